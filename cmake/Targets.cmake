@@ -1,0 +1,40 @@
+# Sources are found by folder, so adding a file needs no change to the build.
+
+function(kuvo3_find_sources result folder)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${folder}/*.cpp")
+    set(${result} ${sources} PARENT_SCOPE)
+endfunction()
+
+# The standard headers that nearly every file needs, for precompiling.
+set(KUVO3_STANDARD_HEADERS
+    <algorithm> <array> <cmath> <coroutine> <filesystem> <functional> <map> <memory> <optional> <span> <string>
+    <unordered_map> <variant> <vector> <fmt/format.h>)
+
+# kuvo3_add_area(<name> [SOURCES ...]): the library kuvo3_<name>, made of the current folder.
+function(kuvo3_add_area name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES")
+    kuvo3_find_sources(sources "${CMAKE_CURRENT_SOURCE_DIR}")
+    add_library(kuvo3_${name} STATIC ${sources} ${arg_SOURCES})
+    target_include_directories(kuvo3_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+endfunction()
+
+# kuvo3_add_tests(<folder> <libraries>...): the program <folder>_tests, with each test known to CTest.
+function(kuvo3_add_tests folder)
+    kuvo3_find_sources(sources "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+    add_executable(${folder}_tests ${sources})
+    target_link_libraries(${folder}_tests PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
+    target_include_directories(${folder}_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+    # Optimising test code costs more build time than it saves in running.
+    target_compile_options(${folder}_tests PRIVATE -O0)
+    target_precompile_headers(${folder}_tests PRIVATE ${KUVO3_STANDARD_HEADERS} <gmock/gmock.h> <gtest/gtest.h>)
+    gtest_discover_tests(${folder}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+        PROPERTIES TIMEOUT 300)
+endfunction()
+
+# kuvo3_add_benchmarks(<folder> <libraries>...): the program <folder>_bench.
+function(kuvo3_add_benchmarks folder)
+    kuvo3_find_sources(sources "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+    add_executable(${folder}_bench ${sources})
+    target_link_libraries(${folder}_bench PRIVATE ${ARGN} benchmark::benchmark_main)
+    target_include_directories(${folder}_bench PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
+endfunction()
