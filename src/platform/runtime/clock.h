@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+/// The engine's only source of time. It moves once per frame, by whatever the caller of `Runtime::RunFrame` says, so
+/// a test or a script decides how fast time passes.
+namespace platform::Clock {
+
+inline constexpr float kFixedStep = 0.02f;
+
+/// A stalled frame counts as no longer than this in `DeltaTime`, so that nothing leaps when the engine resumes.
+inline constexpr float kMaxDeltaTime = 1.0f / 3;
+
+/// Seconds since the previous frame, and their sum: the time for everything that moves.
+float DeltaTime();
+double Time();
+
+/// The same without the cap on stalled frames.
+float UnscaledDeltaTime();
+double UnscaledTime();
+
+/// The number of the running frame, counted from 1; 0 before the first.
+int64_t Frame();
+
+namespace detail {
+/// Begins a frame, and returns how many fixed steps fall into it.
+int Advance(double seconds);
+}  // namespace detail
+
+}  // namespace platform::Clock

@@ -1,0 +1,59 @@
+#include "platform/runtime/runtime.h"
+
+#include <atomic>
+
+#include "platform/base/engine_local.h"
+#include "platform/base/scoped.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/scheduler.h"
+#include "platform/runtime/worker.h"
+#include "platform/scene/stage.h"
+
+namespace platform {
+namespace {
+
+std::atomic<bool> runtimeExists = false;
+
+}  // namespace
+
+Runtime::Runtime() {
+    if (runtimeExists.exchange(true)) throw Error("Only one engine can run in a process at a time");
+}
+
+Runtime::~Runtime() {
+    // The scenes go first, as in a scene load, so that their objects still find the services that outlast scenes.
+    Stage& stage = Stage::Get();
+    stage.DestroyScenes([](int scene) { return scene != Stage::kKeptScene; });
+    stage.DestroyScenes([](int) { return true; });
+    stage.DestroyPending();
+    detail::StopWorkers();
+    detail::RunRuntimeEndActions();
+    detail::StopWorkers();  // Services with threads of their own may have posted until just now.
+    runtimeExists = false;
+}
+
+void Runtime::RunFrame(double seconds) {
+    if (insideFrame_) throw Error("A frame cannot be run from inside another");
+    const ScopedValue inside(insideFrame_, true);
+    Scheduler& scheduler = Scheduler::Get();
+    const int fixedSteps = Clock::detail::Advance(seconds);
+
+    Stage::Get().FinishLoads();
+    detail::RunPostedActions();
+    scheduler.Run(Phase::Interface);
+    for (int step = 0; step < fixedSteps; ++step) {
+        scheduler.Run(Phase::FixedUpdate);
+        detail::ResumeRoutines(Wait::Point::FixedStep);
+    }
+    scheduler.Run(Phase::Commands);
+    scheduler.Run(Phase::Update);
+    detail::ResumeRoutines(Wait::Point::Update);
+    for (const Phase phase : {Phase::Animation, Phase::Constraints, Phase::DragTargets, Phase::Solvers,
+                              Phase::FollowBones, Phase::LateConstraints, Phase::Cloth, Phase::LateUpdate}) {
+        scheduler.Run(phase);
+    }
+    detail::ResumeRoutines(Wait::Point::EndOfFrame);
+    Stage::Get().DestroyPending();
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <type_traits>
+
+#include "platform/runtime/routine.h"
+
+namespace platform {
+
+/// Has `action` run on the main thread early in the next frame; dropped if the runtime ends first. Any thread.
+void PostToMainThread(std::function<void()> action);
+
+namespace detail {
+void SubmitToWorker(std::function<void()> job);
+void RunPostedActions();
+void StopWorkers();
+}  // namespace detail
+
+/// Work that runs on a worker thread, and its result. A routine awaits it; other code polls it.
+template <class Result>
+class [[nodiscard]] Task {
+public:
+    explicit Task(std::future<Result> result) : result_(std::move(result)) {}
+
+    bool IsDone() const { return result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+
+    /// Blocks until the work is done, and gives its result or throws its failure. Only once.
+    Result Take() { return result_.get(); }
+
+    // Never ready at once: the routine resumes in a later frame however quick the worker is.
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle routine) {
+        Wait{.isOver = [this] { return IsDone(); }}.await_suspend(routine);
+    }
+    Result await_resume() { return Take(); }
+
+private:
+    std::future<Result> result_;
+};
+
+/// Starts `work` on a worker thread. It takes and returns plain data: it must not touch a scene object or a `Ref`,
+/// and must own what it captures, because it runs to its end even when the routine that awaits it is stopped.
+///
+///     auto reading = OnWorker([path] { return ReadModel(path); });
+///     const Model model = co_await reading;
+///
+/// Name the task as here: GCC 12 destroys a capturing lambda twice when it is written inside a `co_await` expression.
+template <class Work>
+Task<std::invoke_result_t<Work&>> OnWorker(Work work) {
+    auto job = std::make_shared<std::packaged_task<std::invoke_result_t<Work&>()>>(std::move(work));
+    Task task(job->get_future());
+    detail::SubmitToWorker([job] { (*job)(); });
+    return task;
+}
+
+}  // namespace platform

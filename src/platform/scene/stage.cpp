@@ -1,0 +1,51 @@
+#include "platform/scene/stage.h"
+
+#include "platform/base/engine_local.h"
+
+namespace platform {
+
+Stage& Stage::Get() { return EngineLocal<Stage>(); }
+
+void Stage::FinishLoads() {
+    // A load that a hook or a builder asks for meanwhile waits for the next frame.
+    for (size_t due = pendingLoads.size(); due > 0 && pendingLoads.front().state->allowActivation; --due) {
+        const PendingLoad load = std::move(pendingLoads.front());
+        pendingLoads.pop_front();
+        if (load.mode == LoadMode::Single) {
+            DestroyScenes([](int scene) { return scene != kKeptScene; });
+            loaded.clear();
+        }
+        loaded.push_back({++lastSceneId_, load.scene.name});
+        receivingScene = lastSceneId_;
+        if (load.scene.build) Guarded(load.scene.build);
+        receivingScene = loaded.front().id;
+        load.state->isDone = true;
+    }
+}
+
+void Stage::DestroyPending() {
+    // Destruction hooks and destructors may doom further objects.
+    while (!doomed.empty() || !graveyard.empty()) {
+        for (const Ref<Object>& victim : std::exchange(doomed, {})) {
+            if (const auto object = victim.As<SceneObject>()) object->DestroyNow();
+            if (const auto component = victim.As<Component>()) component->DestroyNow();
+        }
+        std::exchange(graveyard, {}).clear();
+    }
+}
+
+void Stage::DestroyScenes(const std::function<bool(int scene)>& isDoomed) {
+    // A destruction hook may create an object in the dying scene, which then has to go as well.
+    constexpr int kMaxRounds = 100;
+    bool found = true;
+    for (int round = 0; found && round < kMaxRounds; ++round) {
+        found = false;
+        for (const Ref<SceneObject>& root : Scenes::Roots()) {
+            if (!root || root->dying_ || root->transform_.Parent() || !isDoomed(root->scene_)) continue;
+            found = true;
+            root->DestroyNow();
+        }
+    }
+}
+
+}  // namespace platform
