@@ -1,0 +1,129 @@
+#include <thread>
+
+#include "platform/base/scoped.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/worker.h"
+#include "support/runtime_test.h"
+
+namespace platform {
+namespace {
+
+using testing::ElementsAre;
+
+class Routines : public RuntimeTest {
+protected:
+    Ref<Component> owner = SceneObject::Create()->AddComponent<Component>();
+};
+
+TEST_F(Routines, StartAtOnceAndResumeInTheFrameThatEachWaitNames) {
+    std::vector<int64_t> frames;
+    bool open = false;
+    const RoutineHandle routine = owner->StartRoutine([&]() -> Routine {
+        const auto note = [&] { frames.push_back(Clock::Frame()); };
+        note();
+        co_await NextFrame();
+        note();
+        co_await EndOfFrame();
+        note();
+        co_await EndOfFrame();
+        note();
+        co_await Seconds(0.5);
+        note();
+        co_await Until([] { return true; });
+        note();
+        co_await Until([&] { return open; });
+        note();
+    });
+    RunFrames(40);
+    open = true;
+    EXPECT_TRUE(routine.IsRunning());
+    RunFrames();
+    EXPECT_THAT(frames, ElementsAre(0, 1, 1, 2, 32, 32, 41));
+    EXPECT_FALSE(routine.IsRunning());
+}
+
+TEST_F(Routines, FixedStepsComeFiftyTimesASecondButDoNotPileUpAfterAStall) {
+    int steps = 0;
+    owner->StartRoutine([&]() -> Routine {
+        for (;; ++steps) co_await NextFixedStep();
+    });
+    RunFrames(10, 0.1);
+    EXPECT_EQ(steps, 50);
+    RunFrames(1, 3600);
+    EXPECT_EQ(steps, 66);
+}
+
+Routine Hold(int& value, int held) {
+    const ScopedValue guard(value, held);
+    co_await Seconds(100);
+}
+
+TEST_F(Routines, StoppingRunsTheScopeGuardsOfNestedRoutines) {
+    int outer = 0, inner = 0;
+    const auto nested = [&]() -> Routine {
+        const ScopedValue guard(outer, 1);
+        co_await Hold(inner, 2);
+        ADD_FAILURE() << "A stopped routine went on";
+    };
+    const RoutineHandle routine = owner->StartRoutine(nested);
+    RunFrames();
+    EXPECT_EQ(outer + inner, 3);
+    routine.Stop();
+    EXPECT_EQ(outer + inner, 0);
+
+    owner->StartRoutine(nested);
+    owner->GetObject().DestroyNow();
+    EXPECT_EQ(outer + inner, 0);
+    RunFrames();
+}
+
+TEST_F(Routines, OneThatDestroysItsOwnerEndsAtItsNextWait) {
+    int state = 0, reached = 0;
+    owner->StartRoutine([&]() -> Routine {
+        const ScopedValue guard(state, 1);
+        co_await NextFrame();
+        owner->GetObject().DestroyNow();
+        reached = 1;
+        co_await NextFrame();
+        reached = 2;
+    });
+    RunFrames(3);
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(state, 0);
+}
+
+Routine FailLater() {
+    co_await NextFrame();
+    throw Error("late");
+}
+
+TEST_F(Routines, AFailurePassesUpToTheCallerAndIsLoggedWhenNobodyCatchesIt) {
+    bool caught = false;
+    owner->StartRoutine([&]() -> Routine {
+        try {
+            co_await FailLater();
+        } catch (const Error&) {
+            caught = true;
+        }
+        co_await FailLater();
+    });
+    RunFrames(2);
+    EXPECT_TRUE(caught);
+    EXPECT_THAT(log.TakeErrors(), ElementsAre("late"));
+}
+
+TEST_F(Routines, WorkRunsOnAnotherThreadAndComesBackToTheMainOne) {
+    std::thread::id worker, resumed;
+    const RoutineHandle routine = owner->StartRoutine([&]() -> Routine {
+        worker = co_await OnWorker([] { return std::this_thread::get_id(); });
+        resumed = std::this_thread::get_id();
+        co_await OnWorker([] { throw Error("unreadable"); });
+    });
+    while (routine.IsRunning()) RunFrames();
+    EXPECT_NE(worker, std::this_thread::get_id());
+    EXPECT_EQ(resumed, std::this_thread::get_id());
+    EXPECT_THAT(log.TakeErrors(), ElementsAre("unreadable"));
+}
+
+}  // namespace
+}  // namespace platform
