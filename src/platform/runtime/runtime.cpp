@@ -4,6 +4,7 @@
 
 #include "platform/base/engine_local.h"
 #include "platform/base/scoped.h"
+#include "platform/input/gestures.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/scheduler.h"
 #include "platform/runtime/worker.h"
@@ -29,6 +30,7 @@ Runtime::~Runtime() {
     detail::StopWorkers();
     detail::RunRuntimeEndActions();
     detail::StopWorkers();  // Services with threads of their own may have posted until just now.
+    Input::detail::DiscardEvents();
     runtimeExists = false;
 }
 
@@ -38,8 +40,10 @@ void Runtime::RunFrame(double seconds) {
     Scheduler& scheduler = Scheduler::Get();
     const int fixedSteps = Clock::detail::Advance(seconds);
 
+    Input::detail::BeginFrame();
     Stage::Get().FinishLoads();
     detail::RunPostedActions();
+    GestureRecognizer::UpdateAll();
     scheduler.Run(Phase::Interface);
     for (int step = 0; step < fixedSteps; ++step) {
         scheduler.Run(Phase::FixedUpdate);

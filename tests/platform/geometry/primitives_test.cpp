@@ -11,17 +11,17 @@ TEST(Primitives, FaceOutwardsHaveTheirSizeAndShowTexturesUnmirrored) {
         Vec3 size;
         float volume;
     } shapes[] = {
-        {MakeQuadMesh({2, 3}), {2, 3, 0}, 0},          {MakePlaneMesh(), {10, 0, 10}, 0},
-        {MakeCubeMesh({1, 2, 3}), {1, 2, 3}, 6},       {MakeSphereMesh(1), {2, 2, 2}, kPi * 4 / 3},
-        {MakeCylinderMesh(1, 3), {2, 3, 2}, kPi * 3},  {MakeCapsuleMesh(1, 4), {2, 4, 2}, kPi * 10 / 3},
+        {MakeQuadMesh({2, 3}), {2, 3, 0}, 0},         {MakePlaneMesh(), {10, 0, 10}, 0},
+        {MakeCubeMesh({1, 2, 3}), {1, 2, 3}, 6},      {MakeSphereMesh(1), {2, 2, 2}, kPi * 4 / 3},
+        {MakeCylinderMesh(1, 3), {2, 3, 2}, kPi * 3}, {MakeCapsuleMesh(1, 4), {2, 4, 2}, kPi * 10 / 3},
         {MakeConeMesh(1, 3), {2, 3, 2}, kPi},
     };
     for (const auto& [mesh, size, expectedVolume] : shapes) {
         SCOPED_TRACE(mesh->name);
         mesh->Validate();
         EXPECT_THAT(mesh->LocalBounds().Size(), IsNear(size));
-        const auto &indices = mesh->subMeshes[0].indices;
-        const auto &p = mesh->positions;
+        const auto& indices = mesh->subMeshes[0].indices;
+        const auto& p = mesh->positions;
         float volume = 0;
         for (size_t i = 0; i < indices.size(); i += 3) {
             const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
