@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/event.h"
+#include "platform/rendering/render_feature.h"
+
+namespace platform {
+
+class Overlay;
+
+/// What a picture may cost.
+struct RenderQuality {
+    int samples = 4;  ///< Per pixel, against jagged edges.
+    int shadowResolution = 1024;
+
+    /// Levels 0 to 2. A level beyond them is the nearest one.
+    static RenderQuality Preset(int level);
+};
+
+/// Draws the running cameras once a frame, after the late updates. A camera whose picture would be the same is not
+/// drawn again, and nothing is drawn while the device is switched off; the events are raised all the same.
+class Pipeline {
+public:
+    static Pipeline& Get();
+
+    Pipeline();
+    ~Pipeline();
+
+    RenderQuality quality;
+    /// How far from the camera shadows reach, in metres. It belongs to the scene, so no quality level changes it.
+    float shadowDistance = 50;
+
+    /// Before anything about the camera or the scene is read.
+    Event<Camera&> beginCamera;
+    /// Collects what is drawn over the camera's scene objects, ahead of post-processing. Listeners add all of it in
+    /// every frame, and the pipeline notices by itself whether it has changed.
+    Event<Camera&, Overlay&> afterScene;
+    /// The camera's target holds its picture.
+    Event<Camera&> endCamera;
+
+    /// Appends a feature, which lives as long as the pipeline. Within a stage, features run in this order.
+    template <std::derived_from<RenderFeature> T, class... Args>
+    T& AddFeature(Args&&... args) {
+        return static_cast<T&>(*features_.emplace_back(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+
+    /// The first feature whose class name, without its namespace, contains the text; null when there is none.
+    RenderFeature* FindFeature(std::string_view partOfTypeName) const;
+
+    /// The first feature that is a `T`; null when there is none.
+    template <class T>
+    T* FindFeature() const {
+        for (const auto& feature : features_) {
+            if (T* match = dynamic_cast<T*>(feature.get())) return match;
+        }
+        return nullptr;
+    }
+
+    /// Has every camera drawn in the next frame, for a change that no fingerprint covers.
+    void Invalidate() { ++epoch_; }
+
+    /// How many pictures have really been drawn so far.
+    int64_t PicturesDrawn() const { return picturesDrawn_; }
+
+    /// The frame's drawing. The runtime calls it.
+    void DrawCameras();
+
+    /// See `Camera::Render`.
+    void Render(Camera& camera);
+
+private:
+    std::vector<std::unique_ptr<RenderFeature>> features_;
+    uint64_t epoch_ = 0;
+    int64_t picturesDrawn_ = 0;
+};
+
+/// Gives a new pipeline the features that every engine has. They must not call `Pipeline::Get` while they are made.
+void AddStandardFeatures(Pipeline& pipeline);
+
+}  // namespace platform
