@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "platform/base/bytes.h"
+#include "platform/image/image.h"
+
+// Picture files. They hold the top row first and an `Image` the bottom row, and this is the one place that flips.
+// Any thread may call these. A damaged file throws an `Error` that names `source` and the fault.
+
+namespace platform {
+
+enum class ImageFormat { Unknown, Png, Jpeg, Hdr };
+
+/// By the first bytes, since file names often lie.
+ImageFormat DetectImageFormat(ByteView file);
+
+/// PNG and JPEG values as they are stored; those of an HDR file are clipped and sRGB-encoded.
+Image DecodeImage(ByteView file, std::string_view source = "the picture");
+Image LoadImage(const std::filesystem::path& path);
+
+/// The linear values of an RGBE (".hdr") file.
+FloatImage DecodeHdr(ByteView file, std::string_view source = "the picture");
+
+/// With alpha. Throws for a picture without pixels.
+Bytes EncodePng(const Image& image);
+
+/// Drops alpha. The quality runs from 1 to 100.
+Bytes EncodeJpeg(const Image& image, int quality = 75);
+
+/// Writes the file as `WriteFile` does.
+void SavePng(const std::filesystem::path& path, const Image& image);
+
+}  // namespace platform

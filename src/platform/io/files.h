@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/bytes.h"
+
+// Whole files and folders. Any thread may call these; a failure throws an `Error` that names the path and the fault.
+
+namespace platform {
+
+Bytes ReadFile(const std::filesystem::path& path);
+
+/// The file's text as it stands, less a UTF-8 byte order mark.
+std::string ReadTextFile(const std::filesystem::path& path);
+
+/// Writes beside the target and renames, so that a failure or a power cut leaves the earlier file whole.
+/// The folder must exist.
+void WriteFile(const std::filesystem::path& path, ByteView content);
+void WriteFile(const std::filesystem::path& path, std::string_view content);
+
+/// For tests: the next `WriteFile` to a path that contains `pathPart` fails halfway, as on a full disk.
+void FailNextWrite(std::string pathPart = {});
+
+/// Makes the folder that `file` is to go in, with its parents, and returns `file`.
+std::filesystem::path WithFolderCreated(const std::filesystem::path& file);
+
+/// Where `name` lies inside `folder`. Every name that comes from a file, a server or an archive passes through here.
+/// Both kinds of slash separate. Nothing for a name that is absolute, has a drive, means the folder itself, or leads
+/// out of it by ".." or by a symbolic link.
+std::optional<std::filesystem::path> TryConfinePath(const std::filesystem::path& folder, std::string_view name);
+
+/// The same, but throws for such a name.
+std::filesystem::path ConfinePath(const std::filesystem::path& folder, std::string_view name);
+
+/// The existing file that `name` means on a system that ignores case, confined to `folder`. An exact match wins.
+std::optional<std::filesystem::path> FindFileIgnoringCase(const std::filesystem::path& folder, std::string_view name);
+
+struct FolderEntry {
+    std::filesystem::path path;
+    bool isFolder = false;
+    std::chrono::system_clock::time_point created;  ///< The last change, where the file system records no birth.
+    std::chrono::system_clock::time_point modified;
+};
+
+/// The files and folders directly inside `folder`, sorted by name.
+std::vector<FolderEntry> ListFolder(const std::filesystem::path& folder);
+
+}  // namespace platform

@@ -1,0 +1,171 @@
+#include "platform/io/zip.h"
+
+#include <algorithm>
+
+#include <zip.h>
+
+#include "platform/base/scoped.h"
+#include "platform/io/files.h"
+
+namespace platform {
+namespace {
+
+struct ZipError : zip_error_t {
+    ZipError() { zip_error_init(this); }
+    ~ZipError() { zip_error_fini(this); }
+    const char* Text() { return zip_error_strerror(this); }
+};
+
+using Source = std::unique_ptr<zip_source_t, decltype(&zip_source_free)>;
+
+/// The archive takes a reference of its own to the source.
+zip_t* OpenSource(const Source& source, int flags, ZipError& error) {
+    zip_t* archive = source ? zip_open_from_source(source.get(), flags, &error) : nullptr;
+    if (archive) zip_source_keep(source.get());
+    return archive;
+}
+
+std::string EntryName(zip_t* archive, uint64_t index, TextEncoding legacy) {
+    const char* stored = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+    const char* strict = zip_get_name(archive, index, ZIP_FL_ENC_STRICT);
+    if (!stored || !strict) return {};
+    const std::string_view name = stored;
+    // Some packers write UTF-8 without marking it. Legacy names can pass for two-byte UTF-8, but hardly for longer.
+    const bool isUtf8 = name == strict || std::ranges::any_of(AsBytes(name), [](uint8_t c) { return c >= 0xE0; });
+    return isUtf8 && IsValidUtf8(name) ? std::string(name) : DecodeText(AsBytes(name), legacy);
+}
+
+Bytes ReadSource(zip_source_t* source) {
+    zip_stat_t status;
+    if (zip_source_stat(source, &status) == 0 && zip_source_open(source) == 0) {
+        const ScopeExit closing([source] { zip_source_close(source); });
+        Bytes bytes(status.size);
+        if (std::cmp_equal(zip_source_read(source, bytes.data(), bytes.size()), bytes.size())) return bytes;
+    }
+    throw Error("Cannot pack a zip archive: {}", zip_error_strerror(zip_source_error(source)));
+}
+
+}  // namespace
+
+ZipReader::ZipReader(const std::filesystem::path& path, ZipReadOptions options)
+    : source_(path.string()), options_(std::move(options)), archive_(nullptr, zip_discard) {
+    Open(&path);
+}
+
+ZipReader::ZipReader(Bytes archive, std::string source, ZipReadOptions options)
+    : source_(std::move(source)),
+      options_(std::move(options)),
+      memory_(std::move(archive)),
+      archive_(nullptr, zip_discard) {
+    if (memory_.empty()) throw Error("Cannot open {}: it is empty", source_);
+    Open(nullptr);
+}
+
+void ZipReader::Open(const std::filesystem::path* path) {
+    ZipError error;
+    const Source source(path ? zip_source_file_create(path->c_str(), 0, -1, &error)
+                             : zip_source_buffer_create(memory_.data(), memory_.size(), 0, &error),
+                        zip_source_free);
+    archive_.reset(OpenSource(source, ZIP_RDONLY, error));
+    if (!archive_) throw Error("Cannot open {}: {}", source_, error.Text());
+
+    const uint64_t count = zip_get_num_entries(archive_.get(), 0);
+    for (uint64_t index = 0; index < count; ++index) {
+        zip_stat_t status;
+        if (zip_stat_index(archive_.get(), index, 0, &status) != 0) {
+            throw Error("Cannot open {}: {}", source_, zip_strerror(archive_.get()));
+        }
+        entries_.push_back({EntryName(archive_.get(), index, options_.legacyNames), status.size, status.mtime, index});
+    }
+}
+
+const ZipEntry* ZipReader::Find(std::string_view name) const {
+    const auto found = std::ranges::find(entries_, name, &ZipEntry::name);
+    return found == entries_.end() ? nullptr : &*found;
+}
+
+Bytes ZipReader::Read(const ZipEntry& entry) const {
+    const auto failure = [&](std::string_view fault) {
+        return Error("Cannot read {} in {}: {}", entry.name, source_, fault);
+    };
+    if (entry.size > options_.maxEntrySize) throw failure(fmt::format("{} bytes are too many", entry.size));
+
+    const char* password = options_.password.empty() ? nullptr : options_.password.c_str();
+    zip_file_t* file = zip_fopen_index_encrypted(archive_.get(), entry.index, 0, password);
+    if (!file) throw failure(zip_strerror(archive_.get()));
+    const ScopeExit closing([file] { zip_fclose(file); });
+
+    // One byte more than stated is asked for: that reaches the end, where the checksum is tested.
+    constexpr uint64_t kStep = 1 << 20;
+    Bytes content;
+    while (content.size() <= entry.size) {
+        const size_t filled = content.size();
+        content.resize(std::min(filled + kStep, entry.size + 1));
+        const int64_t count = zip_fread(file, content.data() + filled, content.size() - filled);
+        if (count < 0) throw failure(zip_file_strerror(file));
+        content.resize(filled + count);
+        if (count == 0) break;
+    }
+    if (content.size() != entry.size) throw failure("its size is not the stated one");
+    return content;
+}
+
+Bytes ZipReader::Read(std::string_view name) const {
+    const ZipEntry* entry = Find(name);
+    if (!entry) throw Error("{} holds no {}", source_, name);
+    return Read(*entry);
+}
+
+void ZipWriter::AddFile(std::string name, Bytes content) { items_.push_back({std::move(name), std::move(content)}); }
+
+void ZipWriter::AddFile(std::string name, std::string_view text) {
+    AddFile(std::move(name), Bytes(text.begin(), text.end()));
+}
+
+void ZipWriter::AddFolder(std::string name) {
+    if (!name.ends_with('/')) name += '/';
+    items_.push_back({std::move(name)});
+}
+
+bool ZipWriter::Append(zip_t* archive, const Item& item) const {
+    zip_source_t* content = zip_source_buffer(archive, item.content.data(), item.content.size(), 0);
+    const int64_t index = content ? zip_file_add(archive, item.name.c_str(), content, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0) {
+        zip_source_free(content);
+        return false;
+    }
+
+    // The format keeps local time, so a fixed date must not pass through the time zone.
+    constexpr uint16_t kFirstOf1980 = 1 << 5 | 1;
+    const int dated = options_.time ? zip_file_set_mtime(archive, index, options_.time, 0)
+                                    : zip_file_set_dostime(archive, index, 0, kFirstOf1980, 0);
+    if (dated != 0) return false;
+    if (item.name.ends_with('/')) return true;
+
+    const int method = options_.level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+    return zip_set_file_compression(archive, index, method, options_.level) == 0 &&
+           (options_.password.empty() ||
+            zip_file_set_encryption(archive, index, ZIP_EM_TRAD_PKWARE, options_.password.c_str()) == 0);
+}
+
+Bytes ZipWriter::Finish() const {
+    // libzip writes nothing for an archive without entries, where other readers expect the closing record.
+    if (items_.empty()) return {'P', 'K', 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+    ZipError error;
+    const Source output(zip_source_buffer_create(nullptr, 0, 0, &error), zip_source_free);
+    zip_t* archive = OpenSource(output, ZIP_TRUNCATE, error);
+    if (!archive) throw Error("Cannot pack a zip archive: {}", error.Text());
+    ScopeExit discarding([archive] { zip_discard(archive); });
+
+    for (const Item& item : items_) {
+        if (!Append(archive, item)) throw Error("Cannot pack {}: {}", item.name, zip_strerror(archive));
+    }
+    if (zip_close(archive) != 0) throw Error("Cannot pack a zip archive: {}", zip_strerror(archive));
+    discarding.Dismiss();
+    return ReadSource(output.get());
+}
+
+void ZipWriter::Save(const std::filesystem::path& path) const { WriteFile(path, Finish()); }
+
+}  // namespace platform

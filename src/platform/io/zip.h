@@ -1,0 +1,93 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/bytes.h"
+#include "platform/io/encodings.h"
+
+struct zip;
+
+namespace platform {
+
+struct ZipEntry {
+    std::string name;  ///< UTF-8, and whatever the archive says: pass it through `ConfinePath` before use as a path.
+    uint64_t size = 0;
+    int64_t time = 0;  ///< Seconds since 1970.
+    uint64_t index = 0;
+
+    bool IsFolder() const { return name.ends_with('/') || name.ends_with('\\'); }
+};
+
+struct ZipReadOptions {
+    std::string password;
+    TextEncoding legacyNames = TextEncoding::Gb18030;  ///< For names that are not marked as UTF-8.
+    uint64_t maxEntrySize = uint64_t{2} << 30;
+};
+
+/// An open zip archive, for one thread at a time. Every failure throws an `Error` that names the archive.
+class ZipReader {
+public:
+    explicit ZipReader(const std::filesystem::path& path, ZipReadOptions options = {});
+
+    /// `source` is what errors call the archive.
+    ZipReader(Bytes archive, std::string source, ZipReadOptions options = {});
+
+    /// In the archive's order.
+    const std::vector<ZipEntry>& Entries() const { return entries_; }
+
+    /// The first entry of exactly this name, or null. It lasts as long as the reader.
+    const ZipEntry* Find(std::string_view name) const;
+
+    /// The whole content, checked against the stated size and checksum. Memory grows only as data really arrives.
+    Bytes Read(const ZipEntry& entry) const;
+    Bytes Read(std::string_view name) const;
+
+private:
+    void Open(const std::filesystem::path* path);
+
+    std::string source_;
+    ZipReadOptions options_;
+    Bytes memory_;
+    std::unique_ptr<::zip, void (*)(::zip*)> archive_;
+    std::vector<ZipEntry> entries_;
+};
+
+struct ZipWriteOptions {
+    std::string password;  ///< Unless empty, files get the format's traditional encryption.
+    int level = 6;         ///< Of deflate, from 1 to 9; 0 stores.
+    int64_t time = 0;      ///< Of every entry, in seconds since 1970; 0 is a fixed date.
+};
+
+/// Gathers entries and packs them in that order. Without a password or a time, equal entries give equal bytes.
+class ZipWriter {
+public:
+    explicit ZipWriter(ZipWriteOptions options = {}) : options_(std::move(options)) {}
+
+    void AddFile(std::string name, Bytes content);
+    void AddFile(std::string name, std::string_view text);
+
+    /// The closing slash is added when it is missing.
+    void AddFolder(std::string name);
+
+    /// The archive. Throws when two entries have one name.
+    Bytes Finish() const;
+
+    /// Writes the archive as `WriteFile` does.
+    void Save(const std::filesystem::path& path) const;
+
+private:
+    struct Item {
+        std::string name;
+        Bytes content;
+    };
+
+    bool Append(::zip* archive, const Item& item) const;
+
+    ZipWriteOptions options_;
+    std::vector<Item> items_;
+};
+
+}  // namespace platform
