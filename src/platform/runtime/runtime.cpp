@@ -7,6 +7,7 @@
 #include "platform/input/gestures.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/scheduler.h"
+#include "platform/runtime/tween.h"
 #include "platform/runtime/worker.h"
 #include "platform/scene/stage.h"
 
@@ -51,6 +52,7 @@ void Runtime::RunFrame(double seconds) {
     }
     scheduler.Run(Phase::Commands);
     scheduler.Run(Phase::Update);
+    detail::StepTweens();
     detail::ResumeRoutines(Wait::Point::Update);
     for (const Phase phase : {Phase::Animation, Phase::Constraints, Phase::DragTargets, Phase::Solvers,
                               Phase::FollowBones, Phase::LateConstraints, Phase::Cloth, Phase::LateUpdate}) {
