@@ -26,6 +26,13 @@ public:
         Own(owner);
     }
 
+    /// Identified in the same way, but reached through an `adapter` that converts the arguments.
+    template <class Owner, class Method>
+    Listener(Owner* owner, Method method, std::function<void(Args...)> adapter) : call_(std::move(adapter)) {
+        Identify(method);
+        Own(owner);
+    }
+
     /// Identified by the owner and the type of the function: copies of one lambda are the same listener.
     template <class Owner, class Function>
     requires(!std::is_member_function_pointer_v<Function>) Listener(Owner* owner, Function function)
@@ -112,6 +119,9 @@ public:
     void Remove(Owner* owner, Function function) {
         Remove(Callback(owner, std::move(function)));
     }
+
+    /// Takes out every equal listener.
+    void RemoveEach(const Callback& listener) { std::erase(Edit(), listener); }
 
     template <class Owner>
     void RemoveAll(const Owner* owner) {

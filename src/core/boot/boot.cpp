@@ -1,0 +1,21 @@
+#include "core/boot/boot.h"
+
+#include "core/boot/init.h"
+#include "core/layers.h"
+#include "platform/scene/scenes.h"
+
+namespace Kuvo3 {
+namespace {
+
+void BuildBootScene() { SceneObject::Create("Init")->AddComponent<Init>(); }
+
+}  // namespace
+
+void Boot() {
+    for (const auto& [layer, name] : Layer::kNames) NameLayer(layer, std::string(name));
+    Scenes::Register("Kuvo3Boot", BuildBootScene);
+    Scenes::Register(std::string(kDefaultScene));
+    BuildBootScene();
+}
+
+}  // namespace Kuvo3

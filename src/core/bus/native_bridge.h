@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "core/prelude.h"
+#include "messages/Command.pb.h"
+
+namespace Kuvo3 {
+
+struct NativeConfig {
+    /// The package identifier of the host application.
+    static constexpr std::string_view bundleID = "com.kuvoart.create";
+};
+
+/// The engine's end of its exchange with the host: one serialized `Command` per call, in either direction. Commands
+/// from the editor and from services enter through the same queue as the host's, so all share one order.
+class NativeBridge final : public Component {
+public:
+    using Receiver = std::function<void(std::string_view bytes)>;
+
+    /// Names the function that takes the engine's outgoing commands, on the main thread.
+    static void ConnectHost(Receiver receiver);
+
+    /// Queues a command for a later frame. Any thread. Throws, and queues nothing, when the bytes are no `Command`.
+    static void RecvProtocal(std::string_view bytes);
+
+    /// Hands a command to the host. A failure is logged and the command dropped.
+    static void SendProtocal(std::string_view bytes);
+
+    static int GetCMDCount();
+
+    /// Takes the queued commands up to and including the first barrier: a command whose work must have begun, or been
+    /// drawn, before the ones behind it run.
+    static std::vector<pb::Command> GetCommands();
+
+    /// A text from the host, which is only logged.
+    void m2e3d(std::string_view text) const;
+
+private:
+    void OnDestroy() override;
+};
+
+}  // namespace Kuvo3

@@ -1,0 +1,32 @@
+#include "core/bus/native_bridge_com.h"
+
+#include "core/bus/native_bridge.h"
+#include "viewport/input/input_com.h"
+
+namespace Kuvo3 {
+
+void NativeBridgeCom::OnCreate() {
+    GetObject().AddComponent<NativeBridge>();
+    RunIn(Phase::Commands, &NativeBridgeCom::Drain);
+}
+
+void NativeBridgeCom::AddCmdEventListener(pb::Command::Method method, CommandHandler handler) {
+    events[method].Add(std::move(handler));
+}
+
+void NativeBridgeCom::RemoveCmdEventListener(pb::Command::Method method, const CommandHandler& handler) {
+    events[method].RemoveEach(handler);
+}
+
+void NativeBridgeCom::Drain() {
+    const std::vector<pb::Command> batch = NativeBridge::GetCommands();
+    for (const pb::Command& command : batch) {
+        const auto event = events.find(command.main());
+        if (event != events.end()) event->second.Raise(Payload(command.details()));
+    }
+    // Showing or hiding the loading cover is not activity that the views have to wake up for.
+    const bool touchesCover = std::ranges::count(batch, pb::Command::LoadingCovert, &pb::Command::main) > 0;
+    if (!batch.empty() && !touchesCover) World::Com<InputCom>()->SetTickCounting();
+}
+
+}  // namespace Kuvo3

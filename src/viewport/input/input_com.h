@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/world/com_singleton.h"
+
+namespace Kuvo3 {
+
+/// Turns touches, the mouse and keys into camera moves and picks, and notices when the user has gone idle.
+class InputCom final : public ComSingleton<InputCom> {
+public:
+    /// Restarts the idle counter at 60 frames.
+    void SetTickCounting();
+};
+
+}  // namespace Kuvo3

@@ -1,0 +1,73 @@
+#include "support/engine_test.h"
+
+#include <chrono>
+
+#include "core/boot/boot.h"
+#include "core/bus/command_handler.h"
+#include "core/bus/native_bridge.h"
+#include "core/not_built.h"
+#include "platform/graphics/gpu.h"
+
+namespace Kuvo3 {
+
+EngineTest::EngineTest(Drawing drawing) {
+    runtime_.emplace();
+    SetLogEnabled(true);
+    // GPU Gpu::SetEnabled(drawing == Drawing::On);
+    (void)drawing;
+    NativeBridge::ConnectHost([this](std::string_view bytes) { received.push_back(Parse<pb::Command>(bytes)); });
+    Boot();
+    RunFrames();
+}
+
+EngineTest::~EngineTest() {
+    runtime_.reset();
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty()) << "The engine logged errors";
+}
+
+void EngineTest::RunFrames(int count, double secondsEach) {
+    for (int i = 0; i < count; ++i) runtime_->RunFrame(secondsEach);
+}
+
+void EngineTest::RunUntil(const std::function<bool()>& condition, std::string_view what) {
+    // Real time, because the wait may be for a worker thread or a download.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) throw Error("Waited in vain for {}", what);
+        RunFrames();
+    }
+}
+
+void EngineTest::Queue(pb::Command::Method method, const google::protobuf::Message& message) {
+    ProtocalTools::QueueProtocal(method, message);
+}
+
+void EngineTest::Queue(pb::Command::Method method) { ProtocalTools::QueueProtocal(method); }
+
+pb::Command EngineTest::Await(pb::Command::Method method) {
+    const auto find = [&] { return std::ranges::find(received, method, &pb::Command::main); };
+    RunUntil([&] { return find() != received.end(); }, MethodName(method));
+    const pb::Command command = *find();
+    received.erase(find());
+    return command;
+}
+
+std::vector<std::string> EngineTest::ReceivedMethods() const {
+    std::vector<std::string> names;
+    for (const pb::Command& command : received) names.push_back(MethodName(command.main()));
+    return names;
+}
+
+std::vector<std::string> EngineTest::TakeErrors() {
+    std::vector<std::string> errors = log.TakeErrors();
+    std::erase_if(errors, [](const std::string& error) { return error.starts_with(kNotBuiltPrefix); });
+    return errors;
+}
+
+pb::Command::Method EngineTest::MethodOf(const google::protobuf::Descriptor& type) {
+    pb::Command::Method method{};
+    if (!pb::Command::Method_Parse(type.name(), &method)) throw Error("No method is named {}", type.name());
+    return method;
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/bus/protocal_tools.h"
+#include "core/world/ring.h"
+#include "core/world/world.h"
+#include "messages/Operation.pb.h"
+#include "messages/json.h"
+#include "support/runtime_test.h"
+
+namespace Kuvo3 {
+
+/// A message written as proto3 JSON: `Msg<pb::SetQuality>(R"({"level": 2})")`.
+template <class Message>
+Message Msg(std::string_view json) {
+    Message message;
+    FromJson(json, message);
+    return message;
+}
+
+/// A booted engine with a 540 by 960 screen, a data folder of its own and a stepped clock, driven as a host would.
+/// Its first frame has run. An error in the log fails the test unless the test takes it with `TakeErrors`.
+class EngineTest : public testing::Test {
+protected:
+    enum class Drawing { Off, On };
+
+    explicit EngineTest(Drawing drawing = Drawing::Off);
+    ~EngineTest() override;
+
+    void RunFrames(int count = 1, double secondsEach = 1.0 / 60);
+    void RunSeconds(double seconds) { RunFrames(CeilToInt(seconds * 60)); }
+    /// Runs frames until the condition holds, and throws when it still does not after 30 seconds.
+    void RunUntil(const std::function<bool()>& condition, std::string_view what = "the condition");
+
+    /// Queues a command. Without a method, it travels under the one that has the message's name.
+    void Queue(const google::protobuf::Message& message) { Queue(MethodOf(*message.GetDescriptor()), message); }
+    void Queue(pb::Command::Method method, const google::protobuf::Message& message);
+    void Queue(pb::Command::Method method);
+
+    /// Forgets what the engine has sent so far, queues a command and runs one frame.
+    template <class... Args>
+    void Send(const Args&... args) {
+        received.clear();
+        Queue(args...);
+        RunFrames();
+    }
+    template <class Message>
+    void Send(const char* json) {
+        Send(Msg<Message>(json));
+    }
+
+    /// Runs frames until the engine has sent that method, and takes the oldest such command out of `received`.
+    pb::Command Await(pb::Command::Method method);
+    template <class Reply>
+    Reply Await() {
+        return Unpack<Reply>(Await(MethodOf(*Reply::descriptor())).details());
+    }
+
+    /// Sends a request and waits for its reply.
+    template <class Reply>
+    Reply Ask(const google::protobuf::Message& request) {
+        Send(request);
+        return Await<Reply>();
+    }
+    /// A query that is answered with its own message.
+    template <class Query>
+    Query Ask(const char* json = "{}") {
+        return Ask<Query>(Msg<Query>(json));
+    }
+
+    /// The methods in `received`, by name.
+    std::vector<std::string> ReceivedMethods() const;
+
+    /// The errors logged since the last call, apart from those about operations that are not built yet.
+    std::vector<std::string> TakeErrors();
+
+    static pb::Command::Method MethodOf(const google::protobuf::Descriptor& type);
+
+    TemporaryFolder dataFolder;
+    CapturedLog log;
+    std::vector<pb::Command> received;  ///< What the engine has sent, oldest first.
+
+private:
+    std::optional<Runtime> runtime_;
+};
+
+/// The same with a graphics context, for tests that look at pixels.
+class DrawingEngineTest : public EngineTest {
+protected:
+    DrawingEngineTest() : EngineTest(Drawing::On) {}
+};
+
+}  // namespace Kuvo3
