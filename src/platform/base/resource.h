@@ -25,6 +25,14 @@ public:
     /// Announces a change of content. Setters do this themselves; call it after writing to public fields.
     void MarkChanged() { version_ = NextVersion(); }
 
+    /// The graphics device's own record of this resource, made on first use and released with it. A copy of the
+    /// resource starts without one. Each kind of resource is asked for one type of record only.
+    template <class Record>
+    Record& DeviceRecord() const {
+        if (!deviceRecord_) deviceRecord_ = std::make_shared<Record>();
+        return *static_cast<Record*>(deviceRecord_.get());
+    }
+
 protected:
     Resource() = default;
     Resource(const Resource& other) : name(other.name) {}
@@ -41,6 +49,7 @@ private:
     }
 
     uint64_t version_ = NextVersion();
+    mutable std::shared_ptr<void> deviceRecord_;
 };
 
 /// A counted reference to a resource: a `std::shared_ptr` that throws when it is used while empty.

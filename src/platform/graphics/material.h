@@ -1,68 +1,45 @@
 #pragma once
 
-#include <span>
-#include <string>
+#include <optional>
 #include <string_view>
 
-#include "platform/base/name.h"
-#include "platform/base/resource.h"
-#include "platform/graphics/texture.h"
-#include "platform/math/mat4.h"
+#include "platform/graphics/properties.h"
+#include "platform/graphics/shader.h"
 
 namespace platform {
-
-/// Values for a shader's uniforms, by name. Setting the value that is already there is no change.
-class Properties {
-public:
-    void SetFloat(Name name, float value);
-    void SetInt(Name name, int value);
-    void SetVector(Name name, Vec4 value);
-    /// Kept as given, and made linear on its way to the shader.
-    void SetColor(Name name, Color value);
-    void SetMatrix(Name name, const Mat4& value);
-    void SetVectors(Name name, std::span<const Vec4> values);
-    void SetMatrices(Name name, std::span<const Mat4> values);
-    void SetTexture(Name name, Shared<Texture> value);
-
-    bool Has(Name name) const;
-    float GetFloat(Name name) const;
-    Vec4 GetVector(Name name) const;
-    Color GetColor(Name name) const;
-    Shared<Texture> GetTexture(Name name) const;
-
-    void Clear();
-
-    /// Differs whenever a value or the content of one of the textures does.
-    uint64_t Fingerprint() const;
-};
-
-/// A program of one or more passes with their render states and property defaults, compiled on first use.
-class Shader final : public Resource {
-public:
-    /// By the name that its file declares, such as "Kuvo/Lit"; empty when there is none.
-    static Shared<Shader> Find(std::string_view name);
-};
-
-inline constexpr int kOpaqueQueue = 2000;
-inline constexpr int kLastOpaqueQueue = 2500;
-inline constexpr int kTransparentQueue = 3000;
 
 /// A shader and values for its properties. A copy is independent. What is not set reads as the shader's default.
 class Material final : public Resource, public Properties {
 public:
-    /// Throws when there is no shader of that name.
+    /// Throws when there is no shader of that name. Main thread only.
     explicit Material(std::string_view shaderName);
+    explicit Material(Shared<Shader> shader);
 
-    const Shared<Shader>& GetShader() const;
-    /// Properties of the same name keep their values.
+    const Shared<Shader>& GetShader() const { return shader_; }
+    /// Properties of the same name keep their values. Throws when `shader` is empty.
     void SetShader(Shared<Shader> shader);
 
-    /// Lower queues are drawn first. The shader's own, until one is set.
-    int Queue() const;
+    /// Lower queues are drawn first. The shader's own, until one is set; a negative one goes back to that.
+    int Queue() const { return queue_ < 0 ? shader_->Queue() : queue_; }
     void SetQueue(int queue);
 
-    /// Compiles the shader with `#define keyword` for this material.
-    void SetKeyword(Name keyword, bool on);
+    /// "_BaseMap" and "_BaseColor" where the shader declares those, otherwise "_MainTex" and "_Color".
+    Name MainTextureName() const;
+    Name MainColorName() const;
+    Shared<Texture> MainTexture() const { return GetTexture(MainTextureName()); }
+    void SetMainTexture(Shared<Texture> texture) { SetTexture(MainTextureName(), std::move(texture)); }
+    Color MainColor() const { return GetColor(MainColorName()); }
+    void SetMainColor(Color color) { SetColor(MainColorName(), color); }
+
+    /// Covers the shader and the queue as well.
+    uint64_t Fingerprint() const override;
+
+private:
+    const Property* FindOrDefault(Name property) const override;
+    void OnChanged() override { MarkChanged(); }
+
+    Shared<Shader> shader_;
+    int queue_ = -1;
 };
 
 }  // namespace platform

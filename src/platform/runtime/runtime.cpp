@@ -4,6 +4,8 @@
 
 #include "platform/base/engine_local.h"
 #include "platform/base/scoped.h"
+#include "platform/graphics/file_kinds.h"
+#include "platform/graphics/gpu.h"
 #include "platform/input/gestures.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/scheduler.h"
@@ -20,6 +22,7 @@ std::atomic<bool> runtimeExists = false;
 
 Runtime::Runtime() {
     if (runtimeExists.exchange(true)) throw Error("Only one engine can run in a process at a time");
+    RegisterGraphicsFileKinds();
 }
 
 Runtime::~Runtime() {
@@ -60,6 +63,7 @@ void Runtime::RunFrame(double seconds) {
     }
     detail::ResumeRoutines(Wait::Point::EndOfFrame);
     Stage::Get().DestroyPending();
+    Gpu::EndFrame();
 }
 
 }  // namespace platform
