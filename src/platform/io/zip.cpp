@@ -135,17 +135,17 @@ bool ZipWriter::Append(zip_t* archive, const Item& item) const {
         return false;
     }
 
-    // The format keeps local time, so a fixed date must not pass through the time zone.
+    if (!item.name.ends_with('/')) {
+        const int method = options_.level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+        if (zip_set_file_compression(archive, index, method, options_.level) != 0) return false;
+        // libzip derives the password's check byte from the present time, so the entry has to keep that time.
+        if (!options_.password.empty()) {
+            return zip_file_set_encryption(archive, index, ZIP_EM_TRAD_PKWARE, options_.password.c_str()) == 0;
+        }
+    }
     constexpr uint16_t kFirstOf1980 = 1 << 5 | 1;
-    const int dated = options_.time ? zip_file_set_mtime(archive, index, options_.time, 0)
-                                    : zip_file_set_dostime(archive, index, 0, kFirstOf1980, 0);
-    if (dated != 0) return false;
-    if (item.name.ends_with('/')) return true;
-
-    const int method = options_.level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
-    return zip_set_file_compression(archive, index, method, options_.level) == 0 &&
-           (options_.password.empty() ||
-            zip_file_set_encryption(archive, index, ZIP_EM_TRAD_PKWARE, options_.password.c_str()) == 0);
+    return (options_.time ? zip_file_set_mtime(archive, index, options_.time, 0)
+                          : zip_file_set_dostime(archive, index, 0, kFirstOf1980, 0)) == 0;
 }
 
 Bytes ZipWriter::Finish() const {

@@ -56,7 +56,7 @@ private:
 };
 
 struct ZipWriteOptions {
-    std::string password;  ///< Unless empty, files get the format's traditional encryption.
+    std::string password;  ///< Unless empty, files get the format's traditional encryption and the present time.
     int level = 6;         ///< Of deflate, from 1 to 9; 0 stores.
     int64_t time = 0;      ///< Of every entry, in seconds since 1970; 0 is a fixed date.
 };
