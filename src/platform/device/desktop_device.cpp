@@ -1,0 +1,76 @@
+#include "platform/device/desktop_device.h"
+
+#include <algorithm>
+
+#include "platform/base/log.h"
+#include "platform/base/text.h"
+#include "platform/device/folders.h"
+#include "platform/io/files.h"
+#include "platform/runtime/worker.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Answer(PickCallback picked, std::string path) {
+    PostToMainThread([picked = std::move(picked), path = std::move(path)] { picked(path); });
+}
+
+bool IsOfType(const fs::path& file, std::string_view type) {
+    const std::string extension = ToLower(Trim(file.extension().native(), "."));
+    if (type == "image/*") return extension == "png" || extension == "jpg" || extension == "jpeg" || extension == "hdr";
+    return type == "*/*" || extension == ToLower(Trim(type, "."));
+}
+
+bool IsWanted(const FolderEntry& entry, const std::vector<std::string>& types) {
+    if (entry.isFolder || entry.path.filename().native().starts_with('.')) return false;
+    return types.empty() || std::ranges::any_of(types, [&](const auto& type) { return IsOfType(entry.path, type); });
+}
+
+std::string NumberedName(std::string_view name, int number) {
+    if (Contains(name, "{0}")) return ReplaceAll(name, "{0}", std::to_string(number));
+    if (number == 0) return std::string(name);
+    const std::string extension = fs::path(name).extension();
+    return fmt::format("{} ({}){}", name.substr(0, name.size() - extension.size()), number, extension);
+}
+
+}  // namespace
+
+void DesktopServices::ShowToast(std::string_view message) { Log("Toast: {}", message); }
+
+void DesktopServices::ScanMedia(const fs::path& file) { Log("New media file: {}", file.string()); }
+
+void InboxFilePicker::Pick(const Options& options, PickCallback picked) {
+    const fs::path inbox = DataFolder() / "Inbox";
+    fs::create_directories(inbox);
+    std::vector<FolderEntry> files = ListFolder(inbox);
+    std::erase_if(files, [&](const FolderEntry& entry) { return !IsWanted(entry, options.types); });
+    if (files.empty()) {
+        LogWarning("Nothing to pick: put a file ({}) into {}", Join(options.types, ", "), inbox.string());
+        return Answer(std::move(picked), "");
+    }
+    Answer(std::move(picked), std::ranges::max(files, {}, &FolderEntry::created).path);
+}
+
+void ScriptedFilePicker::Pick(const Options& options, PickCallback picked) {
+    requests.push_back(options);
+    Answer(std::move(picked), answers.empty() ? "" : answers.front());
+    if (!answers.empty()) answers.pop_front();
+}
+
+Permission FolderGallery::Save(std::string_view album, std::string_view fileName, ByteView content) {
+    const fs::path folder = ConfinePath(DataFolder() / "Gallery", album);
+    for (int number = 0;; ++number) {
+        const fs::path file = ConfinePath(folder, NumberedName(fileName, number));
+        if (fs::exists(file)) continue;
+        WriteFile(WithFolderCreated(file), content);
+        return Permission::Granted;
+    }
+}
+
+void FolderGallery::PickImage(PickCallback picked) {
+    Device::Get().filePicker->Pick({.types = {"image/*"}}, std::move(picked));
+}
+
+}  // namespace platform

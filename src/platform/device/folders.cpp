@@ -1,0 +1,51 @@
+#include "platform/device/folders.h"
+
+#include <cstdlib>
+
+#include "platform/assets/resources.h"
+#include "platform/base/engine_local.h"
+#include "platform/base/error.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Folders {
+    ~Folders() {
+        std::error_code ignored;
+        if (!temporary.empty()) fs::remove_all(temporary, ignored);
+    }
+
+    fs::path data, streamingAssets, temporary;
+};
+
+fs::path Tidy(const fs::path& folder) { return (fs::absolute(folder) / "").lexically_normal().parent_path(); }
+
+}  // namespace
+
+fs::path DataFolder() {
+    Folders& folders = EngineLocal<Folders>();
+    if (folders.data.empty()) {
+        std::string pattern = fs::temp_directory_path() / "kuvo3-data-XXXXXX";
+        if (!mkdtemp(pattern.data())) throw Error("Cannot create the data folder {}", pattern);
+        folders.data = folders.temporary = pattern;
+    }
+    return folders.data;
+}
+
+void SetDataFolder(const fs::path& folder) {
+    std::error_code failure;
+    fs::create_directories(folder, failure);
+    if (failure) throw Error("Cannot create the data folder {}: {}", folder.string(), failure.message());
+    EngineLocal<Folders>().data = Tidy(folder);
+}
+
+fs::path StreamingAssetsFolder() {
+    const fs::path& named = EngineLocal<Folders>().streamingAssets;
+    return named.empty() ? Resources::InstallFolder() / "resources/streaming" : named;
+}
+
+void SetStreamingAssetsFolder(const fs::path& folder) { EngineLocal<Folders>().streamingAssets = Tidy(folder); }
+
+}  // namespace platform

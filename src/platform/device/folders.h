@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+
+// Where the application keeps its files. Main thread only. The paths are absolute and have no closing slash.
+
+namespace platform {
+
+/// The folder for what lasts from one run to the next. It exists. Until the host names one, it is a temporary folder
+/// that goes with the engine.
+std::filesystem::path DataFolder();
+
+/// Creates the folder if need be, and throws when that fails.
+void SetDataFolder(const std::filesystem::path& folder);
+
+/// The read-only files that ship with the application and are opened by path: "streaming" among the resources,
+/// unless the host names another folder.
+std::filesystem::path StreamingAssetsFolder();
+void SetStreamingAssetsFolder(const std::filesystem::path& folder);
+
+}  // namespace platform
