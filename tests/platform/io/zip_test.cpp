@@ -1,0 +1,82 @@
+#include "platform/io/zip.h"
+
+#include <cstring>
+
+#include "platform/base/text.h"
+#include "support/fails_with.h"
+#include "support/runtime_test.h"
+
+namespace platform {
+namespace {
+
+const std::string kText(3000, 'k');
+
+Bytes ArchiveOf(std::string name, ZipWriteOptions options = {}) {
+    ZipWriter writer(std::move(options));
+    writer.AddFile(std::move(name), kText);
+    return writer.Finish();
+}
+
+/// Overwrites a 32-bit field of the only entry's record in the central directory.
+Bytes Forged(Bytes archive, size_t offset, uint32_t value) {
+    std::memcpy(&archive[AsText(archive).find("PK\1\2") + offset], &value, sizeof value);
+    return archive;
+}
+
+TEST(Zip, KeepsOrderNamesAndContent) {
+    const TemporaryFolder folder;
+    const std::string large(3 << 20, 'x');
+    ZipWriter writer;
+    writer.AddFolder("模型");
+    writer.AddFile("模型/é.txt", large);
+    writer.AddFile("empty", "");
+    writer.Save(folder / "a.zip");
+
+    const ZipReader reader(folder / "a.zip");
+    ASSERT_EQ(reader.Entries().size(), 3u);
+    EXPECT_EQ(reader.Entries()[0].name, "模型/");
+    EXPECT_TRUE(reader.Entries()[0].IsFolder());
+    EXPECT_TRUE(AsText(reader.Read("模型/é.txt")) == large);
+    EXPECT_TRUE(reader.Read(reader.Entries()[2]).empty());
+    EXPECT_THAT([&] { reader.Read("gone"); }, FailsWith("a.zip", "gone"));
+    EXPECT_TRUE(ZipReader(ZipWriter().Finish(), "empty.zip").Entries().empty());
+
+    writer.AddFile("empty", "again");
+    EXPECT_THAT([&] { writer.Finish(); }, FailsWith("empty"));
+}
+
+TEST(Zip, CarriesNoTimeUnlessOneIsGiven) {
+    EXPECT_EQ(AsText(ArchiveOf("a")).substr(10, 4), std::string_view("\0\0\x21\0", 4));
+    EXPECT_EQ(ZipReader(ArchiveOf("a", {.time = 1'700'000'000}), "a.zip").Entries()[0].time, 1'700'000'000);
+}
+
+TEST(Zip, NeedsTheRightPassword) {
+    const Bytes archive = ArchiveOf("a", {.password = "open"});
+    EXPECT_EQ(AsText(ZipReader(archive, "a.zip", {.password = "open"}).Read("a")), kText);
+    EXPECT_THROW(ZipReader(archive, "a.zip", {.password = "shut"}).Read("a"), Error);
+    EXPECT_THROW(ZipReader(archive, "a.zip").Read("a"), Error);
+}
+
+TEST(Zip, ReadsUnmarkedNamesInTheirEncoding) {
+    // The second is GB18030 that is well-formed UTF-8 as well.
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xC4\xA3\xD0\xCD", "模型"}, {"\xC4\xA3", "模"}, {"模型", "模型"}};
+    for (const auto& [stored, name] : cases) {
+        const std::string placeholder(stored.size(), '~');
+        const std::string archive = ReplaceAll(AsText(ArchiveOf(placeholder)), placeholder, stored);
+        EXPECT_EQ(ZipReader(Bytes(archive.begin(), archive.end()), "a.zip").Entries()[0].name, name);
+    }
+    EXPECT_EQ(ZipReader(ArchiveOf("é"), "a.zip").Entries()[0].name, "é");
+}
+
+TEST(Zip, RefusesDamageAndLiesAboutSize) {
+    constexpr size_t kChecksum = 16, kSize = 24;
+    const Bytes good = ArchiveOf("a");
+    for (const Bytes& bad : {Forged(good, kChecksum, 1), Forged(good, kSize, 10), Forged(good, kSize, 1'000'000'000),
+                             Forged(good, kSize, 4'000'000'000), Bytes(good.begin(), good.end() - 30), Bytes()}) {
+        EXPECT_THAT([&] { ZipReader(bad, "bad.zip").Read("a"); }, FailsWith("bad.zip"));
+    }
+}
+
+}  // namespace
+}  // namespace platform
