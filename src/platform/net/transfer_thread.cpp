@@ -1,5 +1,6 @@
 #include "platform/net/transfer_thread.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <thread>
