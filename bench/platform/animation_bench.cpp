@@ -9,7 +9,8 @@ namespace {
 
 Curve Wobble(float centre, int phase) {
     Curve curve;
-    for (int frame = 0; frame <= 120; ++frame) curve.AddKey({frame / 24.0f, centre + std::sin(frame * 0.3f + phase) / 4});
+    for (int frame = 0; frame <= 120; ++frame)
+        curve.AddKey({frame / 24.0f, centre + std::sin(frame * 0.3f + phase) / 4});
     return curve;
 }
 
