@@ -1,4 +1,5 @@
 #include <fstream>
+#include <thread>
 
 #include "platform/audio/lip_sync.h"
 #include "platform/audio/mixer.h"
@@ -75,6 +76,25 @@ TEST_F(AudioTest, PositionFollowsTheClockWithoutADevice) {
     RunFrames(7, 0.25);
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(source->Time(), 0);
+}
+
+TEST_F(AudioTest, TheDeviceGetsTheSoundFromThePositionThatWasSet) {
+    const std::filesystem::path heard = folder / "heard.raw";
+    setenv("SDL_AUDIODRIVER", "disk", true);
+    setenv("SDL_DISKAUDIOFILE", heard.c_str(), true);
+    source->clip = MakeShared<AudioClip>(Sound{1, 1, {-9000, -9000, 16384, 16384}});
+    source->volume = 0.5f;
+    source->SetTime(2);
+    source->Play();
+    RunFrames();
+
+    float first = 0;
+    for (int attempt = 0; attempt < 1000 && first == 0; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream file(heard, std::ios::binary);
+        while (first == 0 && file) file.read(reinterpret_cast<char*>(&first), sizeof first);
+    }
+    EXPECT_EQ(first, 0.25f);
 }
 
 TEST(Mixer, ResamplesLoopsAndAdds) {
