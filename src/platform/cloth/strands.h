@@ -1,0 +1,64 @@
+#pragma once
+
+#include <span>
+
+#include "platform/cloth/wind.h"
+#include "platform/math/mat4.h"
+
+namespace platform {
+
+class Fields;
+
+inline constexpr float kStrandStep = 1.0f / 60;
+
+struct StrandSettings {
+    float gravity = 3;  ///< Metres per second squared.
+    Vec3 gravityDirection = kDown;
+    /// The pull back to the pose, in the unit of gravity: a bone gives way by 45 degrees where the two are equal.
+    float stiffness = 12;
+    float damping = 0.1f;  ///< The share of its speed that a bone loses in each step.
+    float radius = 0.02f;  ///< How far the ends of the bones keep from colliders, in metres.
+
+    void Describe(Fields& fields);
+    bool operator==(const StrandSettings&) const = default;
+};
+
+/// The points within `radius` of a line. With both ends in one place it is a sphere.
+struct StrandObstacle {
+    Vec3 start, end;
+    float radius = 0;
+
+    bool operator==(const StrandObstacle&) const = default;
+};
+
+/// A bone that swings about its head, in the world.
+struct StrandBone {
+    int parent = -1;  ///< An earlier bone of the list; none for one that hangs from the pose itself.
+    Pose posed;       ///< Where it is without the simulation.
+    Vec3 reach;       ///< From its head to its tail, in its own axes. Zero makes it ride stiffly on its parent.
+
+    Vec3 tail, velocity;
+
+    /// The results of a step: where the bone is, and how it is turned against its pose, in its own axes.
+    Pose simulated;
+    Quat bend;
+};
+
+/// Puts the bone into its pose, at rest.
+void ResetStrandBone(StrandBone& bone);
+
+/// Gives the bone a new pose. A leap that no body could make in a frame takes the swinging tail along, where it would
+/// otherwise be whipped around.
+void PoseStrandBone(StrandBone& bone, const Pose& posed, Vec3 reach);
+
+/// What acts on the bones in one step.
+struct StrandSurroundings {
+    std::span<const StrandObstacle> obstacles;
+    std::span<const Wind> winds;
+    double seconds = 0;
+};
+
+/// Advances by `kStrandStep`. Bones keep their lengths. Returns the speed of the fastest tail.
+float StepStrands(std::span<StrandBone> bones, const StrandSettings& settings, const StrandSurroundings& surroundings);
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+#include "platform/cloth/bone_cloth.h"
+
+#include "platform/cloth/wind_zone.h"
+#include "support/runtime_test.h"
+
+namespace platform {
+namespace {
+
+class ClothTest : public RuntimeTest {
+protected:
+    /// A strand of five bones that starts at the body.
+    void Grow(Vec3 segment) {
+        for (int i = 0; i < 5; ++i) {
+            bones.push_back(SceneObject::Create("hair", i == 0 ? Ref(body) : bones.back())->GetTransform());
+            if (i > 0) bones.back()->SetLocalPosition(segment);
+        }
+        cloth.rootBones = {bones[2], bones[0]};
+    }
+    Vec3 Tip() const { return bones.back()->Position() - body.Position(); }
+
+    Transform& body = SceneObject::Create("body")->GetTransform();
+    BoneCloth& cloth = *body.GetObject().AddComponent<BoneCloth>();
+    std::vector<Ref<Transform>> bones;
+};
+
+TEST_F(ClothTest, SagsComesToRestAndReturnsToItsPose) {
+    Grow({0.1f, 0, 0});
+    RunFrames(400);
+    EXPECT_NEAR(Angle(bones[0]->Right(), kRight), ToDegrees(std::atan(3 / 12.0f)), 0.2f);
+    const uint64_t changes = Transform::ChangeCount();
+    RunFrames(50);
+    EXPECT_EQ(Transform::ChangeCount(), changes);
+
+    const auto copy = body.GetObject().Clone();
+    RunFrames(400);
+    EXPECT_THAT(copy->GetTransform().Child(0).Rotation(), IsNear(bones[0]->Rotation(), 0.2f));
+
+    cloth.settings.gravityDirection = kUp;
+    RunFrames(100);
+    EXPECT_GT(Tip().y, 0.1f);
+
+    bones[0]->SetLocalEulerAngles({0, -90, 0});
+    RunFrames(10);
+    cloth.SetEnabled(false);
+    EXPECT_THAT(Tip(), IsNear(Vec3{0, 0, 0.4f}));
+}
+
+TEST_F(ClothTest, VeryShortAndEmptyBonesSettleToo) {
+    Grow({0.001f, 0, 0});
+    bones[2]->SetLocalPosition(kZero);
+    bones[3]->SetLocalScale(kZero);
+    RunFrames(300);
+    EXPECT_TRUE(cloth.IsAtRest());
+    bones[1]->GetObject().DestroyNow();
+    RunFrames(2);
+}
+
+TEST_F(ClothTest, StaysOutsideAColliderThatMovesIn) {
+    Grow({0, -0.1f, 0});
+    const auto leg = SceneObject::Create("leg")->AddComponent<ClothCollider>();
+    leg->start = {0, -0.25f, -1};
+    leg->end = {0, -0.25f, 1};
+    leg->radius = 0.1f;
+    cloth.colliders = {leg};
+    for (int frame = 0; frame < 500; ++frame) {
+        const float x = std::min(-0.3f + frame * 0.01f, 0.0f);
+        leg->GetTransform().SetPosition({x, 0, 0});
+        RunFrames();
+        for (const auto& bone : bones) ASSERT_GT(Distance(bone->Position().XY(), {x, -0.25f}), 0.119f) << frame;
+    }
+    EXPECT_GT(Tip().x, 0.05f);
+    EXPECT_TRUE(cloth.IsAtRest());
+}
+
+TEST_F(ClothTest, LeansWithTheWindsThatReachIt) {
+    Grow({0, -0.1f, 0});
+    RunFrames(100);
+    const auto zone = SceneObject::Create("wind")->AddComponent<WindZone>();
+    zone->angleY = 90;
+    RunFrames(400);
+    EXPECT_GT(Tip().x, 0.08f);
+    EXPECT_TRUE(cloth.IsAtRest());
+
+    zone->shape = Wind::Shape::Radial;
+    zone->turbulence = 0.5f;
+    zone->GetTransform().SetPosition({0, 0, 2});
+    RunFrames(400);
+    EXPECT_THAT(Tip(), IsNear(Vec3{0, -0.4f, 0}, 0.002f));
+    EXPECT_TRUE(cloth.IsAtRest());
+
+    zone->radius = 10;
+    RunFrames(400);
+    EXPECT_LT(Tip().z, -0.04f);
+    EXPECT_FALSE(cloth.IsAtRest());
+}
+
+TEST_F(ClothTest, TrailsAStepButSurvivesATeleport) {
+    Grow({0, -0.1f, 0});
+    RunFrames(30);
+    body.SetWorldPose({{100, 5, 0}, Quat::Euler(0, 170, 0)});
+    for (int frame = 0; frame < 30; ++frame) {
+        RunFrames();
+        ASSERT_THAT(Tip(), IsNear(Vec3{0, -0.4f, 0}, 0.002f));
+    }
+    body.Translate({0.05f, 0, 0}, Space::World);
+    RunFrames();
+    EXPECT_LT(Tip().x, -0.03f);
+}
+
+TEST_F(ClothTest, SpringBonesSwingLikeClothByTheirWeight) {
+    Grow({0.1f, 0, 0});
+    RunFrames(400);
+    const Vec3 sagged = Tip();
+    cloth.DestroyNow();
+    std::vector<Ref<SpringBone>> springs;
+    for (int i = 3; i >= 0; --i) springs.push_back(bones[i]->GetObject().AddComponent<SpringBone>());
+    RunFrames(200, 1 / 25.0);
+    EXPECT_THAT(Tip(), IsNear(sagged, 0.003f));
+
+    for (const auto& spring : springs) spring->weight = 0;
+    RunFrames();
+    EXPECT_THAT(Tip(), IsNear(Vec3{0.4f, 0, 0}));
+}
+
+}  // namespace
+}  // namespace platform
