@@ -66,7 +66,8 @@ int SwingingBones::AddBone(Transform& bone, int parent) {
     link.posed = link.written = bone.LocalRotation();
     if (bone.ChildCount() == 1) link.tail = bone.Child(0);
     // The last bone of a chain goes on as the one before it ended.
-    if (bone.ChildCount() == 0) link.tip = Inverse(link.posed) * bone.LocalPosition() * SafeReciprocal(bone.LocalScale());
+    if (bone.ChildCount() == 0)
+        link.tip = Inverse(link.posed) * bone.LocalPosition() * SafeReciprocal(bone.LocalScale());
     bones_.emplace_back().parent = parent;
     return static_cast<int>(bones_.size()) - 1;
 }
@@ -95,7 +96,8 @@ bool SwingingBones::ReadPose() {
         Quat rotation = link.posed;
         if (link.parent) {
             const bool isRoot = bone.parent < 0;
-            link.posedToWorld = (isRoot ? link.parent->LocalToWorld() : links_[bone.parent].posedToWorld) * link.posedToWorld;
+            link.posedToWorld =
+                (isRoot ? link.parent->LocalToWorld() : links_[bone.parent].posedToWorld) * link.posedToWorld;
             rotation = (isRoot ? link.parent->Rotation() : bones_[bone.parent].posed.rotation) * rotation;
         }
         const Pose posed{link.posedToWorld.Translation(), rotation};
@@ -132,7 +134,8 @@ void SwingingBones::RunSteps() {
     unspentSeconds_ = std::min(unspentSeconds_ + Clock::DeltaTime(), kMaxStepsPerFrame * kStrandStep);
     // Rounding to the nearest step gives exactly one to each frame that takes about as long.
     for (; unspentSeconds_ > kStrandStep / 2; unspentSeconds_ -= kStrandStep) {
-        const StrandSurroundings surroundings{influences_.obstacles, influences_.winds, Clock::Time() - unspentSeconds_};
+        const StrandSurroundings surroundings{influences_.obstacles, influences_.winds,
+                                              Clock::Time() - unspentSeconds_};
         calmSteps_ = StepStrands(bones_, settings, surroundings) < kCalmSpeed ? calmSteps_ + 1 : 0;
     }
 }
@@ -164,7 +167,9 @@ void SwingingBones::Describe(Fields& fields) {
 
 void BoneCloth::CollectBones() {
     for (const Ref<Transform>& root : rootBones) {
-        const auto covers = [&](const Ref<Transform>& other) { return other && other != root && root->IsChildOf(other); };
+        const auto covers = [&](const Ref<Transform>& other) {
+            return other && other != root && root->IsChildOf(other);
+        };
         if (root && !HasBone(*root) && std::ranges::none_of(rootBones, covers)) AddTree(*root, -1);
     }
 }

@@ -7,7 +7,8 @@ namespace platform {
 StrandObstacle ClothCollider::Shape() const {
     const Transform& transform = GetTransform();
     const Vec3 scale = Abs(transform.WorldScale());
-    return {transform.TransformPoint(start), transform.TransformPoint(end), radius * std::max({scale.x, scale.y, scale.z})};
+    return {transform.TransformPoint(start), transform.TransformPoint(end),
+            radius * std::max({scale.x, scale.y, scale.z})};
 }
 
 void ClothCollider::Describe(Fields& fields) {

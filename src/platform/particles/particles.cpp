@@ -55,7 +55,8 @@ std::optional<Particle> Fly(const ParticleSettings& settings, Dice dice, float a
     const Vec3 direction = dice.Direction(settings.spread);
     const float spin = dice.From(settings.spin);
     Particle particle;
-    particle.position = start + Travel(direction * dice.From(settings.speed), down * settings.gravity, settings.drag, age);
+    particle.position =
+        start + Travel(direction * dice.From(settings.speed), down * settings.gravity, settings.drag, age);
     particle.size = dice.From(settings.size) * Lerp(1, settings.growth, life);
     particle.angle = spin == 0 ? 0 : dice.Between(0, 360) + spin * age;
     particle.color = Lerp(settings.startColor, settings.endColor, life);

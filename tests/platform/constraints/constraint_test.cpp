@@ -51,7 +51,8 @@ TEST_F(ConstraintTest, PositionNormalisesSourcesAndBlendsOnceOnItsAxes) {
 TEST_F(ConstraintTest, RotationAndScaleWorkInTheWorldAndThenKeepStill) {
     target.SetParent(Place({}, {0, 20, 0}, {2, 2, 2}), Keep::Local);
     target.SetLocalEulerAngles({10, 0, 0});
-    const std::vector<ConstraintSource> sources{{Place({}, {0, 340, 0}, {2, 4, 6})}, {Place({}, {0, 100, 0}, {6, 8, 2})}};
+    const std::vector<ConstraintSource> sources{{Place({}, {0, 340, 0}, {2, 4, 6})},
+                                                {Place({}, {0, 100, 0}, {6, 8, 2})}};
     auto& rotation = Constrain<RotationConstraint>(target, sources, 0.5f);
     rotation.offset = {0, 30, 0};
     rotation.axes = kAxisY;
@@ -85,7 +86,8 @@ TEST_F(ConstraintTest, AimTakesItsAxesUpObjectAndOffset) {
 }
 
 TEST_F(ConstraintTest, ParentCarriesUnscaledOffsetsAndBlendsFromItsRest) {
-    auto& parent = Constrain<ParentConstraint>(target, {{Place({1, 2, 0}, {0, 90, 0}, {5, 5, 5}), 0.2f, {0, 0, 3}, {0, 10, 0}}});
+    auto& parent =
+        Constrain<ParentConstraint>(target, {{Place({1, 2, 0}, {0, 90, 0}, {5, 5, 5}), 0.2f, {0, 0, 3}, {0, 10, 0}}});
     RunFrames();
     EXPECT_THAT(target.Position(), IsNear(Vec3{4, 2, 0}));
     EXPECT_THAT(target.Rotation(), IsNear(Quat::Euler(0, 100, 0)));

@@ -17,7 +17,7 @@ TEST_F(ParticleTest, CountsFollowRateBurstLifetimeAndLooping) {
     settings.burst = 5;
     settings.lifetime = {0.5f, 0.5f};
     const std::tuple<bool, double, size_t> cases[] = {
-        {false, -1, 0},   {false, 0, 5}, {false, 0.35, 8},   {false, 0.75, 5},
+        {false, -1, 0},   {false, 0, 5}, {false, 0.35, 8},    {false, 0.75, 5},
         {false, 1.25, 3}, {false, 2, 0}, {true, 1000.25, 10},
     };
     for (const auto& [loop, time, count] : cases) {
@@ -73,7 +73,8 @@ TEST_F(ParticleTest, SquaresFaceTheCameraFromFarToNear) {
     const std::vector<uint32_t>& indices = mesh.subMeshes[0].indices;
     float depth = kInfinity;
     for (size_t i = 0; i < indices.size(); i += 3) {
-        const Vec3 a = mesh.positions[indices[i]], b = mesh.positions[indices[i + 1]], c = mesh.positions[indices[i + 2]];
+        const Vec3 a = mesh.positions[indices[i]], b = mesh.positions[indices[i + 1]],
+                   c = mesh.positions[indices[i + 2]];
         EXPECT_THAT(Normalize(Cross(b - a, c - a)), IsNear(kLeft));
         EXPECT_LE(a.x, std::exchange(depth, a.x) + 1e-5f);
     }
