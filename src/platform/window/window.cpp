@@ -1,0 +1,165 @@
+#include "platform/window/window.h"
+
+#include <SDL.h>
+
+#include "platform/base/scoped.h"
+#include "platform/device/screen.h"
+#include "platform/graphics/gpu.h"
+#include "platform/input/input.h"
+
+namespace platform {
+namespace {
+
+/// `count` keys that follow each other in both enumerations.
+struct KeyRun {
+    SDL_Keycode code;
+    Key key;
+    int count = 1;
+};
+
+constexpr KeyRun kKeys[] = {
+    {SDLK_a, Key::A, 26},
+    {SDLK_0, Key::Digit0, 10},
+    {SDLK_KP_0, Key::Digit0},
+    {SDLK_KP_1, Key::Digit1, 9},
+    {SDLK_F1, Key::F1, 12},
+    {SDLK_SPACE, Key::Space},
+    {SDLK_RETURN, Key::Return},
+    {SDLK_KP_ENTER, Key::Return},
+    {SDLK_ESCAPE, Key::Escape},
+    {SDLK_TAB, Key::Tab},
+    {SDLK_BACKSPACE, Key::Backspace},
+    {SDLK_DELETE, Key::Delete},
+    {SDLK_INSERT, Key::Insert},
+    {SDLK_HOME, Key::Home},
+    {SDLK_END, Key::End},
+    {SDLK_PAGEUP, Key::PageUp},
+    {SDLK_PAGEDOWN, Key::PageDown},
+    {SDLK_UP, Key::UpArrow},
+    {SDLK_DOWN, Key::DownArrow},
+    {SDLK_LEFT, Key::LeftArrow},
+    {SDLK_RIGHT, Key::RightArrow},
+    {SDLK_MINUS, Key::Minus},
+    {SDLK_EQUALS, Key::Equals},
+    {SDLK_LEFTBRACKET, Key::LeftBracket},
+    {SDLK_RIGHTBRACKET, Key::RightBracket},
+    {SDLK_BACKSLASH, Key::Backslash},
+    {SDLK_SEMICOLON, Key::Semicolon},
+    {SDLK_QUOTE, Key::Quote},
+    {SDLK_BACKQUOTE, Key::BackQuote},
+    {SDLK_COMMA, Key::Comma},
+    {SDLK_PERIOD, Key::Period},
+    {SDLK_SLASH, Key::Slash},
+    {SDLK_LSHIFT, Key::LeftShift},
+    {SDLK_RSHIFT, Key::RightShift},
+    {SDLK_LCTRL, Key::LeftControl},
+    {SDLK_RCTRL, Key::RightControl},
+    {SDLK_LALT, Key::LeftAlt},
+    {SDLK_RALT, Key::RightAlt},
+    {SDLK_LGUI, Key::LeftCommand},
+    {SDLK_RGUI, Key::RightCommand},
+};
+
+constexpr std::pair<int, MouseButton> kButtons[] = {{SDL_BUTTON_LEFT, MouseButton::Left},
+                                                    {SDL_BUTTON_RIGHT, MouseButton::Right},
+                                                    {SDL_BUTTON_MIDDLE, MouseButton::Middle}};
+
+void FeedKey(SDL_Keycode code, bool down) {
+    for (const KeyRun& run : kKeys) {
+        const int step = code - run.code;
+        if (step >= 0 && step < run.count) Input::FeedKey(static_cast<Key>(static_cast<int>(run.key) + step), down);
+    }
+}
+
+void FeedPointer(int x, int y) {
+    Input::FeedMouseMove({static_cast<float>(x), static_cast<float>(Screen::Get().size.y - 1 - y)});
+}
+
+void FeedButton(int number, bool down) {
+    for (const auto& [known, button] : kButtons) {
+        if (known == number) Input::FeedMouseButton(button, down);
+    }
+}
+
+/// Without a display SDL falls back on drivers that show nothing, which only somebody who names one can want.
+bool IsInvisibleFallback() {
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    return (driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
+
+Window::Window(const std::string& title) {
+    // The picture arrives in memory, and a second graphics context would displace the engine's own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Error("No window can be opened: {}", SDL_GetError());
+    ScopeExit quit([] { SDL_QuitSubSystem(SDL_INIT_VIDEO); });
+    if (IsInvisibleFallback()) throw Error("No window can be opened: there is no display");
+
+    Screen& screen = Screen::Get();
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.size.x,
+                               screen.size.y, SDL_WINDOW_RESIZABLE);
+    if (!window_) throw Error("No window can be opened: {}", SDL_GetError());
+    quit.Dismiss();
+
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0) {
+        screen.refreshRate = mode.refresh_rate;
+    }
+    SDL_StartTextInput();
+}
+
+Window::~Window() {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::PollEvents() {
+    for (SDL_Event event; SDL_PollEvent(&event);) Handle(event);
+    return !closed_;
+}
+
+void Window::Handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: closed_ = true; break;
+        case SDL_MOUSEMOTION: FeedPointer(event.motion.x, event.motion.y); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            FeedPointer(event.button.x, event.button.y);
+            FeedButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_MOUSEWHEEL: Input::FeedWheel({event.wheel.preciseX, event.wheel.preciseY}); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: FeedKey(event.key.keysym.sym, event.type == SDL_KEYDOWN); break;
+        case SDL_TEXTINPUT: Input::FeedText(event.text.text); break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) shownVersion_ = 0;
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                Screen::Get().size = {std::max(1, event.window.data1), std::max(1, event.window.data2)};
+            }
+            break;
+    }
+}
+
+void Window::Present() {
+    const Shared<RenderTarget>& screen = Gpu::ScreenTarget();
+    if (screen->Version() == shownVersion_) return;
+    const Image image = screen->Read();
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) throw Error("The window cannot be drawn into: {}", SDL_GetError());
+
+    // While the window is being resized the two sizes may differ for a frame.
+    const int width = std::min(image.width, surface->w), height = std::min(image.height, surface->h);
+    for (int row = 0; row < height; ++row) {
+        SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGBA32, &image.At(0, image.height - 1 - row),
+                          image.width * sizeof(Color32), surface->format->format,
+                          static_cast<char*>(surface->pixels) + row * surface->pitch, surface->pitch);
+    }
+    SDL_UpdateWindowSurface(window_);
+    shownVersion_ = screen->Version();
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace platform {
+
+/// A desktop window that stands for the screen: it shows `Gpu::ScreenTarget`, gives `Screen` its size and feeds the
+/// mouse and the keyboard to `Input`. It needs a running `Runtime`, and its main thread.
+///
+///     Window window("Kuvo3");
+///     while (window.PollEvents()) {
+///         runtime.RunFrame(seconds);
+///         window.Present();
+///     }
+class Window {
+public:
+    /// Opens at the screen's size. Throws when there is no desktop to open it on.
+    explicit Window(const std::string& title);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Passes on what the user has done since the last call. False once they have closed the window.
+    bool PollEvents();
+
+    /// Shows the screen target. It costs nothing while the window already shows it, and never waits for the display.
+    void Present();
+
+private:
+    void Handle(const SDL_Event& event);
+
+    SDL_Window* window_ = nullptr;
+    uint64_t shownVersion_ = 0;
+    bool closed_ = false;
+};
+
+}  // namespace platform
