@@ -1,0 +1,19 @@
+@shader Hidden/Overlay
+@queue 4000
+
+varying vec4 vColor;
+
+@pass
+@blend alpha
+@depthTest always
+@depthWrite off
+@cull off
+
+@vertex
+void main() {
+    vColor = SrgbToLinear(aColor);
+    gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
+}
+
+@fragment
+void main() { outColor = vColor; }
