@@ -3,6 +3,8 @@
 #include "platform/assets/resources.h"
 #include "platform/graphics/compute_program.h"
 #include "platform/graphics/shader.h"
+#include "platform/image/codecs.h"
+#include "platform/io/files.h"
 
 namespace platform {
 namespace {
@@ -13,11 +15,23 @@ Shared<Program> ReadProgram(const std::filesystem::path& file) {
     return MakeShared<Program>(Resources::Read(path).value(), path);
 }
 
+Shared<Texture2D> ReadTexture(const std::filesystem::path& file) {
+    const Bytes bytes = ReadFile(file);
+    if (DetectImageFormat(bytes) == ImageFormat::Hdr) {
+        return MakeShared<Texture2D>(DecodeHdr(bytes, file.string()), MipMaps::Generate);
+    }
+    return MakeShared<Texture2D>(DecodeImage(bytes, file.string()), PixelFormat::Srgb8, MipMaps::Generate);
+}
+
 }  // namespace
 
 void RegisterGraphicsFileKinds() {
     Resources::RegisterFileKind<Shader>(".shader", ReadProgram<Shader>);
     Resources::RegisterFileKind<ComputeProgram>(".compute", ReadProgram<ComputeProgram>);
+    for (const char* extension : {".png", ".jpg", ".jpeg", ".hdr"}) {
+        Resources::RegisterFileKind<Texture2D>(extension, ReadTexture);
+        Resources::RegisterFileKind<Texture>(extension, ReadTexture);
+    }
 }
 
 }  // namespace platform
