@@ -8,6 +8,7 @@ namespace platform::Gpu {
 namespace {
 
 constexpr int kMaxSizeWithoutDevice = 16384;
+constexpr int kScalingPass = 0, kExactPass = 1;
 
 struct State {
     bool enabled = true;
@@ -76,7 +77,10 @@ void DrawMesh(const Mesh& mesh, const Mat4& localToWorld, const Material& materi
 
 void Blit(const Shared<Texture>& source, const Shared<RenderTarget>& destination) {
     if (!source) throw Error("There is no texture to copy into \"{}\"", destination->name);
-    if (source != destination) Blit(source, destination, EngineLocal<Blitter>().copy);
+    if (source == destination || !IsEnabled()) return;
+    const bool sameSize = source->Size() == destination->Size();
+    if (sameSize && gl::TryCopy(*source, *destination)) return;
+    Blit(source, destination, EngineLocal<Blitter>().copy, sameSize ? kExactPass : kScalingPass);
 }
 
 void Blit(const Shared<Texture>& source, const Shared<RenderTarget>& destination, const Material& material, int pass,

@@ -120,7 +120,7 @@ private:
             if (source_.passes.empty()) Fail("a stage needs a @pass above it");
             section_ = directive == "vertex" ? &source_.passes.back().vertex : &source_.passes.back().fragment;
         } else if (!ReadState(directive, words) && !ReadProperty(directive, words)) {
-            Fail(fmt::format("there is no directive @{}", directive));
+            Fail(fmt::format("@{} is no directive, or lacks its values", directive));
         }
     }
 
@@ -157,7 +157,8 @@ private:
     }
 
     bool ReadProperty(std::string_view directive, Words words) {
-        const Name name = Word(words, 0);
+        if (words.empty()) return false;
+        const Name name = words[0];
         Properties& defaults = source_.defaults;
         if (defaults.Has(name) || std::ranges::count(source_.outputs, name) > 0) return true;  // Included twice.
         if (directive == "float") {

@@ -133,6 +133,17 @@ void Draw(const View& view, const DrawCall& call) {
     buffers.Draw(call.subMesh);
 }
 
+bool TryCopy(const Texture& source, RenderTarget& destination) {
+    if (source.GetKind() != Texture::Kind::Target || source.Format() != destination.Format() ||
+        source.Format() == PixelFormat::Depth || destination.Description().samples > 1) {
+        return false;
+    }
+    UseContext();
+    RenderTarget::SurfaceOf(destination).CopyColorFrom(RenderTarget::SurfaceOf(source));
+    destination.MarkDrawn();
+    return true;
+}
+
 void EndFrame() {
     if (!IsContextInUse()) return;
     Surface::AgePool();

@@ -58,6 +58,9 @@ int MaxTextureSize();
 void Clear(const View& view, std::optional<Color> color, bool depth);
 void Draw(const View& view, const DrawCall& call);
 
+/// Copies the colour of a texture into a target of its size, if that can be done without drawing.
+bool TryCopy(const Texture& source, RenderTarget& destination);
+
 /// Does nothing, and makes no context, when nothing has been drawn.
 void EndFrame();
 

@@ -67,6 +67,13 @@ struct Framebuffer {
     Handle color, depth;
 };
 
+void Transfer(GLuint from, GLuint to, Vec2Int size, GLbitfield buffers) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glScissor(0, 0, size.x, size.y);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, buffers, GL_NEAREST);
+}
+
 }  // namespace
 
 struct Surface::Objects {
@@ -162,11 +169,7 @@ void Surface::BindForDrawing() {
 void Surface::Refresh(unsigned buffers) {
     Blank(stale_ & buffers);
     if ((unresolved_ & buffers) == 0) return;
-    const auto [width, height] = description_.size;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, objects_->Drawn());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, objects_->textures.id);
-    glScissor(0, 0, width, height);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, buffers, GL_NEAREST);
+    Transfer(objects_->Drawn(), objects_->textures.id, description_.size, buffers);
     unresolved_ &= ~buffers;
 }
 
@@ -178,6 +181,15 @@ unsigned Surface::ColorTexture() {
 unsigned Surface::DepthTexture() {
     Refresh(GL_DEPTH_BUFFER_BIT);
     return objects_->textures.depth;
+}
+
+void Surface::CopyColorFrom(Surface& source) {
+    source.Blank(source.stale_ & GL_COLOR_BUFFER_BIT);
+    // Samples that are not resolved yet are resolved straight into this surface.
+    const bool resolved = (source.unresolved_ & GL_COLOR_BUFFER_BIT) == 0;
+    Transfer(resolved ? GLuint{source.objects_->textures.id} : source.objects_->Drawn(), objects_->textures.id,
+             description_.size, GL_COLOR_BUFFER_BIT);
+    stale_ &= ~GL_COLOR_BUFFER_BIT;
 }
 
 void Surface::Read(void* pixels) {

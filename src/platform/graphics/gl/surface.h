@@ -29,6 +29,9 @@ public:
     unsigned ColorTexture();
     unsigned DepthTexture();
 
+    /// Takes the colour of a surface of the same size and format. This one must not be multisampled.
+    void CopyColorFrom(Surface& source);
+
     /// Copies out all pixels: floats for `PixelFormat::Float`, otherwise bytes.
     void Read(void* pixels);
 
