@@ -18,9 +18,8 @@ struct Shape {
 };
 
 constexpr uint32_t kFan[] = {0, 1, 2, 0, 2, 3};
-constexpr Shape kShapes[] = {{Topology::Lines, 2, {kFan, 2}},
-                             {Topology::Triangles, 3, {kFan, 3}},
-                             {Topology::Triangles, 4, {kFan, 6}}};
+constexpr Shape kShapes[] = {
+    {Topology::Lines, 2, {kFan, 2}}, {Topology::Triangles, 3, {kFan, 3}}, {Topology::Triangles, 4, {kFan, 6}}};
 
 }  // namespace
 
