@@ -49,8 +49,8 @@ struct FieldValue {
 ///     }
 ///
 /// A field is a number, flag, enumeration, text, vector, rotation, colour, matrix, rectangle or box; a `Ref` or a
-/// `Shared`; a struct with a `Describe` of its own; or a vector, array, optional or pair of these. Loading leaves a
-/// field alone when nothing is stored for it, and throws when what is stored does not fit.
+/// `Shared`; a `FieldValue`; a struct with a `Describe` of its own; or a vector, array, optional or pair of these.
+/// Loading leaves a field alone when nothing is stored for it, and throws when what is stored does not fit.
 class Fields {
 public:
     template <class T>
@@ -102,7 +102,9 @@ const FieldValue::List& ListOfSize(const FieldValue& stored, size_t size);
 template <class T>
 FieldValue Fields::Save(T& field) {
     using detail::kIsInstanceOf;
-    if constexpr (detail::AnyOf<T, bool, std::string>) {
+    if constexpr (std::same_as<T, FieldValue>) {
+        return field;
+    } else if constexpr (detail::AnyOf<T, bool, std::string>) {
         return {field};
     } else if constexpr (std::is_enum_v<T>) {
         return {static_cast<double>(static_cast<std::underlying_type_t<T>>(field))};
@@ -134,7 +136,9 @@ FieldValue Fields::Save(T& field) {
 template <class T>
 void Fields::Load(const FieldValue& stored, T& field) {
     using detail::kIsInstanceOf;
-    if constexpr (detail::AnyOf<T, bool, std::string>) {
+    if constexpr (std::same_as<T, FieldValue>) {
+        field = stored;
+    } else if constexpr (detail::AnyOf<T, bool, std::string>) {
         field = stored.As<T>();
     } else if constexpr (std::is_enum_v<T>) {
         field = static_cast<T>(ToInt<std::underlying_type_t<T>>(stored.As<double>()));

@@ -1,0 +1,42 @@
+// Every class of the platform that a package may name. A new component or describable resource joins these lists.
+
+#include "platform/animation/clip_player.h"
+#include "platform/assets/data_file.h"
+#include "platform/assets/graphics_codecs.h"
+#include "platform/assets/package_types.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/lip_sync.h"
+#include "platform/humanoid/animator.h"
+#include "platform/physics/collider.h"
+#include "platform/post/lens_flare.h"
+#include "platform/post/volume.h"
+#include "platform/post/volumetric_light.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/light.h"
+#include "platform/rendering/line_renderer.h"
+
+namespace platform {
+namespace {
+
+StoredResource SaveDataFile(DataFile& data) { return {{}, ".bin", data.bytes}; }
+Shared<DataFile> LoadDataFile(StoredResource stored) { return MakeShared<DataFile>(std::move(stored.file)); }
+
+}  // namespace
+
+void PackageTypes::AddPlatformTypes() {
+    AddComponents<Camera, Light, MeshRenderer, SkinnedMeshRenderer, LineRenderer>();
+    AddComponents<BoxCollider, SphereCollider, CapsuleCollider, MeshCollider>();
+    AddComponents<Volume, LensFlare, VolumetricLight>();
+    AddComponents<Animator, ClipPlayer>();
+    AddComponents<AudioSource, LipSync>();
+
+    AddRecords<VolumeProfile, LensFlareData>();
+    AddRecords<Avatar, AnimationClip>();
+
+    AddResource(SaveDataFile, LoadDataFile);
+    AddResource(SaveTexture, LoadTexture);
+    AddResource(SaveCubemap, LoadCubemap);
+    AddResource(SaveMaterial, LoadMaterial);
+}
+
+}  // namespace platform
