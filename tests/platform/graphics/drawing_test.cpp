@@ -1,3 +1,4 @@
+#include "platform/assets/resources.h"
 #include "platform/graphics/immediate_batch.h"
 #include "support/graphics_test.h"
 
@@ -225,6 +226,18 @@ TEST_F(Drawing, AShaderThatDoesNotCompileLogsItsLineOnceAndDrawsInMagenta) {
         MakeShared<Shader>("@pass\n@fragment\nvoid main() {\n outColor = nonsense;\n}", "bad.shader"));
     for (int i = 0; i < 2; ++i) EXPECT_EQ(Drawn(broken), (Color32{255, 0, 255, 255}));
     EXPECT_THAT(log.TakeErrors(), ElementsAre(AllOf(HasSubstr("bad.shader:4"), HasSubstr("nonsense"))));
+}
+
+TEST_F(Drawing, EveryPassOfEveryShippedShaderCompiles) {
+    int passes = 0;
+    for (const std::string& path : Resources::List("")) {
+        const Shared<Shader> shader = Resources::Load<Shader>(path);
+        for (int pass = 0; shader && pass < shader->PassCount(); ++pass, ++passes) {
+            Gpu::DrawMesh(*square, Mat4::Scale(kZero), Material(shader), {.pass = pass});
+        }
+    }
+    EXPECT_GT(passes, 0);
+    EXPECT_THAT(log.TakeErrors(), testing::IsEmpty());
 }
 
 TEST_F(Drawing, ImmediateShapesShowThroughTheSceneInTheOrderGiven) {
