@@ -45,6 +45,7 @@ void Component::Reconcile() {
     }
     if (running_ == (enabled_ && isLive())) return;
     running_ = !running_;
+    ++Stage::Get().structureChanges;
     if (running_) {
         Scheduler::Get().Enter(*this);
         Guarded([this] { OnEnable(); });

@@ -16,6 +16,9 @@ class Fields;
 class SceneObject;
 class Transform;
 
+/// What stays as it is when an object changes its parent.
+enum class Keep { World, Local };
+
 /// Whether a search through the hierarchy also looks at objects that are switched off.
 enum class Inactive { Skip, Include };
 
@@ -92,7 +95,7 @@ protected:
     virtual void LateUpdate() {}
 
     /// After the object itself has been given another parent, whether or not the component runs.
-    virtual void OnParentChanged() {}
+    virtual void OnParentChanged(Keep) {}
     /// Whenever the component ceases to run, its destruction included.
     virtual void OnDisable() {}
     /// Once, if `OnCreate` has run. All that is being destroyed along with the component is still there.

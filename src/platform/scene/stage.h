@@ -41,6 +41,7 @@ public:
     std::vector<Transform*> roots;
     std::vector<Ref<Object>> doomed;
     std::vector<std::unique_ptr<Object>> graveyard;
+    uint64_t structureChanges = 1;
 
     std::vector<Definition> definitions;
     std::vector<LoadedScene> loaded{{0, ""}};  ///< The active scene comes first.

@@ -53,7 +53,7 @@ void Transform::SetParent(Ref<Transform> parent, Keep keep) {
         SetLocal({local.Translation(), rotation, sameScale ? local_.scale : scale});
     }
     for (const Ref<Component>& component : GetComponents<Component>()) {
-        if (component) Guarded([&] { component->OnParentChanged(); });
+        if (component) Guarded([&] { component->OnParentChanged(keep); });
     }
     GetObject().RefreshActivity();
 }
@@ -87,7 +87,10 @@ void Transform::SetSiblingIndex(int index) {
 
 std::vector<Transform*>& Transform::Siblings() const { return parent_ ? parent_->children_ : Stage::Get().roots; }
 
-void Transform::Unlink() { std::erase(Siblings(), this); }
+void Transform::Unlink() {
+    std::erase(Siblings(), this);
+    ++Stage::Get().structureChanges;
+}
 
 void Transform::SetLocal(const Placement& placement) {
     if (placement == local_) return;
@@ -184,6 +187,8 @@ Vec3 Transform::InverseTransformVector(Vec3 vector) const {
 }
 
 uint64_t Transform::ChangeCount() { return changeCount; }
+
+uint64_t Transform::StructureChangeCount() { return Stage::Get().structureChanges; }
 
 void Transform::Refresh() const {
     const Mat4 local = Mat4::Trs(local_);

@@ -8,9 +8,6 @@
 
 namespace platform {
 
-/// What stays as it is when an object changes its parent.
-enum class Keep { World, Local };
-
 enum class Space { Self, World };
 
 /// An object's place in the hierarchy and in space. World values are computed on demand and cached, so they are always
@@ -113,6 +110,9 @@ public:
 
     /// Grows whenever any transform changes, so that a cache over many can skip even looking at them.
     static uint64_t ChangeCount();
+
+    /// Grows whenever an object changes its place in the hierarchy, or a component begins or ceases to run.
+    static uint64_t StructureChangeCount();
 
 private:
     friend SceneObject;
