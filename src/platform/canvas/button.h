@@ -1,0 +1,78 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/base/event.h"
+#include "platform/canvas/graphic.h"
+#include "platform/canvas/ui_events.h"
+
+namespace platform {
+
+/// Something that the user operates by pressing it. It keeps the press from the objects around it, and leaves its
+/// look to its owner.
+class Control : public Component, public PointerDownHandler {
+public:
+    /// Switched off, it still catches the pointer but ignores it.
+    bool interactable = true;
+
+    void OnPointerDown(const PointerEvent&) override {}
+    void Describe(Fields& fields) override;
+};
+
+class Button : public Control, public ClickHandler {
+public:
+    Event<> clicked;
+
+    void OnClick(const PointerEvent& event) override;
+};
+
+class ToggleGroup;
+
+/// A switch that a click flips.
+class Toggle : public Control, public ClickHandler {
+public:
+    Event<bool> changed;
+
+    /// While one member of an enabled group is on, the others are off.
+    Ref<ToggleGroup> Group() const { return group_; }
+    void SetGroup(Ref<ToggleGroup> group);
+    /// Joins the nearest group on its object or above it, if there is one.
+    void JoinGroupInParents();
+
+    /// A graphic that is drawn only while the toggle is on.
+    void SetMark(Ref<Graphic> mark);
+
+    bool IsOn() const { return on_; }
+    /// The other members report that they went off before this one reports. A group may refuse, silently.
+    void SetOn(bool on) { Switch(on, true); }
+    /// No toggle reports, in the group either. No group refuses, so an owner can always show its own state.
+    void SetOnSilently(bool on) { Switch(on, false); }
+
+    void OnClick(const PointerEvent& event) override;
+    void Describe(Fields& fields) override;
+
+private:
+    void Switch(bool on, bool report);
+
+    Ref<ToggleGroup> group_;
+    Ref<Graphic> mark_;
+    bool on_ = false;
+};
+
+class ToggleGroup final : public Component {
+public:
+    /// Otherwise the member that is on stays on until another takes over.
+    bool allowAllOff = false;
+
+    /// The member that is on.
+    Ref<Toggle> Current() const;
+
+    void Describe(Fields& fields) override;
+
+private:
+    friend Toggle;
+
+    std::vector<Ref<Toggle>> members_;
+};
+
+}  // namespace platform

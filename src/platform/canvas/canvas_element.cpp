@@ -1,0 +1,12 @@
+#include "platform/canvas/canvas_element.h"
+
+#include "platform/scene/fields.h"
+
+namespace platform {
+
+void CanvasGroup::Describe(Fields& fields) {
+    fields("alpha", alpha);
+    fields("catchesPointer", catchesPointer);
+}
+
+}  // namespace platform

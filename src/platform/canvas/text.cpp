@@ -1,0 +1,128 @@
+#include "platform/canvas/text.h"
+
+#include "platform/scene/fields.h"
+#include "platform/text/font.h"
+#include "platform/text/glyph_atlas.h"
+#include "platform/text/text_layout.h"
+#include "platform/text/utf8.h"
+
+namespace platform {
+namespace {
+
+TextLayout LayOut(const Text& text, std::u32string_view characters, int size) {
+    return LayOutText(characters, Font::Default(), text.wrap ? text.GetRect().Size().x / size : kInfinity);
+}
+
+/// Calls `visit(line, pen)` with the point on the baseline at which each line starts.
+template <class Visit>
+void ForEachLine(const Text& text, std::u32string_view characters, int size, Visit visit) {
+    const TextLayout layout = LayOut(text, characters, size);
+    const Rect rect = text.GetRect().LocalRect();
+    float top = rect.Max().y - (rect.height - layout.size.y * size) * (1 - text.alignment.y);
+    for (const TextLayout::Line& line : layout.lines) {
+        visit(line,
+              Vec2{rect.x + (rect.width - line.width * size) * text.alignment.x, top - TextLayout::kBaseline * size});
+        top -= TextLayout::kLineHeight * size;
+    }
+}
+
+}  // namespace
+
+void Text::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    InvalidateLayout();
+    InvalidateMesh();
+    InvalidateMaterial();
+}
+
+int Text::ShownFontSize() const {
+    if (!bestFit) return std::max(fontSize, 1);
+    const std::u32string characters = ToCodePoints(text_);
+    const Vec2 room = GetRect().Size() + Vec2{0.01f, 0.01f};
+    int fitting = std::max(bestFit->smallest, 1);
+    for (int largest = bestFit->largest; fitting < largest;) {
+        const int size = largest - (largest - fitting) / 2;
+        const TextLayout layout = LayOut(*this, characters, size);
+        if (!layout.splitsWord && layout.size.x * size <= room.x && layout.size.y * size <= room.y) {
+            fitting = size;
+        } else {
+            largest = size - 1;
+        }
+    }
+    return fitting;
+}
+
+std::vector<Rect> Text::CaretPlaces() const {
+    const std::u32string characters = ToCodePoints(text_);
+    const int size = ShownFontSize();
+    std::vector<Rect> places;
+    ForEachLine(*this, characters, size, [&](const TextLayout::Line& line, Vec2 pen) {
+        Rect place{pen.x, pen.y - (TextLayout::kLineHeight - TextLayout::kBaseline) * size, 0,
+                   TextLayout::kLineHeight * size};
+        places.resize(line.begin, places.empty() ? place : places.back());
+        for (size_t at = line.begin; at < line.end; ++at) {
+            places.push_back(place);
+            place.x += AdvanceOf(characters[at], Font::Default()) * size;
+        }
+        places.push_back(place);
+    });
+    return places;
+}
+
+std::optional<float> Text::PreferredSize(int axis) const {
+    const std::u32string characters = ToCodePoints(text_);
+    const int size = std::max(bestFit ? bestFit->largest : fontSize, 1);
+    return (axis == 0 ? LayOutText(characters, Font::Default()) : LayOut(*this, characters, size)).size[axis] * size;
+}
+
+Shared<Texture> Text::MainTexture() const { return GlyphAtlas::Get().GetTexture(); }
+
+void Text::BuildMesh(GraphicMesh& mesh) {
+    if (text_.empty()) return;
+    const std::u32string characters = ToCodePoints(text_);
+    const int size = ShownFontSize();
+    // Sizes go in half pixels, so that a scale that is being animated does not flood the atlas.
+    const float wanted = size * PixelsPerUnit();
+    const float pixelSize = Clamp(Round(wanted * 2) / 2, 1, GlyphAtlas::kMaxPixelSize);
+    const float pixelsPerUnit = wanted > GlyphAtlas::kMaxPixelSize ? pixelSize / size : PixelsPerUnit();
+
+    ForEachLine(*this, characters, size, [&](const TextLayout::Line& line, Vec2 start) {
+        Vec2 pen{Round(start.x * pixelsPerUnit), Round(start.y * pixelsPerUnit)};
+        for (size_t at = line.begin; at < line.end; ++at) {
+            const char32_t character = characters[at];
+            // Ideographs stand on whole pixels: their many upright strokes gain more from that than their spacing
+            // loses.
+            const float advance = AdvanceOf(character, Font::Default());
+            const int steps = advance >= 1 ? 1 : GlyphAtlas::kShifts;
+            const float x = Round(pen.x * steps) / steps;
+            pen.x += advance * size * pixelsPerUnit;
+            if (character <= U' ') continue;
+            const int shift = RoundToInt((x - std::floor(x)) * GlyphAtlas::kShifts);
+            const auto [pixels, uvs] = GlyphAtlas::Get().Find(character, pixelSize, shift);
+            const Vec2 corner = Vec2{std::floor(x), pen.y} + pixels.Min();
+            mesh.AddRect(Rect::Between(corner / pixelsPerUnit, (corner + pixels.Size()) / pixelsPerUnit), uvs);
+        }
+    });
+}
+
+void Text::AddShape(Hasher& shape) const {
+    shape.Add(bestFit.value_or(SizeRange{fontSize, fontSize}), alignment, wrap, GlyphAtlas::Get().Generation());
+}
+
+void Text::SizeRange::Describe(Fields& fields) {
+    fields("smallest", smallest);
+    fields("largest", largest);
+}
+
+void Text::Describe(Fields& fields) {
+    Graphic::Describe(fields);
+    fields("text", text_);
+    fields("fontSize", fontSize);
+    fields("bestFit", bestFit);
+    fields("alignment", alignment);
+    fields("wrap", wrap);
+    if (fields.IsLoading()) InvalidateMesh();
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+
+#include "platform/base/event.h"
+#include "platform/canvas/text.h"
+#include "platform/canvas/ui_events.h"
+
+namespace platform {
+
+/// One line of text that the user edits after a tap, which selects all of it. Return, or a press elsewhere, ends the
+/// edit; Escape first takes it back. Presses and drags pass on to the objects around it.
+class TextInput : public Component, public ClickHandler, public DeselectHandler {
+public:
+    /// Limits what is typed, not what code sets.
+    enum class Content { Free, Integer, Decimal };
+
+    Content content = Content::Free;
+    /// Shows the text. While a long text is edited, it shows the part around the caret.
+    Ref<Text> label;
+    /// Drawn only while there is no text.
+    Ref<Graphic> placeholder;
+
+    Event<const std::string&> changed;
+    Event<const std::string&> editEnded;
+
+    /// The input that is being edited, for a host that has to bring up a keyboard or hold back its shortcuts.
+    static Ref<TextInput> Editing();
+
+    const std::string& GetText() const { return text_; }
+    /// Reports another text, also from inside a listener.
+    void SetText(std::string text);
+    void SetTextSilently(std::string text);
+
+    bool IsInteractable() const { return interactable_; }
+    /// Switching it off ends an edit.
+    void SetInteractable(bool interactable);
+
+    bool IsEditing() const { return editing_; }
+    void BeginEdit();
+    void EndEdit();
+
+    void OnClick(const PointerEvent& event) override;
+    void OnDeselect(const UiEvent&) override { EndEdit(); }
+    void Describe(Fields& fields) override;
+
+protected:
+    void OnCreate() override;
+    void OnDisable() override { EndEdit(); }
+
+private:
+    void Step();
+    void HandleKeys();
+    void MoveCaret(size_t to, bool extend);
+    /// Puts text in place of the selection, leaving out the characters that the content type forbids.
+    void Type(std::u32string_view typed);
+    void Show();
+    void ShowCaret(const std::vector<Rect>& places);
+
+    std::string text_, textBeforeEdit_;
+    bool interactable_ = true, editing_ = false;
+    size_t caret_ = 0, anchor_ = 0;  // The ends of the selection, counted in characters.
+    size_t firstShown_ = 0;
+    double caretMovedAt_ = 0;
+    Ref<Graphic> caretMark_;
+};
+
+}  // namespace platform

@@ -1,0 +1,213 @@
+#include "canvas_test.h"
+#include "platform/canvas/scroll_view.h"
+#include "platform/canvas/slider.h"
+#include "platform/canvas/text_input.h"
+#include "platform/canvas/window_drag.h"
+
+namespace platform {
+namespace {
+
+using testing::ElementsAre;
+
+class Holder : public Component, public PointerDownHandler, public PointerUpHandler {
+public:
+    bool held = false;
+    std::function<void()> onDown = [] {};
+
+private:
+    void OnPointerDown(const PointerEvent&) override {
+        held = true;
+        onDown();
+    }
+    void OnPointerUp(const PointerEvent&) override { held = false; }
+};
+
+/// A row 1000 long behind a window 200 wide, with one button.
+class CanvasScrolling : public CanvasTest {
+protected:
+    CanvasScrolling() {
+        view->vertical = false;
+        view->content = Add({0, 0, 1000, 100}, With<RectMask>(view))->GetRect();
+        const auto button = With<Button>(Add({100, 0, 100, 100}, view->content));
+        button->clicked.Add([this] { ++clicks; });
+        holder = With<Holder>(button);
+    }
+    float Left() const { return view->content->WorldRect().x; }
+
+    Ref<ScrollView> view = With<ScrollView>(Add({0, 0, 200, 100}));
+    Ref<Holder> holder;
+    int clicks = 0;
+};
+
+TEST_F(CanvasScrolling, ADragOnAButtonScrollsItsListAndIsNoClick) {
+    Vec2 reported;
+    view->changed.Add([&](Vec2 position) { reported = position; });
+    DragAndHold({180, 50}, {60, 70});
+    EXPECT_THAT(view->content->WorldRect().Min(), IsNear(Vec2{-120, 0}, 0.01f));
+    EXPECT_THAT(reported, IsNear(Vec2{120.0f / 800, 0}));
+    EXPECT_FALSE(holder->held);
+    Touch(TouchPhase::Ended, {60, 70});
+    EXPECT_EQ(clicks, 0);
+
+    RunFrames(300);
+    EXPECT_LT(Left(), -200) << "it glides on";
+    const uint64_t changes = Transform::ChangeCount();
+    RunFrames(5);
+    EXPECT_EQ(Transform::ChangeCount(), changes) << "and comes to rest";
+}
+
+TEST_F(CanvasScrolling, AViewThatIsDisabledDuringThePressLeavesTheDragAlone) {
+    holder->onDown = [this] { view->SetEnabled(false); };
+    DragAndHold({190, 50}, {110, 50});
+    EXPECT_TRUE(holder->held);
+    EXPECT_EQ(Left(), 0);
+}
+
+TEST_F(CanvasScrolling, TheEndsHoldAgainstDragsTheWheelAndShortContent) {
+    DragAndHold({20, 50}, {180, 50});
+    EXPECT_THAT(Left(), testing::AllOf(testing::Gt(10), testing::Lt(80)));
+    Touch(TouchPhase::Ended, {180, 50});
+    RunFrames(120);
+    EXPECT_NEAR(Left(), 0, 0.01f);
+
+    view->SetNormalizedPosition(0, 0.9f);
+    EXPECT_NEAR(Left(), -720, 0.01f);
+    Input::FeedMouseMove({50, 50});
+    Input::FeedWheel({0, -5});
+    RunFrames();
+    EXPECT_NEAR(Left(), -800, 0.01f);
+
+    view->edges = ScrollView::Edges::Hard;
+    view->content->SetSizeDelta({100, 100});
+    RunFrames();
+    EXPECT_NEAR(Left(), 50, 0.01f) << "centred, as its pivot says";
+}
+
+using CanvasControls = CanvasTest;
+
+TEST_F(CanvasControls, AToggleGroupKeepsOneOnAlsoAmongClones) {
+    const auto group = With<ToggleGroup>(Add({0, 0, 300, 100}));
+    const auto a = With<Toggle>(Add({0, 0, 100, 100}, group));
+    a->JoinGroupInParents();
+    a->SetMark(Add({0, 0, 10, 10}, a));
+    const auto b = a->GetObject().Clone(group->GetTransform())->GetComponent<Toggle>();
+    b->GetTransform().Translate({100, 0, 0});
+    std::string reports;
+    a->changed.Add([&](bool on) { reports += on ? "A" : "a"; });
+    b->changed.Add([&](bool on) { reports += on ? "B" : "b"; });
+
+    for (const float x : {50.0f, 150.0f, 150.0f}) Tap({x, 50});
+    EXPECT_EQ(reports, "AaB");
+    EXPECT_TRUE(b->GetTransform().Child(0).GetComponent<Graphic>()->IsEnabled());
+    EXPECT_FALSE(a->GetTransform().Child(0).GetComponent<Graphic>()->IsEnabled());
+
+    a->SetOnSilently(true);
+    EXPECT_FALSE(b->IsOn());
+    group->allowAllOff = true;
+    Tap({50, 50});
+    EXPECT_EQ(reports, "AaBa");
+    EXPECT_FALSE(group->Current());
+}
+
+TEST_F(CanvasControls, ASliderJumpsToAPressButNotUnderItsHandle) {
+    const auto slider = With<Slider>(Add({100, 0, 200, 40}));
+    slider->handle = Add({-20, 0, 40, 40}, slider)->GetRect();
+    slider->wholeNumbers = true;
+    slider->SetRange(0, 100);
+    std::vector<float> reports;
+    slider->changed.Add([&](float value) { reports.push_back(value); });
+
+    Tap({200.6f, 20});
+    Tap({215, 20});
+    EXPECT_THAT(reports, ElementsAre(50));
+    Drag({215, 20}, {255, 200});
+    EXPECT_EQ(slider->Value(), 70);
+    Drag({240, 20}, {399, 20});
+    EXPECT_EQ(slider->handle->GetTransform().Position().x, 300);
+    slider->interactable = false;
+    Tap({110, 20});
+    EXPECT_EQ(slider->Value(), 100);
+}
+
+TEST_F(CanvasControls, AWindowFollowsItsTitleBarAndStaysOnTheCanvas) {
+    canvas->scaler = {.referenceResolution = {800, 600}};
+    const auto window = Add({0, 0, 200, 200});
+    With<WindowDrag>(Add({0, 160, 200, 40}, window))->window = window->GetRect();
+    RunFrames();
+    Drag({50, 90}, {150, 140});
+    EXPECT_THAT(window->GetRect().WorldRect(), IsNear(Rect{100, 50, 100, 100}));
+    Drag({110, 140}, {399, 140});
+    EXPECT_THAT(window->GetRect().WorldRect(), IsNear(Rect{300, 50, 100, 100}));
+}
+
+class CanvasTextInput : public CanvasTest {
+protected:
+    CanvasTextInput() {
+        input->label = Add<Text>({0, 0, 100, 30}, input);
+        input->changed.Add([this](const std::string& text) { reports.push_back(text); });
+        input->editEnded.Add([this](const std::string& text) { reports.push_back("end " + text); });
+    }
+    void Type(std::string text) {
+        Input::FeedText(std::move(text));
+        RunFrames();
+    }
+    void Strike(Key key) {
+        for (const bool down : {true, false}) Input::FeedKey(key, down);
+        RunFrames(2);
+    }
+
+    Ref<TextInput> input = With<TextInput>(Add({0, 0, 100, 30}));
+    std::vector<std::string> reports;
+};
+
+TEST_F(CanvasTextInput, EditsWholeCharactersAndEndsOnReturnEscapeOrAPressOutside) {
+    input->SetTextSilently("old");
+    Type("ignored");
+    Tap({50, 15});
+    Type("人物");
+    Strike(Key::LeftArrow);
+    Strike(Key::Backspace);
+    Type("a");
+    Strike(Key::Return);
+    EXPECT_THAT(std::exchange(reports, {}), ElementsAre("人物", "物", "a物", "end a物"));
+    EXPECT_FALSE(events->Selected());
+
+    Tap({50, 15});
+    Type("一二三四五六七八九十");
+    EXPECT_EQ(input->label->GetText(), "四五六七八九十");
+    Strike(Key::Escape);
+    Tap({50, 15});
+    EXPECT_EQ(TextInput::Editing(), input);
+    Tap({300, 200});
+    EXPECT_THAT(reports, ElementsAre("一二三四五六七八九十", "a物", "end a物", "end a物"));
+
+    input->SetInteractable(false);
+    Tap({50, 15});
+    EXPECT_FALSE(input->IsEditing());
+}
+
+TEST_F(CanvasTextInput, ContentTypesFilterWhatIsTyped) {
+    using enum TextInput::Content;
+    for (const auto& [content, kept] : {std::pair{Integer, "-1253"}, {Decimal, "-1.253"}, {Free, "-1x.2.5-3"}}) {
+        input->content = content;
+        input->BeginEdit();
+        Type("-1x.2.5\n-3");
+        input->EndEdit();
+        EXPECT_EQ(input->GetText(), kept);
+    }
+}
+
+TEST_F(CanvasTextInput, AListenerMaySetTheTextOrDestroyTheInput) {
+    input->changed.Add([this](const std::string& text) {
+        if (text == "999") input->SetText("1");
+        if (text == "1x") input->GetObject().DestroyNow();
+    });
+    input->BeginEdit();
+    Type("999");
+    EXPECT_EQ(input->label->GetText(), "1");
+    Type("x");
+    EXPECT_THAT(reports, ElementsAre("999", "1", "1x", "end 1x"));
+}
+
+}  // namespace
+}  // namespace platform
