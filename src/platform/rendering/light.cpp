@@ -5,6 +5,11 @@
 
 namespace platform {
 
+bool Light::Reaches(const Bounds& box) const {
+    const Vec3 position = GetTransform().Position();
+    return type == LightType::Directional || Distance(box.ClosestPoint(position), position) < range;
+}
+
 uint64_t Light::Fingerprint() const {
     return Hasher()
         .Add(GetTransform().WorldPose(), type, color, intensity, range, spotAngle, innerSpotAngle, shadows)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/texture.h"
+#include "platform/math/shapes.h"
 #include "platform/rendering/listed.h"
 
 namespace platform {
@@ -30,6 +31,9 @@ public:
 
     /// The linear colour times the intensity.
     Vec3 Radiance() const { return color.ToLinear().RGB() * std::max(intensity, 0.0f); }
+
+    /// Whether some of the box is within its range.
+    bool Reaches(const Bounds& box) const;
 
     /// Differs whenever its settings or its placement do.
     uint64_t Fingerprint() const;

@@ -1,8 +1,22 @@
 #include "platform/rendering/pipeline.h"
 
+#include "platform/base/hasher.h"
 #include "platform/base/type_name.h"
+#include "platform/graphics/gpu.h"
+#include "platform/rendering/camera_painter.h"
 
 namespace platform {
+
+/// A camera, and what is known about the picture that its target holds.
+struct Pipeline::View {
+    explicit View(Camera& camera) : camera(camera), painter(camera) {}
+
+    Ref<Camera> camera;
+    CameraPainter painter;
+    uint64_t fingerprint = 0;
+    uint64_t targetVersion = 0;  // Differs from the target's own once somebody else has drawn there.
+    bool skipped = false;        // In this frame.
+};
 
 RenderQuality RenderQuality::Preset(int level) {
     constexpr RenderQuality kPresets[] = {{1, 512}, {4, 1024}, {4, 2048}};
@@ -22,6 +36,69 @@ RenderFeature* Pipeline::FindFeature(std::string_view partOfTypeName) const {
     return nullptr;
 }
 
-void Pipeline::Render(Camera& camera) { throw Error("The camera \"{}\" has no device to draw with", camera.GetName()); }
+void Pipeline::DrawCameras() {
+    std::erase_if(views_, [](const auto& view) { return !view->camera; });
+    cameras_ = Camera::Running();
+    std::ranges::sort(cameras_, {}, [](const Ref<Camera>& camera) { return std::pair(camera->order, camera); });
+    for (size_t i = 0; i < cameras_.size(); ++i) {
+        const Ref<Camera> camera = cameras_[i];
+        if (camera && camera->IsRunning()) Guarded([&] { Run(*camera, std::span(cameras_).first(i), false); });
+    }
+}
+
+void Pipeline::Render(Camera& camera) { Run(camera, {}, true); }
+
+Pipeline::View& Pipeline::ViewOf(Camera& camera) {
+    const auto known = std::ranges::find(views_, Ref<Camera>(camera), &View::camera);
+    return known != views_.end() ? **known : *views_.emplace_back(std::make_unique<View>(camera));
+}
+
+void Pipeline::Run(Camera& camera, std::span<const Ref<Camera>> earlier, bool always) {
+    View& view = ViewOf(camera);
+    view.painter.overlay.Clear();
+    beginCamera.Raise(camera);
+    if (view.camera) afterScene.Raise(camera, view.painter.overlay);
+    if (view.camera && Gpu::IsEnabled()) Guarded([&] { Refresh(view, earlier, always); });
+    endCamera.Raise(camera);
+}
+
+void Pipeline::Refresh(View& view, std::span<const Ref<Camera>> earlier, bool always) {
+    const Shared<RenderTarget> target = view.camera->target ? view.camera->target : Gpu::ScreenTarget();
+    uint64_t fingerprint = Fingerprint(view);
+    view.skipped = !always && fingerprint == view.fingerprint && target->Version() == view.targetVersion;
+    if (view.skipped) return;
+
+    // What a camera draws over still has its last picture on it, so the cameras beneath must draw again first.
+    const auto sharesTarget = [&](const Ref<Camera>& other) { return other && other->target == view.camera->target; };
+    if (view.camera->background == Camera::Background::Keep) {
+        for (const Ref<Camera>& other : earlier) {
+            if (!sharesTarget(other) || !std::exchange(ViewOf(*other).skipped, false)) continue;
+            Paint(ViewOf(*other), target, Fingerprint(ViewOf(*other)));
+            fingerprint = Fingerprint(view);
+        }
+    }
+    Paint(view, target, fingerprint);
+    for (const Ref<Camera>& other : earlier) {
+        if (sharesTarget(other)) ViewOf(*other).targetVersion = target->Version();
+    }
+}
+
+uint64_t Pipeline::Fingerprint(const View& view) const {
+    Hasher hasher;
+    hasher.Add(epoch_, view.painter.Fingerprint(*this, features_));
+    // When a camera stops, the others on its target must draw to be rid of its picture.
+    for (const Ref<Camera>& other : cameras_) {
+        if (other && other->target == view.camera->target) hasher.Add(other.InstanceId());
+    }
+    return hasher.Value();
+}
+
+// A picture that fails counts as drawn, so that its error is not logged in every frame.
+void Pipeline::Paint(View& view, const Shared<RenderTarget>& target, uint64_t fingerprint) {
+    Guarded([&] { view.painter.Paint(*this, features_, target); });
+    view.fingerprint = fingerprint;
+    view.targetVersion = target->Version();
+    ++picturesDrawn_;
+}
 
 }  // namespace platform

@@ -72,7 +72,17 @@ public:
     void Render(Camera& camera);
 
 private:
+    struct View;
+
+    View& ViewOf(Camera& camera);
+    void Run(Camera& camera, std::span<const Ref<Camera>> earlier, bool always);
+    void Refresh(View& view, std::span<const Ref<Camera>> earlier, bool always);
+    uint64_t Fingerprint(const View& view) const;
+    void Paint(View& view, const Shared<RenderTarget>& target, uint64_t fingerprint);
+
     std::vector<std::unique_ptr<RenderFeature>> features_;
+    std::vector<std::unique_ptr<View>> views_;
+    std::vector<Ref<Camera>> cameras_;  // This frame's, in drawing order.
     uint64_t epoch_ = 0;
     int64_t picturesDrawn_ = 0;
 };

@@ -4,25 +4,14 @@
 
 #include "platform/graphics/render_target.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/draw_item.h"
 #include "platform/rendering/light.h"
-#include "platform/rendering/renderer.h"
 
 namespace platform {
 
 /// The points in a camera's picture at which a feature may add to it, in their order. `BeforeOpaque` is the place to
 /// set shader globals. `PostProcess` runs for every camera: a feature that obeys `Camera::postProcessing` tests it.
 enum class RenderStage { BeforeOpaque, AfterOpaque, AfterSky, AfterTransparent, PostProcess, AfterPostProcess };
-
-/// One sub-mesh with one material.
-struct DrawItem {
-    Ref<Renderer> renderer;
-    Shared<const Mesh> mesh;
-    Shared<Material> material;
-    Mat4 meshToWorld;
-    Bounds bounds;  ///< Of the whole renderer, in the world.
-    int subMesh = 0;
-    int queue = 0;
-};
 
 /// The picture that a camera is making.
 struct CameraFrame {

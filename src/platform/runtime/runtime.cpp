@@ -7,6 +7,7 @@
 #include "platform/graphics/file_kinds.h"
 #include "platform/graphics/gpu.h"
 #include "platform/input/gestures.h"
+#include "platform/rendering/pipeline.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/scheduler.h"
 #include "platform/runtime/tween.h"
@@ -61,6 +62,7 @@ void Runtime::RunFrame(double seconds) {
                               Phase::FollowBones, Phase::LateConstraints, Phase::Cloth, Phase::LateUpdate}) {
         scheduler.Run(phase);
     }
+    Pipeline::Get().DrawCameras();
     detail::ResumeRoutines(Wait::Point::EndOfFrame);
     Stage::Get().DestroyPending();
     Gpu::EndFrame();

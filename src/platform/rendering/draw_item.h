@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/rendering/renderer.h"
+
+namespace platform {
+
+/// One sub-mesh of a renderer with one material.
+struct DrawItem {
+    Ref<Renderer> renderer;
+    Shared<const Mesh> mesh;
+    Shared<Material> material;
+    Mat4 meshToWorld;
+    Bounds bounds;  ///< Of the whole renderer, in the world.
+    int subMesh = 0;
+    int queue = 0;
+
+    /// Where its shader gets that property from: the renderer's overrides or else the material.
+    const Properties& SourceOf(Name property) const;
+    float GetFloat(Name property) const { return SourceOf(property).GetFloat(property); }
+
+    /// Draws one pass into the current target, without the shader code for maps and cut-outs that it does not have.
+    void DrawPass(int pass) const;
+};
+
+/// The pass of a shader that draws into shadow maps and never into the picture. Without one, it casts no shadow.
+inline constexpr std::string_view kShadowPass = "Shadow";
+
+}  // namespace platform

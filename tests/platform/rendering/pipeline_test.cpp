@@ -1,0 +1,245 @@
+#include "platform/rendering/line_renderer.h"
+#include "platform/rendering/overlay.h"
+#include "platform/rendering/surface_type.h"
+#include "support/rendering_test.h"
+
+namespace platform {
+namespace {
+
+using testing::ElementsAre;
+using Drawing = RenderingTest;
+
+constexpr Color32 kRed32{255, 0, 0, 255}, kGreen32{0, 255, 0, 255}, kBlue32{0, 0, 255, 255}, kBlack32{0, 0, 0, 255};
+
+struct ProbeFeature : RenderFeature {
+    uint64_t Fingerprint(const Camera&) override { return fingerprint; }
+    void Render(RenderStage stage, CameraFrame& frame) override { onStage(stage, frame); }
+
+    uint64_t fingerprint = 0;
+    std::function<void(RenderStage, CameraFrame&)> onStage = [](RenderStage, CameraFrame&) {};
+};
+
+TEST_F(Drawing, FlatColoursComeBackAsTheSameBytes) {
+    camera->orthographic = true;
+    camera->orthographicSize = 8;
+    AddLight(LightType::Directional, {1, 1, -1});
+    const auto colorOf = [](int i) { return Color32{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), 255}; };
+    const auto placeOf = [](int i) { return Vec3{i % 16 - 7.5f, i / 16 - 7.5f, 0}; };
+    for (int i = 0; i < 256; ++i) {
+        AddShape(MakeQuadMesh({0.6f, 0.6f}), MakeMaterial("Kuvo/Unlit", ToColor(colorOf(i))), placeOf(i));
+    }
+    Environment::Get().sky = MakeShared<Material>("Kuvo/Sky/Color");
+    Environment::Get().sky->SetColor("_Tint", Color::FromBytes(127, 127, 255));
+
+    for (const int level : {0, 2}) {
+        Pipeline::Get().quality = RenderQuality::Preset(level);
+        const Image picture = Picture();
+        for (int i = 0; i < 256; ++i) EXPECT_EQ(At(picture, placeOf(i)), colorOf(i)) << "at quality " << level;
+        EXPECT_EQ(picture.At(0, 0), (Color32{127, 127, 255, 255}));
+    }
+}
+
+TEST_F(Drawing, EdgesAreSmoothAboveTheLowestQuality) {
+    AddShape(MakeSphereMesh(2), MakeMaterial("Kuvo/Unlit", kRed));
+    const auto blendedPixels = [this](int level) {
+        Pipeline::Get().quality = RenderQuality::Preset(level);
+        const Image picture = Picture();
+        return 128 * 128 - CountPixels(picture, kRed32) - CountPixels(picture, kBlack32);
+    };
+    EXPECT_EQ(blendedPixels(0), 0);
+    EXPECT_GT(blendedPixels(1), 100);
+}
+
+TEST_F(Drawing, DepthQueuesAndLayersDecideWhatShows) {
+    const auto nearer = AddShape(MakeQuadMesh(), MakeMaterial("Kuvo/Unlit", kRed), {0, 0, -1});
+    const auto further = AddShape(MakeQuadMesh(), MakeMaterial("Kuvo/Unlit", kGreen));
+    further->materials[0]->SetQueue(2100);
+    EXPECT_EQ(At(Picture(), {}), kRed32) << "the target has no depth buffer of its own";
+
+    further->GetTransform().SetParent(nearer->GetTransform());
+    nearer->GetObject().SetLayer(9);
+    camera->cullingMask = ~MaskOf(9);
+    EXPECT_EQ(At(Picture(), {}), kGreen32) << "a child keeps its own layer";
+
+    camera->cullingMask = kAllLayers;
+    for (const auto& shape : {nearer, further}) SetSurfaceType(*shape->materials[0], SurfaceType::Transparent);
+    EXPECT_EQ(At(Picture(), {}), kRed32) << "far to near within a queue";
+    further->materials[0]->SetQueue(3001);
+    EXPECT_EQ(At(Picture(), {}), kGreen32) << "the queue comes first";
+
+    further->materials.push_back(MakeShared<Material>(*further->materials[0]));
+    further->materials[1]->SetMainColor(kBlue.WithAlpha(0.5f));
+    EXPECT_THAT(At(Picture(), {}), IsColor({0, 188, 188, 255})) << "a further material draws again, blending linearly";
+}
+
+TEST_F(Drawing, CutoutsAndTheVoidShaderLeaveHoles) {
+    const auto shape = AddShape(MakeQuadMesh(), MakeMaterial("Kuvo/Unlit", kRed.WithAlpha(0.4f)));
+    EXPECT_EQ(At(Picture(), {}), kRed32);
+    SetSurfaceType(*shape->materials[0], SurfaceType::Cutout);
+    EXPECT_EQ(At(Picture(), {}), kBlack32);
+    shape->overrides.SetFloat("_Cutoff", 0.3f);
+    EXPECT_EQ(At(Picture(), {}), kRed32);
+    shape->materials[0]->SetShader(Shader::Find("Custom/VoidShader"));
+    EXPECT_EQ(At(Picture(), {}), kBlack32);
+}
+
+TEST_F(Drawing, ACameraDrawsAgainExactlyWhenSomethingHasChanged) {
+    Pipeline& pipeline = Pipeline::Get();
+    const auto texture = MakeShared<Texture2D>(Image(2, 2, kRed32));
+    const auto shape = AddShape(MakeCubeMesh(), MakeMaterial("Kuvo/Lit"));
+    shape->materials[0]->SetMainTexture(texture);
+    const auto light = AddLight(LightType::Directional, {1, 1, -1});
+    auto& feature = pipeline.AddFeature<ProbeFeature>();
+    Vec3 handle;
+    pipeline.afterScene.Add([&](Camera&, Overlay& overlay) { overlay.AddLine(handle, kUp, kRed); });
+    RunFrames();
+
+    const std::pair<const char*, std::function<void()>> kChanges[] = {
+        {"camera", [&] { camera->GetTransform().Translate(kUp); }},
+        {"lens", [&] { camera->fieldOfView = 40; }},
+        {"target",
+         [&] {
+             camera->target = RenderTarget::Take({.size = {128, 128}});
+         }},
+        {"target's content", [&] { Gpu::Blit(texture, camera->target); }},
+        {"object", [&] { shape->GetTransform().Translate(kUp); }},
+        {"mesh", [&] { shape->mesh->MarkChanged(); }},
+        {"material", [&] { shape->materials[0]->SetMainColor(kRed); }},
+        {"texture", [&] { texture->SetPixel(0, 0, kBlue); }},
+        {"override", [&] { shape->overrides.SetFloat("_Metallic", 1); }},
+        {"light", [&] { light->intensity = 2; }},
+        {"ambient", [&] { Environment::Get().ambientColor = kGray; }},
+        {"sky", [&] { Environment::Get().sky = MakeShared<Material>("Kuvo/Sky/Color"); }},
+        {"overlay", [&] { handle = kRight; }},
+        {"feature", [&] { ++feature.fingerprint; }},
+        {"feature's switch", [&] { pipeline.FindFeature("Probe")->active = false; }},
+        {"renderer's switch", [&] { shape->SetEnabled(false); }},
+    };
+    for (const auto& [what, change] : kChanges) {
+        const int64_t before = pipeline.PicturesDrawn();
+        change();
+        RunFrames(3);
+        EXPECT_EQ(pipeline.PicturesDrawn() - before, 1) << what;
+    }
+}
+
+TEST_F(Drawing, CamerasThatShareATargetStackWithoutLeavingTraces) {
+    camera->backgroundColor = kBlue;
+    camera->cullingMask = 0;
+    const auto top = camera->GetObject().Clone()->GetComponent<Camera>();
+    top->order = 1;
+    top->background = Camera::Background::Keep;
+    top->cullingMask = kAllLayers;
+    const auto shape = AddShape(MakeQuadMesh(), MakeMaterial("Kuvo/Unlit", kRed));
+    EXPECT_EQ(At(Picture(), {}), kRed32);
+    RunFrames(2);
+    EXPECT_EQ(Pipeline::Get().PicturesDrawn(), 2);
+
+    shape->GetTransform().SetPosition({2, 0, 0});
+    const Image moved = Picture();
+    EXPECT_EQ(At(moved, {}), kBlue32);
+    EXPECT_EQ(At(moved, {2, 0, 0}), kRed32);
+
+    top->SetEnabled(false);
+    EXPECT_EQ(At(Picture(), {2, 0, 0}), kBlue32);
+}
+
+TEST_F(Drawing, FeaturesSeeEachStageOfThePictureAndItsDepth) {
+    Environment::Get().sky = MakeShared<Material>("Kuvo/Sky/Color");
+    Environment::Get().sky->SetColor("_Tint", kBlue);
+    AddShape(MakeQuadMesh(), MakeMaterial("Kuvo/Unlit", kRed));
+    SetSurfaceType(*AddShape(MakeQuadMesh(), MakeMaterial("Kuvo/Unlit", kGreen), {2, 0, 0})->materials[0],
+                   SurfaceType::Transparent);
+
+    std::vector<Color32> seen;
+    const auto depth = RenderTarget::Take({.size = {128, 128}, .format = PixelFormat::Float});
+    Pipeline::Get().AddFeature<ProbeFeature>().onStage = [&](RenderStage stage, CameraFrame& frame) {
+        seen.push_back(At(frame.color->Read(), {2, 0, 0}));
+        if (stage == RenderStage::PostProcess) frame.color = RenderTarget::Take({.size = {128, 128}});
+        if (stage == RenderStage::AfterPostProcess) Gpu::Blit(frame.depth, depth);
+    };
+    RunFrames();
+    EXPECT_THAT(seen, ElementsAre(kBlack32, kBlack32, kBlue32, kGreen32, kGreen32, Color32{}));
+    const FloatImage depths = depth->ReadFloats();
+    EXPECT_EQ(depths.At(0, 0).r, 1);
+    EXPECT_NEAR(depths.At(64, 64).r, (1 / 0.3 - 1 / 5.0) / (1 / 0.3 - 1 / 1000.0), 1e-4);
+}
+
+TEST_F(Drawing, OverlaysShowThroughTheSceneInTheOrderGiven) {
+    AddShape(MakeQuadMesh({4, 4}), MakeMaterial("Kuvo/Unlit", kRed), {0, 0, -1});
+    Pipeline::Get().afterScene.Add([](Camera&, Overlay& overlay) {
+        overlay.AddQuad({-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, kGreen);
+        overlay.AddLine({-1, 2, 0}, {1, 2, 0}, kWhite);
+        overlay.AddTriangle({-0.5f, -0.5f, 1}, {0, 0.5f, 1}, {0.5f, -0.5f, 1}, kBlue);
+    });
+    const Image picture = Picture();
+    EXPECT_EQ(At(picture, {}), kBlue32);
+    EXPECT_EQ(At(picture, {0.8f, 0.8f, 0}), kGreen32);
+    EXPECT_GT(At(picture, {0, 2, 0}).g, 100);
+}
+
+TEST_F(Drawing, ALineTapersFacesTheCameraAndBakesInItsOwnSpace) {
+    const auto line = SceneObject::Create("line")->AddComponent<LineRenderer>();
+    line->GetTransform().SetPosition({0, 10, 0});
+    line->positions = {{-2, 0, 0}, {0, 0, 0}, {0, 0, 0}, {2, 0, 0}};
+    line->startWidth = 2;
+    line->endWidth = 0;
+    line->startColor = line->endColor = kGreen;
+    line->materials = {MakeMaterial("Kuvo/VertexColor")};
+    line->materials[0]->SetFloat("_Cull", static_cast<float>(Cull::Back));
+
+    const Image picture = Picture();
+    EXPECT_EQ(At(picture, {-1.5f, 0.7f, 0}), kGreen32);
+    EXPECT_EQ(At(picture, {1.5f, 0.3f, 0}), kBlack32);
+    EXPECT_THAT(line->Bake(*camera)->LocalBounds().min, IsNear(Vec3{-2, -11, 0}));
+    LookFrom({0, 5, 0});
+    EXPECT_THAT(line->Bake(*camera)->LocalBounds().min, IsNear(Vec3{-2, -10, -1}));
+}
+
+TEST_F(Drawing, EventsComeInCameraOrderEvenWithoutADeviceAndSurviveDestruction) {
+    Gpu::SetEnabled(false);
+    const auto first = SceneObject::Create("first")->AddComponent<Camera>();
+    first->order = -1;
+    std::vector<std::string> events;
+    Pipeline& pipeline = Pipeline::Get();
+    pipeline.beginCamera.Add([&](Camera& c) { events.push_back("begin " + c.GetName()); });
+    pipeline.afterScene.Add([&](Camera& c, Overlay&) { events.push_back("scene " + c.GetName()); });
+    pipeline.endCamera.Add([&](Camera& c) { events.push_back("end " + c.GetName()); });
+    RunFrames();
+    EXPECT_THAT(events,
+                ElementsAre("begin first", "scene first", "end first", "begin camera", "scene camera", "end camera"));
+    EXPECT_EQ(pipeline.PicturesDrawn(), 0);
+
+    Gpu::SetEnabled(true);
+    pipeline.beginCamera.Add([&](Camera&) { first->GetObject().DestroyNow(), camera->GetObject().DestroyNow(); });
+    RunFrames(2);
+    EXPECT_EQ(pipeline.PicturesDrawn(), 0);
+}
+
+TEST_F(Drawing, ACameraThatIsOffDrawsOnDemand) {
+    camera->SetEnabled(false);
+    camera->backgroundColor = kGreen;
+    EXPECT_EQ(Picture().At(0, 0), Color32{});
+    camera->Render();
+    EXPECT_EQ(camera->target->Read().At(0, 0), kGreen32);
+}
+
+TEST_F(Drawing, PointsMapToThePixelsThatShowThemAndBack) {
+    camera->target = RenderTarget::Take({.size = {90, 160}});
+    LookFrom({2, 1, -4}, {0.3f, 0, 0});
+    const Vec3 point{0.9f, 1.2f, 0.5f};
+    AddShape(MakeSphereMesh(0.15f), MakeMaterial("Kuvo/Unlit", kRed), point);
+    for (const bool orthographic : {false, true}) {
+        camera->orthographic = orthographic;
+        EXPECT_EQ(At(Picture(), point), kRed32);
+        const Vec3 pixel = camera->WorldToScreenPoint(point);
+        EXPECT_THAT(camera->ScreenToWorldPoint(pixel), IsNear(point));
+        const Ray ray = camera->ScreenPointToRay(pixel.XY());
+        EXPECT_THAT(ray.PointAt(Distance(ray.origin, point)), IsNear(point));
+        EXPECT_TRUE(camera->Sees({point, point}));
+        EXPECT_FALSE(camera->Sees(Bounds::FromCenter({4, 2, -8}, kOne)));
+    }
+}
+
+}  // namespace
+}  // namespace platform
