@@ -1,7 +1,7 @@
 #include "platform/particles/particle_emitter.h"
 
 #include "platform/rendering/camera.h"
-#include "support/runtime_test.h"
+#include "support/graphics_test.h"
 
 namespace platform {
 namespace {
@@ -78,6 +78,26 @@ TEST_F(ParticleTest, SquaresFaceTheCameraFromFarToNear) {
         EXPECT_THAT(Normalize(Cross(b - a, c - a)), IsNear(kLeft));
         EXPECT_LE(a.x, std::exchange(depth, a.x) + 1e-5f);
     }
+}
+
+TEST_F(ParticleTest, DrawsSoftDiscsThatCoverOrGlow) {
+    settings.rate = 0;
+    settings.burst = 1;
+    settings.size = {2, 2};
+    settings.startColor = kRed;
+    const auto camera = SceneObject::Create()->AddComponent<Camera>();
+    Material material("Kuvo/Particle");
+    const auto draw = [&] {
+        const auto target = RenderTarget::Take({{65, 65}});
+        const Gpu::TargetScope scope(target);
+        Gpu::Clear(kBlue);
+        Gpu::DrawMesh(*emitter.MeshFor(*camera), emitter.MeshToWorld(), material);
+        return target->Read();
+    };
+    EXPECT_THAT(draw().At(32, 32), IsColor({255, 0, 0, 255}));
+    EXPECT_THAT(draw().At(4, 4), IsColor({0, 0, 255, 255}));
+    material.SetFloat("_Glow", 1);
+    EXPECT_THAT(draw().At(32, 32), IsColor({255, 0, 255, 255}));
 }
 
 }  // namespace
