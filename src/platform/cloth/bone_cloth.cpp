@@ -44,7 +44,7 @@ void SwingingBones::Simulate() {
         if (!IsIntact()) Build();
         disturbed |= ReadPose();
     }
-    if (disturbed || IsInGusts()) calmSteps_ = 0;
+    if (disturbed || IsInGusts() || (Above() && !Above()->IsAtRest())) calmSteps_ = 0;
     if (!IsAtRest()) {
         RunSteps();
         WriteBones();
@@ -81,6 +81,8 @@ bool SwingingBones::IsIntact() const {
     return !links_.empty() && std::ranges::all_of(links_, isInPlace);
 }
 
+const SwingingBones* SwingingBones::Above() const { return above_ && !above_->bones_.empty() ? above_.Get() : nullptr; }
+
 bool SwingingBones::ReadPose() {
     bool changed = false;
     for (size_t i = 0; i < links_.size(); ++i) {
@@ -94,11 +96,13 @@ bool SwingingBones::ReadPose() {
 
         link.posedToWorld = Mat4::Trs(local.position, link.posed, local.scale);
         Quat rotation = link.posed;
-        if (link.parent) {
-            const bool isRoot = bone.parent < 0;
-            link.posedToWorld =
-                (isRoot ? link.parent->LocalToWorld() : links_[bone.parent].posedToWorld) * link.posedToWorld;
-            rotation = (isRoot ? link.parent->Rotation() : bones_[bone.parent].posed.rotation) * rotation;
+        if (const SwingingBones* owner = bone.parent >= 0 ? this : Above()) {
+            const int parent = std::max(bone.parent, 0);
+            link.posedToWorld = owner->links_[parent].posedToWorld * link.posedToWorld;
+            rotation = owner->bones_[parent].posed.rotation * rotation;
+        } else if (link.parent) {
+            link.posedToWorld = link.parent->LocalToWorld() * link.posedToWorld;
+            rotation = link.parent->Rotation() * rotation;
         }
         const Pose posed{link.posedToWorld.Translation(), rotation};
         const Vec3 reach =
@@ -131,11 +135,12 @@ bool SwingingBones::IsInGusts() const {
 }
 
 void SwingingBones::RunSteps() {
+    StrandSurroundings surroundings{influences_.obstacles, influences_.winds};
+    if (Above()) surroundings.above = &Above()->bones_.front();
     unspentSeconds_ = std::min(unspentSeconds_ + Clock::DeltaTime(), kMaxStepsPerFrame * kStrandStep);
     // Rounding to the nearest step gives exactly one to each frame that takes about as long.
     for (; unspentSeconds_ > kStrandStep / 2; unspentSeconds_ -= kStrandStep) {
-        const StrandSurroundings surroundings{influences_.obstacles, influences_.winds,
-                                              Clock::Time() - unspentSeconds_};
+        surroundings.seconds = Clock::Time() - unspentSeconds_;
         calmSteps_ = StepStrands(bones_, settings, surroundings) < kCalmSpeed ? calmSteps_ + 1 : 0;
     }
 }
@@ -177,6 +182,12 @@ void BoneCloth::CollectBones() {
 void BoneCloth::AddTree(Transform& bone, int parent) {
     const int index = AddBone(bone, parent);
     for (int child = 0; child < bone.ChildCount(); ++child) AddTree(bone.Child(child), index);
+}
+
+void SpringBone::CollectBones() {
+    const Ref<Transform> parent = GetTransform().Parent();
+    HangFrom(parent ? parent->GetComponent<SpringBone>() : nullptr);
+    AddBone(GetTransform(), -1);
 }
 
 void BoneCloth::Describe(Fields& fields) {

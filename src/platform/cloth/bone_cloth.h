@@ -35,6 +35,8 @@ protected:
     /// `parent` is the result for the bone's parent, or -1 when that is not simulated here.
     int AddBone(Transform& bone, int parent);
     bool HasBone(Transform& bone) const;
+    /// Makes one strand of these bones and the single bone of `above`, which must be their parent.
+    void HangFrom(Ref<SwingingBones> above) { above_ = above; }
 
 private:
     struct Link {
@@ -61,6 +63,7 @@ private:
     void Simulate();
     void Build();
     bool IsIntact() const;
+    const SwingingBones* Above() const;
     // These two tell whether anything has changed.
     bool ReadPose();
     bool ReadInfluences();
@@ -68,6 +71,7 @@ private:
     void RunSteps();
     void WriteBones();
 
+    Ref<SwingingBones> above_;
     std::vector<Link> links_;
     std::vector<StrandBone> bones_;
     Influences influences_, earlierInfluences_;
@@ -89,10 +93,10 @@ private:
     void AddTree(Transform& bone, int parent);
 };
 
-/// Swings the one bone that it is on. Several down a chain work from the top down.
+/// Swings the one bone that it is on. Those down a chain swing as one strand, each by its own settings.
 class SpringBone final : public SwingingBones {
 private:
-    void CollectBones() override { AddBone(GetTransform(), -1); }
+    void CollectBones() override;
 };
 
 }  // namespace platform

@@ -7,7 +7,11 @@ namespace {
 
 constexpr float kLeapMetres = 0.4f, kLeapDegrees = 60;
 constexpr float kShortestBone = 1e-4f;
+constexpr float kCarriedMotion = 0.6f;  // A hand drags a figure far faster than anybody walks.
+constexpr float kMinDamping = 0.01f;    // Without any, nothing would ever come to rest.
 constexpr int kCollisionPasses = 4;
+constexpr float kInheritedLean = 0.5f;  // Curves a strand towards its end, without losing its shape.
+constexpr float kMaxSpring = 0.5f / Square(kStrandStep);  // Any stiffer would overshoot within a step.
 
 Vec3 NearestOnAxis(const StrandObstacle& obstacle, Vec3 point) {
     const Vec3 axis = obstacle.end - obstacle.start;
@@ -41,27 +45,37 @@ Vec3 AvoidObstacles(Vec3 head, float length, Vec3 direction, std::span<const Str
     return direction;
 }
 
-/// `unbent` is where the bone would be if it only followed its parent.
-void Swing(StrandBone& bone, const Pose& unbent, const StrandSettings& settings, const StrandSurroundings& around) {
+/// Where `bone` is when its parent is at `parentPose` and it does not bend itself.
+Pose Carried(const StrandBone& bone, const StrandBone& parent, const Pose& parentPose) {
+    const Quat turn = parentPose.rotation * Inverse(parent.posed.rotation);
+    return {parentPose.position + turn * (bone.posed.position - parent.posed.position), turn * bone.posed.rotation};
+}
+
+/// Leans `balance` with gravity and wind. Returns the sum of all that pulls on the bone.
+Vec3 Lean(StrandBone& bone, const StrandSettings& settings, const StrandSurroundings& around) {
+    const Quat home = Lerp(bone.posed.rotation, bone.balance.rotation, kInheritedLean);
+    const Vec3 along = home * (bone.reach / Length(bone.reach));
+    Vec3 pull = along * settings.stiffness + Normalize(settings.gravityDirection) * settings.gravity;
+    for (const Wind& wind : around.winds) pull += WindAcceleration(wind, bone.posed * bone.reach, around.seconds);
+    bone.balance.rotation = Quat::FromTo(along, pull) * home;
+    return pull;
+}
+
+// Each tail swings about its own point of balance, like a pendulum as long as the strand above it. Were it sprung to
+// its parent instead, every bone would amplify the one before, and a long strand would crack like a whip.
+void Swing(StrandBone& bone, const Pose& unbent, float pull, const StrandSettings& settings,
+           std::span<const StrandObstacle> obstacles) {
     const float length = Length(bone.reach);
     const Vec3 head = unbent.position;
-    const Vec3 home = unbent.rotation * (bone.reach / length);
-
-    Vec3 load = Normalize(settings.gravityDirection) * settings.gravity;
-    for (const Wind& wind : around.winds) load += WindAcceleration(wind, bone.tail, around.seconds);
-    const Vec3 pull = home * settings.stiffness + load;
-
-    // Only what turns the bone counts, and no more than would carry a very short one past its balance in one step.
-    const Vec3 turning = ProjectOnPlane(ClampLength(pull, 0.5f * length / Square(kStrandStep)), bone.tail - head);
-    const Vec3 velocity = bone.velocity * (1 - Clamp01(settings.damping)) + turning * kStrandStep;
+    const Vec3 acceleration = (bone.balance * bone.reach - bone.tail) * std::min(pull / bone.strandLength, kMaxSpring);
+    const Vec3 velocity = bone.velocity * (1 - Clamp(settings.damping, kMinDamping, 1)) + acceleration * kStrandStep;
     Vec3 direction = Normalize((bone.tail + velocity * kStrandStep - head) / length);
-    if (direction == kZero) direction = home;
+    if (direction == kZero) direction = unbent.rotation * (bone.reach / length);
+    direction = AvoidObstacles(head, length, direction, obstacles, settings.radius);
 
-    // Being shoved by an obstacle gives no speed, or a limb that moves into the cloth would fling it away.
-    const Vec3 unhindered = head + direction * length;
-    direction = AvoidObstacles(head, length, direction, around.obstacles, settings.radius);
+    // Being dragged or shoved may take speed away but gives none, or a limb that moves into the cloth would fling it.
     const Vec3 tail = head + direction * length;
-    bone.velocity = ClampLength(tail - bone.tail, Distance(bone.tail, unhindered)) / kStrandStep;
+    bone.velocity = ClampLength((tail - bone.tail) / kStrandStep, Length(velocity));
     bone.tail = tail;
     bone.bend = Quat::FromTo(bone.reach / length, Inverse(unbent.rotation) * direction);
 }
@@ -71,7 +85,7 @@ void Swing(StrandBone& bone, const Pose& unbent, const StrandSettings& settings,
 void ResetStrandBone(StrandBone& bone) {
     bone.tail = bone.posed * bone.reach;
     bone.velocity = {};
-    bone.simulated = bone.posed;
+    bone.simulated = bone.balance = bone.posed;
     bone.bend = {};
 }
 
@@ -81,6 +95,8 @@ void PoseStrandBone(StrandBone& bone, const Pose& posed, Vec3 reach) {
         const Pose leap = posed * Inverse(bone.posed);
         bone.tail = leap * bone.tail;
         bone.velocity = leap.rotation * bone.velocity;
+    } else {
+        bone.tail += (posed * reach - bone.posed * bone.reach) * kCarriedMotion;
     }
     bone.posed = posed;
     bone.reach = reach;
@@ -89,20 +105,20 @@ void PoseStrandBone(StrandBone& bone, const Pose& posed, Vec3 reach) {
 float StepStrands(std::span<StrandBone> bones, const StrandSettings& settings, const StrandSurroundings& surroundings) {
     float fastest = 0;
     for (StrandBone& bone : bones) {
-        Pose unbent = bone.posed;
-        if (bone.parent >= 0) {
-            const StrandBone& parent = At(bones, bone.parent);
-            const Quat turn = parent.simulated.rotation * Inverse(parent.posed.rotation);
-            unbent = {parent.simulated.position + turn * (bone.posed.position - parent.posed.position),
-                      turn * bone.posed.rotation};
-        }
+        const StrandBone* parent = bone.parent >= 0 ? &At(bones, bone.parent) : surroundings.above;
+        const Pose unbent = parent ? Carried(bone, *parent, parent->simulated) : bone.posed;
+        bone.balance = parent ? Carried(bone, *parent, parent->balance) : bone.posed;
+        bone.strandLength = (parent ? parent->strandLength : 0) + Length(bone.reach);
+
+        const Vec3 earlier = bone.tail;
         if (Length(bone.reach) > kShortestBone) {
-            Swing(bone, unbent, settings, surroundings);
+            Swing(bone, unbent, Length(Lean(bone, settings, surroundings)), settings, surroundings.obstacles);
         } else {
-            ResetStrandBone(bone);
+            bone.tail = unbent.position;
+            bone.bend = {};
         }
         bone.simulated = {unbent.position, Normalize(unbent.rotation * bone.bend)};
-        fastest = std::max(fastest, Length(bone.velocity));
+        fastest = std::max(fastest, Distance(earlier, bone.tail) / kStrandStep);
     }
     return fastest;
 }

@@ -42,13 +42,16 @@ struct StrandBone {
     /// The results of a step: where the bone is, and how it is turned against its pose, in its own axes.
     Pose simulated;
     Quat bend;
+    /// Also results: where it would come to rest among no obstacles, and the length of the strand down to its tail.
+    Pose balance;
+    float strandLength = 0;
 };
 
 /// Puts the bone into its pose, at rest.
 void ResetStrandBone(StrandBone& bone);
 
-/// Gives the bone a new pose. A leap that no body could make in a frame takes the swinging tail along, where it would
-/// otherwise be whipped around.
+/// Gives the bone a new pose. Its tail comes along part of the way, and all of it for a leap that no body could make
+/// in a frame.
 void PoseStrandBone(StrandBone& bone, const Pose& posed, Vec3 reach);
 
 /// What acts on the bones in one step.
@@ -56,6 +59,7 @@ struct StrandSurroundings {
     std::span<const StrandObstacle> obstacles;
     std::span<const Wind> winds;
     double seconds = 0;
+    const StrandBone* above = nullptr;  ///< A bone of another list that those without a parent hang from.
 };
 
 /// Advances by `kStrandStep`. Bones keep their lengths. Returns the speed of the fastest tail.

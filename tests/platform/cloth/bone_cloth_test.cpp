@@ -8,9 +8,9 @@ namespace {
 
 class ClothTest : public RuntimeTest {
 protected:
-    /// A strand of five bones that starts at the body.
-    void Grow(Vec3 segment) {
-        for (int i = 0; i < 5; ++i) {
+    /// A strand that starts at the body.
+    void Grow(Vec3 segment, int count = 5) {
+        for (int i = 0; i < count; ++i) {
             bones.push_back(SceneObject::Create("hair", i == 0 ? Ref(body) : bones.back())->GetTransform());
             if (i > 0) bones.back()->SetLocalPosition(segment);
         }
@@ -104,7 +104,17 @@ TEST_F(ClothTest, TrailsAStepButSurvivesATeleport) {
     }
     body.Translate({0.05f, 0, 0}, Space::World);
     RunFrames();
-    EXPECT_LT(Tip().x, -0.03f);
+    EXPECT_LT(Tip().x, -0.01f);
+}
+
+TEST_F(ClothTest, ALongStrandSwaysWithoutWhipping) {
+    Grow({0, -0.03f, 0}, 25);
+    for (int frame = 0; frame < 300; ++frame) {
+        body.SetPosition({0.25f * SmoothStep(frame / 20.0f), 0, 0});
+        RunFrames();
+        ASSERT_LT(Tip().y, -0.6f) << frame;
+    }
+    EXPECT_TRUE(cloth.IsAtRest());
 }
 
 TEST_F(ClothTest, SpringBonesSwingLikeClothByTheirWeight) {
