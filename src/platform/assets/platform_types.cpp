@@ -6,7 +6,11 @@
 #include "platform/assets/package_types.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/lip_sync.h"
+#include "platform/cloth/bone_cloth.h"
+#include "platform/cloth/wind_zone.h"
+#include "platform/constraints/constraint.h"
 #include "platform/humanoid/animator.h"
+#include "platform/particles/particle_emitter.h"
 #include "platform/physics/collider.h"
 #include "platform/post/lens_flare.h"
 #include "platform/post/volume.h"
@@ -29,6 +33,8 @@ void PackageTypes::AddPlatformTypes() {
     AddComponents<Volume, LensFlare, VolumetricLight>();
     AddComponents<Animator, ClipPlayer>();
     AddComponents<AudioSource, LipSync>();
+    AddComponents<PositionConstraint, RotationConstraint, ScaleConstraint, AimConstraint, ParentConstraint>();
+    AddComponents<BoneCloth, SpringBone, ClothCollider, WindZone, ParticleEmitter>();
 
     AddRecords<VolumeProfile, LensFlareData>();
     AddRecords<Avatar, AnimationClip>();

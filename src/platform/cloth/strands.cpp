@@ -10,7 +10,7 @@ constexpr float kShortestBone = 1e-4f;
 constexpr float kCarriedMotion = 0.6f;  // A hand drags a figure far faster than anybody walks.
 constexpr float kMinDamping = 0.01f;    // Without any, nothing would ever come to rest.
 constexpr int kCollisionPasses = 4;
-constexpr float kInheritedLean = 0.5f;  // Curves a strand towards its end, without losing its shape.
+constexpr float kInheritedLean = 0.5f;                    // Curves a strand towards its end, without losing its shape.
 constexpr float kMaxSpring = 0.5f / Square(kStrandStep);  // Any stiffer would overshoot within a step.
 
 Vec3 NearestOnAxis(const StrandObstacle& obstacle, Vec3 point) {
