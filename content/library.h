@@ -1,0 +1,21 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "content/prelude.h"
+#include "platform/assets/package_writer.h"
+
+namespace content {
+
+/// One package of the starter library.
+struct LibraryItem {
+    /// The package's own name, and its path in the library without ".kvb".
+    std::string_view name;
+    /// Runs in a process of its own with a fresh `Runtime`, and must give the same bytes every time.
+    void (*fill)(PackageWriter& package);
+};
+
+std::span<const LibraryItem> LibraryItems();
+
+}  // namespace content

@@ -1,0 +1,75 @@
+// make_library FOLDER [TEXT]: writes the starter library, or only the items whose names contain TEXT.
+
+#include <map>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "content/library.h"
+#include "platform/io/files.h"
+#include "platform/runtime/runtime.h"
+
+using namespace content;
+
+namespace {
+
+bool Write(const LibraryItem& item, const std::filesystem::path& folder) {
+    try {
+        const Runtime runtime;
+        PackageWriter package{std::string(item.name)};
+        item.fill(package);
+        package.Save(WithFolderCreated(folder / fmt::format("{}.kvb", item.name)));
+        return true;
+    } catch (const std::exception& failure) {
+        fmt::print(stderr, "Cannot make {}: {}\n", item.name, failure.what());
+        return false;
+    }
+}
+
+/// A process has one engine, so items are made side by side in child processes.
+class Jobs {
+public:
+    void Start(const LibraryItem& item, const std::filesystem::path& folder) {
+        if (running_.size() >= std::max(1u, std::thread::hardware_concurrency())) AwaitOne();
+        const pid_t child = fork();
+        if (child == 0) std::exit(Write(item, folder) ? EXIT_SUCCESS : EXIT_FAILURE);
+        if (child > 0) {
+            running_[child] = item.name;
+        } else if (!Write(item, folder)) {
+            succeeded_ = false;
+        }
+    }
+
+    bool Finish() {
+        while (!running_.empty()) AwaitOne();
+        return succeeded_;
+    }
+
+private:
+    void AwaitOne() {
+        int status = 0;
+        const pid_t child = wait(&status);
+        if (WIFSIGNALED(status))
+            fmt::print(stderr, "Making {} ended with signal {}\n", running_[child], WTERMSIG(status));
+        if (status != 0) succeeded_ = false;
+        running_.erase(child);
+    }
+
+    std::map<pid_t, std::string_view> running_;
+    bool succeeded_ = true;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && argc != 3) {
+        fmt::print(stderr, "Usage: make_library FOLDER [TEXT]\n");
+        return 2;
+    }
+    Jobs jobs;
+    for (const LibraryItem& item : LibraryItems()) {
+        if (argc == 2 || item.name.find(argv[2]) != std::string_view::npos) jobs.Start(item, argv[1]);
+    }
+    return jobs.Finish() ? EXIT_SUCCESS : EXIT_FAILURE;
+}
