@@ -4,6 +4,7 @@
 
 #include "platform/base/engine_local.h"
 #include "platform/base/scoped.h"
+#include "platform/canvas/canvas_feature.h"
 #include "platform/graphics/file_kinds.h"
 #include "platform/graphics/gpu.h"
 #include "platform/input/gestures.h"
@@ -63,6 +64,7 @@ void Runtime::RunFrame(double seconds) {
         scheduler.Run(phase);
     }
     Pipeline::Get().DrawCameras();
+    Guarded(DrawCanvasesWithoutCamera);
     detail::ResumeRoutines(Wait::Point::EndOfFrame);
     Stage::Get().DestroyPending();
     Gpu::EndFrame();
