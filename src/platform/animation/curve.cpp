@@ -19,11 +19,6 @@ float Hermite(const CurveKey& from, const CurveKey& to, float time) {
     return from.value + t * (leave + t * (3 * rise - 2 * leave - arrive + t * (leave + arrive - 2 * rise)));
 }
 
-// Text formats have no infinity, so a held value is stored as the steepest tangent there is.
-constexpr float kStoredInfinity = std::numeric_limits<float>::max();
-float StoreTangent(float tangent) { return IsFinite(tangent) ? tangent : kStoredInfinity; }
-float LoadTangent(float stored) { return stored < kStoredInfinity ? stored : kInfinity; }
-
 }  // namespace
 
 Curve::Curve(std::span<const CurveKey> keys) {
@@ -79,13 +74,11 @@ float Curve::Evaluate(float time, size_t& segment) const {
 
 void Curve::Describe(Fields& fields) {
     std::vector<Vec4> stored;
-    for (const CurveKey& key : keys_) {
-        stored.push_back({key.time, key.value, StoreTangent(key.inTangent), StoreTangent(key.outTangent)});
-    }
+    for (const CurveKey& key : keys_) stored.push_back({key.time, key.value, key.inTangent, key.outTangent});
     fields("keys", stored);
     if (!fields.IsLoading()) return;
     keys_.clear();
-    for (const Vec4& key : stored) AddKey({key.x, key.y, LoadTangent(key.z), LoadTangent(key.w)});
+    for (const Vec4& key : stored) AddKey({key.x, key.y, key.z, key.w});
 }
 
 }  // namespace platform
