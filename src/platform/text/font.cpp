@@ -68,8 +68,6 @@ Font::Font(const std::string& family) : face_(std::make_unique<Face>()) {
 
 Font::~Font() = default;
 
-bool Font::Has(char32_t character) const { return FT_Get_Char_Index(face_->face.get(), character) != 0; }
-
 float Font::Advance(char32_t character) {
     const auto [place, isNew] = advances_.try_emplace(character);
     if (isNew) {

@@ -25,8 +25,6 @@ public:
     explicit Font(const std::string& family);
     ~Font();
 
-    bool Has(char32_t character) const;
-
     /// How far the pen moves, as a fraction of the font size. It is not fitted to pixels, so text measures the same at
     /// every scale.
     float Advance(char32_t character);
