@@ -19,7 +19,8 @@ struct Encoder {
     }
 
     Json operator()(const std::string& text) const {
-        return IsValidUtf8(text) ? Json(text) : Json{{"$bytes", Bytes(text.begin(), text.end())}};
+        if (IsValidUtf8(text)) return text;
+        return {{"$bytes", Bytes(text.begin(), text.end())}};
     }
 
     Json operator()(const FieldValue::List& list) const {
@@ -39,7 +40,9 @@ struct Encoder {
     }
 
     Json operator()(const Shared<Resource>& resource) const {
-        return resource ? Json{{"$resource", store(resource)}} : Json();
+        if (!resource) return nullptr;
+        const int number = store(resource);
+        return {{"$resource", number}};
     }
 
     Json operator()(const Ref<Object>& object) const {
