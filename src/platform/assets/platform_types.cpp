@@ -6,6 +6,17 @@
 #include "platform/assets/package_types.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/lip_sync.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/event_system.h"
+#include "platform/canvas/layout.h"
+#include "platform/canvas/picture.h"
+#include "platform/canvas/scroll_view.h"
+#include "platform/canvas/slider.h"
+#include "platform/canvas/text.h"
+#include "platform/canvas/text_input.h"
+#include "platform/canvas/video_player.h"
+#include "platform/canvas/window_drag.h"
 #include "platform/cloth/bone_cloth.h"
 #include "platform/cloth/wind_zone.h"
 #include "platform/constraints/constraint.h"
@@ -35,9 +46,12 @@ void PackageTypes::AddPlatformTypes() {
     AddComponents<AudioSource, LipSync>();
     AddComponents<PositionConstraint, RotationConstraint, ScaleConstraint, AimConstraint, ParentConstraint>();
     AddComponents<BoneCloth, SpringBone, ClothCollider, WindZone, ParticleEmitter>();
+    AddComponents<Canvas, EventSystem, RectTransform, RectMask, CanvasGroup, RawImage, SpriteImage, Text>();
+    AddComponents<LayoutHint, SizeFitter, LinearLayout, GridLayout>();
+    AddComponents<Button, Toggle, ToggleGroup, Slider, ScrollView, TextInput, VideoPlayer, WindowDrag>();
 
     AddRecords<VolumeProfile, LensFlareData>();
-    AddRecords<Avatar, AnimationClip>();
+    AddRecords<Avatar, AnimationClip, Sprite>();
 
     AddResource(SaveDataFile, LoadDataFile);
     AddResource(SaveTexture, LoadTexture);

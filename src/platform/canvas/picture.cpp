@@ -77,6 +77,11 @@ void RawImage::Describe(Fields& fields) {
     fields("uvRect", uvRect);
 }
 
+void Sprite::Describe(Fields& fields) {
+    fields("texture", texture);
+    fields("uvRect", uvRect);
+}
+
 void SpriteImage::Describe(Fields& fields) {
     Picture::Describe(fields);
     fields("sprite", sprite);

@@ -43,11 +43,13 @@ private:
 /// A piece of interface art: a texture, or a part of one.
 class Sprite final : public Resource {
 public:
-    explicit Sprite(Shared<Texture> texture, const Rect& uvRect = {0, 0, 1, 1})
+    explicit Sprite(Shared<Texture> texture = nullptr, const Rect& uvRect = {0, 0, 1, 1})
         : texture(std::move(texture)), uvRect(uvRect) {}
 
     Shared<Texture> texture;
     Rect uvRect;
+
+    void Describe(Fields& fields);
 };
 
 /// The usual background or icon.

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "platform/animation/clip_player.h"
 #include "platform/assets/glb_format.h"
 #include "platform/assets/package_types.h"
 #include "platform/assets/package_writer.h"
@@ -230,6 +231,18 @@ TEST_F(PackageTest, KeepsMaterialsAndTheirTextures) {
     EXPECT_EQ(copiedMap->wrap, Wrap::Clamp);
     EXPECT_EQ(copy->GetTexture("_Sky").As<Cubemap>()->Pixels(), faces);
     EXPECT_EQ(copy->GetTexture("_Glow").As<Texture2D>()->FloatPixels(), faces[3]);
+}
+
+TEST_F(PackageTest, AnAnimatedPropStillMoves) {
+    const auto clip = MakeShared<AnimationClip>();
+    clip->name = "Rise";
+    clip->SetCurve("Bone", "localPosition.y", Curve({{0, 0}, {2, 7}}));
+    figure->AddComponent<ClipPlayer>()->AddClip(clip);
+
+    const auto copy = InstanceFrom(Pack());
+    const auto player = copy->GetComponent<ClipPlayer>();
+    player->Sample(*At(player->States(), 0).clip, 2);
+    EXPECT_FLOAT_EQ(copy->GetTransform().Child(0).LocalPosition().y, 7);
 }
 
 TEST_F(PackageTest, SkipsAnUnknownComponentWithoutBendingReferences) {
