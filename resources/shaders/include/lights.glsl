@@ -1,4 +1,5 @@
 // The lights of the camera that is drawing, as `Lighting` and `ShadowAtlas` publish them. All in world space.
+#include "../post/toon_controls.glsl"
 
 const int kMaxLights = 12;
 const int kMaxShadowTiles = 25;
@@ -45,10 +46,10 @@ vec3 AmbientLight(vec3 n) {
     vec4 light = _Ambient[0] + _Ambient[1] * n.x + _Ambient[2] * n.y + _Ambient[3] * n.z + _Ambient[4] * (n.x * n.y) +
                  _Ambient[5] * (n.y * n.z) + _Ambient[6] * (n.z * n.x) + _Ambient[7] * (n.y * n.y) +
                  _Ambient[8] * (n.x * n.x - n.z * n.z);
-    return max(light.rgb, 0.0);
+    return ControlAmbient(max(light.rgb, 0.0));
 }
 
-vec3 AverageAmbientLight() { return max(_Ambient[0].rgb + _Ambient[7].rgb / 3.0, 0.0); }
+vec3 AverageAmbientLight() { return ControlAmbient(max(_Ambient[0].rgb + _Ambient[7].rgb / 3.0, 0.0)); }
 
 // With its range and its cone, but without its cookie and its shadow.
 Incoming BareLight(int light, vec3 position) {

@@ -34,6 +34,8 @@ vec3 Exposure(vec3 sun, vec3 indirect) {
     return light * pow(max(max(light.r, light.g), max(light.b, 1.0)), -0.7);
 }
 
+vec3 IndirectLight() { return max(AverageAmbientLight() * _ToonIndirect.a, _ToonIndirect.rgb); }
+
 @pass Forward
 @vertex
 void main() { PlaceSurface(); }
@@ -47,40 +49,47 @@ float Band(float value, float edge, float softness) {
 
 // A face stays lit much further round, since a shadow across it reads as a blemish.
 float LitShare(Incoming light, vec3 normal) {
-    return Band(dot(normal, light.direction), _ShadowEdge - 0.35 * _IsFace, _ShadowSoftness) * light.shadow;
+    return Band(dot(normal, light.direction), _ShadowEdge - 0.35 * _IsFace + ShadeGrowth(), _ShadowSoftness) * light.shadow;
 }
 
 // The lookup of a face's shadow is moved towards the light, past its own nose and brow.
 vec3 ShadowReceiver() { return vPosition - _LightAxes[0].xyz * (0.06 * _IsFace); }
 
 void main() {
-    vec4 base = BaseColor();
+    vec4 base = BaseColor() * vec4(_ToonBase, 1.0);
     float coverage = Coverage(base.a);
     vec3 meshNormal = MeshNormal(), normal = MappedNormal(meshNormal), toEye = TowardsEye(vPosition);
 
     Incoming sun = Sun(ShadowReceiver(), meshNormal);
-    vec3 indirect = AverageAmbientLight();
+    sun.radiance *= _ToonMainLight;
+    vec3 indirect = IndirectLight();
     float lit = LitShare(sun, normal);
     vec3 shadowTint = mix(_ShadowTintColor.rgb, _SkinShadowTintColor.rgb, max(_IsSkin, _IsFace));
+    shadowTint = ControlShade(shadowTint);
     // As the sun sinks below the ambient light, the shade that it draws fades with it.
     float contrast = Saturate(2.0 * Luminance(sun.radiance) / (Luminance(indirect) + 1e-4));
     vec3 light = Exposure(sun.radiance, indirect) * mix(shadowTint, vec3(1.0), mix(1.0, lit, contrast));
+#ifdef TOON_CHARACTER
+    // Indirect light is what fills the shade, so any that is added or taken away shows there.
+    light *= mix(Exposure(vec3(0.0), (indirect + 0.2) / (AverageAmbientLight() + 0.2)), vec3(1.0), lit * contrast);
+    light *= 1.0 - 0.45 * _ToonOcclusion * Band(-normal.y, 0.45, _ShadowSoftness);
+#endif
 
     vec3 others = vec3(0.0);
     FOR_OTHER_LIGHTS(index) {
         Incoming other = OtherLight(index, vPosition, meshNormal);
-        others += other.radiance * LitShare(other, normal);
+        others += other.radiance * _ToonOtherLights * LitShare(other, normal);
     }
     light += others / (1.0 + Luminance(others));
 
     float edge = 1.0 - dot(normal, toEye);
-    float rim = Band(edge, 1.0 - _RimWidth, 0.02) * _PerMaterialEnableDepthTextureRimLightAndShadow;
-    vec3 rimLight = _DepthTexRimLightTintColor.rgb * (base.rgb * 0.3 + 0.08) * rim;
+    float rim = Band(edge, 1.0 - RimWidth(_RimWidth), 0.02) * _PerMaterialEnableDepthTextureRimLightAndShadow;
+    vec3 rimLight = _DepthTexRimLightTintColor.rgb * _ToonRim * (base.rgb * 0.3 + 0.08) * rim;
     float glint = pow(max(dot(normal, normalize(sun.direction + toEye + normal * 1e-5)), 1e-4), max(_Shininess, 1.0));
-    vec3 highlight = _SpecularColor.rgb * Band(glint, 0.5, 0.05);
+    vec3 highlight = _SpecularColor.rgb * _ToonSpecular * Band(glint, 0.5, 0.05);
 
     vec3 color = base.rgb * light + (rimLight + highlight) * min(sun.radiance, 1.0) * lit + Emission();
-    outColor = vec4(color, 1.0) * coverage;
+    outColor = vec4(ControlCharacter(color), 1.0) * coverage;
 }
 
 // The back of a slightly swollen copy of the mesh shows around it as a line.
@@ -91,7 +100,7 @@ void main() {
     PlaceSurface();
     // The line keeps its width on the page until the figure is so small that the line would swallow it.
     float metresPerPage = 2.0 * gl_Position.w / abs(uProjection[1][1]);
-    float width = _OutlineWidth * 0.0015 * min(metresPerPage, 4.0);
+    float width = _OutlineWidth * _ToonOutline.a * 0.0015 * min(metresPerPage, 4.0);
     // Pushing it back keeps it from breaking through in creases.
     vec3 swollen = vPosition + (vNormal - TowardsEye(vPosition)) * width;
     gl_Position = uViewProjection * vec4(swollen, 1.0);
@@ -100,8 +109,8 @@ void main() {
 @fragment
 void main() {
     float coverage = Coverage(BaseColor().a);
-    vec3 light = Exposure(_LightColors[0].rgb * float(_LightMask & _HasSun), AverageAmbientLight());
-    outColor = vec4(_OutlineColor.rgb * min(light, 1.0), 1.0) * coverage;
+    vec3 light = Exposure(_LightColors[0].rgb * _ToonMainLight * float(_LightMask & _HasSun), IndirectLight());
+    outColor = vec4(ControlCharacter(_OutlineColor.rgb * _ToonOutline.rgb * min(light, 1.0)), 1.0) * coverage;
 }
 
 #include "../include/shadow_pass.glsl"

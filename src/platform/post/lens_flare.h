@@ -4,7 +4,7 @@
 
 #include "platform/base/resource.h"
 #include "platform/math/color.h"
-#include "platform/post/listed_component.h"
+#include "platform/rendering/listed.h"
 
 namespace platform {
 
@@ -36,7 +36,7 @@ public:
 
 /// Makes the `Light` on its object flare in cameras that have post-processing on. The flare takes the light's colour,
 /// and fades as the light is hidden, leaves the picture or points away.
-class LensFlare final : public ListedComponent<LensFlare> {
+class LensFlare final : public Listed<LensFlare> {
 public:
     Shared<LensFlareData> data;  ///< Without it nothing is drawn.
     float intensity = 1;

@@ -23,7 +23,7 @@ struct ToonCharacter : VolumeOverride {
     Parameter<Color> multiplyColor{kWhite};
     Parameter<float> lerpUsage{0, 0, 1};
     Parameter<Color> lerpColor{kWhite};
-    Parameter<float> occlusionUsage{1, 0, 1};
+    Parameter<float> occlusionUsage{0, 0, 1};  ///< A second, deeper tone on what faces away from the sky.
     Parameter<float> indirectLightMultiplier{1, 0};
     Parameter<Color> indirectLightMinColor{kBlack};
     Parameter<float> mainLightMultiplier{1, 0};
@@ -32,7 +32,7 @@ struct ToonCharacter : VolumeOverride {
     Parameter<Color> additionalLightColor{kWhite};
     Parameter<float> specularMultiplier{1, 0};
     Parameter<Color> specularTint{kWhite};
-    Parameter<float> rimAndShadowWidthMultiplier{1, 0};
+    Parameter<float> rimAndShadowWidthMultiplier{1, 0};  ///< Widens the rim of light, and the shade with it.
     Parameter<float> shadowStrength{1, 0, 2};
     Parameter<Color> shadowTint{kWhite};
     Parameter<float> rimLightMultiplier{1, 0};
@@ -61,7 +61,7 @@ struct ToonScreenOutline : VolumeOverride {
     Parameter<Color> environmentTint{kWhite};
 };
 
-/// Washes the top of the picture with the main light's colour and darkens the bottom.
+/// Washes the top of the picture with the main light's colour, made warmer, and darkens the bottom.
 struct ToonAnimeLight : VolumeOverride {
     Parameter<float> intensity{0, 0, 1};
     Parameter<float> topHeight{0.5f, 0, 1};  ///< How much of the picture the light covers.

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/post/listed_component.h"
 #include "platform/post/volume_profile.h"
+#include "platform/rendering/listed.h"
 
 namespace platform {
 
 /// While it runs, applies a profile to every camera that has post-processing on, wherever that camera is.
-class Volume final : public ListedComponent<Volume> {
+class Volume final : public Listed<Volume> {
 public:
     Shared<VolumeProfile> profile;  ///< May be empty, and may be shared.
 

@@ -29,6 +29,13 @@ public:
         return Slot<T>() ? *Slot<T>() : Slot<T>().emplace();
     }
 
+    /// The override of that effect, or else one with the initial values.
+    template <std::derived_from<VolumeOverride> T>
+    const T& GetOrInitial() const {
+        static const T kInitial;
+        return Find<T>() ? *Find<T>() : kInitial;
+    }
+
     /// Takes over each overriding parameter of each active override of `above`.
     void Overlay(const VolumeProfile& above);
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/post/listed_component.h"
+#include "platform/rendering/listed.h"
 
 namespace platform {
 
 /// Lets the `Light` on its object be seen in the air, as in a haze, by cameras that have post-processing on. Changes
 /// to the light or to these fields show at once.
-class VolumetricLight final : public ListedComponent<VolumetricLight> {
+class VolumetricLight final : public Listed<VolumetricLight> {
 public:
     float brightness = 1;
     /// How quickly the haze dims away from a point or spot light. At 0 it fades only towards the end of the range; at

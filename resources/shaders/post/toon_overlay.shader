@@ -1,0 +1,101 @@
+@shader Post/ToonOverlay
+#include "common.glsl"
+#include "depth.glsl"
+
+// Marks where a character is what the camera sees.
+@pass Characters
+@depthTest always
+@depthWrite off
+@cull off
+
+@vertex
+void main() { gl_Position = uModelViewProjection * vec4(aPosition, 1.0); }
+
+@fragment
+void main() {
+    if (ViewDepth(gl_FragCoord.z) > 1.02 * ViewDepthAt(gl_FragCoord.xy * uTargetSize.zw)) discard;
+    outColor = vec4(1.0);
+}
+
+// The strength of the line in red for the environment and in green for characters. A silhouette's line lies on the
+// nearer thing, so it has that one's settings.
+@pass Edges
+@fragment
+uniform sampler2D _Characters;
+uniform vec4 _Lines;  // Width in whole pixels and strength: for the environment, and for characters.
+
+// Compares the surface at this pixel with the surface `step` to either side.
+float Edge(ivec2 pixel, float window, float depth, ivec2 step) {
+    ivec2 size = textureSize(_SceneDepth, 0);
+    if (any(lessThan(pixel, abs(step))) || any(greaterThanEqual(pixel + abs(step), size))) return 0.0;
+    float before = texelFetch(_SceneDepth, pixel - step, 0).r, after = texelFetch(_SceneDepth, pixel + step, 0).r;
+
+    // Across a plane, window depth is linear up to the last few bits.
+    if (abs(before + after - 2.0 * window) < 4e-7) return 0.0;
+
+    float stride = ViewExtent(depth).y / float(size.y) * length(vec2(step));
+    vec2 slopes = vec2(depth - ViewDepth(before), ViewDepth(after) - depth) / stride;
+    float jump = slopes.y - slopes.x, lean = min(abs(slopes.x), abs(slopes.y));
+    float gap = smoothstep(3.0, 6.0, abs(jump) / (1.0 + 0.5 * lean));
+    // Two pixels share the turn of a crease that runs between them. Ink in proportion to it makes the line smooth.
+    float turn = distance(normalize(vec2(1.0, slopes.x)), normalize(vec2(1.0, slopes.y)));
+    float crease = clamp(turn - 0.25, 0.0, 1.0);
+    return mix(crease, jump > 0.0 ? 1.0 : 0.0, gap);
+}
+
+void main() {
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    float window = texelFetch(_SceneDepth, pixel, 0).r;
+    outColor = vec4(0.0);
+    if (window == 1.0) return;
+
+#ifdef CHARACTERS_APART
+    bool character = textureLod(_Characters, vUv, 0.0).r > 0.0;
+#else
+    bool character = false;
+#endif
+    vec2 line = character ? _Lines.zw : _Lines.xy;
+    float depth = ViewDepth(window);
+    int width = int(line.x);
+    float edge = max(Edge(pixel, window, depth, ivec2(width, 0)), Edge(pixel, window, depth, ivec2(0, width)));
+#ifdef WIDE_LINES
+    int slant = int(line.x * 0.7071 + 0.3);
+    edge = max(edge, max(Edge(pixel, window, depth, ivec2(slant)), Edge(pixel, window, depth, ivec2(slant, -slant))));
+#endif
+    outColor.rg = (character ? vec2(0.0, 1.0) : vec2(1.0, 0.0)) * edge * line.y;
+}
+
+@pass Combine
+@fragment
+uniform sampler2D _MainTex;
+uniform sampler2D _Edges;
+uniform vec4 _EnvironmentTint, _CharacterTint;
+uniform vec4 _TopLight;  // Its colour, and the height that it covers.
+uniform vec4 _BottomShade;  // Its strength, and the height that it covers.
+
+// White gives a darker shade of the surface, black gives black, and a hue shows as itself.
+vec3 Ink(vec3 surface, vec3 tint) {
+    return 0.06 * min(surface, 1.0) * tint + 0.7 * (tint - min(tint.r, min(tint.g, tint.b)));
+}
+
+// 1 at the border, easing to 0 at `height` from it.
+float Wash(float fromBorder, float height) {
+    float t = max(1.0 - fromBorder / max(height, 1e-4), 0.0);
+    return t * t;
+}
+
+void main() {
+    vec4 scene = texelFetch(_MainTex, ivec2(gl_FragCoord.xy), 0);
+    vec3 color = scene.rgb;
+#ifdef OUTLINE
+    vec2 edges = FourTaps(_Edges, vUv, 0.5).rg;
+    float amount = edges.r + edges.g, clear = 1.0 - min(amount, 1.0);
+    vec3 tint = mix(_EnvironmentTint.rgb, _CharacterTint.rgb, edges.g / max(amount, 1e-4));
+    color = mix(Ink(color, tint), color, clear * clear);
+#endif
+#ifdef ANIME_LIGHT
+    color += max(1.0 - color, 0.0) * (1.0 - exp2(-_TopLight.rgb * Wash(1.0 - vUv.y, _TopLight.w)));
+    color *= exp2(-_BottomShade.x * Wash(vUv.y, _BottomShade.y));
+#endif
+    outColor = vec4(color, scene.a);
+}
