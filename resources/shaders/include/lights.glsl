@@ -107,15 +107,42 @@ int ShadowTileOf(int light, vec3 position) {
 
 float ShadowTap(vec2 texel, float depth) { return textureLod(_ShadowMap, vec3(texel * _ShadowSettings.xy, depth), 0.0); }
 
-// The kernel 1 2 2 2 1, slid smoothly between texels. That spans six texels each way, which three filtered taps cover.
+// Both filters slide a small kernel smoothly between texels, and read two of its texels each way with one tap.
+#ifdef WIDE_SHADOW_FILTER
+const float kFilterReach = 2.8;
+
+float ShadowRow(vec3 xs, float y, float depth, vec3 weights) {
+    return dot(weights, vec3(ShadowTap(vec2(xs[0], y), depth), ShadowTap(vec2(xs[1], y), depth),
+                             ShadowTap(vec2(xs[2], y), depth)));
+}
+
+// The kernel 1 2 2 2 1.
 float FilteredShadow(vec2 texel, float depth) {
     vec2 base = floor(texel - 0.5) + 0.5, f = texel - base;
     vec2 lowWeight = 3.0 - 2.0 * f, highWeight = 1.0 + 2.0 * f;
     vec2 low = base - 2.0 + (2.0 - f) / lowWeight, middle = base + 0.5, high = base + 2.0 + f / highWeight;
     vec3 xs = vec3(low.x, middle.x, high.x), weights = vec3(lowWeight.x, 4.0, highWeight.x);
-#define SHADOW_ROW(row) \
-    dot(weights, vec3(ShadowTap(vec2(xs[0], row), depth), ShadowTap(vec2(xs[1], row), depth), ShadowTap(vec2(xs[2], row), depth)))
-    return (SHADOW_ROW(low.y) * lowWeight.y + SHADOW_ROW(middle.y) * 4.0 + SHADOW_ROW(high.y) * highWeight.y) / 64.0;
+    return (ShadowRow(xs, low.y, depth, weights) * lowWeight.y + ShadowRow(xs, middle.y, depth, weights) * 4.0 +
+            ShadowRow(xs, high.y, depth, weights) * highWeight.y) / 64.0;
+}
+#else
+const float kFilterReach = 2.0;
+
+// The kernel 1 1 1.
+float FilteredShadow(vec2 texel, float depth) {
+    vec2 base = floor(texel - 0.5) + 0.5, f = texel - base;
+    vec2 low = base - 1.0 + 1.0 / (2.0 - f), high = base + 1.0 + f / (1.0 + f), share = (1.0 + f) / 3.0;
+    return mix(mix(ShadowTap(low, depth), ShadowTap(vec2(high.x, low.y), depth), share.x),
+               mix(ShadowTap(vec2(low.x, high.y), depth), ShadowTap(high, depth), share.x), share.y);
+}
+#endif
+
+// Steepens the edge of a hard shadow, but never to less than a pixel, where it would turn jagged.
+float Sharpened(float lit, float sharpness) {
+#ifdef FRAGMENT
+    sharpness = clamp(0.5 / (fwidth(lit) + 1e-3), 1.0, sharpness);
+#endif
+    return Saturate((lit - 0.5) * sharpness + 0.5);
 }
 
 float ShadowStrength(int light, vec3 position) {
@@ -129,11 +156,11 @@ float ShadowOnSurface(int light, int tile, Incoming incoming, vec3 position, vec
     vec4 place = _ShadowTiles[tile];
     float facing = dot(normal, incoming.direction);
     float slope = sqrt(Saturate(1.0 - facing * facing));
-    vec3 lift = (normal * (2.8 * slope) + incoming.direction) * (place.z * incoming.reach);
+    vec3 lift = (normal * (kFilterReach * slope) + incoming.direction) * (place.z * incoming.reach);
     vec3 point = InShadowTile(tile, position + lift);
-    if (!IsInsideTile(point, kShadowMargin - 1.0)) return 1.0;
     float lit = FilteredShadow(place.xy + point.xy * _ShadowSettings.z, point.z);
-    return mix(1.0, Saturate((lit - 0.5) * _LightShadows[light].w + 0.5), ShadowStrength(light, position));
+    lit = Sharpened(IsInsideTile(point, kShadowMargin - 1.0) ? lit : 1.0, _LightShadows[light].w);
+    return mix(1.0, lit, ShadowStrength(light, position));
 }
 
 // For a point in mid-air, as in a beam of light: one tap, and no need for a normal.

@@ -41,7 +41,8 @@ uint64_t CameraPainter::Fingerprint(const Pipeline& pipeline, Features features)
     const Camera& camera = *camera_;
     Hasher hasher;
     hasher.Add(camera.GetTransform().WorldPose(), camera.ProjectionMatrix(), camera.cullingMask, camera.background);
-    hasher.Add(camera.backgroundColor, camera.postProcessing, camera.antiAliasing, pipeline.quality);
+    hasher.Add(camera.backgroundColor, camera.postProcessing, camera.antiAliasing);
+    hasher.Add(pipeline.quality.samples, pipeline.quality.shadowResolution, pipeline.quality.wideShadowFilter);
     hasher.Add(ShowsSky() ? Environment::Get().sky->Fingerprint() : 0, overlay.Fingerprint());
     // A camera that only shows the canvas need not follow the lights.
     if (AddRenderers(hasher, camera.cullingMask) || camera.background != Camera::Background::Keep) {

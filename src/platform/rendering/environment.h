@@ -30,7 +30,7 @@ public:
 
     /// Where there is no cube map to reflect, glossy surfaces reflect the ambient light.
     ReflectionMode reflectionMode = ReflectionMode::Skybox;
-    Shared<Cubemap> customReflection;
+    Shared<Cubemap> customReflection;  ///< Without mip maps, it shows unblurred in all but rough surfaces.
 
     /// Takes the sky as it is now for the source of ambient light and reflections. The work waits for the next picture.
     /// Before the first call, the first sky that is drawn is taken.

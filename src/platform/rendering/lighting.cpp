@@ -16,6 +16,7 @@ const Name kSmoothness = "_Smoothness", kOutline = "_Outline", kOutlineWidth = "
 
 const Name kSunShadow = "SUN_SHADOW", kSunCascades = "SUN_CASCADES", kOtherLights = "OTHER_LIGHTS";
 const Name kOtherShadows = "OTHER_SHADOWS", kWithCookies = "COOKIES", kReflections = "REFLECTIONS";
+const Name kWideShadowFilter = "WIDE_SHADOW_FILTER";
 
 /// Up to this smoothness, "pbr.glsl" takes a reflection from the ambient light alone.
 constexpr float kBlurredReflection = 0.5f;
@@ -52,6 +53,7 @@ void Lighting::Prepare(const Pipeline& pipeline, const Camera& camera, const Fru
                        std::span<const DrawItem> items) {
     ChooseLights(camera, frustum);
     shadows_.Update(lights_, items, camera, pipeline.shadowDistance, pipeline.quality.shadowResolution);
+    Gpu::Globals().SetKeyword(kWideShadowFilter, pipeline.quality.wideShadowFilter);
     PublishLights(camera);
     PublishEnvironment();
 }

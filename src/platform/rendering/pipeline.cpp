@@ -19,7 +19,7 @@ struct Pipeline::View {
 };
 
 RenderQuality RenderQuality::Preset(int level) {
-    constexpr RenderQuality kPresets[] = {{1, 512}, {4, 1024}, {4, 2048}};
+    constexpr RenderQuality kPresets[] = {{1, 512}, {4, 1024}, {4, 2048, true}};
     return kPresets[Clamp(level, 0, 2)];
 }
 

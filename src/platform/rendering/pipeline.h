@@ -15,6 +15,7 @@ class Overlay;
 struct RenderQuality {
     int samples = 4;  ///< Per pixel, against jagged edges.
     int shadowResolution = 1024;
+    bool wideShadowFilter = false;  ///< Nine taps instead of four: softer, and twice the work.
 
     /// Levels 0 to 2. A level beyond them is the nearest one.
     static RenderQuality Preset(int level);

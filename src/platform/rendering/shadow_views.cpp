@@ -9,6 +9,11 @@ constexpr float kWidestSpotAngle = 120;
 /// Where the views of a wide scene end, as shares of the depth that has shadows.
 constexpr float kCascadeEnds[] = {0.1f, 0.32f, 1};
 
+/// The filter is a few texels wide, so a soft shadow needs texels of some size, in metres, however fine the map could
+/// be. A tiny scene keeps at least `kFewestSoftTexels` across.
+constexpr float kSoftTexel = 0.004f;
+constexpr float kFewestSoftTexels = 400;
+
 float WithMargin(float width, int resolution) { return width * resolution / (resolution - 2 * (kShadowMargin + 1)); }
 
 Mat4 ViewFrom(const Pose& pose) { return Mat4::Trs(Inverse(pose).position, Inverse(pose).rotation); }
@@ -45,8 +50,10 @@ std::optional<Bounds> CasterBox(std::span<const Bounds> casters, const Mat4& wor
 }
 
 /// The width comes in steps and the centre in whole texels, so that edges do not crawl while something moves.
-ShadowView OrthographicView(const Mat4& worldToLight, const Bounds& box, int resolution) {
-    const float needed = WithMargin(std::max(WidthOf(box), 0.05f), resolution);
+ShadowView OrthographicView(const Mat4& worldToLight, const Bounds& box, int resolution, bool soft) {
+    const float tight = std::max(WidthOf(box), 0.05f);
+    const float blurred = soft ? std::min(kSoftTexel, tight / kFewestSoftTexels) * resolution : 0;
+    const float needed = std::max(WithMargin(tight, resolution), blurred);
     const float width = std::exp2(std::ceil(std::log2(needed) * 4) / 4), texel = width / resolution;
     const Vec2 center = PerAxis([&](float c) { return Round(c / texel) * texel; }, box.Center().XY());
     const Vec2 low = center - Vec2{width, width} / 2, high = center + Vec2{width, width} / 2;
@@ -55,9 +62,10 @@ ShadowView OrthographicView(const Mat4& worldToLight, const Bounds& box, int res
             width};
 }
 
-void AddDirectionalViews(Quat rotation, std::span<const Bounds> casters, const Camera& camera, float distance,
+void AddDirectionalViews(const Light& light, std::span<const Bounds> casters, const Camera& camera, float distance,
                          int resolution, std::vector<ShadowView>& views) {
-    const Mat4 worldToLight = Mat4::Rotate(Inverse(rotation));
+    const Mat4 worldToLight = Mat4::Rotate(Inverse(light.GetTransform().Rotation()));
+    const bool soft = light.shadows == LightShadows::Soft;
     const float front = camera.nearPlane, back = std::min(distance, camera.farPlane);
     if (back <= front) return;
     const Bounds region = SliceBox(camera, front, back, worldToLight);
@@ -67,14 +75,14 @@ void AddDirectionalViews(Quat rotation, std::span<const Bounds> casters, const C
         const std::optional<Bounds> box = CasterBox(casters, worldToLight, region, trim);
         if (!box) return;
         if (WidthOf(*box) <= kWidestSingleView)
-            return views.push_back(OrthographicView(worldToLight, *box, resolution));
+            return views.push_back(OrthographicView(worldToLight, *box, resolution, soft));
     }
     float from = front;
     for (const float share : kCascadeEnds) {
         const float to = Lerp(front, back, share);
         const Bounds slice = SliceBox(camera, std::exchange(from, to), to, worldToLight);
         if (const std::optional<Bounds> box = CasterBox(casters, worldToLight, slice, true)) {
-            views.push_back(OrthographicView(worldToLight, *box, resolution));
+            views.push_back(OrthographicView(worldToLight, *box, resolution, soft));
         }
     }
 }
@@ -86,7 +94,7 @@ void AddShadowViews(const Light& light, std::span<const Bounds> casters, const C
     if (casters.empty()) return;
     const Pose pose = light.GetTransform().WorldPose();
     if (light.type == LightType::Directional) {
-        AddDirectionalViews(pose.rotation, casters, camera, distance, resolution, views);
+        AddDirectionalViews(light, casters, camera, distance, resolution, views);
     } else if (light.type == LightType::Spot && light.spotAngle <= kWidestSpotAngle) {
         views.push_back(PerspectiveView(pose, std::max(light.spotAngle, 1.0f), light.range, resolution));
     } else {

@@ -49,6 +49,19 @@ TEST_F(Lights, ShadowsFallWhereGeometrySays) {
     }
 }
 
+TEST_F(Lights, ASoftShadowHasAWiderEdgeThanAHardOne) {
+    camera->orthographicSize = 0.1f;
+    AddShape(MakeCubeMesh(), MakeMaterial("Kuvo/Lit"), {-2, 1, 0});
+    const auto light = AddLight(LightType::Directional, {-1, 1, 0});
+    const auto edgePixels = [&](LightShadows mode) {
+        light->shadows = mode;
+        return std::ranges::count_if(Picture().pixels, [](Color32 c) { return c.g > 20 && c.g < 200; });
+    };
+    const auto hard = edgePixels(LightShadows::Hard);
+    EXPECT_GT(hard, 0);
+    EXPECT_GT(edgePixels(LightShadows::Soft), 3 * hard);
+}
+
 TEST_F(Lights, ASurfaceNeverShadesItself) {
     // Tilted, so that it counts as a caster; the wide one needs cascades.
     floor->GetTransform().SetEulerAngles({0, 0, 4});
@@ -60,7 +73,10 @@ TEST_F(Lights, ASurfaceNeverShadesItself) {
                 light->spotAngle = 100;
                 const Image unshadowed = Picture();
                 light->shadows = LightShadows::Soft;
-                EXPECT_LE(Difference(Picture(), unshadowed), 3) << size << " " << int(type) << " " << height;
+                for (const bool wide : {false, true}) {
+                    Pipeline::Get().quality.wideShadowFilter = wide;
+                    EXPECT_LE(Difference(Picture(), unshadowed), 3) << size << " " << int(type) << " " << height;
+                }
                 light->GetObject().DestroyNow();
             }
         }
