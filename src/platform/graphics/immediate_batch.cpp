@@ -1,6 +1,7 @@
 #include "platform/graphics/immediate_batch.h"
 
 #include "platform/base/engine_local.h"
+#include "platform/base/hasher.h"
 #include "platform/base/scoped.h"
 #include "platform/graphics/gpu.h"
 
@@ -67,6 +68,22 @@ void ImmediateBatch::Draw(const Material& material, int pass) {
     const ScopeExit forget([this] { Forget(); });
     mesh_.MarkChanged();
     for (int run = 0; run < runCount_; ++run) Gpu::DrawMesh(mesh_, {}, material, {.subMesh = run, .pass = pass});
+}
+
+uint64_t ImmediateBatch::Fingerprint() const {
+    Hasher hasher;
+    hasher.AddBytes(mesh_.positions.data(), mesh_.positions.size() * sizeof(Vec3));
+    hasher.AddBytes(mesh_.colors.data(), mesh_.colors.size() * sizeof(Color));
+    for (const SubMesh& run : std::span(mesh_.subMeshes).first(runCount_)) {
+        hasher.Add(run.topology).AddBytes(run.indices.data(), run.indices.size() * sizeof(uint32_t));
+    }
+    return hasher.Value();
+}
+
+void ImmediateBatch::Reset() {
+    Forget();
+    matrices_.clear();
+    color_ = kWhite;
 }
 
 void ImmediateBatch::Forget() {

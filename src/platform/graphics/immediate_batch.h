@@ -35,6 +35,12 @@ public:
     void Draw();
     void Draw(const Material& material, int pass = 0);
 
+    bool IsEmpty() const { return runCount_ == 0; }
+    /// The same for the same shapes.
+    uint64_t Fingerprint() const;
+    /// Forgets the shapes, the matrices and the colour.
+    void Reset();
+
 private:
     void Add(Primitive primitive, std::initializer_list<Vec3> corners);
     std::vector<uint32_t>& IndicesFor(Topology topology);

@@ -150,7 +150,7 @@ void CameraPainter::PaintScene(Features features, CameraFrame& frame) {
     RunStage(features, RenderStage::AfterSky, frame);
     DrawItems({transparent, visible_.end()});
     RunStage(features, RenderStage::AfterTransparent, frame);
-    Guarded([this] { overlay.Draw(); });
+    if (!overlay.IsEmpty()) Guarded([this] { overlay.Draw(); });
 }
 
 void CameraPainter::DrawItems(std::span<const DrawItem> items) {

@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/graphics/immediate_batch.h"
 #include "platform/rendering/lighting.h"
-#include "platform/rendering/overlay.h"
 #include "platform/rendering/pipeline.h"
 
 namespace platform {
@@ -17,7 +17,7 @@ public:
 
     explicit CameraPainter(Camera& camera) : camera_(camera) {}
 
-    Overlay overlay;
+    ImmediateBatch overlay;
 
     /// Differs whenever the picture would.
     uint64_t Fingerprint(const Pipeline& pipeline, Features features) const;

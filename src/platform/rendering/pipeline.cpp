@@ -55,7 +55,7 @@ Pipeline::View& Pipeline::ViewOf(Camera& camera) {
 
 void Pipeline::Run(Camera& camera, std::span<const Ref<Camera>> earlier, bool always) {
     View& view = ViewOf(camera);
-    view.painter.overlay.Clear();
+    view.painter.overlay.Reset();
     beginCamera.Raise(camera);
     if (view.camera) afterScene.Raise(camera, view.painter.overlay);
     if (view.camera && Gpu::IsEnabled()) Guarded([&] { Refresh(view, earlier, always); });

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-class Overlay;
+class ImmediateBatch;
 
 /// What a picture may cost.
 struct RenderQuality {
@@ -37,8 +37,8 @@ public:
     /// Before anything about the camera or the scene is read.
     Event<Camera&> beginCamera;
     /// Collects what is drawn over the camera's scene objects, ahead of post-processing. Listeners add all of it in
-    /// every frame, and the pipeline notices by itself whether it has changed.
-    Event<Camera&, Overlay&> afterScene;
+    /// every frame, without drawing it, and the pipeline notices by itself whether it has changed.
+    Event<Camera&, ImmediateBatch&> afterScene;
     /// The camera's target holds its picture.
     Event<Camera&> endCamera;
 

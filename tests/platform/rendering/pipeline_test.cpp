@@ -1,5 +1,5 @@
+#include "platform/graphics/immediate_batch.h"
 #include "platform/rendering/line_renderer.h"
-#include "platform/rendering/overlay.h"
 #include "platform/rendering/surface_type.h"
 #include "support/rendering_test.h"
 
@@ -91,7 +91,7 @@ TEST_F(Drawing, ACameraDrawsAgainExactlyWhenSomethingHasChanged) {
     const auto light = AddLight(LightType::Directional, {1, 1, -1});
     auto& feature = pipeline.AddFeature<ProbeFeature>();
     Vec3 handle;
-    pipeline.afterScene.Add([&](Camera&, Overlay& overlay) { overlay.AddLine(handle, kUp, kRed); });
+    pipeline.afterScene.Add([&](Camera&, ImmediateBatch& overlay) { overlay.Line(handle, kUp); });
     RunFrames();
 
     const std::pair<const char*, std::function<void()>> kChanges[] = {
@@ -167,10 +167,12 @@ TEST_F(Drawing, FeaturesSeeEachStageOfThePictureAndItsDepth) {
 
 TEST_F(Drawing, OverlaysShowThroughTheSceneInTheOrderGiven) {
     AddShape(MakeQuadMesh({4, 4}), MakeMaterial("Kuvo/Unlit", kRed), {0, 0, -1});
-    Pipeline::Get().afterScene.Add([](Camera&, Overlay& overlay) {
-        overlay.AddQuad({-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, kGreen);
-        overlay.AddLine({-1, 2, 0}, {1, 2, 0}, kWhite);
-        overlay.AddTriangle({-0.5f, -0.5f, 1}, {0, 0.5f, 1}, {0.5f, -0.5f, 1}, kBlue);
+    Pipeline::Get().afterScene.Add([](Camera&, ImmediateBatch& overlay) {
+        overlay.Line({-1, 2, 0}, {1, 2, 0});
+        overlay.SetColor(kGreen);
+        overlay.Quad({-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0});
+        overlay.SetColor(kBlue);
+        overlay.Triangle({-0.5f, -0.5f, 1}, {0, 0.5f, 1}, {0.5f, -0.5f, 1});
     });
     const Image picture = Picture();
     EXPECT_EQ(At(picture, {}), kBlue32);
@@ -203,7 +205,7 @@ TEST_F(Drawing, EventsComeInCameraOrderEvenWithoutADeviceAndSurviveDestruction) 
     std::vector<std::string> events;
     Pipeline& pipeline = Pipeline::Get();
     pipeline.beginCamera.Add([&](Camera& c) { events.push_back("begin " + c.GetName()); });
-    pipeline.afterScene.Add([&](Camera& c, Overlay&) { events.push_back("scene " + c.GetName()); });
+    pipeline.afterScene.Add([&](Camera& c, ImmediateBatch&) { events.push_back("scene " + c.GetName()); });
     pipeline.endCamera.Add([&](Camera& c) { events.push_back("end " + c.GetName()); });
     RunFrames();
     EXPECT_THAT(events,
