@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 using testing::ElementsAre;
-using Drawing = RenderingTest;
+using Cameras = RenderingTest;
 
 constexpr Color32 kRed32{255, 0, 0, 255}, kGreen32{0, 255, 0, 255}, kBlue32{0, 0, 255, 255}, kBlack32{0, 0, 0, 255};
 
@@ -19,7 +19,7 @@ struct ProbeFeature : RenderFeature {
     std::function<void(RenderStage, CameraFrame&)> onStage = [](RenderStage, CameraFrame&) {};
 };
 
-TEST_F(Drawing, FlatColoursComeBackAsTheSameBytes) {
+TEST_F(Cameras, FlatColoursComeBackAsTheSameBytes) {
     camera->orthographic = true;
     camera->orthographicSize = 8;
     AddLight(LightType::Directional, {1, 1, -1});
@@ -39,7 +39,7 @@ TEST_F(Drawing, FlatColoursComeBackAsTheSameBytes) {
     }
 }
 
-TEST_F(Drawing, EdgesAreSmoothAboveTheLowestQuality) {
+TEST_F(Cameras, EdgesAreSmoothAboveTheLowestQuality) {
     AddShape(MakeSphereMesh(2), MakeMaterial("Kuvo/Unlit", kRed));
     const auto blendedPixels = [this](int level) {
         Pipeline::Get().quality = RenderQuality::Preset(level);
@@ -50,7 +50,7 @@ TEST_F(Drawing, EdgesAreSmoothAboveTheLowestQuality) {
     EXPECT_GT(blendedPixels(1), 100);
 }
 
-TEST_F(Drawing, DepthQueuesAndLayersDecideWhatShows) {
+TEST_F(Cameras, DepthQueuesAndLayersDecideWhatShows) {
     const auto nearer = AddShape(MakeQuadMesh(), MakeMaterial("Kuvo/Unlit", kRed), {0, 0, -1});
     const auto further = AddShape(MakeQuadMesh(), MakeMaterial("Kuvo/Unlit", kGreen));
     further->materials[0]->SetQueue(2100);
@@ -72,7 +72,7 @@ TEST_F(Drawing, DepthQueuesAndLayersDecideWhatShows) {
     EXPECT_THAT(At(Picture(), {}), IsColor({0, 188, 188, 255})) << "a further material draws again, blending linearly";
 }
 
-TEST_F(Drawing, CutoutsAndTheVoidShaderLeaveHoles) {
+TEST_F(Cameras, CutoutsAndTheVoidShaderLeaveHoles) {
     const auto shape = AddShape(MakeQuadMesh(), MakeMaterial("Kuvo/Unlit", kRed.WithAlpha(0.4f)));
     EXPECT_EQ(At(Picture(), {}), kRed32);
     SetSurfaceType(*shape->materials[0], SurfaceType::Cutout);
@@ -83,7 +83,7 @@ TEST_F(Drawing, CutoutsAndTheVoidShaderLeaveHoles) {
     EXPECT_EQ(At(Picture(), {}), kBlack32);
 }
 
-TEST_F(Drawing, ACameraDrawsAgainExactlyWhenSomethingHasChanged) {
+TEST_F(Cameras, ACameraDrawsAgainExactlyWhenSomethingHasChanged) {
     Pipeline& pipeline = Pipeline::Get();
     const auto texture = MakeShared<Texture2D>(Image(2, 2, kRed32));
     const auto shape = AddShape(MakeCubeMesh(), MakeMaterial("Kuvo/Lit"));
@@ -123,7 +123,7 @@ TEST_F(Drawing, ACameraDrawsAgainExactlyWhenSomethingHasChanged) {
     }
 }
 
-TEST_F(Drawing, CamerasThatShareATargetStackWithoutLeavingTraces) {
+TEST_F(Cameras, CamerasThatShareATargetStackWithoutLeavingTraces) {
     camera->backgroundColor = kBlue;
     camera->cullingMask = 0;
     const auto top = camera->GetObject().Clone()->GetComponent<Camera>();
@@ -144,7 +144,7 @@ TEST_F(Drawing, CamerasThatShareATargetStackWithoutLeavingTraces) {
     EXPECT_EQ(At(Picture(), {2, 0, 0}), kBlue32);
 }
 
-TEST_F(Drawing, FeaturesSeeEachStageOfThePictureAndItsDepth) {
+TEST_F(Cameras, FeaturesSeeEachStageOfThePictureAndItsDepth) {
     Environment::Get().sky = MakeShared<Material>("Kuvo/Sky/Color");
     Environment::Get().sky->SetColor("_Tint", kBlue);
     AddShape(MakeQuadMesh(), MakeMaterial("Kuvo/Unlit", kRed));
@@ -165,7 +165,7 @@ TEST_F(Drawing, FeaturesSeeEachStageOfThePictureAndItsDepth) {
     EXPECT_NEAR(depths.At(64, 64).r, (1 / 0.3 - 1 / 5.0) / (1 / 0.3 - 1 / 1000.0), 1e-4);
 }
 
-TEST_F(Drawing, OverlaysShowThroughTheSceneInTheOrderGiven) {
+TEST_F(Cameras, OverlaysShowThroughTheSceneInTheOrderGiven) {
     AddShape(MakeQuadMesh({4, 4}), MakeMaterial("Kuvo/Unlit", kRed), {0, 0, -1});
     Pipeline::Get().afterScene.Add([](Camera&, ImmediateBatch& overlay) {
         overlay.Line({-1, 2, 0}, {1, 2, 0});
@@ -180,7 +180,7 @@ TEST_F(Drawing, OverlaysShowThroughTheSceneInTheOrderGiven) {
     EXPECT_GT(At(picture, {0, 2, 0}).g, 100);
 }
 
-TEST_F(Drawing, ALineTapersFacesTheCameraAndBakesInItsOwnSpace) {
+TEST_F(Cameras, ALineTapersFacesTheCameraAndBakesInItsOwnSpace) {
     const auto line = SceneObject::Create("line")->AddComponent<LineRenderer>();
     line->GetTransform().SetPosition({0, 10, 0});
     line->positions = {{-2, 0, 0}, {0, 0, 0}, {0, 0, 0}, {2, 0, 0}};
@@ -198,7 +198,7 @@ TEST_F(Drawing, ALineTapersFacesTheCameraAndBakesInItsOwnSpace) {
     EXPECT_THAT(line->Bake(*camera)->LocalBounds().min, IsNear(Vec3{-2, -10, -1}));
 }
 
-TEST_F(Drawing, EventsComeInCameraOrderEvenWithoutADeviceAndSurviveDestruction) {
+TEST_F(Cameras, EventsComeInCameraOrderEvenWithoutADeviceAndSurviveDestruction) {
     Gpu::SetEnabled(false);
     const auto first = SceneObject::Create("first")->AddComponent<Camera>();
     first->order = -1;
@@ -218,7 +218,7 @@ TEST_F(Drawing, EventsComeInCameraOrderEvenWithoutADeviceAndSurviveDestruction) 
     EXPECT_EQ(pipeline.PicturesDrawn(), 0);
 }
 
-TEST_F(Drawing, ACameraThatIsOffDrawsOnDemand) {
+TEST_F(Cameras, ACameraThatIsOffDrawsOnDemand) {
     camera->SetEnabled(false);
     camera->backgroundColor = kGreen;
     EXPECT_EQ(Picture().At(0, 0), Color32{});
@@ -226,7 +226,7 @@ TEST_F(Drawing, ACameraThatIsOffDrawsOnDemand) {
     EXPECT_EQ(camera->target->Read().At(0, 0), kGreen32);
 }
 
-TEST_F(Drawing, PointsMapToThePixelsThatShowThemAndBack) {
+TEST_F(Cameras, PointsMapToThePixelsThatShowThemAndBack) {
     camera->target = RenderTarget::Take({.size = {90, 160}});
     LookFrom({2, 1, -4}, {0.3f, 0, 0});
     const Vec3 point{0.9f, 1.2f, 0.5f};
