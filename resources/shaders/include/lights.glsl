@@ -126,7 +126,7 @@ float FilteredShadow(vec2 texel, float depth) {
             ShadowRow(xs, high.y, depth, weights) * highWeight.y) / 64.0;
 }
 #else
-const float kFilterReach = 2.0;
+const float kFilterReach = 2.2;
 
 // The kernel 1 1 1.
 float FilteredShadow(vec2 texel, float depth) {
@@ -138,9 +138,9 @@ float FilteredShadow(vec2 texel, float depth) {
 #endif
 
 // Steepens the edge of a hard shadow, but never to less than a pixel, where it would turn jagged.
-float Sharpened(float lit, float sharpness) {
+float Sharpened(float lit, float sharpness, vec3 position, float texelSize) {
 #ifdef FRAGMENT
-    sharpness = clamp(0.5 / (fwidth(lit) + 1e-3), 1.0, sharpness);
+    sharpness = clamp(kFilterReach * texelSize / (length(fwidth(position)) + 1e-9), 1.0, sharpness);
 #endif
     return Saturate((lit - 0.5) * sharpness + 0.5);
 }
@@ -156,10 +156,11 @@ float ShadowOnSurface(int light, int tile, Incoming incoming, vec3 position, vec
     vec4 place = _ShadowTiles[tile];
     float facing = dot(normal, incoming.direction);
     float slope = sqrt(Saturate(1.0 - facing * facing));
-    vec3 lift = (normal * (kFilterReach * slope) + incoming.direction) * (place.z * incoming.reach);
+    float texelSize = place.z * incoming.reach;
+    vec3 lift = (normal * (kFilterReach * slope) + incoming.direction) * texelSize;
     vec3 point = InShadowTile(tile, position + lift);
     float lit = FilteredShadow(place.xy + point.xy * _ShadowSettings.z, point.z);
-    lit = Sharpened(IsInsideTile(point, kShadowMargin - 1.0) ? lit : 1.0, _LightShadows[light].w);
+    lit = Sharpened(IsInsideTile(point, kShadowMargin - 1.0) ? lit : 1.0, _LightShadows[light].w, position, texelSize);
     return mix(1.0, lit, ShadowStrength(light, position));
 }
 
