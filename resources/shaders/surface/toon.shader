@@ -19,7 +19,7 @@
 @color _SpecularColor 0 0 0 1
 @float _Shininess 50
 
-// A width of 1 is about a pixel and a half in a picture 1000 pixels high.
+// A width of 1 is about two and a half pixels in a picture 1000 pixels high. Thinner lines look beaded.
 @float _Outline 1
 @float _OutlineWidth 1
 @color _OutlineColor 0.25 0.2 0.22 1
@@ -100,7 +100,7 @@ void main() {
     PlaceSurface();
     // The line keeps its width on the page until the figure is so small that the line would swallow it.
     float metresPerPage = 2.0 * gl_Position.w / abs(uProjection[1][1]);
-    float width = _OutlineWidth * _ToonOutline.a * 0.0015 * min(metresPerPage, 4.0);
+    float width = _OutlineWidth * _ToonOutline.a * 0.0026 * min(metresPerPage, 4.0);
     // Pushing it back keeps it from breaking through in creases.
     vec3 swollen = vPosition + (vNormal - TowardsEye(vPosition)) * width;
     gl_Position = uViewProjection * vec4(swollen, 1.0);
