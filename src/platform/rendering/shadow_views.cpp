@@ -11,7 +11,7 @@ constexpr float kCascadeEnds[] = {0.1f, 0.32f, 1};
 
 /// The filter is a few texels wide, so a soft shadow needs texels of some size, in metres, however fine the map could
 /// be. A tiny scene keeps at least `kFewestSoftTexels` across.
-constexpr float kSoftTexel = 0.004f;
+constexpr float kSoftTexel = 0.003f;
 constexpr float kFewestSoftTexels = 400;
 
 float WithMargin(float width, int resolution) { return width * resolution / (resolution - 2 * (kShadowMargin + 1)); }
