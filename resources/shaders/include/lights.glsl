@@ -195,7 +195,9 @@ Incoming OtherLight(int light, vec3 position, vec3 normal) {
 #endif
 #ifdef OTHER_SHADOWS
     if (_LightShadows[light].y > 0.0) {
-        incoming.shadow = ShadowOnSurface(light, ShadowTileOf(light, position), incoming, position, normal);
+        // The point is about to be lifted off its surface, which may take it into the next face of a cube.
+        vec3 lifted = position + normal * (2.0 * _ShadowTiles[int(_LightShadows[light].x)].z * incoming.reach);
+        incoming.shadow = ShadowOnSurface(light, ShadowTileOf(light, lifted), incoming, position, normal);
     }
 #endif
     return incoming;
