@@ -79,6 +79,17 @@ TEST_F(LightEffects, HazeFillsTheConeAndObeysItsSettings) {
     EXPECT_EQ(BrightnessAt(Shot(), kHigh), 0);
 }
 
+TEST_F(LightEffects, HazeIsBrightestTowardsALampOrTheSun) {
+    for (const LightType type : {LightType::Point, LightType::Directional}) {
+        const auto light = AddLight(type, {2, 0, 4}, {-2, 0, -4});
+        light->GetObject().AddComponent<VolumetricLight>();
+        const Image image = Shot();
+        EXPECT_GT(BrightnessAt(image, {0.75f, 0.5f}), BrightnessAt(image, {0.1f, 0.5f}) + 15);
+        light->SetEnabled(false);
+        EXPECT_EQ(BrightnessAt(Shot(), {0.75f, 0.5f}), 0);
+    }
+}
+
 TEST_F(LightEffects, AmbientOcclusionDarkensOnlyTheCorner) {
     camera->postProcessing = false;
     Place(MakeQuadMesh({20, 20}), {0.5f, 0.5f, 4}, "Kuvo/Unlit");
