@@ -9,6 +9,9 @@ class InputCom final : public ComSingleton<InputCom> {
 public:
     /// Restarts the idle counter at 60 frames.
     void SetTickCounting();
+    /// Reads the view camera's angles again, after something else has turned it.
+    void UpdateCameraAngleData();
+    void UnSelectTargetObject(bool isAddToHistory);
 };
 
 }  // namespace Kuvo3

@@ -1,0 +1,9 @@
+#include "actor/rig/fk/fk_physic.h"
+
+#include "core/not_built.h"
+
+namespace KuvoLab {
+
+void FKPhysic::UpdateIsAutoChange() { NotBuilt("FKPhysic::UpdateIsAutoChange"); }
+
+}  // namespace KuvoLab

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "scene/archive/archive_base.h"
+
+namespace Kuvo3 {
+
+/// A light of the scene.
+class ArchiveLight final : public ArchiveBase {
+public:
+    pb::LightNode lightNode;
+    bool isByGlobalColor = false;  ///< It goes when the next colour preset is applied.
+
+    void Unpack(const pb::ArchiveNode& node) override;
+    /// Turns the shadows off, in the stored settings too.
+    void HideShadows();
+};
+
+}  // namespace Kuvo3

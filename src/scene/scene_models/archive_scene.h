@@ -1,0 +1,20 @@
+#pragma once
+
+#include "scene/archive/archive_base.h"
+
+namespace Kuvo3 {
+
+/// A model of scenery, whose parts are numbered.
+class ArchiveScene final : public ArchiveBase {
+public:
+    int bingActorIndexByPose = 0;  ///< The actor whose pose placed it, or 0.
+
+    void SelectChild(int childIndex, bool select);
+    void SetChildActive(int childIndex, bool active);
+    void SetChildLock(int childIndex, bool lock);
+    void DeleteChild(int childIndex);
+    /// Removes it from the scene, but not the objects that were placed inside.
+    void RemoveScene();
+};
+
+}  // namespace Kuvo3
