@@ -1,11 +1,20 @@
 #include "core/boot/init.h"
 
+#include "actor/materials/material_com.h"
 #include "common/timers/global_time_com.h"
 #include "core/bus/native_bridge_com.h"
 #include "core/bus/protocal_tools.h"
+#include "core/scenes/scene_com.h"
+#include "core/undo/oper_stack_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/device/screen.h"
+#include "render/layers/layer_com.h"
+#include "scene/archive/archive_com.h"
+#include "scene/assets/assets_com.h"
+#include "scene/lights/light_com.h"
+#include "viewport/cameras/camera_com.h"
 #include "viewport/input/input_com.h"
+#include "viewport/selection/obj_select_com.h"
 
 namespace Kuvo3 {
 
@@ -15,7 +24,16 @@ void Init::OnCreate() {
     World& world = World::Get();
     world.AddSingleton<NativeBridgeCom>();
     world.AddSingleton<InputCom>();
+    world.AddSingleton<SceneCom>();
+    world.AddSingleton<LayerCom>();
+    world.AddSingleton<AssetsCom>();
+    world.AddSingleton<ArchiveCom>();
+    world.AddSingleton<CameraCom>();
+    world.AddSingleton<OperStackCom>();
+    world.AddSingleton<ObjSelectCom>();
     world.AddSingleton<GlobalTimeCom>();
+    world.AddSingleton<LightCom>();
+    world.AddSingleton<MaterialCom>();
 }
 
 void Init::OnStart() {

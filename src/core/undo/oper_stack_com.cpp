@@ -1,0 +1,94 @@
+#include "core/undo/oper_stack_com.h"
+
+#include "core/bus/protocal_tools.h"
+#include "core/scenes/scene_com.h"
+#include "core/undo/commits.h"
+#include "messages/Operation.pb.h"
+#include "platform/input/input.h"
+#include "render/layers/layer_com.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/input/input_com.h"
+
+namespace Kuvo3 {
+
+void OperStackCom::OnCreate() {
+    World::Com<SceneCom>()->preLoadScene.Add(this, [this](const std::string&) { Reset(); });
+    Listen(pb::Command::OperHistory, &OperStackCom::OnOperHistory);
+    Listen(pb::Command::GetOperHistory, &OperStackCom::SendOperHistory);
+    Listen(pb::Command::BlockOperStack, &OperStackCom::OnBlockOperStack);
+}
+
+void OperStackCom::Update() {
+    if (!waitAddOpt || !Input::WasReleased(MouseButton::Left)) return;
+    Log("添加Opt KeyUp");
+    stack.AddCommit(std::exchange(waitAddOpt, nullptr));
+}
+
+void OperStackCom::Reset() {
+    stack = OperStackBase();
+    cameraStacks.clear();
+    // Left pending, it would enter the next scene's history and alter whichever object has the same id there.
+    waitAddOpt = nullptr;
+}
+
+void OperStackCom::AddCommit(Shared<IOperCommit> commit) {
+    if (CanAdd(commit)) stack.AddCommit(std::move(commit));
+}
+
+void OperStackCom::AddWaitCommit(Shared<IOperCommit> commit) {
+    if (!commit || !CanAdd(commit)) return;
+    if (!waitAddOpt || commit->ContinueDrag(*waitAddOpt)) waitAddOpt = std::move(commit);
+}
+
+bool OperStackCom::CanAdd(const Shared<IOperCommit>& commit) const {
+    if (canAddOptList.empty()) return true;
+    const auto isListed = [this](pb::Command::Method key) { return std::ranges::count(canAddOptList, key) > 0; };
+    if (const auto edit = commit.As<OperArchiveCommit>()) return isListed(edit->optKey);
+    if (const auto edit = commit.As<ObjTranInfoOpCommit>()) return isListed(edit->optKey);
+    return true;
+}
+
+void OperStackCom::AddCameraCommit(Shared<IOperCommit> commit, const std::string& id) {
+    Shared<OperStackBase>& history = cameraStacks[id];
+    if (!history) history = MakeShared<OperStackBase>();
+    history->AddCommit(std::move(commit));
+}
+
+void OperStackCom::UndoCamera(const std::string& id) {
+    if (cameraStacks.contains(id)) Shared<OperStackBase>(cameraStacks.at(id))->Undo();
+}
+
+void OperStackCom::RedoCamera(const std::string& id) {
+    if (cameraStacks.contains(id)) Shared<OperStackBase>(cameraStacks.at(id))->Redo();
+}
+
+std::string OperStackCom::GetCameraID() const {
+    return World::Com<LayerCom>()->IsViewModeCamera() ? World::Com<CameraCom>()->curVCameraId : "c_0";
+}
+
+void OperStackCom::UndoCamera() {
+    UndoCamera(GetCameraID());
+    World::Com<InputCom>()->UpdateCameraAngleData();
+}
+
+void OperStackCom::RedoCamera() {
+    RedoCamera(GetCameraID());
+    World::Com<InputCom>()->UpdateCameraAngleData();
+}
+
+void OperStackCom::OnOperHistory(const pb::OperHistory& request) {
+    if (request.opertype() == pb::OperHistory::Last) Undo();
+    if (request.opertype() == pb::OperHistory::Next) Redo();
+    SendOperHistory();
+}
+
+void OperStackCom::SendOperHistory() const {
+    pb::GetOperHistory reply;
+    if (stack.CanRedo()) reply.add_operlist(pb::GetOperHistory::Next);
+    if (stack.CanUndo()) reply.add_operlist(pb::GetOperHistory::Last);
+    ProtocalTools::SendProtocal(pb::Command::GetOperHistory, reply);
+}
+
+void OperStackCom::OnBlockOperStack(const pb::BlockOperStack& request) { isBlocking = request.on(); }
+
+}  // namespace Kuvo3

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/undo/oper_stack_base.h"
+#include "core/world/com_singleton.h"
+
+namespace Kuvo3 {
+
+/// Undo and redo: one history for the scene, and one for the moves of each virtual camera. None outlasts a scene load.
+/// A service makes its edit first and then records it:
+///
+///     World::Com<OperStackCom>()->AddCommit(MakeShared<OptAnim>(undo, redo));
+class OperStackCom final : public ComSingleton<OperStackCom> {
+public:
+    /// When not empty, the only methods whose archive and selection-list commits are recorded.
+    std::vector<pb::Command::Method> canAddOptList;
+
+    void AddCommit(Shared<IOperCommit> commit);
+    /// For the stream of edits in a drag, which becomes one step when the pointer is released. A commit that does not
+    /// continue the pending one is dropped.
+    void AddWaitCommit(Shared<IOperCommit> commit);
+    bool CanAdd(const Shared<IOperCommit>& commit) const;
+
+    void Undo() { stack.Undo(); }
+    void Redo() { stack.Redo(); }
+    /// The commit that the next undo takes back; empty when there is none.
+    Shared<IOperCommit> GetOptLastOperCommit() const { return stack.GetLastOperCommit(); }
+
+    /// A camera's id is the name of its object.
+    void AddCameraCommit(Shared<IOperCommit> commit, const std::string& id);
+    void UndoCamera(const std::string& id);
+    void RedoCamera(const std::string& id);
+
+    /// The camera that the user is looking through.
+    std::string GetCameraID() const;
+    void UndoCamera();
+    void RedoCamera();
+
+    /// While the host blocks recording, every history drops new commits. Undo and redo still work.
+    bool IsBlocking() const { return isBlocking; }
+
+    /// Forgets all histories and the pending commit.
+    void Reset();
+
+private:
+    void OnCreate() override;
+    void Update() override;
+
+    void OnOperHistory(const pb::OperHistory& request);
+    void SendOperHistory() const;
+    void OnBlockOperStack(const pb::BlockOperStack& request);
+
+    OperStackBase stack;
+    std::map<std::string, Shared<OperStackBase>> cameraStacks;
+    Shared<IOperCommit> waitAddOpt;
+    bool isBlocking = false;
+};
+
+}  // namespace Kuvo3
