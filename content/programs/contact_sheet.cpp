@@ -1,0 +1,173 @@
+// contact_sheet PACKAGE PICTURE [VIEWS...]: draws a package's first model from several sides.
+
+#include "content/figures/test_poses.h"
+#include "platform/assets/package.h"
+#include "platform/base/text.h"
+#include "platform/image/codecs.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/environment.h"
+#include "platform/rendering/light.h"
+#include "platform/rendering/pipeline.h"
+#include "platform/rendering/renderer.h"
+#include "platform/runtime/runtime.h"
+
+using namespace content;
+
+namespace {
+
+constexpr std::string_view kUsage = R"(Usage: contact_sheet PACKAGE PICTURE.png [VIEWS...]
+Each VIEWS is a list of words with commas between, such as crouch,at=J_RightHand,span=0.3,yaw=0/90:
+  rest, crouch, ease   the pose of a humanoid
+  yaw=A/B/...          one picture from each of these directions (0/35/90/180); 0 is the front
+  pitch=A              how far the camera looks down (3)
+  at=OBJECT, span=M    what is in the middle, and the metres from top to bottom (the whole model)
+  only=OBJECT          draws nothing but what is at and below that object, active or not
+  clay                 plain grey materials
+  SHAPE=WEIGHT         a blend shape
+)";
+
+constexpr int kCell = 500, kColumns = 4;
+
+struct Views {
+    std::vector<float> yaws{0, 35, 90, 180};
+    float pitch = 3, span = 0;
+    Ref<Transform> focus;
+};
+
+Ref<Transform> Named(SceneObject& model, const std::string& name) {
+    const Ref<Transform> found = FindNearest(model.GetTransform(), name);
+    if (!found) throw Error("The model has no object \"{}\"", name);
+    return found;
+}
+
+void SetShape(SceneObject& model, const std::string& name, float weight) {
+    bool found = false;
+    for (const auto& skin : model.GetComponentsInChildren<SkinnedMeshRenderer>()) {
+        if (const std::optional<int> shape = skin->mesh->FindBlendShape(name)) {
+            skin->SetBlendShapeWeight(*shape, weight);
+            found = true;
+        }
+    }
+    if (!found) throw Error("The model has no blend shape \"{}\"", name);
+}
+
+void ShowOnly(SceneObject& model, Ref<Transform> shown) {
+    for (Ref<Transform> above = shown; above; above = above->Parent()) above->GetObject().SetActive(true);
+    for (const auto& renderer : model.GetComponentsInChildren<Renderer>()) {
+        renderer->SetEnabled(renderer->GetTransform().IsChildOf(shown));
+    }
+}
+
+void CoverInClay(SceneObject& model) {
+    const auto clay = MakeShared<Material>("Kuvo/Lit");
+    clay->SetMainColor({0.8f, 0.78f, 0.76f});
+    for (const auto& renderer : model.GetComponentsInChildren<Renderer>()) std::ranges::fill(renderer->materials, clay);
+}
+
+Views Prepare(SceneObject& model, std::string_view words) {
+    Views views;
+    for (const auto& word : Split(words, ",")) {
+        const std::string key(word.substr(0, word.find('='))), value(word.substr(word.find('=') + 1));
+        if (key == "crouch") {
+            Crouch(*model.GetComponent<Animator>());
+        } else if (key == "ease") {
+            StandAtEase(*model.GetComponent<Animator>());
+        } else if (key == "yaw") {
+            views.yaws.clear();
+            for (const auto& yaw : Split(value, "/")) views.yaws.push_back(std::stof(yaw));
+        } else if (key == "pitch") {
+            views.pitch = std::stof(value);
+        } else if (key == "span") {
+            views.span = std::stof(value);
+        } else if (key == "at") {
+            views.focus = Named(model, value);
+        } else if (key == "only") {
+            ShowOnly(model, Named(model, value));
+        } else if (key == "clay") {
+            CoverInClay(model);
+        } else if (key != "rest") {
+            SetShape(model, key, std::stof(value));
+        }
+    }
+    return views;
+}
+
+/// The middle and the longest side of what is drawn.
+std::pair<Vec3, float> Measure(SceneObject& model) {
+    Vec3 low = kOne * kInfinity, high = -low;
+    for (const auto& renderer : model.GetComponentsInChildren<Renderer>()) {
+        if (!renderer->IsEnabled()) continue;
+        low = Min(low, renderer->WorldBounds().min);
+        high = Max(high, renderer->WorldBounds().max);
+    }
+    const Vec3 size = high - low;
+    return {(low + high) / 2, std::max({size.x, size.y, size.z})};
+}
+
+/// A long lens, with a key light that goes round with it.
+Ref<Camera> MakeStudio() {
+    const auto camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    camera->fieldOfView = 12;
+    camera->background = Camera::Background::Color;
+    camera->backgroundColor = {0.86f, 0.88f, 0.9f};
+    camera->target = RenderTarget::Take({.size = {kCell, kCell}});
+
+    const auto key = SceneObject::Create("Key", camera->GetTransform())->AddComponent<Light>();
+    key->type = LightType::Directional;
+    key->intensity = 0.9f;
+    key->GetTransform().SetLocalEulerAngles({28, 32, 0});
+    Environment::Get().ambientMode = AmbientMode::Trilight;
+    return camera;
+}
+
+void Photograph(SceneObject& model, const Views& views, Camera& camera, std::vector<Image>& pictures) {
+    const auto [middle, size] = Measure(model);
+    const Vec3 focus = views.focus ? views.focus->Position() : middle;
+    const float distance = (views.span > 0 ? views.span : size * 1.1f) / 2 / std::tan(ToRadians(camera.fieldOfView / 2));
+    camera.nearPlane = distance / 4;
+    camera.farPlane = distance + size * 2;
+    for (const float yaw : views.yaws) {
+        const Quat rotation = Quat::Euler(views.pitch, 180 + yaw, 0);
+        camera.GetTransform().SetWorldPose({focus + rotation * kBack * distance, rotation});
+        camera.Render();
+        pictures.push_back(camera.target->Read());
+    }
+}
+
+Image LayOut(const std::vector<Image>& pictures) {
+    const int count = static_cast<int>(pictures.size());
+    Image sheet(std::min(count, kColumns) * kCell, (count + kColumns - 1) / kColumns * kCell, pictures[0].At(0, 0));
+    for (int i = 0; i < count; ++i) {
+        const int left = i % kColumns * kCell, bottom = sheet.height - (i / kColumns + 1) * kCell;
+        for (int y = 0; y < kCell; ++y) std::copy_n(&pictures[i].At(0, y), kCell, &sheet.At(left, bottom + y));
+    }
+    return sheet;
+}
+
+Image DrawSheet(const Package& package, const std::vector<std::string_view>& allViews) {
+    const Shared<ObjectTemplate> source = At(package.LoadAll<ObjectTemplate>(), 0);
+    const Ref<Camera> camera = MakeStudio();
+    std::vector<Image> pictures;
+    for (const std::string_view words : allViews) {
+        const Ref<SceneObject> model = source->Instantiate();
+        Photograph(*model, Prepare(*model, words), *camera, pictures);
+        model->DestroyNow();
+    }
+    return LayOut(pictures);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+    if (argc < 3) {
+        fmt::print(stderr, "{}", kUsage);
+        return 2;
+    }
+    std::vector<std::string_view> views(argv + 3, argv + argc);
+    if (views.empty()) views.push_back("rest");
+    const Runtime runtime;
+    SavePng(argv[2], DrawSheet(Package(argv[1]), views));
+} catch (const std::exception& failure) {
+    fmt::print(stderr, "{}\n", failure.what());
+    return 1;
+}
