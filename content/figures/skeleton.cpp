@@ -16,7 +16,7 @@ constexpr std::pair<HumanBone, Vec3> kBones[] = {
     {Neck, {0, 1.345f, -0.024f}},
     {Head, {0, 1.445f, -0.010f}},
     {Jaw, {0, 1.470f, 0.008f}},
-    {RightEye, {0.028f, 1.505f, 0.046f}},
+    {RightEye, {0.022f, 1.502f, 0.034f}},
     {RightUpperLeg, {0.082f, 0.850f, 0}},
     {RightLowerLeg, {0.082f, 0.470f, 0.004f}},
     {RightFoot, {0.082f, 0.075f, -0.022f}},

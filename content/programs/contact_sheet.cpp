@@ -123,7 +123,8 @@ Ref<Camera> MakeStudio() {
 void Photograph(SceneObject& model, const Views& views, Camera& camera, std::vector<Image>& pictures) {
     const auto [middle, size] = Measure(model);
     const Vec3 focus = views.focus ? views.focus->Position() : middle;
-    const float distance = (views.span > 0 ? views.span : size * 1.1f) / 2 / std::tan(ToRadians(camera.fieldOfView / 2));
+    const float distance =
+        (views.span > 0 ? views.span : size * 1.1f) / 2 / std::tan(ToRadians(camera.fieldOfView / 2));
     camera.nearPlane = distance / 4;
     camera.farPlane = distance + size * 2;
     for (const float yaw : views.yaws) {

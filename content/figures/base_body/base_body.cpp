@@ -1,0 +1,124 @@
+#include "content/figures/base_body/base_body.h"
+
+#include "content/figures/actor_package.h"
+#include "content/figures/base_body/body_shapes.h"
+#include "content/figures/base_body/face_shapes.h"
+#include "content/figures/base_body/materials.h"
+#include "content/stand_ins.h"
+#include "platform/io/json.h"
+
+namespace content {
+namespace {
+
+using namespace base_body;
+
+/// One mesh's share of the surface.
+struct Piece {
+    Shared<Mesh> mesh;
+    std::vector<int> pointOfVertex;
+};
+
+/// The normals are those of the whole, so that no seam shows between two pieces.
+Piece CutOut(const Shape& whole, std::string name, int firstPart, int endPart) {
+    Shape shape = whole;
+    std::erase_if(shape.faces, [&](const Face& face) { return face.material < firstPart || face.material >= endPart; });
+    for (Face& face : shape.faces) face.material -= firstPart;
+    Piece piece;
+    piece.mesh = ToMesh(shape, std::move(name), 180, &piece.pointOfVertex);
+    const std::vector<Vec3> normals = PointNormals(whole);
+    std::ranges::transform(piece.pointOfVertex, piece.mesh->normals.begin(), [&](int point) { return normals[point]; });
+    AddBodyShapes(*piece.mesh);
+    return piece;
+}
+
+void AddFaceShapes(const Piece& face) {
+    for (const FaceShape& shape : FaceShapes()) {
+        BlendShapeFrame frame;
+        for (const int point : face.pointOfVertex) frame.positions.push_back(shape.offsets[point]);
+        face.mesh->AddBlendShape({"Expression." + shape.name, {std::move(frame)}});
+    }
+}
+
+Shared<Resource> FaceShapeMapping() {
+    FieldValue::List entries;
+    for (int type = 0; type < kStandardFaceShapeCount; ++type) {
+        const FaceShape& shape = FaceShapes()[type];
+        const FieldValue::Record config{{"blendShapeType", Stored(type)}, {"shapeName", Stored(shape.name)}};
+        entries.push_back(Stored(std::pair(shape.label, FieldValue{config})));
+    }
+    return EngineRecord("FaceShapeMapping", {{"faceConfigs", {entries}}});
+}
+
+/// A place to pull the face by. A shape follows a drag up or to the right of the screen, or with a "-" before its name
+/// the opposite one. "*" stands for the side: such a point is there twice, and is given for the figure's left, which
+/// is the right of the screen.
+struct ControlPoint {
+    Vec2 place;
+    std::vector<std::string> horizontal, vertical;
+};
+
+Json ShapeItems(const std::vector<std::string>& names, std::string_view side, bool mirrored) {
+    Json items = Json::array();
+    for (std::string name : names) {
+        const bool reversed = name.starts_with('-');
+        if (reversed) name.erase(0, 1);
+        if (name.ends_with('*')) name.replace(name.size() - 1, 1, side);
+        items.push_back({{"name", name}, {"is_reverse", reversed != mirrored}});
+    }
+    return items;
+}
+
+Json ShapeConfig(const Mesh& face) {
+    const ControlPoint controls[] = {
+        {{0.016f, 1.526f}, {}, {"BrowInnerUp", "-BrowDown*"}},
+        {{0.050f, 1.529f}, {}, {"BrowOuterUp*"}},
+        {{kEyeCentre.x, 1.514f}, {}, {"EyeWide*", "-EyeBlink*"}},
+        {{kEyeCentre.x, 1.490f}, {}, {"EyeSquint*"}},
+        {{0.044f, 1.462f}, {"CheekPuff"}, {"CheekSquint*"}},
+        {kMouthCorner, {"MouthStretch*", "-MouthPucker"}, {"MouthSmile*", "-MouthFrown*"}},
+        {kNoseTip, {}, {"NoseSneerLeft", "NoseSneerRight"}},
+        {{0, 1.446f}, {"MouthLeft", "-MouthRight"}, {"MouthUpperUpLeft", "MouthUpperUpRight"}},
+        {{0, 1.434f}, {}, {"-MouthLowerDownLeft", "-MouthLowerDownRight"}},
+        {{0, 1.416f}, {"JawLeft", "-JawRight"}, {"-JawOpen"}},
+    };
+    Json points = Json::array();
+    for (const ControlPoint& control : controls) {
+        for (const bool right : {false, true}) {
+            if (right && control.place.x == 0) continue;
+            const Vec3 position = OnFace(control.place) * Vec3{right ? 1.0f : -1.0f, 1, 1};
+            const auto nearest =
+                std::ranges::min_element(face.positions, {}, [&](Vec3 p) { return Distance(p, position); });
+            const std::string_view side = right ? "Right" : "Left";
+            points.push_back({{"index", points.size() + 1},
+                              {"meshIndex", nearest - face.positions.begin()},
+                              {"horizontalShapes", ShapeItems(control.horizontal, side, right)},
+                              {"verticalShapes", ShapeItems(control.vertical, side, false)}});
+        }
+    }
+    return {{"path", "Meshes/Face"}, {"points", points}};
+}
+
+}  // namespace
+
+void AddBaseBody(PackageWriter& package) {
+    const Shape surface = WholeSurface();
+    const Piece body = CutOut(surface, "Body", kBodySkin, kFaceSkin),
+                face = CutOut(surface, "Face", kFaceSkin, kPartCount);
+    AddFaceShapes(face);
+    const std::vector<Shared<Material>> materials = MakeMaterials(surface);
+
+    const Skeleton skeleton = HumanSkeleton();
+    const Armature armature("ch_vriod_002", skeleton);
+    MakeHumanoid(armature, skeleton);
+    const Ref<SceneObject> meshes = SceneObject::Create("Meshes", armature.model->GetTransform());
+    const auto bodySkin = armature.AddSkin(body.mesh, {materials[kBodySkin]}, meshes->GetTransform());
+    const auto faceSkin =
+        armature.AddSkin(face.mesh, {materials.begin() + kFaceSkin, materials.end()}, meshes->GetTransform());
+
+    AddAiProxies(armature, skeleton, {meshes, faceSkin, bodySkin, OnFace({0, kEyeCentre.y})});
+    AddActor(package, *armature.model, {"基础素体", "Vriod", ActorMatType::Toon});
+    package.AddText("shape_config.json", ToText(ShapeConfig(*face.mesh), 1));
+    package.Add("FaceShapeConfig.asset", FaceShapeMapping());
+}
+
+}  // namespace content

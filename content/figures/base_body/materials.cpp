@@ -1,0 +1,129 @@
+#include "content/figures/base_body/materials.h"
+
+#include "content/modelling/paint.h"
+
+namespace content::base_body {
+namespace {
+
+constexpr Color kSkin = Color::FromBytes(247, 216, 196), kFlush = Color::FromBytes(240, 160, 150);
+constexpr Color kCrease = Color::FromBytes(190, 124, 108), kLip = Color::FromBytes(226, 134, 130);
+constexpr Color kCloth = Color::FromBytes(104, 122, 146), kTrim = Color::FromBytes(70, 84, 106);
+constexpr Color kHair = Color::FromBytes(112, 82, 70), kInk = Color::FromBytes(58, 40, 42);
+
+/// How much of a pixel lies within an outline, from the metres by which its middle does.
+float Within(float depth, float softness = 0.0012f) { return Ramp(-softness, softness, depth); }
+
+/// How far inside a sports top and a pair of shorts the place is; negative on bare skin.
+float GarmentDepth(Vec3 p) {
+    const float behind = Ramp(0.02f, -0.05f, p.z);
+    const float neckline = Length((p.XY() - Vec2{0, 1.36f}) / Vec2{0.072f, Lerp(0.100f, 0.066f, behind)}) - 1;
+    const float armhole = Length((p.XY() - Vec2{0.19f, 1.315f}) / Vec2{0.088f, 0.135f}) - 1;
+    const float top = std::min({p.y - 1.118f, neckline * 0.08f, armhole * 0.09f, 0.17f - p.x});
+    const float shorts = std::min(0.955f - 0.12f * p.z - p.y, p.y - 0.728f - 0.16f * p.x);
+    return std::max(top, shorts);
+}
+
+Color BodyColor(Vec3 p) {
+    p.x = std::abs(p.x);
+    Color color = kSkin;
+    constexpr std::pair<Vec3, Vec3> kWarmSpots[] = {{{0.081f, 0.475f, 0.056f}, {0.03f, 0.036f, 0.03f}},
+                                                    {{0.405f, 1.295f, -0.058f}, {0.026f, 0.024f, 0.02f}},
+                                                    {{0.81f, 1.295f, -0.02f}, {0.04f, 0.05f, 0.08f}},
+                                                    {{0.085f, 0.01f, 0.16f}, {0.08f, 0.03f, 0.04f}}};
+    for (const auto& [centre, reach] : kWarmSpots) color = Lerp(color, kFlush, 0.22f * Bell(p - centre, reach));
+    color = Lerp(color, kCrease, 0.7f * Bell(p - Vec3{0, 0.998f, 0.083f}, {0.003f, 0.0065f, 0.02f}));
+    const float depth = GarmentDepth(p);
+    return Lerp(color, Lerp(kTrim, kCloth, Within(depth - 0.008f)), Within(depth));
+}
+
+/// Cel shading draws nothing on a face that is lit, so the lines that an illustrator would add are painted on.
+Color FaceColor(Vec3 p) {
+    p.x = std::abs(p.x);
+    Color color = Lerp(kSkin, kFlush, 0.45f * Bell(p - Vec3{0.08f, 1.488f, -0.016f}, {0.008f, 0.016f, 0.012f}));
+    if (p.z < 0.03f) return color;
+
+    const Vec2 place = p.XY();
+    color = Lerp(color, kFlush, 0.34f * Bell(place - Vec2{0.041f, 1.473f}, {0.017f, 0.010f}));
+    color = Lerp(color, kFlush, 0.3f * Bell(place - kNoseTip, {0.006f, 0.006f}));
+    color = Lerp(color, kCrease, 0.75f * Bell(place - Vec2{0.0046f, 1.4618f}, {0.0022f, 0.0009f}));
+    color = Lerp(color, kCrease, 0.25f * Bell(place - Vec2{0, 1.4606f}, {0.005f, 0.0012f}));
+
+    const Vec2 fromEye = place - kEyeCentre;
+    color = Lerp(color, kCrease, 0.24f * Bell(fromEye - Vec2{0.002f, 0.011f}, {0.017f, 0.007f}));
+    const float fold = 0.0176f - 24 * Square(fromEye.x - 0.0005f);
+    color = Lerp(color, kCrease, 0.6f * Bell(Vec2{Square(fromEye.x), fromEye.y - fold}, {0.00016f, 0.0005f}));
+
+    const float across = p.x / kMouthCorner.x, offLine = p.y - MouthLine(p.x);
+    const float upperLip = 0.0036f * (1 - Square(across * 1.08f)) - 0.0008f * Bell(Vec2{p.x, 0}, {0.0022f, 1});
+    const float lowerLip = 0.0052f * (1 - Square(across * 1.12f));
+    color = Lerp(color, kLip, 0.72f * Within(offLine > 0 ? upperLip - offLine : lowerLip + offLine, 0.0009f));
+    return Lerp(color, Lerp(kLip, kInk, 0.6f), Within(0.00045f - std::abs(offLine), 0.0004f) * Ramp(1.12f, 1, across));
+}
+
+/// Dark under the lid and glowing below, with a catchlight.
+Color IrisColor(Vec2 uv) {
+    const Vec2 place = uv * 2 - Vec2{1, 1};
+    const float radius = Length(place);
+    Color color = Lerp(Color::FromBytes(44, 66, 92), Color::FromBytes(104, 176, 190), Ramp(0.5f, -0.75f, place.y));
+    color = Lerp(color, Color::FromBytes(176, 222, 216), 0.6f * Bell(place - Vec2{0, -0.62f}, {0.4f, 0.18f}));
+    color = Lerp(color, Color::FromBytes(30, 40, 58), std::max(Ramp(0.8f, 0.95f, radius), Ramp(0.45f, 0.38f, radius)));
+    color = Lerp(color, kWhite, Ramp(0.24f, 0.2f, Distance(place, {0.34f, 0.36f})));
+    return Lerp(color, kWhite, 0.7f * Ramp(0.11f, 0.07f, Distance(place, {-0.42f, -0.34f})));
+}
+
+Color EyeWhiteColor(Vec2 uv) {
+    const float underLid = Ramp(0.58f, 0.7f, uv.y + 0.9f * Square(uv.x - 0.5f));
+    return Lerp(Color::FromBytes(252, 250, 248), Color::FromBytes(206, 200, 212), underLid);
+}
+
+Shared<Material> Toon(std::string name, Image picture) {
+    const auto texture = MakeShared<Texture2D>(std::move(picture), PixelFormat::Srgb8, MipMaps::Generate);
+    texture->name = name;
+    texture->wrap = Wrap::Clamp;
+    const auto material = MakeShared<Material>("Kuvo/Toon");
+    material->name = std::move(name);
+    material->SetMainTexture(texture);
+    material->SetMainColor(kWhite);
+    return material;
+}
+
+Shared<Material> Skin(std::string name, Image picture, Name kind) {
+    const Shared<Material> material = Toon(std::move(name), std::move(picture));
+    material->SetFloat(kind, 1);
+    material->SetColor("_SkinShadowTintColor", {0.9f, 0.77f, 0.76f});
+    material->SetColor("_DepthTexRimLightTintColor", {0.6f, 0.56f, 0.52f});
+    material->SetColor("_OutlineColor", {0.42f, 0.27f, 0.25f});
+    material->SetFloat("_ShadowSoftness", 0.1f);
+    return material;
+}
+
+/// Drawn on the face: shaded with it, and without a rim or an outline of its own.
+Shared<Material> Feature(std::string name, Image picture) {
+    const Shared<Material> material = Toon(std::move(name), std::move(picture));
+    material->SetFloat("_IsFace", 1);
+    material->SetFloat("_Outline", 0);
+    material->SetFloat("_PerMaterialEnableDepthTextureRimLightAndShadow", 0);
+    return material;
+}
+
+Image Plain(Color color) { return Image(16, 16, ToColor32(color)); }
+
+}  // namespace
+
+std::vector<Shared<Material>> MakeMaterials(const Shape& surface) {
+    // The editor finds materials by these words in their names: "body", "face", "eyelris", "_l" and "_r".
+    return {
+        Skin("BodySkin", PaintSurface(surface, kBodySkin, 1024, kSkin, BodyColor), "_IsSkin"),
+        Skin("FaceSkin", PaintSurface(surface, kFaceSkin, 1024, kSkin, FaceColor), "_IsFace"),
+        Feature("Mouth", Plain(Color::FromBytes(128, 52, 60))),
+        Feature("Teeth", Plain(Color::FromBytes(250, 247, 242))),
+        Feature("Tongue", Plain(Color::FromBytes(222, 118, 122))),
+        Feature("EyeWhite", PaintSquare(128, EyeWhiteColor)),
+        Feature("Eyelris_l", PaintSquare(128, IrisColor)),
+        Feature("Eyelris_r", PaintSquare(128, IrisColor)),
+        Feature("Eyebrow", Plain(kHair)),
+        Feature("Eyeline", Plain(kInk)),
+    };
+}
+
+}  // namespace content::base_body
