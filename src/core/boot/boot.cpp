@@ -3,6 +3,7 @@
 #include "core/boot/init.h"
 #include "core/layers.h"
 #include "platform/scene/scenes.h"
+#include "scene/assets/assets_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -13,6 +14,7 @@ void BuildBootScene() { SceneObject::Create("Init")->AddComponent<Init>(); }
 
 void Boot() {
     for (const auto& [layer, name] : Layer::kNames) NameLayer(layer, std::string(name));
+    RegisterContentTypes();
     Scenes::Register("Kuvo3Boot", BuildBootScene);
     Scenes::Register(std::string(kDefaultScene));
     BuildBootScene();
