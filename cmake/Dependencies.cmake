@@ -10,6 +10,7 @@ find_package(nlohmann_json REQUIRED)
 find_package(glm REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+find_path(JNI_INCLUDE_DIR jni.h HINTS /usr/lib/jvm/default-java ENV JAVA_HOME PATH_SUFFIXES include REQUIRED)
 find_library(TINYGLTF_LIBRARY tinygltf REQUIRED)
 
 pkg_check_modules(Bullet REQUIRED IMPORTED_TARGET bullet)

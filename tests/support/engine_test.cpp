@@ -6,6 +6,7 @@
 #include "core/bus/command_handler.h"
 #include "core/bus/native_bridge.h"
 #include "core/not_built.h"
+#include "platform/device/folders.h"
 #include "platform/graphics/gpu.h"
 
 namespace Kuvo3 {
@@ -13,8 +14,8 @@ namespace Kuvo3 {
 EngineTest::EngineTest(Drawing drawing) {
     runtime_.emplace();
     SetLogEnabled(true);
-    // GPU Gpu::SetEnabled(drawing == Drawing::On);
-    (void)drawing;
+    SetDataFolder(dataFolder.Path());
+    Gpu::SetEnabled(drawing == Drawing::On);
     NativeBridge::ConnectHost([this](std::string_view bytes) { received.push_back(Parse<pb::Command>(bytes)); });
     Boot();
     RunFrames();

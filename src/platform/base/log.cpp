@@ -58,7 +58,7 @@ void SetLogEnabled(bool enabled) { logEnabled = enabled; }
 bool IsLogEnabled() { return logEnabled.load(std::memory_order_relaxed); }
 
 void SetLogEcho(LogEcho echo) {
-    constexpr spdlog::level::level_enum kLevels[] = {spdlog::level::info, spdlog::level::warn, spdlog::level::off};
+    constexpr spdlog::level::level_enum kLevels[] = {spdlog::level::info, spdlog::level::err, spdlog::level::off};
     GetOutputs().console.set_level(At(kLevels, static_cast<int>(echo)));
 }
 

@@ -26,7 +26,7 @@ void SetLogEnabled(bool enabled);
 bool IsLogEnabled();
 
 /// Which lines reach standard error. Observers see all of them whatever is chosen here.
-enum class LogEcho { Everything, WarningsAndErrors, Nothing };
+enum class LogEcho { Everything, Errors, Nothing };
 void SetLogEcho(LogEcho echo);
 
 void WriteLog(LogType type, std::string_view text);

@@ -1,0 +1,85 @@
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "apps/kuvo3/script.h"
+
+namespace {
+
+constexpr int kRunFailed = 1;
+constexpr int kBadInput = 2;
+
+constexpr char kScriptHelp[] = R"(A script has one JSON object a line; blank lines and lines that start with # are skipped.
+
+  {"send": "AddActor", "with": {...}}      send a command, its payload in proto3 JSON
+  {"bytes": "085112..."}                   send raw bytes, in hex
+  {"await": "SceneSnapshot"}               run frames until the engine has sent that command
+  {"frames": 30}                           run frames
+  {"touch": {"id": 0, "phase": "began", "x": 270, "y": 480}}
+  {"key": {"code": "Z", "down": true}}
+  {"seek": 12}                             show that frame of the timeline
+  {"screenshot": "view.png"}               write what is on the screen
+
+In texts, $LIBRARY is the starter library and $DATA the data folder. Each command from the engine is one
+line of JSON on standard output. The exit status is 2 for a bad step and 1 for one that failed.)";
+
+platform::Vec2Int ParseScreen(const std::string& text) {
+    platform::Vec2Int size;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%5dx%5d%c", &size.x, &size.y, &rest) != 2 || size.x < 1 || size.y < 1) {
+        throw CLI::ValidationError("--screen", "expected a size such as 540x960, but got " + text);
+    }
+    return size;
+}
+
+int Fail(int status, std::string_view reason) {
+    std::cerr << "kuvo3: " << reason << '\n';
+    return status;
+}
+
+int Run(const Kuvo3::HostOptions& options, const std::string& scriptPath) {
+    const bool fromInput = scriptPath == "-";
+    std::ifstream file;
+    if (!fromInput) file.open(scriptPath);
+    if (!fromInput && !file) return Fail(kBadInput, "cannot read " + scriptPath);
+    try {
+        Kuvo3::ScriptHost host(options, std::cout);
+        Kuvo3::PlayScript(fromInput ? std::cin : file, fromInput ? "standard input" : scriptPath, host);
+        host.RunUntilWindowCloses();
+        return 0;
+    } catch (const Kuvo3::BadStep& fault) {
+        return Fail(kBadInput, fault.what());
+    } catch (const std::exception& failure) {
+        return Fail(kRunFailed, failure.what());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app("Kuvo3, a 3D scene engine for illustrators.", "kuvo3");
+    app.set_version_flag("--version", std::string("kuvo3 ") + kuvo3_version());
+    app.require_subcommand(1);
+
+    Kuvo3::HostOptions options;
+    std::string script;
+    CLI::App& run = *app.add_subcommand("run", "Start the engine and play a script of commands");
+    run.add_option_function<std::string>(
+           "--screen", [&](const std::string& text) { options.screen = ParseScreen(text); }, "Screen size (540x960)")
+        ->type_name("WxH");
+    run.add_option("--dpi", options.dpi, "Dots per inch of the screen (200)")->check(CLI::Range(1, 2000));
+    run.add_option("--data", options.dataFolder, "Folder for caches and preferences (a temporary one)")->type_name("DIR");
+    run.add_flag("--window", options.window, "Run in real time in a window, which stays open after the script");
+    run.add_flag("--quiet", options.quiet, "Log only errors");
+    run.add_option("SCRIPT", script, "The script's file, or - for standard input")->required();
+    run.footer(kScriptHelp);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& fault) {
+        return app.exit(fault) == 0 ? 0 : kBadInput;
+    }
+    return Run(options, script);
+}

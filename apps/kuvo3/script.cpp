@@ -1,0 +1,167 @@
+#include "apps/kuvo3/script.h"
+
+#include <charconv>
+
+#include "core/bus/protocal_tools.h"
+#include "core/not_built.h"
+#include "messages/json.h"
+#include "messages/payload_types.h"
+#include "platform/base/text.h"
+#include "platform/device/folders.h"
+#include "platform/io/json.h"
+
+namespace Kuvo3 {
+namespace {
+
+/// What a line asks for, once it has been understood.
+using Action = std::function<void(ScriptHost&)>;
+
+void RequireOnly(const Json& object, std::initializer_list<std::string_view> known) {
+    if (!object.is_object()) throw BadStep("expected an object but found {}", object.dump());
+    for (const auto& member : object.items()) {
+        if (std::ranges::count(known, member.key()) == 0) throw BadStep("\"{}\" does not belong here", member.key());
+    }
+}
+
+template <class T>
+T Member(const Json& object, const std::string& name) {
+    if (!object.contains(name)) throw BadStep("\"{}\" is missing", name);
+    return platform::FromJson<T>(object[name], name);
+}
+
+pb::Command::Method MethodMember(const Json& step, const std::string& name) {
+    pb::Command::Method method{};
+    const auto text = Member<std::string>(step, name);
+    if (!pb::Command::Method_Parse(text, &method)) throw BadStep("there is no method \"{}\"", text);
+    return method;
+}
+
+void ExpandFolders(Json& json) {
+    if (json.is_structured()) {
+        for (Json& item : json) ExpandFolders(item);
+    } else if (json.is_string()) {
+        json = ReplaceAll(ReplaceAll(json.get<std::string>(), "$LIBRARY", kuvo3_library_folder()), "$DATA", DataFolder().string());
+    }
+}
+
+/// Passes something to the engine, whose refusal is the script's fault, and runs a frame.
+Action Feed(std::function<bool(ScriptHost&)> feed) {
+    return [feed = std::move(feed)](ScriptHost& host) {
+        if (!feed(host)) throw BadStep("{}", kuvo3_last_error());
+        host.RunFrame();
+    };
+}
+
+Action SendBytes(std::string bytes) {
+    return Feed([bytes = std::move(bytes)](ScriptHost& host) { return host.Send(bytes); });
+}
+
+Action ReadSend(const Json& step) {
+    const pb::Command::Method method = MethodMember(step, "send");
+    const google::protobuf::Descriptor* const type = PayloadType(method);
+    if (!type && step.contains("with")) throw BadStep("{} carries no payload", pb::Command::Method_Name(method));
+    if (!type) return SendBytes(ProtocalTools::PackCmd(method));
+    const auto payload = NewMessage(*type);
+    if (step.contains("with")) Kuvo3::FromJson(step["with"].dump(), *payload);
+    return SendBytes(ProtocalTools::PackCmd(method, *payload));
+}
+
+Action ReadBytes(const Json& step) {
+    const std::string hex = ReplaceAll(Member<std::string>(step, "bytes"), " ", "");
+    std::string bytes;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const std::string_view pair = std::string_view(hex).substr(i, 2);
+        uint8_t byte = 0;
+        if (std::from_chars(pair.begin(), pair.end(), byte, 16).ptr != pair.begin() + 2) {
+            throw BadStep("\"{}\" is no byte in hex", pair);
+        }
+        bytes += static_cast<char>(byte);
+    }
+    return SendBytes(std::move(bytes));
+}
+
+Action ReadAwait(const Json& step) {
+    return [method = MethodMember(step, "await")](ScriptHost& host) { host.Await(method); };
+}
+
+Action ReadFrames(const Json& step) {
+    return [count = Member<unsigned>(step, "frames")](ScriptHost& host) {
+        for (unsigned i = 0; i < count && !host.IsClosed(); ++i) host.RunFrame();
+    };
+}
+
+Action ReadTouch(const Json& step) {
+    constexpr std::string_view kPhases[] = {"began", "moved", "ended", "cancelled"};
+    const Json& touch = step["touch"];
+    RequireOnly(touch, {"id", "phase", "x", "y"});
+    const auto name = std::ranges::find(kPhases, Member<std::string>(touch, "phase"));
+    if (name == std::end(kPhases)) throw BadStep("the phase is one of {}", fmt::join(kPhases, ", "));
+    const auto phase = static_cast<kuvo3_touch_phase>(name - kPhases);
+    const int id = touch.contains("id") ? Member<int>(touch, "id") : 0;
+    const Vec2 at{Member<float>(touch, "x"), Member<float>(touch, "y")};
+    return Feed([=](ScriptHost& host) { return kuvo3_touch(host.Engine(), id, phase, at.x, at.y); });
+}
+
+Action ReadKey(const Json& step) {
+    const Json& key = step["key"];
+    RequireOnly(key, {"code", "down"});
+    return Feed([code = Member<std::string>(key, "code"), down = Member<bool>(key, "down")](ScriptHost& host) {
+        return kuvo3_key(host.Engine(), code.c_str(), down);
+    });
+}
+
+Action ReadSeek(const Json& step) {
+    Member<int>(step, "seek");
+    return [](ScriptHost& host) {
+        NotBuilt("TimeLineCom::Seek");
+        host.RunFrame();
+    };
+}
+
+Action ReadScreenshot(const Json& step) {
+    return [path = Member<std::string>(step, "screenshot")](ScriptHost& host) { host.SaveScreenshot(path); };
+}
+
+struct StepKind {
+    const char* name;
+    Action (*read)(const Json& step);
+    std::string_view option;  // The one other member that the step may have.
+};
+
+constexpr StepKind kStepKinds[] = {
+    {"send", ReadSend, "with"}, {"bytes", ReadBytes}, {"await", ReadAwait}, {"frames", ReadFrames},
+    {"touch", ReadTouch},       {"key", ReadKey},     {"seek", ReadSeek},   {"screenshot", ReadScreenshot},
+};
+
+Action ReadStep(std::string_view line) try {
+    Json step = ParseJson(line, "the step");
+    ExpandFolders(step);
+    for (const StepKind& kind : kStepKinds) {
+        if (!step.contains(kind.name)) continue;
+        RequireOnly(step, {kind.name, kind.option});
+        return kind.read(step);
+    }
+    throw BadStep("this is no known step; 'kuvo3 run --help' lists them");
+} catch (const std::exception& fault) {
+    throw BadStep("{}", fault.what());
+}
+
+}  // namespace
+
+void PlayScript(std::istream& script, std::string_view source, ScriptHost& host) {
+    std::string text;
+    for (int number = 1; !host.IsClosed() && std::getline(script, text); ++number) {
+        const std::string_view line = Trim(text);
+        if (line.empty() || line.starts_with('#')) continue;
+        try {
+            ReadStep(line)(host);
+        } catch (const BadStep& fault) {
+            throw BadStep("{}, line {}: {}", source, number, fault.what());
+        } catch (const std::exception& failure) {
+            throw Error("{}, line {}: {}", source, number, failure.what());
+        }
+    }
+    if (script.bad()) throw BadStep("cannot read {}", source);
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,90 @@
+#include "apps/kuvo3/script_host.h"
+
+#include <thread>
+
+#include "core/bus/command_handler.h"
+#include "messages/json.h"
+#include "messages/unpack.h"
+#include "platform/device/screen.h"
+#include "platform/image/codecs.h"
+#include "platform/io/files.h"
+#include "platform/window/window.h"
+
+namespace Kuvo3 {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+void Require(bool succeeded) {
+    if (!succeeded) throw Error("{}", kuvo3_last_error());
+}
+
+}  // namespace
+
+ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out) : out_(out) {
+    const kuvo3_settings settings{
+        .width = options.screen.x,
+        .height = options.screen.y,
+        .dpi = static_cast<float>(options.dpi),
+        .data_folder = options.dataFolder.empty() ? nullptr : options.dataFolder.c_str(),
+        .on_command = [](void* self, const uint8_t* bytes,
+                         size_t size) { static_cast<ScriptHost*>(self)->Print(AsText({bytes, size})); },
+        .user = this,
+        .quiet = options.quiet,
+    };
+    engine_.reset(kuvo3_create(&settings));
+    Require(engine_ != nullptr);
+    if (options.window) window_ = std::make_unique<Window>("Kuvo3");
+    Await(pb::Command::InitComplete);
+}
+
+ScriptHost::~ScriptHost() = default;
+
+bool ScriptHost::Send(std::string_view bytes) {
+    heard_.clear();
+    return kuvo3_send(Engine(), AsBytes(bytes).data(), bytes.size());
+}
+
+void ScriptHost::RunFrame() {
+    ++frame_;
+    const double seconds = window_ ? WaitForNextFrame() : 1.0 / 60;
+    if (window_ && !window_->PollEvents()) isClosed_ = true;
+    Require(kuvo3_run_frame(Engine(), seconds));
+    if (window_) window_->Present();
+}
+
+double ScriptHost::WaitForNextFrame() {
+    std::this_thread::sleep_until(lastFrame_ + std::chrono::duration<double>(kuvo3_frame_interval(Engine())));
+    const Steady::time_point before = std::exchange(lastFrame_, Steady::now());
+    return std::chrono::duration<double>(lastFrame_ - before).count();
+}
+
+void ScriptHost::Await(int method) {
+    const Steady::time_point deadline = Steady::now() + std::chrono::seconds(30);
+    while (!heard_.contains(method) && !isClosed_) {
+        if (Steady::now() > deadline) throw Error("the engine did not send {} within 30 seconds", MethodName(method));
+        RunFrame();
+    }
+}
+
+void ScriptHost::SaveScreenshot(const std::filesystem::path& path) {
+    Image picture(Screen::Get().size.x, Screen::Get().size.y);
+    Require(kuvo3_read_screen(Engine(), &picture.pixels[0].r, picture.pixels.size() * sizeof(Color32)));
+    for (Color32& pixel : picture.pixels) pixel.a = 255;  // Nothing shows through a screen.
+    SavePng(WithFolderCreated(std::filesystem::absolute(path)), picture);
+}
+
+void ScriptHost::RunUntilWindowCloses() {
+    while (window_ && !isClosed_) RunFrame();
+}
+
+void ScriptHost::Print(std::string_view bytes) {
+    const auto command = Parse<pb::Command>(bytes);
+    heard_.insert(command.main());
+    // A few replies travel under another message's method, so the payload says itself what it is.
+    const std::string payload = command.has_details() ? ToJson(*UnpackByTypeUrl(command.details())) : "{}";
+    out_ << fmt::format(R"({{"frame": {}, "method": "{}", "payload": {}}})", frame_, MethodName(command.main()), payload)
+         << std::endl;
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "kuvo3/kuvo3.h"
+#include "platform/math/vec.h"
+
+namespace platform {
+class Window;
+}
+
+namespace Kuvo3 {
+
+struct HostOptions {
+    platform::Vec2Int screen{540, 960};
+    int dpi = 200;
+    std::string dataFolder;  ///< Empty for a temporary one.
+    bool window = false;
+    bool quiet = false;
+};
+
+/// Plays the host application for a script: owns the engine, runs its frames, and prints each command that it sends as
+/// a line of JSON. Without a window every frame is 1/60 s and nothing sleeps, so that runs repeat.
+class ScriptHost {
+public:
+    /// Returns once the engine has sent `InitComplete`.
+    ScriptHost(const HostOptions& options, std::ostream& out);
+    ~ScriptHost();
+
+    kuvo3_engine* Engine() const { return engine_.get(); }
+
+    /// False when the engine refuses the bytes.
+    bool Send(std::string_view bytes);
+
+    void RunFrame();
+
+    /// Runs frames until the engine has sent that method since the latest `Send`. Throws after 30 seconds.
+    void Await(int method);
+
+    void SaveScreenshot(const std::filesystem::path& path);
+
+    /// True once the user has closed the window.
+    bool IsClosed() const { return isClosed_; }
+    void RunUntilWindowCloses();
+
+private:
+    void Print(std::string_view bytes);
+    /// Sleeps until the next frame is due, and returns the time since the last.
+    double WaitForNextFrame();
+
+    std::ostream& out_;
+    std::unique_ptr<kuvo3_engine, decltype(&kuvo3_destroy)> engine_{nullptr, &kuvo3_destroy};
+    std::unique_ptr<platform::Window> window_;
+    std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
+    std::set<int> heard_;
+    int64_t frame_ = 0;
+    bool isClosed_ = false;
+};
+
+}  // namespace Kuvo3

@@ -1,0 +1,96 @@
+/* Kuvo3, the 3D scene engine for illustrators: all that a host application needs.
+ *
+ * A host creates the engine, calls kuvo3_run_frame from its own loop, and does everything else with serialized
+ * `kuvo3.Command` messages (see Command.proto). The first frame sends `InitComplete`.
+ *
+ * A process has one engine at a time. Call it only from the thread that created it, except where a function says "any
+ * thread". A function that returns false or NULL has changed nothing and left its reason in kuvo3_last_error.
+ * Positions are pixels from the bottom left of the screen, and all text is UTF-8.
+ */
+#ifndef KUVO3_KUVO3_H
+#define KUVO3_KUVO3_H
+
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define KUVO3_API __attribute__((visibility("default")))
+
+typedef struct kuvo3_engine kuvo3_engine;
+
+/* Takes one serialized Command from the engine, on the engine's thread. The bytes last only for the call. It may call
+ * kuvo3_send, but must not run a frame or destroy the engine. */
+typedef void (*kuvo3_command_callback)(void* user, const uint8_t* bytes, size_t size);
+
+/* Zero-initialise this, then fill in at least the screen size and the callback. */
+typedef struct kuvo3_settings {
+    int width, height;
+    float dpi;               /* 0 for that of a phone. The editor lays itself out by the screen's real size. */
+    int refresh_rate;        /* 0 for 60. */
+    const char* data_folder; /* Caches and preferences. NULL for a temporary folder that goes with the engine. */
+    kuvo3_command_callback on_command;
+    void* user;      /* Passed to on_command. */
+    bool no_drawing; /* Everything runs, but no graphics context is made and all pictures are empty. */
+    bool quiet;      /* Only errors are written to standard error. */
+} kuvo3_settings;
+
+typedef enum kuvo3_touch_phase {
+    KUVO3_TOUCH_BEGAN,
+    KUVO3_TOUCH_MOVED,
+    KUVO3_TOUCH_ENDED,
+    KUVO3_TOUCH_CANCELLED
+} kuvo3_touch_phase;
+
+typedef enum kuvo3_button { KUVO3_BUTTON_LEFT, KUVO3_BUTTON_RIGHT, KUVO3_BUTTON_MIDDLE } kuvo3_button;
+
+/* Such as "0.1.0". */
+KUVO3_API const char* kuvo3_version(void);
+
+/* The folder of the starter library: the figures, props and materials that come with the engine. */
+KUVO3_API const char* kuvo3_library_folder(void);
+
+/* Why the latest call on this thread failed. The text lasts until the next failure. */
+KUVO3_API const char* kuvo3_last_error(void);
+
+KUVO3_API kuvo3_engine* kuvo3_create(const kuvo3_settings* settings);
+
+/* No other thread may still be using the engine. NULL is ignored. */
+KUVO3_API bool kuvo3_destroy(kuvo3_engine* engine);
+
+/* Queues a serialized Command for the next frame. Fails for bytes that are no Command. Any thread. */
+KUVO3_API bool kuvo3_send(kuvo3_engine* engine, const uint8_t* bytes, size_t size);
+
+/* Advances the engine's clock by `seconds`, runs the queued commands and draws. A command that fails is logged and
+ * does not fail the frame. */
+KUVO3_API bool kuvo3_run_frame(kuvo3_engine* engine, double seconds);
+
+/* The seconds between frames that the chosen quality asks for; 0 on failure. */
+KUVO3_API double kuvo3_frame_interval(kuvo3_engine* engine);
+
+/* Copies the latest frame: width * height * 4 bytes of sRGB red, green, blue and alpha, bottom row first. */
+KUVO3_API bool kuvo3_read_screen(kuvo3_engine* engine, uint8_t* rgba, size_t size);
+
+KUVO3_API bool kuvo3_resize(kuvo3_engine* engine, int width, int height);
+
+/* Tells the engine that the application has left the foreground, or has come back. */
+KUVO3_API bool kuvo3_set_paused(kuvo3_engine* engine, bool paused);
+
+/* Input takes effect in the next frame. Any thread. */
+KUVO3_API bool kuvo3_touch(kuvo3_engine* engine, int id, kuvo3_touch_phase phase, float x, float y);
+KUVO3_API bool kuvo3_mouse_move(kuvo3_engine* engine, float x, float y);
+KUVO3_API bool kuvo3_mouse_button(kuvo3_engine* engine, kuvo3_button button, bool down);
+/* Positive away from the user. */
+KUVO3_API bool kuvo3_mouse_wheel(kuvo3_engine* engine, float notches);
+/* By name: "Z", "4", "Delete", "LeftControl", "UpArrow". */
+KUVO3_API bool kuvo3_key(kuvo3_engine* engine, const char* name, bool down);
+KUVO3_API bool kuvo3_type_text(kuvo3_engine* engine, const char* text);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

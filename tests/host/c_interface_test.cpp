@@ -1,0 +1,69 @@
+#include <thread>
+
+#include "kuvo3/kuvo3.h"
+#include "platform/input/input.h"
+#include "support/engine_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::HasSubstr;
+
+class CInterface : public testing::Test {
+protected:
+    ~CInterface() override { kuvo3_destroy(engine); }
+
+    static void OnCommand(void* user, const uint8_t*, size_t) { static_cast<CInterface*>(user)->onCommand(); }
+
+    std::function<void()> onCommand = [] {};
+    kuvo3_settings settings{
+        .width = 8, .height = 4, .on_command = OnCommand, .user = this, .no_drawing = true, .quiet = true};
+    kuvo3_engine* engine = kuvo3_create(&settings);
+};
+
+TEST_F(CInterface, MisuseFailsWithAReasonAndLeavesTheEngineRunning) {
+    const uint8_t garbage[] = {0xFF, 0xFF, 0xFF};
+    uint8_t pixels[8 * 4 * 4];
+    const std::pair<std::function<bool()>, std::string> kMisuses[] = {
+        {[&] { return kuvo3_create(&settings); }, "one engine"},
+        {[&] { return kuvo3_run_frame(nullptr, 0); }, "NULL"},
+        {[&] { return kuvo3_run_frame(engine, -1); }, "cannot last"},
+        {[&] { return kuvo3_send(engine, garbage, sizeof garbage); }, "Command"},
+        {[&] { return kuvo3_resize(engine, 0, 10); }, "0 by 10"},
+        {[&] { return kuvo3_read_screen(engine, pixels, 16); }, "128 bytes"},
+        {[&] { return kuvo3_key(engine, "Any", true); }, "Any"},
+    };
+    for (const auto& [call, reason] : kMisuses) {
+        EXPECT_FALSE(call()) << reason;
+        EXPECT_THAT(kuvo3_last_error(), HasSubstr(reason));
+    }
+    std::jthread([&] { EXPECT_FALSE(kuvo3_run_frame(engine, 0) || kuvo3_destroy(engine)); }).join();
+
+    int callbacks = 0;
+    onCommand = [&] { callbacks += !kuvo3_destroy(engine) && !kuvo3_run_frame(engine, 0); };
+    EXPECT_TRUE(kuvo3_run_frame(engine, 0.01));
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_TRUE(kuvo3_read_screen(engine, pixels, sizeof pixels));
+}
+
+TEST_F(CInterface, ASecondEngineInheritsNothingFromTheFirst) {
+    const std::string stale = ProtocalTools::PackCmd(pb::Command::GetOperHistory);
+    kuvo3_send(engine, reinterpret_cast<const uint8_t*>(stale.data()), stale.size());
+    kuvo3_key(engine, "Z", true);
+    ASSERT_TRUE(kuvo3_destroy(engine));
+
+    settings.width = -1;
+    EXPECT_FALSE(kuvo3_create(&settings));
+    settings.width = 8;
+    engine = kuvo3_create(&settings);
+    int commands = 0;
+    onCommand = [&] { ++commands; };
+    kuvo3_touch(engine, 0, KUVO3_TOUCH_BEGAN, 3, 2);
+    ASSERT_TRUE(kuvo3_run_frame(engine, 0.01));
+    EXPECT_EQ(commands, 1);
+    EXPECT_FALSE(Input::IsHeld(Key::Z));
+    EXPECT_EQ(Input::PointerPosition(), (Vec2{3, 2}));
+}
+
+}  // namespace
+}  // namespace Kuvo3

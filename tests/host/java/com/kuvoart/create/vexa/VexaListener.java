@@ -1,0 +1,5 @@
+package com.kuvoart.create.vexa;
+
+public interface VexaListener {
+    void m2e3d(byte[] command);
+}

@@ -1,0 +1,80 @@
+"""Runs the kuvo3 program as a user would. Arguments: the program, and the folder of the examples."""
+
+import json
+import pathlib
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PROGRAM, EXAMPLES = sys.argv[1], pathlib.Path(sys.argv[2])
+
+
+def kuvo3(*arguments, script="", folder=None):
+    return subprocess.run([PROGRAM, *arguments], input=script, capture_output=True, text=True, cwd=folder)
+
+
+class Program(unittest.TestCase):
+    def test_prints_each_command_with_its_frame_and_default_values(self):
+        script = """
+            # A comment.
+            {"frames": 2}
+            {"send": "OptSSAO"}
+            {"await": "OptSSAO"}
+            {"touch": {"id": 0, "phase": "began", "x": 1, "y": 2}}
+            {"key": {"code": "Z", "down": true}}
+            {"bytes": "086D"}
+        """
+        result = kuvo3("run", "--screen", "320x200", "-", script=script)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(
+            [json.loads(line) for line in result.stdout.splitlines()],
+            [
+                {"frame": 1, "method": "InitComplete", "payload": {"width": 320, "height": 200}},
+                {"frame": 4, "method": "OptSSAO", "payload": {"operType": "Get", "isOn": False}},
+                {"frame": 7, "method": "GetOperHistory", "payload": {"operList": []}},
+            ],
+        )
+
+    def test_a_bad_step_exits_with_2_and_names_its_line_and_fault(self):
+        for step, fault in [
+            ('{"send": "Dance"}', "Dance"),
+            ('{"send": "SetQuality", "with": {"loudness": 3}}', "loudness"),
+            ('{"send": "SelectAllObj", "with": {}}', "no payload"),
+            ('{"send": "SetQuality", "width": {}}', "width"),
+            ('{"send": ', "the step"),
+            ('{"bytes": "08F"}', "hex"),
+            ('{"bytes": "FFFFFF"}', "Command"),
+            ('{"frames": -1}', "frames"),
+            ('{"touch": {"phase": "poked", "x": 1, "y": 1}}', "began"),
+            ('{"key": {"code": "Any", "down": true}}', "Any"),
+            ("[]", "no known step"),
+        ]:
+            with self.subTest(step):
+                result = kuvo3("run", "-", script="\n# Line two.\n" + step)
+                self.assertEqual(result.returncode, 2)
+                self.assertRegex(result.stderr.splitlines()[-1], f"line 3: .*{fault}")
+
+    def test_a_screenshot_goes_where_it_is_told_or_fails_with_1(self):
+        with tempfile.TemporaryDirectory() as data:
+            script = '{"screenshot": "$DATA/shots/a.png"}\n{"screenshot": "$DATA/shots/a.png/b.png"}'
+            result = kuvo3("run", "--screen", "32x16", "--data", data, "-", script=script)
+            self.assertEqual(struct.unpack(">II", pathlib.Path(data, "shots/a.png").read_bytes()[16:24]), (32, 16))
+            self.assertEqual(result.returncode, 1)
+            self.assertIn("line 2", result.stderr)
+
+    def test_bad_arguments_exit_with_2(self):
+        for arguments in [[], ["run"], ["run", "missing.jsonl"], ["run", "--screen", "big", "-"]]:
+            with self.subTest(arguments):
+                self.assertEqual(kuvo3(*arguments).returncode, 2)
+        self.assertRegex(kuvo3("--version").stdout, r"^kuvo3 \d+\.\d+\.\d+$")
+
+    def test_every_example_plays(self):
+        for example in sorted(EXAMPLES.glob("*.jsonl")):
+            with self.subTest(example.name), tempfile.TemporaryDirectory() as folder:
+                result = kuvo3("run", "--quiet", example, folder=folder)
+                self.assertEqual(result.returncode, 0, result.stderr)
+
+
+unittest.main(argv=sys.argv[:1])
