@@ -15,6 +15,9 @@ set(CMAKE_CXX_FLAGS_CHECKED "-O1 -g1 -fno-omit-frame-pointer")
 # Fused multiply-adds would make a stored pose evaluate differently on a phone and on a desktop.
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -ffp-contract=off -fno-math-errno)
 
+# By default GCC collects garbage at 128 MB, which the precompiled headers exceed before a file has begun.
+add_compile_options("$<$<CXX_COMPILER_ID:GNU>:--param=ggc-min-heapsize=600000>")
+
 if(KUVO3_SANITIZERS)
     add_compile_options(-fsanitize=${KUVO3_SANITIZERS} -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${KUVO3_SANITIZERS})

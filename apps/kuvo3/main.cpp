@@ -11,7 +11,8 @@ namespace {
 constexpr int kRunFailed = 1;
 constexpr int kBadInput = 2;
 
-constexpr char kScriptHelp[] = R"(A script has one JSON object a line; blank lines and lines that start with # are skipped.
+constexpr char kScriptHelp[] =
+    R"(A script has one JSON object a line; blank lines and lines that start with # are skipped.
 
   {"send": "AddActor", "with": {...}}      send a command, its payload in proto3 JSON
   {"bytes": "085112..."}                   send raw bytes, in hex
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
            "--screen", [&](const std::string& text) { options.screen = ParseScreen(text); }, "Screen size (540x960)")
         ->type_name("WxH");
     run.add_option("--dpi", options.dpi, "Dots per inch of the screen (200)")->check(CLI::Range(1, 2000));
-    run.add_option("--data", options.dataFolder, "Folder for caches and preferences (a temporary one)")->type_name("DIR");
+    run.add_option("--data", options.dataFolder, "Folder for caches and preferences (a temporary one)")
+        ->type_name("DIR");
     run.add_flag("--window", options.window, "Run in real time in a window, which stays open after the script");
     run.add_flag("--quiet", options.quiet, "Log only errors");
     run.add_option("SCRIPT", script, "The script's file, or - for standard input")->required();

@@ -40,7 +40,8 @@ void ExpandFolders(Json& json) {
     if (json.is_structured()) {
         for (Json& item : json) ExpandFolders(item);
     } else if (json.is_string()) {
-        json = ReplaceAll(ReplaceAll(json.get<std::string>(), "$LIBRARY", kuvo3_library_folder()), "$DATA", DataFolder().string());
+        json = ReplaceAll(ReplaceAll(json.get<std::string>(), "$LIBRARY", kuvo3_library_folder()), "$DATA",
+                          DataFolder().string());
     }
 }
 

@@ -12,7 +12,8 @@ public:
     using Error::Error;
 };
 
-/// Carries out each line as soon as it has been read, so a script may come from a pipe. Errors name `source` and the line.
+/// Carries out each line as soon as it has been read, so a script may come from a pipe. Errors name `source` and the
+/// line.
 void PlayScript(std::istream& script, std::string_view source, ScriptHost& host);
 
 }  // namespace Kuvo3

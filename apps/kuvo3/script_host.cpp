@@ -27,8 +27,10 @@ ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out) : out_(out
         .height = options.screen.y,
         .dpi = static_cast<float>(options.dpi),
         .data_folder = options.dataFolder.empty() ? nullptr : options.dataFolder.c_str(),
-        .on_command = [](void* self, const uint8_t* bytes,
-                         size_t size) { static_cast<ScriptHost*>(self)->Print(AsText({bytes, size})); },
+        .on_command =
+            [](void* self, const uint8_t* bytes, size_t size) {
+                static_cast<ScriptHost*>(self)->Print(AsText({bytes, size}));
+            },
         .user = this,
         .quiet = options.quiet,
     };
@@ -83,7 +85,8 @@ void ScriptHost::Print(std::string_view bytes) {
     heard_.insert(command.main());
     // A few replies travel under another message's method, so the payload says itself what it is.
     const std::string payload = command.has_details() ? ToJson(*UnpackByTypeUrl(command.details())) : "{}";
-    out_ << fmt::format(R"({{"frame": {}, "method": "{}", "payload": {}}})", frame_, MethodName(command.main()), payload)
+    out_ << fmt::format(R"({{"frame": {}, "method": "{}", "payload": {}}})", frame_, MethodName(command.main()),
+                        payload)
          << std::endl;
 }
 

@@ -13,8 +13,11 @@ namespace {
 
 void SmallCommands(benchmark::State& state) {
     constexpr int kPerFrame = 1000;
-    const kuvo3_settings settings{
-        .width = 540, .height = 960, .on_command = [](void*, const uint8_t*, size_t) {}, .no_drawing = true, .quiet = true};
+    const kuvo3_settings settings{.width = 540,
+                                  .height = 960,
+                                  .on_command = [](void*, const uint8_t*, size_t) {},
+                                  .no_drawing = true,
+                                  .quiet = true};
     kuvo3_engine* const engine = kuvo3_create(&settings);
     SetLogEnabled(false);
     pb::BlockOperStack block;

@@ -1,9 +1,8 @@
 /* The smallest host: starts the engine, asks it one question, and reads the screen.
  * A real host generates its message code from share/kuvo3/messages; this one spells out two bytes by hand. */
+#include <kuvo3/kuvo3.h>
 #include <stdio.h>
 #include <stdlib.h>
-
-#include <kuvo3/kuvo3.h>
 
 enum { kWidth = 540, kHeight = 960 };
 enum { kMethodField = 0x08, kGetOperHistory = 109 };

@@ -85,7 +85,8 @@ void CallBridge(JNIEnv* java, jobject bridge, const char* name, const std::strin
 void RegisterListener(JNIEnv* java) {
     const jclass type = BridgeClass(java);
     const jfieldID field = java->GetStaticFieldID(type, "instance", Signature(kBridgeClass).c_str());
-    const jobject bridge = Checked(java, java->GetStaticObjectField(type, Checked(java, field, "instance")), "instance");
+    const jobject bridge =
+        Checked(java, java->GetStaticObjectField(type, Checked(java, field, "instance")), "instance");
     const jclass listenerClass = Checked(java, java->FindClass(Slashed(kListenerClass).c_str()), kListenerClass);
     const jobject listener = Checked(java, java->AllocObject(listenerClass), "listener");
     CallBridge(java, bridge, "registerCallback", Signature(kListenerInterface), listener);
@@ -93,7 +94,8 @@ void RegisterListener(JNIEnv* java) {
 
 void SendToHost(const uint8_t* bytes, jsize size) {
     JNIEnv* java = nullptr;
-    if (machine->GetEnv(reinterpret_cast<void**>(&java), JNI_VERSION_1_6) != JNI_OK) throw Error("This is no Java thread");
+    if (machine->GetEnv(reinterpret_cast<void**>(&java), JNI_VERSION_1_6) != JNI_OK)
+        throw Error("This is no Java thread");
     // One frame may send any number of commands, so each lets go of its references.
     if (java->PushLocalFrame(8) != JNI_OK) Check(java);
     const ScopeExit popFrame([java] { java->PopLocalFrame(nullptr); });
@@ -101,7 +103,8 @@ void SendToHost(const uint8_t* bytes, jsize size) {
     const jbyteArray array = Checked(java, java->NewByteArray(size), "array");
     java->SetByteArrayRegion(array, 0, size, reinterpret_cast<const jbyte*>(bytes));
     const jclass type = BridgeClass(java);
-    const jmethodID getInstance = java->GetStaticMethodID(type, "getInstance", ("()" + Signature(kBridgeClass)).c_str());
+    const jmethodID getInstance =
+        java->GetStaticMethodID(type, "getInstance", ("()" + Signature(kBridgeClass)).c_str());
     const jobject bridge = java->CallStaticObjectMethod(type, Checked(java, getInstance, "getInstance"));
     CallBridge(java, Checked(java, bridge, "getInstance()"), "e3d2m", "[B", array);
 }
@@ -129,8 +132,8 @@ void WhileAlive(JNIEnv* java, Calls calls) {
 
 extern "C" {
 
-JNIEXPORT void JNICALL Java_com_kuvo_engine_Kuvo3_createEngine(JNIEnv* java, jclass, jint width, jint height, jfloat dpi,
-                                                               jbyteArray dataFolder) {
+JNIEXPORT void JNICALL Java_com_kuvo_engine_Kuvo3_createEngine(JNIEnv* java, jclass, jint width, jint height,
+                                                               jfloat dpi, jbyteArray dataFolder) {
     ForJava(java, [&] {
         java->GetJavaVM(&machine);
         const std::string folder = BytesOf(java, dataFolder);
