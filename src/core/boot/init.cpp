@@ -1,17 +1,20 @@
 #include "core/boot/init.h"
 
 #include "actor/materials/material_com.h"
+#include "animation/timeline/time_line_com.h"
 #include "common/timers/global_time_com.h"
 #include "core/bus/native_bridge_com.h"
 #include "core/bus/protocal_tools.h"
 #include "core/scenes/scene_com.h"
 #include "core/undo/oper_stack_com.h"
+#include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/device/screen.h"
 #include "render/layers/layer_com.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/lights/light_com.h"
+#include "viewport/ar/ar_subline_com.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/input/input_com.h"
 #include "viewport/selection/obj_select_com.h"
@@ -34,6 +37,9 @@ void Init::OnCreate() {
     world.AddSingleton<GlobalTimeCom>();
     world.AddSingleton<LightCom>();
     world.AddSingleton<MaterialCom>();
+    world.AddSingleton<TimeLineCom>();
+    world.AddSingleton<ModelImportCom>();
+    world.AddSingleton<ARSublineCom>();
 }
 
 void Init::OnStart() {

@@ -14,4 +14,14 @@ Ref<Camera> LayerCom::cameraMini() const {
     return {};
 }
 
+Ref<Camera> LayerCom::cameraDeputy() const {
+    NotBuilt("LayerCom::cameraDeputy");
+    return {};
+}
+
+Ref<Camera> LayerCom::mainCamera() const {
+    NotBuilt("LayerCom::mainCamera");
+    return {};
+}
+
 }  // namespace Kuvo3

@@ -19,6 +19,9 @@ public:
 
     Ref<Camera> cameraMain() const;
     Ref<Camera> cameraMini() const;
+    Ref<Camera> cameraDeputy() const;
+    /// The one that renders the view at this moment.
+    Ref<Camera> mainCamera() const;
     bool IsViewModeCamera() const { return curViewMode == pb::SetViewMode::Camera; }
 };
 

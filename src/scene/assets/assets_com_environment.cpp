@@ -1,8 +1,9 @@
 #include "core/bus/protocal_tools.h"
-#include "core/not_built.h"
+#include "core/world/ring.h"
 #include "platform/assets/resources.h"
 #include "platform/rendering/environment.h"
 #include "scene/assets/assets_com.h"
+#include "viewport/grid/scene_line.h"
 
 namespace Kuvo3 {
 namespace {
@@ -25,7 +26,9 @@ void SetAmbientLight(const KuvoSceneProfile& profile) {
     environment.ambientGroundColor = profile.groundColor;
 }
 
-void ShowGradientBackground(bool) { NotBuilt("SceneLine::showSk"); }
+void ShowGradientBackground(bool show) {
+    Ring::Get().Execute<SceneLine>([show](SceneLine& line) { line.showSk = show; });
+}
 
 }  // namespace
 

@@ -10,4 +10,10 @@ void InputCom::UpdateCameraAngleData() { NotBuilt("InputCom::UpdateCameraAngleDa
 
 void InputCom::UnSelectTargetObject(bool) { NotBuilt("InputCom::UnSelectTargetObject"); }
 
+void InputCom::DoLookAt(Vec3, float, std::function<void()>, bool) { NotBuilt("InputCom::DoLookAt"); }
+
+void InputCom::StartGrabObj(Transform&, std::function<void()>) { NotBuilt("InputCom::StartGrabObj"); }
+
+void InputCom::SelectTargetObject(Ref<GoEntity>, bool, bool, bool) { NotBuilt("InputCom::SelectTargetObject"); }
+
 }  // namespace Kuvo3

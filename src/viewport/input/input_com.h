@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/world/com_singleton.h"
+#include "core/world/go_entity.h"
 
 namespace Kuvo3 {
 
@@ -11,6 +12,11 @@ public:
     void SetTickCounting();
     /// Reads the view camera's angles again, after something else has turned it.
     void UpdateCameraAngleData();
+    /// Turns the view to the point and, unless `dis` is 0, moves it to that distance.
+    void DoLookAt(Vec3 tPos, float dis, std::function<void()> tback = {}, bool resetUp = false);
+    /// Has the object follow the pointer over the ground grid, and calls `action` when it is put down.
+    void StartGrabObj(Transform& target, std::function<void()> action);
+    void SelectTargetObject(Ref<GoEntity> entity, bool startOpt, bool isSendSelectEvt, bool isAddToHistory);
     void UnSelectTargetObject(bool isAddToHistory);
 };
 

@@ -6,4 +6,12 @@ namespace Kuvo3 {
 
 void ObjSelectCom::UpdateOBB() { NotBuilt("ObjSelectCom::UpdateOBB"); }
 
+void ObjSelectCom::UpdateBoxSelect(pb::UpdateBoxShow::ShowType, const std::string&, int) {
+    NotBuilt("ObjSelectCom::UpdateBoxSelect");
+}
+
+void ObjSelectCom::OnOptSelect(Transform&, ObjType, std::vector<pb::SublineOptMode>, bool, bool) {
+    NotBuilt("ObjSelectCom::OnOptSelect");
+}
+
 }  // namespace Kuvo3

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/vocabulary/obj_type.h"
 #include "core/world/com_singleton.h"
+#include "messages/Operation.pb.h"
 
 namespace Kuvo3 {
 
@@ -9,6 +11,11 @@ class ObjSelectCom final : public ComSingleton<ObjSelectCom> {
 public:
     /// Has the bounding boxes follow the selection and the preferences.
     void UpdateOBB();
+    /// Frames objects in the camera of that name, or in the current one when it is empty.
+    void UpdateBoxSelect(pb::UpdateBoxShow::ShowType sType, const std::string& cName, int index);
+    /// Selects what was picked: an object, a bone, a handle or a part. `list` holds the gizmo modes that it refuses.
+    void OnOptSelect(Transform& tran, ObjType type, std::vector<pb::SublineOptMode> list = {}, bool updatePos = true,
+                     bool is3DSelected = false);
 };
 
 }  // namespace Kuvo3

@@ -6,4 +6,10 @@ namespace KuvoLab {
 
 void FKComponet::UpdateBoneShow() { NotBuilt("FKComponet::UpdateBoneShow"); }
 
+void FKComponet::Init(Ref<IKComponent>, const std::string&) { NotBuilt("FKComponet::Init"); }
+
+void FKComponet::SetAllFKActive(bool) { NotBuilt("FKComponet::SetAllFKActive"); }
+
+void FKComponet::ClearSelect() { NotBuilt("FKComponet::ClearSelect"); }
+
 }  // namespace KuvoLab

@@ -1,0 +1,16 @@
+#include "actor/rig/ik/ik_component.h"
+
+#include "core/not_built.h"
+
+namespace KuvoLab {
+
+void IKComponent::InitFK(const std::string&) { NotBuilt("IKComponent::InitFK"); }
+
+void IKComponent::InitIK(const std::string&) { NotBuilt("IKComponent::InitIK"); }
+
+pb::Frame IKComponent::ArchivePose(pb::SaveKuvoPose::OperTarget) {
+    NotBuilt("IKComponent::ArchivePose");
+    return {};
+}
+
+}  // namespace KuvoLab

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/prelude.h"
+#include "platform/base/engine_local.h"
+
+namespace Kuvo3 {
+
+/// Which part of an animation is loaded.
+enum class AnimType { FullAnim, BodyAnim, FaceAnim, HandAnim };
+
+/// The keyframe animation of one scene object.
+class AnimCom final : public Component {
+public:
+    /// Frames per second, for every animation.
+    static int& frameRate() { return EngineLocal<Settings>().frameRate; }
+
+    /// The animation of the scene object that `target` belongs to, added when it has none.
+    static Ref<AnimCom> CheckAnimation(Transform& target);
+
+    /// Loads the keys, `offset` frames later. `isSelf` says that they were made on this very object.
+    void ReadAnim(const pb::KuvoAnim& anim, bool isClearOld, bool isSelf, int offset, AnimType animType, bool playNow);
+
+private:
+    struct Settings {
+        int frameRate = 24;
+    };
+};
+
+}  // namespace Kuvo3

@@ -1,0 +1,15 @@
+#include "animation/timeline/time_line_com.h"
+
+#include "core/not_built.h"
+
+namespace Kuvo3 {
+
+void TimeLineCom::CreateDefaultTrackForArchvieBase(ArchiveBase&) {
+    NotBuilt("TimeLineCom::CreateDefaultTrackForArchvieBase");
+}
+
+void TimeLineCom::OnTimelineClipOperation(const pb::TimelineClipOperation&) {
+    NotBuilt("TimeLineCom::OnTimelineClipOperation");
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/world/com_singleton.h"
+
+namespace Kuvo3 {
+
+class ArchiveBase;
+
+/// Keeps the timeline's tracks and clips.
+class TimeLineCom final : public ComSingleton<TimeLineCom> {
+public:
+    /// Gives a new object tracks for the clips and the effect that its model brings along.
+    void CreateDefaultTrackForArchvieBase(ArchiveBase& archive);
+    void OnTimelineClipOperation(const pb::TimelineClipOperation& request);
+};
+
+}  // namespace Kuvo3
