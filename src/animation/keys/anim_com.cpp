@@ -11,4 +11,15 @@ Ref<AnimCom> AnimCom::CheckAnimation(Transform&) {
 
 void AnimCom::ReadAnim(const pb::KuvoAnim&, bool, bool, int, AnimType, bool) { NotBuilt("AnimCom::ReadAnim"); }
 
+std::optional<pb::KuvoAnim> AnimCom::SaveAnim() {
+    NotBuilt("AnimCom::SaveAnim");
+    return std::nullopt;
+}
+
+void AnimCom::DeleteAnim() { NotBuilt("AnimCom::DeleteAnim"); }
+
+void AnimCom::InitAnimIK() { NotBuilt("AnimCom::InitAnimIK"); }
+
+void AnimCom::BindGlobalEvent() { NotBuilt("AnimCom::BindGlobalEvent"); }
+
 }  // namespace Kuvo3

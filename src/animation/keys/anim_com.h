@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/prelude.h"
+#include "messages/Common.pb.h"
 #include "platform/base/engine_local.h"
 
 namespace Kuvo3 {
@@ -19,6 +20,13 @@ public:
 
     /// Loads the keys, `offset` frames later. `isSelf` says that they were made on this very object.
     void ReadAnim(const pb::KuvoAnim& anim, bool isClearOld, bool isSelf, int offset, AnimType animType, bool playNow);
+    /// The base layer; nothing when there is none.
+    std::optional<pb::KuvoAnim> SaveAnim();
+    void DeleteAnim();
+    /// Finds the object's rig.
+    void InitAnimIK();
+    /// Follows the timeline, also while the object is hidden.
+    void BindGlobalEvent();
 
 private:
     struct Settings {

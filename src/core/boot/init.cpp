@@ -5,17 +5,23 @@
 #include "common/timers/global_time_com.h"
 #include "core/bus/native_bridge_com.h"
 #include "core/bus/protocal_tools.h"
+#include "core/preferences/preference_setting_com.h"
 #include "core/scenes/scene_com.h"
 #include "core/undo/oper_stack_com.h"
 #include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/device/screen.h"
+#include "posing/channel_box/channel_box_com.h"
+#include "posing/drives/actor_driver_com.h"
 #include "render/layers/layer_com.h"
+#include "scene/archive/adsorb_com.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/lights/light_com.h"
+#include "scene/prefabs/prefab_com.h"
 #include "viewport/ar/ar_subline_com.h"
 #include "viewport/cameras/camera_com.h"
+#include "viewport/gizmo/model_subline_com.h"
 #include "viewport/input/input_com.h"
 #include "viewport/selection/obj_select_com.h"
 
@@ -32,14 +38,20 @@ void Init::OnCreate() {
     world.AddSingleton<AssetsCom>();
     world.AddSingleton<ArchiveCom>();
     world.AddSingleton<CameraCom>();
+    world.AddSingleton<ModelSublineCom>();
     world.AddSingleton<OperStackCom>();
     world.AddSingleton<ObjSelectCom>();
     world.AddSingleton<GlobalTimeCom>();
     world.AddSingleton<LightCom>();
+    world.AddSingleton<PrefabCom>();
+    world.AddSingleton<AdsorbCom>();
+    world.AddSingleton<ChannelBoxCom>();
+    world.AddSingleton<PreferenceSettingCom>();
     world.AddSingleton<MaterialCom>();
     world.AddSingleton<TimeLineCom>();
     world.AddSingleton<ModelImportCom>();
     world.AddSingleton<ARSublineCom>();
+    world.AddSingleton<ActorDriverCom>();
 }
 
 void Init::OnStart() {

@@ -1,9 +1,154 @@
 #include "scene/archive/archive_base.h"
 
-#include "core/not_built.h"
+#include "animation/keys/anim_com.h"
+#include "core/preferences/preference_setting_com.h"
+#include "core/resources/res_com.h"
+#include "core/world/ring.h"
+#include "messages/ordered_map.h"
+#include "platform/graphics/gpu.h"
+#include "platform/graphics/render_target.h"
+#include "platform/image/codecs.h"
+#include "platform/rendering/renderer.h"
+#include "platform/scene/fields.h"
+#include "posing/channel_box/channel_box_com.h"
+#include "viewport/bounds/bounding_box_renderer.h"
+#include "viewport/gizmo/model_subline_com.h"
 
 namespace Kuvo3 {
+namespace {
 
-void ArchiveBase::Unpack(const pb::ArchiveNode&) { NotBuilt("ArchiveBase::Unpack"); }
+Image PixelsOf(const Shared<Texture>& texture) {
+    if (const auto target = texture.As<RenderTarget>()) return target->Read();
+    if (const auto picture = texture.As<Texture2D>(); picture && !picture->IsHighRange()) return picture->Pixels();
+    const auto copy = RenderTarget::Take({.size = texture->Size()});
+    Gpu::Blit(texture, copy);
+    return copy->Read();
+}
+
+}  // namespace
+
+void ArchiveBase::Init(std::string assetId, int entityIndex) {
+    id = std::move(assetId);
+    index = entityIndex;
+    if (!tranInfo) tranInfo = CreateTranInfo();
+
+    Transform& root = GetTransform();
+    originPos = root.Position();
+    originAngle = root.EulerAngles();
+    originScale = root.LocalScale();
+
+    if (World::Com<PreferenceSettingCom>()->isUseBoundingBox) {
+        bbRenderer = GetObject().GetOrAddComponent<BoundingBoxRenderer>();
+        bbRenderer->renderRoot = root;
+    }
+}
+
+Shared<pb::TranInfo> ArchiveBase::CreateTranInfo() {
+    const auto info = MakeShared<pb::TranInfo>();
+    info->set_active(true);
+    info->set_isuniformscale(World::Com<ModelSublineCom>()->isGlobalUniformScale);
+    info->set_iscastshadow(true);
+    return info;
+}
+
+bool ArchiveBase::IsInScene() const {
+    const Ref<GoEntity> entity = Ring::Get().GetGoEntity(index);
+    return entity && &entity->GetObject() == &GetObject();
+}
+
+void ArchiveBase::RemoveFromScene() {
+    for (const Ref<GoEntity>& entity : GetComponentsInChildren<GoEntity>(Inactive::Include)) {
+        Ring::Get().RemoveGoEntity(entity, false);
+    }
+    GetObject().Destroy();
+}
+
+pb::ArchiveNode ArchiveBase::Archive() {
+    pb::ArchiveNode node;
+    ArchiveAttached(node);
+    tranInfo->set_active(GetObject().IsActive());
+    *node.mutable_traninfo() = *tranInfo;
+    node.set_index(index);
+    node.set_object(index);
+    node.set_extindex(extIndex);
+    if (const Ref<AnimCom> animation = GetComponent<AnimCom>()) {
+        if (auto keys = animation->SaveAnim()) *node.mutable_anim() = std::move(*keys);
+    }
+    return node;
+}
+
+void ArchiveBase::Unpack(const pb::ArchiveNode& node) {
+    if (node.has_traninfo()) {
+        tranInfo = MakeShared<pb::TranInfo>(node.traninfo());
+        World::Com<ChannelBoxCom>()->AddOriginTranInfoToDic(GetTransform(), tranInfo);
+        SetIsLock(node.traninfo().islock());
+        SetArchiveActive(node.traninfo().active(), false);
+    }
+    UnpackAttached(node);
+
+    pb::ArchiveNode own = node;
+    own.mutable_nodes()->DeleteSubrange(0, own.nodes_size());
+    originARNode = std::move(own);
+}
+
+pb::ArchiveNode ArchiveBase::Snapshot() {
+    pb::ArchiveNode node;
+    node.set_name(GetName());
+    node.set_type(nodeType);
+    node.set_id(id);
+    node.set_index(index);
+    node.set_object(index);
+    *node.mutable_traninfo() = *tranInfo;
+    node.set_isscenechildnode(isHideInOverview);
+    node.set_assetmark(assetMark);
+    node.set_extindex(extIndex);
+    return node;
+}
+
+void ArchiveBase::UpdateSelfOriginIndex() {
+    if (tranInfo->originindex() == 0) tranInfo->set_originindex(index);
+}
+
+void ArchiveBase::ClearOriginIndexes() {
+    for (const Ref<ArchiveBase>& object : GetComponentsInChildren<ArchiveBase>(Inactive::Include)) {
+        if (object->tranInfo) object->tranInfo->set_originindex(0);
+    }
+}
+
+Ref<AnimCom> ArchiveBase::InitOriginAnim() {
+    if (const Ref<AnimCom> present = GetComponent<AnimCom>()) present->DeleteAnim();
+    if (!originARNode || originARNode->anim().node_data().empty()) return nullptr;
+
+    const Ref<AnimCom> animation = GetObject().GetOrAddComponent<AnimCom>();
+    animation->InitAnimIK();
+    animation->ReadAnim(originARNode->anim(), /*isClearOld=*/true, /*isSelf=*/true, /*offset=*/0, AnimType::FullAnim,
+                        /*playNow=*/false);
+    // A hidden object's hooks do not run, yet it must be in the right place when it is shown in mid-play.
+    if (!tranInfo->active()) animation->BindGlobalEvent();
+    return animation;
+}
+
+pb::TexturePack ArchiveBase::PackTexture() const {
+    pb::TexturePack pack;
+    for (const Ref<SkinnedMeshRenderer>& renderer : GetComponentsInChildren<SkinnedMeshRenderer>()) {
+        const Ref<Transform> parent = renderer->GetTransform().Parent();
+        for (const Shared<Material>& material : renderer->materials) {
+            const Shared<Texture> texture = material ? material->MainTexture() : nullptr;
+            if (!texture || !parent) continue;
+            const Bytes png = EncodePng(PixelsOf(texture));
+            pb::TextureData data;
+            data.set_data(png.data(), png.size());
+            MapSet(*pack.mutable_texmap(), parent->GetName() + "_" + material->name, std::move(data));
+        }
+    }
+    return pack;
+}
+
+ResBucket& ArchiveBase::GetResBucket() { return *GetObject().GetOrAddComponent<ResBucket>(); }
+
+void ArchiveBase::Describe(Fields& fields) {
+    fields("childContainer", _childContainer);
+    fields("meshRenderers", meshRenderers);
+}
 
 }  // namespace Kuvo3

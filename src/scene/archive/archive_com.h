@@ -1,18 +1,130 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "core/world/com_singleton.h"
 #include "core/world/go_entity.h"
+#include "messages/Resources.pb.h"
+#include "platform/base/ordered_map.h"
 
 namespace Kuvo3 {
 
+class ArchiveBase;
 class ArchivePrefab;
 
-/// Saves and loads the scene.
+/// Owns the scene document: saves and loads it, hands out entity indexes, describes the scene to the host, and keeps
+/// the user's self-made items (poses, objects, scenes) as files.
 class ArchiveCom final : public ComSingleton<ArchiveCom> {
 public:
-    /// Makes the object that a node describes; empty when it cannot.
+    using ItemKind = pb::SaveKuvoPose::OperTarget;
+    using BindingRecords = google::protobuf::RepeatedPtrField<pb::BindingInfo>;
+    using GISettings = google::protobuf::RepeatedPtrField<pb::GIKeyValue>;
+
+    pb::KuvoScene kuvoSceneTmp;  ///< The document last loaded.
+    bool isLoadCam = false;      ///< The host has loaded a scene, and painting has yet to switch to its camera.
+    std::string curArchiveUUID;
+    int baseIndex = 0;  ///< The last entity index handed out.
+
+    // ---- The document
+
+    int AddBaseIndex();
+
+    /// Writes the scene under `uuid`, or under the current id, and tells the host how that went.
+    void SaveScene(const std::filesystem::path& path, std::optional<std::string> uuid = std::nullopt);
+    pb::KuvoScene GetCurrentSceneInfo();
+
+    /// Rebuilds a document in a freshly loaded scene and tells the host. A node that fails is logged and passed over.
+    /// Afterwards cameras 0 and 1 and the ambient light exist, and camera 0 is current.
+    void LoadArchive(pb::KuvoScene scene);
+    /// Loads a new document in the same way, and returns it.
+    pb::KuvoScene CreateEmptyScene(const std::string& uuid);
+    bool IsLoading() const { return isLoading_; }
+
+    /// Makes the object that a node describes, with those attached to it; empty when it cannot. It keeps the node's
+    /// index only when that is from a scene file. `prefab` is the instance whose content it is to be.
     Ref<GoEntity> CreateArchiveNode(const pb::ArchiveNode& node, Ref<Transform> parent = nullptr,
                                     Ref<ArchivePrefab> prefab = nullptr);
+    /// Runs `action` once all nodes of the running load or `CreateArchiveNode` exist; at once when neither is running.
+    /// For an `Unpack` that refers to other objects.
+    void AfterRebuild(std::function<void()> action);
+
+    /// The settings of ambient light and reflections.
+    GISettings SaveGI() const;
+    void LoadGI(const GISettings& settings);
+    /// Applies a look preset to the current camera, the ambient light and the directional light.
+    void LoadFliter(const pb::KuvoFilter& filter);
+
+    // ---- Queries
+
+    /// Sends the host the scene tree.
+    void SceneSnapshot();
+    /// A root without a type that holds the short nodes of all objects, nested as they are attached.
+    pb::ArchiveNode SceneTree();
+
+    // Both log an error when there is no such object. The second never finds a constraint.
+    Ref<ArchiveBase> GetGoEntityByIndex(int index) const;
+    Ref<ArchiveBase> GetGoEntityByOriginIndex(int originIndex) const;
+
+    // ---- Edit scenes: an empty stage, and the way back. The callbacks run in a later frame.
+
+    /// The callback gets the user's scene, to keep for `QuitEditScene`.
+    void EnterDiyActorScene(std::function<void(pb::KuvoScene kept)> entered);
+    /// The same with the object of a template file on the stage. When that cannot be made, the user's scene stays or is
+    /// rebuilt, and `failed` is called instead, possibly at once.
+    void EnterEditScene(const std::filesystem::path& prefabPath,
+                        std::function<void(int index, pb::KuvoScene kept)> entered, std::function<void()> failed);
+    void QuitEditScene(pb::KuvoScene templeScene, std::function<void()> left = {});
+
+    // ---- Self-made items. The writers return whether the file was written.
+
+    /// Writes `only`, or without it nearly the whole scene, as one item.
+    bool SaveSceneToLocalDiy(Ref<ArchiveBase> only, ItemKind kind, const std::filesystem::path& path);
+    /// `data` must hold the message that items of that kind consist of.
+    bool SaveDiyPose2Local(const Any& data, ItemKind kind, const std::filesystem::path& path);
+
+    /// A record of each constraint that has this object as a source, with the object that it holds.
+    BindingRecords GetAllBindingInfoByIndex(int targetIndex);
+    /// Makes the objects of such records anew and binds them to `source`.
+    void RevertBindingInfoByIndex(Ref<ArchiveBase> source, const BindingRecords& records);
+
+    // ---- The store of items in the data folder. A name that is not one plain file name is refused: these throw.
+
+    void WritePose2Local(ItemKind kind, std::string_view bytes, std::string_view name);
+    void DeleteLocalDiyFiles(ItemKind kind, std::string_view name);
+    void CopyLocalDiyFiles(ItemKind kind, std::string_view sourceName, std::string_view targetName);
+    /// The names, those made last first.
+    std::vector<std::string> GetLocalDiyFiles(ItemKind kind) const;
+    /// Names and thumbnails, those changed last first. Unreadable files are left out.
+    OrderedMap<std::string, std::string> GetLocalDiyFilesWithImage(ItemKind kind) const;
+
+    /// Names and icons, which may be empty. Deletes what unfinished imports have left behind.
+    OrderedMap<std::string, std::string> GetLocalImportedDiyFilesWithImage(pb::ImportAssetType type);
+    bool LoadImportedDiyAsset(pb::ImportAssetType type, std::string_view name, const Any& ext = {});
+    void DeleteImportedAssetByName(pb::ImportAssetType type, std::string_view name, const Any& ext = {});
+    std::filesystem::path GetPrefabPathByIdInKuvotest(pb::NodeType nodeType, std::string_view id) const;
+
+private:
+    class Rebuild;
+
+    void OnCreate() override;
+    void OnLoadKuvoScene(const pb::LoadKuvoScene& request);
+    void OnSaveKuvoScene(const pb::SaveKuvoScene& request);
+    void OnGetArchiveNodeList(pb::GetArchiveNodeList query);
+    void OnGetCurSelectArchiveNodes(pb::GetCurSelectArchiveNodes query);
+    void OnChangeName(const pb::ChangeName& request);
+    void OnSaveKuvoPose(const pb::SaveKuvoPose& request);
+    void OnLoadKuvoPose(const pb::LoadKuvoPose& request);
+
+    void AnnounceLoaded();
+
+    bool hasScene_ = false;  // A document has been loaded, or is about to be.
+    bool isLoading_ = false;
+    int rebuildDepth_ = 0;
+    std::vector<std::function<void()>> afterRebuild_;
 };
 
 }  // namespace Kuvo3

@@ -8,6 +8,9 @@ namespace Kuvo3 {
 class ArchiveConstraint final : public ArchiveBase {
 public:
     void Unpack(const pb::ArchiveNode& node) override;
+    int targetIndex = 0;
+    Ref<Transform> GetTargetTran();
+    void SetIsEdit(bool isEdit);
 };
 
 }  // namespace Kuvo3

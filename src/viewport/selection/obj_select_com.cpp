@@ -14,4 +14,14 @@ void ObjSelectCom::OnOptSelect(Transform&, ObjType, std::vector<pb::SublineOptMo
     NotBuilt("ObjSelectCom::OnOptSelect");
 }
 
+bool ObjSelectCom::IsSelect(const Transform&, bool) const {
+    NotBuilt("ObjSelectCom::IsSelect");
+    return false;
+}
+
+std::vector<pb::ArchiveNode> ObjSelectCom::GetCurSelectList() const {
+    NotBuilt("ObjSelectCom::GetCurSelectList");
+    return {};
+}
+
 }  // namespace Kuvo3

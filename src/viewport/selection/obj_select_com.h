@@ -3,6 +3,7 @@
 #include "common/vocabulary/obj_type.h"
 #include "core/world/com_singleton.h"
 #include "messages/Operation.pb.h"
+#include "messages/Resources.pb.h"
 
 namespace Kuvo3 {
 
@@ -16,6 +17,10 @@ public:
     /// Selects what was picked: an object, a bone, a handle or a part. `list` holds the gizmo modes that it refuses.
     void OnOptSelect(Transform& tran, ObjType type, std::vector<pb::SublineOptMode> list = {}, bool updatePos = true,
                      bool is3DSelected = false);
+    /// With `includeParent`, also true for an ancestor of something selected.
+    bool IsSelect(const Transform& tran, bool includeParent) const;
+    /// The short node of each selected object, once.
+    std::vector<pb::ArchiveNode> GetCurSelectList() const;
 };
 
 }  // namespace Kuvo3

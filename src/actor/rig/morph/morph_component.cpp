@@ -6,4 +6,8 @@ namespace KuvoLab {
 
 void MorphComponent::Init(const std::string&) { NotBuilt("MorphComponent::Init"); }
 
+void MorphComponent::SetShapeValue(const std::string&, const std::string&, float) {
+    NotBuilt("MorphComponent::SetShapeValue");
+}
+
 }  // namespace KuvoLab

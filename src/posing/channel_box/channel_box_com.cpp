@@ -1,0 +1,11 @@
+#include "posing/channel_box/channel_box_com.h"
+
+#include "core/not_built.h"
+
+namespace Kuvo3 {
+
+void ChannelBoxCom::AddOriginTranInfoToDic(Transform&, Shared<pb::TranInfo>) {
+    NotBuilt("ChannelBoxCom::AddOriginTranInfoToDic");
+}
+
+}  // namespace Kuvo3

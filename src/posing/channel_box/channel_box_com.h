@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/world/com_singleton.h"
+
+namespace Kuvo3 {
+
+/// Shows and edits the selection's transform as numbers.
+class ChannelBoxCom final : public ComSingleton<ChannelBoxCom> {
+public:
+    /// Takes the stored channels of an object that is being rebuilt, and shares the record from then on.
+    void AddOriginTranInfoToDic(Transform& tran, Shared<pb::TranInfo> info);
+};
+
+}  // namespace Kuvo3

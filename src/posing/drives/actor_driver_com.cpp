@@ -1,0 +1,12 @@
+#include "posing/drives/actor_driver_com.h"
+
+#include "core/not_built.h"
+
+namespace Kuvo3 {
+
+std::vector<DriveInfo> ActorDriverCom::GetAllDriveById(const std::string&, const std::string&, bool) {
+    NotBuilt("ActorDriverCom::GetAllDriveById");
+    return {};
+}
+
+}  // namespace Kuvo3

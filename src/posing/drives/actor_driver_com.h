@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/world/com_singleton.h"
+
+namespace Kuvo3 {
+
+/// One entry of a drive package's "config.json".
+struct DriveInfo {
+    std::string fileName;
+};
+
+/// Plays the short animations that sliders drive, such as a closing hand.
+class ActorDriverCom final : public ComSingleton<ActorDriverCom> {
+public:
+    /// The drives of a package, which is loaded from `path` unless that is empty.
+    std::vector<DriveInfo> GetAllDriveById(const std::string& id, const std::string& path, bool nullToDefault);
+};
+
+}  // namespace Kuvo3

@@ -1,0 +1,75 @@
+#include "core/bus/protocal_tools.h"
+#include "core/world/ring.h"
+#include "scene/archive/archive_base.h"
+#include "scene/archive/archive_com.h"
+#include "viewport/selection/obj_select_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+constexpr pb::NodeType kListedKinds[] = {pb::Actor, pb::Prop,  pb::Camera,     pb::Light,
+                                         pb::Scene, pb::Group, pb::Constraint, pb::Quad};
+
+void AddToTree(ArchiveBase& object, pb::ArchiveNode& parent) {
+    pb::ArchiveNode& node = *parent.add_nodes();
+    node = object.Snapshot();
+    for (const Ref<ArchiveBase>& attached : object.AttachedObjects()) AddToTree(*attached, node);
+}
+
+}  // namespace
+
+pb::ArchiveNode ArchiveCom::SceneTree() {
+    pb::ArchiveNode root;
+    for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
+        if (!object->GetTransform().Parent()) AddToTree(*object, root);
+    }
+    return root;
+}
+
+void ArchiveCom::SceneSnapshot() {
+    pb::SceneSnapshot snapshot;
+    *snapshot.mutable_root() = SceneTree();
+    ProtocalTools::SendProtocal(pb::Command::SceneSnapshot, snapshot);
+}
+
+Ref<ArchiveBase> ArchiveCom::GetGoEntityByIndex(int index) const {
+    const auto object = Ring::Get().Find<ArchiveBase>(index);
+    if (!object) LogError("添加的对象为空，请检查 GetGoEntityByIndex");
+    return object;
+}
+
+Ref<ArchiveBase> ArchiveCom::GetGoEntityByOriginIndex(int originIndex) const {
+    if (originIndex == 0) LogError("获取约束对象的Index 不能为0，请检查");
+    Ref<ArchiveBase> found;
+    Ring::Get().Execute<ArchiveBase>([&](ArchiveBase& object) {
+        if (object.nodeType != pb::Constraint && object.tranInfo->originindex() == originIndex) found = object;
+    });
+    if (!found) LogError("添加的对象为空，请检查 GetGoEntityByOriginIndex  {}", originIndex);
+    return found;
+}
+
+void ArchiveCom::OnGetArchiveNodeList(pb::GetArchiveNodeList query) {
+    query.clear_nodelist();
+    if (std::ranges::count(kListedKinds, query.ntype()) > 0) {
+        for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
+            if (object->nodeType == query.ntype()) *query.add_nodelist() = object->Archive();
+        }
+    }
+    ProtocalTools::SendProtocal(pb::Command::GetArchiveNodeList, query);
+}
+
+void ArchiveCom::OnGetCurSelectArchiveNodes(pb::GetCurSelectArchiveNodes query) {
+    for (pb::ArchiveNode& node : World::Com<ObjSelectCom>()->GetCurSelectList()) {
+        *query.add_nodelist() = std::move(node);
+    }
+    ProtocalTools::SendProtocal(pb::Command::GetCurSelectArchiveNodes, query);
+}
+
+void ArchiveCom::OnChangeName(const pb::ChangeName& request) {
+    const auto object = Ring::Get().Find<ArchiveBase>(request.index());
+    // A camera's name is its id.
+    if (object && object->nodeType != pb::Camera) object->GetObject().name = request.newname();
+    SceneSnapshot();
+}
+
+}  // namespace Kuvo3

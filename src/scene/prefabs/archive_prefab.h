@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scene/archive/archive_base.h"
+
+namespace Kuvo3 {
+
+/// A placed copy of an object template, which is a `DIYNode` file. The object made from that file, the content, is its
+/// child. A scene file stores only the template's path, the placement and the parts that the user has changed since.
+class ArchivePrefab final : public ArchiveBase {
+public:
+    using DirtyPart = pb::PrefabDirtyData::DirtyPart;
+    using DirtyDatas = std::vector<pb::PrefabDirtyData>;
+
+    Ref<ArchiveBase> prefab;     ///< The content; empty when its file could not be used.
+    pb::ArchiveNode originNode;  ///< The content as it was made.
+    int prefabMark = 0;          ///< The index that the instance had when it was saved.
+    std::string prefabID;
+    std::string filePath;
+    std::vector<DirtyPart> dirtyParts;  ///< In the order in which they were first changed.
+
+    ArchivePrefab() { nodeType = pb::Prefab; }
+
+    /// Makes the content from the file, with the changed parts in place of the file's, and goes where the file has it.
+    /// For a file that holds a whole scene, the content is a scene object with those objects inside.
+    void LoadPrefab(const std::string& id, const std::string& path, const DirtyDatas& dirtyDatas = {});
+    /// Takes an existing object as the content, and its place.
+    void SaveAsPrefabPrefab(Ref<ArchiveBase> content, const std::string& id, const std::string& path);
+    void LoadPrefabByScene(const std::string& id, const std::string& path, Ref<ArchiveBase> scene) {
+        SaveAsPrefabPrefab(scene, id, path);
+    }
+    /// Whether an instance is making its content from that file just now, so that another would never end.
+    static bool IsBeingLoaded(const std::string& path);
+
+    pb::ArchiveNode Archive() override;
+    /// Expects `LoadPrefab` to have run.
+    void Unpack(const pb::ArchiveNode& node) override;
+    /// The content as a plain object that stands where it is now, relative to the instance's parent.
+    std::optional<pb::ArchiveNode> GetPrefabArchiveNode();
+
+    void SetDirty(DirtyPart part);
+    DirtyDatas GetPrefabDirtyDatas();
+    pb::PrefabDirtyData GetDirtyData(DirtyPart part);
+
+    /// Dissolves the instance: what it holds stays in the scene, and the content is selected.
+    void UnPackPrefab();
+
+    /// Notes which part a drag inside the instance has changed.
+    void onEndOpt(Ref<Transform> target) override;
+
+private:
+    void Adopt(Ref<ArchiveBase> content);
+
+    pb::PrefabExt stored_;  // Written back for as long as there is no content to ask.
+};
+
+}  // namespace Kuvo3
