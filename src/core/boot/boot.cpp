@@ -1,5 +1,6 @@
 #include "core/boot/boot.h"
 
+#include "common/tools/log_mgr.h"
 #include "core/boot/init.h"
 #include "core/layers.h"
 #include "platform/scene/scenes.h"
@@ -8,7 +9,10 @@
 namespace Kuvo3 {
 namespace {
 
-void BuildBootScene() { SceneObject::Create("Init")->AddComponent<Init>(); }
+void BuildBootScene() {
+    SceneObject::Create("LogMgr")->AddComponent<LogMgr>();
+    SceneObject::Create("Init")->AddComponent<Init>();
+}
 
 }  // namespace
 
