@@ -17,8 +17,8 @@ Ring Outline(const Slice& slice, const Carving& carving) {
         const Vec2 unit = AroundSection(degrees, slice.squareness), round = AroundSection(degrees);
         const float lift = Square(round.x) * slice.lift[round.x > 0] + Square(round.y) * slice.lift[2 + (round.y > 0)];
         const auto across = [](Vec2 range, float t) { return (range.x + range.y + (range.y - range.x) * t) / 2; };
-        ring.push_back({across(slice.first, unit.x * (1 - slice.egg * unit.y)), slice.at + lift,
-                        across(slice.second, unit.y)});
+        ring.push_back(
+            {across(slice.first, unit.x * (1 - slice.egg * unit.y)), slice.at + lift, across(slice.second, unit.y)});
     }
     return ring;
 }
@@ -34,7 +34,9 @@ float MeanGap(const Ring& a, const Ring& b) {
 std::vector<Ring> Interpolated(const std::vector<Ring>& given, float spacing) {
     std::vector<float> gaps;
     for (size_t i = 1; i < given.size(); ++i) gaps.push_back(MeanGap(given[i - 1], given[i]));
-    const auto chord = [&](size_t span, size_t side) { return (given[span + 1][side] - given[span][side]) / gaps[span]; };
+    const auto chord = [&](size_t span, size_t side) {
+        return (given[span + 1][side] - given[span][side]) / gaps[span];
+    };
     const auto slope = [&](size_t ring, size_t side) {
         const size_t before = ring > 0 ? ring - 1 : 0, after = std::min(ring, gaps.size() - 1);
         return Lerp(chord(before, side), chord(after, side), gaps[before] / (gaps[before] + gaps[after]));
@@ -101,7 +103,8 @@ Shape Pulled(Shape shape, const std::vector<Pull>& pulls) {
         for (const Pull& pull : pulls) {
             // A pull on the centre line is its own mirror image.
             for (const Vec3 side : {kOne, Vec3{-1, 1, 1}}) {
-                point.position += pull.by * side * (Bell(from - pull.at * side, pull.reach) * (pull.at.x == 0 ? 0.5f : 1));
+                point.position +=
+                    pull.by * side * (Bell(from - pull.at * side, pull.reach) * (pull.at.x == 0 ? 0.5f : 1));
             }
         }
     }

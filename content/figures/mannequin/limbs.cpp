@@ -26,7 +26,8 @@ Shape Phalanx(Vec3 reach, float from, float to, bool isLast) {
     const auto round = [](float at, float radius) { return Slice{at, {-radius, radius}, {-radius, radius}}; };
     const End rim{from * 0.22f, 0.7f, 1}, tip{to * 1.25f, 0, 3};
     const float length = Length(reach), end = isLast ? length - tip.depth : length - to * 0.42f;
-    Shape bone = Carved({.sides = 10, .start = rim, .finish = isLast ? tip : rim}, {round(from * 0.42f, from), round(end, to)});
+    Shape bone =
+        Carved({.sides = 10, .start = rim, .finish = isLast ? tip : rim}, {round(from * 0.42f, from), round(end, to)});
     bone += Ball(from * 0.97f, 8);
     return Transformed(std::move(bone), Mat4::Rotate(Quat::FromTo(kUp, reach)));
 }
@@ -46,43 +47,46 @@ Shape Digit(const Skeleton& skeleton, int joint, const std::vector<float>& radii
 /// The cap of the shoulder reaches over the ball on the outside.
 Shape UpperArm() {
     return Carved({Along::X, 20, 22, kRim, kRim}, {
-        {30, {-39, 47}, {-46, 46}, 2, 0, {8, -22, -4, -4}},
-        {66, {-42, 48}, {-47, 47}, 2, 0, {2, -10, 0, 0}},
-        {118, {-41, 38}, {-45, 42}},
-        {172, {-37, 35}, {-43, 43}},
-        {228, {-33, 32}, {-37, 30}},
-        {260, {-31, 31}, {-36, 23}, 2, 0, {0, 0, 6, -6}},
-    }) += Ball(46, 20, {0, 0, 90});
+                                                      {30, {-39, 47}, {-46, 46}, 2, 0, {8, -22, -4, -4}},
+                                                      {66, {-42, 48}, {-47, 47}, 2, 0, {2, -10, 0, 0}},
+                                                      {118, {-41, 38}, {-45, 42}},
+                                                      {172, {-37, 35}, {-43, 43}},
+                                                      {228, {-33, 32}, {-37, 30}},
+                                                      {260, {-31, 31}, {-36, 23}, 2, 0, {0, 0, 6, -6}},
+                                                  }) += Ball(46, 20, {0, 0, 90});
 }
 
 Shape Forearm() {
     return Carved({Along::X, 20, 22, kRim, {4, 0.8f, 2}}, {
-        {19, {-31, 31}, {-31, 31}, 2, 0, {0, 0, -6, 6}},
-        {62, {-34, 36}, {-36, 40}},
-        {120, {-28, 29}, {-28, 35}},
-        {180, {-20, 20}, {-20, 30}, 2.1f},
-        {225, {-17, 17}, {-18, 30}, 2.3f},
-    }) += Ball(31, 16, {0, 0, 90});
+                                                              {19, {-31, 31}, {-31, 31}, 2, 0, {0, 0, -6, 6}},
+                                                              {62, {-34, 36}, {-36, 40}},
+                                                              {120, {-28, 29}, {-28, 35}},
+                                                              {180, {-20, 20}, {-20, 30}, 2.1f},
+                                                              {225, {-17, 17}, {-18, 30}, 2.3f},
+                                                          }) += Ball(31, 16, {0, 0, 90});
 }
 
 Shape Palm() {
-    const Shape block = Carved({Along::X, 20, 13, {4, 0.7f, 2}, {5, 0.75f, 2}}, {
-        {12, {-16, 15}, {-24, 24}, 2.3f},
-        {34, {-18, 15}, {-35, 31}, 2.6f},
-        {62, {-14, 13}, {-39, 38}, 3},
-        {84, {-11, 11}, {-38, 39}, 3.4f, 0, {0, 1, -9, -1}},
-    });
+    const Shape block =
+        Carved({Along::X, 20, 13, {4, 0.7f, 2}, {5, 0.75f, 2}}, {
+                                                                    {12, {-16, 15}, {-24, 24}, 2.3f},
+                                                                    {34, {-18, 15}, {-35, 31}, 2.6f},
+                                                                    {62, {-14, 13}, {-39, 38}, 3},
+                                                                    {84, {-11, 11}, {-38, 39}, 3.4f, 0, {0, 1, -9, -1}},
+                                                                });
     const Shape wrist = WithMaterial(Ellipsoid({}, {19, 17.5f, 22}, 14), kCherry);
-    return Pulled(block, {{{52, -15, 0}, {22, 10, 15}, {0, 5, 0}}, {{36, -15, -26}, {24, 12, 13}, {0, -3, 0}}}) += wrist;
+    return Pulled(block, {{{52, -15, 0}, {22, 10, 15}, {0, 5, 0}}, {{36, -15, -26}, {24, 12, 13}, {0, -3, 0}}}) +=
+           wrist;
 }
 
 /// The fleshy root of the thumb, which sinks into the palm.
 Shape ThumbRoot(Vec3 reach) {
-    const Shape root = Carved({Along::Y, 12, 12, {13, 0, 3}, {3, 0.7f, 1}}, {
-        {0, {-14, 14}, {-13, 13}},
-        {15, {-15, 18}, {-15, 15}},
-        {Length(reach) - 5, {-11.5f, 11.5f}, {-11.5f, 11.5f}},
-    });
+    const Shape root =
+        Carved({Along::Y, 12, 12, {13, 0, 3}, {3, 0.7f, 1}}, {
+                                                                 {0, {-14, 14}, {-13, 13}},
+                                                                 {15, {-15, 18}, {-15, 15}},
+                                                                 {Length(reach) - 5, {-11.5f, 11.5f}, {-11.5f, 11.5f}},
+                                                             });
     return Transformed(root, Mat4::Rotate(Quat::FromTo(kRight, reach) * Quat::Euler(0, 0, -90)));
 }
 
@@ -91,8 +95,10 @@ Shape Hand(const Skeleton& skeleton) {
     const Vec3 thumb = skeleton.PositionOf(RightThumbIntermediate) - skeleton.PositionOf(RightThumbProximal);
     hand += AtJoint(ThumbRoot(thumb), skeleton, skeleton.Find(RightThumbProximal));
     hand += Digit(skeleton, skeleton.Find(RightThumbIntermediate), {11.2f, 10.2f, 8.8f});
-    for (const auto& [finger, girth] : {std::pair{RightIndexProximal, 9.7f}, {RightMiddleProximal, 9.9f},
-                                        {RightRingProximal, 9.3f}, {RightLittleProximal, 8.5f}}) {
+    for (const auto& [finger, girth] : {std::pair{RightIndexProximal, 9.7f},
+                                        {RightMiddleProximal, 9.9f},
+                                        {RightRingProximal, 9.3f},
+                                        {RightLittleProximal, 8.5f}}) {
         hand += Digit(skeleton, skeleton.Find(finger), {girth, girth * 0.91f, girth * 0.82f, girth * 0.73f});
     }
     return hand;
@@ -101,52 +107,56 @@ Shape Hand(const Skeleton& skeleton) {
 /// Its upper rim follows the groin, from low on the inside to high on the hip.
 Shape Thigh() {
     return Carved({Along::Y, 24, 24, kRim, {9, 0.85f, 2}}, {
-        {-382, {-47, 45}, {-42, 52}, 2.2f, 0, {0, 0, 14, -2}},
-        {-330, {-52, 50}, {-50, 59}, 2.1f},
-        {-250, {-60, 65}, {-64, 76}},
-        {-160, {-72, 78}, {-78, 85}},
-        {-90, {-78, 84}, {-83, 84}, 2, 0, {0, 20, 0, 6}},
-        {-52, {-72, 79}, {-80, 77}, 2, 0, {-6, 62, 6, 24}},
-    }) += Ball(75, 24);
+                                                               {-382, {-47, 45}, {-42, 52}, 2.2f, 0, {0, 0, 14, -2}},
+                                                               {-330, {-52, 50}, {-50, 59}, 2.1f},
+                                                               {-250, {-60, 65}, {-64, 76}},
+                                                               {-160, {-72, 78}, {-78, 85}},
+                                                               {-90, {-78, 84}, {-83, 84}, 2, 0, {0, 20, 0, 6}},
+                                                               {-52, {-72, 79}, {-80, 77}, 2, 0, {-6, 62, 6, 24}},
+                                                           }) += Ball(75, 24);
 }
 
 /// The calf is higher on the outside than on the inside.
 Shape Shin() {
-    Shape shin = Carved({Along::Y, 24, 24, {5, 0.8f, 2}, kRim}, {
-        {-388, {-27, 27}, {-55, 4}, 2, 0, {-3, -6, 2, 4}},
-        {-335, {-26, 26}, {-53, 6}},
-        {-265, {-33, 36}, {-61, 15}, 2, 0.08f},
-        {-190, {-50, 50}, {-81, 26}, 2, 0.14f},
-        {-125, {-53, 57}, {-84, 35}, 2, 0.14f},
-        {-65, {-45, 49}, {-61, 41}, 2.1f, 0.08f},
-        {-28, {-44, 44}, {-46, 44}, 2.2f, 0, {0, 0, -12, 2}},
-    });
+    Shape shin =
+        Carved({Along::Y, 24, 24, {5, 0.8f, 2}, kRim}, {
+                                                           {-388, {-27, 27}, {-55, 4}, 2, 0, {-3, -6, 2, 4}},
+                                                           {-335, {-26, 26}, {-53, 6}},
+                                                           {-265, {-33, 36}, {-61, 15}, 2, 0.08f},
+                                                           {-190, {-50, 50}, {-81, 26}, 2, 0.14f},
+                                                           {-125, {-53, 57}, {-84, 35}, 2, 0.14f},
+                                                           {-65, {-45, 49}, {-61, 41}, 2.1f, 0.08f},
+                                                           {-28, {-44, 44}, {-46, 44}, 2.2f, 0, {0, 0, -12, 2}},
+                                                       });
     return shin += Pulled(Ball(45, 20), {{{0, 2, 45}, {24, 26, 24}, {0, 0, 6}}});
 }
 
 /// Drawn from the floor below the ankle. The inner edge rises in the arch.
 Shape Foot() {
-    const Shape block = Carved({Along::Z, 20, 16, {20, 0, 4}, {6, 0.8f, 2}}, {
-        {-36, {-26, 26}, {1, 58}, 2.5f, 0.14f},
-        {-8, {-30, 31}, {0, 68}, 2.7f, 0.14f},
-        {28, {-31, 35}, {0, 74}, 2.6f, 0.24f},
-        {68, {-34, 41}, {0, 54}, 2.7f, 0.26f},
-        {100, {-39, 47}, {0, 38}, 3, 0.16f},
-        {120, {-39, 49}, {0, 32}, 3.2f, 0.1f, {4, -10, 0, 0}},
-    });
-    const Shape foot = Pulled(Placed(block, {100, 0, 0}), {{{70, 0, 42}, {26, 20, 34}, {5, 12, 0}},
-                                                           {{138, 36, 104}, {28, 18, 44}, {0, -8, 0}}});
+    const Shape block =
+        Carved({Along::Z, 20, 16, {20, 0, 4}, {6, 0.8f, 2}}, {
+                                                                 {-36, {-26, 26}, {1, 58}, 2.5f, 0.14f},
+                                                                 {-8, {-30, 31}, {0, 68}, 2.7f, 0.14f},
+                                                                 {28, {-31, 35}, {0, 74}, 2.6f, 0.24f},
+                                                                 {68, {-34, 41}, {0, 54}, 2.7f, 0.26f},
+                                                                 {100, {-39, 47}, {0, 38}, 3, 0.16f},
+                                                                 {120, {-39, 49}, {0, 32}, 3.2f, 0.1f, {4, -10, 0, 0}},
+                                                             });
+    const Shape foot = Pulled(Placed(block, {100, 0, 0}),
+                              {{{70, 0, 42}, {26, 20, 34}, {5, 12, 0}}, {{138, 36, 104}, {28, 18, 44}, {0, -8, 0}}});
     return Placed(foot, {-100, -76, 0}) += Ball(28, 16);
 }
 
 /// The roller that the foot bends on, and that carries the toes.
 Shape BallOfFoot() {
-    return WithMaterial(Carved({Along::X, 12, 22, {8, 0, 2}, {8, 0, 2}}, {
-        {-35, {-16, 12}, {-14, 24}, 2.4f},
-        {-5, {-17, 11}, {-16, 25}, 2.4f},
-        {20, {-17, 6}, {-20, 16}, 2.4f},
-        {38, {-16, 2}, {-22, 6}, 2.4f},
-    }), kCherry);
+    return WithMaterial(Carved({Along::X, 12, 22, {8, 0, 2}, {8, 0, 2}},
+                               {
+                                   {-35, {-16, 12}, {-14, 24}, 2.4f},
+                                   {-5, {-17, 11}, {-16, 25}, 2.4f},
+                                   {20, {-17, 6}, {-20, 16}, 2.4f},
+                                   {38, {-16, 2}, {-22, 6}, 2.4f},
+                               }),
+                        kCherry);
 }
 
 }  // namespace
@@ -165,7 +175,8 @@ Shape RightLeg(const Skeleton& skeleton) {
     constexpr float kGirths[] = {12.8f, 8.6f, 8.1f, 7.2f, 7.7f};
     for (size_t toe = 0; toe < std::size(kToeNames); ++toe) {
         const float girth = kGirths[toe];
-        leg += Digit(skeleton, skeleton.Find(fmt::format("J_RightToe{}1", kToeNames[toe])), {girth, girth * 0.96f, girth * 0.88f});
+        leg += Digit(skeleton, skeleton.Find(fmt::format("J_RightToe{}1", kToeNames[toe])),
+                     {girth, girth * 0.96f, girth * 0.88f});
     }
     return leg;
 }
