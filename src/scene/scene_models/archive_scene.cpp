@@ -4,6 +4,11 @@
 
 namespace Kuvo3 {
 
+std::optional<pb::SceneNode> ArchiveScene::GetSceneNode() const {
+    NotBuilt("ArchiveScene::GetSceneNode");
+    return {};
+}
+
 void ArchiveScene::SelectChild(int, bool) { NotBuilt("ArchiveScene::SelectChild"); }
 
 void ArchiveScene::SetChildActive(int, bool) { NotBuilt("ArchiveScene::SetChildActive"); }

@@ -9,6 +9,9 @@ class ArchiveScene final : public ArchiveBase {
 public:
     int bingActorIndexByPose = 0;  ///< The actor whose pose placed it, or 0.
 
+    /// The tree of its parts; nothing when it has none.
+    std::optional<pb::SceneNode> GetSceneNode() const;
+
     void SelectChild(int childIndex, bool select);
     void SetChildActive(int childIndex, bool active);
     void SetChildLock(int childIndex, bool lock);
