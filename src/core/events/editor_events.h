@@ -1,7 +1,8 @@
 #pragma once
 
+#include <filesystem>
+
 #include "core/events/event_key.h"
-#include "platform/io/files.h"
 
 namespace Kuvo3 {
 class ArchiveLight;
@@ -15,7 +16,7 @@ class BoxDataPanel;
 namespace KuvoLab::AnimateEvent {
 inline constexpr EventKey<> TIMELINE_EVENT{"TIMELINE_EVENT"};
 inline constexpr EventKey<bool> OPEN_ANIMATE_VIEW{"OPEN_ANIMATE_VIEW"};
-inline constexpr EventKey<FolderEntry> READ_ANIMATION{"READ_ANIMATION"};
+inline constexpr EventKey<std::filesystem::path> READ_ANIMATION{"READ_ANIMATION"};
 inline constexpr EventKey<> SAVE_ANIMATION{"SAVE_ANIMATION"};
 inline constexpr EventKey<> CREATE_ANIMATION{"CREATE_ANIMATION"};
 inline constexpr EventKey<> DEL_ANIMATION{"DEL_ANIMATION"};
