@@ -1,9 +1,12 @@
 #include "core/scenes/scene_com.h"
 
 #include "core/world/ring.h"
+#include "messages/Operation.pb.h"
 #include "platform/post/volume.h"
 #include "platform/scene/scenes.h"
 #include "scene/assets/assets_com.h"
+#include "scene/constraints/archive_constraint.h"
+#include "scene/scene_models/archive_scene.h"
 
 namespace Kuvo3 {
 namespace {
@@ -16,6 +19,11 @@ void AddSceneDefaults() {
 }
 
 }  // namespace
+
+void SceneCom::OnCreate() {
+    Listen(pb::Command::SceneOperation, &SceneCom::OnSceneOperation);
+    Listen(pb::Command::SceneNodeOperation, &SceneCom::OnSceneNodeOperation);
+}
 
 void SceneCom::LoadSceneSync(std::string name, std::function<void()> finished) {
     loads_.push_back({std::move(name), std::move(finished)});
@@ -38,6 +46,35 @@ Routine SceneCom::RunLoads() {
         finLoadScene.Raise(request.name);
         if (request.finished) Guarded(request.finished);
     }
+}
+
+void SceneCom::OnSceneNodeOperation(const pb::SceneNodeOperation& request) {
+    const Ref<ArchiveScene> scene = Ring::Get().Find<ArchiveScene>(request.sceneindex());
+    if (!scene) return;
+    const int child = request.childindex();
+    switch (request.opertype()) {
+        case pb::SceneNodeOperation::Select: return scene->SelectChild(child, request.opervalue());
+        case pb::SceneNodeOperation::SetActive: return scene->SetChildActive(child, request.opervalue());
+        case pb::SceneNodeOperation::SetIsLock: return scene->SetChildLock(child, request.opervalue());
+        case pb::SceneNodeOperation::Delete: return scene->DeleteChild(child);
+        default: return;
+    }
+}
+
+void SceneCom::DeletePoseScence(int actorIndex) {
+    Ring& ring = Ring::Get();
+    for (const Ref<ArchiveScene>& scene : ring.Collect<ArchiveScene>()) {
+        if (scene->bingActorIndexByPose != actorIndex) continue;
+        if (const auto constraint = scene->GetComponentInChildren<ArchiveConstraint>(Inactive::Include)) {
+            ring.RemoveGoEntity(constraint->GetComponent<GoEntity>(), true);
+        }
+        scene->RemoveScene();
+    }
+}
+
+std::optional<pb::SceneNode> SceneCom::GetSceneNodeBySceneIndex(int index) const {
+    const Ref<ArchiveScene> scene = Ring::Get().Find<ArchiveScene>(index);
+    return scene ? scene->GetSceneNode() : std::nullopt;
 }
 
 }  // namespace Kuvo3

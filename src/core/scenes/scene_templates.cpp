@@ -1,0 +1,193 @@
+#include <algorithm>
+#include <unordered_set>
+
+#include "common/tools/comparers.h"
+#include "core/bus/protocal_tools.h"
+#include "core/scenes/scene_com.h"
+#include "core/world/ring.h"
+#include "messages/Operation.pb.h"
+#include "platform/base/text.h"
+#include "platform/device/folders.h"
+#include "platform/io/files.h"
+#include "scene/archive/archive_com.h"
+#include "scene/archive/archive_nodes.h"
+#include "scene/assets/assets_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/groups/archive_group.h"
+#include "scene/lights/archive_light.h"
+#include "scene/lights/light_com.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/input/input_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+using Nodes = std::vector<pb::ArchiveNode>;
+
+/// The frame's nodes, with each group replaced by its members.
+Nodes UngroupedNodes(const pb::DIYFrame& frame) {
+    Nodes nodes;
+    for (const pb::ArchiveNode& node : frame.nodes()) {
+        if (node.type() == pb::Group) {
+            nodes.insert(nodes.end(), node.nodes().begin(), node.nodes().end());
+        } else {
+            nodes.push_back(node);
+        }
+    }
+    return nodes;
+}
+
+/// Without the free view's camera, which every scene has already.
+Nodes InStagingOrder(Nodes nodes) {
+    std::erase_if(nodes, [](const pb::ArchiveNode& node) { return node.name() == "c_0"; });
+    std::ranges::stable_sort(nodes, ArchiveNodeComparer());
+    return nodes;
+}
+
+Ref<ArchiveGroup> AddGroupFor(const pb::DIYFrame& frame) {
+    const Ref<ArchiveGroup> group = World::Com<AssetsCom>()->AddGroup(-1)->GetComponent<ArchiveGroup>();
+    group->GetObject().name = frame.fname();
+    return group;
+}
+
+// Lights and cameras are known by their numbered names, so those of a template take the next free ones.
+
+Ref<GoEntity> StageLight(pb::ArchiveNode node) {
+    const Ref<GoEntity> light = World::Com<AssetsCom>()->AddLight(Unpack<pb::LightExt>(node.ext()).ltype(), -1, -1);
+    node.set_name(light->GetName());
+    light->GetComponent<ArchiveLight>()->Unpack(node);
+    return light;
+}
+
+Ref<GoEntity> StageCamera(pb::ArchiveNode node) {
+    const int cameraIndex = ArchiveCamera::indexDic().GetId(0);
+    node.set_name(fmt::format("c_{}", cameraIndex));
+    const Ref<GoEntity> camera = World::Com<AssetsCom>()->AddCamera(cameraIndex, -1);
+    camera->GetComponent<ArchiveCamera>()->Unpack(node);
+    return camera;
+}
+
+Ref<GoEntity> StageNode(const pb::ArchiveNode& node) {
+    if (node.type() == pb::Light) return StageLight(node);
+    if (node.type() == pb::Camera) return StageCamera(node);
+    return World::Com<ArchiveCom>()->CreateArchiveNode(node);
+}
+
+void AddIfCreated(ArchiveGroup& group, Ref<GoEntity> entity) {
+    if (entity) group.AddToGroup(entity->GetComponent<ArchiveBase>());
+}
+
+void GiveLookToCurrentCamera(pb::VirtualCameraExt look) {
+    const Ref<ArchiveCamera> camera = World::Com<CameraCom>()->curArchive;
+    look.mutable_node()->set_name(camera->cameraNode().name());
+    look.mutable_node()->set_cameraindex(camera->cameraNode().cameraindex());
+    camera->cameraNode() = look.node();
+    camera->UpdateCameraNode();
+    camera->SetVolumeMap(look.volumelist());
+}
+
+void SwitchToBuiltInCamera() {
+    const Ref<CameraCom> cameras = World::Com<CameraCom>();
+    cameras->SetVirtualCamera(cameras->curVCameraId == "c_0" ? "c_0" : "c_1");
+}
+
+void ListBaseIds(pb::DIYPreposing& preposing) {
+    preposing.clear_baseids();
+    std::unordered_set<std::string> taken;
+    const auto visit = [&](const auto& self, const pb::ArchiveNode& node) -> void {
+        if (node.id().size() >= 2 && taken.insert(node.id()).second) {
+            auto& entry = *preposing.add_baseids();
+            entry.set_key(preposing.baseids_size() - 1);
+            entry.set_value(node.id());
+        }
+        for (const pb::ArchiveNode& child : node.nodes()) self(self, child);
+    };
+    for (const pb::DIYFrame& frame : preposing.frames()) {
+        for (const pb::ArchiveNode& node : frame.nodes()) visit(visit, node);
+    }
+}
+
+}  // namespace
+
+void SceneCom::OnSceneOperation(const pb::SceneOperation& request) {
+    sceneAssetMark = request.assetmark();
+    const bool isColor = request.opertype() == pb::SceneOperation::LoadGlobalColor;
+    if (!isColor && request.opertype() != pb::SceneOperation::LoadScene) return;
+
+    if (isColor) ClearSceneGlobalColorEntitys();
+    const Shared<pb::DIYPreposing> preposing = GetPre(request.sid(), request.spath());
+    if (!preposing) return;
+    World::Com<InputCom>()->UnSelectTargetObject(true);
+    if (preposing->frames().empty()) return;
+    isColor ? PlayGlobalColorFrame(preposing->frames(0)) : PlayScensFrame(preposing->frames(0));
+}
+
+// ---- Files
+
+Shared<pb::DIYPreposing> SceneCom::GetPre(const std::string& id, const std::string& path) {
+    if (const auto cached = preDic.find(id); cached != preDic.end()) return cached->second;
+
+    std::optional<pb::DIYPreposing> loaded = Contains(path, ".kvm")
+                                                 ? ProtocalTools::ReadMsgFromFile<pb::DIYPreposing>(path)
+                                                 : World::Com<AssetsCom>()->AddPreposing(id, path);
+    if (!loaded) {
+        LogError("未加载到模板资源：{}", path);
+        return nullptr;
+    }
+    auto& frames = *loaded->mutable_frames();
+    std::stable_sort(frames.begin(), frames.end(), DIYFrameComparer());
+    return preDic[id] = MakeShared<pb::DIYPreposing>(std::move(*loaded));
+}
+
+bool SceneCom::SaveSceneToLocalKvm(pb::DIYPreposing& preposing) {
+    ListBaseIds(preposing);
+    std::filesystem::path file;
+    const bool hasPlace = Guarded([&] {
+        const std::filesystem::path folder = ConfinePath(rootPath(), preposing.pid());
+        file = WithFolderCreated(ConfinePath(folder, preposing.pid() + ".kvm"));
+    });
+    return hasPlace && ProtocalTools::WriteMsgToFile(file, preposing);
+}
+
+std::filesystem::path SceneCom::rootPath() {
+    const std::filesystem::path folder = DataFolder() / "kuvolab_file_cache/assets/scene/pre";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// ---- Staging
+
+void SceneCom::PlayScensFrame(const pb::DIYFrame& frame) {
+    const Ref<ArchiveGroup> group = AddGroupFor(frame);
+    group->isScene = true;
+    group->assetMark = sceneAssetMark;
+    for (const pb::ArchiveNode& node : InStagingOrder(UngroupedNodes(frame))) AddIfCreated(*group, StageNode(node));
+    SwitchToBuiltInCamera();
+}
+
+void SceneCom::PlayGlobalColorFrame(const pb::DIYFrame& frame) {
+    const Ref<ArchiveGroup> group = AddGroupFor(frame);
+    group->isByGlobalColor = true;
+    for (const pb::ArchiveNode& node : InStagingOrder({frame.nodes().begin(), frame.nodes().end()})) {
+        if (node.type() == pb::Camera) {
+            GiveLookToCurrentCamera(Unpack<pb::VirtualCameraExt>(node.ext()));
+        } else {
+            AddIfCreated(*group, World::Com<ArchiveCom>()->CreateArchiveNode(node));
+        }
+    }
+    SwitchToBuiltInCamera();
+    if (frame.has_ambinfo()) World::Com<LightCom>()->SetAmbNode(frame.ambinfo());
+}
+
+void SceneCom::ClearSceneGlobalColorEntitys() {
+    Ring& ring = Ring::Get();
+    std::vector<Ref<GoEntity>> added;
+    const auto collect = [&added](GoEntity& entity, const auto& archive) {
+        if (archive.isByGlobalColor) added.emplace_back(entity);
+    };
+    ring.Execute<GoEntity, ArchiveLight>(collect);
+    ring.Execute<GoEntity, ArchiveGroup>(collect);
+    for (const Ref<GoEntity>& entity : added) ring.RemoveGoEntity(entity, true);
+}
+
+}  // namespace Kuvo3
