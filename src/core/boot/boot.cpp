@@ -2,6 +2,7 @@
 
 #include "common/tools/log_mgr.h"
 #include "core/boot/init.h"
+#include "core/demo/demo_scene.h"
 #include "core/layers.h"
 #include "platform/scene/scenes.h"
 #include "scene/assets/assets_com.h"
@@ -21,6 +22,7 @@ void Boot() {
     RegisterContentTypes();
     Scenes::Register("Kuvo3Boot", BuildBootScene);
     Scenes::Register(std::string(kDefaultScene));
+    Scenes::Register(std::string(Orvex::Test::kDemoScene), Orvex::Test::BuildDemoScene);
     BuildBootScene();
 }
 

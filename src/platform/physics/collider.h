@@ -23,6 +23,8 @@ struct RayHit {
 /// do not matter. A ray hits a shape only from outside, so one that starts within passes out freely.
 class Collider : public Component {
 public:
+    bool isTrigger = false;  ///< Marks a region rather than a solid. Rays hit both.
+
     // These two are plain geometry: they also answer while the collider does not run.
     virtual Bounds WorldBounds() const = 0;
     std::optional<RayHit> Raycast(const Ray& ray, float maxDistance = kInfinity);
