@@ -6,6 +6,8 @@
 #include "core/bus/native_bridge_com.h"
 #include "core/bus/protocal_tools.h"
 #include "core/preferences/preference_setting_com.h"
+#include "core/quality/quality_com.h"
+#include "core/resources/res_com.h"
 #include "core/scenes/scene_com.h"
 #include "core/undo/oper_stack_com.h"
 #include "import/service/model_import_com.h"
@@ -45,12 +47,14 @@ void Init::OnCreate() {
     world.AddSingleton<LightCom>();
     world.AddSingleton<PrefabCom>();
     world.AddSingleton<AdsorbCom>();
+    world.AddSingleton<ResCom>();
     world.AddSingleton<ChannelBoxCom>();
     world.AddSingleton<PreferenceSettingCom>();
     world.AddSingleton<MaterialCom>();
     world.AddSingleton<TimeLineCom>();
     world.AddSingleton<ModelImportCom>();
     world.AddSingleton<ARSublineCom>();
+    world.AddSingleton<QualityCom>();
     world.AddSingleton<ActorDriverCom>();
 }
 

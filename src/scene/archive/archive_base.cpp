@@ -2,7 +2,7 @@
 
 #include "animation/keys/anim_com.h"
 #include "core/preferences/preference_setting_com.h"
-#include "core/resources/res_com.h"
+#include "core/resources/res_bucket.h"
 #include "core/world/ring.h"
 #include "messages/ordered_map.h"
 #include "platform/graphics/gpu.h"
@@ -37,7 +37,7 @@ void ArchiveBase::Init(std::string assetId, int entityIndex) {
     originAngle = root.EulerAngles();
     originScale = root.LocalScale();
 
-    if (World::Com<PreferenceSettingCom>()->isUseBoundingBox) {
+    if (PreferenceSettingCom::Values().isUseBoundingBox) {
         bbRenderer = GetObject().GetOrAddComponent<BoundingBoxRenderer>();
         bbRenderer->renderRoot = root;
     }

@@ -1,0 +1,52 @@
+#include "core/resources/res_com.h"
+
+#include "platform/device/folders.h"
+#include "platform/device/screen.h"
+#include "platform/image/codecs.h"
+#include "platform/io/files.h"
+#include "support/engine_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+class ResourceCache : public EngineTest {
+protected:
+    Ref<ResCom> cache = World::Com<ResCom>();
+    const std::string path = DataFolder() / "picture.png";
+};
+
+TEST_F(ResourceCache, RefreshingFollowsTheFileAndLeavesEarlierHoldersAlone) {
+    WriteFile(path, EncodePng(Image(2, 2, {255, 0, 0, 255})));
+    const Shared<Texture2D> red = cache->GetTex2D(path);
+    EXPECT_EQ(cache->RefreshTex2D(path), red);
+
+    WriteFile(path, EncodePng(Image(2, 2, {0, 0, 255, 255})));
+    EXPECT_EQ(cache->GetTex2D(path), red);
+    const Shared<Texture2D> blue = cache->RefreshTex2D(path);
+    EXPECT_EQ(blue->GetPixel(0, 0).b, 1);
+    EXPECT_EQ(red->GetPixel(0, 0).r, 1);
+    EXPECT_EQ(cache->GetTex2D(path), blue);
+}
+
+TEST_F(ResourceCache, WhatIsNoPictureGivesNothingAndIsNotRemembered) {
+    EXPECT_FALSE(cache->RefreshTex2D(path));
+    EXPECT_THROW(cache->GetTex2D(path), Error);
+
+    WriteFile(path, "only text");
+    EXPECT_FALSE(cache->GetTex2D(path));
+    EXPECT_FALSE(cache->RefreshTex2D(path));
+    EXPECT_FALSE(TakeErrors().empty());
+
+    WriteFile(path, EncodePng(Image(2, 2)));
+    EXPECT_TRUE(cache->GetTex2D(path));
+}
+
+TEST_F(ResourceCache, TheDeputyTargetFollowsTheScreen) {
+    const Shared<RenderTarget> upright = cache->CreateDeputyCameraRT();
+    EXPECT_EQ(cache->CreateDeputyCameraRT(), upright);
+    Screen::Get().size = {960, 540};
+    EXPECT_EQ(cache->CreateDeputyCameraRT()->Width(), 960);
+}
+
+}  // namespace
+}  // namespace Kuvo3
