@@ -4,6 +4,10 @@
 #include "messages/Common.pb.h"
 #include "platform/base/engine_local.h"
 
+namespace platform {
+class FullBodyIk;
+}
+
 namespace Kuvo3 {
 
 /// Which part of an animation is loaded.
@@ -12,6 +16,8 @@ enum class AnimType { FullAnim, BodyAnim, FaceAnim, HandAnim };
 /// The keyframe animation of one scene object.
 class AnimCom final : public Component {
 public:
+    Ref<FullBodyIk> animateik;  ///< An actor's second solver, which keys drive. Empty until that is set up.
+
     /// Frames per second, for every animation.
     static int& frameRate() { return EngineLocal<Settings>().frameRate; }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "common/vocabulary/bone_path.h"
 #include "core/prelude.h"
 
 namespace KuvoLab {
 
 /// The handle of one bone, on the bone's own object.
-class FKBone final : public Component {};
+class FKBone final : public Component {
+public:
+    BonePath bonePath = BonePath::None;
+};
 
 }  // namespace KuvoLab

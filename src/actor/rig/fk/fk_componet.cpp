@@ -12,4 +12,9 @@ void FKComponet::SetAllFKActive(bool) { NotBuilt("FKComponet::SetAllFKActive"); 
 
 void FKComponet::ClearSelect() { NotBuilt("FKComponet::ClearSelect"); }
 
+Bounds FKComponet::GetActorBounds() const {
+    NotBuilt("FKComponet::GetActorBounds");
+    return {};
+}
+
 }  // namespace KuvoLab

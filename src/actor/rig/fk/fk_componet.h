@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/prelude.h"
+#include "platform/math/shapes.h"
 
 namespace KuvoLab {
 
@@ -27,6 +28,9 @@ public:
 
     /// Rebuilds the handles in the preferred style.
     void UpdateBoneShow();
+
+    /// The box around the actor, in the world.
+    Bounds GetActorBounds() const;
 };
 
 }  // namespace KuvoLab

@@ -8,6 +8,8 @@ void IKComponent::InitFK(const std::string&) { NotBuilt("IKComponent::InitFK"); 
 
 void IKComponent::InitIK(const std::string&) { NotBuilt("IKComponent::InitIK"); }
 
+void IKComponent::ReinitIKAnimation(bool, bool) { NotBuilt("IKComponent::ReinitIKAnimation"); }
+
 pb::Frame IKComponent::ArchivePose(pb::SaveKuvoPose::OperTarget) {
     NotBuilt("IKComponent::ArchivePose");
     return {};

@@ -1,0 +1,10 @@
+#include "actor/rig/ik/anim_ik_ctrl.h"
+
+#include "core/not_built.h"
+
+namespace KuvoLab {
+
+void AnimIkCtrl::Load() { NotBuilt("AnimIkCtrl::Load"); }
+void AnimIkCtrl::SetIKWeight(float) { NotBuilt("AnimIkCtrl::SetIKWeight"); }
+
+}  // namespace KuvoLab

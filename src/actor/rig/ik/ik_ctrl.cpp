@@ -1,0 +1,9 @@
+#include "actor/rig/ik/ik_ctrl.h"
+
+#include "core/not_built.h"
+
+namespace KuvoLab {
+
+void IKCtrl::OnTouchEnd() { NotBuilt("IKCtrl::OnTouchEnd"); }
+
+}  // namespace KuvoLab
