@@ -66,6 +66,11 @@ Shared<Texture2D> CreateTex2DWithRtByHDR(const Shared<Texture>& texture) {
     return CreateTex2DWithRT(*bytes, true);
 }
 
+Shared<Texture2D> AsBytes(const Shared<Texture>& texture) {
+    const Shared<Texture2D> picture = texture.As<Texture2D>();
+    return picture && !picture->IsHighRange() ? picture : CreateTex2DWithRtByHDR(texture);
+}
+
 std::pair<std::string, Shared<Texture2D>> CreateTex(const std::string& path) {
     return {path, MakeShared<Texture2D>(LoadImage(path))};
 }
@@ -80,10 +85,7 @@ Shared<Texture2D> CreateTex2DWithBase(const Shared<Texture>& rt) {
 void ClearBaseTexts() { EngineLocal<WhiteTextures>().matBaseTexs.clear(); }
 
 void TexOutput(const Shared<Texture>& tex, std::string_view /*name*/, const fs::path& path) {
-    if (path.empty()) return;
-    Shared<Texture2D> picture = tex.As<Texture2D>();
-    if (!picture || picture->IsHighRange()) picture = CreateTex2DWithRtByHDR(tex);
-    SavePng(path, picture->Pixels());
+    if (!path.empty()) SavePng(path, AsBytes(tex)->Pixels());
 }
 
 Bytes LoadBytes(const fs::path& path) { return ReadFile(path); }

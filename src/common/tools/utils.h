@@ -18,6 +18,8 @@ namespace Kuvo3::Utils {
 Shared<Texture2D> CreateTex2DWithRT(const RenderTarget& rt, bool isOutPut);
 /// A display-encoded 8-bit copy of any texture.
 Shared<Texture2D> CreateTex2DWithRtByHDR(const Shared<Texture>& texture);
+/// The texture itself where it is an 8-bit picture in memory, and otherwise such a copy.
+Shared<Texture2D> AsBytes(const Shared<Texture>& texture);
 
 /// The path and its picture. Throws for a file that is no picture.
 std::pair<std::string, Shared<Texture2D>> CreateTex(const std::string& path);
