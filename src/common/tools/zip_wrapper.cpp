@@ -1,0 +1,138 @@
+#include "common/tools/zip_wrapper.h"
+
+#include <ctime>
+#include <istream>
+
+#include "platform/io/files.h"
+
+namespace Kuvo3::ZipWrapper {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Runs one step. If it throws, that is logged under the step's name and the result is false.
+template <class Step>
+bool Attempt(std::string_view name, Step step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& failure) {
+        LogError("[ZipUtility.{}]: {}", name, failure.what());
+        return false;
+    }
+}
+
+template <class Callback>
+bool Finish(Callback* callback, bool result) {
+    if (callback) callback->OnFinished(result);
+    return result;
+}
+
+class Packer {
+public:
+    Packer(const std::string& password, ZipCallback* callback)
+        : writer_({.password = password, .time = now_}), callback_(callback) {}
+
+    bool Add(const fs::path& path) {
+        std::error_code unreadable;
+        if (fs::is_directory(path, unreadable)) return AddFolder(path.has_filename() ? path : path.parent_path(), "");
+        return AddFile(path, "");
+    }
+
+    bool Save(const fs::path& path) const {
+        return Attempt("ZipFile", [&] { writer_.Save(path); });
+    }
+
+private:
+    bool IsWanted(const ZipEntry& entry) const { return !callback_ || callback_->OnPreZip(entry); }
+
+    bool AddFile(const fs::path& path, const std::string& parent) {
+        return Attempt("ZipFile", [&] {
+            ZipEntry entry{.name = parent + path.filename().string(), .time = now_};
+            if (!IsWanted(entry)) return;
+            Bytes content = ReadFile(path);
+            entry.size = content.size();
+            writer_.AddFile(entry.name, std::move(content));
+            if (callback_) callback_->OnPostZip(entry);
+        });
+    }
+
+    bool AddFolder(const fs::path& path, const std::string& parent) {
+        const ZipEntry entry{.name = parent + path.filename().string() + "/", .time = now_};
+        if (!IsWanted(entry)) return true;
+        std::vector<FolderEntry> items;
+        if (!Attempt("ZipDirectory", [&] { items = ListFolder(path); })) return false;
+        writer_.AddFolder(entry.name);
+        for (const FolderEntry& item : items) {
+            if (!item.isFolder) AddFile(item.path, entry.name);
+        }
+        for (const FolderEntry& item : items) {
+            if (item.isFolder && !AddFolder(item.path, entry.name)) return false;
+        }
+        if (callback_) callback_->OnPostZip(entry);
+        return true;
+    }
+
+    const int64_t now_ = std::time(nullptr);
+    ZipWriter writer_;
+    ZipCallback* callback_;
+};
+
+/// False when something cannot be written; throws when the archive cannot be read.
+bool Extract(const ZipReader& archive, const fs::path& folder, UnzipCallback* callback) {
+    if (!Attempt("UnzipFile", [&] { fs::create_directories(folder); })) return false;
+    for (const ZipEntry& entry : archive.Entries()) {
+        if (entry.name.empty() || (callback && !callback->OnPreUnzip(entry))) continue;
+        const std::optional<fs::path> target = TryConfinePath(folder, entry.name);
+        if (!target) continue;
+        if (entry.IsFolder()) {
+            if (!Attempt("UnzipFile", [&] { fs::create_directories(*target); })) return false;
+            continue;
+        }
+        const Bytes content = archive.Read(entry);
+        if (!Attempt("UnzipFile", [&] { WriteFile(WithFolderCreated(*target), content); })) return false;
+        if (callback) callback->OnPostUnzip(entry);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Zip(std::span<const fs::path> fileOrDirectoryArray, const fs::path& outputPathName, const std::string& password,
+         ZipCallback* zipCallback) {
+    Packer packer(password, zipCallback);
+    const auto add = [&packer](const fs::path& path) { return packer.Add(path); };
+    return Finish(zipCallback, !outputPathName.empty() && std::ranges::all_of(fileOrDirectoryArray, add) &&
+                                   packer.Save(outputPathName));
+}
+
+bool Zip(const fs::path& inputPath, const fs::path& outputPathName, const std::string& password,
+         ZipCallback* zipCallback) {
+    Log("Zip input : {}", inputPath.string());
+    Log("Zip output : {}", outputPathName.string());
+    std::error_code reportedWhenWriting;
+    fs::create_directories(outputPathName.parent_path(), reportedWhenWriting);
+    return Zip(std::span(&inputPath, 1), outputPathName, password, zipCallback);
+}
+
+bool UnzipFile(const fs::path& filePathName, const fs::path& outputPath, const std::string& password,
+               UnzipCallback* unzipCallback) {
+    if (filePathName.empty() || outputPath.empty()) return Finish(unzipCallback, false);
+    bool isComplete = false;
+    Attempt("UnzipFile",
+            [&] { isComplete = Extract(ZipReader(filePathName, {.password = password}), outputPath, unzipCallback); });
+    return Finish(unzipCallback, isComplete);
+}
+
+bool UnzipFile(Bytes fileBytes, const fs::path& outputPath, const std::string& password, UnzipCallback* unzipCallback) {
+    if (fileBytes.empty() || outputPath.empty()) return Finish(unzipCallback, false);
+    const ZipReader archive(std::move(fileBytes), "the archive", {.password = password});
+    return Finish(unzipCallback, Extract(archive, outputPath, unzipCallback));
+}
+
+bool UnzipFile(std::istream& inputStream, const fs::path& outputPath, const std::string& password,
+               UnzipCallback* unzipCallback) {
+    return UnzipFile(Bytes(std::istreambuf_iterator<char>(inputStream), {}), outputPath, password, unzipCallback);
+}
+
+}  // namespace Kuvo3::ZipWrapper

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <span>
+#include <string>
+
+#include "core/prelude.h"
+#include "platform/io/zip.h"
+
+/// Packs files and folders into zip archives, and unpacks archives into folders. A call blocks until it is done, and
+/// any thread may make one. An empty password means none. A failure is a false result.
+namespace Kuvo3::ZipWrapper {
+
+class ZipCallback {
+public:
+    virtual ~ZipCallback() = default;
+
+    /// False leaves the entry out, and for a folder all that is in it.
+    virtual bool OnPreZip(const ZipEntry&) { return true; }
+    /// For a folder, after all that is in it.
+    virtual void OnPostZip(const ZipEntry&) {}
+    virtual void OnFinished(bool /*result*/) {}
+};
+
+class UnzipCallback {
+public:
+    virtual ~UnzipCallback() = default;
+
+    /// False skips the entry.
+    virtual bool OnPreUnzip(const ZipEntry&) { return true; }
+    /// For files only.
+    virtual void OnPostUnzip(const ZipEntry&) {}
+    virtual void OnFinished(bool /*result*/) {}
+};
+
+/// Each input is packed under its own name. An unreadable file inside a folder is logged and left out; any other
+/// failure leaves an earlier archive as it was.
+bool Zip(std::span<const std::filesystem::path> fileOrDirectoryArray, const std::filesystem::path& outputPathName,
+         const std::string& password = {}, ZipCallback* zipCallback = nullptr);
+/// The same for one input, and makes the archive's folder.
+bool Zip(const std::filesystem::path& inputPath, const std::filesystem::path& outputPathName,
+         const std::string& password = {}, ZipCallback* zipCallback = nullptr);
+
+/// Names that are not marked as UTF-8 are read as GB18030. An entry that would land outside `outputPath` is skipped.
+/// What was unpacked before a failure stays.
+bool UnzipFile(const std::filesystem::path& filePathName, const std::filesystem::path& outputPath,
+               const std::string& password = {}, UnzipCallback* unzipCallback = nullptr);
+/// These two throw for a damaged archive or a wrong password, without calling `OnFinished`.
+bool UnzipFile(Bytes fileBytes, const std::filesystem::path& outputPath, const std::string& password = {},
+               UnzipCallback* unzipCallback = nullptr);
+bool UnzipFile(std::istream& inputStream, const std::filesystem::path& outputPath, const std::string& password = {},
+               UnzipCallback* unzipCallback = nullptr);
+
+}  // namespace Kuvo3::ZipWrapper
