@@ -2,11 +2,24 @@
 
 #include "messages/Resources.pb.h"
 #include "platform/base/text.h"
+#include "scene/archive/archive_base.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
 namespace {
 
 int ToNumber(std::strong_ordering order) { return order < 0 ? -1 : order > 0; }
+
+/// -1, and so ahead of all others, for a kind that is not listed.
+int PlaceOf(pb::NodeType type) {
+    constexpr pb::NodeType kOrder[] = {pb::None,   pb::Actor,   pb::Prop,       pb::Camera, pb::Light,
+                                       pb::Note3D, pb::Locator, pb::Quad,       pb::Effect, pb::Path,
+                                       pb::Group,  pb::Scene,   pb::Constraint, pb::Adsorb};
+    const auto found = std::ranges::find(kOrder, type);
+    return found == std::end(kOrder) ? -1 : static_cast<int>(found - kOrder);
+}
+
+int AncestorCount(const Transform& node) { return node.Parent() ? 1 + AncestorCount(*node.Parent()) : 0; }
 
 std::optional<std::pair<int, int>> FrameNumbers(std::string_view name) {
     const std::vector<std::string> parts = Split(name, Contains(name, "_") ? "_" : "-");
@@ -20,6 +33,14 @@ std::optional<std::pair<int, int>> FrameNumbers(std::string_view name) {
 std::pair<std::string, std::string_view> TextKey(std::string_view name) { return {ToLower(name), name}; }
 
 }  // namespace
+
+int ArchiveBaseComparer::Compare(const ArchiveBase& a, const ArchiveBase& b) {
+    return PlaceOf(a.nodeType) - PlaceOf(b.nodeType);
+}
+
+int ObjTranInfoComparer::Compare(const ObjTranInfo& x, const ObjTranInfo& y) {
+    return AncestorCount(*x.transform) - AncestorCount(*y.transform);
+}
 
 int DIYFrameComparer::Compare(const pb::DIYFrame& x, const pb::DIYFrame& y) {
     const auto ofX = FrameNumbers(x.fname()), ofY = FrameNumbers(y.fname());

@@ -4,10 +4,13 @@
 #include <clocale>
 #include <cwctype>
 
+#include "actor/rig/fk/fk_bone.h"
+#include "actor/rig/ik/ik_ctrl.h"
 #include "messages/Resources.pb.h"
 #include "platform/base/text.h"
 #include "platform/device/folders.h"
 #include "platform/text/utf8.h"
+#include "scene/archive/archive_base.h"
 
 namespace Kuvo3 {
 namespace {
@@ -47,6 +50,17 @@ std::string KuvoStringUtils::GetArchiveNodeName(const pb::ArchiveNode& node) {
     if (node.type() != pb::NodeType::Camera || node.extindex() == -1)
         return GetArchiveNodeName(node.name(), node.index());
     return node.extindex() == 0 ? "默认视图" : fmt::format("摄像机{}", node.extindex());
+}
+
+std::string KuvoStringUtils::GetArchiveNodeName(const ArchiveBase& object) {
+    return GetArchiveNodeName(object.GetName(), object.index);
+}
+
+std::string KuvoStringUtils::GetArchiveNodeName(const Transform& transform) {
+    if (const Ref<ArchiveBase> object = transform.GetComponent<ArchiveBase>()) return GetArchiveNodeName(*object);
+    if (const Ref<FKBone> bone = transform.GetComponent<FKBone>()) return EnumName(bone->bonePath);
+    if (const Ref<IKCtrl> control = transform.GetComponent<IKCtrl>()) return EnumName(control->ikType);
+    return transform.GetName();
 }
 
 std::string KuvoStringUtils::StripBeforeDot(std::string_view input, char c) {

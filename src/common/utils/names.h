@@ -26,6 +26,9 @@ namespace KuvoStringUtils {
 std::string GetArchiveNodeName(std::string_view name, int index);
 /// Cameras go by their number.
 std::string GetArchiveNodeName(const pb::ArchiveNode& node);
+std::string GetArchiveNodeName(const ArchiveBase& object);
+/// That of the scene object, the bone or the IK control that it is; failing those, its own name.
+std::string GetArchiveNodeName(const Transform& transform);
 
 /// The text from the first `c` on; all of it when there is none.
 std::string StripBeforeDot(std::string_view input, char c);
