@@ -35,15 +35,15 @@ void Crouch(Animator& figure) {
                    {Head, {-12, 0, 0}},
                    {RightUpperLeg, {-104, 16, 0}},
                    {RightLowerLeg, {126, 0, 0}},
-                   {RightShoulder, {0, 0, 18}},
-                   {RightLowerArm, {-15, -55, 0}},
+                   {RightShoulder, {0, 0, 22}},
+                   {RightLowerArm, {-20, -62, 0}},
                    {RightThumbProximal, {42, 0, -8}},
                    {RightThumbIntermediate, {22, 22, -16}},
                    {RightThumbDistal, {10, 55, -18}}});
-    CurlFingers(figure, {82, 100, 58});
+    CurlFingers(figure, {88, 104, 62});
     for (const auto& [arm, foot, side] :
          {std::tuple{LeftUpperArm, LeftFoot, -1.0f}, {RightUpperArm, RightFoot, 1.0f}}) {
-        figure.GetBone(arm)->SetLocalRotation(Quat::Euler(0, -15 * side, 32 * side) * Quat::Euler(-65, 0, 0));
+        figure.GetBone(arm)->SetLocalRotation(Quat::Euler(0, -15 * side, 26 * side) * Quat::Euler(-55, 0, 0));
         figure.GetBone(foot)->SetRotation(Quat::Euler(0, 16 * side, 0));
     }
     const Ref<Transform> hips = figure.GetBone(Hips);

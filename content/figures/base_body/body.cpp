@@ -20,19 +20,19 @@ constexpr Girth kTrunk[] = {
     {{0.856f, 0.071f}, {0.156f, 0.895f, -0.008f}, {0.858f, -0.106f}, 0.14f, 0.24f},
     {{0.900f, 0.080f}, {0.148f, 0.926f, -0.005f}, {0.905f, -0.103f}, 0.12f, 0.20f},
     {{0.945f, 0.085f}, {0.135f, 0.961f,  0.000f}, {0.950f, -0.081f}, 0.10f, 0.16f},
-    {{0.990f, 0.084f}, {0.118f, 0.999f,  0.006f}, {0.995f, -0.062f}, 0.10f, 0.14f},
-    {{1.035f, 0.083f}, {0.107f, 1.038f,  0.010f}, {1.038f, -0.058f}, 0.10f, 0.14f},  // Waist.
-    {{1.080f, 0.087f}, {0.112f, 1.082f,  0.008f}, {1.085f, -0.065f}, 0.14f, 0.16f},
-    {{1.120f, 0.091f}, {0.120f, 1.125f,  0.003f}, {1.130f, -0.078f}, 0.18f, 0.18f},
-    {{1.155f, 0.094f}, {0.126f, 1.165f, -0.002f}, {1.175f, -0.090f}, 0.22f, 0.20f},
+    {{0.990f, 0.084f}, {0.116f, 0.999f,  0.006f}, {0.995f, -0.062f}, 0.10f, 0.14f},
+    {{1.035f, 0.083f}, {0.103f, 1.038f,  0.010f}, {1.038f, -0.058f}, 0.10f, 0.14f},  // Waist.
+    {{1.080f, 0.087f}, {0.108f, 1.082f,  0.008f}, {1.085f, -0.065f}, 0.14f, 0.16f},
+    {{1.120f, 0.091f}, {0.117f, 1.125f,  0.003f}, {1.130f, -0.078f}, 0.18f, 0.18f},
+    {{1.155f, 0.094f}, {0.124f, 1.165f, -0.002f}, {1.175f, -0.090f}, 0.22f, 0.20f},
     {{1.190f, 0.092f}, {0.131f, 1.205f, -0.008f}, {1.210f, -0.096f}, 0.22f, 0.22f},
     {{1.225f, 0.084f}, {0.137f, 1.240f, -0.014f}, {1.245f, -0.098f}, 0.20f, 0.22f},  // Armpit.
     {{1.258f, 0.070f}, {0.152f, 1.278f, -0.018f}, {1.282f, -0.095f}, 0.08f, 0.12f},
     {{1.288f, 0.052f}, {0.152f, 1.315f, -0.020f}, {1.315f, -0.087f}, 0.04f, 0.04f},
     {{1.308f, 0.037f}, {0.134f, 1.343f, -0.022f}, {1.342f, -0.078f}, 0.00f, 0.00f},  // Top of the shoulder.
-    {{1.322f, 0.027f}, {0.088f, 1.354f, -0.025f}, {1.362f, -0.071f}, 0.00f, 0.00f},
-    {{1.338f, 0.021f}, {0.052f, 1.370f, -0.024f}, {1.381f, -0.066f}, 0.00f, 0.00f},
-    {{1.358f, 0.021f}, {0.0425f, 1.388f, -0.021f}, {1.398f, -0.0625f}, 0.00f, 0.00f},
+    {{1.322f, 0.027f}, {0.088f, 1.352f, -0.025f}, {1.362f, -0.071f}, 0.00f, 0.00f},
+    {{1.338f, 0.019f}, {0.053f, 1.368f, -0.024f}, {1.381f, -0.066f}, 0.00f, 0.00f},
+    {{1.358f, 0.0175f}, {0.0437f, 1.388f, -0.021f}, {1.398f, -0.0625f}, 0.00f, 0.00f},
 };
 constexpr int kTrunkColumns = 12;
 constexpr Block kArmHole{10, 13, 4, 7};
@@ -109,10 +109,11 @@ constexpr Vec4 kToes[] = {{0.058f, 0.0110f, 0.164f, 0.0135f}, {0.0785f, 0.0078f,
                           {0.122f, 0.0064f, 0.129f, 0.0074f}};
 
 constexpr Stroke kAnatomy[] = {
-    {{0.060f, 1.186f, 0.084f}, {0.060f, 1.186f, 0.084f}, 0.070f, 0.020f},     // Chest.
-    {{0.060f, 1.168f, 0.084f}, {0.060f, 1.168f, 0.084f}, 0.048f, 0.007f},
+    {{0.060f, 1.186f, 0.084f}, {0.060f, 1.186f, 0.084f}, 0.076f, 0.018f},     // Chest.
+    {{0.062f, 1.170f, 0.082f}, {0.062f, 1.170f, 0.082f}, 0.056f, 0.005f},
+    {{0, 1.182f, 0.093f}, {0, 1.182f, 0.093f}, 0.054f, 0.0045f},
     {{0.022f, 1.316f, 0.030f}, {0.115f, 1.328f, 0.004f}, 0.020f, 0.0035f},    // Collarbone,
-    {{0.050f, 1.340f, 0.008f}, {0.080f, 1.342f, 0.000f}, 0.022f, -0.003f},    // and the hollow above it.
+    {{0.050f, 1.340f, 0.008f}, {0.080f, 1.342f, 0.000f}, 0.026f, -0.002f},    // and the hollow above it.
     {{0.070f, 1.270f, -0.092f}, {0.062f, 1.210f, -0.094f}, 0.048f, 0.006f},   // Shoulder blade.
     {{0, 1.280f, -0.096f}, {0, 1.000f, -0.062f}, 0.030f, -0.005f},            // Spine.
     {{0.066f, 0.845f, -0.096f}, {0.066f, 0.845f, -0.096f}, 0.080f, 0.012f},   // Seat.
@@ -122,6 +123,7 @@ constexpr Stroke kAnatomy[] = {
     {{0.081f, 0.482f, 0.054f}, {0.081f, 0.474f, 0.054f}, 0.032f, 0.005f},     // Kneecap.
     {{0.057f, 0.078f, -0.018f}, {0.057f, 0.078f, -0.018f}, 0.020f, 0.004f},   // Ankle bones.
     {{0.107f, 0.068f, -0.026f}, {0.107f, 0.068f, -0.026f}, 0.020f, 0.004f},
+    {{0.668f, 1.279f, 0.008f}, {0.678f, 1.280f, 0.018f}, 0.022f, 0.003f},     // Ball of the thumb.
     {{0.405f, 1.293f, -0.056f}, {0.405f, 1.293f, -0.056f}, 0.022f, 0.003f},   // Elbow.
 };
 // clang-format on
@@ -130,15 +132,16 @@ constexpr Stroke kAnatomy[] = {
 
 Weights ArmWeights(Vec3 p) {
     Weights weights = TrunkWeights(p);
-    Mix(weights, JointOf(RightLowerArm), Ramp(0.372f, 0.438f, p.x));
+    const float reach = Lerp(0.034f, 0.018f, Ramp(-0.05f, 0, p.z));
+Mix(weights, JointOf(RightLowerArm), Ramp(-reach, reach, p.x - PositionOf(RightLowerArm).x));
     Mix(weights, JointOf(RightHand), Ramp(0.612f, 0.656f, p.x));
     return weights;
 }
 
 Weights LegWeights(Vec3 p) {
     Weights weights = TrunkWeights(p);
-    // The fold behind the knee is spread wider than the kneecap, which has to stay round.
-    const float reach = Lerp(0.052f, 0.036f, Ramp(-0.03f, 0.04f, p.z));
+    // The inside of a bend creases sharply, which keeps the limb full; the outside stretches over the joint.
+const float reach = Lerp(0.016f, 0.042f, Ramp(-0.03f, 0.04f, p.z));
     Mix(weights, JointOf(RightLowerLeg), Ramp(reach, -reach, p.y - PositionOf(RightLowerLeg).y));
     Mix(weights, JointOf(RightFoot), Ramp(0.108f, 0.052f, p.y - 0.45f * std::max(p.z + 0.01f, 0.0f)));
     Mix(weights, JointOf(RightToes), Ramp(0.072f, 0.112f, p.z + 0.25f * (p.x - 0.086f)) * Ramp(0.1f, 0.06f, p.y));
@@ -292,14 +295,14 @@ void AddArm(Shape& cage, const Row& hole) {
     // The texture's seam goes under the arm, which also brings the thumb's hole inside the patch.
     for (Row& row : rows) std::ranges::rotate(row, row.begin() + 10);
     const Block thumbHole{palm, palm + 2, 1, 3};
-    Skin(cage, rows, {.closed = true, .uvFrom = {0.81f, 0.99f}, .uvTo = {0.99f, 0.3f}, .holes = {thumbHole}});
-    AddFinger(cage, Rim(rows, thumbHole), RightThumbProximal, {0.0112f, 0.0096f, 0.0086f}, 0);
+    Skin(cage, rows, {.closed = true, .uvFrom = {0.875f, 0.99f}, .uvTo = {0.995f, 0.3f}, .holes = {thumbHole}});
+    AddFinger(cage, Rim(rows, thumbHole), RightThumbProximal, {0.0124f, 0.0104f, 0.0092f}, 0);
 
     Row end = rows.back();
     std::ranges::rotate(end, end.begin() + 3);
     constexpr float kSizes[] = {1, 1.03f, 0.97f, 0.87f};
     for (int i = 0; const Row& loop : SplitIntoDigits(cage, end)) {
-        AddFinger(cage, loop, kFingers[i], {0.0086f * kSizes[i], 0.0076f * kSizes[i], 0.0068f * kSizes[i]}, 1 + i);
+        AddFinger(cage, loop, kFingers[i], {0.0095f * kSizes[i], 0.0084f * kSizes[i], 0.0075f * kSizes[i]}, 1 + i);
         ++i;
     }
 }
@@ -331,7 +334,7 @@ void AddLeg(Shape& cage, const Row& hole) {
     }
     rows.push_back(AddToeBase(cage));
     for (Row& row : rows) std::ranges::rotate(row, row.end() - 1);
-    Skin(cage, rows, {.closed = true, .uvFrom = {0.51f, 0.54f}, .uvTo = {0.75f, 0.01f}});
+    Skin(cage, rows, {.closed = true, .uvFrom = {0.51f, 0.425f}, .uvTo = {0.75f, 0.01f}});
 
     for (int i = 0; const Row& loop : SplitIntoDigits(cage, rows.back())) {
         const Vec3 base = (kToeSides[i] + kToeSides[i + 1]) * Vec3{0.5f, 0.24f, 0.5f}, tip = kToes[i].XYZ();
@@ -350,7 +353,7 @@ Shape RightHalfOfCage() {
         Row& row = rows.emplace_back();
         for (int i = 0; i < kTrunkColumns; ++i) row.push_back(add(girth.At(180.0f * i / (kTrunkColumns - 1))));
     }
-    Skin(cage, rows, {.uvFrom = {0.5f, 0.56f}, .uvTo = {0.79f, 0.99f}, .holes = {kArmHole}});
+    Skin(cage, rows, {.uvFrom = {0.5f, 0.44f}, .uvTo = {0.86f, 0.93f}, .holes = {kArmHole}});
     AddArm(cage, Rim(rows, kArmHole));
     Row legHole = rows[0];
     for (const Vec3 position : kCrotch) legHole.push_back(add(position));
@@ -380,7 +383,7 @@ Weights TrunkWeights(Vec3 p) {
 
     const float besideChest = Ramp(1.18f, 1.27f, p.y + std::max(p.x - 0.14f, 0.0f) * 2);
     Mix(weights, JointOf(RightShoulder), Ramp(0.03f, 0.13f, p.x) * Ramp(1.18f, 1.31f, p.y));
-    Mix(weights, JointOf(RightUpperArm), Ramp(0.105f, 0.195f, p.x) * besideChest);
+    Mix(weights, JointOf(RightUpperArm), Ramp(0.095f, 0.208f, p.x) * besideChest);
 
     // The neck leans forward, and so do the planes at which its joints take over.
     const float upNeck = p.y + 0.35f * (p.z + 0.02f);

@@ -57,22 +57,22 @@ constexpr Recipe kRecipes[] = {
     {"MouthRollUpper", kLips, "上唇内卷", kBoth, {.upperLip = {0, -1, -2.5f}}},
     {"MouthShrugLower", kLips, "下唇上推", kBoth, {.upperLip = {0, 1.5f, 0}, .lowerLip = {0, 2, 2}}},
     {"MouthShrugUpper", kLips, "上唇上推", kBoth, {.upperLip = {0, 2, 1.5f}}},
-    {"MouthSmile", kLips, "嘴角上扬", kEach, {.corners = {4, 4.5f, -2}, .cheeks = {0.5f, 1, 1}}},
+    {"MouthSmile", kLips, "嘴角上扬", kEach, {.corners = {3.5f, 3.8f, -2}, .cheeks = {0.5f, 1, 1}}},
     {"MouthStretch", kLips, "嘴角外拉", kEach, {.corners = {5.5f, -1.5f, -3}}},
     {"MouthUpperUp", kLips, "上唇上提", kEach, {.upperLip = {0, 3.5f, 0.5f}}},
     {"NoseSneer", kOther, "皱鼻", kEach, {.upperLip = {0, 1, 0}, .nose = {0.5f, 2.5f, 0}}},
     {"TongueOut", kOther, "吐舌头", kBoth, {.jawOpen = 5, .tongue = {0, 5, 22}}},
 
     {"Blink", kPresets, "闭眼", kBoth, {.eyes = {.closed = 1, .innerBrow = {0, -0.001f}, .outerBrow = {0, -0.001f}}}},
-    {"Smile", kPresets, "微笑", kBoth, {.eyes = {.squint = 0.22f}, .corners = {4, 4.5f, -2}, .cheeks = {0.5f, 1, 1}}},
+    {"Smile", kPresets, "微笑", kBoth, {.eyes = {.squint = 0.22f}, .corners = {3.5f, 3.8f, -2}, .cheeks = {0.5f, 1, 1}}},
     {"A", kPresets, "口型A", kBoth, {.jawOpen = 10, .upperLip = {0, 1.5f, 0}}},
     {"I", kPresets, "口型I", kBoth, {.jawOpen = 2, .corners = {4, 0.5f, -2}, .upperLip = {0, 1.2f, 0}, .lowerLip = {0, -1.5f, 0}}},
     {"U", kPresets, "口型U", kBoth, {.jawOpen = 2.5f, .corners = {-8, 0, 4}, .upperLip = {0, 1, 3.5f}, .lowerLip = {0, -0.5f, 4}}},
     {"E", kPresets, "口型E", kBoth, {.jawOpen = 5.5f, .corners = {3, 0, -1.5f}, .upperLip = {0, 1.5f, 0}}},
     {"O", kPresets, "口型O", kBoth, {.jawOpen = 8, .corners = {-6, -1, 3}, .upperLip = {0, 2, 2}, .lowerLip = {0, 0, 2.5f}}},
-    {"Joy", kPresets, "开心", kBoth, {.eyes = {1, 1, {0, 0.002f}, {0, 0.001f}}, .jawOpen = 7, .corners = {4, 6.5f, -1}, .cheeks = {1, 1.5f, 1}}},
-    {"Angry", kPresets, "生气", kBoth, {.eyes = {0.16f, 0.2f, {-0.002f, -0.009f}, {0, 0.002f}}, .corners = {-1, -3.5f, 0}}},
-    {"Sorrow", kPresets, "悲伤", kBoth, {.eyes = {0.25f, 0.1f, {-0.001f, 0.006f}, {0, -0.005f}}, .corners = {-1, -4.5f, 0}}},
+    {"Joy", kPresets, "开心", kBoth, {.eyes = {1, 1, {0, 0.002f}, {0, 0.001f}}, .jawOpen = 7, .corners = {4, 5, -1}, .upperLip = {0, 2, 0}, .cheeks = {1, 1.5f, 1}}},
+    {"Angry", kPresets, "生气", kBoth, {.eyes = {0.16f, 0.2f, {-0.002f, -0.009f}, {0, 0.002f}}, .corners = {-1, -4.5f, 0}}},
+    {"Sorrow", kPresets, "悲伤", kBoth, {.eyes = {0.25f, 0.1f, {-0.001f, 0.006f}, {0, -0.004f}}, .corners = {-1, -5, 0}}},
     {"Surprised", kPresets, "惊讶", kBoth, {.eyes = {-0.16f, 0, {0, 0.007f}, {0, 0.005f}}, .jawOpen = 7, .corners = {-4, -1, 2}}},
 };
 // clang-format on
@@ -87,7 +87,7 @@ Vec3 MouthMovement(const Expression& expression, Vec3 p, float jawShare) {
     const Vec2 place = p.XY();
     const float across = p.x / kMouthCorner.x, offLine = p.y - MouthLine(p.x);
     const float near = Bell(Vec2{std::max(p.x - kMouthCorner.x, 0.0f), offLine}, {0.014f, 0.013f});
-    const float bow = Ramp(0, 1.25f, across) / Ramp(0, 1.25f, 1);
+    const float bow = across < 1 ? Square(across) : 1 + 0.4f * (1 - std::exp(5 * (1 - across)));
     Vec3 move = expression.corners * Vec3{std::min(across, 1.0f), bow, bow} * near;
 
     const float lip = Bell(Vec2{0, offLine}, {1, 0.009f}) * Ramp(1.1f, 0.1f, across);

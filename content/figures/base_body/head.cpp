@@ -16,18 +16,18 @@ struct Level {
 // clang-format off
 constexpr Level kSkull[] = {
     // front y, z         side x, y, z                back y, z         fullness
-    {{{1.358f, 0.0205f}, {0.0420f, 1.388f, -0.021f}, {1.398f, -0.062f},  0.00f, 0.00f}, 2},  // Where the body ends.
-    {{{1.380f, 0.0215f}, {0.0410f, 1.405f, -0.019f}, {1.416f, -0.059f},  0.00f, 0.00f}, 2},
-    {{{1.398f, 0.0280f}, {0.0415f, 1.420f, -0.017f}, {1.433f, -0.058f}, -0.04f, 0.00f}, 3},
+    {{{1.358f, 0.0170f}, {0.0432f, 1.388f, -0.021f}, {1.398f, -0.062f},  0.00f, 0.00f}, 2},  // Where the body ends.
+    {{{1.380f, 0.0195f}, {0.0402f, 1.405f, -0.019f}, {1.416f, -0.059f},  0.00f, 0.00f}, 2},
+    {{{1.398f, 0.0280f}, {0.0408f, 1.420f, -0.017f}, {1.433f, -0.058f}, -0.04f, 0.00f}, 3},
     {{{1.403f, 0.0460f}, {0.0460f, 1.432f, -0.014f}, {1.446f, -0.060f}, -0.16f, 0.00f}, 3},
-    {{{1.403f, 0.0660f}, {0.0540f, 1.441f, -0.010f}, {1.456f, -0.065f}, -0.30f, 0.00f}, 3},  // Jaw line.
-    {{{1.412f, 0.0765f}, {0.0605f, 1.451f, -0.008f}, {1.465f, -0.072f}, -0.22f, 0.00f}, 3},  // Chin.
-    {{{1.428f, 0.0775f}, {0.0655f, 1.463f, -0.007f}, {1.475f, -0.079f}, -0.04f, 0.02f}, 4},
-    {{{1.445f, 0.0810f}, {0.0690f, 1.475f, -0.007f}, {1.485f, -0.085f},  0.10f, 0.04f}, 8},
-    {{{1.470f, 0.0805f}, {0.0720f, 1.490f, -0.007f}, {1.498f, -0.091f},  0.22f, 0.06f}, 8},  // Cheekbones.
-    {{{1.502f, 0.0770f}, {0.0745f, 1.510f, -0.008f}, {1.515f, -0.097f},  0.24f, 0.08f}, 4},  // Eyes.
-    {{{1.535f, 0.0810f}, {0.0770f, 1.537f, -0.009f}, {1.540f, -0.101f},  0.20f, 0.08f}, 4},
-    {{{1.568f, 0.0770f}, {0.0755f, 1.568f, -0.010f}, {1.568f, -0.098f},  0.14f, 0.08f}, 3},
+    {{{1.4045f, 0.066f}, {0.0555f, 1.440f, -0.010f}, {1.456f, -0.065f}, -0.24f, 0.00f}, 3},  // Jaw line.
+    {{{1.413f, 0.0755f}, {0.0630f, 1.450f, -0.008f}, {1.465f, -0.072f}, -0.16f, 0.00f}, 3},  // Chin.
+    {{{1.428f, 0.0775f}, {0.0680f, 1.462f, -0.007f}, {1.475f, -0.079f},  0.00f, 0.02f}, 4},
+    {{{1.445f, 0.0810f}, {0.0712f, 1.475f, -0.007f}, {1.485f, -0.085f},  0.10f, 0.04f}, 8},
+    {{{1.470f, 0.0805f}, {0.0738f, 1.490f, -0.007f}, {1.498f, -0.091f},  0.19f, 0.06f}, 8},  // Cheekbones.
+    {{{1.502f, 0.0770f}, {0.0762f, 1.510f, -0.008f}, {1.515f, -0.097f},  0.21f, 0.08f}, 4},  // Eyes.
+    {{{1.535f, 0.0810f}, {0.0790f, 1.537f, -0.009f}, {1.540f, -0.101f},  0.16f, 0.08f}, 4},
+    {{{1.568f, 0.0770f}, {0.0770f, 1.568f, -0.010f}, {1.568f, -0.098f},  0.10f, 0.08f}, 3},
     {{{1.598f, 0.0600f}, {0.0630f, 1.598f, -0.011f}, {1.598f, -0.082f},  0.08f, 0.06f}, 3},
     {{{1.621f, 0.0280f}, {0.0360f, 1.621f, -0.012f}, {1.621f, -0.052f},  0.02f, 0.02f}, 3},
     {{{1.630f, -0.012f}, {0.0000f, 1.630f, -0.012f}, {1.630f, -0.012f},  0.00f, 0.00f}, 0},
@@ -41,8 +41,8 @@ struct Relief {
     float height;
 };
 constexpr Relief kReliefs[] = {
-    {{0, 1.4840f}, {0.0062f, 0.0150f}, 0.0042f},  // The nose: bridge,
-    {{0, 1.4690f}, {0.0058f, 0.0075f}, 0.0085f},  // tip
+    {{0, 1.4840f}, {0.0072f, 0.0150f}, 0.0042f},  // The nose: bridge,
+    {{0, 1.4690f}, {0.0066f, 0.0075f}, 0.0072f},  // tip
     {{0, 1.4650f}, {0.0110f, 0.0050f}, 0.0036f},  // and wings.
     {{0, 1.4445f}, {0.0130f, 0.0036f}, 0.0022f},  // Lips.
     {{0, 1.4365f}, {0.0110f, 0.0036f}, 0.0028f},
@@ -58,6 +58,9 @@ constexpr int RowOf(int level, int steps) {
     for (int below = 0; below < level; ++below) steps += kSkull[below].rows;
     return steps - 1;
 }
+/// The neck is shaded with the body, and the face from this level on. No expression moves what lies below it.
+constexpr int kTopOfNeck = 3;
+constexpr Block kNeck{0, RowOf(kTopOfNeck, 0), 0, kColumnCount - 1};
 constexpr Block kEyeHole{RowOf(8, 3), RowOf(9, 3), 4, 16}, kMouthHole{RowOf(6, 0), RowOf(7, 2), 0, 10};
 
 // ---- The surface
@@ -91,22 +94,23 @@ Vec3 WithFeatures(Vec3 p) {
     return p;
 }
 
-Weights HeadWeights(Vec3 p) {
+Weights HeadWeights(Vec3 p, float aboveNeck) {
     Weights weights = TrunkWeights(p);
     const float below = MouthLine(p.x) + 0.3f * std::max(p.x - kMouthCorner.x, 0.0f) - p.y;
     const float parted = std::pow(std::max(1 - Square(p.x / kMouthCorner.x), 0.0f), 0.6f);
     const float apart = Lerp(parted, 1, Ramp(0, 0.016f + 0.3f * p.x, std::abs(below)));
     // Most of a mouth's opening is the lower lip's, so the corners go only a third of the way.
     const float share = below > 0 ? Lerp(0.35f, 1, apart) : Lerp(0.35f, 0, apart);
-    Mix(weights, JointOf(Jaw), share * Ramp(0.012f, 0.06f, p.z));
+    Mix(weights, JointOf(Jaw), share * Ramp(0.005f, 0.06f, p.z) * aboveNeck);
     return weights;
 }
 
-/// By the direction from the middle of the head, with most of the room for the face.
-Vec2 SkinUv(Vec3 position) {
+/// By the direction from the middle of the head, with most of the room for the face. The neck has a strip at the top of the body's texture.
+Vec2 SkinUv(Vec3 position, int part) {
     const Vec3 direction = position - Vec3{0, 1.49f, -0.012f};
-    const float around = std::atan2(std::abs(direction.x), direction.z) / kPi;
-    return {0.5f + 0.495f * around * (1.7f - 0.7f * around), 1 - Angle(direction, kUp) / 180};
+    const float around = std::atan2(std::abs(direction.x), direction.z) / kPi, up = 1 - Angle(direction, kUp) / 180;
+if (part == kBodySkin) return {0.5f + 0.36f * around, 0.92f + 0.27f * up};
+return {0.5f + 0.495f * around * (1.7f - 0.7f * around), up};
 }
 
 // ---- The outlines of the features
@@ -130,14 +134,16 @@ public:
         Row collar;
         for (const Point& point : neck) collar.push_back(shape_.Add(point));
         const std::vector<Row> grid = AddGrid();
-        Skin(shape_, grid, {.material = kFaceSkin, .holes = {kEyeHole, kMouthHole}});
-        Stitch(collar, grid[0]);
+        Skin(shape_, grid, {.material = kFaceSkin, .holes = {kNeck, kEyeHole, kMouthHole}});
+Stitch(collar, grid[0]);
+Skin(shape_, {grid.begin(), grid.begin() + RowOf(kTopOfNeck, 1)}, {.material = kBodySkin});
+
         AddEyeOpening(Rim(grid, kEyeHole));
         AddMouth(Rim(grid, kMouthHole));
         AddEar();
         for (Face& face : shape_.faces) {
-            if (face.material != kFaceSkin) continue;
-            for (Corner& corner : face.corners) corner.uv = SkinUv(PositionOfPoint(corner.point));
+            if (face.material > kFaceSkin) continue;
+            for (Corner& corner : face.corners) corner.uv = SkinUv(PositionOfPoint(corner.point), face.material);
         }
         AddEyeball();
         AddLashes();
@@ -148,7 +154,8 @@ public:
 
 private:
     Vec3 PositionOfPoint(int point) const { return shape_.points[point].position; }
-    int AddSkinPoint(Vec3 position) { return shape_.Add({position, HeadWeights(position)}); }
+    int AddSkinPoint(Vec3 position, float level = kCrown) {
+return shape_.Add({position, HeadWeights(position, Ramp(kTopOfNeck, kTopOfNeck + 1.2f, level))}); }
     int AddRigidPoint(Vec3 position, HumanBone bone = Head) { return shape_.Add({position, {{JointOf(bone), 1}}}); }
 
     std::vector<Row> AddGrid() {
@@ -161,7 +168,7 @@ private:
                 Row& row = rows.emplace_back();
                 for (int i = 0; i < kColumnCount; ++i) {
                     const float degrees = Lerp(180.0f * i / (kColumnCount - 1), kColumns[i], crowding);
-                    row.push_back(AddSkinPoint(WithFeatures(OnSkull(height, degrees))));
+                    row.push_back(AddSkinPoint(WithFeatures(OnSkull(height, degrees)), height));
                 }
             }
         }
@@ -174,7 +181,7 @@ private:
         for (size_t i = 0, j = 0; i + 1 < lower.size() || j + 1 < upper.size();) {
             const bool alongLower = (2 * i + 1) * (upper.size() - 1) < (2 * j + 1) * (lower.size() - 1);
             const Corner first{lower[i]}, last{upper[j]};
-            shape_.faces.push_back({{first, {alongLower ? lower[++i] : upper[++j]}, last}, kFaceSkin});
+            shape_.faces.push_back({{first, {alongLower ? lower[++i] : upper[++j]}, last}, kBodySkin});
         }
     }
 
@@ -215,7 +222,8 @@ private:
         for (size_t i = 0; i < rim.size(); ++i) {
             const float around = 2.0f * i / (rim.size() - 1) - 1, across = 1 - std::pow(std::abs(around), 1.3f);
             const float x = kMouthCorner.x * across;
-            outline.push_back({x, MouthLine(x) - 0.0002f * Clamp(around * 4, -1, 1)});
+            // The lips are a hair apart, which is how the weights tell the one from the other.
+outline.push_back({x, MouthLine(x) - 2e-6f * Sign(around)});
         }
         const std::vector<Row> lips = AddLoops(rim, outline, {0.3f, 0.55f, 0.78f, 0.92f, 1});
         for (const int point : lips.back()) shape_.points[point].position.z -= 0.0009f;
@@ -235,13 +243,14 @@ private:
                 row.push_back(shape_.Add(point));
             }
         }
-        Skin(shape_, cavity, {.material = kMouth});
+        for (Row& row : cavity) std::ranges::reverse(row);
+ Skin(shape_, cavity, {.material = kMouth});
     }
 
     /// A dish with a rolled rim, whose front edge sinks into the head.
     void AddEar() {
-        constexpr int kSides = 14;
-        const Mat4 place = Mat4::Trs({0.0745f, 1.4885f, -0.016f}, Quat::Euler(-14, -24, -9));
+        constexpr int kSides = 20;
+        const Mat4 place = Mat4::Trs({0.0760f, 1.4895f, -0.014f}, Quat::Euler(-14, -18, -9));
         std::vector<Row> rows;
         for (const auto [size, out] : {Vec2{0.55f, -0.012f},
                                        {0.85f, -0.003f},
@@ -254,7 +263,7 @@ private:
             Row& row = rows.emplace_back();
             for (int i = 0; i < kSides; ++i) {
                 const Vec2 around = AroundSection(-360.0f * i / kSides);
-                const Vec3 position{out, 0.0225f * around.x * size, 0.0132f * around.y * (1 + 0.22f * around.x) * size};
+                const Vec3 position{out, 0.0215f * around.x * size, 0.0132f * around.y * (1 + 0.22f * around.x) * size};
                 row.push_back(AddRigidPoint(place.TransformPoint(position)));
             }
         }
@@ -285,7 +294,7 @@ private:
         AddEyePatch(kEyeCentre + Vec2{-0.0005f, 0.002f}, {0.0195f, 0.017f}, kEyeRadius - 0.0016f, kEyeWhite,
                     {{JointOf(Head), 1}});
         // The eyeball is three times life size, so an iris that went all the way with it would soon be out of sight.
-        AddEyePatch(kEyeCentre + Vec2{-0.0014f, 0.0022f}, {0.0092f, 0.0108f}, kEyeRadius, kRightIris,
+        AddEyePatch(kEyeCentre + Vec2{-0.0014f, 0.0022f}, {0.0100f, 0.0114f}, kEyeRadius, kRightIris,
                     {{JointOf(Head), 0.45f}, {JointOf(RightEye), 0.55f}});
     }
 
@@ -304,8 +313,8 @@ private:
     void AddLashes() {
         AddStroke(kEyeline, 0.0007f, [&](float along) {
             const Vec2 edge = LidEdge(along, true, pose_);
-            const float width = Lerp(0.0006f, 0.0026f, Ramp(0, 0.55f, along));
-            const Vec2 flick = Vec2{0.0036f, -0.0012f} * Ramp(0.55f, 1, along);
+            const float width = Lerp(0.0007f, 0.0030f, Ramp(0, 0.55f, along));
+            const Vec2 flick = Vec2{0.0046f, -0.0006f} * Ramp(0.55f, 1, along);
             return std::pair(edge - Vec2{0, 0.0005f}, edge + Vec2{0, width} + flick);
         });
         AddStroke(kEyeline, 0.0005f, [&](float along) {
@@ -316,9 +325,9 @@ private:
 
     void AddBrow() {
         AddStroke(kBrow, 0.0009f, [&](float along) {
-            const float arch = 0.0052f * std::sin(std::pow(along, 1.2f) * kPi * 0.94f);
+            const float arch = 0.0046f * std::sin(std::pow(along, 1.2f) * kPi * 0.94f);
             const Vec2 middle =
-                Vec2{Lerp(0.0145f, 0.056f, along), 1.5255f + arch} + Lerp(pose_.innerBrow, pose_.outerBrow, along);
+                Vec2{Lerp(0.0145f, 0.056f, along), 1.5275f - 0.003f * along + arch} + Lerp(pose_.innerBrow, pose_.outerBrow, along);
             const Vec2 half{0, 0.0017f * Ramp(-0.12f, 0.12f, along) * Lerp(1, 0.12f, Square(along))};
             return std::pair(middle - half, middle + half);
         });
@@ -326,11 +335,11 @@ private:
 
     void AddTeethAndTongue() {
         for (const auto& [bone, low, high, inset] :
-             {std::tuple{Head, -0.0026f, 0.007f, 0.0045f}, {Jaw, -0.009f, -0.0032f, 0.006f}}) {
+             {std::tuple{Head, -0.0022f, 0.007f, 0.0045f}, {Jaw, -0.009f, -0.0032f, 0.006f}}) {
             std::vector<Row> rows(2);
             for (int i = 0; i <= 6; ++i) {
-                const Vec2 around = AroundSection(12.0f * i) * Vec2{0.0165f, 0.014f};
-                const Vec3 position{around.x, kMouthCorner.y, 0.067f - inset + around.y};
+                const Vec2 around = AroundSection(14.0f * i) * Vec2{0.0185f, 0.013f};
+                const Vec3 position{around.x, kMouthCorner.y + 6 * Square(around.x), 0.068f - inset + around.y};
                 rows[0].push_back(AddRigidPoint(position + kUp * low, bone));
                 rows[1].push_back(AddRigidPoint(position + kUp * high, bone));
             }

@@ -6,21 +6,49 @@ namespace content::base_body {
 namespace {
 
 constexpr Color kSkin = Color::FromBytes(247, 216, 196), kFlush = Color::FromBytes(240, 160, 150);
+constexpr Color kShade = Color::FromBytes(226, 180, 164);
 constexpr Color kCrease = Color::FromBytes(190, 124, 108), kLip = Color::FromBytes(226, 134, 130);
 constexpr Color kCloth = Color::FromBytes(104, 122, 146), kTrim = Color::FromBytes(70, 84, 106);
+constexpr Color kSheen = Color::FromBytes(164, 124, 102);
 constexpr Color kHair = Color::FromBytes(112, 82, 70), kInk = Color::FromBytes(58, 40, 42);
 
 /// How much of a pixel lies within an outline, from the metres by which its middle does.
-float Within(float depth, float softness = 0.0012f) { return Ramp(-softness, softness, depth); }
+float Within(float depth, float softness = 0.0022f) { return Ramp(-softness, softness, depth); }
 
 /// How far inside a sports top and a pair of shorts the place is; negative on bare skin.
 float GarmentDepth(Vec3 p) {
     const float behind = Ramp(0.02f, -0.05f, p.z);
-    const float neckline = Length((p.XY() - Vec2{0, 1.36f}) / Vec2{0.072f, Lerp(0.100f, 0.066f, behind)}) - 1;
-    const float armhole = Length((p.XY() - Vec2{0.19f, 1.315f}) / Vec2{0.088f, 0.135f}) - 1;
-    const float top = std::min({p.y - 1.118f, neckline * 0.08f, armhole * 0.09f, 0.17f - p.x});
+    const float neckline = Length((p.XY() - Vec2{0, 1.36f}) / Vec2{0.064f, Lerp(0.100f, 0.066f, behind)}) - 1;
+    const float armhole = Length((p.XY() - Vec2{0.19f, 1.315f}) / Vec2{0.097f, 0.135f}) - 1;
+    const float top = std::min({p.y - 1.118f, neckline * 0.08f, armhole * 0.09f, 0.17f - p.x, 1.38f - p.y});
     const float shorts = std::min(0.955f - 0.12f * p.z - p.y, p.y - 0.728f - 0.16f * p.x);
     return std::max(top, shorts);
+}
+
+/// The shadow that the head casts on the neck, without which chin and throat would be one flat tone.
+float ShadeUnderJaw(Vec3 p) {
+    const float belowJaw = 1.402f + 0.034f * Square(InverseLerp(0.075f, -0.012f, p.z)) - p.y;
+return Within(belowJaw, 0.003f) * Within(p.y - 1.382f - 19 * Square(p.x), 0.004f) * Ramp(-0.03f, -0.005f, p.z);
+}
+
+/// From -1 to 1, in streaks that run from the hairline over the crown.
+float Strands(float degrees) { return 0.5f * std::sin(degrees * 1.9f) + 0.3f * std::sin(degrees * 0.83f + 1) + 0.2f * std::sin(degrees * 3.1f); }
+
+/// Close-cropped, so that any hairstyle covers it.
+Color WithHair(Color skin, Vec3 p) {
+    // Degrees around the head from the front, and the height of the hairline there.
+    constexpr Vec2 kHairline[] = {{0, 1.567f}, {14, 1.570f}, {28, 1.566f}, {42, 1.554f}, {54, 1.536f}, {64, 1.519f}, {72, 1.496f}, {77, 1.496f}, {83, 1.514f}, {98, 1.517f}, {109, 1.502f}, {122, 1.470f}, {140, 1.452f}, {181, 1.447f}};
+    const float degrees = ToDegrees(std::atan2(p.x, p.z + 0.012f));
+    float height = 0;
+    for (const float nudge : {-3.0f, -1.0f, 1.0f, 3.0f}) {
+        const float at = Clamp(degrees + nudge, 0, 180);
+        const Vec2* after = std::ranges::upper_bound(kHairline, at, {}, &Vec2::x);
+        height += Lerp(after[-1].y, after->y, InverseLerp(after[-1].x, after->x, at)) / 4;
+    }
+    const float strands = Strands(degrees) * Ramp(1.628f, 1.6f, p.y);
+const float sheen = Bell(Vec2{0, p.y - 1.592f - 0.005f * strands}, {1, 0.008f});
+const Color hair = Lerp(Lerp(kHair, kInk, 0.3f + 0.08f * strands), kSheen, 0.45f * sheen);
+return Lerp(skin, hair, Within(p.y - height - 0.0012f * strands, 0.0028f));
 }
 
 Color BodyColor(Vec3 p) {
@@ -32,7 +60,8 @@ Color BodyColor(Vec3 p) {
                                                     {{0.085f, 0.01f, 0.16f}, {0.08f, 0.03f, 0.04f}}};
     for (const auto& [centre, reach] : kWarmSpots) color = Lerp(color, kFlush, 0.22f * Bell(p - centre, reach));
     color = Lerp(color, kCrease, 0.7f * Bell(p - Vec3{0, 0.998f, 0.083f}, {0.003f, 0.0065f, 0.02f}));
-    const float depth = GarmentDepth(p);
+    color = Lerp(color, kShade, ShadeUnderJaw(p));
+const float depth = GarmentDepth(p);
     return Lerp(color, Lerp(kTrim, kCloth, Within(depth - 0.008f)), Within(depth));
 }
 
@@ -40,7 +69,10 @@ Color BodyColor(Vec3 p) {
 Color FaceColor(Vec3 p) {
     p.x = std::abs(p.x);
     Color color = Lerp(kSkin, kFlush, 0.45f * Bell(p - Vec3{0.08f, 1.488f, -0.016f}, {0.008f, 0.016f, 0.012f}));
-    if (p.z < 0.03f) return color;
+    color = WithHair(Lerp(color, kShade, ShadeUnderJaw(p)), p);
+const float earHollow = Length(Vec2{p.y - 1.488f, p.z + 0.0135f - 0.2f * (1.488f - p.y)} / Vec2{0.0125f, 0.007f});
+color = Lerp(color, kCrease, 0.35f * Ramp(1.15f, 0.8f, earHollow) * Ramp(-0.006f, -0.018f, p.z - 0.6f * (p.y - 1.488f)));
+if (p.z < 0.03f) return color;
 
     const Vec2 place = p.XY();
     color = Lerp(color, kFlush, 0.34f * Bell(place - Vec2{0.041f, 1.473f}, {0.017f, 0.010f}));
@@ -93,7 +125,8 @@ Shared<Material> Skin(std::string name, Image picture, Name kind) {
     material->SetColor("_SkinShadowTintColor", {0.9f, 0.77f, 0.76f});
     material->SetColor("_DepthTexRimLightTintColor", {0.6f, 0.56f, 0.52f});
     material->SetColor("_OutlineColor", {0.42f, 0.27f, 0.25f});
-    material->SetFloat("_ShadowSoftness", 0.1f);
+    material->SetFloat("_ShadowEdge", 0.3f);
+material->SetFloat("_ShadowSoftness", 0.16f);
     return material;
 }
 
@@ -113,8 +146,8 @@ Image Plain(Color color) { return Image(16, 16, ToColor32(color)); }
 std::vector<Shared<Material>> MakeMaterials(const Shape& surface) {
     // The editor finds materials by these words in their names: "body", "face", "eyelris", "_l" and "_r".
     return {
-        Skin("BodySkin", PaintSurface(surface, kBodySkin, 1024, kSkin, BodyColor), "_IsSkin"),
-        Skin("FaceSkin", PaintSurface(surface, kFaceSkin, 1024, kSkin, FaceColor), "_IsFace"),
+        Skin("BodySkin", PaintSurface(surface, kBodySkin, 1024, BodyColor), "_IsSkin"),
+        Skin("FaceSkin", PaintSurface(surface, kFaceSkin, 1024, FaceColor), "_IsFace"),
         Feature("Mouth", Plain(Color::FromBytes(128, 52, 60))),
         Feature("Teeth", Plain(Color::FromBytes(250, 247, 242))),
         Feature("Tongue", Plain(Color::FromBytes(222, 118, 122))),

@@ -32,7 +32,7 @@ struct EyePose {
     bool operator==(const EyePose&) const = default;
 };
 
-/// From the soles to the middle of the neck, where it is open. The points of `WholeSurface` begin with these.
+/// From the soles to the base of the neck, where it is open. The points of `WholeSurface` begin with these.
 const Shape& BodySurface();
 
 /// Body and head as one skin, together with the ears, eyes, brows, teeth and tongue.
