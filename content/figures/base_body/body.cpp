@@ -94,10 +94,10 @@ constexpr LegRing kLeg[] = {
     {{0.120f, 0.008f}, {0.115f, -0.047f}, 0.060f, 0.105f},
     {{0.095f, 0.013f}, {0.070f, -0.052f}, 0.056f, 0.108f},  // Ankle.
     {{0.082f, 0.023f}, {0.028f, -0.070f}, 0.055f, 0.109f, 0, 2.2f},
-    {{0.074f, 0.032f}, {-0.003f, -0.060f}, 0.052f, 0.113f, 0, 2.6f},
-    {{0.066f, 0.042f}, {-0.001f, -0.008f}, 0.054f, 0.116f, 0, 2.7f},
+    {{0.074f, 0.032f}, {-0.0005f, -0.060f}, 0.052f, 0.113f, 0, 2.6f},
+    {{0.066f, 0.042f}, {0.000f, -0.008f}, 0.054f, 0.116f, 0, 2.7f},
     {{0.054f, 0.059f}, {0.002f, 0.036f}, 0.052f, 0.120f, 0, 2.8f},
-    {{0.040f, 0.083f}, {-0.001f, 0.076f}, 0.043f, 0.127f, 0, 3},
+    {{0.040f, 0.083f}, {0.000f, 0.076f}, 0.043f, 0.127f, 0, 3},
 };
 
 /// Where the sides of the toes begin, from the inner side: x, the height of the top, and z.
@@ -395,7 +395,7 @@ Weights TrunkWeights(Vec3 p) {
     const float fold = Lerp(0.79f + 0.55f * p.x, 0.785f + 0.3f * p.x, behind);
     const float reach = Lerp(Lerp(0.045f, 0.07f, outside), 0.095f, behind);
     Mix(weights, JointOf(RightUpperLeg),
-        Ramp(reach, -reach, p.y - fold) * std::max(Ramp(-0.02f, 0.05f, p.x), Ramp(0.79f, 0.74f, p.y)));
+        Ramp(reach, -reach, p.y - fold) * std::max(Ramp(-0.02f, 0.05f, p.x), Ramp(0.81f, 0.71f, p.y)));
     return weights;
 }
 

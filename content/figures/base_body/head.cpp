@@ -234,7 +234,7 @@ outline.push_back({x, MouthLine(x) - 2e-6f * Sign(around)});
                                                   {0.003f, 1.05f, 0.002f},
                                                   {0.006f, 1.25f, 0.009f},
                                                   {0.024f, 1.15f, 0.011f},
-                                                  {0.036f, 0.3f, 0}}) {
+                                                  {0.034f, 0.7f, 0.006f}}) {
             Row& row = cavity.emplace_back();
             for (size_t i = 0; i < rim.size(); ++i) {
                 Point point = shape_.points[lips.back()[i]];
@@ -243,7 +243,8 @@ outline.push_back({x, MouthLine(x) - 2e-6f * Sign(around)});
                 row.push_back(shape_.Add(point));
             }
         }
-        for (Row& row : cavity) std::ranges::reverse(row);
+        cavity.emplace_back(rim.size(), AddRigidPoint({0, kMouthCorner.y, 0.04f}));
+for (Row& row : cavity) std::ranges::reverse(row);
  Skin(shape_, cavity, {.material = kMouth});
     }
 

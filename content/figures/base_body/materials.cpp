@@ -75,7 +75,7 @@ color = Lerp(color, kCrease, 0.35f * Ramp(1.15f, 0.8f, earHollow) * Ramp(-0.006f
 if (p.z < 0.03f) return color;
 
     const Vec2 place = p.XY();
-    color = Lerp(color, kFlush, 0.34f * Bell(place - Vec2{0.041f, 1.473f}, {0.017f, 0.010f}));
+    color = Lerp(color, kFlush, 0.34f * Bell(place - Vec2{0.041f, 1.473f}, {0.017f, 0.010f}) * Ramp(0.03f, 0.05f, p.z));
     color = Lerp(color, kFlush, 0.3f * Bell(place - kNoseTip, {0.006f, 0.006f}));
     color = Lerp(color, kCrease, 0.75f * Bell(place - Vec2{0.0046f, 1.4618f}, {0.0022f, 0.0009f}));
     color = Lerp(color, kCrease, 0.25f * Bell(place - Vec2{0, 1.4606f}, {0.005f, 0.0012f}));
