@@ -38,15 +38,17 @@ void Cover(PixelGrid<Texel>& texels, const Shape& shape, const std::array<Corner
 
 /// Gives each of the other pixels the colour of the nearest painted one.
 void Spread(Image& image, std::vector<Vec2Int> painted) {
-PixelGrid<char> done(image.width, image.height);
-for (const auto [x, y] : painted) done.At(x, y) = true;
-for (size_t next = 0; next < painted.size(); ++next) {
-const auto [x, y] = painted[next];
-for (const Vec2Int to : {Vec2Int{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
-if (!done.Contains(to.x, to.y) || std::exchange(done.At(to.x, to.y), true)) continue;
-image.At(to.x, to.y) = image.At(x, y);
-painted.push_back(to);
-}}}
+    PixelGrid<char> done(image.width, image.height);
+    for (const auto [x, y] : painted) done.At(x, y) = true;
+    for (size_t next = 0; next < painted.size(); ++next) {
+        const auto [x, y] = painted[next];
+        for (const Vec2Int to : {Vec2Int{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
+            if (!done.Contains(to.x, to.y) || std::exchange(done.At(to.x, to.y), true)) continue;
+            image.At(to.x, to.y) = image.At(x, y);
+            painted.push_back(to);
+        }
+    }
+}
 
 }  // namespace
 
@@ -58,8 +60,7 @@ Image PaintSquare(int size, const std::function<Color(Vec2 uv)>& colorAt) {
     return image;
 }
 
-Image PaintSurface(const Shape& shape, int material, int size,
-                   const std::function<Color(Vec3 position)>& colorAt) {
+Image PaintSurface(const Shape& shape, int material, int size, const std::function<Color(Vec3 position)>& colorAt) {
     PixelGrid<Texel> texels(size, size);
     for (const Face& face : shape.faces) {
         if (face.material != material) continue;
@@ -68,13 +69,14 @@ Image PaintSurface(const Shape& shape, int material, int size,
     }
     Image image(size, size);
     std::vector<Vec2Int> painted;
-for (int y = 0; y < size; ++y) {
-for (int x = 0; x < size; ++x) {
-if (texels.At(x, y).gap >= kBleed) continue;
-image.At(x, y) = ToColor32(colorAt(texels.At(x, y).position));
-painted.push_back({x, y});
-}}
-Spread(image, std::move(painted));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if (texels.At(x, y).gap >= kBleed) continue;
+            image.At(x, y) = ToColor32(colorAt(texels.At(x, y).position));
+            painted.push_back({x, y});
+        }
+    }
+    Spread(image, std::move(painted));
     return image;
 }
 

@@ -133,7 +133,7 @@ constexpr Stroke kAnatomy[] = {
 Weights ArmWeights(Vec3 p) {
     Weights weights = TrunkWeights(p);
     const float reach = Lerp(0.034f, 0.018f, Ramp(-0.05f, 0, p.z));
-Mix(weights, JointOf(RightLowerArm), Ramp(-reach, reach, p.x - PositionOf(RightLowerArm).x));
+    Mix(weights, JointOf(RightLowerArm), Ramp(-reach, reach, p.x - PositionOf(RightLowerArm).x));
     Mix(weights, JointOf(RightHand), Ramp(0.612f, 0.656f, p.x));
     return weights;
 }
@@ -141,7 +141,7 @@ Mix(weights, JointOf(RightLowerArm), Ramp(-reach, reach, p.x - PositionOf(RightL
 Weights LegWeights(Vec3 p) {
     Weights weights = TrunkWeights(p);
     // The inside of a bend creases sharply, which keeps the limb full; the outside stretches over the joint.
-const float reach = Lerp(0.016f, 0.042f, Ramp(-0.03f, 0.04f, p.z));
+    const float reach = Lerp(0.016f, 0.042f, Ramp(-0.03f, 0.04f, p.z));
     Mix(weights, JointOf(RightLowerLeg), Ramp(reach, -reach, p.y - PositionOf(RightLowerLeg).y));
     Mix(weights, JointOf(RightFoot), Ramp(0.108f, 0.052f, p.y - 0.45f * std::max(p.z + 0.01f, 0.0f)));
     Mix(weights, JointOf(RightToes), Ramp(0.072f, 0.112f, p.z + 0.25f * (p.x - 0.086f)) * Ramp(0.1f, 0.06f, p.y));

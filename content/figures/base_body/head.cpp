@@ -105,12 +105,13 @@ Weights HeadWeights(Vec3 p, float aboveNeck) {
     return weights;
 }
 
-/// By the direction from the middle of the head, with most of the room for the face. The neck has a strip at the top of the body's texture.
+/// By the direction from the middle of the head, with most of the room for the face. The neck has a strip at the top of
+/// the body's texture.
 Vec2 SkinUv(Vec3 position, int part) {
     const Vec3 direction = position - Vec3{0, 1.49f, -0.012f};
     const float around = std::atan2(std::abs(direction.x), direction.z) / kPi, up = 1 - Angle(direction, kUp) / 180;
-if (part == kBodySkin) return {0.5f + 0.36f * around, 0.92f + 0.27f * up};
-return {0.5f + 0.495f * around * (1.7f - 0.7f * around), up};
+    if (part == kBodySkin) return {0.5f + 0.36f * around, 0.92f + 0.27f * up};
+    return {0.5f + 0.495f * around * (1.7f - 0.7f * around), up};
 }
 
 // ---- The outlines of the features
@@ -135,8 +136,8 @@ public:
         for (const Point& point : neck) collar.push_back(shape_.Add(point));
         const std::vector<Row> grid = AddGrid();
         Skin(shape_, grid, {.material = kFaceSkin, .holes = {kNeck, kEyeHole, kMouthHole}});
-Stitch(collar, grid[0]);
-Skin(shape_, {grid.begin(), grid.begin() + RowOf(kTopOfNeck, 1)}, {.material = kBodySkin});
+        Stitch(collar, grid[0]);
+        Skin(shape_, {grid.begin(), grid.begin() + RowOf(kTopOfNeck, 1)}, {.material = kBodySkin});
 
         AddEyeOpening(Rim(grid, kEyeHole));
         AddMouth(Rim(grid, kMouthHole));
@@ -155,7 +156,8 @@ Skin(shape_, {grid.begin(), grid.begin() + RowOf(kTopOfNeck, 1)}, {.material = k
 private:
     Vec3 PositionOfPoint(int point) const { return shape_.points[point].position; }
     int AddSkinPoint(Vec3 position, float level = kCrown) {
-return shape_.Add({position, HeadWeights(position, Ramp(kTopOfNeck, kTopOfNeck + 1.2f, level))}); }
+        return shape_.Add({position, HeadWeights(position, Ramp(kTopOfNeck, kTopOfNeck + 1.2f, level))});
+    }
     int AddRigidPoint(Vec3 position, HumanBone bone = Head) { return shape_.Add({position, {{JointOf(bone), 1}}}); }
 
     std::vector<Row> AddGrid() {
@@ -223,7 +225,7 @@ return shape_.Add({position, HeadWeights(position, Ramp(kTopOfNeck, kTopOfNeck +
             const float around = 2.0f * i / (rim.size() - 1) - 1, across = 1 - std::pow(std::abs(around), 1.3f);
             const float x = kMouthCorner.x * across;
             // The lips are a hair apart, which is how the weights tell the one from the other.
-outline.push_back({x, MouthLine(x) - 2e-6f * Sign(around)});
+            outline.push_back({x, MouthLine(x) - 2e-6f * Sign(around)});
         }
         const std::vector<Row> lips = AddLoops(rim, outline, {0.3f, 0.55f, 0.78f, 0.92f, 1});
         for (const int point : lips.back()) shape_.points[point].position.z -= 0.0009f;
@@ -244,8 +246,8 @@ outline.push_back({x, MouthLine(x) - 2e-6f * Sign(around)});
             }
         }
         cavity.emplace_back(rim.size(), AddRigidPoint({0, kMouthCorner.y, 0.04f}));
-for (Row& row : cavity) std::ranges::reverse(row);
- Skin(shape_, cavity, {.material = kMouth});
+        for (Row& row : cavity) std::ranges::reverse(row);
+        Skin(shape_, cavity, {.material = kMouth});
     }
 
     /// A dish with a rolled rim, whose front edge sinks into the head.
@@ -273,7 +275,7 @@ for (Row& row : cavity) std::ranges::reverse(row);
     }
 
     /// An oval on a ball around the eye's joint, with the whole texture across it.
-    void AddEyePatch(Vec2 centre, Vec2 size, float radius, Part part, const Weights& weights) {
+    void AddEyePatch(Vec2 centre, Vec2 size, float radius, SurfacePart part, const Weights& weights) {
         constexpr int kSides = 20, kRings = 4;
         std::vector<Row> rows;
         const auto add = [&](Vec2 place) { return shape_.Add({ToVec3(place, EyeDepth(place, radius)), weights}); };
@@ -300,7 +302,7 @@ for (Row& row : cavity) std::ranges::reverse(row);
     }
 
     /// A stroke of the pen just above the skin. `edges` gives its lower and upper edge, from the nose outwards.
-    void AddStroke(Part part, float lift, auto edges) {
+    void AddStroke(SurfacePart part, float lift, auto edges) {
         constexpr int kSteps = 20;
         std::vector<Row> rows(2);
         for (int i = 0; i <= kSteps; ++i) {
@@ -327,8 +329,8 @@ for (Row& row : cavity) std::ranges::reverse(row);
     void AddBrow() {
         AddStroke(kBrow, 0.0009f, [&](float along) {
             const float arch = 0.0046f * std::sin(std::pow(along, 1.2f) * kPi * 0.94f);
-            const Vec2 middle =
-                Vec2{Lerp(0.0145f, 0.056f, along), 1.5275f - 0.003f * along + arch} + Lerp(pose_.innerBrow, pose_.outerBrow, along);
+            const Vec2 middle = Vec2{Lerp(0.0145f, 0.056f, along), 1.5275f - 0.003f * along + arch} +
+                                Lerp(pose_.innerBrow, pose_.outerBrow, along);
             const Vec2 half{0, 0.0017f * Ramp(-0.12f, 0.12f, along) * Lerp(1, 0.12f, Square(along))};
             return std::pair(middle - half, middle + half);
         });

@@ -28,16 +28,20 @@ float GarmentDepth(Vec3 p) {
 /// The shadow that the head casts on the neck, without which chin and throat would be one flat tone.
 float ShadeUnderJaw(Vec3 p) {
     const float belowJaw = 1.402f + 0.034f * Square(InverseLerp(0.075f, -0.012f, p.z)) - p.y;
-return Within(belowJaw, 0.003f) * Within(p.y - 1.382f - 19 * Square(p.x), 0.004f) * Ramp(-0.03f, -0.005f, p.z);
+    return Within(belowJaw, 0.003f) * Within(p.y - 1.382f - 19 * Square(p.x), 0.004f) * Ramp(-0.03f, -0.005f, p.z);
 }
 
 /// From -1 to 1, in streaks that run from the hairline over the crown.
-float Strands(float degrees) { return 0.5f * std::sin(degrees * 1.9f) + 0.3f * std::sin(degrees * 0.83f + 1) + 0.2f * std::sin(degrees * 3.1f); }
+float Strands(float degrees) {
+    return 0.5f * std::sin(degrees * 1.9f) + 0.3f * std::sin(degrees * 0.83f + 1) + 0.2f * std::sin(degrees * 3.1f);
+}
 
 /// Close-cropped, so that any hairstyle covers it.
 Color WithHair(Color skin, Vec3 p) {
     // Degrees around the head from the front, and the height of the hairline there.
-    constexpr Vec2 kHairline[] = {{0, 1.567f}, {14, 1.570f}, {28, 1.566f}, {42, 1.554f}, {54, 1.536f}, {64, 1.519f}, {72, 1.496f}, {77, 1.496f}, {83, 1.514f}, {98, 1.517f}, {109, 1.502f}, {122, 1.470f}, {140, 1.452f}, {181, 1.447f}};
+    constexpr Vec2 kHairline[] = {{0, 1.567f},   {14, 1.570f},  {28, 1.566f},  {42, 1.554f}, {54, 1.536f},
+                                  {64, 1.519f},  {72, 1.496f},  {77, 1.496f},  {83, 1.514f}, {98, 1.517f},
+                                  {109, 1.502f}, {122, 1.470f}, {140, 1.452f}, {181, 1.447f}};
     const float degrees = ToDegrees(std::atan2(p.x, p.z + 0.012f));
     float height = 0;
     for (const float nudge : {-3.0f, -1.0f, 1.0f, 3.0f}) {
@@ -46,9 +50,9 @@ Color WithHair(Color skin, Vec3 p) {
         height += Lerp(after[-1].y, after->y, InverseLerp(after[-1].x, after->x, at)) / 4;
     }
     const float strands = Strands(degrees) * Ramp(1.628f, 1.6f, p.y);
-const float sheen = Bell(Vec2{0, p.y - 1.592f - 0.005f * strands}, {1, 0.008f});
-const Color hair = Lerp(Lerp(kHair, kInk, 0.3f + 0.08f * strands), kSheen, 0.45f * sheen);
-return Lerp(skin, hair, Within(p.y - height - 0.0012f * strands, 0.0028f));
+    const float sheen = Bell(Vec2{0, p.y - 1.592f - 0.005f * strands}, {1, 0.008f});
+    const Color hair = Lerp(Lerp(kHair, kInk, 0.3f + 0.08f * strands), kSheen, 0.45f * sheen);
+    return Lerp(skin, hair, Within(p.y - height - 0.0012f * strands, 0.0028f));
 }
 
 Color BodyColor(Vec3 p) {
@@ -61,7 +65,7 @@ Color BodyColor(Vec3 p) {
     for (const auto& [centre, reach] : kWarmSpots) color = Lerp(color, kFlush, 0.22f * Bell(p - centre, reach));
     color = Lerp(color, kCrease, 0.7f * Bell(p - Vec3{0, 0.998f, 0.083f}, {0.003f, 0.0065f, 0.02f}));
     color = Lerp(color, kShade, ShadeUnderJaw(p));
-const float depth = GarmentDepth(p);
+    const float depth = GarmentDepth(p);
     return Lerp(color, Lerp(kTrim, kCloth, Within(depth - 0.008f)), Within(depth));
 }
 
@@ -70,9 +74,10 @@ Color FaceColor(Vec3 p) {
     p.x = std::abs(p.x);
     Color color = Lerp(kSkin, kFlush, 0.45f * Bell(p - Vec3{0.08f, 1.488f, -0.016f}, {0.008f, 0.016f, 0.012f}));
     color = WithHair(Lerp(color, kShade, ShadeUnderJaw(p)), p);
-const float earHollow = Length(Vec2{p.y - 1.488f, p.z + 0.0135f - 0.2f * (1.488f - p.y)} / Vec2{0.0125f, 0.007f});
-color = Lerp(color, kCrease, 0.35f * Ramp(1.15f, 0.8f, earHollow) * Ramp(-0.006f, -0.018f, p.z - 0.6f * (p.y - 1.488f)));
-if (p.z < 0.03f) return color;
+    const float earHollow = Length(Vec2{p.y - 1.488f, p.z + 0.0135f - 0.2f * (1.488f - p.y)} / Vec2{0.0125f, 0.007f});
+    color = Lerp(color, kCrease,
+                 0.35f * Ramp(1.15f, 0.8f, earHollow) * Ramp(-0.006f, -0.018f, p.z - 0.6f * (p.y - 1.488f)));
+    if (p.z < 0.03f) return color;
 
     const Vec2 place = p.XY();
     color = Lerp(color, kFlush, 0.34f * Bell(place - Vec2{0.041f, 1.473f}, {0.017f, 0.010f}) * Ramp(0.03f, 0.05f, p.z));
@@ -126,7 +131,7 @@ Shared<Material> Skin(std::string name, Image picture, Name kind) {
     material->SetColor("_DepthTexRimLightTintColor", {0.6f, 0.56f, 0.52f});
     material->SetColor("_OutlineColor", {0.42f, 0.27f, 0.25f});
     material->SetFloat("_ShadowEdge", 0.3f);
-material->SetFloat("_ShadowSoftness", 0.16f);
+    material->SetFloat("_ShadowSoftness", 0.16f);
     return material;
 }
 

@@ -5,7 +5,7 @@
 
 namespace content::base_body {
 
-/// One for each `Part`, with the skins painted for `surface`.
+/// One for each `SurfacePart`, with the skins painted for `surface`.
 std::vector<Shared<Material>> MakeMaterials(const Shape& surface);
 
 }  // namespace content::base_body

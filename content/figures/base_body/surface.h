@@ -8,7 +8,7 @@
 namespace content::base_body {
 
 /// The materials of its faces.
-enum Part {
+enum SurfacePart {
     kBodySkin,
     kFaceSkin,
     kMouth,

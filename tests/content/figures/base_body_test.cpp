@@ -34,7 +34,8 @@ bool IsInside(const std::vector<Triangle>& skin, Vec3 point) {
 class BaseBody : public RuntimeTest {
 protected:
     void SetShape(const std::string& name, float weight) {
-        for (const auto& skin : {body, face}) skin->SetBlendShapeWeight(skin->mesh->FindBlendShape(name).value(), weight);
+        for (const auto& skin : {body, face})
+            skin->SetBlendShapeWeight(skin->mesh->FindBlendShape(name).value(), weight);
     }
 
     std::vector<Triangle> SkinAsDrawn() const {
@@ -49,7 +50,8 @@ protected:
         for (size_t part = 0; part < face->materials.size(); ++part) {
             for (const Triangle& t : TrianglesOf(*face->Deformed(), part)) {
                 const std::optional<float> depth = DepthAt(t, place);
-                if (depth && Cross(t[1] - t[0], t[2] - t[0]).z > 0) nearest = std::max(nearest, {*depth, face->materials[part]->name});
+                if (depth && Cross(t[1] - t[0], t[2] - t[0]).z > 0)
+                    nearest = std::max(nearest, {*depth, face->materials[part]->name});
             }
         }
         return nearest.second;
@@ -61,8 +63,10 @@ protected:
 
     const Package package = OpenFromLibrary("ch/ch_vriod_002"), resources = OpenFromLibrary("engine/figures");
     const Ref<SceneObject> model = package.Load<ObjectTemplate>("ch_vriod_002")->Instantiate();
-    const Ref<SkinnedMeshRenderer> body = model->GetTransform().Find("Meshes/Body")->GetComponent<SkinnedMeshRenderer>();
-    const Ref<SkinnedMeshRenderer> face = model->GetTransform().Find("Meshes/Face")->GetComponent<SkinnedMeshRenderer>();
+    const Ref<SkinnedMeshRenderer> body =
+        model->GetTransform().Find("Meshes/Body")->GetComponent<SkinnedMeshRenderer>();
+    const Ref<SkinnedMeshRenderer> face =
+        model->GetTransform().Find("Meshes/Face")->GetComponent<SkinnedMeshRenderer>();
 };
 
 TEST_F(BaseBody, SkinIsOpenOnlyAtTheEyesMouthAndEars) {
@@ -106,12 +110,16 @@ TEST_F(BaseBody, ShapesMatchTheirReferenceSkeletons) {
         EXPECT_EQ(!source, key == "Head_Size");
         const Ref<SceneObject> reference = source ? source->Instantiate() : neutral;
         const auto sample = [&](float time) {
-            if (const auto player = reference->GetComponent<ClipPlayer>()) player->Sample(*player->CurrentState()->clip, time);
+            if (const auto player = reference->GetComponent<ClipPlayer>())
+                player->Sample(*player->CurrentState()->clip, time);
         };
-        const auto at = [&](Ref<Transform> bone) { return FindNearest(reference->GetTransform(), bone->GetName())->Position(); };
+        const auto at = [&](Ref<Transform> bone) {
+            return FindNearest(reference->GetTransform(), bone->GetName())->Position();
+        };
 
         sample(0.5f);
-        for (const auto& bone : body->bones) ASSERT_THAT(at(bone), IsNear(bone->Position())) << key << " " << bone->GetName();
+        for (const auto& bone : body->bones)
+            ASSERT_THAT(at(bone), IsNear(bone->Position())) << key << " " << bone->GetName();
 
         for (const auto& [shape, time] : {std::pair{key + "_Neg", 0.0f}, {key + "_Pos", 1.0f}}) {
             SCOPED_TRACE(shape);
@@ -121,7 +129,8 @@ TEST_F(BaseBody, ShapesMatchTheirReferenceSkeletons) {
             const std::vector<Vec3>& vertices = body->Deformed()->positions;
             EXPECT_FALSE(vertices == restVertices);
             EXPECT_NEAR(Bounds::Around(vertices).min.y, 0, 0.002f);
-            EXPECT_NEAR(Bounds::Around(vertices).max.x, at(FindNearest(model->GetTransform(), "J_RightMiddleTip")).x, 0.002f);
+            EXPECT_NEAR(Bounds::Around(vertices).max.x, at(FindNearest(model->GetTransform(), "J_RightMiddleTip")).x,
+                        0.002f);
             for (const auto& bone : body->bones) {
                 if (bone->Position().x < 0 || bone->GetName().ends_with("Tip")) continue;
                 EXPECT_TRUE(IsInside(skin, at(bone))) << bone->GetName();
@@ -134,8 +143,12 @@ TEST_F(BaseBody, ShapesMatchTheirReferenceSkeletons) {
 TEST_F(BaseBody, FaceShapesDoWhatTheirNamesSay) {
     const Vec2 left{-0.0331f, 1.5031f}, right{0.0331f, 1.5031f}, underLip{0.0003f, 1.4345f};
     const std::tuple<std::string, Vec2, std::string> cases[] = {
-        {"EyeBlinkLeft", left, "FaceSkin"}, {"EyeBlinkLeft", right, "Eyelris_r"}, {"EyeBlinkRight", left, "Eyelris_l"},
-        {"Blink", right, "FaceSkin"},       {"Smile", underLip, "FaceSkin"},      {"A", underLip, "Mouth"},
+        {"EyeBlinkLeft", left, "FaceSkin"},
+        {"EyeBlinkLeft", right, "Eyelris_r"},
+        {"EyeBlinkRight", left, "Eyelris_l"},
+        {"Blink", right, "FaceSkin"},
+        {"Smile", underLip, "FaceSkin"},
+        {"A", underLip, "Mouth"},
         {"EyeLookOutRight", right - Vec2{0.005f, 0}, "EyeWhite"}};
     for (const auto& [name, place, seen] : cases) {
         const int shape = face->mesh->FindBlendShape("Expression." + name).value();
@@ -154,7 +167,8 @@ TEST_F(BaseBody, NoFaceShapeMovesTheNeck) {
         }
     }
     for (const FaceShape& shape : FaceShapes()) {
-        EXPECT_TRUE(std::ranges::all_of(points, [&](int point) { return shape.offsets[point] == kZero; })) << shape.name;
+        EXPECT_TRUE(std::ranges::all_of(points, [&](int point) { return shape.offsets[point] == kZero; }))
+            << shape.name;
     }
 }
 

@@ -22,7 +22,8 @@ inline std::vector<Triangle> TrianglesOf(const Mesh& mesh, std::optional<size_t>
         if (subMesh && part != *subMesh) continue;
         const std::vector<uint32_t>& corners = mesh.subMeshes[part].indices;
         for (size_t i = 0; i < corners.size(); i += 3) {
-            triangles.push_back({mesh.positions[corners[i]], mesh.positions[corners[i + 1]], mesh.positions[corners[i + 2]]});
+            triangles.push_back(
+                {mesh.positions[corners[i]], mesh.positions[corners[i + 1]], mesh.positions[corners[i + 2]]});
         }
     }
     return triangles;

@@ -1,6 +1,5 @@
 #include "content/figures/figure_test.h"
 #include "content/figures/test_poses.h"
-
 #include "platform/io/json.h"
 
 namespace content {
@@ -64,14 +63,17 @@ TEST_P(EveryFigure, IsSymmetricAtRestAndInACrouch) {
         const auto lacksTwin = [&](Vec3 point) {
             const auto first = std::ranges::lower_bound(points, point.y - kSlack, {}, &Vec3::y);
             const auto last = std::ranges::upper_bound(points, point.y + kSlack, {}, &Vec3::y);
-            return std::none_of(first, last, [&](Vec3 other) { return Near(other, {-point.x, point.y, point.z}, kSlack); });
+            return std::none_of(first, last, [&](Vec3 other) {
+                return Near(other, {-point.x, point.y, point.z}, kSlack);
+            });
         };
         EXPECT_FALSE(points.empty());
         EXPECT_EQ(std::ranges::count_if(points, lacksTwin), 0) << "crouching: " << crouching;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Library, EveryFigure, testing::ValuesIn(FigureIds()), [](const auto& test) { return test.param; });
+INSTANTIATE_TEST_SUITE_P(Library, EveryFigure, testing::ValuesIn(FigureIds()),
+                         [](const auto& test) { return test.param; });
 
 using StandardSkeleton = RuntimeTest;
 
