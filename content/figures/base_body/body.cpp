@@ -16,8 +16,8 @@ const Skeleton& Neutral() {
 // clang-format off
 constexpr Girth kTrunk[] = {
     // front y, z        side x, y, z               back y, z        fullness
-    {{0.818f, 0.056f}, {0.160f, 0.866f, -0.008f}, {0.812f, -0.084f}, 0.14f, 0.24f},  // Where the legs begin.
-    {{0.856f, 0.071f}, {0.156f, 0.895f, -0.008f}, {0.858f, -0.106f}, 0.14f, 0.24f},
+    {{0.818f, 0.058f}, {0.161f, 0.866f, -0.008f}, {0.814f, -0.094f}, 0.24f, 0.32f},  // Where the legs begin.
+    {{0.856f, 0.071f}, {0.156f, 0.895f, -0.008f}, {0.858f, -0.107f}, 0.18f, 0.26f},
     {{0.900f, 0.080f}, {0.148f, 0.926f, -0.005f}, {0.905f, -0.103f}, 0.12f, 0.20f},
     {{0.945f, 0.085f}, {0.135f, 0.961f,  0.000f}, {0.950f, -0.081f}, 0.10f, 0.16f},
     {{0.990f, 0.084f}, {0.116f, 0.999f,  0.006f}, {0.995f, -0.062f}, 0.10f, 0.14f},
@@ -42,9 +42,9 @@ struct ArmRing {
     float x, top, bottom, front, back;  // The last four from the line of the bones.
 };
 constexpr ArmRing kArm[] = {
-    {0.172f, 0.049f, 0.042f, 0.047f, 0.050f},
-    {0.205f, 0.046f, 0.039f, 0.043f, 0.045f},
-    {0.245f, 0.038f, 0.039f, 0.038f, 0.041f},
+    {0.172f, 0.050f, 0.044f, 0.049f, 0.053f},
+    {0.205f, 0.048f, 0.041f, 0.046f, 0.048f},
+    {0.245f, 0.040f, 0.040f, 0.040f, 0.042f},
     {0.295f, 0.033f, 0.038f, 0.037f, 0.039f},
     {0.345f, 0.031f, 0.033f, 0.033f, 0.037f},
     {0.383f, 0.029f, 0.029f, 0.026f, 0.035f},
@@ -77,7 +77,7 @@ struct LegRing {
     float squareness = 2;
 };
 constexpr LegRing kLeg[] = {
-    {{0.800f, 0.067f}, {0.785f, -0.090f}, 0.008f, 0.166f, 0.028f},
+    {{0.800f, 0.065f}, {0.785f, -0.088f}, 0.008f, 0.166f, 0.028f},
     {{0.760f, 0.073f}, {0.755f, -0.074f}, 0.010f, 0.165f, 0.014f},
     {{0.700f, 0.076f}, {0.700f, -0.067f}, 0.016f, 0.159f},
     {{0.630f, 0.071f}, {0.630f, -0.057f}, 0.025f, 0.148f},
@@ -116,7 +116,7 @@ constexpr Stroke kAnatomy[] = {
     {{0.050f, 1.340f, 0.008f}, {0.080f, 1.342f, 0.000f}, 0.026f, -0.002f},    // and the hollow above it.
     {{0.070f, 1.270f, -0.092f}, {0.062f, 1.210f, -0.094f}, 0.048f, 0.006f},   // Shoulder blade.
     {{0, 1.280f, -0.096f}, {0, 1.000f, -0.062f}, 0.030f, -0.005f},            // Spine.
-    {{0.066f, 0.845f, -0.096f}, {0.066f, 0.845f, -0.096f}, 0.080f, 0.012f},   // Seat.
+    {{0.066f, 0.838f, -0.096f}, {0.066f, 0.838f, -0.096f}, 0.085f, 0.009f},   // Seat.
     {{0, 0.890f, -0.104f}, {0, 0.815f, -0.086f}, 0.032f, -0.006f},
     {{0, 1.120f, 0.091f}, {0, 1.000f, 0.084f}, 0.028f, -0.002f},              // Belly.
     {{0, 0.950f, 0.084f}, {0, 0.950f, 0.084f}, 0.070f, 0.003f},
@@ -383,7 +383,10 @@ Weights TrunkWeights(Vec3 p) {
 
     const float besideChest = Ramp(1.18f, 1.27f, p.y + std::max(p.x - 0.14f, 0.0f) * 2);
     Mix(weights, JointOf(RightShoulder), Ramp(0.03f, 0.13f, p.x) * Ramp(1.18f, 1.31f, p.y));
-    Mix(weights, JointOf(RightUpperArm), Ramp(0.095f, 0.208f, p.x) * besideChest);
+    // The armpit creases within a short way. Blended as widely as the top of the shoulder, it would hollow the arm.
+    const float under = Ramp(1.32f, 1.26f, p.y);
+    Mix(weights, JointOf(RightUpperArm),
+        Ramp(Lerp(0.095f, 0.118f, under), Lerp(0.208f, 0.172f, under), p.x) * besideChest);
 
     // The neck leans forward, and so do the planes at which its joints take over.
     const float upNeck = p.y + 0.35f * (p.z + 0.02f);
