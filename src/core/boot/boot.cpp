@@ -6,6 +6,8 @@
 #include "core/layers.h"
 #include "platform/scene/scenes.h"
 #include "scene/assets/assets_com.h"
+#include "scene/cameras/camera_resources.h"
+#include "scene/lights/light_resources.h"
 
 namespace Kuvo3 {
 namespace {
@@ -20,6 +22,8 @@ void BuildBootScene() {
 void Boot() {
     for (const auto& [layer, name] : Layer::kNames) NameLayer(layer, std::string(name));
     RegisterContentTypes();
+    RegisterCameraResources();
+    RegisterLightResources();
     Scenes::Register("Kuvo3Boot", BuildBootScene);
     Scenes::Register(std::string(kDefaultScene));
     Scenes::Register(std::string(Orvex::Test::kDemoScene), Orvex::Test::BuildDemoScene);

@@ -1,5 +1,6 @@
 #include "core/boot/init.h"
 
+#include "actor/editing/edit_mode_com.h"
 #include "actor/materials/material_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/timers/global_time_com.h"
@@ -21,7 +22,9 @@
 #include "scene/assets/assets_com.h"
 #include "scene/lights/light_com.h"
 #include "scene/prefabs/prefab_com.h"
+#include "scene/quads/quad_com.h"
 #include "viewport/ar/ar_subline_com.h"
+#include "viewport/bones/opt_model_ik_com.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/input/input_com.h"
@@ -41,6 +44,7 @@ void Init::OnCreate() {
     world.AddSingleton<ArchiveCom>();
     world.AddSingleton<CameraCom>();
     world.AddSingleton<ModelSublineCom>();
+    world.AddSingleton<OptModelIkCom>();
     world.AddSingleton<OperStackCom>();
     world.AddSingleton<ObjSelectCom>();
     world.AddSingleton<GlobalTimeCom>();
@@ -53,7 +57,9 @@ void Init::OnCreate() {
     world.AddSingleton<MaterialCom>();
     world.AddSingleton<TimeLineCom>();
     world.AddSingleton<ModelImportCom>();
+    world.AddSingleton<QuadCom>();
     world.AddSingleton<ARSublineCom>();
+    world.AddSingleton<EditModeCom>();
     world.AddSingleton<QualityCom>();
     world.AddSingleton<ActorDriverCom>();
 }

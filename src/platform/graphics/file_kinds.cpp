@@ -15,6 +15,8 @@ Shared<Program> ReadProgram(const std::filesystem::path& file) {
     return MakeShared<Program>(Resources::Read(path).value(), path);
 }
 
+}  // namespace
+
 Shared<Texture2D> ReadTexture(const std::filesystem::path& file) {
     const Bytes bytes = ReadFile(file);
     if (DetectImageFormat(bytes) == ImageFormat::Hdr) {
@@ -22,8 +24,6 @@ Shared<Texture2D> ReadTexture(const std::filesystem::path& file) {
     }
     return MakeShared<Texture2D>(DecodeImage(bytes, file.string()), PixelFormat::Srgb8, MipMaps::Generate);
 }
-
-}  // namespace
 
 void RegisterGraphicsFileKinds() {
     Resources::RegisterFileKind<Shader>(".shader", ReadProgram<Shader>);

@@ -8,4 +8,6 @@ void ChannelBoxCom::AddOriginTranInfoToDic(Transform&, Shared<pb::TranInfo>) {
     NotBuilt("ChannelBoxCom::AddOriginTranInfoToDic");
 }
 
+void ChannelBoxCom::LockZAxis(ArchiveBase&, bool) { NotBuilt("ChannelBoxCom::LockZAxis"); }
+
 }  // namespace Kuvo3

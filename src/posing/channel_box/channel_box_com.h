@@ -4,11 +4,15 @@
 
 namespace Kuvo3 {
 
+class ArchiveBase;
+
 /// Shows and edits the selection's transform as numbers.
 class ChannelBoxCom final : public ComSingleton<ChannelBoxCom> {
 public:
     /// Takes the stored channels of an object that is being rebuilt, and shares the record from then on.
     void AddOriginTranInfoToDic(Transform& tran, Shared<pb::TranInfo> info);
+    /// Holds the object's rotation about z at its present value, or frees it.
+    void LockZAxis(ArchiveBase& archive, bool isLock);
 };
 
 }  // namespace Kuvo3

@@ -23,6 +23,13 @@ public:
     /// The one that renders the view at this moment.
     Ref<Camera> mainCamera() const;
     bool IsViewModeCamera() const { return curViewMode == pb::SetViewMode::Camera; }
+
+    /// Shows the composition aids whose bits are set.
+    void SetViewSafeBoxState(int state);
+    void SetBgActive(bool isShow);
+    void SetBgIsSelect(bool isSelect);
+    /// Has the mini view follow its camera's lens and colour.
+    void UpdateMiniCameraConfig();
 };
 
 }  // namespace Kuvo3

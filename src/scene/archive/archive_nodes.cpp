@@ -23,6 +23,9 @@ void Write(const Placement& placement, pb::NodeTransform& stored) {
     *stored.mutable_scale() = Vector3ToStruct(placement.scale);
 }
 
+/// Its `root` is the model's transform.
+bool IsOfTargetCamera(const pb::ArchiveNode& node) { return node.type() == pb::Camera && node.has_axisoffset(); }
+
 }  // namespace
 
 int ArchiveNodeComparer::Rank(pb::NodeType type) {
@@ -37,13 +40,16 @@ std::vector<const pb::ArchiveNode*> InRebuildOrder(const google::protobuf::Repea
 }
 
 std::optional<Placement> RootPlacement(const pb::ArchiveNode& node) {
+    if (IsOfTargetCamera(node)) return Read(node.axisoffset());
     if (node.type() != pb::Actor) return Read(node.root());
     const auto actor = ExtensionOf<pb::ActorExt>(node);
     return actor ? Read(actor->parent()) : std::nullopt;
 }
 
 void SetRootPlacement(pb::ArchiveNode& node, const Placement& placement) {
-    if (node.type() != pb::Actor) {
+    if (IsOfTargetCamera(node)) {
+        Write(placement, *node.mutable_axisoffset());
+    } else if (node.type() != pb::Actor) {
         if (node.has_root()) Write(placement, *node.mutable_root());
     } else if (auto actor = ExtensionOf<pb::ActorExt>(node)) {
         Write(placement, *actor->mutable_parent());

@@ -4,9 +4,17 @@
 
 namespace Kuvo3 {
 
+/// One part of a scene model.
+class SceneChild final : public Component {
+public:
+    int childIndex = 0;
+    Shared<pb::TranInfo> tranInfo;  ///< Its visibility and lock.
+};
+
 /// A model of scenery, whose parts are numbered.
 class ArchiveScene final : public ArchiveBase {
 public:
+    OrderedMap<int, Ref<SceneChild>> sceneChilds;
     int bingActorIndexByPose = 0;  ///< The actor whose pose placed it, or 0.
 
     /// The tree of its parts; nothing when it has none.

@@ -6,4 +6,12 @@ namespace Kuvo3 {
 
 void CameraCom::SetVirtualCamera(const std::string&) { NotBuilt("CameraCom::SetVirtualCamera"); }
 
+void CameraCom::SetAxisCube(bool, Ref<ArchiveCamera>) { NotBuilt("CameraCom::SetAxisCube"); }
+
+void CameraCom::UpdateArchiveCameraPos() { NotBuilt("CameraCom::UpdateArchiveCameraPos"); }
+
+void CameraCom::AddCameraCommit2(Ref<ArchiveCamera>, const pb::ArchiveNode&) {
+    NotBuilt("CameraCom::AddCameraCommit2");
+}
+
 }  // namespace Kuvo3

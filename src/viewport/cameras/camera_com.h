@@ -13,6 +13,12 @@ public:
     Ref<ArchiveCamera> curArchive;
 
     void SetVirtualCamera(const std::string& id);
+    /// Shows or hides the orientation cube of that camera's view.
+    void SetAxisCube(bool isON, Ref<ArchiveCamera> cam);
+    /// Gives the current camera the pose of the render camera that shows it.
+    void UpdateArchiveCameraPos();
+    /// Records the camera's move since `oldNd` in its own history.
+    void AddCameraCommit2(Ref<ArchiveCamera> camera, const pb::ArchiveNode& oldNd);
 };
 
 }  // namespace Kuvo3

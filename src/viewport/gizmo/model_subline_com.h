@@ -4,6 +4,8 @@
 
 namespace Kuvo3 {
 
+class ArchiveBase;
+
 /// The gizmo that moves, turns and scales the selection.
 class ModelSublineCom final : public ComSingleton<ModelSublineCom> {
 public:
@@ -12,6 +14,18 @@ public:
     Event<Ref<Transform>> onStartOpt;     ///< A drag has begun to move its target.
     Event<Ref<Transform>, Vec3> onInOpt;  ///< With the change of this frame.
     Event<Ref<Transform>> onEndOpt;
+    Event<Ref<Transform>, Vec3> onInOptByScale;  ///< In a scale drag, with the change of the local scale,
+    Event<Ref<Transform>, float> onInOptAmount;  ///< and then with the pointer's signed movement.
+
+    Ref<Transform> targetObj;
+    Ref<ArchiveBase> targetArchive;  ///< The scene object that the target is, or belongs to.
+
+    bool IsTargetObj(Ref<const Transform> transform) const { return transform && transform.Get() == targetObj.Get(); }
+    /// Points the gizmo at a transform, or at nothing. `list` holds the modes that it refuses.
+    void SetTarget(Ref<Transform> target, std::vector<pb::SublineOptMode> list = {}, bool updatePos = true,
+                   bool isVertexMove = false);
+    /// Moves the gizmo onto its target.
+    void UpdatePivotPoint();
 };
 
 }  // namespace Kuvo3

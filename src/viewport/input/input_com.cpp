@@ -16,4 +16,10 @@ void InputCom::StartGrabObj(Transform&, std::function<void()>) { NotBuilt("Input
 
 void InputCom::SelectTargetObject(Ref<GoEntity>, bool, bool, bool) { NotBuilt("InputCom::SelectTargetObject"); }
 
+void InputCom::DoLookAt(Vec3, Quat, std::function<void()>, Vec3) { NotBuilt("InputCom::DoLookAt"); }
+
+void InputCom::SetCameraAngleData(Quat) { NotBuilt("InputCom::SetCameraAngleData"); }
+
+void InputCom::StopCameraOptCoroutine() { NotBuilt("InputCom::StopCameraOptCoroutine"); }
+
 }  // namespace Kuvo3

@@ -18,6 +18,12 @@ public:
     void StartGrabObj(Transform& target, std::function<void()> action);
     void SelectTargetObject(Ref<GoEntity> entity, bool startOpt, bool isSendSelectEvt, bool isAddToHistory);
     void UnSelectTargetObject(bool isAddToHistory);
+    /// Glides the view to a pose from which it looks at `tPos`.
+    void DoLookAt(Vec3 cPos, Quat cRotate, std::function<void()> tback, Vec3 tPos);
+    /// Takes a rotation for the angles from which orbiting goes on.
+    void SetCameraAngleData(Quat rotation);
+    /// Stops the routines that are moving the view.
+    void StopCameraOptCoroutine();
 };
 
 }  // namespace Kuvo3

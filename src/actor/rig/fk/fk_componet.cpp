@@ -16,5 +16,19 @@ Bounds FKComponet::GetActorBounds() const {
     NotBuilt("FKComponet::GetActorBounds");
     return {};
 }
+Bounds FKComponet::GetHeadBounds() const {
+    NotBuilt("FKComponet::GetHeadBounds");
+    return {};
+}
+
+Bounds FKComponet::GetLeftHandBounds() const {
+    NotBuilt("FKComponet::GetLeftHandBounds");
+    return {};
+}
+
+Bounds FKComponet::GetRightHandBounds() const {
+    NotBuilt("FKComponet::GetRightHandBounds");
+    return {};
+}
 
 }  // namespace KuvoLab

@@ -21,6 +21,11 @@ public:
     bool isHuman = true;
     std::map<FkShowType, std::vector<Ref<FKBone>>> allBoneDic;
 
+    // In the world. A hand's box takes in its fingers.
+    Bounds GetHeadBounds() const;
+    Bounds GetLeftHandBounds() const;
+    Bounds GetRightHandBounds() const;
+
     /// Builds the handles: of an actor's bones, or without `ik` of whatever bones the model has.
     void Init(Ref<IKComponent> ik, const std::string& actId);
     void SetAllFKActive(bool isShow);

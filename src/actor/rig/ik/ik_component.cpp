@@ -15,4 +15,9 @@ pb::Frame IKComponent::ArchivePose(pb::SaveKuvoPose::OperTarget) {
     return {};
 }
 
+Ref<Transform> IKComponent::GetBindingNode(BonePath) const {
+    NotBuilt("IKComponent::GetBindingNode");
+    return {};
+}
+
 }  // namespace KuvoLab

@@ -30,6 +30,9 @@ public:
     /// Starts the solvers afresh from the pose that an animation has left.
     void ReinitIKAnimation(bool isDelay, bool isLeg);
 
+    /// Empty when the actor has no such bone.
+    Ref<Transform> GetBindingNode(BonePath path) const;
+
     /// The actor's current pose.
     pb::Frame ArchivePose(pb::SaveKuvoPose::OperTarget operType);
 };

@@ -1,0 +1,217 @@
+// What a camera does to the view while it is the current one.
+
+#include "common/utils/value_mapping.h"
+#include "core/bus/protocal_tools.h"
+#include "core/not_built.h"
+#include "core/preferences/preference_setting_com.h"
+#include "core/world/ring.h"
+#include "messages/ordered_map.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/pipeline.h"
+#include "platform/runtime/tween.h"
+#include "render/layers/layer_com.h"
+#include "scene/assets/assets_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/cameras/virtual_camera.h"
+#include "scene/quads/quad_com.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/gizmo/model_subline_com.h"
+#include "viewport/grid/scene_line.h"
+#include "viewport/input/input_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+using namespace ProtocalTools;
+
+constexpr float kGlideSeconds = 0.3f;
+
+}  // namespace
+
+bool ArchiveCamera::IsUseCamera() const {
+    const Ref<CameraCom> cameras = World::Com<CameraCom>();
+    return cameras && cameras->curVCameraId == GetName();
+}
+
+Ref<Camera> ArchiveCamera::CurCamera() const {
+    const LayerCom& view = *World::Com<LayerCom>();
+    return cameraIndex == 0 ? view.cameraDeputy() : view.cameraMain();
+}
+
+Ref<Camera> ArchiveCamera::DrivenCamera() const { return IsUseCamera() ? CurCamera() : nullptr; }
+
+Vec3 ArchiveCamera::GetDirByShortcutViewType() const { return ShortcutViewDirection(shortcutViewType); }
+
+void ArchiveCamera::LateUpdate() {
+    const bool isCurrent = IsUseCamera();
+    if (!isCurrent && isTargetCamera()) {
+        SyncTargetPoint();
+        UpdateCameraAndTargetPos();
+    }
+
+    const bool culls = isCurrent && PreferenceSettingCom::Values().isCameraCulling;
+    if (const Ref<Camera> view = culls ? World::Com<LayerCom>()->mainCamera() : nullptr) {
+        culling_.Update(*this, *view);
+    } else {
+        culling_.Restore();
+    }
+}
+
+void ArchiveCamera::OnDisable() {
+    ArchiveBase::OnDisable();
+    culling_.Restore();
+}
+
+// ---- Taking and releasing the view
+
+void ArchiveCamera::OnUsed() {
+    cameraTran->GetObject().SetActive(false);
+    if (isTargetCamera() && targetTran) {
+        ShowTargetAids(false);
+        MoveRootToOrigin();
+        tPos = targetTran->Position();
+    }
+    if (cameraNode().isarcamera()) {
+        Ring::Get().Execute<ArchiveCamera>(
+            [](ArchiveCamera& other) { other.cameraTran->GetObject().SetActive(false); });
+    }
+
+    UpdateVirtualPosToCamera(false);
+    UpdateLensShadows();
+    UpdateCameraNode();
+    SetFilter(cameraNode().filterpath());
+
+    ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    if (gizmo.targetArchive.Get() == this) gizmo.SetTarget(nullptr);
+
+    RestoreNotes();
+    RestoreBgQuad();
+    UpdateBgTexture();
+    World::Com<LayerCom>()->SetBgActive(cameraIndex != 0);
+}
+
+void ArchiveCamera::OnUnUser() {
+    culling_.Restore();
+    cameraTran->GetObject().SetActive(cameraIndex != 0);
+    if (isTargetCamera() && targetTran) {
+        targetTran->SetPosition(tPos);
+        UpdateCameraAndTargetPos();
+        ShowTargetAids(true);
+    }
+    StoreNotes();
+    StoreBgQuad();
+    World::Com<QuadCom>()->SetBgQuadActive(false);
+}
+
+void ArchiveCamera::StoreNotes() { NotBuilt("ArchiveCamera::StoreNotes"); }
+
+void ArchiveCamera::RestoreNotes() { NotBuilt("ArchiveCamera::RestoreNotes"); }
+
+void ArchiveCamera::StoreBgQuad() {
+    if (const std::optional<pb::ArchiveNode> quad = World::Com<QuadCom>()->ArchiveBgQuad()) {
+        cameraNode().mutable_bgquadnode()->PackFrom(*quad);
+    } else {
+        cameraNode().clear_bgquadnode();
+    }
+}
+
+void ArchiveCamera::RestoreBgQuad() {
+    QuadCom& quads = *World::Com<QuadCom>();
+    if (!cameraNode().has_bgquadnode()) return quads.DeleteBgQuad();
+    // A damaged picture must not keep the camera from taking the view.
+    Guarded([&] { quads.UnpackBgQuadInfo(Kuvo3::Unpack<pb::ArchiveNode>(cameraNode().bgquadnode())); });
+}
+
+// ---- Settings
+
+void ArchiveCamera::UpdateCameraNode() {
+    if (!IsUseCamera()) return;
+    const pb::CameraNode& settings = cameraNode();
+    SetCameraArea(settings.area());
+    SetCameraFar(settings.far());
+    SetCameraNear(settings.near());
+    SetCameraSafeBoxState(settings.safeboxstate());
+    if (const Ref<Camera> camera = CurCamera()) {
+        camera->cullingMask = static_cast<LayerMask>(settings.cullingmask());
+        camera->backgroundColor = Color256ToColor(settings.color());
+    }
+    UpdateSceneLines();
+    UpdateBgTexture();
+    SetCameraBgTexture();
+}
+
+void ArchiveCamera::UpdateSceneLines() {
+    const pb::CameraNode& settings = cameraNode();
+    const bool isFilled = settings.bgtype() == pb::CameraNode::FillColor;
+    Ring::Get().Execute<SceneLine>([&](SceneLine& line) {
+        line.showSk = settings.bgtype() != pb::CameraNode::NoneBg;
+        line.skStartColor = isFilled ? Color256ToColor(settings.bgcolorstart()) : line.skDefaultStartColor;
+        line.skEndColor = isFilled ? Color256ToColor(settings.bgcolorend()) : line.skDefaultEndColor;
+        line.curType = isFilled ? settings.fillbgcolortype() : pb::Pure;
+        line.scale = KuvoUtils::ToLerp(settings.fillbgscale(), 0, 1);
+        line.angle = settings.fillbgangle();
+        line.showX = KuvoUtils::IsComBit(settings.gridstate(), 0);
+        line.showY = KuvoUtils::IsComBit(settings.gridstate(), 1);
+        line.showZ = KuvoUtils::IsComBit(settings.gridstate(), 2);
+    });
+}
+
+void ArchiveCamera::UpdateBgTexture() {
+    const pb::CameraNode& settings = cameraNode();
+    if (!pb::CameraNode::CameraBgType_IsValid(settings.bgtype())) return;
+    const bool showsSky = settings.bgtype() == pb::CameraNode::HDR && !settings.hdrbgname().empty();
+    bgTexture = showsSky ? World::Com<AssetsCom>()->TryGetSkyBoxTexure(settings.hdrbgname()) : nullptr;
+    if (IsUseCamera()) World::Com<QuadCom>()->SetBgQuadActive(settings.bgtype() == pb::CameraNode::Picture);
+}
+
+void ArchiveCamera::SetCameraBgTexture() {
+    if (IsUseCamera()) Ring::Get().Execute<SceneLine>([&](SceneLine& line) { line.mainTex = bgTexture; });
+}
+
+void ArchiveCamera::UpdateLensShadows() { Pipeline::Get().shadowDistance = cameraNode().lensshadowsdis(); }
+
+// ---- Moves of the render camera
+
+void ArchiveCamera::UpdateVirtualPosToCamera(bool isAnim, std::function<void()> animCallback) {
+    const Ref<Camera> camera = DrivenCamera();
+    if (!camera) return;
+    const Pose pose = (cameraIndex == 0 ? GetTransform() : GetBindTran()).WorldPose();
+    Transform& view = camera->GetTransform();
+    // Also another camera's glide, which would carry the view away again.
+    StopTweens(view);
+    isCameraTweening = isAnim;
+
+    if (!isAnim) {
+        view.SetWorldPose(pose);
+        if (animCallback) animCallback();
+        return;
+    }
+    tweenFinishAct = std::move(animCallback);
+    const auto arrive = [self = Ref(this)] {
+        if (self) self->StopCameraTween();
+    };
+    TweenPosition(view, pose.position, {.seconds = kGlideSeconds});
+    TweenRotation(view, pose.rotation, {.seconds = kGlideSeconds, .onComplete = arrive});
+}
+
+void ArchiveCamera::StopCameraTween() {
+    if (!std::exchange(isCameraTweening, false)) return;
+    if (const Ref<Camera> camera = CurCamera()) StopTweens(camera->GetTransform());
+    if (const std::function<void()> finish = std::exchange(tweenFinishAct, nullptr)) finish();
+}
+
+pb::NodeTransform ArchiveCamera::SavePos() {
+    pb::NodeTransform saved = ArchiveLocalTransform(GetBindTran());
+    *saved.mutable_scale() = Vector3ToStruct(tPos);
+    return saved;
+}
+
+void ArchiveCamera::ReadPos(const pb::NodeTransform& node) {
+    GetBindTran().SetLocalPosition(StructToVector3(node.position()));
+    GetBindTran().SetLocalRotation(Normalize(StructToQuaternion(node.rotation())));
+    tPos = StructToVector3(node.scale());
+    World::Com<InputCom>()->StopCameraOptCoroutine();
+    UpdateVirtualPosToCamera(true, [] { World::Com<InputCom>()->UpdateCameraAngleData(); });
+}
+
+}  // namespace Kuvo3
