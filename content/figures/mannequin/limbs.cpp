@@ -22,23 +22,23 @@ Shape Ball(float radius, int sides, Vec3 eulerDegrees = {}) {
 }
 
 /// One bone of a finger or a toe: a small ball, and a peg that tapers to the next ball or to a rounded tip.
-Shape Phalanx(Vec3 reach, float from, float to, bool isLast) {
+Shape Phalanx(Vec3 reach, float from, float to, bool isLast, int sides) {
     const auto round = [](float at, float radius) { return Slice{at, {-radius, radius}, {-radius, radius}}; };
-    const End rim{from * 0.22f, 0.7f, 1}, tip{to * 1.25f, 0, 3};
-    const float length = Length(reach), end = isLast ? length - tip.depth : length - to * 0.42f;
-    Shape bone =
-        Carved({.sides = 10, .start = rim, .finish = isLast ? tip : rim}, {round(from * 0.42f, from), round(end, to)});
-    bone += Ball(from * 0.97f, 8);
+    const End rim{from * 0.22f, 0.7f, 1}, tip{to * 1.1f, 0, 3};
+    const float length = Length(reach), end = isLast ? length - tip.depth : length - to * 0.36f;
+    Shape bone = Carved({.sides = sides, .start = rim, .finish = isLast ? tip : rim},
+                        {round(from * 0.36f, from), round(end, to)});
+    bone += Ball(from * 0.97f, sides);
     return Transformed(std::move(bone), Mat4::Rotate(Quat::FromTo(kUp, reach)));
 }
 
 /// The bones from `joint` on along its line of children. `radii` has one more entry than there are bones.
-Shape Digit(const Skeleton& skeleton, int joint, const std::vector<float>& radii) {
+Shape Digit(const Skeleton& skeleton, int joint, const std::vector<float>& radii, int sides = 10) {
     Shape digit;
     for (size_t i = 1; i < radii.size(); ++i) {
         const auto next = std::ranges::find(skeleton.joints, joint, &Joint::parent);
         const Vec3 reach = next->position - skeleton.joints[joint].position;
-        digit += AtJoint(Phalanx(reach, radii[i - 1], radii[i], i + 1 == radii.size()), skeleton, joint);
+        digit += AtJoint(Phalanx(reach, radii[i - 1], radii[i], i + 1 == radii.size(), sides), skeleton, joint);
         joint = static_cast<int>(next - skeleton.joints.begin());
     }
     return digit;
@@ -47,9 +47,9 @@ Shape Digit(const Skeleton& skeleton, int joint, const std::vector<float>& radii
 /// The cap of the shoulder reaches over the ball on the outside.
 Shape UpperArm() {
     return Carved({Along::X, 20, 22, kRim, kRim}, {
-                                                      {30, {-39, 47}, {-46, 46}, 2, 0, {8, -22, -4, -4}},
-                                                      {66, {-42, 48}, {-47, 47}, 2, 0, {2, -10, 0, 0}},
-                                                      {118, {-41, 38}, {-45, 42}},
+                                                      {28, {-39, 50}, {-47, 47}, 2, 0, {10, -24, -8, -8}},
+                                                      {66, {-42, 51}, {-49, 49}, 2, 0, {2, -12, -2, -2}},
+                                                      {122, {-41, 39}, {-45, 41}},
                                                       {172, {-37, 35}, {-43, 43}},
                                                       {228, {-33, 32}, {-37, 30}},
                                                       {260, {-31, 31}, {-36, 23}, 2, 0, {0, 0, 6, -6}},
@@ -62,7 +62,7 @@ Shape Forearm() {
                                                               {62, {-34, 36}, {-36, 40}},
                                                               {120, {-28, 29}, {-28, 35}},
                                                               {180, {-20, 20}, {-20, 30}, 2.1f},
-                                                              {225, {-17, 17}, {-18, 30}, 2.3f},
+                                                              {227, {-17, 17}, {-17, 29}, 2.3f},
                                                           }) += Ball(31, 16, {0, 0, 90});
 }
 
@@ -106,21 +106,21 @@ Shape Hand(const Skeleton& skeleton) {
 
 /// Its upper rim follows the groin, from low on the inside to high on the hip.
 Shape Thigh() {
-    return Carved({Along::Y, 24, 24, kRim, {9, 0.85f, 2}}, {
+    return Carved({Along::Y, 28, 26, kRim, {9, 0.85f, 2}}, {
                                                                {-382, {-47, 45}, {-42, 52}, 2.2f, 0, {0, 0, 14, -2}},
                                                                {-330, {-52, 50}, {-50, 59}, 2.1f},
                                                                {-250, {-60, 65}, {-64, 76}},
-                                                               {-160, {-72, 78}, {-78, 85}},
-                                                               {-90, {-78, 84}, {-83, 84}, 2, 0, {0, 20, 0, 6}},
-                                                               {-52, {-72, 79}, {-80, 77}, 2, 0, {-6, 62, 6, 24}},
-                                                           }) += Ball(75, 24);
+                                                               {-160, {-72, 78}, {-80, 84}},
+                                                               {-90, {-78, 82}, {-87, 83}, 2, 0, {0, 26, 6, 14}},
+                                                               {-50, {-72, 75}, {-86, 78}, 2, 0, {-4, 72, 16, 40}},
+                                                           }) += Ball(72, 24);
 }
 
 /// The calf is higher on the outside than on the inside.
 Shape Shin() {
     Shape shin =
         Carved({Along::Y, 24, 24, {5, 0.8f, 2}, kRim}, {
-                                                           {-388, {-27, 27}, {-55, 4}, 2, 0, {-3, -6, 2, 4}},
+                                                           {-390, {-28, 28}, {-56, 4}, 2, 0, {-3, -6, 2, 4}},
                                                            {-335, {-26, 26}, {-53, 6}},
                                                            {-265, {-33, 36}, {-61, 15}, 2, 0.08f},
                                                            {-190, {-50, 50}, {-81, 26}, 2, 0.14f},
@@ -176,7 +176,7 @@ Shape RightLeg(const Skeleton& skeleton) {
     for (size_t toe = 0; toe < std::size(kToeNames); ++toe) {
         const float girth = kGirths[toe];
         leg += Digit(skeleton, skeleton.Find(fmt::format("J_RightToe{}1", kToeNames[toe])),
-                     {girth, girth * 0.96f, girth * 0.88f});
+                     {girth, girth * 0.96f, girth * 0.88f}, 8);
     }
     return leg;
 }

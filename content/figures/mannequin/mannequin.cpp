@@ -26,7 +26,7 @@ constexpr std::pair<HumanBone, Vec3> kBones[] = {
     {RightFoot, {86, 76, -26}},
     {RightToes, {91, 17, 102}},
     {RightShoulder, {24, 1388, -16}},
-    {RightUpperArm, {170, 1372, -24}},
+    {RightUpperArm, {168, 1372, -24}},
     {RightLowerArm, {450, 1372, -30}},
     {RightHand, {688, 1372, -24}},
 };
@@ -101,7 +101,7 @@ void AddMannequin(PackageWriter& package) {
         return armature.AddSkin(ToMesh(inMetres, std::move(name), 80), std::move(materials), meshes->GetTransform());
     };
     const Shared<Material> maple = Varnished("Maple", {0.89f, 0.78f, 0.64f}, 0.36f);
-    const Shared<Material> cherry = Varnished("Cherry", {0.74f, 0.57f, 0.42f}, 0.42f);
+    const Shared<Material> cherry = Varnished("Cherry", {0.78f, 0.62f, 0.47f}, 0.42f);
     const auto bodyMesh = show(body, "Body", {maple, cherry});
     const auto faceMesh = show(head, "Face", {maple});
 

@@ -3,7 +3,7 @@
 #include "content/figures/skeleton.h"
 
 // The mannequin is drawn in millimetres, skeleton and all, and scaled to metres when it is put together. A head is
-// 227 high, so the chin is at 1473, the nipples at 1247, the navel at 1040 and the crotch at half the height.
+// 227 high, so the chin is at 1473, the nipples at 1247, the navel at 1040 and the crotch just below half the height.
 
 namespace content::mannequin {
 
