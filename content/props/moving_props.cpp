@@ -86,6 +86,7 @@ void AddCampfire(PackageWriter& package) {
         "Ashes", {"Ash", {0.16f, 0.15f, 0.15f}, 0}, {Lathe({{0.34f, 0}, {0.2f, 0.025f}, {0, 0.035f}}, 16)}};
     const Ref<SceneObject> model = MakeModel("pro_campfire", {stones, logs, ashes});
 
+    // The burst keeps a glow in it while the effect is held at its start.
     AddEmitter(*model, "Flames", 0.12f, 0.45f,
                {.rate = 170,
                 .burst = 30,
@@ -93,13 +94,12 @@ void AddCampfire(PackageWriter& package) {
                 .area = {0.13f, 0.05f, 0.13f},
                 .spread = 8,
                 .lifetime = {0.5f, 1},
-                .speed = {0.2f, 0.45f},
+                .speed = {0.3f, 0.65f},
                 .size = {0.16f, 0.26f},
                 .gravity = -0.09f,
                 .startColor = {1, 0.72f, 0.2f, 0.7f},
                 .endColor = {0.95f, 0.22f, 0.04f, 0.7f},
                 .growth = 0.15f,
-                .fadeIn = 0.1f,
                 .fadeOut = 0.4f});
     AddEmitter(*model, "Sparks", 0.3f, 0.5f,
                {.rate = 14,
