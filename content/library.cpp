@@ -3,17 +3,29 @@
 #include "content/figures/base_body/base_body.h"
 #include "content/figures/figure_resources.h"
 #include "content/figures/mannequin/mannequin.h"
+#include "content/materials/basic_materials.h"
 #include "content/props/props.h"
+#include "content/skies/skies.h"
 
 namespace content {
 namespace {
 
 constexpr LibraryItem kItems[] = {
-    {"ch/ch_mannequin", AddMannequin}, {"ch/ch_vriod_002", AddBaseBody},  {"engine/figures", AddFigureResources},
-    {"pro/pro_box", AddBox},           {"pro/pro_sphere", AddSphere},     {"pro/pro_cylinder", AddCylinder},
-    {"pro/pro_chair", AddChair},       {"pro/pro_table", AddTable},       {"pro/pro_stairs", AddStairs},
-    {"pro/pro_door", AddDoor},         {"pro/pro_campfire", AddCampfire}, {"quad/base/quad_1_1", AddQuad},
+    {"ch/ch_mannequin", AddMannequin},
+    {"ch/ch_vriod_002", AddBaseBody},
+    {"engine/figures", AddFigureResources},
+    {"pro/pro_box", AddBox},
+    {"pro/pro_sphere", AddSphere},
+    {"pro/pro_cylinder", AddCylinder},
+    {"pro/pro_chair", AddChair},
+    {"pro/pro_table", AddTable},
+    {"pro/pro_stairs", AddStairs},
+    {"pro/pro_door", AddDoor},
+    {"pro/pro_campfire", AddCampfire},
+    {"quad/base/quad_1_1", AddQuad},
     {"bg/bg_room", AddRoom},
+    {"mat/basic/basic_mat", AddBasicMaterials},
+    {"engine/skies", AddSkies},
 };
 
 }  // namespace
