@@ -7,6 +7,7 @@
 #include "platform/scene/scenes.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/camera_resources.h"
+#include "scene/environment/skies.h"
 #include "scene/lights/light_resources.h"
 
 namespace Kuvo3 {
@@ -24,6 +25,7 @@ void Boot() {
     RegisterContentTypes();
     RegisterCameraResources();
     RegisterLightResources();
+    RegisterSkies();
     Scenes::Register("Kuvo3Boot", BuildBootScene);
     Scenes::Register(std::string(kDefaultScene));
     Scenes::Register(std::string(Orvex::Test::kDemoScene), Orvex::Test::BuildDemoScene);
