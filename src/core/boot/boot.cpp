@@ -9,6 +9,11 @@
 #include "scene/cameras/camera_resources.h"
 #include "scene/environment/skies.h"
 #include "scene/lights/light_resources.h"
+#include "scene/locators/archive_locator.h"
+#include "scene/notes/archive_note3d.h"
+#include "scene/paths/archive_path.h"
+#include "scene/points/archive_point.h"
+#include "scene/wind/archive_wind.h"
 
 namespace Kuvo3 {
 namespace {
@@ -26,6 +31,11 @@ void Boot() {
     RegisterCameraResources();
     RegisterLightResources();
     RegisterSkies();
+    RegisterLocatorTemplate();
+    RegisterNoteTemplate();
+    RegisterPathTemplate();
+    RegisterPointTemplate();
+    RegisterWindTemplate();
     Scenes::Register("Kuvo3Boot", BuildBootScene);
     Scenes::Register(std::string(kDefaultScene));
     Scenes::Register(std::string(Orvex::Test::kDemoScene), Orvex::Test::BuildDemoScene);

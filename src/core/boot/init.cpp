@@ -2,6 +2,8 @@
 
 #include "actor/editing/edit_mode_com.h"
 #include "actor/materials/material_com.h"
+#include "animation/appreciation/appreciation_mode_com.h"
+#include "animation/points/point3d_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/timers/global_time_com.h"
 #include "core/bus/native_bridge_com.h"
@@ -20,9 +22,15 @@
 #include "scene/archive/adsorb_com.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
+#include "scene/constraints/relation_com.h"
+#include "scene/groups/group_com.h"
 #include "scene/lights/light_com.h"
+#include "scene/locators/locator_com.h"
+#include "scene/notes/note3d_com.h"
+#include "scene/paths/path_com.h"
 #include "scene/prefabs/prefab_com.h"
 #include "scene/quads/quad_com.h"
+#include "scene/wind/wind_com.h"
 #include "viewport/ar/ar_subline_com.h"
 #include "viewport/bones/opt_model_ik_com.h"
 #include "viewport/cameras/camera_com.h"
@@ -52,6 +60,11 @@ void Init::OnCreate() {
     world.AddSingleton<PrefabCom>();
     world.AddSingleton<AdsorbCom>();
     world.AddSingleton<ResCom>();
+    world.AddSingleton<LocatorCom>();
+    world.AddSingleton<PathCom>();
+    world.AddSingleton<Note3DCom>();
+    world.AddSingleton<RelationCom>();
+    world.AddSingleton<GroupCom>();
     world.AddSingleton<ChannelBoxCom>();
     world.AddSingleton<PreferenceSettingCom>();
     world.AddSingleton<MaterialCom>();
@@ -62,6 +75,9 @@ void Init::OnCreate() {
     world.AddSingleton<EditModeCom>();
     world.AddSingleton<QualityCom>();
     world.AddSingleton<ActorDriverCom>();
+    world.AddSingleton<WindCom>();
+    world.AddSingleton<AppreciationModeCom>();
+    world.AddSingleton<Point3DCom>();
 }
 
 void Init::OnStart() {

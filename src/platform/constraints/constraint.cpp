@@ -21,6 +21,10 @@ void Constraint::OnDisable() { EngineLocal<ConstraintGraph>().Remove(*this); }
 void Constraint::RunEarly() { EngineLocal<ConstraintGraph>().Settle(GetTransform(), Phase::Constraints); }
 void Constraint::RunLate() { EngineLocal<ConstraintGraph>().Settle(GetTransform(), Phase::LateConstraints); }
 
+void Constraint::Resume() {
+    if (IsRunning() && IsDriving() && weight > 0 && weight < 1) EngineLocal<ConstraintGraph>().Resume(*this);
+}
+
 bool Constraint::IsDriving() const { return active && std::ranges::any_of(sources, Counts); }
 
 Vec3 Constraint::ToParentSpace(Vec3 worldPoint) const {

@@ -33,6 +33,10 @@ public:
     /// A second switch beside `SetEnabled`, and off at first, so that offsets can be taken before anything moves.
     bool active = false;
 
+    /// Takes the present placement for this constraint's own result, as in a scene that has just been loaded, so that a
+    /// partial weight does not pull the object any further.
+    void Resume();
+
     void Describe(Fields& fields) override;
 
 protected:

@@ -1,5 +1,6 @@
 #include "platform/constraints/constraint_graph.h"
 
+#include "platform/base/scoped.h"
 #include "platform/runtime/clock.h"
 
 namespace platform {
@@ -41,6 +42,24 @@ void ConstraintGraph::Settle(Transform& transform, Phase phase) {
     if (!node) return;
     for (const Ref<Constraint>& constraint : node->constraints) SettleInputs(*constraint, phase);
     Evaluate(*node, transform);
+}
+
+void ConstraintGraph::Resume(Constraint& constraint) {
+    const Placement present = constraint.GetTransform().Local();
+    const float beyond = 1 / (1 - constraint.weight);
+    Placement goal = present;
+    {
+        const ScopedValue fullWeight(constraint.weight, 1.0f);
+        constraint.Apply(goal);
+    }
+
+    Node& node = nodes_[constraint.GetTransform()];
+    if (!node.result) node.unconstrained = present;
+    node.result = present;
+    const Constraint::Axes driven = constraint.DrivenAxes();
+    if (driven.position) node.unconstrained.position = LerpUnclamped(goal.position, present.position, beyond);
+    if (driven.rotation) node.unconstrained.rotation = SlerpUnclamped(goal.rotation, present.rotation, beyond);
+    if (driven.scale) node.unconstrained.scale = LerpUnclamped(goal.scale, present.scale, beyond);
 }
 
 void ConstraintGraph::SettleInputs(const Constraint& constraint, Phase phase) {

@@ -19,6 +19,9 @@ public:
     /// one turn per phase, which is also what ends a cycle.
     void Settle(Transform& transform, Phase phase);
 
+    /// Works out where the object must have started for the constraint, at its partial weight, to leave it as it is.
+    void Resume(Constraint& constraint);
+
 private:
     struct Node {
         std::vector<Ref<Constraint>> constraints;

@@ -10,4 +10,6 @@ void ModelSublineCom::SetTarget(Ref<Transform>, std::vector<pb::SublineOptMode>,
 
 void ModelSublineCom::UpdatePivotPoint() { NotBuilt("ModelSublineCom::UpdatePivotPoint"); }
 
+void ModelSublineCom::SetStartFollow() { NotBuilt("ModelSublineCom::SetStartFollow"); }
+
 }  // namespace Kuvo3

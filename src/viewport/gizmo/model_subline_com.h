@@ -19,6 +19,7 @@ public:
 
     Ref<Transform> targetObj;
     Ref<ArchiveBase> targetArchive;  ///< The scene object that the target is, or belongs to.
+    bool isTransforming = false;     ///< A drag is running.
 
     bool IsTargetObj(Ref<const Transform> transform) const { return transform && transform.Get() == targetObj.Get(); }
     /// Points the gizmo at a transform, or at nothing. `list` holds the modes that it refuses.
@@ -26,6 +27,8 @@ public:
                    bool isVertexMove = false);
     /// Moves the gizmo onto its target.
     void UpdatePivotPoint();
+    /// Has the target follow the touch that is in progress.
+    void SetStartFollow();
 };
 
 }  // namespace Kuvo3

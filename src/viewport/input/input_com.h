@@ -5,9 +5,20 @@
 
 namespace Kuvo3 {
 
+/// Who has a touch: the interface, the gizmo, the rig's handles, or else the camera.
+enum class CtrlLayer { UI, Subline, IKOrFK, Camera };
+
 /// Turns touches, the mouse and keys into camera moves and picks, and notices when the user has gone idle.
 class InputCom final : public ComSingleton<InputCom> {
 public:
+    // One finger, outside the interface, with its position in the view.
+    Event<Vec3> onClickDownEvt, onClickUpEvt, onOneTouchEndEvt;
+    Event<Vec3, Vec2> onOneTouchMoveEvt;  ///< Also with this frame's movement in pixels.
+
+    CtrlLayer curCtrlLayer() const { return ctrlLayer_; }
+    /// Hands the rest of the touch in progress to that layer.
+    void SetCurCtrlLayer(CtrlLayer layer) { ctrlLayer_ = layer; }
+
     /// Restarts the idle counter at 60 frames.
     void SetTickCounting();
     /// Reads the view camera's angles again, after something else has turned it.
@@ -24,6 +35,9 @@ public:
     void SetCameraAngleData(Quat rotation);
     /// Stops the routines that are moving the view.
     void StopCameraOptCoroutine();
+
+private:
+    CtrlLayer ctrlLayer_ = CtrlLayer::UI;
 };
 
 }  // namespace Kuvo3

@@ -24,4 +24,6 @@ std::vector<pb::ArchiveNode> ObjSelectCom::GetCurSelectList() const {
     return {};
 }
 
+void ObjSelectCom::ClearSelectEntitys() { NotBuilt("ObjSelectCom::ClearSelectEntitys"); }
+
 }  // namespace Kuvo3

@@ -7,9 +7,16 @@
 
 namespace Kuvo3 {
 
+class ObjTranInfo;
+
 /// Keeps the selection.
 class ObjSelectCom final : public ComSingleton<ObjSelectCom> {
 public:
+    pb::SetSelectionMode::SelectionMode selectMode = pb::SetSelectionMode::Single;
+    std::vector<Shared<ObjTranInfo>> selectTranList;  ///< In order of selection; the gizmo is on the last.
+
+    /// Empties the list. The gizmo, the tags and the host are not told.
+    void ClearSelectEntitys();
     /// Has the bounding boxes follow the selection and the preferences.
     void UpdateOBB();
     /// Frames objects in the camera of that name, or in the current one when it is empty.

@@ -20,4 +20,11 @@ Ref<Transform> IKComponent::GetBindingNode(BonePath) const {
     return {};
 }
 
+Ref<IKCtrl> IKComponent::GetIK(IKtype) const {
+    NotBuilt("IKComponent::GetIK");
+    return {};
+}
+
+void IKComponent::EndCst() { NotBuilt("IKComponent::EndCst"); }
+
 }  // namespace KuvoLab

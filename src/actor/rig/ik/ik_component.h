@@ -3,6 +3,7 @@
 #include <map>
 
 #include "common/vocabulary/bone_path.h"
+#include "common/vocabulary/ik_type.h"
 #include "core/prelude.h"
 #include "messages/Resources.pb.h"
 
@@ -13,6 +14,7 @@ class Animator;
 namespace KuvoLab {
 
 class FKComponet;
+class IKCtrl;
 class MorphComponent;
 
 /// The rig of an actor, on its model.
@@ -22,7 +24,8 @@ public:
     std::map<BonePath, Ref<Transform>> fkNodes;
     Ref<FKComponet> fk;
     Ref<MorphComponent> mpr;
-    bool isMMD = false;  ///< Set before `InitFK`.
+    bool isMMD = false;       ///< Set before `InitFK`.
+    bool isFKUpdate = false;  ///< Bones are moved directly, and the controls follow.
 
     /// Build the bone handles, and then the solvers and their controls.
     void InitFK(const std::string& id);
@@ -35,6 +38,23 @@ public:
 
     /// The actor's current pose.
     pb::Frame ArchivePose(pb::SaveKuvoPose::OperTarget operType);
+
+    /// Empty when the rig has no such control.
+    Ref<IKCtrl> GetIK(IKtype type) const;
+    /// Keeps the pose that a constraint has dragged a control into.
+    void EndCst();
+
+    bool isAnimPlaying() const { return animPlaying_; }
+    void SetIsAnimPlaying(bool isPlaying) { playEvt.Raise(animPlaying_ = isPlaying); }
+    /// The listener hears each change of `isAnimPlaying` once, however often it is registered.
+    void RegisteaarPlayingEvt(const Listener<bool>& act) {
+        playEvt.Remove(act);
+        playEvt.Add(act);
+    }
+
+private:
+    Event<bool> playEvt;
+    bool animPlaying_ = false;
 };
 
 }  // namespace KuvoLab

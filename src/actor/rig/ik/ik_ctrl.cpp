@@ -6,4 +6,6 @@ namespace KuvoLab {
 
 void IKCtrl::OnTouchEnd() { NotBuilt("IKCtrl::OnTouchEnd"); }
 
+void IKCtrl::OnTouchBegin() { NotBuilt("IKCtrl::OnTouchBegin"); }
+
 }  // namespace KuvoLab

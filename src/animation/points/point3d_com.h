@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/world/com_singleton.h"
+
+namespace Kuvo3 {
+
+/// Keeps the scene's contents, each a set of points, and plays the points.
+class Point3DCom final : public ComSingleton<Point3DCom> {
+public:
+    /// Shows the points of that content in place of the present ones.
+    void LoadContent(const std::string& id);
+};
+
+}  // namespace Kuvo3

@@ -1,0 +1,172 @@
+#include "scene/groups/group_com.h"
+
+#include "common/utils/hierarchy.h"
+#include "core/bus/protocal_tools.h"
+#include "core/undo/oper_stack_com.h"
+#include "core/world/ring.h"
+#include "scene/assets/assets_com.h"
+#include "scene/groups/archive_group.h"
+#include "scene/prefabs/archive_prefab.h"
+#include "viewport/input/input_com.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
+#include "viewport/selection/selected_target.h"
+
+namespace Kuvo3 {
+namespace {
+
+using Objects = std::vector<Ref<ArchiveBase>>;
+
+/// Undo and redo must not add steps of their own.
+enum class History { Record, Skip };
+
+Objects WholeObjectsOf(const std::vector<Shared<ObjTranInfo>>& entries) {
+    Objects objects;
+    for (const Shared<ObjTranInfo>& entry : entries) {
+        const bool isWhole = entry->objType >= ObjType::Actor && entry->objType <= ObjType::Prefab;
+        if (isWhole && entry->archiveBase) objects.push_back(entry->archiveBase);
+    }
+    return objects;
+}
+
+Objects MembersOf(const pb::ArchiveNode& groupNode) {
+    Objects members;
+    for (const pb::ArchiveNode& node : groupNode.nodes()) {
+        const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(node.index());
+        if (!object) continue;
+        // A template instance is stored as its content.
+        const Ref<ArchivePrefab> instance = object->GetComponentInParent<ArchivePrefab>(Inactive::Include);
+        members.push_back(instance && instance->prefab == object ? Ref<ArchiveBase>(instance) : object);
+    }
+    return members;
+}
+
+/// Makes a group of the objects, under the nearest ancestor that they share.
+ArchiveGroup& MakeGroup(const Objects& members, int index = AssetsCom::kNewIndex) {
+    ArchiveGroup& group = *World::Com<AssetsCom>()->AddGroup(index)->GetComponent<ArchiveGroup>();
+    KuvoUtils::AncestorLists parentsDic;
+    for (const Ref<ArchiveBase>& member : members) {
+        parentsDic[member->GetTransform()] = member->GetComponentsInParent<Transform>(Inactive::Include);
+    }
+    group.GetTransform().SetParent(KuvoUtils::GetComParent(parentsDic));
+    return group;
+}
+
+void AddMembers(ArchiveGroup& group, const Objects& members) {
+    for (const Ref<ArchiveBase>& member : members) group.AddToGroup(member);
+}
+
+void Select(ArchiveGroup& group, History history) {
+    World::Com<InputCom>()->SelectTargetObject(group.GetComponent<GoEntity>(), true, false, history == History::Record);
+}
+
+void SelectIfSingle(ArchiveGroup& group, History history) {
+    if (World::Com<ObjSelectCom>()->selectMode == pb::SetSelectionMode::Single) Select(group, history);
+}
+
+void Dissolve(ArchiveGroup& group, History history) {
+    group.RemoveGroup();
+    World::Com<InputCom>()->UnSelectTargetObject(history == History::Record);
+}
+
+ArchiveGroup& GroupEntries(const std::vector<Shared<ObjTranInfo>>& entries) {
+    const Objects members = WholeObjectsOf(entries);
+    ArchiveGroup& group = MakeGroup(members);
+    AddMembers(group, members);
+    return group;
+}
+
+OptionalNode GroupSelection() {
+    ArchiveGroup& group = GroupEntries(World::Com<ObjSelectCom>()->selectTranList);
+    SelectIfSingle(group, History::Record);
+    return group.Archive();
+}
+
+OptionalNode MakeEmptyGroup() {
+    ArchiveGroup& group = MakeGroup({});
+    Select(group, History::Record);
+    return group.Archive();
+}
+
+OptionalNode DissolveSelected() {
+    const Ref<GoEntity> selected = Ring::Get().GetGoEntity<SelectedTarget>();
+    const Ref<ArchiveGroup> group = selected ? selected->GetComponent<ArchiveGroup>() : nullptr;
+    if (!group) return std::nullopt;
+    pb::ArchiveNode node = group->Archive();
+    Dissolve(*group, History::Record);
+    return node;
+}
+
+void Regroup(const pb::ArchiveNode& node) {
+    const Objects members = MembersOf(node);
+    ArchiveGroup& group = MakeGroup(members, node.index());
+    ProtocalTools::SetLocalTransform(node.root(), group.GetTransform());
+    AddMembers(group, members);
+    SelectIfSingle(group, History::Skip);
+}
+
+}  // namespace
+
+void GroupCom::OnCreate() { Listen(pb::Command::EditGroup, &GroupCom::OnEditGroup); }
+
+void GroupCom::OnEditGroup(const pb::EditGroup& request) {
+    World::Com<OperStackCom>()->AddCommit(OnEditGroup2(request));
+}
+
+Shared<OptAddAndDeleteCommit> GroupCom::OnEditGroup2(const pb::EditGroup& request) {
+    pb::EditGroup inverse = request;
+    OptionalNode node;
+    switch (request.opertype()) {
+        case pb::EditGroup::CreateBySelect:
+            node = GroupSelection();
+            inverse.set_opertype(pb::EditGroup::Remove);
+            break;
+        case pb::EditGroup::CreateByNull:
+            node = MakeEmptyGroup();
+            inverse.set_opertype(pb::EditGroup::Remove);
+            break;
+        case pb::EditGroup::Remove:
+            node = DissolveSelected();
+            inverse.set_opertype(pb::EditGroup::CreateBySelect);
+            break;
+        default: break;
+    }
+    return MakeShared<OptAddAndDeleteCommit>(pb::Command::EditGroup, OnEditGroupHistory, ProtocalTools::Pack(inverse),
+                                             node, ProtocalTools::Pack(request), node);
+}
+
+void GroupCom::OnEditGroupHistory(const Any& data, const OptionalNode& node) {
+    if (!node) return;
+    const Ref<ArchiveGroup> group = Ring::Get().Find<ArchiveGroup>(node->index());
+    if (Unpack<pb::EditGroup>(data).opertype() == pb::EditGroup::Remove) {
+        if (group) Dissolve(*group, History::Skip);
+    } else if (!group) {
+        Regroup(*node);
+    }
+}
+
+Ref<GoEntity> GroupCom::CreateGroupByTranInfos(const std::vector<Shared<ObjTranInfo>>& entries) {
+    return GroupEntries(entries).GetComponent<GoEntity>();
+}
+
+Ref<GoEntity> GroupCom::CopyGroup(Ref<ArchiveGroup> old, OrderedMap<int, int>& indexMap) {
+    if (!old) return nullptr;
+    Objects originals = old->AttachedObjects();
+    std::erase_if(originals, [](Ref<ArchiveBase> object) { return object->nodeType == pb::Constraint; });
+
+    // Some members may fail to be made, so each travels with its place in the list as its mark.
+    pb::ArchiveNode node = old->Archive();
+    for (int i = 0; i < node.nodes_size(); ++i) node.mutable_nodes(i)->set_assetmark(std::to_string(i));
+
+    ArchiveGroup& copy = MakeGroup({});
+    copy.Unpack(node);
+    copy.ClearOriginIndexes();
+    for (const Ref<ArchiveBase>& member : copy.GetGroupMembers()) {
+        const ArchiveBase& original = *At(originals, std::stoi(member->assetMark));
+        member->assetMark = original.assetMark;
+        indexMap[original.index] = member->index;
+    }
+    return copy.GetComponent<GoEntity>();
+}
+
+}  // namespace Kuvo3
