@@ -29,6 +29,7 @@
 #include "scene/notes/note3d_com.h"
 #include "scene/paths/path_com.h"
 #include "scene/prefabs/prefab_com.h"
+#include "scene/props/prop_com.h"
 #include "scene/quads/quad_com.h"
 #include "scene/wind/wind_com.h"
 #include "viewport/ar/ar_subline_com.h"
@@ -68,6 +69,7 @@ void Init::OnCreate() {
     world.AddSingleton<ChannelBoxCom>();
     world.AddSingleton<PreferenceSettingCom>();
     world.AddSingleton<MaterialCom>();
+    world.AddSingleton<PropCom>();
     world.AddSingleton<TimeLineCom>();
     world.AddSingleton<ModelImportCom>();
     world.AddSingleton<QuadCom>();

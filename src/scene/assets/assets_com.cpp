@@ -1,17 +1,71 @@
 #include "scene/assets/assets_com.h"
 
 #include "actor/asset/kuvo_asset.h"
+#include "common/utils/geometry.h"
 #include "core/bus/protocal_tools.h"
-#include "core/not_built.h"
+#include "core/world/ring.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/package_types.h"
+#include "scene/archive/archive_base.h"
+#include "scene/archive/archive_com.h"
+#include "scene/behaviours/mesh_wireframe_computor.h"
+#include "scene/behaviours/spinners.h"
+#include "scene/behaviours/test_2d_animator.h"
+#include "scene/behaviours/test_blend_shape.h"
+#include "viewport/ar/ar_subline_com.h"
 
 namespace Kuvo3 {
+namespace {
 
-void RegisterContentTypes() { PackageTypes::Get().AddRecords<KuvoSceneProfile, PoseInfos>(); }
+/// The field of the statistics that counts a kind of object.
+struct Counter {
+    pb::NodeType kind;
+    int (pb::GetProjectInfo::*get)() const;
+    void (pb::GetProjectInfo::*set)(int);
+    bool hasMeshes = true;
+};
+
+using Info = pb::GetProjectInfo;
+constexpr Counter kCounters[] = {
+    {pb::Actor, &Info::actor, &Info::set_actor},
+    {pb::Prop, &Info::prop, &Info::set_prop},
+    {pb::Camera, &Info::camera, &Info::set_camera},
+    {pb::Light, &Info::light, &Info::set_light},
+    {pb::Scene, &Info::scene, &Info::set_scene},
+    {pb::Quad, &Info::quad, &Info::set_quad},
+    {pb::Locator, &Info::locator, &Info::set_locator},
+    {pb::Effect, &Info::effect, &Info::set_effect},
+    {pb::Path, &Info::path, &Info::set_path},
+    {pb::Group, &Info::group, &Info::set_group, false},
+    {pb::Constraint, &Info::relation, &Info::set_relation, false},
+    {pb::Adsorb, &Info::relation, &Info::set_relation, false},
+};
+
+void Count(const ArchiveBase& object, Info& info) {
+    if (object.nodeType == pb::None || object.nodeType == pb::Note3D) return;
+    info.set_num(info.num() + 1);
+
+    const Counter* const counter = std::ranges::find(kCounters, object.nodeType, &Counter::kind);
+    const bool isListed = counter != std::end(kCounters);
+    if (isListed) (info.*counter->set)((info.*counter->get)() + 1);
+    if (!isListed || counter->hasMeshes) info.set_tris(info.tris() + KuvoUtils::GetAllTris(object.GetTransform()));
+}
+
+}  // namespace
+
+void RegisterContentTypes() {
+    PackageTypes::Get().AddRecords<KuvoSceneProfile, PoseInfos>();
+    PackageTypes::Get().AddComponents<RotateSeeker, Fan, Test2DAnimator, TestBlendShape, MeshWireframeComputor>();
+}
 
 void AssetsCom::OnCreate() {
     Listen(pb::Command::LoadAsset, &AssetsCom::OnLoadAsset);
+    Listen(pb::Command::AddActor, &AssetsCom::OnAddActor);
+    Listen(pb::Command::AddProp, &AssetsCom::OnAddProp);
+    Listen(pb::Command::AddScene, &AssetsCom::OnAddScene);
+    Listen(pb::Command::ReplaceObject, &AssetsCom::OnReplaceObject);
+    Listen(pb::Command::ModifyQuad, &AssetsCom::OnModifyQuad);
+    Listen(pb::Command::GetProjectInfo, &AssetsCom::OnGetProjectInfo);
     Listen(pb::Command::LoadKuvoSceneProfile, &AssetsCom::OnLoadKuvoSceneProfile);
 }
 
@@ -61,6 +115,27 @@ Shared<KuvoAsset> AssetsCom::GetFaceAssetCheckLoad(const std::string& id, const 
 
 Shared<KuvoAsset> AssetsCom::GetDriveAssetCheckLoad(const std::string& id, const std::string& path) {
     return GetClothAssetCheckLoad(id, path);
+}
+
+// ---- The scene's objects
+
+Ref<GoEntity> AssetsCom::CreateEntity(SceneObject& object, ArchiveBase& archive, const std::string& id, int index) {
+    if (index == kNewIndex) index = World::Com<ArchiveCom>()->AddBaseIndex();
+    archive.Init(id, index);
+    World::Com<ARSublineCom>()->CheckIsAddToArRoot(object.GetTransform());
+    return Ring::Get().AddGoEntity(object, index);
+}
+
+void AssetsCom::OnGetProjectInfo(const pb::GetProjectInfo&) { SendGetProjectInfoMsg(); }
+
+pb::GetProjectInfo AssetsCom::GetCurSceneInfo() const {
+    Info info;
+    Ring::Get().Execute<ArchiveBase>([&info](ArchiveBase& object) { Count(object, info); });
+    return info;
+}
+
+void AssetsCom::SendGetProjectInfoMsg() const {
+    ProtocalTools::SendProtocal(pb::Command::GetProjectInfo, GetCurSceneInfo());
 }
 
 }  // namespace Kuvo3

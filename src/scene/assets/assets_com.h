@@ -69,9 +69,8 @@ public:
 
     /// A scene model without parts, for other objects to be placed in.
     Ref<GoEntity> CreateEmptyScene(const std::string& id, int index = kNewIndex);
-    /// Builds the self-made scene in the template file, inside a template instance that takes `prefabIndex`. Returns
-    /// the scene's entity, whose parent is the instance.
-    Ref<GoEntity> CreatePrefabScene(const std::string& id, const std::string& path, int prefabIndex = kNewIndex);
+    /// Places the self-made scene in a template file. Returns the scene's entity, whose parent is the new instance.
+    Ref<GoEntity> CreatePrefabScene(const std::string& id, const std::string& path);
 
     // ---- The other kinds of object
 

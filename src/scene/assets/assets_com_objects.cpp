@@ -1,127 +1,188 @@
+// The creators of everything but actors, props and scene models.
+
+#include "common/tools/id_index_dic.h"
+#include "common/utils/euler_angles.h"
+#include "common/utils/hierarchy.h"
+#include "core/layers.h"
 #include "core/not_built.h"
+#include "core/world/ring.h"
+#include "platform/assets/resources.h"
+#include "platform/device/screen.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
+#include "scene/archive/archive_ar_root.h"
+#include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
+#include "scene/assets/model_instances.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/cameras/virtual_camera.h"
+#include "scene/constraints/archive_constraint.h"
+#include "scene/groups/archive_group.h"
+#include "scene/lights/archive_ambient.h"
+#include "scene/lights/archive_light.h"
+#include "scene/locators/archive_locator.h"
+#include "scene/notes/archive_note3d.h"
+#include "scene/paths/archive_path.h"
+#include "scene/points/archive_point.h"
+#include "scene/prefabs/archive_prefab.h"
+#include "scene/wind/archive_wind.h"
+#include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {
+namespace {
 
-Ref<SceneObject> AssetsCom::InstanceAsset(const Shared<KuvoAsset>&) {
-    NotBuilt("AssetsCom::InstanceAsset");
-    return {};
+const std::string kNoAsset = "1";
+
+struct StartPose {
+    Vec3 position, angles;
+};
+constexpr StartPose kFirstCameras[] = {
+    {{-1.43419f, 2.06194f, 3.579867f}, {15.396f, 158.168f, 0}},
+    {{-3.266815f, 2.290242f, 1.913961f}, {18.818f, 120.365f, 0}},
+};
+constexpr Vec3 kFirstTargetPoint{0, 1, 0};
+
+/// What the host hears just before an object joins the scene.
+enum class Tell { Nothing, Statistics, Tree, Both };
+
+Ref<GoEntity> Register(AssetsCom& assets, ArchiveBase& archive, Tell tell, int index,
+                       const std::string& id = kNoAsset) {
+    if (tell == Tell::Statistics || tell == Tell::Both) assets.SendGetProjectInfoMsg();
+    if (tell == Tell::Tree || tell == Tell::Both) World::Com<ArchiveCom>()->SceneSnapshot();
+    return assets.CreateEntity(archive.GetObject(), archive, id, index);
 }
 
-Ref<GoEntity> AssetsCom::AddActor(const std::string&, int) {
-    NotBuilt("AssetsCom::AddActor");
-    return {};
+template <class Archive>
+Archive& Equip(Ref<SceneObject> object, std::optional<int> layer = std::nullopt) {
+    Archive& archive = *object->AddComponent<Archive>();
+    if (layer) KuvoUtils::ChangeSelfAndChildLayer(object->GetTransform(), *layer);
+    return archive;
 }
 
-Ref<GoEntity> AssetsCom::AddProp(const std::string&, int) {
-    NotBuilt("AssetsCom::AddProp");
-    return {};
+Ref<SceneObject> UnderHolder(Ref<SceneObject> model) { return AssetsCom::AddArchiveByAddAxis(*model); }
+
+template <class Archive>
+Ref<GoEntity> FindNumbered(int Archive::*number, int wanted) {
+    Ref<GoEntity> found;
+    Ring::Get().Execute<Archive>([&](Archive& archive) {
+        if (archive.*number == wanted) found = Ring::GetGoEntity(archive.GetObject());
+    });
+    return found;
 }
 
-Ref<GoEntity> AssetsCom::AddScene(const std::string&, int) {
-    NotBuilt("AssetsCom::AddScene");
-    return {};
+/// Returns the point that the camera is to orbit.
+Vec3 PlaceNewCamera(Transform& camera, int cameraIndex) {
+    if (cameraIndex >= 0 && cameraIndex < std::ssize(kFirstCameras)) {
+        camera.SetLocalPosition(kFirstCameras[cameraIndex].position);
+        camera.SetLocalEulerAngles(kFirstCameras[cameraIndex].angles);
+    } else if (const Ref<ArchiveCamera> current = World::Com<CameraCom>()->curArchive) {
+        camera.SetWorldPose(current->GetTransform().WorldPose());
+        return current->tPos;
+    }
+    return kFirstTargetPoint;
 }
 
-Ref<GoEntity> AssetsCom::AddActorCheckLoad(const std::string&, const std::string&, int) {
-    NotBuilt("AssetsCom::AddActorCheckLoad");
-    return {};
+}  // namespace
+
+Ref<SceneObject> AssetsCom::AddArchiveByAddAxis(SceneObject& object) {
+    const Transform& model = object.GetTransform();
+    return PutUnderHolder(object, {model.Position(), model.Rotation(), model.LocalScale()});
 }
 
-Ref<GoEntity> AssetsCom::AddPropCheckLoad(const std::string&, const std::string&, int) {
-    NotBuilt("AssetsCom::AddPropCheckLoad");
-    return {};
+// ---- Cameras and lights
+
+Ref<GoEntity> AssetsCom::AddCamera(int cameraIndex, int index) {
+    if (const Ref<GoEntity> present = FindNumbered(&ArchiveCamera::cameraIndex, cameraIndex)) return present;
+
+    const Ref<SceneObject> object = Resources::Instantiate("kuvo3/Prop/camera");
+    ArchiveCamera::indexDic().AddId(cameraIndex, 0);
+    object->name = fmt::format("c_{}", cameraIndex);
+    const Vec3 targetPoint = PlaceNewCamera(object->GetTransform(), cameraIndex);
+    ArchiveCamera& camera = Equip<ArchiveCamera>(object, Layer::kCamera);
+    camera.Init(cameraIndex, targetPoint);
+    object->AddComponent<VirtualCamera>();
+    // Asking for the typed angles is what starts their record.
+    KuvoUtils::GetInpectorEulers(object->GetTransform());
+    return Register(*this, camera, Tell::Both, index);
 }
 
-Ref<GoEntity> AssetsCom::AddSceneCheckLoad(const std::string&, const std::string&, int) {
-    NotBuilt("AssetsCom::AddSceneCheckLoad");
-    return {};
-}
+Ref<GoEntity> AssetsCom::AddLight(pb::KVLightType type, int lightId, int index) {
+    const bool isNew = lightId == -1;
+    if (const auto present = isNew ? nullptr : FindNumbered(&ArchiveLight::lightIndex, lightId)) return present;
 
-Ref<GoEntity> AssetsCom::AddActorWithGameObject(SceneObject&, const std::string&, int, bool) {
-    NotBuilt("AssetsCom::AddActorWithGameObject");
-    return {};
-}
-
-Ref<GoEntity> AssetsCom::AddPropWithGameobj(SceneObject&, const std::string&, int) {
-    NotBuilt("AssetsCom::AddPropWithGameobj");
-    return {};
-}
-
-Ref<GoEntity> AssetsCom::CreateEmptyScene(const std::string&, int) {
-    NotBuilt("AssetsCom::CreateEmptyScene");
-    return {};
-}
-
-Ref<GoEntity> AssetsCom::CreatePrefabScene(const std::string&, const std::string&, int) {
-    NotBuilt("AssetsCom::CreatePrefabScene");
-    return {};
-}
-
-Ref<GoEntity> AssetsCom::AddCamera(int, int) {
-    NotBuilt("AssetsCom::AddCamera");
-    return {};
-}
-
-Ref<GoEntity> AssetsCom::AddLight(pb::KVLightType, int, int) {
-    NotBuilt("AssetsCom::AddLight");
-    return {};
+    auto& light = Equip<ArchiveLight>(UnderHolder(Resources::Instantiate("kuvo3/light/light_prefab")), Layer::kLight);
+    if (isNew) {
+        lightId = ArchiveLight::indexDic().GetId(pb::Light);
+    } else {
+        ArchiveLight::indexDic().AddId(lightId, pb::Light);
+    }
+    light.InitLight(type, lightId);
+    return Register(*this, light, Tell::Both, index);
 }
 
 Ref<GoEntity> AssetsCom::AddAmbient() {
-    NotBuilt("AssetsCom::AddAmbient");
-    return {};
+    if (const Ref<GoEntity> present = Ring::Get().GetGoEntity<ArchiveAmbient>()) return present;
+    return Register(*this, Equip<ArchiveAmbient>(SceneObject::Create("Ambient")), Tell::Both, kNewIndex);
 }
 
-Ref<GoEntity> AssetsCom::AddAiRoot(const std::string&, int) {
-    NotBuilt("AssetsCom::AddAiRoot");
-    return {};
+// ---- Helpers of the scene
+
+Ref<GoEntity> AssetsCom::AddAiRoot(const std::string& id, int index) {
+    return Register(*this, Equip<ArchiveArRoot>(SceneObject::Create(id)), Tell::Nothing, index, id);
 }
 
-Ref<GoEntity> AssetsCom::AddGroup(int) {
-    NotBuilt("AssetsCom::AddGroup");
-    return {};
+Ref<GoEntity> AssetsCom::AddGroup(int index) {
+    return Register(*this, Equip<ArchiveGroup>(SceneObject::Create()), Tell::Both, index);
 }
 
-Ref<GoEntity> AssetsCom::AddConstraint(int) {
-    NotBuilt("AssetsCom::AddConstraint");
-    return {};
+Ref<GoEntity> AssetsCom::AddConstraint(int index) {
+    return Register(*this, Equip<ArchiveConstraint>(SceneObject::Create()), Tell::Both, index);
 }
 
-Ref<GoEntity> AssetsCom::AddLocator(int) {
-    NotBuilt("AssetsCom::AddLocator");
-    return {};
+Ref<GoEntity> AssetsCom::AddLocator(int index) {
+    auto& locator = Equip<ArchiveLocator>(Resources::Instantiate("kuvo3/locator/locator"), Layer::kLocator);
+    return Register(*this, locator, Tell::Both, index);
 }
 
-Ref<GoEntity> AssetsCom::AddWind(int) {
-    NotBuilt("AssetsCom::AddWind");
-    return {};
+Ref<GoEntity> AssetsCom::AddWind(int index) {
+    auto& wind = Equip<ArchiveWind>(UnderHolder(Resources::Instantiate("kuvo3/wind/wind_prefab")));
+    return Register(*this, wind, Tell::Tree, index);
 }
 
-Ref<GoEntity> AssetsCom::AddNote3D(int) {
-    NotBuilt("AssetsCom::AddNote3D");
-    return {};
+Ref<GoEntity> AssetsCom::AddNote3D(int index) {
+    auto& note = Equip<ArchiveNote3D>(Resources::Instantiate("kuvo3/note3d/note3d"));
+    note.Create();
+    return Register(*this, note, Tell::Tree, index);
 }
 
-Ref<GoEntity> AssetsCom::AddPoint3D(int) {
-    NotBuilt("AssetsCom::AddPoint3D");
-    return {};
+Ref<GoEntity> AssetsCom::AddPoint3D(int index) {
+    return Register(*this, Equip<ArchivePoint>(Resources::Instantiate("kuvo3/note3d/point3d")), Tell::Tree, index);
 }
 
-Ref<GoEntity> AssetsCom::AddPath(int) {
-    NotBuilt("AssetsCom::AddPath");
-    return {};
+Ref<GoEntity> AssetsCom::AddPath(int index) {
+    auto& path = Equip<ArchivePath>(Resources::Instantiate("kuvo3/path/path"), Layer::kPath);
+    return Register(*this, path, Tell::Both, index);
 }
 
-Ref<GoEntity> AssetsCom::CreatePrefab(const std::string&, const std::string&, const std::vector<pb::PrefabDirtyData>&,
-                                      int) {
-    NotBuilt("AssetsCom::CreatePrefab");
-    return {};
+// ---- Template instances
+
+Ref<GoEntity> AssetsCom::CreatePrefab(const std::string& id, const std::string& path,
+                                      const std::vector<pb::PrefabDirtyData>& dirtyDatas, int index) {
+    auto& instance = Equip<ArchivePrefab>(SceneObject::Create(id + "_prefab"));
+    // An instance without content is still saved, and finds its file again once that is mended.
+    Guarded([&] { instance.LoadPrefab(id, path, dirtyDatas); });
+    return Register(*this, instance, Tell::Nothing, index, id);
 }
 
-Ref<GoEntity> AssetsCom::SaveAsPrefab(ArchiveBase&, const std::string&, const std::string&, int) {
-    NotBuilt("AssetsCom::SaveAsPrefab");
-    return {};
+Ref<GoEntity> AssetsCom::CreatePrefabScene(const std::string& id, const std::string& path) {
+    const int index = World::Com<ArchiveCom>()->AddBaseIndex();
+    return ContentOrNothing(CreatePrefab(id, path, {}, index));
+}
+
+Ref<GoEntity> AssetsCom::SaveAsPrefab(ArchiveBase& archive, const std::string& id, const std::string& path, int index) {
+    auto& instance = Equip<ArchivePrefab>(SceneObject::Create(id + "_prefab"));
+    instance.SaveAsPrefabPrefab(archive, id, path);
+    return Register(*this, instance, Tell::Nothing, index, id);
 }
 
 Ref<GoEntity> AssetsCom::AddPlane(int) {
@@ -169,30 +230,6 @@ Ref<GoEntity> AssetsCom::CreateQuad(const std::string&, bool, const Rect&, int) 
     return {};
 }
 
-Ref<SceneObject> AssetsCom::AddArchiveByAddAxis(SceneObject&) {
-    NotBuilt("AssetsCom::AddArchiveByAddAxis");
-    return {};
-}
-
-Ref<GoEntity> AssetsCom::CreateEntity(SceneObject&, ArchiveBase&, const std::string&, int) {
-    NotBuilt("AssetsCom::CreateEntity");
-    return {};
-}
-
-void AssetsCom::ReplaceActor(ArchiveActor&, const pb::ReplaceObject&) { NotBuilt("AssetsCom::ReplaceActor"); }
-
-void AssetsCom::ReplaceProp(ArchiveProp&, const pb::ReplaceObject&) { NotBuilt("AssetsCom::ReplaceProp"); }
-
-Ref<ArchiveBase> AssetsCom::CopyAsset(ArchiveBase&, CopyIndexMap&) {
-    NotBuilt("AssetsCom::CopyAsset");
-    return {};
-}
-
-pb::GetProjectInfo AssetsCom::GetCurSceneInfo() const {
-    NotBuilt("AssetsCom::GetCurSceneInfo");
-    return {};
-}
-
-void AssetsCom::SendGetProjectInfoMsg() const { NotBuilt("AssetsCom::SendGetProjectInfoMsg"); }
+void AssetsCom::OnModifyQuad(const pb::ModifyQuad&) { NotBuilt("AssetsCom::OnModifyQuad"); }
 
 }  // namespace Kuvo3

@@ -7,6 +7,7 @@
 #include "platform/rendering/renderer.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/scene_models/archive_scene.h"
+#include "scene/scene_models/scene_child.h"
 
 namespace Kuvo3 {
 namespace {

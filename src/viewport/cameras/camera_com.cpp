@@ -14,4 +14,11 @@ void CameraCom::AddCameraCommit2(Ref<ArchiveCamera>, const pb::ArchiveNode&) {
     NotBuilt("CameraCom::AddCameraCommit2");
 }
 
+Ref<GoEntity> CameraCom::CopyCamera(int) {
+    NotBuilt("CameraCom::CopyCamera");
+    return {};
+}
+
+void CameraCom::SetCurCamera(const Camera&) { NotBuilt("CameraCom::SetCurCamera"); }
+
 }  // namespace Kuvo3

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "core/world/com_singleton.h"
+#include "core/world/go_entity.h"
+
+namespace platform {
+class Camera;
+}
 
 namespace Kuvo3 {
 
@@ -13,6 +18,10 @@ public:
     Ref<ArchiveCamera> curArchive;
 
     void SetVirtualCamera(const std::string& id);
+    /// A duplicate under the lowest free number.
+    Ref<GoEntity> CopyCamera(int cameraIndex);
+    /// Gives the current camera the pose and the lens of one that came with a scene model.
+    void SetCurCamera(const Camera& camera);
     /// Shows or hides the orientation cube of that camera's view.
     void SetAxisCube(bool isON, Ref<ArchiveCamera> cam);
     /// Gives the current camera the pose of the render camera that shows it.

@@ -1,0 +1,179 @@
+// Objects that are made from others: replacements and duplicates.
+
+#include <charconv>
+
+#include "core/bus/protocal_tools.h"
+#include "core/world/ring.h"
+#include "import/service/model_import_com.h"
+#include "messages/import_asset_names.h"
+#include "platform/device/folders.h"
+#include "platform/io/files.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/archive/archive_com.h"
+#include "scene/assets/assets_com.h"
+#include "scene/assets/model_instances.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/groups/archive_group.h"
+#include "scene/groups/group_com.h"
+#include "scene/lights/archive_light.h"
+#include "scene/lights/light_com.h"
+#include "scene/prefabs/archive_prefab.h"
+#include "scene/props/archive_prop.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/selection/selected_target.h"
+
+namespace Kuvo3 {
+namespace {
+
+namespace fs = std::filesystem;
+using Request = pb::ReplaceObject;
+
+template <class Enum>
+std::optional<Enum> ValueWithNumber(std::string_view text, bool (*isValid)(int)) {
+    int number = 0;
+    const auto [end, fault] = std::from_chars(text.begin(), text.end(), number);
+    if (fault != std::errc() || end != text.end() || !isValid(number)) return std::nullopt;
+    return static_cast<Enum>(number);
+}
+
+void ChangeLightType(ArchiveLight& light, const std::string& nameOrNumber) {
+    pb::KVLightType named{};
+    const auto type = pb::KVLightType_Parse(nameOrNumber, &named)
+                          ? named
+                          : ValueWithNumber<pb::KVLightType>(nameOrNumber, pb::KVLightType_IsValid);
+    if (!type) return LogWarning("\"{}\" is no kind of light", nameOrNumber);
+    light.OnReplace(*type);
+}
+
+/// The main file of the user's own asset in the folder `path` of the kind `id`.
+std::optional<fs::path> FindImportedFile(const Request& request) {
+    std::optional<pb::ImportAssetType> kind = FindImportAssetType(request.id());
+    if (!kind) kind = ValueWithNumber<pb::ImportAssetType>(request.id(), pb::ImportAssetType_IsValid);
+    const auto folder =
+        kind ? TryConfinePath(DataFolder() / "self" / ImportAssetName(*kind), request.path()) : std::nullopt;
+    if (folder && fs::is_directory(*folder)) {
+        const std::string name =
+            fmt::format("{}.{}", folder->filename().string(), ModelImportCom::GetExtension(*kind, false));
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(*folder)) {
+            if (entry.is_regular_file() && entry.path().filename() == name) return entry.path();
+        }
+    }
+    LogWarning("There is no imported {} named \"{}\"", request.id(), request.path());
+    return std::nullopt;
+}
+
+/// The object in a `DIYNode` file, if it is of that kind.
+std::optional<pb::ArchiveNode> ReadStoredObject(const fs::path& file, pb::NodeType kind) {
+    std::optional<pb::DIYNode> stored = ProtocalTools::ReadMsgFromFile<pb::DIYNode>(file);
+    if (!stored) return std::nullopt;
+    if (stored->node().type() == kind) return std::move(*stored->mutable_node());
+    LogError("{} holds no {}", file.string(), pb::NodeType_Name(kind));
+    return std::nullopt;
+}
+
+Ref<GoEntity> CreateStoredObject(const std::optional<fs::path>& file, pb::NodeType kind) {
+    const std::optional<pb::ArchiveNode> node = file ? ReadStoredObject(*file, kind) : std::nullopt;
+    return node ? World::Com<ArchiveCom>()->CreateArchiveNode(*node) : nullptr;
+}
+
+/// The actor inside a new instance of the template.
+Ref<GoEntity> CreateSelfMadeActor(AssetsCom& assets, const Request& request) {
+    if (!fs::exists(request.path())) {
+        LogError("Wrong Prefab:{} with FilePath: {}", request.id(), request.path());
+        return nullptr;
+    }
+    if (!ReadStoredObject(request.path(), pb::Actor)) return nullptr;
+    return ContentOrNothing(assets.CreatePrefab(request.id(), request.path()));
+}
+
+/// An imported prop has no package to be made from again.
+Ref<GoEntity> CloneProp(AssetsCom& assets, ArchiveProp& old) {
+    const Ref<SceneObject> clone = old.GetObject().Clone();
+    Ring::GetGoEntity(*clone)->DestroyNow();
+    if (const auto mark = clone->GetComponent<SelectedTarget>()) mark->DestroyNow();
+    ArchiveProp& prop = *clone->GetComponent<ArchiveProp>();
+    prop.SetBoneShow(false);
+    return assets.CreateEntity(*clone, prop, old.id);
+}
+
+/// A new object of the same kind and asset.
+Ref<GoEntity> CreateTwin(AssetsCom& assets, Ref<ArchiveBase> old, CopyIndexMap& indexMap) {
+    switch (old->nodeType) {
+        case pb::Actor: return assets.AddActor(old->id);
+        case pb::Scene: return assets.AddScene(old->id);
+        case pb::Camera: return World::Com<CameraCom>()->CopyCamera(old.As<ArchiveCamera>()->cameraIndex);
+        case pb::Light: return World::Com<LightCom>()->CopyLight(old.As<ArchiveLight>()->lightIndex);
+        case pb::Group: return World::Com<GroupCom>()->CopyGroup(old.As<ArchiveGroup>(), indexMap);
+        case pb::Prop: {
+            ArchiveProp& prop = *old.As<ArchiveProp>();
+            return prop.isImported ? CloneProp(assets, prop) : assets.AddProp(prop.id);
+        }
+        case pb::Prefab: {
+            ArchivePrefab& instance = *old.As<ArchivePrefab>();
+            return assets.CreatePrefab(instance.prefabID, instance.filePath, instance.GetPrefabDirtyDatas());
+        }
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+// ---- Replacing
+
+void AssetsCom::OnReplaceObject(Request request) {
+    Ref<ArchiveBase> old;
+    Ring::Get().Execute<ArchiveBase, SelectedTarget>([&old](ArchiveBase& object, SelectedTarget&) { old = object; });
+    if (!old) return LogWarning("未选中替换的对象");
+
+    // The host waits for the answer, whatever happens.
+    Guarded([&] {
+        switch (old->nodeType) {
+            case pb::Actor: return ReplaceActor(*old.As<ArchiveActor>(), request);
+            case pb::Prop: return ReplaceProp(*old.As<ArchiveProp>(), request);
+            case pb::Light: return ChangeLightType(*old.As<ArchiveLight>(), request.id());
+            case pb::Camera:
+                return old.As<ArchiveCamera>()->OnReplace(request.opertype() == Request::ReplaceTargetCamera);
+            default: return;
+        }
+    });
+    request.set_opertype(Request::ReplaceFinish);
+    ProtocalTools::SendProtocal(pb::Command::ReplaceObject, request);
+}
+
+void AssetsCom::ReplaceActor(ArchiveActor& old, const Request& request) {
+    Ref<GoEntity> heir;
+    switch (request.opertype()) {
+        case Request::ReplaceActor: heir = AddActorCheckLoad(request.id(), request.path()); break;
+        case Request::ReplaceDiyActor: heir = CreateSelfMadeActor(*this, request); break;
+        case Request::ReplaceImportedActor: heir = CreateStoredObject(FindImportedFile(request), pb::Actor); break;
+        default: break;
+    }
+    if (heir) heir->GetComponent<ArchiveActor>()->OnReplace(old);
+}
+
+void AssetsCom::ReplaceProp(ArchiveProp& old, const Request& request) {
+    Ref<GoEntity> heir;
+    switch (request.opertype()) {
+        case Request::ReplaceProp: heir = AddPropCheckLoad(request.id(), request.path()); break;
+        case Request::ReplaceDiyProp: heir = CreateStoredObject(request.path(), pb::Prop); break;
+        case Request::ReplaceImportedProp: heir = CreateStoredObject(FindImportedFile(request), pb::Prop); break;
+        default: break;
+    }
+    if (heir) heir->GetComponent<ArchiveProp>()->OnReplace(old);
+}
+
+// ---- Duplicating
+
+Ref<ArchiveBase> AssetsCom::CopyAsset(ArchiveBase& old, CopyIndexMap& indexMap) {
+    const Ref<GoEntity> twin = CreateTwin(*this, old, indexMap);
+    if (!twin) return nullptr;
+    ArchiveBase& copy = *twin->GetComponent<ArchiveBase>();
+    // The services of cameras and groups have copied the state themselves.
+    if (old.nodeType != pb::Camera && old.nodeType != pb::Group) copy.Unpack(old.Archive());
+    copy.assetMark = old.assetMark;
+    copy.ClearOriginIndexes();
+    indexMap[old.index] = copy.index;
+    return copy;
+}
+
+}  // namespace Kuvo3
