@@ -4,6 +4,7 @@
 #include "content/figures/figure_resources.h"
 #include "content/figures/mannequin/mannequin.h"
 #include "content/materials/basic_materials.h"
+#include "content/presets/global_colors.h"
 #include "content/props/props.h"
 #include "content/skies/skies.h"
 
@@ -28,8 +29,14 @@ constexpr LibraryItem kItems[] = {
     {"engine/skies", AddSkies},
 };
 
+constexpr LibraryPreset kPresets[] = {
+    {"globalcolor/pre/globalcolor_golden_hour", MakeGoldenHour},
+};
+
 }  // namespace
 
 std::span<const LibraryItem> LibraryItems() { return kItems; }
+
+std::span<const LibraryPreset> LibraryPresets() { return kPresets; }
 
 }  // namespace content

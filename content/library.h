@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/prelude.h"
+#include "messages/pb.h"
 #include "platform/assets/package_writer.h"
 
 namespace content {
@@ -17,5 +18,13 @@ struct LibraryItem {
 };
 
 std::span<const LibraryItem> LibraryItems();
+
+/// A staged preset, scene template or global-colour preset, which is one message in a file of its own.
+struct LibraryPreset {
+    std::string_view name;  ///< Its path in the library without ".kvm".
+    pb::DIYPreposing (*make)();
+};
+
+std::span<const LibraryPreset> LibraryPresets();
 
 }  // namespace content

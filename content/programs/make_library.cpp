@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "content/library.h"
+#include "messages/Resources.pb.h"
 #include "platform/io/files.h"
 #include "platform/runtime/runtime.h"
 
@@ -25,6 +26,12 @@ bool Write(const LibraryItem& item, const std::filesystem::path& folder) {
         fmt::print(stderr, "Cannot make {}: {}\n", item.name, failure.what());
         return false;
     }
+}
+
+bool Write(const LibraryPreset& preset, const std::filesystem::path& folder) {
+    return Guarded([&] {
+        WriteFile(WithFolderCreated(folder / fmt::format("{}.kvm", preset.name)), preset.make().SerializeAsString());
+    });
 }
 
 /// A process has one engine, so items are made side by side in child processes.
@@ -67,9 +74,14 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "Usage: make_library FOLDER [TEXT]\n");
         return 2;
     }
+    const auto isWanted = [&](std::string_view name) { return argc == 2 || name.find(argv[2]) != name.npos; };
     Jobs jobs;
     for (const LibraryItem& item : LibraryItems()) {
-        if (argc == 2 || item.name.find(argv[2]) != std::string_view::npos) jobs.Start(item, argv[1]);
+        if (isWanted(item.name)) jobs.Start(item, argv[1]);
     }
-    return jobs.Finish() ? EXIT_SUCCESS : EXIT_FAILURE;
+    bool succeeded = jobs.Finish();
+    for (const LibraryPreset& preset : LibraryPresets()) {
+        if (isWanted(preset.name)) succeeded &= Write(preset, argv[1]);
+    }
+    return succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
 }
