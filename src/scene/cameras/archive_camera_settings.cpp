@@ -1,7 +1,6 @@
 // A camera's settings and post effects, and the host's edits of them.
 
 #include "common/utils/value_mapping.h"
-#include "core/not_built.h"
 #include "core/world/ring.h"
 #include "messages/ordered_map.h"
 #include "messages/unpack.h"
@@ -12,6 +11,7 @@
 #include "render/layers/layer_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/cameras/camera_post_tools.h"
+#include "scene/notes/note3d_com.h"
 #include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {
@@ -150,7 +150,7 @@ void ArchiveCamera::ShowEdit(pb::EditCameraNode::OperType operType) {
             SetCameraFar(settings.far());
             return World::Com<LayerCom>()->UpdateMiniCameraConfig();
         case Edit::SetIsShowNote3D:
-            if (IsUseCamera()) NotBuilt("Note3DCom::SetNote3DVisable");
+            if (IsUseCamera()) World::Com<Note3DCom>()->SetNote3DVisable(settings);
             return;
         case Edit::SetIsShowAxisCube:
             if (IsUseCamera()) World::Com<CameraCom>()->SetAxisCube(settings.isshowaxiscube(), this);

@@ -1,9 +1,10 @@
 // Target mode, in which the camera's model carries the pose and aims at a locator.
 
-#include "core/not_built.h"
 #include "platform/rendering/line_renderer.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
+#include "scene/locators/archive_locator.h"
+#include "scene/paths/path_com.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/selection/obj_select_com.h"
 
@@ -24,7 +25,7 @@ void ArchiveCamera::SwitchCameraMode(bool isTargetCam) {
     }
     ShowTargetAids(isTargetCam && !IsUseCamera());
 
-    NotBuilt("PathCom::ReplaceAnimTarget");
+    World::Com<PathCom>()->ReplaceAnimTarget(index, before, GetBindTran());
     ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
     if (gizmo.IsTargetObj(before)) gizmo.SetTarget(GetBindTran());
 }
@@ -59,13 +60,42 @@ void ArchiveCamera::UpdateCameraAndTargetPos() {
 
 // ---- The locator
 
-void ArchiveCamera::EnsureTargetLocator() { NotBuilt("ArchiveCamera::EnsureTargetLocator"); }
+void ArchiveCamera::EnsureTargetLocator() {
+    if (targetLocator && targetLocator->IsInScene()) return;
+    SetTargetLocator(World::Com<AssetsCom>()->AddLocator()->GetComponent<ArchiveLocator>());
+    targetTran->SetParent(childContainer());
+    targetTran->SetPosition(tPos);
+}
 
-void ArchiveCamera::SetTargetLocator(Ref<ArchiveLocator>) { NotBuilt("ArchiveCamera::SetTargetLocator"); }
+void ArchiveCamera::SetTargetLocator(Ref<ArchiveLocator> locator) {
+    targetLocator = locator;
+    targetTran = locator->GetTransform();
+    locator->isCameraTarget = true;
+}
 
-void ArchiveCamera::AdoptTargetLocator(const pb::ArchiveNode&) { NotBuilt("ArchiveCamera::AdoptTargetLocator"); }
+void ArchiveCamera::AdoptTargetLocator(const pb::ArchiveNode& node) {
+    const auto isLocator = [](const pb::ArchiveNode& child) { return child.type() == pb::NodeType::Locator; };
+    if (std::ranges::any_of(node.nodes(), isLocator)) {
+        // A node does not say which of its locators is the target, but that one was saved at the target point.
+        const auto locators = GetComponentsInChildren<ArchiveLocator>(Inactive::Include);
+        const auto nearest = std::ranges::min_element(locators, {}, [&](Ref<ArchiveLocator> locator) {
+            return Distance(locator->GetTransform().Position(), tPos);
+        });
+        if (nearest != locators.end()) SetTargetLocator(*nearest);
+    } else {
+        RemoveTargetLocator();
+    }
 
-void ArchiveCamera::RemoveTargetLocator() { NotBuilt("ArchiveCamera::RemoveTargetLocator"); }
+    if (!isTargetCamera()) return lineRenderer->GetObject().SetActive(false);
+    EnsureTargetLocator();
+    ShowTargetAids(!IsUseCamera());
+}
+
+void ArchiveCamera::RemoveTargetLocator() {
+    if (targetLocator && targetLocator->IsInScene()) targetLocator->RemoveFromScene();
+    targetLocator = nullptr;
+    targetTran = nullptr;
+}
 
 void ArchiveCamera::ShowTargetAids(bool show) {
     if (targetTran) targetTran->GetObject().SetActive(show);

@@ -2,7 +2,6 @@
 
 #include "common/utils/value_mapping.h"
 #include "core/bus/protocal_tools.h"
-#include "core/not_built.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/world/ring.h"
 #include "messages/ordered_map.h"
@@ -13,6 +12,8 @@
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/cameras/virtual_camera.h"
+#include "scene/notes/archive_note3d.h"
+#include "scene/notes/note3d_com.h"
 #include "scene/quads/quad_com.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/gizmo/model_subline_com.h"
@@ -103,9 +104,18 @@ void ArchiveCamera::OnUnUser() {
     World::Com<QuadCom>()->SetBgQuadActive(false);
 }
 
-void ArchiveCamera::StoreNotes() { NotBuilt("ArchiveCamera::StoreNotes"); }
+void ArchiveCamera::StoreNotes() {
+    std::set<std::string> seen;
+    Ring::Get().Execute<ArchiveNote3D>([&](ArchiveNote3D& note) {
+        auto* const entry = MapFind(*cameraNode().mutable_notes(), note.title);
+        if (entry && seen.insert(note.title).second) *entry->mutable_value() = note.ArchiveNoteExt(index);
+    });
+}
 
-void ArchiveCamera::RestoreNotes() { NotBuilt("ArchiveCamera::RestoreNotes"); }
+void ArchiveCamera::RestoreNotes() {
+    for (auto& entry : *cameraNode().mutable_notes()) entry.mutable_value()->set_cameraindex(index);
+    World::Com<Note3DCom>()->SetNote3DVisable(cameraNode());
+}
 
 void ArchiveCamera::StoreBgQuad() {
     if (const std::optional<pb::ArchiveNode> quad = World::Com<QuadCom>()->ArchiveBgQuad()) {
