@@ -47,7 +47,6 @@ void Runtime::RunFrame(double seconds) {
     const int fixedSteps = Clock::detail::Advance(seconds);
 
     Input::detail::BeginFrame();
-    Stage::Get().FinishLoads();
     detail::RunPostedActions();
     GestureRecognizer::UpdateAll();
     scheduler.Run(Phase::Interface);
@@ -57,6 +56,8 @@ void Runtime::RunFrame(double seconds) {
     }
     scheduler.Run(Phase::Commands);
     scheduler.Run(Phase::Update);
+    // Here, so that the routine that awaits a load fills the new scene before any command or update meets it.
+    Stage::Get().FinishLoads();
     detail::StepTweens();
     detail::ResumeRoutines(Wait::Point::Update);
     for (const Phase phase : {Phase::Animation, Phase::Constraints, Phase::DragTargets, Phase::Solvers,

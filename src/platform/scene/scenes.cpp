@@ -1,5 +1,6 @@
 #include "platform/scene/scenes.h"
 
+#include "platform/runtime/clock.h"
 #include "platform/scene/stage.h"
 
 namespace platform::Scenes {
@@ -18,7 +19,7 @@ Shared<SceneLoad> Load(std::string_view name, LoadMode mode) {
 Shared<SceneLoad> Load(int index, LoadMode mode) {
     Stage& stage = Stage::Get();
     if (index < 0 || index >= std::ssize(stage.definitions)) throw Error("There is no scene with index {}", index);
-    stage.pendingLoads.push_back({stage.definitions[index], mode, MakeShared<SceneLoad>()});
+    stage.pendingLoads.push_back({stage.definitions[index], mode, MakeShared<SceneLoad>(), Clock::Frame()});
     return stage.pendingLoads.back().state;
 }
 

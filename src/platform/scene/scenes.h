@@ -30,7 +30,8 @@ namespace Scenes {
 /// Makes a scene known. Its index is the number of scenes registered before it. `build` creates its objects.
 void Register(std::string name, std::function<void()> build = {});
 
-/// The scene is put in place at the start of the next frame. Throws for a scene that is not registered.
+/// The scene is put in place in the next frame, between its updates and its routines. Throws for one that is not
+/// registered.
 Shared<SceneLoad> Load(std::string_view name, LoadMode mode = LoadMode::Single);
 Shared<SceneLoad> Load(int index, LoadMode mode = LoadMode::Single);
 

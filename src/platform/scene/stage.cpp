@@ -1,14 +1,17 @@
 #include "platform/scene/stage.h"
 
 #include "platform/base/engine_local.h"
+#include "platform/runtime/clock.h"
 
 namespace platform {
 
 Stage& Stage::Get() { return EngineLocal<Stage>(); }
 
 void Stage::FinishLoads() {
-    // A load that a hook or a builder asks for meanwhile waits for the next frame.
-    for (size_t due = pendingLoads.size(); due > 0 && pendingLoads.front().state->allowActivation; --due) {
+    const auto isDue = [](const PendingLoad& load) {
+        return load.askedInFrame < Clock::Frame() && load.state->allowActivation;
+    };
+    while (!pendingLoads.empty() && isDue(pendingLoads.front())) {
         const PendingLoad load = std::move(pendingLoads.front());
         pendingLoads.pop_front();
         if (load.mode == LoadMode::Single) {

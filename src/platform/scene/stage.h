@@ -27,6 +27,7 @@ public:
         Definition scene;
         LoadMode mode;
         Shared<SceneLoad> state;
+        int64_t askedInFrame;
     };
 
     static Stage& Get();

@@ -50,6 +50,19 @@ TEST_F(SceneService, ALoadReplacesTheEntitiesAndKeepsTheServicesThoughListenersF
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("a bad listener"), HasSubstr("a bad listener")));
 }
 
+TEST_F(SceneService, ACommandDuringALoadCannotTakeAnIdOfTheNextScene) {
+    struct Maker final : Component {
+        void Make() { Ring::Get().AddGoEntity(SceneObject::Create("Early"), 1); }
+    };
+    const Ref<Maker> maker = World::Get().GetObject().AddComponent<Maker>();
+    ListenForCommand(pb::Command::KeyFrame, MakeCommandHandler(maker.Get(), &Maker::Make));
+
+    scenes->LoadSceneSync(stage, [] { Ring::Get().AddGoEntity(SceneObject::Create("Loaded"), 1); });
+    Queue(pb::Command::KeyFrame);
+    RunFrames(2);
+    EXPECT_EQ(Ring::Get().GetGoEntity(1)->GetName(), "Loaded");
+}
+
 TEST_F(SceneService, LoadsTakeTurnsEvenAfterOneIsRefused) {
     RecordEvents();
     Load("Nowhere", "first");

@@ -93,7 +93,7 @@ TEST_F(Rings, ASceneLoadEmptiesRingZeroAndKeepsTheServices) {
     Scenes::Register("next");
     Scenes::Load("next");
     RunFrames(2);
-    EXPECT_EQ(counter->steps, 2);
+    EXPECT_EQ(counter->steps, 3) << "The old ring has one more update, in the frame of the load";
     EXPECT_EQ(World::Com<Service>(), service);
     EXPECT_EQ(Visit<Shape>(), "");
     EXPECT_EQ(World::Get().Ring(11)->GetName(), "Orvex Ring0");

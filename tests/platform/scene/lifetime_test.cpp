@@ -168,8 +168,8 @@ TEST_F(Lifetime, ASceneLoadReplacesAllButKeptObjectsInTheNextFrame) {
     const auto load = Scenes::Load("Stage");
     EXPECT_TRUE(old && !load->isDone);
     RunFrames(1, 0);
-    EXPECT_THAT(Calls(), ElementsAre("old.disable", "old.destroy", "new.create", "new.enable", "new.start",
-                                     "new.update", "new.late"));
+    EXPECT_THAT(Calls(), ElementsAre("old.start", "old.update", "old.disable", "old.destroy", "new.create",
+                                     "new.enable", "new.start", "new.late"));
     EXPECT_TRUE(load->isDone && keptChild);
     EXPECT_EQ(Scenes::ActiveName(), "Stage");
     EXPECT_THROW(Scenes::Load("Nowhere"), Error);
