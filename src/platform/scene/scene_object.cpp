@@ -76,6 +76,8 @@ void SceneObject::DestroyNow() {
     MarkDying(affected);
     for (Component* component : affected) component->Reconcile();
     for (Component* component : affected) component->RunDestroyHook();
+    // A later hook may have started a routine on an earlier component, and its scope guards need that alive.
+    for (Component* component : affected) component->StopRoutines();
     if (!IsAlive()) return;  // One of those hooks destroyed an ancestor, which has buried this object too.
     transform_.Unlink();
     Bury();

@@ -1,3 +1,4 @@
+#include "platform/base/scoped.h"
 #include "platform/scene/scenes.h"
 #include "support/runtime_test.h"
 
@@ -156,6 +157,26 @@ TEST_F(Lifetime, ADeadRefTestsFalseThrowsAndStillServesAsAKey) {
     EXPECT_THAT([&] { object->SetActive(true); },
                 testing::ThrowsMessage<Error>(HasSubstr("SceneObject was used after its destruction")));
     EXPECT_THROW(Ref<Probe>()->SetEnabled(true), Error);
+}
+
+TEST_F(Lifetime, ARoutineStartedOnADyingComponentEndsWhileThatStillExists) {
+    struct Fader final : Component {
+        Routine Fade(bool* wasThere) {
+            const ScopeExit restore([self = Ref(*this), wasThere] { *wasThere = static_cast<bool>(self); });
+            co_await Seconds(1);
+        }
+    };
+    struct Farewell final : Component {
+        std::function<void()> action;
+        void OnDestroy() override { action(); }
+    };
+    const auto object = SceneObject::Create();
+    const auto fader = object->AddComponent<Fader>();
+    bool wasThere = false;
+    object->AddComponent<Farewell>()->action = [&] { fader->StartRoutine(fader->Fade(&wasThere)); };
+    object->Destroy();
+    RunFrames(2);
+    EXPECT_TRUE(wasThere);
 }
 
 TEST_F(Lifetime, ASceneLoadReplacesAllButKeptObjectsInTheNextFrame) {
