@@ -72,9 +72,11 @@ void ResetAnimationIKFK(Transform& actor, std::function<void()> callback) {
     }
     SetSolving(*animation->animateik, true);
     for (const Ref<AnimIkCtrl>& control : actor.GetComponentsInChildren<AnimIkCtrl>()) {
-        if (control->linkIK) control->linkIK->poseWeight = 1;
         control->weight = 1;
-        control->SetIKWeight(1);
+        if (const Ref<IKCtrl> handle = control->linkIK) {
+            handle->poseWeight = 1;
+            control->SetIKWeight(handle->blendWeight());
+        }
         control->Load();
     }
     World::Get().StartRoutine(FinishHandOver(actor, animation->animateik, std::move(callback)));

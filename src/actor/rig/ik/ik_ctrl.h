@@ -16,10 +16,16 @@ public:
     Vec3 originPos;           ///< Its local position when the rig was built.
     bool isTouching = false;
 
+    /// 1 when IK drives the limb, and 0 when its bones are posed one by one.
+    float blendWeight() const { return _blendWetght; }
+
     /// Begin, hold and end a drag.
     void OnTouchBegin();
     void OnTouch() { isTouching = true; }
     void OnTouchEnd();
+
+private:
+    float _blendWetght = 0;
 };
 
 /// On a small object that follows the bone of a control.
