@@ -54,6 +54,20 @@ std::vector<FolderEntry> FilesFirst(const fs::path& folder) {
     return entries;
 }
 
+/// The whole copy may lie anywhere inside its source, and is then left out of itself.
+void CopyTree(const fs::path& source, const fs::path& destination, const fs::path& wholeCopy) {
+    const std::vector<FolderEntry> entries = FilesFirst(source);
+    fs::create_directories(destination);
+    for (const FolderEntry& entry : entries) {
+        const fs::path copy = destination / entry.path.filename();
+        if (!entry.isFolder) {
+            fs::copy_file(entry.path, copy);
+        } else if (!fs::equivalent(entry.path, wholeCopy)) {
+            CopyTree(entry.path, copy, wholeCopy);
+        }
+    }
+}
+
 }  // namespace
 
 Shared<Texture2D> CreateTex2DWithRT(const RenderTarget& rt, bool isOutPut) {
@@ -98,17 +112,7 @@ void ForeachFile(const fs::path& filePathByForeach, const std::function<void(con
 
 void CopyDirectory(const fs::path& sourceDir, const fs::path& destinationDir) {
     if (!fs::is_directory(sourceDir)) throw Error("Source directory not found: {}", fs::absolute(sourceDir).string());
-    // Listed first, so that a new destination inside the source is not copied into itself.
-    const std::vector<FolderEntry> entries = FilesFirst(sourceDir);
-    fs::create_directories(destinationDir);
-    for (const FolderEntry& entry : entries) {
-        const fs::path copy = destinationDir / entry.path.filename();
-        if (entry.isFolder) {
-            CopyDirectory(entry.path, copy);
-        } else {
-            fs::copy_file(entry.path, copy);
-        }
-    }
+    CopyTree(sourceDir, destinationDir, destinationDir);
 }
 
 int64_t GetTimeStamp() { return TimeTools::GetTimeStampInt(); }

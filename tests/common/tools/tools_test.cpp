@@ -69,6 +69,8 @@ TEST_F(Tools, ACopiedTreeNeverOverwritesOrContainsItself) {
     Utils::CopyDirectory(dataFolder / "a", dataFolder / "a/copy");
     EXPECT_THAT(FilesIn(dataFolder / "a"), ElementsAre("b/x", "copy/b/x"));
     EXPECT_ANY_THROW(Utils::CopyDirectory(dataFolder / "a/b", dataFolder / "a/copy/b"));
+    Utils::CopyDirectory(dataFolder / "a", dataFolder / "a/b/deep");
+    EXPECT_THAT(FilesIn(dataFolder / "a/b/deep"), ElementsAre("b/x", "copy/b/x"));
     EXPECT_THROW(Utils::CreateTex(dataFolder / "a/b/x"), Error);
 }
 
