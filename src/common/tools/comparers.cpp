@@ -3,21 +3,13 @@
 #include "messages/Resources.pb.h"
 #include "platform/base/text.h"
 #include "scene/archive/archive_base.h"
+#include "scene/archive/archive_nodes.h"
 #include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
 namespace {
 
 int ToNumber(std::strong_ordering order) { return order < 0 ? -1 : order > 0; }
-
-/// -1, and so ahead of all others, for a kind that is not listed.
-int PlaceOf(pb::NodeType type) {
-    constexpr pb::NodeType kOrder[] = {pb::None,   pb::Actor,   pb::Prop,       pb::Camera, pb::Light,
-                                       pb::Note3D, pb::Locator, pb::Quad,       pb::Effect, pb::Path,
-                                       pb::Group,  pb::Scene,   pb::Constraint, pb::Adsorb};
-    const auto found = std::ranges::find(kOrder, type);
-    return found == std::end(kOrder) ? -1 : static_cast<int>(found - kOrder);
-}
 
 int AncestorCount(const Transform& node) { return node.Parent() ? 1 + AncestorCount(*node.Parent()) : 0; }
 
@@ -35,7 +27,7 @@ std::pair<std::string, std::string_view> TextKey(std::string_view name) { return
 }  // namespace
 
 int ArchiveBaseComparer::Compare(const ArchiveBase& a, const ArchiveBase& b) {
-    return PlaceOf(a.nodeType) - PlaceOf(b.nodeType);
+    return ArchiveNodeComparer::Rank(a.nodeType) - ArchiveNodeComparer::Rank(b.nodeType);
 }
 
 int ObjTranInfoComparer::Compare(const ObjTranInfo& x, const ObjTranInfo& y) {

@@ -52,7 +52,7 @@ void QualityCom::SetQuality(int newLevel) {
 }
 
 void QualityCom::SetSSAO(bool on) {
-    RenderPipelineUtils::SetRendererFeatureActive("ScreenSpaceAmbientOcclusion", on);
+    RenderPipelineUtils::SetRendererFeatureActive(RenderPipelineUtils::kAmbientOcclusionFeature, on);
     isSSAO = on;
 }
 

@@ -1,11 +1,12 @@
 #include <algorithm>
-#include <unordered_set>
 
 #include "common/tools/comparers.h"
+#include "common/utils/message_conversions.h"
 #include "core/bus/protocal_tools.h"
 #include "core/scenes/scene_com.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
+#include "messages/ordered_map.h"
 #include "platform/base/text.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
@@ -92,19 +93,12 @@ void SwitchToBuiltInCamera() {
 }
 
 void ListBaseIds(pb::DIYPreposing& preposing) {
-    preposing.clear_baseids();
-    std::unordered_set<std::string> taken;
-    const auto visit = [&](const auto& self, const pb::ArchiveNode& node) -> void {
-        if (node.id().size() >= 2 && taken.insert(node.id()).second) {
-            auto& entry = *preposing.add_baseids();
-            entry.set_key(preposing.baseids_size() - 1);
-            entry.set_value(node.id());
-        }
-        for (const pb::ArchiveNode& child : node.nodes()) self(self, child);
-    };
+    std::vector<std::string> ids;
     for (const pb::DIYFrame& frame : preposing.frames()) {
-        for (const pb::ArchiveNode& node : frame.nodes()) visit(visit, node);
+        for (const pb::ArchiveNode& node : frame.nodes()) KuvoUtils::FindIds(ids, node);
     }
+    preposing.clear_baseids();
+    for (int key = 0; const std::string& id : ids) MapSet(*preposing.mutable_baseids(), key++, id);
 }
 
 }  // namespace
