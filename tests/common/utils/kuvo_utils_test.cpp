@@ -120,6 +120,39 @@ TEST_F(Hierarchy, AStoredTreeFitsACloneUntilItsShapeDiffers) {
     EXPECT_EQ(bone.LocalPosition(), kZero);
 }
 
+TEST_F(Hierarchy, ARelativePoseIsInWorldUnitsAlongTheParentsAxes) {
+    Transform &parent = Node("parent"), &child = Node("child");
+    parent.SetLocal({{1, 0, 0}, Quat::Euler(0, 90, 0), {2, 2, 3}});
+    child.SetLocal({{4, 0, -1}, Quat::Euler(0, 60, 0), {2, 4, 6}});
+    EXPECT_THAT(GetRelativePos(parent, child), IsNear(Vec3{1, 0, 3}));
+    EXPECT_NEAR(GetRelativeRotate(parent, child).y, 330, 1e-3);
+    EXPECT_THAT(GetRelativeScale(parent, child), IsNear(Vec3{1, 2, 2}));
+}
+
+TEST_F(Hierarchy, APoseListsTheActiveBonesBelowMaskedOnes) {
+    Transform &hips = Node("Hips"), &spine = Node("Spine", hips);
+    Node("hidden", hips).GetObject().SetActive(false);
+    Node("tail", spine).SetLocalRotation({0, 1, 0, 0});
+    std::vector<pb::NodeTransform> records;
+    ReadOtherBone(hips, std::vector<Ref<Transform>>{spine}, records);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].path(), "PoseOtherBone&Spine/tail");
+    EXPECT_EQ(records[0].rotation().y(), 1);
+    EXPECT_TRUE(records[0].has_scale() && records[0].scale().x() == 0);
+}
+
+TEST(Keys, AreFoundDespiteRoundingButRemovedOnlyAtTheirExactTime) {
+    Curve curve{{0, 1}, {0.5f, 7}};
+    const float nearly = std::nextafter(0.5f, 1.0f);
+    EXPECT_EQ(GetKeyframe(curve, 0).index, 0);
+    EXPECT_EQ(GetKeyframe(curve, nearly).key.value, 7);
+    EXPECT_EQ(GetKeyframe(curve, 0.501f).index, -1);
+    RemoveKeyByTime(curve, nearly);
+    EXPECT_EQ(curve.Keys().size(), 2u);
+    RemoveKeyByTime(curve, 0.5f);
+    EXPECT_EQ(curve.Keys().size(), 1u);
+}
+
 TEST(Names, AreCutBetweenCharacters) {
     const std::pair<const char*, const char*> cases[] = {
         {"LongModelName_parent", "LongMo#12"}, {"Girl_parent(Clone)", "Girl#12"},

@@ -92,6 +92,19 @@ TEST_F(SceneUtils, EveryHandOverFromAnimationCallsBackInOrder) {
     EXPECT_FALSE(solver->IsEnabled());
 }
 
+TEST_F(SceneUtils, RebindingLeavesTheSkinWhereItIsAndTheSharedMeshAlone) {
+    const auto renderer = SceneObject::Create("skin")->AddComponent<SkinnedMeshRenderer>();
+    Transform& bone = SceneObject::Create("bone")->GetTransform();
+    const Shared<Mesh> shared = renderer->mesh = MakeShared<Mesh>();
+    renderer->bones = {bone};
+    renderer->GetTransform().SetPosition({0, 5, 0});
+    bone.SetLocal({{1, 2, 3}, Quat::Euler(0, 90, 0), {2, 2, 2}});
+
+    KuvoUtils::RebuildBindposes(*renderer);
+    EXPECT_THAT(bone.TransformPoint(renderer->mesh->bindPoses.at(0).TransformPoint(kOne)), IsNear(Vec3{1, 6, 1}));
+    EXPECT_TRUE(shared->bindPoses.empty());
+}
+
 TEST_F(SceneUtils, RebuiltClothKeepsItsBonesSettingsAndSwitch) {
     const Ref<BoneCloth> old = SceneObject::Create("hair")->AddComponent<BoneCloth>();
     old->rootBones = {old->GetTransform()};
