@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/world/com_singleton.h"
+#include "messages/Resources.pb.h"
 
 namespace Kuvo3 {
 
@@ -8,6 +9,9 @@ namespace Kuvo3 {
 class EditModeCom final : public ComSingleton<EditModeCom> {
 public:
     bool isEditActor = false;
+    std::optional<pb::DiyActorParamPrefab> dppData;  ///< The preset that is to be saved.
+    /// Applies the record to the actor that is being edited.
+    void SetCurData(const pb::DiyActorParamPrefab& dpp);
 };
 
 }  // namespace Kuvo3

@@ -9,6 +9,11 @@ class Point3DCom final : public ComSingleton<Point3DCom> {
 public:
     /// Shows the points of that content in place of the present ones.
     void LoadContent(const std::string& id);
+    std::vector<pb::KuvoContent> GetContentDatas() const;
+    /// Replaces all contents.
+    void LoadContents(const std::vector<pb::KuvoContent>& contents);
+    /// Has every point find its objects again.
+    void ReBindPoints();
 };
 
 }  // namespace Kuvo3

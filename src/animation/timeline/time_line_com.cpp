@@ -12,4 +12,13 @@ void TimeLineCom::OnTimelineClipOperation(const pb::TimelineClipOperation&) {
     NotBuilt("TimeLineCom::OnTimelineClipOperation");
 }
 
+pb::SceneTimelineAsset TimeLineCom::GetData() const {
+    NotBuilt("TimeLineCom::GetData");
+    return {};
+}
+
+void TimeLineCom::CreateTimeLineAssetByData(const pb::SceneTimelineAsset&) {
+    NotBuilt("TimeLineCom::CreateTimeLineAssetByData");
+}
+
 }  // namespace Kuvo3

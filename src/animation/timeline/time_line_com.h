@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/world/com_singleton.h"
+#include "messages/Resources.pb.h"
 
 namespace Kuvo3 {
 
@@ -12,6 +13,9 @@ public:
     /// Gives a new object tracks for the clips and the effect that its model brings along.
     void CreateDefaultTrackForArchvieBase(ArchiveBase& archive);
     void OnTimelineClipOperation(const pb::TimelineClipOperation& request);
+    /// The timeline as a scene file keeps it, and back.
+    pb::SceneTimelineAsset GetData() const;
+    void CreateTimeLineAssetByData(const pb::SceneTimelineAsset& data);
 };
 
 }  // namespace Kuvo3

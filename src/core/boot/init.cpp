@@ -4,6 +4,7 @@
 #include "actor/materials/material_com.h"
 #include "animation/appreciation/appreciation_mode_com.h"
 #include "animation/points/point3d_com.h"
+#include "animation/staging/preposing_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/timers/global_time_com.h"
 #include "core/bus/native_bridge_com.h"
@@ -17,6 +18,7 @@
 #include "messages/Operation.pb.h"
 #include "platform/device/screen.h"
 #include "posing/channel_box/channel_box_com.h"
+#include "posing/constraints/constraint_com.h"
 #include "posing/drives/actor_driver_com.h"
 #include "render/layers/layer_com.h"
 #include "scene/archive/adsorb_com.h"
@@ -59,6 +61,7 @@ void Init::OnCreate() {
     world.AddSingleton<GlobalTimeCom>();
     world.AddSingleton<LightCom>();
     world.AddSingleton<PrefabCom>();
+    world.AddSingleton<ConstraintCom>();
     world.AddSingleton<AdsorbCom>();
     world.AddSingleton<ResCom>();
     world.AddSingleton<LocatorCom>();
@@ -72,6 +75,7 @@ void Init::OnCreate() {
     world.AddSingleton<PropCom>();
     world.AddSingleton<TimeLineCom>();
     world.AddSingleton<ModelImportCom>();
+    world.AddSingleton<PreposingCom>();
     world.AddSingleton<QuadCom>();
     world.AddSingleton<ARSublineCom>();
     world.AddSingleton<EditModeCom>();

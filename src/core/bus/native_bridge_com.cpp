@@ -1,6 +1,7 @@
 #include "core/bus/native_bridge_com.h"
 
 #include "core/bus/native_bridge.h"
+#include "core/scenes/scene_com.h"
 #include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
@@ -19,6 +20,9 @@ void NativeBridgeCom::RemoveCmdEventListener(pb::Command::Method method, const C
 }
 
 void NativeBridgeCom::Drain() {
+    // Between the old scene and the rebuilt one there is nothing to act on: a save would write an empty file.
+    if (World::Com<SceneCom>()->IsLoading()) return;
+
     const std::vector<pb::Command> batch = NativeBridge::GetCommands();
     for (const pb::Command& command : batch) {
         const auto event = events.find(command.main());

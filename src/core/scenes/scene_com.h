@@ -22,6 +22,7 @@ public:
     /// Raises `preLoadScene` and returns; `finLoadScene` and then `finished` follow in a later frame. A load that is
     /// asked for during another begins once that has finished.
     void LoadSceneSync(std::string name, std::function<void()> finished = {});
+    bool IsLoading() const { return !loads_.empty(); }
 
     // ---- Templates
 

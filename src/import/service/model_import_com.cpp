@@ -1,5 +1,6 @@
 #include "import/service/model_import_com.h"
 
+#include "core/not_built.h"
 #include "messages/Common.pb.h"
 
 namespace Kuvo3 {
@@ -34,6 +35,16 @@ std::string_view ModelImportCom::GetExtension(pb::ImportAssetType type, bool isI
         case pb::GLB_Prop: return "glb";
         default: return {};
     }
+}
+
+Ref<GoEntity> ModelImportCom::ImportProp(const std::string&, int) {
+    NotBuilt("ModelImportCom::ImportProp");
+    return nullptr;
+}
+
+bool ModelImportCom::LoadImportedAsset(pb::ImportAssetType, const std::string&, const Any&) {
+    NotBuilt("ModelImportCom::LoadImportedAsset");
+    return false;
 }
 
 }  // namespace Kuvo3

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/world/com_singleton.h"
+#include "core/world/go_entity.h"
 
 namespace Kuvo3 {
 
@@ -9,6 +10,10 @@ class ModelImportCom final : public ComSingleton<ModelImportCom> {
 public:
     /// The extension, without its dot, of the file that is imported or of the one that is kept.
     static std::string_view GetExtension(pb::ImportAssetType type, bool isImport);
+    /// Imports a model file again, at once, as the prop with that index. Empty when that fails.
+    Ref<GoEntity> ImportProp(const std::string& path, int index);
+    /// Puts the item in that folder into the scene.
+    bool LoadImportedAsset(pb::ImportAssetType type, const std::string& path, const Any& ext);
 };
 
 }  // namespace Kuvo3

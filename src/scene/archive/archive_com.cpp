@@ -1,29 +1,309 @@
+// Saving and loading the scene document, and the edit scenes that set it aside for a while.
+
 #include "scene/archive/archive_com.h"
 
-#include "core/not_built.h"
+#include <charconv>
+
+#include <google/protobuf/text_format.h>
+
+#include "animation/points/point3d_com.h"
+#include "animation/timeline/time_line_com.h"
+#include "common/models/anim_model.h"
+#include "common/tools/id_index_dic.h"
+#include "core/boot/boot.h"
+#include "core/bus/protocal_tools.h"
+#include "core/scenes/scene_com.h"
+#include "core/world/ring.h"
 #include "messages/Operation.pb.h"
+#include "messages/ordered_map.h"
+#include "platform/base/scoped.h"
+#include "scene/archive/archive_ar_root.h"
+#include "scene/archive/archive_nodes.h"
+#include "scene/archive/archive_rebuild.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_light.h"
+#include "scene/lights/light_com.h"
+#include "scene/quads/archive_quad.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
+namespace {
+
+using namespace ProtocalTools;
+
+constexpr char kEditSceneId[] = "EditScene";
+constexpr char kUnusableTemplate[] = "该场景异常，请重新制作";
+
+void ReloadEngineScene(std::function<void()> finished) {
+    World::Com<SceneCom>()->LoadSceneSync(std::string(kDefaultScene), std::move(finished));
+}
+
+// ---- Saving
+
+bool IsTopLevel(const ArchiveBase& object) {
+    if (object.nodeType == pb::Constraint) return true;
+    // Its camera's node carries a background picture.
+    const auto* quad = dynamic_cast<const ArchiveQuad*>(&object);
+    return !(quad && quad->quadType == pb::BackGround) && !HolderOf(object);
+}
+
+void AddObjects(pb::KuvoScene& scene) {
+    // Augmented reality only borrows the objects: they are written as they would be once it has let them go.
+    const Ref<ArchiveArRoot> arRoot = Ring::Get().GetSingleton<ArchiveArRoot>();
+    const bool isGathered = arRoot && !arRoot->AttachedObjects().empty();
+    const ScopeExit putBack([arRoot, surface = arRoot ? arRoot->GetTransform().Local() : Placement{}] {
+        if (arRoot) arRoot->GetTransform().SetLocal(surface);
+    });
+    if (arRoot) arRoot->GetTransform().SetLocal({});
+
+    std::unordered_set<std::string> listedIds;
+    for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
+        if (object.As<ArchiveArRoot>()) continue;
+        if (listedIds.insert(object->id).second) scene.add_ids(object->id);
+        if (!IsTopLevel(*object)) continue;
+
+        pb::ArchiveNode& node = *scene.add_nodes();
+        node = object->Archive();
+        node.set_index(object->index);
+        node.set_assetmark(object->assetMark);
+        ForEachNode(node, [](pb::ArchiveNode& each) { each.set_isfromkuvoscene(true); });
+        if (isGathered && object->isHideInOverview) node.mutable_traninfo()->set_active(true);
+        if (node.type() == pb::Prefab) MapSet(*scene.mutable_prefabidandpath(), node.id(), "");
+    }
+}
+
+pb::AnimationPlayData SavePlayRange() {
+    const AnimModel& model = AnimModel::Instance();
+    pb::AnimationPlayData range;
+    range.set_beginframe(model.animBeginFrame);
+    range.set_endframe(model.animEndFrame);
+    range.set_playframe(model.animPlayFrame);
+    range.set_stopframe(model.animStopFrame);
+    range.set_framerate(model.animPlayFrameRate);
+    return range;
+}
+
+/// 0 while no camera is current.
+int CurrentCameraNumber() {
+    const std::string& name = World::Com<CameraCom>()->curVCameraId;
+    int number = 0;
+    if (name.starts_with("c_")) std::from_chars(name.data() + 2, name.data() + name.size(), number);
+    return number;
+}
+
+// ---- Loading
+
+void LogDocument(const pb::KuvoScene& scene) {
+    Log("Load Scene : {}", scene.archiveuuid());
+    if (!IsLogEnabled()) return;
+    google::protobuf::TextFormat::Printer printer;
+    printer.SetSingleLineMode(true);
+    printer.SetTruncateStringFieldLongerThan(64);  // Pictures and extensions are bytes, and many of them.
+    std::string text;
+    printer.PrintToString(scene, &text);
+    Log("{}", text);
+}
+
+/// Templates are rebuilt first, and the cameras and lights inside them must not take the numbers of those to come.
+void ReserveNumbers(pb::KuvoScene& scene) {
+    if (std::ranges::count(scene.nodes(), pb::Prefab, &pb::ArchiveNode::type) == 0) return;
+    for (const int number : {0, 1}) ArchiveCamera::indexDic().AddId(number, kCameraNumbers);
+    for (pb::ArchiveNode& top : *scene.mutable_nodes()) {
+        ForEachNode(top, [](const pb::ArchiveNode& node) {
+            if (const auto camera = ExtensionOf<pb::VirtualCameraExt>(node)) {
+                ArchiveCamera::indexDic().AddId(camera->node().cameraindex(), kCameraNumbers);
+            } else if (const auto light = ExtensionOf<pb::LightExt>(node)) {
+                ArchiveLight::indexDic().AddId(light->node().lightindex(), kLightNumbers);
+            }
+        });
+    }
+}
+
+void NameInstances(pb::KuvoScene& scene) {
+    for (pb::ArchiveNode& node : *scene.mutable_nodes()) {
+        const auto* entry = node.type() == pb::Prefab ? MapFind(scene.prefabidandpath(), node.id()) : nullptr;
+        if (entry) node.set_name(entry->value());
+    }
+}
+
+void AddDefaultObjects(bool withLight) {
+    World::Com<CameraCom>()->CreateDefaultCamera();
+    if (withLight) World::Com<LightCom>()->CreateLightObj(pb::Directional);
+    World::Com<CameraCom>()->SetVirtualCamera("c_0");
+    World::Com<LightCom>()->CheckInit();
+}
+
+void LoadPlayRange(const pb::KuvoScene& scene) {
+    const bool isStored = scene.has_animationplaydata();
+    const pb::AnimationPlayData& range = scene.animationplaydata();
+    AnimModel& model = AnimModel::Instance();
+    model.animBeginFrame = range.beginframe();
+    model.animEndFrame = isStored ? range.endframe() : 200;
+    model.animPlayFrame = range.playframe();
+    model.animStopFrame = isStored ? range.stopframe() : 50;
+    model.animPlayFrameRate = isStored ? range.framerate() : 30;
+}
+
+void LoadContents(const pb::KuvoScene& scene) {
+    std::vector<pb::KuvoContent> contents;
+    for (const auto& entry : scene.contents()) contents.push_back(entry.value());
+    World::Com<Point3DCom>()->LoadContents(contents);
+    World::Com<Point3DCom>()->ReBindPoints();
+}
+
+}  // namespace
 
 void ArchiveCom::OnCreate() {
+    Listen(pb::Command::LoadKuvoScene, &ArchiveCom::OnLoadKuvoScene);
+    Listen(pb::Command::SaveKuvoScene, &ArchiveCom::OnSaveKuvoScene);
     Listen(pb::Command::SceneSnapshot, &ArchiveCom::SceneSnapshot);
     Listen(pb::Command::GetArchiveNodeList, &ArchiveCom::OnGetArchiveNodeList);
     Listen(pb::Command::GetCurSelectArchiveNodes, &ArchiveCom::OnGetCurSelectArchiveNodes);
     Listen(pb::Command::ChangeName, &ArchiveCom::OnChangeName);
+    Listen(pb::Command::SaveKuvoPose, &ArchiveCom::OnSaveKuvoPose);
+    Listen(pb::Command::LoadKuvoPose, &ArchiveCom::OnLoadKuvoPose);
 }
 
 int ArchiveCom::AddBaseIndex() {
-    Log("baseIndex : {}", ++baseIndex);
+    ++baseIndex;
+    Log("baseIndex : {}", baseIndex);
     return baseIndex;
 }
 
-Ref<GoEntity> ArchiveCom::CreateArchiveNode(const pb::ArchiveNode&, Ref<Transform>, Ref<ArchivePrefab>) {
-    NotBuilt("ArchiveCom::CreateArchiveNode");
-    return {};
+// ---- Saving
+
+void ArchiveCom::OnSaveKuvoScene(const pb::SaveKuvoScene& request) { SaveScene(request.path()); }
+
+void ArchiveCom::SaveScene(const std::filesystem::path& path, std::optional<std::string> uuid) {
+    pb::SaveKuvoSceneDone done;
+    done.set_archiveuuid(uuid.value_or(curArchiveUUID));
+    Log("SaveScene : {}", done.archiveuuid());
+
+    // When one object cannot be described, the earlier file is worth more than a scene without it.
+    bool isWritten = false;
+    Guarded([&] {
+        pb::KuvoScene scene = GetCurrentSceneInfo();
+        scene.set_archiveuuid(done.archiveuuid());
+        isWritten = WriteMsgToFile(path, scene);
+    });
+    done.set_errcode(isWritten ? 0 : 1);
+    SendProtocal(pb::Command::SaveKuvoSceneDone, done);
 }
 
-void ArchiveCom::AfterRebuild(std::function<void()>) { NotBuilt("ArchiveCom::AfterRebuild"); }
+pb::KuvoScene ArchiveCom::GetCurrentSceneInfo() {
+    pb::KuvoScene scene;
+    scene.set_archiveuuid(curArchiveUUID);
+    scene.set_baseindex(baseIndex);
+    AddObjects(scene);
+    *scene.mutable_gisettings() = SaveGI();
+    *scene.mutable_animationplaydata() = SavePlayRange();
+    *scene.mutable_timelineasset() = World::Com<TimeLineCom>()->GetData();
+    for (const pb::KuvoContent& content : World::Com<Point3DCom>()->GetContentDatas()) {
+        MapSet(*scene.mutable_contents(), content.only_id(), content);
+    }
+    scene.set_cameraindex(CurrentCameraNumber());
+    Log("$$$ VCID : {}", scene.cameraindex());
+    Log("Write Nodes Count : {}", scene.nodes_size());
+    return scene;
+}
 
-void ArchiveCom::LoadFliter(const pb::KuvoFilter&) { NotBuilt("ArchiveCom::LoadFliter"); }
+// ---- Loading
+
+void ArchiveCom::OnLoadKuvoScene(const pb::LoadKuvoScene& request) {
+    // The file is read first, so that one that is no scene costs the user nothing.
+    std::optional<pb::KuvoScene> stored;
+    if (!request.path().empty() && !(stored = ReadMsgFromFile<pb::KuvoScene>(request.path()))) {
+        pb::LoadAssetError error;
+        error.set_assetpath(request.path());
+        SendProtocal(pb::Command::LoadAssetError, error);
+        if (hasScene_) return AnnounceLoaded();
+    }
+
+    isLoadCam = hasScene_ = true;
+    ReloadEngineScene([this, stored = std::move(stored), uuid = request.archiveuuid()]() mutable {
+        if (stored) return LoadArchive(std::move(*stored));
+        CreateEmptyScene(uuid);
+    });
+}
+
+pb::KuvoScene ArchiveCom::CreateEmptyScene(const std::string& uuid) {
+    pb::KuvoScene scene;
+    scene.set_archiveuuid(uuid);
+    scene.set_isempty(true);
+    scene.set_cameraindex(1);
+    LoadArchive(scene);
+    return scene;
+}
+
+void ArchiveCom::LoadArchive(pb::KuvoScene scene) {
+    LogDocument(scene);
+    hasScene_ = true;
+    curArchiveUUID = scene.archiveuuid();
+    baseIndex = scene.baseindex();
+    ReserveNumbers(scene);
+    NameInstances(scene);
+    {
+        const ScopedValue loading(isLoading_, true);
+        const Rebuild rebuild(*this);
+        for (const pb::ArchiveNode* node : InRebuildOrder(scene.nodes())) CreateArchiveNode(*node);
+    }
+    Log("Read Nodes Count : {}", scene.nodes_size());
+
+    // The host waits for the end of the load, so no step may keep it from the next.
+    Guarded([&] { AddDefaultObjects(/*withLight=*/scene.isempty()); });
+    Guarded([&] { LoadGI(scene.gisettings()); });
+    LoadPlayRange(scene);
+    if (scene.has_timelineasset()) {
+        Guarded([&] { World::Com<TimeLineCom>()->CreateTimeLineAssetByData(scene.timelineasset()); });
+    }
+    Guarded([&] { LoadContents(scene); });
+
+    kuvoSceneTmp = std::move(scene);
+    AnnounceLoaded();
+}
+
+void ArchiveCom::AnnounceLoaded() {
+    SendProtocal(pb::Command::LoadKuvoSceneFinished);
+    SceneSnapshot();
+}
+
+// ---- Edit scenes
+
+void ArchiveCom::EnterDiyActorScene(std::function<void(pb::KuvoScene)> entered) {
+    ReloadEngineScene([this, entered, kept = GetCurrentSceneInfo()]() mutable {
+        CreateEmptyScene(kEditSceneId);
+        entered(std::move(kept));
+    });
+}
+
+void ArchiveCom::EnterEditScene(const std::filesystem::path& prefabPath,
+                                std::function<void(int, pb::KuvoScene)> entered, std::function<void()> failed) {
+    std::optional<pb::DIYNode> item = ReadMsgFromFile<pb::DIYNode>(prefabPath);
+    if (!item || !item->has_node()) {
+        LogError(kUnusableTemplate);
+        return failed();
+    }
+
+    ReloadEngineScene([this, entered, failed, item = std::move(*item), kept = GetCurrentSceneInfo()]() mutable {
+        CreateEmptyScene(kEditSceneId);
+        const Ref<GoEntity> entity = CreateArchiveNode(item.node());
+        if (!entity) {
+            LogError(kUnusableTemplate);
+            QuitEditScene(std::move(kept));
+            return failed();
+        }
+        RevertBindingInfoByIndex(entity->GetComponent<ArchiveBase>(), item.infos());
+        entered(entity->id, std::move(kept));
+        World::Com<InputCom>()->SelectTargetObject(entity, true, true, true);
+    });
+}
+
+void ArchiveCom::QuitEditScene(pb::KuvoScene templeScene, std::function<void()> left) {
+    ReloadEngineScene([this, left, kept = std::move(templeScene)]() mutable {
+        LoadArchive(std::move(kept));
+        if (left) left();
+    });
+}
 
 }  // namespace Kuvo3

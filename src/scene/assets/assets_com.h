@@ -135,6 +135,10 @@ public:
     /// The staging template in a package; nothing when it cannot be loaded.
     std::optional<pb::DIYPreposing> AddPreposing(const std::string& id, const std::string& path);
 
+    /// Plays a self-made pose or expression on the actor with that index, or for 0 on the selection.
+    void PlayLocalPose(const pb::Frame& frame, pb::PlayPose::PoseType type, int index);
+    void PlayLocalFace(const pb::FaceFrame& face, int index);
+
     // ---- Statistics
 
     pb::GetProjectInfo GetCurSceneInfo() const;

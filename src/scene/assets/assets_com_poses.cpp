@@ -8,4 +8,7 @@ std::optional<pb::DIYPreposing> AssetsCom::AddPreposing(const std::string&, cons
     return {};
 }
 
+void AssetsCom::PlayLocalPose(const pb::Frame&, pb::PlayPose::PoseType, int) { NotBuilt("AssetsCom::PlayLocalPose"); }
+void AssetsCom::PlayLocalFace(const pb::FaceFrame&, int) { NotBuilt("AssetsCom::PlayLocalFace"); }
+
 }  // namespace Kuvo3

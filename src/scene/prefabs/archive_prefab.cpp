@@ -1,36 +1,260 @@
 #include "scene/prefabs/archive_prefab.h"
 
-#include "core/not_built.h"
+#include "actor/rig/ik/ik_component.h"
+#include "animation/keys/anim_com.h"
+#include "common/utils/hierarchy.h"
+#include "core/bus/protocal_tools.h"
+#include "core/layers.h"
+#include "core/world/ring.h"
+#include "platform/base/engine_local.h"
+#include "scene/archive/archive_com.h"
+#include "scene/archive/archive_nodes.h"
+#include "scene/assets/assets_com.h"
+#include "scene/constraints/archive_constraint.h"
+#include "scene/scene_models/archive_scene.h"
+#include "viewport/input/input_com.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
+namespace {
 
-void ArchivePrefab::LoadPrefab(const std::string&, const std::string&, const DirtyDatas&) {
-    NotBuilt("ArchivePrefab::LoadPrefab");
+using namespace ProtocalTools;
+using Dirty = pb::PrefabDirtyData;
+
+/// The files whose content is being made, outermost first.
+struct OpenTemplates {
+    std::vector<std::string> paths;
+};
+
+template <class Extension>
+void ReplaceMaterial(pb::ArchiveNode& node, const pb::ActorExt& changed) {
+    Extension extension = ExtensionOf<Extension>(node).value_or(Extension());
+    extension.set_materialid(changed.materialid());
+    extension.clear_materialprofile();
+    if (changed.has_materialprofile()) *extension.mutable_materialprofile() = changed.materialprofile();
+    node.mutable_ext()->PackFrom(extension);
 }
 
-void ArchivePrefab::SaveAsPrefabPrefab(Ref<ArchiveBase>, const std::string&, const std::string&) {
-    NotBuilt("ArchivePrefab::SaveAsPrefabPrefab");
+void ApplyChange(const Dirty& change, pb::ArchiveNode& node, std::optional<int>& originIndex) {
+    const Any& data = change.data();
+    switch (change.dirtypart()) {
+        case Dirty::Pose: *node.mutable_frame() = Unpack<pb::Frame>(data); break;
+        case Dirty::Material:
+            if (node.type() == pb::Actor) ReplaceMaterial<pb::ActorExt>(node, Unpack<pb::ActorExt>(data));
+            if (node.type() == pb::Prop) ReplaceMaterial<pb::PropExt>(node, Unpack<pb::ActorExt>(data));
+            break;
+        case Dirty::Constraint: originIndex = Unpack<pb::BindingInfos>(data).preoriginindex(); break;
+        case Dirty::Relation: {
+            auto changed = Unpack<pb::ArchiveNode>(data);
+            node.mutable_nodes()->Swap(changed.mutable_nodes());
+            // The attached objects' transforms mean nothing without their container's scale.
+            node.clear_childcontaineroffset();
+            if (changed.has_childcontaineroffset()) {
+                *node.mutable_childcontaineroffset() = changed.childcontaineroffset();
+            }
+            break;
+        }
+        case Dirty::Anim: *node.mutable_anim() = Unpack<pb::KuvoAnim>(data); break;
+        default: break;
+    }
 }
+
+/// A whole scene that was saved as an item, unlike a scene model, names no package.
+bool IsSceneItem(const pb::ArchiveNode& node) { return node.type() == pb::Scene && node.id().empty(); }
+
+Ref<GoEntity> MakeSceneItem(const std::string& id, const pb::ArchiveNode& item) {
+    const Ref<GoEntity> entity = World::Com<AssetsCom>()->CreateEmptyScene(id);
+    ArchiveScene& scene = *entity->GetComponent<ArchiveScene>();
+    ArchiveCom& archive = *World::Com<ArchiveCom>();
+
+    for (const pb::ArchiveNode* node : InRebuildOrder(item.nodes())) {
+        // These two never become the item's: a scene file has its own nodes for them.
+        const bool isSavedApart = node->type() == pb::Ambient || node->type() == pb::Constraint;
+        if (node->name() == "c_0" || (isSavedApart && archive.IsLoading())) continue;
+        const Ref<Transform> parent = isSavedApart ? nullptr : &scene.GetTransform();
+        const Ref<GoEntity> member = archive.CreateArchiveNode(*node, parent);
+        if (member && parent) scene.AddToScene(member->GetComponent<ArchiveBase>());
+    }
+    KuvoUtils::ChangeSelfAndChildLayer(scene.GetTransform(), Layer::kScene);
+    return entity;
+}
+
+std::optional<Any> PresentState(ArchiveBase& content, Dirty::DirtyPart part) {
+    switch (part) {
+        case Dirty::Pose: {
+            const auto rig = content.GetComponentInChildren<IKComponent>(Inactive::Include);
+            if (content.nodeType != pb::Actor || !rig) return std::nullopt;
+            return Pack(rig->ArchivePose(pb::SaveKuvoPose::Pose));
+        }
+        case Dirty::Material: {
+            pb::ActorExt material;
+            material.set_materialid(content.materialId);
+            if (content.matprofile) *material.mutable_materialprofile() = *content.matprofile;
+            return Pack(material);
+        }
+        case Dirty::Constraint: {
+            pb::BindingInfos bindings;
+            *bindings.mutable_infos() = World::Com<ArchiveCom>()->GetAllBindingInfoByIndex(content.index);
+            bindings.set_preoriginindex(content.tranInfo->originindex());
+            return Pack(bindings);
+        }
+        case Dirty::Relation: return Pack(content.Archive());
+        case Dirty::Anim: {
+            const auto animation = content.GetComponentInChildren<AnimCom>(Inactive::Include);
+            const auto keys = animation ? animation->SaveAnim() : std::nullopt;
+            return keys ? std::optional(Pack(*keys)) : std::nullopt;
+        }
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+// ---- The content
+
+bool ArchivePrefab::IsBeingLoaded(const std::string& path) {
+    return std::ranges::any_of(EngineLocal<OpenTemplates>().paths, [&path](const std::string& open) {
+        std::error_code missing;
+        return std::filesystem::equivalent(open, path, missing);
+    });
+}
+
+void ArchivePrefab::LoadPrefab(const std::string& id, const std::string& path, const DirtyDatas& dirtyDatas) {
+    prefabID = id;
+    filePath = path;
+    if (prefab || path.empty()) return;
+    if (std::error_code unreachable; !std::filesystem::exists(path, unreachable)) {
+        return LogError("Wrong Prefab:{} with FilePath: {}", id, path);
+    }
+    std::optional<pb::DIYNode> item = ReadMsgFromFile<pb::DIYNode>(path);
+    if (!item) return;
+
+    pb::ArchiveNode& node = *item->mutable_node();
+    std::optional<int> originIndex;
+    dirtyParts.clear();
+    if (!dirtyDatas.empty()) Log("PrefabRevertDirtyData,Index:{}", node.index());
+    for (const Dirty& change : dirtyDatas) {
+        if (!change.has_data()) continue;
+        Log("PrefabRevertDirtyData,Part:{}", Dirty::DirtyPart_Name(change.dirtypart()));
+        dirtyParts.push_back(change.dirtypart());
+        Guarded([&] { ApplyChange(change, node, originIndex); });
+    }
+
+    std::vector<std::string>& open = EngineLocal<OpenTemplates>().paths;
+    open.push_back(path);
+    const ScopeExit close([&open] { open.pop_back(); });
+    const Ref<GoEntity> entity =
+        IsSceneItem(node) ? MakeSceneItem(id, node) : World::Com<ArchiveCom>()->CreateArchiveNode(node, nullptr, this);
+    if (!entity) return;
+
+    Adopt(entity->GetComponent<ArchiveBase>());
+    Log("DirtyPrefabIndex:{}", entity->id);
+    if (originIndex) prefab->tranInfo->set_originindex(*originIndex);
+}
+
+void ArchivePrefab::SaveAsPrefabPrefab(Ref<ArchiveBase> content, const std::string& id, const std::string& path) {
+    prefabID = id;
+    filePath = path;
+    Adopt(content);
+}
+
+void ArchivePrefab::Adopt(Ref<ArchiveBase> content) {
+    prefab = content;
+    originNode = content->Archive();
+    Transform& root = content->GetTransform();
+    GetTransform().SetWorldPose(root.WorldPose());
+    GetTransform().SetLocalScale(root.Parent() ? root.WorldScale() : root.LocalScale());
+    root.SetParent(GetTransform(), Keep::Local);
+    root.SetLocal({});
+}
+
+void ArchivePrefab::UnPackPrefab() {
+    for (const Ref<ArchiveBase>& object : AttachedObjects()) {
+        // A constraint on the instance itself has nothing left to hold.
+        if (object->nodeType != pb::Constraint) object->GetTransform().SetParent(nullptr);
+    }
+    RemoveFromScene();
+    if (prefab) World::Com<InputCom>()->SelectTargetObject(prefab->GetComponent<GoEntity>(), true, true, true);
+}
+
+// ---- Nodes
 
 pb::ArchiveNode ArchivePrefab::Archive() {
-    NotBuilt("ArchivePrefab::Archive");
-    return {};
+    pb::PrefabExt extension = prefab ? pb::PrefabExt() : stored_;
+    extension.set_prefabmark(index);
+    extension.set_localid(prefabID);
+    extension.set_localpath(filePath);
+    if (prefab) {
+        extension.set_prefabnodetype(prefab->nodeType);
+        *extension.mutable_ptran() = ArchiveLocalTransform(prefab->GetTransform());
+        for (Dirty& change : GetPrefabDirtyDatas()) *extension.add_dirtydatas() = std::move(change);
+    }
+
+    pb::ArchiveNode node;
+    ArchiveAttached(node, prefab);
+    node.set_index(index);
+    node.set_id(prefabID);
+    node.set_type(pb::Prefab);
+    *node.mutable_root() = ArchiveLocalTransform(GetTransform());
+    node.mutable_ext()->PackFrom(extension);
+    return node;
 }
 
-void ArchivePrefab::Unpack(const pb::ArchiveNode&) { NotBuilt("ArchivePrefab::Unpack"); }
+void ArchivePrefab::Unpack(const pb::ArchiveNode& node) {
+    UnpackPlacement(node);
+    UnpackAttached(node, prefab);
+
+    pb::PrefabExt extension = ExtensionOf<pb::PrefabExt>(node).value_or(pb::PrefabExt());
+    prefabMark = extension.prefabmark();
+    dirtyParts.clear();
+    for (const Dirty& change : extension.dirtydatas()) dirtyParts.push_back(change.dirtypart());
+    if (prefab) return SetLocalTransform(extension.ptran(), prefab->GetTransform());
+    stored_ = std::move(extension);
+}
 
 std::optional<pb::ArchiveNode> ArchivePrefab::GetPrefabArchiveNode() {
-    NotBuilt("ArchivePrefab::GetPrefabArchiveNode");
-    return {};
+    if (!prefab) return std::nullopt;
+    pb::ArchiveNode node = prefab->Archive();
+    SetRootPlacement(node, Combine(GetTransform().Local(), prefab->GetTransform().Local()));
+    return node;
 }
 
-void ArchivePrefab::SetDirty(DirtyPart) { NotBuilt("ArchivePrefab::SetDirty"); }
+// ---- Changed parts
+
+void ArchivePrefab::SetDirty(DirtyPart part) {
+    if (std::ranges::count(dirtyParts, part) > 0) return;
+    dirtyParts.push_back(part);
+    Log("PrefabSetDirtyData,Index:{}", index);
+    Log("PrefabSetDirtyData,Part:{}", Dirty::DirtyPart_Name(part));
+}
 
 ArchivePrefab::DirtyDatas ArchivePrefab::GetPrefabDirtyDatas() {
-    NotBuilt("ArchivePrefab::GetPrefabDirtyDatas");
-    return {};
+    if (!prefab) return {stored_.dirtydatas().begin(), stored_.dirtydatas().end()};
+    DirtyDatas changes;
+    for (const DirtyPart part : dirtyParts) changes.push_back(GetDirtyData(part));
+    return changes;
 }
 
-void ArchivePrefab::onEndOpt(Ref<Transform>) { NotBuilt("ArchivePrefab::onEndOpt"); }
+pb::PrefabDirtyData ArchivePrefab::GetDirtyData(DirtyPart part) {
+    Dirty change;
+    change.set_dirtypart(part);
+    if (auto state = prefab ? PresentState(*prefab, part) : std::nullopt) *change.mutable_data() = std::move(*state);
+    return change;
+}
+
+void ArchivePrefab::onEndOpt(Ref<Transform> target) {
+    ArchiveBase::onEndOpt(target);
+    if (!prefab || !target || target.Get() == &GetTransform() || target.Get() == &prefab->GetTransform()) return;
+
+    if (const auto constraint = target->GetComponentInChildren<ArchiveConstraint>()) {
+        if (constraint->HaveSlider(prefab->index)) SetDirty(Dirty::Constraint);
+    } else if (target->GetComponent<ArchiveBase>()) {
+        if (target->GetComponentInParent<ArchivePrefab>(Inactive::Include).Get() == this) SetDirty(Dirty::Relation);
+    } else if (const auto selection = World::Com<ObjSelectCom>()->GetTransformInfo(*target)) {
+        const Ref<ArchiveBase> owner = selection->archiveBase;
+        if (owner && owner->GetTransform().Parent().Get() == &GetTransform()) SetDirty(Dirty::Pose);
+    }
+}
 
 }  // namespace Kuvo3

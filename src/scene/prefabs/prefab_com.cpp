@@ -1,11 +1,90 @@
 #include "scene/prefabs/prefab_com.h"
 
-#include "core/not_built.h"
+#include "core/bus/protocal_tools.h"
+#include "core/world/ring.h"
+#include "messages/Operation.pb.h"
+#include "scene/archive/archive_com.h"
+#include "scene/archive/archive_nodes.h"
+#include "scene/constraints/archive_constraint.h"
+#include "scene/prefabs/archive_prefab.h"
+#include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
 
-void PrefabCom::OnCreate() {}
+void PrefabCom::OnCreate() { Listen(pb::Command::PrefabOperation, &PrefabCom::OnPrefabOperation); }
 
-void PrefabCom::OnArchiveBaseDestory(Ref<ArchiveBase>) { NotBuilt("PrefabCom::OnArchiveBaseDestory"); }
+void PrefabCom::OnPrefabOperation(const pb::PrefabOperation& request) {
+    using Operation = pb::PrefabOperation;
+    const Operation::OperType type = request.opertype();
+    if (!isEditing) {
+        const auto instance = Ring::Get().Find<ArchivePrefab>(request.index());
+        if (instance && type == Operation::Unpack) instance->UnPackPrefab();
+        if (instance && type == Operation::BeginEdit) EnterEditMode(instance);
+        return;
+    }
+
+    if (type == Operation::EndEdit) return QuitEditMode();
+    const auto object = isOpening_ ? nullptr : Ring::Get().Find<ArchiveBase>(editingData.editingIndex);
+    if (object && type == Operation::Reset) object->Unpack(editingData.originNode);
+    if (object && type == Operation::Save) SaveTemplate(*object);
+}
+
+void PrefabCom::EnterEditMode(Ref<ArchivePrefab> instance) {
+    if (isEditing) return;
+    editingData = {};
+    editingData.prefabId = instance->prefabID;
+    editingData.filePath = instance->filePath;
+    editingData.prefabMark = instance->index;
+    isEditing = isOpening_ = true;
+    quitOnceOpen_ = false;
+
+    const auto giveUp = [this] { isEditing = isOpening_ = false; };
+    const auto opened = [this](int index, pb::KuvoScene kept) { OnOpened(index, std::move(kept)); };
+    if (!Guarded([&] { World::Com<ArchiveCom>()->EnterEditScene(editingData.filePath, opened, giveUp); })) giveUp();
+}
+
+void PrefabCom::OnOpened(int index, pb::KuvoScene kept) {
+    isOpening_ = false;
+    editingData.templeScene = std::move(kept);
+    editingData.editingIndex = index;
+    if (quitOnceOpen_) return QuitEditMode();
+    editingData.originNode = Ring::Get().Find<ArchiveBase>(index)->Archive();
+}
+
+void PrefabCom::QuitEditMode() {
+    if (!isEditing) return;
+    if (isOpening_) {
+        quitOnceOpen_ = true;
+        return;
+    }
+    isEditing = false;
+    World::Com<ArchiveCom>()->QuitEditScene(std::move(editingData.templeScene), [mark = editingData.prefabMark] {
+        for (const Ref<ArchivePrefab>& instance : Ring::Get().Collect<ArchivePrefab>()) {
+            if (instance->prefabMark != mark) continue;
+            World::Com<InputCom>()->SelectTargetObject(instance->GetComponent<GoEntity>(), true, true, true);
+        }
+    });
+}
+
+void PrefabCom::SaveTemplate(ArchiveBase& object) {
+    pb::DIYNode item;
+    *item.mutable_node() = object.Archive();
+    item.add_ids(item.node().id());
+    for (const pb::ArchiveNode& child : item.node().nodes()) AddOnce(*item.mutable_ids(), child.id());
+    *item.mutable_infos() = World::Com<ArchiveCom>()->GetAllBindingInfoByIndex(object.index);
+    if (const auto earlier = ProtocalTools::ReadMsgFromFile<pb::DIYNode>(editingData.filePath)) {
+        item.set_thumbnail(earlier->thumbnail());
+    }
+    // The command has no reply, and a failure is in the log.
+    std::ignore = ProtocalTools::WriteMsgToFile(editingData.filePath, item);
+}
+
+void PrefabCom::OnArchiveBaseDestory(Ref<ArchiveBase> object) {
+    const auto instance = object->GetComponentInParent<ArchivePrefab>(Inactive::Include);
+    if (!instance || instance.Get() == object.Get()) return;
+    const bool holdsConstraint =
+        static_cast<bool>(object->GetComponentInChildren<ArchiveConstraint>(Inactive::Include));
+    instance->SetDirty(holdsConstraint ? pb::PrefabDirtyData::Constraint : pb::PrefabDirtyData::Relation);
+}
 
 }  // namespace Kuvo3

@@ -1,6 +1,7 @@
 #include "viewport/cameras/camera_com.h"
 
 #include "core/not_built.h"
+#include "scene/assets/assets_com.h"
 
 namespace Kuvo3 {
 
@@ -20,5 +21,9 @@ Ref<GoEntity> CameraCom::CopyCamera(int) {
 }
 
 void CameraCom::SetCurCamera(const Camera&) { NotBuilt("CameraCom::SetCurCamera"); }
+
+void CameraCom::CreateDefaultCamera() {
+    for (const int cameraIndex : {0, 1}) World::Com<AssetsCom>()->AddCamera(cameraIndex);
+}
 
 }  // namespace Kuvo3

@@ -28,6 +28,8 @@ public:
     void UpdateArchiveCameraPos();
     /// Records the camera's move since `oldNd` in its own history.
     void AddCameraCommit2(Ref<ArchiveCamera> camera, const pb::ArchiveNode& oldNd);
+    /// Makes cameras 0 and 1, unless the scene has them.
+    void CreateDefaultCamera();
 };
 
 }  // namespace Kuvo3

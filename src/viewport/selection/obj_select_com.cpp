@@ -26,4 +26,9 @@ std::vector<pb::ArchiveNode> ObjSelectCom::GetCurSelectList() const {
 
 void ObjSelectCom::ClearSelectEntitys() { NotBuilt("ObjSelectCom::ClearSelectEntitys"); }
 
+Shared<ObjTranInfo> ObjSelectCom::GetTransformInfo(const Transform&) const {
+    NotBuilt("ObjSelectCom::GetTransformInfo");
+    return nullptr;
+}
+
 }  // namespace Kuvo3

@@ -28,6 +28,8 @@ public:
     bool IsSelect(const Transform& tran, bool includeParent) const;
     /// The short node of each selected object, once.
     std::vector<pb::ArchiveNode> GetCurSelectList() const;
+    /// Empty when it is not selected.
+    Shared<ObjTranInfo> GetTransformInfo(const Transform& tran) const;
 };
 
 }  // namespace Kuvo3

@@ -10,4 +10,9 @@ void MorphComponent::SetShapeValue(const std::string&, const std::string&, float
     NotBuilt("MorphComponent::SetShapeValue");
 }
 
+pb::FaceFrame MorphComponent::SaveFace() const {
+    NotBuilt("MorphComponent::SaveFace");
+    return {};
+}
+
 }  // namespace KuvoLab

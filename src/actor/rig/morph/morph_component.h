@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/prelude.h"
+#include "messages/Resources.pb.h"
 #include "platform/base/ordered_map.h"
 
 namespace KuvoLab {
@@ -28,6 +29,8 @@ public:
     /// The cells by name, each with a node for every renderer that has that shape.
     OrderedMap<std::string, std::vector<ShapeNode>> shapeDatas;
     void SetShapeValue(const std::string& label, const std::string& cellName, float value);
+    /// The present expression.
+    pb::FaceFrame SaveFace() const;
 };
 
 }  // namespace KuvoLab

@@ -1,0 +1,67 @@
+#include <benchmark/benchmark.h>
+
+#include "core/boot/boot.h"
+#include "core/bus/native_bridge.h"
+#include "core/bus/protocal_tools.h"
+#include "core/world/ring.h"
+#include "platform/assets/resources.h"
+#include "platform/device/folders.h"
+#include "platform/graphics/gpu.h"
+#include "platform/runtime/runtime.h"
+#include "scene/archive/archive_com.h"
+#include "scene/assets/assets_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+/// An engine that draws nothing, with a scene of props and lights.
+class FurnishedScene {
+public:
+    FurnishedScene(int64_t props, int64_t lights) {
+        SetLogEcho(LogEcho::Nothing);
+        Gpu::SetEnabled(false);
+        NativeBridge::ConnectHost([this](std::string_view bytes) { isLoaded_ |= bytes == loadFinished_; });
+        Boot();
+        Load("");
+        AssetsCom& assets = *World::Com<AssetsCom>();
+        assets.LoadAsset("pro_chair", Resources::InstallFolder() / "library/pro/pro_chair.kvb");
+        for (int i = 0; i < props; ++i) assets.AddProp("pro_chair");
+        for (int i = 0; i < lights; ++i) assets.AddLight(pb::Point);
+    }
+
+    void Save() { World::Com<ArchiveCom>()->SaveScene(file); }
+
+    void Load(const std::string& path) {
+        pb::LoadKuvoScene request;
+        request.set_path(path);
+        ProtocalTools::QueueProtocal(pb::Command::LoadKuvoScene, request);
+        for (isLoaded_ = false; !isLoaded_;) runtime_.RunFrame(1.0 / 60);
+    }
+
+private:
+    const std::string loadFinished_ = ProtocalTools::PackCmd(pb::Command::LoadKuvoSceneFinished);
+    bool isLoaded_ = false;
+    Runtime runtime_;
+
+public:
+    const std::string file = DataFolder() / "bench.scene";
+};
+
+void SaveScene(benchmark::State& state) {
+    FurnishedScene scene(state.range(0), state.range(1));
+    for (auto _ : state) scene.Save();
+    state.SetLabel("target 20 ms for 200 objects, and linear");
+}
+BENCHMARK(SaveScene)->Args({100, 100})->Args({200, 0})->Args({2000, 0})->Unit(benchmark::kMillisecond);
+
+// Every light sends the host a snapshot, and every object the statistics. Those grow with the square.
+void LoadScene(benchmark::State& state) {
+    FurnishedScene scene(state.range(0), state.range(1));
+    scene.Save();
+    for (auto _ : state) scene.Load(scene.file);
+    state.SetLabel("target 500 ms for 200 objects, and linear but for the interim messages");
+}
+BENCHMARK(LoadScene)->Args({100, 100})->Args({200, 0})->Args({2000, 0})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace Kuvo3

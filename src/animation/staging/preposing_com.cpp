@@ -1,0 +1,11 @@
+#include "animation/staging/preposing_com.h"
+
+#include "core/not_built.h"
+
+namespace Kuvo3 {
+
+void PreposingCom::LoadPreposing(Shared<pb::DIYPreposing>, const std::string&) {
+    NotBuilt("PreposingCom::LoadPreposing");
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,13 @@
+#include "posing/constraints/constraint_com.h"
+
+#include "core/not_built.h"
+
+namespace Kuvo3 {
+
+Ref<ArchiveConstraint> ConstraintCom::GetArchiveConstraint(int, pb::ConstraintType, const std::string&,
+                                                           pb::CstBindTranType) {
+    NotBuilt("ConstraintCom::GetArchiveConstraint");
+    return nullptr;
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,121 @@
+#include "scene/archive/archive_rebuild.h"
+
+#include "common/tools/id_index_dic.h"
+#include "import/service/model_import_com.h"
+#include "scene/archive/archive_ar_root.h"
+#include "scene/archive/archive_nodes.h"
+#include "scene/assets/assets_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/prefabs/archive_prefab.h"
+
+namespace Kuvo3 {
+namespace {
+
+template <class Extension>
+Extension Require(const pb::ArchiveNode& node) {
+    if (auto extension = ExtensionOf<Extension>(node)) return std::move(*extension);
+    throw Error("The {} node \"{}\" has no {}", pb::NodeType_Name(node.type()), node.name(),
+                Extension::descriptor()->name());
+}
+
+Ref<GoEntity> MakeProp(const pb::ArchiveNode& node) {
+    if (!node.id().starts_with('@')) return World::Com<AssetsCom>()->AddProp(node.id(), node.index());
+    const std::string path = node.id().substr(1);
+    if (!std::filesystem::is_regular_file(path)) throw Error("Cant Find {}", path);
+    return World::Com<ModelImportCom>()->ImportProp(path, node.index());
+}
+
+Ref<GoEntity> MakeInstance(const pb::ArchiveNode& node) {
+    const auto stored = Require<pb::PrefabExt>(node);
+    if (ArchivePrefab::IsBeingLoaded(stored.localpath())) {
+        throw Error("The object template {} contains itself", stored.localpath());
+    }
+    const ArchivePrefab::DirtyDatas changes(stored.dirtydatas().begin(), stored.dirtydatas().end());
+    return World::Com<AssetsCom>()->CreatePrefab(node.id(), stored.localpath(), changes, node.index());
+}
+
+Ref<GoEntity> MakeObject(const pb::ArchiveNode& node) {
+    AssetsCom& assets = *World::Com<AssetsCom>();
+    const int index = node.index();
+    switch (node.type()) {
+        case pb::Actor: return assets.AddActor(node.id(), index);
+        case pb::Prop: return MakeProp(node);
+        case pb::Camera: return assets.AddCamera(Require<pb::VirtualCameraExt>(node).node().cameraindex(), index);
+        case pb::Light: {
+            const auto light = Require<pb::LightExt>(node);
+            return assets.AddLight(light.ltype(), light.node().lightindex(), index);
+        }
+        case pb::Scene: return assets.AddScene(node.id(), index);
+        case pb::Group: return assets.AddGroup(index);
+        case pb::Constraint: return assets.AddConstraint(index);
+        case pb::Quad: return assets.AddQuadLocal(Require<pb::QuadInfo>(node).mdf(), index);
+        case pb::Locator: return assets.AddLocator(index);
+        case pb::Path: return assets.AddPath(index);
+        case pb::Note3D: return assets.AddNote3D(index);
+        case pb::Prefab: return MakeInstance(node);
+        case pb::Ambient: return assets.AddAmbient();
+        case pb::Wind: return assets.AddWind(index);
+        case pb::Point3D: return assets.AddPoint3D(index);
+        default: return nullptr;
+    }
+}
+
+/// Under its stored number, a copied camera or light would be taken for the one that has that number now, and carried
+/// off into the copy.
+void GiveNewNumber(pb::ArchiveNode& node) {
+    if (auto camera = ExtensionOf<pb::VirtualCameraExt>(node)) {
+        const int number = ArchiveCamera::indexDic().GetId(kCameraNumbers);
+        camera->mutable_node()->set_cameraindex(number);
+        node.set_name("c_" + std::to_string(number));
+        node.mutable_ext()->PackFrom(*camera);
+    } else if (auto light = ExtensionOf<pb::LightExt>(node)) {
+        light->mutable_node()->set_lightindex(-1);
+        node.mutable_ext()->PackFrom(*light);
+    }
+}
+
+Ref<GoEntity> Build(const pb::ArchiveNode& node, Ref<Transform> parent, Ref<ArchivePrefab> prefab) {
+    Ref<GoEntity> entity;
+    Guarded([&] {
+        entity = MakeObject(node);
+        if (!entity) return;
+        entity->GetTransform().SetParent(parent);
+        ArchiveBase& object = *entity->GetComponent<ArchiveBase>();
+        if (prefab) object.SetPrefabID(prefab->prefabID);
+        object.assetMark = node.assetmark();
+        object.Unpack(node);
+    });
+    return entity;
+}
+
+}  // namespace
+
+Ref<ArchiveBase> HolderOf(const ArchiveBase& object) {
+    const Ref<Transform> parent = object.GetTransform().Parent();
+    const Ref<ArchiveBase> holder = parent ? parent->GetComponentInParent<ArchiveBase>(Inactive::Include) : nullptr;
+    return holder.As<ArchiveArRoot>() ? nullptr : holder;
+}
+
+ArchiveCom::Rebuild::~Rebuild() {
+    if (--archive_.rebuildDepth_ > 0) return;
+    for (const auto& action : std::exchange(archive_.afterRebuild_, {})) Guarded(action);
+}
+
+void ArchiveCom::AfterRebuild(std::function<void()> action) {
+    if (rebuildDepth_ == 0) return action();
+    afterRebuild_.push_back(std::move(action));
+}
+
+Ref<GoEntity> ArchiveCom::CreateArchiveNode(const pb::ArchiveNode& node, Ref<Transform> parent,
+                                            Ref<ArchivePrefab> prefab) {
+    Log("读取到节点[{}] : {}({}) ", node.index(), node.name(), pb::NodeType_Name(node.type()));
+    const Rebuild rebuild(*this);
+    if (node.isfromkuvoscene()) return Build(node, parent, prefab);
+
+    pb::ArchiveNode fresh = node;
+    fresh.set_index(AssetsCom::kNewIndex);
+    if (parent || prefab) GiveNewNumber(fresh);
+    return Build(fresh, parent, prefab);
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,323 @@
+#include "scene/archive/archive_com.h"
+
+#include "common/models/anim_model.h"
+#include "platform/io/files.h"
+#include "platform/rendering/environment.h"
+#include "scene/archive/archive_ar_root.h"
+#include "scene/archive/archive_nodes.h"
+#include "scene/assets/assets_com.h"
+#include "scene/constraints/archive_constraint.h"
+#include "support/scene_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+class SceneFile : public SceneTest {
+protected:
+    static ArchiveCom& Archive() { return *World::Com<ArchiveCom>(); }
+
+    template <class Request>
+    static Request WithPath(const std::string& path, const char* json = "{}") {
+        auto request = Msg<Request>(json);
+        request.set_path(path);
+        return request;
+    }
+
+    void Load(const pb::KuvoScene& scene) {
+        ASSERT_TRUE(ProtocalTools::WriteMsgToFile(DataPath("made.scene"), scene));
+        LoadScene(DataPath("made.scene"));
+    }
+
+    /// Makes `target` follow the position of `source`.
+    static Ref<ArchiveConstraint> Constrain(Ref<ArchiveBase> target, Ref<ArchiveBase> source) {
+        const auto constraint = World::Com<AssetsCom>()->AddConstraint()->GetComponent<ArchiveConstraint>();
+        constraint->SetTargetIndex(target->index);
+        auto node = Msg<pb::ConstraintNode>(R"({"isOn": true, "allWeight": 100, "sliders": [{"value": 100}]})");
+        node.mutable_sliders(0)->set_cstindex(source->index);
+        constraint->UpdateInfo(pb::CstPos, node);
+        return constraint;
+    }
+};
+
+TEST_F(SceneFile, ANewSceneHasTwoCamerasAndItsLights) {
+    AddProp();
+    NewScene();
+    ASSERT_THAT(ReceivedMethods(), ElementsAre("SceneSnapshot"));
+    const pb::ArchiveNode tree = Await<pb::SceneSnapshot>().root();
+    EXPECT_THAT(Outline(tree), testing::MatchesRegex("1:c_0 2:c_1 3:[^ ]+ 4:Ambient"));
+    EXPECT_EQ(tree.nodes(2).type(), pb::Light);
+    EXPECT_TRUE(tree.nodes(3).isscenechildnode());
+    EXPECT_EQ(AddProp()->index, 5);
+}
+
+TEST_F(SceneFile, KeepsItsIdItsIndexesAndItsMarks) {
+    NewScene("A");
+    const auto table = AddProp("pro_table");
+    const auto box = AddProp("pro_box");
+    const auto ball = AddProp("pro_sphere");
+    table->assetMark = "outer";
+    box->assetMark = "inner";
+    Attach(box, table);
+    Constrain(box, ball);
+
+    const std::string path = DataPath("a.scene");
+    EXPECT_EQ(Ask<pb::SaveKuvoSceneDone>(WithPath<pb::SaveKuvoScene>(path, R"({"archiveUUID": "B"})")).archiveuuid(),
+              "A");
+    pb::KuvoScene file = Parse<pb::KuvoScene>(AsText(ReadFile(path)));
+    EXPECT_THAT(file.ids(), ElementsAre("1", "pro_table", "pro_box", "pro_sphere"));
+    EXPECT_EQ(file.nodes().rbegin()->type(), pb::Constraint);
+    for (pb::ArchiveNode& top : *file.mutable_nodes()) {
+        ForEachNode(top, [&](const pb::ArchiveNode& node) {
+            EXPECT_TRUE(node.isfromkuvoscene());
+            EXPECT_TRUE(node.type() != pb::Constraint || &node == &top);
+        });
+    }
+
+    // Whatever order a file has, a constraint is rebuilt after its objects.
+    std::reverse(file.mutable_nodes()->begin(), file.mutable_nodes()->end());
+    NewScene("other");
+    Load(file);
+    EXPECT_EQ(Find(5)->assetMark, "outer");
+    EXPECT_EQ(Find(6)->assetMark, "inner");
+    EXPECT_EQ(Find<ArchiveConstraint>(8)->targetIndex, 6);
+    EXPECT_TRUE(Find<ArchiveConstraint>(8)->HaveSlider(7));
+    EXPECT_EQ(Find(9)->nodeType, pb::Ambient);
+    EXPECT_EQ(AddProp()->index, 10);
+    EXPECT_EQ(SaveScene(path).archiveuuid(), "A");
+}
+
+TEST_F(SceneFile, AFailedSaveSaysSoAndKeepsTheEarlierFile) {
+    const std::string path = DataPath("a.scene");
+    SaveScene(path);
+    const Bytes before = ReadFile(path);
+    AddProp();
+
+    FailNextWrite("a.scene");
+    EXPECT_EQ(Ask<pb::SaveKuvoSceneDone>(WithPath<pb::SaveKuvoScene>(path)).errcode(), 1);
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(Ask<pb::SaveKuvoSceneDone>(WithPath<pb::SaveKuvoScene>(DataPath("no/folder.scene"))).errcode(), 1);
+    EXPECT_THAT(TakeErrors(), SizeIs(2));
+}
+
+TEST_F(SceneFile, AFileThatIsNoSceneLeavesTheOpenOneAlone) {
+    const auto box = AddProp();
+    WriteFile(DataPath("damaged.scene"), "\xff\xff\xff");
+    for (const std::string& path : {DataPath("missing.scene"), DataPath("damaged.scene")}) {
+        Send(WithPath<pb::LoadKuvoScene>(path, R"({"archiveUUID": "other"})"));
+        RunFrames(3);
+        EXPECT_THAT(ReceivedMethods(), ElementsAre("LoadAssetError", "LoadKuvoSceneFinished", "SceneSnapshot"));
+        EXPECT_EQ(Await<pb::LoadAssetError>().assetpath(), path);
+        EXPECT_THAT(TakeErrors(), SizeIs(1));
+    }
+    EXPECT_TRUE(box);
+    EXPECT_EQ(Archive().curArchiveUUID, "new");
+}
+
+using FirstLoad = EngineTest;
+
+TEST_F(FirstLoad, StartsAnEmptySceneWhenItFails) {
+    Send<pb::LoadKuvoScene>(R"({"path": "/no/such.scene"})");
+    Await(pb::Command::LoadAssetError);
+    Await(pb::Command::LoadKuvoSceneFinished);
+    EXPECT_THAT(Ring::Get().Collect<ArchiveBase>(), SizeIs(4));
+    EXPECT_THAT(TakeErrors(), SizeIs(1));
+}
+
+TEST_F(SceneFile, ASaveRightBehindALoadWritesTheLoadedScene) {
+    AddProp();
+    const std::string path = DataPath("a.scene");
+    SaveScene(path);
+    Queue(WithPath<pb::LoadKuvoScene>(path));
+    Queue(WithPath<pb::SaveKuvoScene>(path));
+    Await(pb::Command::SaveKuvoSceneDone);
+    EXPECT_THAT(ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(path)->nodes(), SizeIs(5));
+}
+
+TEST_F(SceneFile, NodesThatCannotBeRebuiltArePassedOver) {
+    AddProp();
+    pb::KuvoScene scene = SaveScene(DataPath("a.scene"));
+    const pb::ArchiveNode box = *scene.nodes().rbegin();
+    scene.clear_nodes();
+    for (const char* json : {R"({"type": "Camera"})", R"({"type": "Light"})", R"({"type": "Quad"})",
+                             R"({"type": "Prefab"})", R"({"type": "Prop", "id": "@/no/such.fbx"})",
+                             R"({"type": "Prop", "id": "never_loaded"})", R"({"type": "Music"})"}) {
+        *scene.add_nodes() = Msg<pb::ArchiveNode>(json);
+    }
+    *scene.add_nodes() = box;
+    *scene.add_nodes() = box;
+
+    Load(scene);
+    EXPECT_EQ(Outline(Snapshot()), "5:pro_box_parent 6:c_0 7:c_1 8:Ambient");
+    EXPECT_THAT(TakeErrors(), SizeIs(5));
+}
+
+TEST_F(SceneFile, KeepsTheAmbientLightAndThePlayRange) {
+    Environment& environment = Environment::Get();
+    environment.ambientMode = AmbientMode::Trilight;
+    environment.ambientGroundColor = {1, 0, 0.2f};
+    AnimModel::Instance().animStopFrame = 77;
+    pb::KuvoScene scene = SaveScene(DataPath("a.scene"));
+    std::vector<std::string> keys;
+    for (const pb::GIKeyValue& setting : scene.gisettings()) keys.push_back(setting.key());
+    EXPECT_THAT(keys, ElementsAre("DefaultReflectionMode", "CustomReflection", "AmbientMode", "AmbientColor",
+                                  "AmbientGroundColor", "AmbientEquatorColor"));
+
+    NewScene();
+    EXPECT_EQ(AnimModel::Instance().animStopFrame, 50);
+    environment.ambientMode = AmbientMode::Flat;
+    environment.ambientGroundColor = {};
+    Load(scene);
+    EXPECT_EQ(environment.ambientMode, AmbientMode::Trilight);
+    EXPECT_NEAR(environment.ambientGroundColor.b, 0.2f, 0.005f);
+    EXPECT_EQ(AnimModel::Instance().animStopFrame, 77);
+}
+
+TEST_F(SceneFile, AugmentedRealityLeavesNoTraceInTheFile) {
+    const auto box = AddProp("pro_box", {1, 0, 2});
+    World::Com<AssetsCom>()->AddLocator()->GetTransform().SetPosition({0, 3, 0});
+    const auto root = World::Com<AssetsCom>()->AddAiRoot("AiRootTran")->GetComponent<ArchiveArRoot>();
+    root->SetArModel();
+    root->GetTransform().SetLocal({{5, -1, 0}, Quat::Euler({0, 90, 0}), kOne / 4});
+    EXPECT_THAT(Outline(Snapshot()), HasSubstr("7:AiRootTran[5:pro_box_parent 6:"));
+    const Placement onTheSurface = WorldPlacement(*box);
+
+    SaveScene(DataPath("ar.scene"));
+    EXPECT_THAT(WorldPlacement(*box), IsPlacedAt(onTheSurface));
+    root->SetUnArModel();
+    EXPECT_THAT(WorldPlacement(*box), IsPlacedAt({{1, 0, 2}}));
+
+    LoadScene(DataPath("ar.scene"));
+    EXPECT_THAT(WorldPlacement(*Find(5)), IsPlacedAt({{1, 0, 2}}));
+    EXPECT_THAT(Find(6)->GetTransform().Position(), IsNear(Vec3{0, 3, 0}));
+    for (const auto& object : Ring::Get().Collect<ArchiveBase>()) EXPECT_TRUE(object->GetObject().IsActive());
+}
+
+TEST_F(SceneFile, ListsAttachedPropsButNoLocators) {
+    const auto table = AddProp("pro_table");
+    Attach(AddProp("pro_box"), table);
+    World::Com<AssetsCom>()->AddLocator();
+    EXPECT_THAT(Ask<pb::GetArchiveNodeList>(R"({"nType": "Prop", "nodeList": [{}]})").nodelist(), SizeIs(2));
+    EXPECT_THAT(Ask<pb::GetArchiveNodeList>(R"({"nType": "Locator"})").nodelist(), IsEmpty());
+}
+
+TEST_F(SceneFile, RenamesEverythingButCameras) {
+    AddProp();
+    Send<pb::ChangeName>(R"({"index": 5, "newName": "crate"})");
+    EXPECT_THAT(Outline(Await<pb::SceneSnapshot>().root()), HasSubstr("5:crate"));
+    Send<pb::ChangeName>(R"({"index": 2, "newName": "wide"})");
+    EXPECT_THAT(Outline(Await<pb::SceneSnapshot>().root()), HasSubstr("2:c_1"));
+    SaveAndReload();
+    EXPECT_EQ(Find(5)->GetName(), "crate");
+}
+
+TEST_F(SceneFile, AnEditSceneGivesTheUsersSceneBack) {
+    AddProp();
+    std::optional<pb::KuvoScene> kept;
+    Archive().EnterDiyActorScene([&](pb::KuvoScene scene) { kept = scene; });
+    RunUntil([&] { return kept.has_value(); });
+    EXPECT_EQ(Archive().curArchiveUUID, "EditScene");
+    EXPECT_FALSE(Find(5));
+
+    bool isBack = false;
+    Archive().QuitEditScene(*kept, [&] { isBack = true; });
+    RunUntil([&] { return isBack; });
+    EXPECT_EQ(Archive().curArchiveUUID, "new");
+    EXPECT_EQ(Find(5)->id, "pro_box");
+}
+
+// ---- Self-made items
+
+TEST_F(SceneFile, ASceneItemHoldsEachObjectOnceAndChangesNoConstraint) {
+    const auto table = AddProp("pro_table");
+    const auto box = AddProp("pro_box");
+    Attach(box, table);
+    const auto constraint = Constrain(box, AddProp("pro_sphere"));
+    MarkSelected(nullptr);
+
+    const std::string path = DataPath("room.bytes");
+    EXPECT_EQ(Ask<pb::SaveKuvoPoseDone>(WithPath<pb::SaveKuvoPose>(path, R"({"operTarget": "Scene"})")).errcode(), 0);
+    const pb::ArchiveNode item = ProtocalTools::ReadMsgFromFile<pb::DIYNode>(path)->node();
+    std::vector<int> members;
+    for (const pb::ArchiveNode& member : item.nodes()) members.push_back(member.index());
+    EXPECT_THAT(members, ElementsAre(2, 3, 4, 5, 7, 8));
+    EXPECT_TRUE(ExtensionOf<pb::ConstraintInfo>(*item.nodes().rbegin())->isposecst());
+    EXPECT_FALSE(constraint->isPoseCst);
+}
+
+TEST_F(SceneFile, AnObjectItemRemembersWhatItDrives) {
+    const auto ball = AddProp("pro_sphere");
+    Constrain(AddProp("pro_box"), ball);
+    MarkSelected(ball);
+    const std::string path = DataPath("ball.bytes");
+    Ask<pb::SaveKuvoPoseDone>(WithPath<pb::SaveKuvoPose>(path, R"({"operTarget": "Prop"})"));
+
+    const pb::DIYNode item = ProtocalTools::ReadMsgFromFile<pb::DIYNode>(path).value();
+    EXPECT_THAT(item.ids(), ElementsAre("pro_sphere"));
+    ASSERT_THAT(item.infos(), SizeIs(1));
+    EXPECT_EQ(item.infos(0).node().id(), "pro_box");
+}
+
+TEST_F(SceneFile, SavingAnItemAnswersOnlyWhenThereIsSomethingToSave) {
+    const auto box = AddProp();
+    const std::string path = DataPath("item.bytes");
+    const struct {
+        const char* request;
+        bool isSelected;
+        std::optional<int> errCode;
+    } cases[] = {
+        {R"({"operTarget": "Prop"})", false, std::nullopt},
+        {R"({"operTarget": "Prop", "optIndex": 5})", true, std::nullopt},  // An index names actors only.
+        {R"({"operTarget": "Pose"})", true, std::nullopt},
+        {R"({"operTarget": "Preposing"})", true, std::nullopt},
+        {R"({"operTarget": "PropAnim"})", false, 0},
+        {R"({"operTarget": "Prop", "operType": "Delete"})", true, 0},
+        {R"({"operTarget": "Prop"})", true, 1},
+    };
+    for (const auto& [request, isSelected, errCode] : cases) {
+        SCOPED_TRACE(request);
+        MarkSelected(isSelected ? box : nullptr);
+        if (errCode == 1) FailNextWrite("item.bytes");
+        Send(WithPath<pb::SaveKuvoPose>(path, request));
+        EXPECT_EQ(received.empty() ? std::nullopt : std::optional(Await<pb::SaveKuvoPoseDone>().errcode()), errCode);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("no rig"), HasSubstr("item.bytes")));
+}
+
+TEST_F(SceneFile, TheStoreListsItsItemsWithTheirThumbnails) {
+    constexpr auto kPose = pb::SaveKuvoPose::Pose;
+    pb::Frame pose;
+    pose.set_thumbnail("picture");
+    Archive().WritePose2Local(kPose, pose.SerializeAsString(), "old");
+    Archive().CopyLocalDiyFiles(kPose, "old", "new");
+    Archive().WritePose2Local(kPose, "\xff", "damaged");
+    WriteFile(DataPath("self/Pose/.DS_Store"), "");
+    const std::string oldFile = DataPath("self/Pose/old.bytes");
+    std::filesystem::last_write_time(oldFile, std::filesystem::last_write_time(oldFile) - std::chrono::hours(1));
+
+    EXPECT_THAT(Archive().GetLocalDiyFilesWithImage(kPose),
+                ElementsAre(testing::Pair("new", "picture"), testing::Pair("old", "picture")));
+    EXPECT_THAT(TakeErrors(), SizeIs(1));
+    Archive().DeleteLocalDiyFiles(kPose, "old");
+    EXPECT_THAT(Archive().GetLocalDiyFiles(kPose), testing::UnorderedElementsAre("new", "damaged"));
+}
+
+TEST_F(SceneFile, TheStoreRefusesNamesThatLeadElsewhere) {
+    const std::string model = WithFolderCreated(DataPath("self/FbxProp/chair/chair.fbx"));
+    WriteFile(model, "model");
+    for (const char* name : {"", ".", "..", "chair/..", "a\\b"}) {
+        EXPECT_THROW(Archive().DeleteImportedAssetByName(pb::FBX_Prop, name), Error) << name;
+        EXPECT_THROW(Archive().WritePose2Local(pb::SaveKuvoPose::Pose, "", name), Error) << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(model));
+    Archive().DeleteImportedAssetByName(pb::FBX_Prop, "chair");
+    EXPECT_FALSE(std::filesystem::exists(DataPath("self/FbxProp/chair")));
+}
+
+}  // namespace
+}  // namespace Kuvo3

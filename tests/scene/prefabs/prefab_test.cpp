@@ -1,0 +1,209 @@
+#include "scene/archive/archive_com.h"
+#include "scene/archive/archive_nodes.h"
+#include "scene/assets/assets_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_light.h"
+#include "scene/prefabs/archive_prefab.h"
+#include "scene/prefabs/prefab_com.h"
+#include "support/scene_test.h"
+#include "viewport/gizmo/model_subline_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::SizeIs;
+using Dirty = pb::PrefabDirtyData;
+using Operation = pb::PrefabOperation;
+
+/// Starts with the template of a table that carries a box, and one instance of it in a scene named "user".
+class Templates : public SceneTest {
+protected:
+    Templates() {
+        const auto table = AddProp("pro_table", {2, 0, 0});
+        Attach(AddProp("pro_box", {2, 1, 0}), table);
+        SaveItem(table, "Prop");
+        NewScene("user");
+        index = Place("Prop")->index;
+    }
+
+    void SaveItem(Ref<ArchiveBase> source, std::string_view target) {
+        MarkSelected(source);
+        Send(Msg<pb::SaveKuvoPose>(fmt::format(R"({{"operTarget": "{}", "path": "{}"}})", target, file)));
+        EXPECT_EQ(Await<pb::SaveKuvoPoseDone>().errcode(), 0);
+    }
+
+    Ref<ArchivePrefab> Place(std::string_view target) {
+        Send(Msg<pb::LoadKuvoPose>(fmt::format(R"({{"operTarget": "{}", "path": "{}", "id": "mine"}})", target, file)));
+        EXPECT_EQ(Await<pb::LoadKuvoPose>().id(), "mine");
+        return Ring::Get().Collect<ArchivePrefab>().back();
+    }
+
+    Operation Request(Operation::OperType type) const {
+        Operation request;
+        request.set_opertype(type);
+        request.set_index(index);
+        return request;
+    }
+
+    void SwitchScene(Operation::OperType type) {
+        Send(Request(type));
+        Await(pb::Command::LoadKuvoSceneFinished);
+    }
+
+    Ref<ArchivePrefab> Instance() const { return Find<ArchivePrefab>(index); }
+    Ref<ArchiveBase> Box() const { return Instance()->prefab->AttachedObjects().at(0); }
+    pb::DIYNode File() const { return ProtocalTools::ReadMsgFromFile<pb::DIYNode>(file).value(); }
+    static PrefabCom& Editor() { return *World::Com<PrefabCom>(); }
+    static const std::string& SceneId() { return World::Com<ArchiveCom>()->curArchiveUUID; }
+
+    const std::string file = DataPath("mine.bytes");
+    int index = 0;
+};
+
+TEST_F(Templates, AnInstanceStandsWhereTheObjectStoodAndKeepsItsOwnPlace) {
+    EXPECT_THAT(Outline(Snapshot()), HasSubstr("7:mine_prefab[5:pro_table_parent[6:pro_box_parent]]"));
+    EXPECT_THAT(Box()->GetTransform().Position(), IsNear(Vec3{2, 1, 0}));
+
+    Instance()->GetTransform().SetLocal({{0, 0, 4}, Quat::Euler({0, 30, 0}), kOne * 2});
+    Instance()->prefab->GetTransform().SetLocalPosition({1, 0, 0});
+    Attach(AddProp("pro_sphere", {3, 3, 3}), Instance());
+    const Placement box = WorldPlacement(*Box());
+    SaveAndReload();
+    EXPECT_THAT(WorldPlacement(*Box()), IsPlacedAt(box));
+    EXPECT_THAT(WorldPlacement(*Find(8)), IsPlacedAt({{3, 3, 3}}));
+    EXPECT_EQ(Instance()->prefabMark, 7);
+}
+
+TEST_F(Templates, ChangedPartsWinOverTheFile) {
+    Instance()->prefab->materialId = 3;
+    Instance()->SetDirty(Dirty::Material);
+    Box()->GetTransform().SetPosition({2, 5, 0});
+    for (int drag = 0; drag < 2; ++drag) World::Com<ModelSublineCom>()->onEndOpt.Raise(Box()->GetTransform());
+
+    SaveAndReload();
+    EXPECT_THAT(Instance()->dirtyParts, ElementsAre(Dirty::Material, Dirty::Relation));
+    EXPECT_EQ(Instance()->prefab->materialId, 3);
+    EXPECT_THAT(Box()->GetTransform().Position(), IsNear(Vec3{2, 5, 0}));
+}
+
+TEST_F(Templates, ADeletedPartStaysDeleted) {
+    Editor().OnArchiveBaseDestory(Instance());
+    EXPECT_THAT(Instance()->dirtyParts, testing::IsEmpty());
+    Editor().OnArchiveBaseDestory(Box());
+    Box()->RemoveFromScene();
+    SaveAndReload();
+    EXPECT_THAT(Instance()->prefab->AttachedObjects(), testing::IsEmpty());
+}
+
+TEST_F(Templates, AnInstanceOutlastsTheAbsenceOfItsFile) {
+    Box()->GetTransform().SetPosition({2, 5, 0});
+    Instance()->SetDirty(Dirty::Relation);
+    std::filesystem::rename(file, file + ".away");
+    SaveAndReload();
+    EXPECT_FALSE(Instance()->prefab);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Wrong Prefab:mine with FilePath: " + file)));
+
+    std::filesystem::rename(file + ".away", file);
+    SaveAndReload();
+    EXPECT_THAT(Box()->GetTransform().Position(), IsNear(Vec3{2, 5, 0}));
+}
+
+TEST_F(Templates, OneThatContainsItselfIsPassedOver) {
+    SaveItem(Instance(), "Prop");
+    SaveAndReload();
+    EXPECT_THAT(Ring::Get().Collect<ArchivePrefab>(), SizeIs(1));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("contains itself")));
+}
+
+TEST_F(Templates, AnAttachedInstanceSurvivesItsHoldersUndoAndIsSavedInPlace) {
+    const auto chair = AddProp("pro_chair", {0, 0, 3});
+    Attach(Instance(), chair);
+    const pb::ArchiveNode node = chair->Archive();
+    Instance()->GetTransform().SetPosition({9, 9, 9});
+    chair->Unpack(node);
+    EXPECT_THAT(chair->AttachedObjects(), ElementsAre(Instance()));
+    EXPECT_THAT(Box()->GetTransform().Position(), IsNear(Vec3{2, 1, 0}));
+
+    SaveAndReload();
+    EXPECT_THAT(Find(6)->GetTransform().Position(), IsNear(Vec3{2, 1, 0}));
+}
+
+TEST_F(Templates, DissolvingLeavesTheContentInPlace) {
+    Send(Request(Operation::Unpack));
+    EXPECT_THAT(Outline(Snapshot()), testing::EndsWith("4:Ambient 5:pro_table_parent[6:pro_box_parent]"));
+    EXPECT_THAT(Find(6)->GetTransform().Position(), IsNear(Vec3{2, 1, 0}));
+}
+
+TEST_F(Templates, APlacedSceneComesBackWithCamerasAndLightsOfItsOwn) {
+    NewScene();
+    AddProp("pro_box", {1, 0, 0});
+    SaveItem(nullptr, "Scene");
+    NewScene();
+    index = Place("Scene")->index;
+    Instance()->GetTransform().SetPosition({0, 0, 5});
+
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_THAT(Ring::Get().Collect<ArchiveCamera>(), SizeIs(3));
+        EXPECT_THAT(Ring::Get().Collect<ArchiveLight>(), SizeIs(2));
+        ASSERT_THAT(Instance()->prefab->AttachedObjects(), SizeIs(3));
+        EXPECT_THAT(Box()->GetTransform().Position(), IsNear(Vec3{1, 0, 5}));
+        for (const int own : {1, 2, 3}) EXPECT_FALSE(Find(own)->GetTransform().Parent());
+        SaveAndReload();
+    }
+}
+
+TEST_F(Templates, EditingRewritesTheFileAndBringsTheSceneBack) {
+    pb::DIYNode item = File();
+    item.set_thumbnail("picture");
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(file, item));
+
+    SwitchScene(Operation::BeginEdit);
+    EXPECT_EQ(SceneId(), "EditScene");
+    const auto table = Find(Editor().GetEditingIndex());
+    table->GetTransform().SetPosition({9, 9, 9});
+    Send(Request(Operation::Reset));
+    EXPECT_THAT(table->GetTransform().Position(), IsNear(Vec3{2, 0, 0}));
+    ASSERT_THAT(table->AttachedObjects(), SizeIs(1));
+
+    table->AttachedObjects()[0]->GetTransform().SetPosition({2, 7, 0});
+    Send(Request(Operation::Save));
+    EXPECT_EQ(File().thumbnail(), "picture");
+    EXPECT_THAT(File().ids(), ElementsAre("pro_table", "pro_box"));
+
+    SwitchScene(Operation::EndEdit);
+    EXPECT_EQ(SceneId(), "user");
+    EXPECT_THAT(Box()->GetTransform().Position(), IsNear(Vec3{2, 7, 0}));
+}
+
+TEST_F(Templates, EndingTheEditBeforeItHasBegunLosesNothing) {
+    const std::string before = File().SerializeAsString();
+    for (const auto type : {Operation::BeginEdit, Operation::Save, Operation::EndEdit}) Queue(Request(type));
+    for (int load = 0; load < 2; ++load) Await(pb::Command::LoadKuvoSceneFinished);
+    EXPECT_FALSE(Editor().isEditing);
+    EXPECT_EQ(SceneId(), "user");
+    EXPECT_TRUE(Box());
+    EXPECT_EQ(File().SerializeAsString(), before);
+}
+
+TEST_F(Templates, OneThatCannotBeOpenedLeavesTheUserInTheirScene) {
+    const auto expectUsersScene = [this] {
+        Send(Request(Operation::BeginEdit));
+        RunFrames(10);
+        EXPECT_FALSE(Editor().isEditing);
+        EXPECT_EQ(SceneId(), "user");
+        EXPECT_TRUE(Instance());
+        EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("该场景异常，请重新制作")));
+    };
+    pb::DIYNode item = File();
+    std::filesystem::remove(file);
+    expectUsersScene();
+
+    item.mutable_node()->set_id("never_loaded");
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(file, item));
+    expectUsersScene();
+}
+
+}  // namespace
+}  // namespace Kuvo3
