@@ -5,6 +5,7 @@
 #include "core/demo/demo_scene.h"
 #include "core/layers.h"
 #include "platform/scene/scenes.h"
+#include "scene/archive/look_preset.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/camera_resources.h"
 #include "scene/environment/skies.h"
@@ -31,6 +32,7 @@ void Boot() {
     RegisterCameraResources();
     RegisterLightResources();
     RegisterSkies();
+    RegisterLookPreset();
     RegisterLocatorTemplate();
     RegisterNoteTemplate();
     RegisterPathTemplate();

@@ -1,13 +1,21 @@
 #include "scene/archive/archive_com.h"
 
 #include "common/models/anim_model.h"
+#include "messages/equality.h"
+#include "platform/assets/data_file.h"
+#include "platform/assets/resources.h"
 #include "platform/io/files.h"
 #include "platform/rendering/environment.h"
+#include "platform/rendering/light.h"
 #include "scene/archive/archive_ar_root.h"
 #include "scene/archive/archive_nodes.h"
+#include "scene/archive/look_preset.h"
 #include "scene/assets/assets_com.h"
+#include "scene/cameras/archive_camera.h"
 #include "scene/constraints/archive_constraint.h"
+#include "scene/lights/archive_light.h"
 #include "support/scene_test.h"
+#include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -89,6 +97,51 @@ TEST_F(SceneFile, KeepsItsIdItsIndexesAndItsMarks) {
     EXPECT_EQ(Find(9)->nodeType, pb::Ambient);
     EXPECT_EQ(AddProp()->index, 10);
     EXPECT_EQ(SaveScene(path).archiveuuid(), "A");
+}
+
+TEST_F(SceneFile, SavingAgainWritesTheSameNodes) {
+    AssetsCom& assets = *World::Com<AssetsCom>();
+    Constrain(AddProp("pro_door", {1, 0, 0}), AddProp("pro_campfire", {1, 0, 0}));
+    Attach(AddProp("pro_chair", {0, 0, 2}), assets.AddGroup()->GetComponent<ArchiveBase>());
+    assets.AddLight(pb::Spot);
+    assets.AddCamera(2)->GetComponent<ArchiveCamera>()->SwitchCameraMode(true);
+    assets.AddLocator();
+    assets.AddWind();
+    assets.AddPoint3D();
+    Send<pb::OperPath>(R"({"operType": "Create"})");
+
+    const auto nodesOf = [](const pb::KuvoScene& scene) {
+        std::map<int, pb::ArchiveNode> nodes;
+        for (pb::ArchiveNode node : scene.nodes()) {
+            if (node.type() == pb::Ambient) {  // Its index is the one that changes.
+                node.clear_index();
+                node.clear_object();
+            }
+            nodes[node.index()] = node;
+        }
+        return nodes;
+    };
+    const auto first = nodesOf(SaveAndReload());
+    auto second = nodesOf(SaveAndReload());
+    EXPECT_THAT(first, SizeIs(14));
+    EXPECT_THAT(second, SizeIs(first.size()));
+    for (const auto& [index, node] : first) {
+        EXPECT_TRUE(MessagesEqual(second[index], node)) << ToJson(node) << "\nbecame\n" << ToJson(second[index]);
+    }
+}
+
+TEST_F(SceneFile, ALookPresetSetsTheCameraAndMakesItsLight) {
+    const auto look = Parse<pb::KuvoFilter>(Resources::Load<DataFile>(kLookPresetPath)->Text());
+    World::Com<CameraCom>()->curVCameraId = "c_1";
+    Find(3)->RemoveFromScene();
+    Archive().LoadFliter(look);
+
+    const auto vignette = Find<ArchiveCamera>(2)->GetVolumeData(pb::EditCameraPostEffects::CameraVignette);
+    EXPECT_NEAR(Unpack<pb::CameraVignette>(vignette.value()).intensity().svalue(), 28, 0.5);
+    EXPECT_EQ(Environment::Get().ambientMode, AmbientMode::Trilight);
+    const auto light = Find<ArchiveLight>(5);
+    EXPECT_EQ(light->GetKVLightType(), pb::Directional);
+    EXPECT_THAT(light->thisLight->GetTransform().Rotation(), IsNear(Quat::Euler({42, 205, 0})));
 }
 
 TEST_F(SceneFile, AFailedSaveSaysSoAndKeepsTheEarlierFile) {
