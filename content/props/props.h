@@ -21,6 +21,14 @@ void AddDoor(PackageWriter& package);
 /// With flames, sparks and smoke as particles.
 void AddCampfire(PackageWriter& package);
 
+/// A desk fan whose blades spin, and a plate 1 m across that turns slowly.
+void AddFan(PackageWriter& package);
+void AddTurntable(PackageWriter& package);
+/// A sphere that shows the edges of its triangles.
+void AddWireSphere(PackageWriter& package);
+/// A board on which a ball bounces.
+void AddFlipBook(PackageWriter& package);
+
 /// The square that shows a picture.
 void AddQuad(PackageWriter& package);
 
