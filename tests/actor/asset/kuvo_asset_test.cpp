@@ -1,0 +1,57 @@
+#include "actor/asset/kuvo_effect.h"
+#include "actor/asset/package_config.h"
+#include "platform/particles/particle_emitter.h"
+#include "support/assets_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using KuvoAssetTest = AssetsTest;
+
+TEST_F(KuvoAssetTest, ListsItsItemsAndReadsItsConfigurations) {
+    const Shared<KuvoAsset> asset = KuvoAsset::LoadFromFile(Pack(Cube("chair"), [](PackageWriter& package) {
+        package.AddText("source/chair.fbx", "");
+        package.AddText("old/fkmask.json", R"([{"bone_name": "leg"}])");
+        package.AddText("new/fkmask.json", R"([{"bone_name": "back"}])");
+        package.AddText("config.json", "[]");
+        package.AddText("face.json", "[{");
+    }));
+
+    EXPECT_EQ(asset->mainAssetKey, "chair");
+    EXPECT_TRUE(asset->GetModelResource());
+    EXPECT_TRUE(asset->HasResource("config"));
+    EXPECT_FALSE(asset->HasResource("chair.fbx"));
+    EXPECT_EQ(asset->GetConfig<BoneMask>("fkmask")->at(0).bone_name, "back");
+    EXPECT_TRUE(asset->GetConfig<PoseConfigInfo2>("config")->empty());
+    EXPECT_FALSE(asset->GetPointConfig());
+    EXPECT_THROW(asset->GetFaceConfig(), Error);
+}
+
+TEST_F(KuvoAssetTest, ClearSparesShaders) {
+    const Shared<KuvoAsset> chair = KuvoAsset::LoadFromFile(Pack(Cube("chair")));
+    const Shared<KuvoAsset> shaders = KuvoAsset::LoadFromFile(Pack(Cube("basic_shader")));
+    KuvoAsset::Clear();
+    EXPECT_FALSE(chair->bundle);
+    EXPECT_TRUE(shaders->GetModelResource());
+}
+
+TEST_F(KuvoAssetTest, AnEffectLastsAsLongAsItsLongestEmitterAndStandsStill) {
+    const Ref<SceneObject> fire = SceneObject::Create();
+    for (const auto& [duration, lifetime] : {std::pair{2.0f, 1.0f}, {3.0f, 0.5f}}) {
+        ParticleSettings& settings =
+            SceneObject::Create("", fire->GetTransform())->AddComponent<ParticleEmitter>()->settings;
+        settings.duration = duration;
+        settings.lifetime = {lifetime, lifetime};
+    }
+    KuvoEffect& effect = *fire->AddComponent<KuvoEffect>();
+    effect.Init(fire->GetComponentsInChildren<ParticleEmitter>());
+
+    effect.PlayEfByPre(50);
+    effect.SetCurTimer(150);
+    RunFrames(3);
+    EXPECT_DOUBLE_EQ(effect.psArr[0]->Time(), 1.75);
+    EXPECT_EQ(effect.GetCurTimer(), 100);
+}
+
+}  // namespace
+}  // namespace Kuvo3

@@ -1,0 +1,136 @@
+#include "actor/asset/kuvo_asset.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_light.h"
+#include "scene/props/archive_prop.h"
+#include "support/assets_test.h"
+#include "viewport/cameras/camera_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Creating = AssetsTest;
+
+TEST_F(Creating, ALoadStopsAtTheFirstBadPackageAndAnIdKeepsItsFirst) {
+    pb::LoadAsset request = Msg<pb::LoadAsset>(R"({"list": [{"id": "a"}, {"id": "b", "path": "/no/b"}, {"id": "c"}]})");
+    request.mutable_list(0)->set_path(Pack(Cube("first")));
+    request.mutable_list(2)->set_path(Pack(Cube("third")));
+    Send(request);
+
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("LoadAssetError", "LoadAssetFinished"));
+    const auto error = Await<pb::LoadAssetError>();
+    EXPECT_EQ(error.assetid() + " " + error.assetpath(), "b /no/b");
+    EXPECT_EQ(Await<pb::LoadAssetFinished>().errcode(), 1);
+    EXPECT_THAT(TakeErrors(), Contains("bundle加载失败/no/b"));
+    EXPECT_FALSE(Assets().GetAsset("c"));
+
+    Send<pb::AddProp>(R"({"id": "a", "path": "/no/such/file"})");
+    EXPECT_EQ(Ring::Get().GetGoEntityCom<ArchiveProp>()->GetName(), "first_parent");
+    EXPECT_EQ(Ask<pb::LoadAssetFinished>(Msg<pb::LoadAsset>(R"({"list": [{"id": "a"}]})")).errcode(), 0);
+}
+
+TEST_F(Creating, APackageThatIsMissingOrHasNoModelAddsNothing) {
+    for (const pb::Command::Method method : {pb::Command::AddActor, pb::Command::AddProp, pb::Command::AddScene}) {
+        const auto request = NewMessage(*pb::AddActor::descriptor()->file()->FindMessageTypeByName(MethodName(method)));
+        FromJson(R"({"id": "missing", "path": "/no/such/file"})", *request);
+        Send(*request);
+        EXPECT_THAT(ReceivedMethods(), ElementsAre("LoadAssetError"));
+        TakeErrors();
+
+        PackageWriter("pro/empty").Save(dataFolder / "empty.kvb");
+        FromJson(fmt::format(R"({{"id": "empty", "path": "{}"}})", (dataFolder / "empty.kvb").string()), *request);
+        Send(*request);
+        EXPECT_THAT(ReceivedMethods(), IsEmpty());
+    }
+    EXPECT_THAT(Ring::Get().Collect<ArchiveBase>(), IsEmpty());
+}
+
+TEST_F(Creating, ANewPropIsCountedOnlyAfterItsOwnReport) {
+    OpenScene();
+    const int trianglesBefore = Ask<pb::GetProjectInfo>().tris();
+    Load(Cube("box"));
+    Send<pb::AddProp>(R"({"id": "box", "assetMark": "mine"})");
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("GetProjectInfo", "SceneSnapshot"));
+    EXPECT_EQ(Await<pb::GetProjectInfo>().prop(), 0);
+    const pb::ArchiveNode listed = Await<pb::SceneSnapshot>().root().nodes(4);
+    EXPECT_EQ(listed.assetmark(), "mine");
+
+    auto info = Ask<pb::GetProjectInfo>();
+    EXPECT_THAT((std::array{info.num(), info.prop(), info.camera(), info.light()}), ElementsAre(5, 1, 2, 1));
+
+    Transform& holder = Ring::Get().GetGoEntity(listed.index())->GetTransform();
+    EXPECT_EQ(holder.GetObject().Layer(), 0);
+    EXPECT_EQ(holder.Child(0).GetName(), "box");
+    EXPECT_EQ(holder.Child(0).GetObject().Layer(), 9);
+
+    // A group counts, but not its member's triangles again. The other two do not count at all.
+    holder.SetParent(As<ArchiveBase>(Assets().AddGroup()).childContainer());
+    Assets().AddAiRoot("AiRootTran");
+    Assets().AddNote3D();
+    info = Ask<pb::GetProjectInfo>();
+    EXPECT_THAT((std::array{info.num(), info.group(), info.tris() - trianglesBefore}), ElementsAre(6, 1, 12));
+}
+
+TEST_F(Creating, PropsLineUpInARowUnlessTheyFollowThePointer) {
+    Load(Cube("box"));
+    const auto addInRow = [this] {
+        Send<pb::AddProp>(R"({"id": "box", "isAutoRank": true, "screenMessage": {}})");
+        EXPECT_THAT(ReceivedMethods(), Contains("SceneSnapshot"));
+        return Ring::Get().Collect<ArchiveProp>().back()->GetTransform().Position().x;
+    };
+    EXPECT_FLOAT_EQ(addInRow(), 0);
+    EXPECT_FLOAT_EQ(addInRow(), 0.33f);
+    EXPECT_FLOAT_EQ(addInRow(), 0.66f);
+    PreferenceSettingCom::Values().isAlignGrid = true;
+    EXPECT_FLOAT_EQ(addInRow(), 0);
+}
+
+TEST_F(Creating, AStoredIndexIsKeptAndNeverGivenTwice) {
+    Load(Cube("box"));
+    EXPECT_EQ(As<ArchiveBase>(Assets().AddProp("box", 40)).index, 40);
+    EXPECT_FALSE(Assets().AddProp("box", 40));
+    RunFrames();
+    EXPECT_EQ(SceneObject::FindAll<ArchiveProp>().size(), 1u);
+}
+
+TEST_F(Creating, OnlyTheFirstActorWithAFaceHasItsShapesRescaled) {
+    const auto openMouthOf = [this](const std::string& id) {
+        const Ref<SceneObject> model = SceneObject::Create(id);
+        const auto face = SceneObject::Create("Blend_Face", model->GetTransform())->AddComponent<SkinnedMeshRenderer>();
+        face->mesh = MakeQuadMesh();
+        face->mesh->AddBlendShape({"Expssion.Fcl_MTH_OShape", {{100, std::vector(4, kUp), {}, {}}}});
+        Load(model);
+
+        const ArchiveActor& actor = As<ArchiveActor>(Assets().AddActor(id));
+        EXPECT_EQ(actor.GetName(), id + "(Clone)_parent");
+        EXPECT_EQ(actor.defaultPose.value().sourceid(), id);
+        return actor.GetComponentInChildren<SkinnedMeshRenderer>()->mesh->blendShapes[0].frames[0].positions[0].y;
+    };
+    EXPECT_EQ(openMouthOf("first"), 3);
+    EXPECT_EQ(openMouthOf("second"), 1);
+}
+
+TEST_F(Creating, CamerasLightsAndTheAmbientLightAreNotMadeTwice) {
+    const Ref<GoEntity> first = Assets().AddCamera(0);
+    EXPECT_EQ(Assets().AddCamera(0), first);
+    EXPECT_THAT(first->GetTransform().Position(), IsNear(Vec3{-1.43419f, 2.06194f, 3.579867f}));
+
+    World::Com<CameraCom>()->curArchive = As<ArchiveCamera>(first);
+    As<ArchiveCamera>(first).tPos = {1, 2, 3};
+    const ArchiveCamera& sixth = As<ArchiveCamera>(Assets().AddCamera(5));
+    EXPECT_EQ(sixth.GetName(), "c_5");
+    EXPECT_EQ(sixth.tPos, (Vec3{1, 2, 3}));
+    EXPECT_THAT(sixth.GetTransform().Position(), IsNear(first->GetTransform().Position()));
+
+    const Ref<GoEntity> stored = Assets().AddLight(pb::Spot, 1);
+    EXPECT_EQ(As<ArchiveLight>(Assets().AddLight(pb::Point)).lightIndex, 0);
+    EXPECT_EQ(As<ArchiveLight>(Assets().AddLight(pb::Point)).lightIndex, 2);
+    EXPECT_EQ(Assets().AddLight(pb::Point, 1), stored);
+    EXPECT_EQ(Assets().AddAmbient(), Assets().AddAmbient());
+}
+
+}  // namespace
+}  // namespace Kuvo3

@@ -1,0 +1,179 @@
+#include "platform/io/files.h"
+#include "platform/physics/collider.h"
+#include "scene/archive/archive_com.h"
+#include "scene/groups/archive_group.h"
+#include "scene/lights/archive_light.h"
+#include "scene/prefabs/archive_prefab.h"
+#include "scene/props/archive_prop.h"
+#include "support/assets_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Pair;
+using Request = pb::ReplaceObject;
+
+class Replacing : public AssetsTest {
+protected:
+    Replacing() {
+        for (const char* id : {"box", "ball", "lid"}) Load(Cube(id));
+    }
+
+    static ArchiveProp& Add(const std::string& id) { return As<ArchiveProp>(Assets().AddProp(id)); }
+
+    static Ref<ArchiveProp> Only(const std::string& id) {
+        std::vector<Ref<ArchiveProp>> props = Ring::Get().Collect<ArchiveProp>();
+        std::erase_if(props, [&id](Ref<ArchiveProp> prop) { return prop->id != id; });
+        return props.size() == 1 ? props[0] : nullptr;
+    }
+
+    /// Writes the object as a self-made item, and deletes it.
+    std::string Store(ArchiveBase& object, const std::string& file) {
+        pb::DIYNode item;
+        *item.mutable_node() = object.Archive();
+        object.RemoveFromScene();
+        WriteFile(WithFolderCreated(dataFolder / file), item.SerializeAsString());
+        return dataFolder / file;
+    }
+
+    void Replace(const ArchiveBase& old, Request::OperType type, const std::string& id, const std::string& path = {}) {
+        SelectOnly(old);
+        Request request;
+        request.set_opertype(type);
+        request.set_id(id);
+        request.set_path(path);
+        const Request reply = Ask<Request>(request);
+        EXPECT_EQ(reply.opertype(), Request::ReplaceFinish);
+        EXPECT_EQ(reply.id(), id);
+    }
+};
+
+TEST_F(Replacing, TheNewPropStaysInTheGroupAndKeepsWhatWasAttached) {
+    ArchiveGroup& group = As<ArchiveGroup>(Assets().AddGroup());
+    const Ref<ArchiveProp> box = Add("box"), lid = Add("lid");
+    box->GetTransform().SetPosition({1, 0, 0});
+    lid->GetTransform().SetPosition({1, 1, 0});
+    lid->GetTransform().SetParent(box->childContainer());
+    group.AddToGroup(box);
+    group.GetTransform().SetLocal({{0, 0, 5}, Quat::Euler({0, 90, 0}), {2, 2, 2}});
+
+    Replace(*box, Request::ReplaceProp, "ball");
+
+    EXPECT_FALSE(box);
+    const Ref<ArchiveProp> ball = Only("ball");
+    EXPECT_THAT(ball->GetTransform().Position(), IsNear(Vec3{0, 0, 3}));
+    EXPECT_THAT(ball->GetTransform().WorldScale(), IsNear(Vec3{2, 2, 2}));
+    EXPECT_THAT(group.members, ElementsAre(ball));
+    EXPECT_THAT(group.GetGroupMembers(), ElementsAre(ball));
+    EXPECT_THAT(ball->AttachedObjects(), ElementsAre(lid));
+    EXPECT_THAT(lid->GetTransform().Position(), IsNear(Vec3{0, 2, 3}));
+}
+
+TEST_F(Replacing, AStoredOrImportedPropTakesThePlace) {
+    const std::string selfMade = Store(Add("ball"), "ball.bytes");
+    Store(Add("lid"), "self/KuvoProp/Mine/inner/Mine.bytes");
+    Add("box").GetTransform().SetPosition({1, 2, 3});
+
+    Replace(*Only("box"), Request::ReplaceDiyProp, "", selfMade);
+    Replace(*Only("ball"), Request::ReplaceImportedProp, "KuvoProp", "Mine");
+    EXPECT_THAT(Ring::Get().Collect<ArchiveBase>(), ElementsAre(Only("lid")));
+    EXPECT_EQ(Only("lid")->GetTransform().Position(), (Vec3{1, 2, 3}));
+}
+
+TEST_F(Replacing, TheContentOfATemplateLeavesNoEmptyInstance) {
+    const Ref<GoEntity> instance = Assets().CreatePrefab("mine", Store(Add("box"), "box.bytes"));
+    instance->GetTransform().SetPosition({1, 2, 3});
+    Replace(*Only("box"), Request::ReplaceProp, "ball");
+    EXPECT_THAT(Ring::Get().Collect<ArchiveBase>(), ElementsAre(Only("ball")));
+    EXPECT_EQ(Only("ball")->GetTransform().Position(), (Vec3{1, 2, 3}));
+}
+
+TEST_F(Replacing, ARequestThatCannotBeMetIsAnsweredAndChangesNothing) {
+    const std::string storedGroup = Store(As<ArchiveBase>(Assets().AddGroup()), "group.bytes");
+    Store(Add("ball"), "self/Outside/Outside.bytes");
+    const ArchiveBase& prop = Add("box");
+    const ArchiveBase& light = As<ArchiveBase>(Assets().AddLight(pb::Spot));
+    Load(Cube("figure"));
+    ArchiveBase& actor = As<ArchiveBase>(Assets().AddActor("figure"));
+    Assets().SaveAsPrefab(actor, "mine", "mine.bytes");
+    const pb::ArchiveNode before = World::Com<ArchiveCom>()->SceneTree();
+
+    Replace(prop, Request::ReplaceProp, "missing", "/no/such/file");
+    Replace(prop, Request::ReplaceActor, "ball");
+    Replace(prop, Request::ReplaceDiyProp, "", "/no/such/file");
+    Replace(prop, Request::ReplaceDiyProp, "", storedGroup);
+    Replace(prop, Request::ReplaceImportedProp, "KuvoProp", "../Outside");
+    Replace(prop, Request::ReplaceImportedProp, "99", "Mine");
+    Replace(actor, Request::ReplaceProp, "ball");
+    Replace(actor, Request::ReplaceImportedActor, "0", "Nobody");
+    Replace(actor, Request::ReplaceDiyActor, "other", "/no/such/file");
+    Replace(actor, Request::ReplaceDiyActor, "other", storedGroup);
+    Replace(light, Request::ReplaceLight, "Candle");
+
+    EXPECT_THAT(TakeErrors(), Contains("Wrong Prefab:other with FilePath: /no/such/file"));
+    EXPECT_EQ(World::Com<ArchiveCom>()->SceneTree().DebugString(), before.DebugString());
+}
+
+TEST_F(Replacing, ALightChangesItsKindInPlaceAndNothingSelectedGetsNoAnswer) {
+    Send<Request>(R"({"operType": "ReplaceLight", "id": "Point"})");
+    EXPECT_THAT(ReceivedMethods(), IsEmpty());
+
+    const ArchiveLight& light = As<ArchiveLight>(Assets().AddLight(pb::Spot));
+    Replace(light, Request::ReplaceLight, "Point");
+    EXPECT_EQ(light.GetKVLightType(), pb::Point);
+    Replace(light, Request::ReplaceActor, "1");
+    EXPECT_EQ(light.GetKVLightType(), pb::Directional);
+}
+
+using Duplicating = Replacing;
+
+TEST_F(Duplicating, ACopyHasItsOwnAttachedObjectsAndNoOriginIndexes) {
+    ArchiveProp& box = Add("box");
+    ArchiveProp& lid = Add("lid");
+    box.assetMark = "mine";
+    lid.GetTransform().SetParent(box.childContainer());
+    box.GetTransform().SetPosition({1, 2, 3});
+    box.UpdateSelfOriginIndex();
+    lid.UpdateSelfOriginIndex();
+
+    CopyIndexMap indexMap;
+    const Ref<ArchiveBase> copy = Assets().CopyAsset(box, indexMap);
+    EXPECT_FALSE(Assets().CopyAsset(As<ArchiveBase>(Assets().AddLocator()), indexMap));
+
+    EXPECT_THAT(indexMap, ElementsAre(Pair(box.index, copy->index)));
+    EXPECT_EQ(copy->assetMark, "mine");
+    const Ref<ArchiveBase> copiedLid = copy->AttachedObjects().at(0);
+    EXPECT_NE(copiedLid->index, lid.index);
+    EXPECT_EQ(copiedLid->GetTransform().Position(), (Vec3{1, 2, 3}));
+    EXPECT_EQ(copy->tranInfo->originindex() + copiedLid->tranInfo->originindex(), 0);
+    EXPECT_EQ(lid.tranInfo->originindex(), lid.index);
+}
+
+TEST_F(Duplicating, AnImportedPropIsClonedWithoutItsSelection) {
+    ArchiveProp& door = As<ArchiveProp>(Assets().AddPropWithGameobj(*Door("door"), "1"));
+    door.isImported = true;
+    door.importPath = "/models/door.fbx";
+    door.boneRoot->Child(0).SetLocalPosition({2, 0, 0});
+    Add("lid").GetTransform().SetParent(door.childContainer());
+    SelectOnly(door);
+    door.OnArchiveSelect();
+
+    CopyIndexMap indexMap;
+    const Ref<ArchiveProp> copy = Assets().CopyAsset(door, indexMap).As<ArchiveProp>();
+
+    EXPECT_TRUE(copy->IsInScene() && door.IsInScene());
+    EXPECT_EQ(copy->Archive().id(), "@/models/door.fbx");
+    EXPECT_EQ(copy->GetComponentsInChildren<ArchiveProp>().size(), 2u);
+    EXPECT_EQ(Ring::Get().Collect<ArchiveProp>().size(), 4u);
+    EXPECT_FALSE(copy->GetComponent<SelectedTarget>());
+    EXPECT_TRUE(copy->propColliders.at(0)->IsEnabled());
+    copy->ResetPos();
+    EXPECT_EQ(copy->boneRoot->Child(0).LocalPosition().x, 0);
+    EXPECT_EQ(door.boneRoot->Child(0).LocalPosition().x, 2);
+}
+
+}  // namespace
+}  // namespace Kuvo3
