@@ -14,6 +14,7 @@
 #include "scene/notes/archive_note3d.h"
 #include "scene/paths/archive_path.h"
 #include "scene/points/archive_point.h"
+#include "scene/quads/quad_com.h"
 #include "scene/wind/archive_wind.h"
 
 namespace Kuvo3 {
@@ -37,6 +38,7 @@ void Boot() {
     RegisterNoteTemplate();
     RegisterPathTemplate();
     RegisterPointTemplate();
+    RegisterQuadTemplates();
     RegisterWindTemplate();
     Scenes::Register("Kuvo3Boot", BuildBootScene);
     Scenes::Register(std::string(kDefaultScene));

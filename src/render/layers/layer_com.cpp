@@ -13,6 +13,8 @@ Ref<Camera> LayerCom::cameraMini() const { return layers ? layers->miniCamera : 
 
 Ref<Camera> LayerCom::mainCamera() const { return IsViewModeCamera() ? cameraMain() : cameraDeputy(); }
 
+void LayerCom::AddToLayer(Transform&, bool) { NotBuilt("LayerCom::AddToLayer"); }
+
 void LayerCom::SetViewSafeBoxState(int) { NotBuilt("LayerCom::SetViewSafeBoxState"); }
 
 void LayerCom::SetBgActive(bool) { NotBuilt("LayerCom::SetBgActive"); }

@@ -24,6 +24,8 @@ public:
     Ref<Camera> mainCamera() const;
     bool IsViewModeCamera() const { return curViewMode == pb::SetViewMode::Camera; }
 
+    /// Makes it a child of the current view's layer above or below the render, keeping its local placement.
+    void AddToLayer(Transform& trans, bool isTop);
     /// Shows the composition aids whose bits are set.
     void SetViewSafeBoxState(int state);
     void SetBgActive(bool isShow);

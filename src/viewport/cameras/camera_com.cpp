@@ -1,9 +1,19 @@
 #include "viewport/cameras/camera_com.h"
 
 #include "core/not_built.h"
+#include "core/world/ring.h"
 #include "scene/assets/assets_com.h"
+#include "scene/cameras/archive_camera.h"
 
 namespace Kuvo3 {
+
+pb::CameraNode* CameraCom::GetCameraNodeByIndex(int index) const {
+    pb::CameraNode* found = nullptr;
+    Ring::Get().Execute<ArchiveCamera>([&](ArchiveCamera& camera) {
+        if (camera.cameraIndex == index) found = &camera.cameraNode();
+    });
+    return found;
+}
 
 void CameraCom::SetVirtualCamera(const std::string&) { NotBuilt("CameraCom::SetVirtualCamera"); }
 

@@ -2,6 +2,7 @@
 
 #include "core/world/com_singleton.h"
 #include "core/world/go_entity.h"
+#include "messages/Common.pb.h"
 
 namespace platform {
 class Camera;
@@ -16,6 +17,9 @@ class CameraCom final : public ComSingleton<CameraCom> {
 public:
     std::string curVCameraId = "null";  ///< The name of the current camera's object.
     Ref<ArchiveCamera> curArchive;
+
+    /// The settings of the camera with that number, for as long as it lives; null when there is none.
+    pb::CameraNode* GetCameraNodeByIndex(int index) const;
 
     void SetVirtualCamera(const std::string& id);
     /// A duplicate under the lowest free number.

@@ -11,6 +11,8 @@ enum class CtrlLayer { UI, Subline, IKOrFK, Camera };
 /// Turns touches, the mouse and keys into camera moves and picks, and notices when the user has gone idle.
 class InputCom final : public ComSingleton<InputCom> {
 public:
+    bool canOptCamera = true;  ///< The master switch of all camera gestures and of picking.
+
     // One finger, outside the interface, with its position in the view.
     Event<Vec3> onClickDownEvt, onClickUpEvt, onOneTouchEndEvt;
     Event<Vec3, Vec2> onOneTouchMoveEvt;  ///< Also with this frame's movement in pixels.
