@@ -82,6 +82,8 @@ void GiveLookToCurrentCamera(pb::VirtualCameraExt look) {
     const Ref<ArchiveCamera> camera = World::Com<CameraCom>()->curArchive;
     look.mutable_node()->set_name(camera->cameraNode().name());
     look.mutable_node()->set_cameraindex(camera->cameraNode().cameraindex());
+    // The mode says which transform carries the pose, and is no part of a look.
+    look.mutable_node()->set_istargetcamera(camera->isTargetCamera());
     camera->cameraNode() = look.node();
     camera->UpdateCameraNode();
     camera->SetVolumeMap(look.volumelist());
@@ -166,7 +168,7 @@ void SceneCom::PlayGlobalColorFrame(const pb::DIYFrame& frame) {
         if (node.type() == pb::Camera) {
             GiveLookToCurrentCamera(Unpack<pb::VirtualCameraExt>(node.ext()));
         } else {
-            AddIfCreated(*group, World::Com<ArchiveCom>()->CreateArchiveNode(node));
+            AddIfCreated(*group, StageNode(node));
         }
     }
     SwitchToBuiltInCamera();
