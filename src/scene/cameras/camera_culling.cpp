@@ -30,7 +30,7 @@ std::array<Vec3, 8> NearBox(const Camera& view, float halfHeight) {
 /// A part may have been locked while it was culled, and locking takes the collider away too.
 bool IsColliderOfLockedPart(const Component& component) {
     const Ref<SceneChild> part = component.GetComponent<SceneChild>();
-    return part && part->tranInfo && part->tranInfo->islock() && dynamic_cast<const Collider*>(&component);
+    return part && part->tranInfo->islock() && dynamic_cast<const Collider*>(&component);
 }
 
 }  // namespace
