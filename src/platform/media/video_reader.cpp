@@ -27,10 +27,10 @@ struct VideoReader::State {
     Image ToImage(const AVFrame& frame) {
         PrepareScaler(scaler, {frame.width, frame.height, static_cast<AVPixelFormat>(frame.format)},
                       {frame.width, frame.height, AV_PIX_FMT_RGBA});
-        constexpr int kUnity = 1 << 16;
+        constexpr int kUnchanged = 1 << 16;  // A contrast and a saturation of 1, in fixed point.
         const int* matrix = Av().sws_getCoefficients(frame.colorspace);
-        Av().sws_setColorspaceDetails(scaler.get(), matrix, frame.color_range == AVCOL_RANGE_JPEG, matrix, 1, 0, kUnity,
-                                      kUnity);
+        Av().sws_setColorspaceDetails(scaler.get(), matrix, frame.color_range == AVCOL_RANGE_JPEG, matrix, 1, 0,
+                                      kUnchanged, kUnchanged);
 
         // The converter may write past the end of a row, so it gets a buffer with the library's own padding.
         const Owned<AVFrame> rgba = Own(Av().av_frame_alloc());
