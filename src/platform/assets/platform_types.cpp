@@ -21,6 +21,11 @@
 #include "platform/cloth/wind_zone.h"
 #include "platform/constraints/constraint.h"
 #include "platform/humanoid/animator.h"
+#include "platform/ik/biped_ik.h"
+#include "platform/ik/head_effector.h"
+#include "platform/ik/leg_ik.h"
+#include "platform/ik/rotation_limit.h"
+#include "platform/ik/shoulder_rotator.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/physics/collider.h"
 #include "platform/post/lens_flare.h"
@@ -43,6 +48,8 @@ void PackageTypes::AddPlatformTypes() {
     AddComponents<BoxCollider, SphereCollider, CapsuleCollider, MeshCollider>();
     AddComponents<Volume, LensFlare, VolumetricLight>();
     AddComponents<Animator, ClipPlayer>();
+    AddComponents<FullBodyIk, BipedIk, LimbIk, LegIk, ChainIk, LookAtIk, HeadEffector, ShoulderRotator>();
+    AddComponents<AngleLimit, HingeLimit, PolygonalLimit, SplineLimit>();
     AddComponents<AudioSource, LipSync>();
     AddComponents<PositionConstraint, RotationConstraint, ScaleConstraint, AimConstraint, ParentConstraint>();
     AddComponents<BoneCloth, SpringBone, ClothCollider, WindZone, ParticleEmitter>();
