@@ -17,6 +17,8 @@ constexpr float kGoalIgnored = 0.025f, kGoalObeyed = 0.06f;
 /// elbow round. Beyond it the anchor is dragged along, which keeps clear of the flip at the opposite pole.
 constexpr float kAnchorConeDegrees = 100;
 
+constexpr float kRoundingDegrees = 0.002f;
+
 constexpr int kMaxPasses = 4;
 
 /// The axis of the joint's bend, or zero when it is straight or folded flat.
@@ -143,7 +145,9 @@ void Limb::Reach(Vec3 target, Ref<Transform> goal, float goalWeight, float blend
 
     goalWeight = goal && IsUsableTarget(goal->Position()) ? Clamp01(goalWeight) : 0;
     // A goal with part of the weight pulls from the same place each time, or it would win in the end.
-    if (steered_ && (goalWeight == 0 || goalWeight == 1)) anchor_ = Normalize(*steered_);
+    // Taking over mere rounding would make a held pose tremble in its last bits, and be drawn again for ever.
+    const bool turned = steered_ && Angle(anchor_, *steered_) > kRoundingDegrees;
+    if (turned && (goalWeight == 0 || goalWeight == 1)) anchor_ = Normalize(*steered_);
     steered_.reset();
 
     const Vec3 root = upper_->Position();

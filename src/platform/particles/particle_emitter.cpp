@@ -99,7 +99,7 @@ Shared<const Mesh> ParticleEmitter::MeshFor(const Camera& camera) const {
 
 uint64_t ParticleEmitter::ShapeFingerprint() const {
     Particles();
-    return Hasher().Add(InstanceId(), GetTransform().Version(), revision_).Value();
+    return Hasher().Add(InstanceId(), GetTransform().LocalToWorld(), revision_).Value();
 }
 
 void ParticleEmitter::Describe(Fields& fields) {

@@ -78,7 +78,7 @@ Bounds LineRenderer::WorldBounds() const {
 
 uint64_t LineRenderer::ShapeFingerprint() const {
     return Hasher()
-        .Add(InstanceId(), GetTransform().Version(), worldSpace, startWidth, endWidth, startColor, endColor)
+        .Add(InstanceId(), GetTransform().LocalToWorld(), worldSpace, startWidth, endWidth, startColor, endColor)
         .AddBytes(positions.data(), positions.size() * sizeof(Vec3))
         .Value();
 }

@@ -48,7 +48,7 @@ void Renderer::Describe(Fields& fields) {
 Bounds MeshRenderer::WorldBounds() const { return WorldBoundsOf(mesh.get(), GetTransform()); }
 
 uint64_t MeshRenderer::ShapeFingerprint() const {
-    return Hasher().Add(mesh ? mesh->Version() : 0, InstanceId(), GetTransform().Version()).Value();
+    return Hasher().Add(mesh ? mesh->Version() : 0, InstanceId(), MeshToWorld()).Value();
 }
 
 void MeshRenderer::Describe(Fields& fields) {
@@ -74,11 +74,12 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
     blendShapeWeights_[index] = weight;
 }
 
+// Bones count by where they are, not by whether they were written: a solver that holds a pose resets and solves them
+// in every frame.
 uint64_t SkinnedMeshRenderer::ShapeFingerprint() const {
     Hasher hasher;
-    hasher.Add(mesh ? mesh->Version() : 0, InstanceId(), GetTransform().Version());
-    for (const Ref<Transform>& bone : bones)
-        hasher.Add(std::array{bone.InstanceId(), bone ? int(bone->Version()) : -1});
+    hasher.Add(mesh ? mesh->Version() : 0, InstanceId(), MeshToWorld());
+    for (const Ref<Transform>& bone : bones) hasher.Add(bone ? Hasher().Add(bone->LocalToWorld()).Value() : 0);
     return hasher.AddBytes(blendShapeWeights_.data(), blendShapeWeights_.size() * sizeof(float)).Value();
 }
 

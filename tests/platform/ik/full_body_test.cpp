@@ -1,6 +1,7 @@
 #include "platform/ik/biped_ik.h"
 #include "platform/ik/head_effector.h"
 #include "platform/ik/shoulder_rotator.h"
+#include "platform/rendering/renderer.h"
 #include "support/runtime_test.h"
 #include "support/test_skeleton.h"
 
@@ -244,6 +245,27 @@ TEST_F(FullBody, HalfTheWeightGoesHalfWayInEveryFrameWhileTransformsAreFixed) {
     ik->weight = 0;
     RunFrames();
     EXPECT_THAT(Where(LeftFoot), IsNear(rest + kUp * 0.2f)) << "A solver that is switched off leaves its pose";
+}
+
+TEST_F(FullBody, APoseThatIsSolvedAnewInEveryFrameIsNotDrawnAgain) {
+    const auto skin = figure->GetObject().AddComponent<SkinnedMeshRenderer>();
+    for (const HumanBone bone : kHumanBones) skin->bones.push_back(figure->GetBone(bone));
+    ik->fixTransforms = true;
+    ik->Bend(LimbId::LeftArm).bendGoal = Handle({-0.6f, 1, -0.4f});
+    ik->Bend(LimbId::LeftArm).weight = 1;
+    for (const int iterations : {0, 4}) {
+        ik->iterations = iterations;
+        for (IkEffector& effector : ik->effectors) {
+            effector.position = Quat::Euler(5, 20, 0) * effector.position * 0.9f;
+            effector.positionWeight = effector.rotationWeight = 1;
+        }
+        RunFrames(10);
+        const uint64_t held = skin->ShapeFingerprint();
+        for (int frame = 0; frame < 20; ++frame) {
+            RunFrames();
+            ASSERT_EQ(skin->ShapeFingerprint(), held) << iterations << " iterations, frame " << frame;
+        }
+    }
 }
 
 TEST_F(FullBody, UnevenlyScaledLimbsStillReach) {

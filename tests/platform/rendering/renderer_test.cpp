@@ -61,6 +61,13 @@ TEST_F(Skinning, ThePoseIsWorkedOutOnlyWhenItChanges) {
     camera->GetTransform().Translate(kUp);
     EXPECT_EQ(skin->Deformed()->Version(), version);
 
+    // What a solver does in every frame while it holds a pose.
+    const Placement held = skin->bones[1]->Local();
+    skin->bones[1]->Rotate(Quat::Euler(0, 0, 40));
+    skin->bones[1]->Position();
+    skin->bones[1]->SetLocal(held);
+    EXPECT_EQ(skin->Deformed()->Version(), version);
+
     skin->mesh->positions[2].z = 3;
     skin->mesh->MarkChanged();
     EXPECT_EQ(TopRight().z, 3);
