@@ -87,7 +87,7 @@ void AddCampfire(PackageWriter& package) {
     const Ref<SceneObject> model = MakeModel("pro_campfire", {stones, logs, ashes});
 
     // The burst keeps a glow in it while the effect is held at its start.
-    AddEmitter(*model, "Flames", 0.12f, 0.45f,
+    AddEmitter(*model, "Flames", 0.12f, 0.12f,
                {.rate = 170,
                 .burst = 30,
                 .seed = 1,
@@ -98,10 +98,10 @@ void AddCampfire(PackageWriter& package) {
                 .size = {0.16f, 0.26f},
                 .gravity = -0.09f,
                 .startColor = {1, 0.72f, 0.2f, 0.7f},
-                .endColor = {0.95f, 0.22f, 0.04f, 0.7f},
+                .endColor = {1, 0.36f, 0.02f, 0.8f},
                 .growth = 0.15f,
                 .fadeOut = 0.4f});
-    AddEmitter(*model, "Sparks", 0.3f, 0.5f,
+    AddEmitter(*model, "Sparks", 0.3f, 0.1f,
                {.rate = 14,
                 .seed = 2,
                 .area = {0.1f, 0.05f, 0.1f},
