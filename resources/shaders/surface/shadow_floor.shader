@@ -2,6 +2,8 @@
 @shader Kuvo/ShadowFloor
 @queue 2600
 @color _Color 0 0 0 0.85
+// Lets the pipeline draw it only where a shadow can fall.
+@float _OnlyShadows 1
 
 varying vec3 vPosition;
 varying vec3 vNormal;

@@ -25,7 +25,7 @@ const Properties& DrawItem::SourceOf(Name property) const {
     return *material;
 }
 
-void DrawItem::DrawPass(int pass) const {
+void DrawItem::DrawPass(int pass, std::optional<Rect> scissor) const {
     Properties& globals = Gpu::Globals();
     const ScopeExit switchOff([&] {
         for (const Shortcut& shortcut : kShortcuts) globals.SetKeyword(shortcut.keyword, false);
@@ -34,7 +34,8 @@ void DrawItem::DrawPass(int pass) const {
         const Properties& source = SourceOf(property);
         globals.SetKeyword(keyword, source.GetFloat(property) == 0 && !source.GetTexture(property));
     }
-    Gpu::DrawMesh(*mesh, meshToWorld, *material, {.subMesh = subMesh, .pass = pass, .overrides = &renderer->overrides});
+    Gpu::DrawMesh(*mesh, meshToWorld, *material,
+                  {.subMesh = subMesh, .pass = pass, .overrides = &renderer->overrides, .scissor = scissor});
 }
 
 }  // namespace platform

@@ -19,7 +19,7 @@ struct DrawItem {
     float GetFloat(Name property) const { return SourceOf(property).GetFloat(property); }
 
     /// Draws one pass into the current target, without the shader code for maps and cut-outs that it does not have.
-    void DrawPass(int pass) const;
+    void DrawPass(int pass, std::optional<Rect> scissor = {}) const;
 };
 
 /// The pass of a shader that draws into shadow maps and never into the picture. Without one, it casts no shadow.

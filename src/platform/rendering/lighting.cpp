@@ -14,6 +14,7 @@ const Name kAmbient = "_Ambient", kReflection = "_Reflection", kReflectionLevels
 const Name kEye = "_Eye", kEyeForward = "_EyeForward";
 const Name kSmoothness = "_Smoothness", kOutline = "_Outline", kOutlineWidth = "_OutlineWidth";
 
+const Name kOnlyShadows = "_OnlyShadows";
 const Name kSunShadow = "SUN_SHADOW", kSunCascades = "SUN_CASCADES", kOtherLights = "OTHER_LIGHTS";
 const Name kOtherShadows = "OTHER_SHADOWS", kWithCookies = "COOKIES", kReflections = "REFLECTIONS";
 const Name kWideShadowFilter = "WIDE_SHADOW_FILTER";
@@ -47,10 +48,26 @@ bool IsShown(const DrawItem& item, std::string_view pass) {
     return !switchedOff && item.GetFloat(kOutlineWidth) > 0;
 }
 
+/// The pixels that a box may cover, which is all of them when it reaches behind the camera.
+Rect PixelsOf(const Bounds& box, const Mat4& worldToClip, Vec2 pixelSize) {
+    const Rect picture = Rect::Between({}, pixelSize);
+    Vec2 low{kInfinity, kInfinity}, high = -low;
+    for (const Vec3 corner : box.Corners()) {
+        const Vec4 clip = worldToClip * ToVec4(corner, 1);
+        if (!(clip.w > 1e-3f)) return picture;
+        const Vec2 pixel = (Vec2{clip.x, clip.y} / clip.w + Vec2{1, 1}) / 2 * pixelSize;
+        low = Min(low, pixel);
+        high = Max(high, pixel);
+    }
+    return picture.Intersection(Rect::Between(low - Vec2{1, 1}, high + Vec2{1, 1}));
+}
+
 }  // namespace
 
 void Lighting::Prepare(const Pipeline& pipeline, const Camera& camera, const Frustum& frustum,
                        std::span<const DrawItem> items) {
+    worldToClip_ = camera.ProjectionMatrix() * camera.ViewMatrix();
+    pixelSize_ = ToVec2(camera.PixelSize());
     ChooseLights(camera, frustum);
     shadows_.Update(lights_, items, camera, pipeline.shadowDistance, pipeline.quality.shadowResolution);
     Gpu::Globals().SetKeyword(kWideShadowFilter, pipeline.quality.wideShadowFilter);
@@ -144,11 +161,26 @@ void Lighting::SelectLightsFor(const DrawItem& item) const {
     globals.SetKeyword(kReflections, hasReflection_ && item.GetFloat(kSmoothness) > kBlurredReflection);
 }
 
+Rect Lighting::ShadedPixelsOf(const DrawItem& item) const {
+    std::optional<Bounds> shaded;
+    for (size_t i = 0; i < lights_.size(); ++i) {
+        const auto part =
+            lights_[i] ? shadows_.ShadedPartOf(item.bounds, *lights_[i], shadows_.TilesOf(i)) : std::nullopt;
+        if (!part) continue;
+        shaded = shaded.value_or(*part);
+        shaded->Encapsulate(*part);
+    }
+    return shaded ? PixelsOf(*shaded, worldToClip_, pixelSize_) : Rect{};
+}
+
 void Lighting::Draw(const DrawItem& item) const {
+    // A floor that only catches shadows fills half the picture, and most of that would be blended in to no effect.
+    const auto scissor = item.GetFloat(kOnlyShadows) != 0 ? std::optional(ShadedPixelsOf(item)) : std::nullopt;
+    if (scissor && scissor->width * scissor->height == 0) return;
     SelectLightsFor(item);
     const Shader& shader = *item.material->GetShader();
     for (int pass = 0; pass < shader.PassCount(); ++pass) {
-        if (IsShown(item, shader.PassName(pass))) item.DrawPass(pass);
+        if (IsShown(item, shader.PassName(pass))) item.DrawPass(pass, scissor);
     }
 }
 

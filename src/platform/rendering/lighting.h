@@ -32,9 +32,13 @@ private:
     void PublishEnvironment();
     /// Sets the mask of the item's lights and the keywords for them.
     void SelectLightsFor(const DrawItem& item) const;
+    /// The pixels in which a shadow may lie on the item; without area when none does.
+    Rect ShadedPixelsOf(const DrawItem& item) const;
 
     std::vector<Ref<Light>> lights_;
     ShadowAtlas shadows_;
+    Mat4 worldToClip_;
+    Vec2 pixelSize_;
     bool hasSun_ = false;  // Whether the first light is directional.
     bool hasReflection_ = false;
 };

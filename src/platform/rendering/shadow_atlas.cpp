@@ -23,6 +23,23 @@ bool ShinesFromAbove(const Light& light, float height) {
     return light.type == LightType::Directional ? transform.Forward().y < 0 : transform.Position().y > height;
 }
 
+/// A box around the part of `receiver` that `box` passes through as it travels along `direction` without end.
+std::optional<Bounds> SweptPartOf(const Bounds& receiver, const Bounds& box, Vec3 direction) {
+    float enter = 0, leave = kInfinity;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float low = receiver.min[axis] - box.max[axis], high = receiver.max[axis] - box.min[axis];
+        if (direction[axis] == 0) {
+            if (low > 0 || high < 0) return std::nullopt;
+        } else {
+            enter = std::max(enter, std::min(low / direction[axis], high / direction[axis]));
+            leave = std::min(leave, std::max(low / direction[axis], high / direction[axis]));
+        }
+    }
+    if (enter > leave) return std::nullopt;
+    const Vec3 first = direction * enter, last = direction * leave;
+    return Bounds{receiver.ClosestPoint(box.min + Min(first, last)), receiver.ClosestPoint(box.max + Max(first, last))};
+}
+
 }  // namespace
 
 void ShadowAtlas::Update(std::span<const Ref<Light>> lights, std::span<const DrawItem> items, const Camera& camera,
@@ -82,6 +99,22 @@ void ShadowAtlas::PlanLight(const Light& light, std::span<const DrawItem> items,
             if (frustum.Intersects(caster.item->bounds)) entries_.push_back({int(tile), caster.item, caster.pass});
         }
     }
+}
+
+std::optional<Bounds> ShadowAtlas::ShadedPartOf(const Bounds& receiver, const Light& light, TileRange tiles) const {
+    std::optional<Bounds> shaded;
+    for (const Entry& entry : entries_) {
+        if (entry.tile < tiles.first || entry.tile >= tiles.first + tiles.count) continue;
+        if (light.type != LightType::Directional) return receiver;
+        // The filter spreads a shadow by up to one margin, and the lift off the surface shifts it by up to another.
+        const Vec3 spread = kOne * (2 * kShadowMargin * views_[entry.tile].width / tileSize_);
+        const Bounds caster{entry.item->bounds.min - spread, entry.item->bounds.max + spread};
+        if (const std::optional<Bounds> part = SweptPartOf(receiver, caster, light.GetTransform().Forward())) {
+            shaded = shaded.value_or(*part);
+            shaded->Encapsulate(*part);
+        }
+    }
+    return shaded;
 }
 
 Rect ShadowAtlas::TileRect(int tile) const {

@@ -26,6 +26,10 @@ public:
     /// The tiles of the light at that place in the list.
     TileRange TilesOf(size_t light) const { return ranges_[light]; }
 
+    /// A box around all that the light's shadows can darken of `receiver`; nothing when they miss it. The items of the
+    /// last `Update` must still be there.
+    std::optional<Bounds> ShadedPartOf(const Bounds& receiver, const Light& light, TileRange tiles) const;
+
 private:
     /// A caster as one view sees it.
     struct Entry {

@@ -151,6 +151,28 @@ TEST_F(Lights, TheShadowFloorShowsNothingButShadows) {
     EXPECT_LT(At(picture, {}).b, 130);
 }
 
+TEST_F(Lights, TheShadowFloorLosesNothingByBeingDrawnOnlyNearShadows) {
+    camera->backgroundColor = kWhite;
+    floor->materials = {MakeShared<Material>("Kuvo/ShadowFloor")};
+    AddShape(MakeCubeMesh({1, 1, 1}), MakeMaterial("Kuvo/Lit"), {0, 0.5f, 0});
+    const auto sun = AddLight(LightType::Directional, {});
+    sun->shadows = LightShadows::Soft;
+    for (const int quality : {0, 2}) {
+        Pipeline::Get().quality = RenderQuality::Preset(quality);
+        // The last eye stands in the long shadow, which then reaches behind it.
+        for (const Vec3 eye : {Vec3{0.5f, 3, 0.2f}, Vec3{3, 2, -3}, Vec3{0, 0.5f, 2}}) {
+            LookFrom(eye);
+            for (const Vec3 angles : {Vec3{90, 0, 0}, Vec3{50, -120, 0}, Vec3{12, 0, 0}}) {
+                sun->GetTransform().SetEulerAngles(angles);
+                floor->overrides.SetFloat("_OnlyShadows", 0);
+                const Image whole = Picture();
+                floor->overrides.Clear();
+                EXPECT_TRUE(Picture().pixels == whole.pixels) << fmt::format("from {} under {}", eye, angles);
+            }
+        }
+    }
+}
+
 using Shading = RenderingTest;
 
 TEST_F(Shading, ToonHasTwoFlatTonesAndAnOutline) {
