@@ -17,6 +17,7 @@ constexpr std::string_view kLook = R"({
     },
     "volumeList": [{"key": 6, "value": {
         "@type": "type.googleapis.com/kuvo3.CameraVignette", "isOn": true,
+        "centerX": {"sValue": 50}, "centerY": {"sValue": 50}, "color": {"sColor": {"a": 255}},
         "intensity": {"isOn": true, "sValue": 28}, "smoothness": {"isOn": true, "sValue": 45}
     }}],
     "giSettings": [
