@@ -10,6 +10,7 @@
 #include "platform/runtime/runtime.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
+#include "scene/lights/light_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -62,6 +63,13 @@ void LoadScene(benchmark::State& state) {
     state.SetLabel("target 500 ms for 200 objects, and linear but for the interim messages");
 }
 BENCHMARK(LoadScene)->Args({100, 100})->Args({200, 0})->Args({2000, 0})->Unit(benchmark::kMillisecond);
+
+void CopyLight(benchmark::State& state) {
+    const FurnishedScene scene(100, 100);
+    for (auto _ : state) Ring::Get().RemoveGoEntity(World::Com<LightCom>()->CopyLight(1), true);
+    state.SetLabel("target 2 ms among 200 objects");
+}
+BENCHMARK(CopyLight)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Kuvo3

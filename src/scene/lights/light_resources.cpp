@@ -169,7 +169,7 @@ void BuildLight(SceneObject& root) {
     Light& light = *root.AddComponent<Light>();
     light.type = LightType::Directional;
     light.color = Color::FromBytes(255, 250, 240);
-    light.intensity = 1;
+    light.intensity = 0.8f;
     light.range = 9;
     light.spotAngle = 53.4f;
     light.innerSpotAngle = 36.6f;

@@ -97,7 +97,7 @@ TEST_F(Lights, ACopyHasItsOwnIdAndNoIdIsUsedTwice) {
     std::vector<std::pair<int, float>> lights;
     for (const pb::LightNode& node : Service().GetLightNodes())
         lights.emplace_back(node.lightindex(), node.intensity());
-    EXPECT_THAT(lights, testing::UnorderedElementsAre(std::pair(0, 25.0f), std::pair(1, 20.0f), std::pair(2, 80.0f)));
+    EXPECT_THAT(lights, testing::UnorderedElementsAre(std::pair(0, 20.0f), std::pair(1, 20.0f), std::pair(2, 80.0f)));
 
     Service().DeleteLight("spot_1");
     EXPECT_EQ(Create(pb::Point)->GetName(), "point_3");
@@ -116,7 +116,7 @@ TEST_F(Lights, ADragOfEditsIsOneStepOfTheHistory) {
     EXPECT_FALSE(light->curNode().hideshadows() || light->curNode().object() == 99);
 
     Send<pb::OperHistory>(R"({"operType": "Last"})");
-    EXPECT_FLOAT_EQ(light->thisLight->intensity, 1);
+    EXPECT_FLOAT_EQ(light->thisLight->intensity, 0.8f);
     Send<pb::OperHistory>(R"({"operType": "Next"})");
     EXPECT_FLOAT_EQ(light->thisLight->intensity, 4);
 }

@@ -2,10 +2,10 @@
   "ColorAdjustments": {
     "postExposure": {"value": 0.2},
     "contrast": {"value": 10},
-    "saturation": {"value": 16}
+    "saturation": {"value": 12}
   },
   "WhiteBalance": {
-    "temperature": {"value": 18}
+    "temperature": {"value": 8}
   },
   "ShadowsMidtonesHighlights": {
     "shadows": {"value": [0.8315, 0.9648, 1, 0]},
