@@ -12,6 +12,8 @@
 #include "scene/assets/assets_com.h"
 #include "scene/assets/model_instances.h"
 #include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_ambient.h"
+#include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "scene/scene_models/archive_scene.h"
 #include "viewport/cameras/camera_com.h"
@@ -28,36 +30,78 @@ Shared<T> OptionalItem(const KuvoAsset& asset, std::string_view name) {
     return item;
 }
 
-void TakeOverCamera(const SceneObject& model) {
-    const Ref<Camera> camera = model.GetComponentInChildren<Camera>();
-    if (!camera) return;
-    World::Com<CameraCom>()->SetCurCamera(*camera);
-    camera->GetObject().SetActive(false);
+/// What a scene model brings along that the scene has its own of.
+struct Fittings {
+    Ref<Camera> camera;
+    Ref<Light> sun;
+};
+
+/// Switches them off. The sun stays on for a scene that has none.
+Fittings TakeOutFittings(const SceneObject& model, bool hasMainLight) {
+    Fittings fittings{model.GetComponentInChildren<Camera>(), nullptr};
+    for (const Ref<Light>& light : model.GetComponentsInChildren<Light>()) {
+        if (hasMainLight && !fittings.sun && light->type == LightType::Directional) fittings.sun = light;
+    }
+    if (fittings.camera) fittings.camera->GetObject().SetActive(false);
+    if (fittings.sun) fittings.sun->SetEnabled(false);
+    return fittings;
 }
 
-void TakeOverSunlight(const SceneObject& model, bool isMainLightOn) {
-    // Looked for among the scene's own lights, which those of the model are not.
-    const Ref<Light> main = World::Com<LightCom>()->GetMainLight();
-    if (!main) return;
-    for (const Ref<Light>& sun : model.GetComponentsInChildren<Light>()) {
-        if (sun->type != LightType::Directional) continue;
-        main->GetTransform().SetRotation(sun->GetTransform().Rotation());
-        main->color = sun->color;
-        main->intensity = sun->intensity;
-        main->shadows = sun->shadows;
-        main->shadowStrength = sun->shadowStrength;
-        sun->SetEnabled(false);
-        break;
+void MatchSunlight(Light& main, Ref<Light> sun, bool isOn) {
+    ArchiveLight& archive = *main.GetComponentInParent<ArchiveLight>(Inactive::Include);
+    if (sun) {
+        Transform& holder = archive.GetTransform();
+        holder.SetRotation(sun->GetTransform().Rotation() * Inverse(main.GetTransform().Rotation()) * holder.Rotation());
+        main.color = sun->color;
+        main.intensity = sun->intensity;
+        main.shadows = sun->shadows;
+        main.shadowStrength = sun->shadowStrength;
     }
-    main->SetEnabled(isMainLightOn);
+    main.SetEnabled(isOn);
+
+    // The settings are what the host shows and what a scene file keeps.
+    const pb::LightNode shown = archive.GetLightData();
+    pb::LightNode& settings = archive.curNode();
+    settings.set_active(isOn);
+    if (!sun) return;
+    *settings.mutable_color() = shown.color();
+    settings.set_intensity(shown.intensity());
+    settings.set_shadows(shown.shadows());
+    settings.set_shadowstrength(shown.shadowstrength());
 }
 
 void SetCurrentCameraBackground(bool isShown) {
-    for (const Ref<ArchiveCamera>& camera : Ring::Get().Collect<ArchiveCamera>()) {
-        if (camera->GetName() != World::Com<CameraCom>()->curVCameraId) continue;
-        camera->cameraNode().set_isshowbg(isShown);
-        World::Com<LightCom>()->UpdateHdrSetting();
+    Ring::Get().Execute<ArchiveCamera>([isShown](ArchiveCamera& camera) {
+        if (camera.GetName() == World::Com<CameraCom>()->curVCameraId) camera.cameraNode().set_isshowbg(isShown);
+    });
+}
+
+void NoteSkyInAmbientLight(const KuvoSceneProfile& profile) {
+    LightCom& lights = *World::Com<LightCom>();
+    const bool hasSky = profile.skyBoxType != KuvoSceneProfile::SkyBoxType::None;
+    lights.ambNode().set_ambtype(hasSky ? pb::AmbientLightNode::HDR : pb::AmbientLightNode::NoneHdr);
+    lights.UpdateHdrSetting();
+}
+
+void ApplyLook(AssetsCom& assets, const SceneObject& model, const Shared<KuvoSceneProfile>& profile) {
+    const bool isLoading = World::Com<ArchiveCom>()->IsLoading();
+    // Made any later, a default ambient light would put its own sky in the place of the profile's.
+    if (!isLoading) World::Com<LightCom>()->CheckInit();
+    const Ref<Light> main = World::Com<LightCom>()->GetMainLight();
+    const Fittings fittings = TakeOutFittings(model, static_cast<bool>(main));
+    assets.LoadKuvoSceneProfile(profile);
+
+    // A saved scene has taken all this over before, and holds what the user has made of it since.
+    if (isLoading) {
+        if (const auto ambient = Ring::Get().GetGoEntityCom<ArchiveAmbient>()) {
+            ambient->SetAmbNode(pb::AmbientLightNode(ambient->ambNode));
+        }
+        return;
     }
+    if (fittings.camera) World::Com<CameraCom>()->SetCurCamera(*fittings.camera);
+    if (main) MatchSunlight(*main, fittings.sun, profile->isMainLightOn);
+    SetCurrentCameraBackground(profile->isGradientBgOn);
+    NoteSkyInAmbientLight(*profile);
 }
 
 }  // namespace
@@ -90,10 +134,7 @@ Ref<GoEntity> AssetsCom::AddScene(const std::string& id, int index) {
     Ring::Get().Execute<Volume>([&effects](Volume& volume) { volume.profile = effects; });
 
     if (const auto profile = OptionalItem<KuvoSceneProfile>(*asset, "SceneProfile")) {
-        TakeOverCamera(*model);
-        TakeOverSunlight(*model, profile->isMainLightOn);
-        LoadKuvoSceneProfile(profile);
-        SetCurrentCameraBackground(profile->isGradientBgOn);
+        ApplyLook(*this, *model, profile);
     }
     SendGetProjectInfoMsg();
     return CreateEntity(scene.GetObject(), scene, id, index);

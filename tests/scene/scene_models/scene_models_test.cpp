@@ -4,6 +4,7 @@
 #include "platform/rendering/light.h"
 #include "scene/archive/archive_nodes.h"
 #include "scene/lights/archive_light.h"
+#include "scene/lights/light_com.h"
 #include "scene/scene_models/archive_scene.h"
 #include "scene/scene_models/scene_child.h"
 #include "support/assets_test.h"
@@ -165,6 +166,38 @@ TEST_F(SceneModels, AProfileSetsTheSkyTheAmbientLightAndTheSun) {
     EXPECT_FALSE(environment.sky);
     Assets().TryToAddOuterSkyBox("dawn");
     EXPECT_EQ(environment.sky->name, "dawn");
+}
+
+TEST_F(SceneModels, TheLookSurvivesALoadWithWhatTheUserHasChangedSince) {
+    OpenScene();
+    const Ref<SceneObject> model = Room();
+    const Ref<Light> sun = SceneObject::Create("sun", model->GetTransform())->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    sun->color = {1, 0, 0};
+    sun->GetTransform().SetEulerAngles({60, 30, 0});
+    Load(model, [](PackageWriter& package) {
+        const auto profile = MakeShared<KuvoSceneProfile>();
+        profile->skyBoxType = KuvoSceneProfile::SkyBoxType::Custom;
+        profile->skybox = MakeShared<Material>("Kuvo/Sky/Color");
+        profile->skybox->name = "dawn";
+        package.Add("SceneProfile.asset", profile);
+    });
+    Add();
+    LightCom& lights = *World::Com<LightCom>();
+
+    SaveAndReopenScene();
+    EXPECT_EQ(Environment::Get().sky->name, "dawn");
+    EXPECT_EQ(lights.GetMainLight()->color, (Color{1, 0, 0}));
+    EXPECT_THAT(lights.GetMainLight()->GetTransform().Rotation(), IsNear(Quat::Euler({60, 30, 0})));
+
+    pb::AmbientLightNode ambient = lights.ambNode();
+    ambient.set_hdrname("dusk");
+    lights.SetAmbNode(ambient);
+    lights.GetLightIds().at(0)->curNode().mutable_color()->set_g(255);
+    SaveAndReopenScene();
+    EXPECT_EQ(Environment::Get().sky->name, "dusk");
+    EXPECT_EQ(lights.GetMainLight()->color, (Color{1, 1, 0}));
+    EXPECT_FALSE(Ring::Get().GetGoEntityCom<ArchiveScene>()->GetComponentInChildren<Light>()->IsEnabled());
 }
 
 TEST_F(SceneModels, TheVolumesTakeThePackagesEffectsOrNone) {
