@@ -19,6 +19,7 @@
 #include "scene/lights/light_com.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "scene/props/archive_prop.h"
+#include "scene/quads/archive_quad.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/selection/selected_target.h"
 
@@ -101,6 +102,7 @@ Ref<GoEntity> CreateTwin(AssetsCom& assets, Ref<ArchiveBase> old, CopyIndexMap& 
     switch (old->nodeType) {
         case pb::Actor: return assets.AddActor(old->id);
         case pb::Scene: return assets.AddScene(old->id);
+        case pb::Quad: return assets.CopyQuad(*old.As<ArchiveQuad>());
         case pb::Camera: return World::Com<CameraCom>()->CopyCamera(old.As<ArchiveCamera>()->cameraIndex);
         case pb::Light: return World::Com<LightCom>()->CopyLight(old.As<ArchiveLight>()->lightIndex);
         case pb::Group: return World::Com<GroupCom>()->CopyGroup(old.As<ArchiveGroup>(), indexMap);

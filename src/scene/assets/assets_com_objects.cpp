@@ -4,7 +4,6 @@
 #include "common/utils/euler_angles.h"
 #include "common/utils/hierarchy.h"
 #include "core/layers.h"
-#include "core/not_built.h"
 #include "core/world/ring.h"
 #include "platform/assets/resources.h"
 #include "platform/device/screen.h"
@@ -25,6 +24,8 @@
 #include "scene/paths/archive_path.h"
 #include "scene/points/archive_point.h"
 #include "scene/prefabs/archive_prefab.h"
+#include "scene/quads/archive_quad.h"
+#include "scene/quads/quad_component.h"
 #include "scene/wind/archive_wind.h"
 #include "viewport/cameras/camera_com.h"
 
@@ -32,6 +33,9 @@ namespace Kuvo3 {
 namespace {
 
 const std::string kNoAsset = "1";
+constexpr std::string_view kPictureQuad = "kuvo3/Quad/Quad";
+constexpr std::string_view kPaintingPlane = "Shader/Painting/Quad3D";
+constexpr std::string_view kFlatPicture = "Shader/Painting/QuadUI";
 
 struct StartPose {
     Vec3 position, angles;
@@ -80,6 +84,32 @@ Vec3 PlaceNewCamera(Transform& camera, int cameraIndex) {
         return current->tPos;
     }
     return kFirstTargetPoint;
+}
+
+ArchiveQuad& MakeQuad(Ref<SceneObject> model) {
+    ArchiveQuad& quad = Equip<ArchiveQuad>(UnderHolder(model));
+    quad.GetObject().GetOrAddComponent<QuadComponent>();
+    return quad;
+}
+
+ArchiveQuad& MakePictureQuad(Ref<SceneObject> model, const pb::ModifyQuad& msg) {
+    KuvoUtils::ChangeSelfAndChildLayer(model->GetTransform(), Layer::kQuad);
+    ArchiveQuad& quad = MakeQuad(model);
+    quad.GetObject().SetLayer(Layer::kQuad);
+    quad.uuid = msg.uuid();
+    quad.assetPath = msg.path();
+    quad.mdf = msg;
+    if (!msg.has_tex()) return quad;
+
+    quad.textPath = msg.tex().path();
+    QuadComponent& picture = *quad.GetComponent<QuadComponent>();
+    if (msg.is3d()) {
+        picture.Init3D(quad.textPath);
+    } else {
+        const pb::Position& place = msg.position();
+        picture.Init2D(quad.textPath, msg.istop(), Rect{place.x(), place.y(), place.z(), place.w()});
+    }
+    return quad;
 }
 
 }  // namespace
@@ -185,51 +215,80 @@ Ref<GoEntity> AssetsCom::SaveAsPrefab(ArchiveBase& archive, const std::string& i
     return Register(*this, instance, Tell::Nothing, index, id);
 }
 
-Ref<GoEntity> AssetsCom::AddPlane(int) {
-    NotBuilt("AssetsCom::AddPlane");
-    return {};
+// ---- Painting planes
+
+Ref<GoEntity> AssetsCom::AddPlane(int index) {
+    return Register(*this, MakeQuad(Resources::Instantiate(kPaintingPlane)), Tell::Nothing, index);
 }
 
-Ref<GoEntity> AssetsCom::AddPlane(Vec3, Quat, float, int) {
-    NotBuilt("AssetsCom::AddPlane");
-    return {};
+Ref<GoEntity> AssetsCom::AddPlane(Vec3 position, Quat rotation, float size, int index) {
+    ArchiveQuad& plane = MakeQuad(Resources::Instantiate(kPaintingPlane));
+    plane.GetTransform().SetLocal({position, rotation, {size, size, 1}});
+    return Register(*this, plane, Tell::Nothing, index);
 }
 
 Ref<GoEntity> AssetsCom::AddEmptyPlane() {
-    NotBuilt("AssetsCom::AddEmptyPlane");
-    return {};
+    const Camera& camera = *World::Com<LayerCom>()->cameraDeputy();
+    const auto farAway = [&camera](float x, float y) {
+        return camera.ScreenToWorldPoint({x, y, camera.farPlane - 100});
+    };
+
+    const Vec2Int screen = Screen::Get().size;
+    const float bottom = (screen.y - screen.x) / 2;
+    const float halfScreenWidth = Distance(farAway(screen.x / 4, bottom), farAway(0.75f * screen.x, bottom));
+    return AddPlane(farAway(screen.x / 2, screen.y / 2), camera.GetTransform().Rotation(), halfScreenWidth);
 }
 
-Ref<GoEntity> AssetsCom::AddQuad(const pb::ModifyQuad&, int) {
-    NotBuilt("AssetsCom::AddQuad");
-    return {};
+// ---- Pictures
+
+void AssetsCom::OnModifyQuad(const pb::ModifyQuad& request) {
+    if (!request.isnew()) return;
+    Log("{}", request.id());
+    Log("{}", request.path());
+    AddQuadCheckLoad(request);
 }
 
-Ref<GoEntity> AssetsCom::AddQuadCheckLoad(const pb::ModifyQuad&, int) {
-    NotBuilt("AssetsCom::AddQuadCheckLoad");
-    return {};
+Ref<GoEntity> AssetsCom::AddQuadCheckLoad(const pb::ModifyQuad& msg, int index) {
+    return LoadAssetFor("AddQuad", msg.id(), msg.path()) ? AddQuad(msg, index) : nullptr;
 }
 
-Ref<GoEntity> AssetsCom::AddQuadLocal(const pb::ModifyQuad&, int) {
-    NotBuilt("AssetsCom::AddQuadLocal");
-    return {};
+Ref<GoEntity> AssetsCom::AddQuad(const pb::ModifyQuad& msg, int index) {
+    const Ref<SceneObject> model = InstantiateModel(*this, msg.id());
+    if (!model) return nullptr;
+    ArchiveQuad& quad = MakePictureQuad(model, msg);
+    quad.isNew = false;
+    return Register(*this, quad, Tell::Statistics, index, msg.id());
 }
 
-Ref<GoEntity> AssetsCom::CopyQuad(const ArchiveQuad&) {
-    NotBuilt("AssetsCom::CopyQuad");
-    return {};
+Ref<GoEntity> AssetsCom::AddQuadLocal(const pb::ModifyQuad& msg, int index) {
+    ArchiveQuad& quad = MakePictureQuad(Resources::Instantiate(kPictureQuad), msg);
+    return Register(*this, quad, Tell::Statistics, index, msg.id());
+}
+
+Ref<GoEntity> AssetsCom::CopyQuad(const ArchiveQuad& old) {
+    Log("{}", old.id);
+    Log("{}", old.assetPath);
+    const bool isBuiltIn = !GetAsset(old.id) && old.assetPath.empty();
+    if (!isBuiltIn && !LoadAsset(old.id, old.assetPath)) {
+        Log("AddQuad Cant Find : {}", old.textPath);
+        return nullptr;
+    }
+    const Ref<SceneObject> model = isBuiltIn ? Resources::Instantiate(kPictureQuad) : InstantiateModel(*this, old.id);
+    if (!model) return nullptr;
+
+    const Ref<GoEntity> copy = Register(*this, MakeQuad(model), Tell::Nothing, kNewIndex, old.id);
+    SendGetProjectInfoMsg();
+    return copy;
 }
 
 Ref<GoEntity> AssetsCom::CreateQuad() {
-    NotBuilt("AssetsCom::CreateQuad");
-    return {};
+    return Register(*this, MakeQuad(Resources::Instantiate(kFlatPicture)), Tell::Nothing, kNewIndex);
 }
 
-Ref<GoEntity> AssetsCom::CreateQuad(const std::string&, bool, const Rect&, int) {
-    NotBuilt("AssetsCom::CreateQuad");
-    return {};
+Ref<GoEntity> AssetsCom::CreateQuad(const std::string& path, bool isTop, const Rect& rect, int index) {
+    ArchiveQuad& quad = MakeQuad(Resources::Instantiate(kFlatPicture));
+    quad.GetComponent<QuadComponent>()->Init2D(path, isTop, rect);
+    return Register(*this, quad, Tell::Statistics, index);
 }
-
-void AssetsCom::OnModifyQuad(const pb::ModifyQuad&) { NotBuilt("AssetsCom::OnModifyQuad"); }
 
 }  // namespace Kuvo3

@@ -51,7 +51,8 @@ void MatchSunlight(Light& main, Ref<Light> sun, bool isOn) {
     ArchiveLight& archive = *main.GetComponentInParent<ArchiveLight>(Inactive::Include);
     if (sun) {
         Transform& holder = archive.GetTransform();
-        holder.SetRotation(sun->GetTransform().Rotation() * Inverse(main.GetTransform().Rotation()) * holder.Rotation());
+        holder.SetRotation(sun->GetTransform().Rotation() * Inverse(main.GetTransform().Rotation()) *
+                           holder.Rotation());
         main.color = sun->color;
         main.intensity = sun->intensity;
         main.shadows = sun->shadows;

@@ -3,6 +3,7 @@
 #include "actor/asset/package_config.h"
 #include "core/bus/protocal_tools.h"
 #include "scene/archive/archive_nodes.h"
+#include "scene/quads/archive_quad.h"
 #include "scene/scene_models/scene_child.h"
 #include "viewport/input/input_com.h"
 #include "viewport/selection/obj_select_com.h"
@@ -158,7 +159,8 @@ void ArchiveScene::DeleteChild(int childIndex) {
 // ---- Objects inside
 
 void ArchiveScene::AddToScene(Ref<ArchiveBase> object) {
-    if (std::ranges::count(sceneObjects, object) > 0) return;
+    const auto quad = object.As<ArchiveQuad>();
+    if ((quad && quad->quadType == pb::BackGround) || std::ranges::count(sceneObjects, object) > 0) return;
     sceneObjects.push_back(object);
     object->GetTransform().SetParent(GetTransform());
 }

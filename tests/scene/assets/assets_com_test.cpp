@@ -1,8 +1,11 @@
 #include "actor/asset/kuvo_asset.h"
+#include "platform/assets/resources.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
 #include "scene/props/archive_prop.h"
+#include "scene/quads/archive_quad.h"
+#include "scene/quads/quad_component.h"
 #include "support/assets_test.h"
 #include "viewport/cameras/camera_com.h"
 
@@ -130,6 +133,33 @@ TEST_F(Creating, CamerasLightsAndTheAmbientLightAreNotMadeTwice) {
     EXPECT_EQ(As<ArchiveLight>(Assets().AddLight(pb::Point)).lightIndex, 2);
     EXPECT_EQ(Assets().AddLight(pb::Point, 1), stored);
     EXPECT_EQ(Assets().AddAmbient(), Assets().AddAmbient());
+}
+
+TEST_F(Creating, ModifyQuadMakesAPictureOnlyWhenItIsNew) {
+    auto request = Msg<pb::ModifyQuad>(R"({"id": "quad_1_1", "is3D": true, "uuid": "mine", "tex": {}})");
+    request.set_path(Resources::InstallFolder() / "library/quad/base/quad_1_1.kvb");
+    Send(request);
+    EXPECT_FALSE(Assets().GetAsset("quad_1_1"));
+
+    request.set_isnew(true);
+    Send(request);
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("GetProjectInfo"));
+    const ArchiveQuad& quad = *Ring::Get().GetGoEntityCom<ArchiveQuad>();
+    EXPECT_EQ(quad.id + " " + quad.uuid, "quad_1_1 mine");
+    EXPECT_EQ(quad.GetObject().Layer(), 10);
+    EXPECT_TRUE(!quad.isNew && quad.GetComponent<QuadComponent>()->is3D);
+}
+
+TEST_F(Creating, AQuadWithoutAPackageIsCopiedFromTheBuiltInOne) {
+    ArchiveQuad& quad =
+        As<ArchiveQuad>(Assets().AddQuadLocal(Msg<pb::ModifyQuad>(R"({"id": "quad_1_1", "is3D": true, "tex": {}})")));
+    quad.GetTransform().SetPosition({1, 2, 3});
+    received.clear();
+
+    CopyIndexMap indexMap;
+    const Ref<ArchiveBase> copy = Assets().CopyAsset(quad, indexMap);
+    EXPECT_EQ(copy->GetTransform().Position(), (Vec3{1, 2, 3}));
+    EXPECT_EQ(Await<pb::GetProjectInfo>().quad(), 2);
 }
 
 }  // namespace
