@@ -13,7 +13,7 @@ constexpr std::string_view kLook = R"({
     "dirLightNode": {
         "lType": "Directional", "active": true, "color": {"r": 255, "g": 232, "b": 200, "a": 255},
         "intensity": 40, "shadows": "Soft", "shadowStrength": 85,
-        "spotAngle": 30, "innerSpotAngle": 20, "cookieSize": 50
+        "spotAngle": 30, "innerSpotAngle": 20, "cookieSize": 50, "cullingMask": -1
     },
     "volumeList": [{"key": 6, "value": {
         "@type": "type.googleapis.com/kuvo3.CameraVignette", "isOn": true,

@@ -142,6 +142,7 @@ TEST_F(SceneFile, ALookPresetSetsTheCameraAndMakesItsLight) {
     const auto light = Find<ArchiveLight>(5);
     EXPECT_EQ(light->GetKVLightType(), pb::Directional);
     EXPECT_THAT(light->thisLight->GetTransform().Rotation(), IsNear(Quat::Euler({42, 205, 0})));
+    EXPECT_EQ(light->thisLight->cullingMask, kAllLayers);
 }
 
 TEST_F(SceneFile, AFailedSaveSaysSoAndKeepsTheEarlierFile) {
