@@ -143,9 +143,7 @@ std::string_view ArchiveConstraint::GetCstTypeName(const pb::ConstraintNode& nod
 }
 
 Ref<Transform> ArchiveConstraint::GetTargetTran() {
-    if (targetTran) return targetTran;
-    UpdateTargetTran();
-    if (const pb::ConstraintNode* main = GetNodeInfo(mainCstType)) GetObject().name = GetCstTypeName(*main);
+    if (!targetTran) UpdateTargetTran();
     return targetTran;
 }
 
@@ -203,6 +201,7 @@ void ArchiveConstraint::Store(pb::ConstraintType type, std::optional<pb::Constra
     }
     if (node) {
         node->set_csttype(type);
+        if (type == mainCstType && !HasNodeInfo(type)) GetObject().name = GetCstTypeName(*node);
         cstDic[type] = std::move(*node);
     } else {
         cstDic.erase(type);

@@ -58,6 +58,7 @@ public:
     void SetTargetIndex(int tIndex) { targetIndex = tIndex; }
     void SetTargetBone(std::string tBone) { targetBoneName = std::move(tBone); }
     void SetBindTranType(pb::CstBindTranType type) { bType = type; }
+    /// The object takes its display name once it has a node of this type.
     void SetCstType(pb::ConstraintType type);
     bool IsCurCst(int tIndex, std::string_view boneName, pb::CstBindTranType bindType) const;
 
