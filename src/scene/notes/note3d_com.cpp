@@ -34,6 +34,7 @@ public:
           owner_(Ring::Get().Find<ArchiveCamera>(request.cameraindex())) {
         if (!owner_) owner_ = current_;
         if (!owner_) throw Error("There is no camera for the note \"{}\"", title_);
+        if (owner_ == current_) StorePlaces();
     }
 
     int CameraIndex() const { return owner_->index; }
@@ -103,6 +104,14 @@ private:
         std::vector<Ref<ArchiveNote3D>> objects = Ring::Get().Collect<ArchiveNote3D>();
         std::erase_if(objects, [this](Ref<ArchiveNote3D> object) { return object->title != title_; });
         return objects;
+    }
+
+    /// Dragging a note moves only its object, and dealing the records out again would put it back.
+    void StorePlaces() const {
+        Ring::Get().Execute<ArchiveNote3D>([this](ArchiveNote3D& object) {
+            auto* entry = MapFind(Records(), object.title);
+            if (entry) *entry->mutable_value()->mutable_selfpos() = Vector3ToStruct(object.GetTransform().Position());
+        });
     }
 
     void RememberView(pb::Note3DExt& record) const {
