@@ -19,13 +19,13 @@
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/assets/model_instances.h"
+#include "scene/assets/placement.h"
 #include "scene/behaviours/kuvo_player.h"
 #include "scene/behaviours/test_blend_shape.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/props/archive_prop.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/input/input_com.h"
-#include "viewport/selection/obj_select_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -90,10 +90,7 @@ void PresentPlaced(Ref<GoEntity> entity) {
     if (entity->GetComponent<ArchiveActor>() && !World::Com<LayerCom>()->IsViewModeCamera()) {
         input.DoLookAt(entity->GetTransform().Position() + kActorMiddle, kActorViewDistance, {}, /*resetUp=*/true);
     }
-    if (PreferenceSettingCom::Values().isAutoSelect) input.SelectTargetObject(entity, true, true, true);
-    if (PreferenceSettingCom::isAutoBoxByC0()) {
-        World::Com<ObjSelectCom>()->UpdateBoxSelect(pb::UpdateBoxShow::SceneObject, "", entity->id);
-    }
+    PresentNewObject(entity);
 }
 
 template <class Request>
