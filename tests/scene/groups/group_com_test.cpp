@@ -1,0 +1,144 @@
+#include "scene/groups/group_com.h"
+
+#include "scene/cameras/archive_camera.h"
+#include "scene/constraints/archive_constraint.h"
+#include "scene/groups/archive_group.h"
+#include "scene/lights/archive_light.h"
+#include "support/scene_objects_test.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+
+class Groups : public SceneObjectsTest {
+protected:
+    static Shared<ObjTranInfo> Entry(int index, ObjType type = ObjType::Locator) {
+        const auto entry = MakeShared<ObjTranInfo>();
+        entry->objType = type;
+        entry->archiveBase = Existing(index);
+        entry->transform = TransformOf(index);
+        return entry;
+    }
+
+    int Group(std::vector<Shared<ObjTranInfo>> selection) {
+        World::Com<ObjSelectCom>()->selectTranList = std::move(selection);
+        Send<pb::EditGroup>(R"({"operType": "CreateBySelect"})");
+        return Ring::Get().Collect<ArchiveGroup>().back()->index;
+    }
+
+    void Ungroup(int index) {
+        MarkSelected(Find(index));
+        Send<pb::EditGroup>(R"({"operType": "Remove"})");
+    }
+
+    static std::vector<int> MembersOf(int group) {
+        std::vector<int> indexes;
+        for (const auto& member : Existing<ArchiveGroup>(group).GetGroupMembers()) indexes.push_back(member->index);
+        return indexes;
+    }
+
+    const int a = AddProp()->index;
+    const int b = AddObject({2, 4, 6});
+};
+
+TEST_F(Groups, UndoAndRedoKeepTheIndexAndTheMembers) {
+    const int group = Group({Entry(a), Entry(AddObject(), ObjType::Wind), Entry(b)});
+    EXPECT_THAT(MembersOf(group), ElementsAre(a, b));
+
+    Undo();
+    EXPECT_FALSE(Ring::Get().GetGoEntity(group));
+    EXPECT_FALSE(TransformOf(b).Parent());
+    Redo();
+    EXPECT_THAT(MembersOf(group), ElementsAre(a, b));
+    EXPECT_EQ(Existing(group).GetName(), "组0");
+    EXPECT_EQ(Existing(Group({})).GetName(), "组1");
+}
+
+TEST_F(Groups, AGroupStaysInsideTheHolderOfItsMembers) {
+    Transform& holder = TransformOf(AddObject({10, 0, 0}, {0, 90, 0}));
+    TransformOf(a).SetParent(holder);
+    TransformOf(b).SetParent(holder);
+    const int group = Group({Entry(a), Entry(b)});
+    TransformOf(group).Translate(kUp, Space::World);
+    const Pose pivot = TransformOf(group).WorldPose();
+
+    Ungroup(group);
+    EXPECT_EQ(TransformOf(b).Parent().Get(), &holder);
+    Undo();
+    EXPECT_EQ(TransformOf(group).Parent().Get(), &holder);
+    EXPECT_THAT(TransformOf(group).Position(), IsNear(pivot.position));
+    EXPECT_THAT(TransformOf(b).Position(), IsNear(Vec3{2, 5, 6}));
+    Redo();
+    EXPECT_FALSE(Ring::Get().GetGoEntity(group));
+}
+
+TEST_F(Groups, UngroupingDeletesOnlyTheGroupsOwnConstraints) {
+    const int source = AddObject();
+    const int group = Group({Entry(a), Entry(b)});
+    const auto constrain = [source](int target) {
+        const auto constraint = Assets().AddConstraint()->GetComponent<ArchiveConstraint>();
+        constraint->SetTargetIndex(target);
+        auto node = Msg<pb::ConstraintNode>(R"({"sliders": [{"value": 100}]})");
+        node.mutable_sliders(0)->set_cstindex(source);
+        constraint->UpdateInfo(pb::CstPos, node);
+        return constraint;
+    };
+    const auto ofMember = constrain(a);
+    constrain(group);
+
+    Ungroup(group);
+    EXPECT_THAT(Ring::Get().Collect<ArchiveConstraint>(), ElementsAre(ofMember));
+}
+
+TEST_F(Groups, ACopyKeepsTheHostsMarksAndLeavesTheOriginalWhole) {
+    const int light = Assets().AddLight(pb::Point)->id, camera = Assets().AddCamera(2)->id;
+    Existing(a).assetMark = "first";
+    Existing(a).UpdateSelfOriginIndex();
+    const int group = Group({Entry(a), Entry(light, ObjType::Light), Entry(camera, ObjType::Camera)});
+
+    OrderedMap<int, int> copies;
+    const int copy = Assets().CopyAsset(Existing(group), copies)->index;
+    EXPECT_THAT(MembersOf(group), ElementsAre(a, light, camera));
+    ASSERT_EQ(copies.size(), 4u);
+    EXPECT_THAT(MembersOf(copy), ElementsAre(copies[a], copies[light], copies[camera]));
+    EXPECT_EQ(Existing(a).assetMark, "first");
+    EXPECT_EQ(Existing(copies[a]).assetMark, "first");
+    EXPECT_EQ(Existing(copies[light]).assetMark, "");
+    EXPECT_EQ(Existing(copies[a]).tranInfo->originindex(), 0);
+    EXPECT_NE(Existing<ArchiveLight>(copies[light]).lightIndex, Existing<ArchiveLight>(light).lightIndex);
+    EXPECT_EQ(Existing(copies[camera]).GetName(), "c_3");
+}
+
+TEST_F(Groups, PivotAndAlignmentPassOverDeletedMembers) {
+    const int deleted = AddObject({100, 100, 100});
+    ArchiveGroup& group = Existing<ArchiveGroup>(Group({Entry(deleted), Entry(a), Entry(b)}));
+    Existing(deleted).RemoveFromScene();
+    RunFrames();
+
+    TransformOf(a).SetEulerAngles({0, 30, 0});
+    group.ResetAlignCenter(false);
+    EXPECT_THAT(group.GetTransform().Position(), IsNear(Vec3{1, 2, 3}));
+    EXPECT_THAT(TransformOf(a).Rotation(), IsNear(Quat::Euler(0, 30, 0)));
+    group.ResetAlignY();
+    EXPECT_THAT(TransformOf(b).Position(), IsNear(Vec3{2, 0, 6}));
+}
+
+TEST_F(Groups, AScaledSceneGroupSurvivesALoad) {
+    const int group = Group({Entry(a), Entry(b)});
+    Existing<ArchiveGroup>(group).isScene = true;
+    Existing(group).GetObject().name = "street";
+    TransformOf(group).SetLocalScale({2, 2, 2});
+    SaveAndReload();
+
+    EXPECT_THAT(MembersOf(group), ElementsAre(a, b));
+    EXPECT_EQ(Existing(group).Snapshot().type(), pb::Scene);
+    EXPECT_EQ(Existing(group).GetName(), "street");
+    EXPECT_THAT(TransformOf(b).Position(), IsNear(Vec3{4, 8, 12}));
+    EXPECT_THAT(TransformOf(b).WorldScale(), IsNear(Vec3{2, 2, 2}));
+}
+
+}  // namespace
+}  // namespace Kuvo3

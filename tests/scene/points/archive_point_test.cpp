@@ -1,0 +1,86 @@
+#include "scene/points/archive_point.h"
+
+#include "animation/keys/anim_com.h"
+#include "platform/rendering/renderer.h"
+#include "support/scene_objects_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+class Points : public SceneObjectsTest {
+protected:
+    Points() {
+        Point().RefreshData(Msg<pb::Point3DExt>(
+            R"({"pointType": "Round", "color": {"g": 255, "a": 255}, "position": {"x": 1, "y": 2, "z": 3}})"));
+    }
+
+    ArchivePoint& Point() const { return Existing<ArchivePoint>(index); }
+
+    int BindAnimatedObject() {
+        const int object = AddObject();
+        TransformOf(object).GetObject().AddComponent<AnimCom>();
+        Point().BindObject(Existing(object));
+        return object;
+    }
+
+    const int index = Assets().AddPoint3D()->id;
+};
+
+TEST_F(Points, ClipsStayInStepWithTheBindings) {
+    Point().BindObject(Existing(AddObject()));
+    EXPECT_EQ(Point().pointData.datas_size(), 0);
+
+    const int deleted = BindAnimatedObject(), second = BindAnimatedObject(), third = BindAnimatedObject();
+    Existing(deleted).RemoveFromScene();
+    Point().UpdateData();
+    Point().UpdateData();
+    for (const int bindIndex : {-1, 3, 1}) Point().UnBindObject(bindIndex);
+
+    EXPECT_NE(Existing(second).tranInfo->originindex(), 0);
+    ASSERT_EQ(Point().bindingAnimDatas.size(), 2u);
+    EXPECT_EQ(Point().pointData.datas(1).index(), third);
+    EXPECT_TRUE(Point().bindingAnimDatas[0].empty());
+    EXPECT_EQ(Point().bindingAnimDatas[1].at(0).bindObj.Get(), &Existing(third).GetObject());
+}
+
+TEST_F(Points, ARoundPointPlaysWholeFramesThereAndBack) {
+    const int object = BindAnimatedObject();
+    // One metre for each frame, for a second.
+    const auto clip = MakeShared<AnimationClip>();
+    const CurveKey keys[] = {{0, 0}, {1, 24}};
+    clip->SetCurve("", "localPosition.x", Curve::Linear(keys));
+    Point().bindingAnimDatas.at(0).at(0).clip = clip;
+
+    const auto play = [&] {
+        std::vector<float> frames;
+        Point().BeforePlay();
+        EXPECT_FALSE(Point().GetComponentInChildren<Renderer>()->IsEnabled());
+        while (Point().isPLaying) {
+            RunFrames(1, 0.3);
+            Point().OnPlay();
+            frames.push_back(TransformOf(object).Position().x);
+        }
+        Point().AfterPlay();
+        return frames;
+    };
+    EXPECT_THAT(play(), testing::Pointwise(testing::FloatNear(1e-3f), {7, 14, 22, 22}));
+    EXPECT_THAT(play(), testing::Pointwise(testing::FloatNear(1e-3f), {17, 10, 2, 2}));
+    EXPECT_TRUE(Point().GetComponentInChildren<Renderer>()->IsEnabled());
+}
+
+TEST_F(Points, OnlyAShownPointIsSavedWithItsRecord) {
+    Point().BindContent("next");
+    Point().GetTransform().SetPosition({4, 5, 6});
+    SaveAndReload();
+    EXPECT_EQ(Point().pointData.bindcontentid(), "next");
+    EXPECT_THAT(Point().GetTransform().Position(), IsNear(Vec3{4, 5, 6}));
+    EXPECT_EQ(Point().GetComponentInChildren<Renderer>()->materials[0]->GetColor("_InnerColor"), (Color{0, 1, 0, 1}));
+
+    BindAnimatedObject();
+    Point().SetArchiveActive(false, false);
+    EXPECT_EQ(Point().pointData.datas_size(), 0);
+    EXPECT_FALSE(Point().Archive().has_ext());
+}
+
+}  // namespace
+}  // namespace Kuvo3
