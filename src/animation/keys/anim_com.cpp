@@ -22,4 +22,8 @@ void AnimCom::InitAnimIK() { NotBuilt("AnimCom::InitAnimIK"); }
 
 void AnimCom::BindGlobalEvent() { NotBuilt("AnimCom::BindGlobalEvent"); }
 
+void AnimCom::BindEvent() { NotBuilt("AnimCom::BindEvent"); }
+void AnimCom::UnBindEvent() { NotBuilt("AnimCom::UnBindEvent"); }
+void AnimCom::UpdateEulerAngles() { NotBuilt("AnimCom::UpdateEulerAngles"); }
+
 }  // namespace Kuvo3

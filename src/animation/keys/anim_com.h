@@ -5,8 +5,9 @@
 #include "platform/base/engine_local.h"
 
 namespace platform {
+class BipedIk;
 class FullBodyIk;
-}
+}  // namespace platform
 
 namespace Kuvo3 {
 
@@ -17,6 +18,8 @@ enum class AnimType { FullAnim, BodyAnim, FaceAnim, HandAnim };
 class AnimCom final : public Component {
 public:
     Ref<FullBodyIk> animateik;  ///< An actor's second solver, which keys drive. Empty until that is set up.
+    Ref<BipedIk> bik;           ///< The rig's, for its pelvis constraint.
+    bool isPlaying = false;
 
     /// Frames per second, for every animation.
     static int& frameRate() { return EngineLocal<Settings>().frameRate; }
@@ -33,6 +36,11 @@ public:
     void InitAnimIK();
     /// Follows the timeline, also while the object is hidden.
     void BindGlobalEvent();
+    /// Hears the editing events while its object is the one being posed.
+    void BindEvent();
+    void UnBindEvent();
+    /// Lets the typed angles of all that has keys follow its rotation.
+    void UpdateEulerAngles();
 
 private:
     struct Settings {

@@ -11,7 +11,8 @@ namespace Kuvo3 {
 /// Draws the bones and handles of the selected actor, and picks them.
 class OptModelIkCom final : public ComSingleton<OptModelIkCom> {
 public:
-    Ref<IKComponent> ikCom;  ///< The rig that it shows.
+    Ref<IKComponent> ikCom;      ///< The rig that it shows.
+    bool isRenderObject = true;  ///< It draws.
 };
 
 }  // namespace Kuvo3

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/world/com_singleton.h"
+#include "messages/Common.pb.h"
 
 namespace Kuvo3 {
 
@@ -17,6 +18,10 @@ public:
     Event<Ref<Transform>, Vec3> onInOptByScale;  ///< In a scale drag, with the change of the local scale,
     Event<Ref<Transform>, float> onInOptAmount;  ///< and then with the pointer's signed movement.
 
+    pb::SublineOptMode optMode = pb::Move;
+    bool isSkipUpdate = false;  ///< Move drags raise their events but leave the target where it is.
+    Vec3 pivotPoint;
+
     Ref<Transform> targetObj;
     Ref<ArchiveBase> targetArchive;  ///< The scene object that the target is, or belongs to.
     bool isTransforming = false;     ///< A drag is running.
@@ -27,6 +32,10 @@ public:
                    bool isVertexMove = false);
     /// Moves the gizmo onto its target.
     void UpdatePivotPoint();
+    /// Moves the gizmo to the bone of an IK control, if that control is its target.
+    void UpdatePivotPointByIk(Vec3 bonePosition, const Component& control) {
+        if (IsTargetObj(control.GetTransform())) pivotPoint = bonePosition;
+    }
     /// Has the target follow the touch that is in progress.
     void SetStartFollow();
 };

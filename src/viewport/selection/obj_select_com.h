@@ -13,6 +13,7 @@ class ObjTranInfo;
 class ObjSelectCom final : public ComSingleton<ObjSelectCom> {
 public:
     pb::SetSelectionMode::SelectionMode selectMode = pb::SetSelectionMode::Single;
+    pb::SetSelectionMode::SelectionMode ikFkSelectMode = pb::SetSelectionMode::Single;  ///< For bones and controls.
     std::vector<Shared<ObjTranInfo>> selectTranList;  ///< In order of selection; the gizmo is on the last.
 
     /// Empties the list. The gizmo, the tags and the host are not told.

@@ -4,6 +4,7 @@
 
 namespace KuvoLab {
 
+void AnimIkCtrl::OnCreate() {}
 void AnimIkCtrl::Load() { NotBuilt("AnimIkCtrl::Load"); }
 void AnimIkCtrl::SetIKWeight(float) { NotBuilt("AnimIkCtrl::SetIKWeight"); }
 

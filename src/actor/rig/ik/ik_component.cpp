@@ -25,6 +25,17 @@ Ref<IKCtrl> IKComponent::GetIK(IKtype) const {
     return {};
 }
 
+void IKComponent::OnCreate() {}
+void IKComponent::OnStart() { parentTran = GetTransform().Parent(); }
+void IKComponent::OnDestroy() {}
+
+void IKComponent::SetIsAnimPlaying(bool isPlaying) { playEvt.Raise(animPlaying_ = isPlaying); }
+
+void IKComponent::RegisteaarPlayingEvt(const Listener<bool>& act) {
+    playEvt.Remove(act);
+    playEvt.Add(act);
+}
+
 void IKComponent::EndCst() { NotBuilt("IKComponent::EndCst"); }
 
 }  // namespace KuvoLab

@@ -4,6 +4,8 @@
 
 namespace KuvoLab {
 
+void IKCtrl::OnStart() {}
+
 void IKCtrl::OnTouchEnd() { NotBuilt("IKCtrl::OnTouchEnd"); }
 
 void IKCtrl::OnTouchBegin() { NotBuilt("IKCtrl::OnTouchBegin"); }
