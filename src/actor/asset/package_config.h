@@ -10,6 +10,7 @@ namespace Kuvo3 {
 BOOST_DESCRIBE_STRUCT(kuvo_point, (), (id, point_name, point_desc))
 BOOST_DESCRIBE_STRUCT(kuvo_face, (), (id, face_name, face_desc))
 BOOST_DESCRIBE_STRUCT(PoseConfigInfo2, (), (display_name, name, id, bingding))
+BOOST_DESCRIBE_STRUCT(FaceConfigInfo, (), (displayName, filename, faceType, bingding, actor_type))
 BOOST_DESCRIBE_STRUCT(BoneMask, (), (bone_name))
 
 template <class T>

@@ -39,6 +39,15 @@ struct PoseConfigInfo2 {
     std::optional<std::vector<std::string>> bingding;  ///< The actors that it is made for; absent when it suits all.
 };
 
+/// An entry of the "config.json" of facial expressions.
+struct FaceConfigInfo {
+    std::string displayName;
+    std::string filename;
+    std::string faceType;                              ///< The group under which menus list it.
+    std::optional<std::vector<std::string>> bingding;  ///< The actors that it is made for; absent when it suits all
+    std::optional<std::string> actor_type;             ///< of this `ActorType`, which is `Default` when absent.
+};
+
 /// An entry of "fkmask.json": a bone that gets no handle, nor does anything below it.
 struct BoneMask {
     std::string bone_name;
