@@ -1,6 +1,8 @@
 #include "content/modelling/solids.h"
 #include "content/props/prop.h"
 #include "content/props/props.h"
+#include "core/layers.h"
+#include "platform/physics/collider.h"
 #include "platform/rendering/renderer.h"
 
 namespace content {
@@ -87,6 +89,7 @@ void AddStairs(PackageWriter& package) {
 
 void AddQuad(PackageWriter& package) {
     const auto show = [](SceneObject& object, const Shape& shape, std::string name) {
+        object.SetLayer(Kuvo3::Layer::kQuad);
         const auto renderer = object.AddComponent<MeshRenderer>();
         renderer->mesh = ToMesh(shape, name);
         renderer->materials = {MakeShared<Material>("Kuvo/" + name)};
@@ -95,6 +98,11 @@ void AddQuad(PackageWriter& package) {
     const Ref<SceneObject> model = SceneObject::Create("quad_1_1");
     show(*model, UnitSquare(), "Quad");
     show(*SceneObject::Create("QuadBack", model->GetTransform()), Placed(UnitSquare(), {}, {0, 180, 0}), "QuadBack");
+    const auto collider = model->AddComponent<MeshCollider>();
+    collider->SetMesh(model->GetComponent<MeshRenderer>()->mesh);
+    collider->twoSided = true;
+    // On the floor and facing the front view, as the figures do.
+    model->GetTransform().SetWorldPose({{0, 0.5f, 0}, Quat::Euler(0, 180, 0)});
     AddProp(package, "图片", *model);
 }
 

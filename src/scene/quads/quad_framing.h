@@ -12,8 +12,9 @@ float HalfViewHeight(float fieldOfView, float distance);
 /// The scale at which all of a picture of those proportions shows, touching two opposite edges of the view.
 platform::Vec3 FitInView(platform::Vec2 picture, platform::Vec2 view);
 
-/// Whether a box on the screen lies within the view, or else its overlap with the view, as a share of its own area and
-/// multiplied by `weight`, is above `range`.
+/// Whether a box on the screen lies within the view, or else reaches far enough into it. The reach along an axis runs
+/// from the view's nearer edge to the box's further one. The two reaches span an area which, as a share of the box's
+/// own and multiplied by `weight`, must be above `range`.
 bool IsEnoughInView(platform::Vec2 centre, platform::Vec2 size, platform::Vec2 view, float weight, float range);
 
 }  // namespace Kuvo3

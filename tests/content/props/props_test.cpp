@@ -82,7 +82,9 @@ TEST_F(Props, TheQuadShowsItsPictureUprightUntilFlippedAndHasABack) {
     picture.At(0, 1) = red;
     const auto texture = MakeShared<Texture2D>(picture);
     texture->filter = Filter::Point;
-    const auto material = Place("quad/base/quad_1_1")->GetComponent<MeshRenderer>()->OwnMaterial();
+    const Ref<SceneObject> quad = Place("quad/base/quad_1_1");
+    quad->GetTransform().SetLocal({});
+    const auto material = quad->GetComponent<MeshRenderer>()->OwnMaterial();
     material->SetTexture("_MainTex", texture);
     EXPECT_THAT(At(Picture(), {-0.25f, 0.25f, 0}), IsColor(red));
     material->SetInt("_Hor", 1);

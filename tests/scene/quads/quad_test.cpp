@@ -1,0 +1,298 @@
+#include "core/preferences/preference_setting_com.h"
+#include "platform/assets/resources.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/image/codecs.h"
+#include "platform/input/input.h"
+#include "platform/physics/raycast.h"
+#include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
+#include "scene/assets/assets_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/quads/archive_quad.h"
+#include "scene/quads/quad_com.h"
+#include "scene/quads/quad_component.h"
+#include "scene/quads/quad_framing.h"
+#include "support/engine_test.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/input/input_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+using Operation = pb::QuadOperation;
+
+constexpr Color32 kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255};
+
+TEST(QuadSize, FollowsThePicture) {
+    const std::pair<Vec2Int, Vec3> cases[] = {{{1500, 500}, {1.5f, 0.5f, 1}},
+                                              {{6000, 2000}, {3, 1, 1}},
+                                              {{2000, 6000}, {1, 3, 1}},
+                                              {{4000, 4000}, {4, 4, 1}}};
+    for (const auto& [pixels, scale] : cases) EXPECT_THAT(QuadScaleFor(pixels), IsNear(scale));
+    EXPECT_THAT(FitInView({1, 1}, {16, 9}), IsNear(Vec3{9, 9, 9}));
+    EXPECT_THAT(FitInView({4, 1}, {16, 9}), IsNear(Vec3{16, 4, 16}));
+}
+
+TEST(QuadFraming, NeedsAShareOfTheQuadInView) {
+    const auto accepts = [](Vec2 centre) { return IsEnoughInView(centre, {100, 100}, {400, 400}, 1, 0.3f); };
+    EXPECT_TRUE(accepts({200, 200}));
+    EXPECT_TRUE(accepts({5, 5}));
+    EXPECT_FALSE(accepts({4, 4}));
+    EXPECT_FALSE(accepts({-300, -300}));
+}
+
+/// A view of 540 by 960 from (0, 0.1, 5) towards the origin, with cameras 0 and 1, of which 0 is current.
+class Quads : public EngineTest {
+protected:
+    explicit Quads(Drawing drawing = Drawing::Off) : EngineTest(drawing) {
+        view->fieldOfView = 90;
+        view->background = Camera::Background::Color;
+        view->backgroundColor = {0, 0, 0, 1};
+        view->GetTransform().SetWorldPose({{0, 0.1f, 5}, Quat::Euler(0, 180, 0)});
+        const auto panel = RectTransform::Create("View");
+        panel->SetSize({540, 960});
+        const auto layers = SceneObject::Create("Layers")->AddComponent<LayersComponent>();
+        layers->mainCamera = layers->deputyCamera = view;
+        layers->curView = panel->GetObject().AddComponent<BlendViewComponent>();
+        World::Com<LayerCom>()->layers = layers;
+    }
+
+    /// Green in its left half.
+    std::string Picture(Color32 right, Vec2Int size = {400, 200}) {
+        Image image(size.x, size.y, right);
+        for (int y = 0; y < size.y; ++y) std::fill_n(&image.At(0, y), size.x / 2, kGreen);
+        const std::string path = dataFolder / fmt::format("{}.png", ++pictureCount_);
+        SavePng(path, image);
+        return path;
+    }
+    static Color32 ColorIn(const pb::ArchiveNode& node) {
+        const Image image = DecodeImage(AsBytes(Unpack<pb::QuadInfo>(node.ext()).tex().texturedata()));
+        return image.At(image.width - 1, 0);
+    }
+
+    void Do(Operation::OperType type, pb::QuadType quadType, int index = 0, Operation rest = {}) {
+        rest.set_opertype(type);
+        rest.set_quadtype(quadType);
+        rest.set_index(index);
+        Send(rest);
+    }
+    ArchiveQuad& Add(pb::QuadType type, const std::string& picture, int camera = 0, Operation rest = {}) {
+        rest.set_texpath(picture);
+        Do(Operation::Add, type, camera, rest);
+        return type == pb::BackGround ? *quads.GetBGQuad() : *Ring::Get().Collect<ArchiveQuad>().back();
+    }
+    static ArchiveCamera& AddCamera(int number) {
+        ArchiveCamera& camera = *World::Com<AssetsCom>()->AddCamera(number)->GetComponent<ArchiveCamera>();
+        camera.GetObject().SetActive(false);
+        return camera;
+    }
+
+    QuadCom& quads = *World::Com<QuadCom>();
+    const Ref<Camera> view = SceneObject::Create("View")->AddComponent<Camera>();
+
+private:
+    int pictureCount_ = 0;
+};
+
+TEST_F(Quads, ANewQuadStandsOnTheGroundAndAResetPutsItBack) {
+    ArchiveQuad& quad = Add(pb::Individual, Picture(kRed), 0, Msg<Operation>(R"({"originInverseY": true})"));
+    EXPECT_THAT(ReceivedMethods(), testing::Contains("SceneSnapshot"));
+    Transform& root = quad.GetTransform();
+    root.SetLocal({{4, 5, 6}, Quat::Euler(10, 20, 30), kOne});
+    Do(Operation::ReverseX, pb::Individual, quad.index);
+    Do(Operation::ReverseY, pb::Individual, quad.index);
+    EXPECT_TRUE(quad.inverseX && !quad.inverseY);
+
+    Do(Operation::Reset, pb::Individual, quad.index);
+    EXPECT_THAT(root.Position(), IsNear(Vec3{0, 0.1f, -0.9f}));
+    EXPECT_THAT(root.Rotation(), IsNear(Quat::Euler(0, 180, 0)));
+    EXPECT_THAT(root.LocalScale(), IsNear(Vec3{0.4f, 0.2f, 1}));
+    EXPECT_TRUE(!quad.inverseX && quad.inverseY);
+}
+
+TEST_F(Quads, ACopyOrAReloadKeepsEverythingWithoutThePicturesFile) {
+    const std::string file = Picture(kRed);
+    ArchiveQuad& quad = Add(pb::Individual, file, 0, Msg<Operation>(R"({"uuid": "u", "originAngle": 30})"));
+    Do(Operation::ReverseX, pb::Individual, quad.index);
+    Do(Operation::SetIsUVAnimation, pb::Individual, quad.index, Msg<Operation>(R"({"optBool": true})"));
+    Do(Operation::SetUVAnimationAngle, pb::Individual, quad.index, Msg<Operation>(R"({"optValue": 45})"));
+    quad.GetTransform().SetLocal({{1, 2, 3}, Quat::Euler(0, 90, 0), {2, 1, 1}});
+    quad.SetIsLock(true);
+    const pb::ArchiveNode node = quad.Archive();
+    pb::QuadInfo expected = Unpack<pb::QuadInfo>(node.ext());
+    EXPECT_TRUE(!expected.inversex() && expected.inversey());
+    std::filesystem::remove(file);
+
+    // Attached to something, which it must not leave.
+    const Ref<SceneObject> holder = SceneObject::Create("Holder");
+    ArchiveQuad& copy = *World::Com<AssetsCom>()->CopyQuad(quad)->GetComponent<ArchiveQuad>();
+    copy.GetTransform().SetParent(holder->GetTransform());
+    copy.Unpack(node);
+    EXPECT_TRUE(copy.inverseX && !copy.inverseY && copy.IsLock());
+    EXPECT_TRUE(copy.GetTransform().IsChildOf(holder->GetTransform()));
+    EXPECT_THAT(copy.GetTransform().LocalScale(), IsNear(Vec3{2, 1, 1}));
+    expected.mutable_tex()->clear_path();
+    EXPECT_TRUE(copy.Archive().ext().value() == expected.SerializeAsString());
+    EXPECT_EQ(ColorIn(copy.Archive()), kRed);
+}
+
+TEST_F(Quads, PerspectiveFacesTheViewWhileItIsOn) {
+    ArchiveQuad& quad = Add(pb::Individual, Picture(kRed));
+    view->GetTransform().SetPosition({-5, 0.1f, -0.9f});
+    for (const bool isOn : {false, true, true, false}) {
+        Operation request;
+        request.set_isperspective(isOn);
+        Do(Operation::SetIsPerspective, pb::BackGround, quad.index, request);
+        RunFrames();
+        EXPECT_THAT(quad.GetTransform().Forward(), IsNear(isOn ? kRight : kBack));
+    }
+}
+
+TEST_F(Quads, ALibraryQuadFacesTheFrontAndCanBePicked) {
+    pb::ModifyQuad request = Msg<pb::ModifyQuad>(R"({"isNew": true, "is3D": true, "id": "quad_1_1", "tex": {}})");
+    request.set_path(Resources::InstallFolder() / "library/quad/base/quad_1_1.kvb");
+    Send(request);
+    const Ref<ArchiveQuad> quad = Ring::Get().GetGoEntityCom<ArchiveQuad>();
+    EXPECT_THAT(quad->GetTransform().Forward(), IsNear(kBack));
+    EXPECT_TRUE(quad->GetComponentInChildren<Collider>()->Raycast({{0, 0.9f, 5}, kBack}));
+}
+
+class Backgrounds : public Quads {
+protected:
+    explicit Backgrounds(Drawing drawing = Drawing::Off) : Quads(drawing) {
+        World::Com<CameraCom>()->curArchive = current;
+        World::Com<CameraCom>()->curVCameraId = "c_0";
+    }
+    static pb::ArchiveNode StoredIn(ArchiveCamera& camera) {
+        return Unpack<pb::ArchiveNode>(camera.cameraNode().bgquadnode());
+    }
+
+    ArchiveCamera &current = AddCamera(0), &other = AddCamera(1);
+};
+
+TEST_F(Backgrounds, HangBeforeTheViewUntilDeleted) {
+    ArchiveQuad& quad = Add(pb::BackGround, Picture(kRed), 0, Msg<Operation>(R"({"originAngle": 90})"));
+    EXPECT_THAT(quad.GetTransform().LocalPosition(), IsNear(Vec3{0, 0, 100}, 0.01f));
+    EXPECT_THAT(quad.GetTransform().LocalRotation(), IsNear(Quat::Euler(0, 0, -90)));
+    EXPECT_THAT(quad.GetTransform().LocalScale().XY(), IsNear(Vec2{112.5f, 56.25f}, 0.01f));
+    EXPECT_TRUE(quad.IsLock() && quad.isHideInOverview);
+    EXPECT_FALSE(quad.GetComponentInChildren<Collider>()->IsRunning());
+    EXPECT_EQ(ColorIn(StoredIn(current)), kRed);
+
+    Add(pb::BackGround, Picture(kBlue), 7);
+    EXPECT_THAT(ReceivedMethods(), testing::IsEmpty());
+    EXPECT_THAT(Ring::Get().Collect<ArchiveQuad>(), testing::SizeIs(1));
+    EXPECT_TRUE(Ask<pb::HasBgQuad>().hasbgquad());
+    Do(Operation::Delete, pb::BackGround);
+    EXPECT_FALSE(Ask<pb::HasBgQuad>().hasbgquad());
+    EXPECT_THAT(Ring::Get().Collect<ArchiveQuad>(), testing::IsEmpty());
+}
+
+TEST_F(Backgrounds, AnotherCamerasPictureIsStoredAndLeavesTheViewAlone) {
+    Add(pb::BackGround, Picture(kBlue), 1);
+    EXPECT_FALSE(Add(pb::BackGround, Picture(kRed), 1).GetObject().IsActive());
+    EXPECT_EQ(ColorIn(StoredIn(other)), kRed);
+    EXPECT_FALSE(current.cameraNode().has_bgquadnode());
+
+    Add(pb::BackGround, Picture(kBlue), 0).GetTransform().SetLocalPosition({5, 0, 100});
+    Do(Operation::ReverseX, pb::BackGround);
+    const ArchiveQuad& quad = Add(pb::BackGround, Picture(kRed), 1);
+    EXPECT_EQ(ColorIn(quads.ArchiveBgQuad().value()), kBlue);
+    EXPECT_TRUE(quad.inverseX);
+    EXPECT_THAT(quad.GetTransform().LocalPosition(), IsNear(Vec3{5, 0, 100}));
+}
+
+class DrawnQuads : public Backgrounds {
+protected:
+    DrawnQuads() : Backgrounds(Drawing::On) { view->target = RenderTarget::Take({.size = {108, 192}}); }
+    Image Look() {
+        view->Render();
+        return view->target->Read();
+    }
+};
+
+TEST_F(DrawnQuads, ShowTheirPicturesTheRightWayRound) {
+    Add(pb::BackGround, Picture(kRed), 1);
+    EXPECT_EQ(Look().At(100, 96), (Color32{0, 0, 0, 255}));
+    quads.UnpackBgQuadInfo(StoredIn(other));
+    EXPECT_EQ(Look().At(1, 96), kGreen);
+    EXPECT_EQ(Look().At(106, 96), kRed);
+    Do(Operation::ReverseX, pb::BackGround);
+    EXPECT_EQ(Look().At(1, 96), kRed);
+
+    const ArchiveQuad& quad = Add(pb::Individual, Picture(kBlue, {3000, 1000}));
+    EXPECT_EQ(Look().At(45, 100), kGreen);
+    EXPECT_EQ(Look().At(63, 100), kBlue);
+
+    // Ten seconds scroll it by half its width.
+    Do(Operation::SetIsUVAnimation, pb::Individual, quad.index, Msg<Operation>(R"({"optBool": true})"));
+    RunFrames(30, 1.0 / 3);
+    EXPECT_EQ(Look().At(45, 100), kBlue);
+}
+
+/// The background is 112.5 m wide on 540 pixels.
+class BackgroundGestures : public Backgrounds {
+protected:
+    static constexpr float kMetresPerPixel = 112.5f / 540;
+
+    BackgroundGestures() { Do(Operation::Edit, pb::BackGround); }
+
+    /// One physics step with the fingers at those offsets from the middle of the view.
+    void Fingers(TouchPhase phase, std::vector<Vec2> offsets) {
+        for (int id = 0; const Vec2 offset : offsets) Input::FeedTouch(id++, phase, Vec2{270, 480} + offset);
+        RunFrames(1, 0.02);
+    }
+    void Gesture(const std::vector<std::vector<Vec2>>& steps) {
+        Fingers(TouchPhase::Began, steps.front());
+        for (size_t i = 1; i < steps.size(); ++i) Fingers(TouchPhase::Moved, steps[i]);
+        Fingers(TouchPhase::Ended, steps.back());
+        RunFrames(1, 0.02);
+    }
+
+    Transform& root = Add(pb::BackGround, Picture(kRed)).GetTransform();
+};
+
+TEST_F(BackgroundGestures, OneFingerDragsWithinLimitsUntilEditingEnds) {
+    EXPECT_FALSE(World::Com<InputCom>()->canOptCamera);
+    const Vec3 dragged{48 * kMetresPerPixel, -24 * kMetresPerPixel, 100};
+    Gesture({{{10, 10}}, {{58, -14}}, {{2000, 2000}}});
+    RunSeconds(0.5);
+    EXPECT_THAT(root.LocalPosition(), IsNear(dragged, 0.01f));
+
+    Do(Operation::EndEdit, pb::BackGround);
+    Gesture({{{0, 0}}, {{50, 0}}});
+    EXPECT_THAT(root.LocalPosition(), IsNear(dragged, 0.01f));
+    EXPECT_TRUE(World::Com<InputCom>()->canOptCamera);
+}
+
+TEST_F(BackgroundGestures, TwoFingersEitherTurnOrResize) {
+    const Vec3 fitted = root.LocalScale();
+    Gesture({{{-50, 0}, {50, 0}}, {{-50, -50}, {50, 50}}});
+    EXPECT_THAT(root.LocalRotation(), IsNear(Quat::Euler(0, 0, 45)));
+    EXPECT_EQ(root.LocalScale(), fitted);
+
+    // Spreading by 60 pixels adds 12 m along the scale's own direction. The twist that follows only spreads.
+    Gesture({{{-50, 0}, {50, 0}}, {{-80, 0}, {80, 0}}, {{-48, -64}, {48, 64}}});
+    EXPECT_THAT(root.LocalScale(), IsNear(fitted + Vec3{8, 4, 0}, 0.01f));
+    EXPECT_THAT(root.LocalRotation(), IsNear(Quat::Euler(0, 0, 45)));
+
+    EXPECT_TRUE(quads.isScaleAble({41, 20.5f, 1}));
+    EXPECT_FALSE(quads.isScaleAble({39, 19.5f, 1}) || quads.isScaleAble({1001, 500, 1}));
+}
+
+TEST_F(BackgroundGestures, WithDampingAFlingGlidesToRest) {
+    PreferenceSettingCom::Values().isFingerDamp = true;
+    Gesture({{{0, 0}}, {{20, 0}}, {{40, 0}}});
+    RunSeconds(2);
+    const Vec3 rest = root.LocalPosition();
+    EXPECT_GT(rest.x, 40 * kMetresPerPixel + 1);
+    RunSeconds(1);
+    EXPECT_EQ(root.LocalPosition(), rest);
+
+    Gesture({{{0, 0}}, {{40, 0}}});
+    Do(Operation::Delete, pb::BackGround);
+    RunSeconds(0.2);
+}
+
+}  // namespace
+}  // namespace Kuvo3
