@@ -11,6 +11,12 @@
 namespace content {
 namespace {
 
+/// The editor asks every server for shaders and textures. Ours ship with the engine, so these packages hold only a
+/// note.
+void AddNote(PackageWriter& package) {
+    package.AddText("readme.txt", "The engine's own resources hold all that it needs.\n");
+}
+
 constexpr LibraryItem kItems[] = {
     {"ch/ch_mannequin", AddMannequin},
     {"ch/ch_vriod_002", AddBaseBody},
@@ -30,6 +36,8 @@ constexpr LibraryItem kItems[] = {
     {"quad/base/quad_1_1", AddQuad},
     {"bg/bg_room", AddRoom},
     {"mat/basic/basic_mat", AddBasicMaterials},
+    {"shader/basic/basic_shader", AddNote},
+    {"texture/basic/basic_tex", AddNote},
     {"engine/skies", AddSkies},
 };
 

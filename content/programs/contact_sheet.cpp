@@ -1,12 +1,10 @@
 // contact_sheet PACKAGE PICTURE [VIEWS...]: draws a package's first model from several sides.
 
 #include "content/figures/test_poses.h"
+#include "content/studio.h"
 #include "platform/assets/package.h"
 #include "platform/base/text.h"
 #include "platform/image/codecs.h"
-#include "platform/rendering/camera.h"
-#include "platform/rendering/environment.h"
-#include "platform/rendering/light.h"
 #include "platform/rendering/pipeline.h"
 #include "platform/rendering/renderer.h"
 #include "platform/runtime/runtime.h"
@@ -92,49 +90,6 @@ Views Prepare(SceneObject& model, std::string_view words) {
     return views;
 }
 
-/// The middle and the longest side of what is drawn.
-std::pair<Vec3, float> Measure(SceneObject& model) {
-    Vec3 low = kOne * kInfinity, high = -low;
-    for (const auto& renderer : model.GetComponentsInChildren<Renderer>()) {
-        if (!renderer->IsEnabled()) continue;
-        low = Min(low, renderer->WorldBounds().min);
-        high = Max(high, renderer->WorldBounds().max);
-    }
-    const Vec3 size = high - low;
-    return {(low + high) / 2, std::max({size.x, size.y, size.z})};
-}
-
-/// A long lens, with a key light that goes round with it.
-Ref<Camera> MakeStudio() {
-    const auto camera = SceneObject::Create("Camera")->AddComponent<Camera>();
-    camera->fieldOfView = 12;
-    camera->background = Camera::Background::Color;
-    camera->backgroundColor = {0.86f, 0.88f, 0.9f};
-    camera->target = RenderTarget::Take({.size = {kCell, kCell}});
-
-    const auto key = SceneObject::Create("Key", camera->GetTransform())->AddComponent<Light>();
-    key->type = LightType::Directional;
-    key->intensity = 0.9f;
-    key->GetTransform().SetLocalEulerAngles({28, 32, 0});
-    Environment::Get().ambientMode = AmbientMode::Trilight;
-    return camera;
-}
-
-void Photograph(SceneObject& model, const Views& views, Camera& camera, std::vector<Image>& pictures) {
-    const auto [middle, size] = Measure(model);
-    const Vec3 focus = views.focus ? views.focus->Position() : middle;
-    const float distance =
-        (views.span > 0 ? views.span : size * 1.1f) / 2 / std::tan(ToRadians(camera.fieldOfView / 2));
-    camera.nearPlane = distance / 4;
-    camera.farPlane = distance + size * 2;
-    for (const float yaw : views.yaws) {
-        const Quat rotation = Quat::Euler(views.pitch, 180 + yaw, 0);
-        camera.GetTransform().SetWorldPose({focus + rotation * kBack * distance, rotation});
-        camera.Render();
-        pictures.push_back(camera.target->Read());
-    }
-}
-
 Image LayOut(const std::vector<Image>& pictures) {
     const int count = static_cast<int>(pictures.size());
     Image sheet(std::min(count, kColumns) * kCell, (count + kColumns - 1) / kColumns * kCell, pictures[0].At(0, 0));
@@ -147,11 +102,15 @@ Image LayOut(const std::vector<Image>& pictures) {
 
 Image DrawSheet(const Package& package, const std::vector<std::string_view>& allViews) {
     const Shared<ObjectTemplate> source = At(package.LoadAll<ObjectTemplate>(), 0);
-    const Ref<Camera> camera = MakeStudio();
+    const Ref<Camera> camera = MakeStudio(kCell, {0.86f, 0.88f, 0.9f});
     std::vector<Image> pictures;
     for (const std::string_view words : allViews) {
         const Ref<SceneObject> model = source->Instantiate();
-        Photograph(*model, Prepare(*model, words), *camera, pictures);
+        const Views views = Prepare(*model, words);
+        for (const float yaw : views.yaws) {
+            const Shot shot{.yaw = yaw, .pitch = views.pitch, .span = views.span, .focus = views.focus};
+            pictures.push_back(Photograph(*model, shot, *camera));
+        }
         model->DestroyNow();
     }
     return LayOut(pictures);
