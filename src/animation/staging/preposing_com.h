@@ -8,6 +8,8 @@ namespace Kuvo3 {
 class PreposingCom final : public ComSingleton<PreposingCom> {
 public:
     Shared<pb::DIYPreposing> curPre;  ///< Empty until a preset has been saved or loaded.
+    /// The preset of that id, read from `path` on the first call. Empty when it cannot be loaded.
+    Shared<pb::DIYPreposing> GetPre(const std::string& pId, const std::string& path);
     /// Makes it current and builds its frame of that name, or its first.
     void LoadPreposing(Shared<pb::DIYPreposing> pre, const std::string& fName);
 };

@@ -1,6 +1,8 @@
 #include "core/boot/init.h"
 
+#include "actor/cloth/cloth_changing_com.h"
 #include "actor/editing/edit_mode_com.h"
+#include "actor/face/face_changing_com.h"
 #include "actor/materials/material_com.h"
 #include "animation/appreciation/appreciation_mode_com.h"
 #include "animation/points/point3d_com.h"
@@ -25,6 +27,7 @@
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/constraints/relation_com.h"
+#include "scene/display_layers/display_layer_com.h"
 #include "scene/groups/group_com.h"
 #include "scene/lights/light_com.h"
 #include "scene/locators/locator_com.h"
@@ -70,6 +73,7 @@ void Init::OnCreate() {
     world.AddSingleton<RelationCom>();
     world.AddSingleton<GroupCom>();
     world.AddSingleton<ChannelBoxCom>();
+    world.AddSingleton<DisplayLayerCom>();
     world.AddSingleton<PreferenceSettingCom>();
     world.AddSingleton<MaterialCom>();
     world.AddSingleton<PropCom>();
@@ -81,6 +85,8 @@ void Init::OnCreate() {
     world.AddSingleton<EditModeCom>();
     world.AddSingleton<QualityCom>();
     world.AddSingleton<ActorDriverCom>();
+    world.AddSingleton<ClothChangingCom>();
+    world.AddSingleton<FaceChangingCom>();
     world.AddSingleton<WindCom>();
     world.AddSingleton<AppreciationModeCom>();
     world.AddSingleton<Point3DCom>();

@@ -11,6 +11,7 @@
 #include "platform/rendering/renderer.h"
 #include "platform/scene/fields.h"
 #include "posing/channel_box/channel_box_com.h"
+#include "scene/display_layers/display_layer_com.h"
 #include "viewport/bounds/bounding_box_renderer.h"
 #include "viewport/gizmo/model_subline_com.h"
 
@@ -66,7 +67,9 @@ void ArchiveBase::RemoveFromScene() {
 pb::ArchiveNode ArchiveBase::Archive() {
     pb::ArchiveNode node;
     ArchiveAttached(node);
-    tranInfo->set_active(GetObject().IsActive());
+    // What only its display layer hides is still shown as far as the document goes.
+    const bool isActive = GetObject().IsActive();
+    if (isActive || !World::Com<DisplayLayerCom>()->Hides(*this)) tranInfo->set_active(isActive);
     *node.mutable_traninfo() = *tranInfo;
     node.set_index(index);
     node.set_object(index);

@@ -132,6 +132,11 @@ public:
 
     // ---- The pose library
 
+    /// Each registers a package of its kind and loads it.
+    void AddPose(const std::string& id, const std::string& path);
+    void AddAnim(const std::string& id, const std::string& path);
+    void AddFace(const std::string& id, const std::string& path);
+
     /// The staging template in a package; nothing when it cannot be loaded.
     std::optional<pb::DIYPreposing> AddPreposing(const std::string& id, const std::string& path);
 

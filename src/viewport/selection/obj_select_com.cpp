@@ -31,4 +31,12 @@ Shared<ObjTranInfo> ObjSelectCom::GetTransformInfo(const Transform&) const {
     return nullptr;
 }
 
+void ObjSelectCom::AddSelectEntitys(const std::vector<Shared<ObjTranInfo>>&) {
+    NotBuilt("ObjSelectCom::AddSelectEntitys");
+}
+
+void ObjSelectCom::ClearAndAddSelectEntitys(const std::vector<Shared<ObjTranInfo>>&) {
+    NotBuilt("ObjSelectCom::ClearAndAddSelectEntitys");
+}
+
 }  // namespace Kuvo3

@@ -15,9 +15,13 @@ public:
     pb::SetSelectionMode::SelectionMode selectMode = pb::SetSelectionMode::Single;
     pb::SetSelectionMode::SelectionMode ikFkSelectMode = pb::SetSelectionMode::Single;  ///< For bones and controls.
     std::vector<Shared<ObjTranInfo>> selectTranList;  ///< In order of selection; the gizmo is on the last.
+    std::unordered_map<Ref<Transform>, Shared<ObjTranInfo>> objDic;  ///< The one entry of all that was ever selected.
 
     /// Empties the list. The gizmo, the tags and the host are not told.
     void ClearSelectEntitys();
+    /// These two put the gizmo on the last entry and tell the host which kinds are selected.
+    void AddSelectEntitys(const std::vector<Shared<ObjTranInfo>>& infos);
+    void ClearAndAddSelectEntitys(const std::vector<Shared<ObjTranInfo>>& infos);
     /// Has the bounding boxes follow the selection and the preferences.
     void UpdateOBB();
     /// Frames objects in the camera of that name, or in the current one when it is empty.

@@ -10,6 +10,9 @@ class ArchiveBase;
 /// One selected object, bone or handle. The selection and undo commits share it.
 class ObjTranInfo final {
 public:
+    ObjTranInfo() = default;
+    ObjTranInfo(Transform& tran, ObjType type, std::vector<pb::SublineOptMode> mask = {});
+
     std::vector<pb::SublineOptMode> maskOptList;  ///< The gizmo modes that are locked for it.
     ObjType objType = ObjType::None;
     Ref<Transform> transform;

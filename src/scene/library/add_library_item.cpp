@@ -1,0 +1,246 @@
+#include "scene/library/add_library_item.h"
+
+#include "actor/asset/kuvo_asset.h"
+#include "actor/cloth/cloth_changing_com.h"
+#include "actor/face/face_changing_com.h"
+#include "animation/staging/preposing_com.h"
+#include "common/timers/global_time_com.h"
+#include "common/utils/message_conversions.h"
+#include "core/bus/protocal_tools.h"
+#include "core/preferences/preference_setting_com.h"
+#include "core/scenes/scene_com.h"
+#include "platform/assets/package.h"
+#include "platform/base/text.h"
+#include "platform/io/json.h"
+#include "posing/drives/actor_driver_com.h"
+#include "scene/archive/archive_com.h"
+#include "scene/assets/assets_com.h"
+#include "scene/library/lab_assets_tools.h"
+#include "scene/lights/light_com.h"
+
+namespace Kuvo3::LabAssetsTools {
+namespace {
+
+using ProtocalTools::QueueProtocal;
+using Text = const std::string&;
+
+/// Runs `done` once all are in the cache, at once when there are none, and never when one fails.
+void FetchAll(const std::vector<std::string>& fullPaths, std::function<void()> done) {
+    if (fullPaths.empty()) return done();
+    const auto pending = std::make_shared<size_t>(fullPaths.size());
+    for (const std::string& fullPath : fullPaths) {
+        AddLabAssets(fullPath, [pending, done](Text, Text, Text) {
+            if (--*pending == 0) done();
+        });
+    }
+}
+
+void FetchAllById(std::vector<std::string> ids, std::function<void()> done) {
+    for (std::string& id : ids) id = GetRelativePathById(id);
+    FetchAll(ids, std::move(done));
+}
+
+std::vector<std::string> BaseIdsOf(const pb::DIYPreposing& preset) {
+    std::vector<std::string> ids;
+    for (const auto& entry : preset.baseids()) ids.push_back(entry.value());
+    return ids;
+}
+
+/// `readEntries` has a service read the package, from a file unless that is empty, and says whether it has entries.
+void CheckExtension(Text packageId, Text type, bool (*readEntries)(Text id, Text path), std::function<void()> action) {
+    const std::string fullPath = GetRelativePathById(packageId, type, false);
+    if (fullPath.empty() || readEntries(packageId, {})) return action();
+    AddLabAssets(fullPath, [=](Text, Text path, Text) {
+        readEntries(packageId, path);
+        action();
+    });
+}
+
+// ---- One function for each kind
+
+template <class Request>
+Request RequestFor(Text path, Text id) {
+    Request request;
+    request.set_id(id);
+    request.set_path(path);
+    return request;
+}
+
+bool IsAutoRank() { return PreferenceSettingCom::Values().isAutoRank; }
+
+void AddActor(Text path, Text id) {
+    CheckActorExtLoad(id, [path, id] {
+        auto request = RequestFor<pb::AddActor>(path, id);
+        request.set_postype(pb::AddActor::Center);
+        request.set_isautorank(IsAutoRank());
+        QueueProtocal(pb::Command::AddActor, request);
+    });
+}
+
+void AddProp(Text path, Text id) {
+    auto request = RequestFor<pb::AddProp>(path, id);
+    request.set_isautorank(IsAutoRank());
+    QueueProtocal(pb::Command::AddProp, request);
+}
+
+void AddSceneModel(Text path, Text id) {
+    // Judged below the cache's own folder, since the data folder may be called anything.
+    const bool isSelfMade = Contains(path.substr(path.rfind("/kuvolab_file_cache/")), "/self/");
+    if (!isSelfMade) QueueProtocal(pb::Command::AddScene, RequestFor<pb::AddScene>(path, id));
+}
+
+void AddQuad(Text path, Text id) {
+    auto request = RequestFor<pb::ModifyQuad>(path, id);
+    request.set_isnew(true);
+    request.set_is3d(true);
+    request.mutable_tex();
+    QueueProtocal(pb::Command::ModifyQuad, request);
+}
+
+void AddPose(Text path, Text id) {
+    Log("path : {} id : {}", path, id);
+    World::Com<AssetsCom>()->AddPose(id, path);
+}
+
+void LoadMaterials(Text path, Text id) { World::Com<AssetsCom>()->LoadAsset(id, path); }
+
+void AddPreposing(Text path, Text id) {
+    const Shared<pb::DIYPreposing> preset = World::Com<PreposingCom>()->GetPre(id, path);
+    if (preset) FetchAllById(BaseIdsOf(*preset), [path, id] { SendLoadPreposing(path, id); });
+}
+
+void AddScenePreset(Text path, Text id) {
+    const Shared<pb::DIYPreposing> preset = World::Com<SceneCom>()->GetPre(id, path);
+    if (!preset) return;
+    std::vector<std::string> ids = BaseIdsOf(*preset);
+    if (ids.empty()) {
+        for (const pb::DIYFrame& frame : preset->frames()) {
+            for (const pb::ArchiveNode& node : frame.nodes()) KuvoUtils::FindIds(ids, node);
+        }
+    }
+    FetchAllById(std::move(ids), [path, id] { SendLoadScene(path, id); });
+}
+
+pb::SceneOperation PresetOperation(pb::SceneOperation::OperType type, Text path, Text id) {
+    pb::SceneOperation request;
+    request.set_opertype(type);
+    request.set_sid(id);
+    request.set_spath(path);
+    return request;
+}
+
+void AddGlobalColor(Text path, Text id) {
+    World::Com<LightCom>()->GetPre(id, path);
+    QueueProtocal(pb::Command::SceneOperation, PresetOperation(pb::SceneOperation::LoadGlobalColor, path, id));
+}
+
+void AddFace(Text path, Text id) {
+    auto request = RequestFor<pb::PlayPose>(path, id);
+    request.set_type(pb::PlayPose::PoseFace);
+    QueueProtocal(pb::Command::PlayPose, request);
+}
+
+struct Adder {
+    std::string_view kind;
+    void (*add)(Text path, Text id);
+    /// Unless empty, the item is added a moment later, and once however often it was asked for meanwhile.
+    std::string_view timerKey = {};
+};
+
+constexpr Adder kAdders[] = {
+    {"ch", AddActor},
+    {"pro", AddProp},
+    {"bg", AddSceneModel},
+    {"quad", AddQuad},
+    {"pose", AddPose},
+    {"shader", LoadMaterials},
+    {"texture", LoadMaterials},
+    {"mat", LoadMaterials},
+    {"preposing", AddPreposing, "GetAssetsFromCache1"},
+    {"scene", AddScenePreset, "GetAssetsFromCache2"},
+    {"globalcolor", AddGlobalColor, "GetAssetsFromCache3"},
+    {"face", AddFace, "GetAssetsFromCache3"},
+};
+
+}  // namespace
+
+void AddLibraryItem(Text kind, Text path, Text id) {
+    const Adder* const adder = std::ranges::find(kAdders, kind, &Adder::kind);
+    if (adder == std::end(kAdders)) return;
+    if (adder->timerKey.empty()) return adder->add(path, id);
+    GlobalTimeCom::RunOnce(std::string(adder->timerKey) + path, 50, [=] { adder->add(path, id); });
+}
+
+void SendLoadPreposing(Text path, Text id) {
+    pb::PreposingOperation request;
+    request.set_opertype(pb::PreposingOperation::Load);
+    request.set_pid(id);
+    request.set_path(path);
+    QueueProtocal(pb::Command::PreposingOperation, request);
+}
+
+void SendLoadScene(Text path, Text id) {
+    pb::SceneOperation request = PresetOperation(pb::SceneOperation::LoadScene, path, id);
+    request.set_assetmark("Test123");
+    QueueProtocal(pb::Command::SceneOperation, request);
+}
+
+// ---- An actor's further packages
+
+void CheckActorExtLoad(Text id, std::function<void()> action) {
+    const auto faces = [=] { CheckFacialLoad(id, action); };
+    const auto clothes = [=] { CheckClothLoad(id, faces); };
+    CheckDriveLoad("default", [=] { CheckDriveLoad(id, clothes); });
+}
+
+void CheckDriveLoad(Text id, std::function<void()> action) {
+    const auto read = [](Text package, Text path) {
+        return !World::Com<ActorDriverCom>()->GetAllDriveById(package, path, false).empty();
+    };
+    CheckExtension("drive_" + id, "drive", read, std::move(action));
+}
+
+void CheckClothLoad(Text id, std::function<void()> action) {
+    const auto read = [](Text package, Text path) {
+        return !World::Com<ClothChangingCom>()->GetClothInfosByID(package, path).empty();
+    };
+    CheckExtension("cloth_" + id, "cloth", read, std::move(action));
+}
+
+void CheckFacialLoad(Text id, std::function<void()> action) {
+    const auto read = [](Text package, Text path) {
+        return !World::Com<FaceChangingCom>()->GetFaceInfosByID(package, path).empty();
+    };
+    CheckExtension("facial_" + id, "facialTex", read, std::move(action));
+}
+
+// ---- Whole scenes
+
+void DownLoadAllAssetFromKuvoScene(const pb::KuvoScene& scene, std::function<void(bool)> cb) {
+    std::vector<std::string> fullPaths;
+    for (const std::string& id : scene.ids()) {
+        if (id.empty() || id == "1" || Contains(ToLower(id), "quad")) continue;
+        const std::string fullPath = GetRelativePathById(id);
+        if (fullPath.empty() || std::ranges::count(fullPaths, fullPath) > 0) continue;
+        Log("{}", fullPath);
+        fullPaths.push_back(fullPath);
+    }
+    FetchAll(fullPaths, [cb = std::move(cb)] { cb(true); });
+}
+
+void LoadSceneTest(Text id) {
+    const auto read = [id](Text item) {
+        const Shared<KuvoAsset> asset = World::Com<AssetsCom>()->GetAsset(id);
+        std::optional<std::string> content = asset ? asset->bundle->Read(item) : std::nullopt;
+        if (!content) throw Error("No loaded package \"{}\" holds \"{}\"", id, item);
+        return std::move(*content);
+    };
+    Guarded([&] {
+        const Json config = ParseJson(read("config.json"), id);
+        FetchAllById(FromJson<std::vector<std::string>>(config.at("ids"), id), [read, id] {
+            World::Com<ArchiveCom>()->LoadArchive(ProtocalTools::Decode<pb::KuvoScene>(read(id + "@kuvoScene.bytes")));
+        });
+    });
+}
+
+}  // namespace Kuvo3::LabAssetsTools
