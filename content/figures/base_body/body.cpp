@@ -341,7 +341,8 @@ void AddLeg(Shape& cage, const Row& hole) {
         const Weights weights{{JointOf(RightToes), 1}};
         Digit toe(cage, loop);
         toe.AddRing({Lerp(base, tip, 0.34f), kToes[i].w * 0.95f}, kForward, weights);
-        toe.Finish({tip, kToes[i].w}, kForward, weights, 5 + i++);
+        toe.Finish({tip, kToes[i].w}, kForward, weights, 5 + i);
+        ++i;
     }
 }
 
