@@ -8,6 +8,7 @@
 #include "scene/archive/archive_base.h"
 #include "scene/assets/assets_com.h"
 #include "support/engine_test.h"
+#include "support/test_skeleton.h"
 #include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
@@ -22,6 +23,13 @@ protected:
         const Ref<SceneObject> cube = SceneObject::Create(std::move(name), parent);
         cube->AddComponent<MeshRenderer>()->mesh = MakeCubeMesh();
         return cube;
+    }
+
+    /// A humanoid skeleton without a mesh.
+    static Ref<SceneObject> Figure(std::string name, const SkeletonOptions& options = {}) {
+        SceneObject& figure = MakeTestSkeleton(options)->GetObject();
+        figure.name = std::move(name);
+        return figure;
     }
 
     /// A cube that hangs on the bone "root_grp/hinge". The clip "Slide" moves that 5 m along x in 2.5 s and loops, and

@@ -107,7 +107,7 @@ private:
     void ApplyLimits(bool on);
 
     OrderedMap<std::string, Ref<Transform>> boneDict;
-    std::vector<std::pair<Ref<Transform>, FingerLimit>> fingerLimitDic;
+    OrderedMap<Ref<Transform>, FingerLimit> fingerLimitDic;
     bool isLimit = false;
     bool isInitFingerLimit = false;
 };

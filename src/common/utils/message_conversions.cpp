@@ -75,8 +75,13 @@ void WriteNodeTransformScale(const Record& record, Transform& node) { WriteTree(
 Record ZeroNodeTransform() { return MakeRecord({}, kZero, {}, kOne); }
 
 void ReadOtherBone(const Transform& hips, std::span<const Ref<Transform>> mask, std::vector<Record>& output) {
-    for (const Ref<Transform>& bone : hips.GetComponentsInChildren<Transform>()) {
-        if (bone.Get() == &hips || std::ranges::count(mask, bone)) continue;
+    // The bones of a hidden actor count too: only a switch below the hips leaves one out.
+    const auto isSwitchedOn = [&](Ref<Transform> bone) {
+        while (bone.Get() != &hips && bone->GetObject().IsActive()) bone = bone->Parent();
+        return bone.Get() == &hips;
+    };
+    for (const Ref<Transform>& bone : hips.GetComponentsInChildren<Transform>(Inactive::Include)) {
+        if (!isSwitchedOn(bone) || bone.Get() == &hips || std::ranges::count(mask, bone)) continue;
         output.push_back(MakeRecord(std::string(kPoseOtherBonePrefix) + GetPathNameInParent(*bone, hips),
                                     bone->LocalPosition(), ProtocalTools::QuaternionToStruct(bone->LocalRotation()),
                                     kZero));

@@ -1,5 +1,6 @@
 #include "core/boot/boot.h"
 
+#include "actor/asset/figure_content.h"
 #include "common/tools/log_mgr.h"
 #include "core/boot/init.h"
 #include "core/demo/demo_scene.h"
@@ -30,6 +31,7 @@ void BuildBootScene() {
 void Boot() {
     for (const auto& [layer, name] : Layer::kNames) NameLayer(layer, std::string(name));
     RegisterContentTypes();
+    RegisterFigureContent();
     RegisterCameraResources();
     RegisterLightResources();
     RegisterSkies();

@@ -10,4 +10,8 @@ void ChannelBoxCom::AddOriginTranInfoToDic(Transform&, Shared<pb::TranInfo>) {
 
 void ChannelBoxCom::LockZAxis(ArchiveBase&, bool) { NotBuilt("ChannelBoxCom::LockZAxis"); }
 
+void ChannelBoxCom::LoadActorLimit(Transform&, const std::vector<pb::ChannelBoxNode>&, bool) {
+    NotBuilt("ChannelBoxCom::LoadActorLimit");
+}
+
 }  // namespace Kuvo3

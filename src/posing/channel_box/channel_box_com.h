@@ -13,6 +13,8 @@ public:
     void AddOriginTranInfoToDic(Transform& tran, Shared<pb::TranInfo> info);
     /// Holds the object's rotation about z at its present value, or frees it.
     void LockZAxis(ArchiveBase& archive, bool isLock);
+    /// Installs or removes the stored limits of a bone's rotation channels.
+    void LoadActorLimit(Transform& tran, const std::vector<pb::ChannelBoxNode>& list, bool isOn);
 };
 
 }  // namespace Kuvo3

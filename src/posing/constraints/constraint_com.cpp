@@ -10,4 +10,8 @@ Ref<ArchiveConstraint> ConstraintCom::GetArchiveConstraint(int, pb::ConstraintTy
     return nullptr;
 }
 
+void ConstraintCom::UpdateConstraintNode(int, const pb::ConstraintNode&) {
+    NotBuilt("ConstraintCom::UpdateConstraintNode");
+}
+
 }  // namespace Kuvo3

@@ -12,6 +12,8 @@ public:
     /// The constraint of that type on that target, made when there is none.
     Ref<ArchiveConstraint> GetArchiveConstraint(int targetIndex, pb::ConstraintType cstType,
                                                 const std::string& targetBoneName, pb::CstBindTranType bType);
+    /// Gives the node to the object's own constraint of that type.
+    void UpdateConstraintNode(int targetIndex, const pb::ConstraintNode& cstNode);
 };
 
 }  // namespace Kuvo3

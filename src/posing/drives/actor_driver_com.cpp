@@ -9,4 +9,9 @@ std::vector<DriveInfo> ActorDriverCom::GetAllDriveById(const std::string&, const
     return {};
 }
 
+std::optional<pb::DiyActorParamPrefab> ActorDriverCom::GetActorDiyPrefab(const std::string&, const std::string&) {
+    NotBuilt("ActorDriverCom::GetActorDiyPrefab");
+    return {};
+}
+
 }  // namespace Kuvo3

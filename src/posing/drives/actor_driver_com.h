@@ -14,6 +14,8 @@ class ActorDriverCom final : public ComSingleton<ActorDriverCom> {
 public:
     /// The drives of a package, which is loaded from `path` unless that is empty.
     std::vector<DriveInfo> GetAllDriveById(const std::string& id, const std::string& path, bool nullToDefault);
+    /// A customisation record in the actor's drive package; nothing when either is missing.
+    std::optional<pb::DiyActorParamPrefab> GetActorDiyPrefab(const std::string& id, const std::string& driveName);
 };
 
 }  // namespace Kuvo3

@@ -67,6 +67,7 @@ void AssetsCom::OnCreate() {
     Listen(pb::Command::ModifyQuad, &AssetsCom::OnModifyQuad);
     Listen(pb::Command::GetProjectInfo, &AssetsCom::OnGetProjectInfo);
     Listen(pb::Command::LoadKuvoSceneProfile, &AssetsCom::OnLoadKuvoSceneProfile);
+    StartPoseLibrary();
 }
 
 // ---- Packages

@@ -21,6 +21,14 @@ class ArchiveBase;
 class ArchiveProp;
 class ArchiveQuad;
 class KuvoAsset;
+class PoseInfos;
+struct ClipInfo;
+struct PoseConfigInfo2;
+
+/// The content of "Configs/FaceDesTranslate".
+struct FaceTextTranslate {
+    std::map<std::string, std::string> partTranslateDic, subTranslateDic;
+};
 
 /// From the index of each duplicated object to that of its copy.
 using CopyIndexMap = OrderedMap<int, int>;
@@ -130,19 +138,39 @@ public:
     /// A full copy, noted in `indexMap`. Empty for an object that cannot be copied.
     Ref<ArchiveBase> CopyAsset(ArchiveBase& old, CopyIndexMap& indexMap);
 
-    // ---- The pose library
+    // ---- The pose library. What is read from a package is kept, like the package, for the life of the engine.
 
-    /// Each registers a package of its kind and loads it.
+    /// Load the package unless its id is known. A pose package also keeps the first path given for it.
     void AddPose(const std::string& id, const std::string& path);
-    void AddAnim(const std::string& id, const std::string& path);
-    void AddFace(const std::string& id, const std::string& path);
-
+    void AddAnim(const std::string& id, const std::string& path) { LoadAnimPackage(id, path); }
+    void AddFace(const std::string& id, const std::string& path) { LoadAnimPackage(id, path); }
+    void LoadAnimPackage(const std::string& id, const std::string& path);
     /// The staging template in a package; nothing when it cannot be loaded.
     std::optional<pb::DIYPreposing> AddPreposing(const std::string& id, const std::string& path);
 
-    /// Plays a self-made pose or expression on the actor with that index, or for 0 on the selection.
+    // Each gives nothing when the package is not loaded or has no such thing.
+    std::optional<std::string> GetPosePathByID(const std::string& id) const;
+    std::vector<PoseConfigInfo2> GetPoseConfig(const std::string& id) const;
+    Shared<PoseInfos> GetPoseInfoByID(const std::string& id) const;
+    const ClipInfo* GetPoseClipByID(const std::string& id, const std::string& pose) const;
+    const pb::FaceFrame* GetFaceFrame(const std::string& id, const std::string& face);
+
+    /// The actors with those indexes or, without any, the selected ones; in the order of ring 0.
+    static std::vector<Ref<ArchiveActor>> GetOptActors(const std::vector<int>& indexes = {});
+    /// Cuts the pose down to its camera and the bones of a hand or an arm. `Body` and `PoseFace` keep it whole.
+    static pb::PoseLibItem GetPoseDataByPoseType(pb::PoseLibItem item, pb::PlayPose::PoseType type);
+
+    /// Play something self-made on the actor with that index, or for 0 on the selection. A pose goes to only one actor.
     void PlayLocalPose(const pb::Frame& frame, pb::PlayPose::PoseType type, int index);
     void PlayLocalFace(const pb::FaceFrame& face, int index);
+    void PlayLocalAnim(const pb::KuvoAnim& anim, int index);
+
+    /// Has that actor play a role of a package for several actors, in place of any other role of it.
+    void AddMutilActorToDic(const std::string& id, const std::string& role, int index);
+    void ClearMutilActorByDic(const std::string& id) { multiPoseActorDic.erase(id); }
+
+    /// What the editor shows for a part of the face (`isTitle`) or a face shape; the key itself when none is known.
+    std::string GetFaceTextTranslateByKey(const std::string& key, bool isTitle) const;
 
     // ---- Statistics
 
@@ -192,10 +220,34 @@ private:
     void RescaleFaceShapesOnce(SceneObject& model);
     void ApplyProfileSky(const KuvoSceneProfile& profile);
 
+    void StartPoseLibrary();
+    void PlayPose(const pb::PlayPose& request);
+    void PlayFace(const pb::PlayPose& request);
+    void PlayAllMultiPose(const pb::PlayPose& request);
+    void OnIsPreviewPoseChange(pb::SetIsPreviewPose request);
+    static void OnReadBoneLimited();
+    void OnReadFaceDesTranslate();
+    /// Throws when the package has no such pose.
+    pb::PoseLibItem FindPose(const std::string& id, const std::string& pose);
+    /// The actor who plays the role, added when there is none. Empty when the role's package is not loaded.
+    Ref<ArchiveActor> CastRole(const std::string& id, const std::string& role);
+    /// During a preview, notes the pose that the actor had before it.
+    void KeepForPreview(ArchiveActor& actor);
+
     std::unordered_map<std::string, Shared<KuvoAsset>> assets;
     bool isBSScale = false;
     std::map<std::string, Shared<Material>> outerSkybox;
     std::map<std::string, Shared<Texture>> skyTextures;
+
+    // By the id of the package.
+    std::map<std::string, std::string> posePathDic;
+    std::map<std::string, pb::PoseLib> poseLibs;
+    std::map<std::string, std::map<std::string, pb::FaceFrame>> faceDic;
+    std::map<std::string, std::map<std::string, int>> multiPoseActorDic;  // From each role to its actor's index.
+
+    pb::SetIsPreviewPose::PreviewState previewState = pb::SetIsPreviewPose::StopByUse;
+    OrderedMap<int, pb::Frame> previewPoseInfo;
+    FaceTextTranslate faceTextTranslate;
 };
 
 /// Lets packages hold the records and behaviours that library content carries.

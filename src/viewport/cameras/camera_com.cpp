@@ -36,4 +36,6 @@ void CameraCom::CreateDefaultCamera() {
     for (const int cameraIndex : {0, 1}) World::Com<AssetsCom>()->AddCamera(cameraIndex);
 }
 
+void CameraCom::AlignViewToTran2(Quat, Vec3, const std::vector<Vec3>&) { NotBuilt("CameraCom::AlignViewToTran2"); }
+
 }  // namespace Kuvo3

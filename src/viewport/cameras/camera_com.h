@@ -34,6 +34,8 @@ public:
     void AddCameraCommit2(Ref<ArchiveCamera> camera, const pb::ArchiveNode& oldNd);
     /// Makes cameras 0 and 1, unless the scene has them.
     void CreateDefaultCamera();
+    /// Puts the current camera there at once, to orbit at the distance of the middle of `lookPos`.
+    void AlignViewToTran2(Quat qua, Vec3 pos, const std::vector<Vec3>& lookPos);
 };
 
 }  // namespace Kuvo3

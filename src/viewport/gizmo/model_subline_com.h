@@ -10,10 +10,11 @@ class ArchiveBase;
 /// The gizmo that moves, turns and scales the selection.
 class ModelSublineCom final : public ComSingleton<ModelSublineCom> {
 public:
-    bool isChangeAxis = false;            ///< Drags move the pivot alone.
-    bool isGlobalUniformScale = false;    ///< New objects scale evenly.
-    Event<Ref<Transform>> onStartOpt;     ///< A drag has begun to move its target.
-    Event<Ref<Transform>, Vec3> onInOpt;  ///< With the change of this frame.
+    bool isChangeAxis = false;                           ///< Drags move the pivot alone.
+    bool isGlobalUniformScale = false;                   ///< New objects scale evenly.
+    Event<Ref<Transform>> onStartOpt;                    ///< A drag has begun to move its target.
+    Event<Ref<Transform>, Vec3> onInOpt;                 ///< With the change of this frame.
+    Event<Ref<Transform>, Vec3, float> onInOptByRotate;  ///< With this frame's axis in the world, and degrees.
     Event<Ref<Transform>> onEndOpt;
     Event<Ref<Transform>, Vec3> onInOptByScale;  ///< In a scale drag, with the change of the local scale,
     Event<Ref<Transform>, float> onInOptAmount;  ///< and then with the pointer's signed movement.

@@ -101,7 +101,7 @@ TEST_F(Creating, AStoredIndexIsKeptAndNeverGivenTwice) {
 
 TEST_F(Creating, OnlyTheFirstActorWithAFaceHasItsShapesRescaled) {
     const auto openMouthOf = [this](const std::string& id) {
-        const Ref<SceneObject> model = SceneObject::Create(id);
+        const Ref<SceneObject> model = Figure(id);
         const auto face = SceneObject::Create("Blend_Face", model->GetTransform())->AddComponent<SkinnedMeshRenderer>();
         face->mesh = MakeQuadMesh();
         face->mesh->AddBlendShape({"Expssion.Fcl_MTH_OShape", {{100, std::vector(4, kUp), {}, {}}}});

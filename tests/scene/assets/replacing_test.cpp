@@ -96,7 +96,7 @@ TEST_F(Replacing, ARequestThatCannotBeMetIsAnsweredAndChangesNothing) {
     Store(Add("ball"), "self/Outside/Outside.bytes");
     const ArchiveBase& prop = Add("box");
     const ArchiveBase& light = As<ArchiveBase>(Assets().AddLight(pb::Spot));
-    Load(Cube("figure"));
+    Load(Figure("figure"));
     ArchiveBase& actor = As<ArchiveBase>(Assets().AddActor("figure"));
     Assets().SaveAsPrefab(actor, "mine", "mine.bytes");
     const pb::ArchiveNode before = World::Com<ArchiveCom>()->SceneTree();

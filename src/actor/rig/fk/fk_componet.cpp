@@ -104,8 +104,16 @@ auto FKComponet::GetBoneLimit(BonePath) -> const BoneLimitData* {
     return {};
 }
 auto FKComponet::LoadLimitConfig() -> void { NotBuilt("FKComponet::LoadLimitConfig"); }
-auto FKComponet::SaveBonePos(bool) -> void { NotBuilt("FKComponet::SaveBonePos"); }
-auto FKComponet::LoadBonePos() -> void { NotBuilt("FKComponet::LoadBonePos"); }
+void FKComponet::SaveBonePos(bool includeHips) {
+    bonePosDic.clear();
+    for (const auto& [path, bone] : fkNodes) {
+        if (bone && (includeHips || path != BonePath::Hips)) bonePosDic[path] = bone->LocalPosition();
+    }
+}
+
+void FKComponet::LoadBonePos() {
+    for (const auto& [path, position] : bonePosDic) fkNodes.at(path)->SetLocalPosition(position);
+}
 auto FKComponet::UpdateEulerAngles() -> void { NotBuilt("FKComponet::UpdateEulerAngles"); }
 auto FKComponet::UpdateBindPose() -> void { NotBuilt("FKComponet::UpdateBindPose"); }
 auto FKComponet::ResetOriginpose() -> void { NotBuilt("FKComponet::ResetOriginpose"); }

@@ -10,4 +10,6 @@ void IKCtrl::OnTouchEnd() { NotBuilt("IKCtrl::OnTouchEnd"); }
 
 void IKCtrl::OnTouchBegin() { NotBuilt("IKCtrl::OnTouchBegin"); }
 
+void IKCtrl::UpdateLocalPos() { NotBuilt("IKCtrl::UpdateLocalPos"); }
+
 }  // namespace KuvoLab
