@@ -38,10 +38,6 @@ void ForEachJoint(const Animator& animator, void (*action)(Transform&)) {
     }
 }
 
-void FollowRotation(Transform& joint) {
-    SetInpectorEulersByCtrl(joint, CalculateEuler(GetInpectorEulers(joint), joint.LocalRotation()));
-}
-
 void SetSolving(FullBodyIk& solver, bool isOn) {
     solver.weight = isOn ? 1 : 0;
     solver.SetEnabled(isOn);
@@ -50,7 +46,10 @@ void SetSolving(FullBodyIk& solver, bool isOn) {
 /// Waits for the animation's solver to pose the bones once, and then lets the rig take over from there.
 Routine FinishHandOver(Ref<Transform> actor, Ref<FullBodyIk> solver, std::function<void()> callback) {
     co_await NextFrame();
-    if (solver) SetSolving(*solver, false);
+    if (solver) {
+        solver->Solve();  // It has had no turn yet if the hand-over began late in a frame.
+        SetSolving(*solver, false);
+    }
     if (const Ref<IKComponent> rig = actor ? actor->GetComponentInChildren<IKComponent>() : nullptr) {
         if (rig->animator) ResetChannelBoxValue(*rig->animator);
         rig->ReinitIKAnimation(/*isDelay=*/true, /*isLeg=*/false);
@@ -59,6 +58,10 @@ Routine FinishHandOver(Ref<Transform> actor, Ref<FullBodyIk> solver, std::functi
 }
 
 }  // namespace
+
+void FollowRotation(Transform& joint) {
+    SetInpectorEulersByCtrl(joint, CalculateEuler(GetInpectorEulers(joint), joint.LocalRotation()));
+}
 
 void SyncChannelBoxValue(const Animator& animator) { ForEachHumanBone(animator, SyncInpectorEulers); }
 void ResetChannelBoxValue(const Animator& animator) { ForEachJoint(animator, ResetInpectorEulers); }

@@ -14,6 +14,8 @@ class SkinnedMeshRenderer;
 /// Keeps an actor's rig consistent after many of its bones have changed at once.
 namespace Kuvo3::KuvoUtils {
 
+/// Lets the typed angles of one transform follow its rotation by the shortest way.
+void FollowRotation(Transform& joint);
 /// Turns every humanoid bone to its typed angles.
 void SyncChannelBoxValue(const Animator& animator);
 /// Takes the typed angles of the humanoid bones, the IK controls, the fingers and the toes afresh from their rotations.

@@ -19,7 +19,7 @@ public:
     Event<Ref<Transform>, Vec3> onInOptByScale;  ///< In a scale drag, with the change of the local scale,
     Event<Ref<Transform>, float> onInOptAmount;  ///< and then with the pointer's signed movement.
 
-    pb::SublineOptMode optMode = pb::Move;
+    pb::SublineOptMode transformType = pb::Move;
     bool isSkipUpdate = false;  ///< Move drags raise their events but leave the target where it is.
     Vec3 pivotPoint;
 

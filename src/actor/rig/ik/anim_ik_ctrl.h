@@ -37,6 +37,8 @@ public:
 
     void Init(AnimCom& core);
     void SyncBone();
+    /// The same, unless something is playing. Runs after the solvers of each frame.
+    void Follow();
 
     /// Binds the handle to the animation's solver, with the blend weight that `linkIK` has now.
     void Load();
@@ -46,7 +48,6 @@ public:
 
 private:
     void OnCreate() override;
-    void Follow();
     void Bind(Ref<Transform> target, float ikWeight);
 };
 

@@ -243,7 +243,7 @@ private:
     struct FootDrive {
         std::string name;
         bool isRight = false;
-        std::function<void()> step, release;
+        std::function<void()> release;
     };
 
     void OnCreate() override;
@@ -267,10 +267,12 @@ private:
     /// Aims a limb's effector at its pin, after moving the pin to a limb that has been posed since it was last held.
     void HoldAtPin(IKCtrl& limb);
     void NoteHeldLimbs();
+    void NoteFeet();
     void CheckCamPhysic();
 
-    void StoreLimbs();
-    void StoreChains();
+    void LetGoForPose();
+    /// Has every solver start from the bones as they stand.
+    void ReadPose();
     void ReseatAfterPose();
     void after();
     void afterAnim();
@@ -280,9 +282,9 @@ private:
 
     void SpreadToes(float value, bool isRight);
     void CurlToes(float value, bool isRight);
-    void HoldToes(bool isRight);
     void DriveFootMuscle(int muscle, float value, bool isRight);
-    void DriveLegSolver(Ref<LegIk> solver, float value, bool isRight);
+    void DriveLegSolver(LegIk& solver, float value, bool isRight);
+    void StepFootDrive();
     Routine listenEndDriver();
     void EndFootDrive();
 
@@ -290,6 +292,7 @@ private:
     Ref<Transform> parentTran;
     Ref<Transform> temp;  // What the edit of `OnTransform` moves.
     Ref<IKCtrl> _touchIk;
+    bool mayBeTouched_ = false;  // Spares a rig at rest the walk over its controls.
     uint64_t followedAt_ = 0;
     /// By `LimbId`, in the model's space: where a drag that held the limb has left its hand or foot.
     std::array<std::optional<Pose>, kLimbCount> heldAs_;

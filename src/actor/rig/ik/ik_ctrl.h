@@ -145,10 +145,10 @@ public:
 
     /// Call this before moving the handle: the controls that turn a bone start from that bone's rotation.
     void OnTouchBegin();
-    void OnTouch() { isTouching = true; }
+    void OnTouch();
     /// The bones keep their pose, which includes a move of the handle that no frame has seen yet.
     void OnTouchEnd();
-    /// Abandons a drag where it is.
+    /// Ends a running drag with the bones as they are.
     void InitIsTouchingState();
     void UpdateTouch(IKTouchPhase phase);
     /// Rolls a foot over its toes as the handle of `LeftHeel` or `RightHeel` rises. No touch leads here.
@@ -184,6 +184,7 @@ private:
     void OnStart() override;
 
     void PlaceTip(Transform& object);
+    void EndDrag();
     Routine UpdateFixPos();
     void RunLater(std::string_view operation, void (IKCtrl::*step)());
 
@@ -193,13 +194,12 @@ private:
     void FBSpine(IKTouchPhase phase);
     void FBFingers(IKTouchPhase phase);
     void FBShoulder(IKTouchPhase phase);
-    void FBHead(IKTouchPhase phase);
     void FBSpine2(IKTouchPhase phase);
     void IKPatPat(IKTouchPhase phase);
     void DragToe(IKTouchPhase phase);
     void DragHeel(IKTouchPhase phase, bool isRight);
-    void BeginBodyDrag();
-    void EndBodyDrag();
+    void HoldFeet();
+    void ReleaseHeldLimbs();
     void DetachSpine();
     void ReattachSpine();
 
@@ -213,7 +213,7 @@ private:
     float _blendWetght = 0;
     float oldPos = 0;  // The height of a heel handle when its drag began.
     RoutineHandle updateFixCoro;
-    Quat boneRestRotation_;
+    Quat boneRestRotation_, modelRestRotation_;  // The bone's at `Init`, relative to its parent and to the model.
     SpineSeat spineSeat_;
     std::vector<Quat> spineLeftAs_;  // The local rotations that the last drag of the spine ended with.
     bool spinePulled_ = false;
