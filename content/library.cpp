@@ -5,6 +5,7 @@
 #include "content/figures/mannequin/mannequin.h"
 #include "content/materials/basic_materials.h"
 #include "content/presets/global_colors.h"
+#include "content/poses/poses.h"
 #include "content/props/props.h"
 #include "content/skies/skies.h"
 
@@ -21,6 +22,10 @@ constexpr LibraryItem kItems[] = {
     {"ch/ch_mannequin", AddMannequin},
     {"ch/ch_vriod_002", AddBaseBody},
     {"engine/figures", AddFigureResources},
+    {"pose/ch/movable/pose_basic", AddBodyPoses},
+    {"pose/ch/movable/pose_pair", AddPairPoses},
+    {"pose/hand/single/hand_basic", AddHandPoses},
+    {"face/face_basic", AddExpressions},
     {"pro/pro_box", AddBox},
     {"pro/pro_sphere", AddSphere},
     {"pro/pro_cylinder", AddCylinder},
@@ -43,6 +48,7 @@ constexpr LibraryItem kItems[] = {
 
 constexpr LibraryPreset kPresets[] = {
     {"globalcolor/pre/globalcolor_golden_hour", MakeGoldenHour},
+    {"scene/pre/scene_conversation", MakeConversation},
 };
 
 }  // namespace

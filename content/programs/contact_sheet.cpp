@@ -2,8 +2,10 @@
 
 #include "content/figures/test_poses.h"
 #include "content/studio.h"
+#include "content/poses/poses.h"
 #include "platform/assets/package.h"
 #include "platform/base/text.h"
+#include "platform/geometry/primitives.h"
 #include "platform/image/codecs.h"
 #include "platform/rendering/pipeline.h"
 #include "platform/rendering/renderer.h"
@@ -16,6 +18,7 @@ namespace {
 constexpr std::string_view kUsage = R"(Usage: contact_sheet PACKAGE PICTURE.png [VIEWS...]
 Each VIEWS is a list of words with commas between, such as crouch,at=J_RightHand,span=0.3,yaw=0/90:
   rest, crouch, ease   the pose of a humanoid
+  pose=KEY, face=KEY   a pose of the library, on a floor, or one of its expressions
   yaw=A/B/...          one picture from each of these directions (0/35/90/180); 0 is the front
   pitch=A              how far the camera looks down (3)
   at=OBJECT, span=M    what is in the middle, and the metres from top to bottom (the whole model)
@@ -62,6 +65,14 @@ void CoverInClay(SceneObject& model) {
     for (const auto& renderer : model.GetComponentsInChildren<Renderer>()) std::ranges::fill(renderer->materials, clay);
 }
 
+void AddFloor(SceneObject& model) {
+    const auto floor = SceneObject::Create("Floor", model.GetTransform())->AddComponent<MeshRenderer>();
+    floor->GetTransform().SetLocal({{0, -0.01f, 0}, {}, {1.4f, 0.02f, 1.4f}});
+    floor->mesh = MakeCubeMesh();
+    floor->materials = {MakeShared<Material>("Kuvo/Lit")};
+    floor->materials[0]->SetMainColor({0.5f, 0.55f, 0.6f});
+}
+
 Views Prepare(SceneObject& model, std::string_view words) {
     Views views;
     for (const auto& word : Split(words, ",")) {
@@ -70,6 +81,14 @@ Views Prepare(SceneObject& model, std::string_view words) {
             Crouch(*model.GetComponent<Animator>());
         } else if (key == "ease") {
             StandAtEase(*model.GetComponent<Animator>());
+        } else if (key == "pose") {
+            ShowPose(*model.GetComponent<Animator>(), FindPose(value));
+            AddFloor(model);
+        } else if (key == "face") {
+            const pb::FaceFrame face = FindExpression(value);
+            for (const pb::FaceNode& shape : face.faceframes()) {
+                SetShape(model, "Expression." + shape.skinname(), shape.shapevalue());
+            }
         } else if (key == "yaw") {
             views.yaws.clear();
             for (const auto& yaw : Split(value, "/")) views.yaws.push_back(std::stof(yaw));

@@ -30,6 +30,7 @@ bool Write(const LibraryItem& item, const std::filesystem::path& folder) {
 
 bool Write(const LibraryPreset& preset, const std::filesystem::path& folder) {
     return Guarded([&] {
+        const Runtime runtime;
         WriteFile(WithFolderCreated(folder / fmt::format("{}.kvm", preset.name)), preset.make().SerializeAsString());
     });
 }
