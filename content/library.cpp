@@ -4,8 +4,8 @@
 #include "content/figures/figure_resources.h"
 #include "content/figures/mannequin/mannequin.h"
 #include "content/materials/basic_materials.h"
-#include "content/presets/global_colors.h"
 #include "content/poses/poses.h"
+#include "content/presets/global_colors.h"
 #include "content/props/props.h"
 #include "content/skies/skies.h"
 

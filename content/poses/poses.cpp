@@ -241,7 +241,8 @@ pb::DIYPreposing MakeConversation() {
     pb::DIYPreposing scene;
     scene.set_pid("scene_conversation");
     scene.set_pname("对坐");
-    for (const std::string_view id : {kMannequin, kBaseBody, std::string_view("pro_table"), std::string_view("pro_chair")}) {
+    for (const std::string_view id :
+         {kMannequin, kBaseBody, std::string_view("pro_table"), std::string_view("pro_chair")}) {
         const int number = scene.baseids_size();
         auto& asset = *scene.add_baseids();
         asset.set_key(number);

@@ -35,7 +35,9 @@ public:
     ~Puppet() { armature_.model->DestroyNow(); }
 
     Animator& Figure() const { return *armature_.model->GetComponent<Animator>(); }
-    Transform& Bone(HumanBone bone, float side = 1) const { return *Figure().GetBone(side < 0 ? MirroredBone(bone) : bone); }
+    Transform& Bone(HumanBone bone, float side = 1) const {
+        return *Figure().GetBone(side < 0 ? MirroredBone(bone) : bone);
+    }
 
     void PoseTrunk(const BodyPose& pose) {
         Bone(Hips).SetWorldPose({pose.hips, Quat::Euler(pose.pelvis)});
@@ -107,7 +109,8 @@ private:
         const float distance = std::min(Distance(root, target), (a + b) * 0.9995f);
         const float ahead = (a * a - b * b + distance * distance) / (2 * distance);
         const Vec3 hinge = Normalize(Cross(direction, bend)), restHinge = Cross(lower.LocalPosition(), restBend);
-        const Vec3 joint = direction * ahead + Cross(hinge, direction) * std::sqrt(std::max(0.0f, a * a - ahead * ahead));
+        const Vec3 joint =
+            direction * ahead + Cross(hinge, direction) * std::sqrt(std::max(0.0f, a * a - ahead * ahead));
         upper.SetRotation(Aligned(lower.LocalPosition(), restHinge, joint, hinge));
         lower.SetRotation(Aligned(tip.LocalPosition(), restHinge, direction * distance - joint, hinge));
     }

@@ -6,8 +6,8 @@
 #include "platform/humanoid/animator.h"
 
 // Poses are described as a drawing would start: by the trunk, and by where the feet and the hands are. Places are in
-// the space of the standard skeleton, with +x to its right. Of three angles, x bends forward, y turns to the right and z
-// lifts the right side.
+// the space of the standard skeleton, with +x to its right. Of three angles, x bends forward, y turns to the right and
+// z lifts the right side.
 
 namespace content {
 
@@ -22,9 +22,9 @@ struct HandShape {
 };
 
 struct LegPose {
-    Vec3 ball;             ///< Of the foot. On the floor, its height is `kFloor`, and the toes then lie flat.
-    Vec3 foot;             ///< Its angles: x lifts the heel.
-    Vec3 knee = kZero;     ///< Where it points. Zero is over the toes.
+    Vec3 ball;          ///< Of the foot. On the floor, its height is `kFloor`, and the toes then lie flat.
+    Vec3 foot;          ///< Its angles: x lifts the heel.
+    Vec3 knee = kZero;  ///< Where it points. Zero is over the toes.
 };
 
 inline constexpr float kFloor = 0.02f;

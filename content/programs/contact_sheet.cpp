@@ -1,8 +1,8 @@
 // contact_sheet PACKAGE PICTURE [VIEWS...]: draws a package's first model from several sides.
 
 #include "content/figures/test_poses.h"
-#include "content/studio.h"
 #include "content/poses/poses.h"
+#include "content/studio.h"
 #include "platform/assets/package.h"
 #include "platform/base/text.h"
 #include "platform/geometry/primitives.h"

@@ -99,6 +99,7 @@ TEST_F(Replacing, ARequestThatCannotBeMetIsAnsweredAndChangesNothing) {
     Load(Figure("figure"));
     ArchiveBase& actor = As<ArchiveBase>(Assets().AddActor("figure"));
     Assets().SaveAsPrefab(actor, "mine", "mine.bytes");
+    RunFrames();
     const pb::ArchiveNode before = World::Com<ArchiveCom>()->SceneTree();
 
     Replace(prop, Request::ReplaceProp, "missing", "/no/such/file");

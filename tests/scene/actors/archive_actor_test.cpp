@@ -1,0 +1,107 @@
+#include "messages/ordered_map.h"
+#include "platform/image/codecs.h"
+#include "scene/groups/archive_group.h"
+#include "support/actor_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+class ActorArchive : public ActorTest {
+protected:
+    /// Running, away from the origin, turned and enlarged, with its model off its pivot.
+    ArchiveActor& AddRunner() {
+        ArchiveActor& actor = AddActor();
+        Send(BodyPose("run", actor));
+        actor.GetTransform().SetLocal({{3, 0, 2}, Quat::Euler(0, 90, 0), kOne * 2});
+        actor.GetTransform().Child(0).SetLocal({{0.1f, 0, 0}, Quat::Euler(0, 20, 0)});
+        return actor;
+    }
+};
+
+TEST_F(ActorArchive, AHiddenActorComesBackWithItsPoseItsNameItsSetsAndWhatItHolds) {
+    ArchiveActor& actor = AddRunner();
+    Load(Cube("hat"));
+    const ArchiveBase& hat = As<ArchiveBase>(Assets().AddProp("hat"));
+    hat.GetTransform().SetPosition({3, 3, 2});
+    hat.GetTransform().SetParent(actor.childContainer());
+    actor.GetObject().name = "Runner";
+    actor.quickSelects[4].add_ikfkname("Head");
+    actor.isShowFK = false;
+    actor.SetArchiveActive(false);
+    const std::vector<Vec3> joints = Joints(actor);
+    const int index = actor.index, hatIndex = hat.index;
+
+    SaveAndReopenScene();
+    RunSeconds(0.3);
+    const ArchiveActor& loaded = *Ring::Get().Find<ArchiveActor>(index);
+    EXPECT_LT(Strayed(loaded, joints), 1e-3f);
+    EXPECT_EQ(loaded.GetName(), "Runner");
+    EXPECT_FALSE(loaded.GetObject().IsActive());
+    EXPECT_FALSE(loaded.isShowFK);
+    EXPECT_EQ(loaded.quickSelects[4].ikfkname_size(), 1);
+    EXPECT_THAT(Ring::Get().Find<ArchiveBase>(hatIndex)->GetTransform().Position(), IsNear(Vec3{3, 3, 2}));
+}
+
+TEST_F(ActorArchive, AnUndoRestoresThePoseWithinAHolderThatHasTurnedSince) {
+    ArchiveActor& actor = AddRunner();
+    ArchiveGroup& group = As<ArchiveGroup>(Assets().AddGroup());
+    group.AddToGroup(actor);
+    pb::ArchiveNode node = actor.Archive();
+    group.GetTransform().SetEulerAngles({0, 70, 0});
+    const std::vector<Vec3> joints = Joints(actor);
+
+    Send(BodyPose("sit", actor));
+    actor.GetObject().name = "Renamed";
+    actor.OnUndo(pb::Command::PlayPose, node, {});
+    EXPECT_LT(Strayed(actor, joints), 1e-3f);
+    EXPECT_EQ(actor.GetName(), "Renamed");
+
+    node.clear_ext();
+    actor.Unpack(node);
+    EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+TEST_F(ActorArchive, AReplacementKeepsThePlaceThePoseAndTheGroupButNotTheLook) {
+    const Ref<ArchiveActor> old = AddRunner();
+    ArchiveGroup& group = As<ArchiveGroup>(Assets().AddGroup());
+    group.GetTransform().SetPosition({-4, 0, 0});
+    group.AddToGroup(old);
+    old->diyData.emplace();
+    const std::vector<Vec3> joints = Joints(*old);
+
+    ArchiveActor& heir = AddActor(kBaseBody);
+    heir.OnReplace(*old);
+    RunFrames();
+    EXPECT_FALSE(old);
+    EXPECT_EQ(heir.id, kBaseBody);
+    EXPECT_FALSE(heir.diyData);
+    EXPECT_THAT(group.GetGroupMembers(), testing::ElementsAre(Ref<ArchiveBase>(heir)));
+    EXPECT_LT(Strayed(heir, joints), 0.4f);
+}
+
+TEST_F(ActorArchive, EachActorShowsItsOwnPackedTextures) {
+    const auto skinOf = [](const ArchiveActor& actor) {
+        const Ref<Transform> body = actor.GetTransform().Child(0).Find("Meshes/Body");
+        return body->GetComponent<SkinnedMeshRenderer>()->materials[0]->MainTexture().As<Texture2D>();
+    };
+    const auto addPainted = [](Color32 color) -> ArchiveActor& {
+        ArchiveActor& actor = AddActor(kBaseBody);
+        pb::ArchiveNode node = actor.Archive();
+        pb::TextureData picture;
+        picture.set_data(std::string(AsText(EncodePng(Image(2, 2, color)))));
+        MapSet(*node.mutable_texpack()->mutable_texmap(), "Meshes_BodySkin", picture);
+        actor.Unpack(node);
+        return actor;
+    };
+    const ArchiveActor &red = addPainted({200, 0, 0, 255}), &blue = addPainted({0, 0, 200, 255});
+    RunSeconds(0.2);
+
+    EXPECT_EQ(skinOf(red)->Pixels().At(0, 0).r, 200);
+    EXPECT_EQ(skinOf(blue)->Pixels().At(0, 0).b, 200);
+    EXPECT_EQ(skinOf(addPainted({200, 0, 0, 255})), skinOf(red));
+    EXPECT_GT(skinOf(AddActor(kBaseBody))->Width(), 2);
+    EXPECT_TRUE(red.matDic.contains("eyelris_l"));
+}
+
+}  // namespace
+}  // namespace Kuvo3
