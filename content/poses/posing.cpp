@@ -53,7 +53,7 @@ public:
         const Vec3 ankle = leg.ball - foot * Bone(RightToes, side).LocalPosition();
         Reach(Bone(RightFoot, side), ankle, kForward, leg.knee == kZero ? heading * Vec3{0, 0.2f, 1} : leg.knee);
         Bone(RightFoot, side).SetRotation(foot);
-        if (leg.ball.y <= kFloor) Bone(RightToes, side).SetRotation(heading);
+        if (leg.ball.y < 2 * kFloor) Bone(RightToes, side).SetRotation(heading);
     }
 
     void PoseArm(const ArmPose& arm, float side) {
