@@ -1,6 +1,8 @@
 #include "messages/ordered_map.h"
 #include "platform/image/codecs.h"
+#include "scene/constraints/archive_constraint.h"
 #include "scene/groups/archive_group.h"
+#include "scene/prefabs/archive_prefab.h"
 #include "support/actor_test.h"
 
 namespace Kuvo3 {
@@ -59,6 +61,64 @@ TEST_F(ActorArchive, AnUndoRestoresThePoseWithinAHolderThatHasTurnedSince) {
     node.clear_ext();
     actor.Unpack(node);
     EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+TEST_F(ActorArchive, UndoAndRedoKeepOneAttachedPropAndTheConstraint) {
+    ArchiveActor& actor = AddActor();
+    Load(Cube("hat"));
+    const ArchiveBase& hat = As<ArchiveBase>(Assets().AddProp("hat"));
+    hat.GetTransform().SetPosition({0, 1.7f, 0});
+    hat.GetTransform().SetParent(actor.childContainer());
+    actor.GetTransform().SetLocalScale(kOne * 2);
+
+    const ArchiveBase& locator = As<ArchiveBase>(Assets().AddLocator());
+    auto edit = Msg<pb::EditConstraintNode>(R"({"operType": "AddSlider", "cstType": "CstPos",
+        "node": {"cstType": "CstPos", "isOn": true, "allWeight": 100, "sliders": [{"value": 100}]}})");
+    edit.mutable_node()->mutable_sliders(0)->set_cstindex(locator.index);
+    ArchiveConstraint& constraint = As<ArchiveConstraint>(Assets().AddConstraint());
+    constraint.SetTargetIndex(actor.index);
+    constraint.OnEditConstraintNode(edit);
+    locator.GetTransform().Translate({1, 0, 0});
+    RunFrames(2);
+
+    const pb::ArchiveNode standing = actor.Archive();
+    Send(BodyPose("kneel", actor));
+    const pb::ArchiveNode kneeling = actor.Archive();
+    const std::vector<Vec3> joints = Joints(actor);
+    for (int round = 0; round < 6; ++round) {
+        actor.OnUndo(pb::Command::PlayPose, round % 2 == 0 ? standing : kneeling, {});
+        RunFrames(2);
+    }
+    EXPECT_THAT(actor.AttachedObjects(), testing::SizeIs(2));
+
+    const int index = actor.index, hatIndex = hat.index;
+    SaveAndReopenScene();
+    RunSeconds(0.3);
+    const ArchiveActor& loaded = *Ring::Get().Find<ArchiveActor>(index);
+    EXPECT_LT(Strayed(loaded, joints), 1e-3f);
+    EXPECT_THAT(loaded.AttachedObjects(), testing::SizeIs(2));
+    const Transform& loadedHat = Ring::Get().Find<ArchiveBase>(hatIndex)->GetTransform();
+    EXPECT_THAT(loadedHat.TransformPoint(kUp), IsNear(Vec3{1, 5.4f, 0}));
+}
+
+TEST_F(ActorArchive, ATurnedInstanceThatWasPosedAgainSavesThatPoseAlone) {
+    const ArchiveActor& original = AddActor();
+    auto save = Msg<pb::SaveKuvoPose>(R"({"operTarget": "Actor"})");
+    save.set_optindex(original.index);
+    save.set_path(dataFolder / "mine.bytes");
+    Send(save);
+    ArchivePrefab& instance = As<ArchivePrefab>(Assets().CreatePrefab("mine", save.path()));
+    instance.GetTransform().SetWorldPose({{3, 0, 2}, Quat::Euler(0, 90, 0)});
+    EXPECT_TRUE(instance.GetPrefabDirtyDatas().empty());
+
+    const ArchiveActor& content = *instance.prefab.As<ArchiveActor>();
+    Send(BodyPose("run", content));
+    EXPECT_THAT(instance.dirtyParts, testing::ElementsAre(pb::PrefabDirtyData::Pose));
+    const std::vector<Vec3> joints = Joints(content);
+
+    SaveAndReopenScene();
+    RunSeconds(0.3);
+    EXPECT_LT(Strayed(*Ring::Get().GetSingleton<ArchivePrefab>()->prefab.As<ArchiveActor>(), joints), 1e-3f);
 }
 
 TEST_F(ActorArchive, AReplacementKeepsThePlaceThePoseAndTheGroupButNotTheLook) {
