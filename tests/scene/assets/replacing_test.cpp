@@ -91,6 +91,23 @@ TEST_F(Replacing, TheContentOfATemplateLeavesNoEmptyInstance) {
     EXPECT_EQ(Only("ball")->GetTransform().Position(), (Vec3{1, 2, 3}));
 }
 
+TEST_F(Replacing, ASelfMadeActorJoinsTheGroupWithItsInstance) {
+    const std::string selfMade = Store(As<ArchiveBase>(Assets().AddActor("ball")), "hero.bytes");
+    ArchiveGroup& group = As<ArchiveGroup>(Assets().AddGroup());
+    const Ref<ArchiveBase> old = As<ArchiveBase>(Assets().AddActor("box"));
+    old->GetTransform().SetPosition({1, 0, 0});
+    group.AddToGroup(old);
+    group.GetTransform().SetPosition({0, 0, 5});
+
+    Replace(*old, Request::ReplaceDiyActor, "hero", selfMade);
+
+    EXPECT_FALSE(old);
+    const Ref<ArchivePrefab> instance = Ring::Get().GetGoEntityCom<ArchivePrefab>();
+    EXPECT_THAT(group.GetGroupMembers(), ElementsAre(instance));
+    EXPECT_EQ(instance->prefab->id, "ball");
+    EXPECT_THAT(instance->prefab->GetTransform().Position(), IsNear(Vec3{1, 0, 5}));
+}
+
 TEST_F(Replacing, ARequestThatCannotBeMetIsAnsweredAndChangesNothing) {
     const std::string storedGroup = Store(As<ArchiveBase>(Assets().AddGroup()), "group.bytes");
     Store(Add("ball"), "self/Outside/Outside.bytes");
