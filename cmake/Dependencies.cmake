@@ -22,5 +22,5 @@ pkg_check_modules(ImageCodecs REQUIRED IMPORTED_TARGET libpng libjpeg stb)
 pkg_check_modules(Sdl REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(Zip REQUIRED IMPORTED_TARGET libzip)
 
-# Only the headers are used: the libraries are loaded on first use, which keeps them out of every start.
+# The engine uses only the headers of FFmpeg, curl and SDL: it loads them on first use, which keeps them out of every start.
 pkg_check_modules(FFmpeg REQUIRED libavcodec libavformat libavutil libswresample libswscale)

@@ -2,10 +2,27 @@
 
 #include <SDL.h>
 
+#include "platform/base/loaded_library.h"
 #include "platform/base/log.h"
 
 namespace platform {
 namespace {
+
+struct SdlFunctions : LoadedLibrary {
+    SdlFunctions() : LoadedLibrary({"libSDL2-2.0.so.0"}) {}
+    KUVO3_LIBRARY_FUNCTION(SDL_CloseAudioDevice)
+    KUVO3_LIBRARY_FUNCTION(SDL_GetError)
+    KUVO3_LIBRARY_FUNCTION(SDL_InitSubSystem)
+    KUVO3_LIBRARY_FUNCTION(SDL_OpenAudioDevice)
+    KUVO3_LIBRARY_FUNCTION(SDL_PauseAudioDevice)
+    KUVO3_LIBRARY_FUNCTION(SDL_QuitSubSystem)
+    KUVO3_LIBRARY_FUNCTION(SDL_SetHint)
+};
+
+const SdlFunctions& Sdl() {
+    static const SdlFunctions functions;
+    return functions;
+}
 
 constexpr int kSampleRate = 48'000;
 constexpr int kBufferFrames = 1024;
@@ -24,19 +41,19 @@ Speakers::Speakers() {
         static_cast<Speakers*>(self)->Fill({reinterpret_cast<Vec2*>(bytes), size / sizeof(Vec2)});
     };
 
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Signals are the host's business.
-    initialized_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (initialized_) device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Signals are the host's business.
+    initialized_ = Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (initialized_) device_ = Sdl().SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device_) {
-        SDL_PauseAudioDevice(device_, 0);
+        Sdl().SDL_PauseAudioDevice(device_, 0);
     } else {
-        LogWarning("Sounds play silently, since no sound device could be opened: {}", SDL_GetError());
+        LogWarning("Sounds play silently, since no sound device could be opened: {}", Sdl().SDL_GetError());
     }
 }
 
 Speakers::~Speakers() {
-    if (device_) SDL_CloseAudioDevice(device_);
-    if (initialized_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_) Sdl().SDL_CloseAudioDevice(device_);
+    if (initialized_) Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void Speakers::Play(int key, const Voice& voice, bool jump) {

@@ -1,45 +1,19 @@
 #include "platform/media/ffmpeg.h"
 
-#include <dlfcn.h>
-
 #include "platform/base/error.h"
 
 namespace platform::ffmpeg {
-namespace {
 
 // The major versions are those of the headers, since the layout of the structures goes with them.
-constexpr const char* kLibraries[] = {
-    "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
-    "libswresample.so." AV_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR),
-    "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR),
-};
-
-/// A library also answers for those that it depends on.
-void* FindFunction(const std::vector<void*>& libraries, const char* name) {
-    for (void* library : libraries) {
-        if (void* function = dlsym(library, name)) return function;
-    }
-    throw Error("Sound and video are not available: FFmpeg lacks {}", name);
+Functions::Functions()
+    : LoadedLibrary({"libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+                     "libswresample.so." AV_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR),
+                     "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR)}) {
+    av_log_set_level(AV_LOG_QUIET);
 }
-
-Functions Load() {
-    std::vector<void*> libraries;
-    for (const char* name : kLibraries) {
-        libraries.push_back(dlopen(name, RTLD_LAZY | RTLD_LOCAL));
-        if (!libraries.back()) throw Error("Sound and video are not available: {}", dlerror());
-    }
-    Functions functions;
-#define KUVO3_LOAD(name) functions.name = reinterpret_cast<decltype(&::name)>(FindFunction(libraries, #name));
-    KUVO3_FFMPEG_FUNCTIONS(KUVO3_LOAD)
-#undef KUVO3_LOAD
-    functions.av_log_set_level(AV_LOG_QUIET);
-    return functions;
-}
-
-}  // namespace
 
 const Functions& Av() {
-    static const Functions functions = Load();
+    static const Functions functions;
     return functions;
 }
 

@@ -13,6 +13,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/base/loaded_library.h"
+
 // clang-format off
 #define KUVO3_FFMPEG_FUNCTIONS(X) \
     X(av_dict_free) X(av_dict_set) X(av_find_best_stream) X(av_frame_alloc) X(av_frame_free) X(av_frame_get_buffer) \
@@ -30,10 +32,9 @@ extern "C" {
 
 namespace platform::ffmpeg {
 
-struct Functions {
-#define KUVO3_DECLARE(name) decltype(&::name) name;
-    KUVO3_FFMPEG_FUNCTIONS(KUVO3_DECLARE)
-#undef KUVO3_DECLARE
+struct Functions : LoadedLibrary {
+    Functions();
+    KUVO3_FFMPEG_FUNCTIONS(KUVO3_LIBRARY_FUNCTION)
 };
 
 /// Loads the libraries on first use, which keeps them out of every start. Throws when they are not installed.

@@ -36,21 +36,22 @@ Transfer::Transfer(TransferOrder order, CURLM* multi)
     : order_(std::move(order)), response_{.url = order_.request.url}, multi_(multi) {}
 
 Transfer::~Transfer() {
-    if (curl_) curl_multi_remove_handle(multi_, curl_);
-    curl_easy_cleanup(curl_);
-    curl_mime_free(multipart_);
-    curl_slist_free_all(headers_);
+    if (curl_) Curl().curl_multi_remove_handle(multi_, curl_);
+    Curl().curl_easy_cleanup(curl_);
+    Curl().curl_mime_free(multipart_);
+    Curl().curl_slist_free_all(headers_);
 }
 
 template <class Value>
 void Transfer::Set(CURLoption option, Value value) {
-    if (const CURLcode code = curl_easy_setopt(curl_, option, value)) throw Error("{}", curl_easy_strerror(code));
+    if (const CURLcode code = Curl().curl_easy_setopt(curl_, option, value))
+        throw Error("{}", Curl().curl_easy_strerror(code));
 }
 
 template <class Value>
 Value Transfer::Info(CURLINFO info) const {
     Value value{};
-    curl_easy_getinfo(curl_, info, &value);
+    Curl().curl_easy_getinfo(curl_, info, &value);
     return value;
 }
 
@@ -75,12 +76,13 @@ bool Transfer::Begin() try {
                           .body = ReadFile(request.url.substr(kFileScheme.size()))});
         return false;
     }
-    curl_ = curl_easy_init();
+    curl_ = Curl().curl_easy_init();
     if (UsesCache()) cached_ = order_.cache.Find(request.url);
     SetConnection();
     if (request.method == HttpRequest::Method::Post) SetBody();
     SetHeaders();
-    if (const CURLMcode code = curl_multi_add_handle(multi_, curl_)) throw Error("{}", curl_multi_strerror(code));
+    if (const CURLMcode code = Curl().curl_multi_add_handle(multi_, curl_))
+        throw Error("{}", Curl().curl_multi_strerror(code));
     return true;
 } catch (const std::exception& failure) {
     Fail(HttpState::Error, failure.what());
@@ -116,10 +118,10 @@ void Transfer::SetBody() {
         std::erase_if(request.headers, [](const auto& h) { return EqualsIgnoringCase(h.first, "Content-Type"); });
     }
     if (NeedsMultipart(request.form)) {
-        multipart_ = curl_mime_init(curl_);
+        multipart_ = Curl().curl_mime_init(curl_);
         for (const auto& [name, value] : request.form) {
-            curl_mimepart* part = curl_mime_addpart(multipart_);
-            if (curl_mime_name(part, name.c_str()) || curl_mime_data(part, value.data(), value.size())) {
+            curl_mimepart* part = Curl().curl_mime_addpart(multipart_);
+            if (Curl().curl_mime_name(part, name.c_str()) || Curl().curl_mime_data(part, value.data(), value.size())) {
                 throw Error("The form field {} cannot be sent", name);
             }
         }
@@ -144,7 +146,7 @@ void Transfer::SetHeaders() {
 void Transfer::AddHeader(const std::string& name, const std::string& value) {
     const std::string line = name + ": " + value;
     if (line.find_first_of("\r\n") != std::string::npos) throw Error("The header {} has a line break", name);
-    curl_slist* longer = curl_slist_append(headers_, line.c_str());
+    curl_slist* longer = Curl().curl_slist_append(headers_, line.c_str());
     if (!longer) throw std::bad_alloc();
     headers_ = longer;
 }
@@ -179,10 +181,10 @@ void Transfer::ReceiveBody(std::string_view data) {
 void Transfer::Finish(CURLcode result) {
     if (result == CURLE_OPERATION_TIMEDOUT) {
         const bool wasSent = Info<long>(CURLINFO_REQUEST_SIZE) > 0;
-        return Fail(wasSent ? HttpState::TimedOut : HttpState::ConnectionTimedOut, curl_easy_strerror(result));
+        return Fail(wasSent ? HttpState::TimedOut : HttpState::ConnectionTimedOut, Curl().curl_easy_strerror(result));
     }
     if (!response_.error.empty()) return Fail(HttpState::Error, response_.error);
-    if (result != CURLE_OK) return Fail(HttpState::Error, *curlError_ ? curlError_ : curl_easy_strerror(result));
+    if (result != CURLE_OK) return Fail(HttpState::Error, *curlError_ ? curlError_ : Curl().curl_easy_strerror(result));
 
     response_.state = HttpState::Finished;
     response_.status = static_cast<int>(Info<long>(CURLINFO_RESPONSE_CODE));

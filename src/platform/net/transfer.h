@@ -1,7 +1,6 @@
 #pragma once
 
-#include <curl/curl.h>
-
+#include "platform/net/curl_library.h"
 #include "platform/net/transfer_thread.h"
 
 namespace platform {

@@ -12,8 +12,8 @@ namespace platform {
 namespace {
 
 CURLM* CreateMulti() {
-    static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
-    CURLM* multi = started == CURLE_OK ? curl_multi_init() : nullptr;
+    static const CURLcode started = Curl().curl_global_init(CURL_GLOBAL_DEFAULT);
+    CURLM* multi = started == CURLE_OK ? Curl().curl_multi_init() : nullptr;
     if (!multi) throw Error("The HTTP client cannot start");
     return multi;
 }
@@ -24,20 +24,20 @@ class TransferThread::Loop {
 public:
     ~Loop() {
         thread_.request_stop();
-        curl_multi_wakeup(multi_.get());
+        Curl().curl_multi_wakeup(multi_.get());
     }
 
     uint64_t Start(TransferOrder order) {
         const std::scoped_lock guard(lock_);
         inbox_.orders.emplace_back(++lastNumber_, std::move(order));
-        curl_multi_wakeup(multi_.get());
+        Curl().curl_multi_wakeup(multi_.get());
         return lastNumber_;
     }
 
     void Cancel(uint64_t transfer) {
         const std::scoped_lock guard(lock_);
         inbox_.cancelled.push_back(transfer);
-        curl_multi_wakeup(multi_.get());
+        Curl().curl_multi_wakeup(multi_.get());
     }
 
 private:
@@ -52,10 +52,10 @@ private:
             Guarded([this] {
                 ServeInbox();
                 int active = 0;
-                curl_multi_perform(multi_.get(), &active);
+                Curl().curl_multi_perform(multi_.get(), &active);
                 FinishEnded();
             });
-            curl_multi_poll(multi_.get(), nullptr, 0, kLongestSleepMs, nullptr);
+            Curl().curl_multi_poll(multi_.get(), nullptr, 0, kLongestSleepMs, nullptr);
         }
         running_.clear();
     }
@@ -73,7 +73,7 @@ private:
 
     void FinishEnded() {
         int left = 0;
-        while (const CURLMsg* message = curl_multi_info_read(multi_.get(), &left)) {
+        while (const CURLMsg* message = Curl().curl_multi_info_read(multi_.get(), &left)) {
             const auto ended = std::ranges::find(running_, message->easy_handle,
                                                  [](const auto& entry) { return entry.second->Handle(); });
             if (message->msg != CURLMSG_DONE || ended == running_.end()) continue;
@@ -81,7 +81,7 @@ private:
         }
     }
 
-    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi_{CreateMulti(), curl_multi_cleanup};
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi_{CreateMulti(), Curl().curl_multi_cleanup};
     std::mutex lock_;
     Inbox inbox_;
     uint64_t lastNumber_ = 0;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/base/loaded_library.h"
 #include "platform/base/scoped.h"
 #include "platform/device/screen.h"
 #include "platform/graphics/gpu.h"
@@ -9,6 +10,29 @@
 
 namespace platform {
 namespace {
+
+struct SdlFunctions : LoadedLibrary {
+    SdlFunctions() : LoadedLibrary({"libSDL2-2.0.so.0"}) {}
+    KUVO3_LIBRARY_FUNCTION(SDL_ConvertPixels)
+    KUVO3_LIBRARY_FUNCTION(SDL_CreateWindow)
+    KUVO3_LIBRARY_FUNCTION(SDL_DestroyWindow)
+    KUVO3_LIBRARY_FUNCTION(SDL_GetCurrentVideoDriver)
+    KUVO3_LIBRARY_FUNCTION(SDL_GetDesktopDisplayMode)
+    KUVO3_LIBRARY_FUNCTION(SDL_GetError)
+    KUVO3_LIBRARY_FUNCTION(SDL_GetWindowDisplayIndex)
+    KUVO3_LIBRARY_FUNCTION(SDL_GetWindowSurface)
+    KUVO3_LIBRARY_FUNCTION(SDL_InitSubSystem)
+    KUVO3_LIBRARY_FUNCTION(SDL_PollEvent)
+    KUVO3_LIBRARY_FUNCTION(SDL_QuitSubSystem)
+    KUVO3_LIBRARY_FUNCTION(SDL_SetHint)
+    KUVO3_LIBRARY_FUNCTION(SDL_StartTextInput)
+    KUVO3_LIBRARY_FUNCTION(SDL_UpdateWindowSurface)
+};
+
+const SdlFunctions& Sdl() {
+    static const SdlFunctions functions;
+    return functions;
+}
 
 /// `count` keys that follow each other in both enumerations.
 struct KeyRun {
@@ -83,7 +107,7 @@ void FeedButton(int number, bool down) {
 
 /// Without a display SDL falls back on drivers that show nothing, which only somebody who names one can want.
 bool IsInvisibleFallback() {
-    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    const std::string_view driver = Sdl().SDL_GetCurrentVideoDriver();
     return (driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER");
 }
 
@@ -91,34 +115,35 @@ bool IsInvisibleFallback() {
 
 Window::Window(const std::string& title) {
     // The picture arrives in memory, and a second graphics context would displace the engine's own.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Error("No window can be opened: {}", SDL_GetError());
-    ScopeExit quit([] { SDL_QuitSubSystem(SDL_INIT_VIDEO); });
+    Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    Sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    Sdl().SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    Sdl().SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Error("No window can be opened: {}", Sdl().SDL_GetError());
+    ScopeExit quit([] { Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO); });
     if (IsInvisibleFallback()) throw Error("No window can be opened: there is no display");
 
     Screen& screen = Screen::Get();
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.size.x,
-                               screen.size.y, SDL_WINDOW_RESIZABLE);
-    if (!window_) throw Error("No window can be opened: {}", SDL_GetError());
+    window_ = Sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.size.x,
+                                     screen.size.y, SDL_WINDOW_RESIZABLE);
+    if (!window_) throw Error("No window can be opened: {}", Sdl().SDL_GetError());
     quit.Dismiss();
 
     SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0) {
+    if (Sdl().SDL_GetDesktopDisplayMode(Sdl().SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
+        mode.refresh_rate > 0) {
         screen.refreshRate = mode.refresh_rate;
     }
-    SDL_StartTextInput();
+    Sdl().SDL_StartTextInput();
 }
 
 Window::~Window() {
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Sdl().SDL_DestroyWindow(window_);
+    Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool Window::PollEvents() {
-    for (SDL_Event event; SDL_PollEvent(&event);) Handle(event);
+    for (SDL_Event event; Sdl().SDL_PollEvent(&event);) Handle(event);
     return !closed_;
 }
 
@@ -148,17 +173,17 @@ void Window::Present() {
     const Shared<RenderTarget>& screen = Gpu::ScreenTarget();
     if (screen->Version() == shownVersion_) return;
     const Image image = screen->Read();
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) throw Error("The window cannot be drawn into: {}", SDL_GetError());
+    SDL_Surface* surface = Sdl().SDL_GetWindowSurface(window_);
+    if (!surface) throw Error("The window cannot be drawn into: {}", Sdl().SDL_GetError());
 
     // While the window is being resized the two sizes may differ for a frame.
     const int width = std::min(image.width, surface->w), height = std::min(image.height, surface->h);
     for (int row = 0; row < height; ++row) {
-        SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGBA32, &image.At(0, image.height - 1 - row),
-                          image.width * sizeof(Color32), surface->format->format,
-                          static_cast<char*>(surface->pixels) + row * surface->pitch, surface->pitch);
+        Sdl().SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGBA32, &image.At(0, image.height - 1 - row),
+                                image.width * sizeof(Color32), surface->format->format,
+                                static_cast<char*>(surface->pixels) + row * surface->pitch, surface->pitch);
     }
-    SDL_UpdateWindowSurface(window_);
+    Sdl().SDL_UpdateWindowSurface(window_);
     shownVersion_ = screen->Version();
 }
 
