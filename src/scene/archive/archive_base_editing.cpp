@@ -20,6 +20,27 @@ Ref<MorphComponent> MorphWithShapes(const ArchiveBase& object) {
     return isOwn && !morph->shapeDatas.empty() ? morph : nullptr;
 }
 
+using Poses = std::vector<std::pair<Ref<Transform>, Pose>>;
+
+/// What stays behind when the pivot moves. The container goes along, since a node keeps nothing of it but its scale.
+Poses PosesBelow(const Transform& root, Ref<Transform> container) {
+    Poses poses;
+    for (const Ref<Transform>& child : root.Children()) {
+        if (child != container) {
+            poses.emplace_back(child, child->WorldPose());
+            continue;
+        }
+        for (const Ref<Transform>& attached : child->Children()) poses.emplace_back(attached, attached->WorldPose());
+    }
+    return poses;
+}
+
+void Restore(const Poses& poses) {
+    for (const auto& [transform, pose] : poses) {
+        if (transform) transform->SetWorldPose(pose);
+    }
+}
+
 }  // namespace
 
 // ---- The transform panel
@@ -45,8 +66,9 @@ void ArchiveBase::ResetAxis() {
     if (root.ChildCount() == 0) return;
     Transform& model = root.Child(0);
     const Pose pose = model.WorldPose();
+    const Poses children = PosesBelow(root, _childContainer);
     root.SetWorldPose(pose);
-    model.SetWorldPose(pose);
+    Restore(children);
 }
 
 Ref<ArchiveBase> ArchiveBase::AlignTarget() {
@@ -160,16 +182,11 @@ void ArchiveBase::OnDisableUnBindEvt() {
 
 void ArchiveBase::OnStartOpt(Ref<Transform> target) {
     if (!World::Com<ModelSublineCom>()->isChangeAxis) return SetConstraintsEditing(target, true);
-    if (target.Get() != &GetTransform()) return;
-    childTranList.clear();
-    for (const Ref<Transform>& child : target->Children()) childTranList.emplace_back(child, child->WorldPose());
+    if (target.Get() == &GetTransform()) childTranList = PosesBelow(*target, _childContainer);
 }
 
 void ArchiveBase::onInOpt(Ref<Transform> target, Vec3) {
-    if (target.Get() != &GetTransform() || !World::Com<ModelSublineCom>()->isChangeAxis) return;
-    for (const auto& [child, pose] : childTranList) {
-        if (child) child->SetWorldPose(pose);
-    }
+    if (target.Get() == &GetTransform() && World::Com<ModelSublineCom>()->isChangeAxis) Restore(childTranList);
 }
 
 void ArchiveBase::onEndOpt(Ref<Transform> target) {

@@ -138,7 +138,15 @@ void ArchiveProp::Unpack(const pb::ArchiveNode& node) {
 }
 
 void ArchiveProp::OnUndo(pb::Command::Method optKey, const pb::ArchiveNode& node, const Any&) {
-    if (optKey == pb::Command::UpdateTran) UnpackTransforms(node);
+    if (optKey != pb::Command::UpdateTran) return;
+    UnpackTransforms(node);
+
+    // A drag of the pivot has changed what their transforms are measured from.
+    for (const pb::ArchiveNode& child : node.nodes()) {
+        const auto attached = Ring::Get().Find<ArchiveBase>(child.index());
+        if (!attached || !_childContainer || attached->GetTransform().Parent() != _childContainer) continue;
+        if (const auto placement = RootPlacement(child)) attached->GetTransform().SetLocal(*placement);
+    }
 }
 
 void ArchiveProp::UnpackTransforms(const pb::ArchiveNode& node) {

@@ -129,6 +129,29 @@ TEST_F(SceneObjects, AlignsToItsTargetUntilThatIsGone) {
     EXPECT_THAT(TakeErrors(), SizeIs(1));
 }
 
+TEST_F(SceneObjects, AMovedPivotDisplacesNothingInAnUndoOrALoad) {
+    const auto table = AddProp("pro_table", {1, 0, 0});
+    Attach(AddProp("pro_box", {1, 1, 0}), table);
+    const pb::ArchiveNode before = table->Archive();
+    const auto expectBoxInPlace = [] { EXPECT_THAT(WorldPlacement(*Find(6)), IsPlacedAt({{1, 1, 0}})); };
+
+    ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    gizmo.isChangeAxis = true;
+    gizmo.onStartOpt.Raise(table->GetTransform());
+    table->GetTransform().SetWorldPose({{5, 0, 2}, Quat::Euler({0, 40, 0})});
+    gizmo.onInOpt.Raise(table->GetTransform(), {});
+    const pb::ArchiveNode after = table->Archive();
+
+    for (const pb::ArchiveNode* node : {&before, &after}) {
+        table->OnUndo(pb::Command::UpdateTran, *node, {});
+        expectBoxInPlace();
+    }
+    SaveAndReload();
+    expectBoxInPlace();
+    Find(5)->ResetAxis();
+    expectBoxInPlace();
+}
+
 TEST_F(SceneObjects, ThePivotMovesWithoutWhatItHolds) {
     const auto table = AddProp("pro_table", {1, 0, 0});
     const auto box = AddProp("pro_box", {1, 1, 0});
