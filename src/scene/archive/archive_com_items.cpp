@@ -150,8 +150,7 @@ pb::ArchiveNode DescribeMember(Ref<ArchiveBase> object) {
         constraint->set_isposecst(true);
         node.mutable_ext()->PackFrom(*constraint);
     } else if (HolderOf(*object)) {
-        const Transform& root = object->GetTransform();
-        SetRootPlacement(node, {root.Position(), root.Rotation(), root.WorldScale()});
+        SetRootPlacementInWorld(node, object->GetTransform());
     }
     return node;
 }
@@ -257,7 +256,8 @@ bool ArchiveCom::SaveSceneToLocalDiy(Ref<ArchiveBase> only, ItemKind, const fs::
     *scene.mutable_root() = KuvoUtils::ZeroNodeTransform();
 
     if (only) {
-        *scene.add_nodes() = only->Archive();
+        pb::ArchiveNode& node = *scene.add_nodes() = only->Archive();
+        if (HolderOf(*only)) SetRootPlacementInWorld(node, only->GetTransform());
     } else {
         for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
             if (object && IsMemberOfSceneItem(*object)) *scene.add_nodes() = DescribeMember(object);

@@ -57,6 +57,10 @@ void SetRootPlacement(pb::ArchiveNode& node, const Placement& placement) {
     }
 }
 
+void SetRootPlacementInWorld(pb::ArchiveNode& node, const Transform& root) {
+    if (root.Parent()) SetRootPlacement(node, {root.Position(), root.Rotation(), root.WorldScale()});
+}
+
 Placement Combine(const Placement& outer, const Placement& inner) {
     return {Mat4::Trs(outer).TransformPoint(inner.position), outer.rotation * inner.rotation,
             outer.scale * inner.scale};

@@ -42,6 +42,8 @@ std::optional<Extension> ExtensionOf(const pb::ArchiveNode& node) {
 std::optional<Placement> RootPlacement(const pb::ArchiveNode& node);
 /// Changes nothing in a node that has no such transform.
 void SetRootPlacement(pb::ArchiveNode& node, const Placement& placement);
+/// For a node that is to be rebuilt without the holders that its object has.
+void SetRootPlacementInWorld(pb::ArchiveNode& node, const Transform& root);
 
 /// `inner`, which is relative to `outer`, made relative to the parent of `outer`.
 Placement Combine(const Placement& outer, const Placement& inner);

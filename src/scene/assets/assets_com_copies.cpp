@@ -10,6 +10,7 @@
 #include "platform/io/files.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_com.h"
+#include "scene/archive/archive_nodes.h"
 #include "scene/assets/assets_com.h"
 #include "scene/assets/model_instances.h"
 #include "scene/cameras/archive_camera.h"
@@ -171,7 +172,11 @@ Ref<ArchiveBase> AssetsCom::CopyAsset(ArchiveBase& old, CopyIndexMap& indexMap) 
     if (!twin) return nullptr;
     ArchiveBase& copy = *twin->GetComponent<ArchiveBase>();
     // The services of cameras and groups have copied the state themselves.
-    if (old.nodeType != pb::Camera && old.nodeType != pb::Group) copy.Unpack(old.Archive());
+    if (old.nodeType != pb::Camera && old.nodeType != pb::Group) {
+        pb::ArchiveNode node = old.Archive();
+        if (!copy.GetTransform().Parent()) SetRootPlacementInWorld(node, old.GetTransform());
+        copy.Unpack(node);
+    }
     copy.assetMark = old.assetMark;
     copy.ClearOriginIndexes();
     indexMap[old.index] = copy.index;

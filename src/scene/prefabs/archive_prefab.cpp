@@ -48,6 +48,8 @@ void ApplyChange(const Dirty& change, pb::ArchiveNode& node, std::optional<int>&
         case Dirty::Relation: {
             auto changed = Unpack<pb::ArchiveNode>(data);
             node.mutable_nodes()->Swap(changed.mutable_nodes());
+            // Locators and paths store world positions, so the content is built where it stood at the time.
+            if (const auto placement = RootPlacement(changed)) SetRootPlacement(node, *placement);
             // The attached objects' transforms mean nothing without their container's scale.
             node.clear_childcontaineroffset();
             if (changed.has_childcontaineroffset()) {
@@ -99,7 +101,11 @@ std::optional<Any> PresentState(ArchiveBase& content, Dirty::DirtyPart part) {
             bindings.set_preoriginindex(content.tranInfo->originindex());
             return Pack(bindings);
         }
-        case Dirty::Relation: return Pack(content.Archive());
+        case Dirty::Relation: {
+            pb::ArchiveNode node = content.Archive();
+            SetRootPlacementInWorld(node, content.GetTransform());
+            return Pack(node);
+        }
         case Dirty::Anim: {
             const auto animation = content.GetComponentInChildren<AnimCom>(Inactive::Include);
             const auto keys = animation ? animation->SaveAnim() : std::nullopt;

@@ -55,6 +55,12 @@ protected:
     Ref<ArchivePrefab> Instance() const { return Find<ArchivePrefab>(index); }
     Ref<ArchiveBase> Box() const { return Instance()->prefab->AttachedObjects().at(0); }
     pb::DIYNode File() const { return ProtocalTools::ReadMsgFromFile<pb::DIYNode>(file).value(); }
+    static Ref<ArchiveBase> Copy(Ref<ArchiveBase> original) {
+        CopyIndexMap indexMap;
+        return Assets().CopyAsset(*original, indexMap);
+    }
+
+    static AssetsCom& Assets() { return *World::Com<AssetsCom>(); }
     static PrefabCom& Editor() { return *World::Com<PrefabCom>(); }
     static const std::string& SceneId() { return World::Com<ArchiveCom>()->curArchiveUUID; }
 
@@ -86,6 +92,17 @@ TEST_F(Templates, ChangedPartsWinOverTheFile) {
     EXPECT_THAT(Instance()->dirtyParts, ElementsAre(Dirty::Material, Dirty::Relation));
     EXPECT_EQ(Instance()->prefab->materialId, 3);
     EXPECT_THAT(Box()->GetTransform().Position(), IsNear(Vec3{2, 5, 0}));
+}
+
+TEST_F(Templates, ALocatorInAMovedInstanceAndACopyOfAPartStandWhereTheyShould) {
+    Instance()->GetTransform().SetLocal({{0, 0, 4}, Quat::Euler({0, 30, 0}), kOne * 2});
+    const auto locator = Assets().AddLocator()->GetComponent<ArchiveBase>();
+    locator->GetTransform().SetPosition({3, 3, 3});
+    Attach(locator, Instance()->prefab);
+    Instance()->SetDirty(Dirty::Relation);
+    SaveAndReload();
+    EXPECT_THAT(Instance()->prefab->AttachedObjects().at(1)->GetTransform().Position(), IsNear(Vec3{3, 3, 3}));
+    EXPECT_THAT(WorldPlacement(*Copy(Box())), IsPlacedAt(WorldPlacement(*Box())));
 }
 
 TEST_F(Templates, ADeletedPartStaysDeleted) {
