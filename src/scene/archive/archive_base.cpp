@@ -12,6 +12,7 @@
 #include "platform/scene/fields.h"
 #include "posing/channel_box/channel_box_com.h"
 #include "scene/display_layers/display_layer_com.h"
+#include "scene/prefabs/archive_prefab.h"
 #include "viewport/bounds/bounding_box_renderer.h"
 #include "viewport/gizmo/model_subline_com.h"
 
@@ -24,6 +25,12 @@ Image PixelsOf(const Shared<Texture>& texture) {
     const auto copy = RenderTarget::Take({.size = texture->Size()});
     Gpu::Blit(texture, copy);
     return copy->Read();
+}
+
+void SetOriginIndex(ArchiveBase& object, int originIndex) {
+    object.tranInfo->set_originindex(originIndex);
+    // Or else the next load would take the one in the template's file.
+    ArchivePrefab::SetDirtyAround(object, pb::PrefabDirtyData::Constraint);
 }
 
 }  // namespace
@@ -109,12 +116,12 @@ pb::ArchiveNode ArchiveBase::Snapshot() {
 }
 
 void ArchiveBase::UpdateSelfOriginIndex() {
-    if (tranInfo->originindex() == 0) tranInfo->set_originindex(index);
+    if (tranInfo->originindex() == 0) SetOriginIndex(*this, index);
 }
 
 void ArchiveBase::ClearOriginIndexes() {
     for (const Ref<ArchiveBase>& object : GetComponentsInChildren<ArchiveBase>(Inactive::Include)) {
-        if (object->tranInfo) object->tranInfo->set_originindex(0);
+        if (object->tranInfo && object->tranInfo->originindex() != 0) SetOriginIndex(*object, 0);
     }
 }
 

@@ -17,6 +17,14 @@ ArchiveBase& WithInstance(ArchiveBase& object) {
     return instance && instance->prefab.Get() == &object ? *instance : object;
 }
 
+/// No template file knows of the heir, or of what it has taken over.
+void MarkInheritance(ArchiveBase& heir) {
+    using Dirty = pb::PrefabDirtyData;
+    ArchivePrefab::SetDirtyAround(heir, Dirty::Pose);
+    if (heir.matprofile || heir.materialId != -1) ArchivePrefab::SetDirtyAround(heir, Dirty::Material);
+    if (!heir.AttachedObjects().empty()) ArchivePrefab::SetDirtyAround(heir, Dirty::Relation);
+}
+
 }  // namespace
 
 pb::ArchiveNode TakePlace(ArchiveBase& heir, ArchiveBase& old) {
@@ -57,6 +65,12 @@ void TakeRelations(ArchiveBase& heir, ArchiveBase& old) {
 
     PrefabCom& templates = *World::Com<PrefabCom>();
     if (templates.isEditing && templates.GetEditingIndex() == old.index) templates.SetEditingIndex(heir.index);
+
+    for (const Ref<ArchiveBase>& attached : leaving.AttachedObjects()) {
+        if (attached.Get() == &old || attached->nodeType == pb::Constraint) continue;
+        attached->GetTransform().SetParent(heir.childContainer());
+    }
+    MarkInheritance(heir);
 
     // An instance that stayed behind would bring the old object back at the next load.
     leaving.RemoveFromScene();

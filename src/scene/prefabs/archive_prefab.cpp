@@ -235,6 +235,13 @@ void ArchivePrefab::SetDirty(DirtyPart part) {
     Log("PrefabSetDirtyData,Part:{}", Dirty::DirtyPart_Name(part));
 }
 
+void ArchivePrefab::SetDirtyAround(const ArchiveBase& object, DirtyPart part) {
+    for (const Ref<ArchivePrefab>& instance : object.GetComponentsInParent<ArchivePrefab>(Inactive::Include)) {
+        if (!instance->prefab || !object.GetTransform().IsChildOf(instance->prefab->GetTransform())) continue;
+        instance->SetDirty(instance->prefab.Get() == &object ? part : Dirty::Relation);
+    }
+}
+
 ArchivePrefab::DirtyDatas ArchivePrefab::GetPrefabDirtyDatas() {
     if (!prefab) return {stored_.dirtydatas().begin(), stored_.dirtydatas().end()};
     DirtyDatas changes;

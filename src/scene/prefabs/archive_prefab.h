@@ -42,6 +42,9 @@ public:
     std::optional<pb::ArchiveNode> GetPrefabArchiveNode();
 
     void SetDirty(DirtyPart part);
+    /// For a change that no drag reports. Marks the instance whose content `object` is with `part`, and those that hold
+    /// it further down in their content with `Relation`.
+    static void SetDirtyAround(const ArchiveBase& object, DirtyPart part);
     DirtyDatas GetPrefabDirtyDatas();
     pb::PrefabDirtyData GetDirtyData(DirtyPart part);
 

@@ -114,6 +114,37 @@ TEST_F(Templates, ADeletedPartStaysDeleted) {
     EXPECT_THAT(Instance()->prefab->AttachedObjects(), testing::IsEmpty());
 }
 
+TEST_F(Templates, OriginIndexesInsideAreSavedAndThoseOfACopyStayCleared) {
+    Instance()->prefab->UpdateSelfOriginIndex();
+    Box()->UpdateSelfOriginIndex();
+    SaveAndReload();
+    EXPECT_EQ(Instance()->prefab->tranInfo->originindex(), 5);
+    EXPECT_EQ(Box()->tranInfo->originindex(), 6);
+
+    SaveItem(Instance()->prefab, "Prop");
+    index = Copy(Place("Prop"))->index;
+    SaveAndReload();
+    EXPECT_EQ(Instance()->prefab->tranInfo->originindex(), 0);
+    EXPECT_EQ(Box()->tranInfo->originindex(), 0);
+}
+
+TEST_F(Templates, AReplacementInsideIsSavedAndLosesNothingThatWasAttached) {
+    const auto replace = [this](Ref<ArchiveBase> old, const std::string& id) {
+        MarkSelected(old);
+        Send(Msg<pb::ReplaceObject>(
+            fmt::format(R"({{"operType": "ReplaceProp", "id": "{}", "path": "{}"}})", id, LibraryPath("pro/" + id))));
+    };
+    replace(Box(), "pro_sphere");
+    SaveAndReload();
+    EXPECT_EQ(Box()->id, "pro_sphere");
+
+    const auto lamp = AddProp("pro_cylinder", {3, 3, 3});
+    Attach(lamp, Instance());
+    replace(Instance()->prefab, "pro_chair");
+    ASSERT_TRUE(lamp);
+    EXPECT_THAT(WorldPlacement(*lamp), IsPlacedAt({{3, 3, 3}}));
+}
+
 TEST_F(Templates, AnInstanceOutlastsTheAbsenceOfItsFile) {
     Box()->GetTransform().SetPosition({2, 5, 0});
     Instance()->SetDirty(Dirty::Relation);
