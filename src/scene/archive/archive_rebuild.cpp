@@ -25,6 +25,14 @@ Ref<GoEntity> MakeProp(const pb::ArchiveNode& node) {
     return World::Com<ModelImportCom>()->ImportProp(path, node.index());
 }
 
+/// A placed scene item that is saved without its instance, in a group or dissolved, has neither parts nor a package.
+Ref<GoEntity> MakeScene(const pb::ArchiveNode& node) {
+    AssetsCom& assets = *World::Com<AssetsCom>();
+    const auto model = ExtensionOf<pb::SceneExt>(node);
+    const bool isEmpty = model && !model->has_scenenode() && !assets.GetAsset(node.id());
+    return isEmpty ? assets.CreateEmptyScene(node.id(), node.index()) : assets.AddScene(node.id(), node.index());
+}
+
 Ref<GoEntity> MakeInstance(const pb::ArchiveNode& node) {
     const auto stored = Require<pb::PrefabExt>(node);
     if (ArchivePrefab::IsBeingLoaded(stored.localpath())) {
@@ -45,7 +53,7 @@ Ref<GoEntity> MakeObject(const pb::ArchiveNode& node) {
             const auto light = Require<pb::LightExt>(node);
             return assets.AddLight(light.ltype(), light.node().lightindex(), index);
         }
-        case pb::Scene: return assets.AddScene(node.id(), index);
+        case pb::Scene: return MakeScene(node);
         case pb::Group: return assets.AddGroup(index);
         case pb::Constraint: return assets.AddConstraint(index);
         case pb::Quad: return assets.AddQuadLocal(Require<pb::QuadInfo>(node).mdf(), index);

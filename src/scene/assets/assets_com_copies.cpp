@@ -102,7 +102,7 @@ Ref<GoEntity> CloneProp(AssetsCom& assets, ArchiveProp& old) {
 Ref<GoEntity> CreateTwin(AssetsCom& assets, Ref<ArchiveBase> old, CopyIndexMap& indexMap) {
     switch (old->nodeType) {
         case pb::Actor: return assets.AddActor(old->id);
-        case pb::Scene: return assets.AddScene(old->id);
+        case pb::Scene: return old->asset ? assets.AddScene(old->id) : assets.CreateEmptyScene(old->id);
         case pb::Quad: return assets.CopyQuad(*old.As<ArchiveQuad>());
         case pb::Camera: return World::Com<CameraCom>()->CopyCamera(old.As<ArchiveCamera>()->cameraIndex);
         case pb::Light: return World::Com<LightCom>()->CopyLight(old.As<ArchiveLight>()->lightIndex);

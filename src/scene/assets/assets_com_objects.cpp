@@ -3,6 +3,7 @@
 #include "common/tools/id_index_dic.h"
 #include "common/utils/euler_angles.h"
 #include "common/utils/hierarchy.h"
+#include "core/bus/protocal_tools.h"
 #include "core/layers.h"
 #include "core/world/ring.h"
 #include "platform/assets/resources.h"
@@ -205,8 +206,14 @@ Ref<GoEntity> AssetsCom::CreatePrefab(const std::string& id, const std::string& 
 }
 
 Ref<GoEntity> AssetsCom::CreatePrefabScene(const std::string& id, const std::string& path) {
-    const int index = World::Com<ArchiveCom>()->AddBaseIndex();
-    return ContentOrNothing(CreatePrefab(id, path, {}, index));
+    ArchiveCom& archive = *World::Com<ArchiveCom>();
+    const Ref<GoEntity> scene = ContentOrNothing(CreatePrefab(id, path, {}, archive.AddBaseIndex()));
+    const auto item = scene ? ProtocalTools::ReadMsgFromFile<pb::DIYNode>(path) : std::nullopt;
+    if (!item) return scene;
+    for (const pb::ArchiveNode& member : item->node().nodes()) {
+        if (ArchivePrefab::StaysOutside(member)) archive.CreateArchiveNode(member);
+    }
+    return scene;
 }
 
 Ref<GoEntity> AssetsCom::SaveAsPrefab(ArchiveBase& archive, const std::string& id, const std::string& path, int index) {

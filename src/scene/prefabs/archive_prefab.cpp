@@ -68,15 +68,14 @@ bool IsSceneItem(const pb::ArchiveNode& node) { return node.type() == pb::Scene 
 Ref<GoEntity> MakeSceneItem(const std::string& id, const pb::ArchiveNode& item) {
     const Ref<GoEntity> entity = World::Com<AssetsCom>()->CreateEmptyScene(id);
     ArchiveScene& scene = *entity->GetComponent<ArchiveScene>();
-    ArchiveCom& archive = *World::Com<ArchiveCom>();
+    if (const auto placement = RootPlacement(item)) scene.GetTransform().SetLocal(*placement);
+    Transform& parent = item.has_childcontaineroffset() ? scene.childContainer() : scene.GetTransform();
+    if (item.has_childcontaineroffset()) parent.SetLocalScale(StructToVector3(item.childcontaineroffset()));
 
     for (const pb::ArchiveNode* node : InRebuildOrder(item.nodes())) {
-        // These two never become the item's: a scene file has its own nodes for them.
-        const bool isSavedApart = node->type() == pb::Ambient || node->type() == pb::Constraint;
-        if (node->name() == "c_0" || (isSavedApart && archive.IsLoading())) continue;
-        const Ref<Transform> parent = isSavedApart ? nullptr : &scene.GetTransform();
-        const Ref<GoEntity> member = archive.CreateArchiveNode(*node, parent);
-        if (member && parent) scene.AddToScene(member->GetComponent<ArchiveBase>());
+        if (node->name() == "c_0" || ArchivePrefab::StaysOutside(*node)) continue;
+        const Ref<GoEntity> member = World::Com<ArchiveCom>()->CreateArchiveNode(*node, parent);
+        if (member) scene.AddToScene(member->GetComponent<ArchiveBase>());
     }
     KuvoUtils::ChangeSelfAndChildLayer(scene.GetTransform(), Layer::kScene);
     return entity;

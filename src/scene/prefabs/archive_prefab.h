@@ -34,6 +34,11 @@ public:
     }
     /// Whether an instance is making its content from that file just now, so that another would never end.
     static bool IsBeingLoaded(const std::string& path);
+    /// Whether that member of a saved scene is no part of the content. It joins the user's scene once, when the item is
+    /// placed, and scene files have a node of their own for it.
+    static bool StaysOutside(const pb::ArchiveNode& member) {
+        return member.type() == pb::Ambient || member.type() == pb::Constraint;
+    }
 
     pb::ArchiveNode Archive() override;
     /// Expects `LoadPrefab` to have run.

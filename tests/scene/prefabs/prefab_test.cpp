@@ -2,6 +2,7 @@
 #include "scene/archive/archive_nodes.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_ambient.h"
 #include "scene/lights/archive_light.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "scene/prefabs/prefab_com.h"
@@ -200,6 +201,36 @@ TEST_F(Templates, APlacedSceneComesBackWithCamerasAndLightsOfItsOwn) {
         for (const int own : {1, 2, 3}) EXPECT_FALSE(Find(own)->GetTransform().Parent());
         SaveAndReload();
     }
+}
+
+TEST_F(Templates, APlacedSceneSurvivesBeingAttachedDissolvedAndCopied) {
+    const auto shadowDistance = [] { return Ring::Get().GetGoEntityCom<ArchiveAmbient>()->ambNode.maxshadowdis(); };
+    const auto setShadowDistance = [](int distance) {
+        Ring::Get().GetGoEntityCom<ArchiveAmbient>()->ambNode.set_maxshadowdis(distance);
+    };
+    NewScene();
+    AddProp("pro_box", {1, 0, 0});
+    setShadowDistance(11);
+    SaveItem(nullptr, "Scene");
+    NewScene();
+    index = Place("Scene")->index;
+    EXPECT_EQ(shadowDistance(), 11);
+    setShadowDistance(22);
+
+    Instance()->GetTransform().SetPosition({0, 0, 5});
+    Instance()->SetDirty(Dirty::Relation);
+    Attach(Copy(Instance()), AddProp("pro_table", {4, 0, 0}));
+    EXPECT_EQ(shadowDistance(), 22);
+    const auto content = Instance()->prefab;
+    Send(Request(Operation::Unpack));
+    ASSERT_TRUE(Copy(content));
+
+    SaveAndReload();
+    std::vector<Vec3> boxes;
+    for (const auto& object : Ring::Get().Collect<ArchiveBase>()) {
+        if (object->id == "pro_box") boxes.push_back(object->GetTransform().Position());
+    }
+    EXPECT_THAT(boxes, testing::AllOf(SizeIs(3), testing::Each(IsNear(Vec3{1, 0, 5}))));
 }
 
 TEST_F(Templates, EditingRewritesTheFileAndBringsTheSceneBack) {
