@@ -16,6 +16,7 @@
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
 #include "messages/ordered_map.h"
+#include "platform/base/engine_local.h"
 #include "platform/base/scoped.h"
 #include "scene/archive/archive_ar_root.h"
 #include "scene/archive/archive_nodes.h"
@@ -23,6 +24,7 @@
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
+#include "scene/prefabs/prefab_com.h"
 #include "scene/quads/archive_quad.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/input/input_com.h"
@@ -38,6 +40,11 @@ constexpr char kUnusableTemplate[] = "该场景异常，请重新制作";
 void ReloadEngineScene(std::function<void()> finished) {
     World::Com<SceneCom>()->LoadSceneSync(std::string(kDefaultScene), std::move(finished));
 }
+
+/// The user's scene between the end of an edit scene and its rebuilding.
+struct Returning {
+    std::optional<pb::KuvoScene> scene;
+};
 
 // ---- Saving
 
@@ -176,14 +183,15 @@ int ArchiveCom::AddBaseIndex() {
 void ArchiveCom::OnSaveKuvoScene(const pb::SaveKuvoScene& request) { SaveScene(request.path()); }
 
 void ArchiveCom::SaveScene(const std::filesystem::path& path, std::optional<std::string> uuid) {
+    const std::optional<pb::KuvoScene>& returning = EngineLocal<Returning>().scene;
     pb::SaveKuvoSceneDone done;
-    done.set_archiveuuid(uuid.value_or(curArchiveUUID));
+    done.set_archiveuuid(uuid.value_or(returning ? returning->archiveuuid() : curArchiveUUID));
     Log("SaveScene : {}", done.archiveuuid());
 
     // When one object cannot be described, the earlier file is worth more than a scene without it.
     bool isWritten = false;
     Guarded([&] {
-        pb::KuvoScene scene = GetCurrentSceneInfo();
+        pb::KuvoScene scene = returning ? *returning : GetCurrentSceneInfo();
         scene.set_archiveuuid(done.archiveuuid());
         isWritten = WriteMsgToFile(path, scene);
     });
@@ -222,6 +230,7 @@ void ArchiveCom::OnLoadKuvoScene(const pb::LoadKuvoScene& request) {
 
     isLoadCam = hasScene_ = true;
     ReloadEngineScene([this, stored = std::move(stored), uuid = request.archiveuuid()]() mutable {
+        World::Com<PrefabCom>()->AbandonEditMode();
         if (stored) return LoadArchive(std::move(*stored));
         CreateEmptyScene(uuid);
     });
@@ -300,7 +309,10 @@ void ArchiveCom::EnterEditScene(const std::filesystem::path& prefabPath,
 }
 
 void ArchiveCom::QuitEditScene(pb::KuvoScene templeScene, std::function<void()> left) {
+    // A save in the same batch of commands must not write the stage over the user's file.
+    EngineLocal<Returning>().scene = templeScene;
     ReloadEngineScene([this, left, kept = std::move(templeScene)]() mutable {
+        EngineLocal<Returning>().scene.reset();
         LoadArchive(std::move(kept));
         if (left) left();
     });

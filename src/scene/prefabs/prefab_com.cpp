@@ -66,6 +66,11 @@ void PrefabCom::QuitEditMode() {
     });
 }
 
+void PrefabCom::AbandonEditMode() {
+    isEditing = false;
+    editingData = {};
+}
+
 void PrefabCom::SaveTemplate(ArchiveBase& object) {
     pb::DIYNode item;
     *item.mutable_node() = object.Archive();

@@ -30,6 +30,8 @@ public:
     void EnterEditMode(Ref<ArchivePrefab> instance);
     /// Brings the user's scene back and selects the instance. While the template is still opening, that waits.
     void QuitEditMode();
+    /// For when another document takes the stage: the scene that was set aside is no longer the one to go back to.
+    void AbandonEditMode();
     bool IsEditingMode() const { return isEditing; }
 
     int GetEditingIndex() const { return editingData.editingIndex; }

@@ -266,6 +266,25 @@ TEST_F(Templates, EndingTheEditBeforeItHasBegunLosesNothing) {
     EXPECT_EQ(File().SerializeAsString(), before);
 }
 
+TEST_F(Templates, ASaveRightBehindTheEditWritesTheUsersScene) {
+    SwitchScene(Operation::BeginEdit);
+    Queue(Request(Operation::EndEdit));
+    const pb::KuvoScene saved = SaveScene(DataPath("user.scene"));
+    EXPECT_EQ(saved.archiveuuid(), "user");
+    EXPECT_EQ(std::ranges::count(saved.nodes(), pb::Prefab, &pb::ArchiveNode::type), 1);
+}
+
+TEST_F(Templates, LoadingAnotherSceneEndsTheEdit) {
+    const std::string before = File().SerializeAsString();
+    SwitchScene(Operation::BeginEdit);
+    NewScene("other");
+    AddProp("pro_sphere");  // Under the index that the template's object had.
+    for (const auto type : {Operation::Save, Operation::EndEdit}) Send(Request(type));
+    RunFrames(5);
+    EXPECT_EQ(SceneId(), "other");
+    EXPECT_EQ(File().SerializeAsString(), before);
+}
+
 TEST_F(Templates, OneThatCannotBeOpenedLeavesTheUserInTheirScene) {
     const auto expectUsersScene = [this] {
         Send(Request(Operation::BeginEdit));
