@@ -16,6 +16,7 @@
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "scene/scene_models/archive_scene.h"
+#include "scene/scene_models/scene_child.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/input/input_com.h"
 
@@ -37,12 +38,14 @@ struct Fittings {
 };
 
 /// Switches them off. The sun stays on for a scene that has none.
-Fittings TakeOutFittings(const SceneObject& model, bool hasMainLight) {
+Fittings TakeOutFittings(const SceneObject& model) {
+    const bool hasMainLight = static_cast<bool>(World::Com<LightCom>()->GetMainLight());
     Fittings fittings{model.GetComponentInChildren<Camera>(), nullptr};
     for (const Ref<Light>& light : model.GetComponentsInChildren<Light>()) {
         if (hasMainLight && !fittings.sun && light->type == LightType::Directional) fittings.sun = light;
     }
-    if (fittings.camera) fittings.camera->GetObject().SetActive(false);
+    // Through the part, whose record would otherwise switch it on again in a load, a copy or an undo.
+    if (fittings.camera) fittings.camera->GetComponent<SceneChild>()->SetActive(false);
     if (fittings.sun) fittings.sun->SetEnabled(false);
     return fittings;
 }
@@ -84,21 +87,25 @@ void NoteSkyInAmbientLight(const KuvoSceneProfile& profile) {
     lights.UpdateHdrSetting();
 }
 
+/// A saved scene has taken the look over before, and holds what the user has made of it since.
+void RestoreLook(AssetsCom& assets, Ref<SceneObject> model, const Shared<KuvoSceneProfile>& profile) {
+    assets.LoadKuvoSceneProfile(profile);
+    if (const auto ambient = Ring::Get().GetGoEntityCom<ArchiveAmbient>()) {
+        ambient->SetAmbNode(pb::AmbientLightNode(ambient->ambNode));
+    }
+    // A model inside a template instance is rebuilt ahead of the main light.
+    World::Com<ArchiveCom>()->AfterRebuild([model] {
+        if (model) TakeOutFittings(*model);
+    });
+}
+
 void ApplyLook(AssetsCom& assets, const SceneObject& model, const Shared<KuvoSceneProfile>& profile) {
-    const bool isLoading = World::Com<ArchiveCom>()->IsLoading();
     // Made any later, a default ambient light would put its own sky in the place of the profile's.
-    if (!isLoading) World::Com<LightCom>()->CheckInit();
+    World::Com<LightCom>()->CheckInit();
     const Ref<Light> main = World::Com<LightCom>()->GetMainLight();
-    const Fittings fittings = TakeOutFittings(model, static_cast<bool>(main));
+    const Fittings fittings = TakeOutFittings(model);
     assets.LoadKuvoSceneProfile(profile);
 
-    // A saved scene has taken all this over before, and holds what the user has made of it since.
-    if (isLoading) {
-        if (const auto ambient = Ring::Get().GetGoEntityCom<ArchiveAmbient>()) {
-            ambient->SetAmbNode(pb::AmbientLightNode(ambient->ambNode));
-        }
-        return;
-    }
     if (fittings.camera) World::Com<CameraCom>()->SetCurCamera(*fittings.camera);
     if (main) MatchSunlight(*main, fittings.sun, profile->isMainLightOn);
     SetCurrentCameraBackground(profile->isGradientBgOn);
@@ -135,7 +142,7 @@ Ref<GoEntity> AssetsCom::AddScene(const std::string& id, int index) {
     Ring::Get().Execute<Volume>([&effects](Volume& volume) { volume.profile = effects; });
 
     if (const auto profile = OptionalItem<KuvoSceneProfile>(*asset, "SceneProfile")) {
-        ApplyLook(*this, *model, profile);
+        World::Com<ArchiveCom>()->IsLoading() ? RestoreLook(*this, model, profile) : ApplyLook(*this, *model, profile);
     }
     SendGetProjectInfoMsg();
     return CreateEntity(scene.GetObject(), scene, id, index);

@@ -1,5 +1,6 @@
 #include "platform/physics/collider.h"
 #include "platform/post/volume.h"
+#include "platform/rendering/camera.h"
 #include "platform/rendering/environment.h"
 #include "platform/rendering/light.h"
 #include "scene/archive/archive_nodes.h"
@@ -198,6 +199,15 @@ TEST_F(SceneModels, TheLookSurvivesALoadWithWhatTheUserHasChangedSince) {
     EXPECT_EQ(Environment::Get().sky->name, "dusk");
     EXPECT_EQ(lights.GetMainLight()->color, (Color{1, 1, 0}));
     EXPECT_FALSE(Ring::Get().GetGoEntityCom<ArchiveScene>()->GetComponentInChildren<Light>()->IsEnabled());
+}
+
+TEST_F(SceneModels, TheModelsOwnCameraStaysOffInACopy) {
+    const Ref<SceneObject> model = Room();
+    SceneObject::Create("view", model->GetTransform())->AddComponent<Camera>();
+    Load(model, [](PackageWriter& package) { package.Add("SceneProfile.asset", MakeShared<KuvoSceneProfile>()); });
+    CopyIndexMap indexMap;
+    const auto copy = Assets().CopyAsset(Add(), indexMap).As<ArchiveScene>();
+    EXPECT_THAT(States(*copy), testing::EndsWith("view-"));
 }
 
 TEST_F(SceneModels, TheVolumesTakeThePackagesEffectsOrNone) {
