@@ -62,6 +62,7 @@ void SceneCom::OnSceneNodeOperation(const pb::SceneNodeOperation& request) {
 }
 
 void SceneCom::DeletePoseScence(int actorIndex) {
+    if (actorIndex == 0) return;  // The value of every scene model that no pose has placed.
     Ring& ring = Ring::Get();
     for (const Ref<ArchiveScene>& scene : ring.Collect<ArchiveScene>()) {
         if (scene->bingActorIndexByPose != actorIndex) continue;

@@ -74,8 +74,11 @@ Ref<GoEntity> StageNode(const pb::ArchiveNode& node) {
     return World::Com<ArchiveCom>()->CreateArchiveNode(node);
 }
 
-void AddIfCreated(ArchiveGroup& group, Ref<GoEntity> entity) {
-    if (entity) group.AddToGroup(entity->GetComponent<ArchiveBase>());
+/// A node that cannot be made is logged and passed over.
+void StageInGroup(ArchiveGroup& group, const pb::ArchiveNode& node) {
+    Guarded([&] {
+        if (const Ref<GoEntity> entity = StageNode(node)) group.AddToGroup(entity->GetComponent<ArchiveBase>());
+    });
 }
 
 void GiveLookToCurrentCamera(pb::VirtualCameraExt look) {
@@ -157,7 +160,7 @@ void SceneCom::PlayScensFrame(const pb::DIYFrame& frame) {
     const Ref<ArchiveGroup> group = AddGroupFor(frame);
     group->isScene = true;
     group->assetMark = sceneAssetMark;
-    for (const pb::ArchiveNode& node : InStagingOrder(UngroupedNodes(frame))) AddIfCreated(*group, StageNode(node));
+    for (const pb::ArchiveNode& node : InStagingOrder(UngroupedNodes(frame))) StageInGroup(*group, node);
     SwitchToBuiltInCamera();
 }
 
@@ -166,9 +169,9 @@ void SceneCom::PlayGlobalColorFrame(const pb::DIYFrame& frame) {
     group->isByGlobalColor = true;
     for (const pb::ArchiveNode& node : InStagingOrder({frame.nodes().begin(), frame.nodes().end()})) {
         if (node.type() == pb::Camera) {
-            GiveLookToCurrentCamera(Unpack<pb::VirtualCameraExt>(node.ext()));
+            Guarded([&] { GiveLookToCurrentCamera(Unpack<pb::VirtualCameraExt>(node.ext())); });
         } else {
-            AddIfCreated(*group, StageNode(node));
+            StageInGroup(*group, node);
         }
     }
     SwitchToBuiltInCamera();
@@ -176,14 +179,13 @@ void SceneCom::PlayGlobalColorFrame(const pb::DIYFrame& frame) {
 }
 
 void SceneCom::ClearSceneGlobalColorEntitys() {
-    Ring& ring = Ring::Get();
-    std::vector<Ref<GoEntity>> added;
-    const auto collect = [&added](GoEntity& entity, const auto& archive) {
-        if (archive.isByGlobalColor) added.emplace_back(entity);
+    const auto removeMarked = [](const auto& objects) {
+        for (const auto& object : objects) {
+            if (object->isByGlobalColor) object->RemoveFromScene();
+        }
     };
-    ring.Execute<GoEntity, ArchiveLight>(collect);
-    ring.Execute<GoEntity, ArchiveGroup>(collect);
-    for (const Ref<GoEntity>& entity : added) ring.RemoveGoEntity(entity, true);
+    removeMarked(Ring::Get().Collect<ArchiveLight>());
+    removeMarked(Ring::Get().Collect<ArchiveGroup>());
 }
 
 }  // namespace Kuvo3
