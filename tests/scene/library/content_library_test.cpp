@@ -5,6 +5,8 @@
 #include "actor/asset/package_records.h"
 #include "common/tools/platform_tools.h"
 #include "core/bus/command_handler.h"
+#include "core/bus/native_bridge.h"
+#include "core/bus/native_bridge_com.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "platform/image/codecs.h"
@@ -328,6 +330,29 @@ TEST_F(ContentLibrary, APresetIsLoadedOnceAndAfterWhatItUses) {
     EXPECT_EQ(heard->sceneOperations[0].opertype(), pb::SceneOperation::LoadScene);
     EXPECT_EQ(heard->sceneOperations[0].spath(), file);
     TakeErrors();  // The stand-in's packages are none.
+}
+
+TEST_F(ContentLibrary, EachKindOfItemQueuesTheCommandThatAHostWouldSend) {
+    const auto queuedFor = [this](const std::string& fullPath) {
+        GetAssetsFromCache(fullPath);
+        RunSeconds(0.2);
+        return NativeBridge::GetCommands();
+    };
+    const auto file = [this](const std::string& name) { return (dataFolder / "kuvolab_file_cache" / name).string(); };
+    WriteFile(WithFolderCreated(file("globalcolor/dusk.kvm")), Msg<pb::DIYPreposing>(R"({"frames": [{}]})").SerializeAsString());
+    World::Com<NativeBridgeCom>()->SetEnabled(false);
+
+    const auto actor = Unpack<pb::AddActor>(queuedFor("ch/ann").at(0).details());
+    EXPECT_EQ(actor.id(), "ann");
+    EXPECT_EQ(actor.path(), file("ch/ann.kvb"));
+    EXPECT_EQ(Unpack<pb::AddScene>(queuedFor("bg/room").at(0).details()).path(), file("bg/room.kvb"));
+    EXPECT_EQ(Unpack<pb::PlayPose>(queuedFor("face/smile").at(0).details()).type(), pb::PlayPose::PoseFace);
+
+    const auto colours = Unpack<pb::SceneOperation>(queuedFor("globalcolor/dusk").at(0).details());
+    EXPECT_EQ(colours.opertype(), pb::SceneOperation::LoadGlobalColor);
+    EXPECT_EQ(colours.spath(), file("globalcolor/dusk.kvm"));
+
+    for (const char* onlyCached : {"bg/self/room", "drive/drive_ann"}) EXPECT_THAT(queuedFor(onlyCached), IsEmpty());
 }
 
 TEST_F(ContentLibrary, ScenesAndActorsFetchWhatTheyNeed) {
