@@ -37,7 +37,8 @@ protected:
 TEST_F(SceneTemplates, AFrameBecomesOneGroupWithCamerasAndLightsOfItsOwn) {
     auto group = Msg<pb::ArchiveNode>(R"({"type": "Group"})");
     *group.add_nodes() = AddProp("pro_box", {1, 2, 3})->Archive();
-    const auto damaged = Msg<pb::ArchiveNode>(R"({"type": "Light", "ext": {"@type": "type.googleapis.com/kuvo3.Size"}})");
+    const auto damaged =
+        Msg<pb::ArchiveNode>(R"({"type": "Light", "ext": {"@type": "type.googleapis.com/kuvo3.Size"}})");
     Stage(pb::SceneOperation::LoadScene, {damaged, Find(3)->Archive(), Find(1)->Archive(), Find(2)->Archive(), group});
 
     EXPECT_THAT(TakeErrors(), SizeIs(1));

@@ -339,7 +339,8 @@ TEST_F(ContentLibrary, EachKindOfItemQueuesTheCommandThatAHostWouldSend) {
         return NativeBridge::GetCommands();
     };
     const auto file = [this](const std::string& name) { return (dataFolder / "kuvolab_file_cache" / name).string(); };
-    WriteFile(WithFolderCreated(file("globalcolor/dusk.kvm")), Msg<pb::DIYPreposing>(R"({"frames": [{}]})").SerializeAsString());
+    WriteFile(WithFolderCreated(file("globalcolor/dusk.kvm")),
+              Msg<pb::DIYPreposing>(R"({"frames": [{}]})").SerializeAsString());
     World::Com<NativeBridgeCom>()->SetEnabled(false);
 
     const auto actor = Unpack<pb::AddActor>(queuedFor("ch/ann").at(0).details());
