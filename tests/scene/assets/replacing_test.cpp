@@ -1,5 +1,6 @@
 #include "platform/io/files.h"
 #include "platform/physics/collider.h"
+#include "platform/assets/resources.h"
 #include "scene/archive/archive_com.h"
 #include "scene/groups/archive_group.h"
 #include "scene/lights/archive_light.h"
@@ -92,9 +93,12 @@ TEST_F(Replacing, TheContentOfATemplateLeavesNoEmptyInstance) {
 }
 
 TEST_F(Replacing, ASelfMadeActorJoinsTheGroupWithItsInstance) {
-    const std::string selfMade = Store(As<ArchiveBase>(Assets().AddActor("ball")), "hero.bytes");
+    const auto addActor = [](const std::string& id) -> ArchiveBase& {
+        return As<ArchiveBase>(Assets().AddActorCheckLoad(id, Resources::InstallFolder() / "library/ch" / (id + ".kvb")));
+    };
+    const std::string selfMade = Store(addActor("ch_vriod_002"), "hero.bytes");
     ArchiveGroup& group = As<ArchiveGroup>(Assets().AddGroup());
-    const Ref<ArchiveBase> old = As<ArchiveBase>(Assets().AddActor("box"));
+    const Ref<ArchiveBase> old = addActor("ch_mannequin");
     old->GetTransform().SetPosition({1, 0, 0});
     group.AddToGroup(old);
     group.GetTransform().SetPosition({0, 0, 5});
@@ -104,7 +108,7 @@ TEST_F(Replacing, ASelfMadeActorJoinsTheGroupWithItsInstance) {
     EXPECT_FALSE(old);
     const Ref<ArchivePrefab> instance = Ring::Get().GetGoEntityCom<ArchivePrefab>();
     EXPECT_THAT(group.GetGroupMembers(), ElementsAre(instance));
-    EXPECT_EQ(instance->prefab->id, "ball");
+    EXPECT_EQ(instance->prefab->id, "ch_vriod_002");
     EXPECT_THAT(instance->prefab->GetTransform().Position(), IsNear(Vec3{1, 0, 5}));
 }
 
