@@ -1,5 +1,7 @@
 #include "platform/window/window.h"
 
+#include <cstdlib>
+
 #include <SDL.h>
 
 #include "platform/base/loaded_library.h"
@@ -108,7 +110,7 @@ void FeedButton(int number, bool down) {
 /// Without a display SDL falls back on drivers that show nothing, which only somebody who names one can want.
 bool IsInvisibleFallback() {
     const std::string_view driver = Sdl().SDL_GetCurrentVideoDriver();
-    return (driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER");
+    return (driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
+#include "platform/assets/resources.h"
 #include "platform/io/files.h"
 #include "platform/physics/collider.h"
-#include "platform/assets/resources.h"
 #include "scene/archive/archive_com.h"
 #include "scene/groups/archive_group.h"
 #include "scene/lights/archive_light.h"
@@ -94,7 +94,8 @@ TEST_F(Replacing, TheContentOfATemplateLeavesNoEmptyInstance) {
 
 TEST_F(Replacing, ASelfMadeActorJoinsTheGroupWithItsInstance) {
     const auto addActor = [](const std::string& id) -> ArchiveBase& {
-        return As<ArchiveBase>(Assets().AddActorCheckLoad(id, Resources::InstallFolder() / "library/ch" / (id + ".kvb")));
+        return As<ArchiveBase>(
+            Assets().AddActorCheckLoad(id, Resources::InstallFolder() / "library/ch" / (id + ".kvb")));
     };
     const std::string selfMade = Store(addActor("ch_vriod_002"), "hero.bytes");
     ArchiveGroup& group = As<ArchiveGroup>(Assets().AddGroup());
