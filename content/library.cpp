@@ -1,6 +1,7 @@
 #include "content/library.h"
 
 #include "content/figures/base_body/base_body.h"
+#include "content/figures/clothes/clothes.h"
 #include "content/figures/figure_resources.h"
 #include "content/figures/mannequin/mannequin.h"
 #include "content/materials/basic_materials.h"
@@ -21,6 +22,7 @@ void AddNote(PackageWriter& package) {
 constexpr LibraryItem kItems[] = {
     {"ch/ch_mannequin", AddMannequin},
     {"ch/ch_vriod_002", AddBaseBody},
+    {kClothesPackage, AddClothes},
     {"engine/figures", AddFigureResources},
     {"pose/ch/movable/pose_basic", AddBodyPoses},
     {"pose/ch/movable/pose_pair", AddPairPoses},

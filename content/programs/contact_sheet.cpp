@@ -24,6 +24,7 @@ Each VIEWS is a list of words with commas between, such as crouch,at=J_RightHand
   at=OBJECT, span=M    what is in the middle, and the metres from top to bottom (the whole model)
   only=OBJECT          draws nothing but what is at and below that object, active or not
   clay                 plain grey materials
+  wear=PACKAGE         puts on every piece of a cloth package; goes first
   SHAPE=WEIGHT         a blend shape
 )";
 
@@ -73,6 +74,27 @@ void AddFloor(SceneObject& model) {
     floor->materials[0]->SetMainColor({0.5f, 0.55f, 0.6f});
 }
 
+/// Only for the base body at rest, whose bind poses the pieces share. Nothing swings.
+void Dress(SceneObject& model, const Package& clothes) {
+    for (const Shared<ObjectTemplate>& source : clothes.LoadAll<ObjectTemplate>()) {
+        const auto skin = source->Instantiate(model.GetTransform())->GetComponentInChildren<SkinnedMeshRenderer>();
+        for (Ref<Transform>& bone : skin->bones) {
+            const Ref<Transform> own = std::exchange(bone, Named(model, bone->GetName()));
+            if (own != bone) own->SetParent(bone);
+        }
+    }
+    Material& body = *Named(model, "Body")->GetComponent<Renderer>()->OwnMaterial();
+    Image masked = body.MainTexture().As<Texture2D>()->Pixels();
+    for (const std::string& item : clothes.ItemNames()) {
+        if (!item.ends_with("_mask.png")) continue;
+        const Shared<Texture2D> mask = clothes.Load<Texture2D>(item);
+        for (int y = 0; y < masked.height; ++y) {
+            for (int x = 0; x < masked.width; ++x) masked.At(x, y).a &= mask->Pixels().At(x, y).r;
+        }
+    }
+    body.SetMainTexture(MakeShared<Texture2D>(std::move(masked)));
+}
+
 Views Prepare(SceneObject& model, std::string_view words) {
     Views views;
     for (const auto& word : Split(words, ",")) {
@@ -100,6 +122,8 @@ Views Prepare(SceneObject& model, std::string_view words) {
             views.focus = Named(model, value);
         } else if (key == "only") {
             ShowOnly(model, Named(model, value));
+        } else if (key == "wear") {
+            Dress(model, Package(value));
         } else if (key == "clay") {
             CoverInClay(model);
         } else if (key != "rest") {

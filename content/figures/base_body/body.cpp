@@ -138,16 +138,6 @@ Weights ArmWeights(Vec3 p) {
     return weights;
 }
 
-Weights LegWeights(Vec3 p) {
-    Weights weights = TrunkWeights(p);
-    // The inside of a bend creases sharply, which keeps the limb full; the outside stretches over the joint.
-    const float reach = Lerp(0.016f, 0.042f, Ramp(-0.03f, 0.04f, p.z));
-    Mix(weights, JointOf(RightLowerLeg), Ramp(reach, -reach, p.y - PositionOf(RightLowerLeg).y));
-    Mix(weights, JointOf(RightFoot), Ramp(0.108f, 0.052f, p.y - 0.45f * std::max(p.z + 0.01f, 0.0f)));
-    Mix(weights, JointOf(RightToes), Ramp(0.072f, 0.112f, p.z + 0.25f * (p.x - 0.086f)) * Ramp(0.1f, 0.06f, p.y));
-    return weights;
-}
-
 // ---- Fingers and toes
 
 /// A joint of a finger or toe, or its tip.
@@ -400,6 +390,16 @@ Weights TrunkWeights(Vec3 p) {
     const float reach = Lerp(Lerp(0.045f, 0.07f, outside), 0.095f, behind);
     Mix(weights, JointOf(RightUpperLeg),
         Ramp(reach, -reach, p.y - fold) * std::max(Ramp(-0.02f, 0.05f, p.x), Ramp(0.81f, 0.71f, p.y)));
+    return weights;
+}
+
+Weights LegWeights(Vec3 p) {
+    Weights weights = TrunkWeights(p);
+    // The inside of a bend creases sharply, which keeps the limb full; the outside stretches over the joint.
+    const float reach = Lerp(0.016f, 0.042f, Ramp(-0.03f, 0.04f, p.z));
+    Mix(weights, JointOf(RightLowerLeg), Ramp(reach, -reach, p.y - PositionOf(RightLowerLeg).y));
+    Mix(weights, JointOf(RightFoot), Ramp(0.108f, 0.052f, p.y - 0.45f * std::max(p.z + 0.01f, 0.0f)));
+    Mix(weights, JointOf(RightToes), Ramp(0.072f, 0.112f, p.z + 0.25f * (p.x - 0.086f)) * Ramp(0.1f, 0.06f, p.y));
     return weights;
 }
 

@@ -40,6 +40,8 @@ Shape WholeSurface(const EyePose& eyes = {});
 
 /// The weights of a place on the trunk, the neck or the skull, on the side of +x.
 Weights TrunkWeights(Vec3 position);
+/// The same for the right leg and its foot.
+Weights LegWeights(Vec3 position);
 
 /// The joint of `HumanSkeleton`, and where it rests.
 int JointOf(HumanBone bone);
