@@ -8,6 +8,7 @@
 
 #include "actor/asset/kuvo_asset.h"
 #include "common/vocabulary/actor_type.h"
+#include "common/vocabulary/ik_type.h"
 #include "messages/Command.pb.h"
 #include "messages/Resources.pb.h"
 
@@ -76,6 +77,13 @@ public:
                               const Animator& animator);
     /// What the last pose of any actor brought along.
     static std::vector<Ref<Transform>>& poseProList();
+
+    // ---- The poses that clothes bring. They hold this figure's own local rotations, so they suit no other.
+
+    /// The humanoid bones that those controls stand for, and with `isSaveRoot` the model's place in the world.
+    static pb::Frame SaveClothPose(IKComponent& ik, const std::vector<IKtype>& saveList, bool isSaveRoot);
+    /// The frame's "Root" is added to the model's local placement, or else replaces it.
+    static void PlayClothPose(IKComponent& ik, const pb::Frame& frame, bool isApplyRootOffset);
 
     // ---- Joint limits
 

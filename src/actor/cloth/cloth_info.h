@@ -6,6 +6,9 @@
 
 namespace Kuvo3 {
 
+/// The id that is reported for a bare part.
+inline constexpr const char* kNothingWorn = "none";
+
 /// One piece of clothing or hair: a row of a cloth package's "config.json". See "docs/clothes.md".
 struct ClothInfo {
     std::string id;
@@ -14,6 +17,10 @@ struct ClothInfo {
     std::string path;  ///< The folder of its "bones.bytes".
     std::optional<std::vector<std::string>> replace;  ///< Further parts that it leaves bare.
     std::string rendererName;                         ///< The body mesh that it is fitted to.
+
+    bool IsHair() const { return part.find("发型") != std::string::npos; }
+    bool IsOutfit() const { return part.find("服装") != std::string::npos; }
+    bool IsShoes() const { return part == "服装鞋子"; }
 
     std::string ToString() const;
 };

@@ -6,6 +6,7 @@
 
 #include "actor/cloth/cloth_info.h"
 #include "core/prelude.h"
+#include "platform/base/name.h"
 #include "platform/base/ordered_map.h"
 #include "platform/math/color.h"
 
@@ -33,7 +34,7 @@ public:
     /// The layer that holds a piece's own texture.
     static constexpr int clothMatIndex = 1;
     /// The colours that a shoe takes from the skin.
-    static constexpr std::string_view matSyncParm[] = {"_BaseColor", "_SkinShadowTintColor",
+    static inline const Name matSyncParm[] = {"_BaseColor", "_SkinShadowTintColor",
                                                        "_DepthTexRimLightTintColor"};
 
     ClothInfo clothInfo;

@@ -55,6 +55,10 @@ void MergeAlphaCovertColor(const Shared<Texture>& src, Color color, const Shared
     RunKernel(kMergeProgram, "MergeAlphaCovert", result, {.src = src, .cd = AsStored(color)});
 }
 
+void MergeAlpha(const Shared<Texture>& mask, const Shared<Texture>& src, const Shared<RenderTarget>& result) {
+    RunKernel(kMergeProgram, "MergeAlpha", result, {.src = mask, .src2 = src});
+}
+
 void DoRT(const Shared<Texture>& src, const Shared<Texture>& below, const Shared<RenderTarget>& result, float opacity,
           int blendMode) {
     Log("BlendMode : {}", blendMode);

@@ -24,6 +24,8 @@ void MergeTex(const Shared<RenderTarget>& src, const Shared<RenderTarget>& dst, 
 void MergeColor(const Shared<RenderTarget>& dst, Color color, int blendMode);
 /// The alpha of `src` in one colour.
 void MergeAlphaCovertColor(const Shared<Texture>& src, Color color, const Shared<RenderTarget>& result);
+/// `src` without its alpha wherever `mask`, stretched to fit, is nearer black than white.
+void MergeAlpha(const Shared<Texture>& mask, const Shared<Texture>& src, const Shared<RenderTarget>& result);
 
 /// `MergeTex` and `MergeColor` into a target of their own.
 void DoRT(const Shared<Texture>& src, const Shared<Texture>& below, const Shared<RenderTarget>& result, float opacity,
