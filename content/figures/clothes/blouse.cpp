@@ -23,8 +23,8 @@ float Front(Vec3 p) { return Ramp(-0.03f, -0.005f, p.z); }
 /// Round behind, and a V in front.
 float OutsideNeckline(Vec3 p) {
     const float x = std::abs(p.x);
-    const float round = std::max(Length(Vec2{x, (p.z + 0.022f) * 1.06f}) - 0.060f, 1.3f - p.y);
-    const float vee = 0.86f * (x - 0.060f * std::min((p.y - kPointOfNeckline) / 0.092f, 1.0f));
+    const float round = std::max(Length(Vec2{x, (p.z + 0.022f) * 1.06f}) - 0.063f, 1.3f - p.y);
+    const float vee = 0.86f * (x - 0.063f * std::sin(Clamp((p.y - kPointOfNeckline) / 0.08f, -1.5f, 1.5f)));
     return Lerp(round, vee, Front(p));
 }
 
@@ -49,7 +49,7 @@ Shape Collar(const Shape& cloth) {
     collar = Inflated(std::move(collar), [](Vec3) { return 0.004f; });
     collar = WithStripe(WithMaterial(std::move(collar), kNavy), InsideCollarEdge, 0.007f, 0.011f, kCotton, kNavy);
     collar = Trimmed(Trimmed(std::move(collar), InsideCollarEdge), [](Vec3 p) { return OutsideNeckline(p) + 0.003f; });
-    return Hemmed(std::move(collar), [](Vec3 p) { return Lerp(0.011f, 0.004f, Ramp(0, 0.01f, OutsideNeckline(p))); });
+    return Hemmed(std::move(collar), [](Vec3 p) { return Lerp(0.014f, 0.004f, Ramp(0, 0.01f, OutsideNeckline(p))); });
 }
 
 /// A knot and two pointed ends, which lie on the cloth.
@@ -99,7 +99,7 @@ Piece SailorBlouse() {
     piece.materials = {Fabric("BlouseCotton", Color::FromBytes(246, 244, 240)),
                        Fabric("BlouseCollar", Color::FromBytes(58, 72, 116)),
                        Fabric("BlouseScarf", Color::FromBytes(204, 66, 74))};
-    piece.covered = [](Vec3 p) { return InsideBlouse(p) - 0.014f; };
+    piece.covered = [](Vec3 p) { return std::min(InsideBlouse(p) - 0.014f, OutsideNeckline(p) - 0.03f); };
     return piece;
 }
 

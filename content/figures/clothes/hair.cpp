@@ -1,14 +1,13 @@
 // Pointed locks, in two layers over a cap. All of them lie on one bell-shaped shell and spread from its crown.
 
 #include "content/figures/clothes/piece.h"
-#include "content/modelling/paint.h"
 
 namespace content::clothes {
 namespace {
 
 using namespace base_body;
 
-constexpr Vec3 kMiddle{0, 1.537f, -0.011f}, kRadii{0.0865f, 0.101f, 0.0985f};
+constexpr Vec3 kMiddle{0, 1.537f, -0.011f}, kRadii{0.0865f, 0.111f, 0.0985f};
 
 /// Metres along the hair from the crown to where it begins to hang, and to the end of the picture.
 constexpr float kOverSkull = 0.155f, kLongest = 0.33f;
@@ -19,12 +18,12 @@ float LengthAt(float height) { return kMiddle.y + kOverSkull - height; }
 /// `out` is in metres from the shell. Below the temples it swells and then turns in towards the neck.
 Vec3 OnShell(float degrees, float length, float out = 0) {
     const float fromCrown = ToRadians(90 * std::min(length / kOverSkull, 1.0f));
-    const float hanging = std::max(length - kOverSkull, 0.0f), beside = Ramp(25, 85, std::abs(degrees));
+    const float hanging = std::max(length - kOverSkull, 0.0f), beside = Ramp(20, 72, std::abs(degrees));
     const float swell = 1 + 0.11f * beside * Ramp(0, 0.075f, hanging) - 36 * Square(std::max(hanging - 0.07f, 0.0f)) -
                         (1 - beside) * 0.07f * Ramp(0, 0.05f, hanging);
     const Vec2 around = Vec2{std::sin(ToRadians(degrees)), std::cos(ToRadians(degrees))} * std::sin(fromCrown);
     // The skull is squarer than a ball, both from above and from the front.
-    const float square = 1 + 0.035f * Square(std::sin(ToRadians(2 * degrees))) + 0.04f * Square(std::sin(2 * fromCrown));
+    const float square = 1 + 0.035f * Square(std::sin(ToRadians(2 * degrees))) + 0.015f * Square(std::sin(2 * fromCrown));
     const Vec3 direction{around.x * swell * square, std::cos(fromCrown), around.y * swell * square};
     return kMiddle + direction * (kRadii + kOne * out) - kUp * hanging;
 }
@@ -46,7 +45,7 @@ constexpr Lock kFringe[] = {
 
 // These are on both sides.
 constexpr Lock kSideLocks[] = {
-    {57, 50, 9, 1.432f, 0.003f, -0.006f}, {67, 58, 12, 1.404f, 0.006f, -0.004f}, {79, 74, 11, 1.396f, 0.002f},
+    {59, 53, 8, 1.436f, 0.006f, -0.002f}, {70, 61, 11, 1.404f, 0.008f, -0.003f}, {79, 74, 11, 1.396f, 0.002f},
     {92, 85, 14, 1.392f, 0.006f},         {106, 103, 12, 1.388f, 0.002f},        {120, 115, 15, 1.392f, 0.006f},
     {135, 133, 12, 1.386f, 0.002f},       {150, 146, 15, 1.390f, 0.006f},        {165, 164, 12, 1.386f, 0.002f},
     {99, 96, 5, 1.420f, 0.009f, 0.016f},  {138, 141, 5, 1.425f, 0.009f, 0.012f},
@@ -63,20 +62,21 @@ public:
 
     /// A lens in section. `shift` moves its highlight up or down.
     Shape MakeLock(const Lock& lock, float shift) const {
-        constexpr Vec2 kSection[] = {{1, 0}, {0.6f, 0.72f}, {0, 1}, {-0.6f, 0.72f}, {-1, 0}, {0, -0.4f}, {1, 0}};
+        // Across, outwards, and where in the picture. The underside has the dark of the edges.
+        constexpr Vec3 kSection[] = {{1, 0, 1}, {0.6f, 0.72f, 0.8f}, {0, 1, 0.5f}, {-0.6f, 0.72f, 0.2f}, {-1, 0, 0}, {0, -0.4f, 0}, {1, 0, 0}};
         constexpr int kRows = 24;
         const float whole = LengthAt(lock.end), tapering = std::min(0.3f * whole, 0.075f);
         std::vector<std::vector<Stitch>> rows;
         for (int row = 0; row <= kRows; ++row) {
             const float share = std::lerp(1.0f * row / kRows, std::sin(ToRadians(90.0f * row / kRows)), 0.4f);
             const float length = Lerp(0.001f, whole, share), toTip = InverseLerp(whole - tapering, whole, length);
-            const float width = 1 - std::pow(toTip, 2.0f), grown = Ramp(0, 0.07f, length);
+            const float width = 1 - std::pow(toTip, 2.0f), grown = Ramp(0, 0.11f, length);
             const float middle = Lerp(lock.root, lock.tip, std::pow(share, 3.0f));
             std::vector<Stitch>& stitches = rows.emplace_back();
-            for (const auto [across, rise] : kSection) {
+            for (const auto [across, rise, u] : kSection) {
                 const float out = (lock.out + rise * width * 0.00036f * lock.halfWidth) * grown + lock.flick * Square(toTip);
                 stitches.push_back(StitchAt(middle + across * width * lock.halfWidth, length, out,
-                                            {0.5f + across / 2, 1 - (length + shift) / kLongest}));
+                                            {u, 1 - (length + shift) / kLongest}));
             }
         }
         return Sheet(rows);
@@ -90,7 +90,7 @@ public:
             for (int degrees = 180; degrees >= -180; degrees -= 6) {
                 const float end = Lerp(LengthAt(1.562f), LengthAt(1.418f), Ramp(52, 76, std::abs(degrees)));
                 const float length = end * row / 16;
-                stitches.push_back(StitchAt(degrees, length, -0.001f, {0.02f, 1 - length / kLongest}));
+                stitches.push_back(StitchAt(degrees, length, -0.001f, {0, 1 - length / kLongest}));
             }
         }
         Shape cap = Sheet(rows);
@@ -123,7 +123,7 @@ Color LockColor(Vec2 uv) {
     const float teeth = std::abs(std::remainder(across * 1.7f + 0.2f, 1.0f)) * 2;
     const float reach = (0.0035f + 0.0065f * Square(teeth)) * (1 - Square(Square(across * 1.1f)));
     color = Lerp(color, Color::FromBytes(196, 152, 122), 0.85f * Ramp(-0.0008f, 0.0008f, reach - std::abs(length - 0.102f)));
-    return Lerp(color, kDeep, 0.7f * Ramp(0.8f, 0.97f, std::abs(across)) * Ramp(0, 0.08f, length));
+    return Lerp(color, kDeep, 0.55f * Ramp(0.84f, 0.98f, std::abs(across)) * Ramp(0, 0.08f, length));
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ Piece BobHair() {
     }
     add(kNape);
 
-    piece.materials = {Fabric("Hair", PaintSquare(512, LockColor), Color::FromBytes(128, 88, 70))};
+    piece.materials = {Fabric("Hair", PaintStrip(64, LockColor), Color::FromBytes(128, 88, 70))};
     piece.materials[0]->SetColor("_ShadowTintColor", {0.76f, 0.7f, 0.78f});
     piece.hardAngle = 180;
     piece.swing = {.stiffness = 16, .damping = 0.16f, .radius = 0.008f};

@@ -51,6 +51,9 @@ private:
 Shared<Material> Fabric(std::string name, Image picture, Color ink);
 Shared<Material> Fabric(std::string name, Color color);
 
+/// A tall, narrow picture for a pleat or a lock. A square one would blur along its length from any distance.
+Image PaintStrip(int width, const std::function<Color(Vec2 uv)>& colorAt);
+
 Piece SailorBlouse();
 Piece PleatedSkirt();
 Piece AnkleBoots();

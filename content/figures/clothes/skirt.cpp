@@ -1,7 +1,6 @@
 // The skirt's chains hang from the thighs, so it stays over the legs in any pose, even with the simulation off.
 
 #include "content/figures/clothes/piece.h"
-#include "content/modelling/paint.h"
 
 namespace content::clothes {
 namespace {
@@ -92,7 +91,7 @@ Piece PleatedSkirt() {
     }
     piece.shape = Sheet(outside);
     piece.shape += WithMaterial(InsideOut(Sheet(lining)), 1);
-    piece.materials = {Fabric("SkirtWool", PaintSquare(256, PleatColor), Color::FromBytes(58, 72, 116)),
+    piece.materials = {Fabric("SkirtWool", PaintStrip(32, PleatColor), Color::FromBytes(58, 72, 116)),
                        Fabric("SkirtLining", Color::FromBytes(40, 48, 80))};
     piece.materials[1]->SetFloat("_Outline", 0);
     piece.hardAngle = 50;
