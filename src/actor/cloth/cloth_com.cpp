@@ -15,6 +15,7 @@
 #include "actor/rig/morph/morph_component.h"
 #include "common/timers/global_time_com.h"
 #include "common/utils/rig_maintenance.h"
+#include "platform/base/scoped.h"
 #include "platform/cloth/bone_cloth.h"
 #include "platform/humanoid/animator.h"
 #include "scene/actors/archive_actor.h"

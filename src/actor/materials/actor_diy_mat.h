@@ -10,6 +10,7 @@
 
 namespace platform {
 class Material;
+class RenderTarget;
 class Texture;
 }  // namespace platform
 
@@ -31,6 +32,7 @@ public:
     std::string matName;  ///< In lower case.
     bool isAddBase = false;
     Ref<ClothCom> clothCom;
+    Shared<RenderTarget> blendRt;  ///< Empty until the first composition.
 
     PerLayer<Color> colors;
     PerLayer<bool> colorEnables{};

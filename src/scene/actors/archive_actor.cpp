@@ -212,6 +212,7 @@ void ArchiveActor::UnpackPose(const pb::Frame& frame) {
 void ArchiveActor::RefreshAfterUnpack() {
     if (const Ref<IKComponent> rig = Rig()) rig->UpdateMeshCollider(/*isFirst=*/false);
     if (diyTexPack) InitMatDic(&*diyTexPack);
+    if (clothCom) clothCom->UpdateAllMask();
 }
 
 void ArchiveActor::OnUndo(pb::Command::Method, const pb::ArchiveNode& node, const Any&) {
