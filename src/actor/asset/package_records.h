@@ -68,17 +68,6 @@ struct ClipInfo {
     void Describe(Fields& fields);
 };
 
-/// One binding of a `ClipInfo::proDes`: a prop on a bone of an actor.
-struct PropDesCf {
-    std::string boneName;
-    std::string actorFileName;
-    std::string actorId;
-    int actorIndex = 0;
-    std::string proFileName;
-    std::string proId;
-    int proIndex = 0;
-};
-
 enum class PoseType { Pose, LefgHand, RightHand, BothHands };
 
 /// The table of contents of a pose or animation package, stored in it as "<id>.asset".
