@@ -12,7 +12,8 @@ using Edge = std::pair<int, int>;
 
 template <class Visit>
 void ForEachEdge(const Face& face, Visit visit) {
-    for (size_t i = 0; i < face.corners.size(); ++i) visit(face.corners[i], face.corners[(i + 1) % face.corners.size()]);
+    for (size_t i = 0; i < face.corners.size(); ++i)
+        visit(face.corners[i], face.corners[(i + 1) % face.corners.size()]);
 }
 
 }  // namespace
@@ -52,7 +53,7 @@ Shape WithPatch(Shape shape, const Field& outline, int material) {
         // Never right at a point, which would leave a face without area and so without a normal.
         const float share = Clamp(depths[from.point] / (depths[from.point] - depths[to.point]), 0.02f, 0.98f);
         const auto [known, isNew] = crossings.try_emplace(std::minmax(from.point, to.point));
-        if (isNew) known->second = shape.Add(shape.points[from.point]* (1 - share) += shape.points[to.point] * share);
+        if (isNew) known->second = shape.Add(shape.points[from.point] * (1 - share) += shape.points[to.point] * share);
         return Corner{known->second, Lerp(from.uv, to.uv, share)};
     };
 
@@ -74,7 +75,8 @@ Shape WithPatch(Shape shape, const Field& outline, int material) {
 
 Shape Trimmed(Shape shape, const Field& outline) {
     constexpr int kOffcut = -1;
-    shape = WithPatch(std::move(shape), [&](Vec3 position) { return -outline(position); }, kOffcut);
+    shape = WithPatch(
+        std::move(shape), [&](Vec3 position) { return -outline(position); }, kOffcut);
     std::erase_if(shape.faces, [](const Face& face) { return face.material == kOffcut; });
     return WithoutLoosePoints(std::move(shape));
 }
@@ -119,7 +121,8 @@ Shape Sheet(const std::vector<std::vector<Stitch>>& rows) {
     }
     for (size_t row = 1; row < corners.size(); ++row) {
         const std::vector<Corner>&upper = corners[row - 1], &lower = corners[row];
-        for (size_t i = 1; i < lower.size(); ++i) shape.faces.push_back({{upper[i - 1], upper[i], lower[i], lower[i - 1]}});
+        for (size_t i = 1; i < lower.size(); ++i)
+            shape.faces.push_back({{upper[i - 1], upper[i], lower[i], lower[i - 1]}});
     }
     return shape;
 }

@@ -14,7 +14,8 @@ using Field = std::function<float(Vec3 position)>;
 /// Moves each point along its normal.
 Shape Inflated(Shape shape, const Field& distance);
 
-/// Lets the surface span its hollows as cloth does, the more where `tension` is nearer 1 than 0. No point moves inwards.
+/// Lets the surface span its hollows as cloth does, the more where `tension` is nearer 1 than 0. No point moves
+/// inwards.
 Shape Draped(Shape shape, const Field& tension, int passes);
 
 /// Cuts the faces along the outline, and gives those inside it the material.

@@ -40,8 +40,10 @@ float InsideCollarEdge(Vec3 p) {
 
 /// A stripe is narrower than the faces, so its two sides are cut one after the other.
 Shape WithStripe(Shape shape, const Field& edge, float from, float to, int material, int beyond) {
-    shape = WithPatch(std::move(shape), [&](Vec3 p) { return edge(p) - from; }, material);
-    return WithPatch(std::move(shape), [&](Vec3 p) { return edge(p) - to; }, beyond);
+    shape = WithPatch(
+        std::move(shape), [&](Vec3 p) { return edge(p) - from; }, material);
+    return WithPatch(
+        std::move(shape), [&](Vec3 p) { return edge(p) - to; }, beyond);
 }
 
 Shape Collar(const Shape& cloth) {
@@ -84,7 +86,8 @@ Shape Neckerchief(const Shape& cloth) {
 
 Piece SailorBlouse() {
     const auto tension = [](Vec3 p) {
-        return Ramp(1.04f, 1.08f, p.y) * Ramp(1.34f, 1.3f, p.y) * Ramp(0.135f, 0.10f, std::abs(p.x) * Ramp(1.1f, 1.2f, p.y));
+        return Ramp(1.04f, 1.08f, p.y) * Ramp(1.34f, 1.3f, p.y) *
+               Ramp(0.135f, 0.10f, std::abs(p.x) * Ramp(1.1f, 1.2f, p.y));
     };
     const Shape cloth = Draped(Inflated(BodySurface(), Ease), tension, 40);
 

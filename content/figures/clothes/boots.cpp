@@ -16,8 +16,9 @@ struct Level {
 };
 
 // The foot is masked out, so the sole takes the place of its underside and the figure stands no taller.
-constexpr Level kSole[] = {
-    {0, -0.072f, 0.179f, 0.045f, 2.5f}, {0.003f, -0.075f, 0.182f, 0.048f, 2.5f}, {kWelt, -0.075f, 0.182f, 0.048f, 2.5f}};
+constexpr Level kSole[] = {{0, -0.072f, 0.179f, 0.045f, 2.5f},
+                           {0.003f, -0.075f, 0.182f, 0.048f, 2.5f},
+                           {kWelt, -0.075f, 0.182f, 0.048f, 2.5f}};
 constexpr Level kUpper[] = {
     {0.006f, -0.072f, 0.179f, 0.046f, 2.5f}, {0.024f, -0.074f, 0.180f, 0.047f, 2.5f},
     {0.038f, -0.074f, 0.172f, 0.045f, 2.4f}, {0.048f, -0.072f, 0.140f, 0.042f, 2.3f},
@@ -45,14 +46,15 @@ Shape Lasted(std::span<const Level> levels, int sides) {
 
 /// Crossing from side to side, up the instep.
 Shape Laces() {
-    constexpr Vec2 kEyelets[] = {{0.062f, 0.086f}, {0.073f, 0.064f}, {0.088f, 0.043f}, {0.106f, 0.027f},
+    constexpr Vec2 kEyelets[] = {{0.062f, 0.086f}, {0.073f, 0.064f},  {0.088f, 0.043f}, {0.106f, 0.027f},
                                  {0.126f, 0.020f}, {0.146f, 0.0185f}, {0.165f, 0.019f}};
     Shape laces;
     for (size_t i = 1; i < std::size(kEyelets); ++i) {
         const Vec3 from{kCentre, kEyelets[i - 1].x, kEyelets[i - 1].y}, to{kCentre, kEyelets[i].x, kEyelets[i].y};
         for (const float side : {-0.012f, 0.012f}) {
             const Vec3 middle = (from + to) / 2 + Vec3{0, 0.0005f, 0.001f};
-            laces += Sweep({from + Vec3{side, -0.001f, -0.003f}, middle, to + Vec3{-side, -0.001f, -0.003f}}, 0.0015f, 5);
+            laces +=
+                Sweep({from + Vec3{side, -0.001f, -0.003f}, middle, to + Vec3{-side, -0.001f, -0.003f}}, 0.0015f, 5);
         }
     }
     return WithMaterial(std::move(laces), kCord);
@@ -71,12 +73,13 @@ Color LeatherColor(Vec3 p) {
 }  // namespace
 
 Piece AnkleBoots() {
-    Shape boot = Trimmed(Subdivided(Lasted(kUpper, 20)), [](Vec3 p) { return std::min(kTop - p.y, p.y - kWelt + 0.003f); });
+    Shape boot =
+        Trimmed(Subdivided(Lasted(kUpper, 20)), [](Vec3 p) { return std::min(kTop - p.y, p.y - kWelt + 0.003f); });
     boot = Hemmed(std::move(boot), [](Vec3) { return 0.013f; });
     Piece piece;
-    piece.materials = {Fabric("BootLeather", PaintSurface(boot, kLeather, 512, LeatherColor), Color::FromBytes(140, 90, 60)),
-                       Fabric("BootSole", Color::FromBytes(62, 48, 46)),
-                       Fabric("BootLace", Color::FromBytes(226, 204, 170))};
+    piece.materials = {
+        Fabric("BootLeather", PaintSurface(boot, kLeather, 512, LeatherColor), Color::FromBytes(140, 90, 60)),
+        Fabric("BootSole", Color::FromBytes(62, 48, 46)), Fabric("BootLace", Color::FromBytes(226, 204, 170))};
     piece.materials[kCord]->SetFloat("_Outline", 0);
 
     boot += WithMaterial(Lasted(kSole, 40), kRubber);

@@ -116,7 +116,8 @@ void AddClothes(PackageWriter& package) {
         if (piece.covered) package.Add(name + "_mask.png", MakeMask(body, piece.covered));
         if (part.starts_with("发型")) {
             const std::string_view folder = kClothesPackage.substr(0, kClothesPackage.size() - 4);
-            package.AddText(fmt::format("assets/assets/{}/{}/bones.bytes", folder, name), ReferenceSkeleton(piece.skeleton));
+            package.AddText(fmt::format("assets/assets/{}/{}/bones.bytes", folder, name),
+                            ReferenceSkeleton(piece.skeleton));
         }
         rows.push_back({{"id", name}, {"name", name}, {"part", part}, {"path", name}, {"rendererName", "Body"}});
     }

@@ -23,7 +23,8 @@ Vec3 OnShell(float degrees, float length, float out = 0) {
                         (1 - beside) * 0.07f * Ramp(0, 0.05f, hanging);
     const Vec2 around = Vec2{std::sin(ToRadians(degrees)), std::cos(ToRadians(degrees))} * std::sin(fromCrown);
     // The skull is squarer than a ball, both from above and from the front.
-    const float square = 1 + 0.035f * Square(std::sin(ToRadians(2 * degrees))) + 0.015f * Square(std::sin(2 * fromCrown));
+    const float square =
+        1 + 0.035f * Square(std::sin(ToRadians(2 * degrees))) + 0.015f * Square(std::sin(2 * fromCrown));
     const Vec3 direction{around.x * swell * square, std::cos(fromCrown), around.y * swell * square};
     return kMiddle + direction * (kRadii + kOne * out) - kUp * hanging;
 }
@@ -38,9 +39,9 @@ struct Lock {
 
 // The fringe is swept from a parting on the figure's left.
 constexpr Lock kFringe[] = {
-    {-46, -47, 11, 1.508f, 0.001f},  {-31, -34, 10, 1.524f, 0.003f}, {-20, -22, 6, 1.533f, 0.001f},
-    {-13, -5, 10, 1.521f, 0.004f},   {-2, 4, 7, 1.512f, 0.0015f},    {8, 17, 11, 1.524f, 0.005f},
-    {22, 29, 8, 1.526f, 0.002f},     {33, 41, 11, 1.517f, 0.004f},   {46, 50, 10, 1.503f, 0.001f},
+    {-46, -47, 11, 1.508f, 0.001f}, {-31, -34, 10, 1.524f, 0.003f}, {-20, -22, 6, 1.533f, 0.001f},
+    {-13, -5, 10, 1.521f, 0.004f},  {-2, 4, 7, 1.512f, 0.0015f},    {8, 17, 11, 1.524f, 0.005f},
+    {22, 29, 8, 1.526f, 0.002f},    {33, 41, 11, 1.517f, 0.004f},   {46, 50, 10, 1.503f, 0.001f},
 };
 
 // These are on both sides.
@@ -63,7 +64,8 @@ public:
     /// A lens in section. `shift` moves its highlight up or down.
     Shape MakeLock(const Lock& lock, float shift) const {
         // Across, outwards, and where in the picture. The underside has the dark of the edges.
-        constexpr Vec3 kSection[] = {{1, 0, 1}, {0.6f, 0.72f, 0.8f}, {0, 1, 0.5f}, {-0.6f, 0.72f, 0.2f}, {-1, 0, 0}, {0, -0.4f, 0}, {1, 0, 0}};
+        constexpr Vec3 kSection[] = {{1, 0, 1},  {0.6f, 0.72f, 0.8f}, {0, 1, 0.5f}, {-0.6f, 0.72f, 0.2f},
+                                     {-1, 0, 0}, {0, -0.4f, 0},       {1, 0, 0}};
         constexpr int kRows = 24;
         const float whole = LengthAt(lock.end), tapering = std::min(0.3f * whole, 0.075f);
         std::vector<std::vector<Stitch>> rows;
@@ -74,7 +76,8 @@ public:
             const float middle = Lerp(lock.root, lock.tip, std::pow(share, 3.0f));
             std::vector<Stitch>& stitches = rows.emplace_back();
             for (const auto [across, rise, u] : kSection) {
-                const float out = (lock.out + rise * width * 0.00036f * lock.halfWidth) * grown + lock.flick * Square(toTip);
+                const float out =
+                    (lock.out + rise * width * 0.00036f * lock.halfWidth) * grown + lock.flick * Square(toTip);
                 stitches.push_back(StitchAt(middle + across * width * lock.halfWidth, length, out,
                                             {u, 1 - (length + shift) / kLongest}));
             }
@@ -118,11 +121,13 @@ Color LockColor(Vec2 uv) {
     const auto line = [&](float at, float middle, float reach) {
         return Ramp(0.05f, 0, std::abs(across - at) + 0.05f * Square((length - middle) / reach));
     };
-    color = Lerp(color, kDeep, 0.5f * std::max({line(-0.34f, 0.17f, 0.06f), line(0.28f, 0.23f, 0.07f), line(0.2f, 0.05f, 0.04f)}));
+    color = Lerp(color, kDeep,
+                 0.5f * std::max({line(-0.34f, 0.17f, 0.06f), line(0.28f, 0.23f, 0.07f), line(0.2f, 0.05f, 0.04f)}));
 
     const float teeth = std::abs(std::remainder(across * 1.7f + 0.2f, 1.0f)) * 2;
     const float reach = (0.0035f + 0.0065f * Square(teeth)) * (1 - Square(Square(across * 1.1f)));
-    color = Lerp(color, Color::FromBytes(196, 152, 122), 0.85f * Ramp(-0.0008f, 0.0008f, reach - std::abs(length - 0.102f)));
+    color = Lerp(color, Color::FromBytes(196, 152, 122),
+                 0.85f * Ramp(-0.0008f, 0.0008f, reach - std::abs(length - 0.102f)));
     return Lerp(color, kDeep, 0.55f * Ramp(0.84f, 0.98f, std::abs(across)) * Ramp(0, 0.08f, length));
 }
 
@@ -133,7 +138,9 @@ Piece BobHair() {
     const Hairdresser hairdresser(piece.skeleton);
     piece.shape = hairdresser.MakeCap();
     int count = 0;
-    const auto add = [&](const Lock& lock) { piece.shape += hairdresser.MakeLock(lock, 0.002f * std::sin(2.4f * ++count)); };
+    const auto add = [&](const Lock& lock) {
+        piece.shape += hairdresser.MakeLock(lock, 0.002f * std::sin(2.4f * ++count));
+    };
     for (const Lock& lock : kFringe) add(lock);
     for (const Lock& lock : kSideLocks) {
         add(lock);

@@ -61,7 +61,8 @@ Shared<Material> Fabric(std::string name, Color color) {
 Image PaintStrip(int width, const std::function<Color(Vec2 uv)>& colorAt) {
     Image image(width, 512);
     for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < width; ++x) image.At(x, y) = ToColor32(colorAt({(x + 0.5f) / width, (y + 0.5f) / image.height}));
+        for (int x = 0; x < width; ++x)
+            image.At(x, y) = ToColor32(colorAt({(x + 0.5f) / width, (y + 0.5f) / image.height}));
     }
     return image;
 }

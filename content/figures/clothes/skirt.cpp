@@ -27,7 +27,8 @@ constexpr Girth kOutline[] = {
 
 /// `out` is in metres from the outline.
 Vec3 OnSkirt(float degrees, float height, float out = 0) {
-    const Girth* lower = std::ranges::find_if(kOutline + 1, std::end(kOutline) - 1, [&](const Girth& girth) { return girth.side.y <= height; });
+    const Girth* lower = std::ranges::find_if(kOutline + 1, std::end(kOutline) - 1,
+                                              [&](const Girth& girth) { return girth.side.y <= height; });
     const float around = std::abs(degrees), share = InverseLerp(lower[-1].side.y, lower->side.y, height);
     Vec3 position = Lerp(lower[-1].At(around), lower->At(around), share);
     position += Normalize(position * Vec3{1, 0, 1}) * out;
@@ -78,14 +79,16 @@ Piece PleatedSkirt() {
                 const float overlapped = std::min(across, Lerp(0.9f, 1.04f, Ramp(kUnderBand, 0.9f, height)));
                 const float degrees = std::remainder(-360.0f * (pleat + (u < 1 ? overlapped : 1)) / kPleats, 360.0f);
                 const Vec3 position = OnSkirt(degrees, height, out + rise * depth);
-                row.push_back({{position, SkirtWeights(chains, degrees, position)}, {u, InverseLerp(kHem, kWaist, height)}});
+                row.push_back(
+                    {{position, SkirtWeights(chains, degrees, position)}, {u, InverseLerp(kHem, kWaist, height)}});
             }
         }
         return row;
     };
 
     std::vector<std::vector<Stitch>> outside{ring(kWaist, -0.012f)}, lining;
-    for (const float height : {kWaist, kUnderBand, 0.99f, 0.96f, 0.93f, 0.9f, 0.875f, 0.85f, 0.825f, 0.8f, 0.775f, 0.745f, 0.71f, 0.665f, kHem}) {
+    for (const float height : {kWaist, kUnderBand, 0.99f, 0.96f, 0.93f, 0.9f, 0.875f, 0.85f, 0.825f, 0.8f, 0.775f,
+                               0.745f, 0.71f, 0.665f, kHem}) {
         outside.push_back(ring(height, 0));
         lining.push_back(ring(height, height > kHem ? -0.002f : 0));
     }

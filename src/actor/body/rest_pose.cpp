@@ -13,7 +13,8 @@ ScopedRestPose::ScopedRestPose(Ref<SkinnedMeshRenderer> skin, Restore restore) :
         if (skin->bones[i]) restToWorld[skin->bones[i]] = skin->MeshToWorld() * Inverse(skin->mesh->bindPoses[i]);
     }
     // A skin lists its bones in any order, and each is placed against its parent.
-    for (const Ref<Transform>& bone : skin->GetTransform().Root().GetComponentsInChildren<Transform>(Inactive::Include)) {
+    for (const Ref<Transform>& bone :
+         skin->GetTransform().Root().GetComponentsInChildren<Transform>(Inactive::Include)) {
         const auto rest = restToWorld.find(bone);
         if (rest == restToWorld.end() || !bone->Parent()) continue;
         posed_.emplace_back(bone, bone->Local());

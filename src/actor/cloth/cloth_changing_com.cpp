@@ -60,7 +60,8 @@ void ClothChangingCom::ResetCloth(int objIndex, const std::vector<std::string>& 
     Log("重置Cloth {}", Join(clothIds, ","));
     const Ref<ArchiveBase> object = World::Com<ArchiveCom>()->GetGoEntityByIndex(objIndex);
     if (!object) return;
-    if (const Ref<ArchiveActor> actor = object->GetComponent<ArchiveActor>()) WardrobeOf(*actor).ResetCloths(clothIds, dpp);
+    if (const Ref<ArchiveActor> actor = object->GetComponent<ArchiveActor>())
+        WardrobeOf(*actor).ResetCloths(clothIds, dpp);
 }
 
 void ClothChangingCom::RemoveClothByType(int objIndex, const std::string& clothType) {

@@ -34,8 +34,7 @@ public:
     /// The layer that holds a piece's own texture.
     static constexpr int clothMatIndex = 1;
     /// The colours that a shoe takes from the skin.
-    static inline const Name matSyncParm[] = {"_BaseColor", "_SkinShadowTintColor",
-                                                       "_DepthTexRimLightTintColor"};
+    static inline const Name matSyncParm[] = {"_BaseColor", "_SkinShadowTintColor", "_DepthTexRimLightTintColor"};
 
     ClothInfo clothInfo;
     std::vector<Ref<SkinnedMeshRenderer>> clothSmr;

@@ -15,7 +15,8 @@ namespace Kuvo3::WardrobeTools {
 
 /// The rows of the package's "config.json", which is read once. `getPackage` gives nothing while that is not loaded.
 template <class Row, class GetPackage>
-std::vector<Row> ReadRows(std::map<std::string, std::vector<Row>>& known, const std::string& id, GetPackage getPackage) {
+std::vector<Row> ReadRows(std::map<std::string, std::vector<Row>>& known, const std::string& id,
+                          GetPackage getPackage) {
     if (const auto rows = known.find(id); rows != known.end()) return rows->second;
     const Shared<KuvoAsset> package = getPackage();
     if (!package) return {};
