@@ -51,6 +51,7 @@ void ArchiveGroup::Unpack(const pb::ArchiveNode& node) {
     GetObject().name = node.name();
     Log("读取到组 : {} ==> {}", node.name(), GetName());
     ArchiveBase::Unpack(node);
+    InitOriginAnim();
     ProtocalTools::SetLocalTransform(node.root(), GetTransform());
     members = GetGroupMembers();
     if (const auto ext = ExtensionOf<pb::GroupExt>(node)) isScene = ext->isscene();

@@ -49,6 +49,7 @@ pb::ArchiveNode ArchiveAmbient::Archive() {
 
 void ArchiveAmbient::Unpack(const pb::ArchiveNode& node) {
     ArchiveBase::Unpack(node);
+    InitOriginAnim();
     GetObject().name = node.name();
     pb::AmbientLightNode stored;
     if (!node.ext().UnpackTo(&stored)) return LogError("The node of the ambient light has no settings");

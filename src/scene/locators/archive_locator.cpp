@@ -60,6 +60,7 @@ pb::ArchiveNode ArchiveLocator::Archive() {
 
 void ArchiveLocator::Unpack(const pb::ArchiveNode& node) {
     ArchiveBase::Unpack(node);
+    InitOriginAnim();
     if (!node.name().empty()) GetObject().name = node.name();
     Log("读取到定位器 : {} ==> {}", node.name(), GetName());
     ProtocalTools::SetLocalTransform(node.root(), GetTransform());

@@ -127,6 +127,7 @@ pb::ArchiveNode ArchivePath::Archive() {
 
 void ArchivePath::Unpack(const pb::ArchiveNode& node) {
     ArchiveBase::Unpack(node);
+    InitOriginAnim();
     GetObject().name = node.name();
     Log("读取到路径 : {} ==> {}", node.name(), GetName());
     ProtocalTools::SetLocalTransform(node.root(), GetTransform());

@@ -87,6 +87,7 @@ pb::ArchiveNode ArchiveQuad::Archive() {
 
 void ArchiveQuad::Unpack(const pb::ArchiveNode& node) {
     ArchiveBase::Unpack(node);
+    InitOriginAnim();
     GetObject().name = node.name();
     id = node.id();
     isNew = false;

@@ -74,6 +74,7 @@ pb::ArchiveNode ArchiveWind::Archive() {
 
 void ArchiveWind::Unpack(const pb::ArchiveNode& node) {
     ArchiveBase::Unpack(node);
+    InitOriginAnim();
     // Without settings it is a global wind that is switched off.
     InitWind(ExtensionOf<pb::WindInfo>(node).value_or(wInfo));
     if (!node.name().empty()) GetObject().name = node.name();
