@@ -150,8 +150,9 @@ void ArchiveCamera::ShowEdit(pb::EditCameraNode::OperType operType) {
             SetCameraFar(settings.far());
             return World::Com<LayerCom>()->UpdateMiniCameraConfig();
         case Edit::SetIsShowNote3D:
-            if (IsUseCamera()) World::Com<Note3DCom>()->SetNote3DVisable(settings);
-            return;
+            if (!IsUseCamera()) return;
+            StoreNotes();  // Or else a note that has been dragged would jump back.
+            return World::Com<Note3DCom>()->SetNote3DVisable(settings);
         case Edit::SetIsShowAxisCube:
             if (IsUseCamera()) World::Com<CameraCom>()->SetAxisCube(settings.isshowaxiscube(), this);
             return;

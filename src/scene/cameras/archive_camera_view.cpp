@@ -85,8 +85,9 @@ void ArchiveCamera::OnUsed() {
     ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
     if (gizmo.targetArchive.Get() == this) gizmo.SetTarget(nullptr);
 
-    RestoreNotes();
+    // The picture goes first: making note objects sends snapshots, which store the picture that is in view.
     RestoreBgQuad();
+    RestoreNotes();
     UpdateBgTexture();
     World::Com<LayerCom>()->SetBgActive(cameraIndex != 0);
 }

@@ -236,7 +236,7 @@ void ArchiveQuad::SetTexture(const std::string& path) {
 }
 
 void ArchiveQuad::RemoveTexture() {
-    Picture().RemoveTexture();
+    Picture().ForgetTexture();
     textPath.clear();
 }
 

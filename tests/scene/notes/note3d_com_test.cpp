@@ -145,5 +145,19 @@ TEST_F(Notes, TheLabelStandsUprightAtOneSizeOnTheScreen) {
     EXPECT_THAT(text->GetTransform().Up(), IsNear(kUp));
 }
 
+TEST_F(Notes, ADraggedNoteStaysWhereItIsWhenNotesAreSwitchedOffAndOn) {
+    World::Com<CameraCom>()->curVCameraId = "c_0";
+    Do(Oper::Create, "eye");
+    Transform& note = Ring::Get().Collect<ArchiveNote3D>().front()->GetTransform();
+    note.SetPosition({3, 2, 1});
+    auto edit = Msg<pb::EditCameraNode>(R"({"operType": "SetIsShowNote3D"})");
+    for (const bool isShown : {false, true}) {
+        edit.set_optbool(isShown);
+        Existing<ArchiveCamera>(camera).OnEditCameraNode(edit);
+        EXPECT_EQ(note.GetObject().IsActive(), isShown);
+    }
+    EXPECT_THAT(note.Position(), IsNear(Vec3{3, 2, 1}));
+}
+
 }  // namespace
 }  // namespace Kuvo3
