@@ -13,6 +13,7 @@
 #include "scene/constraints/constraint_kinds.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "viewport/gizmo/model_subline_com.h"
+#include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
 namespace {
@@ -107,6 +108,8 @@ void ArchiveConstraint::Unpack(const pb::ArchiveNode& node) {
     targetBoneName = info->targetbonename();
     bType = info->btype();
     tartgetArchive = World::Com<ArchiveCom>()->GetGoEntityByOriginIndex(info->targetindex());
+    // 0 is the origin index of every object that has none, so what it finds is some bystander.
+    if (info->targetindex() == 0) tartgetArchive = nullptr;
     if (!tartgetArchive) return DeleteLater(kSettleDelay_ms);
     targetIndex = tartgetArchive->index;
     if (info->nodes().empty()) return DeleteAllConstraint();
@@ -115,6 +118,11 @@ void ArchiveConstraint::Unpack(const pb::ArchiveNode& node) {
     for (pb::ConstraintNode& stored : *info->mutable_nodes()) {
         if (stored.allweight() == 0) stored.set_allweight(100);
         Store(stored.csttype(), WithEntityIndexes(stored), Origin::Saved);
+    }
+    // A locator's constraints pause while it is selected, and one that was saved so is selected no longer.
+    const bool isPaused = std::ranges::any_of(info->nodes(), &pb::ConstraintNode::isedit);
+    if (isPaused && tartgetArchive->nodeType == pb::Locator && !tartgetArchive->GetComponent<SelectedTarget>()) {
+        SetIsEdit(false);
     }
     // Only now does the object hang where the node's transform is measured from.
     ProtocalTools::SetLocalTransform(node.root(), GetTransform());

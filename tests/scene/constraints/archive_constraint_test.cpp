@@ -277,5 +277,24 @@ TEST_F(Constraints, ASelectedLocatorMovesFreely) {
     ExpectTargetAt({{5, 1, 0}}, "following from its new place");
 }
 
+TEST_F(Constraints, ALocatorThatWasSavedWhileSelectedFollowsAfterTheLoad) {
+    Constrain(target, Node(pb::CstParent, {source}));
+    Existing(target).OnArchiveSelect();
+    TransformOf(target).SetPosition({5, 0, 0});
+    SaveAndReload();
+
+    TransformOf(source).Translate(kUp, Space::World);
+    ExpectTargetAt({{5, 1, 0}}, "after the load");
+}
+
+TEST_F(Constraints, ANodeThatNamesNoTargetTakesNoOtherObject) {
+    Constrain(target, Node(pb::CstRot, {other}));
+    Existing(target).ClearOriginIndexes();
+    SaveAndReload();
+    RunSeconds(0.1);
+    EXPECT_THAT(TakeErrors(), testing::SizeIs(1));
+    EXPECT_EQ(Count(), 0u);
+}
+
 }  // namespace
 }  // namespace Kuvo3
