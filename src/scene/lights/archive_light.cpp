@@ -189,7 +189,9 @@ pb::KVLightType ArchiveLight::GetKVLightType() const { return static_cast<pb::KV
 void ArchiveLight::UpdateLightType(pb::KVLightType type) {
     const bool isNewKind = type != GetKVLightType();
     ShowKind(type);
-    if (isNewKind) ResetLightVolumetic();
+    if (!isNewKind) return;
+    ResetLightVolumetic();
+    if (volumetricLight) UpdateLightVolumetic();
 }
 
 void ArchiveLight::ShowKind(pb::KVLightType type) {

@@ -23,6 +23,8 @@
 #include "viewport/input/input_com.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/selected_target.h"
+#include "messages/equality.h"
+#include "scene/archive/archive_nodes.h"
 
 namespace Kuvo3 {
 namespace {
@@ -40,6 +42,18 @@ Ref<ArchiveLight> FindLight(Test test) {
 
 Ref<ArchiveLight> LightWithId(int lightIndex) {
     return FindLight([&](const ArchiveLight& light) { return light.lightIndex == lightIndex; });
+}
+
+/// Flare and haze have commands of their own that record no step, and an undo must not wipe out what those set later.
+void OmitUnchangedEffects(pb::LightNode& before, pb::LightNode& after) {
+    if (MessagesEqual(before.lensflare(), after.lensflare())) {
+        before.clear_lensflare();
+        after.clear_lensflare();
+    }
+    if (MessagesEqual(before.volumetic(), after.volumetic())) {
+        before.clear_volumetic();
+        after.clear_volumetic();
+    }
 }
 
 void SelectNewLight(Ref<GoEntity> light) {
@@ -98,9 +112,11 @@ void LightCom::OnEditLightNode(const pb::EditLightNode& request) {
     if (!light) return;
     pb::EditLightNode before;
     *before.mutable_node() = light->curNode();
+    pb::EditLightNode after = request;
+    OmitUnchangedEffects(*before.mutable_node(), *after.mutable_node());
     light->UpdateLightNode(request.node());
     World::Com<OperStackCom>()->AddWaitCommit(
-        MakeShared<OperArchiveCommit>(light->index, pb::Command::EditLightNode, Pack(before), Pack(request)));
+        MakeShared<OperArchiveCommit>(light->index, pb::Command::EditLightNode, Pack(before), Pack(after)));
 }
 
 void LightCom::OnEditLightLensFlare(const pb::EditLightLensFlare& request) {
@@ -124,7 +140,8 @@ Ref<GoEntity> LightCom::CopyLight(int lightIndex) {
     Log("复制灯光{}", GetName());
     const Ref<ArchiveLight> source = LightWithId(lightIndex);
     if (!source) return nullptr;
-    const pb::ArchiveNode node = source->Archive();
+    pb::ArchiveNode node = source->Archive();
+    SetRootPlacementInWorld(node, source->GetTransform());
     const Ref<GoEntity> entity = CreateLightObj(source->GetKVLightType());
     ArchiveLight& copy = *entity->GetComponent<ArchiveLight>();
     copy.Unpack(node);

@@ -133,12 +133,28 @@ TEST_F(Lights, HazeStartsAfreshOnlyWithANewKind) {
     Edit(light, R"({"lType": "Point"})");
     EXPECT_EQ(light->GetName(), "point_1");
     EXPECT_EQ(light->curNode().volumetic().falloff(), 80);
+    EXPECT_FLOAT_EQ(light->volumetricLight->rangeFalloff, 80);
 
     Edit(light, R"({"lType": 5, "range": 1})");
     Send<pb::CreateLight>(R"({"lType": 5})");
     EXPECT_THAT(TakeErrors(), SizeIs(2));
     EXPECT_EQ(light->curNode().range(), 50);
     EXPECT_THAT(Service().GetLightIds(), SizeIs(2));
+}
+
+TEST_F(Lights, UndoingAnEditLeavesTheFlareAndHazeThatCameAfterIt) {
+    const Ref<ArchiveLight> light = Create(pb::Spot);
+    Input::FeedTouch(0, TouchPhase::Began, {10, 10});
+    Edit(light, R"({"intensity": 80})");
+    Input::FeedTouch(0, TouchPhase::Ended, {10, 10});
+    RunFrames(2);
+    Send<pb::EditLightVolumetic>(R"({"lightIndex": 1, "volumetic": {"isVolumeticOn": true}})");
+    Send<pb::EditLightLensFlare>(R"({"lightIndex": 1, "lensFlare": {"isLenFlareOn": true}})");
+
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_EQ(light->curNode().intensity(), 20);
+    EXPECT_TRUE(light->curNode().volumetic().isvolumeticon());
+    EXPECT_TRUE(light->curNode().lensflare().islenflareon());
 }
 
 TEST_F(Lights, ACookieIsBuiltInOrASquareOfAFile) {
