@@ -11,6 +11,7 @@
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
 #include "viewport/selection/selected_target.h"
+#include "scene/archive/archive_nodes.h"
 
 namespace Kuvo3 {
 namespace {
@@ -93,14 +94,18 @@ OptionalNode DissolveSelected() {
     const Ref<ArchiveGroup> group = selected ? selected->GetComponent<ArchiveGroup>() : nullptr;
     if (!group) return std::nullopt;
     pb::ArchiveNode node = group->Archive();
+    node.set_assetmark(group->assetMark);
     Dissolve(*group, History::Record);
     return node;
 }
 
-void Regroup(const pb::ArchiveNode& node) {
+void Regroup(pb::ArchiveNode node) {
     const Objects members = MembersOf(node);
     ArchiveGroup& group = MakeGroup(members, node.index());
-    ProtocalTools::SetLocalTransform(node.root(), group.GetTransform());
+    // The members are alive, and stay as they are now.
+    node.clear_nodes();
+    group.Unpack(node);
+    group.assetMark = node.assetmark();
     AddMembers(group, members);
     SelectIfSingle(group, History::Skip);
 }
@@ -156,6 +161,7 @@ Ref<GoEntity> GroupCom::CopyGroup(Ref<ArchiveGroup> old, OrderedMap<int, int>& i
 
     // Some members may fail to be made, so each travels with its place in the list as its mark.
     pb::ArchiveNode node = old->Archive();
+    SetRootPlacementInWorld(node, old->GetTransform());
     for (int i = 0; i < node.nodes_size(); ++i) node.mutable_nodes(i)->set_assetmark(std::to_string(i));
 
     ArchiveGroup& copy = MakeGroup({});

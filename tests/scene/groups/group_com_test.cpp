@@ -7,6 +7,7 @@
 #include "support/scene_objects_test.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
+#include "scene/lights/light_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -138,6 +139,33 @@ TEST_F(Groups, AScaledSceneGroupSurvivesALoad) {
     EXPECT_EQ(Existing(group).GetName(), "street");
     EXPECT_THAT(TransformOf(b).Position(), IsNear(Vec3{4, 8, 12}));
     EXPECT_THAT(TransformOf(b).WorldScale(), IsNear(Vec3{2, 2, 2}));
+}
+
+TEST_F(Groups, UndoingAnUngroupBringsBackAllThatTheGroupWas) {
+    const int group = Group({Entry(a), Entry(b)});
+    Existing(group).GetObject().name = "kitchen";
+    Existing(group).assetMark = "mark";
+    Existing(group).SetIsLock(true);
+    Existing<ArchiveGroup>(group).isScene = true;
+    const std::string before = Existing(group).Snapshot().DebugString();
+
+    Ungroup(group);
+    Undo();
+    EXPECT_EQ(Existing(group).Snapshot().DebugString(), before);
+    EXPECT_THAT(MembersOf(group), ElementsAre(a, b));
+}
+
+TEST_F(Groups, CopiesOfWhatAMovedGroupHoldsStandWhereTheirSourcesDo) {
+    const int light = Assets().AddLight(pb::Point)->id;
+    const int inner = Group({Entry(a), Entry(light, ObjType::Light)});
+    const int outer = Group({Entry(inner, ObjType::Group)});
+    TransformOf(outer).SetLocal({{4, 0, 1}, Quat::Euler(0, 90, 0), {2, 2, 2}});
+
+    OrderedMap<int, int> copies;
+    World::Com<GroupCom>()->CopyGroup(Find<ArchiveGroup>(inner), copies);
+    EXPECT_THAT(WorldPlacement(Existing(copies.at(a))), IsPlacedAt(WorldPlacement(Existing(a))));
+    const Ref<GoEntity> lamp = World::Com<LightCom>()->CopyLight(Existing<ArchiveLight>(light).lightIndex);
+    EXPECT_THAT(WorldPlacement(*lamp), IsPlacedAt(WorldPlacement(Existing(light))));
 }
 
 }  // namespace
