@@ -77,7 +77,7 @@ pb::ArchiveNode ArchivePoint::Archive() {
     node.set_type(pb::Point3D);
     node.set_name(GetName());
     node.set_id(id);
-    if (GetObject().IsActive()) node.mutable_ext()->PackFrom(pointData);
+    if (node.traninfo().active()) node.mutable_ext()->PackFrom(pointData);
     return node;
 }
 

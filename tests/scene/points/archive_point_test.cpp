@@ -3,6 +3,8 @@
 #include "animation/keys/anim_com.h"
 #include "platform/rendering/renderer.h"
 #include "support/scene_objects_test.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
 namespace {
@@ -80,6 +82,17 @@ TEST_F(Points, OnlyAShownPointIsSavedWithItsRecord) {
     Point().SetArchiveActive(false, false);
     EXPECT_EQ(Point().pointData.datas_size(), 0);
     EXPECT_FALSE(Point().Archive().has_ext());
+}
+
+TEST_F(Points, APointThatItsLayerHidesIsSavedWhole) {
+    World::Com<ObjSelectCom>()->selectTranList = {MakeShared<ObjTranInfo>(TransformOf(index), ObjType::Point3D)};
+    Send<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})");
+    Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": false})");
+    ASSERT_FALSE(Point().GetObject().IsActive());
+    SaveAndReload();
+
+    EXPECT_EQ(Point().pointData.pointtype(), pb::Point3DExt::Round);
+    EXPECT_THAT(TransformOf(index).Position(), IsNear(Vec3{1, 2, 3}));
 }
 
 }  // namespace
