@@ -4,6 +4,7 @@
 #include "core/bus/protocal_tools.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
+#include "scene/archive/archive_nodes.h"
 #include "scene/assets/assets_com.h"
 #include "scene/groups/archive_group.h"
 #include "scene/prefabs/archive_prefab.h"
@@ -11,7 +12,6 @@
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
 #include "viewport/selection/selected_target.h"
-#include "scene/archive/archive_nodes.h"
 
 namespace Kuvo3 {
 namespace {

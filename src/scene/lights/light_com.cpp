@@ -8,11 +8,13 @@
 #include "core/undo/commits.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
+#include "messages/equality.h"
 #include "platform/assets/resources.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "platform/rendering/light.h"
 #include "platform/rendering/pipeline.h"
+#include "scene/archive/archive_nodes.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_ambient.h"
@@ -23,8 +25,6 @@
 #include "viewport/input/input_com.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/selected_target.h"
-#include "messages/equality.h"
-#include "scene/archive/archive_nodes.h"
 
 namespace Kuvo3 {
 namespace {

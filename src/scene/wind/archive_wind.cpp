@@ -68,7 +68,12 @@ pb::ArchiveNode ArchiveWind::Archive() {
     node.set_type(pb::Wind);
     node.set_name(GetName());
     *node.mutable_root() = ProtocalTools::ArchiveLocalTransform(GetTransform());
-    node.mutable_ext()->PackFrom(wInfo);
+    // An edit may have named another kind, which the zone did not take and must not take at the next load either.
+    pb::WindInfo stored = wInfo;
+    if (windComponent) {
+        stored.set_wtype(windComponent->shape == Wind::Shape::Radial ? pb::WindInfo::Area : pb::WindInfo::Global);
+    }
+    node.mutable_ext()->PackFrom(stored);
     return node;
 }
 

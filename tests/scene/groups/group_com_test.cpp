@@ -4,10 +4,10 @@
 #include "scene/constraints/archive_constraint.h"
 #include "scene/groups/archive_group.h"
 #include "scene/lights/archive_light.h"
+#include "scene/lights/light_com.h"
 #include "support/scene_objects_test.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
-#include "scene/lights/light_com.h"
 
 namespace Kuvo3 {
 namespace {

@@ -1,7 +1,7 @@
 // Pictures on their way through scene files and camera switches.
 
-#include "platform/image/codecs.h"
 #include "platform/graphics/material.h"
+#include "platform/image/codecs.h"
 #include "platform/rendering/renderer.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/quads/archive_quad.h"

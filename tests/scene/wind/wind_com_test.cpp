@@ -92,5 +92,14 @@ TEST_F(Winds, ARequestWithoutSettingsChangesNothing) {
     EXPECT_FALSE(Get(999).has_winfo());
 }
 
+TEST_F(Winds, ALoadKeepsTheKindThatAWindWasMadeAs) {
+    const int index = Create(R"({"wType": "Area"})");
+    auto edit = Msg<pb::OperWind>(R"({"operType": "SetData", "wInfo": {"isOn": true, "areaRadius": 40}})");
+    edit.set_optindex(index);
+    Send(edit);
+    SaveAndReload();
+    EXPECT_EQ(Existing<ArchiveWind>(index).windComponent->shape, Wind::Shape::Radial);
+}
+
 }  // namespace
 }  // namespace Kuvo3
