@@ -117,7 +117,8 @@ public:
     void UnBindEvent();
 
     /// Begins an edit of a bone or a control without the gizmo, or goes on with it, until `OnEndInput`. Call this
-    /// before writing the transform. An edit of something else that is still running is completed first.
+    /// before writing the transform. An edit of something else that is still running is completed first, and that of
+    /// a control ends by itself when 200 ms pass without another call.
     void OnTransform(Ref<Transform> t, pb::ChannelAxis axis);
     // The start, a step and the end of a drag of the gizmo.
     void OnPreStart(Ref<Transform> t);
@@ -257,6 +258,7 @@ private:
     void BeginBoneEdit(FKBone& handle);
     void EndBoneEdit(Transform& t);
     void ForEachDragged(void (IKCtrl::*action)());
+    bool IsHeldTogether(Ref<Transform> t) const;
     bool IsAnyTouched() const;
     /// Takes the weight off the solvers, unless a control is still being dragged.
     void RestIfIdle();

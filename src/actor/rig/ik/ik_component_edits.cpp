@@ -3,6 +3,7 @@
 #include "actor/rig/ik/control_groups.h"
 #include "actor/rig/morph/morph_component.h"
 #include "animation/keys/anim_com.h"
+#include "common/timers/global_time_com.h"
 #include "common/utils/euler_angles.h"
 #include "common/utils/rig_maintenance.h"
 #include "core/bus/protocal_tools.h"
@@ -17,6 +18,9 @@
 
 namespace KuvoLab {
 namespace {
+
+/// Longer than the channel box waits before it ends an edit itself.
+constexpr int kIdleEditMilliseconds = 4 * kSettleMilliseconds;
 
 /// The control on a handle, or the one behind a binding object.
 Ref<IKCtrl> ControlOf(Ref<Transform> t) {
@@ -154,13 +158,23 @@ void IKComponent::UnBindEvent() {
 // ---- The cycle of an edit
 
 void IKComponent::OnTransform(Ref<Transform> t, pb::ChannelAxis axis) {
-    if (isStart && (temp != t || (_touchIk && !_touchIk->isTouching))) OnEndInput(temp);
+    if (isStart && temp != t && !(IsHeldTogether(temp) && IsHeldTogether(t))) OnEndInput(temp);
     if (axis >= pb::MoveX && axis <= pb::ScaleZ) {
         transformType = axis <= pb::MoveZ ? pb::Move : axis <= pb::RotateZ ? pb::Rotate : pb::Scale;
     }
     if (!isStart) BeginEdit(t);
     isStart = true;
     temp = t;
+
+    // Undo writes a handle and walks away, which would leave the solvers holding it for ever.
+    if (!_touchIk) return;
+    GlobalTimeCom::RunOnce(fmt::format("iktransform{}", InstanceId()), kIdleEditMilliseconds, [rig = Ref(this)] {
+        if (rig && rig->isStart && rig->_touchIk) rig->OnEndInput(rig->temp);
+    });
+}
+
+bool IKComponent::IsHeldTogether(Ref<Transform> t) const {
+    return isMulti && std::ranges::find(temp_iks, t) != temp_iks.end();
 }
 
 void IKComponent::OnPreStart(Ref<Transform> t) {
@@ -174,11 +188,12 @@ void IKComponent::OnPreStart(Ref<Transform> t) {
 void IKComponent::BeginEdit(Ref<Transform> t) {
     ReleaseNow();
     SwitchColider(transformType != pb::Scale);
-    const Ref<IKCtrl> control = t ? t->GetComponent<IKCtrl>() : nullptr;
-    if (control) {
+    if (_touchIk) _touchIk->InitIsTouchingState();
+    _touchIk = t ? t->GetComponent<IKCtrl>() : nullptr;
+    if (_touchIk) {
         OnIKUpdate();
         fk->SetAllFKActive(false);
-        _touchIk = control;
+        isMulti = IsHeldTogether(t);
         ForEachDragged(&IKCtrl::OnTouchBegin);
         return;
     }
@@ -223,6 +238,7 @@ void IKComponent::OnEndInput(Ref<Transform> t) {
     } else {
         if (GetComponentInParent<SelectedTarget>()) fk->SetAllFKActive(true);
         ForEachDragged(&IKCtrl::OnTouchEnd);
+        if (touched) touched->InitIsTouchingState();
         _touchIk = nullptr;
     }
     EndCst();
@@ -309,8 +325,9 @@ void IKComponent::SolveNow() {
 void IKComponent::UpdateIKFK(std::vector<Ref<Transform>> iks, const std::vector<Ref<Transform>>& fks) {
     isMulti = true;
     temp_iks = std::move(iks);
+    const pb::SublineOptMode mode = sublineCom ? sublineCom->transformType : transformType;
     for (const Ref<Transform>& handle : temp_iks) {
-        if (const Ref<IKCtrl> control = ControlOf(handle)) TakeHold(*control, transformType);
+        if (const Ref<IKCtrl> control = ControlOf(handle)) TakeHold(*control, mode);
     }
     // Each frame of the drag starts from the default state, which must not be older than the pose.
     fik->StoreDefaultLocalState();

@@ -23,7 +23,34 @@ Bones HandWithFingers(HumanBone hand, HumanBone firstJoint) {
     return bones;
 }
 
-Bones UnmaskedBones(const IKComponent& rig, std::initializer_list<MaskGroup> groups) {
+const std::vector<MaskGroup>& CentreGroups() {
+    using enum HumanBone;
+    static const std::vector<MaskGroup> groups{
+        {IKtype::Body, {Hips}}, {IKtype::Spine, {Spine, Chest, UpperChest}}, {IKtype::Head, {Neck, Head}}};
+    return groups;
+}
+
+const std::vector<MaskGroup>& LimbGroups() {
+    using enum HumanBone;
+    static const std::vector<MaskGroup> groups{
+        {IKtype::LeftFoot, {LeftUpperLeg, LeftLowerLeg, LeftFoot, LeftToes}},
+        {IKtype::RightFoot, {RightUpperLeg, RightLowerLeg, RightFoot, RightToes}},
+        {IKtype::LeftHand, HandWithFingers(LeftHand, LeftThumbProximal)},
+        {IKtype::RightHand, HandWithFingers(RightHand, RightThumbProximal)},
+        {IKtype::LeftArmBend, {LeftUpperArm, LeftLowerArm}},
+        {IKtype::RightArmBend, {RightUpperArm, RightLowerArm}},
+        {IKtype::LeftShoulder, {LeftShoulder, LeftUpperArm}},
+        {IKtype::RightShoulder, {RightShoulder, RightUpperArm}},
+    };
+    return groups;
+}
+
+int PoseWeightOf(const IKComponent& rig, IKtype type) {
+    const Ref<IKCtrl> control = rig.GetIK(type);
+    return control ? control->poseWeight : 1;
+}
+
+Bones UnmaskedBones(const IKComponent& rig, const std::vector<MaskGroup>& groups) {
     Bones bones;
     for (const MaskGroup& group : groups) {
         if (!rig.IsMask(group.control)) bones.insert(bones.end(), group.bones.begin(), group.bones.end());
@@ -40,11 +67,19 @@ Bones AllUnmaskedBones(const IKComponent& rig) {
 }
 
 ActiveBones BonesToPose(const IKComponent& rig) {
-    if (!rig.HasLimit()) return std::nullopt;
+    int allWeights = ~0;
+    for (const IKtype type : IKComponent::maskList) allWeights &= PoseWeightOf(rig, type);
+    if (allWeights == 1) return std::nullopt;
+
     std::vector<Ref<Transform>> active;
-    for (const HumanBone which : AllUnmaskedBones(rig)) {
-        const Ref<Transform> bone = rig.GetBone(which);
-        if (bone && which != HumanBone::LeftToes && which != HumanBone::RightToes) active.push_back(bone);
+    for (const auto* groups : {&CentreGroups(), &LimbGroups()}) {
+        for (const MaskGroup& group : *groups) {
+            if (PoseWeightOf(rig, group.control) != 1) continue;
+            for (const HumanBone which : group.bones) {
+                const Ref<Transform> bone = rig.GetBone(which);
+                if (bone && which != HumanBone::LeftToes && which != HumanBone::RightToes) active.push_back(bone);
+            }
+        }
     }
     return active;
 }
@@ -99,34 +134,15 @@ pb::Frame IKComponent::ArchivePose(pb::SaveKuvoPose::OperTarget operType) {
 
 // ---- The mask
 
-bool IKComponent::IsMask(IKtype it) const {
-    const Ref<IKCtrl> control = GetIK(it);
-    return control && control->poseWeight == 0;
-}
+bool IKComponent::IsMask(IKtype it) const { return PoseWeightOf(*this, it) == 0; }
 
 bool IKComponent::HasLimit() const {
     return std::ranges::any_of(maskList, [this](IKtype type) { return IsMask(type); });
 }
 
-std::vector<HumanBone> IKComponent::GetHumanBodyBonesBySpineMask() const {
-    using enum HumanBone;
-    return UnmaskedBones(
-        *this, {{IKtype::Body, {Hips}}, {IKtype::Spine, {Spine, Chest, UpperChest}}, {IKtype::Head, {Neck, Head}}});
-}
+Bones IKComponent::GetHumanBodyBonesBySpineMask() const { return UnmaskedBones(*this, CentreGroups()); }
 
-std::vector<HumanBone> IKComponent::GetHumanBodyBonesByArmMask() const {
-    using enum HumanBone;
-    return UnmaskedBones(*this, {
-                                    {IKtype::LeftFoot, {LeftUpperLeg, LeftLowerLeg, LeftFoot, LeftToes}},
-                                    {IKtype::RightFoot, {RightUpperLeg, RightLowerLeg, RightFoot, RightToes}},
-                                    {IKtype::LeftHand, HandWithFingers(LeftHand, LeftThumbProximal)},
-                                    {IKtype::RightHand, HandWithFingers(RightHand, RightThumbProximal)},
-                                    {IKtype::LeftArmBend, {LeftUpperArm, LeftLowerArm}},
-                                    {IKtype::RightArmBend, {RightUpperArm, RightLowerArm}},
-                                    {IKtype::LeftShoulder, {LeftShoulder, LeftUpperArm}},
-                                    {IKtype::RightShoulder, {RightShoulder, RightUpperArm}},
-                                });
-}
+Bones IKComponent::GetHumanBodyBonesByArmMask() const { return UnmaskedBones(*this, LimbGroups()); }
 
 // ---- Stored poses
 

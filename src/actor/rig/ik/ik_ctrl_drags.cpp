@@ -70,7 +70,9 @@ void IKCtrl::OnTouchEnd() {
 }
 
 void IKCtrl::InitIsTouchingState() {
-    if (isTouching) EndDrag();
+    if (!isTouching) return;
+    EndDrag();
+    if (ikCore->_touchIk.Get() == this) ikCore->isStart = false;
 }
 
 void IKCtrl::EndDrag() {

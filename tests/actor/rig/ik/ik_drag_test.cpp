@@ -1,7 +1,7 @@
-#include "actor/rig/fk/fk_bone.h"
 #include "core/events/event_manager.h"
 #include "platform/ik/full_body_ik.h"
 #include "scene/assets/assets_com.h"
+#include "scene/constraints/archive_constraint.h"
 #include "support/ik_rig_test.h"
 #include "support/test_skeleton.h"
 
@@ -203,7 +203,7 @@ TEST_F(IkDrag, AnInterruptedHipPivotPutsTheSpineBackInItsPlace) {
 
 TEST_F(IkDrag, TheSpineHoldsItsBendWhileTheHandleRests) {
     Transform& handle = Handle(IKtype::Spine);
-    rig->OnTransform(handle, pb::MoveZ);
+    rig->OnPreStart(handle);
     handle.Translate({0, -0.1f, 0.2f}, Space::World);
     RunFrames();
     const PerBone<Pose> bent = Snapshot();
@@ -238,6 +238,83 @@ TEST_F(IkDrag, SeveralControlsMoveTogetherFromThePresentPose) {
         EXPECT_THAT(Where(bone), IsNear(before[bone].position + step, 1e-3f));
     }
     EXPECT_THAT(Where(RightFoot), IsNear(before[RightFoot].position, 1e-3f));
+}
+
+TEST_F(IkDrag, AHandleThatUndoWritesPosesTheBonesAndLetsGo) {
+    StrikePose();
+    for (const IKtype type : {IKtype::Patpat, IKtype::Spine2, IKtype::LeftShoulder, IKtype::Body, IKtype::LeftHand}) {
+        SCOPED_TRACE(EnumName(type));
+        const PerBone<Pose> before = Snapshot();
+        Transform& handle = Handle(type);
+        rig->OnPreStart(handle);
+        const Placement recorded = handle.Local();
+        handle.Rotate(Quat::Euler(5, 15, 0));
+        RunFrames();
+        rig->OnEndInput(handle);
+
+        rig->OnTransform(handle, pb::MoveX);
+        handle.SetLocal(recorded);
+        RunSeconds(0.5);
+        ExpectBonesAt(before, 2);
+        EXPECT_FALSE(rig->GetIK(type)->isTouching);
+        EXPECT_TRUE(Bone(Spine).IsChildOf(Bone(Hips)));
+    }
+}
+
+TEST_F(IkDrag, AConstrainedHandFollowsItsSource) {
+    Move(IKtype::LeftHand, {0.25f, -0.1f, 0.1f});
+    AssetsCom& assets = *World::Com<AssetsCom>();
+    ArchiveBase& source = *assets.AddLight(pb::Spot)->GetComponent<ArchiveBase>();
+    source.GetTransform().SetPosition(Where(LeftHand));
+    ArchiveConstraint& constraint = *assets.AddConstraint()->GetComponent<ArchiveConstraint>();
+    constraint.SetTargetIndex(Actor().GetComponent<ArchiveBase>()->index);
+    constraint.SetTargetBone("LeftHand");
+    constraint.SetBindTranType(pb::Ik);
+    constraint.SetCstType(pb::CstPos);
+    auto edit = Msg<pb::EditConstraintNode>(R"({"cstType": "CstPos", "operType": "AddSlider",
+        "node": {"cstType": "CstPos", "isOn": true, "allWeight": 100, "sliders": [{"value": 100}]}})");
+    edit.mutable_node()->mutable_sliders(0)->set_cstindex(source.index);
+    constraint.OnEditConstraintNode(edit);
+    RunFrames(2);
+
+    source.GetTransform().Translate({0, 0.15f, 0.1f}, Space::World);
+    RunSeconds(2);
+    EXPECT_THAT(Where(LeftHand), IsNear(source.GetTransform().Position(), 1e-3f));
+    EXPECT_EQ(rig->fik->weight, 0);
+}
+
+TEST_F(IkDrag, InHalfBodyModeAHeldHandStaysWhileTheSpineIsTurned) {
+    Move(IKtype::LeftHand, {0.3f, -0.1f, 0.1f});
+    rig->SetIKBlend("LeftHand", true);
+    for (const bool isFull : {false, true}) {
+        EventManager::Post(IKComponent::FULL_BODY, isFull);
+        const Vec3 hand = Where(LeftHand);
+        Turn(Bone(Chest), {0, 15, 0});
+        EXPECT_EQ(Distance(Where(LeftHand), hand) > 1e-3f, isFull);
+    }
+}
+
+TEST_F(IkDrag, ResetsReturnWhatAControlDrivesToRest) {
+    Actor().SetEulerAngles({0, 90, 0});
+    RunFrames();
+    const PerBone<Pose> rest = Snapshot();
+    StrikePose();
+    Turn(IKtype::Body, {0, 20, 0});
+    Move(IKtype::LeftHandFinger1, {0, -0.03f, 0});
+
+    const Vec3 foot = Where(RightFoot);
+    rig->GetIK(IKtype::Body)->ResetAngle();
+    RunFrames(10);
+    EXPECT_THAT(Bone(Hips).Rotation(), IsNear(rest[Hips].rotation));
+    EXPECT_THAT(Where(RightFoot), IsNear(foot, 1e-3f));
+
+    rig->GetIK(IKtype::Head)->ResetAngle();
+    for (const IKtype type :
+         {IKtype::Body, IKtype::Spine, IKtype::LeftHand, IKtype::RightArmBend, IKtype::LeftHandFinger1}) {
+        rig->GetIK(type)->ResetPos(true);
+        RunFrames(10);
+    }
+    ExpectBonesAt(rest);
 }
 
 TEST_F(IkDrag, ATurnedBoneTakesItsControlAlongAndTellsTheHostOnce) {

@@ -1,4 +1,3 @@
-#include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/anim_ik_ctrl.h"
 #include "actor/rig/ik/ik_limiter.h"
 #include "actor/rig/ik/kuvo_pose_utils.h"
@@ -128,7 +127,6 @@ TEST_F(IkPose, EachFootSpreadsAndCurlsItsOwnToes) {
 
 TEST_F(IkPose, FootSlidersMoveOneFootAndReturnItAtTheirMiddle) {
     Move(IKtype::Body, {0, -0.2f, 0});
-    rig->fk->bindPose = rig->GetHumanPose();
     Actor().Translate({1, 0, 2}, Space::World);
     RunFrames();
     for (const char* name : {"旋转", "脚后跟", "脚尖", "脚背"}) {
