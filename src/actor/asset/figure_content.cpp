@@ -1,10 +1,13 @@
 #include "actor/asset/figure_content.h"
 
+#include "actor/binding/bone_path_mapper.h"
 #include "actor/face/face_shape_mapping.h"
 #include "actor/materials/kuvo_actor_material_profile.h"
 #include "actor/poses/pose_component.h"
 #include "actor/poses/standard_skeleton.h"
 #include "actor/rig/ai/ai_bones.h"
+#include "actor/rig/limits/fk_limit.h"
+#include "actor/rig/limits/rotation_display.h"
 #include "platform/assets/package.h"
 #include "platform/assets/package_types.h"
 #include "platform/assets/resources.h"
@@ -25,8 +28,8 @@ void RegisterItems(const Shared<Package>& package, std::string_view extension) {
 
 void RegisterFigureContent() {
     PackageTypes& types = PackageTypes::Get();
-    types.AddComponents<PoseComponent, StandardSkeleton, AIBones>();
-    types.AddRecords<KuvoActorMaterialProfile, FaceShapeMapping, AIFaceProfile>();
+    types.AddComponents<PoseComponent, StandardSkeleton, AIBones, FKLimit, RotationDisplay>();
+    types.AddRecords<KuvoActorMaterialProfile, KuvoMaterialProfile, BonePathMapper, FaceShapeMapping, AIFaceProfile, ColorProfile>();
 
     // Without it the engine still does all that needs no figure.
     const std::filesystem::path file = Resources::InstallFolder() / "library/engine/figures.kvb";

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/vocabulary/enum_names.h"
 #include "core/prelude.h"
 #include "platform/scene/fields.h"
 
@@ -21,6 +22,8 @@ enum class FaceShapeType {
     NoseSneerRight, TongueOut,
 };
 // clang-format on
+
+std::span<const std::string_view> NamesOf(FaceShapeType);
 
 struct FaceConfig {
     FaceShapeType blendShapeType = FaceShapeType::BrowDownLeft;

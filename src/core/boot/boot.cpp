@@ -1,6 +1,7 @@
 #include "core/boot/boot.h"
 
 #include "actor/asset/figure_content.h"
+#include "actor/rig/fk/handle_style.h"
 #include "common/tools/log_mgr.h"
 #include "core/boot/init.h"
 #include "core/demo/demo_scene.h"
@@ -32,6 +33,7 @@ void Boot() {
     for (const auto& [layer, name] : Layer::kNames) NameLayer(layer, std::string(name));
     RegisterContentTypes();
     RegisterFigureContent();
+    RegisterHandleStyles();
     RegisterCameraResources();
     RegisterLightResources();
     RegisterSkies();

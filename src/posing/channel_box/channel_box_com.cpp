@@ -4,6 +4,8 @@
 
 namespace Kuvo3 {
 
+void ChannelBoxCom::SetForbidden(const ObjTranInfo&, pb::ChannelAxis, bool) { NotBuilt("ChannelBoxCom::SetForbidden"); }
+
 void ChannelBoxCom::AddOriginTranInfoToDic(Transform&, Shared<pb::TranInfo>) {
     NotBuilt("ChannelBoxCom::AddOriginTranInfoToDic");
 }

@@ -4,6 +4,8 @@
 
 namespace Kuvo3 {
 
+void ActorDriverCom::PlayDrive(int, const std::string&, int) { NotBuilt("ActorDriverCom::PlayDrive"); }
+
 std::vector<DriveInfo> ActorDriverCom::GetAllDriveById(const std::string&, const std::string&, bool) {
     NotBuilt("ActorDriverCom::GetAllDriveById");
     return {};

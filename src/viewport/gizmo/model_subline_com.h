@@ -1,11 +1,15 @@
 #pragma once
 
+#include "common/vocabulary/axis.h"
 #include "core/world/com_singleton.h"
 #include "messages/Common.pb.h"
 
 namespace Kuvo3 {
 
 class ArchiveBase;
+
+/// Whether the gizmo lies along the axes of the world or of its target.
+enum class TransformSpace { Global, Local };
 
 /// The gizmo that moves, turns and scales the selection.
 class ModelSublineCom final : public ComSingleton<ModelSublineCom> {
@@ -26,6 +30,16 @@ public:
     Ref<Transform> targetObj;
     Ref<ArchiveBase> targetArchive;  ///< The scene object that the target is, or belongs to.
     bool isTransforming = false;     ///< A drag is running.
+
+    Axis nearAxis = Axis::None;  ///< The handle that is under the pointer, or dragged.
+    TransformSpace moveTranSpace = TransformSpace::Global;
+    TransformSpace rotateTranSpace = TransformSpace::Local;
+    TransformSpace scaleTranSpace = TransformSpace::Local;
+
+    /// That of the present mode.
+    TransformSpace transformSpace() const {
+        return transformType == pb::Rotate ? rotateTranSpace : transformType == pb::Move ? moveTranSpace : scaleTranSpace;
+    }
 
     bool IsTargetObj(Ref<const Transform> transform) const { return transform && transform.Get() == targetObj.Get(); }
     /// Points the gizmo at a transform, or at nothing. `list` holds the modes that it refuses.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "common/vocabulary/bone_path.h"
@@ -18,6 +19,7 @@ namespace KuvoLab {
 class FKComponet;
 class IKComponent;
 class IKCtrl;
+struct HandleSegment;
 
 /// How thick a handle is.
 enum class MeshSize { ULtraMin, Min, Med, Max };
@@ -104,7 +106,9 @@ private:
     bool IsToes() const;
     bool IsPreferred() const;
     MeshSize ChooseSizeType() const;
-    void Build(float thickness, const std::vector<bool>& insets, Vec3 leafDirection);
+    HandleSegment SegmentTo(const Transform& child, bool isOffset) const;
+    HandleSegment LeafSegment(Vec3 direction) const;
+    void Build(std::span<const HandleSegment> segments, float thickness);
 };
 
 }  // namespace KuvoLab

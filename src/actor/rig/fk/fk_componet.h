@@ -15,8 +15,9 @@
 #include "platform/math/shapes.h"
 
 namespace platform {
+class Animator;
 class BoneCloth;
-}
+}  // namespace platform
 
 namespace Kuvo3 {
 class KuvoActor;
@@ -47,7 +48,7 @@ public:
 
     // ---- Set before `Init`, for an actor
 
-    bool isHuman = false;
+    bool isHuman = true;
     std::map<BonePath, Ref<Transform>> fkNodes;  ///< Those of the IK rig. An empty entry counts as absent.
 
     Ref<IKComponent> ik;  ///< Empty on a prop.
@@ -242,11 +243,12 @@ private:
     void InitSim();
     void GenerateEye();
 
+    Ref<Animator> HumanAnimator() const;
     Ref<Transform> Node(BonePath path) const;
     std::span<const Ref<FKBone>> MainBones() const;
     bool IsDisplayed(FkShowType group) const { return (fkShowType >> static_cast<int>(group)) & 1; }
     void Highlight(Transform& bone, bool isSelect);
-    Bounds BoundsOfBones(BonePath first, BonePath from, BonePath to) const;
+    Bounds BoundsOfBones(BonePath root, BonePath first, BonePath last) const;
 
     /// Calls `action(handle, group)` for each handle that is still there.
     template <class Action>

@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <span>
 
 #include "actor/rig/morph/shape_config.h"
 #include "core/events/event_key.h"
@@ -123,6 +124,7 @@ public:
 private:
     void CollectBlendShapes(SkinnedMeshRenderer& skin);
     void CollectDrives();
+    std::span<ShapeNode> NodesOf(const std::string& cellName);
     void List(const std::string& label, const std::string& cellName);
 
     std::optional<OrderedMap<std::string, SkinConfig>> skinConfigs;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "common/models/base_model.h"
+
+namespace KuvoLab {
+
+/// The state of the editor's model tools.
+class ModModel final : public BaseModel<ModModel> {
+public:
+    bool isShowExtrafk = false;  ///< Bones outside the bound skeleton show their handles.
+};
+
+}  // namespace KuvoLab
