@@ -29,7 +29,8 @@ void RegisterItems(const Shared<Package>& package, std::string_view extension) {
 void RegisterFigureContent() {
     PackageTypes& types = PackageTypes::Get();
     types.AddComponents<PoseComponent, StandardSkeleton, AIBones, FKLimit, RotationDisplay>();
-    types.AddRecords<KuvoActorMaterialProfile, KuvoMaterialProfile, BonePathMapper, FaceShapeMapping, AIFaceProfile, ColorProfile>();
+    types.AddRecords<KuvoActorMaterialProfile, KuvoMaterialProfile, BonePathMapper, FaceShapeMapping, AIFaceProfile,
+                     ColorProfile>();
 
     // Without it the engine still does all that needs no figure.
     const std::filesystem::path file = Resources::InstallFolder() / "library/engine/figures.kvb";

@@ -15,9 +15,9 @@ public:
 
     BonePathMapper() {
         using enum BonePath;
-        for (const BonePath toe : {LeftFootExtraFinger1, LeftFootIndex1, LeftFootMiddle1, LeftFootPincky1, LeftFootRing1,
-                                   RightFootExtraFinger1, RightFootIndex1, RightFootMiddle1, RightFootPincky1,
-                                   RightFootRing1}) {
+        for (const BonePath toe :
+             {LeftFootExtraFinger1, LeftFootIndex1, LeftFootMiddle1, LeftFootPincky1, LeftFootRing1,
+              RightFootExtraFinger1, RightFootIndex1, RightFootMiddle1, RightFootPincky1, RightFootRing1}) {
             for (int joint = 0; joint < 4; ++joint) {
                 mappingDic.emplace_back().first = static_cast<BonePath>(static_cast<int>(toe) + joint);
             }

@@ -38,7 +38,9 @@ public:
 
     /// That of the present mode.
     TransformSpace transformSpace() const {
-        return transformType == pb::Rotate ? rotateTranSpace : transformType == pb::Move ? moveTranSpace : scaleTranSpace;
+        return transformType == pb::Rotate ? rotateTranSpace
+               : transformType == pb::Move ? moveTranSpace
+                                           : scaleTranSpace;
     }
 
     bool IsTargetObj(Ref<const Transform> transform) const { return transform && transform.Get() == targetObj.Get(); }

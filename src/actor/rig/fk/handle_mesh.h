@@ -16,7 +16,8 @@ struct HandleSegment {
 
 /// Two round ends, which a segment pulls apart.
 Shared<Mesh> MakeTubeTemplate();
-/// Two pyramids that share a waist. The corners of each face are red, green and blue, by which a shader finds its edges.
+/// Two pyramids that share a waist. The corners of each face are red, green and blue, by which a shader finds its
+/// edges.
 Shared<Mesh> MakeFacetedTemplate();
 
 /// A tube up to four fifths of the way.

@@ -17,7 +17,8 @@ Vec3 FKLimit::OutputInpectorEulers(const Transform& target) {
     } else if (x >= 270) {
         x -= 360;
     }
-    return {std::nearbyint(x), std::nearbyint(ContraintRotation(angles.y)), std::nearbyint(ContraintRotation(angles.z))};
+    return {std::nearbyint(x), std::nearbyint(ContraintRotation(angles.y)),
+            std::nearbyint(ContraintRotation(angles.z))};
 }
 
 float FKLimit::ClampAngle(float angle, float min, float max) {

@@ -28,7 +28,8 @@ Vec3 SwingAxis(const Transform& bone, BonePath path) {
 }
 
 Vec3 HingeAxis(const Transform& bone, BonePath path) {
-    if (IsBetween(path, LeftHandThumb2, LeftHandThumb3) || IsBetween(path, RightHandThumb2, RightHandThumb3)) return kUp;
+    if (IsBetween(path, LeftHandThumb2, LeftHandThumb3) || IsBetween(path, RightHandThumb2, RightHandThumb3))
+        return kUp;
     if (IsBetween(path, LeftForeArm, RightForeArm)) return bone.Up();
     if (!IsBetween(path, LeftLeg, RightLeg) || bone.ChildCount() == 0 || !bone.Parent()) return kZero;
     // A knee shows its axis only while it is a little bent.
