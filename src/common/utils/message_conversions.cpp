@@ -75,13 +75,15 @@ void WriteNodeTransformScale(const Record& record, Transform& node) { WriteTree(
 Record ZeroNodeTransform() { return MakeRecord({}, kZero, {}, kOne); }
 
 void ReadOtherBone(const Transform& hips, std::span<const Ref<Transform>> mask, std::vector<Record>& output) {
-    // The bones of a hidden actor count too: only a switch below the hips leaves one out.
+    // The bones of a hidden actor count too: only a switch below the hips leaves one out. That of a masked
+    // bone does not, since the rig switches hands and toes off whenever it hides its handles.
+    const auto isMasked = [&](Ref<Transform> bone) { return std::ranges::count(mask, bone) > 0; };
     const auto isSwitchedOn = [&](Ref<Transform> bone) {
-        while (bone.Get() != &hips && bone->GetObject().IsActive()) bone = bone->Parent();
+        while (bone.Get() != &hips && (bone->GetObject().IsActive() || isMasked(bone))) bone = bone->Parent();
         return bone.Get() == &hips;
     };
     for (const Ref<Transform>& bone : hips.GetComponentsInChildren<Transform>(Inactive::Include)) {
-        if (!isSwitchedOn(bone) || bone.Get() == &hips || std::ranges::count(mask, bone)) continue;
+        if (!isSwitchedOn(bone) || bone.Get() == &hips || isMasked(bone)) continue;
         output.push_back(MakeRecord(std::string(kPoseOtherBonePrefix) + GetPathNameInParent(*bone, hips),
                                     bone->LocalPosition(), ProtocalTools::QuaternionToStruct(bone->LocalRotation()),
                                     kZero));
