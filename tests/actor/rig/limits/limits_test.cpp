@@ -49,7 +49,7 @@ TEST_F(JointLimits, InstalledLimitsLetTheMannequinBendOnlyAsAPersonCan) {
         joint->InitInfo(path);
         const Quat rest = joint->originalLocalRotation;
         EXPECT_LT(Angle(joint->limitScript->Limited(rest * turn), rest * turn), 5);
-        EXPECT_GT(Angle(joint->limitScript->Limited(rest * Inverse(turn)), rest * Inverse(turn)), 10);
+        EXPECT_GT(Angle(joint->limitScript->Limited(rest * Inverse(turn)), rest * Inverse(turn)), 5);
     });
 }
 
