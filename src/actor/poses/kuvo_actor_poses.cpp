@@ -184,6 +184,8 @@ void PlayFace(IKComponent& ik, ArchiveActor& archive, const pb::Frame& frame, co
         if (!drives.empty()) archive.ReadHandAndFootDriveByPose(drives);
     }
     if (!ik.fk->leftEye) return;
+    // Coupled eyes would both end up with the second one's aim.
+    const ScopedValue separately(ik.fk->synchGaze, ik.fk->synchGaze && nodes.eyes.size() < 2);
     for (const PoseNodes::Node eye : nodes.eyes) {
         ik.fk->SetEyeCtrlAngle(eye->path() == PosePath::kLeftEyeAim, eye->rotation().x(), eye->rotation().y());
     }

@@ -8,6 +8,7 @@
 #include "actor/poses/pose_frame.h"
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/ik_component.h"
+#include "actor/rig/ik/ik_ctrl.h"
 #include "animation/keys/anim_com.h"
 #include "common/timers/global_time_com.h"
 #include "common/utils/rig_maintenance.h"
@@ -45,10 +46,24 @@ void PlayAsBody(IKComponent& rig, const pb::Frame& frame) {
                  /*resetSims=*/true);
 }
 
+/// The mask keeps parts of the body out of new poses, but an undo has to reach them too.
+void PlayUnmasked(IKComponent& rig, const pb::Frame& frame) {
+    std::vector<Ref<IKCtrl>> masked;
+    for (const IKtype type : IKComponent::maskList) {
+        if (rig.IsMask(type)) masked.push_back(rig.GetIK(type));
+    }
+    const auto setWeights = [&](int weight) {
+        for (const Ref<IKCtrl>& control : masked) control->poseWeight = weight;
+    };
+    setWeights(1);
+    const ScopeExit maskAgain([&] { setWeights(0); });
+    PlayAsBody(rig, frame);
+}
+
 /// A frame turns the model in the world as that was when it was saved. But what holds the actor may stand otherwise
 /// now, or be put in its place only afterwards, so the turn within the actor is what counts.
 void RestorePose(IKComponent& rig, const pb::Frame& frame) {
-    PlayAsBody(rig, frame);
+    PlayUnmasked(rig, frame);
     const auto local = std::ranges::find(frame.nodes(), PosePath::kRootLocal, &pb::NodeTransform::path);
     if (local == frame.nodes().end()) return;
     rig.GetTransform().SetLocalRotation(Normalize(ProtocalTools::StructToQuaternion(local->rotation())));
@@ -164,8 +179,9 @@ void ArchiveActor::Unpack(const pb::ArchiveNode& node) {
     });
 
     InitOriginAnim();
-    if (node.has_frame()) UnpackPose(node.frame());
+    // The frame has the last word on the expression: its values are not rounded, and in a template instance newer.
     if (ext) LoadDriveValue(*ext, isSetDiyData);
+    if (node.has_frame()) UnpackPose(node.frame());
 }
 
 void ArchiveActor::UnpackSettings(const pb::ActorExt& ext) {

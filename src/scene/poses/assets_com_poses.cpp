@@ -11,6 +11,7 @@
 #include "messages/ordered_map.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/assets/assets_com.h"
+#include "scene/prefabs/archive_prefab.h"
 #include "scene/props/prop_com.h"
 #include "viewport/selection/selected_target.h"
 
@@ -177,7 +178,10 @@ void AssetsCom::PlayLocalPose(const pb::Frame& frame, pb::PlayPose::PoseType typ
 
 void AssetsCom::PlayLocalFace(const pb::FaceFrame& face, int index) {
     for (const Ref<ArchiveActor>& actor : GetOptActors(IndexOrSelection(index))) {
-        if (const auto morph = actor->GetComponentInChildren<MorphComponent>(Inactive::Include)) morph->ReadFace(face);
+        const auto morph = actor->GetComponentInChildren<MorphComponent>(Inactive::Include);
+        if (!morph) continue;
+        morph->ReadFace(face);
+        ArchivePrefab::SetDirtyAround(*actor, pb::PrefabDirtyData::Pose);
     }
 }
 
