@@ -125,7 +125,9 @@ void RebindBonesVRoid(ArchiveBase& ar, std::function<void()> finished) {
         for (const Ref<FKBone>& handle : fk->allBoneDic[FkShowType::MainBone]) {
             if (handle) handle->UpdateBone();
         }
-        fk->tposeHipsWorldPosition = fk->GetBone(HumanBone::Hips)->Position();
+        // As if it stood at the origin, like a new actor: poses are scaled by this height.
+        const Vec3 hips = fk->GetBone(HumanBone::Hips)->Position();
+        fk->tposeHipsWorldPosition = fk->GetTransform().InverseTransformPoint(hips);
     }
     GlobalTimeCom::RunOnce("Test_Skeleton", 10'000, [finished = std::move(finished)] {
         if (finished) finished();
