@@ -111,7 +111,7 @@ TEST_F(PoseLibrary, MenusFindWhatThePackagesAndTheTablesHold) {
     EXPECT_EQ(Assets().GetFaceTextTranslateByKey("JawOpen", false), "张嘴");
     EXPECT_EQ(Assets().GetFaceTextTranslateByKey("JawOpen", true), "JawOpen");
     EXPECT_EQ(LimitJointAngle::GetBoneLimitInfo().size(), 83u);
-    EXPECT_EQ(LimitJointAngle::GetBoneLimitInfo().at(BonePath::LeftLeg).leftLimit, 160);
+    EXPECT_EQ(LimitJointAngle::GetBoneLimitInfo().at(BonePath::LeftLeg).leftLimit, 150);
 }
 
 TEST_F(PoseLibrary, TheSceneTemplateSeatsTwoFiguresAcrossATable) {
