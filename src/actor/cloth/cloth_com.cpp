@@ -160,6 +160,7 @@ Ref<SkinnedMeshRenderer> ClothCom::GetTargetSkin(const std::string& rendererName
 
 void ClothCom::LinkShoesToSkin(ClothShapeSync& shoes) const {
     const Ref<ArchiveActor> actor = GetComponent<ArchiveActor>();
+    if (actor->matDic.empty()) return;  // Its skin cannot be recoloured.
     const std::vector<DiyCf::ColorBtnStruct>& colors = DiyCf::GetColors(pb::Body, actor->GetActorType());
     if (!colors.empty()) shoes.SyncMat(colors.front().matName, actor->GetMatInfo(pb::Body).material);
 }
