@@ -2,6 +2,8 @@
 // one, in the hair's own colour, that has been through them.
 @float _Smoothness 0.6
 @color _SpecularColor 0.45 0.45 0.45 1
+@float _DiffuseStrength 1
+@float _SpecularStrength 1
 @float _HighlightShift 0.1
 @float _Cull 0
 
@@ -22,13 +24,14 @@ vec3 Shade(vec3 base, vec3 normal, vec3 strand, vec3 toEye, Incoming light) {
     float facing = dot(normal, light.direction), tightness = exp2(3.0 + 6.0 * _Smoothness);
     vec3 sheen = _SpecularColor.rgb * Sheen(strand, normal, halfway, -_HighlightShift, tightness) +
                  base * (0.5 * Sheen(strand, normal, halfway, _HighlightShift, tightness / 4.0));
-    return light.radiance * light.shadow * (base * Saturate(facing * 0.8 + 0.2) + sheen * smoothstep(0.0, 0.6, facing));
+    vec3 body = base * (_DiffuseStrength * Saturate(facing * 0.8 + 0.2));
+    return light.radiance * light.shadow * (body + sheen * (_SpecularStrength * smoothstep(0.0, 0.6, facing)));
 }
 
 vec3 HairColor(vec3 base) {
     vec3 meshNormal = MeshNormal(), normal = MappedNormal(meshNormal), toEye = TowardsEye(vPosition);
     vec3 strand = normalize(cross(vNormal, vTangent.xyz) * vTangent.w + 1e-6);
-    vec3 color = base * AmbientLight(normal) + Emission();
+    vec3 color = base * _DiffuseStrength * AmbientLight(normal) + Emission();
     color += Shade(base, normal, strand, toEye, Sun(vPosition, meshNormal));
     FOR_OTHER_LIGHTS(light) color += Shade(base, normal, strand, toEye, OtherLight(light, vPosition, meshNormal));
     return Dither(color);

@@ -1,4 +1,6 @@
 // Skin: light that enters it comes out a little way off and tinted, which softens and warms the edge of a shadow.
+@color _SpecularColor 1 1 1 1
+
 #include "surface.glsl"
 
 @pass Forward
@@ -16,7 +18,8 @@ vec3 Shade(Finish finish, Incoming light) {
     // Easing the foot of the ramp keeps the terminator from showing as a line.
     wrapped *= smoothstep(vec3(0.0), spread * 0.6 + 1e-3, wrapped);
     vec3 shadow = light.shadow * (1.0 + (1.0 - light.shadow) * spread);
-    return light.radiance * (finish.diffuse * wrapped * shadow + Highlight(finish, light.direction) * light.shadow);
+    vec3 highlight = _SpecularColor.rgb * Highlight(finish, light.direction);
+    return light.radiance * (finish.diffuse * wrapped * shadow + highlight * light.shadow);
 }
 
 void main() {

@@ -17,10 +17,17 @@
 @float _RimWidth 0.22
 
 @color _SpecularColor 0 0 0 1
+@float _SpecularSwitch 1
+// The highlight has this exponent at a smoothness of 0.5, and shrinks as the product of the other two grows.
 @float _Shininess 50
+@float _Smoothness 0.5
+@float _SmoothnessScale 1
+@float _EnvironmentReflections 0
 
 // A width of 1 is about two and a half pixels in a picture 1000 pixels high. Thinner lines look beaded.
+// A material without _Outline never has one; the switch lets a renderer take it off those that do.
 @float _Outline 1
+@float _OutlineSwitch 1
 @float _OutlineWidth 1
 @color _OutlineColor 0.25 0.2 0.22 1
 
@@ -85,10 +92,12 @@ void main() {
     float edge = 1.0 - dot(normal, toEye);
     float rim = Band(edge, 1.0 - RimWidth(_RimWidth), 0.02) * _PerMaterialEnableDepthTextureRimLightAndShadow;
     vec3 rimLight = _DepthTexRimLightTintColor.rgb * _ToonRim * (base.rgb * 0.3 + 0.08) * rim;
-    float glint = pow(max(dot(normal, normalize(sun.direction + toEye + normal * 1e-5)), 1e-4), max(_Shininess, 1.0));
-    vec3 highlight = _SpecularColor.rgb * _ToonSpecular * Band(glint, 0.5, 0.05);
+    float tightness = max(_Shininess * exp2(4.0 * min(_Smoothness * _SmoothnessScale, 2.0) - 2.0), 1.0);
+    float glint = pow(max(dot(normal, normalize(sun.direction + toEye + normal * 1e-5)), 1e-4), tightness);
+    vec3 highlight = _SpecularColor.rgb * _ToonSpecular * (_SpecularSwitch * Band(glint, 0.5, 0.05));
 
     vec3 color = base.rgb * light + (rimLight + highlight) * min(sun.radiance, 1.0) * lit + Emission();
+    if (_EnvironmentReflections > 0.0) color += AmbientLight(reflect(-toEye, normal)) * _Smoothness * (0.1 + edge * edge);
     outColor = vec4(ControlCharacter(color), 1.0) * coverage;
 }
 
@@ -103,7 +112,7 @@ void main() {
     float width = _OutlineWidth * _ToonOutline.a * 0.0026 * min(metresPerPage, 4.0);
     // Pushing it back keeps it from breaking through in creases.
     vec3 swollen = vPosition + (vNormal - TowardsEye(vPosition)) * width;
-    gl_Position = uViewProjection * vec4(swollen, 1.0);
+    gl_Position = _OutlineSwitch > 0.0 ? uViewProjection * vec4(swollen, 1.0) : vec4(0.0, 0.0, 2.0, 1.0);
 }
 
 @fragment
