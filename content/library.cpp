@@ -2,6 +2,7 @@
 
 #include "content/figures/base_body/base_body.h"
 #include "content/figures/clothes/clothes.h"
+#include "content/figures/base_body/looks.h"
 #include "content/figures/figure_resources.h"
 #include "content/figures/mannequin/mannequin.h"
 #include "content/materials/basic_materials.h"
@@ -23,6 +24,8 @@ constexpr LibraryItem kItems[] = {
     {"ch/ch_mannequin", AddMannequin},
     {"ch/ch_vriod_002", AddBaseBody},
     {kClothesPackage, AddClothes},
+    {"facialTex/facial_ch_vriod_002", AddBaseBodyFaces},
+    {"drive/drive_ch_vriod_002", AddBaseBodyPresets},
     {"engine/figures", AddFigureResources},
     {"pose/ch/movable/pose_basic", AddBodyPoses},
     {"pose/ch/movable/pose_pair", AddPairPoses},

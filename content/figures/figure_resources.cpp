@@ -63,6 +63,36 @@ Json SliderTable() {
     return table;
 }
 
+/// The colours that the editor offers for each part. The first of a part tints its layer of the texture.
+Json ColorTable() {
+    using Texts = std::vector<std::string_view>;
+    using Slots = std::vector<std::pair<std::string_view, std::string_view>>;
+    Json table = Json::array();
+    const auto add = [&](const Texts& parts, std::string_view material, const Slots& slots) {
+        Json cfs = Json::array();
+        for (const auto& [name, property] : slots) {
+            cfs.push_back({{"name", name}, {"matName", material}, {"colorName", property}});
+        }
+        table.push_back({{"parts", parts}, {"cfs", cfs}});
+    };
+    const Slots skin = {{"肤色", "_BaseColor"}, {"阴影", "_SkinShadowTintColor"}, {"轮廓", "_OutlineColor"}};
+    const Slots worn = {{"颜色", "_BaseColor"}, {"阴影", "_ShadowTintColor"}};
+    const Slots painted = {{"颜色", "_BaseColor"}};
+    add({"身体"}, "body", skin);
+    add({"脸部皮肤"}, "face", skin);
+    add({"瞳孔", "眼球高光"}, "eyelris", {{"Both\nEye", "_BaseColor"}, {"L\nEye", "_BaseColor"}, {"R\nEye", "_BaseColor"}});
+    add({"巩膜"}, "eyewhite", painted);
+    add({"眉毛"}, "eyebrow", painted);
+    add({"眼线", "睫毛"}, "eyeline", painted);
+    add({"嘴巴内部"}, "mouth", painted);
+    add({"眼皮", "鼻子", "嘴巴", "嘴唇", "脸颊", "脸妆"}, "face", painted);
+    add({"皮肤", "服装内衣", "服装内裤", "服装袜子"}, "body", painted);
+    add({"发型前面", "发型后面", "发型整体", "发型辫子", "发型侧面", "发型呆毛", "发型其它", "发型基础"}, "hair", worn);
+    add({"服装上装", "服装下装", "服装外套", "服装一体", "服装鞋子"}, "cloth", worn);
+    add({"服装发饰", "服装眼饰", "服装耳饰", "服装手饰", "服装吊饰", "服装其它饰品"}, "cloth", worn);
+    return table;
+}
+
 }  // namespace
 
 void AddFigureResources(PackageWriter& package) {
@@ -73,8 +103,10 @@ void AddFigureResources(PackageWriter& package) {
         if (slider.key != "Head_Size") package.Add(fmt::format("{}.prefab", slider.key), ReferenceSkeleton(slider));
     }
     const auto sliders = MakeShared<DataFile>(ToText(SliderTable(), 1));
+    const auto colors = MakeShared<DataFile>(ToText(ColorTable(), 1));
     for (const std::string_view kind : {"Default", "MMD", "Iclone", "Vriod", "Kuvo"}) {
         package.Add(fmt::format("diycf/BlendshapeClassifyCf_{}.json", kind), sliders);
+        package.Add(fmt::format("diycf/DiyColorCf_{}.json", kind), colors);
     }
     package.Add("AI/AIFaceProfile.asset", EngineRecord("AIFaceProfile", {{"aiFaceList", Stored(AiFaceNames())}}));
 }

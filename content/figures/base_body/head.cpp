@@ -302,6 +302,7 @@ private:
     }
 
     /// A stroke of the pen just above the skin. `edges` gives its lower and upper edge, from the nose outwards.
+    /// In its texture it runs from the middle to the side, and from the bottom to the top.
     void AddStroke(SurfacePart part, float lift, auto edges) {
         constexpr int kSteps = 20;
         std::vector<Row> rows(2);
@@ -310,7 +311,14 @@ private:
             rows[0].push_back(AddRigidPoint(OnFace(lower) + Vec3{0.3f * lift, 0, lift}));
             rows[1].push_back(AddRigidPoint(OnFace(upper) + Vec3{0.3f * lift, 0, lift}));
         }
+        const size_t first = shape_.faces.size();
         Skin(shape_, rows, {.material = part});
+        for (Face& face : std::span(shape_.faces).subspan(first)) {
+            for (Corner& corner : face.corners) {
+                const int number = corner.point - rows[0][0];
+                corner.uv = {0.5f + 0.5f * (number / 2) / kSteps, 1.0f * (number % 2)};
+            }
+        }
     }
 
     void AddLashes() {

@@ -10,7 +10,7 @@ constexpr Color kShade = Color::FromBytes(226, 180, 164);
 constexpr Color kCrease = Color::FromBytes(190, 124, 108), kLip = Color::FromBytes(226, 134, 130);
 constexpr Color kCloth = Color::FromBytes(104, 122, 146), kTrim = Color::FromBytes(70, 84, 106);
 constexpr Color kSheen = Color::FromBytes(164, 124, 102);
-constexpr Color kHair = Color::FromBytes(112, 82, 70), kInk = Color::FromBytes(58, 40, 42);
+constexpr Color kInk = Color::FromBytes(58, 40, 42);
 
 /// How much of a pixel lies within an outline, from the metres by which its middle does.
 float Within(float depth, float softness = 0.0022f) { return Ramp(-softness, softness, depth); }
@@ -97,17 +97,6 @@ Color FaceColor(Vec3 p) {
     return Lerp(color, Lerp(kLip, kInk, 0.6f), Within(0.00045f - std::abs(offLine), 0.0004f) * Ramp(1.12f, 1, across));
 }
 
-/// Dark under the lid and glowing below, with a catchlight.
-Color IrisColor(Vec2 uv) {
-    const Vec2 place = uv * 2 - Vec2{1, 1};
-    const float radius = Length(place);
-    Color color = Lerp(Color::FromBytes(44, 66, 92), Color::FromBytes(104, 176, 190), Ramp(0.5f, -0.75f, place.y));
-    color = Lerp(color, Color::FromBytes(176, 222, 216), 0.6f * Bell(place - Vec2{0, -0.62f}, {0.4f, 0.18f}));
-    color = Lerp(color, Color::FromBytes(30, 40, 58), std::max(Ramp(0.8f, 0.95f, radius), Ramp(0.45f, 0.38f, radius)));
-    color = Lerp(color, kWhite, Ramp(0.24f, 0.2f, Distance(place, {0.34f, 0.36f})));
-    return Lerp(color, kWhite, 0.7f * Ramp(0.11f, 0.07f, Distance(place, {-0.42f, -0.34f})));
-}
-
 Color EyeWhiteColor(Vec2 uv) {
     const float underLid = Ramp(0.58f, 0.7f, uv.y + 0.9f * Square(uv.x - 0.5f));
     return Lerp(Color::FromBytes(252, 250, 248), Color::FromBytes(206, 200, 212), underLid);
@@ -127,9 +116,9 @@ Shared<Material> Toon(std::string name, Image picture) {
 Shared<Material> Skin(std::string name, Image picture, Name kind) {
     const Shared<Material> material = Toon(std::move(name), std::move(picture));
     material->SetFloat(kind, 1);
-    material->SetColor("_SkinShadowTintColor", {0.9f, 0.77f, 0.76f});
+    material->SetColor("_SkinShadowTintColor", kSkinShadowTint);
     material->SetColor("_DepthTexRimLightTintColor", {0.6f, 0.56f, 0.52f});
-    material->SetColor("_OutlineColor", {0.42f, 0.27f, 0.25f});
+    material->SetColor("_OutlineColor", kSkinOutline);
     material->SetFloat("_ShadowEdge", 0.3f);
     material->SetFloat("_ShadowSoftness", 0.16f);
     return material;
@@ -148,6 +137,18 @@ Image Plain(Color color) { return Image(16, 16, ToColor32(color)); }
 
 }  // namespace
 
+Image PaintIris(const IrisPalette& palette) {
+    return PaintSquare(128, [&](Vec2 uv) {
+        const Vec2 place = uv * 2 - Vec2{1, 1};
+        const float radius = Length(place);
+        Color color = Lerp(palette.top, palette.bottom, Ramp(0.5f, -0.75f, place.y));
+        color = Lerp(color, palette.glow, 0.6f * Bell(place - Vec2{0, -0.62f}, {0.4f, 0.18f}));
+        color = Lerp(color, palette.ink, std::max(Ramp(0.8f, 0.95f, radius), Ramp(0.45f, 0.38f, radius)));
+        color = Lerp(color, kWhite, Ramp(0.24f, 0.2f, Distance(place, {0.34f, 0.36f})));
+        return Lerp(color, kWhite, 0.7f * Ramp(0.11f, 0.07f, Distance(place, {-0.42f, -0.34f})));
+    });
+}
+
 std::vector<Shared<Material>> MakeMaterials(const Shape& surface) {
     // The editor finds materials by these words in their names: "body", "face", "eyelris", "_l" and "_r".
     return {
@@ -157,8 +158,8 @@ std::vector<Shared<Material>> MakeMaterials(const Shape& surface) {
         Feature("Teeth", Plain(Color::FromBytes(250, 247, 242))),
         Feature("Tongue", Plain(Color::FromBytes(222, 118, 122))),
         Feature("EyeWhite", PaintSquare(128, EyeWhiteColor)),
-        Feature("Eyelris_l", PaintSquare(128, IrisColor)),
-        Feature("Eyelris_r", PaintSquare(128, IrisColor)),
+        Feature("Eyelris_l", PaintIris(kBlueIris)),
+        Feature("Eyelris_r", PaintIris(kBlueIris)),
         Feature("Eyebrow", Plain(kHair)),
         Feature("Eyeline", Plain(kInk)),
     };
