@@ -80,7 +80,8 @@ Json ColorTable() {
     const Slots painted = {{"颜色", "_BaseColor"}};
     add({"身体"}, "body", skin);
     add({"脸部皮肤"}, "face", skin);
-    add({"瞳孔", "眼球高光"}, "eyelris", {{"Both\nEye", "_BaseColor"}, {"L\nEye", "_BaseColor"}, {"R\nEye", "_BaseColor"}});
+    add({"瞳孔", "眼球高光"}, "eyelris",
+        {{"Both\nEye", "_BaseColor"}, {"L\nEye", "_BaseColor"}, {"R\nEye", "_BaseColor"}});
     add({"巩膜"}, "eyewhite", painted);
     add({"眉毛"}, "eyebrow", painted);
     add({"眼线", "睫毛"}, "eyeline", painted);

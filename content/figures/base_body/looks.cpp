@@ -31,9 +31,8 @@ constexpr FaceSlot kEyebrow{"眉毛", "eyebrows", "Eyebrow", 0};
 
 /// `depth` is positive within the brow, from how far along and how far up the stroke a place is.
 Image PaintBrow(float (*depth)(float along, float up)) {
-    return PaintSquare(256, [&](Vec2 uv) {
-        return kHair.WithAlpha(Ramp(-0.08f, 0.08f, depth(std::abs(uv.x * 2 - 1), uv.y)));
-    });
+    return PaintSquare(
+        256, [&](Vec2 uv) { return kHair.WithAlpha(Ramp(-0.08f, 0.08f, depth(std::abs(uv.x * 2 - 1), uv.y))); });
 }
 
 /// A glow on each cheek, with the short slanted strokes that a comic draws over it.

@@ -38,6 +38,9 @@ struct FaceConfig {
 /// Which blend shape of a model shows each standard face shape. An actor's package has it as "FaceShapeConfig".
 class FaceShapeMapping final : public Resource {
 public:
+    /// Starts with numbered names, such as "A14_Eye_Blink_Left", for all the shapes.
+    FaceShapeMapping();
+
     std::vector<std::pair<std::string, FaceConfig>> faceConfigs;  ///< Each with its label.
 
     void Describe(Fields& fields) { fields("faceConfigs", faceConfigs); }

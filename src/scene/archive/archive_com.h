@@ -81,6 +81,8 @@ public:
 
     // ---- Self-made items. The writers return whether the file was written.
 
+    /// Carries out the command at once, and tells the host how that went.
+    bool SaveItem(const pb::SaveKuvoPose& request);
     /// Writes `only`, or without it nearly the whole scene, as one item.
     bool SaveSceneToLocalDiy(Ref<ArchiveBase> only, ItemKind kind, const std::filesystem::path& path);
     /// `data` must hold the message that items of that kind consist of.
@@ -93,6 +95,8 @@ public:
 
     // ---- The store of items in the data folder. A name that is not one plain file name is refused: these throw.
 
+    /// Where the item of that name belongs. The folder exists.
+    static std::filesystem::path ItemFile(ItemKind kind, std::string_view name);
     void WritePose2Local(ItemKind kind, std::string_view bytes, std::string_view name);
     void DeleteLocalDiyFiles(ItemKind kind, std::string_view name);
     void CopyLocalDiyFiles(ItemKind kind, std::string_view sourceName, std::string_view targetName);
@@ -116,7 +120,7 @@ private:
     void OnGetArchiveNodeList(pb::GetArchiveNodeList query);
     void OnGetCurSelectArchiveNodes(pb::GetCurSelectArchiveNodes query);
     void OnChangeName(const pb::ChangeName& request);
-    void OnSaveKuvoPose(const pb::SaveKuvoPose& request);
+    void OnSaveKuvoPose(const pb::SaveKuvoPose& request) { SaveItem(request); }
     void OnLoadKuvoPose(const pb::LoadKuvoPose& request);
 
     void AnnounceLoaded();

@@ -61,10 +61,6 @@ fs::path InFolder(const fs::path& folder, std::string_view name, std::string_vie
     return ConfinePath(folder, std::string(name).append(extension));
 }
 
-fs::path ItemFile(ItemKind kind, std::string_view name) {
-    return WithFolderCreated(InFolder(ItemFolder(kind), name, ".bytes"));
-}
-
 /// The latest first.
 std::vector<FolderEntry> ItemFiles(ItemKind kind, std::chrono::system_clock::time_point FolderEntry::*time) {
     if (!fs::is_directory(ItemFolder(kind))) return {};
@@ -211,7 +207,7 @@ void LoadItem(const pb::LoadKuvoPose& request) {
 
 // ---- The host's commands
 
-void ArchiveCom::OnSaveKuvoPose(const pb::SaveKuvoPose& request) {
+bool ArchiveCom::SaveItem(const pb::SaveKuvoPose& request) {
     const ItemKind kind = request.opertarget();
     const bool writes = request.opertype() != Item::Copy && request.opertype() != Item::Delete && NewItem(kind);
     bool succeeded = !writes;
@@ -227,11 +223,12 @@ void ArchiveCom::OnSaveKuvoPose(const pb::SaveKuvoPose& request) {
             }
         });
     }
-    if (!hasSource) return;
+    if (!hasSource) return false;
 
     pb::SaveKuvoPoseDone done;
     done.set_errcode(succeeded ? 0 : 1);
     SendProtocal(pb::Command::SaveKuvoPoseDone, done);
+    return succeeded;
 }
 
 void ArchiveCom::OnLoadKuvoPose(const pb::LoadKuvoPose& request) {
@@ -290,6 +287,10 @@ void ArchiveCom::RevertBindingInfoByIndex(Ref<ArchiveBase> source, const Binding
 }
 
 // ---- The store
+
+fs::path ArchiveCom::ItemFile(ItemKind kind, std::string_view name) {
+    return WithFolderCreated(InFolder(ItemFolder(kind), name, ".bytes"));
+}
 
 void ArchiveCom::WritePose2Local(ItemKind kind, std::string_view bytes, std::string_view name) {
     WriteFile(ItemFile(kind, name), bytes);

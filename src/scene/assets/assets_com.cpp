@@ -1,6 +1,7 @@
 #include "scene/assets/assets_com.h"
 
 #include "actor/asset/kuvo_asset.h"
+#include "actor/materials/kuvo_actor_material_profile.h"
 #include "common/utils/geometry.h"
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
@@ -103,6 +104,11 @@ bool AssetsCom::LoadAssetFor(std::string_view creator, const std::string& id, co
 Shared<KuvoAsset> AssetsCom::GetAsset(const std::string& id) const {
     const auto found = assets.find(id);
     return found == assets.end() ? nullptr : found->second;
+}
+
+Shared<KuvoActorMaterialProfile> AssetsCom::GetKuvoActorMaterialProfile(const std::string& id) const {
+    const Shared<KuvoAsset> asset = GetAsset(id);
+    return asset ? asset->bundle->Load<KuvoActorMaterialProfile>("matConfig@kuvomat.asset") : nullptr;
 }
 
 Shared<KuvoAsset> AssetsCom::GetClothAssetCheckLoad(const std::string& id, const std::string& path) {

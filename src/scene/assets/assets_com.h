@@ -20,6 +20,7 @@ class ArchiveActor;
 class ArchiveBase;
 class ArchiveProp;
 class ArchiveQuad;
+class KuvoActorMaterialProfile;
 class KuvoAsset;
 class PoseInfos;
 struct ClipInfo;
@@ -49,6 +50,9 @@ public:
     bool LoadAsset(const std::string& id, const std::string& path);
     /// Empty when the id has not been loaded.
     Shared<KuvoAsset> GetAsset(const std::string& id) const;
+
+    /// What kind of materials the package has; empty when it does not say, or has not been loaded.
+    Shared<KuvoActorMaterialProfile> GetKuvoActorMaterialProfile(const std::string& id) const;
 
     /// The package of the id, loaded from `path` if need be and if there is one.
     Shared<KuvoAsset> GetClothAssetCheckLoad(const std::string& id, const std::string& path = {});

@@ -11,5 +11,6 @@ void ModelSublineCom::SetTarget(Ref<Transform>, std::vector<pb::SublineOptMode>,
 void ModelSublineCom::UpdatePivotPoint() { NotBuilt("ModelSublineCom::UpdatePivotPoint"); }
 
 void ModelSublineCom::SetStartFollow() { NotBuilt("ModelSublineCom::SetStartFollow"); }
+void ModelSublineCom::SetOptType(pb::SublineOptMode, bool) { NotBuilt("ModelSublineCom::SetOptType"); }
 
 }  // namespace Kuvo3

@@ -25,6 +25,7 @@ public:
 
     pb::SublineOptMode transformType = pb::Move;
     bool isSkipUpdate = false;  ///< Move drags raise their events but leave the target where it is.
+    bool isVertexMove = false;  ///< The target is a point of a mesh rather than an object.
     Vec3 pivotPoint;
 
     Ref<Transform> targetObj;
@@ -47,6 +48,8 @@ public:
     /// Points the gizmo at a transform, or at nothing. `list` holds the modes that it refuses.
     void SetTarget(Ref<Transform> target, std::vector<pb::SublineOptMode> list = {}, bool updatePos = true,
                    bool isVertexMove = false);
+    /// Switches to moving, turning or scaling, and with `isNotice` tells the host.
+    void SetOptType(pb::SublineOptMode mode, bool isNotice);
     /// Moves the gizmo onto its target.
     void UpdatePivotPoint();
     /// Moves the gizmo to the bone of an IK control, if that control is its target.

@@ -39,4 +39,6 @@ void ObjSelectCom::ClearAndAddSelectEntitys(const std::vector<Shared<ObjTranInfo
     NotBuilt("ObjSelectCom::ClearAndAddSelectEntitys");
 }
 
+void ObjSelectCom::SendOnSelectChangeBy3D() { NotBuilt("ObjSelectCom::SendOnSelectChangeBy3D"); }
+
 }  // namespace Kuvo3

@@ -22,6 +22,8 @@ public:
     /// These two put the gizmo on the last entry and tell the host which kinds are selected.
     void AddSelectEntitys(const std::vector<Shared<ObjTranInfo>>& infos);
     void ClearAndAddSelectEntitys(const std::vector<Shared<ObjTranInfo>>& infos);
+    /// Tells the host which objects are selected.
+    void SendOnSelectChangeBy3D();
     /// Has the bounding boxes follow the selection and the preferences.
     void UpdateOBB();
     /// Frames objects in the camera of that name, or in the current one when it is empty.

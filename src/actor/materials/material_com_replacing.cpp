@@ -1,0 +1,168 @@
+// Whole materials in place of an object's own: the general ones, and those of the display effects.
+
+#include "actor/asset/package_config.h"
+#include "actor/materials/material_com.h"
+#include "actor/rig/fk/fk_bone.h"
+#include "common/timers/global_time_com.h"
+#include "core/world/ring.h"
+#include "platform/rendering/line_renderer.h"
+#include "render/wireframe/wire_frame_eff.h"
+#include "scene/archive/archive_base.h"
+#include "scene/assets/assets_com.h"
+#include "viewport/bounds/bone_box_renderer.h"
+
+namespace Kuvo3 {
+
+BOOST_DESCRIBE_STRUCT(GeneralMaterials, (), (id, displayName, name, path))
+
+namespace {
+
+constexpr const char* kGeneralPackage = "basic_mat";
+constexpr int kWireframeDelay_ms = 100;
+
+Ref<ArchiveBase> ObjectAt(int index) { return Ring::Get().Find<ArchiveBase>(index); }
+
+void ShowBoneBoxes(ArchiveBase& actor) {
+    Ref<BoneBoxRenderer> boxes = actor.GetComponent<BoneBoxRenderer>();
+    if (!boxes) {
+        const auto skin = actor.GetComponentInChildren<SkinnedMeshRenderer>(Inactive::Include);
+        if (!skin) return;
+        boxes = actor.GetObject().AddComponent<BoneBoxRenderer>();
+        boxes->SetRenderRoot(*skin->GetTransform().Parent());
+    }
+    boxes->SetIsShow(true);
+}
+
+}  // namespace
+
+// ---- Replacing
+
+void MaterialCom::Replace(Renderer& renderer, Materials materials) {
+    orginMat.try_emplace(renderer, renderer.materials);
+    renderer.overrides.Clear();
+    renderer.materials = std::move(materials);
+}
+
+void MaterialCom::ForgetDestroyedRenderers() {
+    std::erase_if(orginMat, [](const auto& entry) { return !entry.first; });
+}
+
+void MaterialCom::ChangeMat(int index, const Shared<Material>& material) {
+    if (const Ref<ArchiveBase> object = ObjectAt(index)) ChangeMat(*object, material);
+}
+
+void MaterialCom::ChangeMat(ArchiveBase& archive, const Shared<Material>& material) {
+    ChangeMat(archive.GetTransform(), material);
+}
+
+void MaterialCom::ChangeMat(Transform& root, const Shared<Material>& material) {
+    ForgetDestroyedRenderers();
+    for (const Ref<Renderer>& renderer : OwnRenderers(root)) {
+        if (renderer->GetComponent<FKBone>() || renderer.As<LineRenderer>()) continue;
+        Replace(*renderer, Materials(renderer->materials.size(), material));
+    }
+}
+
+void MaterialCom::ChangeMats(int index, const Materials& materials) {
+    const Ref<ArchiveBase> object = ObjectAt(index);
+    if (!object) return;
+    ForgetDestroyedRenderers();
+    for (const Ref<Renderer>& renderer : OwnRenderers(object->GetTransform())) {
+        if (!renderer->GetComponent<FKBone>()) Replace(*renderer, materials);
+    }
+}
+
+void MaterialCom::RestoreOriginMat(int index) {
+    const Ref<ArchiveBase> object = ObjectAt(index);
+    if (!object) return;
+    object->materialId = kNoGeneralMaterial;
+    for (const Ref<Renderer>& renderer : OwnRenderers(object->GetTransform())) {
+        if (const auto own = orginMat.find(renderer); own != orginMat.end()) renderer->materials = own->second;
+    }
+    Reapply(*object, object->matprofile, kNoGeneralMaterial);
+}
+
+// ---- General materials
+
+void MaterialCom::InitGeneralMaterial() {
+    if (isGeneralMatInit) return;
+    const Shared<KuvoAsset> package = World::Com<AssetsCom>()->GetAsset(kGeneralPackage);
+    const auto records = package ? package->GetConfig<GeneralMaterials>("config") : std::nullopt;
+    if (!records || records->empty()) return;
+
+    matBundle = package->bundle;
+    generalMaterialsDic.clear();
+    for (const GeneralMaterials& record : *records) generalMaterialsDic[record.id] = record;
+    isGeneralMatInit = true;
+}
+
+Shared<Material> MaterialCom::GetMaterialByGeneralId(int id) {
+    InitGeneralMaterial();
+    if (generalMaterialsDic.contains(id)) return matBundle->Load<Material>(generalMaterialsDic.at(id).name);
+    Log("Wrong Material ID:{},Please Cheke", id);
+    return nullptr;
+}
+
+void MaterialCom::UseGenernalMatById(int index, int id) {
+    InitGeneralMaterial();
+    const Ref<ArchiveBase> object = ObjectAt(index);
+    if (!object || !generalMaterialsDic.contains(id)) return;
+    const Shared<Material> material = GetMaterialByGeneralId(id);
+    if (!material) return;
+    object->materialId = id;
+    // The id of a node counts only beside a profile.
+    if (!object->matprofile) GiveDefaultProfile(*object);
+    ChangeMat(*object, material);
+}
+
+std::optional<std::vector<GeneralMaterials>> MaterialCom::GetMatbyPath(std::string_view path) const {
+    if (generalMaterialsDic.empty()) return std::nullopt;
+    std::vector<GeneralMaterials> found;
+    for (const auto& [id, record] : generalMaterialsDic) {
+        if (record.path == path) found.push_back(record);
+    }
+    return found;
+}
+
+// ---- Display effects
+
+void MaterialCom::UseWireFrame(int index, VisualEffect effect, bool isShow) {
+    const Ref<ArchiveBase> object = ObjectAt(index);
+    if (!object) return;
+    RestoreOriginMat(index);
+
+    const bool keepsMaterials = effect == pb::TranInfo::MaterialWireframe;
+    const Ref<WireFrameEff> wireframe = object->GetComponent<WireFrameEff>();
+    if (!wireframe) {
+        return object->GetObject().AddComponent<WireFrameEff>()->Init(object->GetObject(), isShow, keepsMaterials);
+    }
+    GlobalTimeCom::RunOnce(index, kWireframeDelay_ms, [wireframe, isShow, keepsMaterials] {
+        if (!wireframe) return;
+        wireframe->SetEffActive(isShow);
+        wireframe->SetOriginMatActive(keepsMaterials || !isShow);
+    });
+}
+
+void MaterialCom::UseVisualEffect(int index, VisualEffect effect) {
+    InitGeneralMaterial();
+    const Ref<ArchiveBase> object = ObjectAt(index);
+    if (!object) return;
+    if (const auto boxes = object->GetComponent<BoneBoxRenderer>()) boxes->SetIsShow(false);
+
+    const auto replaceBy = [&](std::string_view item) {
+        if (const auto material = matBundle ? matBundle->Load<Material>(item) : nullptr) ChangeMat(*object, material);
+    };
+    switch (effect) {
+        case pb::TranInfo::Material:
+            return object->GetComponent<WireFrameEff>() ? UseWireFrame(index, effect, false) : RestoreOriginMat(index);
+        case pb::TranInfo::Wireframe: return replaceBy("Wireframe.mat");
+        case pb::TranInfo::MaterialWireframe: return replaceBy("MaterialWireframe.mat");
+        case pb::TranInfo::Xray: return replaceBy("Xray.mat");
+        case pb::TranInfo::BoundingBox:
+            if (object->nodeType == pb::Actor) ShowBoneBoxes(*object);
+            return;
+        default: return;
+    }
+}
+
+}  // namespace Kuvo3
