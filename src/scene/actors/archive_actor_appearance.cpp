@@ -395,7 +395,8 @@ void ArchiveActor::ClearFace(Part part) {
 void ArchiveActor::ResetFace(const std::vector<std::string>& faceIds, Part group) {
     Log("重置表情{}", Join(faceIds, ","));
     const std::vector<Part> parts = DiyCf::GetDppts(group);
-    for (const Part part : parts) ClearFace(part);
+    // Clearing a part that shows no face would switch off the skin's own texture.
+    for (const auto& [part, shown] : GetCurFaceIds(group)) ClearFace(part);
     for (const std::string& faceId : faceIds) {
         const auto face = faceInfoDic.find(faceId);
         if (face != faceInfoDic.end() && std::ranges::count(parts, DiyCf::GetPType(face->second->part)) > 0) {
