@@ -1,8 +1,8 @@
 #include "content/library.h"
 
 #include "content/figures/base_body/base_body.h"
-#include "content/figures/clothes/clothes.h"
 #include "content/figures/base_body/looks.h"
+#include "content/figures/clothes/clothes.h"
 #include "content/figures/figure_resources.h"
 #include "content/figures/mannequin/mannequin.h"
 #include "content/materials/basic_materials.h"
