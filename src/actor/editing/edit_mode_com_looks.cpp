@@ -6,14 +6,12 @@
 #include "actor/editing/diy_cf.h"
 #include "actor/editing/edit_mode_com.h"
 #include "actor/rig/morph/morph_component.h"
-#include "common/utils/rig_maintenance.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "messages/ordered_map.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
-#include "platform/rendering/renderer.h"
 #include "posing/drives/actor_driver_com.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_com.h"
@@ -105,12 +103,9 @@ void EditModeCom::SetCurData(const Look& dpp) {
 void EditModeCom::ReadActorDpp(ArchiveActor& actor, const Look& dpp, Part pType) {
     ApplySliders(actor, dpp, pType);
     LogWarning("isEditActor  {}", isEditActor ? "True" : "False");
+    // This also binds the skins anew, in the rest pose. Binding them as they stand would undo the actor's pose.
     BonesTools::RebindBonesVRoid(actor);
     ApplyFacesAndClothes(actor, dpp, pType);
-    for (const Ref<SkinnedMeshRenderer>& skin : actor.GetComponentsInChildren<SkinnedMeshRenderer>()) {
-        // A figure that is attached to this one keeps its pose.
-        if (skin->GetComponentInParent<ArchiveBase>().Get() == &actor) KuvoUtils::RebuildBindposes(*skin);
-    }
 }
 
 void EditModeCom::SetColorDatas(ArchiveActor& actor, const Look& dpp, bool isSkin) {
