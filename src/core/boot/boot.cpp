@@ -1,9 +1,9 @@
 #include "core/boot/boot.h"
 
 #include "actor/asset/figure_content.h"
-#include "actor/rig/fk/handle_style.h"
 #include "actor/editing/diy_body_height_plane.h"
 #include "actor/face/actor_face_component.h"
+#include "actor/rig/fk/handle_style.h"
 #include "common/tools/log_mgr.h"
 #include "core/boot/init.h"
 #include "core/demo/demo_scene.h"
