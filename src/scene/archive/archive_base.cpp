@@ -20,7 +20,9 @@ namespace Kuvo3 {
 namespace {
 
 Image PixelsOf(const Shared<Texture>& texture) {
-    if (const auto target = texture.As<RenderTarget>()) return target->Read();
+    // A float target holds linear values, which only the copy below encodes for display.
+    const auto target = texture.As<RenderTarget>();
+    if (target && target->Format() != PixelFormat::Float) return target->Read();
     if (const auto picture = texture.As<Texture2D>(); picture && !picture->IsHighRange()) return picture->Pixels();
     const auto copy = RenderTarget::Take({.size = texture->Size()});
     Gpu::Blit(texture, copy);

@@ -241,7 +241,7 @@ TEST_F(EditModePixels, TheSkinTakesItsColourAndIsSavedWithIt) {
     Queue(Msg<Request>(R"({"operType": "UniformColor", "pType": "Body"})"));
     End(Request::SaveEdit, "red");
     EXPECT_LT(Forehead().g, before.g / 3);
-    EXPECT_GT(Forehead().r, before.r / 2);
+    EXPECT_NEAR(Forehead().r, before.r, 3);
 }
 
 TEST_F(EditModePixels, ASavedCharacterKeepsItsShapeAndClothesWhereverItStands) {
