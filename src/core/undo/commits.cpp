@@ -142,7 +142,25 @@ bool ObjTranInfoOpCommit::ContinueDrag(const IOperCommit& pending) {
     const ObjTranInfoOpCommit* earlier = SameKindOfEdit(*this, pending);
     if (!earlier) return false;
     oData = earlier->oData;
-    oNode = earlier->oNode;
+    const auto hasNodeEach = [](const ObjTranInfoOpCommit& commit) {
+        return commit.oNode.size() == commit.optList.size() && commit.nNode.size() == commit.optList.size();
+    };
+    if (!hasNodeEach(*this) || !hasNodeEach(*earlier)) {
+        oNode = earlier->oNode;
+        return true;
+    }
+    // The selection may have changed in between, and no entry must get another's state.
+    for (size_t i = 0; i < earlier->optList.size(); ++i) {
+        const Shared<ObjTranInfo>& entry = earlier->optList[i];
+        const auto same = std::ranges::find(optList, entry->transform, &ObjTranInfo::transform);
+        if (same != optList.end()) {
+            oNode[same - optList.begin()] = earlier->oNode[i];
+        } else {
+            optList.push_back(entry);
+            oNode.push_back(earlier->oNode[i]);
+            nNode.push_back(earlier->nNode[i]);
+        }
+    }
     return true;
 }
 

@@ -8,9 +8,13 @@ namespace Kuvo3 {
 /// Who has a touch: the interface, the gizmo, the rig's handles, or else the camera.
 enum class CtrlLayer { UI, Subline, IKOrFK, Camera };
 
+/// What a tap does: select, or report something to bind to.
+enum class InputMode { Standard, FindEntity, FindAdsorb, FindConstraint = FindEntity, FindPath = 4 };
+
 /// Turns touches, the mouse and keys into camera moves and picks, and notices when the user has gone idle.
 class InputCom final : public ComSingleton<InputCom> {
 public:
+    InputMode inputMode = InputMode::Standard;
     bool canOptCamera = true;  ///< The master switch of all camera gestures and of picking.
 
     // One finger, outside the interface, with its position in the view.

@@ -1,6 +1,7 @@
 #include "viewport/selection/obj_select_com.h"
 
 #include "core/not_built.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
 
@@ -24,10 +25,26 @@ std::vector<pb::ArchiveNode> ObjSelectCom::GetCurSelectList() const {
     return {};
 }
 
-void ObjSelectCom::ClearSelectEntitys() { NotBuilt("ObjSelectCom::ClearSelectEntitys"); }
+void ObjSelectCom::ClearSelectEntitys() {
+    selectTranList.clear();
+    UpdateOBB();
+}
 
-Shared<ObjTranInfo> ObjSelectCom::GetTransformInfo(const Transform&) const {
-    NotBuilt("ObjSelectCom::GetTransformInfo");
+void ObjSelectCom::ClearSelectIgnoreLast() {
+    if (!selectTranList.empty()) selectTranList.erase(selectTranList.begin(), selectTranList.end() - 1);
+    UpdateOBB();
+}
+
+void ObjSelectCom::SelectList(const OrderedMap<Ref<Transform>, ObjType>&) { NotBuilt("ObjSelectCom::SelectList"); }
+
+void ObjSelectCom::RemoveSelect(Transform&) { NotBuilt("ObjSelectCom::RemoveSelect"); }
+
+void ObjSelectCom::ResetRootPos() { NotBuilt("ObjSelectCom::ResetRootPos"); }
+
+Shared<ObjTranInfo> ObjSelectCom::GetTransformInfo(const Transform& tran) const {
+    for (const Shared<ObjTranInfo>& entry : selectTranList) {
+        if (entry->transform.Get() == &tran) return entry;
+    }
     return nullptr;
 }
 

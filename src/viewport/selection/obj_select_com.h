@@ -4,6 +4,7 @@
 #include "core/world/com_singleton.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
+#include "platform/base/ordered_map.h"
 
 namespace Kuvo3 {
 
@@ -19,6 +20,13 @@ public:
 
     /// Empties the list. The gizmo, the tags and the host are not told.
     void ClearSelectEntitys();
+    /// The same, but for its last entry.
+    void ClearSelectIgnoreLast();
+    /// Replaces the selection, as a lasso does.
+    void SelectList(const OrderedMap<Ref<Transform>, ObjType>& list);
+    void RemoveSelect(Transform& tran);
+    /// Measures the entries and the pivot afresh.
+    void ResetRootPos();
     /// These two put the gizmo on the last entry and tell the host which kinds are selected.
     void AddSelectEntitys(const std::vector<Shared<ObjTranInfo>>& infos);
     void ClearAndAddSelectEntitys(const std::vector<Shared<ObjTranInfo>>& infos);
@@ -35,6 +43,8 @@ public:
     bool IsSelect(const Transform& tran, bool includeParent) const;
     /// The short node of each selected object, once.
     std::vector<pb::ArchiveNode> GetCurSelectList() const;
+    /// Empty when nothing is selected.
+    Shared<ObjTranInfo> GetLastTranInfo() const { return selectTranList.empty() ? nullptr : selectTranList.back(); }
     /// Empty when it is not selected.
     Shared<ObjTranInfo> GetTransformInfo(const Transform& tran) const;
 };

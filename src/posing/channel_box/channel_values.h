@@ -1,0 +1,35 @@
+#pragma once
+
+#include "posing/channel_box/channels.h"
+#include "viewport/selection/obj_tran_info.h"
+
+// What the channels stand for in the scene. Nothing here heeds a lock or a limit.
+
+namespace KuvoLab {
+class IKCtrl;
+}
+
+namespace Kuvo3 {
+
+class KuvoEffect;
+
+/// The entry of a whole object.
+Shared<ObjTranInfo> EntryOf(ArchiveBase& object);
+inline bool IsHandle(const ObjTranInfo& info) { return info.objType == ObjType::IK || info.objType == ObjType::FK; }
+
+/// The control that the transform is, or is the binding object of.
+Ref<IKCtrl> ControlOf(const Transform& tran);
+/// Empty unless the entry is a prop with particles.
+Ref<KuvoEffect> EffectOf(const ObjTranInfo& info);
+
+/// The local position, the typed angles or the local scale. The angles first catch up with whatever has turned the
+/// transform without typing.
+Vec3 ReadChannels(Transform& tran, pb::SublineOptMode mode);
+
+/// Changes those three values. For an IK control that is an edit of the rig, which ends 50 ms after its last change.
+void ChangeChannels(const ObjTranInfo& info, pb::SublineOptMode mode, const std::function<void(Vec3&)>& change);
+
+/// Has the host read the selection's values again.
+void NotifyTransformChange();
+
+}  // namespace Kuvo3
