@@ -21,6 +21,7 @@
 #include "platform/device/screen.h"
 #include "posing/channel_box/channel_box_com.h"
 #include "posing/constraints/constraint_com.h"
+#include "posing/control/ikfk_control_com.h"
 #include "posing/drives/actor_driver_com.h"
 #include "render/layers/layer_com.h"
 #include "scene/archive/adsorb_com.h"
@@ -74,6 +75,7 @@ void Init::OnCreate() {
     world.AddSingleton<GroupCom>();
     world.AddSingleton<ChannelBoxCom>();
     world.AddSingleton<DisplayLayerCom>();
+    world.AddSingleton<IKFKControlCom>();
     world.AddSingleton<PreferenceSettingCom>();
     world.AddSingleton<MaterialCom>();
     world.AddSingleton<PropCom>();
