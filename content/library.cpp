@@ -1,5 +1,6 @@
 #include "content/library.h"
 
+#include "content/drives/default_drives.h"
 #include "content/figures/base_body/base_body.h"
 #include "content/figures/base_body/looks.h"
 #include "content/figures/clothes/clothes.h"
@@ -31,6 +32,7 @@ constexpr LibraryItem kItems[] = {
     {"pose/ch/movable/pose_pair", AddPairPoses},
     {"pose/hand/single/hand_basic", AddHandPoses},
     {"face/face_basic", AddExpressions},
+    {"drive/drive_default", AddDefaultDrives},
     {"pro/pro_box", AddBox},
     {"pro/pro_sphere", AddSphere},
     {"pro/pro_cylinder", AddCylinder},

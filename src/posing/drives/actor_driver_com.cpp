@@ -1,19 +1,154 @@
 #include "posing/drives/actor_driver_com.h"
 
-#include "core/not_built.h"
+#include "actor/asset/kuvo_asset.h"
+#include "core/world/ring.h"
+#include "messages/unpack.h"
+#include "platform/assets/package.h"
+#include "platform/io/json.h"
+#include "posing/drives/drive.h"
+#include "scene/archive/archive_base.h"
+#include "scene/assets/assets_com.h"
 
 namespace Kuvo3 {
 
-void ActorDriverCom::PlayDrive(int, const std::string&, int) { NotBuilt("ActorDriverCom::PlayDrive"); }
+BOOST_DESCRIBE_STRUCT(DriveInfo, (), (fileName, displayName, type, beginFrame))
 
-std::vector<DriveInfo> ActorDriverCom::GetAllDriveById(const std::string&, const std::string&, bool) {
-    NotBuilt("ActorDriverCom::GetAllDriveById");
-    return {};
+namespace {
+
+constexpr float kFramesPerSecond = 24;
+
+std::string PackageOf(const std::string& assetId) { return "drive_" + assetId; }
+bool NamesActor(const std::string& id) { return id.find("ch_") != std::string::npos; }
+
+/// `missing` is logged when the package is there but the item is not.
+template <class Message>
+std::optional<Message> ReadItem(const std::string& packageId, const std::string& name, const std::string& missing = {}) {
+    const Shared<KuvoAsset> package = World::Com<AssetsCom>()->GetDriveAssetCheckLoad(packageId);
+    if (!package) return std::nullopt;
+    if (const std::optional<std::string> bytes = package->bundle->Read(name)) return Parse<Message>(*bytes);
+    if (!missing.empty()) Log("{}", missing);
+    return std::nullopt;
 }
 
-std::optional<pb::DiyActorParamPrefab> ActorDriverCom::GetActorDiyPrefab(const std::string&, const std::string&) {
-    NotBuilt("ActorDriverCom::GetActorDiyPrefab");
-    return {};
+std::optional<int> BeginFrameIn(const std::vector<DriveInfo>& drives, const std::string& driveName) {
+    const auto found = std::ranges::find(drives, driveName, &DriveInfo::fileName);
+    return found == drives.end() ? std::nullopt : std::optional(found->beginFrame);
+}
+
+}  // namespace
+
+void ActorDriverCom::OnCreate() { Listen(pb::Command::ActorDriveOperation, &ActorDriverCom::OnActorDriveOperation); }
+
+void ActorDriverCom::OnActorDriveOperation(const pb::ActorDriveOperation& request) {
+    PlayDrive(request.objindex(), request.opername(), request.opervalue());
+}
+
+// ---- Playing
+
+Shared<Drive> ActorDriverCom::FindDrive(ArchiveBase& object, const std::string& driveName) const {
+    const std::string key = object.id + driveName;
+    if (const auto known = object.driveNodeDic.find(key); known != object.driveNodeDic.end()) {
+        return std::any_cast<Shared<Drive>>(known->second);
+    }
+    std::optional<pb::KuvoAnim> animation = GetDriveAnim(object.id, driveName);
+    if (!animation) animation = GetDefaultDriveAnim(driveName);
+    if (!animation) return nullptr;
+    const auto drive = MakeShared<Drive>(*animation, object.GetTransform());
+    object.driveNodeDic[key] = drive;
+    return drive;
+}
+
+int ActorDriverCom::PresentValue(const ArchiveBase& object, const std::string& driveName) {
+    if (const int stored = object.GetDriveValue(driveName); stored != ArchiveBase::kNoDriveValue) return stored;
+    const std::optional<int> common = BeginFrameIn(GetAllDriveById(drive_default, "", false), driveName);
+    return BeginFrameIn(GetAllDriveById(PackageOf(object.id), "", false), driveName).value_or(common.value_or(0));
+}
+
+void ActorDriverCom::PlayDrive(int index, const std::string& driveName, int frame) {
+    const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(index);
+    const Shared<Drive> drive = object ? FindDrive(*object, driveName) : nullptr;
+    if (!drive) return;
+
+    const auto timeOf = [&drive](int percent) { return static_cast<float>(percent) / 100 * drive->Length(); };
+    if (object->nodeType == pb::Prop) {
+        drive->Show(timeOf(frame));
+    } else {
+        const float from = timeOf(PresentValue(*object, driveName));
+        drive->Advance([from](Transform&, std::string_view) { return from; }, timeOf(frame));
+    }
+    object->SetDriveValue(driveName, frame);
+}
+
+void ActorDriverCom::PlayDriveAnim(int index, const std::string& driveName, int frame, int lastFrame,
+                                   const IsKeyed& originDic) {
+    const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(index);
+    const Shared<Drive> drive = object ? FindDrive(*object, driveName) : nullptr;
+    if (!drive) return;
+
+    const int present = PresentValue(*object, driveName);
+    if (lastFrame == -1 && originDic && drive->MovesAny(originDic)) {
+        return object->SetDriveValue(driveName, GetDriveBeginFrame(object->id, driveName));
+    }
+    const auto from = [&](Transform& bone, std::string_view property) {
+        return static_cast<float>(originDic && originDic(bone, property) ? lastFrame : present) / kFramesPerSecond;
+    };
+    drive->Advance(from, static_cast<float>(frame) / kFramesPerSecond);
+    object->SetDriveValue(driveName, frame);
+}
+
+// ---- Lists
+
+const std::vector<DriveInfo>* ActorDriverCom::FindList(const std::string& packageId) const {
+    const auto found = kuvoDriveDic.find(packageId);
+    return found == kuvoDriveDic.end() ? nullptr : &found->second;
+}
+
+std::vector<DriveInfo> ActorDriverCom::GetAllDriveById(const std::string& id, const std::string& path,
+                                                       bool nullToDefault) {
+    if (const std::vector<DriveInfo>* known = FindList(id)) return *known;
+    const std::vector<DriveInfo>* common = NamesActor(id) ? FindList(drive_default) : nullptr;
+
+    const Shared<KuvoAsset> package = World::Com<AssetsCom>()->GetDriveAssetCheckLoad(id, path);
+    const std::optional<std::string> config = package ? package->bundle->Read("config.json") : std::nullopt;
+    if (!config) return nullToDefault && common ? *common : std::vector<DriveInfo>();
+
+    auto drives = ParseRecord<std::vector<DriveInfo>>(*config, id + "/config.json");
+    if (common) drives.insert(drives.end(), common->begin(), common->end());
+    return kuvoDriveDic[id] = std::move(drives);
+}
+
+int ActorDriverCom::GetDriveBeginFrame(const std::string& id, const std::string& driveName) const {
+    const std::vector<DriveInfo>* drives = FindList(PackageOf(id));
+    if (!drives) drives = FindList(drive_default);
+    return drives ? BeginFrameIn(*drives, driveName).value_or(-1) : -1;
+}
+
+OrderedMap<std::string, int> ActorDriverCom::GetDriveValuesByIndex(int index) {
+    OrderedMap<std::string, int> values;
+    const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(index);
+    if (!object) return values;
+    const std::vector<DriveInfo>* drives = FindList(PackageOf(object->id));
+    if (!drives && object->nodeType == pb::Actor) drives = FindList(drive_default);
+    if (!drives) return values;
+    for (const DriveInfo& drive : *drives) {
+        values.emplace(drive.fileName, object->driveValues.try_emplace(drive.fileName, drive.beginFrame).first->second);
+    }
+    return values;
+}
+
+// ---- Items
+
+std::optional<pb::KuvoAnim> ActorDriverCom::GetDriveAnim(const std::string& id, const std::string& driveName) const {
+    return ReadItem<pb::KuvoAnim>(PackageOf(id), driveName, id + "   is null " + driveName);
+}
+
+std::optional<pb::KuvoAnim> ActorDriverCom::GetDefaultDriveAnim(const std::string& driveName) const {
+    return ReadItem<pb::KuvoAnim>(drive_default, driveName, driveName + "   is null ");
+}
+
+std::optional<pb::DiyActorParamPrefab> ActorDriverCom::GetActorDiyPrefab(const std::string& id,
+                                                                         const std::string& driveName) const {
+    return ReadItem<pb::DiyActorParamPrefab>(PackageOf(id), driveName);
 }
 
 }  // namespace Kuvo3
