@@ -9,6 +9,7 @@
 #include "core/demo/demo_scene.h"
 #include "core/layers.h"
 #include "platform/scene/scenes.h"
+#include "posing/capture/capture_avatar.h"
 #include "scene/archive/look_preset.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/camera_resources.h"
@@ -36,6 +37,7 @@ void Boot() {
     RegisterContentTypes();
     RegisterFigureContent();
     RegisterHandleStyles();
+    RegisterCaptureAvatar();
     RegisterCameraResources();
     RegisterLightResources();
     RegisterSkies();

@@ -35,6 +35,10 @@ public:
     struct Options {
         int modelComplexity = 1;  ///< From 0, the lightest, to 2.
         bool smoothLandmarks = true;
+        bool refineFaceLandmarks = false;
+        bool enableSegmentation = false;
+        bool smoothSegmentation = true;
+        int maxNumHands = 2;
         float minDetectionConfidence = 0.5f;
         float minTrackingConfidence = 0.5f;
     };
@@ -43,6 +47,10 @@ public:
     using Report = std::function<void(const TrackedLandmarks&)>;
 
     virtual ~LandmarkTracker() = default;
+
+    /// Has later runs use the graphics processor. False for a tracker that cannot.
+    virtual bool InitializeGpu() { return false; }
+    virtual void ShutDownGpu() {}
 
     /// Begins a run, ending any earlier one. Throws when the tracker cannot be set up.
     virtual void Start(const Options& options, Report report) = 0;
