@@ -62,7 +62,9 @@ std::vector<Slider> Sliders() {
         {"Hand", "爪形", 0,
          CurlThumb(0.4f) + Curl("Index", {-12, 70, 55}) + Curl("Middle", {-12, 72, 55}) + Curl("Ring", {-10, 72, 55}) +
              Curl("Pincky", {-8, 68, 52})},
-        {"Hand", "张开", 0,
+        {"Hand",
+         "张开",
+         0,
          {{"HandThumb1", {}, {0, -24, 0}},
           {"HandIndex1", {}, {0, -16, 0}},
           {"HandMiddle1", {}, {0, -2, 0}},
@@ -107,7 +109,8 @@ pb::KuvoAnim Animate(const Slider& slider, const std::string& side) {
         pb::KuvoTransform& record = *animation.add_node_data();
         record.set_humanpath(side + turn.bone);
         // All three angles have curves, so that the turn does not depend on the pose that it is added to.
-        for (int axis = 0; axis < 3; ++axis) AddLine(record, axis, (turn.from * mirror)[axis], (turn.to * mirror)[axis]);
+        for (int axis = 0; axis < 3; ++axis)
+            AddLine(record, axis, (turn.from * mirror)[axis], (turn.to * mirror)[axis]);
         Kuvo3::MapSet(*animation.mutable_originskeletonbonedata(), record.humanpath(), unturned);
     }
     return animation;
@@ -120,7 +123,8 @@ void AddDefaultDrives(PackageWriter& package) {
     for (const std::string side : {"Left", "Right"}) {
         for (const Slider& slider : Sliders()) {
             const std::string type = side + std::string(slider.part), name = fmt::format("{}_{}", type, slider.label);
-            config.push_back({{"fileName", name}, {"displayName", slider.label}, {"type", type}, {"beginFrame", slider.rest}});
+            config.push_back(
+                {{"fileName", name}, {"displayName", slider.label}, {"type", type}, {"beginFrame", slider.rest}});
             package.AddText(name + ".bytes", Animate(slider, side).SerializeAsString());
         }
     }

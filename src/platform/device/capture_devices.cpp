@@ -16,7 +16,8 @@ std::optional<Vec2Int> StillCameras::Open(int index) {
 
 std::shared_ptr<LandmarkTracker> CaptureDevices::OpenTracker(const std::filesystem::path& modelFolder) const {
     if (tracker) return tracker;
-    return std::make_shared<ReplayLandmarkTracker>(ReplayLandmarkTracker::ReadRecording(modelFolder / "landmarks.json"));
+    return std::make_shared<ReplayLandmarkTracker>(
+        ReplayLandmarkTracker::ReadRecording(modelFolder / "landmarks.json"));
 }
 
 }  // namespace platform

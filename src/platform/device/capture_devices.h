@@ -44,7 +44,8 @@ struct CaptureDevices {
     static CaptureDevices& Get() { return EngineLocal<CaptureDevices>(); }
 
     /// Never null. To begin with, one camera that shows grey.
-    std::shared_ptr<VideoCameras> cameras = std::make_shared<StillCameras>(std::vector{Image(64, 48, {128, 128, 128, 255})});
+    std::shared_ptr<VideoCameras> cameras =
+        std::make_shared<StillCameras>(std::vector{Image(64, 48, {128, 128, 128, 255})});
     std::shared_ptr<LandmarkTracker> tracker;
 
     /// The host's tracker, or without one a replay of "landmarks.json" in that folder. Throws when there is neither.

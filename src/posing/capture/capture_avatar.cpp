@@ -52,7 +52,8 @@ void AvatarExpressions::SetWeight(std::string_view expression, float weight) {
 std::map<std::string, float> AvatarExpressions::Weights() const {
     std::map<std::string, float> weights;
     for (const Binding& binding : bindings) {
-        if (binding.skin) weights[binding.expression] = binding.skin->BlendShapeWeight(binding.shape) / kFullShapeWeight;
+        if (binding.skin)
+            weights[binding.expression] = binding.skin->BlendShapeWeight(binding.shape) / kFullShapeWeight;
     }
     return weights;
 }

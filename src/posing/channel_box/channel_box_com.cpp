@@ -263,7 +263,8 @@ void ChannelBoxCom::ReadRecord() {
     const pb::TranInfo remembered = channelRecord.at(info->transform);
     UpdateChannelBoxNodes(*info);
     for (const pb::ChannelBoxNode& node : remembered.axis()) SetCurValue(*info, node.caxis(), node.curvalue());
-    if (remembered.active() != FindRecord(info->transform)->active()) SetChanelActive(WorkingList(0), remembered.active());
+    if (remembered.active() != FindRecord(info->transform)->active())
+        SetChanelActive(WorkingList(0), remembered.active());
     NotifyTransformChange();
 }
 

@@ -119,7 +119,8 @@ void ChannelBoxCom::UpdateChannelBoxNodes(const ObjTranInfo& info) {
 
 void ChannelBoxCom::UpdateChannelBoxNode(const ObjTranInfo& info, pb::ChannelBoxNode& node, float value) {
     node.set_curvalue(value);
-    if (info.objType == ObjType::FK && IsChannelOf(pb::Move, node.caxis()) && PreferenceSettingCom::Values().fkMaskMove) {
+    if (info.objType == ObjType::FK && IsChannelOf(pb::Move, node.caxis()) &&
+        PreferenceSettingCom::Values().fkMaskMove) {
         node.set_isforbidden(true);
     }
     if (node.isforbidden()) return;
@@ -269,7 +270,8 @@ void ChannelBoxCom::UpdateTransformByLimit(Transform& tran, pb::SublineOptMode m
     if (mode != pb::Move && mode != pb::Scale) return;
     Vec3 values = ReadChannels(tran, mode);
     for (int i = 0; i < 3; ++i) {
-        if (const pb::ChannelBoxNode* node = FindNode(tran, ChannelOf(mode, i))) values[i] = ClampToLimits(*node, values[i]);
+        if (const pb::ChannelBoxNode* node = FindNode(tran, ChannelOf(mode, i)))
+            values[i] = ClampToLimits(*node, values[i]);
     }
     mode == pb::Move ? tran.SetLocalPosition(values) : tran.SetLocalScale(values);
 }

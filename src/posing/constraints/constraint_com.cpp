@@ -64,9 +64,8 @@ struct Address {
 bool YieldsToParent(pb::ConstraintType type) { return std::ranges::count(ArchiveConstraint::maskParentList, type) > 0; }
 
 bool FollowsParent(Ref<Transform> target) {
-    return std::ranges::any_of(ConstraintsOn(target), [](const Ref<ArchiveConstraint>& other) {
-        return other->HasNodeInfo(pb::CstParent);
-    });
+    return std::ranges::any_of(ConstraintsOn(target),
+                               [](const Ref<ArchiveConstraint>& other) { return other->HasNodeInfo(pb::CstParent); });
 }
 
 /// The edit that gives the constraint its present node of that type again, as it is.
@@ -123,7 +122,8 @@ void ConstraintCom::OnEditConstraintNode(Edit request) {
     }
 
     const Ref<ArchiveBase> target = World::Com<ArchiveCom>()->GetGoEntityByIndex(request.targetindex());
-    if (!target || target->nodeType == pb::Constraint || target->nodeType == pb::Adsorb || target->nodeType == pb::Aim) {
+    if (!target || target->nodeType == pb::Constraint || target->nodeType == pb::Adsorb ||
+        target->nodeType == pb::Aim) {
         return;
     }
     ArchiveConstraint& constraint =
@@ -247,7 +247,8 @@ void ConstraintCom::DeleteAllPoseConstraint() {
     }
 }
 
-void ConstraintCom::CheckAddConstraintByCopy(const ArchiveBase& originAr, const ArchiveBase& newAr, IndexMap& indexMap) {
+void ConstraintCom::CheckAddConstraintByCopy(const ArchiveBase& originAr, const ArchiveBase& newAr,
+                                             IndexMap& indexMap) {
     std::vector<std::pair<Ref<ArchiveConstraint>, Ref<ArchiveBase>>> copies;
     for (const Ref<ArchiveConstraint>& constraint : FollowersOf(originAr.index)) {
         if (!constraint->tartgetArchive) continue;
@@ -258,7 +259,8 @@ void ConstraintCom::CheckAddConstraintByCopy(const ArchiveBase& originAr, const 
     }
     for (const auto& [original, target] : copies) {
         const pb::ConstraintNode node = original->CheckHaveSlider(originAr.index, newAr.index).value().nodes(0);
-        const auto added = GetArchiveConstraint(target->index, node.csttype(), original->targetBoneName, original->bType);
+        const auto added =
+            GetArchiveConstraint(target->index, node.csttype(), original->targetBoneName, original->bType);
         indexMap[original->index] = added->index;
         added->UpdateInfo(node.csttype(), node);
     }

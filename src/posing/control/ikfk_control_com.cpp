@@ -128,7 +128,8 @@ void PlayPosesAsStep(const IKFKControlCom::Entries& actors, const std::vector<pb
         if (rig) *before[i].mutable_frame() = rig->ArchivePose(pb::SaveKuvoPose::Pose);
         *after[i].mutable_frame() = At(frames, i);
     }
-    const auto play = [place](const Any&, const IKFKControlCom::Entries& list, const std::vector<pb::ArchiveNode>& nodes) {
+    const auto play = [place](const Any&, const IKFKControlCom::Entries& list,
+                              const std::vector<pb::ArchiveNode>& nodes) {
         for (size_t i = 0; i < list.size(); ++i) PlayPose(*list[i], At(nodes, i).frame(), place);
     };
     play({}, actors, after);
@@ -180,7 +181,9 @@ void IKFKControlCom::OnGetIKFKData(pb::GetIKFKData query) {
         case pb::GetIKFKData::QuickDisplay: append(query.mutable_quickdisplay(), GetQuickDisplayData()); break;
         case pb::GetIKFKData::QuickSelect: append(query.mutable_quickselect(), GetIKFKQuickSelectData()); break;
         case pb::GetIKFKData::IKPoseMixWeight: append(query.mutable_ikposemixweight(), GetMixWeightData()); break;
-        case pb::GetIKFKData::currentSelectedIKFKNames: append(query.mutable_ikfknames(), GetSelectedIKFKNames()); break;
+        case pb::GetIKFKData::currentSelectedIKFKNames:
+            append(query.mutable_ikfknames(), GetSelectedIKFKNames());
+            break;
         default: break;
     }
     ProtocalTools::SendProtocal(pb::Command::GetIKFKData, query);
@@ -284,7 +287,8 @@ IKFKControlCom::Pick IKFKControlCom::PickByName(std::string_view name) const {
         return {control->GetControl(), ObjType::IK, World::Com<OptModelIkCom>()->GetMaskByIKCtrl(*control)};
     }
     if (const Ref<FKBone> handle = FindHandle(name)) {
-        return {handle->GetTransform(), ObjType::FK, PreferenceSettingCom::Values().fkMaskMove ? Modes{pb::Move} : Modes{}};
+        return {handle->GetTransform(), ObjType::FK,
+                PreferenceSettingCom::Values().fkMaskMove ? Modes{pb::Move} : Modes{}};
     }
     const std::optional<std::string> clothBone = ClothBoneNamed(name);
     const Ref<FKBone> handle = clothBone ? curFk->GetSimBoneByName(*clothBone) : nullptr;
@@ -366,7 +370,8 @@ void IKFKControlCom::SwitchMultiSelect(bool isOn) {
     if (curFk) curFk->ClearSelect();
     World::Com<OptModelIkCom>()->ClearCurSelectBone();
     ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
-    if (curActor && gizmo.targetObj && gizmo.targetObj->GetComponentInParent<ArchiveActor>(Inactive::Include) == curActor) {
+    if (curActor && gizmo.targetObj &&
+        gizmo.targetObj->GetComponentInParent<ArchiveActor>(Inactive::Include) == curActor) {
         gizmo.SetTarget(nullptr);
     }
 }
@@ -438,7 +443,8 @@ ActorType IKFKControlCom::GetCurActorType() const { return curActor ? curActor->
 void IKFKControlCom::IsPin(const std::string& ikName, bool& isPin, bool& isPinned) const {
     const Ref<IKCtrl> control = FindControl("ik" + ikName);
     const IKtype type = control ? control->ikType : IKtype::None;
-    isPin = type == IKtype::LeftFoot || type == IKtype::RightFoot || type == IKtype::LeftHand || type == IKtype::RightHand;
+    isPin =
+        type == IKtype::LeftFoot || type == IKtype::RightFoot || type == IKtype::LeftHand || type == IKtype::RightHand;
     isPinned = isPin && curIk->IsPin(type);
 }
 
@@ -473,7 +479,8 @@ void IKFKControlCom::SavePose(int index) {
 void IKFKControlCom::LoadPose(int index) {
     const Ref<ArchiveActor> actor = Ring::Get().Find<ArchiveActor>(index);
     if (!actor || !actor->defaultPose) return;
-    PlayPosesAsStep({MakeShared<ObjTranInfo>(actor->GetTransform(), ObjType::Actor)}, {*actor->defaultPose}, Place::IsKept);
+    PlayPosesAsStep({MakeShared<ObjTranInfo>(actor->GetTransform(), ObjType::Actor)}, {*actor->defaultPose},
+                    Place::IsKept);
 }
 
 void IKFKControlCom::PlayPoseAndAddHistory(const Entries& trans, const std::vector<pb::Frame>& nFrame) {

@@ -22,7 +22,8 @@ bool NamesActor(const std::string& id) { return id.find("ch_") != std::string::n
 
 /// `missing` is logged when the package is there but the item is not.
 template <class Message>
-std::optional<Message> ReadItem(const std::string& packageId, const std::string& name, const std::string& missing = {}) {
+std::optional<Message> ReadItem(const std::string& packageId, const std::string& name,
+                                const std::string& missing = {}) {
     const Shared<KuvoAsset> package = World::Com<AssetsCom>()->GetDriveAssetCheckLoad(packageId);
     if (!package) return std::nullopt;
     if (const std::optional<std::string> bytes = package->bundle->Read(name)) return Parse<Message>(*bytes);

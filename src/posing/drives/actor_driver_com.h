@@ -17,7 +17,7 @@ class Drive;
 
 /// One entry of a drive package's "config.json".
 struct DriveInfo {
-    std::string fileName;     ///< Names its animation in the package, and its value on an object.
+    std::string fileName;  ///< Names its animation in the package, and its value on an object.
     std::string displayName;
     std::string type;    ///< "LeftHand", "RightHand", "LeftFoot", "RightFoot", "prefab" or "blendshap".
     int beginFrame = 0;  ///< The value at which it rests.

@@ -76,8 +76,10 @@ void Drive::Retarget(Track& track, const pb::KuvoAnim& animation, const std::str
     const auto* storedParent = MapFind(animation.originboneparentrotation(), boneName);
     const Quat sourceParent = storedParent ? Normalize(StructToQuaternion(storedParent->value())) : Quat{};
     const auto ownParent = rig.tPoseBoneParentRotation.find(handle->bonePath);
-    track.toParent = Inverse(ownParent == rig.tPoseBoneParentRotation.end() ? Quat{} : ownParent->second) * sourceParent;
-    track.toBone = Inverse(handle->originQua) * track.toParent * Normalize(StructToQuaternion(rest->value().rotation()));
+    track.toParent =
+        Inverse(ownParent == rig.tPoseBoneParentRotation.end() ? Quat{} : ownParent->second) * sourceParent;
+    track.toBone =
+        Inverse(handle->originQua) * track.toParent * Normalize(StructToQuaternion(rest->value().rotation()));
 
     const float sourceHips = platform::Length(ProtocalTools::StructToVector3(animation.originalhipsworldposition()));
     if (handle->bonePath == BonePath::Hips && sourceHips > 0) {
