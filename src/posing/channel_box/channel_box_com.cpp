@@ -16,6 +16,7 @@
 #include "scene/archive/archive_com.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
 #include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {

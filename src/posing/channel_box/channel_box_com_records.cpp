@@ -10,6 +10,7 @@
 #include "posing/constraints/constraint_com.h"
 #include "scene/props/archive_prop.h"
 #include "scene/scene_models/scene_child.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
 namespace {

@@ -22,6 +22,7 @@
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/input/input_com.h"
 #include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
 namespace {

@@ -9,6 +9,7 @@
 #include "scene/props/archive_prop.h"
 #include "viewport/gizmo/ext_transform.h"
 #include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
 namespace {
@@ -57,6 +58,8 @@ Shared<ObjTranInfo> EntryOf(ArchiveBase& object) {
     if (found != known.end() && found->second->objType == kind) return found->second;
     return MakeShared<ObjTranInfo>(object.GetTransform(), kind);
 }
+
+bool IsHandle(const ObjTranInfo& info) { return info.objType == ObjType::IK || info.objType == ObjType::FK; }
 
 Ref<IKCtrl> ControlOf(const Transform& tran) {
     const Ref<IKBinding> binding = tran.GetComponent<IKBinding>();

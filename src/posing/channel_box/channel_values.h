@@ -1,7 +1,6 @@
 #pragma once
 
 #include "posing/channel_box/channels.h"
-#include "viewport/selection/obj_tran_info.h"
 
 // What the channels stand for in the scene. Nothing here heeds a lock or a limit.
 
@@ -11,11 +10,14 @@ class IKCtrl;
 
 namespace Kuvo3 {
 
+class ArchiveBase;
 class KuvoEffect;
+class ObjTranInfo;
 
 /// The entry of a whole object.
 Shared<ObjTranInfo> EntryOf(ArchiveBase& object);
-inline bool IsHandle(const ObjTranInfo& info) { return info.objType == ObjType::IK || info.objType == ObjType::FK; }
+/// Whether it is an IK control or a bone.
+bool IsHandle(const ObjTranInfo& info);
 
 /// The control that the transform is, or is the binding object of.
 Ref<IKCtrl> ControlOf(const Transform& tran);

@@ -13,6 +13,4 @@ void ModelSublineCom::UpdatePivotPoint() { NotBuilt("ModelSublineCom::UpdatePivo
 void ModelSublineCom::SetStartFollow() { NotBuilt("ModelSublineCom::SetStartFollow"); }
 void ModelSublineCom::SetOptType(pb::SublineOptMode, bool) { NotBuilt("ModelSublineCom::SetOptType"); }
 
-void ModelSublineCom::SetOptType(pb::SublineOptMode, bool) { NotBuilt("ModelSublineCom::SetOptType"); }
-
 }  // namespace Kuvo3

@@ -59,8 +59,6 @@ public:
     /// Has the target follow the touch that is in progress.
     void SetStartFollow();
     void StartTouchByUI() { SetStartFollow(); }
-    /// With `isNotice`, the host hears of the new mode.
-    void SetOptType(pb::SublineOptMode mode, bool isNotice);
 };
 
 }  // namespace Kuvo3
