@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
-#include "render/layers/layers_component.h"
 #include "scene/assets/assets_com.h"
 #include "support/scene_test.h"
 
@@ -10,7 +10,10 @@ namespace Kuvo3 {
 /// A new scene for the tests of helper objects, with a view from (0, 3, -4) towards the origin.
 class SceneObjectsTest : public SceneTest {
 protected:
-    explicit SceneObjectsTest(Drawing drawing = Drawing::Off) : SceneTest(drawing) { View(); }
+    explicit SceneObjectsTest(Drawing drawing = Drawing::Off) : SceneTest(drawing) {
+        View().GetTransform().SetWorldPose({{0, 3, -4}, Quat::Look({0, -3, 4})});
+        View().fieldOfView = 60;
+    }
 
     static AssetsCom& Assets() { return *World::Com<AssetsCom>(); }
 
@@ -28,15 +31,7 @@ protected:
         return entity->id;
     }
 
-    static Camera& View() {
-        LayerCom& layers = *World::Com<LayerCom>();
-        if (!layers.layers) {
-            layers.layers = SceneObject::Create("layers")->AddComponent<LayersComponent>();
-            layers.layers->deputyCamera = SceneObject::Create("view")->AddComponent<Camera>();
-            layers.mainCamera()->GetTransform().SetWorldPose({{0, 3, -4}, Quat::Look({0, -3, 4})});
-        }
-        return *layers.mainCamera();
-    }
+    static Camera& View() { return *World::Com<LayerCom>()->mainCamera(); }
 
     void Undo() { Send<pb::OperHistory>(R"({"operType": "Last"})"); }
     void Redo() { Send<pb::OperHistory>(R"({"operType": "Next"})"); }

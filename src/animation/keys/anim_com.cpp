@@ -24,6 +24,7 @@ void AnimCom::BindGlobalEvent() { NotBuilt("AnimCom::BindGlobalEvent"); }
 
 void AnimCom::BindEvent() { NotBuilt("AnimCom::BindEvent"); }
 void AnimCom::UnBindEvent() { NotBuilt("AnimCom::UnBindEvent"); }
+void AnimCom::RecordSelf() { NotBuilt("AnimCom::RecordSelf"); }
 void AnimCom::UpdateEulerAngles() { NotBuilt("AnimCom::UpdateEulerAngles"); }
 
 }  // namespace Kuvo3

@@ -41,6 +41,8 @@ public:
     void UnBindEvent();
     /// Lets the typed angles of all that has keys follow its rotation.
     void UpdateEulerAngles();
+    /// Keys the present state, while automatic keying is on and the object is selected.
+    void RecordSelf();
 
 private:
     struct Settings {

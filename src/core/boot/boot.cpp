@@ -10,6 +10,7 @@
 #include "core/layers.h"
 #include "platform/scene/scenes.h"
 #include "posing/capture/capture_avatar.h"
+#include "render/layers/layers_component.h"
 #include "scene/archive/look_preset.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/camera_resources.h"
@@ -21,6 +22,8 @@
 #include "scene/points/archive_point.h"
 #include "scene/quads/quad_com.h"
 #include "scene/wind/archive_wind.h"
+#include "viewport/bones/ik_render_ui.h"
+#include "viewport/grid/scene_line.h"
 
 namespace Kuvo3 {
 namespace {
@@ -38,6 +41,9 @@ void Boot() {
     RegisterFigureContent();
     RegisterHandleStyles();
     RegisterCaptureAvatar();
+    RegisterLayerResources();
+    RegisterGridResources();
+    RegisterIkMarkerTemplate();
     RegisterCameraResources();
     RegisterLightResources();
     RegisterSkies();
@@ -51,7 +57,7 @@ void Boot() {
     RegisterQuadTemplates();
     RegisterWindTemplate();
     Scenes::Register("Kuvo3Boot", BuildBootScene);
-    Scenes::Register(std::string(kDefaultScene));
+    Scenes::Register(std::string(kDefaultScene), AddSceneLine);
     Scenes::Register(std::string(Orvex::Test::kDemoScene), Orvex::Test::BuildDemoScene);
     BuildBootScene();
 }

@@ -24,6 +24,7 @@
 #include "posing/control/ikfk_control_com.h"
 #include "posing/drives/actor_driver_com.h"
 #include "render/layers/layer_com.h"
+#include "render/painting/painting_com.h"
 #include "scene/archive/adsorb_com.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
@@ -55,6 +56,7 @@ void Init::OnCreate() {
     world.AddSingleton<InputCom>();
     world.AddSingleton<SceneCom>();
     world.AddSingleton<LayerCom>();
+    world.AddSingleton<PaintingCom>();
     world.AddSingleton<AssetsCom>();
     world.AddSingleton<ArchiveCom>();
     world.AddSingleton<CameraCom>();

@@ -1,26 +1,339 @@
+// The render cameras, the view modes and the layers of the current view.
+
 #include "render/layers/layer_com.h"
 
-#include "core/not_built.h"
+#include "core/bus/protocal_tools.h"
+#include "core/resources/res_com.h"
+#include "core/scenes/scene_com.h"
+#include "platform/assets/resources.h"
+#include "platform/device/screen.h"
+#include "platform/runtime/tween.h"
 #include "render/layers/layers_component.h"
+#include "render/painting/painting_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "viewport/bones/ik_render_ui.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/grid/view_grid_component.h"
 
 namespace Kuvo3 {
+namespace {
+
+constexpr Color hideColor = kBlack, showColor = kClear;
+constexpr float kHalfFadeSeconds = 0.2f;
+constexpr float kLetterDistance = 1;
+
+std::string ToText(const Rect& rect) {
+    return fmt::format("(x:{:.2f}, y:{:.2f}, width:{:.2f}, height:{:.2f})", rect.x, rect.y, rect.width, rect.height);
+}
+
+void Place(RectTransform& element, const Rect& rect) {
+    element.SetAnchors({0, 0});
+    element.SetAnchoredPosition(rect.Min());
+    element.SetSize(rect.Size());
+}
+
+Rect WholeScreen() { return Rect::Between({}, ToVec2(Screen::Get().size)); }
+
+}  // namespace
+
+void LayerCom::OnCreate() {
+    Listen(pb::Command::SetViewMode, &LayerCom::SetViewModeRecv);
+    Listen(pb::Command::SetMiniView, &LayerCom::SetMiniViewRecv);
+    Listen(pb::Command::LoadMangaBg, &LayerCom::LoadMangaBg);
+    Listen(pb::Command::SetScreenOrientation, &LayerCom::SetOrientation);
+    Listen(pb::Command::WorldlineCtrl, &LayerCom::WorldCtrl);
+    World::Com<SceneCom>()->preLoadScene.Add(this, [this](const std::string&) { Clear(); });
+    World::Com<SceneCom>()->finLoadScene.Add(this, [this](const std::string&) { Reset(); });
+}
+
+void LayerCom::Clear() {
+    frontLayer = nullptr;
+    if (layers) CloseHollowOutMask();
+}
+
+void LayerCom::Reset() {
+    layers = Resources::Instantiate("kuvo3/Layer/Layers")->GetComponent<LayersComponent>();
+    layers->mainCanvas->Refresh();
+    frontLayer = layers->blackEffLayer;
+    selectBoxRect = layers->selectBoxRect;
+    SetMiniViewActive(false);
+    // The view mode outlasts the scene. The modes that switch no camera go on from the free view.
+    ShowFreeView();
+    ShowViewMode();
+    UpdateGridLayerTexure();
+}
+
+void LayerCom::LateUpdate() {
+    if (!layers) return;
+    if (IsViewModeDefault() && screenSize_ != Screen::Get().size) {
+        ShowFreeView();
+        UpdateGridLayerTexure();
+    }
+    if (isMiniVOpen && miniVCamTrans) cameraMini()->GetTransform().SetWorldPose(miniVCamTrans->WorldPose());
+}
+
+void LayerCom::OnDisable() {
+    StopTweens(this);
+    for (const Ref<Camera>& camera : {cameraMain(), cameraDeputy()}) {
+        if (camera) StopTweens(camera->GetTransform());
+    }
+}
+
+bool LayerCom::CanHandle(pb::Command::Method method) const {
+    if (!layers) LogError("{} needs a scene, and none is loaded", MethodName(method));
+    return static_cast<bool>(layers);
+}
+
+// ---- Render cameras
 
 Ref<Camera> LayerCom::cameraMain() const { return layers ? layers->mainCamera : nullptr; }
-
 Ref<Camera> LayerCom::cameraDeputy() const { return layers ? layers->deputyCamera : nullptr; }
-
+Ref<Camera> LayerCom::cameraUI() const { return layers ? layers->uiCamera : nullptr; }
 Ref<Camera> LayerCom::cameraMini() const { return layers ? layers->miniCamera : nullptr; }
 
-Ref<Camera> LayerCom::mainCamera() const { return IsViewModeCamera() ? cameraMain() : cameraDeputy(); }
+Vec3 LayerCom::GetDirByCurCamera(Vec3 pos) const { return pos - mainCamera()->GetTransform().Position(); }
 
-void LayerCom::AddToLayer(Transform&, bool) { NotBuilt("LayerCom::AddToLayer"); }
+bool LayerCom::CheckRenderCamera(const Camera& camera) const { return layers && &camera != cameraUI().Get(); }
 
-void LayerCom::SetViewSafeBoxState(int) { NotBuilt("LayerCom::SetViewSafeBoxState"); }
+bool LayerCom::CheckDepthCutNeededCamera(const Camera& camera) const {
+    return CheckRenderCamera(camera) && !CheckDeputyCamera(camera);
+}
 
-void LayerCom::SetBgActive(bool) { NotBuilt("LayerCom::SetBgActive"); }
+bool LayerCom::CheckDeputyCamera(const Camera& camera) const { return &camera == cameraDeputy().Get(); }
 
-void LayerCom::SetBgIsSelect(bool) { NotBuilt("LayerCom::SetBgIsSelect"); }
+bool LayerCom::CheckDeputyCameraMini(const Camera& camera) const {
+    return &camera == cameraMini().Get() && camera.target && camera.target == World::Com<ResCom>()->deputyMiniCameraRT;
+}
 
-void LayerCom::UpdateMiniCameraConfig() { NotBuilt("LayerCom::UpdateMiniCameraConfig"); }
+void LayerCom::SetMainCameraActive(bool b) { cameraMain()->GetObject().SetActive(b); }
+void LayerCom::SetDeputyCameraActive(bool b) { cameraDeputy()->GetObject().SetActive(b); }
+
+void LayerCom::SetCameraActive(bool main, bool deputy, bool ui) {
+    SetMainCameraActive(main);
+    SetDeputyCameraActive(deputy);
+    cameraUI()->GetObject().SetActive(ui);
+}
+
+// ---- View modes
+
+void LayerCom::SetViewModeRecv(const pb::SetViewMode& request) {
+    if (!CanHandle(pb::Command::SetViewMode)) return;
+    curViewMode = request.mode();
+    viewRect_ = {request.mixedstartpos().x(), request.mixedstartpos().y(), request.mixedviewsize().width(),
+                 request.mixedviewsize().height()};
+    Log("{}", ToText(viewRect_));
+    SetOffset(viewRect_, request.focusmode());
+    ShowViewMode();
+
+    const auto reply = [request] { ProtocalTools::SendProtocal(pb::Command::SetViewMode, request); };
+    request.playanimation() ? UpdateFrontBgActive(reply) : reply();
+    UpdateGridLayerTexure();
+}
+
+void LayerCom::ShowViewMode() {
+    SetMainCameraRT(viewRect_);
+    SetCameraShowStyle(curViewMode);
+    SetDeputyLayer(false);
+    if (IsViewModeCamera()) ShowCameraView();
+    if (IsViewModeDefault()) ShowFreeView();
+}
+
+void LayerCom::ShowCameraView() {
+    layers->gridMask->GetObject().SetActive(true);
+    ProvideCameraTargets();
+    SetMainCameraActive(true);
+    if (miniCameraIndex != 0) SetDeputyCameraActive(false);
+    if (!World::Com<PaintingCom>()->IsDepthCut()) SetMainCameraRT(cameraMain()->target);
+}
+
+void LayerCom::ShowFreeView() {
+    layers->gridMask->GetObject().SetActive(false);
+    SetDeputyCameraActive(true);
+    if (miniCameraIndex == 0) SetMainCameraActive(false);
+    cameraDeputy()->target = World::Com<ResCom>()->CreateDeputyCameraRT();
+    SetMainCameraRT(cameraDeputy()->target);
+    SetMainCameraRT(WholeScreen());
+    screenSize_ = Screen::Get().size;
+}
+
+// An open page decides how large the virtual cameras' pictures are. Without one, they take the size of the view.
+void LayerCom::ProvideCameraTargets() {
+    ResCom& resources = *World::Com<ResCom>();
+    if (resources.mainCameraRT && World::Com<PaintingCom>()->GetOpenPainting()) return;
+
+    const bool hasArea = IsViewModeCamera() && viewRect_.width >= 1 && viewRect_.height >= 1;
+    const Vec2 size = hasArea ? viewRect_.Size() : WholeScreen().Size();
+    const bool miniShowsFreeView = CheckDeputyCameraMini(*cameraMini());
+    resources.CreateMainCameraRT(ToInt(size.x), ToInt(size.y));
+    if (miniShowsFreeView) {
+        cameraMini()->target = resources.deputyMiniCameraRT;
+    } else {
+        SetMiniCameraRT(resources.miniCameraRT);
+        ResizeMiniView();
+    }
+}
+
+void LayerCom::SetOffset(const Rect& fit, bool focus) {
+    const PaintingCom& painting = *World::Com<PaintingCom>();
+    if (!painting.GetOpenPainting()) return;
+    if (!painting.IsManga()) {
+        _offsetRect = {fit.x, fit.y, 1, fit.height};
+        return;
+    }
+    const pb::Size& page = painting.GetOpenPainting()->pagesize();
+    const Vec2 scale = fit.Size() / Vec2{page.width(), page.height()};
+    const Vec2 corner = fit.Min() + painting.GetGridRect().Min() * scale;
+    const bool isPanelAlone = focus || !(scale.x > 0);
+    _offsetRect = isPanelAlone ? Rect{fit.x, fit.y, 1, 0} : Rect{corner.x, corner.y, 1 / scale.x, 0};
+    Log("{} ==> {}", ToText(fit), ToText(_offsetRect));
+}
+
+// The tweens are the service's own, so that the host gets its answer even when a scene load takes the overlay away.
+void LayerCom::UpdateFrontBgActive(std::function<void()> action) {
+    const auto tint = [this](Color color) {
+        if (!frontLayer) return;
+        frontLayer->color = color;
+        frontLayer->GetObject().SetActive(true);
+    };
+    const auto finish = [this, action] {
+        if (frontLayer) frontLayer->GetObject().SetActive(false);
+        action();
+    };
+    const auto fadeIn = [this, tint, finish] {
+        TweenColor(this, hideColor, showColor, tint, {.seconds = kHalfFadeSeconds, .onComplete = finish});
+    };
+    tint(showColor);
+    TweenColor(this, showColor, hideColor, tint, {.seconds = kHalfFadeSeconds, .onComplete = fadeIn});
+}
+
+// ---- The current view
+
+Vec2 LayerCom::GetCurViewSize() const { return layers ? layers->curView->GetRect().Size() : Vec2{}; }
+
+void LayerCom::SetMainCameraRT(Shared<Texture> rt) { ShowTexture(*layers->curView->mainCameraLayer, std::move(rt)); }
+void LayerCom::SetMainCameraRT(const Rect& rect) { Place(layers->curView->GetRect(), rect); }
+
+void LayerCom::SetDisplayLayer(bool top, bool bom, bool main) {
+    layers->curView->topCameraLayer->GetObject().SetActive(top);
+    layers->curView->bomCameraLayer->GetObject().SetActive(bom);
+    layers->curView->mainCameraLayer->GetObject().SetActive(main);
+}
+
+void LayerCom::SetFocusView(Shared<Texture> bom, Shared<Texture> top) {
+    ShowTexture(*layers->curView->bomCameraLayer, std::move(bom));
+    ShowTexture(*layers->curView->topCameraLayer, std::move(top));
+}
+
+void LayerCom::SetFocusView(const Rect& rect, const Rect& rectCur) {
+    Place(layers->curView->mainCameraLayer->GetRect(), rectCur);
+    Place(layers->curView->bomCameraLayer->GetRect(), rect);
+    Place(layers->curView->topCameraLayer->GetRect(), rect);
+}
+
+void LayerCom::SetDeputyLayer(Shared<Texture> rt) {
+    ShowTexture(*layers->deputyLayer, std::move(rt));
+    SetDeputyLayer(true);
+}
+
+void LayerCom::SetDeputyLayer(bool b) { layers->deputyLayer->GetObject().SetActive(b); }
+
+void LayerCom::CreateKuvoPlayer(Shared<Texture> tex, bool isTop) { AddPageLayer(tex, tex ? kWhite : kClear, isTop); }
+void LayerCom::CreateKuvoPlayerBG(Color color, bool isTop) { AddPageLayer(nullptr, color, isTop); }
+
+void LayerCom::AddPageLayer(const Shared<Texture>& tex, Color color, bool isTop) {
+    for (const Ref<BlendViewComponent>& view : {layers->curView, layers->miniView}) {
+        Transform& side = (isTop ? view->topCameraLayer : view->bomCameraLayer)->GetTransform();
+        RawImage& image = *Resources::Instantiate("kuvo3/Layer/KuvoLayerTex2D", side)->GetComponent<RawImage>();
+        image.texture = tex;
+        image.color = color;
+    }
+}
+
+void LayerCom::ClearQuad() {
+    for (const Ref<BlendViewComponent>& view : {layers->curView, layers->miniView}) {
+        for (const Ref<RawImage>& side : {view->topCameraLayer, view->bomCameraLayer}) {
+            for (const Ref<Transform>& layer : side->GetTransform().Children()) layer->GetObject().DestroyNow();
+        }
+    }
+}
+
+void LayerCom::AddToLayer(Transform& trans, bool isTop) {
+    trans.SetParent(isTop ? layers->curView->layerTop : layers->curView->layerBom, Keep::Local);
+}
+
+void LayerCom::AddTest2DAnimate() { Resources::Instantiate("Kuvo3Test/Test2DAnimate", layers->curView->layerTop); }
+
+void LayerCom::SetBgActive(bool isShow) {
+    if (layers) layers->curView->bgLayer->GetObject().SetActive(isShow);
+}
+
+void LayerCom::SetBgIsSelect(bool isSelect) {
+    if (!layers) return;
+    const BlendViewComponent& view = *layers->curView;
+    view.bgLayer->sprite = isSelect ? view.selectBgSprite : view.defaultBgSprite;
+}
+
+void LayerCom::SetCameraShowStyle(ViewMode style) {
+    layers->mainCameraBg->SetEnabled(style == pb::SetViewMode::Camera || style == pb::SetViewMode::Manga);
+}
+
+void LayerCom::SetCameraBGClear(bool b) {
+    layers->mainCameraBg->color.a = b ? 0 : 1;
+    if (frontLayer) frontLayer->GetObject().SetActive(!b);
+}
+
+void LayerCom::CutMainLayerAngle(float radius, float ratio) {
+    const Shared<Material> material = Resources::Load<Material>("Material/RoundAngle/RoundAngleMat");
+    material->SetFloat("_Ratio", ratio);
+    material->SetFloat("_Radius", radius);
+    layers->curView->mainCameraLayer->material = layers->curView->bgLayer->material = material;
+}
+
+// ---- Overlays
+
+void LayerCom::SetViewSafeBoxState(int state) {
+    if (layers) layers->curView->gridLayer->SetShowState(state);
+}
+
+void LayerCom::SetGridLayerTexure(Shared<Texture> tex) {
+    RawImage& image = *layers->curView->gridLayer->GetComponent<RawImage>();
+    image.color = kWhite;
+    ShowTexture(image, std::move(tex));
+}
+
+void LayerCom::UpdateGridLayerTexure() { layers->curView->gridLayer->UpdateSize(); }
+
+void LayerCom::SetHollowOutMask(int w, int h, float opacity) {
+    const bool isDefault = World::Com<CameraCom>()->curVCameraId == ArchiveCamera::kFreeViewName;
+    ShowMask(*layers->hollowOutImage, World::Com<PaintingCom>()->CreateHollowOutImage(w, h, isDefault, opacity / 100));
+}
+
+void LayerCom::CloseHollowOutMask() { ShowMask(*layers->hollowOutImage, nullptr); }
+
+void LayerCom::ShowMask(RawImage& overlay, Shared<Texture> mask) {
+    overlay.GetObject().SetActive(mask != nullptr);
+    ShowTexture(overlay, std::move(mask));
+    overlay.SetNativeSize();
+    overlay.GetRect().SetAnchoredPosition({});
+}
+
+void LayerCom::RenderIKText(IKtype ikType, Vec3 tranPos, bool isOn) {
+    using enum IKtype;
+    const bool isLeft = ikType == LeftHand || ikType == LeftArmBend || ikType == LeftShoulder;
+    const bool isRight = ikType == RightHand || ikType == RightArmBend || ikType == RightShoulder;
+    if (!isLeft && !isRight) return;
+
+    Ref<IKRenderUI>& marker = ikRenders[ikType];
+    if (!marker) marker = Resources::Instantiate("IKRender3D")->GetComponentInChildren<IKRenderUI>();
+    marker->GetTransform().SetPosition(tranPos);
+    marker->UpdateLR(isLeft);
+    marker->GetObject().SetActive(isOn && Length(GetDirByCurCamera(tranPos)) <= kLetterDistance);
+}
+
+void LayerCom::SetIKRenderActive(bool isOn) {
+    for (const auto& [type, marker] : ikRenders) {
+        if (marker) marker->GetObject().SetActive(isOn);
+    }
+}
 
 }  // namespace Kuvo3

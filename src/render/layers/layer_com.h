@@ -1,37 +1,205 @@
 #pragma once
 
+#include <map>
+
+#include "common/vocabulary/ik_type.h"
 #include "core/world/com_singleton.h"
+#include "messages/Command.pb.h"
 #include "messages/Operation.pb.h"
+#include "messages/Painting.pb.h"
+#include "platform/graphics/render_target.h"
+#include "platform/math/shapes.h"
 
 namespace platform {
 class Camera;
-}
+class RawImage;
+class RectTransform;
+}  // namespace platform
 
 namespace Kuvo3 {
 
+class ArchiveCamera;
+class IKRenderUI;
 class LayersComponent;
 
-/// Owns the render cameras and the layers of the screen.
+/// Owns the render cameras and puts their pictures on the screen: the current view, with the host's 2D layers below
+/// and above it, and the mini view. Rectangles are in pixels from the bottom left.
+///
+/// The cameras and layers are made anew for every scene. Until the first is loaded, queries answer empty or false and
+/// commands are refused with an error in the log; operations that change the layers need a scene.
 class LayerCom final : public ComSingleton<LayerCom> {
 public:
-    Ref<LayersComponent> layers;  ///< Empty until a scene has been loaded.
-    pb::SetViewMode::ViewMode curViewMode = pb::SetViewMode::Default;
+    using ViewMode = pb::SetViewMode::ViewMode;
 
+    Ref<LayersComponent> layers;
+    Ref<RawImage> frontLayer;  ///< The fade.
+    Ref<RectTransform> selectBoxRect;
+    ViewMode curViewMode = pb::SetViewMode::Default;
+
+    // ---- Render cameras
+
+    /// The one that renders the view: `cameraMain` in the view mode `Camera`, and `cameraDeputy` in all others.
+    Ref<Camera> mainCamera() const { return IsViewModeCamera() ? cameraMain() : cameraDeputy(); }
     Ref<Camera> cameraMain() const;
-    Ref<Camera> cameraMini() const;
     Ref<Camera> cameraDeputy() const;
-    /// The one that renders the view at this moment.
-    Ref<Camera> mainCamera() const;
-    bool IsViewModeCamera() const { return curViewMode == pb::SetViewMode::Camera; }
+    Ref<Camera> cameraUI() const;
+    Ref<Camera> cameraMini() const;
+    Ref<LayersComponent> getLayers() const { return layers; }
+    /// From the rendering camera to the point.
+    Vec3 GetDirByCurCamera(Vec3 pos) const;
 
-    /// Makes it a child of the current view's layer above or below the render, keeping its local placement.
+    /// Whether it draws the scene, as all but the UI camera do.
+    bool CheckRenderCamera(const Camera& camera) const;
+    /// The same; the mini camera passes too.
+    bool CheckRenderCameraWithOutMini(const Camera& camera) const { return CheckRenderCamera(camera); }
+    /// Whether its picture is blended with a page, which the free view's never is.
+    bool CheckDepthCutNeededCamera(const Camera& camera) const;
+    bool CheckDeputyCamera(const Camera& camera) const;
+    /// Whether it is the mini camera, showing the free view.
+    bool CheckDeputyCameraMini(const Camera& camera) const;
+
+    void SetMainCameraActive(bool b);
+    void SetDeputyCameraActive(bool b);
+    void SetCameraActive(bool main, bool deputy, bool ui);
+
+    // ---- The current view
+
+    ViewMode GetCurViewMode() const { return curViewMode; }
+    bool IsViewModeCamera() const { return curViewMode == pb::SetViewMode::Camera; }
+    bool IsViewModeDefault() const { return curViewMode == pb::SetViewMode::Default; }
+    Vec2 GetCurViewSize() const;
+    /// In the view mode `Camera`, a screen point p is (p - (x, y)) * width in the camera's picture: the width is a
+    /// factor. All zero until a view mode has been set with a page open.
+    const Rect& OffsetRect() const { return _offsetRect; }
+
+    /// Shows the texture as the 3D render.
+    void SetMainCameraRT(Shared<Texture> rt);
+    /// Places the view.
+    void SetMainCameraRT(const Rect& rect);
+    void SetDisplayLayer(bool top, bool bom, bool main);
+    void SetFocusView(Shared<Texture> bom, Shared<Texture> top);
+    void SetFocusView(Shared<Texture> rt) { SetMainCameraRT(std::move(rt)); }
+    /// Places the 2D layers at `rect` and the render at `rectCur`, within the view.
+    void SetFocusView(const Rect& rect, const Rect& rectCur);
+    void SetDeputyLayer(Shared<Texture> rt);
+    void SetDeputyLayer(bool b);
+
+    /// Adds a 2D layer, a picture or a plain colour, above or below the render of both views.
+    void CreateKuvoPlayer(Shared<Texture> tex, bool isTop);
+    void CreateKuvoPlayerBG(Color color, bool isTop);
+    /// Removes them all.
+    void ClearQuad();
+    /// Makes it a child of the view's layer above or below the render, keeping its local placement.
     void AddToLayer(Transform& trans, bool isTop);
-    /// Shows the composition aids whose bits are set.
-    void SetViewSafeBoxState(int state);
+    void AddTest2DAnimate();
+
     void SetBgActive(bool isShow);
     void SetBgIsSelect(bool isSelect);
-    /// Has the mini view follow its camera's lens and colour.
+    /// Shows the backdrop around the view in the modes `Camera` and `Manga`.
+    void SetCameraShowStyle(ViewMode style);
+    /// Makes the backdrop transparent and hides the fade, or the reverse.
+    void SetCameraBGClear(bool b);
+    /// Rounds the corners of the render and its background. `radius` is a share of the height, and `ratio` the width
+    /// over the height.
+    void CutMainLayerAngle(float radius, float ratio);
+
+    /// Shows the composition aids whose bits are set.
+    void SetViewSafeBoxState(int state);
+    /// Shows another picture in their place.
+    void SetGridLayerTexure(Shared<Texture> tex);
+    /// Paints them again for the view's present size.
+    void UpdateGridLayerTexure();
+
+    /// Darkens all but `w` by `h` pixels in the middle; `opacity` runs from 0 to 100.
+    void SetHollowOutMask(int w, int h, float opacity);
+    void CloseHollowOutMask();
+    /// The current view's mask needs no check: whoever changes it sets it.
+    void CheckCameraHollowMask() {}
+
+    // ---- The "L" and "R" beside the handles of the arms
+
+    /// Shows the letter at the handle while `isOn` and the view is within a metre of it. Other handles have none.
+    void RenderIKText(IKtype ikType, Vec3 tranPos, bool isOn);
+    void SetIKRenderActive(bool isOn);
+
+    // ---- The mini view, which is seen while it is open and once it has been given a rectangle
+
+    bool isMiniVOpen = false;
+    int miniCameraIndex = -1;  ///< The number of the virtual camera that it shows; -1 before the first.
+
+    const std::string& GetCurMiniCamId() const { return miniVCameraID; }
+    void SetMiniViewActive(bool b);
+    /// Places its frame, which a negative x leaves where it is.
+    void SetMiniViewRect(const Rect& rect);
+    /// Fits the picture into the frame, keeping its proportions.
+    void ResizeMiniView();
+    void SetMiniCameraRT(Shared<Texture> rt);
+    Shared<Texture> GetMiniViewMainRT() const;
+    /// Has the mini camera follow the lens and the colour of the camera that it shows.
     void UpdateMiniCameraConfig();
+    /// The scene has the current camera's effects, so they show only when that is the shown camera or the free view.
+    void UpdateMiniPostProcessing();
+    void SetMiniPostProcessing(bool isOn);
+    bool GetMiniPostProcessing() const;
+    /// Queues a switch to that camera, which leaves a closed mini view closed.
+    void UpdateMiniViewByTimeView(int cameraIndex);
+    /// Shows or hides the hollow-out mask as the shown camera has it.
+    void CheckMiniViewHollowMask();
+    void SetMiniHollowOutMask(int w, int h, float opacity, bool isDefault);
+    void CloseMiniHollowMaks();
+    /// The shown camera's background picture, if it has one on show.
+    Shared<Texture> MiniCameraBg() const;
+    void CopyMain2MiniCamera();
+    void CopyDeputy2MiniCamera();
+
+    // ---- Comic pages
+
+    Shared<RenderTarget> rtWF;  ///< The last white frame.
+
+    /// Adds a page to the panel of neighbouring pages, at the texture's size.
+    Ref<RawImage> CreateMangaItem(Shared<Texture> tex);
+    void SetMangaPanel(bool b);
+    void SetMangaBlack(bool b);
+    /// Draws into `rtWF` a white margin whose thickness is the share `bias` of the width.
+    void CreateWhiteFrame(int w, int h, float bias);
+    void ReleaseWhiteFrame() { rtWF = nullptr; }
+    /// Empty for a missing file; throws for one that is no picture.
+    static Shared<Texture2D> LoadSaveFilePic(const std::string& path);
+
+private:
+    void OnCreate() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+    void Clear();
+    void Reset();
+    /// False, with an error in the log, before the first scene.
+    bool CanHandle(pb::Command::Method method) const;
+
+    void SetViewModeRecv(const pb::SetViewMode& request);
+    void ShowViewMode();
+    void ShowCameraView();
+    void ShowFreeView();
+    void ProvideCameraTargets();
+    void SetOffset(const Rect& fit, bool focus);
+    void UpdateFrontBgActive(std::function<void()> action);
+    void AddPageLayer(const Shared<Texture>& tex, Color color, bool isTop);
+    static void ShowMask(RawImage& overlay, Shared<Texture> mask);
+
+    void SetMiniViewRecv(const pb::SetMiniView& request);
+    bool ShowInMiniView(int cameraIndex);
+    Routine PlaceMiniViewLater(Rect rect);
+
+    void LoadMangaBg(const pb::LoadMangaBg& request);
+    void SetOrientation(const pb::SetScreenOrientation& request);
+    void WorldCtrl(const pb::WorldlineCtrl& request);
+
+    Rect _offsetRect;
+    Rect viewRect_;       // As the host last asked for it.
+    Vec2Int screenSize_;  // What the free view was last fitted to.
+    std::string miniVCameraID = "c_0";
+    Ref<Transform> miniVCamTrans;
+    Ref<ArchiveCamera> miniVCam;
+    std::map<IKtype, Ref<IKRenderUI>> ikRenders;
 };
 
 }  // namespace Kuvo3

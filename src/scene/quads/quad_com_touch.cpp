@@ -5,7 +5,6 @@
 #include "platform/rendering/camera.h"
 #include "platform/runtime/clock.h"
 #include "render/layers/layer_com.h"
-#include "render/layers/layers_component.h"
 #include "scene/quads/archive_quad.h"
 #include "scene/quads/quad_com.h"
 #include "scene/quads/quad_framing.h"
@@ -24,7 +23,7 @@ constexpr float kSmallestSize = 0.4f, kLargestSize = 10;
 
 bool IsDamped() { return PreferenceSettingCom::Values().isFingerDamp; }
 Camera& ViewCamera() { return *World::Com<LayerCom>()->mainCamera(); }
-Vec2 ViewSize() { return World::Com<LayerCom>()->layers->curView->GetComponent<RectTransform>()->Size(); }
+Vec2 ViewSize() { return World::Com<LayerCom>()->GetCurViewSize(); }
 
 bool IsAtRest(const Touch& touch) { return touch.phase != TouchPhase::Moved && touch.phase != TouchPhase::Cancelled; }
 

@@ -1,41 +1,152 @@
 #pragma once
 
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+
 #include "core/world/com_singleton.h"
 #include "core/world/go_entity.h"
 #include "messages/Common.pb.h"
+#include "messages/Operation.pb.h"
+#include "messages/Resources.pb.h"
 
 namespace platform {
 class Camera;
-}
+class ImmediateBatch;
+}  // namespace platform
 
 namespace Kuvo3 {
 
 class ArchiveCamera;
 
-/// Keeps the virtual cameras and knows the current one.
+/// The overlays that are drawn over the scene. `SKYBOX` comes first, and the others follow in this order.
+enum class GLRenderLayer { SCENE_LINE, BONE, MODEL_SUBLINE, Range, SKYBOX, BoundingBox };
+
+/// Keeps the virtual cameras, knows which one the view looks through, and answers the host's camera commands.
+///
+/// A camera has two numbers: its `cameraIndex`, after which its object is named ("c_2"), and the entity index that
+/// every scene object has. Camera 0 is the free view. It and camera 1 are in every scene and cannot be deleted.
 class CameraCom final : public ComSingleton<CameraCom> {
 public:
-    std::string curVCameraId = "null";  ///< The name of the current camera's object.
+    /// Adds an overlay's shapes for one camera, or none if it is not meant for that camera.
+    using Overlay = std::function<void(Camera& camera, ImmediateBatch& batch)>;
+
+    /// Where the render cameras stand in a scene that has just been loaded.
+    static constexpr Vec3 defaulCmaeraPos{-1.43419f, 2.06194f, 3.579867f};
+    static constexpr Vec3 defaulCmaeraAngle{15.396f, 158.168f, 0};
+
+    // ---- The current camera. There is none from a scene load until the first `SetVirtualCamera`.
+
+    std::string curVCameraId = "null";  ///< The name of its object.
     Ref<ArchiveCamera> curArchive;
 
-    /// The settings of the camera with that number, for as long as it lives; null when there is none.
-    pb::CameraNode* GetCameraNodeByIndex(int index) const;
-
+    /// An unknown id is logged and changes nothing.
     void SetVirtualCamera(const std::string& id);
-    /// A duplicate under the lowest free number.
-    Ref<GoEntity> CopyCamera(int cameraIndex);
-    /// Gives the current camera the pose and the lens of one that came with a scene model.
+    const std::string& GetCurVCameraID() const { return curVCameraId; }
+    bool isCameraViewMode() const { return curCameraStyle == pb::SetViewMode::Camera; }
+    /// The transform of the render camera that shows the view.
+    Transform& curCameraTran() const;
+    /// What it orbits; zero without a current camera.
+    Vec3 targetPos() const;
+    void SetTargetPos(Vec3 position);
+    float targetDis() const;
+    /// Whether it shows the grid plane of that bit of `gridState`.
+    bool IsShowGrid(int axis) const;
+
+    /// Gives the view the pose and the lens of a camera that came with a scene model.
     void SetCurCamera(const Camera& camera);
-    /// Shows or hides the orientation cube of that camera's view.
-    void SetAxisCube(bool isON, Ref<ArchiveCamera> cam);
-    /// Gives the current camera the pose of the render camera that shows it.
-    void UpdateArchiveCameraPos();
-    /// Records the camera's move since `oldNd` in its own history.
-    void AddCameraCommit2(Ref<ArchiveCamera> camera, const pb::ArchiveNode& oldNd);
-    /// Makes cameras 0 and 1, unless the scene has them.
-    void CreateDefaultCamera();
     /// Puts the current camera there at once, to orbit at the distance of the middle of `lookPos`.
     void AlignViewToTran2(Quat qua, Vec3 pos, const std::vector<Vec3>& lookPos);
+    /// Gives the current camera the pose of the render camera that shows it.
+    void UpdateArchiveCameraPos();
+    /// After a gesture: lets an animated camera key its new pose.
+    void OnCameraMoveEnd();
+    /// Records the camera's move since `oldNd` in its own history.
+    void AddCameraCommit2(Ref<ArchiveCamera> camera, const pb::ArchiveNode& oldNd);
+    /// Records the current camera as it is now in its own history.
+    void SaveVirtualCamera();
+    /// Tells which camera the timeline plays. The views that follow the timeline cut to it.
+    void SetTimerViewCamera(int index);
+
+    // ---- Look-ups. Settings are the camera's own, for as long as it lives, and null when there is no such camera.
+
+    /// By the name of its object, by its number, and by its entity index.
+    static Ref<ArchiveCamera> FindCamera(std::string_view id);
+    static Ref<ArchiveCamera> FindCamera(int cameraIndex);
+    static Ref<ArchiveCamera> GetArchiveCamera(int index);
+    pb::CameraNode* GetCameraNodeByIndex(int index) const;
+    pb::CameraNode* GetDefaulCameraNode() const { return GetCameraNodeByIndex(0); }
+    pb::CameraNode* GetCurVCameraNode() const;
+    pb::CameraNode* GetCurCameraNode() const { return GetCurVCameraNode(); }
+    /// Of the selected camera.
+    pb::CameraNode* Get3DFoucusCameraNode() const;
+    /// Of all cameras that are not hidden, with `is3DFocus` and `isCurUse` brought up to date.
+    std::vector<pb::CameraNode*> GetCameraIds3() const;
+    int GetCameraCount() const;
+    /// One post effect; nothing for an unknown camera, or a kind that the engine does not draw.
+    std::optional<Any> GetVolumeData(int cameraIndex, int mType) const;
+
+    // ---- Making and removing cameras. A new one takes the lowest free number.
+
+    /// Makes cameras 0 and 1, unless the scene has them.
+    void CreateDefaultCamera();
+    /// At the current camera's pose. Returns the entity index.
+    int CreateCamera(bool isTargetCam, bool isSelect);
+    /// Selects the duplicate. Empty when there is no such camera.
+    Ref<GoEntity> CopyCamera(int cameraIndex);
+    void DeleteCamera(const std::string& name);
+
+    // ---- Display
+
+    /// Chooses the layers that one camera, all of them or the mini view draws.
+    void SetSwitchDisplay(const pb::SwitchDisplay& msg);
+    /// Shows or hides the orientation cube of that camera's view.
+    void SetAxisCube(bool isON, Ref<ArchiveCamera> cam);
+    /// Keeps the bone handles out of a picture. However often they were hidden, one call brings them back.
+    void HideFKShowByCamera();
+    void RecoverFkShowByCamera();
+    /// A layer has one overlay, which a later one replaces.
+    void RegistGLRenderLayer(GLRenderLayer layer, Overlay callback);
+    void RemoveGLRenderLayer(GLRenderLayer layer) { RegistGLRenderLayer(layer, nullptr); }
+
+private:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void ListenForCommands();
+    void ResetCameraPos();
+    void DrawOverlays(Camera& camera, ImmediateBatch& batch);
+    void UpdateTimerViewState();
+    static Ref<ArchiveCamera> SelectedCamera();
+    /// Selects it and, for a target camera that is not current, its model as well.
+    static void Select(Ref<GoEntity> entity);
+    Ref<ArchiveCamera> CameraFor(const pb::EditCameraNode& request) const;
+
+    void OnSetCamera(const pb::SetCamera& request);
+    void OnSetViewMode(const pb::SetViewMode& request);
+    void OnSelectObject(const pb::SelectObject& request);
+    void OnUnSelectObject(const pb::UnSelectObject& request);
+    void OnCreateCamera(const pb::CreateCamera& request);
+    void OnViewOperation(const pb::ViewOperation& request);
+    void OnSwitchDisplay(pb::SwitchDisplay request);
+    void OnCopyCamera(const pb::CopyCamera& request);
+    void OnGetCameraNodeList(pb::GetCameraNodeList request);
+    void OnEditCameraNode(pb::EditCameraNode request);
+    void OnEditCameraPostEffects(pb::EditCameraPostEffects request);
+    void OnSetCameraShortcutViewType(const pb::SetCameraShortcutViewType& request);
+    void OnSetCameraHollowOutMask();
+    void OnAlignViewToSelected();
+    void OnOptTimeView(pb::OptTimeView request);
+    void OnCameraCachePosOpt(pb::CameraCachePosOpt request);
+
+    pb::SetViewMode::ViewMode curCameraStyle = pb::SetViewMode::None;
+    std::map<std::string, pb::NodeTransform> cachePosDic;
+    bool isMiniTimeView = false, isTimeView = false;
+    int timeLineCurCameraIndex = 1;
+    Ref<Camera> fkHiddenIn_;
+    LayerMask oldCullingMask = 0;
+    std::array<Overlay, 6> glRenderDir;
 };
 
 }  // namespace Kuvo3

@@ -2,22 +2,65 @@
 
 #include "core/prelude.h"
 #include "messages/Common.pb.h"
-#include "platform/graphics/texture.h"
+#include "platform/geometry/mesh.h"
+#include "platform/graphics/material.h"
+
+namespace platform {
+class Camera;
+}
 
 namespace Kuvo3 {
 
-/// Draws the grid planes and the gradient behind the scene. An entity of ring 0.
+/// The grid planes around its object and the gradient behind the scene. Every scene has one, as an entity of ring 0.
+/// The current camera writes the settings, and `SkyPaintingRenderFeature` has it draw.
 class SceneLine final : public Component {
 public:
+    /// The sides of a cell in metres, to which things also snap.
+    static constexpr float _cellSizeX = 0.3f, _cellSizeZ = 0.3f;
+
+    bool showXYZLine = true;                           ///< The master switch of the three planes.
     bool showX = false, showY = false, showZ = false;  ///< The planes xz, xy and zy.
+    Color xColor = Color::FromBytes(161, 161, 161), yColor = xColor, zColor = xColor;
 
     bool showSk = false;  ///< Whether the gradient is drawn.
     pb::RTCameraBackgroundType curType = pb::Pure;
     Color skDefaultStartColor = Color::FromBytes(71, 71, 71), skDefaultEndColor = Color::FromBytes(30, 30, 30);
     Color skStartColor = skDefaultStartColor, skEndColor = skDefaultEndColor;
-    float scale = 0.5f;       ///< From 0 to 1.
+    float scale = 0.5f;       ///< How gradual it is, from 0 to 1.
     float angle = 0;          ///< In degrees.
-    Shared<Texture> mainTex;  ///< The current camera's background picture.
+    Shared<Texture> mainTex;  ///< The current camera's background picture, which takes the gradient's place.
+
+    /// The side of each plane in metres.
+    int GridSize() const { return gridSize; }
+    void SetGridSize(int size);
+    void SetMainTex(Shared<Texture> tex) { mainTex = std::move(tex); }
+    /// The nearest corner of the grid on the ground.
+    static Vec3 GetGridPosByInputCameraRay(Vec3 wPos);
+
+    /// These two draw into the picture that the camera is making: the planes, and the gradient or picture.
+    void RenderObject(const Camera& renderCamera);
+    void RenderSkyboxObject(const Camera& renderCamera);
+    /// Differs whenever they would draw something else for a camera that has not changed.
+    uint64_t Fingerprint(const Camera& renderCamera) const;
+
+private:
+    /// A square of one unit, and what it is drawn with. Both are made when it is first drawn.
+    struct Sheet {
+        Shared<Mesh> mesh;
+        Shared<Material> material;
+    };
+
+    void OnCreate() override { SetGridSize(gridSize); }
+    void DrawPlane(Sheet& plane, Color color, Vec3 right, Vec3 look) const;
+    Shared<Texture> PictureFor(const Camera& renderCamera) const;
+
+    int gridSize = 20;
+    Sheet planeX_, planeY_, planeZ_, sky_;
 };
+
+/// Registers the noise that keeps the gradient free of bands.
+void RegisterGridResources();
+/// Gives the active scene its `SceneLine`.
+void AddSceneLine();
 
 }  // namespace Kuvo3

@@ -16,6 +16,7 @@ class InputCom final : public ComSingleton<InputCom> {
 public:
     InputMode inputMode = InputMode::Standard;
     bool canOptCamera = true;  ///< The master switch of all camera gestures and of picking.
+    bool isShowGL = true;      ///< Whether the overlays are drawn: gizmo, handles, range lines and boxes.
 
     // One finger, outside the interface, with its position in the view.
     Event<Vec3> onClickDownEvt, onClickUpEvt, onOneTouchEndEvt;

@@ -68,7 +68,7 @@ TEST_F(Cameras, EveryEditChangesItsSettingAndReturnsItsOwnUndo) {
 }
 
 TEST_F(Cameras, EditsOfTheCurrentCameraShowAtOnce) {
-    SceneLine& line = *Ring::Get().AddGoComponent<SceneLine>(Ring::Get().AddGoEntity());
+    SceneLine& line = *Ring::Get().GetSingleton<SceneLine>();
     camera->OnEditCameraNode(Edit(R"({"operType": "SetFarPlan", "optValue": 80})"));
     camera->OnEditCameraNode(Edit(R"({"operType": "SetGridState", "optValue": 5.9})"));
     camera->OnEditCameraNode(Edit(R"({"operType": "SetBgStartColor", "optColor": {"r": 255, "a": 255}})"));

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/geometry/primitives.h"
+#include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
-#include "render/layers/layers_component.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "support/engine_test.h"
@@ -12,7 +12,7 @@
 
 namespace Kuvo3 {
 
-/// An empty scene, seen through camera 1 by small render cameras of the test's own.
+/// An empty scene, seen through camera 1 in a view of 240 by 240 pixels.
 class ViewTest : public EngineTest {
 protected:
     explicit ViewTest(Drawing drawing = Drawing::Off) : EngineTest(drawing) { Load(""); }
@@ -21,28 +21,16 @@ protected:
         return World::Com<AssetsCom>()->AddCamera(number)->GetComponent<ArchiveCamera>();
     }
 
-    static void LookThrough(Ref<ArchiveCamera> next) {
-        CameraCom& cameras = *World::Com<CameraCom>();
-        if (cameras.curArchive) cameras.curArchive->OnUnUser();
-        cameras.curVCameraId = next->GetName();
-        cameras.curArchive = next;
-        next->OnUsed();
-    }
+    static void LookThrough(Ref<ArchiveCamera> next) { World::Com<CameraCom>()->SetVirtualCamera(next->GetName()); }
 
     void Load(const std::string& path) {
-        World::Com<CameraCom>()->curVCameraId = "null";
         pb::LoadKuvoScene request;
         request.set_path(path);
         Send(request);
         Await(pb::Command::LoadKuvoSceneFinished);
 
-        LayerCom& layers = *World::Com<LayerCom>();
-        layers.curViewMode = pb::SetViewMode::Camera;
-        layers.layers = SceneObject::Create()->AddComponent<LayersComponent>();
-        layers.layers->deputyCamera = SceneObject::CreateInactive("deputy")->AddComponent<Camera>();
-        view = layers.layers->mainCamera = SceneObject::Create("main")->AddComponent<Camera>();
-        view->target = RenderTarget::Take({.size = {240, 240}});
-        view->postProcessing = true;
+        Send<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 240, "height": 240}})");
+        view = World::Com<LayerCom>()->cameraMain();
         LookThrough(camera = CameraNumber(1));
     }
 

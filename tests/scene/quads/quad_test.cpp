@@ -1,11 +1,12 @@
+#include "core/boot/boot.h"
 #include "core/preferences/preference_setting_com.h"
+#include "core/scenes/scene_com.h"
 #include "platform/assets/resources.h"
-#include "platform/canvas/rect_transform.h"
 #include "platform/image/codecs.h"
 #include "platform/input/input.h"
 #include "platform/physics/raycast.h"
+#include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
-#include "render/layers/layers_component.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/quads/archive_quad.h"
@@ -45,16 +46,13 @@ TEST(QuadFraming, NeedsAShareOfTheQuadInView) {
 class Quads : public EngineTest {
 protected:
     explicit Quads(Drawing drawing = Drawing::Off) : EngineTest(drawing) {
+        World::Com<SceneCom>()->LoadSceneSync(std::string(kDefaultScene));
+        RunUntil([] { return !World::Com<SceneCom>()->IsLoading(); });
+        view = World::Com<LayerCom>()->mainCamera();
         view->fieldOfView = 90;
         view->background = Camera::Background::Color;
         view->backgroundColor = {0, 0, 0, 1};
         view->GetTransform().SetWorldPose({{0, 0.1f, 5}, Quat::Euler(0, 180, 0)});
-        const auto panel = RectTransform::Create("View");
-        panel->SetSize({540, 960});
-        const auto layers = SceneObject::Create("Layers")->AddComponent<LayersComponent>();
-        layers->mainCamera = layers->deputyCamera = view;
-        layers->curView = panel->GetObject().AddComponent<BlendViewComponent>();
-        World::Com<LayerCom>()->layers = layers;
     }
 
     /// Green in its left half.
@@ -88,7 +86,7 @@ protected:
     }
 
     QuadCom& quads = *World::Com<QuadCom>();
-    const Ref<Camera> view = SceneObject::Create("View")->AddComponent<Camera>();
+    Ref<Camera> view;
 
 private:
     int pictureCount_ = 0;

@@ -7,7 +7,6 @@
 #include "scene/quads/archive_quad.h"
 #include "scene/quads/quad_com.h"
 #include "support/scene_objects_test.h"
-#include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -75,10 +74,7 @@ TEST_F(SavedQuads, ACameraWithNotesKeepsItsBackgroundWhenItTakesTheView) {
     Send<pb::OperNote3D>(R"({"cameraIndex": 2, "title": "sky"})");
     SaveAndReload();
 
-    CameraCom& cameras = *World::Com<CameraCom>();
-    cameras.curVCameraId = "c_1";
-    cameras.curArchive = Find<ArchiveCamera>(2);
-    cameras.curArchive->OnUsed();
+    Send<pb::SetViewMode>(R"({"mode": "Camera"})");
     const Ref<ArchiveQuad> background = World::Com<QuadCom>()->GetBGQuad();
     ASSERT_TRUE(background);
     EXPECT_TRUE(MaterialOf(background->index).MainTexture());

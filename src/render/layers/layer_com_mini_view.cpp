@@ -1,0 +1,158 @@
+// The mini view: a second, small view through one chosen virtual camera.
+
+#include "common/utils/value_mapping.h"
+#include "core/bus/protocal_tools.h"
+#include "core/resources/res_com.h"
+#include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
+#include "render/painting/painting_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "viewport/cameras/camera_com.h"
+
+namespace Kuvo3 {
+
+void LayerCom::SetMiniViewRecv(const pb::SetMiniView& request) {
+    if (!CanHandle(pb::Command::SetMiniView)) return;
+    if (request.oper() == pb::SetMiniView::Open) isMiniVOpen = true;
+    if (request.oper() == pb::SetMiniView::Close) {
+        isMiniVOpen = false;
+        SetMiniViewActive(false);
+    }
+    if (!isMiniVOpen) return;
+    if (request.cameraindex() >= 0 && !ShowInMiniView(request.cameraindex())) return;
+
+    const pb::Position& frame = request.position();
+    if (frame.z() > 0) StartRoutine(PlaceMiniViewLater({frame.x(), frame.y(), frame.z(), frame.w()}));
+    UpdateMiniPostProcessing();
+}
+
+bool LayerCom::ShowInMiniView(int cameraIndex) {
+    ResCom& resources = *World::Com<ResCom>();
+    miniCameraIndex = cameraIndex;
+    layers->miniView->topCameraLayer->GetObject().SetActive(cameraIndex != 0);
+    layers->miniView->bomCameraLayer->GetObject().SetActive(cameraIndex != 0);
+    if (cameraIndex == 0) {
+        CopyDeputy2MiniCamera();
+        SetMiniCameraRT(resources.CreateDeputyMiniCameraRT());
+    } else {
+        if (!resources.miniCameraRT) ProvideCameraTargets();
+        cameraMini()->target = resources.miniCameraRT;
+        if (!World::Com<PaintingCom>()->IsDepthCut()) SetMiniCameraRT(resources.miniCameraRT);
+        SetMainCameraActive(true);
+    }
+    ResizeMiniView();
+
+    const std::string id = fmt::format("c_{}", cameraIndex);
+    miniVCam = CameraCom::FindCamera(id);
+    if (!miniVCam) {
+        LogError("SetMiniView : 未找到对应的相机{}，请检查", id);
+        return false;
+    }
+    miniVCameraID = id;
+    miniVCamTrans = miniVCam->cameraTran;
+    cameraMini()->GetTransform().SetWorldPose(miniVCamTrans->WorldPose());
+    UpdateMiniCameraConfig();
+    return true;
+}
+
+// By the end of the frame, the painting service has had its say on which picture is to be fitted.
+Routine LayerCom::PlaceMiniViewLater(Rect rect) {
+    co_await EndOfFrame();
+    if (layers) SetMiniViewRect(rect);
+}
+
+void LayerCom::UpdateMiniViewByTimeView(int cameraIndex) {
+    pb::SetMiniView request;
+    request.set_oper(isMiniVOpen ? pb::SetMiniView::Open : pb::SetMiniView::Close);
+    request.set_cameraindex(cameraIndex);
+    request.mutable_position();
+    ProtocalTools::QueueProtocal(pb::Command::SetMiniView, request);
+}
+
+// ---- The frame
+
+void LayerCom::SetMiniViewActive(bool b) {
+    layers->miniView->GetObject().SetActive(b);
+    layers->miniView->GetTransform().Parent()->GetObject().SetActive(b);
+    cameraMini()->GetObject().SetActive(b);
+}
+
+void LayerCom::SetMiniViewRect(const Rect& rect) {
+    RectTransform& frame = *layers->miniView->GetRect().Parent();
+    if (rect.x >= 0) frame.SetAnchoredPosition(rect.Min());
+    frame.SetSize(rect.Size());
+    ResizeMiniView();
+    SetMiniViewActive(isMiniVOpen);
+}
+
+void LayerCom::ResizeMiniView() {
+    const Shared<Texture> picture = GetMiniViewMainRT();
+    if (!picture) return;
+    Log("SetMiniViewRect : rt : {} w : {} h : {}", picture->name, picture->Width(), picture->Height());
+    RectTransform& view = layers->miniView->GetRect();
+    const Vec2 room = view.Parent()->Size() / ToVec2(picture->Size());
+    const Vec2 size = ToVec2(picture->Size()) * std::min(room.x, room.y);
+    Log("SetMiniViewRect : w : {} h : {}", size.x, size.y);
+    view.SetSize(size);
+}
+
+void LayerCom::SetMiniCameraRT(Shared<Texture> rt) { ShowTexture(*layers->miniView->mainCameraLayer, std::move(rt)); }
+
+Shared<Texture> LayerCom::GetMiniViewMainRT() const {
+    return layers ? layers->miniView->mainCameraLayer->texture : nullptr;
+}
+
+// ---- The camera
+
+void LayerCom::UpdateMiniCameraConfig() {
+    if (!miniVCam || !layers) return;
+    Camera& camera = *cameraMini();
+    camera.fieldOfView = miniVCam->FieldOfView();
+    camera.nearPlane = KuvoUtils::ToLerp(miniVCam->CameraNear(), 0.3f, 10);
+    camera.farPlane = KuvoUtils::ToLerp(miniVCam->CameraFar(), 11, 1000);
+    camera.backgroundColor = ProtocalTools::Color256ToColor(miniVCam->cameraNode().color());
+}
+
+void LayerCom::UpdateMiniPostProcessing() {
+    const Ref<ArchiveCamera> current = World::Com<CameraCom>()->curArchive;
+    if (current && layers) SetMiniPostProcessing(current->cameraIndex == 0 || current->cameraIndex == miniCameraIndex);
+}
+
+void LayerCom::SetMiniPostProcessing(bool isOn) { cameraMini()->postProcessing = isOn; }
+bool LayerCom::GetMiniPostProcessing() const { return layers && cameraMini()->postProcessing; }
+
+void LayerCom::CopyMain2MiniCamera() {
+    cameraMini()->GetTransform().SetWorldPose(cameraMain()->GetTransform().WorldPose());
+}
+
+void LayerCom::CopyDeputy2MiniCamera() {
+    cameraMini()->GetTransform().SetWorldPose(cameraDeputy()->GetTransform().WorldPose());
+}
+
+Shared<Texture> LayerCom::MiniCameraBg() const {
+    if (!isMiniVOpen || !miniVCam) return nullptr;
+    const pb::CameraNode& node = miniVCam->cameraNode();
+    const bool isShown =
+        node.ishdrbg() ? !node.hdrbgname().empty() : !node.bgtexturepath().empty() && node.isshowbgtexture();
+    return isShown ? miniVCam->bgTexture : nullptr;
+}
+
+// ---- The hollow-out mask
+
+void LayerCom::CheckMiniViewHollowMask() {
+    const Ref<ArchiveCamera> camera = CameraCom::FindCamera(miniVCameraID);
+    if (!camera) return;
+    const pb::CameraNode& node = camera->cameraNode();
+    if (!node.maskison()) return CloseMiniHollowMaks();
+    SetMiniHollowOutMask(node.maskwidth(), node.maskheight(), node.maskopacity(),
+                         miniVCameraID == ArchiveCamera::kFreeViewName);
+}
+
+void LayerCom::SetMiniHollowOutMask(int w, int h, float opacity, bool isDefault) {
+    ShowMask(*layers->miniHollowOutImage,
+             World::Com<PaintingCom>()->CreateMiniHollowOutImage(w, h, opacity / 100, isDefault));
+}
+
+void LayerCom::CloseMiniHollowMaks() { ShowMask(*layers->miniHollowOutImage, nullptr); }
+
+}  // namespace Kuvo3

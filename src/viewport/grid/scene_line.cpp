@@ -1,0 +1,144 @@
+#include "viewport/grid/scene_line.h"
+
+#include <random>
+
+#include "core/layers.h"
+#include "core/world/ring.h"
+#include "platform/assets/resources.h"
+#include "platform/base/hasher.h"
+#include "platform/device/screen.h"
+#include "platform/graphics/gpu.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
+#include "render/painting/painting_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+constexpr std::string_view kNoise = "Sprite/noise";
+constexpr int kPicturePass = 4;        // Those before it are the gradients, by their type.
+constexpr float kSkyDepth = 0.98f;     // Of the far plane's.
+constexpr float kSkyOverhang = 0.01f;  // In metres.
+
+Shared<Mesh> MakeSquare(Vec3 right, Vec3 up) {
+    const auto mesh = MakeShared<Mesh>();
+    mesh->uvs = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (const Vec2 uv : mesh->uvs) mesh->positions.push_back(right * (uv.x - 0.5f) + up * (uv.y - 0.5f));
+    mesh->subMeshes = {{{0, 1, 2, 2, 3, 0}}};
+    return mesh;
+}
+
+Shared<Texture2D> MakeNoise() {
+    Image image(64, 64);
+    std::mt19937 random;
+    for (Color32& pixel : image.pixels) {
+        const auto level = static_cast<uint8_t>(random());
+        pixel = {level, level, level, 255};
+    }
+    return MakeShared<Texture2D>(std::move(image), PixelFormat::Linear8);
+}
+
+/// Only the view's own cameras obey the grid's layer.
+bool HidesGrid(const Camera& camera) {
+    const LayerCom& view = *World::Com<LayerCom>();
+    const bool isOfView =
+        &camera == view.cameraMain().Get() || &camera == view.cameraMini().Get() || view.CheckDeputyCamera(camera);
+    return isOfView && !HasLayer(camera.cullingMask, Layer::kGrid);
+}
+
+bool IsFreeView(const Camera& camera) {
+    const LayerCom& view = *World::Com<LayerCom>();
+    return view.CheckDeputyCamera(camera) || view.CheckDeputyCameraMini(camera);
+}
+
+}  // namespace
+
+void SceneLine::SetGridSize(int size) {
+    gridSize = size;
+    GetTransform().SetLocalScale(kOne * static_cast<float>(size));
+}
+
+Vec3 SceneLine::GetGridPosByInputCameraRay(Vec3 wPos) {
+    const auto snap = [](float length) { return static_cast<float>(RoundToInt(length / _cellSizeX)) * _cellSizeX; };
+    return {snap(wPos.x), 0, snap(wPos.z)};
+}
+
+uint64_t SceneLine::Fingerprint(const Camera& renderCamera) const {
+    const Shared<Texture> picture = PictureFor(renderCamera);
+    return Hasher()
+        .Add(showXYZLine, showX, showY, showZ, xColor, yColor, zColor, GetTransform().LocalToWorld())
+        .Add(showSk, curType, skStartColor, skEndColor, scale, angle, picture ? picture->Version() : 0)
+        .Value();
+}
+
+// ---- The grid
+
+void SceneLine::RenderObject(const Camera& renderCamera) {
+    if (!showXYZLine || HidesGrid(renderCamera)) return;
+    if (showZ) DrawPlane(planeZ_, zColor, kForward, kUp);
+    if (showY) DrawPlane(planeY_, yColor, kRight, kUp);
+    if (showX) DrawPlane(planeX_, xColor, kRight, kForward);
+}
+
+void SceneLine::DrawPlane(Sheet& plane, Color color, Vec3 right, Vec3 look) const {
+    if (!plane.mesh) plane = {MakeSquare(right, look), MakeShared<Material>("kuvo3/XZGrid_Plane")};
+    const Mat4& toWorld = GetTransform().LocalToWorld();
+    Material& material = *plane.material;
+    material.SetMatrix("_TransformMatrix", toWorld);
+    material.SetFloat("_CellSizeX", _cellSizeX);
+    material.SetFloat("_CellSizeZ", _cellSizeZ);
+    material.SetVector("_GridOrigin", {});
+    material.SetVector("_GridRight", ToVec4(right));
+    material.SetVector("_GridLook", ToVec4(look));
+    material.SetColor("_LineColor", color);
+    Gpu::DrawMesh(*plane.mesh, toWorld, material);
+}
+
+// ---- The sky
+
+Shared<Texture> SceneLine::PictureFor(const Camera& renderCamera) const {
+    const PaintingCom& painting = *World::Com<PaintingCom>();
+    if (painting.IsShotTo2D || painting.isFinPageBlending) return nullptr;
+    const bool showsPage = &renderCamera == World::Com<LayerCom>()->cameraMini().Get() || painting.IsDepthCut();
+    const Shared<Texture>& picture = showsPage ? painting.bomTex : mainTex;
+    return picture && picture->GetKind() != Texture::Kind::Cube ? picture : nullptr;
+}
+
+void SceneLine::RenderSkyboxObject(const Camera& renderCamera) {
+    if (!showSk) return;
+    if (!sky_.mesh) {
+        sky_ = {MakeSquare(kRight, kUp), MakeShared<Material>("Kuvo/GradientSky")};
+        sky_.material->SetTexture("_NoiseTex", Resources::Load<Texture2D>(kNoise));
+    }
+    const float far = renderCamera.farPlane;
+    const float height = 2 * (renderCamera.orthographic ? renderCamera.orthographicSize
+                                                        : far * std::tan(ToRadians(renderCamera.fieldOfView) / 2));
+    const Vec3 size{height * renderCamera.Aspect() + kSkyOverhang, height + kSkyOverhang, 1};
+    const Shared<Texture> picture = PictureFor(renderCamera);
+    const bool showsPicture = picture && !IsFreeView(renderCamera);
+    const Vec2 screen = ToVec2(Screen::Get().size);
+
+    Material& material = *sky_.material;
+    material.SetColor("_FirstColor", skStartColor);
+    material.SetColor("_SecondColor", skEndColor);
+    material.SetFloat("_GradientOffset", 0);
+    material.SetFloat("_FarPlaneHeight", size.y);
+    material.SetFloat("_Scale", scale);
+    material.SetFloat("_Radian", ToRadians(angle));
+    material.SetVector("_TexSize", {screen.x, screen.y, 0, 0});
+    material.SetTexture("_MainTex", showsPicture ? picture : nullptr);
+    material.SetFloat("_TexBlend", showsPicture ? 1 : 0);
+
+    const Transform& eye = renderCamera.GetTransform();
+    const Placement placement{eye.Position() + eye.Forward() * (far * kSkyDepth), eye.Rotation(), size};
+    const int gradientPass = pb::RTCameraBackgroundType_IsValid(curType) ? curType : pb::Pure;
+    Gpu::DrawMesh(*sky_.mesh, Mat4::Trs(placement), material, {.pass = picture ? kPicturePass : gradientPass});
+}
+
+void RegisterGridResources() { Resources::Register<Texture2D>(kNoise, MakeNoise); }
+
+void AddSceneLine() {
+    Ring::Get().AddGoEntity(SceneObject::Create("SceneLine")->AddComponent<SceneLine>()->GetObject());
+}
+
+}  // namespace Kuvo3

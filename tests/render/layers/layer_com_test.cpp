@@ -1,0 +1,213 @@
+#include "render/layers/layer_com.h"
+
+#include "platform/device/screen.h"
+#include "platform/rendering/pipeline.h"
+#include "render/layers/layers_component.h"
+#include "render/painting/painting_com.h"
+#include "scene/behaviours/test_2d_animator.h"
+#include "support/graphics_test.h"
+#include "support/scene_test.h"
+#include "viewport/bones/ik_render_ui.h"
+#include "viewport/cameras/camera_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+constexpr char kCameraMode[] =
+    R"({"mode": "Camera", "mixedStartPos": {"x": 20, "y": 100}, "mixedViewSize": {"width": 400, "height": 200}})";
+
+class Layers : public SceneTest {
+protected:
+    explicit Layers(Drawing drawing = Drawing::Off) : SceneTest(drawing) {}
+
+    static void OpenPage(const char* json) { World::Com<PaintingCom>()->tempPaintingMsg = Msg<pb::OpenPainting>(json); }
+
+    LayerCom& view = *World::Com<LayerCom>();
+};
+
+class DrawnLayers : public Layers {
+protected:
+    DrawnLayers() : Layers(Drawing::On) {
+        // The free view is red and camera 1 blue.
+        Send<pb::EditCameraNode>(R"({"operType": "SetBgStartColor", "optColor": {"r": 255, "a": 255}})");
+        Send<pb::EditCameraNode>(
+            R"({"operType": "SetBgStartColor", "cameraIndex": 1, "optColor": {"b": 255, "a": 255}})");
+        Send<pb::SwitchDisplay>(R"({"operType": "SetData", "cameraIndex": -1, "disType": 512})");
+    }
+    Image Shown() {
+        RunFrames();
+        return Gpu::ScreenTarget()->Read();
+    }
+
+    static constexpr Color32 kFree{255, 0, 0, 255}, kFirst{0, 0, 255, 255};
+};
+
+TEST_F(DrawnLayers, TheViewFollowsItsModeAndTheScreenAndOutlastsALoad) {
+    EXPECT_EQ(CountPixels(Shown(), kFree, 1), 540 * 960);
+
+    EXPECT_EQ(Ask<pb::SetViewMode>(kCameraMode).mixedviewsize().width(), 400);
+    EXPECT_EQ(World::Com<CameraCom>()->curVCameraId, "c_1");
+    EXPECT_FALSE(view.cameraDeputy()->IsRunning());
+    const Image framed = Shown();
+    EXPECT_EQ(CountPixels(framed, kFirst, 1), 400 * 200);
+    EXPECT_THAT(framed.At(20, 100), IsColor(kFirst));
+    EXPECT_THAT(framed.At(419, 299), IsColor(kFirst));
+
+    SaveAndReload();
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    EXPECT_EQ(Difference(Shown(), framed), 0);
+
+    Send<pb::SetViewMode>(R"({"mode": "Default", "mixedViewSize": {"width": 5, "height": 5}})");
+    Screen::Get().size = {300, 200};
+    EXPECT_EQ(CountPixels(Shown(), kFree, 1), 300 * 200);
+    EXPECT_EQ(view.mainCamera()->PixelSize(), (Vec2Int{300, 200}));
+}
+
+TEST_F(DrawnLayers, NothingIsDrawnWhileNothingChanges) {
+    AddProp();
+    RunSeconds(1);
+    const int64_t drawn = Pipeline::Get().PicturesDrawn();
+    RunFrames(10);
+    EXPECT_EQ(Pipeline::Get().PicturesDrawn(), drawn);
+}
+
+TEST_F(DrawnLayers, PageLayersLieAroundTheRenderAndCornersCanBeRounded) {
+    Send<pb::SetViewMode>(kCameraMode);
+    view.CreateKuvoPlayerBG(kGreen, false);
+    EXPECT_THAT(Shown().At(200, 200), IsColor(kFirst));
+    view.CutMainLayerAngle(0.25f, 2);
+    EXPECT_THAT(Shown().At(25, 105), IsColor({0, 255, 0, 255}));
+    EXPECT_THAT(Shown().At(75, 101), IsColor(kFirst));
+
+    view.CreateKuvoPlayer(MakeShared<Texture2D>(Image(2, 2, {255, 255, 0, 255})), true);
+    EXPECT_EQ(CountPixels(Shown(), {255, 255, 0, 255}, 1), 400 * 200);
+    view.ClearQuad();
+    EXPECT_THAT(Shown().At(200, 200), IsColor(kFirst));
+    EXPECT_EQ(view.layers->miniView->topCameraLayer->GetTransform().ChildCount(), 0);
+}
+
+TEST_F(DrawnLayers, TheMiniViewShowsItsCameraFittedIntoItsFrame) {
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1})");
+    EXPECT_FALSE(view.cameraMini()->IsRunning()) << "It has no rectangle yet";
+
+    Send<pb::SetMiniView>(R"({"oper": "Move", "cameraIndex": -1, "position": {"x": 10, "y": 20, "z": 400, "w": 160}})");
+    Send<pb::EditCameraNode>(R"({"operType": "SetLensFov", "cameraIndex": 1, "optValue": 50})");
+    EXPECT_EQ(view.layers->miniView->GetRect().WorldRect(), (Rect{165, 20, 90, 160}));
+    EXPECT_FLOAT_EQ(view.cameraMini()->fieldOfView, 72.5f);
+    EXPECT_TRUE(view.GetMiniPostProcessing());
+
+    Find(2)->GetTransform().SetWorldPose({{0, 1, -5}, {}});
+    AddProp("pro_box", {0, 0.8f, -4});
+    EXPECT_THAT(Shown().At(210, 100), Not(IsColor(kFree)));
+    EXPECT_THAT(view.cameraMini()->GetTransform().Position(), IsNear(Vec3{0, 1, -5}));
+
+    Send<pb::SetMiniView>(R"({"oper": "Camera", "cameraIndex": 9})");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("c_9")));
+    Send<pb::SetMiniView>(R"({"oper": "Close"})");
+    view.UpdateMiniViewByTimeView(1);
+    EXPECT_THAT(Shown().At(210, 100), IsColor(kFree));
+    EXPECT_FALSE(view.isMiniVOpen);
+}
+
+TEST_F(DrawnLayers, TheWhiteFrameReachesTheLastPixel) {
+    view.CreateWhiteFrame(203, 101, 0.125f);
+    const Image frame = view.rtWF->Read();
+    EXPECT_EQ(CountPixels(frame, {255, 255, 255, 255}), 203 * 101 - (203 - 52) * (101 - 52));
+    EXPECT_EQ(frame.At(26, 26).a, 0);
+}
+
+TEST_F(Layers, AFadeDelaysTheAnswerButNotTheSwitch) {
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "playAnimation": true})");
+    EXPECT_EQ(view.mainCamera(), view.cameraMain());
+    RunSeconds(0.19);
+    EXPECT_GT(view.frontLayer->color.a, 0.75f);
+    RunSeconds(0.15);
+    EXPECT_THAT(ReceivedMethods(), IsEmpty());
+    RunSeconds(0.1);
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("SetViewMode"));
+    EXPECT_FALSE(view.frontLayer->IsRunning());
+}
+
+TEST_F(Layers, ScreenPointsAreMappedIntoThePageOrItsPanel) {
+    Send<pb::SetViewMode>(kCameraMode);
+    EXPECT_EQ(view.OffsetRect(), Rect{});
+
+    OpenPage(R"({"pageSize": {"width": 800, "height": 400}})");
+    Send<pb::SetViewMode>(kCameraMode);
+    EXPECT_EQ(view.OffsetRect(), (Rect{20, 100, 1, 200}));
+
+    OpenPage(R"({"type": "Manga", "pageSize": {"width": 800, "height": 400}})");
+    World::Com<PaintingCom>()->curGridRect = {100, 40, 300, 200};
+    auto request = Msg<pb::SetViewMode>(kCameraMode);
+    Send(request);
+    EXPECT_EQ(view.OffsetRect(), (Rect{70, 120, 2, 0}));
+    request.set_focusmode(true);
+    Send(request);
+    EXPECT_EQ(view.OffsetRect(), (Rect{20, 100, 1, 0}));
+}
+
+TEST_F(Layers, NeighbouringPagesKeepTheirPlacesAroundAMissingOne) {
+    auto request = Msg<pb::LoadMangaBg>(R"({"offset": {"x": 100, "y": 300, "z": 40}})");
+    SavePng(DataPath("page.png"), Image(4, 6));
+    for (const char* name : {"missing.png", "page.png", "page.png", "page.png", "page.png"}) {
+        request.add_paths(DataPath(name));
+    }
+    Send(request);
+    EXPECT_THAT(ReceivedMethods(), IsEmpty()) << "No page is open";
+
+    OpenPage(R"({"pageSize": {"width": 1000, "height": 2000}})");
+    Send(request);
+    Send(request);
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("LoadMangaBg"));
+    std::vector<Rect> pages;
+    for (const auto& page : view.layers->mangaPanel->GetComponentsInChildren<RawImage>()) {
+        pages.push_back(page->GetRect().WorldRect());
+    }
+    EXPECT_THAT(pages, ElementsAre(Rect{100, 4380, 4, 6}, Rect{100, -1740, 4, 6}, Rect{100, -3780, 4, 6}));
+}
+
+TEST_F(Layers, OnlyStartPlaysAFlipBook) {
+    view.AddTest2DAnimate();
+    RunFrames(2);
+    const Ref<RawImage> page = view.layers->curView->layerTop->GetComponentInChildren<RawImage>();
+    const auto turnsAfter = [&](const char* command) {
+        Send<pb::WorldlineCtrl>(command);
+        const Shared<Texture> before = page->texture;
+        RunSeconds(0.2);
+        return page->texture != before;
+    };
+    EXPECT_TRUE(turnsAfter(R"({"type": "Start"})"));
+    EXPECT_FALSE(turnsAfter(R"({"type": "Pause"})"));
+    EXPECT_FALSE(turnsAfter(R"({"type": "Resume"})"));
+}
+
+TEST_F(Layers, AnUnknownOrientationIsIgnored) {
+    Send<pb::SetScreenOrientation>(R"({"oriType": "LandscapeR"})");
+    Send<pb::SetScreenOrientation>(R"({"oriType": 9})");
+    EXPECT_EQ(Screen::Get().requestedOrientation, ScreenOrientation::LandscapeRight);
+}
+
+TEST_F(Layers, OnlyNearArmHandlesGetALetter) {
+    view.mainCamera()->GetTransform().SetPosition({});
+    view.RenderIKText(IKtype::LeftHand, {0, 0, 1}, true);
+    view.RenderIKText(IKtype::RightHand, {0, 0, 1.01f}, true);
+    view.RenderIKText(IKtype::Head, {0, 0, 0.5f}, true);
+    EXPECT_EQ(SceneObject::FindAll<IKRenderUI>().size(), 1u);
+    view.SetIKRenderActive(false);
+    EXPECT_THAT(SceneObject::FindAll<IKRenderUI>(), IsEmpty());
+}
+
+TEST_F(EngineTest, ViewCommandsBeforeASceneAreRefused) {
+    Send<pb::SetViewMode>(kCameraMode);
+    Send<pb::SetMiniView>(R"({"oper": "Open"})");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("SetViewMode needs"), HasSubstr("SetMiniView needs")));
+    EXPECT_TRUE(World::Com<LayerCom>()->IsViewModeDefault());
+}
+
+}  // namespace
+}  // namespace Kuvo3

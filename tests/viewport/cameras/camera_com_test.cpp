@@ -1,0 +1,244 @@
+#include "viewport/cameras/camera_com.h"
+
+#include "core/undo/oper_stack_com.h"
+#include "platform/input/input.h"
+#include "scene/cameras/view_test.h"
+#include "viewport/input/input_com.h"
+#include "viewport/selection/selected_target.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using Effects = pb::EditCameraPostEffects;
+
+class CameraCommands : public ViewTest {
+protected:
+    explicit CameraCommands(Drawing drawing = Drawing::Off) : ViewTest(drawing) {}
+
+    pb::CameraNode Settings(int number) {
+        pb::EditCameraNode query;
+        query.set_cameraindex(number);
+        return Ask<pb::EditCameraNode>(query).node();
+    }
+    static Effects AboutEffect(Effects::MsgType kind) {
+        Effects request;
+        request.set_cameraindex(1);
+        request.set_mtype(kind);
+        return request;
+    }
+    Any EffectOf(Effects::MsgType kind) { return Ask<Effects>(AboutEffect(kind)).msg(); }
+    void ChooseFishEye() {
+        auto lens = Unpack<pb::CameraLensDistortion>(EffectOf(Effects::CameraLensDistortion));
+        lens.set_ison(true);
+        lens.set_ltype(pb::CameraLensDistortion::Fish);
+        Effects edit = AboutEffect(Effects::CameraLensDistortion);
+        edit.set_opertpye(Effects::SetData);
+        edit.mutable_msg()->PackFrom(lens);
+        Send(edit);
+    }
+    void ReleasePointerAndUndo() {
+        for (const TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+            Input::FeedTouch(0, phase, {1, 1});
+            RunFrames();
+        }
+        Send<pb::OperHistory>(R"({"operType": "Last"})");
+    }
+    /// The names, with "*" after the current camera and "!" after the selected one.
+    std::string List() {
+        const auto list = Ask<pb::GetCameraNodeList>();
+        std::string names;
+        for (const pb::CameraNode& node : list.nodelist()) {
+            names += fmt::format("{}{}{} ", node.name(), node.iscuruse() ? "*" : "", node.is3dfocus() ? "!" : "");
+        }
+        return names;
+    }
+
+    CameraCom& cameras = *World::Com<CameraCom>();
+};
+
+class DrawnCameraCommands : public CameraCommands {
+protected:
+    DrawnCameraCommands() : CameraCommands(Drawing::On) {}
+};
+
+TEST_F(CameraCommands, ADragOfASettingShowsAtOnceAndIsUndoneInOneStep) {
+    const pb::CameraNode fresh = Settings(1);
+    EXPECT_EQ(std::tuple(fresh.far(), fresh.area(), fresh.culldistance(), fresh.filterpath()),
+              std::tuple(50, 20, 0.3f, "Film/Bali"));
+
+    Send<pb::EditCameraNode>(R"({"cType": "CurUse", "operType": "SetFarPlan", "optValue": 60})");
+    Send<pb::EditCameraNode>(R"({"cType": "CurUse", "operType": "SetFarPlan", "optValue": 80})");
+    EXPECT_FLOAT_EQ(view->farPlane, 360);
+    ReleasePointerAndUndo();
+    EXPECT_EQ(Settings(1).far(), 50);
+    EXPECT_FLOAT_EQ(view->farPlane, 300);
+
+    EXPECT_FALSE(Ask<pb::EditCameraNode>(R"({"cType": "CurFocus", "node": {"far": 1}})").has_node());
+    Send<pb::EditCameraNode>(R"({"cameraIndex": 9, "operType": "SetFarPlan", "optValue": 80})");
+    EXPECT_THAT(ReceivedMethods(), IsEmpty());
+}
+
+TEST_F(CameraCommands, ATargetCameraHasOneLocatorAlsoAfterALoad) {
+    Send<pb::EditCameraNode>(R"({"cameraIndex": 1, "operType": "SetIsTarget", "optBool": true})");
+    EXPECT_EQ(Ask<pb::GetProjectInfo>().locator(), 1);
+    SaveAndLoad();
+    EXPECT_EQ(Ask<pb::GetProjectInfo>().locator(), 1);
+}
+
+TEST_F(DrawnCameraCommands, AFishEyeBringsAVignetteUntilItIsUndone) {
+    const float corner = Brightness(Picture().At(2, 237));
+    ChooseFishEye();
+    const auto vignette = Unpack<pb::CameraVignette>(EffectOf(Effects::CameraVignette));
+    EXPECT_EQ(std::tuple(vignette.ison(), vignette.intensity().svalue(), vignette.smoothness().svalue()),
+              std::tuple(true, 80, 21));
+    EXPECT_LT(Brightness(Picture().At(2, 237)), corner / 2);
+
+    ReleasePointerAndUndo();
+    EXPECT_EQ(Settings(1).lens(), pb::CameraNode::Standard);
+    EXPECT_NEAR(Brightness(Picture().At(2, 237)), corner, 1);
+}
+
+TEST_F(CameraCommands, EffectsSurviveTwoLoadsAndUnknownOnesAreEchoed) {
+    ChooseFishEye();
+    const auto readAll = [this] {
+        std::vector<std::string> effects;
+        for (int kind = 0; kind <= Effects::MsgType_MAX; ++kind) {
+            const Any effect = EffectOf(static_cast<Effects::MsgType>(kind));
+            if (!effect.type_url().empty()) effects.push_back(UnpackByTypeUrl(effect)->DebugString());
+        }
+        return effects;
+    };
+    const std::vector<std::string> before = readAll();
+    EXPECT_EQ(before.size(), 18u);
+    SaveAndLoad();
+    SaveAndLoad();
+    EXPECT_EQ(readAll(), before);
+
+    Effects fog = AboutEffect(Effects::CameraFog);
+    fog.mutable_msg()->PackFrom(Msg<pb::CameraFog>(R"({"isOn": true})"));
+    EXPECT_THAT(Ask<Effects>(fog), SameMessage(fog));
+}
+
+TEST_F(CameraCommands, NewCamerasTakeTheLowestFreeNumber) {
+    Send<pb::EditCameraNode>(R"({"cameraIndex": 1, "operType": "SetLensFov", "optValue": 33})");
+    LookFrom({1, 2, 3}, {});
+    Send<pb::CopyCamera>(R"({"cameraIndex": 1})");
+    Send<pb::CopyCamera>(R"({"cameraIndex": 9})");
+    EXPECT_EQ(Settings(2).area(), 33);
+    EXPECT_THAT(CameraNumber(2)->GetTransform().Position(), IsNear(Vec3{1, 2, 3}));
+
+    const int index = Ask<pb::CreateCameraFinish>(Msg<pb::CreateCamera>(R"({"isTargetCamera": true})")).cindex();
+    EXPECT_EQ(Settings(3).object(), index);
+    EXPECT_TRUE(Settings(3).istargetcamera());
+    Ring::Get().FindAndRemoveComponent<SelectedTarget>();
+    Ring::Get().AddGoComponent<SelectedTarget>(CameraNumber(3)->GetObject());
+    EXPECT_EQ(List(), "c_0 c_1* c_2 c_3! ");
+
+    for (const char* name : {"c_0", "c_1", "c_2"}) cameras.DeleteCamera(name);
+    RunFrames();
+    EXPECT_EQ(cameras.GetCameraCount(), 3);
+    Send<pb::ViewOperation>(R"({"operation": "NewView"})");
+    EXPECT_EQ(Settings(2).name(), "c_2");
+}
+
+TEST_F(CameraCommands, ViewModesChooseTheCameraAndAnUnknownOneChangesNothing) {
+    Send<pb::CreateCamera>("{}");
+    Send<pb::SetCamera>(R"({"id": "c_2"})");
+    Send<pb::SetCamera>(R"({"id": "c_9"})");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("c_9")));
+    EXPECT_FALSE(CameraNumber(2)->cameraTran->GetObject().IsActive());
+
+    for (const auto& [mode, id] :
+         {std::pair{"Mixed", "c_2"}, {"Camera", "c_2"}, {"Default", "c_0"}, {"Camera", "c_1"}}) {
+        Send(Msg<pb::SetViewMode>(fmt::format(R"({{"mode": "{}"}})", mode)));
+        EXPECT_EQ(cameras.curVCameraId, id) << mode;
+    }
+}
+
+TEST_F(CameraCommands, DisplayLayersBelongToOneCameraOrToAll) {
+    const LayerCom& layers = *World::Com<LayerCom>();
+    Send<pb::SwitchDisplay>(R"({"operType": "SetData", "cameraIndex": -1, "disType": 768})");
+    Send<pb::SwitchDisplay>(R"({"operType": "SetData", "cameraIndex": 0, "disType": 256})");
+    Send<pb::SwitchDisplay>(R"({"operType": "SetData", "cameraIndex": 9, "disType": 1})");
+    Send<pb::SwitchDisplay>(R"({"operType": "SetData", "isMini": true, "disType": 512})");
+    EXPECT_EQ(std::pair(layers.cameraDeputy()->cullingMask, view->cullingMask), std::pair(256u, 768u));
+    EXPECT_EQ(Ask<pb::SwitchDisplay>(R"({"cameraIndex": 0})").distype(), 256);
+    EXPECT_EQ(Ask<pb::SwitchDisplay>(R"({"cameraIndex": 1})").distype(), 768);
+    EXPECT_EQ(Ask<pb::SwitchDisplay>(R"({"cameraIndex": 1, "isMini": true})").distype(), 512);
+
+    view->cullingMask = kAllLayers;
+    cameras.HideFKShowByCamera();
+    cameras.HideFKShowByCamera();
+    EXPECT_EQ(view->cullingMask, ~0x80000u);
+    cameras.RecoverFkShowByCamera();
+    EXPECT_EQ(view->cullingMask, kAllLayers);
+}
+
+TEST_F(CameraCommands, MovesAreKeptByTheCameraUndoneAndRemembered) {
+    LookFrom({0, 1, 4}, {0, 1, 0});
+    const auto save = [this] { Queue(Msg<pb::CameraCachePosOpt>(R"({"operType": "SavePos"})")); };
+    save();
+    save();
+    const std::string key = Await<pb::CameraCachePosOpt>().operstr();
+    EXPECT_NE(Await<pb::CameraCachePosOpt>().operstr(), key);
+
+    const auto moveView = [this] {
+        const pb::ArchiveNode before = camera->Archive();
+        view->GetTransform().SetPosition({2, 1, 4});
+        received.clear();
+        cameras.UpdateArchiveCameraPos();
+        cameras.AddCameraCommit2(camera, before);
+    };
+    moveView();
+    EXPECT_THAT(ReceivedMethods(), testing::Contains("OnTransformChangeBy3D"));
+    EXPECT_THAT(camera->GetTransform().Position(), IsNear(Vec3{2, 1, 4}));
+    World::Com<OperStackCom>()->UndoCamera();
+    RunSeconds(0.4);
+    EXPECT_THAT(view->GetTransform().Position(), IsNear(Vec3{0, 1, 4}));
+
+    moveView();
+    auto read = Msg<pb::CameraCachePosOpt>(R"({"operType": "ReadPos"})");
+    read.set_operstr(key);
+    Send(read);
+    RunSeconds(0.4);
+    EXPECT_THAT(view->GetTransform().Position(), IsNear(Vec3{0, 1, 4}));
+}
+
+TEST_F(CameraCommands, TheTimeViewCutsToWhatTheTimelinePlays) {
+    Send<pb::CreateCamera>("{}");
+    cameras.SetTimerViewCamera(2);
+    RunFrames();
+    EXPECT_EQ(cameras.curVCameraId, "c_1");
+
+    Send<pb::OptTimeView>(R"({"operType": "SetData", "optBool": true})");
+    RunFrames();
+    EXPECT_EQ(cameras.curVCameraId, "c_2");
+    cameras.SetTimerViewCamera(1);
+    EXPECT_FALSE(Ask<pb::OptTimeView>(R"({"isMini": true})").optbool());
+    EXPECT_EQ(cameras.curVCameraId, "c_1");
+    SaveAndLoad();
+    EXPECT_FALSE(Ask<pb::OptTimeView>().optbool());
+}
+
+TEST_F(CameraCommands, OverlaysRunInOrderForSceneCamerasOnly) {
+    std::string calls;
+    const auto add = [&](GLRenderLayer layer, char letter) {
+        cameras.RegistGLRenderLayer(layer, [&calls, letter](Camera&, ImmediateBatch&) { calls += letter; });
+    };
+    add(GLRenderLayer::BoundingBox, 'x');
+    add(GLRenderLayer::SKYBOX, 's');
+    add(GLRenderLayer::BONE, 'b');
+    add(GLRenderLayer::Range, 'r');
+    cameras.RemoveGLRenderLayer(GLRenderLayer::Range);
+    RunFrames();
+    EXPECT_EQ(calls, "sbxs") << "The main camera, and then the one for the screen";
+    World::Com<InputCom>()->isShowGL = false;
+    RunFrames();
+    EXPECT_EQ(calls, "sbxs");
+}
+
+}  // namespace
+}  // namespace Kuvo3
