@@ -47,8 +47,8 @@ void LayerCom::OnCreate() {
 }
 
 void LayerCom::Clear() {
+    if (frontLayer) CloseHollowOutMask();
     frontLayer = nullptr;
-    if (layers) CloseHollowOutMask();
 }
 
 void LayerCom::Reset() {
@@ -65,7 +65,9 @@ void LayerCom::Reset() {
 
 void LayerCom::LateUpdate() {
     if (!layers) return;
-    if (IsViewModeDefault() && screenSize_ != Screen::Get().size) {
+    // Whoever has lent the camera another target, as for a capture, keeps it.
+    const bool hasOwnTarget = cameraDeputy()->target == World::Com<ResCom>()->deputyCameraRT;
+    if (IsViewModeDefault() && hasOwnTarget && screenSize_ != Screen::Get().size) {
         ShowFreeView();
         UpdateGridLayerTexure();
     }
