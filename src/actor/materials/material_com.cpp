@@ -216,8 +216,12 @@ void MaterialCom::RevertMateial(int index, const pb::ArchiveNode& node) {
     const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(index);
     if (!object) return;
     const auto reapply = [&](const auto& ext) {
-        if (!ext || !ext->has_materialprofile()) return Reapply(*object, std::nullopt, kNoGeneralMaterial);
-        Reapply(*object, ext->materialprofile(), ext->materialid());
+        if (ext && ext->has_materialprofile()) return Reapply(*object, ext->materialprofile(), ext->materialid());
+        // A node without a profile has nothing to restore. Editing gives an object the default profile, which
+        // would otherwise make every rebuilt prop save a profile that it never had.
+        const std::optional<pb::MaterialProfile> kept = object->matprofile;
+        Reapply(*object, std::nullopt, kNoGeneralMaterial);
+        object->matprofile = kept;
     };
     if (node.type() == pb::Actor) return reapply(ExtensionOf<pb::ActorExt>(node));
     reapply(node.type() == pb::Prop ? ExtensionOf<pb::PropExt>(node) : std::nullopt);
