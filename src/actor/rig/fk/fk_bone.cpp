@@ -186,7 +186,8 @@ void FKBone::SetShow(bool isShow, bool isControlIK, bool isPhysicCall) {
     const CreationPreferences& preferences = PreferenceSettingCom::Values();
     const bool isDrawn =
         canShow && isShow && activeInDisplayer && IsPreferred() && (!isPhysicCall || preferences.fingerFK);
-    render->SetEnabled(isDrawn);
+    // A handle that has not been built yet has nothing to draw.
+    if (render) render->SetEnabled(isDrawn);
     if (box) box->SetEnabled(isDrawn);
     if (isControlIK && connectIK) {
         connectIK->canShow = connectIK->canOpt = isShow && (!isPhysicCall || preferences.fingerIK);
@@ -196,7 +197,7 @@ void FKBone::SetShow(bool isShow, bool isControlIK, bool isPhysicCall) {
 void FKBone::SetFKActive(bool isShow) {
     active = isShow;
     if (!canShow) return;
-    render->SetEnabled(isShow && activeInDisplayer && IsPreferred());
+    if (render) render->SetEnabled(isShow && activeInDisplayer && IsPreferred());
     if (box) box->SetEnabled(canOpt && active && !lockInDisplayer);
 }
 
