@@ -121,7 +121,7 @@ TEST_F(Replacing, ARequestThatCannotBeMetIsAnsweredAndChangesNothing) {
     Load(Figure("figure"));
     ArchiveBase& actor = As<ArchiveBase>(Assets().AddActor("figure"));
     Assets().SaveAsPrefab(actor, "mine", "mine.bytes");
-    RunFrames();
+    RunFrames(3);  // The actor's gaze gives its handles their records over its first frames.
     const pb::ArchiveNode before = World::Com<ArchiveCom>()->SceneTree();
 
     Replace(prop, Request::ReplaceProp, "missing", "/no/such/file");

@@ -1,5 +1,6 @@
 #include "scene/constraints/archive_constraint.h"
 
+#include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/ik/ik_component.h"
 #include "actor/rig/ik/ik_ctrl.h"
 #include "platform/constraints/constraint.h"
@@ -229,11 +230,15 @@ TEST_F(Constraints, FrozenChannelsAreLeftAlone) {
 TEST_F(Constraints, BonesAreFoundOnAHiddenModel) {
     const int actor = Assets().AddActorCheckLoad("ch_mannequin", LibraryPath("ch/ch_mannequin"))->id;
     const Ref<Transform> hand = Find(actor)->GetComponentInChildren<Animator>()->GetBone(HumanBone::LeftHand);
+    // The hand is driven by its IK control, so that is what a constraint holds on to.
+    const Ref<FKBone> handHandle = hand->GetComponent<FKBone>();
+    ASSERT_TRUE(handHandle && handHandle->fkBindIK);
+    const Ref<Transform> handControl = handHandle->fkBindIK->GetTransform();
     Find(actor)->SetArchiveActive(false);
 
     pb::ConstraintNode held = Node(pb::CstParent, {actor});
     held.mutable_sliders(0)->set_bonename("LeftHand");
-    EXPECT_THAT(Constrain(target, held)->GetSouceTrans(), ElementsAre(hand));
+    EXPECT_THAT(Constrain(target, held)->GetSouceTrans(), ElementsAre(handControl));
 
     const auto resolve = [actor](const char* bone) {
         ArchiveConstraint& constraint = *Assets().AddConstraint()->GetComponent<ArchiveConstraint>();
