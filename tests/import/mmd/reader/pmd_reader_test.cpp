@@ -1,0 +1,160 @@
+#include "import/mmd/reader/pmd_reader.h"
+
+#include <numbers>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "model_files.h"
+
+namespace Kuvo3 {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+RawMMDModel ReadPmd(const Bytes& bytes) {
+    BinaryReader reader(bytes);
+    return PMDReader().Read(reader, {});
+}
+
+/// The sections that every file has: three vertices, three materials, six bones, two IK chains on one goal and a
+/// base face with one other face. `groupNames` bone groups follow, more than a signed byte can count.
+FileBuilder PmdBody(int groupNames = 1) {
+    FileBuilder f;
+    f.Ascii("Pmd").F32(1.0f).Fixed("モデル", 20).Fixed("", 256);
+    f.I32(3);
+    f.Floats({1, 2, 3, 0, 1, 0, 0, 0}).U16(0).U16(1).U8(100).U8(1);
+    f.Floats({0, 0, 0, 0, 1, 0, 0, 0}).U16(0).U16(1).U8(50).U8(0);
+    f.Floats({0, 0, 0, 0, 1, 0, 0, 0}).U16(1).U16(2).U8(0).U8(0);
+    f.I32(3).U16(0).U16(1).U16(2);
+    // Materials: diffuse, power, specular, ambient, toon number, edge, index count, texture names.
+    f.I32(3);
+    f.Floats({1, 1, 1, 0.5f, 5, 0, 0, 0, 0, 0, 0}).U8(3).U8(1).I32(3).Fixed("a.png*b.spa", 20);
+    f.Floats({1, 1, 1, 1, 5, 0, 0, 0, 0, 0, 0}).U8(255).U8(0).I32(0).Fixed("s.SPH", 20);
+    f.Floats({1, 1, 1, 0.99995f, 5, 0, 0, 0, 0, 0, 0}).U8(2).U8(0).I32(0).Fixed("*", 20);
+    // Bones: name, parent, tail, type, extra number, position.
+    struct Record {
+        const char* name;
+        int parent, tail, type, extra;
+        float x, y, z;
+    };
+    const Record bones[] = {
+        {"センター", 65535, 1, 1, 0, 0, 1, 0}, {"左ひざ", 0, 2, 0, 0, 0, 0.5f, 0}, {"effect", 1, 5, 5, 1, 0, 0.2f, 0},
+        {"IK", 0, 0, 2, 0, 0, 0, 0.1f},        {"follow", 4, 2, 9, 50, 0, 1, 0},   {"twist", 2, 1, 8, 0, 1, 0.2f, 0},
+    };
+    f.U16(6);
+    for (const Record& b : bones)
+        f.Fixed(b.name, 20).U16(b.parent).U16(b.tail).U8(b.type).U16(b.extra).Floats({b.x, b.y, b.z});
+    // IK chains on bone 3: the second in the file has the lower first link, so it comes first.
+    f.U16(2);
+    f.U16(3).U16(5).U8(1).U16(10).F32(0.5f).U16(2);
+    f.U16(3).U16(2).U8(1).U16(20).F32(0.25f).U16(1);
+    // Faces: the base names vertices 0 and 2; "smile" names position 1 of the base.
+    f.U16(2);
+    f.Fixed("base", 20).I32(2).U8(0).I32(0).Floats({0, 0, 0}).I32(2).Floats({0, 0, 0});
+    f.Fixed("smile", 20).I32(1).U8(3).I32(1).Floats({1, 0, 0});
+    f.U8(1).U16(1);
+    f.U8(groupNames);
+    for (int i = 0; i < groupNames; ++i) f.Fixed("group", 50);
+    f.I32(1).U16(0).U8(1);
+    return f;
+}
+
+TEST(PmdFiles, BecomeTheSameRawModelAsTheNewerFormat) {
+    const RawMMDModel model = ReadPmd(PmdBody().bytes);
+    EXPECT_EQ(model.Name, "モデル");
+
+    using S = SkinningOperator;
+    EXPECT_EQ(std::get<S::Bdef1>(model.Vertices[0].SkinningOperator.Param).BoneId, 0) << "a weight of 100 percent";
+    EXPECT_EQ(model.Vertices[0].EdgeScale, 0);
+    EXPECT_EQ(std::get<S::Bdef2>(model.Vertices[1].SkinningOperator.Param).BoneWeight, 0.5f);
+    EXPECT_EQ(std::get<S::Bdef1>(model.Vertices[2].SkinningOperator.Param).BoneId, 2);
+
+    const MMDMaterial& first = *model.Parts[0].Material;
+    EXPECT_EQ(first.Texture->TexturePath, "a.png");
+    EXPECT_EQ(first.SubTexture->TexturePath, "b.spa");
+    EXPECT_EQ(first.SubTextureType, MMDMaterial::SubTextureTypeEnum::MatSubTexSpa);
+    EXPECT_TRUE(first.DrawDoubleFace && first.DrawEdge && first.DrawGroundShadow);
+    EXPECT_EQ(first.Toon->TexturePath, "toon04.bmp");
+    const MMDMaterial& second = *model.Parts[1].Material;
+    EXPECT_FALSE(second.Texture || second.Toon);
+    EXPECT_EQ(second.SubTextureType, MMDMaterial::SubTextureTypeEnum::MatSubTexSph);
+    const MMDMaterial& third = *model.Parts[2].Material;
+    EXPECT_FALSE(third.Texture || third.SubTexture || third.DrawDoubleFace);
+    EXPECT_EQ(third.SubTextureType, MMDMaterial::SubTextureTypeEnum::MatSubTexSph);
+
+    ASSERT_EQ(model.Bones.size(), 7u) << "a copy for the second chain on one goal";
+    const std::vector<Bone>& bones = model.Bones;
+    EXPECT_EQ(bones[0].ParentIndex, 65535);
+    EXPECT_TRUE(bones[0].Movable && !bones[0].HasIk);
+    EXPECT_EQ(bones[4].ParentIndex, 0) << "a bone under itself hangs under the first";
+    EXPECT_FALSE(bones[4].Visible);
+    EXPECT_EQ(bones[4].AppendBoneVal.Index, 2);
+    EXPECT_EQ(bones[4].AppendBoneVal.Ratio, 0.5f);
+    EXPECT_EQ(bones[2].TransformLevel, 2);
+    EXPECT_EQ(bones[5].TransformLevel, 2) << "no earlier than its parent";
+    EXPECT_TRUE(bones[5].RotAxisFixed);
+    EXPECT_NEAR(bones[5].RotAxis.x, 0.9578f, 1e-3);
+    EXPECT_EQ(bones[3].TransformLevel, 1);
+
+    ASSERT_TRUE(bones[3].IkInfoVal);
+    EXPECT_EQ(bones[3].IkInfoVal->IkTargetIndex, 2);
+    const Bone::IkLink& knee = bones[3].IkInfoVal->IkLinks.at(0);
+    EXPECT_TRUE(knee.HasLimit);
+    EXPECT_EQ(knee.HiLimit, (Vec3{-0.008726646f, 0, 0}));
+    EXPECT_EQ(bones[6].Name, "[IK]IK");
+    EXPECT_EQ(bones[6].ParentIndex, 3);
+    EXPECT_FALSE(bones[6].Visible);
+    EXPECT_EQ(bones[6].IkInfoVal->IkTargetIndex, 5);
+    EXPECT_TRUE(bones[1].IkInfoVal && bones[1].IkInfoVal->IkLinks.empty());
+
+    EXPECT_EQ(std::get<VertexMorphData>(model.Morphs[1].MorphDatas[0]).VertexIndex, 2);
+    EXPECT_FALSE(model.Rigidbodies || model.Joints) << "the file ends before its physics";
+}
+
+TEST(PmdFiles, ReadTheirOwnToonsAndPhysicsWhenTheyHaveThem) {
+    FileBuilder f = PmdBody(130);
+    f.U8(0);
+    for (int i = 0; i < 10; ++i) f.Fixed("t" + std::to_string(i) + ".bmp", 100);
+    f.I32(1).Fixed(" body ", 20).U16(65535).U8(2).U16(0xFFFF).U8(0).Floats({1, 2, 3, 0, 0, 0});
+    f.Floats({std::numbers::pi_v<float> / 2, 0, 0, 1, 0, 0, 0, 0}).U8(1);
+    f.I32(1).Fixed("joint", 20).I32(0).I32(0);
+    for (int i = 0; i < 8; ++i) f.Floats({0, 0, 0});
+
+    const RawMMDModel model = ReadPmd(f.bytes);
+    EXPECT_EQ(model.Parts[0].Material->Toon->TexturePath, "t3.bmp");
+    EXPECT_EQ(model.Parts[1].Material->Toon->TexturePath, "toon01.bmp");
+    ASSERT_TRUE(model.Rigidbodies && model.Joints);
+    const MMDRigidBody& body = model.Rigidbodies->at(0);
+    EXPECT_EQ(body.Name, "body");
+    EXPECT_EQ(body.AssociatedBoneIndex, 0) << "a body of no bone follows the centre";
+    EXPECT_EQ(body.Type, MMDRigidBody::RigidBodyType::RigidTypePhysicsGhost);
+    EXPECT_EQ(body.Position, (Vec3{0, 0.08f, 0}));
+    EXPECT_NEAR(body.Rotation.x, -90, 1e-4);
+    EXPECT_EQ(model.Joints->size(), 1u);
+}
+
+TEST(PmdFiles, RefuseOtherVersionsAndEndInAnErrorWhenCut) {
+    FileBuilder other;
+    other.Ascii("Pmd").F32(2.0f).Fixed("", 300);
+    EXPECT_THAT([&] { ReadPmd(other.bytes); },
+                testing::ThrowsMessage<MMDFileParseException>("File is not a PMD 1.0 file"));
+
+    FileBuilder circle = PmdBody();
+    const size_t centreParent = 3 + 4 + 20 + 256 + 4 + 3 * 38 + 4 + 6 + 4 + 3 * 70 + 2 + 20;
+    circle.bytes[centreParent] = 1;  // The centre hangs under the knee, which hangs under the centre.
+    circle.bytes[centreParent + 1] = 0;
+    const RawMMDModel model = ReadPmd(circle.bytes);
+    EXPECT_EQ(model.Bones[1].ParentIndex, -1) << "the bone that closes the circle";
+
+    const Bytes whole = PmdBody().bytes;
+    for (size_t length = 0; length + 8 < whole.size(); ++length) {
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(length));
+        EXPECT_THROW(ReadPmd(cut), Error) << "cut at " << length;
+    }
+}
+
+}  // namespace
+}  // namespace Kuvo3

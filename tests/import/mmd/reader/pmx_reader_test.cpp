@@ -1,0 +1,205 @@
+#include "import/mmd/reader/pmx_reader.h"
+
+#include <numbers>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "import/mmd/reader/model_reader.h"
+#include "model_files.h"
+
+namespace Kuvo3 {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+RawMMDModel ReadPmx(const Bytes& bytes) {
+    BinaryReader reader(bytes);
+    return PMXReader().Read(reader, {});
+}
+
+std::string FailureOf(const Bytes& bytes) {
+    try {
+        ReadPmx(bytes);
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "read";
+}
+
+/// A small model with something of every section: four vertices of the four kinds of skinning, two materials on
+/// one texture, three bones, three morphs, a display frame, a rigid body and a joint.
+Bytes SmallPmx() {
+    FileBuilder f = PmxHeader();
+    f.I32(4);
+    f.Floats({1, 2, 3, 0, 1, 0, 0.5f, 0.25f}).U8(0).U8(0).F32(1);
+    f.Floats({0, 0, 0, 0, 1, 0, 0, 0}).U8(1).U8(0).U8(1).F32(0.0000005f).F32(0.5f);
+    f.Floats({0, 0, 0, 0, 1, 0, 0, 0}).U8(2).Raw({0, 1, 0, 0}).Floats({1, 0, 0, 0}).F32(1);
+    f.Floats({0, 0, 0, 0, 1, 0, 0, 0}).U8(3).U8(0).U8(1).F32(0.5f).Floats({0, 0, 0, 1, 1, 1, 2, 2, 2}).F32(1);
+    f.I32(6).Raw({0, 1, 2, 3, 2, 200});
+    f.I32(2).Text("tex/skin.png").Text("sphere.spa");
+    // Materials.
+    f.I32(2);
+    f.Text("skin").Text("").Floats({1, 0.5f, 0.25f, 0.75f, 0.1f, 0.2f, 0.3f, 5, 0.4f, 0.5f, 0.6f}).U8(0b10001);
+    f.Floats({0, 0, 0, 1, 1.5f}).U8(0).U8(1).U8(2).U8(1).U8(3).Text("note").I32(3);
+    f.Text("cloth").Text("").Floats({1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0}).U8(0);
+    f.Floats({0, 0, 0, 1, 1}).U8(0).U8(0xFF).U8(0).U8(0).U8(0xFF).Text("").I32(3);
+    // Bones.
+    f.I32(3);
+    f.Text("root").Text("").Floats({0, 0, 0}).U8(0xFF).I32(0).U16(11).U8(1);
+    f.Text("arm").Text("").Floats({1, 0, 0}).U8(0).I32(1).U16(2 | 4 | 32 | 256 | 1024 | 2048 | 8192);
+    f.Floats({1, 0, 0}).U8(0).F32(0.5f).Floats({1, 0, 0}).Floats({1, 0, 0, 0, 0, 1}).I32(7);
+    f.U8(2).I32(10).F32(0.5f).I32(1).U8(0).U8(1).Floats({-1, 0, 0, 1, 0, 0});
+    f.Text("tip").Text("").Floats({2, 0, 0}).U8(3).I32(0).U16(0).Floats({0, 0, 0});
+    // Morphs.
+    f.I32(3);
+    f.Text("smile").Text("").U8(3).U8(1).I32(1).U8(1).Floats({1, 0, 0});
+    f.Text("group").Text("").U8(4).U8(0).I32(1).U8(0).F32(0.5f);
+    f.Text("tint").Text("").U8(4).U8(8).I32(2);
+    for (int target : {0xFF, 0}) {
+        f.U8(target).U8(1).Floats({1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0});
+        f.Floats({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    }
+    f.I32(1).Text("Root").Text("").U8(1).I32(2).U8(0).U8(0).U8(1).U8(0);
+    f.I32(1).Text("body").Text("").U8(0xFF).U8(2).U16(0xFFFE).U8(1).Floats({1, 2, 3, 1, 2, 3});
+    f.Floats({std::numbers::pi_v<float>, 0, 0, 1, 0.5f, 0.5f, 0, 0.5f}).U8(1);
+    f.I32(1).Text("j").Text("").U8(0).U8(0).U8(0xFF);
+    for (int i = 0; i < 8; ++i) f.Floats({0, 0, 0});
+    f.Ascii("trailing bytes are ignored");
+    return f.bytes;
+}
+
+TEST(PmxFiles, AreReadIntoTheEngineSpace) {
+    const RawMMDModel model = ReadPmx(SmallPmx());
+    EXPECT_EQ(model.Name, "Box");
+    EXPECT_EQ(model.Description, "A comment");
+
+    ASSERT_EQ(model.Vertices.size(), 4u);
+    const Vertex& first = model.Vertices[0];
+    EXPECT_EQ(first.Coordinate, (Vec3{-0.08f, 0.16f, -0.24f})) << "scaled and turned half about the vertical";
+    EXPECT_EQ(first.UvCoordinate, (Vec2{0.5f, 0.25f}));
+    using S = SkinningOperator;
+    EXPECT_EQ(model.Vertices[1].SkinningOperator.Type, S::SkinningType::SkinningBdef1) << "all weight on bone 1";
+    EXPECT_EQ(std::get<S::Bdef1>(model.Vertices[1].SkinningOperator.Param).BoneId, 1);
+    EXPECT_EQ(model.Vertices[2].SkinningOperator.Type, S::SkinningType::SkinningBdef4);
+    EXPECT_EQ(model.Vertices[3].SkinningOperator.Type, S::SkinningType::SkinningSdef)
+        << "between a bone and its parent";
+    EXPECT_THAT(model.TriangleIndexes, ElementsAre(0, 1, 2, 3, 2, 200)) << "one-byte vertex indexes are unsigned";
+
+    ASSERT_EQ(model.Parts.size(), 2u);
+    const MMDMaterial& skin = *model.Parts[0].Material;
+    EXPECT_EQ(skin.DiffuseColor, (Color{1, 0.5f, 0.25f, 0.75f}));
+    EXPECT_TRUE(skin.DrawDoubleFace && skin.DrawEdge && !skin.DrawGroundShadow);
+    EXPECT_EQ(skin.Texture->TexturePath, "tex/skin.png");
+    EXPECT_EQ(skin.SubTexture->TexturePath, "sphere.spa");
+    EXPECT_EQ(skin.SubTextureType, MMDMaterial::SubTextureTypeEnum::MatSubTexSpa);
+    EXPECT_EQ(skin.Toon->TexturePath, "toon04.bmp");
+    EXPECT_EQ(skin.MetaInfo, "note");
+    EXPECT_EQ(model.Parts[1].Material->Texture.get(), skin.Texture.get()) << "one record for one texture";
+    EXPECT_FALSE(model.Parts[1].Material->SubTexture || model.Parts[1].Material->Toon);
+    EXPECT_EQ(model.Parts[1].BaseShift, 3);
+
+    ASSERT_EQ(model.Bones.size(), 3u);
+    const Bone& arm = model.Bones[1];
+    EXPECT_EQ(model.Bones[0].ParentIndex, -1);
+    EXPECT_TRUE(model.Bones[0].ChildBoneVal.ChildUseId && model.Bones[0].Visible);
+    EXPECT_EQ(model.Bones[0].ChildBoneVal.Index, 1);
+    EXPECT_EQ(model.Bones[2].ParentIndex, -1) << "a parent past the last bone is none";
+    EXPECT_EQ(arm.ChildBoneVal.Offset, (Vec3{-0.08f, 0, 0}));
+    EXPECT_EQ(arm.AppendBoneVal.Ratio, 0.5f);
+    EXPECT_EQ(arm.RotAxis, (Vec3{-0.08f, 0, 0}));
+    EXPECT_EQ(arm.LocalAxisVal.AxisX, (Vec3{-1, 0, 0}));
+    EXPECT_EQ(arm.ExportKey, 7);
+    ASSERT_TRUE(arm.IkInfoVal);
+    EXPECT_EQ(arm.IkInfoVal->IkTargetIndex, 2);
+    ASSERT_EQ(arm.IkInfoVal->IkLinks.size(), 1u);
+    EXPECT_TRUE(arm.IkInfoVal->IkLinks[0].HasLimit);
+    EXPECT_FALSE(model.Bones[0].IkInfoVal);
+
+    ASSERT_EQ(model.Morphs.size(), 3u);
+    EXPECT_EQ(std::get<VertexMorphData>(model.Morphs[0].MorphDatas[0]).Offset, (Vec3{-0.08f, 0, 0}));
+    EXPECT_EQ(std::get<GroupMorphData>(model.Morphs[1].MorphDatas[0]).MorphRate, 0.5f);
+    const auto& global = std::get<MaterialMorphData>(model.Morphs[2].MorphDatas[0]);
+    const auto& own = std::get<MaterialMorphData>(model.Morphs[2].MorphDatas[1]);
+    EXPECT_TRUE(global.Global && global.MaterialIndex == 0);
+    EXPECT_FALSE(own.Global);
+
+    ASSERT_TRUE(model.Rigidbodies && model.Joints);
+    const MMDRigidBody& body = model.Rigidbodies->at(0);
+    EXPECT_EQ(body.AssociatedBoneIndex, -1);
+    EXPECT_EQ(body.CollisionMask, 0xFFFE);
+    EXPECT_EQ(body.Dimemsions, (Vec3{0.08f, 0.16f, 0.24f})) << "a size is scaled but not turned";
+    EXPECT_NEAR(body.Rotation.x, -180, 1e-4);
+    EXPECT_THAT(model.Joints->at(0).AssociatedRigidBodyIndex, ElementsAre(0, -1));
+}
+
+TEST(PmxFiles, RefuseOtherFormatsAndWhatTheFormatForbids) {
+    EXPECT_EQ(FailureOf(PmxHeader(1, 2.1f).bytes), "File is not a PMX 2.0 file");
+    EXPECT_EQ(FailureOf(PmxHeader(1, 2.0f, 9).bytes), "File is not a PMX 2.0 file");
+    EXPECT_EQ(FailureOf({'P', 'M', 'X', ' ', 0}), "Could not read pmx meta data.");
+    EXPECT_THAT(FailureOf(PmxHeader(1, 2.00005f).bytes), HasSubstr("The file ends")) << "accepted, then cut";
+
+    const auto withSections = [](std::initializer_list<int> zeroCounts) {
+        FileBuilder f = PmxHeader();
+        for (int i = 0; i < static_cast<int>(zeroCounts.size()); ++i) f.I32(0);
+        return f;
+    };
+    FileBuilder skinning = PmxHeader();
+    skinning.I32(1).Floats({0, 0, 0, 0, 0, 0, 0, 0}).U8(4).Floats({0, 0});
+    EXPECT_EQ(FailureOf(skinning.bytes), "invalid skinning type: 4");
+
+    FileBuilder morph = withSections({0, 0, 0, 0, 0});
+    morph.I32(1).Text("m").Text("").U8(0).U8(9).I32(0);
+    EXPECT_EQ(FailureOf(morph.bytes), "invalid morph type 9");
+
+    FileBuilder triangles = withSections({0});
+    triangles.I32(4).Raw({0, 0, 0, 0});
+    EXPECT_EQ(FailureOf(triangles.bytes), "triangle index count 4 is not multiple of 3");
+
+    FileBuilder joint = withSections({0, 0, 0, 0, 0, 0, 0, 0});
+    joint.I32(1).Text("j").Text("").U8(1);
+    for (int i = 0; i < 30; ++i) joint.I32(0);
+    EXPECT_EQ(FailureOf(joint.bytes), "Only 6DOF spring joints are supported.");
+
+    FileBuilder badWidth = PmxHeader(3);
+    badWidth.I32(0).I32(3).Raw({0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(FailureOf(badWidth.bytes), "invalid index size: 3");
+}
+
+TEST(PmxFiles, ForgedCountsAndCutFilesEndInAnErrorBeforeAnythingIsMade) {
+    FileBuilder forged = PmxHeader();
+    forged.I32(2147483647);
+    EXPECT_THAT(FailureOf(forged.bytes), HasSubstr("ends before its 2147483647 vertices"));
+
+    const Bytes whole = SmallPmx();
+    for (size_t length = 0; length < whole.size() - 26; ++length) {
+        EXPECT_NE(FailureOf(Bytes(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(length))), "read")
+            << "cut at " << length;
+    }
+}
+
+TEST(PmxFiles, TheBoneThatClosesACircleOfParentsHasNone) {
+    // 0 hangs under 2, 2 under 1, and 1 under 0, which closes the circle; 3 hangs under itself.
+    FileBuilder f = PmxHeader();
+    f.I32(0).I32(0).I32(0).I32(0).I32(4);
+    for (const int parent : {2, 0, 1, 3}) {
+        f.Text("b").Text("").Floats({0, 0, 0}).U8(parent).I32(0).U16(0).Floats({0, 0, 0});
+    }
+    f.I32(0).I32(0).I32(0).I32(0);
+    const RawMMDModel model = ReadPmx(f.bytes);
+    EXPECT_THAT(model.Bones,
+                ElementsAre(testing::Field(&Bone::ParentIndex, 2), testing::Field(&Bone::ParentIndex, 0),
+                            testing::Field(&Bone::ParentIndex, -1), testing::Field(&Bone::ParentIndex, -1)));
+}
+
+TEST(ModelFiles, AreReadByTheirExtensionInAnyCase) {
+    EXPECT_THAT([] { ModelReader::LoadMmdModel("model.pmx.bak"); },
+                testing::ThrowsMessage<MMDFileParseException>(HasSubstr("is not a MMD model file")));
+    EXPECT_THAT([] { ModelReader::LoadMmdModel("/no/such/model.PMX"); },
+                testing::ThrowsMessage<Error>(HasSubstr("/no/such/model.PMX")));
+}
+
+}  // namespace
+}  // namespace Kuvo3
