@@ -1,0 +1,148 @@
+#include "import/vmd/vmd_reader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "../mmd/reader/model_files.h"
+#include "import/mmd/reader/mmd_reader_util.h"
+#include "platform/base/log.h"
+
+namespace Kuvo3 {
+namespace {
+
+using namespace test;
+using Names = VMDReader::BoneNames;
+
+struct BoneKey {
+    std::string name;
+    int frame;
+    Vec3 position;
+    uint8_t p1 = 20, p2 = 107;  ///< Both points of every curve on the diagonal: linear.
+};
+
+FileBuilder& AddBoneKey(FileBuilder& f, const BoneKey& key) {
+    f.Fixed(key.name, 15).I32(key.frame).Floats({key.position.x, key.position.y, key.position.z, 0, 0, 0, 1});
+    for (int row = 0; row < 4; ++row) {
+        for (uint8_t v : {key.p1, key.p1, key.p2, key.p2}) f.U8(v).Raw({0, 0, 0});
+    }
+    return f;
+}
+
+FileBuilder Motion(const std::vector<BoneKey>& bones, const std::vector<std::pair<int, float>>& faces = {}) {
+    FileBuilder f;
+    f.Ascii("Vocaloid Motion Data").Raw({'0', '0', '0', '2', 0, 0, 0, 0, 0, 0}).Fixed("model", 20);
+    f.I32(static_cast<int64_t>(bones.size()));
+    for (const BoneKey& key : bones) AddBoneKey(f, key);
+    f.I32(static_cast<int64_t>(faces.size()));
+    for (const auto& [frame, weight] : faces) f.Fixed("あ", 15).I32(frame).F32(weight);
+    return f;
+}
+
+VMD Load(const Bytes& bytes) {
+    VMD motion;
+    motion.LoadFromBytes(bytes);
+    return motion;
+}
+
+std::vector<std::string> Logged(const std::function<void()>& action) {
+    std::vector<std::string> lines;
+    const LogObserver observer([&](const LogEntry& entry) { lines.emplace_back(entry.text); });
+    action();
+    return lines;
+}
+
+TEST(MotionFiles, ReadEverySectionAndFindTheSwitchesAfterTheCamera) {
+    FileBuilder f = Motion({{"センター", 3, {1, 2, 3}}}, {{10, 1}, {5, 0.5f}});
+    f.I32(1).I32(7).F32(-20).Floats({1, 2, 3, 0.1f, 0.2f, 0.3f});
+    for (int i = 0; i < 6; ++i) f.Raw({20, 107, 20, 107});
+    f.I32(30).U8(0);
+    f.I32(1).I32(0).Floats({0.6f, 0.6f, 0.6f, -0.5f, -1, 0.5f});
+    f.I32(1).I32(0).U8(1).F32(8875);
+    f.I32(1).I32(12).U8(1).I32(1).Fixed("左足ＩＫ", 20).U8(0);
+
+    std::optional<VMD> motion;
+    EXPECT_THAT(Logged([&] { motion = Load(f.bytes); }), testing::IsEmpty());
+    EXPECT_EQ(motion->MotionName, "model");
+    ASSERT_EQ(motion->BoneKeyFrames.size(), 1u);
+    EXPECT_EQ(motion->BoneKeyFrames[0].Position, (Vec3{-1, 2, -3})) << "turned, not scaled";
+    EXPECT_EQ(motion->FaceKeyFrames[0].FrameNumber, 5u) << "faces are sorted by frame";
+    EXPECT_EQ(motion->CameraFrames.at(0).Angle, 30);
+    ASSERT_EQ(motion->IKFrames.size(), 1u);
+    EXPECT_EQ(motion->IKFrames[0].Frame, 12);
+    EXPECT_EQ(motion->IKFrames[0].IKEnable.at(0).IKName, "左足ＩＫ");
+    EXPECT_FALSE(motion->IKFrames[0].IKEnable[0].Enable);
+}
+
+TEST(MotionFiles, CutNamesAtTheirFirstNulAndKeepWhatADamagedFileHeld) {
+    FileBuilder f = Motion({{"センター", 0, {}}, {"頭", 1, {}}});
+    // Filler after the NUL of the first name.
+    const size_t nameAt = 54;
+    f.bytes[nameAt + 9] = 0x83;
+    f.bytes[nameAt + 10] = 0xFF;
+    f.bytes.resize(f.bytes.size() - 4 - 20);  // Cut inside the second bone key.
+
+    std::optional<VMD> motion;
+    const auto lines = Logged([&] { motion = Load(f.bytes); });
+    EXPECT_THAT(lines, testing::ElementsAre(testing::StartsWith("VMD読み込みエラー")));
+    ASSERT_EQ(motion->BoneKeyFrames.size(), 1u);
+    EXPECT_EQ(motion->BoneKeyFrames[0].Name, "センター");
+
+    FileBuilder forged;
+    forged.Ascii("Vocaloid Motion Data").Raw({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).Fixed("m", 20).I32(2147483647);
+    EXPECT_THAT(Logged([&] { Load(forged.bytes); }), testing::ElementsAre(testing::StartsWith("VMD読み込みエラー")));
+    EXPECT_THAT(Logged([] { Load(Bytes{'V', 'o'}); }), testing::ElementsAre(testing::StartsWith("VMD読み込みエラー")));
+}
+
+TEST(MotionFiles, EaseAlongTheirCurves) {
+    VMD::BoneKeyFrame::Interpolation linear;
+    for (auto& curve : linear.BezierCurves) curve = {{{20, 20}, {107, 107}}};
+    EXPECT_NEAR(linear.GetInterpolationValue(VMD::BoneKeyFrame::BezierCurveNames::X, 5, 0, 10), 0.5f, 0.01f);
+    EXPECT_NEAR(linear.GetInterpolationValue(VMD::BoneKeyFrame::BezierCurveNames::X, 0, 0, 10), 0, 0.01f);
+    EXPECT_NEAR(linear.GetInterpolationValue(VMD::BoneKeyFrame::BezierCurveNames::X, 10, 0, 10), 1, 0.01f);
+
+    VMD::BoneKeyFrame::Interpolation easeIn;
+    for (auto& curve : easeIn.BezierCurves) curve = {{{127, 0}, {127, 127}}};
+    EXPECT_LT(easeIn.GetInterpolationValue(VMD::BoneKeyFrame::BezierCurveNames::X, 5, 0, 10), 0.3f);
+}
+
+TEST(MotionReaders, LookKeysUpAndInterpolateBetweenThem) {
+    VMDReader reader(Load(
+        Motion({{"センター", 10, {0, 0, 10}}, {"センター", 0, {0, 0, 2}}, {"頭", 4, {}}, {"知らない", 99, {1, 1, 1}}},
+               {{0, 0}, {10, 1}})
+            .bytes));
+    EXPECT_EQ(reader.FrameCount, 10) << "the bone that nobody knows does not count";
+    auto& centre = reader.GetBoneKeyFrameGroup(Names::センター);
+    EXPECT_EQ(centre.BoneKeyFrames.front()->FrameNumber, 0);
+
+    EXPECT_EQ(reader.GetBoneKeyFrame(Names::センター, 5), nullptr);
+    EXPECT_NEAR(VMDReader::InterporatePosition(reader, Names::センター, 5).z, -6, 0.1f);
+    EXPECT_EQ(VMDReader::InterporatePosition(reader, Names::頭, 5), Vec3{}) << "a key at the origin moves nothing";
+    reader.GetBoneKeyFrame(Names::センター, 20);
+    EXPECT_EQ(VMDReader::InterporatePosition(reader, Names::センター, 20), (Vec3{0, 0, -10}));
+
+    // Stepping frame by frame gives what a jump to each frame gives, also from a first look-up past frame 0.
+    VMDReader stepped(Load(Motion({{"センター", 0, {0, 0, 2}}, {"センター", 10, {0, 0, 10}}}).bytes));
+    VMDReader jumped(Load(Motion({{"センター", 0, {0, 0, 2}}, {"センター", 10, {0, 0, 10}}}).bytes));
+    for (int frame = 1; frame <= 12; ++frame) {
+        stepped.GetBoneKeyFrame(Names::センター, frame);
+        jumped.GetBoneKeyFrame(Names::センター, 100);
+        jumped.GetBoneKeyFrame(Names::センター, frame);
+        EXPECT_EQ(VMDReader::InterporatePosition(stepped, Names::センター, frame),
+                  VMDReader::InterporatePosition(jumped, Names::センター, frame))
+            << "frame " << frame;
+    }
+
+    VMDReader::FaceKeyFrameGroup& mouth = reader.FaceKeyFrameGroups.at("あ");
+    EXPECT_EQ(mouth.GetKeyFrame(10)->Weight, 1);
+    EXPECT_EQ(mouth.LastMorphKeyFrame->FrameNumber, 0u);
+    mouth.GetKeyFrame(8);
+    mouth.GetKeyFrame(9);
+    EXPECT_EQ(mouth.GetKeyFrame(10), mouth.LastMorphKeyFrame) << "arriving at a key makes it the last one too";
+
+    VMDReader facesOnly(Load(Motion({}, {{0, 1}}).bytes));
+    EXPECT_EQ(facesOnly.FrameCount, -1);
+    EXPECT_TRUE(facesOnly.FaceKeyFrameGroups.empty());
+}
+
+}  // namespace
+}  // namespace Kuvo3
