@@ -1,5 +1,6 @@
 #pragma once
 
+#include "animation/curves/anim_chanel.h"
 #include "core/prelude.h"
 #include "messages/Common.pb.h"
 #include "platform/base/engine_local.h"
@@ -10,9 +11,6 @@ class FullBodyIk;
 }  // namespace platform
 
 namespace Kuvo3 {
-
-/// Which part of an animation is loaded.
-enum class AnimType { FullAnim, BodyAnim, FaceAnim, HandAnim };
 
 /// The keyframe animation of one scene object.
 class AnimCom final : public Component {
