@@ -8,7 +8,7 @@ using google::protobuf::FieldDescriptor;
 
 bool IsMapField(const FieldDescriptor& field) {
     const auto* entry = field.is_repeated() ? field.message_type() : nullptr;
-    return entry && entry->containing_type() == field.containing_type() && entry->name().ends_with("Item") &&
+    return entry && entry->containing_type() == field.containing_type() && entry->name().ends_with("Entry") &&
            entry->field_count() == 2 && entry->field(0)->name() == "key" && entry->field(1)->name() == "value";
 }
 

@@ -10,7 +10,7 @@ namespace Kuvo3 {
 
 using AnyMapKey = std::variant<int, std::string>;
 
-/// Whether `field` is a list of nested `FooItem` messages that have just a `key` and a `value`.
+/// Whether `field` is a list of nested `FooEntry` messages that have just a `key` and a `value`.
 bool IsMapField(const google::protobuf::FieldDescriptor& field);
 
 /// The key of an element of a map field.

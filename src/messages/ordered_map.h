@@ -1,6 +1,6 @@
 /// Look-up and replacement in the map fields of messages.
 ///
-/// A generated map would forget its order, so the schemas declare a map `foo` as a list of nested `FooItem` messages
+/// A generated map would forget its order, so the schemas declare a map `foo` as a list of nested `FooEntry` messages
 /// with a `key` and a `value`, which is the same on the wire. Where a key occurs twice, the later value counts, in the
 /// earlier place.
 ///

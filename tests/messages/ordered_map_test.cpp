@@ -1,15 +1,28 @@
 #include "messages/ordered_map.h"
 
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "messages/Animation.pb.h"
+#include "messages/ClientLayerOperate.pb.h"
+#include "messages/Command.pb.h"
+#include "messages/KuvoAIArchive.pb.h"
+#include "messages/KuvoCreateArchive.pb.h"
+#include "messages/Operation.pb.h"
+#include "messages/Painting.pb.h"
+#include "messages/QuadLayerLinked.pb.h"
 #include "messages/Resources.pb.h"
+#include "messages/map_reflection.h"
 #include "messages/unpack.h"
 
 namespace Kuvo3 {
 namespace {
 
-using Drives = google::protobuf::RepeatedPtrField<pb::Frame::HandAndFootDrivesItem>;
+using Drives = google::protobuf::RepeatedPtrField<pb::Frame::HandAndFootDrivesEntry>;
 
 /// One entry for each letter, with its position as the value.
 Drives DrivesNamed(std::string_view letters) {
@@ -66,6 +79,43 @@ TEST(OrderedMap, ParsingPutsTheLaterValueInTheEarlierPlaceAtAnyDepth) {
         EXPECT_EQ(Spell(read.nodes(0).nodes(0).frame().handandfootdrives()), expected);
         EXPECT_FALSE(read.has_frame());
     }
+}
+
+/// Each field that the helpers treat as a map, in every message of the schemas, nested ones included.
+void CollectMaps(const google::protobuf::Descriptor& type, std::vector<std::string>& maps) {
+    for (int i = 0; i < type.field_count(); ++i) {
+        const auto& field = *type.field(i);
+        const auto* entry = field.message_type();
+        const bool keyAndValue = field.is_repeated() && entry && entry->containing_type() == &type &&
+                                 entry->field_count() == 2 && entry->FindFieldByNumber(1) == entry->field(0) &&
+                                 entry->field(0)->name() == "key" && entry->FindFieldByNumber(2) == entry->field(1) &&
+                                 entry->field(1)->name() == "value";
+        // An entry that the helpers would miss would keep stale duplicates and compare by order.
+        EXPECT_EQ(IsMapField(field), keyAndValue) << field.full_name();
+        if (!IsMapField(field)) continue;
+        std::string name = field.name();
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        EXPECT_EQ(entry->name(), name + "Entry") << field.full_name();
+        maps.push_back(field.full_name());
+    }
+    for (int i = 0; i < type.nested_type_count(); ++i) CollectMaps(*type.nested_type(i), maps);
+}
+
+TEST(OrderedMap, EveryMapOfTheSchemasHasItsEntryMessage) {
+    std::vector<std::string> maps;
+    for (const auto* type :
+         {pb::KeyFrame::descriptor(), pb::ClientLayerOperate::descriptor(), pb::Command::descriptor(),
+          pb::Size::descriptor(), pb::KuvoAIArchive::descriptor(), pb::KuvoCreateArchive::descriptor(),
+          pb::SelectObject::descriptor(), pb::OpenPainting::descriptor(), pb::QuadLayerLinked::descriptor(),
+          pb::AssetItem::descriptor()}) {
+        const auto& schema = *type->file();
+        for (int i = 0; i < schema.message_type_count(); ++i) CollectMaps(*schema.message_type(i), maps);
+    }
+    // 22 in the scene data, 22 in the archive, 2 among the operations and 1 in a drawing's record.
+    EXPECT_EQ(maps.size(), 47u);
+    EXPECT_THAT(maps, testing::IsSupersetOf({"kuvo3.KuvoAnim.OriginSkeletonBoneData", "kuvo3.CameraNode.notes",
+                                             "kuvo3.DIYFrame.frameAnimations", "kuvo3.CopyObject.indexMap",
+                                             "kuvo3.KuvoCreateArchive.functionLimitations"}));
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ TEST(WireFormat, KnownMessagesHaveKnownBytes) {
     ExpectEncoding<pb::LightNode>(R"({"lType": "Point", "hideShadows": true})", Hex("80 01 02 C8 01 01"));
     ExpectEncoding<pb::KuvoCreateArchive>(R"({"createUserUID": -1})", Hex("30 01"));
     ExpectEncoding<pb::KuvoAIArchive>(R"({"consistency": true, "refWeight": 1})", Hex("80 01 01 B0 01 02"));
+    ExpectEncoding<pb::KuvoAIArchive>(R"({"createTime": "-2", "updateTime": "2"})", Hex("28 03 30 04"));
     ExpectEncoding<pb::QuadLayerLinked>(R"({"quadBottomLayer": ["", "a"]})", Hex("12 00 12 01 61"));
     ExpectEncoding<pb::ClientLayerOperateSaveData>(R"({"operateList": [{"operateType": "COLOR_TAG"}, {}]})",
                                                    Hex("0A 02 08 0A 0A 00"));

@@ -28,7 +28,7 @@ class ArchiveCamera final : public ArchiveBase {
 public:
     using Effect = pb::EditCameraPostEffects::MsgType;
     /// From an `Effect` to its packed message.
-    using VolumeMap = google::protobuf::RepeatedPtrField<pb::VirtualCameraExt::VolumeListItem>;
+    using VolumeMap = google::protobuf::RepeatedPtrField<pb::VirtualCameraExt::VolumeListEntry>;
 
     /// Camera 0, the free view, whose model is never shown.
     static constexpr std::string_view kFreeViewName = "c_0";

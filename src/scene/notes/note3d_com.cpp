@@ -90,7 +90,7 @@ public:
     }
 
 private:
-    google::protobuf::RepeatedPtrField<pb::CameraNode::NotesItem>& Records() const {
+    google::protobuf::RepeatedPtrField<pb::CameraNode::NotesEntry>& Records() const {
         return *owner_->cameraNode().mutable_notes();
     }
 
