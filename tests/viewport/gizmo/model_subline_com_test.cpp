@@ -1,0 +1,180 @@
+#include "viewport/gizmo/model_subline_com.h"
+
+#include <span>
+
+#include "core/preferences/preference_setting_com.h"
+#include "core/undo/oper_stack_com.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "support/posing_test.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/drawing/gl_utils.h"
+#include "viewport/input/input_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+/// A prop at the origin, selected and under the gizmo, seen from the front at a distance of 4: the view looks along
+/// -z, so the screen's left is +x.
+class Gizmo : public PosingTest {
+protected:
+    Gizmo() {
+        prop = AddProp("pro_box", kZero);
+        Select({prop});
+        gizmo.SetTarget(prop->GetTransform());
+        const Ref<ArchiveCamera> c0 = CameraCom::FindCamera("c_0");
+        c0->GetBindTran().SetWorldPose({{0, 0, 4}, Quat::Look(kBack)});
+        c0->UpdateVirtualPosToCamera(false);
+        RunFrames(2);
+        gizmo.onStartOpt.Add(this, [this](Ref<Transform>) { events.push_back("start"); });
+        gizmo.onInOpt.Add(this, [this](Ref<Transform>, Vec3) { events.push_back("step"); });
+        gizmo.onEndOpt.Add(this, [this](Ref<Transform>) { events.push_back("end"); });
+    }
+    ~Gizmo() override {
+        Input::FeedMouseButton(MouseButton::Left, false);
+        RunFrames();
+    }
+
+    Camera& View() const { return *World::Com<LayerCom>()->mainCamera(); }
+    Vec2 ScreenOf(Vec3 world) const { return View().WorldToScreenPoint(world).XY(); }
+    /// Where a screen point lies on the plane z = 0 through the pivot, which faces the view.
+    Vec3 OnPivotPlane(Vec2 pixel) const {
+        const Ray ray = View().ScreenPointToRay(pixel);
+        return ray.PointAt(-ray.origin.z / ray.direction.z);
+    }
+
+    /// Presses at the first point, as the input service hands a touch on a handle to the gizmo, goes through the
+    /// others a frame each, rests for `rest` frames and lets go.
+    void Drag(const std::vector<Vec2>& path, int rest = 10) {
+        Input::FeedMouseMove(path.front());
+        RunFrames();
+        Input::FeedMouseButton(MouseButton::Left, true);
+        RunFrames();
+        InputCom& input = *World::Com<InputCom>();
+        input.SetCurCtrlLayer(CtrlLayer::Subline);
+        received.clear();
+        input.onClickDownEvt.Raise(ToVec3(path.front()));
+        input.onOneTouchBeginEvt.Raise(ToVec3(path.front()));
+        for (const Vec2 point : std::span(path).subspan(1)) {
+            Input::FeedMouseMove(point);
+            RunFrames();
+        }
+        RunFrames(rest);
+        Input::FeedMouseButton(MouseButton::Left, false);
+        RunFrames(3);
+        input.onClickUpEvt.Raise(ToVec3(path.back()));
+        RunFrames(3);
+    }
+    /// In a straight line.
+    void Drag(Vec2 from, Vec2 to, int steps = 10, int rest = 10) {
+        std::vector<Vec2> path;
+        for (int i = 0; i <= steps; ++i)
+            path.push_back(Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+        Drag(path, rest);
+    }
+
+    int Count(std::string_view method) const {
+        const std::vector<std::string> methods = ReceivedMethods();
+        return static_cast<int>(std::ranges::count(methods, method));
+    }
+
+    ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    Ref<ArchiveBase> prop;
+    std::vector<std::string> events;
+};
+
+TEST_F(Gizmo, DraggingTheXHandleMovesAlongXByThePointersTravel) {
+    const Vec2 pivot = ScreenOf(kZero);
+    const Vec2 from = pivot + Vec2{-80, 0}, to = pivot + Vec2{-180, 3};  // A little off the line does not matter.
+    Input::FeedMouseMove(from);
+    RunFrames();
+    EXPECT_EQ(gizmo.nearAxis, Axis::X) << "the X handle points to the screen's left";
+
+    Drag(from, to);
+    const Vec3 expected{OnPivotPlane(to).x - OnPivotPlane(from).x, 0, 0};
+    EXPECT_GT(expected.x, 0.2f);
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(expected, 1e-3f));
+    EXPECT_THAT(gizmo.pivotPoint, IsNear(expected, 1e-3f));
+    EXPECT_GE(Count("OnTransformChangeBy3D"), 10);
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events.front(), "start");
+    EXPECT_EQ(events.back(), "end");
+    EXPECT_FALSE(gizmo.isTransforming);
+}
+
+TEST_F(Gizmo, ATapOnAHandleRaisesNothing) {
+    const Vec2 on = ScreenOf(kZero) + Vec2{-80, 0};
+    Drag(on, on, 1, 2);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(prop->GetTransform().Position(), kZero);
+    EXPECT_FALSE(gizmo.isTransforming);
+}
+
+TEST_F(Gizmo, GridSnappingEndsOnAWholeCell) {
+    EditNodes(Nodes::SetIsMagnetism, 1);
+    EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Grid);
+    ASSERT_EQ(gizmo.magnetismType(), pb::TranInfo::Grid);
+    const Vec2 pivot = ScreenOf(kZero);
+    Drag(pivot + Vec2{-80, 0}, pivot + Vec2{-200, 0});
+    const float x = prop->GetTransform().Position().x;
+    EXPECT_GT(x, 0.2f);
+    EXPECT_NEAR(std::remainder(x, 0.3f), 0, 1e-5f) << x;
+}
+
+TEST_F(Gizmo, SteppedTurnsGoBy15DegreesAndEndAfterTheRelease) {
+    for (const bool damped : {false, true}) {
+        PreferenceSettingCom::Values().isCtrlDamp = damped;
+        prop->GetTransform().SetLocalRotation({});
+        EditNodes(Nodes::SetIsMagnetism, 1);
+        EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Ctrl);
+        gizmo.SetOptType(pb::Rotate, false);
+        RunFrames();
+        // The Z ring faces the view, whole; the X and Y rings are seen edge on, as lines through the pivot. Go a
+        // quarter of the way round it from below on the left.
+        const float radius = gizmo.GetHandleLength(Axis::None);
+        std::vector<Vec2> arc;
+        for (int degrees = -135; degrees <= -45; degrees += 6) {
+            const float radians = ToRadians(static_cast<float>(degrees));
+            arc.push_back(ScreenOf(Vec3{std::cos(radians), std::sin(radians), 0} * radius));
+        }
+        Input::FeedMouseMove(arc.front());
+        RunFrames();
+        ASSERT_EQ(gizmo.nearAxis, Axis::Z) << damped;
+        Drag(arc);
+        const float turned = prop->GetTransform().LocalEulerAngles().z;
+        EXPECT_GT(std::min(turned, 360 - turned), 1) << damped;
+        EXPECT_NEAR(std::remainder(turned, 15.0f), 0, 1e-3f) << turned << (damped ? " damped" : "");
+        EXPECT_FALSE(gizmo.isTransforming) << "a held-back step after the release ends the drag";
+    }
+}
+
+TEST_F(Gizmo, ScalingTheXBoxChangesOnlyXAndNotBelowAFloor) {
+    gizmo.SetOptType(pb::Scale, false);
+    RunFrames();
+    const Vec2 box = ScreenOf(GLUtils::GetCenter(gizmo.handleSquares.x));
+    Input::FeedMouseMove(box);
+    RunFrames();
+    ASSERT_EQ(gizmo.nearAxis, Axis::X);
+
+    Drag(box, box + Vec2{30, 0});  // Towards the pivot.
+    const Vec3 shrunk = prop->GetTransform().LocalScale();
+    EXPECT_LT(shrunk.x, 1);
+    EXPECT_GT(shrunk.x, 0.05f);
+    EXPECT_EQ(shrunk.y, 1);
+    EXPECT_EQ(shrunk.z, 1);
+
+    Drag(box, ScreenOf(kZero) + Vec2{200, 0});  // Far past it.
+    EXPECT_EQ(prop->GetTransform().LocalScale(), (Vec3{0.05f, 1, 1}));
+
+    EditNodes(Nodes::SetLock, 1);
+    const Shared<IOperCommit> lastStep = World::Com<OperStackCom>()->GetOptLastOperCommit();
+    events.clear();
+    Drag(box, box + Vec2{-100, 0});
+    EXPECT_EQ(prop->GetTransform().LocalScale(), (Vec3{0.05f, 1, 1}));
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(World::Com<OperStackCom>()->GetOptLastOperCommit(), lastStep);
+}
+
+}  // namespace
+}  // namespace Kuvo3
