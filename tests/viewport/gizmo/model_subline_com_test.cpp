@@ -4,9 +4,11 @@
 
 #include "core/preferences/preference_setting_com.h"
 #include "core/undo/oper_stack_com.h"
+#include "platform/image/image.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "scene/cameras/archive_camera.h"
+#include "support/graphics_test.h"
 #include "support/posing_test.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/drawing/gl_utils.h"
@@ -19,7 +21,7 @@ namespace {
 /// -z, so the screen's left is +x.
 class Gizmo : public PosingTest {
 protected:
-    Gizmo() {
+    explicit Gizmo(Drawing drawing = Drawing::Off) : PosingTest(drawing) {
         prop = AddProp("pro_box", kZero);
         Select({prop});
         gizmo.SetTarget(prop->GetTransform());
@@ -174,6 +176,153 @@ TEST_F(Gizmo, ScalingTheXBoxChangesOnlyXAndNotBelowAFloor) {
     EXPECT_EQ(prop->GetTransform().LocalScale(), (Vec3{0.05f, 1, 1}));
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(World::Com<OperStackCom>()->GetOptLastOperCommit(), lastStep);
+}
+
+/// The length of a bar of `AddQuads`: between the centres of its two caps.
+float BarLength(const std::vector<Vec3>& bar) {
+    return Distance(GLUtils::GetCenter({bar.begin(), bar.begin() + 4}),
+                    GLUtils::GetCenter({bar.begin() + 4, bar.begin() + 8}));
+}
+
+TEST_F(Gizmo, SizeTypeLengthensTheLinesButNotTheRings) {
+    EXPECT_EQ(Ask<pb::OptSublineSizeType>(R"({"operType": "GetData"})").stype(), pb::OptSublineSizeType::Centre);
+    const float line = BarLength(gizmo.handleLines.x), ring = Distance(kZero, gizmo.centerVectors.maxRing[1]);
+    Send<pb::OptSublineSizeType>(R"({"operType": "SetData", "sType": "Big"})");
+    RunFrames();
+    EXPECT_NEAR(BarLength(gizmo.handleLines.x) / line, 1.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(Distance(kZero, gizmo.centerVectors.maxRing[1]), ring);
+    EXPECT_EQ(Ask<pb::OptSublineSizeType>(R"({"operType": "GetData"})").stype(), pb::OptSublineSizeType::Big);
+}
+
+TEST_F(Gizmo, AnOrthographicViewSizesTheGizmoByItsHeight) {
+    View().orthographic = true;
+    View().orthographicSize = 5;
+    EXPECT_FLOAT_EQ(gizmo.GetHandleLength(Axis::None), 1);
+}
+
+TEST_F(Gizmo, AChangedSpaceIsOneUndoStep) {
+    OperStackCom& history = *World::Com<OperStackCom>();
+    const Shared<IOperCommit> before = history.GetOptLastOperCommit();
+    Send<pb::SetSublineTransformSpace>(R"({"space": "Global", "mode": "Scale"})");
+    Send<pb::SetSublineTransformSpace>(R"({"space": "Global"})");
+    EXPECT_EQ(history.GetOptLastOperCommit(), before) << "nothing changed";
+
+    prop->GetTransform().SetEulerAngles({0, 90, 0});
+    Send<pb::SetSublineTransformSpace>(R"({"space": "Local"})");
+    RunFrames();
+    EXPECT_EQ(gizmo.moveTranSpace, TransformSpace::Local);
+    EXPECT_THAT(gizmo.axisInfo.xDirection, IsNear(kBack)) << "the handles follow the prop's own axes";
+    const Shared<IOperCommit> step = history.GetOptLastOperCommit();
+    EXPECT_NE(step, before);
+    Send<pb::SetSublineTransformSpace>(R"({"space": "Local"})");
+    EXPECT_EQ(history.GetOptLastOperCommit(), step);
+
+    Undo();
+    EXPECT_EQ(gizmo.moveTranSpace, TransformSpace::Global);
+    Redo();
+    EXPECT_EQ(gizmo.moveTranSpace, TransformSpace::Local);
+    EXPECT_EQ(gizmo.scaleTranSpace, TransformSpace::Local);
+}
+
+TEST_F(Gizmo, PivotAdjustmentShowsASquareAndCanBeUndone) {
+    Send<pb::EditSublineInfo>(R"({"operType": "SetIsAdjAxis", "optBool": true})");
+    RunFrames();
+    EXPECT_TRUE(gizmo.isChangeAxis);
+    EXPECT_EQ(gizmo.centerVectors.maxRing.size(), 24u) << "a square frame";
+    EXPECT_TRUE(Ask<pb::EditSublineInfo>(R"({"operType": "GetIsAdjAxis"})").optbool());
+    Undo();
+    RunFrames();
+    EXPECT_FALSE(gizmo.isChangeAxis);
+    EXPECT_EQ(gizmo.centerVectors.maxRing.size(), 216u) << "a ring again";
+}
+
+TEST_F(Gizmo, StyleSingleAxisKeepsOnlyTheCentreOfMoveAndRotate) {
+    Send<pb::OptSublineControllerStyle>(R"({"oType": "SetData", "style": "SingleAxis"})");
+    RunFrames();
+    EXPECT_EQ(Ask<pb::OptSublineControllerStyle>(R"({"oType": "GetData"})").style(),
+              pb::OptSublineControllerStyle::SingleAxis);
+    EXPECT_TRUE(gizmo.handleLines.x.empty() && gizmo.handleTriangles.x.empty());
+    EXPECT_FALSE(gizmo.centerVectors.maxRing.empty());
+    gizmo.SetOptType(pb::Rotate, false);
+    EXPECT_EQ(gizmo.circlesLines.x.size(), 108u) << "a disc at the pivot";
+    EXPECT_EQ(gizmo.circlesLines.all.size(), 108u) << "and one beside it";
+    EXPECT_TRUE(gizmo.circlesLines.y.empty() && gizmo.centerVectors.extRing.empty());
+    gizmo.SetOptType(pb::Scale, false);
+    EXPECT_FALSE(gizmo.handleLines.x.empty() || gizmo.handleSquares.x.empty());
+}
+
+TEST_F(Gizmo, KeysSwitchModesAndALockedModeGreysTheHandles) {
+    gizmo.SetTarget(prop->GetTransform(), {pb::Scale});
+    const auto press = [&](Key key) {
+        received.clear();
+        Input::FeedKey(key, true);
+        RunFrames();
+        Input::FeedKey(key, false);
+        RunFrames();
+    };
+    press(Key::R);
+    EXPECT_EQ(gizmo.transformType, pb::Scale);
+    EXPECT_FALSE(gizmo.interactable);
+    EXPECT_EQ(Await<pb::SetSublineOptMode>().mode(), pb::Scale);
+    press(Key::W);
+    EXPECT_TRUE(gizmo.interactable);
+    press(Key::W);
+    EXPECT_EQ(Await<pb::SetSublineOptMode>().mode(), pb::Move) << "the notice goes out even without a change";
+
+    Send<pb::SetSublineOptMode>(R"({"mode": "Scale"})");
+    EXPECT_FALSE(gizmo.interactable);
+    EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("SetSublineOptMode")));
+}
+
+class GizmoPicture : public Gizmo {
+protected:
+    // From a little above, so that the pivot at the bottom of the box is seen against its front and not its edge.
+    GizmoPicture() : Gizmo(Drawing::On) {
+        const Ref<ArchiveCamera> c0 = CameraCom::FindCamera("c_0");
+        c0->GetBindTran().SetWorldPose({{0, 1, 4}, Quat::Look(Vec3{0, -1, -4})});
+        c0->UpdateVirtualPosToCamera(false);
+        RunFrames();
+    }
+
+    Image Picture() {
+        RunFrames();
+        const Ref<Camera> view = World::Com<LayerCom>()->mainCamera();
+        return view->target->Read();
+    }
+    /// The handle colour nearest to the centre of an arrow head, in a small square around it.
+    static bool Shows(const Image& picture, Vec2 pixel, Color32 colour) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const Color32 seen = picture.At(RoundToInt(pixel.x) + dx, RoundToInt(pixel.y) + dy);
+                if (std::abs(seen.r - colour.r) <= 2 && std::abs(seen.g - colour.g) <= 2 &&
+                    std::abs(seen.b - colour.b) <= 2) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(GizmoPicture, HandlesShowTheirColoursOverThePropUntilEditingAidsAreHidden) {
+    const Vec2 pivot = ScreenOf(kZero);
+    Input::FeedMouseMove({10, 10});  // Off the gizmo.
+    const Image picture = Picture();
+    SavePicture("gizmo_front", picture);
+    const Vec2 xHead = ScreenOf(GLUtils::GetCenter(gizmo.handleTriangles.x));
+    const Vec2 yHead = ScreenOf(GLUtils::GetCenter(gizmo.handleTriangles.y));
+    EXPECT_LT(xHead.x, pivot.x - 20) << "X points to the screen's left from the front";
+    EXPECT_GT(yHead.y, pivot.y + 20) << "and Y up";
+    EXPECT_TRUE(Shows(picture, xHead, {255, 0, 37, 255}));
+    EXPECT_TRUE(Shows(picture, yHead, {83, 255, 1, 255}));
+    // The line is a pixel thin, so its edges blend with the box; it is still plainly red where it crosses it.
+    const Color32 line = picture.At(RoundToInt(Lerp(pivot, xHead, 0.5f).x), RoundToInt(pivot.y));
+    EXPECT_GT(line.r - line.g, 80) << line;
+
+    Send<pb::SwitchDisplay>(R"({"operType": "SetData", "cameraIndex": -1, "disType": -1048577})");
+    const Image hidden = Picture();
+    EXPECT_FALSE(Shows(hidden, xHead, {255, 0, 37, 255}));
+    EXPECT_FALSE(Shows(hidden, yHead, {83, 255, 1, 255}));
 }
 
 }  // namespace
