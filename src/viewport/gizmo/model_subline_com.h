@@ -134,8 +134,8 @@ public:
     /// Moves the gizmo onto its target, unless it has been told not to follow it.
     void UpdatePivotPoint();
     /// Moves the gizmo to the bone of an IK control, if that control is its target.
-    void UpdatePivotPointByIk(Vec3 bonePosition, const Component& control) {
-        if (IsTargetObj(control.GetTransform())) pivotPoint = bonePosition;
+    void UpdatePivotPointByIk(Vec3 bPose, const Component& iKCtrl) {
+        if (IsTargetObj(iKCtrl.GetTransform())) pivotPoint = bPose;
     }
     void SetInteractable(bool value) { interactable = value; }
     void SetInteractableIgnoreColor(bool value) { interactableIgnoreColor = value; }

@@ -24,7 +24,10 @@ namespace Kuvo3 {
 namespace {
 
 constexpr float kFarAway = std::numeric_limits<float>::max();
-constexpr EventKey<> kRecordFrame{"RECORD_FRAME"};
+namespace AnimEvent {
+/// Asks an animation that records to key the frame.
+constexpr EventKey<> ONRECORD{"RECORD_FRAME"};
+}  // namespace AnimEvent
 
 /// Pixels of pointer motion in the units that the free-rotation speeds are tuned for.
 constexpr float kPointerAxisPerPixel = 0.1f;
@@ -329,7 +332,7 @@ Routine ModelSublineCom::ITransformSelected() {
         onEndOpt.Raise(target);
         co_await NextFrame();
         co_await NextFrame();
-        EventManager::Post(kRecordFrame);
+        EventManager::Post(AnimEvent::ONRECORD);
     }
     nearAxis = Axis::None;
     if (isUpdatePos && target) pivotPoint = target->Position();

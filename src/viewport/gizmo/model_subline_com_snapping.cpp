@@ -96,12 +96,12 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
             return;
         }
         case pb::TranInfo::Locator: {
-            float nearest = std::numeric_limits<float>::max();
+            float l_minDis = std::numeric_limits<float>::max();
             Ring::Get().Execute<ArchiveLocator>([&](ArchiveLocator& locator) {
                 const Vec3 position = locator.GetTransform().Position();
                 const float distance = Distance(position, mPos);
-                if (distance < nearest) {
-                    nearest = distance;
+                if (distance < l_minDis) {
+                    l_minDis = distance;
                     placeAt(position);
                 }
             });
@@ -114,13 +114,13 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
             return;
         }
         case pb::TranInfo::Line: {
-            float nearest = std::numeric_limits<float>::max();
+            float p_minDis = std::numeric_limits<float>::max();
             Ring::Get().Execute<ArchivePath>([&](ArchivePath& path) {
                 if (path.points.empty()) return;  // A path without points has no line to snap to.
                 const Vec3 onLine = path.GetLineNearPos(mRay);
                 const float distance = Distance(onLine, mPos);
-                if (distance < nearest) {
-                    nearest = distance;
+                if (distance < p_minDis) {
+                    p_minDis = distance;
                     placeAt(onLine);
                 }
             });

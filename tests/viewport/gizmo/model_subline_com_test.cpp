@@ -5,6 +5,7 @@
 #include "core/preferences/preference_setting_com.h"
 #include "core/undo/oper_stack_com.h"
 #include "platform/image/image.h"
+#include "platform/physics/collider.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "scene/cameras/archive_camera.h"
@@ -176,6 +177,45 @@ TEST_F(Gizmo, ScalingTheXBoxChangesOnlyXAndNotBelowAFloor) {
     EXPECT_EQ(prop->GetTransform().LocalScale(), (Vec3{0.05f, 1, 1}));
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(World::Com<OperStackCom>()->GetOptLastOperCommit(), lastStep);
+}
+
+TEST_F(Gizmo, SnapsToTheNearestLocatorAndSkipsPathsWithoutPoints) {
+    pb::TranInfo& snapping = *prop->tranInfo;
+    snapping.set_ismagnetism(true);
+    snapping.set_magnetismtype(pb::TranInfo::Locator);
+    AssetsCom& assets = *World::Com<AssetsCom>();
+    assets.AddLocator()->GetTransform().SetPosition({2, 0, 0});
+    assets.AddLocator()->GetTransform().SetPosition({-1, 0, 0});
+    const Ray ray{{0, 0, 4}, kBack};
+    gizmo.nearAxis = Axis::X;
+    gizmo.TranslatePositionByMagnetism({1.2f, 0, 0}, {0.1f, 0, 0}, ray);
+    EXPECT_EQ(prop->GetTransform().Position(), (Vec3{2, 0, 0}));
+    EXPECT_EQ(gizmo.pivotPoint, (Vec3{2, 0, 0}));
+
+    snapping.set_magnetismtype(pb::TranInfo::Line);
+    assets.AddPath();
+    gizmo.TranslatePositionByMagnetism({1.2f, 0, 0}, {0.1f, 0, 0}, ray);
+    EXPECT_EQ(prop->GetTransform().Position(), (Vec3{2, 0, 0})) << "a path without points is no line at the origin";
+
+    snapping.set_magnetismtype(pb::TranInfo::Ctrl);
+    gizmo.nearAxis = Axis::Any;
+    gizmo.TranslatePositionByMagnetism({0.44f, 0.5f, -0.2f}, kZero, ray);
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{0.3f, 0.6f, -0.3f}, 1e-6f)) << "every axis, height too";
+}
+
+TEST_F(Gizmo, ASurfaceDragOverEmptySpaceKeepsToItsOwnHits) {
+    pb::TranInfo& snapping = *prop->tranInfo;
+    snapping.set_ismagnetism(true);
+    snapping.set_magnetismtype(pb::TranInfo::Surface);
+    // A surface hit of an earlier drag, far away.
+    const auto wall = SceneObject::Create("wall")->AddComponent<BoxCollider>();
+    wall->GetTransform().SetPosition({5, 5, 5});
+    gizmo.ohterHit = RayHit{wall, {5, 5, 5}, kBack, 1};
+
+    const Vec2 pivot = ScreenOf(kZero);
+    Drag(pivot + Vec2{-80, 0}, pivot + Vec2{-150, 0});
+    EXPECT_EQ(prop->GetTransform().Position(), kZero) << "nothing under the pointer but the prop itself";
+    EXPECT_FALSE(gizmo.ohterHit);
 }
 
 /// The length of a bar of `AddQuads`: between the centres of its two caps.
