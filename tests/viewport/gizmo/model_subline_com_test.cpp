@@ -365,5 +365,21 @@ TEST_F(GizmoPicture, HandlesShowTheirColoursOverThePropUntilEditingAidsAreHidden
     EXPECT_FALSE(Shows(hidden, yHead, {83, 255, 1, 255}));
 }
 
+TEST_F(GizmoPicture, RotationRingsShowTheirNearHalvesAndScaleHasBoxes) {
+    Input::FeedMouseMove({10, 10});
+    gizmo.SetOptType(pb::Rotate, false);
+    const Image rotate = Picture();
+    SavePicture("gizmo_rotate", rotate);
+    const float radius = gizmo.GetHandleLength(Axis::None);
+    // Seen from a little above, the Z ring is nearly face on; its right-hand side, at the world's -x, lies in front.
+    const Color32 ring = rotate.At(RoundToInt(ScreenOf({-radius, 0, 0}).x), RoundToInt(ScreenOf({-radius, 0, 0}).y));
+    EXPECT_GT(ring.b, ring.r + 60) << ring;
+
+    gizmo.SetOptType(pb::Scale, false);
+    const Image scale = Picture();
+    SavePicture("gizmo_scale", scale);
+    EXPECT_TRUE(Shows(scale, ScreenOf(GLUtils::GetCenter(gizmo.handleSquares.y)), {83, 255, 1, 255}));
+}
+
 }  // namespace
 }  // namespace Kuvo3
