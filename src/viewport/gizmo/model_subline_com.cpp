@@ -49,8 +49,6 @@ void ModelSublineCom::OnCreate() {
     Listen(pb::Command::EditSublineInfo, &ModelSublineCom::OnEditSublineInfo);
 }
 
-void ModelSublineCom::OnStart() {}
-
 void ModelSublineCom::OnEnable() {
     InputCom& input = *World::Com<InputCom>();
     input.RegistCtrlLayer(CtrlLayer::Subline,
@@ -74,8 +72,6 @@ void ModelSublineCom::OnDisable() {
     }
     SetTarget(nullptr, {}, true, false);
 }
-
-void ModelSublineCom::OnDestroy() {}
 
 // ---- Target and mode
 

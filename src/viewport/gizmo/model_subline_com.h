@@ -192,10 +192,8 @@ private:
     struct Drag;
 
     void OnCreate() override;
-    void OnStart() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
     void Update() override;
     void LateUpdate() override;
 

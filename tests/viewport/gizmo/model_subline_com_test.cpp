@@ -218,6 +218,52 @@ TEST_F(Gizmo, ASurfaceDragOverEmptySpaceKeepsToItsOwnHits) {
     EXPECT_FALSE(gizmo.ohterHit);
 }
 
+TEST_F(Gizmo, AFreeMoveWithGridSnappingSlidesOnTheGround) {
+    prop->GetTransform().SetPosition({0, 0.5f, 0});
+    gizmo.UpdatePivotPoint();
+    EditNodes(Nodes::SetIsMagnetism, 1);
+    EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Grid);
+    const Ref<ArchiveCamera> c0 = CameraCom::FindCamera("c_0");
+    c0->GetBindTran().SetWorldPose({{0, 3, 3}, Quat::Look(Vec3{0, -3, -3})});  // So that the ground is in view.
+    c0->UpdateVirtualPosToCamera(false);
+    RunFrames(2);
+
+    const Vec2 from = ScreenOf({0, 0.5f, 0});
+    Input::FeedMouseMove(from);
+    Input::FeedMouseButton(MouseButton::Left, true);
+    RunFrames();
+    gizmo.StartTouchByUI();
+    EXPECT_EQ(gizmo.nearAxis, Axis::Any);
+    for (int i = 1; i <= 10; ++i) {
+        Input::FeedMouseMove(from + Vec2{-8.0f * static_cast<float>(i), 5.0f * static_cast<float>(i)});
+        RunFrames();
+    }
+    Input::FeedMouseButton(MouseButton::Left, false);
+    RunFrames(3);
+    const Vec3 position = prop->GetTransform().Position();
+    EXPECT_EQ(position.y, 0);
+    EXPECT_NEAR(std::remainder(position.x, 0.3f), 0, 1e-5f);
+    EXPECT_NEAR(std::remainder(position.z, 0.3f), 0, 1e-5f);
+    EXPECT_GT(Length(position), 0.2f);
+}
+
+TEST_F(Gizmo, TouchesGoElsewhereWhenTheCameraIsAtTheTargetOrTheGizmoIsOff) {
+    const auto touchAt = [&](Vec2 pixel) {
+        Input::FeedMouseMove(pixel);
+        RunFrames();
+        return gizmo.IsSelect(ToVec3(pixel));
+    };
+    const Vec2 onX = ScreenOf(kZero) + Vec2{-80, 0};
+    EXPECT_TRUE(touchAt(onX));
+    EXPECT_FALSE(touchAt({5, 5})) << "off every handle";
+    prop->GetTransform().SetPosition({0, 0, 3.95f});
+    EXPECT_FALSE(touchAt(ScreenOf({0, 0, 3.95f})));
+
+    gizmo.SetEnabled(false);
+    EXPECT_FALSE(gizmo.targetObj);
+    gizmo.SetEnabled(true);
+}
+
 /// The length of a bar of `AddQuads`: between the centres of its two caps.
 float BarLength(const std::vector<Vec3>& bar) {
     return Distance(GLUtils::GetCenter({bar.begin(), bar.begin() + 4}),
