@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/geometry/primitives.h"
 #include "platform/math/quat.h"
+#include "platform/rendering/renderer.h"
 #include "support/runtime_test.h"
 #include "viewport/drawing/axis_info.h"
 #include "viewport/drawing/axis_vectors.h"
@@ -158,6 +160,35 @@ TEST(AxisVectors, ClearEmptiesEveryList) {
 }
 
 class AxisInfoOfAnObject : public RuntimeTest {};
+
+class ObjectBounds : public RuntimeTest {};
+
+TEST_F(ObjectBounds, EncloseTheActiveRenderersBelowOrATenthOfTheScale) {
+    Transform& object = SceneObject::Create("object")->GetTransform();
+    object.SetPosition({1, 2, 3});
+    object.SetLocalScale({2, 4, 6});
+    EXPECT_EQ(Geometry::GetKuvoTranBounds(object), Bounds::FromCenter({1, 2, 3}, {0.2f, 0.4f, 0.6f}));
+
+    const auto addCube = [](Transform& parent, Vec3 position) {
+        const auto renderer = SceneObject::Create("cube", parent)->AddComponent<MeshRenderer>();
+        renderer->mesh = MakeCubeMesh();
+        renderer->GetTransform().SetPosition(position);
+        return renderer;
+    };
+    object.SetLocalScale(kOne);
+    addCube(object, {0, 0, 0});
+    const auto hidden = addCube(object, {10, 0, 0});
+    hidden->GetObject().SetActive(false);
+    addCube(addCube(object, {0, 0, 0})->GetTransform(), {0, 3, 0});
+    const Bounds bounds = Geometry::GetKuvoTranBounds(object);
+    EXPECT_THAT(bounds.min, IsNear(Vec3{-0.5f, -0.5f, -0.5f}));
+    EXPECT_THAT(bounds.max, IsNear(Vec3{0.5f, 3.5f, 0.5f}));
+
+    const Shared<Mesh> copy = Geometry::CopyMesh(*MakeCubeMesh());
+    EXPECT_EQ(copy->positions, MakeCubeMesh()->positions);
+    EXPECT_EQ(copy->TriangleCount(), MakeCubeMesh()->TriangleCount());
+    EXPECT_TRUE(copy->uvs.empty());
+}
 
 TEST_F(AxisInfoOfAnObject, LocalTakesItsAxesAndGlobalIgnoresThem) {
     Transform& object = SceneObject::Create("turned")->GetTransform();
