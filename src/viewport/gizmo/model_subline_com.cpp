@@ -98,7 +98,7 @@ void ModelSublineCom::SetOptType(pb::SublineOptMode mode, bool isNotice) {
         notice.set_mode(mode);
         ProtocalTools::SendProtocal(pb::Command::SetSublineOptMode, notice);
     }
-    SetLines();
+    if (HasView()) SetLines();
 }
 
 void ModelSublineCom::UpdatePivotPoint() {
@@ -195,8 +195,10 @@ void ModelSublineCom::OnEditSublineInfo(pb::EditSublineInfo request) {
 
 // ---- Every frame
 
+bool ModelSublineCom::HasView() const { return static_cast<bool>(World::Com<LayerCom>()->mainCamera()); }
+
 void ModelSublineCom::Update() {
-    if (interactable && !isTouch) SetNearAxis();
+    if (interactable && !isTouch && HasView()) SetNearAxis();
     using enum Key;
     constexpr std::pair<Key, pb::SublineOptMode> kModeKeys[] = {{W, pb::Move}, {E, pb::Rotate}, {R, pb::Scale}};
     for (const auto& [key, mode] : kModeKeys) {
@@ -208,7 +210,7 @@ void ModelSublineCom::Update() {
 }
 
 void ModelSublineCom::LateUpdate() {
-    if (!targetObj) return;
+    if (!targetObj || !HasView()) return;
     axisInfo.Set(*targetObj, pivotPoint, transformSpace());
     SetLines();
 }

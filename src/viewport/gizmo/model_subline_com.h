@@ -209,6 +209,8 @@ private:
     void onClickDownEvt(Vec3) { isTouch = true; }
     void onClickUpEvt(Vec3) { isTouch = false; }
 
+    /// Whether there is a view camera to size the handles and cast pointer rays; not between scenes.
+    bool HasView() const;
     Ray PointerRay() const;
     /// Whether each axis of the present mode is locked for the target.
     std::array<bool, 3> LockedAxes() const;

@@ -4,6 +4,7 @@
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/preferences/preference_setting_com.h"
+#include "platform/base/scoped.h"
 #include "platform/input/input.h"
 #include "platform/math/smoothing.h"
 #include "platform/rendering/camera.h"
@@ -163,6 +164,7 @@ bool ModelSublineCom::IsSelect(Vec3 pointer) {
     if (const Ref<ARSublineCom> ar = World::Com<ARSublineCom>(); ar && ar->isArModel && ar->IsSelect(pointer)) {
         return true;
     }
+    if (!HasView()) return false;
     if (targetObj && Distance(myCamera().GetTransform().Position(), targetObj->Position()) < 0.1f) return false;
     SetNearAxis();
     return nearAxis != Axis::None || isTransforming;
@@ -265,12 +267,18 @@ Routine ModelSublineCom::ITransformSelected() {
     d.startPos = GetWorldPosByMouse(d.mouseRay, d.planeNormal, d.originalPivot);
     ohterHit.reset();  // A surface snap of an earlier drag must not pull this one.
     isTransforming = true;
+    // A drag that is stopped, or fails, still lets the next one start.
+    ScopeExit unlock([this] {
+        isTransforming = false;
+        totalRotationAmount = {};
+        totalScaleAmount = 0;
+    });
 
     const bool damped = PreferenceSettingCom::Values().isCtrlDamp;
     bool stepOnly = false;  // This frame goes straight to the step, with the values of the frame before.
     while (true) {
         if (!stepOnly) {
-            if (!target) break;
+            if (!target || !HasView()) break;
             if (!d.isEnd && !Input::IsHeld(MouseButton::Left)) {
                 d.isEnd = true;
                 if (!damped) break;
@@ -325,6 +333,7 @@ Routine ModelSublineCom::ITransformSelected() {
         d.mousePosition = kZero;
     }
 
+    unlock.Dismiss();
     totalRotationAmount = {};
     totalScaleAmount = 0;
     isTransforming = false;

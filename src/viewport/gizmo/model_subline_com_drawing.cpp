@@ -162,7 +162,7 @@ bool ModelSublineCom::CheckCanRenderByCamera(const Camera& camera) const {
 void ModelSublineCom::RenderObject(const Camera& camera, ImmediateBatch& batch) {
     const Ref<ARSublineCom> ar = World::Com<ARSublineCom>();
     const bool arModel = ar && ar->isArModel;
-    if (!isRenderObject || (!targetObj && !arModel) || !CheckCanRenderByCamera(camera)) return;
+    if (!isRenderObject || (!targetObj && !arModel) || !CheckCanRenderByCamera(camera) || !HasView()) return;
     if (targetObj && targetArchive && World::Com<AppreciationModeCom>()->isAppreciationPreMode &&
         (targetArchive->nodeType == pb::Point3D || targetArchive->nodeType == pb::Note3D)) {
         return;

@@ -114,6 +114,22 @@ TEST_F(Gizmo, ATapOnAHandleRaisesNothing) {
     EXPECT_FALSE(gizmo.isTransforming);
 }
 
+TEST_F(Gizmo, ADragEndsWhenItsTargetGoes) {
+    const Vec2 from = ScreenOf(kZero) + Vec2{-80, 0};
+    Input::FeedMouseMove(from);
+    Input::FeedMouseButton(MouseButton::Left, true);
+    RunFrames();
+    World::Com<InputCom>()->SetCurCtrlLayer(CtrlLayer::Subline);
+    World::Com<InputCom>()->onOneTouchBeginEvt.Raise(ToVec3(from));
+    Input::FeedMouseMove(from + Vec2{-20, 0});
+    RunFrames(3);
+    ASSERT_TRUE(gizmo.isTransforming);
+    prop->GetObject().Destroy();
+    RunFrames(2);
+    EXPECT_FALSE(gizmo.isTransforming);
+    EXPECT_FALSE(gizmo.targetObj);
+}
+
 TEST_F(Gizmo, GridSnappingEndsOnAWholeCell) {
     EditNodes(Nodes::SetIsMagnetism, 1);
     EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Grid);
