@@ -124,6 +124,7 @@ void ShortcutKeyCom::ChangeSize(bool up) {
     request.set_stype(static_cast<pb::OptSublineSizeType::SublineSizeType>(
         NextSizeType(World::Com<ModelSublineCom>()->sublineSize.sizeType, up)));
     ProtocalTools::QueueProtocal(pb::Command::OptSublineSizeType, request);
+    NotBuilt("BottomMenuSettingInfo::RefreshMainBomUISettingInfoCtrlSize");
 }
 
 void ShortcutKeyCom::TogglePivotAdjustment() {
@@ -131,6 +132,7 @@ void ShortcutKeyCom::TogglePivotAdjustment() {
     request.set_opertype(pb::EditSublineInfo::SetIsAdjAxis);
     request.set_optbool(!World::Com<ModelSublineCom>()->isChangeAxis);
     ProtocalTools::QueueProtocal(pb::Command::EditSublineInfo, request);
+    NotBuilt("BottomMenuPositionInfo::RefreshMainBomUIPos");
 }
 
 void ShortcutKeyCom::FrameSelection() {
