@@ -45,6 +45,7 @@
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/input/input_com.h"
 #include "viewport/selection/obj_select_com.h"
+#include "viewport/shortcuts/shortcut_key_com.h"
 
 namespace Kuvo3 {
 
@@ -92,6 +93,7 @@ void Init::OnCreate() {
     world.AddSingleton<ClothChangingCom>();
     world.AddSingleton<FaceChangingCom>();
     world.AddSingleton<WindCom>();
+    world.AddSingleton<ShortcutKeyCom>();
     world.AddSingleton<AppreciationModeCom>();
     world.AddSingleton<Point3DCom>();
 }

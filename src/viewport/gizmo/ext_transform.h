@@ -1,13 +1,43 @@
 #pragma once
 
+#include <unordered_map>
+
 #include "core/prelude.h"
 
+/// Transform helpers that the gizmo, the multi-object transform, the channel box and the box panel share.
+///
+/// Objects attached to a scene object hang under its child container, a direct child named "childContainer", when it
+/// has one. "The container of an object" means that child, or the object itself when there is none.
 namespace Kuvo3::ExtTransform {
+
+/// World scales of the children of a container, by child.
+using ChildScales = std::unordered_map<Ref<Transform>, Vec3>;
 
 /// Flashes the object's outline.
 void SetHighlightShow(Transform& tran);
 
-/// Sets the local scale. With the preference `isOnlyScaleSelf`, attached objects keep their size in the world.
-void SetKuvoScale(Transform& setTran, Vec3 scale);
+/// Sets the local scale; a scale within 1e-5 of the present one changes nothing. With the preference
+/// `isOnlyScaleSelf`, the attached children get back the world scales of `tranDic` (or, without one, those they had
+/// before the call); an axis on which the container's world scale is zero is left to them as it is.
+void SetKuvoScale(Transform& setTran, Vec3 scale, ChildScales* tranDic = nullptr);
+inline void SetKuvoScale(Transform& setTran, Vec3 scale, ChildScales& tranDic) {
+    SetKuvoScale(setTran, scale, &tranDic);
+}
+
+/// The world scale of each direct child of the object's container.
+ChildScales GetChildLossyScale(const Transform& setTran);
+
+/// How many ancestors the transform has.
+int GetParentCount(const Transform& tran);
+
+bool HasKuvoChildContainer(const Transform& tran);
+
+/// The transform that holds the object's children: its container, which first takes the inverse of the object's
+/// world scale, or the object itself. An FK bone handle without a container gets one, which takes over its children
+/// where they stand.
+Transform& GetKuvoChildContainer(Transform& tran);
+
+/// The local rotation as the angles that the user typed, which may run past 360.
+Vec3 GetInspectorRotationValue(Transform& tran);
 
 }  // namespace Kuvo3::ExtTransform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "core/world/com_singleton.h"
 #include "core/world/go_entity.h"
 
@@ -14,17 +16,25 @@ enum class InputMode { Standard, FindEntity, FindAdsorb, FindConstraint = FindEn
 /// Turns touches, the mouse and keys into camera moves and picks, and notices when the user has gone idle.
 class InputCom final : public ComSingleton<InputCom> {
 public:
+    /// Tells whether a layer owner's handle lies under a mapped pointer position.
+    using HitTest = std::function<bool(Vec3 position)>;
+
     InputMode inputMode = InputMode::Standard;
     bool canOptCamera = true;  ///< The master switch of all camera gestures and of picking.
     bool isShowGL = true;      ///< Whether the overlays are drawn: gizmo, handles, range lines and boxes.
 
     // One finger, outside the interface, with its position in the view.
     Event<Vec3> onClickDownEvt, onClickUpEvt, onOneTouchEndEvt;
+    Event<Vec3> onOneTouchBeginEvt;
     Event<Vec3, Vec2> onOneTouchMoveEvt;  ///< Also with this frame's movement in pixels.
 
     CtrlLayer curCtrlLayer() const { return ctrlLayer_; }
     /// Hands the rest of the touch in progress to that layer.
     void SetCurCtrlLayer(CtrlLayer layer) { ctrlLayer_ = layer; }
+    /// The owner's test for touch-downs; a later one for the same layer replaces it.
+    void RegistCtrlLayer(CtrlLayer layer, HitTest isSelectEvent);
+    /// The pointer (the mouse, or the first finger) in the view.
+    Vec3 MousePosition() const;
 
     /// Restarts the idle counter at 60 frames.
     void SetTickCounting();

@@ -47,6 +47,8 @@ public:
     Shared<ObjTranInfo> GetLastTranInfo() const { return selectTranList.empty() ? nullptr : selectTranList.back(); }
     /// Empty when it is not selected.
     Shared<ObjTranInfo> GetTransformInfo(const Transform& tran) const;
+    /// Records one undo step for a gizmo drag: the objects from their local transforms `oNodes` to the present ones.
+    void SaveListUpdateTranOpt(const std::vector<Ref<Transform>>& list, const std::vector<pb::NodeTransform>& oNodes);
 };
 
 }  // namespace Kuvo3

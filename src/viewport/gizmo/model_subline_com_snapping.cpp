@@ -1,0 +1,136 @@
+#include <limits>
+
+#include "common/utils/hierarchy.h"
+#include "core/world/go_entity.h"
+#include "core/world/ring.h"
+#include "platform/physics/raycast.h"
+#include "platform/rendering/renderer.h"
+#include "scene/locators/archive_locator.h"
+#include "scene/paths/archive_path.h"
+#include "viewport/gizmo/model_subline_com.h"
+#include "viewport/grid/scene_line.h"
+
+namespace Kuvo3 {
+namespace {
+
+/// The nearest multiple of the grid's cell, halves to even.
+float SnapToCell(float value) {
+    constexpr float cell = SceneLine::_cellSizeX;
+    return std::nearbyint(value / cell) * cell;
+}
+
+Shared<const Mesh> MeshOf(const SceneObject& object) {
+    if (const Ref<MeshRenderer> renderer = object.GetComponent<MeshRenderer>()) return renderer->mesh;
+    if (const Ref<SkinnedMeshRenderer> skin = object.GetComponent<SkinnedMeshRenderer>()) return skin->mesh;
+    return nullptr;
+}
+
+}  // namespace
+
+Vec3 ModelSublineCom::GetNearPos(const std::vector<Vec3>& posArr, Vec3 oPos, Vec3 mPos, Quat qua, Vec3 scale) {
+    Vec3 nearest;
+    float best = std::numeric_limits<float>::max();
+    for (const Vec3 vertex : posArr) {
+        const Vec3 placed = oPos + qua * (scale * vertex);
+        const float distance = Distance(placed, mPos);
+        if (distance < best) {
+            best = distance;
+            nearest = placed;
+        }
+    }
+    return nearest;
+}
+
+void ModelSublineCom::GetNearHit(Vec3 mPos, const std::vector<RayHit>& hits, std::optional<RayHit>& hit) const {
+    float best = std::numeric_limits<float>::max();
+    for (const RayHit& candidate : hits) {
+        if (candidate.collider) {
+            const Ref<GoEntity> owner =
+                KuvoUtils::GetComponentIgnoreActiveInParent<GoEntity>(candidate.collider->GetTransform());
+            if (owner && targetObj && &owner->GetTransform() == targetObj.Get()) continue;
+        }
+        const float distance = Distance(candidate.point, mPos);
+        if (distance < best) {
+            best = distance;
+            hit = candidate;
+        }
+    }
+}
+
+void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, const Ray& mRay) {
+    Transform& target = *targetObj;
+    const auto placeAt = [&](Vec3 position) {
+        target.SetPosition(position);
+        pivotPoint = position;
+    };
+    const pb::TranInfo::MagnetismType type = isGlobalUniformMove ? pb::TranInfo::Ctrl : magnetismType();
+    const Vec3 p = target.Position();
+    const bool any = nearAxis == Axis::Any;
+    switch (type) {
+        case pb::TranInfo::Grid: {
+            const Vec3 snapped{nearAxis == Axis::X || any ? SnapToCell(mPos.x) : p.x,
+                               any                   ? 0
+                               : nearAxis == Axis::Y ? SnapToCell(mPos.y)
+                                                     : p.y,
+                               nearAxis == Axis::Z || any ? SnapToCell(mPos.z) : p.z};
+            target.SetPosition(snapped);
+            pivotPoint = target.Position();
+            return;
+        }
+        case pb::TranInfo::Ctrl: {
+            Vec3 snapped = p;
+            for (const auto& [axis, index] : {std::pair{Axis::X, 0}, {Axis::Y, 1}, {Axis::Z, 2}}) {
+                if (nearAxis == axis || any) snapped[index] = SnapToCell(mPos[index]);
+            }
+            target.SetPosition(snapped);
+            pivotPoint = target.Position();
+            return;
+        }
+        case pb::TranInfo::Vertex: {
+            ohterHit = Raycast(mRay);
+            if (!ohterHit || !ohterHit->collider) return;
+            const Transform& shape = ohterHit->collider->GetTransform();
+            const Shared<const Mesh> mesh = MeshOf(shape.GetObject());
+            if (!mesh || mesh->positions.empty()) return;
+            placeAt(GetNearPos(mesh->positions, shape.Position(), mPos, shape.Rotation(), shape.WorldScale()));
+            return;
+        }
+        case pb::TranInfo::Locator: {
+            float l_minDis = std::numeric_limits<float>::max();
+            Ring::Get().Execute<ArchiveLocator>([&](ArchiveLocator& locator) {
+                const Vec3 position = locator.GetTransform().Position();
+                const float distance = Distance(position, mPos);
+                if (distance < l_minDis) {
+                    l_minDis = distance;
+                    placeAt(position);
+                }
+            });
+            return;
+        }
+        case pb::TranInfo::Surface: {
+            const std::vector<RayHit> hits = RaycastAll(mRay, 100);
+            if (!hits.empty()) GetNearHit(mPos, hits, ohterHit);
+            if (ohterHit && ohterHit->collider) placeAt(ohterHit->point);
+            return;
+        }
+        case pb::TranInfo::Line: {
+            float p_minDis = std::numeric_limits<float>::max();
+            Ring::Get().Execute<ArchivePath>([&](ArchivePath& path) {
+                if (path.points.empty()) return;  // A path without points has no line to snap to.
+                const Vec3 onLine = path.GetLineNearPos(mRay);
+                const float distance = Distance(onLine, mPos);
+                if (distance < p_minDis) {
+                    p_minDis = distance;
+                    placeAt(onLine);
+                }
+            });
+            return;
+        }
+        default:
+            target.Translate(movement, Space::World);
+            pivotPoint += movement;
+            return;
+    }
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,168 @@
+#include "viewport/shortcuts/shortcut_key_com.h"
+
+#include "actor/rig/fk/fk_bone.h"
+#include "actor/rig/ik/ik_component.h"
+#include "common/models/anim_model.h"
+#include "common/timers/global_time_com.h"
+#include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/main_event.h"
+#include "core/events/ui_event.h"
+#include "core/not_built.h"
+#include "core/undo/oper_stack_com.h"
+#include "core/world/ring.h"
+#include "platform/input/input.h"
+#include "scene/archive/archive_base.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_light.h"
+#include "scene/prefabs/archive_prefab.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/gizmo/model_subline_com.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
+
+namespace Kuvo3 {
+namespace {
+
+using Action = void (ShortcutKeyCom::*)();
+using Group = ShortcutKeyCom::Group;
+
+struct Shortcut {
+    Group group;
+    Key key;
+    Action action;
+};
+
+// In the order in which they are tested.
+constexpr Shortcut kShortcuts[] = {
+    {Group::ShiftAlt, Key::V, &ShortcutKeyCom::PostStartOfRange},
+    {Group::Control, Key::N, &ShortcutKeyCom::OpenNewPainting},
+    {Group::Control, Key::S, &ShortcutKeyCom::SaveTestScene},
+    {Group::Alt, Key::Period, &ShortcutKeyCom::NextFrame},
+    {Group::Alt, Key::Comma, &ShortcutKeyCom::PreviousFrame},
+    {Group::Alt, Key::V, &ShortcutKeyCom::TogglePlay},
+    {Group::Shift, Key::Equals, &ShortcutKeyCom::GizmoLarger},
+    {Group::Shift, Key::Minus, &ShortcutKeyCom::GizmoSmaller},
+    {Group::Plain, Key::S, &ShortcutKeyCom::KeySelection},
+    {Group::Plain, Key::Insert, &ShortcutKeyCom::TogglePivotAdjustment},
+    {Group::Plain, Key::F, &ShortcutKeyCom::FrameSelection},
+    {Group::Plain, Key::Period, &ShortcutKeyCom::NextKey},
+    {Group::Plain, Key::Comma, &ShortcutKeyCom::LastKey},
+    {Group::Plain, Key::Digit4, &ShortcutKeyCom::ShowWireframe},
+    {Group::Plain, Key::Digit5, &ShortcutKeyCom::ShowMaterial},
+    {Group::Plain, Key::Digit6, &ShortcutKeyCom::ShowMaterialWireframe},
+    {Group::Plain, Key::Digit7, &ShortcutKeyCom::ShowXray},
+    {Group::Plain, Key::LeftBracket, &ShortcutKeyCom::UndoCamera},
+    {Group::Plain, Key::RightBracket, &ShortcutKeyCom::RedoCamera},
+    {Group::Plain, Key::B, &ShortcutKeyCom::ResetHairBones},
+};
+
+}  // namespace
+
+ShortcutKeyCom::Group ShortcutKeyCom::HeldGroup() {
+    const bool alt = Input::IsHeld(Key::LeftAlt), shift = Input::IsHeld(Key::LeftShift);
+    if (alt && shift) return Group::ShiftAlt;
+    if (Input::IsHeld(Key::LeftControl)) return Group::Control;
+    if (alt) return Group::Alt;
+    if (shift) return Group::Shift;
+    return Group::Plain;
+}
+
+int ShortcutKeyCom::NextSizeType(int current, bool up) {
+    const int next = current + (up ? 1 : -1);
+    return next >= 3 ? 0 : next < 0 ? 2 : next;
+}
+
+void ShortcutKeyCom::Update() {
+    const Group group = HeldGroup();
+    for (const Shortcut& shortcut : kShortcuts) {
+        if (shortcut.group != group || !Input::WasPressed(shortcut.key)) continue;
+        (this->*shortcut.action)();
+        return;
+    }
+}
+
+// ---- Timeline
+
+void ShortcutKeyCom::PostStartOfRange() { EventManager::Post(SHOTCUTKEY_EVENT, std::string(SHOTCUTKEY_KEY_SAV)); }
+
+void ShortcutKeyCom::StepFrame(int by) {
+    EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, AnimModel::Instance().TimeLine_Frame + by);
+}
+
+void ShortcutKeyCom::TogglePlay() { NotBuilt("TimeLineController::PlayOnTimelineUI"); }
+void ShortcutKeyCom::NextKey() { NotBuilt("TimeLineController::NextKey"); }
+void ShortcutKeyCom::LastKey() { NotBuilt("TimeLineController::LastKey"); }
+
+void ShortcutKeyCom::KeySelection() {
+    Log("ShortcutKeyFrame : S");
+    std::vector<Shared<ObjTranInfo>> list;
+    for (const Shared<ObjTranInfo>& info : World::Com<ObjSelectCom>()->selectTranList) {
+        if (info->transform) list.push_back(info);
+    }
+    // The eyes are keyed together.
+    for (size_t i = 0, count = list.size(); i < count; ++i) {
+        if (list[i]->objType != ObjType::FK) continue;
+        const Ref<FKBone> bone = list[i]->transform->GetComponent<FKBone>();
+        if (!bone || (bone->bonePath != BonePath::RightEye && bone->bonePath != BonePath::LeftEye)) continue;
+        const Ref<IKComponent> rig = bone->GetComponentInParent<IKComponent>(Inactive::Include);
+        if (!rig) continue;
+        const Ref<Transform> other =
+            rig->GetBindingNode(bone->bonePath == BonePath::RightEye ? BonePath::LeftEye : BonePath::RightEye);
+        if (other) list.push_back(MakeShared<ObjTranInfo>(*other, ObjType::FK));
+    }
+    if (!list.empty()) NotBuilt("AnimationCom::editingLayers");
+    GlobalTimeCom::RunOnce(std::string("TIMELINE_REFRESH_SHORTCUTKEY"), 100,
+                           [] { EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true); });
+}
+
+// ---- Gizmo and view
+
+void ShortcutKeyCom::ChangeSize(bool up) {
+    pb::OptSublineSizeType request;
+    request.set_opertype(pb::OptSublineSizeType::SetData);
+    request.set_stype(static_cast<pb::OptSublineSizeType::SublineSizeType>(
+        NextSizeType(World::Com<ModelSublineCom>()->sublineSize.sizeType, up)));
+    ProtocalTools::QueueProtocal(pb::Command::OptSublineSizeType, request);
+    NotBuilt("BottomMenuSettingInfo::RefreshMainBomUISettingInfoCtrlSize");
+}
+
+void ShortcutKeyCom::TogglePivotAdjustment() {
+    pb::EditSublineInfo request;
+    request.set_opertype(pb::EditSublineInfo::SetIsAdjAxis);
+    request.set_optbool(!World::Com<ModelSublineCom>()->isChangeAxis);
+    ProtocalTools::QueueProtocal(pb::Command::EditSublineInfo, request);
+    NotBuilt("BottomMenuPositionInfo::RefreshMainBomUIPos");
+}
+
+void ShortcutKeyCom::FrameSelection() {
+    pb::UpdateBoxShow request;
+    request.set_stype(pb::UpdateBoxShow::Auto);
+    ProtocalTools::QueueProtocal(pb::Command::UpdateBoxShow, request);
+}
+
+void ShortcutKeyCom::SetDisplayMode(int mode) {
+    Ring::Get().Execute<ArchiveBase>([mode](ArchiveBase& archive) {
+        if (dynamic_cast<ArchiveLight*>(&archive) || dynamic_cast<ArchiveCamera*>(&archive) ||
+            dynamic_cast<ArchivePrefab*>(&archive)) {
+            return;
+        }
+        pb::EditCurSelectNodes request;
+        request.set_opertype(pb::EditCurSelectNodes::SetVisualEffect);
+        request.set_optvalue(static_cast<float>(mode));
+        request.set_optindex(archive.index);
+        ProtocalTools::QueueProtocal(pb::Command::EditCurSelectNodes, request);
+    });
+}
+
+void ShortcutKeyCom::UndoCamera() { World::Com<OperStackCom>()->UndoCamera(World::Com<CameraCom>()->curVCameraId); }
+
+void ShortcutKeyCom::RedoCamera() { World::Com<OperStackCom>()->RedoCamera(World::Com<CameraCom>()->curVCameraId); }
+
+// ---- Test harness
+
+void ShortcutKeyCom::OpenNewPainting() { NotBuilt("Kuvo3TestCom::SetOpenPaintingMsgByRestart"); }
+void ShortcutKeyCom::SaveTestScene() { NotBuilt("Kuvo3TestCom::SaveKuvoScene"); }
+void ShortcutKeyCom::ResetHairBones() { NotBuilt("Kuvo3TestCom::ResetHairBone"); }
+
+}  // namespace Kuvo3

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+#include "core/events/event_key.h"
+#include "core/world/com_singleton.h"
+
+namespace Kuvo3 {
+
+/// Turns key presses into scene commands, timeline steps and camera undo. Each action goes through the same inbound
+/// queue as the host's commands, so it has their undo steps and notices and runs in a later frame.
+///
+/// Only the left-hand modifiers count. Left Alt with left Shift, left Control, left Alt, left Shift and none choose
+/// one group of keys each, in that order of precedence; within the group the first key that went down in the frame
+/// acts, and the others wait for another press.
+class ShortcutKeyCom final : public ComSingleton<ShortcutKeyCom> {
+public:
+    /// Posted by Shift+Alt+V with `SHOTCUTKEY_KEY_SAV`: the timeline panel goes to the start of the play range.
+    static constexpr EventKey<std::string> SHOTCUTKEY_EVENT{"SHOTCUTKEY_EVENT"};
+    static constexpr std::string_view SHOTCUTKEY_KEY_SAV = "SHOTCUTKEY_KEY_SAV";
+
+    enum class Group { ShiftAlt, Control, Alt, Shift, Plain };
+
+    /// The group that the held modifiers choose.
+    static Group HeldGroup();
+    /// The gizmo size after one step of Shift+Minus (`up`) or Shift+Equals: they cycle.
+    static int NextSizeType(int current, bool up);
+
+    // ---- The actions, one for each shortcut
+
+    void PostStartOfRange();
+    void OpenNewPainting();
+    void SaveTestScene();
+    void NextFrame() { StepFrame(1); }
+    void PreviousFrame() { StepFrame(-1); }
+    void TogglePlay();
+    void GizmoLarger() { ChangeSize(false); }
+    void GizmoSmaller() { ChangeSize(true); }
+    void ChangeSize(bool up);
+    void KeySelection();
+    void TogglePivotAdjustment();
+    void FrameSelection();
+    void NextKey();
+    void LastKey();
+    void ShowWireframe() { SetDisplayMode(1); }
+    void ShowMaterial() { SetDisplayMode(0); }
+    void ShowMaterialWireframe() { SetDisplayMode(2); }
+    void ShowXray() { SetDisplayMode(3); }
+    void SetDisplayMode(int mode);
+    void UndoCamera();
+    void RedoCamera();
+    void ResetHairBones();
+
+private:
+    void Update() override;
+    void StepFrame(int by);
+};
+
+}  // namespace Kuvo3

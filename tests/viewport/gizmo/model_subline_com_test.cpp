@@ -1,0 +1,447 @@
+#include "viewport/gizmo/model_subline_com.h"
+
+#include <span>
+
+#include "core/preferences/preference_setting_com.h"
+#include "core/undo/oper_stack_com.h"
+#include "platform/image/image.h"
+#include "platform/physics/collider.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "support/graphics_test.h"
+#include "support/posing_test.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/drawing/gl_utils.h"
+#include "viewport/input/input_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+/// A prop at the origin, selected and under the gizmo, seen from the front at a distance of 4: the view looks along
+/// -z, so the screen's left is +x.
+class Gizmo : public PosingTest {
+protected:
+    explicit Gizmo(Drawing drawing = Drawing::Off) : PosingTest(drawing) {
+        prop = AddProp("pro_box", kZero);
+        Select({prop});
+        gizmo.SetTarget(prop->GetTransform());
+        const Ref<ArchiveCamera> c0 = CameraCom::FindCamera("c_0");
+        c0->GetBindTran().SetWorldPose({{0, 0, 4}, Quat::Look(kBack)});
+        c0->UpdateVirtualPosToCamera(false);
+        RunFrames(2);
+        gizmo.onStartOpt.Add(this, [this](Ref<Transform>) { events.push_back("start"); });
+        gizmo.onInOpt.Add(this, [this](Ref<Transform>, Vec3) { events.push_back("step"); });
+        gizmo.onEndOpt.Add(this, [this](Ref<Transform>) { events.push_back("end"); });
+    }
+    ~Gizmo() override {
+        Input::FeedMouseButton(MouseButton::Left, false);
+        RunFrames();
+    }
+
+    Camera& View() const { return *World::Com<LayerCom>()->mainCamera(); }
+    Vec2 ScreenOf(Vec3 world) const { return View().WorldToScreenPoint(world).XY(); }
+    /// Where a screen point lies on the plane z = 0 through the pivot, which faces the view.
+    Vec3 OnPivotPlane(Vec2 pixel) const {
+        const Ray ray = View().ScreenPointToRay(pixel);
+        return ray.PointAt(-ray.origin.z / ray.direction.z);
+    }
+
+    /// Presses at the first point, as the input service hands a touch on a handle to the gizmo, goes through the
+    /// others a frame each, rests for `rest` frames and lets go.
+    void Drag(const std::vector<Vec2>& path, int rest = 10) {
+        Input::FeedMouseMove(path.front());
+        RunFrames();
+        Input::FeedMouseButton(MouseButton::Left, true);
+        RunFrames();
+        InputCom& input = *World::Com<InputCom>();
+        input.SetCurCtrlLayer(CtrlLayer::Subline);
+        received.clear();
+        input.onClickDownEvt.Raise(ToVec3(path.front()));
+        input.onOneTouchBeginEvt.Raise(ToVec3(path.front()));
+        for (const Vec2 point : std::span(path).subspan(1)) {
+            Input::FeedMouseMove(point);
+            RunFrames();
+        }
+        RunFrames(rest);
+        Input::FeedMouseButton(MouseButton::Left, false);
+        RunFrames(3);
+        input.onClickUpEvt.Raise(ToVec3(path.back()));
+        RunFrames(3);
+    }
+    /// In a straight line.
+    void Drag(Vec2 from, Vec2 to, int steps = 10, int rest = 10) {
+        std::vector<Vec2> path;
+        for (int i = 0; i <= steps; ++i)
+            path.push_back(Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+        Drag(path, rest);
+    }
+
+    int Count(std::string_view method) const {
+        const std::vector<std::string> methods = ReceivedMethods();
+        return static_cast<int>(std::ranges::count(methods, method));
+    }
+
+    ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    Ref<ArchiveBase> prop;
+    std::vector<std::string> events;
+};
+
+TEST_F(Gizmo, DraggingTheXHandleMovesAlongXByThePointersTravel) {
+    const Vec2 pivot = ScreenOf(kZero);
+    const Vec2 from = pivot + Vec2{-80, 0}, to = pivot + Vec2{-180, 3};  // A little off the line does not matter.
+    Input::FeedMouseMove(from);
+    RunFrames();
+    EXPECT_EQ(gizmo.nearAxis, Axis::X) << "the X handle points to the screen's left";
+
+    Drag(from, to);
+    const Vec3 expected{OnPivotPlane(to).x - OnPivotPlane(from).x, 0, 0};
+    EXPECT_GT(expected.x, 0.2f);
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(expected, 1e-3f));
+    EXPECT_THAT(gizmo.pivotPoint, IsNear(expected, 1e-3f));
+    EXPECT_GE(Count("OnTransformChangeBy3D"), 10);
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events.front(), "start");
+    EXPECT_EQ(events.back(), "end");
+    EXPECT_FALSE(gizmo.isTransforming);
+}
+
+TEST_F(Gizmo, ATapOnAHandleRaisesNothing) {
+    const Vec2 on = ScreenOf(kZero) + Vec2{-80, 0};
+    Drag(on, on, 1, 2);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(prop->GetTransform().Position(), kZero);
+    EXPECT_FALSE(gizmo.isTransforming);
+}
+
+TEST_F(Gizmo, ADragEndsWhenItsTargetGoes) {
+    const Vec2 from = ScreenOf(kZero) + Vec2{-80, 0};
+    Input::FeedMouseMove(from);
+    Input::FeedMouseButton(MouseButton::Left, true);
+    RunFrames();
+    World::Com<InputCom>()->SetCurCtrlLayer(CtrlLayer::Subline);
+    World::Com<InputCom>()->onOneTouchBeginEvt.Raise(ToVec3(from));
+    Input::FeedMouseMove(from + Vec2{-20, 0});
+    RunFrames(3);
+    ASSERT_TRUE(gizmo.isTransforming);
+    prop->GetObject().Destroy();
+    RunFrames(2);
+    EXPECT_FALSE(gizmo.isTransforming);
+    EXPECT_FALSE(gizmo.targetObj);
+}
+
+TEST_F(Gizmo, GridSnappingEndsOnAWholeCell) {
+    EditNodes(Nodes::SetIsMagnetism, 1);
+    EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Grid);
+    ASSERT_EQ(gizmo.magnetismType(), pb::TranInfo::Grid);
+    const Vec2 pivot = ScreenOf(kZero);
+    Drag(pivot + Vec2{-80, 0}, pivot + Vec2{-200, 0});
+    const float x = prop->GetTransform().Position().x;
+    EXPECT_GT(x, 0.2f);
+    EXPECT_NEAR(std::remainder(x, 0.3f), 0, 1e-5f) << x;
+}
+
+TEST_F(Gizmo, SteppedTurnsGoBy15DegreesAndEndAfterTheRelease) {
+    for (const bool damped : {false, true}) {
+        PreferenceSettingCom::Values().isCtrlDamp = damped;
+        prop->GetTransform().SetLocalRotation({});
+        EditNodes(Nodes::SetIsMagnetism, 1);
+        EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Ctrl);
+        gizmo.SetOptType(pb::Rotate, false);
+        RunFrames();
+        // The Z ring faces the view, whole; the X and Y rings are seen edge on, as lines through the pivot. Go a
+        // quarter of the way round it from below on the left.
+        const float radius = gizmo.GetHandleLength(Axis::None);
+        std::vector<Vec2> arc;
+        for (int degrees = -135; degrees <= -45; degrees += 6) {
+            const float radians = ToRadians(static_cast<float>(degrees));
+            arc.push_back(ScreenOf(Vec3{std::cos(radians), std::sin(radians), 0} * radius));
+        }
+        Input::FeedMouseMove(arc.front());
+        RunFrames();
+        ASSERT_EQ(gizmo.nearAxis, Axis::Z) << damped;
+        Drag(arc);
+        const float turned = prop->GetTransform().LocalEulerAngles().z;
+        EXPECT_GT(std::min(turned, 360 - turned), 1) << damped;
+        EXPECT_NEAR(std::remainder(turned, 15.0f), 0, 1e-3f) << turned << (damped ? " damped" : "");
+        EXPECT_FALSE(gizmo.isTransforming) << "a held-back step after the release ends the drag";
+    }
+}
+
+TEST_F(Gizmo, ScalingTheXBoxChangesOnlyXAndNotBelowAFloor) {
+    gizmo.SetOptType(pb::Scale, false);
+    RunFrames();
+    const Vec2 box = ScreenOf(GLUtils::GetCenter(gizmo.handleSquares.x));
+    Input::FeedMouseMove(box);
+    RunFrames();
+    ASSERT_EQ(gizmo.nearAxis, Axis::X);
+
+    Drag(box, box + Vec2{30, 0});  // Towards the pivot.
+    const Vec3 shrunk = prop->GetTransform().LocalScale();
+    EXPECT_LT(shrunk.x, 1);
+    EXPECT_GT(shrunk.x, 0.05f);
+    EXPECT_EQ(shrunk.y, 1);
+    EXPECT_EQ(shrunk.z, 1);
+
+    Drag(box, ScreenOf(kZero) + Vec2{200, 0});  // Far past it.
+    EXPECT_EQ(prop->GetTransform().LocalScale(), (Vec3{0.05f, 1, 1}));
+
+    EditNodes(Nodes::SetLock, 1);
+    const Shared<IOperCommit> lastStep = World::Com<OperStackCom>()->GetOptLastOperCommit();
+    events.clear();
+    Drag(box, box + Vec2{-100, 0});
+    EXPECT_EQ(prop->GetTransform().LocalScale(), (Vec3{0.05f, 1, 1}));
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(World::Com<OperStackCom>()->GetOptLastOperCommit(), lastStep);
+}
+
+TEST_F(Gizmo, SnapsToTheNearestLocatorAndSkipsPathsWithoutPoints) {
+    pb::TranInfo& snapping = *prop->tranInfo;
+    snapping.set_ismagnetism(true);
+    snapping.set_magnetismtype(pb::TranInfo::Locator);
+    AssetsCom& assets = *World::Com<AssetsCom>();
+    assets.AddLocator()->GetTransform().SetPosition({2, 0, 0});
+    assets.AddLocator()->GetTransform().SetPosition({-1, 0, 0});
+    const Ray ray{{0, 0, 4}, kBack};
+    gizmo.nearAxis = Axis::X;
+    gizmo.TranslatePositionByMagnetism({1.2f, 0, 0}, {0.1f, 0, 0}, ray);
+    EXPECT_EQ(prop->GetTransform().Position(), (Vec3{2, 0, 0}));
+    EXPECT_EQ(gizmo.pivotPoint, (Vec3{2, 0, 0}));
+
+    snapping.set_magnetismtype(pb::TranInfo::Line);
+    assets.AddPath();
+    gizmo.TranslatePositionByMagnetism({1.2f, 0, 0}, {0.1f, 0, 0}, ray);
+    EXPECT_EQ(prop->GetTransform().Position(), (Vec3{2, 0, 0})) << "a path without points is no line at the origin";
+
+    snapping.set_magnetismtype(pb::TranInfo::Ctrl);
+    gizmo.nearAxis = Axis::Any;
+    gizmo.TranslatePositionByMagnetism({0.44f, 0.5f, -0.2f}, kZero, ray);
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{0.3f, 0.6f, -0.3f}, 1e-6f)) << "every axis, height too";
+}
+
+TEST_F(Gizmo, ASurfaceDragOverEmptySpaceKeepsToItsOwnHits) {
+    pb::TranInfo& snapping = *prop->tranInfo;
+    snapping.set_ismagnetism(true);
+    snapping.set_magnetismtype(pb::TranInfo::Surface);
+    // A surface hit of an earlier drag, far away.
+    const auto wall = SceneObject::Create("wall")->AddComponent<BoxCollider>();
+    wall->GetTransform().SetPosition({5, 5, 5});
+    gizmo.ohterHit = RayHit{wall, {5, 5, 5}, kBack, 1};
+
+    const Vec2 pivot = ScreenOf(kZero);
+    Drag(pivot + Vec2{-80, 0}, pivot + Vec2{-150, 0});
+    EXPECT_EQ(prop->GetTransform().Position(), kZero) << "nothing under the pointer but the prop itself";
+    EXPECT_FALSE(gizmo.ohterHit);
+}
+
+TEST_F(Gizmo, AFreeMoveWithGridSnappingSlidesOnTheGround) {
+    prop->GetTransform().SetPosition({0, 0.5f, 0});
+    gizmo.UpdatePivotPoint();
+    EditNodes(Nodes::SetIsMagnetism, 1);
+    EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Grid);
+    const Ref<ArchiveCamera> c0 = CameraCom::FindCamera("c_0");
+    c0->GetBindTran().SetWorldPose({{0, 3, 3}, Quat::Look(Vec3{0, -3, -3})});  // So that the ground is in view.
+    c0->UpdateVirtualPosToCamera(false);
+    RunFrames(2);
+
+    const Vec2 from = ScreenOf({0, 0.5f, 0});
+    Input::FeedMouseMove(from);
+    Input::FeedMouseButton(MouseButton::Left, true);
+    RunFrames();
+    gizmo.StartTouchByUI();
+    EXPECT_EQ(gizmo.nearAxis, Axis::Any);
+    for (int i = 1; i <= 10; ++i) {
+        Input::FeedMouseMove(from + Vec2{-8.0f * static_cast<float>(i), 5.0f * static_cast<float>(i)});
+        RunFrames();
+    }
+    Input::FeedMouseButton(MouseButton::Left, false);
+    RunFrames(3);
+    const Vec3 position = prop->GetTransform().Position();
+    EXPECT_EQ(position.y, 0);
+    EXPECT_NEAR(std::remainder(position.x, 0.3f), 0, 1e-5f);
+    EXPECT_NEAR(std::remainder(position.z, 0.3f), 0, 1e-5f);
+    EXPECT_GT(Length(position), 0.2f);
+}
+
+TEST_F(Gizmo, TouchesGoElsewhereWhenTheCameraIsAtTheTargetOrTheGizmoIsOff) {
+    const auto touchAt = [&](Vec2 pixel) {
+        Input::FeedMouseMove(pixel);
+        RunFrames();
+        return gizmo.IsSelect(ToVec3(pixel));
+    };
+    const Vec2 onX = ScreenOf(kZero) + Vec2{-80, 0};
+    EXPECT_TRUE(touchAt(onX));
+    EXPECT_FALSE(touchAt({5, 5})) << "off every handle";
+    prop->GetTransform().SetPosition({0, 0, 3.95f});
+    EXPECT_FALSE(touchAt(ScreenOf({0, 0, 3.95f})));
+
+    gizmo.SetEnabled(false);
+    EXPECT_FALSE(gizmo.targetObj);
+    gizmo.SetEnabled(true);
+}
+
+/// The length of a bar of `AddQuads`: between the centres of its two caps.
+float BarLength(const std::vector<Vec3>& bar) {
+    return Distance(GLUtils::GetCenter({bar.begin(), bar.begin() + 4}),
+                    GLUtils::GetCenter({bar.begin() + 4, bar.begin() + 8}));
+}
+
+TEST_F(Gizmo, SizeTypeLengthensTheLinesButNotTheRings) {
+    EXPECT_EQ(Ask<pb::OptSublineSizeType>(R"({"operType": "GetData"})").stype(), pb::OptSublineSizeType::Centre);
+    const float line = BarLength(gizmo.handleLines.x), ring = Distance(kZero, gizmo.centerVectors.maxRing[1]);
+    Send<pb::OptSublineSizeType>(R"({"operType": "SetData", "sType": "Big"})");
+    RunFrames();
+    EXPECT_NEAR(BarLength(gizmo.handleLines.x) / line, 1.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(Distance(kZero, gizmo.centerVectors.maxRing[1]), ring);
+    EXPECT_EQ(Ask<pb::OptSublineSizeType>(R"({"operType": "GetData"})").stype(), pb::OptSublineSizeType::Big);
+}
+
+TEST_F(Gizmo, AnOrthographicViewSizesTheGizmoByItsHeight) {
+    View().orthographic = true;
+    View().orthographicSize = 5;
+    EXPECT_FLOAT_EQ(gizmo.GetHandleLength(Axis::None), 1);
+}
+
+TEST_F(Gizmo, AChangedSpaceIsOneUndoStep) {
+    OperStackCom& history = *World::Com<OperStackCom>();
+    const Shared<IOperCommit> before = history.GetOptLastOperCommit();
+    Send<pb::SetSublineTransformSpace>(R"({"space": "Global", "mode": "Scale"})");
+    Send<pb::SetSublineTransformSpace>(R"({"space": "Global"})");
+    EXPECT_EQ(history.GetOptLastOperCommit(), before) << "nothing changed";
+
+    prop->GetTransform().SetEulerAngles({0, 90, 0});
+    Send<pb::SetSublineTransformSpace>(R"({"space": "Local"})");
+    RunFrames();
+    EXPECT_EQ(gizmo.moveTranSpace, TransformSpace::Local);
+    EXPECT_THAT(gizmo.axisInfo.xDirection, IsNear(kBack)) << "the handles follow the prop's own axes";
+    const Shared<IOperCommit> step = history.GetOptLastOperCommit();
+    EXPECT_NE(step, before);
+    Send<pb::SetSublineTransformSpace>(R"({"space": "Local"})");
+    EXPECT_EQ(history.GetOptLastOperCommit(), step);
+
+    Undo();
+    EXPECT_EQ(gizmo.moveTranSpace, TransformSpace::Global);
+    Redo();
+    EXPECT_EQ(gizmo.moveTranSpace, TransformSpace::Local);
+    EXPECT_EQ(gizmo.scaleTranSpace, TransformSpace::Local);
+}
+
+TEST_F(Gizmo, PivotAdjustmentShowsASquareAndCanBeUndone) {
+    Send<pb::EditSublineInfo>(R"({"operType": "SetIsAdjAxis", "optBool": true})");
+    RunFrames();
+    EXPECT_TRUE(gizmo.isChangeAxis);
+    EXPECT_EQ(gizmo.centerVectors.maxRing.size(), 24u) << "a square frame";
+    EXPECT_TRUE(Ask<pb::EditSublineInfo>(R"({"operType": "GetIsAdjAxis"})").optbool());
+    Undo();
+    RunFrames();
+    EXPECT_FALSE(gizmo.isChangeAxis);
+    EXPECT_EQ(gizmo.centerVectors.maxRing.size(), 216u) << "a ring again";
+}
+
+TEST_F(Gizmo, StyleSingleAxisKeepsOnlyTheCentreOfMoveAndRotate) {
+    Send<pb::OptSublineControllerStyle>(R"({"oType": "SetData", "style": "SingleAxis"})");
+    RunFrames();
+    EXPECT_EQ(Ask<pb::OptSublineControllerStyle>(R"({"oType": "GetData"})").style(),
+              pb::OptSublineControllerStyle::SingleAxis);
+    EXPECT_TRUE(gizmo.handleLines.x.empty() && gizmo.handleTriangles.x.empty());
+    EXPECT_FALSE(gizmo.centerVectors.maxRing.empty());
+    gizmo.SetOptType(pb::Rotate, false);
+    EXPECT_EQ(gizmo.circlesLines.x.size(), 108u) << "a disc at the pivot";
+    EXPECT_EQ(gizmo.circlesLines.all.size(), 108u) << "and one beside it";
+    EXPECT_TRUE(gizmo.circlesLines.y.empty() && gizmo.centerVectors.extRing.empty());
+    gizmo.SetOptType(pb::Scale, false);
+    EXPECT_FALSE(gizmo.handleLines.x.empty() || gizmo.handleSquares.x.empty());
+}
+
+TEST_F(Gizmo, KeysSwitchModesAndALockedModeGreysTheHandles) {
+    gizmo.SetTarget(prop->GetTransform(), {pb::Scale});
+    const auto press = [&](Key key) {
+        received.clear();
+        Input::FeedKey(key, true);
+        RunFrames();
+        Input::FeedKey(key, false);
+        RunFrames();
+    };
+    press(Key::R);
+    EXPECT_EQ(gizmo.transformType, pb::Scale);
+    EXPECT_FALSE(gizmo.interactable);
+    EXPECT_EQ(Await<pb::SetSublineOptMode>().mode(), pb::Scale);
+    press(Key::W);
+    EXPECT_TRUE(gizmo.interactable);
+    press(Key::W);
+    EXPECT_EQ(Await<pb::SetSublineOptMode>().mode(), pb::Move) << "the notice goes out even without a change";
+
+    Send<pb::SetSublineOptMode>(R"({"mode": "Scale"})");
+    EXPECT_FALSE(gizmo.interactable);
+    EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("SetSublineOptMode")));
+}
+
+class GizmoPicture : public Gizmo {
+protected:
+    // From a little above, so that the pivot at the bottom of the box is seen against its front and not its edge.
+    GizmoPicture() : Gizmo(Drawing::On) {
+        const Ref<ArchiveCamera> c0 = CameraCom::FindCamera("c_0");
+        c0->GetBindTran().SetWorldPose({{0, 1, 4}, Quat::Look(Vec3{0, -1, -4})});
+        c0->UpdateVirtualPosToCamera(false);
+        RunFrames();
+    }
+
+    Image Picture() {
+        RunFrames();
+        const Ref<Camera> view = World::Com<LayerCom>()->mainCamera();
+        return view->target->Read();
+    }
+    /// The handle colour nearest to the centre of an arrow head, in a small square around it.
+    static bool Shows(const Image& picture, Vec2 pixel, Color32 colour) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const Color32 seen = picture.At(RoundToInt(pixel.x) + dx, RoundToInt(pixel.y) + dy);
+                if (std::abs(seen.r - colour.r) <= 2 && std::abs(seen.g - colour.g) <= 2 &&
+                    std::abs(seen.b - colour.b) <= 2) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(GizmoPicture, HandlesShowTheirColoursOverThePropUntilEditingAidsAreHidden) {
+    const Vec2 pivot = ScreenOf(kZero);
+    Input::FeedMouseMove({10, 10});  // Off the gizmo.
+    const Image picture = Picture();
+    SavePicture("gizmo_front", picture);
+    const Vec2 xHead = ScreenOf(GLUtils::GetCenter(gizmo.handleTriangles.x));
+    const Vec2 yHead = ScreenOf(GLUtils::GetCenter(gizmo.handleTriangles.y));
+    EXPECT_LT(xHead.x, pivot.x - 20) << "X points to the screen's left from the front";
+    EXPECT_GT(yHead.y, pivot.y + 20) << "and Y up";
+    EXPECT_TRUE(Shows(picture, xHead, {255, 0, 37, 255}));
+    EXPECT_TRUE(Shows(picture, yHead, {83, 255, 1, 255}));
+    // The line is a pixel thin, so its edges blend with the box; it is still plainly red where it crosses it.
+    const Color32 line = picture.At(RoundToInt(Lerp(pivot, xHead, 0.5f).x), RoundToInt(pivot.y));
+    EXPECT_GT(line.r - line.g, 80) << line;
+
+    Send<pb::SwitchDisplay>(R"({"operType": "SetData", "cameraIndex": -1, "disType": -1048577})");
+    const Image hidden = Picture();
+    EXPECT_FALSE(Shows(hidden, xHead, {255, 0, 37, 255}));
+    EXPECT_FALSE(Shows(hidden, yHead, {83, 255, 1, 255}));
+}
+
+TEST_F(GizmoPicture, RotationRingsShowTheirNearHalvesAndScaleHasBoxes) {
+    Input::FeedMouseMove({10, 10});
+    gizmo.SetOptType(pb::Rotate, false);
+    const Image rotate = Picture();
+    SavePicture("gizmo_rotate", rotate);
+    const float radius = gizmo.GetHandleLength(Axis::None);
+    // Seen from a little above, the Z ring is nearly face on; its right-hand side, at the world's -x, lies in front.
+    const Color32 ring = rotate.At(RoundToInt(ScreenOf({-radius, 0, 0}).x), RoundToInt(ScreenOf({-radius, 0, 0}).y));
+    EXPECT_GT(ring.b, ring.r + 60) << ring;
+
+    gizmo.SetOptType(pb::Scale, false);
+    const Image scale = Picture();
+    SavePicture("gizmo_scale", scale);
+    EXPECT_TRUE(Shows(scale, ScreenOf(GLUtils::GetCenter(gizmo.handleSquares.y)), {83, 255, 1, 255}));
+}
+
+}  // namespace
+}  // namespace Kuvo3

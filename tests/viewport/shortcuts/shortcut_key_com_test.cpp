@@ -1,0 +1,93 @@
+#include "viewport/shortcuts/shortcut_key_com.h"
+
+#include "common/models/anim_model.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_light.h"
+#include "support/posing_test.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/gizmo/model_subline_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+class Shortcuts : public PosingTest {
+protected:
+    Shortcuts() {
+        EventManager::AddEventListener(ShortcutKeyCom::SHOTCUTKEY_EVENT, this,
+                                       [this](const std::string& text) { posted.push_back(text); });
+        EventManager::AddEventListener(UIEvent::TIME_LINE_PANEL_UPDATE, this,
+                                       [this](int frame) { posted.push_back(fmt::format("frame {}", frame)); });
+    }
+
+    /// Holds the modifiers, presses the keys in one frame, lets go of everything and runs a frame more for the
+    /// queued commands.
+    void Press(std::initializer_list<Key> modifiers, std::initializer_list<Key> keys) {
+        for (const Key key : modifiers) Input::FeedKey(key, true);
+        RunFrames();
+        for (const Key key : keys) Input::FeedKey(key, true);
+        RunFrames();
+        for (const auto& list : {modifiers, keys}) {
+            for (const Key key : list) Input::FeedKey(key, false);
+        }
+        RunFrames(2);
+    }
+
+    ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    std::vector<std::string> posted;
+};
+
+TEST(ShortcutSizes, SizesCycleBothWays) {
+    constexpr int Big = pb::OptSublineSizeType::Big, Centre = pb::OptSublineSizeType::Centre,
+                  Little = pb::OptSublineSizeType::Little;
+    constexpr struct {
+        int from;
+        bool up;
+        int to;
+    } kSteps[] = {{Big, true, Centre},  {Centre, true, Little},  {Little, true, Big},
+                  {Big, false, Little}, {Little, false, Centre}, {Centre, false, Big}};
+    for (const auto& step : kSteps) EXPECT_EQ(ShortcutKeyCom::NextSizeType(step.from, step.up), step.to) << step.from;
+}
+
+TEST_F(Shortcuts, ShiftEqualsAndMinusResizeTheGizmo) {
+    Send<pb::OptSublineSizeType>(R"({"operType": "SetData", "sType": "Big"})");
+    Press({Key::LeftShift}, {Key::Equals});
+    EXPECT_EQ(gizmo.sublineSize.sizeType, pb::OptSublineSizeType::Little);
+    Press({Key::LeftShift}, {Key::Minus});
+    EXPECT_EQ(gizmo.sublineSize.sizeType, pb::OptSublineSizeType::Big);
+}
+
+TEST_F(Shortcuts, TheHeldModifiersChooseOneGroup) {
+    Press({Key::LeftShift, Key::LeftAlt}, {Key::V});
+    Press({Key::LeftControl, Key::LeftAlt}, {Key::V});  // The Control group, which has no V.
+    Press({Key::LeftShift, Key::LeftAlt}, {Key::Period});
+    Press({Key::RightAlt}, {Key::Period});  // Only left-hand modifiers count: the plain group's next key.
+    Press({Key::LeftAlt}, {Key::Period});
+    Press({Key::LeftAlt}, {Key::Comma});
+    const int frame = AnimModel::Instance().TimeLine_Frame;
+    EXPECT_EQ(posted, (std::vector<std::string>{"SHOTCUTKEY_KEY_SAV", fmt::format("frame {}", frame + 1),
+                                                fmt::format("frame {}", frame - 1)}));
+}
+
+TEST_F(Shortcuts, OnlyTheFirstKeyOfTheTableActsInAFrame) {
+    Press({}, {Key::Insert, Key::S});
+    EXPECT_FALSE(gizmo.isChangeAxis) << "S comes first";
+    Press({}, {Key::Insert});
+    EXPECT_TRUE(gizmo.isChangeAxis);
+    Press({}, {Key::Insert});
+    EXPECT_FALSE(gizmo.isChangeAxis);
+}
+
+TEST_F(Shortcuts, DisplayModesSkipLightsCamerasAndTemplates) {
+    const Ref<ArchiveBase> prop = AddProp("pro_box");
+    Press({}, {Key::Digit4});
+    EXPECT_EQ(prop->tranInfo->visualeffect(), pb::TranInfo::Wireframe);
+    EXPECT_EQ(Find<ArchiveLight>(3)->tranInfo->visualeffect(), pb::TranInfo::Material);
+    EXPECT_EQ(CameraCom::FindCamera("c_1")->tranInfo->visualeffect(), pb::TranInfo::Material);
+    Press({}, {Key::Digit7});
+    EXPECT_EQ(prop->tranInfo->visualeffect(), pb::TranInfo::Xray);
+}
+
+}  // namespace
+}  // namespace Kuvo3
