@@ -5,8 +5,6 @@
 
 namespace Kuvo3::ExtTransform {
 
-void SetHighlightShow(Transform&) { NotBuilt("ExtTransform::SetHighlightShow"); }
-
 void SetKuvoScale(Transform& setTran, Vec3 scale) {
     if (PreferenceSettingCom::Values().isOnlyScaleSelf) NotBuilt("ExtTransform::SetKuvoScale with isOnlyScaleSelf");
     setTran.SetLocalScale(scale);
