@@ -1,5 +1,6 @@
 // A hull around the mesh in `_Color`, a fixed number of pixels wide whatever the distance: the back faces, pushed out
-// along their normals on the screen and drawn behind the object itself.
+// on the screen and drawn behind the object itself. They go out along their normals and away from the middle of the
+// mesh, so that the hull stays closed around hard edges, where the normals of neighbouring faces part.
 @shader Custom/Outline
 @queue 2950
 @color _Color 1 1 0 1
@@ -8,14 +9,19 @@
 @depthWrite off
 @cull front
 
+vec2 Direction(vec2 v) {
+    float length2 = dot(v, v);
+    return length2 > 1e-12 ? v * inversesqrt(length2) : vec2(0.0);
+}
+
 @pass Forward
 @vertex
 void main() {
     vec4 clip = uModelViewProjection * vec4(aPosition, 1.0);
-    vec3 normal = mat3(uViewProjection) * (uNormalMatrix * aNormal);
-    vec2 direction = normal.xy;
-    float length2 = dot(direction, direction);
-    direction = length2 > 1e-12 ? direction * inversesqrt(length2) : vec2(0.0);
+    vec4 middle = uModelViewProjection * vec4(0.0, 0.0, 0.0, 1.0);
+    vec2 along = Direction((mat3(uViewProjection) * (uNormalMatrix * aNormal)).xy);
+    vec2 away = Direction(clip.xy / clip.w - middle.xy / middle.w);
+    vec2 direction = Direction(along + 2.0 * away);
     // From pixels to clip units: a pixel is 2 / size of the target, scaled by w so that it survives the divide.
     clip.xy += direction * _Width * 2.0 * uTargetSize.zw * clip.w;
     gl_Position = clip;
