@@ -49,7 +49,7 @@ void PickAmongMany(benchmark::State& state) {
     bool onObject = true;
     for ([[maybe_unused]] auto _ : state) {
         input.SetCurCtrlLayer(CtrlLayer::Camera);
-        input.CameraOnClick(onObject ? Vec2{onProp.x, onProp.y} : Vec2{2, 2});
+        input.CameraOnClick(onObject ? onProp : Vec3{2, 2, 0});
         onObject = !onObject;
         // Frames run between taps, as they do in use, but are not counted.
         state.PauseTiming();

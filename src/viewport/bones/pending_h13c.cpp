@@ -5,7 +5,7 @@ namespace Kuvo3 {
 
 void OptModelIkCom::SetTarget(Ref<Transform>) { NotBuilt("OptModelIkCom::SetTarget"); }
 
-bool OptModelIkCom::IsTargetObj(Ref<const Transform>) const {
+bool OptModelIkCom::IsTargetObj(const Transform&) const {
     NotBuilt("OptModelIkCom::IsTargetObj");
     return false;
 }

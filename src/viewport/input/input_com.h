@@ -45,8 +45,8 @@ public:
     void UnSelectTargetObject(bool isAddToHistory);
     /// Records a selection step, from `oGe` to the selection as it is now.
     void AddSelectHistory(const std::vector<Shared<ObjTranInfo>>& oGe);
-    /// Selects, or in a find mode binds, what is under a confirmed tap at `pos` in the view.
-    void CameraOnClick(Vec2 pos);
+    /// Selects, or in a find mode binds, what is under a confirmed tap at `position` in the view.
+    void CameraOnClick(Vec3 position);
     /// A find mode is on: a chosen object is reported to the host as a binding target instead of being selected.
     bool IsFind() const { return inputMode != InputMode::Standard; }
     /// Reports `hitTran`, chosen in a find mode, as a binding target. Returns whether a find mode was on.

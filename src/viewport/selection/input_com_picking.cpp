@@ -84,14 +84,14 @@ Ref<ArchiveBase> UnlockedFor(Ref<ArchiveBase> archive) {
 
 // ---- Taps
 
-void InputCom::CameraOnClick(Vec2 pos) {
+void InputCom::CameraOnClick(Vec3 position) {
     if (!canOptCamera) return;
     if (inputMode == InputMode::FindEntity || inputMode == InputMode::FindAdsorb) SetCurCtrlLayer(CtrlLayer::Camera);
     if (curCtrlLayer() != CtrlLayer::Camera) return;
     const Ref<Camera> view = World::Com<LayerCom>()->mainCamera();
     if (!view) return;
     const Ref<GoEntity> primary = PrimaryEntity();
-    const std::optional<RayHit> hit = PickUnder(*view, pos);
+    const std::optional<RayHit> hit = PickUnder(*view, {position.x, position.y});
     if (World::Com<EditModeCom>()->isEditActor) return;
     if (!hit || !hit->collider) return OnClickNullObj();
 

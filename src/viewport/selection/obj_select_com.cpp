@@ -398,7 +398,8 @@ void ObjSelectCom::ResetRootPos() {
     const bool isLocal = isLocalSpace();
     std::erase_if(selectTranList, [](const Shared<ObjTranInfo>& e) { return !e->transform; });
     for (const Shared<ObjTranInfo>& entry : selectTranList) entry->InitOffset(isLocal);
-    Gizmo().UpdatePivotPoint();
+    // Without a target the gizmo has no pivot to keep.
+    if (Gizmo().targetObj) Gizmo().UpdatePivotPoint();
 }
 
 void ObjSelectCom::TargetGizmo(Ref<Transform> target, std::vector<pb::SublineOptMode> mask, bool updatePos) {

@@ -25,7 +25,7 @@ protected:
     void TapAt(Vec2 screen) {
         received.clear();
         input.SetCurCtrlLayer(CtrlLayer::Camera);
-        input.CameraOnClick(screen);
+        input.CameraOnClick({screen.x, screen.y, 0});
         RunFrames();
     }
     void Tap(const ArchiveBase& object) { TapAt(ScreenOf(object.GetTransform().Position() + Vec3{0, 0.2f, 0})); }
