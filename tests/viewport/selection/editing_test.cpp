@@ -1,6 +1,7 @@
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "scene/cameras/archive_camera.h"
+#include "scene/groups/group_com.h"
 #include "selection_test.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/selection/selected_target.h"
@@ -183,6 +184,59 @@ TEST_F(Editing, WithNothingSelectedCopyingDoesNothing) {
     Send<pb::CopyObject>(R"({"operType": "CopySelf"})");
     RunFrames();
     EXPECT_THAT(received, IsEmpty());
+}
+
+TEST_F(Editing, ACameraLosesItsDeletedTargetAndTakesItsOwnTargetAlong) {
+    CameraCom& cameras = *World::Com<CameraCom>();
+    const Ref<ArchiveCamera> aiming = CameraCom::GetArchiveCamera(cameras.CreateCamera(true, false));
+    const Ref<ArchiveBase> target = aiming->targetTran->GetComponentInParent<ArchiveBase>();
+    ASSERT_TRUE(target && target != Ref<ArchiveBase>(aiming));
+    Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", target->index).c_str());
+    RunFrames();
+    ASSERT_TRUE(aiming);
+    EXPECT_FALSE(aiming->isTargetCamera());
+
+    const Ref<ArchiveCamera> other = CameraCom::GetArchiveCamera(cameras.CreateCamera(true, false));
+    const Ref<Transform> locator = other->targetTran;
+    Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", other->index).c_str());
+    RunFrames();
+    EXPECT_FALSE(other);
+    EXPECT_FALSE(locator);
+}
+
+TEST_F(Editing, UndoPassesOverObjectsDeletedSince) {
+    selection.ClearSelectEntitys();
+    selection.AddSelect(box->GetTransform(), ObjType::Prop);
+    selection.AddSelect(other->GetTransform(), ObjType::Prop);
+    const auto pair = selection.selectTranList;
+    input.UnSelectTargetObject(false);
+    input.AddSelectHistory(pair);
+    const int otherIndex = other->index;
+    Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", otherIndex).c_str());
+    RunFrames();
+
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_THAT(Selected(), ElementsAre(box->index));
+    Send<pb::OperHistory>(R"({"operType": "Next"})");
+    EXPECT_THAT(Selected(), IsEmpty());
+}
+
+TEST_F(Editing, GroupMembersLineUpWithTheFirst) {
+    other->GetTransform().SetPosition({0.8f, 0.5f, 2});
+    std::vector<Shared<ObjTranInfo>> members = {MakeShared<ObjTranInfo>(box->GetTransform(), ObjType::Prop),
+                                                MakeShared<ObjTranInfo>(other->GetTransform(), ObjType::Prop)};
+    const Ref<GoEntity> group = World::Com<GroupCom>()->CreateGroupByTranInfos(members);
+    ASSERT_TRUE(group);
+    selection.ClearSelectEntitys();
+    selection.AddSelect(group->GetTransform(), ObjType::Group);
+    const Vec3 first = box->GetTransform().Position();
+    selection.ResetAlignX();
+    selection.ResetAlignZ();
+    EXPECT_THAT(other->GetTransform().Position(), IsNear(Vec3{first.x, 0.5f, first.z}));
+
+    selection.ResetAlignCenter();
+    EXPECT_THAT(group->GetTransform().Position(), IsNear((first + other->GetTransform().Position()) / 2));
+    EXPECT_THAT(box->GetTransform().Position(), IsNear(first)) << "Members stay where they are";
 }
 
 }  // namespace
