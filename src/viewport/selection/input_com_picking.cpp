@@ -93,15 +93,15 @@ void InputCom::CameraOnClick(Vec3 position) {
     const Ref<GoEntity> primary = PrimaryEntity();
     const std::optional<RayHit> hit = PickUnder(*view, {position.x, position.y});
     if (World::Com<EditModeCom>()->isEditActor) return;
+    // In a find mode a tap chooses a binding target, and the selection stays as it is.
+    if (IsFind()) {
+        if (hit && hit->collider) FindTargetState(hit->collider->GetTransform(), hit->point);
+        return;
+    }
     if (!hit || !hit->collider) return OnClickNullObj();
 
     Transform& hitTran = hit->collider->GetTransform();
     Log("单击:{}", hitTran.GetName());
-    // In a find mode the tap chooses a binding target, and the selection stays as it is.
-    if (IsFind()) {
-        FindTargetState(hitTran, hit->point);
-        return;
-    }
     Ref<GoEntity> entity = KuvoUtils::GetComponentIgnoreActiveInParent<GoEntity>(hitTran);
     if (!entity) return OnClickNullObj();
     Log("选中 Entity : {}", entity->id);
@@ -210,7 +210,7 @@ void InputCom::SelectTargetObject(Ref<GoEntity> entity, bool startOpt, bool, boo
             }
             if (kind == ObjType::Actor) {
                 BoneOverlay().SetTarget(entity->GetTransform());
-                startOpt = !entity->GetObject().IsActive();
+                startOpt = startOpt && !entity->GetObject().IsActive();
             }
             selection.ClearAndAddSelectEntity(entity->GetTransform(), kind, startOpt);
             break;

@@ -66,6 +66,8 @@ TEST_F(Editing, TheSelectedObjectCannotBeItsOwnBindingTarget) {
     EventManager::RemoveEventListener(UIEvent::IMMEDIATE_COMMAND, this, listener);
     EXPECT_THAT(told, ElementsAre("不能选择自身"));
     EXPECT_FALSE(Has(pb::Command::BindObject));
+    TapEmptySpace();
+    EXPECT_THAT(Selected(), ElementsAre(other->index)) << "A find mode leaves the selection alone";
 }
 
 TEST_F(Editing, APathFindModeOnlyTakesPaths) {
