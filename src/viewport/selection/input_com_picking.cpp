@@ -41,6 +41,9 @@ namespace Kuvo3 {
 
 namespace {
 
+/// AR mode follows what is selected.
+constexpr EventKey<Ref<Transform>> kRefreshSelect{"RefreshSelect"};
+
 ObjSelectCom& Selection() { return *World::Com<ObjSelectCom>(); }
 ModelSublineCom& Gizmo() { return *World::Com<ModelSublineCom>(); }
 OptModelIkCom& BoneOverlay() { return *World::Com<OptModelIkCom>(); }
@@ -217,6 +220,7 @@ void InputCom::SelectTargetObject(Ref<GoEntity> entity, bool startOpt, bool, boo
         case pb::SetSelectionMode::Multi: selection.OnOptSelect(entity->GetTransform(), kind, {}, true, true); break;
         default: break;
     }
+    EventManager::Post(kRefreshSelect, Ref<Transform>(entity->GetTransform()));
     if (isAddToHistory) AddSelectHistory(old);
 }
 

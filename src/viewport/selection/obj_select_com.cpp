@@ -79,9 +79,9 @@ void ObjSelectCom::OnCreate() {
                                      [this](Camera& camera, ImmediateBatch& batch) { RenderObject(camera, batch); });
     }
     ModelSublineCom& gizmo = Gizmo();
-    gizmo.onStartOpt.Add(this, [this](Ref<Transform>) { SetStartOptObj(); });
+    gizmo.onStartOpt.Add(this, &ObjSelectCom::OnStartInput);
     gizmo.onInOptByRotate.Add(this, &ObjSelectCom::OnInOptByRotate);
-    gizmo.onEndOpt.Add(this, [this](Ref<Transform>) { SetEndOptObj(); });
+    gizmo.onEndOpt.Add(this, &ObjSelectCom::OnEndInput);
 
     // After every update, so that the gizmo's change of this frame is seen.
     RunIn(Phase::LateUpdate, &ObjSelectCom::LateUpdate);

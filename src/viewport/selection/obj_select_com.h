@@ -132,6 +132,9 @@ public:
 
     // ---- Following the gizmo
 
+    /// The gizmo's drag has begun or ended.
+    void OnStartInput(Ref<Transform>) { SetStartOptObj(); }
+    void OnEndInput(Ref<Transform>) { SetEndOptObj(); }
     void SetStartOptObj();
     void SetEndOptObj() { startOpt = false; }
     /// A world-space turn of the gizmo's target: every other entry turns about its own position.
@@ -186,8 +189,14 @@ private:
     void PostSelectType();
     /// Applies the gizmo's change of the lead to the others.
     void FollowStep();
-    void SyncByLocalSpace(ObjTranInfo& info, Vec3 angleOffset, Vec3 posOffset, Vec3 scaleOffset, bool worldMove);
-    void UpdateSelectListRank();
+    /// Apply the lead's change to one follower; they differ in how a move is taken.
+    void SyncByLocalSpace(ObjTranInfo& info, Vec3 angleOffset, Vec3 posOffset, Vec3 scaleOffset);
+    void SyncByWordSpace(ObjTranInfo& info, Vec3 angleOffset, Vec3 posOffset, Vec3 scaleOffset);
+    void Sync(ObjTranInfo& info, Vec3 angleOffset, Vec3 posOffset, Vec3 scaleOffset, bool worldMove);
+    /// Makes the outermost selected ancestor of the gizmo's target lead, and the gizmo's target.
+    void UpdateSelectListRank(Entries& objTrans);
+    /// Moves the entry of the outermost of `curParens` (the target first, the root last) to the end, and returns it.
+    static Ref<Transform> HaveParent(Entries& objTrans, const std::vector<Ref<Transform>>& curParens);
     /// The entries in order of depth, shallow first, and the handles and bones among them.
     Entries SortedByDepth(std::vector<Ref<Transform>>& iks, std::vector<Ref<Transform>>& fks) const;
     static void FollowIKFK(const std::vector<Ref<Transform>>& iks, std::vector<Ref<Transform>> fks);

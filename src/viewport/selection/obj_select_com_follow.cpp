@@ -61,27 +61,31 @@ ObjSelectCom::Entries ObjSelectCom::SortedByDepth(std::vector<Ref<Transform>>& i
     return sorted;
 }
 
-void ObjSelectCom::UpdateSelectListRank() {
+void ObjSelectCom::UpdateSelectListRank(Entries& objTrans) {
     ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
-    if (selectTranList.size() < 2 || gizmo.transformType != pb::Move) return;
+    if (objTrans.size() < 2 || gizmo.transformType != pb::Move) return;
     if (gizmo.moveTranSpace != TransformSpace::Global || !gizmo.targetObj) return;
 
     // The outermost selected ancestor of the dragged object leads, so that a selected child is not moved twice.
-    std::vector<Ref<Transform>> ancestors;
+    std::vector<Ref<Transform>> curParens{gizmo.targetObj};
     for (Ref<Transform> parent = gizmo.targetObj->Parent(); parent; parent = parent->Parent()) {
-        if (parent->GetObject().IsActive()) ancestors.push_back(parent);
+        if (parent->GetObject().IsActive()) curParens.push_back(parent);
     }
-    for (auto ancestor = ancestors.rbegin(); ancestor != ancestors.rend(); ++ancestor) {
-        const auto found = std::ranges::find_if(
-            selectTranList, [&](const Shared<ObjTranInfo>& e) { return e->transform == *ancestor; });
-        if (found == selectTranList.end()) continue;
-        Log("更换Index{}", found - selectTranList.begin());
+    if (const Ref<Transform> lead = HaveParent(objTrans, curParens)) TargetGizmo(lead, {}, false);
+}
+
+Ref<Transform> ObjSelectCom::HaveParent(Entries& objTrans, const std::vector<Ref<Transform>>& curParens) {
+    for (size_t k = curParens.size(); k-- > 1;) {
+        const auto found =
+            std::ranges::find_if(objTrans, [&](const Shared<ObjTranInfo>& e) { return e->transform == curParens[k]; });
+        if (found == objTrans.end()) continue;
+        Log("更换Index{}", found - objTrans.begin());
         const Shared<ObjTranInfo> lead = *found;
-        selectTranList.erase(found);
-        selectTranList.push_back(lead);
-        TargetGizmo(lead->transform, {}, false);
-        return;
+        objTrans.erase(found);
+        objTrans.push_back(lead);
+        return curParens[k];
     }
+    return nullptr;
 }
 
 void ObjSelectCom::FollowStep() {
@@ -92,7 +96,7 @@ void ObjSelectCom::FollowStep() {
     // World-space turns follow through `OnInOptByRotate`, step by step.
     if (gizmo.transformType == pb::Rotate && !isLocal) return;
 
-    UpdateSelectListRank();
+    UpdateSelectListRank(selectTranList);
     std::vector<Ref<Transform>> iks, fks;
     const Entries sorted = SortedByDepth(iks, fks);
     const Shared<ObjTranInfo> lead = selectTranList.back();
@@ -104,14 +108,25 @@ void ObjSelectCom::FollowStep() {
     for (const Shared<ObjTranInfo>& entry : sorted) {
         if (Contains(entry->maskOptList, gizmo.transformType) || gizmo.IsTargetObj(entry->transform)) continue;
         if (IsLocked(*entry)) continue;
-        SyncByLocalSpace(*entry, angleOffset, posOffset, scaleOffset, !isLocal);
+        if (isLocal) {
+            SyncByLocalSpace(*entry, angleOffset, posOffset, scaleOffset);
+        } else {
+            SyncByWordSpace(*entry, angleOffset, posOffset, scaleOffset);
+        }
         RefreshTypedAngles(*entry->transform);
     }
     FollowIKFK(iks, fks);
 }
 
-void ObjSelectCom::SyncByLocalSpace(ObjTranInfo& info, Vec3 angleOffset, Vec3 posOffset, Vec3 scaleOffset,
-                                    bool worldMove) {
+void ObjSelectCom::SyncByLocalSpace(ObjTranInfo& info, Vec3 angleOffset, Vec3 posOffset, Vec3 scaleOffset) {
+    Sync(info, angleOffset, posOffset, scaleOffset, false);
+}
+
+void ObjSelectCom::SyncByWordSpace(ObjTranInfo& info, Vec3 angleOffset, Vec3 posOffset, Vec3 scaleOffset) {
+    Sync(info, angleOffset, posOffset, scaleOffset, true);
+}
+
+void ObjSelectCom::Sync(ObjTranInfo& info, Vec3 angleOffset, Vec3 posOffset, Vec3 scaleOffset, bool worldMove) {
     Transform& t = *info.transform;
     switch (World::Com<ModelSublineCom>()->transformType) {
         case pb::Scale: {
@@ -138,7 +153,7 @@ void ObjSelectCom::SyncByLocalSpace(ObjTranInfo& info, Vec3 angleOffset, Vec3 po
 
 void ObjSelectCom::OnInOptByRotate(Ref<Transform> curTran, Vec3 rotationAxis, float rotateAmount) {
     if (selectTranList.size() < 2 || isLocalSpace()) return;
-    UpdateSelectListRank();
+    UpdateSelectListRank(selectTranList);
     std::vector<Ref<Transform>> iks, fks;
     for (const Shared<ObjTranInfo>& entry : SortedByDepth(iks, fks)) {
         if (entry->transform == curTran || IsLocked(*entry)) continue;
