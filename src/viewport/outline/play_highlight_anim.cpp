@@ -23,7 +23,7 @@ constexpr int maxMatCount = 3;
 struct OutlineMaterials {
     std::vector<Shared<Material>> matList;  ///< The flash pool.
     int getMatIndex = 0;
-    Shared<Material> multiMat, firstMat;
+    Shared<Material> _multiMat, _firstMat;
     std::vector<Ref<PlayHighlightAnim>> live;  ///< Every outline there is.
 };
 
@@ -60,13 +60,13 @@ Shared<Material> PlayHighlightAnim::outlineMat() {
 }
 
 Shared<Material> PlayHighlightAnim::multiMat() {
-    Shared<Material>& material = Materials().multiMat;
+    Shared<Material>& material = Materials()._multiMat;
     if (!material) material = NewOutlineMaterial(multiColor);
     return material;
 }
 
 Shared<Material> PlayHighlightAnim::firstMat() {
-    Shared<Material>& material = Materials().firstMat;
+    Shared<Material>& material = Materials()._firstMat;
     if (!material) material = NewOutlineMaterial(firstColor);
     return material;
 }

@@ -358,10 +358,12 @@ void ObjSelectCom::SendOnSelectChangeBy3D() {
 
 void ObjSelectCom::PostSelectType() {
     // The menus rebuild on this, so it goes out once for each change, when the frame's edits are done.
-    std::vector<const Transform*> now;
-    for (const Shared<ObjTranInfo>& entry : selectTranList) now.push_back(entry->transform.Get());
-    if (now == postedSelection_) return;
-    postedSelection_ = std::move(now);
+    const auto same = [](const Shared<ObjTranInfo>& entry, const Transform* posted) {
+        return entry->transform.Get() == posted;
+    };
+    if (std::ranges::equal(selectTranList, postedSelection_, same)) return;
+    postedSelection_.clear();
+    for (const Shared<ObjTranInfo>& entry : selectTranList) postedSelection_.push_back(entry->transform.Get());
     ObjType kind = ObjType::None;
     if (const Shared<ObjTranInfo> last = GetLastTranInfo(); last && last->archiveBase) {
         kind = TryParseEnum<ObjType>(pb::NodeType_Name(last->archiveBase->nodeType)).value_or(ObjType::None);
