@@ -3,6 +3,8 @@
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
 #include "core/undo/oper_stack_com.h"
+#include "platform/physics/raycast.h"
+#include "scene/assets/assets_com.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/selection/selected_target.h"
 
@@ -187,6 +189,32 @@ TEST_F(Selecting, TheMenusHearTheKindOnceForEachChange) {
     RunFrames(3);
     EventManager::RemoveEventListener(MODEL_EVENT::SELECT_TYPE, this, listener);
     EXPECT_THAT(heard, ElementsAre(ObjType::Prop, ObjType::Prop, ObjType::None));
+}
+
+TEST_F(Selecting, ANoteIsFoundBehindAnObject) {
+    const Ref<GoEntity> note = World::Com<AssetsCom>()->AddNote3D();
+    const Transform& eye = View().GetTransform();
+    const Vec3 far = box->GetTransform().Position() + (box->GetTransform().Position() - eye.Position()) * 0.5f;
+    note->GetTransform().SetPosition(far);
+    UnselectAll();
+    const Vec2 point = ScreenOf(note->GetComponentInChildren<Collider>()->GetTransform().Position());
+    const auto nearest = Raycast(View().ScreenPointToRay(point));
+    ASSERT_TRUE(nearest);
+    ASSERT_EQ(nearest->collider->GetComponentInParent<ArchiveBase>(), box) << "The box stands in front of the note";
+    TapAt(point);
+    EXPECT_THAT(Selected(), ElementsAre(note->id));
+}
+
+TEST_F(Selecting, TakingTheOnlyActorAwayClearsTheTagWithoutTellingTheHost) {
+    const Ref<GoEntity> actor =
+        World::Com<AssetsCom>()->AddActorCheckLoad("ch_mannequin", LibraryPath("ch/ch_mannequin"));
+    input.SelectTargetObject(actor, true, false, false);
+    ASSERT_TRUE(actor->GetComponent<SelectedTarget>());
+    received.clear();
+    selection.RemoveSelect(actor->GetTransform());
+    EXPECT_FALSE(actor->GetComponent<SelectedTarget>());
+    EXPECT_THAT(Selected(), IsEmpty());
+    EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("UnSelectObject")));
 }
 
 }  // namespace
