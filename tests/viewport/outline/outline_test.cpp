@@ -119,6 +119,23 @@ TEST_F(Outlines, AnOutlineLeavesTheOtherMaterialsAsTheyAreNow) {
     EXPECT_TRUE(IsPlain(*right));
 }
 
+TEST_F(Outlines, ASavedSceneKeepsNoOutline) {
+    SetMode("Multi");
+    Choose(*left);
+    Choose(*right);
+    SaveAndLoad();
+    int renderers = 0;
+    for (const Ref<ArchiveBase>& box : Ring::Get().Collect<ArchiveBase>()) {
+        if (box->id != "pro_box") continue;
+        EXPECT_TRUE(IsPlain(*box));
+        for (const Ref<Renderer>& renderer : box->GetComponentsInChildren<Renderer>(Inactive::Include)) {
+            EXPECT_EQ(renderer->materials.size(), 1u) << renderer->GetName();
+            ++renderers;
+        }
+    }
+    EXPECT_EQ(renderers, 2);
+}
+
 TEST_F(DrawnOutlines, TheOutlineShowsAroundTheObjectAndLeavesNoTrace) {
     const Image before = Picture();
     SetMode("Multi");
