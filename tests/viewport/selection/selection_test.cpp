@@ -2,9 +2,11 @@
 
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
+#include "core/preferences/preference_setting_com.h"
 #include "core/undo/oper_stack_com.h"
 #include "platform/physics/raycast.h"
 #include "scene/assets/assets_com.h"
+#include "scene/scene_models/scene_child.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/selection/selected_target.h"
 
@@ -215,6 +217,40 @@ TEST_F(Selecting, TakingTheOnlyActorAwayClearsTheTagWithoutTellingTheHost) {
     EXPECT_FALSE(actor->GetComponent<SelectedTarget>());
     EXPECT_THAT(Selected(), IsEmpty());
     EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("UnSelectObject")));
+}
+
+TEST_F(Selecting, APartOfASceneModelIsSelectedOnItsOwnUnlessItStandsForTheWhole) {
+    box->GetTransform().SetPosition({0, -100, 0});
+    chair->GetTransform().SetPosition({0, -100, 0});
+    const Ref<GoEntity> room = World::Com<AssetsCom>()->AddSceneCheckLoad("bg_room", LibraryPath("bg/bg_room"));
+    UnselectAll();
+    // A place on the screen where a part of each sort is seen.
+    std::optional<Vec2> plain, whole;
+    for (float y = 20; y < 960; y += 40) {
+        for (float x = 20; x < 540; x += 40) {
+            const auto hit = Raycast(View().ScreenPointToRay({x, y}));
+            const Ref<SceneChild> part = hit ? hit->collider->GetComponentInParent<SceneChild>() : nullptr;
+            if (!part) continue;
+            (part->isReflectChild ? whole : plain) = Vec2{x, y};
+        }
+    }
+    ASSERT_TRUE(plain && whole);
+
+    TapAt(*plain);
+    EXPECT_EQ(selection.GetLastTranInfo()->objType, ObjType::SceneNode);
+    EXPECT_NE(selection.GetLastTranInfo()->transform.Get(), &room->GetTransform());
+    EXPECT_EQ(selection.GetLastTranInfo()->archiveBase, room->GetComponent<ArchiveBase>());
+
+    UnselectAll();
+    TapAt(*whole);
+    EXPECT_EQ(selection.GetLastTranInfo()->objType, ObjType::Scene);
+    EXPECT_EQ(selection.GetLastTranInfo()->transform.Get(), &room->GetTransform());
+
+    PreferenceSettingCom::Values().isChooseScene = true;
+    UnselectAll();
+    TapAt(*plain);
+    PreferenceSettingCom::Values().isChooseScene = false;
+    EXPECT_EQ(selection.GetLastTranInfo()->objType, ObjType::Scene);
 }
 
 }  // namespace
