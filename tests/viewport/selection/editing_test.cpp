@@ -1,5 +1,6 @@
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
+#include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/groups/group_com.h"
 #include "selection_test.h"
@@ -239,6 +240,19 @@ TEST_F(Editing, GroupMembersLineUpWithTheFirst) {
     selection.ResetAlignCenter();
     EXPECT_THAT(group->GetTransform().Position(), IsNear((first + other->GetTransform().Position()) / 2));
     EXPECT_THAT(box->GetTransform().Position(), IsNear(first)) << "Members stay where they are";
+}
+
+TEST_F(Editing, DeletingAPartOfATemplateTakesTheWholeTemplate) {
+    const Ref<GoEntity> holder = World::Com<AssetsCom>()->SaveAsPrefab(*box, "mine", DataPath("mine.bytes"));
+    ASSERT_TRUE(holder);
+    ASSERT_EQ(box->GetTransform().Parent().Get(), &holder->GetTransform());
+    const int boxIndex = box->index, holderIndex = holder->id;
+    Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", boxIndex).c_str());
+    Await(pb::Command::SceneSnapshot);
+    RunFrames();
+    EXPECT_FALSE(Find(boxIndex));
+    EXPECT_FALSE(Find(holderIndex));
+    EXPECT_TRUE(Find(other->index));
 }
 
 }  // namespace
