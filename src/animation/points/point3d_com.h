@@ -4,6 +4,8 @@
 
 namespace Kuvo3 {
 
+class ArchivePoint;
+
 /// Keeps the scene's contents, each a set of points, and plays the points.
 class Point3DCom final : public ComSingleton<Point3DCom> {
 public:
@@ -14,6 +16,8 @@ public:
     void LoadContents(const std::vector<pb::KuvoContent>& contents);
     /// Has every point find its objects again.
     void ReBindPoints();
+    /// Plays the events of a point that was tapped.
+    void PlayPoint(ArchivePoint& point);
 };
 
 }  // namespace Kuvo3

@@ -13,6 +13,8 @@ public:
     /// Gives a new object tracks for the clips and the effect that its model brings along.
     void CreateDefaultTrackForArchvieBase(ArchiveBase& archive);
     void OnTimelineClipOperation(const pb::TimelineClipOperation& request);
+    /// Destroys the tracks that are bound to the object with that index, which is being deleted.
+    void CheckDeleteObject(int index);
     /// The timeline as a scene file keeps it, and back.
     pb::SceneTimelineAsset GetData() const;
     void CreateTimeLineAssetByData(const pb::SceneTimelineAsset& data);

@@ -24,6 +24,7 @@
 #include "scene/wind/archive_wind.h"
 #include "viewport/bones/ik_render_ui.h"
 #include "viewport/grid/scene_line.h"
+#include "viewport/outline/play_highlight_anim.h"
 
 namespace Kuvo3 {
 namespace {
@@ -43,6 +44,7 @@ void Boot() {
     RegisterCaptureAvatar();
     RegisterLayerResources();
     RegisterGridResources();
+    RegisterOutlineResources();
     RegisterIkMarkerTemplate();
     RegisterCameraResources();
     RegisterLightResources();

@@ -16,6 +16,10 @@ public:
     Ref<IKComponent> ikCom;      ///< The rig that it shows.
     bool isRenderObject = true;  ///< It draws.
 
+    /// Shows the bones and handles of the actor at or above `target`, or of none.
+    void SetTarget(Ref<Transform> target);
+    /// Whether it shows the rig of this actor.
+    bool IsTargetObj(const Transform& actor) const;
     /// Takes the highlight off all handles, or marks one.
     void ClearCurSelectBone();
     void SetIsSelectTran(Ref<Transform> tran, bool isSelect);

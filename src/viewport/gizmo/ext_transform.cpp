@@ -29,8 +29,6 @@ Vec3 InverseScale(Vec3 scale, Vec3 current) {
 
 }  // namespace
 
-void SetHighlightShow(Transform&) { NotBuilt("ExtTransform::SetHighlightShow"); }
-
 void SetKuvoScale(Transform& setTran, Vec3 scale, ChildScales* tranDic) {
     if (LengthSquared(setTran.LocalScale() - scale) < 9.9999994e-11f) return;
     if (!PreferenceSettingCom::Values().isOnlyScaleSelf) {

@@ -13,8 +13,11 @@ namespace Kuvo3::ExtTransform {
 /// World scales of the children of a container, by child.
 using ChildScales = std::unordered_map<Ref<Transform>, Vec3>;
 
-/// Flashes the object's outline.
+/// Flashes the object's outline, unless the outline preference is off.
 void SetHighlightShow(Transform& tran);
+/// Outlines exactly these objects, steadily: all in white, or with `chekeFirst` the last in yellow. The outlines of
+/// all others go, also while the preference is off.
+void SetHighlightShow(const std::vector<Ref<Transform>>& trans, bool chekeFirst);
 
 /// Sets the local scale; a scale within 1e-5 of the present one changes nothing. With the preference
 /// `isOnlyScaleSelf`, the attached children get back the world scales of `tranDic` (or, without one, those they had

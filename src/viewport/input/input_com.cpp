@@ -8,13 +8,9 @@ void InputCom::SetTickCounting() { NotBuilt("InputCom::SetTickCounting"); }
 
 void InputCom::UpdateCameraAngleData() { NotBuilt("InputCom::UpdateCameraAngleData"); }
 
-void InputCom::UnSelectTargetObject(bool) { NotBuilt("InputCom::UnSelectTargetObject"); }
-
 void InputCom::DoLookAt(Vec3, float, std::function<void()>, bool) { NotBuilt("InputCom::DoLookAt"); }
 
 void InputCom::StartGrabObj(Transform&, std::function<void()>) { NotBuilt("InputCom::StartGrabObj"); }
-
-void InputCom::SelectTargetObject(Ref<GoEntity>, bool, bool, bool) { NotBuilt("InputCom::SelectTargetObject"); }
 
 void InputCom::DoLookAt(Vec3, Quat, std::function<void()>, Vec3) { NotBuilt("InputCom::DoLookAt"); }
 

@@ -4,8 +4,12 @@
 
 #include "core/world/com_singleton.h"
 #include "core/world/go_entity.h"
+#include "platform/humanoid/human_bone.h"
 
 namespace Kuvo3 {
+
+class ArchiveBase;
+class ObjTranInfo;
 
 /// Who has a touch: the interface, the gizmo, the rig's handles, or else the camera.
 enum class CtrlLayer { UI, Subline, IKOrFK, Camera };
@@ -44,8 +48,21 @@ public:
     void DoLookAt(Vec3 tPos, float dis, std::function<void()> tback = {}, bool resetUp = false);
     /// Has the object follow the pointer over the ground grid, and calls `action` when it is put down.
     void StartGrabObj(Transform& target, std::function<void()> action);
+    /// Makes the entity the selected one, as a tap does: alone in single mode, added or taken away in multi mode.
+    /// The host hears of it as `SelectObject`; `isSendSelectEvt` is not read.
     void SelectTargetObject(Ref<GoEntity> entity, bool startOpt, bool isSendSelectEvt, bool isAddToHistory);
+    /// Deselects everything and tells the host `UnSelectObject`. The caller reports the new selection.
     void UnSelectTargetObject(bool isAddToHistory);
+    /// Records a selection step, from `oGe` to the selection as it is now.
+    void AddSelectHistory(const std::vector<Shared<ObjTranInfo>>& oGe);
+    /// Selects, or in a find mode binds, what is under a confirmed tap at `position` in the view.
+    void CameraOnClick(Vec3 position);
+    /// A find mode is on: a chosen object is reported to the host as a binding target instead of being selected.
+    bool IsFind() const { return inputMode != InputMode::Standard; }
+    /// Reports `hitTran`, chosen in a find mode, as a binding target. Returns whether a find mode was on.
+    bool FindTargetState(Transform& hitTran, Vec3 hitPos);
+    /// Sends `BindObject` with `BindResult` unless the object is selected itself.
+    void SendBindResult(ArchiveBase& ab, Ref<Transform> hitTran, HumanBone hbb);
     /// Glides the view to a pose from which it looks at `tPos`.
     void DoLookAt(Vec3 cPos, Quat cRotate, std::function<void()> tback, Vec3 tPos);
     /// Takes a rotation for the angles from which orbiting goes on.
@@ -54,6 +71,9 @@ public:
     void StopCameraOptCoroutine();
 
 private:
+    void OnClickNullObj();
+    void OnOptSelectHistory(const std::vector<Shared<ObjTranInfo>>& nInfo);
+
     CtrlLayer ctrlLayer_ = CtrlLayer::UI;
 };
 

@@ -1,54 +1,209 @@
 #pragma once
 
+#include <any>
+#include <map>
+#include <unordered_map>
+
 #include "common/vocabulary/obj_type.h"
 #include "core/world/com_singleton.h"
+#include "messages/Common.pb.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
 #include "platform/base/ordered_map.h"
 
+namespace platform {
+class Camera;
+class ImmediateBatch;
+}  // namespace platform
+
 namespace Kuvo3 {
 
+class ArchiveBase;
+class GoEntity;
 class ObjTranInfo;
 
-/// Keeps the selection.
+/// Keeps the selection of the 3D view: an ordered list of selected objects, bones and handles, of which the last is
+/// the one that the gizmo holds. It decides which kinds may be selected and how a pick changes the list, makes the
+/// other selected objects follow the gizmo, and deletes, duplicates, copies and pastes what is selected.
+///
+/// Entries are shared: the same `ObjTranInfo` may sit in the list, in `objDic`, in the selection history and in undo
+/// steps. An entry whose object has been destroyed stays in the list until the next `ResetRootPos`, at the latest in
+/// the next frame.
 class ObjSelectCom final : public ComSingleton<ObjSelectCom> {
 public:
+    using SelectionType = pb::SetSelectionType::SelectionType;
+    using Entries = std::vector<Shared<ObjTranInfo>>;
+
+    /// What a selectable kind of the host stands for among the engine's kinds and the archive node types.
+    struct SelectTypeInfoStruct {
+        ObjType oType;
+        pb::NodeType nType;
+    };
+    /// In the order in which every search walks it: the first match wins.
+    static const std::vector<std::pair<SelectionType, SelectTypeInfoStruct>>& selectTypeMap();
+
     pb::SetSelectionMode::SelectionMode selectMode = pb::SetSelectionMode::Single;
     pb::SetSelectionMode::SelectionMode ikFkSelectMode = pb::SetSelectionMode::Single;  ///< For bones and controls.
-    std::vector<Shared<ObjTranInfo>> selectTranList;  ///< In order of selection; the gizmo is on the last.
-    std::unordered_map<Ref<Transform>, Shared<ObjTranInfo>> objDic;  ///< The one entry of all that was ever selected.
+    std::vector<SelectionType> selectTypes;  ///< The kinds that may be selected now; only membership counts.
+    bool startOpt = false;                   ///< The others follow the gizmo's target.
+    Vec3 lassoStartPos;                      ///< Where the rectangle began, in pixels from the bottom left.
+    /// The one entry of each transform that was ever selected: a transform comes back with its first kind and mask.
+    std::unordered_map<Ref<Transform>, Shared<ObjTranInfo>> objDic;
+    Entries selectTranList;  ///< In order of selection; the gizmo is on the last.
+    bool lassoIsAutoCtrl = true;
+    bool startLasso = false;  ///< A rectangle is being dragged.
+    Entries oldSelects;       ///< Before a select-all or a rectangle, for its history step.
+    /// The kinds that get an outline.
+    std::vector<ObjType> canHighlightObjType = {ObjType::Actor, ObjType::Prop, ObjType::Path, ObjType::Light,
+                                                ObjType::Camera};
 
-    /// Empties the list. The gizmo, the tags and the host are not told.
-    void ClearSelectEntitys();
-    /// The same, but for its last entry.
-    void ClearSelectIgnoreLast();
-    /// Replaces the selection, as a lasso does.
-    void SelectList(const OrderedMap<Ref<Transform>, ObjType>& list);
-    void RemoveSelect(Transform& tran);
-    /// Measures the entries and the pivot afresh.
-    void ResetRootPos();
-    /// These two put the gizmo on the last entry and tell the host which kinds are selected.
-    void AddSelectEntitys(const std::vector<Shared<ObjTranInfo>>& infos);
-    void ClearAndAddSelectEntitys(const std::vector<Shared<ObjTranInfo>>& infos);
-    /// Tells the host which objects are selected.
-    void SendOnSelectChangeBy3D();
-    /// Has the bounding boxes follow the selection and the preferences.
-    void UpdateOBB();
-    /// Frames objects in the camera of that name, or in the current one when it is empty.
-    void UpdateBoxSelect(pb::UpdateBoxShow::ShowType sType, const std::string& cName, int index);
-    /// Selects what was picked: an object, a bone, a handle or a part. `list` holds the gizmo modes that it refuses.
-    void OnOptSelect(Transform& tran, ObjType type, std::vector<pb::SublineOptMode> list = {}, bool updatePos = true,
-                     bool is3DSelected = false);
+    // ---- The clipboard and the running series of duplicates. Both outlast scene loads.
+
+    std::map<pb::CopyObject::OperType, std::any> copyDataDic;
+    pb::CopyObject::OperType lastCopyType = pb::CopyObject::Null;
+    std::vector<Ref<ArchiveBase>> originObjectList;  ///< What the last plain duplicate copied.
+    Vec3 originCopyPos;                              ///< Their middle.
+    Vec3 copyOffsetPos;                              ///< Added to each new duplicate.
+    int copyCount = 0;                               ///< 0 without a series.
+    OrderedMap<int, int> indexMap;                   ///< Of the last duplicate: from each source to its copy.
+
+    // ---- Queries
+
+    /// The gizmo works in local space.
+    bool isLocalSpace() const;
     /// With `includeParent`, also true for an ancestor of something selected.
     bool IsSelect(const Transform& tran, bool includeParent) const;
-    /// The short node of each selected object, once.
-    std::vector<pb::ArchiveNode> GetCurSelectList() const;
     /// Empty when nothing is selected.
     Shared<ObjTranInfo> GetLastTranInfo() const { return selectTranList.empty() ? nullptr : selectTranList.back(); }
     /// Empty when it is not selected.
     Shared<ObjTranInfo> GetTransformInfo(const Transform& tran) const;
-    /// Records one undo step for a gizmo drag: the objects from their local transforms `oNodes` to the present ones.
+    /// The short node of each selected object, once, in order.
+    std::vector<pb::ArchiveNode> GetCurSelectList() const;
+    bool CanSelectObjType(ObjType ot) const;
+    bool CanSelectObjType(pb::NodeType nt) const;
+    /// Whether the view shows that layer.
+    bool CanDisplayType(int layer) const;
+    /// The archives from the outermost one down to `ar`, as long as each parent carries one.
+    static std::vector<Ref<ArchiveBase>> GetPathOfArchive(ArchiveBase& ar);
+
+    // ---- Changing the selection. None of these tells the host unless it says so.
+
+    /// Moves an entry that is there already to the end, keeping its kind and mask. Returns `tran`.
+    Ref<Transform> AddSelect(Ref<Transform> tran, ObjType type, std::vector<pb::SublineOptMode> maskList = {});
+    /// Appends a ready entry; a handle first pushes the actors out.
+    void AddSelect(Shared<ObjTranInfo> info);
+    void RemoveSelect(Transform& tran);
+    /// Selects what was picked: an object, a bone, a handle or a part. `list` holds the gizmo modes that it refuses.
+    void OnOptSelect(Transform& tran, ObjType type, std::vector<pb::SublineOptMode> list = {}, bool updatePos = true,
+                     bool is3DSelected = false);
+    /// Empties the list. The gizmo, the tags and the host are not told.
+    void ClearSelectEntitys();
+    /// The same, but for its last entry.
+    void ClearSelectIgnoreLast();
+    /// Selects this one alone; with `startOpt` the gizmo takes it, unless it is the camera that the view looks through.
+    void ClearAndAddSelectEntity(Transform& tran, ObjType type, bool startOpt);
+    /// These two put the gizmo on the last entry and tell the host.
+    void ClearAndAddSelectEntitys(const Entries& infos);
+    void AddSelectEntitys(const Entries& infos);
+    /// Selects new objects, as a duplicate does, without telling the host.
+    void ClearAndAddSelectEntitys(const std::vector<Ref<ArchiveBase>>& archives);
+    /// Replaces the selection, as a quick selection set does.
+    void SelectList(const OrderedMap<Ref<Transform>, ObjType>& list);
+    /// Puts the gizmo on the last entry, or on nothing.
+    void SelectLastTran();
+    /// Deselects everything, tags and gizmo included, and tells nobody.
+    void UpdateSelectShow();
+    /// Selects every active object of the selectable kinds, but for the camera in use and the free view.
+    void SelectAll();
+
+    // ---- Telling the others
+
+    /// Tells the host which objects are selected.
+    void SendOnSelectChangeBy3D();
+    void SendSelectType() { SendOnSelectChangeBy3D(); }
+    /// Has the bounding boxes follow the selection and the preferences.
+    void UpdateOBB();
+    /// Outlines the selection: a flash for one object in single mode, steady outlines otherwise.
+    void UpdateHighlightShow(bool checkFirst);
+    /// Takes each entry's present transform as its origin, drops the dead, and moves the gizmo onto its target.
+    void ResetRootPos();
+    /// Frames objects in the camera of that name, or in the current one when it is empty.
+    void UpdateBoxSelect(pb::UpdateBoxShow::ShowType sType, const std::string& cName, int index);
+
+    // ---- Following the gizmo
+
+    /// The gizmo's drag has begun or ended.
+    void OnStartInput(Ref<Transform>) { SetStartOptObj(); }
+    void OnEndInput(Ref<Transform>) { SetEndOptObj(); }
+    void SetStartOptObj();
+    void SetEndOptObj() { startOpt = false; }
+    /// A world-space turn of the gizmo's target: every other entry turns about its own position.
+    void OnInOptByRotate(Ref<Transform> curTran, Vec3 rotationAxis, float rotateAmount);
+    /// Records one undo step for a drag: `list` and `oNodes` are the selected transforms as they were when it began.
     void SaveListUpdateTranOpt(const std::vector<Ref<Transform>>& list, const std::vector<pb::NodeTransform>& oNodes);
+    /// The single factor by which an actor follows a scale.
+    static float GetChangeNumber(float x, float y, float z);
+
+    // ---- The rectangle
+
+    void OnLassoStart();
+    void OnLassoing();
+    void OnLassoEnd();
+    /// Strictly inside: a point on an edge is outside.
+    static bool IsInRect(Vec2 start, Vec2 end, Vec2 input);
+    /// Where the view shows a world point, in the pointer's pixels, with depth in z.
+    Vec3 GetPosByScreen(Vec3 worldPos) const;
+
+    // ---- Deleting, duplicating, copying and aligning
+
+    /// Ends the running series of duplicates.
+    void ClearSmartData();
+    bool IsSmartCopy(const std::vector<Ref<ArchiveBase>>& list) const;
+    void AddCopyData(pb::CopyObject::OperType oType, std::any value);
+    void PasteCopyData(pb::CopyObject::OperType oType, const ObjTranInfo& oTran);
+    void CopySelf(const pb::CopyObject& msg);
+    void MulitCopy(const pb::CopyObject& msg);
+    /// Moves the pivots of the selected groups and props to their middles.
+    void ResetAlignCenter();
+    /// Lines the members of each selected group up with its first member.
+    void ResetAlignX();
+    void ResetAlignY();
+    void ResetAlignZ();
+
+private:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void LateUpdate();
+
+    void OnSelectAllObj();
+    void SetSelectionMode(const pb::SetSelectionMode& request);
+    void SetSelectionType(const pb::SetSelectionType& request);
+    void OnDelObject(const pb::DelObject& request);
+    void OnCopyObject(const pb::CopyObject& request);
+    void OnUpdateBoxShow(const pb::UpdateBoxShow& request);
+    void RenderObject(Camera& camera, ImmediateBatch& batch);
+
+    /// The gizmo's target, with its mask and `updatePos`; an empty target clears it.
+    void TargetGizmo(Ref<Transform> target, std::vector<pb::SublineOptMode> mask = {}, bool updatePos = true);
+    /// After a change: the kind of the object that owns the last entry goes to the menus.
+    void PostSelectType();
+    /// Applies the gizmo's change of the lead to the others.
+    void FollowStep();
+    /// Apply the lead's change to one follower; they differ in how a move is taken.
+    void SyncByLocalSpace(ObjTranInfo& info, Vec3 angleOffset, Vec3 posOffset, Vec3 scaleOffset);
+    void SyncByWordSpace(ObjTranInfo& info, Vec3 angleOffset, Vec3 posOffset, Vec3 scaleOffset);
+    void Sync(ObjTranInfo& info, Vec3 angleOffset, Vec3 posOffset, Vec3 scaleOffset, bool worldMove);
+    /// Makes the outermost selected ancestor of the gizmo's target lead, and the gizmo's target.
+    void UpdateSelectListRank(Entries& objTrans);
+    /// Moves the entry of the outermost of `curParens` (the target first, the root last) to the end, and returns it.
+    static Ref<Transform> HaveParent(Entries& objTrans, const std::vector<Ref<Transform>>& curParens);
+    /// The entries in order of depth, shallow first, and the handles and bones among them.
+    Entries SortedByDepth(std::vector<Ref<Transform>>& iks, std::vector<Ref<Transform>>& fks) const;
+    static void FollowIKFK(const std::vector<Ref<Transform>>& iks, std::vector<Ref<Transform>> fks);
+    void OnSaveListUpdateTranOptHistory(const std::vector<Ref<Transform>>& list,
+                                        const std::vector<pb::NodeTransform>& nodes) const;
+
+    std::vector<const Transform*> postedSelection_;  ///< As the menus last heard of it.
 };
 
 }  // namespace Kuvo3

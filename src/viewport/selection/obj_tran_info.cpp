@@ -13,4 +13,20 @@ ObjTranInfo::ObjTranInfo(Transform& tran, ObjType type, std::vector<pb::SublineO
     if (archiveBase) pathName = KuvoUtils::GetPathNameInParent(tran, archiveBase->GetTransform());
 }
 
+void ObjTranInfo::InitOffset(bool isLocal) {
+    angleOrigin = transform->LocalEulerAngles();
+    scaleOrigin = transform->LocalScale();
+    posOrigin = isLocal ? transform->LocalPosition() : transform->Position();
+}
+
+Vec3 ObjTranInfo::GetAngleOffset(bool isLocal) const {
+    return (isLocal ? transform->LocalEulerAngles() : transform->EulerAngles()) - angleOrigin;
+}
+
+Vec3 ObjTranInfo::GetPosOffset(bool isLocal) const {
+    return (isLocal ? transform->LocalPosition() : transform->Position()) - posOrigin;
+}
+
+Vec3 ObjTranInfo::GetScaleOffset() const { return transform->LocalScale() - scaleOrigin; }
+
 }  // namespace Kuvo3

@@ -14,6 +14,7 @@
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "viewport/gizmo/model_subline_com.h"
+#include "viewport/input/input_com.h"
 #include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
@@ -283,7 +284,7 @@ TEST_F(LitPictures, FlareHazeAndACopyLookTheSameAfterALoad) {
         "lensFlareTextureName": "Star", "intensity": 1, "scale": 1}})");
     Send<pb::CopyLight>(R"({"lightIndex": 1})");
     LightAt(2)->GetTransform().SetWorldPose({{0, 2.5f, 0}, Quat::Euler(20, 25, 0)});
-    Ring::Get().FindAndRemoveComponent<SelectedTarget>();
+    World::Com<InputCom>()->UnSelectTargetObject(false);  // Without the outline of the selected copy.
     const auto list = Ask<pb::GetLightNodeList>();
     const Image before = Picture();
     SavePicture("flare_and_haze", before);

@@ -1,0 +1,216 @@
+// The other selected objects follow the gizmo's target, and a drag of them all is one undo step.
+
+#include <algorithm>
+
+#include "actor/rig/fk/fk_bone.h"
+#include "actor/rig/ik/ik_component.h"
+#include "actor/rig/ik/ik_ctrl.h"
+#include "common/utils/euler_angles.h"
+#include "core/bus/protocal_tools.h"
+#include "core/undo/commits.h"
+#include "core/undo/oper_stack_com.h"
+#include "scene/archive/archive_base.h"
+#include "viewport/gizmo/ext_transform.h"
+#include "viewport/gizmo/model_subline_com.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
+
+namespace Kuvo3 {
+
+namespace {
+
+bool Contains(const auto& list, const auto& value) { return std::ranges::find(list, value) != list.end(); }
+
+int Depth(const Transform& transform) {
+    int depth = 0;
+    for (Ref<Transform> parent = transform.Parent(); parent; parent = parent->Parent()) ++depth;
+    return depth;
+}
+
+/// A locked object stays as it is when the selection moves; so does a handle or bone of a locked actor.
+bool IsLocked(const ObjTranInfo& entry) { return entry.archiveBase && entry.archiveBase->IsLock(); }
+
+void RefreshTypedAngles(Transform& t) {
+    const Vec3 typed = KuvoUtils::GetInpectorEulers(t);
+    KuvoUtils::SetInpectorEulersByCtrl(t, KuvoUtils::CalculateEuler(typed, t.LocalRotation()));
+}
+
+}  // namespace
+
+void ObjSelectCom::SetStartOptObj() {
+    startOpt = true;
+    ResetRootPos();
+}
+
+float ObjSelectCom::GetChangeNumber(float x, float y, float z) {
+    if (x != 1 || (x == y && y == z)) return x;
+    return y != 1 ? y : z;
+}
+
+ObjSelectCom::Entries ObjSelectCom::SortedByDepth(std::vector<Ref<Transform>>& iks,
+                                                  std::vector<Ref<Transform>>& fks) const {
+    Entries sorted = selectTranList;
+    std::erase_if(sorted, [](const Shared<ObjTranInfo>& e) { return !e->transform; });
+    std::ranges::stable_sort(sorted, {}, [](const Shared<ObjTranInfo>& e) { return Depth(*e->transform); });
+    iks.clear();
+    fks.clear();
+    for (const Shared<ObjTranInfo>& entry : sorted) {
+        if (entry->objType == ObjType::IK) iks.push_back(entry->transform);
+        if (entry->objType == ObjType::FK) fks.push_back(entry->transform);
+    }
+    return sorted;
+}
+
+void ObjSelectCom::UpdateSelectListRank(Entries& objTrans) {
+    ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    if (objTrans.size() < 2 || gizmo.transformType != pb::Move) return;
+    if (gizmo.moveTranSpace != TransformSpace::Global || !gizmo.targetObj) return;
+
+    // The outermost selected ancestor of the dragged object leads, so that a selected child is not moved twice.
+    std::vector<Ref<Transform>> curParens{gizmo.targetObj};
+    for (Ref<Transform> parent = gizmo.targetObj->Parent(); parent; parent = parent->Parent()) {
+        if (parent->GetObject().IsActive()) curParens.push_back(parent);
+    }
+    if (const Ref<Transform> lead = HaveParent(objTrans, curParens)) TargetGizmo(lead, {}, false);
+}
+
+Ref<Transform> ObjSelectCom::HaveParent(Entries& objTrans, const std::vector<Ref<Transform>>& curParens) {
+    for (size_t k = curParens.size(); k-- > 1;) {
+        const auto found =
+            std::ranges::find_if(objTrans, [&](const Shared<ObjTranInfo>& e) { return e->transform == curParens[k]; });
+        if (found == objTrans.end()) continue;
+        Log("更换Index{}", found - objTrans.begin());
+        const Shared<ObjTranInfo> lead = *found;
+        objTrans.erase(found);
+        objTrans.push_back(lead);
+        return curParens[k];
+    }
+    return nullptr;
+}
+
+void ObjSelectCom::FollowStep() {
+    if (!startOpt) return ResetRootPos();
+    if (selectTranList.size() < 2) return;
+    const ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    const bool isLocal = isLocalSpace();
+    // World-space turns follow through `OnInOptByRotate`, step by step.
+    if (gizmo.transformType == pb::Rotate && !isLocal) return;
+
+    UpdateSelectListRank(selectTranList);
+    std::vector<Ref<Transform>> iks, fks;
+    const Entries sorted = SortedByDepth(iks, fks);
+    const Shared<ObjTranInfo> lead = selectTranList.back();
+    if (!lead->transform) return;
+    const Vec3 angleOffset = lead->GetAngleOffset(isLocal);
+    const Vec3 posOffset = lead->GetPosOffset(isLocal);
+    const Vec3 scaleOffset = lead->GetScaleOffset();
+
+    for (const Shared<ObjTranInfo>& entry : sorted) {
+        if (Contains(entry->maskOptList, gizmo.transformType) || gizmo.IsTargetObj(entry->transform)) continue;
+        if (IsLocked(*entry)) continue;
+        if (isLocal) {
+            SyncByLocalSpace(*entry, angleOffset, posOffset, scaleOffset);
+        } else {
+            SyncByWordSpace(*entry, angleOffset, posOffset, scaleOffset);
+        }
+        RefreshTypedAngles(*entry->transform);
+    }
+    FollowIKFK(iks, fks);
+}
+
+void ObjSelectCom::SyncByLocalSpace(ObjTranInfo& info, Vec3 angleOffset, Vec3 posOffset, Vec3 scaleOffset) {
+    Sync(info, angleOffset, posOffset, scaleOffset, false);
+}
+
+void ObjSelectCom::SyncByWordSpace(ObjTranInfo& info, Vec3 angleOffset, Vec3 posOffset, Vec3 scaleOffset) {
+    Sync(info, angleOffset, posOffset, scaleOffset, true);
+}
+
+void ObjSelectCom::Sync(ObjTranInfo& info, Vec3 angleOffset, Vec3 posOffset, Vec3 scaleOffset, bool worldMove) {
+    Transform& t = *info.transform;
+    switch (World::Com<ModelSublineCom>()->transformType) {
+        case pb::Scale: {
+            Vec3 scale = info.scaleOrigin + scaleOffset;
+            if (info.objType == ObjType::Actor) {
+                // Actors only scale evenly.
+                const float f = GetChangeNumber(scaleOffset.x, scaleOffset.y, scaleOffset.z);
+                scale = info.scaleOrigin + Vec3{f, f, f};
+            }
+            ExtTransform::SetKuvoScale(t, scale);
+            break;
+        }
+        case pb::Rotate: t.SetLocalEulerAngles(info.angleOrigin + angleOffset); break;
+        case pb::Move:
+            if (worldMove) {
+                t.SetPosition(info.posOrigin + posOffset);
+            } else {
+                t.SetLocalPosition(info.posOrigin + posOffset);
+            }
+            break;
+        default: break;
+    }
+}
+
+void ObjSelectCom::OnInOptByRotate(Ref<Transform> curTran, Vec3 rotationAxis, float rotateAmount) {
+    if (selectTranList.size() < 2 || isLocalSpace()) return;
+    UpdateSelectListRank(selectTranList);
+    std::vector<Ref<Transform>> iks, fks;
+    for (const Shared<ObjTranInfo>& entry : SortedByDepth(iks, fks)) {
+        if (entry->transform == curTran || IsLocked(*entry)) continue;
+        Transform& t = *entry->transform;
+        t.RotateAround(t.Position(), rotationAxis, rotateAmount);
+        RefreshTypedAngles(t);
+    }
+    FollowIKFK(iks, fks);
+}
+
+void ObjSelectCom::FollowIKFK(const std::vector<Ref<Transform>>& iks, std::vector<Ref<Transform>> fks) {
+    if (iks.empty() && fks.empty()) return;
+    Ref<IKComponent> rig;
+    if (!iks.empty()) {
+        if (const Ref<IKCtrl> control = iks.front()->GetComponent<IKCtrl>()) rig = control->ikCore;
+    }
+    // A bone comes before its ancestors.
+    for (size_t i = 0; i + 1 < fks.size(); ++i) {
+        for (size_t j = 0; j + 1 < fks.size() - i; ++j) {
+            if (fks[j + 1] == fks[j] || fks[j + 1]->IsChildOf(*fks[j])) std::swap(fks[j], fks[j + 1]);
+        }
+    }
+    if (!rig && !fks.empty()) {
+        if (const Ref<FKBone> bone = fks.front()->GetComponent<FKBone>()) rig = bone->ik;
+    }
+    if (rig) rig->UpdateIKFK(iks, fks);
+}
+
+// ---- Undo
+
+void ObjSelectCom::SaveListUpdateTranOpt(const std::vector<Ref<Transform>>& list,
+                                         const std::vector<pb::NodeTransform>& oNodes) {
+    std::vector<pb::NodeTransform> nNodes;
+    for (const Ref<Transform>& t : list)
+        nNodes.push_back(t ? ProtocalTools::ArchiveLocalTransform(*t) : pb::NodeTransform());
+    const Ref<ObjSelectCom> self(*this);
+    auto apply = [self](const Any&, const std::vector<Ref<Transform>>& targets,
+                        const std::vector<pb::NodeTransform>& nodes) {
+        if (self) self->OnSaveListUpdateTranOptHistory(targets, nodes);
+    };
+    World::Com<OperStackCom>()->AddCommit(
+        MakeShared<ObjTranInfoOpCommit2>(pb::Command::UpdateTran, list, apply, Any(), oNodes, Any(), nNodes));
+}
+
+void ObjSelectCom::OnSaveListUpdateTranOptHistory(const std::vector<Ref<Transform>>& list,
+                                                  const std::vector<pb::NodeTransform>& nodes) const {
+    // The commit has left out what was destroyed since, with its node.
+    for (size_t i = 0; i < list.size() && i < nodes.size(); ++i) {
+        Transform& t = *list[i];
+        if (const Ref<IKCtrl> control = t.GetComponent<IKCtrl>(); control && control->ikCore) {
+            control->ikCore->OnIKUpdate();
+            control->ikCore->OnTransform(list[i], pb::MoveX);
+        }
+        t.SetLocalPosition(ProtocalTools::StructToVector3(nodes[i].position()));
+        t.SetLocalRotation(ProtocalTools::StructToQuaternion(nodes[i].rotation()));
+        ExtTransform::SetKuvoScale(t, ProtocalTools::StructToVector3(nodes[i].scale()));
+    }
+}
+
+}  // namespace Kuvo3

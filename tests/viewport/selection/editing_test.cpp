@@ -1,0 +1,259 @@
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "scene/assets/assets_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/groups/group_com.h"
+#include "selection_test.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/selection/selected_target.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class Editing : public SelectionTest {
+protected:
+    Editing() {
+        box = AddProp("pro_box", {0, 0, 0});
+        other = AddProp("pro_box", {0.8f, 0, 0});
+        SelectAlone(*other);
+        received.clear();
+    }
+
+    void SelectAlone(const ArchiveBase& object) {
+        input.SelectTargetObject(Ring::GetGoEntity(object.GetObject()), true, false, false);
+    }
+
+    std::vector<std::pair<int, int>> Pairs(const pb::CopyObject& finish) {
+        std::vector<std::pair<int, int>> pairs;
+        for (const auto& pair : finish.indexmap()) pairs.emplace_back(pair.key(), pair.value());
+        return pairs;
+    }
+    pb::CopyObject CopySelf() {
+        Send<pb::CopyObject>(R"({"operType": "CopySelf", "assetMark": "mark"})");
+        return Await<pb::CopyObject>();
+    }
+    bool Has(pb::Command::Method method) const {
+        return std::ranges::find(received, method, &pb::Command::main) != received.end();
+    }
+
+    Ref<ArchiveBase> box, other;
+};
+
+// ---- Binding
+
+TEST_F(Editing, AFindModeTapReportsTheObjectInsteadOfSelectingIt) {
+    input.UnSelectTargetObject(false);
+    Send<pb::BindObject>(R"({"operType": "StartBindEntity"})");
+    Tap(*box);
+    const auto result = Await<pb::BindObject>();
+    EXPECT_EQ(result.opertype(), pb::BindObject::BindResult);
+    EXPECT_EQ(std::tuple(result.bindindex(), result.bindid(), result.bindpath()),
+              std::tuple(box->index, std::string("pro_box"), std::string()));
+    EXPECT_FALSE(result.bindname().empty());
+    EXPECT_FALSE(Has(pb::Command::SelectObject));
+    EXPECT_THAT(Selected(), IsEmpty());
+    EXPECT_TRUE(input.IsFind()) << "The find mode lasts until the host ends it";
+}
+
+TEST_F(Editing, TheSelectedObjectCannotBeItsOwnBindingTarget) {
+    std::vector<std::string> told;
+    const auto listener = [&told](const std::string& text) { told.push_back(text); };
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND, this, listener);
+    Send<pb::BindObject>(R"({"operType": "StartBindEntity"})");
+    Tap(*other);
+    EventManager::RemoveEventListener(UIEvent::IMMEDIATE_COMMAND, this, listener);
+    EXPECT_THAT(told, ElementsAre("不能选择自身"));
+    EXPECT_FALSE(Has(pb::Command::BindObject));
+    TapEmptySpace();
+    EXPECT_THAT(Selected(), ElementsAre(other->index)) << "A find mode leaves the selection alone";
+}
+
+TEST_F(Editing, APathFindModeOnlyTakesPaths) {
+    input.UnSelectTargetObject(false);
+    Send<pb::BindObject>(R"({"operType": "StartBindPath"})");
+    EXPECT_TRUE(input.FindTargetState(box->GetTransform(), {}));
+    RunFrames();
+    EXPECT_FALSE(Has(pb::Command::BindObject));
+    Send<pb::BindObject>(R"({"operType": "EndBind"})");
+    EXPECT_FALSE(input.FindTargetState(box->GetTransform(), {}));
+}
+
+// ---- Deleting
+
+TEST_F(Editing, DeletingByIndexTakesTheObjectAndWhatHangsBelowIt) {
+    const Ref<ArchiveBase> lamp = AddProp("pro_box", {0, 1, 0});
+    Attach(lamp, box);
+    const int boxIndex = box->index, lampIndex = lamp->index;
+    pb::DelObject request;
+    request.set_object(boxIndex);
+    Send(request);
+    Await(pb::Command::SceneSnapshot);
+    RunFrames();
+    EXPECT_FALSE(Find(boxIndex));
+    EXPECT_FALSE(Find(lampIndex));
+    EXPECT_TRUE(Find(other->index));
+    EXPECT_THAT(Selected(), IsEmpty());
+    EXPECT_FALSE(Ring::Get().GetGoEntity<SelectedTarget>());
+}
+
+TEST_F(Editing, ProtectedCamerasAndUnknownIndexesDeleteNothing) {
+    const int cameraOne = CameraCom::FindCamera(1)->index;
+    for (const int index : {CameraCom::FindCamera(0)->index, cameraOne, 999}) {
+        Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", index).c_str());
+        RunFrames();
+        EXPECT_FALSE(Has(pb::Command::SceneSnapshot)) << index;
+        EXPECT_THAT(Selected(), ElementsAre(other->index)) << index;
+    }
+    EXPECT_TRUE(Find(cameraOne));
+    TakeErrors();  // The unknown index is logged.
+}
+
+TEST_F(Editing, ACameraBelowADeletedObjectStaysAtTheTopLevel) {
+    const Ref<ArchiveCamera> camera = CameraCom::FindCamera(1);
+    camera->GetTransform().SetParent(box->GetTransform(), Keep::World);
+    const Vec3 where = camera->GetTransform().Position();
+    Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", box->index).c_str());
+    RunFrames();
+    ASSERT_TRUE(camera);
+    EXPECT_FALSE(camera->GetTransform().Parent());
+    EXPECT_THAT(camera->GetTransform().Position(), IsNear(where));
+}
+
+TEST_F(Editing, DeletingTheSelectionSparesTheCameraInUse) {
+    const Ref<ArchiveCamera> inUse = CameraCom::FindCamera(World::Com<CameraCom>()->curVCameraId);
+    selection.AddSelect(inUse->GetTransform(), ObjType::Camera);
+    const int otherIndex = other->index;
+    Send<pb::DelObject>(R"({"object": 0})");
+    RunFrames();
+    EXPECT_TRUE(inUse);
+    EXPECT_FALSE(Find(otherIndex));
+    EXPECT_TRUE(Has(pb::Command::SceneSnapshot));
+}
+
+// ---- Duplicating
+
+TEST_F(Editing, RepeatedCopiesStepOnByHowFarTheFirstWasMoved) {
+    SelectAlone(*box);
+    std::vector<Ref<ArchiveBase>> copies;
+    for (int i = 0; i < 3; ++i) {
+        const pb::CopyObject finish = CopySelf();
+        ASSERT_EQ(finish.indexmap_size(), 1);
+        EXPECT_EQ(finish.opertype(), pb::CopyObject::CopyFinish);
+        copies.push_back(Find(finish.indexmap(0).value()));
+        ASSERT_TRUE(copies.back());
+        EXPECT_EQ(copies.back()->assetMark, "mark");
+        // The copy is selected: move it without selecting anything anew.
+        if (i == 0) copies.back()->GetTransform().SetPosition({1, 0, 0});
+        EXPECT_THAT(Selected(), ElementsAre(copies.back()->index));
+    }
+    EXPECT_THAT(copies[0]->GetTransform().Position(), IsNear(Vec3{1, 0, 0}));
+    EXPECT_THAT(copies[1]->GetTransform().Position(), IsNear(Vec3{2, 0, 0}));
+    EXPECT_THAT(copies[2]->GetTransform().Position(), IsNear(Vec3{3, 0, 0}));
+    EXPECT_THAT(box->GetTransform().Position(), IsNear(Vec3{0, 0, 0}));
+
+    // Selecting starts the series anew: the next copy lies on its source.
+    SelectAlone(*copies[2]);
+    const Ref<ArchiveBase> fresh = Find(CopySelf().indexmap(0).value());
+    EXPECT_THAT(fresh->GetTransform().Position(), IsNear(Vec3{3, 0, 0}));
+}
+
+TEST_F(Editing, AnObjectSelectedThroughSeveralEntriesIsCopiedOnce) {
+    selection.AddSelect(other->GetTransform().Child(0), ObjType::Prop);
+    selection.AddSelect(box->GetTransform(), ObjType::Prop);
+    const pb::CopyObject finish = CopySelf();
+    ASSERT_EQ(finish.indexmap_size(), 2);
+    EXPECT_EQ(finish.indexmap(0).key(), other->index);
+    EXPECT_EQ(finish.indexmap(1).key(), box->index);
+    EXPECT_TRUE(finish.indexmap(0).value() != finish.indexmap(1).value());
+}
+
+TEST_F(Editing, APastedTransformIsTheCopiedOne) {
+    box->GetTransform().SetLocal({{1, 2, 3}, Quat::Euler({0, 30, 0}), {2, 2, 2}});
+    selection.ClearSelectEntitys();
+    selection.AddSelect(box->GetTransform(), ObjType::Prop);
+    Send<pb::CopyObject>(R"({"operType": "CopyProperty"})");
+    EXPECT_TRUE(Has(pb::Command::SceneSnapshot));
+    selection.ClearSelectEntitys();
+    selection.AddSelect(other->GetTransform(), ObjType::Prop);
+    Send<pb::CopyObject>(R"({"operType": "Paste"})");
+    EXPECT_THAT(WorldPlacement(*other), IsPlacedAt(WorldPlacement(*box)));
+}
+
+TEST_F(Editing, WithNothingSelectedCopyingDoesNothing) {
+    selection.ClearSelectEntitys();
+    Send<pb::CopyObject>(R"({"operType": "CopySelf"})");
+    RunFrames();
+    EXPECT_THAT(received, IsEmpty());
+}
+
+TEST_F(Editing, ACameraLosesItsDeletedTargetAndTakesItsOwnTargetAlong) {
+    CameraCom& cameras = *World::Com<CameraCom>();
+    const Ref<ArchiveCamera> aiming = CameraCom::GetArchiveCamera(cameras.CreateCamera(true, false));
+    const Ref<ArchiveBase> target = aiming->targetTran->GetComponentInParent<ArchiveBase>();
+    ASSERT_TRUE(target && target != Ref<ArchiveBase>(aiming));
+    Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", target->index).c_str());
+    RunFrames();
+    ASSERT_TRUE(aiming);
+    EXPECT_FALSE(aiming->isTargetCamera());
+
+    const Ref<ArchiveCamera> other = CameraCom::GetArchiveCamera(cameras.CreateCamera(true, false));
+    const Ref<Transform> locator = other->targetTran;
+    Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", other->index).c_str());
+    RunFrames();
+    EXPECT_FALSE(other);
+    EXPECT_FALSE(locator);
+}
+
+TEST_F(Editing, UndoPassesOverObjectsDeletedSince) {
+    selection.ClearSelectEntitys();
+    selection.AddSelect(box->GetTransform(), ObjType::Prop);
+    selection.AddSelect(other->GetTransform(), ObjType::Prop);
+    const auto pair = selection.selectTranList;
+    input.UnSelectTargetObject(false);
+    input.AddSelectHistory(pair);
+    const int otherIndex = other->index;
+    Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", otherIndex).c_str());
+    RunFrames();
+
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_THAT(Selected(), ElementsAre(box->index));
+    Send<pb::OperHistory>(R"({"operType": "Next"})");
+    EXPECT_THAT(Selected(), IsEmpty());
+}
+
+TEST_F(Editing, GroupMembersLineUpWithTheFirst) {
+    other->GetTransform().SetPosition({0.8f, 0.5f, 2});
+    std::vector<Shared<ObjTranInfo>> members = {MakeShared<ObjTranInfo>(box->GetTransform(), ObjType::Prop),
+                                                MakeShared<ObjTranInfo>(other->GetTransform(), ObjType::Prop)};
+    const Ref<GoEntity> group = World::Com<GroupCom>()->CreateGroupByTranInfos(members);
+    ASSERT_TRUE(group);
+    selection.ClearSelectEntitys();
+    selection.AddSelect(group->GetTransform(), ObjType::Group);
+    const Vec3 first = box->GetTransform().Position();
+    selection.ResetAlignX();
+    selection.ResetAlignZ();
+    EXPECT_THAT(other->GetTransform().Position(), IsNear(Vec3{first.x, 0.5f, first.z}));
+
+    selection.ResetAlignCenter();
+    EXPECT_THAT(group->GetTransform().Position(), IsNear((first + other->GetTransform().Position()) / 2));
+    EXPECT_THAT(box->GetTransform().Position(), IsNear(first)) << "Members stay where they are";
+}
+
+TEST_F(Editing, DeletingAPartOfATemplateTakesTheWholeTemplate) {
+    const Ref<GoEntity> holder = World::Com<AssetsCom>()->SaveAsPrefab(*box, "mine", DataPath("mine.bytes"));
+    ASSERT_TRUE(holder);
+    ASSERT_EQ(box->GetTransform().Parent().Get(), &holder->GetTransform());
+    const int boxIndex = box->index, holderIndex = holder->id;
+    Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", boxIndex).c_str());
+    Await(pb::Command::SceneSnapshot);
+    RunFrames();
+    EXPECT_FALSE(Find(boxIndex));
+    EXPECT_FALSE(Find(holderIndex));
+    EXPECT_TRUE(Find(other->index));
+}
+
+}  // namespace
+}  // namespace Kuvo3

@@ -1,0 +1,127 @@
+#include "scene/assets/assets_com.h"
+#include "selection_test.h"
+#include "viewport/gizmo/model_subline_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+
+/// Three objects selected, `lead` last: the gizmo's target.
+class Following : public SelectionTest {
+protected:
+    Following() {
+        turned = Add({0, 0, 5}, {0, 90, 0});
+        follower = Add({1, 0, 0});
+        follower->GetTransform().SetParent(turned->GetTransform(), Keep::World);
+        lead = Add({-1, 0, 0});
+        for (const Ref<ArchiveBase>& object : {turned, follower, lead}) Select(*object);
+        gizmo.targetObj = lead->GetTransform();
+        RunFrames();
+    }
+    static Ref<ArchiveBase> Add(Vec3 position, Vec3 angles = {}) {
+        const Ref<GoEntity> entity = World::Com<AssetsCom>()->AddLocator();
+        entity->GetTransform().SetWorldPose({position, Quat::Euler(angles)});
+        return entity->GetComponent<ArchiveBase>();
+    }
+    void Select(ArchiveBase& object, std::vector<pb::SublineOptMode> mask = {}) {
+        selection.AddSelect(object.GetTransform(), ObjType::Locator, std::move(mask));
+    }
+    /// As the gizmo's drag does: begin, change the lead, let a frame pass, end.
+    void Drag(const std::function<void(Transform&)>& change) {
+        gizmo.onStartOpt.Raise(lead->GetTransform());
+        change(lead->GetTransform());
+        RunFrames();
+        gizmo.onEndOpt.Raise(lead->GetTransform());
+        RunFrames();
+    }
+
+    ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    Ref<ArchiveBase> turned, follower, lead;
+};
+
+TEST_F(Following, InWorldSpaceEveryoneMovesByTheSameWorldDistance) {
+    const Vec3 before = follower->GetTransform().Position(), turnedBefore = turned->GetTransform().Position();
+    Drag([](Transform& t) { t.Translate({0.5f, 0, 0}, Space::World); });
+    EXPECT_THAT(follower->GetTransform().Position(), IsNear(before + Vec3{0.5f, 0, 0}));
+    EXPECT_THAT(turned->GetTransform().Position(), IsNear(turnedBefore + Vec3{0.5f, 0, 0}));
+}
+
+TEST_F(Following, InLocalSpaceEveryoneMovesByTheSameLocalDistance) {
+    gizmo.moveTranSpace = TransformSpace::Local;
+    const Vec3 before = follower->GetTransform().LocalPosition(), world = follower->GetTransform().Position();
+    Drag([](Transform& t) { t.SetLocalPosition(t.LocalPosition() + Vec3{0.5f, 0, 0}); });
+    EXPECT_THAT(follower->GetTransform().LocalPosition(), IsNear(before + Vec3{0.5f, 0, 0}));
+    // Along its turned parent's x, and along with the parent, which followed too.
+    EXPECT_THAT(follower->GetTransform().Position(), IsNear(world + Vec3{0.5f, 0, 0} + Vec3{0, 0, -0.5f}));
+}
+
+TEST_F(Following, LockedOrMaskedFollowersStayButMaskedOnesStillTurnInTheWorld) {
+    turned->tranInfo->set_islock(true);
+    selection.objDic.clear();
+    selection.ClearSelectEntitys();
+    Select(*turned);
+    Select(*follower, {pb::Move});
+    Select(*lead);
+    const Vec3 turnedAt = turned->GetTransform().Position(), followerAt = follower->GetTransform().Position();
+    Drag([](Transform& t) { t.Translate({0.5f, 0, 0}, Space::World); });
+    EXPECT_THAT(turned->GetTransform().Position(), IsNear(turnedAt));
+    EXPECT_THAT(follower->GetTransform().Position(), IsNear(followerAt));
+
+    gizmo.transformType = pb::Rotate;
+    gizmo.rotateTranSpace = TransformSpace::Global;
+    const Quat start = follower->GetTransform().Rotation();
+    gizmo.onInOptByRotate.Raise(lead->GetTransform(), {0, 1, 0}, 30);
+    EXPECT_THAT(follower->GetTransform().Position(), IsNear(followerAt)) << "It spins in place";
+    EXPECT_THAT(follower->GetTransform().Rotation(), IsNear(Quat::Euler({0, 30, 0}) * start, 0.01f));
+    EXPECT_THAT(turned->GetTransform().Rotation(), IsNear(Quat::Euler({0, 90, 0}), 0.01f));
+}
+
+TEST_F(Following, InLocalRotationTheAnglesChangeAlike) {
+    gizmo.transformType = pb::Rotate;
+    const Vec3 before = follower->GetTransform().LocalEulerAngles();
+    Drag([](Transform& t) { t.SetLocalEulerAngles(t.LocalEulerAngles() + Vec3{0, 20, 0}); });
+    EXPECT_THAT(follower->GetTransform().LocalEulerAngles(), IsNear(before + Vec3{0, 20, 0}, 0.01f));
+}
+
+TEST_F(Following, OneUndoTakesTheWholeDragBack) {
+    std::vector<Ref<Transform>> moved;
+    std::vector<pb::NodeTransform> start;
+    for (const Shared<ObjTranInfo>& entry : selection.selectTranList) {
+        moved.push_back(entry->transform);
+        start.push_back(ProtocalTools::ArchiveLocalTransform(*entry->transform));
+    }
+    const std::vector<Placement> before = {WorldPlacement(*turned), WorldPlacement(*follower), WorldPlacement(*lead)};
+    Drag([](Transform& t) { t.Translate({0.5f, 0, 0}, Space::World); });
+    selection.SaveListUpdateTranOpt(moved, start);
+    const Vec3 after = follower->GetTransform().Position();
+
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_THAT(WorldPlacement(*turned), IsPlacedAt(before[0]));
+    EXPECT_THAT(WorldPlacement(*follower), IsPlacedAt(before[1]));
+    EXPECT_THAT(WorldPlacement(*lead), IsPlacedAt(before[2]));
+    Send<pb::OperHistory>(R"({"operType": "Next"})");
+    EXPECT_THAT(follower->GetTransform().Position(), IsNear(after));
+}
+
+TEST_F(Following, ASelectedAncestorOfTheTargetLeads) {
+    gizmo.targetObj = follower->GetTransform();
+    gizmo.onStartOpt.Raise(follower->GetTransform());
+    RunFrames();
+    EXPECT_EQ(selection.GetLastTranInfo()->transform.Get(), &turned->GetTransform());
+}
+
+TEST_F(Following, AnActorScalesByOneFactor) {
+    struct Case {
+        Vec3 offset;
+        float factor;
+    };
+    for (const Case c : {Case{{0.5f, 0.5f, 0.5f}, 0.5f}, Case{{1, 0.2f, 0.2f}, 0.2f}, Case{{0, 0.3f, 0}, 0},
+                         Case{{1, 1, 0.4f}, 0.4f}, Case{{1, 1, 1}, 1}}) {
+        EXPECT_EQ(ObjSelectCom::GetChangeNumber(c.offset.x, c.offset.y, c.offset.z), c.factor)
+            << c.offset.x << ", " << c.offset.y << ", " << c.offset.z;
+    }
+}
+
+}  // namespace
+}  // namespace Kuvo3

@@ -1,0 +1,98 @@
+#include "platform/canvas/rect_transform.h"
+#include "selection_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class Lasso : public SelectionTest {
+protected:
+    Lasso() {
+        const Transform& eye = View().GetTransform();
+        ahead = AddProp("pro_box", eye.Position() + eye.Forward() * 4);
+        aside = AddProp("pro_box", eye.Position() + eye.Forward() * 4 + eye.Right() * 3);
+        behind = AddProp("pro_box", eye.Position() - eye.Forward() * 3);
+        Send<pb::SetSelectionType>(R"({"selTypes": ["Prop"]})");
+        SetMode("Lasso");
+        centre = ScreenOf(ahead->GetTransform().Position());
+    }
+
+    void Drag(Vec2 from, Vec2 to) {
+        received.clear();
+        Input::FeedTouch(0, TouchPhase::Began, from);
+        RunFrames();
+        selection.OnLassoStart();
+        Input::FeedTouch(0, TouchPhase::Moved, to);
+        RunFrames();
+        selection.OnLassoing();
+    }
+    void Release() {
+        selection.OnLassoEnd();
+        Input::FeedTouch(0, TouchPhase::Ended, Input::PointerPosition());
+        RunFrames();
+    }
+    std::vector<pb::OnLassoOperation::OperType> LassoNotices() const {
+        std::vector<pb::OnLassoOperation::OperType> types;
+        for (const pb::Command& command : received) {
+            if (command.main() == pb::Command::OnLassoOperation) {
+                types.push_back(Unpack<pb::OnLassoOperation>(command.details()).opertype());
+            }
+        }
+        return types;
+    }
+
+    Ref<ArchiveBase> ahead, aside, behind;
+    Vec2 centre;
+    RectTransform& band = *World::Com<LayerCom>()->selectBoxRect;
+};
+
+TEST_F(Lasso, ARectangleSelectsThePivotsInsideItAndInFrontOfTheCamera) {
+    ASSERT_LT(View().WorldToScreenPoint(behind->GetTransform().Position()).z, 0);
+    Drag(centre + Vec2{60, -50}, centre + Vec2{-60, 50});
+    EXPECT_TRUE(band.GetObject().IsActive());
+    EXPECT_EQ(band.Pivot(), (Vec2{1, 0}));
+    EXPECT_EQ(band.SizeDelta(), (Vec2{120, 100}));
+    Release();
+
+    EXPECT_FALSE(band.GetObject().IsActive());
+    EXPECT_THAT(LassoNotices(), ElementsAre(pb::OnLassoOperation::Start, pb::OnLassoOperation::End));
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("OnLassoOperation", "OnSelectChangeBy3D", "OnLassoOperation"));
+    EXPECT_THAT(Reported(), ElementsAre(ahead->index));
+
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_THAT(Selected(), IsEmpty());
+    Send<pb::OperHistory>(R"({"operType": "Next"})");
+    EXPECT_THAT(Selected(), ElementsAre(ahead->index)) << "Undo brings back one object in this mode too";
+}
+
+TEST_F(Lasso, AnEmptyRectangleDeselectsEverythingInOneStep) {
+    SetMode("Single");
+    input.SelectTargetObject(Ring::GetGoEntity(aside->GetObject()), true, false, true);
+    SetMode("Lasso");
+    Drag({5, 5}, {30, 30});
+    Release();
+    EXPECT_THAT(ReceivedMethods(), testing::Contains("UnSelectObject"));
+    EXPECT_THAT(Reported(), IsEmpty());
+
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_THAT(Selected(), ElementsAre(aside->index));
+}
+
+TEST_F(Lasso, APointOnAnEdgeIsOutside) {
+    struct Case {
+        Vec2 input;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{5, 5}, true}, {{0, 5}, false}, {{10, 5}, false}, {{5, 0}, false}, {{5, 10}, false}, {{11, 5}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ObjSelectCom::IsInRect({10, 10}, {0, 0}, c.input), c.inside) << c.input.x << ", " << c.input.y;
+    }
+    EXPECT_FALSE(ObjSelectCom::IsInRect({3, 0}, {3, 10}, {3, 5})) << "A rectangle without width holds nothing";
+}
+
+}  // namespace
+}  // namespace Kuvo3

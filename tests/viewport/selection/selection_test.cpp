@@ -1,0 +1,257 @@
+#include "selection_test.h"
+
+#include "core/events/event_manager.h"
+#include "core/events/model_event.h"
+#include "core/preferences/preference_setting_com.h"
+#include "core/undo/oper_stack_com.h"
+#include "platform/physics/raycast.h"
+#include "scene/assets/assets_com.h"
+#include "scene/scene_models/scene_child.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/selection/selected_target.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Type = pb::SetSelectionType;
+
+class Selecting : public SelectionTest {
+protected:
+    Selecting() {
+        box = AddProp("pro_box", {0, 0, 0});
+        chair = AddProp("pro_box", {0.8f, 0, 0});
+        UnselectAll();
+    }
+    void UnselectAll() {
+        input.UnSelectTargetObject(false);
+        World::Com<OperStackCom>()->Reset();
+        RunFrames();
+        received.clear();
+    }
+
+    Ref<ArchiveBase> box, chair;
+};
+
+TEST_F(Selecting, ATapSelectsAPropAndATapOnEmptySpaceUndoesIt) {
+    Tap(*box);
+    const auto selected = Unpack<pb::SelectObject>(Await(pb::Command::SelectObject).details());
+    EXPECT_EQ(std::tuple(selected.object(), selected.ntype()), std::tuple(box->index, pb::Prop));
+    EXPECT_THAT(Reported(), ElementsAre(box->index));
+
+    TapEmptySpace();
+    const auto unselected = Unpack<pb::SelectObject>(Await(pb::Command::UnSelectObject).details());
+    EXPECT_EQ(std::tuple(unselected.object(), unselected.ntype()), std::tuple(box->index, pb::None));
+    EXPECT_THAT(Reported(), IsEmpty());
+
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_EQ(Unpack<pb::SelectObject>(Await(pb::Command::SelectObject).details()).object(), box->index);
+    EXPECT_THAT(Selected(), ElementsAre(box->index));
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_THAT(Selected(), IsEmpty());
+    Send<pb::OperHistory>(R"({"operType": "Next"})");
+    EXPECT_THAT(Selected(), ElementsAre(box->index));
+}
+
+TEST_F(Selecting, ATapOnTheSelectedObjectOrOnNothingAddsNoHistory) {
+    TapEmptySpace();
+    EXPECT_FALSE(World::Com<OperStackCom>()->GetOptLastOperCommit());
+    Tap(*box);
+    const auto first = World::Com<OperStackCom>()->GetOptLastOperCommit();
+    Tap(*box);
+    EXPECT_EQ(World::Com<OperStackCom>()->GetOptLastOperCommit(), first);
+    EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("SelectObject")));
+}
+
+TEST_F(Selecting, InMultiModeATapAddsOrTakesAway) {
+    SetMode("Multi");
+    Tap(*box);
+    Tap(*chair);
+    EXPECT_THAT(Reported(), ElementsAre(box->index, chair->index));
+    Tap(*box);
+    EXPECT_THAT(Selected(), ElementsAre(chair->index));
+    EXPECT_THAT(Reported(), ElementsAre(chair->index));
+}
+
+TEST_F(Selecting, ALockedObjectPassesTheTapToItsHolderOrIgnoresIt) {
+    Attach(chair, box);
+    chair->tranInfo->set_islock(true);
+    Tap(*chair);
+    EXPECT_THAT(Selected(), ElementsAre(box->index));
+
+    UnselectAll();
+    box->tranInfo->set_islock(true);
+    Tap(*chair);
+    EXPECT_THAT(Selected(), IsEmpty());
+    EXPECT_THAT(received, IsEmpty());
+}
+
+TEST_F(Selecting, KindsThatMayNotBeSelectedAreLikeEmptySpace) {
+    Send<pb::SetSelectionType>(R"({"selTypes": ["Actor"]})");
+    Tap(*box);
+    EXPECT_THAT(Selected(), IsEmpty());
+    EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("SelectObject")));
+}
+
+TEST_F(Selecting, KindsFollowTheFirstRowOfTheirTable) {
+    struct Case {
+        std::vector<Type::SelectionType> allowed;
+        pb::NodeType node;
+        ObjType kind;
+        bool nodeSelectable, kindSelectable;
+    };
+    const Case cases[] = {
+        {{Type::Effect}, pb::None, ObjType::Effect, true, true},  // No node type stands with Effect,
+        {{Type::Ctrl}, pb::None, ObjType::None, false, true},     // no engine kind with Ctrl.
+        {{Type::Ctrl}, pb::Actor, ObjType::IK, false, true},
+        {{}, pb::Prop, ObjType::FK, false, false},
+        {{Type::All, Type::Constraint, Type::Adsorb, Type::Ambient}, pb::Constraint, ObjType::Constraint, false, false},
+        {{Type::Wind}, pb::Wind, ObjType::Wind, true, true},
+        {{Type::Prefab}, pb::Aim, ObjType::Prefab, false, true},
+    };
+    for (const Case& c : cases) {
+        selection.selectTypes = c.allowed;
+        EXPECT_EQ(selection.CanSelectObjType(c.node), c.nodeSelectable) << pb::NodeType_Name(c.node);
+        EXPECT_EQ(selection.CanSelectObjType(c.kind), c.kindSelectable) << EnumName(c.kind);
+    }
+}
+
+TEST_F(Selecting, AnEntryComesBackWithItsFirstKindAndMovesToTheEnd) {
+    Transform& part = box->GetTransform().Child(0);
+    selection.AddSelect(part, ObjType::Prop, {pb::Move});
+    selection.AddSelect(chair->GetTransform(), ObjType::Prop);
+    selection.AddSelect(part, ObjType::Scene);
+    EXPECT_THAT(Selected(), ElementsAre(chair->index, box->index));
+    EXPECT_EQ(selection.GetLastTranInfo()->objType, ObjType::Prop);
+
+    selection.ClearSelectEntitys();
+    selection.AddSelect(part, ObjType::Camera);
+    EXPECT_EQ(selection.GetLastTranInfo()->objType, ObjType::Prop);
+    EXPECT_THAT(selection.GetLastTranInfo()->maskOptList, ElementsAre(pb::Move));
+    EXPECT_EQ(selection.GetLastTranInfo()->pathName, part.GetName());
+    EXPECT_TRUE(selection.IsSelect(box->GetTransform(), true));
+    EXPECT_FALSE(selection.IsSelect(box->GetTransform(), false));
+    EXPECT_FALSE(selection.IsSelect(part.Child(0), true));
+}
+
+TEST_F(Selecting, AHandleIsNeverSelectedWithAnActor) {
+    SetMode("Multi");
+    selection.AddSelect(box->GetTransform(), ObjType::Actor);
+    selection.AddSelect(chair->GetTransform(), ObjType::Actor);
+    selection.AddSelect(chair->GetTransform().Child(0), ObjType::IK);
+    ASSERT_EQ(selection.selectTranList.size(), 1u);
+    EXPECT_EQ(selection.GetLastTranInfo()->objType, ObjType::IK);
+}
+
+TEST_F(Selecting, TheReportListsEachObjectOnceAndTheTaggedOne) {
+    MarkSelected(chair);
+    selection.AddSelect(box->GetTransform(), ObjType::Prop);
+    selection.AddSelect(box->GetTransform().Child(0), ObjType::Prop);
+    received.clear();
+    selection.SendOnSelectChangeBy3D();
+    EXPECT_THAT(Reported(), ElementsAre(box->index, chair->index));
+    EXPECT_EQ(selection.GetCurSelectList().size(), 1u);
+}
+
+TEST_F(Selecting, SelectAllLeavesOutTheViewAndTheCameraInUse) {
+    Send(pb::Command::SelectAllObj);
+    const std::vector<int> all = Reported();
+    EXPECT_THAT(all, testing::IsSupersetOf({box->index, chair->index}));
+    for (const int index : all) {
+        const std::string name = Find(index)->GetName();
+        EXPECT_NE(name, "c_0");
+        EXPECT_NE(name, World::Com<CameraCom>()->curVCameraId);
+    }
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_THAT(Selected(), IsEmpty());
+}
+
+TEST_F(Selecting, ModeAllAndNewKindsEmptyTheSelection) {
+    Tap(*box);
+    SetMode("All");
+    EXPECT_THAT(Reported(), IsEmpty());
+    EXPECT_FALSE(Ring::Get().GetGoEntity<SelectedTarget>());
+
+    SetMode("Single");
+    Tap(*box);
+    Send<pb::SetSelectionType>(R"({"selTypes": ["Prop"]})");
+    EXPECT_THAT(Selected(), IsEmpty());
+    EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("OnSelectChangeBy3D")));
+}
+
+TEST_F(Selecting, TheMenusHearTheKindOnceForEachChange) {
+    std::vector<ObjType> heard;
+    const auto listener = [&heard](ObjType kind) { heard.push_back(kind); };
+    EventManager::AddEventListener(MODEL_EVENT::SELECT_TYPE, this, listener);
+    Tap(*box);
+    selection.AddSelect(box->GetTransform().Child(0), ObjType::Prop);
+    RunFrames();
+    TapEmptySpace();
+    RunFrames(3);
+    EventManager::RemoveEventListener(MODEL_EVENT::SELECT_TYPE, this, listener);
+    EXPECT_THAT(heard, ElementsAre(ObjType::Prop, ObjType::Prop, ObjType::None));
+}
+
+TEST_F(Selecting, ANoteIsFoundBehindAnObject) {
+    const Ref<GoEntity> note = World::Com<AssetsCom>()->AddNote3D();
+    const Transform& eye = View().GetTransform();
+    const Vec3 far = box->GetTransform().Position() + (box->GetTransform().Position() - eye.Position()) * 0.5f;
+    note->GetTransform().SetPosition(far);
+    UnselectAll();
+    const Vec2 point = ScreenOf(note->GetComponentInChildren<Collider>()->GetTransform().Position());
+    const auto nearest = Raycast(View().ScreenPointToRay(point));
+    ASSERT_TRUE(nearest);
+    ASSERT_EQ(nearest->collider->GetComponentInParent<ArchiveBase>(), box) << "The box stands in front of the note";
+    TapAt(point);
+    EXPECT_THAT(Selected(), ElementsAre(note->id));
+}
+
+TEST_F(Selecting, TakingTheOnlyActorAwayClearsTheTagWithoutTellingTheHost) {
+    const Ref<GoEntity> actor =
+        World::Com<AssetsCom>()->AddActorCheckLoad("ch_mannequin", LibraryPath("ch/ch_mannequin"));
+    input.SelectTargetObject(actor, true, false, false);
+    ASSERT_TRUE(actor->GetComponent<SelectedTarget>());
+    received.clear();
+    selection.RemoveSelect(actor->GetTransform());
+    EXPECT_FALSE(actor->GetComponent<SelectedTarget>());
+    EXPECT_THAT(Selected(), IsEmpty());
+    EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("UnSelectObject")));
+}
+
+TEST_F(Selecting, APartOfASceneModelIsSelectedOnItsOwnUnlessItStandsForTheWhole) {
+    box->GetTransform().SetPosition({0, -100, 0});
+    chair->GetTransform().SetPosition({0, -100, 0});
+    const Ref<GoEntity> room = World::Com<AssetsCom>()->AddSceneCheckLoad("bg_room", LibraryPath("bg/bg_room"));
+    UnselectAll();
+    // A place on the screen where a part of each sort is seen.
+    std::optional<Vec2> plain, whole;
+    for (float y = 20; y < 960; y += 40) {
+        for (float x = 20; x < 540; x += 40) {
+            const auto hit = Raycast(View().ScreenPointToRay({x, y}));
+            const Ref<SceneChild> part = hit ? hit->collider->GetComponentInParent<SceneChild>() : nullptr;
+            if (!part) continue;
+            (part->isReflectChild ? whole : plain) = Vec2{x, y};
+        }
+    }
+    ASSERT_TRUE(plain && whole);
+
+    TapAt(*plain);
+    EXPECT_EQ(selection.GetLastTranInfo()->objType, ObjType::SceneNode);
+    EXPECT_NE(selection.GetLastTranInfo()->transform.Get(), &room->GetTransform());
+    EXPECT_EQ(selection.GetLastTranInfo()->archiveBase, room->GetComponent<ArchiveBase>());
+
+    UnselectAll();
+    TapAt(*whole);
+    EXPECT_EQ(selection.GetLastTranInfo()->objType, ObjType::Scene);
+    EXPECT_EQ(selection.GetLastTranInfo()->transform.Get(), &room->GetTransform());
+
+    PreferenceSettingCom::Values().isChooseScene = true;
+    UnselectAll();
+    TapAt(*plain);
+    PreferenceSettingCom::Values().isChooseScene = false;
+    EXPECT_EQ(selection.GetLastTranInfo()->objType, ObjType::Scene);
+}
+
+}  // namespace
+}  // namespace Kuvo3
