@@ -41,6 +41,7 @@
 #include "scene/wind/wind_com.h"
 #include "viewport/ar/ar_subline_com.h"
 #include "viewport/bones/opt_model_ik_com.h"
+#include "viewport/bounds/bound_box_com.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/input/input_com.h"
@@ -73,6 +74,7 @@ void Init::OnCreate() {
     world.AddSingleton<LocatorCom>();
     world.AddSingleton<PathCom>();
     world.AddSingleton<Note3DCom>();
+    world.AddSingleton<BoundBoxCom>();
     world.AddSingleton<RelationCom>();
     world.AddSingleton<GroupCom>();
     world.AddSingleton<ChannelBoxCom>();
