@@ -3,13 +3,11 @@
 #include "common/vocabulary/axis.h"
 #include "core/world/com_singleton.h"
 #include "messages/Common.pb.h"
+#include "viewport/drawing/axis_info.h"
 
 namespace Kuvo3 {
 
 class ArchiveBase;
-
-/// Whether the gizmo lies along the axes of the world or of its target.
-enum class TransformSpace { Global, Local };
 
 /// The gizmo that moves, turns and scales the selection.
 class ModelSublineCom final : public ComSingleton<ModelSublineCom> {
