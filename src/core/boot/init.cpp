@@ -45,6 +45,7 @@
 #include "viewport/cameras/camera_com.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/input/input_com.h"
+#include "viewport/ranges/model_range_subline_com.h"
 #include "viewport/selection/obj_select_com.h"
 
 namespace Kuvo3 {
@@ -61,6 +62,7 @@ void Init::OnCreate() {
     world.AddSingleton<AssetsCom>();
     world.AddSingleton<ArchiveCom>();
     world.AddSingleton<CameraCom>();
+    world.AddSingleton<ModelRangeSublineCom>();
     world.AddSingleton<ModelSublineCom>();
     world.AddSingleton<OptModelIkCom>();
     world.AddSingleton<OperStackCom>();
