@@ -20,11 +20,15 @@ public:
 
     // One finger, outside the interface, with its position in the view.
     Event<Vec3> onClickDownEvt, onClickUpEvt, onOneTouchEndEvt;
+    Event<Vec3> onOneTouchBeginEvt;       ///< A one-finger drag begins.
+    Event<Vec3> onClickEvt;               ///< A confirmed single click, after click picking.
     Event<Vec3, Vec2> onOneTouchMoveEvt;  ///< Also with this frame's movement in pixels.
 
     CtrlLayer curCtrlLayer() const { return ctrlLayer_; }
     /// Hands the rest of the touch in progress to that layer.
     void SetCurCtrlLayer(CtrlLayer layer) { ctrlLayer_ = layer; }
+    /// The hit test by which a layer claims a touch, replacing an earlier one.
+    void RegistCtrlLayer(CtrlLayer layer, std::function<bool(Vec3)> isSelectEvent);
 
     /// Restarts the idle counter at 60 frames.
     void SetTickCounting();

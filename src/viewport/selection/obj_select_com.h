@@ -10,6 +10,15 @@ namespace Kuvo3 {
 
 class ObjTranInfo;
 
+/// One past selection, as the bone overlay's undo steps keep it.
+struct ObjSelectHistoryInfo {
+    Ref<Transform> tran;
+    ObjType objType = ObjType::None;
+    std::vector<pb::SublineOptMode> maskMode;  ///< The gizmo modes that were locked.
+    bool updatePos = true;
+    pb::SublineOptMode mode = pb::Move;  ///< The gizmo's mode then.
+};
+
 /// Keeps the selection.
 class ObjSelectCom final : public ComSingleton<ObjSelectCom> {
 public:
@@ -27,6 +36,8 @@ public:
     void RemoveSelect(Transform& tran);
     /// Measures the entries and the pivot afresh.
     void ResetRootPos();
+    /// Lets the selection follow the gizmo drag that the touch in progress starts.
+    void SetStartOptObj();
     /// These two put the gizmo on the last entry and tell the host which kinds are selected.
     void AddSelectEntitys(const std::vector<Shared<ObjTranInfo>>& infos);
     void ClearAndAddSelectEntitys(const std::vector<Shared<ObjTranInfo>>& infos);
