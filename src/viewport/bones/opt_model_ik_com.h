@@ -130,6 +130,8 @@ public:
 
     // ---- Drawing
 
+    /// Rebuilds the discs and rings in place, facing the current view; runs once a frame after all updates.
+    void UpdateGeometry();
     /// The overlay of one camera.
     void RenderObject(Camera& camera, ImmediateBatch& batch);
     /// A letter beside a limb handle within a metre of the view, "L" or "R" by the handle's side.
@@ -170,7 +172,6 @@ private:
 
     void OnSetBoneShowMode(const pb::SetBoneShowMode& request);
     IKComponent& Rig() const;
-    void UpdateGeometry();
     bool IsVisible(const BonePoint& point) const;
     /// The point of the bound rig that stands for the same bone or control as `point`.
     Shared<BonePoint> FindPoint(const BonePoint& point) const;
