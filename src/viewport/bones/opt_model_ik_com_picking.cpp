@@ -136,7 +136,7 @@ void OptModelIkCom::onClickDown(Vec3 inputPos) {
                 Select(bp, true);
                 break;
             case pb::SetSelectionMode::Multi:
-                Select(bp, !bp->isSelect || std::ranges::find(curSelectBones, bp) == curSelectBones.end());
+                Select(bp, std::ranges::find(curSelectBones, bp) == curSelectBones.end());
                 break;
             default: break;
         }

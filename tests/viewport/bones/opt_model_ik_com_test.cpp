@@ -4,12 +4,14 @@
 #include "actor/rig/ik/ik_ctrl.h"
 #include "core/layers.h"
 #include "core/undo/commits.h"
+#include "core/undo/oper_stack_com.h"
 #include "platform/graphics/immediate_batch.h"
 #include "platform/io/preferences.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "support/actor_test.h"
 #include "viewport/input/input_com.h"
+#include "viewport/selection/obj_select_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -231,6 +233,59 @@ TEST_F(PosingHandles, UndoRestoresABoneOfAnotherActorWithoutStartingADrag) {
     actor.GetObject().DestroyNow();
     handles.OnTranSelectHistory(hand);
     EXPECT_TRUE(handles.curSelectBones.empty());
+}
+
+/// Touches on the handles, as the input service hands them over: the hit test, then the touch-down.
+class TouchedHandles : public PosingHandles {
+protected:
+    void Touch(IKtype type) {
+        const Vec3 at = ScreenPointOf(type);
+        ASSERT_TRUE(handles.IsSelect(at));
+        World::Com<InputCom>()->SetCurCtrlLayer(CtrlLayer::IKOrFK);
+        handles.onClickDown(at);
+    }
+    std::vector<IKtype> Selected() const {
+        std::vector<IKtype> types;
+        for (const Shared<BonePoint>& point : handles.curSelectBones) types.push_back(point->ikType);
+        return types;
+    }
+    static void SetMode(const char* mode) {
+        World::Com<ObjSelectCom>()->ikFkSelectMode =
+            Msg<pb::SetSelectionMode>(fmt::format(R"({{"mode": "{}"}})", mode).c_str()).mode();
+    }
+};
+
+TEST_F(TouchedHandles, SingleReplacesMultiTogglesAndOthersKeepTheSelection) {
+    using enum IKtype;
+    Touch(LeftHand);
+    Touch(RightFoot);
+    EXPECT_EQ(Selected(), (std::vector{RightFoot}));
+    SetMode("Multi");
+    Touch(LeftHand);
+    EXPECT_EQ(Selected(), (std::vector{RightFoot, LeftHand}));
+    Touch(RightFoot);
+    EXPECT_EQ(Selected(), (std::vector{LeftHand}));
+    EXPECT_FALSE(PointOf(RightFoot)->isSelect);
+    SetMode("Lasso");
+    Touch(RightFoot);
+    EXPECT_EQ(Selected(), (std::vector{LeftHand}));
+    EXPECT_EQ(handles.lastSelectBone, PointOf(RightFoot));
+}
+
+TEST_F(TouchedHandles, UndoReturnsToThePreviouslyPickedHandle) {
+    Touch(IKtype::LeftHand);
+    Touch(IKtype::RightFoot);
+    World::Com<OperStackCom>()->Undo();
+    EXPECT_EQ(Selected(), (std::vector{IKtype::LeftHand}));
+    World::Com<OperStackCom>()->Redo();
+    EXPECT_EQ(Selected(), (std::vector{IKtype::RightFoot}));
+}
+
+TEST_F(TouchedHandles, NothingHappensWhileATargetIsBeingChosen) {
+    World::Com<InputCom>()->inputMode = InputMode::FindEntity;
+    Touch(IKtype::LeftHand);
+    EXPECT_TRUE(handles.curSelectBones.empty());
+    World::Com<InputCom>()->inputMode = InputMode::Standard;
 }
 
 }  // namespace
