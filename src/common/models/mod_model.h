@@ -8,6 +8,7 @@ namespace KuvoLab {
 class ModModel final : public BaseModel<ModModel> {
 public:
     bool isShowExtrafk = false;  ///< Bones outside the bound skeleton show their handles.
+    Ref<Transform> selectObj;    ///< What the view selected last: an object, a bone or a control.
 };
 
 }  // namespace KuvoLab

@@ -23,6 +23,8 @@
 #include "scene/quads/quad_com.h"
 #include "scene/wind/archive_wind.h"
 #include "viewport/bones/ik_render_ui.h"
+#include "viewport/bounds/bone_box_renderer.h"
+#include "viewport/bounds/bound_box_com.h"
 #include "viewport/grid/scene_line.h"
 #include "viewport/outline/play_highlight_anim.h"
 
@@ -46,6 +48,8 @@ void Boot() {
     RegisterGridResources();
     RegisterOutlineResources();
     RegisterIkMarkerTemplate();
+    RegisterBoundsResources();
+    RegisterBoneBoxResources();
     RegisterCameraResources();
     RegisterLightResources();
     RegisterSkies();

@@ -41,9 +41,11 @@
 #include "scene/wind/wind_com.h"
 #include "viewport/ar/ar_subline_com.h"
 #include "viewport/bones/opt_model_ik_com.h"
+#include "viewport/bounds/bound_box_com.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/input/input_com.h"
+#include "viewport/ranges/model_range_subline_com.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/shortcuts/shortcut_key_com.h"
 
@@ -61,6 +63,7 @@ void Init::OnCreate() {
     world.AddSingleton<AssetsCom>();
     world.AddSingleton<ArchiveCom>();
     world.AddSingleton<CameraCom>();
+    world.AddSingleton<ModelRangeSublineCom>();
     world.AddSingleton<ModelSublineCom>();
     world.AddSingleton<OptModelIkCom>();
     world.AddSingleton<OperStackCom>();
@@ -74,6 +77,7 @@ void Init::OnCreate() {
     world.AddSingleton<LocatorCom>();
     world.AddSingleton<PathCom>();
     world.AddSingleton<Note3DCom>();
+    world.AddSingleton<BoundBoxCom>();
     world.AddSingleton<RelationCom>();
     world.AddSingleton<GroupCom>();
     world.AddSingleton<ChannelBoxCom>();

@@ -14,8 +14,20 @@ class IKRenderUI final : public Component {
 public:
     Ref<Text> text;
     Ref<Canvas> canvas;
+    Vec2 tmpV2;
+    float tmpScale = 0;
+    bool isLeft = false;
 
+    /// "L" for the left side, "R" for the right.
     void UpdateLR(bool isLeft);
+    /// The same; the place and the size are the object's own.
+    void UpdatePos(Vec2 /*v2Pos*/, float /*scale*/, bool left) { UpdateLR(left); }
+    /// Keeps the three for later.
+    void SetUpdate(Vec2 v2Pos, float scale, bool left) {
+        tmpV2 = v2Pos;
+        tmpScale = scale;
+        isLeft = left;
+    }
 
 private:
     void LateUpdate() override;

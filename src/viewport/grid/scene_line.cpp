@@ -20,10 +20,15 @@ constexpr int kPicturePass = 4;        // Those before it are the gradients, by 
 constexpr float kSkyDepth = 0.98f;     // Of the far plane's.
 constexpr float kSkyOverhang = 0.01f;  // In metres.
 
-Shared<Mesh> MakeSquare(Vec3 right, Vec3 up) {
+/// A square from -half to +half along `right` and `up`, white, facing along `normal`.
+Shared<Mesh> MakeSquare(Vec3 right, Vec3 up, Vec3 normal, Vec2 half) {
     const auto mesh = MakeShared<Mesh>();
     mesh->uvs = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    for (const Vec2 uv : mesh->uvs) mesh->positions.push_back(right * (uv.x - 0.5f) + up * (uv.y - 0.5f));
+    for (const Vec2 uv : mesh->uvs) {
+        mesh->positions.push_back(right * ((uv.x * 2 - 1) * half.x) + up * ((uv.y * 2 - 1) * half.y));
+        mesh->normals.push_back(normal);
+        mesh->colors.push_back(kWhite);
+    }
     mesh->subMeshes = {{{0, 1, 2, 2, 3, 0}}};
     return mesh;
 }
@@ -71,19 +76,30 @@ uint64_t SceneLine::Fingerprint(const Camera& renderCamera) const {
         .Value();
 }
 
+void SceneLine::OnStart() {
+    SetGridSize(gridSize);
+    const Vec2 half{halfWidth, halfDepth};
+    meshX = MakeSquare(kRight, kForward, kUp, half);
+    meshY = MakeSquare(kRight, kUp, kBack, half);
+    meshZ = MakeSquare(kForward, kUp, kRight, half);
+    meshSk = MakeSquare(kRight, kUp, kBack, half);
+    for (Shared<Material>* material : {&matX, &matY, &matZ}) *material = MakeShared<Material>("kuvo3/XZGrid_Plane");
+    matSk = MakeShared<Material>("Kuvo/GradientSky");
+    matSk->SetTexture("_NoiseTex", Resources::Load<Texture2D>(kNoise));
+}
+
 // ---- The grid
 
 void SceneLine::RenderObject(const Camera& renderCamera) {
-    if (!showXYZLine || HidesGrid(renderCamera)) return;
-    if (showZ) DrawPlane(planeZ_, zColor, kForward, kUp);
-    if (showY) DrawPlane(planeY_, yColor, kRight, kUp);
-    if (showX) DrawPlane(planeX_, xColor, kRight, kForward);
+    if (!showXYZLine || !meshX || HidesGrid(renderCamera)) return;
+    if (showZ) DrawPlane(*meshZ, *matZ, transformMatrixZ, zColor, kForward, kUp);
+    if (showY) DrawPlane(*meshY, *matY, transformMatrixY, yColor, kRight, kUp);
+    if (showX) DrawPlane(*meshX, *matX, transformMatrixX, xColor, kRight, kForward);
 }
 
-void SceneLine::DrawPlane(Sheet& plane, Color color, Vec3 right, Vec3 look) const {
-    if (!plane.mesh) plane = {MakeSquare(right, look), MakeShared<Material>("kuvo3/XZGrid_Plane")};
-    const Mat4& toWorld = GetTransform().LocalToWorld();
-    Material& material = *plane.material;
+void SceneLine::DrawPlane(const Mesh& mesh, Material& material, Mat4& transformMatrix, Color color, Vec3 right,
+                          Vec3 look) {
+    const Mat4& toWorld = transformMatrix = GetTransform().LocalToWorld();
     material.SetMatrix("_TransformMatrix", toWorld);
     material.SetFloat("_CellSizeX", _cellSizeX);
     material.SetFloat("_CellSizeZ", _cellSizeZ);
@@ -91,7 +107,7 @@ void SceneLine::DrawPlane(Sheet& plane, Color color, Vec3 right, Vec3 look) cons
     material.SetVector("_GridRight", ToVec4(right));
     material.SetVector("_GridLook", ToVec4(look));
     material.SetColor("_LineColor", color);
-    Gpu::DrawMesh(*plane.mesh, toWorld, material);
+    Gpu::DrawMesh(mesh, toWorld, material);
 }
 
 // ---- The sky
@@ -105,11 +121,7 @@ Shared<Texture> SceneLine::PictureFor(const Camera& renderCamera) const {
 }
 
 void SceneLine::RenderSkyboxObject(const Camera& renderCamera) {
-    if (!showSk) return;
-    if (!sky_.mesh) {
-        sky_ = {MakeSquare(kRight, kUp), MakeShared<Material>("Kuvo/GradientSky")};
-        sky_.material->SetTexture("_NoiseTex", Resources::Load<Texture2D>(kNoise));
-    }
+    if (!showSk || !meshSk) return;
     const float far = renderCamera.farPlane;
     const float height = 2 * (renderCamera.orthographic ? renderCamera.orthographicSize
                                                         : far * std::tan(ToRadians(renderCamera.fieldOfView) / 2));
@@ -118,7 +130,7 @@ void SceneLine::RenderSkyboxObject(const Camera& renderCamera) {
     const bool showsPicture = picture && !IsFreeView(renderCamera);
     const Vec2 screen = ToVec2(Screen::Get().size);
 
-    Material& material = *sky_.material;
+    Material& material = *matSk;
     material.SetColor("_FirstColor", skStartColor);
     material.SetColor("_SecondColor", skEndColor);
     material.SetFloat("_GradientOffset", 0);
@@ -132,7 +144,8 @@ void SceneLine::RenderSkyboxObject(const Camera& renderCamera) {
     const Transform& eye = renderCamera.GetTransform();
     const Placement placement{eye.Position() + eye.Forward() * (far * kSkyDepth), eye.Rotation(), size};
     const int gradientPass = pb::RTCameraBackgroundType_IsValid(curType) ? curType : pb::Pure;
-    Gpu::DrawMesh(*sky_.mesh, Mat4::Trs(placement), material, {.pass = picture ? kPicturePass : gradientPass});
+    transformMatrixSk = Mat4::Trs(placement);
+    Gpu::DrawMesh(*meshSk, transformMatrixSk, material, {.pass = picture ? kPicturePass : gradientPass});
 }
 
 void RegisterGridResources() { Resources::Register<Texture2D>(kNoise, MakeNoise); }

@@ -43,19 +43,19 @@ public:
     /// Differs whenever they would draw something else for a camera that has not changed.
     uint64_t Fingerprint(const Camera& renderCamera) const;
 
-private:
-    /// A square of one unit, and what it is drawn with. Both are made when it is first drawn.
-    struct Sheet {
-        Shared<Mesh> mesh;
-        Shared<Material> material;
-    };
+    // Built when the component starts, and owned by it: a square of one unit in each plane, and one for the sky.
+    float halfWidth = 0.5f, halfDepth = 0.5f;
+    Shared<Mesh> meshX, meshY, meshZ, meshSk;
+    Shared<Material> matX, matY, matZ, matSk;
+    Mat4 transformMatrixX, transformMatrixY, transformMatrixZ, transformMatrixSk;  ///< Last drawn with.
 
+private:
     void OnCreate() override { SetGridSize(gridSize); }
-    void DrawPlane(Sheet& plane, Color color, Vec3 right, Vec3 look) const;
+    void OnStart() override;
+    void DrawPlane(const Mesh& mesh, Material& material, Mat4& transformMatrix, Color color, Vec3 right, Vec3 look);
     Shared<Texture> PictureFor(const Camera& renderCamera) const;
 
     int gridSize = 20;
-    Sheet planeX_, planeY_, planeZ_, sky_;
 };
 
 /// Registers the noise that keeps the gradient free of bands.

@@ -1,7 +1,12 @@
 #include "viewport/grid/view_grid_component.h"
 
+#include <algorithm>
+
+#include "common/tools/utils.h"
 #include "common/utils/value_mapping.h"
 #include "messages/Common.pb.h"
+#include "platform/canvas/picture.h"
+#include "platform/graphics/texture.h"
 #include "render/layers/layers_component.h"
 
 namespace Kuvo3 {
@@ -9,75 +14,128 @@ namespace {
 
 constexpr int kLongerSide = 1000;
 
-/// As far as it lies in the image; `to` is not included.
-void Fill(Image& image, Vec2Int from, Vec2Int to, Color color) {
-    for (int y = std::max(from.y, 0); y < std::min(to.y, image.height); ++y) {
-        for (int x = std::max(from.x, 0); x < std::min(to.x, image.width); ++x) image.At(x, y) = ToColor32(color);
-    }
+int Trunc(float value) { return ToInt(value); }
+
+/// The box from cell `cells` to cell `gridSize - cells`, along both sides.
+Rect CellBox(float gridWidth, float gridHeight, int gridSize, int cells) {
+    const int xMin = Trunc(gridWidth * static_cast<float>(cells));
+    const int xMax = Trunc(gridWidth * static_cast<float>(gridSize - cells));
+    const int yMin = Trunc(gridHeight * static_cast<float>(cells));
+    const int yMax = Trunc(gridHeight * static_cast<float>(gridSize - cells));
+    return {static_cast<float>(xMin), static_cast<float>(yMin), static_cast<float>(xMax - xMin),
+            static_cast<float>(yMax - yMin)};
 }
 
-/// The pixel at which that many cells end, along both sides.
-Vec2Int Corner(const Image& image, int cells, int cellsPerSide) {
-    return {image.width * cells / cellsPerSide, image.height * cells / cellsPerSide};
+void AppendBorders(std::vector<int>& list, float step, int end, int lineSize) {
+    list.clear();
+    if (!(step > 0)) return;
+    for (float at = step; at < static_cast<float>(end); at += step) {
+        for (int i = 0; i < lineSize; ++i) list.push_back(Trunc(at) + i);
+    }
 }
 
 }  // namespace
 
+void ViewGridComponent::OnCreate() {
+    raw = GetComponent<RawImage>();
+    if (raw) raw->color = kWhite;
+}
+
 void ViewGridComponent::SetShowState(int state) {
-    if (std::exchange(gridDrawType, state) != state) UpdateGridLayerTexure();
+    if (state == gridDrawType) return;
+    gridDrawType = state;
+    isDrawMaxBox = KuvoUtils::IsComBit(state, pb::CameraNode::MaxBox);
+    isDrawMinBox = KuvoUtils::IsComBit(state, pb::CameraNode::MinBox);
+    isDrawGrid = KuvoUtils::IsComBit(state, pb::CameraNode::Grid);
+    if (raw->texture) UpdateGridLayerTexure();
 }
 
 void ViewGridComponent::UpdateSize() {
-    const Vec2 size = GetComponent<RawImage>()->GetRect().Size();
-    const int64_t width = ToInt(size.x), height = ToInt(size.y);
-    const auto scaled = [&](int64_t side) {
-        return std::max(static_cast<int>(side * kLongerSide / std::max(width, height)), 1);
-    };
-    textureSize_ = width > 0 && height > 0 ? Vec2Int{scaled(width), scaled(height)} : Vec2Int{};
+    InitTextureSize();
     UpdateGridLayerTexure();
 }
 
+void ViewGridComponent::InitTextureSize() {
+    const Vec2 size = raw->GetRect().Size();
+    const int64_t rectWidth = ToInt<int64_t>(size.x), rectHeight = ToInt<int64_t>(size.y);
+    // A view without area has nothing to compose; the state stays for the next size that has one.
+    if (rectWidth <= 0 || rectHeight <= 0) return ShowTexture(*raw, nullptr);
+
+    int width = kLongerSide, height = kLongerSide;
+    if (rectWidth > rectHeight) {
+        height = static_cast<int>(std::max<int64_t>(rectHeight * kLongerSide / rectWidth, 1));
+    } else {
+        width = static_cast<int>(std::max<int64_t>(rectWidth * kLongerSide / rectHeight, 1));
+    }
+    gridWidth = static_cast<float>(width) / static_cast<float>(gridSize);
+    gridHeight = static_cast<float>(height) / static_cast<float>(gridSize);
+    ShowTexture(*raw, MakeShared<Texture2D>(Image(width, height), PixelFormat::Srgb8));
+    maxBoxRect = CellBox(gridWidth, gridHeight, gridSize, 1);
+    minBoxRect = CellBox(gridWidth, gridHeight, gridSize, 2);
+    slope = static_cast<float>(width) / static_cast<float>(height);
+    GetGridList(width, height);
+}
+
+void ViewGridComponent::GetGridList(int width, int height) {
+    AppendBorders(wArr, gridWidth, width, lineSize);
+    AppendBorders(hArr, gridHeight, height, lineSize);
+}
+
 void ViewGridComponent::UpdateGridLayerTexure() {
-    RawImage& raw = *GetComponent<RawImage>();
-    const bool isDrawGrid = KuvoUtils::IsComBit(gridDrawType, pb::CameraNode::Grid);
-    const bool isDrawMinBox = KuvoUtils::IsComBit(gridDrawType, pb::CameraNode::MinBox);
-    const bool isDrawMaxBox = KuvoUtils::IsComBit(gridDrawType, pb::CameraNode::MaxBox);
-    if (textureSize_.x == 0 || !(isDrawGrid || isDrawMinBox || isDrawMaxBox)) return ShowTexture(raw, nullptr);
-
-    // The clear pixels have the colour of the lines, which would otherwise get dark edges when stretched.
-    Image image(textureSize_.x, textureSize_.y, ToColor32(gridColor.WithAlpha(0)));
-    if (isDrawGrid) {
-        DrawGrid(image);
-        AddDiagonalLines(image);
-    }
-    if (isDrawMinBox) DrawBox(image, 2);
-    if (isDrawMaxBox) DrawBox(image, 1);
-    ShowTexture(raw, MakeShared<Texture2D>(std::move(image), PixelFormat::Srgb8, MipMaps::Generate));
-}
-
-void ViewGridComponent::DrawGrid(Image& image) const {
-    for (int cells = 1; cells < gridSize; ++cells) {
-        const Vec2Int at = Corner(image, cells, gridSize);
-        Fill(image, {at.x, 0}, {at.x + lineSize, image.height}, gridColor);
-        Fill(image, {0, at.y}, {image.width, at.y + lineSize}, gridColor);
-    }
-}
-
-void ViewGridComponent::AddDiagonalLines(Image& image) const {
-    const float width = static_cast<float>(image.width), slope = width / static_cast<float>(image.height);
-    for (int y = 0; y < image.height; ++y) {
-        for (const float centre : {width - slope * y, slope * y}) {
-            for (int x = CeilToInt(centre - 1); x <= FloorToInt(centre + 1); ++x) {
-                Fill(image, {x, y}, {x + 1, y + 1}, Lerp(gridColor, gridColor2, std::abs(x - centre)));
-            }
+    const Shared<Texture2D> texture = raw->texture.As<Texture2D>();
+    if (!texture) return;
+    // The clear pixels take the colour of the lines, so that filtering gives the lines no dark fringe.
+    Image image(texture->Size().x, texture->Size().y, ToColor32(gridColor.WithAlpha(0)));
+    const float width = static_cast<float>(image.width);
+    for (int curH = 0; curH < image.height; ++curH) {
+        const float tarW1 = slope * static_cast<float>(curH), tarW2 = width - tarW1;
+        for (int curW = 0; curW < image.width; ++curW) {
+            Color32& pixel = image.At(curW, curH);
+            if (DrawGrid(curW, curH)) pixel = ToColor32(gridColor);
+            if (Color c; AddDiagonalLines(curW, tarW1, tarW2, c)) pixel = ToColor32(c);
+            if (DrawMinBox(curW, curH)) pixel = ToColor32(gridColor);
+            if (DrawMaxBox(curW, curH)) pixel = ToColor32(gridColor);
         }
     }
+    texture->SetPixels(std::move(image));
+    ShowTexture(*raw, texture);
 }
 
-void ViewGridComponent::DrawBox(Image& image, int cellsInside) const {
-    const Vec2Int min = Corner(image, cellsInside, gridSize), max = Corner(image, gridSize - cellsInside, gridSize);
-    for (const int x : {min.x, max.x}) Fill(image, {x, min.y}, {x + lineSize, max.y + lineSize}, gridColor);
-    for (const int y : {min.y, max.y}) Fill(image, {min.x, y}, {max.x + lineSize, y + lineSize}, gridColor);
+bool ViewGridComponent::DrawGrid(int w, int h) const {
+    return isDrawGrid && (std::ranges::find(wArr, w) != wArr.end() || std::ranges::find(hArr, h) != hArr.end());
 }
+
+bool ViewGridComponent::AddDiagonalLines(int w, float tarW1, float tarW2, Color& c) const {
+    c = {0, 0, 0, 1};
+    if (!isDrawGrid) return false;
+    const float d1 = std::abs(static_cast<float>(w) - tarW1), d2 = std::abs(static_cast<float>(w) - tarW2);
+    float t = 0;
+    if (d1 <= 1) {
+        t = d1;
+    } else if (d2 <= 1) {
+        t = d2;
+    } else {
+        return false;
+    }
+    c = Lerp(gridColor, gridColor2, t);
+    return true;
+}
+
+bool ViewGridComponent::IsOnFrame(const Rect& box, int x, int y) const {
+    const int xMin = Trunc(box.x), yMin = Trunc(box.y);
+    const int xMax = Trunc(box.x + box.width), yMax = Trunc(box.y + box.height), l = lineSize;
+    const bool inBand = x >= xMin && x < xMax + l && y >= yMin && y < yMax + l;
+    const bool inside = x >= xMin + l && x < xMax && y >= yMin + l && y < yMax;
+    return inBand && !inside;
+}
+
+bool ViewGridComponent::DrawMinBox(int curW, int curH) const {
+    return isDrawMinBox && IsOnFrame(minBoxRect, curW, curH);
+}
+bool ViewGridComponent::DrawMaxBox(int curW, int curH) const {
+    return isDrawMaxBox && IsOnFrame(maxBoxRect, curW, curH);
+}
+
+void ViewGridComponent::SaveToLocal() const { Utils::TexOutput(raw->texture, "ViewGridComponentRawTexture2D", {}); }
 
 }  // namespace Kuvo3

@@ -1,33 +1,61 @@
 #pragma once
 
+#include <vector>
+
 #include "core/prelude.h"
-#include "platform/image/image.h"
+#include "platform/math/color.h"
+#include "platform/math/shapes.h"
+
+namespace platform {
+class RawImage;
+}
 
 namespace Kuvo3 {
 
-/// Paints the composition aids into the raw image on its object: a grid with both diagonals, and two safe boxes that
-/// lie one and two cells inside the edge. It paints only when the size or the choice changes.
+/// Paints the composition aids into the raw image on its object: a grid of equal cells with both diagonals of the
+/// view, an outer safe box one cell inside the edge and an inner one two cells inside. The texture is painted once,
+/// pixel by pixel, and again only when the view's size or the choice of aids changes. Its longer side is 1000 pixels.
+/// Columns count from the left and rows from the bottom.
 class ViewGridComponent final : public Component {
 public:
-    Color gridColor = kWhite;
+    Ref<RawImage> raw;                       ///< The image on the same object, which shows the texture.
+    Color gridColor = kWhite;                ///< Grid lines, box lines and the middle of a diagonal.
     Color gridColor2 = kWhite.WithAlpha(0);  ///< One pixel away from a diagonal.
-    int lineSize = 1;                        ///< In pixels of the texture.
+    int lineSize = 1;                        ///< Thickness of grid and box lines in texture pixels.
     int gridSize = 10;                       ///< Cells along each side.
 
-    /// `state` has a bit for each value of `CameraNode::SafeBoxState`.
+    int gridDrawType = -1;  ///< The last state applied; -1 before the first.
+    bool isDrawMinBox = false, isDrawMaxBox = false, isDrawGrid = false;
+    Rect maxBoxRect, minBoxRect;  ///< In texture pixels.
+    float gridWidth = 0, gridHeight = 0;
+    float slope = 0;        ///< Width over height of the texture.
+    std::vector<int> wArr;  ///< The columns of the vertical grid lines,
+    std::vector<int> hArr;  ///< and the rows of the horizontal ones.
+
+    /// `state` has a bit for each value of `CameraNode::SafeBoxState`. The same state twice repaints nothing. Before
+    /// there is a texture, it is only remembered.
     void SetShowState(int state);
-    /// Takes the image's present proportions, with 1000 pixels along the longer side, and paints.
+    /// A new texture for the image's present size, painted. An image without area gets none until it has one again.
     void UpdateSize();
-    /// Leaves the image without a texture while nothing is chosen or it has no area.
+    void InitTextureSize();
+    /// Fills `wArr` and `hArr`: the inner cell borders, `lineSize` wide, growing right and up.
+    void GetGridList(int width, int height);
+    /// Clears the image's texture and paints the chosen aids into it. Nothing without a texture.
     void UpdateGridLayerTexure();
 
-private:
-    void DrawGrid(Image& image) const;
-    void AddDiagonalLines(Image& image) const;
-    void DrawBox(Image& image, int cellsInside) const;
+    // The tests of one pixel, in the order in which painting applies them.
+    bool DrawGrid(int w, int h) const;
+    /// Whether column `w` lies within a pixel of `tarW1` or `tarW2`, and in what colour.
+    bool AddDiagonalLines(int w, float tarW1, float tarW2, Color& c) const;
+    bool DrawMinBox(int curW, int curH) const;
+    bool DrawMaxBox(int curW, int curH) const;
 
-    int gridDrawType = 0;
-    Vec2Int textureSize_;
+    /// Offers the texture to the picture export, which is given no place to write it.
+    void SaveToLocal() const;
+
+private:
+    void OnCreate() override;
+    bool IsOnFrame(const Rect& box, int x, int y) const;
 };
 
 }  // namespace Kuvo3

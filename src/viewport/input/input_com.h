@@ -29,7 +29,8 @@ public:
 
     // One finger, outside the interface, with its position in the view.
     Event<Vec3> onClickDownEvt, onClickUpEvt, onOneTouchEndEvt;
-    Event<Vec3> onOneTouchBeginEvt;
+    Event<Vec3> onOneTouchBeginEvt;       ///< A one-finger drag begins.
+    Event<Vec3> onClickEvt;               ///< A confirmed single click, after click picking.
     Event<Vec3, Vec2> onOneTouchMoveEvt;  ///< Also with this frame's movement in pixels.
 
     CtrlLayer curCtrlLayer() const { return ctrlLayer_; }

@@ -1,0 +1,275 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "actor/rig/fk/fk_componet.h"
+#include "actor/rig/ik/ik_component.h"
+#include "actor/rig/ik/ik_ctrl.h"
+#include "common/models/mod_model.h"
+#include "core/preferences/preference_setting_com.h"
+#include "core/undo/commits.h"
+#include "core/undo/oper_stack_com.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
+#include "viewport/bones/opt_model_ik_com.h"
+#include "viewport/drawing/geometry.h"
+#include "viewport/gizmo/model_subline_com.h"
+#include "viewport/input/input_com.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
+
+namespace Kuvo3 {
+namespace {
+
+using Mode = pb::SublineOptMode;
+
+bool IsTip(IKtype type) { return type >= IKtype::LeftHandTip && type <= IKtype::RightHeelTip; }
+
+/// Besides Scale, which every control locks, the mode that a control of that type locks: Rotate or Move, or none.
+std::optional<Mode> LockedBesidesScale(IKtype type, bool isHostSelection) {
+    using enum IKtype;
+    const int number = static_cast<int>(type);
+    if (type == LeftLegBend || type == LeftArmBend || type == RightLegBend || type == RightArmBend || type == Spine ||
+        (number >= static_cast<int>(LeftHandFinger0) && number <= static_cast<int>(RightFootFinger4))) {
+        return pb::Rotate;
+    }
+    // A thigh is moved when picked in the view, and turned when the host selects it.
+    if (type == RightLegThigh || type == LeftLegThigh) return isHostSelection ? pb::Move : pb::Rotate;
+    if (type == LeftShoulder || type == RightShoulder || type == Patpat || type == LeftToe || type == RightToe ||
+        type == Head || type == Spine2) {
+        return pb::Move;
+    }
+    return std::nullopt;
+}
+
+std::vector<Mode> LocksOf(IKtype type, bool isHostSelection) {
+    std::vector<Mode> locks{pb::Scale};
+    if (const auto also = LockedBesidesScale(type, isHostSelection)) locks.push_back(*also);
+    return locks;
+}
+
+/// The distance of a point from a ray's line.
+float DistanceFromLine(const Ray& ray, Vec3 point) {
+    const Vec3 v = point - ray.origin;
+    const float lengths = Length(v) * Length(ray.direction);
+    const float angle = lengths < 1e-15f ? 0 : std::acos(Clamp(Dot(v, ray.direction) / lengths, -1, 1));
+    return Length(v) * std::sin(angle);
+}
+
+}  // namespace
+
+// ---- Hit tests
+
+bool OptModelIkCom::IsSelect(Vec3 mousePos) {
+    curClickBone = GetNearestBone(mousePos);
+    return curClickBone || GetNearestCircle(mousePos);
+}
+
+Shared<BonePoint> OptModelIkCom::GetNearestBone(Vec3 mousePos) {
+    if (!ikCom) return nullptr;
+    const Ref<Camera> view = layerCom->mainCamera();
+    if (!view) return nullptr;
+    const Ray ray = view->ScreenPointToRay({mousePos.x, mousePos.y});
+    const auto [start, end] = GetShowBoneRange();
+
+    Shared<BonePoint> result;
+    if (start < ikStartIndex) {
+        if (const Ref<Transform> bone = ikCom->fk->GetNearestBone(mousePos)) {
+            const auto found = std::ranges::find_if(fkPoints, [&](const Shared<BonePoint>& point) {
+                return point->optType == OptType::FK && point->tran.Get() == bone.Get();
+            });
+            if (found != fkPoints.end()) result = *found;
+        } else if (!lastSelectBone) {
+            ClearCurSelectBone();
+        }
+    }
+    // The last control under the ray wins, over any bone: later controls are drawn over earlier ones.
+    for (int i = start; i < end; ++i) {
+        const Shared<BonePoint>& point = At(fkPoints, i);
+        if (point->optType != OptType::IK || !point->ik || point->circle.empty() || point->ring.size() < 2) continue;
+        const IKCtrl& control = *point->ik;
+        if (!control.canOpt || !control.active || control.lockInDisplayer) continue;
+        const Vec3 centre = point->circle[0];
+        if (DistanceFromLine(ray, centre) < Length(point->ring[1] - centre)) result = point;
+    }
+    return result;
+}
+
+Ref<Transform> OptModelIkCom::GetNearestCircle(Vec3 mousePos) {
+    if (!ikCom) return nullptr;
+    if (inputCom->curCtrlLayer() != CtrlLayer::Subline) isSelectBigRadius = isSelectLittleRadius = false;
+    const Ref<Camera> view = layerCom->mainCamera();
+    if (!view) return nullptr;
+    const Ray ray = view->ScreenPointToRay({mousePos.x, mousePos.y});
+    Transform& rigObject = ikCom->GetTransform();
+
+    if (isShowLittleCtrl) {
+        const Vec3 p = rigObject.Position();
+        const Vec3 toView = view->GetTransform().Position() - p;
+        const Vec3 n = Length(toView) <= 0.00001f ? Vec3{} : Normalize(toView);
+        const Vec3 hit = Geometry::LinePlaneIntersect(ray.origin, ray.direction, p, n);
+        if (Length(p - hit) < 2 * littleRadius) return rigObject;
+    }
+    float nearest = std::numeric_limits<float>::max();
+    for (size_t i = 0; i + 1 < bigCircleVs.size(); ++i) {
+        const IntersectPoints closest =
+            Geometry::ClosestPointsOnSegmentToLine(bigCircleVs[i], bigCircleVs[i + 1], ray.origin, ray.direction);
+        nearest = std::min(nearest, Distance(closest.first, closest.second));
+    }
+    return nearest < 0.2f * bigRadius ? rigObject.Parent() : nullptr;
+}
+
+// ---- Touches
+
+void OptModelIkCom::onClickDown(Vec3 inputPos) {
+    if (!ikCom) return;
+    if (inputCom->inputMode == InputMode::FindEntity || inputCom->inputMode == InputMode::FindAdsorb) return;
+    inputCom->onClickEvt.Remove(this, &OptModelIkCom::onClick);
+    const Shared<BonePoint> bp = curClickBone;
+    const Ref<Transform> circle = GetNearestCircle(inputPos);
+    const CtrlLayer layer = inputCom->curCtrlLayer();
+
+    if (bp && layer == CtrlLayer::IKOrFK) {
+        switch (selectCom->ikFkSelectMode) {
+            case pb::SetSelectionMode::Single:
+                ClearCurSelectBone();
+                Select(bp, true);
+                break;
+            case pb::SetSelectionMode::Multi:
+                Select(bp, std::ranges::find(curSelectBones, bp) == curSelectBones.end());
+                break;
+            default: break;
+        }
+        lastSelectBone = bp;
+        OptBone(bp, true, true);
+        return;
+    }
+    if (layer == CtrlLayer::Subline && lastSelectBone) {
+        OptBone(lastSelectBone, false, true);
+        inputCom->onClickEvt.Add(this, &OptModelIkCom::onClick);
+        return;
+    }
+    if (circle && layer == CtrlLayer::IKOrFK) {
+        ModModel::Instance().selectObj = nullptr;
+        OptCircle(circle, true);
+        ClearCurSelectBone();
+        ikCom->isFKUpdate = true;
+    }
+}
+
+void OptModelIkCom::onOneTouchBegin(Vec3 /*tpos*/) {
+    if (!ikCom || inputCom->curCtrlLayer() != CtrlLayer::Subline) return;
+    isMove = true;
+    UpdateBoneActive();
+}
+
+void OptModelIkCom::onOneTouchEnd(Vec3 /*pos*/) {
+    if (ikCom && inputCom->curCtrlLayer() != CtrlLayer::Subline) return;
+    isMove = false;
+    selectCom->ResetRootPos();
+}
+
+// ---- Handing over to the selection and the gizmo
+
+void OptModelIkCom::OptBone(Shared<BonePoint> bp, bool updateCtrl, bool addHistory) {
+    if (!bp || !ikCom) return;
+    std::vector<Mode> locks;
+    bool isRotationFirst = false;
+    Ref<Transform> tran;
+    const Ref<IKCtrl> control =
+        bp->optType == OptType::IK && bp->ikType != IKtype::None ? ikCom->GetIK(bp->ikType) : nullptr;
+
+    if (control && control->canShow) {
+        locks = LocksOf(bp->ikType, /*isHostSelection=*/false);
+        isRotationFirst = std::ranges::find(locks, pb::Move) != locks.end() || IsTip(bp->ikType);
+        tran = control->GetControl();
+        ikCom->OnIKUpdate();
+        ModModel::Instance().selectObj = tran;
+        bp->optTran = tran;
+        if (!updateCtrl && !IsTip(bp->ikType)) return selectCom->SetStartOptObj();
+    } else {
+        if (bp->optType == OptType::FK) {
+            ikCom->fk->UpdateSelectShow(bp->isSelect);
+            tran = bp->tran;
+            if (PreferenceSettingCom::Values().fkMaskMove) locks.push_back(pb::Move);
+            ModModel::Instance().selectObj = tran;
+            ikCom->OnFKUpdate();
+            isRotationFirst = true;
+        }
+        bp->optTran = tran;
+        if (!updateCtrl) return selectCom->SetStartOptObj();
+    }
+    if (!tran) return selectCom->SetStartOptObj();
+
+    if (addHistory) {
+        World::Com<OperStackCom>()->AddCommit(MakeShared<TranSelectCommit>(
+            [this](const std::any& selected) { OnTranSelectHistory(selected); }, GetHistoryLastBone(), bp));
+    }
+    selectCom->OnOptSelect(*tran, bp->optType == OptType::FK ? ObjType::FK : ObjType::IK, locks, true, true);
+    if (PreferenceSettingCom::Values().isAutoChangeCtrl) {
+        modelSublineCom->SetOptType(isRotationFirst ? pb::Rotate : pb::Move, true);
+    }
+    // A selection that undo or redo restores never takes the touch.
+    if (!isRotationFirst && addHistory) {
+        inputCom->SetCurCtrlLayer(CtrlLayer::Subline);
+        modelSublineCom->SetStartFollow();
+    }
+}
+
+void OptModelIkCom::OptCircle(Ref<Transform> circleTran, bool addHistory) {
+    if (!circleTran) return;
+    if (addHistory) {
+        World::Com<OperStackCom>()->AddCommit(MakeShared<TranSelectCommit>(
+            [this](const std::any& selected) { OnTranSelectHistory(selected); }, GetHistoryLastBone(), circleTran));
+    }
+    selectCom->OnOptSelect(*circleTran, ObjType::Actor, {}, true, true);
+    modelSublineCom->SetOptType(pb::Move, true);
+    const Transform* rigObject = ikCom ? &ikCom->GetTransform() : nullptr;
+    isSelectLittleRadius = circleTran.Get() == rigObject;
+    isSelectBigRadius = rigObject && circleTran.Get() == rigObject->Parent().Get();
+}
+
+// ---- Undo
+
+std::any OptModelIkCom::GetHistoryLastBone() const {
+    if (const auto commit = World::Com<OperStackCom>()->GetOptLastOperCommit().As<TranSelectCommit>()) {
+        return commit->nSelect;
+    }
+    const Shared<ObjTranInfo> last = selectCom->GetLastTranInfo();
+    if (!last || !last->transform) return {};
+    // The entry keeps the modes that the gizmo was given for it.
+    return ObjSelectHistoryInfo(last->transform, last->objType, last->maskOptList, modelSublineCom->transformType,
+                                /*updatePos=*/true);
+}
+
+Shared<BonePoint> OptModelIkCom::FindPoint(const BonePoint& point) const {
+    const auto found = std::ranges::find_if(fkPoints, [&](const Shared<BonePoint>& candidate) {
+        return candidate->optType == point.optType && candidate->tran.Get() == point.tran.Get() &&
+               candidate->ik.Get() == point.ik.Get();
+    });
+    return found == fkPoints.end() ? nullptr : *found;
+}
+
+void OptModelIkCom::OnTranSelectHistory(const std::any& obj) {
+    ClearCurSelectBone();
+    if (!obj.has_value()) return;
+    if (const auto* info = std::any_cast<ObjSelectHistoryInfo>(&obj)) {
+        if (info->tran) selectCom->OnOptSelect(*info->tran, info->objType, info->maskMode, info->updatePos, true);
+    } else if (const auto* recorded = std::any_cast<Shared<BonePoint>>(&obj)) {
+        const BonePoint& point = **recorded;
+        // The point belongs to the actor that it was picked on, which need not be the one bound now.
+        if (!point.tran || !point.rig) return;
+        if (point.rig != ikCom) SetTarget(point.rig->GetTransform());
+        if (const Shared<BonePoint> current = FindPoint(point)) {
+            Select(current, true);
+            lastSelectBone = current;
+            OptBone(current, true, false);
+        }
+    } else if (const auto* circle = std::any_cast<Ref<Transform>>(&obj)) {
+        if (*circle) OptCircle(*circle, false);
+    }
+}
+
+std::vector<Mode> OptModelIkCom::GetMaskByIKCtrl(const IKCtrl& ctrl) const { return LocksOf(ctrl.ikType, true); }
+
+}  // namespace Kuvo3

@@ -1,0 +1,116 @@
+#include "viewport/grid/view_grid_component.h"
+
+#include "platform/canvas/picture.h"
+#include "platform/graphics/texture.h"
+#include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
+#include "scene/cameras/view_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+constexpr int kInner = 1 << pb::CameraNode::MinBox, kOuter = 1 << pb::CameraNode::MaxBox;
+constexpr int kGrid = 1 << pb::CameraNode::Grid;
+
+/// The composition layer of the current view, shown in a camera view of 400 by 200 points.
+class CompositionGrid : public ViewTest {
+protected:
+    CompositionGrid() { ShowView(400, 200); }
+
+    void ShowView(int width, int height) {
+        Send<pb::SetViewMode>(
+            fmt::format(R"({{"mode": "Camera", "mixedViewSize": {{"width": {}, "height": {}}}}})", width, height)
+                .c_str());
+    }
+    const Image& Pixels() const { return grid.raw->texture.As<Texture2D>()->Pixels(); }
+    bool IsPainted(int x, int y) const { return Pixels().At(x, y).a == 255; }
+    /// The columns of row `y` whose pixels are opaque.
+    std::vector<int> PaintedColumns(int y) const {
+        std::vector<int> columns;
+        for (int x = 0; x < Pixels().width; ++x) {
+            if (IsPainted(x, y)) columns.push_back(x);
+        }
+        return columns;
+    }
+
+    ViewGridComponent& grid = *World::Com<LayerCom>()->layers->curView->gridLayer;
+};
+
+TEST_F(CompositionGrid, PaintsCellsDiagonalsAndBothSafeBoxes) {
+    grid.SetShowState(kGrid | kOuter | kInner);
+    ASSERT_EQ(grid.raw->texture->Size(), (Vec2Int{1000, 500}));
+    EXPECT_EQ(grid.wArr, (std::vector<int>{100, 200, 300, 400, 500, 600, 700, 800, 900}));
+    EXPECT_EQ(grid.hArr, (std::vector<int>{50, 100, 150, 200, 250, 300, 350, 400, 450}));
+    EXPECT_EQ(grid.maxBoxRect, (Rect{100, 50, 800, 400}));
+    EXPECT_EQ(grid.minBoxRect, (Rect{200, 100, 600, 300}));
+
+    // Row 20 lies below both boxes: grid columns, and the two diagonals at 2 x 20 and 1000 - 2 x 20.
+    EXPECT_EQ(PaintedColumns(20), (std::vector<int>{40, 100, 200, 300, 400, 500, 600, 700, 800, 900, 960}));
+    EXPECT_THAT(Pixels().At(41, 20), IsColor({255, 255, 255, 0}));  // A pixel off the line, faded out.
+    // Row 75 crosses the outer box's sides and the inner one's nothing.
+    const std::vector<int> row75 = PaintedColumns(75);
+    EXPECT_EQ(row75, (std::vector<int>{100, 150, 200, 300, 400, 500, 600, 700, 800, 850, 900}));
+    // The inner box's bottom runs from 200 to 800, its top just above row 400.
+    for (const int x : {200, 333, 800}) EXPECT_TRUE(IsPainted(x, 100) && IsPainted(x, 400)) << x;
+    EXPECT_FALSE(IsPainted(199, 101) || IsPainted(333, 401));
+}
+
+TEST_F(CompositionGrid, EachBitShowsItsOwnAid) {
+    const struct {
+        int state;
+        bool cells, outer, inner;
+    } cases[] = {
+        {0, false, false, false},     {kGrid, true, false, false},          {kOuter, false, true, false},
+        {kInner, false, false, true}, {kOuter | kInner, false, true, true},
+    };
+    for (const auto& [state, cells, outer, inner] : cases) {
+        grid.SetShowState(state);
+        EXPECT_EQ(IsPainted(300, 20), cells) << state;
+        EXPECT_EQ(IsPainted(40, 20), cells) << state;  // A diagonal.
+        // The boxes lie on grid lines: the bottom of the outer one, and of the inner one.
+        EXPECT_EQ(IsPainted(333, 50), outer || cells) << state;
+        EXPECT_EQ(IsPainted(333, 100), inner || cells) << state;
+    }
+}
+
+TEST_F(CompositionGrid, RepaintsOnlyWhenTheStateChanges) {
+    grid.SetShowState(kGrid);
+    const uint64_t painted = grid.raw->texture->Version();
+    grid.SetShowState(kGrid);
+    EXPECT_EQ(grid.raw->texture->Version(), painted);
+    grid.SetShowState(kOuter);
+    EXPECT_NE(grid.raw->texture->Version(), painted);
+}
+
+TEST_F(CompositionGrid, ThickLinesGrowRightAndUp) {
+    grid.lineSize = 3;
+    grid.UpdateSize();
+    grid.SetShowState(kGrid | kOuter);
+    EXPECT_EQ(PaintedColumns(20),
+              (std::vector<int>{40,  100, 101, 102, 200, 201, 202, 300, 301, 302, 400, 401, 402, 500, 501,
+                                502, 600, 601, 602, 700, 701, 702, 800, 801, 802, 900, 901, 902, 960}));
+    for (const int y : {50, 51, 52, 450, 451, 452}) EXPECT_TRUE(IsPainted(333, y)) << y;
+    EXPECT_FALSE(IsPainted(333, 53) || IsPainted(333, 449) || IsPainted(333, 453));
+}
+
+TEST_F(CompositionGrid, TallViewsAreAThousandPixelsHigh) {
+    ShowView(200, 400);
+    EXPECT_EQ(grid.raw->texture->Size(), (Vec2Int{500, 1000}));
+    ShowView(300, 300);
+    EXPECT_EQ(grid.raw->texture->Size(), (Vec2Int{1000, 1000}));
+}
+
+TEST_F(CompositionGrid, AViewWithoutAreaWaitsForOneWithArea) {
+    ShowView(400, 0);
+    EXPECT_FALSE(grid.raw->texture);
+    grid.SetShowState(kOuter);
+    EXPECT_FALSE(grid.raw->texture);
+    ShowView(400, 200);
+    EXPECT_TRUE(IsPainted(333, 50));
+    // A sliver keeps a side of one pixel.
+    ShowView(4000, 1);
+    EXPECT_EQ(grid.raw->texture->Size(), (Vec2Int{1000, 1}));
+}
+
+}  // namespace
+}  // namespace Kuvo3

@@ -1,0 +1,113 @@
+#include "viewport/ranges/model_range_subline_com.h"
+
+#include "platform/graphics/immediate_batch.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_light.h"
+#include "support/scene_test.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
+
+namespace Kuvo3 {
+namespace {
+
+class RangeLines : public SceneTest {
+protected:
+    static void Select(std::initializer_list<ArchiveBase*> objects) {
+        auto& list = World::Com<ObjSelectCom>()->selectTranList;
+        list.clear();
+        for (ArchiveBase* object : objects)
+            list.push_back(MakeShared<ObjTranInfo>(object->GetTransform(), ObjType::None));
+    }
+    /// Whether the range overlay draws anything into that camera.
+    static bool Draws(const Ref<Camera>& camera) {
+        ImmediateBatch batch;
+        World::Com<ModelRangeSublineCom>()->RenderObject(*camera, batch);
+        return !batch.IsEmpty();
+    }
+    static bool DrawsInTheView() { return Draws(World::Com<LayerCom>()->cameraDeputy()); }
+
+    ArchiveLight& light = *Find<ArchiveLight>(3);
+    ArchiveCamera& freeView = *Find<ArchiveCamera>(1);
+    ArchiveCamera& secondCamera = *Find<ArchiveCamera>(2);
+};
+
+TEST_F(RangeLines, ShowOnlyForSelectedObjectsThatAskForThem) {
+    light.curNode().set_isshowrangesubline(true);
+    EXPECT_FALSE(DrawsInTheView());
+    Select({&light});
+    EXPECT_TRUE(DrawsInTheView());
+    EXPECT_FALSE(Draws(World::Com<LayerCom>()->cameraMini()));
+
+    light.curNode().set_isshowrangesubline(false);
+    EXPECT_FALSE(DrawsInTheView());
+
+    for (const pb::KVLightType type : {pb::Spot, pb::Point}) {
+        light.curNode().set_isshowrangesubline(true);
+        light.curNode().set_ltype(type);
+        EXPECT_TRUE(DrawsInTheView()) << type;
+    }
+}
+
+TEST_F(RangeLines, TheCameraInUseShowsNoPyramid) {
+    ASSERT_EQ(World::Com<CameraCom>()->curVCameraId, "c_0");
+    freeView.cameraNode().set_isshowrangesubline(true);
+    secondCamera.cameraNode().set_isshowrangesubline(true);
+    Select({&freeView});
+    EXPECT_FALSE(DrawsInTheView());
+    Select({&secondCamera});
+    EXPECT_TRUE(DrawsInTheView());
+    secondCamera.cameraNode().set_isshowrangesubline(false);
+    EXPECT_FALSE(DrawsInTheView());
+}
+
+TEST_F(RangeLines, APyramidOpensByTheCameraAreaAndReachesItsDepth) {
+    Transform& tran = secondCamera.GetTransform();
+    tran.SetPosition({1, 2, 3});
+    tran.SetRotation({});
+    secondCamera.cameraNode().set_aspectratio(1);
+    const struct { float area, verticalDegrees; } cases[] = {{0, 10}, {100, 135}, {-20, 10}, {150, 135}};
+    for (const auto& [area, degrees] : cases) {
+        secondCamera.SetCameraArea(area);
+        secondCamera.cameraNode().set_area(area);  // Unclamped, as a host may send it.
+        const std::vector<Vec3> corners = ModelRangeSublineCom::GetCameraCorners(secondCamera);
+        ASSERT_EQ(corners.size(), 8u);
+        for (int i = 0; i < 4; ++i) EXPECT_THAT(corners[i], IsNear(Vec3{1, 2, 3}));
+        // Turned by half the angle about the up axis and then about the right one, which tips it down.
+        const Vec3 d1 = Normalize(corners[4] - corners[0]);
+        const float half = ToRadians(degrees / 2);
+        EXPECT_NEAR(d1.x, std::sin(half), 1e-4f) << area;
+        EXPECT_NEAR(d1.y, -std::sin(half) * std::cos(half), 1e-4f) << area;
+        EXPECT_GT(d1.z, 0) << area;
+        // At depth 5 with k = |forward · d1|.
+        EXPECT_NEAR(Length(corners[4] - corners[0]), 5 * d1.z, 1e-4f) << area;
+        for (int i = 5; i < 8; ++i) EXPECT_NEAR(Length(corners[i] - corners[0]), 5 * d1.z, 1e-4f) << area;
+    }
+    tran.SetLocalScale({1, 1, 2});
+    const std::vector<Vec3> deeper = ModelRangeSublineCom::GetCameraCorners(secondCamera);
+    EXPECT_NEAR(Length(deeper[4] - deeper[0]), 10 * Normalize(deeper[4] - deeper[0]).z, 1e-4f);
+}
+
+TEST_F(RangeLines, ATargetCameraReachesPastItsTarget) {
+    const int index = World::Com<CameraCom>()->CreateCamera(/*isTargetCam=*/true, /*isSelect=*/false);
+    ArchiveCamera& camera = *Find<ArchiveCamera>(index);
+    ASSERT_TRUE(camera.isTargetCamera() && camera.targetTran);
+    camera.GetTransform().SetPosition({});
+    camera.GetTransform().SetRotation({});
+    camera.targetTran->SetPosition({0, 0, 10});
+    const std::vector<Vec3> corners = ModelRangeSublineCom::GetCameraCorners(camera);
+    const Vec3 d1 = Normalize(corners[4] - corners[0]);
+    EXPECT_NEAR(Length(corners[4] - corners[0]), 11.5f * std::abs(d1.z), 1e-3f);
+
+    // Selecting the target shows the camera's pyramid, unless the view looks through it.
+    camera.cameraNode().set_isshowrangesubline(true);
+    Select({camera.targetTran->GetComponent<ArchiveBase>().Get()});
+    EXPECT_TRUE(DrawsInTheView());
+    World::Com<CameraCom>()->curVCameraId = camera.GetObject().name;
+    EXPECT_FALSE(DrawsInTheView());
+}
+
+}  // namespace
+}  // namespace Kuvo3

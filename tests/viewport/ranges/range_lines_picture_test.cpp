@@ -1,0 +1,60 @@
+#include "scene/cameras/view_test.h"
+#include "scene/lights/archive_light.h"
+#include "scene/wind/archive_wind.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
+
+namespace Kuvo3 {
+namespace {
+
+class RangeLinesPicture : public DrawingViewTest {
+protected:
+    static void Select(const std::vector<Ref<GoEntity>>& entities) {
+        auto& list = World::Com<ObjSelectCom>()->selectTranList;
+        list.clear();
+        for (const Ref<GoEntity>& entity : entities) {
+            list.push_back(MakeShared<ObjTranInfo>(entity->GetTransform(), ObjType::None));
+        }
+    }
+    static int Orange(const Image& picture) {
+        int count = 0;
+        for (const Color32 pixel : picture.pixels) count += pixel.r > pixel.g + 40 && pixel.g > pixel.b + 20;
+        return count;
+    }
+};
+
+TEST_F(RangeLinesPicture, ASelectedSpotShowsItsCone) {
+    const Ref<GoEntity> spot = World::Com<AssetsCom>()->AddLight(pb::Spot);
+    ArchiveLight& light = *spot->GetComponent<ArchiveLight>();
+    light.GetTransform().SetWorldPose({{0, 3, 0}, Quat::Look(kDown, kForward)});
+    light.curNode().set_isshowrangesubline(true);
+    light.curNode().set_isshowrangesublinefillcolor(true);
+    LookFrom({0, 1.5f, -6}, {0, 1.5f, 0});
+
+    const int before = Orange(Picture());
+    Select({spot});
+    const Image cone = Picture();
+    SavePicture("range_spot", cone);
+    EXPECT_GT(Orange(cone), before + 100);
+
+    light.curNode().set_isshowrangesubline(false);
+    EXPECT_EQ(Orange(Picture()), before);
+}
+
+TEST_F(RangeLinesPicture, AnAreaWindIsABlueBall) {
+    const Ref<GoEntity> wind = World::Com<AssetsCom>()->AddWind();
+    ArchiveWind& zone = *wind->GetComponent<ArchiveWind>();
+    zone.wInfo.set_wtype(pb::WindInfo::Area);
+    zone.wInfo.set_arearadius(20);  // Two metres.
+    zone.GetTransform().SetPosition({0, 1, 0});
+    LookFrom({0, 1.5f, -6}, {0, 1, 0});
+    Select({wind});
+    const Image ball = Picture();
+    SavePicture("range_wind", ball);
+    int blue = 0;
+    for (const Color32 pixel : ball.pixels) blue += pixel.b > pixel.r + 60;
+    EXPECT_GT(blue, 200);
+}
+
+}  // namespace
+}  // namespace Kuvo3
