@@ -37,8 +37,12 @@ uint64_t FrontCovertImgRenderFeature::Fingerprint(const Camera&) {
     if (!painting || !VolumeStack::Switch<FrontCovertImg>().hasFrontCovert.Get()) return 0;
     const Shotcut* shot = painting->shotcut.Get();
     const bool flags[] = {painting->IsShotTo2D,           painting->isFinPageBlending, painting->preLoadTexDone,
-                          shot && shot->isNeedShotCutPng, shot && shot->isShoting,     shot && shot->isDepthCopy};
-    return Hasher().AddBytes(flags, sizeof flags).Value();
+                          shot && shot->isNeedShotCutPng, shot && shot->isShoting,     shot && shot->isDepthCopy,
+                          painting->isStopping,           painting->stopBlending,      painting->isFocusMode};
+    // So are the views of a comic page, which are blended again whenever what they show changes.
+    const int views[] = {painting->miniVCameraID, painting->mainVCameraId, painting->curViewMode};
+    const void* page = painting->bomTex.get();
+    return Hasher().AddBytes(flags, sizeof flags).AddBytes(views, sizeof views).Add(page).Value();
 }
 
 void FrontCovertImgRenderFeature::Render(RenderStage stage, CameraFrame& frame) {

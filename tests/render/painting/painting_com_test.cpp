@@ -352,5 +352,33 @@ TEST_F(DrawnPage, TheFinalPageOfAnIllustrationLaysTheRenderBetweenItsLayers) {
     EXPECT_THAT(page.At(5, 5), IsColor({128, 0, 127, 255})) << "the blue layer half over the red background";
 }
 
+TEST_F(DrawnPage, AComicPageBlendsTheRenderIntoItsPanelEveryFrame) {
+    Image leftColumn(540, 960);
+    for (int y = 0; y < 960; ++y) leftColumn.At(150, y) = {0, 255, 0, 255};
+    auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [100, 200, 400, 200, 400, 600, 100, 600],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})");
+    *page.mutable_kuvolayer()->mutable_nodes(1)->add_nodes() = Layer(PngLayer("over.png", leftColumn));
+    Open(page);
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(kCameraMode);
+    AddProp("pro_box", {0, 1, 0});
+    RunFrames(3);
+    const FloatImage shown = painting.mainViewRT->ReadFloats();
+    const FloatImage render = World::Com<ResCom>()->mainLayerRT->ReadFloats();
+    SavePicture("comic-live", painting.mainViewRT->Read());
+    EXPECT_THAT(ToColor32(shown.At(10, 10)), IsColor(kBlue)) << "the page around the panel";
+    EXPECT_THAT(ToColor32(shown.At(250, 400)), IsColor(ToColor32(render.At(150, 200)))) << "the render in it";
+    EXPECT_THAT(ToColor32(shown.At(150, 400)), IsColor({0, 255, 0, 255})) << "the layer above the render";
+
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 0, "y": 0, "z": 200, "w": 100}})");
+    RunFrames(2);
+    EXPECT_EQ(Difference(painting.miniViewRT->Read(), painting.mainViewRT->Read()), 0)
+        << "the mini view on the same camera shows the same";
+}
+
 }  // namespace
 }  // namespace Kuvo3
