@@ -52,49 +52,81 @@ float Divide(float s, float d) { return s <= 0.0 ? (d <= 0.0 ? 0.0 : 1.0) : min(
 
 #define PER_CHANNEL(f) vec3(f(s.r, d.r), f(s.g, d.g), f(s.b, d.b))
 
-// What the mode makes of an opaque `s` laid on an opaque `d`.
-vec3 BlendColor(int mode, vec3 s, vec3 d) {
-    switch (mode) {
-        case 1: return min(s, d);
-        case 2: return s * d;
-        case 3: return PER_CHANNEL(ColorBurn);
-        case 4: return max(s + d - 1.0, 0.0);
-        case 5: return Lum(s) < Lum(d) ? s : d;
-        case 6: return max(s, d);
-        case 7: return s + d - s * d;
-        case 8: return PER_CHANNEL(ColorDodge);
-        case 9: return min(s + d, 1.0);
-        case 10: return Lum(s) > Lum(d) ? s : d;
-        case 11: return vec3(HardLight(d.r, s.r), HardLight(d.g, s.g), HardLight(d.b, s.b));
-        case 12: return PER_CHANNEL(SoftLight);
-        case 13: return PER_CHANNEL(HardLight);
-        case 14: return clamp(PER_CHANNEL(VividLight), 0.0, 1.0);
-        case 15: return clamp(d + 2.0 * s - 1.0, 0.0, 1.0);
-        case 16: return PER_CHANNEL(PinLight);
-        case 17: return step(1.0, s + d);
-        case 18: return abs(s - d);
-        case 19: return s + d - 2.0 * s * d;
-        case 20: return max(d - s, 0.0);
-        case 21: return PER_CHANNEL(Divide);
-        case 22: return SetLum(SetSat(s, Sat(d)), Lum(d));
-        case 23: return SetLum(SetSat(d, Sat(s)), Lum(d));
-        case 24: return SetLum(s, Lum(d));
-        case 25: return SetLum(d, Lum(s));
-        default: return s;
-    }
+// What the mode makes of an opaque `s` laid on an opaque `d`. The mode is a keyword, BLEND_ and its name, so that each
+// variant holds its own formula alone: a software device would otherwise work out all of them for every pixel.
+vec3 BlendColor(vec3 s, vec3 d) {
+#if defined(BLEND_DARKEN)
+    return min(s, d);
+#elif defined(BLEND_MULTIPLY)
+    return s * d;
+#elif defined(BLEND_COLOR_BURN)
+    return PER_CHANNEL(ColorBurn);
+#elif defined(BLEND_LINEAR_BURN)
+    return max(s + d - 1.0, 0.0);
+#elif defined(BLEND_DARKER_COLOR)
+    return Lum(s) < Lum(d) ? s : d;
+#elif defined(BLEND_LIGHTEN)
+    return max(s, d);
+#elif defined(BLEND_SCREEN)
+    return s + d - s * d;
+#elif defined(BLEND_COLOR_DODGE)
+    return PER_CHANNEL(ColorDodge);
+#elif defined(BLEND_LINEAR_DODGE)
+    return min(s + d, 1.0);
+#elif defined(BLEND_LIGHTER_COLOR)
+    return Lum(s) > Lum(d) ? s : d;
+#elif defined(BLEND_OVERLAY)
+    return vec3(HardLight(d.r, s.r), HardLight(d.g, s.g), HardLight(d.b, s.b));
+#elif defined(BLEND_SOFT_LIGHT)
+    return PER_CHANNEL(SoftLight);
+#elif defined(BLEND_HARD_LIGHT)
+    return PER_CHANNEL(HardLight);
+#elif defined(BLEND_VIVID_LIGHT)
+    return clamp(PER_CHANNEL(VividLight), 0.0, 1.0);
+#elif defined(BLEND_LINEAR_LIGHT)
+    return clamp(d + 2.0 * s - 1.0, 0.0, 1.0);
+#elif defined(BLEND_PIN_LIGHT)
+    return PER_CHANNEL(PinLight);
+#elif defined(BLEND_HARD_MIX)
+    return step(1.0, s + d);
+#elif defined(BLEND_DIFFERENCE)
+    return abs(s - d);
+#elif defined(BLEND_EXCLUSION)
+    return s + d - 2.0 * s * d;
+#elif defined(BLEND_SUBTRACT)
+    return max(d - s, 0.0);
+#elif defined(BLEND_DIVIDE)
+    return PER_CHANNEL(Divide);
+#elif defined(BLEND_HUE)
+    return SetLum(SetSat(s, Sat(d)), Lum(d));
+#elif defined(BLEND_SATURATION)
+    return SetLum(SetSat(d, Sat(s)), Lum(d));
+#elif defined(BLEND_COLOR)
+    return SetLum(s, Lum(d));
+#elif defined(BLEND_LUMINOSITY)
+    return SetLum(d, Lum(s));
+#else
+    return s;
+#endif
 }
 
-// `s` over `d`: where only one of them covers a pixel it shows as it is, and where both do the mode decides.
-vec4 BlendOver(int mode, vec4 s, vec4 d) {
+// `s` over `d` in the mode: where only one of them covers a pixel it shows as it is, and where both do the mode decides.
+vec4 BlendOver(vec4 s, vec4 d) {
     float alpha = s.a + d.a * (1.0 - s.a);
     if (alpha <= 0.0) return vec4(0.0);
-    vec3 both = BlendColor(mode, clamp(s.rgb, 0.0, 1.0), clamp(d.rgb, 0.0, 1.0));
+    vec3 both = BlendColor(clamp(s.rgb, 0.0, 1.0), clamp(d.rgb, 0.0, 1.0));
     vec3 sum = s.a * (1.0 - d.a) * s.rgb + s.a * d.a * both + (1.0 - s.a) * d.a * d.rgb;
     return vec4(sum / alpha, alpha);
 }
 
 // A picture as a texture gives it, linear, turned into the page's display-encoded values.
 vec4 Painted(vec4 picture) { return vec4(LinearToSrgb(max(picture.rgb, 0.0)), picture.a); }
+
+// The plain `s` over `d`.
+vec4 Over(vec4 s, vec4 d) {
+    float alpha = s.a + d.a * (1.0 - s.a);
+    return alpha > 0.0 ? vec4((s.a * s.rgb + (1.0 - s.a) * d.a * d.rgb) / alpha, alpha) : vec4(0.0);
+}
 
 // Back to linear, for what is shown as it is.
 vec4 Shown(vec4 page) { return vec4(SrgbToLinear(max(page.rgb, 0.0)), page.a); }

@@ -29,7 +29,18 @@ Shared<RenderTarget> PipelineContext::CreateRT(int w, int h) {
     return RenderTarget::Take({.size = {w, h}, .format = PixelFormat::Float, .depth = true, .randomWrite = true});
 }
 
-void PipelineContext::ReleaseRT() { rtTempBlend = rtSrcBlend = rtDstBlend = rtMask = nullptr; }
+void PipelineContext::ReleaseRT() {
+    rtTempBlend = rtSrcBlend = rtDstBlend = rtMask = nullptr;
+    maskShape_.reset();
+}
+
+bool PipelineContext::NewMask(const MaskShape& shape) {
+    // A mask is made for nearly every layer, and mostly it is the one that is there already.
+    if (maskShape_ == shape && rtMask.get() == maskOf_) return false;
+    maskShape_ = shape;
+    maskOf_ = rtMask.get();
+    return true;
+}
 
 std::unique_ptr<PipelineContext> PipelineContext::Copy() const {
     auto copy = std::make_unique<PipelineContext>();

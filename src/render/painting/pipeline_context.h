@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/prelude.h"
@@ -47,8 +49,18 @@ public:
     std::unique_ptr<PipelineContext> Copy() const;
     void SwitchRT() { std::swap(rtDstBlend, rtTempBlend); }
 
+    /// The outline that `rtMask` holds: a quad's four corners, or `kWholeMask`.
+    using MaskShape = std::array<float, 8>;
+    static constexpr MaskShape kWholeMask{-1, -1, -1, -1, -1, -1, -1, -1};
+    /// Notes that `rtMask` is to hold the shape, and tells whether it must be drawn for that.
+    bool NewMask(const MaskShape& shape);
+
     /// The picture of a layer file. Empty for an empty path, and, with an error in the log, for one that is not there.
     Shared<Texture2D> GetTex(const std::string& path) const;
+
+private:
+    std::optional<MaskShape> maskShape_;    // Empty while what `rtMask` holds is not known.
+    const RenderTarget* maskOf_ = nullptr;  // The target that it was drawn into, which a caller may replace.
 };
 
 }  // namespace Kuvo3::Painting

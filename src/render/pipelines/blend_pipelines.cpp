@@ -199,9 +199,8 @@ void BlendFinPagePipeline::BlendKuvoLayers(PipelineContext& ctx, pb::KuvoLayer2D
     FillTexture(*sub, kClear);
     for (pb::KuvoLayer2D& child : *node.mutable_nodes()) BlendKuvoLayers(*sub, child);
     OwnMask(ctx, node);
-    const Shared<Texture2D> image = ReadBack(*sub->rtDstBlend, {sub->width, sub->height});
+    BlendTexture(ctx, sub->rtDstBlend, node.blendmode(), node.opacity(), 1);
     sub->Release();
-    BlendTexture(ctx, image, node.blendmode(), node.opacity(), 1);
 }
 
 void BlendFinPagePipeline::BlendKuvoLayerEx(PipelineContext& ctx, const pb::KuvoLayer2D& nd) {

@@ -30,8 +30,45 @@ void Run(const ComputeProgram& program, int kernel, const Properties& arguments,
 /// Steps over a part of the page write only that part of "Result", so the rest of the composite goes there first.
 void KeepRest(const PipelineContext& ctx) { Gpu::Blit(ctx.rtDstBlend, ctx.rtTempBlend); }
 
+/// The keywords that pick a mode's formula, by mode.
+constexpr std::string_view kModeKeywords[] = {
+    "",
+    "BLEND_DARKEN",
+    "BLEND_MULTIPLY",
+    "BLEND_COLOR_BURN",
+    "BLEND_LINEAR_BURN",
+    "BLEND_DARKER_COLOR",
+    "BLEND_LIGHTEN",
+    "BLEND_SCREEN",
+    "BLEND_COLOR_DODGE",
+    "BLEND_LINEAR_DODGE",
+    "BLEND_LIGHTER_COLOR",
+    "BLEND_OVERLAY",
+    "BLEND_SOFT_LIGHT",
+    "BLEND_HARD_LIGHT",
+    "BLEND_VIVID_LIGHT",
+    "BLEND_LINEAR_LIGHT",
+    "BLEND_PIN_LIGHT",
+    "BLEND_HARD_MIX",
+    "BLEND_DIFFERENCE",
+    "BLEND_EXCLUSION",
+    "BLEND_SUBTRACT",
+    "BLEND_DIVIDE",
+    "BLEND_HUE",
+    "BLEND_SATURATION",
+    "BLEND_COLOR",
+    "BLEND_LUMINOSITY",
+};
+
+/// A float target is another composite of the page, whose values are taken as they are.
+bool IsPage(const Shared<Texture>& texture) {
+    return texture && texture->GetKind() == Texture::Kind::Target && texture->Format() == PixelFormat::Float;
+}
+
 Properties Blending(const PipelineContext& ctx, const Shared<Texture>& src, int blendMode, Vec4 opacity) {
     Properties arguments;
+    if (blendMode > 0 && blendMode < std::ssize(kModeKeywords)) arguments.SetKeyword(kModeKeywords[blendMode], true);
+    if (IsPage(src)) arguments.SetKeyword("SRC_PAGE", true);
     arguments.SetTexture("src", src);
     arguments.SetTexture("dst", ctx.rtDstBlend);
     arguments.SetTexture("Result", ctx.rtTempBlend);
@@ -87,6 +124,7 @@ void PipelineBase::FillTexture(PipelineContext& ctx, std::array<float, 4> bgColo
 }
 
 void PipelineBase::CreateDefaultMask(PipelineContext& ctx) {
+    if (!ctx.NewMask(PipelineContext::kWholeMask)) return;
     Properties arguments;
     arguments.SetTexture("Result", ctx.rtMask);
     Run(*createMaskShader, maskDefaultKernel, arguments, Pixels(ctx.rtMask));
@@ -104,6 +142,7 @@ void PipelineBase::CreateMask(PipelineContext& ctx, const pb::KuvoLayer2D& nd) {
             cd = {at(4), at(5), at(6), at(7)};
         }
     }
+    if (!ctx.NewMask({ab.x, ab.y, ab.z, ab.w, cd.x, cd.y, cd.z, cd.w})) return;
     Properties arguments;
     arguments.SetTexture("Result", ctx.rtMask);
     arguments.SetVector("ab", ab);

@@ -49,7 +49,8 @@ public:
     void CreateMask(PipelineContext& ctx, const pb::KuvoLayer2D& nd);
     /// The node's colour inside the mask, replacing what is there.
     void FillTextureMask(PipelineContext& ctx, const pb::KuvoLayer2D& nd, float dstOpacity = 1);
-    /// A page-sized picture on the composite, inside the mask.
+    /// A page-sized picture on the composite, inside the mask. A picture is display-encoded on the way in, like the
+    /// page; a float target is another composite of the page, and is taken as it is.
     void BlendTexture(PipelineContext& ctx, const Shared<Texture>& src, int blendMode, float srcOpacity,
                       float dstOpacity);
     /// A picture at its own size whose first pixel lands on the page pixel `pos`.
