@@ -380,5 +380,76 @@ TEST_F(DrawnPage, AComicPageBlendsTheRenderIntoItsPanelEveryFrame) {
         << "the mini view on the same camera shows the same";
 }
 
+TEST_F(DrawnPage, MirroredPicturesAreTurnedOnceAndTheGridMaskSeesThemSo) {
+    Image leftHalf(4, 2);
+    for (const int x : {0, 1}) leftHalf.At(x, 0) = leftHalf.At(x, 1) = kRed;
+    const std::string path = PngLayer("left.png", leftHalf), other = RawLayer("other.raw", {4, 2}, kBlue);
+    const auto page = [&](bool flipX, bool update) {
+        pb::OpenPainting request = BlendedPage({4, 2}, {Layer(other)}, {});
+        pb::KuvoLayer2D& background = *request.mutable_kuvolayer()->mutable_nodes(0);
+        background.set_path(path);
+        background.set_shape(pb::KuvoLayer2D::Quad);
+        request.set_flipx(flipX);
+        if (update) request.add_updatelist(other);
+        return request;
+    };
+    const auto left = [&] { return painting.tmpTex2Ds->at(path)->Pixels().At(0, 0); };
+
+    Open(page(true, false));
+    EXPECT_THAT(left(), IsColor({0, 0, 0, 0}));
+    EXPECT_THAT(painting.gridMask->Pixels().At(0, 0).a, 255) << "the mask is cut from the turned picture";
+    Open(page(true, true));
+    EXPECT_THAT(left(), IsColor({0, 0, 0, 0})) << "a cached picture is not turned twice";
+    Open(page(false, true));
+    EXPECT_THAT(left(), IsColor(kRed)) << "and is turned back for a page that is not mirrored";
+}
+
+TEST_F(Page, FocusModeShowsTheComicPanelAtItsOwnSize) {
+    Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 64, "height": 64}, "originSize": {"width": 64, "height": 64},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"a": 255}},
+            {"visible": true, "opacity": 1, "shape": "Quad", "mask": [8, 8, 40, 8, 40, 24, 8, 24],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})"));
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true, "mixedViewSize": {"width": 200, "height": 100}})");
+    EXPECT_TRUE(painting.IsFocusMode());
+    EXPECT_EQ(painting.mainViewFocusRT->Size(), Vec2Int(200, 100));
+    EXPECT_EQ(World::Com<ResCom>()->mainCameraForcusRT->Size(), Vec2Int(200, 100));
+    EXPECT_EQ(view.cameraMain()->target, World::Com<ResCom>()->mainCameraForcusRT);
+    EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, painting.mainViewFocusRT);
+
+    World::Com<InputCom>()->tickTimeout.Raise();
+    RunFrames(3);
+    EXPECT_TRUE(painting.isStopping);
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": false, "mixedViewSize": {"width": 200, "height": 100}})");
+    EXPECT_TRUE(painting.isFinPageBlending) << "resting, the final page is made again";
+    EXPECT_EQ(view.cameraMain()->target, World::Com<ResCom>()->mainCameraRT);
+    EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, painting.mainViewRT);
+}
+
+TEST_F(Page, TheMiniViewIsBlendedOnlyWhileItShowsACamera) {
+    Open(BlendedPage({8, 8}, {}, {}));
+    Send<pb::SetMiniView>(R"({"oper": "Move", "cameraIndex": 1})");
+    EXPECT_EQ(painting.GetMiniCamIndex(), -1) << "a closed mini view stays closed";
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    EXPECT_TRUE(painting.stopBlending);
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1})");
+    EXPECT_TRUE(painting.IsCameraModeMini());
+    EXPECT_FALSE(painting.stopBlending);
+    Send<pb::SetMiniView>(R"({"oper": "Close"})");
+    EXPECT_TRUE(painting.stopBlending);
+}
+
+TEST_F(DrawnPage, TheFrontPassHandsOnlyTheSceneCamerasPictureToThePage) {
+    Open(BlendedPage({64, 64}, {}, {}));
+    AddProp("pro_box", {0, 1, 0});
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    RunFrames(3);
+    const Shared<RenderTarget> layer = World::Com<ResCom>()->mainLayerRT;
+    EXPECT_EQ(CountPixels(layer->Read(), {0, 0, 0, 0}), 64 * 64) << "the free view is never blended";
+    Send<pb::SetViewMode>(kCameraMode);
+    RunFrames(3);
+    EXPECT_LT(CountPixels(layer->Read(), {0, 0, 0, 0}), 64 * 64);
+}
+
 }  // namespace
 }  // namespace Kuvo3
