@@ -1,10 +1,10 @@
 @shader kuvo3/Painting/DepthCut
 @texture _MainTex clear
-@texture _DepthTex black
+@texture _DepthTexture black
 
 // What the camera drew, told from its background by the depth: a window depth of 1 is the far plane, where only the
 // sky or the clear colour lies.
-float Drawn() { return texture(_DepthTex, vUv).r < 1.0 ? 1.0 : 0.0; }
+float Drawn() { return texture(_DepthTexture, vUv).r < 1.0 ? 1.0 : 0.0; }
 
 // For a page: the background is cut away, so that the layers below show through it.
 @pass ForPage

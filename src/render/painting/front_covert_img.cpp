@@ -8,6 +8,7 @@
 #include "platform/post/volume.h"
 #include "render/capture/shotcut.h"
 #include "render/layers/layer_com.h"
+#include "render/painting/graphics_utility.h"
 #include "render/painting/painting_com.h"
 
 namespace Kuvo3::Rendering {
@@ -57,10 +58,12 @@ void FrontCovertImgRenderFeature::Render(RenderStage stage, CameraFrame& frame) 
     if (!isMain && !(isMini && isBlended)) return;
     const Ref<ResCom> resources = World::Com<ResCom>();
     const Shared<Texture> picture = frame.color;
+    Properties depth;
+    depth.SetTexture(ShaderIDs::kDepthTex, frame.depth);
 
     Shotcut* shot = painting->shotcut.Get();
     if (isMain && shot && shot->isNeedShotCutPng) {
-        Gpu::Blit(picture, shot->GetShotCutRT(), *material, kForFile);
+        GraphicsUtility::BlitSRT(picture, shot->GetShotCutRT(), *material, kForFile);
         shot->isNeedShotCutPng = false;
         return;
     }
@@ -68,9 +71,7 @@ void FrontCovertImgRenderFeature::Render(RenderStage stage, CameraFrame& frame) 
         blendRT = isMini ? resources->miniLayerRT : resources->mainLayerRT;
         if (blendRT) {
             if (painting->IsShotTo2D || painting->isFinPageBlending) {
-                Properties depth;
-                depth.SetTexture("_DepthTex", frame.depth);
-                Gpu::Blit(picture, blendRT, *material, kForPage, &depth);
+                GraphicsUtility::BlitSRT(picture, blendRT, *material, kForPage, &depth);
             } else {
                 Gpu::Blit(picture, blendRT);
             }
@@ -78,9 +79,7 @@ void FrontCovertImgRenderFeature::Render(RenderStage stage, CameraFrame& frame) 
     }
     if (isMini) return;
     if (painting->IsDepthCopy() && resources->mainCameraDepthRT) {
-        Properties depth;
-        depth.SetTexture("_DepthTex", frame.depth);
-        Gpu::Blit(picture, resources->mainCameraDepthRT, *matDepth, 0, &depth);
+        GraphicsUtility::BlitSRT(picture, resources->mainCameraDepthRT, *matDepth, 0, &depth);
     }
     if (!painting->preLoadTexDone) return;
     if (painting->IsShoting()) {

@@ -70,15 +70,17 @@ void CompressKuvoLayerNode(pb::KuvoLayer2D& node, float scale) {
     for (pb::KuvoLayer2D& child : *node.mutable_nodes()) CompressKuvoLayerNode(child, scale);
 }
 
-/// Nearest pixels, as a page layer is shown pixel for pixel.
-Image Scaled(const Image& source, int width, int height) {
+/// The picture at another size, by nearest pixels, as a layer is shown pixel for pixel.
+Shared<Texture2D> ResizeTex(const Texture2D& texture, int width, int height) {
+    const Image& source = texture.Pixels();
     Image scaled(width, height);
     for (int y = 0; y < height; ++y) {
         const int from = std::min(source.height - 1, y * source.height / height);
-        for (int x = 0; x < width; ++x)
+        for (int x = 0; x < width; ++x) {
             scaled.At(x, y) = source.At(std::min(source.width - 1, x * source.width / width), from);
+        }
     }
-    return scaled;
+    return MakeShared<Texture2D>(std::move(scaled), texture.Format());
 }
 
 }  // namespace
@@ -199,14 +201,19 @@ Routine PaintingCom::LoadAllTexDataBy2D() {
         Shared<Texture2D> image;
         try {
             image = CreateTex2DByData(path);
-            if (image && isNeedResizeTex2D) {
-                image =
-                    MakeShared<Texture2D>(Scaled(image->Pixels(), ToInt(pageSize.width()), ToInt(pageSize.height())));
-            }
         } catch (const std::exception& failure) {
-            LogError("[{}] : 加载Tex2D失败: {}", path, failure.what());
-            image = nullptr;
+            LogError("{}", failure.what());
         }
+        if (image && isNeedResizeTex2D) {
+            try {
+                image = ResizeTex(*image, ToInt(pageSize.width()), ToInt(pageSize.height()));
+            } catch (const std::exception& failure) {
+                LogError("压缩图片失败 : {}", path);
+                LogError("{}", failure.what());
+                image = nullptr;
+            }
+        }
+        if (!image) LogError("[{}] : 加载Tex2D失败", path);
         if (image) {
             if (tmpTex2Ds->contains(path)) Log("RE Set TMPTEX : {}", path);
             (*tmpTex2Ds)[path] = image;
