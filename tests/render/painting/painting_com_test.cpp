@@ -328,7 +328,7 @@ TEST_F(DrawnPage, HollowOutMaskColourAndHole) {
     EXPECT_THAT(square->Pixels().At(20, 100), IsColor({0, 0, 0, 255}));
 }
 
-TEST_F(DrawnPage, TheFinalPageOfAnIllustrationLaysTheRenderBetweenItsLayers) {
+TEST_F(DrawnPage, TheFinalPageOfAnIllustrationLaysTheActorBetweenItsLayers) {
     // 540 is no multiple of 8: the last column must come out as painted.
     Image upperHalf(540, 960);
     for (int y = 480; y < 960; ++y) {
@@ -339,8 +339,10 @@ TEST_F(DrawnPage, TheFinalPageOfAnIllustrationLaysTheRenderBetweenItsLayers) {
     Open(BlendedPage({540, 960}, {Layer(under)}, {Layer(over)}));
     EXPECT_THAT(ReceivedMethods(), ElementsAre("CameraChange")) << "after OpenComplete";
     Send<pb::SetViewMode>(kCameraMode);
-    AddProp("pro_box", {0, 1, 0});
-    RunFrames(3);
+    auto actor = Msg<pb::AddActor>(R"({"id": "ch_mannequin"})");
+    actor.set_path(LibraryPath("ch/ch_mannequin"));
+    Send(actor);
+    RunFrames(10);
     World::Com<InputCom>()->tickTimeout.Raise();
     RunFrames(3);
     ASSERT_TRUE(painting.tex2dFin);
