@@ -448,6 +448,11 @@ TEST_F(DrawnPage, TheFrontPassHandsOnlyTheSceneCamerasPictureToThePage) {
     RunFrames(3);
     const Shared<RenderTarget> layer = World::Com<ResCom>()->mainLayerRT;
     EXPECT_EQ(CountPixels(layer->Read(), {0, 0, 0, 0}), 64 * 64) << "the free view is never blended";
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 0, "y": 0, "z": 200, "w": 100}})");
+    RunFrames(3);
+    EXPECT_LT(CountPixels(World::Com<ResCom>()->miniLayerRT->Read(), {0, 0, 0, 0}), 64 * 64)
+        << "the mini view's camera hands its picture on";
+    EXPECT_EQ(CountPixels(layer->Read(), {0, 0, 0, 0}), 64 * 64);
     Send<pb::SetViewMode>(kCameraMode);
     RunFrames(3);
     EXPECT_LT(CountPixels(layer->Read(), {0, 0, 0, 0}), 64 * 64);
