@@ -1,5 +1,6 @@
 #include "common/tools/utils.h"
 #include "core/bus/protocal_tools.h"
+#include "platform/graphics/gpu.h"
 #include "platform/image/codecs.h"
 #include "platform/rendering/camera.h"
 #include "render/capture/shotcut.h"
@@ -41,6 +42,14 @@ Shared<RenderTarget> PaintingCom::CreateShotcut(Painting::PipelineContext& conte
     context.rtTempBlend = Painting::PipelineContext::CreateRT(width, height);
     const Ref<Camera> camera = World::Com<LayerCom>()->mainCamera();
     context.rtCamera = camera ? camera->target : nullptr;
+    // The camera draws the panel at the size that it is shown at, which may be smaller than the page as it was painted.
+    const Rect panel = ProtocalTools::MaskToRect(originNode);
+    const Vec2Int panelSize{ToInt(panel.width), ToInt(panel.height)};
+    if (context.rtCamera && context.rtCamera->Size() != panelSize && panelSize.x > 0 && panelSize.y > 0) {
+        const Shared<RenderTarget> scaled = Painting::PipelineContext::CreateRT(panelSize.x, panelSize.y);
+        Gpu::Blit(context.rtCamera, scaled);
+        context.rtCamera = scaled;
+    }
     pb::KuvoLayer2D node = originNode;
     Painting::BlendShotcutPipeline().Blend(context, node);
     return context.rtTempBlend;

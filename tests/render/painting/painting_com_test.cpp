@@ -458,5 +458,32 @@ TEST_F(DrawnPage, TheFrontPassHandsOnlyTheSceneCamerasPictureToThePage) {
     EXPECT_LT(CountPixels(layer->Read(), {0, 0, 0, 0}), 64 * 64);
 }
 
+TEST_F(DrawnPage, TheRenderIsPlacedInItsPanelOnAPageAsLargeAsItWasPainted) {
+    Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 1080, "height": 1920},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 255, "g": 255, "b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "shape": "Quad", "mask": [100, 200, 900, 200, 900, 1400, 100, 1400],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})"));
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(kCameraMode);
+    RunFrames(2);
+    painting.cp.set_path(DataPath("to2d.png"));
+    received.clear();
+    painting.ShotMainRTAfterPost();
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("UpdateGrid3D"));
+    const Image shot = DecodeImage(ReadFile(DataPath("to2d.png")));
+    ASSERT_EQ(Vec2Int(shot.width, shot.height), Vec2Int(1080, 1920));
+    EXPECT_EQ(shot.At(99, 700).a, 0) << "clear outside the panel";
+    EXPECT_EQ(shot.At(1000, 700).a, 0);
+    EXPECT_EQ(shot.At(100, 200).a, 255) << "the render fills the panel";
+    EXPECT_EQ(shot.At(899, 1399).a, 255);
+
+    painting.cp.set_path(DataPath("missing/folder/to2d.png"));
+    received.clear();
+    painting.ShotMainRTAfterPost();
+    EXPECT_THAT(ReceivedMethods(), IsEmpty()) << "a picture that was not written is not announced";
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("to2d.png")));
+}
+
 }  // namespace
 }  // namespace Kuvo3
