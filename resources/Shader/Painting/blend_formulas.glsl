@@ -131,4 +131,11 @@ vec4 Over(vec4 s, vec4 d) {
 // Back to linear, for what is shown as it is.
 vec4 Shown(vec4 page) { return vec4(SrgbToLinear(max(page.rgb, 0.0)), page.a); }
 
-bool IsIn(sampler2D mask, ivec2 pixel) { return Load(mask, pixel).a > 0.5; }
+// With MASK_WHOLE the mask holds every pixel, and is not read.
+bool IsIn(sampler2D mask, ivec2 pixel) {
+#ifdef MASK_WHOLE
+    return true;
+#else
+    return Load(mask, pixel).a > 0.5;
+#endif
+}

@@ -54,6 +54,8 @@ public:
     static constexpr MaskShape kWholeMask{-1, -1, -1, -1, -1, -1, -1, -1};
     /// Notes that `rtMask` is to hold the shape, and tells whether it must be drawn for that.
     bool NewMask(const MaskShape& shape);
+    /// Whether `rtMask` is known to hold every pixel.
+    bool IsMaskWhole() const { return maskShape_ == kWholeMask && rtMask.get() == maskOf_; }
 
     /// The picture of a layer file. Empty for an empty path, and, with an error in the log, for one that is not there.
     Shared<Texture2D> GetTex(const std::string& path) const;

@@ -69,6 +69,7 @@ Properties Blending(const PipelineContext& ctx, const Shared<Texture>& src, int 
     Properties arguments;
     if (blendMode > 0 && blendMode < std::ssize(kModeKeywords)) arguments.SetKeyword(kModeKeywords[blendMode], true);
     if (IsPage(src)) arguments.SetKeyword("SRC_PAGE", true);
+    if (ctx.IsMaskWhole()) arguments.SetKeyword("MASK_WHOLE", true);
     arguments.SetTexture("src", src);
     arguments.SetTexture("dst", ctx.rtDstBlend);
     arguments.SetTexture("Result", ctx.rtTempBlend);
@@ -153,6 +154,7 @@ void PipelineBase::CreateMask(PipelineContext& ctx, const pb::KuvoLayer2D& nd) {
 void PipelineBase::FillTextureMask(PipelineContext& ctx, const pb::KuvoLayer2D& nd, float) {
     const auto& c = nd.bgcolor();
     Properties arguments;
+    if (ctx.IsMaskWhole()) arguments.SetKeyword("MASK_WHOLE", true);
     arguments.SetTexture("dst", ctx.rtDstBlend);
     arguments.SetTexture("Result", ctx.rtTempBlend);
     arguments.SetTexture("mask", ctx.rtMask);
