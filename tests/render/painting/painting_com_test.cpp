@@ -485,5 +485,21 @@ TEST_F(DrawnPage, TheRenderIsPlacedInItsPanelOnAPageAsLargeAsItWasPainted) {
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("to2d.png")));
 }
 
+TEST_F(Page, ActiveQuadsBesideTheRenderBecomeImageQuadsBelowAndAboveIt) {
+    const std::string picture = PngLayer("quad.png", Image(4, 4, kRed));
+    auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "pageSize": {"width": 8, "height": 8},
+        "originSize": {"width": 8, "height": 8}, "kuvoLayer": {"nodes": [
+            {"visible": true, "bgColor": {"a": 255}},
+            {"visible": true, "nodes": [{"visible": true, "layerType": "QuadActive", "mask": [1, 2, 3, 4]}]},
+            {"visible": true, "layerType": "Render", "shape": "Quad", "mask": [0, 0, 8, 0, 8, 8, 0, 8]},
+            {"visible": true, "nodes": [{"visible": true, "layerType": "QuadActive", "mask": [1, 2, 3, 4]}]}]}})");
+    for (const int at : {1, 3}) page.mutable_kuvolayer()->mutable_nodes(at)->mutable_nodes(0)->set_path(picture);
+    Open(page);
+    painting.BlendActiveQuad();
+    RunFrames();
+    EXPECT_EQ(view.layers->curView->layerBom->ChildCount(), 1);
+    EXPECT_EQ(view.layers->curView->layerTop->ChildCount(), 1);
+}
+
 }  // namespace
 }  // namespace Kuvo3
