@@ -152,6 +152,17 @@ TEST_F(Page, AFileThatIsNoPictureIsSkippedAndTheRestLoads) {
     EXPECT_FALSE(painting.tmpTex2Ds->contains(broken));
 }
 
+TEST_F(Page, AnOpenDuringLoadingTakesOverTheFilesStillToBeRead) {
+    const std::string a = RawLayer("a.raw", {2, 2}, kBlue), b = RawLayer("b.raw", {2, 2}, kBlue);
+    const std::string c = RawLayer("c.raw", {2, 2}, kRed);
+    Send(BlendedPage({2, 2}, {Layer(a), Layer(b)}, {}));
+    Send(BlendedPage({2, 2}, {Layer(c)}, {}));
+    RunFrames(6);
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("OpenComplete", "CameraChange")) << "the first open never completes";
+    for (const std::string& path : {a, b, c}) EXPECT_TRUE(painting.tmpTex2Ds->contains(path)) << path;
+    EXPECT_THAT(painting.tmpPaths, IsEmpty());
+}
+
 TEST_F(Page, APathInTheTreeAndTheUpdateListIsReadTwice) {
     const std::string path = RawLayer("a.raw", {2, 2}, kBlue);
     Open(BlendedPage({2, 2}, {Layer(path)}, {}));
@@ -188,6 +199,14 @@ TEST_F(Page, AComicPageGetsViewTargetsAndItsPanelSizesTheRender) {
     EXPECT_EQ(painting.mainViewRT->Size(), Vec2Int(540, 960));
     EXPECT_EQ(painting.miniViewRT->Size(), Vec2Int(540, 960));
     EXPECT_TRUE(painting.topTex);
+    EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, painting.mainViewRT);
+
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 540, "height": 960}})");
+    World::Com<InputCom>()->tickTimeout.Raise();
+    RunFrames(3);
+    World::Com<InputCom>()->tickReset.Raise();
+    EXPECT_FALSE(painting.isStopping);
+    EXPECT_FALSE(view.layers->curView->topCameraLayer->GetObject().IsActive()) << "the page is the view";
     EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, painting.mainViewRT);
 }
 
