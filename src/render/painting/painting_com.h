@@ -26,7 +26,9 @@ class Shotcut;
 /// the page's pictures: the layers below the render (`bomTex`) and, on a comic page, those above it (`topTex`). A
 /// comic page (`Manga`) is then blended with the main camera's picture every frame into the page's own view targets.
 /// Every page with layers is turned into a still final page once the user has rested for 60 frames, or when the host
-/// asks; the view rests on it until the next input.
+/// asks; the view rests on it until the next input. A request that cannot be used (no page size, or for a page with
+/// layers no origin size, no layers or no outline of the render's panel) is answered with `CatchedError`, and the open
+/// page stays.
 ///
 /// Pictures and targets belong to the service, which drops each before it replaces it, and all of them when a scene
 /// is loaded. Rectangles are in page pixels from the bottom left.
@@ -51,8 +53,8 @@ public:
     Shared<Texture2D> tex2dFin;      ///< The final page of a page other than a comic one.
     /// The views of a comic page, at the page's size, and of its focus mode, at the focus rectangle's.
     Shared<RenderTarget> mainViewRT, miniViewRT, mainViewFocusRT, miniViewFocusRT;
-    pb::CapturePainting cp;  ///< The latest capture request.
-    bool IsShotTo2D = false;
+    pb::CapturePainting cp;     ///< The latest capture request.
+    bool IsShotTo2D = false;    ///< A capture of the render as a page layer is being taken.
     bool stopBlending = false;  ///< Neither view shows a scene camera.
     /// The layer pictures by file path. The page's blend context reads this very table.
     std::shared_ptr<Painting::ImageTable> tmpTex2Ds = std::make_shared<Painting::ImageTable>();
