@@ -317,15 +317,22 @@ TEST_F(Page, HollowOutMasksAreMultiplesOf8AndLeaveTheirMiddleClear) {
     // The view fills the 540 by 960 screen.
     const Shared<Texture> image = painting.CreateHollowOutImage(400, 300, false, 0.5f);
     EXPECT_EQ(image->Size(), Vec2Int(544, 960));
+    view.layers->curView->GetRect().SetSize({1001, 700});
+    EXPECT_EQ(painting.CreateHollowOutImage(400, 300, false, 0.5f)->Size(), Vec2Int(1008, 704));
+    view.layers->curView->GetRect().SetSize({0, 0});
+    EXPECT_FALSE(painting.CreateHollowOutImage(400, 300, false, 0.5f)) << "a view without a size has no mask";
     pb::KuvoLayer2D node;
     PaintingCom::SetHollowMaskNode(node, 1000, 704, 401, 300);
     EXPECT_THAT(node.mask(), ElementsAre(299.5f, 202, 700.5f, 202, 700.5f, 502, 299.5f, 502));
 
-    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 0, "y": 0, "z": 200, "w": 100}})");
-    RunFrames();
-    const Vec2 mini = view.layers->miniView->GetRect().Size();
-    const Shared<Texture> small = painting.CreateMiniHollowOutImage(1, 1, 0.5f, false);
-    EXPECT_EQ(small->Size(), Vec2Int((FloorToInt(mini.x / 8) + 1) * 8, (FloorToInt(mini.y / 8) + 1) * 8));
+    struct MiniCase {
+        Vec2 view;
+        Vec2Int image;  // The next multiple of 8 above each side.
+    };
+    for (const MiniCase c : {MiniCase{{200, 100}, {208, 104}}, {{201, 99}, {208, 104}}, {{56, 57}, {64, 64}}}) {
+        view.layers->miniView->GetRect().SetSize(c.view);
+        EXPECT_EQ(painting.CreateMiniHollowOutImage(1, 1, 0.5f, false)->Size(), c.image);
+    }
 }
 
 class DrawnPage : public Page {
