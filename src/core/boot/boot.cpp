@@ -11,6 +11,7 @@
 #include "platform/scene/scenes.h"
 #include "posing/capture/capture_avatar.h"
 #include "render/layers/layers_component.h"
+#include "render/painting/front_covert_img.h"
 #include "scene/archive/look_preset.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/camera_resources.h"
@@ -45,6 +46,7 @@ void Boot() {
     RegisterHandleStyles();
     RegisterCaptureAvatar();
     RegisterLayerResources();
+    Rendering::RegisterPaintingResources();
     RegisterGridResources();
     RegisterOutlineResources();
     RegisterIkMarkerTemplate();

@@ -22,6 +22,8 @@ class InputCom final : public ComSingleton<InputCom> {
 public:
     /// Tells whether a layer owner's handle lies under a mapped pointer position.
     using HitTest = std::function<bool(Vec3 position)>;
+    Event<> tickTimeout;  ///< Once, when no touch and no command came for 60 frames.
+    Event<> tickReset;    ///< Whenever the idle count starts again.
 
     InputMode inputMode = InputMode::Standard;
     bool canOptCamera = true;  ///< The master switch of all camera gestures and of picking.

@@ -1,0 +1,531 @@
+#include "render/painting/painting_com.h"
+
+#include "core/resources/res_com.h"
+#include "core/scenes/scene_com.h"
+#include "platform/image/codecs.h"
+#include "platform/io/files.h"
+#include "platform/io/preferences.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
+#include "support/graphics_test.h"
+#include "support/scene_test.h"
+#include "viewport/input/input_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+constexpr Color32 kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
+
+class Page : public SceneTest {
+protected:
+    explicit Page(Drawing drawing = Drawing::Off) : SceneTest(drawing) {}
+
+    /// A raw layer file: bottom row first, four bytes a pixel.
+    std::string RawLayer(std::string_view name, Vec2Int size, Color32 color) const {
+        const Image image(size.x, size.y, color);
+        const std::string path = DataPath(name);
+        WriteFile(path, ByteView(reinterpret_cast<const unsigned char*>(image.pixels.data()), image.pixels.size() * 4));
+        return path;
+    }
+    std::string PngLayer(std::string_view name, const Image& image) const {
+        const std::string path = DataPath(name);
+        SavePng(path, image);
+        return path;
+    }
+
+    /// A page of `size` whose background is red, with `layers` around a render leaf in a panel that covers the page.
+    static pb::OpenPainting BlendedPage(Vec2 size, const std::vector<pb::KuvoLayer2D>& below,
+                                        const std::vector<pb::KuvoLayer2D>& above, Vec2 origin = {}) {
+        if (origin == Vec2{}) origin = size;
+        auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "kuvoLayer": {"nodes": [
+            {"visible": true, "bgColor": {"r": 255, "a": 255}},
+            {"visible": true, "blendMode": 26, "opacity": 1, "shape": "Quad"}]}})");
+        page.mutable_pagesize()->set_width(size.x);
+        page.mutable_pagesize()->set_height(size.y);
+        page.mutable_originsize()->set_width(origin.x);
+        page.mutable_originsize()->set_height(origin.y);
+        pb::KuvoLayer2D& panel = *page.mutable_kuvolayer()->mutable_nodes(1);
+        for (const float value : {0.0f, 0.0f, origin.x, 0.0f, origin.x, origin.y, 0.0f, origin.y})
+            panel.add_mask(value);
+        for (const pb::KuvoLayer2D& layer : below) *panel.add_nodes() = layer;
+        *panel.add_nodes() = Msg<pb::KuvoLayer2D>(R"({"visible": true, "layerType": "Render", "opacity": 1})");
+        for (const pb::KuvoLayer2D& layer : above) *panel.add_nodes() = layer;
+        return page;
+    }
+    static pb::KuvoLayer2D Layer(const std::string& path) {
+        auto layer = Msg<pb::KuvoLayer2D>(R"({"visible": true, "opacity": 1, "layerType": "Normal"})");
+        layer.set_path(path);
+        return layer;
+    }
+
+    /// Opens the page and runs until it is open.
+    void Open(const pb::OpenPainting& page) {
+        Send(page);
+        Await(pb::Command::OpenComplete);
+    }
+
+    std::vector<std::string> Lines() {
+        std::vector<std::string> lines = log.TakeLines();
+        return lines;
+    }
+
+    PaintingCom& painting = *World::Com<PaintingCom>();
+    LayerCom& view = *World::Com<LayerCom>();
+};
+
+TEST_F(Page, APlainPageOpensAtOnceWithCameraTargetsOfItsSize) {
+    Send<pb::OpenPainting>(R"({"pageSize": {"width": 1000.5, "height": 700}, "isNeedBlend": false})");
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("OpenComplete"));
+    RunFrames(3);
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("OpenComplete")) << "no CameraChange";
+    EXPECT_FALSE(painting.preLoadTexDone);
+    EXPECT_EQ(World::Com<ResCom>()->mainCameraRT->Size(), Vec2Int(1000, 700));
+    EXPECT_FLOAT_EQ(painting.GetOpenPainting()->originsize().width(), 1000.5f);
+}
+
+TEST_F(Page, ABadRequestIsRefusedAndTheOpenPageStays) {
+    Send<pb::OpenPainting>(R"({"pageSize": {"width": 1080, "height": 1920}})");
+    const pb::OpenPainting blended = BlendedPage({8, 8}, {}, {});
+    pb::OpenPainting noOrigin = blended, noLayers = blended, noOutline = blended, tooLarge = blended;
+    noOrigin.clear_originsize();
+    noLayers.mutable_kuvolayer()->clear_nodes();
+    noOutline.mutable_kuvolayer()->mutable_nodes(1)->clear_mask();
+    tooLarge.mutable_pagesize()->set_width(1e6f);
+    for (const pb::OpenPainting& bad :
+         {Msg<pb::OpenPainting>(R"({"isNeedBlend": false})"), noOrigin, noLayers, noOutline, tooLarge}) {
+        Send(bad);
+        ASSERT_THAT(ReceivedMethods(), ElementsAre("CatchedError")) << bad.ShortDebugString();
+        EXPECT_EQ(Unpack<pb::CatchedError>(received[0].details()).errcode(), 1);
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("OpenPainting")));
+        EXPECT_FLOAT_EQ(painting.GetOpenPainting()->pagesize().width(), 1080);
+    }
+}
+
+TEST_F(Page, LayerFilesAreReadOneAFrameAndThePageOpensWithTheCamera) {
+    const std::string raw = RawLayer("under.raw", {4, 2}, kBlue), png = PngLayer("over.png", Image(3, 3, kRed));
+    const std::string upper = RawLayer("upper.PNG", {4, 2}, kRed);
+    Send(BlendedPage({4, 2}, {Layer(raw)}, {Layer(png), Layer(upper)}));
+    EXPECT_THAT(ReceivedMethods(), IsEmpty());
+    EXPECT_FALSE(painting.preLoadTexDone);
+    RunFrames(2);
+    EXPECT_THAT(ReceivedMethods(), IsEmpty()) << "three files take three frames";
+    RunFrames();
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("OpenComplete", "CameraChange"));
+    EXPECT_TRUE(painting.preLoadTexDone);
+    EXPECT_THAT(Lines(), Contains("加载所有合图图片成功！！！"));
+    EXPECT_EQ(painting.tmpTex2Ds->at(png)->Size(), Vec2Int(3, 3)) << "a PNG keeps its own size";
+    EXPECT_EQ(painting.tmpTex2Ds->at(upper)->Pixels().At(3, 1), kRed) << "an upper-case ending is raw";
+    EXPECT_EQ(painting.tmpTex2Ds->at(raw)->Pixels().At(0, 0), kBlue);
+    EXPECT_TRUE(painting.bomTex && painting.bomTexFin);
+    EXPECT_FALSE(painting.topTex) << "only comic pages have one";
+    EXPECT_EQ(view.layers->curView->topCameraLayer->GetTransform().ChildCount(), 2);
+    EXPECT_EQ(view.layers->curView->bomCameraLayer->GetTransform().ChildCount(), 2)
+        << "the background and the raw layer";
+}
+
+TEST_F(Page, AMissingFileStopsTheLoadingButThePageOpens) {
+    const std::string first = RawLayer("a.raw", {2, 2}, kBlue), third = RawLayer("c.raw", {2, 2}, kBlue);
+    Open(BlendedPage({2, 2}, {Layer(first), Layer(DataPath("b.raw")), Layer(third)}, {}));
+    EXPECT_THAT(Lines(), Not(Contains("加载所有合图图片成功！！！")));
+    EXPECT_TRUE(painting.tmpTex2Ds->contains(first));
+    EXPECT_FALSE(painting.tmpTex2Ds->contains(third));
+    Await(pb::Command::CameraChange);
+    TakeErrors();  // The missing pictures, asked for by the layers.
+}
+
+TEST_F(Page, AFileThatIsNoPictureIsSkippedAndTheRestLoads) {
+    const std::string shortFile = DataPath("short.raw"), broken = DataPath("broken.png");
+    WriteFile(shortFile, std::string_view("abc"));
+    WriteFile(broken, std::string_view("not a picture"));
+    const std::string good = RawLayer("good.raw", {2, 2}, kRed);
+    Open(BlendedPage({2, 2}, {Layer(shortFile), Layer(broken)}, {Layer(good)}));
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("short.raw"))) << "and the layers that ask for it";
+    EXPECT_TRUE(painting.tmpTex2Ds->contains(good));
+    EXPECT_FALSE(painting.tmpTex2Ds->contains(shortFile));
+    EXPECT_FALSE(painting.tmpTex2Ds->contains(broken));
+}
+
+TEST_F(Page, AnOpenDuringLoadingTakesOverTheFilesStillToBeRead) {
+    const std::string a = RawLayer("a.raw", {2, 2}, kBlue), b = RawLayer("b.raw", {2, 2}, kBlue);
+    const std::string c = RawLayer("c.raw", {2, 2}, kRed);
+    Send(BlendedPage({2, 2}, {Layer(a), Layer(b)}, {}));
+    Send(BlendedPage({2, 2}, {Layer(c)}, {}));
+    RunFrames(6);
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("OpenComplete", "CameraChange")) << "the first open never completes";
+    for (const std::string& path : {a, b, c}) EXPECT_TRUE(painting.tmpTex2Ds->contains(path)) << path;
+    EXPECT_THAT(painting.tmpPaths, IsEmpty());
+}
+
+TEST_F(Page, APathInTheTreeAndTheUpdateListIsReadTwice) {
+    const std::string path = RawLayer("a.raw", {2, 2}, kBlue);
+    Open(BlendedPage({2, 2}, {Layer(path)}, {}));
+    Lines();
+    pb::OpenPainting again = BlendedPage({2, 2}, {Layer(path)}, {});
+    again.add_updatelist(path);
+    Open(again);
+    const std::vector<std::string> lines = Lines();
+    EXPECT_THAT(lines, Contains("RE Set TMPTEX : " + path));
+    EXPECT_EQ(std::ranges::count(lines, fmt::format("[{}]图片数据读取成功!!", path)), 2);
+}
+
+TEST_F(Page, APageLargerThanItsSizeIsScaledAndItsOutlinesWithIt) {
+    const std::string path = RawLayer("a.raw", {8, 4}, kBlue);
+    pb::OpenPainting page = BlendedPage({4.5f, 2}, {Layer(path)}, {}, {8, 4});
+    Open(page);
+    EXPECT_EQ(painting.tmpTex2Ds->at(path)->Size(), Vec2Int(4, 2));
+    EXPECT_EQ(painting.context->width, 5) << "the canvas is the page rounded up";
+    EXPECT_FLOAT_EQ(painting.GetGridRect().width, 4.5f);
+    EXPECT_FLOAT_EQ(painting.originNode.mask(2), 8) << "the panel as it was painted";
+    EXPECT_EQ(World::Com<ResCom>()->mainCameraRT->Size(), Vec2Int(4, 2)) << "the render has the panel's size";
+}
+
+TEST_F(Page, AComicPageGetsViewTargetsAndItsPanelSizesTheRender) {
+    auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 1080, "height": 1920},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 255, "g": 255, "b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "shape": "Quad", "mask": [100, 200, 900, 200, 900, 1400, 100, 1400],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})");
+    Open(page);
+    EXPECT_EQ(painting.activeIndex, 1);
+    EXPECT_EQ(painting.GetGridRect(), (Rect{50, 100, 400, 600}));
+    EXPECT_EQ(World::Com<ResCom>()->mainCameraRT->Size(), Vec2Int(400, 600));
+    EXPECT_EQ(painting.mainViewRT->Size(), Vec2Int(540, 960));
+    EXPECT_EQ(painting.miniViewRT->Size(), Vec2Int(540, 960));
+    EXPECT_TRUE(painting.topTex);
+    EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, painting.mainViewRT);
+
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 540, "height": 960}})");
+    World::Com<InputCom>()->tickTimeout.Raise();
+    RunFrames(3);
+    World::Com<InputCom>()->tickReset.Raise();
+    EXPECT_FALSE(painting.isStopping);
+    EXPECT_FALSE(view.layers->curView->topCameraLayer->GetObject().IsActive()) << "the page is the view";
+    EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, painting.mainViewRT);
+}
+
+TEST_F(Page, SetCameraTakesTheNumberAfterTheUnderscore) {
+    Send<pb::SetCamera>(R"({"id": "c_12"})");
+    EXPECT_EQ(painting.mainVCameraId, 12);
+    painting.mainVCameraId = 3;
+    for (const char* id : {R"({"id": "c_x"})", R"({"id": "c12"})"}) Send<pb::SetCamera>(id);
+    TakeErrors();  // The camera service knows no such cameras.
+    EXPECT_EQ(painting.mainVCameraId, 3);
+}
+
+constexpr char kCameraMode[] =
+    R"({"mode": "Camera", "mixedStartPos": {"x": 0, "y": 0}, "mixedViewSize": {"width": 540, "height": 960}})";
+
+class FinalPage : public Page {
+protected:
+    void SetUp() override {
+        Open(BlendedPage({8, 8}, {}, {}));
+        Send<pb::SetViewMode>(kCameraMode);
+    }
+    void Rest() { World::Com<InputCom>()->tickTimeout.Raise(); }
+    void Touch() { World::Com<InputCom>()->tickReset.Raise(); }
+};
+
+TEST_F(FinalPage, RestingTurnsTheViewToTheFinalPageAndInputBringsItBack) {
+    const LayerMask seen = view.mainCamera()->cullingMask;
+    Rest();
+    EXPECT_TRUE(painting.isStopping);
+    EXPECT_TRUE(painting.isFinPageBlending);
+    EXPECT_EQ(view.mainCamera()->cullingMask, static_cast<LayerMask>(painting.blendDisplayMask));
+    EXPECT_FALSE(view.layers->curView->topCameraLayer->GetObject().IsActive());
+    Touch();
+    RunFrames();
+    Touch();
+    EXPECT_TRUE(painting.isStopping) << "input while it is being made changes nothing";
+    RunFrames(2);
+    EXPECT_FALSE(painting.isFinPageBlending);
+    EXPECT_EQ(view.mainCamera()->cullingMask, seen);
+    ASSERT_TRUE(painting.tex2dFin);
+    EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, painting.tex2dFin);
+
+    Touch();
+    EXPECT_FALSE(painting.isStopping);
+    EXPECT_TRUE(view.layers->curView->topCameraLayer->GetObject().IsActive());
+    EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, World::Com<ResCom>()->mainLayerRT);
+}
+
+TEST_F(FinalPage, ASecondStartJoinsTheFirstAndASceneLoadEndsIt) {
+    const LayerMask seen = view.mainCamera()->cullingMask;
+    Rest();
+    RunFrames();
+    painting.ForceStop();
+    RunFrames(3);
+    EXPECT_EQ(view.mainCamera()->cullingMask, seen);
+
+    Touch();
+    Rest();
+    std::optional<LayerMask> maskAtLoad;
+    World::Com<SceneCom>()->preLoadScene.Add(this, [&](const std::string&) {
+        maskAtLoad = view.mainCamera()->cullingMask;
+        EXPECT_FALSE(painting.isFinPageBlending);
+    });
+    NewScene();
+    EXPECT_EQ(maskAtLoad, seen) << "the camera is given back what it saw";
+    EXPECT_FALSE(painting.preLoadTexDone);
+    EXPECT_FALSE(painting.context);
+    EXPECT_THAT(*painting.tmpTex2Ds, IsEmpty());
+}
+
+TEST_F(FinalPage, PipelineSetDataSwitchesTheAutomaticFinalPageAndIsEchoed) {
+    const auto answer = Ask<pb::PipelineSetData>(R"({"autoFinPage": false, "blendFinMask": 5})");
+    EXPECT_EQ(answer.blendfinmask(), 5);
+    EXPECT_EQ(Preferences::GetInt("Kuvo_Test_BlendDisplayMask"), 5);
+    Rest();
+    EXPECT_FALSE(painting.isStopping) << "not by itself";
+
+    Send<pb::PipelineSetData>(R"({"autoFinPage": false, "doFinPage": true})");
+    EXPECT_TRUE(painting.isStopping);
+    EXPECT_EQ(painting.BlendDisplayMask(), 0) << "a mask of 0 is stored too";
+    RunFrames(3);
+    Touch();
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    Send<pb::PipelineSetData>(R"({"doFinPage": true})");
+    EXPECT_FALSE(painting.isStopping) << "only in the camera's view";
+}
+
+TEST_F(Page, TheFinalPageLayersDefaultToActorsPropsQuadsAndTheScene) {
+    EXPECT_EQ(PaintingCom::GetDefaultBlendDisplayMask(), (1 << 8) | (1 << 9) | (1 << 10) | (1 << 23));
+    EXPECT_EQ(painting.BlendDisplayMask(), PaintingCom::GetDefaultBlendDisplayMask());
+}
+
+TEST_F(FinalPage, TheLoadingCoverIsAStillOfTheFinalPage) {
+    Send<pb::LoadingCovert>(R"({"on": true})");
+    RawImage& cover = *view.layers->loadingCovert;
+    EXPECT_TRUE(cover.GetObject().IsActive());
+    EXPECT_FALSE(cover.texture) << "there is no final page yet";
+    Rest();
+    RunFrames(3);
+    Send<pb::LoadingCovert>(R"({"on": true})");
+    EXPECT_TRUE(cover.texture);
+    EXPECT_NE(cover.texture, painting.tex2dFin);
+    Send<pb::LoadingCovert>(R"({"on": false})");
+    EXPECT_FALSE(cover.GetObject().IsActive());
+}
+
+TEST_F(Page, HollowOutMasksAreMultiplesOf8AndLeaveTheirMiddleClear) {
+    // The view fills the 540 by 960 screen.
+    const Shared<Texture> image = painting.CreateHollowOutImage(400, 300, false, 0.5f);
+    EXPECT_EQ(image->Size(), Vec2Int(544, 960));
+    view.layers->curView->GetRect().SetSize({1001, 700});
+    EXPECT_EQ(painting.CreateHollowOutImage(400, 300, false, 0.5f)->Size(), Vec2Int(1008, 704));
+    view.layers->curView->GetRect().SetSize({0, 0});
+    EXPECT_FALSE(painting.CreateHollowOutImage(400, 300, false, 0.5f)) << "a view without a size has no mask";
+    pb::KuvoLayer2D node;
+    PaintingCom::SetHollowMaskNode(node, 1000, 704, 401, 300);
+    EXPECT_THAT(node.mask(), ElementsAre(299.5f, 202, 700.5f, 202, 700.5f, 502, 299.5f, 502));
+
+    struct MiniCase {
+        Vec2 view;
+        Vec2Int image;  // The next multiple of 8 above each side.
+    };
+    for (const MiniCase c : {MiniCase{{200, 100}, {208, 104}}, {{201, 99}, {208, 104}}, {{56, 57}, {64, 64}}}) {
+        view.layers->miniView->GetRect().SetSize(c.view);
+        EXPECT_EQ(painting.CreateMiniHollowOutImage(1, 1, 0.5f, false)->Size(), c.image);
+    }
+}
+
+class DrawnPage : public Page {
+protected:
+    DrawnPage() : Page(Drawing::On) {}
+};
+
+TEST_F(DrawnPage, HollowOutMaskColourAndHole) {
+    const auto image = std::dynamic_pointer_cast<Texture2D>(painting.CreateHollowOutImage(400, 300, false, 0.5f));
+    const Image& pixels = image->Pixels();
+    EXPECT_THAT(pixels.At(0, 0), IsColor({0, 0, 0, 127}));
+    EXPECT_THAT(pixels.At(272, 480), IsColor({0, 0, 0, 0}));
+    EXPECT_THAT(pixels.At(72, 330), IsColor({0, 0, 0, 127})) << "the corner is rounded";
+    EXPECT_THAT(pixels.At(80, 340), IsColor({0, 0, 0, 0}));
+
+    // A square of proportion 1 by 1 is as large as the picture allows.
+    const auto square = std::dynamic_pointer_cast<Texture2D>(painting.CreateHollowOutImage(1, 1, false, 1));
+    EXPECT_THAT(square->Pixels().At(20, 480), IsColor({0, 0, 0, 0}));
+    EXPECT_THAT(square->Pixels().At(20, 100), IsColor({0, 0, 0, 255}));
+}
+
+TEST_F(DrawnPage, TheFinalPageOfAnIllustrationLaysTheActorBetweenItsLayers) {
+    // 540 is no multiple of 8: the last column must come out as painted.
+    Image upperHalf(540, 960);
+    for (int y = 480; y < 960; ++y) {
+        for (int x = 0; x < 540; ++x) upperHalf.At(x, y) = {static_cast<uint8_t>(x % 256), 200, 40, 255};
+    }
+    const std::string under = RawLayer("under.raw", {540, 960}, {0, 0, 255, 128});
+    const std::string over = PngLayer("over.png", upperHalf);
+    Open(BlendedPage({540, 960}, {Layer(under)}, {Layer(over)}));
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("CameraChange")) << "after OpenComplete";
+    Send<pb::SetViewMode>(kCameraMode);
+    auto actor = Msg<pb::AddActor>(R"({"id": "ch_mannequin"})");
+    actor.set_path(LibraryPath("ch/ch_mannequin"));
+    Send(actor);
+    RunFrames(10);
+    World::Com<InputCom>()->tickTimeout.Raise();
+    RunFrames(3);
+    ASSERT_TRUE(painting.tex2dFin);
+    const Image page = painting.tex2dFin->Pixels();
+    SavePicture("final-page", page);
+    EXPECT_EQ(page.width, 540);
+    EXPECT_THAT(page.At(539, 959), IsColor(upperHalf.At(539, 959))) << "the layer above, to its last pixel";
+    EXPECT_THAT(page.At(0, 480), IsColor(upperHalf.At(0, 480)));
+    EXPECT_THAT(page.At(5, 5), IsColor({128, 0, 127, 255})) << "the blue layer half over the red background";
+}
+
+TEST_F(DrawnPage, AComicPageBlendsTheRenderIntoItsPanelEveryFrame) {
+    Image leftColumn(540, 960);
+    for (int y = 0; y < 960; ++y) leftColumn.At(150, y) = {0, 255, 0, 255};
+    auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [100, 200, 400, 200, 400, 600, 100, 600],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})");
+    *page.mutable_kuvolayer()->mutable_nodes(1)->add_nodes() = Layer(PngLayer("over.png", leftColumn));
+    Open(page);
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(kCameraMode);
+    AddProp("pro_box", {0, 1, 0});
+    RunFrames(3);
+    const FloatImage shown = painting.mainViewRT->ReadFloats();
+    const FloatImage render = World::Com<ResCom>()->mainLayerRT->ReadFloats();
+    SavePicture("comic-live", painting.mainViewRT->Read());
+    EXPECT_THAT(ToColor32(shown.At(10, 10)), IsColor(kBlue)) << "the page around the panel";
+    EXPECT_THAT(ToColor32(shown.At(250, 400)), IsColor(ToColor32(render.At(150, 200)))) << "the render in it";
+    EXPECT_THAT(ToColor32(shown.At(150, 400)), IsColor({0, 255, 0, 255})) << "the layer above the render";
+
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 0, "y": 0, "z": 200, "w": 100}})");
+    RunFrames(2);
+    EXPECT_EQ(Difference(painting.miniViewRT->Read(), painting.mainViewRT->Read()), 0)
+        << "the mini view on the same camera shows the same";
+}
+
+TEST_F(DrawnPage, MirroredPicturesAreTurnedOnceAndTheGridMaskSeesThemSo) {
+    Image leftHalf(4, 2);
+    for (const int x : {0, 1}) leftHalf.At(x, 0) = leftHalf.At(x, 1) = kRed;
+    const std::string path = PngLayer("left.png", leftHalf), other = RawLayer("other.raw", {4, 2}, kBlue);
+    const auto page = [&](bool flipX, bool update) {
+        pb::OpenPainting request = BlendedPage({4, 2}, {Layer(other)}, {});
+        pb::KuvoLayer2D& background = *request.mutable_kuvolayer()->mutable_nodes(0);
+        background.set_path(path);
+        background.set_shape(pb::KuvoLayer2D::Quad);
+        request.set_flipx(flipX);
+        if (update) request.add_updatelist(other);
+        return request;
+    };
+    const auto left = [&] { return painting.tmpTex2Ds->at(path)->Pixels().At(0, 0); };
+
+    Open(page(true, false));
+    EXPECT_THAT(left(), IsColor({0, 0, 0, 0}));
+    EXPECT_THAT(painting.gridMask->Pixels().At(0, 0).a, 255) << "the mask is cut from the turned picture";
+    Open(page(true, true));
+    EXPECT_THAT(left(), IsColor({0, 0, 0, 0})) << "a cached picture is not turned twice";
+    Open(page(false, true));
+    EXPECT_THAT(left(), IsColor(kRed)) << "and is turned back for a page that is not mirrored";
+}
+
+TEST_F(Page, FocusModeShowsTheComicPanelAtItsOwnSize) {
+    Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 64, "height": 64}, "originSize": {"width": 64, "height": 64},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"a": 255}},
+            {"visible": true, "opacity": 1, "shape": "Quad", "mask": [8, 8, 40, 8, 40, 24, 8, 24],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})"));
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true, "mixedViewSize": {"width": 200, "height": 100}})");
+    EXPECT_TRUE(painting.IsFocusMode());
+    EXPECT_EQ(painting.mainViewFocusRT->Size(), Vec2Int(200, 100));
+    EXPECT_EQ(World::Com<ResCom>()->mainCameraForcusRT->Size(), Vec2Int(200, 100));
+    EXPECT_EQ(view.cameraMain()->target, World::Com<ResCom>()->mainCameraForcusRT);
+    EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, painting.mainViewFocusRT);
+
+    World::Com<InputCom>()->tickTimeout.Raise();
+    RunFrames(3);
+    EXPECT_TRUE(painting.isStopping);
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": false, "mixedViewSize": {"width": 200, "height": 100}})");
+    EXPECT_TRUE(painting.isFinPageBlending) << "resting, the final page is made again";
+    EXPECT_EQ(view.cameraMain()->target, World::Com<ResCom>()->mainCameraRT);
+    EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, painting.mainViewRT);
+}
+
+TEST_F(Page, TheMiniViewIsBlendedOnlyWhileItShowsACamera) {
+    Open(BlendedPage({8, 8}, {}, {}));
+    Send<pb::SetMiniView>(R"({"oper": "Move", "cameraIndex": 1})");
+    EXPECT_EQ(painting.GetMiniCamIndex(), -1) << "a closed mini view stays closed";
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    EXPECT_TRUE(painting.stopBlending);
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1})");
+    EXPECT_TRUE(painting.IsCameraModeMini());
+    EXPECT_FALSE(painting.stopBlending);
+    Send<pb::SetMiniView>(R"({"oper": "Close"})");
+    EXPECT_TRUE(painting.stopBlending);
+}
+
+TEST_F(DrawnPage, TheFrontPassHandsOnlyTheSceneCamerasPictureToThePage) {
+    Open(BlendedPage({64, 64}, {}, {}));
+    AddProp("pro_box", {0, 1, 0});
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    RunFrames(3);
+    const Shared<RenderTarget> layer = World::Com<ResCom>()->mainLayerRT;
+    EXPECT_EQ(CountPixels(layer->Read(), {0, 0, 0, 0}), 64 * 64) << "the free view is never blended";
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 0, "y": 0, "z": 200, "w": 100}})");
+    RunFrames(3);
+    EXPECT_LT(CountPixels(World::Com<ResCom>()->miniLayerRT->Read(), {0, 0, 0, 0}), 64 * 64)
+        << "the mini view's camera hands its picture on";
+    EXPECT_EQ(CountPixels(layer->Read(), {0, 0, 0, 0}), 64 * 64);
+    Send<pb::SetViewMode>(kCameraMode);
+    RunFrames(3);
+    EXPECT_LT(CountPixels(layer->Read(), {0, 0, 0, 0}), 64 * 64);
+}
+
+TEST_F(DrawnPage, TheRenderIsPlacedInItsPanelOnAPageAsLargeAsItWasPainted) {
+    Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 1080, "height": 1920},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 255, "g": 255, "b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "shape": "Quad", "mask": [100, 200, 900, 200, 900, 1400, 100, 1400],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})"));
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(kCameraMode);
+    RunFrames(2);
+    painting.cp.set_path(DataPath("to2d.png"));
+    received.clear();
+    painting.ShotMainRTAfterPost();
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("UpdateGrid3D"));
+    const Image shot = DecodeImage(ReadFile(DataPath("to2d.png")));
+    ASSERT_EQ(Vec2Int(shot.width, shot.height), Vec2Int(1080, 1920));
+    EXPECT_EQ(shot.At(99, 700).a, 0) << "clear outside the panel";
+    EXPECT_EQ(shot.At(1000, 700).a, 0);
+    EXPECT_EQ(shot.At(100, 200).a, 255) << "the render fills the panel";
+    EXPECT_EQ(shot.At(899, 1399).a, 255);
+
+    painting.cp.set_path(DataPath("missing/folder/to2d.png"));
+    received.clear();
+    painting.ShotMainRTAfterPost();
+    EXPECT_THAT(ReceivedMethods(), IsEmpty()) << "a picture that was not written is not announced";
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("to2d.png")));
+}
+
+TEST_F(Page, ActiveQuadsBesideTheRenderBecomeImageQuadsBelowAndAboveIt) {
+    const std::string picture = PngLayer("quad.png", Image(4, 4, kRed));
+    auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "pageSize": {"width": 8, "height": 8},
+        "originSize": {"width": 8, "height": 8}, "kuvoLayer": {"nodes": [
+            {"visible": true, "bgColor": {"a": 255}},
+            {"visible": true, "nodes": [{"visible": true, "layerType": "QuadActive", "mask": [1, 2, 3, 4]}]},
+            {"visible": true, "layerType": "Render", "shape": "Quad", "mask": [0, 0, 8, 0, 8, 8, 0, 8]},
+            {"visible": true, "nodes": [{"visible": true, "layerType": "QuadActive", "mask": [1, 2, 3, 4]}]}]}})");
+    for (const int at : {1, 3}) page.mutable_kuvolayer()->mutable_nodes(at)->mutable_nodes(0)->set_path(picture);
+    Open(page);
+    painting.BlendActiveQuad();
+    RunFrames();
+    EXPECT_EQ(view.layers->curView->layerBom->ChildCount(), 1);
+    EXPECT_EQ(view.layers->curView->layerTop->ChildCount(), 1);
+}
+
+}  // namespace
+}  // namespace Kuvo3
