@@ -11,6 +11,7 @@
 #include "platform/scene/scenes.h"
 #include "posing/capture/capture_avatar.h"
 #include "render/layers/layers_component.h"
+#include "render/wireframe/wire_frame_eff.h"
 #include "scene/archive/look_preset.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/camera_resources.h"
@@ -42,6 +43,7 @@ void Boot() {
     RegisterHandleStyles();
     RegisterCaptureAvatar();
     RegisterLayerResources();
+    RegisterWireframeResources();
     RegisterGridResources();
     RegisterIkMarkerTemplate();
     RegisterCameraResources();
