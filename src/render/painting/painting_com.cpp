@@ -8,6 +8,7 @@
 namespace Kuvo3 {
 
 void PaintingCom::OnCreate() {
+    InitCapture();
     Pipeline::Get().AddFeature<Rendering::SkyPaintingRenderFeature>();
     SetSkyPaintingEnbale(true);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <tuple>
 
 #include "core/world/com_singleton.h"
 #include "core/world/go_entity.h"
@@ -109,6 +110,15 @@ public:
     /// A layer has one overlay, which a later one replaces.
     void RegistGLRenderLayer(GLRenderLayer layer, Overlay callback);
     void RemoveGLRenderLayer(GLRenderLayer layer) { RegistGLRenderLayer(layer, nullptr); }
+
+    // ---- Hollow-out masks: each camera darkens the view outside a centred cut-out of a chosen proportion.
+
+    using HollowOutMask = std::tuple<int, int, float, bool>;  ///< Width and height terms, opacity in percent, shown.
+    /// Of the current camera for -1, else of the camera with that number; all zero when there is none.
+    HollowOutMask GetHollowOutMaskByIndex(int index) const;
+    /// The entity indexes of the actors, props and scene models that show inside a centred rectangle of that many
+    /// pixels of the view's target, actors first. Nothing when the view draws into no target.
+    std::optional<std::vector<int>> IsInsideMask(float width, float height) const;
 
 private:
     void OnCreate() override;

@@ -31,6 +31,7 @@ public:
     Ref<Transform> targetObj;
     Ref<ArchiveBase> targetArchive;  ///< The scene object that the target is, or belongs to.
     bool isTransforming = false;     ///< A drag is running.
+    bool isRenderObject = true;      ///< The gizmo is drawn.
 
     Axis nearAxis = Axis::None;  ///< The handle that is under the pointer, or dragged.
     TransformSpace moveTranSpace = TransformSpace::Global;
