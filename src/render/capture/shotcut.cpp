@@ -5,7 +5,6 @@
 #include "common/tools/render_pipeline_utils.h"
 #include "common/tools/utils.h"
 #include "core/bus/protocal_tools.h"
-#include "core/quality/quality_com.h"
 #include "core/resources/res_com.h"
 #include "core/scenes/scene_com.h"
 #include "core/world/ring.h"
@@ -76,20 +75,21 @@ struct FrontImagePass {
     FrontImagePass& operator=(const FrontImagePass&) = delete;
 };
 
-/// Post-processing on for the capture, and afterwards as the quality level allows.
+/// Post-processing on for the capture, and afterwards as it was.
 class CameraPost {
 public:
-    explicit CameraPost(Ref<Camera> camera, bool isOn) : camera_(std::move(camera)) {
+    explicit CameraPost(Ref<Camera> camera, bool isOn) : camera_(std::move(camera)), earlier_(camera_->postProcessing) {
         RenderPipelineUtils::EnableCameraPost(*camera_, isOn);
     }
     ~CameraPost() {
-        if (camera_) RenderPipelineUtils::EnableCameraPost(*camera_, World::Com<QualityCom>()->CameraPostEnable());
+        if (camera_) RenderPipelineUtils::EnableCameraPost(*camera_, earlier_);
     }
     CameraPost(const CameraPost&) = delete;
     CameraPost& operator=(const CameraPost&) = delete;
 
 private:
     Ref<Camera> camera_;
+    bool earlier_;
 };
 
 // A camera whose picture would not change is not drawn again; a capture needs the frame drawn.

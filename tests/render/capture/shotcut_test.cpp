@@ -1,0 +1,157 @@
+#include "render/capture/shotcut.h"
+
+#include "capture_test.h"
+#include "platform/io/files.h"
+#include "viewport/grid/scene_line.h"
+#include "viewport/input/input_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+using Shot = pb::CapturePainting;
+using testing::Contains;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+TEST(HollowOutCrop, TheMaskIsCentredInThePictureAndKeptInsideIt) {
+    const struct {
+        Vec2Int picture;
+        int w, h;
+        std::optional<PixelRect> crop;
+    } kCases[] = {
+        {{1000, 704}, 400, 300, PixelRect{300, 202, 400, 300}},
+        {{1080, 1920}, 400, 300, PixelRect{340, 810, 400, 300}},
+        // Small terms are a proportion: the largest such rectangle that fits.
+        {{1080, 1920}, 1, 1, PixelRect{0, 420, 1080, 1080}},
+        {{1080, 1920}, 4, 3, PixelRect{0, 555, 1080, 810}},
+        {{640, 480}, 32, 1, PixelRect{0, 230, 640, 20}},
+        {{640, 480}, 33, 1, PixelRect{303, 239, 33, 1}},
+        // Pixels beyond the picture are cut to it.
+        {{540, 960}, 2000, 300, PixelRect{0, 330, 540, 300}},
+        {{540, 960}, 0, 300, std::nullopt},
+        {{540, 960}, 300, -4, std::nullopt},
+    };
+    for (const auto& test : kCases) {
+        EXPECT_EQ(HollowOutCrop(test.picture, test.w, test.h), test.crop) << test.w << " x " << test.h;
+    }
+}
+
+class Captures : public CaptureTest {
+protected:
+    Captures() {
+        OpenPage(1080, 1920);
+        AddFigure();
+    }
+
+    SceneLine& Grid() { return *Ring::Get().GetGoEntityCom<SceneLine>(); }
+};
+
+TEST_F(Captures, APngShotIsAsLargeAsThePageAndLeavesTheOverlaysAsTheyWere) {
+    Grid().showXYZLine = true;
+    Grid().showSk = false;
+    const std::string path = DataPath("shot.png");
+    Send(Request(Shot::ShotcutPNG, path));
+    RunUntil([&] { return Notices() > 0; }, "the notice");
+    RunFrames(3);
+
+    EXPECT_EQ(Notices(), 1);
+    const Image shot = ReadPng(path);
+    EXPECT_EQ(shot.width, 1080);
+    EXPECT_EQ(shot.height, 1920);
+    // The figure stands in the middle; the corners show the sky.
+    EXPECT_NE(shot.At(540, 900), shot.At(2, 2));
+    EXPECT_TRUE(Grid().showXYZLine);
+    EXPECT_FALSE(Grid().showSk);
+    EXPECT_TRUE(World::Com<InputCom>()->isShowGL);
+    EXPECT_FALSE(World::Com<PaintingCom>()->shotcut->shorcutRT);
+}
+
+TEST_F(Captures, CapturesThatArriveTogetherTakeTurnsEachWithItsOwnPath) {
+    received.clear();
+    Queue(Request(Shot::ShotcutPNG, DataPath("first.png")));
+    Queue(Request(Shot::ShotcutPNG, DataPath("second.png")));
+    RunUntil([&] { return Notices() == 2; }, "two notices");
+    EXPECT_EQ(ReadPng(DataPath("first.png")).width, 1080);
+    EXPECT_EQ(ReadPng(DataPath("second.png")).width, 1080);
+    RunFrames(3);
+    EXPECT_EQ(Notices(), 2);
+}
+
+TEST_F(Captures, AFailedWriteLeavesNoFileSendsNothingAndPutsEverythingBack) {
+    RunFrames(2);
+    const Image before = Gpu::ScreenTarget()->Read();
+    const std::string path = DataPath("no/such/folder/shot.png");
+    Send(Request(Shot::ShotcutPNG, path));
+    RunFrames(6);
+    EXPECT_EQ(Notices(), 0);
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("shot.png")));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(World::Com<InputCom>()->isShowGL);
+    EXPECT_FALSE(World::Com<PaintingCom>()->shotcut->isNeedShotCutPng);
+    RunFrames(2);
+    EXPECT_EQ(Difference(Gpu::ScreenTarget()->Read(), before), 0);
+
+    // The line is free again.
+    Send(Request(Shot::ShotcutPNG, DataPath("after.png")));
+    RunUntil([&] { return Notices() == 1; }, "the notice");
+}
+
+TEST_F(Captures, APlainShotOfACameraViewIsWrittenAtOnceAndCutOnlyWhenTheMaskIsOn) {
+    const std::string path = DataPath("plain.png");
+    Shot request = Request(Shot::Shotcut, path);
+    request.set_ismask(true);
+    Send(request);
+    EXPECT_EQ(Notices(), 1);
+    const Image plain = ReadPng(path);
+    EXPECT_EQ(plain.width, 1080);
+    EXPECT_EQ(plain.height, 1920);
+
+    Send(Request(Shot::MainRT, DataPath("main.png")));
+    EXPECT_EQ(Notices(), 1);
+    EXPECT_EQ(ReadPng(DataPath("main.png")).width, 1080);
+}
+
+TEST_F(Captures, ShotsThatTheViewDoesNotAllowDoNothing) {
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    for (const Shot::ShotType type : {Shot::FinPage, Shot::AINormal, Shot::AIDepth, Shot::AILabel}) {
+        const std::string path = DataPath(fmt::format("{}.png", Shot::ShotType_Name(type)));
+        Send(Request(type, path));
+        RunFrames(4);
+        EXPECT_EQ(Notices(), 0) << Shot::ShotType_Name(type);
+        EXPECT_FALSE(std::filesystem::exists(path)) << Shot::ShotType_Name(type);
+    }
+    // Outside the camera view the main picture waits for a loaded page, which this one is not.
+    Send(Request(Shot::MainRT, DataPath("main.png")));
+    RunFrames(4);
+    EXPECT_EQ(Notices(), 0);
+    EXPECT_FALSE(World::Com<PaintingCom>()->shotcut->isShoting);
+}
+
+TEST_F(Captures, AnAIShotAsACommandWritesNothingAndLeavesNoDepthCopyOn) {
+    Send(Request(Shot::AIDepth, DataPath("depth.png")));
+    RunFrames(4);
+    EXPECT_TRUE(FrontPass().sawDepthCopy);
+    EXPECT_FALSE(World::Com<PaintingCom>()->IsDepthCopy());
+    EXPECT_FALSE(std::filesystem::exists(DataPath("depth.png")));
+    EXPECT_EQ(Notices(), 0);
+}
+
+TEST_F(Captures, ASceneLoadEndsACaptureAndPutsTheOverlaysBack) {
+    Send(Request(Shot::ShotcutPNG, DataPath("shot.png")));
+    EXPECT_FALSE(World::Com<InputCom>()->isShowGL);
+    NewScene("other");
+    RunFrames(4);
+    EXPECT_TRUE(World::Com<InputCom>()->isShowGL);
+    EXPECT_FALSE(std::filesystem::exists(DataPath("shot.png")));
+    EXPECT_THAT(ReceivedMethods(), testing::Not(Contains("UpdateGrid3D")));
+}
+
+TEST_F(CaptureTest, APngShotBeforeAnyPageIsRefused) {
+    Send(Request(Shot::ShotcutPNG, DataPath("shot.png")));
+    RunFrames(4);
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("open page")));
+    EXPECT_EQ(Notices(), 0);
+}
+
+}  // namespace
+}  // namespace Kuvo3
