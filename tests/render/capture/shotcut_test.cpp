@@ -1,7 +1,7 @@
 #include "render/capture/shotcut.h"
 
-#include "capture_test.h"
 #include "platform/io/files.h"
+#include "render/capture/capture_test.h"
 #include "viewport/grid/scene_line.h"
 #include "viewport/input/input_com.h"
 
