@@ -1,0 +1,281 @@
+#include "render/pipelines/blend_pipelines.h"
+
+#include "common/tools/utils.h"
+#include "core/bus/protocal_tools.h"
+#include "platform/graphics/gpu.h"
+#include "render/painting/pipeline_context.h"
+
+namespace Kuvo3::Painting {
+namespace {
+
+constexpr std::array<float, 4> kClear{0, 0, 0, 0}, kWhite{1, 1, 1, 1};
+
+std::array<float, 4> ColorOf(const pb::KuvoLayer2D& node) { return ProtocalTools::Color256ToFloat01(node.bgcolor()); }
+
+std::string ColorText(const pb::Color256& c) { return fmt::format("({}, {}, {}, {})", c.r(), c.g(), c.b(), c.a()); }
+
+bool IsColorLayer(const pb::KuvoLayer2D& node) { return node.path().empty() && node.has_bgcolor(); }
+
+/// The top-level child that holds the render; empty, with an error in the log, when the page has no such child.
+pb::KuvoLayer2D* ActivePanel(const PipelineContext& ctx, pb::KuvoLayer2D& root) {
+    if (ctx.activeIndex >= 0 && ctx.activeIndex < root.nodes_size()) return root.mutable_nodes(ctx.activeIndex);
+    LogError("The page has no panel {} to hold the render", ctx.activeIndex);
+    return nullptr;
+}
+
+/// Where a picture placed by position starts; empty, with an error in the log, without a position.
+std::optional<Vec2> PlacedAt(const pb::KuvoLayer2D& node) {
+    if (node.mask_size() >= 2) return Vec2{node.mask(0), node.mask(1)};
+    LogError("The placed picture \"{}\" has no position", node.path());
+    return std::nullopt;
+}
+
+/// Display-encoded values read back as a picture, which shaders then see linear, like any layer's.
+Shared<Texture2D> ReadBack(const RenderTarget& target, Vec2Int size) {
+    const Image whole = target.Read();
+    if (size == Vec2Int{whole.width, whole.height}) return MakeShared<Texture2D>(whole);
+    Image part(std::min(size.x, whole.width), std::min(size.y, whole.height));
+    for (int y = 0; y < part.height; ++y) {
+        for (int x = 0; x < part.width; ++x) part.At(x, y) = whole.At(x, y);
+    }
+    return MakeShared<Texture2D>(std::move(part));
+}
+
+}  // namespace
+
+// ---- The layers below the render
+
+void BlendBomPipeline::BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& nd) {
+    if (IsColorLayer(nd)) return FillTextureMask(ctx, nd);
+    const Shared<Texture2D> image = ctx.GetTex(nd.path());
+    if (!image || nd.layertype() == pb::KuvoLayer2D::Render) return;
+    Log("渲染图片 : {} ==> ", nd.path());
+    if (nd.layertype() == pb::KuvoLayer2D::QuadStable) {
+        if (const auto at = PlacedAt(nd)) BlendTexOnTexByPos(ctx, 0, nd.opacity(), image, *at, 1);
+        return;
+    }
+    BlendTexture(ctx, image, nd.blendmode(), nd.opacity(), 1);
+}
+
+void BlendBomPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
+    for (int index = 0; index < root.nodes_size() && index < std::max(ctx.activeIndex, 1); ++index) {
+        pb::KuvoLayer2D& node = *root.mutable_nodes(index);
+        if (!node.visible()) {
+            // Without a background the page starts clear rather than from an earlier composite.
+            if (index == 0) FillTexture(ctx, kClear);
+            continue;
+        }
+        if (index == 0) {
+            CreateDefaultMask(ctx);
+            if (node.path().empty()) {
+                FillTexture(ctx, ColorOf(node));
+            } else {
+                FillTexture(ctx, kWhite);
+                if (const Shared<Texture2D> image = ctx.GetTex(node.path())) BlendTexture(ctx, image, 0, 1, 1);
+            }
+            continue;
+        }
+        node.mask_size() > 0 ? CreateMask(ctx, node) : CreateDefaultMask(ctx);
+        if (node.nodes_size() > 0) {
+            for (const pb::KuvoLayer2D* leaf : ListKuvoLayer2D(node)) BlendLayer(ctx, *leaf);
+        }
+        CreateDefaultMask(ctx);
+        BlendLayer(ctx, node);
+    }
+}
+
+void BlendGamaReversePipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D&) {
+    GamaReverseRT(ctx);
+    ctx.SwitchRT();
+}
+
+// ---- The layers above it
+
+void BlendTopPipeline::BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& nd) {
+    if (IsColorLayer(nd)) return FillTextureMask(ctx, nd);
+    const Shared<Texture2D> image = ctx.GetTex(nd.path());
+    if (!image || nd.layertype() == pb::KuvoLayer2D::Render) return;
+    Log("渲染图片 : {} ==> ", nd.path());
+    if (nd.layertype() == pb::KuvoLayer2D::QuadStable) {
+        if (const auto at = PlacedAt(nd)) BlendTexOnTexByPos(ctx, 0, nd.opacity(), image, *at, 1);
+        return;
+    }
+    BlendTexture(ctx, image, 0, nd.opacity(), 1);
+}
+
+void BlendTopPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
+    FillTexture(ctx, kClear);
+    CreateDefaultMask(ctx);
+    for (int index = std::max(ctx.activeIndex, 0); index < root.nodes_size(); ++index) {
+        pb::KuvoLayer2D& node = *root.mutable_nodes(index);
+        if (!node.visible()) continue;
+        node.mask_size() > 0 ? CreateMask(ctx, node) : CreateDefaultMask(ctx);
+        const std::vector<pb::KuvoLayer2D*> leaves = ListKuvoLayer2D(node);
+        auto first = leaves.begin();
+        if (index == ctx.activeIndex) {
+            const auto render = std::ranges::find_if(
+                leaves, [](const pb::KuvoLayer2D* leaf) { return leaf->layertype() == pb::KuvoLayer2D::Render; });
+            first = render == leaves.end() ? leaves.end() : std::next(render);
+        }
+        for (auto leaf = first; leaf != leaves.end(); ++leaf) BlendLayer(ctx, **leaf);
+    }
+    if (ctx.activeIndex >= 0 && ctx.activeIndex < root.nodes_size()) {
+        CreateMask(ctx, root.nodes(ctx.activeIndex));
+        CutByMask(ctx);
+    }
+}
+
+// ---- The live view
+
+void BlendDynamicPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
+    const pb::KuvoLayer2D* nd = ActivePanel(ctx, root);
+    if (!nd) return;
+    CreateMask(ctx, *nd);
+    BlendCameraRTWithTop(ctx, 0, 1, ProtocalTools::MaskToRect(*nd));
+}
+
+void BlendFocusPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
+    const pb::KuvoLayer2D* nd = ActivePanel(ctx, root);
+    if (!nd || !ctx.rtCamera) return;
+    const Rect rect = ProtocalTools::MaskToRect(*nd);
+    CreateMask(ctx, *nd);
+    BlendCameraRTWithTopFocus(ctx, 0, 1, rect, rect.width / ctx.rtCamera->Width());
+}
+
+// ---- The finished page
+
+void BlendFinPagePipeline::OwnMask(PipelineContext& ctx, const pb::KuvoLayer2D& node) {
+    node.mask_size() > 0 ? CreateMask(ctx, node) : CreateDefaultMask(ctx);
+}
+
+void BlendFinPagePipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
+    if (ctx.activeIndex >= 0 && ctx.activeIndex < root.nodes_size()) activeNode = root.nodes(ctx.activeIndex);
+    for (int index = 0; index < root.nodes_size(); ++index) {
+        pb::KuvoLayer2D& node = *root.mutable_nodes(index);
+        if (!node.visible()) {
+            Utils::EasyLogV1(fmt::format("*************不显示层{} : {}", index, node.path()));
+            if (index == 0) FillTexture(ctx, kClear);
+            continue;
+        }
+        if (index == 0) {
+            CreateDefaultMask(ctx);
+            if (node.path().empty()) {
+                Utils::EasyLogV1(fmt::format("*************混合背景层 : {}", ColorText(node.bgcolor())));
+                FillTexture(ctx, ColorOf(node));
+            } else {
+                Utils::EasyLogV1(fmt::format("*************混合背景层 : {}", node.path()));
+                FillTexture(ctx, kWhite);
+                if (const Shared<Texture2D> image = ctx.GetTex(node.path())) BlendTexture(ctx, image, 0, 1, 1);
+            }
+            continue;
+        }
+        Utils::EasyLogV1(fmt::format("*************漫画格子{} : {} | {}", index,
+                                     pb::KuvoLayer2D::LayerType_Name(node.layertype()), node.path()));
+        OwnMask(ctx, node);
+        if (node.nodes_size() > 0) BlendKuvoLayers(ctx, node);
+        CreateDefaultMask(ctx);
+        BlendKuvoLayerEx(ctx, node);
+    }
+}
+
+void BlendFinPagePipeline::BlendKuvoLayers(PipelineContext& ctx, pb::KuvoLayer2D& node) {
+    if (!node.visible()) return;
+    if (node.nodes_size() == 0) {
+        Log("******漫画格图层: {} ==> ", node.path());
+        OwnMask(ctx, node);
+        BlendKuvoLayerEx(ctx, node);
+        ctx.isInit = true;
+        return;
+    }
+    if (node.blendmode() == kPassThrough) {
+        Utils::EasyLogV1(fmt::format("*************漫画格组: 穿透 : {}", node.nodes_size()));
+        for (pb::KuvoLayer2D& child : *node.mutable_nodes()) BlendKuvoLayers(ctx, child);
+        return;
+    }
+    Utils::EasyLogV1(fmt::format("*************漫画格组: 正常 : {}", node.nodes_size()));
+    // The group is made on a page of its own, which starts clear and sees the render as the page does.
+    const std::unique_ptr<PipelineContext> sub = ctx.Copy();
+    sub->rtCamera = ctx.rtCamera;
+    FillTexture(*sub, kClear);
+    for (pb::KuvoLayer2D& child : *node.mutable_nodes()) BlendKuvoLayers(*sub, child);
+    OwnMask(ctx, node);
+    const Shared<Texture2D> image = ReadBack(*sub->rtDstBlend, {sub->width, sub->height});
+    sub->Release();
+    BlendTexture(ctx, image, node.blendmode(), node.opacity(), 1);
+}
+
+void BlendFinPagePipeline::BlendKuvoLayerEx(PipelineContext& ctx, const pb::KuvoLayer2D& nd) {
+    if (IsColorLayer(nd)) {
+        Log("渲染格子背景 : {}", ColorText(nd.bgcolor()));
+        return FillTextureMask(ctx, nd);
+    }
+    const bool isRender = nd.layertype() == pb::KuvoLayer2D::Render;
+    const Shared<Texture2D> image = isRender ? nullptr : ctx.GetTex(nd.path());
+    if (!image && !isRender) {
+        Log("{} ==> NULL", nd.path());
+        return;
+    }
+    if (isRender) {
+        // A render leaf without an outline of its own fills its panel.
+        rect = ProtocalTools::MaskToRect(nd.mask_size() >= 2 ? nd : activeNode);
+        return BlendCameraRT(ctx, nd.blendmode(), nd.opacity(), rect);
+    }
+    if (!ctx.isInit) {
+        CreateDefaultMask(ctx);
+        return BlendTexture(ctx, image, 0, 1, 0);
+    }
+    DoBlendKuvoLayer(ctx, nd, image);
+}
+
+void BlendFinPagePipeline::DoBlendKuvoLayer(PipelineContext& ctx, const pb::KuvoLayer2D& root,
+                                            const Shared<Texture>& src) {
+    if (root.layertype() == pb::KuvoLayer2D::QuadStable) {
+        if (const auto at = PlacedAt(root)) BlendTexOnTexByPos(ctx, root.blendmode(), root.opacity(), src, *at, 1);
+        return;
+    }
+    BlendTexture(ctx, src, root.blendmode(), root.opacity(), 1);
+}
+
+void BlendFinPageFocusPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
+    const pb::KuvoLayer2D* panel = ActivePanel(ctx, root);
+    if (!panel || !ctx.rtCamera) return;
+    activeNode = *panel;
+    rect = ProtocalTools::MaskToRect(activeNode);
+    focusScale = rect.width / ctx.rtCamera->Width();
+    CreateMask(ctx, activeNode);
+    BlendCameraFocusRT(ctx, activeNode.blendmode(), activeNode.opacity(), rect, focusScale);
+}
+
+void BlendFinPageFocusPipeline::DoBlendKuvoLayer(PipelineContext& ctx, const pb::KuvoLayer2D& root,
+                                                 const Shared<Texture>& src) {
+    if (root.layertype() == pb::KuvoLayer2D::QuadStable) return;
+    BlendTextureTopFocus(ctx, src, root.blendmode(), root.opacity(), rect, focusScale);
+}
+
+// ---- Single jobs
+
+void BlendFlipPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D&) {
+    if (!ctx.isFlipX && !ctx.isFlipY) return;
+    ImageTable mirrored;
+    for (const auto& [path, image] : *ctx.tmpData) {
+        if (!image) continue;
+        FlipTexture(ctx, image);
+        mirrored[path] = ReadBack(*ctx.rtDstBlend, image->Size());
+    }
+    *ctx.tmpData = std::move(mirrored);
+}
+
+void BlendHollowOutImage::Blend(PipelineContext& ctx, pb::KuvoLayer2D& nd) {
+    CreateMask(ctx, nd);
+    FillTexture(ctx, ColorOf(nd));
+    *nd.mutable_bgcolor() = {};
+    FillTextureMask(ctx, nd);
+}
+
+void BlendShotcutPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& nd) {
+    CreateMask(ctx, nd);
+    BlendCameraRT2Shotcut(ctx, ProtocalTools::MaskToRect(nd));
+    GamaRT(ctx);
+}
+
+}  // namespace Kuvo3::Painting

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "render/pipelines/pipeline_base.h"
+
+/// The passes out of which a page is made. Each serves one `Blend` and leaves its result in the context, in the target
+/// named beside it. Before a page pass the caller sets the context's `activeIndex`: the top-level child of the root
+/// that holds the `Render` leaf, the panel in which the 3D render is shown. The root's first child is the background.
+namespace Kuvo3::Painting {
+
+/// The background and every visible top-level node before the render's panel. Into `rtDstBlend`, display-encoded.
+class BlendBomPipeline final : public PipelineBase, public IPipeline {
+public:
+    void Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) override;
+
+private:
+    void BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& nd);
+};
+
+/// The bottom composite in `rtDstBlend` made linear, to lie under a render; into `rtDstBlend`. `root` is not read.
+class BlendGamaReversePipeline final : public PipelineBase, public IPipeline {
+public:
+    void Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) override;
+};
+
+/// The layers above the render in its panel and those of later panels, each in the normal mode, cut to the render's
+/// panel. Into `rtDstBlend`, display-encoded.
+class BlendTopPipeline final : public PipelineBase, public IPipeline {
+public:
+    void Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) override;
+
+private:
+    void BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& nd);
+};
+
+/// The live view of the render's panel: the linear bottom composite, which the caller puts into `rtDstBlend` and
+/// `rtTempBlend`, then the render from `rtCamera`, then the top composite from `rtSrcBlend`. Into `rtDstBlend`, linear.
+class BlendDynamicPipeline final : public PipelineBase, public IPipeline {
+public:
+    void Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) override;
+};
+
+/// The same at the render's resolution, into `rtTemp`; `rtDstBlend` and `rtTempBlend` are exchanged afterwards.
+class BlendFocusPipeline final : public PipelineBase, public IPipeline {
+public:
+    void Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) override;
+};
+
+/// The whole page with the render from `rtCamera` in its panel, groups honoured. Into `rtDstBlend`, display-encoded.
+///
+/// A group in mode 26 passes its layers straight through to the page. Any other group is made apart, from a clear
+/// start whose first picture is taken as it is, and laid on the page once with the group's mode, opacity and mask.
+class BlendFinPagePipeline : public PipelineBase, public IPipeline {
+public:
+    pb::KuvoLayer2D activeNode;  ///< The render's panel.
+    Rect rect;                   ///< Where the render went last, in page pixels.
+
+    void Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) override;
+    /// One picture layer, in its mode and opacity.
+    virtual void DoBlendKuvoLayer(PipelineContext& ctx, const pb::KuvoLayer2D& root, const Shared<Texture>& src);
+
+private:
+    void BlendKuvoLayers(PipelineContext& ctx, pb::KuvoLayer2D& node);
+    void BlendKuvoLayerEx(PipelineContext& ctx, const pb::KuvoLayer2D& nd);
+    void OwnMask(PipelineContext& ctx, const pb::KuvoLayer2D& node);
+};
+
+/// Only the render's panel of a comic page in focus mode: the render over the composite, at the render's resolution,
+/// into `rtTemp`, linear.
+class BlendFinPageFocusPipeline final : public BlendFinPagePipeline {
+public:
+    float focusScale = 1;  ///< Page pixels per pixel of the render.
+
+    void Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) override;
+    void DoBlendKuvoLayer(PipelineContext& ctx, const pb::KuvoLayer2D& root, const Shared<Texture>& src) override;
+};
+
+/// Mirrors every picture of the context's table as its flags say, in place: the table then holds the mirrored
+/// pictures, each at its own size. `root` is not read.
+class BlendFlipPipeline final : public PipelineBase, public IPipeline {
+public:
+    void Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) override;
+};
+
+/// The node's colour everywhere but inside its quad, which is clear. Into `rtDstBlend`. The node's colour is made
+/// clear on the way.
+class BlendHollowOutImage final : public PipelineBase, public IPipeline {
+public:
+    void Blend(PipelineContext& ctx, pb::KuvoLayer2D& nd) override;
+};
+
+/// The render from `rtCamera` placed in the node's quad on an empty page, display-encoded. Into `rtTempBlend`.
+class BlendShotcutPipeline final : public PipelineBase, public IPipeline {
+public:
+    void Blend(PipelineContext& ctx, pb::KuvoLayer2D& nd) override;
+};
+
+}  // namespace Kuvo3::Painting

@@ -1,0 +1,294 @@
+#include "render/pipelines/blend_pipelines.h"
+
+#include "messages/json.h"
+#include "platform/graphics/gpu.h"
+#include "render/painting/pipeline_context.h"
+#include "support/graphics_test.h"
+
+namespace Kuvo3::Painting {
+namespace {
+
+using testing::Each;
+
+pb::KuvoLayer2D Node(std::string_view json) {
+    pb::KuvoLayer2D node;
+    FromJson(json, node);
+    return node;
+}
+
+Shared<Texture2D> Solid(Vec2Int size, Color32 color) { return MakeShared<Texture2D>(Image(size.x, size.y, color)); }
+
+/// A picture whose pixels are numbered, so that mirroring shows.
+Shared<Texture2D> Numbered(Vec2Int size) {
+    Image image(size.x, size.y);
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x)
+            image.At(x, y) = {static_cast<uint8_t>(40 * x), static_cast<uint8_t>(80 * y), 0, 255};
+    }
+    return MakeShared<Texture2D>(std::move(image));
+}
+
+/// A render of one colour, as a camera leaves it in its target.
+Shared<RenderTarget> Render(Vec2Int size, Color32 color) {
+    const Shared<RenderTarget> render = RenderTarget::Take({.size = size});
+    Gpu::Blit(Solid(size, color), render);
+    return render;
+}
+
+class BlendPipelines : public GraphicsTest {
+protected:
+    /// A page context with the pictures that the layers name.
+    void SetUpPage(Vec2Int size, std::initializer_list<std::pair<std::string, Shared<Texture2D>>> pictures) {
+        auto table = std::make_shared<ImageTable>();
+        for (const auto& [path, picture] : pictures) (*table)[path] = picture;
+        ctx.Init(size.x, size.y, table, true);
+    }
+
+    Image Composite() const { return ctx.rtDstBlend->Read(); }
+
+    PipelineContext ctx;
+};
+
+struct ModeCase {
+    int mode;
+    std::string_view name;
+    Color32 expected;
+};
+
+// Worked out apart from the kernels, for (200, 100, 50) laid on (128, 128, 128).
+constexpr ModeCase kModes[] = {
+    {0, "Normal", {200, 100, 50, 255}},         {1, "Darken", {128, 100, 50, 255}},
+    {2, "Multiply", {100, 50, 25, 255}},        {3, "ColorBurn", {93, 0, 0, 255}},
+    {4, "LinearBurn", {73, 0, 0, 255}},         {5, "DarkerColor", {200, 100, 50, 255}},
+    {6, "Lighten", {200, 128, 128, 255}},       {7, "Screen", {228, 178, 153, 255}},
+    {8, "ColorDodge", {255, 211, 159, 255}},    {9, "LinearDodge", {255, 228, 178, 255}},
+    {10, "LighterColor", {128, 128, 128, 255}}, {11, "Overlay", {200, 101, 51, 255}},
+    {12, "SoftLight", {158, 114, 89, 255}},     {13, "HardLight", {200, 100, 50, 255}},
+    {14, "VividLight", {255, 93, 0, 255}},      {15, "LinearLight", {255, 73, 0, 255}},
+    {16, "PinLight", {145, 128, 100, 255}},     {17, "HardMix", {255, 0, 0, 255}},
+    {18, "Difference", {72, 28, 78, 255}},      {19, "Exclusion", {127, 128, 128, 255}},
+    {20, "Subtract", {0, 28, 78, 255}},         {21, "Divide", {163, 255, 255, 255}},
+    {22, "Hue", {128, 128, 128, 255}},          {23, "Saturation", {128, 128, 128, 255}},
+    {24, "Color", {204, 104, 54, 255}},         {25, "Luminosity", {124, 124, 124, 255}},
+};
+
+TEST_F(BlendPipelines, EveryModeLaysALayerOnTheBackgroundAsPainted) {
+    SetUpPage({16, 16}, {{"layer", Solid({16, 16}, {200, 100, 50, 255})}});
+    ctx.activeIndex = 2;
+    for (const ModeCase& c : kModes) {
+        pb::KuvoLayer2D root =
+            Node(R"({"nodes": [{"visible": true, "bgColor": {"r": 128, "g": 128, "b": 128, "a": 255}},
+                                                  {"visible": true, "path": "layer", "opacity": 1}]})");
+        root.mutable_nodes(1)->set_blendmode(c.mode);
+        BlendBomPipeline().Blend(ctx, root);
+        EXPECT_THAT(Composite().At(15, 15), IsColor(c.expected)) << c.name;
+    }
+}
+
+TEST_F(BlendPipelines, TheBottomPassStopsAtTheRendersPanelAndHalfOpacityMixes) {
+    SetUpPage({8, 8}, {{"red", Solid({8, 8}, {255, 0, 0, 255})}, {"blue", Solid({8, 8}, {0, 0, 255, 255})}});
+    pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"g": 255, "a": 255}},
+                                              {"visible": true, "path": "red", "opacity": 0.5},
+                                              {"visible": true, "nodes": [{"visible": true, "layerType": "Render"}]},
+                                              {"visible": true, "path": "blue", "opacity": 1}]})");
+    ctx.activeIndex = 2;
+    BlendBomPipeline().Blend(ctx, root);
+    EXPECT_THAT(Composite().pixels, Each(IsColor({128, 128, 0, 255})));
+
+    ctx.activeIndex = 1;
+    BlendBomPipeline().Blend(ctx, root);
+    EXPECT_THAT(Composite().pixels, Each(IsColor({0, 255, 0, 255}))) << "the background alone";
+}
+
+struct GroupCase {
+    std::string_view what;
+    int mode;
+    float opacity;
+    Color32 expected;
+};
+
+TEST_F(BlendPipelines, APassThroughGroupBlendsItsLayersIntoThePageAndAnIsolatedOneApart) {
+    // A grey multiply layer in a group on a background of (200, 100, 50).
+    constexpr GroupCase kCases[] = {
+        {"pass-through", 26, 1, {100, 50, 25, 255}},
+        {"isolated: its first picture is taken as it is", 0, 1, {128, 128, 128, 255}},
+        {"isolated, at half opacity", 0, 0.5, {164, 114, 89, 255}},
+        {"isolated, in the group's own mode", 2, 1, {100, 50, 25, 255}},
+    };
+    SetUpPage({12, 10}, {{"grey", Solid({12, 10}, {128, 128, 128, 255})}});
+    for (const GroupCase& c : kCases) {
+        pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"r": 200, "g": 100, "b": 50, "a": 255}},
+            {"visible": true, "nodes": [{"visible": true, "path": "grey", "blendMode": 2, "opacity": 1}]}]})");
+        root.mutable_nodes(1)->set_blendmode(c.mode);
+        root.mutable_nodes(1)->set_opacity(c.opacity);
+        BlendFinPagePipeline().Blend(ctx, root);
+        EXPECT_THAT(Composite().pixels, Each(IsColor(c.expected))) << c.what;
+    }
+}
+
+TEST_F(BlendPipelines, AQuadOutlineKeepsALayerInsideItToTheLastColumn) {
+    // 20 by 12 is no multiple of 8: the last columns and rows must be drawn all the same.
+    SetUpPage({20, 12}, {{"red", Solid({20, 12}, {255, 0, 0, 255})}});
+    pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"r": 255, "g": 255, "b": 255, "a": 255}},
+        {"visible": true, "blendMode": 26, "nodes": [
+            {"visible": true, "path": "red", "opacity": 1, "shape": "Quad", "mask": [4, 2, 19.5, 2, 19.5, 8, 4, 8]},
+            {"visible": true, "opacity": 0, "bgColor": {"b": 255, "a": 255}, "shape": "Quad",
+             "mask": [0, 10, 20, 10, 20, 12, 0, 12]}]}]})");
+    BlendFinPagePipeline().Blend(ctx, root);
+    const Image page = Composite();
+    SavePicture("quad-outline", page);
+    EXPECT_THAT(page.At(4, 2), IsColor({255, 0, 0, 255}));
+    EXPECT_THAT(page.At(19, 7), IsColor({255, 0, 0, 255}));
+    EXPECT_THAT(page.At(3, 2), IsColor({255, 255, 255, 255}));
+    EXPECT_THAT(page.At(4, 8), IsColor({255, 255, 255, 255}));
+    EXPECT_THAT(page.At(4, 1), IsColor({255, 255, 255, 255}));
+    EXPECT_THAT(page.At(19, 11), IsColor({0, 0, 255, 255})) << "a colour covers whatever its opacity";
+    EXPECT_THAT(page.At(0, 10), IsColor({0, 0, 255, 255}));
+}
+
+TEST_F(BlendPipelines, ATopLevelLayerIgnoresItsOwnOutline) {
+    SetUpPage({8, 8}, {{"red", Solid({8, 8}, {255, 0, 0, 255})}});
+    pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"a": 255}},
+        {"visible": true, "path": "red", "opacity": 1, "shape": "Quad", "mask": [0, 0, 2, 0, 2, 2, 0, 2]}]})");
+    BlendFinPagePipeline().Blend(ctx, root);
+    EXPECT_THAT(Composite().pixels, Each(IsColor({255, 0, 0, 255})));
+}
+
+constexpr char kComicPage[] = R"({"nodes": [
+    {"visible": true, "bgColor": {"b": 255, "a": 255}},
+    {"visible": true, "shape": "Quad", "mask": [4, 4, 12, 4, 12, 12, 4, 12], "nodes": [
+        {"visible": true, "path": "under", "opacity": 1},
+        {"visible": true, "layerType": "Render", "opacity": 1},
+        {"visible": true, "path": "over", "opacity": 1, "blendMode": 2}]},
+    {"visible": true, "path": "later", "opacity": 1}]})";
+
+/// Red in the left half, clear in the right.
+Shared<Texture2D> LeftHalf(Vec2Int size, Color32 color) {
+    Image image(size.x, size.y);
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x / 2; ++x) image.At(x, y) = color;
+    }
+    return MakeShared<Texture2D>(std::move(image));
+}
+
+TEST_F(BlendPipelines, TheTopPassKeepsOnlyLayersAboveTheRenderInsideItsPanel) {
+    SetUpPage({16, 16}, {{"under", Solid({16, 16}, {255, 0, 0, 255})},
+                         {"over", LeftHalf({16, 16}, {0, 255, 0, 255})},
+                         {"later", Solid({16, 16}, {255, 255, 255, 128})}});
+    pb::KuvoLayer2D root = Node(kComicPage);
+    ctx.activeIndex = 1;
+    BlendTopPipeline().Blend(ctx, root);
+    const Image top = Composite();
+    EXPECT_THAT(top.At(0, 0), IsColor({0, 0, 0, 0})) << "later panels stay inside the render's";
+    EXPECT_THAT(top.At(12, 8), IsColor({0, 0, 0, 0}));
+    EXPECT_THAT(top.At(5, 5), IsColor({128, 255, 128, 255})) << "in the normal mode, whatever the layer's";
+    EXPECT_THAT(top.At(10, 5), IsColor({255, 255, 255, 128})) << "the layer below the render is left out";
+}
+
+TEST_F(BlendPipelines, TheLiveViewPutsTheRenderBetweenTheLayersOfItsPanel) {
+    SetUpPage({16, 16}, {{"under", Solid({16, 16}, {255, 0, 0, 255})},
+                         {"over", LeftHalf({16, 16}, {0, 255, 0, 255})},
+                         {"later", Solid({16, 16}, {255, 255, 255, 0})}});
+    pb::KuvoLayer2D root = Node(kComicPage);
+    ctx.activeIndex = 1;
+    BlendBomPipeline().Blend(ctx, root);
+    BlendGamaReversePipeline().Blend(ctx, root);
+    const Shared<Texture2D> bottom = MakeShared<Texture2D>(ctx.rtDstBlend->ReadFloats());
+    BlendTopPipeline().Blend(ctx, root);
+    const Shared<Texture2D> top = MakeShared<Texture2D>(ctx.rtDstBlend->ReadFloats());
+
+    Gpu::Blit(bottom, ctx.rtDstBlend);
+    Gpu::Blit(bottom, ctx.rtTempBlend);
+    Gpu::Blit(top, ctx.rtSrcBlend);
+    ctx.rtCamera = Render({8, 8}, {255, 255, 0, 255});
+    BlendDynamicPipeline().Blend(ctx, root);
+    const Image view = Composite();
+    SavePicture("live-view", view);
+    EXPECT_THAT(view.At(0, 0), IsColor({0, 0, 255, 255})) << "the background around the panel";
+    EXPECT_THAT(view.At(11, 11), IsColor({255, 255, 0, 255})) << "the render";
+    EXPECT_THAT(view.At(4, 4), IsColor({0, 255, 0, 255})) << "multiplied with the render by the layer above";
+    EXPECT_THAT(view.At(12, 12), IsColor({0, 0, 255, 255}));
+}
+
+TEST_F(BlendPipelines, TheFinishedPagePlacesTheRenderInItsPanel) {
+    SetUpPage({16, 16}, {{"under", Solid({16, 16}, {255, 0, 0, 255})},
+                         {"over", LeftHalf({16, 16}, {0, 255, 0, 255})},
+                         {"later", Solid({16, 16}, {255, 255, 255, 0})}});
+    ctx.rtCamera = Render({8, 8}, {255, 255, 0, 255});
+    struct PanelCase {
+        int mode;
+        Color32 outside;  // The panel's layers have no outline of their own.
+    };
+    // Passed through, the red layer covers the page and the green one multiplies it to black. Made apart, the panel is
+    // cut to its outline and laid on the blue background.
+    for (const PanelCase c : {PanelCase{26, {0, 0, 0, 255}}, PanelCase{0, {0, 0, 255, 255}}}) {
+        pb::KuvoLayer2D root = Node(kComicPage);
+        root.mutable_nodes(1)->set_blendmode(c.mode);
+        root.mutable_nodes(1)->set_opacity(1);
+        ctx.activeIndex = 1;
+        BlendFinPagePipeline().Blend(ctx, root);
+        const Image page = Composite();
+        SavePicture(fmt::format("finished-page-{}", c.mode), page);
+        EXPECT_THAT(page.At(0, 0), IsColor(c.outside)) << c.mode;
+        EXPECT_THAT(page.At(11, 11), IsColor({255, 255, 0, 255})) << "the render in mode " << c.mode;
+        EXPECT_THAT(page.At(4, 4), IsColor({0, 255, 0, 255})) << "the render multiplied in mode " << c.mode;
+    }
+}
+
+TEST_F(BlendPipelines, MirroringTurnsEachPictureAtItsOwnSize) {
+    struct FlipCase {
+        bool x, y;
+        Vec2Int from;  // Where the first pixel's colour comes from.
+    };
+    for (const FlipCase c : {FlipCase{true, false, {3, 0}}, {false, true, {0, 1}}, {true, true, {3, 1}}}) {
+        const Shared<Texture2D> picture = Numbered({4, 2});
+        SetUpPage({8, 8}, {{"a", picture}});
+        ctx.isFlipX = c.x;
+        ctx.isFlipY = c.y;
+        pb::KuvoLayer2D root;
+        BlendFlipPipeline().Blend(ctx, root);
+        const Shared<Texture2D> mirrored = ctx.tmpData->at("a");
+        ASSERT_EQ(mirrored->Size(), Vec2Int(4, 2));
+        EXPECT_THAT(mirrored->Pixels().At(0, 0), IsColor(picture->Pixels().At(c.from.x, c.from.y)));
+        EXPECT_THAT(mirrored->Pixels().At(3, 1), IsColor(picture->Pixels().At(3 - c.from.x, 1 - c.from.y)));
+    }
+}
+
+TEST_F(BlendPipelines, AHollowOutCutsAClearQuadOutOfItsColour) {
+    SetUpPage({16, 8}, {});
+    pb::KuvoLayer2D node = Node(R"({"shape": "Quad", "mask": [4, 2, 12, 2, 12, 6, 4, 6], "bgColor": {"a": 127}})");
+    BlendHollowOutImage().Blend(ctx, node);
+    const Image mask = Composite();
+    EXPECT_THAT(mask.At(0, 0), IsColor({0, 0, 0, 127}));
+    EXPECT_THAT(mask.At(15, 7), IsColor({0, 0, 0, 127}));
+    EXPECT_THAT(mask.At(4, 2), IsColor({0, 0, 0, 0}));
+    EXPECT_THAT(mask.At(11, 5), IsColor({0, 0, 0, 0}));
+    EXPECT_EQ(node.bgcolor().a(), 0) << "the node's colour is made clear";
+}
+
+TEST_F(BlendPipelines, ARenderCapturePlacesTheRenderOnAClearPageDisplayEncoded) {
+    SetUpPage({16, 16}, {});
+    // A linear 0.2159 is 128 once encoded for a file.
+    const Shared<RenderTarget> render =
+        RenderTarget::Take({.size = {8, 4}, .format = PixelFormat::Float, .randomWrite = true});
+    Gpu::Blit(MakeShared<Texture2D>(FloatImage(8, 4, Color{0.2159f, 0.2159f, 0.2159f, 1})), render);
+    ctx.rtCamera = render;
+    pb::KuvoLayer2D node = Node(R"({"shape": "Quad", "mask": [4, 8, 12, 8, 12, 12, 4, 12]})");
+    BlendShotcutPipeline().Blend(ctx, node);
+    const Image shot = ctx.rtTempBlend->Read();
+    EXPECT_THAT(shot.At(4, 8), IsColor({128, 128, 128, 255}));
+    EXPECT_THAT(shot.At(11, 11), IsColor({128, 128, 128, 255}));
+    EXPECT_THAT(shot.At(3, 8), IsColor({0, 0, 0, 0}));
+    EXPECT_THAT(shot.At(4, 12), IsColor({0, 0, 0, 0}));
+}
+
+TEST_F(BlendPipelines, AQuadWithTooFewPointsCoversNothing) {
+    SetUpPage({8, 8}, {});
+    const pb::KuvoLayer2D node = Node(R"({"shape": "Quad", "mask": [0, 0, 8, 0, 8, 8]})");
+    PipelineBase().CreateMask(ctx, node);
+    EXPECT_THAT(log.TakeErrors(), testing::ElementsAre(testing::HasSubstr("has 6 values")));
+    EXPECT_THAT(ctx.rtMask->Read().pixels, Each(IsColor({0, 0, 0, 0})));
+}
+
+}  // namespace
+}  // namespace Kuvo3::Painting
