@@ -11,6 +11,7 @@
 #include "platform/scene/scenes.h"
 #include "posing/capture/capture_avatar.h"
 #include "render/layers/layers_component.h"
+#include "render/painting/front_covert_img.h"
 #include "render/wireframe/wire_frame_eff.h"
 #include "scene/archive/look_preset.h"
 #include "scene/assets/assets_com.h"
@@ -44,6 +45,7 @@ void Boot() {
     RegisterCaptureAvatar();
     RegisterLayerResources();
     RegisterWireframeResources();
+    Rendering::RegisterPaintingResources();
     RegisterGridResources();
     RegisterIkMarkerTemplate();
     RegisterCameraResources();

@@ -1,28 +1,183 @@
 #include "render/painting/painting_com.h"
 
-#include "core/not_built.h"
+#include <charconv>
+
+#include "common/tools/utils.h"
+#include "common/utils/textures.h"
+#include "core/bus/protocal_tools.h"
+#include "core/layers.h"
+#include "core/resources/res_com.h"
+#include "core/scenes/scene_com.h"
+#include "platform/io/preferences.h"
 #include "platform/post/volume.h"
 #include "platform/rendering/pipeline.h"
+#include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
+#include "render/painting/front_covert_img.h"
 #include "render/painting/sky_painting.h"
+#include "render/pipelines/blend_pipelines.h"
+#include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
+namespace {
+
+constexpr std::string_view kBlendDisplayMaskKey = "Kuvo_Test_BlendDisplayMask";
+
+}  // namespace
 
 void PaintingCom::OnCreate() {
     InitCapture();
+    blendDisplayMask = Preferences::GetInt(kBlendDisplayMaskKey, GetDefaultBlendDisplayMask());
+    Listen(pb::Command::OpenPainting, &PaintingCom::OpenPainting);
+    Listen(pb::Command::SetViewMode, &PaintingCom::SetViewModeRecv);
+    Listen(pb::Command::SetMiniView, &PaintingCom::SetMiniViewRecv);
+    Listen(pb::Command::SetCamera, &PaintingCom::SetCamera);
+    Listen(pb::Command::PipelineSetData, &PaintingCom::PipelineSeting);
+    Listen(pb::Command::LoadingCovert, &PaintingCom::LoadingCovert);
+    World::Com<SceneCom>()->preLoadScene.Add(this, [this](const std::string&) { OnPreLoadScene(); });
+    const Ref<InputCom> input = World::Com<InputCom>();
+    input->tickTimeout.Add(this, [this] { InputStop(); });
+    input->tickReset.Add(this, [this] { InputReset(); });
     Pipeline::Get().AddFeature<Rendering::SkyPaintingRenderFeature>();
+    Pipeline::Get().AddFeature<Rendering::FrontCovertImgRenderFeature>();
     SetSkyPaintingEnbale(true);
+}
+
+void PaintingCom::OnDestroy() {
+    topTex = bomTexFin = tex2dFin = covertTex = nullptr;
+    bomTex = nullptr;
+}
+
+void PaintingCom::OnPreLoadScene() {
+    SetFrontImgEnable(false);
+    // The routines belong to the page of the scene that goes: a final page ends here, putting the camera back.
+    loading_.Stop();
+    finishing_.Stop();
+    preLoadTexDone = false;
+    tmpTex2Ds->clear();
+    mirroredAs_.clear();
+    topTex = bomTexFin = tex2dFin = covertTex = nullptr;
+    bomTex = nullptr;
+    if (context) context->Release();
+    context = nullptr;
 }
 
 void PaintingCom::SetSkyPaintingEnbale(bool isOn) { VolumeStack::Switch<Rendering::SkyPainting>().isOpen.Set(isOn); }
 
-Shared<Texture> PaintingCom::CreateHollowOutImage(int, int, bool, float) {
-    NotBuilt("PaintingCom::CreateHollowOutImage");
-    return nullptr;
+void PaintingCom::SetFrontImgEnable(bool b) { VolumeStack::Switch<Rendering::FrontCovertImg>().hasFrontCovert.Set(b); }
+
+// ---- Small commands
+
+void PaintingCom::SetCamera(const pb::SetCamera& request) {
+    Log("SetCamera : {}", request.id());
+    const size_t mark = request.id().find('_');
+    if (mark == std::string::npos) return;
+    const std::string number = request.id().substr(mark + 1);
+    int index = 0;
+    const auto [end, fault] = std::from_chars(number.data(), number.data() + number.size(), index);
+    if (fault == std::errc{} && end == number.data() + number.size()) mainVCameraId = index;
 }
 
-Shared<Texture> PaintingCom::CreateMiniHollowOutImage(int, int, float, bool) {
-    NotBuilt("PaintingCom::CreateMiniHollowOutImage");
-    return nullptr;
+void PaintingCom::PipelineSeting(const pb::PipelineSetData& request) {
+    autoFin = request.autofinpage();
+    BlendDisplayMask(request.blendfinmask());
+    if (request.dofinpage()) ForceStop();
+    ProtocalTools::SendProtocal(pb::Command::PipelineSetData, request);
+    Log("### : autoFin{}", autoFin ? "True" : "False");
+}
+
+void PaintingCom::LoadingCovert(const pb::LoadingCovert& request) {
+    covertTex = nullptr;
+    if (request.on() && tex2dFin) covertTex = MakeShared<Texture2D>(tex2dFin->Pixels(), tex2dFin->Format());
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    if (!layers->layers) return LogError("LoadingCovert needs a scene");
+    RawImage& cover = *layers->layers->loadingCovert;
+    cover.texture = covertTex;
+    cover.GetObject().SetActive(request.on());
+}
+
+void PaintingCom::BlendDisplayMask(int mask) {
+    blendDisplayMask = mask;
+    Preferences::SetInt(kBlendDisplayMaskKey, mask);
+}
+
+int PaintingCom::GetDefaultBlendDisplayMask() {
+    int mask = 0;
+    for (const std::string_view name : {"LayerActor", "LayerProp", "LayerQuad", "LayerScene"}) {
+        for (const auto& [layer, layerName] : Layer::kNames) {
+            if (layerName == name) mask |= 1 << layer;
+        }
+    }
+    return mask;
+}
+
+// ---- Hollow-out masks
+
+namespace {
+
+/// Sides from 1 to 32 come from the menus as a proportion: the largest rectangle of it that fits, sides truncated.
+Vec2Int HollowSize(int width, int height, int w, int h) {
+    constexpr int kLargestRatioTerm = 32;
+    if (w < 1 || h < 1 || w > kLargestRatioTerm || h > kLargestRatioTerm) return {w, h};
+    const double scale = std::min(static_cast<double>(width) / w, static_cast<double>(height) / h);
+    return {ToInt(w * scale), ToInt(h * scale)};
+}
+
+/// The picture that the hollow-out pass makes on a context of its own.
+Shared<Texture2D> DrawHollowOut(int width, int height, pb::KuvoLayer2D& node) {
+    Painting::PipelineContext ctx;
+    ctx.Init(width, height, nullptr, false);
+    Painting::BlendHollowOutImage().Blend(ctx, node);
+    Shared<Texture2D> image = Utils::CreateTex2DWithRT(*ctx.rtDstBlend, true);
+    ctx.Release();
+    return image;
+}
+
+pb::KuvoLayer2D HollowNode(float opacity) {
+    pb::KuvoLayer2D node;
+    node.set_shape(pb::KuvoLayer2D::Quad);
+    *node.mutable_bgcolor() = ProtocalTools::Color32ToColor256(Color{0, 0, 0, opacity});
+    return node;
+}
+
+}  // namespace
+
+void PaintingCom::SetHollowMaskNode(pb::KuvoLayer2D& node, int width, int height, int w, int h) {
+    while (node.mask_size() < 8) node.add_mask(0);
+    const float x0 = (width - w) / 2.0f, y0 = (height - h) / 2.0f;
+    const float corners[8] = {x0, y0, x0 + w, y0, x0 + w, y0 + h, x0, y0 + h};
+    for (int i = 0; i < 8; ++i) node.set_mask(i, corners[i]);
+}
+
+void PaintingCom::SetMiniHollowMaskNode(pb::KuvoLayer2D& node, int width, int height, int w, int h, bool) {
+    SetHollowMaskNode(node, width, height, w, h);
+}
+
+Shared<Texture> PaintingCom::CreateHollowOutImage(int w, int h, bool, float opacity) {
+    const Vec2 view = World::Com<LayerCom>()->GetCurViewSize();
+    if (Dot(view, view) < 1e-10f) return nullptr;
+    Log("CreateHollowOutImage");
+    const int width = CeilToInt(view.x / 8) * 8, height = CeilToInt(view.y / 8) * 8;
+    Log("width : {} height : {} w : {} h : {} op : {}", width, height, w, h, opacity);
+    const Vec2Int hollow = HollowSize(width, height, w, h);
+    pb::KuvoLayer2D node = HollowNode(opacity);
+    SetHollowMaskNode(node, width, height, hollow.x, hollow.y);
+    const Shared<Texture2D> image = DrawHollowOut(width, height, node);
+    const Vec2Int corner{CeilToInt(node.mask(2) - node.mask(0)), CeilToInt(node.mask(5) - node.mask(3))};
+    KuvoUtils::CutRoundAngleForTexture(Color{0, 0, 0, opacity}, corner, 12, *image);
+    return image;
+}
+
+Shared<Texture> PaintingCom::CreateMiniHollowOutImage(int w, int h, float opacity, bool isDefault) {
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    const Vec2 view = layers->layers ? layers->layers->miniView->GetRect().Size() : Vec2{};
+    Log("CreateMiniHollowOutImage");
+    const int width = (FloorToInt(view.x / 8) + 1) * 8, height = (FloorToInt(view.y / 8) + 1) * 8;
+    Log("width : {} height : {} w : {} h : {} op : {}", width, height, w, h, opacity);
+    const Vec2Int hollow = HollowSize(width, height, w, h);
+    pb::KuvoLayer2D node = HollowNode(opacity);
+    SetMiniHollowMaskNode(node, width, height, hollow.x, hollow.y, isDefault);
+    return DrawHollowOut(width, height, node);
 }
 
 }  // namespace Kuvo3

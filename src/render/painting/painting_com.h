@@ -1,56 +1,145 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/world/com_singleton.h"
+#include "messages/Operation.pb.h"
 #include "messages/Painting.pb.h"
+#include "messages/Resources.pb.h"
 #include "platform/graphics/render_target.h"
 #include "platform/graphics/texture.h"
 #include "platform/math/shapes.h"
+#include "render/painting/pipeline_context.h"
 
 namespace Kuvo3 {
 
 class Shotcut;
 
-namespace Painting {
-class PipelineContext;
-}
-
-/// Holds the 2D page that the host lays over the view.
+/// Holds the 2D page that the host lays over the 3D view, and blends the two.
+///
+/// `OpenPainting` keeps the request, reads the layers' picture files one a frame into a cache kept by path, and makes
+/// the page's pictures: the layers below the render (`bomTex`) and, on a comic page, those above it (`topTex`). A
+/// comic page (`Manga`) is then blended with the main camera's picture every frame into the page's own view targets.
+/// Every page with layers is turned into a still final page once the user has rested for 60 frames, or when the host
+/// asks; the view rests on it until the next input.
+///
+/// Pictures and targets belong to the service, which drops each before it replaces it, and all of them when a scene
+/// is loaded. Rectangles are in page pixels from the bottom left.
 class PaintingCom final : public ComSingleton<PaintingCom> {
 public:
-    std::optional<pb::OpenPainting> tempPaintingMsg;  ///< The request that opened the page.
-    Rect curGridRect;                                 ///< The panel that shows the render, in pixels of the page.
-    Shared<Texture> bomTex;                           ///< All layers below the render.
-    bool IsShotTo2D = false, isFinPageBlending = false;
+    using ViewMode = pb::SetViewMode::ViewMode;
+
+    /// Whether the first page after a scene load looks through the scene's saved camera, or, for `Default`, the free
+    /// view.
+    ViewMode defaultViewMode = pb::SetViewMode::Camera;
+    Ref<Shotcut> shotcut;      ///< Takes the pictures that need rendered frames.
+    int blendDisplayMask = 0;  ///< The render layers drawn for the final page. Stored; see `BlendDisplayMask`.
+
+    std::optional<pb::OpenPainting> tempPaintingMsg;     ///< The request that opened the page, its masks scaled.
+    std::unique_ptr<Painting::PipelineContext> context;  ///< The page's blends; made at the first page with layers.
+    Shared<Texture2D> topTex, bomTexFin;  ///< The layers above the render, and those below it as painted.
+    Shared<Texture> bomTex;               ///< The layers below the render, linear, to go under it.
+    bool isFinPageBlending = false, isBlendingFin = false;  ///< A final page is being made.
+    bool preLoadTexDone = false;     ///< The page's pictures are loaded and its page pictures made.
+    bool isNeedResizeTex2D = false;  ///< The page is shown at another size than it was painted at.
+    Shared<Texture2D> gridMask;      ///< What the grid layer's outline leaves clear, shown over the view.
+    Shared<Texture2D> tex2dFin;      ///< The final page of a page other than a comic one.
+    /// The views of a comic page, at the page's size, and of its focus mode, at the focus rectangle's.
+    Shared<RenderTarget> mainViewRT, miniViewRT, mainViewFocusRT, miniViewFocusRT;
+    pb::CapturePainting cp;  ///< The latest capture request.
+    bool IsShotTo2D = false;
+    bool stopBlending = false;  ///< Neither view shows a scene camera.
+    /// The layer pictures by file path. The page's blend context reads this very table.
+    std::shared_ptr<Painting::ImageTable> tmpTex2Ds = std::make_shared<Painting::ImageTable>();
+    std::string extPng = "png";
+    std::vector<std::string> tmpPaths;  ///< Files still to be read, in order; a path may come twice.
+    Rect curGridRect;                   ///< The panel that shows the render, in pixels of the page.
+    pb::KuvoLayer2D originNode;         ///< That panel, before its mask was scaled to the page.
+    int activeIndex = 0;                ///< That panel's place among the root's children.
+    bool isStopping = false;            ///< The view rests on the final page, or is about to.
+    bool autoFin = true;                ///< The final page is made by itself when input stops.
+    int curViewMode = 0;
+    int miniVCameraID = -1, mainVCameraId = -1;  ///< Camera numbers: the mini view's (-1 closed), the current one.
+    bool isFocusMode = false;
+    Shared<Texture2D> covertTex;  ///< The loading cover: a still of the final page.
+
+    // ---- The page
 
     const std::optional<pb::OpenPainting>& GetOpenPainting() const { return tempPaintingMsg; }
     const Rect& GetGridRect() const { return curGridRect; }
-    bool IsManga() const { return tempPaintingMsg && tempPaintingMsg->type() == pb::OpenPainting::Manga; }
+    bool IsNoraml() const { return IsType(pb::OpenPainting::Normal); }
+    bool IsManga() const { return IsType(pb::OpenPainting::Manga); }
+    bool IsInterManga() const { return IsType(pb::OpenPainting::InteractManga); }
+    bool IsWhiteFrame() const { return IsNoraml(); }
+    bool IsBlendMode() const { return IsManga(); }
     /// Whether a page is open and blends the render into its layers.
     bool IsDepthCut() const { return tempPaintingMsg && tempPaintingMsg->isneedblend(); }
+    bool IsDefaultMode() const { return curViewMode == pb::SetViewMode::Default; }
+    bool IsCameraMode() const { return curViewMode == pb::SetViewMode::Camera; }
+    bool IsLoadTexDone() const { return preLoadTexDone; }
+    const Shared<Texture>& GetBomTex() const { return bomTex; }
+    const Ref<Shotcut>& GetShotcut() const { return shotcut; }
+    int GetMiniCamIndex() const { return miniVCameraID; }
+    bool IsCameraModeMini() const { return miniVCameraID > 0; }
+    bool IsFocusMode() const { return isFocusMode; }
+    bool IsFinPageBlending() const { return isFinPageBlending; }
+    const Shared<Texture2D>& GetFinTex2d() const { return tex2dFin; }
+
+    /// Lays the quads of `QuadActive` layers beside the render's layer into the view as image quads.
+    void BlendActiveQuad();
+
+    // ---- Blending
+
+    /// The render layers that the final page shows. Setting it stores it for later runs.
+    int BlendDisplayMask() const { return blendDisplayMask; }
+    void BlendDisplayMask(int mask);
+    /// Actors, props, quads and the scene.
+    static int GetDefaultBlendDisplayMask();
+
+    /// Called by the front image pass once a frame for the main camera: blends a comic page's views.
+    void BlendPageAfterPost();
+    /// The user has rested: turns to the final page if that is automatic.
+    void InputStop();
+    /// The user is back: returns to the live view, unless a final page is being made.
+    void InputReset();
+    /// Turns to the final page now, whatever `autoFin` says.
+    void ForceStop();
+    /// Makes the final page over the next two frames. A call while one is being made joins it.
+    void BlendFinalPage();
+    /// Composes the final page from the main camera's picture.
+    void BlendCorrectFinPage();
+    void FocusMode(bool on, const pb::SetViewMode& message);
+    void CheckStopBlending();
+    void CreatePAPRenderTex(int w, int h);
+    void ReleasePAPRenderTex();
+    void CreateFocusPAPRenderTex(int w, int h);
+    void ReleaseFocusPAPRenderTex();
+
+    // ---- Render passes
 
     /// Switches the gradient sky and the grid of all scene cameras. They are on from the start.
     static void SetSkyPaintingEnbale(bool isOn);
-
-    /// Black of that opacity, 0 to 1, around a clear middle of `w` by `h` pixels; as large as the view.
-    Shared<Texture> CreateHollowOutImage(int w, int h, bool isDefault, float opacity);
-    Shared<Texture> CreateMiniHollowOutImage(int w, int h, float opacity, bool isDefault);
-
-    // ---- Page state that the captures read
-    bool preLoadTexDone = false;     ///< The page's images are loaded and built.
-    bool isNeedResizeTex2D = false;  ///< The page is composed at its origin size.
-    pb::KuvoLayer2D originNode;      ///< The panel that shows the render, before its mask was scaled.
-    Shared<Texture2D> tex2dFin;      ///< The final page, once it has been made.
-    /// Stops the live blend and makes the final page now.
-    void ForceStop();
     /// Switches the pass that hands the rendering camera's picture to the page and to the captures.
     static void SetFrontImgEnable(bool b);
 
+    // ---- Hollow-out masks
+
+    /// Black of that opacity, 0 to 1, around a clear middle of `w` by `h` pixels, as large as the view rounded up to a
+    /// multiple of 8; empty while the view has no size. Sides from 1 to 32 are a proportion, of which the largest
+    /// rectangle is left clear. The caller owns the picture.
+    Shared<Texture> CreateHollowOutImage(int w, int h, bool isDefault, float opacity);
+    /// The same for the mini view, whose picture is the next multiple of 8 above its size, with square corners.
+    Shared<Texture> CreateMiniHollowOutImage(int w, int h, float opacity, bool isDefault);
+    /// Gives the node a quad of `w` by `h` in the middle of `width` by `height`.
+    static void SetHollowMaskNode(pb::KuvoLayer2D& node, int width, int height, int w, int h);
+    static void SetMiniHollowMaskNode(pb::KuvoLayer2D& node, int width, int height, int w, int h, bool isDefault);
+
     // ---- Captures
-    pb::CapturePainting cp;  ///< The latest capture request.
-    Ref<Shotcut> shotcut;    ///< Takes the pictures that need rendered frames.
 
     bool IsShoting() const;
     bool IsDepthCopy() const;
@@ -67,10 +156,50 @@ public:
     void ShotCutPng(std::function<void(Shared<Texture2D>)> callback);
 
 private:
+    bool IsType(pb::OpenPainting::PaintingType type) const {
+        return tempPaintingMsg && tempPaintingMsg->type() == type;
+    }
+
     void OnCreate() override;
+    void OnDestroy() override;
     /// Adds the capture component and listens to `CapturePainting`.
     void InitCapture();
     void CapturePainting(const pb::CapturePainting& request);
+    void OnPreLoadScene();
+
+    // Opening a page
+    void OpenPainting(const pb::OpenPainting& request);
+    void FindAllTexDataPath(const pb::KuvoLayer2D& node);
+    void FindAllTexDataPathCashed(const pb::KuvoLayer2D& node);
+    Routine LoadAllTexDataBy2D();
+    Shared<Texture2D> CreateTex2DByData(const std::string& path) const;
+    void PreBlendStart(pb::KuvoLayer2D& root);
+    int FindRenderLayerIndex(const pb::KuvoLayer2D& root);
+    bool CheckLayerIsRender(const pb::KuvoLayer2D& node);
+    void CompleteOpen(bool isSucceed);
+    void FlipLoadedImages();
+    void CreateBomAndTopTex(Painting::PipelineContext& ctx);
+    void CreateLayersKuvoLayer(Painting::PipelineContext& ctx, pb::KuvoLayer2D& root);
+    void KuvoLayersExecute(Painting::PipelineContext& ctx, const pb::KuvoLayer2D& node, bool& isTop);
+    void CreateGridMask(bool set, const pb::KuvoLayer2D* node);
+    void CreateQuad(const pb::KuvoLayer2D& node, bool isTop);
+
+    // Small commands
+    void SetCamera(const pb::SetCamera& request);
+    void PipelineSeting(const pb::PipelineSetData& request);
+    void LoadingCovert(const pb::LoadingCovert& request);
+
+    // Blending
+    void SetViewModeRecv(const pb::SetViewMode& request);
+    void SetMiniViewRecv(const pb::SetMiniView& request);
+    void BlendPageMainCamera();
+    void BlendPageMiniCamera();
+    void BlendPageCamera(Painting::PipelineContext& ctx, const Shared<RenderTarget>& view);
+    Routine FinalPageRoutine();
+    void StopLive();
+
+    RoutineHandle loading_, finishing_;
+    std::map<std::string, std::pair<bool, bool>> mirroredAs_;  // How each cached picture is turned, in x and y.
 };
 
 }  // namespace Kuvo3

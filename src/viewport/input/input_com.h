@@ -14,6 +14,9 @@ enum class InputMode { Standard, FindEntity, FindAdsorb, FindConstraint = FindEn
 /// Turns touches, the mouse and keys into camera moves and picks, and notices when the user has gone idle.
 class InputCom final : public ComSingleton<InputCom> {
 public:
+    Event<> tickTimeout;  ///< Once, when no touch and no command came for 60 frames.
+    Event<> tickReset;    ///< Whenever the idle count starts again.
+
     InputMode inputMode = InputMode::Standard;
     bool canOptCamera = true;  ///< The master switch of all camera gestures and of picking.
     bool isShowGL = true;      ///< Whether the overlays are drawn: gizmo, handles, range lines and boxes.

@@ -1,0 +1,224 @@
+#include "common/tools/utils.h"
+#include "core/resources/res_com.h"
+#include "platform/graphics/gpu.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
+#include "render/painting/painting_com.h"
+#include "render/pipelines/blend_pipelines.h"
+
+namespace Kuvo3 {
+namespace {
+
+using Painting::PipelineContext;
+
+/// A pair of view targets of one size, made together.
+void MakePair(Shared<RenderTarget>& main, Shared<RenderTarget>& mini, int w, int h, std::string_view mainName,
+              std::string_view miniName) {
+    if (main && main->Width() == w && main->Height() == h) return;
+    main = mini = nullptr;
+    const TargetDescription description{
+        .size = {w, h}, .format = PixelFormat::Float, .depth = true, .randomWrite = true};
+    main = RenderTarget::Take(description, std::string(mainName));
+    mini = RenderTarget::Take(description, std::string(miniName));
+}
+
+}  // namespace
+
+// ---- View targets
+
+void PaintingCom::CreatePAPRenderTex(int w, int h) {
+    MakePair(mainViewRT, miniViewRT, w, h, "MainViewRT", "MiniViewRT");
+}
+
+void PaintingCom::ReleasePAPRenderTex() { mainViewRT = miniViewRT = nullptr; }
+
+void PaintingCom::CreateFocusPAPRenderTex(int w, int h) {
+    MakePair(mainViewFocusRT, miniViewFocusRT, w, h, "MainViewFocusRT", "MiniViewFocusRT");
+}
+
+void PaintingCom::ReleaseFocusPAPRenderTex() { mainViewFocusRT = miniViewFocusRT = nullptr; }
+
+// ---- View mode and mini view
+
+void PaintingCom::SetViewModeRecv(const pb::SetViewMode& request) {
+    curViewMode = request.mode();
+    const bool isCamera = IsCameraMode();
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    if (layers->layers) layers->SetDisplayLayer(isCamera, isCamera, true);
+    if (IsManga() && isCamera) FocusMode(request.focusmode(), request);
+    CheckStopBlending();
+}
+
+void PaintingCom::CheckStopBlending() { stopBlending = !IsCameraMode() && miniVCameraID < 1; }
+
+void PaintingCom::FocusMode(bool on, const pb::SetViewMode& message) {
+    if (!IsManga()) return;
+    const Rect focus{message.mixedstartpos().x(), message.mixedstartpos().y(), message.mixedviewsize().width(),
+                     message.mixedviewsize().height()};
+    isFocusMode = on;
+    if (isStopping && autoFin) BlendFinalPage();
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    const Ref<ResCom> resources = World::Com<ResCom>();
+    const bool isCamera = layers->IsViewModeCamera();
+    Shared<RenderTarget> mini;
+    if (on) {
+        const int w = ToInt(focus.width), h = ToInt(focus.height);
+        if (w < 1 || h < 1) return LogError("Focus mode needs a rectangle, not {} by {}", w, h);
+        CreateFocusPAPRenderTex(w, h);
+        resources->CreateMainCameraFocusRT(w, h);
+        if (isCamera && layers->layers) layers->SetMainCameraRT(mainViewFocusRT);
+        mini = miniViewFocusRT;
+    } else {
+        if (layers->layers) {
+            layers->cameraMain()->target = resources->mainCameraRT;
+            layers->cameraMini()->target = resources->miniCameraRT;
+            if (isCamera) layers->SetMainCameraRT(mainViewRT);
+        }
+        mini = miniViewRT;
+    }
+    if (!layers->layers) return;
+    if (miniVCameraID > 0) layers->SetMiniCameraRT(mini);
+    layers->ResizeMiniView();
+}
+
+void PaintingCom::SetMiniViewRecv(const pb::SetMiniView& request) {
+    if (request.oper() == pb::SetMiniView::Close) miniVCameraID = -1;
+    if (request.oper() == pb::SetMiniView::Open) miniVCameraID = request.cameraindex();
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    if (miniVCameraID > 0 && layers->layers) {
+        if (IsManga()) {
+            layers->SetMiniCameraRT(isFocusMode ? miniViewFocusRT : miniViewRT);
+        } else {
+            layers->SetMiniCameraRT(World::Com<ResCom>()->miniCameraRT);
+        }
+    }
+    CheckStopBlending();
+}
+
+// ---- Every frame
+
+void PaintingCom::BlendPageAfterPost() {
+    if (!preLoadTexDone || IsShoting()) return;
+    BlendPageMainCamera();
+    BlendPageMiniCamera();
+}
+
+void PaintingCom::BlendPageMainCamera() {
+    if (isStopping || stopBlending || !IsManga() || !IsCameraMode() || !context) return;
+    context->rtCamera = World::Com<ResCom>()->mainLayerRT;
+    context->rtTemp = mainViewFocusRT;
+    BlendPageCamera(*context, mainViewRT);
+}
+
+void PaintingCom::BlendPageMiniCamera() {
+    if (!IsManga() || miniVCameraID <= 0 || !context) return;
+    if (miniVCameraID == mainVCameraId) {
+        if (isFocusMode) {
+            if (mainViewFocusRT && miniViewFocusRT) Gpu::Blit(mainViewFocusRT, miniViewFocusRT);
+        } else if (mainViewRT && miniViewRT) {
+            Gpu::Blit(mainViewRT, miniViewRT);
+        }
+        return;
+    }
+    context->rtCamera = World::Com<ResCom>()->miniLayerRT;
+    context->rtTemp = miniViewFocusRT;
+    BlendPageCamera(*context, isFocusMode ? miniViewFocusRT : miniViewRT);
+}
+
+void PaintingCom::BlendPageCamera(PipelineContext& ctx, const Shared<RenderTarget>& view) {
+    if (!bomTex || !topTex || !view || !ctx.rtCamera) return;
+    pb::KuvoLayer2D& root = *tempPaintingMsg->mutable_kuvolayer();
+    Gpu::Blit(bomTex, ctx.rtDstBlend);
+    Gpu::Blit(topTex, ctx.rtSrcBlend);
+    if (isFocusMode) {
+        if (ctx.rtTemp) Painting::BlendFocusPipeline().Blend(ctx, root);
+    } else {
+        Gpu::Blit(bomTex, ctx.rtTempBlend);
+        Painting::BlendDynamicPipeline().Blend(ctx, root);
+    }
+    Gpu::Blit(ctx.rtDstBlend, view);
+}
+
+// ---- Input stop and reset
+
+void PaintingCom::InputStop() {
+    if (!preLoadTexDone || !World::Com<LayerCom>()->IsViewModeCamera() || !autoFin) return;
+    StopLive();
+}
+
+void PaintingCom::ForceStop() {
+    if (!preLoadTexDone || !World::Com<LayerCom>()->IsViewModeCamera()) return;
+    StopLive();
+}
+
+void PaintingCom::StopLive() {
+    World::Com<LayerCom>()->SetDisplayLayer(false, false, true);
+    BlendFinalPage();
+    isStopping = true;
+}
+
+void PaintingCom::InputReset() {
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    if (isBlendingFin || !preLoadTexDone || !layers->IsViewModeCamera()) return;
+    layers->SetDisplayLayer(!IsManga(), !IsManga(), true);
+    if (!IsManga()) layers->SetMainCameraRT(World::Com<ResCom>()->mainLayerRT);
+    isStopping = false;
+}
+
+// ---- The final page
+
+void PaintingCom::BlendFinalPage() {
+    if (isBlendingFin) return;
+    finishing_ = StartRoutine(FinalPageRoutine());
+}
+
+Routine PaintingCom::FinalPageRoutine() {
+    // Whatever ends the routine, a scene load included, the flags go down and the camera sees all it saw before.
+    struct Restore {
+        PaintingCom& painting;
+        Ref<Camera> camera;
+        LayerMask mask = kAllLayers;
+        ~Restore() {
+            painting.isFinPageBlending = painting.isBlendingFin = false;
+            if (camera) camera->cullingMask = mask;
+        }
+    };
+    isBlendingFin = isFinPageBlending = true;
+    Restore restore{*this, World::Com<LayerCom>()->mainCamera()};
+    if (restore.camera) {
+        restore.mask = restore.camera->cullingMask;
+        restore.camera->cullingMask = static_cast<LayerMask>(blendDisplayMask);
+    }
+    co_await EndOfFrame();
+    co_await EndOfFrame();
+    Log("完整合图...");
+    BlendCorrectFinPage();
+}
+
+void PaintingCom::BlendCorrectFinPage() {
+    tex2dFin = nullptr;
+    if (!context || !context->rtDstBlend || !tempPaintingMsg) return LogError("There is no page to finish");
+    PipelineContext& ctx = *context;
+    ctx.activeIndex = activeIndex;
+    ctx.rtCamera = World::Com<ResCom>()->mainLayerRT;
+    pb::KuvoLayer2D& root = *tempPaintingMsg->mutable_kuvolayer();
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    if (IsManga() && isFocusMode) {
+        // The render goes over the page's own layers, not over what the last live frame left behind.
+        ctx.rtTemp = mainViewFocusRT;
+        if (bomTex) Gpu::Blit(bomTex, ctx.rtDstBlend);
+        if (ctx.rtTemp) Painting::BlendFinPageFocusPipeline().Blend(ctx, root);
+        return;
+    }
+    Painting::BlendFinPagePipeline().Blend(ctx, root);
+    if (IsManga()) {
+        // The view shows its target as it is, so the painted values are made linear on the way.
+        Painting::PipelineBase().GamaReverseRT(ctx);
+        if (mainViewRT) Gpu::Blit(ctx.rtTempBlend, mainViewRT);
+        return;
+    }
+    tex2dFin = Utils::CreateTex2DWithRT(*ctx.rtDstBlend, true);
+    if (layers->layers) layers->SetMainCameraRT(tex2dFin);
+}
+
+}  // namespace Kuvo3

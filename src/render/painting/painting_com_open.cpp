@@ -1,0 +1,418 @@
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+
+#include "actor/editing/edit_mode_com.h"
+#include "common/tools/utils.h"
+#include "common/utils/textures.h"
+#include "core/bus/protocal_tools.h"
+#include "core/resources/res_com.h"
+#include "platform/graphics/gpu.h"
+#include "platform/image/codecs.h"
+#include "platform/io/files.h"
+#include "render/capture/shotcut.h"
+#include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
+#include "render/painting/painting_com.h"
+#include "render/pipelines/blend_pipelines.h"
+#include "scene/archive/archive_com.h"
+#include "scene/assets/assets_com.h"
+#include "viewport/cameras/camera_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+using Painting::PipelineContext;
+
+constexpr int kBytesPerPixel = 4;
+
+/// The first top-level child that holds the render, without the side effects of an open; 0 when there is none.
+bool HoldsRender(const pb::KuvoLayer2D& node) {
+    if (node.layertype() == pb::KuvoLayer2D::Render) return true;
+    return std::ranges::any_of(node.nodes(), HoldsRender);
+}
+
+int RenderPanelOf(const pb::KuvoLayer2D& root) {
+    for (int i = 0; i < root.nodes_size(); ++i) {
+        if (HoldsRender(root.nodes(i))) return i;
+    }
+    return 0;
+}
+
+/// What makes a request unusable; empty for a good one.
+std::string FaultOf(const pb::OpenPainting& request) {
+    const int limit = Gpu::MaxTextureSize();
+    const auto usable = [limit](const pb::Size& size) {
+        return size.width() >= 1 && size.height() >= 1 && std::ceil(size.width()) <= limit &&
+               std::ceil(size.height()) <= limit;
+    };
+    if (!request.has_pagesize() || !usable(request.pagesize())) {
+        return fmt::format("OpenPainting needs a page size of 1 to {} pixels a side", limit);
+    }
+    if (!request.isneedblend()) return {};
+    if (!request.has_originsize() || !usable(request.originsize())) {
+        return fmt::format("OpenPainting with layers needs an origin size of 1 to {} pixels a side", limit);
+    }
+    const pb::KuvoLayer2D& root = request.kuvolayer();
+    if (root.nodes_size() == 0) return "OpenPainting with layers needs at least a background layer";
+    const pb::KuvoLayer2D& panel = root.nodes(RenderPanelOf(root));
+    const Rect rect = ProtocalTools::MaskToRect(panel);
+    const float scale = request.pagesize().width() / request.originsize().width();
+    if (panel.mask_size() < 4 || ToInt(rect.width * scale) < 1 || ToInt(rect.height * scale) < 1) {
+        return "OpenPainting needs the outline of the panel that shows the render";
+    }
+    return {};
+}
+
+/// Scales every outline of the tree; the width's ratio serves both axes.
+void CompressKuvoLayerNode(pb::KuvoLayer2D& node, float scale) {
+    for (float& value : *node.mutable_mask()) value *= scale;
+    for (pb::KuvoLayer2D& child : *node.mutable_nodes()) CompressKuvoLayerNode(child, scale);
+}
+
+/// Nearest pixels, as a page layer is shown pixel for pixel.
+Image Scaled(const Image& source, int width, int height) {
+    Image scaled(width, height);
+    for (int y = 0; y < height; ++y) {
+        const int from = std::min(source.height - 1, y * source.height / height);
+        for (int x = 0; x < width; ++x)
+            scaled.At(x, y) = source.At(std::min(source.width - 1, x * source.width / width), from);
+    }
+    return scaled;
+}
+
+}  // namespace
+
+void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
+    if (const std::string fault = FaultOf(request); !fault.empty()) {
+        LogError("{}", fault);
+        pb::CatchedError error;
+        error.set_errcode(1);
+        error.set_errmsg(fault);
+        return ProtocalTools::SendProtocal(pb::Command::CatchedError, error);
+    }
+    tempPaintingMsg = request;
+    pb::OpenPainting& page = *tempPaintingMsg;
+    Log(" Page W: {}   H:{}", page.pagesize().width(), page.pagesize().height());
+    if (shotcut) shotcut->shotcutSize = {page.pagesize().width(), page.pagesize().height()};
+    preLoadTexDone = false;
+
+    const Ref<CameraCom> cameras = World::Com<CameraCom>();
+    const std::string cameraId = cameras->curVCameraId;
+    const Ref<ArchiveCom> archive = World::Com<ArchiveCom>();
+    if (archive->isLoadCam) {
+        archive->isLoadCam = false;
+        const bool savedCamera = defaultViewMode != pb::SetViewMode::Default;
+        cameras->SetVirtualCamera(savedCamera ? fmt::format("c_{}", archive->kuvoSceneTmp.cameraindex()) : "c_0");
+    } else if (World::Com<EditModeCom>()->isEditActor) {
+        cameras->SetVirtualCamera("c_0");
+    }
+
+    const Ref<ResCom> resources = World::Com<ResCom>();
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    resources->CreateDeputyCameraRT();
+    layers->ReleaseWhiteFrame();
+    layers->SetMangaBlack(false);
+    layers->ClearQuad();
+    if (IsNoraml()) Log("插画模式");
+    if (IsInterManga()) layers->SetMangaBlack(true);
+    const bool isFreeView = cameraId == "c_0";
+    layers->SetDisplayLayer(!isFreeView, !isFreeView, true);
+    Log("IsNeedBlend : {}", page.isneedblend() ? "True" : "False");
+
+    if (!page.isneedblend()) {
+        resources->CreateMainCameraRT(ToInt(page.pagesize().width()), ToInt(page.pagesize().height()));
+        *page.mutable_originsize() = page.pagesize();
+        ProtocalTools::SendProtocal(pb::Command::OpenComplete);
+        SetFrontImgEnable(false);
+        CreateGridMask(false, nullptr);
+        return;
+    }
+
+    SetFrontImgEnable(true);
+    if (page.updatelist_size() > 0) {
+        FindAllTexDataPathCashed(page.kuvolayer());
+        for (const std::string& path : page.updatelist()) {
+            Log("更新缓存图片: {}", path);
+            tmpPaths.push_back(path);
+        }
+    } else {
+        Log("清除合图缓存图片");
+        FindAllTexDataPath(page.kuvolayer());
+    }
+    isNeedResizeTex2D =
+        page.pagesize().width() != page.originsize().width() || page.pagesize().height() != page.originsize().height();
+    if (!isNeedResizeTex2D) Log("2D图层图片不进行压缩");
+    PreBlendStart(*page.mutable_kuvolayer());
+
+    const int width = CeilToInt(page.pagesize().width()), height = CeilToInt(page.pagesize().height());
+    Utils::EasyLogV1(fmt::format("PaintingCanvas W : {} H : {}", width, height));
+    try {
+        if (!context) context = std::make_unique<PipelineContext>();
+        context->Init(width, height, tmpTex2Ds, true);
+    } catch (const std::exception& failure) {
+        LogError("The page's canvas cannot be made: {}", failure.what());
+        pb::CatchedError error;
+        error.set_errcode(1);
+        error.set_errmsg(failure.what());
+        ProtocalTools::SendProtocal(pb::Command::CatchedError, error);
+    }
+
+    if (IsManga()) {
+        CreatePAPRenderTex(width, height);
+        layers->SetMainCameraRT(mainViewRT);
+        layers->SetMiniCameraRT(miniViewRT);
+    } else {
+        layers->SetMainCameraRT(isFreeView ? Shared<Texture>(resources->deputyCameraRT)
+                                           : Shared<Texture>(resources->mainCameraRT));
+        layers->SetMiniCameraRT(resources->miniLayerRT);
+    }
+    // An earlier page that is still loading gives way; its files stay listed and are read first.
+    loading_.Stop();
+    loading_ = StartRoutine(LoadAllTexDataBy2D());
+}
+
+void PaintingCom::FindAllTexDataPath(const pb::KuvoLayer2D& node) {
+    if (!node.path().empty()) tmpPaths.push_back(node.path());
+    for (const pb::KuvoLayer2D& child : node.nodes()) FindAllTexDataPath(child);
+}
+
+void PaintingCom::FindAllTexDataPathCashed(const pb::KuvoLayer2D& node) {
+    if (!node.path().empty() && !tmpTex2Ds->contains(node.path())) tmpPaths.push_back(node.path());
+    for (const pb::KuvoLayer2D& child : node.nodes()) FindAllTexDataPath(child);
+}
+
+Routine PaintingCom::LoadAllTexDataBy2D() {
+    bool isSucceed = true;
+    const pb::Size origin = tempPaintingMsg->originsize();
+    const pb::Size pageSize = tempPaintingMsg->pagesize();
+    for (size_t i = 0; i < tmpPaths.size(); ++i) {
+        const std::string path = tmpPaths[i];
+        if (!std::filesystem::exists(path)) {
+            Log("Cant Find {}", path);
+            isSucceed = false;
+            break;
+        }
+        Log("[{}]图片数据读取成功!!", path);
+        Utils::EasyLogV1(
+            fmt::format("[{}]图片数据读取成功: W : {} H : {} ", path, ToInt(origin.width()), ToInt(origin.height())));
+        Shared<Texture2D> image;
+        try {
+            image = CreateTex2DByData(path);
+            if (image && isNeedResizeTex2D) {
+                image =
+                    MakeShared<Texture2D>(Scaled(image->Pixels(), ToInt(pageSize.width()), ToInt(pageSize.height())));
+            }
+        } catch (const std::exception& failure) {
+            LogError("[{}] : 加载Tex2D失败: {}", path, failure.what());
+            image = nullptr;
+        }
+        if (image) {
+            if (tmpTex2Ds->contains(path)) Log("RE Set TMPTEX : {}", path);
+            (*tmpTex2Ds)[path] = image;
+            mirroredAs_.erase(path);
+        }
+        co_await NextFrame();
+    }
+    tmpPaths.clear();
+    CompleteOpen(isSucceed);
+}
+
+Shared<Texture2D> PaintingCom::CreateTex2DByData(const std::string& path) const {
+    const Bytes bytes = ReadFile(path);
+    const size_t dot = path.rfind('.');
+    if (dot != std::string::npos && path.substr(dot + 1) == extPng) {
+        return MakeShared<Texture2D>(DecodeImage(bytes, path));
+    }
+    const int width = ToInt(tempPaintingMsg->originsize().width()),
+              height = ToInt(tempPaintingMsg->originsize().height());
+    const size_t expected = static_cast<size_t>(width) * height * kBytesPerPixel;
+    if (bytes.size() != expected) {
+        throw Error("{} holds {} bytes where {} by {} pixels take {}", path, bytes.size(), width, height, expected);
+    }
+    Image image(width, height);
+    std::memcpy(image.pixels.data(), bytes.data(), expected);
+    return MakeShared<Texture2D>(std::move(image));
+}
+
+// ---- The panel that shows the render
+
+void PaintingCom::PreBlendStart(pb::KuvoLayer2D& root) {
+    activeIndex = FindRenderLayerIndex(root);
+    if (activeIndex != 0) {
+        Log("激活格子层级: {}", activeIndex);
+    } else {
+        LogError("激活图层错误或者为空");
+    }
+    const pb::KuvoLayer2D& node = root.nodes(activeIndex);
+    Rect rect = ProtocalTools::MaskToRect(node);
+    if (shotcut) shotcut->Init(ToInt(rect.width), ToInt(rect.height));
+    originNode = node;
+    const pb::OpenPainting& page = *tempPaintingMsg;
+    if (isNeedResizeTex2D) {
+        const float scale = page.pagesize().width() / page.originsize().width();
+        Log("压缩比例 : {}", scale);
+        CompressKuvoLayerNode(root, scale);
+        rect = ProtocalTools::MaskToRect(node);
+    }
+    Log("格子 : ({}, {}, {}, {})", rect.x, rect.y, rect.width, rect.height);
+    World::Com<ResCom>()->CreateMainCameraRT(ToInt(rect.width), ToInt(rect.height));
+    curGridRect = rect;
+}
+
+int PaintingCom::FindRenderLayerIndex(const pb::KuvoLayer2D& root) {
+    for (int i = 0; i < root.nodes_size(); ++i) {
+        if (CheckLayerIsRender(root.nodes(i))) return i;
+    }
+    return 0;
+}
+
+bool PaintingCom::CheckLayerIsRender(const pb::KuvoLayer2D& node) {
+    if (node.layertype() == pb::KuvoLayer2D::Animate) World::Com<LayerCom>()->AddTest2DAnimate();
+    if (node.layertype() == pb::KuvoLayer2D::Render) return true;
+    return std::ranges::any_of(node.nodes(),
+                               [this](const pb::KuvoLayer2D& child) { return CheckLayerIsRender(child); });
+}
+
+// ---- Once the pictures are in
+
+void PaintingCom::CompleteOpen(bool isSucceed) {
+    if (isSucceed) Log("加载所有合图图片成功！！！");
+    if (!context || !context->rtDstBlend) {
+        LogError("The page has no canvas to be made on");
+    } else {
+        FlipLoadedImages();
+        CreateBomAndTopTex(*context);
+        if (!IsManga()) CreateLayersKuvoLayer(*context, *tempPaintingMsg->mutable_kuvolayer());
+    }
+    preLoadTexDone = true;
+    ProtocalTools::SendProtocal(pb::Command::OpenComplete);
+    pb::CameraChange change;
+    change.set_cameraindex(World::Com<ArchiveCom>()->kuvoSceneTmp.cameraindex());
+    ProtocalTools::SendProtocal(pb::Command::CameraChange, change);
+    const pb::KuvoLayer2D& root = tempPaintingMsg->kuvolayer();
+    const pb::KuvoLayer2D* grid = root.nodes_size() > 0 ? &root.nodes(0) : nullptr;
+    if (grid && grid->shape() > pb::KuvoLayer2D::None) {
+        CreateGridMask(true, grid);
+    } else {
+        CreateGridMask(false, nullptr);
+    }
+}
+
+void PaintingCom::FlipLoadedImages() {
+    // The cache keeps each picture turned as the latest page asks, so a picture is turned once however often it is
+    // opened, and the grid mask sees it as the page does.
+    const std::pair wanted{tempPaintingMsg->flipx(), tempPaintingMsg->flipy()};
+    std::map<std::pair<bool, bool>, std::shared_ptr<Painting::ImageTable>> byTurn;
+    for (const auto& [path, image] : *tmpTex2Ds) {
+        const std::pair now = mirroredAs_.contains(path) ? mirroredAs_[path] : std::pair{false, false};
+        const std::pair turn{now.first != wanted.first, now.second != wanted.second};
+        if (!turn.first && !turn.second) continue;
+        auto& table = byTurn[turn];
+        if (!table) table = std::make_shared<Painting::ImageTable>();
+        (*table)[path] = image;
+    }
+    context->isFlipX = wanted.first;
+    context->isFlipY = wanted.second;
+    for (const auto& [turn, table] : byTurn) {
+        PipelineContext flipping;
+        flipping.Init(context->width, context->height, table, true);
+        flipping.isFlipX = turn.first;
+        flipping.isFlipY = turn.second;
+        pb::KuvoLayer2D none;
+        Painting::BlendFlipPipeline().Blend(flipping, none);
+        flipping.Release();
+        for (const auto& [path, image] : *table) {
+            (*tmpTex2Ds)[path] = image;
+            mirroredAs_[path] = wanted;
+        }
+    }
+}
+
+void PaintingCom::CreateBomAndTopTex(PipelineContext& ctx) {
+    bomTex = nullptr;
+    bomTexFin = topTex = nullptr;
+    ctx.activeIndex = activeIndex;
+    pb::KuvoLayer2D& root = *tempPaintingMsg->mutable_kuvolayer();
+    Painting::BlendBomPipeline().Blend(ctx, root);
+    bomTexFin = Utils::CreateTex2DWithRT(*ctx.rtDstBlend, false);
+    Painting::BlendGamaReversePipeline().Blend(ctx, root);
+    bomTex = Utils::CreateTex2DWithRT(*ctx.rtDstBlend, false);
+    if (IsManga()) {
+        Painting::BlendTopPipeline().Blend(ctx, root);
+        topTex = Utils::CreateTex2DWithRT(*ctx.rtDstBlend, false);
+    }
+}
+
+void PaintingCom::CreateLayersKuvoLayer(PipelineContext& ctx, pb::KuvoLayer2D& root) {
+    root.set_visible(true);
+    bool isTop = false;
+    KuvoLayersExecute(ctx, root, isTop);
+}
+
+void PaintingCom::KuvoLayersExecute(PipelineContext& ctx, const pb::KuvoLayer2D& node, bool& isTop) {
+    if (!node.visible()) return;
+    for (const pb::KuvoLayer2D& child : node.nodes()) KuvoLayersExecute(ctx, child, isTop);
+    if (node.layertype() == pb::KuvoLayer2D::Render) {
+        isTop = true;
+        return;
+    }
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    if (!node.path().empty()) {
+        Log("CreateKuvoLayer : {} isTop : {}", node.path(), isTop);
+        layers->CreateKuvoPlayer(ctx.GetTex(node.path()), isTop);
+    } else if (node.has_bgcolor()) {
+        const Color color = ProtocalTools::Color256ToColor(node.bgcolor());
+        Log("CreateKuvoLayer : ({}, {}, {}, {}) isTop : {}", color.r, color.g, color.b, color.a, isTop);
+        layers->CreateKuvoPlayerBG(color, isTop);
+    }
+}
+
+void PaintingCom::CreateGridMask(bool set, const pb::KuvoLayer2D* node) {
+    gridMask = nullptr;
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    if (set && node && context) {
+        const auto found = tmpTex2Ds->find(node->path());
+        if (found != tmpTex2Ds->end() && found->second) {
+            Shared<RenderTarget> picture = PipelineContext::CreateRT(context->width, context->height);
+            Shared<RenderTarget> inverted = PipelineContext::CreateRT(context->width, context->height);
+            Gpu::Blit(found->second, picture);
+            KuvoUtils::ReversMask(inverted, picture);
+            gridMask = Utils::CreateTex2DWithRT(*inverted, true);
+            PipelineContext::ReleaseRT(picture);
+            PipelineContext::ReleaseRT(inverted);
+            if (layers->layers) ShowTexture(*layers->layers->gridMask, gridMask);
+            return;
+        }
+        LogError("格子背景为空 : {}", node->path());
+    }
+    if (layers->layers) ShowTexture(*layers->layers->gridMask, World::Com<ResCom>()->GetTransNullTex());
+}
+
+// ---- Image quads
+
+void PaintingCom::BlendActiveQuad() {
+    if (!tempPaintingMsg) return;
+    const pb::KuvoLayer2D& root = tempPaintingMsg->kuvolayer();
+    if (IsManga() && activeIndex >= root.nodes_size()) return;
+    const pb::KuvoLayer2D& search = IsManga() ? root.nodes(activeIndex) : root;
+    int render = -1;
+    for (int i = 0; i < search.nodes_size() && render < 0; ++i) {
+        if (search.nodes(i).layertype() == pb::KuvoLayer2D::Render) render = i;
+    }
+    if (render < 0) return;
+    for (const auto& [index, isTop] : {std::pair{render - 1, false}, std::pair{render + 1, true}}) {
+        if (index < 0 || index >= search.nodes_size()) continue;
+        for (const pb::KuvoLayer2D& node : search.nodes(index).nodes()) {
+            if (node.layertype() == pb::KuvoLayer2D::QuadActive) CreateQuad(node, isTop);
+        }
+    }
+}
+
+void PaintingCom::CreateQuad(const pb::KuvoLayer2D& node, bool isTop) {
+    if (node.mask_size() < 4) return LogError("The quad \"{}\" has no rectangle", node.path());
+    const Rect rect{node.mask(0), node.mask(1), node.mask(2), node.mask(3)};
+    World::Com<AssetsCom>()->CreateQuad(node.path(), isTop, rect, AssetsCom::kNewIndex);
+}
+
+}  // namespace Kuvo3
