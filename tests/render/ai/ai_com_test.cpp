@@ -154,6 +154,37 @@ TEST_F(GuidePictures, ARequestDuringARunIsDroppedAndOneThatCannotStartIsRefused)
     EXPECT_FALSE(World::Com<AICom>()->isShoting);
 }
 
+TEST_F(GuidePictures, TheMaskWatchReportsAtOnceAndThenOnlyWhenItsStateTurns) {
+    const auto reports = [&] {
+        std::vector<int> counts;
+        for (const pb::Command& command : received) {
+            if (command.main() == pb::Command::IsInsideMask) {
+                counts.push_back(Unpack<pb::IsInsideMask>(command.details()).indices_size());
+            }
+        }
+        return counts;
+    };
+    // Before any start the watched rectangle is empty.
+    Send<pb::SetIsInsideMask>(R"({"isBegin": false})");
+    EXPECT_THAT(reports(), ElementsAre(0));
+
+    Send<pb::SetIsInsideMask>(R"({"isBegin": true, "reportTime": 0.5, "maskSize": {"width": 200, "height": 200}})");
+    EXPECT_THAT(reports(), ElementsAre(0));
+    RunSeconds(1);
+    EXPECT_THAT(reports(), ElementsAre(0)) << "nothing has changed";
+
+    ActorIndex();
+    received.clear();
+    RunSeconds(1.2);
+    EXPECT_THAT(reports(), ElementsAre(1));
+    // A second start keeps the running watch and its rectangle.
+    Send<pb::SetIsInsideMask>(R"({"isBegin": true, "reportTime": 5, "maskSize": {"width": 1, "height": 1}})");
+    EXPECT_THAT(reports(), ElementsAre(1));
+    Send<pb::SetIsInsideMask>(R"({"isBegin": false})");
+    RunSeconds(2);
+    EXPECT_THAT(reports(), ElementsAre(1));
+}
+
 class Labels : public SceneTest {
 protected:
     pb::AILabelOperation Get(int index) {

@@ -111,6 +111,26 @@ TEST_F(Captures, APlainShotOfACameraViewIsWrittenAtOnceAndCutOnlyWhenTheMaskIsOn
     EXPECT_EQ(ReadPng(DataPath("main.png")).width, 1080);
 }
 
+TEST_F(Captures, AMaskedShotIsCutToTheCurrentCamerasFrame) {
+    const struct {
+        const char* mask;
+        int width, height;
+    } kCases[] = {
+        {R"({"index": 1, "w": 400, "h": 300, "opacity": 50, "isOn": true})", 400, 300},
+        {R"({"index": 1, "w": 1, "h": 1, "opacity": 50, "isOn": true})", 1080, 1080},
+        {R"({"index": 1, "w": 400, "h": 300, "opacity": 50, "isOn": false})", 1080, 1920},
+    };
+    for (const auto& test : kCases) {
+        Send(pb::Command::SetCameraHollowOutMask, Msg<pb::CameraHollowOutMask>(test.mask));
+        Shot request = Request(Shot::Shotcut, DataPath("masked.png"));
+        request.set_ismask(true);
+        Send(request);
+        const Image shot = ReadPng(DataPath("masked.png"));
+        EXPECT_EQ(shot.width, test.width) << test.mask;
+        EXPECT_EQ(shot.height, test.height) << test.mask;
+    }
+}
+
 TEST_F(Captures, ShotsThatTheViewDoesNotAllowDoNothing) {
     Send<pb::SetViewMode>(R"({"mode": "Default"})");
     for (const Shot::ShotType type : {Shot::FinPage, Shot::AINormal, Shot::AIDepth, Shot::AILabel}) {
