@@ -1,5 +1,6 @@
 #include "render/ai/ai_com.h"
 
+#include "actor/materials/material_com.h"
 #include "actor/rig/ai/ai_label.h"
 #include "render/capture/capture_test.h"
 #include "scene/archive/archive_base.h"
@@ -77,10 +78,13 @@ protected:
 TEST_F(GuidePictures, SevenPicturesComeWithOneAnswer) {
     const int actor = ActorIndex();
     Label(actor, 2);
+    // Far to the side, out of the camera's view.
+    Label(AddProp("pro_box", {60, 0, 0})->index, 3);
     const pb::CreateAIPic answer = Run(AllPaths());
     RunFrames(3);
     EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("CreateAIPic")));
     EXPECT_EQ(answer.cameraprompt(), "front");
+    EXPECT_THAT(answer.faceindice(), ElementsAre(actor));
 
     const struct {
         const char* name;
@@ -127,7 +131,13 @@ TEST_F(GuidePictures, WithoutPicturesTheAnswerListsEveryLabelAndTheLabelsAreForg
 
 TEST_F(GuidePictures, AfterARunTheSceneAndItsPictureAreAsBefore) {
     ActorIndex();
-    AddProp("pro_box", {0.6f, 0, 0});
+    const int prop = AddProp("pro_box", {0.6f, 0, 0})->index;
+    MaterialCom& materials = *World::Com<MaterialCom>();
+    materials.InitGeneralMaterial();
+    ASSERT_FALSE(materials.generalMaterialsDic.empty());
+    materials.UseGenernalMatById(prop, materials.generalMaterialsDic.begin()->first);
+    ASSERT_NE(Find(prop)->materialId, MaterialCom::kNoGeneralMaterial);
+    Send<pb::CreateLight>(R"({"lType": "Point"})");
     RunFrames(3);
     const pb::KuvoScene before = SaveScene(DataPath("before.scene"));
     const Image shown = Gpu::ScreenTarget()->Read();

@@ -131,6 +131,15 @@ TEST_F(Captures, AMaskedShotIsCutToTheCurrentCamerasFrame) {
     }
 }
 
+TEST_F(Captures, AFailedOpeningLeavesTheEarlierPageToCapture) {
+    EXPECT_EQ(Ask<pb::CatchedError>(Msg<pb::OpenPainting>(R"({"type": "Normal"})")).errcode(), 1);
+    EXPECT_THAT(ReceivedMethods(), testing::Not(Contains("OpenComplete")));
+    TakeErrors();
+    Send(Request(Shot::ShotcutPNG, DataPath("shot.png")));
+    RunUntil([&] { return Notices() > 0; }, "the notice");
+    EXPECT_EQ(ReadPng(DataPath("shot.png")).height, 1920);
+}
+
 TEST_F(Captures, ShotsThatTheViewDoesNotAllowDoNothing) {
     Send<pb::SetViewMode>(R"({"mode": "Default"})");
     for (const Shot::ShotType type : {Shot::FinPage, Shot::AINormal, Shot::AIDepth, Shot::AILabel}) {
