@@ -61,7 +61,7 @@ struct AICom::Kept {
     std::vector<ObjectState> objects;
     Ref<Camera> camera;
     LayerMask cullingMask = 0;
-    bool postProcessing = false;
+    bool postProcessing = false, antiAliasing = true;
     float nearPlane = 0, farPlane = 0;
     Ref<SceneLine> sceneLine;
     Color skStartColor, skEndColor;
@@ -204,6 +204,8 @@ void AICom::PreMainCamera() {
     const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
     RenderPipelineUtils::SetRendererFeatureActive(RenderPipelineUtils::kAmbientOcclusionFeature, false);
     RenderPipelineUtils::EnableCameraPost(*camera, false);
+    // Guide pictures are read by colour: an edge that blends two regions would make a third.
+    camera->antiAliasing = false;
     mainCamMask = camera->cullingMask;
     camera->cullingMask = LayerMask(1) << Layer::kAiBones;
     kept.camera = camera;
@@ -267,6 +269,7 @@ Routine AICom::StartCreatePic(pb::CapturePainting cp, pb::CreateAIPic msg) {
     const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
     kept_->cullingMask = camera->cullingMask;
     kept_->postProcessing = camera->postProcessing;
+    kept_->antiAliasing = camera->antiAliasing;
     kept_->nearPlane = camera->nearPlane;
     kept_->farPlane = camera->farPlane;
     PreMainCamera();
@@ -514,6 +517,7 @@ void AICom::AfterShoting() {
     if (const Ref<Camera> camera = kept->camera) {
         camera->cullingMask = kept->cullingMask;
         camera->postProcessing = kept->postProcessing;
+        camera->antiAliasing = kept->antiAliasing;
         camera->nearPlane = kept->nearPlane;
         camera->farPlane = kept->farPlane;
     }
