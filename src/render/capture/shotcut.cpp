@@ -272,12 +272,16 @@ Routine Shotcut::DoCaptureUI(pb::CapturePainting cp) {
     co_await Begin(turn, cp);
     LayerCom& view = Layers();
     const Ref<Camera> camera = Required(view.cameraUI(), "UI");
+    // The panel, its backdrop, the view's backdrop and the fade go back as they were found.
     const bool panel = view.layers->mangaPanel->GetObject().IsActive();
     const bool backdrop = view.layers->mangaBlack->GetObject().IsActive();
-    const ScopeExit restore([this, panel, backdrop] {
+    const float viewBackdrop = view.layers->mainCameraBg->color.a;
+    const bool fade = view.frontLayer && view.frontLayer->GetObject().IsActive();
+    const ScopeExit restore([this, panel, backdrop, viewBackdrop, fade] {
         LayerCom& layers = Layers();
         if (layers.layers) {
-            layers.SetCameraBGClear(false);
+            layers.layers->mainCameraBg->color.a = viewBackdrop;
+            if (layers.frontLayer) layers.frontLayer->GetObject().SetActive(fade);
             layers.SetMangaPanel(panel);
             layers.SetMangaBlack(backdrop);
         }
@@ -303,7 +307,10 @@ Routine Shotcut::DoCaptureFinPageWithoutUI(pb::CapturePainting cp, Done cb) {
     co_await DrawnFrame();
     for (int waits = 0; waits < 10 && ThePage().isFinPageBlending; ++waits) co_await DrawnFrame();
 
-    Shared<Texture2D> image = ThePage().tex2dFin;
+    // A comic page's final composite stays in its view target.
+    PaintingCom& page = ThePage();
+    Shared<Texture2D> image = page.tex2dFin;
+    if (!image && page.IsManga() && page.mainViewRT) image = Utils::CreateTex2DWithRT(*page.mainViewRT, true);
     if (!image) throw Error("The page has no final image to capture");
     if (cp.ismask()) {
         if (Shared<Texture2D> cropped = ThePage().ShotcutMask(image)) image = std::move(cropped);

@@ -91,6 +91,13 @@ TEST_F(PageCapture, AComicPanelGivesTheMainPictureItsSizeAndThePageItsPlace) {
     EXPECT_EQ(page2D.At(50, 50).a, 0) << "transparent outside the panel";
     EXPECT_EQ(page2D.At(1000, 1800).a, 0);
     EXPECT_EQ(page2D.At(500, 800).a, 255) << "the render inside it";
+    for (const Shot::ShotType type : {Shot::FinPage, Shot::Shotcut}) {
+        const Image finished = Taken(type, "finished.png");
+        EXPECT_EQ(finished.width, 540) << Shot::ShotType_Name(type);
+        EXPECT_EQ(finished.height, 960) << Shot::ShotType_Name(type);
+        EXPECT_THAT(finished.At(10, 10), IsColor({0, 0, 255, 255})) << "the page around the panel";
+        EXPECT_NE(Difference(finished.At(270, 480), {0, 0, 255, 255}), 0) << "the render in the panel";
+    }
     EXPECT_FALSE(World::Com<PaintingCom>()->IsShotTo2D);
     EXPECT_FALSE(World::Com<PaintingCom>()->IsShoting());
 }

@@ -2,6 +2,7 @@
 
 #include "platform/io/files.h"
 #include "render/capture/capture_test.h"
+#include "render/layers/layers_component.h"
 #include "viewport/grid/scene_line.h"
 #include "viewport/input/input_com.h"
 
@@ -138,6 +139,21 @@ TEST_F(Captures, AFailedOpeningLeavesTheEarlierPageToCapture) {
     Send(Request(Shot::ShotcutPNG, DataPath("shot.png")));
     RunUntil([&] { return Notices() > 0; }, "the notice");
     EXPECT_EQ(ReadPng(DataPath("shot.png")).height, 1920);
+}
+
+TEST_F(Captures, TheFinishedPageIsTheScreenAndLeavesTheBackdropsAsTheyWere) {
+    LayerCom& view = *World::Com<LayerCom>();
+    const bool fade = view.frontLayer->GetObject().IsActive();
+    const float backdrop = view.layers->mainCameraBg->color.a;
+    const bool black = view.layers->mangaBlack->GetObject().IsActive();
+    Send(Request(Shot::FinPage, DataPath("finished.png")));
+    RunUntil([&] { return Notices() > 0; }, "the notice");
+    const Image finished = ReadPng(DataPath("finished.png"));
+    EXPECT_EQ(finished.width, 540);
+    EXPECT_EQ(finished.height, 960);
+    EXPECT_EQ(view.frontLayer->GetObject().IsActive(), fade);
+    EXPECT_EQ(view.layers->mainCameraBg->color.a, backdrop);
+    EXPECT_EQ(view.layers->mangaBlack->GetObject().IsActive(), black);
 }
 
 TEST_F(Captures, ShotsThatTheViewDoesNotAllowDoNothing) {
