@@ -36,6 +36,7 @@
 #include "render/painting/painting_com.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/assets/assets_com.h"
+#include "scene/assets/kuvo_scene_profile.h"
 #include "scene/props/archive_prop.h"
 #include "scene/quads/archive_quad.h"
 #include "scene/scene_models/archive_scene.h"
@@ -73,6 +74,7 @@ using KuvoLab::AIBones;
 using KuvoLab::AILabel;
 
 constexpr std::string_view kPackage = "basic_mat";
+constexpr std::string_view kPinkScene = "ai/AI_Pink/SceneProfile";
 constexpr int kFirstPropQueue = 2101;
 // The depth picture spans this range, so that its greys mean the same in every picture.
 constexpr float kDepthNear = 1, kDepthFar = 100;
@@ -137,6 +139,11 @@ void AICom::OnCreate() {
     Listen(pb::Command::SetIsInsideMask, &AICom::SetIsInsideMask);
     InitFace();
     RenderPipelineUtils::SetRendererFeatureActive<ToonFeature>(true);
+    Resources::Register<KuvoSceneProfile>(kPinkScene, [] {
+        const auto profile = MakeShared<KuvoSceneProfile>();
+        profile->skyBoxType = KuvoSceneProfile::SkyBoxType::pink;
+        return profile;
+    });
     World::Com<SceneCom>()->preLoadScene.Add(this, [this](const std::string&) {
         // The labelled objects go with their scene; a run in progress ends unanswered, and puts back what it can.
         run_.Stop();
@@ -563,7 +570,7 @@ float AICom::ScreenPercentage(Vec3 viewPos, Vec3 objPos, float objArea) {
 
 Routine AICom::LoadScene() {
     co_await EndOfFrame();
-    World::Com<AssetsCom>()->LoadKuvoSceneProfile(Resources::Load<KuvoSceneProfile>("ai/AI_Pink/SceneProfile"));
+    World::Com<AssetsCom>()->LoadKuvoSceneProfile(Resources::Load<KuvoSceneProfile>(kPinkScene));
 }
 
 void AICom::DumpColors2Json() const {
@@ -572,7 +579,9 @@ void AICom::DumpColors2Json() const {
         const auto byte = [](float channel) { return RoundToInt(std::clamp(channel, 0.0f, 1.0f) * 255); };
         table.push_back({byte(colour.r), byte(colour.g), byte(colour.b)});
     }
-    WriteFile(DataFolder().string() + "/../Output/colors.json", table.dump());
+    const std::filesystem::path file = DataFolder().string() + "/../Output/colors.json";
+    std::filesystem::create_directories(file.parent_path());
+    WriteFile(file, table.dump());
 }
 
 void AICom::SetLightMod(bool isOn) {

@@ -1,7 +1,12 @@
 #include "render/ai/ai_com.h"
 
+#include <nlohmann/json.hpp>
+
 #include "actor/materials/material_com.h"
 #include "actor/rig/ai/ai_label.h"
+#include "platform/base/scoped.h"
+#include "platform/device/folders.h"
+#include "platform/io/files.h"
 #include "render/capture/capture_test.h"
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
@@ -193,6 +198,30 @@ TEST_F(GuidePictures, TheMaskWatchReportsAtOnceAndThenOnlyWhenItsStateTurns) {
     Send<pb::SetIsInsideMask>(R"({"isBegin": false})");
     RunSeconds(2);
     EXPECT_THAT(reports(), ElementsAre(1));
+}
+
+TEST_F(GuidePictures, TheColourTableIsWrittenAsBytesAndLightModelsSwitchInTheFreeView) {
+    AICom& ai = *World::Com<AICom>();
+    ai.InitMat();
+    ASSERT_FALSE(ai.colors.empty());
+    {
+        // The table goes beside the data folder, so this one is put a level deeper for the while.
+        const std::filesystem::path kept = DataFolder();
+        SetDataFolder(dataFolder.Path() / "data");
+        const ScopeExit back([&] { SetDataFolder(kept); });
+        ai.DumpColors2Json();
+    }
+    const auto table = nlohmann::json::parse(ReadTextFile(dataFolder.Path() / "Output/colors.json"));
+    ASSERT_EQ(table.size(), ai.colors.size());
+    const Color32 first = ToColor32(ai.colors[0]);
+    EXPECT_EQ(table[0], nlohmann::json::array({first.r, first.g, first.b}));
+
+    constexpr LayerMask kLights = LayerMask(1) << 13;
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    ai.SetLightMod(false);
+    EXPECT_EQ(World::Com<LayerCom>()->cameraDeputy()->cullingMask & kLights, 0u);
+    ai.SetLightMod(true);
+    EXPECT_NE(World::Com<LayerCom>()->cameraDeputy()->cullingMask & kLights, 0u);
 }
 
 class Labels : public SceneTest {
