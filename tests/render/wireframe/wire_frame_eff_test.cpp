@@ -2,9 +2,13 @@
 
 #include "actor/rig/fk/fk_bone.h"
 #include "platform/geometry/mesh.h"
+#include "platform/graphics/gpu.h"
 #include "platform/graphics/material.h"
 #include "platform/rendering/renderer.h"
+#include "scene/archive/archive_com.h"
 #include "support/actor_test.h"
+#include "support/graphics_test.h"
+#include "support/scene_test.h"
 
 namespace Kuvo3 {
 namespace {
@@ -107,6 +111,32 @@ TEST_F(Wireframe, AnObjectWithoutRenderersGetsNothingToSwitch) {
     EXPECT_THAT(effect.objs, IsEmpty());
     effect.SetEffActive(true);
     effect.SetOriginMatActive(false);
+}
+
+class DrawnWireframe : public DrawingSceneTest {};
+
+TEST_F(DrawnWireframe, TheLinesAloneReplaceTheSurfacesAndCanLieOverThem) {
+    AddProp("pro_box", {0, 0.5f, 0});
+    RunFrames(3);
+    const Image plain = Gpu::ScreenTarget()->Read();
+    const Color32 background = plain.At(2, 2);
+    const auto covered = [&](const Image& image) { return image.pixels.size() - CountPixels(image, background, 2); };
+
+    SceneObject& prop = Find(World::Com<ArchiveCom>()->baseIndex)->GetObject();
+    WireFrameEff& effect = *prop.AddComponent<WireFrameEff>();
+    effect.Init(prop, true, false);
+    effect.SetOriginMatActive(false);
+    RunFrames(3);
+    const Image lines = Gpu::ScreenTarget()->Read();
+    SavePicture("wireframe", lines);
+    EXPECT_GT(covered(lines), 50u) << "the edges show";
+    EXPECT_LT(covered(lines), covered(plain) / 2) << "but not the faces";
+
+    effect.SetOriginMatActive(true);
+    RunFrames(3);
+    const Image over = Gpu::ScreenTarget()->Read();
+    EXPECT_NEAR(double(covered(over)), double(covered(plain)), 500) << "the lines stay on the shape";
+    EXPECT_GT(Difference(over, plain), 60) << "the lines lie over the surfaces";
 }
 
 }  // namespace
