@@ -224,6 +224,22 @@ TEST_F(GuidePictures, TheColourTableIsWrittenAsBytesAndLightModelsSwitchInTheFre
     EXPECT_NE(World::Com<LayerCom>()->cameraDeputy()->cullingMask & kLights, 0u);
 }
 
+TEST_F(GuidePictures, ACaptureDuringARunWaitsAndShowsTheSceneAsItIs) {
+    ActorIndex();
+    Send(Request(pb::CapturePainting::ShotcutPNG, DataPath("before.png")));
+    RunUntil([&] { return Notices() > 0; }, "the first shot");
+
+    received.clear();
+    Queue(AllPaths());
+    Queue(Request(pb::CapturePainting::ShotcutPNG, DataPath("during.png")));
+    RunUntil([&] { return Notices() > 0; }, "the second shot");
+    const auto methods = ReceivedMethods();
+    const auto answer = std::ranges::find(methods, "CreateAIPic");
+    EXPECT_LT(answer - methods.begin(), std::ranges::find(methods, "UpdateGrid3D") - methods.begin())
+        << "the shot waits for the run";
+    EXPECT_EQ(Difference(ReadPng(DataPath("during.png")), ReadPng(DataPath("before.png"))), 0);
+}
+
 class Labels : public SceneTest {
 protected:
     pb::AILabelOperation Get(int index) {
