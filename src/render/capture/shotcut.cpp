@@ -12,6 +12,7 @@
 #include "platform/device/screen.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/pipeline.h"
+#include "render/capture/capture_steps.h"
 #include "render/layers/layer_com.h"
 #include "render/layers/layers_component.h"
 #include "render/painting/painting_com.h"
@@ -35,7 +36,8 @@ struct Shotcut::Saved {
 
 namespace {
 
-PaintingCom& ThePage() { return *World::Com<PaintingCom>(); }
+using namespace CaptureSteps;
+
 LayerCom& Layers() { return *World::Com<LayerCom>(); }
 ResCom& Resources() { return *World::Com<ResCom>(); }
 
@@ -67,14 +69,6 @@ private:
     Shared<RenderTarget> earlier_;
 };
 
-/// The front image pass is on for the capture, and afterwards as the open page needs it.
-struct FrontImagePass {
-    FrontImagePass() { Shotcut::SetFrontImgEnable(true); }
-    ~FrontImagePass() { Shotcut::SetFrontImgEnable(ThePage().IsDepthCut()); }
-    FrontImagePass(const FrontImagePass&) = delete;
-    FrontImagePass& operator=(const FrontImagePass&) = delete;
-};
-
 /// Post-processing on for the capture, and afterwards as it was.
 class CameraPost {
 public:
@@ -91,12 +85,6 @@ private:
     Ref<Camera> camera_;
     bool earlier_;
 };
-
-// A camera whose picture would not change is not drawn again; a capture needs the frame drawn.
-Wait DrawnFrame() {
-    Pipeline::Get().Invalidate();
-    return EndOfFrame();
-}
 
 }  // namespace
 

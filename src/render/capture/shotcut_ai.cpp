@@ -7,13 +7,14 @@
 #include "platform/graphics/compute_program.h"
 #include "platform/rendering/pipeline.h"
 #include "render/ai/ai_com.h"
+#include "render/capture/capture_steps.h"
 #include "render/capture/shotcut.h"
 #include "render/painting/painting_com.h"
 
 namespace Kuvo3 {
 namespace {
 
-PaintingCom& ThePage() { return *World::Com<PaintingCom>(); }
+using namespace CaptureSteps;
 
 Shared<Texture2D> CameraPicture(bool isDepth) {
     const ResCom& res = *World::Com<ResCom>();
@@ -34,18 +35,6 @@ void WriteAIPicture(const Shared<Texture2D>& picture, const std::string& path) {
     Log("Save AI Pic: {}", path);
     Utils::TexOutput(picture, "AI", path);
 }
-
-Wait DrawnFrame() {
-    Pipeline::Get().Invalidate();
-    return EndOfFrame();
-}
-
-struct FrontImagePass {
-    FrontImagePass() { Shotcut::SetFrontImgEnable(true); }
-    ~FrontImagePass() { Shotcut::SetFrontImgEnable(ThePage().IsDepthCut()); }
-    FrontImagePass(const FrontImagePass&) = delete;
-    FrontImagePass& operator=(const FrontImagePass&) = delete;
-};
 
 }  // namespace
 
