@@ -43,6 +43,26 @@ std::optional<PixelRect> CurrentCrop(Vec2Int picture) {
 
 void NotifyWritten() { ProtocalTools::SendProtocal(pb::Command::UpdateGrid3D); }
 
+void WriteMainPicture(const pb::CapturePainting& request) {
+    const Shared<RenderTarget>& picture = World::Com<ResCom>()->mainCameraRT;
+    if (!picture) throw Error("CapturePainting: the main camera has no picture before a page is opened");
+    Utils::TexOutput(Utils::CreateTex2DWithRT(*picture, true), "MainRT", request.path());
+    NotifyWritten();
+}
+
+void WriteViewPicture(const PaintingCom& page, const pb::CapturePainting& request) {
+    const ResCom& res = *World::Com<ResCom>();
+    const bool isCameraView = World::Com<LayerCom>()->IsViewModeCamera();
+    const Shared<RenderTarget>& camera = isCameraView ? res.mainCameraRT : res.deputyCameraRT;
+    if (!camera) throw Error("CapturePainting: the view has no picture to capture");
+    Shared<Texture2D> image = Utils::CreateTex2DWithRtByHDR(camera);
+    if (request.ismask()) {
+        if (Shared<Texture2D> cropped = page.ShotcutMask(image)) image = std::move(cropped);
+    }
+    Utils::TexOutput(image, "Shotcut", request.path());
+    NotifyWritten();
+}
+
 }  // namespace
 
 void PaintingCom::InitCapture() {
@@ -55,47 +75,38 @@ bool PaintingCom::IsDepthCopy() const { return shotcut && shotcut->IsDepthCopy()
 
 void PaintingCom::CapturePainting(const pb::CapturePainting& request) {
     using Shot = pb::CapturePainting;
-    cp = request;
+    // `cp` is the request of the capture that is being shot: a routine sets it when its turn comes, so that a request
+    // which arrives meanwhile cannot take over its path.
     const LayerCom& view = *World::Com<LayerCom>();
     const bool isBlended = tempPaintingMsg && tempPaintingMsg->isneedblend();
-    switch (cp.shottype()) {
-        case Shot::To2D: IsShotTo2D = true; return shotcut->CaptureTo2D(IsManga(), cp);
-        case Shot::MainRT: {
-            if (view.IsViewModeDefault()) return shotcut->CaptureMainRT(cp);
-            const Shared<RenderTarget>& picture = World::Com<ResCom>()->mainCameraRT;
-            if (!picture) throw Error("CapturePainting: the main camera has no picture before a page is opened");
-            Utils::TexOutput(Utils::CreateTex2DWithRT(*picture, true), "MainRT", cp.path());
-            return NotifyWritten();
-        }
+    switch (request.shottype()) {
+        // The routine marks the capture into 2D while it runs, so that one which waits for its turn does not.
+        case Shot::To2D: return shotcut->CaptureTo2D(IsManga(), request);
+        case Shot::MainRT:
+            if (view.IsViewModeDefault()) return shotcut->CaptureMainRT(request);
+            // Written at once, unless another capture has the scene prepared for its own picture.
+            return shotcut->InTurn([request] { WriteMainPicture(request); });
         case Shot::FinPage:
             if (!view.IsViewModeCamera()) return;
-            if (!IsManga()) return shotcut->CaptureFinPage(cp);
+            if (!IsManga()) return shotcut->CaptureFinPage(request);
             // A comic page's finished picture is its final composite.
             if (isBlended) ForceStop();
-            return shotcut->CaptureFinPageWithoutUI(cp);
+            return shotcut->CaptureFinPageWithoutUI(request);
         case Shot::Shotcut: {
             if (!tempPaintingMsg) return;
             if (isBlended) {
                 ForceStop();
-                return shotcut->CaptureFinPageWithoutUI(cp);
+                return shotcut->CaptureFinPageWithoutUI(request);
             }
-            const ResCom& res = *World::Com<ResCom>();
-            const Shared<RenderTarget>& camera = view.IsViewModeCamera() ? res.mainCameraRT : res.deputyCameraRT;
-            if (!camera) throw Error("CapturePainting: the view has no picture to capture");
-            Shared<Texture2D> image = Utils::CreateTex2DWithRtByHDR(camera);
-            if (cp.ismask()) {
-                if (Shared<Texture2D> cropped = ShotcutMask(image)) image = std::move(cropped);
-            }
-            Utils::TexOutput(image, "Shotcut", cp.path());
-            return NotifyWritten();
+            return shotcut->InTurn([this, request] { WriteViewPicture(*this, request); });
         }
-        case Shot::ShotcutPNG: return shotcut->CapturePNG(cp);
+        case Shot::ShotcutPNG: return shotcut->CapturePNG(request);
         case Shot::AINormal:
         case Shot::AIDepth:
         case Shot::AILabel:
-            if (tempPaintingMsg && !view.IsViewModeDefault() && !isBlended) shotcut->CaptureAI(cp, nullptr);
+            if (tempPaintingMsg && !view.IsViewModeDefault() && !isBlended) shotcut->CaptureAI(request, nullptr);
             return;
-        default: throw Error("CapturePainting: unknown shot type {}", static_cast<int>(cp.shottype()));
+        default: throw Error("CapturePainting: unknown shot type {}", static_cast<int>(request.shottype()));
     }
 }
 

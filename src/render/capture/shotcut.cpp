@@ -150,6 +150,19 @@ void Shotcut::CaptureAIRegion(pb::CapturePainting cp, std::vector<Color> regionC
     Start(DoCaptureAIRegion(std::move(cp), std::move(regionColors), std::move(cb), std::move(turn)));
 }
 void Shotcut::ShotCutPngInside(PictureDone cb) { Start(ShotCutPngInsideRoutine(std::move(cb))); }
+void Shotcut::InTurn(std::function<void()> action) {
+    if (line_.empty()) return action();
+    Start(InTurnRoutine(std::move(action)));
+}
+
+Routine Shotcut::InTurnRoutine(std::function<void()> action) {
+    const std::shared_ptr<Turn> turn = TakeTurn();
+    const Turn& mine = *turn;
+    co_await Until([this, &mine] { return IsTurn(mine); });
+    // What the view showed during the captures before is not what the request asks for.
+    co_await DrawnFrame();
+    action();
+}
 
 // ---- Helpers
 
@@ -211,7 +224,11 @@ Routine Shotcut::DoCapture(pb::CapturePainting cp) {
         ThePage().IsShotTo2D = false;
         AfterShoting();
     });
+    ThePage().IsShotTo2D = true;
+    // The front image pass writes to the path of the painting service's request.
+    ThePage().cp = cp;
     const Ref<Camera> camera = Required(Layers().cameraMain(), "main");
+    if (oriWidth <= 0 || oriHeight <= 0) throw Error("The page has no panel to capture the render into");
     const BorrowedTarget target(camera, RenderTarget::Take({.size = {oriWidth, oriHeight}}, "CaptureTo2D"));
     co_await DrawnFrame();
     // The front image pass composes the page from this frame's picture, writes it and tells the host.
@@ -228,6 +245,7 @@ Routine Shotcut::DoCapture2DTo3D(pb::CapturePainting cp) {
         ThePage().IsShotTo2D = false;
         AfterShoting();
     });
+    ThePage().IsShotTo2D = true;
     const FrontImagePass pass;
     co_await DrawnFrame();
     co_await DrawnFrame();
@@ -247,6 +265,7 @@ Routine Shotcut::DoCaptureMainRT(pb::CapturePainting cp) {
         isShoting = false;
         AfterShoting();
     });
+    ThePage().cp = cp;
     const Ref<Camera> camera = Required(Layers().cameraMain(), "main");
     camera->GetObject().SetActive(true);
     const FrontImagePass pass;

@@ -83,6 +83,9 @@ public:
                          std::shared_ptr<Turn> turn = nullptr);
     /// The PNG shot of the current view, handed to `cb`, which then owns it.
     void ShotCutPngInside(PictureDone cb);
+    /// Runs `action` now when no capture is under way, and otherwise once the captures before it are done and the view
+    /// has been drawn again.
+    void InTurn(std::function<void()> action);
 
     /// Joins the line. A routine that holds the turn may hand it to the captures it starts.
     std::shared_ptr<Turn> TakeTurn();
@@ -112,6 +115,7 @@ private:
     Routine DoCaptureFinPageWithoutUI(pb::CapturePainting cp, Done cb);
     Routine DoCapturePNG(pb::CapturePainting cp);
     Routine ShotCutPngInsideRoutine(PictureDone cb);
+    Routine InTurnRoutine(std::function<void()> action);
     Routine DoCaptureAI(pb::CapturePainting cp, Done cb, std::shared_ptr<Turn> turn);
     Routine DoCaptureLabAI(pb::CapturePainting cp);
     Routine DoCaptureAIPose(pb::CapturePainting cp, PoseDone cb, std::shared_ptr<Turn> turn);

@@ -238,6 +238,16 @@ TEST_F(GuidePictures, ACaptureDuringARunWaitsAndShowsTheSceneAsItIs) {
     EXPECT_LT(answer - methods.begin(), std::ranges::find(methods, "UpdateGrid3D") - methods.begin())
         << "the shot waits for the run";
     EXPECT_EQ(Difference(ReadPng(DataPath("during.png")), ReadPng(DataPath("before.png"))), 0);
+
+    // So does one that is written without waiting for a frame.
+    RunFrames(3);
+    Send(Request(pb::CapturePainting::Shotcut, DataPath("plainBefore.png")));
+    received.clear();
+    Queue(AllPaths());
+    Queue(Request(pb::CapturePainting::Shotcut, DataPath("plainDuring.png")));
+    RunUntil([&] { return Notices() > 0; }, "the plain shot");
+    EXPECT_THAT(ReceivedMethods(), testing::Contains("CreateAIPic"));
+    EXPECT_EQ(Difference(ReadPng(DataPath("plainDuring.png")), ReadPng(DataPath("plainBefore.png"))), 0);
 }
 
 class Labels : public SceneTest {

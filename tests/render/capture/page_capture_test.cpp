@@ -91,6 +91,14 @@ TEST_F(PageCapture, AComicPanelGivesTheMainPictureItsSizeAndThePageItsPlace) {
     EXPECT_EQ(page2D.At(50, 50).a, 0) << "transparent outside the panel";
     EXPECT_EQ(page2D.At(1000, 1800).a, 0);
     EXPECT_EQ(page2D.At(500, 800).a, 255) << "the render inside it";
+    // A request that comes while the page is being captured does not take over its path.
+    received.clear();
+    Queue(Request(Shot::To2D, DataPath("first.png")));
+    Queue(Request(Shot::ShotcutPNG, DataPath("second.png")));
+    RunUntil([&] { return Notices() == 2; }, "two notices");
+    EXPECT_EQ(ReadPng(DataPath("first.png")).width, 1080);
+    EXPECT_EQ(ReadPng(DataPath("second.png")).width, 540);
+
     for (const Shot::ShotType type : {Shot::FinPage, Shot::Shotcut}) {
         const Image finished = Taken(type, "finished.png");
         EXPECT_EQ(finished.width, 540) << Shot::ShotType_Name(type);
