@@ -156,6 +156,21 @@ TEST_F(Captures, TheFinishedPageIsTheScreenAndLeavesTheBackdropsAsTheyWere) {
     EXPECT_EQ(view.layers->mangaBlack->GetObject().IsActive(), black);
 }
 
+TEST_F(Captures, IntoTwoDimensionsOutsideTheCameraViewIsTheFreeView) {
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    RunFrames(2);
+    const Image shot = [&] {
+        Send(Request(Shot::To2D, DataPath("free.png")));
+        RunUntil([&] { return Notices() > 0; }, "the notice");
+        return ReadPng(DataPath("free.png"));
+    }();
+    EXPECT_EQ(shot.width, 540);
+    EXPECT_EQ(shot.height, 960);
+    EXPECT_GT(CountPixels(shot, shot.At(2, 2), 3), 0);
+    EXPECT_LT(CountPixels(shot, shot.At(2, 2), 3), 540 * 960) << "the figure shows";
+    EXPECT_FALSE(World::Com<PaintingCom>()->IsShotTo2D);
+}
+
 TEST_F(Captures, ShotsThatTheViewDoesNotAllowDoNothing) {
     Send<pb::SetViewMode>(R"({"mode": "Default"})");
     for (const Shot::ShotType type : {Shot::FinPage, Shot::AINormal, Shot::AIDepth, Shot::AILabel}) {
