@@ -12,6 +12,7 @@
 #include "posing/capture/capture_avatar.h"
 #include "render/layers/layers_component.h"
 #include "render/painting/front_covert_img.h"
+#include "render/wireframe/wire_frame_eff.h"
 #include "scene/archive/look_preset.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/camera_resources.h"
@@ -46,6 +47,7 @@ void Boot() {
     RegisterHandleStyles();
     RegisterCaptureAvatar();
     RegisterLayerResources();
+    RegisterWireframeResources();
     Rendering::RegisterPaintingResources();
     RegisterGridResources();
     RegisterOutlineResources();

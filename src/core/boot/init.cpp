@@ -23,6 +23,7 @@
 #include "posing/constraints/constraint_com.h"
 #include "posing/control/ikfk_control_com.h"
 #include "posing/drives/actor_driver_com.h"
+#include "render/ai/ai_com.h"
 #include "render/layers/layer_com.h"
 #include "render/painting/painting_com.h"
 #include "scene/archive/adsorb_com.h"
@@ -100,6 +101,7 @@ void Init::OnCreate() {
     world.AddSingleton<ShortcutKeyCom>();
     world.AddSingleton<AppreciationModeCom>();
     world.AddSingleton<Point3DCom>();
+    world.AddSingleton<AICom>();
 }
 
 void Init::OnStart() {

@@ -12,6 +12,8 @@
 
 namespace platform {
 class Camera;
+class ComputeProgram;
+class ObjectTemplate;
 class RawImage;
 class RectTransform;
 }  // namespace platform
@@ -155,6 +157,10 @@ public:
     // ---- Comic pages
 
     Shared<RenderTarget> rtWF;  ///< The last white frame.
+    // Loaded on first use and kept.
+    Shared<ComputeProgram> createWFShader;
+    int createWFKernel = -1;
+    Shared<ObjectTemplate> pfbManga;
 
     /// Adds a page to the panel of neighbouring pages, at the texture's size.
     Ref<RawImage> CreateMangaItem(Shared<Texture> tex);

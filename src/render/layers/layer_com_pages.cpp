@@ -8,6 +8,7 @@
 #include "platform/graphics/compute_program.h"
 #include "platform/ik/full_body_ik.h"
 #include "platform/image/codecs.h"
+#include "platform/scene/object_template.h"
 #include "render/layers/layer_com.h"
 #include "render/layers/layers_component.h"
 #include "render/painting/painting_com.h"
@@ -37,7 +38,9 @@ void LayerCom::LoadMangaBg(const pb::LoadMangaBg& request) {
 }
 
 Ref<RawImage> LayerCom::CreateMangaItem(Shared<Texture> tex) {
-    const auto page = Resources::Instantiate("kuvo3/Layer/Manga", layers->mangaPanel)->GetComponent<RawImage>();
+    if (!pfbManga) pfbManga = Resources::Load<ObjectTemplate>("kuvo3/Layer/Manga");
+    if (!pfbManga) throw Error("There is no object template at \"kuvo3/Layer/Manga\"");
+    const auto page = pfbManga->Instantiate(layers->mangaPanel)->GetComponent<RawImage>();
     page->texture = std::move(tex);
     page->SetNativeSize();
     return page;
@@ -56,8 +59,12 @@ void LayerCom::CreateWhiteFrame(int w, int h, float bias) {
     arguments.SetVector("cd", {size.x - margin, size.y - margin, margin, size.y - margin});
     arguments.SetVector("bgColor", kWhite.RGBA());
     arguments.SetTexture("Result", rtWF);
-    const auto program = Resources::Load<ComputeProgram>("Shader/Painting/CreateWhiteFrame");
-    program->Dispatch(program->FindKernel("CreateWhiteFrame"), arguments, {w, h});
+    if (!createWFShader) {
+        createWFShader = Resources::Load<ComputeProgram>("Shader/Painting/CreateWhiteFrame");
+        if (!createWFShader) throw Error("The compute program \"Shader/Painting/CreateWhiteFrame\" is missing");
+        createWFKernel = createWFShader->FindKernel("CreateWhiteFrame");
+    }
+    createWFShader->Dispatch(createWFKernel, arguments, {w, h});
 }
 
 Shared<Texture2D> LayerCom::LoadSaveFilePic(const std::string& path) {

@@ -1,11 +1,128 @@
 #include "render/wireframe/wire_frame_eff.h"
 
-#include "core/not_built.h"
+#include <algorithm>
+
+#include "actor/rig/fk/fk_bone.h"
+#include "platform/assets/resources.h"
+#include "platform/geometry/mesh.h"
+#include "platform/graphics/material.h"
+#include "platform/rendering/renderer.h"
+#include "scene/actors/archive_actor.h"
 
 namespace Kuvo3 {
+namespace {
 
-void WireFrameEff::Init(SceneObject&, bool, bool) { NotBuilt("WireFrameEff::Init"); }
-void WireFrameEff::SetEffActive(bool) { NotBuilt("WireFrameEff::SetEffActive"); }
-void WireFrameEff::SetOriginMatActive(bool) { NotBuilt("WireFrameEff::SetOriginMatActive"); }
+// Lines on a figure are drawn thinner: its meshes are much denser than a prop's.
+constexpr float kPropThickness = 0.86f, kActorThickness = 0.34f;
+
+}  // namespace
+
+void WireFrameEff::Init(SceneObject& targetObject, bool eff, bool matActive) {
+    target = targetObject;
+    if (!wf) {
+        wf = MakeShared<Material>(*Resources::Load<Material>(kMaterial));
+        wf->SetFloat("_Wireframe_Thickness", target->GetComponent<ArchiveActor>() ? kActorThickness : kPropThickness);
+    }
+    objs.clear();
+    // Collected first: the companions are renderers below the target too.
+    const auto skinned = target->GetComponentsInChildren<SkinnedMeshRenderer>();
+    const auto plain = target->GetComponentsInChildren<MeshRenderer>();
+    for (const Ref<SkinnedMeshRenderer>& renderer : skinned) {
+        if (renderer->IsEnabled() && renderer->mesh) MakeCompanion(*renderer, renderer->mesh, eff, matActive);
+    }
+    for (const Ref<MeshRenderer>& renderer : plain) {
+        if (renderer->IsEnabled() && renderer->mesh && !renderer->GetComponent<FKBone>()) {
+            MakeCompanion(*renderer, renderer->mesh, eff, matActive);
+        }
+    }
+}
+
+void WireFrameEff::MakeCompanion(Renderer& source, const Shared<Mesh>& mesh, bool eff, bool matActive) {
+    origins.emplace_back(source);
+    mesh->colors = _SortedColoring(*mesh);
+    mesh->MarkChanged();
+
+    // The companion sits on its source, so it stays in place whatever the source's own placement.
+    const Ref<SceneObject> copy =
+        SceneObject::CreateInactive(source.GetObject().name + "(Wireframe)", source.GetTransform());
+    copy->SetLayer(source.GetObject().Layer());
+    Renderer* renderer = nullptr;
+    if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&source)) {
+        const Ref<SkinnedMeshRenderer> twin = copy->AddComponent<SkinnedMeshRenderer>();
+        twin->mesh = mesh;
+        twin->bones = skinned->bones;
+        twin->rootBone = skinned->rootBone;
+        for (int shape = 0; shape < static_cast<int>(mesh->blendShapes.size()); ++shape) {
+            twin->SetBlendShapeWeight(shape, skinned->BlendShapeWeight(shape));
+        }
+        renderer = &*twin;
+    } else {
+        const Ref<MeshRenderer> twin = copy->AddComponent<MeshRenderer>();
+        twin->mesh = mesh;
+        renderer = &*twin;
+    }
+    renderer->materials.assign(std::max<size_t>(source.materials.size(), 1), wf);
+    renderer->castShadows = false;
+    copy->SetActive(eff);
+    if (matActive) source.SetEnabled(true);
+    objs.push_back(copy);
+}
+
+void WireFrameEff::SetEffActive(bool b) {
+    for (const Ref<SceneObject>& copy : objs) {
+        if (copy) copy->SetActive(b);
+    }
+}
+
+void WireFrameEff::SetOriginMatActive(bool b) {
+    for (const Ref<Renderer>& renderer : origins) {
+        if (renderer) renderer->SetEnabled(b);
+    }
+}
+
+std::vector<std::array<uint32_t, 3>> WireFrameEff::_GetSortedTriangles(std::span<const uint32_t> triangles) {
+    std::vector<std::array<uint32_t, 3>> triples;
+    triples.reserve(triangles.size() / 3);
+    for (size_t first = 0; first + 3 <= triangles.size(); first += 3) {
+        std::array<uint32_t, 3> triple{triangles[first], triangles[first + 1], triangles[first + 2]};
+        std::ranges::sort(triple);
+        triples.push_back(triple);
+    }
+    return triples;
+}
+
+std::vector<Color> WireFrameEff::_SortedColoring(const Mesh& mesh) {
+    std::vector<uint32_t> triangles;
+    for (const SubMesh& part : mesh.subMeshes) {
+        if (part.topology == Topology::Triangles)
+            triangles.insert(triangles.end(), part.indices.begin(), part.indices.end());
+    }
+    std::vector<std::array<uint32_t, 3>> triples = _GetSortedTriangles(triangles);
+    std::ranges::sort(triples);
+
+    // 0 is not coloured yet; 1 to 3 are the colours.
+    std::vector<uint8_t> colourOf(mesh.positions.size(), 0);
+    for (const auto& triple : triples) {
+        bool isFree[4] = {false, true, true, true};
+        for (const uint32_t vertex : triple) isFree[At(colourOf, vertex)] = false;
+        for (const uint32_t vertex : triple) {
+            uint8_t& colour = colourOf[vertex];
+            if (colour != 0) continue;
+            const auto next = std::ranges::find(isFree + 1, isFree + 4, true);
+            if (next == isFree + 4) break;
+            colour = static_cast<uint8_t>(next - isFree);
+            *next = false;
+        }
+    }
+    std::vector<Color> colours(colourOf.size());
+    std::ranges::transform(colourOf, colours.begin(),
+                           [](uint8_t colour) { return _COLORS[colour == 0 ? 0 : colour - 1]; });
+    return colours;
+}
+
+void RegisterWireframeResources() {
+    Resources::Register<Material>(WireFrameEff::kMaterial,
+                                  [] { return MakeShared<Material>("Kuvo/CrossPlatformWireframe"); });
+}
 
 }  // namespace Kuvo3

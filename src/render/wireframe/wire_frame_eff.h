@@ -1,15 +1,53 @@
 #pragma once
 
+#include <array>
+#include <span>
+#include <vector>
+
 #include "core/prelude.h"
+#include "platform/math/color.h"
+
+namespace platform {
+class Material;
+class Mesh;
+class Renderer;
+}  // namespace platform
 
 namespace Kuvo3 {
 
 /// Shows a scene object as a wireframe, over its own materials or without them.
+///
+/// Every renderer of the object gets a companion, a child that draws the same mesh with the wireframe material. To let
+/// that material find the edges, the vertices of each mesh are painted so that the corners of a triangle are red, green
+/// and blue where its neighbours allow. The meshes are shared, so their other users see those colours too. The object's
+/// own renderers stay and are switched apart from the companions.
 class WireFrameEff final : public Component {
 public:
-    void Init(SceneObject& target, bool showOverlay, bool showOwnRenderers);
-    void SetEffActive(bool isShow);
-    void SetOriginMatActive(bool isShow);
+    static constexpr std::string_view kMaterial = "Shader/Wireframe/CrossPlatformWireframeMat";
+    static constexpr std::array<Color, 3> _COLORS{Color{1, 0, 0, 1}, Color{0, 1, 0, 1}, Color{0, 0, 1, 1}};
+
+    Shared<Material> wf;                 ///< Made by the first `Init`, and kept.
+    std::vector<Ref<SceneObject>> objs;  ///< The companions that the last `Init` made.
+    Ref<SceneObject> target;
+    std::vector<Ref<Renderer>> origins;  ///< The object's own renderers, in the order they were given companions.
+
+    /// Gives every active renderer below `target` a wireframe companion, skipping the handles of the rig. The
+    /// companions are shown with `eff`, and the renderers they copy are switched on with `matActive`.
+    void Init(SceneObject& target, bool eff, bool matActive);
+    void SetEffActive(bool b);
+    void SetOriginMatActive(bool b);
+
+    /// One colour per vertex: each triangle, taken in sorted order, gives its uncoloured corners the colours that its
+    /// coloured ones leave free. A vertex that no triangle uses is red.
+    static std::vector<Color> _SortedColoring(const Mesh& mesh);
+    /// The triples of the list, each sorted, in the order of the list. A short tail is dropped.
+    static std::vector<std::array<uint32_t, 3>> _GetSortedTriangles(std::span<const uint32_t> triangles);
+
+private:
+    void MakeCompanion(Renderer& source, const Shared<Mesh>& mesh, bool eff, bool matActive);
 };
+
+/// The wireframe material.
+void RegisterWireframeResources();
 
 }  // namespace Kuvo3

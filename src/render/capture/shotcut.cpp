@@ -1,0 +1,383 @@
+#include "render/capture/shotcut.h"
+
+#include <algorithm>
+
+#include "common/tools/render_pipeline_utils.h"
+#include "common/tools/utils.h"
+#include "core/bus/protocal_tools.h"
+#include "core/resources/res_com.h"
+#include "core/scenes/scene_com.h"
+#include "core/world/ring.h"
+#include "platform/base/scoped.h"
+#include "platform/device/screen.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/pipeline.h"
+#include "render/capture/capture_steps.h"
+#include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
+#include "render/painting/painting_com.h"
+#include "viewport/bones/opt_model_ik_com.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/gizmo/model_subline_com.h"
+#include "viewport/grid/scene_line.h"
+#include "viewport/input/input_com.h"
+
+namespace Kuvo3 {
+
+/// What `PreShoting` changed, to be put back by `AfterShoting`.
+struct Shotcut::Saved {
+    bool isShowGL = true, isBoneOverlay = true, isGizmo = true;
+    struct Line {
+        Ref<SceneLine> line;
+        bool showLine, showSk;
+    };
+    std::vector<Line> lines;
+};
+
+namespace {
+
+using namespace CaptureSteps;
+
+LayerCom& Layers() { return *World::Com<LayerCom>(); }
+ResCom& Resources() { return *World::Com<ResCom>(); }
+
+/// Throws when there is none.
+Ref<Camera> Required(Ref<Camera> camera, std::string_view role) {
+    if (!camera) throw Error("The {} camera is missing: no scene is loaded", role);
+    return camera;
+}
+
+/// Writes the picture as a PNG file, whole or not at all; an empty path writes nothing.
+void WritePng(const Shared<Texture>& picture, const std::string& path) { Utils::TexOutput(picture, "Shotcut", path); }
+
+void NotifyWritten() { ProtocalTools::SendProtocal(pb::Command::UpdateGrid3D); }
+
+/// Gives a camera another target until the end of the scope.
+class BorrowedTarget {
+public:
+    BorrowedTarget(Ref<Camera> camera, Shared<RenderTarget> target)
+        : camera_(std::move(camera)), earlier_(std::exchange(camera_->target, std::move(target))) {}
+    ~BorrowedTarget() {
+        if (camera_) camera_->target = std::move(earlier_);
+    }
+    BorrowedTarget(const BorrowedTarget&) = delete;
+    BorrowedTarget& operator=(const BorrowedTarget&) = delete;
+    const Shared<RenderTarget>& Target() const { return camera_->target; }
+
+private:
+    Ref<Camera> camera_;
+    Shared<RenderTarget> earlier_;
+};
+
+/// Post-processing on for the capture, and afterwards as it was.
+class CameraPost {
+public:
+    explicit CameraPost(Ref<Camera> camera, bool isOn) : camera_(std::move(camera)), earlier_(camera_->postProcessing) {
+        RenderPipelineUtils::EnableCameraPost(*camera_, isOn);
+    }
+    ~CameraPost() {
+        if (camera_) RenderPipelineUtils::EnableCameraPost(*camera_, earlier_);
+    }
+    CameraPost(const CameraPost&) = delete;
+    CameraPost& operator=(const CameraPost&) = delete;
+
+private:
+    Ref<Camera> camera_;
+    bool earlier_;
+};
+
+}  // namespace
+
+Shotcut::Shotcut() = default;
+Shotcut::~Shotcut() = default;
+
+// ---- The line of captures
+
+Shotcut::Turn::~Turn() {
+    if (owner_) std::erase(owner_->line_, id_);
+}
+
+std::shared_ptr<Shotcut::Turn> Shotcut::TakeTurn() {
+    line_.push_back(nextTurn_);
+    return std::make_shared<Turn>(Ref<Shotcut>(*this), nextTurn_++);
+}
+
+bool Shotcut::IsTurn(const Turn& turn) const { return !line_.empty() && line_.front() == turn.id_; }
+
+Routine Shotcut::Begin(std::shared_ptr<Turn>& turn, const pb::CapturePainting& cp) {
+    if (!turn) turn = TakeTurn();
+    const Turn& mine = *turn;
+    co_await Until([this, &mine] { return IsTurn(mine); });
+    PreShoting(cp);
+}
+
+void Shotcut::Start(Routine routine) {
+    std::erase_if(running_, [](const RoutineHandle& handle) { return !handle.IsRunning(); });
+    running_.push_back(StartRoutine(std::move(routine)));
+}
+
+void Shotcut::StopAll() {
+    for (const RoutineHandle& handle : std::exchange(running_, {})) handle.Stop();
+}
+
+void Shotcut::OnCreate() {
+    World::Com<SceneCom>()->preLoadScene.Add(this, [this](const std::string&) { StopAll(); });
+}
+
+void Shotcut::OnDestroy() {
+    if (const Ref<SceneCom> scenes = World::Com<SceneCom>()) scenes->preLoadScene.RemoveAll(this);
+}
+
+// ---- Starters
+
+void Shotcut::CaptureTo2D(bool isManga, pb::CapturePainting cp) {
+    Start(isManga ? DoCapture(std::move(cp)) : DoCapture2DTo3D(std::move(cp)));
+}
+void Shotcut::CaptureMainRT(pb::CapturePainting cp) { Start(DoCaptureMainRT(std::move(cp))); }
+void Shotcut::CaptureFinPage(pb::CapturePainting cp) { Start(DoCaptureUI(std::move(cp))); }
+void Shotcut::CaptureFinPageWithoutUI(pb::CapturePainting cp, Done cb) {
+    Start(DoCaptureFinPageWithoutUI(std::move(cp), std::move(cb)));
+}
+void Shotcut::CapturePNG(pb::CapturePainting cp) { Start(DoCapturePNG(std::move(cp))); }
+void Shotcut::CaptureAI(pb::CapturePainting cp, Done cb, std::shared_ptr<Turn> turn) {
+    Start(cb ? DoCaptureAI(std::move(cp), std::move(cb), std::move(turn)) : DoCaptureLabAI(std::move(cp)));
+}
+void Shotcut::CaptureAIPose(pb::CapturePainting cp, PoseDone cb, std::shared_ptr<Turn> turn) {
+    Start(DoCaptureAIPose(std::move(cp), std::move(cb), std::move(turn)));
+}
+void Shotcut::CaptureAIRegion(pb::CapturePainting cp, std::vector<Color> regionColors, RegionDone cb,
+                              std::shared_ptr<Turn> turn) {
+    Start(DoCaptureAIRegion(std::move(cp), std::move(regionColors), std::move(cb), std::move(turn)));
+}
+void Shotcut::ShotCutPngInside(PictureDone cb) { Start(ShotCutPngInsideRoutine(std::move(cb))); }
+void Shotcut::InTurn(std::function<void()> action) {
+    if (line_.empty()) return action();
+    Start(InTurnRoutine(std::move(action)));
+}
+
+Routine Shotcut::InTurnRoutine(std::function<void()> action) {
+    const std::shared_ptr<Turn> turn = TakeTurn();
+    const Turn& mine = *turn;
+    co_await Until([this, &mine] { return IsTurn(mine); });
+    // What the view showed during the captures before is not what the request asks for.
+    co_await DrawnFrame();
+    action();
+}
+
+// ---- Helpers
+
+Shared<RenderTarget> Shotcut::GetShotCutRT() {
+    if (!shorcutRT) {
+        const Vec2Int size{ToInt(shotcutSize.x), ToInt(shotcutSize.y)};
+        if (size.x <= 0 || size.y <= 0) throw Error("A PNG shot needs an open page to give it a size");
+        shorcutRT = RenderTarget::Take({.size = size, .depth = true}, "ShotcutPNG");
+    }
+    return shorcutRT;
+}
+
+void Shotcut::Init(int width, int height) {
+    oriWidth = width;
+    oriHeight = height;
+}
+
+void Shotcut::PreShoting(const pb::CapturePainting& cp) {
+    auto saved = std::make_unique<Saved>();
+    if (const Ref<InputCom> input = World::Com<InputCom>()) saved->isShowGL = std::exchange(input->isShowGL, false);
+    if (const Ref<OptModelIkCom> bones = World::Com<OptModelIkCom>()) {
+        saved->isBoneOverlay = std::exchange(bones->isRenderObject, false);
+    }
+    if (const Ref<ModelSublineCom> gizmo = World::Com<ModelSublineCom>()) {
+        saved->isGizmo = std::exchange(gizmo->isRenderObject, false);
+    }
+    Ring::Get().Execute<SceneLine>([&](SceneLine& line) {
+        showLine = std::exchange(line.showXYZLine, cp.showguides());
+        showSk = std::exchange(line.showSk, cp.showbgcolor());
+        saved->lines.push_back({line, showLine, showSk});
+    });
+    // Nested preparations keep what the outermost one found.
+    if (!saved_) saved_ = std::move(saved);
+    Pipeline::Get().Invalidate();
+}
+
+void Shotcut::AfterShoting() {
+    const std::unique_ptr<Saved> saved = saved_ ? std::move(saved_) : std::make_unique<Saved>();
+    if (const Ref<InputCom> input = World::Com<InputCom>()) input->isShowGL = saved->isShowGL;
+    if (const Ref<OptModelIkCom> bones = World::Com<OptModelIkCom>()) bones->isRenderObject = saved->isBoneOverlay;
+    if (const Ref<ModelSublineCom> gizmo = World::Com<ModelSublineCom>()) gizmo->isRenderObject = saved->isGizmo;
+    for (const Saved::Line& kept : saved->lines) {
+        if (!kept.line) continue;
+        kept.line->showXYZLine = kept.showLine;
+        kept.line->showSk = kept.showSk;
+    }
+    Pipeline::Get().Invalidate();
+}
+
+void Shotcut::SetFrontImgEnable(bool b) { PaintingCom::SetFrontImgEnable(b); }
+
+// ---- The page and the camera's picture
+
+Routine Shotcut::DoCapture(pb::CapturePainting cp) {
+    std::shared_ptr<Turn> turn;
+    co_await Begin(turn, cp);
+    const ScopeExit restore([this] {
+        isShoting = false;
+        ThePage().IsShotTo2D = false;
+        AfterShoting();
+    });
+    ThePage().IsShotTo2D = true;
+    // The front image pass writes to the path of the painting service's request.
+    ThePage().cp = cp;
+    const Ref<Camera> camera = Required(Layers().cameraMain(), "main");
+    if (oriWidth <= 0 || oriHeight <= 0) throw Error("The page has no panel to capture the render into");
+    const BorrowedTarget target(camera, RenderTarget::Take({.size = {oriWidth, oriHeight}}, "CaptureTo2D"));
+    co_await DrawnFrame();
+    // The front image pass composes the page from this frame's picture, writes it and tells the host.
+    isShoting = true;
+    co_await DrawnFrame();
+}
+
+Routine Shotcut::DoCapture2DTo3D(pb::CapturePainting cp) {
+    std::shared_ptr<Turn> turn;
+    pb::CapturePainting withSky = cp;
+    withSky.set_showbgcolor(true);
+    co_await Begin(turn, withSky);
+    const ScopeExit restore([this] {
+        ThePage().IsShotTo2D = false;
+        AfterShoting();
+    });
+    ThePage().IsShotTo2D = true;
+    const FrontImagePass pass;
+    co_await DrawnFrame();
+    co_await DrawnFrame();
+    // Outside the camera view the picture on show is the free view's; nothing composes the layer target there.
+    const Shared<RenderTarget> picture =
+        Layers().IsViewModeCamera() ? Resources().mainLayerRT : Resources().deputyCameraRT;
+    if (!picture) throw Error("There is no picture of the render to capture");
+    WritePng(Utils::CreateTex2DWithRT(*picture, true), cp.path());
+    NotifyWritten();
+}
+
+Routine Shotcut::DoCaptureMainRT(pb::CapturePainting cp) {
+    std::shared_ptr<Turn> turn;
+    co_await Begin(turn, cp);
+    // A shot that the front image pass did not take, for want of a loaded page, writes nothing later.
+    const ScopeExit restore([this] {
+        isShoting = false;
+        AfterShoting();
+    });
+    ThePage().cp = cp;
+    const Ref<Camera> camera = Required(Layers().cameraMain(), "main");
+    camera->GetObject().SetActive(true);
+    const FrontImagePass pass;
+    co_await DrawnFrame();
+    isShoting = true;
+    co_await DrawnFrame();
+}
+
+Routine Shotcut::DoCaptureUI(pb::CapturePainting cp) {
+    std::shared_ptr<Turn> turn;
+    co_await Begin(turn, cp);
+    LayerCom& view = Layers();
+    const Ref<Camera> camera = Required(view.cameraUI(), "UI");
+    // The panel, its backdrop, the view's backdrop and the fade go back as they were found.
+    const bool panel = view.layers->mangaPanel->GetObject().IsActive();
+    const bool backdrop = view.layers->mangaBlack->GetObject().IsActive();
+    const float viewBackdrop = view.layers->mainCameraBg->color.a;
+    const bool fade = view.frontLayer && view.frontLayer->GetObject().IsActive();
+    const ScopeExit restore([this, panel, backdrop, viewBackdrop, fade] {
+        LayerCom& layers = Layers();
+        if (layers.layers) {
+            layers.layers->mainCameraBg->color.a = viewBackdrop;
+            if (layers.frontLayer) layers.frontLayer->GetObject().SetActive(fade);
+            layers.SetMangaPanel(panel);
+            layers.SetMangaBlack(backdrop);
+        }
+        AfterShoting();
+    });
+    view.SetMangaPanel(false);
+    view.SetMangaBlack(false);
+    const BorrowedTarget target(camera, RenderTarget::Take({.size = Screen::Get().size}, "CaptureUI"));
+    view.SetCameraBGClear(true);
+    co_await DrawnFrame();
+    if (!cp.path().empty()) WritePng(Utils::CreateTex2DWithRT(*target.Target(), true), cp.path());
+    NotifyWritten();
+}
+
+Routine Shotcut::DoCaptureFinPageWithoutUI(pb::CapturePainting cp, Done cb) {
+    std::shared_ptr<Turn> turn;
+    co_await Begin(turn, cp);
+    bool isSuccess = false;
+    const ScopeExit report([&cb, &isSuccess] {
+        if (cb) cb(isSuccess);
+    });
+    const ScopeExit restore([this] { AfterShoting(); });
+    co_await DrawnFrame();
+    for (int waits = 0; waits < 10 && ThePage().isFinPageBlending; ++waits) co_await DrawnFrame();
+
+    // A comic page's final composite stays in its view target.
+    PaintingCom& page = ThePage();
+    Shared<Texture2D> image = page.tex2dFin;
+    if (!image && page.IsManga() && page.mainViewRT) image = Utils::CreateTex2DWithRT(*page.mainViewRT, true);
+    if (!image) throw Error("The page has no final image to capture");
+    if (cp.ismask()) {
+        if (Shared<Texture2D> cropped = ThePage().ShotcutMask(image)) image = std::move(cropped);
+    }
+    if (!cp.path().empty()) {
+        Log("Save FinPageWithoutUI Pic: {}", cp.path());
+        WritePng(image, cp.path());
+    } else {
+        LogWarning("Path FinPageWithoutUI is Null");
+    }
+    isSuccess = true;
+    NotifyWritten();
+}
+
+// ---- PNG shots
+
+Routine Shotcut::ShootPng(Ref<Camera> camera) {
+    const CameraPost post(camera, true);
+    co_await NextFrame();
+    const ScopeExit unrequested([this] { isNeedShotCutPng = false; });
+    GetShotCutRT();
+    isNeedShotCutPng = true;
+    const FrontImagePass pass;
+    co_await DrawnFrame();
+    if (isNeedShotCutPng) throw Error("The PNG shot was not drawn");
+}
+
+Routine Shotcut::DoCapturePNG(pb::CapturePainting cp) {
+    std::shared_ptr<Turn> turn;
+    cp.set_showbgcolor(true);
+    cp.set_showguides(false);
+    co_await Begin(turn, cp);
+    const ScopeExit restore([this] {
+        shorcutRT = nullptr;
+        AfterShoting();
+    });
+    co_await ShootPng(Required(Layers().cameraMain(), "main"));
+    WritePng(Utils::CreateTex2DWithRtByHDR(GetShotCutRT()), cp.path());
+    NotifyWritten();
+}
+
+Routine Shotcut::ShotCutPngInsideRoutine(PictureDone cb) {
+    std::shared_ptr<Turn> turn;
+    pb::CapturePainting cp;
+    cp.set_showbgcolor(true);
+    cp.set_showguides(false);
+    co_await Begin(turn, cp);
+    CameraCom& cameras = *World::Com<CameraCom>();
+    cameras.HideFKShowByCamera();
+    Shared<Texture2D> picture;
+    {
+        const ScopeExit restore([this, &cameras] {
+            shorcutRT = nullptr;
+            AfterShoting();
+            cameras.RecoverFkShowByCamera();
+        });
+        co_await ShootPng(Required(Layers().mainCamera(), "view"));
+        picture = Utils::CreateTex2DWithRtByHDR(GetShotCutRT());
+    }
+    cb(std::move(picture));
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,319 @@
+#include "render/ai/ai_com.h"
+
+#include <nlohmann/json.hpp>
+
+#include "actor/materials/material_com.h"
+#include "actor/rig/ai/ai_label.h"
+#include "platform/base/scoped.h"
+#include "platform/device/folders.h"
+#include "platform/io/files.h"
+#include "render/capture/capture_test.h"
+#include "scene/archive/archive_base.h"
+#include "scene/archive/archive_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST(AIScreenShare, ABoxCountsByItsProjectedAreaOverItsSquaredDistance) {
+    EXPECT_FLOAT_EQ(AICom::ProjectArea({0, 0, 0}, {1, 2, 3}, {0, 0, -5}), -10);
+    EXPECT_FLOAT_EQ(AICom::ProjectArea({0, 0, 0}, {1, 2, 3}, {1, 1, 1}), 6 + 3 + 2);
+    const struct {
+        Vec3 view, object;
+        float area, share;
+    } kCases[] = {
+        {{0, 0, -4}, {0, 0, 0}, 8, 0.5f},
+        // Nearer than a metre counts as a metre.
+        {{0, 0, -0.5f}, {0, 0, 0}, 8, 8},
+        {{0, 0, -4}, {0, 0, 0}, 0, 0},
+        {{0, 0, -4}, {0, 0, 0}, -3, 0},
+    };
+    for (const auto& test : kCases) {
+        EXPECT_FLOAT_EQ(AICom::ScreenPercentage(test.view, test.object, test.area), test.share) << test.area;
+    }
+}
+
+class GuidePictures : public CaptureTest {
+protected:
+    GuidePictures() {
+        OpenPage(540, 960);
+        pb::LoadAsset load;
+        pb::AssetItem& item = *load.add_list();
+        item.set_id("basic_mat");
+        item.set_path(LibraryPath("mat/basic/basic_mat"));
+        Send(load);
+        Await(pb::Command::LoadAssetFinished);
+    }
+
+    pb::CreateAIPic Run(const pb::CreateAIPic& request) {
+        Send(request);
+        return Await<pb::CreateAIPic>();
+    }
+
+    pb::CreateAIPic AllPaths() const {
+        pb::CreateAIPic request;
+        request.set_depthpath(DataPath("depth.png"));
+        request.set_normalpath(DataPath("normal.png"));
+        request.set_regionpath(DataPath("region.png"));
+        request.set_actormaskpath(DataPath("actorMask.png"));
+        request.set_posepath(DataPath("pose.png"));
+        request.set_proppath(DataPath("prop.png"));
+        request.set_bgpath(DataPath("bg.png"));
+        return request;
+    }
+
+    void Label(int index, int colour) {
+        Send<pb::AILabelOperation>(
+            fmt::format(R"({{"type": "Set", "objIndex": {}, "colorIndex": {}}})", index, colour).c_str());
+    }
+
+    int ActorIndex() {
+        AddFigure();
+        return World::Com<ArchiveCom>()->baseIndex;
+    }
+
+    static Color32 Byte(const pb::Color256& colour) {
+        return {uint8_t(colour.r()), uint8_t(colour.g()), uint8_t(colour.b()), uint8_t(colour.a())};
+    }
+    Color32 TableColour(int index) const { return ToColor32(World::Com<AICom>()->colors.at(index)); }
+};
+
+TEST_F(GuidePictures, SevenPicturesComeWithOneAnswer) {
+    const int actor = ActorIndex();
+    Label(actor, 2);
+    // Far to the side, out of the camera's view.
+    Label(AddProp("pro_box", {60, 0, 0})->index, 3);
+    const pb::CreateAIPic answer = Run(AllPaths());
+    RunFrames(3);
+    EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("CreateAIPic")));
+    EXPECT_EQ(answer.cameraprompt(), "front");
+    EXPECT_THAT(answer.faceindice(), ElementsAre(actor));
+
+    const struct {
+        const char* name;
+        Color32 corner;
+    } kPictures[] = {
+        {"depth.png", {0, 0, 0, 255}},        {"normal.png", {127, 127, 255, 255}},
+        {"region.png", {255, 255, 255, 255}}, {"actorMask.png", {255, 255, 255, 255}},
+        {"pose.png", {0, 0, 0, 255}},         {"prop.png", {0, 0, 0, 255}},
+        {"bg.png", {0, 0, 0, 255}},
+    };
+    for (const auto& picture : kPictures) {
+        const Image image = ReadPng(DataPath(picture.name));
+        EXPECT_EQ(image.width, 540) << picture.name;
+        EXPECT_EQ(image.height, 960) << picture.name;
+        EXPECT_THAT(image.At(0, 0), IsColor(picture.corner)) << picture.name;
+        EXPECT_THAT(image.At(539, 959), IsColor(picture.corner)) << picture.name;
+    }
+
+    // The actor shows in its label colour, which the answer lists.
+    ASSERT_EQ(answer.colors_size(), 1);
+    EXPECT_THAT(Byte(answer.colors(0)), IsColor(TableColour(2)));
+    EXPECT_GT(CountPixels(ReadPng(DataPath("region.png")), TableColour(2), 1), 1000);
+    EXPECT_GT(CountPixels(ReadPng(DataPath("actorMask.png")), {0, 0, 0, 255}, 1), 1000);
+}
+
+TEST_F(GuidePictures, WithoutPicturesTheAnswerListsEveryLabelAndTheLabelsAreForgotten) {
+    const int actor = ActorIndex();
+    const int prop = AddProp("pro_box", {3, 0, 0})->index;
+    Label(actor, 1);
+    Label(prop, 4);
+    Label(prop, 5);
+    pb::CreateAIPic request;
+    request.add_faceindice(77);
+    const pb::CreateAIPic answer = Run(request);
+
+    std::vector<Color32> listed;
+    for (const auto& colour : answer.colors()) listed.push_back(Byte(colour));
+    EXPECT_THAT(listed, ElementsAre(IsColor(TableColour(5)), IsColor(TableColour(1))));
+    EXPECT_THAT(answer.faceindice(), ElementsAre(77));
+    Send<pb::AILabelOperation>(fmt::format(R"({{"type": "Get", "objIndex": {}}})", actor).c_str());
+    RunFrames(2);
+    EXPECT_THAT(ReceivedMethods(), IsEmpty());
+}
+
+TEST_F(GuidePictures, AfterARunTheSceneAndItsPictureAreAsBefore) {
+    ActorIndex();
+    const int prop = AddProp("pro_box", {0.6f, 0, 0})->index;
+    MaterialCom& materials = *World::Com<MaterialCom>();
+    materials.InitGeneralMaterial();
+    ASSERT_FALSE(materials.generalMaterialsDic.empty());
+    materials.UseGenernalMatById(prop, materials.generalMaterialsDic.begin()->first);
+    ASSERT_NE(Find(prop)->materialId, MaterialCom::kNoGeneralMaterial);
+    Send<pb::CreateLight>(R"({"lType": "Point"})");
+    RunFrames(3);
+    const pb::KuvoScene before = SaveScene(DataPath("before.scene"));
+    const Image shown = Gpu::ScreenTarget()->Read();
+
+    Run(AllPaths());
+    RunFrames(3);
+    EXPECT_EQ(SaveScene(DataPath("after.scene")).DebugString(), before.DebugString());
+    EXPECT_EQ(Difference(Gpu::ScreenTarget()->Read(), shown), 0);
+}
+
+TEST_F(GuidePictures, ARequestDuringARunIsDroppedAndOneThatCannotStartIsRefused) {
+    ActorIndex();
+    received.clear();
+    Queue(AllPaths());
+    Queue(AllPaths());
+    RunUntil([&] { return std::ranges::count(ReceivedMethods(), "CreateAIPic") > 0; }, "the answer");
+    RunFrames(20);
+    EXPECT_EQ(std::ranges::count(ReceivedMethods(), "CreateAIPic"), 1);
+
+    World::Com<PaintingCom>()->tempPaintingMsg.reset();
+    Send(AllPaths());
+    RunFrames(3);
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("no page")));
+    EXPECT_FALSE(World::Com<AICom>()->isShoting);
+}
+
+TEST_F(GuidePictures, TheMaskWatchReportsAtOnceAndThenOnlyWhenItsStateTurns) {
+    const auto reports = [&] {
+        std::vector<int> counts;
+        for (const pb::Command& command : received) {
+            if (command.main() == pb::Command::IsInsideMask) {
+                counts.push_back(Unpack<pb::IsInsideMask>(command.details()).indices_size());
+            }
+        }
+        return counts;
+    };
+    // Before any start the watched rectangle is empty.
+    Send<pb::SetIsInsideMask>(R"({"isBegin": false})");
+    EXPECT_THAT(reports(), ElementsAre(0));
+
+    Send<pb::SetIsInsideMask>(R"({"isBegin": true, "reportTime": 0.5, "maskSize": {"width": 200, "height": 200}})");
+    EXPECT_THAT(reports(), ElementsAre(0));
+    RunSeconds(1);
+    EXPECT_THAT(reports(), ElementsAre(0)) << "nothing has changed";
+
+    ActorIndex();
+    received.clear();
+    RunSeconds(1.2);
+    EXPECT_THAT(reports(), ElementsAre(1));
+    // A second start keeps the running watch and its rectangle.
+    Send<pb::SetIsInsideMask>(R"({"isBegin": true, "reportTime": 5, "maskSize": {"width": 1, "height": 1}})");
+    EXPECT_THAT(reports(), ElementsAre(1));
+    Send<pb::SetIsInsideMask>(R"({"isBegin": false})");
+    RunSeconds(2);
+    EXPECT_THAT(reports(), ElementsAre(1));
+}
+
+TEST_F(GuidePictures, TheColourTableIsWrittenAsBytesAndLightModelsSwitchInTheFreeView) {
+    AICom& ai = *World::Com<AICom>();
+    ai.InitMat();
+    ASSERT_FALSE(ai.colors.empty());
+    {
+        // The table goes beside the data folder, so this one is put a level deeper for the while.
+        const std::filesystem::path kept = DataFolder();
+        SetDataFolder(dataFolder.Path() / "data");
+        const ScopeExit back([&] { SetDataFolder(kept); });
+        ai.DumpColors2Json();
+    }
+    const auto table = nlohmann::json::parse(ReadTextFile(dataFolder.Path() / "Output/colors.json"));
+    ASSERT_EQ(table.size(), ai.colors.size());
+    const Color32 first = ToColor32(ai.colors[0]);
+    EXPECT_EQ(table[0], nlohmann::json::array({first.r, first.g, first.b}));
+
+    constexpr LayerMask kLights = LayerMask(1) << 13;
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    ai.SetLightMod(false);
+    EXPECT_EQ(World::Com<LayerCom>()->cameraDeputy()->cullingMask & kLights, 0u);
+    ai.SetLightMod(true);
+    EXPECT_NE(World::Com<LayerCom>()->cameraDeputy()->cullingMask & kLights, 0u);
+}
+
+TEST_F(GuidePictures, ACaptureDuringARunWaitsAndShowsTheSceneAsItIs) {
+    ActorIndex();
+    Send(Request(pb::CapturePainting::ShotcutPNG, DataPath("before.png")));
+    RunUntil([&] { return Notices() > 0; }, "the first shot");
+
+    received.clear();
+    Queue(AllPaths());
+    Queue(Request(pb::CapturePainting::ShotcutPNG, DataPath("during.png")));
+    RunUntil([&] { return Notices() > 0; }, "the second shot");
+    const auto methods = ReceivedMethods();
+    const auto answer = std::ranges::find(methods, "CreateAIPic");
+    EXPECT_LT(answer - methods.begin(), std::ranges::find(methods, "UpdateGrid3D") - methods.begin())
+        << "the shot waits for the run";
+    EXPECT_EQ(Difference(ReadPng(DataPath("during.png")), ReadPng(DataPath("before.png"))), 0);
+
+    // So does one that is written without waiting for a frame.
+    RunFrames(3);
+    Send(Request(pb::CapturePainting::Shotcut, DataPath("plainBefore.png")));
+    received.clear();
+    Queue(AllPaths());
+    Queue(Request(pb::CapturePainting::Shotcut, DataPath("plainDuring.png")));
+    RunUntil([&] { return Notices() > 0; }, "the plain shot");
+    EXPECT_THAT(ReceivedMethods(), testing::Contains("CreateAIPic"));
+    EXPECT_EQ(Difference(ReadPng(DataPath("plainDuring.png")), ReadPng(DataPath("plainBefore.png"))), 0);
+}
+
+class Labels : public SceneTest {
+protected:
+    pb::AILabelOperation Get(int index) {
+        return Ask<pb::AILabelOperation>(
+            Msg<pb::AILabelOperation>(fmt::format(R"({{"type": "Get", "objIndex": {}}})", index)));
+    }
+    void Set(int index, int colour) {
+        Send<pb::AILabelOperation>(
+            fmt::format(R"({{"type": "Set", "objIndex": {}, "colorIndex": {}, "topLevel": true}})", index, colour)
+                .c_str());
+    }
+};
+
+TEST_F(Labels, ALabelReportsItsColourAndHowFarItStandsAmongTheModels) {
+    const int near = AddProp("pro_box", {0, 0, 2})->index;
+    const int far = AddProp("pro_box", {0, 0, 6})->index;
+    Set(near, 3);
+    Set(near, 4);
+    Set(far, 1);
+    const pb::AILabelOperation first = Get(near);
+    EXPECT_EQ(first.colorindex(), 4);
+    EXPECT_GT(first.weight(), 0);
+    EXPECT_LT(first.weight(), 1);
+    EXPECT_FLOAT_EQ(Get(far).weight(), 1);
+
+    Send<pb::AILabelOperation>(fmt::format(R"({{"type": "Delete", "objIndex": {}}})", near).c_str());
+    Send<pb::AILabelOperation>(fmt::format(R"({{"type": "Get", "objIndex": {}}})", near).c_str());
+    RunFrames(2);
+    EXPECT_THAT(ReceivedMethods(), IsEmpty());
+    EXPECT_FALSE(Find(near)->GetComponent<KuvoLab::AILabel>());
+}
+
+TEST_F(Labels, WithoutModelsThereIsNoWeightAndASceneLoadForgetsTheLabels) {
+    // The directional light is no actor or prop, so nothing stands away from the camera.
+    Set(3, 2);
+    EXPECT_FLOAT_EQ(Get(3).weight(), -1);
+    const int prop = AddProp()->index;
+    Set(prop, 2);
+    NewScene("other");
+    const int next = AddProp()->index;
+    Send<pb::AILabelOperation>(fmt::format(R"({{"type": "Get", "objIndex": {}}})", next).c_str());
+    RunFrames(2);
+    EXPECT_THAT(ReceivedMethods(), IsEmpty());
+}
+
+TEST_F(Labels, AFaceChoiceIsAnsweredUnderTheLabelMethod) {
+    Send<pb::AIFaceOperation>(R"({"type": "Get", "objIndex": 40})");
+    const pb::Command never = Await(pb::Command::AILabelOperation);
+    EXPECT_EQ(Unpack<pb::AIFaceOperation>(never.details()).faceindex(), -1);
+
+    Send<pb::AIFaceOperation>(R"({"type": "Set", "objIndex": 40, "faceIndex": 99})");
+    Send<pb::AIFaceOperation>(R"({"type": "Get", "objIndex": 40})");
+    EXPECT_EQ(Unpack<pb::AIFaceOperation>(Await(pb::Command::AILabelOperation).details()).faceindex(), 99);
+}
+
+TEST_F(Labels, TheCameraBanIsReportedOnlyWhenItChanges) {
+    AICom& ai = *World::Com<AICom>();
+    received.clear();
+    ai.SendCameraBaned(false, true);
+    ai.SendCameraBaned(true, true);
+    ai.SendCameraBaned(true, false);
+    RunFrames();
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("AIStatus"));
+}
+
+}  // namespace
+}  // namespace Kuvo3

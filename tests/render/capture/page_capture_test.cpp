@@ -1,0 +1,114 @@
+#include "platform/io/files.h"
+#include "render/capture/capture_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using Shot = pb::CapturePainting;
+
+constexpr char kCameraMode[] = R"({"mode": "Camera", "mixedViewSize": {"width": 540, "height": 960}})";
+
+class PageCapture : public CaptureTest {
+protected:
+    std::string RawLayer(std::string_view name, Vec2Int size, Color32 color) const {
+        const Image image(size.x, size.y, color);
+        const std::string path = DataPath(name);
+        WriteFile(path, ByteView(reinterpret_cast<const uint8_t*>(image.pixels.data()), image.pixels.size() * 4));
+        return path;
+    }
+    std::string PngLayer(std::string_view name, const Image& image) const {
+        const std::string path = DataPath(name);
+        SavePng(path, image);
+        return path;
+    }
+    static pb::KuvoLayer2D Layer(const std::string& path) {
+        auto layer = Msg<pb::KuvoLayer2D>(R"({"visible": true, "opacity": 1, "layerType": "Normal"})");
+        layer.set_path(path);
+        return layer;
+    }
+    Image Taken(Shot::ShotType type, const std::string& name) {
+        Send(Request(type, DataPath(name)));
+        RunUntil([&] { return Notices() > 0; }, "the notice");
+        return ReadPng(DataPath(name));
+    }
+};
+
+TEST_F(PageCapture, AShotOfAnIllustrationShowsTheFigureBetweenItsLayers) {
+    // The upper half of the layer above is opaque, and 540 is no multiple of 8.
+    Image upperHalf(540, 960);
+    for (int y = 480; y < 960; ++y) {
+        for (int x = 0; x < 540; ++x) upperHalf.At(x, y) = {uint8_t(x % 256), 200, 40, 255};
+    }
+    auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Normal",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 255, "a": 255}},
+            {"visible": true, "blendMode": 26, "opacity": 1, "shape": "Quad", "mask": [0, 0, 540, 0, 540, 960, 0, 960]}]}})");
+    pb::KuvoLayer2D& panel = *page.mutable_kuvolayer()->mutable_nodes(1);
+    *panel.add_nodes() = Layer(RawLayer("under.raw", {540, 960}, {0, 0, 255, 255}));
+    *panel.add_nodes() = Msg<pb::KuvoLayer2D>(R"({"visible": true, "layerType": "Render", "opacity": 1})");
+    *panel.add_nodes() = Layer(PngLayer("over.png", upperHalf));
+    Send(page);
+    Await(pb::Command::OpenComplete);
+    Send<pb::SetViewMode>(kCameraMode);
+    AddFigure();
+    RunFrames(3);
+
+    const Image shot = Taken(Shot::Shotcut, "page.png");
+    ASSERT_EQ(shot.width, 540);
+    ASSERT_EQ(shot.height, 960);
+    EXPECT_THAT(shot.At(539, 959), IsColor(upperHalf.At(539, 959))) << "the layer above, to its last pixel";
+    EXPECT_THAT(shot.At(0, 480), IsColor(upperHalf.At(0, 480)));
+    EXPECT_THAT(shot.At(2, 2), IsColor({0, 0, 255, 255})) << "the layer below, upright";
+    // The figure's legs stand in the lower half, in front of the blue layer.
+    int figure = 0;
+    for (int y = 100; y < 480; ++y) {
+        for (int x = 200; x < 340; ++x) figure += Difference(shot.At(x, y), {0, 0, 255, 255}) > 40;
+    }
+    EXPECT_GT(figure, 500);
+}
+
+TEST_F(PageCapture, AComicPanelGivesTheMainPictureItsSizeAndThePageItsPlace) {
+    auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 1080, "height": 1920},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [100, 200, 900, 200, 900, 1400, 100, 1400],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})");
+    Send(page);
+    Await(pb::Command::OpenComplete);
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(kCameraMode);
+    AddFigure();
+    RunFrames(3);
+
+    const Image main = Taken(Shot::MainRT, "main.png");
+    EXPECT_EQ(main.width, 400);
+    EXPECT_EQ(main.height, 600);
+
+    const Image page2D = Taken(Shot::To2D, "to2d.png");
+    ASSERT_EQ(page2D.width, 1080);
+    ASSERT_EQ(page2D.height, 1920);
+    EXPECT_EQ(page2D.At(50, 50).a, 0) << "transparent outside the panel";
+    EXPECT_EQ(page2D.At(1000, 1800).a, 0);
+    EXPECT_EQ(page2D.At(500, 800).a, 255) << "the render inside it";
+    // A request that comes while the page is being captured does not take over its path.
+    received.clear();
+    Queue(Request(Shot::To2D, DataPath("first.png")));
+    Queue(Request(Shot::ShotcutPNG, DataPath("second.png")));
+    RunUntil([&] { return Notices() == 2; }, "two notices");
+    EXPECT_EQ(ReadPng(DataPath("first.png")).width, 1080);
+    EXPECT_EQ(ReadPng(DataPath("second.png")).width, 540);
+
+    for (const Shot::ShotType type : {Shot::FinPage, Shot::Shotcut}) {
+        const Image finished = Taken(type, "finished.png");
+        EXPECT_EQ(finished.width, 540) << Shot::ShotType_Name(type);
+        EXPECT_EQ(finished.height, 960) << Shot::ShotType_Name(type);
+        EXPECT_THAT(finished.At(10, 10), IsColor({0, 0, 255, 255})) << "the page around the panel";
+        EXPECT_NE(Difference(finished.At(270, 480), {0, 0, 255, 255}), 0) << "the render in the panel";
+    }
+    EXPECT_FALSE(World::Com<PaintingCom>()->IsShotTo2D);
+    EXPECT_FALSE(World::Com<PaintingCom>()->IsShoting());
+}
+
+}  // namespace
+}  // namespace Kuvo3

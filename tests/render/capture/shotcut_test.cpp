@@ -1,0 +1,218 @@
+#include "render/capture/shotcut.h"
+
+#include "platform/io/files.h"
+#include "render/capture/capture_test.h"
+#include "render/layers/layers_component.h"
+#include "viewport/grid/scene_line.h"
+#include "viewport/input/input_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+using Shot = pb::CapturePainting;
+using testing::Contains;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+TEST(HollowOutCrop, TheMaskIsCentredInThePictureAndKeptInsideIt) {
+    const struct {
+        Vec2Int picture;
+        int w, h;
+        std::optional<PixelRect> crop;
+    } kCases[] = {
+        {{1000, 704}, 400, 300, PixelRect{300, 202, 400, 300}},
+        {{1080, 1920}, 400, 300, PixelRect{340, 810, 400, 300}},
+        // Small terms are a proportion: the largest such rectangle that fits.
+        {{1080, 1920}, 1, 1, PixelRect{0, 420, 1080, 1080}},
+        {{1080, 1920}, 4, 3, PixelRect{0, 555, 1080, 810}},
+        {{640, 480}, 32, 1, PixelRect{0, 230, 640, 20}},
+        {{640, 480}, 33, 1, PixelRect{303, 239, 33, 1}},
+        // Pixels beyond the picture are cut to it.
+        {{540, 960}, 2000, 300, PixelRect{0, 330, 540, 300}},
+        {{540, 960}, 0, 300, std::nullopt},
+        {{540, 960}, 300, -4, std::nullopt},
+    };
+    for (const auto& test : kCases) {
+        EXPECT_EQ(HollowOutCrop(test.picture, test.w, test.h), test.crop) << test.w << " x " << test.h;
+    }
+}
+
+class Captures : public CaptureTest {
+protected:
+    Captures() {
+        OpenPage(1080, 1920);
+        AddFigure();
+    }
+
+    SceneLine& Grid() { return *Ring::Get().GetGoEntityCom<SceneLine>(); }
+};
+
+TEST_F(Captures, APngShotIsAsLargeAsThePageAndLeavesTheOverlaysAsTheyWere) {
+    Grid().showXYZLine = true;
+    Grid().showSk = false;
+    const std::string path = DataPath("shot.png");
+    Send(Request(Shot::ShotcutPNG, path));
+    RunUntil([&] { return Notices() > 0; }, "the notice");
+    RunFrames(3);
+
+    EXPECT_EQ(Notices(), 1);
+    const Image shot = ReadPng(path);
+    EXPECT_EQ(shot.width, 1080);
+    EXPECT_EQ(shot.height, 1920);
+    // The figure stands in the middle; the corners show the sky.
+    EXPECT_NE(shot.At(540, 900), shot.At(2, 2));
+    EXPECT_TRUE(Grid().showXYZLine);
+    EXPECT_FALSE(Grid().showSk);
+    EXPECT_TRUE(World::Com<InputCom>()->isShowGL);
+    EXPECT_FALSE(World::Com<PaintingCom>()->shotcut->shorcutRT);
+}
+
+TEST_F(Captures, CapturesThatArriveTogetherTakeTurnsEachWithItsOwnPath) {
+    received.clear();
+    Queue(Request(Shot::ShotcutPNG, DataPath("first.png")));
+    Queue(Request(Shot::ShotcutPNG, DataPath("second.png")));
+    RunUntil([&] { return Notices() == 2; }, "two notices");
+    EXPECT_EQ(ReadPng(DataPath("first.png")).width, 1080);
+    EXPECT_EQ(ReadPng(DataPath("second.png")).width, 1080);
+    RunFrames(3);
+    EXPECT_EQ(Notices(), 2);
+}
+
+TEST_F(Captures, AFailedWriteLeavesNoFileSendsNothingAndPutsEverythingBack) {
+    RunFrames(2);
+    const Image before = Gpu::ScreenTarget()->Read();
+    const std::string path = DataPath("no/such/folder/shot.png");
+    Send(Request(Shot::ShotcutPNG, path));
+    RunFrames(6);
+    EXPECT_EQ(Notices(), 0);
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("shot.png")));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(World::Com<InputCom>()->isShowGL);
+    EXPECT_FALSE(World::Com<PaintingCom>()->shotcut->isNeedShotCutPng);
+    RunFrames(2);
+    EXPECT_EQ(Difference(Gpu::ScreenTarget()->Read(), before), 0);
+
+    // The line is free again.
+    Send(Request(Shot::ShotcutPNG, DataPath("after.png")));
+    RunUntil([&] { return Notices() == 1; }, "the notice");
+}
+
+TEST_F(Captures, APlainShotOfACameraViewIsWrittenAtOnceAndCutOnlyWhenTheMaskIsOn) {
+    const std::string path = DataPath("plain.png");
+    Shot request = Request(Shot::Shotcut, path);
+    request.set_ismask(true);
+    Send(request);
+    EXPECT_EQ(Notices(), 1);
+    const Image plain = ReadPng(path);
+    EXPECT_EQ(plain.width, 1080);
+    EXPECT_EQ(plain.height, 1920);
+
+    Send(Request(Shot::MainRT, DataPath("main.png")));
+    EXPECT_EQ(Notices(), 1);
+    EXPECT_EQ(ReadPng(DataPath("main.png")).width, 1080);
+}
+
+TEST_F(Captures, AMaskedShotIsCutToTheCurrentCamerasFrame) {
+    const struct {
+        const char* mask;
+        int width, height;
+    } kCases[] = {
+        {R"({"index": 1, "w": 400, "h": 300, "opacity": 50, "isOn": true})", 400, 300},
+        {R"({"index": 1, "w": 1, "h": 1, "opacity": 50, "isOn": true})", 1080, 1080},
+        {R"({"index": 1, "w": 400, "h": 300, "opacity": 50, "isOn": false})", 1080, 1920},
+    };
+    for (const auto& test : kCases) {
+        Send(pb::Command::SetCameraHollowOutMask, Msg<pb::CameraHollowOutMask>(test.mask));
+        Shot request = Request(Shot::Shotcut, DataPath("masked.png"));
+        request.set_ismask(true);
+        Send(request);
+        const Image shot = ReadPng(DataPath("masked.png"));
+        EXPECT_EQ(shot.width, test.width) << test.mask;
+        EXPECT_EQ(shot.height, test.height) << test.mask;
+    }
+}
+
+TEST_F(Captures, AFailedOpeningLeavesTheEarlierPageToCapture) {
+    EXPECT_EQ(Ask<pb::CatchedError>(Msg<pb::OpenPainting>(R"({"type": "Normal"})")).errcode(), 1);
+    EXPECT_THAT(ReceivedMethods(), testing::Not(Contains("OpenComplete")));
+    TakeErrors();
+    Send(Request(Shot::ShotcutPNG, DataPath("shot.png")));
+    RunUntil([&] { return Notices() > 0; }, "the notice");
+    EXPECT_EQ(ReadPng(DataPath("shot.png")).height, 1920);
+}
+
+TEST_F(Captures, TheFinishedPageIsTheScreenAndLeavesTheBackdropsAsTheyWere) {
+    LayerCom& view = *World::Com<LayerCom>();
+    const bool fade = view.frontLayer->GetObject().IsActive();
+    const float backdrop = view.layers->mainCameraBg->color.a;
+    const bool black = view.layers->mangaBlack->GetObject().IsActive();
+    Send(Request(Shot::FinPage, DataPath("finished.png")));
+    RunUntil([&] { return Notices() > 0; }, "the notice");
+    const Image finished = ReadPng(DataPath("finished.png"));
+    EXPECT_EQ(finished.width, 540);
+    EXPECT_EQ(finished.height, 960);
+    EXPECT_EQ(view.frontLayer->GetObject().IsActive(), fade);
+    EXPECT_EQ(view.layers->mainCameraBg->color.a, backdrop);
+    EXPECT_EQ(view.layers->mangaBlack->GetObject().IsActive(), black);
+}
+
+TEST_F(Captures, IntoTwoDimensionsOutsideTheCameraViewIsTheFreeView) {
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    RunFrames(2);
+    const Image shot = [&] {
+        Send(Request(Shot::To2D, DataPath("free.png")));
+        RunUntil([&] { return Notices() > 0; }, "the notice");
+        return ReadPng(DataPath("free.png"));
+    }();
+    EXPECT_EQ(shot.width, 540);
+    EXPECT_EQ(shot.height, 960);
+    EXPECT_GT(CountPixels(shot, shot.At(2, 2), 3), 0);
+    EXPECT_LT(CountPixels(shot, shot.At(2, 2), 3), 540 * 960) << "the figure shows";
+    EXPECT_FALSE(World::Com<PaintingCom>()->IsShotTo2D);
+}
+
+TEST_F(Captures, ShotsThatTheViewDoesNotAllowDoNothing) {
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    for (const Shot::ShotType type : {Shot::FinPage, Shot::AINormal, Shot::AIDepth, Shot::AILabel}) {
+        const std::string path = DataPath(fmt::format("{}.png", Shot::ShotType_Name(type)));
+        Send(Request(type, path));
+        RunFrames(4);
+        EXPECT_EQ(Notices(), 0) << Shot::ShotType_Name(type);
+        EXPECT_FALSE(std::filesystem::exists(path)) << Shot::ShotType_Name(type);
+    }
+    // Outside the camera view the main picture waits for a loaded page, which this one is not.
+    Send(Request(Shot::MainRT, DataPath("main.png")));
+    RunFrames(4);
+    EXPECT_EQ(Notices(), 0);
+    EXPECT_FALSE(World::Com<PaintingCom>()->shotcut->isShoting);
+}
+
+TEST_F(Captures, AnAIShotAsACommandWritesNothingAndLeavesNoDepthCopyOn) {
+    const uint64_t depthBefore = World::Com<ResCom>()->mainCameraDepthRT->Version();
+    Send(Request(Shot::AIDepth, DataPath("depth.png")));
+    RunFrames(4);
+    EXPECT_NE(World::Com<ResCom>()->mainCameraDepthRT->Version(), depthBefore) << "the depth was copied";
+    EXPECT_FALSE(World::Com<PaintingCom>()->IsDepthCopy());
+    EXPECT_FALSE(std::filesystem::exists(DataPath("depth.png")));
+    EXPECT_EQ(Notices(), 0);
+}
+
+TEST_F(Captures, ASceneLoadEndsACaptureAndPutsTheOverlaysBack) {
+    Send(Request(Shot::ShotcutPNG, DataPath("shot.png")));
+    EXPECT_FALSE(World::Com<InputCom>()->isShowGL);
+    NewScene("other");
+    RunFrames(4);
+    EXPECT_TRUE(World::Com<InputCom>()->isShowGL);
+    EXPECT_FALSE(std::filesystem::exists(DataPath("shot.png")));
+    EXPECT_THAT(ReceivedMethods(), testing::Not(Contains("UpdateGrid3D")));
+}
+
+TEST_F(CaptureTest, APngShotBeforeAnyPageIsRefused) {
+    Send(Request(Shot::ShotcutPNG, DataPath("shot.png")));
+    RunFrames(4);
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("open page")));
+    EXPECT_EQ(Notices(), 0);
+}
+
+}  // namespace
+}  // namespace Kuvo3

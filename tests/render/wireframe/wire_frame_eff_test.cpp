@@ -1,0 +1,143 @@
+#include "render/wireframe/wire_frame_eff.h"
+
+#include "actor/rig/fk/fk_bone.h"
+#include "platform/geometry/mesh.h"
+#include "platform/graphics/gpu.h"
+#include "platform/graphics/material.h"
+#include "platform/rendering/renderer.h"
+#include "scene/archive/archive_com.h"
+#include "support/actor_test.h"
+#include "support/graphics_test.h"
+#include "support/scene_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+
+constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+
+Mesh MeshOf(int vertices, std::vector<uint32_t> indices) {
+    Mesh mesh;
+    mesh.positions.resize(vertices);
+    mesh.subMeshes.push_back({.indices = std::move(indices)});
+    return mesh;
+}
+
+TEST(WireframeColouring, CornersOfEachTriangleDifferWhereTheirNeighboursAllow) {
+    const struct {
+        int vertices;
+        std::vector<uint32_t> indices;
+        std::vector<Color> colours;
+    } kCases[] = {
+        {3, {0, 1, 2}, {kRed, kGreen, kBlue}},
+        {3, {2, 0, 1}, {kRed, kGreen, kBlue}},
+        {4, {1, 2, 3, 0, 1, 2}, {kRed, kGreen, kBlue, kRed}},
+        // Vertex 4 is used by no triangle.
+        {5, {0, 1, 2}, {kRed, kGreen, kBlue, kRed, kRed}},
+        // Sorted, (0, 1, 3) comes before (0, 2, 3), which is left with two blue corners.
+        {4, {0, 1, 2, 0, 2, 3, 0, 1, 3}, {kRed, kGreen, kBlue, kBlue}},
+        // Triangles are taken in sorted order, not in the order of the list.
+        {5, {2, 3, 4, 0, 1, 2}, {kRed, kGreen, kBlue, kRed, kGreen}},
+    };
+    for (const auto& test : kCases) {
+        EXPECT_THAT(WireFrameEff::_SortedColoring(MeshOf(test.vertices, test.indices)), ElementsAreArray(test.colours))
+            << testing::PrintToString(test.indices);
+    }
+}
+
+TEST(WireframeColouring, TrianglesAreSortedInsideAndAShortTailIsDropped) {
+    const std::vector<uint32_t> indices{5, 1, 3, 2, 9, 0, 7, 8};
+    EXPECT_THAT(WireFrameEff::_GetSortedTriangles(indices),
+                ElementsAreArray({std::array<uint32_t, 3>{1, 3, 5}, std::array<uint32_t, 3>{0, 2, 9}}));
+}
+
+class Wireframe : public ActorTest {
+protected:
+    static float Thickness(const WireFrameEff& effect) { return effect.wf->GetFloat("_Wireframe_Thickness"); }
+};
+
+TEST_F(Wireframe, APropGetsThickLinesThatSwitchApartFromItsOwnRenderers) {
+    SceneObject& prop = Assets().AddPropCheckLoad("pro_box", LibraryPath("pro/pro_box"))->GetObject();
+    const auto own = prop.GetComponentsInChildren<MeshRenderer>();
+    ASSERT_FALSE(own.empty());
+    WireFrameEff& effect = *prop.AddComponent<WireFrameEff>();
+    effect.Init(prop, true, false);
+
+    EXPECT_FLOAT_EQ(Thickness(effect), 0.86f);
+    ASSERT_EQ(effect.objs.size(), own.size());
+    EXPECT_EQ(effect.origins.size(), own.size());
+    for (size_t i = 0; i < own.size(); ++i) {
+        const SceneObject& copy = *effect.objs[i];
+        EXPECT_EQ(&*copy.GetTransform().Parent(), &own[i]->GetTransform());
+        EXPECT_TRUE(copy.IsActive());
+        const auto& materials = copy.GetComponent<MeshRenderer>()->materials;
+        EXPECT_EQ(materials.size(), std::max<size_t>(own[i]->materials.size(), 1));
+        for (const auto& material : materials) EXPECT_EQ(material, effect.wf);
+        EXPECT_EQ(copy.GetComponent<MeshRenderer>()->mesh, own[i]->mesh);
+        EXPECT_EQ(own[i]->mesh->colors.size(), own[i]->mesh->positions.size());
+    }
+
+    effect.SetEffActive(false);
+    effect.SetOriginMatActive(true);
+    for (const auto& copy : effect.objs) EXPECT_FALSE(copy->IsActive());
+    for (const auto& renderer : own) EXPECT_TRUE(renderer->IsEnabled());
+    effect.SetOriginMatActive(false);
+    for (const auto& renderer : own) EXPECT_FALSE(renderer->IsEnabled());
+}
+
+TEST_F(Wireframe, AFigureGetsThinLinesAndItsHandlesNone) {
+    SceneObject& actor = AddActor().GetObject();
+    WireFrameEff& effect = *actor.AddComponent<WireFrameEff>();
+    effect.Init(actor, false, true);
+
+    EXPECT_FLOAT_EQ(Thickness(effect), 0.34f);
+    ASSERT_FALSE(effect.objs.empty());
+    for (const auto& copy : effect.objs) {
+        EXPECT_FALSE(copy->IsActive());
+        EXPECT_FALSE(copy->GetComponentInParent<FKBone>(Inactive::Include)) << copy->name;
+        if (const auto skinned = copy->GetComponent<SkinnedMeshRenderer>()) {
+            const auto source = copy->GetTransform().Parent()->GetComponent<SkinnedMeshRenderer>();
+            EXPECT_EQ(skinned->bones, source->bones);
+        }
+    }
+}
+
+TEST_F(Wireframe, AnObjectWithoutRenderersGetsNothingToSwitch) {
+    const Ref<SceneObject> empty = SceneObject::Create("empty");
+    WireFrameEff& effect = *empty->AddComponent<WireFrameEff>();
+    effect.Init(*empty, true, true);
+    EXPECT_THAT(effect.objs, IsEmpty());
+    effect.SetEffActive(true);
+    effect.SetOriginMatActive(false);
+}
+
+class DrawnWireframe : public DrawingSceneTest {};
+
+TEST_F(DrawnWireframe, TheLinesAloneReplaceTheSurfacesAndCanLieOverThem) {
+    AddProp("pro_box", {0, 0.5f, 0});
+    RunFrames(3);
+    const Image plain = Gpu::ScreenTarget()->Read();
+    const Color32 background = plain.At(2, 2);
+    const auto covered = [&](const Image& image) { return image.pixels.size() - CountPixels(image, background, 2); };
+
+    SceneObject& prop = Find(World::Com<ArchiveCom>()->baseIndex)->GetObject();
+    WireFrameEff& effect = *prop.AddComponent<WireFrameEff>();
+    effect.Init(prop, true, false);
+    effect.SetOriginMatActive(false);
+    RunFrames(3);
+    const Image lines = Gpu::ScreenTarget()->Read();
+    SavePicture("wireframe", lines);
+    EXPECT_GT(covered(lines), 50u) << "the edges show";
+    EXPECT_LT(covered(lines), covered(plain) / 2) << "but not the faces";
+
+    effect.SetOriginMatActive(true);
+    RunFrames(3);
+    const Image over = Gpu::ScreenTarget()->Read();
+    EXPECT_NEAR(double(covered(over)), double(covered(plain)), 500) << "the lines stay on the shape";
+    EXPECT_GT(Difference(over, plain), 60) << "the lines lie over the surfaces";
+}
+
+}  // namespace
+}  // namespace Kuvo3
