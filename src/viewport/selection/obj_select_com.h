@@ -17,6 +17,12 @@ public:
     pb::SetSelectionMode::SelectionMode ikFkSelectMode = pb::SetSelectionMode::Single;  ///< For bones and controls.
     std::vector<Shared<ObjTranInfo>> selectTranList;  ///< In order of selection; the gizmo is on the last.
     std::unordered_map<Ref<Transform>, Shared<ObjTranInfo>> objDic;  ///< The one entry of all that was ever selected.
+    bool startLasso = false;                                         ///< A rectangle is being drawn with one finger.
+
+    /// The rectangle selection: begun at the pointer, stretched to it while it moves, and applied when it is lifted.
+    void OnLassoStart();
+    void OnLassoing();
+    void OnLassoEnd();
 
     /// Empties the list. The gizmo, the tags and the host are not told.
     void ClearSelectEntitys();
