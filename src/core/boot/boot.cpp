@@ -23,6 +23,7 @@
 #include "scene/quads/quad_com.h"
 #include "scene/wind/archive_wind.h"
 #include "viewport/bones/ik_render_ui.h"
+#include "viewport/focus/edit_toolkit_root.h"
 #include "viewport/grid/scene_line.h"
 
 namespace Kuvo3 {
@@ -44,6 +45,7 @@ void Boot() {
     RegisterLayerResources();
     RegisterGridResources();
     RegisterIkMarkerTemplate();
+    RegisterEditToolkitTemplates();
     RegisterCameraResources();
     RegisterLightResources();
     RegisterSkies();
