@@ -22,6 +22,7 @@
 #include "scene/points/archive_point.h"
 #include "scene/quads/quad_com.h"
 #include "scene/wind/archive_wind.h"
+#include "viewport/axis_cube/camera_axis_cube.h"
 #include "viewport/bones/ik_render_ui.h"
 #include "viewport/focus/edit_toolkit_root.h"
 #include "viewport/grid/scene_line.h"
@@ -46,6 +47,7 @@ void Boot() {
     RegisterGridResources();
     RegisterIkMarkerTemplate();
     RegisterEditToolkitTemplates();
+    RegisterAxisCubeTemplate();
     RegisterCameraResources();
     RegisterLightResources();
     RegisterSkies();

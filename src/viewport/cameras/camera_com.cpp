@@ -236,8 +236,6 @@ void CameraCom::Select(Ref<GoEntity> entity) {
 
 // ---- Display
 
-void CameraCom::SetAxisCube(bool, Ref<ArchiveCamera>) { NotBuilt("CameraCom::SetAxisCube"); }
-
 void CameraCom::HideFKShowByCamera() {
     if (fkHiddenIn_) return;
     fkHiddenIn_ = World::Com<LayerCom>()->mainCamera();
