@@ -125,6 +125,8 @@ void BuildCube(SceneObject& root) {
 void FollowView(Camera& cubeCamera, const Transform& cube, const Transform& view) {
     Transform& eye = cubeCamera.GetTransform();
     const Vec3 p = cube.Position(), f1 = eye.Forward(), f2 = view.Forward();
+    // A view at rest leaves the cube's camera untouched, so that its picture is not drawn again.
+    if (Dot(f1, f2) > 0.9999999f && LengthSquared(eye.Up() - view.Up()) < 1e-12f) return;
     const float lengths = Length(f1) * Length(f2);
     const float angle = lengths < 1e-15f ? 0 : ToDegrees(std::acos(Clamp(Dot(f1, f2) / lengths, -1.0f, 1.0f)));
     Vec3 axis = Cross(f1, f2);
