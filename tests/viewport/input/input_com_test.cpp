@@ -1,8 +1,10 @@
 #include "viewport/input/input_com.h"
 
+#include "core/preferences/preference_setting_com.h"
 #include "core/undo/oper_stack_com.h"
 #include "platform/device/screen.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "scene/cameras/archive_camera.h"
@@ -116,6 +118,60 @@ TEST_F(Gestures, AOneFingerDragOrbitsAtTheTargetDistanceAndIsOneCameraUndoStep) 
     World::Com<OperStackCom>()->UndoCamera();
     RunSeconds(1);
     EXPECT_LT(Distance(FreeView().GetTransform().Position(), kHome), 1e-3);
+}
+
+TEST_F(Gestures, WithRotationOffAnOrbitCountsTheAnglesButLeavesTheView) {
+    input.CanRotateCamera(false);
+    const Pose before = View().WorldPose();
+    const float yaw = input.eulerAngles_y;
+    Drag({170, 480}, {370, 480});
+    RunSeconds(1);
+    EXPECT_EQ(View().WorldPose().position, before.position);
+    EXPECT_GT(DeltaAngle(yaw, input.eulerAngles_y), 20);
+}
+
+TEST_F(Gestures, ADoubleTapFliesTheViewToThreeUnitsFromWhatItHits) {
+    const Ref<SceneObject> box = SceneObject::Create("box");
+    box->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    box->GetTransform().SetPosition(kTarget);
+    RunFrames();
+    for (int tap = 0; tap < 2; ++tap) {
+        Step(0, Began, {270, 480});
+        Step(0, Ended, {270, 480});
+    }
+    ASSERT_TRUE(Logged("单指双击 推进聚焦"));
+    RunSeconds(1);
+    const Vec3 hit = World::Com<CameraCom>()->targetPos();
+    EXPECT_LT(Distance(hit, kTarget), 0.3f) << "the box's near face";
+    EXPECT_NEAR(Distance(View().Position(), hit), 3, 1e-3);
+    EXPECT_LT(Distance(FreeView().GetTransform().Position(), View().Position()), 1e-4)
+        << "the free view follows the glide";
+
+    World::Com<OperStackCom>()->UndoCamera();
+    RunSeconds(1);
+    EXPECT_LT(Distance(FreeView().GetTransform().Position(), kHome), 1e-3);
+}
+
+TEST_F(Gestures, DampedTwoFingerPansEaseOutAfterTheFingersStop) {
+    PreferenceSettingCom::Values().isFingerDamp = true;
+    TouchTheScene();
+    Input::FeedTouch(0, Began, {220, 480});
+    Step(1, Began, {320, 480});
+    for (int i = 1; i <= 6; ++i) {
+        Input::FeedTouch(0, Moved, {220, 480 + 10.0f * i});
+        Step(1, Moved, {320, 480 + 10.0f * i});
+    }
+    Input::FeedTouch(0, Ended, {220, 540});
+    Step(1, Ended, {320, 540});
+    const Vec3 released = View().Position();
+    RunFrames(3);
+    EXPECT_GT(Distance(View().Position(), released), 1e-3) << "still gliding";
+    EXPECT_LT(Distance(FreeView().GetTransform().Position(), View().Position()), 1e-4);
+    RunSeconds(3);
+    const Vec3 rest = View().Position();
+    RunFrames(5);
+    EXPECT_EQ(View().Position(), rest);
+    PreferenceSettingCom::Values().isFingerDamp = false;
 }
 
 TEST_F(Gestures, ATapClicksAfterADelayThatANewTouchCancels) {
