@@ -28,6 +28,10 @@ Ref<Camera> ViewCamera() {
     return layers ? layers->mainCamera() : nullptr;
 }
 
+/// The same, while it shows a virtual camera. A view that shows none is nobody's to move: the next camera to be chosen
+/// puts it where that camera stands, and there is no camera to take the move or its undo step.
+Ref<Camera> MovableView() { return Cameras().curArchive ? ViewCamera() : nullptr; }
+
 Vec3 DirectionOrZero(Vec3 from, Vec3 to) {
     const float distance = Distance(from, to);
     return distance > 1e-5f ? (to - from) / distance : Vec3{};
@@ -159,7 +163,7 @@ void InputCom::OnCameraOneTouchEnd(Vec3) {
 }
 
 void InputCom::OnCameraRotationOneTouchBegin() {
-    const Ref<Camera> view = ViewCamera();
+    const Ref<Camera> view = MovableView();
     if (isGrabObj || !view || view->orthographic || IsCameraLocked()) return;
     if (const Ref<ArchiveCamera> camera = Cameras().curArchive) camera->StopCameraTween();
     cameraOptCor = StartRoutine(Orbit());
@@ -181,7 +185,7 @@ Routine InputCom::Orbit() {
         eulerAngles_y = SmoothDamp(eulerAngles_y, goalY, velocityY, smoothTime, dt);
         eulerAngles_x = SmoothDamp(eulerAngles_x, goalX, velocityX, smoothTime, dt);
 
-        const Ref<Camera> view = ViewCamera();
+        const Ref<Camera> view = MovableView();
         if (canRotateCamera && view) {
             CameraCom& cameras = Cameras();
             const float distance = cameras.targetDis();
@@ -197,7 +201,7 @@ Routine InputCom::Orbit() {
 }
 
 void InputCom::OnRotationZOneTouchMove(Vec2 delta) {
-    const Ref<Camera> view = ViewCamera();
+    const Ref<Camera> view = MovableView();
     if (!view || !CanTilt()) return;
     Transform& transform = view->GetTransform();
     transform.SetRotation(transform.Rotation() * Quat::AngleAxis(delta.y * rotationZScale, {0, 0, -1}));
@@ -207,7 +211,7 @@ void InputCom::OnRotationZOneTouchMove(Vec2 delta) {
 // ---- Pan and zoom
 
 void InputCom::DoMove(Vec3 delta) {
-    const Ref<Camera> view = ViewCamera();
+    const Ref<Camera> view = MovableView();
     if (!view || IsCameraLocked() || IsTargetCamera()) return;
     CameraCom& cameras = Cameras();
     Transform& transform = view->GetTransform();
@@ -218,7 +222,7 @@ void InputCom::DoMove(Vec3 delta) {
 }
 
 void InputCom::_doZoom(float x) {
-    const Ref<Camera> view = ViewCamera();
+    const Ref<Camera> view = MovableView();
     if (!view || IsCameraLocked()) return;
     if (view->orthographic) {
         const float size = view->orthographicSize - zoomScale * x * view->orthographicSize;
@@ -273,7 +277,7 @@ void InputCom::OnRotationZTwoTouchBegin() {
 }
 
 void InputCom::DoRotationZ(Quat rotateDelta) {
-    const Ref<Camera> view = ViewCamera();
+    const Ref<Camera> view = MovableView();
     if (!view || !CanTilt()) return;
     // The fingers must turn past the dead zone before the view rolls; what they turned inside it is never applied.
     if (GestureAngle(zRotateDelta) < touchEnableAngle) zRotateDelta = zRotateDelta * rotateDelta;
@@ -325,7 +329,7 @@ Routine InputCom::SmoothTwoFinger() {
 // ---- Looking at things
 
 void InputCom::CameraOnDoubleClick(Vec3 position) {
-    const Ref<Camera> view = ViewCamera();
+    const Ref<Camera> view = MovableView();
     if (!canOptCamera || !view) return;
     const std::optional<RayHit> hit = Raycast(view->ScreenPointToRay({position.x, position.y}));
     hitInfo = hit;
@@ -342,7 +346,7 @@ void InputCom::CameraOnDoubleClick(Vec3 position) {
 }
 
 void InputCom::DoLookAt(Vec3 tPos, float dis, std::function<void()> tback, bool resetUp) {
-    const Ref<Camera> view = ViewCamera();
+    const Ref<Camera> view = MovableView();
     if (!view || IsTargetCamera() || IsCameraLocked()) return;
     CameraCom& cameras = Cameras();
     Transform& transform = view->GetTransform();
@@ -369,7 +373,7 @@ void InputCom::DoLookAt(Vec3 tPos, float dis, std::function<void()> tback, bool 
 }
 
 void InputCom::DoLookAt(Vec3 cPos, Quat cRotate, std::function<void()> tback, Vec3 tPos) {
-    const Ref<Camera> view = ViewCamera();
+    const Ref<Camera> view = MovableView();
     if (!view || IsTargetCamera() || IsCameraLocked()) return;
     Transform& transform = view->GetTransform();
     if (LengthSquared(transform.Position() - cPos) < 1e-10f) {
