@@ -120,6 +120,14 @@ TEST_F(Gestures, AOneFingerDragOrbitsAtTheTargetDistanceAndIsOneCameraUndoStep) 
     EXPECT_LT(Distance(FreeView().GetTransform().Position(), kHome), 1e-3);
 }
 
+TEST_F(Gestures, TheFreeViewFollowsItsGlideToTheFrontView) {
+    Send<pb::SetCameraShortcutViewType>(R"({"sType": "FrontView", "targetIndex": 0})");
+    RunFrames(10);
+    EXPECT_LT(Distance(FreeView().GetTransform().Position(), View().Position()), 1e-4) << "on its way";
+    RunSeconds(1);
+    EXPECT_LT(Distance(FreeView().GetTransform().Position(), Vec3{0, 1, 4}), 1e-3);
+}
+
 TEST_F(Gestures, WithRotationOffAnOrbitCountsTheAnglesButLeavesTheView) {
     input.CanRotateCamera(false);
     const Pose before = View().WorldPose();
