@@ -262,5 +262,21 @@ TEST_F(FocusCamera, FocusingABoxSlidesTheCameraAlongItsLineOfSight) {
     ExpectNear(Eye().Position(), {2, 1, -data._focusPointOffset});
 }
 
+TEST_F(FocusCamera, TheOrientationGizmoAsksForAxisViewsAndTheOtherProjection) {
+    OrientationGizmo& gizmo = *root->GetComponentInChildren<OrientationGizmo>();
+    focus->RotationSwitchSettings().SetSwitchMode(CameraRotationSwitchMode::Instant);
+    gizmo.OnAxisCapPicked(kRight);
+    EXPECT_LT(Distance(Eye().Forward(), kLeft), 1e-4) << "the view looks along the negated axis";
+    EXPECT_LT(Distance(Eye().Up(), kUp), 1e-4);
+
+    EXPECT_EQ(gizmo.ProjectionLabel(), "Perspective");
+    gizmo.OnCentreCapPicked();
+    RunFrames();
+    EXPECT_EQ(gizmo.ProjectionLabel(), "Orthographic") << "the projection being switched to";
+    RunSeconds(0.5);
+    EXPECT_TRUE(view->orthographic);
+    EXPECT_EQ(gizmo.ProjectionLabel(), "Orthographic");
+}
+
 }  // namespace
 }  // namespace Kuvo3
