@@ -391,6 +391,26 @@ TEST_F(Gestures, AGrabGoesOnUnderACameraDragAndEndsWithTheRelease) {
     EXPECT_EQ(putDown, 1);
 }
 
+TEST_F(Gestures, WithoutACurrentCameraGesturesLeaveTheViewAndReportOnlyTheTouch) {
+    // As between a scene load and the host's choice of a camera.
+    CameraCom& cameras = *World::Com<CameraCom>();
+    cameras.curArchive = nullptr;
+    cameras.curVCameraId = "null";
+    const Pose before = View().WorldPose();
+    Drag({170, 480}, {370, 480});
+    Input::FeedTouch(0, Began, {220, 480});
+    Step(1, Began, {320, 480});
+    Input::FeedTouch(0, Moved, {170, 480});
+    Step(1, Moved, {370, 480});
+    Input::FeedTouch(0, Ended, {170, 480});
+    Step(1, Ended, {370, 480});
+    RunSeconds(1);
+    EXPECT_EQ(View().WorldPose().position, before.position);
+    const std::vector<Info> reports = TouchReports();
+    ASSERT_EQ(reports.size(), 4u);
+    for (const Info& report : reports) EXPECT_FALSE(report.has_changenode());
+}
+
 TEST_F(Gestures, TheIdleCounterRunsOutOnceSixtyFramesAfterTheLastTouch) {
     int timeouts = 0, resets = 0;
     input.tickTimeout.Add([&timeouts] { ++timeouts; });
