@@ -60,18 +60,21 @@ public:
     bool canOptCamera = true;     ///< The master switch of all camera gestures and of picking.
     bool canRotateCamera = true;  ///< While false an orbit runs but leaves the view where it is.
 
-    float lookAtTime = 0.5f;
+    float lookAtTime = 0.5f;  ///< Seconds of a look-at glide.
+    /// A zoom step per pixel, as a share of the target distance; the second while flying through.
     float zoomScale = 0.0025f;
     float zoomScaleFps = 0.01f;
     float maxDisition = std::numeric_limits<float>::max();  ///< How far from the origin a zoom may take the view.
-    float smoothTime = 0.1f;
-    float zoomSmoothTime = 0.08f;
-    float stopVelocity = 0.001f;
-    float rotateSpeedX = 0.12f, rotateSpeedY = 0.14f;  ///< Degrees per pixel.
+    float smoothTime = 0.1f;                                ///< Of the orbit's glide and of damped two-finger pans.
+    float zoomSmoothTime = 0.08f;                           ///< The share of a damped zoom that is taken in each frame.
+    float stopVelocity = 0.001f;                            ///< Below this the glides come to rest.
+    float rotateSpeedX = 0.12f, rotateSpeedY = 0.14f;       ///< Degrees per pixel.
+    /// The orbit's yaw, pitch and roll, from which it rebuilds the view's rotation.
     float eulerAngles_y = 0, eulerAngles_x = 0, eulerAngles_z = 0;
-    float rotationZScale = 0.2f;
+    float rotationZScale = 0.2f;  ///< Degrees of roll per pixel of a one-finger roll.
     float touchEnableAngle = 10;  ///< Degrees that two fingers turn before they roll the view.
-    Quat zRotateDelta;
+    Quat zRotateDelta;            ///< What two fingers have turned since they came down.
+    /// A pan step per pixel, as a share of the target distance, or of the distance `moveScaleInFps` while flying.
     float moveScale = 0.00025f;
     float moveScaleInFps = 10;
 
