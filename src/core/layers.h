@@ -23,6 +23,7 @@ inline constexpr int kAiBones = 21;
 inline constexpr int kArModel = 22;
 inline constexpr int kScene = 23;
 inline constexpr int kMusic = 24;
+inline constexpr int kAxisCube = 25;  ///< The orientation cube, which only its own camera sees.
 
 inline constexpr std::pair<int, std::string_view> kNames[] = {
     {kActor, "LayerActor"},   {kProp, "LayerProp"},       {kQuad, "LayerQuad"},

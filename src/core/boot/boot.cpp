@@ -24,9 +24,11 @@
 #include "scene/points/archive_point.h"
 #include "scene/quads/quad_com.h"
 #include "scene/wind/archive_wind.h"
+#include "viewport/axis_cube/camera_axis_cube.h"
 #include "viewport/bones/ik_render_ui.h"
 #include "viewport/bounds/bone_box_renderer.h"
 #include "viewport/bounds/bound_box_com.h"
+#include "viewport/focus/edit_toolkit_root.h"
 #include "viewport/grid/scene_line.h"
 #include "viewport/outline/play_highlight_anim.h"
 
@@ -54,6 +56,8 @@ void Boot() {
     RegisterIkMarkerTemplate();
     RegisterBoundsResources();
     RegisterBoneBoxResources();
+    RegisterEditToolkitTemplates();
+    RegisterAxisCubeTemplate();
     RegisterCameraResources();
     RegisterLightResources();
     RegisterSkies();

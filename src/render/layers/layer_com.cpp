@@ -3,6 +3,7 @@
 #include "render/layers/layer_com.h"
 
 #include "core/bus/protocal_tools.h"
+#include "core/layers.h"
 #include "core/resources/res_com.h"
 #include "core/scenes/scene_com.h"
 #include "platform/assets/resources.h"
@@ -95,7 +96,10 @@ Ref<Camera> LayerCom::cameraMini() const { return layers ? layers->miniCamera : 
 
 Vec3 LayerCom::GetDirByCurCamera(Vec3 pos) const { return pos - mainCamera()->GetTransform().Position(); }
 
-bool LayerCom::CheckRenderCamera(const Camera& camera) const { return layers && &camera != cameraUI().Get(); }
+bool LayerCom::CheckRenderCamera(const Camera& camera) const {
+    // The orientation cube's camera sees only the cube.
+    return layers && &camera != cameraUI().Get() && camera.cullingMask != MaskOf(Layer::kAxisCube);
+}
 
 bool LayerCom::CheckDepthCutNeededCamera(const Camera& camera) const {
     return CheckRenderCamera(camera) && !CheckDeputyCamera(camera);

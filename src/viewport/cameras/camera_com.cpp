@@ -224,8 +224,6 @@ void CameraCom::Select(Ref<GoEntity> entity) {
 
 // ---- Display
 
-void CameraCom::SetAxisCube(bool, Ref<ArchiveCamera>) { NotBuilt("CameraCom::SetAxisCube"); }
-
 void CameraCom::HideFKShowByCamera() {
     if (fkHiddenIn_) return;
     fkHiddenIn_ = World::Com<LayerCom>()->mainCamera();
@@ -246,7 +244,8 @@ void CameraCom::DrawOverlays(Camera& camera, ImmediateBatch& batch) {
     const auto draw = [&](GLRenderLayer layer) {
         if (const Overlay& overlay = At(glRenderDir, static_cast<int>(layer))) Guarded([&] { overlay(camera, batch); });
     };
-    if (!World::Com<InputCom>()->isShowGL) return;
+    // The orientation cube's camera sees nothing of the scene, and its picture carries no overlay.
+    if (!World::Com<InputCom>()->isShowGL || camera.cullingMask == MaskOf(Layer::kAxisCube)) return;
     draw(SKYBOX);
     if (!World::Com<LayerCom>()->CheckRenderCameraWithOutMini(camera)) return;
     for (const GLRenderLayer layer : {SCENE_LINE, BONE, MODEL_SUBLINE, Range, BoundingBox}) draw(layer);

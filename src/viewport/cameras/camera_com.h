@@ -135,6 +135,8 @@ public:
     void SetSwitchDisplay(const pb::SwitchDisplay& msg);
     /// Shows or hides the orientation cube of that camera's view.
     void SetAxisCube(bool isON, Ref<ArchiveCamera> cam);
+    /// Whether the cube may be operated: there is none yet, or the current camera is the free view.
+    bool CheckAxisCube() const;
     /// Keeps the bone handles out of a picture. However often they were hidden, one call brings them back.
     void HideFKShowByCamera();
     void RecoverFkShowByCamera();

@@ -1,21 +1,145 @@
 #include "viewport/input/input_com.h"
 
-#include "core/not_built.h"
+#include <cmath>
+
+#include "core/bus/protocal_tools.h"
+#include "core/world/ring.h"
+#include "platform/canvas/event_system.h"
+#include "platform/device/screen.h"
+#include "platform/input/input.h"
+#include "render/layers/layer_com.h"
+#include "scene/archive/archive_base.h"
+#include "scene/cameras/archive_camera.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/gizmo/model_subline_com.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
+namespace {
 
-void InputCom::SetTickCounting() { NotBuilt("InputCom::SetTickCounting"); }
+constexpr int kIdleFrames = 60;
 
-void InputCom::UpdateCameraAngleData() { NotBuilt("InputCom::UpdateCameraAngleData"); }
+}  // namespace
 
-void InputCom::DoLookAt(Vec3, float, std::function<void()>, bool) { NotBuilt("InputCom::DoLookAt"); }
+float GestureAngle(Quat rotation) {
+    const float w = std::min(std::abs(rotation.w), 1.0f);
+    return w > 0.999999f ? 0 : 2 * std::acos(w) * 57.29578f;
+}
 
-void InputCom::StartGrabObj(Transform&, std::function<void()>) { NotBuilt("InputCom::StartGrabObj"); }
+Vec3 MapToView(Vec3 point, bool isViewModeCamera, const Rect& rect) {
+    // With no page open the view mode `Camera` has no offset rectangle yet, and a factor of 0 would put every touch
+    // on the corner of the picture.
+    if (!isViewModeCamera || rect.width == 0) return point;
+    return {(point.x - rect.x) * rect.width, (point.y - rect.y) * rect.width, point.z * rect.width};
+}
 
-void InputCom::DoLookAt(Vec3, Quat, std::function<void()>, Vec3) { NotBuilt("InputCom::DoLookAt"); }
+void InputCom::OnCreate() {
+    // The view's own interface (the orientation cube, the editor's pages) needs an event system to be touched at all,
+    // and the layer pick below needs one to tell the interface from the scene.
+    if (!EventSystem::Current()) GetObject().AddComponent<EventSystem>();
+    onOneTouchBeginEvt.Add(this, &InputCom::SendOneTouchBeginInfo);
+    onOneTouchEndEvt.Add(this, &InputCom::SendOneTouchEndInfo);
+    startMoveDis = static_cast<float>(Screen::Get().size.x) * 0.02f;
+    defaultRotate = Quat::Look({0, -1, 0}, {0, 0, 1});
+    Screen::Get().pauseChanged.Add(this, &InputCom::OnPause);
+}
 
-void InputCom::SetCameraAngleData(Quat) { NotBuilt("InputCom::SetCameraAngleData"); }
+void InputCom::OnDestroy() { Screen::Get().pauseChanged.Remove(this, &InputCom::OnPause); }
 
-void InputCom::StopCameraOptCoroutine() { NotBuilt("InputCom::StopCameraOptCoroutine"); }
+void InputCom::Update() {
+    const int count = static_cast<int>(Input::Pointers().size());
+    // Only a single finger turns the orbit; a movement from before a second finger came down must not go on.
+    touchDelta = {};
+    if (count >= 1 && count <= 3) {
+        SetTickCounting();
+        oneFinger();
+        twoFinger();
+        threeFinger();
+    }
+    Tick();
+}
+
+void InputCom::Tick() {
+    if (tick_ == 1) tickTimeout.Raise();
+    if (tick_ > 0) --tick_;
+}
+
+void InputCom::SetTickCounting() {
+    tick_ = kIdleFrames;
+    tickReset.Raise();
+}
+
+void InputCom::OnPause(bool isPaused) {
+    if (!isPaused) return;
+    // The host gets its end of the drag, whatever the fingers were doing when the application went away.
+    SendOneTouchEnd({});
+}
+
+// ---- Positions and layers
+
+Vec3 InputCom::GetPosByCamera(Vec3 screenPoint) const {
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    if (!layers) return screenPoint;
+    return MapToView(screenPoint, layers->IsViewModeCamera(), layers->OffsetRect());
+}
+
+Vec3 InputCom::MousePosition() const { return GetPosByCamera(ToVec3(Input::PointerPosition())); }
+
+void InputCom::RegistCtrlLayer(CtrlLayer layer, HitTest isSelectEvent) { ctrlDir[layer] = std::move(isSelectEvent); }
+
+CtrlLayer InputCom::GetCtrlLayer(Vec3 position) {
+    const Ref<EventSystem> events = EventSystem::Current();
+    if (!events || events->Selected() || events->IsPointerOverUi()) return CtrlLayer::UI;
+    EventSystem::Raycast(Input::PointerPosition(), _raycastResults);
+    if (!_raycastResults.empty()) return CtrlLayer::UI;
+    for (const CtrlLayer layer : {CtrlLayer::Subline, CtrlLayer::IKOrFK}) {
+        const auto test = ctrlDir.find(layer);
+        if (test != ctrlDir.end() && test->second && test->second(position)) return layer;
+    }
+    return CtrlLayer::Camera;
+}
+
+// ---- Notifications to the host
+
+void InputCom::SendOneTouchBeginInfo(Vec3) { SendOneTouchInfo(pb::TouchInfoBy3D::Begin); }
+void InputCom::SendOneTouchEndInfo(Vec3) { SendOneTouchInfo(pb::TouchInfoBy3D::End); }
+
+void InputCom::SendOneTouchInfo(pb::TouchInfoBy3D::TouchType type) {
+    switch (ctrlLayer_) {
+        case CtrlLayer::Subline:
+        case CtrlLayer::IKOrFK: return SendTouchInfo(type, Report::Selection);
+        case CtrlLayer::Camera: cameraOperType = pb::TouchInfoBy3D::Rotate; return SendTouchInfo(type, Report::Camera);
+        case CtrlLayer::UI: return SendTouchInfo(type, Report::Nothing);
+    }
+}
+
+void InputCom::SendTwoTouchBeginInfo() { SendTouchInfo(pb::TouchInfoBy3D::Begin, Report::Camera); }
+void InputCom::SendTwoTouchEndInfo() { SendTouchInfo(pb::TouchInfoBy3D::End, Report::Camera); }
+
+void InputCom::SendTouchInfo(pb::TouchInfoBy3D::TouchType type, Report about) {
+    pb::TouchInfoBy3D info;
+    info.set_touchcount(Input::TouchCount());
+    info.set_touchtype(type);
+    if (about == Report::Selection) {
+        const ObjSelectCom& selection = *World::Com<ObjSelectCom>();
+        if (!selection.selectTranList.empty()) {
+            if (const Ref<ArchiveBase> archive = selection.selectTranList.front()->archiveBase) {
+                info.set_operindex(archive->index);
+                *info.mutable_changenode() = archive->Archive();
+            }
+            info.set_opertype(static_cast<pb::TouchInfoBy3D::OperType>(World::Com<ModelSublineCom>()->transformType));
+        }
+    } else if (about == Report::Camera) {
+        // After a scene load, before a camera is chosen, there is none, and the host hears only the count and the
+        // kind of touch.
+        if (const Ref<ArchiveCamera> camera = CameraCom::FindCamera(World::Com<CameraCom>()->curVCameraId)) {
+            info.set_operindex(camera->index);
+            *info.mutable_changenode() = camera->Archive();
+            info.set_opertype(cameraOperType);
+        }
+    }
+    ProtocalTools::SendProtocal(pb::Command::TouchInfoBy3D, info);
+}
 
 }  // namespace Kuvo3

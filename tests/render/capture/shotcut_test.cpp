@@ -79,7 +79,7 @@ TEST_F(Captures, CapturesThatArriveTogetherTakeTurnsEachWithItsOwnPath) {
 }
 
 TEST_F(Captures, AFailedWriteLeavesNoFileSendsNothingAndPutsEverythingBack) {
-    RunFrames(2);
+    RunFrames(20);
     const Image before = Gpu::ScreenTarget()->Read();
     const std::string path = DataPath("no/such/folder/shot.png");
     Send(Request(Shot::ShotcutPNG, path));

@@ -38,6 +38,9 @@ protected:
         Send<pb::EditCameraNode>(
             R"({"operType": "SetBgStartColor", "cameraIndex": 1, "optColor": {"b": 255, "a": 255}})");
         Send<pb::SwitchDisplay>(R"({"operType": "SetData", "cameraIndex": -1, "disType": 512})");
+        // Nor does an orientation cube cover a corner.
+        Send<pb::EditCameraNode>(R"({"operType": "SetIsShowAxisCube", "optBool": false})");
+        Send<pb::EditCameraNode>(R"({"operType": "SetIsShowAxisCube", "cameraIndex": 1, "optBool": false})");
     }
     Image Shown() {
         RunFrames();

@@ -15,7 +15,8 @@ TEST_F(Locators, AreAddedAtTheOriginAndDeletedByIndex) {
     ASSERT_EQ(nodes().size(), 2u);
     const int first = nodes()[0].index(), second = nodes()[1].index();
     EXPECT_EQ(nodes()[0].name(), "定位器");
-    EXPECT_NEAR(Existing(first).GetComponent<LineRenderer>()->startWidth, 0.005f, 1e-6f);
+    RunSeconds(1);  // A new locator draws the view to three metres from it.
+    EXPECT_NEAR(Existing(second).GetComponent<LineRenderer>()->startWidth, 0.003f, 1e-5f);
 
     const int group = Assets().AddGroup()->id;
     auto remove = Msg<pb::OperLocator>(R"({"operType": "Del"})");

@@ -133,6 +133,7 @@ TEST_F(Notes, ARefreshedViewSurvivesALoad) {
 
 TEST_F(Notes, TheLabelStandsUprightAtOneSizeOnTheScreen) {
     Do(Oper::Create, "12");
+    RunSeconds(1);  // The view's glide to the new note is over.
     Transform& note = Ring::Get().GetGoEntityCom<ArchiveNote3D>()->GetTransform();
     note.SetPosition(kZero);
     View().GetTransform().SetWorldPose({{6, 0, 8}, Quat::Look({-6, 0, -8})});

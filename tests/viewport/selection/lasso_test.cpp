@@ -19,17 +19,19 @@ protected:
         centre = ScreenOf(ahead->GetTransform().Position());
     }
 
+    /// One finger, as the host feeds it: the input service starts the rectangle once the finger has moved past
+    /// the drag threshold, 2 per cent of the screen's width, then stretches and ends it.
+    static constexpr float kDragStart = 12;
     void Drag(Vec2 from, Vec2 to) {
         received.clear();
         Input::FeedTouch(0, TouchPhase::Began, from);
         RunFrames();
-        selection.OnLassoStart();
+        Input::FeedTouch(0, TouchPhase::Moved, from + Vec2{to.x < from.x ? -kDragStart : kDragStart, 0});
+        RunFrames();
         Input::FeedTouch(0, TouchPhase::Moved, to);
         RunFrames();
-        selection.OnLassoing();
     }
     void Release() {
-        selection.OnLassoEnd();
         Input::FeedTouch(0, TouchPhase::Ended, Input::PointerPosition());
         RunFrames();
     }
@@ -53,12 +55,13 @@ TEST_F(Lasso, ARectangleSelectsThePivotsInsideItAndInFrontOfTheCamera) {
     Drag(centre + Vec2{60, -50}, centre + Vec2{-60, 50});
     EXPECT_TRUE(band.GetObject().IsActive());
     EXPECT_EQ(band.Pivot(), (Vec2{1, 0}));
-    EXPECT_EQ(band.SizeDelta(), (Vec2{120, 100}));
+    EXPECT_EQ(band.SizeDelta(), (Vec2{120 - kDragStart, 100})) << "from where the drag began";
     Release();
 
     EXPECT_FALSE(band.GetObject().IsActive());
     EXPECT_THAT(LassoNotices(), ElementsAre(pb::OnLassoOperation::Start, pb::OnLassoOperation::End));
-    EXPECT_THAT(ReceivedMethods(), ElementsAre("OnLassoOperation", "OnSelectChangeBy3D", "OnLassoOperation"));
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("TouchInfoBy3D", "OnLassoOperation", "TouchInfoBy3D",
+                                               "OnSelectChangeBy3D", "OnLassoOperation"));
     EXPECT_THAT(Reported(), ElementsAre(ahead->index));
 
     Send<pb::OperHistory>(R"({"operType": "Last"})");
@@ -71,7 +74,7 @@ TEST_F(Lasso, AnEmptyRectangleDeselectsEverythingInOneStep) {
     SetMode("Single");
     input.SelectTargetObject(Ring::GetGoEntity(aside->GetObject()), true, false, true);
     SetMode("Lasso");
-    Drag({5, 5}, {30, 30});
+    Drag({30, 900}, {70, 930});  // Clear of the props, and of the orientation cube at the bottom left.
     Release();
     EXPECT_THAT(ReceivedMethods(), testing::Contains("UnSelectObject"));
     EXPECT_THAT(Reported(), IsEmpty());

@@ -1,0 +1,397 @@
+// Camera navigation: what the gestures do to the view camera, and the camera moves that other services ask for.
+
+#include "actor/poses/pose_component.h"
+#include "common/utils/value_mapping.h"
+#include "core/preferences/preference_setting_com.h"
+#include "platform/input/input.h"
+#include "platform/math/smoothing.h"
+#include "platform/physics/raycast.h"
+#include "platform/rendering/camera.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/tween.h"
+#include "render/layers/layer_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/input/input_com.h"
+#include "viewport/selection/obj_select_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+constexpr float kZoomMax = 0.005f, kRotateXMax = 0.24f, kRotateYMax = 0.28f, kRollMax = 0.4f, kMoveMax = 0.0005f;
+
+CameraCom& Cameras() { return *World::Com<CameraCom>(); }
+
+/// The render camera that shows the view; empty before the first scene has made the layers.
+Ref<Camera> ViewCamera() {
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    return layers ? layers->mainCamera() : nullptr;
+}
+
+/// The same, while it shows a virtual camera. A view that shows none is nobody's to move: the next camera to be chosen
+/// puts it where that camera stands, and there is no camera to take the move or its undo step.
+Ref<Camera> MovableView() { return Cameras().curArchive ? ViewCamera() : nullptr; }
+
+Vec3 DirectionOrZero(Vec3 from, Vec3 to) {
+    const float distance = Distance(from, to);
+    return distance > 1e-5f ? (to - from) / distance : Vec3{};
+}
+
+/// Has the camera that a glide began on take the view's pose at each of its steps, so that a save during the glide
+/// holds where the view really is. Once another camera is current the glide is no longer its.
+std::function<void()> FollowViewOn(Ref<ArchiveCamera> moved) {
+    return [moved] {
+        CameraCom& cameras = Cameras();
+        if (moved && cameras.curArchive == moved) cameras.UpdateArchiveCameraPos();
+    };
+}
+
+}  // namespace
+
+// ---- Guards
+
+bool InputCom::IsCameraLocked() const {
+    const Ref<ArchiveCamera> camera = Cameras().curArchive;
+    return camera && camera->IsLock();
+}
+
+bool InputCom::IsTargetCamera() const {
+    const pb::CameraNode* node = Cameras().GetCurVCameraNode();
+    return node && node->istargetcamera();
+}
+
+bool InputCom::CanTilt() const {
+    const pb::CameraNode* node = Cameras().GetCurVCameraNode();
+    return node && node->canlateraltilt() && !node->istargetcamera() && !IsCameraLocked();
+}
+
+// ---- Speeds
+
+void InputCom::SetZoomScale(int inputV) { zoomScale = KuvoUtils::ToLerp(inputV, 0, kZoomMax); }
+int InputCom::GetZoomScale() const { return KuvoUtils::ToOneHundredInt(zoomScale, 0, kZoomMax); }
+
+void InputCom::SetRotationScale(int inputV) {
+    rotateSpeedX = KuvoUtils::ToLerp(inputV, 0, kRotateXMax);
+    rotateSpeedY = KuvoUtils::ToLerp(inputV, 0, kRotateYMax);
+}
+int InputCom::GetRotationScale() const { return KuvoUtils::ToOneHundredInt(rotateSpeedX, 0, kRotateXMax); }
+
+void InputCom::SetRotationZScale(int inputV) { rotationZScale = KuvoUtils::ToLerp(inputV, 0, kRollMax); }
+int InputCom::GetRotationZScale() const { return KuvoUtils::ToOneHundredInt(rotationZScale, 0, kRollMax); }
+
+void InputCom::SetMoveScale(int inputV) { moveScale = KuvoUtils::ToLerp(inputV, 0, kMoveMax); }
+int InputCom::GetMoveScale() const { return KuvoUtils::ToOneHundredInt(moveScale, 0, kMoveMax); }
+
+// ---- Orbit angles
+
+void InputCom::UpdateCameraAngleData() {
+    if (const Ref<Camera> view = ViewCamera()) SetCameraAngleData(view->GetTransform().Rotation());
+}
+
+void InputCom::SetCameraAngleData(Quat rotation) {
+    const Vec3 angles = rotation.EulerAngles();
+    eulerAngles_x = angles.x;
+    eulerAngles_y = angles.y;
+    eulerAngles_z = angles.z;
+}
+
+// ---- Routines
+
+void InputCom::StopGestureRoutines() {
+    StopClick();
+    cameraOptCor.Stop();
+    smoothCor_.Stop();
+}
+
+void InputCom::StopCameraOptCoroutine() {
+    StopGestureRoutines();
+    grabCor_.Stop();
+    isGrabObj = false;
+}
+
+void InputCom::StopViewTweens() {
+    if (const Ref<Camera> view = ViewCamera()) StopTweens(view->GetTransform());
+}
+
+// ---- One finger
+
+void InputCom::OnCameraOneTouchBegin(Vec3) {
+    if (!canOptCamera || ctrlLayer_ == CtrlLayer::Subline) return;
+    ObjSelectCom& selection = *World::Com<ObjSelectCom>();
+    if (selection.selectMode == pb::SetSelectionMode::Lasso) return selection.OnLassoStart();
+
+    const bool shift = Input::IsHeld(Key::LeftShift), alt = Input::IsHeld(Key::LeftAlt);
+    const bool space = Input::IsHeld(Key::Space);
+    const Ref<ArchiveCamera> camera = Cameras().curArchive;
+    cameraTempNode = camera ? std::optional(camera->Archive()) : std::nullopt;
+    // A grab goes on under a camera gesture until the finger is lifted: stopping it would lose its callback.
+    StopGestureRoutines();
+    if (!shift && !alt && !space) OnCameraRotationOneTouchBegin();
+    if (shift) OnRotationZTwoTouchBegin();
+}
+
+void InputCom::OnCameraOneTouchMove(Vec3, Vec2 delta) {
+    if (!canOptCamera || ctrlLayer_ == CtrlLayer::Subline) return;
+    ObjSelectCom& selection = *World::Com<ObjSelectCom>();
+    if (selection.startLasso) return selection.OnLassoing();
+
+    if (Input::WasPressed(Key::LeftShift) || Input::WasPressed(Key::LeftAlt) || Input::WasPressed(Key::Space)) {
+        StopGestureRoutines();
+    }
+    if (Input::IsHeld(Key::LeftShift)) {
+        OnRotationZOneTouchMove(delta);
+    } else if (Input::IsHeld(Key::LeftAlt)) {
+        DoMove({delta.x, delta.y, 0});
+    } else if (Input::IsHeld(Key::Space)) {
+        _doZoom(delta.y);
+    }
+    Cameras().UpdateArchiveCameraPos();
+}
+
+void InputCom::OnCameraOneTouchEnd(Vec3) {
+    if (!canOptCamera || ctrlLayer_ == CtrlLayer::Subline) return;
+    ObjSelectCom& selection = *World::Com<ObjSelectCom>();
+    if (selection.startLasso) return selection.OnLassoEnd();
+
+    CameraCom& cameras = Cameras();
+    // Without a snapshot from the start of a drag (a pause while no finger was down) there is nothing to undo.
+    if (const std::optional<pb::ArchiveNode> before = std::exchange(cameraTempNode, std::nullopt);
+        before && cameras.curArchive) {
+        cameras.AddCameraCommit2(cameras.curArchive, *before);
+    }
+    cameras.UpdateArchiveCameraPos();
+}
+
+void InputCom::OnCameraRotationOneTouchBegin() {
+    const Ref<Camera> view = MovableView();
+    if (isGrabObj || !view || view->orthographic || IsCameraLocked()) return;
+    if (const Ref<ArchiveCamera> camera = Cameras().curArchive) camera->StopCameraTween();
+    cameraOptCor = StartRoutine(Orbit());
+}
+
+Routine InputCom::Orbit() {
+    const std::function<void()> followView = FollowViewOn(Cameras().curArchive);
+    float velocityY = 0, velocityX = 0;
+    float goalY = eulerAngles_y, goalX = eulerAngles_x;
+    bool ended = false;
+    while (true) {
+        if (Input::WasReleased(MouseButton::Left)) {
+            ended = true;
+        } else if (!ended) {
+            goalY += touchDelta.x * rotateSpeedX;
+            goalX -= touchDelta.y * rotateSpeedY;
+        }
+        const float dt = Clock::DeltaTime();
+        eulerAngles_y = SmoothDamp(eulerAngles_y, goalY, velocityY, smoothTime, dt);
+        eulerAngles_x = SmoothDamp(eulerAngles_x, goalX, velocityX, smoothTime, dt);
+
+        const Ref<Camera> view = MovableView();
+        if (canRotateCamera && view) {
+            CameraCom& cameras = Cameras();
+            const float distance = cameras.targetDis();
+            const Quat r = Quat::Euler(eulerAngles_x, eulerAngles_y, eulerAngles_z);
+            view->GetTransform().SetWorldPose({cameras.targetPos() + r * Vec3(0, 0, -distance), r});
+            followView();
+        }
+        if (ended && std::abs(goalY - eulerAngles_y) < stopVelocity && std::abs(goalX - eulerAngles_x) < stopVelocity) {
+            co_return;
+        }
+        co_await NextFrame();
+    }
+}
+
+void InputCom::OnRotationZOneTouchMove(Vec2 delta) {
+    const Ref<Camera> view = MovableView();
+    if (!view || !CanTilt()) return;
+    Transform& transform = view->GetTransform();
+    transform.SetRotation(transform.Rotation() * Quat::AngleAxis(delta.y * rotationZScale, {0, 0, -1}));
+    eulerAngles_z = transform.EulerAngles().z;
+}
+
+// ---- Pan and zoom
+
+void InputCom::DoMove(Vec3 delta) {
+    const Ref<Camera> view = MovableView();
+    if (!view || IsCameraLocked() || IsTargetCamera()) return;
+    CameraCom& cameras = Cameras();
+    Transform& transform = view->GetTransform();
+    const Vec3 v = transform.TransformVector(delta) * moveScale;
+    const float k = view->orthographic ? view->orthographicSize : fps ? moveScaleInFps : cameras.targetDis();
+    transform.SetPosition(transform.Position() - v * k);
+    cameras.SetTargetPos(cameras.targetPos() - v * k);
+}
+
+void InputCom::_doZoom(float x) {
+    const Ref<Camera> view = MovableView();
+    if (!view || IsCameraLocked()) return;
+    if (view->orthographic) {
+        const float size = view->orthographicSize - zoomScale * x * view->orthographicSize;
+        view->orthographicSize = size < 0.1f ? 0.1f : std::min(size, 10.0f);
+        return;
+    }
+    CameraCom& cameras = Cameras();
+    Transform& transform = view->GetTransform();
+    Vec3 dir = DirectionOrZero(transform.Position(), cameras.targetPos());
+    const float distance = cameras.targetDis();
+    const float e = distance == 0 ? 0.1f : distance;
+    if (LengthSquared(dir) < 1e-10f) dir = x > 0 ? transform.Forward() : -transform.Forward();
+    const Vec3 step = dir * x * (fps ? zoomScaleFps : zoomScale) * e;
+
+    const Vec3 next = transform.Position() + step;
+    if (Length(next) > maxDisition) return;
+    transform.SetPosition(next);
+    if (x > 0 && cameras.targetDis() <= 0.1f) {
+        // Close to the target the view would stall; the target is pushed on ahead and the view flies through.
+        cameras.SetTargetPos(cameras.targetPos() + step);
+        fps = true;
+    } else {
+        fps = false;
+    }
+}
+
+// ---- Two fingers
+
+void InputCom::OnCameraTwoTouchBegin() {
+    if (!canOptCamera) return;
+    StopGestureRoutines();
+    OnRotationZTwoTouchBegin();
+    if (PreferenceSettingCom::Values().isFingerDamp) smoothCor_ = StartRoutine(SmoothTwoFinger());
+}
+
+void InputCom::OnCameraTwoTouchMove(Vec2 posDelta, float disDelta, Quat rotateDelta) {
+    if (!canOptCamera) return;
+    if (PreferenceSettingCom::Values().isFingerDamp) {
+        m_quaList.push_back(rotateDelta);
+        m_posList.push_back(posDelta);
+        m_disList.push_back(disDelta);
+    } else {
+        _doZoom(disDelta);
+        DoMove({posDelta.x, posDelta.y, 0});
+        DoRotationZ(rotateDelta);
+    }
+    Cameras().UpdateArchiveCameraPos();
+}
+
+void InputCom::OnRotationZTwoTouchBegin() {
+    if (CanTilt()) zRotateDelta = Quat{};
+}
+
+void InputCom::DoRotationZ(Quat rotateDelta) {
+    const Ref<Camera> view = MovableView();
+    if (!view || !CanTilt()) return;
+    // The fingers must turn past the dead zone before the view rolls; what they turned inside it is never applied.
+    if (GestureAngle(zRotateDelta) < touchEnableAngle) zRotateDelta = zRotateDelta * rotateDelta;
+    if (GestureAngle(zRotateDelta) > touchEnableAngle) {
+        Transform& transform = view->GetTransform();
+        transform.SetRotation(transform.Rotation() * Inverse(rotateDelta));
+        eulerAngles_z = transform.EulerAngles().z;
+    }
+}
+
+Routine InputCom::SmoothTwoFinger() {
+    const std::function<void()> followView = FollowViewOn(Cameras().curArchive);
+    m_quaList.clear();
+    m_posList.clear();
+    m_disList.clear();
+    Quat rotation;
+    Vec2 pan, panVelocity;
+    float zoom = 0;
+    while (true) {
+        Quat stepRotation;
+        Vec2 stepPan;
+        float stepZoom = 0;
+        if (!m_quaList.empty()) {
+            stepRotation = m_quaList.front();
+            stepPan = m_posList.front();
+            stepZoom = m_disList.front();
+            m_quaList.erase(m_quaList.begin());
+            m_posList.erase(m_posList.begin());
+            m_disList.erase(m_disList.begin());
+        }
+        rotation = Slerp(rotation, stepRotation, smoothTime);
+        pan = SmoothDamp(pan, stepPan, panVelocity, smoothTime, Clock::DeltaTime());
+        zoom += (stepZoom - zoom) * Clamp01(zoomSmoothTime);
+
+        _doZoom(zoom);
+        DoMove({pan.x, pan.y, 0});
+        DoRotationZ(rotation);
+        followView();
+
+        if (!isMove && GestureAngle(rotation) < stopVelocity && Length(pan) < stopVelocity &&
+            std::abs(zoom) < stopVelocity) {
+            Log("操作结束");
+            co_return;
+        }
+        co_await NextFrame();
+    }
+}
+
+// ---- Looking at things
+
+void InputCom::CameraOnDoubleClick(Vec3 position) {
+    const Ref<Camera> view = MovableView();
+    if (!canOptCamera || !view) return;
+    const std::optional<RayHit> hit = Raycast(view->ScreenPointToRay({position.x, position.y}));
+    hitInfo = hit;
+    if (!hit) return;
+
+    std::function<void()> record;
+    if (const Ref<ArchiveCamera> camera = Cameras().curArchive) {
+        record = [camera, before = camera->Archive()] { Cameras().AddCameraCommit2(camera, before); };
+    }
+    // Close to a figure the view only turns, so that it does not jump into the body.
+    const bool onActor = bool(hit->collider->GetComponentInParent<PoseComponent>(Inactive::Include));
+    const float distance = onActor && hit->distance <= 3 ? 0.0f : 3.0f;
+    DoLookAt(hit->point, distance, record, false);
+}
+
+void InputCom::DoLookAt(Vec3 tPos, float dis, std::function<void()> tback, bool resetUp) {
+    const Ref<Camera> view = MovableView();
+    if (!view || IsTargetCamera() || IsCameraLocked()) return;
+    CameraCom& cameras = Cameras();
+    Transform& transform = view->GetTransform();
+    if (LengthSquared(transform.Position() - tPos) < 1e-10f) transform.SetPosition(tPos + transform.Forward());
+
+    const Vec3 up = resetUp ? kUp : transform.Up();
+    cameras.SetTargetPos(tPos);
+    StopViewTweens();
+    Vec3 dir = DirectionOrZero(tPos, transform.Position());
+    const Ref<ArchiveCamera> camera = cameras.curArchive;
+    const std::function<void()> followView = FollowViewOn(camera);
+
+    if (camera && camera->IsShortcutViewType()) {
+        dir = camera->GetDirByShortcutViewType();
+        if (dis != 0) {
+            TweenPosition(transform, tPos + dir * dis,
+                          {.seconds = lookAtTime, .onStep = followView, .onComplete = tback});
+        }
+    } else {
+        TweenLookAt(transform, tPos, up, {.seconds = lookAtTime, .onStep = followView, .onComplete = tback});
+        if (dis != 0) TweenPosition(transform, tPos + dir * dis, {.seconds = lookAtTime, .onStep = followView});
+    }
+    SetCameraAngleData(Quat::Look(-dir, up));
+}
+
+void InputCom::DoLookAt(Vec3 cPos, Quat cRotate, std::function<void()> tback, Vec3 tPos) {
+    const Ref<Camera> view = MovableView();
+    if (!view || IsTargetCamera() || IsCameraLocked()) return;
+    Transform& transform = view->GetTransform();
+    if (LengthSquared(transform.Position() - cPos) < 1e-10f) {
+        if (tback) tback();
+        return;
+    }
+    StopViewTweens();
+    const Vec3 d = tPos - cPos;
+    CameraCom& cameras = Cameras();
+    const std::function<void()> followView = FollowViewOn(cameras.curArchive);
+    const auto arrive = [tback, cPos, reach = Length(d), view] {
+        if (tback) tback();
+        if (view) Cameras().SetTargetPos(cPos + view->GetTransform().Forward() * reach);
+    };
+    TweenPosition(transform, cPos, {.seconds = lookAtTime, .onStep = followView});
+    TweenRotation(transform, cRotate, {.seconds = lookAtTime, .onStep = followView, .onComplete = arrive});
+    SetCameraAngleData(Quat::Look(d, kUp));
+    cameras.UpdateArchiveCameraPos();
+}
+
+}  // namespace Kuvo3

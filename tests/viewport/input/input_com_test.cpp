@@ -1,0 +1,443 @@
+#include "viewport/input/input_com.h"
+
+#include "core/preferences/preference_setting_com.h"
+#include "core/undo/oper_stack_com.h"
+#include "platform/device/screen.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "support/engine_test.h"
+#include "viewport/cameras/camera_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+using enum TouchPhase;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using Info = pb::TouchInfoBy3D;
+
+constexpr Vec3 kTarget{0, 1, 0};  // Where a new camera looks.
+constexpr Vec3 kHome = CameraCom::defaulCmaeraPos;
+
+/// A new scene in the view mode `Default`, seen through the free view "c_0".
+class Gestures : public EngineTest {
+protected:
+    Gestures() {
+        Send<pb::LoadKuvoScene>(R"({"path": ""})");
+        Await(pb::Command::LoadKuvoSceneFinished);
+        Send<pb::SetViewMode>(R"({"mode": "Default"})");
+        Send<pb::SetCamera>(R"({"id": "c_0"})");
+        RunFrames();
+        received.clear();
+        log.TakeLines();
+    }
+
+    void Step(int id, TouchPhase phase, Vec2 position, int frames = 1) {
+        Input::FeedTouch(id, phase, position);
+        RunFrames(frames);
+    }
+
+    /// One finger from `from` to `to` in even steps of one frame each, lifted where it ends.
+    void Drag(Vec2 from, Vec2 to, int steps = 10, TouchPhase last = Ended) {
+        Step(0, Began, from);
+        for (int i = 1; i <= steps; ++i) Step(0, Moved, Lerp(from, to, static_cast<float>(i) / steps));
+        Step(0, last, to);
+    }
+
+    std::vector<Info> TouchReports() const {
+        std::vector<Info> reports;
+        for (const pb::Command& command : received) {
+            if (command.main() == pb::Command::TouchInfoBy3D) reports.push_back(Unpack<Info>(command.details()));
+        }
+        return reports;
+    }
+    static std::vector<std::pair<Info::TouchType, Info::OperType>> Kinds(const std::vector<Info>& reports) {
+        std::vector<std::pair<Info::TouchType, Info::OperType>> kinds;
+        for (const Info& report : reports) kinds.emplace_back(report.touchtype(), report.opertype());
+        return kinds;
+    }
+
+    /// Fingers that follow keep the layer of the last one-finger touch-down, which here is the camera's.
+    void TouchTheScene() {
+        Step(0, Began, {270, 700});
+        Step(0, Ended, {270, 700});
+        RunSeconds(0.5);
+        received.clear();
+    }
+
+    bool Logged(std::string_view line) {
+        const std::vector<std::string> lines = log.TakeLines();
+        return std::ranges::any_of(lines, [line](const std::string& each) { return each.find(line) == 0; });
+    }
+
+    static Transform& View() { return World::Com<LayerCom>()->mainCamera()->GetTransform(); }
+    static ArchiveCamera& FreeView() { return *CameraCom::FindCamera(0); }
+
+    InputCom& input = *World::Com<InputCom>();
+};
+
+TEST(GestureMaths, PointsMapIntoTheCameraPictureOnlyWhenItHasAFactor) {
+    EXPECT_EQ(MapToView({100, 200, 0}, false, {10, 20, 2, 0}), (Vec3{100, 200, 0}));
+    EXPECT_EQ(MapToView({100, 200, 0}, true, {10, 20, 2, 0}), (Vec3{180, 360, 0}));
+    EXPECT_EQ(MapToView({10, 20, 0}, true, {10, 20, 2, 0}), Vec3{});
+    // No page is open yet: the offset rectangle is all zero, and the touch stays where it was.
+    EXPECT_EQ(MapToView({100, 200, 0}, true, {}), (Vec3{100, 200, 0}));
+}
+
+TEST(GestureMaths, TheAngleOfATurnIgnoresItsSignAndTinyTurns) {
+    EXPECT_NEAR(GestureAngle(Quat::AngleAxis(30, {0, 0, 1})), 30, 1e-3);
+    EXPECT_NEAR(GestureAngle(Quat::AngleAxis(-12, {0, 1, 0})), 12, 1e-3);
+    EXPECT_EQ(GestureAngle(Quat::AngleAxis(0.1f, {0, 0, 1})), 0);
+}
+
+TEST_F(Gestures, AOneFingerDragOrbitsAtTheTargetDistanceAndIsOneCameraUndoStep) {
+    ASSERT_NEAR(Distance(View().Position(), kTarget), 4, 1e-3);
+    const float yawBefore = View().EulerAngles().y;
+
+    Drag({170, 480}, {370, 480});
+    const std::vector<Info> reports = TouchReports();
+    EXPECT_THAT(Kinds(reports), ElementsAre(std::pair(Info::Begin, Info::Rotate), std::pair(Info::End, Info::Rotate)));
+    for (const Info& report : reports) {
+        EXPECT_EQ(report.operindex(), FreeView().index);
+        EXPECT_EQ(report.changenode().name(), "c_0");
+    }
+
+    RunSeconds(2);  // The view glides to rest after the release.
+    EXPECT_NEAR(Distance(View().Position(), kTarget), 4, 1e-3);
+    // 200 pixels of 0.12 degrees, less the few pixels before the drag began.
+    EXPECT_NEAR(DeltaAngle(yawBefore, View().EulerAngles().y), 23, 1.5);
+    // The free view followed each step of the glide, so that a save now holds the pose that is on the screen.
+    EXPECT_LT(Distance(FreeView().GetTransform().Position(), View().Position()), 1e-4);
+
+    World::Com<OperStackCom>()->UndoCamera();
+    RunSeconds(1);
+    EXPECT_LT(Distance(FreeView().GetTransform().Position(), kHome), 1e-3);
+}
+
+TEST_F(Gestures, TheFreeViewFollowsItsGlideToTheFrontView) {
+    Send<pb::SetCameraShortcutViewType>(R"({"sType": "FrontView", "targetIndex": 0})");
+    RunFrames(10);
+    EXPECT_LT(Distance(FreeView().GetTransform().Position(), View().Position()), 1e-4) << "on its way";
+    RunSeconds(1);
+    EXPECT_LT(Distance(FreeView().GetTransform().Position(), Vec3{0, 1, 4}), 1e-3);
+}
+
+TEST_F(Gestures, WithRotationOffAnOrbitCountsTheAnglesButLeavesTheView) {
+    input.CanRotateCamera(false);
+    const Pose before = View().WorldPose();
+    const float yaw = input.eulerAngles_y;
+    Drag({170, 480}, {370, 480});
+    RunSeconds(1);
+    EXPECT_EQ(View().WorldPose().position, before.position);
+    EXPECT_GT(DeltaAngle(yaw, input.eulerAngles_y), 20);
+}
+
+TEST_F(Gestures, ADoubleTapFliesTheViewToThreeUnitsFromWhatItHits) {
+    const Ref<SceneObject> box = SceneObject::Create("box");
+    box->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    box->GetTransform().SetPosition(kTarget);
+    RunFrames();
+    for (int tap = 0; tap < 2; ++tap) {
+        Step(0, Began, {270, 480});
+        Step(0, Ended, {270, 480});
+    }
+    ASSERT_TRUE(Logged("单指双击 推进聚焦"));
+    RunSeconds(1);
+    const Vec3 hit = World::Com<CameraCom>()->targetPos();
+    EXPECT_LT(Distance(hit, kTarget), 0.3f) << "the box's near face";
+    EXPECT_NEAR(Distance(View().Position(), hit), 3, 1e-3);
+    EXPECT_LT(Distance(FreeView().GetTransform().Position(), View().Position()), 1e-4)
+        << "the free view follows the glide";
+
+    World::Com<OperStackCom>()->UndoCamera();
+    RunSeconds(1);
+    EXPECT_LT(Distance(FreeView().GetTransform().Position(), kHome), 1e-3);
+}
+
+TEST_F(Gestures, DampedTwoFingerPansEaseOutAfterTheFingersStop) {
+    PreferenceSettingCom::Values().isFingerDamp = true;
+    TouchTheScene();
+    Input::FeedTouch(0, Began, {220, 480});
+    Step(1, Began, {320, 480});
+    for (int i = 1; i <= 6; ++i) {
+        Input::FeedTouch(0, Moved, {220, 480 + 10.0f * i});
+        Step(1, Moved, {320, 480 + 10.0f * i});
+    }
+    Input::FeedTouch(0, Ended, {220, 540});
+    Step(1, Ended, {320, 540});
+    const Vec3 released = View().Position();
+    RunFrames(3);
+    EXPECT_GT(Distance(View().Position(), released), 1e-3) << "still gliding";
+    EXPECT_LT(Distance(FreeView().GetTransform().Position(), View().Position()), 1e-4);
+    RunSeconds(3);
+    const Vec3 rest = View().Position();
+    RunFrames(5);
+    EXPECT_EQ(View().Position(), rest);
+    PreferenceSettingCom::Values().isFingerDamp = false;
+}
+
+TEST_F(Gestures, ATapClicksAfterADelayThatANewTouchCancels) {
+    std::vector<std::string> seen;
+    const auto record = [&seen](std::string what) { return [&seen, what](Vec3) { seen.push_back(what); }; };
+    input.onClickDownEvt.Add(record("down"));
+    input.onClickUpEvt.Add(record("up"));
+    input.onClickEvt.Add(record("click"));
+    input.onOneTouchBeginEvt.Add(record("begin"));
+
+    Step(0, Began, {100, 100});
+    Step(0, Ended, {100, 100});
+    EXPECT_THAT(seen, ElementsAre("down", "up"));
+    RunSeconds(0.15);
+    EXPECT_THAT(seen, ElementsAre("down", "up", "click"));
+    EXPECT_THAT(TouchReports(), IsEmpty()) << "a tap is no drag";
+
+    seen.clear();
+    RunSeconds(1);
+    Step(0, Began, {100, 100});
+    Step(0, Ended, {100, 100});
+    Step(0, Began, {100, 100});  // Within the delay: the first tap's click is dropped.
+    Step(0, Ended, {100, 100});
+    RunSeconds(0.3);
+    EXPECT_THAT(seen, Not(Contains("click")));
+
+    // Held too long for a tap, and moved too little for a drag.
+    seen.clear();
+    RunSeconds(1);
+    Step(0, Began, {100, 100}, 15);
+    Step(0, Ended, {100, 100});
+    RunSeconds(0.3);
+    EXPECT_THAT(seen, ElementsAre("down", "up"));
+}
+
+TEST_F(Gestures, ADragBeginsOnlyPastTwoPercentOfTheScreenWidth) {
+    int begun = 0;
+    input.onOneTouchBeginEvt.Add([&begun](Vec3) { ++begun; });
+    Drag({100, 100}, {110, 100}, 2);  // 10 pixels, under 10.8
+    EXPECT_EQ(begun, 0);
+    Drag({100, 100}, {112, 100}, 2);
+    EXPECT_EQ(begun, 1);
+}
+
+TEST_F(Gestures, AFingerHeldStillForMoreThanASecondStartsARectangle) {
+    Step(0, Began, {100, 100}, 55);
+    EXPECT_FALSE(Logged("单指长按 圈选"));
+    Step(0, Moved, {100, 100}, 10);
+    EXPECT_TRUE(Logged("单指长按 圈选"));
+    Step(0, Ended, {100, 100});
+    // A long press ends with an end report and no begin.
+    EXPECT_THAT(Kinds(TouchReports()), ElementsAre(std::pair(Info::End, Info::Rotate)));
+}
+
+TEST_F(Gestures, TheGizmoLayerTakesTheTouchAndDragsAtOnceAfterAPause) {
+    input.RegistCtrlLayer(CtrlLayer::Subline, [](Vec3 position) { return position.x < 200; });
+    std::vector<int> begunAtFrame;
+    int frame = 0;
+    input.onOneTouchBeginEvt.Add([&](Vec3) { begunAtFrame.push_back(frame); });
+    const Pose before = View().WorldPose();
+
+    RunSeconds(1.1);
+    frame = 1;
+    Step(0, Began, {100, 100});
+    EXPECT_EQ(input.curCtrlLayer(), CtrlLayer::Subline);
+    frame = 2;
+    Step(0, Moved, {150, 120});
+    Step(0, Ended, {150, 120});
+    EXPECT_THAT(begunAtFrame, ElementsAre(1));
+
+    // Within a second of the previous touch-down the drag waits for a movement.
+    frame = 3;
+    Step(0, Began, {100, 100});
+    frame = 4;
+    Step(0, Moved, {150, 120});
+    Step(0, Ended, {150, 120});
+    EXPECT_THAT(begunAtFrame, ElementsAre(1, 4));
+    EXPECT_EQ(View().WorldPose().position, before.position) << "the camera stays out of gizmo drags";
+
+    Step(0, Began, {300, 100});
+    EXPECT_EQ(input.curCtrlLayer(), CtrlLayer::Camera);
+    Step(0, Ended, {300, 100});
+}
+
+TEST_F(Gestures, TwoFingersReportWhatTheyBeganWith) {
+    TouchTheScene();
+    struct Case {
+        const char* what;
+        Vec2 a0, b0, a1, b1;
+        Info::OperType kind;
+    };
+    const Case cases[] = {
+        {"spread", {220, 480}, {320, 480}, {170, 480}, {370, 480}, Info::Scale},
+        {"turn", {220, 480}, {320, 480}, {225, 460}, {315, 500}, Info::Rotate},
+        {"slide", {220, 480}, {320, 480}, {220, 520}, {320, 520}, Info::Move},
+    };
+    for (const Case& c : cases) {
+        received.clear();
+        const float before = Distance(View().Position(), kTarget);
+        Input::FeedTouch(0, Began, c.a0);
+        Step(1, Began, c.b0);
+        for (int i = 1; i <= 5; ++i) {
+            Input::FeedTouch(0, Moved, Lerp(c.a0, c.a1, i / 5.0f));
+            Step(1, Moved, Lerp(c.b0, c.b1, i / 5.0f));
+        }
+        Input::FeedTouch(0, Ended, c.a1);
+        Step(1, Ended, c.b1);
+        EXPECT_THAT(Kinds(TouchReports()), ElementsAre(std::pair(Info::Begin, c.kind), std::pair(Info::End, c.kind)))
+            << c.what;
+        if (c.kind == Info::Scale) {
+            EXPECT_LT(Distance(View().Position(), kTarget), before - 0.05f) << "a spread brings the view closer";
+        }
+        RunSeconds(0.5);
+    }
+}
+
+TEST_F(Gestures, OneOfTwoFingersLiftedWhileTheOtherMovesEndsTheGesture) {
+    TouchTheScene();
+    Input::FeedTouch(0, Began, {220, 480});
+    Step(1, Began, {320, 480});
+    Input::FeedTouch(0, Moved, {200, 480});
+    Step(1, Moved, {340, 480});
+    Input::FeedTouch(0, Moved, {180, 480});
+    Step(1, Ended, {340, 480});
+    EXPECT_THAT(Kinds(TouchReports()),
+                ElementsAre(std::pair(Info::Begin, Info::Scale), std::pair(Info::End, Info::Scale)));
+    Step(0, Ended, {180, 480});
+}
+
+TEST_F(Gestures, TwoTwoFingerTapsFrameTheSelectionAndOneDoesNothing) {
+    TouchTheScene();
+    const auto tapTwice = [this](int times) {
+        for (int i = 0; i < times; ++i) {
+            Input::FeedTouch(0, Began, {200, 400});
+            Step(1, Began, {300, 400});
+            Input::FeedTouch(0, Ended, {200, 400});
+            Step(1, Ended, {300, 400});
+        }
+        RunSeconds(0.3);
+    };
+    tapTwice(1);
+    EXPECT_FALSE(Logged("双指双击 框显"));
+    tapTwice(2);
+    EXPECT_TRUE(Logged("双指双击 框显"));
+}
+
+TEST_F(Gestures, ThreeFingersHeldSelectEverythingExceptOnTheGizmo) {
+    TouchTheScene();
+    const auto hold = [this] {
+        Input::FeedTouch(0, Began, {100, 400});
+        Input::FeedTouch(1, Began, {200, 400});
+        Step(2, Began, {300, 400}, 70);
+        for (int id = 0; id < 3; ++id) Input::FeedTouch(id, Ended, {100.0f * (id + 1), 400});
+        RunFrames();
+    };
+    hold();
+    EXPECT_TRUE(Logged("三指长按 全选"));
+
+    input.RegistCtrlLayer(CtrlLayer::Subline, [](Vec3) { return true; });
+    Step(0, Began, {100, 100});  // The layer is picked by one finger, and the three that follow keep it.
+    Step(0, Ended, {100, 100});
+    hold();
+    EXPECT_FALSE(Logged("三指长按 全选"));
+}
+
+TEST_F(Gestures, ACancelledTouchEndsItsDragButNeverClicks) {
+    int clicks = 0;
+    input.onClickEvt.Add([&clicks](Vec3) { ++clicks; });
+    Drag({100, 100}, {300, 100}, 5, Cancelled);
+    EXPECT_THAT(Kinds(TouchReports()),
+                ElementsAre(std::pair(Info::Begin, Info::Rotate), std::pair(Info::End, Info::Rotate)));
+
+    Step(0, Began, {100, 100});
+    Step(0, Cancelled, {100, 100});
+    RunSeconds(0.3);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Gestures, PausingSendsAnEndEvenWithNoFingerDownAndRecordsNothing) {
+    Screen::Get().SetPaused(true);
+    Screen::Get().SetPaused(false);
+    const std::vector<Info> reports = TouchReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].touchtype(), Info::End);
+
+    World::Com<OperStackCom>()->UndoCamera();  // Nothing to undo: the free view stays.
+    RunSeconds(1);
+    EXPECT_LT(Distance(View().Position(), kHome), 1e-3);
+}
+
+TEST_F(Gestures, AGrabGoesOnUnderACameraDragAndEndsWithTheRelease) {
+    const Ref<SceneObject> box = SceneObject::Create("box");
+    int putDown = 0;
+    input.StartGrabObj(box->GetTransform(), [&putDown] { ++putDown; });
+    EXPECT_TRUE(input.isGrabObj);
+    const Quat facing = View().Rotation();
+
+    Drag({200, 300}, {350, 300});
+    EXPECT_EQ(putDown, 1);
+    EXPECT_FALSE(input.isGrabObj);
+    EXPECT_EQ(View().Rotation(), facing) << "no orbit starts under a grab";
+
+    RunFrames();
+    input.StartGrabObj(box->GetTransform(), [&putDown] { ++putDown; });
+    input.StopCameraOptCoroutine();
+    EXPECT_FALSE(input.isGrabObj) << "a stopped grab lets the orbit start again";
+    EXPECT_EQ(putDown, 1);
+    Drag({200, 300}, {350, 300});
+    EXPECT_EQ(putDown, 1);
+}
+
+TEST_F(Gestures, WithoutACurrentCameraGesturesLeaveTheViewAndReportOnlyTheTouch) {
+    // As between a scene load and the host's choice of a camera.
+    CameraCom& cameras = *World::Com<CameraCom>();
+    cameras.curArchive = nullptr;
+    cameras.curVCameraId = "null";
+    const Pose before = View().WorldPose();
+    Drag({170, 480}, {370, 480});
+    Input::FeedTouch(0, Began, {220, 480});
+    Step(1, Began, {320, 480});
+    Input::FeedTouch(0, Moved, {170, 480});
+    Step(1, Moved, {370, 480});
+    Input::FeedTouch(0, Ended, {170, 480});
+    Step(1, Ended, {370, 480});
+    RunSeconds(1);
+    EXPECT_EQ(View().WorldPose().position, before.position);
+    const std::vector<Info> reports = TouchReports();
+    ASSERT_EQ(reports.size(), 4u);
+    for (const Info& report : reports) EXPECT_FALSE(report.has_changenode());
+}
+
+TEST_F(Gestures, TheIdleCounterRunsOutOnceSixtyFramesAfterTheLastTouch) {
+    int timeouts = 0, resets = 0;
+    input.tickTimeout.Add([&timeouts] { ++timeouts; });
+    input.tickReset.Add([&resets] { ++resets; });
+    Step(0, Began, {10, 10});
+    Step(0, Ended, {10, 10});
+    EXPECT_EQ(resets, 2);
+    RunFrames(58);
+    EXPECT_EQ(timeouts, 0);
+    RunFrames(5);
+    EXPECT_EQ(timeouts, 1);
+    RunFrames(100);
+    EXPECT_EQ(timeouts, 1);
+}
+
+TEST_F(Gestures, SpeedSettingsMapOntoTheirRanges) {
+    EXPECT_EQ(
+        std::tuple(input.GetZoomScale(), input.GetRotationScale(), input.GetRotationZScale(), input.GetMoveScale()),
+        std::tuple(50, 50, 50, 50));
+    input.SetRotationScale(150);
+    EXPECT_FLOAT_EQ(input.rotateSpeedX, 0.24f);
+    EXPECT_FLOAT_EQ(input.rotateSpeedY, 0.28f);
+    input.SetZoomScale(37);
+    EXPECT_EQ(input.GetZoomScale(), 37);
+    input.SetMoveScale(-5);
+    EXPECT_EQ(input.moveScale, 0);
+}
+
+}  // namespace
+}  // namespace Kuvo3
