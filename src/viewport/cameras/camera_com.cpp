@@ -1,7 +1,5 @@
 #include "viewport/cameras/camera_com.h"
 
-#include <numeric>
-
 #include "animation/keys/anim_com.h"
 #include "common/utils/euler_angles.h"
 #include "common/utils/value_mapping.h"
@@ -143,17 +141,6 @@ void CameraCom::SetCurCamera(const Camera& camera) {
     World::Com<InputCom>()->UpdateCameraAngleData();
 }
 
-void CameraCom::AlignViewToTran2(Quat qua, Vec3 pos, const std::vector<Vec3>& lookPos) {
-    if (!curArchive || lookPos.empty()) return;
-    const Vec3 middle = std::accumulate(lookPos.begin(), lookPos.end(), Vec3{}) / static_cast<float>(lookPos.size());
-    curArchive->GetBindTran().SetWorldPose({pos, qua});
-    SetTargetPos(pos + qua * kForward * Distance(pos, middle));
-    InputCom& input = *World::Com<InputCom>();
-    input.StopCameraOptCoroutine();
-    curArchive->UpdateVirtualPosToCamera(false);
-    input.UpdateCameraAngleData();
-}
-
 void CameraCom::UpdateArchiveCameraPos() {
     if (!curArchive) return;
     const bool isFreeView = curArchive->cameraIndex == 0;
@@ -223,7 +210,8 @@ void CameraCom::DeleteCamera(const std::string& name) {
     Log("删除相机{}", name);
     const Ref<ArchiveCamera> camera = FindCamera(name);
     if (!camera) return;
-    if (camera->cameraIndex == 0 || camera->cameraIndex == 1) return Log("不能删除该相机");
+    // The free view, the first camera and the one that the view looks through must always be there.
+    if (camera->cameraIndex == 0 || camera->cameraIndex == 1 || camera == curArchive) return Log("不能删除该相机");
     camera->RemoveFromScene();
 }
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 #include "core/world/com_singleton.h"
 #include "core/world/go_entity.h"
@@ -14,6 +16,7 @@
 namespace platform {
 class Camera;
 class ImmediateBatch;
+class Renderer;
 }  // namespace platform
 
 namespace Kuvo3 {
@@ -87,6 +90,34 @@ public:
     /// One post effect; nothing for an unknown camera, or a kind that the engine does not draw.
     std::optional<Any> GetVolumeData(int cameraIndex, int mType) const;
 
+    /// Puts the current camera there at once, to orbit a point 5 units ahead, and clears the selection.
+    void AlignViewToTran(Quat qua, Vec3 pos);
+
+    // ---- Looking through an object. The view jumps into its pose through a temporary camera, which carries the
+    // object along until the end, when the object stays where the view left it.
+
+    /// Queues a switch to that camera, and tells the front end the view mode that goes with it.
+    void ChangeToView(const std::string& cId);
+    /// Looks through the object with that entity index; the current camera itself does not count.
+    void BeginAlignViewToSelected(int index);
+    /// Lets the object go where the view has put it, and selects it.
+    void EndAlignViewToSelected();
+    Ref<Transform> alignViewtargetTran;
+    Ref<Transform> alignViewtargetTranParent;
+    int alignViewingIndex = -1;  ///< Meaningful while `IsAlignViewing`.
+    bool IsAlignViewing = false;
+
+    // ---- Hollow-out masks: each camera darkens the view outside a centred cut-out of a chosen proportion.
+
+    using HollowOutMask = std::tuple<int, int, float, bool>;  ///< Width and height terms, opacity in percent, shown.
+    /// Writes the mask of every camera with that number; nothing is sent and nothing recorded.
+    void SetHollowOutMaskInside(int index, int w, int h, float opacity, bool isOn);
+    /// Of the current camera for -1, else of the camera with that number; all zero when there is none.
+    HollowOutMask GetHollowOutMaskByIndex(int index) const;
+    /// The entity indexes of the actors, props and scene models that show inside a centred rectangle of that many
+    /// pixels of the view's target, actors first. Nothing when the view draws into no target.
+    std::optional<std::vector<int>> IsInsideMask(float width, float height) const;
+
     // ---- Making and removing cameras. A new one takes the lowest free number.
 
     /// Makes cameras 0 and 1, unless the scene has them.
@@ -95,6 +126,7 @@ public:
     int CreateCamera(bool isTargetCam, bool isSelect);
     /// Selects the duplicate. Empty when there is no such camera.
     Ref<GoEntity> CopyCamera(int cameraIndex);
+    /// Cameras 0 and 1 and the current camera are never deleted. Nothing is sent and nothing recorded.
     void DeleteCamera(const std::string& name);
 
     // ---- Display
@@ -135,8 +167,8 @@ private:
     void OnEditCameraNode(pb::EditCameraNode request);
     void OnEditCameraPostEffects(pb::EditCameraPostEffects request);
     void OnSetCameraShortcutViewType(const pb::SetCameraShortcutViewType& request);
-    void OnSetCameraHollowOutMask();
-    void OnAlignViewToSelected();
+    void OnSetCameraHollowOutMask(const pb::CameraHollowOutMask& request);
+    void OnAlignViewToSelected(const pb::AlignViewToSelected& request);
     void OnOptTimeView(pb::OptTimeView request);
     void OnCameraCachePosOpt(pb::CameraCachePosOpt request);
 
@@ -147,6 +179,11 @@ private:
     Ref<Camera> fkHiddenIn_;
     LayerMask oldCullingMask = 0;
     std::array<Overlay, 6> glRenderDir;
+
+    // Align view
+    std::string oldCameraId;
+    Ref<ArchiveCamera> tempCamera;
+    std::vector<std::pair<Ref<Renderer>, bool>> alignViewHidden_;  // Each renderer that it hid, and whether it showed.
 };
 
 }  // namespace Kuvo3

@@ -4,7 +4,6 @@
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
-#include "core/not_built.h"
 #include "core/undo/commits.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
@@ -216,8 +215,6 @@ void CameraCom::SetSwitchDisplay(const pb::SwitchDisplay& msg) {
     });
 }
 
-void CameraCom::OnSetCameraHollowOutMask() { NotBuilt("CameraCom::OnSetCameraHollowOutMask"); }
-
 // ---- Poses
 
 void CameraCom::OnSetCameraShortcutViewType(const pb::SetCameraShortcutViewType& request) {
@@ -226,8 +223,6 @@ void CameraCom::OnSetCameraShortcutViewType(const pb::SetCameraShortcutViewType&
     camera->SetShortcutViewType(request.stype());
     if (camera->IsShortcutViewType()) camera->GetComponent<VirtualCamera>()->SetCameraAngle(request.stype(), *camera);
 }
-
-void CameraCom::OnAlignViewToSelected() { NotBuilt("CameraCom::OnAlignViewToSelected"); }
 
 void CameraCom::OnCameraCachePosOpt(pb::CameraCachePosOpt request) {
     if (!curArchive) return;

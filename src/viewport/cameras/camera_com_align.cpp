@@ -1,0 +1,139 @@
+// Looking through an object, and putting the current camera into a given pose.
+
+#include <numeric>
+
+#include "common/timers/global_time_com.h"
+#include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/model_event.h"
+#include "core/world/ring.h"
+#include "platform/rendering/renderer.h"
+#include "scene/archive/archive_base.h"
+#include "scene/assets/assets_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_light.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/input/input_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+// One key for the begin and the end step, so that an end within the delay cancels the begin.
+constexpr std::string_view kAlignViewTimer = "CameraCom_OnAlignViewToSelected";
+// By then the queued switch has made the temporary camera current, or the earlier one current again.
+constexpr int kAlignViewDelay_ms = 50;
+
+void ArmAlignViewTimer(std::function<void()> step) {
+    World::Com<GlobalTimeCom>()->AddTimer(std::string(kAlignViewTimer), kAlignViewDelay_ms, 1,
+                                          [step = std::move(step)](int) { step(); }, false, TimePauseType::All);
+}
+
+}  // namespace
+
+void CameraCom::ChangeToView(const std::string& cId) {
+    pb::SetCamera request;
+    request.set_id(cId);
+    ProtocalTools::QueueProtocal(pb::Command::SetCamera, request);
+    const bool isFreeView = cId == ArchiveCamera::kFreeViewName;
+    EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, isFreeView ? pb::SetViewMode::Default : pb::SetViewMode::Camera);
+}
+
+void CameraCom::OnAlignViewToSelected(const pb::AlignViewToSelected& request) {
+    if (!request.isbegin()) {
+        EndAlignViewToSelected();
+        if (!tempCamera) return;  // No align view is on its way in or running.
+        ChangeToView(oldCameraId);
+        ArmAlignViewTimer([this, temp = tempCamera] {
+            if (temp) DeleteCamera(temp->GetName());
+        });
+        return;
+    }
+
+    // An earlier align view, running or still on its way in or out, is completed first, so that no temporary camera
+    // is left behind and the view returns to the camera from before the first begin.
+    if (tempCamera) {
+        EndAlignViewToSelected();
+        if (curVCameraId == tempCamera->GetName()) SetVirtualCamera(oldCameraId);
+        const std::string name = tempCamera->GetName();
+        tempCamera = nullptr;
+        DeleteCamera(name);
+    }
+
+    oldCameraId = curVCameraId;
+    const Ref<GoEntity> entity = World::Com<AssetsCom>()->AddCamera(ArchiveCamera::indexDic().GetId(0));
+    tempCamera = entity->GetComponent<ArchiveCamera>();
+    tempCamera->isHideInOverview = true;
+    ChangeToView(tempCamera->GetName());
+    ArmAlignViewTimer([this, index = request.index()] { BeginAlignViewToSelected(index); });
+}
+
+void CameraCom::BeginAlignViewToSelected(int index) {
+    Ref<ArchiveBase> target;
+    Ring::Get().Execute<ArchiveBase>([&](ArchiveBase& object) {
+        if (object.index == index && object.GetName() != curVCameraId) target = object;
+    });
+    if (!target || !curArchive) return;
+
+    Transform& targetTran = target->GetTransform();
+    alignViewtargetTran = targetTran;
+    alignViewtargetTranParent = targetTran.Parent();
+
+    alignViewHidden_.clear();
+    for (const Ref<Renderer>& renderer : target->GetComponentsInChildren<Renderer>(Inactive::Include)) {
+        alignViewHidden_.emplace_back(renderer, renderer->IsEnabled());
+        renderer->SetEnabled(false);
+    }
+    if (const Ref<ArchiveLight> light = target->GetComponent<ArchiveLight>()) light->SetIsAlignView(true);
+
+    AlignViewToTran(targetTran.Rotation(), targetTran.Position());
+    curArchive->cameraNode().set_canlateraltilt(false);
+
+    curArchive->GetTransform().SetParent(alignViewtargetTranParent);
+    targetTran.SetParent(curArchive->GetTransform());
+    alignViewingIndex = target->index;
+    IsAlignViewing = true;
+}
+
+void CameraCom::EndAlignViewToSelected() {
+    if (const Ref<Transform> target = std::exchange(alignViewtargetTran, nullptr)) {
+        // Each renderer gets back the state that it had, so a skin that was hidden before stays hidden.
+        for (const auto& [renderer, wasEnabled] : alignViewHidden_) {
+            if (renderer) renderer->SetEnabled(wasEnabled);
+        }
+        if (const Ref<ArchiveLight> light = target->GetComponent<ArchiveLight>()) light->SetIsAlignView(false);
+        target->SetParent(alignViewtargetTranParent);
+        if (const Ref<GoEntity> entity = target->GetComponentInParent<GoEntity>(Inactive::Include)) {
+            World::Com<InputCom>()->SelectTargetObject(entity, true, true, true);
+        }
+        alignViewingIndex = -1;
+    }
+    alignViewHidden_.clear();
+    alignViewtargetTranParent = nullptr;
+    IsAlignViewing = false;
+}
+
+void CameraCom::AlignViewToTran(Quat qua, Vec3 pos) {
+    if (!curArchive) return;
+    Transform& moved = curArchive->GetBindTran();
+    moved.SetWorldPose({pos, qua});
+    SetTargetPos(pos + moved.Forward() * 5.0f);
+    InputCom& input = *World::Com<InputCom>();
+    input.StopCameraOptCoroutine();
+    curArchive->UpdateVirtualPosToCamera(false);
+    input.UpdateCameraAngleData();
+    input.UnSelectTargetObject(true);
+}
+
+void CameraCom::AlignViewToTran2(Quat qua, Vec3 pos, const std::vector<Vec3>& lookPos) {
+    if (!curArchive || lookPos.empty()) return;
+    const Vec3 center = std::accumulate(lookPos.begin(), lookPos.end(), Vec3{}) / static_cast<float>(lookPos.size());
+    Transform& moved = curArchive->GetBindTran();
+    moved.SetWorldPose({pos, qua});
+    SetTargetPos(pos + moved.Forward() * Distance(pos, center));
+    InputCom& input = *World::Com<InputCom>();
+    input.StopCameraOptCoroutine();
+    curArchive->UpdateVirtualPosToCamera(false);
+    input.UpdateCameraAngleData();
+}
+
+}  // namespace Kuvo3

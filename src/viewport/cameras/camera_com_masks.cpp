@@ -1,0 +1,93 @@
+// Hollow-out masks: their settings, and which objects show inside one.
+
+#include "core/world/ring.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/renderer.h"
+#include "render/layers/layer_com.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/props/archive_prop.h"
+#include "scene/scene_models/archive_scene.h"
+#include "scene/scene_models/scene_child.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/cameras/hollow_out_mask.h"
+
+namespace Kuvo3 {
+namespace {
+
+struct InsideTest {
+    const Camera& camera;
+    CentredRect rect;
+
+    bool InFront(const Transform& object) const {
+        const Vec3 towards = object.Position() - camera.GetTransform().Position();
+        const Vec3 direction = Length(towards) > 1e-5f ? Normalize(towards) : Vec3{};
+        return Dot(camera.GetTransform().Forward(), direction) >= 0;
+    }
+    bool Shows(Vec3 point) const { return rect.Contains(camera.WorldToScreenPoint(point)); }
+    bool ShowsAny(const Renderer& renderer) const {
+        const auto points = MaskTestPoints(renderer.WorldBounds());
+        return std::ranges::any_of(points, [this](Vec3 point) { return Shows(point); });
+    }
+};
+
+}  // namespace
+
+void CameraCom::OnSetCameraHollowOutMask(const pb::CameraHollowOutMask& request) {
+    Ring::Get().Execute<ArchiveCamera>([&](ArchiveCamera& camera) {
+        if (camera.cameraIndex == request.index()) camera.OnSetHollowOutMask(request);
+    });
+}
+
+void CameraCom::SetHollowOutMaskInside(int index, int w, int h, float opacity, bool isOn) {
+    pb::CameraHollowOutMask mask;
+    mask.set_index(index);
+    mask.set_w(w);
+    mask.set_h(h);
+    mask.set_opacity(opacity);
+    mask.set_ison(isOn);
+    OnSetCameraHollowOutMask(mask);
+}
+
+CameraCom::HollowOutMask CameraCom::GetHollowOutMaskByIndex(int index) const {
+    const pb::CameraNode* const node = index == -1 && curArchive ? GetCurVCameraNode() : GetCameraNodeByIndex(index);
+    if (!node) return {0, 0, 0.0f, false};
+    return {node->maskwidth(), node->maskheight(), node->maskopacity(), node->maskison()};
+}
+
+std::optional<std::vector<int>> CameraCom::IsInsideMask(float width, float height) const {
+    const Ref<Camera> camera = World::Com<LayerCom>()->mainCamera();
+    if (!camera || !camera->target) return std::nullopt;
+    const Vec2Int size = camera->PixelSize();
+    const InsideTest test{*camera, {ToVec2(size), Vec2{width, height} * 0.5f}};
+
+    std::vector<int> found;
+    Ring& ring = Ring::Get();
+    ring.Execute<ArchiveActor>([&](ArchiveActor& actor) {
+        if (!test.InFront(actor.GetTransform())) return;
+        const auto renderers = actor.GetComponentsInChildren<Renderer>();
+        const auto shows = [&](const Ref<Renderer>& renderer) { return test.Shows(renderer->WorldBounds().Center()); };
+        if (std::ranges::any_of(renderers, shows)) found.push_back(actor.index);
+    });
+    ring.Execute<ArchiveProp>([&](ArchiveProp& prop) {
+        if (!test.InFront(prop.GetTransform())) return;
+        const auto renderers = prop.GetComponentsInChildren<Renderer>();
+        if (std::ranges::any_of(renderers, [&](const Ref<Renderer>& r) { return test.ShowsAny(*r); })) {
+            found.push_back(prop.index);
+        }
+    });
+    ring.Execute<ArchiveScene>([&](ArchiveScene& scene) {
+        for (const auto& [number, child] : scene.sceneChilds) {
+            if (!child || !test.InFront(child->GetTransform())) continue;
+            const Ref<Renderer> renderer = child->GetComponent<Renderer>();
+            if (renderer && test.ShowsAny(*renderer)) {
+                found.push_back(scene.index);
+                return;
+            }
+        }
+    });
+    Log("IsInsideMask: {}", found.size());
+    return found;
+}
+
+}  // namespace Kuvo3

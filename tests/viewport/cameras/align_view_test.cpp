@@ -1,0 +1,129 @@
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_light.h"
+#include "scene/lights/light_com.h"
+#include "support/assets_test.h"
+#include "support/graphics_test.h"
+#include "viewport/cameras/camera_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+/// A new scene in the default view mode, looked at through "c_0", with a spot light at (1, 2, 3).
+class AlignView : public AssetsTest {
+protected:
+    AlignView() {
+        OpenScene();
+        Send<pb::SetViewMode>(R"({"mode": "Default"})");
+        pb::CreateLight request;
+        request.set_ltype(pb::Spot);
+        Send(request);
+        light = World::Com<LightCom>()->GetLightIds().back();
+        light->GetTransform().SetWorldPose({{1, 2, 3}, Quat::Euler({30, 45, 0})});
+    }
+
+    void Look(bool isBegin, int index) {
+        pb::AlignViewToSelected request;
+        request.set_isbegin(isBegin);
+        request.set_index(index);
+        Send(request);
+    }
+
+    /// The names, with "*" after the current camera.
+    std::string Cameras() {
+        std::string names;
+        const auto list = Ask<pb::GetCameraNodeList>();
+        for (const pb::CameraNode& node : list.nodelist()) {
+            names += node.name() + (node.iscuruse() ? "* " : " ");
+        }
+        return names;
+    }
+
+    std::vector<bool> RenderersShown() const {
+        std::vector<bool> shown;
+        for (const Ref<Renderer>& renderer : light->GetComponentsInChildren<Renderer>(Inactive::Include)) {
+            shown.push_back(renderer->IsEnabled());
+        }
+        return shown;
+    }
+
+    CameraCom& cameras = *World::Com<CameraCom>();
+    Ref<ArchiveLight> light;
+};
+
+TEST_F(AlignView, TheViewCarriesALightThatKeepsItsNewPoseAfterwards) {
+    const std::vector<bool> before = RenderersShown();
+    ASSERT_GE(before.size(), 2u);
+    light->GetComponentsInChildren<Renderer>(Inactive::Include)[0]->SetEnabled(false);
+    const std::vector<bool> hiddenOne = RenderersShown();
+
+    Look(true, light->index);
+    RunSeconds(0.05);
+    EXPECT_EQ(cameras.curVCameraId, "c_2");
+    ASSERT_TRUE(cameras.IsAlignViewing);
+    EXPECT_EQ(cameras.alignViewingIndex, light->index);
+    EXPECT_THAT(cameras.curArchive->GetTransform().Position(), IsNear(Vec3{1, 2, 3}));
+    EXPECT_THAT(World::Com<LayerCom>()->cameraMain()->GetTransform().Position(), IsNear(Vec3{1, 2, 3}));
+    EXPECT_THAT(RenderersShown(), testing::Each(false));
+    EXPECT_TRUE(light->isAlignView);
+    EXPECT_FALSE(cameras.curArchive->cameraNode().canlateraltilt());
+
+    // A gesture moves the view, and the virtual camera takes its pose.
+    World::Com<LayerCom>()->cameraMain()->GetTransform().SetPosition({4, 2, 3});
+    cameras.UpdateArchiveCameraPos();
+    EXPECT_THAT(light->GetTransform().Position(), IsNear(Vec3{4, 2, 3}));
+
+    Look(false, 0);
+    RunSeconds(0.2);
+    EXPECT_FALSE(cameras.IsAlignViewing);
+    EXPECT_EQ(cameras.alignViewingIndex, -1);
+    EXPECT_FALSE(light->GetTransform().Parent());
+    EXPECT_THAT(light->GetTransform().Position(), IsNear(Vec3{4, 2, 3}));
+    EXPECT_FALSE(light->isAlignView);
+    EXPECT_EQ(RenderersShown(), hiddenOne) << "A renderer that was off stays off";
+    EXPECT_EQ(Cameras(), "c_0* c_1 ");
+}
+
+TEST_F(AlignView, ASecondBeginCompletesTheFirstAndTheEndReturnsToTheFirstCamera) {
+    Look(true, light->index);
+    RunSeconds(0.2);
+    Look(true, light->index);
+    RunSeconds(0.2);
+    EXPECT_TRUE(cameras.IsAlignViewing);
+    EXPECT_EQ(Ring::Get().Collect<ArchiveCamera>().size(), 3u) << "Only one temporary camera";
+
+    Look(false, 0);
+    RunSeconds(0.2);
+    EXPECT_FALSE(light->GetTransform().Parent());
+    EXPECT_TRUE(light->GetObject().IsActive());
+    EXPECT_THAT(RenderersShown(), testing::Each(true));
+    EXPECT_EQ(Cameras(), "c_0* c_1 ");
+}
+
+TEST_F(AlignView, AnEndRightAfterABeginOrWithoutOneLeavesNoTrace) {
+    Look(false, 0);
+    EXPECT_THAT(ReceivedMethods(), testing::IsEmpty());
+    EXPECT_EQ(cameras.curVCameraId, "c_0");
+
+    // Within the delay the end cancels the begin step, and a begin on nothing never starts.
+    for (const int index : {light->index, 999}) {
+        Look(true, index);
+        Look(false, 0);
+        RunSeconds(0.2);
+        EXPECT_FALSE(cameras.IsAlignViewing);
+        EXPECT_EQ(Cameras(), "c_0* c_1 ") << index;
+        EXPECT_FALSE(light->GetTransform().Parent());
+    }
+}
+
+TEST_F(AlignView, AlignmentsAimTheOrbitAheadOrAtTheLookPoints) {
+    cameras.AlignViewToTran(Quat(), {1, 0, 0});
+    EXPECT_THAT(cameras.targetPos(), IsNear(Vec3{1, 0, 5}));
+    cameras.AlignViewToTran2(Quat::Euler({0, 90, 0}), {0, 1, 0}, {{3, 1, 0}});
+    EXPECT_THAT(cameras.targetPos(), IsNear(Vec3{3, 1, 0}));
+    EXPECT_THAT(World::Com<LayerCom>()->cameraDeputy()->GetTransform().Position(), IsNear(Vec3{0, 1, 0}));
+}
+
+}  // namespace
+}  // namespace Kuvo3

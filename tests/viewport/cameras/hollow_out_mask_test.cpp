@@ -1,0 +1,79 @@
+#include "scene/cameras/view_test.h"
+#include "viewport/cameras/hollow_out_mask.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Mask = CameraCom::HollowOutMask;
+
+TEST(HollowOutMaskRect, IsCentredAndOpenAtItsEdges) {
+    const CentredRect rect{{1000, 800}, Vec2{100, 50} * 0.5f};
+    const std::pair<Vec3, bool> cases[] = {
+        {{500, 400, 0}, true},   {{450.5f, 375.5f, 9}, true}, {{450, 400, 0}, false},
+        {{550, 400, 0}, false}, {{500, 375, 0}, false},      {{500, 425, 0}, false},
+    };
+    for (const auto& [point, inside] : cases) EXPECT_EQ(rect.Contains(point), inside) << point;
+}
+
+TEST(HollowOutMaskRect, TriesTheCentreFirstAndThenTheCorners) {
+    const auto points = MaskTestPoints({{0, 0, 0}, {2, 4, 6}});
+    EXPECT_THAT(points, ElementsAre(Vec3{1, 2, 3}, Vec3{0, 0, 0}, Vec3{2, 4, 6}, Vec3{2, 4, 0}, Vec3{0, 0, 6},
+                                    Vec3{1, 2, 0}, Vec3{0, 0, 3}, Vec3{2, 4, 3}, Vec3{1, 2, 6}));
+}
+
+/// Camera 1 looks from (0, 1, 4) at (0, 1, 0) into a target of 240 by 240 pixels.
+class HollowOutMasks : public ViewTest {
+protected:
+    HollowOutMasks() { LookFrom({0, 1, 4}, {0, 1, 0}); }
+
+    static int AddBox(Vec3 position, Vec3 size = kOne) {
+        const Ref<SceneObject> model = SceneObject::Create("box");
+        model->AddComponent<MeshRenderer>()->mesh = MakeCubeMesh(size);
+        const Ref<GoEntity> prop = World::Com<AssetsCom>()->AddPropWithGameobj(*model, "box");
+        prop->GetTransform().SetPosition(position);
+        return prop->id;
+    }
+
+    CameraCom& cameras = *World::Com<CameraCom>();
+};
+
+TEST_F(HollowOutMasks, EachCameraKeepsItsOwnAndCopiesTakeIt) {
+    const auto setMask = [this](const char* json) {
+        Send(pb::Command::SetCameraHollowOutMask, Msg<pb::CameraHollowOutMask>(json));
+    };
+    setMask(R"({"index": 1, "w": 16, "h": 9, "opacity": 60, "isOn": true})");
+    setMask(R"({"index": 9, "w": 4, "h": 3})");
+    EXPECT_THAT(ReceivedMethods(), IsEmpty());
+    EXPECT_EQ(cameras.GetHollowOutMaskByIndex(1), Mask(16, 9, 60.0f, true));
+    EXPECT_EQ(cameras.GetHollowOutMaskByIndex(-1), Mask(16, 9, 60.0f, true));
+    EXPECT_EQ(cameras.GetHollowOutMaskByIndex(9), Mask(0, 0, 0.0f, false));
+
+    Send<pb::EditCameraNode>(R"({"cameraIndex": 1, "operType": "SetLensFov", "optValue": 33})");
+    Send<pb::CopyCamera>(R"({"cameraIndex": 1})");
+    EXPECT_EQ(cameras.GetHollowOutMaskByIndex(2), Mask(16, 9, 60.0f, true));
+    EXPECT_EQ(cameras.GetCameraNodeByIndex(2)->area(), 33);
+
+    // A mode of the editor puts a square in place of the camera's own for a while.
+    const Mask saved = cameras.GetHollowOutMaskByIndex(-1);
+    cameras.SetHollowOutMaskInside(1, 1, 1, 85, true);
+    EXPECT_EQ(cameras.GetHollowOutMaskByIndex(1), Mask(1, 1, 85.0f, true));
+    std::apply([&](auto... values) { cameras.SetHollowOutMaskInside(1, values...); }, saved);
+    EXPECT_EQ(cameras.GetHollowOutMaskByIndex(1), saved);
+}
+
+TEST_F(HollowOutMasks, FindsPropsByAnyTestPointAndNeverBehindTheView) {
+    const int middle = AddBox({0, 1, 0});
+    const int cornerIn = AddBox({1.2f, 1, 0}, {2, 0.2f, 0.2f});  // Only its ends reach into the middle.
+    AddBox({2.5f, 1, 0});                                        // Far to the right.
+    AddBox({0, 1, 4.2f}, {3, 3, 3});                             // Behind the camera, though it reaches ahead.
+    RunFrames();
+    const auto found = cameras.IsInsideMask(100, 100);
+    ASSERT_TRUE(found);
+    EXPECT_THAT(*found, ElementsAre(middle, cornerIn));
+    EXPECT_THAT(*cameras.IsInsideMask(0, 0), IsEmpty());
+}
+
+}  // namespace
+}  // namespace Kuvo3
