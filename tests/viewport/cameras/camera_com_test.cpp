@@ -144,6 +144,21 @@ TEST_F(CameraCommands, NewCamerasTakeTheLowestFreeNumber) {
     EXPECT_EQ(Settings(2).name(), "c_2");
 }
 
+TEST_F(CameraCommands, TheCameraInUseIsNeverDeletedAndItsNumberIsFreedWithIt) {
+    Send<pb::CopyCamera>(R"({"cameraIndex": 1})");
+    Send<pb::SetCamera>(R"({"id": "c_2"})");
+    for (const char* name : {"c_0", "c_1", "c_2"}) cameras.DeleteCamera(name);
+    RunFrames();
+    EXPECT_EQ(cameras.GetCameraCount(), 3);
+
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    cameras.DeleteCamera("c_2");
+    RunFrames();
+    EXPECT_EQ(List(), "c_0 c_1* ");
+    Send<pb::CreateCamera>("{}");
+    EXPECT_EQ(Settings(2).name(), "c_2");
+}
+
 TEST_F(CameraCommands, ViewModesChooseTheCameraAndAnUnknownOneChangesNothing) {
     Send<pb::CreateCamera>("{}");
     Send<pb::SetCamera>(R"({"id": "c_2"})");
