@@ -24,8 +24,9 @@ constexpr std::string_view kAlignViewTimer = "CameraCom_OnAlignViewToSelected";
 constexpr int kAlignViewDelay_ms = 50;
 
 void ArmAlignViewTimer(std::function<void()> step) {
-    World::Com<GlobalTimeCom>()->AddTimer(std::string(kAlignViewTimer), kAlignViewDelay_ms, 1,
-                                          [step = std::move(step)](int) { step(); }, false, TimePauseType::All);
+    World::Com<GlobalTimeCom>()->AddTimer(
+        std::string(kAlignViewTimer), kAlignViewDelay_ms, 1, [step = std::move(step)](int) { step(); }, false,
+        TimePauseType::All);
 }
 
 }  // namespace

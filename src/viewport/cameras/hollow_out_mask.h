@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/prelude.h"
 #include "platform/math/shapes.h"
 
 namespace Kuvo3 {

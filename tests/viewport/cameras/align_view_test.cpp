@@ -130,8 +130,8 @@ TEST_F(AlignView, AShortcutViewPutsACameraOnAnAxisOfItsOrbit) {
     const Ref<ArchiveCamera> first = CameraCom::FindCamera(1);
     const Vec3 orbit = first->tPos;
     const float distance = Distance(first->GetBindTran().Position(), orbit);
-    for (const auto& [type, offset] : {std::pair{"TopView", Vec3{0, 1, 0}}, {"LeftView", Vec3{-1, 0, 0}},
-                                       {"FrontView", Vec3{0, 0, 1}}}) {
+    for (const auto& [type, offset] :
+         {std::pair{"TopView", Vec3{0, 1, 0}}, {"LeftView", Vec3{-1, 0, 0}}, {"FrontView", Vec3{0, 0, 1}}}) {
         Send(Msg<pb::SetCameraShortcutViewType>(fmt::format(R"({{"sType": "{}", "targetIndex": 1}})", type)));
         EXPECT_THAT(first->GetBindTran().Position(), IsNear(orbit + offset * distance, 0.001f)) << type;
         EXPECT_TRUE(first->IsShortcutViewType());

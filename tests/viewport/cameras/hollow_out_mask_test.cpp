@@ -1,5 +1,6 @@
-#include "scene/cameras/view_test.h"
 #include "viewport/cameras/hollow_out_mask.h"
+
+#include "scene/cameras/view_test.h"
 
 namespace Kuvo3 {
 namespace {
@@ -11,7 +12,7 @@ using Mask = CameraCom::HollowOutMask;
 TEST(HollowOutMaskRect, IsCentredAndOpenAtItsEdges) {
     const CentredRect rect{{1000, 800}, Vec2{100, 50} * 0.5f};
     const std::pair<Vec3, bool> cases[] = {
-        {{500, 400, 0}, true},   {{450.5f, 375.5f, 9}, true}, {{450, 400, 0}, false},
+        {{500, 400, 0}, true},  {{450.5f, 375.5f, 9}, true}, {{450, 400, 0}, false},
         {{550, 400, 0}, false}, {{500, 375, 0}, false},      {{500, 425, 0}, false},
     };
     for (const auto& [point, inside] : cases) EXPECT_EQ(rect.Contains(point), inside) << point;
