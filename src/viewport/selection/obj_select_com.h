@@ -34,6 +34,8 @@ public:
     void SendOnSelectChangeBy3D();
     /// Has the bounding boxes follow the selection and the preferences.
     void UpdateOBB();
+    /// Whether that kind may be selected now.
+    bool CanSelectObjType(ObjType ot) const;
     /// Frames objects in the camera of that name, or in the current one when it is empty.
     void UpdateBoxSelect(pb::UpdateBoxShow::ShowType sType, const std::string& cName, int index);
     /// Selects what was picked: an object, a bone, a handle or a part. `list` holds the gizmo modes that it refuses.
