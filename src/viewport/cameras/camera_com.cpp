@@ -1,11 +1,11 @@
 #include "viewport/cameras/camera_com.h"
 
+#include "animation/appreciation/appreciation_mode_com.h"
 #include "animation/keys/anim_com.h"
 #include "common/utils/euler_angles.h"
 #include "common/utils/value_mapping.h"
 #include "core/bus/protocal_tools.h"
 #include "core/layers.h"
-#include "core/not_built.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/scenes/scene_com.h"
 #include "core/undo/commits.h"
@@ -13,8 +13,10 @@
 #include "core/world/ring.h"
 #include "platform/rendering/pipeline.h"
 #include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
+#include "viewport/axis_cube/camera_axis_cube.h"
 #include "viewport/input/input_com.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/selected_target.h"
@@ -224,7 +226,18 @@ void CameraCom::Select(Ref<GoEntity> entity) {
 
 // ---- Display
 
-void CameraCom::SetAxisCube(bool, Ref<ArchiveCamera>) { NotBuilt("CameraCom::SetAxisCube"); }
+void CameraCom::SetAxisCube(bool isON, Ref<ArchiveCamera> cam) {
+    if (!axisCube) {
+        const Ref<LayersComponent> layers = World::Com<LayerCom>()->layers;
+        if (layers && layers->axisCube)
+            axisCube = layers->axisCube->GetComponentInChildren<CameraAxisCube>(Inactive::Include);
+    }
+    if (!axisCube || !cam) return;
+    using Mode = CameraAxisCube::AxisCubeMode;
+    axisCube->SwitchMode(cam, cam->GetName() == ArchiveCamera::kFreeViewName ? Mode::Opearable : Mode::Static);
+    // The viewing mode's preview shows the scene without any aids.
+    axisCube->GetObject().SetActive(isON && !World::Com<AppreciationModeCom>()->isAppreciationPreMode);
+}
 
 void CameraCom::HideFKShowByCamera() {
     if (fkHiddenIn_) return;

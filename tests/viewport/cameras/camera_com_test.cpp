@@ -1,8 +1,11 @@
 #include "viewport/cameras/camera_com.h"
 
+#include "animation/appreciation/appreciation_mode_com.h"
 #include "core/undo/oper_stack_com.h"
 #include "platform/input/input.h"
+#include "render/layers/layers_component.h"
 #include "scene/cameras/view_test.h"
+#include "viewport/axis_cube/camera_axis_cube.h"
 #include "viewport/input/input_com.h"
 #include "viewport/selection/selected_target.h"
 
@@ -171,6 +174,24 @@ TEST_F(CameraCommands, ViewModesChooseTheCameraAndAnUnknownOneChangesNothing) {
         Send(Msg<pb::SetViewMode>(fmt::format(R"({{"mode": "{}"}})", mode)));
         EXPECT_EQ(cameras.curVCameraId, id) << mode;
     }
+}
+
+TEST_F(CameraCommands, TheOrientationCubeShowsAsTheCurrentCameraSaysOutsideThePreview) {
+    const Ref<LayersComponent> layers = World::Com<LayerCom>()->layers;
+    const Ref<CameraAxisCube> cube =
+        SceneObject::Create("cube", layers->axisCube->GetTransform())->AddComponent<CameraAxisCube>();
+    const auto showCube = [this](bool on) {
+        Send(Msg<pb::EditCameraNode>(
+            fmt::format(R"({{"cType": "CurUse", "operType": "SetIsShowAxisCube", "optBool": {}}})", on)));
+    };
+    showCube(false);
+    EXPECT_FALSE(cube->GetObject().IsActive());
+    showCube(true);
+    EXPECT_TRUE(cube->GetObject().IsActive());
+
+    World::Com<AppreciationModeCom>()->isAppreciationPreMode = true;
+    Send<pb::SetCamera>(R"({"id": "c_0"})");
+    EXPECT_FALSE(cube->GetObject().IsActive());
 }
 
 TEST_F(CameraCommands, DisplayLayersBelongToOneCameraOrToAll) {
