@@ -66,7 +66,7 @@ void CameraCom::ListenForCommands() {
 
 void CameraCom::OnSetCamera(const pb::SetCamera& request) {
     SetVirtualCamera(request.id());
-    World::Com<LayerCom>()->UpdateMiniPostProcessing();
+    if (curArchive) World::Com<LayerCom>()->UpdateMiniPostProcessing();
 }
 
 void CameraCom::OnSetViewMode(const pb::SetViewMode& request) {
