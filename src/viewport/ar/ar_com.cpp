@@ -262,12 +262,13 @@ void ARCom::SetHead(bool isOn) {
     if (!vRIK) {
         if (!rig || !rig->animator) return;
         const Animator& animator = *rig->animator;
+        const Ref<Transform> head = animator.GetBone(HumanBone::Head);
+        if (!head) return;
         vRIK = rig->GetObject().AddComponent<LookAtIk>();
         std::vector<Ref<Transform>> eyes;
         const Ref<Transform> left = animator.GetBone(HumanBone::LeftEye), right = animator.GetBone(HumanBone::RightEye);
         if (left && right) eyes = {left, right};
-        vRIK->SetBones(rig->GetTransform(), animator.GetBone(HumanBone::Head), {animator.GetBone(HumanBone::Neck)},
-                       eyes);
+        vRIK->SetBones(rig->GetTransform(), head, {animator.GetBone(HumanBone::Neck)}, eyes);
         vRIK->bodyWeight = 0;
         vRIK->headWeight = 1;
         vRIK->eyesWeight = 1;

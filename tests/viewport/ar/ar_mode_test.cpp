@@ -1,7 +1,9 @@
+#include "actor/rig/ik/ik_component.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
 #include "platform/ar/ar_session.h"
 #include "platform/device/screen.h"
+#include "platform/ik/look_at_ik.h"
 #include "platform/image/codecs.h"
 #include "platform/input/input.h"
 #include "platform/io/files.h"
@@ -229,6 +231,33 @@ TEST_F(ArMode, ASceneLoadEndsArMode) {
     EXPECT_TRUE(input.canOptCamera);
     EXPECT_FALSE(ARModel::Instance().arCore);
     EXPECT_FALSE(SceneObject::Find(std::string(ARSublineCom::kRigPath.substr(9)) + "(Clone)"));
+}
+
+TEST_F(ArMode, TheFigureSelectedByATapLooksAtTheDevice) {
+    Enter();
+    Operate(Op::SetIsDir, true);  // Nothing has been tapped yet.
+    EXPECT_THAT(SceneObject::FindAll<LookAtIk>(), IsEmpty());
+
+    const Ref<GoEntity> figure = World::Com<AssetsCom>()->AddActorWithGameObject(*Figure("figure"), "figure");
+    const Ref<KuvoLab::IKComponent> rig = figure->GetComponentInChildren<KuvoLab::IKComponent>();
+    ASSERT_TRUE(rig);
+    std::vector<bool> statuses;
+    EventManager::AddEventListener(AREvent::AR_HEAD_STATUS, this, [&statuses](bool on) { statuses.push_back(on); });
+    EventManager::Post(AREvent::RefreshSelect, Ref<Transform>(figure->GetTransform()));
+    Operate(Op::SetIsDir, true);
+    const auto looks = SceneObject::FindAll<LookAtIk>();
+    ASSERT_EQ(looks.size(), 1u);
+    EXPECT_EQ(looks[0]->target.Get(), &View().GetTransform());
+    EXPECT_TRUE(rig->isVRLook);
+    EventManager::Post(AREvent::RefreshSelect, Ref<Transform>(figure->GetTransform()));
+    EXPECT_THAT(statuses, ElementsAre(false, true));
+
+    Operate(Op::SetIsDir, false);
+    EXPECT_FALSE(looks[0]->IsEnabled());
+    EXPECT_FALSE(rig->isVRLook);
+    Operate(Op::QuitAR);
+    RunFrames();
+    EXPECT_THAT(SceneObject::FindAll<LookAtIk>(Inactive::Include), IsEmpty());
 }
 
 TEST_F(ArMode, ShadowsAndTheCameraPictureSwitchOnAndOff) {
