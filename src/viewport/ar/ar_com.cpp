@@ -39,11 +39,6 @@ namespace {
 /// The view camera, which looks through the AR camera in AR mode.
 Ref<Camera> ArCamera() { return World::Com<LayerCom>()->mainCamera(); }
 
-/// The view fills the screen in AR mode, so screen pixels map straight onto it.
-Ray ViewRay(const Camera& camera, Vec2 screenPoint) {
-    return camera.ViewportPointToRay(screenPoint / ToVec2(Screen::Get().size));
-}
-
 Image MirrorLeftToRight(const Image& image) {
     Image mirrored(image.width, image.height);
     for (int y = 0; y < image.height; ++y) {
@@ -69,6 +64,10 @@ public:
 };
 
 }  // namespace
+
+Ray ArScreenRay(const Camera& camera, Vec2 screenPoint) {
+    return camera.ViewportPointToRay(screenPoint / ToVec2(Screen::Get().size));
+}
 
 // ---- Planes
 
@@ -189,12 +188,12 @@ void ARCom::FixedUpdate() {
 
     const Vec2Int screen = Screen::Get().size;
     const Vec2 previewPoint{static_cast<float>(screen.x / 2), static_cast<float>(screen.y / 3)};
-    hits = session->Raycast(ViewRay(*camera, previewPoint));
+    hits = session->Raycast(ArScreenRay(*camera, previewPoint));
     if (hits.empty()) return control.SetArRootTransform({}, {}, {});  // Hidden until a surface is in sight.
     control.SetArRootTransform(hits[0].pose.position, hits[0].pose.rotation, kOne * 0.1f);
 
     if (Input::TouchCount() == 0 && !Input::IsHeld(MouseButton::Left)) return;
-    const std::vector<ArRaycastHit> touched = session->Raycast(ViewRay(*camera, Input::PointerPosition()));
+    const std::vector<ArRaycastHit> touched = session->Raycast(ArScreenRay(*camera, Input::PointerPosition()));
     if (touched.empty() || !control.targetObj) return;
 
     SceneObject& root = control.targetObj->GetObject();

@@ -121,6 +121,9 @@ private:
     Shared<Texture2D> picture_;
 };
 
+/// The ray from the view camera through a point of the screen, in pixels: the view fills the screen in AR mode.
+Ray ArScreenRay(const Camera& camera, Vec2 screenPoint);
+
 /// Registers the AR rig's template.
 void RegisterArRig();
 

@@ -16,6 +16,7 @@
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/quads/archive_quad.h"
+#include "viewport/ar/ar_com.h"
 #include "viewport/ar/ar_control_shape.h"
 #include "viewport/ar/ar_event.h"
 #include "viewport/cameras/camera_com.h"
@@ -91,7 +92,8 @@ void ARSublineCom::EnterAr() {
 
     // A second entry keeps what the first one found to return to.
     if (!isArModel) {
-        cameraBeforeAr_ = World::Com<CameraCom>()->curVCameraId;
+        const CameraCom& cameras = *World::Com<CameraCom>();
+        cameraBeforeAr_ = cameras.curArchive ? cameras.curVCameraId : std::string();
         viewModeBeforeAr_ = layers.curViewMode;
     }
     isArModel = true;
@@ -164,31 +166,43 @@ bool ARSublineCom::CanShowCtrl() const {
 std::optional<Vec3> ARSublineCom::PointerOnRootPlane(const Camera& camera, Vec3 normal) const {
     if (!targetObj) return std::nullopt;
     const Vec3 origin = targetObj->GetTransform().Position();
-    const Ray ray = camera.ScreenPointToRay(Input::PointerPosition());
+    const Ray ray = ArScreenRay(camera, Input::PointerPosition());
     const std::optional<float> distance = Plane::Through(origin, normal).Raycast(ray);
     if (!distance) return std::nullopt;
     return ray.PointAt(*distance);
 }
 
-bool ARSublineCom::IsInCenter(float radius) const {
-    if (!isArModel || !targetObj) return false;
+std::optional<float> ARSublineCom::PointerDistance() const {
+    if (!isArModel || !targetObj) return std::nullopt;
     const Ref<Camera> view = World::Com<LayerCom>()->mainCamera();
-    if (!view) return false;
+    if (!view) return std::nullopt;
     const std::optional<Vec3> point = PointerOnRootPlane(*view, targetObj->GetTransform().Up());
-    return point && Distance(*point, targetObj->GetTransform().Position()) < radius;
+    if (!point) return std::nullopt;
+    return Distance(*point, targetObj->GetTransform().Position());
+}
+
+bool ARSublineCom::IsInCenter(float radius) const {
+    const std::optional<float> distance = PointerDistance();
+    return distance && *distance < radius;
 }
 
 void ARSublineCom::ChooseZone() {
     isSelectMove = isSelectRotate = false;
     if (!CanShowCtrl()) return;
-    if (IsInCenter(outRingRedius * ArControlShape::kMoveZone)) {
-        isSelectMove = true;
-        nearAxis = Axis::Any;
-        transformType = pb::Move;
-    } else if (IsInCenter(outRingRedius * ArControlShape::kRotateZone)) {
-        isSelectRotate = true;
-        nearAxis = Axis::Y;
-        transformType = pb::Rotate;
+    const std::optional<float> distance = PointerDistance();
+    if (!distance) return;
+    switch (ArControlShape::ZoneAt(*distance, outRingRedius)) {
+        case Zone::Move:
+            isSelectMove = true;
+            nearAxis = Axis::Any;
+            transformType = pb::Move;
+            return;
+        case Zone::Rotate:
+            isSelectRotate = true;
+            nearAxis = Axis::Y;
+            transformType = pb::Rotate;
+            return;
+        case Zone::None: return;
     }
 }
 

@@ -86,6 +86,8 @@ private:
     void LeaveAr(bool restoreView);
     /// The pointer on the root's plane, through the view or the drag's camera.
     std::optional<Vec3> PointerOnRootPlane(const Camera& camera, Vec3 normal) const;
+    /// From the root to where the pointer meets its plane through the view.
+    std::optional<float> PointerDistance() const;
     void ChooseZone();
     Routine Drag();
 
