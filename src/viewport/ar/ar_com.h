@@ -44,6 +44,8 @@ private:
 /// Tracks the device in augmented reality, on the AR rig, from the rig's start to its end: places the AR root on the
 /// first surface that a touch picks, and carries out the `AREvent`s: placing anew, size, photo, video, shadows, the
 /// figure's gaze and the camera's picture behind the scene.
+///
+/// The device's camera is the view's camera, which in AR mode looks through `ARSublineCom::arArchiveCamera`.
 class ARCom final : public Component {
 public:
     std::shared_ptr<ArSession> session;

@@ -111,6 +111,14 @@ TEST_F(ArMode, EnteringGathersTheSceneAndQuittingGivesEverythingBack) {
     RunFrames(3);
     EXPECT_TRUE(ar.isShowCtrl);
     EXPECT_FLOAT_EQ(Root().LocalScale().x, 0.1f);
+    // Entering again gathers a box made meanwhile and keeps the root, the camera and where to return to.
+    const Ref<ArchiveBase> later = AddBox({-1, 0, 0});
+    later->GetTransform().SetParent(nullptr);
+    Operate(Op::EnterAR);
+    RunFrames();
+    EXPECT_EQ(later->GetTransform().Parent().Get(), &Root());
+    EXPECT_EQ(Ring::Get().Collect<ArchiveArRoot>().size(), 1u);
+    EXPECT_EQ(cameras.curVCameraId, "c_2");
     Operate(Op::QuitAR);
     RunFrames();
     EXPECT_FALSE(ar.isArModel);
@@ -118,12 +126,12 @@ TEST_F(ArMode, EnteringGathersTheSceneAndQuittingGivesEverythingBack) {
     EXPECT_FALSE(box->GetTransform().Parent());
     EXPECT_THAT(box->GetTransform().Position(), IsNear(Vec3{1, 0, 2}));
     EXPECT_EQ(cameras.curVCameraId, "c_0");
-    EXPECT_THAT(modes, ElementsAre(pb::SetViewMode::Camera, pb::SetViewMode::Default));
+    EXPECT_THAT(modes, ElementsAre(pb::SetViewMode::Camera, pb::SetViewMode::Camera, pb::SetViewMode::Default));
     EXPECT_FALSE(ARModel::Instance().arCore) << "The tracking has ended";
     EXPECT_EQ(device->resetCount, 1);
 
     Operate(Op::QuitAR);
-    EXPECT_THAT(modes, testing::SizeIs(2)) << "Outside AR mode nothing happens";
+    EXPECT_THAT(modes, testing::SizeIs(3)) << "Outside AR mode nothing happens";
 }
 
 TEST_F(ArMode, TheRootPreviewsUnderTheScreenAndATouchFixesIt) {
