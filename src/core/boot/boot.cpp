@@ -24,6 +24,7 @@
 #include "scene/points/archive_point.h"
 #include "scene/quads/quad_com.h"
 #include "scene/wind/archive_wind.h"
+#include "viewport/ar/ar_com.h"
 #include "viewport/axis_cube/camera_axis_cube.h"
 #include "viewport/bones/ik_render_ui.h"
 #include "viewport/bounds/bone_box_renderer.h"
@@ -70,6 +71,7 @@ void Boot() {
     RegisterPointTemplate();
     RegisterQuadTemplates();
     RegisterWindTemplate();
+    RegisterArRig();
     Scenes::Register("Kuvo3Boot", BuildBootScene);
     Scenes::Register(std::string(kDefaultScene), AddSceneLine);
     Scenes::Register(std::string(Orvex::Test::kDemoScene), Orvex::Test::BuildDemoScene);

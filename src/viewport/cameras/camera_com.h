@@ -22,6 +22,7 @@ class Renderer;
 namespace Kuvo3 {
 
 class ArchiveCamera;
+class CameraAxisCube;
 
 /// The overlays that are drawn over the scene. `SKYBOX` comes first, and the others follow in this order.
 enum class GLRenderLayer { SCENE_LINE, BONE, MODEL_SUBLINE, Range, SKYBOX, BoundingBox };
@@ -173,11 +174,13 @@ private:
     void OnAlignViewToSelected(const pb::AlignViewToSelected& request);
     void OnOptTimeView(pb::OptTimeView request);
     void OnCameraCachePosOpt(pb::CameraCachePosOpt request);
+    void OnUpdateBoxShow(const pb::UpdateBoxShow& request);
 
     pb::SetViewMode::ViewMode curCameraStyle = pb::SetViewMode::None;
     std::map<std::string, pb::NodeTransform> cachePosDic;
     bool isMiniTimeView = false, isTimeView = false;
     int timeLineCurCameraIndex = 1;
+    Ref<CameraAxisCube> axisCube;  // Found among the view's layers on first use.
     Ref<Camera> fkHiddenIn_;
     LayerMask oldCullingMask = 0;
     std::array<Overlay, 6> glRenderDir;

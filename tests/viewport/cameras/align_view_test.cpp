@@ -125,5 +125,21 @@ TEST_F(AlignView, AlignmentsAimTheOrbitAheadOrAtTheLookPoints) {
     EXPECT_THAT(World::Com<LayerCom>()->cameraDeputy()->GetTransform().Position(), IsNear(Vec3{0, 1, 0}));
 }
 
+TEST_F(AlignView, AShortcutViewPutsACameraOnAnAxisOfItsOrbit) {
+    // A camera that is not in use jumps there at once, keeping its distance; the default view only stores the type.
+    const Ref<ArchiveCamera> first = CameraCom::FindCamera(1);
+    const Vec3 orbit = first->tPos;
+    const float distance = Distance(first->GetBindTran().Position(), orbit);
+    for (const auto& [type, offset] :
+         {std::pair{"TopView", Vec3{0, 1, 0}}, {"LeftView", Vec3{-1, 0, 0}}, {"FrontView", Vec3{0, 0, 1}}}) {
+        Send(Msg<pb::SetCameraShortcutViewType>(fmt::format(R"({{"sType": "{}", "targetIndex": 1}})", type)));
+        EXPECT_THAT(first->GetBindTran().Position(), IsNear(orbit + offset * distance, 0.001f)) << type;
+        EXPECT_TRUE(first->IsShortcutViewType());
+    }
+    Send<pb::SetCameraShortcutViewType>(R"({"sType": "DefaultView", "targetIndex": 1})");
+    EXPECT_THAT(first->GetBindTran().Position(), IsNear(orbit + Vec3{0, 0, distance}, 0.001f));
+    EXPECT_FALSE(first->IsShortcutViewType());
+}
+
 }  // namespace
 }  // namespace Kuvo3

@@ -1,8 +1,11 @@
 #include "viewport/cameras/camera_com.h"
 
+#include "animation/appreciation/appreciation_mode_com.h"
 #include "core/undo/oper_stack_com.h"
 #include "platform/input/input.h"
+#include "render/layers/layers_component.h"
 #include "scene/cameras/view_test.h"
+#include "viewport/axis_cube/camera_axis_cube.h"
 #include "viewport/input/input_com.h"
 #include "viewport/selection/selected_target.h"
 
@@ -144,6 +147,21 @@ TEST_F(CameraCommands, NewCamerasTakeTheLowestFreeNumber) {
     EXPECT_EQ(Settings(2).name(), "c_2");
 }
 
+TEST_F(CameraCommands, TheCameraInUseIsNeverDeletedAndItsNumberIsFreedWithIt) {
+    Send<pb::CopyCamera>(R"({"cameraIndex": 1})");
+    Send<pb::SetCamera>(R"({"id": "c_2"})");
+    for (const char* name : {"c_0", "c_1", "c_2"}) cameras.DeleteCamera(name);
+    RunFrames();
+    EXPECT_EQ(cameras.GetCameraCount(), 3);
+
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    cameras.DeleteCamera("c_2");
+    RunFrames();
+    EXPECT_EQ(List(), "c_0 c_1* ");
+    Send<pb::CreateCamera>("{}");
+    EXPECT_EQ(Settings(2).name(), "c_2");
+}
+
 TEST_F(CameraCommands, ViewModesChooseTheCameraAndAnUnknownOneChangesNothing) {
     Send<pb::CreateCamera>("{}");
     Send<pb::SetCamera>(R"({"id": "c_2"})");
@@ -156,6 +174,23 @@ TEST_F(CameraCommands, ViewModesChooseTheCameraAndAnUnknownOneChangesNothing) {
         Send(Msg<pb::SetViewMode>(fmt::format(R"({{"mode": "{}"}})", mode)));
         EXPECT_EQ(cameras.curVCameraId, id) << mode;
     }
+}
+
+TEST_F(CameraCommands, TheOrientationCubeShowsAsTheCurrentCameraSaysOutsideThePreview) {
+    SceneObject& cube = *World::Com<LayerCom>()->layers->axisCube;  // Where the view shows its cube.
+    const auto showCube = [this](bool on) {
+        Send(Msg<pb::EditCameraNode>(
+            fmt::format(R"({{"cType": "CurUse", "operType": "SetIsShowAxisCube", "optBool": {}}})", on)));
+    };
+    showCube(false);
+    EXPECT_FALSE(cube.IsActive());
+    showCube(true);
+    EXPECT_TRUE(cube.IsActive());
+    EXPECT_TRUE(cube.GetComponentInChildren<CameraAxisCube>(Inactive::Include));
+
+    World::Com<AppreciationModeCom>()->isAppreciationPreMode = true;
+    Send<pb::SetCamera>(R"({"id": "c_0"})");
+    EXPECT_FALSE(cube.IsActive());
 }
 
 TEST_F(CameraCommands, DisplayLayersBelongToOneCameraOrToAll) {

@@ -1,6 +1,10 @@
 #include "viewport/cameras/hollow_out_mask.h"
 
-#include "scene/cameras/view_test.h"
+#include "platform/geometry/primitives.h"
+#include "platform/rendering/renderer.h"
+#include "scene/cameras/archive_camera.h"
+#include "support/assets_test.h"
+#include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -25,14 +29,21 @@ TEST(HollowOutMaskRect, TriesTheCentreFirstAndThenTheCorners) {
 }
 
 /// Camera 1 looks from (0, 1, 4) at (0, 1, 0) into a target of 240 by 240 pixels.
-class HollowOutMasks : public ViewTest {
+class HollowOutMasks : public AssetsTest {
 protected:
-    HollowOutMasks() { LookFrom({0, 1, 4}, {0, 1, 0}); }
+    HollowOutMasks() {
+        OpenScene();
+        Send<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 240, "height": 240}})");
+        const Ref<ArchiveCamera> camera = CameraCom::FindCamera(1);
+        cameras.SetVirtualCamera(camera->GetName());
+        camera->GetBindTran().SetWorldPose({{0, 1, 4}, Quat::Look({0, 0, -1})});
+        camera->UpdateVirtualPosToCamera(false);
+    }
 
     static int AddBox(Vec3 position, Vec3 size = kOne) {
         const Ref<SceneObject> model = SceneObject::Create("box");
         model->AddComponent<MeshRenderer>()->mesh = MakeCubeMesh(size);
-        const Ref<GoEntity> prop = World::Com<AssetsCom>()->AddPropWithGameobj(*model, "box");
+        const Ref<GoEntity> prop = Assets().AddPropWithGameobj(*model, "box");
         prop->GetTransform().SetPosition(position);
         return prop->id;
     }
@@ -74,6 +85,30 @@ TEST_F(HollowOutMasks, FindsPropsByAnyTestPointAndNeverBehindTheView) {
     ASSERT_TRUE(found);
     EXPECT_THAT(*found, ElementsAre(middle, cornerIn));
     EXPECT_THAT(*cameras.IsInsideMask(0, 0), IsEmpty());
+}
+
+TEST_F(HollowOutMasks, ASceneModelCountsOnceByItsPartsInFrontAndAFigureByItsRenderersCentres) {
+    // The first part stands behind the camera and the second in the middle of the view.
+    const Ref<SceneObject> set = SceneObject::Create("set");
+    Cube("behind", set->GetTransform())->GetTransform().SetPosition({0, 1, 4.5f});
+    Cube("ahead", set->GetTransform())->GetTransform().SetPosition({0, 1, 0});
+    Cube("ahead too", set->GetTransform())->GetTransform().SetPosition({0.2f, 1, 0});
+    Load(set);
+    const int scene = Assets().AddScene("set")->id;
+
+    // A figure off to the side, with a wide cape that reaches into the middle but is centred beside it.
+    const Ref<SceneObject> model = Figure("figure");
+    const Ref<SceneObject> cape = SceneObject::Create("cape", model->GetTransform());
+    cape->AddComponent<MeshRenderer>()->mesh = MakeCubeMesh({5, 0.2f, 0.2f});
+    const Ref<GoEntity> figure = Assets().AddActorWithGameObject(*model, "figure");
+    figure->GetTransform().SetPosition({2.5f, 0, 0});
+    cape->GetTransform().SetPosition({2.5f, 1, 0});
+    RunFrames();
+    EXPECT_THAT(*cameras.IsInsideMask(100, 100), ElementsAre(scene));
+
+    cape->GetTransform().SetPosition({0.3f, 1, 0});
+    RunFrames();
+    EXPECT_THAT(*cameras.IsInsideMask(100, 100), ElementsAre(figure->id, scene)) << "Figures come first";
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ public:
     std::vector<Ref<MeshCollider>> coliders;
 
     bool isMMD = false;       ///< Set before `InitFK`.
+    bool isVRLook = false;    ///< The head follows the device's camera in augmented reality.
     bool isFullbody = true;   ///< Without it, hands that IK holds stay put while a spine bone is turned.
     bool isSelect = false;    ///< It is bound.
     bool isStart = false;     ///< An edit that `OnTransform` began is running.

@@ -1,0 +1,489 @@
+#include "viewport/ar/ar_com.h"
+
+#include "actor/rig/ik/ik_component.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "core/world/ring.h"
+#include "platform/assets/resources.h"
+#include "platform/base/scoped.h"
+#include "platform/device/device.h"
+#include "platform/device/folders.h"
+#include "platform/device/screen.h"
+#include "platform/geometry/primitives.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/render_target.h"
+#include "platform/graphics/texture.h"
+#include "platform/humanoid/animator.h"
+#include "platform/ik/look_at_ik.h"
+#include "platform/image/codecs.h"
+#include "platform/input/input.h"
+#include "platform/io/files.h"
+#include "platform/media/mp4_encoder.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/light.h"
+#include "platform/rendering/pipeline.h"
+#include "platform/rendering/renderer.h"
+#include "platform/runtime/clock.h"
+#include "render/layers/layer_com.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/archive/archive_ar_root.h"
+#include "scene/lights/archive_light.h"
+#include "viewport/ar/ar_event.h"
+#include "viewport/ar/ar_model.h"
+#include "viewport/ar/ar_subline_com.h"
+#include "viewport/grid/scene_line.h"
+
+namespace Kuvo3 {
+namespace {
+
+/// The view camera, which looks through the AR camera in AR mode.
+Ref<Camera> ArCamera() { return World::Com<LayerCom>()->mainCamera(); }
+
+Image MirrorLeftToRight(const Image& image) {
+    Image mirrored(image.width, image.height);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) mirrored.At(image.width - 1 - x, y) = image.At(x, y);
+    }
+    return mirrored;
+}
+
+/// The rig of the object or of what lies below it.
+Ref<IKComponent> RigOf(const SceneObject& object) {
+    return object.GetComponentInChildren<IKComponent>(Inactive::Include);
+}
+
+void Refresh(IKComponent& rig) {
+    rig.OnFKUpdate();
+    rig.AfterUpdatePose(false);
+}
+
+/// Where the root stands on its surface.
+class ArAnchorPoint final : public Component {
+public:
+    std::optional<ArAnchor> anchor;
+};
+
+}  // namespace
+
+Ray ArScreenRay(const Camera& camera, Vec2 screenPoint) {
+    return camera.ViewportPointToRay(screenPoint / ToVec2(Screen::Get().size));
+}
+
+// ---- Planes
+
+void ArPlaneManager::OnEnable() { ArDevices::Get().session->SetPlaneDetection(true); }
+void ArPlaneManager::OnDisable() { ArDevices::Get().session->SetPlaneDetection(false); }
+
+void ArPlaneManager::Update() {
+    const ArPlaneChanges changes = ArDevices::Get().session->TakePlaneChanges();
+    if (changes.IsEmpty()) return;
+    for (const ArPlane& plane : changes.added) Show(plane);
+    for (const ArPlane& plane : changes.updated) Show(plane);
+    for (const ArPlane& plane : changes.removed) {
+        if (const Ref<SceneObject> sheet = visualisers_[plane.id]) sheet->Destroy();
+        visualisers_.erase(plane.id);
+    }
+    planesChanged.Raise(changes.added, changes.updated, changes.removed);
+}
+
+void ArPlaneManager::Show(const ArPlane& plane) {
+    Ref<SceneObject>& sheet = visualisers_[plane.id];
+    if (!sheet) {
+        sheet = SceneObject::Create(fmt::format("ARPlane_{}", plane.id), GetTransform());
+        const Ref<SceneObject> face = SceneObject::Create("face", sheet->GetTransform());
+        face->GetTransform().SetLocalRotation(Quat::Euler(90, 0, 0));  // The quad faces up, off the surface.
+        const Ref<MeshRenderer> renderer = face->AddComponent<MeshRenderer>();
+        renderer->materials = {MakeShared<Material>("Kuvo/Quad")};
+        renderer->materials[0]->SetMainColor(Color{0.25f, 0.17f, 0, 0.25f});
+        renderer->castShadows = renderer->receiveShadows = false;
+        sheet->SetActive(visualisersActive_);
+    }
+    sheet->GetTransform().SetWorldPose(plane.pose);
+    const Ref<MeshRenderer> renderer = sheet->GetComponentInChildren<MeshRenderer>(Inactive::Include);
+    renderer->mesh = MakeQuadMesh(plane.size);
+}
+
+std::vector<Ref<SceneObject>> ArPlaneManager::Visualisers() const {
+    std::vector<Ref<SceneObject>> sheets;
+    for (const auto& [id, sheet] : visualisers_) {
+        if (sheet) sheets.push_back(sheet);
+    }
+    return sheets;
+}
+
+void ArPlaneManager::SetVisualisersActive(bool active) {
+    visualisersActive_ = active;
+    for (const Ref<SceneObject>& sheet : Visualisers()) sheet->SetActive(active);
+}
+
+// ---- Start and end
+
+template <class... Args, class Method>
+void ARCom::BindEvent(EventKey<Args...> key, Method method) {
+    EventManager::AddEventListener(key, this, method);
+    unbinders_.push_back([this, key, method] { EventManager::RemoveEventListener(key, this, method); });
+}
+
+void ARCom::Unbind() {
+    for (const auto& unbind : unbinders_) unbind();
+    unbinders_.clear();
+}
+
+void ARCom::Init() {
+    if (std::exchange(isInitialised_, true)) return;
+    session = ArDevices::Get().session;
+    planeManager = GetComponent<ArPlaneManager>();
+    arBackground = GetComponentInChildren<ArCameraBackground>(Inactive::Include);
+    ARModel::Instance().arCore = *this;
+
+    BindEvent(AREvent::RECORD, &ARCom::Record);
+    BindEvent(AREvent::AR_EDIT, &ARCom::SwitchEdit);
+    BindEvent(AREvent::AR_EDIT_REALEASE, &ARCom::EditRelease);
+    BindEvent(AREvent::VIDEO_RECORD, &ARCom::RecordVideo);
+    BindEvent(AREvent::RefreshSelect, &ARCom::RefreshSlect);
+    BindEvent(AREvent::AR_HEAD, &ARCom::SetHead);
+    BindEvent(AREvent::AR_LOCATE, &ARCom::ARLocate);
+    BindEvent(AREvent::AR_ISMAX, &ARCom::SetMaxMin);
+    BindEvent(AREvent::AR_ISSHADOW, &ARCom::SetShadow);
+    BindEvent(AREvent::AR_BACKGROUND, &ARCom::SetBackground);
+    Log("AR已经启动");
+
+    session->SetOcclusion(
+        {.environmentDepth = true, .humanDepth = true, .humanStencil = true, .preferEnvironment = true});
+    if (planeManager) planeManager->planesChanged.Add(this, &ARCom::OnPlaneChange);
+}
+
+void ARCom::Dispose() {
+    if (!std::exchange(isInitialised_, false)) return;
+    if (const Ref<ArchiveArRoot> root = World::Com<ARSublineCom>()->targetObj) root->GetTransform().SetParent(nullptr);
+    Unbind();
+    if (recorder_) {
+        Pipeline::Get().endCamera.Remove(this, &ARCom::FeedRecorder);
+        // The encoder completes the file in the background.
+        static_cast<void>(recorder_->Finish());
+        recorder_.reset();
+    }
+    DiposeIK();
+    if (planeManager) planeManager->planesChanged.Remove(this, &ARCom::OnPlaneChange);
+    if (ARModel::Instance().arCore.Get() == this) ARModel::Instance().arCore = nullptr;
+}
+
+void ARCom::OnPlaneChange(const std::vector<ArPlane>& added, const std::vector<ArPlane>& updated,
+                          const std::vector<ArPlane>&) {
+    ARSublineCom& control = *World::Com<ARSublineCom>();
+    for (size_t i = 0; i < added.size(); ++i) {
+        EventManager::Post(UIEvent::MAIN_UI_SHOW_AR_MASK, false);
+        hasDectedPlane = control.isShowCtrl = true;
+    }
+    if (!updated.empty()) hasDectedPlane = control.isShowCtrl = true;
+}
+
+// ---- Placement
+
+void ARCom::FixedUpdate() {
+    if (isFix || !hasDectedPlane) return;
+    const Ref<Camera> camera = ArCamera();
+    if (!camera) return;
+    ARSublineCom& control = *World::Com<ARSublineCom>();
+
+    const Vec2Int screen = Screen::Get().size;
+    const Vec2 previewPoint{static_cast<float>(screen.x / 2), static_cast<float>(screen.y / 3)};
+    hits = session->Raycast(ArScreenRay(*camera, previewPoint));
+    if (hits.empty()) return control.SetArRootTransform({}, {}, {});  // Hidden until a surface is in sight.
+    control.SetArRootTransform(hits[0].pose.position, hits[0].pose.rotation, kOne * 0.1f);
+
+    if (Input::TouchCount() == 0 && !Input::IsHeld(MouseButton::Left)) return;
+    const std::vector<ArRaycastHit> touched = session->Raycast(ArScreenRay(*camera, Input::PointerPosition()));
+    if (touched.empty() || !control.targetObj) return;
+
+    SceneObject& root = control.targetObj->GetObject();
+    root.GetTransform().SetPosition(touched[0].pose.position);
+    root.SetActive(true);
+    Ref<ArAnchorPoint> point = root.GetComponent<ArAnchorPoint>();
+    if (!point) point = root.AddComponent<ArAnchorPoint>();
+    point->anchor =
+        session->AttachAnchor(touched[0].trackableId, {root.GetTransform().Position(), root.GetTransform().Rotation()});
+    if (!point->anchor) return;
+    session->KeepWithoutTrackable(point->anchor->id);
+    point->anchor->keepWithoutTrackable = true;
+    isFix = true;
+    aranchorList.push_back(*point->anchor);
+}
+
+void ARCom::ARLocate() {
+    isFix = false;
+    if (const Ref<ArchiveArRoot> root = World::Com<ARSublineCom>()->targetObj) {
+        root->GetTransform().SetParent(nullptr);
+        root->GetObject().SetActive(false);
+    }
+    session->Reset();
+}
+
+void ARCom::SetMaxMin(bool isMax) {
+    ARSublineCom& control = *World::Com<ARSublineCom>();
+    if (!control.targetObj) return;
+    const Transform& root = control.targetObj->GetTransform();
+    control.SetArRootTransform(root.Position(), root.Rotation(), kOne * (isMax ? 1.0f : 0.1f));
+}
+
+void ARCom::EditRelease() {
+    if (hits.empty() || !planeManager) return;
+    const ArRaycastHit& hit = hits[0];
+    if (session->GetAnchor(hit.trackableId)) return;
+    if (const std::optional<ArAnchor> anchor = session->AttachAnchor(hit.trackableId, hit.pose)) {
+        session->KeepWithoutTrackable(anchor->id);
+    }
+}
+
+// ---- The selected figure
+
+void ARCom::RefreshSlect(Ref<Transform> tran) {
+    if (!tran) return;
+    target = tran->GetObject();
+    if (const Ref<IKComponent> rig = RigOf(*target)) {
+        Refresh(*rig);
+        EventManager::Post(AREvent::AR_HEAD_STATUS, rig->isVRLook);
+    }
+}
+
+void ARCom::SetHead(bool isOn) {
+    if (!target) return;
+    const Ref<IKComponent> rig = RigOf(*target);
+    if (!isOn) {
+        if (!vRIK) return;
+        vRIK->SetEnabled(false);
+        vRIK->target = nullptr;
+        if (rig) rig->isVRLook = false;
+        return;
+    }
+
+    vRIK = target->GetComponentInChildren<LookAtIk>(Inactive::Include);
+    if (!vRIK) {
+        if (!rig || !rig->animator) return;
+        const Animator& animator = *rig->animator;
+        const Ref<Transform> head = animator.GetBone(HumanBone::Head);
+        if (!head) return;
+        vRIK = rig->GetObject().AddComponent<LookAtIk>();
+        std::vector<Ref<Transform>> eyes;
+        const Ref<Transform> left = animator.GetBone(HumanBone::LeftEye), right = animator.GetBone(HumanBone::RightEye);
+        if (left && right) eyes = {left, right};
+        vRIK->SetBones(rig->GetTransform(), head, {animator.GetBone(HumanBone::Neck)}, eyes);
+        vRIK->bodyWeight = 0;
+        vRIK->headWeight = 1;
+        vRIK->eyesWeight = 1;
+    }
+    vRIK->SetEnabled(true);
+    if (const Ref<Camera> camera = ArCamera()) vRIK->target = camera->GetTransform();
+    if (rig) rig->isVRLook = true;
+}
+
+void ARCom::DiposeIK() {
+    for (const Ref<LookAtIk>& look : SceneObject::FindAll<LookAtIk>(Inactive::Include)) {
+        if (const Ref<IKComponent> rig = look->GetComponent<IKComponent>()) {
+            rig->isVRLook = false;
+            Refresh(*rig);
+        }
+        look->DestroyNow();
+    }
+    Ring::Get().Execute<ArchiveActor>([](ArchiveActor& actor) {
+        if (const Ref<IKComponent> rig = RigOf(actor.GetObject())) Refresh(*rig);
+    });
+    vRIK = nullptr;
+    if (session) session->Reset();
+}
+
+// ---- Display
+
+void ARCom::SetShadow(bool isReceive) {
+    Ring::Get().Execute<ArchiveLight>([isReceive](ArchiveLight& archive) {
+        if (archive.GetName() != "dir_0") return;
+        for (const Ref<Light>& light : archive.GetComponentsInChildren<Light>(Inactive::Include)) {
+            light->shadows = isReceive ? LightShadows::Hard : LightShadows::None;
+        }
+    });
+}
+
+void ARCom::SetBackground(bool isBackground) {
+    const Ref<Camera> camera = ArCamera();
+    if (isBackground) {
+        if (arBackground) arBackground->SetEnabled(true);
+    } else {
+        // Switching the picture off must not change the lens.
+        const float fieldOfView = camera ? camera->fieldOfView : 0;
+        if (arBackground) arBackground->SetEnabled(false);
+        if (camera) camera->fieldOfView = fieldOfView;
+    }
+    Ring::Get().Execute<SceneLine>([isBackground](SceneLine& line) { line.showSk = line.showX = !isBackground; });
+}
+
+// ---- Pictures
+
+Image ARCom::RotateTexture90(const Image& original) {
+    Image turned(original.height, original.width);
+    for (int y = 0; y < original.height; ++y) {
+        for (int x = 0; x < original.width; ++x) turned.At(original.height - 1 - y, x) = original.At(x, y);
+    }
+    return turned;
+}
+
+Image ARCom::RotateTextureClockwise90(const Image& original) {
+    Image turned(original.height, original.width);
+    for (int y = 0; y < original.height; ++y) {
+        for (int x = 0; x < original.width; ++x) turned.At(y, original.width - 1 - x) = original.At(x, y);
+    }
+    return turned;
+}
+
+void ARCom::SaveTextureAsPNG(const Image& texture, const std::string& fileName) {
+    const Bytes png = EncodePng(texture);
+    if (png.empty()) return LogError("Failed to convert texture to PNG.");
+    const std::filesystem::path path = DataFolder() / fileName;
+    WriteFile(path, png);
+    Log("VEXAAR:储存成功");
+    Device::Get().gallery->Save(kAlbum, fileName, png);
+    Log("AR Camera Background Image saved to: {}", path.string());
+}
+
+std::optional<Image> ARCom::TakeCameraImage() {
+    std::optional<Image> image = session->LatestCameraImage();
+    if (!image || image->width == 0 || image->height == 0) return std::nullopt;
+    return RotateTexture90(MirrorLeftToRight(*image));
+}
+
+Shared<Texture2D> ARCom::GetCpuImage() {
+    try {
+        const std::optional<Image> image = TakeCameraImage();
+        if (!image) return nullptr;
+        return MakeShared<Texture2D>(*image, PixelFormat::Srgb8);
+    } catch (const std::exception& failure) {
+        LogError("截取CPU报错: {}", failure.what());
+        return nullptr;
+    }
+}
+
+void ARCom::Record() {
+    Log("VEXAAR:正在获取cpu图片");
+    if (!session->LatestCameraImage()) return;
+    if (planeManager) planeManager->SetVisualisersActive(false);
+    Log("VEXAAR:获取成功");
+    try {
+        SaveTextureAsPNG(*TakeCameraImage(), std::string(kCameraImageFile));
+        Log("VEXAAR:生成成功");
+
+        const Ref<Camera> camera = ArCamera();
+        if (!camera) throw Error("There is no view camera");
+        const Vec2Int size = Screen::Get().size;
+        const Shared<RenderTarget> shot = RenderTarget::Take({.size = size, .depth = true}, "AR capture");
+        Shared<RenderTarget> former = std::exchange(camera->target, shot);
+        const ScopeExit giveBack([&] { camera->target = std::move(former); });
+        camera->Render();
+        SaveTextureAsPNG(shot->Read(), std::string(kViewFile));
+    } catch (const std::exception& failure) {
+        // The overlays stay hidden, as they were when the failure came.
+        return LogError("VEXAAR生成出错{}", failure.what());
+    }
+    if (planeManager) planeManager->SetVisualisersActive(true);
+}
+
+// ---- Video
+
+void ARCom::RecordVideo(bool isRecord) {
+    if (isRecord) {
+        // A second start would abandon the running recording, so it is ignored.
+        if (recorder_) return LogWarning("A video is being recorded already");
+        if (planeManager) planeManager->SetVisualisersActive(false);
+        const VideoSettings settings{
+            .width = 720, .height = 1280, .frameRate = 30, .bitRate = 10'000'000, .secondsBetweenKeyFrames = 2};
+        const auto name = fmt::format("AR_{}.mp4", static_cast<int64_t>(Clock::UnscaledTime() * 1000));
+        recorder_ = std::make_unique<Mp4Encoder>(WithFolderCreated(DataFolder() / "videos" / name), settings);
+        recordingStart_ = Clock::Time();
+        lastFrame_ = -1;
+        Pipeline::Get().endCamera.Add(this, &ARCom::FeedRecorder);
+        if (planeManager) planeManager->SetEnabled(false);
+        return;
+    }
+    if (!recorder_) return;
+    StartRoutine(StopRecording());
+    if (planeManager) {
+        planeManager->SetVisualisersActive(true);
+        planeManager->SetEnabled(true);
+    }
+}
+
+void ARCom::FeedRecorder(Camera& camera) {
+    if (!recorder_ || &camera != ArCamera().Get() || !camera.target) return;
+    const auto stamp = static_cast<int64_t>((Clock::Time() - recordingStart_) * 1e9);
+    if (stamp <= lastFrame_) return;  // The view is drawn more than once in a frame.
+    lastFrame_ = stamp;
+    recorder_->AddFrame(camera.target->Read(), stamp);
+}
+
+Routine ARCom::StopRecording() {
+    Pipeline::Get().endCamera.Remove(this, &ARCom::FeedRecorder);
+    std::unique_ptr<Mp4Encoder> recorder = std::move(recorder_);
+    auto finishing = recorder->Finish();
+    std::filesystem::path path;
+    try {
+        path = co_await finishing;
+    } catch (const std::exception& failure) {
+        LogError("The AR video could not be written: {}", failure.what());
+        co_return;
+    }
+    Log("vexaar:Saved animated GIF image to: {}", path.string());
+    Device::Get().gallery->Save(kAlbum, path.filename().string(), ReadFile(path));
+}
+
+// ---- The camera's picture behind the scene
+
+void ArCameraBackground::OnEnable() {
+    sheet_ = SceneObject::Create("ARCameraBackground", GetTransform());
+    const Ref<MeshRenderer> renderer = sheet_->AddComponent<MeshRenderer>();
+    renderer->mesh = MakeQuadMesh();
+    renderer->materials = {MakeShared<Material>("Kuvo/Unlit")};
+    renderer->castShadows = renderer->receiveShadows = false;
+}
+
+void ArCameraBackground::OnDisable() {
+    if (sheet_) sheet_->Destroy();
+    sheet_ = nullptr;
+}
+
+void ArCameraBackground::LateUpdate() {
+    const Ref<Camera> camera = ArCamera();
+    std::optional<Image> image = ArDevices::Get().session->LatestCameraImage();
+    if (!sheet_ || !camera || !image || image->width == 0 || image->height == 0) {
+        if (sheet_) sheet_->SetActive(false);
+        return;
+    }
+    sheet_->SetActive(true);
+    const float aspect = static_cast<float>(image->width) / static_cast<float>(image->height);
+    if (!picture_) {
+        picture_ = MakeShared<Texture2D>(std::move(*image));
+    } else {
+        picture_->SetPixels(std::move(*image));
+    }
+    sheet_->GetComponent<MeshRenderer>()->materials[0]->SetTexture("_MainTex", picture_);
+
+    // Just inside the far plane, covering the whole view.
+    const Transform& eye = camera->GetTransform();
+    const float distance = camera->farPlane * 0.95f;
+    const float height = 2 * distance * std::tan(ToRadians(camera->fieldOfView) / 2);
+    const float width = std::max(height * camera->Aspect(), height * aspect);
+    Transform& sheet = sheet_->GetTransform();
+    sheet.SetWorldPose({eye.Position() + eye.Forward() * distance, eye.Rotation()});
+    sheet.SetLocalScale({width, std::max(height, width / aspect), 1});
+}
+
+// ---- The rig
+
+void RegisterArRig() {
+    Resources::RegisterTemplate(ARSublineCom::kRigPath, [](SceneObject& root) {
+        root.AddComponent<ArPlaneManager>();
+        root.AddComponent<ARCom>();
+        SceneObject::Create("AR Camera Background", root.GetTransform())
+            ->AddComponent<ArCameraBackground>()
+            ->SetEnabled(false);
+    });
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/events/event_key.h"
+#include "core/prelude.h"
+#include "platform/ar/ar_session.h"
+
+namespace platform {
+class Camera;
+class LookAtIk;
+class Mp4Encoder;
+class Texture2D;
+}  // namespace platform
+
+namespace Kuvo3 {
+
+class ArCameraBackground;
+
+/// Finds the surfaces that the device's camera sees and shows where they are.
+class ArPlaneManager final : public Component {
+public:
+    /// Added, updated and removed planes, as the session reports them once per frame while this runs.
+    Event<const std::vector<ArPlane>&, const std::vector<ArPlane>&, const std::vector<ArPlane>&> planesChanged;
+
+    /// One translucent sheet per tracked plane.
+    std::vector<Ref<SceneObject>> Visualisers() const;
+    void SetVisualisersActive(bool active);
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void Show(const ArPlane& plane);
+
+    std::map<int, Ref<SceneObject>> visualisers_;
+    bool visualisersActive_ = true;
+};
+
+/// Tracks the device in augmented reality, on the AR rig, from the rig's start to its end: places the AR root on the
+/// first surface that a touch picks, and carries out the `AREvent`s: placing anew, size, photo, video, shadows, the
+/// figure's gaze and the camera's picture behind the scene.
+///
+/// The device's camera is the view's camera, which in AR mode looks through `ARSublineCom::arArchiveCamera`.
+class ARCom final : public Component {
+public:
+    std::shared_ptr<ArSession> session;
+    Ref<ArPlaneManager> planeManager;
+    Ref<ArCameraBackground> arBackground;
+    Ref<SceneObject> target;  ///< What was last selected by a tap.
+    bool hasDectedPlane = false;
+    bool isFix = false;              ///< The root stands on a surface.
+    std::vector<ArRaycastHit> hits;  ///< Of the last preview.
+    std::vector<ArAnchor> aranchorList;
+    Ref<LookAtIk> vRIK;
+
+    /// The names under which the pictures of a photo are saved, in the data folder and the gallery.
+    static constexpr std::string_view kCameraImageFile = "ARCameraBackgroundImage.png", kViewFile = "capture.png";
+    static constexpr std::string_view kAlbum = "Pictures";
+
+    void Init();
+    void Dispose();
+    void OnPlaneChange(const std::vector<ArPlane>& added, const std::vector<ArPlane>& updated,
+                       const std::vector<ArPlane>& removed);
+
+    void ARLocate();
+    void SetMaxMin(bool isMax);
+    void RefreshSlect(Ref<Transform> tran);
+    void SetHead(bool isOn);
+    void EditRelease();
+    void RecordVideo(bool isRecord);
+    void Record();
+    void SetShadow(bool isReceive);
+    void SetBackground(bool isBackground);
+    void DiposeIK();
+    void SwitchEdit(bool) {}
+
+    /// The camera's picture, turned as a photo turns it; nothing while the device has none.
+    Shared<Texture2D> GetCpuImage();
+    /// A quarter turn anticlockwise: the pixel (x, y) goes to (height - 1 - y, x).
+    static Image RotateTexture90(const Image& original);
+    /// A quarter turn clockwise: the pixel (x, y) goes to (y, width - 1 - x).
+    static Image RotateTextureClockwise90(const Image& original);
+    /// Writes it to the data folder and to the gallery.
+    static void SaveTextureAsPNG(const Image& texture, const std::string& fileName);
+
+    bool IsRecording() const { return recorder_ != nullptr; }
+
+private:
+    void OnStart() override { Init(); }
+    void OnDestroy() override { Dispose(); }
+    void FixedUpdate() override;
+    template <class... Args, class Method>
+    void BindEvent(EventKey<Args...> key, Method method);
+    void Unbind();
+    /// The camera's picture, mirrored left to right and turned as a photo keeps it.
+    std::optional<Image> TakeCameraImage();
+    void FeedRecorder(Camera& camera);
+    Routine StopRecording();
+
+    std::vector<std::function<void()>> unbinders_;
+    bool isInitialised_ = false;
+    std::unique_ptr<Mp4Encoder> recorder_;
+    double recordingStart_ = 0;
+    int64_t lastFrame_ = -1;
+};
+
+/// Shows the device camera's picture behind the scene, filling the view, while it is enabled.
+class ArCameraBackground final : public Component {
+public:
+    std::shared_ptr<ArSession> session;
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+    Ref<SceneObject> sheet_;
+    Shared<Texture2D> picture_;
+};
+
+/// The ray from the view camera through a point of the screen, in pixels: the view fills the screen in AR mode.
+Ray ArScreenRay(const Camera& camera, Vec2 screenPoint);
+
+/// Registers the AR rig's template.
+void RegisterArRig();
+
+}  // namespace Kuvo3

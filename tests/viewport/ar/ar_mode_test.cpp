@@ -1,0 +1,365 @@
+#include "actor/rig/ik/ik_component.h"
+#include "core/events/event_manager.h"
+#include "core/events/model_event.h"
+#include "platform/ar/ar_session.h"
+#include "platform/device/screen.h"
+#include "platform/ik/look_at_ik.h"
+#include "platform/image/codecs.h"
+#include "platform/input/input.h"
+#include "platform/io/files.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/light.h"
+#include "render/layers/layer_com.h"
+#include "scene/archive/archive_ar_root.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_light.h"
+#include "support/assets_test.h"
+#include "viewport/ar/ar_com.h"
+#include "viewport/ar/ar_event.h"
+#include "viewport/ar/ar_model.h"
+#include "viewport/ar/ar_subline_com.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/grid/scene_line.h"
+#include "viewport/input/input_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Op = pb::ArOperation;
+
+/// A new scene in the default view mode with "c_0" current, a box at (1, 0, 2), and a device that sees a floor of
+/// 10 by 10 metres at the origin.
+class ArMode : public AssetsTest {
+protected:
+    ArMode() {
+        ArDevices::Get().session = device;
+        device->ShowPlane({.id = 7, .pose = {}, .size = {10, 10}});
+        OpenScene();
+        Send<pb::SetViewMode>(R"({"mode": "Default"})");
+        box = AddBox({1, 0, 2});
+        EventManager::AddEventListener(MODEL_EVENT::UPDATE_VIEWMODE, this,
+                                       [this](pb::SetViewMode::ViewMode mode) { modes.push_back(mode); });
+    }
+
+    static Ref<ArchiveBase> AddBox(Vec3 position) {
+        const Ref<GoEntity> prop = World::Com<AssetsCom>()->AddPropWithGameobj(*Cube("box"), "box");
+        prop->GetTransform().SetPosition(position);
+        return prop->GetComponent<ArchiveBase>();
+    }
+
+    void Operate(Op::OperType type, bool optBool = false) {
+        pb::ArOperation request;
+        request.set_opertype(type);
+        request.set_optbool(optBool);
+        Send(request);
+    }
+
+    /// Enters as the front end does, which answers the view-mode event, and has the AR camera look straight down
+    /// from 2 metres, with +z at the top of the screen.
+    void Enter() {
+        Operate(Op::EnterAR);
+        Send<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 540, "height": 960}})");
+        const Ref<ArchiveCamera> camera = ar.arArchiveCamera;
+        camera->GetBindTran().SetWorldPose({{0, 2, 0}, Quat::Look(-kUp, kForward)});
+        camera->UpdateVirtualPosToCamera(false);
+        RunFrames(2);  // So that a fixed step has placed the root.
+    }
+
+    /// The screen pixel above a point of the floor.
+    Vec2 PixelAbove(Vec3 floorPoint) const {
+        const float halfHeight = 2 * std::tan(ToRadians(View().fieldOfView) / 2);
+        const Vec2 screen = ToVec2(Screen::Get().size);
+        return Vec2{0.5f, 0.5f} * screen + Vec2{floorPoint.x, floorPoint.z} / (2 * halfHeight) * screen.y;
+    }
+
+    static Camera& View() { return *World::Com<LayerCom>()->mainCamera(); }
+    Transform& Root() const { return ar.targetObj->GetTransform(); }
+
+    void Touch(TouchPhase phase, Vec2 pixel) {
+        Input::FeedTouch(0, phase, pixel);
+        RunFrames();
+    }
+
+    std::shared_ptr<ScriptedArSession> device = std::make_shared<ScriptedArSession>();
+    ARSublineCom& ar = *World::Com<ARSublineCom>();
+    CameraCom& cameras = *World::Com<CameraCom>();
+    InputCom& input = *World::Com<InputCom>();
+    Ref<ArchiveBase> box;
+    std::vector<pb::SetViewMode::ViewMode> modes;
+};
+
+TEST_F(ArMode, EnteringGathersTheSceneAndQuittingGivesEverythingBack) {
+    device->LosePlane(7);
+    Operate(Op::EnterAR);
+    RunFrames(3);
+    const auto snapshot = Ask<pb::SceneSnapshot>();
+    const auto root = std::ranges::find(snapshot.root().nodes(), "AiRootTran", &pb::ArchiveNode::id);
+    ASSERT_NE(root, snapshot.root().nodes().end());
+    ASSERT_EQ(root->nodes_size(), 1);
+    EXPECT_EQ(root->nodes(0).index(), box->index);
+    EXPECT_TRUE(cameras.curArchive->cameraNode().isarcamera());
+    EXPECT_EQ(cameras.curVCameraId, "c_2");
+    EXPECT_FALSE(input.canOptCamera);
+    EXPECT_FALSE(ar.isShowCtrl) << "Until the first plane";
+    EXPECT_THAT(Root().LocalScale(), IsNear(Vec3{1, 1, 1})) << "Nor does the root move or show";
+
+    // Placing the scene moves and shrinks the root; leaving puts the box back where it stood.
+    Send<pb::SetViewMode>(R"({"mode": "Camera"})");
+    device->ShowPlane({.id = 7, .pose = {}, .size = {10, 10}});
+    RunFrames(3);
+    EXPECT_TRUE(ar.isShowCtrl);
+    EXPECT_FLOAT_EQ(Root().LocalScale().x, 0.1f);
+    // Entering again gathers a box made meanwhile and keeps the root, the camera and where to return to.
+    const Ref<ArchiveBase> later = AddBox({-1, 0, 0});
+    later->GetTransform().SetParent(nullptr);
+    Operate(Op::EnterAR);
+    RunFrames();
+    EXPECT_EQ(later->GetTransform().Parent().Get(), &Root());
+    EXPECT_EQ(Ring::Get().Collect<ArchiveArRoot>().size(), 1u);
+    EXPECT_EQ(cameras.curVCameraId, "c_2");
+    Operate(Op::QuitAR);
+    RunFrames();
+    EXPECT_FALSE(ar.isArModel);
+    EXPECT_TRUE(input.canOptCamera);
+    EXPECT_FALSE(box->GetTransform().Parent());
+    EXPECT_THAT(box->GetTransform().Position(), IsNear(Vec3{1, 0, 2}));
+    EXPECT_EQ(cameras.curVCameraId, "c_0");
+    EXPECT_THAT(modes, ElementsAre(pb::SetViewMode::Camera, pb::SetViewMode::Camera, pb::SetViewMode::Default));
+    EXPECT_FALSE(ARModel::Instance().arCore) << "The tracking has ended";
+    EXPECT_EQ(device->resetCount, 1);
+
+    Operate(Op::QuitAR);
+    EXPECT_THAT(modes, testing::SizeIs(3)) << "Outside AR mode nothing happens";
+}
+
+TEST_F(ArMode, TheRootPreviewsUnderTheScreenAndATouchFixesIt) {
+    Enter();
+    // The preview point is a third of the way up the screen, so below the middle of the view: towards -z.
+    const float below = 2.0f / 3 * std::tan(ToRadians(View().fieldOfView) / 2);
+    ASSERT_THAT(View().GetTransform().Position(), IsNear(Vec3{0, 2, 0}));
+    ASSERT_THAT(View().GetTransform().Forward(), IsNear(-kUp));
+    EXPECT_THAT(Root().Position(), IsNear(Vec3{0, 0, -below}, 1e-3f));
+    EXPECT_THAT(Root().LocalScale(), IsNear(Vec3{0.1f, 0.1f, 0.1f}));
+
+    Touch(TouchPhase::Began, PixelAbove({1, 0, 1}));
+    ARCom& tracking = *ARModel::Instance().arCore;
+    EXPECT_TRUE(tracking.isFix);
+    EXPECT_THAT(Root().Position(), IsNear(Vec3{1, 0, 1}, 1e-3f));
+    ASSERT_EQ(device->Anchors().size(), 1u);
+    EXPECT_TRUE(device->Anchors()[0].keepWithoutTrackable);
+    EXPECT_EQ(device->Anchors()[0].trackableId, 7);
+
+    Touch(TouchPhase::Moved, PixelAbove({-1, 0, 0}));
+    Touch(TouchPhase::Ended, PixelAbove({-1, 0, 0}));
+    EXPECT_THAT(Root().Position(), IsNear(Vec3{1, 0, 1}, 1e-3f)) << "Fixed until it is placed anew";
+
+    Operate(Op::SetIsMax, false);
+    EXPECT_THAT(Root().Position(), IsNear(Vec3{1, 0, 1}, 1e-3f));
+    EXPECT_THAT(Root().LocalScale(), IsNear(Vec3{0.1f, 0.1f, 0.1f}));
+    Operate(Op::SetIsMax, true);
+    EXPECT_THAT(Root().LocalScale(), IsNear(Vec3{1, 1, 1}));
+
+    Operate(Op::Locator);
+    EXPECT_FALSE(tracking.isFix);
+    EXPECT_FALSE(Root().GetObject().IsActive());
+    EXPECT_EQ(device->resetCount, 1);
+    RunFrames(3);
+    EXPECT_THAT(Root().Position(), IsNear(Vec3{0, 0, -below}, 1e-3f)) << "It previews again";
+
+    // Without a surface under the preview point the root hides at the origin.
+    device->LosePlane(7);
+    device->ShowPlane({.id = 8, .pose = {{5, 0, 5}, {}}, .size = {1, 1}});
+    RunFrames(3);
+    EXPECT_THAT(Root().Position(), IsNear(Vec3{}));
+    EXPECT_THAT(Root().LocalScale(), IsNear(Vec3{}));
+}
+
+TEST_F(ArMode, TheControlMovesAndTurnsTheRootWhileNothingIsSelected) {
+    Enter();
+    Touch(TouchPhase::Began, PixelAbove({0, 0, 0}));
+    Touch(TouchPhase::Ended, PixelAbove({0, 0, 0}));
+    Operate(Op::SetIsMax, true);
+    ASSERT_THAT(Root().Position(), IsNear(Vec3{}, 1e-3f));
+
+    const std::pair<float, bool> zones[][2] = {
+        {{0.05f, true}, {0.05f, false}}, {{0.15f, false}, {0.15f, true}}, {{0.2f, false}, {0.2f, false}}};
+    for (const auto& zone : zones) {
+        Input::FeedMouseMove(PixelAbove({zone[0].first, 0, 0}));
+        RunFrames();
+        EXPECT_EQ(ar.IsSelect({}), zone[0].second || zone[1].second) << zone[0].first;
+        EXPECT_EQ(std::pair(ar.isSelectMove, ar.isSelectRotate), std::pair(zone[0].second, zone[1].second))
+            << zone[0].first;
+    }
+    // A scene hangs on the root, so the translucent disc is left out.
+    EXPECT_FALSE(ar.arAxis.centre.empty());
+    EXPECT_TRUE(ar.arAxis.fill.empty());
+    EXPECT_FALSE(ar.arAxis.outerRing.empty());
+
+    // The drag begins once the pointer has moved past the drag threshold, and its first frame only finds the point
+    // under it; then the root follows the pointer on its plane.
+    Input::FeedMouseMove(PixelAbove({0.05f, 0, 0}));
+    Input::FeedMouseButton(MouseButton::Left, true);
+    RunFrames();
+    ASSERT_TRUE(ar.IsSelect({}));
+    const float pixelsPerMetre = PixelAbove({1, 0, 0}).x - PixelAbove({}).x;
+    const Vec3 start{0.05f + 12 / pixelsPerMetre, 0, 0};
+    Input::FeedMouseMove(PixelAbove(start));
+    RunFrames(2);
+    Input::FeedMouseMove(PixelAbove(start + Vec3{0.5f, 0, 0.3f}));
+    RunFrames();
+    EXPECT_TRUE(ar.isTransforming);
+    EXPECT_THAT(Root().Position(), IsNear(Vec3{0.5f, 0, 0.3f}, 1e-3f));
+    EXPECT_THAT(ReceivedMethods(), testing::Contains("OnTransformChangeBy3D"));
+    Input::FeedMouseButton(MouseButton::Left, false);
+    RunFrames(2);
+    EXPECT_FALSE(ar.isTransforming);
+
+    // Something selected takes the pointer away from the control.
+    SelectOnly(*box);
+    EXPECT_FALSE(ar.IsSelect({}));
+    RunFrames();
+    EXPECT_TRUE(ar.arAxis.centre.empty());
+}
+
+TEST_F(ArMode, ObjectsMadeInArModeHangOnTheRootAndOnlyTheLatestMovesToItsOrigin) {
+    Enter();
+    const Ref<ArchiveBase> first = AddBox({3, 0, 0});
+    first->GetTransform().SetLocalPosition({3, 0, 0});
+    const Ref<ArchiveBase> second = AddBox({4, 0, 0});
+    second->GetTransform().SetLocalPosition({4, 0, 0});
+    RunSeconds(0.1);
+    EXPECT_EQ(first->GetTransform().Parent().Get(), &Root());
+    EXPECT_EQ(second->GetTransform().Parent().Get(), &Root());
+    EXPECT_THAT(first->GetTransform().LocalPosition(), IsNear(Vec3{3, 0, 0}));
+    EXPECT_THAT(second->GetTransform().LocalPosition(), IsNear(Vec3{}));
+}
+
+TEST_F(ArMode, ASceneLoadEndsArMode) {
+    Enter();
+    OpenScene();
+    EXPECT_FALSE(ar.isArModel);
+    EXPECT_TRUE(input.canOptCamera);
+    EXPECT_FALSE(ARModel::Instance().arCore);
+    EXPECT_FALSE(SceneObject::Find(std::string(ARSublineCom::kRigPath.substr(9)) + "(Clone)"));
+}
+
+TEST_F(ArMode, TheFigureSelectedByATapLooksAtTheDevice) {
+    Enter();
+    Operate(Op::SetIsDir, true);  // Nothing has been tapped yet.
+    EXPECT_THAT(SceneObject::FindAll<LookAtIk>(), IsEmpty());
+
+    const Ref<GoEntity> figure = World::Com<AssetsCom>()->AddActorWithGameObject(*Figure("figure"), "figure");
+    const Ref<KuvoLab::IKComponent> rig = figure->GetComponentInChildren<KuvoLab::IKComponent>();
+    ASSERT_TRUE(rig);
+    std::vector<bool> statuses;
+    EventManager::AddEventListener(AREvent::AR_HEAD_STATUS, this, [&statuses](bool on) { statuses.push_back(on); });
+    EventManager::Post(AREvent::RefreshSelect, Ref<Transform>(figure->GetTransform()));
+    Operate(Op::SetIsDir, true);
+    const auto looks = SceneObject::FindAll<LookAtIk>();
+    ASSERT_EQ(looks.size(), 1u);
+    EXPECT_EQ(looks[0]->target.Get(), &View().GetTransform());
+    EXPECT_TRUE(rig->isVRLook);
+    EventManager::Post(AREvent::RefreshSelect, Ref<Transform>(figure->GetTransform()));
+    EXPECT_THAT(statuses, ElementsAre(false, true));
+
+    Operate(Op::SetIsDir, false);
+    EXPECT_FALSE(looks[0]->IsEnabled());
+    EXPECT_FALSE(rig->isVRLook);
+    Operate(Op::QuitAR);
+    RunFrames();
+    EXPECT_THAT(SceneObject::FindAll<LookAtIk>(Inactive::Include), IsEmpty());
+}
+
+TEST_F(ArMode, ShadowsAndTheCameraPictureSwitchOnAndOff) {
+    Enter();
+    Operate(Op::SetIsShadow, true);
+    Ref<Light> sun;
+    Ring::Get().Execute<ArchiveLight>([&](ArchiveLight& light) {
+        if (light.GetName() == "dir_0") sun = light.GetComponentInChildren<Light>(Inactive::Include);
+    });
+    ASSERT_TRUE(sun);
+    EXPECT_EQ(sun->shadows, LightShadows::Hard);
+    Operate(Op::SetIsShadow, false);
+    EXPECT_EQ(sun->shadows, LightShadows::None);
+
+    device->SetCameraImage(Image(4, 2, {10, 200, 30, 255}));
+    const SceneLine& line = *Ring::Get().GetSingleton<SceneLine>();
+    const float fieldOfView = View().fieldOfView;
+    Operate(Op::SetIsShowBg, true);
+    RunFrames();
+    EXPECT_FALSE(line.showSk || line.showX);
+    const Ref<SceneObject> picture = SceneObject::Find("ARCameraBackground");
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(View().Sees(picture->GetComponent<Renderer>()->WorldBounds()));
+    Operate(Op::SetIsShowBg, false);
+    RunFrames();
+    EXPECT_TRUE(line.showSk && line.showX);
+    EXPECT_FALSE(SceneObject::Find("ARCameraBackground"));
+    EXPECT_FLOAT_EQ(View().fieldOfView, fieldOfView);
+}
+
+TEST(ArPictures, TurnAQuarterEachWay) {
+    Image image(3, 2);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) image.At(x, y) = {static_cast<uint8_t>(10 * y + x), 0, 0, 255};
+    }
+    const auto reds = [](const Image& turned) {
+        std::vector<int> values;
+        for (int y = 0; y < turned.height; ++y) {
+            for (int x = 0; x < turned.width; ++x) values.push_back(turned.At(x, y).r);
+        }
+        return values;
+    };
+    // Rows from the bottom: 0 1 2, 10 11 12.
+    const Image anticlockwise = ARCom::RotateTexture90(image);
+    EXPECT_EQ(std::pair(anticlockwise.width, anticlockwise.height), std::pair(2, 3));
+    EXPECT_THAT(reds(anticlockwise), ElementsAre(10, 0, 11, 1, 12, 2));
+    EXPECT_THAT(reds(ARCom::RotateTextureClockwise90(image)), ElementsAre(2, 12, 1, 11, 0, 10));
+}
+
+TEST_F(ArMode, APhotoSavesTheCameraPictureAndTheView) {
+    Enter();
+    device->SetCameraImage(std::nullopt);
+    Operate(Op::Photograph);
+    EXPECT_FALSE(std::filesystem::exists(dataFolder / "capture.png")) << "No picture, no photo";
+
+    Image picture(3, 2, {0, 0, 0, 255});
+    picture.At(0, 0) = {255, 0, 0, 255};  // Bottom left.
+    device->SetCameraImage(picture);
+    Operate(Op::Photograph);
+    const Image saved = LoadImage(dataFolder / "ARCameraBackgroundImage.png");
+    EXPECT_EQ(std::pair(saved.width, saved.height), std::pair(2, 3));
+    // Mirrored, it is bottom right; turned anticlockwise, top right.
+    EXPECT_EQ(saved.At(1, 2).r, 255);
+    const Image view = LoadImage(dataFolder / "capture.png");
+    EXPECT_EQ(std::pair(view.width, view.height), std::pair(540, 960));
+    for (const char* name : {"ARCameraBackgroundImage.png", "capture.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(dataFolder / "Gallery" / "Pictures" / name)) << name;
+    }
+    for (const Ref<SceneObject>& sheet : ARModel::Instance().arCore->planeManager->Visualisers()) {
+        EXPECT_TRUE(sheet->IsActive());
+    }
+}
+
+TEST_F(ArMode, ASecondVideoStartKeepsTheRecordingThatRuns) {
+    Enter();
+    Operate(Op::SetIsVideo, true);
+    const ARCom& tracking = *ARModel::Instance().arCore;
+    ASSERT_TRUE(tracking.IsRecording());
+    EXPECT_FALSE(tracking.planeManager->IsEnabled());
+    RunFrames(5);
+    Operate(Op::SetIsVideo, true);
+    RunFrames(5);
+    Operate(Op::SetIsVideo, false);
+    EXPECT_TRUE(tracking.planeManager->IsEnabled());
+    const std::filesystem::path gallery = dataFolder / "Gallery" / "Pictures";
+    RunUntil([&] { return std::filesystem::exists(gallery) && !std::filesystem::is_empty(gallery); }, "the video");
+    const auto video = *std::filesystem::directory_iterator(gallery);
+    EXPECT_EQ(video.path().extension(), ".mp4");
+    EXPECT_GT(std::filesystem::file_size(video.path()), 0u);
+}
+
+}  // namespace
+}  // namespace Kuvo3

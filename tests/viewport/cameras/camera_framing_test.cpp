@@ -1,0 +1,105 @@
+#include "viewport/cameras/camera_framing.h"
+
+#include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_light.h"
+#include "scene/lights/light_com.h"
+#include "support/assets_test.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Show = pb::UpdateBoxShow;
+
+/// A new scene, with its light "dir_0", two boxes, a locator and a figure.
+class CameraFramingLists : public AssetsTest {
+protected:
+    CameraFramingLists() {
+        OpenScene();
+        Send<pb::SetViewMode>(R"({"mode": "Default"})");
+        boxes = {AddBox({0, 0, 0}), AddBox({2, 0, 0})};
+        locator = Assets().AddLocator()->GetComponent<ArchiveBase>();
+        figure = Assets().AddActorWithGameObject(*Figure("figure"), "figure")->GetComponent<ArchiveBase>();
+        sun = World::Com<LightCom>()->GetLightIds().front();
+    }
+
+    static Ref<ArchiveBase> AddBox(Vec3 position) {
+        const Ref<GoEntity> prop = Assets().AddPropWithGameobj(*Cube("box"), "box");
+        prop->GetTransform().SetPosition(position);
+        return prop->GetComponent<ArchiveBase>();
+    }
+
+    static std::vector<const Transform*> Framed(Show::ShowType type, int index = -1) {
+        std::vector<const Transform*> framed;
+        for (const Ref<Transform>& transform : CameraFraming::GetBoxSelectList(type, index)) {
+            framed.push_back(transform.Get());
+        }
+        return framed;
+    }
+
+    static void Select(const ArchiveBase& object) {
+        World::Com<ObjSelectCom>()->selectTranList.push_back(
+            MakeShared<ObjTranInfo>(object.GetTransform(), ObjType::Prop));
+    }
+
+    static const Transform* Of(const Ref<ArchiveBase>& object) { return &object->GetTransform(); }
+
+    std::vector<Ref<ArchiveBase>> boxes;
+    Ref<ArchiveBase> locator, figure;
+    Ref<ArchiveLight> sun;
+};
+
+TEST_F(CameraFramingLists, EverythingGoesByKindAndLeavesOutWhatIsHiddenOrInactive) {
+    const auto everything = ElementsAre(Of(boxes[0]), Of(boxes[1]), Of(figure), Of(locator), &sun->GetTransform());
+    EXPECT_THAT(Framed(Show::All), everything);
+    EXPECT_THAT(Framed(Show::Auto), everything) << "Nothing is selected";
+
+    boxes[1]->SetArchiveActive(false);
+    sun->isAlignView = true;  // The view looks along it.
+    EXPECT_THAT(Framed(Show::All), ElementsAre(Of(boxes[0]), Of(figure), Of(locator)));
+
+    Send<pb::SwitchDisplay>(R"({"operType": "SetData", "cameraIndex": -1, "disType": 256})");  // Actors only.
+    EXPECT_THAT(Framed(Show::All), ElementsAre(Of(figure), Of(locator)));
+}
+
+TEST_F(CameraFramingLists, TheSelectionOneObjectOrTheFiguresAreFramedOnRequest) {
+    Select(*boxes[1]);
+    Select(*locator);
+    EXPECT_THAT(Framed(Show::Select), ElementsAre(Of(boxes[1]), Of(locator)));
+    EXPECT_THAT(Framed(Show::Auto), ElementsAre(Of(boxes[1]), Of(locator)));
+    locator->SetArchiveActive(false);
+    EXPECT_THAT(Framed(Show::Select), ElementsAre(Of(boxes[1])));
+
+    EXPECT_THAT(Framed(Show::SceneObject, boxes[0]->index), ElementsAre(Of(boxes[0])));
+    EXPECT_THAT(Framed(Show::SceneObject, 999), IsEmpty());
+    for (const Show::ShowType part : {Show::Face, Show::LeftHand, Show::RightHand}) {
+        EXPECT_THAT(Framed(part, -1), ElementsAre(Of(figure)));
+        EXPECT_THAT(Framed(part, figure->index), ElementsAre(Of(figure)));
+        EXPECT_THAT(Framed(part, boxes[0]->index), IsEmpty());
+    }
+}
+
+TEST_F(CameraFramingLists, TheNamedFreeCameraFramesAndATargetCameraDoesNot) {
+    const Ref<ArchiveCamera> first = CameraCom::FindCamera(1);
+    pb::UpdateBoxShow request;
+    request.set_stype(Show::SceneObject);
+    request.set_index(boxes[1]->index);
+    request.set_cname("c_1");
+    Send(request);
+    EXPECT_THAT(first->tPos, IsNear(Vec3{2, 0, 0}));
+
+    Send<pb::EditCameraNode>(R"({"cameraIndex": 1, "operType": "SetIsTarget", "optBool": true})");
+    RunSeconds(1);
+    const Vec3 aim = first->tPos;
+    request.set_index(boxes[0]->index);
+    Send(request);
+    RunSeconds(1);
+    EXPECT_THAT(first->tPos, IsNear(aim));
+}
+
+}  // namespace
+}  // namespace Kuvo3
