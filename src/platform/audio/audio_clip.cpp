@@ -1,6 +1,7 @@
 #include "platform/audio/audio_clip.h"
 
 #include "platform/base/error.h"
+#include "platform/io/files.h"
 
 namespace platform {
 
@@ -10,8 +11,8 @@ AudioClip::AudioClip(Sound sound) : sound_(std::move(sound)) {
     }
 }
 
-Task<Shared<AudioClip>> AudioClip::Load(std::filesystem::path path) {
-    return OnWorker([path = std::move(path)] {
+Task<Shared<AudioClip>> AudioClip::Load(const std::filesystem::path& file) {
+    return OnWorker([path = LocalPathOf(file.native())] {
         const auto clip = MakeShared<AudioClip>(DecodeAudio(path));
         clip->name = path.stem();
         return clip;

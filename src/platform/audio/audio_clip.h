@@ -12,8 +12,9 @@ public:
     /// Throws unless the sound has a sample rate and one or two channels.
     explicit AudioClip(Sound sound);
 
-    /// Decodes a WAV, Ogg Vorbis or MP3 file on a worker into a clip named after it. The task throws when it cannot.
-    static Task<Shared<AudioClip>> Load(std::filesystem::path path);
+    /// Decodes a WAV, Ogg Vorbis or MP3 file, told apart by its content, on a worker into a clip named after it. The
+    /// file may also be given by a "file://" address. The task throws when it cannot.
+    static Task<Shared<AudioClip>> Load(const std::filesystem::path& file);
 
     const Sound& GetSound() const { return sound_; }
     /// In seconds.

@@ -2,15 +2,15 @@
 
 #include "platform/base/scoped.h"
 #include "platform/graphics/gpu.h"
+#include "platform/io/files.h"
 #include "platform/runtime/clock.h"
 #include "platform/scene/fields.h"
 
 namespace platform {
 
 void VideoPlayer::Play() {
-    constexpr std::string_view kScheme = "file://";
     Stop();
-    reader_ = std::make_unique<VideoReader>(url.starts_with(kScheme) ? url.substr(kScheme.size()) : url);
+    reader_ = std::make_unique<VideoReader>(LocalPathOf(url));
     Advance(0);
 }
 

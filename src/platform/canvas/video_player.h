@@ -13,7 +13,7 @@ namespace platform {
 /// Plays the pictures of a local video, without sound, stretched over a target that a `RawImage` can show.
 class VideoPlayer final : public Component {
 public:
-    /// A path, or "file://" and a path.
+    /// A path, or a "file://" address.
     std::string url;
     Shared<RenderTarget> target;
     bool looping = true;

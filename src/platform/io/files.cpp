@@ -182,6 +182,14 @@ std::optional<fs::path> FindFileIgnoringCase(const fs::path& folder, std::string
     return TryConfinePath(folder, found.native());
 }
 
+fs::path LocalPathOf(std::string_view address) {
+    constexpr std::string_view kScheme = "file://";
+    if (!address.starts_with(kScheme)) return fs::path(address);
+    address.remove_prefix(kScheme.size());
+    const size_t slashes = std::min(address.find_first_not_of('/'), address.size());
+    return fs::path(address.substr(slashes > 0 ? slashes - 1 : 0));
+}
+
 std::vector<FolderEntry> ListFolder(const fs::path& folder) {
     std::error_code failure;
     std::vector<FolderEntry> entries;

@@ -39,6 +39,10 @@ std::filesystem::path ConfinePath(const std::filesystem::path& folder, std::stri
 /// The existing file that `name` means on a system that ignores case, confined to `folder`. An exact match wins.
 std::optional<std::filesystem::path> FindFileIgnoringCase(const std::filesystem::path& folder, std::string_view name);
 
+/// A path as it stands, or the path that a "file://" address names. Such an address is taken as written, with no
+/// escapes, and the slashes after the scheme count as one: "file:///" and "/data/a b.mp3" give "/data/a b.mp3".
+std::filesystem::path LocalPathOf(std::string_view address);
+
 struct FolderEntry {
     std::filesystem::path path;
     bool isFolder = false;

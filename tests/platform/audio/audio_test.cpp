@@ -52,6 +52,8 @@ TEST_F(AudioTest, DecodesByContentAndRefusesWhatIsNoSound) {
     EXPECT_EQ(clip->name, "voice");
     EXPECT_EQ(clip->Length(), 0.5f);
     EXPECT_EQ(clip->GetSound().samples, samples);
+    const std::string address = "file:///" + (folder / "voice.mp3").string();
+    EXPECT_EQ(AudioClip::Load(address).Take()->GetSound().samples, samples);
 
     std::ofstream(folder / "list.wav") << "ffconcat version 1.0\nfile voice.mp3\n";
     EXPECT_THROW(AudioClip::Load(folder / "list.wav").Take(), Error);

@@ -66,6 +66,16 @@ TEST_F(Files, LookUpIgnoresCaseButPrefersAnExactMatch) {
     EXPECT_FALSE(FindFileIgnoringCase(folder / "Tex", "../secret"));
 }
 
+TEST(LocalPaths, FileAddressesNameTheirPathAsWritten) {
+    const std::pair<std::string_view, std::string_view> kCases[] = {
+        {"/data/a b.mp3", "/data/a b.mp3"},         {"clips/a.ogg", "clips/a.ogg"},
+        {"file:///data/a b.mp3", "/data/a b.mp3"},  {"file:////data/50%25.mp4", "/data/50%25.mp4"},
+        {"file://clips/a.ogg", "clips/a.ogg"},      {"file:///", "/"},
+        {"http://host/a.mp3", "http://host/a.mp3"},
+    };
+    for (const auto& [address, path] : kCases) EXPECT_EQ(LocalPathOf(address), path) << address;
+}
+
 TEST_F(Files, ListingIsSortedByNameAndTellsWhichCameFirst) {
     WriteFile(folder / "z", "");
     std::this_thread::sleep_for(25ms);

@@ -38,6 +38,22 @@ TEST_F(TweenTest, CompletionSeesItsCompanionsFinishedAndMayStartAnother) {
     EXPECT_EQ(transform->LocalScale(), kOne * 2);
 }
 
+TEST_F(TweenTest, OutlivesAStopOfTheRoutinesOfItsObject) {
+    struct Panel : Component {};
+    const Ref<Panel> panel = object->AddComponent<Panel>();
+    bool completed = false;
+    TweenPosition(transform, {4, 0, 0}, {.seconds = 0.5f, .delay = 0.1f, .onComplete = [&] { completed = true; }});
+    float alpha = 0;
+    TweenFloat(panel, 0, 1, [&](float now) { alpha = now; }, {.seconds = 0.5f});
+    RunFrames(1, 0.2);
+    panel->StopRoutines();
+    transform->StopRoutines();
+    RunFrames(5, 0.2);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(transform->Position(), (Vec3{4, 0, 0}));
+    EXPECT_EQ(alpha, 1);
+}
+
 TEST_F(TweenTest, EndsWithoutCompletingWhenStoppedOrphanedOrFailing) {
     const TweenOptions options{.seconds = 1, .ease = Ease::Linear, .onComplete = [] { ADD_FAILURE(); }};
     const auto stopped = MakeShared<Mesh>(), other = MakeShared<Mesh>();
