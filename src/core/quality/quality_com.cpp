@@ -5,6 +5,7 @@
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
 #include "platform/device/screen.h"
+#include "platform/rendering/light.h"
 #include "platform/rendering/pipeline.h"
 #include "render/layers/layer_com.h"
 #include "scene/lights/archive_light.h"
@@ -44,7 +45,10 @@ void QualityCom::SetQuality(int newLevel) {
     Screen::Get().targetFrameRate = FrameRateAt(level);
     if (level == 0 || CameraPostEnable()) camera->postProcessing = CameraPostEnable();
     const float intensity = level == 0 ? 0.5f : 1;
-    Ring::Get().Execute<ArchiveLight, Light>([intensity](ArchiveLight&, Light& light) { light.intensity = intensity; });
+    // The engine light sits on the lamp below the light's own object. Only it changes: saved scenes keep their values.
+    Ring::Get().Execute<ArchiveLight>([intensity](ArchiveLight& light) {
+        if (light.thisLight) light.thisLight->intensity = intensity;
+    });
 
     if (level >= 2) return;
     HidePointLightShadows();

@@ -23,7 +23,7 @@ public:
 
 /// The entities of one scene. Every object of the user's scene is in ring 0, and services find them only here:
 ///
-///     Ring::Get().Execute<ArchiveLight, Light>([](ArchiveLight& archive, Light& light) { ... });
+///     Ring::Get().Execute<TestScaleTag, Transform>([](TestScaleTag& tag, Transform& transform) { ... });
 ///
 /// Each set of component types that is asked for gets a cached list, so a visit touches only the entities that match.
 /// The cache sees only what is done through the ring: add and remove an entity's components with `AddGoComponent` and

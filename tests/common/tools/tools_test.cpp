@@ -5,9 +5,11 @@
 #include "common/tools/json_tools.h"
 #include "common/tools/path_tools.h"
 #include "common/tools/render_pipeline_utils.h"
+#include "common/tools/time_tools.h"
 #include "common/tools/utils.h"
 #include "common/tools/zip_wrapper.h"
 #include "platform/base/text.h"
+#include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "support/engine_test.h"
 
@@ -77,6 +79,34 @@ TEST_F(Tools, ACopiedTreeNeverOverwritesOrContainsItself) {
 TEST_F(Tools, AServerCannotNameAFileOutsideTheCache) {
     EXPECT_EQ(PathTools::GetFileCache("/props/a.kvb"), (dataFolder / "file_cache/android/props/a.kvb").string());
     EXPECT_THROW(PathTools::GetFileCache("props/../../../Save/UserData.dat"), Error);
+}
+
+TEST_F(Tools, PathsFollowTheMobileLayoutOnThisPlatform) {
+    const std::string data = DataFolder().string(), streaming = StreamingAssetsFolder().string();
+    EXPECT_EQ(PathTools::GetPersitent("a.kvm", true), "file://" + data + "/a.kvm");
+    EXPECT_EQ(PathTools::GetPersitent("a.kvm", false), data + "/a.kvm");
+    EXPECT_EQ(PathTools::GetSavePath(true), "file://" + data + "/Save/UserData.dat");
+    EXPECT_EQ(PathTools::GetSavePath(false), data + "/Save/UserData.dat");
+    EXPECT_EQ(PathTools::GetStreamAsset("ui/a.png"), streaming + "/ui/a.png");
+    EXPECT_EQ(PathTools::GetAnimationSaveFolder(), data + "/animation_save/");
+
+    const std::string missing = (dataFolder / "gone/a.txt").string();
+    EXPECT_FALSE(PathTools::DeleteFile(missing));
+    EXPECT_TRUE(fs::is_directory(dataFolder / "gone"));
+    WriteFile(dataFolder / "gone/.DS_Store", std::string_view());
+    WriteFile(WithFolderCreated(dataFolder / "gone/b/c.txt"), std::string_view("c"));
+    EXPECT_THAT(PathTools::GetDirAllFileSystemInfos(dataFolder / "gone"), ElementsAre(dataFolder / "gone/b/c.txt"));
+}
+
+TEST(Durations, ReadAsHoursMinutesAndSecondsWithinADay) {
+    for (const auto& [seconds, text] : std::initializer_list<std::pair<double, std::string_view>>{{0, "00:00:00"},
+                                                                                                  {58.5, "00:00:58"},
+                                                                                                  {59.5, "00:01:00"},
+                                                                                                  {3725, "01:02:05"},
+                                                                                                  {90000, "01:00:00"},
+                                                                                                  {-2, ""}}) {
+        EXPECT_EQ(TimeTools::sec_to_hms(seconds), text) << seconds;
+    }
 }
 
 TEST_F(Tools, OnlyErrorsAreKeptInFiles) {

@@ -4,7 +4,9 @@
 #include "platform/device/screen.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
-#include "support/engine_test.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
+#include "support/scene_test.h"
 
 namespace Kuvo3 {
 namespace {
@@ -46,6 +48,29 @@ TEST_F(ResourceCache, TheDeputyTargetFollowsTheScreen) {
     EXPECT_EQ(cache->CreateDeputyCameraRT(), upright);
     Screen::Get().size = {960, 540};
     EXPECT_EQ(cache->CreateDeputyCameraRT()->Width(), 960);
+}
+
+using CameraTargets = SceneTest;
+
+TEST_F(CameraTargets, AreMadeOncePerSizePointedAtAndGivenBackByALoad) {
+    const Ref<ResCom> cache = World::Com<ResCom>();
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    cache->CreateMainCameraRT(64, 32);
+    const Shared<RenderTarget> first = cache->GetMainCameraRT();
+    cache->CreateMainCameraRT(64, 32);
+    EXPECT_EQ(cache->GetMainCameraRT(), first);
+    EXPECT_EQ(layers->cameraMain()->target, first);
+    EXPECT_EQ(layers->cameraMini()->target, cache->GetMiniCameraRT());
+    EXPECT_EQ(cache->GetDepthCopyRT()->Width(), 64);
+
+    cache->CreateMainCameraRT(32, 64);
+    EXPECT_NE(cache->GetMainCameraRT(), first);
+    EXPECT_EQ(cache->GetMainLayerRT()->Height(), 64);
+
+    const Shared<RenderTarget> deputy = cache->CreateDeputyCameraRT();
+    NewScene();
+    EXPECT_FALSE(cache->GetMainCameraRT() || cache->GetMiniLayerRT());
+    EXPECT_EQ(cache->GetDefaultCameraRT(), deputy);
 }
 
 }  // namespace
