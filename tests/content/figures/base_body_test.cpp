@@ -159,6 +159,19 @@ TEST_F(BaseBody, ShapesMatchTheirReferenceSkeletons) {
     }
 }
 
+// The expression panels and the lip sync name these shapes.
+TEST_F(BaseBody, HasTheShapesOfBlinkingBrowsASmileAndTheVowels) {
+    for (const char* name : {"Blink", "EyeBlinkLeft", "EyeBlinkRight", "BrowInnerUp", "BrowDownLeft",
+                             "BrowOuterUpRight", "Smile", "A", "I", "U", "E", "O"}) {
+        const std::optional<int> shape = face->mesh->FindBlendShape(fmt::format("Expression.{}", name));
+        ASSERT_TRUE(shape) << name;
+        float reach = 0;
+        for (const Vec3 offset : face->mesh->blendShapes[*shape].frames.back().positions)
+            reach = std::max(reach, Length(offset));
+        EXPECT_GT(reach, 0.002f) << name;
+    }
+}
+
 TEST_F(BaseBody, FaceShapesDoWhatTheirNamesSay) {
     const Vec2 left{-0.0331f, 1.5031f}, right{0.0331f, 1.5031f}, underLip{0.0003f, 1.4345f};
     const std::tuple<std::string, Vec2, std::string> cases[] = {
