@@ -4,6 +4,7 @@
 #include "content/figures/figure_test.h"
 #include "content/figures/test_poses.h"
 #include "platform/animation/clip_player.h"
+#include "platform/assets/package_types.h"
 #include "platform/base/text.h"
 #include "platform/io/json.h"
 
@@ -11,6 +12,22 @@ namespace content {
 namespace {
 
 using namespace base_body;
+
+struct FaceConfig {
+    int blendShapeType = -1;
+    std::string shapeName;
+
+    void Describe(Fields& fields) {
+        fields("blendShapeType", blendShapeType);
+        fields("shapeName", shapeName);
+    }
+};
+
+struct FaceShapeMapping final : Resource {
+    std::vector<std::pair<std::string, FaceConfig>> faceConfigs;
+
+    void Describe(Fields& fields) { fields("faceConfigs", faceConfigs); }
+};
 
 /// The z at which a line along z passes through the triangle.
 std::optional<float> DepthAt(const Triangle& t, Vec2 place) {
@@ -57,7 +74,9 @@ protected:
         return nearest.second;
     }
 
+    /// Tables name a shape without the label before its dot, as the sliders do.
     bool HasCell(const std::string& name) const {
+        if (name.find('.') != std::string::npos) return false;
         return face->mesh->FindBlendShape(name) || face->mesh->FindBlendShape("Expression." + name);
     }
 
@@ -140,6 +159,19 @@ TEST_F(BaseBody, ShapesMatchTheirReferenceSkeletons) {
     }
 }
 
+// The expression panels and the lip sync name these shapes.
+TEST_F(BaseBody, HasTheShapesOfBlinkingBrowsASmileAndTheVowels) {
+    for (const char* name : {"Blink", "EyeBlinkLeft", "EyeBlinkRight", "BrowInnerUp", "BrowDownLeft",
+                             "BrowOuterUpRight", "Smile", "A", "I", "U", "E", "O"}) {
+        const std::optional<int> shape = face->mesh->FindBlendShape(fmt::format("Expression.{}", name));
+        ASSERT_TRUE(shape) << name;
+        float reach = 0;
+        for (const Vec3 offset : face->mesh->blendShapes[*shape].frames.back().positions)
+            reach = std::max(reach, Length(offset));
+        EXPECT_GT(reach, 0.002f) << name;
+    }
+}
+
 TEST_F(BaseBody, FaceShapesDoWhatTheirNamesSay) {
     const Vec2 left{-0.0331f, 1.5031f}, right{0.0331f, 1.5031f}, underLip{0.0003f, 1.4345f};
     const std::tuple<std::string, Vec2, std::string> cases[] = {
@@ -197,6 +229,43 @@ TEST_F(BaseBody, TablesNameOnlyWhatIsThere) {
     const auto standard = std::span(FaceShapes()).first(kStandardFaceShapeCount);
     EXPECT_TRUE(std::ranges::is_sorted(standard, {}, &FaceShape::name));
     EXPECT_EQ(standard.back().name, "TongueOut");
+}
+
+// The editor reshapes the body by moving its "J_" bones, and measures its height against the standard skeleton's.
+TEST_F(BaseBody, HasTheBonesThatTheEditorMoves) {
+    const Ref<Animator> animator = model->GetComponent<Animator>();
+    for (const HumanBone bone : kHumanBones) {
+        if (const Ref<Transform> joint = animator->GetBone(bone)) {
+            EXPECT_THAT(joint->GetName(), testing::StartsWith("J_")) << BoneName(bone);
+        }
+    }
+    EXPECT_EQ(animator->GetBone(HumanBone::Hips)->Position().y, 0.8933725f);
+}
+
+// Face tracking reaches the face only through this table.
+TEST_F(BaseBody, GivesEachStandardFaceShapeAShapeOfItsOwn) {
+    PackageTypes::Get().AddRecords<FaceShapeMapping>();
+    const auto mapping = package.Load<FaceShapeMapping>("FaceShapeConfig");
+    ASSERT_TRUE(mapping);
+    std::map<int, std::string> shapes;
+    std::set<std::string> labels;
+    for (const auto& [label, config] : mapping->faceConfigs) {
+        EXPECT_TRUE(labels.insert(label).second) << label;
+        EXPECT_TRUE(shapes.emplace(config.blendShapeType, config.shapeName).second) << config.blendShapeType;
+        EXPECT_TRUE(HasCell(config.shapeName)) << config.shapeName;
+    }
+    ASSERT_EQ(shapes.size(), 52u);
+    EXPECT_EQ(shapes.begin()->first, 0);
+    EXPECT_EQ(shapes.rbegin()->first, 51);
+    // Stored faces keep these numbers.
+    for (const auto& [type, name] : {std::pair{0, "BrowDownLeft"},
+                                     {8, "EyeBlinkLeft"},
+                                     {24, "JawOpen"},
+                                     {37, "MouthPucker"},
+                                     {43, "MouthSmileLeft"},
+                                     {51, "TongueOut"}}) {
+        EXPECT_EQ(shapes[type], name) << type;
+    }
 }
 
 TEST_F(BaseBody, MaterialsCanBeToldApartByTheEditor) {

@@ -1,3 +1,6 @@
+#include <functional>
+#include <set>
+
 #include "content/figures/figure_test.h"
 #include "content/figures/test_poses.h"
 #include "platform/io/json.h"
@@ -35,6 +38,37 @@ TEST_P(EveryFigure, IsAHumanoidThatFacesForwardInTPose) {
     EXPECT_THAT(animator->GetBone(HumanBone::Hips)->Parent()->Position(), IsNear(kZero));
     EXPECT_EQ(animator->GetBone(HumanBone::Neck)->Child(0).GetName(), animator->GetBone(HumanBone::Head)->GetName());
     EXPECT_EQ(Json::parse(*package.Read("config"))[0]["id"], GetParam());
+}
+
+// The engine finds bones by name and takes a finger's end to be the first child of its last joint; where there is
+// none, it makes up one of its own.
+TEST_P(EveryFigure, NamesEachBoneOnceAndEndsEachFingerInATip) {
+    std::set<std::string> names;
+    const std::function<void(const Transform&)> visit = [&](const Transform& bone) {
+        EXPECT_TRUE(names.insert(bone.GetName()).second) << bone.GetName() << " is there twice";
+        for (int i = 0; i < bone.ChildCount(); ++i) visit(bone.Child(i));
+    };
+    visit(*animator->GetBone(HumanBone::Hips)->Parent());
+
+    for (auto finger = static_cast<int>(HumanBone::LeftThumbProximal);
+         finger <= static_cast<int>(HumanBone::RightLittleProximal); finger += 3) {
+        const Transform& middle = *animator->GetBone(static_cast<HumanBone>(finger + 1));
+        const Transform& last = *animator->GetBone(static_cast<HumanBone>(finger + 2));
+        ASSERT_GT(last.ChildCount(), 0) << last.GetName();
+        const Transform& tip = last.Child(0);
+        EXPECT_EQ(tip.ChildCount(), 0) << tip.GetName();
+        EXPECT_GT(Dot(tip.Position() - last.Position(), last.Position() - middle.Position()), 0) << tip.GetName();
+    }
+}
+
+// The height ruler of the character editor stands on the highest point of any of its skins, hidden ones included.
+TEST_P(EveryFigure, IsTallestAtTheTopOfItsHead) {
+    std::pair<float, std::string> top{0, ""};
+    for (const auto& skin : model->GetComponentsInChildren<SkinnedMeshRenderer>(Inactive::Include)) {
+        for (const Vec3 point : skin->mesh->positions) top = std::max(top, {point.y, skin->GetName()});
+    }
+    EXPECT_EQ(top.second, "Face");
+    EXPECT_GT(top.first, animator->GetBone(HumanBone::Head)->Position().y + 0.1f);
 }
 
 TEST_P(EveryFigure, HasWholeWeightsAndNoDegenerateTriangles) {

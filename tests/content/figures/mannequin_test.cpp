@@ -50,8 +50,8 @@ TEST_F(Mannequin, BothPiecesOfALimbJointReachIntoItsBall) {
     const auto skin = FindNearest(model->GetTransform(), "Body")->GetComponent<SkinnedMeshRenderer>();
     const Mesh& mesh = *skin->mesh;
     constexpr int kBalls = 1;
-    for (const HumanBone bone : {RightLowerArm, RightHand, RightLowerLeg, RightFoot, RightIndexProximal,
-                                 RightLittleProximal, RightMiddleDistal, RightThumbIntermediate}) {
+    for (const HumanBone bone : {RightUpperArm, RightLowerArm, RightHand, RightUpperLeg, RightLowerLeg, RightFoot,
+                                 RightIndexProximal, RightLittleProximal, RightMiddleDistal, RightThumbIntermediate}) {
         const Ref<Transform> joint = animator->GetBone(bone);
         float ballRadius = kInfinity;
         for (const uint32_t vertex : mesh.subMeshes[kBalls].indices) {
