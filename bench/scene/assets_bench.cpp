@@ -2,12 +2,17 @@
 
 #include "core/boot/boot.h"
 #include "core/bus/native_bridge.h"
+#include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
 #include "platform/assets/resources.h"
 #include "platform/graphics/gpu.h"
 #include "platform/runtime/runtime.h"
 #include "scene/archive/archive_base.h"
 #include "scene/assets/assets_com.h"
+#include "scene/groups/group_com.h"
+#include "scene/lights/archive_light.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
 namespace {
@@ -52,6 +57,41 @@ void CopyAmong200(benchmark::State& state, Ref<ArchiveBase> FurnishedScene::*ori
 }
 BENCHMARK_CAPTURE(CopyAmong200, Prop, &FurnishedScene::prop)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CopyAmong200, Light, &FurnishedScene::light)->Unit(benchmark::kMillisecond);
+
+// One light's settings applied anew, as a dragged slider does in every frame.
+void EditLightAmong200(benchmark::State& state) {
+    FurnishedScene scene;
+    ArchiveLight& light = *scene.light.As<ArchiveLight>();
+    pb::LightNode node = light.curNode();
+    for (auto _ : state) {
+        node.set_intensity(node.intensity() == 80 ? 20 : 80);
+        light.UpdateLightNode(node);
+    }
+    state.SetLabel("target 2 ms");
+}
+BENCHMARK(EditLightAmong200)->Unit(benchmark::kMicrosecond);
+
+// Grouping a prop and a light, and undoing it.
+void GroupAndUndoAmong200(benchmark::State& state) {
+    FurnishedScene scene;
+    ObjSelectCom& selection = *World::Com<ObjSelectCom>();
+    OperStackCom& history = *World::Com<OperStackCom>();
+    pb::EditGroup request;
+    request.set_opertype(pb::EditGroup::CreateBySelect);
+    for (auto _ : state) {
+        state.PauseTiming();
+        selection.selectTranList = {MakeShared<ObjTranInfo>(scene.prop->GetTransform(), ObjType::Prop),
+                                    MakeShared<ObjTranInfo>(scene.light->GetTransform(), ObjType::Light)};
+        state.ResumeTiming();
+        history.AddCommit(World::Com<GroupCom>()->OnEditGroup2(request));
+        history.Undo();
+        state.PauseTiming();
+        scene.RunFrame();
+        state.ResumeTiming();
+    }
+    state.SetLabel("target 2 ms for each");
+}
+BENCHMARK(GroupAndUndoAmong200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Kuvo3

@@ -1,8 +1,13 @@
+#include "actor/asset/kuvo_asset.h"
 #include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/ik/ik_ctrl.h"
+#include "platform/assets/package.h"
+#include "platform/assets/package_writer.h"
+#include "platform/rendering/renderer.h"
 #include "scene/archive/archive_base.h"
+#include "scene/assets/assets_com.h"
 #include "scene/display_layers/display_layer_com.h"
-#include "support/engine_test.h"
+#include "support/scene_test.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
 
@@ -108,6 +113,60 @@ TEST_F(DisplayLayers, HandlesAreHiddenWithoutTheirActorAndFoundAgainByPath) {
     EXPECT_TRUE(!control->activeInDisplayer && control->lockInDisplayer);
     EXPECT_TRUE(!bone->activeInDisplayer && bone->lockInDisplayer);
     EXPECT_TRUE(layers.IsHideInDisplayLayer(*World::Com<ObjSelectCom>()->objDic.at(arm->GetTransform())));
+}
+
+/// Two library boxes in layer 1, for the ways a layer is drawn.
+class LayerBorders : public SceneTest {
+protected:
+    LayerBorders() {
+        World::Com<ObjSelectCom>()->selectTranList = {EntryOf(box), EntryOf(other)};
+        Send<Operation>(R"({"operType": "CreateSelected"})");
+    }
+    static Entry EntryOf(Ref<ArchiveBase> object) {
+        return MakeShared<ObjTranInfo>(object->GetTransform(), ObjType::Prop);
+    }
+    static std::vector<Shared<Material>> MaterialsOf(Ref<ArchiveBase> object) {
+        return object->GetComponentInChildren<Renderer>()->materials;
+    }
+    void DrawAsLines(bool isOn) {
+        Operation request;
+        request.set_opertype(Operation::ChangeBorderType);
+        request.set_layerid(1);
+        request.set_ison(isOn);
+        Send(request);
+    }
+
+    const Ref<ArchiveBase> box = AddProp(), other = AddProp("pro_box", {3, 0, 0});
+    const std::vector<Shared<Material>> own = MaterialsOf(box);
+};
+
+TEST_F(LayerBorders, LinesDrawEveryMemberPlainAndShadingBringsBackItsOwnMaterials) {
+    DrawAsLines(true);  // Without the package of plain materials there is nothing to draw lines with.
+    EXPECT_EQ(MaterialsOf(box), own);
+
+    World::Com<AssetsCom>()->LoadAsset("basic_mat", LibraryPath("mat/basic/basic_mat"));
+    DrawAsLines(true);
+    const Shared<Material> plain =
+        World::Com<AssetsCom>()->GetAsset("basic_mat")->bundle->Load<Material>("kuvo3_Normal");
+    ASSERT_TRUE(plain);
+    EXPECT_THAT(MaterialsOf(box), testing::Each(plain));
+    EXPECT_THAT(MaterialsOf(other), testing::Each(plain));
+
+    DrawAsLines(false);
+    EXPECT_EQ(MaterialsOf(box), own);
+    EXPECT_EQ(MaterialsOf(other), own);
+}
+
+TEST_F(LayerBorders, APackageWithoutThePlainMaterialLeavesTheMaterialsAlone) {
+    PackageWriter writer("basic_mat");
+    writer.AddText("readme.txt", "no materials here");
+    writer.Save(DataPath("basic_mat.kvb"));
+    World::Com<AssetsCom>()->LoadAsset("basic_mat", DataPath("basic_mat.kvb"));
+
+    DrawAsLines(true);
+    // Once for each member.
+    EXPECT_THAT(TakeErrors(), testing::AllOf(testing::SizeIs(2), testing::Each("Cant Find normalMat!!!")));
+    EXPECT_EQ(MaterialsOf(box), own);
 }
 
 }  // namespace

@@ -113,6 +113,31 @@ TEST_F(Groups, ACopyKeepsTheHostsMarksAndLeavesTheOriginalWhole) {
     EXPECT_EQ(Existing(copies[camera]).GetName(), "c_3");
 }
 
+TEST_F(Groups, AGroupBroughtBackByRedoIsCopiedWholeWithTheHostsMarks) {
+    Existing(a).assetMark = "left";
+    Existing(b).assetMark = "right";
+    const int group = Group({Entry(a, ObjType::Prop), Entry(b, ObjType::Prop)});
+    Undo();
+    Redo();
+    ASSERT_THAT(MembersOf(group), ElementsAre(a, b));
+
+    ObjSelectCom& selection = *World::Com<ObjSelectCom>();
+    selection.ClearSelectEntitys();
+    selection.AddSelect(TransformOf(group), ObjType::Group);
+    Send<pb::CopyObject>(R"({"operType": "CopySelf"})");
+    const auto finish = Await<pb::CopyObject>();
+    EXPECT_EQ(finish.opertype(), pb::CopyObject::CopyFinish);
+    std::map<int, int> copies;
+    for (const auto& pair : finish.indexmap()) copies[pair.key()] = pair.value();
+    ASSERT_THAT(copies, testing::SizeIs(3));
+    ASSERT_TRUE(copies.contains(group) && copies.contains(a) && copies.contains(b));
+    EXPECT_THAT(MembersOf(copies[group]), ElementsAre(copies[a], copies[b]));
+
+    const std::vector<std::string> marks = {Existing(a).assetMark, Existing(b).assetMark, Existing(copies[a]).assetMark,
+                                            Existing(copies[b]).assetMark};
+    EXPECT_THAT(marks, ElementsAre("left", "right", "left", "right"));
+}
+
 TEST_F(Groups, PivotAndAlignmentPassOverDeletedMembers) {
     const int deleted = AddObject({100, 100, 100});
     ArchiveGroup& group = Existing<ArchiveGroup>(Group({Entry(deleted), Entry(a), Entry(b)}));

@@ -8,6 +8,7 @@
 #include "scene/prefabs/prefab_com.h"
 #include "support/scene_test.h"
 #include "viewport/gizmo/model_subline_com.h"
+#include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
 namespace {
@@ -252,8 +253,10 @@ TEST_F(Templates, EditingRewritesTheFileAndBringsTheSceneBack) {
     EXPECT_THAT(File().ids(), ElementsAre("pro_table", "pro_box"));
 
     SwitchScene(Operation::EndEdit);
+    RunFrames();
     EXPECT_EQ(SceneId(), "user");
     EXPECT_THAT(Box()->GetTransform().Position(), IsNear(Vec3{2, 7, 0}));
+    EXPECT_EQ(Ring::Get().GetGoEntity<SelectedTarget>(), Ring::GetGoEntity(Instance()->GetObject()));
 }
 
 TEST_F(Templates, EndingTheEditBeforeItHasBegunLosesNothing) {

@@ -228,6 +228,22 @@ TEST_F(DrawnQuads, ShowTheirPicturesTheRightWayRound) {
     EXPECT_EQ(Look().At(45, 100), kBlue);
 }
 
+TEST_F(DrawnQuads, AnotherCamerasPictureShowsOnceThatCameraTakesTheView) {
+    Add(pb::BackGround, Picture(kBlue), 1);
+    Add(pb::BackGround, Picture(kRed), 1);
+    other.cameraNode().set_bgtype(pb::CameraNode::Picture);
+    Send<pb::SetViewMode>(R"({"mode": "Camera"})");
+    ASSERT_EQ(World::Com<CameraCom>()->curArchive, Ref<ArchiveCamera>(other));
+    view = World::Com<LayerCom>()->mainCamera();
+    view->target = RenderTarget::Take({.size = {108, 192}});
+    EXPECT_EQ(Look().At(1, 96), kGreen);
+    EXPECT_EQ(Look().At(106, 96), kRed);
+
+    Do(Operation::Delete, pb::BackGround);
+    EXPECT_FALSE(Ask<pb::HasBgQuad>().hasbgquad());
+    EXPECT_NE(Look().At(106, 96), kRed);
+}
+
 /// The background is 112.5 m wide on 540 pixels.
 class BackgroundGestures : public Backgrounds {
 protected:
