@@ -118,11 +118,21 @@ Ref<GoEntity> ArchiveCom::CreateArchiveNode(const pb::ArchiveNode& node, Ref<Tra
                                             Ref<ArchivePrefab> prefab) {
     Log("读取到节点[{}] : {}({}) ", node.index(), node.name(), pb::NodeType_Name(node.type()));
     const Rebuild rebuild(*this);
-    if (node.isfromkuvoscene()) return Build(node, parent, prefab);
+    if (node.isfromkuvoscene() && node.index() > 0) {
+        // A file from elsewhere may hold an index above its counter, which would otherwise be handed out again. The
+        // ambient light's is not used.
+        if (node.type() != pb::Ambient) baseIndex = std::max(baseIndex, node.index());
+        return Build(node, parent, prefab);
+    }
 
     pb::ArchiveNode fresh = node;
     fresh.set_index(AssetsCom::kNewIndex);
-    if (parent || prefab) GiveNewNumber(fresh);
+    if (node.isfromkuvoscene()) {
+        if (node.type() != pb::Ambient)
+            LogWarning("The node \"{}\" has no usable index: it gets a new one", node.name());
+    } else if (parent || prefab) {
+        GiveNewNumber(fresh);
+    }
     return Build(fresh, parent, prefab);
 }
 

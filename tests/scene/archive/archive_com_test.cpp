@@ -14,6 +14,7 @@
 #include "scene/cameras/archive_camera.h"
 #include "scene/constraints/archive_constraint.h"
 #include "scene/lights/archive_light.h"
+#include "scene/props/archive_prop.h"
 #include "support/scene_test.h"
 #include "viewport/cameras/camera_com.h"
 
@@ -208,6 +209,65 @@ TEST_F(SceneFile, NodesThatCannotBeRebuiltArePassedOver) {
     Load(scene);
     EXPECT_EQ(Outline(Snapshot()), "5:pro_box_parent 6:c_0 7:c_1 8:Ambient");
     EXPECT_THAT(TakeErrors(), SizeIs(5));
+}
+
+TEST_F(SceneFile, AFileWithGapsInEveryNodeStillLoadsWhatItCan) {
+    AssetsCom& assets = *World::Com<AssetsCom>();
+    const auto table = AddProp("pro_table", {1, 0, 0});
+    Attach(AddProp("pro_box"), table);
+    Constrain(table, AddProp("pro_sphere", {0, 0, 2}));
+    Attach(AddProp("pro_chair", {0, 0, 2}), assets.AddGroup()->GetComponent<ArchiveBase>());
+    assets.AddLight(pb::Spot);
+    assets.AddCamera(2)->GetComponent<ArchiveCamera>()->SwitchCameraMode(true);
+    Attach(assets.AddLocator()->GetComponent<ArchiveBase>(), table);
+    assets.AddWind();
+    assets.AddPoint3D();
+    Send<pb::OperPath>(R"({"operType": "Create"})");
+    const pb::KuvoScene whole = SaveScene(DataPath("whole.scene"));
+
+    const struct {
+        const char* gap;
+        std::function<void(pb::ArchiveNode&)> make;
+        int keptIndex;  // Of the table.
+    } cases[] = {
+        {"no extension", [](pb::ArchiveNode& node) { node.clear_ext(); }, 5},
+        {"an extension of another kind", [](pb::ArchiveNode& node) { node.mutable_ext()->PackFrom(pb::Position()); },
+         5},
+        {"no transforms",
+         [](pb::ArchiveNode& node) {
+             node.clear_traninfo();
+             node.clear_root();
+         },
+         5},
+        {"an index that no creator gives", [](pb::ArchiveNode& node) { node.set_index(-7); }, -1},
+        {"an index above the counter", [](pb::ArchiveNode& node) { node.set_index(node.index() + 100); }, 105},
+    };
+    for (const auto& [gap, make, keptIndex] : cases) {
+        SCOPED_TRACE(gap);
+        pb::KuvoScene scene = whole;
+        for (pb::ArchiveNode& top : *scene.mutable_nodes()) ForEachNode(top, make);
+        Load(scene);
+        TakeErrors();
+        EXPECT_THAT(Ring::Get().Collect<ArchiveProp>(), SizeIs(4));
+        if (keptIndex > 0) {
+            const auto table = Find(keptIndex);
+            EXPECT_TRUE(table && table->id == "pro_table");
+        }
+        EXPECT_GE(Ring::Get().Collect<ArchiveCamera>().size(), 2u);
+        EXPECT_EQ(World::Com<CameraCom>()->curVCameraId, "c_0");
+
+        // Nothing that comes after takes an index that is in use.
+        const int objects = static_cast<int>(Ring::Get().Collect<ArchiveBase>().size());
+        for (int i = 0; i < 120; ++i) World::Com<AssetsCom>()->AddLocator();
+        EXPECT_THAT(Ring::Get().Collect<ArchiveBase>(), SizeIs(objects + 120));
+        EXPECT_EQ(SaveScene(DataPath("again.scene")).archiveuuid(), "new");
+        TakeErrors();
+    }
+}
+
+TEST_F(SceneFile, ATargetCameraIsListedWithItsLocatorOnce) {
+    Find<ArchiveCamera>(2)->SwitchCameraMode(true);
+    EXPECT_THAT(Outline(Snapshot()), HasSubstr("2:c_1[5:定位器] 3:"));
 }
 
 TEST_F(SceneFile, KeepsTheAmbientLightAndThePlayRange) {
