@@ -82,7 +82,19 @@ void GiveNewNumber(pb::ArchiveNode& node) {
     }
 }
 
-Ref<GoEntity> Build(const pb::ArchiveNode& node, Ref<Transform> parent, Ref<ArchivePrefab> prefab) {
+bool HasNegativeCameraNumber(const pb::ArchiveNode& node) {
+    const auto camera = node.type() == pb::Camera ? ExtensionOf<pb::VirtualCameraExt>(node) : std::nullopt;
+    return camera && camera->node().cameraindex() < 0;
+}
+
+Ref<GoEntity> Build(const pb::ArchiveNode& stored, Ref<Transform> parent, Ref<ArchivePrefab> prefab) {
+    std::optional<pb::ArchiveNode> renumbered;
+    if (HasNegativeCameraNumber(stored)) {
+        LogWarning("The camera \"{}\" has no usable number: it gets a new one", stored.name());
+        GiveNewNumber(renumbered.emplace(stored));
+    }
+    const pb::ArchiveNode& node = renumbered ? *renumbered : stored;
+
     Ref<GoEntity> entity;
     Guarded([&] {
         entity = MakeObject(node);

@@ -2,6 +2,7 @@
 
 #include "common/models/anim_model.h"
 #include "messages/equality.h"
+#include "messages/unpack.h"
 #include "platform/assets/data_file.h"
 #include "platform/assets/resources.h"
 #include "platform/io/files.h"
@@ -260,6 +261,83 @@ TEST_F(SceneFile, AFileWithGapsInEveryNodeStillLoadsWhatItCan) {
         const int objects = static_cast<int>(Ring::Get().Collect<ArchiveBase>().size());
         for (int i = 0; i < 120; ++i) World::Com<AssetsCom>()->AddLocator();
         EXPECT_THAT(Ring::Get().Collect<ArchiveBase>(), SizeIs(objects + 120));
+        EXPECT_EQ(SaveScene(DataPath("again.scene")).archiveuuid(), "new");
+        TakeErrors();
+    }
+}
+
+/// Sets every number in `message`, to any depth, to `value`, or to the nearest that its enum has.
+void SetEveryNumber(google::protobuf::Message& message, int value) {
+    using google::protobuf::FieldDescriptor;
+    const google::protobuf::Reflection& reflection = *message.GetReflection();
+    const google::protobuf::Descriptor& type = *message.GetDescriptor();
+    for (int i = 0; i < type.field_count(); ++i) {
+        const FieldDescriptor& field = *type.field(i);
+        if (field.is_map()) continue;
+        const int count = field.is_repeated() ? reflection.FieldSize(message, &field) : 1;
+        for (int at = 0; at < count; ++at) {
+            const bool many = field.is_repeated();
+            switch (field.cpp_type()) {
+                case FieldDescriptor::CPPTYPE_INT32:
+                    many ? reflection.SetRepeatedInt32(&message, &field, at, value)
+                         : reflection.SetInt32(&message, &field, value);
+                    break;
+                case FieldDescriptor::CPPTYPE_FLOAT:
+                    many ? reflection.SetRepeatedFloat(&message, &field, at, static_cast<float>(value))
+                         : reflection.SetFloat(&message, &field, static_cast<float>(value));
+                    break;
+                case FieldDescriptor::CPPTYPE_ENUM:
+                    many ? reflection.SetRepeatedEnumValue(&message, &field, at, value)
+                         : reflection.SetEnumValue(&message, &field, value);
+                    break;
+                case FieldDescriptor::CPPTYPE_MESSAGE:
+                    if (many) {
+                        SetEveryNumber(*reflection.MutableRepeatedMessage(&message, &field, at), value);
+                    } else if (reflection.HasField(message, &field)) {
+                        SetEveryNumber(*reflection.MutableMessage(&message, &field), value);
+                    }
+                    break;
+                default: break;
+            }
+        }
+    }
+}
+
+TEST_F(SceneFile, NumbersOutOfRangeInAFileHarmNothing) {
+    AssetsCom& assets = *World::Com<AssetsCom>();
+    const auto table = AddProp("pro_table", {1, 0, 0});
+    Attach(AddProp("pro_box"), table);
+    Constrain(table, AddProp("pro_sphere", {0, 0, 2}));
+    Attach(AddProp("pro_chair", {0, 0, 2}), assets.AddGroup()->GetComponent<ArchiveBase>());
+    assets.AddLight(pb::Spot);
+    assets.AddCamera(2)->GetComponent<ArchiveCamera>()->SwitchCameraMode(true);
+    assets.AddWind();
+    assets.AddPoint3D();
+    assets.AddNote3D();
+    Send<pb::OperPath>(R"({"operType": "Create"})");
+    const pb::KuvoScene whole = SaveScene(DataPath("whole.scene"));
+
+    for (const int value : {-5, 1000}) {
+        SCOPED_TRACE(value);
+        pb::KuvoScene scene = whole;
+        for (pb::ArchiveNode& top : *scene.mutable_nodes()) {
+            ForEachNode(top, [value](pb::ArchiveNode& node) {
+                if (!node.has_ext()) return;
+                const auto ext = UnpackByTypeUrl(node.ext());
+                if (!ext) return;
+                SetEveryNumber(*ext, value);
+                node.mutable_ext()->PackFrom(*ext);
+            });
+        }
+        Load(scene);
+        RunSeconds(0.5);
+        TakeErrors();
+        EXPECT_THAT(Ring::Get().Collect<ArchiveProp>(), SizeIs(4));
+        if (value < 0) {  // Each camera is kept, under a number of its own.
+            EXPECT_THAT(Ring::Get().Collect<ArchiveCamera>(), SizeIs(3));
+            EXPECT_TRUE(Find<ArchiveCamera>(12) && Find(12)->GetName() == "c_2");
+        }
+        EXPECT_EQ(World::Com<CameraCom>()->curVCameraId, "c_0");
         EXPECT_EQ(SaveScene(DataPath("again.scene")).archiveuuid(), "new");
         TakeErrors();
     }
