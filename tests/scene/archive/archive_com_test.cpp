@@ -123,13 +123,19 @@ TEST_F(SceneFile, SavingAgainWritesTheSameNodes) {
         }
         return nodes;
     };
+    const auto expectSame = [](const auto& before, const auto& after) {
+        EXPECT_THAT(after, SizeIs(before.size()));
+        for (const auto& [index, node] : before) {
+            const pb::ArchiveNode& again =
+                after.contains(index) ? after.at(index) : pb::ArchiveNode::default_instance();
+            EXPECT_TRUE(MessagesEqual(again, node)) << ToJson(node) << "\nbecame\n" << ToJson(again);
+        }
+    };
+    const auto original = nodesOf(SaveScene(DataPath("a.scene")));
+    EXPECT_THAT(original, SizeIs(14));
     const auto first = nodesOf(SaveAndReload());
-    auto second = nodesOf(SaveAndReload());
-    EXPECT_THAT(first, SizeIs(14));
-    EXPECT_THAT(second, SizeIs(first.size()));
-    for (const auto& [index, node] : first) {
-        EXPECT_TRUE(MessagesEqual(second[index], node)) << ToJson(node) << "\nbecame\n" << ToJson(second[index]);
-    }
+    expectSame(original, first);
+    expectSame(first, nodesOf(SaveAndReload()));
 }
 
 TEST_F(SceneFile, ALookPresetSetsTheCameraAndMakesItsLight) {
