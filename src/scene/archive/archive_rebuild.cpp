@@ -82,15 +82,21 @@ void GiveNewNumber(pb::ArchiveNode& node) {
     }
 }
 
-bool HasNegativeCameraNumber(const pb::ArchiveNode& node) {
-    const auto camera = node.type() == pb::Camera ? ExtensionOf<pb::VirtualCameraExt>(node) : std::nullopt;
-    return camera && camera->node().cameraindex() < 0;
+/// A camera or light number below zero, other than the light's -1 that asks for a new one.
+bool HasNegativeNumber(const pb::ArchiveNode& node) {
+    if (node.type() == pb::Camera) {
+        const auto camera = ExtensionOf<pb::VirtualCameraExt>(node);
+        return camera && camera->node().cameraindex() < 0;
+    }
+    const auto light = node.type() == pb::Light ? ExtensionOf<pb::LightExt>(node) : std::nullopt;
+    return light && light->node().lightindex() < -1;
 }
 
 Ref<GoEntity> Build(const pb::ArchiveNode& stored, Ref<Transform> parent, Ref<ArchivePrefab> prefab) {
     std::optional<pb::ArchiveNode> renumbered;
-    if (HasNegativeCameraNumber(stored)) {
-        LogWarning("The camera \"{}\" has no usable number: it gets a new one", stored.name());
+    if (HasNegativeNumber(stored)) {
+        LogWarning("The {} \"{}\" has no usable number: it gets a new one", pb::NodeType_Name(stored.type()),
+                   stored.name());
         GiveNewNumber(renumbered.emplace(stored));
     }
     const pb::ArchiveNode& node = renumbered ? *renumbered : stored;

@@ -349,6 +349,22 @@ TEST_F(SceneFile, NumbersOutOfRangeInAFileHarmNothing) {
     }
 }
 
+TEST_F(SceneFile, CamerasAndLightsWithNumbersBelowZeroGetNewOnes) {
+    World::Com<AssetsCom>()->AddLight(pb::Spot);
+    pb::KuvoScene scene = SaveScene(DataPath("a.scene"));
+    for (pb::ArchiveNode& node : *scene.mutable_nodes()) {
+        if (auto light = ExtensionOf<pb::LightExt>(node)) {
+            light->mutable_node()->set_lightindex(-5);
+            node.mutable_ext()->PackFrom(*light);
+        } else if (auto camera = ExtensionOf<pb::VirtualCameraExt>(node)) {
+            camera->mutable_node()->set_cameraindex(-5);
+            node.mutable_ext()->PackFrom(*camera);
+        }
+    }
+    Load(scene);
+    EXPECT_EQ(Outline(Snapshot()), "6:Ambient 1:c_0 2:c_1 3:dir_2 5:spot_3");
+}
+
 TEST_F(SceneFile, ATargetCameraIsListedWithItsLocatorOnce) {
     Find<ArchiveCamera>(2)->SwitchCameraMode(true);
     EXPECT_THAT(Outline(Snapshot()), HasSubstr("2:c_1[5:定位器] 3:"));
