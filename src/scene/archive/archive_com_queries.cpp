@@ -13,6 +13,7 @@ constexpr pb::NodeType kListedKinds[] = {pb::Actor, pb::Prop,  pb::Camera,     p
 void AddToTree(ArchiveBase& object, pb::ArchiveNode& parent) {
     pb::ArchiveNode& node = *parent.add_nodes();
     node = object.Snapshot();
+    node.clear_nodes();  // Some kinds describe what they hold in their snapshot too.
     for (const Ref<ArchiveBase>& attached : object.AttachedObjects()) AddToTree(*attached, node);
 }
 

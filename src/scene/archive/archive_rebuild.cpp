@@ -82,7 +82,25 @@ void GiveNewNumber(pb::ArchiveNode& node) {
     }
 }
 
-Ref<GoEntity> Build(const pb::ArchiveNode& node, Ref<Transform> parent, Ref<ArchivePrefab> prefab) {
+/// A camera or light number below zero, other than the light's -1 that asks for a new one.
+bool HasNegativeNumber(const pb::ArchiveNode& node) {
+    if (node.type() == pb::Camera) {
+        const auto camera = ExtensionOf<pb::VirtualCameraExt>(node);
+        return camera && camera->node().cameraindex() < 0;
+    }
+    const auto light = node.type() == pb::Light ? ExtensionOf<pb::LightExt>(node) : std::nullopt;
+    return light && light->node().lightindex() < -1;
+}
+
+Ref<GoEntity> Build(const pb::ArchiveNode& stored, Ref<Transform> parent, Ref<ArchivePrefab> prefab) {
+    std::optional<pb::ArchiveNode> renumbered;
+    if (HasNegativeNumber(stored)) {
+        LogWarning("The {} \"{}\" has no usable number: it gets a new one", pb::NodeType_Name(stored.type()),
+                   stored.name());
+        GiveNewNumber(renumbered.emplace(stored));
+    }
+    const pb::ArchiveNode& node = renumbered ? *renumbered : stored;
+
     Ref<GoEntity> entity;
     Guarded([&] {
         entity = MakeObject(node);
@@ -118,11 +136,21 @@ Ref<GoEntity> ArchiveCom::CreateArchiveNode(const pb::ArchiveNode& node, Ref<Tra
                                             Ref<ArchivePrefab> prefab) {
     Log("读取到节点[{}] : {}({}) ", node.index(), node.name(), pb::NodeType_Name(node.type()));
     const Rebuild rebuild(*this);
-    if (node.isfromkuvoscene()) return Build(node, parent, prefab);
+    if (node.isfromkuvoscene() && node.index() > 0) {
+        // A file from elsewhere may hold an index above its counter, which would otherwise be handed out again. The
+        // ambient light's is not used.
+        if (node.type() != pb::Ambient) baseIndex = std::max(baseIndex, node.index());
+        return Build(node, parent, prefab);
+    }
 
     pb::ArchiveNode fresh = node;
     fresh.set_index(AssetsCom::kNewIndex);
-    if (parent || prefab) GiveNewNumber(fresh);
+    if (node.isfromkuvoscene()) {
+        if (node.type() != pb::Ambient)
+            LogWarning("The node \"{}\" has no usable index: it gets a new one", node.name());
+    } else if (parent || prefab) {
+        GiveNewNumber(fresh);
+    }
     return Build(fresh, parent, prefab);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/models/anim_model.h"
 #include "messages/equality.h"
+#include "messages/unpack.h"
 #include "platform/assets/data_file.h"
 #include "platform/assets/resources.h"
 #include "platform/io/files.h"
@@ -14,6 +15,7 @@
 #include "scene/cameras/archive_camera.h"
 #include "scene/constraints/archive_constraint.h"
 #include "scene/lights/archive_light.h"
+#include "scene/props/archive_prop.h"
 #include "support/scene_test.h"
 #include "viewport/cameras/camera_com.h"
 
@@ -121,13 +123,19 @@ TEST_F(SceneFile, SavingAgainWritesTheSameNodes) {
         }
         return nodes;
     };
+    const auto expectSame = [](const auto& before, const auto& after) {
+        EXPECT_THAT(after, SizeIs(before.size()));
+        for (const auto& [index, node] : before) {
+            const pb::ArchiveNode& again =
+                after.contains(index) ? after.at(index) : pb::ArchiveNode::default_instance();
+            EXPECT_TRUE(MessagesEqual(again, node)) << ToJson(node) << "\nbecame\n" << ToJson(again);
+        }
+    };
+    const auto original = nodesOf(SaveScene(DataPath("a.scene")));
+    EXPECT_THAT(original, SizeIs(14));
     const auto first = nodesOf(SaveAndReload());
-    auto second = nodesOf(SaveAndReload());
-    EXPECT_THAT(first, SizeIs(14));
-    EXPECT_THAT(second, SizeIs(first.size()));
-    for (const auto& [index, node] : first) {
-        EXPECT_TRUE(MessagesEqual(second[index], node)) << ToJson(node) << "\nbecame\n" << ToJson(second[index]);
-    }
+    expectSame(original, first);
+    expectSame(first, nodesOf(SaveAndReload()));
 }
 
 TEST_F(SceneFile, ALookPresetSetsTheCameraAndMakesItsLight) {
@@ -208,6 +216,158 @@ TEST_F(SceneFile, NodesThatCannotBeRebuiltArePassedOver) {
     Load(scene);
     EXPECT_EQ(Outline(Snapshot()), "5:pro_box_parent 6:c_0 7:c_1 8:Ambient");
     EXPECT_THAT(TakeErrors(), SizeIs(5));
+}
+
+TEST_F(SceneFile, AFileWithGapsInEveryNodeStillLoadsWhatItCan) {
+    AssetsCom& assets = *World::Com<AssetsCom>();
+    const auto table = AddProp("pro_table", {1, 0, 0});
+    Attach(AddProp("pro_box"), table);
+    Constrain(table, AddProp("pro_sphere", {0, 0, 2}));
+    Attach(AddProp("pro_chair", {0, 0, 2}), assets.AddGroup()->GetComponent<ArchiveBase>());
+    assets.AddLight(pb::Spot);
+    assets.AddCamera(2)->GetComponent<ArchiveCamera>()->SwitchCameraMode(true);
+    Attach(assets.AddLocator()->GetComponent<ArchiveBase>(), table);
+    assets.AddWind();
+    assets.AddPoint3D();
+    Send<pb::OperPath>(R"({"operType": "Create"})");
+    const pb::KuvoScene whole = SaveScene(DataPath("whole.scene"));
+
+    const struct {
+        const char* gap;
+        std::function<void(pb::ArchiveNode&)> make;
+        int keptIndex;  // Of the table.
+    } cases[] = {
+        {"no extension", [](pb::ArchiveNode& node) { node.clear_ext(); }, 5},
+        {"an extension of another kind", [](pb::ArchiveNode& node) { node.mutable_ext()->PackFrom(pb::Position()); },
+         5},
+        {"no transforms",
+         [](pb::ArchiveNode& node) {
+             node.clear_traninfo();
+             node.clear_root();
+         },
+         5},
+        {"an index that no creator gives", [](pb::ArchiveNode& node) { node.set_index(-7); }, -1},
+        {"an index above the counter", [](pb::ArchiveNode& node) { node.set_index(node.index() + 100); }, 105},
+    };
+    for (const auto& [gap, make, keptIndex] : cases) {
+        SCOPED_TRACE(gap);
+        pb::KuvoScene scene = whole;
+        for (pb::ArchiveNode& top : *scene.mutable_nodes()) ForEachNode(top, make);
+        Load(scene);
+        TakeErrors();
+        EXPECT_THAT(Ring::Get().Collect<ArchiveProp>(), SizeIs(4));
+        if (keptIndex > 0) {
+            const auto table = Find(keptIndex);
+            EXPECT_TRUE(table && table->id == "pro_table");
+        }
+        EXPECT_GE(Ring::Get().Collect<ArchiveCamera>().size(), 2u);
+        EXPECT_EQ(World::Com<CameraCom>()->curVCameraId, "c_0");
+
+        // Nothing that comes after takes an index that is in use.
+        const int objects = static_cast<int>(Ring::Get().Collect<ArchiveBase>().size());
+        for (int i = 0; i < 120; ++i) World::Com<AssetsCom>()->AddLocator();
+        EXPECT_THAT(Ring::Get().Collect<ArchiveBase>(), SizeIs(objects + 120));
+        EXPECT_EQ(SaveScene(DataPath("again.scene")).archiveuuid(), "new");
+        TakeErrors();
+    }
+}
+
+/// Sets every number in `message`, to any depth, to `value`, or to the nearest that its enum has.
+void SetEveryNumber(google::protobuf::Message& message, int value) {
+    using google::protobuf::FieldDescriptor;
+    const google::protobuf::Reflection& reflection = *message.GetReflection();
+    const google::protobuf::Descriptor& type = *message.GetDescriptor();
+    for (int i = 0; i < type.field_count(); ++i) {
+        const FieldDescriptor& field = *type.field(i);
+        if (field.is_map()) continue;
+        const int count = field.is_repeated() ? reflection.FieldSize(message, &field) : 1;
+        for (int at = 0; at < count; ++at) {
+            const bool many = field.is_repeated();
+            switch (field.cpp_type()) {
+                case FieldDescriptor::CPPTYPE_INT32:
+                    many ? reflection.SetRepeatedInt32(&message, &field, at, value)
+                         : reflection.SetInt32(&message, &field, value);
+                    break;
+                case FieldDescriptor::CPPTYPE_FLOAT:
+                    many ? reflection.SetRepeatedFloat(&message, &field, at, static_cast<float>(value))
+                         : reflection.SetFloat(&message, &field, static_cast<float>(value));
+                    break;
+                case FieldDescriptor::CPPTYPE_ENUM:
+                    many ? reflection.SetRepeatedEnumValue(&message, &field, at, value)
+                         : reflection.SetEnumValue(&message, &field, value);
+                    break;
+                case FieldDescriptor::CPPTYPE_MESSAGE:
+                    if (many) {
+                        SetEveryNumber(*reflection.MutableRepeatedMessage(&message, &field, at), value);
+                    } else if (reflection.HasField(message, &field)) {
+                        SetEveryNumber(*reflection.MutableMessage(&message, &field), value);
+                    }
+                    break;
+                default: break;
+            }
+        }
+    }
+}
+
+TEST_F(SceneFile, NumbersOutOfRangeInAFileHarmNothing) {
+    AssetsCom& assets = *World::Com<AssetsCom>();
+    const auto table = AddProp("pro_table", {1, 0, 0});
+    Attach(AddProp("pro_box"), table);
+    Constrain(table, AddProp("pro_sphere", {0, 0, 2}));
+    Attach(AddProp("pro_chair", {0, 0, 2}), assets.AddGroup()->GetComponent<ArchiveBase>());
+    assets.AddLight(pb::Spot);
+    assets.AddCamera(2)->GetComponent<ArchiveCamera>()->SwitchCameraMode(true);
+    assets.AddWind();
+    assets.AddPoint3D();
+    assets.AddNote3D();
+    Send<pb::OperPath>(R"({"operType": "Create"})");
+    const pb::KuvoScene whole = SaveScene(DataPath("whole.scene"));
+
+    for (const int value : {-5, 1000}) {
+        SCOPED_TRACE(value);
+        pb::KuvoScene scene = whole;
+        for (pb::ArchiveNode& top : *scene.mutable_nodes()) {
+            ForEachNode(top, [value](pb::ArchiveNode& node) {
+                if (!node.has_ext()) return;
+                const auto ext = UnpackByTypeUrl(node.ext());
+                if (!ext) return;
+                SetEveryNumber(*ext, value);
+                node.mutable_ext()->PackFrom(*ext);
+            });
+        }
+        Load(scene);
+        RunSeconds(0.5);
+        TakeErrors();
+        EXPECT_THAT(Ring::Get().Collect<ArchiveProp>(), SizeIs(4));
+        if (value < 0) {  // Each camera is kept, under a number of its own.
+            EXPECT_THAT(Ring::Get().Collect<ArchiveCamera>(), SizeIs(3));
+            EXPECT_TRUE(Find<ArchiveCamera>(12) && Find(12)->GetName() == "c_2");
+        }
+        EXPECT_EQ(World::Com<CameraCom>()->curVCameraId, "c_0");
+        EXPECT_EQ(SaveScene(DataPath("again.scene")).archiveuuid(), "new");
+        TakeErrors();
+    }
+}
+
+TEST_F(SceneFile, CamerasAndLightsWithNumbersBelowZeroGetNewOnes) {
+    World::Com<AssetsCom>()->AddLight(pb::Spot);
+    pb::KuvoScene scene = SaveScene(DataPath("a.scene"));
+    for (pb::ArchiveNode& node : *scene.mutable_nodes()) {
+        if (auto light = ExtensionOf<pb::LightExt>(node)) {
+            light->mutable_node()->set_lightindex(-5);
+            node.mutable_ext()->PackFrom(*light);
+        } else if (auto camera = ExtensionOf<pb::VirtualCameraExt>(node)) {
+            camera->mutable_node()->set_cameraindex(-5);
+            node.mutable_ext()->PackFrom(*camera);
+        }
+    }
+    Load(scene);
+    EXPECT_EQ(Outline(Snapshot()), "6:Ambient 1:c_0 2:c_1 3:dir_2 5:spot_3");
+}
+
+TEST_F(SceneFile, ATargetCameraIsListedWithItsLocatorOnce) {
+    Find<ArchiveCamera>(2)->SwitchCameraMode(true);
+    EXPECT_THAT(Outline(Snapshot()), HasSubstr("2:c_1[5:定位器] 3:"));
 }
 
 TEST_F(SceneFile, KeepsTheAmbientLightAndThePlayRange) {

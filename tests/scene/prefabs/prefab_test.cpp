@@ -167,6 +167,28 @@ TEST_F(Templates, OneThatContainsItselfIsPassedOver) {
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("contains itself")));
 }
 
+TEST_F(Templates, AFileWithGapsPlacesWhatItCan) {
+    const pb::DIYNode whole = File();
+    const std::function<void(pb::ArchiveNode&)> gaps[] = {
+        [](pb::ArchiveNode& node) { node.clear_ext(); },
+        [](pb::ArchiveNode& node) {
+            node.clear_traninfo();
+            node.clear_root();
+        },
+        [](pb::ArchiveNode& node) { node.set_type(static_cast<pb::NodeType>(77)); },
+    };
+    for (const auto& make : gaps) {
+        pb::DIYNode item = whole;
+        ForEachNode(*item.mutable_node(), make);
+        ASSERT_TRUE(ProtocalTools::WriteMsgToFile(file, item));
+        Send(Msg<pb::LoadKuvoPose>(fmt::format(R"({{"operTarget": "Prop", "path": "{}", "id": "mine"}})", file)));
+        RunFrames(3);
+        SaveAndReload();
+        TakeErrors();
+        EXPECT_TRUE(Find(1) && Find(2));
+    }
+}
+
 TEST_F(Templates, AnAttachedInstanceSurvivesItsHoldersUndoAndIsSavedInPlace) {
     const auto chair = AddProp("pro_chair", {0, 0, 3});
     Attach(Instance(), chair);
