@@ -8,6 +8,7 @@
 #include "core/boot/init.h"
 #include "core/demo/demo_scene.h"
 #include "core/layers.h"
+#include "import/mmd/model/texture_loader.h"
 #include "platform/scene/scenes.h"
 #include "posing/capture/capture_avatar.h"
 #include "render/layers/layers_component.h"
@@ -51,6 +52,7 @@ void Boot() {
     RegisterCaptureAvatar();
     RegisterLayerResources();
     RegisterWireframeResources();
+    RegisterSysToonResources();
     Rendering::RegisterPaintingResources();
     RegisterGridResources();
     RegisterOutlineResources();

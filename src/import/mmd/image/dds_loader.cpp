@@ -215,20 +215,4 @@ int DdsLoader::DdsGetDxt5Alpha(int a0, int a1, int t) {
     return ((6 - t) * a0 + (t - 1) * a1) / 5;
 }
 
-TextureImage TextureLoader::IntsArgbToColorUpsideDown(std::span<const uint32_t> ints, int width, int height) {
-    if (width < 0 || height < 0 || ints.size() < static_cast<size_t>(width) * height) {
-        throw Error("{} colours cannot fill a picture of {} by {}", ints.size(), width, height);
-    }
-    std::vector<Color32> pixels(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const uint32_t v = ints[static_cast<size_t>(y) * width + x];
-            pixels[static_cast<size_t>(height - 1 - y) * width + x] = {
-                static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v),
-                static_cast<uint8_t>(v >> 24)};
-        }
-    }
-    return TextureImage(width, height, std::move(pixels));
-}
-
 }  // namespace Kuvo3

@@ -66,11 +66,4 @@ public:
     static int DdsGetDxt5Alpha(int a0, int a1, int t);
 };
 
-/// What the model's texture loader makes of decoded pictures.
-struct TextureLoader {
-    /// Packed colours, alpha in bits 24 to 31, red 16 to 23, green 8 to 15 and blue 0 to 7, rows from the top, as a
-    /// picture with its bottom row first.
-    static TextureImage IntsArgbToColorUpsideDown(std::span<const uint32_t> ints, int width, int height);
-};
-
 }  // namespace Kuvo3

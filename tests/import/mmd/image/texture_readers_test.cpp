@@ -5,6 +5,7 @@
 #include "import/mmd/image/bitmap_loader.h"
 #include "import/mmd/image/dds_loader.h"
 #include "import/mmd/image/targa_image.h"
+#include "import/mmd/model/texture_loader.h"
 
 namespace Kuvo3 {
 namespace {

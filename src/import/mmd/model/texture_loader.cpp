@@ -1,0 +1,175 @@
+#include "import/mmd/model/texture_loader.h"
+
+#include <bit>
+
+#include "import/mmd/image/bitmap_loader.h"
+#include "import/mmd/image/dds_loader.h"
+#include "import/mmd/image/targa_image.h"
+#include "import/mmd/model/texture_scale.h"
+#include "platform/assets/resources.h"
+#include "platform/base/text.h"
+#include "platform/graphics/gpu.h"
+#include "platform/image/codecs.h"
+#include "platform/io/files.h"
+
+namespace Kuvo3 {
+namespace {
+
+Shared<Texture2D> ToTexture(Image image, MipMaps mipMaps = MipMaps::None) {
+    return MakeShared<Texture2D>(std::move(image), PixelFormat::Srgb8, mipMaps);
+}
+
+/// A ramp from light to shade; the number darkens the shade a little, so that each shared ramp is its own.
+Shared<Texture2D> ToonRamp(int number) {
+    constexpr int kSide = 32;
+    Image ramp(kSide, kSide);
+    const int shade = std::clamp(200 - 8 * number, 100, 255);
+    for (int y = 0; y < kSide; ++y) {
+        // The top rows are lit; the ramp falls to the shade across the middle.
+        const float t = std::clamp((static_cast<float>(y) - 10) / 12, 0.0f, 1.0f);
+        const auto value = static_cast<uint8_t>(shade + (255 - shade) * t);
+        for (int x = 0; x < kSide; ++x) ramp.At(x, y) = {value, value, value, 255};
+    }
+    return ToTexture(std::move(ramp));
+}
+
+}  // namespace
+
+const std::set<std::string, std::less<>>& TextureLoader::SysToonNames() {
+    static const std::set<std::string, std::less<>> kNames = [] {
+        std::set<std::string, std::less<>> names{"toon0.bmp"};
+        for (int i = 1; i <= 10; ++i) names.insert(fmt::format("toon{:02}.bmp", i));
+        return names;
+    }();
+    return kNames;
+}
+
+void RegisterSysToonResources() {
+    for (int i = 0; i <= 10; ++i) {
+        const std::string name = i == 0 ? "toon0" : fmt::format("toon{:02}", i);
+        Resources::Register<Texture>(std::string(TextureLoader::SysToonPath) + name, [i] { return ToonRamp(i); });
+    }
+}
+
+TextureLoader::TextureLoader(std::filesystem::path relativePath, int maxTextureSize)
+    : _relativePath(std::move(relativePath)), _maxTextureSize(maxTextureSize) {}
+
+Shared<Texture2D> TextureLoader::LoadTexture(const Shared<MMDTexture>& mmdTexture) {
+    if (!mmdTexture || !mmdTexture->TexturePath) return nullptr;
+    return LoadTexture(*mmdTexture->TexturePath);
+}
+
+Shared<Texture2D> TextureLoader::LoadTexture(const std::string& path) {
+    if (path.empty()) return nullptr;
+    const std::string normalised = ReplaceFileSeperator(path);
+    if (const auto cached = _textureMap.find(normalised); cached != _textureMap.end()) return cached->second;
+    Shared<Texture2D> texture = DoLoadTexture(normalised);
+    // Failures are not kept, so a path that failed is tried again at its next use.
+    if (texture) _textureMap.emplace(normalised, texture);
+    return texture;
+}
+
+void TextureLoader::Dispose() {
+    std::erase_if(_textureMap, [](const auto& entry) { return !SysToonNames().contains(entry.first); });
+}
+
+std::string TextureLoader::ReplaceFileSeperator(std::string path) {
+    std::ranges::replace(path, '\\', '/');
+    return path;
+}
+
+Shared<Texture2D> TextureLoader::DoLoadTexture(const std::string& path) {
+    if (SysToonNames().contains(path)) {
+        const std::string stem = std::filesystem::path(path).stem().string();
+        return std::dynamic_pointer_cast<Texture2D>(Resources::Load<Texture>(std::string(SysToonPath) + stem));
+    }
+    // Only the model's own folder is searched: a path from the file never reaches beyond it.
+    const std::optional<std::filesystem::path> file = TryConfinePath(_relativePath, path);
+    if (!file || !std::filesystem::is_regular_file(*file)) {
+        Log("texture file not exists {}", path);
+        return nullptr;
+    }
+    try {
+        const std::string extension = ToLower(file->extension().string());
+        Shared<Texture2D> texture = extension == ".jpg" || extension == ".jpeg" || extension == ".png"
+                                        ? LoadWithVexa(*file)
+                                    : extension == ".bmp" ? LoadBmp(*file)
+                                    : extension == ".tga" ? LoadTga(*file)
+                                    : extension == ".dds" ? LoadDds(*file)
+                                                          : TryLoadWithAllFormats(*file);
+        if (!texture) return nullptr;
+        RescaleLargeTexture(*texture);
+        texture->name = file->filename().string();
+        return texture;
+    } catch (const std::exception& error) {
+        LogWarning("failed to load texture {}, {}", path, error.what());
+        return nullptr;
+    }
+}
+
+Shared<Texture2D> TextureLoader::LoadWithVexa(const std::filesystem::path& file) {
+    // A picture that does not decode is an error, not a placeholder that looks as though it had loaded.
+    return ToTexture(LoadImage(file));
+}
+
+Shared<Texture2D> TextureLoader::LoadBmp(const std::filesystem::path& file) {
+    std::optional<TextureImage> image = BitmapLoader::LoadFromFile(file, Gpu::MaxTextureSize());
+    return image ? ToTexture(image->AsImage()) : nullptr;
+}
+
+Shared<Texture2D> TextureLoader::LoadTga(const std::filesystem::path& file) {
+    return ToTexture(TargaImage::LoadTargaImage(file, Gpu::MaxTextureSize()).AsImage(), MipMaps::Generate);
+}
+
+Shared<Texture2D> TextureLoader::LoadDds(const std::filesystem::path& file) {
+    const Bytes data = ReadFile(file);
+    const int width = DdsLoader::DdsGetWidth(data), height = DdsLoader::DdsGetHeight(data);
+    // No chain is longer than it takes the larger side to reach one pixel.
+    const int levels = std::min(DdsLoader::DdsGetMipmap(data),
+                                static_cast<int>(std::bit_width(static_cast<unsigned>(std::max(width, height)))));
+    const auto level = [&](int l) {
+        const std::optional<std::vector<uint32_t>> ints = DdsLoader::DdsRead(data, DdsLoader::DdsReaderArgb, l);
+        if (!ints) throw Error("the surface's pixel format is not supported");
+        return IntsArgbToColorUpsideDown(*ints, std::max(1, width >> l), std::max(1, height >> l)).AsImage();
+    };
+    const Shared<Texture2D> texture = ToTexture(level(0), levels > 1 ? MipMaps::Generate : MipMaps::None);
+    for (int l = 1; l < levels; ++l) texture->SetMipLevel(l, level(l));
+    return texture;
+}
+
+Shared<Texture2D> TextureLoader::TryLoadWithAllFormats(const std::filesystem::path& file) {
+    if (Shared<Texture2D> bitmap = LoadBmp(file)) return bitmap;
+    return LoadWithVexa(file);
+}
+
+void TextureLoader::RescaleLargeTexture(Texture2D& texture) const {
+    const Image& pixels = texture.Pixels();
+    if (_maxTextureSize <= 0 || (pixels.width <= _maxTextureSize && pixels.height <= _maxTextureSize)) return;
+    // Each side is clamped on its own, so a long texture changes its aspect.
+    try {
+        Image scaled = pixels;
+        TextureScale::Bilinear(scaled, std::min(pixels.width, _maxTextureSize),
+                               std::min(pixels.height, _maxTextureSize));
+        texture.SetPixels(std::move(scaled));
+    } catch (const std::exception& error) {
+        LogWarning("Resize texture failed. {}", error.what());
+    }
+}
+
+TextureImage TextureLoader::IntsArgbToColorUpsideDown(std::span<const uint32_t> ints, int width, int height) {
+    if (width < 0 || height < 0 || ints.size() < static_cast<size_t>(width) * height) {
+        throw Error("{} colours cannot fill a picture of {} by {}", ints.size(), width, height);
+    }
+    std::vector<Color32> pixels(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t v = ints[static_cast<size_t>(y) * width + x];
+            pixels[static_cast<size_t>(height - 1 - y) * width + x] = {
+                static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v),
+                static_cast<uint8_t>(v >> 24)};
+        }
+    }
+    return TextureImage(width, height, std::move(pixels));
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <span>
+#include <string>
+
+#include "core/prelude.h"
+#include "import/mmd/image/texture_image.h"
+#include "import/mmd/reader/raw_mmd_model.h"
+#include "platform/graphics/texture.h"
+
+namespace Kuvo3 {
+
+/// Loads the textures that one imported model names: JPG, PNG, BMP, TGA and DDS files in the model's folder, and
+/// the shared toon ramps from the engine's resources. Each path is loaded once; textures larger than the limit on
+/// a side are shrunk. A texture that cannot be had is logged and left out: no failure stops an import.
+///
+/// A path from the file is resolved inside the model's folder only: one that leads out of it counts as missing.
+class TextureLoader {
+public:
+    static constexpr std::string_view SysToonPath = "Zelmot/SysToon/";
+    /// "toon0.bmp" and "toon01.bmp" to "toon10.bmp".
+    static const std::set<std::string, std::less<>>& SysToonNames();
+
+    /// `maxTextureSize` of 0 or less keeps every size.
+    TextureLoader(std::filesystem::path relativePath, int maxTextureSize);
+
+    Shared<Texture2D> LoadTexture(const Shared<MMDTexture>& mmdTexture);
+    Shared<Texture2D> LoadTexture(const std::string& path);
+    /// Forgets the model's own textures; the shared ramps stay.
+    void Dispose();
+
+    /// The path with the platform's separators.
+    static std::string ReplaceFileSeperator(std::string path);
+    /// Packed colours, alpha in bits 24 to 31, red 16 to 23, green 8 to 15 and blue 0 to 7, rows from the top, as a
+    /// picture with its bottom row first.
+    static TextureImage IntsArgbToColorUpsideDown(std::span<const uint32_t> ints, int width, int height);
+
+private:
+    Shared<Texture2D> DoLoadTexture(const std::string& path);
+    static Shared<Texture2D> LoadWithVexa(const std::filesystem::path& file);
+    static Shared<Texture2D> LoadBmp(const std::filesystem::path& file);
+    static Shared<Texture2D> LoadTga(const std::filesystem::path& file);
+    static Shared<Texture2D> LoadDds(const std::filesystem::path& file);
+    static Shared<Texture2D> TryLoadWithAllFormats(const std::filesystem::path& file);
+    void RescaleLargeTexture(Texture2D& texture) const;
+
+    std::filesystem::path _relativePath;
+    int _maxTextureSize;
+    std::map<std::string, Shared<Texture2D>> _textureMap;
+};
+
+/// Makes the shared toon ramps loadable under `TextureLoader::SysToonPath`.
+void RegisterSysToonResources();
+
+}  // namespace Kuvo3

@@ -1,0 +1,73 @@
+#include "import/mmd/model/texture_loader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "import/mmd/model/mmd_vexa_config.h"
+#include "import/mmd/model/texture_scale.h"
+#include "platform/image/codecs.h"
+#include "platform/io/files.h"
+#include "support/engine_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class ModelTextures : public EngineTest {
+protected:
+    ModelTextures() { std::filesystem::create_directories(folder / "Tex"); }
+    std::filesystem::path folder = dataFolder.Path() / "model";
+};
+
+TEST_F(ModelTextures, AreLoadedOnceFromTheModelsFolderAndShrunkSideBySide) {
+    SavePng(folder / "Tex/Skin.PNG", Image(3000, 800, {200, 150, 100, 255}));
+    TextureLoader loader(folder, 1024);
+    const Shared<Texture2D> first = loader.LoadTexture("Tex\\Skin.PNG");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Pixels().width, 1024);
+    EXPECT_EQ(first->Pixels().height, 800);
+    EXPECT_EQ(first->name, "Skin.PNG");
+    EXPECT_EQ(loader.LoadTexture(MakeShared<MMDTexture>("Tex/Skin.PNG")), first) << "one texture for both materials";
+    EXPECT_EQ(first->Pixels().At(1023, 799), (Color32{200, 150, 100, 255}));
+
+    // A path from the file never leaves the model's folder.
+    EXPECT_FALSE(loader.LoadTexture("/etc/passwd"));
+    EXPECT_FALSE(loader.LoadTexture("../../../etc/passwd"));
+    EXPECT_FALSE(loader.LoadTexture(MakeShared<MMDTexture>()));
+}
+
+TEST_F(ModelTextures, SharedToonsComeFromTheEngineAndBrokenFilesFromNowhere) {
+    TextureLoader loader(folder, 1024);
+    const Shared<Texture2D> toon = loader.LoadTexture("toon09.bmp");
+    ASSERT_TRUE(toon);
+    EXPECT_GT(toon->Pixels().At(0, 31).r, toon->Pixels().At(0, 0).r) << "light above, shade below";
+    EXPECT_FALSE(loader.LoadTexture("toon11.bmp")) << "not a shared name, and no such file";
+
+    WriteFile(folder / "broken.png", AsBytes("not a picture"));
+    EXPECT_FALSE(loader.LoadTexture("broken.png"));
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty()) << "a broken texture is a warning, not an error";
+}
+
+TEST(TextureScaling, SharesTheRowsAndKeepsEvenAPixelsWidth) {
+    const auto rows = [](int height, int cores) {
+        std::vector<std::pair<int, int>> slices;
+        for (const auto& slice : TextureScale::Slices(height, cores)) slices.emplace_back(slice.Start, slice.End);
+        return slices;
+    };
+    EXPECT_EQ(rows(1024, 8).front(), std::pair(0, 128));
+    EXPECT_EQ(rows(1024, 8).back(), std::pair(896, 1024));
+    EXPECT_THAT(rows(3, 8), ElementsAre(std::pair(0, 1), std::pair(1, 2), std::pair(2, 3)));
+
+    Image line(1, 5, {10, 20, 30, 255});
+    TextureScale::Bilinear(line, 1, 2);
+    EXPECT_EQ(line.At(0, 1), (Color32{10, 20, 30, 255}));
+
+    EXPECT_FALSE(MMDVexaConfig::DealSwitch(MMDConfigSwitch::ForceFalse, true));
+    EXPECT_TRUE(MMDVexaConfig::DealSwitch(MMDConfigSwitch::AsConfig, true));
+    EXPECT_THROW(MMDVexaConfig::DealSwitch(static_cast<MMDConfigSwitch>(7), true), Error);
+}
+
+}  // namespace
+}  // namespace Kuvo3
