@@ -10,9 +10,11 @@ namespace KuvoLab {
 Vec3 AILabel::CaculateScreenPos() const {
     const LayerCom& views = *World::Com<LayerCom>();
     const Ref<Camera> camera = views.mainCamera();
-    if (!bindingTrans || !camera || !views.layers->curView) return kZero;
+    const Ref<BlendViewComponent> view = views.layers ? views.layers->curView : nullptr;
+    const Ref<RectTransform> area = view ? view->GetComponent<RectTransform>() : nullptr;
+    if (!bindingTrans || !camera || !area) return kZero;
     const Vec3 inView = camera->WorldToScreenPoint(bindingTrans->Position());
-    const Vec2 margin = (ToVec2(Screen::Get().size) - views.layers->curView->GetComponent<RectTransform>()->Size()) / 2;
+    const Vec2 margin = (ToVec2(Screen::Get().size) - area->Size()) / 2;
     return {inView.x + margin.x, inView.y + margin.y, 0};
 }
 

@@ -131,7 +131,8 @@ void IKComponent::Pin(IKtype t, bool b) {
 void IKComponent::SyncFootPos() {
     for (const LimbControls& limb : kLimbs) {
         const Ref<Transform> handle = HandleOf(*this, limb.tip);
-        if (handle) PinOf(limb.tip)->GetTransform().SetWorldPose(handle->WorldPose());
+        const Ref<SceneObject> pin = PinOf(limb.tip);
+        if (handle && pin) pin->GetTransform().SetWorldPose(handle->WorldPose());
     }
     SyncFootPosByMoveRoot();
 }

@@ -1,5 +1,6 @@
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/control_groups.h"
+#include "actor/rig/limits/fk_limit.h"
 #include "animation/keys/anim_com.h"
 #include "common/utils/rig_maintenance.h"
 #include "platform/ik/leg_ik.h"
@@ -57,8 +58,6 @@ void ReadLeg(const IKComponent& rig, bool isRight) {
     foot->UpdatePos();
     foot->Store();
 }
-
-float Signed(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
 
 }  // namespace
 
@@ -175,10 +174,6 @@ void IKComponent::updateFanger(bool isRight) {
     });
 }
 
-Vec3 IKComponent::OutputInpectorEulers(const Transform& target) {
-    const Vec3 angles = target.LocalEulerAngles();
-    const float pitch = target.Up().y < 0 ? 180 - angles.x : Signed(angles.x);
-    return {Round(pitch), Round(Signed(angles.y)), Round(Signed(angles.z))};
-}
+Vec3 IKComponent::OutputInpectorEulers(const Transform& target) { return FKLimit::OutputInpectorEulers(target); }
 
 }  // namespace KuvoLab

@@ -45,6 +45,9 @@ TEST_F(AiProxies, ALabelLiesWhereItsAnchorIsSeenOnTheScreen) {
     EXPECT_EQ(label->CaculateScreenPos(), kZero);
     label->Init(0, label->GetTransform());
     EXPECT_THAT(label->CaculateScreenPos(), IsNear(Vec3{270, 480, 0}, 0.01f));
+    // Before a scene has given the screen its views.
+    World::Com<LayerCom>()->layers = nullptr;
+    EXPECT_EQ(label->CaculateScreenPos(), kZero);
 }
 
 TEST_F(AiProxies, TheBasicMaterialsHoldTheColoursOfTheRegions) {

@@ -118,7 +118,13 @@ TEST_F(IkPose, EachFootSpreadsAndCurlsItsOwnToes) {
 
     const float height = Toe(IKtype::LeftFootFinger2).y;
     Slide("握合度", 100, false);
-    EXPECT_LT(Toe(IKtype::LeftFootFinger2).y, height - 0.005f);
+    const float curled = Toe(IKtype::LeftFootFinger2).y;
+    EXPECT_LT(curled, height - 0.005f);
+    // The slider's ends hold beyond its range.
+    Slide("握合度", 150, false);
+    EXPECT_NEAR(Toe(IKtype::LeftFootFinger2).y, curled, 1e-3f);
+    Slide("握合度", -20, false);
+    EXPECT_NEAR(Toe(IKtype::LeftFootFinger2).y, height, 1e-3f);
     Slide("握合度", 0, false);
     EXPECT_NEAR(Toe(IKtype::LeftFootFinger2).y, height, 1e-3f);
     EXPECT_EQ(rig->GetDictValue("开合度", true), 30);

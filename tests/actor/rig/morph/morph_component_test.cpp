@@ -2,7 +2,10 @@
 
 #include "actor/face/face_shape_mapping.h"
 #include "core/events/event_manager.h"
+#include "platform/assets/package_writer.h"
 #include "platform/geometry/primitives.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/assets/assets_com.h"
 #include "support/fk_rig_test.h"
 
 namespace Kuvo3 {
@@ -80,6 +83,32 @@ TEST_F(Morphs, AnExpressionLeavesTheBodysShapeOut) {
     Morph().ReadFace(face);
     EXPECT_EQ(Morph().GetShapeValue("JawOpen"), 60);
     EXPECT_EQ(Morph().GetShapeValue("Foot_Size_Pos"), 20);
+}
+
+TEST_F(Morphs, DriveSlidersKeepTheirValuesThroughAChangeOfClothes) {
+    PackageWriter package("drive/drive_ch_vriod_002");
+    package.AddText("config.json", R"([
+        {"fileName": "Grin", "displayName": "Grin", "type": "blendshap", "beginFrame": 50},
+        {"fileName": "Pout", "displayName": "Pout", "type": "blendshap", "beginFrame": 20}])");
+    package.Save(dataFolder.Path() / "drive.kvb");
+    World::Com<AssetsCom>()->LoadAsset("drive_ch_vriod_002", (dataFolder.Path() / "drive.kvb").string());
+    AddFigure(kBaseBody);
+    ArchiveActor& actor = *rig->GetComponentInParent<ArchiveActor>();
+    EXPECT_THAT(Morph().GetShapeListByType(MorphComponent::diyTypeKey), ElementsAre("Grin", "Pout"));
+    EXPECT_EQ(actor.GetDriveValue("Grin"), 50);
+    EXPECT_THAT(Morph().GetShapeValueArea("Grin", {}), ElementsAre(-100, 100));
+    EXPECT_THAT(Morph().GetShapeValueArea("Pout", {}), ElementsAre(0, 100));
+    EXPECT_EQ(Morph().GetShapeValue("Grin", {}), 0);
+
+    // The drive has shaped the bones already, so a refresh must not take its value back to the rest.
+    actor.SetDriveValue("Grin", 80);
+    actor.driveValues.erase("Pout");
+    Morph().RefreshMorph();
+    EXPECT_EQ(Morph().GetShapeValue("Grin"), 80);
+    EXPECT_EQ(Morph().GetShapeValue("Grin", {}), 60);
+    EXPECT_EQ(actor.GetDriveValue("Grin"), 80);
+    EXPECT_EQ(Morph().GetShapeValue("Pout"), 20);
+    EXPECT_EQ(actor.GetDriveValue("Pout"), 20);
 }
 
 class DrawnMorphs : public Morphs {
