@@ -134,6 +134,40 @@ TEST_F(ChannelBox, BadRequestsAndLocksChangeNothing) {
     EXPECT_EQ(box->GetTransform().Child(0).Position().x, 0);
 }
 
+TEST_F(ChannelBox, EveryKindOfObjectIsEditedAsWhatItIs) {
+    // The node numbers of these two are those of a bone handle and of a part of a scene model.
+    AssetsCom& assets = *World::Com<AssetsCom>();
+    const auto ambient = assets.AddAmbient()->GetComponent<ArchiveBase>();
+    Channel(Edit::SetCurValue, pb::MoveX, 3, ambient->index);
+    EXPECT_EQ(Where(ambient).x, 3);
+
+    const auto point = assets.AddPoint3D()->GetComponent<ArchiveBase>();
+    Nodes edit;
+    edit.set_opertype(Nodes::SetActive);
+    edit.set_optindex(point->index);
+    Send(edit);
+    EXPECT_FALSE(point->tranInfo->active());
+    EXPECT_FALSE(point->GetObject().IsActive());
+}
+
+// A gizmo drag changes the transform behind the channels' back.
+TEST_F(ChannelBox, CommandsStartFromWhereTheObjectIsNow) {
+    const auto box = AddProp("pro_box", {1, 0, 0});
+    Select({box});
+    Shown();
+    box->GetTransform().SetLocalPosition({4, 0, 0});
+    Channel(Edit::SetAxisLock, pb::MoveX, true);
+    Channel(Edit::SetCurValue, pb::MoveX, 9);
+    EXPECT_EQ(Where(box).x, 4);
+
+    Channel(Edit::SetAxisLock, pb::MoveX, false);
+    box->GetTransform().SetLocalPosition({6, 0, 0});
+    Channel(Edit::AddCurValue, pb::MoveX, 1);
+    EXPECT_EQ(Where(box).x, 7);
+    Undo();
+    EXPECT_EQ(Where(box).x, 6);
+}
+
 TEST_F(ChannelBox, RememberedValuesComeBackIntoTheLiveRecord) {
     const auto box = AddProp("pro_box", {1, 0, 0});
     Select({box});
