@@ -331,6 +331,21 @@ TEST_F(ChannelBox, ParentsNeverLoopAndUndoFindsTheFormerOne) {
     EXPECT_THAT(Where(cup), IsNear(Vec3{1, 0, 0}));
 }
 
+TEST_F(ChannelBox, HandlesKeepTheirFigureUnderItsParent) {
+    const auto actor = AddFigure();
+    const auto desk = AddProp("pro_box", {0, 2, 0});
+    Select(actor->GetTransform(), ObjType::Actor);
+    EditNodes(Nodes::BindParent, desk->index);
+    ASSERT_EQ(Holder(actor), desk);
+
+    Select(HumanBone::LeftLowerArm);
+    EditNodes(Nodes::UnParent);
+    Select(IKtype::LeftHand);
+    EditNodes(Nodes::UnParent);
+    EXPECT_EQ(Holder(actor), desk);
+    EXPECT_EQ(Bone(HumanBone::LeftLowerArm).Parent().Get(), &Bone(HumanBone::LeftUpperArm));
+}
+
 TEST_F(ChannelBox, PathBindingsAreUndone) {
     const auto cart = AddProp("pro_box", {1, 0, 0});
     const auto path = World::Com<AssetsCom>()->AddPath()->GetComponent<ArchivePath>();
