@@ -1,5 +1,6 @@
 #include "posing/channel_box/channel_box_com.h"
 #include "scene/paths/archive_path.h"
+#include "scene/prefabs/archive_prefab.h"
 #include "support/posing_test.h"
 #include "viewport/input/input_com.h"
 
@@ -329,6 +330,26 @@ TEST_F(ChannelBox, ParentsNeverLoopAndUndoFindsTheFormerOne) {
     Undo();
     EXPECT_EQ(Holder(cup), desk);
     EXPECT_THAT(Where(cup), IsNear(Vec3{1, 0, 0}));
+}
+
+TEST_F(ChannelBox, AnInstanceIsNeverPutUnderItsOwnPart) {
+    const auto table = AddProp("pro_table", {2, 0, 0});
+    Attach(AddProp("pro_box", {2, 1, 0}), table);
+    const std::string file = DataPath("table.bytes");
+    MarkSelected(table);
+    Send(Msg<pb::SaveKuvoPose>(fmt::format(R"({{"operTarget": "Prop", "path": "{}"}})", file)));
+    ASSERT_EQ(Await<pb::SaveKuvoPoseDone>().errcode(), 0);
+    Send(Msg<pb::LoadKuvoPose>(fmt::format(R"({{"operTarget": "Prop", "path": "{}", "id": "mine"}})", file)));
+    Await<pb::LoadKuvoPose>();
+    const auto instance = Ring::Get().Collect<ArchivePrefab>().back();
+    const auto box = instance->prefab->AttachedObjects().at(0);
+    const Vec3 place = Where(box);
+
+    Select({box});
+    EditNodes(Nodes::BindParent, instance->prefab->index);
+    EXPECT_FALSE(Holder(instance));
+    EXPECT_EQ(Holder(box), instance->prefab);
+    EXPECT_THAT(Where(box), IsNear(place));
 }
 
 TEST_F(ChannelBox, HandlesKeepTheirFigureUnderItsParent) {
