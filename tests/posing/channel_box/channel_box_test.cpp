@@ -1,5 +1,6 @@
 #include "posing/channel_box/channel_box_com.h"
 #include "scene/paths/archive_path.h"
+#include "scene/prefabs/archive_prefab.h"
 #include "support/posing_test.h"
 #include "viewport/input/input_com.h"
 
@@ -132,6 +133,40 @@ TEST_F(ChannelBox, BadRequestsAndLocksChangeNothing) {
     Channel(Edit::SetCurValue, pb::MoveX, 1);
     EXPECT_TRUE(box->IsLock());
     EXPECT_EQ(box->GetTransform().Child(0).Position().x, 0);
+}
+
+TEST_F(ChannelBox, EveryKindOfObjectIsEditedAsWhatItIs) {
+    // The node numbers of these two are those of a bone handle and of a part of a scene model.
+    AssetsCom& assets = *World::Com<AssetsCom>();
+    const auto ambient = assets.AddAmbient()->GetComponent<ArchiveBase>();
+    Channel(Edit::SetCurValue, pb::MoveX, 3, ambient->index);
+    EXPECT_EQ(Where(ambient).x, 3);
+
+    const auto point = assets.AddPoint3D()->GetComponent<ArchiveBase>();
+    Nodes edit;
+    edit.set_opertype(Nodes::SetActive);
+    edit.set_optindex(point->index);
+    Send(edit);
+    EXPECT_FALSE(point->tranInfo->active());
+    EXPECT_FALSE(point->GetObject().IsActive());
+}
+
+// A gizmo drag changes the transform behind the channels' back.
+TEST_F(ChannelBox, CommandsStartFromWhereTheObjectIsNow) {
+    const auto box = AddProp("pro_box", {1, 0, 0});
+    Select({box});
+    Shown();
+    box->GetTransform().SetLocalPosition({4, 0, 0});
+    Channel(Edit::SetAxisLock, pb::MoveX, true);
+    Channel(Edit::SetCurValue, pb::MoveX, 9);
+    EXPECT_EQ(Where(box).x, 4);
+
+    Channel(Edit::SetAxisLock, pb::MoveX, false);
+    box->GetTransform().SetLocalPosition({6, 0, 0});
+    Channel(Edit::AddCurValue, pb::MoveX, 1);
+    EXPECT_EQ(Where(box).x, 7);
+    Undo();
+    EXPECT_EQ(Where(box).x, 6);
 }
 
 TEST_F(ChannelBox, RememberedValuesComeBackIntoTheLiveRecord) {
@@ -295,6 +330,41 @@ TEST_F(ChannelBox, ParentsNeverLoopAndUndoFindsTheFormerOne) {
     Undo();
     EXPECT_EQ(Holder(cup), desk);
     EXPECT_THAT(Where(cup), IsNear(Vec3{1, 0, 0}));
+}
+
+TEST_F(ChannelBox, AnInstanceIsNeverPutUnderItsOwnPart) {
+    const auto table = AddProp("pro_table", {2, 0, 0});
+    Attach(AddProp("pro_box", {2, 1, 0}), table);
+    const std::string file = DataPath("table.bytes");
+    MarkSelected(table);
+    Send(Msg<pb::SaveKuvoPose>(fmt::format(R"({{"operTarget": "Prop", "path": "{}"}})", file)));
+    ASSERT_EQ(Await<pb::SaveKuvoPoseDone>().errcode(), 0);
+    Send(Msg<pb::LoadKuvoPose>(fmt::format(R"({{"operTarget": "Prop", "path": "{}", "id": "mine"}})", file)));
+    Await<pb::LoadKuvoPose>();
+    const auto instance = Ring::Get().Collect<ArchivePrefab>().back();
+    const auto box = instance->prefab->AttachedObjects().at(0);
+    const Vec3 place = Where(box);
+
+    Select({box});
+    EditNodes(Nodes::BindParent, instance->prefab->index);
+    EXPECT_FALSE(Holder(instance));
+    EXPECT_EQ(Holder(box), instance->prefab);
+    EXPECT_THAT(Where(box), IsNear(place));
+}
+
+TEST_F(ChannelBox, HandlesKeepTheirFigureUnderItsParent) {
+    const auto actor = AddFigure();
+    const auto desk = AddProp("pro_box", {0, 2, 0});
+    Select(actor->GetTransform(), ObjType::Actor);
+    EditNodes(Nodes::BindParent, desk->index);
+    ASSERT_EQ(Holder(actor), desk);
+
+    Select(HumanBone::LeftLowerArm);
+    EditNodes(Nodes::UnParent);
+    Select(IKtype::LeftHand);
+    EditNodes(Nodes::UnParent);
+    EXPECT_EQ(Holder(actor), desk);
+    EXPECT_EQ(Bone(HumanBone::LeftLowerArm).Parent().Get(), &Bone(HumanBone::LeftUpperArm));
 }
 
 TEST_F(ChannelBox, PathBindingsAreUndone) {

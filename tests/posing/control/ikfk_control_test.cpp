@@ -1,3 +1,5 @@
+#include "actor/rig/fk/fk_bone.h"
+#include "actor/rig/fk/fk_componet.h"
 #include "posing/control/ikfk_control_com.h"
 #include "support/posing_test.h"
 
@@ -64,6 +66,50 @@ TEST_F(HandleControl, QuickSetsTakeTheSelectedNamesAndAreSaved) {
     const Query sets = Ask<Query>(R"({"operType": "QuickSelect"})");
     EXPECT_THAT(sets.quickselect(0).ikfkname(), ElementsAre("fkLeftForeArm"));
     EXPECT_THAT(sets.quickselect(1).ikfkname(), ElementsAre("fkLeftForeArm", "ikLeftHand"));
+}
+
+TEST_F(HandleControl, AHandleSelectedByNameIsWhatTheChannelBoxEdits) {
+    Operate(Operation::Select, "ikLeftHand");
+    Operate(Operation::Select, "fkLeftForeArm");
+    ASSERT_EQ(Selection().size(), 1u);
+    Channel(Edit::SetCurValue, pb::RotateY, 400);
+    const Edit data = Shown();
+    EXPECT_EQ(data.tname(), "LeftForeArm");
+    EXPECT_EQ(data.traninfo().axis(pb::RotateY).curvalue(), 400);
+    for (const int axis : {0, 1, 2}) EXPECT_TRUE(data.traninfo().axis(axis).isforbidden());
+    EXPECT_THAT(Bone(HumanBone::LeftLowerArm).LocalRotation(), IsNear(Quat::Euler(0, 40, 0), 0.01f));
+
+    const Vec3 elbow = Bone(HumanBone::LeftLowerArm).Position();
+    Channel(Edit::SetCurValue, pb::MoveX, 1);
+    EXPECT_THAT(ReceivedMethods(), Contains("OnTransformChangeBy3D"));
+    EXPECT_EQ(Bone(HumanBone::LeftLowerArm).Position(), elbow);
+
+    // Names that the rig lacks leave the selection as it is.
+    for (const char* name : {"fkNone", "fkEnd", "ikNothing", "fkleftarm", ""}) Operate(Operation::Select, name);
+    EXPECT_EQ(Shown().tname(), "LeftForeArm");
+    EXPECT_EQ(Selection().size(), 1u);
+
+    // A control selected by name takes a typed place.
+    Operate(Operation::Select, "ikLeftHand");
+    const Vec3 hand = Bone(HumanBone::LeftHand).Position();
+    Channel(Edit::SetCurValue, pb::MoveX, Shown(pb::MoveX).curvalue() + 0.1f);
+    RunFrames(10);
+    EXPECT_EQ(Shown().tname(), "LeftHand");
+    EXPECT_THAT(Bone(HumanBone::LeftHand).Position(), IsNear(hand + Vec3{0.1f, 0, 0}, 0.001f));
+}
+
+TEST_F(HandleControl, ClothBonesAreSelectedUnderEitherPrefix) {
+    FKComponet& handles = *rig->GetComponent<FKComponet>();
+    const Ref<FKBone> swinging = handles.GetBone(BonePath::Head);  // Stands in for a bone of a garment.
+    handles.dyfkBones.push_back(swinging);
+    for (const std::string prefix : {"drapo", "rudude"}) {
+        SCOPED_TRACE(prefix);
+        Operate(Operation::ClearSelect);
+        Operate(Operation::Select, prefix + swinging->GetName());
+        ASSERT_EQ(Selection().size(), 1u);
+        EXPECT_EQ(Selection()[0]->transform.Get(), &swinging->GetTransform());
+        EXPECT_EQ(Selection()[0]->objType, ObjType::FK);
+    }
 }
 
 TEST_F(HandleControl, NamesWhatIsSelected) {
