@@ -47,4 +47,9 @@ bool ModelImportCom::LoadImportedAsset(pb::ImportAssetType, const std::string&, 
     return false;
 }
 
+Ref<SceneObject> ModelImportCom::LoadVrmAvatar(const std::filesystem::path&) {
+    NotBuilt("ModelImportCom::LoadVrmAvatar");
+    return nullptr;
+}
+
 }  // namespace Kuvo3

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "core/world/com_singleton.h"
 #include "core/world/go_entity.h"
 
@@ -14,6 +16,8 @@ public:
     Ref<GoEntity> ImportProp(const std::string& path, int index);
     /// Puts the item in that folder into the scene.
     bool LoadImportedAsset(pb::ImportAssetType type, const std::string& path, const Any& ext);
+    /// Reads a VRM avatar file and builds it as a scene object, with its humanoid. Throws when it cannot be read.
+    static Ref<SceneObject> LoadVrmAvatar(const std::filesystem::path& file);
 };
 
 }  // namespace Kuvo3

@@ -1,8 +1,10 @@
 #include "posing/capture/capture_screen.h"
 
-#include "core/not_built.h"
+#include "import/service/model_import_com.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/device/folders.h"
 #include "platform/device/screen.h"
+#include "platform/rendering/renderer.h"
 
 namespace KuvoLab {
 
@@ -16,6 +18,13 @@ void SafeAreaChecker::Update() {
     panel.SetSizeDelta({});
 }
 
-void VrmLoader::LoadVrm(std::function<void(Ref<SceneObject>)>) { NotBuilt("VrmLoader::LoadVrm"); }
+void VrmLoader::LoadVrm(std::function<void(Ref<SceneObject>)> loaded) {
+    const Ref<SceneObject> avatar = ModelImportCom::LoadVrmAvatar(StreamingAssetsFolder() / vrmPath);
+    if (!avatar) return;
+    for (const Ref<Renderer>& renderer : avatar->GetComponentsInChildren<Renderer>(Inactive::Include)) {
+        renderer->SetEnabled(true);
+    }
+    if (loaded) loaded(avatar);
+}
 
 }  // namespace KuvoLab
