@@ -42,6 +42,8 @@ TEST_F(KuvoAssetTest, AnEffectLastsAsLongAsItsLongestEmitterAndStandsStill) {
             SceneObject::Create("", fire->GetTransform())->AddComponent<ParticleEmitter>()->settings;
         settings.duration = duration;
         settings.lifetime = {lifetime, lifetime};
+        settings.speed = {0.5f, 3};
+        settings.spread = 60;
     }
     KuvoEffect& effect = *fire->AddComponent<KuvoEffect>();
     effect.Init(fire->GetComponentsInChildren<ParticleEmitter>());
@@ -51,6 +53,21 @@ TEST_F(KuvoAssetTest, AnEffectLastsAsLongAsItsLongestEmitterAndStandsStill) {
     RunFrames(3);
     EXPECT_DOUBLE_EQ(effect.psArr[0]->Time(), 1.75);
     EXPECT_EQ(effect.GetCurTimer(), 100);
+
+    // Showing a point again gives the very same particles, however the effect was seeked in between.
+    effect.PlayEfByPre(50);
+    const std::vector<Particle> shown = effect.psArr[1]->Particles();
+    ASSERT_GE(shown.size(), 5u);
+    effect.PlayEfByPre(80);
+    EXPECT_NE(effect.psArr[1]->Particles(), shown);
+    effect.PlayEfByPre(50);
+    EXPECT_EQ(effect.psArr[1]->Particles(), shown);
+
+    for (const auto& [asked, seconds, point] : {std::tuple{-5.0f, 0.0, 0.0f}, {150.0f, 3.5, 100.0f}}) {
+        effect.PlayEfByPre(asked);
+        EXPECT_DOUBLE_EQ(effect.psArr[1]->Time(), seconds) << asked;
+        EXPECT_EQ(effect.GetCurTimer(), point) << asked;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include "actor/rig/fk/fk_bone.h"
 #include "common/utils/hierarchy.h"
+#include "platform/assets/package.h"
+#include "platform/assets/package_writer.h"
+#include "platform/io/json.h"
 #include "support/dressing_test.h"
 
 namespace Kuvo3 {
@@ -57,6 +60,44 @@ TEST_F(Rebinding, BodyAndHairComeOutTheSameWhereverAndHoweverTheActorStands) {
     EXPECT_LT(Furthest(Vertices(displaced, Worn(displaced, pb::HairstyleOverall)),
                        Vertices(atRest, Worn(atRest, pb::HairstyleOverall))),
               1e-4f);
+}
+
+TEST_F(Rebinding, AHairstyleIsFittedByItsOwnRecordThoughAnotherOfItsPartComesLater) {
+    // The package again, with a second hairstyle after the first whose record stands a metre higher.
+    const Package library(LibraryPath(std::string("cloth/") + kClothes));
+    PackageWriter package(library.GetName());
+    for (const std::string& item : library.ItemNames()) {
+        if (item != "config.json") package.Add(item, library.Load<Resource>(item));
+    }
+    const std::string folder = library.GetName().substr(0, library.GetName().size() - 4);
+    const std::string own = fmt::format("assets/assets/{}/{}/bones.bytes", folder, kHair);
+    auto raised = ProtocalTools::Decode<pb::ArchiveNode>(library.Read(own).value());
+    for (pb::ArchiveNode& variant : *raised.mutable_nodes()) {
+        for (pb::ArchiveNode& bone : *variant.mutable_nodes()) {
+            pb::Position& position = *bone.mutable_root()->mutable_position();
+            position.set_y(position.y() + 1);
+        }
+    }
+    package.AddText(fmt::format("assets/assets/{}/long_hair/bones.bytes", folder), raised.SerializeAsString());
+    Json rows = ParseJson(library.Read("config.json").value(), "config.json");
+    Json other = rows.back();
+    ASSERT_EQ(other["id"], kHair);
+    other["id"] = other["path"] = "long_hair";
+    rows.push_back(other);
+    package.AddText("config.json", ToText(rows));
+    const std::string file = dataFolder / "clothes.kvb";
+    package.Save(file);
+    Assets().LoadAsset(kClothes, file);
+
+    ArchiveActor& actor = AddActor(kBaseBody);
+    actor.prefab = "tall";
+    SetSlider(actor, "Head_Size", 100);
+    BonesTools::RebindBonesVRoid(actor);
+    Changing().ChangeCloth(actor.index, kHair);
+    actor.clothCom->ResetHairBone();
+    const float aboveHead =
+        KuvoUtils::FindDeepChild(actor.GetTransform(), "Hair2_1")->Position().y - Bone(actor, Head).Position().y;
+    EXPECT_NEAR(aboveHead, 0.075f * 1.14f, 0.002f);
 }
 
 TEST_F(Rebinding, OnlyTheLastOfTwoIsReportedAsFinished) {

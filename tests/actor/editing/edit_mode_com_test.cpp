@@ -138,7 +138,7 @@ TEST_F(EditMode, AFailedSaveKeepsTheCharacterOnTheStage) {
 
 TEST_F(EditMode, PresetsApplyToTheirOwnPartsOnly) {
     Begin();
-    if (!Body().defaultDpp()) GTEST_SKIP() << "Drive packages cannot be read yet";
+    ASSERT_TRUE(Body().defaultDpp()) << "The drive package brings the default look";
     const auto faces = [] { return Body().GetCurFaceIds(pb::Default); };
     const auto legs = [] { return MapAt(Editor().GetCurData(pb::Body).changesliders(), "身体_&_腿部长度"); };
     EXPECT_EQ(faces().at(pb::FaceIrises), "iris_blue");

@@ -1,6 +1,7 @@
 #include "actor/asset/kuvo_actor.h"
 #include "actor/poses/kuvo_pose_config.h"
 #include "actor/rig/fk/fk_componet.h"
+#include "actor/rig/ik/ik_ctrl.h"
 #include "scene/props/archive_prop.h"
 #include "support/actor_test.h"
 
@@ -74,6 +75,24 @@ TEST_F(StoredPoses, RootIsInTheWorldAndMovesOnlyAFigureOfSeveral) {
     Play(other, frame, /*isMulti=*/true);
     EXPECT_LT(Strayed(other, Joints(source)), 1e-3f);
     EXPECT_THAT(model.Position(), IsNear(Vec3{3, 3, 0}));
+}
+
+TEST_F(StoredPoses, EveryActorPosedInOneFrameNotesWhereItsFeetAre) {
+    const ArchiveActor& source = AddActor();
+    Send(BodyPose("run", source));
+    const pb::Frame frame = Capture(source);
+    const ArchiveActor &first = AddActor(), &second = AddActor();
+    RunFrames(3);
+    const auto noted = [](const ArchiveActor& actor) { return actor.Rig()->GetIK(IKtype::LeftFoot)->footPos(); };
+    const Vec3 before = noted(first);
+
+    Play(first, frame);
+    Play(second, frame);
+    RunSeconds(0.1);
+    for (const ArchiveActor* actor : {&first, &second}) {
+        EXPECT_GT(Distance(noted(*actor), before), 0.05f);
+        EXPECT_THAT(noted(*actor), IsNear(actor->Rig()->GetIK(IKtype::LeftFoot)->GetTransform().LocalPosition()));
+    }
 }
 
 TEST_F(StoredPoses, MaskedBonesTheJawAndTheOtherBonesOfAnotherModelAreLeftAlone) {
