@@ -245,6 +245,23 @@ TEST_F(ArMode, ASceneLoadEndsArMode) {
     EXPECT_FALSE(SceneObject::Find(std::string(ARSublineCom::kRigPath.substr(9)) + "(Clone)"));
 }
 
+TEST_F(ArMode, ATapSelectsWhatItPointsAtThoughTheViewFollowsTheDevice) {
+    Enter();
+    Touch(TouchPhase::Began, PixelAbove({}));
+    Touch(TouchPhase::Ended, PixelAbove({}));
+    Operate(Op::SetIsMax, true);
+    RunSeconds(0.5);
+    ASSERT_FALSE(input.canOptCamera);
+
+    const Vec3 at = box->GetTransform().Position();
+    received.clear();
+    Touch(TouchPhase::Began, PixelAbove(at));
+    Touch(TouchPhase::Ended, PixelAbove(at));
+    RunSeconds(0.3);
+    EXPECT_EQ(Unpack<pb::SelectObject>(Await(pb::Command::SelectObject).details()).object(), box->index);
+    EXPECT_EQ(ARModel::Instance().arCore->target.Get(), &box->GetObject());
+}
+
 TEST_F(ArMode, TheFigureSelectedByATapLooksAtTheDevice) {
     Enter();
     Operate(Op::SetIsDir, true);  // Nothing has been tapped yet.

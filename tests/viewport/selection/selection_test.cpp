@@ -7,6 +7,7 @@
 #include "platform/physics/raycast.h"
 #include "scene/assets/assets_com.h"
 #include "scene/scene_models/scene_child.h"
+#include "viewport/bounds/bound_box.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/selection/selected_target.h"
 
@@ -251,6 +252,24 @@ TEST_F(Selecting, APartOfASceneModelIsSelectedOnItsOwnUnlessItStandsForTheWhole)
     TapAt(*plain);
     PreferenceSettingCom::Values().isChooseScene = false;
     EXPECT_EQ(selection.GetLastTranInfo()->objType, ObjType::Scene);
+}
+
+TEST_F(Selecting, AnOrientedBoxSurroundsWhatIsSelectedAndGoesWithIt) {
+    PreferenceSettingCom::Values().isOBB = true;
+    const auto boxed = [] {
+        std::vector<const Transform*> targets;
+        for (const Ref<BoundBox>& frame : Ring::Get().Collect<BoundBox>()) {
+            if (frame->isUser) targets.push_back(frame->target.Get());
+        }
+        return targets;
+    };
+    Tap(*box);
+    EXPECT_THAT(boxed(), ElementsAre(&box->GetTransform()));
+    Tap(*chair);
+    EXPECT_THAT(boxed(), ElementsAre(&chair->GetTransform()));
+    TapEmptySpace();
+    EXPECT_THAT(boxed(), IsEmpty());
+    PreferenceSettingCom::Values().isOBB = false;
 }
 
 }  // namespace
