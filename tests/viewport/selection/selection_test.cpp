@@ -55,6 +55,23 @@ TEST_F(Selecting, ATapSelectsAPropAndATapOnEmptySpaceUndoesIt) {
     EXPECT_THAT(Selected(), ElementsAre(box->index));
 }
 
+TEST_F(Selecting, ALiftedFingerSelectsATenthOfASecondLater) {
+    const Vec2 at = ScreenOf(box->GetTransform().Position() + Vec3{0, 0.2f, 0});
+    const auto selectNotices = [this] { return std::ranges::count(ReceivedMethods(), std::string("SelectObject")); };
+    received.clear();
+    Input::FeedTouch(0, TouchPhase::Began, at);
+    RunFrames();
+    Input::FeedTouch(0, TouchPhase::Ended, at);
+    RunFrames();
+    RunSeconds(0.05);
+    EXPECT_EQ(selectNotices(), 0) << "A second tap may still follow";
+    RunSeconds(0.1);
+    ASSERT_EQ(selectNotices(), 1);
+    const auto selected = Unpack<pb::SelectObject>(Await(pb::Command::SelectObject).details());
+    EXPECT_EQ(std::tuple(selected.object(), selected.ntype()), std::tuple(box->index, pb::Prop));
+    EXPECT_THAT(Reported(), ElementsAre(box->index));
+}
+
 TEST_F(Selecting, ATapOnTheSelectedObjectOrOnNothingAddsNoHistory) {
     TapEmptySpace();
     EXPECT_FALSE(World::Com<OperStackCom>()->GetOptLastOperCommit());
