@@ -174,7 +174,6 @@ private:
     void OnAlignViewToSelected(const pb::AlignViewToSelected& request);
     void OnOptTimeView(pb::OptTimeView request);
     void OnCameraCachePosOpt(pb::CameraCachePosOpt request);
-    void OnUpdateBoxShow(const pb::UpdateBoxShow& request);
 
     pb::SetViewMode::ViewMode curCameraStyle = pb::SetViewMode::None;
     std::map<std::string, pb::NodeTransform> cachePosDic;

@@ -13,7 +13,6 @@
 #include "scene/cameras/archive_camera.h"
 #include "scene/cameras/virtual_camera.h"
 #include "viewport/cameras/camera_com.h"
-#include "viewport/cameras/camera_framing.h"
 #include "viewport/input/input_com.h"
 #include "viewport/selection/obj_select_com.h"
 
@@ -59,7 +58,6 @@ void CameraCom::ListenForCommands() {
     Listen(pb::Command::AlignViewToSelected, &CameraCom::OnAlignViewToSelected);
     Listen(pb::Command::OptTimeView, &CameraCom::OnOptTimeView);
     Listen(pb::Command::CameraCachePosOpt, &CameraCom::OnCameraCachePosOpt);
-    Listen(pb::Command::UpdateBoxShow, &CameraCom::OnUpdateBoxShow);
 }
 
 // ---- Choosing the camera
@@ -237,10 +235,6 @@ void CameraCom::OnCameraCachePosOpt(pb::CameraCachePosOpt request) {
         const auto saved = cachePosDic.find(request.operstr());
         if (saved != cachePosDic.end()) curArchive->ReadPos(saved->second);
     }
-}
-
-void CameraCom::OnUpdateBoxShow(const pb::UpdateBoxShow& request) {
-    CameraFraming::UpdateBoxSelect(request.stype(), request.cname(), request.index());
 }
 
 }  // namespace Kuvo3

@@ -37,8 +37,8 @@ Routine InputCom::Grab(Ref<Transform> target, std::function<void()> action) {
         if (Input::WasReleased(MouseButton::Left)) break;
         co_await NextFrame();
     }
-    isGrabObj = false;
     if (action) action();
+    isGrabObj = false;
 }
 
 }  // namespace Kuvo3

@@ -30,6 +30,8 @@
 #include "scene/points/archive_point.h"
 #include "scene/props/archive_prop.h"
 #include "scene/scene_models/scene_child.h"
+#include "viewport/ar/ar_event.h"
+#include "viewport/ar/ar_subline_com.h"
 #include "viewport/bones/opt_model_ik_com.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/input/input_com.h"
@@ -40,9 +42,6 @@
 namespace Kuvo3 {
 
 namespace {
-
-/// AR mode follows what is selected.
-constexpr EventKey<Ref<Transform>> kRefreshSelect{"RefreshSelect"};
 
 ObjSelectCom& Selection() { return *World::Com<ObjSelectCom>(); }
 ModelSublineCom& Gizmo() { return *World::Com<ModelSublineCom>(); }
@@ -88,7 +87,9 @@ Ref<ArchiveBase> UnlockedFor(Ref<ArchiveBase> archive) {
 // ---- Taps
 
 void InputCom::CameraOnClick(Vec3 position) {
-    if (!canOptCamera) return;
+    // In AR mode the view follows the device, yet a tap still picks what it points at.
+    const Ref<ARSublineCom> ar = World::Com<ARSublineCom>();
+    if (!canOptCamera && !(ar && ar->isArModel)) return;
     if (inputMode == InputMode::FindEntity || inputMode == InputMode::FindAdsorb) SetCurCtrlLayer(CtrlLayer::Camera);
     if (curCtrlLayer() != CtrlLayer::Camera) return;
     const Ref<Camera> view = World::Com<LayerCom>()->mainCamera();
@@ -220,7 +221,7 @@ void InputCom::SelectTargetObject(Ref<GoEntity> entity, bool startOpt, bool, boo
         case pb::SetSelectionMode::Multi: selection.OnOptSelect(entity->GetTransform(), kind, {}, true, true); break;
         default: break;
     }
-    EventManager::Post(kRefreshSelect, Ref<Transform>(entity->GetTransform()));
+    EventManager::Post(KuvoLab::AREvent::RefreshSelect, Ref<Transform>(entity->GetTransform()));
     if (isAddToHistory) AddSelectHistory(old);
 }
 

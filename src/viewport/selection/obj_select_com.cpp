@@ -371,7 +371,9 @@ void ObjSelectCom::PostSelectType() {
     EventManager::Post(MODEL_EVENT::SELECT_TYPE, kind);
 }
 
-void ObjSelectCom::UpdateOBB() { World::Com<BoundBoxCom>()->InitBoundBoxShow(selectTranList); }
+void ObjSelectCom::UpdateOBB() {
+    if (const Ref<BoundBoxCom> boxes = World::Com<BoundBoxCom>()) boxes->InitBoundBoxShow(selectTranList);
+}
 
 void ObjSelectCom::UpdateHighlightShow(bool checkFirst) {
     std::vector<Ref<Transform>> highlightTrans;

@@ -129,6 +129,14 @@ TEST_F(ArMode, EnteringGathersTheSceneAndQuittingGivesEverythingBack) {
     EXPECT_THAT(modes, ElementsAre(pb::SetViewMode::Camera, pb::SetViewMode::Camera, pb::SetViewMode::Default));
     EXPECT_FALSE(ARModel::Instance().arCore) << "The tracking has ended";
     EXPECT_EQ(device->resetCount, 1);
+    // A drag orbits the view again.
+    const Vec3 before = View().GetTransform().Position();
+    for (int step = 0; step <= 10; ++step) {
+        Touch(step == 0 ? TouchPhase::Began : TouchPhase::Moved, {170 + 20.0f * step, 480});
+    }
+    Touch(TouchPhase::Ended, {370, 480});
+    RunSeconds(1);
+    EXPECT_GT(Distance(View().GetTransform().Position(), before), 0.5f);
 
     Operate(Op::QuitAR);
     EXPECT_THAT(modes, testing::SizeIs(3)) << "Outside AR mode nothing happens";
@@ -243,6 +251,23 @@ TEST_F(ArMode, ASceneLoadEndsArMode) {
     EXPECT_TRUE(input.canOptCamera);
     EXPECT_FALSE(ARModel::Instance().arCore);
     EXPECT_FALSE(SceneObject::Find(std::string(ARSublineCom::kRigPath.substr(9)) + "(Clone)"));
+}
+
+TEST_F(ArMode, ATapSelectsWhatItPointsAtThoughTheViewFollowsTheDevice) {
+    Enter();
+    Touch(TouchPhase::Began, PixelAbove({}));
+    Touch(TouchPhase::Ended, PixelAbove({}));
+    Operate(Op::SetIsMax, true);
+    RunSeconds(0.5);
+    ASSERT_FALSE(input.canOptCamera);
+
+    const Vec3 at = box->GetTransform().Position();
+    received.clear();
+    Touch(TouchPhase::Began, PixelAbove(at));
+    Touch(TouchPhase::Ended, PixelAbove(at));
+    RunSeconds(0.3);
+    EXPECT_EQ(Unpack<pb::SelectObject>(Await(pb::Command::SelectObject).details()).object(), box->index);
+    EXPECT_EQ(ARModel::Instance().arCore->target.Get(), &box->GetObject());
 }
 
 TEST_F(ArMode, TheFigureSelectedByATapLooksAtTheDevice) {

@@ -6,6 +6,8 @@
 #include "support/assets_test.h"
 #include "support/graphics_test.h"
 #include "viewport/cameras/camera_com.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
 namespace {
@@ -95,6 +97,9 @@ TEST_F(AlignView, ASecondBeginCompletesTheFirstAndTheEndReturnsToTheFirstCamera)
 
     Look(false, 0);
     RunSeconds(0.2);
+    const Shared<ObjTranInfo> selected = World::Com<ObjSelectCom>()->GetLastTranInfo();
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->transform.Get(), &light->GetTransform());
     EXPECT_FALSE(light->GetTransform().Parent());
     EXPECT_TRUE(light->GetObject().IsActive());
     EXPECT_THAT(RenderersShown(), testing::Each(true));

@@ -162,6 +162,23 @@ TEST_F(CameraCommands, TheCameraInUseIsNeverDeletedAndItsNumberIsFreedWithIt) {
     EXPECT_EQ(Settings(2).name(), "c_2");
 }
 
+TEST_F(CameraCommands, ACopyIsSelectedAndDeletingItFreesItsNumberButTheFirstTwoStay) {
+    Send<pb::SetCamera>(R"({"id": "c_0"})");
+    Send<pb::CopyCamera>(R"({"cameraIndex": 1})");
+    EXPECT_EQ(List(), "c_0* c_1 c_2! ");
+
+    for (const int number : {0, 1}) {
+        received.clear();
+        Send(Msg<pb::DelObject>(fmt::format(R"({{"object": {}}})", CameraNumber(number)->index)));
+        EXPECT_THAT(ReceivedMethods(), IsEmpty()) << number;
+    }
+    Send(Msg<pb::DelObject>(fmt::format(R"({{"object": {}}})", CameraNumber(2)->index)));
+    RunFrames();
+    EXPECT_EQ(List(), "c_0* c_1 ");
+    Send<pb::CreateCamera>("{}");
+    EXPECT_EQ(Settings(2).name(), "c_2");
+}
+
 TEST_F(CameraCommands, ViewModesChooseTheCameraAndAnUnknownOneChangesNothing) {
     Send<pb::CreateCamera>("{}");
     Send<pb::SetCamera>(R"({"id": "c_2"})");

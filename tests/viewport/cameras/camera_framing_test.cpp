@@ -1,5 +1,8 @@
 #include "viewport/cameras/camera_framing.h"
 
+#include "core/preferences/preference_setting_com.h"
+#include "core/world/ring.h"
+#include "scene/assets/placement.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
@@ -99,6 +102,21 @@ TEST_F(CameraFramingLists, TheNamedFreeCameraFramesAndATargetCameraDoesNot) {
     Send(request);
     RunSeconds(1);
     EXPECT_THAT(first->tPos, IsNear(aim));
+}
+
+TEST_F(CameraFramingLists, ANewObjectIsFramedInTheFirstCameraWhenThatIsWished) {
+    const Ref<ArchiveCamera> view = CameraCom::FindCamera(0);
+    ASSERT_EQ(World::Com<CameraCom>()->curArchive, view);
+    const Vec3 before = view->tPos;
+    PresentNewObject(Ring::GetGoEntity(boxes[1]->GetObject()));
+    RunSeconds(1);
+    EXPECT_THAT(view->tPos, IsNear(before));
+
+    PreferenceSettingCom::Values().isAutoBox = true;
+    PresentNewObject(Ring::GetGoEntity(boxes[1]->GetObject()));
+    RunSeconds(1);
+    EXPECT_THAT(view->tPos, IsNear(Vec3{2, 0, 0}));
+    PreferenceSettingCom::Values().isAutoBox = false;
 }
 
 }  // namespace

@@ -2,14 +2,18 @@
 
 #include "core/preferences/preference_setting_com.h"
 #include "core/undo/oper_stack_com.h"
+#include "core/world/ring.h"
+#include "platform/assets/resources.h"
 #include "platform/device/screen.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
+#include "scene/archive/archive_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "support/engine_test.h"
 #include "viewport/cameras/camera_com.h"
+#include "viewport/selection/obj_select_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -114,8 +118,16 @@ TEST_F(Gestures, AOneFingerDragOrbitsAtTheTargetDistanceAndIsOneCameraUndoStep) 
     EXPECT_NEAR(DeltaAngle(yawBefore, View().EulerAngles().y), 23, 1.5);
     // The free view followed each step of the glide, so that a save now holds the pose that is on the screen.
     EXPECT_LT(Distance(FreeView().GetTransform().Position(), View().Position()), 1e-4);
+    const auto cameras = Ask<pb::GetArchiveNodeList>(R"({"nType": "Camera"})").nodelist();
+    const auto freeView = std::ranges::find(cameras, std::string("c_0"), &pb::ArchiveNode::name);
+    ASSERT_NE(freeView, cameras.end());
+    const pb::Position& reported = freeView->root().position();
+    EXPECT_LT(Distance(Vec3{reported.x(), reported.y(), reported.z()}, View().Position()), 1e-3);
 
-    World::Com<OperStackCom>()->UndoCamera();
+    // The left bracket takes the view's last move back.
+    Input::FeedKey(Key::LeftBracket, true);
+    RunFrames();
+    Input::FeedKey(Key::LeftBracket, false);
     RunSeconds(1);
     EXPECT_LT(Distance(FreeView().GetTransform().Position(), kHome), 1e-3);
 }
@@ -320,10 +332,24 @@ TEST_F(Gestures, TwoTwoFingerTapsFrameTheSelectionAndOneDoesNothing) {
         }
         RunSeconds(0.3);
     };
+    pb::AddProp prop;
+    prop.set_id("pro_box");
+    prop.set_path(Resources::InstallFolder() / "library/pro/pro_box.kvb");
+    Send(prop);
+    const Ref<ArchiveBase> box = Ring::Get().Find<ArchiveBase>(World::Com<ArchiveCom>()->baseIndex);
+    ASSERT_TRUE(box);
+    box->GetTransform().SetPosition({3, 0, 0});
+    World::Com<ObjSelectCom>()->ClearSelectEntitys();
+    RunFrames();
+
     tapTwice(1);
     EXPECT_FALSE(Logged("双指双击 框显"));
+    EXPECT_LT(Distance(FreeView().tPos, kTarget), 1e-3);
     tapTwice(2);
     EXPECT_TRUE(Logged("双指双击 框显"));
+    RunSeconds(1);
+    // Nothing is selected, so everything is framed: the box and the light at the origin.
+    EXPECT_GT(FreeView().tPos.x, 1);
 }
 
 TEST_F(Gestures, ThreeFingersHeldSelectEverythingExceptOnTheGizmo) {

@@ -83,6 +83,30 @@ TEST_F(Lasso, AnEmptyRectangleDeselectsEverythingInOneStep) {
     EXPECT_THAT(Selected(), ElementsAre(aside->index));
 }
 
+TEST_F(Lasso, ACancelledTouchOrASecondFingerEndsTheRectangle) {
+    Drag(centre + Vec2{60, -50}, centre + Vec2{-60, 50});
+    Input::FeedTouch(0, TouchPhase::Cancelled, Input::PointerPosition());
+    RunFrames();
+    EXPECT_FALSE(band.GetObject().IsActive());
+    EXPECT_THAT(LassoNotices(), ElementsAre(pb::OnLassoOperation::Start, pb::OnLassoOperation::End));
+    EXPECT_THAT(Reported(), ElementsAre(ahead->index));
+
+    Drag(centre + Vec2{60, -50}, centre + Vec2{-60, 50});
+    Input::FeedTouch(1, TouchPhase::Began, {400, 800});
+    RunFrames();
+    EXPECT_FALSE(band.GetObject().IsActive());
+    EXPECT_THAT(LassoNotices(), ElementsAre(pb::OnLassoOperation::Start, pb::OnLassoOperation::End));
+    Input::FeedTouch(1, TouchPhase::Ended, {400, 800});
+    Input::FeedTouch(0, TouchPhase::Ended, Input::PointerPosition());
+    RunFrames();
+
+    // The next drag in another mode is the camera's again, not a rectangle left open.
+    SetMode("Single");
+    Drag({100, 300}, {300, 300});
+    Release();
+    EXPECT_THAT(LassoNotices(), IsEmpty());
+}
+
 TEST_F(Lasso, APointOnAnEdgeIsOutside) {
     struct Case {
         Vec2 input;

@@ -7,6 +7,7 @@
 #include "platform/physics/raycast.h"
 #include "scene/assets/assets_com.h"
 #include "scene/scene_models/scene_child.h"
+#include "viewport/bounds/bound_box.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/selection/selected_target.h"
 
@@ -52,6 +53,23 @@ TEST_F(Selecting, ATapSelectsAPropAndATapOnEmptySpaceUndoesIt) {
     EXPECT_THAT(Selected(), IsEmpty());
     Send<pb::OperHistory>(R"({"operType": "Next"})");
     EXPECT_THAT(Selected(), ElementsAre(box->index));
+}
+
+TEST_F(Selecting, ALiftedFingerSelectsATenthOfASecondLater) {
+    const Vec2 at = ScreenOf(box->GetTransform().Position() + Vec3{0, 0.2f, 0});
+    const auto selectNotices = [this] { return std::ranges::count(ReceivedMethods(), std::string("SelectObject")); };
+    received.clear();
+    Input::FeedTouch(0, TouchPhase::Began, at);
+    RunFrames();
+    Input::FeedTouch(0, TouchPhase::Ended, at);
+    RunFrames();
+    RunSeconds(0.05);
+    EXPECT_EQ(selectNotices(), 0) << "A second tap may still follow";
+    RunSeconds(0.1);
+    ASSERT_EQ(selectNotices(), 1);
+    const auto selected = Unpack<pb::SelectObject>(Await(pb::Command::SelectObject).details());
+    EXPECT_EQ(std::tuple(selected.object(), selected.ntype()), std::tuple(box->index, pb::Prop));
+    EXPECT_THAT(Reported(), ElementsAre(box->index));
 }
 
 TEST_F(Selecting, ATapOnTheSelectedObjectOrOnNothingAddsNoHistory) {
@@ -251,6 +269,24 @@ TEST_F(Selecting, APartOfASceneModelIsSelectedOnItsOwnUnlessItStandsForTheWhole)
     TapAt(*plain);
     PreferenceSettingCom::Values().isChooseScene = false;
     EXPECT_EQ(selection.GetLastTranInfo()->objType, ObjType::Scene);
+}
+
+TEST_F(Selecting, AnOrientedBoxSurroundsWhatIsSelectedAndGoesWithIt) {
+    PreferenceSettingCom::Values().isOBB = true;
+    const auto boxed = [] {
+        std::vector<const Transform*> targets;
+        for (const Ref<BoundBox>& frame : Ring::Get().Collect<BoundBox>()) {
+            if (frame->isUser) targets.push_back(frame->target.Get());
+        }
+        return targets;
+    };
+    Tap(*box);
+    EXPECT_THAT(boxed(), ElementsAre(&box->GetTransform()));
+    Tap(*chair);
+    EXPECT_THAT(boxed(), ElementsAre(&chair->GetTransform()));
+    TapEmptySpace();
+    EXPECT_THAT(boxed(), IsEmpty());
+    PreferenceSettingCom::Values().isOBB = false;
 }
 
 }  // namespace
