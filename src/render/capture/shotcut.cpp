@@ -316,9 +316,9 @@ Routine Shotcut::DoCaptureFinPageWithoutUI(pb::CapturePainting cp, Done cb) {
 
     // A comic page's final composite stays in its view target.
     PaintingCom& page = ThePage();
-    Shared<Texture2D> image = page.tex2dFin;
+    Shared<Texture2D> image = page.isFinOfOpenPage ? page.tex2dFin : nullptr;
     if (!image && page.IsManga() && page.mainViewRT) image = Utils::CreateTex2DWithRT(*page.mainViewRT, true);
-    if (!image) throw Error("The page has no final image to capture");
+    if (!image) throw Error("The open page has no final image to capture yet");
     if (cp.ismask()) {
         if (Shared<Texture2D> cropped = ThePage().ShotcutMask(image)) image = std::move(cropped);
     }
