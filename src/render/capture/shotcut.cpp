@@ -260,13 +260,17 @@ Routine Shotcut::DoCapture2DTo3D(pb::CapturePainting cp) {
 Routine Shotcut::DoCaptureMainRT(pb::CapturePainting cp) {
     std::shared_ptr<Turn> turn;
     co_await Begin(turn, cp);
-    // A shot that the front image pass did not take, for want of a loaded page, writes nothing later.
-    const ScopeExit restore([this] {
+    const Ref<Camera> camera = Required(Layers().cameraMain(), "main");
+    // A shot that the front image pass did not take, for want of a loaded page, writes nothing later. The main camera
+    // rests again if the free view still has no use for it.
+    const ScopeExit restore([this, camera, wasActive = camera->GetObject().IsActive()] {
         isShoting = false;
+        if (camera && !wasActive && Layers().IsViewModeDefault() && Layers().miniCameraIndex == 0) {
+            camera->GetObject().SetActive(false);
+        }
         AfterShoting();
     });
     ThePage().cp = cp;
-    const Ref<Camera> camera = Required(Layers().cameraMain(), "main");
     camera->GetObject().SetActive(true);
     const FrontImagePass pass;
     co_await DrawnFrame();

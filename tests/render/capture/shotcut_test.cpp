@@ -181,10 +181,17 @@ TEST_F(Captures, ShotsThatTheViewDoesNotAllowDoNothing) {
         EXPECT_FALSE(std::filesystem::exists(path)) << Shot::ShotType_Name(type);
     }
     // Outside the camera view the main picture waits for a loaded page, which this one is not.
+    // With the free camera in the mini view too, the main camera rests.
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 0})");
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    const Ref<Camera> main = World::Com<LayerCom>()->cameraMain();
+    const bool wasActive = main->GetObject().IsActive();
+    ASSERT_FALSE(wasActive);
     Send(Request(Shot::MainRT, DataPath("main.png")));
     RunFrames(4);
     EXPECT_EQ(Notices(), 0);
     EXPECT_FALSE(World::Com<PaintingCom>()->shotcut->isShoting);
+    EXPECT_EQ(main->GetObject().IsActive(), wasActive) << "the free view draws no more than before";
 }
 
 TEST_F(Captures, AnAIShotAsACommandWritesNothingAndLeavesNoDepthCopyOn) {
