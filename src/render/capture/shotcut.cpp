@@ -260,13 +260,17 @@ Routine Shotcut::DoCapture2DTo3D(pb::CapturePainting cp) {
 Routine Shotcut::DoCaptureMainRT(pb::CapturePainting cp) {
     std::shared_ptr<Turn> turn;
     co_await Begin(turn, cp);
-    // A shot that the front image pass did not take, for want of a loaded page, writes nothing later.
-    const ScopeExit restore([this] {
+    const Ref<Camera> camera = Required(Layers().cameraMain(), "main");
+    // A shot that the front image pass did not take, for want of a loaded page, writes nothing later. The main camera
+    // rests again if the free view still has no use for it.
+    const ScopeExit restore([this, camera, wasActive = camera->GetObject().IsActive()] {
         isShoting = false;
+        if (camera && !wasActive && Layers().IsViewModeDefault() && Layers().miniCameraIndex == 0) {
+            camera->GetObject().SetActive(false);
+        }
         AfterShoting();
     });
     ThePage().cp = cp;
-    const Ref<Camera> camera = Required(Layers().cameraMain(), "main");
     camera->GetObject().SetActive(true);
     const FrontImagePass pass;
     co_await DrawnFrame();
@@ -316,9 +320,9 @@ Routine Shotcut::DoCaptureFinPageWithoutUI(pb::CapturePainting cp, Done cb) {
 
     // A comic page's final composite stays in its view target.
     PaintingCom& page = ThePage();
-    Shared<Texture2D> image = page.tex2dFin;
+    Shared<Texture2D> image = page.isFinOfOpenPage ? page.tex2dFin : nullptr;
     if (!image && page.IsManga() && page.mainViewRT) image = Utils::CreateTex2DWithRT(*page.mainViewRT, true);
-    if (!image) throw Error("The page has no final image to capture");
+    if (!image) throw Error("The open page has no final image to capture yet");
     if (cp.ismask()) {
         if (Shared<Texture2D> cropped = ThePage().ShotcutMask(image)) image = std::move(cropped);
     }

@@ -51,6 +51,7 @@ public:
     bool isNeedResizeTex2D = false;  ///< The page is shown at another size than it was painted at.
     Shared<Texture2D> gridMask;      ///< What the grid layer's outline leaves clear, shown over the view.
     Shared<Texture2D> tex2dFin;      ///< The final page of a page other than a comic one.
+    bool isFinOfOpenPage = false;    ///< `tex2dFin` was made from the open page, not from an earlier one.
     /// The views of a comic page, at the page's size, and of its focus mode, at the focus rectangle's.
     Shared<RenderTarget> mainViewRT, miniViewRT, mainViewFocusRT, miniViewFocusRT;
     pb::CapturePainting cp;     ///< The latest capture request.

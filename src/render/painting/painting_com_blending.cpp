@@ -218,6 +218,7 @@ void PaintingCom::BlendCorrectFinPage() {
         return;
     }
     tex2dFin = Utils::CreateTex2DWithRT(*ctx.rtDstBlend, true);
+    isFinOfOpenPage = true;
     if (layers->layers) layers->SetMainCameraRT(tex2dFin);
 }
 

@@ -95,6 +95,8 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
     }
     tempPaintingMsg = request;
     pb::OpenPainting& page = *tempPaintingMsg;
+    // The final image of the page before stays for a loading cover, but is no picture of this one.
+    isFinOfOpenPage = false;
     Log(" Page W: {}   H:{}", page.pagesize().width(), page.pagesize().height());
     if (shotcut) shotcut->shotcutSize = {page.pagesize().width(), page.pagesize().height()};
     preLoadTexDone = false;

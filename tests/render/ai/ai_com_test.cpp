@@ -10,6 +10,8 @@
 #include "render/capture/capture_test.h"
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
+#include "scene/lights/archive_light.h"
+#include "scene/lights/light_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -142,15 +144,36 @@ TEST_F(GuidePictures, AfterARunTheSceneAndItsPictureAreAsBefore) {
     ASSERT_FALSE(materials.generalMaterialsDic.empty());
     materials.UseGenernalMatById(prop, materials.generalMaterialsDic.begin()->first);
     ASSERT_NE(Find(prop)->materialId, MaterialCom::kNoGeneralMaterial);
+    // A point light that casts shadows, at a brightness of its own: the quality level must not touch either.
     Send<pb::CreateLight>(R"({"lType": "Point"})");
+    const Ref<ArchiveLight> light = World::Com<LightCom>()->GetLightIds().back();
+    pb::EditLightNode edit;
+    *edit.mutable_node() = light->curNode();
+    edit.mutable_node()->set_shadows(pb::LightNode::Soft);
+    edit.mutable_node()->set_intensity(13);
+    Send(edit);
     RunFrames(3);
+    const float intensity = light->thisLight->intensity;
+    const auto shadows = light->thisLight->shadows;
+    ASSERT_NE(shadows, LightShadows::None);
+    const auto pngShot = [&](const std::string& name) {
+        received.clear();
+        Send(Request(pb::CapturePainting::ShotcutPNG, DataPath(name)));
+        RunUntil([&] { return Notices() > 0; }, "the notice");
+        return ReadPng(DataPath(name));
+    };
     const pb::KuvoScene before = SaveScene(DataPath("before.scene"));
+    const Image shotBefore = pngShot("before.png");
+    RunFrames(3);
     const Image shown = Gpu::ScreenTarget()->Read();
 
     Run(AllPaths());
     RunFrames(3);
     EXPECT_EQ(SaveScene(DataPath("after.scene")).DebugString(), before.DebugString());
     EXPECT_EQ(Difference(Gpu::ScreenTarget()->Read(), shown), 0);
+    EXPECT_EQ(light->thisLight->intensity, intensity);
+    EXPECT_EQ(light->thisLight->shadows, shadows);
+    EXPECT_EQ(Difference(pngShot("after.png"), shotBefore), 0);
 }
 
 TEST_F(GuidePictures, ARequestDuringARunIsDroppedAndOneThatCannotStartIsRefused) {

@@ -110,5 +110,38 @@ TEST_F(PageCapture, AComicPanelGivesTheMainPictureItsSizeAndThePageItsPlace) {
     EXPECT_FALSE(World::Com<PaintingCom>()->IsShoting());
 }
 
+TEST_F(PageCapture, TheFinishedPictureOfAnEarlierPageDoesNotStandInForTheOpenOne) {
+    const auto page = [&](std::string_view name, Color32 colour, int files) {
+        auto request = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Normal",
+            "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+            "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 255, "a": 255}},
+                {"visible": true, "blendMode": 26, "opacity": 1, "shape": "Quad",
+                 "mask": [0, 0, 540, 0, 540, 960, 0, 960]}]}})");
+        pb::KuvoLayer2D& panel = *request.mutable_kuvolayer()->mutable_nodes(1);
+        for (int i = 0; i < files; ++i) {
+            *panel.add_nodes() = Layer(RawLayer(fmt::format("{}{}.raw", name, i), {540, 960}, colour));
+        }
+        *panel.add_nodes() = Msg<pb::KuvoLayer2D>(R"({"visible": true, "layerType": "Render", "opacity": 1})");
+        return request;
+    };
+    Send(page("blue", {0, 0, 255, 255}, 1));
+    Await(pb::Command::OpenComplete);
+    Send<pb::SetViewMode>(kCameraMode);
+    RunFrames(3);
+    EXPECT_THAT(Taken(Shot::Shotcut, "first.png").At(2, 2), IsColor({0, 0, 255, 255}));
+
+    // While the next page's files are still being read, it has no finished picture yet.
+    received.clear();
+    Send(page("green", {0, 255, 0, 255}, 4));
+    Send(Request(Shot::Shotcut, DataPath("early.png")));
+    Await(pb::Command::OpenComplete);
+    RunFrames(3);
+    EXPECT_FALSE(std::filesystem::exists(DataPath("early.png")));
+    EXPECT_EQ(Notices(), 0);
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("final image")));
+
+    EXPECT_THAT(Taken(Shot::Shotcut, "second.png").At(2, 2), IsColor({0, 255, 0, 255}));
+}
+
 }  // namespace
 }  // namespace Kuvo3

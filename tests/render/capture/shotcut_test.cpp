@@ -59,8 +59,26 @@ TEST_F(Captures, APngShotIsAsLargeAsThePageAndLeavesTheOverlaysAsTheyWere) {
     const Image shot = ReadPng(path);
     EXPECT_EQ(shot.width, 1080);
     EXPECT_EQ(shot.height, 1920);
-    // The figure stands in the middle; the corners show the sky.
-    EXPECT_NE(shot.At(540, 900), shot.At(2, 2));
+    // The figure stands upright in the middle, its outstretched arms in the upper half; the corners show the sky.
+    const Color32 sky = shot.At(2, 2);
+    int left = shot.width, right = -1, bottom = shot.height, top = -1, widestRow = -1, widest = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        int rowLeft = shot.width, rowRight = -1;
+        for (int x = 0; x < shot.width; ++x) {
+            if (Difference(shot.At(x, y), sky) <= 40) continue;
+            rowLeft = std::min(rowLeft, x);
+            rowRight = std::max(rowRight, x);
+        }
+        if (rowRight < 0) continue;
+        left = std::min(left, rowLeft), right = std::max(right, rowRight);
+        bottom = std::min(bottom, y), top = std::max(top, y);
+        if (rowRight - rowLeft > widest) widest = rowRight - rowLeft, widestRow = y;
+    }
+    ASSERT_GT(top, bottom) << "the figure shows";
+    EXPECT_NEAR((left + right) / 2, 540, 150);
+    EXPECT_NEAR((bottom + top) / 2, 960, 300);
+    EXPECT_GT(top - bottom, right - left);
+    EXPECT_GT(widestRow, (bottom + top) / 2) << "the arms are above the middle of the figure";
     EXPECT_TRUE(Grid().showXYZLine);
     EXPECT_FALSE(Grid().showSk);
     EXPECT_TRUE(World::Com<InputCom>()->isShowGL);
@@ -181,10 +199,17 @@ TEST_F(Captures, ShotsThatTheViewDoesNotAllowDoNothing) {
         EXPECT_FALSE(std::filesystem::exists(path)) << Shot::ShotType_Name(type);
     }
     // Outside the camera view the main picture waits for a loaded page, which this one is not.
+    // With the free camera in the mini view too, the main camera rests.
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 0})");
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    const Ref<Camera> main = World::Com<LayerCom>()->cameraMain();
+    const bool wasActive = main->GetObject().IsActive();
+    ASSERT_FALSE(wasActive);
     Send(Request(Shot::MainRT, DataPath("main.png")));
     RunFrames(4);
     EXPECT_EQ(Notices(), 0);
     EXPECT_FALSE(World::Com<PaintingCom>()->shotcut->isShoting);
+    EXPECT_EQ(main->GetObject().IsActive(), wasActive) << "the free view draws no more than before";
 }
 
 TEST_F(Captures, AnAIShotAsACommandWritesNothingAndLeavesNoDepthCopyOn) {
