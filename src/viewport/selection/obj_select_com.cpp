@@ -17,6 +17,7 @@
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
 #include "viewport/bones/opt_model_ik_com.h"
+#include "viewport/bounds/bound_box_com.h"
 #include "viewport/bounds/bounding_box_renderer.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/gizmo/ext_transform.h"
@@ -371,7 +372,7 @@ void ObjSelectCom::PostSelectType() {
     EventManager::Post(MODEL_EVENT::SELECT_TYPE, kind);
 }
 
-void ObjSelectCom::UpdateOBB() { NotBuilt("BoundBoxCom::InitBoundBoxShow"); }
+void ObjSelectCom::UpdateOBB() { World::Com<BoundBoxCom>()->InitBoundBoxShow(selectTranList); }
 
 void ObjSelectCom::UpdateHighlightShow(bool checkFirst) {
     std::vector<Ref<Transform>> highlightTrans;
@@ -385,14 +386,15 @@ void ObjSelectCom::UpdateHighlightShow(bool checkFirst) {
     }
 }
 
-void ObjSelectCom::RenderObject(Camera&, ImmediateBatch&) {
+void ObjSelectCom::RenderObject(Camera&, ImmediateBatch& batch) {
     if (World::Com<AppreciationModeCom>()->isAppreciationPreMode) return;
     std::vector<const ArchiveBase*> seen;
     for (const Shared<ObjTranInfo>& entry : selectTranList) {
         const Ref<ArchiveBase> archive = entry->archiveBase;
         if (!archive || Contains(seen, archive.Get())) continue;
         seen.push_back(archive.Get());
-        if (archive->GetComponent<BoundingBoxRenderer>()) NotBuilt("BoundingBoxRenderer::UpdateMesh");
+        if (const Ref<BoundingBoxRenderer> marks = archive->GetComponent<BoundingBoxRenderer>())
+            marks->UpdateMesh(batch);
     }
 }
 
