@@ -1,0 +1,42 @@
+#include "core/preferences/preference_setting_com.h"
+#include "core/world/ring.h"
+#include "viewport/bounds/bound_box.h"
+#include "viewport/bounds/bound_box_com.h"
+#include "viewport/selection/selection_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+/// A prop picked by taps, with oriented boxes switched on.
+class SelectionBoxes : public SelectionTest {
+protected:
+    SelectionBoxes() {
+        PreferenceSettingCom::Values().isOBB = true;
+        prop = AddProp("pro_box", kZero);
+        RunFrames(2);
+    }
+    ~SelectionBoxes() override { PreferenceSettingCom::Values().isOBB = false; }
+
+    Ref<BoundBox> BoxOf(const ArchiveBase& object) const {
+        for (const Ref<BoundBox>& box : Ring::Get().Collect<BoundBox>()) {
+            if (box->isUser && box->target.Get() == &object.GetTransform()) return box;
+        }
+        return nullptr;
+    }
+
+    Ref<ArchiveBase> prop;
+};
+
+TEST_F(SelectionBoxes, ATappedObjectHasItsOrientedBoxUntilItIsLetGo) {
+    Tap(*prop);
+    ASSERT_EQ(Selected(), std::vector{prop->index});
+    const Ref<BoundBox> box = BoxOf(*prop);
+    ASSERT_TRUE(box) << "the selection hands its list to the oriented boxes";
+    EXPECT_TRUE(box->GetObject().IsActive());
+
+    TapEmptySpace();
+    EXPECT_FALSE(BoxOf(*prop));
+}
+
+}  // namespace
+}  // namespace Kuvo3
