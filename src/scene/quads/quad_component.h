@@ -6,6 +6,9 @@
 #include "platform/base/bytes.h"
 #include "platform/math/shapes.h"
 
+namespace google::protobuf {
+class Any;
+}
 namespace platform {
 class Texture2D;
 }
@@ -20,6 +23,7 @@ Vec3 QuadScaleFor(Vec2Int pixels);
 class QuadComponent final : public Component {
 public:
     bool is3D = false;  ///< A plane in the scene, rather than a layer of the view.
+    bool isTop = true;  ///< Over the render rather than under it, once `ToTopLayer` has placed it.
 
     void Init3D(const std::string& path);
     /// Puts the quad above or below the render, at `rect` in the units of that layer.
@@ -41,7 +45,27 @@ public:
     /// The picture last set, as PNG; empty when there has been none.
     const Bytes& GetTextureBytes();
 
+    // ---- Turning a quad into another kind. A 3D quad becomes a 2D one, or the reverse, on a new object that keeps
+    // the entity index; this component then belongs to an object on its way out.
+
+    /// Acts on a packed `ModifyQuad` for this quad that is not a request for a new one: a new picture, a move between
+    /// the layers and the scene, or else a report of its place.
+    void Modify(const google::protobuf::Any& message);
+    /// Makes it a layer of the view, over or under the render.
+    void ToTopLayer(bool isTop);
+    /// Makes it a plane in the scene that covers what it covered on the screen, just before or just short of the far
+    /// end of the view.
+    void To3D(bool isTop);
+    /// Tells the host how large the quad is: on the screen for a 3D quad, in its layer for a 2D one.
+    void ToModifyTex();
+    /// Where a 3D quad's mesh appears in the main camera's view, in pixels.
+    Rect ScreenRect() const;
+
 private:
+    int EntityId() const;
+    /// The rectangle of a 2D quad in its layer.
+    Rect LayerRect() const;
+    void Report(int index, bool withSize);
     void Show(const Shared<Texture2D>& texture, bool onMesh);
 
     Shared<Texture2D> picture_;

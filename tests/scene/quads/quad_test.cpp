@@ -4,9 +4,11 @@
 #include "platform/assets/resources.h"
 #include "platform/image/codecs.h"
 #include "platform/input/input.h"
+#include "platform/io/files.h"
 #include "platform/physics/raycast.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/quads/archive_quad.h"
@@ -306,6 +308,148 @@ TEST_F(BackgroundGestures, WithDampingAFlingGlidesToRest) {
     Gesture({{{0, 0}}, {{40, 0}}});
     Do(Operation::Delete, pb::BackGround);
     RunSeconds(0.2);
+}
+
+/// A 2D quad of a 400 by 200 picture over the render, at (100, 200) and 300 by 150 in its layer.
+class Conversions : public Quads {
+protected:
+    QuadComponent& Flat(bool isTop = true) {
+        const Ref<GoEntity> entity = World::Com<AssetsCom>()->CreateQuad(picture, isTop, {100, 200, 300, 150});
+        ArchiveQuad& archive = *entity->GetComponent<ArchiveQuad>();
+        archive.uuid = "u1";
+        archive.textPath = picture;
+        received.clear();
+        return *entity->GetComponent<QuadComponent>();
+    }
+    static QuadComponent& At(int index) { return *Ring::Get().GetGoEntity(index)->GetComponent<QuadComponent>(); }
+    /// The one report of the quad since the last call.
+    pb::ModifyQuad Reported() {
+        EXPECT_THAT(ReceivedMethods(), testing::Contains("ModifyQuad").Times(1));
+        pb::ModifyQuad message;
+        for (const pb::Command& command : received) {
+            if (command.main() == pb::Command::ModifyQuad) message = Unpack<pb::ModifyQuad>(command.details());
+        }
+        received.clear();
+        return message;
+    }
+    /// How far before the view it stands.
+    float Depth(const QuadComponent& quad) const {
+        return Dot(quad.GetTransform().Position() - view->GetTransform().Position(), view->GetTransform().Forward());
+    }
+    static Transform& Layer(bool isTop) {
+        const auto& view = *World::Com<LayerCom>()->layers->curView;
+        return isTop ? *view.layerTop : *view.layerBom;
+    }
+
+    const std::string picture = Picture(kRed);
+};
+
+TEST_F(Conversions, AFlatQuadBecomesAPlaneThatCoversItsPlaceAndComesBack) {
+    QuadComponent& flat = Flat();
+    const int index = Ring::Get().GetGoEntity(flat.GetObject())->id;
+    flat.To3D(true);
+    EXPECT_TRUE(Reported().ShortDebugString() ==
+                Msg<pb::ModifyQuad>(fmt::format(R"({{"index": {}, "isTop": true, "is3D": true, "uuid": "u1"}})", index))
+                    .ShortDebugString());
+
+    QuadComponent& plane = At(index);
+    ASSERT_NE(&plane, &flat);
+    EXPECT_TRUE(plane.Is3D());
+    EXPECT_EQ(plane.GetComponent<ArchiveQuad>()->uuid, "u1");
+    EXPECT_THAT(Depth(plane), testing::FloatNear(view->nearPlane + 1, 0.01f));
+    EXPECT_THAT(plane.GetTransform().Forward(), IsNear(view->GetTransform().Forward()));
+    EXPECT_FALSE(plane.GetTextureBytes().empty());
+    const Rect onScreen = plane.ScreenRect();
+    EXPECT_THAT((Vec4{onScreen.x, onScreen.y, onScreen.width, onScreen.height}),
+                IsNear(Vec4{100, 200, 300, 150}, 0.1f));
+
+    plane.ToModifyTex();
+    const pb::ModifyQuad size = Reported();
+    EXPECT_THAT((Vec2{size.position().z(), size.position().w()}), IsNear(Vec2{300, 150}, 0.1f));
+
+    // Under the render this time, in the same place.
+    plane.ToTopLayer(false);
+    EXPECT_FALSE(Reported().is3d());
+    QuadComponent& back = At(index);
+    EXPECT_FALSE(back.Is3D());
+    EXPECT_TRUE(back.GetTransform().IsChildOf(Layer(false)));
+    EXPECT_THAT(back.GetTransform().LocalPosition().XY(), IsNear(Vec2{100, 200}, 0.1f));
+    EXPECT_EQ(back.GetComponent<ArchiveQuad>()->uuid, "u1");
+    back.ToModifyTex();
+    const pb::Position flatSize = Reported().position();
+    EXPECT_THAT((Vec2{flatSize.z(), flatSize.w()}), IsNear(Vec2{300, 150}, 0.1f));
+}
+
+TEST_F(Conversions, BelowTheRenderAPlaneStandsAtTheFarEnd) {
+    QuadComponent& flat = Flat(false);
+    const int index = Ring::Get().GetGoEntity(flat.GetObject())->id;
+    flat.To3D(false);
+    EXPECT_FALSE(Reported().istop());
+    EXPECT_THAT(Depth(At(index)), testing::FloatNear(view->farPlane - 100, 0.5f));
+}
+
+TEST_F(Conversions, AFlatQuadMovesBetweenTheLayersInPlace) {
+    QuadComponent& flat = Flat();
+    flat.ToTopLayer(false);
+    EXPECT_FALSE(flat.isTop || flat.Is3D());
+    EXPECT_TRUE(flat.GetTransform().IsChildOf(Layer(false)));
+    EXPECT_THAT(flat.GetTransform().LocalPosition().XY(), IsNear(Vec2{100, 200}));
+    const pb::ModifyQuad message = Reported();
+    EXPECT_TRUE(!message.istop() && !message.is3d() && message.uuid() == "u1" && !message.has_position());
+}
+
+TEST_F(Conversions, ModifyActsOnlyOnItsOwnQuad) {
+    QuadComponent& flat = Flat();
+    const int index = Ring::Get().GetGoEntity(flat.GetObject())->id;
+    const auto modify = [&](std::string json) {
+        pb::ModifyQuad message = Msg<pb::ModifyQuad>(json);
+        message.set_index(message.index() + index);
+        google::protobuf::Any any;
+        any.PackFrom(message);
+        At(index).Modify(any);
+    };
+    // Not its own, or a request for a new quad: nothing happens, and the host hears nothing.
+    modify(R"({"index": 1, "isLayer": true, "is3D": true})");
+    modify(R"({"isNew": true, "isLayer": true, "is3D": true, "uuid": "other"})");
+    EXPECT_THAT(ReceivedMethods(), testing::IsEmpty());
+    EXPECT_EQ(&At(index), &flat);
+    EXPECT_EQ(flat.GetComponent<ArchiveQuad>()->uuid, "u1");
+
+    // A picture, with a new name: nothing else.
+    const std::string wide = Picture(kBlue, {2000, 1000});
+    modify(fmt::format(R"({{"uuid": "u2", "tex": {{"path": "{}"}}, "isLayer": true, "is3D": false}})", wide));
+    EXPECT_THAT(ReceivedMethods(), testing::IsEmpty());
+    EXPECT_EQ(flat.GetComponent<ArchiveQuad>()->uuid, "u2");
+    EXPECT_THAT(flat.GetTransform().LocalScale(), IsNear(Vec3{2, 1, 1}));
+
+    modify(R"({})");
+    const pb::Position size = Reported().position();
+    EXPECT_THAT((Vec2{size.z(), size.w()}), IsNear(Vec2{300, 150}));
+    EXPECT_THAT(log.TakeLines(), testing::Contains("isLayer : false is3D: false isTop : false"));
+    modify(R"({"isLayer": true, "isTop": false})");
+    EXPECT_TRUE(flat.GetTransform().IsChildOf(Layer(false)));
+    Reported();
+    modify(R"({"isLayer": true, "is3D": true, "isTop": true})");
+    EXPECT_TRUE(At(index).Is3D());
+    EXPECT_EQ(Reported().uuid(), "u2");
+}
+
+TEST_F(Conversions, APictureWithoutAFileGoesAlong) {
+    QuadComponent& plane = *World::Com<AssetsCom>()->AddPlane()->GetComponent<QuadComponent>();
+    plane.SetQuadTexBytes(ReadFile(Picture(kBlue, {2000, 1000})));
+    plane.is3D = true;
+    const int index = Ring::Get().GetGoEntity(plane.GetObject())->id;
+    received.clear();
+    plane.ToTopLayer(true);
+    EXPECT_FALSE(Reported().is3d());
+    ASSERT_NE(&At(index), &plane);
+    const auto image = At(index).GetComponentInChildren<RawImage>(Inactive::Include);
+    ASSERT_TRUE(image->texture);
+    EXPECT_EQ(image->texture->Size(), (Vec2Int{2000, 1000}));
+
+    At(index).To3D(true);
+    EXPECT_EQ(DecodeImage(At(index).GetTextureBytes()).At(1999, 0), kBlue);
+    EXPECT_EQ(Reported().index(), index);
 }
 
 }  // namespace
