@@ -328,10 +328,4 @@ void AnimCom::Play(bool isPlay, int startFrame) {
     });
 }
 
-void AnimCom::PlayCameraFrame(Transform& targetCam, const std::string& key, float) {
-    if (!targetCam.GetComponent<ArchiveCamera>()) return;
-    NotBuilt("AnimCom::PlayCameraFrame");
-    (void)key;
-}
-
 }  // namespace Kuvo3

@@ -7,6 +7,7 @@
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
 #include "platform/rendering/light.h"
+#include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
 #include "support/scene_test.h"
 
@@ -292,6 +293,69 @@ TEST_F(Keyframes, LightChannelsPlayOnTheLight) {
     EXPECT_FLOAT_EQ(light->thisLight->range, 9);
     AnimCom::Seek(24);
     EXPECT_FLOAT_EQ(light->thisLight->range, 0);
+}
+
+class CameraKeys : public SceneTest {
+protected:
+    Ref<ArchiveCamera> camera = Find<ArchiveCamera>(1);
+    Ref<AnimCom> animation = AnimCom::CheckAnimation(camera->GetTransform());
+
+    template <class Settings>
+    Settings Effect(ArchiveCamera::Effect effect) {
+        Settings settings;
+        if (const std::optional<Any> data = camera->GetVolumeData(effect)) data->UnpackTo(&settings);
+        return settings;
+    }
+};
+
+TEST_F(CameraKeys, KeysReachTheCameraSettings) {
+    EXPECT_EQ(animation->animType, KuvoAnimationType::Camera);
+    Transform& target = camera->GetTransform();
+    animation->PlayCameraFrame(target, "CameraBloom_MainSwitch", 1);
+    animation->PlayCameraFrame(target, "CameraBloom_IntensityValue", 42.7f);
+    animation->PlayCameraFrame(target, "CameraBloom_TintColor_G", 200);
+    EXPECT_TRUE(Effect<pb::CameraBloom>(pb::EditCameraPostEffects::CameraBloom).ison());
+    EXPECT_EQ(Effect<pb::CameraBloom>(pb::EditCameraPostEffects::CameraBloom).intensity().svalue(), 42);
+    EXPECT_EQ(Effect<pb::CameraBloom>(pb::EditCameraPostEffects::CameraBloom).tintcolor().scolor().g(), 200);
+    animation->PlayCameraFrame(target, "CameraBloom_MainSwitch", 0.99f);
+    EXPECT_FALSE(Effect<pb::CameraBloom>(pb::EditCameraPostEffects::CameraBloom).ison());
+
+    // Two vignette switches count anything that truncates to 1.
+    animation->PlayCameraFrame(target, "CameraVignette_IntensitySwitch", 1.4f);
+    animation->PlayCameraFrame(target, "CameraVignette_CenterXSwitch", 1.4f);
+    const auto vignette = Effect<pb::CameraVignette>(pb::EditCameraPostEffects::CameraVignette);
+    EXPECT_TRUE(vignette.intensity().ison());
+    EXPECT_FALSE(vignette.centerx().ison());
+
+    animation->PlayCameraFrame(target, "CameraDepthOfField_FocusDistanceValue", 3.25f);
+    EXPECT_FLOAT_EQ(
+        Effect<pb::CameraDepthOfField>(pb::EditCameraPostEffects::CameraDepthOfField).focusdistance().fvalue(), 3.25f);
+}
+
+TEST_F(CameraKeys, ViewAidsTakeOnlyOneAndZero) {
+    Transform& target = camera->GetTransform();
+    camera->cameraNode().set_safeboxstate(2);
+    const std::pair<float, int> steps[] = {{1, 10}, {0.5f, 10}, {0, 2}};
+    for (const auto& [value, state] : steps) {
+        animation->PlayCameraFrame(target, "SafeBoxGrid", value);
+        EXPECT_EQ(camera->cameraNode().safeboxstate(), state) << value;
+    }
+    const bool wasTarget = camera->isTargetCamera();
+    animation->PlayCameraFrame(target, "IsTargetCamera", 0.5f);
+    EXPECT_EQ(camera->isTargetCamera(), wasTarget);
+    animation->PlayCameraFrame(target, "MaskWidth", 16.9f);
+    EXPECT_EQ(camera->cameraNode().maskwidth(), 16);
+    animation->PlayCameraFrame(target, "NoSuchSetting", 1);
+}
+
+TEST_F(CameraKeys, SamplingPlaysCameraSettingCurves) {
+    AnimationNode& node = *animation->GetNode(0, camera->GetTransform());
+    animation->OnAddKeyToCurveEx(node, set_cameraNode_value, "MaskOpacity", "Transform", 20, 0,
+                                 AnimTangentMode::LINEAR);
+    animation->OnAddKeyToCurveEx(node, set_cameraNode_value, "MaskOpacity", "Transform", 60, 24,
+                                 AnimTangentMode::LINEAR);
+    AnimCom::Seek(12);
+    EXPECT_FLOAT_EQ(camera->cameraNode().maskopacity(), 40);
 }
 
 }  // namespace
