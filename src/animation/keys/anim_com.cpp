@@ -79,11 +79,6 @@ void AnimCom::InitAnimIK() {
     if (ikCom) SetupHuman();
 }
 
-void AnimCom::SetupHuman() {
-    if (isInitAnimIks) return;
-    NotBuilt("AnimCom::SetupHuman");
-}
-
 Ref<AnimIkCtrl> AnimCom::GetIK(IKtype type) const {
     const auto found = animIks.find(type);
     return found == animIks.end() ? Ref<AnimIkCtrl>() : found->second;
