@@ -58,8 +58,9 @@ public:
     std::map<int, AnimationLayer> animationLayers;  ///< By index; every walk over them goes in ascending order.
     OrderedMap<std::string, Ref<AnimContainer>> insideClips;
     bool isInitlize = false, isInitAnimIks = false, isglobalListen = false, hasAutoListen = false;
-    int count = 0;   ///< How many times the rig was given back to posing.
-    float time = 0;  ///< Where playback is, in seconds.
+    Vec3 leftFootStart, rightFootStart;  ///< Where the rig's feet were pinned when the animation took it over.
+    int count = 0;                       ///< How many times the rig was given back to posing.
+    float time = 0;                      ///< Where playback is, in seconds.
     RoutineHandle playCoro;
     int command_count = 0;  ///< What the last key or edit command touched, for its short report.
 

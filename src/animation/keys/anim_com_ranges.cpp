@@ -1,9 +1,14 @@
+#include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/anim_ik_ctrl.h"
+#include "actor/rig/ik/ik_component.h"
+#include "actor/rig/ik/ik_ctrl.h"
 #include "animation/keys/anim_com.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_param.h"
 #include "core/not_built.h"
+#include "platform/ik/full_body_ik.h"
 #include "platform/runtime/routine.h"
+#include "viewport/gizmo/model_subline_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -181,11 +186,63 @@ void AnimCom::OnSetTangent(int layer, Ref<Transform> transform, int start, int e
 // ---- The rig while the timeline moves
 
 void AnimCom::OnStartDrag() {
-    if (ikCom) NotBuilt("AnimCom::OnStartDrag");
+    if (!ikCom || !ikCom->fik) return;
+    ikCom->fik->weight = 0;
+    ikCom->SwitchColider(false);
+    isPlaying = true;
+    for (auto& [type, control] : animIks) {
+        if (control) control->isPlaying = true;
+    }
+    ikCom->SetIsAnimPlaying(true);
+    if (isInitAnimIks && animateik) {
+        // Each foot starts where its handle was last left, so that a scrub does not make it jump.
+        const auto pinFoot = [&](IKtype type, EffectorId effector, Vec3& start) {
+            const Ref<AnimIkCtrl> control = GetIK(type);
+            if (!control || !control->linkIK) return;
+            const Ref<Transform> parent = control->linkIK->GetTransform().Parent();
+            const Vec3 foot =
+                parent ? parent->TransformPoint(control->linkIK->visualFootPos) : control->linkIK->visualFootPos;
+            control->GetTransform().SetPosition(foot);
+            animateik->Effector(effector).position = foot;
+            start = ikCom->fik->Effector(effector).position;
+        };
+        pinFoot(IKtype::LeftFoot, EffectorId::LeftFoot, leftFootStart);
+        pinFoot(IKtype::RightFoot, EffectorId::RightFoot, rightFootStart);
+    }
+    if (ikCom->isSelect) {
+        if (ikCom->fk) ikCom->fk->SetAllFKActive(false);
+        ikCom->ShowOrHideAllIK(false);
+    }
+    if (const Ref<ModelSublineCom> gizmo = ModelSublineCom::Get()) gizmo->isRenderObject = false;
 }
 
 void AnimCom::OnEndDrag() {
-    if (ikCom) NotBuilt("AnimCom::OnEndDrag");
+    if (!ikCom || !ikCom->fik) return;
+    if (ikCom->isSelect) {
+        if (ikCom->fk) ikCom->fk->SetAllFKActive(true);
+        ikCom->ShowOrHideAllIK(true);
+    }
+    isPlaying = false;
+    if (const Ref<ModelSublineCom> gizmo = ModelSublineCom::Get()) gizmo->isRenderObject = true;
+    // The rig is given back once the last sampled pose has settled. Each end has its own wait, owned by this
+    // component, so two actors never share one and a destroyed actor leaves none behind.
+    StartRoutine([this]() -> Routine {
+        co_await Seconds(0.1);
+        if (!ikCom) co_return;
+        ikCom->SwitchColider(true);
+        ikCom->UpdateMeshCollider(true);
+        if (isInitAnimIks) {
+            if (animateik) animateik->weight = 0;
+            if (const Ref<AnimIkCtrl> body = GetIK(IKtype::Body)) body->UnLoad();
+            for (auto& [type, control] : animIks) {
+                if (control) control->isPlaying = false;
+            }
+            ikCom->ReinitIKAnimation(true, true);
+        }
+        ikCom->SetIsAnimPlaying(false);
+        isPlaying = false;
+        ++count;
+    });
 }
 
 void AnimCom::PlayListen(bool on) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "actor/rig/ik/anim_ik_ctrl.h"
+#include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
+#include "core/events/event_manager.h"
 #include "platform/ik/full_body_ik.h"
 #include "support/actor_test.h"
 
@@ -37,6 +39,23 @@ TEST_F(AnimationRig, AnActorGetsOneAnimationControlPerPartOnce) {
 
     animation->InitAnimIK();
     EXPECT_EQ(animation->ikroot->ChildCount(), 26);
+}
+
+TEST_F(AnimationRig, EachActorGetsItsRigBackAfterADrag) {
+    const Ref<AnimCom> first = AnimCom::CheckAnimation(AddActor().GetTransform());
+    const Ref<AnimCom> second = AnimCom::CheckAnimation(AddActor().GetTransform());
+    EventManager::Post(AnimEvent::START_DRAG);
+    EXPECT_TRUE(first->isPlaying);
+    EXPECT_FLOAT_EQ(first->ikCom->fik->weight, 0);
+    EXPECT_TRUE(first->GetIK(IKtype::Body)->isPlaying);
+
+    EventManager::Post(AnimEvent::END_DRAG);
+    RunSeconds(0.2);
+    for (const Ref<AnimCom>& animation : {first, second}) {
+        EXPECT_EQ(animation->count, 1);
+        EXPECT_FALSE(animation->isPlaying);
+        EXPECT_FALSE(animation->GetIK(IKtype::Body)->isPlaying);
+    }
 }
 
 }  // namespace
