@@ -9,6 +9,8 @@
 #include "core/events/ui_event.h"
 #include "core/not_built.h"
 #include "platform/animation/animation_clip.h"
+#include "platform/animation/clip_player.h"
+#include "platform/humanoid/animator.h"
 #include "platform/rendering/light.h"
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
@@ -21,7 +23,10 @@ namespace Kuvo3 {
 
 Ref<AnimCom> AnimCom::CheckAnimation(Transform& target) {
     const Ref<ArchiveBase> archive = target.GetComponentInParent<ArchiveBase>(Inactive::Include);
-    if (!archive) throw Error("{} belongs to no scene object, so it cannot be animated", target.GetName());
+    if (!archive) {
+        LogWarning("{} belongs to no scene object, so it cannot be animated", target.GetName());
+        return {};
+    }
     Ref<AnimCom> animation = archive->GetComponent<AnimCom>();
     if (!animation) {
         animation = archive->GetObject().AddComponent<AnimCom>();
@@ -32,6 +37,13 @@ Ref<AnimCom> AnimCom::CheckAnimation(Transform& target) {
         animation->BindEvent();
     }
     return animation;
+}
+
+void AnimCom::CheckInsideAnimation(Transform& target) {
+    const bool playsClips = target.GetComponentInChildren<ClipPlayer>(Inactive::Include) ||
+                            target.GetComponentInChildren<Animator>(Inactive::Include);
+    if (!playsClips || target.GetComponent<AnimCom>()) return;
+    target.GetObject().AddComponent<AnimCom>()->BindGlobalEvent();
 }
 
 int AnimCom::CompareTransforms(Ref<Transform> t1, Ref<Transform> t2) {

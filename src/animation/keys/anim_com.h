@@ -70,8 +70,11 @@ public:
     // ---- Set-up and events
 
     /// The animation of the scene object that `target` belongs to, added when it has none, with its key events heard.
-    /// Throws when no scene object holds `target`.
+    /// Empty, with a warning, when no scene object holds `target`.
     static Ref<AnimCom> CheckAnimation(Transform& target);
+    /// Gives an object that plays clips of its own (a clip player or an animator at or below it) an animation that
+    /// follows the timeline. Does nothing for other objects, or when it has one.
+    static void CheckInsideAnimation(Transform& target);
     /// -1 when `t1` is `t2` or lies below it, 1 when `t2` lies below `t1`, else 0: deeper transforms sort first.
     static int CompareTransforms(Ref<Transform> t1, Ref<Transform> t2);
     /// Sets the frame that the timeline shows and poses every animated object there, as dragging the playhead does.

@@ -159,7 +159,10 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
     if (!transform) return;
     Log("KeyObj : {} {}", transform->GetName(), ChanelName(chanel));
     AnimationNode* node = GetNode(layer, transform);
-    if (!node) throw Error("{} has no animation layer {} to key into", GetName(), layer);
+    if (!node) {
+        LogWarning("{} has no animation layer {} to key into", GetName(), layer);
+        return;
+    }
 
     Vec3 euler = KuvoUtils::GetInpectorEulers(*transform);
     Vec3 position = transform->LocalPosition(), scale = transform->LocalScale();

@@ -102,6 +102,11 @@ TEST_F(Keyframes, KeyingAllChannelsRecordsThePresentStateOnce) {
     EXPECT_FLOAT_EQ(node.curves.at("m_Enabled").keyMap.at(5).value(), 1);
     EXPECT_EQ(animation->command_count, 10);
     EXPECT_TRUE(animation->isLegacy);
+
+    // A layer that is not there takes nothing, and the base layer keeps its keys.
+    animation->KeyObj(7, Prop(), 6, ALL);
+    EXPECT_EQ(animation->animationLayers.count(7), 0u);
+    EXPECT_EQ(node.curves.at("localPosition.z").keyMap.size(), 1u);
 }
 
 TEST_F(Keyframes, TheActiveFlagIsKeyedAndPlayed) {
