@@ -31,6 +31,15 @@ namespace Kuvo3 {
 class AnimContainer;
 class EventParam;
 
+/// What the timeline shows of an object's keys.
+struct AnimationClipInfo {
+    std::vector<int> frameList;  ///< The keyed frames found, in the order found.
+    bool isPlaying = false;
+    float total_time = 0;  ///< Of the current clip, in seconds.
+    std::string clipName;
+    std::string goName;  ///< The transform asked about, or the control that stands in for it.
+};
+
 /// The keyframe animation of one scene object: its layers of keys, how they are keyed and edited, and how the object
 /// is posed from them at a frame.
 ///
@@ -175,6 +184,13 @@ public:
     static bool HasFrame(Ref<Transform> transform, int layer, const std::string& keyName, int frame);
     /// -1 without such a curve, 0 when it has keys, 1 when one of them is at the current frame.
     int CheckKeyInfo(int layer, Ref<Transform> transform, const std::string& keyName);
+    /// Whether the curve has keys, and whether one is at the current frame. No transform means the object's own.
+    std::pair<bool, bool> GetKeyIsInAnimFrame(int layer, const std::string& keyName, Ref<Transform> transform);
+    /// The keyed frames of the transform, or of the whole object when it is asked for and not the gizmo's target;
+    /// only those of the listed key names when there are any. Empty until the object's keys have posed it.
+    AnimationClipInfo GetInfo(int layer, Ref<Transform> transform, std::span<const std::string> keyNames = {});
+    /// The object's own transform, then the rig's and its main bones for an actor.
+    std::vector<Ref<Transform>> GetRecordBones() const;
 
     // ---- Layers
 

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/anim_ik_ctrl.h"
 #include "actor/rig/ik/ik_component.h"
@@ -6,6 +8,7 @@
 #include "common/models/anim_model.h"
 #include "core/events/event_param.h"
 #include "core/not_built.h"
+#include "platform/animation/animation_clip.h"
 #include "platform/ik/full_body_ik.h"
 #include "platform/runtime/routine.h"
 #include "viewport/gizmo/model_subline_com.h"
@@ -281,6 +284,55 @@ int AnimCom::CheckKeyInfo(int layer, Ref<Transform> transform, const std::string
     const AnimationCurveData* curve = node.value().GetCurveData(keyName);
     if (!curve) return -1;
     return -1 + (curve->IsEmpty() ? 0 : 1) + (curve->keyMap.contains(AnimModel::Instance().TimeLine_Frame) ? 1 : 0);
+}
+
+std::pair<bool, bool> AnimCom::GetKeyIsInAnimFrame(int layer, const std::string& keyName, Ref<Transform> transform) {
+    const int info = CheckKeyInfo(layer, transform ? transform : Ref<Transform>(GetTransform()), keyName);
+    return {info >= 0, info == 1};
+}
+
+AnimationClipInfo AnimCom::GetInfo(int layer, Ref<Transform> transform, std::span<const std::string> keyNames) {
+    if (!isLegacy || !transform) return {};
+    std::vector<int> frames;
+    std::set<int> seen;
+    const auto collect = [&](AnimationNode& node) {
+        const auto add = [&](int frame) {
+            if (seen.insert(frame).second) frames.push_back(frame);
+        };
+        if (keyNames.empty()) {
+            for (const int frame : node.nodeFrameList) add(frame);
+            return;
+        }
+        for (const std::string& name : keyNames) {
+            if (const AnimationCurveData* curve = node.GetCurveData(name)) {
+                for (const auto& [frame, key] : curve->keyMap) add(frame);
+            }
+        }
+    };
+    const Ref<ModelSublineCom> gizmo = ModelSublineCom::Get();
+    Ref<Transform> asked = transform;
+    AnimationLayer* found = FindLayer(layer);
+    if (transform.Get() == &GetTransform() && !(gizmo && gizmo->IsTargetObj(transform))) {
+        if (found) {
+            for (auto node = found->node_dict.begin(); node != found->node_dict.end(); ++node) collect(node.value());
+        }
+    } else if (AnimationNode* node = GetNode(layer, transform)) {
+        asked = node->target;
+        collect(*node);
+    }
+    const Shared<AnimationClip> clip = GetCurrentClip();
+    return {frames, isPlaying, clip->Length(), clip->name, asked ? asked->GetName() : ""};
+}
+
+std::vector<Ref<Transform>> AnimCom::GetRecordBones() const {
+    std::vector<Ref<Transform>> bones{GetTransform()};
+    if (const Ref<FKComponet> fk = GetComponentInChildren<FKComponet>(Inactive::Include)) {
+        bones.push_back(fk->GetTransform());
+        for (const auto& [path, bone] : fk->fkNodes) {
+            if (bone) bones.push_back(bone);
+        }
+    }
+    return bones;
 }
 
 }  // namespace Kuvo3

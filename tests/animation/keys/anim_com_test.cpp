@@ -216,6 +216,13 @@ TEST_F(Keyframes, KeyQueriesTellWhereKeysAre) {
     EXPECT_EQ(animation->CheckKeyInfo(0, Prop(), "localScale.x"), -1);
     EXPECT_TRUE(animation->HasKey("localPosition.x"));
     EXPECT_FALSE(animation->HasKey("localScale.x"));
+    EXPECT_EQ(animation->GetKeyIsInAnimFrame(0, "localPosition.x", nullptr), std::pair(true, false));
+
+    const AnimationClipInfo info = animation->GetInfo(0, Prop());
+    EXPECT_THAT(info.frameList, ElementsAre(5, 9));
+    EXPECT_EQ(info.goName, Prop().GetName());
+    const std::string scale[] = {"localScale.x"};
+    EXPECT_TRUE(animation->GetInfo(0, Prop(), scale).frameList.empty());
 }
 
 TEST_F(Keyframes, EditingShowsTheBaseLayerAlone) {
