@@ -8,9 +8,11 @@
 #include "platform/animation/animation_clip.h"
 #include "platform/base/ordered_map.h"
 
-namespace Kuvo3 {
-
+namespace KuvoLab {
 class AnimIkCtrl;
+}
+
+namespace Kuvo3 {
 
 /// The curves of one animated transform within one layer, which it writes into the clip of its component.
 class AnimationNode {

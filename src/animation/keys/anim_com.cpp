@@ -1,12 +1,204 @@
 #include "animation/keys/anim_com.h"
 
+#include "actor/rig/ik/anim_ik_ctrl.h"
+#include "actor/rig/ik/ik_component.h"
+#include "animation/curves/anim_container.h"
+#include "animation/curves/anim_event.h"
+#include "common/models/anim_model.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "core/not_built.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/clip_player.h"
+#include "platform/humanoid/animator.h"
+#include "platform/rendering/light.h"
+#include "scene/archive/archive_base.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_light.h"
+#include "viewport/gizmo/model_subline_com.h"
 
 namespace Kuvo3 {
 
-Ref<AnimCom> AnimCom::CheckAnimation(Transform&) {
-    NotBuilt("AnimCom::CheckAnimation");
-    return {};
+// ---- Set-up
+
+Ref<AnimCom> AnimCom::CheckAnimation(Transform& target) {
+    const Ref<ArchiveBase> archive = target.GetComponentInParent<ArchiveBase>(Inactive::Include);
+    if (!archive) {
+        LogWarning("{} belongs to no scene object, so it cannot be animated", target.GetName());
+        return {};
+    }
+    Ref<AnimCom> animation = archive->GetComponent<AnimCom>();
+    if (!animation) {
+        animation = archive->GetObject().AddComponent<AnimCom>();
+        animation->InitAnimIK();
+    }
+    if (!animation->isListen) {
+        animation->BindGlobalEvent();
+        animation->BindEvent();
+    }
+    return animation;
+}
+
+void AnimCom::CheckInsideAnimation(Transform& target) {
+    const bool playsClips = target.GetComponentInChildren<ClipPlayer>(Inactive::Include) ||
+                            target.GetComponentInChildren<Animator>(Inactive::Include);
+    if (!playsClips || target.GetComponent<AnimCom>()) return;
+    target.GetObject().AddComponent<AnimCom>()->BindGlobalEvent();
+}
+
+int AnimCom::CompareTransforms(Ref<Transform> t1, Ref<Transform> t2) {
+    if (t1 == t2 || (t1 && t2 && t1->IsChildOf(t2))) return -1;
+    if (t1 && t2 && t2->IsChildOf(t1)) return 1;
+    return 0;
+}
+
+void AnimCom::Seek(float frame) {
+    AnimModel::Instance().TimeLine_Frame = ToInt(frame);
+    EventManager::Post(AnimEvent::PLAY_FRAME, frame);
+}
+
+void AnimCom::OnCreate() { Init(); }
+
+void AnimCom::OnEnable() { BindGlobalEvent(); }
+
+void AnimCom::OnDestroy() {
+    UnBindEvent();
+    UnBindGlobalEvent();
+}
+
+void AnimCom::Init() {
+    if (isInitlize) return;
+    ikCom = GetComponentInChildren<IKComponent>(Inactive::Include);
+    if (ikCom) {
+        isHuman = true;
+        animType = KuvoAnimationType::Human;
+    }
+    if (GetComponent<ArchiveCamera>()) {
+        animType = KuvoAnimationType::Camera;
+    } else if (GetComponent<ArchiveLight>() || GetComponent<Light>()) {
+        animType = KuvoAnimationType::Light;
+    }
+    currentClip = CreateNewClip("default");
+    for (const Ref<AnimContainer>& container : GetComponentsInChildren<AnimContainer>(Inactive::Include)) {
+        insideClips[container->clip_name] = container;
+    }
+    isInitlize = true;
+    ReInitAnimationLayers();
+}
+
+void AnimCom::InitAnimIK() {
+    ikCom = GetComponentInChildren<IKComponent>(Inactive::Include);
+    if (ikCom) SetupHuman();
+}
+
+Ref<AnimIkCtrl> AnimCom::GetIK(IKtype type) const {
+    const auto found = animIks.find(type);
+    return found == animIks.end() ? Ref<AnimIkCtrl>() : found->second;
+}
+
+Shared<AnimationClip> AnimCom::CreateNewClip(const std::string& name) {
+    auto clip = MakeShared<AnimationClip>();
+    clip->name = name;
+    clip->frameRate = static_cast<float>(frameRate());
+    return clip;
+}
+
+Shared<AnimationClip> AnimCom::GetCurrentClip() {
+    if (!currentClip) currentClip = CreateNewClip("default");
+    return currentClip;
+}
+
+int AnimCom::ArchiveIndex() const {
+    const Ref<ArchiveBase> archive = GetComponentInParent<ArchiveBase>(Inactive::Include);
+    return archive ? archive->index : 0;
+}
+
+bool AnimCom::Owns(const Transform& transform) const {
+    const Ref<AnimCom> owner = transform.GetComponentInParent<AnimCom>(Inactive::Include);
+    return owner.Get() == this;
+}
+
+// ---- Events
+
+void AnimCom::BindGlobalEvent() {
+    if (isglobalListen) return;
+    Log("{}。开启监听动画", GetName());
+    EventManager::AddEventListener(AnimEvent::PLAY_FRAME, this, &AnimCom::OnPlayFrame);
+    EventManager::AddEventListener(AnimEvent::PLAY_ANIMATION, this, &AnimCom::Play);
+    EventManager::AddEventListener(AnimEvent::START_DRAG, this, &AnimCom::OnStartDrag);
+    EventManager::AddEventListener(AnimEvent::END_DRAG, this, &AnimCom::OnEndDrag);
+    EventManager::AddEventListener(AnimEvent::PLAY_LISTEN, this, &AnimCom::PlayListen);
+    isglobalListen = true;
+}
+
+void AnimCom::UnBindGlobalEvent() {
+    Log("{}。关闭监听动画2", GetName());
+    EventManager::RemoveEventListener(AnimEvent::PLAY_FRAME, this, &AnimCom::OnPlayFrame);
+    EventManager::RemoveEventListener(AnimEvent::PLAY_ANIMATION, this, &AnimCom::Play);
+    EventManager::RemoveEventListener(AnimEvent::START_DRAG, this, &AnimCom::OnStartDrag);
+    EventManager::RemoveEventListener(AnimEvent::END_DRAG, this, &AnimCom::OnEndDrag);
+    EventManager::RemoveEventListener(AnimEvent::PLAY_LISTEN, this, &AnimCom::PlayListen);
+    isglobalListen = false;
+}
+
+void AnimCom::BindEvent() {
+    SetAutoRecord(AnimModel::Instance().isAuto);
+    Log("{}。开始监听动画", GetName());
+    if (isListen) return;
+    EventManager::AddEventListener(AnimEvent::KEY_ALL, this, &AnimCom::OnKeyAllEvent);
+    EventManager::AddEventListener(AnimEvent::KEY, this, &AnimCom::OnKey);
+    EventManager::AddEventListener(AnimEvent::DELETE_KEY, this, &AnimCom::DeleteKey);
+    EventManager::AddEventListener(AnimEvent::READ_INSIDE_ANIMATION, this, &AnimCom::OnReadInsideAnimation);
+    EventManager::AddEventListener(AnimEvent::DELETE_ALL_ANIM, this, &AnimCom::DeleteAnim);
+    EventManager::AddEventListener(AnimEvent::SAVE_ANIMATION, this, &AnimCom::OnSaveAnim);
+    isListen = true;
+}
+
+void AnimCom::UnBindEvent() {
+    Log("{}。关闭监听动画", GetName());
+    EventManager::RemoveEventListener(AnimEvent::KEY_ALL, this, &AnimCom::OnKeyAllEvent);
+    EventManager::RemoveEventListener(AnimEvent::KEY, this, &AnimCom::OnKey);
+    EventManager::RemoveEventListener(AnimEvent::DELETE_KEY, this, &AnimCom::DeleteKey);
+    EventManager::RemoveEventListener(AnimEvent::READ_INSIDE_ANIMATION, this, &AnimCom::OnReadInsideAnimation);
+    EventManager::RemoveEventListener(AnimEvent::DELETE_ALL_ANIM, this, &AnimCom::DeleteAnim);
+    EventManager::RemoveEventListener(AnimEvent::SAVE_ANIMATION, this, &AnimCom::OnSaveAnim);
+    SetAutoRecord(false);
+    isListen = false;
+}
+
+void AnimCom::SetAutoRecord(bool IsAuto) {
+    if (!IsAuto) {
+        hasAutoListen = false;
+        EventManager::RemoveEventListener(AnimEvent::ONRECORD, this, &AnimCom::OnRecord);
+    } else if (!hasAutoListen) {
+        EventManager::AddEventListener(AnimEvent::ONRECORD, this, &AnimCom::OnRecord);
+        hasAutoListen = true;
+    }
+}
+
+void AnimCom::OnReadInsideAnimation(const std::string& name) {
+    Log("读取内置动画 {}", name);
+    const auto found = insideClips.find(name);
+    if (found != insideClips.end() && found->second) currentClip = found->second->clip;
+}
+
+void AnimCom::OnSaveAnim() { SaveAnim(); }
+
+void AnimCom::PostCount(const std::string& what) const {
+    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, what + std::to_string(command_count));
+}
+
+void AnimCom::Update() {
+    // The gizmo follows a playing actor.
+    if (!isHuman || !isPlaying) return;
+    if (const Ref<ModelSublineCom> gizmo = ModelSublineCom::Get()) gizmo->UpdatePivotPoint();
+}
+
+// ---- Whole animations
+
+void AnimCom::DeleteAnim() {
+    ReInitAnimationLayers();
+    currentClip = CreateNewClip("default");
 }
 
 void AnimCom::ReadAnim(const pb::KuvoAnim&, bool, bool, int, AnimType, bool) { NotBuilt("AnimCom::ReadAnim"); }
@@ -16,15 +208,6 @@ std::optional<pb::KuvoAnim> AnimCom::SaveAnim() {
     return std::nullopt;
 }
 
-void AnimCom::DeleteAnim() { NotBuilt("AnimCom::DeleteAnim"); }
-
-void AnimCom::InitAnimIK() { NotBuilt("AnimCom::InitAnimIK"); }
-
-void AnimCom::BindGlobalEvent() { NotBuilt("AnimCom::BindGlobalEvent"); }
-
-void AnimCom::BindEvent() { NotBuilt("AnimCom::BindEvent"); }
-void AnimCom::UnBindEvent() { NotBuilt("AnimCom::UnBindEvent"); }
-void AnimCom::RecordSelf() { NotBuilt("AnimCom::RecordSelf"); }
 void AnimCom::UpdateEulerAngles() { NotBuilt("AnimCom::UpdateEulerAngles"); }
 
 }  // namespace Kuvo3

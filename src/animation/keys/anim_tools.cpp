@@ -9,4 +9,9 @@ Shared<AnimationClip> DecodeAnimToAnimationClip(ArchiveBase&, const pb::KuvoAnim
     return {};
 }
 
+std::optional<float> GetChannelValueNow(Transform&, ANIM_CHANEL, const std::string&) {
+    NotBuilt("AnimTools::GetChannelValueNow");
+    return std::nullopt;
+}
+
 }  // namespace Kuvo3::AnimTools

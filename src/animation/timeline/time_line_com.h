@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "animation/curves/clip_frame_data.h"
 #include "core/world/com_singleton.h"
 #include "messages/Resources.pb.h"
 
@@ -18,6 +22,11 @@ public:
     /// The timeline as a scene file keeps it, and back.
     pb::SceneTimelineAsset GetData() const;
     void CreateTimeLineAssetByData(const pb::SceneTimelineAsset& data);
+
+    /// What the object's animation track mixes at the timeline's current frame; none without such a track.
+    std::optional<ClipFrameSet> GetCurrentFrameData(int index);
+    /// The value that the object's clips give that channel of the transform at the frame; `value` when none drives it.
+    float GetMixFrameValue(int index, int frame, Ref<Transform> transform, const std::string& keyName, float value);
 };
 
 }  // namespace Kuvo3

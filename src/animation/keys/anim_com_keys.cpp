@@ -1,0 +1,420 @@
+#include <algorithm>
+
+#include "actor/rig/ik/anim_ik_ctrl.h"
+#include "actor/rig/ik/ik_ctrl.h"
+#include "animation/keys/anim_com.h"
+#include "animation/keys/anim_tools.h"
+#include "animation/timeline/time_line_com.h"
+#include "common/models/anim_model.h"
+#include "common/utils/euler_angles.h"
+#include "core/events/event_param.h"
+#include "core/not_built.h"
+#include "scene/archive/archive_base.h"
+#include "scene/cameras/archive_camera.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
+#include "viewport/selection/selected_target.h"
+
+namespace Kuvo3 {
+namespace {
+
+using enum ANIM_CHANEL;
+
+constexpr ANIM_CHANEL kPositionChannels[] = {localPositionX, localPositionY, localPositionZ};
+constexpr ANIM_CHANEL kEulerChannels[] = {localEulerAnglesX, localEulerAnglesY, localEulerAnglesZ};
+constexpr ANIM_CHANEL kScaleChannels[] = {localScaleX, localScaleY, localScaleZ};
+
+bool IsIn(std::span<const ANIM_CHANEL> set, ANIM_CHANEL chanel) { return std::ranges::find(set, chanel) != set.end(); }
+
+int AxisOf(std::span<const ANIM_CHANEL> set, ANIM_CHANEL chanel) {
+    return static_cast<int>(std::ranges::find(set, chanel) - set.begin());
+}
+
+/// The channel box's switch for a channel of the transform panel.
+std::optional<ANIM_CHANEL> ChannelOfAxis(pb::ChannelAxis axis) {
+    switch (axis) {
+        case pb::MoveX: return localPositionX;
+        case pb::MoveY: return localPositionY;
+        case pb::MoveZ: return localPositionZ;
+        case pb::RotateX: return localEulerAnglesX;
+        case pb::RotateY: return localEulerAnglesY;
+        case pb::RotateZ: return localEulerAnglesZ;
+        case pb::ScaleX: return localScaleX;
+        case pb::ScaleY: return localScaleY;
+        case pb::ScaleZ: return localScaleZ;
+        default: return std::nullopt;
+    }
+}
+
+/// The channels that the channel box forbids for the transform, when the channel box shows it.
+void AddForbidden(const Transform& transform, std::vector<ANIM_CHANEL>& mask) {
+    const Ref<ObjSelectCom> selection = ObjSelectCom::Get();
+    const Shared<ObjTranInfo> shown = selection ? selection->GetLastTranInfo() : nullptr;
+    if (!shown || shown->transform.Get() != &transform || !shown->archiveBase || !shown->archiveBase->tranInfo) return;
+    const pb::TranInfo* info = shown->archiveBase->tranInfo.get();
+    if (!shown->pathName.empty()) {
+        const auto& childs = info->childs();
+        const auto child = std::ranges::find(childs, shown->pathName, &pb::TranInfo::pathname);
+        if (child == childs.end()) return;
+        info = &*child;
+    }
+    for (const pb::ChannelBoxNode& axis : info->axis()) {
+        if (!axis.isforbidden()) continue;
+        if (const auto chanel = ChannelOfAxis(axis.caxis())) mask.push_back(*chanel);
+    }
+}
+
+/// The kind of component whose property a channel's curve drives.
+std::string BoundType(ANIM_CHANEL chanel) {
+    const int number = static_cast<int>(chanel);
+    if (chanel == cam_rear || chanel == cam_near) return "Camera";
+    if (number >= static_cast<int>(light_intensity) && number <= static_cast<int>(light_relative_limit_parent)) {
+        return "Light";
+    }
+    return "Transform";
+}
+
+/// The layers that auto-record writes into, which the channel box's layer list chooses.
+std::vector<int> EditingLayers() {
+    NotBuilt("AnimationCom::editingLayers");
+    return {0};
+}
+
+bool ApproximatelyEqual(float a, float b) {
+    return std::abs(a - b) < std::max(0.000001f * std::max(std::abs(a), std::abs(b)), 8 * 1.401298e-45f);
+}
+
+/// The transform whose typed angles stand for the rotation of `transform`.
+Transform& EulerSource(Transform& transform) {
+    const Ref<AnimIkCtrl> control = transform.GetComponent<AnimIkCtrl>();
+    return control && control->linkIK ? control->linkIK->GetTransform() : transform;
+}
+
+}  // namespace
+
+// ---- Nodes
+
+AnimationNode* AnimCom::GetNode(int layer, Ref<Transform> transform) {
+    if (!transform) return nullptr;
+    std::optional<AnimationNode> made = CreateNode(transform);
+    AnimationLayer* found = FindLayer(layer);
+    if (!found || !made) return nullptr;
+    const Ref<Transform> target = made->target;
+    auto node = found->node_dict.find(target);
+    if (node == found->node_dict.end()) {
+        made->layerIndex = layer;
+        made->isIk = false;
+        made->animIkCtrl = nullptr;
+        node = found->node_dict.insert({target, std::move(*made)}).first;
+    }
+    return &node.value();
+}
+
+std::optional<AnimationNode> AnimCom::CreateNode(Ref<Transform> transform) {
+    if (!transform) return std::nullopt;
+    Ref<Transform> target = transform;
+    if (isHuman) {
+        if (const Ref<IKCtrl> control = transform->GetComponent<IKCtrl>()) {
+            if (const Ref<AnimIkCtrl> standIn = GetIK(control->ikType)) target = standIn->GetTransform();
+        }
+    }
+    AnimationNode node;
+    node.target = target;
+    node.index = ArchiveIndex();
+    node.clip = GetCurrentClip();
+    std::vector<std::string> names;
+    for (Ref<Transform> step = target; step && step.Get() != &GetTransform(); step = step->Parent()) {
+        names.push_back(step->GetName());
+    }
+    std::ranges::reverse(names);
+    node.relative_path = names.empty() ? "root" : fmt::format("{}", fmt::join(names, "/"));
+    node.sort = static_cast<int>(names.size());
+    if (const Ref<AnimIkCtrl> control = transform->GetComponent<AnimIkCtrl>()) {
+        node.animIkCtrl = control;
+        node.isIk = true;
+    }
+    return node;
+}
+
+// ---- Writing keys
+
+void AnimCom::OnAddKeyToCurve(AnimationNode& node, ANIM_CHANEL chanel, const std::string& type, float value, int frame,
+                              AnimTangentMode mode) {
+    OnAddKeyToCurveEx(node, chanel, ChannelKey(chanel), type, value, frame, mode);
+}
+
+void AnimCom::OnAddKeyToCurveEx(AnimationNode& node, ANIM_CHANEL chanel, const std::string& keyName,
+                                const std::string& type, float value, int frame, AnimTangentMode mode) {
+    if (mode == AnimTangentMode::AUTO) mode = oldTangentMode;
+    CleanPlaying(true);
+    isLegacy = true;
+    node.Key(chanel, keyName, type, value, frame, mode);
+    ++command_count;
+}
+
+// ---- Keying a transform
+
+void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL chanel,
+                     std::span<const ANIM_CHANEL> mask) {
+    if (!transform) return;
+    Log("KeyObj : {} {}", transform->GetName(), ChanelName(chanel));
+    AnimationNode* node = GetNode(layer, transform);
+    if (!node) {
+        LogWarning("{} has no animation layer {} to key into", GetName(), layer);
+        return;
+    }
+
+    Vec3 euler = KuvoUtils::GetInpectorEulers(*transform);
+    Vec3 position = transform->LocalPosition(), scale = transform->LocalScale();
+
+    // With the timeline playing clips of this object, the other active layers add their offsets on top of what the
+    // clips give. The key takes out what they add, so that the object shows what the user set.
+    const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+    if (timeline && timeline->GetCurrentFrameData(ArchiveIndex())) {
+        for (auto& [index, other] : animationLayers) {
+            if (index == layer || !other.isActive) continue;
+            auto found = other.node_dict.find(transform);
+            if (found == other.node_dict.end()) continue;
+            // Each layer starts with no offset: a value that no curve of the layer drives stays as it is.
+            Vec3 layerPos = position, mixPos = position, layerScale = scale, mixScale = scale;
+            Vec3 layerEuler = euler, mixEuler = euler;
+            for (AnimationCurveData* each : found.value().GetAllCurveData()) {
+                AnimationCurveData& curve = *each;
+                const std::string& key = curve.keyName;
+                const int at = curve.keyMap.contains(frame) ? frame : curve.GetLastKKF(frame).first;
+                const int next = curve.GetNextKKF(frame).first;
+                float l = 0, m = 0;
+                if (at >= 0 || next >= 0) {
+                    const int known = at >= 0 ? at : next;
+                    l = curve.GetCurve().Evaluate(static_cast<float>(at >= 0 && next >= 0 ? frame : known) /
+                                                  static_cast<float>(frameRate()));
+                    m = timeline->GetMixFrameValue(ArchiveIndex(), known, transform, key, l);
+                }
+                const auto set = [&](Vec3& layerValue, Vec3& mixValue, int axis) {
+                    layerValue[axis] = l;
+                    mixValue[axis] = m;
+                };
+                const ANIM_CHANEL c = curve.chanel;
+                if (IsIn(kPositionChannels, c)) set(layerPos, mixPos, AxisOf(kPositionChannels, c));
+                if (IsIn(kEulerChannels, c)) set(layerEuler, mixEuler, AxisOf(kEulerChannels, c));
+                if (IsIn(kScaleChannels, c)) set(layerScale, mixScale, AxisOf(kScaleChannels, c));
+            }
+            position = position - layerPos + mixPos;
+            scale = scale - layerScale + mixScale;
+            const Quat turned = Quat::Euler(euler) * Inverse(Quat::Euler(layerEuler)) * Quat::Euler(mixEuler);
+            euler = KuvoUtils::MakePositive(turned.EulerAngles());
+        }
+    }
+
+    const Ref<AnimIkCtrl> control = transform->GetComponent<AnimIkCtrl>();
+    if (control) {
+        node->animIkCtrl = control;
+        node->isIk = true;
+        if (control->targetBone) transform->SetPosition(control->targetBone->Position());
+        if (control->linkIK) {
+            control->linkIK->SyncBone();
+            euler = KuvoUtils::GetInpectorEulers(control->linkIK->GetTransform());
+        }
+    }
+
+    std::vector<ANIM_CHANEL> masked(mask.begin(), mask.end());
+    AddForbidden(*transform, masked);
+    const auto allowed = [&](ANIM_CHANEL c) { return !IsIn(masked, c); };
+    const std::string type = "Transform";
+    const float enabled = transform->GetObject().IsActive() ? 1.0f : 0.0f;
+
+    if (chanel == ALL) {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (allowed(kPositionChannels[axis]) || control) {
+                OnAddKeyToCurve(*node, kPositionChannels[axis], type, position[axis], frame, AnimTangentMode::AUTO);
+            }
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            if (allowed(kEulerChannels[axis])) {
+                OnAddKeyToCurve(*node, kEulerChannels[axis], type, euler[axis], frame, AnimTangentMode::AUTO);
+            }
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            if (allowed(kScaleChannels[axis])) {
+                OnAddKeyToCurve(*node, kScaleChannels[axis], type, scale[axis], frame, AnimTangentMode::AUTO);
+            }
+        }
+        if (allowed(m_Enabled)) OnAddKeyToCurve(*node, m_Enabled, type, enabled, frame, AnimTangentMode::AUTO);
+    } else if (IsIn(kPositionChannels, chanel)) {
+        if (allowed(chanel) || control) {
+            const float value = transform->LocalPosition()[AxisOf(kPositionChannels, chanel)];
+            OnAddKeyToCurve(*node, chanel, type, value, frame, AnimTangentMode::AUTO);
+        }
+    } else if (IsIn(kEulerChannels, chanel)) {
+        if (allowed(chanel)) {
+            OnAddKeyToCurve(*node, chanel, type, euler[AxisOf(kEulerChannels, chanel)], frame, AnimTangentMode::AUTO);
+        }
+    } else if (IsIn(kScaleChannels, chanel)) {
+        if (allowed(chanel)) {
+            const float value = transform->LocalScale()[AxisOf(kScaleChannels, chanel)];
+            OnAddKeyToCurve(*node, chanel, type, value, frame, AnimTangentMode::AUTO);
+        }
+    } else if (chanel == m_Enabled) {
+        OnAddKeyToCurve(*node, chanel, type, enabled, frame, AnimTangentMode::STEP);
+    } else if (const std::optional<float> value =
+                   AnimTools::GetChannelValueNow(*transform, chanel, ChannelKey(chanel))) {
+        // Any other channel keys what it shows now; one that cannot be read gets no key rather than a made-up one.
+        OnAddKeyToCurve(*node, chanel, BoundType(chanel), *value, frame, AnimTangentMode::AUTO);
+    }
+
+    if (const Ref<ArchiveCamera> camera = transform->GetComponent<ArchiveCamera>();
+        camera && (chanel == ALL || chanel == localPositionX)) {
+        const ANIM_CHANEL target[] = {cam_Tpos_x, cam_Tpos_y, cam_Tpos_z};
+        for (int axis = 0; axis < 3; ++axis) {
+            OnAddKeyToCurve(*node, target[axis], type, camera->tPos[axis], frame, AnimTangentMode::LINEAR);
+        }
+    }
+}
+
+// ---- Entry points
+
+void AnimCom::OnKeyAll(int layer, Ref<Transform> transform, int frame, bool isAuto) {
+    command_count = 0;
+    if (isHuman) {
+        NotBuilt("AnimCom::KeyHuman");
+    } else {
+        const std::vector<ANIM_CHANEL> mask =
+            isAuto ? CheckKeyObjChannels(layer, transform, frame) : std::vector<ANIM_CHANEL>{};
+        KeyObj(layer, transform, frame, ALL, mask);
+    }
+    PostCount("动画结果: ");
+}
+
+void AnimCom::OnKeyAll(int layer, Ref<Transform> transform, int frame) {
+    if (transform) OnKeyAll(layer, transform, frame, false);
+}
+
+void AnimCom::OnKeyAllEvent(int layer, Ref<Transform> transform, int frame) {
+    // Every animated object hears the event; only the one that the transform belongs to keys it.
+    if (transform && Owns(*transform)) OnKeyAll(layer, transform, frame);
+}
+
+void AnimCom::OnKey(EventParam& param) {
+    const Ref<Transform> target = param.Find<Ref<Transform>>("target").value_or(nullptr);
+    if (!target || !Owns(*target)) return;
+    const ANIM_CHANEL chanel = param.Find<ANIM_CHANEL>("key").value_or(ALL);
+    const int frame = param.Find<int>("frame").value_or(AnimModel::Instance().TimeLine_Frame);
+    if (!GetNode(0, target)) return;
+    if (isHuman) {
+        NotBuilt("AnimCom::KeyHuman");
+    } else {
+        KeyObj(0, target, frame, chanel);
+    }
+    param.Dispose();
+}
+
+void AnimCom::superKey() {
+    const int frame = AnimModel::Instance().TimeLine_Frame;
+    std::vector<Ref<Transform>> transforms;
+    const std::function<void(Transform&)> walk = [&](Transform& transform) {
+        if (!transform.GetObject().IsActiveInHierarchy()) return;
+        transforms.push_back(transform);
+        for (const Ref<Transform>& child : transform.Children()) walk(*child);
+    };
+    walk(GetTransform());
+    for (auto& [index, layer] : animationLayers) {
+        if (layer.isLock || !layer.isActive) continue;
+        for (const Ref<Transform>& transform : transforms) KeyObj(index, transform, frame, ALL);
+    }
+}
+
+// ---- Auto-record
+
+std::vector<ANIM_CHANEL> AnimCom::CheckKeyObjChannels(int layer, Ref<Transform> transform, int frame) {
+    std::vector<ANIM_CHANEL> mask = {localPositionX,    localPositionY,    localPositionZ, localEulerAnglesX,
+                                     localEulerAnglesY, localEulerAnglesZ, localScaleX,    localScaleY,
+                                     localScaleZ,       m_Enabled};
+    if (AnimationNode* node = GetNode(layer, transform)) {
+        for (AnimationCurveData* each : node->GetAllCurveData()) {
+            AnimationCurveData& curve = *each;
+            const auto [before, beforeKey] = curve.GetLastKKF(frame);
+            const pb::KuvoKeyframe* at = curve.GetCurKKF(frame);
+            const bool moved = (beforeKey && !CheckKeyObjChannel(layer, transform, curve.chanel, beforeKey->value())) ||
+                               (at && !CheckKeyObjChannel(layer, transform, curve.chanel, at->value()));
+            if (moved) std::erase(mask, curve.chanel);
+        }
+    }
+    std::vector<std::string_view> names;
+    for (const ANIM_CHANEL c : mask) names.push_back(ChanelName(c));
+    Log("auto-record leaves out {}", fmt::join(names, ","));
+    return mask;
+}
+
+bool AnimCom::CheckKeyObjChannel(int, Ref<Transform> transform, ANIM_CHANEL chanel, float value) {
+    if (!transform) return false;
+    if (IsIn(kPositionChannels, chanel)) {
+        return ApproximatelyEqual(transform->LocalPosition()[AxisOf(kPositionChannels, chanel)], value);
+    }
+    if (IsIn(kEulerChannels, chanel)) {
+        const Vec3 euler = KuvoUtils::GetInpectorEulers(EulerSource(*transform));
+        return ApproximatelyEqual(euler[AxisOf(kEulerChannels, chanel)], value);
+    }
+    if (IsIn(kScaleChannels, chanel)) {
+        return ApproximatelyEqual(transform->LocalScale()[AxisOf(kScaleChannels, chanel)], value);
+    }
+    if (chanel == m_Enabled) return value == (transform->GetObject().IsActive() ? 1.0f : 0.0f);
+    return false;
+}
+
+bool AnimCom::CheckKeyObjChannelAt(int layer, Ref<Transform> transform, ANIM_CHANEL chanel, int frame) {
+    bool result = false;
+    if (AnimationNode* node = GetNode(layer, transform)) {
+        for (AnimationCurveData* each : node->GetAllCurveData()) {
+            AnimationCurveData& curve = *each;
+            if (curve.chanel != chanel) continue;
+            const auto [before, beforeKey] = curve.GetLastKKF(frame);
+            if (!beforeKey || CheckKeyObjChannel(layer, transform, chanel, beforeKey->value())) {
+                result = true;
+                break;
+            }
+        }
+    }
+    Log("[{}] {} : {}", ChanelName(chanel), frame, result);
+    return result;
+}
+
+void AnimCom::OnRecord() {
+    AnimModel& model = AnimModel::Instance();
+    const Ref<ObjSelectCom> selection = ObjSelectCom::Get();
+    if (!model.isAuto || !selection) return;
+    const std::vector<int> editing = EditingLayers();
+    for (auto& [index, layer] : animationLayers) {
+        if (std::ranges::find(editing, index) == editing.end() || layer.isLock || !layer.isActive ||
+            layer.node_dict.empty()) {
+            continue;
+        }
+        for (const Shared<ObjTranInfo>& entry : selection->selectTranList) {
+            if (!entry || !entry->transform) break;
+            // Only this object's own transforms: a companion that follows through a constraint keys itself.
+            if (!entry->archiveBase || &entry->archiveBase->GetObject() != &GetObject() || !Owns(*entry->transform)) {
+                continue;
+            }
+            Ref<Transform> looked = entry->transform;
+            if (entry->objType == ObjType::IK) {
+                const Ref<IKCtrl> control = entry->transform->GetComponent<IKCtrl>();
+                const Ref<AnimIkCtrl> standIn = control ? GetIK(control->ikType) : nullptr;
+                looked = standIn ? Ref<Transform>(standIn->GetTransform()) : nullptr;
+            }
+            auto node = looked ? layer.node_dict.find(looked) : layer.node_dict.end();
+            if (node == layer.node_dict.end() || node.value().curves.empty()) continue;
+            OnKeyAll(index, entry->transform, model.TimeLine_Frame, true);
+        }
+    }
+}
+
+void AnimCom::RecordSelf() {
+    if (!GetComponent<SelectedTarget>() || !AnimModel::Instance().isAuto) return;
+    for (auto& [index, layer] : animationLayers) {
+        if (layer.node_dict.empty()) continue;
+        Log("触发本身自动录制");
+        if (layer.isLock || !layer.isActive) continue;
+        OnKeyAll(index, GetTransform(), AnimModel::Instance().TimeLine_Frame, true);
+    }
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,182 @@
+#include "animation/keys/anim_com.h"
+#include "animation/timeline/time_line_com.h"
+#include "common/models/anim_model.h"
+#include "common/tools/utils.h"
+#include "common/utils/euler_angles.h"
+#include "core/bus/protocal_tools.h"
+
+namespace Kuvo3 {
+namespace {
+
+AnimationLayer MakeLayer(int index, std::string name, bool isLock, Color color) {
+    AnimationLayer layer;
+    layer.layerIndex = index;
+    layer.layerName = std::move(name);
+    layer.isLock = isLock;
+    layer.isActive = true;
+    layer.color = color;
+    return layer;
+}
+
+int EulerAxisOf(const std::string& key) {
+    if (key == "localEulerAngles.x") return 0;
+    if (key == "localEulerAngles.y") return 1;
+    if (key == "localEulerAngles.z") return 2;
+    return -1;
+}
+
+constexpr const char* kEulerKeys[] = {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
+
+}  // namespace
+
+void AnimCom::Resample() {
+    OnStartDrag();
+    PlayWithFrame(static_cast<float>(AnimModel::Instance().TimeLine_Frame));
+    OnEndDrag();
+}
+
+void AnimCom::ReInitAnimationLayers() {
+    animationLayers.clear();
+    animationLayers.emplace(-1, MakeLayer(-1, "基础片段层", true, {1, 1, 1, 1}));
+    animationLayers.emplace(0, MakeLayer(0, "基础动画层", false, {1, 0.28627452f, 0.3882353f, 1}));
+}
+
+AnimationLayer& AnimCom::AddLayer() {
+    const int index = animationLayers.empty() ? 0 : animationLayers.rbegin()->first + 1;
+    Color color = Utils::GetRandomColor();
+    color.a = 1;
+    return animationLayers.emplace(index, MakeLayer(index, "动画层" + std::to_string(index), false, color))
+        .first->second;
+}
+
+std::vector<pb::AnimationLayerData> AnimCom::GetLayerDatas() const {
+    std::vector<pb::AnimationLayerData> datas;
+    for (const auto& [index, layer] : animationLayers) {
+        pb::AnimationLayerData& data = datas.emplace_back();
+        data.set_index(index);
+        data.set_name(layer.layerName);
+        data.set_isactive(layer.isActive);
+        data.set_islock(layer.isLock);
+        *data.mutable_color() = ProtocalTools::Color32ToColor256(layer.color);
+        for (const auto& [frame, weight] : layer.weights) {
+            pb::AnimationLayerData::WeightsEntry& entry = *data.add_weights();
+            entry.set_key(frame);
+            entry.set_value(weight);
+        }
+    }
+    return datas;
+}
+
+void AnimCom::SetLayerName(int layerIndex, const std::string& name) {
+    if (AnimationLayer* layer = FindLayer(layerIndex)) layer->layerName = name;
+}
+
+void AnimCom::SetLayerActive(int layerIndex, bool isActive) {
+    if (AnimationLayer* layer = FindLayer(layerIndex)) layer->isActive = isActive;
+    Resample();
+}
+
+void AnimCom::SetLayerIsLock(int layerIndex, bool isLock) {
+    if (AnimationLayer* layer = FindLayer(layerIndex)) layer->isLock = isLock;
+}
+
+void AnimCom::SetLayerColor(int layerIndex, float r, float g, float b, float a) {
+    if (AnimationLayer* layer = FindLayer(layerIndex)) layer->color = {r, g, b, a};
+}
+
+void AnimCom::SetLayerWeight(int layerIndex, int weight) {
+    if (AnimationLayer* layer = FindLayer(layerIndex)) layer->weights[AnimModel::Instance().TimeLine_Frame] = weight;
+}
+
+void AnimCom::SetLayerWeight(int layerIndex, int frame, int weight) {
+    if (AnimationLayer* layer = FindLayer(layerIndex)) layer->weights[frame] = weight;
+    Resample();
+}
+
+void AnimCom::RemoveLayerWeight(int layerIndex, int frame) {
+    if (AnimationLayer* layer = FindLayer(layerIndex)) layer->weights.erase(frame);
+    Resample();
+}
+
+void AnimCom::CopyLayer(int layerIndex) {
+    const AnimationLayer* layer = FindLayer(layerIndex);
+    if (!layer) return;
+    const int index = animationLayers.rbegin()->first + 1;
+    AnimationLayer copy = layer->Clone(index);
+    copy.isActive = false;
+    animationLayers.emplace(index, std::move(copy));
+}
+
+void AnimCom::DeleteLayer(int layerIndex) {
+    if (layerIndex <= 0) return;
+    animationLayers.erase(layerIndex);
+    Resample();
+}
+
+void AnimCom::CombineLayers(std::span<const int> layerIndices) {
+    const int objectIndex = ArchiveIndex();
+    const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+    if (!timeline || !timeline->GetCurrentFrameData(objectIndex)) return;
+
+    std::vector<AnimationLayer> selected;
+    for (auto& [index, layer] : animationLayers) {
+        if (index != -1 && !layer.isLock && std::ranges::find(layerIndices, index) != layerIndices.end())
+            selected.push_back(layer);
+    }
+    if (selected.empty()) return;
+    for (const AnimationLayer& layer : selected) animationLayers.erase(layer.layerIndex);
+
+    AnimationLayer& target = selected.front();
+    const float rate = static_cast<float>(frameRate());
+    for (size_t i = 1; i < selected.size(); ++i) {
+        for (auto& [transform, source] : selected[i].node_dict) {
+            auto found = target.node_dict.find(transform);
+            if (found == target.node_dict.end()) {
+                target.node_dict.insert({transform, source});
+                continue;
+            }
+            AnimationNode& T = found.value();
+            for (const auto& [key, sourceCurve] : source.curves) {
+                AnimationCurveData* C = T.GetCurveData(key);
+                if (!C) {
+                    T.curves.insert({key, sourceCurve});
+                    continue;
+                }
+                const Curve before = C->GetCurve();
+                const int axis = EulerAxisOf(key);
+                for (const auto& [frame, k] : sourceCurve.keyMap) {
+                    const float t = static_cast<float>(frame) / rate;
+                    const auto mix = [&](const std::string& name, float fallback) {
+                        return timeline->GetMixFrameValue(objectIndex, frame, transform, name, fallback);
+                    };
+                    pb::KuvoKeyframe combined = k;
+                    if (key.find("localEulerAngles") == std::string::npos) {
+                        combined.set_value(before.Evaluate(t) + k.value() - mix(key, k.value()));
+                    } else if (axis >= 0) {
+                        // Whole rotations: the source's turn away from the mix goes on top of the target's.
+                        const Vec3 E = transform ? transform->LocalEulerAngles() : Vec3{};
+                        Vec3 M, A, B;
+                        for (int a = 0; a < 3; ++a) {
+                            M[a] = mix(kEulerKeys[a], E[a]);
+                            const AnimationCurveData* targetAxis = T.GetCurveData(kEulerKeys[a]);
+                            A[a] = targetAxis && !targetAxis->IsEmpty()
+                                       ? (targetAxis == C ? before : targetAxis->GetCurve()).Evaluate(t)
+                                       : E[a];
+                            const AnimationCurveData* sourceAxis =
+                                const_cast<AnimationNode&>(source).GetCurveData(kEulerKeys[a]);
+                            B[a] = sourceAxis && !sourceAxis->IsEmpty() ? sourceAxis->GetCurve().Evaluate(t) : M[a];
+                        }
+                        const Quat R = Quat::Euler(B) * Inverse(Quat::Euler(M)) * Quat::Euler(A);
+                        combined.set_value(KuvoUtils::MakePositive(R.EulerAngles())[axis]);
+                    }
+                    C->keyMap[frame] = combined;
+                }
+            }
+            for (AnimationCurveData* curve : T.GetAllCurveData()) curve->ResetCurve();
+        }
+    }
+    const int index = target.layerIndex;
+    animationLayers.emplace(index, std::move(target));
+}
+
+}  // namespace Kuvo3
