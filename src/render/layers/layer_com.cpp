@@ -332,6 +332,8 @@ void LayerCom::RenderIKText(IKtype ikType, Vec3 tranPos, bool isOn) {
     Ref<IKRenderUI>& marker = ikRenders[ikType];
     if (!marker) marker = Resources::Instantiate("IKRender3D")->GetComponentInChildren<IKRenderUI>();
     marker->GetTransform().SetPosition(tranPos);
+    // The marker is placed while the view draws, after the late updates, so it must face the view at once.
+    marker->FaceCamera();
     marker->UpdateLR(isLeft);
     marker->GetObject().SetActive(isOn && Length(GetDirByCurCamera(tranPos)) <= kLetterDistance);
 }

@@ -31,7 +31,9 @@ void BuildMarker(SceneObject& root) {
 
 void IKRenderUI::UpdateLR(bool isLeft) { text->SetText(isLeft ? "L" : "R"); }
 
-void IKRenderUI::LateUpdate() {
+void IKRenderUI::LateUpdate() { FaceCamera(); }
+
+void IKRenderUI::FaceCamera() {
     canvas->camera = World::Com<LayerCom>()->mainCamera();
     if (!canvas->camera) return;
     const Transform& eye = canvas->camera->GetTransform();

@@ -28,6 +28,8 @@ public:
         tmpScale = scale;
         isLeft = left;
     }
+    /// Turns the letter's face to the view camera, so that it reads the right way round from there.
+    void FaceCamera();
 
 private:
     void LateUpdate() override;

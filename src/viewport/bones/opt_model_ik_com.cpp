@@ -264,6 +264,10 @@ void OptModelIkCom::SetIKLockStatus(bool isLock) {
 // ---- Geometry, once a frame after all updates
 
 void OptModelIkCom::LateUpdate() {
+    // The letters are hidden once a frame, not per camera: a camera drawn later may paint the view's picture again,
+    // and the letters that the view's camera has shown must still be there then. A camera that does not see the
+    // handle layer draws none of them anyway.
+    layerCom->SetIKRenderActive(false);
     // The discs face the view, so there is nothing to shape before a scene has given the view its camera.
     if (ikCom && World::Com<LayerCom>()->mainCamera()) UpdateGeometry();
 }
@@ -325,7 +329,6 @@ bool OptModelIkCom::IsVisible(const BonePoint& point) const {
 }
 
 void OptModelIkCom::RenderObject(Camera& camera, ImmediateBatch& batch) {
-    layerCom->SetIKRenderActive(false);
     _renderCamera = camera;
     if (!ikCom || !isRenderObject) return;
     if (const Ref<LayersComponent> layers = layerCom->layers) {

@@ -3,7 +3,10 @@
 #include "platform/assets/resources.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/cameras/view_test.h"
+#include "viewport/bones/ik_render_ui.h"
 #include "viewport/bones/opt_model_ik_com.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/text.h"
 
 namespace Kuvo3 {
 namespace {
@@ -45,6 +48,23 @@ TEST_F(PosingHandlesPicture, ControlsAreDiscsThatTheBoneModeTakesAway) {
         for (int x = 0; x < blend.width; ++x) changed += blend.At(x, y) != bones.At(x, y);
     }
     EXPECT_GT(changed, 100);
+}
+
+TEST_F(PosingHandlesPicture, NearHandsCarryTheirSideLetter) {
+    const Vec3 hand = actor->Rig()->GetIK(IKtype::LeftHand)->bindBone->GetTransform().Position();
+    LookFrom(hand + Vec3{0, 0.05f, 0.5f}, hand);
+    const Image lettered = Picture();
+    SavePicture("posing_handles_letters", lettered);
+    const auto markers = SceneObject::FindAll<IKRenderUI>();
+    ASSERT_FALSE(markers.empty());
+    for (const Ref<IKRenderUI>& marker : markers) marker->canvas->SetEnabled(false);
+    const Image plain = Picture();
+    int changed = 0;
+    for (int y = 0; y < plain.height; ++y) {
+        for (int x = 0; x < plain.width; ++x) changed += lettered.At(x, y) != plain.At(x, y);
+    }
+    // A letter of 3 cm at half a metre is some 16 pixels high here.
+    EXPECT_GT(changed, 40);
 }
 
 }  // namespace
