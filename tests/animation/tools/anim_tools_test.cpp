@@ -1,0 +1,173 @@
+#include "animation/tools/anim_tools.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "animation/commands/kuvo_play_utils.h"
+#include "common/models/anim_model.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "platform/animation/animation_clip.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_light.h"
+#include "support/scene_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using enum ANIM_CHANEL;
+using testing::ElementsAre;
+
+TEST(ChannelNames, NamesAndChannelsTranslate) {
+    const std::pair<const char*, ANIM_CHANEL> kNames[] = {
+        {"localPosition.x", localPositionX},
+        {"localEulerAngles.z", localEulerAnglesZ},
+        {"localScale.y", localScaleY},
+        {"ik_weight", ik_weight},
+        {"light_intensity", light_intensity},
+        {"set_blendshape_value&Smile", set_blendshape_value},
+        {"my_relative_constraint_weight&0&1", relative_constraint_weight},
+        {"LocalPosition.x", ALL},  // Case matters.
+        {"localPositionX", localPositionX},
+        {"", ALL},
+    };
+    for (const auto& [name, chanel] : kNames) EXPECT_EQ(AnimTools::GetChanelFromStr(name), chanel) << name;
+    EXPECT_EQ(AnimTools::GetChanelKey(ik_weight), "ik_weight");
+    EXPECT_EQ(AnimTools::GetChanelKey(light_intensity), "light_intensity");
+    EXPECT_EQ(AnimTools::GetChanelKey(localRotationW), "localRotation.w");
+}
+
+TEST(EulerContinuity, AngleKeysTurnTheShortWay) {
+    EXPECT_FLOAT_EQ(AnimTools::ContinueAngle(350, 10), 370);
+    EXPECT_FLOAT_EQ(AnimTools::ContinueAngle(10, 350), -10);
+    EXPECT_FLOAT_EQ(AnimTools::ContinueAngle(0, 90), 90);
+    EXPECT_FLOAT_EQ(AnimTools::ContinueAngle(720, 0), 720);
+}
+
+TEST(CurveKeys, AKeyIsFoundAtAboutItsTime) {
+    const Curve curve{{0, 1, 0, 0}, {0.5f, 2, 0, 0}};
+    EXPECT_EQ(AnimTools::GeyKeyframe(curve, 0.5f).first, 1);
+    EXPECT_EQ(AnimTools::GeyKeyframe(curve, 0.5f).second.value, 2);
+    EXPECT_EQ(AnimTools::GeyKeyframe(curve, 0.25f).first, -1);
+}
+
+class ChannelTools : public SceneTest {};
+
+TEST_F(ChannelTools, RelativePathsRunFromBelowTheRoot) {
+    const Ref<ArchiveBase> prop = AddProp();
+    Transform& root = prop->GetTransform();
+    Transform& child = SceneObject::Create("arm")->GetTransform();
+    Transform& grandchild = SceneObject::Create("hand")->GetTransform();
+    child.SetParent(root);
+    grandchild.SetParent(child);
+    EXPECT_EQ(AnimTools::GetRelativePath(root, root), "");
+    EXPECT_EQ(AnimTools::GetRelativePath(grandchild, root), "arm/hand");
+    EXPECT_EQ(root.Find(AnimTools::GetRelativePath(grandchild, root)).Get(), &grandchild);
+    // Without the root above it, the path starts below the top object.
+    EXPECT_EQ(AnimTools::GetRelativePath(grandchild, child), "hand");
+    EXPECT_THAT(AnimTools::GetRelativePathList(grandchild, grandchild), testing::IsEmpty());
+}
+
+TEST_F(ChannelTools, PresentValuesAreReadWhereTheChannelLives) {
+    const Ref<ArchiveBase> prop = AddProp();
+    Transform& transform = prop->GetTransform();
+    transform.SetLocalPosition({1, 2, 3});
+    EXPECT_EQ(AnimTools::GetChannelValueNow(transform, localPositionY, "localPosition.y"), 2);
+    EXPECT_EQ(AnimTools::GetChannelValueNow(transform, m_Enabled, "m_Enabled"), 1);
+    // A prop has no light, and some channels are never read.
+    EXPECT_EQ(AnimTools::GetChannelValueNow(transform, light_intensity, "light_intensity"), std::nullopt);
+    EXPECT_EQ(AnimTools::GetChannelValueNow(transform, hand_open, "hand_open"), std::nullopt);
+    // A constraint weight's key name has three or five parts.
+    EXPECT_EQ(AnimTools::GetChannelValueNow(transform, relative_constraint_weight,
+                                            "relative_constraint_weight&0&1&x"),
+              std::nullopt);
+    EXPECT_EQ(AnimTools::GetChannelValueNow(transform, relative_constraint_weight, "relative_constraint_weight&0&1"),
+              0);
+
+    Transform& light = Find(3)->GetTransform();
+    Find<ArchiveLight>(3)->curNode().set_intensity(30);
+    EXPECT_EQ(AnimTools::GetChannelValueNow(light, light_intensity, "light_intensity"), 30);
+}
+
+TEST_F(ChannelTools, CameraSettingsAreReadByTheirKeys) {
+    const Ref<ArchiveCamera> camera = Find<ArchiveCamera>(1);
+    Transform& transform = camera->GetTransform();
+    camera->cameraNode().set_maskwidth(16);
+    camera->cameraNode().set_gridstate(0b100);
+    EXPECT_EQ(AnimTools::CameraSettingNow(transform, "MaskWidth"), 16);
+    EXPECT_EQ(AnimTools::CameraSettingNow(transform, "GridStateZ"), 1);
+    EXPECT_EQ(AnimTools::CameraSettingNow(transform, "GridStateX"), 0);
+    EXPECT_EQ(AnimTools::CameraSettingNow(transform, "NoSuchSetting"), std::nullopt);
+
+    // "Gamma_Value" is the gain colour's alpha.
+    pb::CameraLiftGammaGain gains;
+    ASSERT_TRUE(camera->GetVolumeData(pb::EditCameraPostEffects::CameraLiftGammaGain)->UnpackTo(&gains));
+    gains.mutable_gammacolor()->mutable_scolor()->set_a(10);
+    gains.mutable_gaincolor()->mutable_scolor()->set_a(20);
+    Any packed;
+    packed.PackFrom(gains);
+    camera->SetVolumeData(pb::EditCameraPostEffects::CameraLiftGammaGain, packed);
+    EXPECT_EQ(AnimTools::GetChannelValueNow(transform, set_cameraNode_value, "Gamma_Value"), 20);
+    EXPECT_EQ(AnimTools::GetChannelValueNow(transform, set_cameraNode_value, "Gamma_GammaValue"), 10);
+}
+
+TEST_F(ChannelTools, AStoredAnimationBecomesAClipOfItsKeyLists) {
+    const Ref<ArchiveBase> prop = AddProp();
+    pb::KuvoAnim anim;
+    anim.set_animname("spin");
+    pb::KuvoTransform* node = anim.add_node_data();
+    node->set_relatepath("root");
+    pb::KuvoCurve* listed = node->add_curve();
+    listed->set_keypath("localPosition.x");
+    for (const float time : {0.0f, std::numeric_limits<float>::quiet_NaN(), 1.0f}) {
+        pb::KuvoKeyframe* key = listed->add_framelist();
+        key->set_time(time);
+        key->set_value(time * 2);
+    }
+    // Keys only in the frame map are not read.
+    pb::KuvoCurve* mapped = node->add_curve();
+    mapped->set_keypath("localPosition.y");
+    (*mapped->add_frames()->mutable_value()).set_value(5);
+
+    const Shared<AnimationClip> clip = AnimTools::DecodeAnimToAnimationClip(*prop, anim);
+    EXPECT_EQ(clip->name, "spin");
+    ASSERT_EQ(clip->Tracks().size(), 1u);
+    const AnimationClip::Track& track = clip->Tracks()[0];
+    EXPECT_EQ(track.path, "");  // "root" is the object itself.
+    ASSERT_EQ(track.channels.size(), 1u);
+    EXPECT_EQ(track.channels[0].property, "localPosition.x");
+    EXPECT_EQ(track.channels[0].curve.Keys().size(), 2u);
+}
+
+TEST_F(ChannelTools, PlaybackLoopsOverThePlayRange) {
+    AnimModel& model = AnimModel::Instance();
+    model.animPlayFrame = 10;
+    model.animStopFrame = 12;
+    model.TimeLine_Frame = 0;
+    std::vector<int> shown;
+    for (int tick = 0; tick < 4; ++tick) {
+        KuvoPlayUtils::BeginToPlay();
+        shown.push_back(model.TimeLine_Frame);
+    }
+    EXPECT_THAT(shown, ElementsAre(11, 12, 10, 11));
+}
+
+TEST_F(ChannelTools, PlayTicksUntilPaused) {
+    AnimModel& model = AnimModel::Instance();
+    model.animPlayFrame = 0;
+    model.animStopFrame = 1000;
+    model.TimeLine_Frame = 0;
+    KuvoPlayUtils::Play();
+    EXPECT_TRUE(model.isPlaying);
+    EXPECT_EQ(model.TimeLine_Frame, 1);  // The first tick comes at once.
+    RunSeconds(1);
+    const int played = model.TimeLine_Frame;
+    EXPECT_GT(played, 10);
+    KuvoPlayUtils::Pause();
+    RunSeconds(0.5);
+    EXPECT_FALSE(model.isPlaying);
+    EXPECT_EQ(model.TimeLine_Frame, played);
+}
+
+}  // namespace
+}  // namespace Kuvo3
