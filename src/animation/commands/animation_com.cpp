@@ -6,9 +6,10 @@
 #include "actor/rig/ik/anim_ik_ctrl.h"
 #include "actor/rig/ik/ik_component.h"
 #include "actor/rig/ik/ik_ctrl.h"
-#include "animation/tools/anim_tools.h"
 #include "animation/timeline/time_line_com.h"
+#include "animation/tools/anim_tools.h"
 #include "common/models/anim_model.h"
+#include "common/utils/hierarchy.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -16,14 +17,13 @@
 #include "core/undo/commits.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
-#include "common/utils/hierarchy.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
-#include "viewport/gizmo/model_subline_com.h"
 #include "posing/constraints/constraint_com.h"
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
 #include "scene/prefabs/archive_prefab.h"
+#include "viewport/gizmo/model_subline_com.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
 
@@ -62,9 +62,9 @@ std::optional<ANIM_CHANEL> KeyChannel(AnimCom& component, int layerIndex, Ref<Tr
 /// The axis that a curve edit moves an IK control along.
 std::optional<pb::ChannelAxis> AxisOf(const std::string& channel) {
     static const std::pair<const char*, pb::ChannelAxis> kAxes[] = {
-        {"localPosition.x", pb::MoveX},    {"localPosition.y", pb::MoveY},    {"localPosition.z", pb::MoveZ},
+        {"localPosition.x", pb::MoveX},      {"localPosition.y", pb::MoveY},      {"localPosition.z", pb::MoveZ},
         {"localEulerAngles.x", pb::RotateX}, {"localEulerAngles.y", pb::RotateY}, {"localEulerAngles.z", pb::RotateZ},
-        {"localScale.x", pb::ScaleX},      {"localScale.y", pb::ScaleY},      {"localScale.z", pb::ScaleZ},
+        {"localScale.x", pb::ScaleX},        {"localScale.y", pb::ScaleY},        {"localScale.z", pb::ScaleZ},
     };
     for (const auto& [name, axis] : kAxes) {
         if (channel == name) return axis;
@@ -205,8 +205,7 @@ void AnimationCom::KeyOperation(const pb::AnimationKeyOperation& request) {
     }
 }
 
-void AnimationCom::KeyOperation2(const pb::AnimationKeyOperation& request, AnimCom& component,
-                                 Ref<Transform> target) {
+void AnimationCom::KeyOperation2(const pb::AnimationKeyOperation& request, AnimCom& component, Ref<Transform> target) {
     const int layer = request.layerindex();
     const auto found = component.animationLayers.find(layer);
     if (found == component.animationLayers.end() || found->second.isLock) return;
@@ -507,8 +506,8 @@ std::vector<AnimationNode*> AnimationCom::GetSelectedAnimationNodes(int layerInd
     for (const Shared<ObjTranInfo>& item : ObjSelectCom::Entries(selection->selectTranList)) {
         if (!item || !item->transform || !item->archiveBase) continue;
         const Ref<AnimCom> animation = KuvoUtils::CheckGetComponent<AnimCom>(item->archiveBase->GetTransform());
-        const bool wholeObject = item->transform.Get() == &animation->GetTransform() &&
-                                 !(gizmo && gizmo->IsTargetObj(item->transform));
+        const bool wholeObject =
+            item->transform.Get() == &animation->GetTransform() && !(gizmo && gizmo->IsTargetObj(item->transform));
         if (!wholeObject) {
             if (AnimationNode* node = animation->GetNode(layerIndex, item->transform)) nodes.push_back(node);
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -73,6 +74,12 @@ public:
     std::vector<AnimationNode*> GetSelectedAnimationNodes(int layerIndex);
     std::vector<AnimationNode*> GetAllAnimationNodes();
 
+    /// Films the timeline from `startFrame` up to, not including, `endFrame` into an MP4 video in the data folder's
+    /// "videos", posing and drawing each frame before taking it. The callback gets false at once while another
+    /// recording runs, and false when the settings make no video or the file cannot be written; the editing aids come
+    /// back however it ends. Run it with this service's `StartRoutine`, so that it stops with the service.
+    Routine RecordTimeLine(int startFrame, int endFrame, int frameRate, std::string savePath,
+                           std::function<void(bool)> callback);
     /// Ends a running timeline recording after its current frame.
     void StopRecording() { isRecording = false; }
 

@@ -19,8 +19,9 @@ void ShowFrame(int frame) {
 
 void KuvoPlayUtils::Play() {
     KuvoLab::Timer::ClearTimer(playId);
-    playId = KuvoLab::Timer::SetInterval(1.0f / static_cast<float>(AnimCom::frameRate()), [] { BeginToPlay(); },
-                                /*immediate=*/true, KuvoLab::Timer::kUntilCancelled);
+    playId = KuvoLab::Timer::SetInterval(
+        1.0f / static_cast<float>(AnimCom::frameRate()), [] { BeginToPlay(); },
+        /*immediate=*/true, KuvoLab::Timer::kUntilCancelled);
     AnimModel::Instance().isPlaying = true;
 }
 

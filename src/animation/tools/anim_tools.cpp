@@ -94,8 +94,7 @@ std::optional<float> ConstraintWeight(Transform& target, ANIM_CHANEL chanel, con
         return std::nullopt;
     }
     return constraints->GetConstraintWeight(archive->index, static_cast<pb::ConstraintType>(*type), *index,
-                                            parts.size() == 5 ? parts[3] : "",
-                                            static_cast<pb::CstBindTranType>(*bind));
+                                            parts.size() == 5 ? parts[3] : "", static_cast<pb::CstBindTranType>(*bind));
 }
 
 std::optional<float> LightValue(Transform& target, ANIM_CHANEL chanel) {

@@ -118,8 +118,7 @@ const EffectFields& EffectKeys() {
             .Main("Gamma_MainSwitch")
             .Colour("Gamma_LiftSwitch", "Gamma_LiftColor_R", "Gamma_LiftColor_G", "Gamma_LiftColor_B", "liftColor")
             .Field("Gamma_LiftValue", "liftColor.sColor.a")
-            .Colour("Gamma_GammaSwitch", "Gamma_GammaColor_R", "Gamma_GammaColor_G", "Gamma_GammaColor_B",
-                    "gammaColor")
+            .Colour("Gamma_GammaSwitch", "Gamma_GammaColor_R", "Gamma_GammaColor_G", "Gamma_GammaColor_B", "gammaColor")
             .Field("Gamma_GammaValue", "gammaColor.sColor.a")
             .Colour("Gamma_GainSwitch", "Gamma_GainColor_R", "Gamma_GainColor_G", "Gamma_GainColor_B", "gainColor")
             // The gain's value key lacks the word "Gain".

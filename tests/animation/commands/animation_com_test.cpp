@@ -97,9 +97,7 @@ protected:
         return keys;
     }
 
-    bool Answered() const {
-        return std::ranges::count(ReceivedMethods(), "AnimationCurveOperationCallBack") > 0;
-    }
+    bool Answered() const { return std::ranges::count(ReceivedMethods(), "AnimationCurveOperationCallBack") > 0; }
 };
 
 TEST_F(AnimationCommands, KeysPlayBackInTheTangentModesThatCommandsSet) {

@@ -78,8 +78,7 @@ TEST_F(ChannelTools, PresentValuesAreReadWhereTheChannelLives) {
     EXPECT_EQ(AnimTools::GetChannelValueNow(transform, light_intensity, "light_intensity"), std::nullopt);
     EXPECT_EQ(AnimTools::GetChannelValueNow(transform, hand_open, "hand_open"), std::nullopt);
     // A constraint weight's key name has three or five parts.
-    EXPECT_EQ(AnimTools::GetChannelValueNow(transform, relative_constraint_weight,
-                                            "relative_constraint_weight&0&1&x"),
+    EXPECT_EQ(AnimTools::GetChannelValueNow(transform, relative_constraint_weight, "relative_constraint_weight&0&1&x"),
               std::nullopt);
     EXPECT_EQ(AnimTools::GetChannelValueNow(transform, relative_constraint_weight, "relative_constraint_weight&0&1"),
               0);
