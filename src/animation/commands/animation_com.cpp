@@ -17,12 +17,15 @@
 #include "core/undo/commits.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/clip_player.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "posing/constraints/constraint_com.h"
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
 #include "scene/prefabs/archive_prefab.h"
+#include "scene/props/archive_prop.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
@@ -82,6 +85,15 @@ std::optional<int> FrameOfTime(float time, float frameRate) {
     return static_cast<int>(frames);
 }
 
+/// Every scene object with that index, found before any of them is changed.
+std::vector<Ref<ArchiveBase>> ObjectsWithIndex(int index) {
+    std::vector<Ref<ArchiveBase>> found;
+    Ring::Get().Execute<ArchiveBase>([&](ArchiveBase& object) {
+        if (object.index == index) found.emplace_back(object);
+    });
+    return found;
+}
+
 void RefreshTimelinePanel() { EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true); }
 
 std::filesystem::path SelfFolder(const std::string& dirName) {
@@ -125,8 +137,9 @@ void AnimationCom::OnDestroy() {
 // ---- Whole animations
 
 void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
-    Ring::Get().Execute<ArchiveBase>([&](ArchiveBase& object) {
-        if (object.index != request.index()) return;
+    for (const Ref<ArchiveBase>& match : ObjectsWithIndex(request.index())) {
+        if (!match) continue;
+        ArchiveBase& object = *match;
         const Ref<AnimCom> animation = AnimCom::CheckAnimation(object.GetTransform());
         if (!animation) return;
         const int frame = AnimModel::Instance().TimeLine_Frame;
@@ -166,7 +179,7 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
             }
             default: return;
         }
-    });
+    }
 }
 
 // ---- Keys over frame ranges
@@ -334,8 +347,9 @@ void AnimationCom::CurveOperation(const pb::AnimationCurveOperation& request) {
 // ---- Layers
 
 void AnimationCom::AnimationLayerOperation(const pb::AnimationLayerOperation& request) {
-    Ring::Get().Execute<ArchiveBase>([&](ArchiveBase& object) {
-        if (object.index != request.objindex()) return;
+    for (const Ref<ArchiveBase>& match : ObjectsWithIndex(request.objindex())) {
+        if (!match) continue;
+        ArchiveBase& object = *match;
         const Ref<AnimCom> animation = AnimCom::CheckAnimation(object.GetTransform());
         if (!animation) return;
         const int layer = request.layerindex();
@@ -360,7 +374,7 @@ void AnimationCom::AnimationLayerOperation(const pb::AnimationLayerOperation& re
             case LayerType::Create: animation->AddLayer(); return;
             default: return;  // GetLayerData and GetFrameData are never answered.
         }
-    });
+    }
 }
 
 // ---- Readiness of the selection
@@ -469,6 +483,26 @@ std::optional<std::vector<pb::AnimationLayerData>> AnimationCom::GetLayerData(in
     const Ref<AnimCom> animation = AnimCom::CheckAnimation(object->GetTransform());
     if (!animation) return std::nullopt;
     return animation->GetLayerDatas();
+}
+
+pb::TimeLineOperation AnimationCom::GetAnimationData(int index) {
+    pb::TimeLineOperation state;
+    for (const Ref<ArchiveBase>& object : ObjectsWithIndex(index)) {
+        if (!object || !object->GetComponent<ArchiveProp>()) continue;
+        const Ref<ClipPlayer> player = object->GetComponentInChildren<ClipPlayer>(Inactive::Include);
+        const ClipState* clip = player ? player->CurrentState() : nullptr;
+        if (!clip || !clip->clip) {
+            state.set_hasanimate(false);
+            continue;
+        }
+        state.set_index(index);
+        state.set_hasanimate(true);
+        state.set_isplay(clip->speed == 1);
+        state.set_progress(clip->NormalizedTime());
+        state.set_endtime(clip->clip->Length());
+    }
+    // An actor's animator plays no controller here, so it has no built-in animation to report.
+    return state;
 }
 
 std::vector<AnimationClipInfo> AnimationCom::GetSelectedAnimationInfos(int layerIndex,

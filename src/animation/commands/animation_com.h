@@ -66,6 +66,8 @@ public:
     int GetLayerWeight(int objIndex, int layerIndex, int frame);
     /// None when no object has that index.
     std::optional<std::vector<pb::AnimationLayerData>> GetLayerData(int index);
+    /// How the built-in clip of that prop plays; `hasAnimate` false for any other object.
+    pb::TimeLineOperation GetAnimationData(int index);
     /// One per selected item, in selection order.
     std::vector<AnimationClipInfo> GetSelectedAnimationInfos(int layerIndex, std::span<const std::string> channels);
     /// One per animation in the scene.

@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "animation/keys/anim_com.h"
 #include "common/models/anim_model.h"
+#include "platform/device/folders.h"
 #include "support/scene_test.h"
 
 namespace Kuvo3 {
@@ -253,6 +256,46 @@ TEST_F(AnimationCommands, UsingAMissingFileLoadsNothing) {
     KeyX(0, 1);
     Send<pb::AnimationOperation>(R"({"index": 5, "type": "UseClip", "clipPath": "/no/such.bytes"})");
     EXPECT_THAT(Values(), ElementsAre(Pair(0, 1)));
+}
+
+class LocalAnimations : public SceneTest {
+protected:
+    static std::filesystem::path Folder() { return DataFolder() / "self" / "PropAnim"; }
+    static void Write(const std::string& name, const std::string& content = "") {
+        std::filesystem::create_directories(Folder());
+        std::ofstream(Folder() / name) << content;
+    }
+};
+
+TEST_F(LocalAnimations, AnimationsAreListedWithTheirPicturesAndVideos) {
+    pb::KuvoAnim withPicture;
+    withPicture.set_thumbnail("png");
+    Write("a.bytes", withPicture.SerializeAsString());
+    Write("a.mp4");
+    Write("b.bytes");
+    Write(".DS_Store");
+
+    auto names = AnimationCom::GetLocalDiyFiles("PropAnim");
+    std::ranges::sort(names);
+    EXPECT_THAT(names, ElementsAre("a", "a", "b"));
+    EXPECT_THAT(AnimationCom::GetLocalDiyFilesWithVideo("PropAnim"),
+                ElementsAre(Pair("a", std::optional((Folder() / "a.mp4").string())), Pair("b", std::nullopt)));
+    EXPECT_THAT(AnimationCom::GetLocalDiyFilesWithImage("PropAnim"), ElementsAre(Pair("a", "png"), Pair("b", "")));
+    EXPECT_THAT(AnimationCom::GetLocalDiyFiles("ActorAnim"), IsEmpty());
+}
+
+TEST_F(LocalAnimations, DeletingRemovesOnlyTheAnimationFile) {
+    Write("a.bytes");
+    Write("a.mp4");
+    Write("keep.bytes");
+    AnimationCom::DeleteLocalAnim("PropAnim", "a");
+    AnimationCom::DeleteLocalAnim("PropAnim", "../PropAnim/keep");
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "a.bytes"));
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "a.mp4"));
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "keep.bytes"));
+
+    AnimationCom::DeleteLocalAnim("CamAnim", "x");
+    EXPECT_TRUE(std::filesystem::is_directory(DataFolder() / "self" / "CamAnim"));
 }
 
 }  // namespace
