@@ -147,7 +147,7 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
             case pb::AnimationOperation::UseClip:
             case pb::AnimationOperation::AddClip: {
                 if (!std::filesystem::exists(request.clippath())) {
-                    Log("Cant Find {}", request.clippath());
+                    LogWarning("Cant Find {}", request.clippath());
                     return;
                 }
                 const auto anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(request.clippath());

@@ -307,7 +307,7 @@ void FixCurrentFrame() {
             pb::KuvoKeyframe* key = curve->GetCurKKF(frame);
             if (!key) continue;
             const float present = transform->LocalEulerAngles()[axis];
-            const auto [previousFrame, previous] = curve->GetLastKKF(frame);
+            const pb::KuvoKeyframe* previous = curve->GetLastKKF(frame).second;
             key->set_value(ContinueAngle(previous ? previous->value() : present, present));
             curve->UpdateTangent2(frame);
             curve->UpdateTangentNBHood(frame);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "animation/commands/kuvo_play_utils.h"
+#include "animation/keys/anim_com.h"
+#include "animation/tools/animation_ctrl.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -11,6 +13,7 @@
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
 #include "support/scene_test.h"
+#include "viewport/selection/obj_select_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -136,6 +139,49 @@ TEST_F(ChannelTools, AStoredAnimationBecomesAClipOfItsKeyLists) {
     ASSERT_EQ(track.channels.size(), 1u);
     EXPECT_EQ(track.channels[0].property, "localPosition.x");
     EXPECT_EQ(track.channels[0].curve.Keys().size(), 2u);
+}
+
+TEST_F(ChannelTools, FixingTheCurrentFrameTurnsAngleKeysTheShortWay) {
+    const Ref<ArchiveBase> prop = AddProp();
+    Transform& transform = prop->GetTransform();
+    const Ref<AnimCom> animation = AnimCom::CheckAnimation(transform);
+    World::Com<ObjSelectCom>()->AddSelect(transform, ObjType::Prop);
+    // Each key holds the angle as typed; the object stands at the last one.
+    const auto keyY = [&](int frame, float y) {
+        transform.SetLocalRotation(Quat::Euler({0, y, 0}));
+        animation->GetNode(0, transform)->Key(localEulerAnglesY, "Transform", y, frame, AnimTangentMode::AUTO);
+    };
+    const auto fixedAt = [&](int frame) {
+        AnimModel::Instance().TimeLine_Frame = frame;
+        AnimTools::FixCurrentFrame();
+        return animation->GetNode(0, transform)->GetCurveData("localEulerAngles.y")->keyMap.at(frame).value();
+    };
+    keyY(0, 350);
+    keyY(10, 10);
+    EXPECT_NEAR(fixedAt(10), 370, 1e-3);
+    keyY(20, 10);
+    keyY(30, 350);
+    EXPECT_NEAR(fixedAt(30), -10, 1e-3);
+}
+
+TEST_F(ChannelTools, AModelHasOneFrontEndController) {
+    const Ref<ArchiveBase> prop = AddProp();
+    Transform& root = prop->GetTransform();
+    Transform& part = SceneObject::Create("lid")->GetTransform();
+    part.SetParent(root);
+    const Ref<AnimationCtrl> controller = AnimationCtrl::GetAnimationCtrl(part);
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(AnimationCtrl::GetAnimationCtrl(root), controller);
+    EXPECT_FALSE(AnimationCtrl::GetAnimationCtrl(nullptr));
+
+    AnimationNode* node = controller->GetNode(part);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node, controller->GetNode(part));
+    EXPECT_EQ(node->index, prop->index);
+    // Without an animator the controller goes on the transform asked about, and its own node has the empty path.
+    EXPECT_EQ(&controller->GetTransform(), &part);
+    EXPECT_EQ(node->relative_path, "");
+    EXPECT_EQ(controller->GetNode(root)->relative_path, "");
 }
 
 TEST_F(ChannelTools, PlaybackLoopsOverThePlayRange) {
