@@ -44,22 +44,81 @@ Ref<Transform> FindTarget(ArchiveBase& object, const std::string& path) {
     return root.Find(path);
 }
 
-/// The channel that a key command addresses, or none when its name addresses nothing. Only "" and "ALL" mean every
-/// channel: any other name is the channel of the curve filed under it, else the channel it names.
-std::optional<ANIM_CHANEL> KeyChannel(AnimCom& component, int layerIndex, Ref<Transform> target,
-                                      const std::string& name) {
-    if (name.empty() || name == "ALL") return ANIM_CHANEL::ALL;
-    if (const auto layer = component.animationLayers.find(layerIndex); layer != component.animationLayers.end()) {
-        for (auto& [transform, node] : layer->second.node_dict) {
-            if (transform != target) continue;
-            if (const AnimationCurveData* curve = const_cast<AnimationNode&>(node).GetCurveData(name)) {
-                return curve->chanel;
-            }
-        }
+/// What a key command addresses: every channel, one channel, or one curve of a channel that files several curves
+/// (blend shapes, camera settings, constraint weights) under their own key names.
+struct KeyTarget {
+    ANIM_CHANEL chanel = ANIM_CHANEL::ALL;
+    std::string curveKey;  ///< Set for such a curve alone.
+};
+
+/// Only "" and "ALL" mean every channel: any other name is the curve filed under it, else the channel it names, else
+/// nothing.
+std::optional<KeyTarget> KeyTargetOf(AnimationNode* node, const std::string& name) {
+    if (name.empty() || name == "ALL") return KeyTarget{};
+    if (const AnimationCurveData* curve = node ? node->GetCurveData(name) : nullptr) {
+        if (curve->keyName != ChannelKey(curve->chanel)) return KeyTarget{curve->chanel, name};
+        return KeyTarget{curve->chanel, {}};
     }
     const ANIM_CHANEL named = AnimTools::GetChanelFromStr(name);
     if (named == ANIM_CHANEL::ALL) return std::nullopt;
-    return named;
+    // A parameterised name keys its own curve, such as one blend shape.
+    if (name != ChannelKey(named)) return KeyTarget{named, name};
+    return KeyTarget{named, {}};
+}
+
+/// The node of the target in that layer, if it has one; never made here.
+AnimationNode* ExistingNode(AnimCom& component, int layerIndex, Ref<Transform> target) {
+    const auto layer = component.animationLayers.find(layerIndex);
+    if (layer == component.animationLayers.end()) return nullptr;
+    const std::optional<AnimationNode> probe = component.CreateNode(target);
+    if (!probe) return nullptr;
+    auto node = layer->second.node_dict.find(probe->target);
+    return node == layer->second.node_dict.end() ? nullptr : &node.value();
+}
+
+/// A key command on one curve of a channel that files several, which the component's channel operations cannot single
+/// out.
+void KeyOneCurve(const pb::AnimationKeyOperation& request, AnimCom& component, Ref<Transform> target,
+                 const KeyTarget& addressed) {
+    const int layer = request.layerindex(), begin = request.beginframe(), end = request.endframe();
+    const int frame = AnimModel::Instance().TimeLine_Frame;
+    if (request.type() == KeyType::Add) {
+        AnimationNode* node = component.GetNode(layer, target);
+        const std::optional<float> value = AnimTools::GetChannelValueNow(*target, addressed.chanel, addressed.curveKey);
+        if (!node || !value) {
+            Log("{} has no value to key for {}", target->GetName(), addressed.curveKey);
+            return;
+        }
+        component.OnAddKeyToCurveEx(*node, addressed.chanel, addressed.curveKey, "Transform", *value, frame,
+                                    AnimTangentMode::AUTO);
+        return;
+    }
+    AnimationNode* node = ExistingNode(component, layer, target);
+    AnimationCurveData* curve = node ? node->GetCurveData(addressed.curveKey) : nullptr;
+    if (!curve) return;
+    switch (request.type()) {
+        case KeyType::Copy:
+        case KeyType::Cut: curve->CopyFrame(begin, end, curve->frameRate, request.type() == KeyType::Cut); return;
+        case KeyType::Paste: curve->PasteFrame(begin, end); break;
+        case KeyType::Delete: curve->DeleteKeyByFrames(begin, end); break;
+        case KeyType::AUTO:
+        case KeyType::SPLINE:
+        case KeyType::CLAMPED:
+        case KeyType::LINEAR:
+        case KeyType::FLAT:
+        case KeyType::STEP:
+        case KeyType::PLATEAU: {
+            const int mode = request.type() - 4;
+            for (const auto& [keyed, key] : curve->GetKuvoKFByFrames(begin, end)) curve->SetCurveTangent(mode, keyed);
+            component.oldTangentMode = static_cast<AnimTangentMode>(mode);
+            break;
+        }
+        default: return;
+    }
+    if (curve->IsEmpty()) node->curves.erase(addressed.curveKey);
+    node->ResetNodeFrameList();
+    node->ResetCurves();
+    component.PlayWithFrame(static_cast<float>(frame));
 }
 
 /// The axis that a curve edit moves an IK control along.
@@ -224,11 +283,13 @@ void AnimationCom::KeyOperation2(const pb::AnimationKeyOperation& request, AnimC
     if (found == component.animationLayers.end() || found->second.isLock) return;
 
     if (request.neettosaveundo()) AddUnDo({Snapshot(request.index(), component, layer)});
-    const std::optional<ANIM_CHANEL> chanel = KeyChannel(component, layer, target, request.channel());
-    if (!chanel) {
+    const std::optional<KeyTarget> addressed = KeyTargetOf(ExistingNode(component, layer, target), request.channel());
+    if (!addressed) {
         Log("The key command names no channel: {}", request.channel());
         return;
     }
+    if (!addressed->curveKey.empty()) return KeyOneCurve(request, component, target, *addressed);
+    const std::optional<ANIM_CHANEL> chanel = addressed->chanel;
     const int begin = request.beginframe(), end = request.endframe();
     switch (request.type()) {
         case KeyType::Add:
@@ -259,7 +320,7 @@ void AnimationCom::KeyOperation2(const pb::AnimationKeyOperation& request, AnimC
 // ---- One key of the curve editor
 
 void AnimationCom::CurveOperation(const pb::AnimationCurveOperation& request) {
-    const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(request.index());
+    const Ref<ArchiveBase> object = World::Com<ArchiveCom>()->GetGoEntityByIndex(request.index());
     if (!object) return;
     const Ref<Transform> target = FindTarget(*object, request.path());
     if (!target) return;

@@ -1,13 +1,14 @@
 #include "animation/commands/animation_com.h"
 
+#include <fstream>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 #include "animation/keys/anim_com.h"
 #include "common/models/anim_model.h"
 #include "platform/device/folders.h"
+#include "scene/cameras/archive_camera.h"
 #include "support/scene_test.h"
 
 namespace Kuvo3 {
@@ -194,6 +195,35 @@ TEST_F(AnimationCommands, OnlyAnEmptyChannelOrAllMeansEveryChannel) {
     EXPECT_THAT(Values(), ElementsAre(Pair(10, 1)));
     SendKey(pb::AnimationKeyOperation::Delete, 0, 20, "ALL");
     EXPECT_THAT(Values(), IsEmpty());
+}
+
+TEST_F(AnimationCommands, ACurveOfACameraSettingIsAddressedByItsKeyName) {
+    const auto keyCamera = [&](pb::AnimationKeyOperation::Opertype type, const std::string& setting) {
+        pb::AnimationKeyOperation key;
+        key.set_index(1);
+        key.set_channel(setting);
+        key.set_type(type);
+        key.set_endframe(10);
+        Send(key);
+    };
+    // The camera panel keys its settings, each under its own name.
+    const Ref<AnimCom> animation = AnimCom::CheckAnimation(Find(1)->GetTransform());
+    for (const auto& [setting, value] : {std::pair{"MaskWidth", 16.0f}, std::pair{"MaskHeight", 9.0f}}) {
+        AnimationNode& node = *animation->GetNode(0, Find(1)->GetTransform());
+        animation->OnAddKeyToCurveEx(node, ANIM_CHANEL::set_cameraNode_value, setting, "Camera", value, 0,
+                                     AnimTangentMode::AUTO);
+    }
+    const auto curve = [&](const std::string& name) {
+        return animation->GetNode(0, Find(1)->GetTransform())->GetCurveData(name);
+    };
+    ASSERT_TRUE(curve("MaskWidth"));
+    ASSERT_TRUE(curve("MaskHeight"));
+    EXPECT_EQ(curve("MaskWidth")->keyMap.at(0).value(), 16);
+
+    keyCamera(pb::AnimationKeyOperation::Delete, "MaskWidth");
+    EXPECT_FALSE(curve("MaskWidth"));
+    ASSERT_TRUE(curve("MaskHeight"));
+    EXPECT_THAT(curve("MaskHeight")->keyMap, SizeIs(1));
 }
 
 TEST_F(AnimationCommands, KeyUndoTakesBackOnlyTheEditedLayer) {
