@@ -9,7 +9,6 @@
 #include "animation/timeline/time_line_com.h"
 #include "animation/tools/anim_tools.h"
 #include "common/models/anim_model.h"
-#include "common/utils/hierarchy.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -446,8 +445,9 @@ void AnimationCom::CheckAnimation(bool isForcebind) {
     const bool isAuto = AnimModel::Instance().isAuto;
     for (const Shared<ObjTranInfo>& item : ObjSelectCom::Entries(selection->selectTranList)) {
         if (!item || !item->transform || !item->archiveBase) continue;
-        const Ref<AnimCom> animation = KuvoUtils::CheckGetComponent<AnimCom>(item->archiveBase->GetTransform());
-        if (isForcebind || !animation->isListen) {
+        const Ref<AnimCom> animation = AnimCom::CheckAnimation(item->archiveBase->GetTransform());
+        if (!animation) continue;
+        if (isForcebind) {
             animation->BindGlobalEvent();
             animation->BindEvent();
         }
@@ -573,7 +573,8 @@ std::vector<AnimationClipInfo> AnimationCom::GetSelectedAnimationInfos(int layer
     if (!selection) return infos;
     for (const Shared<ObjTranInfo>& item : ObjSelectCom::Entries(selection->selectTranList)) {
         if (!item || !item->transform || !item->archiveBase) continue;
-        const Ref<AnimCom> animation = KuvoUtils::CheckGetComponent<AnimCom>(item->archiveBase->GetTransform());
+        const Ref<AnimCom> animation = AnimCom::CheckAnimation(item->archiveBase->GetTransform());
+        if (!animation) continue;
         infos.push_back(animation->GetInfo(layerIndex, item->transform, channels));
     }
     return infos;
@@ -600,7 +601,8 @@ std::vector<AnimationNode*> AnimationCom::GetSelectedAnimationNodes(int layerInd
     const Ref<ModelSublineCom> gizmo = ModelSublineCom::Get();
     for (const Shared<ObjTranInfo>& item : ObjSelectCom::Entries(selection->selectTranList)) {
         if (!item || !item->transform || !item->archiveBase) continue;
-        const Ref<AnimCom> animation = KuvoUtils::CheckGetComponent<AnimCom>(item->archiveBase->GetTransform());
+        const Ref<AnimCom> animation = AnimCom::CheckAnimation(item->archiveBase->GetTransform());
+        if (!animation) continue;
         const bool wholeObject =
             item->transform.Get() == &animation->GetTransform() && !(gizmo && gizmo->IsTargetObj(item->transform));
         if (!wholeObject) {
