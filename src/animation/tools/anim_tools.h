@@ -56,6 +56,8 @@ std::optional<float> GetChannelValueNow(Transform& target, ANIM_CHANEL chanel, c
 /// The camera setting that the key names (a post effect's field, or one of the camera's own), as a key holds it;
 /// none for a key that names none or a transform without a camera.
 std::optional<float> CameraSettingNow(Transform& camera, const std::string& key);
+/// Every key that `CameraSettingNow` reads.
+std::vector<std::string> CameraSettingKeys();
 
 /// A new clip of 24 frames a second that plays once, with the keys of each stored curve's list. "root" is the object
 /// itself, and "ikcom_root" in a path stands for the object's first child.

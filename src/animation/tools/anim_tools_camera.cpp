@@ -168,7 +168,18 @@ float ReadByPath(const Message& message, std::string_view path) {
 
 float Bit(int state, int bit) { return (state & (1 << bit)) != 0 ? 1.0f : 0.0f; }
 
+constexpr std::string_view kOwnSettings[] = {
+    "MaskWidth",      "MaskHeight",         "MaskOpacity",    "CullDistance",   "MaskIsOn",   "IsShow3DText",
+    "IsShowAxisCube", "IsShowRangeSubline", "CanLateralTilt", "IsTargetCamera", "LensArea",   "GridStateX",
+    "GridStateY",     "GridStateZ",         "SafeBoxMinBox",  "SafeBoxMaxBox",  "SafeBoxGrid"};
+
 }  // namespace
+
+std::vector<std::string> CameraSettingKeys() {
+    std::vector<std::string> keys(std::begin(kOwnSettings), std::end(kOwnSettings));
+    for (const auto& [key, field] : EffectKeys()) keys.emplace_back(key);
+    return keys;
+}
 
 std::optional<float> CameraSettingNow(Transform& target, const std::string& key) {
     const Ref<ArchiveCamera> camera = target.GetComponent<ArchiveCamera>();

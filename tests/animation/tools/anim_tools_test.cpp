@@ -113,6 +113,21 @@ TEST_F(ChannelTools, CameraSettingsAreReadByTheirKeys) {
     EXPECT_EQ(AnimTools::GetChannelValueNow(transform, set_cameraNode_value, "Gamma_GammaValue"), 10);
 }
 
+TEST_F(ChannelTools, EveryCameraSettingThatAKeySetsReadsBack) {
+    const Ref<ArchiveCamera> camera = Find<ArchiveCamera>(2);
+    const Ref<AnimCom> animation = AnimCom::CheckAnimation(camera->GetTransform());
+    const std::vector<std::string> keys = AnimTools::CameraSettingKeys();
+    EXPECT_EQ(keys.size(), 123u);
+    for (const std::string& key : keys) {
+        // Switches, bits, choices and colour channels take 1. A field of view needs more, and a count slider a value
+        // that falls on a whole count: half way is 6 blades and 8 blur passes.
+        const bool isCount = key.ends_with("BladeCountValue") || key.ends_with("SkipIterationsValue");
+        const float value = key == "LensArea" || isCount ? 50 : 1;
+        animation->PlayCameraFrame(camera->GetTransform(), key, value);
+        EXPECT_EQ(AnimTools::GetChannelValueNow(camera->GetTransform(), set_cameraNode_value, key), value) << key;
+    }
+}
+
 TEST_F(ChannelTools, AStoredAnimationBecomesAClipOfItsKeyLists) {
     const Ref<ArchiveBase> prop = AddProp();
     pb::KuvoAnim anim;
