@@ -9,6 +9,7 @@
 #include "common/models/anim_model.h"
 #include "platform/device/folders.h"
 #include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_light.h"
 #include "support/scene_test.h"
 
 namespace Kuvo3 {
@@ -224,6 +225,22 @@ TEST_F(AnimationCommands, ACurveOfACameraSettingIsAddressedByItsKeyName) {
     EXPECT_FALSE(curve("MaskWidth"));
     ASSERT_TRUE(curve("MaskHeight"));
     EXPECT_THAT(curve("MaskHeight")->keyMap, SizeIs(1));
+}
+
+TEST_F(AnimationCommands, ALightKeyHoldsItsPresentIntensity) {
+    pb::LightNode& light = Find<ArchiveLight>(3)->curNode();
+    const auto keyIntensity = [&](int frame, float intensity) {
+        Seek(frame);
+        light.set_intensity(intensity);
+        pb::AnimationKeyOperation key;
+        key.set_index(3);
+        key.set_channel("light_intensity");
+        Send(key);
+    };
+    keyIntensity(0, 30);
+    keyIntensity(24, 70);
+    Seek(12);
+    EXPECT_FLOAT_EQ(light.intensity(), 50);
 }
 
 TEST_F(AnimationCommands, KeyUndoTakesBackOnlyTheEditedLayer) {
