@@ -18,8 +18,8 @@ void ShowFrame(int frame) {
 }  // namespace
 
 void KuvoPlayUtils::Play() {
-    KuvoLab::Timer::ClearTimer(playId);
-    playId = KuvoLab::Timer::SetInterval(
+    KuvoLab::Timer::ClearTimer(playId());
+    playId() = KuvoLab::Timer::SetInterval(
         1.0f / static_cast<float>(AnimCom::frameRate()), [] { BeginToPlay(); },
         /*immediate=*/true, KuvoLab::Timer::kUntilCancelled);
     AnimModel::Instance().isPlaying = true;
@@ -29,7 +29,7 @@ void KuvoPlayUtils::Pause() {
     AnimModel& model = AnimModel::Instance();
     model.isPlaying = false;
     EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, model.TimeLine_Frame);
-    KuvoLab::Timer::ClearTimer(playId);
+    KuvoLab::Timer::ClearTimer(playId());
 }
 
 void KuvoPlayUtils::BeginToPlay() {

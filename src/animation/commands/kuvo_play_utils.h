@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/base/engine_local.h"
+
 namespace Kuvo3 {
 
 /// Plays the scene timeline in a loop over the play range of `AnimModel`, at the animation frame rate, and pauses it.
@@ -15,7 +17,13 @@ public:
     /// One tick: the next frame of the play range, or its start after its stop frame or from outside it.
     static void BeginToPlay();
 
-    static inline uint64_t playId = 0;  ///< The play timer; 0 before the first play.
+    /// The play timer; 0 before the first play. Each engine has its own.
+    static uint64_t& playId() { return platform::EngineLocal<State>().playId; }
+
+private:
+    struct State {
+        uint64_t playId = 0;
+    };
 };
 
 }  // namespace Kuvo3
