@@ -2,8 +2,8 @@
 
 #include <charconv>
 
+#include "animation/keys/anim_com.h"
 #include "core/bus/protocal_tools.h"
-#include "core/not_built.h"
 #include "messages/json.h"
 #include "messages/payload_types.h"
 #include "platform/base/text.h"
@@ -112,9 +112,8 @@ Action ReadKey(const Json& step) {
 }
 
 Action ReadSeek(const Json& step) {
-    Member<int>(step, "seek");
-    return [](ScriptHost& host) {
-        NotBuilt("TimeLineCom::Seek");
+    return [frame = Member<int>(step, "seek")](ScriptHost& host) {
+        AnimCom::Seek(static_cast<float>(frame));
         host.RunFrame();
     };
 }

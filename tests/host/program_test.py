@@ -64,6 +64,26 @@ class Program(unittest.TestCase):
             self.assertEqual(result.returncode, 1)
             self.assertIn("line 2", result.stderr)
 
+    def test_a_seek_poses_the_keyed_scene_at_that_frame(self):
+        key = '{"send": "AnimationKeyOperation", "with": {"index": 5, "channel": "localPosition.x"}}'
+        move = '{"send": "EditChannelBoxNode", "with": {"operType": "SetCurValue", "optIndex": 5, "cAxis": "MoveX", "optValue": 4}}'
+        script = "\n".join([
+            '{"send": "LoadKuvoScene"}',
+            '{"await": "LoadKuvoSceneFinished"}',
+            '{"send": "AddProp", "with": {"id": "pro_box", "path": "$LIBRARY/pro/pro_box.kvb"}}',
+            key,
+            '{"seek": 24}',
+            move,
+            key,
+            '{"seek": 12}',
+            '{"send": "GetArchiveNodeList", "with": {"nType": "Prop"}}',
+            '{"await": "GetArchiveNodeList"}',
+        ])
+        result = kuvo3("run", "--screen", "32x32", "-", script=script)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        lists = [json.loads(line) for line in result.stdout.splitlines() if "GetArchiveNodeList" in line]
+        self.assertAlmostEqual(lists[-1]["payload"]["nodeList"][0]["root"]["position"]["x"], 2, places=4)
+
     def test_bad_arguments_exit_with_2(self):
         for arguments in [[], ["run"], ["run", "missing.jsonl"], ["run", "--screen", "big", "-"]]:
             with self.subTest(arguments):

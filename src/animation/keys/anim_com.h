@@ -11,6 +11,7 @@
 #include "common/vocabulary/ik_type.h"
 #include "core/prelude.h"
 #include "messages/Common.pb.h"
+#include "messages/Resources.pb.h"
 #include "platform/animation/clip_sampler.h"
 #include "platform/base/engine_local.h"
 #include "platform/base/ordered_map.h"
@@ -222,6 +223,10 @@ public:
     std::optional<pb::KuvoAnim> SaveAnim();
     /// Forgets every key and layer.
     void DeleteAnim();
+    /// The keys as a timeline clip "frame_to_clip"; none when there is no key to convert.
+    std::optional<pb::KuvoTimeLineClip> CovertToClip();
+    /// The face-drive keys as a timeline clip "drive_to_clip"; none when there are none.
+    std::optional<pb::KuvoTimeLineClip> CoverDriveToClip();
     /// Lets the typed angles of all that has keys follow its rotation.
     void UpdateEulerAngles();
 

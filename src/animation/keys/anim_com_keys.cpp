@@ -2,8 +2,9 @@
 
 #include "actor/rig/ik/anim_ik_ctrl.h"
 #include "actor/rig/ik/ik_ctrl.h"
+#include "animation/commands/animation_com.h"
 #include "animation/keys/anim_com.h"
-#include "animation/keys/anim_tools.h"
+#include "animation/tools/anim_tools.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "common/utils/euler_angles.h"
@@ -76,8 +77,8 @@ std::string BoundType(ANIM_CHANEL chanel) {
 
 /// The layers that auto-record writes into, which the channel box's layer list chooses.
 std::vector<int> EditingLayers() {
-    NotBuilt("AnimationCom::editingLayers");
-    return {0};
+    const Ref<AnimationCom> commands = AnimationCom::Get();
+    return commands ? commands->editingLayers : std::vector<int>{0};
 }
 
 bool ApproximatelyEqual(float a, float b) {

@@ -5,6 +5,7 @@
 #include "actor/face/face_changing_com.h"
 #include "actor/materials/material_com.h"
 #include "animation/appreciation/appreciation_mode_com.h"
+#include "animation/commands/animation_com.h"
 #include "animation/points/point3d_com.h"
 #include "animation/staging/preposing_com.h"
 #include "animation/timeline/time_line_com.h"
@@ -87,6 +88,7 @@ void Init::OnCreate() {
     world.AddSingleton<PreferenceSettingCom>();
     world.AddSingleton<MaterialCom>();
     world.AddSingleton<PropCom>();
+    world.AddSingleton<AnimationCom>();
     world.AddSingleton<TimeLineCom>();
     world.AddSingleton<ModelImportCom>();
     world.AddSingleton<PreposingCom>();

@@ -2,6 +2,8 @@
 
 #include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/ik/ik_component.h"
+#include "animation/commands/animation_com.h"
+#include "animation/tools/anim_tools.h"
 #include "common/models/anim_model.h"
 #include "common/timers/global_time_com.h"
 #include "core/bus/protocal_tools.h"
@@ -111,7 +113,22 @@ void ShortcutKeyCom::KeySelection() {
             rig->GetBindingNode(bone->bonePath == BonePath::RightEye ? BonePath::LeftEye : BonePath::RightEye);
         if (other) list.push_back(MakeShared<ObjTranInfo>(*other, ObjType::FK));
     }
-    if (!list.empty()) NotBuilt("AnimationCom::editingLayers");
+    const std::vector<int> layers = World::Com<AnimationCom>()->editingLayers;
+    for (const Shared<ObjTranInfo>& item : list) {
+        if (!item->transform) continue;
+        const Ref<ArchiveBase> archive = item->transform->GetComponentInParent<ArchiveBase>(Inactive::Include);
+        if (!archive) continue;
+        for (const int layer : layers) {
+            pb::AnimationKeyOperation key;
+            key.set_index(archive->index);
+            key.set_layerindex(layer);
+            key.set_path(AnimTools::GetRelativePath(*item->transform, archive->GetTransform()));
+            key.set_type(pb::AnimationKeyOperation::Add);
+            key.set_beginframe(AnimModel::Instance().TimeLine_Frame);
+            key.set_endframe(AnimModel::Instance().TimeLine_Frame);
+            ProtocalTools::QueueProtocal(pb::Command::AnimationKeyOperation, key);
+        }
+    }
     GlobalTimeCom::RunOnce(std::string("TIMELINE_REFRESH_SHORTCUTKEY"), 100,
                            [] { EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true); });
 }

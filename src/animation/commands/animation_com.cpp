@@ -1,0 +1,675 @@
+#include "animation/commands/animation_com.h"
+
+#include <cmath>
+#include <limits>
+
+#include "actor/rig/ik/anim_ik_ctrl.h"
+#include "actor/rig/ik/ik_component.h"
+#include "actor/rig/ik/ik_ctrl.h"
+#include "animation/timeline/time_line_com.h"
+#include "animation/tools/anim_tools.h"
+#include "common/models/anim_model.h"
+#include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "core/scenes/scene_com.h"
+#include "core/undo/commits.h"
+#include "core/undo/oper_stack_com.h"
+#include "core/world/ring.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/clip_player.h"
+#include "platform/device/folders.h"
+#include "platform/io/files.h"
+#include "posing/constraints/constraint_com.h"
+#include "scene/archive/archive_base.h"
+#include "scene/archive/archive_com.h"
+#include "scene/prefabs/archive_prefab.h"
+#include "scene/props/archive_prop.h"
+#include "viewport/gizmo/model_subline_com.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
+
+namespace Kuvo3 {
+namespace {
+
+using ProtocalTools::SendProtocal;
+using KeyType = pb::AnimationKeyOperation;
+using LayerType = pb::AnimationLayerOperation;
+
+/// The object's own transform for "" and "root", else the one at the path below it.
+Ref<Transform> FindTarget(ArchiveBase& object, const std::string& path) {
+    Transform& root = object.GetTransform();
+    if (path.empty() || path == "root") return root;
+    return root.Find(path);
+}
+
+/// What a key command addresses: every channel, one channel, or one curve of a channel that files several curves
+/// (blend shapes, camera settings, constraint weights) under their own key names.
+struct KeyTarget {
+    ANIM_CHANEL chanel = ANIM_CHANEL::ALL;
+    std::string curveKey;  ///< Set for such a curve alone.
+};
+
+/// Only "" and "ALL" mean every channel: any other name is the curve filed under it, else the channel it names, else
+/// nothing.
+std::optional<KeyTarget> KeyTargetOf(AnimationNode* node, const std::string& name) {
+    if (name.empty() || name == "ALL") return KeyTarget{};
+    if (const AnimationCurveData* curve = node ? node->GetCurveData(name) : nullptr) {
+        if (curve->keyName != ChannelKey(curve->chanel)) return KeyTarget{curve->chanel, name};
+        return KeyTarget{curve->chanel, {}};
+    }
+    const ANIM_CHANEL named = AnimTools::GetChanelFromStr(name);
+    if (named == ANIM_CHANEL::ALL) return std::nullopt;
+    // A parameterised name keys its own curve, such as one blend shape.
+    if (name != ChannelKey(named)) return KeyTarget{named, name};
+    return KeyTarget{named, {}};
+}
+
+/// The node of the target in that layer, if it has one; never made here.
+AnimationNode* ExistingNode(AnimCom& component, int layerIndex, Ref<Transform> target) {
+    const auto layer = component.animationLayers.find(layerIndex);
+    if (layer == component.animationLayers.end()) return nullptr;
+    const std::optional<AnimationNode> probe = component.CreateNode(target);
+    if (!probe) return nullptr;
+    auto node = layer->second.node_dict.find(probe->target);
+    return node == layer->second.node_dict.end() ? nullptr : &node.value();
+}
+
+/// A key command on one curve of a channel that files several, which the component's channel operations cannot single
+/// out.
+void KeyOneCurve(const pb::AnimationKeyOperation& request, AnimCom& component, Ref<Transform> target,
+                 const KeyTarget& addressed) {
+    const int layer = request.layerindex(), begin = request.beginframe(), end = request.endframe();
+    const int frame = AnimModel::Instance().TimeLine_Frame;
+    if (request.type() == KeyType::Add) {
+        AnimationNode* node = component.GetNode(layer, target);
+        const std::optional<float> value = AnimTools::GetChannelValueNow(*target, addressed.chanel, addressed.curveKey);
+        if (!node || !value) {
+            Log("{} has no value to key for {}", target->GetName(), addressed.curveKey);
+            return;
+        }
+        component.OnAddKeyToCurveEx(*node, addressed.chanel, addressed.curveKey, "Transform", *value, frame,
+                                    AnimTangentMode::AUTO);
+        return;
+    }
+    AnimationNode* node = ExistingNode(component, layer, target);
+    AnimationCurveData* curve = node ? node->GetCurveData(addressed.curveKey) : nullptr;
+    if (!curve) return;
+    switch (request.type()) {
+        case KeyType::Copy:
+        case KeyType::Cut: curve->CopyFrame(begin, end, curve->frameRate, request.type() == KeyType::Cut); return;
+        case KeyType::Paste: curve->PasteFrame(begin, end); break;
+        case KeyType::Delete: curve->DeleteKeyByFrames(begin, end); break;
+        case KeyType::AUTO:
+        case KeyType::SPLINE:
+        case KeyType::CLAMPED:
+        case KeyType::LINEAR:
+        case KeyType::FLAT:
+        case KeyType::STEP:
+        case KeyType::PLATEAU: {
+            const int mode = request.type() - 4;
+            for (const auto& [keyed, key] : curve->GetKuvoKFByFrames(begin, end)) curve->SetCurveTangent(mode, keyed);
+            component.oldTangentMode = static_cast<AnimTangentMode>(mode);
+            break;
+        }
+        default: return;
+    }
+    if (curve->IsEmpty()) node->curves.erase(addressed.curveKey);
+    node->ResetNodeFrameList();
+    node->ResetCurves();
+    component.PlayWithFrame(static_cast<float>(frame));
+}
+
+/// The axis that a curve edit moves an IK control along.
+std::optional<pb::ChannelAxis> AxisOf(const std::string& channel) {
+    static const std::pair<const char*, pb::ChannelAxis> kAxes[] = {
+        {"localPosition.x", pb::MoveX},      {"localPosition.y", pb::MoveY},      {"localPosition.z", pb::MoveZ},
+        {"localEulerAngles.x", pb::RotateX}, {"localEulerAngles.y", pb::RotateY}, {"localEulerAngles.z", pb::RotateZ},
+        {"localScale.x", pb::ScaleX},        {"localScale.y", pb::ScaleY},        {"localScale.z", pb::ScaleZ},
+    };
+    for (const auto& [name, axis] : kAxes) {
+        if (channel == name) return axis;
+    }
+    return std::nullopt;
+}
+
+/// The frame of a key time, halves to the even frame; none when it is no 32-bit frame.
+std::optional<int> FrameOfTime(float time, float frameRate) {
+    const double frames = std::nearbyint(static_cast<double>(time) * frameRate);
+    if (!std::isfinite(frames) || frames < std::numeric_limits<int>::min() ||
+        frames > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(frames);
+}
+
+/// Every scene object with that index, found before any of them is changed.
+std::vector<Ref<ArchiveBase>> ObjectsWithIndex(int index) {
+    std::vector<Ref<ArchiveBase>> found;
+    Ring::Get().Execute<ArchiveBase>([&](ArchiveBase& object) {
+        if (object.index == index) found.emplace_back(object);
+    });
+    return found;
+}
+
+void RefreshTimelinePanel() { EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true); }
+
+std::filesystem::path SelfFolder(const std::string& dirName) {
+    return ConfinePath(ConfinePath(DataFolder(), "self"), dirName);
+}
+
+/// The names and paths of the folder's files, in the order it lists them.
+std::vector<std::pair<std::string, std::filesystem::path>> ListSelf(const std::string& dirName, bool animationsOnly) {
+    std::vector<std::pair<std::string, std::filesystem::path>> files;
+    std::error_code failure;
+    const std::filesystem::path folder = SelfFolder(dirName);
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
+        if (!entry.is_regular_file()) continue;
+        const std::filesystem::path& path = entry.path();
+        if (path.filename().string().starts_with(".DS_Store")) continue;
+        if (animationsOnly && path.extension() != ".bytes") continue;
+        std::string name = path.stem().string();
+        if (!name.empty()) files.emplace_back(std::move(name), path);
+    }
+    return files;
+}
+
+}  // namespace
+
+void AnimationCom::OnCreate() {
+    Listen(pb::Command::AnimationOperation, &AnimationCom::AnimationOperation);
+    Listen(pb::Command::AnimationCurveOperation, &AnimationCom::CurveOperation);
+    Listen(pb::Command::AnimationKeyOperation, &AnimationCom::KeyOperation);
+    Listen(pb::Command::AnimationLayerOperation, &AnimationCom::AnimationLayerOperation);
+    // A step of the old scene would restore its keys into whichever new object has the same index.
+    World::Com<SceneCom>()->preLoadScene.Add(this, [this](const std::string&) {
+        undoKeyStack.clear();
+        redoKeyStack.clear();
+    });
+}
+
+void AnimationCom::OnDestroy() {
+    if (const Ref<SceneCom> scenes = World::Com<SceneCom>()) scenes->preLoadScene.RemoveAll(this);
+}
+
+// ---- Whole animations
+
+void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
+    for (const Ref<ArchiveBase>& match : ObjectsWithIndex(request.index())) {
+        if (!match) continue;
+        ArchiveBase& object = *match;
+        const Ref<AnimCom> animation = AnimCom::CheckAnimation(object.GetTransform());
+        if (!animation) return;
+        const int frame = AnimModel::Instance().TimeLine_Frame;
+        switch (request.type()) {
+            case pb::AnimationOperation::UseClip:
+            case pb::AnimationOperation::AddClip: {
+                if (!std::filesystem::exists(request.clippath())) {
+                    LogWarning("Cant Find {}", request.clippath());
+                    return;
+                }
+                const auto anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(request.clippath());
+                if (!anim) return;
+                const bool replace = request.type() == pb::AnimationOperation::UseClip;
+                animation->ReadAnim(*anim, replace, /*isSelf=*/false, frame, AnimType::FullAnim, /*playNow=*/true);
+                return;
+            }
+            case pb::AnimationOperation::Clear_: animation->ReInitAnimationLayers(); return;
+            case pb::AnimationOperation::ToTimelineClip: {
+                const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+                const auto place = [&](const std::optional<pb::KuvoTimeLineClip>& clip, pb::KuvoTimelineTrackType kind,
+                                       const char* trackName) {
+                    if (!clip || !timeline) return;
+                    if (!timeline->GetTrack(object.index, kind)) timeline->AddTrack(object.index, trackName, kind);
+                    timeline->AddClip(object.index, kind, *clip);
+                };
+                place(animation->CovertToClip(), pb::AnimationTrack, "AnimationTrack");
+                place(animation->CoverDriveToClip(), pb::FaceDriveTrack, "FaceDriveTrack");
+                animation->DeleteAnim();
+                return;
+            }
+            case pb::AnimationOperation::SaveAnim: {
+                std::optional<pb::KuvoAnim> anim = animation->SaveAnim();
+                if (!anim) return;
+                anim->set_animname(request.clippath());
+                (void)ProtocalTools::WriteMsgToFile(request.clippath(), *anim);
+                return;
+            }
+            default: return;
+        }
+    }
+}
+
+// ---- Keys over frame ranges
+
+void AnimationCom::KeyOperation(const pb::AnimationKeyOperation& request) {
+    Log("KeyOperation {}", request.ShortDebugString());
+    CheckAnimation(false);
+    const Ref<ArchiveBase> object = World::Com<ArchiveCom>()->GetGoEntityByIndex(request.index());
+    if (!object) return;
+    const Ref<Transform> target = FindTarget(*object, request.path());
+    if (!target) return;
+    const Ref<AnimCom> animation = AnimCom::CheckAnimation(object->GetTransform());
+    if (!animation) return;
+    KeyOperation2(request, *animation, target);
+
+    // What constraints tie to the target is keyed with it, each in its own object.
+    std::vector<Ref<Transform>> companions;
+    if (const Ref<ConstraintCom> constraints = ConstraintCom::Get()) companions = constraints->CheckAddAnimKey(target);
+    std::vector<std::string> names;
+    for (const Ref<Transform>& companion : companions) {
+        if (companion) names.push_back(companion->GetName());
+    }
+    Log("补充约束Key KeyOperation {}", fmt::join(names, ","));
+    for (const Ref<Transform>& companion : companions) {
+        if (!companion || companion == target) continue;
+        const Ref<ArchiveBase> owner = companion->GetComponentInParent<ArchiveBase>(Inactive::Include);
+        const Ref<AnimCom> nearest = companion->GetComponentInParent<AnimCom>(Inactive::Include);
+        if (!owner || !nearest) continue;
+        pb::AnimationKeyOperation forCompanion = request;
+        forCompanion.set_index(owner->index);
+        KeyOperation2(forCompanion, *nearest, companion);
+    }
+
+    if (const Ref<ArchivePrefab> instance = object->GetComponentInParent<ArchivePrefab>(Inactive::Include)) {
+        instance->SetDirty(pb::PrefabDirtyData::Anim);
+    }
+}
+
+void AnimationCom::KeyOperation2(const pb::AnimationKeyOperation& request, AnimCom& component, Ref<Transform> target) {
+    const int layer = request.layerindex();
+    const auto found = component.animationLayers.find(layer);
+    if (found == component.animationLayers.end() || found->second.isLock) return;
+
+    if (request.neettosaveundo()) AddUnDo({Snapshot(request.index(), component, layer)});
+    const std::optional<KeyTarget> addressed = KeyTargetOf(ExistingNode(component, layer, target), request.channel());
+    if (!addressed) {
+        Log("The key command names no channel: {}", request.channel());
+        return;
+    }
+    if (!addressed->curveKey.empty()) return KeyOneCurve(request, component, target, *addressed);
+    const std::optional<ANIM_CHANEL> chanel = addressed->chanel;
+    const int begin = request.beginframe(), end = request.endframe();
+    switch (request.type()) {
+        case KeyType::Add:
+            if (*chanel == ANIM_CHANEL::ALL) {
+                component.OnKeyAll(layer, target, AnimModel::Instance().TimeLine_Frame);
+            } else {
+                component.KeyObj(layer, target, AnimModel::Instance().TimeLine_Frame, *chanel);
+            }
+            return;
+        case KeyType::Copy: component.CopyFrame(layer, target, begin, end, false, *chanel); return;
+        case KeyType::Cut: component.CopyFrame(layer, target, begin, end, true, *chanel); return;
+        case KeyType::Paste: component.PasteFrame(layer, target, begin, end, *chanel); return;
+        case KeyType::Delete: component.OnDeleteFrame(layer, target, begin, end, *chanel); return;
+        case KeyType::AUTO:
+        case KeyType::SPLINE:
+        case KeyType::CLAMPED:
+        case KeyType::LINEAR:
+        case KeyType::FLAT:
+        case KeyType::STEP:
+        case KeyType::PLATEAU:
+            component.SetCurveTangent(layer, target, begin, end, static_cast<AnimTangentMode>(request.type() - 4),
+                                      *chanel);
+            return;
+        default: return;
+    }
+}
+
+// ---- One key of the curve editor
+
+void AnimationCom::CurveOperation(const pb::AnimationCurveOperation& request) {
+    const Ref<ArchiveBase> object = World::Com<ArchiveCom>()->GetGoEntityByIndex(request.index());
+    if (!object) return;
+    const Ref<Transform> target = FindTarget(*object, request.path());
+    if (!target) return;
+    const Ref<AnimCom> animation = target->GetComponentInParent<AnimCom>(Inactive::Include);
+    if (!animation) return;
+    const std::optional<AnimationNode> probe = animation->CreateNode(target);
+    if (!probe) return;
+
+    for (auto& [index, layer] : animation->animationLayers) {
+        if (index != request.layerindex() || layer.isLock) continue;
+        auto entry = layer.node_dict.find(probe->target);
+        if (entry == layer.node_dict.end()) continue;
+        AnimationNode& node = entry.value();
+        AnimationCurveData* curve = node.GetCurveData(request.channel());
+        if (!curve) continue;
+        const auto old = curve->keyMap.find(request.frameindex());
+        if (old == curve->keyMap.end()) return;
+
+        const pb::AnimationCurveData& data = request.data();
+        const std::optional<int> frame = FrameOfTime(data.time(), curve->frameRate);
+        if (!frame) {
+            LogWarning("A key cannot move to the time {}", data.time());
+            return;
+        }
+        pb::KuvoKeyframe key = old->second;
+        key.set_time(data.time());
+        key.set_value(data.value());
+        key.set_outtangant(data.outtangent());
+        key.set_intangent(data.intangent());
+        if (data.issettangent()) key.set_tangentmode(pb::KuvoKeyframe::Free);
+
+        const int from = request.frameindex();
+        if (*frame != from) {
+            if (const auto occupant = curve->keyMap.find(*frame); occupant != curve->keyMap.end()) {
+                // The two keys trade frames.
+                pb::KuvoKeyframe moved = occupant->second;
+                moved.set_time(curve->TimeOf(from));
+                curve->keyMap[from] = moved;
+            } else {
+                curve->keyMap.erase(from);
+            }
+        }
+        curve->keyMap[*frame] = key;
+
+        curve->UpdateTangent2(*frame);
+        const auto [previous, previousKey] = curve->GetLastKKF(*frame);
+        const auto [next, nextKey] = curve->GetNextKKF(*frame);
+        if (previousKey) curve->UpdateTangent2(previous);
+        if (nextKey) curve->UpdateTangent2(next);
+
+        pb::AnimationCurveOperationCallBack reply;
+        reply.set_index(request.index());
+        reply.set_path(request.path());
+        reply.set_channel(request.channel());
+        const auto report = [&](int at) {
+            auto* updated = reply.add_updateframes();
+            updated->set_key(at);
+            *updated->mutable_value() = curve->keyMap.at(at);
+        };
+        report(*frame);
+        if (previousKey) {
+            report(previous);
+            if (const auto before = curve->GetLastKKF(previous); before.second) report(before.first);
+        }
+        if (nextKey) {
+            report(next);
+            if (const auto after = curve->GetNextKKF(next); after.second) report(after.first);
+        }
+
+        curve->ResetCurve();
+        node.ResetCurves();
+        animation->PlayWithFrame(static_cast<float>(AnimModel::Instance().TimeLine_Frame));
+
+        // The rig follows an IK control whose key moved.
+        const std::optional<pb::ChannelAxis> axis = AxisOf(request.channel());
+        if (axis && node.isIk && node.animIkCtrl && node.animIkCtrl->linkIK && animation->ikCom) {
+            Transform& handle = node.animIkCtrl->linkIK->GetTransform();
+            handle.SetPosition(node.animIkCtrl->GetTransform().Position());
+            animation->ikCom->OnTransform(handle, *axis);
+        }
+        SendProtocal(pb::Command::AnimationCurveOperationCallBack, reply);
+    }
+}
+
+// ---- Layers
+
+void AnimationCom::AnimationLayerOperation(const pb::AnimationLayerOperation& request) {
+    for (const Ref<ArchiveBase>& match : ObjectsWithIndex(request.objindex())) {
+        if (!match) continue;
+        ArchiveBase& object = *match;
+        const Ref<AnimCom> animation = AnimCom::CheckAnimation(object.GetTransform());
+        if (!animation) return;
+        const int layer = request.layerindex();
+        switch (request.opertype()) {
+            case LayerType::SetName: animation->SetLayerName(layer, request.operstr()); return;
+            case LayerType::SetActive: animation->SetLayerActive(layer, request.operbool()); return;
+            case LayerType::SetIsLock: animation->SetLayerIsLock(layer, request.operbool()); return;
+            case LayerType::SetColor: {
+                const Color colour = ProtocalTools::Color256ToColor(request.opercolor());
+                animation->SetLayerColor(layer, colour.r, colour.g, colour.b, colour.a);
+                return;
+            }
+            case LayerType::SetWeight:
+            case LayerType::Key: animation->SetLayerWeight(layer, request.operint()); return;
+            case LayerType::Copy: animation->CopyLayer(layer); return;
+            case LayerType::Delete: animation->DeleteLayer(layer); return;
+            case LayerType::Combine: {
+                const std::vector<int> layers(request.operlayers().begin(), request.operlayers().end());
+                animation->CombineLayers(layers);
+                return;
+            }
+            case LayerType::Create: animation->AddLayer(); return;
+            default: return;  // GetLayerData and GetFrameData are never answered.
+        }
+    }
+}
+
+// ---- Readiness of the selection
+
+void AnimationCom::CheckAnimation(bool isForcebind) {
+    const Ref<ObjSelectCom> selection = ObjSelectCom::Get();
+    if (!selection) return;
+    const bool isAuto = AnimModel::Instance().isAuto;
+    for (const Shared<ObjTranInfo>& item : ObjSelectCom::Entries(selection->selectTranList)) {
+        if (!item || !item->transform || !item->archiveBase) continue;
+        const Ref<AnimCom> animation = AnimCom::CheckAnimation(item->archiveBase->GetTransform());
+        if (!animation) continue;
+        if (isForcebind) {
+            animation->BindGlobalEvent();
+            animation->BindEvent();
+        }
+        for (const Ref<AnimCom>& below : animation->GetComponentsInChildren<AnimCom>(Inactive::Include)) {
+            below->SetAutoRecord(isAuto);
+        }
+    }
+}
+
+// ---- Key undo
+
+AnimationSaveData AnimationCom::Snapshot(int index, const AnimCom& component, int layerIndex) {
+    AnimationSaveData record;
+    record.index = index;
+    record.layerIndex = layerIndex;
+    if (const auto layer = component.animationLayers.find(layerIndex); layer != component.animationLayers.end()) {
+        record.anim = layer->second.Clone(layerIndex);
+    }
+    return record;
+}
+
+void AnimationCom::AddUnDo(SaveState states) {
+    undoKeyStack.push_back(std::move(states));
+    redoKeyStack.clear();
+    const Ref<AnimationCom> self(*this);
+    World::Com<OperStackCom>()->AddCommit(MakeShared<OptAnim>(
+        [self] {
+            if (!self) return;
+            self->UndoKey();
+            RefreshTimelinePanel();
+        },
+        [self] {
+            if (!self) return;
+            self->RedoKey();
+            RefreshTimelinePanel();
+        }));
+}
+
+void AnimationCom::SaveUndo() {
+    const Ref<ObjSelectCom> selection = ObjSelectCom::Get();
+    const Shared<ObjTranInfo> selected = selection ? selection->GetLastTranInfo() : nullptr;
+    if (!selected || !selected->archiveBase) return;
+    const Ref<AnimCom> animation = selected->archiveBase->GetComponent<AnimCom>();
+    if (!animation) return;
+    AddUnDo({Snapshot(selected->archiveBase->index, *animation, 0)});
+}
+
+AnimationCom::SaveState AnimationCom::Restore(const SaveState& state) {
+    SaveState present;
+    for (const AnimationSaveData& record : state) {
+        const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(record.index);
+        if (!object) continue;
+        const Ref<AnimCom> animation = object->GetComponentInChildren<AnimCom>(Inactive::Include);
+        if (!animation) continue;
+        present.push_back(Snapshot(record.index, *animation, record.layerIndex));
+        // Only the edited layer goes back; the object's other layers keep what they hold now.
+        AnimationLayer restored = record.anim.Clone(record.layerIndex);
+        animation->animationLayers.insert_or_assign(record.layerIndex, std::move(restored));
+        auto& nodes = animation->animationLayers.at(record.layerIndex).node_dict;
+        for (auto node = nodes.begin(); node != nodes.end(); ++node) node.value().ResetCurves();
+        animation->PlayWithFrame(static_cast<float>(AnimModel::Instance().TimeLine_Frame));
+    }
+    return present;
+}
+
+void AnimationCom::UndoKey() {
+    if (undoKeyStack.empty()) return;
+    const SaveState state = std::move(undoKeyStack.back());
+    undoKeyStack.pop_back();
+    if (state.empty()) return;
+    redoKeyStack.push_back(Restore(state));
+}
+
+void AnimationCom::RedoKey() {
+    if (redoKeyStack.empty()) return;
+    const SaveState state = std::move(redoKeyStack.back());
+    redoKeyStack.pop_back();
+    if (state.empty()) return;
+    undoKeyStack.push_back(Restore(state));
+}
+
+// ---- Questions of the editor
+
+int AnimationCom::GetLayerWeight(int objIndex, int layerIndex, int frame) {
+    const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(objIndex);
+    if (!object) return 0;
+    const Ref<AnimCom> animation = AnimCom::CheckAnimation(object->GetTransform());
+    return animation ? animation->GetLayerWeight(layerIndex, frame) : 0;
+}
+
+std::optional<std::vector<pb::AnimationLayerData>> AnimationCom::GetLayerData(int index) {
+    const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(index);
+    if (!object) return std::nullopt;
+    const Ref<AnimCom> animation = AnimCom::CheckAnimation(object->GetTransform());
+    if (!animation) return std::nullopt;
+    return animation->GetLayerDatas();
+}
+
+pb::TimeLineOperation AnimationCom::GetAnimationData(int index) {
+    pb::TimeLineOperation state;
+    for (const Ref<ArchiveBase>& object : ObjectsWithIndex(index)) {
+        if (!object || !object->GetComponent<ArchiveProp>()) continue;
+        const Ref<ClipPlayer> player = object->GetComponentInChildren<ClipPlayer>(Inactive::Include);
+        const ClipState* clip = player ? player->CurrentState() : nullptr;
+        if (!clip || !clip->clip) {
+            state.set_hasanimate(false);
+            continue;
+        }
+        state.set_index(index);
+        state.set_hasanimate(true);
+        state.set_isplay(clip->speed == 1);
+        state.set_progress(clip->NormalizedTime());
+        state.set_endtime(clip->clip->Length());
+    }
+    // An actor's animator plays no controller here, so it has no built-in animation to report.
+    return state;
+}
+
+std::vector<AnimationClipInfo> AnimationCom::GetSelectedAnimationInfos(int layerIndex,
+                                                                       std::span<const std::string> channels) {
+    std::vector<AnimationClipInfo> infos;
+    const Ref<ObjSelectCom> selection = ObjSelectCom::Get();
+    if (!selection) return infos;
+    for (const Shared<ObjTranInfo>& item : ObjSelectCom::Entries(selection->selectTranList)) {
+        if (!item || !item->transform || !item->archiveBase) continue;
+        const Ref<AnimCom> animation = AnimCom::CheckAnimation(item->archiveBase->GetTransform());
+        if (!animation) continue;
+        infos.push_back(animation->GetInfo(layerIndex, item->transform, channels));
+    }
+    return infos;
+}
+
+std::vector<AnimationClipInfo> AnimationCom::GetAllAnimationInfo(int layerIndex) {
+    std::vector<Ref<AnimCom>> animations;
+    Ring::Get().Execute<ArchiveBase>([&](ArchiveBase& object) {
+        for (const Ref<AnimCom>& animation : object.GetComponentsInChildren<AnimCom>(Inactive::Include)) {
+            animations.push_back(animation);
+        }
+    });
+    std::vector<AnimationClipInfo> infos;
+    for (const Ref<AnimCom>& animation : animations) {
+        if (animation) infos.push_back(animation->GetInfo(layerIndex, animation->GetTransform()));
+    }
+    return infos;
+}
+
+std::vector<AnimationNode*> AnimationCom::GetSelectedAnimationNodes(int layerIndex) {
+    std::vector<AnimationNode*> nodes;
+    const Ref<ObjSelectCom> selection = ObjSelectCom::Get();
+    if (!selection) return nodes;
+    const Ref<ModelSublineCom> gizmo = ModelSublineCom::Get();
+    for (const Shared<ObjTranInfo>& item : ObjSelectCom::Entries(selection->selectTranList)) {
+        if (!item || !item->transform || !item->archiveBase) continue;
+        const Ref<AnimCom> animation = AnimCom::CheckAnimation(item->archiveBase->GetTransform());
+        if (!animation) continue;
+        const bool wholeObject =
+            item->transform.Get() == &animation->GetTransform() && !(gizmo && gizmo->IsTargetObj(item->transform));
+        if (!wholeObject) {
+            if (AnimationNode* node = animation->GetNode(layerIndex, item->transform)) nodes.push_back(node);
+            continue;
+        }
+        for (auto& [index, layer] : animation->animationLayers) {
+            if (index != layerIndex) continue;
+            for (auto entry = layer.node_dict.begin(); entry != layer.node_dict.end(); ++entry) {
+                nodes.push_back(&entry.value());
+            }
+        }
+        std::ranges::stable_sort(nodes, {}, [](const AnimationNode* node) { return node->relative_path.size(); });
+    }
+    return nodes;
+}
+
+std::vector<AnimationNode*> AnimationCom::GetAllAnimationNodes() {
+    std::vector<AnimationNode*> nodes;
+    Ring::Get().Execute<ArchiveBase>([&](ArchiveBase& object) {
+        const Ref<AnimCom> animation = object.GetComponent<AnimCom>();
+        if (!animation) return;
+        for (auto& [index, layer] : animation->animationLayers) {
+            for (auto entry = layer.node_dict.begin(); entry != layer.node_dict.end(); ++entry) {
+                nodes.push_back(&entry.value());
+            }
+        }
+    });
+    return nodes;
+}
+
+// ---- The user's own animation files
+
+std::vector<std::string> AnimationCom::GetLocalDiyFiles(const std::string& dirName) {
+    std::vector<std::string> names;
+    for (auto& [name, path] : ListSelf(dirName, false)) names.push_back(std::move(name));
+    return names;
+}
+
+std::map<std::string, std::string> AnimationCom::GetLocalDiyFilesWithImage(const std::string& dirName) {
+    std::map<std::string, std::string> pictures;
+    for (const auto& [name, path] : ListSelf(dirName, true)) {
+        if (const auto anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(path)) pictures[name] = anim->thumbnail();
+    }
+    return pictures;
+}
+
+std::map<std::string, std::optional<std::string>> AnimationCom::GetLocalDiyFilesWithVideo(const std::string& dirName) {
+    std::map<std::string, std::optional<std::string>> videos;
+    for (const auto& [name, path] : ListSelf(dirName, true)) {
+        std::filesystem::path video = path;
+        video.replace_extension(".mp4");
+        videos[name] = std::filesystem::exists(video) ? std::optional(video.string()) : std::nullopt;
+    }
+    return videos;
+}
+
+void AnimationCom::DeleteLocalAnim(const std::string& dirName, const std::string& animName) {
+    const std::filesystem::path folder = SelfFolder(dirName);
+    std::filesystem::create_directories(folder);
+    const std::optional<std::filesystem::path> file = TryConfinePath(folder, animName + ".bytes");
+    if (!file) {
+        LogWarning("No animation of the folder {} is called {}", dirName, animName);
+        return;
+    }
+    std::error_code failure;
+    std::filesystem::remove(*file, failure);
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "animation/curves/animation_layer.h"
+#include "animation/keys/anim_com.h"
+#include "core/world/com_singleton.h"
+#include "messages/Operation.pb.h"
+
+namespace Kuvo3 {
+
+class ArchiveBase;
+
+/// One object's layer as it stood before a key edit: what one key undo or redo puts back.
+struct AnimationSaveData {
+    int index = 0;       ///< The object's entity index.
+    int layerIndex = 0;  ///< The layer that the edit touched; the only one that is put back.
+    AnimationLayer anim;
+};
+
+/// Carries out the host's and the editor's animation commands on the objects' `AnimCom`s: whole animations, keys over
+/// frame ranges, single keys from the curve editor and animation layers. It also keeps the key undo history, whose
+/// steps the scene's undo reaches, and answers the editor's questions about layers and keys.
+///
+/// Lives on the world object from boot on; main thread only.
+class AnimationCom final : public ComSingleton<AnimationCom> {
+public:
+    using SaveState = std::vector<AnimationSaveData>;
+
+    bool isRecording = false;  ///< A timeline recording runs.
+    bool isAll = false;        ///< The curve editor lists every object's nodes, not only the selection's.
+    /// Newest last. Both are emptied when another scene is loaded, since their indexes then name other objects.
+    std::vector<SaveState> undoKeyStack, redoKeyStack;
+    std::vector<int> editingLayers{0};  ///< The layers that keying writes into.
+
+    // ---- The commands, also called directly by the timeline and the curve editor
+
+    void AnimationOperation(const pb::AnimationOperation& request);
+    /// Changes one key, and answers with `AnimationCurveOperationCallBack` for each layer it changed.
+    void CurveOperation(const pb::AnimationCurveOperation& request);
+    void KeyOperation(const pb::AnimationKeyOperation& request);
+    void AnimationLayerOperation(const pb::AnimationLayerOperation& request);
+
+    /// Readies the animations of the selection for keying: events heard, automatic keying as the editor has it.
+    void CheckAnimation(bool isForcebind);
+    /// One key operation on one component, in each unlocked layer of the request's index.
+    void KeyOperation2(const pb::AnimationKeyOperation& request, AnimCom& component, Ref<Transform> target);
+
+    // ---- Key undo
+
+    /// Pushes a step and records it with the scene's undo, whose undo and redo run `UndoKey` and `RedoKey`.
+    void AddUnDo(SaveState states);
+    /// Pushes the selected object's base layer as a step.
+    void SaveUndo();
+    void UndoKey();
+    void RedoKey();
+
+    // ---- Questions of the editor
+
+    /// 0 when no object has that index.
+    int GetLayerWeight(int objIndex, int layerIndex, int frame);
+    /// None when no object has that index.
+    std::optional<std::vector<pb::AnimationLayerData>> GetLayerData(int index);
+    /// How the built-in clip of that prop plays; `hasAnimate` false for any other object.
+    pb::TimeLineOperation GetAnimationData(int index);
+    /// One per selected item, in selection order.
+    std::vector<AnimationClipInfo> GetSelectedAnimationInfos(int layerIndex, std::span<const std::string> channels);
+    /// One per animation in the scene.
+    std::vector<AnimationClipInfo> GetAllAnimationInfo(int layerIndex);
+    /// Valid until the layers change.
+    std::vector<AnimationNode*> GetSelectedAnimationNodes(int layerIndex);
+    std::vector<AnimationNode*> GetAllAnimationNodes();
+
+    /// Films the timeline from `startFrame` up to, not including, `endFrame` into an MP4 video in the data folder's
+    /// "videos", posing and drawing each frame before taking it. The callback gets false at once while another
+    /// recording runs, and false when the settings make no video or the file cannot be written; the editing aids come
+    /// back however it ends. Run it with this service's `StartRoutine`, so that it stops with the service.
+    Routine RecordTimeLine(int startFrame, int endFrame, int frameRate, std::string savePath,
+                           std::function<void(bool)> callback);
+    /// Ends a running timeline recording after its current frame.
+    void StopRecording() { isRecording = false; }
+
+    // ---- The user's own animation files, in "self/<dirName>" of the data folder
+
+    /// Names without extension, in the order the folder lists them; empty for a missing folder.
+    static std::vector<std::string> GetLocalDiyFiles(const std::string& dirName);
+    /// Each animation's name and its preview picture.
+    static std::map<std::string, std::string> GetLocalDiyFilesWithImage(const std::string& dirName);
+    /// Each animation's name and the video beside it, if there is one.
+    static std::map<std::string, std::optional<std::string>> GetLocalDiyFilesWithVideo(const std::string& dirName);
+    /// Deletes the animation's file, but not its video. A name that would leave the folder deletes nothing.
+    static void DeleteLocalAnim(const std::string& dirName, const std::string& animName);
+
+private:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    /// Restores each record's layer, and returns the layers as they were before.
+    SaveState Restore(const SaveState& state);
+    /// The animation's layer as it is now, for an undo step.
+    static AnimationSaveData Snapshot(int index, const AnimCom& component, int layerIndex);
+};
+
+}  // namespace Kuvo3

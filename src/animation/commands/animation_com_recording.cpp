@@ -1,0 +1,117 @@
+#include <filesystem>
+
+#include "animation/commands/animation_com.h"
+#include "animation/curves/anim_event.h"
+#include "core/events/event_manager.h"
+#include "core/resources/res_com.h"
+#include "platform/base/scoped.h"
+#include "platform/device/device.h"
+#include "platform/device/folders.h"
+#include "platform/device/screen.h"
+#include "platform/graphics/gpu.h"
+#include "platform/graphics/render_target.h"
+#include "platform/io/files.h"
+#include "platform/media/mp4_encoder.h"
+#include "platform/rendering/pipeline.h"
+#include "platform/runtime/clock.h"
+#include "viewport/bones/opt_model_ik_com.h"
+#include "viewport/gizmo/model_subline_com.h"
+#include "viewport/selection/obj_select_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+int RoundUpToEven(int value) { return value + (value & 1); }
+
+/// Hides the editing aids while the recording films the scene, and shows them again however it ends.
+class FilmingView {
+public:
+    FilmingView() {
+        if (const Ref<OptModelIkCom> handles = OptModelIkCom::Get()) handles->SetActive(false);
+        if (const Ref<ModelSublineCom> gizmo = ModelSublineCom::Get()) gizmo->SetIsRenderObject(false);
+        if (const Ref<ObjSelectCom> selection = ObjSelectCom::Get()) selection->SetEndOptObj();
+        EventManager::Post(AnimEvent::START_DRAG);
+    }
+    ~FilmingView() {
+        EventManager::Post(AnimEvent::END_DRAG);
+        if (const Ref<OptModelIkCom> handles = OptModelIkCom::Get()) handles->SetActive(true);
+        if (const Ref<ModelSublineCom> gizmo = ModelSublineCom::Get()) gizmo->SetIsRenderObject(true);
+        if (const Ref<ObjSelectCom> selection = ObjSelectCom::Get()) selection->SetStartOptObj();
+    }
+    FilmingView(const FilmingView&) = delete;
+    FilmingView& operator=(const FilmingView&) = delete;
+};
+
+}  // namespace
+
+Routine AnimationCom::RecordTimeLine(int startFrame, int endFrame, int frameRate, std::string savePath,
+                                     std::function<void(bool)> callback) {
+    // The recorder chooses the file; the host's name is the editor's label for it.
+    static_cast<void>(savePath);
+    const auto report = [&callback](bool succeeded) {
+        if (callback) callback(succeeded);
+    };
+    if (isRecording) {
+        report(false);
+        co_return;
+    }
+    const Vec2Int screen = Screen::Get().size;
+    if (frameRate < 1 || screen.x < 1 || screen.y < 1) {
+        LogError("A timeline recording needs a frame rate and a screen of at least 1, not {} and {} by {}", frameRate,
+                 screen.x, screen.y);
+        report(false);
+        co_return;
+    }
+
+    isRecording = true;
+    const ScopeExit idle([this] { isRecording = false; });
+    std::unique_ptr<Mp4Encoder> recorder;
+    try {
+        const VideoSettings settings{.width = RoundUpToEven(screen.x),
+                                     .height = RoundUpToEven(screen.y),
+                                     .frameRate = static_cast<double>(frameRate),
+                                     .bitRate = 10'000'000,
+                                     .secondsBetweenKeyFrames = 2};
+        const auto name = fmt::format("Timeline_{}.mp4", static_cast<int64_t>(Clock::UnscaledTime() * 1000));
+        recorder = std::make_unique<Mp4Encoder>(WithFolderCreated(DataFolder() / "videos" / name), settings);
+    } catch (const std::exception& failure) {
+        LogError("The timeline recording cannot start: {}", failure.what());
+        report(false);
+        co_return;
+    }
+
+    std::filesystem::path written;
+    {
+        const FilmingView filming;
+        for (int frame = startFrame; frame < endFrame && isRecording; ++frame) {
+            AnimCom::Seek(static_cast<float>(frame));
+            // Every camera draws the posed frame before it is taken.
+            Pipeline::Get().Invalidate();
+            co_await EndOfFrame();
+            // The main camera draws into its texture while a page is open, and onto the screen otherwise.
+            Shared<RenderTarget> picture = World::Com<ResCom>()->mainCameraRT;
+            if (!picture && Gpu::IsEnabled()) picture = Gpu::ScreenTarget();
+            if (!picture) continue;
+            const auto stamp = static_cast<int64_t>(static_cast<double>(frame) / frameRate * 1e9);
+            try {
+                recorder->AddFrame(picture->Read(), stamp);
+            } catch (const std::exception& failure) {
+                LogError("A frame of the timeline recording was lost: {}", failure.what());
+            }
+        }
+        auto finishing = recorder->Finish();
+        try {
+            written = co_await finishing;
+        } catch (const std::exception& failure) {
+            LogError("The timeline recording could not be written: {}", failure.what());
+        }
+    }
+    if (written.empty() || !std::filesystem::exists(written)) {
+        report(false);
+        co_return;
+    }
+    Device::Get().system->ScanMedia(written);
+    report(true);
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,45 @@
+#include "animation/commands/kuvo_play_utils.h"
+
+#include "animation/keys/anim_com.h"
+#include "common/models/anim_model.h"
+#include "common/timers/timer.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+
+namespace Kuvo3 {
+namespace {
+
+/// Shows the frame everywhere: the scene is posed there and the timeline's frame display follows.
+void ShowFrame(int frame) {
+    AnimCom::Seek(static_cast<float>(frame));
+    EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE_FRAME_UI, frame);
+}
+
+}  // namespace
+
+void KuvoPlayUtils::Play() {
+    KuvoLab::Timer::ClearTimer(playId());
+    playId() = KuvoLab::Timer::SetInterval(
+        1.0f / static_cast<float>(AnimCom::frameRate()), [] { BeginToPlay(); },
+        /*immediate=*/true, KuvoLab::Timer::kUntilCancelled);
+    AnimModel::Instance().isPlaying = true;
+}
+
+void KuvoPlayUtils::Pause() {
+    AnimModel& model = AnimModel::Instance();
+    model.isPlaying = false;
+    EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, model.TimeLine_Frame);
+    KuvoLab::Timer::ClearTimer(playId());
+}
+
+void KuvoPlayUtils::BeginToPlay() {
+    AnimModel& model = AnimModel::Instance();
+    const int start = model.animPlayFrame, stop = model.animStopFrame;
+    if (model.TimeLine_Frame < start || model.TimeLine_Frame > stop) ShowFrame(start);
+    ShowFrame(model.TimeLine_Frame + 1);
+    // The frame after the stop frame is replaced within the same tick, so the loop shows the stop frame last.
+    if (model.TimeLine_Frame > stop) ShowFrame(start);
+    EventManager::Post(UIEvent::TIME_LINE_CHANGE_UPDATE_KEY_EVT);
+}
+
+}  // namespace Kuvo3

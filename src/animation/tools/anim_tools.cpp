@@ -1,0 +1,331 @@
+#include "animation/tools/anim_tools.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "actor/asset/kuvo_effect.h"
+#include "actor/rig/morph/morph_component.h"
+#include "animation/keys/anim_com.h"
+#include "common/models/anim_model.h"
+#include "core/world/ring.h"
+#include "platform/animation/animation_clip.h"
+#include "posing/channel_box/channel_box_com.h"
+#include "posing/constraints/constraint_com.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/archive/archive_base.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_ambient.h"
+#include "scene/lights/archive_light.h"
+#include "scene/paths/archive_path.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
+
+namespace Kuvo3::AnimTools {
+namespace {
+
+using enum ANIM_CHANEL;
+
+constexpr std::string_view kBlendShapePrefix = "set_blendshape_value&";
+constexpr const char* kEulerKeys[] = {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
+
+float Flag(bool on) { return on ? 1.0f : 0.0f; }
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    for (size_t start = 0;;) {
+        const size_t end = text.find(separator, start);
+        parts.emplace_back(text.substr(start, end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
+/// A whole decimal number and nothing else.
+std::optional<int> Decimal(const std::string& text) {
+    int value = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::string WithoutAll(std::string text, std::string_view part) {
+    for (size_t at; (at = text.find(part)) != std::string::npos;) text.erase(at, part.size());
+    return text;
+}
+
+/// The constraint type that each of the fixed constraint-weight channels reads.
+std::optional<pb::ConstraintType> FixedConstraint(ANIM_CHANEL chanel) {
+    switch (chanel) {
+        case light_relative_limit_pos:
+        case cam_relative_limit_pos:
+        case relative_limit_pos: return pb::CstPos;
+        case light_relative_limit_rot:
+        case cam_relative_limit_rot:
+        case relative_limit_rot: return pb::CstRot;
+        case light_relative_limit_scale:
+        case cam_relative_limit_scale:
+        case relative_limit_scale: return pb::CstScale;
+        case light_relative_absorb:
+        case light_relative_limit_parent:
+        case cam_relative_absorb:
+        case cam_relative_limit_parent:
+        case relative_limit_parent: return pb::CstParent;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<float> ConstraintWeight(Transform& target, ANIM_CHANEL chanel, const std::string& keyName) {
+    const Ref<ArchiveBase> archive = target.GetComponent<ArchiveBase>();
+    const Ref<ConstraintCom> constraints = ConstraintCom::Get();
+    if (!archive || !constraints) return std::nullopt;
+    if (const auto type = FixedConstraint(chanel)) {
+        return constraints->GetConstraintWeight(archive->index, *type, 0, "", pb::ArchiveBase);
+    }
+    // "relative_constraint_weight&type&index", optionally followed by "&bone&bindType".
+    const std::vector<std::string> parts = Split(keyName, '&');
+    if (parts.size() != 3 && parts.size() != 5) return std::nullopt;
+    const auto type = Decimal(parts[1]);
+    const auto index = Decimal(parts[2]);
+    const auto bind = parts.size() == 5 ? Decimal(parts[4]) : std::optional<int>(0);
+    if (!type || !index || !bind || !pb::ConstraintType_IsValid(*type) || !pb::CstBindTranType_IsValid(*bind)) {
+        return std::nullopt;
+    }
+    return constraints->GetConstraintWeight(archive->index, static_cast<pb::ConstraintType>(*type), *index,
+                                            parts.size() == 5 ? parts[3] : "", static_cast<pb::CstBindTranType>(*bind));
+}
+
+std::optional<float> LightValue(Transform& target, ANIM_CHANEL chanel) {
+    const Ref<ArchiveLight> light = target.GetComponent<ArchiveLight>();
+    if (!light) return std::nullopt;
+    const pb::LightNode& node = light->curNode();
+    switch (chanel) {
+        case light_intensity: return node.intensity();
+        case light_range: return node.range();
+        case light_inner_angle: return node.innerspotangle();
+        case light_outer_angle: return node.spotangle();
+        case light_color_r: return static_cast<float>(node.color().r());
+        case light_color_g: return static_cast<float>(node.color().g());
+        case light_color_b: return static_cast<float>(node.color().b());
+        case light_color_a: return static_cast<float>(node.color().a());
+        case light_enable: return Flag(node.active());
+        case light_type: return static_cast<float>(node.ltype());
+        case light_fog_enable: return Flag(node.volumetic().isvolumeticon());
+        case light_shadow_strength: return node.shadowstrength();
+        case light_shadow_enabled: return static_cast<float>(node.shadows());
+        default: return std::nullopt;
+    }
+}
+
+std::optional<float> AmbientValue(Transform& target, ANIM_CHANEL chanel) {
+    const Ref<ArchiveAmbient> ambient = target.GetComponent<ArchiveAmbient>();
+    if (!ambient) return std::nullopt;
+    const pb::AmbientLightNode& node = ambient->ambNode;
+    switch (chanel) {
+        case ambient_angle: return node.hdrangle();
+        case ambient_scale: return node.hdrscale();
+        case ambient_clolr_r: return static_cast<float>(node.fillcolor().r());
+        case ambient_clolr_g: return static_cast<float>(node.fillcolor().g());
+        case ambient_clolr_b: return static_cast<float>(node.fillcolor().b());
+        default: return std::nullopt;
+    }
+}
+
+std::optional<float> CameraValue(Transform& target, ANIM_CHANEL chanel) {
+    const Ref<ArchiveCamera> camera = target.GetComponent<ArchiveCamera>();
+    if (!camera) return std::nullopt;
+    switch (chanel) {
+        case cam_rear: return camera->CameraFar();
+        case cam_near: return camera->CameraNear();
+        case cam_Tpos_x: return camera->tPos.x;
+        case cam_Tpos_y: return camera->tPos.y;
+        case cam_Tpos_z: return camera->tPos.z;
+        default: return std::nullopt;
+    }
+}
+
+/// The progress or weight of the last path that binds the object.
+std::optional<float> PathValue(Transform& target, ANIM_CHANEL chanel) {
+    const Ref<ArchiveBase> archive = target.GetComponent<ArchiveBase>();
+    if (!archive) return std::nullopt;
+    std::optional<float> value;
+    Ring::Get().Execute<ArchivePath>([&](ArchivePath& path) {
+        if (const pb::PathAnimData* binding = path.HasTarget(archive->index)) {
+            value = chanel == path_value ? binding->pre() : binding->weight();
+        }
+    });
+    return value;
+}
+
+}  // namespace
+
+ANIM_CHANEL GetChanelFromStr(std::string_view name) {
+    if (name.find("set_blendshape_value") != std::string_view::npos) return set_blendshape_value;
+    if (name.find("relative_constraint_weight") != std::string_view::npos) return relative_constraint_weight;
+    for (int number = 1; number <= static_cast<int>(localScaleZ); ++number) {
+        if (ChannelKey(static_cast<ANIM_CHANEL>(number)) == name) return static_cast<ANIM_CHANEL>(number);
+    }
+    if (name == "ik_weight") return ik_weight;
+    return ChanelNamed(name).value_or(ALL);
+}
+
+std::vector<std::string> GetRelativePathList(const Transform& transform, const Transform& root) {
+    std::vector<std::string> names;
+    for (Ref<Transform> step(const_cast<Transform&>(transform)); step && step.Get() != &root; step = step->Parent()) {
+        if (!step->Parent()) break;  // The top object's own name is no part of a path.
+        names.push_back(step->GetName());
+    }
+    std::ranges::reverse(names);
+    return names;
+}
+
+std::string GetRelativePath(const Transform& transform, const Transform& root) {
+    return fmt::format("{}", fmt::join(GetRelativePathList(transform, root), "/"));
+}
+
+std::optional<float> GetChannelValueNow(Transform& target, ANIM_CHANEL chanel, const std::string& keyName) {
+    const int number = static_cast<int>(chanel);
+    switch (chanel) {
+        case localPositionX:
+        case localPositionY:
+        case localPositionZ: return target.LocalPosition()[number - 1];
+        case localRotationX: return target.LocalRotation().x;
+        case localRotationY: return target.LocalRotation().y;
+        case localRotationZ: return target.LocalRotation().z;
+        case localRotationW: return target.LocalRotation().w;
+        case localEulerAnglesX:
+        case localEulerAnglesY:
+        case localEulerAnglesZ: return target.LocalEulerAngles()[number - 8];
+        case localScaleX:
+        case localScaleY:
+        case localScaleZ: return target.LocalScale()[number - 11];
+        case m_Enabled: return Flag(target.GetObject().IsActive());
+        case ambient_angle:
+        case ambient_scale:
+        case ambient_clolr_r:
+        case ambient_clolr_g:
+        case ambient_clolr_b: return AmbientValue(target, chanel);
+        case cam_rear:
+        case cam_near:
+        case cam_Tpos_x:
+        case cam_Tpos_y:
+        case cam_Tpos_z: return CameraValue(target, chanel);
+        case relative_constraint_weight: return ConstraintWeight(target, chanel, keyName);
+        case path_value:
+        case path_weight: return PathValue(target, chanel);
+        case ik_weight: {
+            const Ref<ChannelBoxCom> channels = ChannelBoxCom::Get();
+            return channels ? std::optional<float>(channels->GetIKWeight(target)) : std::nullopt;
+        }
+        case set_blendshape_value: {
+            const Ref<MorphComponent> morph = target.GetComponentInChildren<MorphComponent>(Inactive::Include);
+            if (!morph) return std::nullopt;
+            return morph->GetShapeValue(WithoutAll(keyName, kBlendShapePrefix));
+        }
+        case set_cameraNode_value: return CameraSettingNow(target, keyName);
+        case set_drive_value: {
+            const Ref<ArchiveActor> actor = target.GetComponent<ArchiveActor>();
+            return actor ? std::optional<float>(static_cast<float>(actor->GetDriveValue(keyName))) : std::nullopt;
+        }
+        case set_ef_timer_value: {
+            const Ref<KuvoEffect> effect = target.GetComponent<KuvoEffect>();
+            return effect ? std::optional<float>(effect->GetCurTimer()) : std::nullopt;
+        }
+        default: break;
+    }
+    if (FixedConstraint(chanel)) return ConstraintWeight(target, chanel, keyName);
+    return LightValue(target, chanel);
+}
+
+Shared<AnimationClip> DecodeAnimToAnimationClip(ArchiveBase& archive, const pb::KuvoAnim& anim) {
+    Shared<AnimationClip> clip = AnimCom::CreateNewClip(anim.animname());
+    clip->loop = false;
+    Transform& root = archive.GetTransform();
+    const std::string firstChild = root.ChildCount() > 0 ? root.Child(0).GetName() : "";
+    for (const pb::KuvoTransform& node : anim.node_data()) {
+        std::string path = node.relatepath();
+        for (size_t at; (at = path.find("ikcom_root")) != std::string::npos;) path.replace(at, 10, firstChild);
+        // "root" is how a stored animation names the object itself.
+        if (path == "root") path.clear();
+        for (const pb::KuvoCurve& stored : node.curve()) {
+            Curve curve;
+            for (const pb::KuvoKeyframe& key : stored.framelist()) {
+                if (!std::isfinite(key.time())) {
+                    LogWarning("A key of {} at a time that is no number was left out", stored.keypath());
+                    continue;
+                }
+                curve.AddKey({key.time(), key.value(), key.intangent(), key.outtangant()});
+            }
+            clip->SetCurve(path, stored.keypath(), std::move(curve));
+        }
+    }
+    return clip;
+}
+
+float ContinueAngle(float reference, float present) {
+    float difference = std::fmod(present - reference, 360.0f);
+    if (difference >= 180) {
+        difference -= 360;
+    } else if (difference <= -180) {
+        difference += 360;
+    }
+    return reference + difference;
+}
+
+void FixCurrentFrame() {
+    const Ref<ObjSelectCom> selection = ObjSelectCom::Get();
+    if (!selection) return;
+    std::vector<Ref<Transform>> transforms;
+    std::set<Ref<Transform>> seen;
+    const auto add = [&](Ref<Transform> transform) {
+        if (transform && seen.insert(transform).second) transforms.push_back(transform);
+    };
+    for (const Shared<ObjTranInfo>& item : selection->selectTranList) {
+        if (!item || !item->transform || !item->archiveBase) continue;
+        const Ref<AnimCom> animation = item->archiveBase->GetComponent<AnimCom>();
+        if (!animation) continue;
+        if (item->transform.Get() != &item->archiveBase->GetTransform()) {
+            add(item->transform);
+            continue;
+        }
+        const auto base = animation->animationLayers.find(0);
+        if (base == animation->animationLayers.end()) continue;
+        for (const auto& [transform, node] : base->second.node_dict) add(transform);
+    }
+
+    const int frame = AnimModel::Instance().TimeLine_Frame;
+    for (const Ref<Transform>& transform : transforms) {
+        if (!transform) continue;
+        const Ref<AnimCom> animation = AnimCom::CheckAnimation(*transform);
+        AnimationNode* node = animation ? animation->GetNode(0, transform) : nullptr;
+        if (!node) continue;
+        for (int axis = 0; axis < 3; ++axis) {
+            AnimationCurveData* curve = node->GetCurveData(kEulerKeys[axis]);
+            if (!curve) continue;
+            pb::KuvoKeyframe* key = curve->GetCurKKF(frame);
+            if (!key) continue;
+            const float present = transform->LocalEulerAngles()[axis];
+            const pb::KuvoKeyframe* previous = curve->GetLastKKF(frame).second;
+            key->set_value(ContinueAngle(previous ? previous->value() : present, present));
+            curve->UpdateTangent2(frame);
+            curve->UpdateTangentNBHood(frame);
+            curve->ResetCurve();
+        }
+        node->ResetCurves();
+    }
+}
+
+std::pair<int, CurveKey> GeyKeyframe(const Curve& curve, float time) {
+    const auto& keys = curve.Keys();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const float a = keys[i].time;
+        const float tolerance =
+            std::max(0.000001f * std::max(std::abs(a), std::abs(time)), 8 * std::numeric_limits<float>::denorm_min());
+        if (std::abs(a - time) < tolerance) return {static_cast<int>(i), keys[i]};
+    }
+    return {-1, CurveKey{}};
+}
+
+}  // namespace Kuvo3::AnimTools

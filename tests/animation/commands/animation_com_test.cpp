@@ -1,0 +1,349 @@
+#include "animation/commands/animation_com.h"
+
+#include <fstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "animation/keys/anim_com.h"
+#include "common/models/anim_model.h"
+#include "platform/device/folders.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_light.h"
+#include "support/scene_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Pair;
+using testing::SizeIs;
+
+/// A prop in a new scene, keyed and edited through the animation commands as a host would.
+class AnimationCommands : public SceneTest {
+protected:
+    const int prop = AddProp()->index;
+
+    void SetUp() override { ASSERT_EQ(prop, 5); }
+
+    /// Moves the prop along x with the channel box.
+    void MoveX(float x) {
+        pb::EditChannelBoxNode edit;
+        edit.set_opertype(pb::EditChannelBoxNode::SetCurValue);
+        edit.set_caxis(pb::MoveX);
+        edit.set_optvalue(x);
+        edit.set_optindex(prop);
+        Send(edit);
+    }
+
+    void SendKey(pb::AnimationKeyOperation::Opertype type, int begin = 0, int end = 0,
+                 const std::string& channel = "localPosition.x", int layer = 0, bool undo = false) {
+        pb::AnimationKeyOperation key;
+        key.set_index(prop);
+        key.set_channel(channel);
+        key.set_type(type);
+        key.set_beginframe(begin);
+        key.set_endframe(end);
+        key.set_layerindex(layer);
+        key.set_neettosaveundo(undo);
+        Send(key);
+    }
+
+    /// Puts the prop's x there at the frame and keys it.
+    void KeyX(int frame, float x, int layer = 0, bool undo = false) {
+        Seek(frame);
+        MoveX(x);
+        SendKey(pb::AnimationKeyOperation::Add, 0, 0, "localPosition.x", layer, undo);
+    }
+
+    void Seek(int frame) {
+        AnimCom::Seek(static_cast<float>(frame));
+        RunFrames();
+    }
+
+    /// The prop's x at the frame, as the host reads it.
+    float XAt(int frame) {
+        Seek(frame);
+        const auto props = Ask<pb::GetArchiveNodeList>(R"({"nType": "Prop"})");
+        for (const pb::ArchiveNode& node : props.nodelist()) {
+            if (node.index() == prop) return node.root().position().x();
+        }
+        throw Error("The prop is not listed");
+    }
+
+    AnimCom& Animation() { return *Find(prop)->GetComponent<AnimCom>(); }
+
+    /// The keys of the prop's x curve in the layer, by frame.
+    std::map<int, pb::KuvoKeyframe> Keys(int layer = 0, const std::string& name = "localPosition.x") {
+        AnimationNode* node = Animation().GetNode(layer, Find(prop)->GetTransform());
+        const AnimationCurveData* curve = node ? node->GetCurveData(name) : nullptr;
+        return curve ? curve->keyMap : std::map<int, pb::KuvoKeyframe>{};
+    }
+    std::vector<std::pair<int, float>> Values(int layer = 0) {
+        std::vector<std::pair<int, float>> values;
+        for (const auto& [frame, key] : Keys(layer)) values.emplace_back(frame, key.value());
+        return values;
+    }
+
+    pb::AnimationCurveOperation CurveEdit(int frame, float time, float value) const {
+        pb::AnimationCurveOperation edit;
+        edit.set_index(prop);
+        edit.set_channel("localPosition.x");
+        edit.set_frameindex(frame);
+        edit.mutable_data()->set_time(time);
+        edit.mutable_data()->set_value(value);
+        return edit;
+    }
+
+    static std::map<int, pb::KuvoKeyframe> Updated(const pb::AnimationCurveOperationCallBack& reply) {
+        std::map<int, pb::KuvoKeyframe> keys;
+        for (const auto& entry : reply.updateframes()) keys[entry.key()] = entry.value();
+        return keys;
+    }
+
+    bool Answered() const { return std::ranges::count(ReceivedMethods(), "AnimationCurveOperationCallBack") > 0; }
+};
+
+TEST_F(AnimationCommands, KeysPlayBackInTheTangentModesThatCommandsSet) {
+    KeyX(0, 0);
+    KeyX(24, 4);
+    EXPECT_FLOAT_EQ(XAt(6), 0.625f);
+    EXPECT_FLOAT_EQ(XAt(12), 2);
+    EXPECT_FLOAT_EQ(XAt(40), 4);
+
+    SendKey(pb::AnimationKeyOperation::LINEAR, 0, 24);
+    EXPECT_FLOAT_EQ(XAt(6), 1);
+    SendKey(pb::AnimationKeyOperation::STEP, 0, 24);
+    EXPECT_FLOAT_EQ(XAt(23), 0);
+}
+
+TEST_F(AnimationCommands, AKeyEditedInPlaceIsAnsweredWithItsNeighbours) {
+    KeyX(0, 0);
+    KeyX(12, 1);
+    KeyX(24, 2);
+    const auto keys = Updated(Ask<pb::AnimationCurveOperationCallBack>(CurveEdit(12, 0.5f, 1)));
+    ASSERT_THAT(keys, SizeIs(3));
+    // One unit every 12 frames is 2 a second; the ends of an automatic curve are flat.
+    EXPECT_FLOAT_EQ(keys.at(12).intangent(), 2);
+    EXPECT_FLOAT_EQ(keys.at(12).outtangant(), 2);
+    for (const int outer : {0, 24}) {
+        EXPECT_FLOAT_EQ(keys.at(outer).intangent(), 0) << outer;
+        EXPECT_FLOAT_EQ(keys.at(outer).outtangant(), 0) << outer;
+    }
+}
+
+TEST_F(AnimationCommands, AMovedKeyTakesAFreeFrameOrTradesWithTheKeyThere) {
+    KeyX(0, 0);
+    KeyX(12, 1);
+    KeyX(24, 2);
+
+    // 1.5 frames rounds to 2, the even neighbour.
+    Send(CurveEdit(12, 1.5f / 24, 1));
+    EXPECT_THAT(Values(), ElementsAre(Pair(0, 0), Pair(2, 1), Pair(24, 2)));
+
+    Send(CurveEdit(2, 1, 5));
+    EXPECT_THAT(Values(), ElementsAre(Pair(0, 0), Pair(2, 2), Pair(24, 5)));
+    // The key that gave way now stands at its new frame in time too.
+    EXPECT_FLOAT_EQ(Keys().at(2).time(), 2.0f / 24);
+    EXPECT_FLOAT_EQ(Keys().at(24).time(), 1);
+}
+
+TEST_F(AnimationCommands, ACurveEditThatCannotApplyChangesNothingAndIsNotAnswered) {
+    KeyX(0, 0);
+    KeyX(24, 2);
+    const auto before = Values();
+    for (const pb::AnimationCurveOperation& edit : {CurveEdit(5, 0.5f, 9), CurveEdit(24, 1e30f, 9)}) {
+        Send(edit);
+        EXPECT_FALSE(Answered()) << edit.ShortDebugString();
+    }
+    pb::AnimationCurveOperation locked = CurveEdit(24, 1, 9);
+    Send<pb::AnimationLayerOperation>(R"({"operType": "SetIsLock", "objIndex": 5, "layerIndex": 0, "operBool": true})");
+    Send(locked);
+    EXPECT_FALSE(Answered());
+    EXPECT_EQ(Values(), before);
+}
+
+TEST_F(AnimationCommands, CutAndPasteMoveTheKeysOnce) {
+    KeyX(10, 1);
+    KeyX(15, 2);
+    KeyX(20, 3);
+    SendKey(pb::AnimationKeyOperation::Cut, 10, 20);
+    SendKey(pb::AnimationKeyOperation::Paste, 30, 40);
+    EXPECT_THAT(Values(), ElementsAre(Pair(30, 1), Pair(35, 2), Pair(40, 3)));
+    for (const auto& [frame, key] : Keys()) EXPECT_FLOAT_EQ(key.time(), frame / 24.0f);
+
+    SendKey(pb::AnimationKeyOperation::Paste, 50, 60);
+    EXPECT_THAT(Values(), ElementsAre(Pair(30, 1), Pair(35, 2), Pair(40, 3)));
+}
+
+TEST_F(AnimationCommands, APasteWithoutACopyChangesNothing) {
+    KeyX(10, 1);
+    SendKey(pb::AnimationKeyOperation::Paste, 30, 40);
+    EXPECT_THAT(Values(), ElementsAre(Pair(10, 1)));
+}
+
+TEST_F(AnimationCommands, OnlyAnEmptyChannelOrAllMeansEveryChannel) {
+    KeyX(10, 1);
+    SendKey(pb::AnimationKeyOperation::Add, 0, 0, "");
+    ASSERT_FALSE(Keys(0, "localScale.y").empty());
+
+    // A name that addresses no channel deletes nothing.
+    SendKey(pb::AnimationKeyOperation::Delete, 0, 20, "no_such_channel");
+    EXPECT_THAT(Values(), ElementsAre(Pair(10, 1)));
+    SendKey(pb::AnimationKeyOperation::Delete, 0, 20, "localScale.y");
+    EXPECT_THAT(Keys(0, "localScale.y"), IsEmpty());
+    EXPECT_THAT(Values(), ElementsAre(Pair(10, 1)));
+    SendKey(pb::AnimationKeyOperation::Delete, 0, 20, "ALL");
+    EXPECT_THAT(Values(), IsEmpty());
+}
+
+TEST_F(AnimationCommands, ACurveOfACameraSettingIsAddressedByItsKeyName) {
+    const auto keyCamera = [&](pb::AnimationKeyOperation::Opertype type, const std::string& setting) {
+        pb::AnimationKeyOperation key;
+        key.set_index(1);
+        key.set_channel(setting);
+        key.set_type(type);
+        key.set_endframe(10);
+        Send(key);
+    };
+    // The camera panel keys its settings, each under its own name.
+    const Ref<AnimCom> animation = AnimCom::CheckAnimation(Find(1)->GetTransform());
+    for (const auto& [setting, value] : {std::pair{"MaskWidth", 16.0f}, std::pair{"MaskHeight", 9.0f}}) {
+        AnimationNode& node = *animation->GetNode(0, Find(1)->GetTransform());
+        animation->OnAddKeyToCurveEx(node, ANIM_CHANEL::set_cameraNode_value, setting, "Camera", value, 0,
+                                     AnimTangentMode::AUTO);
+    }
+    const auto curve = [&](const std::string& name) {
+        return animation->GetNode(0, Find(1)->GetTransform())->GetCurveData(name);
+    };
+    ASSERT_TRUE(curve("MaskWidth"));
+    ASSERT_TRUE(curve("MaskHeight"));
+    EXPECT_EQ(curve("MaskWidth")->keyMap.at(0).value(), 16);
+
+    keyCamera(pb::AnimationKeyOperation::Delete, "MaskWidth");
+    EXPECT_FALSE(curve("MaskWidth"));
+    ASSERT_TRUE(curve("MaskHeight"));
+    EXPECT_THAT(curve("MaskHeight")->keyMap, SizeIs(1));
+}
+
+TEST_F(AnimationCommands, ALightKeyHoldsItsPresentIntensity) {
+    pb::LightNode& light = Find<ArchiveLight>(3)->curNode();
+    const auto keyIntensity = [&](int frame, float intensity) {
+        Seek(frame);
+        light.set_intensity(intensity);
+        pb::AnimationKeyOperation key;
+        key.set_index(3);
+        key.set_channel("light_intensity");
+        Send(key);
+    };
+    keyIntensity(0, 30);
+    keyIntensity(24, 70);
+    Seek(12);
+    EXPECT_FLOAT_EQ(light.intensity(), 50);
+}
+
+TEST_F(AnimationCommands, KeyUndoTakesBackOnlyTheEditedLayer) {
+    KeyX(0, 1);
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+    ASSERT_TRUE(Animation().animationLayers.contains(1));
+    KeyX(0, 3, 1, /*undo=*/true);
+    ASSERT_THAT(Values(1), ElementsAre(Pair(0, 3)));
+
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_THAT(Values(1), IsEmpty());
+    EXPECT_THAT(Values(0), ElementsAre(Pair(0, 1)));
+    Send<pb::OperHistory>(R"({"operType": "Next"})");
+    EXPECT_THAT(Values(1), ElementsAre(Pair(0, 3)));
+    EXPECT_THAT(Values(0), ElementsAre(Pair(0, 1)));
+}
+
+TEST_F(AnimationCommands, ALockedLayerTakesNoKeyAndNoUndoStep) {
+    Send<pb::AnimationLayerOperation>(R"({"operType": "SetIsLock", "objIndex": 5, "layerIndex": 0, "operBool": true})");
+    KeyX(0, 1, 0, /*undo=*/true);
+    EXPECT_THAT(Values(), IsEmpty());
+    EXPECT_THAT(AnimationCom::Get()->undoKeyStack, IsEmpty());
+}
+
+TEST_F(AnimationCommands, ASceneLoadForgetsTheKeyHistory) {
+    KeyX(0, 1, 0, /*undo=*/true);
+    ASSERT_THAT(AnimationCom::Get()->undoKeyStack, SizeIs(1));
+    NewScene();
+    EXPECT_THAT(AnimationCom::Get()->undoKeyStack, IsEmpty());
+    EXPECT_THAT(AnimationCom::Get()->redoKeyStack, IsEmpty());
+}
+
+TEST_F(AnimationCommands, LayerCommandsEditTheLayers) {
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+    Send<pb::AnimationLayerOperation>(R"({"operType": "SetName", "objIndex": 5, "layerIndex": 1, "operStr": "arm"})");
+    Send<pb::AnimationLayerOperation>(
+        R"({"operType": "SetColor", "objIndex": 5, "layerIndex": 1, "operColor": {"r": 255, "g": 0, "b": 51, "a": 255}})");
+    Seek(12);
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Key", "objIndex": 5, "layerIndex": 1, "operInt": 40})");
+    const AnimationLayer& layer = Animation().animationLayers.at(1);
+    EXPECT_EQ(layer.layerName, "arm");
+    EXPECT_FLOAT_EQ(layer.color.r, 1);
+    EXPECT_FLOAT_EQ(layer.color.b, 0.2f);
+    EXPECT_EQ(layer.weights.at(12), 40);
+    EXPECT_EQ(AnimationCom::Get()->GetLayerWeight(prop, 1, 12), 40);
+
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Delete", "objIndex": 5, "layerIndex": 0})");
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Delete", "objIndex": 5, "layerIndex": 1})");
+    EXPECT_THAT(Animation().animationLayers, ElementsAre(Pair(-1, testing::_), Pair(0, testing::_)));
+    EXPECT_FALSE(AnimationCom::Get()->GetLayerData(999).has_value());
+}
+
+TEST_F(AnimationCommands, ClearDropsEveryKey) {
+    KeyX(0, 1);
+    Send<pb::AnimationOperation>(R"({"index": 5, "type": "Clear_"})");
+    EXPECT_THAT(Values(), IsEmpty());
+}
+
+TEST_F(AnimationCommands, UsingAMissingFileLoadsNothing) {
+    KeyX(0, 1);
+    Send<pb::AnimationOperation>(R"({"index": 5, "type": "UseClip", "clipPath": "/no/such.bytes"})");
+    EXPECT_THAT(Values(), ElementsAre(Pair(0, 1)));
+}
+
+class LocalAnimations : public SceneTest {
+protected:
+    static std::filesystem::path Folder() { return DataFolder() / "self" / "PropAnim"; }
+    static void Write(const std::string& name, const std::string& content = "") {
+        std::filesystem::create_directories(Folder());
+        std::ofstream(Folder() / name) << content;
+    }
+};
+
+TEST_F(LocalAnimations, AnimationsAreListedWithTheirPicturesAndVideos) {
+    pb::KuvoAnim withPicture;
+    withPicture.set_thumbnail("png");
+    Write("a.bytes", withPicture.SerializeAsString());
+    Write("a.mp4");
+    Write("b.bytes");
+    Write(".DS_Store");
+
+    auto names = AnimationCom::GetLocalDiyFiles("PropAnim");
+    std::ranges::sort(names);
+    EXPECT_THAT(names, ElementsAre("a", "a", "b"));
+    EXPECT_THAT(AnimationCom::GetLocalDiyFilesWithVideo("PropAnim"),
+                ElementsAre(Pair("a", std::optional((Folder() / "a.mp4").string())), Pair("b", std::nullopt)));
+    EXPECT_THAT(AnimationCom::GetLocalDiyFilesWithImage("PropAnim"), ElementsAre(Pair("a", "png"), Pair("b", "")));
+    EXPECT_THAT(AnimationCom::GetLocalDiyFiles("ActorAnim"), IsEmpty());
+}
+
+TEST_F(LocalAnimations, DeletingRemovesOnlyTheAnimationFile) {
+    Write("a.bytes");
+    Write("a.mp4");
+    Write("keep.bytes");
+    AnimationCom::DeleteLocalAnim("PropAnim", "a");
+    AnimationCom::DeleteLocalAnim("PropAnim", "../PropAnim/keep");
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "a.bytes"));
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "a.mp4"));
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "keep.bytes"));
+
+    AnimationCom::DeleteLocalAnim("CamAnim", "x");
+    EXPECT_TRUE(std::filesystem::is_directory(DataFolder() / "self" / "CamAnim"));
+}
+
+}  // namespace
+}  // namespace Kuvo3

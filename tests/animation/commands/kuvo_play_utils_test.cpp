@@ -1,0 +1,47 @@
+#include "animation/commands/kuvo_play_utils.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "common/models/anim_model.h"
+#include "support/scene_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+
+class Playback : public SceneTest {};
+
+TEST_F(Playback, LoopsOverThePlayRange) {
+    AnimModel& model = AnimModel::Instance();
+    model.animPlayFrame = 10;
+    model.animStopFrame = 12;
+    model.TimeLine_Frame = 0;
+    std::vector<int> shown;
+    for (int tick = 0; tick < 4; ++tick) {
+        KuvoPlayUtils::BeginToPlay();
+        shown.push_back(model.TimeLine_Frame);
+    }
+    EXPECT_THAT(shown, ElementsAre(11, 12, 10, 11));
+}
+
+TEST_F(Playback, PlayTicksUntilPaused) {
+    AnimModel& model = AnimModel::Instance();
+    model.animPlayFrame = 0;
+    model.animStopFrame = 1000;
+    model.TimeLine_Frame = 0;
+    KuvoPlayUtils::Play();
+    EXPECT_TRUE(model.isPlaying);
+    EXPECT_EQ(model.TimeLine_Frame, 1);  // The first tick comes at once.
+    RunSeconds(1);
+    const int played = model.TimeLine_Frame;
+    EXPECT_GT(played, 10);
+    KuvoPlayUtils::Pause();
+    RunSeconds(0.5);
+    EXPECT_FALSE(model.isPlaying);
+    EXPECT_EQ(model.TimeLine_Frame, played);
+}
+
+}  // namespace
+}  // namespace Kuvo3
