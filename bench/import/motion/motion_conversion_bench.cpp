@@ -1,10 +1,11 @@
-#include <benchmark/benchmark.h>
+#include "import/motion/motion_conversion.h"
 
 #include <filesystem>
 
+#include <benchmark/benchmark.h>
+
 #include "core/boot/boot.h"
 #include "core/bus/native_bridge.h"
-#include "import/motion/motion_conversion.h"
 #include "import/motion/motion_files.h"
 #include "platform/graphics/gpu.h"
 #include "platform/io/files.h"
@@ -16,8 +17,8 @@ namespace {
 /// A dance of two minutes at 30 frames a second: every driven bone and both foot IK bones keyed every 10 frames, and
 /// a morph keyed every 5.
 test::Motion Dance(int frames) {
-    const char* bones[] = {"センター", "上半身", "上半身2", "首",   "頭",     "左肩",   "右肩",     "左腕",
-                           "右腕",     "左ひじ", "右ひじ",  "左手首", "右手首", "左足",   "右足",     "左ひざ",
+    const char* bones[] = {"センター", "上半身", "上半身2", "首",       "頭",       "左肩",     "右肩",    "左腕",
+                           "右腕",     "左ひじ", "右ひじ",  "左手首",   "右手首",   "左足",     "右足",    "左ひざ",
                            "右ひざ",   "左足首", "右足首",  "左人指１", "右人指１", "左足ＩＫ", "右足ＩＫ"};
     test::Motion motion;
     for (int f = 0; f <= frames; f += 10) {

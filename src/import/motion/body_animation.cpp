@@ -98,8 +98,8 @@ void InterpolateRows(const std::vector<Row>& rows, VMDReader& reader, const Tolv
 }  // namespace
 
 TolvanePlayer::UpperBodyAnimation::UpperBodyAnimation(const Animator& animator,
-                                                      std::shared_ptr<Kuvo3::VMDReader> vmdReader,
-                                                      BoneGhost& boneGhost, Ref<Transform> leftUpperArmTwist,
+                                                      std::shared_ptr<Kuvo3::VMDReader> vmdReader, BoneGhost& boneGhost,
+                                                      Ref<Transform> leftUpperArmTwist,
                                                       Ref<Transform> rightUpperArmTwist)
     : vmdReader_(std::move(vmdReader)), boneGhost_(boneGhost) {
     for (const BodyRow& row : kUpperBody) rows_.push_back({row.name, animator.GetBone(row.bone), kAmplifier});
@@ -107,20 +107,23 @@ TolvanePlayer::UpperBodyAnimation::UpperBodyAnimation(const Animator& animator,
     if (rightUpperArmTwist) rows_.push_back({Names::右腕捩れ, rightUpperArmTwist, kAmplifier});
 }
 
-void TolvanePlayer::UpperBodyAnimation::AnimateUpperBody(int f) { AnimateRows(rows_, *vmdReader_, boneGhost_, f, true); }
+void TolvanePlayer::UpperBodyAnimation::AnimateUpperBody(int f) {
+    AnimateRows(rows_, *vmdReader_, boneGhost_, f, true);
+}
 
 void TolvanePlayer::UpperBodyAnimation::InterpolateUpperBody(int f) {
     InterpolateRows(rows_, *vmdReader_, boneGhost_, f, true);
 }
 
 TolvanePlayer::LowerBodyAnimation::LowerBodyAnimation(const Animator& animator,
-                                                      std::shared_ptr<Kuvo3::VMDReader> vmdReader,
-                                                      BoneGhost& boneGhost)
+                                                      std::shared_ptr<Kuvo3::VMDReader> vmdReader, BoneGhost& boneGhost)
     : vmdReader_(std::move(vmdReader)), boneGhost_(boneGhost) {
     for (const BodyRow& row : kLowerBody) rows_.push_back({row.name, animator.GetBone(row.bone), kAmplifier});
 }
 
-void TolvanePlayer::LowerBodyAnimation::AnimateLowerBody(int f) { AnimateRows(rows_, *vmdReader_, boneGhost_, f, false); }
+void TolvanePlayer::LowerBodyAnimation::AnimateLowerBody(int f) {
+    AnimateRows(rows_, *vmdReader_, boneGhost_, f, false);
+}
 
 void TolvanePlayer::LowerBodyAnimation::InterpolateLowerBody(int f) {
     InterpolateRows(rows_, *vmdReader_, boneGhost_, f, false);
@@ -144,13 +147,13 @@ void TolvanePlayer::CenterAnimation::AnimateAndInterpolate(int f) {
     position += kAmplifier * (centreKey && !IsZero(centreKey->Position)
                                   ? centreKey->Position
                                   : VMDReader::InterporatePosition(reader, Names::センター, f));
-    Quat rotation = centreKey ? PlusRotation({}, centreKey->Rotation)
-                              : VMDReader::InterporateRotation(reader, Names::センター, f);
+    Quat rotation =
+        centreKey ? PlusRotation({}, centreKey->Rotation) : VMDReader::InterporateRotation(reader, Names::センター, f);
     position += kAmplifier * (grooveKey && !IsZero(grooveKey->Position)
                                   ? grooveKey->Position
                                   : VMDReader::InterporatePosition(reader, Names::グルーブ, f));
-    rotation = PlusRotation(rotation, grooveKey ? grooveKey->Rotation
-                                                : VMDReader::InterporateRotation(reader, Names::グルーブ, f));
+    rotation = PlusRotation(
+        rotation, grooveKey ? grooveKey->Rotation : VMDReader::InterporateRotation(reader, Names::グルーブ, f));
     ghost.SetLocalPosition(position);
     ghost.SetLocalRotation(rotation);
 }
@@ -166,12 +169,12 @@ void TolvanePlayer::CenterAnimation::Complement(int f) {
     Transform& centreGhost = *centre.ghost;
     Transform& upperGhost = *upper.ghost;
 
-    const bool hasPosition = (key && !IsZero(key->Position)) || group.LastPositionKeyFrame ||
-                             group.NextPositionKeyFrame;
+    const bool hasPosition =
+        (key && !IsZero(key->Position)) || group.LastPositionKeyFrame || group.NextPositionKeyFrame;
     if (hasPosition) {
-        const Vec3 p = kAmplifier * (key && !IsZero(key->Position)
-                                         ? key->Position
-                                         : VMDReader::InterporatePosition(reader, Names::下半身, f));
+        const Vec3 p =
+            kAmplifier *
+            (key && !IsZero(key->Position) ? key->Position : VMDReader::InterporatePosition(reader, Names::下半身, f));
         centreGhost.SetLocalPosition(centreGhost.LocalPosition() + p);
         upperGhost.SetPosition(upperGhost.Position() - centreGhost.Rotation() * p);
     }
@@ -189,8 +192,8 @@ void TolvanePlayer::CenterAnimation::Complement(int f) {
             const int begin = last ? last->FrameNumber : 0;
             float t = 1;
             if (group.Interpolation && next->FrameNumber > begin) {
-                t = Clamp01(group.Interpolation->GetInterpolationValue(VMD::BoneKeyFrame::BezierCurveNames::Rotation,
-                                                                       f, begin, next->FrameNumber));
+                t = Clamp01(group.Interpolation->GetInterpolationValue(VMD::BoneKeyFrame::BezierCurveNames::Rotation, f,
+                                                                       begin, next->FrameNumber));
             }
             r = Lerp(last ? last->Rotation : Quat{}, next->Rotation, t);
         }

@@ -101,7 +101,8 @@ TolvanePlayer::BoneGhost::BoneGhost(const Animator& animator,
         if (node.Get() == &root) break;
     }
     std::vector<Ref<Transform>> copies;
-    for (const Ref<Transform>& node : chain) copies.push_back(MakeGhost(node->GetObject().name + "Ghost", node->WorldPose()));
+    for (const Ref<Transform>& node : chain)
+        copies.push_back(MakeGhost(node->GetObject().name + "Ghost", node->WorldPose()));
     for (size_t i = 0; i + 1 < chain.size(); ++i) copies[i]->SetParent(copies[i + 1]);
     ParentOfAllGhost = copies.back();
     ParentOfAllGhost->GetObject().name = "ParentOfAllGhost";
@@ -113,7 +114,8 @@ TolvanePlayer::BoneGhost::BoneGhost(const Animator& animator,
         if (name == Names::全ての親 || name == Names::左足ＩＫ || name == Names::右足ＩＫ) continue;
         Entry entry;
         entry.bone = bone;
-        if (bone) entry.ghost = {MakeGhost(bone->GetObject().name + "Ghost", {bone->Position(), root.Rotation()}), true};
+        if (bone)
+            entry.ghost = {MakeGhost(bone->GetObject().name + "Ghost", {bone->Position(), root.Rotation()}), true};
         index_[static_cast<int>(name)] = static_cast<int>(entries_.size());
         entries_.push_back(entry);
         order_.push_back(name);

@@ -86,7 +86,8 @@ TolvanePlayer::FootIK::FootIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const
     kneeOriginalLocalRotation_ = KneeTransform->LocalRotation();
     footOriginalLocalRotation_ = FootTransform->LocalRotation();
 
-    Target = SceneObject::Create(std::string(left ? "LeftFoot" : "RightFoot") + std::string(TargetName))->GetTransform();
+    Target =
+        SceneObject::Create(std::string(left ? "LeftFoot" : "RightFoot") + std::string(TargetName))->GetTransform();
     Target->SetPosition(FootTransform->Position());
     Target->SetParent(hipsParent);
     firstLocalPosition_ = Target->LocalPosition();

@@ -199,7 +199,8 @@ void HumanAnimCopier::CopyAnim() {
     }
     for (auto& [bone, out] : keyed) *anim.add_node_data() = std::move(out.transform);
 
-    if (!ProtocalTools::WriteMsgToFile(s.savePath, anim)) throw Error("The motion could not be written to {}", s.savePath);
+    if (!ProtocalTools::WriteMsgToFile(s.savePath, anim))
+        throw Error("The motion could not be written to {}", s.savePath);
     copying = false;
     Log("动画转换成功,输出到路径：{}", s.savePath);
 }

@@ -82,8 +82,8 @@ void BuildFigure(SceneObject& root, Transform& parent, const FigureOptions& opti
     if (options.fingerTips) {
         for (int side = 0; side < 2; ++side) {
             for (int finger = 0; finger < 5; ++finger) {
-                const auto last = static_cast<HumanBone>(static_cast<int>(side == 0 ? LeftThumbDistal : RightThumbDistal) +
-                                                         3 * finger);
+                const auto last = static_cast<HumanBone>(
+                    static_cast<int>(side == 0 ? LeftThumbDistal : RightThumbDistal) + 3 * finger);
                 Transform& tip = SceneObject::Create(EnumName(kTips[side][finger]), carriers[last])->GetTransform();
                 tip.SetPosition(positions[last] + Vec3{side == 0 ? -0.02f : 0.02f, 0, 0});
             }

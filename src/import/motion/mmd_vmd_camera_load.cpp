@@ -128,7 +128,9 @@ void MMD_VmdCameraLoad::init() {
         const CameraData& b = keys[i + 1];
         for (int32_t k = a.frame + 1; k < b.frame; ++k) {
             const float s = static_cast<float>(static_cast<double>(k - a.frame) / (b.frame - a.frame));
-            const auto ease = [&](float from, float to, int group) { return from + (to - from) * Eased(b.Bezier, group, s) / 127; };
+            const auto ease = [&](float from, float to, int group) {
+                return from + (to - from) * Eased(b.Bezier, group, s) / 127;
+            };
             CameraData& entry = table[k];
             entry = {};
             entry.frame = k;

@@ -61,7 +61,9 @@ public:
 
     /// The point of the cubic curve through the four control values at `t`.
     static float BezierCurveX(float a, float b, float c, float d, float t);
-    static float BezierCurveY(float y1, float y2, float y3, float y4, float t) { return BezierCurveX(y1, y2, y3, y4, t); }
+    static float BezierCurveY(float y1, float y2, float y3, float y4, float t) {
+        return BezierCurveX(y1, y2, y3, y4, t);
+    }
     static Vec2 BezierCurve(Vec2 p1, Vec2 p2, Vec2 p3, Vec2 p4, float t);
 
 private:

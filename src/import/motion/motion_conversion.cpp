@@ -110,9 +110,9 @@ void ReadMMDCameraAnimation(const std::filesystem::path& path, const std::filesy
     anim.set_animtype(pb::KuvoAnim::Camera);
     pb::KuvoTransform& root = *anim.add_node_data();
     root.set_relatepath("root");
-    constexpr std::string_view kPaths[] = {"localPosition.x",    "localPosition.y",    "localPosition.z",
-                                           "localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z",
-                                           "LensArea"};
+    constexpr std::string_view kPaths[] = {
+        "localPosition.x",    "localPosition.y",    "localPosition.z", "localEulerAngles.x",
+        "localEulerAngles.y", "localEulerAngles.z", "LensArea"};
     for (const std::string_view keyPath : kPaths) root.add_curve()->set_keypath(std::string(keyPath));
     root.mutable_curve(6)->set_channelname("set_cameraNode_value");
 

@@ -171,8 +171,7 @@ void TolvanePlayer::Play(const std::filesystem::path& filePath, bool useParentOf
     Play(filePath);
 }
 
-void TolvanePlayer::Play(const std::filesystem::path& filePath, bool useParentOfAll,
-                         std::function<void()> endAction) {
+void TolvanePlayer::Play(const std::filesystem::path& filePath, bool useParentOfAll, std::function<void()> endAction) {
     SetEndAction(std::move(endAction));
     Play(filePath, useParentOfAll);
 }
@@ -194,8 +193,7 @@ Routine TolvanePlayer::PlayAsync(std::filesystem::path filePath, bool useParentO
     co_await PlayAsync(std::move(filePath));
 }
 
-Routine TolvanePlayer::PlayAsync(std::filesystem::path filePath, bool useParentOfAll,
-                                 std::function<void()> endAction) {
+Routine TolvanePlayer::PlayAsync(std::filesystem::path filePath, bool useParentOfAll, std::function<void()> endAction) {
     SetEndAction(std::move(endAction));
     co_await PlayAsync(std::move(filePath), useParentOfAll);
 }
@@ -300,14 +298,16 @@ void TolvanePlayer::AnimateParentOfAll(int f) {
 void TolvanePlayer::InterpolateParentOfAll(int f) {
     if (!boneGhost_ || !boneGhost_->ParentOfAllGhost) return;
     Transform& ghost = *boneGhost_->ParentOfAllGhost;
-    ghost.SetLocalPosition(DefaultBoneAmplifier * Kuvo3::VMDReader::InterporatePosition(*vmdReader_, Names::全ての親, f));
+    ghost.SetLocalPosition(DefaultBoneAmplifier *
+                           Kuvo3::VMDReader::InterporatePosition(*vmdReader_, Names::全ての親, f));
     ghost.SetLocalRotation(Kuvo3::VMDReader::InterporateRotation(*vmdReader_, Names::全ての親, f));
 }
 
 void TolvanePlayer::SavePose(std::vector<LocalPose>& pose) const {
     pose.resize(humanBones_.size());
     for (size_t i = 0; i < humanBones_.size(); ++i) {
-        if (const Ref<Transform>& bone = humanBones_[i].second) pose[i] = {bone->LocalPosition(), bone->LocalRotation()};
+        if (const Ref<Transform>& bone = humanBones_[i].second)
+            pose[i] = {bone->LocalPosition(), bone->LocalRotation()};
     }
 }
 

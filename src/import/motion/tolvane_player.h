@@ -52,8 +52,8 @@ public:
 
     // ---- Settings a template or the editor may give
 
-    bool IsLoop = false;             ///< At the end, jump back to frame 0 and keep playing.
-    bool UseParentOfAll = true;      ///< Drive the motion's parent-of-all bone.
+    bool IsLoop = false;         ///< At the end, jump back to frame 0 and keep playing.
+    bool UseParentOfAll = true;  ///< Drive the motion's parent-of-all bone.
     Ref<Transform> LeftUpperArmTwist, RightUpperArmTwist;
     Vec3 LeftFootOffset, RightFootOffset;
 

@@ -98,9 +98,8 @@ TEST_F(MotionImport, KeysEveryBoneOnEveryFrameOfAnMMDMotion) {
             ASSERT_EQ(curve.framelist_size(), 48) << bone.humanpath();
             EXPECT_FLOAT_EQ(curve.framelist(47).time(), 47.0f / 24);
         }
-        const bool moves = std::ranges::any_of(bone.curve(), [](const auto& c) {
-            return c.keypath().starts_with("localPosition");
-        });
+        const bool moves =
+            std::ranges::any_of(bone.curve(), [](const auto& c) { return c.keypath().starts_with("localPosition"); });
         EXPECT_EQ(moves, bone.humanpath() == "Hips") << bone.humanpath();
     }
     EXPECT_GT(anim.originskeletonbonedata_size(), 50);
@@ -154,8 +153,11 @@ TEST_F(MotionImport, ACopierServesOneConversion) {
     player->Stop();
     HumanAnimCopier& copier = *kuvo->GetComponent<HumanAnimCopier>();
 
-    AnimCopySetting setting{.target = mmd, .beginFrame = 0, .endFrame = HumanAnimCopier::kMaxFrames + 1,
-                            .saveName = "long", .savePath = save.string()};
+    AnimCopySetting setting{.target = mmd,
+                            .beginFrame = 0,
+                            .endFrame = HumanAnimCopier::kMaxFrames + 1,
+                            .saveName = "long",
+                            .savePath = save.string()};
     EXPECT_THROW(copier.BeginCopyAnim(setting), Error) << "too long";
     EXPECT_FALSE(std::filesystem::exists(save));
 

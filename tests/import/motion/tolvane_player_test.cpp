@@ -49,9 +49,9 @@ protected:
 };
 
 void ExpectNear(Vec3 actual, Vec3 expected, float tolerance, std::string_view what) {
-    EXPECT_LT(Length(actual - expected), tolerance) << what << ": (" << actual.x << ", " << actual.y << ", "
-                                                    << actual.z << ") against (" << expected.x << ", " << expected.y
-                                                    << ", " << expected.z << ")";
+    EXPECT_LT(Length(actual - expected), tolerance)
+        << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ") against (" << expected.x << ", "
+        << expected.y << ", " << expected.z << ")";
 }
 
 TEST_F(MotionPlayer, SetsUpInTheRestAPoseWithTheArmsLowered) {
