@@ -9,10 +9,12 @@
 #include "import/motion/mmd_vmd_camera_load.h"
 #include "import/motion/tolvane_player.h"
 #include "motion_files.h"
+#include "platform/animation/animation_clip.h"
 #include "platform/assets/resources.h"
 #include "platform/io/files.h"
 #include "platform/rendering/camera.h"
 #include "support/engine_test.h"
+#include "support/test_skeleton.h"
 
 namespace Kuvo3 {
 namespace {
@@ -138,6 +140,10 @@ TEST_F(MotionImport, FailsWithoutLeavingAFileOrARig) {
     EXPECT_FALSE(std::filesystem::exists(save));
     ExpectNothingLeft();
 
+    const auto endless = Write("endless.vmd", {.bones = {{"センター", 0}, {"センター", 2000000000}}});
+    EXPECT_THROW(MotionConversion::ReadMMDAnimation(endless, save), Error) << "too long to convert";
+    EXPECT_FALSE(std::filesystem::exists(save));
+
     const auto walk = Write("walk.vmd", Walk());
     EXPECT_THROW(MotionConversion::ReadMMDAnimation(walk, dataFolder.Path() / "missing/walk.bytes"), Error);
     EXPECT_THROW(MotionConversion::ReadMMDAnimation(dataFolder.Path() / "none.vmd", save), std::exception);
@@ -167,6 +173,36 @@ TEST_F(MotionImport, ACopierServesOneConversion) {
     std::filesystem::remove(save);
     copier.BeginCopyAnim(setting);
     EXPECT_FALSE(std::filesystem::exists(save)) << "a second request is ignored";
+}
+
+TEST_F(MotionImport, CopiesAClipThatPlaysOnAnotherHumanoid) {
+    const Ref<SceneObject> kuvo = Resources::Instantiate(kKuvoMapperTemplate);
+    const Ref<Animator> figure = MakeTestSkeleton();
+    const auto clip = MakeShared<AnimationClip>();
+    clip->SetCurve("Hips/Spine", "localEulerAngles.x", {{0, 0}, {1, 30}});
+    AnimCopySetting setting{.target = figure->GetObject(),
+                            .copyType = CopyType::fbx,
+                            .beginFrame = 0,
+                            .endFrame = 25,
+                            .saveName = "Figure",
+                            .savePath = save.string(),
+                            .clip = clip};
+    kuvo->GetComponent<HumanAnimCopier>()->BeginCopyAnim(setting);
+
+    const pb::KuvoAnim anim = Read(save);
+    EXPECT_EQ(anim.animname(), "Figure");
+    EXPECT_EQ(anim.node_data(0).curve_size(), 3) << "no morph curves";
+    const auto spine = std::ranges::find(anim.node_data(), "Spine", &pb::KuvoTransform::humanpath);
+    ASSERT_NE(spine, anim.node_data().end());
+    const std::vector<float> x = Values(CurveOf(*spine, "localEulerAngles.x"));
+    ASSERT_EQ(x.size(), 25u);
+    EXPECT_NEAR(x[0], 0, 0.1);
+    EXPECT_NEAR(x[24], 30, 0.5) << "the spine bends as the clip bends the figure's";
+    EXPECT_EQ(CurveOf(*spine, "localScale.x").framelist_size(), 1) << "an unchanging channel keeps one key";
+
+    setting.clip = nullptr;
+    const Ref<SceneObject> other = Resources::Instantiate(kKuvoMapperTemplate);
+    EXPECT_THROW(other->GetComponent<HumanAnimCopier>()->BeginCopyAnim(setting), Error) << "no clip";
 }
 
 // ---- Cameras
@@ -256,6 +292,17 @@ TEST_F(MotionImport, CameraTablesEaseByTheirCurvesAndHoldTheLastKey) {
     player->JumpToFrame(500);
     EXPECT_NEAR(loader.LocalPosition().z, -2, 1e-5);
     EXPECT_LT(Angle(center.Rotation(), Quat::Euler(0, -90, 0)), 0.01f);
+
+    // Beside an actor the camera follows the frame of the actor's motion player.
+    const Ref<SceneObject> rig = Resources::Instantiate(kMMDMapperTemplate);
+    const Ref<TolvanePlayer> body = rig->GetComponent<TolvanePlayer>();
+    body->Play(Write("still.vmd", {.bones = {{"センター", 30}}}));
+    body->Stop();
+    body->JumpToFrame(5);
+    player->player = body;
+    player->Play();
+    RunFrames(2);
+    EXPECT_NEAR(center.Position().x, 5, 1e-4);
 }
 
 }  // namespace
