@@ -123,28 +123,34 @@ void TolvanePlayer::Play(std::shared_ptr<Kuvo3::VMDReader> vmdReader, int frameN
     EnforceInitialPose(animator_.Get(), true);
     vmdReader_ = std::move(vmdReader);
 
+    // The parts of the last motion hold its ghosts, so they all go before anything new is built.
+    morphPlayer_.reset();
+    upperBodyAnimation_.reset();
+    lowerBodyAnimation_.reset();
+    centerAnimation_.reset();
+    for (std::unique_ptr<FootIK>* ik : {&leftFootIK_, &rightFootIK_}) {
+        if (*ik) (*ik)->Destroy();
+        ik->reset();
+    }
+    for (std::unique_ptr<ToeIK>* ik : {&leftToeIK_, &rightToeIK_}) {
+        if (*ik) (*ik)->Destroy();
+        ik->reset();
+    }
     if (boneGhost_) boneGhost_->Destroy();
     boneGhost_.reset();
+
     boneGhost_ = std::make_unique<BoneGhost>(*animator_, humanBones_);
     morphPlayer_ = std::make_unique<MorphPlayer>(GetObject(), vmdReader_);
     upperBodyAnimation_ = std::make_unique<UpperBodyAnimation>(*animator_, vmdReader_, *boneGhost_, LeftUpperArmTwist,
                                                                RightUpperArmTwist);
     lowerBodyAnimation_ = std::make_unique<LowerBodyAnimation>(*animator_, vmdReader_, *boneGhost_);
     centerAnimation_ = std::make_unique<CenterAnimation>(vmdReader_, *animator_, *boneGhost_);
-
-    if (leftFootIK_) leftFootIK_->Destroy();
     leftFootIK_ = std::make_unique<FootIK>(vmdReader_, *animator_, FootIK::Feet::LeftFoot, LeftFootOffset);
-    if (rightFootIK_) rightFootIK_->Destroy();
     rightFootIK_ = std::make_unique<FootIK>(vmdReader_, *animator_, FootIK::Feet::RightFoot, RightFootOffset);
-
     // A side without a toes bone has no direction to turn the foot to, so it goes without toe IK.
-    if (leftToeIK_) leftToeIK_->Destroy();
-    leftToeIK_.reset();
     if (animator_->GetBone(LeftToes)) {
         leftToeIK_ = std::make_unique<ToeIK>(vmdReader_, *animator_, *boneGhost_, ToeIK::Toes::LeftToe);
     }
-    if (rightToeIK_) rightToeIK_->Destroy();
-    rightToeIK_.reset();
     if (animator_->GetBone(RightToes)) {
         rightToeIK_ = std::make_unique<ToeIK>(vmdReader_, *animator_, *boneGhost_, ToeIK::Toes::RightToe);
     }

@@ -121,6 +121,16 @@ TEST_F(MotionPlayer, ParentOfAllCarriesTheWholeBodyUnlessSwitchedOff) {
     player->Stop();
     player->JumpToFrame(10);
     ExpectNear(At(Head), head, 1e-3f, "head stays");
+
+    int ghosts = 0, targets = 0;
+    const auto count = [&](auto& self, const Transform& node) -> void {
+        ghosts += node.GetObject().name == "HipsGhost";
+        targets += node.GetObject().name == "LeftFootIKTarget";
+        for (const Ref<Transform>& child : node.Children()) self(self, *child);
+    };
+    count(count, rig->GetTransform());
+    EXPECT_EQ(ghosts, 1) << "a new motion replaces the ghosts of the last";
+    EXPECT_EQ(targets, 1);
 }
 
 TEST_F(MotionPlayer, PlaysToItsEndOnceOrLoops) {
