@@ -49,11 +49,11 @@ private:
     size_t index_ = 0;
 };
 
-/// `conversionAngle`: radians to degrees as the files' own tools round them.
+/// `conversionAngle`: radians to degrees, rounded through single precision as stored cameras expect.
 float ConversionAngle(float rot) { return static_cast<float>(static_cast<double>(rot * 180.0f) / std::numbers::pi); }
 
 /// The eased progress at `s` of the curve from (0, 0) over (x1, y1) and (x2, y2) to (127, 127), out of 127. `s` is
-/// taken as the curve's own parameter, as the files' own player does, so the x values take no part.
+/// taken as the curve's own parameter, so the x values take no part: stored cameras were baked that way.
 float Eased(const std::array<int32_t, 24>& bezier, int group, float s) {
     const float y1 = static_cast<float>(bezier[group * 4 + 2]), y2 = static_cast<float>(bezier[group * 4 + 3]);
     return MMD_VmdCameraLoad::BezierCurve({0, 0}, {static_cast<float>(bezier[group * 4]), y1},
