@@ -9,6 +9,7 @@
 #include "core/demo/demo_scene.h"
 #include "core/layers.h"
 #include "import/mmd/model/texture_loader.h"
+#include "import/motion/mapper_templates.h"
 #include "platform/scene/scenes.h"
 #include "posing/capture/capture_avatar.h"
 #include "render/layers/layers_component.h"
@@ -53,6 +54,7 @@ void Boot() {
     RegisterLayerResources();
     RegisterWireframeResources();
     RegisterSysToonResources();
+    RegisterMotionMapperTemplates();
     Rendering::RegisterPaintingResources();
     RegisterGridResources();
     RegisterOutlineResources();

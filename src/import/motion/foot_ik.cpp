@@ -1,0 +1,239 @@
+#include <algorithm>
+#include <cmath>
+
+#include "import/motion/tolvane_player.h"
+
+namespace Kuvo3 {
+namespace {
+
+using Names = TolvanePlayer::BoneNames;
+using enum HumanBone;
+constexpr float kAmplifier = TolvanePlayer::DefaultBoneAmplifier;
+
+bool IsZero(Vec3 v) { return LengthSquared(v) < 9.99999944e-11f; }
+
+/// The angle between two directions in degrees; 0 when either has no length.
+float AngleBetween(Vec3 a, Vec3 b) {
+    const double lengths = static_cast<double>(Length(a)) * Length(b);
+    if (lengths < 1e-15) return 0;
+    return static_cast<float>(std::acos(std::clamp(Dot(a, b) / lengths, -1.0, 1.0)) * 57.29578);
+}
+
+/// The turn about the axis across both directions that brings `from` onto `to`.
+Quat TurnBetween(Vec3 from, Vec3 to) {
+    const Vec3 axis = Cross(from, to);
+    if (LengthSquared(axis) < 1e-20f) return AngleBetween(from, to) < 90 ? Quat{} : Quat::FromTo(from, to);
+    return Quat::AngleAxis(AngleBetween(from, to), axis);
+}
+
+std::string_view IKName(Names bone) { return VMDReader::BoneKeyFrameGroup::StringBoneNames()[static_cast<int>(bone)]; }
+
+Ref<Transform> HipsParent(const Animator& animator) {
+    const Ref<Transform> hips = animator.GetBone(Hips);
+    if (!hips || !hips->Parent()) throw Error("{}: the hips have no parent", animator.GetObject().name);
+    return hips->Parent();
+}
+
+Ref<Transform> RequireBone(const Animator& animator, HumanBone bone) {
+    const Ref<Transform> transform = animator.GetBone(bone);
+    if (!transform) throw Error("{} has no {}", animator.GetObject().name, BoneName(bone));
+    return transform;
+}
+
+}  // namespace
+
+// ---- Switches
+
+IKSwitch::IKSwitch(const VMD& motion, std::string_view ikName) {
+    for (const VMD::IKKeyFrame& key : motion.IKFrames) {
+        const auto entry = std::ranges::find(key.IKEnable, ikName, &VMD::IKKeyFrame::VMDIKEnable::IKName);
+        if (entry != key.IKEnable.end()) keys_.emplace_back(key.Frame, entry->Enable);
+    }
+    std::ranges::stable_sort(keys_, std::less{}, &std::pair<int, bool>::first);
+}
+
+bool IKSwitch::EnabledAt(int frame) const {
+    auto at = std::ranges::upper_bound(keys_, frame, std::less{}, &std::pair<int, bool>::first);
+    if (at == keys_.begin()) return true;
+    // Of several switch keys on one frame the first in the file counts.
+    const int latest = std::prev(at)->first;
+    while (at != keys_.begin() && std::prev(at)->first == latest) --at;
+    return at->second;
+}
+
+// ---- Foot IK
+
+TolvanePlayer::FootIK::FootIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const Animator& animator, Feet foot,
+                              Vec3 offset)
+    : Foot(foot),
+      Offset{offset.x, -offset.y, offset.z},
+      vmdReader_(std::move(vmdReader)),
+      footBoneName_(foot == Feet::LeftFoot ? Names::左足ＩＫ : Names::右足ＩＫ),
+      switch_(vmdReader_->RawVMD(), IKName(footBoneName_)) {
+    const Transform& root = animator.GetTransform();
+    firstHipDown_ = -root.Up();
+    firstHipRight_ = root.Right();
+    const bool left = foot == Feet::LeftFoot;
+    HipTransform = RequireBone(animator, left ? LeftUpperLeg : RightUpperLeg);
+    KneeTransform = RequireBone(animator, left ? LeftLowerLeg : RightLowerLeg);
+    FootTransform = RequireBone(animator, left ? LeftFoot : RightFoot);
+    const Ref<Transform> hipsParent = HipsParent(animator);
+
+    upperLegLength_ = Length(HipTransform->Position() - KneeTransform->Position());
+    lowerLegLength_ = Length(KneeTransform->Position() - FootTransform->Position());
+    legLength_ = upperLegLength_ + lowerLegLength_;
+    hipOriginalRotation_ = HipTransform->Rotation();
+    kneeOriginalLocalRotation_ = KneeTransform->LocalRotation();
+    footOriginalLocalRotation_ = FootTransform->LocalRotation();
+
+    Target =
+        SceneObject::Create(std::string(left ? "LeftFoot" : "RightFoot") + std::string(TargetName))->GetTransform();
+    Target->SetPosition(FootTransform->Position());
+    Target->SetParent(hipsParent);
+    firstLocalPosition_ = Target->LocalPosition();
+    firstHipRotation_ = TurnBetween(HipDown(), Target->Position() - HipTransform->Position());
+}
+
+Vec3 TolvanePlayer::FootIK::HipDown() const {
+    return HipTransform->Rotation() * Inverse(hipOriginalRotation_) * firstHipDown_;
+}
+
+void TolvanePlayer::FootIK::SetIKEnable(int frame) { Enable = switch_.EnabledAt(frame); }
+
+void TolvanePlayer::FootIK::IK(int f) {
+    SetIKEnable(f);
+    if (!Enable) return;
+    const VMD::BoneKeyFrame* key = vmdReader_->GetBoneKeyFrame(footBoneName_, f);
+    if (!key || IsZero(key->Position)) return;
+    FootTransform->SetLocalRotation(footOriginalLocalRotation_);
+    Target->SetLocalPosition(kAmplifier * key->Position + firstLocalPosition_ + Offset);
+    IK();
+}
+
+void TolvanePlayer::FootIK::InterpolateIK(int f) {
+    SetIKEnable(f);
+    if (!Enable) return;
+    FootTransform->SetLocalRotation(footOriginalLocalRotation_);
+    const VMDReader::BoneKeyFrameGroup& group = vmdReader_->GetBoneKeyFrameGroup(footBoneName_);
+    if (group.LastPositionKeyFrame || group.NextPositionKeyFrame) {
+        const Vec3 q = VMDReader::InterporatePosition(*vmdReader_, footBoneName_, f);
+        Target->SetLocalPosition(kAmplifier * q + firstLocalPosition_ + Offset);
+    }
+    IK();
+}
+
+void TolvanePlayer::FootIK::IK() {
+    Transform& hip = *HipTransform;
+    Transform& knee = *KneeTransform;
+    upperLegLength_ = Length(hip.Position() - knee.Position());
+    lowerLegLength_ = Length(knee.Position() - FootTransform->Position());
+    legLength_ = upperLegLength_ + lowerLegLength_;
+    const Vec3 d = Target->Position() - hip.Position();
+    targetDistance_ = std::min(Length(d), legLength_);
+    const float t = targetDistance_, a = upperLegLength_, b = lowerLegLength_;
+    // A target on the hip itself gives no direction to bend towards: the leg keeps its pose.
+    if (t < 1e-6f || a < 1e-6f || b < 1e-6f) return;
+
+    const float c1 = (t * t + a * a - b * b) / (2 * t) / a;
+    const float hipAngle = c1 > 0.999f ? 0.0f : c1 < -0.999f ? 180.0f : std::acos(c1) * 57.29578f;
+    const float c2 = (a * a + b * b - t * t) / (2 * b) / a;
+    const float kneeAngle = c2 > 0.999f    ? 0.0f
+                            : c2 < -0.999f ? (hipAngle < 0.01f ? 0.0f : 180.0f)
+                                           : 180 - std::acos(c2) * 57.29578f;
+
+    const Vec3 down = HipDown();
+    hip.RotateAround(hip.Position(), Cross(down, d), AngleBetween(d, down));
+    hip.SetRotation(Inverse(firstHipRotation_) * hip.Rotation());
+    const auto right = [&] { return hip.Rotation() * Inverse(hipOriginalRotation_) * firstHipRight_; };
+    hip.RotateAround(hip.Position(), right(), -hipAngle);
+    const Vec3 kneeAxis = right();
+    knee.SetLocalRotation(kneeOriginalLocalRotation_);
+    knee.RotateAround(knee.Position(), kneeAxis, kneeAngle);
+}
+
+void TolvanePlayer::FootIK::Destroy() {
+    if (Target) Target->GetObject().DestroyNow();
+}
+
+// ---- Toe IK
+
+TolvanePlayer::ToeIK::ToeIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const Animator& animator,
+                            BoneGhost& /*boneGhost*/, Toes toe)
+    : Toe(toe),
+      vmdReader_(std::move(vmdReader)),
+      footIKBoneName_(toe == Toes::LeftToe ? Names::左足ＩＫ : Names::右足ＩＫ),
+      toeIKBoneName_(toe == Toes::LeftToe ? Names::左つま先ＩＫ : Names::右つま先ＩＫ),
+      footBoneName_(toe == Toes::LeftToe ? Names::左足首 : Names::右足首),
+      footSwitch_(vmdReader_->RawVMD(), IKName(footIKBoneName_)),
+      toeSwitch_(vmdReader_->RawVMD(), IKName(toeIKBoneName_)) {
+    const bool left = toe == Toes::LeftToe;
+    FootTransform = RequireBone(animator, left ? LeftFoot : RightFoot);
+    ToeTransform = RequireBone(animator, left ? LeftToes : RightToes);
+    ParentOfAll = HipsParent(animator);
+
+    const Vec3 scale = FootTransform->WorldScale();
+    footToeOriginalVector_ = (ToeTransform->Position() - FootTransform->Position()) / scale;
+
+    const auto link = [&](std::string name, Ref<Transform> parent) -> Ref<Transform> {
+        Transform& node = SceneObject::Create(std::move(name))->GetTransform();
+        node.SetPosition(FootTransform->Position());
+        node.SetParent(parent);
+        return node;
+    };
+    ToeIKParent = link(std::string(left ? "LeftToe" : "RightToe") + std::string(ToeIKParentName), ParentOfAll);
+    FootRotator = link(std::string(FootRotatorName), ToeIKParent);
+    ToeIKTarget = link(std::string(ToeIKTargetName), FootRotator);
+    FootGhost = link(std::string(FootGhostName), ToeIKTarget);
+    FootGhost->SetLocalRotation(FootTransform->LocalRotation());
+}
+
+void TolvanePlayer::ToeIK::SetIKEnable(int frame) {
+    FootIKEnable = footSwitch_.EnabledAt(frame);
+    ToeIKEnable = toeSwitch_.EnabledAt(frame);
+}
+
+void TolvanePlayer::ToeIK::IK(int f) {
+    const Vec3 v = footToeOriginalVector_;
+    SetIKEnable(f);
+    ToeIKParent->SetLocalRotation({});
+    if (const VMD::BoneKeyFrame* ankle = vmdReader_->GetBoneKeyFrame(footBoneName_, f)) {
+        FootRotator->SetLocalRotation(ankle->Rotation);
+    }
+    const VMD::BoneKeyFrame* toeKey = vmdReader_->GetBoneKeyFrame(toeIKBoneName_, f);
+    if (ToeIKEnable && toeKey) ToeIKTarget->SetLocalRotation(Quat::FromTo(v, v + kAmplifier * toeKey->Position));
+    IK();
+    const VMD::BoneKeyFrame* footKey = vmdReader_->GetBoneKeyFrame(footIKBoneName_, f);
+    if (FootIKEnable && footKey) TurnFoot(footKey->Rotation);
+}
+
+void TolvanePlayer::ToeIK::InterpolateIK(int f) {
+    const Vec3 v = footToeOriginalVector_;
+    SetIKEnable(f);
+    ToeIKParent->SetLocalRotation({});
+    FootRotator->SetLocalRotation(VMDReader::InterporateRotation(*vmdReader_, footBoneName_, f));
+    if (ToeIKEnable) {
+        const Vec3 p = VMDReader::InterporatePosition(*vmdReader_, toeIKBoneName_, f);
+        ToeIKTarget->SetLocalRotation(Quat::FromTo(v, v + kAmplifier * p));
+    }
+    IK();
+    if (FootIKEnable) TurnFoot(VMDReader::InterporateRotation(*vmdReader_, footIKBoneName_, f));
+}
+
+void TolvanePlayer::ToeIK::IK() {
+    FootTransform->SetLocalRotation(Inverse(ToeIKParent->Rotation()) * FootGhost->Rotation());
+}
+
+void TolvanePlayer::ToeIK::TurnFoot(Quat rotation) {
+    const Vec3 angles = rotation.EulerAngles();
+    Vec3 w = Quat::AngleAxis(angles.x, kRight) * footToeOriginalVector_;
+    w = Quat::AngleAxis(angles.y, kUp) * w;
+    w = Quat::AngleAxis(angles.z, kForward) * w;
+    const Vec3 toe = ToeTransform->Position() - FootTransform->Position();
+    FootTransform->SetRotation(Quat::FromTo(toe, w) * FootTransform->Rotation());
+}
+
+void TolvanePlayer::ToeIK::Destroy() {
+    if (ToeIKParent) ToeIKParent->GetObject().DestroyNow();
+}
+
+}  // namespace Kuvo3

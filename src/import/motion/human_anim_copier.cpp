@@ -1,0 +1,208 @@
+#include "import/motion/human_anim_copier.h"
+
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "actor/binding/bones_tools.h"
+#include "actor/rig/fk/fk_componet.h"
+#include "animation/keys/anim_com.h"
+#include "common/utils/hierarchy.h"
+#include "common/utils/rig_maintenance.h"
+#include "core/bus/protocal_tools.h"
+#include "import/motion/tolvane_player.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/clip_sampler.h"
+#include "platform/humanoid/animator.h"
+
+namespace Kuvo3 {
+namespace {
+
+constexpr std::string_view kPositionPaths[] = {"localPosition.x", "localPosition.y", "localPosition.z"};
+constexpr std::string_view kOtherPaths[] = {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z",
+                                            "localScale.x",       "localScale.y",       "localScale.z"};
+
+/// What a curve keys: 0 position, 1 Euler angles, 2 scale; and which component.
+struct Channel {
+    int kind, axis;
+};
+
+Channel ChannelOf(std::string_view keyPath) {
+    const int axis = keyPath.back() - 'x';
+    if (keyPath.starts_with("localPosition")) return {0, axis};
+    if (keyPath.starts_with("localEulerAngles")) return {1, axis};
+    return {2, axis};
+}
+
+/// Equal within the precision of the larger value.
+bool Approximately(float a, float b) {
+    return std::abs(a - b) <
+           std::max(0.000001f * std::max(std::abs(a), std::abs(b)), std::numeric_limits<float>::denorm_min() * 8);
+}
+
+pb::KuvoKeyframe* AddKey(pb::KuvoCurve& curve, float time, float value) {
+    pb::KuvoKeyframe* key = curve.add_framelist();
+    key->set_time(time);
+    key->set_value(value);
+    return key;
+}
+
+pb::Position ToPosition(Vec3 v) {
+    pb::Position p;
+    p.set_x(v.x);
+    p.set_y(v.y);
+    p.set_z(v.z);
+    return p;
+}
+
+pb::Position ToPosition(Quat q) {
+    pb::Position p = ToPosition(q.XYZ());
+    p.set_w(q.w);
+    return p;
+}
+
+/// One output transform and the bone that it keys.
+struct Keyed {
+    pb::KuvoTransform transform;
+    std::vector<Channel> channels;  // One per curve.
+};
+
+}  // namespace
+
+void HumanAnimCopier::OnCreate() {
+    m_destPoseHandler = GetObject().GetComponentInChildren<Animator>(Inactive::Include);
+    fk = GetObject().AddComponent<FKComponet>();
+    fk->isHuman = true;
+    fk->fkNodes = BonesTools::BoneBinding(GetTransform());
+    if (m_destPoseHandler) KuvoUtils::ForceToTPose(*m_destPoseHandler, false);
+    for (const auto& [path, bone] : fk->fkNodes) {
+        if (bone && bone->Parent()) boneParentRotation[path] = bone->Parent()->Rotation();
+    }
+}
+
+void HumanAnimCopier::BeginCopyAnim(AnimCopySetting setting) {
+    if (copying) return;
+    curSetting = std::move(setting);
+    CopyAnim();
+    copying = true;
+}
+
+void HumanAnimCopier::CopyAnim() {
+    const AnimCopySetting& s = curSetting;
+    if (!s.target) throw Error("There is no rig to copy a motion from");
+    const Ref<Animator> source = s.target->GetComponentInChildren<Animator>(Inactive::Include);
+    if (!source || !source->IsHuman()) throw Error("{} has no humanoid to copy a motion from", s.target->name);
+    if (!m_destPoseHandler || !m_destPoseHandler->IsHuman()) throw Error("{} has no humanoid to copy onto", GetName());
+    if (static_cast<int64_t>(s.endFrame) - s.beginFrame > kMaxFrames) {
+        throw Error("{} frames are more than the {} that a motion may have", int64_t{s.endFrame} - s.beginFrame,
+                    kMaxFrames);
+    }
+    Ref<TolvanePlayer> player;
+    if (s.copyType == CopyType::mmd) {
+        player = s.target->GetComponentInChildren<TolvanePlayer>(Inactive::Include);
+        if (!player || !player->GetVMDReader()) throw Error("{} has no motion player with a motion", s.target->name);
+    } else if (s.copyType == CopyType::fbx && (!s.clip || s.beginFrame >= s.endFrame)) {
+        throw Error("{} has no clip with a frame to copy", s.target->name);
+    }
+    const float frameRate = static_cast<float>(AnimCom::frameRate());
+
+    pb::KuvoAnim anim;
+    anim.set_ishuman(true);
+    anim.set_animname(s.saveName);
+    anim.set_totaltime(static_cast<float>(s.endFrame - s.beginFrame) / frameRate);
+
+    pb::KuvoTransform& root = *anim.add_node_data();
+    root.set_relatepath("root");
+    const float rootAngles[] = {0, 180, 0};
+    for (int i = 0; i < 3; ++i) {
+        pb::KuvoCurve& curve = *root.add_curve();
+        curve.set_keypath(std::string(kOtherPaths[i]));
+        AddKey(curve, 0, rootAngles[i]);
+    }
+    if (player) {
+        for (const auto& [name, group] : player->GetVMDReader()->FaceKeyFrameGroups) {
+            pb::KuvoCurve& curve = *root.add_curve();
+            curve.set_channelname("set_blendshape_value");
+            curve.set_keypath(name);
+            for (const VMD::FaceKeyFrame* key : group.FaceKeyFrames) {
+                const float value = key->Weight * 100;
+                if (!std::isfinite(value)) throw Error("The morph {} has a weight that is no number", name);
+                AddKey(curve, static_cast<float>(key->FrameNumber) / frameRate, value);
+            }
+        }
+    }
+
+    std::unordered_map<std::string, Placement> rest;
+    for (const RestNode& node : m_destPoseHandler->GetAvatar()->Skeleton()) rest.try_emplace(node.name, node.local);
+    auto& skeleton = *anim.mutable_originskeletonbonedata();
+    for (const auto& [path, bone] : fk->fkNodes) {
+        if (path == BonePath::None || !bone) continue;
+        const auto found = rest.find(bone->GetObject().name);
+        if (found == rest.end()) continue;
+        auto& entry = *skeleton.Add();
+        entry.set_key(std::string(EnumName(path)));
+        *entry.mutable_value()->mutable_position() = ToPosition(found->second.position);
+        *entry.mutable_value()->mutable_rotation() = ToPosition(found->second.rotation);
+        *entry.mutable_value()->mutable_scale() = ToPosition(found->second.scale);
+        if (path == BonePath::Hips) *anim.mutable_originalhipsworldposition() = ToPosition(bone->Position());
+    }
+    for (const auto& [path, rotation] : boneParentRotation) {
+        auto& entry = *anim.add_originboneparentrotation();
+        entry.set_key(std::string(EnumName(path)));
+        *entry.mutable_value() = ToPosition(rotation);
+    }
+
+    std::vector<std::pair<Ref<Transform>, Keyed>> keyed;
+    keyed.reserve(fk->fkNodes.size());
+    ClipSampler sampler;
+    for (int32_t f = s.beginFrame; f < s.endFrame; ++f) {
+        const float time = static_cast<float>(f) / frameRate;
+        if (s.copyType == CopyType::mmd) {
+            player->JumpToFrame(f);
+        } else if (s.copyType == CopyType::fbx) {
+            sampler.Sample(*s.clip, s.target->GetTransform(), time);
+        }
+        m_destPoseHandler->SetPose(source->GetPose());
+
+        size_t next = 0;
+        for (const auto& [path, bone] : fk->fkNodes) {
+            if (!bone) continue;
+            if (next == keyed.size()) {
+                Keyed& made = keyed.emplace_back(bone, Keyed{}).second;
+                made.transform.set_humanpath(std::string(EnumName(path)));
+                made.transform.set_relatepath(KuvoUtils::GetPathNameInParent(*bone, GetTransform()));
+                const auto addCurve = [&](std::string_view keyPath) {
+                    made.transform.add_curve()->set_keypath(std::string(keyPath));
+                    made.channels.push_back(ChannelOf(keyPath));
+                };
+                if (path == BonePath::Hips) {
+                    for (const std::string_view keyPath : kPositionPaths) addCurve(keyPath);
+                }
+                for (const std::string_view keyPath : kOtherPaths) addCurve(keyPath);
+            }
+            Keyed& out = keyed[next++].second;
+            const Vec3 values[] = {bone->LocalPosition(), bone->LocalEulerAngles(), bone->LocalScale()};
+            for (int c = 0; c < out.transform.curve_size(); ++c) {
+                const Channel channel = out.channels[c];
+                const float value = values[channel.kind][channel.axis];
+                if (!std::isfinite(value)) {
+                    throw Error("{} has a value that is no number at frame {}", out.transform.humanpath(), f);
+                }
+                pb::KuvoCurve& curve = *out.transform.mutable_curve(c);
+                const int count = curve.framelist_size();
+                if (channel.kind != 1 && count > 0 && Approximately(curve.framelist(count - 1).value(), value)) {
+                    continue;
+                }
+                AddKey(curve, time, value);
+            }
+        }
+    }
+    for (auto& [bone, out] : keyed) *anim.add_node_data() = std::move(out.transform);
+
+    if (!ProtocalTools::WriteMsgToFile(s.savePath, anim))
+        throw Error("The motion could not be written to {}", s.savePath);
+    copying = false;
+    Log("动画转换成功,输出到路径：{}", s.savePath);
+}
+
+}  // namespace Kuvo3

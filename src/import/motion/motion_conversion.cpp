@@ -1,0 +1,135 @@
+#include "import/motion/motion_conversion.h"
+
+#include <cmath>
+
+#include "animation/keys/anim_com.h"
+#include "common/utils/value_mapping.h"
+#include "core/bus/protocal_tools.h"
+#include "core/not_built.h"
+#include "core/prelude.h"
+#include "import/motion/human_anim_copier.h"
+#include "import/motion/mapper_templates.h"
+#include "import/motion/mmd_vmd_camera_load.h"
+#include "import/motion/tolvane_player.h"
+#include "platform/assets/resources.h"
+#include "platform/base/scoped.h"
+#include "platform/io/files.h"
+#include "platform/rendering/camera.h"
+
+namespace Kuvo3::MotionConversion {
+namespace {
+
+/// Destroys what a conversion made, however it ends.
+struct Scratch {
+    std::vector<Ref<SceneObject>> objects;
+
+    Ref<SceneObject> Keep(Ref<SceneObject> object) {
+        objects.push_back(object);
+        return object;
+    }
+    ~Scratch() {
+        for (const Ref<SceneObject>& object : objects) {
+            if (object) object->DestroyNow();
+        }
+    }
+};
+
+pb::KuvoKeyframe* AddKey(pb::KuvoCurve& curve, float time, float value) {
+    if (!std::isfinite(value)) throw Error("The camera's {} is no number at {} s", curve.keypath(), time);
+    pb::KuvoKeyframe* key = curve.add_framelist();
+    key->set_time(time);
+    key->set_value(value);
+    return key;
+}
+
+}  // namespace
+
+void ReadMMDAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath) {
+    Scratch scratch;
+    const Ref<SceneObject> kuvoMapper = scratch.Keep(Resources::Instantiate(kKuvoMapperTemplate));
+    const Ref<SceneObject> mmdMapper = scratch.Keep(Resources::Instantiate(kMMDMapperTemplate));
+
+    const Ref<TolvanePlayer> player = mmdMapper->GetComponentInChildren<TolvanePlayer>(Inactive::Include);
+    if (!player) throw Error("{} has no motion player", mmdMapper->name);
+    player->Play(path);
+    player->Stop();
+
+    const int32_t frameCount = player->GetVMDReader()->FrameCount;
+    if (frameCount < 0) throw Error("{} has no keys of the standard bones", path.string());
+    AnimCopySetting setting;
+    setting.target = mmdMapper;
+    setting.copyType = CopyType::mmd;
+    setting.beginFrame = 0;
+    // A motion keyed only at frame 0 is a pose, which still has its one frame.
+    setting.endFrame = std::max(frameCount, 1);
+    setting.saveName = savePath.string();
+    setting.savePath = savePath.string();
+
+    const Ref<HumanAnimCopier> copier = kuvoMapper->GetComponent<HumanAnimCopier>();
+    if (!copier) throw Error("{} has no motion copier", kuvoMapper->name);
+    copier->BeginCopyAnim(std::move(setting));
+}
+
+void ReadFBXAnimation(const std::filesystem::path& path, const std::filesystem::path& /*savePath*/) {
+    Log("开始导入FBX动画{}", path.string());
+    NotBuilt("MotionConversion::ReadFBXAnimation");
+}
+
+void ReadICloneAnimation(const std::filesystem::path& path, const std::filesystem::path& /*savePath*/) {
+    Log("开始导入IClone动画{}", path.string());
+    NotBuilt("MotionConversion::ReadICloneAnimation");
+}
+
+void ReadFBXCameraAnimation(const std::filesystem::path& path, const std::filesystem::path& /*savePath*/) {
+    Log("开始导入FBX镜头动画{}", path.string());
+}
+
+void ReadMMDCameraAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath) {
+    Bytes data = ReadFile(path);
+    Scratch scratch;
+    const Ref<SceneObject> mmdMapper = scratch.Keep(Resources::Instantiate(kMMDMapperTemplate));
+
+    // The motion is sampled on a camera of its own, switched off, so the view never moves while it is baked.
+    Transform& center = scratch.Keep(SceneObject::Create("cameraCenter"))->GetTransform();
+    Transform& loader = SceneObject::Create("CameraLoader", center)->GetTransform();
+    Transform& cameraObject = SceneObject::Create("ScratchCamera", loader)->GetTransform();
+    const Ref<Camera> camera = cameraObject.GetObject().AddComponent<Camera>();
+    camera->SetEnabled(false);
+
+    const Ref<MMD_VmdCameraLoad> player = loader.GetObject().AddComponent<MMD_VmdCameraLoad>();
+    player->MainCamera = camera;
+    player->CameraCenter = center;
+    player->MMD_model = mmdMapper->GetTransform();
+    player->mmd_data = std::move(data);
+    player->init();
+    player->Stop();
+
+    pb::KuvoAnim anim;
+    anim.set_animname("camera");
+    anim.set_ishuman(false);
+    anim.set_animtype(pb::KuvoAnim::Camera);
+    pb::KuvoTransform& root = *anim.add_node_data();
+    root.set_relatepath("root");
+    constexpr std::string_view kPaths[] = {
+        "localPosition.x",    "localPosition.y",    "localPosition.z", "localEulerAngles.x",
+        "localEulerAngles.y", "localEulerAngles.z", "LensArea"};
+    for (const std::string_view keyPath : kPaths) root.add_curve()->set_keypath(std::string(keyPath));
+    root.mutable_curve(6)->set_channelname("set_cameraNode_value");
+
+    const float frameRate = static_cast<float>(AnimCom::frameRate());
+    for (int f = 0; f < player->frameCount(); ++f) {
+        player->JumpToFrame(f);
+        const float time = static_cast<float>(f) / frameRate;
+        const Vec3 position = cameraObject.Position(), angles = cameraObject.EulerAngles();
+        for (int axis = 0; axis < 3; ++axis) {
+            AddKey(*root.mutable_curve(axis), time, position[axis]);
+            AddKey(*root.mutable_curve(3 + axis), time, angles[axis]);
+        }
+        AddKey(*root.mutable_curve(6), time, KuvoUtils::ToOneHundred(camera->fieldOfView, 10.0f, 135.0f));
+    }
+    if (!ProtocalTools::WriteMsgToFile(savePath, anim)) {
+        throw Error("The camera motion could not be written to {}", savePath.string());
+    }
+}
+
+}  // namespace Kuvo3::MotionConversion

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+
+/// Turns foreign motion files into the application's own animation files while they are imported. Each conversion
+/// runs to its end inside the call, on the main thread, and has written its file when it returns; it throws, leaving
+/// no file and no rig behind, when the motion cannot be converted or written.
+namespace Kuvo3::MotionConversion {
+
+/// An MMD body motion, played on an MMD rig and copied onto the application's humanoid. The animation's name in the
+/// file is `savePath` itself.
+void ReadMMDAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath);
+/// The motion of an FBX file, general or from the outside motion service.
+void ReadFBXAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath);
+/// The motion of an iClone FBX file.
+void ReadICloneAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath);
+/// An MMD camera motion, sampled frame by frame on a scratch camera: the scene's cameras are left as they are.
+void ReadMMDCameraAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath);
+/// FBX camera motions are not converted: this only logs the file.
+void ReadFBXCameraAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath);
+
+}  // namespace Kuvo3::MotionConversion

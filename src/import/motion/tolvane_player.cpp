@@ -1,0 +1,358 @@
+#include "import/motion/tolvane_player.h"
+
+#include <algorithm>
+
+#include "platform/runtime/clock.h"
+#include "platform/runtime/worker.h"
+
+namespace Kuvo3 {
+namespace {
+
+using Names = TolvanePlayer::BoneNames;
+using enum HumanBone;
+
+/// The motion bones that the player drives and the humanoid bone of each. The hips' parent stands in for the
+/// parent-of-all bone, and the feet appear twice: under the foot IK bones and under the ankles.
+struct DrivenBone {
+    Names name;
+    HumanBone bone;  ///< `LastBone` for the hips' parent.
+};
+constexpr DrivenBone kDrivenBones[] = {
+    {Names::センター, Hips},
+    {Names::全ての親, LastBone},
+    {Names::上半身, Spine},
+    {Names::上半身2, Chest},
+    {Names::頭, Head},
+    {Names::首, Neck},
+    {Names::左肩, LeftShoulder},
+    {Names::右肩, RightShoulder},
+    {Names::左腕, LeftUpperArm},
+    {Names::右腕, RightUpperArm},
+    {Names::左ひじ, LeftLowerArm},
+    {Names::右ひじ, RightLowerArm},
+    {Names::左手首, LeftHand},
+    {Names::右手首, RightHand},
+    {Names::左親指１, LeftThumbProximal},
+    {Names::右親指１, RightThumbProximal},
+    {Names::左親指２, LeftThumbIntermediate},
+    {Names::右親指２, RightThumbIntermediate},
+    {Names::左人指１, LeftIndexProximal},
+    {Names::右人指１, RightIndexProximal},
+    {Names::左人指２, LeftIndexIntermediate},
+    {Names::右人指２, RightIndexIntermediate},
+    {Names::左人指３, LeftIndexDistal},
+    {Names::右人指３, RightIndexDistal},
+    {Names::左中指１, LeftMiddleProximal},
+    {Names::右中指１, RightMiddleProximal},
+    {Names::左中指２, LeftMiddleIntermediate},
+    {Names::右中指２, RightMiddleIntermediate},
+    {Names::左中指３, LeftMiddleDistal},
+    {Names::右中指３, RightMiddleDistal},
+    {Names::左薬指１, LeftRingProximal},
+    {Names::右薬指１, RightRingProximal},
+    {Names::左薬指２, LeftRingIntermediate},
+    {Names::右薬指２, RightRingIntermediate},
+    {Names::左薬指３, LeftRingDistal},
+    {Names::右薬指３, RightRingDistal},
+    {Names::左小指１, LeftLittleProximal},
+    {Names::右小指１, RightLittleProximal},
+    {Names::左小指２, LeftLittleIntermediate},
+    {Names::右小指２, RightLittleIntermediate},
+    {Names::左小指３, LeftLittleDistal},
+    {Names::右小指３, RightLittleDistal},
+    {Names::左足ＩＫ, LeftFoot},
+    {Names::右足ＩＫ, RightFoot},
+    {Names::左足, LeftUpperLeg},
+    {Names::右足, RightUpperLeg},
+    {Names::左ひざ, LeftLowerLeg},
+    {Names::右ひざ, RightLowerLeg},
+    {Names::左足首, LeftFoot},
+    {Names::右足首, RightFoot},
+};
+
+float& SharedFPS() {
+    static float fps = TolvanePlayer::DefaultFPS;
+    return fps;
+}
+
+bool IsZero(Vec3 v) { return LengthSquared(v) < 9.99999944e-11f; }
+
+}  // namespace
+
+namespace TolvaneQuaternionExtentions {
+
+Quat PlusRotation(Quat q1, Quat q2) { return Quat::Euler(q1.EulerAngles() + q2.EulerAngles()); }
+Quat MinusRotation(Quat q1, Quat q2) { return Quat::Euler(q1.EulerAngles() - q2.EulerAngles()); }
+
+}  // namespace TolvaneQuaternionExtentions
+
+TolvanePlayer::TolvanePlayer() = default;
+TolvanePlayer::~TolvanePlayer() = default;
+
+float TolvanePlayer::FPS() { return SharedFPS(); }
+void TolvanePlayer::SetFPS(int fps) { SharedFPS() = static_cast<float>(fps); }
+
+void TolvanePlayer::OnCreate() {
+    animator_ = GetComponent<Animator>();
+    Transform& top = animator_ ? animator_->GetTransform() : GetTransform();
+
+    // Depth first, parents before children; a name that is taken hides its whole branch.
+    const auto visit = [this](auto& self, Transform& node) -> void {
+        if (!transformDictionary_.try_emplace(node.GetObject().name, node).second) return;
+        for (int i = 0; i < node.ChildCount(); ++i) self(self, node.Child(i));
+    };
+    visit(visit, top);
+
+    for (const DrivenBone& row : kDrivenBones) {
+        Ref<Transform> bone;
+        if (animator_ && animator_->IsHuman()) {
+            const Ref<Transform> hips = animator_->GetBone(Hips);
+            bone = row.bone != LastBone ? animator_->GetBone(row.bone) : hips ? hips->Parent() : nullptr;
+        }
+        humanBones_.emplace_back(row.name, bone);
+    }
+    startAction_();
+}
+
+void TolvanePlayer::Play(std::shared_ptr<Kuvo3::VMDReader> vmdReader, int frameNumber) {
+    if (!vmdReader) throw Error("There is no motion to play");
+    const Ref<Animator> animator = GetComponent<Animator>();
+    if (!animator || !animator->IsHuman()) throw Error("{} has no humanoid to play a motion on", GetName());
+    animator_ = animator;
+    animator_->SetEnabled(false);
+    EnforceInitialPose(animator_.Get(), true);
+    vmdReader_ = std::move(vmdReader);
+
+    // The parts of the last motion hold its ghosts, so they all go before anything new is built.
+    morphPlayer_.reset();
+    upperBodyAnimation_.reset();
+    lowerBodyAnimation_.reset();
+    centerAnimation_.reset();
+    for (std::unique_ptr<FootIK>* ik : {&leftFootIK_, &rightFootIK_}) {
+        if (*ik) (*ik)->Destroy();
+        ik->reset();
+    }
+    for (std::unique_ptr<ToeIK>* ik : {&leftToeIK_, &rightToeIK_}) {
+        if (*ik) (*ik)->Destroy();
+        ik->reset();
+    }
+    if (boneGhost_) boneGhost_->Destroy();
+    boneGhost_.reset();
+
+    boneGhost_ = std::make_unique<BoneGhost>(*animator_, humanBones_);
+    morphPlayer_ = std::make_unique<MorphPlayer>(GetObject(), vmdReader_);
+    upperBodyAnimation_ = std::make_unique<UpperBodyAnimation>(*animator_, vmdReader_, *boneGhost_, LeftUpperArmTwist,
+                                                               RightUpperArmTwist);
+    lowerBodyAnimation_ = std::make_unique<LowerBodyAnimation>(*animator_, vmdReader_, *boneGhost_);
+    centerAnimation_ = std::make_unique<CenterAnimation>(vmdReader_, *animator_, *boneGhost_);
+    leftFootIK_ = std::make_unique<FootIK>(vmdReader_, *animator_, FootIK::Feet::LeftFoot, LeftFootOffset);
+    rightFootIK_ = std::make_unique<FootIK>(vmdReader_, *animator_, FootIK::Feet::RightFoot, RightFootOffset);
+    // A side without a toes bone has no direction to turn the foot to, so it goes without toe IK.
+    if (animator_->GetBone(LeftToes)) {
+        leftToeIK_ = std::make_unique<ToeIK>(vmdReader_, *animator_, *boneGhost_, ToeIK::Toes::LeftToe);
+    }
+    if (animator_->GetBone(RightToes)) {
+        rightToeIK_ = std::make_unique<ToeIK>(vmdReader_, *animator_, *boneGhost_, ToeIK::Toes::RightToe);
+    }
+
+    frameNumber_ = std::max(frameNumber, 0);
+    internalFrameNumber_ = static_cast<float>(frameNumber_);
+    lastFrameNumber_ = -1;
+    Play();
+}
+
+void TolvanePlayer::Play(const std::filesystem::path& filePath) {
+    auto reader = std::make_shared<Kuvo3::VMDReader>(filePath);
+    vmdReader_ = reader;
+    Play(std::move(reader), 0);
+}
+
+void TolvanePlayer::Play(const std::filesystem::path& filePath, std::function<void()> endAction) {
+    SetEndAction(std::move(endAction));
+    Play(filePath);
+}
+
+void TolvanePlayer::Play(const std::filesystem::path& filePath, bool useParentOfAll) {
+    UseParentOfAll = useParentOfAll;
+    Play(filePath);
+}
+
+void TolvanePlayer::Play(const std::filesystem::path& filePath, bool useParentOfAll, std::function<void()> endAction) {
+    SetEndAction(std::move(endAction));
+    Play(filePath, useParentOfAll);
+}
+
+Routine TolvanePlayer::PlayAsync(std::filesystem::path filePath) {
+    auto reading = Kuvo3::VMDReader::ReadVMDAsync(std::move(filePath));
+    std::shared_ptr<Kuvo3::VMDReader> reader = co_await reading;
+    vmdReader_ = reader;
+    Play(std::move(reader), 0);
+}
+
+Routine TolvanePlayer::PlayAsync(std::filesystem::path filePath, std::function<void()> endAction) {
+    SetEndAction(std::move(endAction));
+    co_await PlayAsync(std::move(filePath));
+}
+
+Routine TolvanePlayer::PlayAsync(std::filesystem::path filePath, bool useParentOfAll) {
+    UseParentOfAll = useParentOfAll;
+    co_await PlayAsync(std::move(filePath));
+}
+
+Routine TolvanePlayer::PlayAsync(std::filesystem::path filePath, bool useParentOfAll, std::function<void()> endAction) {
+    SetEndAction(std::move(endAction));
+    co_await PlayAsync(std::move(filePath), useParentOfAll);
+}
+
+void TolvanePlayer::Play() {
+    isEnd_ = false;
+    isPlaying_ = true;
+}
+
+void TolvanePlayer::Play(std::function<void()> endAction) {
+    SetEndAction(std::move(endAction));
+    Play();
+}
+
+void TolvanePlayer::Pause() { isPlaying_ = false; }
+
+void TolvanePlayer::Stop() {
+    isPlaying_ = false;
+    isEnd_ = true;
+    animator_ = GetComponent<Animator>();
+    if (animator_) animator_->SetEnabled(true);
+}
+
+void TolvanePlayer::SetStartAction(std::function<void()> startAction) {
+    startAction_ = startAction ? std::move(startAction) : [] {};
+}
+
+void TolvanePlayer::SetEndAction(std::function<void()> endAction) {
+    endAction_ = endAction ? std::move(endAction) : [] {};
+}
+
+void TolvanePlayer::EnforceInitialPose(const Animator* animator, bool aPose) {
+    if (!animator) {
+        Log("EnforceInitialPose");
+        Log("Animatorがnullです");
+        return;
+    }
+    Transform& root = animator->GetTransform();
+    const Pose before = root.WorldPose();
+    root.SetWorldPose({});
+    if (const Shared<Avatar>& avatar = animator->GetAvatar()) {
+        for (const RestNode& node : avatar->Skeleton()) {
+            const auto found = transformDictionary_.find(node.name);
+            if (found == transformDictionary_.end() || !found->second) continue;
+            found->second->SetLocalPosition(node.local.position);
+            found->second->SetLocalRotation(node.local.rotation);
+        }
+    }
+    root.SetWorldPose(before);
+
+    const Ref<Transform> leftArm = animator->GetBone(LeftUpperArm), rightArm = animator->GetBone(RightUpperArm);
+    if (aPose && animator->IsHuman() && leftArm && rightArm) {
+        leftArm->Rotate(Quat::AngleAxis(30, root.Forward()), Space::World);
+        rightArm->Rotate(Quat::AngleAxis(-30, root.Forward()), Space::World);
+    }
+}
+
+void TolvanePlayer::AnimateBody(int f) {
+    if (UseParentOfAll) {
+        AnimateParentOfAll(f);
+        InterpolateParentOfAll(f);
+    }
+    if (upperBodyAnimation_) {
+        upperBodyAnimation_->AnimateUpperBody(f);
+        upperBodyAnimation_->InterpolateUpperBody(f);
+    }
+    if (lowerBodyAnimation_) {
+        lowerBodyAnimation_->AnimateLowerBody(f);
+        lowerBodyAnimation_->InterpolateLowerBody(f);
+    }
+    if (centerAnimation_) {
+        centerAnimation_->AnimateAndInterpolate(f);
+        centerAnimation_->Complement(f);
+    }
+    if (boneGhost_) {
+        boneGhost_->GhostParentOfAll();
+        boneGhost_->GhostAllChildren();
+    }
+    for (FootIK* ik : {leftFootIK_.get(), rightFootIK_.get()}) {
+        if (ik) ik->IK(f);
+    }
+    for (FootIK* ik : {leftFootIK_.get(), rightFootIK_.get()}) {
+        if (ik) ik->InterpolateIK(f);
+    }
+    for (ToeIK* ik : {leftToeIK_.get(), rightToeIK_.get()}) {
+        if (ik) ik->IK(f);
+    }
+    for (ToeIK* ik : {leftToeIK_.get(), rightToeIK_.get()}) {
+        if (ik) ik->InterpolateIK(f);
+    }
+}
+
+void TolvanePlayer::AnimateParentOfAll(int f) {
+    if (!boneGhost_ || !boneGhost_->ParentOfAllGhost) return;
+    Transform& ghost = *boneGhost_->ParentOfAllGhost;
+    if (const auto* key = vmdReader_->GetBoneKeyFrame(Names::全ての親, f)) {
+        if (!IsZero(key->Position)) ghost.SetLocalPosition(key->Position * DefaultBoneAmplifier);
+        ghost.SetLocalRotation(TolvaneQuaternionExtentions::PlusRotation({}, key->Rotation));
+    }
+}
+
+void TolvanePlayer::InterpolateParentOfAll(int f) {
+    if (!boneGhost_ || !boneGhost_->ParentOfAllGhost) return;
+    Transform& ghost = *boneGhost_->ParentOfAllGhost;
+    ghost.SetLocalPosition(DefaultBoneAmplifier *
+                           Kuvo3::VMDReader::InterporatePosition(*vmdReader_, Names::全ての親, f));
+    ghost.SetLocalRotation(Kuvo3::VMDReader::InterporateRotation(*vmdReader_, Names::全ての親, f));
+}
+
+void TolvanePlayer::SavePose(std::vector<LocalPose>& pose) const {
+    pose.resize(humanBones_.size());
+    for (size_t i = 0; i < humanBones_.size(); ++i) {
+        if (const Ref<Transform>& bone = humanBones_[i].second)
+            pose[i] = {bone->LocalPosition(), bone->LocalRotation()};
+    }
+}
+
+void TolvanePlayer::Update() {
+    if (!isPlaying_ || !vmdReader_) return;
+    if (frameNumber_ < vmdReader_->FrameCount) {
+        if (frameNumber_ != lastFrameNumber_) {
+            lastFrameNumber_ = frameNumber_;
+            AnimateBody(frameNumber_);
+            SavePose(nowPose_);
+            AnimateBody(frameNumber_ + 1);
+            SavePose(nextPose_);
+            if (morphPlayer_) morphPlayer_->Morph(frameNumber_);
+        }
+        const float t = Clamp01(internalFrameNumber_ - static_cast<float>(frameNumber_));
+        for (size_t i = 0; i < humanBones_.size() && i < nowPose_.size() && i < nextPose_.size(); ++i) {
+            const Ref<Transform>& bone = humanBones_[i].second;
+            if (!bone) continue;
+            bone->SetLocalPosition(Lerp(nowPose_[i].position, nextPose_[i].position, t));
+            bone->SetLocalRotation(Lerp(nowPose_[i].rotation, nextPose_[i].rotation, t));
+        }
+        internalFrameNumber_ += FPS() * Clock::DeltaTime();
+        frameNumber_ = static_cast<int>(internalFrameNumber_);
+    } else if (IsLoop) {
+        JumpToFrame(0);
+    } else {
+        isPlaying_ = false;
+        isEnd_ = true;
+        endAction_();
+    }
+}
+
+void TolvanePlayer::JumpToFrame(int frameNumber) {
+    lastFrameNumber_ = -1;
+    frameNumber_ = std::max(frameNumber, 0);
+    internalFrameNumber_ = static_cast<float>(frameNumber_);
+    if (!vmdReader_) return;
+    AnimateBody(frameNumber_);
+    if (morphPlayer_) morphPlayer_->Morph(frameNumber_);
+}
+
+}  // namespace Kuvo3

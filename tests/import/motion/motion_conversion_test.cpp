@@ -1,0 +1,309 @@
+#include "import/motion/motion_conversion.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/bus/protocal_tools.h"
+#include "import/motion/human_anim_copier.h"
+#include "import/motion/mapper_templates.h"
+#include "import/motion/mmd_vmd_camera_load.h"
+#include "import/motion/tolvane_player.h"
+#include "motion_files.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/assets/resources.h"
+#include "platform/io/files.h"
+#include "platform/rendering/camera.h"
+#include "support/engine_test.h"
+#include "support/test_skeleton.h"
+
+namespace Kuvo3 {
+namespace {
+
+using namespace test;
+using testing::Each;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class MotionImport : public EngineTest {
+protected:
+    std::filesystem::path Write(std::string name, const Motion& motion) {
+        const auto file = dataFolder.Path() / name;
+        WriteFile(file, WriteMotion(motion));
+        return file;
+    }
+
+    pb::KuvoAnim Read(const std::filesystem::path& file) {
+        auto anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(file);
+        EXPECT_TRUE(anim) << file;
+        return anim.value_or(pb::KuvoAnim{});
+    }
+
+    /// The rigs and auxiliary objects that a conversion makes are all gone afterwards.
+    void ExpectNothingLeft() {
+        for (const char* name : {"KuvoMapper(Clone)", "MMDMapper(Clone)", "cameraCenter", "LeftFootIKTarget"}) {
+            EXPECT_FALSE(SceneObject::Find(name)) << name;
+        }
+    }
+
+    std::filesystem::path save = dataFolder.Path() / "walk.bytes";
+};
+
+void ExpectNear(Vec3 actual, Vec3 expected) { EXPECT_LT(Length(actual - expected), 1e-5f); }
+
+std::vector<float> Values(const pb::KuvoCurve& curve) {
+    std::vector<float> values;
+    for (const auto& key : curve.framelist()) values.push_back(key.value());
+    return values;
+}
+
+const pb::KuvoCurve& CurveOf(const pb::KuvoTransform& transform, std::string_view keyPath) {
+    for (const auto& curve : transform.curve()) {
+        if (curve.keypath() == keyPath) return curve;
+    }
+    throw Error("no curve {}", keyPath);
+}
+
+/// A walk: the centre and the left arm keyed at 0 and 48, and a half-open mouth at 48.
+Motion Walk() {
+    return {
+        .bones = {{"センター", 0, {0, 0, 0}},
+                  {"センター", 48, {0, -1, 5}},
+                  {"左腕", 0, {}, {}},
+                  {"左腕", 48, {}, Quat::Euler(0, 0, 40)}},
+        .faces = {{"あ", 0, 0}, {"あ", 48, 0.5f}},
+    };
+}
+
+TEST_F(MotionImport, KeysEveryBoneOnEveryFrameOfAnMMDMotion) {
+    MotionConversion::ReadMMDAnimation(Write("walk.vmd", Walk()), save);
+    const pb::KuvoAnim anim = Read(save);
+
+    EXPECT_TRUE(anim.ishuman());
+    EXPECT_FLOAT_EQ(anim.totaltime(), 2);
+    EXPECT_EQ(anim.animname(), save.string());
+    ASSERT_GT(anim.node_data_size(), 50);
+
+    const pb::KuvoTransform& root = anim.node_data(0);
+    EXPECT_EQ(root.relatepath(), "root");
+    EXPECT_THAT(Values(CurveOf(root, "localEulerAngles.y")), ElementsAre(180));
+    const pb::KuvoCurve& mouth = CurveOf(root, "あ");
+    EXPECT_EQ(mouth.channelname(), "set_blendshape_value");
+    ASSERT_EQ(mouth.framelist_size(), 2);
+    EXPECT_FLOAT_EQ(mouth.framelist(1).time(), 2);
+    EXPECT_FLOAT_EQ(mouth.framelist(1).value(), 50);
+
+    for (int i = 1; i < anim.node_data_size(); ++i) {
+        const pb::KuvoTransform& bone = anim.node_data(i);
+        for (const char* axis : {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"}) {
+            const pb::KuvoCurve& curve = CurveOf(bone, axis);
+            ASSERT_EQ(curve.framelist_size(), 48) << bone.humanpath();
+            EXPECT_FLOAT_EQ(curve.framelist(47).time(), 47.0f / 24);
+        }
+        const bool moves =
+            std::ranges::any_of(bone.curve(), [](const auto& c) { return c.keypath().starts_with("localPosition"); });
+        EXPECT_EQ(moves, bone.humanpath() == "Hips") << bone.humanpath();
+    }
+    EXPECT_GT(anim.originskeletonbonedata_size(), 50);
+    EXPECT_GT(anim.originalhipsworldposition().y(), 0.5f);
+    ExpectNothingLeft();
+}
+
+TEST_F(MotionImport, CarriesTheMotionOntoTheRigsOwnBones) {
+    MotionConversion::ReadMMDAnimation(Write("walk.vmd", Walk()), save);
+    const pb::KuvoAnim anim = Read(save);
+    const auto bone = std::ranges::find(anim.node_data(), "LeftArm", &pb::KuvoTransform::humanpath);
+    ASSERT_NE(bone, anim.node_data().end());
+    const std::vector<float> z = Values(CurveOf(*bone, "localEulerAngles.z"));
+    const std::vector<float> y = Values(CurveOf(*bone, "localEulerAngles.y"));
+    // The arm starts lowered into the A pose, and its 40 degree turn lifts it by 40 degrees more.
+    const auto lift = [&](int f) { return std::remainder(z[f] - z[0], 360.0f) + std::remainder(y[f] - y[0], 360.0f); };
+    EXPECT_GT(std::abs(lift(47)), 30) << "the arm turns by most of its key";
+
+    const auto hips = std::ranges::find(anim.node_data(), "Hips", &pb::KuvoTransform::humanpath);
+    ASSERT_NE(hips, anim.node_data().end());
+    EXPECT_GT(CurveOf(*hips, "localPosition.y").framelist_size(), 1) << "the centre moves the hips";
+}
+
+TEST_F(MotionImport, APoseKeyedOnlyAtFrameZeroKeepsItsOneFrame) {
+    MotionConversion::ReadMMDAnimation(Write("pose.vmd", {.bones = {{"左腕", 0, {}, Quat::Euler(0, 0, 40)}}}), save);
+    const pb::KuvoAnim anim = Read(save);
+    EXPECT_FLOAT_EQ(anim.totaltime(), 1.0f / 24);
+    ASSERT_GT(anim.node_data_size(), 1);
+    EXPECT_EQ(CurveOf(anim.node_data(1), "localEulerAngles.x").framelist_size(), 1);
+}
+
+TEST_F(MotionImport, FailsWithoutLeavingAFileOrARig) {
+    // Only face keys: no standard bone has a key.
+    const auto faces = Write("faces.vmd", {.faces = {{"あ", 0, 1}}});
+    EXPECT_THROW(MotionConversion::ReadMMDAnimation(faces, save), Error);
+    EXPECT_FALSE(std::filesystem::exists(save));
+    ExpectNothingLeft();
+
+    const auto endless = Write("endless.vmd", {.bones = {{"センター", 0}, {"センター", 2000000000}}});
+    EXPECT_THROW(MotionConversion::ReadMMDAnimation(endless, save), Error) << "too long to convert";
+    EXPECT_FALSE(std::filesystem::exists(save));
+
+    const auto walk = Write("walk.vmd", Walk());
+    EXPECT_THROW(MotionConversion::ReadMMDAnimation(walk, dataFolder.Path() / "missing/walk.bytes"), Error);
+    EXPECT_THROW(MotionConversion::ReadMMDAnimation(dataFolder.Path() / "none.vmd", save), std::exception);
+    ExpectNothingLeft();
+    TakeErrors();
+}
+
+TEST_F(MotionImport, ACopierServesOneConversion) {
+    const Ref<SceneObject> kuvo = Resources::Instantiate(kKuvoMapperTemplate);
+    const Ref<SceneObject> mmd = Resources::Instantiate(kMMDMapperTemplate);
+    const Ref<TolvanePlayer> player = mmd->GetComponent<TolvanePlayer>();
+    player->Play(Write("walk.vmd", Walk()));
+    player->Stop();
+    HumanAnimCopier& copier = *kuvo->GetComponent<HumanAnimCopier>();
+
+    AnimCopySetting setting{.target = mmd,
+                            .beginFrame = 0,
+                            .endFrame = HumanAnimCopier::kMaxFrames + 1,
+                            .saveName = "long",
+                            .savePath = save.string()};
+    EXPECT_THROW(copier.BeginCopyAnim(setting), Error) << "too long";
+    EXPECT_FALSE(std::filesystem::exists(save));
+
+    setting.endFrame = 10;
+    copier.BeginCopyAnim(setting);
+    EXPECT_FLOAT_EQ(Read(save).totaltime(), 10.0f / 24);
+    std::filesystem::remove(save);
+    copier.BeginCopyAnim(setting);
+    EXPECT_FALSE(std::filesystem::exists(save)) << "a second request is ignored";
+}
+
+TEST_F(MotionImport, CopiesAClipThatPlaysOnAnotherHumanoid) {
+    const Ref<SceneObject> kuvo = Resources::Instantiate(kKuvoMapperTemplate);
+    const Ref<Animator> figure = MakeTestSkeleton();
+    const auto clip = MakeShared<AnimationClip>();
+    clip->SetCurve("Hips/Spine", "localEulerAngles.x", {{0, 0}, {1, 30}});
+    AnimCopySetting setting{.target = figure->GetObject(),
+                            .copyType = CopyType::fbx,
+                            .beginFrame = 0,
+                            .endFrame = 25,
+                            .saveName = "Figure",
+                            .savePath = save.string(),
+                            .clip = clip};
+    kuvo->GetComponent<HumanAnimCopier>()->BeginCopyAnim(setting);
+
+    const pb::KuvoAnim anim = Read(save);
+    EXPECT_EQ(anim.animname(), "Figure");
+    EXPECT_EQ(anim.node_data(0).curve_size(), 3) << "no morph curves";
+    const auto spine = std::ranges::find(anim.node_data(), "Spine", &pb::KuvoTransform::humanpath);
+    ASSERT_NE(spine, anim.node_data().end());
+    const std::vector<float> x = Values(CurveOf(*spine, "localEulerAngles.x"));
+    ASSERT_EQ(x.size(), 25u);
+    EXPECT_NEAR(x[0], 0, 0.1);
+    EXPECT_NEAR(x[24], 30, 0.5) << "the spine bends as the clip bends the figure's";
+    EXPECT_EQ(CurveOf(*spine, "localScale.x").framelist_size(), 1) << "an unchanging channel keeps one key";
+
+    setting.clip = nullptr;
+    const Ref<SceneObject> other = Resources::Instantiate(kKuvoMapperTemplate);
+    EXPECT_THROW(other->GetComponent<HumanAnimCopier>()->BeginCopyAnim(setting), Error) << "no clip";
+}
+
+// ---- Cameras
+
+/// Keys at frames 0 and 10: x from 0 to 125, field of view from 35 to 60, every curve (20, 107, 20, 107).
+Motion Dolly() {
+    return {.cameras = {{.frame = 0, .position = {0, 10, 0}, .fieldOfView = 35},
+                        {.frame = 10, .position = {125, 10, 0}, .fieldOfView = 60}}};
+}
+
+TEST_F(MotionImport, BakesACameraMotionIntoSevenCurves) {
+    // The view's camera, somewhere in the scene.
+    const Ref<SceneObject> rig = SceneObject::Create("Rig");
+    const Ref<SceneObject> view = SceneObject::Create("View", rig->GetTransform());
+    view->tag = std::string(Camera::kMainTag);
+    const Ref<Camera> main = view->AddComponent<Camera>();
+    main->fieldOfView = 50;
+    view->GetTransform().SetWorldPose({{1, 2, 3}, Quat::Euler(10, 20, 0)});
+    ASSERT_EQ(Camera::Main(), main);
+
+    MotionConversion::ReadMMDCameraAnimation(Write("camera.vmd", Dolly()), save);
+    const pb::KuvoAnim anim = Read(save);
+    EXPECT_EQ(anim.animname(), "camera");
+    EXPECT_FALSE(anim.ishuman());
+    EXPECT_EQ(anim.animtype(), pb::KuvoAnim::Camera);
+    ASSERT_EQ(anim.node_data_size(), 1);
+    const pb::KuvoTransform& root = anim.node_data(0);
+    ASSERT_EQ(root.curve_size(), 7);
+    for (const auto& curve : root.curve()) EXPECT_EQ(curve.framelist_size(), 11) << curve.keypath();
+    EXPECT_EQ(root.curve(6).keypath(), "LensArea");
+    EXPECT_EQ(root.curve(6).channelname(), "set_cameraNode_value");
+
+    const std::vector<float> x = Values(CurveOf(root, "localPosition.x"));
+    EXPECT_NEAR(x[0], 0, 1e-5);
+    EXPECT_NEAR(x[5], 5, 1e-4);
+    EXPECT_NEAR(x[10], 10, 1e-4) << "the last key is shown too";
+    EXPECT_NEAR(Values(CurveOf(root, "localPosition.y"))[3], 0.8f, 1e-5);
+    const std::vector<float> lens = Values(root.curve(6));
+    EXPECT_NEAR(lens.front(), 20, 1e-4);
+    EXPECT_NEAR(lens.back(), 40, 1e-4);
+    EXPECT_FLOAT_EQ(root.curve(0).framelist(10).time(), 10.0f / 24);
+
+    EXPECT_EQ(view->GetTransform().Parent().Get(), &rig->GetTransform()) << "the view's camera stays where it was";
+    ExpectNear(view->GetTransform().Position(), {1, 2, 3});
+    EXPECT_LT(Angle(view->GetTransform().Rotation(), Quat::Euler(10, 20, 0)), 0.01f);
+    EXPECT_EQ(main->fieldOfView, 50);
+    ExpectNothingLeft();
+}
+
+TEST_F(MotionImport, RefusesCameraMotionsItCannotBake) {
+    const std::vector<std::pair<std::string, Motion>> cases = {
+        {"no camera keys", {.bones = {{"センター", 0}}}},
+        {"a negative frame", {.cameras = {{.frame = -1}, {.frame = 10}}}},
+        {"a frame beyond the limit", {.cameras = {{.frame = 0}, {.frame = 2000000000}}}},
+    };
+    for (const auto& [what, motion] : cases) {
+        EXPECT_THROW(MotionConversion::ReadMMDCameraAnimation(Write("bad.vmd", motion), save), Error) << what;
+        EXPECT_FALSE(std::filesystem::exists(save)) << what;
+        ExpectNothingLeft();
+    }
+    // A count that promises more keys than the file holds.
+    Bytes cut = WriteMotion(Dolly());
+    cut.resize(cut.size() - 80);
+    WriteFile(dataFolder.Path() / "cut.vmd", cut);
+    EXPECT_THROW(MotionConversion::ReadMMDCameraAnimation(dataFolder.Path() / "cut.vmd", save), Error);
+}
+
+TEST_F(MotionImport, CameraTablesEaseByTheirCurvesAndHoldTheLastKey) {
+    Transform& center = SceneObject::Create("Center")->GetTransform();
+    Transform& loader = SceneObject::Create("Loader", center)->GetTransform();
+    const Ref<Camera> camera = SceneObject::Create("Lens", loader)->AddComponent<Camera>();
+    camera->SetEnabled(false);
+    const Ref<MMD_VmdCameraLoad> player = loader.GetObject().AddComponent<MMD_VmdCameraLoad>();
+    player->MainCamera = camera;
+    player->CameraCenter = center;
+    player->MMD_model = SceneObject::Create("Model")->GetTransform();
+    Motion motion = Dolly();
+    motion.cameras.push_back({.frame = 11, .distance = -25, .position = {0, 0, 0}, .radians = {0, 1.5707964f, 0}});
+    player->mmd_data = WriteMotion(motion);
+    player->init();
+    player->Stop();
+    EXPECT_EQ(player->frameCount(), 12);
+
+    player->JumpToFrame(5);
+    EXPECT_NEAR(center.Position().x, 62.5f / 12.5f, 1e-5) << "eased to 63.5 / 127 of the way";
+    EXPECT_NEAR(camera->fieldOfView, 35 + 25 * 63.0f / 127, 1e-4) << "the lens easing is cut to a whole number";
+    player->JumpToFrame(500);
+    EXPECT_NEAR(loader.LocalPosition().z, -2, 1e-5);
+    EXPECT_LT(Angle(center.Rotation(), Quat::Euler(0, -90, 0)), 0.01f);
+
+    // Beside an actor the camera follows the frame of the actor's motion player.
+    const Ref<SceneObject> rig = Resources::Instantiate(kMMDMapperTemplate);
+    const Ref<TolvanePlayer> body = rig->GetComponent<TolvanePlayer>();
+    body->Play(Write("still.vmd", {.bones = {{"センター", 30}}}));
+    body->Stop();
+    body->JumpToFrame(5);
+    player->player = body;
+    player->Play();
+    RunFrames(2);
+    EXPECT_NEAR(center.Position().x, 5, 1e-4);
+}
+
+}  // namespace
+}  // namespace Kuvo3

@@ -1,0 +1,149 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "import/motion/mapper_templates.h"
+#include "import/motion/tolvane_player.h"
+#include "motion_files.h"
+#include "platform/assets/resources.h"
+#include "platform/io/files.h"
+#include "platform/rendering/renderer.h"
+#include "support/engine_test.h"
+#include "support/test_skeleton.h"
+
+namespace Kuvo3 {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+using testing::Pair;
+using enum HumanBone;
+using Names = TolvanePlayer::BoneNames;
+
+std::shared_ptr<VMDReader> Reader(const Motion& motion) {
+    VMD vmd;
+    vmd.LoadFromBytes(WriteMotion(motion));
+    return std::make_shared<VMDReader>(std::move(vmd));
+}
+
+class MotionParts : public EngineTest {
+protected:
+    /// A mesh of one vertex with blend shapes of these names, on a new child of `parent`.
+    Ref<SkinnedMeshRenderer> AddFace(Transform& parent, std::string name, std::vector<std::string> shapes) {
+        const auto mesh = MakeShared<Mesh>();
+        mesh->positions = {kZero};
+        for (std::string& shape : shapes) mesh->AddBlendShape({std::move(shape), {{100, {kUp}, {}, {}}}});
+        const Ref<SkinnedMeshRenderer> renderer =
+            SceneObject::Create(std::move(name), parent)->AddComponent<SkinnedMeshRenderer>();
+        renderer->mesh = mesh;
+        return renderer;
+    }
+};
+
+TEST_F(MotionParts, MorphsMatchBlendShapesByNameOnce) {
+    Transform& model = SceneObject::Create("Model")->GetTransform();
+    const Ref<SkinnedMeshRenderer> face = AddFace(model, "Face", {"あ", "Face.い", "いう", "え"});
+    const Ref<SkinnedMeshRenderer> other = AddFace(SceneObject::Create("Deep", model)->GetTransform(), "Other", {"あ"});
+    const auto reader = Reader({.bones = {{"センター", 0}},
+                                .faces = {{"あ", 0, 0}, {"あ", 10, 1}, {"あ", 20, 0}, {"い", 20, 1}, {"う", 0, 1}}});
+    TolvanePlayer::MorphPlayer morphs(model.GetObject(), reader);
+    EXPECT_THAT(morphs.MorphNames(), ElementsAre(Pair("あ", "あ"), Pair("Face.い", "い")))
+        << "a name holding two morphs is left alone, and the mesh met first owns a name";
+
+    morphs.Morph(15);
+    EXPECT_FLOAT_EQ(face->BlendShapeWeight(0), 50);
+    EXPECT_FLOAT_EQ(face->BlendShapeWeight(1), 75) << "rising from 0 at frame 0 towards the first key";
+    morphs.Morph(10);
+    morphs.Morph(11);
+    EXPECT_FLOAT_EQ(face->BlendShapeWeight(0), 90) << "the key jumped onto still counts";
+    morphs.Morph(30);
+    EXPECT_FLOAT_EQ(face->BlendShapeWeight(0), 0);
+    EXPECT_FLOAT_EQ(face->BlendShapeWeight(1), 100);
+    face->SetBlendShapeWeight(1, 7);
+    morphs.Morph(30);
+    EXPECT_FLOAT_EQ(face->BlendShapeWeight(1), 7) << "the frame shown last is not shown again";
+    EXPECT_FLOAT_EQ(other->BlendShapeWeight(0), 0);
+}
+
+TEST_F(MotionParts, GhostsHangUnderTheNearestBoneTheModelHas) {
+    const Ref<Animator> animator = MakeTestSkeleton({.without = {Chest, LeftShoulder}});
+    const Ref<TolvanePlayer> player = animator->GetObject().AddComponent<TolvanePlayer>();
+    player->Play(Reader({.bones = {{"首", 0, {}, Quat::Euler(0, 30, 0)}}}));
+    const TolvanePlayer::BoneGhost& ghosts = *player->GetBoneGhost();
+    const auto parentOf = [&](Names bone) { return ghosts.GhostOf(bone).ghost->Parent(); };
+
+    EXPECT_EQ(parentOf(Names::首), ghosts.GhostOf(Names::上半身).ghost);
+    EXPECT_EQ(parentOf(Names::左腕), ghosts.GhostOf(Names::上半身).ghost);
+    EXPECT_EQ(parentOf(Names::右腕), ghosts.GhostOf(Names::右肩).ghost);
+    EXPECT_FALSE(ghosts.GhostOf(Names::上半身2).ghost);
+    EXPECT_EQ(ghosts.ParentOfAllGhost->Parent().Get(), &animator->GetTransform())
+        << "the hips hang under the model's root, so one copy carries everything";
+    EXPECT_EQ(ghosts.ParentOfAllGhost->GetObject().name, "ParentOfAllGhost");
+
+    // Right after set-up, moving the bones to their ghosts changes nothing.
+    const Pose head = animator->GetBone(Head)->WorldPose();
+    player->GetBoneGhost()->GhostAllChildren();
+    EXPECT_LT(Length(animator->GetBone(Head)->Position() - head.position), 1e-5f);
+    EXPECT_LT(Angle(animator->GetBone(Head)->Rotation(), head.rotation), 0.01f);
+
+    player->JumpToFrame(0);
+    EXPECT_LT(Angle(animator->GetBone(Head)->Rotation(), Quat::Euler(0, 30, 0) * head.rotation), 0.01f)
+        << "the neck's turn carries the head";
+}
+
+TEST_F(MotionParts, DisplayFramesBlendBetweenWholeMotionFrames) {
+    const Ref<SceneObject> rig = Resources::Instantiate(kMMDMapperTemplate);
+    const Ref<TolvanePlayer> player = rig->GetComponent<TolvanePlayer>();
+    Transform& arm = *rig->GetComponent<Animator>()->GetBone(LeftUpperArm);
+    const auto reader = Reader({.bones = {{"左腕", 0, {}, {}}, {"左腕", 20, {}, Quat::Euler(0, 0, 40)}}});
+    player->Play(reader);
+    player->JumpToFrame(10);
+    const Quat at10 = arm.LocalRotation();
+    player->JumpToFrame(11);
+    const Quat at11 = arm.LocalRotation();
+
+    player->Play(reader, 10);
+    RunFrames(1);
+    EXPECT_LT(Angle(arm.LocalRotation(), at10), 0.01f);
+    RunFrames(1);
+    EXPECT_LT(Angle(arm.LocalRotation(), Lerp(at10, at11, 0.5f)), 0.01f) << "halfway to frame 11";
+    EXPECT_EQ(player->FrameNumber(), 11);
+
+    TolvanePlayer::SetFPS(0);
+    RunFrames(3);
+    EXPECT_EQ(player->FrameNumber(), 11) << "a rate of 0 holds the frame";
+    TolvanePlayer::SetFPS(30);
+}
+
+TEST_F(MotionParts, ReadsMotionsOnAWorkerForARoutine) {
+    const Ref<SceneObject> rig = Resources::Instantiate(kMMDMapperTemplate);
+    const Ref<TolvanePlayer> player = rig->GetComponent<TolvanePlayer>();
+    WriteFile(dataFolder.Path() / "a.vmd", WriteMotion({.bones = {{"センター", 12}}}));
+
+    player->StartRoutine(player->PlayAsync(dataFolder.Path() / "missing.vmd"));
+    std::vector<std::string> errors;
+    RunUntil([&] { return !(errors = TakeErrors()).empty(); }, "the failure");
+    EXPECT_FALSE(player->GetVMDReader()) << "a failed read sets nothing up";
+
+    player->StartRoutine(player->PlayAsync(dataFolder.Path() / "a.vmd", false));
+    RunUntil([&] { return player->GetVMDReader() != nullptr; }, "the motion");
+    EXPECT_EQ(player->GetVMDReader()->FrameCount, 12);
+    EXPECT_FALSE(player->UseParentOfAll);
+}
+
+TEST_F(MotionParts, IKSwitchesFollowTheLatestKeyAtOrBeforeTheFrame) {
+    VMD vmd;
+    vmd.LoadFromBytes(WriteMotion({.bones = {{"センター", 0}},
+                                   .iks = {{30, {{"左足ＩＫ", true}}},
+                                           {10, {{"右足ＩＫ", false}, {"左足ＩＫ", false}}},
+                                           {30, {{"左足ＩＫ", false}}}}}));
+    const IKSwitch left(vmd, "左足ＩＫ"), right(vmd, "右足ＩＫ"), toe(vmd, "左つま先ＩＫ");
+    EXPECT_TRUE(left.EnabledAt(9));
+    EXPECT_FALSE(left.EnabledAt(10));
+    EXPECT_TRUE(left.EnabledAt(30)) << "of two keys on one frame the first in the file counts";
+    EXPECT_TRUE(left.EnabledAt(1000));
+    EXPECT_FALSE(right.EnabledAt(1000));
+    EXPECT_TRUE(toe.EnabledAt(50)) << "on without a key";
+}
+
+}  // namespace
+}  // namespace Kuvo3

@@ -1,0 +1,170 @@
+#include "import/motion/tolvane_player.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "import/motion/mapper_templates.h"
+#include "motion_files.h"
+#include "platform/assets/resources.h"
+#include "platform/io/files.h"
+#include "support/engine_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using namespace test;
+using enum HumanBone;
+
+/// The MMD mapper rig, straight-legged in T-pose at the origin, with its player.
+class MotionPlayer : public EngineTest {
+protected:
+    MotionPlayer() {
+        rig = Resources::Instantiate(kMMDMapperTemplate);
+        player = rig->GetComponent<TolvanePlayer>();
+        animator = rig->GetComponent<Animator>();
+    }
+
+    /// Writes the motion and sets it up, stopped, as the conversion does.
+    void Load(const Motion& motion) {
+        const auto file = dataFolder.Path() / "motion.vmd";
+        WriteFile(file, WriteMotion(motion));
+        player->Play(file);
+        player->Stop();
+    }
+
+    Vec3 At(HumanBone bone) const { return animator->GetBone(bone)->Position(); }
+
+    /// Every bone's world pose, to compare two ways of reaching one frame.
+    std::vector<Pose> Bones() const {
+        std::vector<Pose> poses;
+        for (const HumanBone bone : kHumanBones) {
+            if (const Ref<Transform> t = animator->GetBone(bone)) poses.push_back(t->WorldPose());
+        }
+        return poses;
+    }
+
+    Ref<SceneObject> rig;
+    Ref<TolvanePlayer> player;
+    Ref<Animator> animator;
+};
+
+void ExpectNear(Vec3 actual, Vec3 expected, float tolerance, std::string_view what) {
+    EXPECT_LT(Length(actual - expected), tolerance)
+        << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ") against (" << expected.x << ", "
+        << expected.y << ", " << expected.z << ")";
+}
+
+TEST_F(MotionPlayer, SetsUpInTheRestAPoseWithTheArmsLowered) {
+    Load({.bones = {{"センター", 10, {0, -2, 0}}}});
+    EXPECT_TRUE(player->IsEnd());
+    EXPECT_EQ(player->GetVMDReader()->FrameCount, 10);
+    const Vec3 arm = At(LeftLowerArm) - At(LeftUpperArm);
+    EXPECT_NEAR(std::atan2(-arm.y, -arm.x) * 57.29578f, 30, 0.01) << "the left arm hangs 30 degrees";
+    EXPECT_LT(At(RightLowerArm).y, At(RightUpperArm).y);
+}
+
+TEST_F(MotionPlayer, LowersTheCentreWhileFootIKKeepsTheFeetWhereTheyStood) {
+    Load({.bones = {{"センター", 10, {0, -2, 0}}}});
+    const Vec3 hips = At(Hips), leftFoot = At(LeftFoot), rightFoot = At(RightFoot);
+
+    player->JumpToFrame(10);
+    EXPECT_NEAR(At(Hips).y, hips.y - 0.16f, 1e-4);
+    ExpectNear(At(LeftFoot), leftFoot, 0.01f, "left foot");
+    ExpectNear(At(RightFoot), rightFoot, 0.01f, "right foot");
+    for (const HumanBone knee : {LeftLowerLeg, RightLowerLeg}) {
+        EXPECT_GT(At(knee).z, 0.05f) << BoneName(knee) << " bends forward";
+    }
+}
+
+TEST_F(MotionPlayer, ShowsAFrameTheSameWayFromBeforeAndFromAfter) {
+    const Quat nod = Quat::Euler(30, 0, 0), turn = Quat::Euler(0, 40, 10);
+    Load({
+        .bones = {{"センター", 0, {0, 0, 0}},
+                  {"センター", 10, {0, -2, 0}},
+                  {"首", 0, {}, {}},
+                  {"首", 40, {}, nod},
+                  {"頭", 0, {}, {}},
+                  {"頭", 40, {}, turn},
+                  {"左足ＩＫ", 0, {0, 0, 1}},
+                  {"左足ＩＫ", 40, {0, 1, 2}}},
+        .iks = {{5, {{"左足ＩＫ", false}}}, {30, {{"左足ＩＫ", true}}}},
+    });
+    for (int f = 0; f <= 10; ++f) player->JumpToFrame(f);
+    const std::vector<Pose> forwards = Bones();
+    for (int f = 40; f >= 20; --f) player->JumpToFrame(f);
+    player->JumpToFrame(10);
+    const std::vector<Pose> backwards = Bones();
+
+    ASSERT_EQ(forwards.size(), backwards.size());
+    for (size_t i = 0; i < forwards.size(); ++i) {
+        ExpectNear(backwards[i].position, forwards[i].position, 1e-4f, "bone position");
+        EXPECT_LT(Angle(backwards[i].rotation, forwards[i].rotation), 0.01f) << "bone " << i;
+    }
+}
+
+TEST_F(MotionPlayer, SwitchedOffFootIKLeavesTheLegToItsKeys) {
+    Load({.bones = {{"センター", 10, {0, -2, 0}}}, .iks = {{0, {{"左足ＩＫ", false}}}}});
+    const Vec3 leftFoot = At(LeftFoot), rightFoot = At(RightFoot);
+    player->JumpToFrame(10);
+    EXPECT_NEAR(At(LeftFoot).y, leftFoot.y - 0.16f, 1e-3) << "the left leg sinks with the body";
+    ExpectNear(At(RightFoot), rightFoot, 0.01f, "right foot");
+}
+
+TEST_F(MotionPlayer, ParentOfAllCarriesTheWholeBodyUnlessSwitchedOff) {
+    Load({.bones = {{"全ての親", 0, {0, 0, 0}}, {"全ての親", 10, {0, 0, 10}}}});
+    const Vec3 head = At(Head);
+    player->JumpToFrame(10);
+    ExpectNear(At(Head), head + Vec3{0, 0, -0.8f}, 1e-3f, "head moved with the parent of all");
+
+    player->UseParentOfAll = false;
+    player->Play(player->GetVMDReader());
+    player->Stop();
+    player->JumpToFrame(10);
+    ExpectNear(At(Head), head, 1e-3f, "head stays");
+
+    int ghosts = 0, targets = 0;
+    const auto count = [&](auto& self, const Transform& node) -> void {
+        ghosts += node.GetObject().name == "HipsGhost";
+        targets += node.GetObject().name == "LeftFootIKTarget";
+        for (const Ref<Transform>& child : node.Children()) self(self, *child);
+    };
+    count(count, rig->GetTransform());
+    EXPECT_EQ(ghosts, 1) << "a new motion replaces the ghosts of the last";
+    EXPECT_EQ(targets, 1);
+}
+
+TEST_F(MotionPlayer, PlaysToItsEndOnceOrLoops) {
+    Load({.bones = {{"左腕", 0, {}, {}}, {"左腕", 6, {}, Quat::Euler(0, 0, 40)}}});
+    int ends = 0;
+    player->SetEndAction([&] { ++ends; });
+    player->Play();
+    RunFrames(30);
+    EXPECT_TRUE(player->IsEnd());
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_EQ(ends, 1);
+
+    player->IsLoop = true;
+    player->Play();
+    RunFrames(30);
+    EXPECT_TRUE(player->IsPlaying());
+    EXPECT_EQ(ends, 1) << "a looping motion never ends";
+}
+
+TEST_F(MotionPlayer, NegativeFramesShowFrameZero) {
+    Load({.bones = {{"センター", 0, {0, -1, 0}}, {"センター", 10, {0, -2, 0}}}});
+    player->JumpToFrame(-5);
+    EXPECT_EQ(player->FrameNumber(), 0);
+    const Vec3 hips = At(Hips);
+    player->JumpToFrame(0);
+    ExpectNear(At(Hips), hips, 1e-5f, "hips");
+}
+
+TEST(MotionRotations, AddTheirEulerAngles) {
+    using namespace TolvaneQuaternionExtentions;
+    const Quat sum = PlusRotation(Quat::Euler(0, 350, 0), Quat::Euler(0, 20, 0));
+    EXPECT_LT(Angle(sum, Quat::Euler(0, 10, 0)), 0.01f);
+    EXPECT_LT(Angle(MinusRotation(Quat::Euler(10, 0, 0), Quat::Euler(30, 0, 0)), Quat::Euler(-20, 0, 0)), 0.01f);
+}
+
+}  // namespace
+}  // namespace Kuvo3
