@@ -12,6 +12,8 @@
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
 #include "messages/unpack.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/clip_player.h"
 #include "scene/archive/archive_base.h"
 
 namespace Kuvo3 {
@@ -154,9 +156,24 @@ void KuvoAnimationBehaviour::SetData(const pb::KuvoTimeLineClip& data, const std
             // The particle systems belong to the model; what they can do is the animation component's to say.
             originDuration = duration;
             return;
-        case Ext::Vexa:
-            if (data.end() != 0) originDuration = duration;
+        case Ext::Vexa: {
+            const Ref<ClipPlayer> player =
+                animCom ? animCom->GetComponentInChildren<ClipPlayer>(Inactive::Include) : nullptr;
+            if (!player) {
+                LogError("该资源未包含内置片段");
+                return;
+            }
+            const auto state = std::ranges::find(player->States(), clipName, &ClipState::name);
+            if (state == player->States().end() || !state->clip) return;
+            if (data.end() != 0) {
+                originDuration = duration;
+            } else {
+                const float length = state->clip->Length();
+                end = begin + length;
+                duration = originDuration = length;
+            }
             return;
+        }
         default: break;
     }
 

@@ -20,7 +20,6 @@ void KuvoAudioBehaviour::Init(const pb::AudioClipExt& ext, Ref<SceneObject> sour
     source = sourceGo ? sourceGo->GetComponent<AudioSource>() : nullptr;
     const float length = source && source->clip ? source->clip->Length() : 0;
     duration = originDuration = length;
-    end = begin + length;
     timeMark = static_cast<float>(platform::Clock::Time());
 }
 

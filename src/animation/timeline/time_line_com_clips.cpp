@@ -139,12 +139,8 @@ void TimeLineCom::LoadClipAudio(KuvoAudioBehaviour& sound, const std::string& pa
                 if (!clip || clip->sourceObject != holder) continue;
                 const Ref<AudioSource> source = holder->GetComponent<AudioSource>();
                 if (source) source->clip = audio;
-                // A stored clip keeps its end; the sound then plays at the speed that span gives it.
-                const float begin = clip->begin, end = clip->end;
+                // The clip keeps its span, and its sound plays at its own speed.
                 clip->Init(ext, holder);
-                clip->begin = begin;
-                clip->end = end;
-                clip->duration = std::abs(end - begin);
             }
         }
     });

@@ -64,30 +64,35 @@ int TimeLineTrackNode::AddClip(pb::KuvoTimeLineClip data, bool isAuto, Shared<Au
     }
     std::unique_ptr<KuvoClip> clip = mixer_->MakeClip();
     switch (TrackType()) {
-        case pb::FaceDriveTrack: static_cast<FaceDriveTrackBehaviour&>(*clip).Init(BindingIndex()); break;
-        case pb::AnimationTrack: static_cast<KuvoAnimationBehaviour&>(*clip).Init(BindingIndex()); break;
-        case pb::SoundTrack: break;
-        default: return -1;
-    }
-    clip->SetData(data, "");
-
-    if (TrackType() == pb::SoundTrack) {
-        auto& sound = static_cast<KuvoAudioBehaviour&>(*clip);
-        const pb::AudioClipExt ext =
-            data.has_clipdata() ? Unpack<pb::AudioClipExt>(data.clipdata()) : pb::AudioClipExt{};
-        const Ref<TimeLineCom> timeline = TimeLineCom::Get();
-        const Ref<SceneObject> holder = SceneObject::Create(
-            data.clipname(),
-            timeline && timeline->audioOwner ? Ref<Transform>(timeline->audioOwner->GetTransform()) : nullptr);
-        const Ref<AudioSource> source = holder->AddComponent<AudioSource>();
-        if (audio) {
-            source->clip = audio;
-            sound.Init(ext, holder);
-        } else {
+        case pb::FaceDriveTrack:
+            static_cast<FaceDriveTrackBehaviour&>(*clip).Init(BindingIndex());
+            clip->SetData(data, "");
+            break;
+        case pb::AnimationTrack:
+            static_cast<KuvoAnimationBehaviour&>(*clip).Init(BindingIndex());
+            clip->SetData(data, "");
+            break;
+        case pb::SoundTrack: {
+            auto& sound = static_cast<KuvoAudioBehaviour&>(*clip);
+            const pb::AudioClipExt ext =
+                data.has_clipdata() ? Unpack<pb::AudioClipExt>(data.clipdata()) : pb::AudioClipExt{};
+            const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+            const Ref<Transform> parent =
+                timeline && timeline->audioOwner ? Ref<Transform>(timeline->audioOwner->GetTransform()) : nullptr;
+            const Ref<SceneObject> holder = SceneObject::Create(data.clipname(), parent);
+            const Ref<AudioSource> source = holder->AddComponent<AudioSource>();
             sound.sourceObject = holder;
             sound.audioPath = ext.clippath();
-            if (timeline && !ext.clippath().empty()) timeline->LoadClipAudio(sound, ext.clippath());
+            // A sound at hand sets the clip's length; one still to be read leaves the clip's span as it came.
+            if (audio) {
+                source->clip = audio;
+                sound.Init(ext, holder);
+            }
+            clip->SetData(data, "");
+            if (!audio && timeline && !ext.clippath().empty()) timeline->LoadClipAudio(sound, ext.clippath());
+            break;
         }
+        default: return -1;
     }
 
     KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();

@@ -1,15 +1,21 @@
 #include "animation/timeline/time_line_com.h"
 
+#include <fstream>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/face_drive_track_behaviour.h"
 #include "animation/timeline/kuvo_animation_behaviour.h"
+#include "animation/timeline/kuvo_audio_behaviour.h"
 #include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
 #include "core/preferences/preference_setting_com.h"
 #include "messages/ordered_map.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/clip_player.h"
+#include "platform/audio/audio_source.h"
 #include "support/scene_test.h"
 
 namespace Kuvo3 {
@@ -23,7 +29,10 @@ constexpr int kProp = 5;  // The first prop of a new scene.
 
 class Timeline : public SceneTest {
 protected:
-    Timeline() { PreferenceSettingCom::Values().isAutoClip = false; }
+    Timeline() {
+        setenv("SDL_AUDIODRIVER", "none", true);
+        PreferenceSettingCom::Values().isAutoClip = false;
+    }
 
     Ref<ArchiveBase> prop = AddProp();
     Ref<TimeLineCom> timeline = TimeLineCom::Get();
@@ -272,6 +281,7 @@ TEST_F(Timeline, SplitCutsOnlyAKeyframeClipStrictlyInsideIt) {
     pb::AnimationClipExt builtIn;
     builtIn.set_cliptype(pb::AnimationClipExt::Vexa);
     Add(Clip("wave", 0, 5, builtIn));
+    EXPECT_THAT(TakeErrors(), ElementsAre("该资源未包含内置片段"));
     AnimCom::Seek(24);
     Operate(Op::Split, 1, {}, pb::SoundTrack, -1);
     Operate(Op::Split, 4);
@@ -399,6 +409,79 @@ TEST_F(Timeline, SavedClipsKeepTheirRootModeBoundActorsAndMissingFiles) {
     Add(Clip("b", 3, 4, clip));
     EXPECT_EQ(ClipAt(2).rootTransformMode, pb::AnimationClipExt::Hips);
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("gone.bytes")));
+}
+
+TEST_F(Timeline, ANewObjectGetsATrackOfItsModelsOwnClipsEndToEnd) {
+    ClipPlayer& player = *Prop().GetObject().AddComponent<ClipPlayer>();
+    for (const auto& [name, length] : {std::pair{"idle", 2.f}, {"wave", 1.f}, {"jump", 3.f}}) {
+        const Shared<AnimationClip> clip = MakeShared<AnimationClip>();
+        clip->SetCurve("", "localPosition.x", Curve{{0, 0}, {length, 1}});
+        player.AddClip(clip, name);
+    }
+    timeline->CreateDefaultTrackForArchvieBase(*prop);
+    EXPECT_EQ(timeline->GetTrackData(kProp, pb::AnimationTrack)->trackname(), prop->GetName());
+    const auto clips = Clips();
+    ASSERT_EQ(clips.size(), 3u);
+    const float expected[][2] = {{0, 2}, {2.1f, 3.1f}, {3.2f, 6.2f}};
+    for (size_t i = 0; i < clips.size(); ++i) {
+        EXPECT_FLOAT_EQ(std::get<2>(clips[i]), expected[i][0]);
+        EXPECT_FLOAT_EQ(std::get<3>(clips[i]), expected[i][1]);
+    }
+    // A built-in clip sent without an end takes its own length.
+    pb::AnimationClipExt builtIn;
+    builtIn.set_cliptype(pb::AnimationClipExt::Vexa);
+    Add(Clip("jump", 10, 0, builtIn));
+    EXPECT_FLOAT_EQ(std::get<3>(Clips().back()), 13);
+}
+
+/// A second of mono sound at 8 kHz, as a WAV file under any name.
+void WriteSound(const std::string& path) {
+    std::ofstream file(path, std::ios::binary);
+    const auto write = [&](const auto& items) {
+        file.write(reinterpret_cast<const char*>(items.data()), std::ssize(items) * sizeof items[0]);
+    };
+    const std::vector<int16_t> samples(8000, 1000);
+    file << "RIFF";
+    write(std::array{36 + 16000});
+    file << "WAVEfmt ";
+    write(std::array{16, 1 | 1 << 16, 8000, 16000, 2 | 16 << 16});
+    file << "data";
+    write(std::array{16000});
+    write(samples);
+}
+
+TEST_F(Timeline, ASoundPlaysInsideItsClipAndStopsWhenPlaybackLeavesOrDeletesIt) {
+    const std::string path = DataPath("VOICE.MP3");  // A WAV by its content, whatever the name says.
+    WriteSound(path);
+    pb::AudioClipExt sound;
+    sound.set_clippath(path);
+    Add(Clip("voice", 1, 3, sound), pb::SoundTrack, -1);
+    auto& clip = dynamic_cast<KuvoAudioBehaviour&>(*timeline->GetTrack(-1, pb::SoundTrack)->GetClip(1));
+    RunUntil([&] { return clip.source && clip.source->clip; }, "the sound");
+    EXPECT_FLOAT_EQ(clip.end, 3) << "a sound read after its clip was placed keeps the clip's span";
+    EXPECT_FLOAT_EQ(clip.originDuration, 1);
+
+    const Ref<AudioSource> source = clip.source;
+    TimeLineCom::isPlaying = true;
+    AnimCom::Seek(30);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_NEAR(source->Time(), 0.25, 1e-4);
+    AnimCom::Seek(96);
+    EXPECT_FALSE(source->IsPlaying()) << "playback has left the clip";
+    AnimCom::Seek(30);
+    EXPECT_TRUE(source->IsPlaying());
+    Operate(Op::Delete, 1, {}, pb::SoundTrack, -1);
+    EXPECT_TRUE(!source || !source->IsPlaying()) << "the deleted clip is silent";
+
+    // Scrubbing sounds for a moment only.
+    TimeLineCom::isPlaying = false;
+    Add(Clip("again", 1, 3, sound), pb::SoundTrack, -1);
+    auto& again = dynamic_cast<KuvoAudioBehaviour&>(*timeline->GetTrack(-1, pb::SoundTrack)->GetClip(2));
+    RunUntil([&] { return again.source && again.source->clip; }, "the sound");
+    AnimCom::Seek(36);
+    EXPECT_TRUE(again.source->IsPlaying());
+    RunSeconds(0.3);
+    EXPECT_FALSE(again.source->IsPlaying());
 }
 
 }  // namespace
