@@ -111,7 +111,8 @@ std::optional<pb::KuvoTimeLineClip> KuvoAnimationBehaviour::GetData() const {
     data.set_end(end);
     data.set_clipname(clipName);
     pb::AnimationClipExt ext = Ext();
-    if (animCom) {
+    // A clip that never had keys is written without any, so that it reads back as it was.
+    if (animCom && !node_dict.empty()) {
         if (std::optional<pb::KuvoAnim> saved = animCom->SaveAnim(node_dict)) *ext.mutable_clipanim() = *saved;
     }
     data.mutable_clipdata()->PackFrom(ext);

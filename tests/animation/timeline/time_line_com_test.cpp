@@ -11,12 +11,15 @@
 #include "animation/timeline/kuvo_audio_behaviour.h"
 #include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
+#include "core/not_built.h"
 #include "core/preferences/preference_setting_com.h"
 #include "messages/ordered_map.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/clip_player.h"
 #include "platform/audio/audio_source.h"
+#include "posing/constraints/constraint_com.h"
 #include "support/scene_test.h"
+#include "viewport/selection/obj_select_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -109,6 +112,12 @@ protected:
     float XAt(float frame) {
         AnimCom::Seek(frame);
         return Prop().LocalPosition().x;
+    }
+
+    /// Whether the engine has reached an operation that another part of the animation still has to build.
+    bool ReachedUnbuilt(std::string_view operation) {
+        const std::string marker = fmt::format("{}{}", kNotBuiltPrefix, operation);
+        return std::ranges::any_of(log.TakeLines(), [&](const std::string& line) { return line == marker; });
     }
 };
 
@@ -482,6 +491,92 @@ TEST_F(Timeline, ASoundPlaysInsideItsClipAndStopsWhenPlaybackLeavesOrDeletesIt) 
     EXPECT_TRUE(again.source->IsPlaying());
     RunSeconds(0.3);
     EXPECT_FALSE(again.source->IsPlaying());
+}
+
+TEST_F(Timeline, KeysTurnedIntoAClipPlayTheSameBeforeAndAfterReloading) {
+    for (const bool isAutoClip : {false, true}) {
+        SCOPED_TRACE(isAutoClip);
+        NewScene();
+        prop = AddProp();
+        timeline = TimeLineCom::Get();
+        PreferenceSettingCom::Values().isAutoClip = isAutoClip;
+        const Ref<AnimCom> animation = AnimCom::CheckAnimation(Prop());
+        for (const auto& [frame, x] : {std::pair{12, 0.f}, {36, 4.f}}) {
+            Prop().SetLocalPosition({x, 0, 0});
+            animation->KeyObj(0, Prop(), frame, ANIM_CHANEL::localPositionX);
+        }
+        EXPECT_FLOAT_EQ(XAt(24), 2);
+        const std::optional<pb::KuvoTimeLineClip> clip = animation->CovertToClip();
+        if (ReachedUnbuilt("AnimCom::SaveAnim")) GTEST_SKIP() << "saving keys is not built yet";
+        ASSERT_TRUE(clip);
+        EXPECT_FALSE(animation->CoverDriveToClip()) << "no face keys, no face clip";
+        timeline->AddTrack(kProp, "AnimationTrack", pb::AnimationTrack);
+        EXPECT_EQ(timeline->AddClip(kProp, pb::AnimationTrack, *clip), 1);
+        animation->DeleteAnim();
+        EXPECT_THAT(Clips(), ElementsAre(std::tuple{1, "frame_to_clip", 0.5f, 1.5f}));
+        EXPECT_FALSE(timeline->HasTrack(kProp, pb::FaceDriveTrack));
+        EXPECT_FLOAT_EQ(XAt(24), 2);
+        SaveAndReload();
+        prop = Find(kProp);
+        timeline = TimeLineCom::Get();
+        EXPECT_FLOAT_EQ(XAt(24), 2);
+    }
+}
+
+TEST_F(Timeline, TheHalvesOfASplitClipPoseAsTheWholeDid) {
+    Add(Animation("a", 0, 2));
+    KeyClip(1, {{0, 0}, {48, 4}});
+    SetMode(1, pb::AnimationClipExt::None);
+    const float whole[] = {XAt(12), XAt(24), XAt(36)};
+    AnimCom::Seek(24);
+    Operate(Op::Split, 1);
+    if (ReachedUnbuilt("AnimCom::BakeAnim") || ReachedUnbuilt("AnimCom::DecodeAnim")) {
+        GTEST_SKIP() << "baking and reading keys are not built yet";
+    }
+    for (const int half : {2, 3}) SetMode(half, pb::AnimationClipExt::None);
+    EXPECT_FLOAT_EQ(XAt(12), whole[0]);
+    EXPECT_FLOAT_EQ(XAt(24), whole[1]);
+    EXPECT_FLOAT_EQ(XAt(36), whole[2]);
+}
+
+TEST_F(Timeline, TheBakeKeysAConstrainedPropFrameByFrameAndDropsItsConstraint) {
+    const Ref<ArchiveBase> leader = AddProp("pro_box", {2, 0, 0});
+    pb::EditConstraintNode follow;
+    follow.set_opertype(pb::EditConstraintNode::AddSlider);
+    follow.set_targetindex(kProp);
+    follow.set_csttype(pb::CstPos);
+    follow.mutable_node()->set_ison(true);
+    follow.mutable_node()->set_allweight(100);
+    pb::ConstraintSlider& slider = *follow.mutable_node()->add_sliders();
+    slider.set_cstindex(leader->index);
+    slider.set_value(100);
+    Send(follow);
+    ASSERT_TRUE(World::Com<ConstraintCom>()->HasConstraint(*prop));
+    World::Com<ObjSelectCom>()->selectTranList.clear();
+    KuvoLab::AnimModel::Instance().animBeginFrame = 0;
+    KuvoLab::AnimModel::Instance().animEndFrame = 48;
+
+    pb::TimelineAssetOperation bake;
+    bake.set_opertype(pb::TimelineAssetOperation::BakeAllAnimInScene);
+    Send(bake);
+    EXPECT_TRUE(timeline->IsBaking());
+    RunFrames(48);
+    EXPECT_TRUE(timeline->IsBaking()) << "one frame of the timeline per frame, and one more";
+    RunFrames(2);
+    EXPECT_FALSE(timeline->IsBaking());
+    EXPECT_FALSE(World::Com<ConstraintCom>()->HasConstraint(*prop));
+    if (ReachedUnbuilt("AnimCom::LoadAnim")) GTEST_SKIP() << "loading keys is not built yet";
+    // The keys then move on into a clip of the prop's track.
+    RunFrames(2);
+    const std::optional<pb::KuvoTimeLineTrack> track = timeline->GetTrackData(kProp, pb::AnimationTrack);
+    const std::optional<pb::KuvoAnim> keys =
+        track && track->clips_size() == 1 ? Unpack<pb::AnimationClipExt>(track->clips(0).value().clipdata()).clipanim()
+                                          : AnimCom::CheckAnimation(Prop())->SaveAnim();
+    ASSERT_TRUE(keys && keys->node_data_size() > 0);
+    for (const pb::KuvoCurve& curve : keys->node_data(0).curve()) {
+        ASSERT_EQ(curve.framelist_size(), 48) << curve.keypath();
+        EXPECT_FLOAT_EQ(curve.framelist(47).time() - curve.framelist(0).time(), 47.f / 24);
+    }
 }
 
 }  // namespace
