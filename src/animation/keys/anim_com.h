@@ -268,6 +268,21 @@ public:
     /// The object's face drive as a clip "drive_to_clip"; none without face keys.
     std::optional<pb::KuvoTimeLineClip> CoverDriveToClip();
 
+    /// Keys one value of `target` on `node` at the current frame, as the key buttons of the drive panels do.
+    void AddKeyEx(Ref<Transform> target, AnimationNode& node, ANIM_CHANEL chanel, const std::string& key,
+                  const std::string& type, float value, AnimTangentMode mode);
+    struct HumanBoneFound {
+        int depth = -1;    ///< How many names `path` holds.
+        std::string path;  ///< From below the object down to the bone.
+        Ref<Transform> bone;
+        bool found = false;
+    };
+    /// The actor's bone of that humanoid name, whatever its case.
+    HumanBoneFound CheckHumanBone(const std::string& humanPath) const;
+    /// The transform that a stored path names below the object, with "ikcom_root" standing for an actor's rig object,
+    /// and the path as resolved; no transform when none is there.
+    std::pair<std::string, Ref<Transform>> GetTargetTransByPath(const std::string& path) const;
+
 private:
     struct Settings {
         int frameRate = 24;

@@ -1,5 +1,11 @@
+#include "actor/rig/fk/fk_bone.h"
+#include "actor/rig/fk/fk_componet.h"
+#include "actor/rig/ik/ik_component.h"
 #include "animation/keys/anim_com.h"
 #include "common/models/anim_model.h"
+#include "common/tools/utils.h"
+#include "common/vocabulary/bone_path.h"
+#include "common/vocabulary/enum_names.h"
 #include "messages/Resources.pb.h"
 
 namespace Kuvo3 {
@@ -130,6 +136,51 @@ std::optional<pb::KuvoTimeLineClip> AnimCom::CoverDriveToClip() {
     clip.set_end(end);
     clip.mutable_clipdata()->PackFrom(ext);
     return clip;
+}
+
+void AnimCom::AddKeyEx(Ref<Transform> target, AnimationNode& node, ANIM_CHANEL chanel, const std::string& key,
+                       const std::string& type, float value, AnimTangentMode mode) {
+    if (!target) return;
+    if (const Ref<AnimCom> owner = CheckAnimation(*target)) owner->BindGlobalEvent();
+    Utils::EasyLogV1(fmt::format("添加关键帧 [{0}] : {1} {2}", target->GetName(), ChanelName(chanel), value));
+    OnAddKeyToCurveEx(node, chanel, key, type, value, AnimModel::Instance().TimeLine_Frame, mode);
+}
+
+AnimCom::HumanBoneFound AnimCom::CheckHumanBone(const std::string& humanPath) const {
+    HumanBoneFound result;
+    const std::optional<BonePath> path = TryParseEnum<BonePath>(humanPath);
+    if (ikCom && ikCom->fk && path && *path != BonePath::None) {
+        if (const Ref<FKBone> bone = ikCom->fk->GetBone(*path)) {
+            std::vector<std::string> names;
+            for (Ref<Transform> at = bone->GetTransform(); at && at != Ref<const Transform>(GetTransform());
+                 at = at->Parent()) {
+                names.insert(names.begin(), at->GetName());
+            }
+            result = {static_cast<int>(names.size()), fmt::format("{}", fmt::join(names, "/")), bone->GetTransform(),
+                      true};
+        }
+    }
+    if (result.depth == -1 || !result.bone || result.path.empty()) {
+        LogError("CheckHumanBone Error : [{0}] : [{1}] : [path]", humanPath, result.depth);
+        result.found = false;
+    }
+    return result;
+}
+
+std::pair<std::string, Ref<Transform>> AnimCom::GetTargetTransByPath(const std::string& path) const {
+    Transform& own = const_cast<Transform&>(GetTransform());
+    if (path == "root") return {path, own};
+    std::string resolved = path;
+    if (ikCom && path.starts_with("ikcom_root")) {
+        const std::string rig = ikCom->GetName();
+        for (size_t at = resolved.find("ikcom_root"); at != std::string::npos;
+             at = resolved.find("ikcom_root", at + rig.size())) {
+            resolved.replace(at, std::string_view("ikcom_root").size(), rig);
+        }
+    }
+    const Ref<Transform> found = own.Find(resolved);
+    if (!found) LogError("找不到对应Transform [{}] => [{}]", path, resolved);
+    return {resolved, found};
 }
 
 }  // namespace Kuvo3
