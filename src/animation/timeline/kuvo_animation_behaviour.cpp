@@ -14,6 +14,7 @@
 #include "messages/unpack.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/clip_player.h"
+#include "platform/particles/particle_emitter.h"
 #include "scene/archive/archive_base.h"
 
 namespace Kuvo3 {
@@ -153,10 +154,21 @@ void KuvoAnimationBehaviour::SetData(const pb::KuvoTimeLineClip& data, const std
     clipPath = ext.clippath();
 
     switch (clipType) {
-        case Ext::Particle:
-            // The particle systems belong to the model; what they can do is the animation component's to say.
-            originDuration = duration;
+        case Ext::Particle: {
+            const Ref<ParticleEmitter> particles =
+                animCom ? animCom->GetComponentInChildren<ParticleEmitter>(Inactive::Include) : nullptr;
+            if (!particles) return;
+            const float length =
+                data.end() != 0 ? duration : particles->settings.duration + particles->settings.lifetime.max;
+            if (data.end() == 0) {
+                end = begin + length;
+                duration = length;
+            }
+            originDuration = length;
+            particles->settings.loop = playMode == Ext::Loop;
+            particles->Stop();
             return;
+        }
         case Ext::Vexa: {
             const Ref<ClipPlayer> player =
                 animCom ? animCom->GetComponentInChildren<ClipPlayer>(Inactive::Include) : nullptr;

@@ -13,6 +13,7 @@
 #include "core/world/ring.h"
 #include "messages/ordered_map.h"
 #include "platform/animation/clip_player.h"
+#include "platform/particles/particle_emitter.h"
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
 #include "viewport/cameras/camera_com.h"
@@ -176,24 +177,33 @@ void TimeLineCom::CheckDeleteObject(int index) {
 }
 
 void TimeLineCom::CreateDefaultTrackForArchvieBase(ArchiveBase& archive) {
-    const Ref<ClipPlayer> player = archive.GetComponentInChildren<ClipPlayer>(Inactive::Include);
-    if (!player || player->States().empty()) return;
-    float start = 0;
-    for (const ClipState& state : player->States()) {
-        if (!state.clip) continue;
-        const float length = state.clip->Length();
+    const auto add = [&](const std::string& name, float begin, float end, pb::AnimationClipExt::PlayMode mode,
+                         pb::AnimationClipExt::ClipType type) {
         pb::KuvoTimeLineClip clip;
-        clip.set_clipname(state.name);
-        clip.set_begin(start);
-        clip.set_end(start + length);
+        clip.set_clipname(name);
+        clip.set_begin(begin);
+        clip.set_end(end);
         pb::AnimationClipExt ext;
-        ext.set_playmode(pb::AnimationClipExt::Stop);
-        ext.set_cliptype(pb::AnimationClipExt::Vexa);
+        ext.set_playmode(mode);
+        ext.set_cliptype(type);
         clip.mutable_clipdata()->PackFrom(ext);
         if (TimeLineTrackNode* track = AddTrack(archive.index, archive.GetName(), pb::AnimationTrack)) {
             track->AddClip(clip, false);
         }
+    };
+    const Ref<ClipPlayer> player = archive.GetComponentInChildren<ClipPlayer>(Inactive::Include);
+    float start = 0;
+    for (const ClipState& state : player ? player->States() : std::vector<ClipState>{}) {
+        if (!state.clip) continue;
+        const float length = state.clip->Length();
+        add(state.name, start, start + length, pb::AnimationClipExt::Stop, pb::AnimationClipExt::Vexa);
         start += length + 0.1f;
+    }
+    const Ref<ParticleEmitter> particles = archive.GetComponentInChildren<ParticleEmitter>();
+    if (particles && particles->GetObject().IsActiveInHierarchy()) {
+        const ParticleSettings& settings = particles->settings;
+        add(particles->GetName(), 0, settings.duration + settings.lifetime.max,
+            settings.loop ? pb::AnimationClipExt::Loop : pb::AnimationClipExt::Stop, pb::AnimationClipExt::Particle);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/clip_player.h"
 #include "platform/audio/audio_source.h"
+#include "platform/particles/particle_emitter.h"
 #include "posing/constraints/constraint_com.h"
 #include "support/scene_test.h"
 #include "viewport/selection/obj_select_com.h"
@@ -427,11 +428,15 @@ TEST_F(Timeline, ANewObjectGetsATrackOfItsModelsOwnClipsEndToEnd) {
         clip->SetCurve("", "localPosition.x", Curve{{0, 0}, {length, 1}});
         player.AddClip(clip, name);
     }
+    ParticleEmitter& sparks = *SceneObject::Create("sparks", Prop())->AddComponent<ParticleEmitter>();
+    sparks.settings.duration = 2;
+    sparks.settings.lifetime = {0.5f, 1};
     timeline->CreateDefaultTrackForArchvieBase(*prop);
     EXPECT_EQ(timeline->GetTrackData(kProp, pb::AnimationTrack)->trackname(), prop->GetName());
     const auto clips = Clips();
-    ASSERT_EQ(clips.size(), 3u);
-    const float expected[][2] = {{0, 2}, {2.1f, 3.1f}, {3.2f, 6.2f}};
+    ASSERT_EQ(clips.size(), 4u);
+    EXPECT_EQ(std::get<1>(clips[3]), "sparks");
+    const float expected[][2] = {{0, 2}, {2.1f, 3.1f}, {3.2f, 6.2f}, {0, 3}};
     for (size_t i = 0; i < clips.size(); ++i) {
         EXPECT_FLOAT_EQ(std::get<2>(clips[i]), expected[i][0]);
         EXPECT_FLOAT_EQ(std::get<3>(clips[i]), expected[i][1]);
@@ -441,6 +446,13 @@ TEST_F(Timeline, ANewObjectGetsATrackOfItsModelsOwnClipsEndToEnd) {
     builtIn.set_cliptype(pb::AnimationClipExt::Vexa);
     Add(Clip("jump", 10, 0, builtIn));
     EXPECT_FLOAT_EQ(std::get<3>(Clips().back()), 13);
+    // So does a particle clip, from its system's run and the longest life of a particle.
+    pb::AnimationClipExt effect;
+    effect.set_cliptype(pb::AnimationClipExt::Particle);
+    effect.set_playmode(pb::AnimationClipExt::Stop);
+    Add(Clip("sparks", 1, 0, effect));
+    EXPECT_FLOAT_EQ(std::get<3>(Clips().back()), 4);
+    EXPECT_FALSE(sparks.settings.loop);
 }
 
 /// A second of mono sound at 8 kHz, as a WAV file under any name.
