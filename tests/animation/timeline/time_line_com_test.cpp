@@ -1,7 +1,5 @@
 #include "animation/timeline/time_line_com.h"
 
-#include <fstream>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +7,7 @@
 #include "animation/timeline/face_drive_track_behaviour.h"
 #include "animation/timeline/kuvo_animation_behaviour.h"
 #include "animation/timeline/kuvo_audio_behaviour.h"
+#include "animation/timeline/test_sound.h"
 #include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
 #include "core/not_built.h"
@@ -453,22 +452,6 @@ TEST_F(Timeline, ANewObjectGetsATrackOfItsModelsOwnClipsEndToEnd) {
     Add(Clip("sparks", 1, 0, effect));
     EXPECT_FLOAT_EQ(std::get<3>(Clips().back()), 4);
     EXPECT_FALSE(sparks.settings.loop);
-}
-
-/// A second of mono sound at 8 kHz, as a WAV file under any name.
-void WriteSound(const std::string& path) {
-    std::ofstream file(path, std::ios::binary);
-    const auto write = [&](const auto& items) {
-        file.write(reinterpret_cast<const char*>(items.data()), std::ssize(items) * sizeof items[0]);
-    };
-    const std::vector<int16_t> samples(8000, 1000);
-    file << "RIFF";
-    write(std::array{36 + 16000});
-    file << "WAVEfmt ";
-    write(std::array{16, 1 | 1 << 16, 8000, 16000, 2 | 16 << 16});
-    file << "data";
-    write(std::array{16000});
-    write(samples);
 }
 
 TEST_F(Timeline, ASoundPlaysInsideItsClipAndStopsWhenPlaybackLeavesOrDeletesIt) {
