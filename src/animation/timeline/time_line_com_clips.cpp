@@ -85,6 +85,12 @@ void TimeLineCom::Paste(const pb::TimelineClipOperation& request) {
     if (!copyClipMsg) return;
     TimeLineTrackNode* track = GetTrack(request.objindex(), request.tracktype());
     if (!track) return;
+    if (copyClipMsg->tracktype() != request.tracktype()) {
+        LogWarning("A clip of a {} cannot be pasted onto a {}",
+                   pb::KuvoTimelineTrackType_Name(copyClipMsg->tracktype()),
+                   pb::KuvoTimelineTrackType_Name(request.tracktype()));
+        return;
+    }
     const bool namesTheSource = copyClipMsg->objindex() == request.objindex() &&
                                 copyClipMsg->tracktype() == request.tracktype() &&
                                 copyClipMsg->clipindex() == request.clipindex() && track->GetClip(request.clipindex());

@@ -191,6 +191,11 @@ TEST_F(Timeline, PasteAddsTheCopyAndMovesOnlyACutClipThatItNames) {
     Operate(Op::Paste, 1, Animation("", 30, 0));
     EXPECT_THAT(Clips(), ElementsAre(std::tuple{2, "b", 3.f, 4.f}, std::tuple{3, "a", 10.f, 12.f},
                                      std::tuple{4, "a", 20.f, 22.f}, std::tuple{5, "a", 30.f, 32.f}));
+    // A clip goes only onto a track of its own kind.
+    Add(Clip("face", 0, 1, pb::FaceDriveExt{}), pb::FaceDriveTrack);
+    Operate(Op::Copy, 2);
+    Operate(Op::Paste, 9, Animation("", 40, 0), pb::FaceDriveTrack);
+    EXPECT_EQ(Clips(pb::FaceDriveTrack).size(), 1u);
     // A copy of a missing clip empties the clipboard.
     Operate(Op::Copy, 1);
     Operate(Op::Paste, 9, Animation("", 40, 0));
