@@ -18,6 +18,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/particles/particle_emitter.h"
 #include "posing/constraints/constraint_com.h"
+#include "scene/cameras/archive_camera.h"
 #include "support/scene_test.h"
 #include "viewport/selection/obj_select_com.h"
 
@@ -577,6 +578,32 @@ TEST_F(Timeline, TheBakeKeysAConstrainedPropFrameByFrameAndDropsItsConstraint) {
         ASSERT_EQ(curve.framelist_size(), 48) << curve.keypath();
         EXPECT_FLOAT_EQ(curve.framelist(47).time() - curve.framelist(0).time(), 47.f / 24);
     }
+}
+
+TEST_F(Timeline, TheTimelineViewShowsTheLowestCameraThatItsClipsMove) {
+    const auto shown = [&] {
+        std::string last;
+        for (const std::string& line : log.TakeLines()) {
+            if (line.starts_with("正在播放")) last = line;
+        }
+        return last;
+    };
+    for (const int camera : {2, 1}) {
+        Add(Animation("move", 0, 2), pb::AnimationTrack, camera);
+        auto& clip = dynamic_cast<KuvoAnimationBehaviour&>(*timeline->GetTrack(camera, pb::AnimationTrack)->GetClip(1));
+        Transform& transform = Find(camera)->GetTransform();
+        std::optional<AnimationNode> node = clip.animCom->CreateNode(transform);
+        node->Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", 1, 0, AnimTangentMode::AUTO);
+        clip.node_dict.insert({transform, std::move(*node)});
+        clip.originDuration = clip.duration;
+    }
+    const int first = Find<ArchiveCamera>(1)->cameraIndex, second = Find<ArchiveCamera>(2)->cameraIndex;
+    ASSERT_LT(first, second);
+    timeline->Evaluate(12);
+    EXPECT_EQ(shown(), fmt::format("正在播放{}", first));
+    Operate(Op::Delete, 1, {}, pb::AnimationTrack, 1);
+    timeline->Evaluate(12);
+    EXPECT_EQ(shown(), fmt::format("正在播放{}", second));
 }
 
 }  // namespace
