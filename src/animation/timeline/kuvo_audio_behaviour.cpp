@@ -42,6 +42,7 @@ void KuvoAudioBehaviour::SetData(const pb::KuvoTimeLineClip& data, const std::st
             if (const Ref<ArchiveActor> actor = Ring::Get().Find<ArchiveActor>(index)) actor->UnBindAudioSource();
         }
         bindActorsIndex.assign(ext.bindingindex().begin(), ext.bindingindex().end());
+        needsBinding_ = true;
         return;
     }
     if (!key.empty()) return;
@@ -76,7 +77,6 @@ void KuvoAudioBehaviour::Play(float t) {
 
 void KuvoAudioBehaviour::Stop() {
     if (source) source->Stop();
-    sounding_ = false;
 }
 
 void KuvoAudioBehaviour::AddBindActor(int index) {
@@ -96,6 +96,7 @@ void KuvoAudioBehaviour::ProcessFrame(float t) {
     const bool inside = IsInsideClip(t);
     isPlaying = TimeLineCom::isPlaying;
     const float local = GetRealTime(t);
+    const bool wasSounding = source->IsPlaying();
     if (!inside) {
         // Playback has left the clip: the sound ends with it.
         if (source->IsPlaying()) Stop();
@@ -117,9 +118,9 @@ void KuvoAudioBehaviour::ProcessFrame(float t) {
         });
     }
     // Lip sync follows the sound whenever it starts, in playback and in scrubbing alike.
-    if (!sounding_) {
+    if (!wasSounding || needsBinding_) {
         BindActors();
-        sounding_ = true;
+        needsBinding_ = false;
     }
 }
 

@@ -47,7 +47,7 @@ public:
     void ProcessFrame(float t);
 
 private:
-    bool sounding_ = false;  ///< Since the clip last started its source.
+    bool needsBinding_ = true;  ///< The bound actors changed since they were last given the sound.
 };
 
 /// The mixer of a sound track; the clips play themselves.

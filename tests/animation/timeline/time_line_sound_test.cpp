@@ -72,9 +72,8 @@ TEST_F(TimelineSound, LipsFollowTheSoundWheneverItStartsAndLetGoWhenReleased) {
     release.mutable_clipdata()->mutable_clipdata()->PackFrom(onlySecond);
     Send(release);
     EXPECT_FALSE(LipsOf(first));
-    EXPECT_FALSE(LipsOf(second)) << "the new list is bound when the sound next starts";
-    AnimCom::Seek(96);
-    AnimCom::Seek(30);
+    EXPECT_FALSE(LipsOf(second)) << "the new list is bound at the next evaluation inside the clip";
+    AnimCom::Seek(31);
     EXPECT_FALSE(LipsOf(first));
     EXPECT_EQ(LipsOf(second), Sound().source);
 }
