@@ -273,7 +273,14 @@ std::optional<ClipFrameSet> KuvoAnimationBehaviour::GetFrameData(float time, con
     const float sampleTime = static_cast<float>(frame) / kFps;
     const Ref<Transform> rootNode = fkTransform(BonePath::Hips);
 
-    for (const auto& [transform, node] : node_dict) {
+    // While the clip is edited its keys are those of the object's base layer, so that edits show at once.
+    const ClipNodeMap* nodes = &node_dict;
+    if (editing_ && animCom) {
+        if (const auto base = animCom->animationLayers.find(0); base != animCom->animationLayers.end()) {
+            nodes = &base->second.node_dict;
+        }
+    }
+    for (const auto& [transform, node] : *nodes) {
         if (!banned.empty() && transform) {
             const Ref<FKBone> bone = transform->GetComponent<FKBone>();
             if (bone && banned.contains(bone->bonePath)) continue;
@@ -391,19 +398,22 @@ ClipNodeMap Cloned(const ClipNodeMap& nodes) {
 }  // namespace
 
 void KuvoAnimationBehaviour::BeginEdit() {
-    if (animCom) animCom->EditAnimationClip(Cloned(node_dict));
+    if (!animCom || animCom->isEditingAnimationClip) return;
+    animCom->EditAnimationClip(Cloned(node_dict));
+    editing_ = animCom->isEditingAnimationClip;
 }
 
 void KuvoAnimationBehaviour::EndEdit() {
-    if (animCom) node_dict = animCom->EndEditAnmationClip();
+    if (!animCom || !std::exchange(editing_, false)) return;
+    node_dict = animCom->EndEditAnmationClip();
 }
 
 void KuvoAnimationBehaviour::Save() {
-    if (animCom) node_dict = animCom->SaveAnmationClip();
+    if (animCom && editing_) node_dict = animCom->SaveAnmationClip();
 }
 
 void KuvoAnimationBehaviour::Revert() {
-    if (animCom) animCom->RevertAnmationClip(Cloned(node_dict));
+    if (animCom && editing_) animCom->RevertAnmationClip(Cloned(node_dict));
 }
 
 void KuvoAnimationBehaviour::CovertToFrame() {

@@ -59,6 +59,8 @@ public:
     void PlayEditFrame(float frame);
 
 private:
+    bool editing_ = false;  ///< This clip's keys are in the object's base layer.
+
     pb::AnimationClipExt Ext() const;
     float Speed() const { return originDuration != 0 ? duration / originDuration : 0; }
 };

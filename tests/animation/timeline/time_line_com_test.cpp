@@ -320,8 +320,10 @@ TEST_F(Timeline, EditingAClipSetsTheObjectsOwnKeysAsideUntilItEnds) {
     EXPECT_FLOAT_EQ(baseX(), 5);
     Prop().SetLocalPosition({7, 0, 0});
     animation.KeyObj(0, Prop(), 0, ANIM_CHANEL::localPositionX);
+    EXPECT_FLOAT_EQ(XAt(12), 7) << "the edit shows at once";
     Operate(Op::Revert);
     EXPECT_FLOAT_EQ(baseX(), 5) << "Revert takes back the key edit";
+    EXPECT_FLOAT_EQ(XAt(12), 5);
 
     Prop().SetLocalPosition({8, 0, 0});
     animation.KeyObj(0, Prop(), 0, ANIM_CHANEL::localPositionX);
