@@ -278,8 +278,11 @@ std::optional<ClipFrameSet> TimeLineCom::GetCurrentFrameData(int index) {
 }
 
 std::optional<ClipNodeMap> TimeLineCom::GetMixClipsData(int index) {
-    auto* mixer = MixerOf<KuvoAnimationMixerBehaviour>(curTracks, index, pb::AnimationTrack);
+    const TimeLineTrackNode* track = GetTrack(index, pb::AnimationTrack);
+    auto* mixer = track ? dynamic_cast<KuvoAnimationMixerBehaviour*>(&track->GetTrack()) : nullptr;
     if (!mixer) return std::nullopt;
+    // A track that was never evaluated has not met its object yet.
+    if (!mixer->animCom && track->bound) mixer->animCom = AnimCom::CheckAnimation(track->bound->GetTransform());
     return mixer->CombineAllClips();
 }
 

@@ -608,5 +608,32 @@ TEST_F(Timeline, TheTimelineViewShowsTheLowestCameraThatItsClipsMove) {
     EXPECT_EQ(shown(), fmt::format("正在播放{}", second));
 }
 
+TEST_F(Timeline, ATrackBakesIntoOneKeyAFrameUnderEachCurvesOwnName) {
+    Add(Animation("a", 10.f / 24, 50.f / 24));
+    KuvoAnimationBehaviour& clip = ClipAt(1);
+    std::optional<AnimationNode> node = clip.animCom->CreateNode(Prop());
+    for (const auto& [key, value] :
+         {std::pair{"set_blendshape_value&smile", 10.f}, {"set_blendshape_value&blink", 20.f}}) {
+        node->Key(ANIM_CHANEL::set_blendshape_value, key, "float", value, 0, AnimTangentMode::AUTO);
+    }
+    clip.node_dict.insert({Prop(), std::move(*node)});
+    clip.originDuration = clip.duration;
+
+    const std::optional<ClipNodeMap> baked = timeline->GetMixClipsData(kProp);
+    ASSERT_TRUE(baked && baked->contains(Prop()));
+    const AnimationNode& result = baked->at(Prop());
+    ASSERT_EQ(result.curves.size(), 2u);
+    for (const auto& [key, value] :
+         {std::pair{"set_blendshape_value&smile", 10.f}, {"set_blendshape_value&blink", 20.f}}) {
+        const auto curve = result.curves.find(key);
+        ASSERT_NE(curve, result.curves.end()) << key;
+        EXPECT_EQ(curve->second.keyMap.begin()->first, 10);
+        EXPECT_EQ(curve->second.keyMap.rbegin()->first, 49);
+        EXPECT_EQ(curve->second.keyMap.size(), 40u);
+        EXPECT_FLOAT_EQ(curve->second.keyMap.at(30).value(), value);
+    }
+    EXPECT_EQ(timeline->GetMixFrameValue(kProp, 30, Prop(), "localPosition.x", 42), 42) << "no clip drives x";
+}
+
 }  // namespace
 }  // namespace Kuvo3
