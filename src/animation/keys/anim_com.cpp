@@ -4,6 +4,7 @@
 #include "actor/rig/ik/ik_component.h"
 #include "animation/curves/anim_container.h"
 #include "animation/curves/anim_event.h"
+#include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -54,6 +55,8 @@ int AnimCom::CompareTransforms(Ref<Transform> t1, Ref<Transform> t2) {
 
 void AnimCom::Seek(float frame) {
     AnimModel::Instance().TimeLine_Frame = ToInt(frame);
+    // The timeline is worked out first, so that every object poses itself from this frame's clips.
+    if (const Ref<TimeLineCom> timeline = TimeLineCom::Get()) timeline->Evaluate(frame);
     EventManager::Post(AnimEvent::PLAY_FRAME, frame);
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "animation/curves/anim_chanel.h"
@@ -15,6 +16,10 @@
 #include "platform/animation/clip_sampler.h"
 #include "platform/base/engine_local.h"
 #include "platform/base/ordered_map.h"
+
+namespace kuvo3 {
+class KuvoTimeLineClip;
+}
 
 namespace platform {
 class AnimationClip;
@@ -30,6 +35,7 @@ class IKComponent;
 namespace Kuvo3 {
 
 class AnimContainer;
+class ArchiveBase;
 class EventParam;
 
 /// What the timeline shows of an object's keys.
@@ -223,12 +229,60 @@ public:
     std::optional<pb::KuvoAnim> SaveAnim();
     /// Forgets every key and layer.
     void DeleteAnim();
-    /// The keys as a timeline clip "frame_to_clip"; none when there is no key to convert.
-    std::optional<pb::KuvoTimeLineClip> CovertToClip();
-    /// The face-drive keys as a timeline clip "drive_to_clip"; none when there are none.
-    std::optional<pb::KuvoTimeLineClip> CoverDriveToClip();
     /// Lets the typed angles of all that has keys follow its rotation.
     void UpdateEulerAngles();
+
+    // ---- Node maps, as clips and files hold them
+
+    /// The stored keys as nodes of this object, `offset` frames later.
+    OrderedMap<Ref<Transform>, AnimationNode> DecodeAnim(const pb::KuvoAnim& anim, int offset, bool isSelf);
+    std::optional<pb::KuvoAnim> SaveAnim(const OrderedMap<Ref<Transform>, AnimationNode>& nodes);
+    /// The nodes with one key on every frame.
+    pb::KuvoAnim BakeAnim(const OrderedMap<Ref<Transform>, AnimationNode>& nodes);
+    void LoadAnim(const OrderedMap<Ref<Transform>, AnimationNode>& nodes, AnimType animType, bool isPlayNow);
+    /// The blend-shape curves of the object itself, from their first key to their last, in seconds.
+    std::tuple<std::optional<pb::KuvoTransform>, float, float> SaveFaceDrive();
+    pb::KuvoAnim InsideClipToAnim();
+    /// Whether the object has keys in any layer, or clips on its timeline tracks.
+    static bool HasAnyAnimationData(const ArchiveBase& archive);
+    /// Adds the present values of the object's other animated channels to a bake node at the frame.
+    void GetExtraKeys(int frame, AnimationNode& node);
+    /// Poses the object with one of its model's own clips.
+    void PlayInsideClip(const std::string& name, float time);
+    void PlayParticles(float time, bool loop);
+
+    // ---- Timeline clips
+
+    /// From `EditAnimationClip` until `EndEditAnmationClip`, the base layer holds the clip's keys.
+    bool isEditingAnimationClip = false;
+    /// Sets the base layer's own keys aside and puts the clip's nodes there for editing. Refused while another clip is
+    /// being edited.
+    void EditAnimationClip(OrderedMap<Ref<Transform>, AnimationNode> clip_node_dic);
+    /// The edited keys, and the base layer's own keys back in their place.
+    OrderedMap<Ref<Transform>, AnimationNode> EndEditAnmationClip();
+    /// Puts those nodes back into the base layer while editing.
+    void RevertAnmationClip(OrderedMap<Ref<Transform>, AnimationNode> clip_node_dic);
+    /// The edited keys so far; editing goes on.
+    OrderedMap<Ref<Transform>, AnimationNode> SaveAnmationClip();
+    /// The object's keys as a timeline clip "frame_to_clip" that starts at its first key; none without keys.
+    std::optional<pb::KuvoTimeLineClip> CovertToClip();
+    /// The object's face drive as a clip "drive_to_clip"; none without face keys.
+    std::optional<pb::KuvoTimeLineClip> CoverDriveToClip();
+
+    /// Keys one value of `target` on `node` at the current frame, as the key buttons of the drive panels do.
+    void AddKeyEx(Ref<Transform> target, AnimationNode& node, ANIM_CHANEL chanel, const std::string& key,
+                  const std::string& type, float value, AnimTangentMode mode);
+    struct HumanBoneFound {
+        int depth = -1;    ///< How many names `path` holds.
+        std::string path;  ///< From below the object down to the bone.
+        Ref<Transform> bone;
+        bool found = false;
+    };
+    /// The actor's bone of that humanoid name, whatever its case.
+    HumanBoneFound CheckHumanBone(const std::string& humanPath) const;
+    /// The transform that a stored path names below the object, with "ikcom_root" standing for an actor's rig object,
+    /// and the path as resolved; no transform when none is there.
+    std::pair<std::string, Ref<Transform>> GetTargetTransByPath(const std::string& path) const;
 
 private:
     struct Settings {
@@ -260,6 +314,7 @@ private:
     void PostCount(const std::string& what) const;
 
     ClipSampler clipSampler_;
+    OrderedMap<Ref<Transform>, AnimationNode> setAsideBase_;  ///< The base layer's own keys while a clip is edited.
 };
 
 }  // namespace Kuvo3

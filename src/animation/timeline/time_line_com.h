@@ -1,39 +1,125 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "animation/curves/clip_frame_data.h"
+#include "animation/timeline/kuvo_clip.h"
 #include "core/world/com_singleton.h"
 #include "messages/Resources.pb.h"
 
 namespace Kuvo3 {
 
+class ArchiveActor;
 class ArchiveBase;
+class KuvoAudioBehaviour;
 class TimeLineTrackNode;
 
-/// Keeps the timeline's tracks and clips.
+/// Keeps the scene timeline: per object an animation track, a sound track and a face-drive track of clips.
+///
+/// Nothing plays by itself. `Evaluate` works the tracks out at a frame, and every animated object then takes what its
+/// tracks give when "PLAY_FRAME" poses it; `AnimCom::Seek` does both. A track is known by its bound object's index and
+/// its kind, and a clip by its index on the track. The tracks are saved with the scene and replaced on every load.
 class TimeLineCom final : public ComSingleton<TimeLineCom> {
 public:
-    /// Gives a new object tracks for the clips and the effect that its model brings along.
+    using FaceCallback = std::function<void(std::optional<pb::KuvoTransform>)>;
+
+    TimeLineCom();
+    ~TimeLineCom() override;
+
+    static inline bool isPlaying = false;  ///< While the timeline plays, as opposed to being scrubbed.
+
+    std::vector<Ref<ArchiveBase>> curPlayList;  ///< What the animation tracks posed at the last evaluation.
+    std::vector<std::unique_ptr<TimeLineTrackNode>> curTracks;
+    std::vector<pb::TimelineGroupInfo> groupInfos;
+    std::optional<pb::TimelineClipOperation> copyClipMsg;
+    Ref<SceneObject> audioOwner;  ///< "Audio", which holds the listener and every sound.
+    bool IsNeedUpdate = false;
+    KuvoClip* editingClip = nullptr;
+    int editingIndex = 0;  ///< The object whose clip is being edited.
+    RoutineHandle bakeCor;
+
+    static int CurrentFrame();
+    static int FrameRate() { return 24; }
+    static float currentTime() { return static_cast<float>(CurrentFrame()) / FrameRate(); }
+
+    /// Works out every track at the frame, for the objects to take when they are posed there.
+    void Evaluate(float frame);
+    void AddToPlayList(ArchiveBase& archive);
+
+    // ---- Tracks
+
+    /// The object's track of that kind, made when missing; null for a kind that holds no clips.
+    TimeLineTrackNode* AddTrack(int objIndex, const std::string& name, pb::KuvoTimelineTrackType kind);
+    /// Adds the clip to the object's track of that kind, if there is one. It goes after the track's last clip when
+    /// `isAuto` says so; by default when the preference says so and the track already holds a clip.
+    int AddClip(int objIndex, pb::KuvoTimelineTrackType kind, const pb::KuvoTimeLineClip& clip,
+                std::optional<bool> isAuto = std::nullopt);
+    TimeLineTrackNode* GetTrack(int objIndex, pb::KuvoTimelineTrackType kind) const;
+    bool HasTrack(int objIndex, pb::KuvoTimelineTrackType kind) const { return GetTrack(objIndex, kind); }
+    std::optional<pb::KuvoTimeLineTrack> GetTrackData(int objIndex, pb::KuvoTimelineTrackType kind) const;
+    void RemoveTrack(int objIndex, pb::KuvoTimelineTrackType kind);
+    /// Removes the animation and face-drive tracks of the object with that index, which is being deleted.
+    void CheckDeleteObject(int index);
+    void OnArchiveBaseDestory(int) {}
+
+    /// Gives a new object a track of the clips that its model brings along.
     void CreateDefaultTrackForArchvieBase(ArchiveBase& archive);
     void OnTimelineClipOperation(const pb::TimelineClipOperation& request);
-    /// The object's first track of that kind; none when it has none.
-    TimeLineTrackNode* GetTrack(int objIndex, pb::KuvoTimelineTrackType kind);
-    /// The object's track of that kind, made with that name when it has none.
-    TimeLineTrackNode* AddTrack(int objIndex, const std::string& name, pb::KuvoTimelineTrackType kind);
-    /// Adds the clip to the object's track of that kind, when it has one.
-    void AddClip(int objIndex, pb::KuvoTimelineTrackType kind, const pb::KuvoTimeLineClip& clip);
-    /// Destroys the tracks that are bound to the object with that index, which is being deleted.
-    void CheckDeleteObject(int index);
-    /// The timeline as a scene file keeps it, and back.
+
+    // ---- Saved form
+
     pb::SceneTimelineAsset GetData() const;
     void CreateTimeLineAssetByData(const pb::SceneTimelineAsset& data);
+    /// Reads a timeline from a file instead; a file that cannot be read leaves an empty timeline.
+    void LoadAsset(const std::string& path);
+    /// An empty timeline, as after every scene load.
+    void Reset() { CreateAsset("Kuvo"); }
+    void CreateAsset(const std::string& name);
 
-    /// What the object's animation track mixes at the timeline's current frame; none without such a track.
+    // ---- What the tracks give
+
+    /// What the object's animation track mixed at the last evaluation; none without such a track or mix.
     std::optional<ClipFrameSet> GetCurrentFrameData(int index);
+    /// All the clips of the object's animation track as one key per frame.
+    std::optional<ClipNodeMap> GetMixClipsData(int index);
     /// The value that the object's clips give that channel of the transform at the frame; `value` when none drives it.
     float GetMixFrameValue(int index, int frame, Ref<Transform> transform, const std::string& keyName, float value);
+    std::optional<ClipFrameData> GetCurrentFaceDriveData(int index);
+    /// Shows that frame of the clip being edited.
+    void PlayEditClipFrame(float frame);
+
+    // ---- Sound
+
+    /// Records the actor's face while the sound drives its lip sync, and hands the recording to `callback`.
+    void AudioToFaceFrame(ArchiveActor& actor, KuvoAudioBehaviour& sound, FaceCallback callback);
+    /// Reads the sound clip's audio in the background and gives it to the clip once it is there.
+    void LoadClipAudio(KuvoAudioBehaviour& sound, const std::string& path);
+
+    // ---- Baking
+
+    /// Keys every listed object at every frame of [beginFrame, endFrame) as the timeline poses it, then turns those
+    /// keys into clips.
+    void StartBake(int beginFrame, int endFrame, std::vector<Ref<ArchiveBase>> list);
+    bool IsBaking() const { return bakeCor.IsRunning(); }
+
+private:
+    void OnCreate() override;
+    void OnTimelineAssetOperation(const pb::TimelineAssetOperation& request);
+    void OnTimelineTrackOperation(const pb::TimelineTrackOperation& request);
+
+    void BakeAllAnimInScene();
+    /// Ends the open clip edit, keeping what it changed.
+    void EndEdit();
+    void Paste(const pb::TimelineClipOperation& request);
+    TimeLineTrackNode* AddTrackByData(const pb::KuvoTimeLineTrack& record);
+    void JoinGroup(const TimeLineTrackNode& track, const ArchiveBase& archive);
+    void LeaveGroups(int trackIndex);
+    Routine UpdateLipSync();
+    Routine GenerateAllAnimationsInScene(int beginFrame, int endFrame, std::vector<Ref<ArchiveBase>> list);
 };
 
 }  // namespace Kuvo3

@@ -1,0 +1,434 @@
+#include "animation/timeline/kuvo_animation_behaviour.h"
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "actor/rig/fk/fk_bone.h"
+#include "actor/rig/fk/fk_componet.h"
+#include "actor/rig/ik/ik_component.h"
+#include "animation/keys/anim_com.h"
+#include "common/utils/message_conversions.h"
+#include "core/bus/protocal_tools.h"
+#include "core/world/ring.h"
+#include "messages/unpack.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/clip_player.h"
+#include "platform/particles/particle_emitter.h"
+#include "scene/archive/archive_base.h"
+
+namespace Kuvo3 {
+namespace {
+
+using Ext = pb::AnimationClipExt;
+
+constexpr int kFps = 24;
+
+// The bones that each banned body part leaves to other sources.
+std::vector<BonePath> BonesOf(Ext::BanBodyPart part) {
+    const auto range = [](BonePath first, BonePath last) {
+        std::vector<BonePath> bones;
+        for (int b = static_cast<int>(first); b <= static_cast<int>(last); ++b)
+            bones.push_back(static_cast<BonePath>(b));
+        return bones;
+    };
+    const auto join = [](std::vector<BonePath> a, const std::vector<BonePath>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    using enum BonePath;
+    switch (part) {
+        case Ext::Body: return {Hips};
+        case Ext::Spine: return {Spine, Spine1, Spine2};
+        case Ext::Head: return {Head, Neck, Neck1};
+        case Ext::Leftfoot:
+            return join({LeftFoot, LeftUpLeg, LeftLeg, LeftToeBase}, range(LeftFootIndex1, LeftFootExtraFinger4));
+        case Ext::Rightfoot:
+            return join({RightFoot, RightUpLeg, RightLeg, RightToeBase}, range(RightFootIndex1, RightFootExtraFinger4));
+        case Ext::Leftshoulder: return {LeftShoulder, LeftArm};
+        case Ext::Rightshoulder: return {RightShoulder, RightArm};
+        case Ext::Lefthand: return join({LeftHand}, range(LeftHandIndex1, LeftHandThumb4));
+        case Ext::Righthand: return join({RightHand}, range(RightHandIndex1, RightHandThumb4));
+        case Ext::Leftarmbend: return {LeftForeArm};
+        case Ext::Rightarmbend: return {RightForeArm};
+        default: return {};
+    }
+}
+
+std::vector<Ext::RootTransformType> AllRootTypes() {
+    std::vector<Ext::RootTransformType> all;
+    for (int t = Ext::PositionX; t <= Ext::ScaleZ; ++t) all.push_back(static_cast<Ext::RootTransformType>(t));
+    return all;
+}
+
+template <class Enum, class List>
+std::vector<Enum> ListOf(const List& values) {
+    std::vector<Enum> list;
+    for (const int v : values) list.push_back(static_cast<Enum>(v));
+    return list;
+}
+
+float NormaliseDegrees(float angle) {
+    if (angle < -0.005729578f) angle += 360;
+    if (angle > 359.99426f) angle -= 360;
+    return angle;
+}
+
+Vec3 Normalised(Vec3 euler) {
+    return {NormaliseDegrees(euler.x), NormaliseDegrees(euler.y), NormaliseDegrees(euler.z)};
+}
+
+float ValueOr(const ClipFrameData& data, const char* key, float fallback) {
+    const auto found = data.datas.find(key);
+    return found == data.datas.end() ? fallback : found->second.value;
+}
+
+constexpr const char* kPositionKeys[] = {"localPosition.x", "localPosition.y", "localPosition.z"};
+constexpr const char* kEulerKeys[] = {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
+constexpr const char* kScaleKeys[] = {"localScale.x", "localScale.y", "localScale.z"};
+
+}  // namespace
+
+void KuvoAnimationBehaviour::Init(int objIndex) {
+    Ring::Get().Execute<ArchiveBase>([&](ArchiveBase& archive) {
+        if (archive.index == objIndex) animCom = AnimCom::CheckAnimation(archive.GetTransform());
+    });
+}
+
+pb::AnimationClipExt KuvoAnimationBehaviour::Ext() const {
+    pb::AnimationClipExt ext;
+    if (clipType == Ext::Kuvo) ext.set_clippath(clipPath);
+    ext.set_playmode(playMode);
+    ext.set_mode(rootTransformMode);
+    for (const RootType type : rootTransformTypes) ext.add_types(type);
+    ext.set_cliptype(clipType);
+    for (const BanPart part : banList) ext.add_banbodyparts(part);
+    return ext;
+}
+
+std::optional<pb::KuvoTimeLineClip> KuvoAnimationBehaviour::GetData() const {
+    pb::KuvoTimeLineClip data;
+    data.set_begin(begin);
+    data.set_end(end);
+    data.set_clipname(clipName);
+    pb::AnimationClipExt ext = Ext();
+    // A clip that never had keys is written without any, so that it reads back as it was.
+    if (animCom && !node_dict.empty()) {
+        if (std::optional<pb::KuvoAnim> saved = animCom->SaveAnim(node_dict)) *ext.mutable_clipanim() = *saved;
+    }
+    data.mutable_clipdata()->PackFrom(ext);
+    return data;
+}
+
+void KuvoAnimationBehaviour::SetData(const pb::KuvoTimeLineClip& data, const std::string& key) {
+    if (!key.empty()) {
+        const pb::AnimationClipExt ext =
+            data.has_clipdata() ? Unpack<pb::AnimationClipExt>(data.clipdata()) : pb::AnimationClipExt{};
+        if (key == "Time") {
+            begin = data.begin();
+            end = data.end();
+            duration = std::abs(end - begin);
+        } else if (key == "PlayMode") {
+            playMode = ext.playmode();
+        } else if (key == "RootTransFormMode") {
+            rootTransformMode = ext.mode();
+        } else if (key == "RootTransFormType") {
+            rootTransformTypes = ListOf<RootType>(ext.types());
+        } else if (key == "AnimationBanPart") {
+            banList = ListOf<BanPart>(ext.banbodyparts());
+        }
+        return;
+    }
+
+    clipName = data.clipname();
+    begin = data.begin();
+    end = data.end();
+    duration = std::abs(end - begin);
+    if (!data.has_clipdata()) return;
+    const pb::AnimationClipExt ext = Unpack<pb::AnimationClipExt>(data.clipdata());
+    playMode = ext.playmode();
+    clipType = ext.cliptype();
+    banList = ListOf<BanPart>(ext.banbodyparts());
+    rootTransformTypes = ext.types().empty() ? AllRootTypes() : ListOf<RootType>(ext.types());
+    // Kept even when the file cannot be read, so that the clip is saved back as it came.
+    clipPath = ext.clippath();
+
+    switch (clipType) {
+        case Ext::Particle: {
+            const Ref<ParticleEmitter> particles =
+                animCom ? animCom->GetComponentInChildren<ParticleEmitter>(Inactive::Include) : nullptr;
+            if (!particles) return;
+            const float length =
+                data.end() != 0 ? duration : particles->settings.duration + particles->settings.lifetime.max;
+            if (data.end() == 0) {
+                end = begin + length;
+                duration = length;
+            }
+            originDuration = length;
+            particles->settings.loop = playMode == Ext::Loop;
+            particles->Stop();
+            return;
+        }
+        case Ext::Vexa: {
+            const Ref<ClipPlayer> player =
+                animCom ? animCom->GetComponentInChildren<ClipPlayer>(Inactive::Include) : nullptr;
+            if (!player) {
+                LogError("该资源未包含内置片段");
+                return;
+            }
+            const auto state = std::ranges::find(player->States(), clipName, &ClipState::name);
+            if (state == player->States().end() || !state->clip) return;
+            if (data.end() != 0) {
+                originDuration = duration;
+            } else {
+                const float length = state->clip->Length();
+                end = begin + length;
+                duration = originDuration = length;
+            }
+            return;
+        }
+        default: break;
+    }
+
+    std::optional<pb::KuvoAnim> loaded;
+    if (ext.has_clipanim()) {
+        loaded = ext.clipanim();
+    } else if (!ext.clippath().empty()) {
+        loaded = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(ext.clippath());
+    }
+    if (!loaded) return;
+    anim = std::move(*loaded);
+    if (anim.totaltime() == 0 && anim.node_data_size() > 0) anim.set_totaltime(KuvoUtils::CaculteAnimTotalTime(anim));
+    if (anim.totaltime() == 0) LogError("加载动画长度为0，请注意");
+    originDuration = anim.totaltime();
+    if (data.end() == 0) {
+        end = begin + anim.totaltime();
+        duration = anim.totaltime();
+    }
+    if (animCom) node_dict = animCom->DecodeAnim(anim, 0, ext.isself());
+}
+
+float KuvoAnimationBehaviour::GetRealTime(float t) const {
+    const float speed = Speed();
+    if (speed == 0 || duration == 0) return 0;
+    const float elapsed = playMode == Ext::Loop ? std::fmod(t - begin, duration) : t - begin;
+    return elapsed / speed;
+}
+
+float KuvoAnimationBehaviour::GetParticleTime(float t) const {
+    const float speed = Speed();
+    if (speed == 0) return 0;
+    const float d = (t - begin) / speed;
+    return playMode == Ext::Loop ? d : std::clamp(d, 0.0f, duration);
+}
+
+float KuvoAnimationBehaviour::GetFrameWeight(float time, Ref<Transform> transform, const std::string& keyName) const {
+    const auto node = node_dict.find(transform);
+    if (node == node_dict.end()) return -std::numeric_limits<float>::infinity();
+    const auto curve = node->second.curves.find(keyName);
+    if (curve == node->second.curves.end()) return -std::numeric_limits<float>::infinity();
+    return curve->second.GetCurve().Evaluate(time);
+}
+
+std::optional<ClipFrameSet> KuvoAnimationBehaviour::GetFrameData(float time, const ClipFrameSet* previousClip) const {
+    ClipFrameSet result;
+    const bool human = animCom && animCom->isHuman && animCom->ikCom && animCom->ikCom->fk;
+    const auto fkTransform = [&](BonePath path) -> Ref<Transform> {
+        if (!human) return animCom ? Ref<Transform>(animCom->GetTransform()) : nullptr;
+        const Ref<FKBone> bone = animCom->ikCom->fk->GetBone(path);
+        return bone ? Ref<Transform>(bone->GetTransform()) : nullptr;
+    };
+
+    std::set<BonePath> banned;
+    for (const BanPart part : banList) {
+        for (const BonePath bone : BonesOf(part)) banned.insert(bone);
+    }
+
+    // Where the earlier clips leave the reference transform.
+    Vec3 P0{0, 0, 0}, E0{0, 0, 0}, S0{1, 1, 1};
+    const bool continues = previousClip && rootTransformMode != Ext::None;
+    if (continues) {
+        Ref<Transform> reference;
+        if (!human) {
+            reference = animCom ? Ref<Transform>(animCom->GetTransform()) : nullptr;
+        } else if (rootTransformMode == Ext::Root) {
+            reference = animCom->ikCom->fk->GetTransform();
+        } else {
+            const BonePath path = rootTransformMode == Ext::LeftFoot    ? BonePath::LeftFoot
+                                  : rootTransformMode == Ext::RightFoot ? BonePath::RightFoot
+                                                                        : BonePath::Hips;
+            reference = fkTransform(path);
+        }
+        const auto found = reference ? previousClip->find(reference) : previousClip->end();
+        if (found != previousClip->end()) {
+            for (int axis = 0; axis < 3; ++axis) {
+                P0[axis] = ValueOr(found->second, kPositionKeys[axis], P0[axis]);
+                E0[axis] = ValueOr(found->second, kEulerKeys[axis], E0[axis]);
+                S0[axis] = ValueOr(found->second, kScaleKeys[axis], S0[axis]);
+            }
+        }
+    }
+
+    const int frame = RoundToInt(GetRealTime(time) * kFps);
+    const float sampleTime = static_cast<float>(frame) / kFps;
+    const Ref<Transform> rootNode = fkTransform(BonePath::Hips);
+
+    // While the clip is edited its keys are those of the object's base layer, so that edits show at once.
+    const ClipNodeMap* nodes = &node_dict;
+    if (editing_ && animCom) {
+        if (const auto base = animCom->animationLayers.find(0); base != animCom->animationLayers.end()) {
+            nodes = &base->second.node_dict;
+        }
+    }
+    for (const auto& [transform, node] : *nodes) {
+        if (!banned.empty() && transform) {
+            const Ref<FKBone> bone = transform->GetComponent<FKBone>();
+            if (bone && banned.contains(bone->bonePath)) continue;
+        }
+        ClipFrameData data;
+        for (const auto& [key, curve] : node.curves) {
+            data.datas.insert({key, ClipKeyData{curve.chanel, key, time, curve.GetCurve().Evaluate(sampleTime)}});
+        }
+
+        if (continues && transform && transform == rootNode) {
+            Vec3 A = transform->LocalPosition(), B = A;
+            Vec3 AE = transform->LocalEulerAngles(), BE = AE;
+            for (int axis = 0; axis < 3; ++axis) {
+                if (const auto c = node.curves.find(kPositionKeys[axis]); c != node.curves.end()) {
+                    A[axis] = c->second.GetCurve().Evaluate(0);
+                    B[axis] = c->second.GetCurve().Evaluate(sampleTime);
+                }
+                if (const auto c = node.curves.find(kEulerKeys[axis]); c != node.curves.end()) {
+                    AE[axis] = c->second.GetCurve().Evaluate(0);
+                    BE[axis] = c->second.GetCurve().Evaluate(sampleTime);
+                }
+            }
+            const auto has = [&](RootType type) {
+                return std::ranges::find(rootTransformTypes, type) != rootTransformTypes.end();
+            };
+            const auto write = [&](const char* key, float value) {
+                if (auto found = data.datas.find(key); found != data.datas.end()) found.value().value = value;
+            };
+            const Quat R = Quat::Euler(E0) * Inverse(Quat::Euler(AE));
+            const Vec3 rotated = Normalised((R * Quat::Euler(BE)).EulerAngles());
+            const Vec3 moved = R * (B - A), turned = R * B;
+            for (int axis = 0; axis < 3; ++axis) {
+                if (has(static_cast<RootType>(Ext::RotationX + axis))) write(kEulerKeys[axis], rotated[axis]);
+                const bool carries = has(static_cast<RootType>(Ext::PositionX + axis));
+                write(kPositionKeys[axis], carries ? P0[axis] + moved[axis] : turned[axis]);
+                if (has(static_cast<RootType>(Ext::ScaleX + axis))) {
+                    const auto c = node.curves.find(kScaleKeys[axis]);
+                    if (c == node.curves.end()) continue;
+                    const float first = c->second.GetCurve().Evaluate(0);
+                    // A clip that starts at no scale keeps the earlier clip's scale as it is.
+                    const float ratio = first != 0 ? c->second.GetCurve().Evaluate(sampleTime) / first : 1;
+                    write(kScaleKeys[axis], S0[axis] * ratio);
+                }
+            }
+        }
+        result.insert({transform, std::move(data)});
+    }
+    return result;
+}
+
+std::pair<std::optional<pb::KuvoTimeLineClip>, std::optional<pb::KuvoTimeLineClip>> KuvoAnimationBehaviour::Spilt(
+    float splitTime) {
+    if (clipType != Ext::Kuvo || !(begin < splitTime && splitTime < end) || !animCom) return {};
+    const float d = GetRealTime(splitTime);
+    pb::AnimationClipExt ext;
+    ext.set_clippath(clipPath);
+    ext.set_playmode(playMode);
+    ext.set_cliptype(clipType);
+
+    pb::KuvoAnim first = animCom->BakeAnim(node_dict);
+    pb::KuvoAnim second = first;
+    for (int n = 0; n < first.node_data_size(); ++n) {
+        for (int c = 0; c < first.node_data(n).curve_size(); ++c) {
+            auto* keysA = first.mutable_node_data(n)->mutable_curve(c)->mutable_framelist();
+            auto* keysB = second.mutable_node_data(n)->mutable_curve(c)->mutable_framelist();
+            for (int k = keysA->size(); k-- > 0;) {
+                if ((*keysA)[k].time() > d) keysA->DeleteSubrange(k, 1);
+            }
+            for (int k = keysB->size(); k-- > 0;) {
+                if ((*keysB)[k].time() < d) keysB->DeleteSubrange(k, 1);
+            }
+            for (auto& key : *keysB) key.set_time(key.time() - d);
+        }
+    }
+    const float whole = originDuration;
+    first.set_begin(0), first.set_end(d), first.set_totaltime(d);
+    second.set_begin(0), second.set_end(whole - d), second.set_totaltime(whole - d);
+
+    const auto half = [&](const char* suffix, float from, float to, pb::KuvoAnim keys) {
+        pb::KuvoTimeLineClip clip;
+        clip.set_clipname(clipName + suffix);
+        clip.set_begin(from);
+        clip.set_end(to);
+        pb::AnimationClipExt content = ext;
+        *content.mutable_clipanim() = std::move(keys);
+        content.set_isself(true);
+        clip.mutable_clipdata()->PackFrom(content);
+        return clip;
+    };
+    return {half("_1", begin, splitTime, std::move(first)), half("_2", splitTime, end, std::move(second))};
+}
+
+void KuvoAnimationBehaviour::Resize() {
+    float first = std::numeric_limits<float>::max(), last = std::numeric_limits<float>::lowest();
+    for (const auto& [transform, node] : node_dict) {
+        for (const auto& [key, curve] : node.curves) {
+            for (const auto& [frame, keyframe] : curve.keyMap) {
+                first = std::min(first, keyframe.time());
+                last = std::max(last, keyframe.time());
+            }
+        }
+    }
+    if (first > last) return;
+    begin = first;
+    end = last;
+    duration = end - begin;
+}
+
+namespace {
+ClipNodeMap Cloned(const ClipNodeMap& nodes) {
+    ClipNodeMap copy;
+    for (const auto& [transform, node] : nodes) copy.insert({transform, node.Clone()});
+    return copy;
+}
+}  // namespace
+
+void KuvoAnimationBehaviour::BeginEdit() {
+    if (!animCom || animCom->isEditingAnimationClip) return;
+    animCom->EditAnimationClip(Cloned(node_dict));
+    editing_ = animCom->isEditingAnimationClip;
+}
+
+void KuvoAnimationBehaviour::EndEdit() {
+    if (!animCom || !std::exchange(editing_, false)) return;
+    node_dict = animCom->EndEditAnmationClip();
+}
+
+void KuvoAnimationBehaviour::Save() {
+    if (animCom && editing_) node_dict = animCom->SaveAnmationClip();
+}
+
+void KuvoAnimationBehaviour::Revert() {
+    if (animCom && editing_) animCom->RevertAnmationClip(Cloned(node_dict));
+}
+
+void KuvoAnimationBehaviour::CovertToFrame() {
+    if (animCom) animCom->LoadAnim(Cloned(node_dict), AnimType::FullAnim, true);
+}
+
+std::optional<pb::KuvoAnim> KuvoAnimationBehaviour::CovertToKuvoAnim() {
+    if (!animCom) return std::nullopt;
+    if (clipType == Ext::Vexa) return animCom->InsideClipToAnim();
+    if (clipType == Ext::Kuvo) return animCom->SaveAnim(node_dict);
+    return std::nullopt;
+}
+
+void KuvoAnimationBehaviour::PlayEditFrame(float frame) {
+    if (animCom) animCom->PlayWithFrame(frame);
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "animation/curves/clip_frame_data.h"
+#include "animation/timeline/kuvo_clip.h"
+
+namespace Kuvo3 {
+
+class AnimCom;
+
+/// One animation clip on an object's animation track: keyframes of the object's own kind (`Kuvo`), a built-in clip of
+/// its model (`Vexa`) or its particle effect (`Particle`).
+class KuvoAnimationBehaviour final : public KuvoClip {
+public:
+    using PlayMode = pb::AnimationClipExt::PlayMode;
+    using ClipType = pb::AnimationClipExt::ClipType;
+    using RootMode = pb::AnimationClipExt::RootTransformMode;
+    using RootType = pb::AnimationClipExt::RootTransformType;
+    using BanPart = pb::AnimationClipExt::BanBodyPart;
+
+    pb::KuvoAnim anim;
+    PlayMode playMode = pb::AnimationClipExt::Stop;
+    ClipType clipType = pb::AnimationClipExt::Kuvo;
+    RootMode rootTransformMode = pb::AnimationClipExt::Hips;
+    std::vector<RootType> rootTransformTypes;
+    std::vector<BanPart> banList;
+    ClipNodeMap node_dict;
+    std::string clipPath;
+    Ref<AnimCom> animCom;
+
+    /// Finds the animation of the scene object with that index, adding one when it has none.
+    void Init(int objIndex);
+
+    std::optional<pb::KuvoTimeLineClip> GetData() const override;
+    void SetData(const pb::KuvoTimeLineClip& data, const std::string& key) override;
+    /// A `Kuvo` clip cut strictly inside its span, at the clip's own time there; none for anything else.
+    std::pair<std::optional<pb::KuvoTimeLineClip>, std::optional<pb::KuvoTimeLineClip>> Spilt(float splitTime) override;
+    /// Fits the span to the keys; a clip without keys stays as it is.
+    void Resize() override;
+    void BeginEdit() override;
+    void EndEdit() override;
+    void Save() override;
+    void Revert() override;
+
+    /// (track time − begin) ÷ speed, wrapping over the span when looping. A clip of no length stays at 0.
+    float GetRealTime(float t) const;
+    float GetParticleTime(float t) const;
+    /// The value of the clip's own curve at `time`; −∞ without such a node or curve.
+    float GetFrameWeight(float time, Ref<Transform> transform, const std::string& keyName) const;
+    /// The clip's channel values at track time `time`, its root carried on from `previousClip` when given.
+    std::optional<ClipFrameSet> GetFrameData(float time, const ClipFrameSet* previousClip) const;
+
+    /// Makes the clip's keys the object's own.
+    void CovertToFrame();
+    std::optional<pb::KuvoAnim> CovertToKuvoAnim();
+    void PlayEditFrame(float frame);
+
+private:
+    bool editing_ = false;  ///< This clip's keys are in the object's base layer.
+
+    pb::AnimationClipExt Ext() const;
+    float Speed() const { return originDuration != 0 ? duration / originDuration : 0; }
+};
+
+}  // namespace Kuvo3

@@ -1,0 +1,205 @@
+#include "animation/timeline/kuvo_animation_mixer_behaviour.h"
+
+#include <cmath>
+#include <limits>
+
+#include "animation/keys/anim_com.h"
+#include "animation/timeline/time_line_com.h"
+#include "scene/archive/archive_base.h"
+
+namespace Kuvo3 {
+namespace {
+
+using Ext = pb::AnimationClipExt;
+
+constexpr int kFps = 24;
+constexpr const char* kEulerKeys[] = {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
+
+float NormaliseDegrees(float angle) {
+    if (angle < -0.005729578f) angle += 360;
+    if (angle > 359.99426f) angle -= 360;
+    return angle;
+}
+
+bool IsEuler(const std::string& key) { return key == kEulerKeys[0] || key == kEulerKeys[1] || key == kEulerKeys[2]; }
+
+}  // namespace
+
+void KuvoAnimationMixerBehaviour::ProcessFrame(float time, Ref<ArchiveBase> bound) {
+    bindingAr = bound;
+    const int frame = RoundToInt(time * kFps);
+    if (!bindingAr) return;
+    if (isFisrtFrame || !animCom) {
+        animCom = AnimCom::CheckAnimation(bindingAr->GetTransform());
+        isFisrtFrame = false;
+    }
+    framedata = GetMixFrameData(frame);
+    if (framedata) {
+        if (const Ref<TimeLineCom> timeline = TimeLineCom::Get()) timeline->AddToPlayList(*bindingAr);
+    }
+}
+
+std::vector<const KuvoAnimationBehaviour*> KuvoAnimationMixerBehaviour::Clips() const {
+    std::vector<const KuvoAnimationBehaviour*> all;
+    for (const auto& input : inputs) {
+        if (const auto* clip = dynamic_cast<const KuvoAnimationBehaviour*>(input.get())) all.push_back(clip);
+    }
+    return all;
+}
+
+std::optional<ClipFrameSet> KuvoAnimationMixerBehaviour::Chain(const std::vector<const KuvoAnimationBehaviour*>& all,
+                                                               const KuvoAnimationBehaviour& clip, float time) const {
+    std::optional<ClipFrameSet> chain;
+    for (const KuvoAnimationBehaviour* before : all) {
+        if (before == &clip) continue;
+        if (before->end <= clip.begin || before->begin < clip.begin) {
+            chain = before->GetFrameData(time, chain ? &*chain : nullptr);
+        }
+    }
+    return chain;
+}
+
+std::optional<ClipFrameSet> KuvoAnimationMixerBehaviour::GetMixFrameData(int frame) {
+    const float time = static_cast<float>(frame) / kFps;
+    const std::vector<const KuvoAnimationBehaviour*> all = Clips();
+
+    const KuvoAnimationBehaviour* last = nullptr;
+    std::vector<const KuvoAnimationBehaviour*> active;
+    for (const KuvoAnimationBehaviour* clip : all) {
+        switch (clip->clipType) {
+            case Ext::Particle:
+                if (animCom) animCom->PlayParticles(clip->GetParticleTime(time), clip->playMode == Ext::Loop);
+                break;
+            case Ext::Vexa:
+                if (animCom && (clip->IsInsideClip(time) || clip->playMode == Ext::Loop)) {
+                    animCom->PlayInsideClip(clip->clipName, clip->GetRealTime(time));
+                }
+                break;
+            default:
+                if (clip->end < time && (!last || clip->end > last->end)) last = clip;
+                if (clip->IsInsideClip(time)) active.push_back(clip);
+                break;
+        }
+    }
+
+    bool gap = false;
+    if (active.empty() && last) {
+        active.push_back(last);
+        const KuvoAnimationBehaviour* next = nullptr;
+        for (const KuvoAnimationBehaviour* clip : all) {
+            if (clip->begin > last->end && (!next || clip->begin < next->begin)) next = clip;
+        }
+        if (next) {
+            active.push_back(next);
+            gap = true;
+        }
+    }
+    if (active.empty() || active.size() > 2) return std::nullopt;
+
+    if (active.size() == 1) {
+        const KuvoAnimationBehaviour& C = *active[0];
+        if (C.rootTransformMode == Ext::None) return C.GetFrameData(time, nullptr);
+        const std::optional<ClipFrameSet> chain = Chain(all, C, time);
+        return C.GetFrameData(time, chain ? &*chain : nullptr);
+    }
+
+    const KuvoAnimationBehaviour* F = active[0];
+    const KuvoAnimationBehaviour* S = active[1];
+    if (S->begin < F->begin) std::swap(F, S);
+    if (F->end == S->begin) {
+        // Two clips that only touch: the frame where they meet belongs to the first.
+        std::optional<ClipFrameSet> chain;
+        for (const KuvoAnimationBehaviour* before : all) {
+            if (before->end <= S->begin || before->begin < S->begin) {
+                chain = before->GetFrameData(time, chain ? &*chain : nullptr);
+            }
+        }
+        return chain;
+    }
+    float h = (time - S->begin) / (F->end - S->begin);
+    if (gap) h = 1 - h;
+
+    std::optional<ClipFrameSet> before = Chain(all, *F, time);
+    std::optional<ClipFrameSet> prev = F->GetFrameData(time, before ? &*before : nullptr);
+    std::optional<ClipFrameSet> cur = S->GetFrameData(time, prev ? &*prev : nullptr);
+    if (!prev) return cur;
+    if (!cur) return prev;
+
+    for (auto& [transform, record] : *cur) {
+        auto mixed = prev->find(transform);
+        if (mixed == prev->end()) {
+            prev->insert({transform, record});
+            continue;
+        }
+        ClipFrameData& P = mixed.value();
+        for (const auto& [key, value] : record.datas) {
+            auto mine = P.datas.find(key);
+            if (mine == P.datas.end()) {
+                P.datas.insert({key, value});
+            } else if (!IsEuler(key)) {
+                mine.value().value = (1 - h) * mine->second.value + h * value.value;
+            }
+        }
+        // Rotations turn along the shorter way rather than angle by angle.
+        const Vec3 present = transform ? transform->EulerAngles() : Vec3{};
+        Vec3 a{NormaliseDegrees(present.x), NormaliseDegrees(present.y), NormaliseDegrees(present.z)}, b = a;
+        for (int axis = 0; axis < 3; ++axis) {
+            const auto pa = P.datas.find(kEulerKeys[axis]);
+            const auto cb = record.datas.find(kEulerKeys[axis]);
+            if (pa != P.datas.end() && cb != record.datas.end()) {
+                a[axis] = pa->second.value;
+                b[axis] = cb->second.value;
+            }
+        }
+        const Vec3 d = a - b;
+        if (d.x * d.x + d.y * d.y + d.z * d.z < 9.9999994e-11f) continue;
+        const Vec3 turned = SlerpUnclamped(Quat::Euler(a), Quat::Euler(b), h).EulerAngles();
+        for (int axis = 0; axis < 3; ++axis) {
+            if (auto pa = P.datas.find(kEulerKeys[axis]); pa != P.datas.end()) {
+                pa.value().value = NormaliseDegrees(turned[axis]);
+            }
+        }
+    }
+    return prev;
+}
+
+float KuvoAnimationMixerBehaviour::GetMixFrameValue(int frame, Ref<Transform> transform, const std::string& keyName) {
+    const std::optional<ClipFrameSet> mixed = GetMixFrameData(frame);
+    constexpr float kNone = -std::numeric_limits<float>::infinity();
+    if (!mixed) return kNone;
+    const auto record = mixed->find(transform);
+    if (record == mixed->end()) return kNone;
+    const auto value = record->second.datas.find(keyName);
+    return value == record->second.datas.end() ? kNone : value->second.value;
+}
+
+ClipNodeMap KuvoAnimationMixerBehaviour::CombineAllClips() {
+    ClipNodeMap nodes;
+    std::optional<int> first, last;
+    for (const auto& input : inputs) {
+        if (!input) continue;
+        const int b = RoundToInt(input->begin * kFps), e = RoundToInt(input->end * kFps);
+        first = first ? std::min(*first, b) : b;
+        last = last ? std::max(*last, e) : e;
+    }
+    if (!first || *first >= *last || !animCom) return nodes;
+    for (int frame = *first; frame < *last; ++frame) {
+        const std::optional<ClipFrameSet> mixed = GetMixFrameData(frame);
+        if (!mixed) continue;
+        for (const auto& [transform, record] : *mixed) {
+            auto node = nodes.find(transform);
+            if (node == nodes.end()) {
+                std::optional<AnimationNode> made = animCom->CreateNode(transform);
+                if (!made) continue;
+                node = nodes.insert({transform, std::move(*made)}).first;
+            }
+            // Each curve under its own key name, so that blend shapes and camera settings stay apart.
+            for (const auto& [key, value] : record.datas) {
+                node.value().Key(value.chanel, key, "float", value.value, frame, AnimTangentMode::AUTO);
+            }
+        }
+    }
+    return nodes;
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "animation/timeline/kuvo_clip.h"
+#include "animation/timeline/kuvo_track.h"
+
+namespace platform {
+class AudioSource;
+}
+
+namespace Kuvo3 {
+
+/// One sound clip: plays its audio at its place on the timeline, and lends it to actors for lip sync.
+///
+/// The audio source lives on an object of the clip's own, which goes with the clip.
+class KuvoAudioBehaviour final : public KuvoClip {
+public:
+    float timeMark = 0;  ///< When the clip got its audio; makes its timer's key its own.
+    Ref<AudioSource> source;
+    Ref<SceneObject> sourceObject;
+    std::string audioPath;
+    bool isPlaying = false;  ///< Whether the timeline played at the last evaluation.
+    std::vector<int> bindActorsIndex;
+
+    /// Takes the audio that the source on `sourceGo` holds; the clip then lasts as long as it.
+    void Init(const pb::AudioClipExt& ext, Ref<SceneObject> sourceGo);
+
+    std::optional<pb::KuvoTimeLineClip> GetData() const override;
+    void SetData(const pb::KuvoTimeLineClip& data, const std::string& key) override;
+    void OnRemoved() override;
+
+    float GetRealTime(float t) const;
+    void Play(float t);
+    void Stop();
+    void AddBindActor(int index);
+    void RemoveBindActor(int index);
+    /// Lends the audio to the lip sync of every bound actor.
+    void BindActors();
+    /// Gives every bound actor a face-drive clip of what this sound does to its face, and releases it.
+    void CovertAudioToFaceFrame();
+
+    /// Plays, scrubs or silences the audio for the timeline's time `t`.
+    void ProcessFrame(float t);
+
+private:
+    bool needsBinding_ = true;  ///< The bound actors changed since they were last given the sound.
+};
+
+/// The mixer of a sound track; the clips play themselves.
+class KuvoAudioMixerBehaviour final : public KuvoTrack {
+public:
+    bool isFisrtFrame = true;
+
+    std::unique_ptr<KuvoClip> MakeClip() const override { return std::make_unique<KuvoAudioBehaviour>(); }
+    void ProcessFrame(float time, Ref<ArchiveBase> bound) override;
+};
+
+}  // namespace Kuvo3

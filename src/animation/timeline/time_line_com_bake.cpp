@@ -1,0 +1,157 @@
+#include <set>
+
+#include "animation/curves/anim_event.h"
+#include "animation/keys/anim_com.h"
+#include "animation/timeline/time_line_com.h"
+#include "common/models/anim_model.h"
+#include "core/bus/native_bridge.h"
+#include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/world/ring.h"
+#include "messages/Operation.pb.h"
+#include "posing/constraints/constraint_com.h"
+#include "scene/archive/archive_base.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
+
+namespace Kuvo3 {
+namespace {
+
+// The object kinds that a bake of the whole scene takes.
+constexpr pb::NodeType kRecordNodeType[] = {pb::Actor, pb::Prop, pb::Camera, pb::Light, pb::Quad, pb::Group, pb::Scene};
+
+struct BakeChannel {
+    ANIM_CHANEL chanel;
+    const char* key;
+};
+constexpr BakeChannel kBakeChannels[] = {
+    {ANIM_CHANEL::localPositionX, "localPosition.x"},
+    {ANIM_CHANEL::localPositionY, "localPosition.y"},
+    {ANIM_CHANEL::localPositionZ, "localPosition.z"},
+    {ANIM_CHANEL::localEulerAnglesX, "localEulerAngles.x"},
+    {ANIM_CHANEL::localEulerAnglesY, "localEulerAngles.y"},
+    {ANIM_CHANEL::localEulerAnglesZ, "localEulerAngles.z"},
+    {ANIM_CHANEL::localScaleX, "localScale.x"},
+    {ANIM_CHANEL::localScaleY, "localScale.y"},
+    {ANIM_CHANEL::localScaleZ, "localScale.z"},
+    {ANIM_CHANEL::m_Enabled, "m_Enabled"},
+};
+
+float ValueOf(const Transform& transform, int channel) {
+    switch (channel) {
+        case 0:
+        case 1:
+        case 2: return transform.LocalPosition()[channel];
+        case 3:
+        case 4:
+        case 5: return transform.LocalEulerAngles()[channel - 3];
+        case 6:
+        case 7:
+        case 8: return transform.LocalScale()[channel - 6];
+        default: return transform.GetObject().IsActive() ? 1 : 0;
+    }
+}
+
+}  // namespace
+
+void TimeLineCom::BakeAllAnimInScene() {
+    std::vector<Ref<ArchiveBase>> list;
+    const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
+    if (selection && !selection->selectTranList.empty()) {
+        for (const auto& entry : selection->selectTranList) {
+            if (entry && entry->archiveBase && std::ranges::find(list, entry->archiveBase) == list.end()) {
+                list.push_back(entry->archiveBase);
+            }
+        }
+    } else {
+        const Ref<ConstraintCom> constraints = World::Com<ConstraintCom>();
+        Ring::Get().Execute<ArchiveBase>([&](ArchiveBase& archive) {
+            if (std::ranges::find(kRecordNodeType, archive.nodeType) == std::end(kRecordNodeType)) return;
+            if (AnimCom::HasAnyAnimationData(archive) || (constraints && constraints->HasConstraint(archive))) {
+                list.emplace_back(archive);
+            }
+        });
+    }
+    if (list.empty()) return;
+    const KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
+    StartBake(model.animBeginFrame, model.animEndFrame, std::move(list));
+}
+
+void TimeLineCom::StartBake(int beginFrame, int endFrame, std::vector<Ref<ArchiveBase>> list) {
+    if (bakeCor.IsRunning()) bakeCor.Stop();
+    bakeCor = StartRoutine(GenerateAllAnimationsInScene(beginFrame, endFrame, std::move(list)));
+}
+
+Routine TimeLineCom::GenerateAllAnimationsInScene(int beginFrame, int endFrame, std::vector<Ref<ArchiveBase>> list) {
+    struct Baked {
+        Ref<ArchiveBase> archive;
+        Ref<AnimCom> animation;
+        ClipNodeMap nodes;
+    };
+    std::vector<Baked> objects;
+    const Shared<AnimationClip> shared = AnimCom::CreateNewClip("bake");
+    for (const Ref<ArchiveBase>& archive : list) {
+        if (!archive) continue;
+        Baked& baked = objects.emplace_back();
+        baked.archive = archive;
+        baked.animation = AnimCom::CheckAnimation(archive->GetTransform());
+        if (!baked.animation) continue;
+        for (const Ref<Transform>& bone : baked.animation->GetRecordBones()) {
+            if (!bone || baked.nodes.contains(bone)) continue;
+            std::optional<AnimationNode> node = baked.animation->CreateNode(bone);
+            if (!node) continue;
+            node->clip = shared;
+            for (const BakeChannel& channel : kBakeChannels) {
+                AnimationCurveData& curve = node->GetCurveData(channel.chanel, channel.key);
+                curve.relatePath = node->relative_path;
+                curve.type = "Transform";
+            }
+            baked.nodes.insert({bone, std::move(*node)});
+        }
+    }
+
+    EventManager::Post(AnimEvent::START_DRAG);
+    for (int i = beginFrame; i < endFrame; ++i) {
+        Log("正在烘焙{0}帧", i);
+        KuvoLab::AnimModel::Instance().TimeLine_Frame = i;
+        Evaluate(static_cast<float>(i));
+        EventManager::Post(AnimEvent::PLAY_FRAME, static_cast<float>(i));
+        co_await NextFrame();
+        for (Baked& baked : objects) {
+            for (auto entry = baked.nodes.begin(); entry != baked.nodes.end(); ++entry) {
+                AnimationNode& node = entry.value();
+                const Ref<Transform>& transform = entry->first;
+                if (!transform) continue;
+                int channel = 0;
+                for (const BakeChannel& baking : kBakeChannels) {
+                    AnimationCurveData& curve = node.GetCurveData(baking.chanel, baking.key);
+                    pb::KuvoKeyframe key;
+                    key.set_time(static_cast<float>(i) / 24);
+                    key.set_value(ValueOf(*transform, channel++));
+                    curve.keyMap[i] = key;
+                }
+                if (const Ref<AnimCom> own = transform->GetComponent<AnimCom>()) own->GetExtraKeys(i, node);
+            }
+        }
+    }
+    EventManager::Post(AnimEvent::END_DRAG);
+    co_await NextFrame();
+
+    const Ref<ConstraintCom> constraints = World::Com<ConstraintCom>();
+    for (Baked& baked : objects) {
+        if (!baked.archive || !baked.animation) continue;
+        for (auto entry = baked.nodes.begin(); entry != baked.nodes.end(); ++entry) {
+            for (auto curve = entry.value().curves.begin(); curve != entry.value().curves.end(); ++curve) {
+                curve.value().ResetCurve();
+            }
+        }
+        if (constraints) constraints->DeleteAllConstraint(baked.archive->GetTransform());
+        baked.animation->LoadAnim(baked.nodes, AnimType::FullAnim, true);
+        pb::AnimationOperation toClip;
+        toClip.set_index(baked.archive->index);
+        toClip.set_type(pb::AnimationOperation::ToTimelineClip);
+        NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::AnimationOperation, toClip));
+    }
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,225 @@
+#include "animation/keys/anim_com.h"
+#include "animation/timeline/kuvo_animation_behaviour.h"
+#include "animation/timeline/kuvo_audio_behaviour.h"
+#include "animation/timeline/time_line_com.h"
+#include "animation/timeline/time_line_track_node.h"
+#include "core/preferences/preference_setting_com.h"
+#include "core/world/ring.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/lip_sync.h"
+#include "platform/rendering/renderer.h"
+#include "scene/actors/archive_actor.h"
+#include "viewport/input/input_com.h"
+
+namespace Kuvo3 {
+
+void TimeLineCom::OnTimelineClipOperation(const pb::TimelineClipOperation& request) {
+    using Op = pb::TimelineClipOperation;
+    TimeLineTrackNode* track = GetTrack(request.objindex(), request.tracktype());
+    KuvoClip* clip = track ? track->GetClip(request.clipindex()) : nullptr;
+    switch (request.opertype()) {
+        case Op::Add:
+            if (!track)
+                track = AddTrack(request.objindex(), pb::KuvoTimelineTrackType_Name(request.tracktype()),
+                                 request.tracktype());
+            if (track) track->AddClip(request.clipdata(), PreferenceSettingCom::Values().isAutoClip);
+            return;
+        case Op::Copy:
+        case Op::Cut:
+            copyClipMsg.reset();
+            if (clip) {
+                if (std::optional<pb::KuvoTimeLineClip> data = clip->GetData()) {
+                    copyClipMsg = request;
+                    *copyClipMsg->mutable_clipdata() = std::move(*data);
+                }
+            }
+            return;
+        case Op::Paste: Paste(request); return;
+        case Op::Delete:
+            if (clip == editingClip && clip) EndEdit();
+            if (track) track->DeleteClip(request.clipindex());
+            return;
+        case Op::Set:
+            if (clip) clip->SetData(request.clipdata(), request.key());
+            return;
+        case Op::Edit:
+            if (!clip) return;
+            // One clip is edited at a time: the open edit is ended, and keeps its changes, first.
+            if (editingClip) EndEdit();
+            clip->BeginEdit();
+            editingClip = clip;
+            editingIndex = request.objindex();
+            if (const Ref<InputCom> input = World::Com<InputCom>()) {
+                if (const Ref<GoEntity> entity = Ring::Get().GetGoEntity(request.objindex())) {
+                    input->SelectTargetObject(entity, true, true, true);
+                }
+            }
+            return;
+        case Op::EndEdit: EndEdit(); return;
+        case Op::Save:
+            if (editingClip) editingClip->Save();
+            return;
+        case Op::Revert:
+            if (editingClip) editingClip->Revert();
+            return;
+        case Op::Split:
+            if (!clip) return;
+            if (clip == editingClip) EndEdit();
+            track->SpiltClip(request.clipindex(), currentTime());
+            return;
+        case Op::AnimationClipToFrame:
+            if (auto* animation = dynamic_cast<KuvoAnimationBehaviour*>(clip)) {
+                if (clip == editingClip) EndEdit();
+                animation->CovertToFrame();
+                track->DeleteClip(request.clipindex());
+            } else if (auto* sound = dynamic_cast<KuvoAudioBehaviour*>(clip)) {
+                sound->CovertAudioToFaceFrame();
+            }
+            return;
+        default: return;
+    }
+}
+
+void TimeLineCom::Paste(const pb::TimelineClipOperation& request) {
+    if (!copyClipMsg) return;
+    TimeLineTrackNode* track = GetTrack(request.objindex(), request.tracktype());
+    if (!track) return;
+    if (copyClipMsg->tracktype() != request.tracktype()) {
+        LogWarning("A clip of a {} cannot be pasted onto a {}",
+                   pb::KuvoTimelineTrackType_Name(copyClipMsg->tracktype()),
+                   pb::KuvoTimelineTrackType_Name(request.tracktype()));
+        return;
+    }
+    const bool namesTheSource = copyClipMsg->objindex() == request.objindex() &&
+                                copyClipMsg->tracktype() == request.tracktype() &&
+                                copyClipMsg->clipindex() == request.clipindex() && track->GetClip(request.clipindex());
+    if (namesTheSource) {
+        track->CopyClip(request.clipindex(), request.clipdata().begin());
+        if (copyClipMsg->opertype() == pb::TimelineClipOperation::Cut) {
+            if (track->GetClip(request.clipindex()) == editingClip) EndEdit();
+            track->DeleteClip(request.clipindex());
+        }
+        return;
+    }
+    // Anywhere else the copied clip is added as it was taken, and nothing is removed.
+    pb::KuvoTimeLineClip record = copyClipMsg->clipdata();
+    record.set_end(record.end() + request.clipdata().begin() - record.begin());
+    record.set_begin(request.clipdata().begin());
+    track->AddClip(record, PreferenceSettingCom::Values().isAutoClip);
+}
+
+void TimeLineCom::EndEdit() {
+    KuvoClip* clip = std::exchange(editingClip, nullptr);
+    if (clip) clip->EndEdit();
+}
+
+void TimeLineCom::OnTimelineAssetOperation(const pb::TimelineAssetOperation& request) {
+    if (request.opertype() == pb::TimelineAssetOperation::BakeAllAnimInScene) BakeAllAnimInScene();
+}
+
+void TimeLineCom::OnTimelineTrackOperation(const pb::TimelineTrackOperation& request) {
+    // A track comes with its first clip and goes with its object; track commands change nothing.
+    (void)GetTrack(request.objindex(), request.tracktype());
+}
+
+// ---- Sound
+
+void TimeLineCom::LoadClipAudio(KuvoAudioBehaviour& sound, const std::string& path) {
+    const Ref<SceneObject> holder = sound.sourceObject;
+    pb::AudioClipExt ext;
+    ext.set_clippath(path);
+    // The clip is found again by its object, since it may be gone when the audio arrives.
+    StartRoutine([this, holder, ext]() -> Routine {
+        Shared<AudioClip> audio;
+        try {
+            audio = co_await AudioClip::Load(ext.clippath());
+        } catch (const std::exception& error) {
+            LogWarning("The sound of a timeline clip cannot be read: {}", error.what());
+            co_return;
+        }
+        if (!holder) co_return;
+        for (const auto& track : curTracks) {
+            for (const auto& input : track->GetTrack().inputs) {
+                auto* clip = dynamic_cast<KuvoAudioBehaviour*>(input.get());
+                if (!clip || clip->sourceObject != holder) continue;
+                const Ref<AudioSource> source = holder->GetComponent<AudioSource>();
+                if (source) source->clip = audio;
+                // The clip keeps its span, and its sound plays at its own speed.
+                clip->Init(ext, holder);
+            }
+        }
+    });
+}
+
+void TimeLineCom::AudioToFaceFrame(ArchiveActor& actor, KuvoAudioBehaviour& sound, FaceCallback callback) {
+    const Ref<LipSync> lipSync = actor.GetComponentInChildren<LipSync>(Inactive::Include);
+    if (!lipSync || !sound.source) {
+        callback(std::nullopt);
+        return;
+    }
+    const Ref<ArchiveActor> owner(actor);
+    const Ref<AudioSource> source = sound.source;
+    const int beginFrame = RoundToInt(sound.begin * 24), endFrame = RoundToInt(sound.end * 24);
+    const float begin = sound.begin;
+    StartRoutine([owner, lipSync, source, beginFrame, endFrame, begin, callback]() -> Routine {
+        lipSync->source = source;
+        pb::KuvoTransform face;
+        face.set_relatepath("root");
+        struct Shape {
+            Ref<SkinnedMeshRenderer> mesh;
+            int index = 0;
+        };
+        std::vector<Shape> shapes;
+        for (const MouthExpression& expression : lipSync->expressions) {
+            if (!expression.mesh || !expression.mesh->mesh) continue;
+            const auto& blendShapes = expression.mesh->mesh->blendShapes;
+            if (expression.blendShape < 0 || expression.blendShape >= std::ssize(blendShapes)) continue;
+            // A shape's name may carry the names of its mesh and group before it; the curve takes the last part.
+            std::string name = blendShapes[expression.blendShape].name;
+            for (const char mark : {':', '.'}) {
+                if (const size_t at = name.find(mark); at != std::string::npos) {
+                    name = name.substr(at + 1);
+                    if (const size_t next = name.find(mark); next != std::string::npos) name.resize(next);
+                }
+            }
+            pb::KuvoCurve& curve = *face.add_curve();
+            curve.set_channelname("set_blendshape_value");
+            curve.set_keypath(name);
+            shapes.push_back({expression.mesh, expression.blendShape});
+        }
+        source->Play();
+        if (owner) owner->LipSyncBegin();
+        for (int i = beginFrame; i < endFrame; ++i) {
+            const float t = static_cast<float>(i) / 24 - begin;
+            source->SetTime(t);
+            co_await NextFrame();
+            co_await EndOfFrame();
+            for (size_t c = 0; c < shapes.size(); ++c) {
+                pb::KuvoKeyframe& key = *face.mutable_curve(static_cast<int>(c))->add_framelist();
+                key.set_time(t);
+                key.set_value(shapes[c].mesh ? shapes[c].mesh->BlendShapeWeight(shapes[c].index) : 0);
+            }
+        }
+        if (owner) owner->LipSyncStop();
+        source->Stop();
+        callback(std::move(face));
+    });
+}
+
+Routine TimeLineCom::UpdateLipSync() {
+    for (;;) {
+        while (!IsNeedUpdate) co_await NextFrame();
+        const std::vector<Ref<ArchiveActor>> actors = Ring::Get().Collect<ArchiveActor>();
+        for (const Ref<ArchiveActor>& actor : actors) {
+            if (actor) actor->LipSyncBegin();
+        }
+        co_await Seconds(0.05);
+        for (const Ref<ArchiveActor>& actor : actors) {
+            if (actor) actor->LipSyncStop();
+        }
+        IsNeedUpdate = false;
+    }
+}
+
+}  // namespace Kuvo3

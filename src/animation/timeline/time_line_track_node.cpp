@@ -1,0 +1,145 @@
+#include "animation/timeline/time_line_track_node.h"
+
+#include <cmath>
+
+#include "animation/timeline/face_drive_track_behaviour.h"
+#include "animation/timeline/kuvo_animation_behaviour.h"
+#include "animation/timeline/kuvo_animation_mixer_behaviour.h"
+#include "animation/timeline/kuvo_audio_behaviour.h"
+#include "animation/timeline/time_line_com.h"
+#include "common/models/anim_model.h"
+#include "core/preferences/preference_setting_com.h"
+#include "messages/unpack.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+
+namespace Kuvo3 {
+
+std::unique_ptr<TimeLineTrackNode> TimeLineTrackNode::CreateTrack(Ref<SceneObject> owner,
+                                                                  const pb::KuvoTimeLineTrack& record,
+                                                                  Ref<ArchiveBase> bound,
+                                                                  Ref<SceneObject> boundObject) {
+    std::unique_ptr<KuvoTrack> mixer;
+    switch (record.type()) {
+        case pb::FaceDriveTrack: mixer = std::make_unique<FaceDriveTrackMixerBehaviour>(); break;
+        case pb::SoundTrack: mixer = std::make_unique<KuvoAudioMixerBehaviour>(); break;
+        case pb::AnimationTrack: mixer = std::make_unique<KuvoAnimationMixerBehaviour>(); break;
+        default: return nullptr;
+    }
+    auto node = std::make_unique<TimeLineTrackNode>();
+    node->trackOwner = owner;
+    node->bound = bound;
+    node->boundObject = boundObject;
+    mixer->SetData(record);
+    node->mixer_ = std::move(mixer);
+    for (const auto& entry : record.clips()) {
+        // A saved clip keeps its place, and its root mode, which a new clip does not take from its message.
+        const int port = node->AddClip(entry.value(), false);
+        if (KuvoClip* clip = node->GetClip(port)) {
+            if (record.type() == pb::AnimationTrack && entry.value().has_clipdata()) {
+                clip->SetData(entry.value(), "RootTransFormMode");
+            }
+        }
+    }
+    return node;
+}
+
+TimeLineTrackNode::~TimeLineTrackNode() = default;
+
+float TimeLineTrackNode::GetLastTime() const {
+    float last = static_cast<float>(KuvoLab::AnimModel::Instance().animBeginFrame) / 24;
+    for (const auto& clip : mixer_->inputs) {
+        if (clip) last = std::max(last, clip->end);
+    }
+    return last;
+}
+
+int TimeLineTrackNode::AddClip(pb::KuvoTimeLineClip data, bool isAuto, Shared<AudioClip> audio) {
+    const int port = static_cast<int>(mixer_->inputs.size());
+    if (isAuto) {
+        // The clip moves whole: its length stays, and an end of 0 is still worked out from the content.
+        const float start = GetLastTime();
+        if (data.end() != 0) data.set_end(data.end() + start - data.begin());
+        data.set_begin(start);
+    }
+    std::unique_ptr<KuvoClip> clip = mixer_->MakeClip();
+    switch (TrackType()) {
+        case pb::FaceDriveTrack:
+            static_cast<FaceDriveTrackBehaviour&>(*clip).Init(BindingIndex());
+            clip->SetData(data, "");
+            break;
+        case pb::AnimationTrack:
+            static_cast<KuvoAnimationBehaviour&>(*clip).Init(BindingIndex());
+            clip->SetData(data, "");
+            break;
+        case pb::SoundTrack: {
+            auto& sound = static_cast<KuvoAudioBehaviour&>(*clip);
+            const pb::AudioClipExt ext =
+                data.has_clipdata() ? Unpack<pb::AudioClipExt>(data.clipdata()) : pb::AudioClipExt{};
+            const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+            const Ref<Transform> parent =
+                timeline && timeline->audioOwner ? Ref<Transform>(timeline->audioOwner->GetTransform()) : nullptr;
+            const Ref<SceneObject> holder = SceneObject::Create(data.clipname(), parent);
+            const Ref<AudioSource> source = holder->AddComponent<AudioSource>();
+            sound.sourceObject = holder;
+            sound.audioPath = ext.clippath();
+            // A sound at hand sets the clip's length; one still to be read leaves the clip's span as it came.
+            if (audio) {
+                source->clip = audio;
+                sound.Init(ext, holder);
+            }
+            clip->SetData(data, "");
+            if (!audio && timeline && !ext.clippath().empty()) timeline->LoadClipAudio(sound, ext.clippath());
+            break;
+        }
+        default: return -1;
+    }
+
+    KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
+    const float endFrames = clip->end * 24;
+    if (std::isfinite(endFrames)) {
+        const int f = ToInt(std::trunc(endFrames));
+        if (f > model.animEndFrame) model.animEndFrame = model.animStopFrame = f;
+    }
+    mixer_->inputs.push_back(std::move(clip));
+    return port;
+}
+
+bool TimeLineTrackNode::DeleteClip(int clipIndex) {
+    KuvoClip* clip = GetClip(clipIndex);
+    if (!clip) return false;
+    clip->OnRemoved();
+    mixer_->inputs[clipIndex].reset();
+    return true;
+}
+
+int TimeLineTrackNode::CopyClip(int oldIndex, float newTime) {
+    KuvoClip* clip = GetClip(oldIndex);
+    if (!clip) return -1;
+    std::optional<pb::KuvoTimeLineClip> record = clip->GetData();
+    if (!record) return -1;
+    // The copy keeps the clip's length.
+    record->set_end(record->end() + newTime - record->begin());
+    record->set_begin(newTime);
+    return AddClip(*record, PreferenceSettingCom::Values().isAutoClip);
+}
+
+int TimeLineTrackNode::SpiltClip(int clipIndex, float splitTime) {
+    KuvoClip* clip = GetClip(clipIndex);
+    if (!clip) return -1;
+    auto [first, second] = clip->Spilt(splitTime);
+    if (!first && !second) return -1;
+    DeleteClip(clipIndex);
+    if (first) AddClip(*first, false);
+    return second ? AddClip(*second, false) : -1;
+}
+
+void TimeLineTrackNode::DestroySelf() {
+    for (auto& clip : mixer_->inputs) {
+        if (clip) clip->OnRemoved();
+        clip.reset();
+    }
+    if (boundObject) boundObject->Destroy();
+}
+
+}  // namespace Kuvo3

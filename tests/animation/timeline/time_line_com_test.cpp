@@ -1,0 +1,639 @@
+#include "animation/timeline/time_line_com.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "animation/keys/anim_com.h"
+#include "animation/timeline/face_drive_track_behaviour.h"
+#include "animation/timeline/kuvo_animation_behaviour.h"
+#include "animation/timeline/kuvo_audio_behaviour.h"
+#include "animation/timeline/test_sound.h"
+#include "animation/timeline/time_line_track_node.h"
+#include "common/models/anim_model.h"
+#include "core/not_built.h"
+#include "core/preferences/preference_setting_com.h"
+#include "messages/ordered_map.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/clip_player.h"
+#include "platform/audio/audio_source.h"
+#include "platform/particles/particle_emitter.h"
+#include "posing/constraints/constraint_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "support/scene_test.h"
+#include "viewport/selection/obj_select_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::Pair;
+using Op = pb::TimelineClipOperation;
+
+constexpr int kProp = 5;  // The first prop of a new scene.
+
+class Timeline : public SceneTest {
+protected:
+    Timeline() {
+        setenv("SDL_AUDIODRIVER", "none", true);
+        PreferenceSettingCom::Values().isAutoClip = false;
+    }
+
+    Ref<ArchiveBase> prop = AddProp();
+    Ref<TimeLineCom> timeline = TimeLineCom::Get();
+
+    Transform& Prop() const { return prop->GetTransform(); }
+
+    static pb::KuvoTimeLineClip Clip(const std::string& name, float begin, float end,
+                                     const google::protobuf::Message& ext) {
+        pb::KuvoTimeLineClip clip;
+        clip.set_clipname(name);
+        clip.set_begin(begin);
+        clip.set_end(end);
+        clip.mutable_clipdata()->PackFrom(ext);
+        return clip;
+    }
+    static pb::KuvoTimeLineClip Animation(const std::string& name, float begin, float end) {
+        return Clip(name, begin, end, pb::AnimationClipExt{});
+    }
+
+    void Operate(Op::Opertype type, int clipIndex = 0, pb::KuvoTimeLineClip clip = {},
+                 pb::KuvoTimelineTrackType kind = pb::AnimationTrack, int objIndex = kProp, std::string key = {}) {
+        pb::TimelineClipOperation request;
+        request.set_opertype(type);
+        request.set_objindex(objIndex);
+        request.set_tracktype(kind);
+        request.set_clipindex(clipIndex);
+        request.set_key(std::move(key));
+        *request.mutable_clipdata() = std::move(clip);
+        Send(request);
+    }
+    void Add(const pb::KuvoTimeLineClip& clip, pb::KuvoTimelineTrackType kind = pb::AnimationTrack,
+             int objIndex = kProp) {
+        Operate(Op::Add, -1, clip, kind, objIndex);
+    }
+
+    /// Each clip of the track as index, name, begin and end.
+    std::vector<std::tuple<int, std::string, float, float>> Clips(pb::KuvoTimelineTrackType kind = pb::AnimationTrack,
+                                                                  int objIndex = kProp) const {
+        std::vector<std::tuple<int, std::string, float, float>> clips;
+        const std::optional<pb::KuvoTimeLineTrack> track = timeline->GetTrackData(objIndex, kind);
+        if (!track) return clips;
+        for (const auto& entry : track->clips()) {
+            EXPECT_EQ(entry.key(), entry.value().clipindex());
+            clips.emplace_back(entry.key(), entry.value().clipname(), entry.value().begin(), entry.value().end());
+        }
+        return clips;
+    }
+
+    KuvoAnimationBehaviour& ClipAt(int index) const {
+        auto* clip =
+            dynamic_cast<KuvoAnimationBehaviour*>(timeline->GetTrack(kProp, pb::AnimationTrack)->GetClip(index));
+        if (!clip) throw Error("No animation clip {}", index);
+        return *clip;
+    }
+
+    /// Gives the clip keys of the prop's x, as (frame, value), and a content as long as the clip.
+    void KeyClip(int index, std::initializer_list<std::pair<int, float>> keys) const {
+        KuvoAnimationBehaviour& clip = ClipAt(index);
+        std::optional<AnimationNode> node = clip.animCom->CreateNode(Prop());
+        for (const auto& [frame, x] : keys) {
+            node->Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", x, frame, AnimTangentMode::AUTO);
+        }
+        clip.node_dict.clear();
+        clip.node_dict.insert({Prop(), std::move(*node)});
+        clip.originDuration = clip.duration;
+    }
+
+    void SetMode(int index, pb::AnimationClipExt::RootTransformMode mode) {
+        pb::AnimationClipExt ext;
+        ext.set_mode(mode);
+        Operate(Op::Set, index, Clip("", 0, 0, ext), pb::AnimationTrack, kProp, "RootTransFormMode");
+    }
+
+    float XAt(float frame) {
+        AnimCom::Seek(frame);
+        return Prop().LocalPosition().x;
+    }
+
+    /// Whether the engine has reached an operation that another part of the animation still has to build.
+    bool ReachedUnbuilt(std::string_view operation) {
+        const std::string marker = fmt::format("{}{}", kNotBuiltPrefix, operation);
+        return std::ranges::any_of(log.TakeLines(), [&](const std::string& line) { return line == marker; });
+    }
+};
+
+TEST_F(Timeline, ClipIndexesStartAtOneAndAreNeverReused) {
+    Add(Animation("a", 0, 1));
+    Add(Animation("b", 1, 2));
+    Add(Animation("c", 2, 3));
+    Operate(Op::Delete, 2);
+    Add(Animation("d", 3, 4));
+    EXPECT_EQ(timeline->GetTrack(kProp, pb::AnimationTrack)->GetClip(2), nullptr);
+    EXPECT_EQ(timeline->GetTrack(kProp, pb::AnimationTrack)->GetClip(0), nullptr);
+    EXPECT_THAT(Clips(),
+                ElementsAre(std::tuple{1, "a", 0.f, 1.f}, std::tuple{3, "c", 2.f, 3.f}, std::tuple{4, "d", 3.f, 4.f}));
+    // One track, named after its kind, in the prop's group.
+    EXPECT_EQ(timeline->curTracks.size(), 1u);
+    EXPECT_EQ(timeline->GetTrackData(kProp, pb::AnimationTrack)->trackname(), "AnimationTrack");
+    EXPECT_THAT(timeline->groupInfos[1].membertracksindex(), ElementsAre(0));
+
+    // A saved timeline comes back with the clips at their times, numbered afresh.
+    const pb::KuvoScene saved = SaveAndReload();
+    EXPECT_EQ(saved.timelineasset().name(), "");
+    EXPECT_EQ(saved.timelineasset().groupinfos_size(), 4);
+    timeline = TimeLineCom::Get();
+    EXPECT_THAT(Clips(),
+                ElementsAre(std::tuple{1, "a", 0.f, 1.f}, std::tuple{2, "c", 2.f, 3.f}, std::tuple{3, "d", 3.f, 4.f}));
+    EXPECT_THAT(timeline->groupInfos[1].membertracksindex(), ElementsAre(0));
+}
+
+TEST_F(Timeline, AutomaticPlacementMovesAClipWholeAfterTheLastOne) {
+    PreferenceSettingCom::Values().isAutoClip = true;
+    Add(Animation("a", 0, 2));
+    Add(Animation("b", 0, 3));
+    Add(Animation("c", 10, 11));
+    EXPECT_THAT(Clips(),
+                ElementsAre(std::tuple{1, "a", 0.f, 2.f}, std::tuple{2, "b", 2.f, 5.f}, std::tuple{3, "c", 5.f, 6.f}));
+    // Reloading keeps the saved times whatever the preference says.
+    SaveAndReload();
+    timeline = TimeLineCom::Get();
+    EXPECT_THAT(Clips(),
+                ElementsAre(std::tuple{1, "a", 0.f, 2.f}, std::tuple{2, "b", 2.f, 5.f}, std::tuple{3, "c", 5.f, 6.f}));
+}
+
+TEST_F(Timeline, AClipEndingBeyondTheRangeWidensIt) {
+    KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
+    model.animEndFrame = 200;
+    model.animStopFrame = 50;
+    Add(Animation("short", 0, 5));
+    EXPECT_EQ(model.animEndFrame, 200);
+    Add(Animation("long", 0, 12.5f));
+    EXPECT_EQ(model.animEndFrame, 300);
+    EXPECT_EQ(model.animStopFrame, 300);
+}
+
+TEST_F(Timeline, PasteAddsTheCopyAndMovesOnlyACutClipThatItNames) {
+    Operate(Op::Paste, 1, Animation("", 5, 0));
+    EXPECT_FALSE(timeline->HasTrack(kProp, pb::AnimationTrack));
+    Add(Animation("a", 0, 2));
+    Add(Animation("b", 3, 4));
+    Operate(Op::Paste, 1, Animation("", 5, 0));
+    EXPECT_EQ(Clips().size(), 2u) << "nothing was copied yet";
+
+    // A copy onto a free index keeps the source, also after a cut.
+    Operate(Op::Cut, 1);
+    Operate(Op::Paste, 9, Animation("", 10, 0));
+    EXPECT_THAT(Clips(), ElementsAre(std::tuple{1, "a", 0.f, 2.f}, std::tuple{2, "b", 3.f, 4.f},
+                                     std::tuple{3, "a", 10.f, 12.f}));
+    // Naming another clip adds the copy there too and deletes nothing.
+    Operate(Op::Paste, 2, Animation("", 20, 0));
+    EXPECT_EQ(Clips().size(), 4u);
+    // Naming the cut clip moves it.
+    Operate(Op::Paste, 1, Animation("", 30, 0));
+    EXPECT_THAT(Clips(), ElementsAre(std::tuple{2, "b", 3.f, 4.f}, std::tuple{3, "a", 10.f, 12.f},
+                                     std::tuple{4, "a", 20.f, 22.f}, std::tuple{5, "a", 30.f, 32.f}));
+    // A clip goes only onto a track of its own kind.
+    Add(Clip("face", 0, 1, pb::FaceDriveExt{}), pb::FaceDriveTrack);
+    Operate(Op::Copy, 2);
+    Operate(Op::Paste, 9, Animation("", 40, 0), pb::FaceDriveTrack);
+    EXPECT_EQ(Clips(pb::FaceDriveTrack).size(), 1u);
+    // A copy of a missing clip empties the clipboard.
+    Operate(Op::Copy, 1);
+    Operate(Op::Paste, 9, Animation("", 40, 0));
+    EXPECT_EQ(Clips().size(), 4u);
+}
+
+TEST_F(Timeline, TrackAndAssetCommandsOtherThanTheBakeChangeNothing) {
+    Add(Animation("a", 0, 2));
+    const pb::SceneTimelineAsset before = timeline->GetData();
+    for (int type = 0; type <= 5; ++type) {
+        pb::TimelineTrackOperation track;
+        track.set_opertype(static_cast<pb::TimelineTrackOperation::Opertype>(type));
+        track.set_objindex(kProp);
+        Send(track);
+    }
+    for (int type = 0; type <= 4; ++type) {
+        pb::TimelineAssetOperation asset;
+        asset.set_opertype(static_cast<pb::TimelineAssetOperation::Opertype>(type));
+        Send(asset);
+    }
+    Operate(Op::Combine, 1);
+    EXPECT_EQ(timeline->GetData().SerializeAsString(), before.SerializeAsString());
+    // A kind of track that holds no clips is not made.
+    Add(Animation("camera", 0, 1), pb::CameraTrack);
+    EXPECT_FALSE(timeline->HasTrack(kProp, pb::CameraTrack));
+}
+
+TEST_F(Timeline, OverlappingClipsCrossFadeAndThreeGiveNothing) {
+    Add(Animation("low", 0, 2));
+    Add(Animation("high", 1, 3));
+    KeyClip(1, {{0, 0}});
+    KeyClip(2, {{0, 4}});
+    SetMode(1, pb::AnimationClipExt::None);
+    SetMode(2, pb::AnimationClipExt::None);
+    EXPECT_FLOAT_EQ(XAt(12), 0);
+    EXPECT_FLOAT_EQ(XAt(36), 2);
+    EXPECT_FLOAT_EQ(XAt(60), 4);
+
+    Add(Animation("third", 1, 3));
+    KeyClip(3, {{0, 9}});
+    Prop().SetLocalPosition({7, 0, 0});
+    EXPECT_FLOAT_EQ(XAt(36), 7) << "three clips at once drive nothing";
+}
+
+TEST_F(Timeline, AGapFadesFromTheLastPoseToTheNextAndTouchingClipsDoNot) {
+    Add(Animation("first", 0, 1));
+    Add(Animation("second", 2, 3));
+    Add(Animation("touching", 3, 4));
+    KeyClip(1, {{0, 0}});
+    KeyClip(2, {{0, 4}});
+    KeyClip(3, {{0, 8}});
+    for (const int clip : {1, 2, 3}) SetMode(clip, pb::AnimationClipExt::None);
+    EXPECT_FLOAT_EQ(XAt(36), 2) << "half-way through the gap";
+    EXPECT_FLOAT_EQ(XAt(72), 4) << "where two clips meet, the first";
+    EXPECT_FLOAT_EQ(XAt(84), 8);
+    EXPECT_FLOAT_EQ(XAt(200), 8) << "the last clip holds";
+}
+
+TEST_F(Timeline, AClipInRootModeCarriesOnFromTheOneBefore) {
+    Add(Animation("walk", 0, 1));
+    Add(Animation("more", 1, 2));
+    KeyClip(1, {{0, 0}, {24, 2}});
+    KeyClip(2, {{0, 0}, {24, 2}});
+    EXPECT_FLOAT_EQ(XAt(24), 2);
+    EXPECT_FLOAT_EQ(XAt(36), 3);
+    EXPECT_FLOAT_EQ(XAt(48), 4);
+    SetMode(2, pb::AnimationClipExt::None);
+    EXPECT_FLOAT_EQ(XAt(36), 1) << "a clip in mode None plays as recorded";
+}
+
+TEST_F(Timeline, AStretchedClipPlaysSlowerAndAClipOfNoLengthShowsItsFirstFrame) {
+    Add(Animation("a", 0, 2));
+    KeyClip(1, {{0, 0}, {24, 2}});
+    ClipAt(1).originDuration = 1;  // One second of keys over two on the timeline.
+    EXPECT_FLOAT_EQ(XAt(24), 1);
+    EXPECT_FLOAT_EQ(XAt(48), 2);
+    ClipAt(1).originDuration = 0;
+    EXPECT_FLOAT_EQ(XAt(24), 0);
+}
+
+TEST_F(Timeline, SplitCutsOnlyAKeyframeClipStrictlyInsideIt) {
+    Add(Animation("a", 0, 2));
+    KeyClip(1, {{0, 0}, {48, 2}});
+    AnimCom::Seek(24);
+    Operate(Op::Split, 1);
+    EXPECT_THAT(Clips(), ElementsAre(std::tuple{2, "a_1", 0.f, 1.f}, std::tuple{3, "a_2", 1.f, 2.f}));
+    // At a clip's edge, or outside it, nothing is cut.
+    Operate(Op::Split, 3);
+    AnimCom::Seek(100);
+    Operate(Op::Split, 2);
+    EXPECT_EQ(Clips().size(), 2u);
+
+    // Sound and built-in clips stay as they are.
+    pb::AudioClipExt sound;
+    sound.set_clippath(DataPath("missing.wav"));
+    Add(Clip("voice", 0, 5, sound), pb::SoundTrack, -1);
+    pb::AnimationClipExt builtIn;
+    builtIn.set_cliptype(pb::AnimationClipExt::Vexa);
+    Add(Clip("wave", 0, 5, builtIn));
+    EXPECT_THAT(TakeErrors(), ElementsAre("该资源未包含内置片段"));
+    AnimCom::Seek(24);
+    Operate(Op::Split, 1, {}, pb::SoundTrack, -1);
+    Operate(Op::Split, 4);
+    EXPECT_THAT(Clips(pb::SoundTrack, -1), ElementsAre(std::tuple{1, "voice", 0.f, 5.f}));
+    EXPECT_EQ(Clips().size(), 3u);
+}
+
+TEST_F(Timeline, EditingAClipSetsTheObjectsOwnKeysAsideUntilItEnds) {
+    Add(Animation("a", 0, 2));
+    KeyClip(1, {{0, 5}});
+    AnimCom& animation = *ClipAt(1).animCom;
+    const auto baseX = [&]() -> float {
+        const AnimationCurveData* curve = animation.GetNode(0, Prop())->GetCurveData("localPosition.x");
+        return curve && !curve->IsEmpty() ? curve->keyMap.begin()->second.value() : NAN;
+    };
+    Prop().SetLocalPosition({1, 0, 0});
+    animation.KeyObj(0, Prop(), 0, ANIM_CHANEL::localPositionX);
+
+    Operate(Op::Edit, 1);
+    EXPECT_TRUE(animation.isEditingAnimationClip);
+    EXPECT_FLOAT_EQ(baseX(), 5);
+    Prop().SetLocalPosition({7, 0, 0});
+    animation.KeyObj(0, Prop(), 0, ANIM_CHANEL::localPositionX);
+    EXPECT_FLOAT_EQ(XAt(12), 7) << "the edit shows at once";
+    Operate(Op::Revert);
+    EXPECT_FLOAT_EQ(baseX(), 5) << "Revert takes back the key edit";
+    EXPECT_FLOAT_EQ(XAt(12), 5);
+
+    Prop().SetLocalPosition({8, 0, 0});
+    animation.KeyObj(0, Prop(), 0, ANIM_CHANEL::localPositionX);
+    Operate(Op::Save);
+    Prop().SetLocalPosition({9, 0, 0});
+    animation.KeyObj(0, Prop(), 0, ANIM_CHANEL::localPositionX);
+    Operate(Op::Revert);
+    EXPECT_FLOAT_EQ(baseX(), 8) << "as it stood at the last Save";
+
+    Operate(Op::EndEdit);
+    EXPECT_FALSE(animation.isEditingAnimationClip);
+    EXPECT_FLOAT_EQ(baseX(), 1) << "the object's own keys are back";
+    EXPECT_FLOAT_EQ(ClipAt(1).node_dict.begin()->second.curves.begin()->second.keyMap.at(0).value(), 8);
+}
+
+TEST_F(Timeline, ASecondEditEndsTheFirst) {
+    Add(Animation("a", 0, 2));
+    Add(Animation("b", 2, 4));
+    KeyClip(1, {{0, 5}});
+    KeyClip(2, {{0, 6}});
+    AnimCom& animation = *ClipAt(1).animCom;
+    Operate(Op::Edit, 1);
+    Prop().SetLocalPosition({3, 0, 0});
+    animation.KeyObj(0, Prop(), 0, ANIM_CHANEL::localPositionX);
+    Operate(Op::Edit, 2);
+    EXPECT_TRUE(animation.isEditingAnimationClip);
+    EXPECT_FLOAT_EQ(ClipAt(1).node_dict.begin()->second.curves.begin()->second.keyMap.at(0).value(), 3);
+    Operate(Op::EndEdit);
+    EXPECT_FLOAT_EQ(ClipAt(2).node_dict.begin()->second.curves.begin()->second.keyMap.at(0).value(), 6);
+}
+
+TEST_F(Timeline, DeletingAnObjectRemovesExactlyItsOwnTracks) {
+    Add(Animation("a", 0, 2));
+    pb::FaceDriveExt face;
+    Add(Clip("face", 0, 2, face), pb::FaceDriveTrack);
+    pb::AudioClipExt sound;
+    sound.set_clippath(DataPath("missing.wav"));
+    Add(Clip("voice", 0, 5, sound), pb::SoundTrack, kProp);
+    EXPECT_THAT(timeline->groupInfos[1].membertracksindex(), ElementsAre(0, 1));
+
+    timeline->CheckDeleteObject(kProp);
+    EXPECT_FALSE(timeline->HasTrack(kProp, pb::AnimationTrack));
+    EXPECT_FALSE(timeline->HasTrack(kProp, pb::FaceDriveTrack));
+    EXPECT_TRUE(timeline->HasTrack(kProp, pb::SoundTrack));
+    EXPECT_THAT(timeline->groupInfos[1].membertracksindex(), ElementsAre());
+}
+
+TEST_F(Timeline, AFaceClipLastsFromItsFirstKeyToItsLastInFractionsOfASecond) {
+    pb::FaceDriveExt ext;
+    ext.mutable_faceanim()->set_relatepath("root");
+    pb::KuvoCurve& curve = *ext.mutable_faceanim()->add_curve();
+    curve.set_channelname("set_blendshape_value");
+    curve.set_keypath("mouth_a");
+    for (const auto& [frame, value] : {std::pair{10, 0.f}, {110, 100.f}}) {
+        pb::KuvoKeyframe& key = *curve.add_framelist();
+        key.set_time(static_cast<float>(frame) / 24);
+        key.set_value(value);
+    }
+    Add(Clip("face", 1, 0, ext), pb::FaceDriveTrack);
+    ASSERT_EQ(Clips(pb::FaceDriveTrack).size(), 1u);
+    EXPECT_FLOAT_EQ(std::get<3>(Clips(pb::FaceDriveTrack)[0]), 1 + 100.f / 24);
+
+    // The face is read at the time into the clip, and saved back as it came.
+    timeline->Evaluate(24 + 60);
+    const std::optional<ClipFrameData> data = timeline->GetCurrentFaceDriveData(kProp);
+    ASSERT_TRUE(data);
+    EXPECT_FLOAT_EQ(data->datas.at("mouth_a").value, 50);
+    SaveAndReload();
+    timeline = TimeLineCom::Get();
+    timeline->Evaluate(24 + 60);
+    ASSERT_TRUE(timeline->GetCurrentFaceDriveData(kProp)) << "a reloaded face track is bound again";
+}
+
+TEST_F(Timeline, SavedClipsKeepTheirRootModeBoundActorsAndMissingFiles) {
+    pb::AnimationClipExt ext;
+    ext.set_clippath(DataPath("gone.bytes"));
+    Add(Clip("a", 0, 2, ext));
+    SetMode(1, pb::AnimationClipExt::None);
+    pb::AudioClipExt sound;
+    sound.set_clippath(DataPath("missing.wav"));
+    sound.add_bindingindex(7);
+    sound.add_bindingindex(8);
+    Add(Clip("voice", 0, 5, sound), pb::SoundTrack, -1);
+    TakeErrors();
+
+    SaveAndReload();
+    TakeErrors();
+    timeline = TimeLineCom::Get();
+    const pb::KuvoTimeLineTrack track = *timeline->GetTrackData(kProp, pb::AnimationTrack);
+    const auto clip = Unpack<pb::AnimationClipExt>(MapAt(track.clips(), 1).clipdata());
+    EXPECT_EQ(clip.mode(), pb::AnimationClipExt::None);
+    EXPECT_EQ(clip.clippath(), DataPath("gone.bytes"));
+    EXPECT_EQ(clip.types_size(), 9);
+    const auto voice =
+        Unpack<pb::AudioClipExt>(MapAt(timeline->GetTrackData(-1, pb::SoundTrack)->clips(), 1).clipdata());
+    EXPECT_THAT(voice.bindingindex(), ElementsAre(7, 8));
+    EXPECT_EQ(voice.clippath(), DataPath("missing.wav"));
+
+    // A new clip starts in mode Hips whatever its message says.
+    Add(Clip("b", 3, 4, clip));
+    EXPECT_EQ(ClipAt(2).rootTransformMode, pb::AnimationClipExt::Hips);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("gone.bytes")));
+}
+
+TEST_F(Timeline, ANewObjectGetsATrackOfItsModelsOwnClipsEndToEnd) {
+    ClipPlayer& player = *Prop().GetObject().AddComponent<ClipPlayer>();
+    for (const auto& [name, length] : {std::pair{"idle", 2.f}, {"wave", 1.f}, {"jump", 3.f}}) {
+        const Shared<AnimationClip> clip = MakeShared<AnimationClip>();
+        clip->SetCurve("", "localPosition.x", Curve{{0, 0}, {length, 1}});
+        player.AddClip(clip, name);
+    }
+    ParticleEmitter& sparks = *SceneObject::Create("sparks", Prop())->AddComponent<ParticleEmitter>();
+    sparks.settings.duration = 2;
+    sparks.settings.lifetime = {0.5f, 1};
+    timeline->CreateDefaultTrackForArchvieBase(*prop);
+    EXPECT_EQ(timeline->GetTrackData(kProp, pb::AnimationTrack)->trackname(), prop->GetName());
+    const auto clips = Clips();
+    ASSERT_EQ(clips.size(), 4u);
+    EXPECT_EQ(std::get<1>(clips[3]), "sparks");
+    const float expected[][2] = {{0, 2}, {2.1f, 3.1f}, {3.2f, 6.2f}, {0, 3}};
+    for (size_t i = 0; i < clips.size(); ++i) {
+        EXPECT_FLOAT_EQ(std::get<2>(clips[i]), expected[i][0]);
+        EXPECT_FLOAT_EQ(std::get<3>(clips[i]), expected[i][1]);
+    }
+    // A built-in clip sent without an end takes its own length.
+    pb::AnimationClipExt builtIn;
+    builtIn.set_cliptype(pb::AnimationClipExt::Vexa);
+    Add(Clip("jump", 10, 0, builtIn));
+    EXPECT_FLOAT_EQ(std::get<3>(Clips().back()), 13);
+    // So does a particle clip, from its system's run and the longest life of a particle.
+    pb::AnimationClipExt effect;
+    effect.set_cliptype(pb::AnimationClipExt::Particle);
+    effect.set_playmode(pb::AnimationClipExt::Stop);
+    Add(Clip("sparks", 1, 0, effect));
+    EXPECT_FLOAT_EQ(std::get<3>(Clips().back()), 4);
+    EXPECT_FALSE(sparks.settings.loop);
+}
+
+TEST_F(Timeline, ASoundPlaysInsideItsClipAndStopsWhenPlaybackLeavesOrDeletesIt) {
+    const std::string path = DataPath("VOICE.MP3");  // A WAV by its content, whatever the name says.
+    WriteSound(path);
+    pb::AudioClipExt sound;
+    sound.set_clippath(path);
+    Add(Clip("voice", 1, 3, sound), pb::SoundTrack, -1);
+    auto& clip = dynamic_cast<KuvoAudioBehaviour&>(*timeline->GetTrack(-1, pb::SoundTrack)->GetClip(1));
+    RunUntil([&] { return clip.source && clip.source->clip; }, "the sound");
+    EXPECT_FLOAT_EQ(clip.end, 3) << "a sound read after its clip was placed keeps the clip's span";
+    EXPECT_FLOAT_EQ(clip.originDuration, 1);
+
+    const Ref<AudioSource> source = clip.source;
+    TimeLineCom::isPlaying = true;
+    AnimCom::Seek(30);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_NEAR(source->Time(), 0.25, 1e-4);
+    AnimCom::Seek(96);
+    EXPECT_FALSE(source->IsPlaying()) << "playback has left the clip";
+    AnimCom::Seek(30);
+    EXPECT_TRUE(source->IsPlaying());
+    Operate(Op::Delete, 1, {}, pb::SoundTrack, -1);
+    EXPECT_TRUE(!source || !source->IsPlaying()) << "the deleted clip is silent";
+
+    // Scrubbing sounds for a moment only.
+    TimeLineCom::isPlaying = false;
+    Add(Clip("again", 1, 3, sound), pb::SoundTrack, -1);
+    auto& again = dynamic_cast<KuvoAudioBehaviour&>(*timeline->GetTrack(-1, pb::SoundTrack)->GetClip(2));
+    RunUntil([&] { return again.source && again.source->clip; }, "the sound");
+    AnimCom::Seek(36);
+    EXPECT_TRUE(again.source->IsPlaying());
+    RunSeconds(0.3);
+    EXPECT_FALSE(again.source->IsPlaying());
+}
+
+TEST_F(Timeline, KeysTurnedIntoAClipPlayTheSameBeforeAndAfterReloading) {
+    for (const bool isAutoClip : {false, true}) {
+        SCOPED_TRACE(isAutoClip);
+        NewScene();
+        prop = AddProp();
+        timeline = TimeLineCom::Get();
+        PreferenceSettingCom::Values().isAutoClip = isAutoClip;
+        const Ref<AnimCom> animation = AnimCom::CheckAnimation(Prop());
+        for (const auto& [frame, x] : {std::pair{12, 0.f}, {36, 4.f}}) {
+            Prop().SetLocalPosition({x, 0, 0});
+            animation->KeyObj(0, Prop(), frame, ANIM_CHANEL::localPositionX);
+        }
+        EXPECT_FLOAT_EQ(XAt(24), 2);
+        const std::optional<pb::KuvoTimeLineClip> clip = animation->CovertToClip();
+        if (ReachedUnbuilt("AnimCom::SaveAnim")) GTEST_SKIP() << "saving keys is not built yet";
+        ASSERT_TRUE(clip);
+        EXPECT_FALSE(animation->CoverDriveToClip()) << "no face keys, no face clip";
+        timeline->AddTrack(kProp, "AnimationTrack", pb::AnimationTrack);
+        EXPECT_EQ(timeline->AddClip(kProp, pb::AnimationTrack, *clip), 1);
+        animation->DeleteAnim();
+        EXPECT_THAT(Clips(), ElementsAre(std::tuple{1, "frame_to_clip", 0.5f, 1.5f}));
+        EXPECT_FALSE(timeline->HasTrack(kProp, pb::FaceDriveTrack));
+        EXPECT_FLOAT_EQ(XAt(24), 2);
+        SaveAndReload();
+        prop = Find(kProp);
+        timeline = TimeLineCom::Get();
+        EXPECT_FLOAT_EQ(XAt(24), 2);
+    }
+}
+
+TEST_F(Timeline, TheHalvesOfASplitClipPoseAsTheWholeDid) {
+    Add(Animation("a", 0, 2));
+    KeyClip(1, {{0, 0}, {48, 4}});
+    SetMode(1, pb::AnimationClipExt::None);
+    const float whole[] = {XAt(12), XAt(24), XAt(36)};
+    AnimCom::Seek(24);
+    Operate(Op::Split, 1);
+    if (ReachedUnbuilt("AnimCom::BakeAnim") || ReachedUnbuilt("AnimCom::DecodeAnim")) {
+        GTEST_SKIP() << "baking and reading keys are not built yet";
+    }
+    for (const int half : {2, 3}) SetMode(half, pb::AnimationClipExt::None);
+    EXPECT_FLOAT_EQ(XAt(12), whole[0]);
+    EXPECT_FLOAT_EQ(XAt(24), whole[1]);
+    EXPECT_FLOAT_EQ(XAt(36), whole[2]);
+}
+
+TEST_F(Timeline, TheBakeKeysAConstrainedPropFrameByFrameAndDropsItsConstraint) {
+    const Ref<ArchiveBase> leader = AddProp("pro_box", {2, 0, 0});
+    pb::EditConstraintNode follow;
+    follow.set_opertype(pb::EditConstraintNode::AddSlider);
+    follow.set_targetindex(kProp);
+    follow.set_csttype(pb::CstPos);
+    follow.mutable_node()->set_ison(true);
+    follow.mutable_node()->set_allweight(100);
+    pb::ConstraintSlider& slider = *follow.mutable_node()->add_sliders();
+    slider.set_cstindex(leader->index);
+    slider.set_value(100);
+    Send(follow);
+    ASSERT_TRUE(World::Com<ConstraintCom>()->HasConstraint(*prop));
+    World::Com<ObjSelectCom>()->selectTranList.clear();
+    KuvoLab::AnimModel::Instance().animBeginFrame = 0;
+    KuvoLab::AnimModel::Instance().animEndFrame = 48;
+
+    pb::TimelineAssetOperation bake;
+    bake.set_opertype(pb::TimelineAssetOperation::BakeAllAnimInScene);
+    Send(bake);
+    EXPECT_TRUE(timeline->IsBaking());
+    RunFrames(48);
+    EXPECT_TRUE(timeline->IsBaking()) << "one frame of the timeline per frame, and one more";
+    RunFrames(2);
+    EXPECT_FALSE(timeline->IsBaking());
+    EXPECT_FALSE(World::Com<ConstraintCom>()->HasConstraint(*prop));
+    if (ReachedUnbuilt("AnimCom::LoadAnim")) GTEST_SKIP() << "loading keys is not built yet";
+    // The keys then move on into a clip of the prop's track.
+    RunFrames(2);
+    const std::optional<pb::KuvoTimeLineTrack> track = timeline->GetTrackData(kProp, pb::AnimationTrack);
+    const std::optional<pb::KuvoAnim> keys =
+        track && track->clips_size() == 1 ? Unpack<pb::AnimationClipExt>(track->clips(0).value().clipdata()).clipanim()
+                                          : AnimCom::CheckAnimation(Prop())->SaveAnim();
+    ASSERT_TRUE(keys && keys->node_data_size() > 0);
+    for (const pb::KuvoCurve& curve : keys->node_data(0).curve()) {
+        ASSERT_EQ(curve.framelist_size(), 48) << curve.keypath();
+        EXPECT_FLOAT_EQ(curve.framelist(47).time() - curve.framelist(0).time(), 47.f / 24);
+    }
+}
+
+TEST_F(Timeline, TheTimelineViewShowsTheLowestCameraThatItsClipsMove) {
+    const auto shown = [&] {
+        std::string last;
+        for (const std::string& line : log.TakeLines()) {
+            if (line.starts_with("正在播放")) last = line;
+        }
+        return last;
+    };
+    for (const int camera : {2, 1}) {
+        Add(Animation("move", 0, 2), pb::AnimationTrack, camera);
+        auto& clip = dynamic_cast<KuvoAnimationBehaviour&>(*timeline->GetTrack(camera, pb::AnimationTrack)->GetClip(1));
+        Transform& transform = Find(camera)->GetTransform();
+        std::optional<AnimationNode> node = clip.animCom->CreateNode(transform);
+        node->Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", 1, 0, AnimTangentMode::AUTO);
+        clip.node_dict.insert({transform, std::move(*node)});
+        clip.originDuration = clip.duration;
+    }
+    const int first = Find<ArchiveCamera>(1)->cameraIndex, second = Find<ArchiveCamera>(2)->cameraIndex;
+    ASSERT_LT(first, second);
+    timeline->Evaluate(12);
+    EXPECT_EQ(shown(), fmt::format("正在播放{}", first));
+    Operate(Op::Delete, 1, {}, pb::AnimationTrack, 1);
+    timeline->Evaluate(12);
+    EXPECT_EQ(shown(), fmt::format("正在播放{}", second));
+}
+
+TEST_F(Timeline, ATrackBakesIntoOneKeyAFrameUnderEachCurvesOwnName) {
+    Add(Animation("a", 10.f / 24, 50.f / 24));
+    KuvoAnimationBehaviour& clip = ClipAt(1);
+    std::optional<AnimationNode> node = clip.animCom->CreateNode(Prop());
+    for (const auto& [key, value] :
+         {std::pair{"set_blendshape_value&smile", 10.f}, {"set_blendshape_value&blink", 20.f}}) {
+        node->Key(ANIM_CHANEL::set_blendshape_value, key, "float", value, 0, AnimTangentMode::AUTO);
+    }
+    clip.node_dict.insert({Prop(), std::move(*node)});
+    clip.originDuration = clip.duration;
+
+    const std::optional<ClipNodeMap> baked = timeline->GetMixClipsData(kProp);
+    ASSERT_TRUE(baked && baked->contains(Prop()));
+    const AnimationNode& result = baked->at(Prop());
+    ASSERT_EQ(result.curves.size(), 2u);
+    for (const auto& [key, value] :
+         {std::pair{"set_blendshape_value&smile", 10.f}, {"set_blendshape_value&blink", 20.f}}) {
+        const auto curve = result.curves.find(key);
+        ASSERT_NE(curve, result.curves.end()) << key;
+        EXPECT_EQ(curve->second.keyMap.begin()->first, 10);
+        EXPECT_EQ(curve->second.keyMap.rbegin()->first, 49);
+        EXPECT_EQ(curve->second.keyMap.size(), 40u);
+        EXPECT_FLOAT_EQ(curve->second.keyMap.at(30).value(), value);
+    }
+    EXPECT_EQ(timeline->GetMixFrameValue(kProp, 30, Prop(), "localPosition.x", 42), 42) << "no clip drives x";
+}
+
+}  // namespace
+}  // namespace Kuvo3

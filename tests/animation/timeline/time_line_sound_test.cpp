@@ -1,0 +1,106 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "animation/keys/anim_com.h"
+#include "animation/timeline/kuvo_audio_behaviour.h"
+#include "animation/timeline/test_sound.h"
+#include "animation/timeline/time_line_com.h"
+#include "animation/timeline/time_line_track_node.h"
+#include "core/preferences/preference_setting_com.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/lip_sync.h"
+#include "support/actor_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+
+/// Two actors with lip sync and a sound clip of one second, from 1 s to 2 s, that both take.
+class TimelineSound : public ActorTest {
+protected:
+    TimelineSound() {
+        setenv("SDL_AUDIODRIVER", "none", true);
+        PreferenceSettingCom::Values().isAutoClip = false;
+        WriteSound(path);
+        pb::AudioClipExt ext;
+        ext.set_clippath(path);
+        for (const ArchiveActor* actor : {&first, &second}) {
+            actor->GetObject().AddComponent<LipSync>();
+            ext.add_bindingindex(actor->index);
+        }
+        pb::TimelineClipOperation add;
+        add.set_opertype(pb::TimelineClipOperation::Add);
+        add.set_objindex(-1);
+        add.set_tracktype(pb::SoundTrack);
+        add.mutable_clipdata()->set_clipname("voice");
+        add.mutable_clipdata()->set_begin(1);
+        add.mutable_clipdata()->set_end(2);
+        add.mutable_clipdata()->mutable_clipdata()->PackFrom(ext);
+        Send(add);
+        RunUntil([&] { return Sound().source && Sound().source->clip; }, "the sound");
+    }
+    ~TimelineSound() override { TimeLineCom::isPlaying = false; }
+
+    KuvoAudioBehaviour& Sound() const {
+        return dynamic_cast<KuvoAudioBehaviour&>(*TimeLineCom::Get()->GetTrack(-1, pb::SoundTrack)->GetClip(1));
+    }
+    static Ref<AudioSource> LipsOf(const ArchiveActor& actor) {
+        return actor.GetComponentInChildren<LipSync>(Inactive::Include)->source;
+    }
+
+    const std::string path = dataFolder.Path() / "voice.ogg";
+    ArchiveActor& first = AddActor();
+    ArchiveActor& second = AddActor();
+};
+
+TEST_F(TimelineSound, LipsFollowTheSoundWheneverItStartsAndLetGoWhenReleased) {
+    EXPECT_FALSE(LipsOf(first));
+    TimeLineCom::isPlaying = true;
+    AnimCom::Seek(30);
+    EXPECT_EQ(LipsOf(first), Sound().source) << "bound as playback enters the clip";
+    EXPECT_EQ(LipsOf(second), Sound().source);
+
+    pb::TimelineClipOperation release;
+    release.set_opertype(pb::TimelineClipOperation::Set);
+    release.set_objindex(-1);
+    release.set_tracktype(pb::SoundTrack);
+    release.set_clipindex(1);
+    release.set_key("BindingIndex");
+    pb::AudioClipExt onlySecond;
+    onlySecond.add_bindingindex(second.index);
+    release.mutable_clipdata()->mutable_clipdata()->PackFrom(onlySecond);
+    Send(release);
+    EXPECT_FALSE(LipsOf(first));
+    EXPECT_FALSE(LipsOf(second)) << "the new list is bound at the next evaluation inside the clip";
+    AnimCom::Seek(31);
+    EXPECT_FALSE(LipsOf(first));
+    EXPECT_EQ(LipsOf(second), Sound().source);
+}
+
+TEST_F(TimelineSound, ASoundTurnsIntoAFaceClipForEachOfItsActors) {
+    pb::TimelineClipOperation convert;
+    convert.set_opertype(pb::TimelineClipOperation::AnimationClipToFrame);
+    convert.set_objindex(-1);
+    convert.set_tracktype(pb::SoundTrack);
+    convert.set_clipindex(1);
+    Send(convert);
+    const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+    RunUntil([&] { return timeline->HasTrack(second.index, pb::FaceDriveTrack); }, "the faces");
+    for (const ArchiveActor* actor : {&first, &second}) {
+        const std::optional<pb::KuvoTimeLineTrack> track = timeline->GetTrackData(actor->index, pb::FaceDriveTrack);
+        ASSERT_TRUE(track);
+        EXPECT_EQ(track->trackname(), "FaceDriveTrack");
+        ASSERT_EQ(track->clips_size(), 1);
+        const pb::KuvoTimeLineClip& face = track->clips(0).value();
+        EXPECT_EQ(face.clipname(), "voice");
+        EXPECT_FLOAT_EQ(face.begin(), 1);
+        EXPECT_FLOAT_EQ(face.end(), 2);
+        EXPECT_FALSE(LipsOf(*actor)) << "released from the sound";
+    }
+    EXPECT_TRUE(Sound().bindActorsIndex.empty());
+    EXPECT_TRUE(timeline->GetTrack(-1, pb::SoundTrack)->GetClip(1)) << "the sound stays";
+}
+
+}  // namespace
+}  // namespace Kuvo3
