@@ -128,7 +128,8 @@ void Point3DCom::BindContent(ArchivePoint& point, const std::string& contentID) 
 
 void Point3DCom::PlayPoint(ArchivePoint& point) {
     std::erase_if(playCors_, [](const auto& entry) { return !entry.first || !entry.second.IsRunning(); });
-    const auto earlier = std::ranges::find(playCors_, Ref<ArchivePoint>(point), &decltype(playCors_)::value_type::first);
+    const auto earlier =
+        std::ranges::find(playCors_, Ref<ArchivePoint>(point), &decltype(playCors_)::value_type::first);
     // Two routines on one point would each add the frame's time, playing it at twice the speed.
     if (earlier != playCors_.end()) {
         earlier->second.Stop();
@@ -139,9 +140,8 @@ void Point3DCom::PlayPoint(ArchivePoint& point) {
 }
 
 bool Point3DCom::IsPlaying(const ArchivePoint& point) const {
-    return std::ranges::any_of(playCors_, [&point](const auto& entry) {
-        return entry.first.Get() == &point && entry.second.IsRunning();
-    });
+    return std::ranges::any_of(
+        playCors_, [&point](const auto& entry) { return entry.first.Get() == &point && entry.second.IsRunning(); });
 }
 
 Routine Point3DCom::PlayPointEvent(Ref<ArchivePoint> point) {

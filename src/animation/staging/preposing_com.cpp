@@ -44,7 +44,9 @@ void Mark(SceneObject& object) {
     if (!object.GetComponent<PreposignMember>()) object.AddComponent<PreposignMember>();
 }
 
-bool IsRecorded(pb::NodeType type) { return std::ranges::find(PreposingCom::recordNode, type) != std::end(PreposingCom::recordNode); }
+bool IsRecorded(pb::NodeType type) {
+    return std::ranges::find(PreposingCom::recordNode, type) != std::end(PreposingCom::recordNode);
+}
 
 /// Group members are recorded inside their group's node.
 bool IsInGroup(const ArchiveBase& object) {
@@ -78,9 +80,8 @@ nlohmann::ordered_json ConstraintRecord(const pb::ConstraintInfo& from) {
     for (const pb::ConstraintNode& node : from.nodes()) {
         nlohmann::ordered_json sliders = nlohmann::ordered_json::array();
         for (const pb::ConstraintSlider& slider : node.sliders()) {
-            sliders.push_back({{"cstIndex", slider.cstindex()},
-                               {"cstName", slider.cstname()},
-                               {"boneName", slider.bonename()}});
+            sliders.push_back(
+                {{"cstIndex", slider.cstindex()}, {"cstName", slider.cstname()}, {"boneName", slider.bonename()}});
         }
         nodes.push_back({{"cstType", pb::ConstraintType_Name(node.csttype())}, {"sliders", std::move(sliders)}});
     }
@@ -210,7 +211,8 @@ bool PreposingCom::Operate(pb::PreposingOperation& request) {
             ClearSelection();
             if (named) {
                 auto& frames = *curPre->mutable_frames();
-                frames.erase(std::ranges::find_if(frames, [named](const pb::DIYFrame& frame) { return &frame == named; }));
+                frames.erase(
+                    std::ranges::find_if(frames, [named](const pb::DIYFrame& frame) { return &frame == named; }));
             }
             if (curPre->frames().empty()) {
                 ClearSceneEntitys();
@@ -237,9 +239,7 @@ bool PreposingCom::Operate(pb::PreposingOperation& request) {
     }
 }
 
-void PreposingCom::Tip(const std::string& text) const {
-    KuvoLab::EventManager::Post(UIEvent::IMMEDIATE_COMMAND, text);
-}
+void PreposingCom::Tip(const std::string& text) const { KuvoLab::EventManager::Post(UIEvent::IMMEDIATE_COMMAND, text); }
 
 pb::DIYFrame* PreposingCom::FindFrame(const std::string& fName) const {
     if (!curPre) return nullptr;
@@ -329,9 +329,8 @@ void PreposingCom::PlayPrePose(const pb::DIYFrame& frame) {
         }
     };
     for (const pb::ArchiveNode* node : InRebuildOrder(curFrame.nodes())) {
-        const auto found = std::ranges::find_if(members, [&](const Ref<ArchiveBase>& member) {
-            return member && matches(*member, *node);
-        });
+        const auto found = std::ranges::find_if(
+            members, [&](const Ref<ArchiveBase>& member) { return member && matches(*member, *node); });
         if (found != members.end()) {
             used.insert((*found)->index);
             (*found)->Unpack(*node);
@@ -372,7 +371,8 @@ pb::DIYFrame PreposingCom::GetSceneDIYFrame(bool canCheckId) {
     std::vector<Ref<ArchiveBase>> captured;
     std::map<int, Ref<ArchiveBase>> byOrigin;
     for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
-        if (!object || object->GetObject().name == "c_0" || !IsRecorded(object->nodeType) || IsInGroup(*object)) continue;
+        if (!object || object->GetObject().name == "c_0" || !IsRecorded(object->nodeType) || IsInGroup(*object))
+            continue;
         if (const Ref<ArchiveProp> prop = object.As<ArchiveProp>()) prop->bingActorIndexByPose = 0;
         if (const Ref<ArchiveScene> scene = object.As<ArchiveScene>()) scene->bingActorIndexByPose = 0;
         if (const Ref<ArchiveConstraint> constraint = object.As<ArchiveConstraint>()) {
@@ -385,8 +385,8 @@ pb::DIYFrame PreposingCom::GetSceneDIYFrame(bool canCheckId) {
         captured.push_back(object);
 
         const int origin = object->tranInfo->originindex();
-        const bool isUnique = object->nodeType != pb::Camera && object->nodeType != pb::Light &&
-                              object->nodeType != pb::Constraint;
+        const bool isUnique =
+            object->nodeType != pb::Camera && object->nodeType != pb::Light && object->nodeType != pb::Constraint;
         if (canCheckId && origin != 0 && isUnique) {
             const auto [held, isNew] = byOrigin.emplace(origin, object);
             if (!isNew) LogError("存在相同的originIndex{}  {}", ObjectText(*object), ObjectText(*held->second));

@@ -40,7 +40,8 @@ protected:
     static std::vector<std::string> Shown() {
         std::vector<std::string> shown;
         for (const Ref<ArchivePoint>& point : Ring::Get().Collect<ArchivePoint>()) {
-            shown.push_back(point->GetObject().IsActive() ? fmt::format("{}", point->GetTransform().Position().x) : "-");
+            shown.push_back(point->GetObject().IsActive() ? fmt::format("{}", point->GetTransform().Position().x)
+                                                          : "-");
         }
         return shown;
     }

@@ -64,7 +64,8 @@ protected:
     /// The names of the objects in the scene, in ring order.
     static std::vector<std::string> Names() {
         std::vector<std::string> names;
-        for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) names.push_back(object->GetObject().name);
+        for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>())
+            names.push_back(object->GetObject().name);
         return names;
     }
 };
