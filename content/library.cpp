@@ -11,6 +11,7 @@
 #include "content/presets/global_colors.h"
 #include "content/props/props.h"
 #include "content/skies/skies.h"
+#include "content/staging/staging.h"
 
 namespace content {
 namespace {
@@ -51,6 +52,8 @@ constexpr LibraryItem kItems[] = {
     {"shader/basic/basic_shader", AddNote},
     {"texture/basic/basic_tex", AddNote},
     {"engine/skies", AddSkies},
+    {"appreciate/app_figure", AddAppreciationFigure},
+    {"preposing/pre/prepose_blocks", AddBlocksPreset},
 };
 
 constexpr LibraryPreset kPresets[] = {

@@ -6,6 +6,7 @@
 #include "animation/appreciation/appreciation_anim_com.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
+#include "scene/quads/quad_com.h"
 #include "support/scene_test.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/selection/obj_select_com.h"
@@ -46,6 +47,15 @@ protected:
     /// Runs until the model has been set up.
     void AwaitStage() {
         RunUntil([&] { return Mode().curObj && Mode().curObj->GetComponent<AppreciationAnimCom>(); }, "the stage");
+    }
+
+    void LoadAsset(const std::string& id, const std::string& package) {
+        pb::LoadAsset request;
+        pb::AssetItem& item = *request.add_list();
+        item.set_id(id);
+        item.set_path(LibraryPath(package));
+        Send(request);
+        Await(pb::Command::LoadAssetFinished);
     }
 
     void SendPreset(Preset::OperType type) {
@@ -134,6 +144,30 @@ TEST_F(Appreciation, APresetIsViewedWithFewKindsSelectableUntilQuit) {
     SendPreset(Preset::Quit);
     EXPECT_FALSE(Mode().isAppreciationPreMode);
     EXPECT_EQ(World::Com<ObjSelectCom>()->selectTypes.size(), 14u);
+}
+
+TEST_F(Appreciation, TheLibraryFigureIdlesAndChangesStateThroughItsTransition) {
+    LoadAsset("app_figure", "appreciate/app_figure");
+    SendScene(Scene::Enter, "app_figure");
+    AwaitStage();
+    const Ref<AppreciationAnimCom> animation = Mode().curObj->GetComponent<AppreciationAnimCom>();
+    std::set<std::string> names;
+    for (const auto& [name, nodes] : animation->state_Anim_Dic) names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{"1", "2", "3", "1_2", "1_3", "2_1", "2_3", "3_1", "3_2"}));
+    EXPECT_TRUE(World::Com<QuadCom>()->GetBGQuad());
+
+    Transform& body = *Mode().curObj->GetTransform().Find("Body");
+    RunSeconds(0.5);
+    EXPECT_GT(body.LocalPosition().y, 0.005f);  // The idle rises to 4 cm over its first second.
+
+    Scene request;
+    request.set_opertype(Scene::SwitchAnim);
+    request.set_curanimstate(3);
+    Send(pb::Command::KuvoAppreciateSceneOperation, request);
+    RunFrames(2);
+    EXPECT_EQ(animation->curPlayingAnimName, "1_3");
+    RunSeconds(1);
+    EXPECT_EQ(animation->curPlayingAnimName, "3");
 }
 
 TEST(CameraLimit, KeepsTheViewWithinItsDistancesOfTheNearestPointToTheOrigin) {

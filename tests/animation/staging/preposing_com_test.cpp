@@ -208,6 +208,37 @@ TEST_F(Presets, AnAnimatedFrameSetsThePlayRangeAndFramesAreLoadedInNameOrder) {
     EXPECT_FALSE(TakeErrors().empty());
 }
 
+TEST_F(Presets, TheLibraryPresetBuildsItsFirstFrameAndSwitchesToTheNext) {
+    pb::LoadAsset assets;
+    for (const char* id : {"pro_box", "pro_sphere"}) {
+        pb::AssetItem& item = *assets.add_list();
+        item.set_id(id);
+        item.set_path(LibraryPath(std::string("pro/") + id));
+    }
+    Send(assets);
+    Await(pb::Command::LoadAssetFinished);
+
+    Operation load;
+    load.set_opertype(Operation::Load);
+    load.set_pid("prepose_blocks");
+    load.set_path(LibraryPath("preposing/pre/prepose_blocks"));
+    ASSERT_TRUE(Operate(load));
+    EXPECT_THAT(FrameNames(*Service().curPre), ElementsAre("1_1", "1_2"));
+    const auto ball = [] {
+        for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
+            if (object->id == "pro_sphere") return object;
+        }
+        return Ref<ArchiveBase>();
+    };
+    ASSERT_TRUE(ball());
+    EXPECT_THAT(ball()->GetTransform().Position(), IsNear(Vec3{0.8f, 0, 0}));
+    const Ref<ArchiveBase> staged = ball();
+
+    Operate(Operation::PlayPose, "prepose_blocks", "1_2");
+    EXPECT_EQ(ball(), staged);
+    EXPECT_THAT(staged->GetTransform().Position(), IsNear(Vec3{0, 1, 0}));
+}
+
 TEST_F(Presets, TwoLightNodesTakeTheTwoLightMembersInRingOrder) {
     // The scene's directional light and a second one, both members of the saved frame.
     Send<pb::CreateLight>(R"({"lType": "Point"})");
