@@ -88,6 +88,36 @@ nlohmann::ordered_json ConstraintRecord(const pb::ConstraintInfo& from) {
     return {{"targetIndex", from.targetindex()}, {"nodes", std::move(nodes)}};
 }
 
+/// The constraint record of "配置数据.json" applied to a constraint: sliders by position, new ones appended.
+void LoadCst(const nlohmann::json& from, pb::ConstraintInfo& to) {
+    to.set_targetindex(from.value("targetIndex", to.targetindex()));
+    const nlohmann::json& nodes = from.at("nodes");
+    for (size_t i = 0; i < nodes.size() && static_cast<int>(i) < to.nodes_size(); ++i) {
+        pb::ConstraintNode& node = *to.mutable_nodes(static_cast<int>(i));
+        const nlohmann::json& sliders = nodes[i].at("sliders");
+        for (size_t j = 0; j < sliders.size(); ++j) {
+            const nlohmann::json& record = sliders[j];
+            if (static_cast<int>(j) < node.sliders_size()) {
+                node.mutable_sliders(static_cast<int>(j))->set_cstindex(record.at("cstIndex").get<int>());
+                continue;
+            }
+            pb::ConstraintSlider& added = *node.add_sliders();
+            added.set_value(100);
+            added.set_bonename(record.at("boneName").get<std::string>());
+            added.set_cstname(record.at("cstName").get<std::string>());
+            added.set_cstindex(record.at("cstIndex").get<int>());
+        }
+    }
+}
+
+void UnLockArchiveNode(pb::TranInfo& info) {
+    for (pb::ChannelBoxNode& channel : *info.mutable_axis()) {
+        channel.set_islimitmin(false);
+        channel.set_islimitmax(false);
+    }
+    for (pb::TranInfo& child : *info.mutable_childs()) UnLockArchiveNode(child);
+}
+
 }  // namespace
 
 // ---- Set-up and commands
@@ -456,6 +486,124 @@ void PreposingCom::RefreshOriginIndex() {
     for (const Ref<ArchiveBase>& object : objects) {
         if (object && object->tranInfo->originindex() != 0) object->UpdateSelfOriginIndex();
     }
+}
+
+// ---- Authoring
+
+void PreposingCom::SavaConfig() {
+    if (!curPre) return;
+    const std::optional<std::filesystem::path> file = PresetFile(curPre->pid());
+    if (!file) return LogError("A preset id must be a plain file name, not \"{}\"", curPre->pid());
+    nlohmann::ordered_json record;
+    record["id"] = curPre->pid();
+    nlohmann::ordered_json baseIds = nlohmann::ordered_json::array();
+    for (const auto& entry : curPre->baseids()) baseIds.push_back(entry.value());
+    record["baseId"] = std::move(baseIds);
+    nlohmann::ordered_json frames = nlohmann::ordered_json::array();
+    for (const pb::DIYFrame& frame : curPre->frames()) {
+        nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
+        for (const pb::ArchiveNode& node : frame.nodes()) {
+            nlohmann::ordered_json cst = nullptr;
+            if (node.type() == pb::Constraint) {
+                if (const auto info = ExtensionOf<pb::ConstraintInfo>(node)) cst = ConstraintRecord(*info);
+            }
+            nodes.push_back({{"id", node.id()},
+                             {"originIndex", node.traninfo().originindex()},
+                             {"name", nullptr},
+                             {"index", 0},
+                             {"cst", std::move(cst)}});
+        }
+        frames.push_back({{"fName", frame.fname()},
+                          {"fType", pb::DIYFrame::FrameType_Name(frame.ftype())},
+                          {"nodes", std::move(nodes)}});
+    }
+    record["frames"] = std::move(frames);
+    std::filesystem::create_directories(file->parent_path());
+    WriteFile(file->parent_path() / "配置数据.json", record.dump());
+    Tip("保存成功 ");
+}
+
+void PreposingCom::LoadConfig() {
+    if (!curPre) return;
+    const std::optional<std::filesystem::path> file = PresetFile(curPre->pid());
+    if (!file) return LogError("A preset id must be a plain file name, not \"{}\"", curPre->pid());
+    std::filesystem::create_directories(file->parent_path());
+    const std::filesystem::path config = file->parent_path() / "配置数据.json";
+    // Read whole before anything changes, so that a damaged file leaves the preset as it was.
+    nlohmann::json record;
+    pb::DIYPreposing updated = *curPre;
+    try {
+        const Bytes text = ReadFile(config);
+        record = nlohmann::json::parse(text.begin(), text.end());
+        const nlohmann::json& frames = record.at("frames");
+        for (size_t f = 0; f < frames.size() && static_cast<int>(f) < updated.frames_size(); ++f) {
+            pb::DIYFrame& frame = *updated.mutable_frames(static_cast<int>(f));
+            const nlohmann::json& nodes = frames[f].at("nodes");
+            for (size_t n = 0; n < nodes.size() && static_cast<int>(n) < frame.nodes_size(); ++n) {
+                pb::ArchiveNode& node = *frame.mutable_nodes(static_cast<int>(n));
+                node.mutable_traninfo()->set_originindex(nodes[n].at("originIndex").get<int>());
+                const nlohmann::json& cst = nodes[n].at("cst");
+                if (node.type() != pb::Constraint || cst.is_null()) continue;
+                std::optional<pb::ConstraintInfo> info = ExtensionOf<pb::ConstraintInfo>(node);
+                if (!info) continue;
+                LoadCst(cst, *info);
+                node.mutable_ext()->PackFrom(*info);
+            }
+        }
+    } catch (const std::exception& failure) {
+        return LogError("The configuration {} cannot be read: {}", config.string(), failure.what());
+    }
+    *curPre = std::move(updated);
+    Tip("读取成功 ");
+}
+
+void PreposingCom::ClearLimit() {
+    if (!curPre) return;
+    for (pb::DIYFrame& frame : *curPre->mutable_frames()) {
+        for (pb::ArchiveNode& node : *frame.mutable_nodes()) {
+            if (node.type() == pb::Actor) UnLockArchiveNode(*node.mutable_traninfo());
+        }
+    }
+    SaveToLocal();
+    Tip("清除完成 ");
+}
+
+OrderedMap<std::string, std::vector<std::string>> PreposingTools::GetCst(const pb::DIYPreposing& preset) {
+    OrderedMap<std::string, std::vector<std::string>> links;
+    for (const pb::DIYFrame& frame : preset.frames()) {
+        std::map<int, const pb::ArchiveNode*> byOrigin;
+        for (const pb::ArchiveNode& node : frame.nodes()) {
+            if (node.traninfo().originindex() != 0) byOrigin[node.traninfo().originindex()] = &node;
+        }
+        for (const pb::ArchiveNode& node : frame.nodes()) {
+            if (node.type() != pb::Constraint) continue;
+            const std::optional<pb::ConstraintInfo> info = ExtensionOf<pb::ConstraintInfo>(node);
+            if (!info) continue;
+            std::vector<std::string> found = GetCstInfo(byOrigin, *info);
+            if (found.empty()) continue;
+            std::vector<std::string>& entry = links[frame.fname()];
+            entry.insert(entry.end(), found.begin(), found.end());
+        }
+    }
+    return links;
+}
+
+std::vector<std::string> PreposingTools::GetCstInfo(const std::map<int, const pb::ArchiveNode*>& nodes,
+                                                    const pb::ConstraintInfo& constraint) {
+    std::vector<std::string> links;
+    const auto target = nodes.find(constraint.targetindex());
+    if (target == nodes.end()) return links;
+    for (const pb::ConstraintNode& node : constraint.nodes()) {
+        if (node.csttype() != pb::CstParent) continue;
+        for (const pb::ConstraintSlider& slider : node.sliders()) {
+            const auto source = nodes.find(slider.cstindex());
+            if (source == nodes.end()) continue;
+            links.push_back(fmt::format("{}_{}&{}&{}_{}", source->second->id(),
+                                        source->second->traninfo().originindex(), slider.bonename(),
+                                        target->second->id(), target->second->traninfo().originindex()));
+        }
+    }
+    return links;
 }
 
 std::string PreposingCom::GetNewPre() const {

@@ -8,6 +8,7 @@
 #include "core/world/com_singleton.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
+#include "platform/base/ordered_map.h"
 
 namespace Kuvo3 {
 
@@ -54,6 +55,17 @@ public:
     /// The ids of the current preset and its frames' objects, as JSON.
     std::string GetNewPre() const;
 
+    // ---- Authoring: what the presets' authors keep beside a preset's file. Each needs a current preset.
+
+    /// Writes the ids, origin indexes and constraint sliders of every frame's objects to "配置数据.json".
+    void SavaConfig();
+    /// Takes the origin indexes and constraint sliders of "配置数据.json" back into the preset's nodes, by position, in
+    /// memory only. A file that is missing or unreadable changes nothing.
+    void LoadConfig();
+    /// Lifts every channel limit of every actor of every frame, and saves.
+    void ClearLimit();
+    void ResetGlobalVolumeProfile() {}
+
     /// The file of the preset with that id; nothing for an id that is not a plain file name.
     std::optional<std::filesystem::path> PresetFile(const std::string& pId) const;
 
@@ -70,6 +82,17 @@ private:
     static void ApplyAnimatedRange(const pb::DIYFrame& frame);
     /// The id changes: the cached entry of the old id would hand out the renamed preset.
     void ForgetCached(const std::string& pId);
+};
+
+/// Plain operations on presets.
+struct PreposingTools {
+    /// The parent-constraint links of each frame, by frame name in frame order, each as
+    /// "source id_source origin&bone&target id_target origin". A link whose target or source is not in the frame is
+    /// left out.
+    static OrderedMap<std::string, std::vector<std::string>> GetCst(const pb::DIYPreposing& preset);
+    /// The links of one constraint, with the frame's top-level nodes by origin index.
+    static std::vector<std::string> GetCstInfo(const std::map<int, const pb::ArchiveNode*>& nodes,
+                                               const pb::ConstraintInfo& constraint);
 };
 
 }  // namespace Kuvo3

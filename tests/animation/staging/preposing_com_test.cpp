@@ -2,10 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "common/models/anim_model.h"
 #include "messages/ordered_map.h"
 #include "platform/io/files.h"
+#include "scene/archive/archive_nodes.h"
 #include "scene/lights/light_com.h"
 #include "support/scene_test.h"
 
@@ -237,6 +239,73 @@ TEST_F(Presets, TheLibraryPresetBuildsItsFirstFrameAndSwitchesToTheNext) {
     Operate(Operation::PlayPose, "prepose_blocks", "1_2");
     EXPECT_EQ(ball(), staged);
     EXPECT_THAT(staged->GetTransform().Position(), IsNear(Vec3{0, 1, 0}));
+}
+
+TEST_F(Presets, TheConfigurationCarriesOriginIndexesAndSlidersBackByPosition) {
+    AddProp();
+    Operate(Operation::Save);
+    pb::DIYFrame& frame = *Service().curPre->mutable_frames(0);
+    pb::ArchiveNode& constraint = *frame.add_nodes();
+    constraint.set_type(pb::Constraint);
+    pb::ConstraintInfo info;
+    info.set_targetindex(7);
+    pb::ConstraintNode& parent = *info.add_nodes();
+    parent.set_csttype(pb::CstParent);
+    parent.add_sliders()->set_cstindex(8);
+    constraint.mutable_ext()->PackFrom(info);
+    Service().SavaConfig();
+    const fs::path config = File("prepose_1").parent_path() / "配置数据.json";
+    ASSERT_TRUE(fs::exists(config));
+
+    // The author edits the file: new origin indexes, and a second source.
+    auto record = nlohmann::json::parse(ReadTextFile(config));
+    record["frames"][0]["nodes"][0]["originIndex"] = 31;
+    record["frames"][0]["nodes"].back()["cst"]["nodes"][0]["sliders"].push_back(
+        {{"cstIndex", 9}, {"cstName", "hand"}, {"boneName", "LeftHand"}});
+    WriteFile(config, record.dump());
+    Service().LoadConfig();
+    const pb::DIYFrame& loaded = Service().curPre->frames(0);
+    EXPECT_EQ(loaded.nodes(0).traninfo().originindex(), 31);
+    const auto sliders = ExtensionOf<pb::ConstraintInfo>(loaded.nodes(loaded.nodes_size() - 1))->nodes(0).sliders();
+    ASSERT_EQ(sliders.size(), 2);
+    EXPECT_EQ(sliders[1].cstindex(), 9);
+    EXPECT_EQ(sliders[1].bonename(), "LeftHand");
+    EXPECT_EQ(sliders[1].value(), 100);
+
+    // A damaged file changes nothing.
+    const std::string before = Service().curPre->SerializeAsString();
+    WriteFile(config, "{\"frames\": [{\"nodes\": [{}]}]}");
+    Service().LoadConfig();
+    EXPECT_EQ(Service().curPre->SerializeAsString(), before);
+    EXPECT_FALSE(TakeErrors().empty());
+}
+
+TEST(PresetLinks, NameEachParentSourceWithItsTargetAndSkipThoseNotInTheFrame) {
+    pb::DIYPreposing preset;
+    pb::DIYFrame& frame = *preset.add_frames();
+    frame.set_fname("1_1");
+    for (const auto& [id, origin] : {std::pair{"ch_a", 11}, {"pro_cup", 12}}) {
+        pb::ArchiveNode& node = *frame.add_nodes();
+        node.set_id(id);
+        node.mutable_traninfo()->set_originindex(origin);
+    }
+    pb::ArchiveNode& constraint = *frame.add_nodes();
+    constraint.set_type(pb::Constraint);
+    pb::ConstraintInfo info;
+    info.set_targetindex(12);
+    pb::ConstraintNode& parent = *info.add_nodes();
+    parent.set_csttype(pb::CstParent);
+    for (const int source : {11, 99}) {
+        pb::ConstraintSlider& slider = *parent.add_sliders();
+        slider.set_cstindex(source);
+        slider.set_bonename("RightHand");
+    }
+    info.add_nodes()->set_csttype(pb::CstPos);
+    constraint.mutable_ext()->PackFrom(info);
+
+    const auto links = PreposingTools::GetCst(preset);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_THAT(links.at("1_1"), ElementsAre("ch_a_11&RightHand&pro_cup_12"));
 }
 
 TEST_F(Presets, TwoLightNodesTakeTheTwoLightMembersInRingOrder) {
