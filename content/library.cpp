@@ -7,10 +7,12 @@
 #include "content/figures/figure_resources.h"
 #include "content/figures/mannequin/mannequin.h"
 #include "content/materials/basic_materials.h"
+#include "content/motions/motions.h"
 #include "content/poses/poses.h"
 #include "content/presets/global_colors.h"
 #include "content/props/props.h"
 #include "content/skies/skies.h"
+#include "content/sounds/sounds.h"
 #include "content/staging/staging.h"
 
 namespace content {
@@ -52,6 +54,8 @@ constexpr LibraryItem kItems[] = {
     {"shader/basic/basic_shader", AddNote},
     {"texture/basic/basic_tex", AddNote},
     {"engine/skies", AddSkies},
+    {"anim/ch/anim_walk", AddWalk},
+    {"anim/ch/anim_wave", AddWave},
     {"appreciate/app_figure", AddAppreciationFigure},
     {"preposing/pre/prepose_blocks", AddBlocksPreset},
 };
@@ -61,7 +65,13 @@ constexpr LibraryPreset kPresets[] = {
     {"scene/pre/scene_conversation", MakeConversation},
 };
 
+constexpr LibraryFile kFiles[] = {
+    {"audio/voice_aiu.wav", MakeVoiceWav},
+};
+
 }  // namespace
+
+std::span<const LibraryFile> LibraryFiles() { return kFiles; }
 
 std::span<const LibraryItem> LibraryItems() { return kItems; }
 
