@@ -22,6 +22,7 @@
 #include "posing/constraints/constraint_com.h"
 #include "scene/archive/archive_com.h"
 #include "scene/archive/archive_nodes.h"
+#include "scene/cameras/archive_camera.h"
 #include "scene/assets/assets_com.h"
 #include "scene/constraints/archive_constraint.h"
 #include "scene/groups/archive_group.h"
@@ -371,7 +372,10 @@ void PreposingCom::PlayPrePose(const pb::DIYFrame& frame) {
     }
 
     World::Com<Note3DCom>()->ClearAllNote();
-    KeepViewCamera();
+    // The view glides to the current camera's stored pose, and orbiting goes on from there.
+    if (const Ref<ArchiveCamera> current = World::Com<CameraCom>()->curArchive) {
+        current->UpdateVirtualPosToCamera(true, [] { World::Com<InputCom>()->UpdateCameraAngleData(); });
+    }
     std::vector<pb::KuvoContent> contents;
     for (const auto& entry : curFrame.contents()) contents.push_back(entry.value());
     World::Com<Point3DCom>()->LoadContents(contents);
