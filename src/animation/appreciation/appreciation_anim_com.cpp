@@ -7,6 +7,7 @@
 #include "platform/math/quat.h"
 #include "platform/rendering/camera.h"
 #include "platform/runtime/clock.h"
+#include "scene/cameras/archive_camera.h"
 
 namespace Kuvo3 {
 namespace {
@@ -56,8 +57,12 @@ AppreciationAnimCom::NodeMap AppreciationAnimCom::Decode(const pb::KuvoAnim& ani
     for (const pb::KuvoTransform& record : anim.node_data()) {
         Ref<Transform> target;
         if (ContainsCamera(record.relatepath())) {
-            const Ref<Camera> camera = GetComponentInChildren<Camera>(Inactive::Include);
-            if (camera) target = camera->GetTransform();
+            // The scene camera that the viewing fastens to the model, else a camera of the model's own.
+            if (const Ref<ArchiveCamera> camera = GetComponentInChildren<ArchiveCamera>(Inactive::Include)) {
+                target = camera->GetTransform();
+            } else if (const Ref<Camera> own = GetComponentInChildren<Camera>(Inactive::Include)) {
+                target = own->GetTransform();
+            }
         } else {
             target = model.Find(record.relatepath());
         }
@@ -198,6 +203,9 @@ void AppreciationAnimCom::ApplyFrameData(const OrderedMap<Ref<Transform>, ClipFr
         target->SetLocalPosition(values[0]);
         target->SetLocalEulerAngles(values[1]);
         target->SetLocalScale(values[2]);
+        // The view looks through the camera that it animates.
+        if (const Ref<ArchiveCamera> camera = target->GetComponent<ArchiveCamera>())
+            camera->UpdateVirtualPosToCamera(true);
     }
 }
 
