@@ -15,15 +15,18 @@
 #include "core/events/ui_event.h"
 #include "core/scenes/scene_com.h"
 #include "core/world/ring.h"
+#include "messages/Painting.pb.h"
 #include "messages/json.h"
 #include "messages/ordered_map.h"
 #include "platform/device/folders.h"
+#include "platform/device/screen.h"
 #include "platform/io/files.h"
 #include "posing/constraints/constraint_com.h"
+#include "render/page_fitting/page_fitting.h"
 #include "scene/archive/archive_com.h"
 #include "scene/archive/archive_nodes.h"
-#include "scene/cameras/archive_camera.h"
 #include "scene/assets/assets_com.h"
+#include "scene/cameras/archive_camera.h"
 #include "scene/constraints/archive_constraint.h"
 #include "scene/groups/archive_group.h"
 #include "scene/lights/light_com.h"
@@ -570,6 +573,29 @@ void PreposingCom::ClearLimit() {
     }
     SaveToLocal();
     Tip("清除完成 ");
+}
+
+void PreposingCom::SendOpenPainting(int maskH, int maskW) {
+    const Vec2Int screen = Screen::Get().size;
+    Rect page{0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)};
+    if (maskH > 0 && maskW > 0) {
+        int width = screen.x, height = screen.y;
+        if (screen.y >= screen.x) {
+            height = ToInt(std::trunc(static_cast<double>(maskH) / maskW * screen.x));
+        } else {
+            width = ToInt(std::trunc(static_cast<double>(maskW) / maskH * screen.y));
+        }
+        Utils::EasyLogV1(fmt::format("Preposing Load : W :{} H : {}", maskW, maskH));
+        page = ResizePagesize(width, height, {static_cast<float>(screen.x), static_cast<float>(screen.y)});
+    }
+    pb::OpenPainting request;
+    request.mutable_kuvolayer();
+    for (pb::Size* size : {request.mutable_pagesize(), request.mutable_originsize()}) {
+        size->set_width(page.width);
+        size->set_height(page.height);
+    }
+    request.set_type(pb::OpenPainting::Normal);
+    ProtocalTools::QueueProtocal(pb::Command::OpenPainting, request);
 }
 
 OrderedMap<std::string, std::vector<std::string>> PreposingTools::GetCst(const pb::DIYPreposing& preset) {

@@ -66,6 +66,10 @@ public:
     void ClearLimit();
     void ResetGlobalVolumeProfile() {}
 
+    /// Queues a plain page as wide and high as the preset's mask ratio asks, fitted to the screen; the whole screen
+    /// when either term is 0.
+    void SendOpenPainting(int maskH, int maskW);
+
     /// The file of the preset with that id; nothing for an id that is not a plain file name.
     std::optional<std::filesystem::path> PresetFile(const std::string& pId) const;
 

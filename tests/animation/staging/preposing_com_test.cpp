@@ -7,6 +7,7 @@
 #include "common/models/anim_model.h"
 #include "messages/ordered_map.h"
 #include "platform/io/files.h"
+#include "render/painting/painting_com.h"
 #include "scene/archive/archive_nodes.h"
 #include "scene/lights/light_com.h"
 #include "support/scene_test.h"
@@ -278,6 +279,17 @@ TEST_F(Presets, TheConfigurationCarriesOriginIndexesAndSlidersBackByPosition) {
     Service().LoadConfig();
     EXPECT_EQ(Service().curPre->SerializeAsString(), before);
     EXPECT_FALSE(TakeErrors().empty());
+}
+
+TEST_F(Presets, APageForTheMaskRatioIsFittedToTheScreen) {
+    // A 3:4 mask on the 540 by 960 portrait screen: 540 by 720, then at most 82 per cent of the width.
+    Service().SendOpenPainting(4, 3);
+    RunFrames(2);
+    const auto& page = World::Com<PaintingCom>()->GetOpenPainting();
+    ASSERT_TRUE(page);
+    EXPECT_NEAR(page->pagesize().width(), 442.8f, 0.01f);
+    EXPECT_NEAR(page->pagesize().height(), 590.4f, 0.01f);
+    EXPECT_FALSE(page->isneedblend());
 }
 
 TEST(PresetLinks, NameEachParentSourceWithItsTargetAndSkipThoseNotInTheFrame) {
