@@ -120,9 +120,9 @@ void AppreciationModeCom::OnAppreciateSceneOperation(const pb::KuvoAppreciateSce
 }
 
 void AppreciationModeCom::OnHostLoadsScene() {
+    if (!tempScene && !curObj) return;
     tempScene.reset();
-    curObj = nullptr;
-    limiter = nullptr;
+    FreeCamera();
 }
 
 void AppreciationModeCom::PostFullSelection() const {

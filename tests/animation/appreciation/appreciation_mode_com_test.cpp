@@ -101,6 +101,18 @@ TEST_F(Appreciation, AQuitWithoutAnEntryLeavesTheSceneAlone) {
     EXPECT_TRUE(prop);
 }
 
+TEST_F(Appreciation, TheHostsOwnSceneEndsTheModeWithoutBringingTheOldDocumentBack) {
+    AddProp();
+    SendScene(Scene::Enter);
+    AwaitStage();
+    NewScene("hosts");
+    EXPECT_FALSE(Mode().tempScene);
+    EXPECT_FALSE(Mode().limiter);
+    SendScene(Scene::Quit);
+    RunFrames(5);
+    EXPECT_THAT(ReceivedMethods(), Not(Contains("LoadKuvoSceneFinished")));
+}
+
 TEST_F(Appreciation, AModelThatIsNotLoadedEndsTheModeAtOnce) {
     const Ref<ArchiveBase> prop = AddProp();
     const int index = prop->index;
