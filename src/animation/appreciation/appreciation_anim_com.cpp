@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "animation/keys/anim_com.h"
+#include "platform/input/input.h"
 #include "platform/math/quat.h"
 #include "platform/rendering/camera.h"
 #include "platform/runtime/clock.h"
@@ -45,6 +46,9 @@ Vec3 Positive(Vec3 degrees) {
     }
     return degrees;
 }
+
+/// The point of the view line nearest the world origin, for a view that looks towards it.
+Vec3 AimPoint(Vec3 position, Vec3 forward) { return position + std::abs(Dot(position, forward)) * forward; }
 
 }  // namespace
 
@@ -212,11 +216,62 @@ void AppreciationAnimCom::ApplyFrameData(const OrderedMap<Ref<Transform>, ClipFr
 // ---- The distance limit
 
 Vec3 CameraLimiter::Limit(Vec3 position, Vec3 forward, float minDistance, float maxDistance) {
-    const Vec3 aim = position + std::abs(Dot(position, forward)) * forward;
+    const Vec3 aim = AimPoint(position, forward);
     const float distance = Length(position - aim);
     if (distance > maxDistance) return aim - forward * maxDistance;
     if (distance < minDistance) return aim - forward * minDistance;
     return position;
+}
+
+void CameraLimiter::MoveWithin(Vec3 position) {
+    Transform& view = GetTransform();
+    view.SetPosition(Limit(position, Normalize(view.Forward()), minDistance, maxDistance));
+}
+
+void CameraLimiter::Turn(float pixels) { target->RotateAround(target->Position(), kUp, pixels * rotateSpeed); }
+
+void CameraLimiter::HandleMouseEvents() {
+    const Vec2 pointer = Input::PointerPosition();
+    const Vec2 moved = pointer - oldMousePosition;
+    oldMousePosition = pointer;
+    if (!target || !Input::IsHeld(MouseButton::Left) || Input::WasPressed(MouseButton::Left)) return;
+    Transform& view = GetTransform();
+    const Vec3 position = view.Position(), forward = Normalize(view.Forward());
+    if (Input::IsHeld(Key::Space)) return MoveWithin(position + forward * moved.y * zoomSpeed);
+    if (Input::IsHeld(Key::LeftAlt)) {
+        const float distance = Length(position - AimPoint(position, forward));
+        return MoveWithin(position - (view.Right() * moved.x + view.Up() * moved.y) * moveSpeed * distance);
+    }
+    Turn(moved.x);
+}
+
+void CameraLimiter::HandleTouch() {
+    const std::span<const Touch> touches = Input::Touches();
+    if (!target || touches.empty()) return;
+    if (touches.size() == 1) {
+        if (touches[0].phase != TouchPhase::Began) Turn(touches[0].position.x - oldTouchPos.x);
+        oldTouchPos = touches[0].position;
+        return;
+    }
+    const Vec2 first = touches[0].position, second = touches[1].position;
+    if (touches[0].phase == TouchPhase::Began || touches[1].phase == TouchPhase::Began) {
+        oldTouchPos = first;
+        oldTouchPos1 = second;
+        return;
+    }
+    const Vec2 a = first - oldTouchPos, b = second - oldTouchPos1;
+    Transform& view = GetTransform();
+    const Vec3 position = view.Position(), forward = Normalize(view.Forward());
+    if (Dot(a, b) > 0) {
+        const Vec2 pan = (a + b) / 2.0f;
+        const float distance = Length(position - AimPoint(position, forward));
+        MoveWithin(position - (view.Right() * pan.x + view.Up() * pan.y) * moveSpeed * distance);
+    } else {
+        const float spread = Length(first - second) - Length(oldTouchPos - oldTouchPos1);
+        MoveWithin(position + forward * spread * zoomSpeed);
+    }
+    oldTouchPos = first;
+    oldTouchPos1 = second;
 }
 
 void CameraLimiter::OnStart() { camera = GetComponent<Camera>(); }

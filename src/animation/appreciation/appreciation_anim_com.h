@@ -65,12 +65,22 @@ public:
     /// Does nothing: the view keeps where it is.
     void Reset() {}
 
+    /// Mouse, left button held: with Space the view moves along its forward axis, with Left Alt it pans, each within
+    /// the limits; without a key the target turns about the world's up axis. Nothing calls these yet: navigation in
+    /// this mode is the view input's.
+    void HandleMouseEvents();
+    /// One finger turns the target; two that move together pan, and two that move apart or together zoom.
+    void HandleTouch();
+
     /// Where a camera at `position` looking along `forward` is put by the limit.
     static Vec3 Limit(Vec3 position, Vec3 forward, float minDistance, float maxDistance);
 
 private:
     void OnStart() override;
     void LateUpdate() override;
+    /// Moves the view there, or as near as the limits let it.
+    void MoveWithin(Vec3 position);
+    void Turn(float pixels);
 };
 
 }  // namespace Kuvo3

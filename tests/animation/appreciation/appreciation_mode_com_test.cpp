@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "animation/appreciation/appreciation_anim_com.h"
+#include "platform/input/input.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "scene/quads/quad_com.h"
@@ -188,6 +189,34 @@ TEST(CameraLimit, KeepsTheViewWithinItsDistancesOfTheNearestPointToTheOrigin) {
     EXPECT_THAT(CameraLimiter::Limit({3, 0, -40}, forward, 0.5f, 30), IsNear(Vec3{3, 0, -30}));
     EXPECT_THAT(CameraLimiter::Limit({3, 0, -0.3f}, forward, 0.5f, 30), IsNear(Vec3{3, 0, -0.5f}));
     EXPECT_THAT(CameraLimiter::Limit({3, 0, -10}, forward, 0.5f, 30), IsNear(Vec3{3, 0, -10}));
+}
+
+TEST_F(Appreciation, TheLimitersMouseZoomsWithSpaceAndTurnsItsTargetWithout) {
+    const Ref<SceneObject> view = SceneObject::Create("view");
+    view->GetTransform().SetPosition({0, 0, -10});
+    const Ref<SceneObject> pivot = SceneObject::Create("pivot");
+    const Ref<CameraLimiter> limiter = view->AddComponent<CameraLimiter>();
+    limiter->SetTarget(pivot->GetTransform());
+    const auto drag = [&](Vec2 from, Vec2 to) {
+        Input::FeedMouseMove(from);
+        Input::FeedMouseButton(MouseButton::Left, true);
+        RunFrames();
+        limiter->HandleMouseEvents();
+        Input::FeedMouseMove(to);
+        RunFrames();
+        limiter->HandleMouseEvents();
+        Input::FeedMouseButton(MouseButton::Left, false);
+        RunFrames();
+    };
+
+    Input::FeedKey(Key::Space, true);
+    drag({100, 100}, {100, 300});  // 200 pixels up: 2 units nearer.
+    Input::FeedKey(Key::Space, false);
+    EXPECT_THAT(view->GetTransform().Position(), IsNear(Vec3{0, 0, -8}));
+
+    drag({100, 100}, {200, 100});  // 100 pixels across: 10 degrees.
+    EXPECT_NEAR(pivot->GetTransform().EulerAngles().y, 10, 1e-3);
+    EXPECT_THAT(view->GetTransform().Position(), IsNear(Vec3{0, 0, -8}));
 }
 
 class StateAnimation : public SceneTest {
