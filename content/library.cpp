@@ -67,6 +67,8 @@ constexpr LibraryPreset kPresets[] = {
 
 constexpr LibraryFile kFiles[] = {
     {"audio/voice_aiu.wav", MakeVoiceWav},
+    {"audio/voice_aiu.ogg", MakeVoiceOgg},
+    {"audio/voice_aiu.mp3", MakeVoiceMp3},
 };
 
 }  // namespace

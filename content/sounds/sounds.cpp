@@ -5,6 +5,12 @@
 #include <numbers>
 #include <vector>
 
+#include <unistd.h>
+
+#include "content/prelude.h"
+#include "platform/io/files.h"
+#include "platform/media/audio_encoder.h"
+
 namespace content {
 namespace {
 
@@ -25,13 +31,7 @@ float Resonance(float frequency, float centre) {
     return 1 / (1 + offset * offset);
 }
 
-void Append(std::string& bytes, uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-}
-
-}  // namespace
-
-std::string MakeVoiceWav() {
+std::vector<int16_t> Voice() {
     const int perVowel = static_cast<int>(kVowelSeconds * kSampleRate);
     std::vector<int16_t> samples;
     for (const Vowel& vowel : kVowels) {
@@ -48,7 +48,27 @@ std::string MakeVoiceWav() {
             samples.push_back(static_cast<int16_t>(std::clamp(value * envelope * 9000, -32767.0f, 32767.0f)));
         }
     }
+    return samples;
+}
 
+std::string Compressed(platform::AudioFormat format, std::string_view extension) {
+    const platform::Sound sound{.sampleRate = kSampleRate, .channels = 1, .samples = Voice()};
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / fmt::format("kuvo3_voice_{}{}", getpid(), extension);
+    platform::EncodeAudio(sound, format, file);
+    const platform::Bytes bytes = platform::ReadFile(file);
+    std::filesystem::remove(file);
+    return {bytes.begin(), bytes.end()};
+}
+
+void Append(std::string& bytes, uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+}  // namespace
+
+std::string MakeVoiceWav() {
+    const std::vector<int16_t> samples = Voice();
     const auto dataSize = static_cast<uint32_t>(samples.size() * 2);
     std::string bytes = "RIFF";
     Append(bytes, 36 + dataSize, 4);
@@ -65,5 +85,9 @@ std::string MakeVoiceWav() {
     for (const int16_t sample : samples) Append(bytes, static_cast<uint16_t>(sample), 2);
     return bytes;
 }
+
+std::string MakeVoiceOgg() { return Compressed(platform::AudioFormat::OggVorbis, ".ogg"); }
+
+std::string MakeVoiceMp3() { return Compressed(platform::AudioFormat::Mp3, ".mp3"); }
 
 }  // namespace content
