@@ -7,10 +7,13 @@
 #include "content/figures/figure_resources.h"
 #include "content/figures/mannequin/mannequin.h"
 #include "content/materials/basic_materials.h"
+#include "content/motions/motions.h"
 #include "content/poses/poses.h"
 #include "content/presets/global_colors.h"
 #include "content/props/props.h"
 #include "content/skies/skies.h"
+#include "content/sounds/sounds.h"
+#include "content/staging/staging.h"
 
 namespace content {
 namespace {
@@ -51,6 +54,10 @@ constexpr LibraryItem kItems[] = {
     {"shader/basic/basic_shader", AddNote},
     {"texture/basic/basic_tex", AddNote},
     {"engine/skies", AddSkies},
+    {"anim/ch/anim_walk", AddWalk},
+    {"anim/ch/anim_wave", AddWave},
+    {"appreciate/app_figure", AddAppreciationFigure},
+    {"preposing/pre/prepose_blocks", AddBlocksPreset},
 };
 
 constexpr LibraryPreset kPresets[] = {
@@ -58,7 +65,15 @@ constexpr LibraryPreset kPresets[] = {
     {"scene/pre/scene_conversation", MakeConversation},
 };
 
+constexpr LibraryFile kFiles[] = {
+    {"audio/voice_aiu.wav", MakeVoiceWav},
+    {"audio/voice_aiu.ogg", MakeVoiceOgg},
+    {"audio/voice_aiu.mp3", MakeVoiceMp3},
+};
+
 }  // namespace
+
+std::span<const LibraryFile> LibraryFiles() { return kFiles; }
 
 std::span<const LibraryItem> LibraryItems() { return kItems; }
 

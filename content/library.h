@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "content/prelude.h"
@@ -26,5 +27,13 @@ struct LibraryPreset {
 };
 
 std::span<const LibraryPreset> LibraryPresets();
+
+/// A file that is read as it stands, such as a sound.
+struct LibraryFile {
+    std::string_view name;  ///< Its path in the library, with its extension.
+    std::string (*make)();
+};
+
+std::span<const LibraryFile> LibraryFiles();
 
 }  // namespace content

@@ -84,5 +84,10 @@ int main(int argc, char** argv) {
     for (const LibraryPreset& preset : LibraryPresets()) {
         if (isWanted(preset.name)) succeeded &= Write(preset, argv[1]);
     }
+    for (const LibraryFile& file : LibraryFiles()) {
+        if (isWanted(file.name))
+            succeeded &=
+                Guarded([&] { WriteFile(WithFolderCreated(std::filesystem::path(argv[1]) / file.name), file.make()); });
+    }
     return succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
 }

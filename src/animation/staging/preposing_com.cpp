@@ -1,16 +1,666 @@
 #include "animation/staging/preposing_com.h"
 
-#include "core/not_built.h"
+#include <nlohmann/json.hpp>
+
+#include "animation/appreciation/appreciation_mode_com.h"
+#include "animation/keys/anim_com.h"
+#include "animation/points/point3d_com.h"
+#include "animation/staging/preposign_member.h"
+#include "animation/timeline/time_line_com.h"
+#include "common/models/anim_model.h"
+#include "common/tools/comparers.h"
+#include "common/tools/utils.h"
+#include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "core/scenes/scene_com.h"
+#include "core/world/ring.h"
+#include "messages/Painting.pb.h"
+#include "messages/json.h"
+#include "messages/ordered_map.h"
+#include "platform/device/folders.h"
+#include "platform/device/screen.h"
+#include "platform/io/files.h"
+#include "posing/constraints/constraint_com.h"
+#include "render/page_fitting/page_fitting.h"
+#include "scene/archive/archive_com.h"
+#include "scene/archive/archive_nodes.h"
+#include "scene/assets/assets_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/constraints/archive_constraint.h"
+#include "scene/groups/archive_group.h"
+#include "scene/lights/light_com.h"
+#include "scene/notes/note3d_com.h"
+#include "scene/props/archive_prop.h"
+#include "scene/scene_models/archive_scene.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
+namespace {
 
-void PreposingCom::LoadPreposing(Shared<pb::DIYPreposing>, const std::string&) {
-    NotBuilt("PreposingCom::LoadPreposing");
+using Operation = pb::PreposingOperation;
+using Preposign::PreposignMember;
+
+constexpr std::string_view kDefaultFrame = "默认";
+
+void Mark(SceneObject& object) {
+    if (!object.GetComponent<PreposignMember>()) object.AddComponent<PreposignMember>();
 }
 
-Shared<pb::DIYPreposing> PreposingCom::GetPre(const std::string&, const std::string&) {
-    NotBuilt("PreposingCom::GetPre");
-    return {};
+bool IsRecorded(pb::NodeType type) {
+    return std::ranges::find(PreposingCom::recordNode, type) != std::end(PreposingCom::recordNode);
+}
+
+/// Group members are recorded inside their group's node.
+bool IsInGroup(const ArchiveBase& object) {
+    const Ref<Transform> parent = object.GetTransform().Parent();
+    return parent && parent->GetComponentInParent<ArchiveGroup>(Inactive::Include);
+}
+
+std::string ObjectText(const ArchiveBase& object) {
+    return fmt::format("{}({}, {})", object.GetObject().name, object.index, object.id);
+}
+
+void ClearSelection() { World::Com<InputCom>()->UnSelectTargetObject(true); }
+
+/// "c_0" and "c_1" stay current; any other camera gives way to "c_1".
+void KeepViewCamera() {
+    CameraCom& cameras = *World::Com<CameraCom>();
+    const std::string current = cameras.GetCurVCameraID();
+    cameras.SetVirtualCamera(current == "c_0" || current == "c_1" ? current : "c_1");
+}
+
+/// The preset's frames put in name order.
+void SortFrames(pb::DIYPreposing& preset) {
+    std::vector<pb::DIYFrame> frames(preset.frames().begin(), preset.frames().end());
+    std::ranges::stable_sort(frames, DIYFrameComparer());
+    preset.clear_frames();
+    for (pb::DIYFrame& frame : frames) *preset.add_frames() = std::move(frame);
+}
+
+nlohmann::ordered_json ConstraintRecord(const pb::ConstraintInfo& from) {
+    nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
+    for (const pb::ConstraintNode& node : from.nodes()) {
+        nlohmann::ordered_json sliders = nlohmann::ordered_json::array();
+        for (const pb::ConstraintSlider& slider : node.sliders()) {
+            sliders.push_back(
+                {{"cstIndex", slider.cstindex()}, {"cstName", slider.cstname()}, {"boneName", slider.bonename()}});
+        }
+        nodes.push_back({{"cstType", pb::ConstraintType_Name(node.csttype())}, {"sliders", std::move(sliders)}});
+    }
+    return {{"targetIndex", from.targetindex()}, {"nodes", std::move(nodes)}};
+}
+
+/// The constraint record of "配置数据.json" applied to a constraint: sliders by position, new ones appended.
+void LoadCst(const nlohmann::json& from, pb::ConstraintInfo& to) {
+    to.set_targetindex(from.value("targetIndex", to.targetindex()));
+    const nlohmann::json& nodes = from.at("nodes");
+    for (size_t i = 0; i < nodes.size() && static_cast<int>(i) < to.nodes_size(); ++i) {
+        pb::ConstraintNode& node = *to.mutable_nodes(static_cast<int>(i));
+        const nlohmann::json& sliders = nodes[i].at("sliders");
+        for (size_t j = 0; j < sliders.size(); ++j) {
+            const nlohmann::json& record = sliders[j];
+            if (static_cast<int>(j) < node.sliders_size()) {
+                node.mutable_sliders(static_cast<int>(j))->set_cstindex(record.at("cstIndex").get<int>());
+                continue;
+            }
+            pb::ConstraintSlider& added = *node.add_sliders();
+            added.set_value(100);
+            added.set_bonename(record.at("boneName").get<std::string>());
+            added.set_cstname(record.at("cstName").get<std::string>());
+            added.set_cstindex(record.at("cstIndex").get<int>());
+        }
+    }
+}
+
+void UnLockArchiveNode(pb::TranInfo& info) {
+    for (pb::ChannelBoxNode& channel : *info.mutable_axis()) {
+        channel.set_islimitmin(false);
+        channel.set_islimitmax(false);
+    }
+    for (pb::TranInfo& child : *info.mutable_childs()) UnLockArchiveNode(child);
+}
+
+}  // namespace
+
+// ---- Set-up and commands
+
+void PreposingCom::OnCreate() {
+    Listen(pb::Command::PreposingOperation, &PreposingCom::OnPreposingOpt);
+    InitRootPath();
+}
+
+void PreposingCom::InitRootPath() {
+    rootPath = DataFolder() / "kuvolab_file_cache" / "assets" / "preposing" / "pre";
+    std::filesystem::create_directories(rootPath);
+}
+
+void PreposingCom::OnPreposingOpt(pb::PreposingOperation request) {
+    if (!Operate(request)) return;
+    request.set_opertype(Operation::OptFinish);
+    ProtocalTools::SendProtocal(pb::Command::PreposingOperation, request);
+}
+
+bool PreposingCom::Operate(pb::PreposingOperation& request) {
+    switch (request.opertype()) {
+        case Operation::Save: {
+            pb::DIYFrame frame = GetSceneDIYFrame(true);
+            frame.set_fname(std::string(kDefaultFrame));
+            if (curPre) {
+                if (curPre->pid() != request.pid()) ForgetCached(curPre->pid());
+                curPre->clear_frames();
+            } else {
+                curPre = MakeShared<pb::DIYPreposing>();
+            }
+            curPre->set_pid(request.pid());
+            curPre->set_pname(request.optstr());
+            *curPre->add_frames() = std::move(frame);
+            SaveToLocal();
+            Tip("新建模板成功 " + request.pid());
+            return true;
+        }
+        case Operation::Load: {
+            Shared<pb::DIYPreposing> preset = request.pid().empty() || request.path().empty()
+                                                  ? MakeShared<pb::DIYPreposing>()
+                                                  : GetPre(request.pid(), request.path());
+            if (!preset) {
+                curPre = nullptr;
+                return false;
+            }
+            LoadPreposing(preset, request.fname());
+            if (World::Com<AppreciationModeCom>()->isAppreciationPreMode ||
+                (preset->maskwidth() > 0 && preset->maskheight() > 0)) {
+                Utils::EasyLogV1(
+                    fmt::format("Preposing Load : W :{} H : {}", preset->maskwidth(), preset->maskheight()));
+            }
+            return true;
+        }
+        case Operation::SaveScene: {
+            pb::DIYFrame frame = GetSceneDIYFrame(false);
+            frame.set_fname(request.optstr());
+            pb::DIYPreposing scene;
+            scene.set_pid(request.pid());
+            scene.set_pname(request.optstr());
+            *scene.add_frames() = std::move(frame);
+            if (World::Com<SceneCom>()->SaveSceneToLocalKvm(scene)) Tip("新建场景成功 " + request.pid());
+            return false;
+        }
+        case Operation::PlayPose:
+        case Operation::SavePose:
+        case Operation::AddPose:
+        case Operation::ChangePoseName:
+        case Operation::ClearPoseContent:
+        case Operation::DeletePose:
+        case Operation::ChangePreName:
+        case Operation::ChangePreID:
+        case Operation::RefreshOriginIndex:
+        case Operation::ChangeMask:
+            if (!curPre) return false;
+            break;
+        default: return true;
+    }
+
+    pb::DIYFrame* named = FindFrame(request.fname());
+    switch (request.opertype()) {
+        case Operation::PlayPose:
+            ClearSelection();
+            if (named) {
+                PlayPrePose(*named);
+                const auto [width, height, opacity, isOn] = World::Com<CameraCom>()->GetHollowOutMaskByIndex(-1);
+                request.mutable_maskratio()->set_width(static_cast<float>(width));
+                request.mutable_maskratio()->set_height(static_cast<float>(height));
+            }
+            return true;
+        case Operation::SavePose:
+            if (named) {
+                pb::DIYFrame frame = GetSceneDIYFrame(true);
+                frame.set_fname(request.fname());
+                frame.set_ftype(static_cast<pb::DIYFrame::FrameType>(request.frametype()));
+                *named = std::move(frame);
+            }
+            SaveToLocal();
+            Tip("保存分镜成功 ");
+            return true;
+        case Operation::AddPose: {
+            pb::DIYFrame frame = GetSceneDIYFrame(true);
+            frame.set_fname(request.fname());
+            *curPre->add_frames() = frame;
+            curFrame = std::move(frame);
+            SaveToLocal();
+            Tip("成功添加分镜 " + ToJson(curFrame));
+            return true;
+        }
+        case Operation::ChangePoseName:
+            if (named) named->set_fname(request.optstr());
+            SaveToLocal();
+            return true;
+        case Operation::ClearPoseContent:
+            if (named) named->clear_nodes();
+            ClearSceneEntitys();
+            SaveToLocal();
+            ClearSelection();
+            return true;
+        case Operation::DeletePose:
+            ClearSelection();
+            if (named) {
+                auto& frames = *curPre->mutable_frames();
+                frames.erase(
+                    std::ranges::find_if(frames, [named](const pb::DIYFrame& frame) { return &frame == named; }));
+            }
+            if (curPre->frames().empty()) {
+                ClearSceneEntitys();
+            } else {
+                PlayPrePose(curPre->frames(0));
+            }
+            return true;
+        case Operation::ChangePreName:
+            curPre->set_pname(request.optstr());
+            SaveToLocal();
+            return true;
+        case Operation::ChangePreID:
+            ForgetCached(curPre->pid());
+            curPre->set_pid(request.optstr());
+            SaveToLocal();
+            return true;
+        case Operation::RefreshOriginIndex: RefreshOriginIndex(); return true;
+        case Operation::ChangeMask:
+            curPre->set_maskwidth(request.maskwidth());
+            curPre->set_maskheight(request.maskheight());
+            Utils::EasyLogV1(fmt::format("ChangeMask : {} : {}", request.maskwidth(), request.maskheight()));
+            return true;
+        default: return true;
+    }
+}
+
+void PreposingCom::Tip(const std::string& text) const { KuvoLab::EventManager::Post(UIEvent::IMMEDIATE_COMMAND, text); }
+
+pb::DIYFrame* PreposingCom::FindFrame(const std::string& fName) const {
+    if (!curPre) return nullptr;
+    for (pb::DIYFrame& frame : *curPre->mutable_frames()) {
+        if (frame.fname() == fName) return &frame;
+    }
+    return nullptr;
+}
+
+void PreposingCom::ForgetCached(const std::string& pId) {
+    const auto cached = preDic.find(pId);
+    if (cached != preDic.end() && cached->second == curPre) preDic.erase(cached);
+}
+
+// ---- Loading
+
+Shared<pb::DIYPreposing> PreposingCom::GetPre(const std::string& pId, const std::string& path) {
+    if (const auto cached = preDic.find(pId); cached != preDic.end()) return cached->second;
+    std::optional<pb::DIYPreposing> loaded;
+    if (path.find(".kvm") != std::string::npos) {
+        loaded = ProtocalTools::ReadMsgFromFile<pb::DIYPreposing>(path);
+    } else {
+        loaded = World::Com<AssetsCom>()->AddPreposing(pId, path);
+    }
+    if (!loaded) {
+        LogError("未加载到模板资源：{}", path);
+        return nullptr;
+    }
+    SortFrames(*loaded);
+    auto preset = MakeShared<pb::DIYPreposing>(std::move(*loaded));
+    preDic[pId] = preset;
+    return preset;
+}
+
+void PreposingCom::LoadPreposing(Shared<pb::DIYPreposing> pre, const std::string& fName) {
+    if (!pre) throw Error("LoadPreposing: there is no preset");
+    curPre = std::move(pre);
+    ClearSelection();
+    pb::DIYFrame frame = curPre->frames().empty() ? pb::DIYFrame() : curPre->frames(0);
+    if (!fName.empty()) {
+        if (const pb::DIYFrame* named = FindFrame(fName)) frame = *named;
+    }
+    PlayDefaultPose(frame);
+    Log("模板信息：{}", GetNewPre());
+}
+
+// ---- Staging
+
+void PreposingCom::ApplyAnimatedRange(const pb::DIYFrame& frame) {
+    if (frame.ftype() != pb::DIYFrame::Animated) return;
+    AnimModel& model = AnimModel::Instance();
+    const auto rate = static_cast<float>(AnimCom::frameRate());
+    model.animBeginFrame = model.animPlayFrame = ToInt(std::trunc(frame.animbegintime() * rate));
+    model.animEndFrame = model.animStopFrame = ToInt(std::trunc(frame.animendtime() * rate));
+}
+
+void PreposingCom::PlayDefaultPose(const pb::DIYFrame& frame) {
+    curFrame = frame;
+    ClearSceneEntitys();
+    for (const pb::ArchiveNode* node : InRebuildOrder(curFrame.nodes())) {
+        if (node->name() == "c_0") continue;
+        if (const Ref<GoEntity> entity = World::Com<ArchiveCom>()->CreateArchiveNode(*node)) Mark(entity->GetObject());
+    }
+    KeepViewCamera();
+    World::Com<Point3DCom>()->ReBindPoints();
+    if (curFrame.has_ambinfo()) World::Com<LightCom>()->SetAmbNode(curFrame.ambinfo());
+    ApplyAnimatedRange(curFrame);
+}
+
+void PreposingCom::PlayPrePose(const pb::DIYFrame& frame) {
+    curFrame = frame;
+    World::Com<ConstraintCom>()->DeleteAllPoseConstraint();
+    World::Com<Point3DCom>()->DisableAllPoint();
+
+    std::vector<Ref<ArchiveBase>> members;
+    for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
+        if (object->GetComponent<PreposignMember>()) members.push_back(object);
+    }
+    std::set<int> used;
+    const auto matches = [&](const ArchiveBase& member, const pb::ArchiveNode& node) {
+        if (used.contains(member.index) || member.nodeType != node.type()) return false;
+        switch (node.type()) {
+            case pb::Light:
+            case pb::Point3D: return true;
+            case pb::Camera: return member.GetObject().name == node.name() || member.id == node.id();
+            default: return member.id == node.id();
+        }
+    };
+    for (const pb::ArchiveNode* node : InRebuildOrder(curFrame.nodes())) {
+        const auto found = std::ranges::find_if(
+            members, [&](const Ref<ArchiveBase>& member) { return member && matches(*member, *node); });
+        if (found != members.end()) {
+            used.insert((*found)->index);
+            (*found)->Unpack(*node);
+        } else if (const Ref<GoEntity> entity = World::Com<ArchiveCom>()->CreateArchiveNode(*node)) {
+            Mark(entity->GetObject());
+            used.insert(entity->id);
+        }
+    }
+
+    World::Com<Note3DCom>()->ClearAllNote();
+    // The view glides to the current camera's stored pose, and orbiting goes on from there.
+    if (const Ref<ArchiveCamera> current = World::Com<CameraCom>()->curArchive) {
+        current->UpdateVirtualPosToCamera(true, [] { World::Com<InputCom>()->UpdateCameraAngleData(); });
+    }
+    std::vector<pb::KuvoContent> contents;
+    for (const auto& entry : curFrame.contents()) contents.push_back(entry.value());
+    World::Com<Point3DCom>()->LoadContents(contents);
+    World::Com<Point3DCom>()->ReBindPoints();
+    if (curFrame.has_ambinfo()) World::Com<LightCom>()->SetAmbNode(curFrame.ambinfo());
+    AnimModel::Instance().isPlaying = false;
+    ApplyAnimatedRange(curFrame);
+}
+
+void PreposingCom::ClearSceneEntitys() {
+    std::vector<Ref<ArchiveBase>> removed;
+    for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
+        const std::string& name = object->GetObject().name;
+        if (object->nodeType == pb::Ambient || name == "c_0" || name == "c_1") continue;
+        removed.push_back(object);
+    }
+    for (const Ref<ArchiveBase>& object : removed) {
+        if (!object) continue;
+        World::Com<TimeLineCom>()->CheckDeleteObject(object->index);
+        Ring::Get().RemoveGoEntity(object->index, true);
+    }
+}
+
+// ---- Capture
+
+pb::DIYFrame PreposingCom::GetSceneDIYFrame(bool canCheckId) {
+    std::vector<Ref<ArchiveBase>> captured;
+    std::map<int, Ref<ArchiveBase>> byOrigin;
+    for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
+        if (!object || object->GetObject().name == "c_0" || !IsRecorded(object->nodeType) || IsInGroup(*object))
+            continue;
+        if (const Ref<ArchiveProp> prop = object.As<ArchiveProp>()) prop->bingActorIndexByPose = 0;
+        if (const Ref<ArchiveScene> scene = object.As<ArchiveScene>()) scene->bingActorIndexByPose = 0;
+        if (const Ref<ArchiveConstraint> constraint = object.As<ArchiveConstraint>()) {
+            const Ref<Transform> target = constraint->GetTargetTran();
+            if (!target || !target->GetObject().IsActiveInHierarchy()) continue;
+            constraint->isPoseCst = true;
+            constraint->SetIsEdit(false);
+        }
+        Mark(object->GetObject());
+        captured.push_back(object);
+
+        const int origin = object->tranInfo->originindex();
+        const bool isUnique =
+            object->nodeType != pb::Camera && object->nodeType != pb::Light && object->nodeType != pb::Constraint;
+        if (canCheckId && origin != 0 && isUnique) {
+            const auto [held, isNew] = byOrigin.emplace(origin, object);
+            if (!isNew) LogError("存在相同的originIndex{}  {}", ObjectText(*object), ObjectText(*held->second));
+        }
+    }
+    std::ranges::stable_sort(captured, ArchiveBaseComparer());
+
+    pb::DIYFrame frame;
+    for (const Ref<ArchiveBase>& object : captured) {
+        pb::ArchiveNode& node = *frame.add_nodes() = object->Archive();
+        if (!node.has_anim()) continue;
+        pb::KuvoAnimations animations;
+        MapSet(*animations.mutable_anims(), node.anim().animname(), node.anim());
+        MapSet(*frame.mutable_frameanimations(), object->index, std::move(animations));
+        frame.set_animbegintime(std::min(frame.animbegintime(), node.anim().begin()));
+        frame.set_animendtime(std::max(frame.animendtime(), node.anim().end()));
+    }
+    *frame.mutable_ambinfo() = World::Com<LightCom>()->ambNode();
+    for (const pb::KuvoContent& content : World::Com<Point3DCom>()->GetContentDatas()) {
+        MapSet(*frame.mutable_contents(), content.only_id(), content);
+    }
+    return frame;
+}
+
+// ---- Files
+
+std::optional<std::filesystem::path> PreposingCom::PresetFile(const std::string& pId) const {
+    const std::optional<std::filesystem::path> folder = TryConfinePath(rootPath, pId);
+    if (!folder || pId.empty() || pId.find_first_of("/\\") != std::string::npos || pId == "." || pId == "..") {
+        return std::nullopt;
+    }
+    return *folder / (pId + ".kvm");
+}
+
+void PreposingCom::SaveToLocal() {
+    if (!curPre) return;
+    ids.clear();
+    curPre->clear_baseids();
+    Utils::EasyLogV1(fmt::format("SaveM : {} {}", curPre->maskwidth(), curPre->maskheight()));
+    std::set<std::string> seen;
+    for (const pb::DIYFrame& frame : curPre->frames()) {
+        for (const pb::ArchiveNode& node : frame.nodes()) {
+            if (node.id().size() < 2 || !seen.insert(node.id()).second) continue;
+            const int key = static_cast<int>(ids.size());
+            ids[key] = node.id();
+            auto& entry = *curPre->add_baseids();
+            entry.set_key(key);
+            entry.set_value(node.id());
+        }
+    }
+
+    bool written = false;
+    if (const auto file = PresetFile(curPre->pid())) {
+        std::filesystem::create_directories(file->parent_path());
+        written = ProtocalTools::WriteMsgToFile(*file, *curPre);
+    } else {
+        LogError("A preset id must be a plain file name, not \"{}\"", curPre->pid());
+    }
+    pb::SaveKuvoPoseDone done;
+    done.set_errcode(written ? 0 : 1);
+    ProtocalTools::SendProtocal(pb::Command::SaveKuvoPoseDone, done);
+}
+
+void PreposingCom::RefreshOriginIndex() {
+    std::vector<Ref<ArchiveBase>> objects = Ring::Get().Collect<ArchiveBase>();
+    std::ranges::stable_sort(objects, ArchiveBaseComparer());
+    for (const Ref<ArchiveBase>& object : objects) {
+        if (object && object->tranInfo->originindex() != 0) object->UpdateSelfOriginIndex();
+    }
+}
+
+// ---- Authoring
+
+void PreposingCom::SavaConfig() {
+    if (!curPre) return;
+    const std::optional<std::filesystem::path> file = PresetFile(curPre->pid());
+    if (!file) return LogError("A preset id must be a plain file name, not \"{}\"", curPre->pid());
+    nlohmann::ordered_json record;
+    record["id"] = curPre->pid();
+    nlohmann::ordered_json baseIds = nlohmann::ordered_json::array();
+    for (const auto& entry : curPre->baseids()) baseIds.push_back(entry.value());
+    record["baseId"] = std::move(baseIds);
+    nlohmann::ordered_json frames = nlohmann::ordered_json::array();
+    for (const pb::DIYFrame& frame : curPre->frames()) {
+        nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
+        for (const pb::ArchiveNode& node : frame.nodes()) {
+            nlohmann::ordered_json cst = nullptr;
+            if (node.type() == pb::Constraint) {
+                if (const auto info = ExtensionOf<pb::ConstraintInfo>(node)) cst = ConstraintRecord(*info);
+            }
+            nodes.push_back({{"id", node.id()},
+                             {"originIndex", node.traninfo().originindex()},
+                             {"name", nullptr},
+                             {"index", 0},
+                             {"cst", std::move(cst)}});
+        }
+        frames.push_back({{"fName", frame.fname()},
+                          {"fType", pb::DIYFrame::FrameType_Name(frame.ftype())},
+                          {"nodes", std::move(nodes)}});
+    }
+    record["frames"] = std::move(frames);
+    std::filesystem::create_directories(file->parent_path());
+    WriteFile(file->parent_path() / "配置数据.json", record.dump());
+    Tip("保存成功 ");
+}
+
+void PreposingCom::LoadConfig() {
+    if (!curPre) return;
+    const std::optional<std::filesystem::path> file = PresetFile(curPre->pid());
+    if (!file) return LogError("A preset id must be a plain file name, not \"{}\"", curPre->pid());
+    std::filesystem::create_directories(file->parent_path());
+    const std::filesystem::path config = file->parent_path() / "配置数据.json";
+    // Read whole before anything changes, so that a damaged file leaves the preset as it was.
+    nlohmann::json record;
+    pb::DIYPreposing updated = *curPre;
+    try {
+        const Bytes text = ReadFile(config);
+        record = nlohmann::json::parse(text.begin(), text.end());
+        const nlohmann::json& frames = record.at("frames");
+        for (size_t f = 0; f < frames.size() && static_cast<int>(f) < updated.frames_size(); ++f) {
+            pb::DIYFrame& frame = *updated.mutable_frames(static_cast<int>(f));
+            const nlohmann::json& nodes = frames[f].at("nodes");
+            for (size_t n = 0; n < nodes.size() && static_cast<int>(n) < frame.nodes_size(); ++n) {
+                pb::ArchiveNode& node = *frame.mutable_nodes(static_cast<int>(n));
+                node.mutable_traninfo()->set_originindex(nodes[n].at("originIndex").get<int>());
+                const nlohmann::json& cst = nodes[n].at("cst");
+                if (node.type() != pb::Constraint || cst.is_null()) continue;
+                std::optional<pb::ConstraintInfo> info = ExtensionOf<pb::ConstraintInfo>(node);
+                if (!info) continue;
+                LoadCst(cst, *info);
+                node.mutable_ext()->PackFrom(*info);
+            }
+        }
+    } catch (const std::exception& failure) {
+        return LogError("The configuration {} cannot be read: {}", config.string(), failure.what());
+    }
+    *curPre = std::move(updated);
+    Tip("读取成功 ");
+}
+
+void PreposingCom::ClearLimit() {
+    if (!curPre) return;
+    for (pb::DIYFrame& frame : *curPre->mutable_frames()) {
+        for (pb::ArchiveNode& node : *frame.mutable_nodes()) {
+            if (node.type() == pb::Actor) UnLockArchiveNode(*node.mutable_traninfo());
+        }
+    }
+    SaveToLocal();
+    Tip("清除完成 ");
+}
+
+void PreposingCom::SendOpenPainting(int maskH, int maskW) {
+    const Vec2Int screen = Screen::Get().size;
+    Rect page{0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)};
+    if (maskH > 0 && maskW > 0) {
+        int width = screen.x, height = screen.y;
+        if (screen.y >= screen.x) {
+            height = ToInt(std::trunc(static_cast<double>(maskH) / maskW * screen.x));
+        } else {
+            width = ToInt(std::trunc(static_cast<double>(maskW) / maskH * screen.y));
+        }
+        Utils::EasyLogV1(fmt::format("Preposing Load : W :{} H : {}", maskW, maskH));
+        page = ResizePagesize(width, height, {static_cast<float>(screen.x), static_cast<float>(screen.y)});
+    }
+    pb::OpenPainting request;
+    request.mutable_kuvolayer();
+    for (pb::Size* size : {request.mutable_pagesize(), request.mutable_originsize()}) {
+        size->set_width(page.width);
+        size->set_height(page.height);
+    }
+    request.set_type(pb::OpenPainting::Normal);
+    ProtocalTools::QueueProtocal(pb::Command::OpenPainting, request);
+}
+
+OrderedMap<std::string, std::vector<std::string>> PreposingTools::GetCst(const pb::DIYPreposing& preset) {
+    OrderedMap<std::string, std::vector<std::string>> links;
+    for (const pb::DIYFrame& frame : preset.frames()) {
+        std::map<int, const pb::ArchiveNode*> byOrigin;
+        for (const pb::ArchiveNode& node : frame.nodes()) {
+            if (node.traninfo().originindex() != 0) byOrigin[node.traninfo().originindex()] = &node;
+        }
+        for (const pb::ArchiveNode& node : frame.nodes()) {
+            if (node.type() != pb::Constraint) continue;
+            const std::optional<pb::ConstraintInfo> info = ExtensionOf<pb::ConstraintInfo>(node);
+            if (!info) continue;
+            std::vector<std::string> found = GetCstInfo(byOrigin, *info);
+            if (found.empty()) continue;
+            std::vector<std::string>& entry = links[frame.fname()];
+            entry.insert(entry.end(), found.begin(), found.end());
+        }
+    }
+    return links;
+}
+
+std::vector<std::string> PreposingTools::GetCstInfo(const std::map<int, const pb::ArchiveNode*>& nodes,
+                                                    const pb::ConstraintInfo& constraint) {
+    std::vector<std::string> links;
+    const auto target = nodes.find(constraint.targetindex());
+    if (target == nodes.end()) return links;
+    for (const pb::ConstraintNode& node : constraint.nodes()) {
+        if (node.csttype() != pb::CstParent) continue;
+        for (const pb::ConstraintSlider& slider : node.sliders()) {
+            const auto source = nodes.find(slider.cstindex());
+            if (source == nodes.end()) continue;
+            links.push_back(fmt::format("{}_{}&{}&{}_{}", source->second->id(),
+                                        source->second->traninfo().originindex(), slider.bonename(),
+                                        target->second->id(), target->second->traninfo().originindex()));
+        }
+    }
+    return links;
+}
+
+std::string PreposingCom::GetNewPre() const {
+    nlohmann::ordered_json record;
+    if (!curPre) return "null";
+    record["id"] = curPre->pid();
+    nlohmann::ordered_json baseIds = nlohmann::ordered_json::array();
+    for (const auto& entry : curPre->baseids()) baseIds.push_back(entry.value());
+    record["baseId"] = std::move(baseIds);
+    nlohmann::ordered_json frames = nlohmann::ordered_json::array();
+    for (const pb::DIYFrame& frame : curPre->frames()) {
+        nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
+        for (const pb::ArchiveNode& node : frame.nodes()) {
+            nlohmann::ordered_json cst = nullptr;
+            if (node.type() == pb::Constraint) {
+                if (const auto info = ExtensionOf<pb::ConstraintInfo>(node)) cst = ConstraintRecord(*info);
+            }
+            nodes.push_back({{"id", node.id()},
+                             {"originIndex", node.traninfo().originindex()},
+                             {"name", node.name()},
+                             {"index", node.index()},
+                             {"cst", std::move(cst)}});
+        }
+        frames.push_back({{"fName", frame.fname()}, {"fType", nullptr}, {"nodes", std::move(nodes)}});
+    }
+    record["frames"] = std::move(frames);
+    return record.dump();
 }
 
 }  // namespace Kuvo3

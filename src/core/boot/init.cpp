@@ -7,6 +7,7 @@
 #include "animation/appreciation/appreciation_mode_com.h"
 #include "animation/commands/animation_com.h"
 #include "animation/points/point3d_com.h"
+#include "animation/recording/record_com.h"
 #include "animation/staging/preposing_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/timers/global_time_com.h"
@@ -100,6 +101,7 @@ void Init::OnCreate() {
     world.AddSingleton<ClothChangingCom>();
     world.AddSingleton<FaceChangingCom>();
     world.AddSingleton<WindCom>();
+    world.AddSingleton<RecordCom>();
     world.AddSingleton<ShortcutKeyCom>();
     world.AddSingleton<AppreciationModeCom>();
     world.AddSingleton<Point3DCom>();

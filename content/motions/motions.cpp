@@ -1,0 +1,139 @@
+#include "content/motions/motions.h"
+
+#include "content/figures/skeleton.h"
+#include "messages/Common.pb.h"
+
+namespace content {
+namespace {
+
+using enum HumanBone;
+
+constexpr float kFrameRate = 24;
+
+/// One rotation channel of one bone: (seconds, degrees) keys, smooth between them.
+struct Swing {
+    HumanBone bone;
+    char axis;  ///< 'x', 'y' or 'z' of its local Euler angles.
+    std::vector<std::pair<float, float>> keys;
+};
+
+void Write(Vec3 value, float w, pb::Position& stored) {
+    stored.set_x(value.x);
+    stored.set_y(value.y);
+    stored.set_z(value.z);
+    stored.set_w(w);
+}
+
+/// The names from the armature root down to the joint, as the figure's objects are called.
+std::string PathOf(const Skeleton& skeleton, int joint) {
+    std::string path = skeleton.joints[joint].name;
+    for (int above = skeleton.joints[joint].parent; above >= 0; above = skeleton.joints[above].parent) {
+        path = skeleton.joints[above].name + "/" + path;
+    }
+    return "root_grp/" + path;
+}
+
+pb::KuvoCurve Curve(std::string key, const std::vector<std::pair<float, float>>& keys) {
+    pb::KuvoCurve curve;
+    curve.set_keypath(key);
+    curve.set_channelname(key);
+    for (const auto& [time, value] : keys) {
+        pb::KuvoKeyframe& stored = *curve.add_framelist();
+        stored.set_time(std::round(time * kFrameRate) / kFrameRate);
+        stored.set_value(value);
+        stored.set_tangentmode(pb::KuvoKeyframe::AUTO);
+    }
+    return curve;
+}
+
+/// A humanoid animation with the rest pose of the standard skeleton, which rests in a T-pose without rotations.
+pb::KuvoAnim Humanoid(std::string_view name, float seconds, const std::vector<Swing>& swings,
+                      const std::vector<std::pair<float, float>>& hipsHeight) {
+    const Skeleton skeleton = HumanSkeleton();
+    pb::KuvoAnim anim;
+    anim.set_animname(std::string(name));
+    anim.set_animtype(pb::KuvoAnim::Actor);
+    anim.set_ishuman(true);
+    anim.set_begin(0);
+    anim.set_end(seconds);
+    anim.set_totaltime(seconds);
+
+    std::map<HumanBone, pb::KuvoTransform*> records;
+    const auto recordOf = [&](HumanBone bone) -> pb::KuvoTransform& {
+        pb::KuvoTransform*& record = records[bone];
+        if (!record) {
+            record = anim.add_node_data();
+            record->set_relatepath(PathOf(skeleton, skeleton.Find(bone)));
+            record->set_humanpath(std::string(BoneName(bone)));
+        }
+        return *record;
+    };
+    for (const Swing& swing : swings) {
+        *recordOf(swing.bone).add_curve() = Curve(fmt::format("localEulerAngles.{}", swing.axis), swing.keys);
+    }
+    const float restHeight = skeleton.PositionOf(Hips).y;
+    std::vector<std::pair<float, float>> heights;
+    for (const auto& [time, lift] : hipsHeight) heights.emplace_back(time, restHeight + lift);
+    *recordOf(Hips).add_curve() = Curve("localPosition.y", heights);
+
+    for (size_t i = 0; i < skeleton.joints.size(); ++i) {
+        const Joint& joint = skeleton.joints[i];
+        if (joint.bone == HumanBone::LastBone) continue;
+        const Vec3 parent = joint.parent >= 0 ? skeleton.joints[joint.parent].position : kZero;
+        pb::NodeTransform rest;
+        Write(joint.position - parent, 0, *rest.mutable_position());
+        Write(kZero, 1, *rest.mutable_rotation());
+        Write(kOne, 0, *rest.mutable_scale());
+        auto& entry = *anim.add_originskeletonbonedata();
+        entry.set_key(joint.name);
+        *entry.mutable_value() = std::move(rest);
+        if (joint.bone != Hips) {
+            auto& parentRotation = *anim.add_originboneparentrotation();
+            parentRotation.set_key(std::string(BoneName(joint.bone)));
+            Write(kZero, 1, *parentRotation.mutable_value());
+        }
+    }
+    Write(skeleton.PositionOf(Hips), 0, *anim.mutable_originalhipsworldposition());
+    return anim;
+}
+
+/// Keys at 0, a quarter, a half, three quarters and the whole of a cycle: rest, one way, rest, the other way, rest.
+std::vector<std::pair<float, float>> Cycle(float seconds, float amplitude) {
+    return {{0, 0}, {seconds / 4, amplitude}, {seconds / 2, 0}, {seconds * 3 / 4, -amplitude}, {seconds, 0}};
+}
+
+}  // namespace
+
+void AddWalk(PackageWriter& package) {
+    constexpr float kCycle = 1;
+    // Legs swing forward and back in turn; knees bend as each leg passes under the body; arms swing against the legs.
+    const std::vector<Swing> swings = {
+        {LeftUpperLeg, 'x', Cycle(kCycle, -25)},
+        {RightUpperLeg, 'x', Cycle(kCycle, 25)},
+        {LeftLowerLeg, 'x', {{0, 10}, {0.25f, 5}, {0.5f, 10}, {0.75f, 45}, {1, 10}}},
+        {RightLowerLeg, 'x', {{0, 10}, {0.25f, 45}, {0.5f, 10}, {0.75f, 5}, {1, 10}}},
+        {LeftUpperArm, 'z', {{0, 70}, {1, 70}}},
+        {RightUpperArm, 'z', {{0, -70}, {1, -70}}},
+        {LeftUpperArm, 'x', Cycle(kCycle, 20)},
+        {RightUpperArm, 'x', Cycle(kCycle, -20)},
+    };
+    const std::vector<std::pair<float, float>> bob = {{0, 0}, {0.25f, -0.03f}, {0.5f, 0}, {0.75f, -0.03f}, {1, 0}};
+    package.AddText("anim_walk.bytes", Humanoid("anim_walk", kCycle, swings, bob).SerializeAsString());
+}
+
+void AddWave(PackageWriter& package) {
+    constexpr float kLength = 2;
+    // The right arm rises beside the head, and the forearm sways from the elbow three times.
+    const std::vector<Swing> swings = {
+        {RightUpperArm, 'z', {{0, -70}, {0.4f, 60}, {1.6f, 60}, {2, -70}}},
+        {RightLowerArm,
+         'z',
+         {{0, 0}, {0.4f, 20}, {0.6f, 45}, {0.8f, 10}, {1, 45}, {1.2f, 10}, {1.4f, 45}, {1.6f, 20}, {2, 0}}},
+        {LeftUpperArm, 'z', {{0, 70}, {2, 70}}},
+        {Head, 'z', {{0, 0}, {0.6f, -6}, {1.4f, -6}, {2, 0}}},
+    };
+    package.AddText("anim_wave.bytes",
+                    Humanoid("anim_wave", kLength, swings, {{0, 0}, {kLength, 0}}).SerializeAsString());
+}
+
+}  // namespace content

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "content/library.h"
+
+// What the staging features of the library show: a storyboard preset and a model to view with its state animations.
+
+namespace content {
+
+/// A figure of two parts, "Body" and "Head", that idles, looks about and hops: the animations "1" to "3", a
+/// transition "a_b" between every two of them, and a backdrop "bg".
+void AddAppreciationFigure(PackageWriter& package);
+
+/// A storyboard of two frames with a box and a ball: "1_1" side by side, "1_2" with the ball on the box. The preset is
+/// the item "prepose_blocks.bytes".
+void AddBlocksPreset(PackageWriter& package);
+
+}  // namespace content

@@ -1,0 +1,163 @@
+#include "animation/recording/record_com.h"
+
+#include "animation/curves/anim_event.h"
+#include "animation/keys/anim_com.h"
+#include "common/models/anim_model.h"
+#include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/resources/res_com.h"
+#include "platform/base/scoped.h"
+#include "platform/device/folders.h"
+#include "platform/graphics/render_target.h"
+#include "platform/io/files.h"
+#include "platform/media/mp4_encoder.h"
+#include "platform/runtime/clock.h"
+#include "render/painting/painting_com.h"
+#include "viewport/bones/opt_model_ik_com.h"
+#include "viewport/gizmo/model_subline_com.h"
+#include "viewport/selection/obj_select_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+using KuvoLab::EventManager::Post;
+
+/// Where a video goes that nobody named.
+std::filesystem::path RecorderFile() {
+    const auto stamp = static_cast<int64_t>(Clock::UnscaledTime() * 1000);
+    return DataFolder() / "videos" / fmt::format("Record_{}.mp4", stamp);
+}
+
+/// The bone overlay, the gizmos and the selection's editing stay out of the video while it is recorded.
+void ShowEditingAids(bool show) {
+    World::Com<OptModelIkCom>()->SetActive(show);
+    World::Com<ModelSublineCom>()->SetIsRenderObject(show);
+    if (show) {
+        World::Com<ObjSelectCom>()->SetStartOptObj();
+    } else {
+        World::Com<ObjSelectCom>()->SetEndOptObj();
+    }
+}
+
+/// The picture that the view shows: the free view's, or the main camera's in the camera view.
+Shared<RenderTarget> ViewPicture() {
+    const ResCom& resources = *World::Com<ResCom>();
+    Shared<RenderTarget> picture =
+        World::Com<PaintingCom>()->IsCameraMode() ? resources.GetMainCameraRT() : resources.GetDefaultCameraRT();
+    if (!picture) throw Error("There is no view picture to record");
+    return picture;
+}
+
+}  // namespace
+
+std::string RecordSettings::Fault() const {
+    if (recordWidth < 1 || recordHeight < 1) return fmt::format("a size of {} by {}", recordWidth, recordHeight);
+    if (recordFrameSpace < 1) return fmt::format("a frame step of {}", recordFrameSpace);
+    if (recordFrameRate < 1) return fmt::format("a frame rate of {}", recordFrameRate);
+    return {};
+}
+
+RecordSettings& RecordCom::Settings() { return EngineLocal<RecordSettings>(); }
+
+void RecordCom::OnCreate() {
+    Listen(pb::Command::RecordSetData, &RecordCom::OnRecordSetData);
+    Listen(pb::Command::RecordOpeartion, &RecordCom::OnRecordOpeartion);
+}
+
+void RecordCom::OnRecordSetData(pb::RecordData request) {
+    RecordSettings& settings = Settings();
+    switch (request.opertype()) {
+        case pb::RecordData::Get:
+            request.set_recordwidth(settings.recordWidth);
+            request.set_recordheight(settings.recordHeight);
+            request.set_recordbeginframe(settings.recordBeginFrame);
+            request.set_recordendframe(settings.recordEndFrame);
+            request.set_recordframespace(settings.recordFrameSpace);
+            request.set_recordframerate(settings.recordFrameRate);
+            return ProtocalTools::SendProtocal(pb::Command::RecordSetData, request);
+        case pb::RecordData::Set:
+            settings = {
+                .recordWidth = request.recordwidth(),
+                .recordHeight = request.recordheight(),
+                .recordBeginFrame = request.recordbeginframe(),
+                .recordEndFrame = request.recordendframe(),
+                .recordFrameSpace = request.recordframespace(),
+                .recordFrameRate = request.recordframerate(),
+            };
+            return;
+        default: return;
+    }
+}
+
+void RecordCom::OnRecordOpeartion(pb::RecordOpeartion request) {
+    // The host names the file so that it can find the video; without a name the recorder chooses one.
+    std::filesystem::path file = request.savepath();
+    Record(std::move(file), [request](bool success, const std::string&) mutable {
+        request.set_issucceed(success);
+        ProtocalTools::SendProtocal(pb::Command::RecordOpeartion, request);
+    });
+}
+
+void RecordCom::RecordGif(const std::string&, Finished callback) { Record({}, std::move(callback)); }
+
+void RecordCom::Record(std::filesystem::path file, Finished callback) {
+    if (isRecording) {
+        LogWarning("A recording is running already");
+        return callback(false, {});
+    }
+    const RecordSettings settings = Settings();
+    if (const std::string fault = settings.Fault(); !fault.empty()) {
+        LogError("No video can be recorded with {}", fault);
+        return callback(false, {});
+    }
+    if (file.empty()) file = RecorderFile();
+    StartRoutine(Recording(std::move(file), settings, std::move(callback)));
+}
+
+Routine RecordCom::Recording(std::filesystem::path file, RecordSettings settings, Finished callback) {
+    isRecording = true;
+    // However the routine ends, the busy flag is cleared and the caller hears of it; only a whole file is a success.
+    std::string written;
+    const ScopeExit report([this, &written, &callback] {
+        isRecording = false;
+        callback(!written.empty(), written);
+    });
+
+    const platform::VideoSettings video{.width = settings.recordWidth,
+                                        .height = settings.recordHeight,
+                                        .frameRate = static_cast<double>(settings.recordFrameRate),
+                                        .bitRate = 10'000'000,
+                                        .secondsBetweenKeyFrames = 2};
+    auto recorder = std::make_unique<platform::Mp4Encoder>(WithFolderCreated(file), video);
+
+    {
+        // The user's frame is shown again afterwards, as it was.
+        const int shownFrame = AnimModel::Instance().TimeLine_Frame;
+        ShowEditingAids(false);
+        Post(AnimEvent::START_DRAG);
+        const ScopeExit restore([shownFrame] {
+            Post(AnimEvent::END_DRAG);
+            ShowEditingAids(true);
+            AnimCom::Seek(static_cast<float>(shownFrame));
+        });
+        for (int64_t frame = settings.recordBeginFrame; frame < settings.recordEndFrame;
+             frame += settings.recordFrameSpace) {
+            // The timeline is evaluated and every animated object posed at the frame; the picture is taken once the
+            // frame has been drawn.
+            AnimCom::Seek(static_cast<float>(frame));
+            co_await EndOfFrame();
+            const Shared<RenderTarget> picture = World::Com<PaintingCom>()->ShotcutMaskRT(ViewPicture());
+            const double seconds = static_cast<double>(frame) / settings.recordFrameRate;
+            Log("Record frame at {} s", seconds);
+            recorder->AddFrame(picture->Read(), static_cast<int64_t>(seconds * 1'000'000'000));
+        }
+    }
+
+    auto finishing = recorder->Finish();
+    const std::filesystem::path path = co_await finishing;
+    if (!std::filesystem::exists(path)) throw Error("The recorder reported {}, which does not exist", path.string());
+    written = path.string();
+    Log("Recorded {}", written);
+}
+
+}  // namespace Kuvo3

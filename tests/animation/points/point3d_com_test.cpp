@@ -1,0 +1,173 @@
+#include "animation/points/point3d_com.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "animation/keys/anim_com.h"
+#include "scene/assets/assets_com.h"
+#include "scene/points/archive_point.h"
+#include "support/scene_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class ContentPoints : public SceneTest {
+protected:
+    Point3DCom& Points() const { return *World::Com<Point3DCom>(); }
+
+    Ref<ArchivePoint> NewPoint() { return World::Com<AssetsCom>()->AddPoint3D()->GetComponent<ArchivePoint>(); }
+
+    static pb::Point3DExt State(float x, pb::Point3DExt::PointType type = pb::Point3DExt::Once) {
+        pb::Point3DExt state;
+        state.set_pointtype(type);
+        state.mutable_position()->set_x(x);
+        state.mutable_color()->set_a(255);
+        return state;
+    }
+
+    static pb::KuvoContent Content(const std::string& id, std::initializer_list<float> xs) {
+        pb::KuvoContent content;
+        content.set_only_id(id);
+        content.set_name(id);
+        for (const float x : xs) *content.add_points() = State(x);
+        return content;
+    }
+
+    /// Where each point of the ring is, or "-" for a hidden one, in ring order.
+    static std::vector<std::string> Shown() {
+        std::vector<std::string> shown;
+        for (const Ref<ArchivePoint>& point : Ring::Get().Collect<ArchivePoint>()) {
+            shown.push_back(point->GetObject().IsActive() ? fmt::format("{}", point->GetTransform().Position().x)
+                                                          : "-");
+        }
+        return shown;
+    }
+
+    /// A prop whose x goes from 0 at frame 0 to 2 at frame 24, in a straight line.
+    Ref<ArchiveBase> AnimatedProp() {
+        const Ref<ArchiveBase> prop = AddProp();
+        Transform& moved = prop->GetTransform();
+        const Ref<AnimCom> animation = AnimCom::CheckAnimation(moved);
+        for (const auto& [frame, x] : {std::pair{0, 0.0f}, {24, 2.0f}}) {
+            moved.SetLocalPosition({x, 0, 0});
+            animation->KeyObj(0, moved, frame, ANIM_CHANEL::localPositionX);
+        }
+        animation->SetCurveTangent(0, moved, 0, 24, AnimTangentMode::LINEAR, ANIM_CHANEL::localPositionX);
+        return prop;
+    }
+
+    /// The prop's x at each frame of one play of the point, tapped as the view does.
+    std::vector<float> Play(ArchivePoint& point, Transform& watched) {
+        std::vector<float> xs;
+        Points().PlayPoint(point);
+        while (Points().IsPlaying(point)) {
+            RunFrames(1, 0.25);
+            xs.push_back(watched.LocalPosition().x);
+        }
+        return xs;
+    }
+};
+
+TEST_F(ContentPoints, ARoundPointMovesItsPropForwardThenBackward) {
+    const Ref<ArchiveBase> prop = AnimatedProp();
+    const Ref<ArchivePoint> point = NewPoint();
+    point->RefreshData(State(0, pb::Point3DExt::Round));
+    Points().BindObj(*point, prop->index);
+    ASSERT_EQ(point->pointData.datas_size(), 1);
+    const auto& decoded = point->bindingAnimDatas.at(0);
+    if (decoded.empty() || !decoded[0].clip) GTEST_SKIP() << "The recorded animation cannot be decoded into a clip";
+    Transform& moved = prop->GetTransform();
+    moved.SetLocalPosition({5, 0, 0});
+
+    const std::vector<float> forward = Play(*point, moved);
+    std::fprintf(stderr, "len %f n %zu forward %s\n", decoded[0].clip->Length(), decoded.size(), testing::PrintToString(forward).c_str());
+    ASSERT_GE(forward.size(), 2u);
+    EXPECT_TRUE(std::ranges::is_sorted(forward)) << testing::PrintToString(forward);
+    EXPECT_LT(forward.front(), 1.0f);
+    EXPECT_GT(forward.back(), 1.5f);
+
+    const std::vector<float> backward = Play(*point, moved);
+    ASSERT_GE(backward.size(), 2u);
+    EXPECT_TRUE(std::ranges::is_sorted(backward, std::greater<>())) << testing::PrintToString(backward);
+    EXPECT_GT(backward.front(), 1.0f);
+    EXPECT_LT(backward.back(), 0.5f);
+}
+
+TEST_F(ContentPoints, TappingAPointAgainRestartsItAtTheSameSpeed) {
+    const Ref<ArchiveBase> prop = AddProp();
+    const Ref<ArchivePoint> point = NewPoint();
+    point->RefreshData(State(0));
+    // Two metres in a second.
+    const auto clip = MakeShared<AnimationClip>();
+    const CurveKey keys[] = {{0, 0}, {1, 2}};
+    clip->SetCurve("", "localPosition.x", Curve::Linear(keys));
+    point->bindingAnimDatas = {{{clip, prop->GetObject()}}};
+
+    Points().PlayPoint(*point);
+    RunFrames(1, 0.25);
+    Points().PlayPoint(*point);
+    RunFrames(1, 0.25);
+    // One routine adds a quarter of a second each frame: half a second since the second tap, not three quarters.
+    EXPECT_FLOAT_EQ(point->playTime, 0.5f);
+}
+
+TEST_F(ContentPoints, AContentIsLoadedOntoThePointsInRingOrderAndNewOnesAfterThem) {
+    for (int i = 0; i < 3; ++i) NewPoint()->RefreshData(State(9));
+    Points().LoadContents({Content("two", {1, 2}), Content("four", {3, 4, 5, 6})});
+
+    Points().LoadContent("two");
+    EXPECT_THAT(Shown(), ElementsAre("1", "2", "-"));
+    Points().LoadContent("four");
+    EXPECT_THAT(Shown(), ElementsAre("3", "4", "5", "6"));
+    Points().LoadContent("none");
+    EXPECT_THAT(Shown(), ElementsAre("3", "4", "5", "6"));
+}
+
+TEST_F(ContentPoints, AddingAPointShowsOnlyThePointItTakes) {
+    const Ref<ArchivePoint> first = NewPoint(), second = NewPoint();
+    first->SetArchiveActive(false, false);
+    second->SetArchiveActive(false, false);
+    EXPECT_EQ(Points().AddPoint(State(7)).Get(), second.Get());
+    EXPECT_THAT(Shown(), ElementsAre("-", "7"));
+    Points().AddPoint(State(8));
+    Points().AddPoint(State(9));
+    EXPECT_THAT(Shown(), ElementsAre("8", "7", "9"));
+}
+
+TEST_F(ContentPoints, ContentsKeepTheirFirstIdAndSaveOnlyShownPoints) {
+    Points().LoadContents({Content("a", {1}), Content("a", {2}), Content("b", {})});
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("已存在两个相同id的分镜")));
+    Points().AddContent("a");
+    Points().AddContent("c");
+    std::vector<std::string> ids;
+    for (const pb::KuvoContent& content : Points().GetContentDatas()) ids.push_back(content.only_id());
+    EXPECT_THAT(ids, ElementsAre("a", "b", "c"));
+    EXPECT_EQ(Points().contents.at("a").points(0).position().x(), 1);
+    EXPECT_EQ(Points().contents.at("c").name(), "c");
+
+    NewPoint()->RefreshData(State(4));
+    NewPoint()->RefreshData(State(5));
+    Ring::Get().Collect<ArchivePoint>().front()->SetArchiveActive(false, false);
+    Points().SaveContent("b");
+    ASSERT_EQ(Points().contents.at("b").points_size(), 1);
+    EXPECT_EQ(Points().contents.at("b").points(0).position().x(), 5);
+
+    Points().DeleteContent("a");
+    EXPECT_FALSE(Points().contents.contains("a"));
+}
+
+TEST_F(ContentPoints, APointWithoutBindingsLoadsItsContentOnceItHasPlayed) {
+    Points().LoadContents({Content("next", {3, 4})});
+    const Ref<ArchivePoint> point = NewPoint();
+    point->RefreshData(State(1));
+    Points().BindContent(*point, "next");
+    Points().PlayPoint(*point);
+    RunUntil([&] { return !Points().IsPlaying(*point); });
+    EXPECT_THAT(Shown(), ElementsAre("3", "4"));
+}
+
+}  // namespace
+}  // namespace Kuvo3

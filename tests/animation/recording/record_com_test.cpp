@@ -1,0 +1,187 @@
+#include "animation/recording/record_com.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "animation/keys/anim_com.h"
+#include "common/models/anim_model.h"
+#include "platform/image/codecs.h"
+#include "platform/io/files.h"
+#include "platform/media/video_reader.h"
+#include "support/scene_test.h"
+#include "viewport/bones/opt_model_ik_com.h"
+#include "viewport/gizmo/model_subline_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+
+pb::RecordData Settings(int width, int height, int begin, int end, int step, int rate) {
+    pb::RecordData data;
+    data.set_opertype(pb::RecordData::Set);
+    data.set_recordwidth(width);
+    data.set_recordheight(height);
+    data.set_recordbeginframe(begin);
+    data.set_recordendframe(end);
+    data.set_recordframespace(step);
+    data.set_recordframerate(rate);
+    return data;
+}
+
+pb::RecordOpeartion Request(const std::string& path) {
+    pb::RecordOpeartion request;
+    request.set_savepath(path);
+    return request;
+}
+
+class Recording : public SceneTest {
+protected:
+    explicit Recording(Drawing drawing = Drawing::Off) : SceneTest(drawing) {}
+
+    void SetSettings(const pb::RecordData& data) { Send(pb::Command::RecordSetData, data); }
+    pb::RecordData GetSettings() {
+        Send(pb::Command::RecordSetData, Msg<pb::RecordData>(R"({"operType": "Get"})"));
+        return Unpack<pb::RecordData>(Await(pb::Command::RecordSetData).details());
+    }
+
+    /// Waits for the report of the recording that the last `Send` started.
+    pb::RecordOpeartion Report() { return Await<pb::RecordOpeartion>(); }
+};
+
+TEST_F(Recording, SettingsStartAtTheirDefaultsAndAreReplacedWhole) {
+    const auto defaults = GetSettings();
+    EXPECT_EQ(defaults.recordwidth(), 256);
+    EXPECT_EQ(defaults.recordheight(), 256);
+    EXPECT_EQ(defaults.recordbeginframe(), 0);
+    EXPECT_EQ(defaults.recordendframe(), 50);
+    EXPECT_EQ(defaults.recordframespace(), 1);
+    EXPECT_EQ(defaults.recordframerate(), 24);
+
+    SetSettings(Settings(640, 360, 5, 30, 2, 30));
+    EXPECT_TRUE(received.empty());
+    const auto set = GetSettings();
+    EXPECT_EQ(set.SerializeAsString(), [] {
+        pb::RecordData expected = Settings(640, 360, 5, 30, 2, 30);
+        expected.set_opertype(pb::RecordData::Get);
+        return expected.SerializeAsString();
+    }());
+
+    // An unknown kind of request is ignored.
+    pb::RecordData odd = Settings(1, 1, 1, 1, 1, 1);
+    odd.set_opertype(static_cast<pb::RecordData::OperType>(7));
+    SetSettings(odd);
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(RecordCom::Settings().recordWidth, 640);
+}
+
+TEST_F(Recording, FramesFollowTheTimelineNumbersAndStep) {
+    SetSettings(Settings(64, 64, 10, 20, 3, 24));
+    const std::string path = DataPath("steps.mp4");
+    Send(Request(path));
+    EXPECT_TRUE(Report().issucceed());
+
+    // Frames 10, 13, 16 and 19, three twenty-fourths of a second apart.
+    platform::VideoReader video(path);
+    std::vector<double> times;
+    while (const auto frame = video.NextFrame()) times.push_back(frame->time);
+    ASSERT_EQ(times.size(), 4u);
+    for (size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], 3.0 / 24, 1e-3);
+}
+
+TEST_F(Recording, SettingsThatMakeNoVideoAndFailedWritesReportFalseAndFreeTheRecorder) {
+    struct Case {
+        const char* what;
+        pb::RecordData settings;
+        std::string path;
+    };
+    const std::string blocker = DataPath("blocker");
+    WriteFile(blocker, "a file, not a folder");
+    const Case cases[] = {
+        {"a frame step of 0", Settings(256, 256, 0, 50, 0, 24), DataPath("a.mp4")},
+        {"a frame rate of 0", Settings(256, 256, 0, 50, 1, 0), DataPath("b.mp4")},
+        {"a size of 0 by 256", Settings(0, 256, 0, 50, 1, 24), DataPath("c.mp4")},
+        {"a folder that cannot be made", Settings(32, 32, 0, 2, 1, 24), blocker + "/inside/d.mp4"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetSettings(test.settings);
+        Send(Request(test.path));
+        const auto report = Report();
+        EXPECT_FALSE(report.issucceed());
+        EXPECT_EQ(report.savepath(), test.path);
+        EXPECT_FALSE(World::Com<RecordCom>()->isRecording);
+        EXPECT_FALSE(std::filesystem::exists(test.path));
+        EXPECT_FALSE(TakeErrors().empty());
+    }
+    EXPECT_TRUE(World::Com<ModelSublineCom>()->isRenderObject);
+}
+
+class DrawnRecording : public Recording {
+protected:
+    DrawnRecording() : Recording(Drawing::On) {}
+};
+
+TEST_F(DrawnRecording, ARequestWritesADecodableVideoOfTheAnimationAtThePathAndASecondIsRefused) {
+    // A prop driven by its animation alone: across the view in the 50 recorded frames.
+    const Ref<ArchiveBase> prop = AddProp();
+    Transform& moved = prop->GetTransform();
+    const Ref<AnimCom> animation = AnimCom::CheckAnimation(moved);
+    for (const auto& [frame, x] : {std::pair{0, -0.6f}, {49, 0.6f}}) {
+        moved.SetLocalPosition({x, 0, 0});
+        animation->KeyObj(0, moved, frame, ANIM_CHANEL::localPositionX);
+    }
+    AnimCom::Seek(20);
+    RunFrames();
+    const float shownX = moved.LocalPosition().x;
+
+    const std::string path = DataPath("videos/walk.mp4");
+    Send(Request(path));
+    EXPECT_TRUE(World::Com<RecordCom>()->isRecording);
+    EXPECT_FALSE(World::Com<ModelSublineCom>()->isRenderObject);
+    Send(Request(DataPath("second.mp4")));
+    const auto refused = Report();
+    EXPECT_FALSE(refused.issucceed());
+    EXPECT_EQ(refused.savepath(), DataPath("second.mp4"));
+    EXPECT_THAT(log.TakeLines(), Contains(HasSubstr("A recording is running already")));
+
+    const auto report = Report();
+    EXPECT_TRUE(report.issucceed());
+    EXPECT_EQ(report.savepath(), path);
+    EXPECT_FALSE(std::filesystem::exists(DataPath("second.mp4")));
+
+    platform::VideoReader video(path);
+    EXPECT_EQ(video.Size(), (Vec2Int{256, 256}));
+    const Image first = video.NextFrame()->image;
+    Image last = first;
+    int count = 1;
+    while (auto frame = video.NextFrame()) {
+        last = std::move(frame->image);
+        ++count;
+    }
+    EXPECT_EQ(count, 50);
+    SavePng(DataPath("first.png"), first);
+    SavePng(DataPath("last.png"), last);
+    if (const char* keep = std::getenv("KUVO3_KEEP_FRAMES")) {
+        SavePng(std::filesystem::path(keep) / "record_first.png", first);
+        SavePng(std::filesystem::path(keep) / "record_last.png", last);
+    }
+    int changed = 0;
+    for (size_t i = 0; i < first.pixels.size(); ++i) {
+        const auto a = first.pixels[i], b = last.pixels[i];
+        if (std::abs(int(a.r) - int(b.r)) + std::abs(int(a.g) - int(b.g)) + std::abs(int(a.b) - int(b.b)) > 60) {
+            ++changed;
+        }
+    }
+    EXPECT_GT(changed, 100) << "the prop should have moved";
+
+    // The aids come back, and the frame that was shown before is shown again.
+    EXPECT_FALSE(World::Com<RecordCom>()->isRecording);
+    EXPECT_TRUE(World::Com<ModelSublineCom>()->isRenderObject);
+    EXPECT_EQ(AnimModel::Instance().TimeLine_Frame, 20);
+    EXPECT_FLOAT_EQ(moved.LocalPosition().x, shownX);
+}
+
+}  // namespace
+}  // namespace Kuvo3

@@ -1,0 +1,347 @@
+#include "animation/staging/preposing_com.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "common/models/anim_model.h"
+#include "messages/ordered_map.h"
+#include "platform/io/files.h"
+#include "render/painting/painting_com.h"
+#include "scene/archive/archive_nodes.h"
+#include "scene/lights/light_com.h"
+#include "support/scene_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+namespace fs = std::filesystem;
+using Operation = pb::PreposingOperation;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+class Presets : public SceneTest {
+protected:
+    PreposingCom& Service() const { return *World::Com<PreposingCom>(); }
+
+    /// Sends the operation, and gives its reply; nothing when none came within a few frames.
+    std::optional<pb::PreposingOperation> Operate(Operation::OperType type, const std::string& pId = "prepose_1",
+                                                  const std::string& fName = "", const std::string& optStr = "") {
+        Operation request;
+        request.set_opertype(type);
+        request.set_pid(pId);
+        request.set_fname(fName);
+        request.set_optstr(optStr);
+        return Operate(request);
+    }
+    std::optional<pb::PreposingOperation> Operate(const Operation& request) {
+        Send(pb::Command::PreposingOperation, request);
+        RunFrames(3);
+        for (const pb::Command& command : received) {
+            if (command.main() == pb::Command::PreposingOperation) return Unpack<Operation>(command.details());
+        }
+        return std::nullopt;
+    }
+
+    fs::path File(const std::string& pId) const { return Service().rootPath / pId / (pId + ".kvm"); }
+    pb::DIYPreposing Stored(const std::string& pId) const {
+        return *ProtocalTools::ReadMsgFromFile<pb::DIYPreposing>(File(pId));
+    }
+
+    /// Every file below the data folder.
+    std::set<fs::path> Files() const {
+        std::set<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(dataFolder.Path())) {
+            // The error log is the engine's own, written whenever an error is.
+            if (entry.is_regular_file() && entry.path().parent_path().filename() != "errorLogs") files.insert(entry.path());
+        }
+        return files;
+    }
+
+    static std::vector<std::string> FrameNames(const pb::DIYPreposing& preset) {
+        std::vector<std::string> names;
+        for (const pb::DIYFrame& frame : preset.frames()) names.push_back(frame.fname());
+        return names;
+    }
+
+    /// The names of the objects in the scene, in ring order.
+    static std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>())
+            names.push_back(object->GetObject().name);
+        return names;
+    }
+};
+
+TEST_F(Presets, AFrameStagedAgainPutsThePropBackAndOnlyThePresetFileIsWritten) {
+    EXPECT_EQ(Operate(Operation::PlayPose, "prepose_1", "默认"), std::nullopt);
+
+    const Ref<ArchiveBase> prop = AddProp("pro_box", {1, 0, 0});
+    const std::set<fs::path> before = Files();
+    const auto saved = Operate(Operation::Save, "prepose_1", "", "First");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->opertype(), Operation::OptFinish);
+    EXPECT_EQ(saved->pid(), "prepose_1");
+    EXPECT_EQ(Await<pb::SaveKuvoPoseDone>().errcode(), 0);
+
+    prop->GetTransform().SetPosition({3, 0, 2});
+    const auto added = Operate(Operation::AddPose, "prepose_1", "moved");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->opertype(), Operation::OptFinish);
+
+    const auto played = Operate(Operation::PlayPose, "prepose_1", "默认");
+    ASSERT_TRUE(played);
+    EXPECT_EQ(played->opertype(), Operation::OptFinish);
+    ASSERT_TRUE(prop);
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{1, 0, 0}));
+    Operate(Operation::PlayPose, "prepose_1", "moved");
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{3, 0, 2}));
+
+    std::set<fs::path> written;
+    std::ranges::set_difference(Files(), before, std::inserter(written, written.end()));
+    EXPECT_THAT(written, ElementsAre(File("prepose_1")));
+    const pb::DIYPreposing stored = Stored("prepose_1");
+    EXPECT_EQ(stored.pname(), "First");
+    EXPECT_THAT(FrameNames(stored), ElementsAre("默认", "moved"));
+    // The cameras and lights have ids of one character; the prop's id counts once over both frames.
+    ASSERT_EQ(stored.baseids_size(), 1);
+    EXPECT_EQ(stored.baseids(0).key(), 0);
+    EXPECT_EQ(stored.baseids(0).value(), "pro_box");
+}
+
+TEST_F(Presets, SavingAgainKeepsThePresetButReplacesItsFrames) {
+    AddProp();
+    Operate(Operation::Save, "prepose_1");
+    Operate(Operation::AddPose, "prepose_1", "b");
+    const Shared<pb::DIYPreposing> kept = Service().curPre;
+    Operate(Operation::Save, "prepose_1", "", "Again");
+    EXPECT_EQ(Service().curPre, kept);
+    EXPECT_THAT(FrameNames(*kept), ElementsAre("默认"));
+    EXPECT_THAT(FrameNames(Stored("prepose_1")), ElementsAre("默认"));
+}
+
+TEST_F(Presets, FramesThatNoneHasAreReportedAndStillSaved) {
+    AddProp();
+    Operate(Operation::Save);
+    const auto played = Operate(Operation::PlayPose, "prepose_1", "nowhere");
+    ASSERT_TRUE(played);
+    EXPECT_FALSE(played->has_maskratio());
+
+    fs::remove(File("prepose_1"));
+    received.clear();
+    ASSERT_TRUE(Operate(Operation::SavePose, "prepose_1", "nowhere"));
+    EXPECT_TRUE(fs::exists(File("prepose_1")));
+    EXPECT_THAT(FrameNames(Stored("prepose_1")), ElementsAre("默认"));
+}
+
+TEST_F(Presets, DeletingTheLastFrameClearsTheSceneWithoutWriting) {
+    AddProp();
+    Operate(Operation::Save);
+    const auto file = ReadFile(File("prepose_1"));
+    ASSERT_TRUE(Operate(Operation::DeletePose, "prepose_1", "默认"));
+    RunFrames();
+    EXPECT_THAT(Names(), UnorderedElementsAre("c_0", "c_1", testing::_));  // and the ambient light
+    EXPECT_EQ(Ring::Get().Collect<ArchiveBase>().size(), 3u);
+    EXPECT_EQ(ReadFile(File("prepose_1")), file);
+}
+
+TEST_F(Presets, ANewIdIsWrittenBesideTheOldAndTheOldIdLoadsItsOwnFile) {
+    AddProp();
+    Operate(Operation::Save, "prepose_1", "", "One");
+    ASSERT_TRUE(Service().GetPre("prepose_1", File("prepose_1").string()));
+    Operate(Operation::ChangePreID, "prepose_1", "", "prepose_2");
+    EXPECT_TRUE(fs::exists(File("prepose_1")));
+    EXPECT_TRUE(fs::exists(File("prepose_2")));
+
+    // The cache no longer hands out the renamed preset under its old id.
+    const Shared<pb::DIYPreposing> old = Service().GetPre("prepose_1", File("prepose_1").string());
+    ASSERT_TRUE(old);
+    EXPECT_NE(old, Service().curPre);
+    EXPECT_EQ(old->pid(), "prepose_1");
+}
+
+TEST_F(Presets, ASceneTemplateIsNotAnsweredAndLeavesTheCurrentPreset) {
+    Operate(Operation::Save, "prepose_1");
+    const Shared<pb::DIYPreposing> kept = Service().curPre;
+    EXPECT_EQ(Operate(Operation::SaveScene, "scene_1", "", "Hall"), std::nullopt);
+    EXPECT_EQ(Service().curPre, kept);
+    EXPECT_EQ(kept->pid(), "prepose_1");
+}
+
+TEST_F(Presets, AnIdThatIsNoPlainFileNameIsNotWritten) {
+    AddProp();
+    const std::set<fs::path> before = Files();
+    ASSERT_TRUE(Operate(Operation::Save, "../escape"));
+    EXPECT_EQ(Await<pb::SaveKuvoPoseDone>().errcode(), 1);
+    EXPECT_EQ(Files(), before);
+    EXPECT_FALSE(TakeErrors().empty());
+}
+
+TEST_F(Presets, AnAnimatedFrameSetsThePlayRangeAndFramesAreLoadedInNameOrder) {
+    pb::DIYPreposing preset;
+    preset.set_pid("prepose_9");
+    for (const char* name : {"2_1", "1_10", "1_2"}) {
+        pb::DIYFrame& frame = *preset.add_frames();
+        frame.set_fname(name);
+        frame.set_ftype(pb::DIYFrame::Animated);
+        frame.set_animbegintime(1.5f);
+        frame.set_animendtime(3);
+    }
+    const std::string path = DataPath("prepose_9.kvm");
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(path, preset));
+
+    Operation load;
+    load.set_opertype(Operation::Load);
+    load.set_pid("prepose_9");
+    load.set_path(path);
+    ASSERT_TRUE(Operate(load));
+    EXPECT_THAT(FrameNames(*Service().curPre), ElementsAre("1_2", "1_10", "2_1"));
+    EXPECT_EQ(Service().curFrame.fname(), "1_2");
+    const AnimModel& model = AnimModel::Instance();
+    EXPECT_EQ(model.animBeginFrame, 36);
+    EXPECT_EQ(model.animPlayFrame, 36);
+    EXPECT_EQ(model.animEndFrame, 72);
+    EXPECT_EQ(model.animStopFrame, 72);
+
+    // A preset that cannot be loaded is not answered, and none is current afterwards.
+    load.set_pid("missing");
+    load.set_path(DataPath("missing.kvm"));
+    EXPECT_EQ(Operate(load), std::nullopt);
+    EXPECT_FALSE(Service().curPre);
+    EXPECT_FALSE(TakeErrors().empty());
+}
+
+TEST_F(Presets, TheLibraryPresetBuildsItsFirstFrameAndSwitchesToTheNext) {
+    pb::LoadAsset assets;
+    for (const char* id : {"pro_box", "pro_sphere"}) {
+        pb::AssetItem& item = *assets.add_list();
+        item.set_id(id);
+        item.set_path(LibraryPath(std::string("pro/") + id));
+    }
+    Send(assets);
+    Await(pb::Command::LoadAssetFinished);
+
+    Operation load;
+    load.set_opertype(Operation::Load);
+    load.set_pid("prepose_blocks");
+    load.set_path(LibraryPath("preposing/pre/prepose_blocks"));
+    ASSERT_TRUE(Operate(load));
+    EXPECT_THAT(FrameNames(*Service().curPre), ElementsAre("1_1", "1_2"));
+    const auto ball = [] {
+        for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
+            if (object->id == "pro_sphere") return object;
+        }
+        return Ref<ArchiveBase>();
+    };
+    ASSERT_TRUE(ball());
+    EXPECT_THAT(ball()->GetTransform().Position(), IsNear(Vec3{0.8f, 0, 0}));
+    const Ref<ArchiveBase> staged = ball();
+
+    Operate(Operation::PlayPose, "prepose_blocks", "1_2");
+    EXPECT_EQ(ball(), staged);
+    EXPECT_THAT(staged->GetTransform().Position(), IsNear(Vec3{0, 1, 0}));
+}
+
+TEST_F(Presets, TheConfigurationCarriesOriginIndexesAndSlidersBackByPosition) {
+    AddProp();
+    Operate(Operation::Save);
+    pb::DIYFrame& frame = *Service().curPre->mutable_frames(0);
+    pb::ArchiveNode& constraint = *frame.add_nodes();
+    constraint.set_type(pb::Constraint);
+    pb::ConstraintInfo info;
+    info.set_targetindex(7);
+    pb::ConstraintNode& parent = *info.add_nodes();
+    parent.set_csttype(pb::CstParent);
+    parent.add_sliders()->set_cstindex(8);
+    constraint.mutable_ext()->PackFrom(info);
+    Service().SavaConfig();
+    const fs::path config = File("prepose_1").parent_path() / "配置数据.json";
+    ASSERT_TRUE(fs::exists(config));
+
+    // The author edits the file: new origin indexes, and a second source.
+    auto record = nlohmann::json::parse(ReadTextFile(config));
+    record["frames"][0]["nodes"][0]["originIndex"] = 31;
+    record["frames"][0]["nodes"].back()["cst"]["nodes"][0]["sliders"].push_back(
+        {{"cstIndex", 9}, {"cstName", "hand"}, {"boneName", "LeftHand"}});
+    WriteFile(config, record.dump());
+    Service().LoadConfig();
+    const pb::DIYFrame& loaded = Service().curPre->frames(0);
+    EXPECT_EQ(loaded.nodes(0).traninfo().originindex(), 31);
+    const auto sliders = ExtensionOf<pb::ConstraintInfo>(loaded.nodes(loaded.nodes_size() - 1))->nodes(0).sliders();
+    ASSERT_EQ(sliders.size(), 2);
+    EXPECT_EQ(sliders[1].cstindex(), 9);
+    EXPECT_EQ(sliders[1].bonename(), "LeftHand");
+    EXPECT_EQ(sliders[1].value(), 100);
+
+    // A damaged file changes nothing.
+    const std::string before = Service().curPre->SerializeAsString();
+    WriteFile(config, "{\"frames\": [{\"nodes\": [{}]}]}");
+    Service().LoadConfig();
+    EXPECT_EQ(Service().curPre->SerializeAsString(), before);
+    EXPECT_FALSE(TakeErrors().empty());
+}
+
+TEST_F(Presets, APageForTheMaskRatioIsFittedToTheScreen) {
+    // A 3:4 mask on the 540 by 960 portrait screen: 540 by 720, then at most 82 per cent of the width.
+    Service().SendOpenPainting(4, 3);
+    RunFrames(2);
+    const auto& page = World::Com<PaintingCom>()->GetOpenPainting();
+    ASSERT_TRUE(page);
+    EXPECT_NEAR(page->pagesize().width(), 442.8f, 0.01f);
+    EXPECT_NEAR(page->pagesize().height(), 590.4f, 0.01f);
+    EXPECT_FALSE(page->isneedblend());
+}
+
+TEST(PresetLinks, NameEachParentSourceWithItsTargetAndSkipThoseNotInTheFrame) {
+    pb::DIYPreposing preset;
+    pb::DIYFrame& frame = *preset.add_frames();
+    frame.set_fname("1_1");
+    for (const auto& [id, origin] : {std::pair{"ch_a", 11}, {"pro_cup", 12}}) {
+        pb::ArchiveNode& node = *frame.add_nodes();
+        node.set_id(id);
+        node.mutable_traninfo()->set_originindex(origin);
+    }
+    pb::ArchiveNode& constraint = *frame.add_nodes();
+    constraint.set_type(pb::Constraint);
+    pb::ConstraintInfo info;
+    info.set_targetindex(12);
+    pb::ConstraintNode& parent = *info.add_nodes();
+    parent.set_csttype(pb::CstParent);
+    for (const int source : {11, 99}) {
+        pb::ConstraintSlider& slider = *parent.add_sliders();
+        slider.set_cstindex(source);
+        slider.set_bonename("RightHand");
+    }
+    info.add_nodes()->set_csttype(pb::CstPos);
+    constraint.mutable_ext()->PackFrom(info);
+
+    const auto links = PreposingTools::GetCst(preset);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_THAT(links.at("1_1"), ElementsAre("ch_a_11&RightHand&pro_cup_12"));
+}
+
+TEST_F(Presets, TwoLightNodesTakeTheTwoLightMembersInRingOrder) {
+    // The scene's directional light and a second one, both members of the saved frame.
+    Send<pb::CreateLight>(R"({"lType": "Point"})");
+    std::vector<Ref<ArchiveBase>> lights;
+    for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
+        if (object->nodeType == pb::Light) lights.push_back(object);
+    }
+    ASSERT_EQ(lights.size(), 2u);
+    lights[0]->GetTransform().SetPosition({1, 1, 1});
+    lights[1]->GetTransform().SetPosition({2, 2, 2});
+    Operate(Operation::Save);
+    lights[0]->GetTransform().SetPosition({5, 5, 5});
+    lights[1]->GetTransform().SetPosition({6, 6, 6});
+
+    const int count = static_cast<int>(Ring::Get().Collect<ArchiveBase>().size());
+    Operate(Operation::PlayPose, "prepose_1", "默认");
+    EXPECT_EQ(static_cast<int>(Ring::Get().Collect<ArchiveBase>().size()), count);
+    // The nodes come in kind order; whichever light each is, it lands on one member each.
+    std::set<float> xs = {lights[0]->GetTransform().Position().x, lights[1]->GetTransform().Position().x};
+    EXPECT_THAT(xs, ElementsAre(1, 2));
+}
+
+}  // namespace
+}  // namespace Kuvo3
