@@ -238,7 +238,7 @@ void AnimCom::KeyHuman(int layer, Ref<Transform> transform, int, ANIM_CHANEL cha
             for (const std::string& name : entry->second.fktype) {
                 const Ref<FKBone> bone = fk->GetBone(TryParseEnum<BonePath>(name).value_or(BonePath::None));
                 if (!bone) continue;
-                LogError("{}ik转fk{}:{}", EnumName(c), name, bone->GetName());
+                Log("{}ik转fk{}:{}", EnumName(c), name, bone->GetName());
                 KeyObj(layer, bone->GetTransform(), frame, ANIM_CHANEL::ALL, mask);
             }
         }

@@ -16,7 +16,11 @@ Quat BoneRetarget::Rotation(Quat source) const {
 }
 
 Vec3 BoneRetarget::EulerAngles(Vec3 source) const {
-    return KuvoUtils::CalculateEuler(tgtRot.EulerAngles(), Rotation(Quat::Euler(source)));
+    // The reading nearest to the source's own angles, turns included: keys of one curve then take the same branch,
+    // and the frames between them turn as the source's do.
+    Vec3 angles = KuvoUtils::CalculateEuler(KuvoUtils::MakePositive(source), Rotation(Quat::Euler(source)));
+    for (int axis = 0; axis < 3; ++axis) angles[axis] += 360 * std::round((source[axis] - angles[axis]) / 360);
+    return angles;
 }
 
 float HipsRatio(Vec3 srcHips, Vec3 tgtHips) {

@@ -19,7 +19,7 @@ struct BoneRetarget {
     /// The receiving bone's local rotation for a source local rotation: the same turn away from the T-pose in the
     /// world.
     Quat Rotation(Quat source) const;
-    /// The same as typed angles, nearest to the receiving bone's rest angles.
+    /// The same as typed angles, those nearest to the source's angles.
     Vec3 EulerAngles(Vec3 source) const;
     Vec3 Scale(Vec3 source) const { return tgtScale + source - srcScale; }
 };
