@@ -159,4 +159,13 @@ std::string ChannelKey(ANIM_CHANEL chanel) {
     return std::string(ChanelName(chanel));
 }
 
+ANIM_CHANEL ChanelOfKey(std::string_view key) {
+    if (const auto named = ChanelNamed(key.substr(0, key.find('&')))) return *named;
+    for (int number = 1; number <= static_cast<int>(ANIM_CHANEL::localScaleZ); ++number) {
+        const auto chanel = static_cast<ANIM_CHANEL>(number);
+        if (ChannelKey(chanel) == key) return chanel;
+    }
+    return ANIM_CHANEL::ALL;
+}
+
 }  // namespace Kuvo3

@@ -157,5 +157,8 @@ std::optional<ANIM_CHANEL> ChanelNamed(std::string_view name);
 /// The key under which a node files the curve of a channel: "localPosition.x" for the transform's channels, the
 /// member's own name for the others, and "" for a number that is no channel.
 std::string ChannelKey(ANIM_CHANEL chanel);
+/// The channel of a stored key name or channel name: the inverse of `ChannelKey`, and for a built key name
+/// ("set_blendshape_value&Smile") the channel before the first "&". `ALL` for a name of no channel.
+ANIM_CHANEL ChanelOfKey(std::string_view key);
 
 }  // namespace Kuvo3

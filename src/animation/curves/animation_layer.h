@@ -9,6 +9,10 @@
 
 namespace Kuvo3 {
 
+/// The nodes of a set of animated transforms, by transform, in the order they were entered: what layers, saved
+/// animations and timeline clips pass around.
+using NodeMap = OrderedMap<Ref<Transform>, AnimationNode>;
+
 /// A layer of animation: one node per animated transform, and the layer's weight by frame.
 class AnimationLayer {
 public:
@@ -18,7 +22,7 @@ public:
     bool isActive = false;
     Color color{0, 0, 0, 0};
     std::map<int, int> weights{{0, 100}};  ///< Per cent, by frame.
-    OrderedMap<Ref<Transform>, AnimationNode> node_dict;
+    NodeMap node_dict;
 
     /// A copy under another index, with copies of the nodes, each keeping its own layer index.
     AnimationLayer Clone(int newIndex) const;

@@ -204,13 +204,4 @@ void AnimCom::DeleteAnim() {
     currentClip = CreateNewClip("default");
 }
 
-void AnimCom::ReadAnim(const pb::KuvoAnim&, bool, bool, int, AnimType, bool) { NotBuilt("AnimCom::ReadAnim"); }
-
-std::optional<pb::KuvoAnim> AnimCom::SaveAnim() {
-    NotBuilt("AnimCom::SaveAnim");
-    return std::nullopt;
-}
-
-void AnimCom::UpdateEulerAngles() { NotBuilt("AnimCom::UpdateEulerAngles"); }
-
 }  // namespace Kuvo3

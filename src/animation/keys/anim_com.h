@@ -1,5 +1,7 @@
 #pragma once
 
+#include <any>
+#include <limits>
 #include <map>
 #include <optional>
 #include <span>
@@ -23,6 +25,7 @@ class KuvoTimeLineClip;
 
 namespace platform {
 class AnimationClip;
+class AudioClip;
 class BipedIk;
 class FullBodyIk;
 }  // namespace platform
@@ -62,6 +65,8 @@ public:
     Shared<AnimationClip> currentClip;
     Shared<AnimationClip> blendShapeClip;
     Ref<Transform> ikroot;  ///< The parent of the animation's IK controls.
+    NodeMap blendAnimDic;   ///< What `ReadAnimByBlendshap` shows.
+    std::map<int, Shared<AudioClip>> musicFrame;  ///< Sounds keyed by frame.
 
     bool isPlaying = false;
     bool isLegacy = false;  ///< Set by every key, so that the object's own keys are known to pose it.
@@ -150,6 +155,22 @@ public:
     /// Keys the present state, while automatic keying is on and the object is selected.
     void RecordSelf();
 
+    // ---- Keying an actor's rig and the extra channels. Every key goes to the current frame.
+
+    /// Keys a control or bone of the actor with the controls and bones linked to it; `frame` is not used.
+    void KeyHuman(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL chanel);
+    /// Keys the angles of every main bone, and the position of the hips.
+    void KeyHumanBones(int layer);
+    /// Keys every animation control and every main bone of the actor.
+    void FullKey(int layer);
+    /// Keys one extra channel from the values that its panel gives (their layout depends on the channel). Values of
+    /// the wrong kind, or too few, write nothing and are logged. `node` may be null: the transform's node then.
+    void OnAddExtrakey(int layer, Ref<Transform> transform, AnimationNode* node, ANIM_CHANEL chanel,
+                       std::span<const std::any> values);
+    /// The same on the animation of the transform's object, which is added when missing.
+    static void AddExtraKey(int layer, Ref<Transform> transform, AnimationNode* node, ANIM_CHANEL chanel,
+                            std::span<const std::any> values);
+
     // ---- Sampling
 
     /// Poses the object at the frame from its keys.
@@ -161,6 +182,8 @@ public:
     void Play(bool isPlay, int startFrame);
     /// Applies one value of a camera's settings.
     void PlayCameraFrame(Transform& targetCam, const std::string& key, float value);
+    /// Poses the given nodes at the frame through a scratch clip, blend shapes included. Changes no layer.
+    void PlayWithFrameByBlendshap(NodeMap& nodes, float frame);
 
     // ---- Editing keys over frame ranges (both ends included)
 
@@ -185,6 +208,26 @@ public:
     void OnEndDrag();
     void PlayListen(bool on);
 
+    // The same operations over a whole actor, or one part of it with its linked controls and bones.
+    void FullCopy(int layer, Ref<Transform> transform, int start, int end, bool isCut, ANIM_CHANEL chanel);
+    void OnCopyHuman(int layer, Ref<Transform> transform, int start, int end, bool isCut, ANIM_CHANEL chanel);
+    void FullPaste(int layer, Ref<Transform> transform, int start, int end, ANIM_CHANEL chanel);
+    void OnPasteHuman(int layer, Ref<Transform> transform, int start, int end, ANIM_CHANEL chanel);
+    /// Deletes the range of that channel (all of them for `ALL`) in every node of the layer.
+    void DeleteAllKeys(int layer, int start, int end, ANIM_CHANEL chanel = ANIM_CHANEL::ALL);
+    void DelteHuman(int layer, Ref<Transform> transform, int start, int end, ANIM_CHANEL chanel);
+    void DelAllKey(Ref<Transform>, int) {}
+    void FullCurve(int layer, Ref<Transform> transform, int start, int end, AnimTangentMode mode, ANIM_CHANEL chanel);
+    void SetHumanCurve(int layer, Ref<Transform> transform, int start, int end, AnimTangentMode mode,
+                       ANIM_CHANEL chanel);
+    /// The transforms that an edit of this one touches: itself first, then its linked controls and bones. A transform
+    /// may be listed twice.
+    std::vector<Ref<Transform>> GetModifyList(Ref<Transform> transform);
+    /// The nodes that an edit of the transform concerns: all of the layer's for a whole actor.
+    std::vector<AnimationNode*> GetSelectNode(int layer, Ref<Transform> transform);
+    /// Whether the object has keys in some layer, or clips on the timeline.
+    static bool HasAnyAnimationData(ArchiveBase& archive);
+
     /// Whether a node of layer 0 has a curve of that name.
     bool HasKey(const std::string& keyName);
     /// Whether that curve of that transform has a key at the frame.
@@ -198,6 +241,9 @@ public:
     AnimationClipInfo GetInfo(int layer, Ref<Transform> transform, std::span<const std::string> keyNames = {});
     /// The object's own transform, then the rig's and its main bones for an actor.
     std::vector<Ref<Transform>> GetRecordBones() const;
+    /// For a bake: keys in `node`, at the frame, the present value of every extra curve that the timeline's clips or
+    /// a layer drive on the object itself. Does nothing without a node.
+    void GetExtraKeys(int frame, AnimationNode* node);
 
     // ---- Layers
 
@@ -220,35 +266,60 @@ public:
     void DeleteLayer(int layerIndex);
     /// Folds the listed unlocked layers into the lowest of them, each as its offset from the timeline's mix.
     void CombineLayers(std::span<const int> layerIndices);
+    void GetFrameDatas() {}
 
     // ---- Whole animations
 
-    /// Loads the keys, `offset` frames later. `isSelf` says that they were made on this very object.
+    /// Decodes the keys and loads them into the base layer, `offset` frames later: replacing it (wholly or the part
+    /// that `animType` names) with `isClearOld`, else merging key by key. `isSelf` says that they were made on this
+    /// very object, so an actor's bones are not retargeted.
     void ReadAnim(const pb::KuvoAnim& anim, bool isClearOld, bool isSelf, int offset, AnimType animType, bool playNow);
-    /// The base layer; nothing when there is none.
-    std::optional<pb::KuvoAnim> SaveAnim();
+    /// The nodes of the stored keys, found below this object, `offset` frames later. Records that fail or find no
+    /// transform are left out. Changes no layer.
+    NodeMap DecodeAnim(const pb::KuvoAnim& anim, int offset, bool isSelf);
+    /// The same for a motion converted from an outside format, whose paths start below the rig.
+    NodeMap DecodeAnim2(const pb::KuvoAnim& anim, int offset);
+    /// Makes the nodes the base layer, or the part of it that `animType` names; the layer takes the nodes themselves.
+    void LoadAnim(NodeMap nodes, AnimType animType, bool playNow);
+    /// Merges the nodes into the base layer; their keys win where both have one.
+    void AddAnim(NodeMap nodes, AnimType animType, bool playNow);
+    /// Shows the animation's pose at that share (0 to 100) of its length, without touching the layers.
+    void ReadAnimByBlendshap(const pb::KuvoAnim& anim, float percent);
+    /// Puts every curve of every layer into the current clip again.
+    void ResetAllNodes();
+    void AddVoiceKey(int frame, Shared<AudioClip> clip);
+    void UpdateMusic();
+    void PlayVoice(int) {}
+
+    /// The stored form of the nodes, by default the base layer's; nothing when neither is there.
+    std::optional<pb::KuvoAnim> SaveAnim(const NodeMap* nodes = nullptr);
+    /// The same with an actor's bone keys re-expressed on the standard skeleton that all actors share.
+    pb::KuvoAnim SaveAnimWithStandardSkeleton(const NodeMap* nodes = nullptr);
+    /// One key a frame of every curve, from the first keyed frame up to and including the last.
+    pb::KuvoAnim BakeAnim(const NodeMap* nodes = nullptr);
+    /// The timeline's clips of the object with every active layer weighed onto their keys; the base layer itself
+    /// when the object has no clips.
+    NodeMap CombineAllAnimations();
+    /// The object's own blend-shape curves, for a face-drive clip, with their time range in seconds.
+    struct FaceDrive {
+        std::optional<pb::KuvoTransform> record;
+        float begin = std::numeric_limits<float>::max(), end = -std::numeric_limits<float>::max();
+    };
+    FaceDrive SaveFaceDrive();
+    NodeMap GenerateAllAnimations() { return {}; }
+    pb::KuvoAnim InsideClipToAnim() { return {}; }
+    /// Reloads the base layer from its own nodes and shows it.
+    void ResetAnim();
     /// Forgets every key and layer.
     void DeleteAnim();
     /// Lets the typed angles of all that has keys follow its rotation.
     void UpdateEulerAngles();
 
-    // ---- Node maps, as clips and files hold them
+    // ---- Built-in clips and effects
 
-    /// The stored keys as nodes of this object, `offset` frames later.
-    OrderedMap<Ref<Transform>, AnimationNode> DecodeAnim(const pb::KuvoAnim& anim, int offset, bool isSelf);
-    std::optional<pb::KuvoAnim> SaveAnim(const OrderedMap<Ref<Transform>, AnimationNode>& nodes);
-    /// The nodes with one key on every frame.
-    pb::KuvoAnim BakeAnim(const OrderedMap<Ref<Transform>, AnimationNode>& nodes);
-    void LoadAnim(const OrderedMap<Ref<Transform>, AnimationNode>& nodes, AnimType animType, bool isPlayNow);
-    /// The blend-shape curves of the object itself, from their first key to their last, in seconds.
-    std::tuple<std::optional<pb::KuvoTransform>, float, float> SaveFaceDrive();
-    pb::KuvoAnim InsideClipToAnim();
-    /// Whether the object has keys in any layer, or clips on its timeline tracks.
-    static bool HasAnyAnimationData(const ArchiveBase& archive);
-    /// Adds the present values of the object's other animated channels to a bake node at the frame.
-    void GetExtraKeys(int frame, AnimationNode& node);
     /// Poses the object with one of its model's own clips.
     void PlayInsideClip(const std::string& name, float time);
+    /// Simulates the object's particle systems to that time.
     void PlayParticles(float time, bool loop);
 
     // ---- Timeline clips
@@ -311,6 +382,19 @@ private:
     /// The index of the scene object that the animation belongs to.
     int ArchiveIndex() const;
     void ApplyNode(AnimationNode& node, float t);
+    /// Blend shapes, drives and the camera, once every node is applied.
+    void FinishPass(float frame, float t, NodeMap& working);
+    /// The key writer for one value of a node, with the channel's own bound type.
+    void KeyValue(AnimationNode& node, ANIM_CHANEL chanel, const std::string& keyName, float value,
+                  AnimTangentMode mode);
+    /// Keys `ik_weight` on the animation control of the type with the blend weight of the rig's control.
+    void KeyIKWeight(int layer, IKtype type);
+    /// The transforms that a one-part range operation visits.
+    std::vector<Ref<Transform>> HumanPartSet(Ref<Transform> transform);
+    /// The controls of the animation, then the main bones, then the object itself.
+    std::vector<Ref<Transform>> WholeBodySet(bool withControls);
+    /// Whether an actor edit of the transform covers the whole body.
+    bool IsWholeBody(const Transform& transform) const;
     void PostCount(const std::string& what) const;
 
     ClipSampler clipSampler_;

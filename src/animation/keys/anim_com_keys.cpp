@@ -75,6 +75,24 @@ std::string BoundType(ANIM_CHANEL chanel) {
     return "Transform";
 }
 
+/// The tangent mode in which the panels key an extra channel: steps for switches and choices.
+AnimTangentMode PanelMode(ANIM_CHANEL chanel) {
+    switch (chanel) {
+        case light_enable:
+        case light_fog_enable:
+        case light_type:
+        case light_shadow_enabled:
+        case set_actor_is_rudude_bone:
+        case ik_weight: return AnimTangentMode::STEP;
+        case ambient_angle:
+        case ambient_scale:
+        case ambient_clolr_r:
+        case ambient_clolr_g:
+        case ambient_clolr_b: return AnimTangentMode::LINEAR;
+        default: return AnimTangentMode::AUTO;
+    }
+}
+
 /// The layers that auto-record writes into, which the channel box's layer list chooses.
 std::vector<int> EditingLayers() {
     const Ref<AnimationCom> commands = AnimationCom::Get();
@@ -259,8 +277,9 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
         OnAddKeyToCurve(*node, chanel, type, enabled, frame, AnimTangentMode::STEP);
     } else if (const std::optional<float> value =
                    AnimTools::GetChannelValueNow(*transform, chanel, ChannelKey(chanel))) {
-        // Any other channel keys what it shows now; one that cannot be read gets no key rather than a made-up one.
-        OnAddKeyToCurve(*node, chanel, BoundType(chanel), *value, frame, AnimTangentMode::AUTO);
+        // Any other channel keys what it shows now, in the mode that its panel keys it with; one that cannot be read
+        // gets no key rather than a made-up one.
+        OnAddKeyToCurve(*node, chanel, BoundType(chanel), *value, frame, PanelMode(chanel));
     }
 
     if (const Ref<ArchiveCamera> camera = transform->GetComponent<ArchiveCamera>();
@@ -277,7 +296,13 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
 void AnimCom::OnKeyAll(int layer, Ref<Transform> transform, int frame, bool isAuto) {
     command_count = 0;
     if (isHuman) {
-        NotBuilt("AnimCom::KeyHuman");
+        if (transform && IsWholeBody(*transform) && !isAuto) {
+            Log("全身动画key");
+            FullKey(layer);
+        } else {
+            Log("单动画key{}", transform ? transform->GetName() : "");
+            KeyHuman(layer, transform, frame, ALL);
+        }
     } else {
         const std::vector<ANIM_CHANEL> mask =
             isAuto ? CheckKeyObjChannels(layer, transform, frame) : std::vector<ANIM_CHANEL>{};
@@ -302,7 +327,7 @@ void AnimCom::OnKey(EventParam& param) {
     const int frame = param.Find<int>("frame").value_or(AnimModel::Instance().TimeLine_Frame);
     if (!GetNode(0, target)) return;
     if (isHuman) {
-        NotBuilt("AnimCom::KeyHuman");
+        KeyHuman(0, target, frame, chanel);
     } else {
         KeyObj(0, target, frame, chanel);
     }

@@ -5,9 +5,12 @@
 #include "actor/rig/ik/ik_component.h"
 #include "actor/rig/ik/ik_ctrl.h"
 #include "animation/keys/anim_com.h"
+#include "animation/tools/anim_tools.h"
+#include "animation/timeline/time_line_com.h"
+#include "actor/rig/fk/fk_bone.h"
+#include "scene/archive/archive_base.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_param.h"
-#include "core/not_built.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/ik/full_body_ik.h"
 #include "platform/runtime/routine.h"
@@ -36,8 +39,12 @@ AnimationLayer* AnimCom::FindLayer(int layerIndex) {
 
 void AnimCom::CopyFrame(int layer, Ref<Transform> transform, int start, int end, bool isCut, ANIM_CHANEL chanel) {
     command_count = 0;
-    if (isHuman) {
-        NotBuilt("AnimCom::OnCopyHuman");
+    if (isHuman && transform && IsWholeBody(*transform)) {
+        Log("全身动画复制key");
+        FullCopy(layer, transform, start, end, isCut, chanel);
+    } else if (isHuman) {
+        Log("单动画复制key");
+        OnCopyHuman(layer, transform, start, end, isCut, chanel);
     } else {
         Log("单动画复制key");
         OnCopyFrame(layer, transform, start, end, isCut, chanel);
@@ -60,8 +67,11 @@ void AnimCom::OnCopyFrame(int layer, Ref<Transform> transform, int start, int en
 void AnimCom::PasteFrame(int layer, Ref<Transform> transform, int start, int end, ANIM_CHANEL chanel) {
     Log("单动画黏贴key {}", transform ? transform->GetName() : "");
     command_count = 0;
-    if (isHuman) {
-        NotBuilt("AnimCom::OnPasteHuman");
+    if (isHuman && transform && IsWholeBody(*transform)) {
+        Log("全身动画黏贴key");
+        FullPaste(layer, transform, start, end, chanel);
+    } else if (isHuman) {
+        OnPasteHuman(layer, transform, start, end, chanel);
     } else {
         OnPasteFrame(layer, transform, start, end, chanel);
     }
@@ -90,8 +100,12 @@ void AnimCom::OnPasteFrame(int layer, Ref<Transform> transform, int start, int e
 // ---- Deleting
 
 void AnimCom::OnDeleteFrame(int layer, Ref<Transform> transform, int start, int end, ANIM_CHANEL chanel) {
-    if (isHuman) {
-        NotBuilt("AnimCom::DelteHuman");
+    if (isHuman && transform && IsWholeBody(*transform)) {
+        Log("删除全身");
+        DeleteAllKeys(layer, start, end, chanel);
+    } else if (isHuman) {
+        Log("删除个体");
+        DelteHuman(layer, transform, start, end, chanel);
     } else {
         Log("删除个体");
         OnDeleteKey(layer, transform, start, end, chanel);
@@ -124,7 +138,7 @@ void AnimCom::DeleteKey(EventParam& param) {
     const auto [start, end] = AnimModel::Instance().TimeLine_range;
     command_count = 0;
     if (isHuman) {
-        NotBuilt("AnimCom::DelteHuman");
+        DelteHuman(0, target, start, end, chanel);
     } else {
         OnDeleteKey(0, target, start, end, chanel);
     }
@@ -158,8 +172,12 @@ void AnimCom::SetCurveTangent(int layer, Ref<Transform> transform, int start, in
                               ANIM_CHANEL chanel) {
     oldTangentMode = mode;
     command_count = 0;
-    if (isHuman) {
-        NotBuilt("AnimCom::SetHumanCurve");
+    if (isHuman && transform && transform.Get() == &GetTransform()) {
+        Log("全身动画编辑曲线");
+        FullCurve(layer, transform, start, end, mode, chanel);
+    } else if (isHuman) {
+        Log("单动画编辑曲线");
+        SetHumanCurve(layer, transform, start, end, mode, chanel);
     } else {
         Log("单动画编辑曲线");
         OnSetTangent(layer, transform, start, end, mode, chanel);
@@ -333,6 +351,262 @@ std::vector<Ref<Transform>> AnimCom::GetRecordBones() const {
         }
     }
     return bones;
+}
+
+// ---- Whole actors and their parts
+
+namespace {
+
+using enum IKtype;
+
+/// The controls that a range operation on a control of the type also covers, in order.
+std::span<const IKtype> RangeCompanionTypes(IKtype type) {
+    static constexpr IKtype kLeftFoot[] = {LeftLegBend}, kRightFoot[] = {RightLegBend}, kLeftHand[] = {LeftArmBend},
+                            kRightHand[] = {RightArmBend}, kLeftLegBend[] = {LeftFoot}, kRightLegBend[] = {RightFoot},
+                            kLeftArmBend[] = {LeftHand}, kRightArmBend[] = {RightHand},
+                            kBody[] = {LeftLegBend, RightLegBend, LeftFoot, RightFoot},
+                            kLeftShoulder[] = {LeftArmBend, LeftHand}, kRightShoulder[] = {RightHand, RightArmBend},
+                            kPatpat[] = {LeftFoot, RightFoot, Body};
+    switch (type) {
+        case LeftFoot: return kLeftFoot;
+        case RightFoot: return kRightFoot;
+        case LeftHand: return kLeftHand;
+        case RightHand: return kRightHand;
+        case LeftLegBend: return kLeftLegBend;
+        case RightLegBend: return kRightLegBend;
+        case LeftArmBend: return kLeftArmBend;
+        case RightArmBend: return kRightArmBend;
+        case Body: return kBody;
+        case LeftShoulder: return kLeftShoulder;
+        case RightShoulder: return kRightShoulder;
+        case Patpat: return kPatpat;
+        default: return {};
+    }
+}
+
+/// The controls that an edit of a control of the type touches, as the gizmo moves them together.
+std::span<const IKtype> ModifiedTypes(IKtype type) {
+    static constexpr IKtype kLeftLeg[] = {LeftLegBend, LeftFoot}, kRightLeg[] = {RightLegBend, RightFoot},
+                            kLeftArm[] = {LeftArmBend, LeftHand}, kRightArm[] = {RightArmBend, RightHand},
+                            kBody[] = {Body}, kPatpat[] = {RightLegBend, RightFoot, LeftLegBend, LeftFoot, Body};
+    switch (type) {
+        case LeftFoot:
+        case LeftLegBend: return kLeftLeg;
+        case RightFoot:
+        case RightLegBend: return kRightLeg;
+        case LeftHand:
+        case LeftArmBend:
+        case LeftShoulder: return kLeftArm;
+        case RightHand:
+        case RightArmBend:
+        case RightShoulder: return kRightArm;
+        case Body: return kBody;
+        case Patpat: return kPatpat;
+        default: return {};
+    }
+}
+
+}  // namespace
+
+std::vector<Ref<Transform>> AnimCom::WholeBodySet(bool withControls) {
+    std::vector<Ref<Transform>> set;
+    for (const auto& [type, control] : animIks) {
+        if (!control) continue;
+        if (withControls) control->weight = 1;
+        set.push_back(control->GetTransform());
+    }
+    if (const Ref<FKComponet> fk = ikCom ? ikCom->fk : nullptr) {
+        if (const auto bones = fk->allBoneDic.find(FkShowType::MainBone); bones != fk->allBoneDic.end()) {
+            for (const Ref<FKBone>& bone : bones->second) {
+                if (bone) set.push_back(bone->GetTransform());
+            }
+        }
+    }
+    set.push_back(GetTransform());
+    return set;
+}
+
+std::vector<Ref<Transform>> AnimCom::HumanPartSet(Ref<Transform> transform) {
+    std::vector<Ref<Transform>> set;
+    if (!transform) return set;
+    const Ref<FKComponet> fk = ikCom ? ikCom->fk : nullptr;
+    const auto boneOf = [&](const std::string& name) -> Ref<Transform> {
+        const Ref<FKBone> bone = fk ? fk->GetBone(TryParseEnum<BonePath>(name).value_or(BonePath::None)) : nullptr;
+        return bone ? Ref<Transform>(bone->GetTransform()) : nullptr;
+    };
+    if (const Ref<IKCtrl> handle = transform->GetComponent<IKCtrl>()) {
+        const IKtype c = handle->ikType;
+        for (const IKtype type : RangeCompanionTypes(c)) {
+            if (const Ref<AnimIkCtrl> control = GetIK(type)) set.push_back(control->GetTransform());
+        }
+        const AnimModel::IKFKTable& links = AnimModel::Instance().GetAnimIKFKConfig();
+        if (const auto entry = links.find(EnumName(c)); entry == links.end()) {
+            LogError("无fkik配置{}", EnumName(c));
+        } else {
+            for (const std::string& name : entry->second.fktype) {
+                if (const Ref<Transform> bone = boneOf(name)) set.push_back(bone);
+            }
+        }
+        const Ref<AnimIkCtrl> own = GetIK(c);
+        set.push_back(own ? Ref<Transform>(own->GetTransform()) : transform);
+        return set;
+    }
+    if (const Ref<FKBone> bone = transform->GetComponent<FKBone>()) {
+        const auto& links = FKComponet::GetFKIKConfig();
+        if (const auto entry = links.find(bone->bonePath); entry != links.end()) {
+            for (const std::string& name : entry->second.iktype) {
+                const Ref<AnimIkCtrl> control = GetIK(TryParseEnum<IKtype>(name).value_or(IKtype::None));
+                if (control) set.push_back(control->GetTransform());
+            }
+        }
+    }
+    set.push_back(transform);
+    return set;
+}
+
+void AnimCom::FullCopy(int layer, Ref<Transform>, int start, int end, bool isCut, ANIM_CHANEL chanel) {
+    for (const Ref<Transform>& each : WholeBodySet(true)) OnCopyFrame(layer, each, start, end, isCut, chanel);
+}
+
+void AnimCom::OnCopyHuman(int layer, Ref<Transform> transform, int start, int end, bool isCut, ANIM_CHANEL chanel) {
+    for (const Ref<Transform>& each : HumanPartSet(transform)) OnCopyFrame(layer, each, start, end, isCut, chanel);
+}
+
+void AnimCom::FullPaste(int layer, Ref<Transform>, int start, int end, ANIM_CHANEL chanel) {
+    for (const Ref<Transform>& each : WholeBodySet(true)) OnPasteFrame(layer, each, start, end, chanel);
+}
+
+void AnimCom::OnPasteHuman(int layer, Ref<Transform> transform, int start, int end, ANIM_CHANEL chanel) {
+    for (const Ref<Transform>& each : HumanPartSet(transform)) OnPasteFrame(layer, each, start, end, chanel);
+}
+
+void AnimCom::DeleteAllKeys(int layer, int start, int end, ANIM_CHANEL chanel) {
+    // Every transform that some layer animates loses the range in the requested layer.
+    std::vector<Ref<Transform>> transforms;
+    for (const auto& [index, each] : animationLayers) {
+        for (const auto& [transform, node] : each.node_dict) {
+            if (std::ranges::find(transforms, transform) == transforms.end()) transforms.push_back(transform);
+        }
+    }
+    for (const Ref<Transform>& transform : transforms) OnDeleteKey(layer, transform, start, end, chanel);
+    CheckNullCurve(layer);
+}
+
+void AnimCom::DelteHuman(int layer, Ref<Transform> transform, int start, int end, ANIM_CHANEL chanel) {
+    for (const Ref<Transform>& each : HumanPartSet(transform)) OnDeleteKey(layer, each, start, end, chanel);
+}
+
+void AnimCom::FullCurve(int layer, Ref<Transform>, int start, int end, AnimTangentMode mode, ANIM_CHANEL chanel) {
+    for (const Ref<Transform>& each : WholeBodySet(true)) OnSetTangent(layer, each, start, end, mode, chanel);
+}
+
+void AnimCom::SetHumanCurve(int layer, Ref<Transform> transform, int start, int end, AnimTangentMode mode,
+                            ANIM_CHANEL chanel) {
+    for (const Ref<Transform>& each : HumanPartSet(transform)) OnSetTangent(layer, each, start, end, mode, chanel);
+}
+
+std::vector<Ref<Transform>> AnimCom::GetModifyList(Ref<Transform> transform) {
+    std::vector<Ref<Transform>> list;
+    if (!transform) return list;
+    list.push_back(transform);
+    if (!isHuman) return list;
+    if (const Ref<AnimIkCtrl> control = transform->GetComponent<AnimIkCtrl>()) {
+        for (const IKtype type : ModifiedTypes(control->ikType)) {
+            if (const Ref<AnimIkCtrl> other = GetIK(type)) list.push_back(other->GetTransform());
+        }
+        return list;
+    }
+    const Ref<FKBone> bone = transform->GetComponent<FKBone>();
+    const Ref<FKComponet> fk = ikCom ? ikCom->fk : nullptr;
+    if (!bone || !fk) return list;
+    const auto& links = FKComponet::GetFKIKConfig();
+    const auto entry = links.find(bone->bonePath);
+    if (entry == links.end()) return list;
+    for (const std::string& name : entry->second.iktype) {
+        if (const Ref<AnimIkCtrl> other = GetIK(TryParseEnum<IKtype>(name).value_or(IKtype::None))) {
+            list.push_back(other->GetTransform());
+        }
+    }
+    for (const std::string& name : entry->second.fktype) {
+        if (const Ref<FKBone> other = fk->GetBone(TryParseEnum<BonePath>(name).value_or(BonePath::None))) {
+            list.push_back(other->GetTransform());
+        }
+    }
+    return list;
+}
+
+std::vector<AnimationNode*> AnimCom::GetSelectNode(int layer, Ref<Transform> transform) {
+    AnimationLayer* found = FindLayer(layer);
+    const Ref<ModelSublineCom> gizmo = ModelSublineCom::Get();
+    const Ref<Transform> rigParent = ikCom ? ikCom->GetTransform().Parent() : nullptr;
+    if (found && isHuman && !(gizmo && rigParent && gizmo->IsTargetObj(rigParent))) {
+        std::vector<AnimationNode*> nodes;
+        for (auto entry = found->node_dict.begin(); entry != found->node_dict.end(); ++entry) {
+            nodes.push_back(&entry.value());
+        }
+        return nodes;
+    }
+    AnimationNode* node = GetNode(layer, transform);
+    return node ? std::vector{node} : std::vector<AnimationNode*>{};
+}
+
+bool AnimCom::HasAnyAnimationData(ArchiveBase& archive) {
+    if (const Ref<AnimCom> animation = archive.GetComponent<AnimCom>()) {
+        for (const auto& [index, layer] : animation->animationLayers) {
+            if (!layer.node_dict.empty()) return true;
+        }
+    }
+    const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+    if (!timeline) return false;
+    for (const pb::KuvoTimelineTrackType kind : {pb::AnimationTrack, pb::FaceDriveTrack}) {
+        const std::optional<pb::KuvoTimeLineTrack> track = timeline->GetTrackData(archive.index, kind);
+        if (track && track->clips_size() > 0) return true;
+    }
+    return false;
+}
+
+// ---- Bake support
+
+void AnimCom::GetExtraKeys(int frame, AnimationNode* node) {
+    if (!node) return;
+    Transform& own = GetTransform();
+    // A channel that cannot be read now gets no key rather than a made-up value.
+    const auto keyNow = [&](ANIM_CHANEL chanel, const std::string& keyName, float time) {
+        const std::optional<float> value = AnimTools::GetChannelValueNow(own, chanel, keyName);
+        if (!value) return;
+        AnimationCurveData* curve = node->GetCurveData(keyName);
+        if (!curve) {
+            curve = &node->GetCurveData(chanel, keyName);
+            curve->chanel = chanel;
+            curve->keyName = keyName;
+            curve->relatePath = "root";
+        }
+        pb::KuvoKeyframe& key = curve->keyMap[frame];
+        key = pb::KuvoKeyframe();
+        key.set_time(time);
+        key.set_value(*value);
+        curve->ResetCurve();
+        node->nodeFrameList.insert(frame);
+    };
+    const auto clipLayer = animationLayers.find(-1);
+    if (clipLayer != animationLayers.end() && clipLayer->second.isActive) {
+        const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+        const std::optional<ClipFrameSet> data = timeline ? timeline->GetCurrentFrameData(ArchiveIndex()) : std::nullopt;
+        if (data) {
+            if (const auto entry = data->find(own); entry != data->end()) {
+                for (const auto& [keyName, record] : entry->second.datas) keyNow(record.chanel, keyName, record.time);
+            }
+        }
+    }
+    // Active layers are baked as well as inactive ones: the bake replaces them all.
+    for (auto& [index, layer] : animationLayers) {
+        if (index == -1) continue;
+        const auto root = layer.node_dict.find(own);
+        if (root == layer.node_dict.end()) continue;
+        for (const auto& [keyName, curve] : root->second.curves) {
+            keyNow(curve.chanel, keyName, static_cast<float>(frame) / static_cast<float>(frameRate()));
+        }
+    }
 }
 
 }  // namespace Kuvo3

@@ -1,4 +1,18 @@
 #include <algorithm>
+#include <charconv>
+
+#include "actor/asset/kuvo_effect.h"
+#include "actor/rig/fk/fk_componet.h"
+#include "actor/rig/morph/morph_component.h"
+#include "animation/curves/anim_container.h"
+#include "core/world/ring.h"
+#include "posing/channel_box/channel_box_com.h"
+#include "posing/constraints/constraint_com.h"
+#include "posing/drives/actor_driver_com.h"
+#include "scene/lights/archive_ambient.h"
+#include "scene/paths/archive_path.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/input/input_com.h"
 
 #include "actor/rig/ik/anim_ik_ctrl.h"
 #include "actor/rig/ik/ik_ctrl.h"
@@ -216,28 +230,107 @@ void AnimCom::PlayWithFrame(float frame) {
             }
         }
         for (auto entry = working.begin(); entry != working.end(); ++entry) ApplyNode(entry.value(), t);
+        FinishPass(frame, t, working);
+        return;
     }
-
-    if (const Ref<ModelSublineCom> gizmo = ModelSublineCom::Get()) gizmo->UpdatePivotPoint();
+    NodeMap none;
+    FinishPass(frame, t, none);
 }
+
+namespace {
+
+/// The kind of constraint that a channel's weight drives.
+std::optional<pb::ConstraintType> ConstraintOf(ANIM_CHANEL chanel) {
+    switch (chanel) {
+        case light_relative_absorb:
+        case light_relative_limit_parent:
+        case cam_relative_absorb:
+        case cam_relative_limit_parent:
+        case relative_limit_parent: return pb::CstParent;
+        case light_relative_limit_rot:
+        case cam_relative_limit_rot:
+        case relative_limit_rot: return pb::CstRot;
+        case light_relative_limit_scale:
+        case cam_relative_limit_scale:
+        case relative_limit_scale: return pb::CstScale;
+        case light_relative_limit_pos:
+        case cam_relative_limit_pos:
+        case relative_limit_pos: return pb::CstPos;
+        default: return std::nullopt;
+    }
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t begin = 0;
+    for (size_t at; (at = text.find(separator, begin)) != std::string::npos; begin = at + 1) {
+        parts.push_back(text.substr(begin, at - begin));
+    }
+    parts.push_back(text.substr(begin));
+    return parts;
+}
+
+int IntOf(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) throw Error("\"{}\" is no whole number", text);
+    return value;
+}
+
+/// The cell of a blend-shape curve: what follows the "&" of its key name.
+std::string ShapeCell(const std::string& keyName) {
+    const std::vector<std::string> parts = Split(keyName, '&');
+    return parts.size() == 2 ? parts[1] : keyName;
+}
+
+void ApplyConstraintKey(Transform& target, const std::string& keyName, float v) {
+    const Ref<ConstraintCom> constraints = ConstraintCom::Get();
+    const Ref<ArchiveBase> owner = target.GetComponentInParent<ArchiveBase>(Inactive::Include);
+    if (!constraints || !owner) return;
+    const std::vector<std::string> parts = Split(keyName, '&');
+    if (parts.size() != 3 && parts.size() != 5) return;
+    try {
+        const std::string bone = parts.size() == 5 ? parts[3] : "";
+        const int bind = parts.size() == 5 ? IntOf(parts[4]) : 0;
+        constraints->SetConstraintWeight(owner->index, static_cast<pb::ConstraintType>(IntOf(parts[1])), v,
+                                         IntOf(parts[2]), bone, static_cast<pb::CstBindTranType>(bind));
+    } catch (const std::exception& failure) {
+        LogWarning("{} names no constraint weight: {}", keyName, failure.what());
+    }
+}
+
+}  // namespace
 
 void AnimCom::ApplyNode(AnimationNode& node, float t) {
     const Ref<Transform> target = node.target;
     if (!target) return;
-    if (node.isIk && !node.curves.empty() && animateik) animateik->SetEnabled(true);
+    if (node.isIk && !node.curves.empty() && animateik) {
+        animateik->weight = 1;
+        animateik->SetEnabled(true);
+    }
 
     SceneObject& object = target->GetObject();
     bool active = object.IsActive();
     Vec3 position = target->LocalPosition(), scale = target->LocalScale();
+    const Ref<FKComponet> ownFk = GetComponentInChildren<FKComponet>(Inactive::Include);
+    Vec3 eyeTarget = ownFk ? ownFk->GetEyeCtrlPos() : Vec3{};
+    float gaze[4] = {0, 0, 0, 0};
     const Ref<AnimIkCtrl> control = target->GetComponent<AnimIkCtrl>();
     const Ref<ArchiveLight> light = target->GetComponentInChildren<ArchiveLight>(Inactive::Include);
     const Ref<ArchiveCamera> camera = target->GetComponent<ArchiveCamera>();
-    bool rotationWritten = false, colourWritten = false;
+    const int passIndex = ArchiveIndex();
+    bool rotationWritten = false, colourWritten = false, gazeWritten = false;
 
     for (const auto& [key, curve] : node.curves) {
         if (curve.IsEmpty()) continue;
         const float v = curve.GetCurve().Evaluate(t);
         const ANIM_CHANEL chanel = curve.chanel;
+        if (const std::optional<pb::ConstraintType> kind = ConstraintOf(chanel)) {
+            const Ref<ConstraintCom> constraints = ConstraintCom::Get();
+            const Ref<ArchiveBase> archive = target->Root().GetComponentInChildren<ArchiveBase>(Inactive::Include);
+            if (constraints && archive) constraints->SetConstraintWeight(archive->index, *kind, v, 0, "", pb::ArchiveBase);
+            continue;
+        }
         switch (chanel) {
             case localPositionX: position.x = v; break;
             case localPositionY: position.y = v; break;
@@ -263,6 +356,37 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
                 }
                 EventManager::Post(AnimEvent::PLAYING_EVENT);
                 break;
+            case light_type:
+                if (light) light->OnReplace(static_cast<pb::KVLightType>(Truncated(v)));
+                break;
+            case light_fog_enable:
+                if (light) {
+                    light->curNode().mutable_volumetic()->set_isvolumeticon(v == 1);
+                    light->UpdateLightVolumetic();
+                }
+                break;
+            case relative_constraint_weight: ApplyConstraintKey(*target, key, v); break;
+            case ambient_angle:
+            case ambient_scale:
+            case ambient_clolr_r:
+            case ambient_clolr_g:
+            case ambient_clolr_b:
+                if (const Ref<ArchiveAmbient> ambient = target->GetComponent<ArchiveAmbient>()) {
+                    if (chanel == ambient_angle) {
+                        ambient->SetHDRAngle(v);
+                    } else if (chanel == ambient_scale) {
+                        ambient->SetHDRScale(v);
+                    } else {
+                        pb::Color256 fill = ambient->ambNode.fillcolor();
+                        if (chanel == ambient_clolr_r) fill.set_r(Truncated(v));
+                        if (chanel == ambient_clolr_g) fill.set_g(Truncated(v));
+                        if (chanel == ambient_clolr_b) fill.set_b(Truncated(v));
+                        *ambient->ambNode.mutable_fillcolor() = fill;
+                        ambient->SetFillColor(fill);
+                    }
+                    ambient->UpdateHdrSetting();
+                }
+                break;
             case cam_rear:
                 if (camera) camera->SetCameraFar(v);
                 break;
@@ -274,14 +398,46 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
             case cam_Tpos_z:
                 if (camera) camera->tPos[static_cast<int>(chanel) - static_cast<int>(cam_Tpos_x)] = v;
                 break;
+            case path_value:
+            case path_weight:
+                Ring::Get().Execute<ArchivePath>([&](ArchivePath& path) {
+                    if (pb::PathAnimData* data = path.HasTarget(passIndex)) {
+                        chanel == path_value ? data->set_pre(v) : data->set_weight(v);
+                    }
+                });
+                break;
             case ik_weight:
                 if (control && control->linkIK) {
-                    control->weight = v == 1 ? 1.0f : 0.0f;
+                    const bool on = v == 1;
+                    control->linkIK->poseWeight = on ? 1 : 0;
+                    control->linkIK->StoreBlendWeight(on ? 1.0f : 0.0f);
+                    control->weight = on ? 1.0f : 0.0f;
                     control->SetIKWeight(v);
                     control->Load();
+                    if (const Ref<ChannelBoxCom> box = ChannelBoxCom::Get()) {
+                        box->SetIkweight(control->linkIK->GetTransform(), on);
+                    }
                 }
                 break;
             case set_cameraNode_value: PlayCameraFrame(*target, key, v); break;
+            case set_ef_timer_value:
+                if (const Ref<KuvoEffect> effect = target->GetComponent<KuvoEffect>()) effect->PlayEfByPre(v);
+                break;
+            case set_actor_is_rudude_bone:
+                if (const Ref<FKComponet> fk = target->GetComponentInChildren<FKComponet>(Inactive::Include)) {
+                    fk->SetIsRududeBone(v == 1);
+                }
+                break;
+            case set_actor_eye_angle_lx:
+                gaze[0] = v;
+                gazeWritten = true;
+                break;
+            case set_actor_eye_angle_ly: gaze[1] = v; break;
+            case set_actor_eye_angle_rx: gaze[2] = v; break;
+            case set_actor_eye_angle_ry: gaze[3] = v; break;
+            case set_actor_eye_pos_x: eyeTarget.x = v; break;
+            case set_actor_eye_pos_y: eyeTarget.y = v; break;
+            case set_actor_eye_pos_z: eyeTarget.z = v; break;
             default:
                 if (light) ApplyLightChannel(*light, chanel, v, colourWritten);
                 break;
@@ -292,6 +448,21 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
     target->SetLocalPosition(position);
     target->SetLocalScale(scale);
     if (control && control->linkIK && !control->linkIK->GetObject().IsActiveInHierarchy()) control->linkIK->SyncBone();
+
+    // An object that runs along a path is blended between where its keys put it and its place on the path.
+    Ring::Get().Execute<ArchivePath>([&](ArchivePath& path) {
+        const pb::PathAnimData* data = path.HasTarget(passIndex);
+        if (!data) return;
+        Transform& own = GetTransform();
+        const Vec3 before = own.LocalPosition();
+        path.UpdateReleativePath();
+        const Vec3 onPath = own.LocalPosition();
+        if (data->weightison()) {
+            const float w = data->weight() / 100;
+            own.SetLocalPosition(onPath * w + before * (1 - w));
+        }
+    });
+
     if (rotationWritten) {
         // Keys hold typed angles, which may run past a turn; the transform takes the rotation they stand for.
         KuvoUtils::SyncInpectorEulers(*target);
@@ -299,6 +470,130 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
     }
     if (colourWritten && light && light->thisLight)
         light->thisLight->color = ProtocalTools::Color256ToColor(light->curNode().color());
+    if (animType == KuvoAnimationType::Camera) {
+        const Ref<CameraCom> cameras = CameraCom::Get();
+        const Ref<ArchiveCamera> own = GetComponent<ArchiveCamera>();
+        if (cameras && own && GetName() == cameras->curVCameraId) {
+            if (own->isTargetCamera()) own->UpdateCameraAndTargetPos();
+            own->UpdateVirtualPosToCamera(false);
+            own->UpdateVirtualPosToCamera(false, [] {
+                if (const Ref<InputCom> input = InputCom::Get()) input->UpdateCameraAngleData();
+            });
+        }
+    }
+    if (gazeWritten) {
+        Ref<FKComponet> fk = target->GetComponentInParent<FKComponet>(Inactive::Include);
+        if (!fk) fk = target->GetComponentInChildren<FKComponet>(Inactive::Include);
+        if (fk) {
+            fk->SetEyeCtrlAngle(true, gaze[0], gaze[1]);
+            fk->SetEyeCtrlAngle(false, gaze[2], gaze[3]);
+            fk->SetEyeCtrlPos(eyeTarget);
+        }
+    }
+}
+
+void AnimCom::FinishPass(float frame, float t, NodeMap& working) {
+    const int F = Truncated(frame);
+    const int passIndex = ArchiveIndex();
+    // Only a chosen built-in clip poses the object as a whole; the keys of the layers have been applied above.
+    const bool playsBuiltIn = currentClip && std::ranges::any_of(insideClips, [&](const auto& entry) {
+                                  return entry.second && entry.second->clip == currentClip;
+                              });
+    if (playsBuiltIn) clipSampler_.Sample(*currentClip, GetTransform(), t);
+
+    if (const Ref<MorphComponent> morph = GetComponentInChildren<MorphComponent>(Inactive::Include)) {
+        std::optional<ClipFrameData> drive;
+        const auto clipLayer = animationLayers.find(-1);
+        if (clipLayer != animationLayers.end() && clipLayer->second.isActive) {
+            if (const Ref<TimeLineCom> timeline = TimeLineCom::Get()) drive = timeline->GetCurrentFaceDriveData(passIndex);
+        }
+        if (drive) {
+            for (auto& [index, layer] : animationLayers) {
+                if (index == -1 || !layer.isActive) continue;
+                const auto root = layer.node_dict.find(GetTransform());
+                if (root == layer.node_dict.end()) continue;
+                const float w = static_cast<float>(GetLayerWeight(index, F)) / 100;
+                for (const auto& [key, curve] : root->second.curves) {
+                    auto found = drive->datas.find(ShapeCell(curve.keyName));
+                    if (found == drive->datas.end() || curve.IsEmpty()) continue;
+                    found.value().value = (1 - w) * found->second.value + w * curve.GetCurve().Evaluate(t);
+                }
+            }
+            for (const auto& [name, data] : drive->datas) morph->SetShapeValue("type", name, data.value);
+        } else if (const AnimationLayer* base = FindLayer(0); base && base->isActive) {
+            if (const auto root = base->node_dict.find(GetTransform()); root != base->node_dict.end()) {
+                for (const auto& [key, curve] : root->second.curves) {
+                    if (curve.chanel != set_blendshape_value || curve.IsEmpty()) continue;
+                    morph->SetShapeValue("type", ShapeCell(curve.keyName), curve.GetCurve().Evaluate(t));
+                }
+            }
+        }
+    }
+
+    if (const AnimationLayer* base = FindLayer(0)) {
+        if (const auto root = base->node_dict.find(GetTransform()); root != base->node_dict.end()) {
+            const Ref<ActorDriverCom> drives = ActorDriverCom::Get();
+            const Ref<ArchiveBase> archive = GetComponent<ArchiveBase>();
+            for (const auto& [key, constCurve] : root->second.curves) {
+                if (constCurve.chanel != set_drive_value || constCurve.IsEmpty() || !drives) continue;
+                auto& curve = const_cast<AnimationCurveData&>(constCurve);
+                const float v = curve.GetCurve().Evaluate(t);
+                int begin = 0;
+                if (curve.GetLastKKF(F).first < 0 && curve.GetNextKKF(F).first < 0) {
+                    begin = Truncated(curve.GetCurve().Evaluate((frame - 1) / static_cast<float>(frameRate())));
+                } else {
+                    begin = drives->GetDriveBeginFrame(archive ? archive->id : std::string(), key);
+                }
+                // A property that the object's own keys set at this frame is not driven over.
+                drives->PlayDriveAnim(passIndex, key, Truncated(v), begin, [&working](Transform& bone, std::string_view property) {
+                    const auto node = working.find(bone);
+                    return node != working.end() && node->second.curves.contains(std::string(property));
+                });
+            }
+        }
+    }
+
+    if (const Ref<ModelSublineCom> gizmo = ModelSublineCom::Get()) gizmo->UpdatePivotPoint();
+
+    if (const Ref<ArchiveCamera> camera = GetComponent<ArchiveCamera>()) {
+        const AnimationLayer* base = FindLayer(0);
+        const Ref<CameraCom> cameras = CameraCom::Get();
+        if (base && !base->node_dict.empty() && cameras && GetName() == cameras->curVCameraId) {
+            camera->UpdateVirtualPosToCamera(false);
+            if (const Ref<InputCom> input = InputCom::Get()) {
+                input->UpdateCameraAngleData();
+                input->StopCameraOptCoroutine();
+            }
+        }
+    }
+}
+
+void AnimCom::PlayWithFrameByBlendshap(NodeMap& nodes, float frame) {
+    CleanPlaying(false);
+    if (!blendShapeClip) {
+        blendShapeClip = CreateNewClip("blendShape");
+    } else {
+        blendShapeClip->ClearCurves();
+    }
+    const float t = frame / static_cast<float>(frameRate());
+    for (auto& [transform, node] : nodes) {
+        if (!transform) continue;
+        if (node.isIk && animateik) {
+            animateik->weight = 1;
+            animateik->SetEnabled(true);
+        }
+        const bool wasActive = transform->GetObject().IsActive();
+        const Ref<MorphComponent> morph = transform->GetComponentInChildren<MorphComponent>(Inactive::Include);
+        for (const auto& [key, curve] : node.curves) {
+            if (curve.GetCurve().IsEmpty()) continue;
+            blendShapeClip->SetCurve(node.GetCurvePath(), key, curve.GetCurve());
+            if (curve.chanel == set_blendshape_value && morph) {
+                morph->SetShapeValue("type", ShapeCell(curve.keyName), curve.GetCurve().Evaluate(t));
+            }
+        }
+        transform->GetObject().SetActive(wasActive);
+    }
+    clipSampler_.Sample(*blendShapeClip, GetTransform(), t);
 }
 
 // ---- Playback

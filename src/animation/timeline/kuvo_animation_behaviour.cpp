@@ -114,7 +114,7 @@ std::optional<pb::KuvoTimeLineClip> KuvoAnimationBehaviour::GetData() const {
     pb::AnimationClipExt ext = Ext();
     // A clip that never had keys is written without any, so that it reads back as it was.
     if (animCom && !node_dict.empty()) {
-        if (std::optional<pb::KuvoAnim> saved = animCom->SaveAnim(node_dict)) *ext.mutable_clipanim() = *saved;
+        if (std::optional<pb::KuvoAnim> saved = animCom->SaveAnim(&node_dict)) *ext.mutable_clipanim() = *saved;
     }
     data.mutable_clipdata()->PackFrom(ext);
     return data;
@@ -340,7 +340,7 @@ std::pair<std::optional<pb::KuvoTimeLineClip>, std::optional<pb::KuvoTimeLineCli
     ext.set_playmode(playMode);
     ext.set_cliptype(clipType);
 
-    pb::KuvoAnim first = animCom->BakeAnim(node_dict);
+    pb::KuvoAnim first = animCom->BakeAnim(&node_dict);
     pb::KuvoAnim second = first;
     for (int n = 0; n < first.node_data_size(); ++n) {
         for (int c = 0; c < first.node_data(n).curve_size(); ++c) {
@@ -423,7 +423,7 @@ void KuvoAnimationBehaviour::CovertToFrame() {
 std::optional<pb::KuvoAnim> KuvoAnimationBehaviour::CovertToKuvoAnim() {
     if (!animCom) return std::nullopt;
     if (clipType == Ext::Vexa) return animCom->InsideClipToAnim();
-    if (clipType == Ext::Kuvo) return animCom->SaveAnim(node_dict);
+    if (clipType == Ext::Kuvo) return animCom->SaveAnim(&node_dict);
     return std::nullopt;
 }
 

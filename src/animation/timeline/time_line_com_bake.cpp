@@ -130,7 +130,7 @@ Routine TimeLineCom::GenerateAllAnimationsInScene(int beginFrame, int endFrame, 
                     key.set_value(ValueOf(*transform, channel++));
                     curve.keyMap[i] = key;
                 }
-                if (const Ref<AnimCom> own = transform->GetComponent<AnimCom>()) own->GetExtraKeys(i, node);
+                if (const Ref<AnimCom> own = transform->GetComponent<AnimCom>()) own->GetExtraKeys(i, &node);
             }
         }
     }

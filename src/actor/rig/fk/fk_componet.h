@@ -196,6 +196,8 @@ public:
     /// The target's place on the head. It cannot be set while it follows the camera.
     Vec3 GetEyeCtrlPos() const;
     void SetEyeCtrlPos(Vec3 p);
+    /// Lets the swinging bones follow physics, or holds them still.
+    void SetIsRududeBone(bool isOn);
     void UpdateEyeCtrlPos();
     void ResetEyeCtrl();
 

@@ -1,0 +1,322 @@
+#include <any>
+
+#include "actor/rig/fk/fk_bone.h"
+#include "actor/rig/fk/fk_componet.h"
+#include "actor/rig/ik/anim_ik_ctrl.h"
+#include "actor/rig/ik/ik_component.h"
+#include "actor/rig/ik/ik_ctrl.h"
+#include "animation/keys/anim_com.h"
+#include "common/models/anim_model.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+
+namespace Kuvo3 {
+namespace {
+
+using enum ANIM_CHANEL;
+
+/// Reads a panel's values by position; throws when one is missing or of another kind.
+class Values {
+public:
+    Values(std::span<const std::any> values, ANIM_CHANEL chanel) : values_(values), chanel_(chanel) {}
+
+    size_t Size() const { return values_.size(); }
+
+    float Float(size_t i) const {
+        const std::any& value = At(i);
+        if (const float* f = std::any_cast<float>(&value)) return *f;
+        if (const double* d = std::any_cast<double>(&value)) return static_cast<float>(*d);
+        if (const int* n = std::any_cast<int>(&value)) return static_cast<float>(*n);
+        throw Error("value {} of {} is no number", i, ChanelName(chanel_));
+    }
+    /// The element of a float list.
+    float ListElement(size_t i, size_t element) const {
+        const auto* list = std::any_cast<std::vector<float>>(&At(i));
+        if (!list) throw Error("value {} of {} is no list of numbers", i, ChanelName(chanel_));
+        if (element >= list->size()) throw Error("the list of {} has no element {}", ChanelName(chanel_), element);
+        return (*list)[element];
+    }
+    bool Flag(size_t i) const {
+        const auto* flag = std::any_cast<bool>(&At(i));
+        if (!flag) throw Error("value {} of {} is no flag", i, ChanelName(chanel_));
+        return *flag;
+    }
+    std::string Text(size_t i) const {
+        const std::any& value = At(i);
+        if (const auto* text = std::any_cast<std::string>(&value)) return *text;
+        if (const auto* text = std::any_cast<const char*>(&value)) return *text;
+        throw Error("value {} of {} is no text", i, ChanelName(chanel_));
+    }
+    /// As the value of one key: an int or a float; -1 for anything else.
+    float Number(size_t i) const {
+        const std::any& value = At(i);
+        if (const int* n = std::any_cast<int>(&value)) return static_cast<float>(*n);
+        if (const float* f = std::any_cast<float>(&value)) return *f;
+        if (const double* d = std::any_cast<double>(&value)) return static_cast<float>(*d);
+        return -1;
+    }
+
+private:
+    const std::any& At(size_t i) const {
+        if (i >= values_.size()) throw Error("{} needs at least {} values", ChanelName(chanel_), i + 1);
+        return values_[i];
+    }
+
+    std::span<const std::any> values_;
+    ANIM_CHANEL chanel_;
+};
+
+/// The kind of component that a channel's curve is bound to.
+std::string_view BoundTypeOf(ANIM_CHANEL chanel) {
+    const int n = static_cast<int>(chanel);
+    if (chanel == cam_rear || chanel == cam_near) return "Camera";
+    if ((n >= static_cast<int>(light_intensity) && n <= static_cast<int>(light_relative_limit_parent)) ||
+        (n >= static_cast<int>(cam_relative_absorb) && n <= static_cast<int>(cam_relative_limit_parent)) ||
+        (n >= static_cast<int>(relative_limit_pos) && n <= static_cast<int>(relative_limit_scale))) {
+        return "Light";
+    }
+    return "Transform";
+}
+
+/// A channel of one side of the body: the left or right one that follows `hand_open` .. `foot_rot`.
+ANIM_CHANEL SideChannel(ANIM_CHANEL chanel, bool right) {
+    const int offset = static_cast<int>(chanel) - static_cast<int>(hand_open);
+    return static_cast<ANIM_CHANEL>(static_cast<int>(right ? r_hand_open : l_hand_open) + offset);
+}
+
+std::string FormatArgs(std::span<const std::any> values) {
+    std::vector<std::string> texts;
+    for (const std::any& value : values) {
+        if (const float* f = std::any_cast<float>(&value)) {
+            texts.push_back(fmt::format("{}", *f));
+        } else if (const bool* b = std::any_cast<bool>(&value)) {
+            texts.push_back(*b ? "True" : "False");
+        } else if (const int* n = std::any_cast<int>(&value)) {
+            texts.push_back(std::to_string(*n));
+        } else if (const auto* s = std::any_cast<std::string>(&value)) {
+            texts.push_back(*s);
+        } else {
+            texts.push_back("?");
+        }
+    }
+    return fmt::format("{}", fmt::join(texts, ","));
+}
+
+}  // namespace
+
+void AnimCom::KeyValue(AnimationNode& node, ANIM_CHANEL chanel, const std::string& keyName, float value,
+                       AnimTangentMode mode) {
+    OnAddKeyToCurveEx(node, chanel, keyName, std::string(BoundTypeOf(chanel)), value,
+                      AnimModel::Instance().TimeLine_Frame, mode);
+}
+
+void AnimCom::OnAddExtrakey(int layer, Ref<Transform> transform, AnimationNode* node, ANIM_CHANEL chanel,
+                            std::span<const std::any> values) {
+    if (!transform) return;
+    Log("添加关键帧 [{}] : {} {}", transform->GetName(), ChanelName(chanel), FormatArgs(values.first(std::min<size_t>(1, values.size()))));
+    if (!node) node = GetNode(layer, transform);
+    if (!node) {
+        LogWarning("{} has no animation layer {} to key into", GetName(), layer);
+        return;
+    }
+    const int n = static_cast<int>(chanel);
+    if (n < static_cast<int>(m_Enabled) || n > static_cast<int>(set_actor_eye_pos_z)) return;
+
+    // Every value is read before the first key is written, so that a bad call writes nothing.
+    const Values v(values, chanel);
+    using Mode = AnimTangentMode;
+    struct Pending {
+        ANIM_CHANEL chanel;
+        std::string keyName;
+        float value;
+        Mode mode;
+        bool keepAuto = false;
+    };
+    std::vector<Pending> keys;
+    std::vector<Ref<Transform>> sideKeys;
+    const auto same = [&](float value, Mode mode) { keys.push_back({chanel, ChannelKey(chanel), value, mode}); };
+    try {
+        switch (chanel) {
+            case m_Enabled: same(v.Float(0), Mode::STEP); break;
+            case light_intensity:
+            case light_range:
+            case light_inner_angle:
+            case light_outer_angle: same(v.ListElement(0, 0), Mode::AUTO); break;
+            case light_color: {
+                const ANIM_CHANEL parts[] = {light_color_r, light_color_g, light_color_b, light_color_a};
+                for (size_t i = 0; i < 4; ++i) keys.push_back({parts[i], ChannelKey(parts[i]), v.ListElement(0, i), Mode::AUTO});
+                break;
+            }
+            case light_enable:
+            case light_fog_enable: same(v.ListElement(0, 0) == 1 ? 1.0f : 0.0f, Mode::STEP); break;
+            case light_type: same(v.ListElement(0, 0), Mode::STEP); break;
+            case light_shadow_strength: same(v.Float(0), Mode::AUTO); break;
+            case light_shadow_color: {
+                const ANIM_CHANEL parts[] = {light_shaodw_color_r, light_shaodw_color_g, light_shadow_color_b,
+                                             light_shadow_color_a};
+                for (size_t i = 0; i < 4; ++i) keys.push_back({parts[i], ChannelKey(parts[i]), v.Float(i), Mode::AUTO});
+                break;
+            }
+            case light_shadow_enabled: same(v.ListElement(0, 0), Mode::STEP); break;
+            case light_shaow_map: keys.push_back({chanel, ChannelKey(chanel), v.Float(0), Mode::AUTO, true}); break;
+            case light_relative_absorb:
+            case light_relative_limit_rot:
+            case light_relative_limit_scale:
+            case light_relative_limit_pos:
+            case light_relative_limit_parent:
+            case cam_relative_absorb:
+            case cam_relative_limit_rot:
+            case cam_relative_limit_scale:
+            case cam_relative_limit_pos:
+            case cam_relative_limit_parent:
+            case cam_rear:
+            case cam_near:
+            case path_value:
+            case path_weight:
+            case relative_limit_pos:
+            case relative_limit_parent:
+            case relative_limit_rot:
+            case relative_limit_scale:
+            case set_ef_timer_value:
+            case set_actor_eye_angle_lx:
+            case set_actor_eye_angle_ly:
+            case set_actor_eye_angle_rx:
+            case set_actor_eye_angle_ry:
+            case set_actor_eye_pos_x:
+            case set_actor_eye_pos_y:
+            case set_actor_eye_pos_z: same(v.Float(0), Mode::AUTO); break;
+            case ambient_angle:
+            case ambient_scale:
+            case ambient_clolr_r:
+            case ambient_clolr_g:
+            case ambient_clolr_b: same(v.Float(0), Mode::LINEAR); break;
+            case set_actor_is_rudude_bone: same(v.Float(0), Mode::STEP); break;
+            case relative_constraint_weight: {
+                std::string keyName = fmt::format("relative_constraint_weight&{}&{}", v.Number(0), v.Number(1));
+                if (v.Size() == 5) keyName += fmt::format("&{}&{}", v.Text(3), v.Number(4));
+                keys.push_back({chanel, keyName, v.Float(2), Mode::AUTO});
+                break;
+            }
+            case hand_open:
+            case hand_spread:
+            case hand_thumb:
+            case hand_index:
+            case hand_middle:
+            case hand_little:
+            case hand_last:
+            case foot_open:
+            case foot_spead:
+            case foot_heel:
+            case foot_back:
+            case foot_top:
+            case foot_rot: {
+                const bool right = v.Flag(0);
+                const ANIM_CHANEL side = SideChannel(chanel, right);
+                keys.push_back({side, ChannelKey(side), v.Float(1), Mode::AUTO});
+                using enum IKtype;
+                const IKtype firstFinger = right ? RightHandFinger0 : LeftHandFinger0;
+                const IKtype firstToe = right ? RightFootFinger0 : LeftFootFinger0;
+                const auto control = [&](IKtype first, int i) -> Ref<Transform> {
+                    const Ref<IKCtrl> found =
+                        ikCom ? ikCom->GetIK(static_cast<IKtype>(static_cast<int>(first) + i)) : nullptr;
+                    return found ? Ref<Transform>(found->GetTransform()) : nullptr;
+                };
+                const auto bone = [&](BonePath left, BonePath rightPath) -> Ref<Transform> {
+                    const Ref<FKBone> found = ikCom && ikCom->fk ? ikCom->fk->GetBone(right ? rightPath : left) : nullptr;
+                    return found ? Ref<Transform>(found->GetTransform()) : nullptr;
+                };
+                const int digit = static_cast<int>(chanel) - static_cast<int>(hand_thumb);
+                if (chanel == hand_open || chanel == hand_spread) {
+                    for (int i = 0; i < 5; ++i) sideKeys.push_back(control(firstFinger, i));
+                } else if (chanel >= hand_thumb && chanel <= hand_last) {
+                    sideKeys.push_back(control(firstFinger, digit));
+                } else if (chanel == foot_open || chanel == foot_spead) {
+                    for (int i = 0; i < 5; ++i) sideKeys.push_back(control(firstToe, i));
+                } else if (chanel == foot_rot) {
+                    sideKeys.push_back(bone(BonePath::LeftFoot, BonePath::RightFoot));
+                    sideKeys.push_back(bone(BonePath::LeftToeBase, BonePath::RightToeBase));
+                } else {
+                    sideKeys.push_back(bone(BonePath::LeftFoot, BonePath::RightFoot));
+                    sideKeys.push_back(bone(BonePath::LeftToeBase, BonePath::RightToeBase));
+                    sideKeys.push_back(bone(BonePath::LeftLeg, BonePath::RightLeg));
+                }
+                break;
+            }
+            case ik_weight: {
+                const float w = v.Float(0);
+                // A foot also weighs its knee, a hand its elbow.
+                const Ref<AnimIkCtrl> control = node->animIkCtrl ? node->animIkCtrl : transform->GetComponent<AnimIkCtrl>();
+                if (control) {
+                    using enum IKtype;
+                    const auto bendOf = [&](IKtype type) -> std::optional<IKtype> {
+                        switch (type) {
+                            case LeftFoot: return LeftLegBend;
+                            case RightFoot: return RightLegBend;
+                            case LeftHand: return LeftArmBend;
+                            case RightHand: return RightArmBend;
+                            default: return std::nullopt;
+                        }
+                    };
+                    if (const auto bendType = bendOf(control->ikType)) {
+                        if (const Ref<AnimIkCtrl> bend = GetIK(*bendType)) {
+                            const bool isLeg = *bendType == LeftLegBend || *bendType == RightLegBend;
+                            const float bendWeight = isLeg ? w : (bend->linkIK ? bend->linkIK->blendWeight() : 0.0f);
+                            if (AnimationNode* bendNode = GetNode(layer, bend->GetTransform())) {
+                                KeyValue(*bendNode, ik_weight, "ik_weight", bendWeight, Mode::STEP);
+                            }
+                        }
+                    }
+                }
+                same(w, Mode::STEP);
+                break;
+            }
+            case set_blendshape_value:
+                keys.push_back({chanel, "set_blendshape_value&" + v.Text(1), v.Float(2), Mode::AUTO});
+                break;
+            case set_cameraNode_value: {
+                const std::string name = v.Text(0);
+                if (v.Size() >= 4) {
+                    keys.push_back({chanel, name + "_R", v.Float(1), Mode::AUTO});
+                    keys.push_back({chanel, name + "_G", v.Float(2), Mode::AUTO});
+                    keys.push_back({chanel, name + "_B", v.Float(3), Mode::AUTO});
+                } else {
+                    const Mode mode = name.find("Switch") != std::string::npos ? Mode::STEP : Mode::AUTO;
+                    keys.push_back({chanel, name, v.Number(1), mode});
+                }
+                break;
+            }
+            default: break;
+        }
+    } catch (const std::exception& failure) {
+        LogError("{}: no key of {} for {}: {}", GetName(), ChanelName(chanel), transform->GetName(), failure.what());
+        return;
+    }
+
+    for (const Pending& key : keys) {
+        if (key.keepAuto) {
+            CleanPlaying(true);
+            isLegacy = true;
+            node->Key(key.chanel, key.keyName, std::string(BoundTypeOf(key.chanel)), key.value,
+                      AnimModel::Instance().TimeLine_Frame, key.mode);
+            ++command_count;
+        } else {
+            KeyValue(*node, key.chanel, key.keyName, key.value, key.mode);
+        }
+    }
+    for (const Ref<Transform>& side : sideKeys) {
+        if (side) OnKeyAll(layer, side, AnimModel::Instance().TimeLine_Frame);
+    }
+    if (chanel == set_cameraNode_value) EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
+}
+
+void AnimCom::AddExtraKey(int layer, Ref<Transform> transform, AnimationNode* node, ANIM_CHANEL chanel,
+                          std::span<const std::any> values) {
+    if (!transform) return;
+    Log("添加帧{}:{}:{}", transform->GetName(), ChanelName(chanel), FormatArgs(values));
+    const Ref<AnimCom> animation = CheckAnimation(*transform);
+    if (!animation) return;
+    animation->BindGlobalEvent();
+    animation->OnAddExtrakey(layer, transform, node, chanel, values);
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,485 @@
+#include <cmath>
+
+#include "actor/rig/fk/fk_bone.h"
+#include "actor/rig/fk/fk_componet.h"
+#include "actor/rig/ik/anim_ik_ctrl.h"
+#include "actor/rig/ik/ik_component.h"
+#include "actor/rig/ik/ik_ctrl.h"
+#include "animation/keys/anim_com.h"
+#include "animation/keys/bone_retarget.h"
+#include "common/models/anim_model.h"
+#include "common/utils/euler_angles.h"
+#include "core/bus/protocal_tools.h"
+#include "messages/ordered_map.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/humanoid/animator.h"
+#include "scene/archive/archive_base.h"
+#include "scene/cameras/archive_camera.h"
+
+namespace Kuvo3 {
+namespace {
+
+using enum ANIM_CHANEL;
+
+constexpr float kFrameRate = 24;
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
+    if (part.size() > text.size()) return false;
+    for (size_t at = 0; at + part.size() <= text.size(); ++at) {
+        if (EqualsIgnoringCase(text.substr(at, part.size()), part)) return true;
+    }
+    return false;
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+/// The names from below `root` down to `target`, joined by "/".
+std::pair<std::string, int> PathBelow(const Transform& root, Ref<Transform> target) {
+    std::vector<std::string> names;
+    for (Ref<Transform> step = target; step && step.Get() != &root; step = step->Parent()) names.push_back(step->GetName());
+    std::ranges::reverse(names);
+    return {fmt::format("{}", fmt::join(names, "/")), static_cast<int>(names.size())};
+}
+
+/// The axis of a transform channel within its group, or -1.
+int AxisOf(ANIM_CHANEL chanel, ANIM_CHANEL first) {
+    const int axis = static_cast<int>(chanel) - static_cast<int>(first);
+    return axis >= 0 && axis < 3 ? axis : -1;
+}
+
+/// The stored Euler and position curves of a bone record, which retargeting reads as whole triples.
+struct BoneCurves {
+    std::optional<Curve> euler[3], position[3];
+
+    BoneCurves(const pb::KuvoTransform& record, float offset) {
+        for (const pb::KuvoCurve& stored : record.curve()) {
+            const ANIM_CHANEL chanel = ChanelOfKey(stored.keypath());
+            std::optional<Curve>* slot = nullptr;
+            if (const int axis = AxisOf(chanel, localEulerAnglesX); axis >= 0) slot = &euler[axis];
+            if (const int axis = AxisOf(chanel, localPositionX); axis >= 0) slot = &position[axis];
+            if (!slot || ChannelKey(chanel) != stored.keypath()) continue;
+            std::vector<CurveKey> keys;
+            for (const pb::KuvoKeyframe& key : stored.framelist()) {
+                const float time = key.time() + offset;
+                if (!std::isfinite(time)) continue;
+                keys.push_back({time, key.value(), key.intangent(), key.outtangant()});
+            }
+            *slot = Curve(keys);
+        }
+    }
+
+    static Vec3 At(const std::optional<Curve> (&curves)[3], float time, Vec3 fallback) {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (curves[axis] && !curves[axis]->IsEmpty()) fallback[axis] = curves[axis]->Evaluate(time);
+        }
+        return fallback;
+    }
+};
+
+}  // namespace
+
+// ---- Reading
+
+void AnimCom::ReadAnim(const pb::KuvoAnim& anim, bool isClearOld, bool isSelf, int offset, AnimType animType,
+                       bool playNow) {
+    NodeMap nodes = anim.isthirdparty() ? DecodeAnim2(anim, offset) : DecodeAnim(anim, offset, isSelf);
+    if (isClearOld) {
+        LoadAnim(std::move(nodes), animType, playNow);
+    } else {
+        AddAnim(std::move(nodes), AnimType::FullAnim, playNow);
+    }
+    Log("{}加载存档完毕", GetName());
+}
+
+NodeMap AnimCom::DecodeAnim(const pb::KuvoAnim& anim, int offset, bool isSelf) {
+    Log("读取动画存档:{}", anim.ishuman() ? "True" : "False");
+    AnimModel& model = AnimModel::Instance();
+    int endFrame = model.animEndFrame;
+    const float shift = static_cast<float>(offset) / kFrameRate;
+
+    // Keys made on another actor are moved onto this one's skeleton, bone by bone.
+    const Ref<FKComponet> fk = ikCom ? ikCom->fk : nullptr;
+    const bool retarget = !isSelf && anim.ishuman() && anim.originskeletonbonedata_size() > 0 && fk;
+    std::map<BonePath, Placement> receiving;
+    float hipsRatio = 1;
+    if (retarget) {
+        if (const Ref<Animator> animator = GetComponentInChildren<Animator>(Inactive::Include);
+            animator && animator->GetAvatar()) {
+            for (const RestNode& bone : animator->GetAvatar()->Skeleton()) {
+                const BonePath path = fk->GetBonePathByName(bone.name).first;
+                if (path == BonePath::None) continue;
+                if (receiving.contains(path)) {
+                    LogWarning("{}: the bone {} stands for {} a second time; the first one counts", GetName(),
+                               bone.name, EnumName(path));
+                    continue;
+                }
+                receiving[path] = bone.local;
+            }
+        }
+        const Vec3 tgtHips = fk->tposeHipsWorldPosition;
+        const Vec3 srcHips =
+            anim.has_originalhipsworldposition() ? ProtocalTools::StructToVector3(anim.originalhipsworldposition())
+                                                 : tgtHips;
+        hipsRatio = HipsRatio(srcHips, tgtHips);
+    }
+    const std::string rigName = ikCom ? ikCom->GetName() : std::string();
+
+    NodeMap result;
+    for (const pb::KuvoTransform& record : anim.node_data()) {
+        try {
+            AnimationNode node;
+            std::string path = record.relatepath();
+            if (path != "root" && isHuman && path.starts_with("ikcom_root")) ReplaceAll(path, "ikcom_root", rigName);
+            node.relative_path = path;
+            Ref<Transform> target = path == "root" ? Ref<Transform>(GetTransform()) : GetTransform().Find(path);
+
+            std::optional<BoneRetarget> bone;
+            if (isHuman && fk && !record.humanpath().empty()) {
+                const std::optional<BonePath> named = TryParseEnum<BonePath>(record.humanpath());
+                if (named && *named != BonePath::None) {
+                    if (const Ref<FKBone> fkBone = fk->GetBone(*named)) {
+                        target = fkBone->GetTransform();
+                        std::tie(node.relative_path, node.sort) = PathBelow(GetTransform(), target);
+                        if (retarget) {
+                            BoneRetarget& values = bone.emplace();
+                            const std::string name = EnumName(*named);
+                            const auto rest = receiving.find(*named);
+                            if (const auto* source = MapFind(anim.originskeletonbonedata(), name);
+                                source && rest != receiving.end()) {
+                                values.srcPos = ProtocalTools::StructToVector3(source->value().position());
+                                values.srcRot = ProtocalTools::StructToQuaternion(source->value().rotation());
+                                values.srcScale = ProtocalTools::StructToVector3(source->value().scale());
+                                values.tgtPos = rest->second.position;
+                                values.tgtRot = rest->second.rotation;
+                                values.tgtScale = rest->second.scale;
+                            }
+                            if (const auto parent = fk->tPoseBoneParentRotation.find(*named);
+                                parent != fk->tPoseBoneParentRotation.end()) {
+                                values.tgtPar = parent->second;
+                            }
+                            if (const auto* parent = MapFind(anim.originboneparentrotation(), name)) {
+                                values.srcPar = ProtocalTools::StructToQuaternion(parent->value());
+                            }
+                        }
+                    }
+                }
+            }
+            node.isIk = record.isik();
+            if (!target) continue;
+            node.target = target;
+            node.clip = GetCurrentClip();
+            const Ref<ArchiveBase> owner = target->GetComponentInParent<ArchiveBase>(Inactive::Include);
+            if (!owner) throw Error("{} belongs to no scene object", target->GetName());
+            node.index = owner->index;
+
+            const std::optional<BoneCurves> stored =
+                bone ? std::optional<BoneCurves>(BoneCurves(record, shift)) : std::nullopt;
+            const bool isHips = record.humanpath() == "Hips";
+            for (const pb::KuvoCurve& source : record.curve()) {
+                if (node.curves.contains(source.keypath())) {
+                    throw Error("the curve {} of {} is stored twice", source.keypath(), path);
+                }
+                AnimationCurveData curve;
+                curve.keyName = source.keypath();
+                curve.relatePath = node.relative_path;
+                curve.chanel = ChanelOfKey(source.channelname().empty() ? source.keypath() : source.channelname());
+                curve.type = "Transform";
+                for (const pb::KuvoKeyframe& key : source.framelist()) {
+                    pb::KuvoKeyframe clone = key;
+                    clone.set_time(key.time() + shift);
+                    // A time that gives no frame is left out rather than made into one.
+                    if (!std::isfinite(clone.time()) || std::abs(clone.time() * kFrameRate) > 2e9f) {
+                        LogWarning("{}: a key of {} at time {} is left out", GetName(), curve.keyName, key.time());
+                        continue;
+                    }
+                    if (stored) {
+                        const float tau = clone.time();
+                        const Vec3 srcEuler = bone->srcRot.EulerAngles();
+                        const Vec3 p = BoneCurves::At(stored->position, tau, bone->srcPos);
+                        const Vec3 e = BoneCurves::At(stored->euler, tau, srcEuler);
+                        if (const int axis = AxisOf(curve.chanel, localPositionX); axis >= 0) {
+                            clone.set_value(bone->Position(p, isHips ? hipsRatio : 1)[axis]);
+                        } else if (const int axis = AxisOf(curve.chanel, localEulerAnglesX); axis >= 0) {
+                            clone.set_value(bone->EulerAngles(e)[axis]);
+                        } else if (const int axis = AxisOf(curve.chanel, localScaleX); axis >= 0) {
+                            Vec3 scale = bone->srcScale;
+                            scale[axis] = clone.value();
+                            clone.set_value(bone->Scale(scale)[axis]);
+                        }
+                    }
+                    const int frame = RoundToInt(static_cast<float>(clone.time() * kFrameRate));
+                    curve.keyMap[frame] = clone;
+                    node.nodeFrameList.insert(frame);
+                    endFrame = std::max(endFrame, frame);
+                }
+                curve.ResetCurve();
+                node.curves.insert({curve.keyName, std::move(curve)});
+            }
+
+            if (node.isIk) {
+                const Ref<AnimIkCtrl> control = target->GetComponent<AnimIkCtrl>();
+                if (!control) {
+                    node.isIk = false;
+                } else {
+                    node.animIkCtrl = control;
+                    AnimationCurveData& weight = node.GetCurveData(ik_weight, "ik_weight");
+                    if (weight.IsEmpty()) {
+                        Log("读取ik权重{}", target->GetName());
+                        // Keyed into the decoded node itself, so that a replacing load keeps it.
+                        const std::any values[] = {1.0f};
+                        OnAddExtrakey(0, target, &node, ik_weight, values);
+                    }
+                    control->weight = 1;
+                }
+            }
+            result.insert_or_assign(target, std::move(node));
+        } catch (const std::exception& failure) {
+            LogError("动画存档读取报错{}\n{}", failure.what(), record.relatepath());
+        }
+    }
+    if (model.animEndFrame < endFrame) {
+        model.animEndFrame = endFrame;
+        model.animStopFrame = model.animEndFrame;
+    }
+    Log("{}加载存档完毕", GetName());
+    return result;
+}
+
+NodeMap AnimCom::DecodeAnim2(const pb::KuvoAnim& anim, int offset) {
+    NodeMap result;
+    const std::string rigName = ikCom ? ikCom->GetName() : std::string();
+    for (const pb::KuvoTransform& record : anim.node_data()) {
+        const std::string path = rigName + "/" + record.relatepath();
+        Ref<Transform> target = GetTransform().Find(path);
+        if (ContainsIgnoringCase(record.relatepath(), "camera")) {
+            const Ref<ArchiveCamera> camera = GetComponentInChildren<ArchiveCamera>(Inactive::Include);
+            target = camera ? Ref<Transform>(camera->GetTransform()) : nullptr;
+        }
+        if (!target || target.Get() == &GetTransform()) continue;
+        Log("{}", target->GetName());
+        AnimationNode node;
+        node.target = target;
+        node.relative_path = path;
+        node.clip = nullptr;
+        for (const pb::KuvoCurve& source : record.curve()) {
+            AnimationCurveData curve;
+            curve.keyName = source.keypath();
+            curve.relatePath = path;
+            curve.chanel = ChanelOfKey(source.keypath());
+            for (const pb::KuvoKeyframe& key : source.framelist()) {
+                if (!std::isfinite(key.time())) continue;
+                pb::KuvoKeyframe clone = key;
+                const int frame = RoundToInt(static_cast<float>(key.time() * kFrameRate)) + offset;
+                clone.set_time(static_cast<float>(frame) / kFrameRate);
+                curve.keyMap[frame] = clone;
+                node.nodeFrameList.insert(frame);
+            }
+            curve.ResetCurve();
+            node.curves.insert_or_assign(curve.keyName, std::move(curve));
+        }
+        result.insert_or_assign(target, std::move(node));
+    }
+    Log("{}加载存档完毕", GetName());
+    return result;
+}
+
+// ---- Loading into the base layer
+
+void AnimCom::LoadAnim(NodeMap nodes, AnimType animType, bool playNow) {
+    Init();
+    currentClip = CreateNewClip("default");
+    AnimationLayer* base = FindLayer(0);
+    if (!base) {
+        LogWarning("{} has no base layer to load animation into", GetName());
+        return;
+    }
+    const Ref<Transform> own = GetTransform();
+    std::vector<Ref<Transform>> loaded;
+    for (const auto& [transform, node] : nodes) loaded.push_back(transform);
+
+    switch (animType) {
+        case AnimType::FullAnim: base->node_dict = std::move(nodes); break;
+        case AnimType::BodyAnim: {
+            // The root node, with the face and the object's own channels, survives.
+            AnimationNode root = std::move(*GetNode(0, own));
+            nodes.insert_or_assign(own, std::move(root));
+            base->node_dict = std::move(nodes);
+            break;
+        }
+        case AnimType::FaceAnim: {
+            const auto incoming = nodes.find(own);
+            if (incoming == nodes.end()) break;
+            AnimationNode& root = *GetNode(0, own);
+            std::vector<std::string> faces;
+            for (const auto& [key, curve] : root.curves) {
+                if (curve.chanel == set_blendshape_value) faces.push_back(key);
+            }
+            for (const std::string& key : faces) root.curves.erase(key);
+            for (const auto& [key, curve] : incoming->second.curves) {
+                if (curve.chanel == set_blendshape_value) root.curves.insert_or_assign(key, curve);
+            }
+            break;
+        }
+        case AnimType::HandAnim: {
+            const auto isHand = [](Ref<Transform> transform) {
+                if (!transform) return false;
+                if (const Ref<FKBone> bone = transform->GetComponent<FKBone>()) {
+                    return ContainsIgnoringCase(EnumName(bone->bonePath), "Hand");
+                }
+                if (const Ref<IKCtrl> control = transform->GetComponent<IKCtrl>()) {
+                    return ContainsIgnoringCase(EnumName(control->ikType), "HandFinger");
+                }
+                // The animation's own finger controls stand in for the rig's.
+                const Ref<AnimIkCtrl> control = transform->GetComponent<AnimIkCtrl>();
+                return control && ContainsIgnoringCase(EnumName(control->ikType), "HandFinger");
+            };
+            std::vector<Ref<Transform>> hands;
+            for (const auto& [transform, node] : base->node_dict) {
+                if (isHand(transform)) hands.push_back(transform);
+            }
+            for (const Ref<Transform>& hand : hands) base->node_dict.erase(hand);
+            for (auto entry = nodes.begin(); entry != nodes.end(); ++entry) {
+                if (isHand(entry->first)) base->node_dict.insert_or_assign(entry->first, std::move(entry.value()));
+            }
+            break;
+        }
+    }
+
+    for (auto entry = base->node_dict.begin(); entry != base->node_dict.end(); ++entry) {
+        AnimationNode& node = entry.value();
+        node.clip = currentClip;
+        for (auto curve = node.curves.begin(); curve != node.curves.end(); ++curve) {
+            curve.value().ResetCurve();
+            node.SetCurve(curve->second);
+        }
+        node.ResetNodeFrameList();
+    }
+    Log("data count : {}", loaded.size());
+    isLegacy = true;
+    if (playNow) {
+        OnStartDrag();
+        PlayWithFrame(static_cast<float>(AnimModel::Instance().TimeLine_Frame));
+        OnEndDrag();
+    }
+    for (const Ref<Transform>& transform : loaded) {
+        if (transform) KuvoUtils::ResetInpectorEulers(*transform);
+    }
+}
+
+void AnimCom::AddAnim(NodeMap nodes, AnimType, bool playNow) {
+    Init();
+    AnimationLayer* base = FindLayer(0);
+    if (!base) {
+        LogWarning("{} has no base layer to add animation to", GetName());
+        return;
+    }
+    std::vector<Ref<Transform>> loaded;
+    for (auto entry = nodes.begin(); entry != nodes.end(); ++entry) {
+        const Ref<Transform> transform = entry->first;
+        AnimationNode& node = entry.value();
+        loaded.push_back(transform);
+        auto existing = base->node_dict.find(transform);
+        if (existing == base->node_dict.end()) {
+            if (!node.clip) node.clip = GetCurrentClip();
+            base->node_dict.insert({transform, std::move(node)});
+            continue;
+        }
+        AnimationNode& kept = existing.value();
+        for (auto incoming = node.curves.begin(); incoming != node.curves.end(); ++incoming) {
+            const std::string& key = incoming->first;
+            AnimationCurveData& curve = incoming.value();
+            AnimationCurveData* mine = kept.GetCurveData(key);
+            if (!mine) {
+                kept.curves.insert({key, std::move(curve)});
+                continue;
+            }
+            for (const auto& [frame, keyframe] : curve.keyMap) mine->keyMap[frame] = keyframe;
+            mine->ResetCurve();
+        }
+    }
+    ResetAllNodes();
+    isLegacy = true;
+    if (playNow) {
+        OnStartDrag();
+        PlayWithFrame(static_cast<float>(AnimModel::Instance().TimeLine_Frame));
+        OnEndDrag();
+    }
+    for (const Ref<Transform>& transform : loaded) {
+        if (transform) KuvoUtils::ResetInpectorEulers(*transform);
+    }
+}
+
+void AnimCom::ReadAnimByBlendshap(const pb::KuvoAnim& anim, float percent) {
+    const float total = anim.totaltime();
+    NodeMap nodes = DecodeAnim(anim, 0, false);
+    Init();
+    blendAnimDic.clear();
+    const Shared<AnimationClip> clip = CreateNewClip("default");
+    for (auto entry = nodes.begin(); entry != nodes.end(); ++entry) {
+        AnimationNode& node = entry.value();
+        node.clip = clip;
+        for (auto curve = node.curves.begin(); curve != node.curves.end(); ++curve) {
+            curve.value().ResetCurve();
+            node.SetCurve(curve->second);
+        }
+        blendAnimDic.insert_or_assign(entry->first, std::move(node));
+    }
+    PlayWithFrameByBlendshap(blendAnimDic, total * percent / 100 * kFrameRate);
+    for (const auto& [transform, node] : blendAnimDic) {
+        if (transform) KuvoUtils::ResetInpectorEulers(*transform);
+    }
+    Log("{}ReadAnimByBlendshap", GetName());
+}
+
+void AnimCom::UpdateEulerAngles() {
+    AnimationLayer* base = FindLayer(0);
+    if (!base) return;
+    const auto follow = [](Transform& transform) {
+        const Vec3 typed = KuvoUtils::GetInpectorEulers(transform);
+        KuvoUtils::SetInpectorEulersByCtrl(transform, KuvoUtils::CalculateEuler(typed, transform.LocalRotation()));
+    };
+    for (const auto& [transform, node] : base->node_dict) {
+        if (node.isIk && node.animIkCtrl && node.animIkCtrl->linkIK) follow(node.animIkCtrl->linkIK->GetTransform());
+        if (node.target) follow(*node.target);
+    }
+}
+
+void AnimCom::ResetAllNodes() {
+    GetCurrentClip()->ClearCurves();
+    for (auto& [index, layer] : animationLayers) {
+        for (auto entry = layer.node_dict.begin(); entry != layer.node_dict.end(); ++entry) {
+            AnimationNode& node = entry.value();
+            Log("{}", node.target ? node.target->GetName() : "");
+            node.ResetCurves();
+            node.ResetNodeFrameList();
+        }
+    }
+}
+
+void AnimCom::ResetAnim() {
+    AnimationLayer* base = FindLayer(0);
+    if (!base) return;
+    // The layer's own nodes are loaded again, as they are.
+    NodeMap nodes = std::move(base->node_dict);
+    LoadAnim(std::move(nodes), AnimType::FullAnim, true);
+}
+
+// ---- Music keys
+
+void AnimCom::AddVoiceKey(int frame, Shared<AudioClip> clip) { musicFrame[frame] = std::move(clip); }
+
+void AnimCom::UpdateMusic() {
+    if (musicFrame.empty()) return;
+    const int now = AnimModel::Instance().TimeLine_Frame;
+    int chosen = musicFrame.begin()->first;
+    for (const auto& [frame, clip] : musicFrame) {
+        if (frame <= now) chosen = frame;
+    }
+    Log("正在播放音乐{}", chosen);
+}
+
+}  // namespace Kuvo3

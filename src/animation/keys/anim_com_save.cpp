@@ -1,0 +1,393 @@
+#include <google/protobuf/util/message_differencer.h>
+
+#include <cmath>
+
+#include "actor/binding/bones_tools.h"
+#include "actor/poses/standard_skeleton.h"
+#include "actor/rig/fk/fk_bone.h"
+#include "actor/rig/fk/fk_componet.h"
+#include "actor/rig/ik/ik_component.h"
+#include "animation/keys/anim_com.h"
+#include "animation/timeline/time_line_com.h"
+#include "common/models/anim_model.h"
+#include "common/utils/euler_angles.h"
+#include "common/utils/rig_maintenance.h"
+#include "core/bus/protocal_tools.h"
+#include "messages/ordered_map.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/clip_sampler.h"
+#include "platform/humanoid/animator.h"
+#include "platform/humanoid/human_pose.h"
+#include "scene/archive/archive_base.h"
+
+namespace Kuvo3 {
+namespace {
+
+using enum ANIM_CHANEL;
+
+constexpr float kFrameRate = 24;
+
+/// The time range of every key written, from nothing.
+struct TimeRange {
+    float lowest = std::numeric_limits<float>::infinity(), highest = -std::numeric_limits<float>::infinity();
+
+    void Widen(float time) {
+        lowest = std::min(lowest, time);
+        highest = std::max(highest, time);
+    }
+    void WriteTo(pb::KuvoAnim& anim) const {
+        if (!std::isfinite(lowest) || !std::isfinite(highest)) return;
+        anim.set_totaltime(highest - lowest);
+        anim.set_begin(lowest);
+        anim.set_end(highest);
+    }
+};
+
+void AppendUnique(pb::KuvoAnim& anim, pb::KuvoTransform&& record) {
+    for (const pb::KuvoTransform& kept : anim.node_data()) {
+        if (google::protobuf::util::MessageDifferencer::Equals(kept, record)) return;
+    }
+    *anim.add_node_data() = std::move(record);
+}
+
+pb::Position ToPosition(Vec3 v) { return ProtocalTools::Vector3ToStruct(v); }
+
+int FrameOfTime(float time) { return RoundToInt(static_cast<float>(time * kFrameRate)); }
+
+bool IsTransformKey(const std::string& key) {
+    static constexpr std::string_view kKeys[] = {"localPosition.x",    "localPosition.y",    "localPosition.z",
+                                                 "localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
+    return std::ranges::find(kKeys, key) != std::end(kKeys);
+}
+
+}  // namespace
+
+// ---- The stored form
+
+namespace {
+
+/// The record of one node, without its curves.
+pb::KuvoTransform RecordOf(const AnimCom& animation, Ref<Transform> transform, const AnimationNode& node) {
+    pb::KuvoTransform record;
+    record.set_isik(node.isIk);
+    record.set_relatepath(node.relative_path);
+    if (node.relative_path.empty()) {
+        LogError("保存动画存档，但出现空{}", transform ? transform->GetName() : "null");
+    }
+    if (animation.isHuman && node.target) {
+        if (const Ref<FKBone> bone = node.target->GetComponent<FKBone>(); bone && bone->CheckHumanBone()) {
+            record.set_humanpath(EnumName(bone->bonePath));
+        }
+    }
+    if (node.target.Get() == &animation.GetTransform()) {
+        record.set_relatepath("root");
+    } else if (animation.isHuman && animation.ikCom) {
+        // Stored animation fits every actor whatever its model object is called: the reader puts its own name back.
+        const std::string& rigName = animation.ikCom->GetName();
+        std::string path = record.relatepath();
+        if (!rigName.empty() && path.starts_with(rigName)) {
+            for (size_t at = path.find(rigName); at != std::string::npos; at = path.find(rigName, at + 10)) {
+                path.replace(at, rigName.size(), "ikcom_root");
+            }
+            record.set_relatepath(path);
+        }
+    }
+    return record;
+}
+
+pb::KuvoCurve CurveOf(const AnimationCurveData& curve) {
+    pb::KuvoCurve stored;
+    stored.set_keypath(curve.keyName);
+    stored.set_channelname(ChannelKey(curve.chanel));
+    return stored;
+}
+
+/// What an actor's keys were made on, for retargeting them onto another actor.
+void WriteSkeleton(const AnimCom& animation, pb::KuvoAnim& anim) {
+    const Ref<FKComponet> fk = animation.ikCom ? animation.ikCom->fk : nullptr;
+    if (!fk) return;
+    const Ref<Animator> animator = animation.GetComponentInChildren<Animator>(Inactive::Include);
+    if (animator && animator->GetAvatar()) {
+        for (const RestNode& bone : animator->GetAvatar()->Skeleton()) {
+            const BonePath path = fk->GetBonePathByName(bone.name).first;
+            if (path == BonePath::None) continue;
+            pb::NodeTransform rest;
+            *rest.mutable_position() = ToPosition(bone.local.position);
+            *rest.mutable_rotation() = ProtocalTools::QuaternionToStruct(bone.local.rotation);
+            *rest.mutable_scale() = ToPosition(bone.local.scale);
+            MapSet(*anim.mutable_originskeletonbonedata(), EnumName(path), rest);
+        }
+    }
+    for (const auto& [path, rotation] : fk->tPoseBoneParentRotation) {
+        MapSet(*anim.mutable_originboneparentrotation(), EnumName(path), ProtocalTools::QuaternionToStruct(rotation));
+    }
+    *anim.mutable_originalhipsworldposition() = ToPosition(fk->tposeHipsWorldPosition);
+}
+
+}  // namespace
+
+std::optional<pb::KuvoAnim> AnimCom::SaveAnim(const NodeMap* nodes) {
+    if (!nodes) {
+        AnimationLayer* base = FindLayer(0);
+        if (!base) return std::nullopt;
+        nodes = &base->node_dict;
+    }
+    pb::KuvoAnim anim;
+    anim.set_ishuman(isHuman);
+    TimeRange range;
+    for (const auto& [transform, node] : *nodes) {
+        pb::KuvoTransform record = RecordOf(*this, transform, node);
+        bool hasKeys = false;
+        for (const auto& [key, curve] : node.curves) {
+            pb::KuvoCurve& stored = *record.add_curve() = CurveOf(curve);
+            for (const auto& [frame, keyframe] : curve.keyMap) {
+                *stored.add_framelist() = keyframe;
+                range.Widen(keyframe.time());
+                hasKeys = true;
+            }
+        }
+        if (hasKeys) AppendUnique(anim, std::move(record));
+    }
+    if (isHuman) WriteSkeleton(*this, anim);
+    range.WriteTo(anim);
+    return anim;
+}
+
+pb::KuvoAnim AnimCom::SaveAnimWithStandardSkeleton(const NodeMap* nodes) {
+    if (!ikCom) return SaveAnim(nodes).value_or(pb::KuvoAnim());
+    StandardSkeleton& standard = ikCom->GetStandardSkeleton();
+    Animator& standardAnimator = standard.GetAnimator();
+    const Ref<Animator> own = GetComponentInChildren<Animator>(Inactive::Include);
+    KuvoUtils::ForceToTPose(standardAnimator, false);
+
+    pb::KuvoAnim anim;
+    anim.set_ishuman(isHuman);
+    if (const Shared<Avatar>& avatar = standardAnimator.GetAvatar()) {
+        for (const auto& [bone, path] : BonesTools::HumanBodyBoneMappingDic()) {
+            const Ref<Transform> joint = standardAnimator.GetBone(bone);
+            if (!joint || path == BonePath::None) continue;
+            const std::string name = EnumName(path);
+            if (const Ref<Transform> parent = joint->Parent()) {
+                MapSet(*anim.mutable_originboneparentrotation(), name,
+                       ProtocalTools::QuaternionToStruct(parent->Rotation()));
+            }
+            if (const std::optional<int> at = avatar->NodeOf(bone)) {
+                const Placement& rest = avatar->Skeleton()[*at].local;
+                pb::NodeTransform data;
+                *data.mutable_position() = ToPosition(rest.position);
+                *data.mutable_rotation() = ProtocalTools::QuaternionToStruct(rest.rotation);
+                *data.mutable_scale() = ToPosition(rest.scale);
+                MapSet(*anim.mutable_originskeletonbonedata(), name, data);
+                if (bone == HumanBone::Hips) *anim.mutable_originalhipsworldposition() = ToPosition(joint->Position());
+            }
+        }
+    }
+
+    if (!nodes) {
+        AnimationLayer* base = FindLayer(0);
+        if (!base) return anim;
+        nodes = &base->node_dict;
+    }
+    TimeRange range;
+    ClipSampler sampler;
+    for (const auto& [transform, node] : *nodes) {
+        pb::KuvoTransform record = RecordOf(*this, transform, node);
+        Ref<Transform> sampleBone;
+        if (const Ref<FKBone> bone = node.target ? node.target->GetComponent<FKBone>() : nullptr;
+            bone && bone->CheckHumanBone() && bone->humanType != HumanBone::LastBone) {
+            sampleBone = standardAnimator.GetBone(bone->humanType);
+        }
+        bool hasKeys = false;
+        for (const auto& [key, constCurve] : node.curves) {
+            auto& curve = const_cast<AnimationCurveData&>(constCurve);
+            pb::KuvoCurve& stored = *record.add_curve() = CurveOf(curve);
+            curve.ResetCurve();
+            const_cast<AnimationNode&>(node).SetCurve(curve);
+            const int axis = key.back() - 'x';
+            for (const auto& [frame, keyframe] : curve.keyMap) {
+                pb::KuvoKeyframe copy = keyframe;
+                if (sampleBone && own && own->IsHuman() && node.clip && IsTransformKey(key)) {
+                    sampler.Sample(*node.clip, GetTransform(), copy.time());
+                    standard.SetPose(own->GetPose(own->GetTransform()));
+                    const Vec3 value = key.starts_with("localPosition") ? sampleBone->LocalPosition()
+                                                                        : sampleBone->LocalEulerAngles();
+                    copy.set_value(value[axis]);
+                }
+                *stored.add_framelist() = copy;
+                range.Widen(copy.time());
+                hasKeys = true;
+            }
+        }
+        if (hasKeys) AppendUnique(anim, std::move(record));
+    }
+    Log("动画保存成功，是不是人:{}", isHuman ? "True" : "False");
+    range.WriteTo(anim);
+    PlayWithFrame(static_cast<float>(AnimModel::Instance().TimeLine_Frame));
+    return anim;
+}
+
+pb::KuvoAnim AnimCom::BakeAnim(const NodeMap* nodes) {
+    if (!nodes) {
+        AnimationLayer* base = FindLayer(0);
+        static const NodeMap kNone;
+        nodes = base ? &base->node_dict : &kNone;
+    }
+    pb::KuvoAnim anim;
+    anim.set_ishuman(isHuman);
+    TimeRange range;
+    for (const auto& [transform, node] : *nodes) {
+        for (const auto& [key, curve] : node.curves) {
+            const_cast<AnimationCurveData&>(curve).ResetCurve();
+            for (const auto& [frame, keyframe] : curve.keyMap) range.Widen(keyframe.time());
+        }
+    }
+    const int first = std::isfinite(range.lowest) ? FrameOfTime(range.lowest) : std::numeric_limits<int>::min();
+    const int last = std::isfinite(range.highest) ? FrameOfTime(range.highest) : std::numeric_limits<int>::min();
+    for (const auto& [transform, node] : *nodes) {
+        pb::KuvoTransform record = RecordOf(*this, transform, node);
+        for (const auto& [key, curve] : node.curves) {
+            if (curve.IsEmpty()) continue;
+            pb::KuvoCurve& stored = *record.add_curve() = CurveOf(curve);
+            // The last keyed frame is baked too, so that a split keeps the final pose.
+            size_t segment = 0;
+            for (int64_t f = first; f <= last; ++f) {
+                pb::KuvoKeyframe& baked = *stored.add_framelist();
+                baked.set_time(static_cast<float>(f) / kFrameRate);
+                baked.set_value(curve.GetCurve().Evaluate(baked.time(), segment));
+            }
+        }
+        AppendUnique(anim, std::move(record));
+    }
+    return anim;
+}
+
+// ---- Merging the layers onto the timeline's clips
+
+NodeMap AnimCom::CombineAllAnimations() {
+    const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+    std::optional<NodeMap> mixed = timeline ? timeline->GetMixClipsData(ArchiveIndex()) : std::nullopt;
+    if (!mixed) {
+        AnimationLayer* base = FindLayer(0);
+        return base ? base->node_dict : NodeMap();
+    }
+    NodeMap result = std::move(*mixed);
+    const auto sameAngles = [](Vec3 a, Vec3 b) { return LengthSquared(a - b) < 1e-10f; };
+    for (auto& [index, layer] : animationLayers) {
+        if (!layer.isActive) continue;
+        for (auto layerEntry = layer.node_dict.begin(); layerEntry != layer.node_dict.end(); ++layerEntry) {
+            const Ref<Transform> transform = layerEntry->first;
+            AnimationNode& layerNode = layerEntry.value();
+            if (layerNode.isIk) continue;
+            auto found = result.find(transform);
+            if (found == result.end()) {
+                result.insert({transform, layerNode});
+                continue;
+            }
+            AnimationNode& base = found.value();
+            const auto eulerCurve = [](AnimationNode& node, int axis) {
+                static const std::string kKeys[] = {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
+                return node.GetCurveData(kKeys[axis]);
+            };
+            const auto eulersAt = [&](AnimationNode& node, float time, Vec3 angles) {
+                for (int axis = 0; axis < 3; ++axis) {
+                    if (const AnimationCurveData* curve = eulerCurve(node, axis); curve && !curve->IsEmpty()) {
+                        angles[axis] = curve->GetCurve().Evaluate(time);
+                    }
+                }
+                return angles;
+            };
+            for (auto& [key, L] : layerNode.curves) {
+                AnimationCurveData* B = base.GetCurveData(key);
+                if (!B) {
+                    base.curves.insert({key, L});
+                    continue;
+                }
+                const Vec3 present = transform ? transform->LocalEulerAngles() : Vec3{};
+                Vec3 Bk = present, Bb = present, Lb = present, Ba = present, La = present;
+                const int axis = key.starts_with("localEulerAngles.") ? key.back() - 'x' : -1;
+                auto& layerCurve = const_cast<AnimationCurveData&>(L);
+                if (layerCurve.IsEmpty()) continue;
+                for (auto& [f, k] : B->keyMap) {
+                    const float w = static_cast<float>(GetLayerWeight(index, f)) / 100;
+                    const int before = layerCurve.keyMap.contains(f) ? f : layerCurve.GetLastKKF(f).first;
+                    const int after = layerCurve.GetNextKKF(f).first;
+                    const auto at = [](int frame) { return static_cast<float>(frame) / kFrameRate; };
+                    if (axis < 0) {
+                        const auto offset = [&](int frame) {
+                            return L.GetCurve().Evaluate(at(frame)) - B->GetCurve().Evaluate(at(frame));
+                        };
+                        float d = 0;
+                        if (before >= 0 && after >= 0) {
+                            const pb::KuvoKeyframe& a = L.keyMap.at(before);
+                            const pb::KuvoKeyframe& b = L.keyMap.at(after);
+                            const Curve between{{at(before), offset(before), a.intangent(), a.outtangant()},
+                                                {at(after), offset(after), b.intangent(), b.outtangant()}};
+                            d = between.Evaluate(k.time());
+                        } else if (before >= 0 || after >= 0) {
+                            d = offset(before >= 0 ? before : after);
+                        }
+                        k.set_value(k.value() + w * d);
+                        continue;
+                    }
+                    Bk = eulersAt(base, k.time(), Bk);
+                    Bk[axis] = k.value();
+                    if (before >= 0 && after >= 0) {
+                        Bb = eulersAt(base, at(before), Bb), Lb = eulersAt(layerNode, at(before), Lb);
+                        Ba = eulersAt(base, at(after), Ba), La = eulersAt(layerNode, at(after), La);
+                    } else if (before >= 0 || after >= 0) {
+                        const int side = before >= 0 ? before : after;
+                        Bb = eulersAt(base, at(side), Bb), Lb = eulersAt(layerNode, at(side), Lb);
+                    } else {
+                        continue;
+                    }
+                    const Quat qk = Quat::Euler(Bk);
+                    const Quat first = qk * Inverse(Quat::Euler(Bb)) * Quat::Euler(Lb);
+                    Quat q;
+                    if (sameAngles(La, Ba)) {
+                        if (sameAngles(Lb, Bb)) continue;
+                        q = Slerp(qk, first, w);
+                    } else {
+                        const Quat second = qk * Inverse(Quat::Euler(Ba)) * Quat::Euler(La);
+                        const float u = after > before ? static_cast<float>(f - before) / static_cast<float>(after - before) : 0;
+                        q = Slerp(qk, Slerp(first, second, u), w);
+                    }
+                    k.set_value(KuvoUtils::MakePositive(q.EulerAngles())[axis]);
+                }
+            }
+        }
+        // The next layer is merged onto the updated base.
+        for (auto entry = result.begin(); entry != result.end(); ++entry) {
+            AnimationNode& node = entry.value();
+            for (auto curve = node.curves.begin(); curve != node.curves.end(); ++curve) {
+                curve.value().ResetCurve();
+                node.SetCurve(curve->second);
+            }
+        }
+    }
+    return result;
+}
+
+AnimCom::FaceDrive AnimCom::SaveFaceDrive() {
+    FaceDrive drive;
+    AnimationLayer* base = FindLayer(0);
+    if (!base) return drive;
+    const auto found = base->node_dict.find(GetTransform());
+    if (found == base->node_dict.end()) return drive;
+    pb::KuvoTransform record;
+    record.set_relatepath("root");
+    for (const auto& [key, curve] : found->second.curves) {
+        if (curve.chanel != set_blendshape_value || curve.IsEmpty()) continue;
+        pb::KuvoCurve& stored = *record.add_curve();
+        stored.set_channelname("set_blendshape_value");
+        std::string name = curve.keyName;
+        for (size_t at; (at = name.find("set_blendshape_value&")) != std::string::npos;) name.erase(at, 21);
+        stored.set_keypath(name);
+        for (const auto& [frame, keyframe] : curve.keyMap) *stored.add_framelist() = keyframe;
+        drive.begin = std::min(drive.begin, static_cast<float>(curve.keyMap.begin()->first) / kFrameRate);
+        drive.end = std::max(drive.end, static_cast<float>(curve.keyMap.rbegin()->first) / kFrameRate);
+    }
+    drive.record = std::move(record);
+    return drive;
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,256 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "actor/rig/fk/fk_bone.h"
+#include "actor/rig/fk/fk_componet.h"
+#include "actor/rig/ik/anim_ik_ctrl.h"
+#include "actor/rig/ik/ik_ctrl.h"
+#include "animation/keys/anim_com.h"
+#include "animation/keys/bone_retarget.h"
+#include "common/models/anim_model.h"
+#include "common/utils/euler_angles.h"
+#include "core/bus/protocal_tools.h"
+#include "core/world/ring.h"
+#include "support/actor_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using enum ANIM_CHANEL;
+using testing::Contains;
+using testing::Not;
+
+/// The bones that the poses turn, and how.
+const std::pair<BonePath, Vec3> kPoseA[] = {
+    {BonePath::Spine, {10, 0, 5}},      {BonePath::LeftArm, {0, 20, -60}},   {BonePath::LeftForeArm, {0, -45, 0}},
+    {BonePath::RightUpLeg, {-40, 0, 0}}, {BonePath::RightLeg, {50, 0, 0}},    {BonePath::Head, {0, 30, 0}},
+};
+const std::pair<BonePath, Vec3> kPoseB[] = {
+    {BonePath::Spine, {-5, 10, 0}},     {BonePath::LeftArm, {30, 0, 70}},    {BonePath::LeftForeArm, {0, -10, 0}},
+    {BonePath::RightUpLeg, {20, 10, 0}}, {BonePath::RightLeg, {10, 0, 0}},   {BonePath::Head, {-15, 0, 10}},
+};
+
+class HumanKeys : public ActorTest {
+protected:
+    static Transform& FkBone(const ArchiveActor& actor, BonePath path) {
+        const Ref<FKBone> bone = actor.Rig()->fk->GetBone(path);
+        if (!bone) throw Error("No bone {}", EnumName(path));
+        return bone->GetTransform();
+    }
+
+    /// Turns the listed bones from rest and keys the whole body at the frame, as a key with no channel does.
+    static void KeyPose(ArchiveActor& actor, AnimCom& keys, int frame, std::span<const std::pair<BonePath, Vec3>> pose) {
+        AnimModel::Instance().TimeLine_Frame = frame;
+        for (const auto& [path, angles] : pose) {
+            Transform& bone = FkBone(actor, path);
+            bone.SetLocalEulerAngles(angles);
+            KuvoUtils::ResetInpectorEulers(bone);
+        }
+        keys.OnKeyAll(0, actor.GetTransform(), frame);
+    }
+
+    /// The local rotation of every humanoid bone.
+    static std::vector<Quat> Rotations(const ArchiveActor& actor) {
+        std::vector<Quat> rotations;
+        for (const HumanBone bone : kHumanBones) {
+            if (const Ref<Transform> joint = actor.Rig()->GetBone(bone)) rotations.push_back(joint->LocalRotation());
+        }
+        return rotations;
+    }
+
+    static float Furthest(const std::vector<Quat>& a, const std::vector<Quat>& b) {
+        EXPECT_EQ(a.size(), b.size());
+        float furthest = 0;
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) furthest = std::max(furthest, Angle(a[i], b[i]));
+        return furthest;
+    }
+
+    static std::set<std::string> CurvesOf(AnimCom& keys, int layer, Ref<Transform> target) {
+        std::set<std::string> names;
+        const auto& nodes = keys.animationLayers.at(layer).node_dict;
+        const auto node = nodes.find(target);
+        if (node == nodes.end()) return names;
+        for (const auto& [name, curve] : node->second.curves) {
+            if (!curve.IsEmpty()) names.insert(name);
+        }
+        return names;
+    }
+
+    std::string DataPath(const std::string& name) const { return dataFolder.Path() / name; }
+};
+
+TEST_F(HumanKeys, AnActorKeyedInTwoPosesShowsThemAgainAlsoAfterASavedScene) {
+    ArchiveActor& actor = AddActor();
+    const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor.GetTransform());
+    KeyPose(actor, *keys, 0, kPoseA);
+    const std::vector<Quat> first = Rotations(actor);
+    KeyPose(actor, *keys, 24, kPoseB);
+    const std::vector<Quat> second = Rotations(actor);
+    ASSERT_GT(Furthest(first, second), 10);
+
+    const auto showsBoth = [&](const ArchiveActor& shown) {
+        AnimCom::Seek(0);
+        EXPECT_LT(Furthest(Rotations(shown), first), 0.1f);
+        AnimCom::Seek(24);
+        EXPECT_LT(Furthest(Rotations(shown), second), 0.1f);
+    };
+    showsBoth(actor);
+
+    const int index = actor.index;
+    SaveAndReopenScene();
+    const Ref<ArchiveActor> reloaded = Ring::Get().Find<ArchiveActor>(index);
+    ASSERT_TRUE(reloaded);
+    showsBoth(*reloaded);
+}
+
+TEST_F(HumanKeys, ASavedMotionGivesAnotherActorOfTheSameSkeletonTheSameBones) {
+    const SkeletonOptions odd{.oddAxes = true};
+    ArchiveActor& source = AddSkeleton("fig_source", odd);
+    ArchiveActor& target = AddSkeleton("fig_target", odd);
+    const Ref<AnimCom> keys = AnimCom::CheckAnimation(source.GetTransform());
+    KeyPose(source, *keys, 0, kPoseA);
+    KeyPose(source, *keys, 24, kPoseB);
+    const std::string path = DataPath("motion.anim");
+    const pb::KuvoAnim saved = keys->SaveAnim().value();
+    EXPECT_TRUE(saved.ishuman());
+    EXPECT_GT(saved.originskeletonbonedata_size(), 0);
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(path, saved));
+
+    const Ref<AnimCom> targetKeys = AnimCom::CheckAnimation(target.GetTransform());
+    targetKeys->ReadAnim(ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(path).value(), true, /*isSelf=*/false, 0,
+                         AnimType::FullAnim, true);
+    for (const float frame : {0.0f, 12.0f, 24.0f}) {
+        AnimCom::Seek(frame);
+        EXPECT_LT(Furthest(Rotations(target), Rotations(source)), 0.1f) << frame;
+    }
+}
+
+TEST(BoneRetargeting, ATurnAwayFromTheTPoseIsTheSameTurnInTheWorld) {
+    BoneRetarget bone;
+    bone.srcPar = Quat::Euler(10, 70, -20);
+    bone.srcRot = Quat::Euler(-30, 5, 40);
+    bone.tgtPar = Quat::Euler(80, -10, 15);
+    bone.tgtRot = Quat::Euler(0, 120, -35);
+    bone.srcPos = {0, 0.3f, 0};
+    bone.tgtPos = {0.1f, 0.25f, 0};
+    const Quat source = Quat::Euler(25, -40, 60);
+    const Quat turned = bone.Rotation(source);
+    // Both bones, with their parents still in the T-pose, turn the same way away from it in the world.
+    const Quat sourceTurn = bone.srcPar * source * Inverse(bone.SrcWorld());
+    const Quat targetTurn = bone.tgtPar * turned * Inverse(bone.TgtWorld());
+    EXPECT_LT(Angle(sourceTurn, targetTurn), 0.01f);
+    // The same skeleton gets the same rotation, whatever its rest rotations.
+    BoneRetarget same = bone;
+    same.tgtPar = bone.srcPar;
+    same.tgtRot = bone.srcRot;
+    EXPECT_LT(Angle(same.Rotation(source), source), 0.01f);
+    EXPECT_LT(Angle(Quat::Euler(same.EulerAngles({25, -40, 60})), source), 0.01f);
+
+    // A move from rest goes the same way in the world, scaled for the hips.
+    const Vec3 moved = bone.Position(bone.srcPos + Vec3{0, 0, 0.2f}, 0.5f);
+    const Vec3 worldSource = bone.srcPar * Vec3{0, 0, 0.2f};
+    const Vec3 worldTarget = bone.tgtPar * (moved - bone.tgtPos);
+    EXPECT_LT(Length(worldTarget - worldSource * 0.5f), 1e-5f);
+}
+
+TEST(BoneRetargeting, HipsScaleByTheirHeightUnlessOneIsUnknown) {
+    EXPECT_FLOAT_EQ(HipsRatio({0, 2, 0}, {0, 1, 0}), 0.5f);
+    EXPECT_FLOAT_EQ(HipsRatio({0, 0, 0}, {0, 1, 0}), 1);
+    EXPECT_FLOAT_EQ(HipsRatio({0, 1, 0}, {0, 0, 0}), 1);
+}
+
+TEST_F(HumanKeys, KeyingAFootKeysItsKneeAndLegBonesWithoutTheirPlaces) {
+    ArchiveActor& actor = AddActor();
+    const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor.GetTransform());
+    AnimModel::Instance().TimeLine_Frame = 6;
+    const Ref<IKCtrl> foot = actor.Rig()->GetIK(IKtype::LeftFoot);
+    ASSERT_TRUE(foot);
+    keys->KeyHuman(0, foot->GetTransform(), 99, ALL);
+
+    const Ref<Transform> footControl = keys->GetIK(IKtype::LeftFoot)->GetTransform();
+    const Ref<Transform> kneeControl = keys->GetIK(IKtype::LeftLegBend)->GetTransform();
+    EXPECT_THAT(CurvesOf(*keys, 0, footControl), Contains("ik_weight"));
+    EXPECT_THAT(CurvesOf(*keys, 0, footControl), Contains("localPosition.x"));
+    EXPECT_THAT(CurvesOf(*keys, 0, kneeControl), Contains("localPosition.y"));
+    for (const BonePath path : {BonePath::LeftUpLeg, BonePath::LeftLeg, BonePath::LeftFoot}) {
+        const std::set<std::string> curves = CurvesOf(*keys, 0, FkBone(actor, path));
+        EXPECT_THAT(curves, Contains("localEulerAngles.x")) << EnumName(path);
+        EXPECT_THAT(curves, Not(Contains("localPosition.x"))) << EnumName(path);
+    }
+    // The other leg is not touched, and every key is at the current frame.
+    EXPECT_TRUE(CurvesOf(*keys, 0, keys->GetIK(IKtype::RightFoot)->GetTransform()).empty());
+    const AnimationNode& node = keys->animationLayers.at(0).node_dict.at(footControl);
+    EXPECT_EQ(node.nodeFrameList, (std::set<int>{6}));
+    EXPECT_TRUE(node.isIk);
+}
+
+TEST_F(HumanKeys, TheGazeIsKeyedIntoTheBaseLayerWhicheverLayerIsKeyed) {
+    ArchiveActor& actor = AddActor();
+    const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor.GetTransform());
+    const int layer = keys->AddLayer().layerIndex;
+    const Ref<FKBone> eye = actor.Rig()->fk->GetBone(BonePath::LeftEye);
+    ASSERT_TRUE(eye);
+    keys->KeyHuman(layer, eye->GetTransform(), 0, ALL);
+    EXPECT_THAT(CurvesOf(*keys, layer, eye->GetTransform()), Contains("localEulerAngles.y"));
+    EXPECT_EQ(CurvesOf(*keys, 0, eye->GetTransform()),
+              (std::set<std::string>{"set_actor_eye_angle_lx", "set_actor_eye_angle_ly", "set_actor_eye_angle_rx",
+                                     "set_actor_eye_angle_ry", "set_actor_eye_pos_x", "set_actor_eye_pos_y",
+                                     "set_actor_eye_pos_z"}));
+}
+
+TEST_F(HumanKeys, AWholeBodyKeyFindsItsControlsEvenOnAFreshComponent) {
+    ArchiveActor& actor = AddActor();
+    AnimCom& keys = *actor.GetObject().AddComponent<AnimCom>();
+    EXPECT_FALSE(keys.isInitAnimIks);
+    keys.FullKey(0);
+    EXPECT_EQ(keys.animIks.size(), 26u);
+    EXPECT_THAT(CurvesOf(keys, 0, keys.GetIK(IKtype::Body)->GetTransform()), Contains("localPosition.x"));
+    EXPECT_THAT(CurvesOf(keys, 0, FkBone(actor, BonePath::Hips)), Contains("localEulerAngles.x"));
+}
+
+TEST_F(HumanKeys, RangeEditsReachTheLinkedPartsAndAWholeBodyDeleteKeepsOtherChannels) {
+    ArchiveActor& actor = AddActor();
+    const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor.GetTransform());
+    KeyPose(actor, *keys, 0, kPoseA);
+    KeyPose(actor, *keys, 10, kPoseB);
+
+    // One part: the foot carries its knee and its leg bones along.
+    Transform& foot = actor.Rig()->GetIK(IKtype::LeftFoot)->GetTransform();
+    keys->CopyFrame(0, foot, 10, 10, false, ALL);
+    keys->PasteFrame(0, foot, 30, 30, ALL);
+    const auto hasKeyAt = [&](Ref<Transform> target, const std::string& curve, int frame) {
+        const auto& nodes = keys->animationLayers.at(0).node_dict;
+        const auto node = nodes.find(target);
+        return node != nodes.end() && node->second.curves.contains(curve) &&
+               node->second.curves.at(curve).keyMap.contains(frame);
+    };
+    EXPECT_TRUE(hasKeyAt(keys->GetIK(IKtype::LeftFoot)->GetTransform(), "localPosition.x", 30));
+    EXPECT_TRUE(hasKeyAt(keys->GetIK(IKtype::LeftLegBend)->GetTransform(), "localPosition.x", 30));
+    EXPECT_TRUE(hasKeyAt(FkBone(actor, BonePath::LeftLeg), "localEulerAngles.x", 30));
+    EXPECT_FALSE(hasKeyAt(keys->GetIK(IKtype::RightFoot)->GetTransform(), "localPosition.x", 30));
+    EXPECT_FALSE(hasKeyAt(FkBone(actor, BonePath::Head), "localEulerAngles.x", 30));
+
+    // The whole body: only the named channel loses the range.
+    keys->OnDeleteFrame(0, actor.GetTransform(), 10, 10, localEulerAnglesX);
+    EXPECT_FALSE(hasKeyAt(FkBone(actor, BonePath::Head), "localEulerAngles.x", 10));
+    EXPECT_TRUE(hasKeyAt(FkBone(actor, BonePath::Head), "localEulerAngles.y", 10));
+    EXPECT_TRUE(hasKeyAt(FkBone(actor, BonePath::Head), "localEulerAngles.x", 0));
+    keys->OnDeleteFrame(0, actor.GetTransform(), 10, 10, ALL);
+    EXPECT_FALSE(hasKeyAt(FkBone(actor, BonePath::Head), "localEulerAngles.y", 10));
+    EXPECT_FALSE(hasKeyAt(keys->GetIK(IKtype::Body)->GetTransform(), "localPosition.x", 10));
+}
+
+TEST_F(HumanKeys, AnEditOfAPartTouchesTheControlsThatMoveWithIt) {
+    ArchiveActor& actor = AddActor();
+    const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor.GetTransform());
+    const auto control = [&](IKtype type) { return Ref<Transform>(keys->GetIK(type)->GetTransform()); };
+    EXPECT_EQ(keys->GetModifyList(control(IKtype::LeftHand)),
+              (std::vector{control(IKtype::LeftHand), control(IKtype::LeftArmBend), control(IKtype::LeftHand)}));
+    const std::vector<Ref<Transform>> forearm = keys->GetModifyList(FkBone(actor, BonePath::LeftForeArm));
+    EXPECT_EQ(forearm.front(), Ref<Transform>(FkBone(actor, BonePath::LeftForeArm)));
+    EXPECT_THAT(forearm, Contains(control(IKtype::LeftArmBend)));
+    EXPECT_THAT(forearm, Contains(Ref<Transform>(FkBone(actor, BonePath::LeftHand))));
+}
+
+}  // namespace
+}  // namespace Kuvo3
