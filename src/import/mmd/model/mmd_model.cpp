@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "core/preferences/preference_setting_com.h"
+#include "import/mmd/image/texture_image.h"
 #include "import/mmd/model/material_loader.h"
 #include "import/mmd/model/mmd_vexa_config.h"
 #include "platform/base/text.h"
@@ -166,14 +167,19 @@ void MMDModel::ReadAndBuildMesh(const std::filesystem::path& path) {
     FillSubMesh(*mesh, *raw);
     mesh->positions.resize(n);
     mesh->normals.resize(n);
-    mesh->uvs.resize(n);
     mesh->boneWeights.resize(n);
+    std::vector<float> uvs(2 * static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        uvs[2 * i] = raw->Vertices[i].UvCoordinate.x;
+        uvs[2 * i + 1] = raw->Vertices[i].UvCoordinate.y;
+    }
+    mesh->uvs.resize(n);
+    Utils::MmdUvToVexaUv(uvs, mesh->uvs);
     const int boneCount = static_cast<int>(raw->Bones.size());
     for (int i = 0; i < n; ++i) {
         const Vertex& vertex = raw->Vertices[i];
         mesh->positions[i] = vertex.Coordinate;
         mesh->normals[i] = vertex.Normal;
-        mesh->uvs[i] = {vertex.UvCoordinate.x, 1 - vertex.UvCoordinate.y};
         mesh->boneWeights[i] = ConvertBoneWeight(vertex.SkinningOperator, boneCount);
     }
     mesh->MarkChanged();
@@ -419,12 +425,6 @@ void MaterialMorphRemover::HideMaterialMorphs(MMDModel& model) {
     for (const Shared<Material>& material : renderer->materials) {
         if (material && std::ranges::find(names, material->name) != names.end()) material->SetShader(voidShader);
     }
-}
-
-std::vector<Vec2> MMDUtils::MmdUvToVexaUv(std::span<const float> floats) {
-    std::vector<Vec2> uvs(floats.size() / 2);
-    for (size_t i = 0; i < uvs.size(); ++i) uvs[i] = {floats[2 * i], 1 - floats[2 * i + 1]};
-    return uvs;
 }
 
 void MMDUtils::ClearAllTransformChild(Transform& transform) {

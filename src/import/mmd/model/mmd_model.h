@@ -121,10 +121,8 @@ struct MaterialMorphRemover {
     static void HideMaterialMorphs(MMDModel& model);
 };
 
-/// Helpers of the model builder.
+/// Helpers of the model builder beside those of `Utils`.
 struct MMDUtils {
-    /// (u, 1 - v) for each pair of floats; an odd last float is dropped.
-    static std::vector<Vec2> MmdUvToVexaUv(std::span<const float> floats);
     /// Destroys every child of `transform`, at the end of the frame.
     static void ClearAllTransformChild(Transform& transform);
     /// `length` elements from `srcIndex` on. Throws for a range outside `src`.

@@ -307,6 +307,46 @@ TEST_F(ModelImport, AHumanoidGetsAnAvatarWithLevelArms) {
     EXPECT_FALSE(animator->GetBone(HumanBone::UpperChest));
 }
 
+TEST_F(ModelImport, ABoneThatClosesACircleOfParentsHangsUnderRoot) {
+    PmxModel circle = ThreeParts();
+    circle.bones = {{"root", {0, 0, 0}, 2}, {"arm", {1, 2, 0}, 0}, {"hand", {2, 2, 0}, 1}, {"self", {0, 0, 0}, 3}};
+    const Ref<MMDModel> model = Import(Save(circle));
+    ASSERT_TRUE(model);
+    EXPECT_EQ(Bone(model, "self")->Parent(), model->ModelRootTransform());
+    int underRoot = 0;
+    for (const Ref<Transform>& bone : model->BoneTransforms()) {
+        EXPECT_TRUE(bone->IsChildOf(model->ModelRootTransform())) << bone->GetName();
+        underRoot += bone->Parent() == model->ModelRootTransform();
+    }
+    EXPECT_EQ(underRoot, 2) << "one bone of the circle, and the bone that was its own parent";
+}
+
+TEST_F(ModelImport, TheBaseFaceOfTheOlderFormatMakesNoShape) {
+    // Three vertices on one bone, one material, and the faces "base" (vertices 0 and 2) and "smile" (the base's
+    // entry 1, so vertex 2); the file ends before its physics.
+    FileBuilder f;
+    f.Ascii("Pmd").F32(1.0f).Fixed("顔", 20).Fixed("", 256);
+    f.I32(3);
+    for (int i = 0; i < 3; ++i) f.Floats({float(i), 1, 0, 0, 1, 0, 0, 0}).U16(0).U16(0).U8(100).U8(0);
+    f.I32(3).U16(0).U16(1).U16(2);
+    f.I32(1).Floats({1, 1, 1, 1, 5, 0, 0, 0, 0, 0, 0}).U8(255).U8(0).I32(3).Fixed("", 20);
+    f.U16(1).Fixed("センター", 20).U16(65535).U16(0).U8(1).U16(0).Floats({0, 1, 0});
+    f.U16(0);
+    f.U16(2);
+    f.Fixed("base", 20).I32(2).U8(0).I32(0).Floats({0, 1, 0}).I32(2).Floats({2, 1, 0});
+    f.Fixed("smile", 20).I32(1).U8(3).I32(1).Floats({0, 1, 0});
+    f.U8(0).U8(0).I32(0);
+    WriteFile(folder / "face.pmd", f.bytes);
+
+    const Ref<MMDModel> model = Import(folder / "face.pmd");
+    ASSERT_TRUE(model);
+    const Mesh& mesh = *model->GetMesh();
+    ASSERT_EQ(mesh.blendShapes.size(), 1u);
+    EXPECT_EQ(mesh.blendShapes[0].name, "smile");
+    EXPECT_THAT(mesh.blendShapes[0].frames[0].positions[2], IsNear(Vec3{0, 0.08f, 0}));
+    EXPECT_THAT(mesh.blendShapes[0].frames[0].positions[0], IsNear(Vec3{}));
+}
+
 TEST_F(ModelImport, AModelWithoutArmsGetsNoAvatar) {
     const Ref<MMDModel> model = Import(Save(ThreeParts()));
     AvatarMaker& maker = *model->GetObject().AddComponent<AvatarMaker>();
