@@ -70,14 +70,8 @@ bool Unpack(const fs::path& archive, const fs::path& folder) {
 
 void MMDManager::BindEvent() {
     EventManager::AddEventListener(MMDEvent::IMPORT_MMD, this, &MMDManager::ImportModel);
-    EventManager::AddEventListener(MMDEvent::LOAD_PMD, this, [](const MMDNode& node) {
-        // The load outlives the event: the manager's own object runs it.
-        if (const Ref<MMDManager> manager = SceneObject::FindAll<MMDManager>().empty()
-                                                ? nullptr
-                                                : SceneObject::FindAll<MMDManager>().front()) {
-            manager->StartRoutine(LoadPMD(node));
-        }
-    });
+    // The load outlives the event, so the manager runs it.
+    EventManager::AddEventListener(MMDEvent::LOAD_PMD, this, [this](const MMDNode& node) { StartRoutine(LoadPMD(node)); });
     EventManager::AddEventListener(MMDEvent::DELETE_PMD, this, &MMDManager::DeletePMD);
     EventManager::AddEventListener(MMDEvent::IMPORT_VMD, this, &MMDManager::ImportVMD);
     EventManager::AddEventListener(MMDEvent::LOAD_VMD, this, &MMDManager::LoadVMD);

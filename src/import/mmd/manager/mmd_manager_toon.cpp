@@ -3,6 +3,7 @@
 #include "import/mmd/manager/toon_character_controller.h"
 #include "platform/base/text.h"
 #include "platform/rendering/renderer.h"
+#include "platform/rendering/surface_type.h"
 
 namespace KuvoLab {
 namespace {
@@ -89,7 +90,8 @@ void MMDManager::AutoSetupCharacterGameObject(ToonCharacterController* perCharSc
         material.SetTexture("_BaseMap", mainTexture);
         // The toon shader's colour is its base colour: the model's own colour carries over into it.
         material.SetColor("_BaseColor", color);
-        material.SetFloat("_SurfaceTypePreset", static_cast<float>(presets[i]));
+        // The preset also sets the blending, depth writing, cut-out, outline and queue that go with it.
+        SetToonSurfacePreset(material, static_cast<int>(presets[i]));
         if (IsFaceMaterial(material.name)) SetMaterialAsIsFace(material);
         if (IsSkinMaterial(material.name)) SetMaterialAsIsSkin(material);
         if (IsEyeMaterial(material.name)) material.SetFloat("_PerMaterialEnableDepthTextureRimLightAndShadow", 0);
