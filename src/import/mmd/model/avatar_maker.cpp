@@ -74,8 +74,10 @@ std::map<std::string, Ref<Transform>> AvatarMaker::MakeHumanBoneDictionary(Trans
 
 Routine AvatarMaker::MakeAvatar(bool& succeeded) {
     succeeded = false;
+    const Ref<AvatarMaker> self = this;
     bool fixed = false;
     co_await FixBoneWeight(fixed);
+    if (!self) co_return;
     if (!fixed) {
         LogError("Failed to fix bone.");
         co_return;
@@ -119,7 +121,9 @@ Routine AvatarMaker::FixBoneWeight(bool& succeeded) {
     }
     auto remapping = OnWorker([weights = mesh->boneWeights, toMapped = std::move(toMapped), byName = std::move(byName),
                                names = std::move(names)] { return RemapSlots(weights, toMapped, byName, names); });
+    const Ref<AvatarMaker> self = this;
     std::vector<BoneWeights> weights = co_await remapping;
+    if (!self) co_return;
     if (weights.size() == mesh->boneWeights.size()) {
         mesh->boneWeights = std::move(weights);
         mesh->MarkChanged();
@@ -175,7 +179,9 @@ Routine AvatarMaker::BuildAvatar(bool& succeeded) {
         }
         return boneMap;
     });
+    const Ref<AvatarMaker> self = this;
     const BoneMap boneMap = co_await listing;
+    if (!self) co_return;
     const Shared<Avatar> avatar = Avatar::Build(GetTransform(), boneMap);
     avatar->name = GetName() + std::string(AvatarNameTail);
     if (!avatar->IsValid()) {

@@ -125,10 +125,14 @@ Routine MMDModel::ImportModel(std::string filePath, bool autoShowModel, Ref<MMDM
 Routine MMDModel::LoadModel(std::string filePath, bool& succeeded) {
     succeeded = false;
     modelPath_ = filePath;
+    // The model may be destroyed while the workers run; then nothing more is built.
+    const Ref<MMDModel> self = this;
     try {
         ReadAndBuildMesh(filePath);
         co_await AttachVertexMorph(mesh_);
+        if (!self) co_return;
         co_await SearchForMaterialMorph();
+        if (!self) co_return;
         MMDUtils::ClearAllTransformChild(GetTransform());
         CreateBones();
         InitializeBoneDictionaries();
@@ -252,8 +256,10 @@ Routine MMDModel::AttachVertexMorph(Shared<Mesh> mesh) {
 }
 
 Routine MMDModel::SearchForMaterialMorph() {
+    const Ref<MMDModel> self = this;
     auto searching = OnWorker([raw = rawModel_] { return MaterialMorphNamesOf(*raw); });
     std::vector<std::string> names = co_await searching;
+    if (!self) co_return;
     materialMorphNames_.insert(materialMorphNames_.end(), names.begin(), names.end());
 }
 

@@ -171,6 +171,22 @@ TEST_F(ModelImport, AFailedImportLeavesNothingBehind) {
     EXPECT_THAT(TakeErrors(), Not(IsEmpty()));
 }
 
+TEST_F(ModelImport, AModelDestroyedWhileItIsBuiltIsGivenUp) {
+    const std::filesystem::path file = Save(ThreeParts());
+    Ref<MMDModel> model;
+    bool done = false;
+    const Ref<SceneObject> owner = SceneObject::Create("Importer");
+    owner->GetTransform().StartRoutine([&]() -> Routine {
+        co_await MMDModel::ImportModel(file.string(), true, model);
+        done = true;
+    });
+    // The file has been read; its shapes are being made.
+    SceneObject::Find("Parts")->Destroy();
+    RunUntil([&] { return done; }, "the import");
+    EXPECT_FALSE(model);
+    EXPECT_EQ(ObjectsNamed("Root"), 0);
+}
+
 TEST_F(ModelImport, APartBeyondTheTrianglesStaysEmpty) {
     RawMMDModel raw;
     raw.TriangleIndexes = {0, 1, 2, 0, 2, 3};
