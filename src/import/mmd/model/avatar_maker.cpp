@@ -33,21 +33,15 @@ void Turn(Transform& bone, Vec3 axis, float degrees) {
 
 std::vector<BoneWeights> RemapSlots(std::vector<BoneWeights> weights, const std::vector<int>& toMapped,
                                     const std::vector<int>& byName, const std::vector<std::string>& names) {
-    const auto remap = [](uint16_t& bone, const std::vector<int>& table) {
+    const auto remap = [&](uint16_t& bone, const std::vector<int>& table) {
         if (bone >= table.size()) return;
         const int target = table[bone];
-        if (target == kMissingTarget) throw Error("The model has no bone for the skin of \"{}\"", bone);
+        if (target == kMissingTarget) throw Error("The model lacks the standard bone of \"{}\"", names[bone]);
         if (target >= 0) bone = static_cast<uint16_t>(target);
     };
     for (BoneWeights& vertex : weights) {
         for (uint16_t& bone : vertex.bones) remap(bone, toMapped);
-        for (uint16_t& bone : vertex.bones) {
-            try {
-                remap(bone, byName);
-            } catch (const Error&) {
-                throw Error("The standard bone of \"{}\" is missing", names[bone]);
-            }
-        }
+        for (uint16_t& bone : vertex.bones) remap(bone, byName);
     }
     return weights;
 }

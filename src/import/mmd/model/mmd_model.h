@@ -86,8 +86,8 @@ public:
     static void FillSubMesh(Mesh& mesh, const RawMMDModel& model);
     /// The skin of one vertex. A bone slot outside `boneCount` gets bone 0 and weight 0.
     static BoneWeights ConvertBoneWeight(const SkinningOperator& op, int boneCount);
-    /// Highest first in part order, then each material's queue is raised to at least its predecessor's; from the
-    /// third of a run of equal queues on, each counts one up.
+    /// Makes the queues rise in part order, so that later parts draw over earlier ones: a queue at or below the one
+    /// before is raised to the running value, which then counts one up.
     static void ReorderRender(const std::vector<Shared<Material>>& materials);
 
     void Describe(Fields& fields) override;
