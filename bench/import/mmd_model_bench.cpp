@@ -1,6 +1,6 @@
-#include <benchmark/benchmark.h>
-
 #include <filesystem>
+
+#include <benchmark/benchmark.h>
 
 #include "import/mmd/model/pmx_writer.h"
 #include "import/mmd/reader/model_reader.h"

@@ -71,7 +71,8 @@ bool Unpack(const fs::path& archive, const fs::path& folder) {
 void MMDManager::BindEvent() {
     EventManager::AddEventListener(MMDEvent::IMPORT_MMD, this, &MMDManager::ImportModel);
     // The load outlives the event, so the manager runs it.
-    EventManager::AddEventListener(MMDEvent::LOAD_PMD, this, [this](const MMDNode& node) { StartRoutine(LoadPMD(node)); });
+    EventManager::AddEventListener(MMDEvent::LOAD_PMD, this,
+                                   [this](const MMDNode& node) { StartRoutine(LoadPMD(node)); });
     EventManager::AddEventListener(MMDEvent::DELETE_PMD, this, &MMDManager::DeletePMD);
     EventManager::AddEventListener(MMDEvent::IMPORT_VMD, this, &MMDManager::ImportVMD);
     EventManager::AddEventListener(MMDEvent::LOAD_VMD, this, &MMDManager::LoadVMD);

@@ -56,8 +56,7 @@ public:
     /// Anything but a zip, and an archive whose base name addresses no folder of its own, is refused.
     void ImportModelFile(const std::filesystem::path& picked);
     /// Copies a motion, camera motion or sound into that cache folder, never over a file there.
-    void ImportFlatFile(const std::filesystem::path& picked, const std::filesystem::path& cacheFolder,
-                        bool logFolder);
+    void ImportFlatFile(const std::filesystem::path& picked, const std::filesystem::path& cacheFolder, bool logFolder);
 
     /// Builds the cached model into the scene: an actor with a toon look when it is a humanoid, else a prop.
     /// Await it from a routine; `entity` receives what was registered, and stays empty when the model could not be

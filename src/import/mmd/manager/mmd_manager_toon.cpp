@@ -14,10 +14,11 @@ struct KeywordClass {
     std::vector<std::string_view> any, none;
 };
 
-const KeywordClass kFace = {{"face", "facial", "express", "kao", "eye", "iris", "pupil", "lash", "brow", "mayu",
-                             "hitomi", "shirome", "matsuge", "matuge", "hairaito", "doukou", "guruguru", ".me",
-                             "mouth", "oral", "tongue", "kuchi", ".ha", "teeth", "tooth"},
-                            {"Surface", "brown", ".hada"}};
+const KeywordClass kFace = {
+    {"face",  "facial", "express", "kao",     "eye",    "iris",     "pupil",  "lash",     "brow",
+     "mayu",  "hitomi", "shirome", "matsuge", "matuge", "hairaito", "doukou", "guruguru", ".me",
+     "mouth", "oral",   "tongue",  "kuchi",   ".ha",    "teeth",    "tooth"},
+    {"Surface", "brown", ".hada"}};
 const KeywordClass kSkin = {
     {"skin", "hada", "body", "face", "facial", "express", "kao", "mouth", "oral", "tongue", "kuchi", ".ha"}, {}};
 const KeywordClass kEye = {{"eye"}, {}};

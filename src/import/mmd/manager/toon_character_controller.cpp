@@ -5,9 +5,7 @@
 
 namespace KuvoLab {
 
-void ToonCharacterController::RefillRenderers() {
-    renderers_ = GetComponentsInChildren<Renderer>(Inactive::Include);
-}
+void ToonCharacterController::RefillRenderers() { renderers_ = GetComponentsInChildren<Renderer>(Inactive::Include); }
 
 void ToonCharacterController::FillMissingSettings() {
     if (headBone) return;

@@ -102,7 +102,8 @@ Routine AvatarMaker::FixBoneWeight(bool& succeeded) {
         if (!bones[b]) continue;
         names[b] = bones[b]->GetName();
         if (const auto alt = altBones.find(bones[b]); alt != altBones.end()) {
-            if (const auto index = mappedIndex.find(alt->second); index != mappedIndex.end()) toMapped[b] = index->second;
+            if (const auto index = mappedIndex.find(alt->second); index != mappedIndex.end())
+                toMapped[b] = index->second;
         }
         if (const auto target = altNames.find(names[b]); target != altNames.end()) {
             const auto human = humanBoneDictionary_.find(target->second);

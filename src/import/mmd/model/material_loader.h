@@ -27,16 +27,14 @@ public:
     const std::shared_ptr<TextureLoader>& GetTextureLoader() const { return textureLoader_; }
 
     /// "VRM/UnlitTransparentZWrite" or "VRM/UnlitTexture".
-    static std::string BuildShaderName(const MMDMaterial& mmdMaterial, const MMDVexaConfig& config,
-                                       bool isTransparent);
+    static std::string BuildShaderName(const MMDMaterial& mmdMaterial, const MMDVexaConfig& config, bool isTransparent);
     /// True as soon as one pixel of the texture has an alpha below 0.99.
     static bool IsTextireTransparent(const Shared<Texture>& texture);
 
 private:
     void ConfigMaterial(const MMDMaterial& mmdMaterial, const MMDVexaConfig& config, Material& material,
                         const Shared<Texture2D>& mainTexture);
-    static void RefreshShaderKeywords(const MMDMaterial& mmdMaterial, const MMDVexaConfig& config,
-                                      Material& material);
+    static void RefreshShaderKeywords(const MMDMaterial& mmdMaterial, const MMDVexaConfig& config, Material& material);
     static void RefreshDrawSelfShadowKeyword(bool drawSelfshadow, Material& material);
     static Shared<Shader> GetShader(const MMDMaterial& mmdMaterial, const MMDVexaConfig& config, bool isTransparent);
     bool IsTransparent(const MMDMaterial& mmdMaterial, const Shared<Texture2D>& mainTexture) const;

@@ -241,9 +241,8 @@ BoneWeights MMDModel::ConvertBoneWeight(const SkinningOperator& op, int boneCoun
 }
 
 Routine MMDModel::AttachVertexMorph(Shared<Mesh> mesh) {
-    auto making = OnWorker([raw = rawModel_, skipBaseFace = IsPmd(modelPath_)] {
-        return MakeMorphShapes(*raw, skipBaseFace);
-    });
+    auto making =
+        OnWorker([raw = rawModel_, skipBaseFace = IsPmd(modelPath_)] { return MakeMorphShapes(*raw, skipBaseFace); });
     std::vector<MorphShape> shapes = co_await making;
     for (MorphShape& shape : shapes) {
         try {
@@ -292,15 +291,17 @@ void MMDModel::InitializeBoneDictionaries() {
     originalBoneIndex_.clear();
     altOriginalBone_.clear();
     for (size_t i = 0; i < boneTransforms_.size(); ++i) {
-        if (IsMappedMMDBone(boneTransforms_[i]->GetName())) originalBoneIndex_[boneTransforms_[i]] = static_cast<int>(i);
+        if (IsMappedMMDBone(boneTransforms_[i]->GetName()))
+            originalBoneIndex_[boneTransforms_[i]] = static_cast<int>(i);
     }
     for (const Ref<Transform>& bone : boneTransforms_) {
         if (originalBoneIndex_.contains(bone)) continue;
         const std::string& name = bone->GetName();
         for (const auto& [mapped, index] : originalBoneIndex_) {
             const std::string& base = mapped->GetName();
-            const bool isVariant = std::ranges::any_of(std::array{BoneDAppend, BoneSAppend, BoneEXAppend},
-                                                       [&](std::string_view tail) { return name == base + std::string(tail); });
+            const bool isVariant =
+                std::ranges::any_of(std::array{BoneDAppend, BoneSAppend, BoneEXAppend},
+                                    [&](std::string_view tail) { return name == base + std::string(tail); });
             if (!isVariant) continue;
             if (altOriginalBone_.contains(bone)) {
                 throw Error("Bone \"{}\" stands for two bones named \"{}\"", name, base);
@@ -370,18 +371,14 @@ void MMDModel::AttachPhysicComponents() {
         transform.SetLocalPosition(body.Position - (host->Position() - origin));
         transform.SetLocalRotation(Quat::Euler(body.Rotation));
         switch (body.Shape) {
-            case Shape::RigidShapeSphere:
-                object->AddComponent<SphereCollider>()->SetRadius(body.Dimemsions.x);
-                break;
+            case Shape::RigidShapeSphere: object->AddComponent<SphereCollider>()->SetRadius(body.Dimemsions.x); break;
             case Shape::RigidShapeCapsule: {
                 CapsuleCollider& capsule = *object->AddComponent<CapsuleCollider>();
                 capsule.SetRadius(body.Dimemsions.x);
                 capsule.SetHeight(body.Dimemsions.y);
                 break;
             }
-            case Shape::RigidShapeBox:
-                object->AddComponent<BoxCollider>()->SetSize(body.Dimemsions);
-                break;
+            case Shape::RigidShapeBox: object->AddComponent<BoxCollider>()->SetSize(body.Dimemsions); break;
         }
     }
 
@@ -392,7 +389,8 @@ void MMDModel::AttachPhysicComponents() {
             const int bone = bodies[bodyIndex].AssociatedBoneIndex;
             return bone >= 0 && bone < boneCount ? bone : -1;
         };
-        const int b0 = boneOfBody(joint.AssociatedRigidBodyIndex[0]), b1 = boneOfBody(joint.AssociatedRigidBodyIndex[1]);
+        const int b0 = boneOfBody(joint.AssociatedRigidBodyIndex[0]),
+                  b1 = boneOfBody(joint.AssociatedRigidBodyIndex[1]);
         if (b0 < 0 || b1 < 0) continue;
         // Only this model is searched, so that a joint never reaches into another model of the same bone names.
         Ref<Transform> found;

@@ -77,9 +77,11 @@ TEST_F(MMDToonSetup, SwitchesEveryMaterialButTheBoneHandles) {
     face->SetTexture("_MainTex", texture);
     face->SetColor("_Color", {0.5f, 0.25f, 1, 1});
     const Shared<Material> shared = Unlit("body");
-    const Ref<MeshRenderer> body = SceneObject::Create("body", &character->GetTransform())->AddComponent<MeshRenderer>();
+    const Ref<MeshRenderer> body =
+        SceneObject::Create("body", &character->GetTransform())->AddComponent<MeshRenderer>();
     body->materials = {face, shared, nullptr};
-    const Ref<MeshRenderer> other = SceneObject::Create("hair", &character->GetTransform())->AddComponent<MeshRenderer>();
+    const Ref<MeshRenderer> other =
+        SceneObject::Create("hair", &character->GetTransform())->AddComponent<MeshRenderer>();
     other->materials = {shared};
     const Ref<SceneObject> handle = SceneObject::Create("handle", &character->GetTransform());
     handle->AddComponent<FKBone>();
@@ -92,7 +94,8 @@ TEST_F(MMDToonSetup, SwitchesEveryMaterialButTheBoneHandles) {
     EXPECT_EQ(face->GetShader()->name, "Kuvo/Toon");
     EXPECT_EQ(face->GetTexture("_BaseMap"), texture);
     EXPECT_THAT(face->GetColor("_BaseColor").RGBA(), IsNear(Vec4{0.5f, 0.25f, 1, 1})) << "the colour is kept";
-    EXPECT_FLOAT_EQ(face->GetFloat("_SurfaceTypePreset"), static_cast<float>(Preset::Transparent)) << "a see-through shader in queue 3000";
+    EXPECT_FLOAT_EQ(face->GetFloat("_SurfaceTypePreset"), static_cast<float>(Preset::Transparent))
+        << "a see-through shader in queue 3000";
     EXPECT_FLOAT_EQ(face->GetFloat("_IsFace"), 1);
     EXPECT_TRUE(face->HasKeyword("_ISFACE"));
     EXPECT_FLOAT_EQ(face->GetFloat("_IsSkin"), 1);
@@ -135,7 +138,9 @@ protected:
         manager->BindEvent();
         EventManager::AddEventListener(MMDEvent::REFRESH_MMD_VIEW, this, [this] { ++refreshes; });
     }
-    ~MMDCache() override { EventManager::RemoveEventListener(MMDEvent::REFRESH_MMD_VIEW, this, [this] { ++refreshes; }); }
+    ~MMDCache() override {
+        EventManager::RemoveEventListener(MMDEvent::REFRESH_MMD_VIEW, this, [this] { ++refreshes; });
+    }
 
     fs::path Zip(const std::string& name, const std::vector<std::string>& entries) {
         ZipWriter writer;

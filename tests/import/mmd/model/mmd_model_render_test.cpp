@@ -1,7 +1,7 @@
+#include <thread>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <thread>
 
 #include "import/mmd/model/mmd_model.h"
 #include "platform/io/files.h"
@@ -37,8 +37,10 @@ protected:
 /// Adds a square of side 8 at (x, 0, 0) of the file, facing the file's viewer, with its texture upright.
 void AddSquare(PmxModel& model, float x, int material) {
     const int first = static_cast<int>(model.vertices.size());
-    for (const auto& [dx, dy, u, v] : {std::array{-4.0f, 4.0f, 0.0f, 0.0f}, {4.0f, 4.0f, 1.0f, 0.0f},
-                                       {4.0f, -4.0f, 1.0f, 1.0f}, {-4.0f, -4.0f, 0.0f, 1.0f}}) {
+    for (const auto& [dx, dy, u, v] : {std::array{-4.0f, 4.0f, 0.0f, 0.0f},
+                                       {4.0f, 4.0f, 1.0f, 0.0f},
+                                       {4.0f, -4.0f, 1.0f, 1.0f},
+                                       {-4.0f, -4.0f, 0.0f, 1.0f}}) {
         model.vertices.push_back({.position = {x + dx, dy, 0}, .normal = {0, 0, -1}, .uv = {u, v}});
     }
     model.indexes.insert(model.indexes.end(), {first, first + 1, first + 2, first, first + 2, first + 3});

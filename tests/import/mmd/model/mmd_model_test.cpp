@@ -71,7 +71,8 @@ protected:
 
     static int ObjectsNamed(std::string_view name) {
         int count = 0;
-        for (const Ref<Transform>& t : SceneObject::FindAll<Transform>(Inactive::Include)) count += t->GetName() == name;
+        for (const Ref<Transform>& t : SceneObject::FindAll<Transform>(Inactive::Include))
+            count += t->GetName() == name;
         return count;
     }
 
@@ -90,8 +91,8 @@ PmxModel ThreeParts() {
     model.vertices[2].bones = {2, -1, 0, 0};
     model.vertices[2].weights = {0.6f, 0, 0, 0};
     model.indexes = {0, 1, 2, 0, 2, 3, 1, 3, 4, 2, 3, 4};
-    model.materials = {{.name = "skin", .indexCount = 3}, {.name = "cloth", .indexCount = 6},
-                       {.name = "blush", .indexCount = 3}};
+    model.materials = {
+        {.name = "skin", .indexCount = 3}, {.name = "cloth", .indexCount = 6}, {.name = "blush", .indexCount = 3}};
     model.bones = {{"root", {0, 0, 0}, -1}, {"arm", {1, 2, 0}, 0}, {"hand", {2, 2, 0}, 1}};
     model.morphs = {{.name = "smile", .vertexOffsets = {{0, {1, 0, 0}}, {5, {1, 0, 0}}}},
                     {.name = "beyond", .vertexOffsets = {{5, {1, 0, 0}}}},
@@ -151,7 +152,8 @@ TEST_F(ModelImport, AFailedImportLeavesNothingBehind) {
     badIndex.indexes[4] = 5;
     const std::vector<std::pair<std::string, Bytes>> files = {
         {"index.pmx", WritePmx(badIndex)},
-        {"cut.pmx", [] {
+        {"cut.pmx",
+         [] {
              Bytes bytes = WritePmx(ThreeParts());
              bytes.resize(bytes.size() / 2);
              return bytes;
@@ -307,10 +309,12 @@ TEST_F(ModelImport, AHumanoidGetsAnAvatarWithLevelArms) {
 
     for (const char* side : {"左", "右"}) {
         SCOPED_TRACE(side);
-        const Vec3 arm = Bone(model, std::string(side) + "ひじ")->Position() - Bone(model, std::string(side) + "腕")->Position();
+        const Vec3 arm =
+            Bone(model, std::string(side) + "ひじ")->Position() - Bone(model, std::string(side) + "腕")->Position();
         EXPECT_NEAR(arm.y, 0, 1e-4f) << "level";
         EXPECT_NEAR(Length(arm), 0.32f, 1e-4f);
-        const Vec3 hand = Bone(model, std::string(side) + "中指１")->Position() - Bone(model, std::string(side) + "手首")->Position();
+        const Vec3 hand =
+            Bone(model, std::string(side) + "中指１")->Position() - Bone(model, std::string(side) + "手首")->Position();
         EXPECT_NEAR(hand.y, 0, 1e-3f);
     }
     EXPECT_GT((Bone(model, "右ひじ")->Position() - Bone(model, "右腕")->Position()).x, 0) << "the right arm along +x";

@@ -37,7 +37,7 @@ struct PmxBone {
 struct PmxMorph {
     std::string name;
     int category = 4;
-    int type = 1;                                                    ///< 1 vertex, 8 material.
+    int type = 1;                                                     ///< 1 vertex, 8 material.
     std::vector<std::pair<int, std::array<float, 3>>> vertexOffsets;  ///< For a vertex morph.
 };
 
@@ -117,7 +117,8 @@ inline Bytes WritePmx(const PmxModel& model) {
         f.Text(m.name).Text("").U8(m.category).U8(m.type);
         if (m.type == 1) {
             f.I32(std::ssize(m.vertexOffsets));
-            for (const auto& [vertex, offset] : m.vertexOffsets) f.I32(vertex).Floats({offset[0], offset[1], offset[2]});
+            for (const auto& [vertex, offset] : m.vertexOffsets)
+                f.I32(vertex).Floats({offset[0], offset[1], offset[2]});
         } else {
             f.I32(1).I32(0).U8(0);
             for (int i = 0; i < 28; ++i) f.F32(1);
