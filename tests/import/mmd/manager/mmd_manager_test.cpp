@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "actor/rig/fk/fk_bone.h"
+#include "core/boot/boot.h"
 #include "core/events/event_manager.h"
+#include "core/scenes/scene_com.h"
+#include "core/world/world.h"
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/manager/toon_character_controller.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "platform/io/zip.h"
+#include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
+#include "render/layers/layer_com.h"
 #include "support/engine_test.h"
 
 namespace Kuvo3 {
@@ -134,7 +139,10 @@ class MMDCache : public EngineTest {
 protected:
     MMDCache() {
         fs::create_directories(picked);
-        manager = SceneObject::Create("client")->AddComponent<MMDManager>();
+        // On the editor's client object, which outlasts scene loads.
+        const Ref<SceneObject> client = SceneObject::Create("client");
+        client->KeepAcrossSceneLoads();
+        manager = client->AddComponent<MMDManager>();
         manager->BindEvent();
         EventManager::AddEventListener(MMDEvent::REFRESH_MMD_VIEW, this, [this] { ++refreshes; });
     }
@@ -222,6 +230,44 @@ TEST_F(MMDCache, CopiesMotionsAndSoundsOnceAndListsThemInAnyCase) {
     EventManager::Post(MMDEvent::DELETE_VMD, motions[0]);
     EXPECT_THAT(cache.GetVMDList(), IsEmpty());
     EXPECT_EQ(refreshes, 4);
+}
+
+TEST_F(MMDCache, DeletingACameraMotionPutsTheCameraBackUnlessTheSceneHasChanged) {
+    const auto loadScene = [this] {
+        World::Com<SceneCom>()->LoadSceneSync(std::string(kDefaultScene));
+        RunUntil([] { return !World::Com<SceneCom>()->IsLoading(); });
+    };
+    loadScene();
+    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
+    ASSERT_TRUE(camera);
+    Transform& view = camera->GetTransform();
+    const Ref<Transform> home = view.Parent();
+    const MMDNode motion{"cam.vmd", (KuvoLab::MMDModel::CAM_VMD_PATH() / "cam.vmd").string(), std::nullopt};
+    const auto loadUnder = [&](Ref<Transform> parent, Vec3 position) {
+        view.SetParent(parent, Keep::World);
+        view.SetPosition(position);
+        manager->LoadCamVMD(motion);
+        EXPECT_THAT(TakeErrors(), ElementsAre("目前必须先有角色"));
+        view.SetParent(home, Keep::World);
+        view.SetPosition({0, 5, 5});
+    };
+
+    const Ref<SceneObject> stand = SceneObject::Create("stand");
+    loadUnder(&stand->GetTransform(), {1, 2, 3});
+    manager->DeleteCamVMD(motion);
+    EXPECT_EQ(view.Parent(), &stand->GetTransform());
+    EXPECT_THAT(view.Position(), IsNear(Vec3{1, 2, 3}));
+
+    // A new scene forgets the placement along with the stand.
+    view.SetParent(home, Keep::World);
+    loadScene();
+    EXPECT_FALSE(stand);
+    Transform& newView = World::Com<LayerCom>()->cameraMain()->GetTransform();
+    const Ref<Transform> newHome = newView.Parent();
+    const Vec3 placed = newView.Position();
+    manager->DeleteCamVMD(motion);
+    EXPECT_EQ(newView.Parent(), newHome);
+    EXPECT_THAT(newView.Position(), IsNear(placed));
 }
 
 }  // namespace
