@@ -367,6 +367,30 @@ TEST_F(ModelImport, TheBaseFaceOfTheOlderFormatMakesNoShape) {
     EXPECT_THAT(mesh.blendShapes[0].frames[0].positions[0], IsNear(Vec3{}));
 }
 
+TEST_F(ModelImport, SkinOnAToeTipWithoutItsToeFailsTheAvatar) {
+    PmxModel figure = HumanoidPmx();
+    figure.bones.push_back({"左足先EX", {1, 0, -1}, BoneIndex(figure, "左足首")});
+    figure.vertices[0].bones[0] = static_cast<int>(figure.bones.size()) - 1;
+    const Ref<MMDModel> model = Import(Save(figure));
+    ASSERT_TRUE(model);
+    AvatarMaker& maker = *model->GetObject().AddComponent<AvatarMaker>();
+    maker.Prepare(model);
+    bool done = false, made = false;
+    std::string failure;
+    maker.StartRoutine([&]() -> Routine {
+        try {
+            co_await maker.MakeAvatar(made);
+        } catch (const Error& error) {
+            failure = error.what();
+        }
+        done = true;
+    });
+    RunUntil([&] { return done; }, "the avatar");
+    EXPECT_FALSE(made);
+    EXPECT_THAT(failure, HasSubstr("左足先EX"));
+    EXPECT_FALSE(model->GetObject().GetComponent<Animator>());
+}
+
 TEST_F(ModelImport, AModelWithoutArmsGetsNoAvatar) {
     const Ref<MMDModel> model = Import(Save(ThreeParts()));
     AvatarMaker& maker = *model->GetObject().AddComponent<AvatarMaker>();
