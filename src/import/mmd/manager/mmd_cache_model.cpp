@@ -1,0 +1,56 @@
+#include "import/mmd/manager/mmd_cache_model.h"
+
+#include "platform/base/text.h"
+#include "platform/device/folders.h"
+
+namespace KuvoLab {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<MMDNode> FlatList(const fs::path& folder, bool motionsOnly) {
+    std::vector<MMDNode> nodes;
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return nodes;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file()) continue;
+        // The device's pickers keep the file's own spelling, so "dance.VMD" is as much a motion as "dance.vmd".
+        if (motionsOnly && ToLower(entry.path().extension().string()) != ".vmd") continue;
+        nodes.push_back({entry.path().filename().string(), entry.path().string(), std::nullopt});
+    }
+    return nodes;
+}
+
+}  // namespace
+
+fs::path MMDModel::MMD_PATH() { return DataFolder() / "mmd/mmdCache/"; }
+fs::path MMDModel::VMD_PATH() { return DataFolder() / "mmd/vmdCache/"; }
+fs::path MMDModel::CAM_VMD_PATH() { return DataFolder() / "mmd/vmdCamCache/"; }
+fs::path MMDModel::MMD_VOICE_PATH() { return DataFolder() / "mmd/mmdVoiceCache/"; }
+
+std::vector<MMDNode> MMDModel::GetModelList() const {
+    std::vector<MMDNode> nodes;
+    std::error_code error;
+    if (!fs::is_directory(MMD_PATH(), error)) return nodes;
+    for (const fs::directory_entry& folder : fs::directory_iterator(MMD_PATH(), error)) {
+        if (!folder.is_directory()) continue;
+        const std::string folderName = folder.path().filename().string();
+        std::optional<fs::path> chosen;
+        for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder.path(), error)) {
+            if (!file.is_regular_file() || !Contains(ToLower(file.path().extension().string()), "pmx")) continue;
+            if (file.path().stem().string() == folderName) {
+                chosen = file.path();
+                break;
+            }
+            if (!chosen) chosen = file.path();
+        }
+        if (chosen) nodes.push_back({chosen->stem().string(), chosen->string(), folder.path().string()});
+    }
+    return nodes;
+}
+
+std::vector<MMDNode> MMDModel::GetVMDList() const { return FlatList(VMD_PATH(), true); }
+std::vector<MMDNode> MMDModel::GetCamVMDList() const { return FlatList(CAM_VMD_PATH(), true); }
+std::vector<MMDNode> MMDModel::GetMMDVoiceList() const { return FlatList(MMD_VOICE_PATH(), false); }
+
+}  // namespace KuvoLab

@@ -1,0 +1,277 @@
+#include "import/mmd/manager/mmd_manager.h"
+
+#include "actor/rig/ik/ik_component.h"
+#include "core/events/event_manager.h"
+#include "core/not_built.h"
+#include "core/scenes/scene_com.h"
+#include "core/world/go_entity.h"
+#include "core/world/world.h"
+#include "import/mmd/manager/mmd_cache_model.h"
+#include "import/mmd/manager/toon_character_controller.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/base/text.h"
+#include "platform/device/device.h"
+#include "platform/humanoid/animator.h"
+#include "platform/ik/full_body_ik.h"
+#include "platform/io/files.h"
+#include "platform/io/zip.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
+#include "scene/assets/assets_com.h"
+
+namespace Kuvo3 {
+/// Builds an MMD model file into a posable model; `model` is its root, or empty when it could not be built.
+struct PMXModelLoader {
+    static Routine LoadPMXModel(std::string path, Ref<Transform>& model);
+};
+}  // namespace Kuvo3
+
+namespace KuvoLab {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Pick(std::vector<std::string> types, std::function<void(const fs::path&)> picked) {
+    Device& device = Device::Get();
+    // Asked for and checked as the device wants it; the picker itself tells whether a file was chosen.
+    device.system->RequestStoragePermission();
+    device.system->CheckStoragePermission();
+    device.filePicker->Pick({.types = std::move(types)}, [picked = std::move(picked)](const std::string& path) {
+        if (!path.empty()) picked(path);
+    });
+}
+
+/// Unpacks every entry inside `folder`; an entry whose name leads out of it is left out. False when the archive
+/// cannot be read.
+bool Unpack(const fs::path& archive, const fs::path& folder) {
+    try {
+        const ZipReader reader(archive);
+        for (const ZipEntry& entry : reader.Entries()) {
+            const std::optional<fs::path> target = TryConfinePath(folder, entry.name);
+            if (!target) {
+                LogWarning("Archive entry \"{}\" leads out of {} and is left out", entry.name, folder.string());
+                continue;
+            }
+            if (entry.IsFolder()) {
+                fs::create_directories(*target);
+                continue;
+            }
+            fs::create_directories(target->parent_path());
+            WriteFile(*target, reader.Read(entry));
+        }
+        return true;
+    } catch (const std::exception&) {
+        LogCurrentException();
+        return false;
+    }
+}
+
+}  // namespace
+
+void MMDManager::BindEvent() {
+    EventManager::AddEventListener(MMDEvent::IMPORT_MMD, this, &MMDManager::ImportModel);
+    // The load outlives the event, so the manager runs it.
+    EventManager::AddEventListener(MMDEvent::LOAD_PMD, this,
+                                   [this](const MMDNode& node) { StartRoutine(LoadPMD(node)); });
+    EventManager::AddEventListener(MMDEvent::DELETE_PMD, this, &MMDManager::DeletePMD);
+    EventManager::AddEventListener(MMDEvent::IMPORT_VMD, this, &MMDManager::ImportVMD);
+    EventManager::AddEventListener(MMDEvent::LOAD_VMD, this, &MMDManager::LoadVMD);
+    EventManager::AddEventListener(MMDEvent::DELETE_VMD, this, &MMDManager::DeleteVMD);
+    EventManager::AddEventListener(MMDEvent::IMPORT_CAM_VMD, this, &MMDManager::ImportCamVMD);
+    EventManager::AddEventListener(MMDEvent::LOAD_CAM_VMD, this, &MMDManager::LoadCamVMD);
+    EventManager::AddEventListener(MMDEvent::DELETE_CAM_VMD, this, &MMDManager::DeleteCamVMD);
+    EventManager::AddEventListener(MMDEvent::IMPORT_MMD_VOICE, this, &MMDManager::ImportMMDVoice);
+    EventManager::AddEventListener(MMDEvent::LOAD_MMD_VOICE, this, &MMDManager::LoadMMDVoice);
+    EventManager::AddEventListener(MMDEvent::DELETE_MMD_VOICE, this, &MMDManager::DeleteMMDVoice);
+    if (const Ref<SceneCom> scenes = World::Com<SceneCom>()) {
+        scenes->preLoadScene.Add(this, [this](const std::string&) { OnScenesLoaded(); });
+    }
+}
+
+// ---- Imports ----
+
+void MMDManager::ImportModel() {
+    Pick({"*/*", "zip", "pmx"}, [this](const fs::path& picked) { ImportModelFile(picked); });
+}
+
+void MMDManager::ImportVMD() {
+    Pick({"*/*", "zip", "vmd", "vmx"},
+         [this](const fs::path& picked) { ImportFlatFile(picked, MMDModel::VMD_PATH(), true); });
+}
+
+void MMDManager::ImportCamVMD() {
+    Pick({"*/*", "zip", "vmd", "vmd"},
+         [this](const fs::path& picked) { ImportFlatFile(picked, MMDModel::CAM_VMD_PATH(), true); });
+}
+
+void MMDManager::ImportMMDVoice() {
+    Pick({"*/*", "mp3", "ogg", "wav"},
+         [this](const fs::path& picked) { ImportFlatFile(picked, MMDModel::MMD_VOICE_PATH(), false); });
+}
+
+void MMDManager::ImportModelFile(const fs::path& picked) {
+    Log("Vexa成功加载文件{}", picked.string());
+    if (!Contains(picked.extension().string(), "zip")) return;
+    const std::string name = picked.stem().string();
+    // A base name of "", "." or ".." would unpack into the cache itself, or above it.
+    const std::optional<fs::path> folder = TryConfinePath(MMDModel::MMD_PATH(), name);
+    if (name.empty() || !folder || name.find_first_of("/\\") != std::string::npos) {
+        LogError("The archive name \"{}\" names no folder of its own", picked.filename().string());
+        return;
+    }
+    fs::create_directories(*folder);
+    Log("解压目标目录{} 文件名:{}", folder->string(), name);
+    Log("正在解压{}", picked.string());
+    if (!Unpack(picked, *folder)) return;
+
+    std::vector<fs::path> models;
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(*folder)) {
+        if (!file.is_regular_file() || file.path().extension() != ".pmx") continue;
+        Log("查找到pmx{}", file.path().string());
+        models.push_back(file.path());
+    }
+    const bool named = std::ranges::any_of(models, [&](const fs::path& model) { return model.stem() == name; });
+    if (!named && !models.empty()) {
+        const fs::path renamed = folder->parent_path() / models.front().stem();
+        if (fs::exists(renamed)) {
+            LogError("Folder {} exists already", renamed.string());
+            return;
+        }
+        fs::rename(*folder, renamed);
+        Log("Folder renamed to: {}", renamed.string());
+    }
+    EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
+}
+
+void MMDManager::ImportFlatFile(const fs::path& picked, const fs::path& cacheFolder, bool logFolder) {
+    const fs::path target = cacheFolder / picked.filename();
+    if (logFolder) Log("{}", picked.parent_path().string());
+    Log("mmd读取{}", target.string());
+    fs::create_directories(cacheFolder);
+    if (fs::exists(target)) {
+        LogError("{} is in the cache already", target.filename().string());
+        return;
+    }
+    fs::copy_file(picked, target);
+    EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
+}
+
+// ---- Loads ----
+
+Routine MMDManager::LoadPMD(MMDNode node, Ref<GoEntity>* entity) {
+    if (entity) *entity = nullptr;
+    Log("收到加载MMD事件，路径{}", node.modelPath);
+    Ref<Transform> root;
+    co_await PMXModelLoader::LoadPMXModel(node.modelPath, root);
+    // A model that could not be built registers nothing.
+    if (!root) co_return;
+    SceneObject& model = root->GetObject();
+    AssetsCom& assets = *World::Com<AssetsCom>();
+    const Ref<Animator> animator = model.GetComponent<Animator>();
+    if (!animator || !animator->IsHuman()) {
+        LogError("创建角色失败，该模型不是人类");
+        const Ref<GoEntity> prop = assets.AddPropWithGameobj(model, model.name, AssetsCom::kNewIndex);
+        if (entity) *entity = prop;
+        co_return;
+    }
+    model.AddComponent<MMDComponent>();
+    const Ref<GoEntity> actor = assets.AddActorWithGameObject(model, model.name, AssetsCom::kNewIndex, true);
+    if (entity) *entity = actor;
+    if (const Ref<IKComponent> ik = model.GetComponentInChildren<IKComponent>(Inactive::Include)) {
+        ik->isMMD = true;
+        ik->OnFKUpdate();
+        if (ik->fik) ik->fik->weight = 0;
+        const Ref<ToonCharacterController> toon = ik->GetObject().AddComponent<ToonCharacterController>();
+        AutoSetupCharacterGameObject(toon.Get());
+    }
+}
+
+void MMDManager::LoadVMD(const MMDNode& node) {
+    Log("加载的动画路径为{}", node.modelPath);
+    NotBuilt("MMDManager::LoadVMD");
+}
+
+void MMDManager::LoadCamVMD(const MMDNode& node) {
+    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
+    if (!camera) {
+        LogError("There is no main camera to move");
+        return;
+    }
+    if (isFirstLoad) {
+        tempCamParent = camera->GetTransform().Parent();
+        tempCamPos = camera->GetTransform().Position();
+        tempCamQua = camera->GetTransform().Rotation();
+        hasSavedCamera_ = true;
+        isFirstLoad = false;
+    }
+    if (SceneObject::FindAll<MMDComponent>().empty()) {
+        LogError("目前必须先有角色");
+        return;
+    }
+    Log("{}", node.modelName);
+    NotBuilt("MMDManager::LoadCamVMD");
+}
+
+void MMDManager::LoadMMDVoice(const MMDNode& node) {
+    StartRoutine([path = node.modelPath]() -> Routine {
+        // The decoder goes by the file's content, so "song.MP3" is heard as the MP3 that it is.
+        auto loading = AudioClip::Load(path);
+        Shared<AudioClip> clip;
+        try {
+            clip = co_await loading;
+        } catch (const std::exception& error) {
+            LogError("{}", error.what());
+            co_return;
+        }
+        NotBuilt("TimeLineCom::AddTrack");
+    });
+}
+
+// ---- Deletes ----
+
+void MMDManager::DeletePMD(const MMDNode& node) {
+    Device::Get().system->RequestStoragePermission();
+    if (node.modelDir) {
+        // Only a folder of the model cache is ever removed.
+        const fs::path folder = fs::weakly_canonical(*node.modelDir);
+        if (folder.parent_path() != fs::weakly_canonical(MMDModel::MMD_PATH().parent_path())) {
+            LogError("{} is no model of the cache", folder.string());
+            return;
+        }
+        if (fs::exists(folder)) fs::remove_all(folder);
+    }
+    EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
+}
+
+void MMDManager::DeleteVMD(const MMDNode& node) {
+    if (fs::exists(node.modelPath)) fs::remove(node.modelPath);
+    EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
+}
+
+void MMDManager::DeleteCamVMD(const MMDNode& node) {
+    if (hasSavedCamera_) {
+        if (const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain()) {
+            Transform& transform = camera->GetTransform();
+            transform.SetParent(tempCamParent, Keep::World);
+            transform.SetPosition(tempCamPos);
+            transform.SetRotation(tempCamQua);
+        }
+    }
+    if (const Ref<SceneObject> centre = SceneObject::Find(node.modelName + "_MMD_CAM")) centre->Destroy();
+    if (fs::exists(node.modelPath)) fs::remove(node.modelPath);
+    EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
+}
+
+void MMDManager::DeleteMMDVoice(const MMDNode& node) {
+    NotBuilt("AudioEvent::CLEAR_AUDIO_CLIP");
+    if (fs::exists(node.modelPath)) fs::remove(node.modelPath);
+    EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
+}
+
+void MMDManager::OnScenesLoaded() {
+    // The saved parent belonged to the scene that goes: putting the camera back under it would lose the camera.
+    hasSavedCamera_ = false;
+    tempCamParent = nullptr;
+}
+
+}  // namespace KuvoLab

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "import/mmd/manager/mmd_node.h"
+
+namespace platform {
+class Material;
+}
+
+namespace Kuvo3 {
+class GoEntity;
+}
+
+namespace KuvoLab {
+
+class ToonCharacterController;
+
+/// The editor's MMD menu behind its events: brings models (zipped folders holding a PMX file), motions, camera
+/// motions and sounds into the device's cache, loads cached items into the scene and deletes them.
+///
+/// Lives on the editor's client object. Its only state is where the main camera stood before the first camera
+/// motion was loaded.
+class MMDManager final : public Component {
+public:
+    /// How a material of a toon character meets what lies behind it.
+    enum class ToonSurfaceTypePreset {
+        Opaque_Outline = 0,
+        Opaque = 1,
+        Transparent_ZWrite_Outline = 2,
+        Transparent = 3,
+        Transparent_ZWrite = 4,
+        CutoutOpaque_Outline = 5,
+        CutoutOpaque = 6,
+        CutoutTransparent_ZWrite_Outline = 7,
+        CutoutTransparent = 8,
+        CutoutTransparent_ZWrite = 9,
+        TransparentQueueTransparent_ZWrite_Outline = 10,
+        TransparentQueueTransparent_ZWrite = 11,
+        CutoutTransparentQueueTransparent_ZWrite_Outline = 12,
+        CutoutTransparentQueueTransparent_ZWrite = 13,
+    };
+
+    /// Listens to the menu's events.
+    void BindEvent();
+    void Init() {}
+
+    /// Open the file picker; the picked file is taken by the matching `Import...File`.
+    void ImportModel();
+    void ImportVMD();
+    void ImportCamVMD();
+    void ImportMMDVoice();
+
+    /// Unpacks a zipped model into its own cache folder, named after the archive or else after its first PMX file.
+    /// Anything but a zip, and an archive whose base name addresses no folder of its own, is refused.
+    void ImportModelFile(const std::filesystem::path& picked);
+    /// Copies a motion, camera motion or sound into that cache folder, never over a file there.
+    void ImportFlatFile(const std::filesystem::path& picked, const std::filesystem::path& cacheFolder, bool logFolder);
+
+    /// Builds the cached model into the scene: an actor with a toon look when it is a humanoid, else a prop.
+    /// Await it from a routine; `entity` receives what was registered, and stays empty when the model could not be
+    /// built.
+    static Routine LoadPMD(MMDNode node, Ref<GoEntity>* entity = nullptr);
+    void LoadVMD(const MMDNode& node);
+    void LoadCamVMD(const MMDNode& node);
+    void LoadMMDVoice(const MMDNode& node);
+
+    void DeletePMD(const MMDNode& node);
+    void DeleteVMD(const MMDNode& node);
+    void DeleteCamVMD(const MMDNode& node);
+    void DeleteMMDVoice(const MMDNode& node);
+
+    /// Switches every material of the character to the toon shader, with a surface type chosen from its present
+    /// shader and queue, and flags its face, skin and eye materials by their names.
+    static void AutoSetupCharacterGameObject(ToonCharacterController* perCharScript);
+    static void SetMaterialAsIsFace(Material& m);
+    static void SetMaterialAsIsSkin(Material& m);
+    /// The surface type for a material on a shader of that name in that queue.
+    static ToonSurfaceTypePreset ChooseSurfaceType(std::string_view shaderName, int queue);
+    /// Which classes a material name falls into.
+    static bool IsFaceMaterial(std::string_view name);
+    static bool IsSkinMaterial(std::string_view name);
+    static bool IsEyeMaterial(std::string_view name);
+
+private:
+    void OnScenesLoaded();
+
+    /// The main camera's placement before the first camera motion.
+    Ref<Transform> tempCamParent;
+    Vec3 tempCamPos;
+    Quat tempCamQua;
+    bool hasSavedCamera_ = false;
+    bool isFirstLoad = true;
+};
+
+}  // namespace KuvoLab

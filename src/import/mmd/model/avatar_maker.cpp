@@ -1,0 +1,191 @@
+#include "import/mmd/model/avatar_maker.h"
+
+#include <deque>
+
+#include "import/mmd/model/mmd_model.h"
+#include "platform/humanoid/animator.h"
+#include "platform/rendering/renderer.h"
+#include "platform/runtime/worker.h"
+
+namespace Kuvo3 {
+namespace {
+
+// What a bone slot becomes: its own index, another bone's, or a failure.
+constexpr int kKeep = -1, kMissingTarget = -2;
+
+/// In degrees; 0 for a vector without length.
+float AngleOf(Vec3 a, Vec3 b) {
+    const double lengths = std::sqrt(double{Dot(a, a)} * Dot(b, b));
+    if (lengths < 1e-15) return 0;
+    return static_cast<float>(std::acos(std::clamp(Dot(a, b) / lengths, -1.0, 1.0)) * 57.29578);
+}
+
+Vec3 ProjectOnUp(Vec3 v, Vec3 up) {
+    const float upUp = Dot(up, up);
+    if (upUp < std::numeric_limits<float>::min()) return v;
+    return v - up * (Dot(v, up) / upUp);
+}
+
+/// Turns a bone about an axis of its own frame.
+void Turn(Transform& bone, Vec3 axis, float degrees) {
+    bone.SetLocalRotation(bone.LocalRotation() * Quat::AngleAxis(degrees, axis));
+}
+
+std::vector<BoneWeights> RemapSlots(std::vector<BoneWeights> weights, const std::vector<int>& toMapped,
+                                    const std::vector<int>& byName, const std::vector<std::string>& names) {
+    const auto remap = [&](uint16_t& bone, const std::vector<int>& table) {
+        if (bone >= table.size()) return;
+        const int target = table[bone];
+        if (target == kMissingTarget) throw Error("The model lacks the standard bone of \"{}\"", names[bone]);
+        if (target >= 0) bone = static_cast<uint16_t>(target);
+    };
+    for (BoneWeights& vertex : weights) {
+        for (uint16_t& bone : vertex.bones) remap(bone, toMapped);
+        for (uint16_t& bone : vertex.bones) remap(bone, byName);
+    }
+    return weights;
+}
+
+}  // namespace
+
+void AvatarMaker::Prepare(Ref<MMDModel> mmdModel) {
+    model_ = mmdModel;
+    humanBoneDictionary_ = MakeHumanBoneDictionary(GetTransform());
+    skinnedMeshRenderer_ = model_ ? model_->GetSkinnedMeshRenderer() : nullptr;
+}
+
+std::map<std::string, Ref<Transform>> AvatarMaker::MakeHumanBoneDictionary(Transform& root) {
+    std::map<std::string, Ref<Transform>> bones;
+    std::deque<Ref<Transform>> queue{&root};
+    while (!queue.empty()) {
+        const Ref<Transform> next = queue.front();
+        queue.pop_front();
+        if (MMDModel::IsMappedMMDBone(next->GetName())) bones.emplace(next->GetName(), next);
+        for (const Ref<Transform>& child : next->Children()) queue.push_back(child);
+    }
+    return bones;
+}
+
+Routine AvatarMaker::MakeAvatar(bool& succeeded) {
+    succeeded = false;
+    const Ref<AvatarMaker> self = this;
+    bool fixed = false;
+    co_await FixBoneWeight(fixed);
+    if (!self) co_return;
+    if (!fixed) {
+        LogError("Failed to fix bone.");
+        co_return;
+    }
+    EnforceTPose();
+    co_await BuildAvatar(succeeded);
+}
+
+Routine AvatarMaker::FixBoneWeight(bool& succeeded) {
+    succeeded = false;
+    if (!skinnedMeshRenderer_) {
+        LogError("No SkinnedMeshRenderer.");
+        co_return;
+    }
+    const Shared<Mesh> mesh = skinnedMeshRenderer_->mesh;
+    if (!mesh) {
+        LogError("No SharedMesh.");
+        co_return;
+    }
+    // The tables as plain indexes, so that the worker touches no scene object.
+    const std::vector<Ref<Transform>>& bones = skinnedMeshRenderer_->bones;
+    const auto& mappedIndex = model_->OriginalBone_IndexDictionary();
+    const auto& altBones = model_->Alt_OriginalBoneDictionary();
+    const auto& altNames = MMDModel::Alt_OriginalNameDictionary();
+    std::vector<int> toMapped(bones.size(), kKeep), byName(bones.size(), kKeep);
+    std::vector<std::string> names(bones.size());
+    for (size_t b = 0; b < bones.size(); ++b) {
+        if (!bones[b]) continue;
+        names[b] = bones[b]->GetName();
+        if (const auto alt = altBones.find(bones[b]); alt != altBones.end()) {
+            if (const auto index = mappedIndex.find(alt->second); index != mappedIndex.end())
+                toMapped[b] = index->second;
+        }
+        if (const auto target = altNames.find(names[b]); target != altNames.end()) {
+            const auto human = humanBoneDictionary_.find(target->second);
+            if (human == humanBoneDictionary_.end()) {
+                byName[b] = kMissingTarget;
+            } else if (const auto index = mappedIndex.find(human->second); index != mappedIndex.end()) {
+                byName[b] = index->second;
+            }
+        }
+    }
+    auto remapping = OnWorker([weights = mesh->boneWeights, toMapped = std::move(toMapped), byName = std::move(byName),
+                               names = std::move(names)] { return RemapSlots(weights, toMapped, byName, names); });
+    const Ref<AvatarMaker> self = this;
+    std::vector<BoneWeights> weights = co_await remapping;
+    if (!self) co_return;
+    if (weights.size() == mesh->boneWeights.size()) {
+        mesh->boneWeights = std::move(weights);
+        mesh->MarkChanged();
+    }
+    succeeded = true;
+}
+
+Ref<Transform> AvatarMaker::HumanBone(std::string_view mmdName) const {
+    const auto found = humanBoneDictionary_.find(std::string(mmdName));
+    if (found == humanBoneDictionary_.end() || !found->second) throw Error("The model has no bone \"{}\"", mmdName);
+    return found->second;
+}
+
+void AvatarMaker::EnforceTPose() {
+    const auto bone = [this](std::string_view humanoid) { return HumanBone(*MMDModel::MMDBoneOf(humanoid)); };
+    Transform &rightUpperArm = *bone(MMDModel::RightUpperArm), &rightLowerArm = *bone(MMDModel::RightLowerArm),
+              &rightHand = *bone(MMDModel::RightHand), &rightMiddle = *bone(MMDModel::RightMiddleProximal);
+    Transform &leftUpperArm = *bone(MMDModel::LeftUpperArm), &leftLowerArm = *bone(MMDModel::LeftLowerArm),
+              &leftHand = *bone(MMDModel::LeftHand), &leftMiddle = *bone(MMDModel::LeftMiddleProximal);
+    const Vec3 right = GetTransform().Right(), up = GetTransform().Up();
+
+    Vec3 d = rightLowerArm.Position() - rightUpperArm.Position();
+    const Vec3 leftArm = leftLowerArm.Position() - leftUpperArm.Position();
+    Turn(rightUpperArm, Cross(d, right), AngleOf(right, d));
+    d = leftArm;
+    Turn(leftUpperArm, Cross(d, -right), AngleOf(-right, d));
+
+    // The hands are first laid level, then turned to point along the arms.
+    d = leftMiddle.Position() - leftHand.Position();
+    Vec3 p = ProjectOnUp(d, up);
+    const Vec3 rightHandDirection = rightMiddle.Position() - rightHand.Position();
+    Turn(leftHand, Cross(d, p), AngleOf(d, p));
+    d = rightHandDirection;
+    p = ProjectOnUp(d, up);
+    Turn(rightHand, Cross(d, p), AngleOf(d, p));
+
+    d = rightMiddle.Position() - rightHand.Position();
+    const Vec3 leftHandDirection = leftMiddle.Position() - leftHand.Position();
+    Turn(rightHand, -Cross(d, right), AngleOf(right, d));
+    d = leftHandDirection;
+    Turn(leftHand, -Cross(d, -right), AngleOf(-right, d));
+}
+
+Routine AvatarMaker::BuildAvatar(bool& succeeded) {
+    succeeded = false;
+    auto listing = OnWorker([] {
+        BoneMap boneMap;
+        for (const MMDBoneName& entry : MMDModel::Vexa_MMDBoneNameDictionary()) {
+            if (!entry.mmd) continue;
+            if (const std::optional<platform::HumanBone> bone = FindHumanBone(entry.humanoid)) {
+                boneMap.emplace_back(*bone, std::string(*entry.mmd));
+            }
+        }
+        return boneMap;
+    });
+    const Ref<AvatarMaker> self = this;
+    const BoneMap boneMap = co_await listing;
+    if (!self) co_return;
+    const Shared<Avatar> avatar = Avatar::Build(GetTransform(), boneMap);
+    avatar->name = GetName() + std::string(AvatarNameTail);
+    if (!avatar->IsValid()) {
+        LogError("Error when building avatar: {}", avatar->Problem());
+        co_return;
+    }
+    animator_ = GetObject().GetOrAddComponent<Animator>();
+    animator_->SetAvatar(avatar);
+    succeeded = true;
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "core/prelude.h"
+
+namespace platform {
+class Animator;
+class SkinnedMeshRenderer;
+}  // namespace platform
+
+namespace Kuvo3 {
+
+class MMDModel;
+
+/// Makes a freshly imported MMD model a humanoid: moves the skin of auxiliary bones onto the standard bones, bends
+/// the arms and hands into a T-pose, and puts an animator with an avatar of the model's bones on its object.
+///
+/// Added to the model's object, prepared once, used for one `MakeAvatar` and removed again. The T-pose and the
+/// weight changes stay on the model whatever the outcome.
+class AvatarMaker final : public Component {
+public:
+    static constexpr std::string_view AvatarNameTail = "Avatar";
+
+    /// Takes the model and its renderer, and finds the model's bone objects by their MMD names.
+    void Prepare(Ref<MMDModel> mmdModel);
+
+    /// Await it from a routine. `succeeded` tells whether the avatar was built and the animator added. Throws when
+    /// an arm or hand bone is missing, or a vertex is weighted to an auxiliary bone whose standard bone the model
+    /// lacks.
+    Routine MakeAvatar(bool& succeeded);
+
+    /// MMD bone name to the model's object of that name, found breadth first from `root`: the shallowest wins.
+    static std::map<std::string, Ref<Transform>> MakeHumanBoneDictionary(Transform& root);
+
+    const Ref<Animator>& GetAnimator() const { return animator_; }
+
+    // The steps of `MakeAvatar`.
+    Routine FixBoneWeight(bool& succeeded);
+    void EnforceTPose();
+    Routine BuildAvatar(bool& succeeded);
+
+private:
+    Ref<Transform> HumanBone(std::string_view mmdName) const;
+
+    Ref<MMDModel> model_;
+    Ref<SkinnedMeshRenderer> skinnedMeshRenderer_;
+    Ref<Animator> animator_;
+    std::map<std::string, Ref<Transform>> humanBoneDictionary_;
+};
+
+}  // namespace Kuvo3

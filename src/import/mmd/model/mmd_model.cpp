@@ -1,0 +1,438 @@
+#include "import/mmd/model/mmd_model.h"
+
+#include <unordered_set>
+
+#include "core/preferences/preference_setting_com.h"
+#include "import/mmd/image/texture_image.h"
+#include "import/mmd/model/material_loader.h"
+#include "import/mmd/model/mmd_vexa_config.h"
+#include "platform/base/text.h"
+#include "platform/base/type_name.h"
+#include "platform/cloth/bone_cloth.h"
+#include "platform/physics/collider.h"
+#include "platform/rendering/renderer.h"
+#include "platform/runtime/worker.h"
+
+namespace Kuvo3 {
+namespace {
+
+using SkinningType = SkinningOperator::SkinningType;
+
+// clang-format off
+const std::vector<MMDBoneName> kBoneNames = {
+    {"Hips", "センター"}, {"LeftUpperLeg", "左足"}, {"RightUpperLeg", "右足"}, {"LeftLowerLeg", "左ひざ"},
+    {"RightLowerLeg", "右ひざ"}, {"LeftFoot", "左足首"}, {"RightFoot", "右足首"}, {"Spine", "上半身"},
+    {"Chest", std::nullopt}, {"Neck", "首"}, {"Head", "頭"}, {"LeftShoulder", "左肩"}, {"RightShoulder", "右肩"},
+    {"LeftUpperArm", "左腕"}, {"RightUpperArm", "右腕"}, {"LeftLowerArm", "左ひじ"}, {"RightLowerArm", "右ひじ"},
+    {"LeftHand", "左手首"}, {"RightHand", "右手首"}, {"LeftToes", "左つま先"}, {"RightToes", "右つま先"},
+    {"LeftEye", "左目"}, {"RightEye", "右目"}, {"Jaw", std::nullopt},
+    {"Left Thumb Proximal", "左親指０"}, {"Left Thumb Intermediate", "左親指１"}, {"Left Thumb Distal", "左親指２"},
+    {"Left Index Proximal", "左人指１"}, {"Left Index Intermediate", "左人指２"}, {"Left Index Distal", "左人指３"},
+    {"Left Middle Proximal", "左中指１"}, {"Left Middle Intermediate", "左中指２"}, {"Left Middle Distal", "左中指３"},
+    {"Left Ring Proximal", "左薬指１"}, {"Left Ring Intermediate", "左薬指２"}, {"Left Ring Distal", "左薬指３"},
+    {"Left Little Proximal", "左小指１"}, {"Left Little Intermediate", "左小指２"}, {"Left Little Distal", "左小指３"},
+    {"Right Thumb Proximal", "右親指０"}, {"Right Thumb Intermediate", "右親指１"}, {"Right Thumb Distal", "右親指２"},
+    {"Right Index Proximal", "右人指１"}, {"Right Index Intermediate", "右人指２"}, {"Right Index Distal", "右人指３"},
+    {"Right Middle Proximal", "右中指１"}, {"Right Middle Intermediate", "右中指２"},
+    {"Right Middle Distal", "右中指３"},
+    {"Right Ring Proximal", "右薬指１"}, {"Right Ring Intermediate", "右薬指２"}, {"Right Ring Distal", "右薬指３"},
+    {"Right Little Proximal", "右小指１"}, {"Right Little Intermediate", "右小指２"},
+    {"Right Little Distal", "右小指３"},
+    {"UpperChest", "上半身2"},
+};
+// clang-format on
+
+/// The blend shape of one vertex morph, made on a worker.
+struct MorphShape {
+    std::string name;
+    std::vector<Vec3> positions, normals;
+};
+
+bool IsPmd(const std::filesystem::path& path) { return ToLower(path.extension().string()) == ".pmd"; }
+
+std::vector<MorphShape> MakeMorphShapes(const RawMMDModel& model, bool skipBaseFace) {
+    const int n = static_cast<int>(model.Vertices.size());
+    std::vector<MorphShape> shapes;
+    for (const Morph& morph : model.Morphs) {
+        if (morph.Type != Morph::MorphType::MorphTypeVertex) continue;
+        // The base face of the older format lists the absolute positions of the face's vertices: as a shape it
+        // would throw them all to twice their place.
+        if (skipBaseFace && morph.Category == Morph::MorphCategory::MorphCatSystem) continue;
+        MorphShape shape{morph.Name, std::vector<Vec3>(n), std::vector<Vec3>(n)};
+        bool applied = false;
+        for (const Morph::MorphData& data : morph.MorphDatas) {
+            const auto* entry = std::get_if<VertexMorphData>(&data);
+            if (!entry || entry->VertexIndex < 0 || entry->VertexIndex >= n) continue;
+            shape.positions[entry->VertexIndex] = entry->Offset;
+            shape.normals[entry->VertexIndex] = model.Vertices[entry->VertexIndex].Normal;
+            applied = true;
+        }
+        if (applied) shapes.push_back(std::move(shape));
+    }
+    return shapes;
+}
+
+std::vector<std::string> MaterialMorphNamesOf(const RawMMDModel& model) {
+    std::vector<std::string> names;
+    for (const Morph& morph : model.Morphs) {
+        if (morph.Type == Morph::MorphType::MorphTypeMaterial) names.push_back(morph.Name);
+    }
+    return names;
+}
+
+}  // namespace
+
+// ---- Tables ----
+
+const std::vector<MMDBoneName>& MMDModel::Vexa_MMDBoneNameDictionary() { return kBoneNames; }
+
+std::optional<std::string_view> MMDModel::MMDBoneOf(std::string_view humanoid) {
+    for (const MMDBoneName& entry : kBoneNames) {
+        if (entry.humanoid == humanoid) return entry.mmd;
+    }
+    return std::nullopt;
+}
+
+bool MMDModel::IsMappedMMDBone(std::string_view name) {
+    return std::ranges::any_of(kBoneNames, [name](const MMDBoneName& entry) { return entry.mmd == name; });
+}
+
+const OrderedMap<std::string, std::string>& MMDModel::Alt_OriginalNameDictionary() {
+    static const OrderedMap<std::string, std::string> kNames = {
+        {"右足先EX", "右つま先"}, {"左足先EX", "左つま先"}, {"右ひじ袖", "右ひじ"}, {"左ひじ袖", "左ひじ"}};
+    return kNames;
+}
+
+// ---- Import ----
+
+Routine MMDModel::ImportModel(std::string filePath, bool autoShowModel, Ref<MMDModel>& model) {
+    model = nullptr;
+    const Ref<SceneObject> object = SceneObject::Create("MMDModel");
+    const Ref<MMDModel> component = object->AddComponent<MMDModel>();
+    Log("VEXAMMD已经选择了路径{}", filePath);
+    bool succeeded = false;
+    co_await component->LoadModel(filePath, succeeded);
+    if (!component) co_return;
+    if (!succeeded) {
+        // Nothing of a model that failed stays behind: a half-built object would show up as an empty prop.
+        if (object) object->Destroy();
+        co_return;
+    }
+    if (autoShowModel) component->ShowModel();
+    model = component;
+}
+
+Routine MMDModel::LoadModel(std::string filePath, bool& succeeded) {
+    succeeded = false;
+    modelPath_ = filePath;
+    // The model may be destroyed while the workers run; then nothing more is built.
+    const Ref<MMDModel> self = this;
+    try {
+        ReadAndBuildMesh(filePath);
+        co_await AttachVertexMorph(mesh_);
+        if (!self) co_return;
+        co_await SearchForMaterialMorph();
+        if (!self) co_return;
+        MMDUtils::ClearAllTransformChild(GetTransform());
+        CreateBones();
+        InitializeBoneDictionaries();
+        const std::filesystem::path folder = std::filesystem::absolute(filePath).parent_path();
+        MaterialLoader materialLoader(std::make_shared<TextureLoader>(folder, MaxTextureSize));
+        BuildRendererAndMaterials(materialLoader, MMDVexaConfig{});
+        MaterialMorphRemover::HideMaterialMorphs(*this);
+        for (const Ref<Transform>& bone : boneTransforms_) Log("{}", bone->GetName());
+        AttachPhysicComponents();
+        succeeded = true;
+    } catch (const std::exception&) {
+        LogCurrentException();
+    }
+}
+
+void MMDModel::ReadAndBuildMesh(const std::filesystem::path& path) {
+    const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
+    Log("VEXAMMD已经选择了路径0{}", folder.string());
+    Log("VEXAMMD已经选择了路径2{}", path.string());
+    auto raw = std::make_shared<RawMMDModel>(ModelReader::LoadMmdModel(path, readConfig_));
+    rawModel_ = raw;
+    Log("VEXAMMD读取模型位置：{}", path.string());
+    GetObject().name = raw->Name;
+    Log("VEXAMMD读取模型位置：{}", folder.string());
+    Log("VEXAMMD读取模型位置：{}", path.filename().string());
+
+    const int n = static_cast<int>(raw->Vertices.size());
+    if (raw->Bones.size() > std::numeric_limits<uint16_t>::max() + size_t{1}) {
+        throw Error("The model has {} bones, more than a mesh can weight", raw->Bones.size());
+    }
+    for (const int32_t index : raw->TriangleIndexes) {
+        if (index < 0 || index >= n) throw Error("Triangle index {} is no vertex of {}", index, n);
+    }
+    const Shared<Mesh> mesh = MakeShared<Mesh>();
+    mesh->name = path.filename().string();
+    FillSubMesh(*mesh, *raw);
+    mesh->positions.resize(n);
+    mesh->normals.resize(n);
+    mesh->boneWeights.resize(n);
+    std::vector<float> uvs(2 * static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        uvs[2 * i] = raw->Vertices[i].UvCoordinate.x;
+        uvs[2 * i + 1] = raw->Vertices[i].UvCoordinate.y;
+    }
+    mesh->uvs.resize(n);
+    Utils::MmdUvToVexaUv(uvs, mesh->uvs);
+    const int boneCount = static_cast<int>(raw->Bones.size());
+    for (int i = 0; i < n; ++i) {
+        const Vertex& vertex = raw->Vertices[i];
+        mesh->positions[i] = vertex.Coordinate;
+        mesh->normals[i] = vertex.Normal;
+        mesh->boneWeights[i] = ConvertBoneWeight(vertex.SkinningOperator, boneCount);
+    }
+    mesh->MarkChanged();
+    mesh_ = mesh;
+}
+
+void MMDModel::FillSubMesh(Mesh& mesh, const RawMMDModel& model) {
+    const std::span<const int32_t> triangles = model.TriangleIndexes;
+    const int64_t triangleCount = std::ssize(triangles) / 3;
+    mesh.subMeshes.assign(model.Parts.size(), {});
+    for (size_t i = 0; i < model.Parts.size(); ++i) {
+        const Part& part = model.Parts[i];
+        if (part.BaseShift < 0 || part.TriangleIndexNum < 0 ||
+            (int64_t{part.BaseShift} + part.TriangleIndexNum) / 3 > triangleCount) {
+            LogError("too many triangles in model part {}", i);
+            continue;
+        }
+        const std::vector<int32_t> indexes = MMDUtils::ArrayToList(triangles, part.BaseShift, part.TriangleIndexNum);
+        mesh.subMeshes[i].indices.assign(indexes.begin(), indexes.end());
+    }
+}
+
+BoneWeights MMDModel::ConvertBoneWeight(const SkinningOperator& op, int boneCount) {
+    BoneWeights weights;
+    int slot = 0;
+    const auto add = [&](int32_t bone, float weight) {
+        // Files write -1 for a slot that they do not use.
+        const bool valid = bone >= 0 && bone < boneCount;
+        weights.bones[slot] = valid ? static_cast<uint16_t>(bone) : 0;
+        weights.weights[slot] = valid ? weight : 0;
+        ++slot;
+    };
+    switch (op.Type) {
+        case SkinningType::SkinningBdef1: add(std::get<Bdef1>(op.Param).BoneId, 1); break;
+        case SkinningType::SkinningBdef2: {
+            const Bdef2& p = std::get<Bdef2>(op.Param);
+            add(p.BoneId[0], p.BoneWeight);
+            add(p.BoneId[1], 1 - p.BoneWeight);
+            break;
+        }
+        case SkinningType::SkinningSdef: {
+            const Sdef& p = std::get<Sdef>(op.Param);
+            add(p.BoneId[0], p.BoneWeight);
+            add(p.BoneId[1], 1 - p.BoneWeight);
+            break;
+        }
+        case SkinningType::SkinningBdef4: {
+            const Bdef4& p = std::get<Bdef4>(op.Param);
+            for (int k = 0; k < 4; ++k) add(p.BoneId[k], p.BoneWeight[k]);
+            break;
+        }
+        default: throw Error("Skinning type {} is not known", static_cast<int>(op.Type));
+    }
+    return weights;
+}
+
+Routine MMDModel::AttachVertexMorph(Shared<Mesh> mesh) {
+    auto making =
+        OnWorker([raw = rawModel_, skipBaseFace = IsPmd(modelPath_)] { return MakeMorphShapes(*raw, skipBaseFace); });
+    std::vector<MorphShape> shapes = co_await making;
+    for (MorphShape& shape : shapes) {
+        try {
+            mesh->AddBlendShape({shape.name, {{100, std::move(shape.positions), std::move(shape.normals), {}}}});
+        } catch (const std::exception& error) {
+            LogWarning("mmd导入捕获到错误 {}", error.what());
+        }
+    }
+    mesh->MarkChanged();
+}
+
+Routine MMDModel::SearchForMaterialMorph() {
+    const Ref<MMDModel> self = this;
+    auto searching = OnWorker([raw = rawModel_] { return MaterialMorphNamesOf(*raw); });
+    std::vector<std::string> names = co_await searching;
+    if (!self) co_return;
+    materialMorphNames_.insert(materialMorphNames_.end(), names.begin(), names.end());
+}
+
+void MMDModel::CreateBones() {
+    if (!rawModel_) throw Error("モデルがないため骨構造を作れません");
+    const std::vector<Bone>& bones = rawModel_->Bones;
+    boneTransforms_.clear();
+    for (const Bone& bone : bones) {
+        const Ref<SceneObject> object = SceneObject::Create(bone.Name, &GetTransform());
+        object->GetTransform().SetPosition(bone.Position);
+        object->GetTransform().SetRotation(Quat{});
+        boneTransforms_.push_back(&object->GetTransform());
+    }
+    // Built up as the model's hierarchy under "Root".
+    const Ref<SceneObject> root = SceneObject::Create("Root", &GetTransform());
+    root->GetTransform().SetLocal({});
+    modelRootTransform_ = &root->GetTransform();
+    const int count = static_cast<int>(bones.size());
+    for (int i = 0; i < count; ++i) boneTransforms_[i]->SetParent(modelRootTransform_, Keep::World);
+    for (int i = 0; i < count; ++i) {
+        const int32_t parent = bones[i].ParentIndex;
+        if (parent < 0 || parent >= count) continue;
+        // A bone that would close a circle of parents stays under "Root".
+        if (parent == i || boneTransforms_[parent]->IsChildOf(boneTransforms_[i])) continue;
+        boneTransforms_[i]->SetParent(boneTransforms_[parent], Keep::World);
+    }
+}
+
+void MMDModel::InitializeBoneDictionaries() {
+    originalBoneIndex_.clear();
+    altOriginalBone_.clear();
+    for (size_t i = 0; i < boneTransforms_.size(); ++i) {
+        if (IsMappedMMDBone(boneTransforms_[i]->GetName()))
+            originalBoneIndex_[boneTransforms_[i]] = static_cast<int>(i);
+    }
+    for (const Ref<Transform>& bone : boneTransforms_) {
+        if (originalBoneIndex_.contains(bone)) continue;
+        const std::string& name = bone->GetName();
+        for (const auto& [mapped, index] : originalBoneIndex_) {
+            const std::string& base = mapped->GetName();
+            const bool isVariant =
+                std::ranges::any_of(std::array{BoneDAppend, BoneSAppend, BoneEXAppend},
+                                    [&](std::string_view tail) { return name == base + std::string(tail); });
+            if (!isVariant) continue;
+            if (altOriginalBone_.contains(bone)) {
+                throw Error("Bone \"{}\" stands for two bones named \"{}\"", name, base);
+            }
+            altOriginalBone_[bone] = mapped;
+        }
+    }
+}
+
+void MMDModel::BuildRendererAndMaterials(MaterialLoader& materialLoader, const MMDVexaConfig& config) {
+    SkinnedMeshRenderer& renderer = *modelRootTransform_->GetObject().AddComponent<SkinnedMeshRenderer>();
+    skinnedMeshRenderer_ = &renderer;
+    renderer.SetEnabled(false);
+    renderer.rootBone = modelRootTransform_;
+
+    materials_.clear();
+    for (const Part& part : rawModel_->Parts) {
+        Log("VEXAMMD{}", TypeName<MMDMaterial>());
+        const Shared<Material> material = part.Material ? materialLoader.LoadMaterial(*part.Material, config)
+                                                        : MakeShared<Material>("VRM/UnlitTexture");
+        if (part.Material) material->name = part.Material->Name;
+        materials_.push_back(material);
+    }
+    ReorderRender(materials_);
+
+    // Bone weight k refers to bone object k.
+    const Mat4 meshToWorld = modelRootTransform_->LocalToWorld();
+    mesh_->bindPoses.clear();
+    for (const Ref<Transform>& bone : boneTransforms_) mesh_->bindPoses.push_back(bone->WorldToLocal() * meshToWorld);
+    mesh_->MarkChanged();
+    mesh_->Validate();
+    renderer.mesh = mesh_;
+    renderer.bones = boneTransforms_;
+    renderer.materials = materials_;
+}
+
+void MMDModel::ReorderRender(const std::vector<Shared<Material>>& materials) {
+    int lowest = std::numeric_limits<int>::min();
+    for (const Shared<Material>& material : materials) {
+        if (lowest < material->Queue()) {
+            lowest = material->Queue();
+        } else {
+            material->SetQueue(lowest);
+            ++lowest;
+        }
+    }
+}
+
+void MMDModel::AttachPhysicComponents() {
+    if (!PreferenceSettingCom::Values().isOpenFkPhysics) return;
+    const int boneCount = static_cast<int>(boneTransforms_.size());
+    const Vec3 origin = GetTransform().Position();
+    static const std::vector<MMDRigidBody> kNoBodies;
+    static const std::vector<Joint> kNoJoints;
+    const std::vector<MMDRigidBody>& bodies = rawModel_->Rigidbodies ? *rawModel_->Rigidbodies : kNoBodies;
+    const std::vector<Joint>& joints = rawModel_->Joints ? *rawModel_->Joints : kNoJoints;
+
+    using Shape = MMDRigidBody::RigidBodyShape;
+    using Type = MMDRigidBody::RigidBodyType;
+    for (const MMDRigidBody& body : bodies) {
+        if (body.AssociatedBoneIndex < 0 || body.AssociatedBoneIndex >= boneCount) continue;
+        Ref<Transform> host = boneTransforms_[body.AssociatedBoneIndex];
+        if (const auto alt = altOriginalBone_.find(host); alt != altOriginalBone_.end()) host = alt->second;
+        if (body.Type == Type::RigidTypePhysicsStrict || body.Type == Type::RigidTypePhysicsGhost) continue;
+        const Ref<SceneObject> object = SceneObject::Create(body.Name + std::string(ColliderNameTail), host);
+        Transform& transform = object->GetTransform();
+        transform.SetLocalPosition(body.Position - (host->Position() - origin));
+        transform.SetLocalRotation(Quat::Euler(body.Rotation));
+        switch (body.Shape) {
+            case Shape::RigidShapeSphere: object->AddComponent<SphereCollider>()->SetRadius(body.Dimemsions.x); break;
+            case Shape::RigidShapeCapsule: {
+                CapsuleCollider& capsule = *object->AddComponent<CapsuleCollider>();
+                capsule.SetRadius(body.Dimemsions.x);
+                capsule.SetHeight(body.Dimemsions.y);
+                break;
+            }
+            case Shape::RigidShapeBox: object->AddComponent<BoxCollider>()->SetSize(body.Dimemsions); break;
+        }
+    }
+
+    for (const Joint& joint : joints) {
+        // A joint that names a body the model lacks is skipped: it cannot spoil a model that is otherwise whole.
+        const auto boneOfBody = [&](int32_t bodyIndex) -> int {
+            if (bodyIndex < 0 || bodyIndex >= std::ssize(bodies)) return -1;
+            const int bone = bodies[bodyIndex].AssociatedBoneIndex;
+            return bone >= 0 && bone < boneCount ? bone : -1;
+        };
+        const int b0 = boneOfBody(joint.AssociatedRigidBodyIndex[0]),
+                  b1 = boneOfBody(joint.AssociatedRigidBodyIndex[1]);
+        if (b0 < 0 || b1 < 0) continue;
+        // Only this model is searched, so that a joint never reaches into another model of the same bone names.
+        Ref<Transform> found;
+        for (const Ref<Transform>& candidate : GetComponentsInChildren<Transform>(Inactive::Skip)) {
+            if (candidate->GetName() == joint.Name) {
+                found = candidate;
+                break;
+            }
+        }
+        if (!found) continue;
+        SpringBone& spring = *found->GetObject().AddComponent<SpringBone>();
+        Log("{}:{}:{}", boneTransforms_[b0]->GetName(), joint.Name, boneTransforms_[b1]->GetName());
+        spring.settings.damping = 0.3f;
+        spring.settings.stiffness = 0;
+    }
+}
+
+void MMDModel::ShowModel() {
+    if (skinnedMeshRenderer_) skinnedMeshRenderer_->SetEnabled(true);
+}
+
+void MMDModel::HideModel() {
+    if (skinnedMeshRenderer_) skinnedMeshRenderer_->SetEnabled(false);
+}
+
+void MMDModel::Describe(Fields&) {}
+
+// ---- Helpers ----
+
+void MaterialMorphRemover::HideMaterialMorphs(MMDModel& model) {
+    const Ref<SkinnedMeshRenderer>& renderer = model.GetSkinnedMeshRenderer();
+    if (!renderer) return;
+    const std::vector<std::string>& names = model.MaterialMorphNames();
+    const Shared<Shader> voidShader = Shader::Find("Custom/VoidShader");
+    if (!voidShader) throw Error("There is no shader \"Custom/VoidShader\"");
+    for (const Shared<Material>& material : renderer->materials) {
+        if (material && std::ranges::find(names, material->name) != names.end()) material->SetShader(voidShader);
+    }
+}
+
+void MMDUtils::ClearAllTransformChild(Transform& transform) {
+    for (const Ref<Transform>& child : transform.Children()) child->GetObject().Destroy();
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,403 @@
+#include "import/mmd/model/mmd_model.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/preferences/preference_setting_com.h"
+#include "import/mmd/model/avatar_maker.h"
+#include "platform/cloth/bone_cloth.h"
+#include "platform/humanoid/animator.h"
+#include "platform/image/codecs.h"
+#include "platform/io/files.h"
+#include "platform/physics/collider.h"
+#include "platform/rendering/renderer.h"
+#include "pmx_writer.h"
+#include "support/engine_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using namespace test;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+/// Imports model files as the model loader does, awaiting the import from a routine.
+class ModelImport : public EngineTest {
+protected:
+    ModelImport() { std::filesystem::create_directories(folder); }
+
+    std::filesystem::path Save(const PmxModel& model, const std::string& name = "model.pmx") {
+        const std::filesystem::path file = folder / name;
+        std::filesystem::create_directories(file.parent_path());
+        WriteFile(file, WritePmx(model));
+        return file;
+    }
+
+    Ref<MMDModel> Import(const std::filesystem::path& file) {
+        Ref<MMDModel> model;
+        bool done = false;
+        const Ref<SceneObject> owner = SceneObject::Create("Importer");
+        owner->GetTransform().StartRoutine([&]() -> Routine {
+            co_await MMDModel::ImportModel(file.string(), true, model);
+            done = true;
+        });
+        RunUntil([&] { return done; }, "the import");
+        owner->DestroyNow();
+        return model;
+    }
+
+    /// Makes the avatar of an imported model, as the model loader does.
+    bool MakeAvatar(const Ref<MMDModel>& model) {
+        AvatarMaker& maker = *model->GetObject().AddComponent<AvatarMaker>();
+        maker.Prepare(model);
+        bool done = false, made = false;
+        maker.StartRoutine([&]() -> Routine {
+            co_await maker.MakeAvatar(made);
+            done = true;
+        });
+        RunUntil([&] { return done; }, "the avatar");
+        maker.DestroyNow();
+        return made;
+    }
+
+    static Ref<Transform> Bone(const Ref<MMDModel>& model, std::string_view name) {
+        for (const Ref<Transform>& bone : model->BoneTransforms()) {
+            if (bone->GetName() == name) return bone;
+        }
+        return nullptr;
+    }
+
+    static int ObjectsNamed(std::string_view name) {
+        int count = 0;
+        for (const Ref<Transform>& t : SceneObject::FindAll<Transform>(Inactive::Include))
+            count += t->GetName() == name;
+        return count;
+    }
+
+    std::filesystem::path folder = dataFolder.Path() / "models";
+};
+
+/// Three parts of 3, 6 and 3 indexes over five vertices, three bones and morphs of both kinds that become something.
+PmxModel ThreeParts() {
+    PmxModel model;
+    model.name = "Parts";
+    for (int i = 0; i < 5; ++i) model.vertices.push_back({.position = {float(i), 0, 0}, .uv = {0.25f, 0.25f}});
+    model.vertices[1].skinning = 3;
+    model.vertices[1].bones = {1, 2, 0, 0};
+    model.vertices[1].weights = {0.7f, 0, 0, 0};
+    model.vertices[2].skinning = 1;
+    model.vertices[2].bones = {2, -1, 0, 0};
+    model.vertices[2].weights = {0.6f, 0, 0, 0};
+    model.indexes = {0, 1, 2, 0, 2, 3, 1, 3, 4, 2, 3, 4};
+    model.materials = {
+        {.name = "skin", .indexCount = 3}, {.name = "cloth", .indexCount = 6}, {.name = "blush", .indexCount = 3}};
+    model.bones = {{"root", {0, 0, 0}, -1}, {"arm", {1, 2, 0}, 0}, {"hand", {2, 2, 0}, 1}};
+    model.morphs = {{.name = "smile", .vertexOffsets = {{0, {1, 0, 0}}, {5, {1, 0, 0}}}},
+                    {.name = "beyond", .vertexOffsets = {{5, {1, 0, 0}}}},
+                    {.name = "smile", .vertexOffsets = {{1, {0, 1, 0}}}},
+                    {.name = "blush", .type = 8}};
+    return model;
+}
+
+TEST_F(ModelImport, BuildsTheMeshBonesAndMaterialsOfTheFile) {
+    const Ref<MMDModel> model = Import(Save(ThreeParts()));
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->GetName(), "Parts");
+    EXPECT_EQ(model->ModelRootTransform()->GetName(), "Root");
+    EXPECT_EQ(&model->ModelRootTransform()->GetObject(), &model->GetTransform().Child(0).GetObject()) << "one child";
+
+    const Mesh& mesh = *model->GetMesh();
+    EXPECT_EQ(mesh.name, "model.pmx");
+    ASSERT_EQ(mesh.subMeshes.size(), 3u);
+    EXPECT_THAT(mesh.subMeshes[0].indices, ElementsAre(0, 1, 2));
+    EXPECT_THAT(mesh.subMeshes[1].indices, ElementsAre(0, 2, 3, 1, 3, 4));
+    EXPECT_THAT(mesh.subMeshes[2].indices, ElementsAre(2, 3, 4));
+    EXPECT_THAT(mesh.uvs[0], IsNear(Vec2{0.25f, 0.75f}));
+    EXPECT_THAT(mesh.positions[1], IsNear(Vec3{-0.08f, 0, 0})) << "the file's x runs the other way";
+
+    // Spherical skinning keeps its two bones; a slot that the file leaves at -1 weighs nothing.
+    EXPECT_EQ(mesh.boneWeights[1], (BoneWeights{{1, 2, 0, 0}, {0.7f, 0.3f, 0, 0}}));
+    EXPECT_EQ(mesh.boneWeights[2].bones[1], 0);
+    EXPECT_FLOAT_EQ(mesh.boneWeights[2].weights[1], 0);
+
+    // Each bone is at its place, under its parent, with the top bone under "Root".
+    ASSERT_EQ(model->BoneTransforms().size(), 3u);
+    EXPECT_EQ(Bone(model, "arm")->Parent(), Bone(model, "root"));
+    EXPECT_EQ(Bone(model, "root")->Parent(), model->ModelRootTransform());
+    EXPECT_THAT(Bone(model, "hand")->Position(), IsNear(Vec3{-0.16f, 0.16f, 0}));
+    EXPECT_THAT(mesh.bindPoses[2].TransformPoint(Bone(model, "hand")->Position()), IsNear(Vec3{}));
+
+    // Vertex morphs become shapes of what they move; the material morph hides its material.
+    ASSERT_EQ(mesh.blendShapes.size(), 1u);
+    EXPECT_EQ(mesh.blendShapes[0].name, "smile");
+    EXPECT_THAT(mesh.blendShapes[0].frames[0].positions[0], IsNear(Vec3{-0.08f, 0, 0}));
+    EXPECT_FLOAT_EQ(mesh.blendShapes[0].frames[0].weight, 100);
+    EXPECT_THAT(model->MaterialMorphNames(), ElementsAre("blush"));
+
+    const auto& renderer = model->GetSkinnedMeshRenderer();
+    EXPECT_TRUE(renderer->IsEnabled()) << "shown at once";
+    ASSERT_EQ(renderer->materials.size(), 3u);
+    EXPECT_EQ(renderer->materials[0]->name, "skin");
+    EXPECT_EQ(renderer->materials[0]->GetShader()->name, "VRM/UnlitTexture");
+    EXPECT_EQ(renderer->materials[2]->GetShader()->name, "Custom/VoidShader");
+    EXPECT_THAT(renderer->materials[1]->GetColor("_Color").RGBA(), IsNear(Vec4{1, 1, 1, 1}));
+    EXPECT_EQ(renderer->materials[0]->Queue(), 2000);
+    EXPECT_EQ(renderer->materials[2]->Queue(), 2001);
+}
+
+TEST_F(ModelImport, AFailedImportLeavesNothingBehind) {
+    PmxModel badIndex = ThreeParts();
+    badIndex.indexes[4] = 5;
+    const std::vector<std::pair<std::string, Bytes>> files = {
+        {"index.pmx", WritePmx(badIndex)},
+        {"cut.pmx",
+         [] {
+             Bytes bytes = WritePmx(ThreeParts());
+             bytes.resize(bytes.size() / 2);
+             return bytes;
+         }()},
+        {"model.obj", WritePmx(ThreeParts())},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        WriteFile(folder / name, bytes);
+        EXPECT_FALSE(Import(folder / name));
+        EXPECT_THAT(TakeErrors(), Not(IsEmpty()));
+        RunFrames();
+        EXPECT_EQ(ObjectsNamed("Root"), 0);
+        EXPECT_EQ(ObjectsNamed("MMDModel"), 0);
+    }
+    EXPECT_FALSE(Import(folder / "missing.pmx"));
+    EXPECT_THAT(TakeErrors(), Not(IsEmpty()));
+}
+
+TEST_F(ModelImport, AModelDestroyedWhileItIsBuiltIsGivenUp) {
+    const std::filesystem::path file = Save(ThreeParts());
+    Ref<MMDModel> model;
+    bool done = false;
+    const Ref<SceneObject> owner = SceneObject::Create("Importer");
+    owner->GetTransform().StartRoutine([&]() -> Routine {
+        co_await MMDModel::ImportModel(file.string(), true, model);
+        done = true;
+    });
+    // The file has been read; its shapes are being made.
+    SceneObject::Find("Parts")->Destroy();
+    RunUntil([&] { return done; }, "the import");
+    EXPECT_FALSE(model);
+    EXPECT_EQ(ObjectsNamed("Root"), 0);
+}
+
+TEST_F(ModelImport, APartBeyondTheTrianglesStaysEmpty) {
+    RawMMDModel raw;
+    raw.TriangleIndexes = {0, 1, 2, 0, 2, 3};
+    raw.Parts = {{nullptr, 0, 3}, {nullptr, 3, 3}, {nullptr, 6, 3}};
+    Mesh mesh;
+    MMDModel::FillSubMesh(mesh, raw);
+    EXPECT_THAT(mesh.subMeshes[1].indices, ElementsAre(0, 2, 3));
+    EXPECT_THAT(mesh.subMeshes[2].indices, IsEmpty());
+    EXPECT_THAT(TakeErrors(), ElementsAre("too many triangles in model part 2"));
+}
+
+TEST_F(ModelImport, RenderQueuesNeverFallInPartOrder) {
+    const std::vector<std::pair<std::vector<int>, std::vector<int>>> cases = {
+        {{2000, 2000, 2000}, {2000, 2000, 2001}},
+        {{3000, 2000}, {3000, 3000}},
+        {{2000, 3000, 2000}, {2000, 3000, 3000}},
+        {{2000, 2450, 3000}, {2000, 2450, 3000}},
+    };
+    for (const auto& [queues, expected] : cases) {
+        std::vector<Shared<Material>> materials;
+        for (int queue : queues) {
+            materials.push_back(MakeShared<Material>(Shader::Find("Custom/VoidShader")));
+            materials.back()->SetQueue(queue);
+        }
+        MMDModel::ReorderRender(materials);
+        std::vector<int> result;
+        for (const auto& material : materials) result.push_back(material->Queue());
+        EXPECT_EQ(result, expected);
+    }
+}
+
+TEST(ModelSkin, TakesTheSlotsOfEachKind) {
+    SkinningOperator op;
+    op.Set(Bdef4{{3, -1, 70, 1}, {0.5f, 0.2f, 0.2f, 0.1f}});
+    EXPECT_EQ(MMDModel::ConvertBoneWeight(op, 5), (BoneWeights{{3, 0, 0, 1}, {0.5f, 0, 0, 0.1f}}));
+    op.Set(Bdef1{4});
+    EXPECT_EQ(MMDModel::ConvertBoneWeight(op, 5), (BoneWeights{{4, 0, 0, 0}, {1, 0, 0, 0}}));
+    op.Set(Bdef2{{3, 4}, 0.25f});
+    EXPECT_EQ(MMDModel::ConvertBoneWeight(op, 5), (BoneWeights{{3, 4, 0, 0}, {0.25f, 0.75f, 0, 0}}));
+}
+
+TEST_F(ModelImport, TexturesAreSharedShrunkAndNeverTakenFromOutside) {
+    std::filesystem::create_directories(folder / "Tex");
+    SavePng(folder / "Tex/Skin.PNG", Image(3000, 800, {200, 150, 100, 255}));
+    Image faint(4, 4, {255, 255, 255, 255});
+    faint.At(2, 1).a = 249;  // 0.98 of full alpha.
+    SavePng(folder / "faint.png", faint);
+
+    PmxModel model = ThreeParts();
+    model.morphs.clear();
+    model.textures = {"Tex\\Skin.PNG", "/etc/passwd", "faint.png"};
+    model.materials = {{.name = "a", .texture = 0, .indexCount = 3},
+                       {.name = "b", .texture = 0, .indexCount = 3},
+                       {.name = "c", .texture = 1, .indexCount = 3},
+                       {.name = "d", .texture = 2, .indexCount = 3}};
+    model.materials.push_back({.name = "e", .diffuse = {1, 0, 0, 0.99985f}, .indexCount = 0});
+    const Ref<MMDModel> imported = Import(Save(model));
+    ASSERT_TRUE(imported);
+    const auto& materials = imported->Materials();
+    const Shared<Texture> skin = materials[0]->GetTexture("_MainTex");
+    ASSERT_TRUE(skin);
+    EXPECT_EQ(materials[1]->GetTexture("_MainTex"), skin) << "decoded once";
+    EXPECT_EQ(skin->Width(), 1024);
+    EXPECT_EQ(skin->Height(), 800);
+    EXPECT_EQ(materials[0]->GetShader()->name, "VRM/UnlitTexture");
+
+    EXPECT_FALSE(materials[2]->Find("_MainTex")) << "a path outside the model's folder counts as missing";
+    EXPECT_EQ(materials[3]->GetShader()->name, "VRM/UnlitTransparentZWrite");
+    EXPECT_EQ(materials[4]->GetShader()->name, "VRM/UnlitTransparentZWrite");
+    EXPECT_THAT(materials[4]->GetColor("_Color").RGBA(), IsNear(Vec4{1, 0, 0, 0.99985f}));
+}
+
+TEST_F(ModelImport, CollidersAndSpringBonesStayWithinTheModel) {
+    PmxModel model = ThreeParts();
+    model.bodies = {{.name = "ball", .bone = 1, .shape = 0, .size = {2, 0, 0}},
+                    {.name = "free", .bone = -1},
+                    {.name = "strict", .bone = 2, .type = 2},
+                    {.name = "box", .bone = 2, .shape = 1, .type = 1, .size = {1, 2, 3}}};
+    model.joints = {{"hand", 0, 3}, {"arm", 0, 9}, {"root", 1, 3}};
+    // Another model whose bones have the joints' names.
+    const Ref<MMDModel> other = Import(Save(ThreeParts(), "other.pmx"));
+    const Ref<MMDModel> imported = Import(Save(model));
+    ASSERT_TRUE(imported);
+
+    EXPECT_FLOAT_EQ(Bone(imported, "arm")->GetTransform().GetComponentInChildren<SphereCollider>()->Radius(), 0.16f)
+        << "sizes are scaled as positions are";
+    EXPECT_EQ(ObjectsNamed("ballCollider"), 1);
+    EXPECT_EQ(ObjectsNamed("boxCollider"), 1);
+    EXPECT_EQ(ObjectsNamed("freeCollider") + ObjectsNamed("strictCollider"), 0);
+
+    EXPECT_TRUE(Bone(imported, "hand")->GetObject().GetComponent<SpringBone>());
+    EXPECT_FALSE(Bone(imported, "arm")->GetObject().GetComponent<SpringBone>()) << "its second body is missing";
+    EXPECT_FALSE(Bone(imported, "root")->GetObject().GetComponent<SpringBone>()) << "the body has no bone";
+    EXPECT_THAT(other->GetComponentsInChildren<SpringBone>(Inactive::Include), IsEmpty());
+
+    PreferenceSettingCom::Values().isOpenFkPhysics = false;
+    const Ref<MMDModel> still = Import(Save(model, "still.pmx"));
+    EXPECT_THAT(still->GetComponentsInChildren<Collider>(Inactive::Include), IsEmpty());
+    EXPECT_THAT(still->GetComponentsInChildren<SpringBone>(Inactive::Include), IsEmpty());
+}
+
+TEST_F(ModelImport, AHumanoidGetsAnAvatarWithLevelArms) {
+    PmxModel figure = HumanoidPmx();
+    // Skin on an auxiliary bone belongs to its standard bone.
+    figure.bones.push_back({"左足D", {1, 8, 0}, BoneIndex(figure, "センター")});
+    figure.bones.push_back({"右ひじ袖", {-5, 13, 0}, BoneIndex(figure, "右ひじ")});
+    figure.vertices[0].bones[0] = static_cast<int>(figure.bones.size()) - 2;
+    figure.vertices[1].bones[0] = static_cast<int>(figure.bones.size()) - 1;
+    const Ref<MMDModel> model = Import(Save(figure));
+    ASSERT_TRUE(model);
+    const Ref<Transform> auxiliary = Bone(model, "左足D");
+    EXPECT_EQ(model->Alt_OriginalBoneDictionary().at(auxiliary), Bone(model, "左足"));
+
+    ASSERT_TRUE(MakeAvatar(model)) << "although \"上半身2\" is missing";
+    const Mesh& mesh = *model->GetMesh();
+    EXPECT_EQ(mesh.boneWeights[0].bones[0], BoneIndex(figure, "左足"));
+    EXPECT_EQ(mesh.boneWeights[1].bones[0], BoneIndex(figure, "右ひじ"));
+
+    for (const char* side : {"左", "右"}) {
+        SCOPED_TRACE(side);
+        const Vec3 arm =
+            Bone(model, std::string(side) + "ひじ")->Position() - Bone(model, std::string(side) + "腕")->Position();
+        EXPECT_NEAR(arm.y, 0, 1e-4f) << "level";
+        EXPECT_NEAR(Length(arm), 0.32f, 1e-4f);
+        const Vec3 hand =
+            Bone(model, std::string(side) + "中指１")->Position() - Bone(model, std::string(side) + "手首")->Position();
+        EXPECT_NEAR(hand.y, 0, 1e-3f);
+    }
+    EXPECT_GT((Bone(model, "右ひじ")->Position() - Bone(model, "右腕")->Position()).x, 0) << "the right arm along +x";
+
+    const Ref<Animator> animator = model->GetObject().GetComponent<Animator>();
+    ASSERT_TRUE(animator);
+    EXPECT_TRUE(animator->IsHuman());
+    EXPECT_EQ(animator->GetAvatar()->name, "FigureAvatar");
+    EXPECT_EQ(animator->GetBone(HumanBone::LeftUpperArm), Bone(model, "左腕"));
+    EXPECT_FALSE(animator->GetBone(HumanBone::UpperChest));
+}
+
+TEST_F(ModelImport, ABoneThatClosesACircleOfParentsHangsUnderRoot) {
+    PmxModel circle = ThreeParts();
+    circle.bones = {{"root", {0, 0, 0}, 2}, {"arm", {1, 2, 0}, 0}, {"hand", {2, 2, 0}, 1}, {"self", {0, 0, 0}, 3}};
+    const Ref<MMDModel> model = Import(Save(circle));
+    ASSERT_TRUE(model);
+    EXPECT_EQ(Bone(model, "self")->Parent(), model->ModelRootTransform());
+    int underRoot = 0;
+    for (const Ref<Transform>& bone : model->BoneTransforms()) {
+        EXPECT_TRUE(bone->IsChildOf(model->ModelRootTransform())) << bone->GetName();
+        underRoot += bone->Parent() == model->ModelRootTransform();
+    }
+    EXPECT_EQ(underRoot, 2) << "one bone of the circle, and the bone that was its own parent";
+}
+
+TEST_F(ModelImport, TheBaseFaceOfTheOlderFormatMakesNoShape) {
+    // Three vertices on one bone, one material, and the faces "base" (vertices 0 and 2) and "smile" (the base's
+    // entry 1, so vertex 2); the file ends before its physics.
+    FileBuilder f;
+    f.Ascii("Pmd").F32(1.0f).Fixed("顔", 20).Fixed("", 256);
+    f.I32(3);
+    for (int i = 0; i < 3; ++i) f.Floats({float(i), 1, 0, 0, 1, 0, 0, 0}).U16(0).U16(0).U8(100).U8(0);
+    f.I32(3).U16(0).U16(1).U16(2);
+    f.I32(1).Floats({1, 1, 1, 1, 5, 0, 0, 0, 0, 0, 0}).U8(255).U8(0).I32(3).Fixed("", 20);
+    f.U16(1).Fixed("センター", 20).U16(65535).U16(0).U8(1).U16(0).Floats({0, 1, 0});
+    f.U16(0);
+    f.U16(2);
+    f.Fixed("base", 20).I32(2).U8(0).I32(0).Floats({0, 1, 0}).I32(2).Floats({2, 1, 0});
+    f.Fixed("smile", 20).I32(1).U8(3).I32(1).Floats({0, 1, 0});
+    f.U8(0).U8(0).I32(0);
+    WriteFile(folder / "face.pmd", f.bytes);
+
+    const Ref<MMDModel> model = Import(folder / "face.pmd");
+    ASSERT_TRUE(model);
+    const Mesh& mesh = *model->GetMesh();
+    ASSERT_EQ(mesh.blendShapes.size(), 1u);
+    EXPECT_EQ(mesh.blendShapes[0].name, "smile");
+    EXPECT_THAT(mesh.blendShapes[0].frames[0].positions[2], IsNear(Vec3{0, 0.08f, 0}));
+    EXPECT_THAT(mesh.blendShapes[0].frames[0].positions[0], IsNear(Vec3{}));
+}
+
+TEST_F(ModelImport, SkinOnAToeTipWithoutItsToeFailsTheAvatar) {
+    PmxModel figure = HumanoidPmx();
+    figure.bones.push_back({"左足先EX", {1, 0, -1}, BoneIndex(figure, "左足首")});
+    figure.vertices[0].bones[0] = static_cast<int>(figure.bones.size()) - 1;
+    const Ref<MMDModel> model = Import(Save(figure));
+    ASSERT_TRUE(model);
+    AvatarMaker& maker = *model->GetObject().AddComponent<AvatarMaker>();
+    maker.Prepare(model);
+    bool done = false, made = false;
+    std::string failure;
+    maker.StartRoutine([&]() -> Routine {
+        try {
+            co_await maker.MakeAvatar(made);
+        } catch (const Error& error) {
+            failure = error.what();
+        }
+        done = true;
+    });
+    RunUntil([&] { return done; }, "the avatar");
+    EXPECT_FALSE(made);
+    EXPECT_THAT(failure, HasSubstr("左足先EX"));
+    EXPECT_FALSE(model->GetObject().GetComponent<Animator>());
+}
+
+TEST_F(ModelImport, AModelWithoutArmsGetsNoAvatar) {
+    const Ref<MMDModel> model = Import(Save(ThreeParts()));
+    AvatarMaker& maker = *model->GetObject().AddComponent<AvatarMaker>();
+    maker.Prepare(model);
+    EXPECT_THROW(maker.EnforceTPose(), Error);
+    EXPECT_TRUE(AvatarMaker::MakeHumanBoneDictionary(model->GetTransform()).empty());
+}
+
+}  // namespace
+}  // namespace Kuvo3
