@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/world/go_entity.h"
+
+namespace Kuvo3 {
+
+/// Loads a general model file or a VRM avatar into the scene, as an actor or a prop. The loads run over the
+/// following frames; a failure is logged and adds nothing.
+class ImporterManager {
+public:
+    /// The kinds of file that the importer tells apart.
+    enum class AssetType { underfine, fbx_generic, fbx_human, vrm, cc, daz_fullbody, prop, scene };
+
+    struct ImportAsset {
+        AssetType asset_type = AssetType::underfine;
+        std::string filePath;
+        std::string fileName;
+    };
+
+    /// A humanoid becomes an actor, with the bone table of its family; anything else becomes a prop that remembers
+    /// its file. `cb` gets the new entity.
+    static void LoadFBX(const ImportAsset& asset, bool isHuman, std::function<void(Ref<GoEntity>)> cb = {});
+    static void LoadVRM(const ImportAsset& asset);
+
+    /// Adds a loaded model as an actor; nothing when it has no valid humanoid.
+    static Ref<GoEntity> AfterLoadingHumanFBX(SceneObject& target);
+    /// Adds a loaded model as an imported prop whose node will name `path`.
+    static Ref<GoEntity> AfterLoadingGeneFBX(SceneObject& target, const std::string& path, int index = -1);
+};
+
+}  // namespace Kuvo3

@@ -1,0 +1,190 @@
+#include "animation/keys/anim_com.h"
+#include "animation/timeline/time_line_com.h"
+#include "common/models/anim_model.h"
+#include "core/bus/protocal_tools.h"
+#include "core/not_built.h"
+#include "core/world/ring.h"
+#include "import/models/importer_manager.h"
+#include "import/service/model_import_com.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/model_import/model_importer.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/archive/archive_com.h"
+#include "scene/assets/assets_com.h"
+#include "scene/cameras/archive_camera.h"
+
+namespace Kuvo3 {
+namespace fs = std::filesystem;
+namespace {
+
+/// The first file below `folder` named `name`.
+std::optional<fs::path> FindBelow(const fs::path& folder, const std::string& name) {
+    if (!fs::is_directory(folder)) return std::nullopt;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().filename() == name) return entry.path();
+    }
+    return std::nullopt;
+}
+
+float TimelineSeconds() { return static_cast<float>(AnimModel::Instance().TimeLine_Frame) / 24; }
+
+/// Where the sound track of that binding index ends, when it has any clip.
+[[gnu::noinline]] std::optional<float> SoundTrackEnd(int bindingIndex) {
+    std::optional<float> end;
+    const pb::SceneTimelineAsset timeline = World::Com<TimeLineCom>()->GetData();
+    for (const auto& tracks : timeline.scenetracks()) {
+        if (tracks.key() != bindingIndex) continue;
+        for (const auto& track : tracks.value().tracks()) {
+            if (track.value().type() != pb::SoundTrack) continue;
+            for (const auto& clip : track.value().clips()) end = std::max(end.value_or(0.0f), clip.value().end());
+        }
+    }
+    return end;
+}
+
+platform::Routine LoadAudioClipCor(fs::path file, int trackIndex) {
+    auto decoding = platform::AudioClip::Load(file);
+    Shared<platform::AudioClip> clip;
+    try {
+        clip = co_await decoding;
+    } catch (const std::exception& failure) {
+        LogError("{} could not be decoded: {}", file.string(), failure.what());
+        co_return;
+    }
+    pb::TimelineClipOperation add;
+    add.set_opertype(pb::TimelineClipOperation::Add);
+    add.set_objindex(trackIndex);
+    add.set_tracktype(pb::SoundTrack);
+    pb::KuvoTimeLineClip& data = *add.mutable_clipdata();
+    data.set_clipname(file.stem().string());
+    // A new sound goes after those on its track, and keeps its own length.
+    data.set_begin(SoundTrackEnd(trackIndex).value_or(TimelineSeconds()));
+    data.set_end(data.begin() + clip->Length());
+    pb::AudioClipExt audio;
+    audio.set_clippath(file.string());
+    data.mutable_clipdata()->PackFrom(audio);
+    World::Com<TimeLineCom>()->OnTimelineClipOperation(add);
+}
+
+}  // namespace
+
+bool ModelImportCom::LoadImportedAsset(pb::ImportAssetType type, const std::string& path, const Any& ext) {
+    const fs::path folder(path);
+    const std::string_view extension = GetExtension(type, false);
+    if (extension.empty()) return false;
+    const std::optional<fs::path> found =
+        FindBelow(folder, folder.filename().string() + "." + std::string(extension));
+    if (!found) return false;
+    const fs::path& file = *found;
+    const auto fbx = [&](ImporterManager::AssetType kind, bool isHuman) {
+        ImporterManager::LoadFBX({.asset_type = kind, .filePath = file.string()}, isHuman);
+        return true;
+    };
+    switch (type) {
+        case pb::Kuvo_Actor:
+        case pb::Kuvo_Prop:
+        case pb::Kuvo_Scene: {
+            const std::optional<pb::DIYNode> stored = ProtocalTools::ReadMsgFromFile<pb::DIYNode>(file);
+            if (!stored) {
+                LogError("{} holds no stored object", file.string());
+                return false;
+            }
+            World::Com<ArchiveCom>()->CreateArchiveNode(stored->node());
+            return true;
+        }
+        case pb::Kuvo_CamAnim:
+        case pb::MMD_CamAnim:
+        case pb::FBX_CamAnim: return LoadCameraMotion(file);
+        case pb::MMD_Actor: NotBuilt("MMDManager::LoadPMD"); return true;
+        case pb::Vriod_Actor:
+            ImporterManager::LoadVRM({.asset_type = ImporterManager::AssetType::underfine, .filePath = file.string()});
+            return true;
+        case pb::CC_Actor: return fbx(ImporterManager::AssetType::cc, true);
+        case pb::Daz_Actor: return fbx(ImporterManager::AssetType::daz_fullbody, true);
+        case pb::Xps_Actor: return true;
+        case pb::FBX_Prop:
+        case pb::OBJ_Prop:
+        case pb::GLTF_Prop:
+        case pb::GLB_Prop: return fbx(ImporterManager::AssetType::prop, false);
+        case pb::FBX_Scene:
+        case pb::OBJ_Scene: return fbx(ImporterManager::AssetType::scene, false);
+        case pb::WAV_Audio:
+        case pb::MP3_Audio: LoadAudioOntoTrack(file, ext); return true;
+        case pb::Kuvo_Anim:
+        case pb::MMD_Anim:
+        case pb::FBX_Anim:
+        case pb::Mixamo_Anim:
+        case pb::iClone_Anim: LoadMotionOntoActor(type, file, ext); return true;
+        default: return false;
+    }
+}
+
+bool ModelImportCom::LoadCameraMotion(const fs::path& file) {
+    const std::optional<pb::KuvoAnim> anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(file);
+    if (!anim) {
+        LogError("{} holds no motion", file.string());
+        return false;
+    }
+    if (anim->animtype() != pb::KuvoAnim::Camera) return false;
+    const int id = ArchiveCamera::indexDic().GetId(0);
+    const Ref<GoEntity> camera = World::Com<AssetsCom>()->AddCamera(id, AssetsCom::kNewIndex);
+    if (!camera) return false;
+    AnimCom::CheckAnimation(camera->GetTransform())
+        ->ReadAnim(*anim, true, false, AnimModel::Instance().TimeLine_Frame, AnimType::FullAnim, true);
+    return true;
+}
+
+void ModelImportCom::LoadMotionOntoActor(pb::ImportAssetType, const fs::path& file, const Any& ext) {
+    pb::ImportedActorAnimExt target;
+    if (!ext.UnpackTo(&target)) return LogWarning("Loading a motion needs an ImportedActorAnimExt");
+    Ref<ArchiveActor> actor;
+    Ring::Get().Execute<ArchiveActor>([&](ArchiveActor& each) {
+        if (each.index == target.index()) actor = each;
+    });
+    if (!actor) return;
+    const std::optional<pb::KuvoAnim> anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(file);
+    if (!anim) return LogError("{} holds no motion", file.string());
+    if (anim->animtype() != pb::KuvoAnim::Actor) return;
+    if (target.type() == pb::ImportedActorAnimExt::Curve) {
+        AnimCom::CheckAnimation(actor->GetTransform())
+            ->ReadAnim(*anim, true, false, AnimModel::Instance().TimeLine_Frame, AnimType::FullAnim, true);
+        return;
+    }
+    pb::TimelineClipOperation add;
+    add.set_opertype(pb::TimelineClipOperation::Add);
+    add.set_objindex(target.index());
+    add.set_clipindex(-1);
+    add.set_tracktype(pb::AnimationTrack);
+    pb::KuvoTimeLineClip& clip = *add.mutable_clipdata();
+    clip.set_clipname(file.filename().string());
+    clip.set_begin(TimelineSeconds());
+    pb::AnimationClipExt motion;
+    motion.set_cliptype(pb::AnimationClipExt::Kuvo);
+    *motion.mutable_clipanim() = *anim;
+    clip.mutable_clipdata()->PackFrom(motion);
+    World::Com<TimeLineCom>()->OnTimelineClipOperation(add);
+}
+
+void ModelImportCom::LoadAudioOntoTrack(const fs::path& file, const Any& ext) {
+    pb::ImportedAudioExt target;
+    if (!ext.UnpackTo(&target)) return LogWarning("Loading a sound needs an ImportedAudioExt");
+    StartRoutine(LoadAudioClipCor(file, target.audiotrackindex()));
+}
+
+Ref<GoEntity> ModelImportCom::ImportProp(const std::string& path, int index) {
+    Ref<SceneObject> root;
+    try {
+        root = platform::ModelImporter::Load(path, {.animation = platform::ModelImportOptions::Animation::Legacy,
+                                                    .autoPlayLegacy = true});
+    } catch (const std::exception& failure) {
+        LogError("加载模型{}失败 {}", path, failure.what());
+        return nullptr;
+    }
+    return ImporterManager::AfterLoadingGeneFBX(*root, path, index);
+}
+
+Ref<SceneObject> ModelImportCom::LoadVrmAvatar(const fs::path& file) {
+    return platform::ModelImporter::Load(file, {.animation = platform::ModelImportOptions::Animation::Humanoid});
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,120 @@
+#include "platform/model_import/model_importer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/humanoid/animator.h"
+#include "platform/model_import/model_files.h"
+#include "platform/rendering/renderer.h"
+#include "support/runtime_test.h"
+
+namespace platform {
+namespace {
+
+using testing::ElementsAre;
+
+class ModelImporterTest : public RuntimeTest {
+protected:
+    TemporaryFolder folder;
+};
+
+/// The triangle's corners as the engine sees them, in the order of its index list.
+std::vector<Vec3> Corners(const Mesh& mesh) {
+    std::vector<Vec3> corners;
+    for (const uint32_t index : mesh.subMeshes.at(0).indices) corners.push_back(mesh.positions.at(index));
+    return corners;
+}
+
+TEST_F(ModelImporterTest, FilesOfBothLibrariesAreMirroredIntoTheEngineSpaceKeepingTheirFronts) {
+    test::Write(folder / "tri.obj", test::ObjTriangle());
+    test::Write(folder / "tri.gltf", test::GltfTriangle("tri.bin"));
+    test::Write(folder / "tri.bin", test::TriangleBuffer());
+    for (const char* file : {"tri.obj", "tri.gltf"}) {
+        SCOPED_TRACE(file);
+        const ModelData model = ModelImporter::Read(folder / file);
+        ASSERT_EQ(model.meshes.size(), 1u);
+        const Mesh& mesh = *model.meshes[0].mesh;
+        // x turns over; the file's counter-clockwise front, towards +z, stays the front.
+        EXPECT_THAT(Corners(mesh), ElementsAre(Vec3{0, 0, 0}, Vec3{0, 1, 0}, Vec3{-1, 0, 0}));
+        const std::vector<Vec3> c = Corners(mesh);
+        EXPECT_GT(Dot(Cross(c[1] - c[0], c[2] - c[0]), Vec3{0, 0, 1}), 0);
+    }
+}
+
+TEST_F(ModelImporterTest, BuildsARootNamedAfterTheFileWithARendererForTheMesh) {
+    test::Write(folder / "box.obj", test::ObjTriangle());
+    const Ref<SceneObject> root = ModelImporter::Load(folder / "box.obj");
+    EXPECT_EQ(root->name, "box");
+    const auto renderers = root->GetComponentsInChildren<MeshRenderer>();
+    ASSERT_EQ(renderers.size(), 1u);
+    EXPECT_EQ(renderers[0]->mesh->TriangleCount(), 1);
+    EXPECT_EQ(renderers[0]->materials.size(), 1u);
+}
+
+TEST_F(ModelImporterTest, BuffersOutsideTheModelsFolderAreNotRead) {
+    test::Write(folder / "secret.bin", test::TriangleBuffer());
+    test::Write(folder / "model" / "tri.gltf", test::GltfTriangle("../secret.bin"));
+    test::Write(folder / "abs.gltf", test::GltfTriangle((folder / "secret.bin").string()));
+    EXPECT_THROW(ModelImporter::Read(folder / "model" / "tri.gltf"), std::exception);
+    EXPECT_THROW(ModelImporter::Read(folder / "abs.gltf"), std::exception);
+}
+
+TEST_F(ModelImporterTest, UnreadableFilesThrow) {
+    test::Write(folder / "broken.gltf", "{\"asset\": ");
+    test::Write(folder / "broken.glb", "glTF\2\0\0\0");
+    test::Write(folder / "broken.obj", "f 1 2 3\n");
+    for (const char* file : {"broken.gltf", "broken.glb", "broken.obj", "missing.fbx"}) {
+        EXPECT_THROW(ModelImporter::Read(folder / file), std::exception) << file;
+    }
+}
+
+TEST_F(ModelImporterTest, AVrmAvatarIsAHiddenHumanoidWithItsOwnBones) {
+    test::Write(folder / "avatar.vrm", test::VrmHumanoid());
+    const Ref<SceneObject> root = ModelImporter::Load(folder / "avatar.vrm");
+    const Ref<Animator> animator = root->GetComponent<Animator>();
+    ASSERT_TRUE(animator);
+    ASSERT_TRUE(animator->IsHuman()) << animator->GetAvatar()->Problem();
+    // Older avatars face backwards in their files and are turned to face +z, which keeps their left at -x.
+    EXPECT_NEAR(animator->GetBone(HumanBone::LeftHand)->Position().x, -0.7f, 1e-5f);
+}
+
+TEST_F(ModelImporterTest, ByNameTablesFindTheBonesOfTheirFamily) {
+    for (const char* table : {"MixamoAndBipedByNameHumanoidAvatarMapper", "iCloneByNameHumanoidAvatarMapper",
+                              "DazByNameHumanoidAvatarMapper"}) {
+        const HumanoidMapper mapper = HumanoidMapper::Load(std::string("Mappers/Avatar/") + table);
+        EXPECT_FALSE(mapper.Candidates(HumanBone::Hips).empty()) << table;
+        EXPECT_FALSE(mapper.Candidates(HumanBone::LeftHand).empty()) << table;
+    }
+    const Ref<SceneObject> root = SceneObject::Create("model");
+    SceneObject::Create("mixamorig:Hips", root->GetTransform());
+    const BoneMap map = HumanoidMapper::Load("Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper")
+                            .Map(root->GetTransform());
+    EXPECT_THAT(map, ElementsAre(std::pair(HumanBone::Hips, std::string("mixamorig:Hips"))));
+}
+
+TEST_F(ModelImporterTest, AnAsyncLoadReportsLaterOnTheMainThreadInOrder) {
+    test::Write(folder / "tri.obj", test::ObjTriangle());
+    std::vector<std::string> reports;
+    const auto callbacks = [&](std::string tag) {
+        return ModelImporter::Callbacks{
+            .progress = [&reports, tag](float p) { reports.push_back(fmt::format("{} {}", tag, p)); },
+            .model = [&reports, tag](Ref<SceneObject> root) { reports.push_back(tag + " model " + root->name); },
+            .materials = [&reports, tag](Ref<SceneObject>) { reports.push_back(tag + " materials"); },
+            .error = [&reports, tag](std::exception_ptr) { reports.push_back(tag + " error"); },
+        };
+    };
+    ModelImporter::LoadAsync(folder / "tri.obj", {}, callbacks("a"));
+    ModelImporter::LoadAsync(folder / "none.obj", {}, callbacks("b"));
+    EXPECT_THAT(reports, testing::IsEmpty());
+    for (int i = 0; i < 600 && reports.size() < 7; ++i) {
+        RunFrames();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::vector<std::string> a, b;
+    for (const std::string& report : reports) (report[0] == 'a' ? a : b).push_back(report);
+    EXPECT_THAT(a, ElementsAre("a 0", "a 0.9", "a 1", "a model tri", "a materials"));
+    EXPECT_THAT(b, ElementsAre("b 0", "b error"));
+}
+
+}  // namespace
+}  // namespace platform
