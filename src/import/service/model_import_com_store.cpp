@@ -51,11 +51,11 @@ void TakeStoredExtension(const fs::path& file, std::string_view extension) {
     if (named != file) fs::rename(file, named);
 }
 
-struct Outcome {
-    bool ok = false;
-    std::string text;
-    std::string item;  // The item's name when it worked.
-};
+/// The file name without its last extension: "" for ".zip", which must not name an item.
+std::string NameOf(const fs::path& file) {
+    const std::string name = file.filename().string();
+    return name.substr(0, name.rfind('.'));
+}
 
 }  // namespace
 
@@ -64,7 +64,7 @@ void ModelImportCom::ImportAsset(pb::ImportAssetType type, const std::string& pa
     const std::string_view extension = GetExtension(type, true);
     if (extension.empty()) return LogWarning("{} items cannot be imported", static_cast<int>(type));
     if (!fs::is_regular_file(path)) return LogError("导入失败: there is no file {}", path);
-    const std::string name = fs::path(path).stem().string();
+    const std::string name = NameOf(path);
     if (!IsItemName(name)) return LogError("导入失败: \"{}\" cannot name an item", name);
 
     // The item is built apart and swapped in only once it is complete, so a failure keeps the earlier one.
@@ -89,7 +89,7 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
                                                              const fs::path& staging, std::string& itemName) {
     const std::string_view extension = GetExtension(type, true), stored = GetExtension(type, false);
     const fs::path file(path);
-    const std::string name = file.stem().string(), fileName = file.filename().string();
+    const std::string name = NameOf(file), fileName = file.filename().string();
     const auto refuse = [](std::string_view why) -> std::optional<std::string> {
         Log("{}", why);
         return std::nullopt;

@@ -1,0 +1,192 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/io/zip.h"
+#include "platform/model_import/model_files.h"
+#include "platform/rendering/renderer.h"
+#include "scene/props/archive_prop.h"
+#include "support/engine_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+
+class ModelImport : public EngineTest {
+protected:
+    fs::path Picked(const std::string& name, const std::string& content) {
+        platform::test::Write(picked / name, content);
+        return picked / name;
+    }
+
+    void Operate(pb::ImportAssetOperation::OperType type, pb::ImportAssetType target, const std::string& path,
+                 const google::protobuf::Message* ext = nullptr) {
+        pb::ImportAssetOperation request;
+        request.set_opertype(type);
+        request.set_opertarget(target);
+        request.set_path(path);
+        if (ext) request.mutable_ext()->PackFrom(*ext);
+        Send(request);
+    }
+    void Import(pb::ImportAssetType target, const fs::path& file) { Operate(pb::ImportAssetOperation::Import, target, file.string()); }
+    void Load(pb::ImportAssetType target, const std::string& name) { Operate(pb::ImportAssetOperation::Load, target, name); }
+
+    fs::path Store(const std::string& kind) const { return dataFolder / "import" / kind; }
+
+    int Props() { return Ask<pb::GetProjectInfo>().prop(); }
+    int Actors() { return Ask<pb::GetProjectInfo>().actor(); }
+
+    /// Runs frames until a model load has added its object, which the engine reports with a `GetProjectInfo`.
+    void AwaitAdded() { Await(pb::Command::GetProjectInfo); }
+
+    static std::vector<std::string> Names(const fs::path& folder) {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+        std::ranges::sort(names);
+        return names;
+    }
+
+    static void Zip(const fs::path& archive, const std::vector<std::pair<std::string, std::string>>& entries) {
+        platform::ZipWriter writer;
+        for (const auto& [name, content] : entries) writer.AddFile(name, std::string_view(content));
+        writer.Save(archive);
+    }
+
+    TemporaryFolder picked;
+};
+
+TEST_F(ModelImport, BeginImportModelReportsProgressThenThePropThenItsEnd) {
+    const fs::path obj = Picked("tri.obj", platform::test::ObjTriangle());
+    received.clear();
+    Queue(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "a"}})", obj.string())));
+    Queue(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "b"}})", obj.string())));
+    RunFrames();
+    const auto refused = Await<pb::ImportModelDone>();
+    EXPECT_EQ(refused.message(), pb::ImportModelDone::Loading);
+    EXPECT_EQ(refused.assetmark(), "b");
+    EXPECT_TRUE(Await<pb::ImportModelState>().isimporting());
+    const pb::Command snapshot = Await(pb::Command::SceneSnapshot);
+    const auto done = Await<pb::ImportModelDone>();
+    EXPECT_EQ(done.message(), pb::ImportModelDone::Succeed);
+    EXPECT_EQ(done.assetmark(), "a");
+    EXPECT_THAT(snapshot.details().value(), testing::HasSubstr("tri"));
+
+    const Ref<ArchiveProp> prop = SceneObject::FindAll<ArchiveProp>().at(0);
+    EXPECT_EQ(prop->assetMark, "a");
+    EXPECT_TRUE(prop->isImported);
+    EXPECT_EQ(prop->importPath, obj.string());
+    EXPECT_FALSE(Ask<pb::ImportModelState>().isimporting());
+}
+
+TEST_F(ModelImport, AFileThatCannotBeReadEndsAsAWrongModel) {
+    Send(Msg<pb::BeginImportModel>(R"({"path": "/nowhere/missing.obj", "assetMark": "m"})"));
+    const auto done = Await<pb::ImportModelDone>();
+    EXPECT_EQ(done.message(), pb::ImportModelDone::WrongModel);
+    EXPECT_EQ(done.assetmark(), "m");
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("An error occurred while loading your Model")));
+    EXPECT_FALSE(Ask<pb::ImportModelState>().isimporting());
+    EXPECT_EQ(Props(), 0);
+}
+
+TEST_F(ModelImport, AZippedModelTakesTheNameOfItsFileAndLoadsAsAProp) {
+    const fs::path archive = picked / "robot.zip";
+    Zip(archive, {{"model/body.obj", platform::test::ObjTriangle()}, {"../evil", "x"}});
+    Import(pb::OBJ_Prop, archive);
+    EXPECT_TRUE(fs::is_regular_file(Store("ObjProp") / "body" / "model" / "body.obj"));
+    EXPECT_FALSE(fs::exists(Store("ObjProp") / "robot"));
+    EXPECT_FALSE(fs::exists(Store("ObjProp") / "evil"));
+    EXPECT_FALSE(fs::exists(dataFolder / "import" / "evil"));
+    EXPECT_TRUE(received.empty());
+
+    // Neither a broken archive of the same name nor a delete without a name removes it.
+    platform::test::Write(picked / "body.zip", "not an archive");
+    Import(pb::OBJ_Prop, picked / "body.zip");
+    Operate(pb::ImportAssetOperation::Delete, pb::OBJ_Prop, "");
+    Operate(pb::ImportAssetOperation::Delete, pb::OBJ_Prop, "..");
+    EXPECT_TRUE(fs::is_regular_file(Store("ObjProp") / "body" / "model" / "body.obj"));
+    TakeErrors();
+
+    const int before = Props();
+    Load(pb::OBJ_Prop, "body");
+    AwaitAdded();
+    EXPECT_EQ(Props(), before + 1);
+    const Ref<ArchiveProp> prop = SceneObject::FindAll<ArchiveProp>().at(0);
+    EXPECT_TRUE(prop->isImported);
+    EXPECT_EQ(fs::path(prop->importPath).filename(), "body.obj");
+}
+
+TEST_F(ModelImport, AZippedGltfIsRenamedWhereItLiesAndKeepsItsBuffer) {
+    const fs::path archive = picked / "pack.zip";
+    Zip(archive, {{"sub/a.gltf", platform::test::GltfTriangle("a.bin")}, {"sub/a.bin", platform::test::TriangleBuffer()}});
+    Import(pb::GLTF_Prop, archive);
+    EXPECT_TRUE(fs::is_regular_file(Store("GltfProp") / "pack" / "sub" / "pack.gltf"));
+    Load(pb::GLTF_Prop, "pack");
+    AwaitAdded();
+    const auto renderers = SceneObject::FindAll<MeshRenderer>();
+    const auto imported = std::ranges::find_if(renderers, [](const Ref<MeshRenderer>& r) {
+        return r->mesh && r->GetObject().name == "tri";
+    });
+    ASSERT_NE(imported, renderers.end());
+    EXPECT_EQ((*imported)->mesh->TriangleCount(), 1);
+}
+
+TEST_F(ModelImport, ASingleFileIsStoredUnderItsNameWithTheStoredExtension) {
+    Import(pb::OBJ_Prop, Picked("Robot.OBJ", platform::test::ObjTriangle()));
+    EXPECT_TRUE(fs::is_regular_file(Store("ObjProp") / "Robot" / "Robot.obj"));
+    const int before = Props();
+    Load(pb::OBJ_Prop, "Robot");
+    AwaitAdded();
+    EXPECT_EQ(Props(), before + 1);
+}
+
+TEST_F(ModelImport, AFailedImportKeepsTheEarlierItemAndLeavesNothingNew) {
+    Import(pb::GLB_Prop, Picked("car.glb", platform::test::Glb(platform::test::GltfTriangle("x"), "")));
+    const fs::path stored = Store("GlbProp") / "car" / "car.glb";
+    ASSERT_TRUE(fs::is_regular_file(stored));
+    struct Case {
+        pb::ImportAssetType type;
+        std::string file;
+    };
+    for (const Case& refused : {Case{pb::GLB_Prop, "car.png"}, Case{pb::GLTF_Prop, "car.gltf"},
+                                Case{pb::GLB_Prop, "car.zip"}, Case{pb::MMD_Anim, "car.zip"}}) {
+        SCOPED_TRACE(refused.file);
+        Import(refused.type, Picked(refused.file, "junk"));
+    }
+    Import(pb::GLB_Prop, picked / "missing" / "car.glb");
+    Import(pb::GLB_Prop, Picked(".glb", "junk"));
+    TakeErrors();
+    EXPECT_TRUE(fs::is_regular_file(stored));
+    EXPECT_FALSE(fs::exists(Store("GltfProp") / "car"));
+    EXPECT_FALSE(fs::exists(Store("MmdAnim")));
+    EXPECT_THAT(Names(Store("GlbProp")), ElementsAre("car"));
+}
+
+TEST_F(ModelImport, CreateDiyRenamesOnlyTheMainFile) {
+    pb::DIYNode node;
+    node.mutable_node()->set_name("e");
+    std::string bytes;
+    node.SerializeToString(&bytes);
+    Import(pb::Kuvo_Prop, Picked("e.bytes", bytes));
+    pb::ImportSaveDiyExt name;
+    name.set_savename("mine");
+    Operate(pb::ImportAssetOperation::CreateDiy, pb::Kuvo_Prop, "e", &name);
+    EXPECT_TRUE(fs::is_regular_file(dataFolder / "self" / "KuvoProp" / "mine" / "mine.bytes"));
+
+    for (const char* bad : {"", ".", "..", "a/b"}) {
+        name.set_savename(bad);
+        Operate(pb::ImportAssetOperation::CreateDiy, pb::Kuvo_Prop, "e", &name);
+    }
+    EXPECT_THAT(Names(dataFolder / "self" / "KuvoProp"), ElementsAre("mine"));
+    EXPECT_TRUE(received.empty());
+}
+
+TEST_F(ModelImport, AVrmAvatarBecomesAnActor) {
+    Import(pb::Vriod_Actor, Picked("figure.vrm", platform::test::VrmHumanoid()));
+    const int before = Actors();
+    Load(pb::Vriod_Actor, "figure");
+    RunUntil([&] { return Actors() == before + 1; }, "the avatar to be added");
+}
+
+}  // namespace
+}  // namespace Kuvo3
