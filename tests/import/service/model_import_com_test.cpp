@@ -79,6 +79,24 @@ TEST_F(ModelImport, BeginImportModelReportsProgressThenThePropThenItsEnd) {
     EXPECT_FALSE(Ask<pb::ImportModelState>().isimporting());
 }
 
+TEST_F(ModelImport, AnImportedPropComesBackFromItsFileWhenTheSceneIsOpenedAgain) {
+    const fs::path obj = Picked("tri.obj", platform::test::ObjTriangle());
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "a"}})", obj.string())));
+    Await<pb::ImportModelDone>();
+    pb::SaveKuvoScene save;
+    save.set_path(dataFolder / "saved.scene");
+    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
+    pb::LoadKuvoScene open;
+    open.set_path(save.path());
+    Send(open);
+    Await(pb::Command::LoadKuvoSceneFinished);
+    EXPECT_EQ(Props(), 1);
+    const auto props = SceneObject::FindAll<ArchiveProp>();
+    ASSERT_EQ(props.size(), 1u);
+    EXPECT_EQ(props[0]->importPath, obj.string());
+    EXPECT_TRUE(props[0]->isImported);
+}
+
 TEST_F(ModelImport, AFileThatCannotBeReadEndsAsAWrongModel) {
     Send(Msg<pb::BeginImportModel>(R"({"path": "/nowhere/missing.obj", "assetMark": "m"})"));
     const auto done = Await<pb::ImportModelDone>();
