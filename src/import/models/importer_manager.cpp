@@ -64,9 +64,8 @@ void ImporterManager::LoadFBX(const ImportAsset& asset, bool isHuman, std::funct
                     }
                 },
             .materials = [fileName](Ref<SceneObject>) { Log("材质加载成功{}", fileName); },
-            .error = [fileName](std::exception_ptr failure) {
-                LogError("加载模型{}失败 {}", fileName, Described(failure));
-            },
+            .error =
+                [fileName](std::exception_ptr failure) { LogError("加载模型{}失败 {}", fileName, Described(failure)); },
         });
 }
 
@@ -87,9 +86,8 @@ void ImporterManager::LoadVRM(const ImportAsset& asset) {
                     root->GetTransform().SetRotation({});
                     AfterLoadingHumanFBX(*root);
                 },
-            .error = [path = asset.filePath](std::exception_ptr failure) {
-                LogError("加载vrm{}失败 {}", path, Described(failure));
-            },
+            .error = [path = asset.filePath](
+                         std::exception_ptr failure) { LogError("加载vrm{}失败 {}", path, Described(failure)); },
         });
 }
 

@@ -39,7 +39,8 @@ public:
 
     /// Imports a model file again, at once, as the prop with that index. Empty when that fails.
     Ref<GoEntity> ImportProp(const std::string& path, int index);
-    /// Reads a VRM avatar file and builds it as a hidden scene object, with its humanoid. Throws when it cannot be read.
+    /// Reads a VRM avatar file and builds it as a hidden scene object, with its humanoid. Throws when it cannot be
+    /// read.
     static Ref<SceneObject> LoadVrmAvatar(const std::filesystem::path& file);
 
     /// The host's model load: one at a time, reported with `ImportModelState` and one `ImportModelDone`.

@@ -72,8 +72,7 @@ bool ModelImportCom::LoadImportedAsset(pb::ImportAssetType type, const std::stri
     const fs::path folder(path);
     const std::string_view extension = GetExtension(type, false);
     if (extension.empty()) return false;
-    const std::optional<fs::path> found =
-        FindBelow(folder, folder.filename().string() + "." + std::string(extension));
+    const std::optional<fs::path> found = FindBelow(folder, folder.filename().string() + "." + std::string(extension));
     if (!found) return false;
     const fs::path& file = *found;
     const auto fbx = [&](ImporterManager::AssetType kind, bool isHuman) {
@@ -174,8 +173,8 @@ void ModelImportCom::LoadAudioOntoTrack(const fs::path& file, const Any& ext) {
 Ref<GoEntity> ModelImportCom::ImportProp(const std::string& path, int index) {
     Ref<SceneObject> root;
     try {
-        root = platform::ModelImporter::Load(path, {.animation = platform::ModelImportOptions::Animation::Legacy,
-                                                    .autoPlayLegacy = true});
+        root = platform::ModelImporter::Load(
+            path, {.animation = platform::ModelImportOptions::Animation::Legacy, .autoPlayLegacy = true});
     } catch (const std::exception& failure) {
         LogError("加载模型{}失败 {}", path, failure.what());
         return nullptr;

@@ -60,23 +60,22 @@ void ModelImportCom::StartModelLoad(const std::string& path, bool withMapper) {
     }
     const Ref<ModelImportCom> self = *this;
     const std::string mark = assetMark;
-    platform::ModelImporter::LoadAsync(
-        path, std::move(options),
-        {
-            .progress =
-                [self](float progress) {
-                    if (self) self->OnModelLoadProgress(progress);
-                },
-            .model = [](Ref<SceneObject>) { Log("Model loaded. Loading materials."); },
-            .materials =
-                [self, path, mark](Ref<SceneObject> root) {
-                    if (self) self->OnModelMaterialsLoad(root, path, mark);
-                },
-            .error =
-                [self](std::exception_ptr failure) {
-                    if (self) self->OnModelLoadError(Described(failure));
-                },
-        });
+    platform::ModelImporter::LoadAsync(path, std::move(options),
+                                       {
+                                           .progress =
+                                               [self](float progress) {
+                                                   if (self) self->OnModelLoadProgress(progress);
+                                               },
+                                           .model = [](Ref<SceneObject>) { Log("Model loaded. Loading materials."); },
+                                           .materials =
+                                               [self, path, mark](Ref<SceneObject> root) {
+                                                   if (self) self->OnModelMaterialsLoad(root, path, mark);
+                                               },
+                                           .error =
+                                               [self](std::exception_ptr failure) {
+                                                   if (self) self->OnModelLoadError(Described(failure));
+                                               },
+                                       });
 }
 
 void ModelImportCom::OnModelLoadProgress(float progress) {

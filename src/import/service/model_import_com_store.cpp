@@ -32,7 +32,8 @@ std::vector<fs::path> FilesWithExtension(const fs::path& folder, std::string_vie
     std::vector<fs::path> files;
     const std::string wanted = Lower("." + std::string(extension));
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file() && Lower(entry.path().extension().string()) == wanted) files.push_back(entry.path());
+        if (entry.is_regular_file() && Lower(entry.path().extension().string()) == wanted)
+            files.push_back(entry.path());
     }
     std::ranges::sort(files);
     return files;
@@ -191,7 +192,8 @@ void ModelImportCom::CreateDiy(pb::ImportAssetType type, const std::string& name
         if (!anim) return LogError("{} holds no motion", source.string());
         const fs::path target =
             DataFolder() / "self" / (IsBodyMotion(type) ? "ActorAnim" : "CamAnim") / (newName + ".bytes");
-        if (!ProtocalTools::WriteMsgToFile(WithFolderCreated(target), *anim)) LogError("{} was not written", target.string());
+        if (!ProtocalTools::WriteMsgToFile(WithFolderCreated(target), *anim))
+            LogError("{} was not written", target.string());
         return;
     }
     const fs::path source = StoreOf(type) / name;

@@ -1,6 +1,6 @@
-#include <assimp/Importer.hpp>
 #include <assimp/IOStream.hpp>
 #include <assimp/IOSystem.hpp>
+#include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
@@ -72,8 +72,8 @@ private:
 Mat4 ToMat4(const aiMatrix4x4& m) {
     // The library's matrices are stored row by row.
     Mat4 matrix;
-    const float rows[4][4] = {{m.a1, m.a2, m.a3, m.a4}, {m.b1, m.b2, m.b3, m.b4}, {m.c1, m.c2, m.c3, m.c4},
-                              {m.d1, m.d2, m.d3, m.d4}};
+    const float rows[4][4] = {
+        {m.a1, m.a2, m.a3, m.a4}, {m.b1, m.b2, m.b3, m.b4}, {m.c1, m.c2, m.c3, m.c4}, {m.d1, m.d2, m.d3, m.d4}};
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) matrix[column][row] = rows[row][column];
     }
@@ -152,7 +152,8 @@ private:
             Image image;
             if (const aiTexture* embedded = scene_.GetEmbeddedTexture(name.c_str())) {
                 if (embedded->mHeight != 0) throw Error("raw embedded pictures are not supported");
-                image = DecodeImage(ByteView(reinterpret_cast<const unsigned char*>(embedded->pcData), embedded->mWidth), name);
+                image = DecodeImage(
+                    ByteView(reinterpret_cast<const unsigned char*>(embedded->pcData), embedded->mWidth), name);
             } else {
                 std::ranges::replace(name, '\\', '/');
                 const auto path = FindFileIgnoringCase(file_.parent_path(), name);
@@ -206,8 +207,8 @@ private:
             }
             SpaceConversion::KeepFronts(triangles.indices);
             mesh->subMeshes.push_back(std::move(triangles));
-            data.materials.push_back(part.mMaterialIndex < data_.materials.size() ? static_cast<int>(part.mMaterialIndex)
-                                                                                : -1);
+            data.materials.push_back(
+                part.mMaterialIndex < data_.materials.size() ? static_cast<int>(part.mMaterialIndex) : -1);
             AddBones(part, first, *mesh, data, boneSlots);
         }
         if (mesh->subMeshes.empty()) return;

@@ -1,10 +1,9 @@
-#include "platform/model_import/model_readers.h"
-
 #include <tiny_gltf.h>
 
 #include "platform/base/log.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
+#include "platform/model_import/model_readers.h"
 
 namespace platform {
 namespace {
@@ -59,8 +58,9 @@ bool KeepEncoded(tinygltf::Image* image, const int, std::string*, std::string*, 
 class GltfReader {
 public:
     GltfReader(const std::filesystem::path& file, tinygltf::Model model)
-        : file_(file.string()), model_(std::move(model)), conversion_(1, IsOldVrm() ? SpaceConversion::Mirror::Z
-                                                                                  : SpaceConversion::Mirror::X) {}
+        : file_(file.string()),
+          model_(std::move(model)),
+          conversion_(1, IsOldVrm() ? SpaceConversion::Mirror::Z : SpaceConversion::Mirror::X) {}
 
     ModelData Read(std::string rootName) {
         data_.nodes.push_back({.name = std::move(rootName)});
@@ -83,9 +83,7 @@ public:
     }
 
 private:
-    bool IsOldVrm() const {
-        return model_.extensions.contains("VRM") && !model_.extensions.contains("VRMC_vrm");
-    }
+    bool IsOldVrm() const { return model_.extensions.contains("VRM") && !model_.extensions.contains("VRMC_vrm"); }
 
     bool IsChild(int node) const {
         for (const tinygltf::Node& other : model_.nodes) {
@@ -144,24 +142,27 @@ private:
         }
         Require(accessor.bufferView < std::ssize(model_.bufferViews), fmt::format("breaks accessor {}", number));
         const tinygltf::BufferView& view = model_.bufferViews[accessor.bufferView];
-        Require(view.buffer >= 0 && view.buffer < std::ssize(model_.buffers), fmt::format("breaks accessor {}", number));
+        Require(view.buffer >= 0 && view.buffer < std::ssize(model_.buffers),
+                fmt::format("breaks accessor {}", number));
         const std::vector<unsigned char>& buffer = model_.buffers[view.buffer].data;
         const int componentSize = tinygltf::GetComponentSizeInBytes(accessor.componentType);
         Require(componentSize > 0, fmt::format("gives accessor {} an unknown component type", number));
         const size_t elementSize = static_cast<size_t>(componentSize) * components;
         const size_t stride = view.byteStride ? view.byteStride : elementSize;
         const bool viewFits = view.byteOffset <= buffer.size() && view.byteLength <= buffer.size() - view.byteOffset;
-        const size_t room = viewFits && accessor.byteOffset <= view.byteLength ? view.byteLength - accessor.byteOffset : 0;
-        const bool fits = viewFits && accessor.byteOffset <= view.byteLength && stride >= elementSize &&
-                          (accessor.count == 0 || (room >= elementSize && accessor.count - 1 <= (room - elementSize) / stride));
+        const size_t room =
+            viewFits && accessor.byteOffset <= view.byteLength ? view.byteLength - accessor.byteOffset : 0;
+        const bool fits =
+            viewFits && accessor.byteOffset <= view.byteLength && stride >= elementSize &&
+            (accessor.count == 0 || (room >= elementSize && accessor.count - 1 <= (room - elementSize) / stride));
         Require(fits, fmt::format("lets accessor {} reach beyond its buffer", number));
         const size_t start = view.byteOffset + accessor.byteOffset;
         std::vector<float> values(accessor.count * components, 0.0f);
         for (size_t i = 0; i < accessor.count; ++i) {
             const unsigned char* element = buffer.data() + start + i * stride;
             for (int c = 0; c < components; ++c) {
-                values[i * components + c] = Component(element + c * componentSize, accessor.componentType,
-                                                       accessor.normalized);
+                values[i * components + c] =
+                    Component(element + c * componentSize, accessor.componentType, accessor.normalized);
             }
         }
         return values;
@@ -227,8 +228,7 @@ private:
                 }
             }
             try {
-                auto texture = MakeShared<Texture2D>(
-                    DecodeImage(ByteView(bytes.data(), bytes.size()), image.name));
+                auto texture = MakeShared<Texture2D>(DecodeImage(ByteView(bytes.data(), bytes.size()), image.name));
                 texture->name = image.name.empty() ? image.uri : image.name;
                 images.push_back(std::move(texture));
             } catch (const std::exception& failure) {
@@ -269,9 +269,8 @@ private:
         const tinygltf::Mesh& stored = model_.meshes[index];
         auto mesh = MakeShared<Mesh>();
         mesh->name = stored.name.empty() ? fmt::format("mesh{}", index) : stored.name;
-        const size_t targetCount = std::ranges::max(stored.primitives, {}, [](const auto& p) {
-                                       return p.targets.size();
-                                   }).targets.size();
+        const size_t targetCount =
+            std::ranges::max(stored.primitives, {}, [](const auto& p) { return p.targets.size(); }).targets.size();
         std::vector<BlendShapeFrame> shapes(targetCount);
         bool hasNormals = true, hasUvs = true, hasColors = true, hasWeights = true, hasTangents = true;
         for (const tinygltf::Primitive& primitive : stored.primitives) {
@@ -301,8 +300,10 @@ private:
                     const auto found = target.find(name);
                     return found == target.end() ? std::vector<Vec3>(count) : Vectors<Vec3, 3>(found->second);
                 };
-                for (const Vec3 p : Sized(delta("POSITION"), count)) shapes[t].positions.push_back(conversion_.Point(p));
-                for (const Vec3 n : Sized(delta("NORMAL"), count)) shapes[t].normals.push_back(conversion_.Direction(n));
+                for (const Vec3 p : Sized(delta("POSITION"), count))
+                    shapes[t].positions.push_back(conversion_.Point(p));
+                for (const Vec3 n : Sized(delta("NORMAL"), count))
+                    shapes[t].normals.push_back(conversion_.Direction(n));
             }
             SubMesh part;
             if (primitive.indices >= 0) {
@@ -389,9 +390,8 @@ private:
         Require(node.mesh < std::ssize(model_.meshes), fmt::format("names the missing mesh {}", node.mesh));
         ModelData::MeshData data{.mesh = ReadMesh(node.mesh)};
         for (const tinygltf::Primitive& primitive : model_.meshes[node.mesh].primitives) {
-            data.materials.push_back(primitive.material >= 0 && primitive.material < std::ssize(data_.materials)
-                                         ? primitive.material
-                                         : -1);
+            data.materials.push_back(
+                primitive.material >= 0 && primitive.material < std::ssize(data_.materials) ? primitive.material : -1);
         }
         if (node.skin >= 0) {
             Require(node.skin < std::ssize(model_.skins), fmt::format("names the missing skin {}", node.skin));
@@ -433,10 +433,14 @@ private:
         const auto take = [&](std::string name, int node) {
             if (name.empty()) return;
             name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-            if (name == "LeftThumbMetacarpal") name = "LeftThumbProximal";
-            else if (name == "LeftThumbProximal" && isNewVrm_) name = "LeftThumbIntermediate";
-            if (name == "RightThumbMetacarpal") name = "RightThumbProximal";
-            else if (name == "RightThumbProximal" && isNewVrm_) name = "RightThumbIntermediate";
+            if (name == "LeftThumbMetacarpal")
+                name = "LeftThumbProximal";
+            else if (name == "LeftThumbProximal" && isNewVrm_)
+                name = "LeftThumbIntermediate";
+            if (name == "RightThumbMetacarpal")
+                name = "RightThumbProximal";
+            else if (name == "RightThumbProximal" && isNewVrm_)
+                name = "RightThumbIntermediate";
             const std::optional<HumanBone> bone = FindHumanBone(name);
             if (!bone || *bone == HumanBone::LastBone || node < 0 || node >= std::ssize(nodeOf_) || nodeOf_[node] < 0) {
                 return;
@@ -485,10 +489,11 @@ ModelData ReadGltf(const std::filesystem::path& file, std::string rootName) {
     std::string fault, warnings;
     const unsigned char* bytes = content.data();
     const bool isBinary = content.size() >= 4 && std::memcmp(bytes, "glTF", 4) == 0;
-    const bool read = isBinary ? loader.LoadBinaryFromMemory(&model, &fault, &warnings, bytes,
-                                                             static_cast<unsigned>(content.size()), access.base)
-                               : loader.LoadASCIIFromString(&model, &fault, &warnings, reinterpret_cast<const char*>(bytes),
-                                                            static_cast<unsigned>(content.size()), access.base);
+    const bool read = isBinary
+                          ? loader.LoadBinaryFromMemory(&model, &fault, &warnings, bytes,
+                                                        static_cast<unsigned>(content.size()), access.base)
+                          : loader.LoadASCIIFromString(&model, &fault, &warnings, reinterpret_cast<const char*>(bytes),
+                                                       static_cast<unsigned>(content.size()), access.base);
     if (!read) throw Error("{} could not be read: {}", file.string(), fault);
     return GltfReader(file, std::move(model)).Read(std::move(rootName));
 }

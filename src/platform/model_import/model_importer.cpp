@@ -83,9 +83,9 @@ Ref<SceneObject> ModelImporter::Build(const ModelData& model, std::string rootNa
             if (!nodes[i]) continue;
             for (size_t part = 0; part < model.nodes[i].meshes.size(); ++part) {
                 const ModelData::MeshData& mesh = model.meshes.at(model.nodes[i].meshes[part]);
-                SceneObject& holder = part == 0 ? nodes[i]->GetObject()
-                                                : *SceneObject::Create(fmt::format("{}_{}", model.nodes[i].name, part),
-                                                                       nodes[i]);
+                SceneObject& holder =
+                    part == 0 ? nodes[i]->GetObject()
+                              : *SceneObject::Create(fmt::format("{}_{}", model.nodes[i].name, part), nodes[i]);
                 AddRenderer(holder, mesh, nodes, materials);
             }
         }

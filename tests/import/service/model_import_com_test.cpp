@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "animation/timeline/time_line_com.h"
 #include "platform/io/zip.h"
 #include "platform/model_import/model_files.h"
 #include "platform/rendering/renderer.h"
@@ -29,8 +30,12 @@ protected:
         if (ext) request.mutable_ext()->PackFrom(*ext);
         Send(request);
     }
-    void Import(pb::ImportAssetType target, const fs::path& file) { Operate(pb::ImportAssetOperation::Import, target, file.string()); }
-    void Load(pb::ImportAssetType target, const std::string& name) { Operate(pb::ImportAssetOperation::Load, target, name); }
+    void Import(pb::ImportAssetType target, const fs::path& file) {
+        Operate(pb::ImportAssetOperation::Import, target, file.string());
+    }
+    void Load(pb::ImportAssetType target, const std::string& name) {
+        Operate(pb::ImportAssetOperation::Load, target, name);
+    }
 
     fs::path Store(const std::string& kind) const { return dataFolder / "import" / kind; }
 
@@ -42,7 +47,8 @@ protected:
 
     static std::vector<std::string> Names(const fs::path& folder) {
         std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename());
         std::ranges::sort(names);
         return names;
     }
@@ -136,15 +142,15 @@ TEST_F(ModelImport, AZippedModelTakesTheNameOfItsFileAndLoadsAsAProp) {
 
 TEST_F(ModelImport, AZippedGltfIsRenamedWhereItLiesAndKeepsItsBuffer) {
     const fs::path archive = picked / "pack.zip";
-    Zip(archive, {{"sub/a.gltf", platform::test::GltfTriangle("a.bin")}, {"sub/a.bin", platform::test::TriangleBuffer()}});
+    Zip(archive,
+        {{"sub/a.gltf", platform::test::GltfTriangle("a.bin")}, {"sub/a.bin", platform::test::TriangleBuffer()}});
     Import(pb::GLTF_Prop, archive);
     EXPECT_TRUE(fs::is_regular_file(Store("GltfProp") / "pack" / "sub" / "pack.gltf"));
     Load(pb::GLTF_Prop, "pack");
     AwaitAdded();
     const auto renderers = SceneObject::FindAll<MeshRenderer>();
-    const auto imported = std::ranges::find_if(renderers, [](const Ref<MeshRenderer>& r) {
-        return r->mesh && r->GetObject().name == "tri";
-    });
+    const auto imported = std::ranges::find_if(
+        renderers, [](const Ref<MeshRenderer>& r) { return r->mesh && r->GetObject().name == "tri"; });
     ASSERT_NE(imported, renderers.end());
     EXPECT_EQ((*imported)->mesh->TriangleCount(), 1);
 }
@@ -197,6 +203,44 @@ TEST_F(ModelImport, CreateDiyRenamesOnlyTheMainFile) {
     }
     EXPECT_THAT(Names(dataFolder / "self" / "KuvoProp"), ElementsAre("mine"));
     EXPECT_TRUE(received.empty());
+}
+
+/// One second of silence at 8000 samples a second, 16 bits, one channel.
+std::string OneSecondWav() {
+    std::string wav = "RIFF";
+    const auto word = [&wav](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) wav += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    word(36 + 16000, 4);
+    wav += "WAVEfmt ";
+    word(16, 4), word(1, 2), word(1, 2), word(8000, 4), word(16000, 4), word(2, 2), word(16, 2);
+    wav += "data";
+    word(16000, 4);
+    wav += std::string(16000, '\0');
+    return wav;
+}
+
+// Waits for the timeline to keep sound tracks.
+TEST_F(ModelImport, DISABLED_SoundsLoadedTwiceFollowEachOtherOnOneTrack) {
+    Import(pb::WAV_Audio, Picked("tone.wav", OneSecondWav()));
+    pb::ImportedAudioExt track;
+    track.set_audiotrackindex(-2);
+    for (int i = 0; i < 2; ++i) {
+        Operate(pb::ImportAssetOperation::Load, pb::WAV_Audio, "tone", &track);
+        RunFrames(30);
+    }
+    pb::SaveKuvoScene save;
+    save.set_path(dataFolder / "saved.scene");
+    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
+    std::vector<std::pair<float, float>> clips;
+    for (const auto& tracks : World::Com<TimeLineCom>()->GetData().scenetracks()) {
+        for (const auto& each : tracks.value().tracks()) {
+            if (each.value().type() != pb::SoundTrack) continue;
+            EXPECT_EQ(each.value().trackname(), "Audio2");
+            for (const auto& clip : each.value().clips()) clips.emplace_back(clip.value().begin(), clip.value().end());
+        }
+    }
+    EXPECT_THAT(clips, ElementsAre(std::pair(0.0f, 1.0f), std::pair(1.0f, 2.0f)));
 }
 
 TEST_F(ModelImport, AVrmAvatarBecomesAnActor) {

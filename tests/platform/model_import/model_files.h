@@ -67,13 +67,24 @@ inline std::string VrmHumanoid() {
         float x, y, z;  // The figure's left at +x. Older files face -z, so they hold x mirrored.
     };
     const std::vector<Bone> bones = {
-        {"hips", -1, 0, 1, 0},           {"spine", 0, 0, 1.1f, 0},          {"chest", 1, 0, 1.3f, 0},
-        {"neck", 2, 0, 1.5f, 0},         {"head", 3, 0, 1.6f, 0},           {"leftShoulder", 2, 0.05f, 1.45f, 0},
-        {"leftUpperArm", 5, 0.2f, 1.45f, 0}, {"leftLowerArm", 6, 0.45f, 1.45f, 0}, {"leftHand", 7, 0.7f, 1.45f, 0},
-        {"rightShoulder", 2, -0.05f, 1.45f, 0}, {"rightUpperArm", 9, -0.2f, 1.45f, 0},
-        {"rightLowerArm", 10, -0.45f, 1.45f, 0}, {"rightHand", 11, -0.7f, 1.45f, 0},
-        {"leftUpperLeg", 0, 0.1f, 0.95f, 0}, {"leftLowerLeg", 13, 0.1f, 0.5f, 0}, {"leftFoot", 14, 0.1f, 0.08f, 0},
-        {"rightUpperLeg", 0, -0.1f, 0.95f, 0}, {"rightLowerLeg", 16, -0.1f, 0.5f, 0},
+        {"hips", -1, 0, 1, 0},
+        {"spine", 0, 0, 1.1f, 0},
+        {"chest", 1, 0, 1.3f, 0},
+        {"neck", 2, 0, 1.5f, 0},
+        {"head", 3, 0, 1.6f, 0},
+        {"leftShoulder", 2, 0.05f, 1.45f, 0},
+        {"leftUpperArm", 5, 0.2f, 1.45f, 0},
+        {"leftLowerArm", 6, 0.45f, 1.45f, 0},
+        {"leftHand", 7, 0.7f, 1.45f, 0},
+        {"rightShoulder", 2, -0.05f, 1.45f, 0},
+        {"rightUpperArm", 9, -0.2f, 1.45f, 0},
+        {"rightLowerArm", 10, -0.45f, 1.45f, 0},
+        {"rightHand", 11, -0.7f, 1.45f, 0},
+        {"leftUpperLeg", 0, 0.1f, 0.95f, 0},
+        {"leftLowerLeg", 13, 0.1f, 0.5f, 0},
+        {"leftFoot", 14, 0.1f, 0.08f, 0},
+        {"rightUpperLeg", 0, -0.1f, 0.95f, 0},
+        {"rightLowerLeg", 16, -0.1f, 0.5f, 0},
         {"rightFoot", 17, -0.1f, 0.08f, 0},
     };
     std::string nodes = R"([{"name": "Armature", "children": [1]})";
@@ -83,7 +94,8 @@ inline std::string VrmHumanoid() {
         const Bone parent = bone.parent < 0 ? Bone{"", -1, 0, 0, 0} : bones[bone.parent];
         std::string children;
         for (size_t j = 0; j < bones.size(); ++j) {
-            if (bones[j].parent == static_cast<int>(i)) children += (children.empty() ? "" : ", ") + std::to_string(j + 1);
+            if (bones[j].parent == static_cast<int>(i))
+                children += (children.empty() ? "" : ", ") + std::to_string(j + 1);
         }
         nodes += fmt::format(R"(, {{"name": "{}", "translation": [{}, {}, {}], "children": [{}]}})", bone.vrm,
                              parent.x - bone.x, bone.y - parent.y, bone.z - parent.z, children);
@@ -91,7 +103,8 @@ inline std::string VrmHumanoid() {
     }
     nodes += "]";
     return Glb(R"({"asset": {"version": "2.0"}, "extensionsUsed": ["VRM"], "scene": 0, "scenes": [{"nodes": [0]}],
-        "nodes": )" + nodes + R"(, "extensions": {"VRM": {"humanoid": {"humanBones": [)" + humanBones + "]}}}}",
+        "nodes": )" +
+                   nodes + R"(, "extensions": {"VRM": {"humanoid": {"humanBones": [)" + humanBones + "]}}}}",
                "");
 }
 

@@ -87,8 +87,8 @@ TEST_F(ModelImporterTest, ByNameTablesFindTheBonesOfTheirFamily) {
     }
     const Ref<SceneObject> root = SceneObject::Create("model");
     SceneObject::Create("mixamorig:Hips", root->GetTransform());
-    const BoneMap map = HumanoidMapper::Load("Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper")
-                            .Map(root->GetTransform());
+    const BoneMap map =
+        HumanoidMapper::Load("Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper").Map(root->GetTransform());
     EXPECT_THAT(map, ElementsAre(std::pair(HumanBone::Hips, std::string("mixamorig:Hips"))));
 }
 
