@@ -8,6 +8,7 @@
 
 #include "core/world/com_singleton.h"
 #include "core/world/go_entity.h"
+#include "messages/Operation.pb.h"
 #include "platform/model_import/humanoid_mapper.h"
 
 namespace Kuvo3 {

@@ -12,6 +12,13 @@
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
+#include "scene/props/archive_prop.h"
+
+// The MMD manager lives in its own folder, which a build may not have yet.
+#if __has_include("import/mmd/manager/mmd_manager.h")
+#define KUVO3_HAS_MMD_MANAGER 1
+#include "import/mmd/manager/mmd_manager.h"
+#endif
 
 namespace Kuvo3 {
 namespace fs = std::filesystem;
@@ -66,6 +73,23 @@ platform::Routine LoadAudioClipCor(fs::path file, int trackIndex) {
     World::Com<TimeLineCom>()->OnTimelineClipOperation(add);
 }
 
+/// A model that is no humanoid becomes a prop, which remembers its file like every imported prop.
+platform::Routine LoadMmdModelCor(fs::path file) {
+#ifdef KUVO3_HAS_MMD_MANAGER
+    Ref<GoEntity> entity;
+    co_await MMDManager::LoadPMD(MMDNode{.modelPath = file.string()}, &entity);
+    if (!entity) co_return;
+    if (const Ref<ArchiveProp> prop = entity->GetObject().GetComponent<ArchiveProp>()) {
+        prop->importPath = file.string();
+        prop->isImported = true;
+    }
+#else
+    (void)file;
+    NotBuilt("MMDManager::LoadPMD");
+    co_return;
+#endif
+}
+
 }  // namespace
 
 bool ModelImportCom::LoadImportedAsset(pb::ImportAssetType type, const std::string& path, const Any& ext) {
@@ -94,7 +118,7 @@ bool ModelImportCom::LoadImportedAsset(pb::ImportAssetType type, const std::stri
         case pb::Kuvo_CamAnim:
         case pb::MMD_CamAnim:
         case pb::FBX_CamAnim: return LoadCameraMotion(file);
-        case pb::MMD_Actor: NotBuilt("MMDManager::LoadPMD"); return true;
+        case pb::MMD_Actor: StartRoutine(LoadMmdModelCor(file)); return true;
         case pb::Vriod_Actor:
             ImporterManager::LoadVRM({.asset_type = ImporterManager::AssetType::underfine, .filePath = file.string()});
             return true;
