@@ -333,8 +333,7 @@ private:
             mesh->AddBlendShape({.name = mesh->FindBlendShape(name) ? fmt::format("{}_{}", name, t) : name,
                                  .frames = {std::move(shapes[t])}});
         }
-        mesh->Validate();
-        meshes_[index] = mesh;
+        meshes_[index] = mesh;  // Checked once its node has given it its bind poses.
         return mesh;
     }
 
@@ -420,9 +419,10 @@ private:
             }
             // A mesh that two skins share keeps the bind poses of the first.
             if (data.mesh->bindPoses.empty()) data.mesh->bindPoses = std::move(bindPoses);
-        } else {
-            data.mesh->boneWeights.clear();
+        } else if (data.mesh->bindPoses.empty()) {
+            data.mesh->boneWeights.clear();  // Weights without a skin move nothing.
         }
+        data.mesh->Validate();
         data_.nodes[nodeOf_[index]].meshes.push_back(static_cast<int>(data_.meshes.size()));
         data_.meshes.push_back(std::move(data));
     }

@@ -1,5 +1,7 @@
 #include "platform/model_import/model_importer.h"
 
+#include <cstring>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -49,6 +51,48 @@ TEST_F(ModelImporterTest, BuildsARootNamedAfterTheFileWithARendererForTheMesh) {
     ASSERT_EQ(renderers.size(), 1u);
     EXPECT_EQ(renderers[0]->mesh->TriangleCount(), 1);
     EXPECT_EQ(renderers[0]->materials.size(), 1u);
+}
+
+/// Little-endian bytes of plain values, for glTF buffers.
+template <class T>
+std::string BytesOf(std::initializer_list<T> values) {
+    std::string bytes(values.size() * sizeof(T), '\0');
+    std::memcpy(bytes.data(), std::data(values), bytes.size());
+    return bytes;
+}
+
+TEST_F(ModelImporterTest, AGltfSkinAndMorphTargetBecomeBonesAndABlendShape) {
+    const std::string buffer = test::TriangleBuffer() + BytesOf<uint8_t>({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) +
+                               BytesOf<float>({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}) +
+                               BytesOf<float>({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1}) +
+                               BytesOf<float>({1, 0, 0, 0, 0, 0, 0, 0, 0});
+    test::Write(folder / "skin.bin", buffer);
+    test::Write(folder / "skin.gltf", R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"name": "body", "children": [1, 2]}, {"name": "skin", "mesh": 0, "skin": 0},
+                  {"name": "bone", "translation": [0, 1, 0]}],
+        "skins": [{"joints": [2], "inverseBindMatrices": 3}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "JOINTS_0": 1, "WEIGHTS_0": 2},
+                                    "targets": [{"POSITION": 4}]}], "extras": {"targetNames": ["smile"]}}],
+        "accessors": [
+            {"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
+            {"bufferView": 0, "byteOffset": 36, "componentType": 5121, "count": 3, "type": "VEC4"},
+            {"bufferView": 0, "byteOffset": 48, "componentType": 5126, "count": 3, "type": "VEC4"},
+            {"bufferView": 0, "byteOffset": 96, "componentType": 5126, "count": 1, "type": "MAT4"},
+            {"bufferView": 0, "byteOffset": 160, "componentType": 5126, "count": 3, "type": "VEC3",
+             "min": [0, 0, 0], "max": [1, 0, 0]}],
+        "bufferViews": [{"buffer": 0, "byteLength": 196}],
+        "buffers": [{"byteLength": 196, "uri": "skin.bin"}]})");
+    const Ref<SceneObject> root = ModelImporter::Load(folder / "skin.gltf");
+    const auto renderers = root->GetComponentsInChildren<SkinnedMeshRenderer>(Inactive::Include);
+    ASSERT_EQ(renderers.size(), 1u);
+    const SkinnedMeshRenderer& renderer = *renderers[0];
+    ASSERT_EQ(renderer.bones.size(), 1u);
+    EXPECT_EQ(renderer.bones[0]->GetObject().name, "bone");
+    const Mesh& mesh = *renderer.mesh;
+    EXPECT_EQ(mesh.bindPoses.at(0).Translation(), (Vec3{0, -1, 0}));
+    EXPECT_EQ(mesh.boneWeights.at(1).weights[0], 1);
+    ASSERT_TRUE(mesh.FindBlendShape("smile"));
+    EXPECT_EQ(mesh.blendShapes[*mesh.FindBlendShape("smile")].frames.at(0).positions.at(0), (Vec3{-1, 0, 0}));
 }
 
 TEST_F(ModelImporterTest, BuffersOutsideTheModelsFolderAreNotRead) {
