@@ -85,9 +85,14 @@ float MetresPerUnit(const aiScene& scene, const std::filesystem::path& file) {
     std::string extension = file.extension().string();
     std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
     if (extension != ".fbx") return 1;
-    double centimetres = 1;
-    if (scene.mMetaData) scene.mMetaData->Get("UnitScaleFactor", centimetres);
-    return centimetres > 0 && std::isfinite(centimetres) ? static_cast<float>(centimetres / 100) : 0.01f;
+    // Files store it as a float or a double, and a lookup of the other type finds nothing.
+    float centimetres = 1;
+    if (double wide = 0; scene.mMetaData && scene.mMetaData->Get("UnitScaleFactor", wide)) {
+        centimetres = static_cast<float>(wide);
+    } else if (scene.mMetaData) {
+        scene.mMetaData->Get("UnitScaleFactor", centimetres);
+    }
+    return centimetres > 0 && std::isfinite(centimetres) ? centimetres / 100 : 0.01f;
 }
 
 class AssimpReader {

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -93,6 +97,42 @@ TEST_F(ModelImporterTest, AGltfSkinAndMorphTargetBecomeBonesAndABlendShape) {
     EXPECT_EQ(mesh.boneWeights.at(1).weights[0], 1);
     ASSERT_TRUE(mesh.FindBlendShape("smile"));
     EXPECT_EQ(mesh.blendShapes[*mesh.FindBlendShape("smile")].frames.at(0).positions.at(0), (Vec3{-1, 0, 0}));
+}
+
+TEST_F(ModelImporterTest, FbxFilesComeInMetresWhateverTheirUnit) {
+    struct Case {
+        const char* file;
+        float metresPerUnit;  // From the unit that the file declares: metres, then centimetres.
+    };
+    for (const Case& example : {Case{"box.fbx", 1}, Case{"spider.fbx", 0.01f}}) {
+        SCOPED_TRACE(example.file);
+        const std::string path = std::string("/usr/share/assimp/models/FBX/") + example.file;
+        Assimp::Importer raw;
+        raw.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+        const aiScene* const stored =
+            raw.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_SortByPType);
+        ASSERT_TRUE(stored && stored->mRootNode);
+        // The first object with a mesh, depth first, and the first corner of its first mesh.
+        std::vector<const aiNode*> open{stored->mRootNode};
+        const aiNode* holder = nullptr;
+        while (!open.empty() && !holder) {
+            const aiNode* node = open.back();
+            open.pop_back();
+            if (node->mNumMeshes) holder = node;
+            for (unsigned i = node->mNumChildren; i-- > 0;) open.push_back(node->mChildren[i]);
+        }
+        ASSERT_TRUE(holder);
+        const aiVector3D first = stored->mMeshes[holder->mMeshes[0]]->mVertices[0];
+        const ModelData model = ModelImporter::Read(path);
+        const auto node = std::ranges::find_if(model.nodes, [&](const ModelData::Node& n) {
+            return n.name == holder->mName.C_Str() && !n.meshes.empty();
+        });
+        ASSERT_NE(node, model.nodes.end());
+        const Vec3 converted = model.meshes.at(node->meshes[0]).mesh->positions.at(0);
+        EXPECT_NEAR(converted.x, -first.x * example.metresPerUnit, 1e-5f);
+        EXPECT_NEAR(converted.y, first.y * example.metresPerUnit, 1e-5f);
+        EXPECT_NEAR(converted.z, first.z * example.metresPerUnit, 1e-5f);
+    }
 }
 
 TEST_F(ModelImporterTest, BuffersOutsideTheModelsFolderAreNotRead) {
