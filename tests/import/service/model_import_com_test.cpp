@@ -16,6 +16,11 @@ using testing::ElementsAre;
 
 class ModelImport : public EngineTest {
 protected:
+    static std::string ReadFileText(const fs::path& path) {
+        const Bytes bytes = platform::ReadFile(path);
+        return std::string(bytes.begin(), bytes.end());
+    }
+
     fs::path Picked(const std::string& name, const std::string& content) {
         platform::test::Write(picked / name, content);
         return picked / name;
@@ -162,6 +167,57 @@ TEST_F(ModelImport, ASingleFileIsStoredUnderItsNameWithTheStoredExtension) {
     Load(pb::OBJ_Prop, "Robot");
     AwaitAdded();
     EXPECT_EQ(Props(), before + 1);
+}
+
+TEST_F(ModelImport, AnFbxFileWhoseExtensionIsInCapitalsIsListedAndLoads) {
+    Import(pb::FBX_Prop, Picked("Robot.FBX", ReadFileText("/usr/share/assimp/models/FBX/box.fbx")));
+    EXPECT_TRUE(fs::is_regular_file(Store("FbxProp") / "Robot" / "Robot.fbx"));
+    const int before = Props();
+    Load(pb::FBX_Prop, "Robot");
+    AwaitAdded();
+    EXPECT_EQ(Props(), before + 1);
+}
+
+TEST_F(ModelImport, ACameraMotionMakesANewCameraAndOtherMotionsDoNot) {
+    pb::KuvoAnim anim;
+    anim.set_animtype(pb::KuvoAnim::Camera);
+    Import(pb::Kuvo_CamAnim, Picked("pan.bytes", anim.SerializeAsString()));
+    anim.set_animtype(pb::KuvoAnim::Actor);
+    Import(pb::Kuvo_CamAnim, Picked("walk.bytes", anim.SerializeAsString()));
+    Import(pb::Kuvo_CamAnim, Picked("junk.bytes", "not a motion"));
+    const int before = Ask<pb::GetProjectInfo>().camera();
+    Load(pb::Kuvo_CamAnim, "walk");
+    Load(pb::Kuvo_CamAnim, "junk");
+    EXPECT_EQ(Ask<pb::GetProjectInfo>().camera(), before);
+    TakeErrors();
+    Load(pb::Kuvo_CamAnim, "pan");
+    EXPECT_EQ(Ask<pb::GetProjectInfo>().camera(), before + 1);
+}
+
+TEST_F(ModelImport, AHumanoidKindWithoutAHumanoidSkeletonAddsNothing) {
+    Import(pb::CC_Actor, Picked("box.fbx", ReadFileText("/usr/share/assimp/models/FBX/box.fbx")));
+    Load(pb::CC_Actor, "box");
+    std::vector<std::string> errors;
+    RunUntil([&] {
+        for (std::string& error : TakeErrors()) errors.push_back(std::move(error));
+        return !errors.empty();
+    });
+    EXPECT_THAT(errors, testing::Contains(testing::HasSubstr("no humanoid")));
+    EXPECT_EQ(Actors(), 0);
+    EXPECT_EQ(Props(), 0);
+}
+
+TEST_F(ModelImport, AnAvatarThatCannotBeReadAddsNothing) {
+    Import(pb::Vriod_Actor, Picked("broken.vrm", "glTF junk"));
+    const int before = Actors();
+    Load(pb::Vriod_Actor, "broken");
+    std::vector<std::string> errors;
+    RunUntil([&] {
+        for (std::string& error : TakeErrors()) errors.push_back(std::move(error));
+        return !errors.empty();
+    });
+    EXPECT_THAT(errors, testing::Contains(testing::HasSubstr("broken.vrm")));
+    EXPECT_EQ(Actors(), before);
 }
 
 TEST_F(ModelImport, AFailedImportKeepsTheEarlierItemAndLeavesNothingNew) {
