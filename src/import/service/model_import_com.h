@@ -11,6 +11,10 @@
 #include "messages/Operation.pb.h"
 #include "platform/model_import/humanoid_mapper.h"
 
+namespace platform {
+class AudioClip;
+}
+
 namespace Kuvo3 {
 
 class ArchiveProp;
@@ -37,6 +41,11 @@ public:
     void DeleteAsset(pb::ImportAssetType type, const std::string& name);
     /// Copies an item into the user's own items under a new name.
     void CreateDiy(pb::ImportAssetType type, const std::string& name, const std::string& newName);
+
+    /// Decodes a local sound file over the following frames and hands `cb` the clip, or none when it cannot be
+    /// decoded; at once with none when there is no such file. `type` is the caller's audio type, which the decoder
+    /// tells by the file's content anyway.
+    void LoadAudioClip(const std::string& path, int type, std::function<void(Shared<platform::AudioClip>)> cb);
 
     /// Imports a model file again, at once, as the prop with that index. Empty when that fails.
     Ref<GoEntity> ImportProp(const std::string& path, int index);

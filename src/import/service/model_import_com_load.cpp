@@ -73,6 +73,17 @@ platform::Routine LoadAudioClipCor(fs::path file, int trackIndex) {
     World::Com<TimeLineCom>()->OnTimelineClipOperation(add);
 }
 
+platform::Routine LoadAudioClipCor(fs::path file, std::function<void(Shared<platform::AudioClip>)> cb) {
+    auto decoding = platform::AudioClip::Load(file);
+    Shared<platform::AudioClip> clip;
+    try {
+        clip = co_await decoding;
+    } catch (const std::exception& failure) {
+        LogError("{} could not be decoded: {}", file.string(), failure.what());
+    }
+    cb(clip);
+}
+
 /// A model that is no humanoid becomes a prop, which remembers its file like every imported prop.
 platform::Routine LoadMmdModelCor(fs::path file) {
 #ifdef KUVO3_HAS_MMD_MANAGER
@@ -192,6 +203,11 @@ void ModelImportCom::LoadAudioOntoTrack(const fs::path& file, const Any& ext) {
     pb::ImportedAudioExt target;
     if (!ext.UnpackTo(&target)) return LogWarning("Loading a sound needs an ImportedAudioExt");
     StartRoutine(LoadAudioClipCor(file, target.audiotrackindex()));
+}
+
+void ModelImportCom::LoadAudioClip(const std::string& path, int, std::function<void(Shared<platform::AudioClip>)> cb) {
+    if (!fs::is_regular_file(path)) return cb(nullptr);
+    StartRoutine(LoadAudioClipCor(path, std::move(cb)));
 }
 
 Ref<GoEntity> ModelImportCom::ImportProp(const std::string& path, int index) {

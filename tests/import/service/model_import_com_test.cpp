@@ -1,7 +1,10 @@
+#include "import/service/model_import_com.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "animation/timeline/time_line_com.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/io/zip.h"
 #include "platform/model_import/model_files.h"
 #include "platform/rendering/renderer.h"
@@ -274,6 +277,30 @@ std::string OneSecondWav() {
     word(16000, 4);
     wav += std::string(16000, '\0');
     return wav;
+}
+
+TEST_F(ModelImport, AnAudioClipIsHandedOverOnceLaterOrAtOnceWhenThereIsNoFile) {
+    ModelImportCom& service = *World::Com<ModelImportCom>();
+    std::vector<float> lengths;
+    const auto note = [&](Shared<platform::AudioClip> clip) { lengths.push_back(clip ? clip->Length() : -1); };
+    service.LoadAudioClip((picked / "none.wav").string(), 0, note);
+    EXPECT_THAT(lengths, ElementsAre(-1));
+    service.LoadAudioClip(Picked("tone.wav", OneSecondWav()).string(), 0, note);
+    service.LoadAudioClip(Picked("noise.wav", "not a sound").string(), 0, note);
+    RunUntil([&] { return lengths.size() == 3; });
+    RunFrames(5);
+    EXPECT_THAT(lengths, testing::UnorderedElementsAre(-1, 1, -1));
+    EXPECT_EQ(lengths.size(), 3u);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("noise.wav")));
+}
+
+TEST_F(ModelImport, ListingKeepsItemsWithTheirMainFileAndDeletesTheRest) {
+    Import(pb::OBJ_Prop, Picked("cube.obj", platform::test::ObjTriangle()));
+    platform::test::Write(Store("ObjProp") / "half" / "other.obj", platform::test::ObjTriangle());
+    fs::create_directories(Store("ObjProp") / "empty");
+    EXPECT_THAT(World::Com<ModelImportCom>()->GetLocalAssetNames(pb::OBJ_Prop), ElementsAre("cube"));
+    EXPECT_THAT(Names(Store("ObjProp")), ElementsAre("cube"));
+    EXPECT_THAT(World::Com<ModelImportCom>()->GetLocalAssetNames(pb::FBX_Prop), testing::IsEmpty());
 }
 
 // Waits for the timeline to keep sound tracks.
