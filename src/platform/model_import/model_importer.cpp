@@ -91,8 +91,12 @@ Ref<SceneObject> ModelImporter::Build(const ModelData& model, std::string rootNa
         }
         if (options.animation == ModelImportOptions::Animation::Humanoid || model.hasHumanBones) {
             const Shared<Avatar> avatar = BuildAvatar(model, nodes, root->GetTransform(), options);
-            if (!avatar->IsValid()) LogWarning("{} is no humanoid: {}", root->name, avatar->Problem());
-            root->AddComponent<Animator>()->SetAvatar(avatar);
+            // Without a valid avatar the model is a plain one, and callers that need a humanoid refuse it.
+            if (avatar->IsValid()) {
+                root->AddComponent<Animator>()->SetAvatar(avatar);
+            } else {
+                LogWarning("{} is no humanoid: {}", root->name, avatar->Problem());
+            }
         }
         // An avatar with its own humanoid is a VRM one, which the caller shows once it is set up.
         if (model.hasHumanBones) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/humanoid/animator.h"
+#include "platform/image/codecs.h"
 #include "platform/model_import/model_files.h"
 #include "platform/rendering/renderer.h"
 #include "support/runtime_test.h"
@@ -132,6 +133,28 @@ TEST_F(ModelImporterTest, FbxFilesComeInMetresWhateverTheirUnit) {
         EXPECT_NEAR(converted.y, first.y * example.metresPerUnit, 1e-5f);
         EXPECT_NEAR(converted.z, first.z * example.metresPerUnit, 1e-5f);
     }
+}
+
+TEST_F(ModelImporterTest, PicturesAreFoundBesideTheModelButNeverOutsideItsFolder) {
+    Image picture(1, 1, Color32{10, 20, 30, 255});
+    SavePng(WithFolderCreated(folder / "model" / "Skin.png"), picture);
+    SavePng(folder / "secret.png", picture);
+    test::Write(folder / "model" / "looks.mtl",
+                "newmtl inside\nKd 1 0.5 0.25\nmap_Kd skin.PNG\nnewmtl outside\nKd 1 1 1\nmap_Kd ../secret.png\n");
+    test::Write(folder / "model" / "tri.obj", "mtllib looks.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n"
+                                              "usemtl inside\nf 1 2 3\nusemtl outside\nf 1 3 4\n");
+    const ModelData model = ModelImporter::Read(folder / "model" / "tri.obj");
+    const auto material = [&](std::string_view name) {
+        const auto found = std::ranges::find(model.materials, name, &ModelData::MaterialData::name);
+        EXPECT_NE(found, model.materials.end()) << name;
+        return *found;
+    };
+    const ModelData::MaterialData inside = material("inside"), outside = material("outside");
+    EXPECT_EQ(inside.baseColor, (Color{1, 0.5f, 0.25f, 1}));
+    ASSERT_TRUE(inside.texture);
+    EXPECT_EQ(model.textures.at(*inside.texture)->Pixels(), picture);
+    EXPECT_FALSE(outside.texture);
+    EXPECT_EQ(model.textures.size(), 1u);
 }
 
 TEST_F(ModelImporterTest, BuffersOutsideTheModelsFolderAreNotRead) {
