@@ -137,7 +137,8 @@ private:
                 fmt::format("gives accessor {} the wrong type", number));
         if (accessor.bufferView < 0) {
             // All zeros, as for a sparse accessor without a base; kept small, since nothing backs it.
-            Require(accessor.count <= (size_t{1} << 24), fmt::format("gives accessor {} too many values", number));
+            Require(accessor.count * components <= (size_t{1} << 20),
+                    fmt::format("gives accessor {} too many values", number));
             return std::vector<float>(accessor.count * components, 0.0f);
         }
         Require(accessor.bufferView < std::ssize(model_.bufferViews), fmt::format("breaks accessor {}", number));

@@ -141,8 +141,9 @@ TEST_F(ModelImporterTest, PicturesAreFoundBesideTheModelButNeverOutsideItsFolder
     SavePng(folder / "secret.png", picture);
     test::Write(folder / "model" / "looks.mtl",
                 "newmtl inside\nKd 1 0.5 0.25\nmap_Kd skin.PNG\nnewmtl outside\nKd 1 1 1\nmap_Kd ../secret.png\n");
-    test::Write(folder / "model" / "tri.obj", "mtllib looks.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n"
-                                              "usemtl inside\nf 1 2 3\nusemtl outside\nf 1 3 4\n");
+    test::Write(folder / "model" / "tri.obj",
+                "mtllib looks.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n"
+                "usemtl inside\nf 1 2 3\nusemtl outside\nf 1 3 4\n");
     const ModelData model = ModelImporter::Read(folder / "model" / "tri.obj");
     const auto material = [&](std::string_view name) {
         const auto found = std::ranges::find(model.materials, name, &ModelData::MaterialData::name);
@@ -166,10 +167,17 @@ TEST_F(ModelImporterTest, BuffersOutsideTheModelsFolderAreNotRead) {
 }
 
 TEST_F(ModelImporterTest, UnreadableFilesThrow) {
+    test::Write(folder / "tri.bin", test::TriangleBuffer());
+    std::string huge = test::GltfTriangle("tri.bin");
+    huge.replace(huge.find("\"count\": 3"), 10, "\"count\": 2147483647");
+    test::Write(folder / "huge.gltf", huge);
+    std::string unbacked = huge;
+    unbacked.replace(unbacked.find("\"bufferView\": 0, "), 17, "");
+    test::Write(folder / "unbacked.gltf", unbacked);
     test::Write(folder / "broken.gltf", "{\"asset\": ");
     test::Write(folder / "broken.glb", "glTF\2\0\0\0");
     test::Write(folder / "broken.obj", "f 1 2 3\n");
-    for (const char* file : {"broken.gltf", "broken.glb", "broken.obj", "missing.fbx"}) {
+    for (const char* file : {"huge.gltf", "unbacked.gltf", "broken.gltf", "broken.glb", "broken.obj", "missing.fbx"}) {
         EXPECT_THROW(ModelImporter::Read(folder / file), std::exception) << file;
     }
 }
