@@ -57,7 +57,7 @@ void ImporterManager::LoadFBX(const ImportAsset& asset, bool isHuman, std::funct
                         if (cb && entity) cb(entity);
                         return;
                     }
-                    const Ref<GoEntity> entity = AfterLoadingHumanFBX(*root);
+                    const Ref<GoEntity> entity = AfterLoadingHumanFBX(*root, path);
                     if (!entity || type != AssetType::cc) return;
                     if (const Ref<Transform> eyes = root->GetTransform().Find("CC_Base_EyeOcclusion")) {
                         eyes->GetObject().SetActive(false);
@@ -76,7 +76,7 @@ void ImporterManager::LoadVRM(const ImportAsset& asset) {
         asset.filePath, std::move(options),
         {
             .model =
-                [](Ref<SceneObject> root) {
+                [path = asset.filePath](Ref<SceneObject> root) {
                     if (!root) return;
                     for (const Ref<Renderer>& renderer : root->GetComponentsInChildren<Renderer>(Inactive::Include)) {
                         renderer->SetEnabled(true);
@@ -84,14 +84,14 @@ void ImporterManager::LoadVRM(const ImportAsset& asset) {
                     Log("加载成功{}", root->name);
                     root->GetTransform().SetPosition({});
                     root->GetTransform().SetRotation({});
-                    AfterLoadingHumanFBX(*root);
+                    AfterLoadingHumanFBX(*root, path);
                 },
             .error = [path = asset.filePath](
                          std::exception_ptr failure) { LogError("加载vrm{}失败 {}", path, Described(failure)); },
         });
 }
 
-Ref<GoEntity> ImporterManager::AfterLoadingHumanFBX(SceneObject& target) {
+Ref<GoEntity> ImporterManager::AfterLoadingHumanFBX(SceneObject& target, const std::string& path, int index) {
     const Ref<Animator> animator = target.GetComponent<Animator>();
     if (!animator || !animator->IsHuman()) {
         LogError("模型加载失败 {}: the model has no humanoid skeleton", target.name);
@@ -99,7 +99,8 @@ Ref<GoEntity> ImporterManager::AfterLoadingHumanFBX(SceneObject& target) {
         return nullptr;
     }
     Log("模型加载成功{}", target.name);
-    return World::Com<AssetsCom>()->AddActorWithGameObject(target, "fbx_" + target.name, AssetsCom::kNewIndex, false);
+    // No package has the model, so the actor is known by its file, which a saved scene imports again.
+    return World::Com<AssetsCom>()->AddActorWithGameObject(target, "@" + path, index, false);
 }
 
 Ref<GoEntity> ImporterManager::AfterLoadingGeneFBX(SceneObject& target, const std::string& path, int index) {

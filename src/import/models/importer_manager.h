@@ -25,8 +25,9 @@ public:
     static void LoadFBX(const ImportAsset& asset, bool isHuman, std::function<void(Ref<GoEntity>)> cb = {});
     static void LoadVRM(const ImportAsset& asset);
 
-    /// Adds a loaded model as an actor; nothing when it has no valid humanoid.
-    static Ref<GoEntity> AfterLoadingHumanFBX(SceneObject& target);
+    /// Adds a loaded model as an actor whose node will name `path`, so that a saved scene loads the file again.
+    /// Nothing, and the model is destroyed, when it has no valid humanoid.
+    static Ref<GoEntity> AfterLoadingHumanFBX(SceneObject& target, const std::string& path, int index = -1);
     /// Adds a loaded model as an imported prop whose node will name `path`.
     static Ref<GoEntity> AfterLoadingGeneFBX(SceneObject& target, const std::string& path, int index = -1);
 };

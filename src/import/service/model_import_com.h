@@ -49,6 +49,9 @@ public:
 
     /// Imports a model file again, at once, as the prop with that index. Empty when that fails.
     Ref<GoEntity> ImportProp(const std::string& path, int index);
+    /// Imports a humanoid model file again, at once, as the actor with that index: a VRM avatar, or a model whose
+    /// bones one of the bone tables names. Empty when that fails.
+    Ref<GoEntity> ImportActor(const std::string& path, int index);
     /// Reads a VRM avatar file and builds it as a hidden scene object, with its humanoid. Throws when it cannot be
     /// read.
     static Ref<SceneObject> LoadVrmAvatar(const std::filesystem::path& file);

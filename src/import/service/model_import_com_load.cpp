@@ -7,7 +7,9 @@
 #include "import/models/importer_manager.h"
 #include "import/service/model_import_com.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/humanoid/animator.h"
 #include "platform/model_import/model_importer.h"
+#include "platform/rendering/renderer.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
@@ -220,6 +222,36 @@ Ref<GoEntity> ModelImportCom::ImportProp(const std::string& path, int index) {
         return nullptr;
     }
     return ImporterManager::AfterLoadingGeneFBX(*root, path, index);
+}
+
+Ref<GoEntity> ModelImportCom::ImportActor(const std::string& path, int index) {
+    std::string extension = fs::path(path).extension().string();
+    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    try {
+        if (extension == ".vrm") {
+            const Ref<SceneObject> avatar = LoadVrmAvatar(path);
+            for (const Ref<Renderer>& renderer : avatar->GetComponentsInChildren<Renderer>(Inactive::Include)) {
+                renderer->SetEnabled(true);
+            }
+            return ImporterManager::AfterLoadingHumanFBX(*avatar, path, index);
+        }
+        // The file does not say which family its skeleton is of, so each table is tried in turn.
+        const platform::ModelData model = platform::ModelImporter::Read(path);
+        for (const char* table : {"MixamoAndBipedByNameHumanoidAvatarMapper", "iCloneByNameHumanoidAvatarMapper",
+                                  "DazByNameHumanoidAvatarMapper"}) {
+            const Ref<SceneObject> root = platform::ModelImporter::Build(
+                model, fs::path(path).stem().string(),
+                {.animation = platform::ModelImportOptions::Animation::Humanoid,
+                 .mapper = platform::HumanoidMapper::Load(std::string("Mappers/Avatar/") + table)});
+            if (root->GetComponent<platform::Animator>())
+                return ImporterManager::AfterLoadingHumanFBX(*root, path, index);
+            root->DestroyNow();
+        }
+        LogError("{} holds no humanoid", path);
+    } catch (const std::exception& failure) {
+        LogError("加载模型{}失败 {}", path, failure.what());
+    }
+    return nullptr;
 }
 
 Ref<SceneObject> ModelImportCom::LoadVrmAvatar(const fs::path& file) {

@@ -326,11 +326,23 @@ TEST_F(ModelImport, DISABLED_SoundsLoadedTwiceFollowEachOtherOnOneTrack) {
     EXPECT_THAT(clips, ElementsAre(std::pair(0.0f, 1.0f), std::pair(1.0f, 2.0f)));
 }
 
-TEST_F(ModelImport, AVrmAvatarBecomesAnActor) {
+TEST_F(ModelImport, AVrmAvatarBecomesAnActorThatASavedSceneImportsAgain) {
     Import(pb::Vriod_Actor, Picked("figure.vrm", platform::test::VrmHumanoid()));
     const int before = Actors();
     Load(pb::Vriod_Actor, "figure");
     RunUntil([&] { return Actors() == before + 1; }, "the avatar to be added");
+
+    pb::SaveKuvoScene save;
+    save.set_path(dataFolder / "saved.scene");
+    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
+    pb::LoadKuvoScene open;
+    Send(open);
+    Await(pb::Command::LoadKuvoSceneFinished);
+    ASSERT_EQ(Actors(), 0);
+    open.set_path(save.path());
+    Send(open);
+    Await(pb::Command::LoadKuvoSceneFinished);
+    EXPECT_EQ(Actors(), 1);
 }
 
 }  // namespace
