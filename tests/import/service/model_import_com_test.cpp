@@ -80,11 +80,14 @@ TEST_F(ModelImport, BeginImportModelReportsProgressThenThePropThenItsEnd) {
     EXPECT_EQ(refused.message(), pb::ImportModelDone::Loading);
     EXPECT_EQ(refused.assetmark(), "b");
     EXPECT_TRUE(Await<pb::ImportModelState>().isimporting());
-    const pb::Command snapshot = Await(pb::Command::SceneSnapshot);
+    const pb::SceneSnapshot snapshot = Await<pb::SceneSnapshot>();
     const auto done = Await<pb::ImportModelDone>();
     EXPECT_EQ(done.message(), pb::ImportModelDone::Succeed);
     EXPECT_EQ(done.assetmark(), "a");
-    EXPECT_THAT(snapshot.details().value(), testing::HasSubstr("tri"));
+    const auto& nodes = snapshot.root().nodes();
+    EXPECT_TRUE(std::ranges::any_of(nodes, [](const pb::ArchiveNode& node) {
+        return node.type() == pb::Prop && node.assetmark() == "a";
+    }));
 
     const Ref<ArchiveProp> prop = SceneObject::FindAll<ArchiveProp>().at(0);
     EXPECT_EQ(prop->assetMark, "a");
