@@ -1,5 +1,6 @@
 #include "import/models/importer_manager.h"
 
+#include "core/not_built.h"
 #include "platform/humanoid/animator.h"
 #include "platform/model_import/model_importer.h"
 #include "platform/rendering/renderer.h"
@@ -89,6 +90,34 @@ void ImporterManager::LoadVRM(const ImportAsset& asset) {
             .error = [path = asset.filePath](
                          std::exception_ptr failure) { LogError("加载vrm{}失败 {}", path, Described(failure)); },
         });
+}
+
+void ImporterManager::OnLoadingAsset(const ImportAsset& asset) {
+    switch (asset.asset_type) {
+        case AssetType::fbx_generic: return LoadFBX(asset, false);
+        case AssetType::fbx_human: return LoadFBX(asset, true);
+        case AssetType::vrm: return LoadVRM(asset);
+        case AssetType::daz_cloth:
+        case AssetType::daz_fullbody:
+        case AssetType::daz_sock:
+        case AssetType::daz_wear:
+        case AssetType::daz_hair: NotBuilt("ImporterManager::LoadDazFBX"); return;
+        default: return;
+    }
+}
+
+void ImporterManager::LoadAssetWithName(IMPORT_ASSET_TYPE type, const std::string& fileName) {
+    Log("开始导入{}", fileName);
+    ImportAsset entry;
+    ImoprterModel::Instance().GetAssetWithName(type, fileName, entry);
+    if (entry == ImportAsset{}) return LogError("导入失败");
+    OnLoadingAsset(entry);
+}
+
+void ImporterManager::DeleteAssetWithName(IMPORT_ASSET_TYPE type, const std::string& assetName) {
+    ImportAsset entry;
+    ImoprterModel::Instance().GetAssetWithName(type, assetName, entry);
+    if (entry != ImportAsset{}) ImoprterModel::Instance().DeleteAssets(type, entry);
 }
 
 Ref<GoEntity> ImporterManager::AfterLoadingHumanFBX(SceneObject& target, const std::string& path, int index) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/world/go_entity.h"
+#include "import/models/imoprter_model.h"
 
 namespace Kuvo3 {
 
@@ -11,14 +12,13 @@ namespace Kuvo3 {
 /// following frames; a failure is logged and adds nothing.
 class ImporterManager {
 public:
-    /// The kinds of file that the importer tells apart.
-    enum class AssetType { underfine, fbx_generic, fbx_human, vrm, cc, daz_fullbody, prop, scene };
+    using AssetType = IMPORT_ASSET_TYPE;
 
-    struct ImportAsset {
-        AssetType asset_type = AssetType::underfine;
-        std::string filePath;
-        std::string fileName;
-    };
+    /// Puts a listed item into the scene by its kind; kinds that it cannot load are left alone.
+    static void OnLoadingAsset(const ImportAsset& asset);
+    /// The listed item of that file name; "导入失败" is logged when there is none.
+    static void LoadAssetWithName(IMPORT_ASSET_TYPE type, const std::string& fileName);
+    static void DeleteAssetWithName(IMPORT_ASSET_TYPE type, const std::string& assetName);
 
     /// A humanoid becomes an actor, with the bone table of its family; anything else becomes a prop that remembers
     /// its file. `cb` gets the new entity.

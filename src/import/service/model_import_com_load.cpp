@@ -133,17 +133,17 @@ bool ModelImportCom::LoadImportedAsset(pb::ImportAssetType type, const std::stri
         case pb::FBX_CamAnim: return LoadCameraMotion(file);
         case pb::MMD_Actor: StartRoutine(LoadMmdModelCor(file)); return true;
         case pb::Vriod_Actor:
-            ImporterManager::LoadVRM({.asset_type = ImporterManager::AssetType::underfine, .filePath = file.string()});
+            ImporterManager::LoadVRM({.asset_type = IMPORT_ASSET_TYPE::underfine, .filePath = file.string()});
             return true;
-        case pb::CC_Actor: return fbx(ImporterManager::AssetType::cc, true);
-        case pb::Daz_Actor: return fbx(ImporterManager::AssetType::daz_fullbody, true);
+        case pb::CC_Actor: return fbx(IMPORT_ASSET_TYPE::cc, true);
+        case pb::Daz_Actor: return fbx(IMPORT_ASSET_TYPE::daz_fullbody, true);
         case pb::Xps_Actor: return true;
         case pb::FBX_Prop:
         case pb::OBJ_Prop:
         case pb::GLTF_Prop:
-        case pb::GLB_Prop: return fbx(ImporterManager::AssetType::prop, false);
+        case pb::GLB_Prop: return fbx(IMPORT_ASSET_TYPE::prop, false);
         case pb::FBX_Scene:
-        case pb::OBJ_Scene: return fbx(ImporterManager::AssetType::scene, false);
+        case pb::OBJ_Scene: return fbx(IMPORT_ASSET_TYPE::scene, false);
         case pb::WAV_Audio:
         case pb::MP3_Audio: LoadAudioOntoTrack(file, ext); return true;
         case pb::Kuvo_Anim:
