@@ -1,9 +1,43 @@
 #include "import/service/model_import_com.h"
 
-#include "core/not_built.h"
-#include "messages/Common.pb.h"
+#include "core/bus/protocal_tools.h"
+#include "messages/Operation.pb.h"
 
 namespace Kuvo3 {
+
+void ModelImportCom::OnCreate() {
+    Listen(pb::Command::BeginImportModel, &ModelImportCom::OnBeginImportModel);
+    Listen(pb::Command::ImportModelState, &ModelImportCom::OnGetImportModelState);
+    Listen(pb::Command::ImportAssetOperation, &ModelImportCom::OnImportAssetOperation);
+    try {
+        mixamoMapper = platform::HumanoidMapper::Load("Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper");
+    } catch (const std::exception& failure) {
+        LogError("{}", failure.what());
+    }
+}
+
+void ModelImportCom::OnImportAssetOperation(const pb::ImportAssetOperation& request) {
+    switch (request.opertype()) {
+        case pb::ImportAssetOperation::Import: return ImportAsset(request.opertarget(), request.path());
+        case pb::ImportAssetOperation::Load:
+            LoadImportedAssetByName(request.opertarget(), request.path(), request.ext());
+            return;
+        case pb::ImportAssetOperation::Delete: return DeleteAsset(request.opertarget(), request.path());
+        case pb::ImportAssetOperation::CreateDiy: {
+            pb::ImportSaveDiyExt name;
+            if (!request.ext().UnpackTo(&name)) return LogWarning("CreateDiy needs an ImportSaveDiyExt");
+            return CreateDiy(request.opertarget(), request.path(), name.savename());
+        }
+        default: return;
+    }
+}
+
+void ModelImportCom::OnGetImportModelState() {
+    pb::ImportModelState state;
+    state.set_progress(loadingProgress);
+    state.set_isimporting(isLoading);
+    ProtocalTools::SendProtocal(pb::Command::ImportModelState, state);
+}
 
 std::string_view ModelImportCom::GetExtension(pb::ImportAssetType type, bool isImport) {
     // Motions are converted when they are imported, and everything else is kept as it came.
@@ -37,19 +71,8 @@ std::string_view ModelImportCom::GetExtension(pb::ImportAssetType type, bool isI
     }
 }
 
-Ref<GoEntity> ModelImportCom::ImportProp(const std::string&, int) {
-    NotBuilt("ModelImportCom::ImportProp");
-    return nullptr;
-}
-
-bool ModelImportCom::LoadImportedAsset(pb::ImportAssetType, const std::string&, const Any&) {
-    NotBuilt("ModelImportCom::LoadImportedAsset");
-    return false;
-}
-
-Ref<SceneObject> ModelImportCom::LoadVrmAvatar(const std::filesystem::path&) {
-    NotBuilt("ModelImportCom::LoadVrmAvatar");
-    return nullptr;
+bool ModelImportCom::IsItemName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
 }
 
 }  // namespace Kuvo3

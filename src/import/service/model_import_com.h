@@ -1,23 +1,97 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/world/com_singleton.h"
 #include "core/world/go_entity.h"
+#include "messages/Operation.pb.h"
+#include "platform/model_import/humanoid_mapper.h"
+
+namespace platform {
+class AudioClip;
+}
 
 namespace Kuvo3 {
 
-/// Imports the user's own models, motions and sounds.
+class ArchiveProp;
+
+/// Imports the user's own models, motions and sounds. Each imported item is a folder of its own in the store of its
+/// kind, "import/" + kind + "/" + item, below the data folder; those folders are the only record of what is there.
+/// It also loads a model file straight into the scene as a prop, for the host, over the following frames.
 class ModelImportCom final : public ComSingleton<ModelImportCom> {
 public:
     /// The extension, without its dot, of the file that is imported or of the one that is kept.
     static std::string_view GetExtension(pb::ImportAssetType type, bool isImport);
+    /// Whether `name` may name an item: not empty, ".", "..", nor holding a folder separator.
+    static bool IsItemName(std::string_view name);
+
+    /// Copies or converts the file into the store. Done when it returns; the outcome is one line of the log. An
+    /// earlier item of the same name is replaced only when the new one is complete.
+    void ImportAsset(pb::ImportAssetType type, const std::string& path);
+    /// The items of a kind, in the order the file system lists them. Folders without their main file are deleted.
+    std::vector<std::string> GetLocalAssetNames(pb::ImportAssetType type);
+    bool LoadImportedAssetByName(pb::ImportAssetType type, const std::string& name, const Any& ext);
+    /// Puts the item in that folder (an imported or a self-made one) into the scene. False when the folder holds no
+    /// main file or the file does not fit the kind; models and sounds arrive over the following frames.
+    bool LoadImportedAsset(pb::ImportAssetType type, const std::string& path, const Any& ext);
+    void DeleteAsset(pb::ImportAssetType type, const std::string& name);
+    /// Copies an item into the user's own items under a new name.
+    void CreateDiy(pb::ImportAssetType type, const std::string& name, const std::string& newName);
+
+    /// Decodes a local sound file over the following frames and hands `cb` the clip, or none when it cannot be
+    /// decoded; at once with none when there is no such file. `type` is the caller's audio type, which the decoder
+    /// tells by the file's content anyway.
+    void LoadAudioClip(const std::string& path, int type, std::function<void(Shared<platform::AudioClip>)> cb);
+
     /// Imports a model file again, at once, as the prop with that index. Empty when that fails.
     Ref<GoEntity> ImportProp(const std::string& path, int index);
-    /// Puts the item in that folder into the scene.
-    bool LoadImportedAsset(pb::ImportAssetType type, const std::string& path, const Any& ext);
-    /// Reads a VRM avatar file and builds it as a scene object, with its humanoid. Throws when it cannot be read.
+    /// Imports a humanoid model file again, at once, as the actor with that index: a VRM avatar, or a model whose
+    /// bones one of the bone tables names. Empty when that fails.
+    Ref<GoEntity> ImportActor(const std::string& path, int index);
+    /// Reads a VRM avatar file and builds it as a hidden scene object, with its humanoid. Throws when it cannot be
+    /// read.
     static Ref<SceneObject> LoadVrmAvatar(const std::filesystem::path& file);
+
+    /// The host's model load: one at a time, reported with `ImportModelState` and one `ImportModelDone`.
+    void LoadModel(const std::string& path);
+    /// The same for the engine's own callers, who get the new prop.
+    void LoadModelInside(const std::string& path, std::function<void(ArchiveProp&)> cb);
+
+    /// Motion conversions into the engine's own animation file, at `savePath`.
+    void ReadMMDAnimation(const std::string& path, const std::string& savePath);
+    void ReadFBXAnimation(const std::string& path, const std::string& savePath);
+    void ReadICloneAnimation(const std::string& path, const std::string& savePath);
+    void ReadMMDCameraAnimation(const std::string& path, const std::string& savePath);
+    void ReadFBXCameraAnimation(const std::string& path, const std::string& savePath);
+
+    bool isLoading = false;
+    float loadingProgress = 0;
+    std::string assetMark = "123";
+
+private:
+    void OnCreate() override;
+    void OnImportAssetOperation(const pb::ImportAssetOperation& request);
+    void OnBeginImportModel(const pb::BeginImportModel& request);
+    void OnGetImportModelState();
+
+    void StartModelLoad(const std::string& path, bool withMapper);
+    void OnModelLoadProgress(float progress);
+    void OnModelMaterialsLoad(Ref<SceneObject> root, const std::string& path, const std::string& mark);
+    void OnModelLoadError(const std::string& fault);
+    void OnModelLoadDone(pb::ImportModelDone::DoneMessage message, const std::string& mark);
+
+    std::optional<std::string> ImportIntoStaging(pb::ImportAssetType type, const std::string& path,
+                                                 const std::filesystem::path& staging, std::string& itemName);
+    void LoadMotionOntoActor(pb::ImportAssetType type, const std::filesystem::path& file, const Any& ext);
+    bool LoadCameraMotion(const std::filesystem::path& file);
+    void LoadAudioOntoTrack(const std::filesystem::path& file, const Any& ext);
+
+    std::optional<platform::HumanoidMapper> mixamoMapper;
+    std::function<void(ArchiveProp&)> insideCb;
 };
 
 }  // namespace Kuvo3

@@ -25,6 +25,14 @@ Ref<GoEntity> MakeProp(const pb::ArchiveNode& node) {
     return World::Com<ModelImportCom>()->ImportProp(path, node.index());
 }
 
+/// An imported actor is known by its file, which is imported again.
+Ref<GoEntity> MakeActor(const pb::ArchiveNode& node) {
+    if (!node.id().starts_with('@')) return World::Com<AssetsCom>()->AddActor(node.id(), node.index());
+    const std::string path = node.id().substr(1);
+    if (!std::filesystem::is_regular_file(path)) throw Error("Cant Find {}", path);
+    return World::Com<ModelImportCom>()->ImportActor(path, node.index());
+}
+
 /// A placed scene item that is saved without its instance, in a group or dissolved, has neither parts nor a package.
 Ref<GoEntity> MakeScene(const pb::ArchiveNode& node) {
     AssetsCom& assets = *World::Com<AssetsCom>();
@@ -46,7 +54,7 @@ Ref<GoEntity> MakeObject(const pb::ArchiveNode& node) {
     AssetsCom& assets = *World::Com<AssetsCom>();
     const int index = node.index();
     switch (node.type()) {
-        case pb::Actor: return assets.AddActor(node.id(), index);
+        case pb::Actor: return MakeActor(node);
         case pb::Prop: return MakeProp(node);
         case pb::Camera: return assets.AddCamera(Require<pb::VirtualCameraExt>(node).node().cameraindex(), index);
         case pb::Light: {

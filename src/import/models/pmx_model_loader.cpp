@@ -1,0 +1,76 @@
+#include "import/models/pmx_model_loader.h"
+
+#include "common/tools/utils.h"
+
+// The MMD model builder and avatar maker live in their own folder, which a build may not have yet.
+#if __has_include("import/mmd/model/mmd_model.h") && __has_include("import/mmd/model/avatar_maker.h")
+#define KUVO3_HAS_MMD_MODEL 1
+#include "import/mmd/model/avatar_maker.h"
+#include "import/mmd/model/mmd_model.h"
+#else
+#include "core/not_built.h"
+#endif
+
+namespace Kuvo3 {
+
+Routine PMXModelLoader::LoadPMXModel(std::string path, Ref<Transform> parent, bool autoShowModel,
+                                     Ref<Transform>& model) {
+    model = nullptr;
+    if (!std::filesystem::is_regular_file(path)) {
+        Log("{}", path);
+        Log("与えられたパスにファイルが存在ません");
+        co_return;
+    }
+#ifdef KUVO3_HAS_MMD_MODEL
+    Ref<MMDModel> built;
+    try {
+        co_await MMDModel::ImportModel(path, autoShowModel, built);
+    } catch (const std::exception& failure) {
+        LogError("{}", failure.what());
+        co_return;
+    }
+    if (!built) co_return;
+    SceneObject& object = built->GetObject();
+    bool madeAvatar = false;
+    try {
+        const Ref<AvatarMaker> maker = object.AddComponent<AvatarMaker>();
+        maker->Prepare(built);
+        bool succeeded = false;
+        co_await maker->MakeAvatar(succeeded);  // A maker that gives up leaves a model that is judged later.
+        madeAvatar = true;
+    } catch (const std::exception& failure) {
+        LogError("アバターの作成に失敗しました");
+        Log("{}: {}", path, failure.what());
+    }
+    if (const Ref<AvatarMaker> maker = object.GetComponent<AvatarMaker>()) maker->DestroyNow();
+    if (madeAvatar) {
+        object.GetTransform().SetParent(parent, Keep::Local);
+        object.GetTransform().SetLocalPosition({});
+        object.GetTransform().SetLocalRotation({});
+    }
+    model = object.GetTransform();
+#else
+    (void)parent;
+    (void)autoShowModel;
+    NotBuilt("MMDModel::ImportModel");
+#endif
+}
+
+Routine PMXModelLoader::LoadPMXModel(std::string path, bool autoShowModel, Ref<Transform>& model) {
+    co_await LoadPMXModel(std::move(path), nullptr, autoShowModel, model);
+}
+
+Routine PMXModelLoader::LoadPMXModel(std::string path, Ref<Transform>& model) {
+    co_await LoadPMXModel(std::move(path), nullptr, true, model);
+}
+
+Shared<Texture2D> CreateReadabeTexture2D(const Shared<Texture>& texture) {
+    if (!texture) throw Error("There is no texture to copy");
+    // An 8-bit picture is read as it is; anything else is drawn into one first.
+    const Shared<Texture2D> readable = Utils::AsBytes(texture);
+    auto copy = MakeShared<Texture2D>(readable->Pixels(), PixelFormat::Linear8);
+    copy->name = texture->name;
+    return copy;
+}
+
+}  // namespace Kuvo3

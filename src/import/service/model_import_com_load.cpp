@@ -1,0 +1,261 @@
+#include "animation/keys/anim_com.h"
+#include "animation/timeline/time_line_com.h"
+#include "common/models/anim_model.h"
+#include "core/bus/protocal_tools.h"
+#include "core/not_built.h"
+#include "core/world/ring.h"
+#include "import/models/importer_manager.h"
+#include "import/service/model_import_com.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/humanoid/animator.h"
+#include "platform/model_import/model_importer.h"
+#include "platform/rendering/renderer.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/archive/archive_com.h"
+#include "scene/assets/assets_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/props/archive_prop.h"
+
+// The MMD manager lives in its own folder, which a build may not have yet.
+#if __has_include("import/mmd/manager/mmd_manager.h")
+#define KUVO3_HAS_MMD_MANAGER 1
+#include "import/mmd/manager/mmd_manager.h"
+#endif
+
+namespace Kuvo3 {
+namespace fs = std::filesystem;
+namespace {
+
+/// The first file below `folder` named `name`.
+std::optional<fs::path> FindBelow(const fs::path& folder, const std::string& name) {
+    if (!fs::is_directory(folder)) return std::nullopt;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().filename() == name) return entry.path();
+    }
+    return std::nullopt;
+}
+
+float TimelineSeconds() { return static_cast<float>(AnimModel::Instance().TimeLine_Frame) / 24; }
+
+/// Where the sound track of that binding index ends, when it has any clip.
+[[gnu::noinline]] std::optional<float> SoundTrackEnd(int bindingIndex) {
+    std::optional<float> end;
+    const pb::SceneTimelineAsset timeline = World::Com<TimeLineCom>()->GetData();
+    for (const auto& tracks : timeline.scenetracks()) {
+        if (tracks.key() != bindingIndex) continue;
+        for (const auto& track : tracks.value().tracks()) {
+            if (track.value().type() != pb::SoundTrack) continue;
+            for (const auto& clip : track.value().clips()) end = std::max(end.value_or(0.0f), clip.value().end());
+        }
+    }
+    return end;
+}
+
+platform::Routine LoadAudioClipCor(fs::path file, int trackIndex) {
+    auto decoding = platform::AudioClip::Load(file);
+    Shared<platform::AudioClip> clip;
+    try {
+        clip = co_await decoding;
+    } catch (const std::exception& failure) {
+        LogError("{} could not be decoded: {}", file.string(), failure.what());
+        co_return;
+    }
+    pb::TimelineClipOperation add;
+    add.set_opertype(pb::TimelineClipOperation::Add);
+    add.set_objindex(trackIndex);
+    add.set_tracktype(pb::SoundTrack);
+    pb::KuvoTimeLineClip& data = *add.mutable_clipdata();
+    data.set_clipname(file.stem().string());
+    // A new sound goes after those on its track, and keeps its own length.
+    data.set_begin(SoundTrackEnd(trackIndex).value_or(TimelineSeconds()));
+    data.set_end(data.begin() + clip->Length());
+    pb::AudioClipExt audio;
+    audio.set_clippath(file.string());
+    data.mutable_clipdata()->PackFrom(audio);
+    World::Com<TimeLineCom>()->OnTimelineClipOperation(add);
+}
+
+platform::Routine LoadAudioClipCor(fs::path file, std::function<void(Shared<platform::AudioClip>)> cb) {
+    auto decoding = platform::AudioClip::Load(file);
+    Shared<platform::AudioClip> clip;
+    try {
+        clip = co_await decoding;
+    } catch (const std::exception& failure) {
+        LogError("{} could not be decoded: {}", file.string(), failure.what());
+    }
+    cb(clip);
+}
+
+/// A model that is no humanoid becomes a prop, which remembers its file like every imported prop.
+platform::Routine LoadMmdModelCor(fs::path file) {
+#ifdef KUVO3_HAS_MMD_MANAGER
+    Ref<GoEntity> entity;
+    co_await MMDManager::LoadPMD(MMDNode{.modelPath = file.string()}, &entity);
+    if (!entity) co_return;
+    if (const Ref<ArchiveProp> prop = entity->GetObject().GetComponent<ArchiveProp>()) {
+        prop->importPath = file.string();
+        prop->isImported = true;
+    }
+#else
+    (void)file;
+    NotBuilt("MMDManager::LoadPMD");
+    co_return;
+#endif
+}
+
+}  // namespace
+
+bool ModelImportCom::LoadImportedAsset(pb::ImportAssetType type, const std::string& path, const Any& ext) {
+    const fs::path folder(path);
+    const std::string_view extension = GetExtension(type, false);
+    if (extension.empty()) return false;
+    const std::optional<fs::path> found = FindBelow(folder, folder.filename().string() + "." + std::string(extension));
+    if (!found) return false;
+    const fs::path& file = *found;
+    const auto fbx = [&](ImporterManager::AssetType kind, bool isHuman) {
+        ImporterManager::LoadFBX({.asset_type = kind, .filePath = file.string()}, isHuman);
+        return true;
+    };
+    switch (type) {
+        case pb::Kuvo_Actor:
+        case pb::Kuvo_Prop:
+        case pb::Kuvo_Scene: {
+            const std::optional<pb::DIYNode> stored = ProtocalTools::ReadMsgFromFile<pb::DIYNode>(file);
+            if (!stored) {
+                LogError("{} holds no stored object", file.string());
+                return false;
+            }
+            World::Com<ArchiveCom>()->CreateArchiveNode(stored->node());
+            return true;
+        }
+        case pb::Kuvo_CamAnim:
+        case pb::MMD_CamAnim:
+        case pb::FBX_CamAnim: return LoadCameraMotion(file);
+        case pb::MMD_Actor: StartRoutine(LoadMmdModelCor(file)); return true;
+        case pb::Vriod_Actor:
+            ImporterManager::LoadVRM({.asset_type = IMPORT_ASSET_TYPE::underfine, .filePath = file.string()});
+            return true;
+        case pb::CC_Actor: return fbx(IMPORT_ASSET_TYPE::cc, true);
+        case pb::Daz_Actor: return fbx(IMPORT_ASSET_TYPE::daz_fullbody, true);
+        case pb::Xps_Actor: return true;
+        case pb::FBX_Prop:
+        case pb::OBJ_Prop:
+        case pb::GLTF_Prop:
+        case pb::GLB_Prop: return fbx(IMPORT_ASSET_TYPE::prop, false);
+        case pb::FBX_Scene:
+        case pb::OBJ_Scene: return fbx(IMPORT_ASSET_TYPE::scene, false);
+        case pb::WAV_Audio:
+        case pb::MP3_Audio: LoadAudioOntoTrack(file, ext); return true;
+        case pb::Kuvo_Anim:
+        case pb::MMD_Anim:
+        case pb::FBX_Anim:
+        case pb::Mixamo_Anim:
+        case pb::iClone_Anim: LoadMotionOntoActor(type, file, ext); return true;
+        default: return false;
+    }
+}
+
+bool ModelImportCom::LoadCameraMotion(const fs::path& file) {
+    const std::optional<pb::KuvoAnim> anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(file);
+    if (!anim) {
+        LogError("{} holds no motion", file.string());
+        return false;
+    }
+    if (anim->animtype() != pb::KuvoAnim::Camera) return false;
+    const int id = ArchiveCamera::indexDic().GetId(0);
+    const Ref<GoEntity> camera = World::Com<AssetsCom>()->AddCamera(id, AssetsCom::kNewIndex);
+    if (!camera) return false;
+    AnimCom::CheckAnimation(camera->GetTransform())
+        ->ReadAnim(*anim, true, false, AnimModel::Instance().TimeLine_Frame, AnimType::FullAnim, true);
+    return true;
+}
+
+void ModelImportCom::LoadMotionOntoActor(pb::ImportAssetType, const fs::path& file, const Any& ext) {
+    pb::ImportedActorAnimExt target;
+    if (!ext.UnpackTo(&target)) return LogWarning("Loading a motion needs an ImportedActorAnimExt");
+    Ref<ArchiveActor> actor;
+    Ring::Get().Execute<ArchiveActor>([&](ArchiveActor& each) {
+        if (each.index == target.index()) actor = each;
+    });
+    if (!actor) return;
+    const std::optional<pb::KuvoAnim> anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(file);
+    if (!anim) return LogError("{} holds no motion", file.string());
+    if (anim->animtype() != pb::KuvoAnim::Actor) return;
+    if (target.type() == pb::ImportedActorAnimExt::Curve) {
+        AnimCom::CheckAnimation(actor->GetTransform())
+            ->ReadAnim(*anim, true, false, AnimModel::Instance().TimeLine_Frame, AnimType::FullAnim, true);
+        return;
+    }
+    pb::TimelineClipOperation add;
+    add.set_opertype(pb::TimelineClipOperation::Add);
+    add.set_objindex(target.index());
+    add.set_clipindex(-1);
+    add.set_tracktype(pb::AnimationTrack);
+    pb::KuvoTimeLineClip& clip = *add.mutable_clipdata();
+    clip.set_clipname(file.filename().string());
+    clip.set_begin(TimelineSeconds());
+    pb::AnimationClipExt motion;
+    motion.set_cliptype(pb::AnimationClipExt::Kuvo);
+    *motion.mutable_clipanim() = *anim;
+    clip.mutable_clipdata()->PackFrom(motion);
+    World::Com<TimeLineCom>()->OnTimelineClipOperation(add);
+}
+
+void ModelImportCom::LoadAudioOntoTrack(const fs::path& file, const Any& ext) {
+    pb::ImportedAudioExt target;
+    if (!ext.UnpackTo(&target)) return LogWarning("Loading a sound needs an ImportedAudioExt");
+    StartRoutine(LoadAudioClipCor(file, target.audiotrackindex()));
+}
+
+void ModelImportCom::LoadAudioClip(const std::string& path, int, std::function<void(Shared<platform::AudioClip>)> cb) {
+    if (!fs::is_regular_file(path)) return cb(nullptr);
+    StartRoutine(LoadAudioClipCor(path, std::move(cb)));
+}
+
+Ref<GoEntity> ModelImportCom::ImportProp(const std::string& path, int index) {
+    Ref<SceneObject> root;
+    try {
+        root = platform::ModelImporter::Load(
+            path, {.animation = platform::ModelImportOptions::Animation::Legacy, .autoPlayLegacy = true});
+    } catch (const std::exception& failure) {
+        LogError("加载模型{}失败 {}", path, failure.what());
+        return nullptr;
+    }
+    return ImporterManager::AfterLoadingGeneFBX(*root, path, index);
+}
+
+Ref<GoEntity> ModelImportCom::ImportActor(const std::string& path, int index) {
+    std::string extension = fs::path(path).extension().string();
+    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    try {
+        if (extension == ".vrm") {
+            const Ref<SceneObject> avatar = LoadVrmAvatar(path);
+            for (const Ref<Renderer>& renderer : avatar->GetComponentsInChildren<Renderer>(Inactive::Include)) {
+                renderer->SetEnabled(true);
+            }
+            return ImporterManager::AfterLoadingHumanFBX(*avatar, path, index);
+        }
+        // The file does not say which family its skeleton is of, so each table is tried in turn.
+        const platform::ModelData model = platform::ModelImporter::Read(path);
+        for (const char* table : {"MixamoAndBipedByNameHumanoidAvatarMapper", "iCloneByNameHumanoidAvatarMapper",
+                                  "DazByNameHumanoidAvatarMapper"}) {
+            const Ref<SceneObject> root = platform::ModelImporter::Build(
+                model, fs::path(path).stem().string(),
+                {.animation = platform::ModelImportOptions::Animation::Humanoid,
+                 .mapper = platform::HumanoidMapper::Load(std::string("Mappers/Avatar/") + table)});
+            if (root->GetComponent<platform::Animator>())
+                return ImporterManager::AfterLoadingHumanFBX(*root, path, index);
+            root->DestroyNow();
+        }
+        LogError("{} holds no humanoid", path);
+    } catch (const std::exception& failure) {
+        LogError("加载模型{}失败 {}", path, failure.what());
+    }
+    return nullptr;
+}
+
+Ref<SceneObject> ModelImportCom::LoadVrmAvatar(const fs::path& file) {
+    return platform::ModelImporter::Load(file, {.animation = platform::ModelImportOptions::Animation::Humanoid});
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,121 @@
+#include "common/utils/hierarchy.h"
+#include "core/bus/protocal_tools.h"
+#include "core/layers.h"
+#include "import/service/model_import_com.h"
+#include "messages/Operation.pb.h"
+#include "platform/model_import/model_importer.h"
+#include "scene/archive/archive_com.h"
+#include "scene/assets/assets_com.h"
+#include "scene/props/archive_prop.h"
+
+namespace Kuvo3 {
+namespace {
+
+void SendDone(pb::ImportModelDone::DoneMessage message, const std::string& mark) {
+    Log("AM : {}", mark);
+    pb::ImportModelDone done;
+    done.set_message(message);
+    done.set_assetmark(mark);
+    ProtocalTools::SendProtocal(pb::Command::ImportModelDone, done);
+}
+
+std::string Described(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "an unknown failure";
+    }
+}
+
+}  // namespace
+
+void ModelImportCom::OnBeginImportModel(const pb::BeginImportModel& request) {
+    // A refused request is answered with its own mark; the running load keeps the one it started with.
+    if (isLoading) return SendDone(pb::ImportModelDone::Loading, request.assetmark());
+    assetMark = request.assetmark();
+    LoadModel(request.path());
+}
+
+void ModelImportCom::LoadModel(const std::string& path) {
+    if (isLoading) return SendDone(pb::ImportModelDone::Loading, assetMark);
+    StartModelLoad(path, true);
+}
+
+void ModelImportCom::LoadModelInside(const std::string& path, std::function<void(ArchiveProp&)> cb) {
+    if (isLoading) return;
+    insideCb = std::move(cb);
+    StartModelLoad(path, false);
+}
+
+void ModelImportCom::StartModelLoad(const std::string& path, bool withMapper) {
+    isLoading = true;
+    platform::ModelImportOptions options;
+    if (withMapper) {
+        options.animation = platform::ModelImportOptions::Animation::Humanoid;
+        options.avatarFromModel = true;
+        options.mapper = mixamoMapper;
+        options.importCameras = true;
+    }
+    const Ref<ModelImportCom> self = *this;
+    const std::string mark = assetMark;
+    platform::ModelImporter::LoadAsync(path, std::move(options),
+                                       {
+                                           .progress =
+                                               [self](float progress) {
+                                                   if (self) self->OnModelLoadProgress(progress);
+                                               },
+                                           .model = [](Ref<SceneObject>) { Log("Model loaded. Loading materials."); },
+                                           .materials =
+                                               [self, path, mark](Ref<SceneObject> root) {
+                                                   if (self) self->OnModelMaterialsLoad(root, path, mark);
+                                               },
+                                           .error =
+                                               [self](std::exception_ptr failure) {
+                                                   if (self) self->OnModelLoadError(Described(failure));
+                                               },
+                                       });
+}
+
+void ModelImportCom::OnModelLoadProgress(float progress) {
+    Log("Loading Model. Progress: {:.2f} %", progress * 100);
+    loadingProgress = progress * 100;
+    pb::ImportModelState state;
+    state.set_progress(loadingProgress);
+    state.set_isimporting(isLoading);
+    ProtocalTools::SendProtocal(pb::Command::ImportModelState, state);
+}
+
+void ModelImportCom::OnModelMaterialsLoad(Ref<SceneObject> root, const std::string& path, const std::string& mark) {
+    Log("Materials loaded. Model fully loaded.");
+    if (root) {
+        const Ref<SceneObject> holder = SceneObject::Create(root->name + "_parent");
+        holder->GetTransform().SetPosition(root->GetTransform().Position());
+        holder->GetTransform().SetRotation(root->GetTransform().Rotation());
+        root->GetTransform().SetParent(holder->GetTransform());
+        ArchiveProp& prop = *holder->AddComponent<ArchiveProp>();
+        KuvoUtils::ChangeSelfAndChildLayer(root->GetTransform(), Layer::kProp);
+        prop.isImported = true;
+        prop.importPath = path;
+        prop.assetMark = mark;
+        prop.InitKuvoAssetData(nullptr);
+        World::Com<AssetsCom>()->CreateEntity(*holder, prop, root->name, AssetsCom::kNewIndex);
+        World::Com<ArchiveCom>()->SceneSnapshot();
+        if (insideCb) std::exchange(insideCb, {})(prop);
+    }
+    OnModelLoadDone(pb::ImportModelDone::Succeed, mark);
+}
+
+void ModelImportCom::OnModelLoadError(const std::string& fault) {
+    LogError("An error occurred while loading your Model: {}", fault);
+    insideCb = {};
+    OnModelLoadDone(pb::ImportModelDone::WrongModel, assetMark);
+}
+
+void ModelImportCom::OnModelLoadDone(pb::ImportModelDone::DoneMessage message, const std::string& mark) {
+    isLoading = false;
+    SendDone(message, mark);
+}
+
+}  // namespace Kuvo3

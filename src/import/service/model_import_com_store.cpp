@@ -1,0 +1,217 @@
+#include "common/tools/utils.h"
+#include "common/tools/zip_wrapper.h"
+#include "core/bus/protocal_tools.h"
+#include "import/service/model_import_com.h"
+#include "messages/import_asset_names.h"
+#include "platform/base/scoped.h"
+#include "platform/device/folders.h"
+#include "platform/io/files.h"
+
+namespace Kuvo3 {
+namespace fs = std::filesystem;
+namespace {
+
+fs::path StoreOf(pb::ImportAssetType type) { return DataFolder() / "import" / std::string(ImportAssetName(type)); }
+
+bool IsBodyMotion(pb::ImportAssetType type) {
+    return type == pb::Kuvo_Anim || type == pb::MMD_Anim || type == pb::FBX_Anim || type == pb::Mixamo_Anim ||
+           type == pb::iClone_Anim;
+}
+
+bool IsCameraMotion(pb::ImportAssetType type) {
+    return type == pb::Kuvo_CamAnim || type == pb::MMD_CamAnim || type == pb::FBX_CamAnim;
+}
+
+std::string Lower(std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+/// The files below `folder` with that extension in any case, in a fixed order.
+std::vector<fs::path> FilesWithExtension(const fs::path& folder, std::string_view extension) {
+    std::vector<fs::path> files;
+    const std::string wanted = Lower("." + std::string(extension));
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file() && Lower(entry.path().extension().string()) == wanted)
+            files.push_back(entry.path());
+    }
+    std::ranges::sort(files);
+    return files;
+}
+
+bool HoldsFile(const fs::path& folder, const std::string& name) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().filename() == name) return true;
+    }
+    return false;
+}
+
+/// Gives a main file whose extension differs only in case the stored one, so that listing and loading find it.
+void TakeStoredExtension(const fs::path& file, std::string_view extension) {
+    const fs::path named = file.parent_path() / (file.stem().string() + "." + std::string(extension));
+    if (named != file) fs::rename(file, named);
+}
+
+/// The file name without its last extension: "" for ".zip", which must not name an item.
+std::string NameOf(const fs::path& file) {
+    const std::string name = file.filename().string();
+    return name.substr(0, name.rfind('.'));
+}
+
+}  // namespace
+
+void ModelImportCom::ImportAsset(pb::ImportAssetType type, const std::string& path) {
+    if (path.empty()) return;
+    const std::string_view extension = GetExtension(type, true);
+    if (extension.empty()) return LogWarning("{} items cannot be imported", static_cast<int>(type));
+    if (!fs::is_regular_file(path)) return LogError("导入失败: there is no file {}", path);
+    const std::string name = NameOf(path);
+    if (!IsItemName(name)) return LogError("导入失败: \"{}\" cannot name an item", name);
+
+    // The item is built apart and swapped in only once it is complete, so a failure keeps the earlier one.
+    const fs::path staging = DataFolder() / "import" / ".staging" / std::string(ImportAssetName(type)) / name;
+    fs::remove_all(staging);
+    fs::create_directories(staging);
+    const ScopeExit clearStaging([&] {
+        std::error_code ignored;
+        fs::remove_all(staging, ignored);
+    });
+    std::string item = name;
+    const std::optional<std::string> outcome = ImportIntoStaging(type, path, staging, item);
+    if (!outcome) return;
+    const fs::path target = StoreOf(type) / item;
+    fs::remove_all(target);
+    fs::create_directories(target.parent_path());
+    fs::rename(staging, target);
+    if (!outcome->empty()) Log("{}", *outcome);
+}
+
+std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType type, const std::string& path,
+                                                             const fs::path& staging, std::string& itemName) {
+    const std::string_view extension = GetExtension(type, true), stored = GetExtension(type, false);
+    const fs::path file(path);
+    const std::string name = NameOf(file), fileName = file.filename().string();
+    const auto refuse = [](std::string_view why) -> std::optional<std::string> {
+        Log("{}", why);
+        return std::nullopt;
+    };
+
+    if (file.extension().string().find("zip") != std::string::npos) {
+        // A motion is converted only from a single file; unpacked, it would never be found again.
+        if (IsBodyMotion(type) || IsCameraMotion(type)) return refuse("选择了错误的文件类型");
+        Log("解压目标目录{} 文件名:{}", (StoreOf(type) / name).string(), name);
+        bool unpacked = false;
+        try {
+            unpacked = ZipWrapper::UnzipFile(file, staging);
+        } catch (const std::exception& failure) {
+            LogError("{}", failure.what());
+        }
+        Log("正在解压{}", path);
+        if (!unpacked) return refuse("导入失败: the archive could not be unpacked");
+        const std::vector<fs::path> found = FilesWithExtension(staging, extension);
+        for (const fs::path& each : found) Log("查找到目标文件{}", each.string());
+        if (found.empty()) return refuse("压缩包内没有找到与包名相同的目标文件，也没有同类型的文件，导入失败");
+        const fs::path& first = found.front();
+        if (first.stem().string() == name) {
+            TakeStoredExtension(first, stored);
+            return "导入成功，文件名为:" + name;
+        }
+        if (type == pb::GLTF_Prop) {
+            // Renamed where it lies, so that its buffers and pictures are still where it says.
+            fs::rename(first, first.parent_path() / (name + "." + std::string(stored)));
+            return "导入成功，文件名为:" + name;
+        }
+        const std::string renamed = first.stem().string();
+        if (!IsItemName(renamed)) return refuse("导入失败: the model's name cannot name an item");
+        TakeStoredExtension(first, stored);
+        itemName = renamed;
+        Log("Folder renamed to: {}", (StoreOf(type) / renamed).string());
+        return "导入成功，文件名为:" + renamed;
+    }
+
+    if (Lower(fileName).find(Lower(std::string(extension))) == std::string::npos) return refuse("选择了错误的文件类型");
+    const std::string converted = (staging / (name + ".bytes")).string();
+    const auto convertedOrRefused = [&]() -> std::optional<std::string> {
+        if (fs::is_regular_file(converted)) return std::string();
+        return refuse("导入失败: the motion could not be converted");
+    };
+    switch (type) {
+        case pb::MMD_Anim: ReadMMDAnimation(path, converted); return convertedOrRefused();
+        case pb::MMD_CamAnim: ReadMMDCameraAnimation(path, converted); return convertedOrRefused();
+        case pb::FBX_Anim:
+        case pb::Mixamo_Anim: ReadFBXAnimation(path, converted); return convertedOrRefused();
+        case pb::iClone_Anim: ReadICloneAnimation(path, converted); return convertedOrRefused();
+        case pb::FBX_CamAnim:
+            ReadFBXCameraAnimation(path, converted);
+            return fs::is_regular_file(converted) ? std::optional(std::string()) : std::nullopt;
+        case pb::GLTF_Prop: return refuse("导入失败，不支持模型文件以单文件形式导入，请压缩为zip再导入");
+        default:
+            fs::copy_file(file, staging / (name + "." + std::string(stored)), fs::copy_options::overwrite_existing);
+            return "导入成功，文件名为:" + fileName;
+    }
+}
+
+std::vector<std::string> ModelImportCom::GetLocalAssetNames(pb::ImportAssetType type) {
+    const fs::path store = StoreOf(type);
+    const std::string_view extension = GetExtension(type, false);
+    std::vector<std::string> names;
+    if (!fs::is_directory(store) || extension.empty()) return names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(store)) {
+        if (!entry.is_directory()) continue;
+        const std::string name = entry.path().filename().string();
+        if (HoldsFile(entry.path(), name + "." + std::string(extension))) {
+            names.push_back(name);
+        } else {
+            fs::remove_all(entry.path());
+        }
+    }
+    return names;
+}
+
+bool ModelImportCom::LoadImportedAssetByName(pb::ImportAssetType type, const std::string& name, const Any& ext) {
+    if (!IsItemName(name)) {
+        LogWarning("\"{}\" names no imported item", name);
+        return false;
+    }
+    return LoadImportedAsset(type, (StoreOf(type) / name).string(), ext);
+}
+
+void ModelImportCom::DeleteAsset(pb::ImportAssetType type, const std::string& name) {
+    if (!IsItemName(name)) return LogWarning("\"{}\" names no imported item", name);
+    fs::remove_all(StoreOf(type) / name);
+}
+
+void ModelImportCom::CreateDiy(pb::ImportAssetType type, const std::string& name, const std::string& newName) {
+    if (!IsItemName(name) || !IsItemName(newName)) {
+        return LogWarning("\"{}\" and \"{}\" must both name items", name, newName);
+    }
+    if (IsBodyMotion(type) || IsCameraMotion(type)) {
+        const fs::path source = StoreOf(type) / name / (name + ".bytes");
+        if (!fs::is_regular_file(source)) return;
+        const std::optional<pb::KuvoAnim> anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(source);
+        if (!anim) return LogError("{} holds no motion", source.string());
+        const fs::path target =
+            DataFolder() / "self" / (IsBodyMotion(type) ? "ActorAnim" : "CamAnim") / (newName + ".bytes");
+        if (!ProtocalTools::WriteMsgToFile(WithFolderCreated(target), *anim))
+            LogError("{} was not written", target.string());
+        return;
+    }
+    const fs::path source = StoreOf(type) / name;
+    if (!fs::is_directory(source)) return;
+    const fs::path target = DataFolder() / "self" / std::string(ImportAssetName(type)) / newName;
+    if (fs::exists(target)) return LogError("添加失败: {} exists already", target.string());
+    fs::create_directories(target.parent_path());
+    Utils::CopyDirectory(source, target);
+    // Only the main file is renamed, whole: the new name must not leak into the extension.
+    const std::string mainFile = name + "." + std::string(GetExtension(type, false));
+    std::vector<fs::path> renames;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(target)) {
+        if (entry.is_regular_file() && entry.path().filename() == mainFile) renames.push_back(entry.path());
+    }
+    for (const fs::path& file : renames) {
+        fs::rename(file, file.parent_path() / (newName + "." + std::string(GetExtension(type, false))));
+    }
+    Log("添加成功");
+}
+
+}  // namespace Kuvo3

@@ -1,0 +1,279 @@
+#include <assimp/IOStream.hpp>
+#include <assimp/IOSystem.hpp>
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include "platform/base/log.h"
+#include "platform/image/codecs.h"
+#include "platform/io/files.h"
+#include "platform/model_import/model_readers.h"
+
+namespace platform {
+namespace {
+
+/// Lets the library open the model and the files beside it, and nothing outside its folder.
+class FolderIo final : public Assimp::IOSystem {
+public:
+    FolderIo(std::filesystem::path file) : file_(std::move(file)), folder_(file_.parent_path()) {}
+
+    bool Exists(const char* name) const override { return Resolve(name).has_value(); }
+    char getOsSeparator() const override { return '/'; }
+
+    Assimp::IOStream* Open(const char* name, const char* mode) override {
+        if (std::string_view(mode).find_first_of("wa+") != std::string_view::npos) return nullptr;
+        const auto path = Resolve(name);
+        if (!path) return nullptr;
+        std::FILE* const opened = std::fopen(path->c_str(), "rb");
+        return opened ? new FileStream(opened) : nullptr;
+    }
+    void Close(Assimp::IOStream* stream) override { delete stream; }
+
+private:
+    class FileStream final : public Assimp::IOStream {
+    public:
+        explicit FileStream(std::FILE* file) : file_(file) {}
+        ~FileStream() override { std::fclose(file_); }
+        size_t Read(void* buffer, size_t size, size_t count) override { return std::fread(buffer, size, count, file_); }
+        size_t Write(const void*, size_t, size_t) override { return 0; }
+        aiReturn Seek(size_t offset, aiOrigin origin) override {
+            const int whence = origin == aiOrigin_SET ? SEEK_SET : origin == aiOrigin_CUR ? SEEK_CUR : SEEK_END;
+            return std::fseek(file_, static_cast<long>(offset), whence) == 0 ? aiReturn_SUCCESS : aiReturn_FAILURE;
+        }
+        size_t Tell() const override { return static_cast<size_t>(std::ftell(file_)); }
+        size_t FileSize() const override {
+            const long at = std::ftell(file_);
+            std::fseek(file_, 0, SEEK_END);
+            const long size = std::ftell(file_);
+            std::fseek(file_, at, SEEK_SET);
+            return static_cast<size_t>(size);
+        }
+        void Flush() override {}
+
+    private:
+        std::FILE* file_;
+    };
+
+    std::optional<std::filesystem::path> Resolve(std::string_view name) const {
+        if (name == file_.string()) return file_;
+        std::string_view relative = name;
+        const std::string base = folder_.string() + "/";
+        if (relative.starts_with(base)) relative.remove_prefix(base.size());
+        auto path = TryConfinePath(folder_, relative);
+        if (path && !std::filesystem::is_regular_file(*path)) {
+            path = FindFileIgnoringCase(folder_, relative);
+        }
+        return path && std::filesystem::is_regular_file(*path) ? path : std::nullopt;
+    }
+
+    std::filesystem::path file_, folder_;
+};
+
+Mat4 ToMat4(const aiMatrix4x4& m) {
+    // The library's matrices are stored row by row.
+    Mat4 matrix;
+    const float rows[4][4] = {
+        {m.a1, m.a2, m.a3, m.a4}, {m.b1, m.b2, m.b3, m.b4}, {m.c1, m.c2, m.c3, m.c4}, {m.d1, m.d2, m.d3, m.d4}};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) matrix[column][row] = rows[row][column];
+    }
+    return matrix;
+}
+
+/// FBX files say how long their unit is, in centimetres; the others are taken to be in metres.
+float MetresPerUnit(const aiScene& scene, const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (extension != ".fbx") return 1;
+    // Files store it as a float or a double, and a lookup of the other type finds nothing.
+    float centimetres = 1;
+    if (double wide = 0; scene.mMetaData && scene.mMetaData->Get("UnitScaleFactor", wide)) {
+        centimetres = static_cast<float>(wide);
+    } else if (scene.mMetaData) {
+        scene.mMetaData->Get("UnitScaleFactor", centimetres);
+    }
+    return centimetres > 0 && std::isfinite(centimetres) ? centimetres / 100 : 0.01f;
+}
+
+class AssimpReader {
+public:
+    AssimpReader(const aiScene& scene, const std::filesystem::path& file)
+        : scene_(scene), file_(file), conversion_(MetresPerUnit(scene, file)) {}
+
+    ModelData Read(std::string rootName) {
+        data_.nodes.push_back({.name = std::move(rootName)});
+        ReadMaterials();
+        if (scene_.mRootNode) AddNode(*scene_.mRootNode, 0, 0);
+        for (const auto& [node, stored] : pendingMeshes_) AddMeshes(node, *stored);
+        return std::move(data_);
+    }
+
+private:
+    void AddNode(const aiNode& node, int parent, int depth) {
+        if (depth > 1000) throw Error("{} nests its objects too deeply", file_.string());
+        const int self = static_cast<int>(data_.nodes.size());
+        bool isCamera = false;
+        for (unsigned i = 0; i < scene_.mNumCameras; ++i) isCamera |= scene_.mCameras[i]->mName == node.mName;
+        data_.nodes.push_back({
+            .name = node.mName.length ? node.mName.C_Str() : fmt::format("node{}", self),
+            .parent = parent,
+            .local = conversion_.Local(ToMat4(node.mTransformation)),
+            .isCamera = isCamera,
+        });
+        nodeOf_.emplace(node.mName.C_Str(), self);
+        if (node.mNumMeshes) pendingMeshes_.emplace_back(self, &node);
+        for (unsigned i = 0; i < node.mNumChildren; ++i) AddNode(*node.mChildren[i], self, depth + 1);
+    }
+
+    void ReadMaterials() {
+        for (unsigned i = 0; i < scene_.mNumMaterials; ++i) {
+            const aiMaterial& material = *scene_.mMaterials[i];
+            ModelData::MaterialData data{.name = material.GetName().C_Str()};
+            aiColor4D colour;
+            if (material.Get(AI_MATKEY_BASE_COLOR, colour) == AI_SUCCESS ||
+                material.Get(AI_MATKEY_COLOR_DIFFUSE, colour) == AI_SUCCESS) {
+                data.baseColor = {colour.r, colour.g, colour.b, 1};
+            }
+            float opacity = 1;
+            if (material.Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS && opacity < 1 && opacity >= 0) {
+                data.baseColor.a = opacity;
+                data.alphaMode = ModelData::AlphaMode::Blend;
+            }
+            int twoSided = 0;
+            if (material.Get(AI_MATKEY_TWOSIDED, twoSided) == AI_SUCCESS) data.doubleSided = twoSided != 0;
+            aiString texture;
+            if (material.GetTexture(aiTextureType_BASE_COLOR, 0, &texture) == AI_SUCCESS ||
+                material.GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS) {
+                data.texture = ReadTexture(texture.C_Str());
+            }
+            data_.materials.push_back(std::move(data));
+        }
+    }
+
+    std::optional<int> ReadTexture(std::string name) {
+        if (const auto known = textureOf_.find(name); known != textureOf_.end()) return known->second;
+        std::optional<int>& slot = textureOf_[name];
+        try {
+            Image image;
+            if (const aiTexture* embedded = scene_.GetEmbeddedTexture(name.c_str())) {
+                if (embedded->mHeight != 0) throw Error("raw embedded pictures are not supported");
+                image = DecodeImage(
+                    ByteView(reinterpret_cast<const unsigned char*>(embedded->pcData), embedded->mWidth), name);
+            } else {
+                std::ranges::replace(name, '\\', '/');
+                const auto path = FindFileIgnoringCase(file_.parent_path(), name);
+                if (!path) throw Error("there is no file \"{}\" beside the model", name);
+                image = LoadImage(*path);
+            }
+            auto texture = MakeShared<Texture2D>(std::move(image));
+            texture->name = name;
+            slot = static_cast<int>(data_.textures.size());
+            data_.textures.push_back(std::move(texture));
+        } catch (const std::exception& failure) {
+            LogWarning("{}: the picture \"{}\" could not be read: {}", file_.string(), name, failure.what());
+        }
+        return slot;
+    }
+
+    /// A node's meshes become one mesh, with a part for each, so that one renderer draws them.
+    void AddMeshes(int node, const aiNode& stored) {
+        auto mesh = MakeShared<Mesh>();
+        mesh->name = data_.nodes[node].name;
+        ModelData::MeshData data;
+        std::map<std::string, int> boneSlots;
+        bool hasNormals = true, hasUvs = true, hasColors = true;
+        for (unsigned m = 0; m < stored.mNumMeshes; ++m) {
+            if (stored.mMeshes[m] >= scene_.mNumMeshes) throw Error("{} names a missing mesh", file_.string());
+            const aiMesh& part = *scene_.mMeshes[stored.mMeshes[m]];
+            if (!(part.mPrimitiveTypes & aiPrimitiveType_TRIANGLE)) continue;
+            const uint32_t first = static_cast<uint32_t>(mesh->positions.size());
+            hasNormals &= part.HasNormals();
+            hasUvs &= part.HasTextureCoords(0);
+            hasColors &= part.HasVertexColors(0);
+            for (unsigned v = 0; v < part.mNumVertices; ++v) {
+                const aiVector3D& p = part.mVertices[v];
+                mesh->positions.push_back(conversion_.Point({p.x, p.y, p.z}));
+                const aiVector3D n = part.HasNormals() ? part.mNormals[v] : aiVector3D();
+                mesh->normals.push_back(conversion_.Direction({n.x, n.y, n.z}));
+                const aiVector3D uv = part.HasTextureCoords(0) ? part.mTextureCoords[0][v] : aiVector3D();
+                mesh->uvs.push_back({uv.x, uv.y});
+                const aiColor4D c = part.HasVertexColors(0) ? part.mColors[0][v] : aiColor4D(1, 1, 1, 1);
+                mesh->colors.push_back({c.r, c.g, c.b, c.a});
+                mesh->boneWeights.emplace_back();
+            }
+            SubMesh triangles;
+            for (unsigned f = 0; f < part.mNumFaces; ++f) {
+                const aiFace& face = part.mFaces[f];
+                if (face.mNumIndices != 3) continue;
+                for (unsigned i = 0; i < 3; ++i) {
+                    if (face.mIndices[i] >= part.mNumVertices) throw Error("{} has a broken triangle", file_.string());
+                    triangles.indices.push_back(first + face.mIndices[i]);
+                }
+            }
+            SpaceConversion::KeepFronts(triangles.indices);
+            mesh->subMeshes.push_back(std::move(triangles));
+            data.materials.push_back(
+                part.mMaterialIndex < data_.materials.size() ? static_cast<int>(part.mMaterialIndex) : -1);
+            AddBones(part, first, *mesh, data, boneSlots);
+        }
+        if (mesh->subMeshes.empty()) return;
+        if (!hasNormals) mesh->RecalculateNormals();
+        if (!hasUvs) mesh->uvs.clear();
+        if (!hasColors) mesh->colors.clear();
+        if (data.bones.empty()) mesh->boneWeights.clear();
+        mesh->Validate();
+        data.mesh = std::move(mesh);
+        data_.nodes[node].meshes.push_back(static_cast<int>(data_.meshes.size()));
+        data_.meshes.push_back(std::move(data));
+    }
+
+    void AddBones(const aiMesh& part, uint32_t first, Mesh& mesh, ModelData::MeshData& data,
+                  std::map<std::string, int>& boneSlots) {
+        for (unsigned b = 0; b < part.mNumBones; ++b) {
+            const aiBone& bone = *part.mBones[b];
+            const auto node = nodeOf_.find(bone.mName.C_Str());
+            if (node == nodeOf_.end()) continue;
+            auto [slot, isNew] = boneSlots.emplace(bone.mName.C_Str(), static_cast<int>(data.bones.size()));
+            if (isNew) {
+                data.bones.push_back(node->second);
+                mesh.bindPoses.push_back(conversion_.Matrix(ToMat4(bone.mOffsetMatrix)));
+            }
+            for (unsigned w = 0; w < bone.mNumWeights; ++w) {
+                const aiVertexWeight& weight = bone.mWeights[w];
+                if (weight.mVertexId >= part.mNumVertices) continue;
+                BoneWeights& vertex = mesh.boneWeights[first + weight.mVertexId];
+                // The four strongest count.
+                const auto weakest = std::ranges::min_element(vertex.weights) - vertex.weights.begin();
+                if (vertex.weights[weakest] >= weight.mWeight) continue;
+                vertex.weights[weakest] = weight.mWeight;
+                vertex.bones[weakest] = static_cast<uint16_t>(slot->second);
+            }
+        }
+        if (!data.bones.empty() && !data.rootBone) data.rootBone = data.bones.front();
+    }
+
+    const aiScene& scene_;
+    std::filesystem::path file_;
+    SpaceConversion conversion_;
+    ModelData data_;
+    std::map<std::string, int> nodeOf_;
+    std::map<std::string, std::optional<int>> textureOf_;
+    std::vector<std::pair<int, const aiNode*>> pendingMeshes_;
+};
+
+}  // namespace
+
+ModelData ReadWithAssimp(const std::filesystem::path& file, std::string rootName) {
+    Assimp::Importer importer;
+    importer.SetIOHandler(new FolderIo(file));
+    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+    const aiScene* const scene =
+        importer.ReadFile(file.string(), aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
+                                             aiProcess_SortByPType | aiProcess_ValidateDataStructure);
+    if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) {
+        throw Error("{} could not be read: {}", file.string(), importer.GetErrorString());
+    }
+    return AssimpReader(*scene, file).Read(std::move(rootName));
+}
+
+}  // namespace platform

@@ -1,0 +1,502 @@
+#include <tiny_gltf.h>
+
+#include "platform/base/log.h"
+#include "platform/image/codecs.h"
+#include "platform/io/files.h"
+#include "platform/model_import/model_readers.h"
+
+namespace platform {
+namespace {
+
+using Value = tinygltf::Value;
+
+/// External buffers and pictures are read from the model's folder and below it only.
+struct FolderAccess {
+    std::filesystem::path folder;
+    std::string base;  // As tinygltf joins it to a relative name.
+};
+
+bool ExistsInFolder(const std::string& path, void* access);
+
+std::optional<std::filesystem::path> Confined(const std::string& path, const FolderAccess& access) {
+    if (!path.starts_with(access.base + "/")) return std::nullopt;
+    return TryConfinePath(access.folder, std::string_view(path).substr(access.base.size() + 1));
+}
+
+bool ExistsInFolder(const std::string& path, void* access) {
+    const auto confined = Confined(path, *static_cast<FolderAccess*>(access));
+    return confined && std::filesystem::is_regular_file(*confined);
+}
+
+std::string KeepPath(const std::string& path, void*) { return path; }
+
+bool ReadFromFolder(std::vector<unsigned char>* out, std::string* fault, const std::string& path, void* access) {
+    const auto confined = Confined(path, *static_cast<FolderAccess*>(access));
+    if (!confined) {
+        *fault = fmt::format("\"{}\" lies outside the model's folder", path);
+        return false;
+    }
+    try {
+        *out = ReadFile(*confined);
+        return true;
+    } catch (const std::exception& failure) {
+        *fault = failure.what();
+        return false;
+    }
+}
+
+bool WriteNothing(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
+
+// The pictures are decoded later by the engine's own codecs, which also put the bottom row first.
+bool KeepEncoded(tinygltf::Image* image, const int, std::string*, std::string*, int, int, const unsigned char* bytes,
+                 int size, void*) {
+    image->image.assign(bytes, bytes + size);
+    image->width = image->height = -1;
+    return true;
+}
+
+class GltfReader {
+public:
+    GltfReader(const std::filesystem::path& file, tinygltf::Model model)
+        : file_(file.string()),
+          model_(std::move(model)),
+          conversion_(1, IsOldVrm() ? SpaceConversion::Mirror::Z : SpaceConversion::Mirror::X) {}
+
+    ModelData Read(std::string rootName) {
+        data_.nodes.push_back({.name = std::move(rootName)});
+        ReadTextures();
+        ReadMaterials();
+        nodeOf_.assign(model_.nodes.size(), -1);
+        const int scene = model_.defaultScene >= 0 ? model_.defaultScene : 0;
+        if (scene < std::ssize(model_.scenes)) {
+            for (const int node : model_.scenes[scene].nodes) AddNode(node, 0, 0);
+        } else {
+            for (size_t node = 0; node < model_.nodes.size(); ++node) {
+                if (nodeOf_[node] < 0 && !IsChild(static_cast<int>(node))) AddNode(static_cast<int>(node), 0, 0);
+            }
+        }
+        for (size_t node = 0; node < model_.nodes.size(); ++node) {
+            if (nodeOf_[node] >= 0) AddMesh(static_cast<int>(node));
+        }
+        ReadHumanoid();
+        return std::move(data_);
+    }
+
+private:
+    bool IsOldVrm() const { return model_.extensions.contains("VRM") && !model_.extensions.contains("VRMC_vrm"); }
+
+    bool IsChild(int node) const {
+        for (const tinygltf::Node& other : model_.nodes) {
+            if (std::ranges::find(other.children, node) != other.children.end()) return true;
+        }
+        return false;
+    }
+
+    void Require(bool holds, std::string_view fault) const {
+        if (!holds) throw Error("{} {}", file_, fault);
+    }
+
+    void AddNode(int index, int parent, int depth) {
+        Require(index >= 0 && index < std::ssize(model_.nodes), fmt::format("names the missing node {}", index));
+        Require(nodeOf_[index] < 0 && depth < 1000, fmt::format("puts node {} in two places", index));
+        const tinygltf::Node& node = model_.nodes[index];
+        nodeOf_[index] = static_cast<int>(data_.nodes.size());
+        data_.nodes.push_back({
+            .name = node.name.empty() ? fmt::format("node{}", index) : node.name,
+            .parent = parent,
+            .local = conversion_.Local(LocalMatrix(node)),
+            .isCamera = node.camera >= 0,
+        });
+        const int self = nodeOf_[index];
+        for (const int child : node.children) AddNode(child, self, depth + 1);
+    }
+
+    static Mat4 LocalMatrix(const tinygltf::Node& node) {
+        Mat4 matrix;
+        if (node.matrix.size() == 16) {
+            for (int i = 0; i < 16; ++i) matrix[i / 4][i % 4] = static_cast<float>(node.matrix[i]);
+            return matrix;
+        }
+        const auto at = [](const std::vector<double>& values, size_t i, float otherwise) {
+            return i < values.size() ? static_cast<float>(values[i]) : otherwise;
+        };
+        const Vec3 position{at(node.translation, 0, 0), at(node.translation, 1, 0), at(node.translation, 2, 0)};
+        const Quat rotation{at(node.rotation, 0, 0), at(node.rotation, 1, 0), at(node.rotation, 2, 0),
+                            at(node.rotation, 3, 1)};
+        const Vec3 scale{at(node.scale, 0, 1), at(node.scale, 1, 1), at(node.scale, 2, 1)};
+        return Mat4::Trs(position, rotation, scale);
+    }
+
+    // ---- Accessors
+
+    /// Every element as `components` floats, integers normalised where the accessor says so.
+    std::vector<float> Floats(int number, int components) const {
+        Require(number >= 0 && number < std::ssize(model_.accessors), fmt::format("lacks accessor {}", number));
+        const tinygltf::Accessor& accessor = model_.accessors[number];
+        Require(tinygltf::GetNumComponentsInType(accessor.type) == components,
+                fmt::format("gives accessor {} the wrong type", number));
+        if (accessor.bufferView < 0) {
+            // All zeros, as for a sparse accessor without a base; kept small, since nothing backs it.
+            Require(accessor.count * components <= (size_t{1} << 20),
+                    fmt::format("gives accessor {} too many values", number));
+            return std::vector<float>(accessor.count * components, 0.0f);
+        }
+        Require(accessor.bufferView < std::ssize(model_.bufferViews), fmt::format("breaks accessor {}", number));
+        const tinygltf::BufferView& view = model_.bufferViews[accessor.bufferView];
+        Require(view.buffer >= 0 && view.buffer < std::ssize(model_.buffers),
+                fmt::format("breaks accessor {}", number));
+        const std::vector<unsigned char>& buffer = model_.buffers[view.buffer].data;
+        const int componentSize = tinygltf::GetComponentSizeInBytes(accessor.componentType);
+        Require(componentSize > 0, fmt::format("gives accessor {} an unknown component type", number));
+        const size_t elementSize = static_cast<size_t>(componentSize) * components;
+        const size_t stride = view.byteStride ? view.byteStride : elementSize;
+        const bool viewFits = view.byteOffset <= buffer.size() && view.byteLength <= buffer.size() - view.byteOffset;
+        const size_t room =
+            viewFits && accessor.byteOffset <= view.byteLength ? view.byteLength - accessor.byteOffset : 0;
+        const bool fits =
+            viewFits && accessor.byteOffset <= view.byteLength && stride >= elementSize &&
+            (accessor.count == 0 || (room >= elementSize && accessor.count - 1 <= (room - elementSize) / stride));
+        Require(fits, fmt::format("lets accessor {} reach beyond its buffer", number));
+        const size_t start = view.byteOffset + accessor.byteOffset;
+        std::vector<float> values(accessor.count * components, 0.0f);
+        for (size_t i = 0; i < accessor.count; ++i) {
+            const unsigned char* element = buffer.data() + start + i * stride;
+            for (int c = 0; c < components; ++c) {
+                values[i * components + c] =
+                    Component(element + c * componentSize, accessor.componentType, accessor.normalized);
+            }
+        }
+        return values;
+    }
+
+    static float Component(const unsigned char* at, int type, bool normalized) {
+        const auto read = [at]<class T>(T) {
+            T value;
+            std::memcpy(&value, at, sizeof(T));
+            return value;
+        };
+        switch (type) {
+            case TINYGLTF_COMPONENT_TYPE_FLOAT: return read(float{});
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return read(uint8_t{}) / (normalized ? 255.0f : 1.0f);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return read(uint16_t{}) / (normalized ? 65535.0f : 1.0f);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return static_cast<float>(read(uint32_t{}));
+            case TINYGLTF_COMPONENT_TYPE_BYTE: return std::max(read(int8_t{}) / (normalized ? 127.0f : 1.0f), -1.0f);
+            case TINYGLTF_COMPONENT_TYPE_SHORT:
+                return std::max(read(int16_t{}) / (normalized ? 32767.0f : 1.0f), -1.0f);
+            default: return 0;
+        }
+    }
+
+    std::vector<uint32_t> Indices(int number) const {
+        Require(number >= 0 && number < std::ssize(model_.accessors), fmt::format("lacks accessor {}", number));
+        const tinygltf::Accessor& accessor = model_.accessors[number];
+        Require(accessor.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT, "has indexes that are no integers");
+        std::vector<uint32_t> indices;
+        for (const float value : Floats(number, 1)) indices.push_back(static_cast<uint32_t>(value));
+        if (accessor.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) {
+            // Floats lose the low bits of large numbers, so these are read again exactly.
+            const tinygltf::BufferView& view = model_.bufferViews[accessor.bufferView];
+            const unsigned char* start =
+                model_.buffers[view.buffer].data.data() + view.byteOffset + accessor.byteOffset;
+            const size_t stride = view.byteStride ? view.byteStride : 4;
+            for (size_t i = 0; i < indices.size(); ++i) std::memcpy(&indices[i], start + i * stride, 4);
+        }
+        return indices;
+    }
+
+    template <class V, int N>
+    std::vector<V> Vectors(int number) const {
+        const std::vector<float> values = Floats(number, N);
+        std::vector<V> vectors(values.size() / N);
+        for (size_t i = 0; i < vectors.size(); ++i) {
+            for (int c = 0; c < N; ++c) vectors[i][c] = values[i * N + c];
+        }
+        return vectors;
+    }
+
+    // ---- Pictures and materials
+
+    void ReadTextures() {
+        std::vector<Shared<Texture2D>> images;
+        for (const tinygltf::Image& image : model_.images) {
+            std::vector<unsigned char> bytes = image.image;
+            if (bytes.empty() && image.bufferView >= 0 && image.bufferView < std::ssize(model_.bufferViews)) {
+                const tinygltf::BufferView& view = model_.bufferViews[image.bufferView];
+                if (view.buffer >= 0 && view.buffer < std::ssize(model_.buffers) &&
+                    view.byteOffset + view.byteLength <= model_.buffers[view.buffer].data.size()) {
+                    const auto& buffer = model_.buffers[view.buffer].data;
+                    bytes.assign(buffer.begin() + view.byteOffset, buffer.begin() + view.byteOffset + view.byteLength);
+                }
+            }
+            try {
+                auto texture = MakeShared<Texture2D>(DecodeImage(ByteView(bytes.data(), bytes.size()), image.name));
+                texture->name = image.name.empty() ? image.uri : image.name;
+                images.push_back(std::move(texture));
+            } catch (const std::exception& failure) {
+                LogWarning("{}: a picture could not be read: {}", file_, failure.what());
+                images.push_back(nullptr);
+            }
+        }
+        for (const tinygltf::Texture& texture : model_.textures) {
+            const bool found = texture.source >= 0 && texture.source < std::ssize(images);
+            textureOf_.push_back(found && images[texture.source] ? std::optional(data_.textures.size()) : std::nullopt);
+            if (textureOf_.back()) data_.textures.push_back(images[texture.source]);
+        }
+    }
+
+    void ReadMaterials() {
+        for (const tinygltf::Material& material : model_.materials) {
+            ModelData::MaterialData data{.name = material.name, .doubleSided = material.doubleSided};
+            const auto& factor = material.pbrMetallicRoughness.baseColorFactor;
+            if (factor.size() == 4) {
+                data.baseColor = {static_cast<float>(factor[0]), static_cast<float>(factor[1]),
+                                  static_cast<float>(factor[2]), static_cast<float>(factor[3])};
+            }
+            const int texture = material.pbrMetallicRoughness.baseColorTexture.index;
+            if (texture >= 0 && texture < std::ssize(textureOf_) && textureOf_[texture]) {
+                data.texture = static_cast<int>(*textureOf_[texture]);
+            }
+            if (material.alphaMode == "MASK") data.alphaMode = ModelData::AlphaMode::Cutout;
+            if (material.alphaMode == "BLEND") data.alphaMode = ModelData::AlphaMode::Blend;
+            data.cutoff = static_cast<float>(material.alphaCutoff);
+            data_.materials.push_back(std::move(data));
+        }
+    }
+
+    // ---- Meshes
+
+    Shared<Mesh> ReadMesh(int index) {
+        if (const auto cached = meshes_.find(index); cached != meshes_.end()) return cached->second;
+        const tinygltf::Mesh& stored = model_.meshes[index];
+        auto mesh = MakeShared<Mesh>();
+        mesh->name = stored.name.empty() ? fmt::format("mesh{}", index) : stored.name;
+        const size_t targetCount =
+            std::ranges::max(stored.primitives, {}, [](const auto& p) { return p.targets.size(); }).targets.size();
+        std::vector<BlendShapeFrame> shapes(targetCount);
+        bool hasNormals = true, hasUvs = true, hasColors = true, hasWeights = true, hasTangents = true;
+        for (const tinygltf::Primitive& primitive : stored.primitives) {
+            const auto attribute = [&](const char* name) {
+                const auto found = primitive.attributes.find(name);
+                return found == primitive.attributes.end() ? -1 : found->second;
+            };
+            Require(attribute("POSITION") >= 0, fmt::format("has a part of mesh {} without positions", index));
+            const uint32_t first = static_cast<uint32_t>(mesh->positions.size());
+            const std::vector<Vec3> positions = Vectors<Vec3, 3>(attribute("POSITION"));
+            for (const Vec3 p : positions) mesh->positions.push_back(conversion_.Point(p));
+            const size_t count = positions.size();
+            hasNormals &= attribute("NORMAL") >= 0;
+            hasUvs &= attribute("TEXCOORD_0") >= 0;
+            hasColors &= attribute("COLOR_0") >= 0;
+            hasWeights &= attribute("JOINTS_0") >= 0 && attribute("WEIGHTS_0") >= 0;
+            hasTangents &= attribute("TANGENT") >= 0;
+            Append(mesh->normals, attribute("NORMAL"), count, [&](Vec3 n) { return conversion_.Direction(n); });
+            Append(mesh->tangents, attribute("TANGENT"), count, [&](Vec4 t) { return conversion_.Tangent(t); });
+            // A picture's first row is its top in these files and its bottom here.
+            Append(mesh->uvs, attribute("TEXCOORD_0"), count, [](Vec2 uv) { return Vec2{uv.x, 1 - uv.y}; });
+            AppendColors(*mesh, attribute("COLOR_0"), count);
+            AppendWeights(*mesh, attribute("JOINTS_0"), attribute("WEIGHTS_0"), count);
+            for (size_t t = 0; t < targetCount; ++t) {
+                const auto target = t < primitive.targets.size() ? primitive.targets[t] : std::map<std::string, int>{};
+                const auto delta = [&](const char* name) {
+                    const auto found = target.find(name);
+                    return found == target.end() ? std::vector<Vec3>(count) : Vectors<Vec3, 3>(found->second);
+                };
+                for (const Vec3 p : Sized(delta("POSITION"), count))
+                    shapes[t].positions.push_back(conversion_.Point(p));
+                for (const Vec3 n : Sized(delta("NORMAL"), count))
+                    shapes[t].normals.push_back(conversion_.Direction(n));
+            }
+            SubMesh part;
+            if (primitive.indices >= 0) {
+                part.indices = Indices(primitive.indices);
+            } else {
+                for (uint32_t i = 0; i < count; ++i) part.indices.push_back(i);
+            }
+            Require(primitive.mode == TINYGLTF_MODE_TRIANGLES || primitive.mode == -1,
+                    fmt::format("has a part of mesh {} that is not made of triangles", index));
+            Require(part.indices.size() % 3 == 0, fmt::format("has a broken triangle in mesh {}", index));
+            for (uint32_t& i : part.indices) {
+                Require(i < count, fmt::format("has a triangle outside mesh {}", index));
+                i += first;
+            }
+            SpaceConversion::KeepFronts(part.indices);
+            mesh->subMeshes.push_back(std::move(part));
+        }
+        if (!hasNormals) mesh->normals.clear();
+        if (!hasUvs) mesh->uvs.clear();
+        if (!hasColors) mesh->colors.clear();
+        if (!hasWeights) mesh->boneWeights.clear();
+        if (!hasTangents) mesh->tangents.clear();
+        if (mesh->normals.empty()) mesh->RecalculateNormals();
+        for (size_t t = 0; t < targetCount; ++t) {
+            if (!hasNormals) shapes[t].normals.clear();
+            const std::string name = TargetName(stored, t);
+            mesh->AddBlendShape({.name = mesh->FindBlendShape(name) ? fmt::format("{}_{}", name, t) : name,
+                                 .frames = {std::move(shapes[t])}});
+        }
+        meshes_[index] = mesh;  // Checked once its node has given it its bind poses.
+        return mesh;
+    }
+
+    static std::vector<Vec3> Sized(std::vector<Vec3> values, size_t count) {
+        values.resize(count);
+        return values;
+    }
+
+    static std::string TargetName(const tinygltf::Mesh& mesh, size_t target) {
+        const Value& names = mesh.extras.Get("targetNames");
+        if (names.IsArray() && target < names.ArrayLen() && names.Get(static_cast<int>(target)).IsString()) {
+            return names.Get(static_cast<int>(target)).Get<std::string>();
+        }
+        return fmt::format("shape{}", target);
+    }
+
+    template <class V, class Convert>
+    void Append(std::vector<V>& list, int accessor, size_t count, Convert convert) const {
+        constexpr int kComponents = sizeof(V) / sizeof(float);
+        std::vector<V> values = accessor >= 0 ? Vectors<V, kComponents>(accessor) : std::vector<V>(count);
+        Require(values.size() == count, "has vertex lists of different lengths");
+        for (const V& value : values) list.push_back(accessor >= 0 ? convert(value) : value);
+    }
+
+    void AppendColors(Mesh& mesh, int accessor, size_t count) const {
+        if (accessor < 0) return mesh.colors.resize(mesh.colors.size() + count, Color{1, 1, 1, 1});
+        const int components = tinygltf::GetNumComponentsInType(model_.accessors.at(accessor).type);
+        const std::vector<float> values = Floats(accessor, components == 3 ? 3 : 4);
+        Require(values.size() == count * (components == 3 ? 3 : 4), "has vertex lists of different lengths");
+        for (size_t i = 0; i < count; ++i) {
+            const float* c = &values[i * (components == 3 ? 3 : 4)];
+            mesh.colors.push_back({c[0], c[1], c[2], components == 3 ? 1.0f : c[3]});
+        }
+    }
+
+    void AppendWeights(Mesh& mesh, int joints, int weights, size_t count) const {
+        if (joints < 0 || weights < 0) return mesh.boneWeights.resize(mesh.boneWeights.size() + count);
+        const std::vector<Vec4> bones = Vectors<Vec4, 4>(joints), amounts = Vectors<Vec4, 4>(weights);
+        Require(bones.size() == count && amounts.size() == count, "has vertex lists of different lengths");
+        for (size_t i = 0; i < count; ++i) {
+            BoneWeights vertex;
+            for (int b = 0; b < 4; ++b) {
+                vertex.bones[b] = static_cast<uint16_t>(bones[i][b]);
+                vertex.weights[b] = amounts[i][b];
+            }
+            mesh.boneWeights.push_back(vertex);
+        }
+    }
+
+    void AddMesh(int index) {
+        const tinygltf::Node& node = model_.nodes[index];
+        if (node.mesh < 0) return;
+        Require(node.mesh < std::ssize(model_.meshes), fmt::format("names the missing mesh {}", node.mesh));
+        ModelData::MeshData data{.mesh = ReadMesh(node.mesh)};
+        for (const tinygltf::Primitive& primitive : model_.meshes[node.mesh].primitives) {
+            data.materials.push_back(
+                primitive.material >= 0 && primitive.material < std::ssize(data_.materials) ? primitive.material : -1);
+        }
+        if (node.skin >= 0) {
+            Require(node.skin < std::ssize(model_.skins), fmt::format("names the missing skin {}", node.skin));
+            const tinygltf::Skin& skin = model_.skins[node.skin];
+            std::vector<Mat4> bindPoses(skin.joints.size());
+            if (skin.inverseBindMatrices >= 0) {
+                const std::vector<float> values = Floats(skin.inverseBindMatrices, 16);
+                Require(values.size() == skin.joints.size() * 16, "has a skin whose lists differ in length");
+                for (size_t j = 0; j < bindPoses.size(); ++j) {
+                    for (int i = 0; i < 16; ++i) bindPoses[j][i / 4][i % 4] = values[j * 16 + i];
+                }
+            }
+            for (size_t j = 0; j < skin.joints.size(); ++j) {
+                const int joint = skin.joints[j];
+                Require(joint >= 0 && joint < std::ssize(nodeOf_) && nodeOf_[joint] >= 0, "binds a missing joint");
+                data.bones.push_back(nodeOf_[joint]);
+                bindPoses[j] = conversion_.Matrix(bindPoses[j]);
+            }
+            if (skin.skeleton >= 0 && skin.skeleton < std::ssize(nodeOf_)) data.rootBone = nodeOf_[skin.skeleton];
+            if (!data.bones.empty() && !data.rootBone) data.rootBone = data.bones.front();
+            for (const BoneWeights& vertex : data.mesh->boneWeights) {
+                for (int b = 0; b < 4; ++b) {
+                    Require(vertex.weights[b] == 0 || vertex.bones[b] < data.bones.size(),
+                            "weights a vertex to a missing joint");
+                }
+            }
+            // A mesh that two skins share keeps the bind poses of the first.
+            if (data.mesh->bindPoses.empty()) data.mesh->bindPoses = std::move(bindPoses);
+        } else if (data.mesh->bindPoses.empty()) {
+            data.mesh->boneWeights.clear();  // Weights without a skin move nothing.
+        }
+        data.mesh->Validate();
+        data_.nodes[nodeOf_[index]].meshes.push_back(static_cast<int>(data_.meshes.size()));
+        data_.meshes.push_back(std::move(data));
+    }
+
+    // ---- The humanoid of a VRM avatar
+
+    void ReadHumanoid() {
+        const auto take = [&](std::string name, int node) {
+            if (name.empty()) return;
+            name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+            if (name == "LeftThumbMetacarpal")
+                name = "LeftThumbProximal";
+            else if (name == "LeftThumbProximal" && isNewVrm_)
+                name = "LeftThumbIntermediate";
+            if (name == "RightThumbMetacarpal")
+                name = "RightThumbProximal";
+            else if (name == "RightThumbProximal" && isNewVrm_)
+                name = "RightThumbIntermediate";
+            const std::optional<HumanBone> bone = FindHumanBone(name);
+            if (!bone || *bone == HumanBone::LastBone || node < 0 || node >= std::ssize(nodeOf_) || nodeOf_[node] < 0) {
+                return;
+            }
+            data_.humanBones[*bone] = nodeOf_[node];
+            data_.hasHumanBones = true;
+        };
+        if (const auto vrm = model_.extensions.find("VRMC_vrm"); vrm != model_.extensions.end()) {
+            isNewVrm_ = true;
+            const Value& bones = vrm->second.Get("humanoid").Get("humanBones");
+            if (bones.IsObject()) {
+                for (const std::string& name : bones.Keys()) take(name, IntOf(bones.Get(name).Get("node")));
+            }
+        } else if (const auto old = model_.extensions.find("VRM"); old != model_.extensions.end()) {
+            const Value& bones = old->second.Get("humanoid").Get("humanBones");
+            for (size_t i = 0; bones.IsArray() && i < bones.ArrayLen(); ++i) {
+                const Value& entry = bones.Get(static_cast<int>(i));
+                if (entry.Get("bone").IsString()) take(entry.Get("bone").Get<std::string>(), IntOf(entry.Get("node")));
+            }
+        }
+        // The file's thumbs have one bone more than the avatar, so the last two thumb bones of a newer file move up.
+        if (data_.hasHumanBones && !data_.humanBones[HumanBone::Hips]) data_.hasHumanBones = false;
+    }
+
+    static int IntOf(const Value& value) { return value.IsInt() || value.IsNumber() ? value.GetNumberAsInt() : -1; }
+
+    std::string file_;
+    tinygltf::Model model_;
+    SpaceConversion conversion_;
+    ModelData data_;
+    std::vector<int> nodeOf_;
+    std::vector<std::optional<size_t>> textureOf_;
+    std::map<int, Shared<Mesh>> meshes_;
+    bool isNewVrm_ = false;
+};
+
+}  // namespace
+
+ModelData ReadGltf(const std::filesystem::path& file, std::string rootName) {
+    const Bytes content = ReadFile(file);
+    FolderAccess access{.folder = file.parent_path(), .base = file.parent_path().string()};
+    tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks({ExistsInFolder, KeepPath, ReadFromFolder, WriteNothing, &access});
+    loader.SetImageLoader(KeepEncoded, nullptr);
+    tinygltf::Model model;
+    std::string fault, warnings;
+    const unsigned char* bytes = content.data();
+    const bool isBinary = content.size() >= 4 && std::memcmp(bytes, "glTF", 4) == 0;
+    const bool read = isBinary
+                          ? loader.LoadBinaryFromMemory(&model, &fault, &warnings, bytes,
+                                                        static_cast<unsigned>(content.size()), access.base)
+                          : loader.LoadASCIIFromString(&model, &fault, &warnings, reinterpret_cast<const char*>(bytes),
+                                                       static_cast<unsigned>(content.size()), access.base);
+    if (!read) throw Error("{} could not be read: {}", file.string(), fault);
+    return GltfReader(file, std::move(model)).Read(std::move(rootName));
+}
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/geometry/mesh.h"
+#include "platform/graphics/texture.h"
+#include "platform/humanoid/avatar.h"
+#include "platform/math/mat4.h"
+
+namespace platform {
+
+/// What a model file holds, read and converted to the engine's space, as plain data that a worker may build.
+struct ModelData {
+    enum class AlphaMode { Opaque, Cutout, Blend };
+
+    struct MaterialData {
+        std::string name;
+        Color baseColor{1, 1, 1, 1};
+        std::optional<int> texture;  ///< Into `textures`.
+        AlphaMode alphaMode = AlphaMode::Opaque;
+        float cutoff = 0.5f;
+        bool doubleSided = false;
+    };
+
+    /// A mesh and the material of each of its sub-meshes. A skinned one names its bones by node.
+    struct MeshData {
+        Shared<Mesh> mesh;
+        std::vector<int> materials;  ///< Into `materials`; -1 for the default one.
+        std::vector<int> bones;      ///< Into `nodes`, one per bind pose.
+        std::optional<int> rootBone;
+    };
+
+    struct Node {
+        std::string name;
+        int parent = -1;  ///< An earlier node; -1 for the first, which is the root.
+        Placement local;
+        bool active = true;
+        bool isCamera = false;
+        std::vector<int> meshes;  ///< Into `meshes`; each after the first goes on a child of its own.
+    };
+
+    std::vector<Node> nodes;
+    std::vector<MeshData> meshes;
+    std::vector<MaterialData> materials;
+    std::vector<Shared<Texture2D>> textures;
+    /// The file's own humanoid bones, by node, as a VRM file names them.
+    PerBone<std::optional<int>> humanBones;
+    bool hasHumanBones = false;
+    /// Blend shape names of the file's facial expressions, for a VRM avatar.
+    std::vector<std::string> expressions;
+};
+
+/// Turns the coordinates of a model file into the engine's: left-handed, y up, +z forward, metres. Files are
+/// right-handed; most mirror across x, while older VRM avatars, which face backwards, mirror across z.
+class SpaceConversion {
+public:
+    enum class Mirror { X, Z };
+
+    explicit SpaceConversion(float metresPerUnit = 1, Mirror mirror = Mirror::X);
+
+    Vec3 Point(Vec3 point) const;
+    Vec3 Direction(Vec3 direction) const;
+    Vec4 Tangent(Vec4 tangent) const;
+    /// A matrix between two spaces that are both converted.
+    Mat4 Matrix(const Mat4& matrix) const;
+    Placement Local(const Mat4& matrix) const { return Matrix(matrix).Decompose(); }
+    /// Mirroring turns the faces over, so each triangle is wound the other way to keep its front.
+    static void KeepFronts(std::vector<uint32_t>& triangles);
+
+private:
+    Vec3 axes_;
+    float scale_;
+};
+
+}  // namespace platform

@@ -1,0 +1,352 @@
+#include "import/service/model_import_com.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "animation/timeline/time_line_com.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/io/zip.h"
+#include "platform/model_import/model_files.h"
+#include "platform/rendering/renderer.h"
+#include "scene/props/archive_prop.h"
+#include "support/engine_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+
+class ModelImport : public EngineTest {
+protected:
+    static std::string ReadFileText(const fs::path& path) {
+        const Bytes bytes = platform::ReadFile(path);
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    fs::path Picked(const std::string& name, const std::string& content) {
+        platform::test::Write(picked / name, content);
+        return picked / name;
+    }
+
+    void Operate(pb::ImportAssetOperation::OperType type, pb::ImportAssetType target, const std::string& path,
+                 const google::protobuf::Message* ext = nullptr) {
+        pb::ImportAssetOperation request;
+        request.set_opertype(type);
+        request.set_opertarget(target);
+        request.set_path(path);
+        if (ext) request.mutable_ext()->PackFrom(*ext);
+        Send(request);
+    }
+    void Import(pb::ImportAssetType target, const fs::path& file) {
+        Operate(pb::ImportAssetOperation::Import, target, file.string());
+    }
+    void Load(pb::ImportAssetType target, const std::string& name) {
+        Operate(pb::ImportAssetOperation::Load, target, name);
+    }
+
+    fs::path Store(const std::string& kind) const { return dataFolder / "import" / kind; }
+
+    int Props() { return Ask<pb::GetProjectInfo>().prop(); }
+    int Actors() { return Ask<pb::GetProjectInfo>().actor(); }
+
+    /// Runs frames until a model load has added its object, which the engine reports with a `GetProjectInfo`.
+    void AwaitAdded() { Await(pb::Command::GetProjectInfo); }
+
+    static std::vector<std::string> Names(const fs::path& folder) {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename());
+        std::ranges::sort(names);
+        return names;
+    }
+
+    static void Zip(const fs::path& archive, const std::vector<std::pair<std::string, std::string>>& entries) {
+        platform::ZipWriter writer;
+        for (const auto& [name, content] : entries) writer.AddFile(name, std::string_view(content));
+        writer.Save(archive);
+    }
+
+    TemporaryFolder picked;
+};
+
+TEST_F(ModelImport, BeginImportModelReportsProgressThenThePropThenItsEnd) {
+    const fs::path obj = Picked("tri.obj", platform::test::ObjTriangle());
+    received.clear();
+    Queue(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "a"}})", obj.string())));
+    Queue(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "b"}})", obj.string())));
+    RunFrames();
+    const auto refused = Await<pb::ImportModelDone>();
+    EXPECT_EQ(refused.message(), pb::ImportModelDone::Loading);
+    EXPECT_EQ(refused.assetmark(), "b");
+    EXPECT_TRUE(Await<pb::ImportModelState>().isimporting());
+    const pb::SceneSnapshot snapshot = Await<pb::SceneSnapshot>();
+    const auto done = Await<pb::ImportModelDone>();
+    EXPECT_EQ(done.message(), pb::ImportModelDone::Succeed);
+    EXPECT_EQ(done.assetmark(), "a");
+    const auto& nodes = snapshot.root().nodes();
+    EXPECT_TRUE(std::ranges::any_of(nodes, [](const pb::ArchiveNode& node) {
+        return node.type() == pb::Prop && node.assetmark() == "a";
+    }));
+
+    const Ref<ArchiveProp> prop = SceneObject::FindAll<ArchiveProp>().at(0);
+    EXPECT_EQ(prop->assetMark, "a");
+    EXPECT_TRUE(prop->isImported);
+    EXPECT_EQ(prop->importPath, obj.string());
+    EXPECT_FALSE(Ask<pb::ImportModelState>().isimporting());
+}
+
+TEST_F(ModelImport, AnImportedPropComesBackFromItsFileWhenTheSceneIsOpenedAgain) {
+    const fs::path obj = Picked("tri.obj", platform::test::ObjTriangle());
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "a"}})", obj.string())));
+    Await<pb::ImportModelDone>();
+    pb::SaveKuvoScene save;
+    save.set_path(dataFolder / "saved.scene");
+    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
+    pb::LoadKuvoScene open;
+    open.set_path(save.path());
+    Send(open);
+    Await(pb::Command::LoadKuvoSceneFinished);
+    EXPECT_EQ(Props(), 1);
+    const auto props = SceneObject::FindAll<ArchiveProp>();
+    ASSERT_EQ(props.size(), 1u);
+    EXPECT_EQ(props[0]->importPath, obj.string());
+    EXPECT_TRUE(props[0]->isImported);
+}
+
+TEST_F(ModelImport, AFileThatCannotBeReadEndsAsAWrongModel) {
+    Send(Msg<pb::BeginImportModel>(R"({"path": "/nowhere/missing.obj", "assetMark": "m"})"));
+    const auto done = Await<pb::ImportModelDone>();
+    EXPECT_EQ(done.message(), pb::ImportModelDone::WrongModel);
+    EXPECT_EQ(done.assetmark(), "m");
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("An error occurred while loading your Model")));
+    EXPECT_FALSE(Ask<pb::ImportModelState>().isimporting());
+    EXPECT_EQ(Props(), 0);
+}
+
+TEST_F(ModelImport, AZippedModelTakesTheNameOfItsFileAndLoadsAsAProp) {
+    const fs::path archive = picked / "robot.zip";
+    Zip(archive, {{"model/body.obj", platform::test::ObjTriangle()}, {"../evil", "x"}});
+    Import(pb::OBJ_Prop, archive);
+    EXPECT_TRUE(fs::is_regular_file(Store("ObjProp") / "body" / "model" / "body.obj"));
+    EXPECT_FALSE(fs::exists(Store("ObjProp") / "robot"));
+    EXPECT_FALSE(fs::exists(Store("ObjProp") / "evil"));
+    EXPECT_FALSE(fs::exists(dataFolder / "import" / "evil"));
+    EXPECT_TRUE(received.empty());
+
+    // Neither a broken archive of the same name nor a delete without a name removes it.
+    platform::test::Write(picked / "body.zip", "not an archive");
+    Import(pb::OBJ_Prop, picked / "body.zip");
+    Operate(pb::ImportAssetOperation::Delete, pb::OBJ_Prop, "");
+    Operate(pb::ImportAssetOperation::Delete, pb::OBJ_Prop, "..");
+    EXPECT_TRUE(fs::is_regular_file(Store("ObjProp") / "body" / "model" / "body.obj"));
+    TakeErrors();
+
+    const int before = Props();
+    Load(pb::OBJ_Prop, "body");
+    AwaitAdded();
+    EXPECT_EQ(Props(), before + 1);
+    const Ref<ArchiveProp> prop = SceneObject::FindAll<ArchiveProp>().at(0);
+    EXPECT_TRUE(prop->isImported);
+    EXPECT_EQ(fs::path(prop->importPath).filename(), "body.obj");
+}
+
+TEST_F(ModelImport, AZippedGltfIsRenamedWhereItLiesAndKeepsItsBuffer) {
+    const fs::path archive = picked / "pack.zip";
+    Zip(archive,
+        {{"sub/a.gltf", platform::test::GltfTriangle("a.bin")}, {"sub/a.bin", platform::test::TriangleBuffer()}});
+    Import(pb::GLTF_Prop, archive);
+    EXPECT_TRUE(fs::is_regular_file(Store("GltfProp") / "pack" / "sub" / "pack.gltf"));
+    Load(pb::GLTF_Prop, "pack");
+    AwaitAdded();
+    const auto renderers = SceneObject::FindAll<MeshRenderer>();
+    const auto imported = std::ranges::find_if(
+        renderers, [](const Ref<MeshRenderer>& r) { return r->mesh && r->GetObject().name == "tri"; });
+    ASSERT_NE(imported, renderers.end());
+    EXPECT_EQ((*imported)->mesh->TriangleCount(), 1);
+}
+
+TEST_F(ModelImport, ASingleFileIsStoredUnderItsNameWithTheStoredExtension) {
+    Import(pb::OBJ_Prop, Picked("Robot.OBJ", platform::test::ObjTriangle()));
+    EXPECT_TRUE(fs::is_regular_file(Store("ObjProp") / "Robot" / "Robot.obj"));
+    const int before = Props();
+    Load(pb::OBJ_Prop, "Robot");
+    AwaitAdded();
+    EXPECT_EQ(Props(), before + 1);
+}
+
+TEST_F(ModelImport, AnFbxFileWhoseExtensionIsInCapitalsIsListedAndLoads) {
+    Import(pb::FBX_Prop, Picked("Robot.FBX", ReadFileText("/usr/share/assimp/models/FBX/box.fbx")));
+    EXPECT_TRUE(fs::is_regular_file(Store("FbxProp") / "Robot" / "Robot.fbx"));
+    const int before = Props();
+    Load(pb::FBX_Prop, "Robot");
+    AwaitAdded();
+    EXPECT_EQ(Props(), before + 1);
+}
+
+TEST_F(ModelImport, ACameraMotionMakesANewCameraAndOtherMotionsDoNot) {
+    pb::KuvoAnim anim;
+    anim.set_animtype(pb::KuvoAnim::Camera);
+    Import(pb::Kuvo_CamAnim, Picked("pan.bytes", anim.SerializeAsString()));
+    anim.set_animtype(pb::KuvoAnim::Actor);
+    Import(pb::Kuvo_CamAnim, Picked("walk.bytes", anim.SerializeAsString()));
+    Import(pb::Kuvo_CamAnim, Picked("junk.bytes", "not a motion"));
+    const int before = Ask<pb::GetProjectInfo>().camera();
+    Load(pb::Kuvo_CamAnim, "walk");
+    Load(pb::Kuvo_CamAnim, "junk");
+    EXPECT_EQ(Ask<pb::GetProjectInfo>().camera(), before);
+    TakeErrors();
+    Load(pb::Kuvo_CamAnim, "pan");
+    EXPECT_EQ(Ask<pb::GetProjectInfo>().camera(), before + 1);
+}
+
+TEST_F(ModelImport, AHumanoidKindWithoutAHumanoidSkeletonAddsNothing) {
+    Import(pb::CC_Actor, Picked("box.fbx", ReadFileText("/usr/share/assimp/models/FBX/box.fbx")));
+    Load(pb::CC_Actor, "box");
+    std::vector<std::string> errors;
+    RunUntil([&] {
+        for (std::string& error : TakeErrors()) errors.push_back(std::move(error));
+        return !errors.empty();
+    });
+    EXPECT_THAT(errors, testing::Contains(testing::HasSubstr("no humanoid")));
+    EXPECT_EQ(Actors(), 0);
+    EXPECT_EQ(Props(), 0);
+}
+
+TEST_F(ModelImport, AnAvatarThatCannotBeReadAddsNothing) {
+    Import(pb::Vriod_Actor, Picked("broken.vrm", "glTF junk"));
+    const int before = Actors();
+    Load(pb::Vriod_Actor, "broken");
+    std::vector<std::string> errors;
+    RunUntil([&] {
+        for (std::string& error : TakeErrors()) errors.push_back(std::move(error));
+        return !errors.empty();
+    });
+    EXPECT_THAT(errors, testing::Contains(testing::HasSubstr("broken.vrm")));
+    EXPECT_EQ(Actors(), before);
+}
+
+TEST_F(ModelImport, AFailedImportKeepsTheEarlierItemAndLeavesNothingNew) {
+    Import(pb::GLB_Prop, Picked("car.glb", platform::test::Glb(platform::test::GltfTriangle("x"), "")));
+    const fs::path stored = Store("GlbProp") / "car" / "car.glb";
+    ASSERT_TRUE(fs::is_regular_file(stored));
+    struct Case {
+        pb::ImportAssetType type;
+        std::string file;
+    };
+    for (const Case& refused : {Case{pb::GLB_Prop, "car.png"}, Case{pb::GLTF_Prop, "car.gltf"},
+                                Case{pb::GLB_Prop, "car.zip"}, Case{pb::MMD_Anim, "car.zip"}}) {
+        SCOPED_TRACE(refused.file);
+        Import(refused.type, Picked(refused.file, "junk"));
+    }
+    Import(pb::GLB_Prop, picked / "missing" / "car.glb");
+    Import(pb::GLB_Prop, Picked(".glb", "junk"));
+    TakeErrors();
+    EXPECT_TRUE(fs::is_regular_file(stored));
+    EXPECT_FALSE(fs::exists(Store("GltfProp") / "car"));
+    EXPECT_FALSE(fs::exists(Store("MmdAnim")));
+    EXPECT_THAT(Names(Store("GlbProp")), ElementsAre("car"));
+}
+
+TEST_F(ModelImport, CreateDiyRenamesOnlyTheMainFile) {
+    pb::DIYNode node;
+    node.mutable_node()->set_name("e");
+    std::string bytes;
+    node.SerializeToString(&bytes);
+    Import(pb::Kuvo_Prop, Picked("e.bytes", bytes));
+    pb::ImportSaveDiyExt name;
+    name.set_savename("mine");
+    Operate(pb::ImportAssetOperation::CreateDiy, pb::Kuvo_Prop, "e", &name);
+    EXPECT_TRUE(fs::is_regular_file(dataFolder / "self" / "KuvoProp" / "mine" / "mine.bytes"));
+
+    for (const char* bad : {"", ".", "..", "a/b"}) {
+        name.set_savename(bad);
+        Operate(pb::ImportAssetOperation::CreateDiy, pb::Kuvo_Prop, "e", &name);
+    }
+    EXPECT_THAT(Names(dataFolder / "self" / "KuvoProp"), ElementsAre("mine"));
+    EXPECT_TRUE(received.empty());
+}
+
+/// One second of silence at 8000 samples a second, 16 bits, one channel.
+std::string OneSecondWav() {
+    std::string wav = "RIFF";
+    const auto word = [&wav](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) wav += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    word(36 + 16000, 4);
+    wav += "WAVEfmt ";
+    word(16, 4), word(1, 2), word(1, 2), word(8000, 4), word(16000, 4), word(2, 2), word(16, 2);
+    wav += "data";
+    word(16000, 4);
+    wav += std::string(16000, '\0');
+    return wav;
+}
+
+TEST_F(ModelImport, AnAudioClipIsHandedOverOnceLaterOrAtOnceWhenThereIsNoFile) {
+    ModelImportCom& service = *World::Com<ModelImportCom>();
+    std::vector<float> lengths;
+    const auto note = [&](Shared<platform::AudioClip> clip) { lengths.push_back(clip ? clip->Length() : -1); };
+    service.LoadAudioClip((picked / "none.wav").string(), 0, note);
+    EXPECT_THAT(lengths, ElementsAre(-1));
+    service.LoadAudioClip(Picked("tone.wav", OneSecondWav()).string(), 0, note);
+    service.LoadAudioClip(Picked("noise.wav", "not a sound").string(), 0, note);
+    RunUntil([&] { return lengths.size() == 3; });
+    RunFrames(5);
+    EXPECT_THAT(lengths, testing::UnorderedElementsAre(-1, 1, -1));
+    EXPECT_EQ(lengths.size(), 3u);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("noise.wav")));
+}
+
+TEST_F(ModelImport, ListingKeepsItemsWithTheirMainFileAndDeletesTheRest) {
+    Import(pb::OBJ_Prop, Picked("cube.obj", platform::test::ObjTriangle()));
+    platform::test::Write(Store("ObjProp") / "half" / "other.obj", platform::test::ObjTriangle());
+    fs::create_directories(Store("ObjProp") / "empty");
+    EXPECT_THAT(World::Com<ModelImportCom>()->GetLocalAssetNames(pb::OBJ_Prop), ElementsAre("cube"));
+    EXPECT_THAT(Names(Store("ObjProp")), ElementsAre("cube"));
+    EXPECT_THAT(World::Com<ModelImportCom>()->GetLocalAssetNames(pb::FBX_Prop), testing::IsEmpty());
+}
+
+// Waits for the timeline to keep sound tracks.
+TEST_F(ModelImport, DISABLED_SoundsLoadedTwiceFollowEachOtherOnOneTrack) {
+    Import(pb::WAV_Audio, Picked("tone.wav", OneSecondWav()));
+    pb::ImportedAudioExt track;
+    track.set_audiotrackindex(-2);
+    for (int i = 0; i < 2; ++i) {
+        Operate(pb::ImportAssetOperation::Load, pb::WAV_Audio, "tone", &track);
+        RunFrames(30);
+    }
+    pb::SaveKuvoScene save;
+    save.set_path(dataFolder / "saved.scene");
+    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
+    std::vector<std::pair<float, float>> clips;
+    for (const auto& tracks : World::Com<TimeLineCom>()->GetData().scenetracks()) {
+        for (const auto& each : tracks.value().tracks()) {
+            if (each.value().type() != pb::SoundTrack) continue;
+            EXPECT_EQ(each.value().trackname(), "Audio2");
+            for (const auto& clip : each.value().clips()) clips.emplace_back(clip.value().begin(), clip.value().end());
+        }
+    }
+    EXPECT_THAT(clips, ElementsAre(std::pair(0.0f, 1.0f), std::pair(1.0f, 2.0f)));
+}
+
+TEST_F(ModelImport, AVrmAvatarBecomesAnActorThatASavedSceneImportsAgain) {
+    Import(pb::Vriod_Actor, Picked("figure.vrm", platform::test::VrmHumanoid()));
+    const int before = Actors();
+    Load(pb::Vriod_Actor, "figure");
+    RunUntil([&] { return Actors() == before + 1; }, "the avatar to be added");
+
+    pb::SaveKuvoScene save;
+    save.set_path(dataFolder / "saved.scene");
+    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
+    pb::LoadKuvoScene open;
+    Send(open);
+    Await(pb::Command::LoadKuvoSceneFinished);
+    ASSERT_EQ(Actors(), 0);
+    open.set_path(save.path());
+    Send(open);
+    Await(pb::Command::LoadKuvoSceneFinished);
+    EXPECT_EQ(Actors(), 1);
+}
+
+}  // namespace
+}  // namespace Kuvo3

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/io/files.h"
+
+// Small model files that tests write for themselves.
+
+namespace platform::test {
+
+/// One triangle with its corners at the origin, (1, 0, 0) and (0, 1, 0) in the file's own space.
+inline std::string ObjTriangle() { return "o body\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"; }
+
+/// The three corners of that triangle as little-endian floats, for a glTF buffer.
+inline std::string TriangleBuffer() {
+    const float corners[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    std::string bytes(sizeof(corners), '\0');
+    std::memcpy(bytes.data(), corners, sizeof(corners));
+    return bytes;
+}
+
+/// A glTF document of one triangle whose buffer lies at `bufferUri`.
+inline std::string GltfTriangle(const std::string& bufferUri) {
+    return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"name": "tri", "mesh": 0}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                       "min": [0, 0, 0], "max": [1, 1, 0]}],
+        "bufferViews": [{"buffer": 0, "byteLength": 36}],
+        "buffers": [{"byteLength": 36, "uri": ")" +
+           bufferUri + R"("}]})";
+}
+
+/// A GLB container around a JSON document and a binary chunk.
+inline std::string Glb(std::string json, std::string binary) {
+    while (json.size() % 4) json += ' ';
+    while (binary.size() % 4) binary += '\0';
+    std::string glb;
+    const auto word = [&glb](uint32_t value) {
+        char bytes[4];
+        std::memcpy(bytes, &value, 4);
+        glb.append(bytes, 4);
+    };
+    const uint32_t length = 12 + 8 + json.size() + (binary.empty() ? 0 : 8 + binary.size());
+    glb += "glTF";
+    word(2);
+    word(length);
+    word(static_cast<uint32_t>(json.size()));
+    glb += "JSON";
+    glb += json;
+    if (!binary.empty()) {
+        word(static_cast<uint32_t>(binary.size()));
+        glb += std::string("BIN\0", 4);
+        glb += binary;
+    }
+    return glb;
+}
+
+/// A VRM avatar: a humanoid skeleton standing in a T-pose, one metre to the hips, that names its own bones.
+inline std::string VrmHumanoid() {
+    struct Bone {
+        const char* vrm;
+        int parent;
+        float x, y, z;  // The figure's left at +x. Older files face -z, so they hold x mirrored.
+    };
+    const std::vector<Bone> bones = {
+        {"hips", -1, 0, 1, 0},
+        {"spine", 0, 0, 1.1f, 0},
+        {"chest", 1, 0, 1.3f, 0},
+        {"neck", 2, 0, 1.5f, 0},
+        {"head", 3, 0, 1.6f, 0},
+        {"leftShoulder", 2, 0.05f, 1.45f, 0},
+        {"leftUpperArm", 5, 0.2f, 1.45f, 0},
+        {"leftLowerArm", 6, 0.45f, 1.45f, 0},
+        {"leftHand", 7, 0.7f, 1.45f, 0},
+        {"rightShoulder", 2, -0.05f, 1.45f, 0},
+        {"rightUpperArm", 9, -0.2f, 1.45f, 0},
+        {"rightLowerArm", 10, -0.45f, 1.45f, 0},
+        {"rightHand", 11, -0.7f, 1.45f, 0},
+        {"leftUpperLeg", 0, 0.1f, 0.95f, 0},
+        {"leftLowerLeg", 13, 0.1f, 0.5f, 0},
+        {"leftFoot", 14, 0.1f, 0.08f, 0},
+        {"rightUpperLeg", 0, -0.1f, 0.95f, 0},
+        {"rightLowerLeg", 16, -0.1f, 0.5f, 0},
+        {"rightFoot", 17, -0.1f, 0.08f, 0},
+    };
+    std::string nodes = R"([{"name": "Armature", "children": [1]})";
+    std::string humanBones;
+    for (size_t i = 0; i < bones.size(); ++i) {
+        const Bone& bone = bones[i];
+        const Bone parent = bone.parent < 0 ? Bone{"", -1, 0, 0, 0} : bones[bone.parent];
+        std::string children;
+        for (size_t j = 0; j < bones.size(); ++j) {
+            if (bones[j].parent == static_cast<int>(i))
+                children += (children.empty() ? "" : ", ") + std::to_string(j + 1);
+        }
+        nodes += fmt::format(R"(, {{"name": "{}", "translation": [{}, {}, {}], "children": [{}]}})", bone.vrm,
+                             parent.x - bone.x, bone.y - parent.y, bone.z - parent.z, children);
+        humanBones += fmt::format(R"({}{{"bone": "{}", "node": {}}})", i ? ", " : "", bone.vrm, i + 1);
+    }
+    nodes += "]";
+    return Glb(R"({"asset": {"version": "2.0"}, "extensionsUsed": ["VRM"], "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": )" +
+                   nodes + R"(, "extensions": {"VRM": {"humanoid": {"humanBones": [)" + humanBones + "]}}}}",
+               "");
+}
+
+inline void Write(const std::filesystem::path& path, const std::string& content) {
+    WriteFile(WithFolderCreated(path), std::string_view(content));
+}
+
+}  // namespace platform::test

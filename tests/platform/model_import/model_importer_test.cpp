@@ -1,0 +1,234 @@
+#include "platform/model_import/model_importer.h"
+
+#include <cstring>
+
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/humanoid/animator.h"
+#include "platform/image/codecs.h"
+#include "platform/model_import/model_files.h"
+#include "platform/rendering/renderer.h"
+#include "support/runtime_test.h"
+
+namespace platform {
+namespace {
+
+using testing::ElementsAre;
+
+class ModelImporterTest : public RuntimeTest {
+protected:
+    TemporaryFolder folder;
+};
+
+/// The triangle's corners as the engine sees them, in the order of its index list.
+std::vector<Vec3> Corners(const Mesh& mesh) {
+    std::vector<Vec3> corners;
+    for (const uint32_t index : mesh.subMeshes.at(0).indices) corners.push_back(mesh.positions.at(index));
+    return corners;
+}
+
+TEST_F(ModelImporterTest, FilesOfBothLibrariesAreMirroredIntoTheEngineSpaceKeepingTheirFronts) {
+    test::Write(folder / "tri.obj", test::ObjTriangle());
+    test::Write(folder / "tri.gltf", test::GltfTriangle("tri.bin"));
+    test::Write(folder / "tri.bin", test::TriangleBuffer());
+    for (const char* file : {"tri.obj", "tri.gltf"}) {
+        SCOPED_TRACE(file);
+        const ModelData model = ModelImporter::Read(folder / file);
+        ASSERT_EQ(model.meshes.size(), 1u);
+        const Mesh& mesh = *model.meshes[0].mesh;
+        // x turns over; the file's counter-clockwise front, towards +z, stays the front.
+        EXPECT_THAT(Corners(mesh), ElementsAre(Vec3{0, 0, 0}, Vec3{0, 1, 0}, Vec3{-1, 0, 0}));
+        const std::vector<Vec3> c = Corners(mesh);
+        EXPECT_GT(Dot(Cross(c[1] - c[0], c[2] - c[0]), Vec3{0, 0, 1}), 0);
+    }
+}
+
+TEST_F(ModelImporterTest, BuildsARootNamedAfterTheFileWithARendererForTheMesh) {
+    test::Write(folder / "box.obj", test::ObjTriangle());
+    const Ref<SceneObject> root = ModelImporter::Load(folder / "box.obj");
+    EXPECT_EQ(root->name, "box");
+    const auto renderers = root->GetComponentsInChildren<MeshRenderer>();
+    ASSERT_EQ(renderers.size(), 1u);
+    EXPECT_EQ(renderers[0]->mesh->TriangleCount(), 1);
+    EXPECT_EQ(renderers[0]->materials.size(), 1u);
+}
+
+/// Little-endian bytes of plain values, for glTF buffers.
+template <class T>
+std::string BytesOf(std::initializer_list<T> values) {
+    std::string bytes(values.size() * sizeof(T), '\0');
+    std::memcpy(bytes.data(), std::data(values), bytes.size());
+    return bytes;
+}
+
+TEST_F(ModelImporterTest, AGltfSkinAndMorphTargetBecomeBonesAndABlendShape) {
+    const std::string buffer = test::TriangleBuffer() + BytesOf<uint8_t>({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) +
+                               BytesOf<float>({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}) +
+                               BytesOf<float>({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1}) +
+                               BytesOf<float>({1, 0, 0, 0, 0, 0, 0, 0, 0});
+    test::Write(folder / "skin.bin", buffer);
+    test::Write(folder / "skin.gltf", R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"name": "body", "children": [1, 2]}, {"name": "skin", "mesh": 0, "skin": 0},
+                  {"name": "bone", "translation": [0, 1, 0]}],
+        "skins": [{"joints": [2], "inverseBindMatrices": 3}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "JOINTS_0": 1, "WEIGHTS_0": 2},
+                                    "targets": [{"POSITION": 4}]}], "extras": {"targetNames": ["smile"]}}],
+        "accessors": [
+            {"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
+            {"bufferView": 0, "byteOffset": 36, "componentType": 5121, "count": 3, "type": "VEC4"},
+            {"bufferView": 0, "byteOffset": 48, "componentType": 5126, "count": 3, "type": "VEC4"},
+            {"bufferView": 0, "byteOffset": 96, "componentType": 5126, "count": 1, "type": "MAT4"},
+            {"bufferView": 0, "byteOffset": 160, "componentType": 5126, "count": 3, "type": "VEC3",
+             "min": [0, 0, 0], "max": [1, 0, 0]}],
+        "bufferViews": [{"buffer": 0, "byteLength": 196}],
+        "buffers": [{"byteLength": 196, "uri": "skin.bin"}]})");
+    const Ref<SceneObject> root = ModelImporter::Load(folder / "skin.gltf");
+    const auto renderers = root->GetComponentsInChildren<SkinnedMeshRenderer>(Inactive::Include);
+    ASSERT_EQ(renderers.size(), 1u);
+    const SkinnedMeshRenderer& renderer = *renderers[0];
+    ASSERT_EQ(renderer.bones.size(), 1u);
+    EXPECT_EQ(renderer.bones[0]->GetObject().name, "bone");
+    const Mesh& mesh = *renderer.mesh;
+    EXPECT_EQ(mesh.bindPoses.at(0).Translation(), (Vec3{0, -1, 0}));
+    EXPECT_EQ(mesh.boneWeights.at(1).weights[0], 1);
+    ASSERT_TRUE(mesh.FindBlendShape("smile"));
+    EXPECT_EQ(mesh.blendShapes[*mesh.FindBlendShape("smile")].frames.at(0).positions.at(0), (Vec3{-1, 0, 0}));
+}
+
+TEST_F(ModelImporterTest, FbxFilesComeInMetresWhateverTheirUnit) {
+    struct Case {
+        const char* file;
+        float metresPerUnit;  // From the unit that the file declares: metres, then centimetres.
+    };
+    for (const Case& example : {Case{"box.fbx", 1}, Case{"spider.fbx", 0.01f}}) {
+        SCOPED_TRACE(example.file);
+        const std::string path = std::string("/usr/share/assimp/models/FBX/") + example.file;
+        Assimp::Importer raw;
+        raw.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+        const aiScene* const stored =
+            raw.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_SortByPType);
+        ASSERT_TRUE(stored && stored->mRootNode);
+        // The first object with a mesh, depth first, and the first corner of its first mesh.
+        std::vector<const aiNode*> open{stored->mRootNode};
+        const aiNode* holder = nullptr;
+        while (!open.empty() && !holder) {
+            const aiNode* node = open.back();
+            open.pop_back();
+            if (node->mNumMeshes) holder = node;
+            for (unsigned i = node->mNumChildren; i-- > 0;) open.push_back(node->mChildren[i]);
+        }
+        ASSERT_TRUE(holder);
+        const aiVector3D first = stored->mMeshes[holder->mMeshes[0]]->mVertices[0];
+        const ModelData model = ModelImporter::Read(path);
+        const auto node = std::ranges::find_if(model.nodes, [&](const ModelData::Node& n) {
+            return n.name == holder->mName.C_Str() && !n.meshes.empty();
+        });
+        ASSERT_NE(node, model.nodes.end());
+        const Vec3 converted = model.meshes.at(node->meshes[0]).mesh->positions.at(0);
+        EXPECT_NEAR(converted.x, -first.x * example.metresPerUnit, 1e-5f);
+        EXPECT_NEAR(converted.y, first.y * example.metresPerUnit, 1e-5f);
+        EXPECT_NEAR(converted.z, first.z * example.metresPerUnit, 1e-5f);
+    }
+}
+
+TEST_F(ModelImporterTest, PicturesAreFoundBesideTheModelButNeverOutsideItsFolder) {
+    Image picture(1, 1, Color32{10, 20, 30, 255});
+    SavePng(WithFolderCreated(folder / "model" / "Skin.png"), picture);
+    SavePng(folder / "secret.png", picture);
+    test::Write(folder / "model" / "looks.mtl",
+                "newmtl inside\nKd 1 0.5 0.25\nmap_Kd skin.PNG\nnewmtl outside\nKd 1 1 1\nmap_Kd ../secret.png\n");
+    test::Write(folder / "model" / "tri.obj",
+                "mtllib looks.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n"
+                "usemtl inside\nf 1 2 3\nusemtl outside\nf 1 3 4\n");
+    const ModelData model = ModelImporter::Read(folder / "model" / "tri.obj");
+    const auto material = [&](std::string_view name) {
+        const auto found = std::ranges::find(model.materials, name, &ModelData::MaterialData::name);
+        EXPECT_NE(found, model.materials.end()) << name;
+        return *found;
+    };
+    const ModelData::MaterialData inside = material("inside"), outside = material("outside");
+    EXPECT_EQ(inside.baseColor, (Color{1, 0.5f, 0.25f, 1}));
+    ASSERT_TRUE(inside.texture);
+    EXPECT_EQ(model.textures.at(*inside.texture)->Pixels(), picture);
+    EXPECT_FALSE(outside.texture);
+    EXPECT_EQ(model.textures.size(), 1u);
+}
+
+TEST_F(ModelImporterTest, BuffersOutsideTheModelsFolderAreNotRead) {
+    test::Write(folder / "secret.bin", test::TriangleBuffer());
+    test::Write(folder / "model" / "tri.gltf", test::GltfTriangle("../secret.bin"));
+    test::Write(folder / "abs.gltf", test::GltfTriangle((folder / "secret.bin").string()));
+    EXPECT_THROW(ModelImporter::Read(folder / "model" / "tri.gltf"), std::exception);
+    EXPECT_THROW(ModelImporter::Read(folder / "abs.gltf"), std::exception);
+}
+
+TEST_F(ModelImporterTest, UnreadableFilesThrow) {
+    test::Write(folder / "tri.bin", test::TriangleBuffer());
+    std::string huge = test::GltfTriangle("tri.bin");
+    huge.replace(huge.find("\"count\": 3"), 10, "\"count\": 2147483647");
+    test::Write(folder / "huge.gltf", huge);
+    std::string unbacked = huge;
+    unbacked.replace(unbacked.find("\"bufferView\": 0, "), 17, "");
+    test::Write(folder / "unbacked.gltf", unbacked);
+    test::Write(folder / "broken.gltf", "{\"asset\": ");
+    test::Write(folder / "broken.glb", "glTF\2\0\0\0");
+    test::Write(folder / "broken.obj", "f 1 2 3\n");
+    for (const char* file : {"huge.gltf", "unbacked.gltf", "broken.gltf", "broken.glb", "broken.obj", "missing.fbx"}) {
+        EXPECT_THROW(ModelImporter::Read(folder / file), std::exception) << file;
+    }
+}
+
+TEST_F(ModelImporterTest, AVrmAvatarIsAHiddenHumanoidWithItsOwnBones) {
+    test::Write(folder / "avatar.vrm", test::VrmHumanoid());
+    const Ref<SceneObject> root = ModelImporter::Load(folder / "avatar.vrm");
+    const Ref<Animator> animator = root->GetComponent<Animator>();
+    ASSERT_TRUE(animator);
+    ASSERT_TRUE(animator->IsHuman()) << animator->GetAvatar()->Problem();
+    // Older avatars face backwards in their files and are turned to face +z, which keeps their left at -x.
+    EXPECT_NEAR(animator->GetBone(HumanBone::LeftHand)->Position().x, -0.7f, 1e-5f);
+}
+
+TEST_F(ModelImporterTest, ByNameTablesFindTheBonesOfTheirFamily) {
+    for (const char* table : {"MixamoAndBipedByNameHumanoidAvatarMapper", "iCloneByNameHumanoidAvatarMapper",
+                              "DazByNameHumanoidAvatarMapper"}) {
+        const HumanoidMapper mapper = HumanoidMapper::Load(std::string("Mappers/Avatar/") + table);
+        EXPECT_FALSE(mapper.Candidates(HumanBone::Hips).empty()) << table;
+        EXPECT_FALSE(mapper.Candidates(HumanBone::LeftHand).empty()) << table;
+    }
+    const Ref<SceneObject> root = SceneObject::Create("model");
+    SceneObject::Create("mixamorig:Hips", root->GetTransform());
+    const BoneMap map =
+        HumanoidMapper::Load("Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper").Map(root->GetTransform());
+    EXPECT_THAT(map, ElementsAre(std::pair(HumanBone::Hips, std::string("mixamorig:Hips"))));
+}
+
+TEST_F(ModelImporterTest, AnAsyncLoadReportsLaterOnTheMainThreadInOrder) {
+    test::Write(folder / "tri.obj", test::ObjTriangle());
+    std::vector<std::string> reports;
+    const auto callbacks = [&](std::string tag) {
+        return ModelImporter::Callbacks{
+            .progress = [&reports, tag](float p) { reports.push_back(fmt::format("{} {}", tag, p)); },
+            .model = [&reports, tag](Ref<SceneObject> root) { reports.push_back(tag + " model " + root->name); },
+            .materials = [&reports, tag](Ref<SceneObject>) { reports.push_back(tag + " materials"); },
+            .error = [&reports, tag](std::exception_ptr) { reports.push_back(tag + " error"); },
+        };
+    };
+    ModelImporter::LoadAsync(folder / "tri.obj", {}, callbacks("a"));
+    ModelImporter::LoadAsync(folder / "none.obj", {}, callbacks("b"));
+    EXPECT_THAT(reports, testing::IsEmpty());
+    for (int i = 0; i < 600 && reports.size() < 7; ++i) {
+        RunFrames();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::vector<std::string> a, b;
+    for (const std::string& report : reports) (report[0] == 'a' ? a : b).push_back(report);
+    EXPECT_THAT(a, ElementsAre("a 0", "a 0.9", "a 1", "a model tri", "a materials"));
+    EXPECT_THAT(b, ElementsAre("b 0", "b error"));
+}
+
+}  // namespace
+}  // namespace platform
