@@ -1,15 +1,8 @@
 #include "import/models/pmx_model_loader.h"
 
 #include "common/tools/utils.h"
-
-// The MMD model builder and avatar maker live in their own folder, which a build may not have yet.
-#if __has_include("import/mmd/model/mmd_model.h") && __has_include("import/mmd/model/avatar_maker.h")
-#define KUVO3_HAS_MMD_MODEL 1
 #include "import/mmd/model/avatar_maker.h"
 #include "import/mmd/model/mmd_model.h"
-#else
-#include "core/not_built.h"
-#endif
 
 namespace Kuvo3 {
 
@@ -21,7 +14,6 @@ Routine PMXModelLoader::LoadPMXModel(std::string path, Ref<Transform> parent, bo
         Log("与えられたパスにファイルが存在ません");
         co_return;
     }
-#ifdef KUVO3_HAS_MMD_MODEL
     Ref<MMDModel> built;
     try {
         co_await MMDModel::ImportModel(path, autoShowModel, built);
@@ -49,11 +41,6 @@ Routine PMXModelLoader::LoadPMXModel(std::string path, Ref<Transform> parent, bo
         object.GetTransform().SetLocalRotation({});
     }
     model = object.GetTransform();
-#else
-    (void)parent;
-    (void)autoShowModel;
-    NotBuilt("MMDModel::ImportModel");
-#endif
 }
 
 Routine PMXModelLoader::LoadPMXModel(std::string path, bool autoShowModel, Ref<Transform>& model) {

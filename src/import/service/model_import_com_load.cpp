@@ -1,9 +1,11 @@
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
+#include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
 #include "core/bus/protocal_tools.h"
 #include "core/not_built.h"
 #include "core/world/ring.h"
+#include "import/mmd/manager/mmd_manager.h"
 #include "import/models/importer_manager.h"
 #include "import/service/model_import_com.h"
 #include "platform/audio/audio_clip.h"
@@ -15,12 +17,6 @@
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/props/archive_prop.h"
-
-// The MMD manager lives in its own folder, which a build may not have yet.
-#if __has_include("import/mmd/manager/mmd_manager.h")
-#define KUVO3_HAS_MMD_MANAGER 1
-#include "import/mmd/manager/mmd_manager.h"
-#endif
 
 namespace Kuvo3 {
 namespace fs = std::filesystem;
@@ -37,20 +33,6 @@ std::optional<fs::path> FindBelow(const fs::path& folder, const std::string& nam
 
 float TimelineSeconds() { return static_cast<float>(AnimModel::Instance().TimeLine_Frame) / 24; }
 
-/// Where the sound track of that binding index ends, when it has any clip.
-[[gnu::noinline]] std::optional<float> SoundTrackEnd(int bindingIndex) {
-    std::optional<float> end;
-    const pb::SceneTimelineAsset timeline = World::Com<TimeLineCom>()->GetData();
-    for (const auto& tracks : timeline.scenetracks()) {
-        if (tracks.key() != bindingIndex) continue;
-        for (const auto& track : tracks.value().tracks()) {
-            if (track.value().type() != pb::SoundTrack) continue;
-            for (const auto& clip : track.value().clips()) end = std::max(end.value_or(0.0f), clip.value().end());
-        }
-    }
-    return end;
-}
-
 platform::Routine LoadAudioClipCor(fs::path file, int trackIndex) {
     auto decoding = platform::AudioClip::Load(file);
     Shared<platform::AudioClip> clip;
@@ -60,19 +42,18 @@ platform::Routine LoadAudioClipCor(fs::path file, int trackIndex) {
         LogError("{} could not be decoded: {}", file.string(), failure.what());
         co_return;
     }
-    pb::TimelineClipOperation add;
-    add.set_opertype(pb::TimelineClipOperation::Add);
-    add.set_objindex(trackIndex);
-    add.set_tracktype(pb::SoundTrack);
-    pb::KuvoTimeLineClip& data = *add.mutable_clipdata();
+    TimeLineTrackNode* track =
+        World::Com<TimeLineCom>()->AddTrack(trackIndex, "Audio" + std::to_string(-trackIndex), pb::SoundTrack);
+    if (!track) co_return LogError("No sound track for {}", file.string());
+    pb::KuvoTimeLineClip data;
     data.set_clipname(file.stem().string());
-    // A new sound goes after those on its track, and keeps its own length.
-    data.set_begin(SoundTrackEnd(trackIndex).value_or(TimelineSeconds()));
+    data.set_begin(TimelineSeconds());
     data.set_end(data.begin() + clip->Length());
     pb::AudioClipExt audio;
     audio.set_clippath(file.string());
     data.mutable_clipdata()->PackFrom(audio);
-    World::Com<TimeLineCom>()->OnTimelineClipOperation(add);
+    // The track moves a new sound after those it holds, keeping its length.
+    track->AddClip(std::move(data), true, std::move(clip));
 }
 
 platform::Routine LoadAudioClipCor(fs::path file, std::function<void(Shared<platform::AudioClip>)> cb) {
@@ -88,7 +69,6 @@ platform::Routine LoadAudioClipCor(fs::path file, std::function<void(Shared<plat
 
 /// A model that is no humanoid becomes a prop, which remembers its file like every imported prop.
 platform::Routine LoadMmdModelCor(fs::path file) {
-#ifdef KUVO3_HAS_MMD_MANAGER
     Ref<GoEntity> entity;
     co_await MMDManager::LoadPMD(MMDNode{.modelPath = file.string()}, &entity);
     if (!entity) co_return;
@@ -96,11 +76,6 @@ platform::Routine LoadMmdModelCor(fs::path file) {
         prop->importPath = file.string();
         prop->isImported = true;
     }
-#else
-    (void)file;
-    NotBuilt("MMDManager::LoadPMD");
-    co_return;
-#endif
 }
 
 }  // namespace

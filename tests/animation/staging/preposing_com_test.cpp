@@ -54,7 +54,8 @@ protected:
         std::set<fs::path> files;
         for (const auto& entry : fs::recursive_directory_iterator(dataFolder.Path())) {
             // The error log is the engine's own, written whenever an error is.
-            if (entry.is_regular_file() && entry.path().parent_path().filename() != "errorLogs") files.insert(entry.path());
+            if (entry.is_regular_file() && entry.path().parent_path().filename() != "errorLogs")
+                files.insert(entry.path());
         }
         return files;
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "animation/timeline/time_line_com.h"
+#include "animation/timeline/time_line_track_node.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/io/zip.h"
 #include "platform/model_import/model_files.h"
@@ -22,6 +23,14 @@ protected:
     static std::string ReadFileText(const fs::path& path) {
         const Bytes bytes = platform::ReadFile(path);
         return std::string(bytes.begin(), bytes.end());
+    }
+
+    static int SoundClips() {
+        int clips = 0;
+        for (const auto& track : World::Com<TimeLineCom>()->curTracks) {
+            if (track->TrackType() == pb::SoundTrack) clips += track->GetData().clips_size();
+        }
+        return clips;
     }
 
     fs::path Picked(const std::string& name, const std::string& content) {
@@ -85,9 +94,8 @@ TEST_F(ModelImport, BeginImportModelReportsProgressThenThePropThenItsEnd) {
     EXPECT_EQ(done.message(), pb::ImportModelDone::Succeed);
     EXPECT_EQ(done.assetmark(), "a");
     const auto& nodes = snapshot.root().nodes();
-    EXPECT_TRUE(std::ranges::any_of(nodes, [](const pb::ArchiveNode& node) {
-        return node.type() == pb::Prop && node.assetmark() == "a";
-    }));
+    EXPECT_TRUE(std::ranges::any_of(
+        nodes, [](const pb::ArchiveNode& node) { return node.type() == pb::Prop && node.assetmark() == "a"; }));
 
     const Ref<ArchiveProp> prop = SceneObject::FindAll<ArchiveProp>().at(0);
     EXPECT_EQ(prop->assetMark, "a");
@@ -306,20 +314,21 @@ TEST_F(ModelImport, ListingKeepsItemsWithTheirMainFileAndDeletesTheRest) {
     EXPECT_THAT(World::Com<ModelImportCom>()->GetLocalAssetNames(pb::FBX_Prop), testing::IsEmpty());
 }
 
-// Waits for the timeline to keep sound tracks.
-TEST_F(ModelImport, DISABLED_SoundsLoadedTwiceFollowEachOtherOnOneTrack) {
+TEST_F(ModelImport, SoundsLoadedTwiceFollowEachOtherOnOneTrack) {
     Import(pb::WAV_Audio, Picked("tone.wav", OneSecondWav()));
     pb::ImportedAudioExt track;
     track.set_audiotrackindex(-2);
     for (int i = 0; i < 2; ++i) {
         Operate(pb::ImportAssetOperation::Load, pb::WAV_Audio, "tone", &track);
-        RunFrames(30);
+        // The sound is decoded on a worker, and the first decoding also loads the decoders.
+        RunUntil([&] { return SoundClips() == i + 1; }, "the sound to reach its track");
     }
     pb::SaveKuvoScene save;
     save.set_path(dataFolder / "saved.scene");
     ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
     std::vector<std::pair<float, float>> clips;
-    for (const auto& tracks : World::Com<TimeLineCom>()->GetData().scenetracks()) {
+    const pb::SceneTimelineAsset timeline = World::Com<TimeLineCom>()->GetData();
+    for (const auto& tracks : timeline.scenetracks()) {
         for (const auto& each : tracks.value().tracks()) {
             if (each.value().type() != pb::SoundTrack) continue;
             EXPECT_EQ(each.value().trackname(), "Audio2");

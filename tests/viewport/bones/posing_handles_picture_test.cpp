@@ -1,12 +1,12 @@
 #include "actor/rig/ik/ik_component.h"
 #include "actor/rig/ik/ik_ctrl.h"
 #include "platform/assets/resources.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/text.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/cameras/view_test.h"
 #include "viewport/bones/ik_render_ui.h"
 #include "viewport/bones/opt_model_ik_com.h"
-#include "platform/canvas/canvas.h"
-#include "platform/canvas/text.h"
 
 namespace Kuvo3 {
 namespace {

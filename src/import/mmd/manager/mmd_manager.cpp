@@ -8,6 +8,7 @@
 #include "core/world/world.h"
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/manager/toon_character_controller.h"
+#include "import/models/pmx_model_loader.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/base/text.h"
 #include "platform/device/device.h"
@@ -18,13 +19,6 @@
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "scene/assets/assets_com.h"
-
-namespace Kuvo3 {
-/// Builds an MMD model file into a posable model; `model` is its root, or empty when it could not be built.
-struct PMXModelLoader {
-    static Routine LoadPMXModel(std::string path, Ref<Transform>& model);
-};
-}  // namespace Kuvo3
 
 namespace KuvoLab {
 namespace {

@@ -24,9 +24,9 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 
 /// Imports model files as the model loader does, awaiting the import from a routine.
-class ModelImport : public EngineTest {
+class MmdModelBuild : public EngineTest {
 protected:
-    ModelImport() { std::filesystem::create_directories(folder); }
+    MmdModelBuild() { std::filesystem::create_directories(folder); }
 
     std::filesystem::path Save(const PmxModel& model, const std::string& name = "model.pmx") {
         const std::filesystem::path file = folder / name;
@@ -101,7 +101,7 @@ PmxModel ThreeParts() {
     return model;
 }
 
-TEST_F(ModelImport, BuildsTheMeshBonesAndMaterialsOfTheFile) {
+TEST_F(MmdModelBuild, BuildsTheMeshBonesAndMaterialsOfTheFile) {
     const Ref<MMDModel> model = Import(Save(ThreeParts()));
     ASSERT_TRUE(model);
     EXPECT_EQ(model->GetName(), "Parts");
@@ -147,7 +147,7 @@ TEST_F(ModelImport, BuildsTheMeshBonesAndMaterialsOfTheFile) {
     EXPECT_EQ(renderer->materials[2]->Queue(), 2001);
 }
 
-TEST_F(ModelImport, AFailedImportLeavesNothingBehind) {
+TEST_F(MmdModelBuild, AFailedImportLeavesNothingBehind) {
     PmxModel badIndex = ThreeParts();
     badIndex.indexes[4] = 5;
     const std::vector<std::pair<std::string, Bytes>> files = {
@@ -173,7 +173,7 @@ TEST_F(ModelImport, AFailedImportLeavesNothingBehind) {
     EXPECT_THAT(TakeErrors(), Not(IsEmpty()));
 }
 
-TEST_F(ModelImport, AModelDestroyedWhileItIsBuiltIsGivenUp) {
+TEST_F(MmdModelBuild, AModelDestroyedWhileItIsBuiltIsGivenUp) {
     const std::filesystem::path file = Save(ThreeParts());
     Ref<MMDModel> model;
     bool done = false;
@@ -189,7 +189,7 @@ TEST_F(ModelImport, AModelDestroyedWhileItIsBuiltIsGivenUp) {
     EXPECT_EQ(ObjectsNamed("Root"), 0);
 }
 
-TEST_F(ModelImport, APartBeyondTheTrianglesStaysEmpty) {
+TEST_F(MmdModelBuild, APartBeyondTheTrianglesStaysEmpty) {
     RawMMDModel raw;
     raw.TriangleIndexes = {0, 1, 2, 0, 2, 3};
     raw.Parts = {{nullptr, 0, 3}, {nullptr, 3, 3}, {nullptr, 6, 3}};
@@ -200,7 +200,7 @@ TEST_F(ModelImport, APartBeyondTheTrianglesStaysEmpty) {
     EXPECT_THAT(TakeErrors(), ElementsAre("too many triangles in model part 2"));
 }
 
-TEST_F(ModelImport, RenderQueuesNeverFallInPartOrder) {
+TEST_F(MmdModelBuild, RenderQueuesNeverFallInPartOrder) {
     const std::vector<std::pair<std::vector<int>, std::vector<int>>> cases = {
         {{2000, 2000, 2000}, {2000, 2000, 2001}},
         {{3000, 2000}, {3000, 3000}},
@@ -230,7 +230,7 @@ TEST(ModelSkin, TakesTheSlotsOfEachKind) {
     EXPECT_EQ(MMDModel::ConvertBoneWeight(op, 5), (BoneWeights{{3, 4, 0, 0}, {0.25f, 0.75f, 0, 0}}));
 }
 
-TEST_F(ModelImport, TexturesAreSharedShrunkAndNeverTakenFromOutside) {
+TEST_F(MmdModelBuild, TexturesAreSharedShrunkAndNeverTakenFromOutside) {
     std::filesystem::create_directories(folder / "Tex");
     SavePng(folder / "Tex/Skin.PNG", Image(3000, 800, {200, 150, 100, 255}));
     Image faint(4, 4, {255, 255, 255, 255});
@@ -261,7 +261,7 @@ TEST_F(ModelImport, TexturesAreSharedShrunkAndNeverTakenFromOutside) {
     EXPECT_THAT(materials[4]->GetColor("_Color").RGBA(), IsNear(Vec4{1, 0, 0, 0.99985f}));
 }
 
-TEST_F(ModelImport, CollidersAndSpringBonesStayWithinTheModel) {
+TEST_F(MmdModelBuild, CollidersAndSpringBonesStayWithinTheModel) {
     PmxModel model = ThreeParts();
     model.bodies = {{.name = "ball", .bone = 1, .shape = 0, .size = {2, 0, 0}},
                     {.name = "free", .bone = -1},
@@ -290,7 +290,7 @@ TEST_F(ModelImport, CollidersAndSpringBonesStayWithinTheModel) {
     EXPECT_THAT(still->GetComponentsInChildren<SpringBone>(Inactive::Include), IsEmpty());
 }
 
-TEST_F(ModelImport, AHumanoidGetsAnAvatarWithLevelArms) {
+TEST_F(MmdModelBuild, AHumanoidGetsAnAvatarWithLevelArms) {
     PmxModel figure = HumanoidPmx();
     // Skin on an auxiliary bone belongs to its standard bone.
     figure.bones.push_back({"左足D", {1, 8, 0}, BoneIndex(figure, "センター")});
@@ -327,7 +327,7 @@ TEST_F(ModelImport, AHumanoidGetsAnAvatarWithLevelArms) {
     EXPECT_FALSE(animator->GetBone(HumanBone::UpperChest));
 }
 
-TEST_F(ModelImport, ABoneThatClosesACircleOfParentsHangsUnderRoot) {
+TEST_F(MmdModelBuild, ABoneThatClosesACircleOfParentsHangsUnderRoot) {
     PmxModel circle = ThreeParts();
     circle.bones = {{"root", {0, 0, 0}, 2}, {"arm", {1, 2, 0}, 0}, {"hand", {2, 2, 0}, 1}, {"self", {0, 0, 0}, 3}};
     const Ref<MMDModel> model = Import(Save(circle));
@@ -341,7 +341,7 @@ TEST_F(ModelImport, ABoneThatClosesACircleOfParentsHangsUnderRoot) {
     EXPECT_EQ(underRoot, 2) << "one bone of the circle, and the bone that was its own parent";
 }
 
-TEST_F(ModelImport, TheBaseFaceOfTheOlderFormatMakesNoShape) {
+TEST_F(MmdModelBuild, TheBaseFaceOfTheOlderFormatMakesNoShape) {
     // Three vertices on one bone, one material, and the faces "base" (vertices 0 and 2) and "smile" (the base's
     // entry 1, so vertex 2); the file ends before its physics.
     FileBuilder f;
@@ -367,7 +367,7 @@ TEST_F(ModelImport, TheBaseFaceOfTheOlderFormatMakesNoShape) {
     EXPECT_THAT(mesh.blendShapes[0].frames[0].positions[0], IsNear(Vec3{}));
 }
 
-TEST_F(ModelImport, SkinOnAToeTipWithoutItsToeFailsTheAvatar) {
+TEST_F(MmdModelBuild, SkinOnAToeTipWithoutItsToeFailsTheAvatar) {
     PmxModel figure = HumanoidPmx();
     figure.bones.push_back({"左足先EX", {1, 0, -1}, BoneIndex(figure, "左足首")});
     figure.vertices[0].bones[0] = static_cast<int>(figure.bones.size()) - 1;
@@ -391,7 +391,7 @@ TEST_F(ModelImport, SkinOnAToeTipWithoutItsToeFailsTheAvatar) {
     EXPECT_FALSE(model->GetObject().GetComponent<Animator>());
 }
 
-TEST_F(ModelImport, AModelWithoutArmsGetsNoAvatar) {
+TEST_F(MmdModelBuild, AModelWithoutArmsGetsNoAvatar) {
     const Ref<MMDModel> model = Import(Save(ThreeParts()));
     AvatarMaker& maker = *model->GetObject().AddComponent<AvatarMaker>();
     maker.Prepare(model);
