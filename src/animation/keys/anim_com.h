@@ -352,6 +352,7 @@ private:
     void PostCount(const std::string& what) const;
 
     ClipSampler clipSampler_;
+    int passIndex_ = 0;  ///< The index of the object, for the sampling pass under way.
 };
 
 }  // namespace Kuvo3
