@@ -70,14 +70,54 @@ void AnimationCurveData::ResetCurve() {
     min = keyMap.empty() ? kNoMin : keyMap.begin()->first;
 }
 
+float AnimationCurveData::Evaluate(float time) const {
+    const std::vector<CurveKey>& keys = curve_.Keys();
+    const size_t count = keys.size();
+    if (count > 2 && std::isfinite(time)) {
+        // Gallop from the last segment to a span that holds the time, then search only that span.
+        size_t lo = std::min(segment_, count - 2), hi = lo + 1;
+        if (keys[lo].time <= time) {
+            for (size_t step = 1; hi < count && keys[hi].time <= time; step *= 2) {
+                lo = hi;
+                hi = std::min(count, lo + step);
+            }
+        } else {
+            for (size_t step = 1; lo > 0 && keys[lo].time > time; step *= 2) {
+                hi = lo;
+                lo = lo > step ? lo - step : 0;
+            }
+        }
+        const auto first = keys.begin() + static_cast<std::ptrdiff_t>(lo);
+        const auto last = keys.begin() + static_cast<std::ptrdiff_t>(std::min(count, hi + 1));
+        const auto after = std::upper_bound(first, last, time, [](float t, const CurveKey& key) { return t < key.time; });
+        segment_ = after == keys.begin() ? 0 : static_cast<size_t>(after - keys.begin()) - 1;
+    }
+    return curve_.Evaluate(time, segment_);
+}
+
 void AnimationCurveData::Key(int frame, float value, AnimTangentMode mode) {
-    pb::KuvoKeyframe& key = keyMap[frame];
+    const auto [at, isNew] = keyMap.try_emplace(frame);
+    pb::KuvoKeyframe& key = at->second;
+    const bool movesInTime = !isNew && key.time() != TimeOf(frame);
     key.set_time(TimeOf(frame));
     key.set_value(value);
     key.set_tangentmode(static_cast<pb::KuvoKeyframe::TangentMode>(mode));
     UpdateMaxMin(frame);
     UpdateTangentNBHood(frame);
-    ResetCurve();
+    // Only the key and its neighbours change: they are put into the curve in place, which keeps keying a long curve
+    // quick. Anything less certain rebuilds it.
+    if (movesInTime) {
+        ResetCurve();
+        return;
+    }
+    const auto put = [this](std::map<int, pb::KuvoKeyframe>::const_iterator entry) {
+        const pb::KuvoKeyframe& k = entry->second;
+        curve_.AddKey({k.time(), k.value(), k.intangent(), k.outtangant()});
+    };
+    put(at);
+    if (at != keyMap.begin()) put(std::prev(at));
+    if (std::next(at) != keyMap.end()) put(std::next(at));
+    if (curve_.Keys().size() != keyMap.size()) ResetCurve();
 }
 
 void AnimationCurveData::UpdateMaxMin(int frame) {

@@ -37,6 +37,9 @@ public:
 
     /// The curve built from the keys.
     const Curve& GetCurve() const { return curve_; }
+    /// The curve at the time. Quicker than `GetCurve().Evaluate` for times that follow one another, as playback and
+    /// scrubbing ask for them: the search starts where the last one ended.
+    float Evaluate(float time) const;
     /// A copy with its own keys and no copy mark.
     AnimationCurveData Clone() const;
     /// Builds the curve from the keys again, and finds `max` and `min` anew.
@@ -99,6 +102,7 @@ private:
     void UpdateTangentsOf(const std::vector<int>& frames);
 
     Curve curve_;
+    mutable size_t segment_ = 0;  ///< Where the last evaluation fell.
 };
 
 }  // namespace Kuvo3

@@ -399,6 +399,7 @@ private:
 
     ClipSampler clipSampler_;
     OrderedMap<Ref<Transform>, AnimationNode> setAsideBase_;  ///< The base layer's own keys while a clip is edited.
+    int passIndex_ = 0;  ///< The index of the object, for the sampling pass under way.
 };
 
 }  // namespace Kuvo3

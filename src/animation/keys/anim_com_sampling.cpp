@@ -3,6 +3,7 @@
 
 #include "actor/asset/kuvo_effect.h"
 #include "actor/rig/fk/fk_componet.h"
+#include "actor/rig/ik/ik_component.h"
 #include "actor/rig/morph/morph_component.h"
 #include "animation/curves/anim_container.h"
 #include "core/world/ring.h"
@@ -20,6 +21,7 @@
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/utils/euler_angles.h"
+#include "common/utils/rotate_extend.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/not_built.h"
@@ -41,9 +43,6 @@ float ToLerp(float value, float lo, float hi) { return lo + (hi - lo) * std::cla
 
 int Truncated(float value) { return ToInt(std::trunc(value)); }
 
-Axis EulerAxis(ANIM_CHANEL chanel) {
-    return chanel == localEulerAnglesX ? Axis::X : chanel == localEulerAnglesY ? Axis::Y : Axis::Z;
-}
 
 int EulerIndex(const std::string& key) {
     if (key == "localEulerAngles.x") return 0;
@@ -121,7 +120,7 @@ int AnimCom::GetLayerWeight(int layerIndex, int frame) const {
 
 void AnimCom::PlayWithFrame(float frame) {
     CleanPlaying(false);
-    const int passIndex = ArchiveIndex();
+    const int passIndex = passIndex_ = ArchiveIndex();
     const float t = frame / static_cast<float>(frameRate());
     const int F = Truncated(frame);
 
@@ -312,18 +311,30 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
     SceneObject& object = target->GetObject();
     bool active = object.IsActive();
     Vec3 position = target->LocalPosition(), scale = target->LocalScale();
-    const Ref<FKComponet> ownFk = GetComponentInChildren<FKComponet>(Inactive::Include);
-    Vec3 eyeTarget = ownFk ? ownFk->GetEyeCtrlPos() : Vec3{};
+    // What only some channels need is looked up when the first of them comes.
+    std::optional<Vec3> eyeTarget;
+    const auto eyes = [&]() -> Vec3& {
+        if (!eyeTarget) {
+            const Ref<FKComponet> fk = ikCom ? ikCom->fk : GetComponentInChildren<FKComponet>(Inactive::Include);
+            eyeTarget = fk ? fk->GetEyeCtrlPos() : Vec3{};
+        }
+        return *eyeTarget;
+    };
     float gaze[4] = {0, 0, 0, 0};
     const Ref<AnimIkCtrl> control = target->GetComponent<AnimIkCtrl>();
-    const Ref<ArchiveLight> light = target->GetComponentInChildren<ArchiveLight>(Inactive::Include);
+    std::optional<Ref<ArchiveLight>> foundLight;
+    const auto lightOf = [&]() {
+        if (!foundLight) foundLight = target->GetComponentInChildren<ArchiveLight>(Inactive::Include);
+        return *foundLight;
+    };
     const Ref<ArchiveCamera> camera = target->GetComponent<ArchiveCamera>();
-    const int passIndex = ArchiveIndex();
+    const int passIndex = passIndex_;
     bool rotationWritten = false, colourWritten = false, gazeWritten = false;
+    std::optional<float> angles[3];
 
     for (const auto& [key, curve] : node.curves) {
         if (curve.IsEmpty()) continue;
-        const float v = curve.GetCurve().Evaluate(t);
+        const float v = curve.Evaluate(t);
         const ANIM_CHANEL chanel = curve.chanel;
         if (const std::optional<pb::ConstraintType> kind = ConstraintOf(chanel)) {
             const Ref<ConstraintCom> constraints = ConstraintCom::Get();
@@ -341,10 +352,7 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
             case localEulerAnglesX:
             case localEulerAnglesY:
             case localEulerAnglesZ:
-                KuvoUtils::SetInpectorEulers(*target, EulerAxis(chanel), v);
-                if (control && control->linkIK) {
-                    KuvoUtils::SetInpectorEulers(control->linkIK->GetTransform(), EulerAxis(chanel), v);
-                }
+                angles[static_cast<int>(chanel) - static_cast<int>(localEulerAnglesX)] = v;
                 rotationWritten = true;
                 break;
             case m_Enabled:
@@ -357,10 +365,10 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
                 EventManager::Post(AnimEvent::PLAYING_EVENT);
                 break;
             case light_type:
-                if (light) light->OnReplace(static_cast<pb::KVLightType>(Truncated(v)));
+                if (const Ref<ArchiveLight> light = lightOf()) light->OnReplace(static_cast<pb::KVLightType>(Truncated(v)));
                 break;
             case light_fog_enable:
-                if (light) {
+                if (const Ref<ArchiveLight> light = lightOf()) {
                     light->curNode().mutable_volumetic()->set_isvolumeticon(v == 1);
                     light->UpdateLightVolumetic();
                 }
@@ -435,11 +443,11 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
             case set_actor_eye_angle_ly: gaze[1] = v; break;
             case set_actor_eye_angle_rx: gaze[2] = v; break;
             case set_actor_eye_angle_ry: gaze[3] = v; break;
-            case set_actor_eye_pos_x: eyeTarget.x = v; break;
-            case set_actor_eye_pos_y: eyeTarget.y = v; break;
-            case set_actor_eye_pos_z: eyeTarget.z = v; break;
+            case set_actor_eye_pos_x: eyes().x = v; break;
+            case set_actor_eye_pos_y: eyes().y = v; break;
+            case set_actor_eye_pos_z: eyes().z = v; break;
             default:
-                if (light) ApplyLightChannel(*light, chanel, v, colourWritten);
+                if (const Ref<ArchiveLight> light = lightOf()) ApplyLightChannel(*light, chanel, v, colourWritten);
                 break;
         }
     }
@@ -449,27 +457,22 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
     target->SetLocalScale(scale);
     if (control && control->linkIK && !control->linkIK->GetObject().IsActiveInHierarchy()) control->linkIK->SyncBone();
 
-    // An object that runs along a path is blended between where its keys put it and its place on the path.
-    Ring::Get().Execute<ArchivePath>([&](ArchivePath& path) {
-        const pb::PathAnimData* data = path.HasTarget(passIndex);
-        if (!data) return;
-        Transform& own = GetTransform();
-        const Vec3 before = own.LocalPosition();
-        path.UpdateReleativePath();
-        const Vec3 onPath = own.LocalPosition();
-        if (data->weightison()) {
-            const float w = data->weight() / 100;
-            own.SetLocalPosition(onPath * w + before * (1 - w));
-        }
-    });
-
     if (rotationWritten) {
-        // Keys hold typed angles, which may run past a turn; the transform takes the rotation they stand for.
-        KuvoUtils::SyncInpectorEulers(*target);
-        if (control && control->linkIK) KuvoUtils::SyncInpectorEulers(control->linkIK->GetTransform());
+        // Keys hold typed angles, which may run past a turn; the transform takes the rotation they stand for, once
+        // all three are typed.
+        const auto type = [&](Transform& each) {
+            RotateExtend& typed = *each.GetObject().GetOrAddComponent<RotateExtend>();
+            for (int axis = 0; axis < 3; ++axis) {
+                if (angles[axis]) typed.SetAngle(axis, *angles[axis]);
+            }
+            typed.Sync();
+        };
+        type(*target);
+        if (control && control->linkIK) type(control->linkIK->GetTransform());
     }
-    if (colourWritten && light && light->thisLight)
+    if (const Ref<ArchiveLight> light = colourWritten ? lightOf() : nullptr; light && light->thisLight) {
         light->thisLight->color = ProtocalTools::Color256ToColor(light->curNode().color());
+    }
     if (animType == KuvoAnimationType::Camera) {
         const Ref<CameraCom> cameras = CameraCom::Get();
         const Ref<ArchiveCamera> own = GetComponent<ArchiveCamera>();
@@ -487,26 +490,52 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
         if (fk) {
             fk->SetEyeCtrlAngle(true, gaze[0], gaze[1]);
             fk->SetEyeCtrlAngle(false, gaze[2], gaze[3]);
-            fk->SetEyeCtrlPos(eyeTarget);
+            fk->SetEyeCtrlPos(eyes());
         }
     }
 }
 
 void AnimCom::FinishPass(float frame, float t, NodeMap& working) {
     const int F = Truncated(frame);
-    const int passIndex = ArchiveIndex();
+    const int passIndex = passIndex_;
+    // An object that runs along a path is blended between where its keys put it and its place on the path. Nodes
+    // other than the object's own do not move it, so once after all of them is as good as after each.
+    Ring::Get().Execute<ArchivePath>([&](ArchivePath& path) {
+        const pb::PathAnimData* data = path.HasTarget(passIndex);
+        if (!data) return;
+        Transform& own = GetTransform();
+        const Vec3 before = own.LocalPosition();
+        path.UpdateReleativePath();
+        const Vec3 onPath = own.LocalPosition();
+        if (data->weightison()) {
+            const float w = data->weight() / 100;
+            own.SetLocalPosition(onPath * w + before * (1 - w));
+        }
+    });
+
     // Only a chosen built-in clip poses the object as a whole; the keys of the layers have been applied above.
     const bool playsBuiltIn = currentClip && std::ranges::any_of(insideClips, [&](const auto& entry) {
                                   return entry.second && entry.second->clip == currentClip;
                               });
     if (playsBuiltIn) clipSampler_.Sample(*currentClip, GetTransform(), t);
 
-    if (const Ref<MorphComponent> morph = GetComponentInChildren<MorphComponent>(Inactive::Include)) {
-        std::optional<ClipFrameData> drive;
-        const auto clipLayer = animationLayers.find(-1);
-        if (clipLayer != animationLayers.end() && clipLayer->second.isActive) {
-            if (const Ref<TimeLineCom> timeline = TimeLineCom::Get()) drive = timeline->GetCurrentFaceDriveData(passIndex);
-        }
+    std::optional<ClipFrameData> drive;
+    if (const auto clipLayer = animationLayers.find(-1);
+        clipLayer != animationLayers.end() && clipLayer->second.isActive) {
+        if (const Ref<TimeLineCom> timeline = TimeLineCom::Get()) drive = timeline->GetCurrentFaceDriveData(passIndex);
+    }
+    const AnimationLayer* shapes = FindLayer(0);
+    const auto hasShapes = [&] {
+        if (!shapes || !shapes->isActive) return false;
+        const auto root = shapes->node_dict.find(GetTransform());
+        return root != shapes->node_dict.end() && std::ranges::any_of(root->second.curves, [](const auto& entry) {
+                   return entry.second.chanel == set_blendshape_value;
+               });
+    };
+    // The model is searched for its blend shapes only when something is there to set.
+    if (const Ref<MorphComponent> morph = drive || hasShapes()
+                                              ? GetComponentInChildren<MorphComponent>(Inactive::Include)
+                                              : nullptr) {
         if (drive) {
             for (auto& [index, layer] : animationLayers) {
                 if (index == -1 || !layer.isActive) continue;

@@ -252,5 +252,26 @@ TEST_F(HumanKeys, AnEditOfAPartTouchesTheControlsThatMoveWithIt) {
     EXPECT_THAT(forearm, Contains(Ref<Transform>(FkBone(actor, BonePath::LeftHand))));
 }
 
+TEST_F(HumanKeys, AKeyedGazePlaysOnTheEyes) {
+    ArchiveActor& actor = AddActor();
+    const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor.GetTransform());
+    const Ref<FKComponet> fk = actor.Rig()->fk;
+    const Vec2 restLeft = fk->GetEyeCtrlAngle(true);
+    for (const auto& [frame, x] : {std::pair{0, 0.2f}, {24, 0.6f}}) {
+        AnimModel::Instance().TimeLine_Frame = frame;
+        for (const ANIM_CHANEL chanel : {set_actor_eye_angle_lx, set_actor_eye_angle_ly, set_actor_eye_angle_rx,
+                                         set_actor_eye_angle_ry}) {
+            const std::any values[] = {x};
+            keys->OnAddExtrakey(0, actor.GetTransform(), nullptr, chanel, values);
+        }
+    }
+    AnimCom::Seek(12);
+    const Vec2 left = fk->GetEyeCtrlAngle(true), right = fk->GetEyeCtrlAngle(false);
+    EXPECT_NEAR(left.x, 0.4f, 1e-4f);
+    EXPECT_NEAR(left.y, 0.4f, 1e-4f);
+    EXPECT_NEAR(right.x, 0.4f, 1e-4f);
+    EXPECT_NE(left, restLeft);
+}
+
 }  // namespace
 }  // namespace Kuvo3
