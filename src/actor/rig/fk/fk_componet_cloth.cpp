@@ -45,6 +45,9 @@ void FKComponet::SetIsSimBone(bool isSim) {
     if (std::exchange(isOpenDynamics, isSim) != isSim) UpdateSimBoneState();
 }
 
+// The keyed physics switch of an actor is the same switch as the channel box's.
+void FKComponet::SetIsRududeBone(bool isOn) { SetIsSimBone(isOn); }
+
 void FKComponet::UpdateSimBoneState() {
     for (const Ref<BoneCloth>& cloth : cloths) {
         if (cloth) cloth->SetEnabled(openSim());
