@@ -89,7 +89,8 @@ float AnimationCurveData::Evaluate(float time) const {
         }
         const auto first = keys.begin() + static_cast<std::ptrdiff_t>(lo);
         const auto last = keys.begin() + static_cast<std::ptrdiff_t>(std::min(count, hi + 1));
-        const auto after = std::upper_bound(first, last, time, [](float t, const CurveKey& key) { return t < key.time; });
+        const auto after =
+            std::upper_bound(first, last, time, [](float t, const CurveKey& key) { return t < key.time; });
         segment_ = after == keys.begin() ? 0 : static_cast<size_t>(after - keys.begin()) - 1;
     }
     return curve_.Evaluate(time, segment_);

@@ -64,8 +64,8 @@ public:
     Ref<IKComponent> ikCom;     ///< The actor's rig; empty for other objects.
     Shared<AnimationClip> currentClip;
     Shared<AnimationClip> blendShapeClip;
-    Ref<Transform> ikroot;  ///< The parent of the animation's IK controls.
-    NodeMap blendAnimDic;   ///< What `ReadAnimByBlendshap` shows.
+    Ref<Transform> ikroot;                        ///< The parent of the animation's IK controls.
+    NodeMap blendAnimDic;                         ///< What `ReadAnimByBlendshap` shows.
     std::map<int, Shared<AudioClip>> musicFrame;  ///< Sounds keyed by frame.
 
     bool isPlaying = false;

@@ -113,7 +113,8 @@ void AnimCom::KeyValue(AnimationNode& node, ANIM_CHANEL chanel, const std::strin
 void AnimCom::OnAddExtrakey(int layer, Ref<Transform> transform, AnimationNode* node, ANIM_CHANEL chanel,
                             std::span<const std::any> values) {
     if (!transform) return;
-    Log("添加关键帧 [{}] : {} {}", transform->GetName(), ChanelName(chanel), FormatArgs(values.first(std::min<size_t>(1, values.size()))));
+    Log("添加关键帧 [{}] : {} {}", transform->GetName(), ChanelName(chanel),
+        FormatArgs(values.first(std::min<size_t>(1, values.size()))));
     if (!node) node = GetNode(layer, transform);
     if (!node) {
         LogWarning("{} has no animation layer {} to key into", GetName(), layer);
@@ -144,7 +145,8 @@ void AnimCom::OnAddExtrakey(int layer, Ref<Transform> transform, AnimationNode* 
             case light_outer_angle: same(v.ListElement(0, 0), Mode::AUTO); break;
             case light_color: {
                 const ANIM_CHANEL parts[] = {light_color_r, light_color_g, light_color_b, light_color_a};
-                for (size_t i = 0; i < 4; ++i) keys.push_back({parts[i], ChannelKey(parts[i]), v.ListElement(0, i), Mode::AUTO});
+                for (size_t i = 0; i < 4; ++i)
+                    keys.push_back({parts[i], ChannelKey(parts[i]), v.ListElement(0, i), Mode::AUTO});
                 break;
             }
             case light_enable:
@@ -222,7 +224,8 @@ void AnimCom::OnAddExtrakey(int layer, Ref<Transform> transform, AnimationNode* 
                     return found ? Ref<Transform>(found->GetTransform()) : nullptr;
                 };
                 const auto bone = [&](BonePath left, BonePath rightPath) -> Ref<Transform> {
-                    const Ref<FKBone> found = ikCom && ikCom->fk ? ikCom->fk->GetBone(right ? rightPath : left) : nullptr;
+                    const Ref<FKBone> found =
+                        ikCom && ikCom->fk ? ikCom->fk->GetBone(right ? rightPath : left) : nullptr;
                     return found ? Ref<Transform>(found->GetTransform()) : nullptr;
                 };
                 const int digit = static_cast<int>(chanel) - static_cast<int>(hand_thumb);
@@ -245,7 +248,8 @@ void AnimCom::OnAddExtrakey(int layer, Ref<Transform> transform, AnimationNode* 
             case ik_weight: {
                 const float w = v.Float(0);
                 // A foot also weighs its knee, a hand its elbow.
-                const Ref<AnimIkCtrl> control = node->animIkCtrl ? node->animIkCtrl : transform->GetComponent<AnimIkCtrl>();
+                const Ref<AnimIkCtrl> control =
+                    node->animIkCtrl ? node->animIkCtrl : transform->GetComponent<AnimIkCtrl>();
                 if (control) {
                     using enum IKtype;
                     const auto bendOf = [&](IKtype type) -> std::optional<IKtype> {

@@ -40,7 +40,8 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 /// The names from below `root` down to `target`, joined by "/".
 std::pair<std::string, int> PathBelow(const Transform& root, Ref<Transform> target) {
     std::vector<std::string> names;
-    for (Ref<Transform> step = target; step && step.Get() != &root; step = step->Parent()) names.push_back(step->GetName());
+    for (Ref<Transform> step = target; step && step.Get() != &root; step = step->Parent())
+        names.push_back(step->GetName());
     std::ranges::reverse(names);
     return {fmt::format("{}", fmt::join(names, "/")), static_cast<int>(names.size())};
 }
@@ -121,9 +122,9 @@ NodeMap AnimCom::DecodeAnim(const pb::KuvoAnim& anim, int offset, bool isSelf) {
             }
         }
         const Vec3 tgtHips = fk->tposeHipsWorldPosition;
-        const Vec3 srcHips =
-            anim.has_originalhipsworldposition() ? ProtocalTools::StructToVector3(anim.originalhipsworldposition())
-                                                 : tgtHips;
+        const Vec3 srcHips = anim.has_originalhipsworldposition()
+                                 ? ProtocalTools::StructToVector3(anim.originalhipsworldposition())
+                                 : tgtHips;
         hipsRatio = HipsRatio(srcHips, tgtHips);
     }
     const std::string rigName = ikCom ? ikCom->GetName() : std::string();

@@ -1,19 +1,19 @@
 #include <set>
 
+#include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/anim_ik_ctrl.h"
 #include "actor/rig/ik/ik_component.h"
 #include "actor/rig/ik/ik_ctrl.h"
 #include "animation/keys/anim_com.h"
-#include "animation/tools/anim_tools.h"
 #include "animation/timeline/time_line_com.h"
-#include "actor/rig/fk/fk_bone.h"
-#include "scene/archive/archive_base.h"
+#include "animation/tools/anim_tools.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_param.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/ik/full_body_ik.h"
 #include "platform/runtime/routine.h"
+#include "scene/archive/archive_base.h"
 #include "viewport/gizmo/model_subline_com.h"
 
 namespace Kuvo3 {
@@ -591,7 +591,8 @@ void AnimCom::GetExtraKeys(int frame, AnimationNode* node) {
     const auto clipLayer = animationLayers.find(-1);
     if (clipLayer != animationLayers.end() && clipLayer->second.isActive) {
         const Ref<TimeLineCom> timeline = TimeLineCom::Get();
-        const std::optional<ClipFrameSet> data = timeline ? timeline->GetCurrentFrameData(ArchiveIndex()) : std::nullopt;
+        const std::optional<ClipFrameSet> data =
+            timeline ? timeline->GetCurrentFrameData(ArchiveIndex()) : std::nullopt;
         if (data) {
             if (const auto entry = data->find(own); entry != data->end()) {
                 for (const auto& [keyName, record] : entry->second.datas) keyNow(record.chanel, keyName, record.time);

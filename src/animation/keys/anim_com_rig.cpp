@@ -1,23 +1,22 @@
+#include <any>
 #include <cctype>
 
-#include <any>
-
+#include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/anim_ik_ctrl.h"
 #include "actor/rig/ik/ik_component.h"
 #include "actor/rig/ik/ik_ctrl.h"
-#include "actor/rig/fk/fk_bone.h"
 #include "animation/keys/anim_com.h"
 #include "common/models/anim_model.h"
 #include "common/utils/euler_angles.h"
+#include "common/vocabulary/bone_path.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
-#include "viewport/gizmo/model_subline_com.h"
-#include "common/vocabulary/bone_path.h"
 #include "platform/humanoid/animator.h"
 #include "platform/ik/biped_ik.h"
 #include "platform/ik/biped_references.h"
 #include "platform/ik/full_body_ik.h"
+#include "viewport/gizmo/model_subline_com.h"
 
 namespace Kuvo3 {
 namespace {

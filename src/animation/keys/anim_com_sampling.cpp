@@ -3,20 +3,11 @@
 
 #include "actor/asset/kuvo_effect.h"
 #include "actor/rig/fk/fk_componet.h"
+#include "actor/rig/ik/anim_ik_ctrl.h"
 #include "actor/rig/ik/ik_component.h"
+#include "actor/rig/ik/ik_ctrl.h"
 #include "actor/rig/morph/morph_component.h"
 #include "animation/curves/anim_container.h"
-#include "core/world/ring.h"
-#include "posing/channel_box/channel_box_com.h"
-#include "posing/constraints/constraint_com.h"
-#include "posing/drives/actor_driver_com.h"
-#include "scene/lights/archive_ambient.h"
-#include "scene/paths/archive_path.h"
-#include "viewport/cameras/camera_com.h"
-#include "viewport/input/input_com.h"
-
-#include "actor/rig/ik/anim_ik_ctrl.h"
-#include "actor/rig/ik/ik_ctrl.h"
 #include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
@@ -25,14 +16,22 @@
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/not_built.h"
+#include "core/world/ring.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/ik/full_body_ik.h"
 #include "platform/rendering/light.h"
 #include "platform/runtime/clock.h"
+#include "posing/channel_box/channel_box_com.h"
+#include "posing/constraints/constraint_com.h"
+#include "posing/drives/actor_driver_com.h"
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_ambient.h"
 #include "scene/lights/archive_light.h"
+#include "scene/paths/archive_path.h"
+#include "viewport/cameras/camera_com.h"
 #include "viewport/gizmo/model_subline_com.h"
+#include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -42,7 +41,6 @@ using enum ANIM_CHANEL;
 float ToLerp(float value, float lo, float hi) { return lo + (hi - lo) * std::clamp(value, 0.0f, 100.0f) / 100; }
 
 int Truncated(float value) { return ToInt(std::trunc(value)); }
-
 
 int EulerIndex(const std::string& key) {
     if (key == "localEulerAngles.x") return 0;
@@ -339,7 +337,8 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
         if (const std::optional<pb::ConstraintType> kind = ConstraintOf(chanel)) {
             const Ref<ConstraintCom> constraints = ConstraintCom::Get();
             const Ref<ArchiveBase> archive = target->Root().GetComponentInChildren<ArchiveBase>(Inactive::Include);
-            if (constraints && archive) constraints->SetConstraintWeight(archive->index, *kind, v, 0, "", pb::ArchiveBase);
+            if (constraints && archive)
+                constraints->SetConstraintWeight(archive->index, *kind, v, 0, "", pb::ArchiveBase);
             continue;
         }
         switch (chanel) {
@@ -365,7 +364,8 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
                 EventManager::Post(AnimEvent::PLAYING_EVENT);
                 break;
             case light_type:
-                if (const Ref<ArchiveLight> light = lightOf()) light->OnReplace(static_cast<pb::KVLightType>(Truncated(v)));
+                if (const Ref<ArchiveLight> light = lightOf())
+                    light->OnReplace(static_cast<pb::KVLightType>(Truncated(v)));
                 break;
             case light_fog_enable:
                 if (const Ref<ArchiveLight> light = lightOf()) {
@@ -533,9 +533,8 @@ void AnimCom::FinishPass(float frame, float t, NodeMap& working) {
                });
     };
     // The model is searched for its blend shapes only when something is there to set.
-    if (const Ref<MorphComponent> morph = drive || hasShapes()
-                                              ? GetComponentInChildren<MorphComponent>(Inactive::Include)
-                                              : nullptr) {
+    if (const Ref<MorphComponent> morph =
+            drive || hasShapes() ? GetComponentInChildren<MorphComponent>(Inactive::Include) : nullptr) {
         if (drive) {
             for (auto& [index, layer] : animationLayers) {
                 if (index == -1 || !layer.isActive) continue;
@@ -574,10 +573,11 @@ void AnimCom::FinishPass(float frame, float t, NodeMap& working) {
                     begin = drives->GetDriveBeginFrame(archive ? archive->id : std::string(), key);
                 }
                 // A property that the object's own keys set at this frame is not driven over.
-                drives->PlayDriveAnim(passIndex, key, Truncated(v), begin, [&working](Transform& bone, std::string_view property) {
-                    const auto node = working.find(bone);
-                    return node != working.end() && node->second.curves.contains(std::string(property));
-                });
+                drives->PlayDriveAnim(
+                    passIndex, key, Truncated(v), begin, [&working](Transform& bone, std::string_view property) {
+                        const auto node = working.find(bone);
+                        return node != working.end() && node->second.curves.contains(std::string(property));
+                    });
             }
         }
     }

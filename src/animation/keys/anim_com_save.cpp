@@ -1,6 +1,6 @@
-#include <google/protobuf/util/message_differencer.h>
-
 #include <cmath>
+
+#include <google/protobuf/util/message_differencer.h>
 
 #include "actor/binding/bones_tools.h"
 #include "actor/poses/standard_skeleton.h"
@@ -209,8 +209,8 @@ pb::KuvoAnim AnimCom::SaveAnimWithStandardSkeleton(const NodeMap* nodes) {
                 if (sampleBone && own && own->IsHuman() && node.clip && IsTransformKey(key)) {
                     sampler.Sample(*node.clip, GetTransform(), copy.time());
                     standard.SetPose(own->GetPose(own->GetTransform()));
-                    const Vec3 value = key.starts_with("localPosition") ? sampleBone->LocalPosition()
-                                                                        : sampleBone->LocalEulerAngles();
+                    const Vec3 value =
+                        key.starts_with("localPosition") ? sampleBone->LocalPosition() : sampleBone->LocalEulerAngles();
                     copy.set_value(value[axis]);
                 }
                 *stored.add_framelist() = copy;
@@ -348,7 +348,8 @@ NodeMap AnimCom::CombineAllAnimations() {
                         q = Slerp(qk, first, w);
                     } else {
                         const Quat second = qk * Inverse(Quat::Euler(Ba)) * Quat::Euler(La);
-                        const float u = after > before ? static_cast<float>(f - before) / static_cast<float>(after - before) : 0;
+                        const float u =
+                            after > before ? static_cast<float>(f - before) / static_cast<float>(after - before) : 0;
                         q = Slerp(qk, Slerp(first, second, u), w);
                     }
                     k.set_value(KuvoUtils::MakePositive(q.EulerAngles())[axis]);

@@ -2,8 +2,8 @@
 
 #include "animation/appreciation/appreciation_mode_com.h"
 #include "animation/keys/anim_com.h"
-#include "animation/tools/anim_tools.h"
 #include "animation/points/point3d_com.h"
+#include "animation/tools/anim_tools.h"
 #include "core/bus/protocal_tools.h"
 #include "core/layers.h"
 #include "core/world/ring.h"

@@ -1,7 +1,7 @@
+#include <any>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <any>
 
 #include "actor/rig/fk/fk_componet.h"
 #include "animation/keys/anim_com.h"
@@ -44,28 +44,45 @@ struct ExtraCase {
 TEST_F(ExtraKeys, EachChannelWritesItsKeysFromItsPanelsValues) {
     using V = std::vector<float>;
     const ExtraCase cases[] = {
-        {"light colour", light_color, {V{1, 0.5f, 0, 1}},
+        {"light colour",
+         light_color,
+         {V{1, 0.5f, 0, 1}},
          {{"light_color_r", {1, pb::KuvoKeyframe::AUTO}},
           {"light_color_g", {0.5f, pb::KuvoKeyframe::AUTO}},
           {"light_color_b", {0, pb::KuvoKeyframe::AUTO}},
           {"light_color_a", {1, pb::KuvoKeyframe::AUTO}}}},
         {"a switch is on only at exactly 1", light_enable, {V{0.7f}}, {{"light_enable", {0, pb::KuvoKeyframe::STEP}}}},
-        {"a camera setting", set_cameraNode_value, {std::string("SafeBoxMinBox"), 1},
+        {"a camera setting",
+         set_cameraNode_value,
+         {std::string("SafeBoxMinBox"), 1},
          {{"SafeBoxMinBox", {1, pb::KuvoKeyframe::AUTO}}}},
-        {"a camera switch steps", set_cameraNode_value, {std::string("DofSwitch"), 1.0f},
+        {"a camera switch steps",
+         set_cameraNode_value,
+         {std::string("DofSwitch"), 1.0f},
          {{"DofSwitch", {1, pb::KuvoKeyframe::STEP}}}},
-        {"a camera colour", set_cameraNode_value, {std::string("Tint"), 0.1f, 0.2f, 0.3f},
+        {"a camera colour",
+         set_cameraNode_value,
+         {std::string("Tint"), 0.1f, 0.2f, 0.3f},
          {{"Tint_R", {0.1f, pb::KuvoKeyframe::AUTO}},
           {"Tint_G", {0.2f, pb::KuvoKeyframe::AUTO}},
           {"Tint_B", {0.3f, pb::KuvoKeyframe::AUTO}}}},
-        {"a constraint weight", relative_constraint_weight, {3, 0, 0.5f},
+        {"a constraint weight",
+         relative_constraint_weight,
+         {3, 0, 0.5f},
          {{"relative_constraint_weight&3&0", {0.5f, pb::KuvoKeyframe::AUTO}}}},
-        {"a constraint weight on a bone", relative_constraint_weight, {3, 0, 0.5f, std::string("Head"), 1},
+        {"a constraint weight on a bone",
+         relative_constraint_weight,
+         {3, 0, 0.5f, std::string("Head"), 1},
          {{"relative_constraint_weight&3&0&Head&1", {0.5f, pb::KuvoKeyframe::AUTO}}}},
         {"a foot side", foot_back, {true, 0.3f}, {{"r_foot_back", {0.3f, pb::KuvoKeyframe::AUTO}}}},
         {"a hand side", hand_open, {false, 0.5f}, {{"l_hand_open", {0.5f, pb::KuvoKeyframe::AUTO}}}},
-        {"the ambient light runs straight", ambient_angle, {90.0f}, {{"ambient_angle", {90, pb::KuvoKeyframe::LINEAR}}}},
-        {"a blend shape", set_blendshape_value, {std::string("face"), std::string("Blink"), 0.75f},
+        {"the ambient light runs straight",
+         ambient_angle,
+         {90.0f},
+         {{"ambient_angle", {90, pb::KuvoKeyframe::LINEAR}}}},
+        {"a blend shape",
+         set_blendshape_value,
+         {std::string("face"), std::string("Blink"), 0.75f},
          {{"set_blendshape_value&Blink", {0.75f, pb::KuvoKeyframe::AUTO}}}},
         {"a transform channel is no extra channel", localPositionX, {1.0f}, {}},
         {"a list where a number belongs", light_color, {1.0f}, {}},
@@ -111,10 +128,30 @@ TEST_F(ExtraKeys, TheLinkTablesNameOnlyRealControlsAndBones) {
     const AnimModel::IKFKTable& controls = AnimModel::Instance().GetAnimIKFKConfig();
     // Every part that the animation has a control for, and every toe, names the bones keyed with it.
     using enum IKtype;
-    for (const IKtype type : {Body, Spine, LeftFoot, RightFoot, LeftHand, RightHand, RightArmBend, RightLegBend,
-                              LeftLegBend, LeftArmBend, Head, LeftShoulder, RightShoulder, Patpat, LeftToe, RightToe,
-                              LeftHandFinger0, LeftHandFinger4, RightHandFinger0, RightHandFinger4, LeftFootFinger0,
-                              LeftFootFinger4, RightFootFinger0, RightFootFinger4}) {
+    for (const IKtype type : {Body,
+                              Spine,
+                              LeftFoot,
+                              RightFoot,
+                              LeftHand,
+                              RightHand,
+                              RightArmBend,
+                              RightLegBend,
+                              LeftLegBend,
+                              LeftArmBend,
+                              Head,
+                              LeftShoulder,
+                              RightShoulder,
+                              Patpat,
+                              LeftToe,
+                              RightToe,
+                              LeftHandFinger0,
+                              LeftHandFinger4,
+                              RightHandFinger0,
+                              RightHandFinger4,
+                              LeftFootFinger0,
+                              LeftFootFinger4,
+                              RightFootFinger0,
+                              RightFootFinger4}) {
         EXPECT_TRUE(controls.contains(EnumName(type))) << EnumName(type);
     }
     for (const auto& [name, row] : controls) {
@@ -124,8 +161,10 @@ TEST_F(ExtraKeys, TheLinkTablesNameOnlyRealControlsAndBones) {
     const auto& bones = FKComponet::GetFKIKConfig();
     EXPECT_FALSE(bones.contains(BonePath::None));
     for (const auto& [path, row] : bones) {
-        for (const std::string& type : row.iktype) EXPECT_TRUE(TryParseEnum<IKtype>(type)) << row.fkpath << ": " << type;
-        for (const std::string& bone : row.fktype) EXPECT_TRUE(TryParseEnum<BonePath>(bone)) << row.fkpath << ": " << bone;
+        for (const std::string& type : row.iktype)
+            EXPECT_TRUE(TryParseEnum<IKtype>(type)) << row.fkpath << ": " << type;
+        for (const std::string& bone : row.fktype)
+            EXPECT_TRUE(TryParseEnum<BonePath>(bone)) << row.fkpath << ": " << bone;
     }
 }
 

@@ -22,12 +22,12 @@ using testing::Not;
 
 /// The bones that the poses turn, and how.
 const std::pair<BonePath, Vec3> kPoseA[] = {
-    {BonePath::Spine, {10, 0, 5}},      {BonePath::LeftArm, {0, 20, -60}},   {BonePath::LeftForeArm, {0, -45, 0}},
-    {BonePath::RightUpLeg, {-40, 0, 0}}, {BonePath::RightLeg, {50, 0, 0}},    {BonePath::Head, {0, 30, 0}},
+    {BonePath::Spine, {10, 0, 5}},       {BonePath::LeftArm, {0, 20, -60}}, {BonePath::LeftForeArm, {0, -45, 0}},
+    {BonePath::RightUpLeg, {-40, 0, 0}}, {BonePath::RightLeg, {50, 0, 0}},  {BonePath::Head, {0, 30, 0}},
 };
 const std::pair<BonePath, Vec3> kPoseB[] = {
-    {BonePath::Spine, {-5, 10, 0}},     {BonePath::LeftArm, {30, 0, 70}},    {BonePath::LeftForeArm, {0, -10, 0}},
-    {BonePath::RightUpLeg, {20, 10, 0}}, {BonePath::RightLeg, {10, 0, 0}},   {BonePath::Head, {-15, 0, 10}},
+    {BonePath::Spine, {-5, 10, 0}},      {BonePath::LeftArm, {30, 0, 70}}, {BonePath::LeftForeArm, {0, -10, 0}},
+    {BonePath::RightUpLeg, {20, 10, 0}}, {BonePath::RightLeg, {10, 0, 0}}, {BonePath::Head, {-15, 0, 10}},
 };
 
 class HumanKeys : public ActorTest {
@@ -39,7 +39,8 @@ protected:
     }
 
     /// Turns the listed bones from rest and keys the whole body at the frame, as a key with no channel does.
-    static void KeyPose(ArchiveActor& actor, AnimCom& keys, int frame, std::span<const std::pair<BonePath, Vec3>> pose) {
+    static void KeyPose(ArchiveActor& actor, AnimCom& keys, int frame,
+                        std::span<const std::pair<BonePath, Vec3>> pose) {
         AnimModel::Instance().TimeLine_Frame = frame;
         for (const auto& [path, angles] : pose) {
             Transform& bone = FkBone(actor, path);
@@ -259,8 +260,8 @@ TEST_F(HumanKeys, AKeyedGazePlaysOnTheEyes) {
     const Vec2 restLeft = fk->GetEyeCtrlAngle(true);
     for (const auto& [frame, x] : {std::pair{0, 0.2f}, {24, 0.6f}}) {
         AnimModel::Instance().TimeLine_Frame = frame;
-        for (const ANIM_CHANEL chanel : {set_actor_eye_angle_lx, set_actor_eye_angle_ly, set_actor_eye_angle_rx,
-                                         set_actor_eye_angle_ry}) {
+        for (const ANIM_CHANEL chanel :
+             {set_actor_eye_angle_lx, set_actor_eye_angle_ly, set_actor_eye_angle_rx, set_actor_eye_angle_ry}) {
             const std::any values[] = {x};
             keys->OnAddExtrakey(0, actor.GetTransform(), nullptr, chanel, values);
         }
