@@ -20,13 +20,6 @@ constexpr ANIM_CHANEL kTransformChannels[] = {localPositionX,    localPositionY,
                                               localScaleX,       localScaleY,       localScaleZ};
 constexpr ANIM_CHANEL kEulerChannels[] = {localEulerAnglesX, localEulerAnglesY, localEulerAnglesZ};
 
-ANIM_CHANEL ChannelOfKey(const std::string& keyName) {
-    for (const ANIM_CHANEL channel : kTransformChannels) {
-        if (ChannelKey(channel) == keyName) return channel;
-    }
-    return ChanelNamed(keyName).value_or(ALL);
-}
-
 bool ContainsCamera(std::string path) {
     std::ranges::transform(path, path.begin(), [](unsigned char c) { return std::tolower(c); });
     return path.find("camera") != std::string::npos;
@@ -54,7 +47,7 @@ Vec3 AimPoint(Vec3 position, Vec3 forward) { return position + std::abs(Dot(posi
 
 // ---- Set-up
 
-AppreciationAnimCom::NodeMap AppreciationAnimCom::Decode(const pb::KuvoAnim& anim) const {
+NodeMap AppreciationAnimCom::Decode(const pb::KuvoAnim& anim) const {
     NodeMap nodes;
     Transform& model = GetTransform();
     const auto rate = static_cast<float>(AnimCom::frameRate());
@@ -80,7 +73,7 @@ AppreciationAnimCom::NodeMap AppreciationAnimCom::Decode(const pb::KuvoAnim& ani
             AnimationCurveData curve;
             curve.keyName = stored.keypath();
             curve.relatePath = record.relatepath();
-            curve.chanel = ChannelOfKey(curve.keyName);
+            curve.chanel = ChanelOfKey(curve.keyName);
             for (pb::KuvoKeyframe key : stored.framelist()) {
                 if (!std::isfinite(key.time())) continue;
                 const int frame = RoundToInt(key.time() * rate);

@@ -19,8 +19,6 @@ namespace Kuvo3 {
 /// second.
 class AppreciationAnimCom final : public Component {
 public:
-    using NodeMap = OrderedMap<Ref<Transform>, AnimationNode>;
-
     bool isInit = false;
     bool isSwitchingState = false;  ///< The transition of a state change plays.
     bool isBlending = false;        ///< The cross-fade of a state change runs.

@@ -9,10 +9,6 @@
 
 namespace Kuvo3 {
 
-/// The nodes of a set of animated transforms, by transform, in the order they were entered: what layers, saved
-/// animations and timeline clips pass around.
-using NodeMap = OrderedMap<Ref<Transform>, AnimationNode>;
-
 /// A layer of animation: one node per animated transform, and the layer's weight by frame.
 class AnimationLayer {
 public:

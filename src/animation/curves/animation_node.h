@@ -54,4 +54,8 @@ public:
     void ResetNodeFrameList();
 };
 
+/// The nodes of a set of animated transforms, by transform, in the order they were entered: what layers, saved
+/// animations and timeline clips pass around.
+using NodeMap = OrderedMap<Ref<Transform>, AnimationNode>;
+
 }  // namespace Kuvo3

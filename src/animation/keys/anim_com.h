@@ -328,13 +328,13 @@ public:
     bool isEditingAnimationClip = false;
     /// Sets the base layer's own keys aside and puts the clip's nodes there for editing. Refused while another clip is
     /// being edited.
-    void EditAnimationClip(OrderedMap<Ref<Transform>, AnimationNode> clip_node_dic);
+    void EditAnimationClip(NodeMap clip_node_dic);
     /// The edited keys, and the base layer's own keys back in their place.
-    OrderedMap<Ref<Transform>, AnimationNode> EndEditAnmationClip();
+    NodeMap EndEditAnmationClip();
     /// Puts those nodes back into the base layer while editing.
-    void RevertAnmationClip(OrderedMap<Ref<Transform>, AnimationNode> clip_node_dic);
+    void RevertAnmationClip(NodeMap clip_node_dic);
     /// The edited keys so far; editing goes on.
-    OrderedMap<Ref<Transform>, AnimationNode> SaveAnmationClip();
+    NodeMap SaveAnmationClip();
     /// The object's keys as a timeline clip "frame_to_clip" that starts at its first key; none without keys.
     std::optional<pb::KuvoTimeLineClip> CovertToClip();
     /// The object's face drive as a clip "drive_to_clip"; none without face keys.
@@ -398,8 +398,8 @@ private:
     void PostCount(const std::string& what) const;
 
     ClipSampler clipSampler_;
-    OrderedMap<Ref<Transform>, AnimationNode> setAsideBase_;  ///< The base layer's own keys while a clip is edited.
-    int passIndex_ = 0;  ///< The index of the object, for the sampling pass under way.
+    NodeMap setAsideBase_;  ///< The base layer's own keys while a clip is edited.
+    int passIndex_ = 0;     ///< The index of the object, for the sampling pass under way.
 };
 
 }  // namespace Kuvo3

@@ -11,8 +11,6 @@
 namespace Kuvo3 {
 namespace {
 
-using NodeMap = OrderedMap<Ref<Transform>, AnimationNode>;
-
 NodeMap Cloned(const NodeMap& nodes) {
     NodeMap copy;
     for (const auto& [transform, node] : nodes) copy.insert({transform, node.Clone()});

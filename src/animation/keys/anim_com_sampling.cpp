@@ -137,7 +137,7 @@ void AnimCom::PlayWithFrame(float frame) {
         }
     } else {
         if (animateik) animateik->SetEnabled(false);
-        OrderedMap<Ref<Transform>, AnimationNode> working;
+        NodeMap working;
         for (auto& [transform, data] : *frameData) {
             // A transform destroyed since the clips were made is left out; the rest of the frame still applies.
             if (!transform) {

@@ -274,7 +274,7 @@ std::optional<ClipFrameSet> KuvoAnimationBehaviour::GetFrameData(float time, con
     const Ref<Transform> rootNode = fkTransform(BonePath::Hips);
 
     // While the clip is edited its keys are those of the object's base layer, so that edits show at once.
-    const ClipNodeMap* nodes = &node_dict;
+    const NodeMap* nodes = &node_dict;
     if (editing_ && animCom) {
         if (const auto base = animCom->animationLayers.find(0); base != animCom->animationLayers.end()) {
             nodes = &base->second.node_dict;
@@ -390,8 +390,8 @@ void KuvoAnimationBehaviour::Resize() {
 }
 
 namespace {
-ClipNodeMap Cloned(const ClipNodeMap& nodes) {
-    ClipNodeMap copy;
+NodeMap Cloned(const NodeMap& nodes) {
+    NodeMap copy;
     for (const auto& [transform, node] : nodes) copy.insert({transform, node.Clone()});
     return copy;
 }

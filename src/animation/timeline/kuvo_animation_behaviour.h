@@ -27,7 +27,7 @@ public:
     RootMode rootTransformMode = pb::AnimationClipExt::Hips;
     std::vector<RootType> rootTransformTypes;
     std::vector<BanPart> banList;
-    ClipNodeMap node_dict;
+    NodeMap node_dict;
     std::string clipPath;
     Ref<AnimCom> animCom;
 

@@ -173,8 +173,8 @@ float KuvoAnimationMixerBehaviour::GetMixFrameValue(int frame, Ref<Transform> tr
     return value == record->second.datas.end() ? kNone : value->second.value;
 }
 
-ClipNodeMap KuvoAnimationMixerBehaviour::CombineAllClips() {
-    ClipNodeMap nodes;
+NodeMap KuvoAnimationMixerBehaviour::CombineAllClips() {
+    NodeMap nodes;
     std::optional<int> first, last;
     for (const auto& input : inputs) {
         if (!input) continue;

@@ -26,7 +26,7 @@ public:
     /// −∞ when the track gives that transform no such channel at the frame.
     float GetMixFrameValue(int frame, Ref<Transform> transform, const std::string& keyName);
     /// The whole track as one key per frame, from its first clip's start up to, not including, its last clip's end.
-    ClipNodeMap CombineAllClips();
+    NodeMap CombineAllClips();
 
 private:
     std::vector<const KuvoAnimationBehaviour*> Clips() const;

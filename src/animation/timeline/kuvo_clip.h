@@ -11,9 +11,6 @@
 
 namespace Kuvo3 {
 
-/// The keyframe nodes of one object, by transform: what a clip holds and what clip editing hands over.
-using ClipNodeMap = OrderedMap<Ref<Transform>, AnimationNode>;
-
 /// One clip on a timeline track. Times are seconds on the track; the track owns the clip.
 class KuvoClip {
 public:

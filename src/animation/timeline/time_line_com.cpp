@@ -277,7 +277,7 @@ std::optional<ClipFrameSet> TimeLineCom::GetCurrentFrameData(int index) {
     return mixer->framedata;
 }
 
-std::optional<ClipNodeMap> TimeLineCom::GetMixClipsData(int index) {
+std::optional<NodeMap> TimeLineCom::GetMixClipsData(int index) {
     const TimeLineTrackNode* track = GetTrack(index, pb::AnimationTrack);
     auto* mixer = track ? dynamic_cast<KuvoAnimationMixerBehaviour*>(&track->GetTrack()) : nullptr;
     if (!mixer) return std::nullopt;

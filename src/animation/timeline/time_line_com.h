@@ -85,7 +85,7 @@ public:
     /// What the object's animation track mixed at the last evaluation; none without such a track or mix.
     std::optional<ClipFrameSet> GetCurrentFrameData(int index);
     /// All the clips of the object's animation track as one key per frame.
-    std::optional<ClipNodeMap> GetMixClipsData(int index);
+    std::optional<NodeMap> GetMixClipsData(int index);
     /// The value that the object's clips give that channel of the transform at the frame; `value` when none drives it.
     float GetMixFrameValue(int index, int frame, Ref<Transform> transform, const std::string& keyName, float value);
     std::optional<ClipFrameData> GetCurrentFaceDriveData(int index);

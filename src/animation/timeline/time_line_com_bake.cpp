@@ -86,7 +86,7 @@ Routine TimeLineCom::GenerateAllAnimationsInScene(int beginFrame, int endFrame, 
     struct Baked {
         Ref<ArchiveBase> archive;
         Ref<AnimCom> animation;
-        ClipNodeMap nodes;
+        NodeMap nodes;
     };
     std::vector<Baked> objects;
     const Shared<AnimationClip> shared = AnimCom::CreateNewClip("bake");

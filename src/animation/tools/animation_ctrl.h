@@ -20,7 +20,7 @@ class AnimationCtrl final : public Component {
 public:
     Ref<Animator> animator;
     Ref<ClipPlayer> animation;
-    OrderedMap<Ref<Transform>, AnimationNode> node_dict;
+    NodeMap node_dict;
     Shared<AnimationClip> _clip;  ///< The main clip; may be empty.
     bool isLegacy = true;
     std::vector<Shared<AnimationClip>> innerClips;  ///< Those built into the model.

@@ -619,7 +619,7 @@ TEST_F(Timeline, ATrackBakesIntoOneKeyAFrameUnderEachCurvesOwnName) {
     clip.node_dict.insert({Prop(), std::move(*node)});
     clip.originDuration = clip.duration;
 
-    const std::optional<ClipNodeMap> baked = timeline->GetMixClipsData(kProp);
+    const std::optional<NodeMap> baked = timeline->GetMixClipsData(kProp);
     ASSERT_TRUE(baked && baked->contains(Prop()));
     const AnimationNode& result = baked->at(Prop());
     ASSERT_EQ(result.curves.size(), 2u);
