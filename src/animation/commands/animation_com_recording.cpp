@@ -1,8 +1,7 @@
 #include <filesystem>
 
 #include "animation/commands/animation_com.h"
-#include "animation/curves/anim_event.h"
-#include "core/events/event_manager.h"
+#include "animation/recording/hidden_editing_aids.h"
 #include "core/resources/res_com.h"
 #include "platform/base/scoped.h"
 #include "platform/device/device.h"
@@ -14,33 +13,11 @@
 #include "platform/media/mp4_encoder.h"
 #include "platform/rendering/pipeline.h"
 #include "platform/runtime/clock.h"
-#include "viewport/bones/opt_model_ik_com.h"
-#include "viewport/gizmo/model_subline_com.h"
-#include "viewport/selection/obj_select_com.h"
 
 namespace Kuvo3 {
 namespace {
 
 int RoundUpToEven(int value) { return value + (value & 1); }
-
-/// Hides the editing aids while the recording films the scene, and shows them again however it ends.
-class FilmingView {
-public:
-    FilmingView() {
-        if (const Ref<OptModelIkCom> handles = OptModelIkCom::Get()) handles->SetActive(false);
-        if (const Ref<ModelSublineCom> gizmo = ModelSublineCom::Get()) gizmo->SetIsRenderObject(false);
-        if (const Ref<ObjSelectCom> selection = ObjSelectCom::Get()) selection->SetEndOptObj();
-        EventManager::Post(AnimEvent::START_DRAG);
-    }
-    ~FilmingView() {
-        EventManager::Post(AnimEvent::END_DRAG);
-        if (const Ref<OptModelIkCom> handles = OptModelIkCom::Get()) handles->SetActive(true);
-        if (const Ref<ModelSublineCom> gizmo = ModelSublineCom::Get()) gizmo->SetIsRenderObject(true);
-        if (const Ref<ObjSelectCom> selection = ObjSelectCom::Get()) selection->SetStartOptObj();
-    }
-    FilmingView(const FilmingView&) = delete;
-    FilmingView& operator=(const FilmingView&) = delete;
-};
 
 }  // namespace
 
@@ -82,7 +59,7 @@ Routine AnimationCom::RecordTimeLine(int startFrame, int endFrame, int frameRate
 
     std::filesystem::path written;
     {
-        const FilmingView filming;
+        const HiddenEditingAids filming;
         for (int frame = startFrame; frame < endFrame && isRecording; ++frame) {
             AnimCom::Seek(static_cast<float>(frame));
             // Every camera draws the posed frame before it is taken.

@@ -1,10 +1,9 @@
 #include "animation/recording/record_com.h"
 
-#include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
+#include "animation/recording/hidden_editing_aids.h"
 #include "common/models/anim_model.h"
 #include "core/bus/protocal_tools.h"
-#include "core/events/event_manager.h"
 #include "core/resources/res_com.h"
 #include "platform/base/scoped.h"
 #include "platform/device/folders.h"
@@ -13,30 +12,14 @@
 #include "platform/media/mp4_encoder.h"
 #include "platform/runtime/clock.h"
 #include "render/painting/painting_com.h"
-#include "viewport/bones/opt_model_ik_com.h"
-#include "viewport/gizmo/model_subline_com.h"
-#include "viewport/selection/obj_select_com.h"
 
 namespace Kuvo3 {
 namespace {
-
-using KuvoLab::EventManager::Post;
 
 /// Where a video goes that nobody named.
 std::filesystem::path RecorderFile() {
     const auto stamp = static_cast<int64_t>(Clock::UnscaledTime() * 1000);
     return DataFolder() / "videos" / fmt::format("Record_{}.mp4", stamp);
-}
-
-/// The bone overlay, the gizmos and the selection's editing stay out of the video while it is recorded.
-void ShowEditingAids(bool show) {
-    World::Com<OptModelIkCom>()->SetActive(show);
-    World::Com<ModelSublineCom>()->SetIsRenderObject(show);
-    if (show) {
-        World::Com<ObjSelectCom>()->SetStartOptObj();
-    } else {
-        World::Com<ObjSelectCom>()->SetEndOptObj();
-    }
 }
 
 /// The picture that the view shows: the free view's, or the main camera's in the camera view.
@@ -133,13 +116,8 @@ Routine RecordCom::Recording(std::filesystem::path file, RecordSettings settings
     {
         // The user's frame is shown again afterwards, as it was.
         const int shownFrame = AnimModel::Instance().TimeLine_Frame;
-        ShowEditingAids(false);
-        Post(AnimEvent::START_DRAG);
-        const ScopeExit restore([shownFrame] {
-            Post(AnimEvent::END_DRAG);
-            ShowEditingAids(true);
-            AnimCom::Seek(static_cast<float>(shownFrame));
-        });
+        const ScopeExit showAgain([shownFrame] { AnimCom::Seek(static_cast<float>(shownFrame)); });
+        const HiddenEditingAids filming;
         for (int64_t frame = settings.recordBeginFrame; frame < settings.recordEndFrame;
              frame += settings.recordFrameSpace) {
             // The timeline is evaluated and every animated object posed at the frame; the picture is taken once the
