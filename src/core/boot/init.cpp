@@ -66,7 +66,6 @@ void Init::OnCreate() {
     world.AddSingleton<AssetsCom>();
     world.AddSingleton<ArchiveCom>();
     world.AddSingleton<CameraCom>();
-    world.AddSingleton<ModelRangeSublineCom>();
     world.AddSingleton<ModelSublineCom>();
     world.AddSingleton<OptModelIkCom>();
     world.AddSingleton<OperStackCom>();
@@ -85,9 +84,11 @@ void Init::OnCreate() {
     world.AddSingleton<GroupCom>();
     world.AddSingleton<ChannelBoxCom>();
     world.AddSingleton<DisplayLayerCom>();
+    world.AddSingleton<ModelRangeSublineCom>();
     world.AddSingleton<IKFKControlCom>();
     world.AddSingleton<PreferenceSettingCom>();
     world.AddSingleton<MaterialCom>();
+    world.AddSingleton<AICom>();
     world.AddSingleton<PropCom>();
     world.AddSingleton<AnimationCom>();
     world.AddSingleton<TimeLineCom>();
@@ -105,7 +106,6 @@ void Init::OnCreate() {
     world.AddSingleton<ShortcutKeyCom>();
     world.AddSingleton<AppreciationModeCom>();
     world.AddSingleton<Point3DCom>();
-    world.AddSingleton<AICom>();
 }
 
 void Init::OnStart() {
