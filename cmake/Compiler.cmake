@@ -17,6 +17,8 @@ add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -ffp-c
 
 # By default GCC collects garbage at 128 MB, which the precompiled headers exceed before a file has begun.
 add_compile_options("$<$<CXX_COMPILER_ID:GNU>:--param=ggc-min-heapsize=600000>")
+# Clang warns of `typeid(*pointer)`, which is how the code asks for the dynamic type.
+add_compile_options("$<$<CXX_COMPILER_ID:Clang>:-Wno-potentially-evaluated-expression>")
 
 if(KUVO3_SANITIZERS)
     add_compile_options(-fsanitize=${KUVO3_SANITIZERS} -fno-sanitize-recover=all)

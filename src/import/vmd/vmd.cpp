@@ -52,7 +52,9 @@ float VMD::BoneKeyFrame::Interpolation::GetInterpolationValue(BezierCurveNames b
                                                               int beginFrame, int endFrame) const {
     const BezierCurve& curve = BezierCurves[static_cast<int>(bazierCurveName)];
     const float x1 = curve[0].X, y1 = curve[0].Y, x2 = curve[1].X, y2 = curve[1].Y;
-    const float x = static_cast<float>(currentFrame - beginFrame) / static_cast<float>(endFrame - beginFrame);
+    // Frame numbers come from the file, so their differences may not fit an int; keys on one frame are at its end.
+    const int64_t span = int64_t{endFrame} - beginFrame;
+    const float x = span == 0 ? 1 : static_cast<float>(static_cast<double>(int64_t{currentFrame} - beginFrame) / span);
     float t = 0.5f, s = 0.5f;
     for (int i = 0; i < 15; ++i) {
         const float ft = t * t * t + 3 * s * s * t * x1 / 127 + 3 * s * t * t * x2 / 127 - x;

@@ -90,6 +90,17 @@ Bytes ZipReader::Read(const ZipEntry& entry) const {
     };
     if (entry.size > options_.maxEntrySize) throw failure(fmt::format("{} bytes are too many", entry.size));
 
+    // Asked to open an entry of a method that it lacks, libzip fails but keeps memory that it never frees.
+    zip_stat_t status;
+    if (zip_stat_index(archive_.get(), entry.index, 0, &status) != 0) throw failure(zip_strerror(archive_.get()));
+    if ((status.valid & ZIP_STAT_ENCRYPTION_METHOD) && status.encryption_method != ZIP_EM_NONE &&
+        !zip_encryption_method_supported(status.encryption_method, 0)) {
+        throw failure(fmt::format("its encryption, of method {}, is not supported", status.encryption_method));
+    }
+    if ((status.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(status.comp_method, 0)) {
+        throw failure(fmt::format("its compression, of method {}, is not supported", status.comp_method));
+    }
+
     const char* password = options_.password.empty() ? nullptr : options_.password.c_str();
     zip_file_t* file = zip_fopen_index_encrypted(archive_.get(), entry.index, 0, password);
     if (!file) throw failure(zip_strerror(archive_.get()));

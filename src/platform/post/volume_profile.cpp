@@ -69,6 +69,8 @@ struct StoredParameter {
         parameter.Set(value);
     }
 };
+template <class T>
+StoredParameter(Parameter<T>&) -> StoredParameter<T>;
 
 template <class Effect>
 struct StoredEffect {

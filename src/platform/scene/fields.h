@@ -31,7 +31,8 @@ struct FieldValue {
     /// Throws when it holds something else.
     template <class T>
     const T& As() const {
-        if (const T* held = std::get_if<T>(&value)) return *held;
+        // Not `get_if`, which makes some compilers complete a `Record` inside this very type.
+        if (std::holds_alternative<T>(value)) return std::get<T>(value);
         throw Error("the stored value is of another kind");
     }
     bool IsEmpty() const { return std::holds_alternative<std::monostate>(value); }
@@ -156,7 +157,8 @@ void Fields::Load(const FieldValue& stored, T& field) {
         if (target && !field) throw Error("it refers to something of another type");
     } else if constexpr (kIsInstanceOf<T, std::optional>) {
         field.reset();
-        if (!stored.IsEmpty()) Load(stored, field.emplace());
+        // Not `emplace()`, which some compilers refuse for a nested struct with default member values.
+        if (!stored.IsEmpty()) Load(stored, field.emplace(typename T::value_type{}));
     } else if constexpr (kIsInstanceOf<T, std::pair>) {
         Load(detail::ListOfSize(stored, 2)[0], field.first);
         Load(detail::ListOfSize(stored, 2)[1], field.second);

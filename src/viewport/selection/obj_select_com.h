@@ -173,7 +173,7 @@ public:
 private:
     void OnCreate() override;
     void OnDestroy() override;
-    void LateUpdate();
+    void LateUpdate() override;
 
     void OnSelectAllObj();
     void SetSelectionMode(const pb::SetSelectionMode& request);

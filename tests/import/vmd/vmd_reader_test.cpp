@@ -1,10 +1,12 @@
 #include "import/vmd/vmd_reader.h"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "../mmd/reader/model_files.h"
 #include "import/mmd/reader/mmd_reader_util.h"
+#include "motion_files.h"
 #include "platform/base/log.h"
 
 namespace Kuvo3 {
@@ -12,31 +14,6 @@ namespace {
 
 using namespace test;
 using Names = VMDReader::BoneNames;
-
-struct BoneKey {
-    std::string name;
-    int frame;
-    Vec3 position;
-    uint8_t p1 = 20, p2 = 107;  ///< Both points of every curve on the diagonal: linear.
-};
-
-FileBuilder& AddBoneKey(FileBuilder& f, const BoneKey& key) {
-    f.Fixed(key.name, 15).I32(key.frame).Floats({key.position.x, key.position.y, key.position.z, 0, 0, 0, 1});
-    for (int row = 0; row < 4; ++row) {
-        for (uint8_t v : {key.p1, key.p1, key.p2, key.p2}) f.U8(v).Raw({0, 0, 0});
-    }
-    return f;
-}
-
-FileBuilder Motion(const std::vector<BoneKey>& bones, const std::vector<std::pair<int, float>>& faces = {}) {
-    FileBuilder f;
-    f.Ascii("Vocaloid Motion Data").Raw({'0', '0', '0', '2', 0, 0, 0, 0, 0, 0}).Fixed("model", 20);
-    f.I32(static_cast<int64_t>(bones.size()));
-    for (const BoneKey& key : bones) AddBoneKey(f, key);
-    f.I32(static_cast<int64_t>(faces.size()));
-    for (const auto& [frame, weight] : faces) f.Fixed("あ", 15).I32(frame).F32(weight);
-    return f;
-}
 
 VMD Load(const Bytes& bytes) {
     VMD motion;
@@ -99,6 +76,10 @@ TEST(MotionFiles, EaseAlongTheirCurves) {
     EXPECT_NEAR(linear.GetInterpolationValue(VMD::BoneKeyFrame::BezierCurveNames::X, 5, 0, 10), 0.5f, 0.01f);
     EXPECT_NEAR(linear.GetInterpolationValue(VMD::BoneKeyFrame::BezierCurveNames::X, 0, 0, 10), 0, 0.01f);
     EXPECT_NEAR(linear.GetInterpolationValue(VMD::BoneKeyFrame::BezierCurveNames::X, 10, 0, 10), 1, 0.01f);
+    // Frame numbers are the file's: the widest span and keys on one frame still give a place on the curve.
+    constexpr int kFirst = std::numeric_limits<int>::min(), kLast = std::numeric_limits<int>::max();
+    EXPECT_NEAR(linear.GetInterpolationValue(VMD::BoneKeyFrame::BezierCurveNames::X, 0, kFirst, kLast), 0.5f, 0.01f);
+    EXPECT_NEAR(linear.GetInterpolationValue(VMD::BoneKeyFrame::BezierCurveNames::X, 7, 7, 7), 1, 0.01f);
 
     VMD::BoneKeyFrame::Interpolation easeIn;
     for (auto& curve : easeIn.BezierCurves) curve = {{{127, 0}, {127, 127}}};

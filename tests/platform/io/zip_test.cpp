@@ -78,5 +78,12 @@ TEST(Zip, RefusesDamageAndLiesAboutSize) {
     }
 }
 
+TEST(Zip, RefusesAnEntryOfAMethodThatItLacksBeforeOpeningIt) {
+    constexpr size_t kMethodAndTime = 10;
+    const Bytes unknown = Forged(ArchiveOf("a"), kMethodAndTime, 119);
+    EXPECT_THAT([&] { ZipReader(unknown, "odd.zip").Read("a"); },
+                FailsWith("Cannot read a in odd.zip: its compression, of method 119, is not supported"));
+}
+
 }  // namespace
 }  // namespace platform

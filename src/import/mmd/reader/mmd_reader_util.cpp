@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "platform/scene/transform.h"
 
@@ -227,6 +228,18 @@ void TransformExtensions::FromMatrix(Transform& transform, const Mat4& matrix) {
     transform.SetLocalScale(MatrixExtensions::ExtractScale(matrix));
     transform.SetRotation(MatrixExtensions::ExtractRotation(matrix));
     transform.SetPosition(MatrixExtensions::ExtractPosition(matrix));
+}
+
+void MMDReaderUtil::PlacePart(Part& part, int32_t count, int32_t& baseShift, size_t triangleIndexes, size_t partIndex) {
+    // The parts share out the model's indexes in order: one that claims more than are left would be drawn, or summed
+    // with the next, from indexes that do not exist.
+    if (count < 0 || std::cmp_greater(count, triangleIndexes - static_cast<size_t>(baseShift))) {
+        throw MMDFileParseException(fmt::format("part{} claims {} triangle indexes from {}, but the model has {}",
+                                                partIndex, count, baseShift, triangleIndexes));
+    }
+    part.TriangleIndexNum = count;
+    part.BaseShift = baseShift;
+    baseShift += count;
 }
 
 }  // namespace Kuvo3

@@ -75,6 +75,9 @@ struct MMDReaderUtil {
     /// Vertex indexes are unsigned below 4 bytes.
     static int32_t ReadVertexIndex(BinaryReader& reader, int size);
     static bool Eof(const BinaryReader& reader) { return reader.Remaining() == 0; }
+    /// Places a part of `count` triangle indexes after those of the parts before it, which end at `baseShift`.
+    /// Throws `MMDFileParseException` when the count is negative or runs past the model's indexes.
+    static void PlacePart(Part& part, int32_t count, int32_t& baseShift, size_t triangleIndexes, size_t partIndex);
 };
 
 struct Tools {

@@ -155,14 +155,13 @@ void PMDReader::ReadParts(BinaryReader& reader, RawMMDModel& model, std::vector<
         material->AmbientColor = U::ReadColor(reader, false);
         toonTextureIds.push_back(reader.ReadByte());
         material->DrawEdge = material->DrawGroundShadow = reader.ReadSByte() != 0;
-        part.TriangleIndexNum = reader.ReadInt32();
+        const int32_t indexes = reader.ReadInt32();
         ReadTextureNames(Text(reader, kNameBytes), *material);
         material->DrawDoubleFace = material->DiffuseColor.a < 0.9999f;
         material->CastSelfShadow = material->DrawSelfShadow = true;
         material->EdgeColor = {0, 0, 0, 1};
         part.Material = material;
-        part.BaseShift = baseShift;
-        baseShift += part.TriangleIndexNum;
+        U::PlacePart(part, indexes, baseShift, model.TriangleIndexes.size(), &part - model.Parts.data());
     }
 }
 
@@ -246,7 +245,7 @@ void PMDReader::ReadBonesAndIks(BinaryReader& reader, RawMMDModel& model, PmdRea
     }
 
     const auto fill = [&](Bone& bone, const PmdRawIk& ik) {
-        Bone::IkInfo& info = bone.IkInfoVal.emplace();
+        Bone::IkInfo& info = bone.IkInfoVal.emplace(Bone::IkInfo{});
         info.IkTargetIndex = ik.Preamble.IkTargetBoneIndex;
         info.CcdIterateLimit = ik.Preamble.CcdIterateLimit;
         info.CcdAngleLimit = ik.Preamble.CcdAngleLimit;
@@ -264,7 +263,7 @@ void PMDReader::ReadBonesAndIks(BinaryReader& reader, RawMMDModel& model, PmdRea
     };
     for (int32_t j = 0; j < boneCount; ++j) {
         if (!isGoal[j]) {
-            bones[j].IkInfoVal.emplace();
+            bones[j].IkInfoVal.emplace(Bone::IkInfo{});
             continue;
         }
         bool isFirst = true;

@@ -171,10 +171,9 @@ void PMXReader::ReadParts(BinaryReader& reader, const ModelReadConfig& config, R
     for (int32_t i = 0; i < count; ++i) {
         Part& part = model.Parts[i];
         part.Material = ReadMaterial(reader, config, pmxConfig.Encoding, pmxConfig.TextureIndexSize, textureList);
-        part.TriangleIndexNum = reader.ReadInt32();
-        CheckTriangleCount(part.TriangleIndexNum, fmt::format("part{} triangle index count ", i));
-        part.BaseShift = baseShift;
-        baseShift += part.TriangleIndexNum;
+        const int32_t indexes = reader.ReadInt32();
+        CheckTriangleCount(indexes, fmt::format("part{} triangle index count ", i));
+        U::PlacePart(part, indexes, baseShift, model.TriangleIndexes.size(), i);
     }
 }
 
@@ -253,7 +252,7 @@ void PMXReader::ReadBones(BinaryReader& reader, RawMMDModel& model, const PmxCon
 }
 
 void PMXReader::ReadBoneIk(BinaryReader& reader, Bone& bone, int boneIndexSize) {
-    Bone::IkInfo& ik = bone.IkInfoVal.emplace();
+    Bone::IkInfo& ik = bone.IkInfoVal.emplace(Bone::IkInfo{});
     ik.IkTargetIndex = U::ReadIndex(reader, boneIndexSize);
     ik.CcdIterateLimit = reader.ReadInt32();
     ik.CcdAngleLimit = reader.ReadSingle();

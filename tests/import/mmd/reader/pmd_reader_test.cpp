@@ -19,49 +19,6 @@ RawMMDModel ReadPmd(const Bytes& bytes) {
     return PMDReader().Read(reader, {});
 }
 
-/// The sections that every file has: three vertices, three materials, six bones, two IK chains on one goal and a
-/// base face with one other face. `groupNames` bone groups follow, more than a signed byte can count.
-FileBuilder PmdBody(int groupNames = 1) {
-    FileBuilder f;
-    f.Ascii("Pmd").F32(1.0f).Fixed("モデル", 20).Fixed("", 256);
-    f.I32(3);
-    f.Floats({1, 2, 3, 0, 1, 0, 0, 0}).U16(0).U16(1).U8(100).U8(1);
-    f.Floats({0, 0, 0, 0, 1, 0, 0, 0}).U16(0).U16(1).U8(50).U8(0);
-    f.Floats({0, 0, 0, 0, 1, 0, 0, 0}).U16(1).U16(2).U8(0).U8(0);
-    f.I32(3).U16(0).U16(1).U16(2);
-    // Materials: diffuse, power, specular, ambient, toon number, edge, index count, texture names.
-    f.I32(3);
-    f.Floats({1, 1, 1, 0.5f, 5, 0, 0, 0, 0, 0, 0}).U8(3).U8(1).I32(3).Fixed("a.png*b.spa", 20);
-    f.Floats({1, 1, 1, 1, 5, 0, 0, 0, 0, 0, 0}).U8(255).U8(0).I32(0).Fixed("s.SPH", 20);
-    f.Floats({1, 1, 1, 0.99995f, 5, 0, 0, 0, 0, 0, 0}).U8(2).U8(0).I32(0).Fixed("*", 20);
-    // Bones: name, parent, tail, type, extra number, position.
-    struct Record {
-        const char* name;
-        int parent, tail, type, extra;
-        float x, y, z;
-    };
-    const Record bones[] = {
-        {"センター", 65535, 1, 1, 0, 0, 1, 0}, {"左ひざ", 0, 2, 0, 0, 0, 0.5f, 0}, {"effect", 1, 5, 5, 1, 0, 0.2f, 0},
-        {"IK", 0, 0, 2, 0, 0, 0, 0.1f},        {"follow", 4, 2, 9, 50, 0, 1, 0},   {"twist", 2, 1, 8, 0, 1, 0.2f, 0},
-    };
-    f.U16(6);
-    for (const Record& b : bones)
-        f.Fixed(b.name, 20).U16(b.parent).U16(b.tail).U8(b.type).U16(b.extra).Floats({b.x, b.y, b.z});
-    // IK chains on bone 3: the second in the file has the lower first link, so it comes first.
-    f.U16(2);
-    f.U16(3).U16(5).U8(1).U16(10).F32(0.5f).U16(2);
-    f.U16(3).U16(2).U8(1).U16(20).F32(0.25f).U16(1);
-    // Faces: the base names vertices 0 and 2; "smile" names position 1 of the base.
-    f.U16(2);
-    f.Fixed("base", 20).I32(2).U8(0).I32(0).Floats({0, 0, 0}).I32(2).Floats({0, 0, 0});
-    f.Fixed("smile", 20).I32(1).U8(3).I32(1).Floats({1, 0, 0});
-    f.U8(1).U16(1);
-    f.U8(groupNames);
-    for (int i = 0; i < groupNames; ++i) f.Fixed("group", 50);
-    f.I32(1).U16(0).U8(1);
-    return f;
-}
-
 TEST(PmdFiles, BecomeTheSameRawModelAsTheNewerFormat) {
     const RawMMDModel model = ReadPmd(PmdBody().bytes);
     EXPECT_EQ(model.Name, "モデル");

@@ -29,48 +29,6 @@ std::string FailureOf(const Bytes& bytes) {
     return "read";
 }
 
-/// A small model with something of every section: four vertices of the four kinds of skinning, two materials on
-/// one texture, three bones, three morphs, a display frame, a rigid body and a joint.
-Bytes SmallPmx() {
-    FileBuilder f = PmxHeader();
-    f.I32(4);
-    f.Floats({1, 2, 3, 0, 1, 0, 0.5f, 0.25f}).U8(0).U8(0).F32(1);
-    f.Floats({0, 0, 0, 0, 1, 0, 0, 0}).U8(1).U8(0).U8(1).F32(0.0000005f).F32(0.5f);
-    f.Floats({0, 0, 0, 0, 1, 0, 0, 0}).U8(2).Raw({0, 1, 0, 0}).Floats({1, 0, 0, 0}).F32(1);
-    f.Floats({0, 0, 0, 0, 1, 0, 0, 0}).U8(3).U8(0).U8(1).F32(0.5f).Floats({0, 0, 0, 1, 1, 1, 2, 2, 2}).F32(1);
-    f.I32(6).Raw({0, 1, 2, 3, 2, 200});
-    f.I32(2).Text("tex/skin.png").Text("sphere.spa");
-    // Materials.
-    f.I32(2);
-    f.Text("skin").Text("").Floats({1, 0.5f, 0.25f, 0.75f, 0.1f, 0.2f, 0.3f, 5, 0.4f, 0.5f, 0.6f}).U8(0b10001);
-    f.Floats({0, 0, 0, 1, 1.5f}).U8(0).U8(1).U8(2).U8(1).U8(3).Text("note").I32(3);
-    f.Text("cloth").Text("").Floats({1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0}).U8(0);
-    f.Floats({0, 0, 0, 1, 1}).U8(0).U8(0xFF).U8(0).U8(0).U8(0xFF).Text("").I32(3);
-    // Bones.
-    f.I32(3);
-    f.Text("root").Text("").Floats({0, 0, 0}).U8(0xFF).I32(0).U16(11).U8(1);
-    f.Text("arm").Text("").Floats({1, 0, 0}).U8(0).I32(1).U16(2 | 4 | 32 | 256 | 1024 | 2048 | 8192);
-    f.Floats({1, 0, 0}).U8(0).F32(0.5f).Floats({1, 0, 0}).Floats({1, 0, 0, 0, 0, 1}).I32(7);
-    f.U8(2).I32(10).F32(0.5f).I32(1).U8(0).U8(1).Floats({-1, 0, 0, 1, 0, 0});
-    f.Text("tip").Text("").Floats({2, 0, 0}).U8(3).I32(0).U16(0).Floats({0, 0, 0});
-    // Morphs.
-    f.I32(3);
-    f.Text("smile").Text("").U8(3).U8(1).I32(1).U8(1).Floats({1, 0, 0});
-    f.Text("group").Text("").U8(4).U8(0).I32(1).U8(0).F32(0.5f);
-    f.Text("tint").Text("").U8(4).U8(8).I32(2);
-    for (int target : {0xFF, 0}) {
-        f.U8(target).U8(1).Floats({1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0});
-        f.Floats({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    }
-    f.I32(1).Text("Root").Text("").U8(1).I32(2).U8(0).U8(0).U8(1).U8(0);
-    f.I32(1).Text("body").Text("").U8(0xFF).U8(2).U16(0xFFFE).U8(1).Floats({1, 2, 3, 1, 2, 3});
-    f.Floats({std::numbers::pi_v<float>, 0, 0, 1, 0.5f, 0.5f, 0, 0.5f}).U8(1);
-    f.I32(1).Text("j").Text("").U8(0).U8(0).U8(0xFF);
-    for (int i = 0; i < 8; ++i) f.Floats({0, 0, 0});
-    f.Ascii("trailing bytes are ignored");
-    return f.bytes;
-}
-
 TEST(PmxFiles, AreReadIntoTheEngineSpace) {
     const RawMMDModel model = ReadPmx(SmallPmx());
     EXPECT_EQ(model.Name, "Box");
@@ -157,6 +115,19 @@ TEST(PmxFiles, RefuseOtherFormatsAndWhatTheFormatForbids) {
     FileBuilder triangles = withSections({0});
     triangles.I32(4).Raw({0, 0, 0, 0});
     EXPECT_EQ(FailureOf(triangles.bytes), "triangle index count 4 is not multiple of 3");
+
+    // Three triangle indexes, for two parts that claim them in turn.
+    for (const auto& [second, failure] :
+         {std::pair{3, "part1 claims 3 triangle indexes from 3, but the model has 3"},
+          std::pair{-3, "part1 claims -3 triangle indexes from 3, but the model has 3"}}) {
+        FileBuilder parts = withSections({0});
+        parts.I32(3).Raw({0, 0, 0}).I32(0).I32(2);
+        for (const int indexes : {3, second}) {
+            parts.Text("part").Text("").Floats({1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0}).U8(0);
+            parts.Floats({0, 0, 0, 1, 1}).U8(0xFF).U8(0xFF).U8(0).U8(0).U8(0xFF).Text("").I32(indexes);
+        }
+        EXPECT_EQ(FailureOf(parts.bytes), failure);
+    }
 
     FileBuilder joint = withSections({0, 0, 0, 0, 0, 0, 0, 0});
     joint.I32(1).Text("j").Text("").U8(1);
