@@ -9,7 +9,7 @@
 
 // A builder of the small motion files that the reader tests read, written from the file format's layout.
 
-namespace Kuvo3::test {
+namespace Kuvo3::test::vmd {
 
 struct BoneKey {
     std::string name;
@@ -36,4 +36,4 @@ inline FileBuilder Motion(const std::vector<BoneKey>& bones, const std::vector<s
     return f;
 }
 
-}  // namespace Kuvo3::test
+}  // namespace Kuvo3::test::vmd

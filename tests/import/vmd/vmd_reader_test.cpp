@@ -13,6 +13,7 @@ namespace Kuvo3 {
 namespace {
 
 using namespace test;
+using namespace test::vmd;
 using Names = VMDReader::BoneNames;
 
 VMD Load(const Bytes& bytes) {
