@@ -82,9 +82,6 @@ void ObjSelectCom::OnCreate() {
     gizmo.onStartOpt.Add(this, &ObjSelectCom::OnStartInput);
     gizmo.onInOptByRotate.Add(this, &ObjSelectCom::OnInOptByRotate);
     gizmo.onEndOpt.Add(this, &ObjSelectCom::OnEndInput);
-
-    // After every update, so that the gizmo's change of this frame is seen.
-    RunIn(Phase::LateUpdate, &ObjSelectCom::LateUpdate);
 }
 
 void ObjSelectCom::OnDestroy() {

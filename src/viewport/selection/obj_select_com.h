@@ -173,6 +173,7 @@ public:
 private:
     void OnCreate() override;
     void OnDestroy() override;
+    /// After every update, so that the gizmo's change of this frame is seen.
     void LateUpdate() override;
 
     void OnSelectAllObj();
