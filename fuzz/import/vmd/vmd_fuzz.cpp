@@ -10,7 +10,7 @@ namespace Kuvo3::fuzz {
 
 std::vector<Bytes> Seeds() {
     return {test::vmd::Motion({{"センター", 3, {1, 2, 3}}, {"頭", 0, {}}, {"センター", 10, {0, 1, 0}, 0, 127}},
-                         {{10, 1}, {5, 0.5f}})
+                              {{10, 1}, {5, 0.5f}})
                 .bytes,
             test::vmd::Motion({{"右足ＩＫ", 0, {}}, {"unknown", 2, {1, 1, 1}}}).bytes};
 }

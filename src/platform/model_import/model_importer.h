@@ -35,7 +35,8 @@ public:
     static ModelData Read(const std::filesystem::path& file);
 
     /// The objects of a model read before, under a root named after the file, at the top of the scene. Humanoids get
-    /// an `Animator` on their root; a model whose bones make no valid avatar gets none. A VRM avatar is built hidden, for the caller to show. Main thread.
+    /// an `Animator` on their root; a model whose bones make no valid avatar gets none. A VRM avatar is built hidden,
+    /// for the caller to show. Main thread.
     static Ref<SceneObject> Build(const ModelData& model, std::string rootName, const ModelImportOptions& options);
 
     /// Reads and builds at once.
