@@ -9,6 +9,7 @@
 #include "platform/io/files.h"
 #include "platform/model_import/model_files.h"
 #include "platform/rendering/camera.h"
+#include "render/capture/capture_test.h"
 #include "render/layers/layer_com.h"
 #include "scene/props/archive_prop.h"
 #include "support/actor_test.h"
@@ -72,23 +73,23 @@ protected:
     TemporaryFolder picked;
 };
 
-/// Two boxes of side 2 at x = -3 and x = 3 of the file, cyan and blue, each on a bone of its own.
-PmxModel TwoBoxes() {
+/// Two boxes of side 2 × `half` at x = ∓3 × `half` of the file, cyan and blue, each on a bone of its own.
+PmxModel TwoBoxes(float half = 1) {
     PmxModel model;
     model.name = "joints";
     model.bones = {{"センター", {0, 0, 0}, -1}, {"box", {3, 0, 0}, 0}};
     model.materials = {{.name = "cyan", .diffuse = {0, 1, 1, 1}}, {.name = "blue", .diffuse = {0, 0, 1, 1}}};
     for (int box = 0; box < 2; ++box) {
-        const float x = box == 0 ? -3.0f : 3.0f;
+        const float x = (box == 0 ? -3.0f : 3.0f) * half;
         const int first = static_cast<int>(model.vertices.size());
         for (int corner = 0; corner < 8; ++corner) {
-            model.vertices.push_back({.position = {x + (corner & 1 ? 1.0f : -1.0f), 10 + (corner & 2 ? 1.0f : -1.0f),
-                                                   corner & 4 ? 1.0f : -1.0f},
+            model.vertices.push_back({.position = {x + (corner & 1 ? half : -half), 10 + (corner & 2 ? half : -half),
+                                                   corner & 4 ? half : -half},
                                       .bones = {box, 0, 0, 0}});
         }
-        // Both windings of every face, so that the box shows from any side.
+        // Each face wound clockwise as seen from outside, as the file's front faces are.
         for (const auto& [a, b, c, d] :
-             {std::array{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}}) {
+             {std::array{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}}) {
             model.indexes.insert(model.indexes.end(), {first + a, first + b, first + c, first + a, first + c,
                                                        first + d});
         }
@@ -241,6 +242,37 @@ TEST_F(ImportCommands, ACameraMotionLeavesTheViewAloneAndLoadsAsANewCamera) {
     ASSERT_NE(added, cameras.end());
     ASSERT_THAT(added->anim().node_data(), SizeIs(1));
     EXPECT_THAT(added->anim().node_data(0).curve(), SizeIs(7));
+}
+
+/// The same commands on a page, whose render the host captures.
+class ImportPicture : public CaptureTest {
+protected:
+    ImportPicture() { OpenPage(540, 960); }
+};
+
+TEST_F(ImportPicture, AnImportedMmdModelShowsItsColours) {
+    WriteFile(dataFolder / "joints.pmx", WritePmx(TwoBoxes(3)));
+    pb::ImportAssetOperation request;
+    request.set_opertype(pb::ImportAssetOperation::Import);
+    request.set_opertarget(pb::MMD_Actor);
+    request.set_path(dataFolder / "joints.pmx");
+    Send(request);
+    request.set_opertype(pb::ImportAssetOperation::Load);
+    request.set_path("joints");
+    Send(request);
+    RunUntil([&] { return Ask<pb::GetProjectInfo>().prop() == 1; }, "the boxes to be added");
+    TakeErrors();
+
+    const std::string path = dataFolder / "shot.png";
+    Send(Request(pb::CapturePainting::MainRT, path));
+    RunUntil([&] { return Notices() > 0; }, "the capture");
+    const Image shot = ReadPng(path);
+    SavePicture("imported_boxes", shot);
+    // Lit faces are darker than their colour, so a hue is recognised by its channels alone.
+    const auto count = [&](auto isHue) { return std::ranges::count_if(shot.pixels, isHue); };
+    EXPECT_GT(count([](Color32 c) { return c.r < 40 && c.g > 100 && c.b > 100 && std::abs(c.g - c.b) < 40; }), 200)
+        << "cyan";
+    EXPECT_GT(count([](Color32 c) { return c.r < 40 && c.g < 40 && c.b > 100; }), 200) << "blue";
 }
 
 }  // namespace
