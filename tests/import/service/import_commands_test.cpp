@@ -241,7 +241,9 @@ TEST_F(ImportCommands, ACameraMotionLeavesTheViewAloneAndLoadsAsANewCamera) {
     const auto added = std::ranges::find(cameras, "c_2", &pb::ArchiveNode::name);
     ASSERT_NE(added, cameras.end());
     ASSERT_THAT(added->anim().node_data(), SizeIs(1));
-    EXPECT_THAT(added->anim().node_data(0).curve(), SizeIs(7));
+    const auto& curves = added->anim().node_data(0).curve();
+    ASSERT_THAT(curves, SizeIs(7));
+    for (const auto& curve : curves) EXPECT_THAT(curve.framelist(), SizeIs(11)) << curve.keypath();
 }
 
 /// The same commands on a page, whose render the host captures.
@@ -273,6 +275,28 @@ TEST_F(ImportPicture, AnImportedMmdModelShowsItsColours) {
     EXPECT_GT(count([](Color32 c) { return c.r < 40 && c.g > 100 && c.b > 100 && std::abs(c.g - c.b) < 40; }), 200)
         << "cyan";
     EXPECT_GT(count([](Color32 c) { return c.r < 40 && c.g < 40 && c.b > 100; }), 200) << "blue";
+}
+
+TEST_F(ImportPicture, ConvertingACameraMotionLeavesThePictureAsItWas) {
+    AddFigure();
+    const auto capture = [&](const std::string& name) {
+        const std::string path = dataFolder / name;
+        Send(Request(pb::CapturePainting::MainRT, path));
+        RunUntil([&] { return Notices() > 0; }, "the capture");
+        return ReadPng(path);
+    };
+    const Image before = capture("before.png");
+    const Motion dolly{.cameras = {{.frame = 0, .distance = -20, .position = {0, 10, 0}, .fieldOfView = 35},
+                                   {.frame = 10, .distance = -40, .position = {125, 10, 0}, .fieldOfView = 60}}};
+    WriteFile(dataFolder / "dolly.vmd", WriteMotion(dolly));
+    pb::ImportAssetOperation request;
+    request.set_opertype(pb::ImportAssetOperation::Import);
+    request.set_opertarget(pb::MMD_CamAnim);
+    request.set_path(dataFolder / "dolly.vmd");
+    Send(request);
+    ASSERT_TRUE(std::filesystem::is_regular_file(dataFolder / "import/MmdCamAnim/dolly/dolly.bytes"));
+    const Image after = capture("after.png");
+    EXPECT_TRUE(before.pixels == after.pixels);
 }
 
 }  // namespace
