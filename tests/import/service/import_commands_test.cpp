@@ -90,8 +90,8 @@ PmxModel TwoBoxes(float half = 1) {
         // Each face wound clockwise as seen from outside, as the file's front faces are.
         for (const auto& [a, b, c, d] :
              {std::array{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}}) {
-            model.indexes.insert(model.indexes.end(), {first + a, first + b, first + c, first + a, first + c,
-                                                       first + d});
+            model.indexes.insert(model.indexes.end(),
+                                 {first + a, first + b, first + c, first + a, first + c, first + d});
         }
         model.materials[box].indexCount = 36;
     }
@@ -133,7 +133,8 @@ TEST_F(ImportCommands, ImportedFiguresTakeABodyPose) {
         Bytes content;
     } kFigures[] = {
         {pb::MMD_Actor, "figure.pmx", WritePmx(HumanoidPmx())},
-        {pb::Vriod_Actor, "avatar.vrm", [] {
+        {pb::Vriod_Actor, "avatar.vrm",
+         [] {
              const std::string vrm = platform::test::VrmHumanoid();
              return Bytes(vrm.begin(), vrm.end());
          }()},

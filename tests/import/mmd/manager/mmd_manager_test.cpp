@@ -3,29 +3,29 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "../../motion/motion_files.h"
+#include "../model/pmx_writer.h"
 #include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/ik/ik_component.h"
+#include "animation/timeline/time_line_com.h"
+#include "animation/timeline/time_line_track_node.h"
 #include "core/boot/boot.h"
+#include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/scenes/scene_com.h"
 #include "core/world/world.h"
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/manager/toon_character_controller.h"
+#include "import/motion/mmd_vmd_camera_load.h"
+#include "import/motion/tolvane_player.h"
 #include "platform/device/folders.h"
+#include "platform/ik/biped_ik.h"
+#include "platform/ik/full_body_ik.h"
 #include "platform/io/files.h"
 #include "platform/io/zip.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
-#include "../../motion/motion_files.h"
-#include "../model/pmx_writer.h"
-#include "animation/timeline/time_line_com.h"
-#include "animation/timeline/time_line_track_node.h"
-#include "core/events/editor_events.h"
-#include "import/motion/mmd_vmd_camera_load.h"
-#include "import/motion/tolvane_player.h"
-#include "platform/ik/biped_ik.h"
-#include "platform/ik/full_body_ik.h"
 #include "support/engine_test.h"
 
 namespace Kuvo3 {
@@ -416,9 +416,12 @@ TEST_F(MMDLoads, ASoundGoesOnTheAudioTrackAtThePlayheadAndItsDeleteClearsThePlay
 
     EventManager::Post(MMDEvent::LOAD_MMD_VOICE, song);
     TimeLineCom& timeline = *World::Com<TimeLineCom>();
-    RunUntil([&] { return timeline.GetTrack(-1, pb::SoundTrack) &&
-                          timeline.GetTrack(-1, pb::SoundTrack)->GetData().clips_size() == 1; },
-             "the sound on its track");
+    RunUntil(
+        [&] {
+            return timeline.GetTrack(-1, pb::SoundTrack) &&
+                   timeline.GetTrack(-1, pb::SoundTrack)->GetData().clips_size() == 1;
+        },
+        "the sound on its track");
     const pb::KuvoTimeLineTrack track = timeline.GetTrack(-1, pb::SoundTrack)->GetData();
     EXPECT_EQ(track.trackname(), "Audio");
     const pb::KuvoTimeLineClip& clip = track.clips(0).value();
