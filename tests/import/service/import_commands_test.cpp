@@ -271,7 +271,7 @@ TEST_F(ImportPicture, AnImportedMmdModelShowsItsColours) {
     RunUntil([&] { return Notices() > 0; }, "the capture");
     const Image shot = ReadPng(path);
     SavePicture("imported_boxes", shot);
-    // Lit faces are darker than their colour, so a hue is recognised by its channels alone.
+    // The outlines are darker than the faces, so a hue is recognised by its channels alone.
     const auto count = [&](auto isHue) { return std::ranges::count_if(shot.pixels, isHue); };
     EXPECT_GT(count([](Color32 c) { return c.r < 40 && c.g > 100 && c.b > 100 && std::abs(c.g - c.b) < 40; }), 200)
         << "cyan";
