@@ -27,6 +27,12 @@ inline constexpr EventKey<> SCAN_SCENE_ANIMATION{"SCAN_SCENE_ANIMATION"};
 inline constexpr EventKey<> GIZMO_CHANGE{"GIZMO_CHANGE"};
 }  // namespace KuvoLab::AnimateEvent
 
+/// The sound that the editor plays along.
+namespace KuvoLab::AudioEvent {
+/// Drops the sound that is set for playback.
+inline constexpr EventKey<> CLEAR_AUDIO_CLIP{"CLEAR_AUDIO_CLIP"};
+}  // namespace KuvoLab::AudioEvent
+
 /// The camera menus.
 namespace KuvoLab::CAM_EVENT {
 inline constexpr EventKey<> DEL_CAM{"DEL_CAM"};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/engine_local.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/worker.h"
 
@@ -70,10 +71,11 @@ constexpr DrivenBone kDrivenBones[] = {
     {Names::右足首, RightFoot},
 };
 
-float& SharedFPS() {
-    static float fps = TolvanePlayer::DefaultFPS;
-    return fps;
-}
+/// One rate for every player of the running engine; the next engine starts again from the default.
+struct SharedRate {
+    float fps = TolvanePlayer::DefaultFPS;
+};
+float& SharedFPS() { return EngineLocal<SharedRate>().fps; }
 
 bool IsZero(Vec3 v) { return LengthSquared(v) < 9.99999944e-11f; }
 

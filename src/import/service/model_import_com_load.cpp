@@ -70,7 +70,9 @@ platform::Routine LoadAudioClipCor(fs::path file, std::function<void(Shared<plat
 /// A model that is no humanoid becomes a prop, which remembers its file like every imported prop.
 platform::Routine LoadMmdModelCor(fs::path file) {
     Ref<GoEntity> entity;
-    co_await MMDManager::LoadPMD(MMDNode{.modelPath = file.string()}, &entity);
+    // Named rather than a temporary inside the await: GCC frees such a temporary twice.
+    const MMDNode node{.modelPath = file.string()};
+    co_await MMDManager::LoadPMD(node, &entity);
     if (!entity) co_return;
     if (const Ref<ArchiveProp> prop = entity->GetObject().GetComponent<ArchiveProp>()) {
         prop->importPath = file.string();

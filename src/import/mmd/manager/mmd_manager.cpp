@@ -1,6 +1,10 @@
 #include "import/mmd/manager/mmd_manager.h"
 
 #include "actor/rig/ik/ik_component.h"
+#include "animation/keys/anim_com.h"
+#include "animation/timeline/time_line_com.h"
+#include "animation/timeline/time_line_track_node.h"
+#include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/not_built.h"
 #include "core/scenes/scene_com.h"
@@ -9,10 +13,14 @@
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/manager/toon_character_controller.h"
 #include "import/models/pmx_model_loader.h"
+#include "import/motion/mmd_vmd_camera_load.h"
+#include "import/motion/tolvane_player.h"
+#include "messages/Resources.pb.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/base/text.h"
 #include "platform/device/device.h"
 #include "platform/humanoid/animator.h"
+#include "platform/ik/biped_ik.h"
 #include "platform/ik/full_body_ik.h"
 #include "platform/io/files.h"
 #include "platform/io/zip.h"
@@ -57,6 +65,40 @@ bool Unpack(const fs::path& archive, const fs::path& folder) {
     } catch (const std::exception&) {
         LogCurrentException();
         return false;
+    }
+}
+
+/// Gives the model's animation the player that the timeline drives; the animation is added when missing.
+void BindMotionPlayer(SceneObject& model, Ref<TolvanePlayer>) {
+    if (!model.GetComponent<AnimCom>()) {
+        const Ref<AnimCom> animation = model.AddComponent<AnimCom>();
+        animation->BindGlobalEvent();
+        animation->BindEvent();
+    }
+    NotBuilt("AnimCom::mmd_vmd");
+}
+
+/// Sets the motion up on every MMD model of the scene, one after the other, stopped, for the timeline to drive. A
+/// model that fails ends the round there.
+Routine PlayOnEveryModel(std::string path) {
+    for (const Ref<MMDComponent>& marker : SceneObject::FindAll<MMDComponent>()) {
+        if (!marker) continue;
+        SceneObject& model = marker->GetObject();
+        Ref<TolvanePlayer> player = model.GetComponent<TolvanePlayer>();
+        // The motion places the feet itself; the rig's solvers would pull them back.
+        if (const Ref<IKComponent> ik = model.GetComponentInChildren<IKComponent>(Inactive::Include)) {
+            if (ik->fik) ik->fik->SetEnabled(false);
+            if (ik->ik) ik->ik->SetEnabled(false);
+        }
+        if (const Ref<Transform> parent = model.GetTransform().Parent()) parent->SetRotation(Quat{});
+        model.GetTransform().SetLocalRotation(Quat::Euler(0, 180, 0));
+        if (!player) player = model.AddComponent<TolvanePlayer>();
+        BindMotionPlayer(model, player);
+        TolvanePlayer::SetFPS(AnimCom::frameRate());
+        player->IsLoop = true;
+        co_await player->PlayAsync(path);
+        player->Pause();
+        player->Stop();
     }
 }
 
@@ -182,7 +224,7 @@ Routine MMDManager::LoadPMD(MMDNode node, Ref<GoEntity>* entity) {
 
 void MMDManager::LoadVMD(const MMDNode& node) {
     Log("加载的动画路径为{}", node.modelPath);
-    NotBuilt("MMDManager::LoadVMD");
+    StartRoutine(PlayOnEveryModel(node.modelPath));
 }
 
 void MMDManager::LoadCamVMD(const MMDNode& node) {
@@ -191,19 +233,69 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
         LogError("There is no main camera to move");
         return;
     }
+    Transform& view = camera->GetTransform();
     if (isFirstLoad) {
-        tempCamParent = camera->GetTransform().Parent();
-        tempCamPos = camera->GetTransform().Position();
-        tempCamQua = camera->GetTransform().Rotation();
+        tempCamParent = view.Parent();
+        tempCamPos = view.Position();
+        tempCamQua = view.Rotation();
         hasSavedCamera_ = true;
         isFirstLoad = false;
     }
-    if (SceneObject::FindAll<MMDComponent>().empty()) {
+    const std::vector<Ref<MMDComponent>> models = SceneObject::FindAll<MMDComponent>();
+    if (models.empty()) {
         LogError("目前必须先有角色");
         return;
     }
-    Log("{}", node.modelName);
-    NotBuilt("MMDManager::LoadCamVMD");
+    // The camera follows the model's motion clock, so a model without a motion leaves everything as it was.
+    const Ref<TolvanePlayer> player = models.front()->GetComponent<TolvanePlayer>();
+    if (!player) {
+        LogError("{} plays no motion yet, so the camera motion {} has no clock", models.front()->GetName(),
+                 node.modelName);
+        return;
+    }
+    Bytes data = ReadFile(node.modelPath);
+    for (const Ref<MMD_VmdCameraLoad>& other : SceneObject::FindAll<MMD_VmdCameraLoad>()) other->SetEnabled(false);
+    BindMotionPlayer(player->GetObject(), player);
+
+    const std::string centreName = node.modelName + "_MMD_CAM";
+    Ref<SceneObject> centre = SceneObject::Find(centreName);
+    if (!centre) centre = SceneObject::Create(centreName);
+    centre->GetTransform().SetPosition({});
+    centre->GetTransform().SetRotation(Quat{});
+    Ref<MMD_VmdCameraLoad> loader = centre->GetComponentInChildren<MMD_VmdCameraLoad>(Inactive::Include);
+    if (!loader) {
+        const Ref<SceneObject> holder = SceneObject::Create(node.modelName + "_Parent");
+        holder->GetTransform().SetParent(&centre->GetTransform(), Keep::Local);
+        loader = holder->AddComponent<MMD_VmdCameraLoad>();
+    }
+    Transform& rig = loader->GetTransform();
+    rig.SetLocalPosition({});
+    rig.SetLocalRotation(Quat{});
+
+    const Ref<Transform> viewParent = view.Parent();
+    const Pose viewPose = view.WorldPose();
+    view.SetParent(&rig, Keep::World);
+    view.SetLocalPosition({});
+    view.SetLocalRotation(Quat{});
+
+    loader->MainCamera = camera;
+    loader->MMD_model = &player->GetTransform().Root();
+    loader->CameraCenter = &centre->GetTransform();
+    loader->player = player;
+    loader->mmd_data = std::move(data);
+    loader->SetEnabled(true);
+    player->JumpToFrame(0);
+    try {
+        loader->init();
+    } catch (const std::exception&) {
+        // A motion that cannot be baked must not keep the main camera inside its rig.
+        loader->SetEnabled(false);
+        view.SetParent(viewParent, Keep::World);
+        view.SetWorldPose(viewPose);
+        player->Stop();
+        throw;
+    }
+    player->Stop();
 }
 
 void MMDManager::LoadMMDVoice(const MMDNode& node) {
@@ -217,7 +309,16 @@ void MMDManager::LoadMMDVoice(const MMDNode& node) {
             LogError("{}", error.what());
             co_return;
         }
-        NotBuilt("TimeLineCom::AddTrack");
+        TimeLineTrackNode* track = World::Com<TimeLineCom>()->AddTrack(-1, "Audio", pb::SoundTrack);
+        if (!track) co_return LogError("No sound track for {}", path);
+        pb::KuvoTimeLineClip data;
+        data.set_clipname(fs::path(path).stem().string());
+        data.set_begin(TimeLineCom::currentTime());
+        data.set_end(data.begin() + clip->Length());
+        pb::AudioClipExt audio;
+        audio.set_clippath(path);
+        data.mutable_clipdata()->PackFrom(audio);
+        track->AddClip(std::move(data), true, std::move(clip));
     });
 }
 
@@ -257,7 +358,7 @@ void MMDManager::DeleteCamVMD(const MMDNode& node) {
 }
 
 void MMDManager::DeleteMMDVoice(const MMDNode& node) {
-    NotBuilt("AudioEvent::CLEAR_AUDIO_CLIP");
+    EventManager::Post(AudioEvent::CLEAR_AUDIO_CLIP);
     if (fs::exists(node.modelPath)) fs::remove(node.modelPath);
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
 }

@@ -3,14 +3,24 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "../../motion/motion_files.h"
+#include "../model/pmx_writer.h"
 #include "actor/rig/fk/fk_bone.h"
+#include "actor/rig/ik/ik_component.h"
+#include "animation/timeline/time_line_com.h"
+#include "animation/timeline/time_line_track_node.h"
 #include "core/boot/boot.h"
+#include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/scenes/scene_com.h"
 #include "core/world/world.h"
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/manager/toon_character_controller.h"
+#include "import/motion/mmd_vmd_camera_load.h"
+#include "import/motion/tolvane_player.h"
 #include "platform/device/folders.h"
+#include "platform/ik/biped_ik.h"
+#include "platform/ik/full_body_ik.h"
 #include "platform/io/files.h"
 #include "platform/io/zip.h"
 #include "platform/rendering/camera.h"
@@ -268,6 +278,166 @@ TEST_F(MMDCache, DeletingACameraMotionPutsTheCameraBackUnlessTheSceneHasChanged)
     manager->DeleteCamVMD(motion);
     EXPECT_EQ(newView.Parent(), newHome);
     EXPECT_THAT(newView.Position(), IsNear(placed));
+}
+
+/// Cached models, motions and sounds loaded into the default scene through the menu's events.
+class MMDLoads : public MMDCache {
+protected:
+    MMDLoads() {
+        World::Com<SceneCom>()->LoadSceneSync(std::string(kDefaultScene));
+        RunUntil([] { return !World::Com<SceneCom>()->IsLoading(); });
+    }
+
+    /// Writes a file into the cache folder and names it as the menu's list does.
+    static MMDNode Cached(const fs::path& folder, const std::string& name, const Bytes& content) {
+        fs::create_directories(folder);
+        WriteFile(folder / name, content);
+        return {name, (folder / name).string(), std::nullopt};
+    }
+
+    /// Loads the generated figure as the menu does, and waits until it stands in the scene.
+    Ref<SceneObject> LoadFigure() {
+        const MMDNode figure = Cached(picked, "figure.pmx", test::WritePmx(test::HumanoidPmx()));
+        const size_t before = SceneObject::FindAll<MMDComponent>().size();
+        EventManager::Post(MMDEvent::LOAD_PMD, figure);
+        RunUntil([&] { return SceneObject::FindAll<MMDComponent>().size() == before + 1; }, "the figure");
+        return SceneObject::FindAll<MMDComponent>().back()->GetObject();
+    }
+
+    MMDNode Motion() {
+        return Cached(KuvoLab::MMDModel::VMD_PATH(), "lift.vmd",
+                      test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 30, {}, Quat::Euler(0, 0, 40)}}}));
+    }
+    MMDNode CameraMotion() {
+        return Cached(KuvoLab::MMDModel::CAM_VMD_PATH(), "dolly.vmd",
+                      test::WriteMotion({.cameras = {{.frame = 0, .position = {0, 10, 0}, .fieldOfView = 35},
+                                                     {.frame = 10, .position = {125, 10, 0}, .fieldOfView = 60}}}));
+    }
+
+    /// Runs frames until every figure holds the motion.
+    void AwaitMotion(const std::vector<Ref<SceneObject>>& figures) {
+        RunUntil(
+            [&] {
+                return std::ranges::all_of(figures, [](const Ref<SceneObject>& figure) {
+                    const Ref<TolvanePlayer> player = figure->GetComponent<TolvanePlayer>();
+                    return player && player->GetVMDReader();
+                });
+            },
+            "the motion on every figure");
+    }
+
+    Transform& View() { return World::Com<LayerCom>()->cameraMain()->GetTransform(); }
+};
+
+TEST_F(MMDLoads, AMotionGoesOntoEveryFigureStoppedAndTurnedToFaceTheViewer) {
+    const std::vector<Ref<SceneObject>> figures = {LoadFigure(), LoadFigure()};
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion(figures);
+    RunFrames(2);
+    for (const Ref<SceneObject>& figure : figures) {
+        const Ref<TolvanePlayer> player = figure->GetComponent<TolvanePlayer>();
+        EXPECT_FALSE(player->IsPlaying());
+        EXPECT_TRUE(player->IsLoop);
+        EXPECT_EQ(player->GetVMDReader()->FrameCount, 30);
+        EXPECT_THAT(figure->GetTransform().LocalRotation().EulerAngles(), IsNear(Vec3{0, 180, 0}, 1e-3f));
+        EXPECT_EQ(figure->GetTransform().Parent()->Rotation(), Quat{});
+        const Ref<IKComponent> ik = figure->GetComponentInChildren<IKComponent>(Inactive::Include);
+        ASSERT_TRUE(ik);
+        EXPECT_FALSE(ik->fik && ik->fik->IsEnabled());
+        EXPECT_FALSE(ik->ik && ik->ik->IsEnabled());
+    }
+    EXPECT_EQ(TolvanePlayer::FPS(), 24);
+}
+
+TEST_F(MMDLoads, ACameraMotionNeedsAFigureThatPlaysAMotion) {
+    const Ref<Transform> home = View().Parent();
+    const Pose placed = View().WorldPose();
+    const MMDNode dolly = CameraMotion();
+    LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("no motion yet")));
+    EXPECT_EQ(View().Parent(), home);
+    EXPECT_EQ(View().WorldPose(), placed);
+    EXPECT_FALSE(SceneObject::Find("dolly.vmd_MMD_CAM"));
+}
+
+TEST_F(MMDLoads, ACameraMotionCarriesTheViewUntilItIsDeleted) {
+    const Ref<Transform> home = View().Parent();
+    const Pose placed = View().WorldPose();
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    const MMDNode dolly = CameraMotion();
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
+
+    const Ref<SceneObject> centre = SceneObject::Find("dolly.vmd_MMD_CAM");
+    ASSERT_TRUE(centre);
+    const Ref<MMD_VmdCameraLoad> loader = centre->GetComponentInChildren<MMD_VmdCameraLoad>();
+    ASSERT_TRUE(loader);
+    EXPECT_EQ(loader->GetObject().name, "dolly.vmd_Parent");
+    EXPECT_EQ(loader->frameCount(), 11);
+    EXPECT_EQ(View().Parent(), &loader->GetTransform());
+    EXPECT_FALSE(figure->GetComponent<TolvanePlayer>()->IsPlaying());
+
+    // A second load reuses the rig and keeps the placement from before the first.
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
+    EXPECT_THAT(SceneObject::FindAll<MMD_VmdCameraLoad>(), testing::SizeIs(1));
+    EventManager::Post(MMDEvent::DELETE_CAM_VMD, dolly);
+    RunFrames();
+    EXPECT_EQ(View().Parent(), home);
+    EXPECT_THAT(View().Position(), IsNear(placed.position));
+    EXPECT_FALSE(SceneObject::Find("dolly.vmd_MMD_CAM"));
+    EXPECT_FALSE(fs::exists(dolly.modelPath));
+}
+
+TEST_F(MMDLoads, ACameraMotionThatCannotBeBakedGivesTheViewBack) {
+    const Ref<Transform> home = View().Parent();
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, Cached(KuvoLab::MMDModel::CAM_VMD_PATH(), "body.vmd",
+                                                      test::WriteMotion({.bones = {{"左腕", 0, {}, {}}}})));
+    EXPECT_THAT(TakeErrors(), testing::SizeIs(1));
+    EXPECT_EQ(View().Parent(), home);
+}
+
+TEST_F(MMDLoads, ASoundGoesOnTheAudioTrackAtThePlayheadAndItsDeleteClearsThePlayer) {
+    std::string wav = "RIFF";
+    const auto word = [&wav](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) wav += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    word(36 + 16000, 4);
+    wav += "WAVEfmt ";
+    word(16, 4), word(1, 2), word(1, 2), word(8000, 4), word(16000, 4), word(2, 2), word(16, 2);
+    wav += "data";
+    word(16000, 4);
+    wav += std::string(16000, '\0');
+    const MMDNode song = Cached(KuvoLab::MMDModel::MMD_VOICE_PATH(), "song.wav", Bytes(wav.begin(), wav.end()));
+
+    EventManager::Post(MMDEvent::LOAD_MMD_VOICE, song);
+    TimeLineCom& timeline = *World::Com<TimeLineCom>();
+    RunUntil(
+        [&] {
+            return timeline.GetTrack(-1, pb::SoundTrack) &&
+                   timeline.GetTrack(-1, pb::SoundTrack)->GetData().clips_size() == 1;
+        },
+        "the sound on its track");
+    const pb::KuvoTimeLineTrack track = timeline.GetTrack(-1, pb::SoundTrack)->GetData();
+    EXPECT_EQ(track.trackname(), "Audio");
+    const pb::KuvoTimeLineClip& clip = track.clips(0).value();
+    EXPECT_EQ(clip.clipname(), "song");
+    EXPECT_FLOAT_EQ(clip.begin(), TimeLineCom::currentTime());
+    EXPECT_FLOAT_EQ(clip.end(), clip.begin() + 1);
+    pb::AudioClipExt audio;
+    ASSERT_TRUE(clip.clipdata().UnpackTo(&audio));
+    EXPECT_EQ(audio.clippath(), song.modelPath);
+
+    int cleared = 0;
+    EventManager::AddEventListener(KuvoLab::AudioEvent::CLEAR_AUDIO_CLIP, this, [&] { ++cleared; });
+    EventManager::Post(MMDEvent::DELETE_MMD_VOICE, song);
+    EventManager::RemoveEventListener(KuvoLab::AudioEvent::CLEAR_AUDIO_CLIP, this, [&] { ++cleared; });
+    EXPECT_EQ(cleared, 1);
+    EXPECT_FALSE(fs::exists(song.modelPath));
 }
 
 }  // namespace
