@@ -1,6 +1,7 @@
 #include "animation/commands/kuvo_play_utils.h"
 
 #include "animation/keys/anim_com.h"
+#include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "common/timers/timer.h"
 #include "core/events/event_manager.h"
@@ -22,11 +23,13 @@ void KuvoPlayUtils::Play() {
     playId() = KuvoLab::Timer::SetInterval(
         1.0f / static_cast<float>(AnimCom::frameRate()), [] { BeginToPlay(); },
         /*immediate=*/true, KuvoLab::Timer::kUntilCancelled);
+    TimeLineCom::isPlaying = true;
     AnimModel::Instance().isPlaying = true;
 }
 
 void KuvoPlayUtils::Pause() {
     AnimModel& model = AnimModel::Instance();
+    TimeLineCom::isPlaying = false;
     model.isPlaying = false;
     EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, model.TimeLine_Frame);
     KuvoLab::Timer::ClearTimer(playId());

@@ -38,6 +38,7 @@ class IKComponent;
 namespace Kuvo3 {
 
 class AnimContainer;
+class TolvanePlayer;
 class ArchiveBase;
 class EventParam;
 
@@ -59,9 +60,10 @@ struct AnimationClipInfo {
 /// All of it runs on the main thread.
 class AnimCom final : public Component {
 public:
-    Ref<FullBodyIk> animateik;  ///< An actor's second solver, which keys drive. Empty until that is set up.
-    Ref<BipedIk> bik;           ///< The rig's, for its pelvis constraint.
-    Ref<IKComponent> ikCom;     ///< The actor's rig; empty for other objects.
+    Ref<FullBodyIk> animateik;   ///< An actor's second solver, which keys drive. Empty until that is set up.
+    Ref<BipedIk> bik;            ///< The rig's, for its pelvis constraint.
+    Ref<IKComponent> ikCom;      ///< The actor's rig; empty for other objects.
+    Ref<TolvanePlayer> mmd_vmd;  ///< The MMD motion that the timeline drives on this object; empty without one.
     Shared<AnimationClip> currentClip;
     Shared<AnimationClip> blendShapeClip;
     Ref<Transform> ikroot;                        ///< The parent of the animation's IK controls.

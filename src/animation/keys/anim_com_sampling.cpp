@@ -17,6 +17,7 @@
 #include "core/events/event_manager.h"
 #include "core/not_built.h"
 #include "core/world/ring.h"
+#include "import/motion/tolvane_player.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/ik/full_body_ik.h"
 #include "platform/rendering/light.h"
@@ -556,6 +557,12 @@ void AnimCom::FinishPass(float frame, float t, NodeMap& working) {
                 }
             }
         }
+    }
+
+    // An MMD motion poses the figure by itself at the timeline's frame; the keyed solver must not pull it back.
+    if (mmd_vmd) {
+        if (animateik) animateik->weight = 0;
+        if (!mmd_vmd->IsPlaying()) mmd_vmd->JumpToFrame(ToInt(frame));
     }
 
     if (const AnimationLayer* base = FindLayer(0)) {

@@ -69,13 +69,14 @@ bool Unpack(const fs::path& archive, const fs::path& folder) {
 }
 
 /// Gives the model's animation the player that the timeline drives; the animation is added when missing.
-void BindMotionPlayer(SceneObject& model, Ref<TolvanePlayer>) {
-    if (!model.GetComponent<AnimCom>()) {
-        const Ref<AnimCom> animation = model.AddComponent<AnimCom>();
+void BindMotionPlayer(SceneObject& model, Ref<TolvanePlayer> player) {
+    Ref<AnimCom> animation = model.GetComponent<AnimCom>();
+    if (!animation) {
+        animation = model.AddComponent<AnimCom>();
         animation->BindGlobalEvent();
         animation->BindEvent();
     }
-    NotBuilt("AnimCom::mmd_vmd");
+    animation->mmd_vmd = std::move(player);
 }
 
 /// Sets the motion up on every MMD model of the scene, one after the other, stopped, for the timeline to drive. A

@@ -7,6 +7,7 @@
 #include "../model/pmx_writer.h"
 #include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/ik/ik_component.h"
+#include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
 #include "core/boot/boot.h"
@@ -19,6 +20,7 @@
 #include "import/motion/mmd_vmd_camera_load.h"
 #include "import/motion/tolvane_player.h"
 #include "platform/device/folders.h"
+#include "platform/humanoid/animator.h"
 #include "platform/ik/biped_ik.h"
 #include "platform/ik/full_body_ik.h"
 #include "platform/io/files.h"
@@ -347,6 +349,29 @@ TEST_F(MMDLoads, AMotionGoesOntoEveryFigureStoppedAndTurnedToFaceTheViewer) {
         EXPECT_FALSE(ik->ik && ik->ik->IsEnabled());
     }
     EXPECT_EQ(TolvanePlayer::FPS(), 24);
+}
+
+TEST_F(MMDLoads, SeekingTheTimelineShowsTheMotionAtThatFrame) {
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    const Ref<AnimCom> animation = figure->GetComponent<AnimCom>();
+    ASSERT_TRUE(animation);
+    EXPECT_EQ(animation->mmd_vmd, figure->GetComponent<TolvanePlayer>());
+
+    const auto leftArm = [&] {
+        const Ref<Animator> animator = figure->GetComponentInChildren<Animator>(Inactive::Include);
+        return animator->GetBone(HumanBone::LeftUpperArm)->Rotation();
+    };
+    AnimCom::Seek(0);
+    RunFrames(1);
+    const Quat atRest = leftArm();
+    AnimCom::Seek(30);
+    RunFrames(1);
+    EXPECT_GT(Angle(atRest, leftArm()), 30);
+    AnimCom::Seek(0);
+    RunFrames(1);
+    EXPECT_LT(Angle(atRest, leftArm()), 0.5f);
 }
 
 TEST_F(MMDLoads, ACameraMotionNeedsAFigureThatPlaysAMotion) {
