@@ -53,6 +53,7 @@ AnimationCurveData AnimationCurveData::Clone() const {
     clone.frameRate = frameRate;
     clone.cpStart = cpStart;
     clone.cpEnd = cpEnd;
+    clone.hasCopy = hasCopy;
     clone.max = max;
     clone.min = min;
     clone.keyMap = keyMap;

@@ -79,6 +79,13 @@ TEST(AnimationCurves, CutAndPasteMoveKeysAndAPasteWithoutACopyDoesNothing) {
     EXPECT_THAT(Frames(spread), ElementsAre(4, 6, 7, 8)) << "a key outside the range is never overwritten";
     EXPECT_EQ(spread.keyMap.at(6).value(), 9);
     EXPECT_EQ(spread.max, 8);
+
+    // A copy of a curve, as a copied layer or an edited clip holds, keeps what was marked on it.
+    AnimationCurveData marked = Keyed({{0, 1}, {2, 3}});
+    marked.CopyFrame(0, 2, 24, false);
+    AnimationCurveData cloned = marked.Clone();
+    cloned.PasteFrame(10, 12);
+    EXPECT_THAT(Frames(cloned), ElementsAre(0, 2, 10, 12));
 }
 
 TEST(AnimationCurves, RangeOperationsVisitOnlyTheKeysThatExist) {
