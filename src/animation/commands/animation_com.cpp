@@ -88,8 +88,11 @@ void KeyOneCurve(const pb::AnimationKeyOperation& request, AnimCom& component, R
             Log("{} has no value to key for {}", target->GetName(), addressed.curveKey);
             return;
         }
+        // A camera's switches hold until their next key, as when the channel box keys them.
+        const bool isSwitch = addressed.chanel == ANIM_CHANEL::set_cameraNode_value &&
+                              addressed.curveKey.find("Switch") != std::string::npos;
         component.OnAddKeyToCurveEx(*node, addressed.chanel, addressed.curveKey, "Transform", *value, frame,
-                                    AnimTangentMode::AUTO);
+                                    isSwitch ? AnimTangentMode::STEP : AnimTangentMode::AUTO);
         return;
     }
     AnimationNode* node = ExistingNode(component, layer, target);

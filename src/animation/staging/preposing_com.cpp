@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "animation/appreciation/appreciation_mode_com.h"
+#include "animation/commands/kuvo_play_utils.h"
 #include "animation/keys/anim_com.h"
 #include "animation/points/point3d_com.h"
 #include "animation/staging/preposign_member.h"
@@ -384,7 +385,7 @@ void PreposingCom::PlayPrePose(const pb::DIYFrame& frame) {
     World::Com<Point3DCom>()->LoadContents(contents);
     World::Com<Point3DCom>()->ReBindPoints();
     if (curFrame.has_ambinfo()) World::Com<LightCom>()->SetAmbNode(curFrame.ambinfo());
-    AnimModel::Instance().isPlaying = false;
+    KuvoPlayUtils::Pause();
     ApplyAnimatedRange(curFrame);
 }
 

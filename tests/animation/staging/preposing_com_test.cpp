@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "animation/commands/kuvo_play_utils.h"
+#include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "messages/ordered_map.h"
 #include "platform/io/files.h"
@@ -91,7 +93,13 @@ TEST_F(Presets, AFrameStagedAgainPutsThePropBackAndOnlyThePresetFileIsWritten) {
     ASSERT_TRUE(added);
     EXPECT_EQ(added->opertype(), Operation::OptFinish);
 
+    // Staging a frame stops playback, which would pose the scene again at its next frame.
+    KuvoPlayUtils::Play();
     const auto played = Operate(Operation::PlayPose, "prepose_1", "默认");
+    EXPECT_FALSE(TimeLineCom::isPlaying);
+    const int stagedAt = AnimModel::Instance().TimeLine_Frame;
+    RunFrames(5);
+    EXPECT_EQ(AnimModel::Instance().TimeLine_Frame, stagedAt);
     ASSERT_TRUE(played);
     EXPECT_EQ(played->opertype(), Operation::OptFinish);
     ASSERT_TRUE(prop);
