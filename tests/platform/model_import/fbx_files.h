@@ -82,17 +82,29 @@ std::vector<FbxNode> FbxHumanoid(NameOf nameOf) {
         float x, y, z;  // In the parent.
     };
     static constexpr Bone kBones[] = {
-        {"Hips", -1, 0, 1, 0},           {"Spine", 0, 0, 0.1f, 0},         {"Chest", 1, 0, 0.2f, 0},
-        {"Neck", 2, 0, 0.2f, 0},         {"Head", 3, 0, 0.1f, 0},          {"LeftShoulder", 2, 0.05f, 0.15f, 0},
-        {"LeftUpperArm", 5, 0.15f, 0, 0}, {"LeftLowerArm", 6, 0.25f, 0, 0}, {"LeftHand", 7, 0.25f, 0, 0},
-        {"RightShoulder", 2, -0.05f, 0.15f, 0}, {"RightUpperArm", 9, -0.15f, 0, 0},
-        {"RightLowerArm", 10, -0.25f, 0, 0},    {"RightHand", 11, -0.25f, 0, 0},
-        {"LeftUpperLeg", 0, 0.1f, -0.05f, 0},   {"LeftLowerLeg", 13, 0, -0.45f, 0},
-        {"LeftFoot", 14, 0, -0.42f, 0},         {"RightUpperLeg", 0, -0.1f, -0.05f, 0},
-        {"RightLowerLeg", 16, 0, -0.45f, 0},    {"RightFoot", 17, 0, -0.42f, 0},
+        {"Hips", -1, 0, 1, 0},
+        {"Spine", 0, 0, 0.1f, 0},
+        {"Chest", 1, 0, 0.2f, 0},
+        {"Neck", 2, 0, 0.2f, 0},
+        {"Head", 3, 0, 0.1f, 0},
+        {"LeftShoulder", 2, 0.05f, 0.15f, 0},
+        {"LeftUpperArm", 5, 0.15f, 0, 0},
+        {"LeftLowerArm", 6, 0.25f, 0, 0},
+        {"LeftHand", 7, 0.25f, 0, 0},
+        {"RightShoulder", 2, -0.05f, 0.15f, 0},
+        {"RightUpperArm", 9, -0.15f, 0, 0},
+        {"RightLowerArm", 10, -0.25f, 0, 0},
+        {"RightHand", 11, -0.25f, 0, 0},
+        {"LeftUpperLeg", 0, 0.1f, -0.05f, 0},
+        {"LeftLowerLeg", 13, 0, -0.45f, 0},
+        {"LeftFoot", 14, 0, -0.42f, 0},
+        {"RightUpperLeg", 0, -0.1f, -0.05f, 0},
+        {"RightLowerLeg", 16, 0, -0.45f, 0},
+        {"RightFoot", 17, 0, -0.42f, 0},
     };
     std::vector<FbxNode> nodes;
-    for (const Bone& bone : kBones) nodes.push_back({nameOf(std::string(bone.name)), bone.parent, bone.x, bone.y, bone.z});
+    for (const Bone& bone : kBones)
+        nodes.push_back({nameOf(std::string(bone.name)), bone.parent, bone.x, bone.y, bone.z});
     return nodes;
 }
 

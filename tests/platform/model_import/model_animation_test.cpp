@@ -20,9 +20,9 @@ protected:
     /// file's y in the first second; the file counts in centimetres.
     std::filesystem::path WriteSlide(const std::string& takeName = "Take 001", float slideEnd = 100) {
         const auto file = folder / "slide.fbx";
-        test::Write(file, test::FbxMotion({{"Body", -1, 0, 100, 0}, {"Arm", 0, 50, 0, 0}},
-                                          {{0, 'T', 0, {{0, 0}, {2, slideEnd}}}, {1, 'R', 1, {{0, 0}, {1, 90}}}},
-                                          takeName, 1));
+        test::Write(
+            file, test::FbxMotion({{"Body", -1, 0, 100, 0}, {"Arm", 0, 50, 0, 0}},
+                                  {{0, 'T', 0, {{0, 0}, {2, slideEnd}}}, {1, 'R', 1, {{0, 0}, {1, 90}}}}, takeName, 1));
         return file;
     }
 
@@ -48,7 +48,8 @@ TEST_F(ModelAnimation, FbxMotionsBecomeClipsInTheEngineSpace) {
     ASSERT_TRUE(player);
     ASSERT_EQ(player->States().size(), 1u);
     EXPECT_FALSE(player->playOnStart);
-    Transform& body = *root->GetTransform().Find(PathsOf(clip)[0].ends_with("Arm") ? PathsOf(clip)[1] : PathsOf(clip)[0]);
+    Transform& body =
+        *root->GetTransform().Find(PathsOf(clip)[0].ends_with("Arm") ? PathsOf(clip)[1] : PathsOf(clip)[0]);
     Transform& arm = *body.Find("Arm");
 
     // Centimetres become metres and the file's x turns over; so does the sense of a turn about y.
