@@ -6,8 +6,11 @@
 
 #include "core/bus/protocal_tools.h"
 #include "import/motion/human_anim_copier.h"
+#include "import/motion/mapper_templates.h"
 #include "import/motion/motion_conversion.h"
 #include "messages/import_asset_names.h"
+#include "platform/assets/resources.h"
+#include "platform/humanoid/animator.h"
 #include "platform/model_import/fbx_files.h"
 #include "platform/model_import/humanoid_mapper.h"
 #include "platform/model_import/model_files.h"
@@ -97,6 +100,27 @@ float Swing(const pb::KuvoTransform& transform) {
     return swing;
 }
 
+/// How far each hand of a fresh rig rises once the motion's last Euler keys are applied to its bones.
+std::pair<float, float> HandsRiseAtTheEnd(const pb::KuvoAnim& anim) {
+    const Ref<SceneObject> rig = Resources::Instantiate(kKuvoMapperTemplate);
+    const Ref<Animator> animator = rig->GetComponentInChildren<Animator>(Inactive::Include);
+    Transform &left = *animator->GetBone(HumanBone::LeftHand), &right = *animator->GetBone(HumanBone::RightHand);
+    const float leftBefore = left.Position().y, rightBefore = right.Position().y;
+    for (const auto& transform : anim.node_data()) {
+        if (transform.humanpath().empty()) continue;
+        const Ref<Transform> bone = rig->GetTransform().Find(transform.relatepath());
+        if (!bone) throw Error("the rig has no {}", transform.relatepath());
+        Vec3 angles;
+        for (int axis = 0; axis < 3; ++axis) {
+            angles[axis] = Values(transform, fmt::format("localEulerAngles.{}", "xyz"[axis])).back();
+        }
+        bone->SetLocalEulerAngles(angles);
+    }
+    const std::pair rise{left.Position().y - leftBefore, right.Position().y - rightBefore};
+    rig->DestroyNow();
+    return rise;
+}
+
 TEST_F(FbxMotionImport, AnFbxWalkBecomesAHumanMotionOnEveryMappedBone) {
     MotionConversion::ReadFBXAnimation(WriteWalk("walk.fbx", kServiceTable), save);
     const pb::KuvoAnim anim = Read(save);
@@ -120,6 +144,9 @@ TEST_F(FbxMotionImport, AnFbxWalkBecomesAHumanMotionOnEveryMappedBone) {
     EXPECT_NEAR(Swing(BoneOf(anim, "LeftArm")), 60 * 47.0f / 48, 3);
     EXPECT_NEAR(Swing(BoneOf(anim, "LeftUpLeg")), 30, 3);
     EXPECT_LT(Swing(BoneOf(anim, "RightArm")), 0.01f);
+    const auto [leftRise, rightRise] = HandsRiseAtTheEnd(anim);
+    EXPECT_GT(leftRise, 0.2f);
+    EXPECT_NEAR(rightRise, 0, 0.01f);
     // The hips walk forward.
     const std::vector<float> z = Values(BoneOf(anim, "Hips"), "localPosition.z");
     ASSERT_FALSE(z.empty());
@@ -141,6 +168,21 @@ TEST_F(FbxMotionImport, AnICloneMotionFindsItsBonesByItsOwnTable) {
     EXPECT_THROW(MotionConversion::ReadFBXAnimation(file, save), Error);
     EXPECT_FALSE(fs::exists(save));
     ExpectNothingLeft("cc");
+}
+
+TEST_F(FbxMotionImport, ARecordedMotionOfAnotherFormatConvertsThroughTheSameImporter) {
+    // 2752 frames at 120 a second: its last key is at 22.925 s, which is 550.2 frames at 24.
+    const fs::path file = dataFolder.Path() / "picked" / "capture.bvh";
+    fs::create_directories(file.parent_path());
+    fs::copy_file("/usr/share/assimp/models/BVH/01_01.bvh", file);
+    MotionConversion::ReadFBXAnimation(file, save);
+    const pb::KuvoAnim anim = Read(save);
+    EXPECT_TRUE(anim.ishuman());
+    EXPECT_EQ(anim.animname(), "capture");
+    EXPECT_FLOAT_EQ(anim.totaltime(), 550 / 24.0f);
+    EXPECT_EQ(Values(BoneOf(anim, "LeftArm"), "localEulerAngles.x").size(), 550u);
+    EXPECT_GT(Swing(BoneOf(anim, "LeftUpLeg")), 10);
+    ExpectNothingLeft("capture");
 }
 
 TEST_F(FbxMotionImport, FramesAreTheClipLengthAtTwentyFourASecondRoundedToEven) {
