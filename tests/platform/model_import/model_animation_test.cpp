@@ -12,8 +12,6 @@
 namespace platform {
 namespace {
 
-using testing::ElementsAre;
-
 class ModelAnimation : public RuntimeTest {
 protected:
     /// A body that slides one metre along the file's +x in two seconds, and an arm that turns 90 degrees about the
@@ -41,15 +39,19 @@ TEST_F(ModelAnimation, FbxMotionsBecomeClipsInTheEngineSpace) {
     const AnimationClip& clip = *model.clips[0];
     EXPECT_EQ(clip.name, "Take 001");
     EXPECT_FLOAT_EQ(clip.Length(), 2);
-    EXPECT_THAT(PathsOf(clip), testing::UnorderedElementsAre(testing::EndsWith("Body"), testing::EndsWith("Body/Arm")));
+    // Above the file's own objects lies the library's root node, which the clip's paths name too.
+    const std::vector<std::string> paths = PathsOf(clip);
+    ASSERT_EQ(paths.size(), 2u);
+    const auto bodyPath = std::ranges::find_if(paths, [](const std::string& path) { return path.ends_with("/Body"); });
+    ASSERT_NE(bodyPath, paths.end());
+    EXPECT_THAT(paths, testing::Contains(*bodyPath + "/Arm"));
 
     const Ref<SceneObject> root = ModelImporter::Build(model, "slide", {});
     const Ref<ClipPlayer> player = root->GetComponent<ClipPlayer>();
     ASSERT_TRUE(player);
     ASSERT_EQ(player->States().size(), 1u);
     EXPECT_FALSE(player->playOnStart);
-    Transform& body =
-        *root->GetTransform().Find(PathsOf(clip)[0].ends_with("Arm") ? PathsOf(clip)[1] : PathsOf(clip)[0]);
+    Transform& body = *root->GetTransform().Find(*bodyPath);
     Transform& arm = *body.Find("Arm");
 
     // Centimetres become metres and the file's x turns over; so does the sense of a turn about y.
@@ -61,6 +63,23 @@ TEST_F(ModelAnimation, FbxMotionsBecomeClipsInTheEngineSpace) {
     EXPECT_NEAR(body.LocalPosition().x, -1, 1e-5f);
     // The arm's rest placement stays where its own curves do not reach.
     EXPECT_NEAR(arm.LocalPosition().x, -0.5f, 1e-5f);
+}
+
+TEST_F(ModelAnimation, EveryTrackOfARealFileFindsItsObjectInTheBuiltModel) {
+    for (const char* file : {"FBX/animation_with_skeleton.fbx", "FBX/huesitos.fbx", "BVH/01_01.bvh", "X/anim_test.x"}) {
+        SCOPED_TRACE(file);
+        const ModelData model = ModelImporter::Read(std::filesystem::path("/usr/share/assimp/models") / file);
+        ASSERT_FALSE(model.clips.empty());
+        const Ref<SceneObject> root = ModelImporter::Build(model, "model", {});
+        for (const Shared<AnimationClip>& clip : model.clips) {
+            EXPECT_GT(clip->Length(), 0);
+            ASSERT_FALSE(clip->Tracks().empty());
+            for (const AnimationClip::Track& track : clip->Tracks()) {
+                EXPECT_TRUE(root->GetTransform().Find(track.path)) << track.path;
+            }
+        }
+        root->DestroyNow();
+    }
 }
 
 TEST_F(ModelAnimation, OnlySimpleAnimationWithAutomaticPlayStartsTheClipByItself) {
