@@ -1,5 +1,6 @@
 #include "import/motion/motion_conversion.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include <benchmark/benchmark.h>
@@ -9,6 +10,8 @@
 #include "import/motion/motion_files.h"
 #include "platform/graphics/gpu.h"
 #include "platform/io/files.h"
+#include "platform/model_import/fbx_files.h"
+#include "platform/model_import/humanoid_mapper.h"
 #include "platform/runtime/runtime.h"
 
 namespace Kuvo3 {
@@ -33,14 +36,45 @@ test::Motion Dance(int frames) {
     return motion;
 }
 
+/// One engine without drawing for every benchmark here, past its first frame.
+void StartEngine() {
+    static const bool started = [] {
+        SetLogEcho(LogEcho::Nothing);
+        Gpu::SetEnabled(false);
+        NativeBridge::ConnectHost([](std::string_view) {});
+        Boot();
+        SetLogEnabled(false);
+        static Runtime runtime;
+        runtime.RunFrame(1.0 / 60);
+        return true;
+    }();
+    (void)started;
+}
+
+/// A walk of `frames` frames at 24 a second on a skeleton named by the general bone table: every bone turned on every
+/// frame, and the hips moving.
+std::string FbxWalk(int frames) {
+    const HumanoidMapper mapper = HumanoidMapper::Load("Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper");
+    const auto nodes = platform::test::FbxHumanoid(
+        [&](const std::string& bone) { return mapper.Candidates(*FindHumanBone(bone)).front(); });
+    std::vector<platform::test::FbxCurve> curves;
+    for (int node = 0; node < static_cast<int>(nodes.size()); ++node) {
+        for (int axis = 0; axis < 3; ++axis) curves.push_back({node, 'R', axis, {}});
+    }
+    curves.push_back({0, 'T', 2, {}});
+    for (int f = 0; f <= frames; ++f) {
+        const double time = f / 24.0;
+        const float phase = static_cast<float>(f) * 0.2f;
+        for (size_t c = 0; c + 1 < curves.size(); ++c) {
+            curves[c].keys.emplace_back(time, 20 * std::sin(phase + static_cast<float>(c)));
+        }
+        curves.back().keys.emplace_back(time, static_cast<float>(time));
+    }
+    return platform::test::FbxMotion(nodes, curves);
+}
+
 void ConvertAMotionOf3600Frames(benchmark::State& state) {
-    SetLogEcho(LogEcho::Nothing);
-    Gpu::SetEnabled(false);
-    NativeBridge::ConnectHost([](std::string_view) {});
-    Boot();
-    SetLogEnabled(false);
-    Runtime runtime;
-    runtime.RunFrame(1.0 / 60);
+    StartEngine();
 
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kuvo3_motion_bench";
     std::filesystem::create_directories(folder);
@@ -49,6 +83,16 @@ void ConvertAMotionOf3600Frames(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(ConvertAMotionOf3600Frames)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ConvertAnFbxMotionOf3600Frames(benchmark::State& state) {
+    StartEngine();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kuvo3_fbx_motion_bench";
+    std::filesystem::create_directories(folder);
+    WriteFile(folder / "walk.fbx", FbxWalk(3600));
+    for (auto _ : state) MotionConversion::ReadFBXAnimation(folder / "walk.fbx", folder / "walk.bytes");
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(ConvertAnFbxMotionOf3600Frames)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace Kuvo3

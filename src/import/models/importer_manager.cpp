@@ -1,11 +1,17 @@
 #include "import/models/importer_manager.h"
 
-#include "core/not_built.h"
+#include "actor/cloth/cloth_com.h"
+#include "actor/editing/edit_mode_com.h"
+#include "actor/rig/ik/ik_component.h"
+#include "core/events/event_manager.h"
 #include "platform/humanoid/animator.h"
 #include "platform/model_import/model_importer.h"
 #include "platform/rendering/renderer.h"
+#include "scene/actors/archive_actor.h"
 #include "scene/assets/assets_com.h"
 #include "scene/props/archive_prop.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
 namespace {
@@ -29,7 +35,68 @@ std::string Described(std::exception_ptr failure) {
     }
 }
 
+/// The worn-cloth components that a clothing model goes to: one for each selected object whose archive has a rig,
+/// or else the one of the actor being edited. An actor keeps its worn-cloth component beside its archive, above the
+/// rig, so one beside the rig is taken first and the archive's own next.
+std::vector<Ref<ClothCom>> ClothTargets() {
+    std::vector<Ref<ClothCom>> targets;
+    const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
+    if (!selection || selection->selectTranList.empty()) {
+        const Ref<EditModeCom> editMode = World::Com<EditModeCom>();
+        if (!editMode || !editMode->curActor) return targets;
+        if (const Ref<ClothCom> cloth = editMode->curActor->GetComponentInChildren<ClothCom>(Inactive::Include)) {
+            targets.push_back(cloth);
+        }
+        return targets;
+    }
+    for (const Shared<ObjTranInfo>& entry : selection->selectTranList) {
+        if (!entry || !entry->archiveBase) continue;
+        const Ref<IKComponent> rig = entry->archiveBase->GetComponentInChildren<IKComponent>(Inactive::Include);
+        if (!rig) continue;
+        Ref<ClothCom> cloth = rig->GetComponent<ClothCom>();
+        if (!cloth) cloth = entry->archiveBase->GetComponentInChildren<ClothCom>(Inactive::Include);
+        if (cloth) targets.push_back(cloth);
+    }
+    return targets;
+}
+
 }  // namespace
+
+void ImporterManager::LoadDazFBX(const ImportAsset& asset) {
+    const std::vector<Ref<ClothCom>> targets = ClothTargets();
+    auto& cache = ImoprterModel::Instance().cacheGameobject;
+    // A kept model that something destroyed since is loaded again.
+    std::erase_if(cache, [](const auto& entry) { return !entry.second; });
+    const auto cached = std::ranges::find(cache, asset, &std::pair<ImportAsset, Ref<SceneObject>>::first);
+    if (cached != cache.end()) {
+        Log(" 缓存换装 准备加载模型");
+        for (const Ref<ClothCom>& target : targets) {
+            EventManager::Post(SKIN_CLOTH, asset.asset_type, target, cached->second->Clone());
+        }
+        return;
+    }
+    Log("没有缓存换装 准备加载模型");
+    const std::string fileName = asset.fileName;
+    platform::ModelImporter::LoadAsync(
+        asset.filePath, {.animation = platform::ModelImportOptions::Animation::Generic},
+        {
+            .progress = [fileName](float p) { Log("正在加载模型{}  {}%", fileName, p * 100); },
+            .model =
+                [asset, targets](Ref<SceneObject> root) {
+                    if (!root) return;
+                    for (const Ref<ClothCom>& target : targets) {
+                        // An actor that went away while the model loaded gets nothing.
+                        if (!target) continue;
+                        Log("发送事件换装{}", target->GetName());
+                        EventManager::Post(SKIN_CLOTH, asset.asset_type, target, root);
+                    }
+                    ImoprterModel::Instance().cacheGameobject.emplace_back(asset, root);
+                },
+            .materials = [fileName](Ref<SceneObject>) { Log("材质加载成功{}", fileName); },
+            .error =
+                [fileName](std::exception_ptr failure) { LogError("加载模型{}失败 {}", fileName, Described(failure)); },
+        });
+}
 
 void ImporterManager::LoadFBX(const ImportAsset& asset, bool isHuman, std::function<void(Ref<GoEntity>)> cb) {
     Log("$$$$ Import : {}", asset.filePath);
@@ -101,7 +168,7 @@ void ImporterManager::OnLoadingAsset(const ImportAsset& asset) {
         case AssetType::daz_fullbody:
         case AssetType::daz_sock:
         case AssetType::daz_wear:
-        case AssetType::daz_hair: NotBuilt("ImporterManager::LoadDazFBX"); return;
+        case AssetType::daz_hair: return LoadDazFBX(asset);
         default: return;
     }
 }

@@ -3,10 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "core/events/event_key.h"
 #include "core/world/go_entity.h"
 #include "import/models/imoprter_model.h"
 
 namespace Kuvo3 {
+
+class ClothCom;
 
 /// Loads a general model file or a VRM avatar into the scene, as an actor or a prop. The loads run over the
 /// following frames; a failure is logged and adds nothing.
@@ -24,6 +27,13 @@ public:
     /// its file. `cb` gets the new entity.
     static void LoadFBX(const ImportAsset& asset, bool isHuman, std::function<void(Ref<GoEntity>)> cb = {});
     static void LoadVRM(const ImportAsset& asset);
+    /// Hands a clothing model to the worn-cloth components of the selected actors, or of the actor being edited when
+    /// nothing is selected, over "SKIN_CLOTH". The first request of an asset loads it over the next frames, and all
+    /// its targets get that one model, which is kept; later requests get copies of the kept model at once.
+    static void LoadDazFBX(const ImportAsset& asset);
+
+    /// A clothing model for a worn-cloth component: the asset's kind, the component and the model.
+    static constexpr EventKey<IMPORT_ASSET_TYPE, Ref<ClothCom>, Ref<SceneObject>> SKIN_CLOTH{"SKIN_CLOTH"};
 
     /// Adds a loaded model as an actor whose node will name `path`, so that a saved scene loads the file again.
     /// Nothing, and the model is destroyed, when it has no valid humanoid.

@@ -5,15 +5,19 @@
 #include "animation/keys/anim_com.h"
 #include "common/utils/value_mapping.h"
 #include "core/bus/protocal_tools.h"
-#include "core/not_built.h"
 #include "core/prelude.h"
 #include "import/motion/human_anim_copier.h"
 #include "import/motion/mapper_templates.h"
 #include "import/motion/mmd_vmd_camera_load.h"
 #include "import/motion/tolvane_player.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/clip_player.h"
 #include "platform/assets/resources.h"
 #include "platform/base/scoped.h"
+#include "platform/humanoid/animator.h"
 #include "platform/io/files.h"
+#include "platform/math/scalar.h"
+#include "platform/model_import/model_importer.h"
 #include "platform/rendering/camera.h"
 
 namespace Kuvo3::MotionConversion {
@@ -27,9 +31,10 @@ struct Scratch {
         objects.push_back(object);
         return object;
     }
+    /// Last made, first destroyed.
     ~Scratch() {
-        for (const Ref<SceneObject>& object : objects) {
-            if (object) object->DestroyNow();
+        for (auto object = objects.rbegin(); object != objects.rend(); ++object) {
+            if (*object) (*object)->DestroyNow();
         }
     }
 };
@@ -40,6 +45,79 @@ pb::KuvoKeyframe* AddKey(pb::KuvoCurve& curve, float time, float value) {
     key->set_time(time);
     key->set_value(value);
     return key;
+}
+
+/// The take under which motions of the outside motion service arrive.
+constexpr std::string_view kServiceTakeName = "Take 001";
+constexpr std::string_view kServiceMapper = "Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper";
+constexpr std::string_view kICloneMapper = "Mappers/Avatar/iCloneByNameHumanoidAvatarMapper";
+
+/// Which of the loaded model's clips a conversion takes.
+enum class ClipChoice {
+    ServiceTake,  ///< The take of the outside motion service, else the last clip with a length.
+    Default,      ///< The last clip with a length, else the model's default one.
+};
+
+Shared<AnimationClip> ChooseClip(SceneObject& root, ClipChoice choice) {
+    const Ref<ClipPlayer> player = root.GetComponent<ClipPlayer>();
+    Shared<AnimationClip> clip;
+    if (player && choice == ClipChoice::ServiceTake) {
+        if (const ClipState* take = player->FindState(kServiceTakeName)) return take->clip;
+    } else if (player && player->CurrentState()) {
+        clip = player->CurrentState()->clip;
+    }
+    for (const Ref<ClipPlayer>& holder : root.GetComponentsInChildren<ClipPlayer>(Inactive::Include)) {
+        for (const ClipState& state : holder->States()) {
+            if (state.clip && state.clip->Length() > 0) clip = state.clip;
+        }
+    }
+    return clip;
+}
+
+/// Whether the clip moves any of the humanoid's standard bones.
+bool KeysStandardBones(const AnimationClip& clip, SceneObject& root, const Animator& animator) {
+    for (const AnimationClip::Track& track : clip.Tracks()) {
+        const Ref<Transform> target = root.GetTransform().Find(track.path);
+        if (target && animator.BoneOf(target) != HumanBone::LastBone) return true;
+    }
+    return false;
+}
+
+/// Loads a humanoid motion file with the general model importer and copies its clip onto the application's rig.
+void ConvertImportedMotion(const std::filesystem::path& path, const std::filesystem::path& savePath,
+                           const ModelImportOptions& options, ClipChoice choice) {
+    Scratch scratch;
+    const Ref<SceneObject> kuvoMapper = scratch.Keep(Resources::Instantiate(kKuvoMapperTemplate));
+    const Ref<SceneObject> model = scratch.Keep(ModelImporter::Load(path, options));
+    Log("动画加载完成");
+
+    const Shared<AnimationClip> clip = ChooseClip(*model, choice);
+    if (!clip) throw Error("导入失败，未检测到动画");
+    const Ref<Animator> animator = model->GetComponent<Animator>();
+    if (!animator || !animator->IsHuman()) throw Error("{} has no humanoid skeleton to play its motion", path.string());
+    if (!KeysStandardBones(*clip, *model, *animator)) {
+        throw Error("{} has no keys of the standard bones", path.string());
+    }
+    // Frames are counted in single precision, as the clip's own length is.
+    const float frames = clip->Length() * static_cast<float>(AnimCom::frameRate());
+    if (!(frames <= HumanAnimCopier::kMaxFrames)) {
+        throw Error("{} is longer than the {} frames that a motion may have", path.string(),
+                    HumanAnimCopier::kMaxFrames);
+    }
+    AnimCopySetting setting;
+    setting.target = model;
+    setting.copyType = CopyType::fbx;
+    setting.beginFrame = 0;
+    // A clip keyed at one instant only is a pose, which still has its one frame.
+    setting.endFrame = std::max(RoundToInt(frames), 1);
+    setting.saveName = model->name;
+    setting.savePath = savePath.string();
+    setting.clip = clip;
+
+    const Ref<HumanAnimCopier> copier = kuvoMapper->GetComponent<HumanAnimCopier>();
+    if (!copier) throw Error("{} has no motion copier", kuvoMapper->name);
+    Log("开始转换动画");
+    copier->BeginCopyAnim(std::move(setting));
 }
 
 }  // namespace
@@ -70,14 +148,22 @@ void ReadMMDAnimation(const std::filesystem::path& path, const std::filesystem::
     copier->BeginCopyAnim(std::move(setting));
 }
 
-void ReadFBXAnimation(const std::filesystem::path& path, const std::filesystem::path& /*savePath*/) {
+void ReadFBXAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath) {
     Log("开始导入FBX动画{}", path.string());
-    NotBuilt("MotionConversion::ReadFBXAnimation");
+    ModelImportOptions options;
+    options.animation = ModelImportOptions::Animation::Humanoid;
+    options.avatarFromModel = true;
+    options.mapper = HumanoidMapper::Load(kServiceMapper);
+    ConvertImportedMotion(path, savePath, options, ClipChoice::ServiceTake);
 }
 
-void ReadICloneAnimation(const std::filesystem::path& path, const std::filesystem::path& /*savePath*/) {
+void ReadICloneAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath) {
     Log("开始导入IClone动画{}", path.string());
-    NotBuilt("MotionConversion::ReadICloneAnimation");
+    ModelImportOptions options;
+    options.importVisibility = false;
+    options.animation = ModelImportOptions::Animation::Humanoid;
+    options.mapper = HumanoidMapper::Load(kICloneMapper);
+    ConvertImportedMotion(path, savePath, options, ClipChoice::Default);
 }
 
 void ReadFBXCameraAnimation(const std::filesystem::path& path, const std::filesystem::path& /*savePath*/) {

@@ -10,9 +10,13 @@ namespace Kuvo3::MotionConversion {
 /// An MMD body motion, played on an MMD rig and copied onto the application's humanoid. The animation's name in the
 /// file is `savePath` itself.
 void ReadMMDAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath);
-/// The motion of an FBX file, general or from the outside motion service.
+/// The motion of an FBX file, general or from the outside motion service, loaded as a humanoid by the general bone
+/// table: the service's take, else the file's last clip with a length, copied onto the application's humanoid at 24
+/// frames a second. The animation's name in the file is the file's own. Fails for a file without a humanoid or
+/// without keys on its standard bones.
 void ReadFBXAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath);
-/// The motion of an iClone FBX file.
+/// The motion of an iClone FBX file, as `ReadFBXAnimation` with the iClone bone table: the file's last clip with a
+/// length, else its first.
 void ReadICloneAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath);
 /// An MMD camera motion, sampled frame by frame on a scratch camera: the scene's cameras are left as they are.
 void ReadMMDCameraAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath);

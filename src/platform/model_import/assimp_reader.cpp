@@ -1,6 +1,9 @@
+#include <array>
+
 #include <assimp/IOStream.hpp>
 #include <assimp/IOSystem.hpp>
 #include <assimp/Importer.hpp>
+#include <assimp/config.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
@@ -105,6 +108,7 @@ public:
         ReadMaterials();
         if (scene_.mRootNode) AddNode(*scene_.mRootNode, 0, 0);
         for (const auto& [node, stored] : pendingMeshes_) AddMeshes(node, *stored);
+        for (unsigned i = 0; i < scene_.mNumAnimations; ++i) ReadAnimation(*scene_.mAnimations[i], i);
         return std::move(data_);
     }
 
@@ -252,6 +256,83 @@ private:
         if (!data.bones.empty() && !data.rootBone) data.rootBone = data.bones.front();
     }
 
+    /// Where a node lies below the root, as clips name it.
+    std::string PathOf(int node) const {
+        std::string path = data_.nodes[node].name;
+        for (int above = data_.nodes[node].parent; above > 0; above = data_.nodes[above].parent) {
+            path = data_.nodes[above].name + "/" + path;
+        }
+        return path;
+    }
+
+    /// A key's time in seconds and its values, refused when any is no number.
+    template <size_t N>
+    CurveKey Key(double ticks, double ticksPerSecond, const std::array<float, N>& values, size_t component,
+                 const std::string& node) const {
+        const float time = static_cast<float>(ticks / ticksPerSecond);
+        for (const float value : values) {
+            if (!std::isfinite(value) || !std::isfinite(time)) {
+                throw Error("{}: the motion of \"{}\" has a key that is no number", file_.string(), node);
+            }
+        }
+        return {.time = time, .value = values[component]};
+    }
+
+    /// One clip per motion of the file. Keys are linear between the instants that the file keys.
+    void ReadAnimation(const aiAnimation& animation, unsigned index) {
+        auto clip = MakeShared<AnimationClip>();
+        clip->name = animation.mName.length ? animation.mName.C_Str() : fmt::format("Take {:03}", index + 1);
+        // Files that do not say how fast their ticks go count 25 a second.
+        const double ticksPerSecond =
+            animation.mTicksPerSecond > 0 && std::isfinite(animation.mTicksPerSecond) ? animation.mTicksPerSecond : 25;
+        clip->frameRate = static_cast<float>(ticksPerSecond);
+        for (unsigned c = 0; c < animation.mNumChannels; ++c) {
+            const aiNodeAnim& channel = *animation.mChannels[c];
+            const auto node = nodeOf_.find(channel.mNodeName.C_Str());
+            if (node == nodeOf_.end()) {
+                LogWarning("{}: the motion {} moves the missing object \"{}\"", file_.string(), clip->name,
+                           channel.mNodeName.C_Str());
+                continue;
+            }
+            const std::string path = PathOf(node->second), &name = data_.nodes[node->second].name;
+            std::vector<CurveKey> keys;
+            const auto setCurves = [&](std::string_view property, size_t components, unsigned count,
+                                       const auto& keyAt) {
+                for (size_t component = 0; component < components; ++component) {
+                    keys.clear();
+                    for (unsigned k = 0; k < count; ++k) keys.push_back(keyAt(k, component));
+                    clip->SetCurve(path, fmt::format("{}.{}", property, "xyzw"[component]), Curve::Linear(keys));
+                }
+            };
+            setCurves("localPosition", 3, channel.mNumPositionKeys, [&](unsigned k, size_t component) {
+                const aiVectorKey& key = channel.mPositionKeys[k];
+                const Vec3 p = conversion_.Point({key.mValue.x, key.mValue.y, key.mValue.z});
+                return Key(key.mTime, ticksPerSecond, std::array{p.x, p.y, p.z}, component, name);
+            });
+            // Neighbouring keys are kept in one hemisphere, so that the components blend along the short way.
+            std::vector<Quat> rotations;
+            for (unsigned k = 0; k < channel.mNumRotationKeys; ++k) {
+                const aiQuaternion& q = channel.mRotationKeys[k].mValue;
+                Quat rotation = Normalize(conversion_.Rotation({q.x, q.y, q.z, q.w}));
+                if (!rotations.empty() && Dot(rotations.back(), rotation) < 0) {
+                    rotation = {-rotation.x, -rotation.y, -rotation.z, -rotation.w};
+                }
+                rotations.push_back(rotation);
+            }
+            setCurves("localRotation", 4, channel.mNumRotationKeys, [&](unsigned k, size_t component) {
+                const Quat& q = rotations[k];
+                return Key(channel.mRotationKeys[k].mTime, ticksPerSecond, std::array{q.x, q.y, q.z, q.w}, component,
+                           name);
+            });
+            setCurves("localScale", 3, channel.mNumScalingKeys, [&](unsigned k, size_t component) {
+                const aiVectorKey& key = channel.mScalingKeys[k];
+                return Key(key.mTime, ticksPerSecond, std::array{key.mValue.x, key.mValue.y, key.mValue.z}, component,
+                           name);
+            });
+        }
+        data_.clips.push_back(std::move(clip));
+    }
+
     const aiScene& scene_;
     std::filesystem::path file_;
     SpaceConversion conversion_;
@@ -267,10 +348,14 @@ ModelData ReadWithAssimp(const std::filesystem::path& file, std::string rootName
     Assimp::Importer importer;
     importer.SetIOHandler(new FolderIo(file));
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+    // Pivots and pre-rotations are folded into each object and each key, so that a motion moves the named bones
+    // themselves rather than helper objects between them.
+    importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
     const aiScene* const scene =
         importer.ReadFile(file.string(), aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
                                              aiProcess_SortByPType | aiProcess_ValidateDataStructure);
-    if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) {
+    // The library marks a file without meshes incomplete; a motion or a bare skeleton is still whole.
+    if (!scene || !scene->mRootNode || ((scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) && scene->mNumMeshes > 0)) {
         throw Error("{} could not be read: {}", file.string(), importer.GetErrorString());
     }
     return AssimpReader(*scene, file).Read(std::move(rootName));

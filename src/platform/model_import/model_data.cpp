@@ -14,6 +14,12 @@ Vec4 SpaceConversion::Tangent(Vec4 tangent) const {
     return ToVec4(Direction(tangent.XYZ()), -tangent.w);
 }
 
+Quat SpaceConversion::Rotation(Quat rotation) const {
+    // A mirrored rotation turns the other way about the axes that the mirror keeps.
+    const Vec3 signs{axes_.y * axes_.z, axes_.x * axes_.z, axes_.x * axes_.y};
+    return {rotation.x * signs.x, rotation.y * signs.y, rotation.z * signs.z, rotation.w};
+}
+
 Mat4 SpaceConversion::Matrix(const Mat4& matrix) const {
     Mat4 converted = matrix;
     for (int column = 0; column < 4; ++column) {

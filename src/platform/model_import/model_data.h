@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/animation_clip.h"
 #include "platform/geometry/mesh.h"
 #include "platform/graphics/texture.h"
 #include "platform/humanoid/avatar.h"
@@ -50,6 +51,8 @@ struct ModelData {
     bool hasHumanBones = false;
     /// Blend shape names of the file's facial expressions, for a VRM avatar.
     std::vector<std::string> expressions;
+    /// The file's motions, each filed under the paths of its nodes below the root, in the engine's space.
+    std::vector<Shared<AnimationClip>> clips;
 };
 
 /// Turns the coordinates of a model file into the engine's: left-handed, y up, +z forward, metres. Files are
@@ -63,6 +66,8 @@ public:
     Vec3 Point(Vec3 point) const;
     Vec3 Direction(Vec3 direction) const;
     Vec4 Tangent(Vec4 tangent) const;
+    /// A rotation between two spaces that are both converted.
+    Quat Rotation(Quat rotation) const;
     /// A matrix between two spaces that are both converted.
     Mat4 Matrix(const Mat4& matrix) const;
     Placement Local(const Mat4& matrix) const { return Matrix(matrix).Decompose(); }

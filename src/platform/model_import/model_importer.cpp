@@ -1,5 +1,6 @@
 #include "platform/model_import/model_importer.h"
 
+#include "platform/animation/clip_player.h"
 #include "platform/base/log.h"
 #include "platform/humanoid/animator.h"
 #include "platform/model_import/imported_materials.h"
@@ -88,6 +89,11 @@ Ref<SceneObject> ModelImporter::Build(const ModelData& model, std::string rootNa
                               : *SceneObject::Create(fmt::format("{}_{}", model.nodes[i].name, part), nodes[i]);
                 AddRenderer(holder, mesh, nodes, materials);
             }
+        }
+        if (!model.clips.empty()) {
+            const Ref<ClipPlayer> player = root->AddComponent<ClipPlayer>();
+            player->playOnStart = options.animation == ModelImportOptions::Animation::Legacy && options.autoPlayLegacy;
+            for (const Shared<AnimationClip>& clip : model.clips) player->AddClip(clip, clip->name);
         }
         if (options.animation == ModelImportOptions::Animation::Humanoid || model.hasHumanBones) {
             const Shared<Avatar> avatar = BuildAvatar(model, nodes, root->GetTransform(), options);

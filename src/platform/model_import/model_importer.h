@@ -34,9 +34,10 @@ public:
     /// The file as plain data. Any thread; throws when it cannot be read.
     static ModelData Read(const std::filesystem::path& file);
 
-    /// The objects of a model read before, under a root named after the file, at the top of the scene. Humanoids get
-    /// an `Animator` on their root; a model whose bones make no valid avatar gets none. A VRM avatar is built hidden,
-    /// for the caller to show. Main thread.
+    /// The objects of a model read before, under a root named after the file, at the top of the scene. A model with
+    /// motions gets a `ClipPlayer` on its root that holds them under their own names. Humanoids get an `Animator` on
+    /// their root; a model whose bones make no valid avatar gets none. A VRM avatar is built hidden, for the caller to
+    /// show. Main thread.
     static Ref<SceneObject> Build(const ModelData& model, std::string rootName, const ModelImportOptions& options);
 
     /// Reads and builds at once.

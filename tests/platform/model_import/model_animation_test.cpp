@@ -1,0 +1,114 @@
+#include <limits>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/animation/clip_player.h"
+#include "platform/model_import/fbx_files.h"
+#include "platform/model_import/model_files.h"
+#include "platform/model_import/model_importer.h"
+#include "support/runtime_test.h"
+
+namespace platform {
+namespace {
+
+class ModelAnimation : public RuntimeTest {
+protected:
+    /// A body that slides one metre along the file's +x in two seconds, and an arm that turns 90 degrees about the
+    /// file's y in the first second; the file counts in centimetres.
+    std::filesystem::path WriteSlide(const std::string& takeName = "Take 001", float slideEnd = 100) {
+        const auto file = folder / "slide.fbx";
+        test::Write(
+            file, test::FbxMotion({{"Body", -1, 0, 100, 0}, {"Arm", 0, 50, 0, 0}},
+                                  {{0, 'T', 0, {{0, 0}, {2, slideEnd}}}, {1, 'R', 1, {{0, 0}, {1, 90}}}}, takeName, 1));
+        return file;
+    }
+
+    TemporaryFolder folder;
+};
+
+std::vector<std::string> PathsOf(const AnimationClip& clip) {
+    std::vector<std::string> paths;
+    for (const AnimationClip::Track& track : clip.Tracks()) paths.push_back(track.path);
+    return paths;
+}
+
+TEST_F(ModelAnimation, FbxMotionsBecomeClipsInTheEngineSpace) {
+    const ModelData model = ModelImporter::Read(WriteSlide());
+    ASSERT_EQ(model.clips.size(), 1u);
+    const AnimationClip& clip = *model.clips[0];
+    EXPECT_EQ(clip.name, "Take 001");
+    EXPECT_FLOAT_EQ(clip.Length(), 2);
+    // Above the file's own objects lies the library's root node, which the clip's paths name too.
+    const std::vector<std::string> paths = PathsOf(clip);
+    ASSERT_EQ(paths.size(), 2u);
+    const auto bodyPath = std::ranges::find_if(paths, [](const std::string& path) { return path.ends_with("/Body"); });
+    ASSERT_NE(bodyPath, paths.end());
+    EXPECT_THAT(paths, testing::Contains(*bodyPath + "/Arm"));
+
+    const Ref<SceneObject> root = ModelImporter::Build(model, "slide", {});
+    const Ref<ClipPlayer> player = root->GetComponent<ClipPlayer>();
+    ASSERT_TRUE(player);
+    ASSERT_EQ(player->States().size(), 1u);
+    EXPECT_FALSE(player->playOnStart);
+    Transform& body = *root->GetTransform().Find(*bodyPath);
+    Transform& arm = *body.Find("Arm");
+
+    // Centimetres become metres and the file's x turns over; so does the sense of a turn about y.
+    player->Sample(clip, 1);
+    EXPECT_NEAR(body.LocalPosition().x, -0.5f, 1e-5f);
+    EXPECT_NEAR(body.LocalPosition().y, 1, 1e-5f);
+    EXPECT_NEAR(arm.LocalEulerAngles().y, 270, 1e-3f);
+    player->Sample(clip, 2);
+    EXPECT_NEAR(body.LocalPosition().x, -1, 1e-5f);
+    // The arm's rest placement stays where its own curves do not reach.
+    EXPECT_NEAR(arm.LocalPosition().x, -0.5f, 1e-5f);
+}
+
+TEST_F(ModelAnimation, EveryTrackOfARealFileFindsItsObjectInTheBuiltModel) {
+    for (const char* file : {"FBX/animation_with_skeleton.fbx", "FBX/huesitos.fbx", "BVH/01_01.bvh", "X/anim_test.x"}) {
+        SCOPED_TRACE(file);
+        const ModelData model = ModelImporter::Read(std::filesystem::path("/usr/share/assimp/models") / file);
+        ASSERT_FALSE(model.clips.empty());
+        const Ref<SceneObject> root = ModelImporter::Build(model, "model", {});
+        for (const Shared<AnimationClip>& clip : model.clips) {
+            EXPECT_GT(clip->Length(), 0);
+            ASSERT_FALSE(clip->Tracks().empty());
+            for (const AnimationClip::Track& track : clip->Tracks()) {
+                EXPECT_TRUE(root->GetTransform().Find(track.path)) << track.path;
+            }
+        }
+        root->DestroyNow();
+    }
+}
+
+TEST_F(ModelAnimation, OnlySimpleAnimationWithAutomaticPlayStartsTheClipByItself) {
+    const ModelData model = ModelImporter::Read(WriteSlide());
+    using enum ModelImportOptions::Animation;
+    const struct {
+        ModelImportOptions options;
+        bool plays;
+    } cases[] = {
+        {{.animation = Legacy, .autoPlayLegacy = true}, true},
+        {{.animation = Legacy, .autoPlayLegacy = false}, false},
+        {{.animation = Generic, .autoPlayLegacy = true}, false},
+        {{.animation = Humanoid, .autoPlayLegacy = true}, false},
+    };
+    for (const auto& c : cases) {
+        const Ref<SceneObject> root = ModelImporter::Build(model, "slide", c.options);
+        EXPECT_EQ(root->GetComponent<ClipPlayer>()->playOnStart, c.plays);
+    }
+}
+
+TEST_F(ModelAnimation, AKeyThatIsNoNumberRefusesTheFile) {
+    EXPECT_THROW(ModelImporter::Read(WriteSlide("Take 001", std::numeric_limits<float>::infinity())), Error);
+}
+
+TEST_F(ModelAnimation, ModelsWithoutMotionGetNoPlayer) {
+    test::Write(folder / "tri.obj", test::ObjTriangle());
+    const Ref<SceneObject> root = ModelImporter::Load(folder / "tri.obj");
+    EXPECT_FALSE(root->GetComponent<ClipPlayer>());
+}
+
+}  // namespace
+}  // namespace platform
