@@ -168,7 +168,8 @@ TEST_F(PropClipCommands, ALayerBlendsOverAClipByItsWeightsAndNeedsTheClip) {
     EXPECT_THAT(ClipValues(), ElementsAre(4, 4));
     EXPECT_THAT(Keys(prop, 0), testing::IsEmpty());
 
-    Send<pb::TimelineClipOperation>(R"({"operType": "Delete", "objIndex": 5, "trackType": "AnimationTrack", "clipIndex": 1})");
+    Send<pb::TimelineClipOperation>(
+        R"({"operType": "Delete", "objIndex": 5, "trackType": "AnimationTrack", "clipIndex": 1})");
     ASSERT_TRUE(ClipValues().empty());
     MoveX(prop, 1);
     for (const int frame : {0, 24, 60}) EXPECT_FLOAT_EQ(XAt(frame), 1) << frame;

@@ -137,7 +137,8 @@ TEST_F(DrawnRecording, ARequestWritesADecodableVideoOfTheAnimationAtThePathAndAS
     toClip.set_index(prop->index);
     toClip.set_type(pb::AnimationOperation::ToTimelineClip);
     Send(toClip);
-    const std::optional<pb::KuvoTimeLineTrack> track = TimeLineCom::Get()->GetTrackData(prop->index, pb::AnimationTrack);
+    const std::optional<pb::KuvoTimeLineTrack> track =
+        TimeLineCom::Get()->GetTrackData(prop->index, pb::AnimationTrack);
     ASSERT_TRUE(track);
     ASSERT_EQ(track->clips().size(), 1u);
     ASSERT_FALSE(animation->GetNode(0, moved)->GetCurveData("localPosition.x")) << "the keys have moved into the clip";
