@@ -5,6 +5,7 @@
 #include "content/figures/base_body/face_shapes.h"
 #include "content/figures/base_body/materials.h"
 #include "content/stand_ins.h"
+#include "platform/audio/lip_sync.h"
 #include "platform/io/json.h"
 
 namespace content {
@@ -98,6 +99,18 @@ Json ShapeConfig(const Mesh& face) {
     return {{"path", "Meshes/Face"}, {"points", points}};
 }
 
+/// The mouth follows a voice with the five vowel shapes of the face, once a sound is given to it.
+void AddLipSync(SceneObject& model, const Ref<SkinnedMeshRenderer>& face) {
+    const auto lips = model.AddComponent<LipSync>();
+    constexpr std::pair<Vowel, std::string_view> kShapes[] = {
+        {Vowel::A, "A"}, {Vowel::I, "I"}, {Vowel::U, "U"}, {Vowel::E, "E"}, {Vowel::O, "O"}};
+    for (const auto& [vowel, shape] : kShapes) {
+        const std::optional<int> index = face->mesh->FindBlendShape(fmt::format("Expression.{}", shape));
+        if (!index) throw Error("The face has no shape {}", shape);
+        lips->expressions.push_back({.vowel = vowel, .mesh = face, .blendShape = *index});
+    }
+}
+
 }  // namespace
 
 void AddBaseBody(PackageWriter& package) {
@@ -115,6 +128,7 @@ void AddBaseBody(PackageWriter& package) {
     const auto faceSkin =
         armature.AddSkin(face.mesh, {materials.begin() + kFaceSkin, materials.end()}, meshes->GetTransform());
 
+    AddLipSync(*armature.model, faceSkin);
     AddAiProxies(armature, skeleton, {meshes, faceSkin, bodySkin, OnFace({0, kEyeCentre.y})});
     AddActor(package, *armature.model, {"基础素体", "Vriod", ActorMatType::Toon});
     package.AddText("shape_config.json", ToText(ShapeConfig(*face.mesh), 1));

@@ -357,10 +357,13 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
                 break;
             case m_Enabled:
                 active = v != 0;
-                if (const Ref<ArchiveBase> archive = target->GetComponent<ArchiveBase>()) {
-                    archive->SetArchiveActive(active, false);
-                } else {
-                    object.SetActive(active);
+                // Every part of a fully keyed body has this curve: an unchanged part needs no look-up of its owner.
+                if (active != object.IsActive() || &object == &GetObject()) {
+                    if (const Ref<ArchiveBase> archive = target->GetComponent<ArchiveBase>()) {
+                        archive->SetArchiveActive(active, false);
+                    } else {
+                        object.SetActive(active);
+                    }
                 }
                 EventManager::Post(AnimEvent::PLAYING_EVENT);
                 break;

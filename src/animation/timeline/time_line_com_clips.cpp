@@ -210,6 +210,8 @@ void TimeLineCom::AudioToFaceFrame(ArchiveActor& actor, KuvoAudioBehaviour& soun
 Routine TimeLineCom::UpdateLipSync() {
     for (;;) {
         while (!IsNeedUpdate) co_await NextFrame();
+        // Taken now, so that a frame evaluated during the wait asks for a round of its own.
+        IsNeedUpdate = false;
         const std::vector<Ref<ArchiveActor>> actors = Ring::Get().Collect<ArchiveActor>();
         for (const Ref<ArchiveActor>& actor : actors) {
             if (actor) actor->LipSyncBegin();
@@ -218,7 +220,6 @@ Routine TimeLineCom::UpdateLipSync() {
         for (const Ref<ArchiveActor>& actor : actors) {
             if (actor) actor->LipSyncStop();
         }
-        IsNeedUpdate = false;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "animation/keys/anim_com.h"
+#include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
@@ -124,7 +125,7 @@ protected:
 };
 
 TEST_F(DrawnRecording, ARequestWritesADecodableVideoOfTheAnimationAtThePathAndASecondIsRefused) {
-    // A prop driven by its animation alone: across the view in the 50 recorded frames.
+    // A prop driven by a timeline clip alone: across the view in the 50 recorded frames.
     const Ref<ArchiveBase> prop = AddProp();
     Transform& moved = prop->GetTransform();
     const Ref<AnimCom> animation = AnimCom::CheckAnimation(moved);
@@ -132,6 +133,15 @@ TEST_F(DrawnRecording, ARequestWritesADecodableVideoOfTheAnimationAtThePathAndAS
         moved.SetLocalPosition({x, 0, 0});
         animation->KeyObj(0, moved, frame, ANIM_CHANEL::localPositionX);
     }
+    pb::AnimationOperation toClip;
+    toClip.set_index(prop->index);
+    toClip.set_type(pb::AnimationOperation::ToTimelineClip);
+    Send(toClip);
+    const std::optional<pb::KuvoTimeLineTrack> track =
+        TimeLineCom::Get()->GetTrackData(prop->index, pb::AnimationTrack);
+    ASSERT_TRUE(track);
+    ASSERT_EQ(track->clips().size(), 1u);
+    ASSERT_FALSE(animation->GetNode(0, moved)->GetCurveData("localPosition.x")) << "the keys have moved into the clip";
     AnimCom::Seek(20);
     RunFrames();
     const float shownX = moved.LocalPosition().x;

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "actor/rig/fk/fk_bone.h"
+#include "actor/rig/fk/fk_componet.h"
+#include "animation/keys/anim_com.h"
+#include "common/utils/euler_angles.h"
+#include "core/world/ring.h"
+#include "support/actor_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+const std::pair<BonePath, Vec3> kPoseA[] = {
+    {BonePath::Spine, {10, 0, 5}},       {BonePath::LeftArm, {0, 20, -60}}, {BonePath::LeftForeArm, {0, -45, 0}},
+    {BonePath::RightUpLeg, {-40, 0, 0}}, {BonePath::RightLeg, {50, 0, 0}},  {BonePath::Head, {0, 30, 0}},
+};
+const std::pair<BonePath, Vec3> kPoseB[] = {
+    {BonePath::Spine, {-5, 10, 0}},      {BonePath::LeftArm, {30, 0, 70}}, {BonePath::LeftForeArm, {0, -10, 0}},
+    {BonePath::RightUpLeg, {20, 10, 0}}, {BonePath::RightLeg, {10, 0, 0}}, {BonePath::Head, {-15, 0, 10}},
+};
+
+/// Actors keyed, saved and given motions through commands, as a host does.
+class ActorAnimationCommands : public ActorTest {
+protected:
+    static void Seek(int frame) { AnimCom::Seek(static_cast<float>(frame)); }
+
+    /// Turns the listed bones from rest and sends a key without a channel, which keys the whole body.
+    void KeyPose(ArchiveActor& actor, int frame, std::span<const std::pair<BonePath, Vec3>> pose) {
+        Seek(frame);
+        for (const auto& [path, angles] : pose) {
+            const Ref<FKBone> bone = actor.Rig()->fk->GetBone(path);
+            ASSERT_TRUE(bone) << EnumName(path);
+            bone->GetTransform().SetLocalEulerAngles(angles);
+            KuvoUtils::ResetInpectorEulers(bone->GetTransform());
+        }
+        KeyBody(actor);
+    }
+
+    /// Puts a pose of the starter library on the actor at the frame and keys the whole body.
+    void KeyLibraryPose(ArchiveActor& actor, int frame, const std::string& pose) {
+        Seek(frame);
+        Send(BodyPose(pose, actor));
+        KeyBody(actor);
+    }
+
+    void KeyBody(const ArchiveActor& actor) {
+        pb::AnimationKeyOperation key;
+        key.set_index(actor.index);
+        key.set_type(pb::AnimationKeyOperation::Add);
+        Send(key);
+    }
+
+    static std::vector<Quat> Rotations(const ArchiveActor& actor) {
+        std::vector<Quat> rotations;
+        for (const HumanBone bone : kHumanBones) {
+            if (const Ref<Transform> joint = actor.Rig()->GetBone(bone)) rotations.push_back(joint->LocalRotation());
+        }
+        return rotations;
+    }
+
+    static float Furthest(const std::vector<Quat>& a, const std::vector<Quat>& b) {
+        EXPECT_EQ(a.size(), b.size());
+        float furthest = 0;
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) furthest = std::max(furthest, Angle(a[i], b[i]));
+        return furthest;
+    }
+
+    void Operate(const ArchiveActor& actor, pb::AnimationOperation::Opertype type, const std::string& path) {
+        pb::AnimationOperation request;
+        request.set_index(actor.index);
+        request.set_type(type);
+        request.set_clippath(path);
+        Send(request);
+    }
+};
+
+TEST_F(ActorAnimationCommands, TwoKeyedPosesShowAgainAlsoAfterASavedScene) {
+    ArchiveActor& actor = AddActor();
+    KeyLibraryPose(actor, 0, "run");
+    const std::vector<Quat> first = Rotations(actor);
+    KeyLibraryPose(actor, 24, "sit");
+    const std::vector<Quat> second = Rotations(actor);
+    ASSERT_GT(Furthest(first, second), 10);
+
+    const auto showsBoth = [&](const ArchiveActor& shown) {
+        Seek(0);
+        EXPECT_LT(Furthest(Rotations(shown), first), 0.1f);
+        Seek(24);
+        EXPECT_LT(Furthest(Rotations(shown), second), 0.1f);
+    };
+    showsBoth(actor);
+    const int index = actor.index;
+    SaveAndReopenScene();
+    const Ref<ArchiveActor> reloaded = Ring::Get().Find<ArchiveActor>(index);
+    ASSERT_TRUE(reloaded);
+    showsBoth(*reloaded);
+}
+
+TEST_F(ActorAnimationCommands, ASavedMotionTurnsEveryBoneOfASecondActorTheSameWay) {
+    const SkeletonOptions odd{.oddAxes = true};
+    ArchiveActor& source = AddSkeleton("fig_source", odd);
+    ArchiveActor& target = AddSkeleton("fig_target", odd);
+    KeyPose(source, 0, kPoseA);
+    KeyPose(source, 24, kPoseB);
+    const std::string path = dataFolder.Path() / "motion.bytes";
+    Operate(source, pb::AnimationOperation::SaveAnim, path);
+    ASSERT_TRUE(std::filesystem::exists(path));
+
+    Seek(0);
+    Operate(target, pb::AnimationOperation::UseClip, path);
+    for (const int frame : {0, 12, 24}) {
+        Seek(frame);
+        EXPECT_LT(Furthest(Rotations(target), Rotations(source)), 0.1f) << frame;
+    }
+}
+
+}  // namespace
+}  // namespace Kuvo3

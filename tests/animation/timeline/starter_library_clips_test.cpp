@@ -1,0 +1,99 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "animation/keys/anim_com.h"
+#include "animation/timeline/kuvo_audio_behaviour.h"
+#include "animation/timeline/time_line_com.h"
+#include "animation/timeline/time_line_track_node.h"
+#include "core/preferences/preference_setting_com.h"
+#include "platform/audio/lip_sync.h"
+#include "platform/rendering/renderer.h"
+#include "scene/archive/archive_com.h"
+#include "support/actor_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::FieldsAre;
+
+/// The models of the starter library whose own motions, effects and mouths the timeline plays.
+class StarterLibraryClips : public ActorTest {
+protected:
+    StarterLibraryClips() {
+        setenv("SDL_AUDIODRIVER", "none", true);
+        PreferenceSettingCom::Values().isAutoClip = false;
+    }
+    ~StarterLibraryClips() override { TimeLineCom::isPlaying = false; }
+
+    int AddLibraryProp(const std::string& id) {
+        pb::AddProp request;
+        request.set_id(id);
+        request.set_path(LibraryPath("pro/" + id));
+        Send(request);
+        return World::Com<ArchiveCom>()->baseIndex;
+    }
+
+    /// Each clip of the object's animation track as name, type and begin.
+    static std::vector<std::tuple<std::string, pb::AnimationClipExt::ClipType, float>> Clips(int index) {
+        std::vector<std::tuple<std::string, pb::AnimationClipExt::ClipType, float>> clips;
+        const std::optional<pb::KuvoTimeLineTrack> track = TimeLineCom::Get()->GetTrackData(index, pb::AnimationTrack);
+        if (!track) return clips;
+        for (const auto& entry : track->clips()) {
+            pb::AnimationClipExt ext;
+            EXPECT_TRUE(entry.value().clipdata().UnpackTo(&ext));
+            clips.emplace_back(entry.value().clipname(), ext.cliptype(), entry.value().begin());
+        }
+        return clips;
+    }
+};
+
+TEST_F(StarterLibraryClips, AModelsOwnClipsAndItsEffectGetDefaultTimelineClips) {
+    const int door = AddLibraryProp("pro_door");
+    EXPECT_THAT(Clips(door), ElementsAre(FieldsAre("Open", pb::AnimationClipExt::Vexa, 0),
+                                         FieldsAre("Close", pb::AnimationClipExt::Vexa, testing::Gt(2))));
+    const int campfire = AddLibraryProp("pro_campfire");
+    EXPECT_THAT(Clips(campfire), ElementsAre(FieldsAre("Flames", pb::AnimationClipExt::Particle, 0)));
+}
+
+TEST_F(StarterLibraryClips, AVoiceOnTheTimelineMovesTheMouthWhenSoughtInsideIt) {
+    ArchiveActor& actor = AddActor(kBaseBody);
+    const Ref<LipSync> lips = actor.GetComponentInChildren<LipSync>(Inactive::Include);
+    ASSERT_TRUE(lips);
+    ASSERT_EQ(lips->expressions.size(), 5u);
+    const auto mouth = [&] {
+        float open = 0;
+        for (const MouthExpression& expression : lips->expressions) {
+            open += expression.mesh->BlendShapeWeight(expression.blendShape);
+        }
+        return open;
+    };
+
+    pb::AudioClipExt ext;
+    ext.set_clippath(Resources::InstallFolder() / "library/audio/voice_aiu.wav");
+    ext.add_bindingindex(actor.index);
+    pb::TimelineClipOperation add;
+    add.set_opertype(pb::TimelineClipOperation::Add);
+    add.set_objindex(-1);
+    add.set_tracktype(pb::SoundTrack);
+    add.mutable_clipdata()->set_clipname("voice");
+    add.mutable_clipdata()->set_begin(1);
+    add.mutable_clipdata()->set_end(2.5f);
+    add.mutable_clipdata()->mutable_clipdata()->PackFrom(ext);
+    Send(add);
+    const auto& sound =
+        dynamic_cast<KuvoAudioBehaviour&>(*TimeLineCom::Get()->GetTrack(-1, pb::SoundTrack)->GetClip(1));
+    RunUntil([&] { return sound.source && sound.source->clip; }, "the sound");
+
+    AnimCom::Seek(12);  // Before the sound: the mouth stays closed.
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(mouth(), 0);
+    // The middle of the first vowel, while the mouth of the first seek is still being let go.
+    AnimCom::Seek(30);
+    RunFrames(2);
+    EXPECT_EQ(lips->source, sound.source);
+    EXPECT_GT(mouth(), 20);
+}
+
+}  // namespace
+}  // namespace Kuvo3
