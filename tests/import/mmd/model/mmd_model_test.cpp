@@ -236,18 +236,24 @@ TEST_F(MmdModelBuild, TexturesAreSharedShrunkAndNeverTakenFromOutside) {
     Image faint(4, 4, {255, 255, 255, 255});
     faint.At(2, 1).a = 249;  // 0.98 of full alpha.
     SavePng(folder / "faint.png", faint);
+    // A good picture beside the model's folder, which would load if a path could leave the folder.
+    const std::filesystem::path outside = folder.parent_path() / "outside.png";
+    SavePng(outside, Image(2, 2, {0, 255, 0, 255}));
 
     PmxModel model = ThreeParts();
     model.morphs.clear();
-    model.textures = {"Tex\\Skin.PNG", "/etc/passwd", "faint.png"};
+    model.textures = {"Tex\\Skin.PNG", "/etc/passwd", "faint.png", "../outside.png", outside.string()};
     model.materials = {{.name = "a", .texture = 0, .indexCount = 3},
                        {.name = "b", .texture = 0, .indexCount = 3},
                        {.name = "c", .texture = 1, .indexCount = 3},
                        {.name = "d", .texture = 2, .indexCount = 3}};
     model.materials.push_back({.name = "e", .diffuse = {1, 0, 0, 0.99985f}, .indexCount = 0});
+    model.materials.push_back({.name = "f", .texture = 3, .indexCount = 0});
+    model.materials.push_back({.name = "g", .texture = 4, .indexCount = 0});
     const Ref<MMDModel> imported = Import(Save(model));
     ASSERT_TRUE(imported);
     const auto& materials = imported->Materials();
+    ASSERT_EQ(materials.size(), 7u);
     const Shared<Texture> skin = materials[0]->GetTexture("_MainTex");
     ASSERT_TRUE(skin);
     EXPECT_EQ(materials[1]->GetTexture("_MainTex"), skin) << "decoded once";
@@ -259,6 +265,8 @@ TEST_F(MmdModelBuild, TexturesAreSharedShrunkAndNeverTakenFromOutside) {
     EXPECT_EQ(materials[3]->GetShader()->name, "VRM/UnlitTransparentZWrite");
     EXPECT_EQ(materials[4]->GetShader()->name, "VRM/UnlitTransparentZWrite");
     EXPECT_THAT(materials[4]->GetColor("_Color").RGBA(), IsNear(Vec4{1, 0, 0, 0.99985f}));
+    EXPECT_FALSE(materials[5]->Find("_MainTex")) << "a relative path that climbs out";
+    EXPECT_FALSE(materials[6]->Find("_MainTex")) << "an absolute path to a good picture";
 }
 
 TEST_F(MmdModelBuild, CollidersAndSpringBonesStayWithinTheModel) {
