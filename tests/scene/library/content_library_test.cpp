@@ -103,7 +103,9 @@ TEST_F(OwnLibraryServer, IsListedNamedAndAddedWithoutAnyServerBeingSet) {
     EXPECT_EQ(GetNameById("pro_chair"), "椅子");
     EXPECT_EQ(GetRelativePathById("quad_1_1"), "quad/base/quad_1_1");
     EXPECT_FALSE(GetAssets("engine"));
-    for (const LabAssetsItem& item : GetAssets("pro").value()) EXPECT_NE(item.displayName, item.id);
+    const auto props = GetAssets("pro");
+    ASSERT_TRUE(props);
+    for (const LabAssetsItem& item : *props) EXPECT_NE(item.displayName, item.id);
 
     AddLabAssets("pro/pro_chair");
     AddLabAssets("quad/base/quad_1_1");
