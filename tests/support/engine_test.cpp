@@ -5,7 +5,6 @@
 #include "core/boot/boot.h"
 #include "core/bus/command_handler.h"
 #include "core/bus/native_bridge.h"
-#include "core/not_built.h"
 #include "platform/device/folders.h"
 #include "platform/graphics/gpu.h"
 
@@ -59,11 +58,7 @@ std::vector<std::string> EngineTest::ReceivedMethods() const {
     return names;
 }
 
-std::vector<std::string> EngineTest::TakeErrors() {
-    std::vector<std::string> errors = log.TakeErrors();
-    std::erase_if(errors, [](const std::string& error) { return error.starts_with(kNotBuiltPrefix); });
-    return errors;
-}
+std::vector<std::string> EngineTest::TakeErrors() { return log.TakeErrors(); }
 
 pb::Command::Method EngineTest::MethodOf(const google::protobuf::Descriptor& type) {
     pb::Command::Method method{};

@@ -9,7 +9,6 @@
 #include "common/models/anim_model.h"
 #include "common/utils/euler_angles.h"
 #include "core/events/event_param.h"
-#include "core/not_built.h"
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
 #include "viewport/selection/obj_select_com.h"

@@ -15,7 +15,6 @@
 #include "common/utils/rotate_extend.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
-#include "core/not_built.h"
 #include "core/world/ring.h"
 #include "import/motion/tolvane_player.h"
 #include "platform/animation/animation_clip.h"

@@ -3,7 +3,6 @@
 #include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
 #include "core/bus/protocal_tools.h"
-#include "core/not_built.h"
 #include "core/world/ring.h"
 #include "import/mmd/manager/mmd_manager.h"
 #include "import/models/importer_manager.h"

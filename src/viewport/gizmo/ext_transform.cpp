@@ -2,7 +2,6 @@
 
 #include "actor/rig/fk/fk_bone.h"
 #include "common/utils/euler_angles.h"
-#include "core/not_built.h"
 #include "core/preferences/preference_setting_com.h"
 #include "scene/archive/archive_base.h"
 

@@ -10,9 +10,9 @@
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
 #include "core/events/ui_event.h"
-#include "core/not_built.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
+#include "platform/device/screen.h"
 #include "platform/input/input.h"
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
@@ -22,6 +22,7 @@
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
+#include "viewport/shortcuts/editor_panels.h"
 
 namespace Kuvo3 {
 namespace {
@@ -92,9 +93,22 @@ void ShortcutKeyCom::StepFrame(int by) {
     EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, AnimModel::Instance().TimeLine_Frame + by);
 }
 
-void ShortcutKeyCom::TogglePlay() { NotBuilt("TimeLineController::PlayOnTimelineUI"); }
-void ShortcutKeyCom::NextKey() { NotBuilt("TimeLineController::NextKey"); }
-void ShortcutKeyCom::LastKey() { NotBuilt("TimeLineController::LastKey"); }
+Ref<TimelineRuler> ShortcutKeyCom::Timeline() {
+    if (!timeline) timeline = FindEditorPanel<TimelineRuler>();
+    return timeline;
+}
+
+void ShortcutKeyCom::TogglePlay() {
+    if (const Ref<TimelineRuler> ruler = Timeline()) ruler->PlayOnTimelineUI(!AnimModel::Instance().isPlaying);
+}
+
+void ShortcutKeyCom::NextKey() {
+    if (const Ref<TimelineRuler> ruler = Timeline()) ruler->NextKey();
+}
+
+void ShortcutKeyCom::LastKey() {
+    if (const Ref<TimelineRuler> ruler = Timeline()) ruler->LastKey();
+}
 
 void ShortcutKeyCom::KeySelection() {
     Log("ShortcutKeyFrame : S");
@@ -141,7 +155,7 @@ void ShortcutKeyCom::ChangeSize(bool up) {
     request.set_stype(static_cast<pb::OptSublineSizeType::SublineSizeType>(
         NextSizeType(World::Com<ModelSublineCom>()->sublineSize.sizeType, up)));
     ProtocalTools::QueueProtocal(pb::Command::OptSublineSizeType, request);
-    NotBuilt("BottomMenuSettingInfo::RefreshMainBomUISettingInfoCtrlSize");
+    if (const Ref<BottomMenus> menus = FindEditorPanel<BottomMenus>()) menus->RefreshMainBomUISettingInfoCtrlSize();
 }
 
 void ShortcutKeyCom::TogglePivotAdjustment() {
@@ -149,7 +163,7 @@ void ShortcutKeyCom::TogglePivotAdjustment() {
     request.set_opertype(pb::EditSublineInfo::SetIsAdjAxis);
     request.set_optbool(!World::Com<ModelSublineCom>()->isChangeAxis);
     ProtocalTools::QueueProtocal(pb::Command::EditSublineInfo, request);
-    NotBuilt("BottomMenuPositionInfo::RefreshMainBomUIPos");
+    if (const Ref<BottomMenus> menus = FindEditorPanel<BottomMenus>()) menus->RefreshMainBomUIPos();
 }
 
 void ShortcutKeyCom::FrameSelection() {
@@ -178,8 +192,19 @@ void ShortcutKeyCom::RedoCamera() { World::Com<OperStackCom>()->RedoCamera(World
 
 // ---- Test harness
 
-void ShortcutKeyCom::OpenNewPainting() { NotBuilt("Kuvo3TestCom::SetOpenPaintingMsgByRestart"); }
-void ShortcutKeyCom::SaveTestScene() { NotBuilt("Kuvo3TestCom::SaveKuvoScene"); }
-void ShortcutKeyCom::ResetHairBones() { NotBuilt("Kuvo3TestCom::ResetHairBone"); }
+void ShortcutKeyCom::OpenNewPainting() {
+    const Ref<TestHarness> harness = FindEditorPanel<TestHarness>();
+    if (!harness) return;
+    harness->SetOpenPaintingMsgByRestart(Screen::Get().size.x, Screen::Get().size.y);
+    EventManager::Post(MainEvent::SCENE_RESET);
+}
+
+void ShortcutKeyCom::SaveTestScene() {
+    if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) harness->SaveKuvoScene();
+}
+
+void ShortcutKeyCom::ResetHairBones() {
+    if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) harness->ResetHairBone();
+}
 
 }  // namespace Kuvo3

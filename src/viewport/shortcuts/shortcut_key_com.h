@@ -7,6 +7,8 @@
 
 namespace Kuvo3 {
 
+class TimelineRuler;
+
 /// Turns key presses into scene commands, timeline steps and camera undo. Each action goes through the same inbound
 /// queue as the host's commands, so it has their undo steps and notices and runs in a later frame.
 ///
@@ -51,7 +53,11 @@ public:
     void RedoCamera();
     void ResetHairBones();
 
+    /// The editor's timeline ruler, found on the first timeline key; none without an editor.
+    Ref<TimelineRuler> timeline;
+
 private:
+    Ref<TimelineRuler> Timeline();
     void Update() override;
     void StepFrame(int by);
 };

@@ -78,7 +78,8 @@ TEST_F(ContentPoints, ARoundPointMovesItsPropForwardThenBackward) {
     Points().BindObj(*point, prop->index);
     ASSERT_EQ(point->pointData.datas_size(), 1);
     const auto& decoded = point->bindingAnimDatas.at(0);
-    if (decoded.empty() || !decoded[0].clip) GTEST_SKIP() << "The recorded animation cannot be decoded into a clip";
+    ASSERT_FALSE(decoded.empty());
+    ASSERT_TRUE(decoded[0].clip) << "the recorded animation decodes into a clip";
     Transform& moved = prop->GetTransform();
     moved.SetLocalPosition({5, 0, 0});
 

@@ -10,7 +10,6 @@
 #include "animation/timeline/test_sound.h"
 #include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
-#include "core/not_built.h"
 #include "core/preferences/preference_setting_com.h"
 #include "messages/ordered_map.h"
 #include "platform/animation/animation_clip.h"
@@ -113,12 +112,6 @@ protected:
     float XAt(float frame) {
         AnimCom::Seek(frame);
         return Prop().LocalPosition().x;
-    }
-
-    /// Whether the engine has reached an operation that another part of the animation still has to build.
-    bool ReachedUnbuilt(std::string_view operation) {
-        const std::string marker = fmt::format("{}{}", kNotBuiltPrefix, operation);
-        return std::ranges::any_of(log.TakeLines(), [&](const std::string& line) { return line == marker; });
     }
 };
 
@@ -510,7 +503,6 @@ TEST_F(Timeline, KeysTurnedIntoAClipPlayTheSameBeforeAndAfterReloading) {
         }
         EXPECT_FLOAT_EQ(XAt(24), 2);
         const std::optional<pb::KuvoTimeLineClip> clip = animation->CovertToClip();
-        if (ReachedUnbuilt("AnimCom::SaveAnim")) GTEST_SKIP() << "saving keys is not built yet";
         ASSERT_TRUE(clip);
         EXPECT_FALSE(animation->CoverDriveToClip()) << "no face keys, no face clip";
         timeline->AddTrack(kProp, "AnimationTrack", pb::AnimationTrack);
@@ -533,9 +525,6 @@ TEST_F(Timeline, TheHalvesOfASplitClipPoseAsTheWholeDid) {
     const float whole[] = {XAt(12), XAt(24), XAt(36)};
     AnimCom::Seek(24);
     Operate(Op::Split, 1);
-    if (ReachedUnbuilt("AnimCom::BakeAnim") || ReachedUnbuilt("AnimCom::DecodeAnim")) {
-        GTEST_SKIP() << "baking and reading keys are not built yet";
-    }
     for (const int half : {2, 3}) SetMode(half, pb::AnimationClipExt::None);
     EXPECT_FLOAT_EQ(XAt(12), whole[0]);
     EXPECT_FLOAT_EQ(XAt(24), whole[1]);
@@ -568,7 +557,6 @@ TEST_F(Timeline, TheBakeKeysAConstrainedPropFrameByFrameAndDropsItsConstraint) {
     RunFrames(2);
     EXPECT_FALSE(timeline->IsBaking());
     EXPECT_FALSE(World::Com<ConstraintCom>()->HasConstraint(*prop));
-    if (ReachedUnbuilt("AnimCom::LoadAnim")) GTEST_SKIP() << "loading keys is not built yet";
     // The keys then move on into a clip of the prop's track.
     RunFrames(2);
     const std::optional<pb::KuvoTimeLineTrack> track = timeline->GetTrackData(kProp, pb::AnimationTrack);

@@ -3,11 +3,13 @@
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
+#include "platform/device/screen.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
 #include "support/posing_test.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/gizmo/model_subline_com.h"
+#include "viewport/shortcuts/editor_panels.h"
 
 namespace Kuvo3 {
 namespace {
@@ -68,6 +70,57 @@ TEST_F(Shortcuts, TheHeldModifiersChooseOneGroup) {
     const int frame = AnimModel::Instance().TimeLine_Frame;
     EXPECT_EQ(posted, (std::vector<std::string>{"SHOTCUTKEY_KEY_SAV", fmt::format("frame {}", frame + 1),
                                                 fmt::format("frame {}", frame - 1)}));
+}
+
+/// Stands for the editor's panels, and notes what the keys ask of them.
+std::vector<std::string>& Asked() {
+    static std::vector<std::string> asked;
+    return asked;
+}
+class RecordingRuler final : public TimelineRuler {
+public:
+    void NextKey() override { Asked().push_back("next key"); }
+    void LastKey() override { Asked().push_back("last key"); }
+    void PlayOnTimelineUI(bool play) override { Asked().push_back(play ? "play" : "stop"); }
+};
+class RecordingMenus final : public BottomMenus {
+public:
+    void RefreshMainBomUISettingInfoCtrlSize() override { Asked().push_back("size shown"); }
+    void RefreshMainBomUIPos() override { Asked().push_back("pivot shown"); }
+};
+class RecordingHarness final : public TestHarness {
+public:
+    void SetOpenPaintingMsgByRestart(int width, int height) override {
+        Asked().push_back(fmt::format("painting {}x{}", width, height));
+    }
+    void SaveKuvoScene() override { Asked().push_back("test scene saved"); }
+    void ResetHairBone() override { Asked().push_back("hair fitted"); }
+};
+
+TEST_F(Shortcuts, KeysThatNeedTheEditorAskItsPanelsAndDoNothingWithoutThem) {
+    Asked().clear();
+    const auto pressAll = [this] {
+        Press({}, {Key::Period});
+        Press({}, {Key::Comma});
+        Press({Key::LeftAlt}, {Key::V});
+        Press({Key::LeftShift}, {Key::Equals});
+        Press({}, {Key::Insert});
+        Press({Key::LeftControl}, {Key::N});
+        Press({Key::LeftControl}, {Key::S});
+        Press({}, {Key::B});
+    };
+    pressAll();
+    EXPECT_THAT(Asked(), testing::IsEmpty());
+
+    SceneObject& editor = *SceneObject::Create("editor");
+    editor.AddComponent<RecordingRuler>();
+    editor.AddComponent<RecordingMenus>();
+    editor.AddComponent<RecordingHarness>();
+    AnimModel::Instance().isPlaying = false;
+    pressAll();
+    EXPECT_THAT(Asked(), testing::ElementsAre("next key", "last key", "play", "size shown", "pivot shown",
+                                              fmt::format("painting {}x{}", Screen::Get().size.x, Screen::Get().size.y),
+                                              "test scene saved", "hair fitted"));
 }
 
 TEST_F(Shortcuts, OnlyTheFirstKeyOfTheTableActsInAFrame) {

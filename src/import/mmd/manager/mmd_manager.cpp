@@ -6,7 +6,6 @@
 #include "animation/timeline/time_line_track_node.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
-#include "core/not_built.h"
 #include "core/scenes/scene_com.h"
 #include "core/world/go_entity.h"
 #include "core/world/world.h"

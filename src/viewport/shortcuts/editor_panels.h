@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/prelude.h"
+
+namespace Kuvo3 {
+
+// What the keyboard shortcuts drive that belongs to the editor. The engine knows the editor only through these: the
+// editor's own panels derive from them, and a key finds the panel among the scene's components when it is pressed.
+// Without an editor there is none, and the keys that need one do nothing.
+
+/// The frame ruler of the timeline panel.
+class TimelineRuler : public Component {
+public:
+    /// Goes to the nearest marked key after the current frame, or to the last one when none is after it.
+    virtual void NextKey() = 0;
+    /// Goes to the nearest marked key before the current frame, or to the first one when none is before it.
+    virtual void LastKey() = 0;
+    /// Starts or stops playback, as the panel's play button does.
+    virtual void PlayOnTimelineUI(bool play) = 0;
+};
+
+/// The editor's bottom menus, which show the gizmo's size and whether its pivot is being moved.
+class BottomMenus : public Component {
+public:
+    virtual void RefreshMainBomUISettingInfoCtrlSize() = 0;
+    virtual void RefreshMainBomUIPos() = 0;
+};
+
+/// The in-engine test harness.
+class TestHarness : public Component {
+public:
+    /// Prepares the opening of a new painting of that size when the scene is reloaded.
+    virtual void SetOpenPaintingMsgByRestart(int width, int height) = 0;
+    /// Saves the local test scene.
+    virtual void SaveKuvoScene() = 0;
+    /// Fits the hair bones of every actor again.
+    virtual void ResetHairBone() = 0;
+};
+
+/// The last panel of that kind that the scene holds, or none.
+template <class Panel>
+Ref<Panel> FindEditorPanel() {
+    const std::vector<Ref<Panel>> panels = SceneObject::FindAll<Panel>();
+    return panels.empty() ? Ref<Panel>() : panels.back();
+}
+
+}  // namespace Kuvo3
