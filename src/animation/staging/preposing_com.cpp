@@ -93,6 +93,37 @@ nlohmann::ordered_json ConstraintRecord(const pb::ConstraintInfo& from) {
     return {{"targetIndex", from.targetindex()}, {"nodes", std::move(nodes)}};
 }
 
+/// The preset as its configuration file keeps it (`forFile`), or as the editor is handed it: with the members' names
+/// and indexes, and without the frames' types.
+nlohmann::ordered_json PresetRecord(const pb::DIYPreposing& preset, bool forFile) {
+    nlohmann::ordered_json record;
+    record["id"] = preset.pid();
+    nlohmann::ordered_json baseIds = nlohmann::ordered_json::array();
+    for (const auto& entry : preset.baseids()) baseIds.push_back(entry.value());
+    record["baseId"] = std::move(baseIds);
+    nlohmann::ordered_json frames = nlohmann::ordered_json::array();
+    for (const pb::DIYFrame& frame : preset.frames()) {
+        nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
+        for (const pb::ArchiveNode& node : frame.nodes()) {
+            nlohmann::ordered_json cst = nullptr;
+            if (node.type() == pb::Constraint) {
+                if (const auto info = ExtensionOf<pb::ConstraintInfo>(node)) cst = ConstraintRecord(*info);
+            }
+            nodes.push_back({{"id", node.id()},
+                             {"originIndex", node.traninfo().originindex()},
+                             {"name", forFile ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(node.name())},
+                             {"index", forFile ? 0 : node.index()},
+                             {"cst", std::move(cst)}});
+        }
+        frames.push_back({{"fName", frame.fname()},
+                          {"fType", forFile ? nlohmann::ordered_json(pb::DIYFrame::FrameType_Name(frame.ftype()))
+                                            : nlohmann::ordered_json(nullptr)},
+                          {"nodes", std::move(nodes)}});
+    }
+    record["frames"] = std::move(frames);
+    return record;
+}
+
 /// The constraint record of "配置数据.json" applied to a constraint: sliders by position, new ones appended.
 void LoadCst(const nlohmann::json& from, pb::ConstraintInfo& to) {
     to.set_targetindex(from.value("targetIndex", to.targetindex()));
@@ -502,30 +533,7 @@ void PreposingCom::SavaConfig() {
     if (!curPre) return;
     const std::optional<std::filesystem::path> file = PresetFile(curPre->pid());
     if (!file) return LogError("A preset id must be a plain file name, not \"{}\"", curPre->pid());
-    nlohmann::ordered_json record;
-    record["id"] = curPre->pid();
-    nlohmann::ordered_json baseIds = nlohmann::ordered_json::array();
-    for (const auto& entry : curPre->baseids()) baseIds.push_back(entry.value());
-    record["baseId"] = std::move(baseIds);
-    nlohmann::ordered_json frames = nlohmann::ordered_json::array();
-    for (const pb::DIYFrame& frame : curPre->frames()) {
-        nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
-        for (const pb::ArchiveNode& node : frame.nodes()) {
-            nlohmann::ordered_json cst = nullptr;
-            if (node.type() == pb::Constraint) {
-                if (const auto info = ExtensionOf<pb::ConstraintInfo>(node)) cst = ConstraintRecord(*info);
-            }
-            nodes.push_back({{"id", node.id()},
-                             {"originIndex", node.traninfo().originindex()},
-                             {"name", nullptr},
-                             {"index", 0},
-                             {"cst", std::move(cst)}});
-        }
-        frames.push_back({{"fName", frame.fname()},
-                          {"fType", pb::DIYFrame::FrameType_Name(frame.ftype())},
-                          {"nodes", std::move(nodes)}});
-    }
-    record["frames"] = std::move(frames);
+    const nlohmann::ordered_json record = PresetRecord(*curPre, /*forFile=*/true);
     std::filesystem::create_directories(file->parent_path());
     WriteFile(file->parent_path() / "配置数据.json", record.dump());
     Tip("保存成功 ");
@@ -638,30 +646,7 @@ std::vector<std::string> PreposingTools::GetCstInfo(const std::map<int, const pb
 }
 
 std::string PreposingCom::GetNewPre() const {
-    nlohmann::ordered_json record;
-    if (!curPre) return "null";
-    record["id"] = curPre->pid();
-    nlohmann::ordered_json baseIds = nlohmann::ordered_json::array();
-    for (const auto& entry : curPre->baseids()) baseIds.push_back(entry.value());
-    record["baseId"] = std::move(baseIds);
-    nlohmann::ordered_json frames = nlohmann::ordered_json::array();
-    for (const pb::DIYFrame& frame : curPre->frames()) {
-        nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
-        for (const pb::ArchiveNode& node : frame.nodes()) {
-            nlohmann::ordered_json cst = nullptr;
-            if (node.type() == pb::Constraint) {
-                if (const auto info = ExtensionOf<pb::ConstraintInfo>(node)) cst = ConstraintRecord(*info);
-            }
-            nodes.push_back({{"id", node.id()},
-                             {"originIndex", node.traninfo().originindex()},
-                             {"name", node.name()},
-                             {"index", node.index()},
-                             {"cst", std::move(cst)}});
-        }
-        frames.push_back({{"fName", frame.fname()}, {"fType", nullptr}, {"nodes", std::move(nodes)}});
-    }
-    record["frames"] = std::move(frames);
-    return record.dump();
+    return curPre ? PresetRecord(*curPre, /*forFile=*/false).dump() : "null";
 }
 
 }  // namespace Kuvo3
