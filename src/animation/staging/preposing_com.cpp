@@ -1,11 +1,10 @@
 #include "animation/staging/preposing_com.h"
 
-#include <nlohmann/json.hpp>
-
 #include "animation/appreciation/appreciation_mode_com.h"
 #include "animation/commands/kuvo_play_utils.h"
 #include "animation/keys/anim_com.h"
 #include "animation/points/point3d_com.h"
+#include "animation/staging/diy_preposing2.h"
 #include "animation/staging/preposign_member.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
@@ -22,6 +21,7 @@
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
 #include "platform/io/files.h"
+#include "platform/io/json.h"
 #include "posing/constraints/constraint_com.h"
 #include "render/page_fitting/page_fitting.h"
 #include "scene/archive/archive_com.h"
@@ -30,6 +30,7 @@
 #include "scene/cameras/archive_camera.h"
 #include "scene/constraints/archive_constraint.h"
 #include "scene/groups/archive_group.h"
+#include "scene/library/lab_assets_tools.h"
 #include "scene/lights/light_com.h"
 #include "scene/notes/note3d_com.h"
 #include "scene/props/archive_prop.h"
@@ -38,6 +39,14 @@
 #include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
+
+BOOST_DESCRIBE_STRUCT(ConstraintSlider2, (), (cstIndex, cstName, boneName))
+BOOST_DESCRIBE_STRUCT(ConstraintNode2, (), (cstType, sliders))
+BOOST_DESCRIBE_STRUCT(ConstraintInfo2, (), (targetIndex, nodes))
+BOOST_DESCRIBE_STRUCT(ArchiveNode2, (), (id, originIndex, name, index, cst))
+BOOST_DESCRIBE_STRUCT(DIYFrame2, (), (fName, fType, nodes))
+BOOST_DESCRIBE_STRUCT(DIYPreposing2, (), (id, baseId, frames))
+
 namespace {
 
 using Operation = pb::PreposingOperation;
@@ -80,70 +89,35 @@ void SortFrames(pb::DIYPreposing& preset) {
     for (pb::DIYFrame& frame : frames) *preset.add_frames() = std::move(frame);
 }
 
-nlohmann::ordered_json ConstraintRecord(const pb::ConstraintInfo& from) {
-    nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
-    for (const pb::ConstraintNode& node : from.nodes()) {
-        nlohmann::ordered_json sliders = nlohmann::ordered_json::array();
-        for (const pb::ConstraintSlider& slider : node.sliders()) {
-            sliders.push_back(
-                {{"cstIndex", slider.cstindex()}, {"cstName", slider.cstname()}, {"boneName", slider.bonename()}});
-        }
-        nodes.push_back({{"cstType", pb::ConstraintType_Name(node.csttype())}, {"sliders", std::move(sliders)}});
-    }
-    return {{"targetIndex", from.targetindex()}, {"nodes", std::move(nodes)}};
-}
-
-/// The preset as its configuration file keeps it (`forFile`), or as the editor is handed it: with the members' names
-/// and indexes, and without the frames' types.
-nlohmann::ordered_json PresetRecord(const pb::DIYPreposing& preset, bool forFile) {
-    nlohmann::ordered_json record;
-    record["id"] = preset.pid();
-    nlohmann::ordered_json baseIds = nlohmann::ordered_json::array();
-    for (const auto& entry : preset.baseids()) baseIds.push_back(entry.value());
-    record["baseId"] = std::move(baseIds);
-    nlohmann::ordered_json frames = nlohmann::ordered_json::array();
+/// The preset's id record: as its configuration file keeps it (`forFile`), or as the log shows it, with the members'
+/// names and indexes and without the frames' types.
+DIYPreposing2 IdRecord(const pb::DIYPreposing& preset, bool forFile) {
+    DIYPreposing2 record;
+    record.id = preset.pid();
+    for (const auto& entry : preset.baseids()) record.baseId.push_back(entry.value());
     for (const pb::DIYFrame& frame : preset.frames()) {
-        nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
+        DIYFrame2& to = record.frames.emplace_back();
+        to.fName = frame.fname();
+        if (forFile) to.fType = pb::DIYFrame::FrameType_Name(frame.ftype());
         for (const pb::ArchiveNode& node : frame.nodes()) {
-            nlohmann::ordered_json cst = nullptr;
-            if (node.type() == pb::Constraint) {
-                if (const auto info = ExtensionOf<pb::ConstraintInfo>(node)) cst = ConstraintRecord(*info);
+            ArchiveNode2& member = to.nodes.emplace_back();
+            member.id = node.id();
+            member.originIndex = node.traninfo().originindex();
+            if (!forFile) {
+                member.name = node.name();
+                member.index = node.index();
             }
-            nodes.push_back({{"id", node.id()},
-                             {"originIndex", node.traninfo().originindex()},
-                             {"name", forFile ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(node.name())},
-                             {"index", forFile ? 0 : node.index()},
-                             {"cst", std::move(cst)}});
+            if (node.type() != pb::Constraint) continue;
+            if (const auto info = ExtensionOf<pb::ConstraintInfo>(node))
+                PreposingCom::SaveCst(*info, member.cst.emplace());
         }
-        frames.push_back({{"fName", frame.fname()},
-                          {"fType", forFile ? nlohmann::ordered_json(pb::DIYFrame::FrameType_Name(frame.ftype()))
-                                            : nlohmann::ordered_json(nullptr)},
-                          {"nodes", std::move(nodes)}});
     }
-    record["frames"] = std::move(frames);
     return record;
 }
 
-/// The constraint record of "配置数据.json" applied to a constraint: sliders by position, new ones appended.
-void LoadCst(const nlohmann::json& from, pb::ConstraintInfo& to) {
-    to.set_targetindex(from.value("targetIndex", to.targetindex()));
-    const nlohmann::json& nodes = from.at("nodes");
-    for (size_t i = 0; i < nodes.size() && static_cast<int>(i) < to.nodes_size(); ++i) {
-        pb::ConstraintNode& node = *to.mutable_nodes(static_cast<int>(i));
-        const nlohmann::json& sliders = nodes[i].at("sliders");
-        for (size_t j = 0; j < sliders.size(); ++j) {
-            const nlohmann::json& record = sliders[j];
-            if (static_cast<int>(j) < node.sliders_size()) {
-                node.mutable_sliders(static_cast<int>(j))->set_cstindex(record.at("cstIndex").get<int>());
-                continue;
-            }
-            pb::ConstraintSlider& added = *node.add_sliders();
-            added.set_value(100);
-            added.set_bonename(record.at("boneName").get<std::string>());
-            added.set_cstname(record.at("cstName").get<std::string>());
-            added.set_cstindex(record.at("cstIndex").get<int>());
-        }
-    }
+/// A name that the authors type, used as a file name in a folder of theirs.
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
 }
 
 void UnLockArchiveNode(pb::TranInfo& info) {
@@ -533,9 +507,9 @@ void PreposingCom::SavaConfig() {
     if (!curPre) return;
     const std::optional<std::filesystem::path> file = PresetFile(curPre->pid());
     if (!file) return LogError("A preset id must be a plain file name, not \"{}\"", curPre->pid());
-    const nlohmann::ordered_json record = PresetRecord(*curPre, /*forFile=*/true);
     std::filesystem::create_directories(file->parent_path());
-    WriteFile(file->parent_path() / "配置数据.json", record.dump());
+    WriteFile(file->parent_path() / "配置数据.json",
+              platform::ToText(platform::ToJson(IdRecord(*curPre, /*forFile=*/true))));
     Tip("保存成功 ");
 }
 
@@ -546,31 +520,104 @@ void PreposingCom::LoadConfig() {
     std::filesystem::create_directories(file->parent_path());
     const std::filesystem::path config = file->parent_path() / "配置数据.json";
     // Read whole before anything changes, so that a damaged file leaves the preset as it was.
-    nlohmann::json record;
-    pb::DIYPreposing updated = *curPre;
+    DIYPreposing2 record;
     try {
-        const Bytes text = ReadFile(config);
-        record = nlohmann::json::parse(text.begin(), text.end());
-        const nlohmann::json& frames = record.at("frames");
-        for (size_t f = 0; f < frames.size() && static_cast<int>(f) < updated.frames_size(); ++f) {
-            pb::DIYFrame& frame = *updated.mutable_frames(static_cast<int>(f));
-            const nlohmann::json& nodes = frames[f].at("nodes");
-            for (size_t n = 0; n < nodes.size() && static_cast<int>(n) < frame.nodes_size(); ++n) {
-                pb::ArchiveNode& node = *frame.mutable_nodes(static_cast<int>(n));
-                node.mutable_traninfo()->set_originindex(nodes[n].at("originIndex").get<int>());
-                const nlohmann::json& cst = nodes[n].at("cst");
-                if (node.type() != pb::Constraint || cst.is_null()) continue;
-                std::optional<pb::ConstraintInfo> info = ExtensionOf<pb::ConstraintInfo>(node);
-                if (!info) continue;
-                LoadCst(cst, *info);
-                node.mutable_ext()->PackFrom(*info);
+        const platform::Json json = platform::ReadJsonFile(config);
+        record = platform::FromJson<DIYPreposing2>(json, config.string());
+        // A node without its origin index would silently reset the preset's; such a file was not written by us.
+        for (const platform::Json& frame : json.value("frames", platform::Json::array())) {
+            for (const platform::Json& node : frame.value("nodes", platform::Json::array())) {
+                if (!node.contains("originIndex")) throw Error("a node has no origin index");
             }
         }
     } catch (const std::exception& failure) {
         return LogError("The configuration {} cannot be read: {}", config.string(), failure.what());
     }
-    *curPre = std::move(updated);
+    pb::DIYPreposing& preset = *curPre;
+    for (size_t f = 0; f < record.frames.size() && std::cmp_less(f, preset.frames_size()); ++f) {
+        pb::DIYFrame& frame = *preset.mutable_frames(static_cast<int>(f));
+        const std::vector<ArchiveNode2>& nodes = record.frames[f].nodes;
+        for (size_t n = 0; n < nodes.size() && std::cmp_less(n, frame.nodes_size()); ++n) {
+            pb::ArchiveNode& node = *frame.mutable_nodes(static_cast<int>(n));
+            node.mutable_traninfo()->set_originindex(nodes[n].originIndex);
+            if (node.type() != pb::Constraint || !nodes[n].cst) continue;
+            std::optional<pb::ConstraintInfo> info = ExtensionOf<pb::ConstraintInfo>(node);
+            if (!info) continue;
+            LoadCst(*nodes[n].cst, *info);
+            node.mutable_ext()->PackFrom(*info);
+        }
+    }
     Tip("读取成功 ");
+}
+
+void PreposingCom::SaveCst(const pb::ConstraintInfo& from, ConstraintInfo2& to) {
+    to.targetIndex = from.targetindex();
+    for (const pb::ConstraintNode& node : from.nodes()) {
+        ConstraintNode2& record = to.nodes.emplace_back();
+        record.cstType = pb::ConstraintType_Name(node.csttype());
+        for (const pb::ConstraintSlider& slider : node.sliders()) {
+            record.sliders.push_back({slider.cstindex(), slider.cstname(), slider.bonename()});
+        }
+    }
+}
+
+void PreposingCom::LoadCst(const ConstraintInfo2& from, pb::ConstraintInfo& to) {
+    to.set_targetindex(from.targetIndex);
+    for (size_t i = 0; i < from.nodes.size() && std::cmp_less(i, to.nodes_size()); ++i) {
+        pb::ConstraintNode& node = *to.mutable_nodes(static_cast<int>(i));
+        const std::vector<ConstraintSlider2>& sliders = from.nodes[i].sliders;
+        for (size_t j = 0; j < sliders.size(); ++j) {
+            if (std::cmp_less(j, node.sliders_size())) {
+                node.mutable_sliders(static_cast<int>(j))->set_cstindex(sliders[j].cstIndex);
+                continue;
+            }
+            pb::ConstraintSlider& added = *node.add_sliders();
+            added.set_value(100);
+            added.set_bonename(sliders[j].boneName);
+            added.set_cstname(sliders[j].cstName);
+            added.set_cstindex(sliders[j].cstIndex);
+        }
+    }
+}
+
+std::filesystem::path PreposingCom::GetPosePath(const std::string& saveName) const {
+    // "输入分镜名称" is what the name field shows before anything is typed.
+    if (saveName.empty() || saveName == "输入分镜名称") return {};
+    const std::string libraryPath = LabAssetsTools::GetRelativePathById(saveName);
+    if (libraryPath.empty()) return {};
+    return TryConfinePath(DataFolder() / "assets" / "Project", libraryPath).value_or(std::filesystem::path());
+}
+
+void PreposingCom::OnSaveCst(const std::string& saveName) {
+    const std::filesystem::path path = GetPosePath(saveName);
+    if (path.empty()) return Tip("未找到这个名称对应的路径 " + saveName);
+    if (!curPre) return LogError("There is no preset whose constraints could be written beside {}", saveName);
+    const OrderedMap<std::string, std::vector<std::string>> links = PreposingTools::GetCst(*curPre);
+    Log("模板信息：{}", platform::ToText(platform::ToJson(links)));
+    SaveCstToPoseConfig(path, saveName, links);
+}
+
+void PreposingCom::SaveCstToPoseConfig(const std::filesystem::path& path, const std::string& saveName,
+                                       const OrderedMap<std::string, std::vector<std::string>>& links) const {
+    if (!IsPlainFileName(saveName)) return LogError("A pose name must be a plain file name, not \"{}\"", saveName);
+    const std::filesystem::path file = path / (saveName + ".xlsx");
+    if (!std::filesystem::is_regular_file(file)) return LogError("本地不存在该Pose文件 ：{}", file.string());
+    try {
+        Log("file_name  {}", file.string());
+        Log("旧数据信息：{}", ReadTextFile(file));
+        WriteFile(path / "约束数据.xlsx", platform::ToText(platform::ToJson(links)));
+        Tip("保存成功 ");
+        // One line a frame: its name, then each link.
+        std::string text;
+        for (const auto& [frame, found] : links) {
+            text += frame + ",";
+            for (const std::string& link : found) text += link + ", ";
+            text += "\r\n";
+        }
+        WriteFile(file, text);
+    } catch (const std::exception& failure) {
+        LogError("The constraints of {} cannot be written: {}", saveName, failure.what());
+    }
 }
 
 void PreposingCom::ClearLimit() {
@@ -646,7 +693,7 @@ std::vector<std::string> PreposingTools::GetCstInfo(const std::map<int, const pb
 }
 
 std::string PreposingCom::GetNewPre() const {
-    return curPre ? PresetRecord(*curPre, /*forFile=*/false).dump() : "null";
+    return curPre ? platform::ToText(platform::ToJson(IdRecord(*curPre, /*forFile=*/false))) : "null";
 }
 
 }  // namespace Kuvo3

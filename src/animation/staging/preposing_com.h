@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/staging/diy_preposing2.h"
 #include "core/world/com_singleton.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
@@ -64,6 +65,19 @@ public:
     void LoadConfig();
     /// Lifts every channel limit of every actor of every frame, and saves.
     void ClearLimit();
+    /// Writes the parent-constraint links of every frame into the project folder of the library's pose `saveName`,
+    /// beside its pose table "<saveName>.xlsx", which must be there already: the links as JSON in "约束数据.xlsx", and
+    /// the table rewritten with one line a frame, its name and its links separated by commas.
+    void OnSaveCst(const std::string& saveName);
+    /// The project folder of the library's item with that id; empty for no name, or an id that the library lacks.
+    std::filesystem::path GetPosePath(const std::string& saveName) const;
+    void SaveCstToPoseConfig(const std::filesystem::path& path, const std::string& saveName,
+                             const OrderedMap<std::string, std::vector<std::string>>& links) const;
+    /// A constraint as the configuration file keeps it.
+    static void SaveCst(const pb::ConstraintInfo& from, ConstraintInfo2& to);
+    /// Takes the record's target and slider origins into the constraint: sliders by position, new ones appended with
+    /// full weight. Nodes and sliders that the record lacks stay as they are.
+    static void LoadCst(const ConstraintInfo2& from, pb::ConstraintInfo& to);
     void ResetGlobalVolumeProfile() {}
 
     /// Queues a plain page as wide and high as the preset's mask ratio asks, fitted to the screen; the whole screen

@@ -7,10 +7,13 @@
 #include "animation/commands/kuvo_play_utils.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "messages/ordered_map.h"
 #include "platform/io/files.h"
 #include "render/painting/painting_com.h"
 #include "scene/archive/archive_nodes.h"
+#include "scene/library/lab_assets_tools.h"
 #include "scene/lights/light_com.h"
 #include "support/scene_test.h"
 
@@ -302,8 +305,11 @@ TEST_F(Presets, APageForTheMaskRatioIsFittedToTheScreen) {
     EXPECT_FALSE(page->isneedblend());
 }
 
-TEST(PresetLinks, NameEachParentSourceWithItsTargetAndSkipThoseNotInTheFrame) {
+/// One frame "1_1" in which "ch_a" (origin 11) holds "pro_cup" (origin 12) at its right hand, through a parent
+/// constraint whose second source (99) is not in the frame, and which also has a position constraint.
+pb::DIYPreposing LinkedPreset() {
     pb::DIYPreposing preset;
+    preset.set_pid("prepose_links");
     pb::DIYFrame& frame = *preset.add_frames();
     frame.set_fname("1_1");
     for (const auto& [id, origin] : {std::pair{"ch_a", 11}, {"pro_cup", 12}}) {
@@ -324,10 +330,63 @@ TEST(PresetLinks, NameEachParentSourceWithItsTargetAndSkipThoseNotInTheFrame) {
     }
     info.add_nodes()->set_csttype(pb::CstPos);
     constraint.mutable_ext()->PackFrom(info);
+    return preset;
+}
 
-    const auto links = PreposingTools::GetCst(preset);
+TEST(PresetLinks, NameEachParentSourceWithItsTargetAndSkipThoseNotInTheFrame) {
+    const auto links = PreposingTools::GetCst(LinkedPreset());
     ASSERT_EQ(links.size(), 1u);
     EXPECT_THAT(links.at("1_1"), ElementsAre("ch_a_11&RightHand&pro_cup_12"));
+}
+
+TEST_F(Presets, TheLinksAreWrittenBesideThePoseTableOfTheLibrarysPose) {
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND, [&](std::string tip) { tips.push_back(tip); });
+    LabAssetsTools::GetTables().assetsTree.emplace();
+    (*LabAssetsTools::GetTables().assetsTree)["kuvolab/android/pose/base/"] = {"pose_7.kvb"};
+    Service().curPre = std::make_shared<pb::DIYPreposing>(LinkedPreset());
+    const fs::path folder = dataFolder.Path() / "assets/Project/pose/base/pose_7";
+
+    // No name, the field's prompt, or an id that the library lacks: nowhere to write.
+    for (const char* name : {"", "输入分镜名称", "pose_8"}) Service().OnSaveCst(name);
+    EXPECT_THAT(tips, ElementsAre("未找到这个名称对应的路径 ", "未找到这个名称对应的路径 输入分镜名称",
+                                  "未找到这个名称对应的路径 pose_8"));
+    // The pose's own table must be there already.
+    Service().OnSaveCst("pose_7");
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("本地不存在该Pose文件 ：")));
+    EXPECT_FALSE(fs::exists(folder));
+
+    fs::create_directories(folder);
+    WriteFile(folder / "pose_7.xlsx", "old table");
+    tips.clear();
+    Service().OnSaveCst("pose_7");
+    EXPECT_THAT(tips, ElementsAre("保存成功 "));
+    EXPECT_EQ(nlohmann::json::parse(ReadTextFile(folder / "约束数据.xlsx")),
+              nlohmann::json::parse(R"({"1_1": ["ch_a_11&RightHand&pro_cup_12"]})"));
+    EXPECT_EQ(ReadTextFile(folder / "pose_7.xlsx"), "1_1,ch_a_11&RightHand&pro_cup_12, \r\n");
+}
+
+TEST_F(Presets, TheIdRecordListsEveryFramesMembersAndTheirConstraints) {
+    Service().curPre = std::make_shared<pb::DIYPreposing>(LinkedPreset());
+    MapSet(*Service().curPre->mutable_baseids(), 0, "ch_a");
+    const auto record = nlohmann::json::parse(Service().GetNewPre());
+    EXPECT_EQ(record["id"], "prepose_links");
+    EXPECT_EQ(record["baseId"], nlohmann::json::parse(R"(["ch_a"])"));
+    const auto& frame = record["frames"][0];
+    EXPECT_EQ(frame["fName"], "1_1");
+    EXPECT_TRUE(frame["fType"].is_null()) << "only the configuration file gives the type";
+    EXPECT_EQ(frame["nodes"][0],
+              nlohmann::json::parse(R"({"id": "ch_a", "originIndex": 11, "name": "", "index": 0, "cst": null})"));
+    EXPECT_EQ(frame["nodes"][2]["cst"], nlohmann::json::parse(R"({"targetIndex": 12, "nodes": [
+        {"cstType": "CstParent", "sliders": [{"cstIndex": 11, "cstName": "", "boneName": "RightHand"},
+                                             {"cstIndex": 99, "cstName": "", "boneName": "RightHand"}]},
+        {"cstType": "CstPos", "sliders": []}]})"));
+
+    // The configuration file has the types, and neither names nor indexes.
+    Service().SavaConfig();
+    const auto config = nlohmann::json::parse(ReadTextFile(Service().rootPath / "prepose_links/配置数据.json"));
+    EXPECT_EQ(config["frames"][0]["fType"], "Static");
+    EXPECT_TRUE(config["frames"][0]["nodes"][0]["name"].is_null());
 }
 
 TEST_F(Presets, TwoLightNodesTakeTheTwoLightMembersInRingOrder) {
