@@ -2,6 +2,10 @@
 
 #include "animation/commands/animation_com.h"
 #include "animation/recording/hidden_editing_aids.h"
+#include "common/models/anim_model.h"
+#include "common/tools/time_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "core/resources/res_com.h"
 #include "platform/base/scoped.h"
 #include "platform/device/device.h"
@@ -89,6 +93,21 @@ Routine AnimationCom::RecordTimeLine(int startFrame, int endFrame, int frameRate
     }
     Device::Get().system->ScanMedia(written);
     report(true);
+}
+
+void AnimationCom::ToggleTimeLineRecording() {
+    if (isRecording) {
+        StopRecording();
+        return;
+    }
+    const KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
+    // The local date and time, as yyyy-MM-dd_HH-mm-ss.
+    const std::string name = KuvoLab::TimeTools::FormatLocalTime("%Y-%m-%d_%H-%M-%S");
+    StartRoutine(RecordTimeLine(
+        model.animPlayFrame, model.animStopFrame + 1, AnimCom::frameRate(), name, [name](bool succeeded) {
+            KuvoLab::EventManager::Post(UIEvent::IMMEDIATE_COMMAND,
+                                        succeeded ? "录制成功" + name : std::string("录制失败"));
+        }));
 }
 
 }  // namespace Kuvo3

@@ -2,12 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "animation/commands/animation_com.h"
+#include "animation/keys/anim_com.h"
+#include "common/models/anim_model.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "platform/device/folders.h"
 #include "platform/media/video_reader.h"
 #include "support/scene_test.h"
 
 namespace Kuvo3 {
 namespace {
+
+using testing::ElementsAre;
 
 class TimelineRecording : public DrawingSceneTest {
 protected:
@@ -63,6 +69,41 @@ TEST_F(TimelineRecording, StoppingKeepsTheFramesSoFar) {
     RunUntil([&] { return outcome->has_value(); }, "the recording");
     EXPECT_EQ(*outcome, true);
     ASSERT_EQ(Videos().size(), 1u);
+}
+
+TEST_F(TimelineRecording, TheRecordButtonFilmsThePlayRangeAndSaysHowItWent) {
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND, [&](std::string tip) { tips.push_back(tip); });
+    KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
+    model.animPlayFrame = 2;
+    model.animStopFrame = 7;
+    Commands().ToggleTimeLineRecording();
+    EXPECT_TRUE(Commands().isRecording);
+    RunUntil([&] { return !tips.empty(); }, "the recording");
+    EXPECT_THAT(tips,
+                ElementsAre(testing::MatchesRegex("录制成功[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}")));
+    ASSERT_EQ(Videos().size(), 1u);
+    platform::VideoReader video(Videos()[0]);
+    int frames = 0;
+    while (video.NextFrame()) ++frames;
+    EXPECT_EQ(frames, 6) << "the play range with its stop frame";
+
+    // Pressed again while it runs, the button ends the recording.
+    model.animStopFrame = 1000;
+    Commands().ToggleTimeLineRecording();
+    RunFrames(3);
+    Commands().ToggleTimeLineRecording();
+    EXPECT_FALSE(Commands().isRecording);
+    RunUntil([&] { return tips.size() == 2; }, "the second recording");
+    EXPECT_THAT(tips[1], testing::StartsWith("录制成功"));
+
+    // Settings that make no video.
+    AnimCom::frameRate() = 0;
+    Commands().ToggleTimeLineRecording();
+    AnimCom::frameRate() = 24;
+    EXPECT_EQ(tips.back(), "录制失败");
+    EXPECT_FALSE(Commands().isRecording);
+    TakeErrors();
 }
 
 }  // namespace
