@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "animation/keys/anim_com.h"
+#include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
+#include "core/preferences/preference_setting_com.h"
 #include "platform/device/folders.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
@@ -225,6 +227,37 @@ TEST_F(AnimationCommands, ACurveOfACameraSettingIsAddressedByItsKeyName) {
     EXPECT_FALSE(curve("MaskWidth"));
     ASSERT_TRUE(curve("MaskHeight"));
     EXPECT_THAT(curve("MaskHeight")->keyMap, SizeIs(1));
+}
+
+TEST_F(AnimationCommands, KeysTurnedIntoAClipByCommandPlayTheSameAlsoAfterReloading) {
+    for (const bool isAutoClip : {false, true}) {
+        SCOPED_TRACE(isAutoClip);
+        NewScene();
+        ASSERT_EQ(AddProp()->index, prop);
+        PreferenceSettingCom::Values().isAutoClip = isAutoClip;
+        KeyX(12, 0);
+        KeyX(36, 4);
+        EXPECT_FLOAT_EQ(XAt(24), 2);
+
+        pb::AnimationOperation toClip;
+        toClip.set_index(prop);
+        toClip.set_type(pb::AnimationOperation::ToTimelineClip);
+        Send(toClip);
+        const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+        const std::optional<pb::KuvoTimeLineTrack> track = timeline->GetTrackData(prop, pb::AnimationTrack);
+        ASSERT_TRUE(track);
+        ASSERT_EQ(track->clips_size(), 1);
+        EXPECT_EQ(track->clips(0).key(), 1);
+        const pb::KuvoTimeLineClip& clip = track->clips(0).value();
+        EXPECT_EQ(clip.clipname(), "frame_to_clip");
+        EXPECT_FLOAT_EQ(clip.begin(), 0.5f);
+        EXPECT_FLOAT_EQ(clip.end(), 1.5f);
+        EXPECT_FALSE(timeline->HasTrack(prop, pb::FaceDriveTrack));
+        EXPECT_FLOAT_EQ(XAt(24), 2);
+
+        SaveAndReload();
+        EXPECT_FLOAT_EQ(XAt(24), 2);
+    }
 }
 
 TEST_F(AnimationCommands, ALightKeyHoldsItsPresentIntensity) {

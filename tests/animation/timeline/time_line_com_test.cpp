@@ -18,6 +18,7 @@
 #include "platform/particles/particle_emitter.h"
 #include "posing/constraints/constraint_com.h"
 #include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_light.h"
 #include "support/scene_test.h"
 #include "viewport/selection/obj_select_com.h"
 
@@ -544,6 +545,27 @@ TEST_F(Timeline, TheBakeKeysAConstrainedPropFrameByFrameAndDropsItsConstraint) {
     slider.set_value(100);
     Send(follow);
     ASSERT_TRUE(World::Com<ConstraintCom>()->HasConstraint(*prop));
+    // The scene's light brightens from 30 to 70 over the first second, keyed as the host keys it.
+    pb::LightNode& light = Find<ArchiveLight>(3)->curNode();
+    for (const auto& [frame, intensity] : {std::pair{0, 30.f}, {24, 70.f}}) {
+        AnimCom::Seek(static_cast<float>(frame));
+        light.set_intensity(intensity);
+        pb::AnimationKeyOperation key;
+        key.set_index(3);
+        key.set_channel("light_intensity");
+        Send(key);
+    }
+    constexpr int kFrames[] = {0, 12, 24, 47};
+    const auto intensities = [&] {
+        std::vector<float> seen;
+        for (const int frame : kFrames) {
+            AnimCom::Seek(static_cast<float>(frame));
+            seen.push_back(Find<ArchiveLight>(3)->curNode().intensity());
+        }
+        return seen;
+    };
+    const std::vector<float> before = intensities();
+    ASSERT_FLOAT_EQ(before[1], 50);
     World::Com<ObjSelectCom>()->selectTranList.clear();
     KuvoLab::AnimModel::Instance().animBeginFrame = 0;
     KuvoLab::AnimModel::Instance().animEndFrame = 48;
@@ -568,6 +590,8 @@ TEST_F(Timeline, TheBakeKeysAConstrainedPropFrameByFrameAndDropsItsConstraint) {
         ASSERT_EQ(curve.framelist_size(), 48) << curve.keypath();
         EXPECT_FLOAT_EQ(curve.framelist(47).time() - curve.framelist(0).time(), 47.f / 24);
     }
+    const std::vector<float> after = intensities();
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_NEAR(after[i], before[i], 1e-3f) << "frame " << kFrames[i];
 }
 
 TEST_F(Timeline, TheTimelineViewShowsTheLowestCameraThatItsClipsMove) {
