@@ -135,8 +135,8 @@ void Point3DCom::PlayPoint(ArchivePoint& point) {
         earlier->second.Stop();
         playCors_.erase(earlier);
     }
-    const RoutineHandle handle = StartRoutine(PlayPointEvent(Ref<ArchivePoint>(point)));
-    if (handle.IsRunning()) playCors_.emplace_back(point, handle);
+    playCor = StartRoutine(PlayPointEvent(Ref<ArchivePoint>(point)));
+    if (playCor.IsRunning()) playCors_.emplace_back(point, playCor);
 }
 
 bool Point3DCom::IsPlaying(const ArchivePoint& point) const {

@@ -71,6 +71,9 @@ public:
     /// Whether that point is being played.
     bool IsPlaying(const ArchivePoint& point) const;
 
+    /// The routine that the last `PlayPoint` started; it may have ended.
+    RoutineHandle playCor;
+
 private:
     Routine PlayPointEvent(Ref<ArchivePoint> point);
 

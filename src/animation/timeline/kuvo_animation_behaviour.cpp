@@ -417,7 +417,8 @@ void KuvoAnimationBehaviour::Revert() {
 }
 
 void KuvoAnimationBehaviour::CovertToFrame() {
-    if (animCom) animCom->LoadAnim(Cloned(node_dict), AnimType::FullAnim, true);
+    constexpr bool isPlayNow = true;
+    if (animCom) animCom->LoadAnim(Cloned(node_dict), AnimType::FullAnim, isPlayNow);
 }
 
 std::optional<pb::KuvoAnim> KuvoAnimationBehaviour::CovertToKuvoAnim() {

@@ -243,6 +243,7 @@ void TimeLineCom::CreateAsset(const std::string&) {
     // An edit or a bake of the old scene is dropped: its objects are gone or about to go.
     editingClip = nullptr;
     if (bakeCor.IsRunning()) bakeCor.Stop();
+    allAnimationDic.clear();
     for (const auto& track : curTracks) track->DestroySelf();
     curTracks.clear();
     groupInfos.clear();

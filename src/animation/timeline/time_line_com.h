@@ -39,6 +39,11 @@ public:
     Ref<SceneObject> audioOwner;  ///< "Audio", which holds the listener and every sound.
     bool IsNeedUpdate = false;
     KuvoClip* editingClip = nullptr;
+    /// The kinds of object that a bake of the whole scene takes.
+    static constexpr pb::NodeType recordNodeType[] = {pb::Actor, pb::Prop,  pb::Camera, pb::Light,
+                                                      pb::Quad,  pb::Group, pb::Scene};
+    /// The keys that the running bake collects, per object and bone; empty once they have been loaded.
+    OrderedMap<Ref<ArchiveBase>, NodeMap> allAnimationDic;
     int editingIndex = 0;  ///< The object whose clip is being edited.
     RoutineHandle bakeCor;
 
@@ -95,7 +100,7 @@ public:
     // ---- Sound
 
     /// Records the actor's face while the sound drives its lip sync, and hands the recording to `callback`.
-    void AudioToFaceFrame(ArchiveActor& actor, KuvoAudioBehaviour& sound, FaceCallback callback);
+    void AudioToFaceFrame(ArchiveActor& actor, KuvoAudioBehaviour& soundClip, FaceCallback callback);
     /// Reads the sound clip's audio in the background and gives it to the clip once it is there.
     void LoadClipAudio(KuvoAudioBehaviour& sound, const std::string& path);
 
@@ -105,6 +110,15 @@ public:
     /// keys into clips.
     void StartBake(int beginFrame, int endFrame, std::vector<Ref<ArchiveBase>> list);
     bool IsBaking() const { return bakeCor.IsRunning(); }
+
+    // ---- Undo
+
+    // Clip and track edits are not part of the scene's undo history, so the timeline keeps none of its own: these
+    // are what the editor's timeline calls, and there is nothing for them to do.
+    void PushUndo(const std::string&, const google::protobuf::Any&) {}
+    void PushRedo(const std::string&, const google::protobuf::Any&) {}
+    void Undo() {}
+    void Redo() {}
 
 private:
     void OnCreate() override;

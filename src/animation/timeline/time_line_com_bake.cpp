@@ -17,9 +17,6 @@
 namespace Kuvo3 {
 namespace {
 
-// The object kinds that a bake of the whole scene takes.
-constexpr pb::NodeType kRecordNodeType[] = {pb::Actor, pb::Prop, pb::Camera, pb::Light, pb::Quad, pb::Group, pb::Scene};
-
 struct BakeChannel {
     ANIM_CHANEL chanel;
     const char* key;
@@ -66,7 +63,7 @@ void TimeLineCom::BakeAllAnimInScene() {
     } else {
         const Ref<ConstraintCom> constraints = World::Com<ConstraintCom>();
         Ring::Get().Execute<ArchiveBase>([&](ArchiveBase& archive) {
-            if (std::ranges::find(kRecordNodeType, archive.nodeType) == std::end(kRecordNodeType)) return;
+            if (std::ranges::find(recordNodeType, archive.nodeType) == std::end(recordNodeType)) return;
             if (AnimCom::HasAnyAnimationData(archive) || (constraints && constraints->HasConstraint(archive))) {
                 list.emplace_back(archive);
             }
@@ -83,22 +80,19 @@ void TimeLineCom::StartBake(int beginFrame, int endFrame, std::vector<Ref<Archiv
 }
 
 Routine TimeLineCom::GenerateAllAnimationsInScene(int beginFrame, int endFrame, std::vector<Ref<ArchiveBase>> list) {
-    struct Baked {
-        Ref<ArchiveBase> archive;
-        Ref<AnimCom> animation;
-        NodeMap nodes;
-    };
-    std::vector<Baked> objects;
+    // The list in its order, each object with its animation; its keys collect in `allAnimationDic`.
+    std::vector<std::pair<Ref<ArchiveBase>, Ref<AnimCom>>> objects;
+    allAnimationDic.clear();
     const Shared<AnimationClip> shared = AnimCom::CreateNewClip("bake");
     for (const Ref<ArchiveBase>& archive : list) {
-        if (!archive) continue;
-        Baked& baked = objects.emplace_back();
-        baked.archive = archive;
-        baked.animation = AnimCom::CheckAnimation(archive->GetTransform());
-        if (!baked.animation) continue;
-        for (const Ref<Transform>& bone : baked.animation->GetRecordBones()) {
-            if (!bone || baked.nodes.contains(bone)) continue;
-            std::optional<AnimationNode> node = baked.animation->CreateNode(bone);
+        if (!archive || allAnimationDic.contains(archive)) continue;
+        NodeMap& nodes = allAnimationDic[archive];
+        const Ref<AnimCom> animation = AnimCom::CheckAnimation(archive->GetTransform());
+        objects.emplace_back(archive, animation);
+        if (!animation) continue;
+        for (const Ref<Transform>& bone : animation->GetRecordBones()) {
+            if (!bone || nodes.contains(bone)) continue;
+            std::optional<AnimationNode> node = animation->CreateNode(bone);
             if (!node) continue;
             node->clip = shared;
             for (const BakeChannel& channel : kBakeChannels) {
@@ -106,7 +100,7 @@ Routine TimeLineCom::GenerateAllAnimationsInScene(int beginFrame, int endFrame, 
                 curve.relatePath = node->relative_path;
                 curve.type = "Transform";
             }
-            baked.nodes.insert({bone, std::move(*node)});
+            nodes.insert({bone, std::move(*node)});
         }
     }
 
@@ -117,8 +111,9 @@ Routine TimeLineCom::GenerateAllAnimationsInScene(int beginFrame, int endFrame, 
         Evaluate(static_cast<float>(i));
         EventManager::Post(AnimEvent::PLAY_FRAME, static_cast<float>(i));
         co_await NextFrame();
-        for (Baked& baked : objects) {
-            for (auto entry = baked.nodes.begin(); entry != baked.nodes.end(); ++entry) {
+        for (auto object = allAnimationDic.begin(); object != allAnimationDic.end(); ++object) {
+            NodeMap& nodes = object.value();
+            for (auto entry = nodes.begin(); entry != nodes.end(); ++entry) {
                 AnimationNode& node = entry.value();
                 const Ref<Transform>& transform = entry->first;
                 if (!transform) continue;
@@ -138,20 +133,22 @@ Routine TimeLineCom::GenerateAllAnimationsInScene(int beginFrame, int endFrame, 
     co_await NextFrame();
 
     const Ref<ConstraintCom> constraints = World::Com<ConstraintCom>();
-    for (Baked& baked : objects) {
-        if (!baked.archive || !baked.animation) continue;
-        for (auto entry = baked.nodes.begin(); entry != baked.nodes.end(); ++entry) {
+    for (const auto& [archive, animation] : objects) {
+        if (!archive || !animation) continue;
+        NodeMap nodes = std::move(allAnimationDic[archive]);
+        for (auto entry = nodes.begin(); entry != nodes.end(); ++entry) {
             for (auto curve = entry.value().curves.begin(); curve != entry.value().curves.end(); ++curve) {
                 curve.value().ResetCurve();
             }
         }
-        if (constraints) constraints->DeleteAllConstraint(baked.archive->GetTransform());
-        baked.animation->LoadAnim(baked.nodes, AnimType::FullAnim, true);
+        if (constraints) constraints->DeleteAllConstraint(archive->GetTransform());
+        animation->LoadAnim(std::move(nodes), AnimType::FullAnim, true);
         pb::AnimationOperation toClip;
-        toClip.set_index(baked.archive->index);
+        toClip.set_index(archive->index);
         toClip.set_type(pb::AnimationOperation::ToTimelineClip);
         NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::AnimationOperation, toClip));
     }
+    allAnimationDic.clear();
 }
 
 }  // namespace Kuvo3

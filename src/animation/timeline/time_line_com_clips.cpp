@@ -152,16 +152,16 @@ void TimeLineCom::LoadClipAudio(KuvoAudioBehaviour& sound, const std::string& pa
     });
 }
 
-void TimeLineCom::AudioToFaceFrame(ArchiveActor& actor, KuvoAudioBehaviour& sound, FaceCallback callback) {
+void TimeLineCom::AudioToFaceFrame(ArchiveActor& actor, KuvoAudioBehaviour& soundClip, FaceCallback callback) {
     const Ref<LipSync> lipSync = actor.GetComponentInChildren<LipSync>(Inactive::Include);
-    if (!lipSync || !sound.source) {
+    if (!lipSync || !soundClip.source) {
         callback(std::nullopt);
         return;
     }
     const Ref<ArchiveActor> owner(actor);
-    const Ref<AudioSource> source = sound.source;
-    const int beginFrame = RoundToInt(sound.begin * 24), endFrame = RoundToInt(sound.end * 24);
-    const float begin = sound.begin;
+    const Ref<AudioSource> source = soundClip.source;
+    const int beginFrame = RoundToInt(soundClip.begin * 24), endFrame = RoundToInt(soundClip.end * 24);
+    const float begin = soundClip.begin;
     StartRoutine([owner, lipSync, source, beginFrame, endFrame, begin, callback]() -> Routine {
         lipSync->source = source;
         pb::KuvoTransform face;

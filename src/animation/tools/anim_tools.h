@@ -64,7 +64,7 @@ std::vector<std::string> CameraSettingKeys();
 Shared<AnimationClip> DecodeAnimToAnimationClip(ArchiveBase& archive, const pb::KuvoAnim& anim);
 
 /// Makes the Euler-angle keys of the selection at the current frame continue the keys before them, so that no turn
-/// goes the long way round.
+/// goes the long way round. The timeline's "修正帧" (mend the frame) button runs it.
 void FixCurrentFrame();
 /// The Euler angle that continues `reference` the short way to `present`.
 float ContinueAngle(float reference, float present);

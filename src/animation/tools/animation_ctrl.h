@@ -24,6 +24,7 @@ public:
     Shared<AnimationClip> _clip;  ///< The main clip; may be empty.
     bool isLegacy = true;
     std::vector<Shared<AnimationClip>> innerClips;  ///< Those built into the model.
+    Ref<ClipPlayer> conroller;                      ///< What lists the model's built-in clips.
     std::vector<int> myKey;
 
     /// The controller of the model that `root` belongs to: the first below its top object, else the one on `root`,
@@ -36,6 +37,23 @@ public:
     Shared<AnimationClip> GetMainClip(bool isLegacy);
     /// Ends the current object operation, and shows the rig's handles only outside IK mode.
     static void SetAnimationIK(bool isIkMode);
+
+    // What the editor's timeline view tells the controller as it plays, scrubs and keys. The keys and their playback
+    // belong to the objects' `AnimCom`s and the timeline, which hear the same through their own events, so none of
+    // these changes anything here.
+    void InitAnimation() {}
+    void CreateNewClip() {}
+    void AfterUpdate() {}
+    void Play(bool /*isPlay*/) {}
+    void PlayInFrame(int /*frame*/) {}
+    void PlayInTime(float /*time*/, bool /*isNormalized*/) {}
+    void OnUpdate(int /*frame*/) {}
+    void DeleteKey(Ref<Transform> /*bone*/, int /*frame*/) {}
+    void OnAddKeyToCurve(AnimationNode* /*node*/, const std::string& /*key*/, const std::string& /*type*/,
+                         float /*value*/, int /*frame*/) {}
+    void OnKeyFrame(Ref<Transform> /*bone*/, int /*frame*/) {}
+    void OnChagneController(Ref<ClipPlayer> /*controller*/) {}
+    void OnChagneClip(Shared<AnimationClip> /*clip*/) {}
 };
 
 }  // namespace Kuvo3
