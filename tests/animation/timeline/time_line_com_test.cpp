@@ -85,6 +85,26 @@ protected:
         return clips;
     }
 
+    /// A keyframe clip that carries its keys of the prop's x, as (frame of the clip, value), as the host sends one.
+    static pb::KuvoTimeLineClip KeyedClip(const std::string& name, float begin, float end,
+                                          std::initializer_list<std::pair<int, float>> keys) {
+        pb::AnimationClipExt ext;
+        pb::KuvoAnim& anim = *ext.mutable_clipanim();
+        anim.set_animname(name);
+        anim.set_totaltime(end - begin);
+        pb::KuvoTransform& root = *anim.add_node_data();
+        root.set_relatepath("root");
+        pb::KuvoCurve& curve = *root.add_curve();
+        curve.set_keypath("localPosition.x");
+        curve.set_channelname("localPositionX");
+        for (const auto& [frame, x] : keys) {
+            pb::KuvoKeyframe& key = *curve.add_framelist();
+            key.set_time(static_cast<float>(frame) / 24);
+            key.set_value(x);
+        }
+        return Clip(name, begin, end, ext);
+    }
+
     KuvoAnimationBehaviour& ClipAt(int index) const {
         auto* clip =
             dynamic_cast<KuvoAnimationBehaviour*>(timeline->GetTrack(kProp, pb::AnimationTrack)->GetClip(index));
@@ -233,6 +253,35 @@ TEST_F(Timeline, OverlappingClipsCrossFadeAndThreeGiveNothing) {
     KeyClip(3, {{0, 9}});
     Prop().SetLocalPosition({7, 0, 0});
     EXPECT_FLOAT_EQ(XAt(36), 7) << "three clips at once drive nothing";
+}
+
+TEST_F(Timeline, ClipsSentWithTheirKeysCrossFadeAndSplitIntoHalvesThatPoseAlike) {
+    Add(KeyedClip("low", 0, 2, {{0, 0}, {48, 0}}));
+    Add(KeyedClip("high", 1, 3, {{0, 4}, {48, 4}}));
+    for (const int clip : {1, 2}) SetMode(clip, pb::AnimationClipExt::None);
+    EXPECT_FLOAT_EQ(XAt(12), 0);
+    EXPECT_FLOAT_EQ(XAt(36), 2);
+    EXPECT_FLOAT_EQ(XAt(60), 4);
+
+    for (const int clip : {1, 2}) Operate(Op::Delete, clip);
+    Add(KeyedClip("a", 0, 2, {{0, 0}, {48, 4}}));
+    SetMode(3, pb::AnimationClipExt::None);
+    const float whole[] = {XAt(6), XAt(30), XAt(42)};
+    ASSERT_LT(whole[0], whole[2]);
+    AnimCom::Seek(24);
+    Operate(Op::Split, 3);
+    EXPECT_THAT(Clips(), ElementsAre(std::tuple{4, "a_1", 0.f, 1.f}, std::tuple{5, "a_2", 1.f, 2.f}));
+    for (const int half : {4, 5}) SetMode(half, pb::AnimationClipExt::None);
+    EXPECT_FLOAT_EQ(XAt(6), whole[0]);
+    EXPECT_FLOAT_EQ(XAt(30), whole[1]);
+    EXPECT_FLOAT_EQ(XAt(42), whole[2]);
+
+    pb::AudioClipExt sound;
+    sound.set_clippath(DataPath("missing.wav"));
+    Add(Clip("voice", 0, 5, sound), pb::SoundTrack, -1);
+    AnimCom::Seek(24);
+    Operate(Op::Split, 1, {}, pb::SoundTrack, -1);
+    EXPECT_THAT(Clips(pb::SoundTrack, -1), ElementsAre(std::tuple{1, "voice", 0.f, 5.f}));
 }
 
 TEST_F(Timeline, AGapFadesFromTheLastPoseToTheNextAndTouchingClipsDoNot) {
