@@ -6,6 +6,7 @@
 #include "animation/points/point3d_com.h"
 #include "animation/staging/diy_preposing2.h"
 #include "animation/staging/preposign_member.h"
+#include "animation/staging/text_sheet.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "common/tools/comparers.h"
@@ -113,6 +114,16 @@ DIYPreposing2 IdRecord(const pb::DIYPreposing& preset, bool forFile) {
         }
     }
     return record;
+}
+
+/// A table as lines of texts separated by commas.
+std::string CommaText(const TextSheet::Rows& rows) {
+    std::string text;
+    for (const std::vector<std::string>& row : rows) {
+        for (size_t i = 0; i < row.size(); ++i) text += (i ? ", " : "") + row[i];
+        text += "\r\n";
+    }
+    return text;
 }
 
 /// A name that the authors type, used as a file name in a folder of theirs.
@@ -604,17 +615,19 @@ void PreposingCom::SaveCstToPoseConfig(const std::filesystem::path& path, const 
     if (!std::filesystem::is_regular_file(file)) return LogError("本地不存在该Pose文件 ：{}", file.string());
     try {
         Log("file_name  {}", file.string());
-        Log("旧数据信息：{}", ReadTextFile(file));
+        // A table of an older export may be plain text; it is logged as it stands.
+        const Bytes old = ReadFile(file);
+        const std::optional<TextSheet::Rows> oldRows = TextSheet::Read(old);
+        Log("旧数据信息：{}", oldRows ? CommaText(*oldRows) : std::string(AsText(old)));
         WriteFile(path / "约束数据.xlsx", platform::ToText(platform::ToJson(links)));
         Tip("保存成功 ");
-        // One line a frame: its name, then each link.
-        std::string text;
+        // One row a frame: its name, then each link.
+        TextSheet::Rows rows;
         for (const auto& [frame, found] : links) {
-            text += frame + ",";
-            for (const std::string& link : found) text += link + ", ";
-            text += "\r\n";
+            std::vector<std::string>& row = rows.emplace_back(1, frame);
+            row.insert(row.end(), found.begin(), found.end());
         }
-        WriteFile(file, text);
+        WriteFile(file, TextSheet::Write(rows));
     } catch (const std::exception& failure) {
         LogError("The constraints of {} cannot be written: {}", saveName, failure.what());
     }

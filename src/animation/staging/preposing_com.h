@@ -67,7 +67,7 @@ public:
     void ClearLimit();
     /// Writes the parent-constraint links of every frame into the project folder of the library's pose `saveName`,
     /// beside its pose table "<saveName>.xlsx", which must be there already: the links as JSON in "约束数据.xlsx", and
-    /// the table rewritten with one line a frame, its name and its links separated by commas.
+    /// the table rewritten as a workbook with one row a frame, its name and then its links.
     void OnSaveCst(const std::string& saveName);
     /// The project folder of the library's item with that id; empty for no name, or an id that the library lacks.
     std::filesystem::path GetPosePath(const std::string& saveName) const;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "animation/commands/kuvo_play_utils.h"
+#include "animation/staging/text_sheet.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
@@ -363,7 +364,13 @@ TEST_F(Presets, TheLinksAreWrittenBesideThePoseTableOfTheLibrarysPose) {
     EXPECT_THAT(tips, ElementsAre("保存成功 "));
     EXPECT_EQ(nlohmann::json::parse(ReadTextFile(folder / "约束数据.xlsx")),
               nlohmann::json::parse(R"({"1_1": ["ch_a_11&RightHand&pro_cup_12"]})"));
-    EXPECT_EQ(ReadTextFile(folder / "pose_7.xlsx"), "1_1,ch_a_11&RightHand&pro_cup_12, \r\n");
+    EXPECT_EQ(TextSheet::Read(ReadFile(folder / "pose_7.xlsx")),
+              (TextSheet::Rows{{"1_1", "ch_a_11&RightHand&pro_cup_12"}}));
+    EXPECT_THAT(log.TakeLines(), testing::Contains("旧数据信息：old table"));
+
+    // The next export logs the table that this one wrote.
+    Service().OnSaveCst("pose_7");
+    EXPECT_THAT(log.TakeLines(), testing::Contains("旧数据信息：1_1, ch_a_11&RightHand&pro_cup_12\r\n"));
 }
 
 TEST_F(Presets, TheIdRecordListsEveryFramesMembersAndTheirConstraints) {
