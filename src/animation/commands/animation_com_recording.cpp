@@ -23,6 +23,28 @@ namespace {
 
 int RoundUpToEven(int value) { return value + (value & 1); }
 
+/// A recording's name: the local date and time in this form.
+constexpr std::string_view kRecordingName = "yyyy-MM-dd_HH-mm-ss";
+
+/// The time pattern of the standard library for a form such as `kRecordingName`.
+std::string TimePattern(std::string_view form) {
+    static constexpr std::pair<std::string_view, std::string_view> kFields[] = {
+        {"yyyy", "%Y"}, {"MM", "%m"}, {"dd", "%d"}, {"HH", "%H"}, {"mm", "%M"}, {"ss", "%S"}};
+    std::string pattern;
+    for (size_t i = 0; i < form.size();) {
+        const auto field =
+            std::ranges::find_if(kFields, [&](const auto& entry) { return form.substr(i).starts_with(entry.first); });
+        if (field != std::end(kFields)) {
+            pattern += field->second;
+            i += field->first.size();
+        } else {
+            pattern += form[i] == '%' ? "%%" : std::string(1, form[i]);
+            ++i;
+        }
+    }
+    return pattern;
+}
+
 }  // namespace
 
 Routine AnimationCom::RecordTimeLine(int startFrame, int endFrame, int frameRate, std::string savePath,
@@ -101,8 +123,7 @@ void AnimationCom::ToggleTimeLineRecording() {
         return;
     }
     const KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
-    // The local date and time, as yyyy-MM-dd_HH-mm-ss.
-    const std::string name = KuvoLab::TimeTools::FormatLocalTime("%Y-%m-%d_%H-%M-%S");
+    const std::string name = KuvoLab::TimeTools::FormatLocalTime(TimePattern(kRecordingName).c_str());
     StartRoutine(RecordTimeLine(
         model.animPlayFrame, model.animStopFrame + 1, AnimCom::frameRate(), name, [name](bool succeeded) {
             KuvoLab::EventManager::Post(UIEvent::IMMEDIATE_COMMAND,

@@ -149,7 +149,7 @@ void PreposingCom::OnCreate() {
 }
 
 void PreposingCom::InitRootPath() {
-    rootPath = DataFolder() / "kuvolab_file_cache" / "assets" / "preposing" / "pre";
+    rootPath = DataFolder().string() + "/kuvolab_file_cache/assets/preposing/pre";
     std::filesystem::create_directories(rootPath);
 }
 
@@ -519,7 +519,7 @@ void PreposingCom::SavaConfig() {
     const std::optional<std::filesystem::path> file = PresetFile(curPre->pid());
     if (!file) return LogError("A preset id must be a plain file name, not \"{}\"", curPre->pid());
     std::filesystem::create_directories(file->parent_path());
-    WriteFile(file->parent_path() / "配置数据.json",
+    WriteFile(file->parent_path().string() + "/配置数据.json",
               platform::ToText(platform::ToJson(IdRecord(*curPre, /*forFile=*/true))));
     Tip("保存成功 ");
 }
@@ -529,7 +529,7 @@ void PreposingCom::LoadConfig() {
     const std::optional<std::filesystem::path> file = PresetFile(curPre->pid());
     if (!file) return LogError("A preset id must be a plain file name, not \"{}\"", curPre->pid());
     std::filesystem::create_directories(file->parent_path());
-    const std::filesystem::path config = file->parent_path() / "配置数据.json";
+    const std::filesystem::path config = file->parent_path().string() + "/配置数据.json";
     // Read whole before anything changes, so that a damaged file leaves the preset as it was.
     DIYPreposing2 record;
     try {
@@ -596,7 +596,8 @@ std::filesystem::path PreposingCom::GetPosePath(const std::string& saveName) con
     if (saveName.empty() || saveName == "输入分镜名称") return {};
     const std::string libraryPath = LabAssetsTools::GetRelativePathById(saveName);
     if (libraryPath.empty()) return {};
-    return TryConfinePath(DataFolder() / "assets" / "Project", libraryPath).value_or(std::filesystem::path());
+    const std::filesystem::path project = DataFolder().string() + "/assets/Project/";
+    return TryConfinePath(project, libraryPath).value_or(std::filesystem::path());
 }
 
 void PreposingCom::OnSaveCst(const std::string& saveName) {
@@ -619,7 +620,7 @@ void PreposingCom::SaveCstToPoseConfig(const std::filesystem::path& path, const 
         const Bytes old = ReadFile(file);
         const std::optional<TextSheet::Rows> oldRows = TextSheet::Read(old);
         Log("旧数据信息：{}", oldRows ? CommaText(*oldRows) : std::string(AsText(old)));
-        WriteFile(path / "约束数据.xlsx", platform::ToText(platform::ToJson(links)));
+        WriteFile(path.string() + "/约束数据.xlsx", platform::ToText(platform::ToJson(links)));
         Tip("保存成功 ");
         // One row a frame: its name, then each link.
         TextSheet::Rows rows;

@@ -44,16 +44,17 @@ public:
     void InitAnimation() {}
     void CreateNewClip() {}
     void AfterUpdate() {}
-    void Play(bool /*isPlay*/) {}
-    void PlayInFrame(int /*frame*/) {}
-    void PlayInTime(float /*time*/, bool /*isNormalized*/) {}
-    void OnUpdate(int /*frame*/) {}
-    void DeleteKey(Ref<Transform> /*bone*/, int /*frame*/) {}
-    void OnAddKeyToCurve(AnimationNode* /*node*/, const std::string& /*key*/, const std::string& /*type*/,
-                         float /*value*/, int /*frame*/) {}
-    void OnKeyFrame(Ref<Transform> /*bone*/, int /*frame*/) {}
-    void OnChagneController(Ref<ClipPlayer> /*controller*/) {}
-    void OnChagneClip(Shared<AnimationClip> /*clip*/) {}
+    void Play([[maybe_unused]] bool isPlay) {}
+    void PlayInFrame([[maybe_unused]] int frame) {}
+    void PlayInTime([[maybe_unused]] float time, [[maybe_unused]] bool isNormalized) {}
+    void OnUpdate([[maybe_unused]] int frame) {}
+    void DeleteKey([[maybe_unused]] Ref<Transform> bone, [[maybe_unused]] int frame) {}
+    void OnAddKeyToCurve([[maybe_unused]] AnimationNode* node, [[maybe_unused]] const std::string& key,
+                         [[maybe_unused]] const std::string& type, [[maybe_unused]] float value,
+                         [[maybe_unused]] int frame) {}
+    void OnKeyFrame([[maybe_unused]] Ref<Transform> bone, [[maybe_unused]] int frame) {}
+    void OnChagneController([[maybe_unused]] Ref<ClipPlayer> controller) {}
+    void OnChagneClip([[maybe_unused]] Shared<AnimationClip> clip) {}
 };
 
 }  // namespace Kuvo3
