@@ -52,7 +52,7 @@ struct Motion {
 /// straight unless a key says otherwise.
 inline FileBuilder BoneAndFaceSections(const std::vector<BoneKey>& bones, const std::vector<FaceKey>& faces = {}) {
     FileBuilder f;
-    f.Ascii("Vocaloid Motion Data 0002").Raw({0, 0, 0, 0, 0}).Fixed("model", 20);
+    f.Fixed("Vocaloid Motion Data 0002", 30).Fixed("model", 20);
     f.I32(static_cast<int64_t>(bones.size()));
     for (const BoneKey& key : bones) {
         const auto& p = key.position;
