@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
-#include "import/vmd/motion_files.h"
+#include "import/motion/motion_files.h"
 #include "import/vmd/vmd_reader.h"
 #include "support/fuzz_target.h"
 
 namespace Kuvo3::fuzz {
 
 std::vector<Bytes> Seeds() {
-    return {test::vmd::Motion({{"センター", 3, {1, 2, 3}}, {"頭", 0, {}}, {"センター", 10, {0, 1, 0}, 0, 127}},
-                              {{10, 1}, {5, 0.5f}})
-                .bytes,
-            test::vmd::Motion({{"右足ＩＫ", 0, {}}, {"unknown", 2, {1, 1, 1}}}).bytes};
+    return {
+        test::BoneAndFaceSections({{"センター", 3, {1, 2, 3}}, {"頭", 0, {}}, {"センター", 10, {0, 1, 0}, {}, 0, 127}},
+                                  {{"あ", 10, 1}, {"あ", 5, 0.5f}})
+            .bytes,
+        test::BoneAndFaceSections({{"右足ＩＫ", 0, {}}, {"unknown", 2, {1, 1, 1}}}).bytes};
 }
 
 void Run(ByteView input) {

@@ -1,5 +1,7 @@
 #include "import/models/imoprter_model.h"
 
+#include "core/events/event_manager.h"
+#include "import/models/importer_manager.h"
 #include "platform/device/folders.h"
 
 namespace Kuvo3 {
@@ -93,5 +95,15 @@ void ImoprterModel::ClearCache(bool isDestroy) {
     }
     cacheGameobject.clear();
 }
+
+void ImoprterModel::BindEvent() {
+    EventManager::AddEventListener(SkinEvent::CLEAR_CACHE, this, [this] { ClearCache(false); });
+}
+
+std::string ImoprterModel::FBX_PATH() { return DataFolder().string() + "/import/fbx/"; }
+std::string ImoprterModel::VRM_PATH() { return DataFolder().string() + "/import/vrm/"; }
+std::string ImoprterModel::XPS_PATH() { return DataFolder().string() + "/import/xps/"; }
+std::string ImoprterModel::DAZ_PATH() { return DataFolder().string() + "/import/daz/"; }
+std::string ImoprterModel::CC_PATH() { return DataFolder().string() + "/import/cc/"; }
 
 }  // namespace Kuvo3

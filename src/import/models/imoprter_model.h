@@ -64,6 +64,17 @@ public:
     static std::string_view GetExtension(IMPORT_ASSET_TYPE type);
     /// Forgets the cached clothing, destroying it when `isDestroy`.
     void ClearCache(bool isDestroy);
+
+    /// Folders of the editor's earlier per-format menus, each ending in "/"; nothing reads or writes them now.
+    static std::string FBX_PATH();
+    static std::string VRM_PATH();
+    static std::string XPS_PATH();
+    static std::string DAZ_PATH();
+    static std::string CC_PATH();
+
+private:
+    /// The wardrobe's "CLEAR_CACHE" makes the model forget its clothing, which stays in the scene.
+    void BindEvent() override;
 };
 
 }  // namespace Kuvo3

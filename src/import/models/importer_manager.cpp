@@ -3,7 +3,10 @@
 #include "actor/cloth/cloth_com.h"
 #include "actor/editing/edit_mode_com.h"
 #include "actor/rig/ik/ik_component.h"
+#include "common/tools/zip_wrapper.h"
 #include "core/events/event_manager.h"
+#include "import/service/model_import_com.h"
+#include "platform/device/device.h"
 #include "platform/humanoid/animator.h"
 #include "platform/model_import/model_importer.h"
 #include "platform/rendering/renderer.h"
@@ -16,22 +19,14 @@
 namespace Kuvo3 {
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string_view MapperOf(ImporterManager::AssetType type) {
     switch (type) {
         case ImporterManager::AssetType::cc: return "Mappers/Avatar/iCloneByNameHumanoidAvatarMapper";
         case ImporterManager::AssetType::daz_fullbody: return "Mappers/Avatar/DazByNameHumanoidAvatarMapper";
         case ImporterManager::AssetType::fbx_human: return "Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper";
         default: return {};
-    }
-}
-
-std::string Described(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "an unknown failure";
     }
 }
 
@@ -62,16 +57,16 @@ std::vector<Ref<ClothCom>> ClothTargets() {
 
 }  // namespace
 
-void ImporterManager::LoadDazFBX(const ImportAsset& asset) {
+void ImporterManager::LoadDazFBX(const Kuvo3::ImportAsset& asset) {
     const std::vector<Ref<ClothCom>> targets = ClothTargets();
     auto& cache = ImoprterModel::Instance().cacheGameobject;
     // A kept model that something destroyed since is loaded again.
     std::erase_if(cache, [](const auto& entry) { return !entry.second; });
-    const auto cached = std::ranges::find(cache, asset, &std::pair<ImportAsset, Ref<SceneObject>>::first);
+    const auto cached = std::ranges::find(cache, asset, &std::pair<Kuvo3::ImportAsset, Ref<SceneObject>>::first);
     if (cached != cache.end()) {
         Log(" 缓存换装 准备加载模型");
         for (const Ref<ClothCom>& target : targets) {
-            EventManager::Post(SKIN_CLOTH, asset.asset_type, target, cached->second->Clone());
+            EventManager::Post(SkinEvent::SKIN_CLOTH, asset.asset_type, target, cached->second->Clone());
         }
         return;
     }
@@ -88,17 +83,19 @@ void ImporterManager::LoadDazFBX(const ImportAsset& asset) {
                         // An actor that went away while the model loaded gets nothing.
                         if (!target) continue;
                         Log("发送事件换装{}", target->GetName());
-                        EventManager::Post(SKIN_CLOTH, asset.asset_type, target, root);
+                        EventManager::Post(SkinEvent::SKIN_CLOTH, asset.asset_type, target, root);
                     }
                     ImoprterModel::Instance().cacheGameobject.emplace_back(asset, root);
                 },
             .materials = [fileName](Ref<SceneObject>) { Log("材质加载成功{}", fileName); },
             .error =
-                [fileName](std::exception_ptr failure) { LogError("加载模型{}失败 {}", fileName, Described(failure)); },
+                [fileName](std::exception_ptr failure) {
+                    LogError("加载模型{}失败 {}", fileName, platform::Described(failure));
+                },
         });
 }
 
-void ImporterManager::LoadFBX(const ImportAsset& asset, bool isHuman, std::function<void(Ref<GoEntity>)> cb) {
+void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std::function<void(Ref<GoEntity>)> cb) {
     Log("$$$$ Import : {}", asset.filePath);
     platform::ModelImportOptions options;
     if (isHuman) {
@@ -133,11 +130,13 @@ void ImporterManager::LoadFBX(const ImportAsset& asset, bool isHuman, std::funct
                 },
             .materials = [fileName](Ref<SceneObject>) { Log("材质加载成功{}", fileName); },
             .error =
-                [fileName](std::exception_ptr failure) { LogError("加载模型{}失败 {}", fileName, Described(failure)); },
+                [fileName](std::exception_ptr failure) {
+                    LogError("加载模型{}失败 {}", fileName, platform::Described(failure));
+                },
         });
 }
 
-void ImporterManager::LoadVRM(const ImportAsset& asset) {
+void ImporterManager::LoadVRM(const Kuvo3::ImportAsset& asset) {
     Log("加载vrm{}", asset.filePath);
     platform::ModelImportOptions options{.animation = platform::ModelImportOptions::Animation::Humanoid};
     platform::ModelImporter::LoadAsync(
@@ -154,12 +153,55 @@ void ImporterManager::LoadVRM(const ImportAsset& asset) {
                     root->GetTransform().SetRotation({});
                     AfterLoadingHumanFBX(*root, path);
                 },
-            .error = [path = asset.filePath](
-                         std::exception_ptr failure) { LogError("加载vrm{}失败 {}", path, Described(failure)); },
+            .error =
+                [path = asset.filePath](std::exception_ptr failure) {
+                    LogError("加载vrm{}失败 {}", path, platform::Described(failure));
+                },
         });
 }
 
-void ImporterManager::OnLoadingAsset(const ImportAsset& asset) {
+void ImporterManager::BindEvent() {
+    BaseManager::BindEvent();
+    EventManager::AddEventListener(ImportEvent::IMPORT_ASSET, this, &ImporterManager::ImportAsset);
+    EventManager::AddEventListener(ImportEvent::DELETE_ASSET, this, &ImporterManager::DeleteAsset);
+    EventManager::AddEventListener(ImportEvent::DELETE_ASSET_NAME, this, &ImporterManager::DeleteAssetWithName);
+    EventManager::AddEventListener(ImportEvent::REFRESH_ASSETS, this, &ImporterManager::RefreshAsset);
+    EventManager::AddEventListener(ImportEvent::LOAD_ASSETS, this, &ImporterManager::LoadAsset);
+    EventManager::AddEventListener(ImportEvent::LOAD_ASSETS_NAME, this, &ImporterManager::LoadAssetWithName);
+}
+
+void ImporterManager::ImportAsset(IMPORT_ASSET_TYPE type) {
+    const Ref<ImporterManager> self = *this;
+    Device::Get().filePicker->Pick(
+        {.types = {"*/*", "zip", "vrm", "xps", "fbx", "obj"}}, [self, type](const std::string& picked) {
+            if (picked.empty() || !self) return;
+            const fs::path file = picked;
+            const std::string fileName = file.filename().string(), name = file.stem().string();
+            // A name of "", "." or ".." would be the kind's folder itself, or the one above it.
+            if (!ModelImportCom::IsItemName(name)) {
+                return LogError("The file name \"{}\" names no folder of its own", fileName);
+            }
+            const fs::path folder = ImoprterModel::GetPath(type) + "/" + name;
+            fs::create_directories(folder);
+            if (Contains(file.extension().string(), "zip")) {
+                Log("解压目标目录{} 文件名:{}", folder.string(), fileName);
+                if (!ZipWrapper::UnzipFile(file, folder)) LogError("The archive {} could not be unpacked", picked);
+            } else {
+                fs::copy_file(file, folder / fileName, fs::copy_options::overwrite_existing);
+            }
+            self->RefreshAsset(type);
+        });
+}
+
+void ImporterManager::DeleteAsset(IMPORT_ASSET_TYPE type, const Kuvo3::ImportAsset& asset) {
+    ImoprterModel::Instance().DeleteAssets(type, asset);
+}
+
+void ImporterManager::RefreshAsset(IMPORT_ASSET_TYPE type) { ImoprterModel::Instance().RefreshAsset(type, true); }
+
+void ImporterManager::LoadAsset(IMPORT_ASSET_TYPE, const Kuvo3::ImportAsset& asset) { OnLoadingAsset(asset); }
+
+void ImporterManager::OnLoadingAsset(const Kuvo3::ImportAsset& asset) {
     switch (asset.asset_type) {
         case AssetType::fbx_generic: return LoadFBX(asset, false);
         case AssetType::fbx_human: return LoadFBX(asset, true);
@@ -175,16 +217,16 @@ void ImporterManager::OnLoadingAsset(const ImportAsset& asset) {
 
 void ImporterManager::LoadAssetWithName(IMPORT_ASSET_TYPE type, const std::string& fileName) {
     Log("开始导入{}", fileName);
-    ImportAsset entry;
+    Kuvo3::ImportAsset entry;
     ImoprterModel::Instance().GetAssetWithName(type, fileName, entry);
-    if (entry == ImportAsset{}) return LogError("导入失败");
+    if (entry == Kuvo3::ImportAsset{}) return LogError("导入失败");
     OnLoadingAsset(entry);
 }
 
 void ImporterManager::DeleteAssetWithName(IMPORT_ASSET_TYPE type, const std::string& assetName) {
-    ImportAsset entry;
+    Kuvo3::ImportAsset entry;
     ImoprterModel::Instance().GetAssetWithName(type, assetName, entry);
-    if (entry != ImportAsset{}) ImoprterModel::Instance().DeleteAssets(type, entry);
+    if (entry != Kuvo3::ImportAsset{}) DeleteAsset(type, entry);
 }
 
 Ref<GoEntity> ImporterManager::AfterLoadingHumanFBX(SceneObject& target, const std::string& path, int index) {

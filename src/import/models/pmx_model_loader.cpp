@@ -51,7 +51,7 @@ Routine PMXModelLoader::LoadPMXModel(std::string path, Ref<Transform>& model) {
     co_await LoadPMXModel(std::move(path), nullptr, true, model);
 }
 
-Shared<Texture2D> CreateReadabeTexture2D(const Shared<Texture>& texture) {
+Shared<Texture2D> Texture2DExtension::CreateReadabeTexture2D(const Shared<Texture>& texture) {
     if (!texture) throw Error("There is no texture to copy");
     // An 8-bit picture is read as it is; anything else is drawn into one first.
     const Shared<Texture2D> readable = Utils::AsBytes(texture);

@@ -21,7 +21,9 @@ struct PMXModelLoader {
     static Routine LoadPMXModel(std::string path, Ref<Transform>& model);
 };
 
-/// A copy of any texture whose bytes may be read, of the same size and with linear values.
-Shared<Texture2D> CreateReadabeTexture2D(const Shared<Texture>& texture);
+struct Texture2DExtension {
+    /// A copy of any texture whose bytes may be read, of the same size and with linear values.
+    static Shared<Texture2D> CreateReadabeTexture2D(const Shared<Texture>& texture);
+};
 
 }  // namespace Kuvo3

@@ -72,10 +72,11 @@ void AnimateRows(const std::vector<Row>& rows, VMDReader& reader, const TolvaneP
     for (const Row& row : rows) {
         if (!row.bone) continue;
         const VMD::BoneKeyFrame* key = reader.GetBoneKeyFrame(row.name, f);
-        const auto& entry = ghosts.GhostOf(row.name);
+        const auto& entry = ghosts.GhostDictionary(row.name);
         if (!key || !entry.ghost || (needsEnabled && !entry.enabled)) continue;
         if (!IsZero(key->Position)) {
-            entry.ghost->SetLocalPosition(ghosts.OriginalGhostLocalPosition(row.name) + row.amplifier * key->Position);
+            entry.ghost->SetLocalPosition(ghosts.OriginalGhostLocalPositionDictionary(row.name) +
+                                          row.amplifier * key->Position);
         }
         entry.ghost->SetLocalRotation(PlusRotation({}, key->Rotation));
     }
@@ -87,9 +88,9 @@ void InterpolateRows(const std::vector<Row>& rows, VMDReader& reader, const Tolv
                      bool needsEnabled) {
     for (const Row& row : rows) {
         if (!row.bone) continue;
-        const auto& entry = ghosts.GhostOf(row.name);
+        const auto& entry = ghosts.GhostDictionary(row.name);
         if (!entry.ghost || (needsEnabled && !entry.enabled)) continue;
-        entry.ghost->SetLocalPosition(ghosts.OriginalGhostLocalPosition(row.name) +
+        entry.ghost->SetLocalPosition(ghosts.OriginalGhostLocalPositionDictionary(row.name) +
                                       kAmplifier * VMDReader::InterporatePosition(reader, row.name, f));
         entry.ghost->SetLocalRotation(VMDReader::InterporateRotation(reader, row.name, f));
     }
@@ -102,31 +103,33 @@ TolvanePlayer::UpperBodyAnimation::UpperBodyAnimation(const Animator& animator,
                                                       Ref<Transform> leftUpperArmTwist,
                                                       Ref<Transform> rightUpperArmTwist)
     : vmdReader_(std::move(vmdReader)), boneGhost_(boneGhost) {
-    for (const BodyRow& row : kUpperBody) rows_.push_back({row.name, animator.GetBone(row.bone), kAmplifier});
-    if (leftUpperArmTwist) rows_.push_back({Names::左腕捩れ, leftUpperArmTwist, kAmplifier});
-    if (rightUpperArmTwist) rows_.push_back({Names::右腕捩れ, rightUpperArmTwist, kAmplifier});
+    for (const BodyRow& row : kUpperBody)
+        upperBoneTransformDictionary.push_back({row.name, animator.GetBone(row.bone), kAmplifier});
+    if (leftUpperArmTwist) upperBoneTransformDictionary.push_back({Names::左腕捩れ, leftUpperArmTwist, kAmplifier});
+    if (rightUpperArmTwist) upperBoneTransformDictionary.push_back({Names::右腕捩れ, rightUpperArmTwist, kAmplifier});
 }
 
 void TolvanePlayer::UpperBodyAnimation::AnimateUpperBody(int f) {
-    AnimateRows(rows_, *vmdReader_, boneGhost_, f, true);
+    AnimateRows(upperBoneTransformDictionary, *vmdReader_, boneGhost_, f, true);
 }
 
 void TolvanePlayer::UpperBodyAnimation::InterpolateUpperBody(int f) {
-    InterpolateRows(rows_, *vmdReader_, boneGhost_, f, true);
+    InterpolateRows(upperBoneTransformDictionary, *vmdReader_, boneGhost_, f, true);
 }
 
 TolvanePlayer::LowerBodyAnimation::LowerBodyAnimation(const Animator& animator,
                                                       std::shared_ptr<Kuvo3::VMDReader> vmdReader, BoneGhost& boneGhost)
     : vmdReader_(std::move(vmdReader)), boneGhost_(boneGhost) {
-    for (const BodyRow& row : kLowerBody) rows_.push_back({row.name, animator.GetBone(row.bone), kAmplifier});
+    for (const BodyRow& row : kLowerBody)
+        lowerBoneTransformDictionary.push_back({row.name, animator.GetBone(row.bone), kAmplifier});
 }
 
 void TolvanePlayer::LowerBodyAnimation::AnimateLowerBody(int f) {
-    AnimateRows(rows_, *vmdReader_, boneGhost_, f, false);
+    AnimateRows(lowerBoneTransformDictionary, *vmdReader_, boneGhost_, f, false);
 }
 
 void TolvanePlayer::LowerBodyAnimation::InterpolateLowerBody(int f) {
-    InterpolateRows(rows_, *vmdReader_, boneGhost_, f, false);
+    InterpolateRows(lowerBoneTransformDictionary, *vmdReader_, boneGhost_, f, false);
 }
 
 // ---- The centre
@@ -136,24 +139,24 @@ TolvanePlayer::CenterAnimation::CenterAnimation(std::shared_ptr<Kuvo3::VMDReader
     : vmdReader_(std::move(vmdReader)), hips_(animator.GetBone(Hips)), boneGhost_(boneGhost) {}
 
 void TolvanePlayer::CenterAnimation::AnimateAndInterpolate(int f) {
-    const auto& centre = boneGhost_.GhostOf(Names::センター);
+    const auto& centre = boneGhost_.GhostDictionary(centerBoneName);
     if (!centre.ghost || !centre.enabled) return;
     VMDReader& reader = *vmdReader_;
-    const VMD::BoneKeyFrame* centreKey = reader.GetBoneKeyFrame(Names::センター, f);
-    const VMD::BoneKeyFrame* grooveKey = reader.GetBoneKeyFrame(Names::グルーブ, f);
+    const VMD::BoneKeyFrame* centreKey = reader.GetBoneKeyFrame(centerBoneName, f);
+    const VMD::BoneKeyFrame* grooveKey = reader.GetBoneKeyFrame(grooveBoneName, f);
     Transform& ghost = *centre.ghost;
 
-    Vec3 position = boneGhost_.OriginalGhostLocalPosition(Names::センター);
+    Vec3 position = boneGhost_.OriginalGhostLocalPositionDictionary(centerBoneName);
     position += kAmplifier * (centreKey && !IsZero(centreKey->Position)
                                   ? centreKey->Position
-                                  : VMDReader::InterporatePosition(reader, Names::センター, f));
+                                  : VMDReader::InterporatePosition(reader, centerBoneName, f));
     Quat rotation =
-        centreKey ? PlusRotation({}, centreKey->Rotation) : VMDReader::InterporateRotation(reader, Names::センター, f);
+        centreKey ? PlusRotation({}, centreKey->Rotation) : VMDReader::InterporateRotation(reader, centerBoneName, f);
     position += kAmplifier * (grooveKey && !IsZero(grooveKey->Position)
                                   ? grooveKey->Position
-                                  : VMDReader::InterporatePosition(reader, Names::グルーブ, f));
+                                  : VMDReader::InterporatePosition(reader, grooveBoneName, f));
     rotation = PlusRotation(
-        rotation, grooveKey ? grooveKey->Rotation : VMDReader::InterporateRotation(reader, Names::グルーブ, f));
+        rotation, grooveKey ? grooveKey->Rotation : VMDReader::InterporateRotation(reader, grooveBoneName, f));
     ghost.SetLocalPosition(position);
     ghost.SetLocalRotation(rotation);
 }
@@ -163,8 +166,8 @@ void TolvanePlayer::CenterAnimation::Complement(int f) {
     VMDReader& reader = *vmdReader_;
     const VMD::BoneKeyFrame* key = reader.GetBoneKeyFrame(Names::下半身, f);
     const VMDReader::BoneKeyFrameGroup& group = reader.GetBoneKeyFrameGroup(Names::下半身);
-    const auto& upper = boneGhost_.GhostOf(Names::上半身);
-    const auto& centre = boneGhost_.GhostOf(Names::センター);
+    const auto& upper = boneGhost_.GhostDictionary(Names::上半身);
+    const auto& centre = boneGhost_.GhostDictionary(Names::センター);
     if (!upper.ghost || !upper.enabled || !centre.ghost || !centre.enabled) return;
     Transform& centreGhost = *centre.ghost;
     Transform& upperGhost = *upper.ghost;

@@ -107,7 +107,7 @@ TolvanePlayer::BoneGhost::BoneGhost(const Animator& animator,
     ParentOfAllGhost = copies.back();
     ParentOfAllGhost->GetObject().name = "ParentOfAllGhost";
     ParentOfAllGhost->SetParent(root);
-    rootGhost_ = copies.front();
+    rootGhost = copies.front();
 
     // The body ghosts, all turned as the model's root is.
     for (const auto& [name, bone] : boneDictionary) {
@@ -156,23 +156,33 @@ TolvanePlayer::BoneGhost::BoneGhost(const Animator& animator,
     std::ranges::stable_sort(writeOrder_, std::less{}, [this](int i) { return Depth(*entries_[i].bone); });
 }
 
-const TolvanePlayer::BoneGhost::Ghost& TolvanePlayer::BoneGhost::GhostOf(BoneNames bone) const {
+const TolvanePlayer::BoneGhost::Ghost& TolvanePlayer::BoneGhost::GhostDictionary(BoneNames bone) const {
     static const Ghost kNone;
     const int at = At(index_, static_cast<int>(bone));
     return at < 0 ? kNone : entries_[at].ghost;
 }
 
-Vec3 TolvanePlayer::BoneGhost::OriginalGhostLocalPosition(BoneNames bone) const {
+Vec3 TolvanePlayer::BoneGhost::OriginalGhostLocalPositionDictionary(BoneNames bone) const {
     const int at = At(index_, static_cast<int>(bone));
     return at < 0 ? Vec3{} : entries_[at].originalLocalPosition;
 }
 
+Quat TolvanePlayer::BoneGhost::OriginalGhostRotationDictionary(BoneNames bone) const {
+    const int at = At(index_, static_cast<int>(bone));
+    return at < 0 || !entries_[at].ghost.enabled ? Quat{} : entries_[at].originalGhostRotation;
+}
+
+Quat TolvanePlayer::BoneGhost::OriginalRotationDictionary(BoneNames bone) const {
+    const int at = At(index_, static_cast<int>(bone));
+    return at < 0 || !entries_[at].ghost.enabled ? Quat{} : entries_[at].originalRotation;
+}
+
 void TolvanePlayer::BoneGhost::GhostParentOfAll() {
-    if (!rootGhost_ || !hipsParent_) return;
-    hipsParent_->SetPosition(rootGhost_->Position());
+    if (!rootGhost || !hipsParent_) return;
+    hipsParent_->SetPosition(rootGhost->Position());
     const Ref<Transform> parent = hipsParent_->Parent();
     const Quat parentRotation = parent ? parent->Rotation() : Quat{};
-    hipsParent_->SetLocalRotation(Inverse(parentRotation) * rootGhost_->Rotation());
+    hipsParent_->SetLocalRotation(Inverse(parentRotation) * rootGhost->Rotation());
 }
 
 void TolvanePlayer::BoneGhost::GhostAllChildren() {

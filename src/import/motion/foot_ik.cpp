@@ -68,34 +68,34 @@ TolvanePlayer::FootIK::FootIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const
     : Foot(foot),
       Offset{offset.x, -offset.y, offset.z},
       vmdReader_(std::move(vmdReader)),
-      footBoneName_(foot == Feet::LeftFoot ? Names::左足ＩＫ : Names::右足ＩＫ),
-      switch_(vmdReader_->RawVMD(), IKName(footBoneName_)) {
+      footBoneName(foot == Feet::LeftFoot ? Names::左足ＩＫ : Names::右足ＩＫ),
+      switch_(vmdReader_->RawVMD(), IKName(footBoneName)) {
     const Transform& root = animator.GetTransform();
-    firstHipDown_ = -root.Up();
-    firstHipRight_ = root.Right();
+    firstHipDown = -root.Up();
+    firstHipRight = root.Right();
     const bool left = foot == Feet::LeftFoot;
     HipTransform = RequireBone(animator, left ? LeftUpperLeg : RightUpperLeg);
     KneeTransform = RequireBone(animator, left ? LeftLowerLeg : RightLowerLeg);
     FootTransform = RequireBone(animator, left ? LeftFoot : RightFoot);
     const Ref<Transform> hipsParent = HipsParent(animator);
 
-    upperLegLength_ = Length(HipTransform->Position() - KneeTransform->Position());
-    lowerLegLength_ = Length(KneeTransform->Position() - FootTransform->Position());
-    legLength_ = upperLegLength_ + lowerLegLength_;
-    hipOriginalRotation_ = HipTransform->Rotation();
-    kneeOriginalLocalRotation_ = KneeTransform->LocalRotation();
-    footOriginalLocalRotation_ = FootTransform->LocalRotation();
+    upperLegLength = Length(HipTransform->Position() - KneeTransform->Position());
+    lowerLegLength = Length(KneeTransform->Position() - FootTransform->Position());
+    legLength = upperLegLength + lowerLegLength;
+    boneOriginalRotationDictionary = {HipTransform->Rotation(), KneeTransform->Rotation(), FootTransform->Rotation()};
+    boneOriginalLocalRotationDictionary = {HipTransform->LocalRotation(), KneeTransform->LocalRotation(),
+                                           FootTransform->LocalRotation()};
 
     Target =
         SceneObject::Create(std::string(left ? "LeftFoot" : "RightFoot") + std::string(TargetName))->GetTransform();
     Target->SetPosition(FootTransform->Position());
     Target->SetParent(hipsParent);
-    firstLocalPosition_ = Target->LocalPosition();
-    firstHipRotation_ = TurnBetween(HipDown(), Target->Position() - HipTransform->Position());
+    firstLocalPosition = Target->LocalPosition();
+    firstHipRotation = TurnBetween(HipDown(), Target->Position() - HipTransform->Position());
 }
 
 Vec3 TolvanePlayer::FootIK::HipDown() const {
-    return HipTransform->Rotation() * Inverse(hipOriginalRotation_) * firstHipDown_;
+    return HipTransform->Rotation() * Inverse(boneOriginalRotationDictionary.hip) * firstHipDown;
 }
 
 void TolvanePlayer::FootIK::SetIKEnable(int frame) { Enable = switch_.EnabledAt(frame); }
@@ -103,21 +103,21 @@ void TolvanePlayer::FootIK::SetIKEnable(int frame) { Enable = switch_.EnabledAt(
 void TolvanePlayer::FootIK::IK(int f) {
     SetIKEnable(f);
     if (!Enable) return;
-    const VMD::BoneKeyFrame* key = vmdReader_->GetBoneKeyFrame(footBoneName_, f);
+    const VMD::BoneKeyFrame* key = vmdReader_->GetBoneKeyFrame(footBoneName, f);
     if (!key || IsZero(key->Position)) return;
-    FootTransform->SetLocalRotation(footOriginalLocalRotation_);
-    Target->SetLocalPosition(kAmplifier * key->Position + firstLocalPosition_ + Offset);
+    FootTransform->SetLocalRotation(boneOriginalLocalRotationDictionary.foot);
+    Target->SetLocalPosition(kAmplifier * key->Position + firstLocalPosition + Offset);
     IK();
 }
 
 void TolvanePlayer::FootIK::InterpolateIK(int f) {
     SetIKEnable(f);
     if (!Enable) return;
-    FootTransform->SetLocalRotation(footOriginalLocalRotation_);
-    const VMDReader::BoneKeyFrameGroup& group = vmdReader_->GetBoneKeyFrameGroup(footBoneName_);
+    FootTransform->SetLocalRotation(boneOriginalLocalRotationDictionary.foot);
+    const VMDReader::BoneKeyFrameGroup& group = vmdReader_->GetBoneKeyFrameGroup(footBoneName);
     if (group.LastPositionKeyFrame || group.NextPositionKeyFrame) {
-        const Vec3 q = VMDReader::InterporatePosition(*vmdReader_, footBoneName_, f);
-        Target->SetLocalPosition(kAmplifier * q + firstLocalPosition_ + Offset);
+        const Vec3 q = VMDReader::InterporatePosition(*vmdReader_, footBoneName, f);
+        Target->SetLocalPosition(kAmplifier * q + firstLocalPosition + Offset);
     }
     IK();
 }
@@ -125,12 +125,12 @@ void TolvanePlayer::FootIK::InterpolateIK(int f) {
 void TolvanePlayer::FootIK::IK() {
     Transform& hip = *HipTransform;
     Transform& knee = *KneeTransform;
-    upperLegLength_ = Length(hip.Position() - knee.Position());
-    lowerLegLength_ = Length(knee.Position() - FootTransform->Position());
-    legLength_ = upperLegLength_ + lowerLegLength_;
+    upperLegLength = Length(hip.Position() - knee.Position());
+    lowerLegLength = Length(knee.Position() - FootTransform->Position());
+    legLength = upperLegLength + lowerLegLength;
     const Vec3 d = Target->Position() - hip.Position();
-    targetDistance_ = std::min(Length(d), legLength_);
-    const float t = targetDistance_, a = upperLegLength_, b = lowerLegLength_;
+    targetDistance = std::min(Length(d), legLength);
+    const float t = targetDistance, a = upperLegLength, b = lowerLegLength;
     // A target on the hip itself gives no direction to bend towards: the leg keeps its pose.
     if (t < 1e-6f || a < 1e-6f || b < 1e-6f) return;
 
@@ -143,11 +143,11 @@ void TolvanePlayer::FootIK::IK() {
 
     const Vec3 down = HipDown();
     hip.RotateAround(hip.Position(), Cross(down, d), AngleBetween(d, down));
-    hip.SetRotation(Inverse(firstHipRotation_) * hip.Rotation());
-    const auto right = [&] { return hip.Rotation() * Inverse(hipOriginalRotation_) * firstHipRight_; };
+    hip.SetRotation(Inverse(firstHipRotation) * hip.Rotation());
+    const auto right = [&] { return hip.Rotation() * Inverse(boneOriginalRotationDictionary.hip) * firstHipRight; };
     hip.RotateAround(hip.Position(), right(), -hipAngle);
     const Vec3 kneeAxis = right();
-    knee.SetLocalRotation(kneeOriginalLocalRotation_);
+    knee.SetLocalRotation(boneOriginalLocalRotationDictionary.knee);
     knee.RotateAround(knee.Position(), kneeAxis, kneeAngle);
 }
 
@@ -161,18 +161,18 @@ TolvanePlayer::ToeIK::ToeIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const A
                             BoneGhost& /*boneGhost*/, Toes toe)
     : Toe(toe),
       vmdReader_(std::move(vmdReader)),
-      footIKBoneName_(toe == Toes::LeftToe ? Names::左足ＩＫ : Names::右足ＩＫ),
-      toeIKBoneName_(toe == Toes::LeftToe ? Names::左つま先ＩＫ : Names::右つま先ＩＫ),
-      footBoneName_(toe == Toes::LeftToe ? Names::左足首 : Names::右足首),
-      footSwitch_(vmdReader_->RawVMD(), IKName(footIKBoneName_)),
-      toeSwitch_(vmdReader_->RawVMD(), IKName(toeIKBoneName_)) {
+      footIKBoneName(toe == Toes::LeftToe ? Names::左足ＩＫ : Names::右足ＩＫ),
+      toeIKBoneName(toe == Toes::LeftToe ? Names::左つま先ＩＫ : Names::右つま先ＩＫ),
+      footBoneName(toe == Toes::LeftToe ? Names::左足首 : Names::右足首),
+      footSwitch_(vmdReader_->RawVMD(), IKName(footIKBoneName)),
+      toeSwitch_(vmdReader_->RawVMD(), IKName(toeIKBoneName)) {
     const bool left = toe == Toes::LeftToe;
     FootTransform = RequireBone(animator, left ? LeftFoot : RightFoot);
     ToeTransform = RequireBone(animator, left ? LeftToes : RightToes);
     ParentOfAll = HipsParent(animator);
 
     const Vec3 scale = FootTransform->WorldScale();
-    footToeOriginalVector_ = (ToeTransform->Position() - FootTransform->Position()) / scale;
+    footToeOriginalVector = (ToeTransform->Position() - FootTransform->Position()) / scale;
 
     const auto link = [&](std::string name, Ref<Transform> parent) -> Ref<Transform> {
         Transform& node = SceneObject::Create(std::move(name))->GetTransform();
@@ -193,30 +193,30 @@ void TolvanePlayer::ToeIK::SetIKEnable(int frame) {
 }
 
 void TolvanePlayer::ToeIK::IK(int f) {
-    const Vec3 v = footToeOriginalVector_;
+    const Vec3 v = footToeOriginalVector;
     SetIKEnable(f);
     ToeIKParent->SetLocalRotation({});
-    if (const VMD::BoneKeyFrame* ankle = vmdReader_->GetBoneKeyFrame(footBoneName_, f)) {
+    if (const VMD::BoneKeyFrame* ankle = vmdReader_->GetBoneKeyFrame(footBoneName, f)) {
         FootRotator->SetLocalRotation(ankle->Rotation);
     }
-    const VMD::BoneKeyFrame* toeKey = vmdReader_->GetBoneKeyFrame(toeIKBoneName_, f);
+    const VMD::BoneKeyFrame* toeKey = vmdReader_->GetBoneKeyFrame(toeIKBoneName, f);
     if (ToeIKEnable && toeKey) ToeIKTarget->SetLocalRotation(Quat::FromTo(v, v + kAmplifier * toeKey->Position));
     IK();
-    const VMD::BoneKeyFrame* footKey = vmdReader_->GetBoneKeyFrame(footIKBoneName_, f);
+    const VMD::BoneKeyFrame* footKey = vmdReader_->GetBoneKeyFrame(footIKBoneName, f);
     if (FootIKEnable && footKey) TurnFoot(footKey->Rotation);
 }
 
 void TolvanePlayer::ToeIK::InterpolateIK(int f) {
-    const Vec3 v = footToeOriginalVector_;
+    const Vec3 v = footToeOriginalVector;
     SetIKEnable(f);
     ToeIKParent->SetLocalRotation({});
-    FootRotator->SetLocalRotation(VMDReader::InterporateRotation(*vmdReader_, footBoneName_, f));
+    FootRotator->SetLocalRotation(VMDReader::InterporateRotation(*vmdReader_, footBoneName, f));
     if (ToeIKEnable) {
-        const Vec3 p = VMDReader::InterporatePosition(*vmdReader_, toeIKBoneName_, f);
+        const Vec3 p = VMDReader::InterporatePosition(*vmdReader_, toeIKBoneName, f);
         ToeIKTarget->SetLocalRotation(Quat::FromTo(v, v + kAmplifier * p));
     }
     IK();
-    if (FootIKEnable) TurnFoot(VMDReader::InterporateRotation(*vmdReader_, footIKBoneName_, f));
+    if (FootIKEnable) TurnFoot(VMDReader::InterporateRotation(*vmdReader_, footIKBoneName, f));
 }
 
 void TolvanePlayer::ToeIK::IK() {
@@ -225,7 +225,7 @@ void TolvanePlayer::ToeIK::IK() {
 
 void TolvanePlayer::ToeIK::TurnFoot(Quat rotation) {
     const Vec3 angles = rotation.EulerAngles();
-    Vec3 w = Quat::AngleAxis(angles.x, kRight) * footToeOriginalVector_;
+    Vec3 w = Quat::AngleAxis(angles.x, kRight) * footToeOriginalVector;
     w = Quat::AngleAxis(angles.y, kUp) * w;
     w = Quat::AngleAxis(angles.z, kForward) * w;
     const Vec3 toe = ToeTransform->Position() - FootTransform->Position();

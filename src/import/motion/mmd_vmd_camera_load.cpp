@@ -25,8 +25,8 @@ public:
         index_ += static_cast<size_t>(count * size);
     }
     int32_t Int32() { return static_cast<int32_t>(std::bit_cast<uint32_t>(Take4())); }
-    /// `getVmdCamera`.
-    float Float() { return std::bit_cast<float>(Take4()); }
+    /// The next float, little-endian.
+    float getVmdCamera() { return std::bit_cast<float>(Take4()); }
     uint8_t Byte() {
         Need(1);
         return data_[index_++];
@@ -49,8 +49,15 @@ private:
     size_t index_ = 0;
 };
 
-/// `conversionAngle`: radians to degrees, rounded through single precision as stored cameras expect.
-float ConversionAngle(float rot) { return static_cast<float>(static_cast<double>(rot * 180.0f) / std::numbers::pi); }
+/// Radians to degrees, rounded through single precision as stored cameras expect.
+float conversionAngle(float rot) { return static_cast<float>(static_cast<double>(rot * 180.0f) / std::numbers::pi); }
+
+/// Sorts the keys from `left` to `right`, both included, by frame; keys of one frame keep the file's order.
+void Qsort(std::vector<MMD_VmdCameraLoad::CameraData>& data, int left, int right) {
+    if (left >= right) return;
+    std::stable_sort(data.begin() + left, data.begin() + right + 1,
+                     [](const auto& a, const auto& b) { return a.frame < b.frame; });
+}
 
 /// The eased progress at `s` of the curve from (0, 0) over (x1, y1) and (x2, y2) to (127, 127), out of 127. `s` is
 /// taken as the curve's own parameter, so the x values take no part: stored cameras were baked that way.
@@ -100,19 +107,19 @@ void MMD_VmdCameraLoad::init() {
         if (key.frame < 0 || key.frame > kMaxFrame) {
             throw Error("A camera key at frame {} lies outside 0 to {}", key.frame, kMaxFrame);
         }
-        key.distans = bytes.Float();
-        key.Pos_x = bytes.Float();
-        key.Pos_y = bytes.Float();
-        key.Pos_z = bytes.Float();
-        key.Rot_x = ConversionAngle(bytes.Float());
-        key.Rot_y = ConversionAngle(bytes.Float());
-        key.Rot_z = ConversionAngle(bytes.Float());
+        key.distans = bytes.getVmdCamera();
+        key.Pos_x = bytes.getVmdCamera();
+        key.Pos_y = bytes.getVmdCamera();
+        key.Pos_z = bytes.getVmdCamera();
+        key.Rot_x = conversionAngle(bytes.getVmdCamera());
+        key.Rot_y = conversionAngle(bytes.getVmdCamera());
+        key.Rot_z = conversionAngle(bytes.getVmdCamera());
         for (int32_t& value : key.Bezier) value = bytes.Byte();
         key.viewAngle = static_cast<float>(bytes.Int32());
         bytes.Byte();
         key.originalframe = true;
     }
-    std::ranges::stable_sort(keys, std::less{}, &CameraData::frame);
+    Qsort(keys, 0, static_cast<int>(keys.size()) - 1);
 
     std::vector<CameraData> table(static_cast<size_t>(keys.back().frame) + 1);
     // Frames before the first key hold it, so that a motion that starts late starts where its first key is.

@@ -66,7 +66,7 @@ TolvanePlayer::MorphPlayer::MorphPlayer(SceneObject& model, std::shared_ptr<Kuvo
                 if (matches != 1) continue;
             }
             driven.insert(name);
-            morphDrivers_.emplace_back(MorphDriver(mesh, i), group);
+            morphDrivers.emplace_back(MorphDriver(mesh, i), group);
             morphNames_.emplace_back(name, group->MorphName);
         }
     }
@@ -74,7 +74,7 @@ TolvanePlayer::MorphPlayer::MorphPlayer(SceneObject& model, std::shared_ptr<Kuvo
 
 void TolvanePlayer::MorphPlayer::Morph(int f) {
     if (f == frameNumber_) return;
-    for (auto& [driver, group] : morphDrivers_) {
+    for (auto& [driver, group] : morphDrivers) {
         if (const std::optional<float> weight = WeightAt(group->FaceKeyFrames, f)) driver.Morph(*weight);
     }
     frameNumber_ = f;

@@ -92,7 +92,10 @@ void ConvertImportedMotion(const std::filesystem::path& path, const std::filesys
     Log("动画加载完成");
 
     const Shared<AnimationClip> clip = ChooseClip(*model, choice);
-    if (!clip) throw Error("导入失败，未检测到动画");
+    if (!clip) {
+        LogError("导入失败，未检测到动画");
+        throw Error("{} holds no motion clip", path.string());
+    }
     const Ref<Animator> animator = model->GetComponent<Animator>();
     if (!animator || !animator->IsHuman()) throw Error("{} has no humanoid skeleton to play its motion", path.string());
     if (!KeysStandardBones(*clip, *model, *animator)) {

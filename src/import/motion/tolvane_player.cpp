@@ -100,7 +100,7 @@ void TolvanePlayer::OnCreate() {
 
     // Depth first, parents before children; a name that is taken hides its whole branch.
     const auto visit = [this](auto& self, Transform& node) -> void {
-        if (!transformDictionary_.try_emplace(node.GetObject().name, node).second) return;
+        if (!transformDictionary.try_emplace(node.GetObject().name, node).second) return;
         for (int i = 0; i < node.ChildCount(); ++i) self(self, node.Child(i));
     };
     visit(visit, top);
@@ -111,7 +111,7 @@ void TolvanePlayer::OnCreate() {
             const Ref<Transform> hips = animator_->GetBone(Hips);
             bone = row.bone != LastBone ? animator_->GetBone(row.bone) : hips ? hips->Parent() : nullptr;
         }
-        humanBones_.emplace_back(row.name, bone);
+        humanBoneTransformDictionary.emplace_back(row.name, bone);
     }
     startAction_();
 }
@@ -130,36 +130,36 @@ void TolvanePlayer::Play(std::shared_ptr<Kuvo3::VMDReader> vmdReader, int frameN
     upperBodyAnimation_.reset();
     lowerBodyAnimation_.reset();
     centerAnimation_.reset();
-    for (std::unique_ptr<FootIK>* ik : {&leftFootIK_, &rightFootIK_}) {
+    for (std::unique_ptr<FootIK>* ik : {&leftFootIK, &rightFootIK}) {
         if (*ik) (*ik)->Destroy();
         ik->reset();
     }
-    for (std::unique_ptr<ToeIK>* ik : {&leftToeIK_, &rightToeIK_}) {
+    for (std::unique_ptr<ToeIK>* ik : {&leftToeIK, &rightToeIK}) {
         if (*ik) (*ik)->Destroy();
         ik->reset();
     }
     if (boneGhost_) boneGhost_->Destroy();
     boneGhost_.reset();
 
-    boneGhost_ = std::make_unique<BoneGhost>(*animator_, humanBones_);
+    boneGhost_ = std::make_unique<BoneGhost>(*animator_, humanBoneTransformDictionary);
     morphPlayer_ = std::make_unique<MorphPlayer>(GetObject(), vmdReader_);
     upperBodyAnimation_ = std::make_unique<UpperBodyAnimation>(*animator_, vmdReader_, *boneGhost_, LeftUpperArmTwist,
                                                                RightUpperArmTwist);
     lowerBodyAnimation_ = std::make_unique<LowerBodyAnimation>(*animator_, vmdReader_, *boneGhost_);
     centerAnimation_ = std::make_unique<CenterAnimation>(vmdReader_, *animator_, *boneGhost_);
-    leftFootIK_ = std::make_unique<FootIK>(vmdReader_, *animator_, FootIK::Feet::LeftFoot, LeftFootOffset);
-    rightFootIK_ = std::make_unique<FootIK>(vmdReader_, *animator_, FootIK::Feet::RightFoot, RightFootOffset);
+    leftFootIK = std::make_unique<FootIK>(vmdReader_, *animator_, FootIK::Feet::LeftFoot, LeftFootOffset);
+    rightFootIK = std::make_unique<FootIK>(vmdReader_, *animator_, FootIK::Feet::RightFoot, RightFootOffset);
     // A side without a toes bone has no direction to turn the foot to, so it goes without toe IK.
     if (animator_->GetBone(LeftToes)) {
-        leftToeIK_ = std::make_unique<ToeIK>(vmdReader_, *animator_, *boneGhost_, ToeIK::Toes::LeftToe);
+        leftToeIK = std::make_unique<ToeIK>(vmdReader_, *animator_, *boneGhost_, ToeIK::Toes::LeftToe);
     }
     if (animator_->GetBone(RightToes)) {
-        rightToeIK_ = std::make_unique<ToeIK>(vmdReader_, *animator_, *boneGhost_, ToeIK::Toes::RightToe);
+        rightToeIK = std::make_unique<ToeIK>(vmdReader_, *animator_, *boneGhost_, ToeIK::Toes::RightToe);
     }
 
     frameNumber_ = std::max(frameNumber, 0);
-    internalFrameNumber_ = static_cast<float>(frameNumber_);
-    lastFrameNumber_ = -1;
+    internalFrameNumber = static_cast<float>(frameNumber_);
+    lastFrameNumber = -1;
     Play();
 }
 
@@ -244,8 +244,8 @@ void TolvanePlayer::EnforceInitialPose(const Animator* animator, bool aPose) {
     root.SetWorldPose({});
     if (const Shared<Avatar>& avatar = animator->GetAvatar()) {
         for (const RestNode& node : avatar->Skeleton()) {
-            const auto found = transformDictionary_.find(node.name);
-            if (found == transformDictionary_.end() || !found->second) continue;
+            const auto found = transformDictionary.find(node.name);
+            if (found == transformDictionary.end() || !found->second) continue;
             found->second->SetLocalPosition(node.local.position);
             found->second->SetLocalRotation(node.local.rotation);
         }
@@ -280,16 +280,16 @@ void TolvanePlayer::AnimateBody(int f) {
         boneGhost_->GhostParentOfAll();
         boneGhost_->GhostAllChildren();
     }
-    for (FootIK* ik : {leftFootIK_.get(), rightFootIK_.get()}) {
+    for (FootIK* ik : {leftFootIK.get(), rightFootIK.get()}) {
         if (ik) ik->IK(f);
     }
-    for (FootIK* ik : {leftFootIK_.get(), rightFootIK_.get()}) {
+    for (FootIK* ik : {leftFootIK.get(), rightFootIK.get()}) {
         if (ik) ik->InterpolateIK(f);
     }
-    for (ToeIK* ik : {leftToeIK_.get(), rightToeIK_.get()}) {
+    for (ToeIK* ik : {leftToeIK.get(), rightToeIK.get()}) {
         if (ik) ik->IK(f);
     }
-    for (ToeIK* ik : {leftToeIK_.get(), rightToeIK_.get()}) {
+    for (ToeIK* ik : {leftToeIK.get(), rightToeIK.get()}) {
         if (ik) ik->InterpolateIK(f);
     }
 }
@@ -312,9 +312,9 @@ void TolvanePlayer::InterpolateParentOfAll(int f) {
 }
 
 void TolvanePlayer::SavePose(std::vector<LocalPose>& pose) const {
-    pose.resize(humanBones_.size());
-    for (size_t i = 0; i < humanBones_.size(); ++i) {
-        if (const Ref<Transform>& bone = humanBones_[i].second)
+    pose.resize(humanBoneTransformDictionary.size());
+    for (size_t i = 0; i < humanBoneTransformDictionary.size(); ++i) {
+        if (const Ref<Transform>& bone = humanBoneTransformDictionary[i].second)
             pose[i] = {bone->LocalPosition(), bone->LocalRotation()};
     }
 }
@@ -322,23 +322,23 @@ void TolvanePlayer::SavePose(std::vector<LocalPose>& pose) const {
 void TolvanePlayer::Update() {
     if (!isPlaying_ || !vmdReader_) return;
     if (frameNumber_ < vmdReader_->FrameCount) {
-        if (frameNumber_ != lastFrameNumber_) {
-            lastFrameNumber_ = frameNumber_;
+        if (frameNumber_ != lastFrameNumber) {
+            lastFrameNumber = frameNumber_;
             AnimateBody(frameNumber_);
-            SavePose(nowPose_);
+            SavePose(nowPose);
             AnimateBody(frameNumber_ + 1);
-            SavePose(nextPose_);
+            SavePose(nextPose);
             if (morphPlayer_) morphPlayer_->Morph(frameNumber_);
         }
-        const float t = Clamp01(internalFrameNumber_ - static_cast<float>(frameNumber_));
-        for (size_t i = 0; i < humanBones_.size() && i < nowPose_.size() && i < nextPose_.size(); ++i) {
-            const Ref<Transform>& bone = humanBones_[i].second;
+        const float t = Clamp01(internalFrameNumber - static_cast<float>(frameNumber_));
+        for (size_t i = 0; i < humanBoneTransformDictionary.size() && i < nowPose.size() && i < nextPose.size(); ++i) {
+            const Ref<Transform>& bone = humanBoneTransformDictionary[i].second;
             if (!bone) continue;
-            bone->SetLocalPosition(Lerp(nowPose_[i].position, nextPose_[i].position, t));
-            bone->SetLocalRotation(Lerp(nowPose_[i].rotation, nextPose_[i].rotation, t));
+            bone->SetLocalPosition(Lerp(nowPose[i].position, nextPose[i].position, t));
+            bone->SetLocalRotation(Lerp(nowPose[i].rotation, nextPose[i].rotation, t));
         }
-        internalFrameNumber_ += FPS() * Clock::DeltaTime();
-        frameNumber_ = static_cast<int>(internalFrameNumber_);
+        internalFrameNumber += FPS() * Clock::DeltaTime();
+        frameNumber_ = static_cast<int>(internalFrameNumber);
     } else if (IsLoop) {
         JumpToFrame(0);
     } else {
@@ -349,9 +349,9 @@ void TolvanePlayer::Update() {
 }
 
 void TolvanePlayer::JumpToFrame(int frameNumber) {
-    lastFrameNumber_ = -1;
+    lastFrameNumber = -1;
     frameNumber_ = std::max(frameNumber, 0);
-    internalFrameNumber_ = static_cast<float>(frameNumber_);
+    internalFrameNumber = static_cast<float>(frameNumber_);
     if (!vmdReader_) return;
     AnimateBody(frameNumber_);
     if (morphPlayer_) morphPlayer_->Morph(frameNumber_);

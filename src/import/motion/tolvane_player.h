@@ -71,7 +71,9 @@ public:
     Ref<Animator> GetAnimator() const { return animator_; }
     /// The bones of the motion that are driven, with the model's bone for each (empty where it has none), in the
     /// order in which every pass over them goes.
-    const std::vector<std::pair<BoneNames, Ref<Transform>>>& HumanBoneTransforms() const { return humanBones_; }
+    const std::vector<std::pair<BoneNames, Ref<Transform>>>& HumanBoneTransforms() const {
+        return humanBoneTransformDictionary;
+    }
     /// Empty before the first motion.
     BoneGhost* GetBoneGhost() const { return boneGhost_.get(); }
 
@@ -124,21 +126,21 @@ private:
     bool isPlaying_ = false;
     bool isEnd_ = false;
     int frameNumber_ = 0;
-    int lastFrameNumber_ = -1;
-    float internalFrameNumber_ = 0;
+    int lastFrameNumber = -1;
+    float internalFrameNumber = 0;
     std::function<void()> startAction_ = [] {}, endAction_ = [] {};
 
-    std::unordered_map<std::string, Ref<Transform>> transformDictionary_;
-    std::vector<std::pair<BoneNames, Ref<Transform>>> humanBones_;
-    std::vector<LocalPose> nowPose_, nextPose_;  // One per row of `humanBones_`.
+    std::unordered_map<std::string, Ref<Transform>> transformDictionary;
+    std::vector<std::pair<BoneNames, Ref<Transform>>> humanBoneTransformDictionary;
+    std::vector<LocalPose> nowPose, nextPose;  // One per row of `humanBoneTransformDictionary`.
 
     std::unique_ptr<BoneGhost> boneGhost_;
     std::unique_ptr<MorphPlayer> morphPlayer_;
     std::unique_ptr<UpperBodyAnimation> upperBodyAnimation_;
     std::unique_ptr<LowerBodyAnimation> lowerBodyAnimation_;
     std::unique_ptr<CenterAnimation> centerAnimation_;
-    std::unique_ptr<FootIK> leftFootIK_, rightFootIK_;
-    std::unique_ptr<ToeIK> leftToeIK_, rightToeIK_;
+    std::unique_ptr<FootIK> leftFootIK, rightFootIK;
+    std::unique_ptr<ToeIK> leftToeIK, rightToeIK;
 };
 
 /// The retargeting layer: a ghost object per driven motion bone, hung as the MMD skeleton hangs, and a chain that
@@ -153,10 +155,14 @@ public:
     /// Throws when the hips' parent does not lead up to the animator's object.
     BoneGhost(const Animator& animator, const std::vector<std::pair<BoneNames, Ref<Transform>>>& boneDictionary);
 
-    /// Empty `ghost` for a motion bone that has no entry.
-    const Ghost& GhostOf(BoneNames bone) const;
+    /// The ghost of a motion bone; an empty `ghost` for a bone that has no entry.
+    const Ghost& GhostDictionary(BoneNames bone) const;
     /// The ghost's local position right after set-up; zero for bones that are not driven.
-    Vec3 OriginalGhostLocalPosition(BoneNames bone) const;
+    Vec3 OriginalGhostLocalPositionDictionary(BoneNames bone) const;
+    /// The ghost's world rotation right after set-up; the identity for bones that are not driven.
+    Quat OriginalGhostRotationDictionary(BoneNames bone) const;
+    /// The world rotation of the ghost's model bone right after set-up; the identity for bones that are not driven.
+    Quat OriginalRotationDictionary(BoneNames bone) const;
     /// The motion bones that have entries, in the player's order.
     const std::vector<BoneNames>& Entries() const { return order_; }
 
@@ -180,7 +186,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<BoneNames> order_;
     std::vector<int> writeOrder_;  // `entries_` with each bone after its ancestors.
-    Ref<Transform> hipsParent_, rootGhost_;
+    Ref<Transform> hipsParent_, rootGhost;
     std::vector<Ref<Transform>> strayGhosts_;
 };
 
@@ -210,7 +216,7 @@ public:
 
 private:
     std::shared_ptr<Kuvo3::VMDReader> vmdReader_;
-    std::vector<std::pair<MorphDriver, const Kuvo3::VMDReader::FaceKeyFrameGroup*>> morphDrivers_;
+    std::vector<std::pair<MorphDriver, const Kuvo3::VMDReader::FaceKeyFrameGroup*>> morphDrivers;
     std::vector<std::pair<std::string, std::string>> morphNames_;
     int frameNumber_ = -1;
 };
@@ -229,7 +235,7 @@ private:
         Ref<Transform> bone;
         float amplifier;
     };
-    std::vector<Row> rows_;
+    std::vector<Row> upperBoneTransformDictionary;  // In the order of every pass.
     std::shared_ptr<Kuvo3::VMDReader> vmdReader_;
     BoneGhost& boneGhost_;
 };
@@ -247,7 +253,7 @@ private:
         Ref<Transform> bone;
         float amplifier;
     };
-    std::vector<Row> rows_;
+    std::vector<Row> lowerBoneTransformDictionary;  // In the order of every pass.
     std::shared_ptr<Kuvo3::VMDReader> vmdReader_;
     BoneGhost& boneGhost_;
 };
@@ -255,6 +261,9 @@ private:
 /// Moves the body as a whole from the centre and groove bones, and puts the MMD lower-body bone on the legs alone.
 class TolvanePlayer::CenterAnimation {
 public:
+    static constexpr BoneNames centerBoneName = BoneNames::センター;
+    static constexpr BoneNames grooveBoneName = BoneNames::グルーブ;
+
     CenterAnimation(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const Animator& animator, BoneGhost& boneGhost);
     /// Poses the centre ghost afresh from the centre and the groove.
     void AnimateAndInterpolate(int frameNumber);
@@ -300,12 +309,15 @@ private:
     Vec3 HipDown() const;
 
     std::shared_ptr<Kuvo3::VMDReader> vmdReader_;
-    BoneNames footBoneName_;
+    BoneNames footBoneName;
     IKSwitch switch_;
-    Quat hipOriginalRotation_, kneeOriginalLocalRotation_, footOriginalLocalRotation_;
-    Vec3 firstLocalPosition_, firstHipDown_, firstHipRight_;
-    Quat firstHipRotation_;
-    float upperLegLength_ = 0, lowerLegLength_ = 0, legLength_ = 0, targetDistance_ = 0;
+    struct LegRotations {
+        Quat hip, knee, foot;
+    };
+    LegRotations boneOriginalRotationDictionary, boneOriginalLocalRotationDictionary;  // At construction.
+    Vec3 firstLocalPosition, firstHipDown, firstHipRight;
+    Quat firstHipRotation;
+    float upperLegLength = 0, lowerLegLength = 0, legLength = 0, targetDistance = 0;
 };
 
 /// Orients one foot from the ankle bone, the toe IK bone and the turn of the foot IK bone.
@@ -332,9 +344,9 @@ private:
     void TurnFoot(Quat rotation);
 
     std::shared_ptr<Kuvo3::VMDReader> vmdReader_;
-    BoneNames footIKBoneName_, toeIKBoneName_, footBoneName_;
+    BoneNames footIKBoneName, toeIKBoneName, footBoneName;
     IKSwitch footSwitch_, toeSwitch_;
-    Vec3 footToeOriginalVector_;
+    Vec3 footToeOriginalVector;
 };
 
 }  // namespace Kuvo3

@@ -79,10 +79,13 @@ private:
     void OnGetImportModelState();
 
     void StartModelLoad(const std::string& path, bool withMapper);
+    /// For a front end that picks the file first: a pick that chose nothing ends the load as cancelled.
+    void OnModelBeginLoad(bool filesSelected);
+    void OnModelLoad(Ref<SceneObject> root);
     void OnModelLoadProgress(float progress);
     void OnModelMaterialsLoad(Ref<SceneObject> root, const std::string& path, const std::string& mark);
     void OnModelLoadError(const std::string& fault);
-    void OnModelLoadDone(pb::ImportModelDone::DoneMessage message, const std::string& mark);
+    void OnModelLoadDone(pb::ImportModelDone::DoneMessage doneMsg, const std::string& mark);
 
     std::optional<std::string> ImportIntoStaging(pb::ImportAssetType type, const std::string& path,
                                                  const std::filesystem::path& staging, std::string& itemName);

@@ -32,8 +32,11 @@ std::optional<fs::path> FindBelow(const fs::path& folder, const std::string& nam
 
 float TimelineSeconds() { return static_cast<float>(AnimModel::Instance().TimeLine_Frame) / 24; }
 
+/// The local address under which a sound file is requested.
+std::string LocalAddress(const fs::path& file) { return "file:///" + file.string(); }
+
 platform::Routine LoadAudioClipCor(fs::path file, int trackIndex) {
-    auto decoding = platform::AudioClip::Load(file);
+    auto decoding = platform::AudioClip::Load(LocalAddress(file));
     Shared<platform::AudioClip> clip;
     try {
         clip = co_await decoding;
@@ -56,7 +59,7 @@ platform::Routine LoadAudioClipCor(fs::path file, int trackIndex) {
 }
 
 platform::Routine LoadAudioClipCor(fs::path file, std::function<void(Shared<platform::AudioClip>)> cb) {
-    auto decoding = platform::AudioClip::Load(file);
+    auto decoding = platform::AudioClip::Load(LocalAddress(file));
     Shared<platform::AudioClip> clip;
     try {
         clip = co_await decoding;

@@ -19,16 +19,6 @@ void SendDone(pb::ImportModelDone::DoneMessage message, const std::string& mark)
     ProtocalTools::SendProtocal(pb::Command::ImportModelDone, done);
 }
 
-std::string Described(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "an unknown failure";
-    }
-}
-
 }  // namespace
 
 void ModelImportCom::OnBeginImportModel(const pb::BeginImportModel& request) {
@@ -66,17 +56,26 @@ void ModelImportCom::StartModelLoad(const std::string& path, bool withMapper) {
                                                [self](float progress) {
                                                    if (self) self->OnModelLoadProgress(progress);
                                                },
-                                           .model = [](Ref<SceneObject>) { Log("Model loaded. Loading materials."); },
+                                           .model =
+                                               [self](Ref<SceneObject> root) {
+                                                   if (self) self->OnModelLoad(root);
+                                               },
                                            .materials =
                                                [self, path, mark](Ref<SceneObject> root) {
                                                    if (self) self->OnModelMaterialsLoad(root, path, mark);
                                                },
                                            .error =
                                                [self](std::exception_ptr failure) {
-                                                   if (self) self->OnModelLoadError(Described(failure));
+                                                   if (self) self->OnModelLoadError(platform::Described(failure));
                                                },
                                        });
 }
+
+void ModelImportCom::OnModelBeginLoad(bool filesSelected) {
+    if (!filesSelected) OnModelLoadDone(pb::ImportModelDone::Cancel, assetMark);
+}
+
+void ModelImportCom::OnModelLoad(Ref<SceneObject>) { Log("Model loaded. Loading materials."); }
 
 void ModelImportCom::OnModelLoadProgress(float progress) {
     Log("Loading Model. Progress: {:.2f} %", progress * 100);
@@ -113,9 +112,9 @@ void ModelImportCom::OnModelLoadError(const std::string& fault) {
     OnModelLoadDone(pb::ImportModelDone::WrongModel, assetMark);
 }
 
-void ModelImportCom::OnModelLoadDone(pb::ImportModelDone::DoneMessage message, const std::string& mark) {
+void ModelImportCom::OnModelLoadDone(pb::ImportModelDone::DoneMessage doneMsg, const std::string& mark) {
     isLoading = false;
-    SendDone(message, mark);
+    SendDone(doneMsg, mark);
 }
 
 }  // namespace Kuvo3

@@ -191,7 +191,7 @@ void ModelImportCom::CreateDiy(pb::ImportAssetType type, const std::string& name
         const std::optional<pb::KuvoAnim> anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(source);
         if (!anim) return LogError("{} holds no motion", source.string());
         const fs::path target =
-            DataFolder() / "self" / (IsBodyMotion(type) ? "ActorAnim" : "CamAnim") / (newName + ".bytes");
+            DataFolder().string() + (IsBodyMotion(type) ? "/self/ActorAnim/" : "/self/CamAnim/") + newName + ".bytes";
         if (!ProtocalTools::WriteMsgToFile(WithFolderCreated(target), *anim))
             LogError("{} was not written", target.string());
         return;

@@ -159,4 +159,14 @@ void ModelImporter::LoadAsync(const std::filesystem::path& file, ModelImportOpti
     });
 }
 
+std::string Described(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "an unknown failure";
+    }
+}
+
 }  // namespace platform

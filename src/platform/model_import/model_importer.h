@@ -55,4 +55,7 @@ public:
     static void LoadAsync(const std::filesystem::path& file, ModelImportOptions options, Callbacks callbacks);
 };
 
+/// The message of a failure that a load reported, for the log.
+std::string Described(std::exception_ptr failure);
+
 }  // namespace platform

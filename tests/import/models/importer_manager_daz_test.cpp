@@ -3,7 +3,7 @@
 #include "actor/cloth/cloth_com.h"
 #include "actor/editing/edit_mode_com.h"
 #include "core/events/event_manager.h"
-#include "import/models/importer_manager.h"
+#include "importer_client.h"
 #include "platform/model_import/model_files.h"
 #include "support/actor_test.h"
 #include "viewport/selection/obj_select_com.h"
@@ -21,9 +21,9 @@ protected:
         Ref<SceneObject> model;
     };
 
-    DazClothing() { EventManager::AddEventListener(ImporterManager::SKIN_CLOTH, this, &DazClothing::OnSkinCloth); }
+    DazClothing() { EventManager::AddEventListener(SkinEvent::SKIN_CLOTH, this, &DazClothing::OnSkinCloth); }
     ~DazClothing() override {
-        EventManager::RemoveEventListener(ImporterManager::SKIN_CLOTH, this, &DazClothing::OnSkinCloth);
+        EventManager::RemoveEventListener(SkinEvent::SKIN_CLOTH, this, &DazClothing::OnSkinCloth);
         ImoprterModel::Instance().ClearCache(false);
     }
 
@@ -43,6 +43,7 @@ protected:
         RunUntil([] { return !ImoprterModel::Instance().cacheGameobject.empty(); }, "the clothing model");
     }
 
+    Ref<ImporterManager> manager = test::AddImporterManager();
     std::vector<Handed> handed;
 };
 
@@ -52,7 +53,7 @@ TEST_F(DazClothing, TheFirstRequestLoadsTheModelAndLaterOnesGetCopiesOfIt) {
     World::Com<EditModeCom>()->curActor = actor;
     const ImportAsset skirt = Clothing();
 
-    ImporterManager::OnLoadingAsset(skirt);
+    EventManager::Post(ImportEvent::LOAD_ASSETS, skirt.asset_type, skirt);
     EXPECT_TRUE(handed.empty()) << "the first load is handed over in a later frame";
     AwaitCache();
     ASSERT_EQ(handed.size(), 1u);
@@ -61,7 +62,7 @@ TEST_F(DazClothing, TheFirstRequestLoadsTheModelAndLaterOnesGetCopiesOfIt) {
     ASSERT_TRUE(handed[0].model);
     EXPECT_EQ(handed[0].model->name, "skirt");
 
-    ImporterManager::OnLoadingAsset(skirt);
+    EventManager::Post(ImportEvent::LOAD_ASSETS, skirt.asset_type, skirt);
     ASSERT_EQ(handed.size(), 2u) << "a kept model is copied at once";
     EXPECT_EQ(handed[1].target, actor.clothCom);
     EXPECT_NE(handed[1].model, handed[0].model);
@@ -111,7 +112,13 @@ TEST_F(DazClothing, WithoutATargetTheModelIsStillLoadedAndKept) {
     EXPECT_TRUE(cache.empty());
     AwaitCache();
     ASSERT_EQ(cache.size(), 1u);
-    EXPECT_TRUE(cache[0].second);
+    const Ref<SceneObject> kept = cache[0].second;
+    EXPECT_TRUE(kept);
+
+    // The wardrobe's clearing forgets the kept model and leaves it in the scene.
+    EventManager::Post(SkinEvent::CLEAR_CACHE);
+    EXPECT_TRUE(cache.empty());
+    EXPECT_TRUE(kept);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST_F(PmxModelLoader, AReadableCopyHasTheSamePixelsAndIsANewTexture) {
     picture.At(0, 0) = {255, 0, 0, 255};
     picture.At(1, 0) = {0, 0, 255, 128};
     const auto texture = MakeShared<Texture2D>(picture, PixelFormat::Linear8);
-    const Shared<Texture2D> copy = CreateReadabeTexture2D(texture);
+    const Shared<Texture2D> copy = Texture2DExtension::CreateReadabeTexture2D(texture);
     EXPECT_NE(copy.get(), texture.get());
     EXPECT_EQ(copy->Pixels(), picture);
 }

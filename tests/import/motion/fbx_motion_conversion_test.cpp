@@ -231,7 +231,7 @@ TEST_F(FbxMotionImport, AMotionThatCannotBeConvertedLeavesNoFileAndNoRig) {
         fs::path savePath;
     } cases[] = {
         {"could not be read", "not a model at all", save},
-        {"导入失败，未检测到动画", platform::test::FbxMotion(humanoid, {}), save},
+        {"holds no motion clip", platform::test::FbxMotion(humanoid, {}), save},
         {"no keys of the standard bones", platform::test::FbxMotion(withProp, {{19, 'T', 0, {{0, 0}, {2, 1}}}}), save},
         {"no humanoid", platform::test::FbxMotion(plain, Walk()), save},
         {"no number", platform::test::FbxMotion(humanoid, {{Hips, 'T', 2, {{0, 0}, {2, infinity}}}}), save},
@@ -245,7 +245,12 @@ TEST_F(FbxMotionImport, AMotionThatCannotBeConvertedLeavesNoFileAndNoRig) {
         EXPECT_THROW(MotionConversion::ReadICloneAnimation(file, c.savePath), Error);
         EXPECT_FALSE(fs::exists(c.savePath));
         ExpectNothingLeft("bad");
-        TakeErrors();  // A failed write is logged where it fails.
+        // A failed write is logged where it fails, and a file without a clip says so in the importer's words.
+        const std::vector<std::string> errors = TakeErrors();
+        if (std::string_view(c.why) == "holds no motion clip") {
+            EXPECT_THAT(errors, testing::Each(std::string("导入失败，未检测到动画")));
+            EXPECT_EQ(errors.size(), 2u);
+        }
     }
 }
 

@@ -16,8 +16,9 @@ namespace Kuvo3::test {
 struct BoneKey {
     std::string name;
     int frame = 0;
-    platform::Vec3 position;  ///< As the file holds it.
-    platform::Quat rotation;  ///< As the file holds it.
+    platform::Vec3 position;    ///< As the file holds it.
+    platform::Quat rotation;    ///< As the file holds it.
+    uint8_t p1 = 20, p2 = 107;  ///< Both control points of every curve on the diagonal: linear.
 };
 
 struct FaceKey {
@@ -47,21 +48,27 @@ struct Motion {
     std::vector<IKKey> iks;
 };
 
-/// Every bone curve runs straight, with its two control points on the diagonal.
-inline Bytes WriteMotion(const Motion& motion) {
+/// The header, bone and face sections, for a test that writes the later sections itself. Every bone curve runs
+/// straight unless a key says otherwise.
+inline FileBuilder BoneAndFaceSections(const std::vector<BoneKey>& bones, const std::vector<FaceKey>& faces = {}) {
     FileBuilder f;
-    f.Ascii("Vocaloid Motion Data 0002").Raw({0, 0, 0, 0, 0}).Fixed("model", 20);
-    f.I32(static_cast<int64_t>(motion.bones.size()));
-    for (const BoneKey& key : motion.bones) {
+    f.Fixed("Vocaloid Motion Data 0002", 30).Fixed("model", 20);
+    f.I32(static_cast<int64_t>(bones.size()));
+    for (const BoneKey& key : bones) {
         const auto& p = key.position;
         const auto& q = key.rotation;
         f.Fixed(key.name, 15).I32(key.frame).Floats({p.x, p.y, p.z, q.x, q.y, q.z, q.w});
         for (int row = 0; row < 4; ++row) {
-            for (uint8_t v : {20, 20, 107, 107}) f.U8(v).Raw({0, 0, 0});
+            for (uint8_t v : {key.p1, key.p1, key.p2, key.p2}) f.U8(v).Raw({0, 0, 0});
         }
     }
-    f.I32(static_cast<int64_t>(motion.faces.size()));
-    for (const FaceKey& key : motion.faces) f.Fixed(key.name, 15).I32(key.frame).F32(key.weight);
+    f.I32(static_cast<int64_t>(faces.size()));
+    for (const FaceKey& key : faces) f.Fixed(key.name, 15).I32(key.frame).F32(key.weight);
+    return f;
+}
+
+inline Bytes WriteMotion(const Motion& motion) {
+    FileBuilder f = BoneAndFaceSections(motion.bones, motion.faces);
     f.I32(static_cast<int64_t>(motion.cameras.size()));
     for (const CameraKey& key : motion.cameras) {
         f.I32(key.frame).F32(key.distance).Floats({key.position.x, key.position.y, key.position.z});

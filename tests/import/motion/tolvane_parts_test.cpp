@@ -69,12 +69,12 @@ TEST_F(MotionParts, GhostsHangUnderTheNearestBoneTheModelHas) {
     const Ref<TolvanePlayer> player = animator->GetObject().AddComponent<TolvanePlayer>();
     player->Play(Reader({.bones = {{"首", 0, {}, Quat::Euler(0, 30, 0)}}}));
     const TolvanePlayer::BoneGhost& ghosts = *player->GetBoneGhost();
-    const auto parentOf = [&](Names bone) { return ghosts.GhostOf(bone).ghost->Parent(); };
+    const auto parentOf = [&](Names bone) { return ghosts.GhostDictionary(bone).ghost->Parent(); };
 
-    EXPECT_EQ(parentOf(Names::首), ghosts.GhostOf(Names::上半身).ghost);
-    EXPECT_EQ(parentOf(Names::左腕), ghosts.GhostOf(Names::上半身).ghost);
-    EXPECT_EQ(parentOf(Names::右腕), ghosts.GhostOf(Names::右肩).ghost);
-    EXPECT_FALSE(ghosts.GhostOf(Names::上半身2).ghost);
+    EXPECT_EQ(parentOf(Names::首), ghosts.GhostDictionary(Names::上半身).ghost);
+    EXPECT_EQ(parentOf(Names::左腕), ghosts.GhostDictionary(Names::上半身).ghost);
+    EXPECT_EQ(parentOf(Names::右腕), ghosts.GhostDictionary(Names::右肩).ghost);
+    EXPECT_FALSE(ghosts.GhostDictionary(Names::上半身2).ghost);
     EXPECT_EQ(ghosts.ParentOfAllGhost->Parent().Get(), &animator->GetTransform())
         << "the hips hang under the model's root, so one copy carries everything";
     EXPECT_EQ(ghosts.ParentOfAllGhost->GetObject().name, "ParentOfAllGhost");

@@ -6,13 +6,13 @@
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "import/service/model_import_com.h"
+#include "import_test.h"
 #include "platform/io/files.h"
 #include "platform/model_import/model_files.h"
 #include "platform/rendering/camera.h"
 #include "render/capture/capture_test.h"
 #include "render/layers/layer_com.h"
 #include "scene/props/archive_prop.h"
-#include "support/actor_test.h"
 
 namespace Kuvo3 {
 namespace {
@@ -22,42 +22,13 @@ using namespace test;
 using testing::SizeIs;
 
 /// Items imported and loaded through `ImportAssetOperation`, as the host's import menu sends it.
-class ImportCommands : public ActorTest {
+class ImportCommands : public ImportTest {
 protected:
-    fs::path Picked(const std::string& name, ByteView content) {
-        WriteFile(picked / name, content);
-        return picked / name;
-    }
-    fs::path Picked(const std::string& name, const std::string& content) { return Picked(name, AsBytes(content)); }
-
-    void Operate(pb::ImportAssetOperation::OperType type, pb::ImportAssetType target, const std::string& path,
-                 const google::protobuf::Message* ext = nullptr) {
-        pb::ImportAssetOperation request;
-        request.set_opertype(type);
-        request.set_opertarget(target);
-        request.set_path(path);
-        if (ext) request.mutable_ext()->PackFrom(*ext);
-        Send(request);
-    }
-    void Import(pb::ImportAssetType target, const fs::path& file) {
-        Operate(pb::ImportAssetOperation::Import, target, file.string());
-    }
-    void Load(pb::ImportAssetType target, const std::string& name, const google::protobuf::Message* ext = nullptr) {
-        Operate(pb::ImportAssetOperation::Load, target, name, ext);
-    }
     void LoadMotion(const std::string& name, pb::ImportedActorAnimExt::AddType type, int index) {
         pb::ImportedActorAnimExt target;
         target.set_type(type);
         target.set_index(index);
         Load(pb::MMD_Anim, name, &target);
-    }
-
-    pb::GetProjectInfo Counts() { return Ask<pb::GetProjectInfo>(); }
-
-    /// The actor that the last load added.
-    static ArchiveActor& Newest() {
-        std::vector<Ref<ArchiveActor>> actors = SceneObject::FindAll<ArchiveActor>();
-        return *std::ranges::max(actors, {}, [](const Ref<ArchiveActor>& actor) { return actor->index; });
     }
 
     std::optional<pb::ArchiveNode> Node(pb::NodeType type, int index) {
@@ -69,8 +40,6 @@ protected:
         }
         return std::nullopt;
     }
-
-    TemporaryFolder picked;
 };
 
 /// Two boxes of side 2 × `half` at x = ∓3 × `half` of the file, cyan and blue, each on a bone of its own.
@@ -109,20 +78,20 @@ Motion Walk() {
 TEST_F(ImportCommands, AnMmdModelBecomesAnActorWhenHumanoidAndAPropOtherwise) {
     Import(pb::MMD_Actor, Picked("joints.pmx", WritePmx(TwoBoxes())));
     Load(pb::MMD_Actor, "joints");
-    RunUntil([&] { return Counts().prop() == 1; }, "the boxes to be added");
-    EXPECT_EQ(Counts().actor(), 0);
+    RunUntil([&] { return Props() == 1; }, "the boxes to be added");
+    EXPECT_EQ(Actors(), 0);
     TakeErrors();  // That the boxes are no humanoid.
 
     Import(pb::MMD_Actor, Picked("figure.pmx", WritePmx(HumanoidPmx())));
     Load(pb::MMD_Actor, "figure");
-    RunUntil([&] { return Counts().actor() == 1; }, "the figure to be added");
-    EXPECT_EQ(Counts().prop(), 1);
+    RunUntil([&] { return Actors() == 1; }, "the figure to be added");
+    EXPECT_EQ(Props(), 1);
 
     Import(pb::MMD_Actor, Picked("broken.pmx", "PMX junk"));
     Load(pb::MMD_Actor, "broken");
     RunFrames(30);
-    EXPECT_EQ(Counts().prop(), 1);
-    EXPECT_EQ(Counts().actor(), 1);
+    EXPECT_EQ(Props(), 1);
+    EXPECT_EQ(Actors(), 1);
     EXPECT_THAT(TakeErrors(), testing::Not(testing::IsEmpty()));
 }
 
@@ -141,10 +110,10 @@ TEST_F(ImportCommands, ImportedFiguresTakeABodyPose) {
     };
     for (const auto& figure : kFigures) {
         SCOPED_TRACE(figure.file);
-        const int before = Counts().actor();
+        const int before = Actors();
         Import(figure.type, Picked(figure.file, figure.content));
         Load(figure.type, fs::path(figure.file).stem());
-        RunUntil([&] { return Counts().actor() == before + 1; }, "the figure to be added");
+        RunUntil([&] { return Actors() == before + 1; }, "the figure to be added");
         const ArchiveActor& actor = Newest();
         const std::vector<Vec3> rest = Joints(actor);
         Send(BodyPose("sit", actor));
@@ -190,21 +159,16 @@ TEST_F(ImportCommands, AMotionLoadedAsAClipLandsOnTheActorsTrackAndNotOnAProp) {
     Import(pb::MMD_Anim, Picked("walk.vmd", WriteMotion(Walk())));
     Import(pb::MMD_Actor, Picked("joints.pmx", WritePmx(TwoBoxes())));
     Load(pb::MMD_Actor, "joints");
-    RunUntil([&] { return Counts().prop() == 1; }, "the boxes to be added");
+    RunUntil([&] { return Props() == 1; }, "the boxes to be added");
     TakeErrors();
     const int prop = SceneObject::FindAll<ArchiveProp>().at(0)->index;
 
     LoadMotion("walk", pb::ImportedActorAnimExt::Clip, mannequin.index);
     LoadMotion("walk", pb::ImportedActorAnimExt::Clip, prop);
     LoadMotion("walk", pb::ImportedActorAnimExt::Curve, prop);
-    pb::SaveKuvoScene save;
-    save.set_path(dataFolder / "saved.scene");
-    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
-
-    const auto scene = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(save.path());
-    ASSERT_TRUE(scene);
+    const pb::KuvoScene scene = SavedScene();
     std::vector<std::pair<int, std::string>> clips;
-    for (const auto& owner : scene->timelineasset().scenetracks()) {
+    for (const auto& owner : scene.timelineasset().scenetracks()) {
         for (const auto& track : owner.value().tracks()) {
             if (track.value().type() != pb::AnimationTrack) continue;
             for (const auto& clip : track.value().clips()) clips.emplace_back(owner.key(), clip.value().clipname());
@@ -232,9 +196,9 @@ TEST_F(ImportCommands, ACameraMotionLeavesTheViewAloneAndLoadsAsANewCamera) {
     EXPECT_TRUE(fs::is_regular_file(dataFolder / "import/MmdCamAnim/dolly/dolly.bytes"));
 
     OpenScene();
-    const int before = Counts().camera();
+    const int before = Ask<pb::GetProjectInfo>().camera();
     Load(pb::MMD_CamAnim, "dolly");
-    EXPECT_EQ(Counts().camera(), before + 1);
+    EXPECT_EQ(Ask<pb::GetProjectInfo>().camera(), before + 1);
     pb::GetArchiveNodeList request;
     request.set_ntype(pb::Camera);
     const pb::GetArchiveNodeList reply = Ask<pb::GetArchiveNodeList>(request);

@@ -5,12 +5,12 @@
 
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
+#include "import_test.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/io/zip.h"
 #include "platform/model_import/model_files.h"
 #include "platform/rendering/renderer.h"
 #include "scene/props/archive_prop.h"
-#include "support/engine_test.h"
 
 namespace Kuvo3 {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ElementsAre;
 
-class ModelImport : public EngineTest {
+class ModelImport : public test::ImportTest {
 protected:
     static std::string ReadFileText(const fs::path& path) {
         const Bytes bytes = platform::ReadFile(path);
@@ -33,32 +33,6 @@ protected:
         return clips;
     }
 
-    fs::path Picked(const std::string& name, const std::string& content) {
-        platform::test::Write(picked / name, content);
-        return picked / name;
-    }
-
-    void Operate(pb::ImportAssetOperation::OperType type, pb::ImportAssetType target, const std::string& path,
-                 const google::protobuf::Message* ext = nullptr) {
-        pb::ImportAssetOperation request;
-        request.set_opertype(type);
-        request.set_opertarget(target);
-        request.set_path(path);
-        if (ext) request.mutable_ext()->PackFrom(*ext);
-        Send(request);
-    }
-    void Import(pb::ImportAssetType target, const fs::path& file) {
-        Operate(pb::ImportAssetOperation::Import, target, file.string());
-    }
-    void Load(pb::ImportAssetType target, const std::string& name) {
-        Operate(pb::ImportAssetOperation::Load, target, name);
-    }
-
-    fs::path Store(const std::string& kind) const { return dataFolder / "import" / kind; }
-
-    int Props() { return Ask<pb::GetProjectInfo>().prop(); }
-    int Actors() { return Ask<pb::GetProjectInfo>().actor(); }
-
     /// Runs frames until a model load has added its object, which the engine reports with a `GetProjectInfo`.
     void AwaitAdded() { Await(pb::Command::GetProjectInfo); }
 
@@ -69,14 +43,6 @@ protected:
         std::ranges::sort(names);
         return names;
     }
-
-    static void Zip(const fs::path& archive, const std::vector<std::pair<std::string, std::string>>& entries) {
-        platform::ZipWriter writer;
-        for (const auto& [name, content] : entries) writer.AddFile(name, std::string_view(content));
-        writer.Save(archive);
-    }
-
-    TemporaryFolder picked;
 };
 
 TEST_F(ModelImport, BeginImportModelReportsProgressThenThePropThenItsEnd) {
@@ -108,13 +74,7 @@ TEST_F(ModelImport, AnImportedPropComesBackFromItsFileWhenTheSceneIsOpenedAgain)
     const fs::path obj = Picked("tri.obj", platform::test::ObjTriangle());
     Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "a"}})", obj.string())));
     Await<pb::ImportModelDone>();
-    pb::SaveKuvoScene save;
-    save.set_path(dataFolder / "saved.scene");
-    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
-    pb::LoadKuvoScene open;
-    open.set_path(save.path());
-    Send(open);
-    Await(pb::Command::LoadKuvoSceneFinished);
+    SaveAndReopenScene();
     EXPECT_EQ(Props(), 1);
     const auto props = SceneObject::FindAll<ArchiveProp>();
     ASSERT_EQ(props.size(), 1u);
@@ -133,8 +93,8 @@ TEST_F(ModelImport, AFileThatCannotBeReadEndsAsAWrongModel) {
 }
 
 TEST_F(ModelImport, AZippedModelTakesTheNameOfItsFileAndLoadsAsAProp) {
-    const fs::path archive = picked / "robot.zip";
-    Zip(archive, {{"model/body.obj", platform::test::ObjTriangle()}, {"../evil", "x"}});
+    const fs::path archive =
+        PickedZip("robot.zip", {{"model/body.obj", platform::test::ObjTriangle()}, {"../evil", "x"}});
     Import(pb::OBJ_Prop, archive);
     EXPECT_TRUE(fs::is_regular_file(Store("ObjProp") / "body" / "model" / "body.obj"));
     EXPECT_FALSE(fs::exists(Store("ObjProp") / "robot"));
@@ -160,9 +120,8 @@ TEST_F(ModelImport, AZippedModelTakesTheNameOfItsFileAndLoadsAsAProp) {
 }
 
 TEST_F(ModelImport, AZippedGltfIsRenamedWhereItLiesAndKeepsItsBuffer) {
-    const fs::path archive = picked / "pack.zip";
-    Zip(archive,
-        {{"sub/a.gltf", platform::test::GltfTriangle("a.bin")}, {"sub/a.bin", platform::test::TriangleBuffer()}});
+    const fs::path archive = PickedZip("pack.zip", {{"sub/a.gltf", platform::test::GltfTriangle("a.bin")},
+                                                    {"sub/a.bin", platform::test::TriangleBuffer()}});
     Import(pb::GLTF_Prop, archive);
     EXPECT_TRUE(fs::is_regular_file(Store("GltfProp") / "pack" / "sub" / "pack.gltf"));
     Load(pb::GLTF_Prop, "pack");
@@ -323,12 +282,9 @@ TEST_F(ModelImport, SoundsLoadedTwiceFollowEachOtherOnOneTrack) {
         // The sound is decoded on a worker, and the first decoding also loads the decoders.
         RunUntil([&] { return SoundClips() == i + 1; }, "the sound to reach its track");
     }
-    pb::SaveKuvoScene save;
-    save.set_path(dataFolder / "saved.scene");
-    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
     std::vector<std::pair<float, float>> clips;
-    const pb::SceneTimelineAsset timeline = World::Com<TimeLineCom>()->GetData();
-    for (const auto& tracks : timeline.scenetracks()) {
+    const pb::KuvoScene scene = SavedScene();
+    for (const auto& tracks : scene.timelineasset().scenetracks()) {
         for (const auto& each : tracks.value().tracks()) {
             if (each.value().type() != pb::SoundTrack) continue;
             EXPECT_EQ(each.value().trackname(), "Audio2");
@@ -344,16 +300,10 @@ TEST_F(ModelImport, AVrmAvatarBecomesAnActorThatASavedSceneImportsAgain) {
     Load(pb::Vriod_Actor, "figure");
     RunUntil([&] { return Actors() == before + 1; }, "the avatar to be added");
 
-    pb::SaveKuvoScene save;
-    save.set_path(dataFolder / "saved.scene");
-    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
-    pb::LoadKuvoScene open;
-    Send(open);
-    Await(pb::Command::LoadKuvoSceneFinished);
+    SavedScene();
+    OpenScene();
     ASSERT_EQ(Actors(), 0);
-    open.set_path(save.path());
-    Send(open);
-    Await(pb::Command::LoadKuvoSceneFinished);
+    OpenScene((dataFolder / "saved.scene").string());
     EXPECT_EQ(Actors(), 1);
 }
 

@@ -5,15 +5,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "../motion/motion_files.h"
 #include "import/mmd/reader/mmd_reader_util.h"
-#include "motion_files.h"
 #include "platform/base/log.h"
 
 namespace Kuvo3 {
 namespace {
 
 using namespace test;
-using namespace test::vmd;
 using Names = VMDReader::BoneNames;
 
 VMD Load(const Bytes& bytes) {
@@ -30,7 +29,7 @@ std::vector<std::string> Logged(const std::function<void()>& action) {
 }
 
 TEST(MotionFiles, ReadEverySectionAndFindTheSwitchesAfterTheCamera) {
-    FileBuilder f = Motion({{"センター", 3, {1, 2, 3}}}, {{10, 1}, {5, 0.5f}});
+    FileBuilder f = BoneAndFaceSections({{"センター", 3, {1, 2, 3}}}, {{"あ", 10, 1}, {"あ", 5, 0.5f}});
     f.I32(1).I32(7).F32(-20).Floats({1, 2, 3, 0.1f, 0.2f, 0.3f});
     for (int i = 0; i < 6; ++i) f.Raw({20, 107, 20, 107});
     f.I32(30).U8(0);
@@ -52,7 +51,7 @@ TEST(MotionFiles, ReadEverySectionAndFindTheSwitchesAfterTheCamera) {
 }
 
 TEST(MotionFiles, CutNamesAtTheirFirstNulAndKeepWhatADamagedFileHeld) {
-    FileBuilder f = Motion({{"センター", 0, {}}, {"頭", 1, {}}});
+    FileBuilder f = BoneAndFaceSections({{"センター", 0, {}}, {"頭", 1, {}}});
     // Filler after the NUL of the first name.
     const size_t nameAt = 54;
     f.bytes[nameAt + 9] = 0x83;
@@ -88,10 +87,11 @@ TEST(MotionFiles, EaseAlongTheirCurves) {
 }
 
 TEST(MotionReaders, LookKeysUpAndInterpolateBetweenThem) {
-    VMDReader reader(Load(
-        Motion({{"センター", 10, {0, 0, 10}}, {"センター", 0, {0, 0, 2}}, {"頭", 4, {}}, {"知らない", 99, {1, 1, 1}}},
-               {{0, 0}, {10, 1}})
-            .bytes));
+    VMDReader reader(
+        Load(BoneAndFaceSections(
+                 {{"センター", 10, {0, 0, 10}}, {"センター", 0, {0, 0, 2}}, {"頭", 4, {}}, {"知らない", 99, {1, 1, 1}}},
+                 {{"あ", 0, 0}, {"あ", 10, 1}})
+                 .bytes));
     EXPECT_EQ(reader.FrameCount, 10) << "the bone that nobody knows does not count";
     auto& centre = reader.GetBoneKeyFrameGroup(Names::センター);
     EXPECT_EQ(centre.BoneKeyFrames.front()->FrameNumber, 0);
@@ -103,8 +103,8 @@ TEST(MotionReaders, LookKeysUpAndInterpolateBetweenThem) {
     EXPECT_EQ(VMDReader::InterporatePosition(reader, Names::センター, 20), (Vec3{0, 0, -10}));
 
     // Stepping frame by frame gives what a jump to each frame gives, also from a first look-up past frame 0.
-    VMDReader stepped(Load(Motion({{"センター", 0, {0, 0, 2}}, {"センター", 10, {0, 0, 10}}}).bytes));
-    VMDReader jumped(Load(Motion({{"センター", 0, {0, 0, 2}}, {"センター", 10, {0, 0, 10}}}).bytes));
+    VMDReader stepped(Load(BoneAndFaceSections({{"センター", 0, {0, 0, 2}}, {"センター", 10, {0, 0, 10}}}).bytes));
+    VMDReader jumped(Load(BoneAndFaceSections({{"センター", 0, {0, 0, 2}}, {"センター", 10, {0, 0, 10}}}).bytes));
     for (int frame = 1; frame <= 12; ++frame) {
         stepped.GetBoneKeyFrame(Names::センター, frame);
         jumped.GetBoneKeyFrame(Names::センター, 100);
@@ -121,7 +121,7 @@ TEST(MotionReaders, LookKeysUpAndInterpolateBetweenThem) {
     mouth.GetKeyFrame(9);
     EXPECT_EQ(mouth.GetKeyFrame(10), mouth.LastMorphKeyFrame) << "arriving at a key makes it the last one too";
 
-    VMDReader facesOnly(Load(Motion({}, {{0, 1}}).bytes));
+    VMDReader facesOnly(Load(BoneAndFaceSections({}, {{"あ", 0, 1}}).bytes));
     EXPECT_EQ(facesOnly.FrameCount, -1);
     EXPECT_TRUE(facesOnly.FaceKeyFrameGroups.empty());
 }
