@@ -80,49 +80,67 @@ Routine AvatarMaker::MakeAvatar(bool& succeeded) {
     co_await BuildAvatar(succeeded);
 }
 
-Routine AvatarMaker::FixBoneWeight(bool& succeeded) {
-    succeeded = false;
+bool AvatarMaker::MakeAvatarNow() {
+    std::optional<RemapJob> job = PrepareRemap();
+    if (!job) return false;
+    ApplyRemap(RemapSlots(job->weights, job->toMapped, job->byName, job->names));
+    EnforceTPose();
+    return FinishAvatar(ListHumanBones());
+}
+
+std::optional<AvatarMaker::RemapJob> AvatarMaker::PrepareRemap() {
     if (!skinnedMeshRenderer_) {
         LogError("No SkinnedMeshRenderer.");
-        co_return;
+        return std::nullopt;
     }
     const Shared<Mesh> mesh = skinnedMeshRenderer_->mesh;
     if (!mesh) {
         LogError("No SharedMesh.");
-        co_return;
+        return std::nullopt;
     }
     // The tables as plain indexes, so that the worker touches no scene object.
     const std::vector<Ref<Transform>>& bones = skinnedMeshRenderer_->bones;
     const auto& mappedIndex = model_->OriginalBone_IndexDictionary();
     const auto& altBones = model_->Alt_OriginalBoneDictionary();
     const auto& altNames = MMDModel::Alt_OriginalNameDictionary();
-    std::vector<int> toMapped(bones.size(), kKeep), byName(bones.size(), kKeep);
-    std::vector<std::string> names(bones.size());
+    RemapJob job{mesh->boneWeights, std::vector<int>(bones.size(), kKeep), std::vector<int>(bones.size(), kKeep),
+                 std::vector<std::string>(bones.size())};
     for (size_t b = 0; b < bones.size(); ++b) {
         if (!bones[b]) continue;
-        names[b] = bones[b]->GetName();
+        job.names[b] = bones[b]->GetName();
         if (const auto alt = altBones.find(bones[b]); alt != altBones.end()) {
             if (const auto index = mappedIndex.find(alt->second); index != mappedIndex.end())
-                toMapped[b] = index->second;
+                job.toMapped[b] = index->second;
         }
-        if (const auto target = altNames.find(names[b]); target != altNames.end()) {
+        if (const auto target = altNames.find(job.names[b]); target != altNames.end()) {
             const auto human = humanBoneDictionary_.find(target->second);
             if (human == humanBoneDictionary_.end()) {
-                byName[b] = kMissingTarget;
+                job.byName[b] = kMissingTarget;
             } else if (const auto index = mappedIndex.find(human->second); index != mappedIndex.end()) {
-                byName[b] = index->second;
+                job.byName[b] = index->second;
             }
         }
     }
-    auto remapping = OnWorker([weights = mesh->boneWeights, toMapped = std::move(toMapped), byName = std::move(byName),
-                               names = std::move(names)] { return RemapSlots(weights, toMapped, byName, names); });
+    return job;
+}
+
+void AvatarMaker::ApplyRemap(std::vector<BoneWeights> weights) {
+    const Shared<Mesh> mesh = skinnedMeshRenderer_ ? skinnedMeshRenderer_->mesh : nullptr;
+    if (!mesh || weights.size() != mesh->boneWeights.size()) return;
+    mesh->boneWeights = std::move(weights);
+    mesh->MarkChanged();
+}
+
+Routine AvatarMaker::FixBoneWeight(bool& succeeded) {
+    succeeded = false;
+    std::optional<RemapJob> job = PrepareRemap();
+    if (!job) co_return;
+    auto remapping =
+        OnWorker([job = std::move(*job)] { return RemapSlots(job.weights, job.toMapped, job.byName, job.names); });
     const Ref<AvatarMaker> self = this;
     std::vector<BoneWeights> weights = co_await remapping;
     if (!self) co_return;
-    if (weights.size() == mesh->boneWeights.size()) {
-        mesh->boneWeights = std::move(weights);
-        mesh->MarkChanged();
-    }
+    ApplyRemap(std::move(weights));
     succeeded = true;
 }
 
@@ -162,30 +180,36 @@ void AvatarMaker::EnforceTPose() {
     Turn(leftHand, -Cross(d, -right), AngleOf(-right, d));
 }
 
+AvatarMaker::BoneMap AvatarMaker::ListHumanBones() {
+    BoneMap boneMap;
+    for (const MMDBoneName& entry : MMDModel::Vexa_MMDBoneNameDictionary()) {
+        if (!entry.mmd) continue;
+        if (const std::optional<platform::HumanBone> bone = FindHumanBone(entry.humanoid)) {
+            boneMap.emplace_back(*bone, std::string(*entry.mmd));
+        }
+    }
+    return boneMap;
+}
+
 Routine AvatarMaker::BuildAvatar(bool& succeeded) {
     succeeded = false;
-    auto listing = OnWorker([] {
-        BoneMap boneMap;
-        for (const MMDBoneName& entry : MMDModel::Vexa_MMDBoneNameDictionary()) {
-            if (!entry.mmd) continue;
-            if (const std::optional<platform::HumanBone> bone = FindHumanBone(entry.humanoid)) {
-                boneMap.emplace_back(*bone, std::string(*entry.mmd));
-            }
-        }
-        return boneMap;
-    });
+    auto listing = OnWorker([] { return ListHumanBones(); });
     const Ref<AvatarMaker> self = this;
     const BoneMap boneMap = co_await listing;
     if (!self) co_return;
+    succeeded = FinishAvatar(boneMap);
+}
+
+bool AvatarMaker::FinishAvatar(const BoneMap& boneMap) {
     const Shared<Avatar> avatar = Avatar::Build(GetTransform(), boneMap);
     avatar->name = GetName() + std::string(AvatarNameTail);
     if (!avatar->IsValid()) {
         LogError("Error when building avatar: {}", avatar->Problem());
-        co_return;
+        return false;
     }
     animator_ = GetObject().GetOrAddComponent<Animator>();
     animator_->SetAvatar(avatar);
-    succeeded = true;
+    return true;
 }
 
 }  // namespace Kuvo3

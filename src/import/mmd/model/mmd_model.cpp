@@ -4,11 +4,13 @@
 
 #include "core/preferences/preference_setting_com.h"
 #include "import/mmd/image/texture_image.h"
+#include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/model/material_loader.h"
 #include "import/mmd/model/mmd_vexa_config.h"
 #include "platform/base/text.h"
 #include "platform/base/type_name.h"
 #include "platform/cloth/bone_cloth.h"
+#include "platform/device/folders.h"
 #include "platform/physics/collider.h"
 #include "platform/rendering/renderer.h"
 #include "platform/runtime/worker.h"
@@ -42,11 +44,7 @@ const std::vector<MMDBoneName> kBoneNames = {
 };
 // clang-format on
 
-/// The blend shape of one vertex morph, made on a worker.
-struct MorphShape {
-    std::string name;
-    std::vector<Vec3> positions, normals;
-};
+using MorphShape = MMDModel::MorphShape;
 
 bool IsPmd(const std::filesystem::path& path) { return ToLower(path.extension().string()) == ".pmd"; }
 
@@ -113,13 +111,36 @@ Routine MMDModel::ImportModel(std::string filePath, bool autoShowModel, Ref<MMDM
     bool succeeded = false;
     co_await component->LoadModel(filePath, succeeded);
     if (!component) co_return;
+    model = component->Conclude(succeeded, autoShowModel);
+}
+
+Ref<MMDModel> MMDModel::ImportModelNow(const std::string& filePath, bool autoShowModel) {
+    const Ref<SceneObject> object = SceneObject::Create("MMDModel");
+    const Ref<MMDModel> component = object->AddComponent<MMDModel>();
+    Log("VEXAMMD已经选择了路径{}", filePath);
+    bool succeeded = false;
+    try {
+        component->modelPath_ = filePath;
+        component->ReadAndBuildMesh(filePath);
+        component->AddMorphShapes(MakeMorphShapes(*component->rawModel_, IsPmd(filePath)));
+        const std::vector<std::string> names = MaterialMorphNamesOf(*component->rawModel_);
+        component->materialMorphNames_.insert(component->materialMorphNames_.end(), names.begin(), names.end());
+        component->BuildScene(filePath);
+        succeeded = true;
+    } catch (const std::exception&) {
+        LogCurrentException();
+    }
+    return component->Conclude(succeeded, autoShowModel);
+}
+
+Ref<MMDModel> MMDModel::Conclude(bool succeeded, bool autoShowModel) {
     if (!succeeded) {
         // Nothing of a model that failed stays behind: a half-built object would show up as an empty prop.
-        if (object) object->Destroy();
-        co_return;
+        GetObject().Destroy();
+        return nullptr;
     }
-    if (autoShowModel) component->ShowModel();
-    model = component;
+    if (autoShowModel) ShowModel();
+    return this;
 }
 
 Routine MMDModel::LoadModel(std::string filePath, bool& succeeded) {
@@ -133,19 +154,23 @@ Routine MMDModel::LoadModel(std::string filePath, bool& succeeded) {
         if (!self) co_return;
         co_await SearchForMaterialMorph();
         if (!self) co_return;
-        MMDUtils::ClearAllTransformChild(GetTransform());
-        CreateBones();
-        InitializeBoneDictionaries();
-        const std::filesystem::path folder = std::filesystem::absolute(filePath).parent_path();
-        MaterialLoader materialLoader(std::make_shared<TextureLoader>(folder, MaxTextureSize));
-        BuildRendererAndMaterials(materialLoader, MMDVexaConfig{});
-        MaterialMorphRemover::HideMaterialMorphs(*this);
-        for (const Ref<Transform>& bone : boneTransforms_) Log("{}", bone->GetName());
-        AttachPhysicComponents();
+        BuildScene(filePath);
         succeeded = true;
     } catch (const std::exception&) {
         LogCurrentException();
     }
+}
+
+void MMDModel::BuildScene(const std::filesystem::path& filePath) {
+    MMDUtils::ClearAllTransformChild(GetTransform());
+    CreateBones();
+    InitializeBoneDictionaries();
+    const std::filesystem::path folder = std::filesystem::absolute(filePath).parent_path();
+    MaterialLoader materialLoader(std::make_shared<TextureLoader>(folder, MaxTextureSize, ItemFolderOf(folder)));
+    BuildRendererAndMaterials(materialLoader, MMDVexaConfig{});
+    MaterialMorphRemover::HideMaterialMorphs(*this);
+    for (const Ref<Transform>& bone : boneTransforms_) Log("{}", bone->GetName());
+    AttachPhysicComponents();
 }
 
 void MMDModel::ReadAndBuildMesh(const std::filesystem::path& path) {
@@ -244,14 +269,20 @@ Routine MMDModel::AttachVertexMorph(Shared<Mesh> mesh) {
     auto making =
         OnWorker([raw = rawModel_, skipBaseFace = IsPmd(modelPath_)] { return MakeMorphShapes(*raw, skipBaseFace); });
     std::vector<MorphShape> shapes = co_await making;
+    AddMorphShapes(std::move(shapes), *mesh);
+}
+
+void MMDModel::AddMorphShapes(std::vector<MorphShape> shapes) { AddMorphShapes(std::move(shapes), *mesh_); }
+
+void MMDModel::AddMorphShapes(std::vector<MorphShape> shapes, Mesh& mesh) {
     for (MorphShape& shape : shapes) {
         try {
-            mesh->AddBlendShape({shape.name, {{100, std::move(shape.positions), std::move(shape.normals), {}}}});
+            mesh.AddBlendShape({shape.name, {{100, std::move(shape.positions), std::move(shape.normals), {}}}});
         } catch (const std::exception& error) {
             LogWarning("mmd导入捕获到错误 {}", error.what());
         }
     }
-    mesh->MarkChanged();
+    mesh.MarkChanged();
 }
 
 Routine MMDModel::SearchForMaterialMorph() {
@@ -429,6 +460,25 @@ void MaterialMorphRemover::HideMaterialMorphs(MMDModel& model) {
     for (const Shared<Material>& material : renderer->materials) {
         if (material && std::ranges::find(names, material->name) != names.end()) material->SetShader(voidShader);
     }
+}
+
+std::filesystem::path MMDModel::ItemFolderOf(const std::filesystem::path& modelFolder) {
+    namespace fs = std::filesystem;
+    // Compared without a trailing separator, which the cache's name has.
+    const auto normal = [](const fs::path& path) {
+        fs::path full = fs::weakly_canonical(path);
+        return full.has_filename() ? full : full.parent_path();
+    };
+    const fs::path data = normal(DataFolder()), cache = normal(KuvoLab::MMDModel::MMD_PATH());
+    const fs::path start = normal(modelFolder);
+    for (fs::path item = start; item.has_relative_path(); item = item.parent_path()) {
+        const fs::path store = item.parent_path();
+        if (store == cache) return item;
+        // The stores are one folder per kind; a staging folder is no item.
+        const bool isStore = store.parent_path() == data / "import" || store.parent_path() == data / "self";
+        if (isStore && !store.filename().string().starts_with('.')) return item;
+    }
+    return start;
 }
 
 void MMDUtils::ClearAllTransformChild(Transform& transform) {

@@ -60,6 +60,13 @@ public:
     /// Await it from a routine. `model` is the component when the import succeeded; after a failure, which is
     /// logged, everything that the import made is destroyed and `model` is empty.
     static Routine ImportModel(std::string filePath, bool autoShowModel, Ref<MMDModel>& model);
+    /// The same import within the call, for callers that cannot wait for later frames, such as a scene being opened:
+    /// the work that the routine hands to workers runs here. Empty after a failure, which is logged.
+    static Ref<MMDModel> ImportModelNow(const std::string& filePath, bool autoShowModel);
+
+    /// The folder of the imported item that holds `modelFolder`: its ancestor right below a store of imported items
+    /// or below the model cache. A folder outside them stands for itself. Textures are confined to it.
+    static std::filesystem::path ItemFolderOf(const std::filesystem::path& modelFolder);
 
     /// Switch the renderer on or off; nothing happens before the import has made it.
     void ShowModel();
@@ -92,9 +99,21 @@ public:
 
     void Describe(Fields& fields) override;
 
+    /// The blend shape of one vertex morph, made off the main thread.
+    struct MorphShape {
+        std::string name;
+        std::vector<Vec3> positions, normals;
+    };
+
 private:
     Routine LoadModel(std::string filePath, bool& succeeded);
+    /// Keeps a built model, or destroys what a failed import made; the model, or empty.
+    Ref<MMDModel> Conclude(bool succeeded, bool autoShowModel);
     void ReadAndBuildMesh(const std::filesystem::path& path);
+    /// The steps after the morphs: bones, renderer, materials and physics.
+    void BuildScene(const std::filesystem::path& filePath);
+    void AddMorphShapes(std::vector<MorphShape> shapes);
+    static void AddMorphShapes(std::vector<MorphShape> shapes, Mesh& mesh);
     Routine AttachVertexMorph(Shared<Mesh> mesh);
     Routine SearchForMaterialMorph();
     void CreateBones();
