@@ -50,13 +50,13 @@ std::vector<BoneWeights> RemapSlots(std::vector<BoneWeights> weights, const std:
 
 void AvatarMaker::Prepare(Ref<MMDModel> mmdModel) {
     model_ = mmdModel;
-    humanBoneDictionary_ = MakeHumanBoneDictionary(GetTransform());
+    humanBoneDictionary = MakeHumanBoneDictionary(GetTransform());
     skinnedMeshRenderer_ = model_ ? model_->GetSkinnedMeshRenderer() : nullptr;
 }
 
-std::map<std::string, Ref<Transform>> AvatarMaker::MakeHumanBoneDictionary(Transform& root) {
+std::map<std::string, Ref<Transform>> AvatarMaker::MakeHumanBoneDictionary(Transform& rootTransform) {
     std::map<std::string, Ref<Transform>> bones;
-    std::deque<Ref<Transform>> queue{&root};
+    std::deque<Ref<Transform>> queue{&rootTransform};
     while (!queue.empty()) {
         const Ref<Transform> next = queue.front();
         queue.pop_front();
@@ -113,8 +113,8 @@ std::optional<AvatarMaker::RemapJob> AvatarMaker::PrepareRemap() {
                 job.toMapped[b] = index->second;
         }
         if (const auto target = altNames.find(job.names[b]); target != altNames.end()) {
-            const auto human = humanBoneDictionary_.find(target->second);
-            if (human == humanBoneDictionary_.end()) {
+            const auto human = humanBoneDictionary.find(target->second);
+            if (human == humanBoneDictionary.end()) {
                 job.byName[b] = kMissingTarget;
             } else if (const auto index = mappedIndex.find(human->second); index != mappedIndex.end()) {
                 job.byName[b] = index->second;
@@ -145,8 +145,8 @@ Routine AvatarMaker::FixBoneWeight(bool& succeeded) {
 }
 
 Ref<Transform> AvatarMaker::HumanBone(std::string_view mmdName) const {
-    const auto found = humanBoneDictionary_.find(std::string(mmdName));
-    if (found == humanBoneDictionary_.end() || !found->second) throw Error("The model has no bone \"{}\"", mmdName);
+    const auto found = humanBoneDictionary.find(std::string(mmdName));
+    if (found == humanBoneDictionary.end() || !found->second) throw Error("The model has no bone \"{}\"", mmdName);
     return found->second;
 }
 
@@ -200,8 +200,33 @@ Routine AvatarMaker::BuildAvatar(bool& succeeded) {
     succeeded = FinishAvatar(boneMap);
 }
 
+std::vector<RestNode> AvatarMaker::GetTransforms(Transform& t) {
+    std::vector<RestNode> skeleton;
+    const auto collect = [&skeleton](const auto& self, Transform& transform, int parent) -> void {
+        const int index = static_cast<int>(skeleton.size());
+        skeleton.push_back({transform.GetName(), parent, transform.Local()});
+        for (int i = 0; i < transform.ChildCount(); ++i) self(self, transform.Child(i), index);
+    };
+    collect(collect, t, -1);
+    return skeleton;
+}
+
 bool AvatarMaker::FinishAvatar(const BoneMap& boneMap) {
-    const Shared<Avatar> avatar = Avatar::Build(GetTransform(), boneMap);
+    // Each bone is the object that the dictionary found for its MMD name, by its place in the skeleton's order.
+    std::vector<Ref<Transform>> order;
+    const auto walk = [&order](const auto& self, Transform& transform) -> void {
+        order.emplace_back(transform);
+        for (int i = 0; i < transform.ChildCount(); ++i) self(self, transform.Child(i));
+    };
+    walk(walk, GetTransform());
+    PerBone<std::optional<int>> nodes;
+    for (const auto& [bone, mmdName] : boneMap) {
+        const auto found = humanBoneDictionary.find(mmdName);
+        if (found == humanBoneDictionary.end() || !found->second) continue;
+        if (const auto at = std::ranges::find(order, found->second); at != order.end())
+            nodes[bone] = static_cast<int>(at - order.begin());
+    }
+    const auto avatar = MakeShared<Avatar>(GetTransforms(GetTransform()), nodes);
     avatar->name = GetName() + std::string(AvatarNameTail);
     if (!avatar->IsValid()) {
         LogError("Error when building avatar: {}", avatar->Problem());

@@ -35,8 +35,11 @@ public:
     /// The same within the call, for callers that cannot wait for later frames. True when the animator was added.
     bool MakeAvatarNow();
 
-    /// MMD bone name to the model's object of that name, found breadth first from `root`: the shallowest wins.
-    static std::map<std::string, Ref<Transform>> MakeHumanBoneDictionary(Transform& root);
+    /// MMD bone name to the model's object of that name, found breadth first from `rootTransform`: the shallowest
+    /// wins.
+    static std::map<std::string, Ref<Transform>> MakeHumanBoneDictionary(Transform& rootTransform);
+    /// `t` and every object below it, parents first, with their local placements: the avatar's rest skeleton.
+    static std::vector<platform::RestNode> GetTransforms(Transform& t);
 
     const Ref<Animator>& GetAnimator() const { return animator_; }
 
@@ -65,7 +68,7 @@ private:
     Ref<MMDModel> model_;
     Ref<SkinnedMeshRenderer> skinnedMeshRenderer_;
     Ref<Animator> animator_;
-    std::map<std::string, Ref<Transform>> humanBoneDictionary_;
+    std::map<std::string, Ref<Transform>> humanBoneDictionary;
 };
 
 }  // namespace Kuvo3

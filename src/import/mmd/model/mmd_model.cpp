@@ -197,13 +197,8 @@ void MMDModel::ReadAndBuildMesh(const std::filesystem::path& path) {
     mesh->positions.resize(n);
     mesh->normals.resize(n);
     mesh->boneWeights.resize(n);
-    std::vector<float> uvs(2 * static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        uvs[2 * i] = raw->Vertices[i].UvCoordinate.x;
-        uvs[2 * i + 1] = raw->Vertices[i].UvCoordinate.y;
-    }
     mesh->uvs.resize(n);
-    Utils::MmdUvToVexaUv(uvs, mesh->uvs);
+    Utils::MmdUvToVexaUv(ExtratUv(raw->Vertices), mesh->uvs);
     const int boneCount = static_cast<int>(raw->Bones.size());
     for (int i = 0; i < n; ++i) {
         const Vertex& vertex = raw->Vertices[i];
@@ -213,6 +208,15 @@ void MMDModel::ReadAndBuildMesh(const std::filesystem::path& path) {
     }
     mesh->MarkChanged();
     mesh_ = mesh;
+}
+
+std::vector<float> MMDModel::ExtratUv(std::span<const Vertex> vertices) {
+    std::vector<float> uvs(2 * vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        uvs[2 * i] = vertices[i].UvCoordinate.x;
+        uvs[2 * i + 1] = vertices[i].UvCoordinate.y;
+    }
+    return uvs;
 }
 
 void MMDModel::FillSubMesh(Mesh& mesh, const RawMMDModel& model) {
@@ -303,6 +307,11 @@ void MMDModel::CreateBones() {
         object->GetTransform().SetRotation(Quat{});
         boneTransforms_.push_back(&object->GetTransform());
     }
+    BuildUpParentChildStructure();
+}
+
+void MMDModel::BuildUpParentChildStructure() {
+    const std::vector<Bone>& bones = rawModel_->Bones;
     // Built up as the model's hierarchy under "Root".
     const Ref<SceneObject> root = SceneObject::Create("Root", &GetTransform());
     root->GetTransform().SetLocal({});
@@ -347,26 +356,34 @@ void MMDModel::BuildRendererAndMaterials(MaterialLoader& materialLoader, const M
     skinnedMeshRenderer_ = &renderer;
     renderer.SetEnabled(false);
     renderer.rootBone = modelRootTransform_;
+    materials_ = LoadModelMaterials(materialLoader, config, *rawModel_);
+    ReorderRender(materials_);
+    renderer.mesh = mesh_;
+    BuildBindpose(*mesh_, boneTransforms_, renderer);
+    renderer.materials = materials_;
+}
 
-    materials_.clear();
-    for (const Part& part : rawModel_->Parts) {
+std::vector<Shared<Material>> MMDModel::LoadModelMaterials(MaterialLoader& materialLoader, const MMDVexaConfig& config,
+                                                           const RawMMDModel& model) {
+    std::vector<Shared<Material>> materials;
+    for (const Part& part : model.Parts) {
         Log("VEXAMMD{}", TypeName<MMDMaterial>());
         const Shared<Material> material = part.Material ? materialLoader.LoadMaterial(*part.Material, config)
                                                         : MakeShared<Material>("VRM/UnlitTexture");
         if (part.Material) material->name = part.Material->Name;
-        materials_.push_back(material);
+        materials.push_back(material);
     }
-    ReorderRender(materials_);
+    return materials;
+}
 
+void MMDModel::BuildBindpose(Mesh& mesh, const std::vector<Ref<Transform>>& bones, SkinnedMeshRenderer& renderer) {
     // Bone weight k refers to bone object k.
-    const Mat4 meshToWorld = modelRootTransform_->LocalToWorld();
-    mesh_->bindPoses.clear();
-    for (const Ref<Transform>& bone : boneTransforms_) mesh_->bindPoses.push_back(bone->WorldToLocal() * meshToWorld);
-    mesh_->MarkChanged();
-    mesh_->Validate();
-    renderer.mesh = mesh_;
-    renderer.bones = boneTransforms_;
-    renderer.materials = materials_;
+    const Mat4 meshToWorld = renderer.GetTransform().LocalToWorld();
+    mesh.bindPoses.clear();
+    for (const Ref<Transform>& bone : bones) mesh.bindPoses.push_back(bone->WorldToLocal() * meshToWorld);
+    mesh.MarkChanged();
+    mesh.Validate();
+    renderer.bones = bones;
 }
 
 void MMDModel::ReorderRender(const std::vector<Shared<Material>>& materials) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,14 @@ public:
 
     /// Sub-mesh i holds the indexes of part i. A part that reaches beyond the list is logged and left empty.
     static void FillSubMesh(Mesh& mesh, const RawMMDModel& model);
+    /// The (u, v) of every vertex, packed two floats a vertex.
+    static std::vector<float> ExtratUv(std::span<const Vertex> vertices);
+    /// One engine material per part, in part order, named after its MMD material.
+    static std::vector<Shared<Material>> LoadModelMaterials(MaterialLoader& materialLoader, const MMDVexaConfig& config,
+                                                            const RawMMDModel& model);
+    /// The mesh's bind poses are the bones' world-to-local matrices, and the renderer's bones are the bones, in the
+    /// model's order.
+    static void BuildBindpose(Mesh& mesh, const std::vector<Ref<Transform>>& bones, SkinnedMeshRenderer& renderer);
     /// The skin of one vertex. A bone slot outside `boneCount` gets bone 0 and weight 0.
     static BoneWeights ConvertBoneWeight(const SkinningOperator& op, int boneCount);
     /// Makes the queues rise in part order, so that later parts draw over earlier ones: a queue at or below the one
@@ -116,7 +125,10 @@ private:
     static void AddMorphShapes(std::vector<MorphShape> shapes, Mesh& mesh);
     Routine AttachVertexMorph(Shared<Mesh> mesh);
     Routine SearchForMaterialMorph();
+    /// One object per bone, at its place, then put into the model's hierarchy.
     void CreateBones();
+    /// Makes "Root" and hangs every bone under its parent, or under "Root".
+    void BuildUpParentChildStructure();
     void BuildRendererAndMaterials(MaterialLoader& materialLoader, const MMDVexaConfig& config);
     void InitializeBoneDictionaries();
     void AttachPhysicComponents();
