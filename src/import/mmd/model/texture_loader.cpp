@@ -105,12 +105,12 @@ Shared<Texture2D> TextureLoader::DoLoadTexture(const std::string& path) {
     }
     try {
         const std::string extension = ToLower(file->extension().string());
-        Shared<Texture2D> texture = extension == ".jpg" || extension == ".jpeg" || extension == ".png"
-                                        ? LoadWithVexa(*file)
-                                    : extension == ".bmp" ? LoadBmp(*file)
-                                    : extension == ".tga" ? LoadTga(*file)
-                                    : extension == ".dds" ? LoadDds(*file)
-                                                          : TryLoadWithAllFormats(*file);
+        Shared<Texture2D> texture = extension == ".jpg" || extension == ".jpeg" ? LoadJpg(*file)
+                                    : extension == ".png"                       ? LoadPng(*file)
+                                    : extension == ".bmp"                       ? LoadBmp(*file)
+                                    : extension == ".tga"                       ? LoadTga(*file)
+                                    : extension == ".dds"                       ? LoadDds(*file)
+                                                                                : TryLoadWithAllFormats(*file);
         if (!texture) return nullptr;
         RescaleLargeTexture(*texture);
         texture->name = file->filename().string();
@@ -125,6 +125,10 @@ Shared<Texture2D> TextureLoader::LoadWithVexa(const std::filesystem::path& file)
     // A picture that does not decode is an error, not a placeholder that looks as though it had loaded.
     return ToTexture(LoadImage(file));
 }
+
+Shared<Texture2D> TextureLoader::LoadJpg(const std::filesystem::path& file) { return LoadWithVexa(file); }
+
+Shared<Texture2D> TextureLoader::LoadPng(const std::filesystem::path& file) { return LoadWithVexa(file); }
 
 Shared<Texture2D> TextureLoader::LoadBmp(const std::filesystem::path& file) {
     std::optional<TextureImage> image = BitmapLoader::LoadFromFile(file, Gpu::MaxTextureSize());
@@ -153,7 +157,8 @@ Shared<Texture2D> TextureLoader::LoadDds(const std::filesystem::path& file) {
 
 Shared<Texture2D> TextureLoader::TryLoadWithAllFormats(const std::filesystem::path& file) {
     if (Shared<Texture2D> bitmap = LoadBmp(file)) return bitmap;
-    return LoadWithVexa(file);
+    // One decoder reads PNG and JPEG alike, so a second try could not succeed where the first failed.
+    return LoadPng(file);
 }
 
 void TextureLoader::RescaleLargeTexture(Texture2D& texture) const {

@@ -42,6 +42,9 @@ public:
 
 private:
     Shared<Texture2D> DoLoadTexture(const std::string& path);
+    // The engine's decoder reads both kinds.
+    static Shared<Texture2D> LoadJpg(const std::filesystem::path& file);
+    static Shared<Texture2D> LoadPng(const std::filesystem::path& file);
     static Shared<Texture2D> LoadWithVexa(const std::filesystem::path& file);
     static Shared<Texture2D> LoadBmp(const std::filesystem::path& file);
     static Shared<Texture2D> LoadTga(const std::filesystem::path& file);
