@@ -1,5 +1,6 @@
 #include "import/mmd/model/mmd_model.h"
 
+#include <map>
 #include <unordered_set>
 
 #include "core/preferences/preference_setting_com.h"
@@ -409,6 +410,8 @@ void MMDModel::AttachPhysicComponents() {
 
     using Shape = MMDRigidBody::RigidBodyShape;
     using Type = MMDRigidBody::RigidBodyType;
+    // The colliders of each collision group, in the order of their bodies.
+    std::map<int32_t, std::vector<Ref<Collider>>> groups;
     for (const MMDRigidBody& body : bodies) {
         if (body.AssociatedBoneIndex < 0 || body.AssociatedBoneIndex >= boneCount) continue;
         Ref<Transform> host = boneTransforms_[body.AssociatedBoneIndex];
@@ -418,15 +421,27 @@ void MMDModel::AttachPhysicComponents() {
         Transform& transform = object->GetTransform();
         transform.SetLocalPosition(body.Position - (host->Position() - origin));
         transform.SetLocalRotation(Quat::Euler(body.Rotation));
+        std::vector<Ref<Collider>>& group = groups[body.CollisionGroup];
         switch (body.Shape) {
-            case Shape::RigidShapeSphere: object->AddComponent<SphereCollider>()->SetRadius(body.Dimemsions.x); break;
-            case Shape::RigidShapeCapsule: {
-                CapsuleCollider& capsule = *object->AddComponent<CapsuleCollider>();
-                capsule.SetRadius(body.Dimemsions.x);
-                capsule.SetHeight(body.Dimemsions.y);
+            case Shape::RigidShapeSphere: {
+                const Ref<SphereCollider> sphere = object->AddComponent<SphereCollider>();
+                sphere->SetRadius(body.Dimemsions.x);
+                group.emplace_back(sphere);
                 break;
             }
-            case Shape::RigidShapeBox: object->AddComponent<BoxCollider>()->SetSize(body.Dimemsions); break;
+            case Shape::RigidShapeCapsule: {
+                const Ref<CapsuleCollider> capsule = object->AddComponent<CapsuleCollider>();
+                capsule->SetRadius(body.Dimemsions.x);
+                capsule->SetHeight(body.Dimemsions.y);
+                group.emplace_back(capsule);
+                break;
+            }
+            case Shape::RigidShapeBox: {
+                const Ref<BoxCollider> box = object->AddComponent<BoxCollider>();
+                box->SetSize(body.Dimemsions);
+                group.emplace_back(box);
+                break;
+            }
         }
     }
 
@@ -453,6 +468,14 @@ void MMDModel::AttachPhysicComponents() {
         Log("{}:{}:{}", boneTransforms_[b0]->GetName(), joint.Name, boneTransforms_[b1]->GetName());
         spring.settings.damping = 0.3f;
         spring.settings.stiffness = 0;
+        spring.settings.inertia = 0;
+    }
+
+    // Bodies of one group never push each other apart.
+    for (auto& [number, colliders] : groups) {
+        for (size_t a = 0; a < colliders.size(); ++a) {
+            for (size_t b = a + 1; b < colliders.size(); ++b) colliders[a]->IgnoreCollision(*colliders[b]);
+        }
     }
 }
 
