@@ -325,8 +325,9 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
 
 void MMDManager::LoadMMDVoice(const MMDNode& node) {
     StartRoutine([path = node.modelPath]() -> Routine {
-        // The decoder goes by the file's content, so "song.MP3" is heard as the MP3 that it is.
-        auto loading = AudioClip::Load(path);
+        // Requested as a local address. The decoder goes by the file's content, so "song.MP3" is heard as the MP3
+        // that it is.
+        auto loading = AudioClip::Load("file:///" + path);
         Shared<AudioClip> clip;
         try {
             clip = co_await loading;
