@@ -34,13 +34,39 @@ Routine PMXModelLoader::LoadPMXModel(std::string path, Ref<Transform> parent, bo
         LogError("アバターの作成に失敗しました");
         Log("{}: {}", path, failure.what());
     }
+    model = Place(object, parent, madeAvatar);
+}
+
+Ref<Transform> PMXModelLoader::LoadPMXModelNow(const std::string& path, Ref<Transform> parent, bool autoShowModel) {
+    if (!std::filesystem::is_regular_file(path)) {
+        Log("{}", path);
+        Log("与えられたパスにファイルが存在ません");
+        return nullptr;
+    }
+    const Ref<MMDModel> built = MMDModel::ImportModelNow(path, autoShowModel);
+    if (!built) return nullptr;
+    SceneObject& object = built->GetObject();
+    bool madeAvatar = false;
+    try {
+        const Ref<AvatarMaker> maker = object.AddComponent<AvatarMaker>();
+        maker->Prepare(built);
+        maker->MakeAvatarNow();  // A maker that gives up leaves a model that is judged later.
+        madeAvatar = true;
+    } catch (const std::exception& failure) {
+        LogError("アバターの作成に失敗しました");
+        Log("{}: {}", path, failure.what());
+    }
+    return Place(object, parent, madeAvatar);
+}
+
+Ref<Transform> PMXModelLoader::Place(SceneObject& object, Ref<Transform> parent, bool madeAvatar) {
     if (const Ref<AvatarMaker> maker = object.GetComponent<AvatarMaker>()) maker->DestroyNow();
     if (madeAvatar) {
         object.GetTransform().SetParent(parent, Keep::Local);
         object.GetTransform().SetLocalPosition({});
         object.GetTransform().SetLocalRotation({});
     }
-    model = object.GetTransform();
+    return object.GetTransform();
 }
 
 Routine PMXModelLoader::LoadPMXModel(std::string path, bool autoShowModel, Ref<Transform>& model) {

@@ -30,6 +30,13 @@ std::optional<fs::path> FindBelow(const fs::path& folder, const std::string& nam
     return std::nullopt;
 }
 
+/// MMD models are built by their own builder, never by the general importer.
+bool IsMmdModel(const fs::path& file) {
+    std::string extension = file.extension().string();
+    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    return extension == ".pmx" || extension == ".pmd";
+}
+
 float TimelineSeconds() { return static_cast<float>(AnimModel::Instance().TimeLine_Frame) / 24; }
 
 /// The local address under which a sound file is requested.
@@ -192,6 +199,7 @@ void ModelImportCom::LoadAudioClip(const std::string& path, int, std::function<v
 }
 
 Ref<GoEntity> ModelImportCom::ImportProp(const std::string& path, int index) {
+    if (IsMmdModel(path)) return MMDManager::LoadPMDNow(path, index, MMDManager::ModelKind::Prop);
     Ref<SceneObject> root;
     try {
         root = platform::ModelImporter::Load(
@@ -204,6 +212,7 @@ Ref<GoEntity> ModelImportCom::ImportProp(const std::string& path, int index) {
 }
 
 Ref<GoEntity> ModelImportCom::ImportActor(const std::string& path, int index) {
+    if (IsMmdModel(path)) return MMDManager::LoadPMDNow(path, index, MMDManager::ModelKind::Actor);
     std::string extension = fs::path(path).extension().string();
     std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
     try {

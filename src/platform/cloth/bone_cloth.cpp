@@ -108,7 +108,7 @@ bool SwingingBones::ReadPose() {
         const Vec3 reach =
             Inverse(rotation) * link.posedToWorld.TransformVector(link.tail ? link.tail->LocalPosition() : link.tip);
         if (posed == bone.posed && reach == bone.reach) continue;
-        PoseStrandBone(bone, posed, reach);
+        PoseStrandBone(bone, posed, reach, settings.inertia);
         changed = true;
     }
     return changed;

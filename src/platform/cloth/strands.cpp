@@ -7,8 +7,7 @@ namespace {
 
 constexpr float kLeapMetres = 0.4f, kLeapDegrees = 60;
 constexpr float kShortestBone = 1e-4f;
-constexpr float kCarriedMotion = 0.6f;  // A hand drags a figure far faster than anybody walks.
-constexpr float kMinDamping = 0.01f;    // Without any, nothing would ever come to rest.
+constexpr float kMinDamping = 0.01f;  // Without any, nothing would ever come to rest.
 constexpr int kCollisionPasses = 4;
 constexpr float kInheritedLean = 0.5f;                    // Curves a strand towards its end, without losing its shape.
 constexpr float kMaxSpring = 0.5f / Square(kStrandStep);  // Any stiffer would overshoot within a step.
@@ -89,14 +88,14 @@ void ResetStrandBone(StrandBone& bone) {
     bone.bend = {};
 }
 
-void PoseStrandBone(StrandBone& bone, const Pose& posed, Vec3 reach) {
+void PoseStrandBone(StrandBone& bone, const Pose& posed, Vec3 reach, float inertia) {
     if (Distance(bone.posed.position, posed.position) > kLeapMetres ||
         Angle(bone.posed.rotation, posed.rotation) > kLeapDegrees) {
         const Pose leap = posed * Inverse(bone.posed);
         bone.tail = leap * bone.tail;
         bone.velocity = leap.rotation * bone.velocity;
     } else {
-        bone.tail += (posed * reach - bone.posed * bone.reach) * kCarriedMotion;
+        bone.tail += (posed * reach - bone.posed * bone.reach) * (1 - Clamp(inertia, 0.0f, 1.0f));
     }
     bone.posed = posed;
     bone.reach = reach;
@@ -129,6 +128,7 @@ void StrandSettings::Describe(Fields& fields) {
     fields("stiffness", stiffness);
     fields("damping", damping);
     fields("radius", radius);
+    fields("inertia", inertia);
 }
 
 }  // namespace platform

@@ -18,6 +18,10 @@ struct StrandSettings {
     float stiffness = 12;
     float damping = 0.1f;  ///< The share of its speed that a bone loses in each step.
     float radius = 0.02f;  ///< How far the ends of the bones keep from colliders, in metres.
+    /// How far a tail lags behind when its pose is carried along, from 0 (it moves with the pose) to 1 (it stays
+    /// where it was, and swings). By default a tail follows most of a drag: a hand drags a figure far faster than
+    /// anybody walks.
+    float inertia = 0.4f;
 
     void Describe(Fields& fields);
     bool operator==(const StrandSettings&) const = default;
@@ -50,9 +54,9 @@ struct StrandBone {
 /// Puts the bone into its pose, at rest.
 void ResetStrandBone(StrandBone& bone);
 
-/// Gives the bone a new pose. Its tail comes along part of the way, and all of it for a leap that no body could make
-/// in a frame.
-void PoseStrandBone(StrandBone& bone, const Pose& posed, Vec3 reach);
+/// Gives the bone a new pose. Its tail comes along all but `inertia` of the way, and all of it for a leap that no body
+/// could make in a frame.
+void PoseStrandBone(StrandBone& bone, const Pose& posed, Vec3 reach, float inertia);
 
 /// What acts on the bones in one step.
 struct StrandSurroundings {

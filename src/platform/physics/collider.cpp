@@ -83,6 +83,21 @@ std::optional<std::array<Vec3, 3>> InverseRows(const Mat4& matrix) {
 
 }  // namespace
 
+void Collider::IgnoreCollision(Collider& other, bool ignore) {
+    if (&other == this) return;
+    // Both keep the mark, so that either may be asked; marks of destroyed colliders are dropped on the way.
+    const auto mark = [ignore](Collider& holder, Collider& target) {
+        std::erase_if(holder.ignored_, [&](const Ref<Collider>& each) { return !each || each.Get() == &target; });
+        if (ignore) holder.ignored_.emplace_back(&target);
+    };
+    mark(*this, other);
+    mark(other, *this);
+}
+
+bool Collider::IsIgnoringCollision(const Collider& other) const {
+    return std::ranges::any_of(ignored_, [&](const Ref<Collider>& each) { return each && each.Get() == &other; });
+}
+
 std::optional<RayHit> Collider::Raycast(const Ray& ray, float maxDistance) {
     const Ray unit{ray.origin, Normalize(ray.direction)};
     if (!IsUsable(unit)) return std::nullopt;

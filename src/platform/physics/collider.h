@@ -29,6 +29,11 @@ public:
     virtual Bounds WorldBounds() const = 0;
     std::optional<RayHit> Raycast(const Ray& ray, float maxDistance = kInfinity);
 
+    /// Marks this collider and `other` as never colliding with each other, or takes the mark away, for whatever
+    /// brings colliders into contact. Rays hit both as before.
+    void IgnoreCollision(Collider& other, bool ignore = true);
+    bool IsIgnoringCollision(const Collider& other) const;
+
 protected:
     void OnEnable() final;
     void OnDisable() final;
@@ -47,6 +52,7 @@ private:
     friend class ColliderTree;
 
     int slot_ = -1;  // Its place in the tree's list while it runs.
+    std::vector<Ref<Collider>> ignored_;
 };
 
 /// A collider that is given by a few measures around a centre.

@@ -101,7 +101,11 @@ Ref<GoEntity> CloneProp(AssetsCom& assets, ArchiveProp& old) {
 /// A new object of the same kind and asset.
 Ref<GoEntity> CreateTwin(AssetsCom& assets, Ref<ArchiveBase> old, CopyIndexMap& indexMap) {
     switch (old->nodeType) {
-        case pb::Actor: return assets.AddActor(old->id);
+        case pb::Actor:
+            // An imported actor has no package: its file is imported again.
+            if (old->id.starts_with('@'))
+                return World::Com<ModelImportCom>()->ImportActor(old->id.substr(1), AssetsCom::kNewIndex);
+            return assets.AddActor(old->id);
         case pb::Scene: return old->asset ? assets.AddScene(old->id) : assets.CreateEmptyScene(old->id);
         case pb::Quad: return assets.CopyQuad(*old.As<ArchiveQuad>());
         case pb::Camera: return World::Com<CameraCom>()->CopyCamera(old.As<ArchiveCamera>()->cameraIndex);

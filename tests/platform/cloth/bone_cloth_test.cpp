@@ -107,6 +107,22 @@ TEST_F(ClothTest, TrailsAStepButSurvivesATeleport) {
     EXPECT_LT(Tip().x, -0.01f);
 }
 
+TEST_F(ClothTest, InertiaSetsHowFarATailLagsBehindAStep) {
+    Grow({0, -0.1f, 0});
+    const auto lagAfterStep = [&](float inertia) {
+        cloth.settings.inertia = inertia;
+        body.SetPosition({});
+        RunFrames(60);
+        body.Translate({0.05f, 0, 0}, Space::World);
+        RunFrames();
+        return -Tip().x;
+    };
+    const float none = lagAfterStep(0), usual = lagAfterStep(0.4f), full = lagAfterStep(1);
+    EXPECT_LT(none, 0.002f) << "the tail moves with its pose";
+    EXPECT_GT(usual, 0.005f);
+    EXPECT_GT(full, usual + 0.005f);
+}
+
 TEST_F(ClothTest, ALongStrandSwaysWithoutWhipping) {
     Grow({0, -0.03f, 0}, 25);
     for (int frame = 0; frame < 300; ++frame) {

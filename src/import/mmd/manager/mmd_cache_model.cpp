@@ -23,10 +23,10 @@ std::vector<MMDNode> FlatList(const fs::path& folder, bool motionsOnly) {
 
 }  // namespace
 
-fs::path MMDModel::MMD_PATH() { return DataFolder() / "mmd/mmdCache/"; }
-fs::path MMDModel::VMD_PATH() { return DataFolder() / "mmd/vmdCache/"; }
-fs::path MMDModel::CAM_VMD_PATH() { return DataFolder() / "mmd/vmdCamCache/"; }
-fs::path MMDModel::MMD_VOICE_PATH() { return DataFolder() / "mmd/mmdVoiceCache/"; }
+fs::path MMDModel::MMD_PATH() { return DataFolder().string() + "/mmd/mmdCache/"; }
+fs::path MMDModel::VMD_PATH() { return DataFolder().string() + "/mmd/vmdCache/"; }
+fs::path MMDModel::CAM_VMD_PATH() { return DataFolder().string() + "/mmd/vmdCamCache/"; }
+fs::path MMDModel::MMD_VOICE_PATH() { return DataFolder().string() + "/mmd/mmdVoiceCache/"; }
 
 std::vector<MMDNode> MMDModel::GetModelList() const {
     std::vector<MMDNode> nodes;

@@ -26,11 +26,15 @@
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "scene/assets/assets_com.h"
+#include "scene/props/archive_prop.h"
 
 namespace KuvoLab {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// The files of an unpacked archive that are models.
+constexpr std::string_view kModelPattern = "*.pmx";
 
 void Pick(std::vector<std::string> types, std::function<void(const fs::path&)> picked) {
     Device& device = Device::Get();
@@ -162,7 +166,7 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
 
     std::vector<fs::path> models;
     for (const fs::directory_entry& file : fs::recursive_directory_iterator(*folder)) {
-        if (!file.is_regular_file() || file.path().extension() != ".pmx") continue;
+        if (!file.is_regular_file() || !file.path().filename().string().ends_with(kModelPattern.substr(1))) continue;
         Log("查找到pmx{}", file.path().string());
         models.push_back(file.path());
     }
@@ -201,18 +205,38 @@ Routine MMDManager::LoadPMD(MMDNode node, Ref<GoEntity>* entity) {
     co_await PMXModelLoader::LoadPMXModel(node.modelPath, root);
     // A model that could not be built registers nothing.
     if (!root) co_return;
-    SceneObject& model = root->GetObject();
+    const Ref<GoEntity> registered = Register(root->GetObject(), node.modelPath, AssetsCom::kNewIndex, ModelKind::Any);
+    if (entity) *entity = registered;
+}
+
+Ref<GoEntity> MMDManager::LoadPMDNow(const std::string& path, int index, ModelKind kind) {
+    Log("收到加载MMD事件，路径{}", path);
+    const Ref<Transform> root = PMXModelLoader::LoadPMXModelNow(path, nullptr, true);
+    return root ? Register(root->GetObject(), path, index, kind) : nullptr;
+}
+
+Ref<GoEntity> MMDManager::Register(SceneObject& model, const std::string& path, int index, ModelKind kind) {
     AssetsCom& assets = *World::Com<AssetsCom>();
     const Ref<Animator> animator = model.GetComponent<Animator>();
-    if (!animator || !animator->IsHuman()) {
-        LogError("创建角色失败，该模型不是人类");
-        const Ref<GoEntity> prop = assets.AddPropWithGameobj(model, model.name, AssetsCom::kNewIndex);
-        if (entity) *entity = prop;
-        co_return;
+    const bool isHuman = animator && animator->IsHuman();
+    if (kind == ModelKind::Actor && !isHuman) {
+        LogError("{} was an actor, but holds no humanoid now", path);
+        model.Destroy();
+        return nullptr;
+    }
+    if (!isHuman || kind == ModelKind::Prop) {
+        if (!isHuman) LogError("创建角色失败，该模型不是人类");
+        const Ref<GoEntity> prop = assets.AddPropWithGameobj(model, model.name, index);
+        if (!prop) return nullptr;
+        if (const Ref<ArchiveProp> archive = prop->GetObject().GetComponent<ArchiveProp>()) {
+            archive->importPath = path;
+            archive->isImported = true;
+        }
+        return prop;
     }
     model.AddComponent<MMDComponent>();
-    const Ref<GoEntity> actor = assets.AddActorWithGameObject(model, model.name, AssetsCom::kNewIndex, true);
-    if (entity) *entity = actor;
+    // No package has the model, so the actor is known by its file, which a saved scene imports again.
+    const Ref<GoEntity> actor = assets.AddActorWithGameObject(model, "@" + path, index, true);
     if (const Ref<IKComponent> ik = model.GetComponentInChildren<IKComponent>(Inactive::Include)) {
         ik->isMMD = true;
         ik->OnFKUpdate();
@@ -220,6 +244,7 @@ Routine MMDManager::LoadPMD(MMDNode node, Ref<GoEntity>* entity) {
         const Ref<ToonCharacterController> toon = ik->GetObject().AddComponent<ToonCharacterController>();
         AutoSetupCharacterGameObject(toon.Get());
     }
+    return actor;
 }
 
 void MMDManager::LoadVMD(const MMDNode& node) {
@@ -300,8 +325,9 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
 
 void MMDManager::LoadMMDVoice(const MMDNode& node) {
     StartRoutine([path = node.modelPath]() -> Routine {
-        // The decoder goes by the file's content, so "song.MP3" is heard as the MP3 that it is.
-        auto loading = AudioClip::Load(path);
+        // Requested as a local address. The decoder goes by the file's content, so "song.MP3" is heard as the MP3
+        // that it is.
+        auto loading = AudioClip::Load("file:///" + path);
         Shared<AudioClip> clip;
         try {
             clip = co_await loading;

@@ -62,6 +62,13 @@ public:
     /// Await it from a routine; `entity` receives what was registered, and stays empty when the model could not be
     /// built.
     static Routine LoadPMD(MMDNode node, Ref<GoEntity>* entity = nullptr);
+
+    /// What a model of a saved scene was, and must be again.
+    enum class ModelKind { Any, Actor, Prop };
+    /// Builds the model file within the call, as a scene being opened needs it, under that archive index. An actor
+    /// is known by "@" and its file, and a prop remembers its file, so that both are imported again from a saved
+    /// scene or for a copy. Empty when the model cannot be built or is not of the kind asked for.
+    static Ref<GoEntity> LoadPMDNow(const std::string& path, int index, ModelKind kind);
     void LoadVMD(const MMDNode& node);
     void LoadCamVMD(const MMDNode& node);
     void LoadMMDVoice(const MMDNode& node);
@@ -85,6 +92,7 @@ public:
 
 private:
     void OnScenesLoaded();
+    static Ref<GoEntity> Register(SceneObject& model, const std::string& path, int index, ModelKind kind);
 
     /// The main camera's placement before the first camera motion.
     Ref<Transform> tempCamParent;

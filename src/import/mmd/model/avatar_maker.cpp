@@ -50,13 +50,13 @@ std::vector<BoneWeights> RemapSlots(std::vector<BoneWeights> weights, const std:
 
 void AvatarMaker::Prepare(Ref<MMDModel> mmdModel) {
     model_ = mmdModel;
-    humanBoneDictionary_ = MakeHumanBoneDictionary(GetTransform());
+    humanBoneDictionary = MakeHumanBoneDictionary(GetTransform());
     skinnedMeshRenderer_ = model_ ? model_->GetSkinnedMeshRenderer() : nullptr;
 }
 
-std::map<std::string, Ref<Transform>> AvatarMaker::MakeHumanBoneDictionary(Transform& root) {
+std::map<std::string, Ref<Transform>> AvatarMaker::MakeHumanBoneDictionary(Transform& rootTransform) {
     std::map<std::string, Ref<Transform>> bones;
-    std::deque<Ref<Transform>> queue{&root};
+    std::deque<Ref<Transform>> queue{&rootTransform};
     while (!queue.empty()) {
         const Ref<Transform> next = queue.front();
         queue.pop_front();
@@ -80,55 +80,73 @@ Routine AvatarMaker::MakeAvatar(bool& succeeded) {
     co_await BuildAvatar(succeeded);
 }
 
-Routine AvatarMaker::FixBoneWeight(bool& succeeded) {
-    succeeded = false;
+bool AvatarMaker::MakeAvatarNow() {
+    std::optional<RemapJob> job = PrepareRemap();
+    if (!job) return false;
+    ApplyRemap(RemapSlots(job->weights, job->toMapped, job->byName, job->names));
+    EnforceTPose();
+    return FinishAvatar(ListHumanBones());
+}
+
+std::optional<AvatarMaker::RemapJob> AvatarMaker::PrepareRemap() {
     if (!skinnedMeshRenderer_) {
         LogError("No SkinnedMeshRenderer.");
-        co_return;
+        return std::nullopt;
     }
     const Shared<Mesh> mesh = skinnedMeshRenderer_->mesh;
     if (!mesh) {
         LogError("No SharedMesh.");
-        co_return;
+        return std::nullopt;
     }
     // The tables as plain indexes, so that the worker touches no scene object.
     const std::vector<Ref<Transform>>& bones = skinnedMeshRenderer_->bones;
     const auto& mappedIndex = model_->OriginalBone_IndexDictionary();
     const auto& altBones = model_->Alt_OriginalBoneDictionary();
     const auto& altNames = MMDModel::Alt_OriginalNameDictionary();
-    std::vector<int> toMapped(bones.size(), kKeep), byName(bones.size(), kKeep);
-    std::vector<std::string> names(bones.size());
+    RemapJob job{mesh->boneWeights, std::vector<int>(bones.size(), kKeep), std::vector<int>(bones.size(), kKeep),
+                 std::vector<std::string>(bones.size())};
     for (size_t b = 0; b < bones.size(); ++b) {
         if (!bones[b]) continue;
-        names[b] = bones[b]->GetName();
+        job.names[b] = bones[b]->GetName();
         if (const auto alt = altBones.find(bones[b]); alt != altBones.end()) {
             if (const auto index = mappedIndex.find(alt->second); index != mappedIndex.end())
-                toMapped[b] = index->second;
+                job.toMapped[b] = index->second;
         }
-        if (const auto target = altNames.find(names[b]); target != altNames.end()) {
-            const auto human = humanBoneDictionary_.find(target->second);
-            if (human == humanBoneDictionary_.end()) {
-                byName[b] = kMissingTarget;
+        if (const auto target = altNames.find(job.names[b]); target != altNames.end()) {
+            const auto human = humanBoneDictionary.find(target->second);
+            if (human == humanBoneDictionary.end()) {
+                job.byName[b] = kMissingTarget;
             } else if (const auto index = mappedIndex.find(human->second); index != mappedIndex.end()) {
-                byName[b] = index->second;
+                job.byName[b] = index->second;
             }
         }
     }
-    auto remapping = OnWorker([weights = mesh->boneWeights, toMapped = std::move(toMapped), byName = std::move(byName),
-                               names = std::move(names)] { return RemapSlots(weights, toMapped, byName, names); });
+    return job;
+}
+
+void AvatarMaker::ApplyRemap(std::vector<BoneWeights> weights) {
+    const Shared<Mesh> mesh = skinnedMeshRenderer_ ? skinnedMeshRenderer_->mesh : nullptr;
+    if (!mesh || weights.size() != mesh->boneWeights.size()) return;
+    mesh->boneWeights = std::move(weights);
+    mesh->MarkChanged();
+}
+
+Routine AvatarMaker::FixBoneWeight(bool& succeeded) {
+    succeeded = false;
+    std::optional<RemapJob> job = PrepareRemap();
+    if (!job) co_return;
+    auto remapping =
+        OnWorker([job = std::move(*job)] { return RemapSlots(job.weights, job.toMapped, job.byName, job.names); });
     const Ref<AvatarMaker> self = this;
     std::vector<BoneWeights> weights = co_await remapping;
     if (!self) co_return;
-    if (weights.size() == mesh->boneWeights.size()) {
-        mesh->boneWeights = std::move(weights);
-        mesh->MarkChanged();
-    }
+    ApplyRemap(std::move(weights));
     succeeded = true;
 }
 
 Ref<Transform> AvatarMaker::HumanBone(std::string_view mmdName) const {
-    const auto found = humanBoneDictionary_.find(std::string(mmdName));
-    if (found == humanBoneDictionary_.end() || !found->second) throw Error("The model has no bone \"{}\"", mmdName);
+    const auto found = humanBoneDictionary.find(std::string(mmdName));
+    if (found == humanBoneDictionary.end() || !found->second) throw Error("The model has no bone \"{}\"", mmdName);
     return found->second;
 }
 
@@ -162,30 +180,61 @@ void AvatarMaker::EnforceTPose() {
     Turn(leftHand, -Cross(d, -right), AngleOf(-right, d));
 }
 
+AvatarMaker::BoneMap AvatarMaker::ListHumanBones() {
+    BoneMap boneMap;
+    for (const MMDBoneName& entry : MMDModel::Vexa_MMDBoneNameDictionary()) {
+        if (!entry.mmd) continue;
+        if (const std::optional<platform::HumanBone> bone = FindHumanBone(entry.humanoid)) {
+            boneMap.emplace_back(*bone, std::string(*entry.mmd));
+        }
+    }
+    return boneMap;
+}
+
 Routine AvatarMaker::BuildAvatar(bool& succeeded) {
     succeeded = false;
-    auto listing = OnWorker([] {
-        BoneMap boneMap;
-        for (const MMDBoneName& entry : MMDModel::Vexa_MMDBoneNameDictionary()) {
-            if (!entry.mmd) continue;
-            if (const std::optional<platform::HumanBone> bone = FindHumanBone(entry.humanoid)) {
-                boneMap.emplace_back(*bone, std::string(*entry.mmd));
-            }
-        }
-        return boneMap;
-    });
+    auto listing = OnWorker([] { return ListHumanBones(); });
     const Ref<AvatarMaker> self = this;
     const BoneMap boneMap = co_await listing;
     if (!self) co_return;
-    const Shared<Avatar> avatar = Avatar::Build(GetTransform(), boneMap);
+    succeeded = FinishAvatar(boneMap);
+}
+
+std::vector<RestNode> AvatarMaker::GetTransforms(Transform& t) {
+    std::vector<RestNode> skeleton;
+    const auto collect = [&skeleton](const auto& self, Transform& transform, int parent) -> void {
+        const int index = static_cast<int>(skeleton.size());
+        skeleton.push_back({transform.GetName(), parent, transform.Local()});
+        for (int i = 0; i < transform.ChildCount(); ++i) self(self, transform.Child(i), index);
+    };
+    collect(collect, t, -1);
+    return skeleton;
+}
+
+bool AvatarMaker::FinishAvatar(const BoneMap& boneMap) {
+    // Each bone is the object that the dictionary found for its MMD name, by its place in the skeleton's order.
+    std::vector<Ref<Transform>> order;
+    const auto walk = [&order](const auto& self, Transform& transform) -> void {
+        order.emplace_back(transform);
+        for (int i = 0; i < transform.ChildCount(); ++i) self(self, transform.Child(i));
+    };
+    walk(walk, GetTransform());
+    PerBone<std::optional<int>> nodes;
+    for (const auto& [bone, mmdName] : boneMap) {
+        const auto found = humanBoneDictionary.find(mmdName);
+        if (found == humanBoneDictionary.end() || !found->second) continue;
+        if (const auto at = std::ranges::find(order, found->second); at != order.end())
+            nodes[bone] = static_cast<int>(at - order.begin());
+    }
+    const auto avatar = MakeShared<Avatar>(GetTransforms(GetTransform()), nodes);
     avatar->name = GetName() + std::string(AvatarNameTail);
     if (!avatar->IsValid()) {
         LogError("Error when building avatar: {}", avatar->Problem());
-        co_return;
+        return false;
     }
     animator_ = GetObject().GetOrAddComponent<Animator>();
     animator_->SetAvatar(avatar);
-    succeeded = true;
+    return true;
 }
 
 }  // namespace Kuvo3

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/prelude.h"
+#include "platform/geometry/mesh.h"
+#include "platform/humanoid/avatar.h"
 
 namespace platform {
 class Animator;
@@ -30,9 +32,14 @@ public:
     /// an arm or hand bone is missing, or a vertex is weighted to an auxiliary bone whose standard bone the model
     /// lacks.
     Routine MakeAvatar(bool& succeeded);
+    /// The same within the call, for callers that cannot wait for later frames. True when the animator was added.
+    bool MakeAvatarNow();
 
-    /// MMD bone name to the model's object of that name, found breadth first from `root`: the shallowest wins.
-    static std::map<std::string, Ref<Transform>> MakeHumanBoneDictionary(Transform& root);
+    /// MMD bone name to the model's object of that name, found breadth first from `rootTransform`: the shallowest
+    /// wins.
+    static std::map<std::string, Ref<Transform>> MakeHumanBoneDictionary(Transform& rootTransform);
+    /// `t` and every object below it, parents first, with their local placements: the avatar's rest skeleton.
+    static std::vector<platform::RestNode> GetTransforms(Transform& t);
 
     const Ref<Animator>& GetAnimator() const { return animator_; }
 
@@ -42,12 +49,26 @@ public:
     Routine BuildAvatar(bool& succeeded);
 
 private:
+    using BoneMap = platform::BoneMap;
+    /// What the weight fix computes off the main thread.
+    struct RemapJob {
+        std::vector<BoneWeights> weights;
+        std::vector<int> toMapped, byName;
+        std::vector<std::string> names;
+    };
+
+    /// Empty, and logged, for a model without renderer or mesh.
+    std::optional<RemapJob> PrepareRemap();
+    void ApplyRemap(std::vector<BoneWeights> weights);
+    /// The humanoid bones that have an MMD bone, with its name.
+    static BoneMap ListHumanBones();
+    bool FinishAvatar(const BoneMap& boneMap);
     Ref<Transform> HumanBone(std::string_view mmdName) const;
 
     Ref<MMDModel> model_;
     Ref<SkinnedMeshRenderer> skinnedMeshRenderer_;
     Ref<Animator> animator_;
-    std::map<std::string, Ref<Transform>> humanBoneDictionary_;
+    std::map<std::string, Ref<Transform>> humanBoneDictionary;
 };
 
 }  // namespace Kuvo3

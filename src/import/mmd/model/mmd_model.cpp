@@ -1,14 +1,17 @@
 #include "import/mmd/model/mmd_model.h"
 
+#include <map>
 #include <unordered_set>
 
 #include "core/preferences/preference_setting_com.h"
 #include "import/mmd/image/texture_image.h"
+#include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/model/material_loader.h"
 #include "import/mmd/model/mmd_vexa_config.h"
 #include "platform/base/text.h"
 #include "platform/base/type_name.h"
 #include "platform/cloth/bone_cloth.h"
+#include "platform/device/folders.h"
 #include "platform/physics/collider.h"
 #include "platform/rendering/renderer.h"
 #include "platform/runtime/worker.h"
@@ -42,11 +45,7 @@ const std::vector<MMDBoneName> kBoneNames = {
 };
 // clang-format on
 
-/// The blend shape of one vertex morph, made on a worker.
-struct MorphShape {
-    std::string name;
-    std::vector<Vec3> positions, normals;
-};
+using MorphShape = MMDModel::MorphShape;
 
 bool IsPmd(const std::filesystem::path& path) { return ToLower(path.extension().string()) == ".pmd"; }
 
@@ -113,13 +112,36 @@ Routine MMDModel::ImportModel(std::string filePath, bool autoShowModel, Ref<MMDM
     bool succeeded = false;
     co_await component->LoadModel(filePath, succeeded);
     if (!component) co_return;
+    model = component->Conclude(succeeded, autoShowModel);
+}
+
+Ref<MMDModel> MMDModel::ImportModelNow(const std::string& filePath, bool autoShowModel) {
+    const Ref<SceneObject> object = SceneObject::Create("MMDModel");
+    const Ref<MMDModel> component = object->AddComponent<MMDModel>();
+    Log("VEXAMMD已经选择了路径{}", filePath);
+    bool succeeded = false;
+    try {
+        component->modelPath_ = filePath;
+        component->ReadAndBuildMesh(filePath);
+        component->AddMorphShapes(MakeMorphShapes(*component->rawModel_, IsPmd(filePath)));
+        const std::vector<std::string> names = MaterialMorphNamesOf(*component->rawModel_);
+        component->materialMorphNames_.insert(component->materialMorphNames_.end(), names.begin(), names.end());
+        component->BuildScene(filePath);
+        succeeded = true;
+    } catch (const std::exception&) {
+        LogCurrentException();
+    }
+    return component->Conclude(succeeded, autoShowModel);
+}
+
+Ref<MMDModel> MMDModel::Conclude(bool succeeded, bool autoShowModel) {
     if (!succeeded) {
         // Nothing of a model that failed stays behind: a half-built object would show up as an empty prop.
-        if (object) object->Destroy();
-        co_return;
+        GetObject().Destroy();
+        return nullptr;
     }
-    if (autoShowModel) component->ShowModel();
-    model = component;
+    if (autoShowModel) ShowModel();
+    return this;
 }
 
 Routine MMDModel::LoadModel(std::string filePath, bool& succeeded) {
@@ -133,19 +155,23 @@ Routine MMDModel::LoadModel(std::string filePath, bool& succeeded) {
         if (!self) co_return;
         co_await SearchForMaterialMorph();
         if (!self) co_return;
-        MMDUtils::ClearAllTransformChild(GetTransform());
-        CreateBones();
-        InitializeBoneDictionaries();
-        const std::filesystem::path folder = std::filesystem::absolute(filePath).parent_path();
-        MaterialLoader materialLoader(std::make_shared<TextureLoader>(folder, MaxTextureSize));
-        BuildRendererAndMaterials(materialLoader, MMDVexaConfig{});
-        MaterialMorphRemover::HideMaterialMorphs(*this);
-        for (const Ref<Transform>& bone : boneTransforms_) Log("{}", bone->GetName());
-        AttachPhysicComponents();
+        BuildScene(filePath);
         succeeded = true;
     } catch (const std::exception&) {
         LogCurrentException();
     }
+}
+
+void MMDModel::BuildScene(const std::filesystem::path& filePath) {
+    MMDUtils::ClearAllTransformChild(GetTransform());
+    CreateBones();
+    InitializeBoneDictionaries();
+    const std::filesystem::path folder = std::filesystem::absolute(filePath).parent_path();
+    MaterialLoader materialLoader(std::make_shared<TextureLoader>(folder, MaxTextureSize, ItemFolderOf(folder)));
+    BuildRendererAndMaterials(materialLoader, MMDVexaConfig{});
+    MaterialMorphRemover::HideMaterialMorphs(*this);
+    for (const Ref<Transform>& bone : boneTransforms_) Log("{}", bone->GetName());
+    AttachPhysicComponents();
 }
 
 void MMDModel::ReadAndBuildMesh(const std::filesystem::path& path) {
@@ -172,13 +198,8 @@ void MMDModel::ReadAndBuildMesh(const std::filesystem::path& path) {
     mesh->positions.resize(n);
     mesh->normals.resize(n);
     mesh->boneWeights.resize(n);
-    std::vector<float> uvs(2 * static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        uvs[2 * i] = raw->Vertices[i].UvCoordinate.x;
-        uvs[2 * i + 1] = raw->Vertices[i].UvCoordinate.y;
-    }
     mesh->uvs.resize(n);
-    Utils::MmdUvToVexaUv(uvs, mesh->uvs);
+    Utils::MmdUvToVexaUv(ExtratUv(raw->Vertices), mesh->uvs);
     const int boneCount = static_cast<int>(raw->Bones.size());
     for (int i = 0; i < n; ++i) {
         const Vertex& vertex = raw->Vertices[i];
@@ -188,6 +209,15 @@ void MMDModel::ReadAndBuildMesh(const std::filesystem::path& path) {
     }
     mesh->MarkChanged();
     mesh_ = mesh;
+}
+
+std::vector<float> MMDModel::ExtratUv(std::span<const Vertex> vertices) {
+    std::vector<float> uvs(2 * vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        uvs[2 * i] = vertices[i].UvCoordinate.x;
+        uvs[2 * i + 1] = vertices[i].UvCoordinate.y;
+    }
+    return uvs;
 }
 
 void MMDModel::FillSubMesh(Mesh& mesh, const RawMMDModel& model) {
@@ -244,14 +274,20 @@ Routine MMDModel::AttachVertexMorph(Shared<Mesh> mesh) {
     auto making =
         OnWorker([raw = rawModel_, skipBaseFace = IsPmd(modelPath_)] { return MakeMorphShapes(*raw, skipBaseFace); });
     std::vector<MorphShape> shapes = co_await making;
+    AddMorphShapes(std::move(shapes), *mesh);
+}
+
+void MMDModel::AddMorphShapes(std::vector<MorphShape> shapes) { AddMorphShapes(std::move(shapes), *mesh_); }
+
+void MMDModel::AddMorphShapes(std::vector<MorphShape> shapes, Mesh& mesh) {
     for (MorphShape& shape : shapes) {
         try {
-            mesh->AddBlendShape({shape.name, {{100, std::move(shape.positions), std::move(shape.normals), {}}}});
+            mesh.AddBlendShape({shape.name, {{100, std::move(shape.positions), std::move(shape.normals), {}}}});
         } catch (const std::exception& error) {
             LogWarning("mmd导入捕获到错误 {}", error.what());
         }
     }
-    mesh->MarkChanged();
+    mesh.MarkChanged();
 }
 
 Routine MMDModel::SearchForMaterialMorph() {
@@ -272,6 +308,11 @@ void MMDModel::CreateBones() {
         object->GetTransform().SetRotation(Quat{});
         boneTransforms_.push_back(&object->GetTransform());
     }
+    BuildUpParentChildStructure();
+}
+
+void MMDModel::BuildUpParentChildStructure() {
+    const std::vector<Bone>& bones = rawModel_->Bones;
     // Built up as the model's hierarchy under "Root".
     const Ref<SceneObject> root = SceneObject::Create("Root", &GetTransform());
     root->GetTransform().SetLocal({});
@@ -316,26 +357,34 @@ void MMDModel::BuildRendererAndMaterials(MaterialLoader& materialLoader, const M
     skinnedMeshRenderer_ = &renderer;
     renderer.SetEnabled(false);
     renderer.rootBone = modelRootTransform_;
+    materials_ = LoadModelMaterials(materialLoader, config, *rawModel_);
+    ReorderRender(materials_);
+    renderer.mesh = mesh_;
+    BuildBindpose(*mesh_, boneTransforms_, renderer);
+    renderer.materials = materials_;
+}
 
-    materials_.clear();
-    for (const Part& part : rawModel_->Parts) {
+std::vector<Shared<Material>> MMDModel::LoadModelMaterials(MaterialLoader& materialLoader, const MMDVexaConfig& config,
+                                                           const RawMMDModel& model) {
+    std::vector<Shared<Material>> materials;
+    for (const Part& part : model.Parts) {
         Log("VEXAMMD{}", TypeName<MMDMaterial>());
         const Shared<Material> material = part.Material ? materialLoader.LoadMaterial(*part.Material, config)
                                                         : MakeShared<Material>("VRM/UnlitTexture");
         if (part.Material) material->name = part.Material->Name;
-        materials_.push_back(material);
+        materials.push_back(material);
     }
-    ReorderRender(materials_);
+    return materials;
+}
 
+void MMDModel::BuildBindpose(Mesh& mesh, const std::vector<Ref<Transform>>& bones, SkinnedMeshRenderer& renderer) {
     // Bone weight k refers to bone object k.
-    const Mat4 meshToWorld = modelRootTransform_->LocalToWorld();
-    mesh_->bindPoses.clear();
-    for (const Ref<Transform>& bone : boneTransforms_) mesh_->bindPoses.push_back(bone->WorldToLocal() * meshToWorld);
-    mesh_->MarkChanged();
-    mesh_->Validate();
-    renderer.mesh = mesh_;
-    renderer.bones = boneTransforms_;
-    renderer.materials = materials_;
+    const Mat4 meshToWorld = renderer.GetTransform().LocalToWorld();
+    mesh.bindPoses.clear();
+    for (const Ref<Transform>& bone : bones) mesh.bindPoses.push_back(bone->WorldToLocal() * meshToWorld);
+    mesh.MarkChanged();
+    mesh.Validate();
+    renderer.bones = bones;
 }
 
 void MMDModel::ReorderRender(const std::vector<Shared<Material>>& materials) {
@@ -361,6 +410,8 @@ void MMDModel::AttachPhysicComponents() {
 
     using Shape = MMDRigidBody::RigidBodyShape;
     using Type = MMDRigidBody::RigidBodyType;
+    // The colliders of each collision group, in the order of their bodies.
+    std::map<int32_t, std::vector<Ref<Collider>>> groups;
     for (const MMDRigidBody& body : bodies) {
         if (body.AssociatedBoneIndex < 0 || body.AssociatedBoneIndex >= boneCount) continue;
         Ref<Transform> host = boneTransforms_[body.AssociatedBoneIndex];
@@ -370,15 +421,27 @@ void MMDModel::AttachPhysicComponents() {
         Transform& transform = object->GetTransform();
         transform.SetLocalPosition(body.Position - (host->Position() - origin));
         transform.SetLocalRotation(Quat::Euler(body.Rotation));
+        std::vector<Ref<Collider>>& group = groups[body.CollisionGroup];
         switch (body.Shape) {
-            case Shape::RigidShapeSphere: object->AddComponent<SphereCollider>()->SetRadius(body.Dimemsions.x); break;
-            case Shape::RigidShapeCapsule: {
-                CapsuleCollider& capsule = *object->AddComponent<CapsuleCollider>();
-                capsule.SetRadius(body.Dimemsions.x);
-                capsule.SetHeight(body.Dimemsions.y);
+            case Shape::RigidShapeSphere: {
+                const Ref<SphereCollider> sphere = object->AddComponent<SphereCollider>();
+                sphere->SetRadius(body.Dimemsions.x);
+                group.emplace_back(sphere);
                 break;
             }
-            case Shape::RigidShapeBox: object->AddComponent<BoxCollider>()->SetSize(body.Dimemsions); break;
+            case Shape::RigidShapeCapsule: {
+                const Ref<CapsuleCollider> capsule = object->AddComponent<CapsuleCollider>();
+                capsule->SetRadius(body.Dimemsions.x);
+                capsule->SetHeight(body.Dimemsions.y);
+                group.emplace_back(capsule);
+                break;
+            }
+            case Shape::RigidShapeBox: {
+                const Ref<BoxCollider> box = object->AddComponent<BoxCollider>();
+                box->SetSize(body.Dimemsions);
+                group.emplace_back(box);
+                break;
+            }
         }
     }
 
@@ -405,6 +468,14 @@ void MMDModel::AttachPhysicComponents() {
         Log("{}:{}:{}", boneTransforms_[b0]->GetName(), joint.Name, boneTransforms_[b1]->GetName());
         spring.settings.damping = 0.3f;
         spring.settings.stiffness = 0;
+        spring.settings.inertia = 0;
+    }
+
+    // Bodies of one group never push each other apart.
+    for (auto& [number, colliders] : groups) {
+        for (size_t a = 0; a < colliders.size(); ++a) {
+            for (size_t b = a + 1; b < colliders.size(); ++b) colliders[a]->IgnoreCollision(*colliders[b]);
+        }
     }
 }
 
@@ -429,6 +500,25 @@ void MaterialMorphRemover::HideMaterialMorphs(MMDModel& model) {
     for (const Shared<Material>& material : renderer->materials) {
         if (material && std::ranges::find(names, material->name) != names.end()) material->SetShader(voidShader);
     }
+}
+
+std::filesystem::path MMDModel::ItemFolderOf(const std::filesystem::path& modelFolder) {
+    namespace fs = std::filesystem;
+    // Compared without a trailing separator, which the cache's name has.
+    const auto normal = [](const fs::path& path) {
+        fs::path full = fs::weakly_canonical(path);
+        return full.has_filename() ? full : full.parent_path();
+    };
+    const fs::path data = normal(DataFolder()), cache = normal(KuvoLab::MMDModel::MMD_PATH());
+    const fs::path start = normal(modelFolder);
+    for (fs::path item = start; item.has_relative_path(); item = item.parent_path()) {
+        const fs::path store = item.parent_path();
+        if (store == cache) return item;
+        // The stores are one folder per kind; a staging folder is no item.
+        const bool isStore = store.parent_path() == data / "import" || store.parent_path() == data / "self";
+        if (isStore && !store.filename().string().starts_with('.')) return item;
+    }
+    return start;
 }
 
 void MMDUtils::ClearAllTransformChild(Transform& transform) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,13 @@ public:
     /// Await it from a routine. `model` is the component when the import succeeded; after a failure, which is
     /// logged, everything that the import made is destroyed and `model` is empty.
     static Routine ImportModel(std::string filePath, bool autoShowModel, Ref<MMDModel>& model);
+    /// The same import within the call, for callers that cannot wait for later frames, such as a scene being opened:
+    /// the work that the routine hands to workers runs here. Empty after a failure, which is logged.
+    static Ref<MMDModel> ImportModelNow(const std::string& filePath, bool autoShowModel);
+
+    /// The folder of the imported item that holds `modelFolder`: its ancestor right below a store of imported items
+    /// or below the model cache. A folder outside them stands for itself. Textures are confined to it.
+    static std::filesystem::path ItemFolderOf(const std::filesystem::path& modelFolder);
 
     /// Switch the renderer on or off; nothing happens before the import has made it.
     void ShowModel();
@@ -84,6 +92,14 @@ public:
 
     /// Sub-mesh i holds the indexes of part i. A part that reaches beyond the list is logged and left empty.
     static void FillSubMesh(Mesh& mesh, const RawMMDModel& model);
+    /// The (u, v) of every vertex, packed two floats a vertex.
+    static std::vector<float> ExtratUv(std::span<const Vertex> vertices);
+    /// One engine material per part, in part order, named after its MMD material.
+    static std::vector<Shared<Material>> LoadModelMaterials(MaterialLoader& materialLoader, const MMDVexaConfig& config,
+                                                            const RawMMDModel& model);
+    /// The mesh's bind poses are the bones' world-to-local matrices, and the renderer's bones are the bones, in the
+    /// model's order.
+    static void BuildBindpose(Mesh& mesh, const std::vector<Ref<Transform>>& bones, SkinnedMeshRenderer& renderer);
     /// The skin of one vertex. A bone slot outside `boneCount` gets bone 0 and weight 0.
     static BoneWeights ConvertBoneWeight(const SkinningOperator& op, int boneCount);
     /// Makes the queues rise in part order, so that later parts draw over earlier ones: a queue at or below the one
@@ -92,12 +108,27 @@ public:
 
     void Describe(Fields& fields) override;
 
+    /// The blend shape of one vertex morph, made off the main thread.
+    struct MorphShape {
+        std::string name;
+        std::vector<Vec3> positions, normals;
+    };
+
 private:
     Routine LoadModel(std::string filePath, bool& succeeded);
+    /// Keeps a built model, or destroys what a failed import made; the model, or empty.
+    Ref<MMDModel> Conclude(bool succeeded, bool autoShowModel);
     void ReadAndBuildMesh(const std::filesystem::path& path);
+    /// The steps after the morphs: bones, renderer, materials and physics.
+    void BuildScene(const std::filesystem::path& filePath);
+    void AddMorphShapes(std::vector<MorphShape> shapes);
+    static void AddMorphShapes(std::vector<MorphShape> shapes, Mesh& mesh);
     Routine AttachVertexMorph(Shared<Mesh> mesh);
     Routine SearchForMaterialMorph();
+    /// One object per bone, at its place, then put into the model's hierarchy.
     void CreateBones();
+    /// Makes "Root" and hangs every bone under its parent, or under "Root".
+    void BuildUpParentChildStructure();
     void BuildRendererAndMaterials(MaterialLoader& materialLoader, const MMDVexaConfig& config);
     void InitializeBoneDictionaries();
     void AttachPhysicComponents();

@@ -51,8 +51,20 @@ void RegisterSysToonResources() {
     }
 }
 
-TextureLoader::TextureLoader(std::filesystem::path relativePath, int maxTextureSize)
-    : _relativePath(std::move(relativePath)), _maxTextureSize(maxTextureSize) {}
+TextureLoader::TextureLoader(std::filesystem::path relativePath, int maxTextureSize, std::filesystem::path itemFolder)
+    : _relativePath(std::move(relativePath)), _itemFolder(std::move(itemFolder)), _maxTextureSize(maxTextureSize) {
+    if (_itemFolder.empty()) _itemFolder = _relativePath;
+    const std::filesystem::path within = std::filesystem::weakly_canonical(_relativePath)
+                                             .lexically_relative(std::filesystem::weakly_canonical(_itemFolder));
+    // A model folder outside the item keeps its textures to itself.
+    if (within.empty() || *within.begin() == "..") {
+        _itemFolder = _relativePath;
+        return;
+    }
+    for (const std::filesystem::path& step : within) {
+        if (step != ".") _modelWithinItem += step.string() + "/";
+    }
+}
 
 Shared<Texture2D> TextureLoader::LoadTexture(const Shared<MMDTexture>& mmdTexture) {
     if (!mmdTexture || !mmdTexture->TexturePath) return nullptr;
@@ -83,20 +95,22 @@ Shared<Texture2D> TextureLoader::DoLoadTexture(const std::string& path) {
         const std::string stem = std::filesystem::path(path).stem().string();
         return std::dynamic_pointer_cast<Texture2D>(Resources::Load<Texture>(std::string(SysToonPath) + stem));
     }
-    // Only the model's own folder is searched: a path from the file never reaches beyond it.
-    const std::optional<std::filesystem::path> file = TryConfinePath(_relativePath, path);
+    // The path is taken from the model's folder, and may not leave the item that the model came in.
+    const bool isAbsolute = path.starts_with('/') || (path.size() > 1 && path[1] == ':');
+    const std::optional<std::filesystem::path> file =
+        isAbsolute ? std::nullopt : TryConfinePath(_itemFolder, _modelWithinItem + path);
     if (!file || !std::filesystem::is_regular_file(*file)) {
         Log("texture file not exists {}", path);
         return nullptr;
     }
     try {
         const std::string extension = ToLower(file->extension().string());
-        Shared<Texture2D> texture = extension == ".jpg" || extension == ".jpeg" || extension == ".png"
-                                        ? LoadWithVexa(*file)
-                                    : extension == ".bmp" ? LoadBmp(*file)
-                                    : extension == ".tga" ? LoadTga(*file)
-                                    : extension == ".dds" ? LoadDds(*file)
-                                                          : TryLoadWithAllFormats(*file);
+        Shared<Texture2D> texture = extension == ".jpg" || extension == ".jpeg" ? LoadJpg(*file)
+                                    : extension == ".png"                       ? LoadPng(*file)
+                                    : extension == ".bmp"                       ? LoadBmp(*file)
+                                    : extension == ".tga"                       ? LoadTga(*file)
+                                    : extension == ".dds"                       ? LoadDds(*file)
+                                                                                : TryLoadWithAllFormats(*file);
         if (!texture) return nullptr;
         RescaleLargeTexture(*texture);
         texture->name = file->filename().string();
@@ -111,6 +125,10 @@ Shared<Texture2D> TextureLoader::LoadWithVexa(const std::filesystem::path& file)
     // A picture that does not decode is an error, not a placeholder that looks as though it had loaded.
     return ToTexture(LoadImage(file));
 }
+
+Shared<Texture2D> TextureLoader::LoadJpg(const std::filesystem::path& file) { return LoadWithVexa(file); }
+
+Shared<Texture2D> TextureLoader::LoadPng(const std::filesystem::path& file) { return LoadWithVexa(file); }
 
 Shared<Texture2D> TextureLoader::LoadBmp(const std::filesystem::path& file) {
     std::optional<TextureImage> image = BitmapLoader::LoadFromFile(file, Gpu::MaxTextureSize());
@@ -139,7 +157,8 @@ Shared<Texture2D> TextureLoader::LoadDds(const std::filesystem::path& file) {
 
 Shared<Texture2D> TextureLoader::TryLoadWithAllFormats(const std::filesystem::path& file) {
     if (Shared<Texture2D> bitmap = LoadBmp(file)) return bitmap;
-    return LoadWithVexa(file);
+    // One decoder reads PNG and JPEG alike, so a second try could not succeed where the first failed.
+    return LoadPng(file);
 }
 
 void TextureLoader::RescaleLargeTexture(Texture2D& texture) const {

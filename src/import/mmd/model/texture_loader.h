@@ -17,15 +17,17 @@ namespace Kuvo3 {
 /// the shared toon ramps from the engine's resources. Each path is loaded once; textures larger than the limit on
 /// a side are shrunk. A texture that cannot be had is logged and left out: no failure stops an import.
 ///
-/// A path from the file is resolved inside the model's folder only: one that leads out of it counts as missing.
+/// A path from the file is resolved against the model's folder only, and one that leads out of the imported item's
+/// folder counts as missing: a model in a sub-folder of its item may use the item's other folders.
 class TextureLoader {
 public:
     static constexpr std::string_view SysToonPath = "Zelmot/SysToon/";
     /// "toon0.bmp" and "toon01.bmp" to "toon10.bmp".
     static const std::set<std::string, std::less<>>& SysToonNames();
 
-    /// `maxTextureSize` of 0 or less keeps every size.
-    TextureLoader(std::filesystem::path relativePath, int maxTextureSize);
+    /// `maxTextureSize` of 0 or less keeps every size. `itemFolder` is the folder that no path may leave, and must
+    /// hold `relativePath`; empty, it is `relativePath` itself.
+    TextureLoader(std::filesystem::path relativePath, int maxTextureSize, std::filesystem::path itemFolder = {});
 
     Shared<Texture2D> LoadTexture(const Shared<MMDTexture>& mmdTexture);
     Shared<Texture2D> LoadTexture(const std::string& path);
@@ -40,6 +42,9 @@ public:
 
 private:
     Shared<Texture2D> DoLoadTexture(const std::string& path);
+    // The engine's decoder reads both kinds.
+    static Shared<Texture2D> LoadJpg(const std::filesystem::path& file);
+    static Shared<Texture2D> LoadPng(const std::filesystem::path& file);
     static Shared<Texture2D> LoadWithVexa(const std::filesystem::path& file);
     static Shared<Texture2D> LoadBmp(const std::filesystem::path& file);
     static Shared<Texture2D> LoadTga(const std::filesystem::path& file);
@@ -48,6 +53,8 @@ private:
     void RescaleLargeTexture(Texture2D& texture) const;
 
     std::filesystem::path _relativePath;
+    std::filesystem::path _itemFolder;
+    std::string _modelWithinItem;  // The model's folder as a name inside the item's, with '/' after each step.
     int _maxTextureSize;
     std::map<std::string, Shared<Texture2D>> _textureMap;
 };

@@ -81,11 +81,11 @@ RawMMDModel PMDReader::Read(BinaryReader& reader, const ModelReadConfig& config)
     }
     RawMMDModel model;
     PmdReadContext context;
-    std::vector<int> toonNumbers;
+    std::vector<int> tooTextureIds;
     ReadDescription(reader, model);
     ReadVertices(reader, model);
     ReadTriangles(reader, model);
-    ReadParts(reader, model, toonNumbers);
+    ReadParts(reader, model, tooTextureIds);
     ReadBonesAndIks(reader, model, context);
     ReadFaces(reader, model);
     ReadFacdDisplayListNames(reader);
@@ -94,9 +94,9 @@ RawMMDModel PMDReader::Read(BinaryReader& reader, const ModelReadConfig& config)
 
     if (!U::Eof(reader)) ReadInfoEn(reader, model, context);
     if (U::Eof(reader)) {
-        GiveSharedToons(model, toonNumbers, config);
+        GiveSharedToons(model, tooTextureIds, config);
     } else {
-        ReadCustomTextures(reader, config, model, toonNumbers);
+        ReadCustomTextures(reader, config, model, tooTextureIds);
         if (!U::Eof(reader)) {
             ReadRigidBodies(reader, model, context);
             ReadConstraints(reader, model);
@@ -143,9 +143,9 @@ void PMDReader::ReadTriangles(BinaryReader& reader, RawMMDModel& model) {
     for (int32_t& index : model.TriangleIndexes) index = reader.ReadUInt16();
 }
 
-void PMDReader::ReadParts(BinaryReader& reader, RawMMDModel& model, std::vector<int>& toonTextureIds) {
+void PMDReader::ReadParts(BinaryReader& reader, RawMMDModel& model, std::vector<int>& tooTextureIds) {
     model.Parts.resize(reader.ReadCount(70, "materials"));
-    toonTextureIds.clear();
+    tooTextureIds.clear();
     int32_t baseShift = 0;
     for (Part& part : model.Parts) {
         const Shared<MMDMaterial> material = MakeShared<MMDMaterial>();
@@ -153,7 +153,7 @@ void PMDReader::ReadParts(BinaryReader& reader, RawMMDModel& model, std::vector<
         material->Shiness = reader.ReadSingle();
         material->SpecularColor = U::ReadColor(reader, false);
         material->AmbientColor = U::ReadColor(reader, false);
-        toonTextureIds.push_back(reader.ReadByte());
+        tooTextureIds.push_back(reader.ReadByte());
         material->DrawEdge = material->DrawGroundShadow = reader.ReadSByte() != 0;
         const int32_t indexes = reader.ReadInt32();
         ReadTextureNames(Text(reader, kNameBytes), *material);

@@ -61,7 +61,7 @@ public:
     static void ReadDescription(BinaryReader& reader, RawMMDModel& model);
     static void ReadVertices(BinaryReader& reader, RawMMDModel& model);
     static void ReadTriangles(BinaryReader& reader, RawMMDModel& model);
-    static void ReadParts(BinaryReader& reader, RawMMDModel& model, std::vector<int>& toonTextureIds);
+    static void ReadParts(BinaryReader& reader, RawMMDModel& model, std::vector<int>& tooTextureIds);
     static void ReadBonesAndIks(BinaryReader& reader, RawMMDModel& model, PmdReadContext& context);
     static PmdBone ReadPmdBone(BinaryReader& reader);
     static PmdIkPreamble ReadPmdIkPreamable(BinaryReader& reader);

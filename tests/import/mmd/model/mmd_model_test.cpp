@@ -298,6 +298,36 @@ TEST_F(MmdModelBuild, CollidersAndSpringBonesStayWithinTheModel) {
     EXPECT_THAT(still->GetComponentsInChildren<SpringBone>(Inactive::Include), IsEmpty());
 }
 
+TEST_F(MmdModelBuild, BodiesOfOneCollisionGroupIgnoreEachOtherAndSpringsKeepNoInertia) {
+    PmxModel model = ThreeParts();
+    model.bodies = {{.name = "a", .bone = 0, .group = 1},
+                    {.name = "b", .bone = 1, .group = 1, .shape = 1},
+                    {.name = "c", .bone = 2, .group = 2, .shape = 2},
+                    {.name = "d", .bone = 2, .group = 1, .shape = 2}};
+    model.joints = {{"hand", 1, 2}};
+    const Ref<MMDModel> imported = Import(Save(model));
+    ASSERT_TRUE(imported);
+    std::map<std::string, Ref<Collider>> colliders;
+    for (const Ref<Collider>& collider : imported->GetComponentsInChildren<Collider>(Inactive::Include))
+        colliders[collider->GetName()] = collider;
+    ASSERT_EQ(colliders.size(), 4u);
+    const auto ignore = [&](std::string a, std::string b) {
+        return colliders.at(a + "Collider")->IsIgnoringCollision(*colliders.at(b + "Collider"));
+    };
+    EXPECT_TRUE(ignore("a", "b"));
+    EXPECT_TRUE(ignore("b", "a"));
+    EXPECT_TRUE(ignore("a", "d"));
+    EXPECT_TRUE(ignore("b", "d"));
+    EXPECT_FALSE(ignore("a", "c")) << "another group";
+    EXPECT_FALSE(ignore("c", "d"));
+
+    const Ref<SpringBone> spring = Bone(imported, "hand")->GetObject().GetComponent<SpringBone>();
+    ASSERT_TRUE(spring);
+    EXPECT_FLOAT_EQ(spring->settings.damping, 0.3f);
+    EXPECT_FLOAT_EQ(spring->settings.stiffness, 0);
+    EXPECT_FLOAT_EQ(spring->settings.inertia, 0);
+}
+
 TEST_F(MmdModelBuild, AHumanoidGetsAnAvatarWithLevelArms) {
     PmxModel figure = HumanoidPmx();
     // Skin on an auxiliary bone belongs to its standard bone.

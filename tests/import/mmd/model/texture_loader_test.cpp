@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "import/mmd/model/mmd_model.h"
 #include "import/mmd/model/mmd_vexa_config.h"
 #include "import/mmd/model/texture_scale.h"
 #include "platform/image/codecs.h"
@@ -36,6 +37,25 @@ TEST_F(ModelTextures, AreLoadedOnceFromTheModelsFolderAndShrunkSideBySide) {
     EXPECT_FALSE(loader.LoadTexture("/etc/passwd"));
     EXPECT_FALSE(loader.LoadTexture("../../../etc/passwd"));
     EXPECT_FALSE(loader.LoadTexture(MakeShared<MMDTexture>()));
+}
+
+TEST_F(ModelTextures, AModelInASubFolderReachesItsItemsOtherFoldersAndNoFurther) {
+    const std::filesystem::path item = dataFolder.Path() / "import/MMD_Actor/dancer";
+    const std::filesystem::path model = item / "pmx";
+    for (const auto& made : {model, item / "tex", item.parent_path() / "other"})
+        std::filesystem::create_directories(made);
+    SavePng(item / "tex/skin.png", Image(2, 2, {1, 2, 3, 255}));
+    SavePng(dataFolder.Path() / "import/MMD_Actor/other/secret.png", Image(2, 2, {9, 9, 9, 255}));
+    ASSERT_EQ(MMDModel::ItemFolderOf(model), std::filesystem::weakly_canonical(item));
+    ASSERT_EQ(MMDModel::ItemFolderOf(folder), std::filesystem::weakly_canonical(folder)) << "no item: its own folder";
+
+    TextureLoader loader(model, 1024, MMDModel::ItemFolderOf(model));
+    EXPECT_TRUE(loader.LoadTexture("..\\tex\\skin.png")) << "a sibling folder of the same item";
+    EXPECT_FALSE(loader.LoadTexture("../../other/secret.png")) << "another item";
+    EXPECT_FALSE(loader.LoadTexture("/etc/passwd"));
+
+    TextureLoader alone(model, 1024);
+    EXPECT_FALSE(alone.LoadTexture("../tex/skin.png")) << "without an item, the model's folder is the limit";
 }
 
 TEST_F(ModelTextures, SharedToonsComeFromTheEngineAndBrokenFilesFromNowhere) {
