@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "common/models/base_manager.h"
 #include "import/mmd/manager/mmd_node.h"
 
 namespace platform {
@@ -22,7 +23,7 @@ class ToonCharacterController;
 ///
 /// Lives on the editor's client object. Its only state is where the main camera stood before the first camera
 /// motion was loaded.
-class MMDManager final : public Component {
+class MMDManager final : public BaseManager {
 public:
     /// How a material of a toon character meets what lies behind it.
     enum class ToonSurfaceTypePreset {
@@ -43,8 +44,7 @@ public:
     };
 
     /// Listens to the menu's events.
-    void BindEvent();
-    void Init() {}
+    void BindEvent() override;
 
     /// Open the file picker; the picked file is taken by the matching `Import...File`.
     void ImportModel();
