@@ -17,7 +17,7 @@ constexpr char kImporting[] = "importing";
 }  // namespace
 
 ProgressReport::ProgressReport(std::ostream& out, bool isTerminal, bool quiet)
-    : out_(out), isTerminal_(isTerminal), quiet_(quiet) {}
+    : out_(out), inPlace_(isTerminal && quiet), quiet_(quiet) {}
 
 void ProgressReport::OnCommand(const pb::Command& command) {
     if (command.main() == pb::Command::ImportModelState && command.has_details()) {
@@ -52,7 +52,7 @@ void ProgressReport::Show(const char* work, int percent) {
         shown_ = -1;
     }
     if (percent == shown_) return;
-    if (isTerminal_) {
+    if (inPlace_) {
         out_ << '\r' << work << ' ' << percent << " %" << std::flush;
     } else if (!quiet_ && (shown_ < 0 || percent / 10 > shown_ / 10)) {
         out_ << work << ' ' << percent << " %" << std::endl;
@@ -61,7 +61,7 @@ void ProgressReport::Show(const char* work, int percent) {
 }
 
 void ProgressReport::Finish() {
-    if (isTerminal_ && shown_ >= 0) out_ << std::endl;
+    if (inPlace_ && shown_ >= 0) out_ << std::endl;
     work_.clear();
     shown_ = -1;
 }

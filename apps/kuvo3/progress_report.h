@@ -8,8 +8,8 @@
 namespace Kuvo3 {
 
 /// Tells the person at the terminal how far the engine's long work has come: a recording and a model import, as
-/// "recording 40 %". On a terminal one line is rewritten in place, whatever the log level; elsewhere, such as in a log
-/// file, a line is written at every tenth, unless the program is quiet. Standard output is left to the commands.
+/// "recording 40 %". Beside the log a line is written at every tenth. A quiet program writes no log, so on a terminal
+/// it keeps one line that is rewritten in place, and elsewhere nothing. Standard output is left to the commands.
 class ProgressReport {
 public:
     ProgressReport(std::ostream& out, bool isTerminal, bool quiet);
@@ -25,7 +25,7 @@ private:
     void Finish();
 
     std::ostream& out_;
-    bool isTerminal_;
+    bool inPlace_;  ///< One line, rewritten.
     bool quiet_;
     std::string work_;  ///< What is being shown; empty when nothing is.
     int shown_ = -1;    ///< The percentage last written.

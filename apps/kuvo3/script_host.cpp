@@ -1,9 +1,9 @@
 #include "apps/kuvo3/script_host.h"
 
-#include <unistd.h>
-
 #include <iostream>
 #include <thread>
+
+#include <unistd.h>
 
 #include "core/bus/command_handler.h"
 #include "messages/json.h"
