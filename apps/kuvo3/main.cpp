@@ -24,7 +24,8 @@ constexpr char kScriptHelp[] =
   {"screenshot": "view.png"}               write what is on the screen
 
 In texts, $LIBRARY is the starter library and $DATA the data folder. Each command from the engine is one
-line of JSON on standard output. The exit status is 2 for a bad step and 1 for one that failed.)";
+line of JSON on standard output; logs, and the progress of a recording or an import, go to standard error.
+The exit status is 2 for a bad step and 1 for one that failed.)";
 
 platform::Vec2Int ParseScreen(const std::string& text) {
     platform::Vec2Int size;

@@ -1,6 +1,9 @@
 #include "apps/kuvo3/script_host.h"
 
+#include <iostream>
 #include <thread>
+
+#include <unistd.h>
 
 #include "core/bus/command_handler.h"
 #include "messages/json.h"
@@ -21,7 +24,8 @@ void Require(bool succeeded) {
 
 }  // namespace
 
-ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out) : out_(out) {
+ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
+    : out_(out), progress_(std::cerr, isatty(STDERR_FILENO) == 1, options.quiet) {
     const kuvo3_settings settings{
         .width = options.screen.x,
         .height = options.screen.y,
@@ -52,6 +56,7 @@ void ScriptHost::RunFrame() {
     const double seconds = window_ ? WaitForNextFrame() : 1.0 / 60;
     if (window_ && !window_->PollEvents()) isClosed_ = true;
     Require(kuvo3_run_frame(Engine(), seconds));
+    progress_.AfterFrame();
     if (window_) window_->Present();
 }
 
@@ -83,6 +88,7 @@ void ScriptHost::RunUntilWindowCloses() {
 void ScriptHost::Print(std::string_view bytes) {
     const auto command = Parse<pb::Command>(bytes);
     heard_.insert(command.main());
+    progress_.OnCommand(command);
     // A few replies travel under another message's method, so the payload says itself what it is.
     const std::string payload = command.has_details() ? ToJson(*UnpackByTypeUrl(command.details())) : "{}";
     out_ << fmt::format(R"({{"frame": {}, "method": "{}", "payload": {}}})", frame_, MethodName(command.main()),

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "apps/kuvo3/progress_report.h"
 #include "kuvo3/kuvo3.h"
 #include "platform/math/vec.h"
 
@@ -25,7 +26,8 @@ struct HostOptions {
 };
 
 /// Plays the host application for a script: owns the engine, runs its frames, and prints each command that it sends as
-/// a line of JSON. Without a window every frame is 1/60 s and nothing sleeps, so that runs repeat.
+/// a line of JSON, and the progress of long work on standard error. Without a window every frame is 1/60 s and nothing
+/// sleeps, so that runs repeat.
 class ScriptHost {
 public:
     /// Returns once the engine has sent `InitComplete`.
@@ -54,6 +56,7 @@ private:
     double WaitForNextFrame();
 
     std::ostream& out_;
+    ProgressReport progress_;
     std::unique_ptr<kuvo3_engine, decltype(&kuvo3_destroy)> engine_{nullptr, &kuvo3_destroy};
     std::unique_ptr<platform::Window> window_;
     std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();

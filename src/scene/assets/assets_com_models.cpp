@@ -204,9 +204,13 @@ Ref<GoEntity> AssetsCom::AddProp(const std::string& id, int index) {
 }
 
 Ref<GoEntity> AssetsCom::AddPropWithGameobj(SceneObject& model, const std::string& id, int index) {
+    // A model read from a file is drawn, captured and picked as a prop, like one from the library.
+    KuvoUtils::ChangeSelfAndChildLayer(model.GetTransform(), Layer::kProp);
     ArchiveProp& prop = HoldProp(model, nullptr);
+    const Ref<GoEntity> entity = CreateEntity(prop.GetObject(), prop, id, index);
+    // Nothing follows that would tell the host again, so the statistics wait until the prop counts.
     SendGetProjectInfoMsg();
-    return CreateEntity(prop.GetObject(), prop, id, index);
+    return entity;
 }
 
 }  // namespace Kuvo3

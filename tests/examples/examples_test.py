@@ -1,0 +1,164 @@
+"""Plays each example through the kuvo3 program, as a newcomer would, and checks what it makes.
+
+Arguments: the program, and the folder of the examples.
+"""
+
+import json
+import pathlib
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zlib
+
+PROGRAM, EXAMPLES = sys.argv[1], pathlib.Path(sys.argv[2])
+
+
+def read_png(path):
+    """The width, height and rows of RGB or RGBA pixels of an 8-bit PNG, as the program writes them."""
+    data = path.read_bytes()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is no PNG"
+    position, chunks = 8, {}
+    while position < len(data):
+        (length,), kind = struct.unpack(">I", data[position:position + 4]), data[position + 4:position + 8]
+        chunks.setdefault(kind, []).append(data[position + 8:position + 8 + length])
+        position += 12 + length
+    width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][0][:10])
+    assert depth == 8 and colour in (2, 6), f"{path} has depth {depth} and colour type {colour}"
+    channels = 3 if colour == 2 else 4
+    raw = zlib.decompress(b"".join(chunks[b"IDAT"]))
+    stride, rows, previous = width * channels, [], bytearray(width * channels)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - channels] if x >= channels else 0
+            up, corner = previous[x], previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 255
+            elif kind == 2:
+                line[x] = (line[x] + up) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                guess = left + up - corner
+                near = min((abs(guess - left), 0, left), (abs(guess - up), 1, up), (abs(guess - corner), 2, corner))
+                line[x] = (line[x] + near[2]) & 255
+        rows.append(bytes(line))
+        previous = line
+    return width, height, [[tuple(row[x:x + 3]) for x in range(0, stride, channels)] for row in rows]
+
+
+def png_size(path):
+    data = path.read_bytes()[:24]
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is no PNG"
+    return struct.unpack(">II", data[16:24])
+
+
+def colours(path, step=8):
+    """How many distinct colours a grid of samples holds: a blank or flat picture has one or two."""
+    _, _, rows = read_png(path)
+    return len({row[x] for row in rows[::step] for x in range(0, len(row), step)})
+
+
+def mp4_samples(path):
+    """The number of video frames that an MP4 file's sample table lists."""
+    data = path.read_bytes()
+    assert data[4:8] == b"ftyp", f"{path} does not start as an MP4"
+    at = data.index(b"stsz")
+    return struct.unpack(">I", data[at + 12:at + 16])[0]
+
+
+class Examples(unittest.TestCase):
+    def play(self, name, screen, folder, data=None, quiet=True):
+        arguments = [PROGRAM, "run", "--screen", screen]
+        arguments += ["--quiet"] if quiet else []
+        arguments += ["--data", str(data)] if data else []
+        result = subprocess.run([*arguments, str(EXAMPLES / name)], capture_output=True, text=True, cwd=folder)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result, [json.loads(line) for line in result.stdout.splitlines()]
+
+    def assertPicture(self, path, size):
+        self.assertEqual(png_size(path), size, path.name)
+        self.assertGreater(colours(path), 20, f"{path.name} is nearly blank")
+
+    def test_posing_draws_the_posed_figure(self):
+        with tempfile.TemporaryDirectory() as folder:
+            self.play("posing.jsonl", "1000x1000", folder)
+            picture = pathlib.Path(folder, "out/posing.png")
+            self.assertPicture(picture, (1000, 1000))
+            # The raised hand stands out against the sky, above the shoulders.
+            _, _, rows = read_png(picture)
+            sky = rows[100][100]
+            hand = [rows[y][x] for y in range(180, 250) for x in range(290, 345)]
+            self.assertTrue(any(sum(abs(a - b) for a, b in zip(pixel, sky)) > 120 for pixel in hand))
+
+    def test_guide_pictures_are_all_seven_of_the_view(self):
+        names = ["pose", "normal", "props", "depth", "region", "actor-mask", "background"]
+        with tempfile.TemporaryDirectory() as folder:
+            _, commands = self.play("guide-pictures.jsonl", "960x960", folder)
+            answer = next(c["payload"] for c in commands if c["method"] == "CreateAIPic")
+            self.assertEqual(len(answer["colors"]), 3, "one colour for each labelled object")
+            for name in names:
+                with self.subTest(name):
+                    self.assertEqual(png_size(pathlib.Path(folder, f"out/guides/{name}.png")), (960, 960))
+            for name in ["pose", "normal", "region", "actor-mask"]:
+                with self.subTest(name):
+                    self.assertGreater(colours(pathlib.Path(folder, f"out/guides/{name}.png"), 4), 1)
+
+    def test_the_comic_page_lays_out_its_panels_around_the_render(self):
+        with tempfile.TemporaryDirectory() as folder:
+            self.play("comic-page.jsonl", "600x900", folder)
+            width, height, rows = read_png(pathlib.Path(folder, "out/comic-page.png"))
+            self.assertEqual((width, height), (600, 900))
+            paper, tint, tone = rows[10][10], rows[650][150], rows[650][450]
+            self.assertEqual(paper, (255, 255, 255), "white between the panels")
+            self.assertLess(max(tint), 250, "the lower left panel is tinted")
+            self.assertLess(sum(tone), sum(tint), "the multiplied tone darkens the lower right panel")
+            figure = {rows[y][x] for y in range(60, 420, 6) for x in range(200, 400, 6)}
+            self.assertGreater(len(figure), 20, "the figure fills the top panel")
+
+    def test_the_animation_is_a_video_of_every_frame(self):
+        with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as data:
+            result, commands = self.play("animation.jsonl", "480x480", folder, data=data, quiet=False)
+            answer = next(c["payload"] for c in commands if c["method"] == "RecordOpeartion")
+            self.assertTrue(answer["isSucceed"])
+            video = pathlib.Path(data, "videos/turn.mp4")
+            self.assertEqual(answer["savePath"], str(video))
+            self.assertEqual(mp4_samples(video), 48)
+            self.assertPicture(pathlib.Path(folder, "out/animation.png"), (480, 480))
+            # Its progress goes to standard error, a line at each tenth, ending with the whole.
+            progress = [line for line in result.stderr.splitlines() if line.startswith("recording ")]
+            self.assertEqual(progress[-1], "recording 100 %")
+            self.assertGreaterEqual(len(progress), 10)
+
+    def test_the_import_adds_the_model_as_a_prop(self):
+        with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as data:
+            _, commands = self.play("import.jsonl", "900x900", folder, data=data)
+            self.assertTrue(pathlib.Path(data, "import/ObjProp/WusonOBJ/WusonOBJ.obj").is_file())
+            info = [c["payload"] for c in commands if c["method"] == "GetProjectInfo"]
+            self.assertEqual(info[-1]["prop"], 1)
+            self.assertEqual(info[-1]["actor"], 1)
+            picture = pathlib.Path(folder, "out/import.png")
+            self.assertPicture(picture, (900, 900))
+            # The camera shows only actors and props, and the model stands right of the figure, before the sky.
+            _, _, rows = read_png(picture)
+            sky = rows[400][895]
+            model = [rows[400][x] for x in range(450, 750, 5)]
+            self.assertGreater(sum(sum(abs(a - b) for a, b in zip(pixel, sky)) > 40 for pixel in model), 40)
+
+    def test_a_model_import_shows_its_progress(self):
+        script = "\n".join([
+            '{"send": "BeginImportModel", "with": {"path": "/usr/share/assimp/models/OBJ/spider.obj", "assetMark": "a"}}',
+            '{"await": "ImportModelDone"}',
+        ])
+        result = subprocess.run([PROGRAM, "run", "-"], input=script, capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        progress = [line for line in result.stderr.splitlines() if line.startswith("importing ")]
+        self.assertEqual(progress[0], "importing 0 %")
+        self.assertEqual(progress[-1], "importing 100 %")
+        quiet = subprocess.run([PROGRAM, "run", "--quiet", "-"], input=script, capture_output=True, text=True)
+        self.assertEqual(quiet.stderr, "", "a quiet run off a terminal prints nothing")
+
+
+unittest.main(argv=sys.argv[:1] + sys.argv[3:])
