@@ -288,18 +288,7 @@ void ObjSelectCom::ClearAndAddSelectEntitys(const std::vector<Ref<ArchiveBase>>&
 void ObjSelectCom::SelectList(const OrderedMap<Ref<Transform>, ObjType>& list) {
     ClearSelectEntitys();
     for (const auto& [tran, kind] : list) AddSelect(tran, kind);
-    if (selectTranList.empty()) {
-        World::Com<InputCom>()->UnSelectTargetObject(true);
-        SendOnSelectChangeBy3D();
-    } else {
-        TargetGizmo(lassoIsAutoCtrl ? selectTranList.back()->transform : nullptr);
-        SendSelectType();
-    }
-    UpdateOBB();
-    UpdateHighlightShow(lassoIsAutoCtrl);
-    pb::OnLassoOperation end;
-    end.set_opertype(pb::OnLassoOperation::End);
-    ProtocalTools::SendProtocal(pb::Command::OnLassoOperation, end);
+    EndGroupSelection(/*recordUnselect=*/true);
 }
 
 void ObjSelectCom::SelectLastTran() {
