@@ -28,13 +28,6 @@ void ClipPlayer::AddClip(Shared<AnimationClip> clip, std::string name) {
     if (!CurrentState()) current_ = state.name;
 }
 
-void ClipPlayer::RemoveClip(std::string_view name) {
-    const auto state = std::ranges::find(states_, name, &ClipState::name);
-    if (state == states_.end()) return;
-    if (name == current_) playing_ = false;
-    states_.erase(state);
-}
-
 ClipState* ClipPlayer::FindState(std::string_view name) {
     const auto state = std::ranges::find(states_, name, &ClipState::name);
     return state == states_.end() ? nullptr : &*state;

@@ -33,7 +33,6 @@ public:
     /// Appends a state, or starts the one of that name afresh. The first becomes current. An empty name means the
     /// clip's own.
     void AddClip(Shared<AnimationClip> clip, std::string name = {});
-    void RemoveClip(std::string_view name);
 
     /// In the order in which they were added.
     const std::vector<ClipState>& States() const { return states_; }

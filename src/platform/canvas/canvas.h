@@ -113,11 +113,4 @@ private:
 /// Where a screen point falls in the space of a rectangle; nothing when it misses the rectangle's plane.
 std::optional<Vec2> ScreenToLocalPoint(const RectTransform& rect, Vec2 screenPoint);
 
-/// The first panel of a class that is being shown.
-template <class T>
-Ref<T> FindActivePanel() {
-    const std::vector<Ref<T>> panels = SceneObject::FindAll<T>();
-    return panels.empty() ? nullptr : panels.front();
-}
-
 }  // namespace platform

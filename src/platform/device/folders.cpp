@@ -17,7 +17,7 @@ struct Folders {
         if (!temporary.empty()) fs::remove_all(temporary, ignored);
     }
 
-    fs::path data, streamingAssets, temporary;
+    fs::path data, temporary;
 };
 
 fs::path Tidy(const fs::path& folder) { return (fs::absolute(folder) / "").lexically_normal().parent_path(); }
@@ -41,11 +41,6 @@ void SetDataFolder(const fs::path& folder) {
     EngineLocal<Folders>().data = Tidy(folder);
 }
 
-fs::path StreamingAssetsFolder() {
-    const fs::path& named = EngineLocal<Folders>().streamingAssets;
-    return named.empty() ? Resources::InstallFolder() / "resources/streaming" : named;
-}
-
-void SetStreamingAssetsFolder(const fs::path& folder) { EngineLocal<Folders>().streamingAssets = Tidy(folder); }
+fs::path StreamingAssetsFolder() { return Resources::InstallFolder() / "resources/streaming"; }
 
 }  // namespace platform

@@ -13,9 +13,7 @@ std::filesystem::path DataFolder();
 /// Creates the folder if need be, and throws when that fails.
 void SetDataFolder(const std::filesystem::path& folder);
 
-/// The read-only files that ship with the application and are opened by path: "streaming" among the resources,
-/// unless the host names another folder.
+/// The read-only files that ship with the application and are opened by path: "streaming" among the resources.
 std::filesystem::path StreamingAssetsFolder();
-void SetStreamingAssetsFolder(const std::filesystem::path& folder);
 
 }  // namespace platform

@@ -57,7 +57,6 @@ struct Screen {
     /// The seconds from one frame to the next that the settings ask for.
     double FrameInterval() const;
 
-    bool IsPaused() const { return isPaused_; }
     void SetPaused(bool isPaused);
 
 private:

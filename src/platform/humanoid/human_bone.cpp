@@ -76,8 +76,6 @@ std::string_view BoneName(HumanBone bone) {
     return bone == LastBone ? std::string_view("LastBone") : FactsOf(bone).name;
 }
 
-std::string_view BoneMapName(HumanBone bone) { return FactsOf(bone).mapName; }
-
 std::optional<HumanBone> FindHumanBone(std::string_view name) {
     for (const HumanBone bone : kHumanBones) {
         if (name == FactsOf(bone).name || name == FactsOf(bone).mapName) return bone;

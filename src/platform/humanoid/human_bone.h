@@ -59,10 +59,8 @@ inline constexpr auto kHumanBonesParentsFirst = [] {
 
 /// The enumerator's name, "LeftThumbProximal": what stored poses use.
 std::string_view BoneName(HumanBone bone);
-/// The name in bone maps, where the fingers alone have blanks: "Left Thumb Proximal", but "LeftUpperArm".
-std::string_view BoneMapName(HumanBone bone);
-
-/// The bone with exactly that `BoneName` or `BoneMapName`.
+/// The bone with exactly that `BoneName`, or that name as bone maps write it, where the fingers alone have blanks:
+/// "Left Thumb Proximal", but "LeftUpperArm".
 std::optional<HumanBone> FindHumanBone(std::string_view name);
 
 /// The parent in a skeleton that has all bones; `LastBone` for the hips.

@@ -23,11 +23,6 @@ Mat4 Mat4::Orthographic(float left, float right, float bottom, float top, float 
     return FromGlm(glm::orthoLH_NO(left, right, bottom, top, nearPlane, farPlane));
 }
 
-Vec3 Mat4::ProjectPoint(Vec3 point) const {
-    const Vec4 projected = *this * ToVec4(point, 1);
-    return projected.XYZ() * SafeReciprocal(projected.w);
-}
-
 Placement Mat4::Decompose() const {
     const Vec3 x = columns[0].XYZ(), y = columns[1].XYZ(), z = columns[2].XYZ();
     const Vec3 scale{Mirrors() ? -Length(x) : Length(x), Length(y), Length(z)};

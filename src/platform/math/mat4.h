@@ -56,8 +56,6 @@ struct Mat4 {
         return (columns[0] * v.x + columns[1] * v.y + columns[2] * v.z).XYZ();
     }
     constexpr Vec3 TransformPoint(Vec3 point) const { return TransformVector(point) + Translation(); }
-    /// `TransformPoint` with the division by w that a projection needs; zero where w is zero.
-    Vec3 ProjectPoint(Vec3 point) const;
 
     constexpr Vec3 Translation() const { return columns[3].XYZ(); }
 

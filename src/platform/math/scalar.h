@@ -56,8 +56,6 @@ inline float DeltaAngle(float from, float to) {
     return turn > 180 ? turn - 360 : turn;
 }
 
-inline float LerpAngle(float from, float to, float t) { return from + DeltaAngle(from, to) * Clamp01(t); }
-
 inline float MoveTowards(float from, float to, float maxStep) {
     return std::abs(to - from) <= maxStep ? to : from + Sign(to - from) * maxStep;
 }

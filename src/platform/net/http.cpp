@@ -88,10 +88,6 @@ HttpRequest HttpRequest::Post(std::string url, std::string contentType, std::str
     return {Method::Post, std::move(url), {{"Content-Type", std::move(contentType)}}, std::move(body)};
 }
 
-HttpRequest HttpRequest::PostForm(std::string url, HttpFields form) {
-    return {.method = Method::Post, .url = std::move(url), .form = std::move(form)};
-}
-
 std::string_view ToString(HttpState state) {
     constexpr std::array kNames = {"Finished", "Error", "Aborted", "ConnectionTimedOut", "TimedOut"};
     return At(kNames, static_cast<int>(state));

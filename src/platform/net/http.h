@@ -29,7 +29,6 @@ struct HttpRequest {
 
     static HttpRequest Get(std::string url);
     static HttpRequest Post(std::string url, std::string contentType, std::string body);
-    static HttpRequest PostForm(std::string url, HttpFields form);
 
     Method method = Method::Get;
     std::string url;

@@ -116,7 +116,6 @@ public:
     float Height() const { return height_; }
     void SetHeight(float height) { Reshape(height_, height); }
     Axis LongAxis() const { return axis_; }
-    void SetLongAxis(Axis axis) { Reshape(axis_, axis); }
     Capsule WorldCapsule() const;
 
     Bounds WorldBounds() const override;

@@ -30,6 +30,20 @@ std::optional<Vec2> PlacedAt(const pb::KuvoLayer2D& node) {
     return std::nullopt;
 }
 
+/// One layer that is no group: its colour, or its picture on the page or at its own position. The render's own layer
+/// and a layer whose picture is missing add nothing.
+void BlendLeaf(PipelineBase& pipeline, PipelineContext& ctx, const pb::KuvoLayer2D& nd, int blendMode) {
+    if (IsColorLayer(nd)) return pipeline.FillTextureMask(ctx, nd);
+    const Shared<Texture2D> image = ctx.GetTex(nd.path());
+    if (!image || nd.layertype() == pb::KuvoLayer2D::Render) return;
+    Log("渲染图片 : {} ==> ", nd.path());
+    if (nd.layertype() == pb::KuvoLayer2D::QuadStable) {
+        if (const auto at = PlacedAt(nd)) pipeline.BlendTexOnTexByPos(ctx, 0, nd.opacity(), image, *at, 1);
+        return;
+    }
+    pipeline.BlendTexture(ctx, image, blendMode, nd.opacity(), 1);
+}
+
 /// Display-encoded values read back as a picture, which shaders then see linear, like any layer's.
 Shared<Texture2D> ReadBack(const RenderTarget& target, Vec2Int size) {
     const Image whole = target.Read();
@@ -46,15 +60,7 @@ Shared<Texture2D> ReadBack(const RenderTarget& target, Vec2Int size) {
 // ---- The layers below the render
 
 void BlendBomPipeline::BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& nd) {
-    if (IsColorLayer(nd)) return FillTextureMask(ctx, nd);
-    const Shared<Texture2D> image = ctx.GetTex(nd.path());
-    if (!image || nd.layertype() == pb::KuvoLayer2D::Render) return;
-    Log("渲染图片 : {} ==> ", nd.path());
-    if (nd.layertype() == pb::KuvoLayer2D::QuadStable) {
-        if (const auto at = PlacedAt(nd)) BlendTexOnTexByPos(ctx, 0, nd.opacity(), image, *at, 1);
-        return;
-    }
-    BlendTexture(ctx, image, nd.blendmode(), nd.opacity(), 1);
+    BlendLeaf(*this, ctx, nd, nd.blendmode());
 }
 
 void BlendBomPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
@@ -92,15 +98,8 @@ void BlendGamaReversePipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D&) {
 // ---- The layers above it
 
 void BlendTopPipeline::BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& nd) {
-    if (IsColorLayer(nd)) return FillTextureMask(ctx, nd);
-    const Shared<Texture2D> image = ctx.GetTex(nd.path());
-    if (!image || nd.layertype() == pb::KuvoLayer2D::Render) return;
-    Log("渲染图片 : {} ==> ", nd.path());
-    if (nd.layertype() == pb::KuvoLayer2D::QuadStable) {
-        if (const auto at = PlacedAt(nd)) BlendTexOnTexByPos(ctx, 0, nd.opacity(), image, *at, 1);
-        return;
-    }
-    BlendTexture(ctx, image, 0, nd.opacity(), 1);
+    // Above the render every picture is laid on normally, whatever mode it names.
+    BlendLeaf(*this, ctx, nd, 0);
 }
 
 void BlendTopPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {

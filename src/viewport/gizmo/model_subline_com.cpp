@@ -169,7 +169,8 @@ void ModelSublineCom::OnOptSublineSizeType(pb::OptSublineSizeType request) {
         request.set_stype(sublineSize.sizeType);
         return ProtocalTools::SendProtocal(pb::Command::OptSublineSizeType, request);
     }
-    if (request.opertype() == pb::OptSublineSizeType::SetData) sublineSize.SetScale(request.stype());
+    // Only a read is answered; whatever else a host sends is taken as a new size.
+    sublineSize.SetScale(request.stype());
 }
 
 void ModelSublineCom::OnEditSublineInfo(pb::EditSublineInfo request) {

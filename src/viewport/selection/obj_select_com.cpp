@@ -35,6 +35,19 @@ bool IsRigHandle(ObjType type) { return type == ObjType::IK || type == ObjType::
 
 bool Contains(const auto& list, const auto& value) { return std::ranges::find(list, value) != list.end(); }
 
+/// Each object of the selection once, in the order of its first entry: an actor whose bones or controls are
+/// selected has an entry for each.
+template <class Visit>
+void ForEachSelectedObject(const ObjSelectCom::Entries& entries, Visit visit) {
+    std::vector<const ArchiveBase*> seen;
+    for (const Shared<ObjTranInfo>& entry : entries) {
+        const Ref<ArchiveBase> archive = entry->archiveBase;
+        if (!archive || Contains(seen, archive.Get())) continue;
+        seen.push_back(archive.Get());
+        visit(*archive);
+    }
+}
+
 ModelSublineCom& Gizmo() { return *World::Com<ModelSublineCom>(); }
 
 void ClearBoneOverlay() { World::Com<OptModelIkCom>()->SetTarget(nullptr); }
@@ -122,13 +135,7 @@ Shared<ObjTranInfo> ObjSelectCom::GetTransformInfo(const Transform& tran) const 
 
 std::vector<pb::ArchiveNode> ObjSelectCom::GetCurSelectList() const {
     std::vector<pb::ArchiveNode> nodes;
-    std::vector<const ArchiveBase*> seen;
-    for (const Shared<ObjTranInfo>& entry : selectTranList) {
-        const Ref<ArchiveBase> archive = entry->archiveBase;
-        if (!archive || Contains(seen, archive.Get())) continue;
-        seen.push_back(archive.Get());
-        nodes.push_back(archive->Snapshot());
-    }
+    ForEachSelectedObject(selectTranList, [&](ArchiveBase& archive) { nodes.push_back(archive.Snapshot()); });
     return nodes;
 }
 
@@ -288,18 +295,7 @@ void ObjSelectCom::ClearAndAddSelectEntitys(const std::vector<Ref<ArchiveBase>>&
 void ObjSelectCom::SelectList(const OrderedMap<Ref<Transform>, ObjType>& list) {
     ClearSelectEntitys();
     for (const auto& [tran, kind] : list) AddSelect(tran, kind);
-    if (selectTranList.empty()) {
-        World::Com<InputCom>()->UnSelectTargetObject(true);
-        SendOnSelectChangeBy3D();
-    } else {
-        TargetGizmo(lassoIsAutoCtrl ? selectTranList.back()->transform : nullptr);
-        SendSelectType();
-    }
-    UpdateOBB();
-    UpdateHighlightShow(lassoIsAutoCtrl);
-    pb::OnLassoOperation end;
-    end.set_opertype(pb::OnLassoOperation::End);
-    ProtocalTools::SendProtocal(pb::Command::OnLassoOperation, end);
+    EndGroupSelection(/*recordUnselect=*/true);
 }
 
 void ObjSelectCom::SelectLastTran() {
@@ -386,14 +382,10 @@ void ObjSelectCom::UpdateHighlightShow(bool checkFirst) {
 
 void ObjSelectCom::RenderObject(Camera&, ImmediateBatch& batch) {
     if (World::Com<AppreciationModeCom>()->isAppreciationPreMode) return;
-    std::vector<const ArchiveBase*> seen;
-    for (const Shared<ObjTranInfo>& entry : selectTranList) {
-        const Ref<ArchiveBase> archive = entry->archiveBase;
-        if (!archive || Contains(seen, archive.Get())) continue;
-        seen.push_back(archive.Get());
-        if (const Ref<BoundingBoxRenderer> marks = archive->GetComponent<BoundingBoxRenderer>())
+    ForEachSelectedObject(selectTranList, [&](ArchiveBase& archive) {
+        if (const Ref<BoundingBoxRenderer> marks = archive.GetComponent<BoundingBoxRenderer>())
             marks->UpdateMesh(batch);
-    }
+    });
 }
 
 void ObjSelectCom::ResetRootPos() {

@@ -186,6 +186,10 @@ private:
 
     /// The gizmo's target, with its mask and `updatePos`; an empty target clears it.
     void TargetGizmo(Ref<Transform> target, std::vector<pb::SublineOptMode> mask = {}, bool updatePos = true);
+    /// What follows a selection of several objects at once, made by a rectangle or handed over as a list: the gizmo
+    /// takes the last of them, or the selection is cleared when there are none, and the host hears the end of it.
+    /// `recordUnselect` makes clearing an undo step of its own.
+    void EndGroupSelection(bool recordUnselect);
     /// After a change: the kind of the object that owns the last entry goes to the menus.
     void PostSelectType();
     /// Applies the gizmo's change of the lead to the others.

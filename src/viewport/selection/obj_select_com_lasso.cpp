@@ -89,9 +89,15 @@ void ObjSelectCom::OnLassoEnd() {
         }
     }
 
+    startLasso = false;
+    // The one history step of the rectangle comes at the end.
+    EndGroupSelection(/*recordUnselect=*/false);
+    World::Com<InputCom>()->AddSelectHistory(oldSelects);
+}
+
+void ObjSelectCom::EndGroupSelection(bool recordUnselect) {
     if (selectTranList.empty()) {
-        // The one history step of the rectangle comes at the end.
-        World::Com<InputCom>()->UnSelectTargetObject(false);
+        World::Com<InputCom>()->UnSelectTargetObject(recordUnselect);
         SendOnSelectChangeBy3D();
     } else {
         TargetGizmo(lassoIsAutoCtrl ? selectTranList.back()->transform : nullptr);
@@ -99,9 +105,7 @@ void ObjSelectCom::OnLassoEnd() {
     }
     UpdateOBB();
     UpdateHighlightShow(lassoIsAutoCtrl);
-    startLasso = false;
     SendLassoOperation(pb::OnLassoOperation::End);
-    World::Com<InputCom>()->AddSelectHistory(oldSelects);
 }
 
 }  // namespace Kuvo3

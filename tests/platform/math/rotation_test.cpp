@@ -73,8 +73,12 @@ TEST(Matrix, DecomposesIntoWhatBuiltItAndSurvivesZeroScale) {
 
 TEST(Matrix, ProjectionsLookAlongPlusZ) {
     const Mat4 projection = Mat4::Perspective(90, 2, 1, 10);
-    EXPECT_THAT(projection.ProjectPoint({2, 1, 1}), IsNear(Vec3{1, 1, -1}));
-    EXPECT_THAT(projection.ProjectPoint({-10, 0, 10}), IsNear(Vec3{-0.5f, 0, 1}));
+    const auto project = [&](Vec3 point) {
+        const Vec4 clip = projection * ToVec4(point, 1);
+        return clip.XYZ() / clip.w;
+    };
+    EXPECT_THAT(project({2, 1, 1}), IsNear(Vec3{1, 1, -1}));
+    EXPECT_THAT(project({-10, 0, 10}), IsNear(Vec3{-0.5f, 0, 1}));
 }
 
 }  // namespace

@@ -180,6 +180,34 @@ TEST_F(SceneFile, AFileThatIsNoSceneLeavesTheOpenOneAlone) {
     EXPECT_EQ(Archive().curArchiveUUID, "new");
 }
 
+TEST_F(SceneFile, ALoadEndsWithOneSnapshotOfTheWholeTree) {
+    AddProp();
+    const std::string path = DataPath("a.scene");
+    SaveScene(path);
+    Send(WithPath<pb::LoadKuvoScene>(path));
+    RunUntil([&] { return std::ranges::count(ReceivedMethods(), "LoadKuvoSceneFinished") == 1; }, "the load");
+    RunFrames(3);
+
+    // The host mirrors the tree as the loader builds it, and takes the last snapshot as the scene.
+    std::vector<int> sizes;
+    bool isFinished = false;
+    int snapshotsAfter = 0;
+    for (const pb::Command& command : received) {
+        if (command.main() == pb::Command::LoadKuvoSceneFinished) {
+            EXPECT_FALSE(command.has_details());
+            isFinished = true;
+        } else if (command.main() == pb::Command::SceneSnapshot) {
+            sizes.push_back(Unpack<pb::SceneSnapshot>(command.details()).root().nodes_size());
+            snapshotsAfter += isFinished;
+        }
+    }
+    EXPECT_EQ(snapshotsAfter, 1);
+    ASSERT_THAT(sizes, SizeIs(testing::Gt(1)));
+    EXPECT_TRUE(std::ranges::is_sorted(sizes));
+    EXPECT_EQ(sizes.back(), Snapshot().nodes_size());
+    EXPECT_EQ(sizes.back(), 5);  // Two cameras, the light, the ambient light and the prop.
+}
+
 using FirstLoad = EngineTest;
 
 TEST_F(FirstLoad, StartsAnEmptySceneWhenItFails) {

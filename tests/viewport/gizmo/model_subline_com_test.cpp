@@ -296,6 +296,20 @@ TEST_F(Gizmo, SizeTypeLengthensTheLinesButNotTheRings) {
     EXPECT_EQ(Ask<pb::OptSublineSizeType>(R"({"operType": "GetData"})").stype(), pb::OptSublineSizeType::Big);
 }
 
+TEST_F(Gizmo, EveryOperationButAReadSetsTheSizeAndAnUnknownSizeIsOnlyRemembered) {
+    using Size = pb::OptSublineSizeType;
+    const float line = BarLength(gizmo.handleLines.x);
+    for (const auto& [operType, size, scale] : {std::tuple(1, 2, 0.5f), {7, 0, 1.5f}, {1, 9, 1.5f}}) {
+        Size request;
+        request.set_opertype(static_cast<Size::OperType>(operType));
+        request.set_stype(static_cast<Size::SublineSizeType>(size));
+        Send(request);
+        RunFrames();
+        EXPECT_NEAR(BarLength(gizmo.handleLines.x) / line, scale, 1e-4f) << operType << " " << size;
+        EXPECT_EQ(Ask<Size>(R"({"operType": "GetData"})").stype(), size);
+    }
+}
+
 TEST_F(Gizmo, AnOrthographicViewSizesTheGizmoByItsHeight) {
     View().orthographic = true;
     View().orthographicSize = 5;
