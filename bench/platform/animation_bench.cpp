@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/animation/clip_sampler.h"
+#include "platform/counted_allocations.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/scene_object.h"
 
@@ -33,6 +34,8 @@ void SampleClipAndReadWorldMatrices(benchmark::State& state) {
 
     ClipSampler sampler;
     float time = 0;
+    sampler.Sample(clip, *bones[0], time);  // The first sample binds the curves to the bones.
+    const CountedAllocations allocations(state);
     for (auto _ : state) {
         time = Repeat(time + 1 / 60.0f, clip.Length());
         sampler.Sample(clip, *bones[0], time);

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "platform/counted_allocations.h"
 #include "platform/ik/full_body_ik.h"
 #include "platform/runtime/runtime.h"
 #include "support/test_skeleton.h"
@@ -13,6 +14,7 @@ void TransferPose(benchmark::State& state) {
     HumanPose pose;
     pose.muscles.fill(-0.3f);
     source->SetPose(pose);
+    const CountedAllocations allocations(state);
     for (auto _ : state) {
         source->GetBone(HumanBone::Hips)->Rotate(Quat::Euler(0, 1, 0));
         other->SetPose(source->GetPose());
@@ -32,6 +34,7 @@ void SolveFullBody(benchmark::State& state) {
         effector.position = Quat::Euler(10, 20, 0) * effector.position * 0.9f;
         effector.positionWeight = effector.rotationWeight = 1;
     }
+    const CountedAllocations allocations(state);
     for (auto _ : state) {
         ik->FixTransforms();
         ik->Solve();

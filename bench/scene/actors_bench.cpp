@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include "core/boot/boot.h"
 #include "core/bus/native_bridge.h"
@@ -46,6 +47,31 @@ void AddActorFromLoadedPackage(benchmark::State& state) {
     state.SetLabel("target 20 ms");
 }
 BENCHMARK(AddActorFromLoadedPackage)->Unit(benchmark::kMillisecond);
+
+/// The heap that is still held, mapped blocks included.
+double HeldMiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1 << 20);
+}
+
+/// What one more actor of a loaded package holds, rig included, once its frame has run. Its meshes and textures are
+/// those of the first.
+void AddedActorMemory(benchmark::State& state) {
+    constexpr int kActors = 5;
+    Studio studio;
+    studio.AddActor();
+    studio.RunFrame();
+    double held = 0;
+    for (auto _ : state) {
+        const double before = HeldMiB();
+        for (int i = 0; i < kActors; ++i) studio.AddActor();
+        studio.RunFrame();
+        held += (HeldMiB() - before) / kActors;
+    }
+    state.counters["MiB an actor"] = held / static_cast<double>(state.iterations());
+    state.SetLabel("target 5 MiB");
+}
+BENCHMARK(AddedActorMemory)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 void PlayStoredPose(benchmark::State& state) {
     Studio studio;

@@ -64,6 +64,23 @@ TEST_F(RenderTargets, OneFromThePoolStartsBlankAndThePoolEmptiesWhenIdle) {
     EXPECT_EQ(gl::Surface::IdleBytes(), 0u);
 }
 
+TEST_F(RenderTargets, ANewSizeFirstClearsWhatHasLainIdleForFramesButKeepsWhatTheLastFrameUsed) {
+    RunFrames(121);
+    ASSERT_EQ(gl::Surface::IdleBytes(), 0u);
+    const TargetDescription old{.size = {64, 64}, .depth = true, .samples = 4}, recent{.size = {8, 8}};
+    RenderTarget::Take(old);
+    RenderTarget::Take(recent);
+    RunFrames(3);
+    RenderTarget::Take(recent);  // As a camera takes its canvas again in every frame.
+    const size_t bothIdle = gl::Surface::IdleBytes();
+
+    const auto fresh = RenderTarget::Take({.size = {32, 32}});
+    EXPECT_GT(gl::Surface::IdleBytes(), 0u);
+    EXPECT_LT(gl::Surface::IdleBytes(), bothIdle);
+    const auto again = RenderTarget::Take(recent);
+    EXPECT_EQ(gl::Surface::IdleBytes(), 0u);
+}
+
 TEST_F(RenderTargets, SizesBeyondTheDeviceAreErrorsThatLeaveItWorking) {
     const int tooLong = Gpu::MaxTextureSize() + 1;
     EXPECT_THROW(RenderTarget::Take({{tooLong, 1}}), Error);

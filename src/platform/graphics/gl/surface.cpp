@@ -9,6 +9,7 @@ namespace platform::gl {
 namespace {
 
 constexpr int kMaxIdleFrames = 120;
+constexpr int kMaxFramesIdleOnGrowth = 2;
 constexpr size_t kMaxIdleBytes = size_t{512} << 20;
 
 struct Pool {
@@ -102,6 +103,9 @@ std::unique_ptr<Surface> Surface::Take(const TargetDescription& description) {
         surface = std::move(*match);
         pool.idle.erase(std::next(match).base());
     } else {
+        // Before the device grows, what no frame has asked for lately goes: a camera's old canvas after a change of
+        // size, say. What each frame takes again has been idle for a frame at most, and stays.
+        std::erase_if(pool.idle, [](const auto& idle) { return idle->idleFrames_ > kMaxFramesIdleOnGrowth; });
         try {
             surface.reset(new Surface(description));
         } catch (const Error&) {
