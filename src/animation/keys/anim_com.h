@@ -398,6 +398,10 @@ private:
     /// Whether an actor edit of the transform covers the whole body.
     bool IsWholeBody(const Transform& transform) const;
     void PostCount(const std::string& what) const;
+    /// The typed Euler angles of the transform, read anew from its rotation when that was changed without them.
+    static Vec3 TypedEulers(Transform& transform);
+    /// In degrees: closer than this, typed angles still describe a rotation.
+    static constexpr float kTypedAnglesTolerance = 0.01f;
 
     ClipSampler clipSampler_;
     NodeMap setAsideBase_;  ///< The base layer's own keys while a clip is edited.

@@ -8,6 +8,7 @@
 #include "animation/tools/anim_tools.h"
 #include "common/models/anim_model.h"
 #include "common/utils/euler_angles.h"
+#include "common/utils/rotate_extend.h"
 #include "core/events/event_param.h"
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
@@ -110,6 +111,24 @@ Transform& EulerSource(Transform& transform) {
 
 }  // namespace
 
+Vec3 AnimCom::TypedEulers(Transform& transform) {
+    const Vec3 typed = KuvoUtils::GetInpectorEulers(transform);
+    const Quat rotation = transform.LocalRotation();
+    // A bone turned by the rig, a pose or a solver keeps the typed angles of its last edit. They still count while
+    // they describe the rotation (the turns they went through included); otherwise the key would store an old pose,
+    // so the rotation is read anew, each angle as near to its typed one as whole turns allow.
+    if (Angle(Quat::Euler(typed), rotation) < kTypedAnglesTolerance) return typed;
+    const Vec3 reading = KuvoUtils::CalculateEuler(KuvoUtils::MakePositive(typed), rotation);
+    Vec3 nearest;
+    for (int axis = 0; axis < 3; ++axis) {
+        nearest[axis] = reading[axis] + 360 * std::round((typed[axis] - reading[axis]) / 360);
+    }
+    RotateExtend& kept = *transform.GetObject().GetOrAddComponent<RotateExtend>();
+    kept.inputAngle = nearest;
+    kept.realAngle = reading;
+    return nearest;
+}
+
 // ---- Nodes
 
 AnimationNode* AnimCom::GetNode(int layer, Ref<Transform> transform) {
@@ -182,7 +201,7 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
         return;
     }
 
-    Vec3 euler = KuvoUtils::GetInpectorEulers(*transform);
+    Vec3 euler = TypedEulers(*transform);
     Vec3 position = transform->LocalPosition(), scale = transform->LocalScale();
 
     // With the timeline playing clips of this object, the other active layers add their offsets on top of what the
@@ -231,7 +250,7 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
         if (control->targetBone) transform->SetPosition(control->targetBone->Position());
         if (control->linkIK) {
             control->linkIK->SyncBone();
-            euler = KuvoUtils::GetInpectorEulers(control->linkIK->GetTransform());
+            euler = TypedEulers(control->linkIK->GetTransform());
         }
     }
 
@@ -376,7 +395,7 @@ bool AnimCom::CheckKeyObjChannel(int, Ref<Transform> transform, ANIM_CHANEL chan
         return ApproximatelyEqual(transform->LocalPosition()[AxisOf(kPositionChannels, chanel)], value);
     }
     if (IsIn(kEulerChannels, chanel)) {
-        const Vec3 euler = KuvoUtils::GetInpectorEulers(EulerSource(*transform));
+        const Vec3 euler = TypedEulers(EulerSource(*transform));
         return ApproximatelyEqual(euler[AxisOf(kEulerChannels, chanel)], value);
     }
     if (IsIn(kScaleChannels, chanel)) {
