@@ -398,6 +398,8 @@ private:
     /// Whether an actor edit of the transform covers the whole body.
     bool IsWholeBody(const Transform& transform) const;
     void PostCount(const std::string& what) const;
+    /// Auto-records, each in its own object's animation, the IK controls that constraints tie to `leader`.
+    void RecordFollowers(int layer, Ref<Transform> leader);
     /// The typed Euler angles of the transform, read anew from its rotation when that was changed without them.
     static Vec3 TypedEulers(Transform& transform);
     /// In degrees: closer than this, typed angles still describe a rotation.

@@ -10,6 +10,7 @@
 #include "common/utils/euler_angles.h"
 #include "common/utils/rotate_extend.h"
 #include "core/events/event_param.h"
+#include "posing/constraints/constraint_com.h"
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
 #include "viewport/selection/obj_select_com.h"
@@ -447,7 +448,29 @@ void AnimCom::OnRecord() {
             auto node = looked ? layer.node_dict.find(looked) : layer.node_dict.end();
             if (node == layer.node_dict.end() || node.value().curves.empty()) continue;
             OnKeyAll(index, entry->transform, model.TimeLine_Frame, true);
+            RecordFollowers(index, entry->transform);
         }
+    }
+}
+
+void AnimCom::RecordFollowers(int layer, Ref<Transform> leader) {
+    const Ref<ConstraintCom> constraints = ConstraintCom::Get();
+    if (!constraints) return;
+    const std::vector<Ref<Transform>> followers = constraints->CheckAddAnimKey(leader);
+    std::vector<std::string> names;
+    for (const Ref<Transform>& follower : followers) {
+        if (follower) names.push_back(follower->GetName());
+    }
+    Log("补充约束Key OnRecord {}", fmt::join(names, ","));
+    // Each follower is keyed by the animation of its own object, where its keys are saved and played.
+    for (const Ref<Transform>& follower : followers) {
+        if (!follower || follower == leader) continue;
+        const Ref<ArchiveBase> owner = follower->GetComponentInParent<ArchiveBase>(Inactive::Include);
+        const Ref<AnimCom> animation = follower->GetComponentInParent<AnimCom>(Inactive::Include);
+        if (!owner || !animation) continue;
+        const AnimationLayer* target = animation->FindLayer(layer);
+        if (!target || target->isLock || !target->isActive) continue;
+        animation->OnKeyAll(layer, follower, AnimModel::Instance().TimeLine_Frame, true);
     }
 }
 
