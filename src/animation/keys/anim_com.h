@@ -385,7 +385,7 @@ private:
     int ArchiveIndex() const;
     void ApplyNode(AnimationNode& node, float t);
     /// Blend shapes, drives and the camera, once every node is applied.
-    void FinishPass(float frame, float t, NodeMap& working);
+    void FinishPass(float frame, float t, const NodeMap& working);
     /// The key writer for one value of a node, with the channel's own bound type.
     void KeyValue(AnimationNode& node, ANIM_CHANEL chanel, const std::string& keyName, float value,
                   AnimTangentMode mode);

@@ -129,12 +129,17 @@ void AnimCom::PlayWithFrame(float frame) {
     }
 
     if (!frameData) {
-        // Editing: the base layer as it is, without weights.
-        if (AnimationLayer* base = FindLayer(0)) {
-            for (auto entry = base->node_dict.begin(); entry != base->node_dict.end(); ++entry) {
-                ApplyNode(entry.value(), t);
-            }
+        // Editing: the base layer as it is, without weights. It is also what the drive sliders must not override.
+        AnimationLayer* base = FindLayer(0);
+        if (!base) {
+            NodeMap none;
+            FinishPass(frame, t, none);
+            return;
         }
+        for (auto entry = base->node_dict.begin(); entry != base->node_dict.end(); ++entry) {
+            ApplyNode(entry.value(), t);
+        }
+        FinishPass(frame, t, base->node_dict);
     } else {
         if (animateik) animateik->SetEnabled(false);
         NodeMap working;
@@ -228,10 +233,7 @@ void AnimCom::PlayWithFrame(float frame) {
         }
         for (auto entry = working.begin(); entry != working.end(); ++entry) ApplyNode(entry.value(), t);
         FinishPass(frame, t, working);
-        return;
     }
-    NodeMap none;
-    FinishPass(frame, t, none);
 }
 
 namespace {
@@ -498,7 +500,7 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
     }
 }
 
-void AnimCom::FinishPass(float frame, float t, NodeMap& working) {
+void AnimCom::FinishPass(float frame, float t, const NodeMap& working) {
     const int F = Truncated(frame);
     const int passIndex = passIndex_;
     // An object that runs along a path is blended between where its keys put it and its place on the path. Nodes
