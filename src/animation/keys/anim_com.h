@@ -25,9 +25,12 @@ class KuvoTimeLineClip;
 
 namespace platform {
 class AnimationClip;
+class Animator;
 class AudioClip;
 class BipedIk;
+class ClipPlayer;
 class FullBodyIk;
+class ParticleEmitter;
 }  // namespace platform
 
 namespace KuvoLab {
@@ -64,6 +67,8 @@ public:
     Ref<BipedIk> bik;            ///< The rig's, for its pelvis constraint.
     Ref<IKComponent> ikCom;      ///< The actor's rig; empty for other objects.
     Ref<TolvanePlayer> mmd_vmd;  ///< The MMD motion that the timeline drives on this object; empty without one.
+    Ref<Animator> _animator;     ///< At or below the object; see `GetAnimator`.
+    Ref<ClipPlayer> _animCom;    ///< The player of the component's own clips; see `GetAnimationCom`.
     Shared<AnimationClip> currentClip;
     Shared<AnimationClip> blendShapeClip;
     Ref<Transform> ikroot;                        ///< The parent of the animation's IK controls.
@@ -80,6 +85,8 @@ public:
     OrderedMap<IKtype, Ref<AnimIkCtrl>> animIks;
     std::map<int, AnimationLayer> animationLayers;  ///< By index; every walk over them goes in ascending order.
     OrderedMap<std::string, Ref<AnimContainer>> insideClips;
+    /// The clips that the object's model brought along, by name, as its clip player holds them.
+    OrderedMap<std::string, Shared<AnimationClip>> insideAnimatorClips;
     bool isInitlize = false, isInitAnimIks = false, isglobalListen = false, hasAutoListen = false;
     Vec3 leftFootStart, rightFootStart;  ///< Where the rig's feet were pinned when the animation took it over.
     int count = 0;                       ///< How many times the rig was given back to posing.
@@ -95,8 +102,8 @@ public:
     /// The animation of the scene object that `target` belongs to, added when it has none, with its key events heard.
     /// Empty, with a warning, when no scene object holds `target`.
     static Ref<AnimCom> CheckAnimation(Transform& target);
-    /// Gives an object that plays clips of its own (a clip player or an animator at or below it) an animation that
-    /// follows the timeline. Does nothing for other objects, or when it has one.
+    /// Gives an object that plays clips or effects of its own (a clip player, an animator or a particle system at or
+    /// below it) an animation that follows the timeline. Does nothing for other objects, or when it has one.
     static void CheckInsideAnimation(Transform& target);
     /// -1 when `t1` is `t2` or lies below it, 1 when `t2` lies below `t1`, else 0: deeper transforms sort first.
     static int CompareTransforms(Ref<Transform> t1, Ref<Transform> t2);
@@ -108,6 +115,13 @@ public:
     /// Finds the object's rig and, for an actor, sets up the controls that keys drive.
     void InitAnimIK();
     void SetupHuman();
+    /// Makes the animation's control of that part of the actor, under `ikroot`, following its bone.
+    void CreateAnimIKs(IKtype type);
+    /// The humanoid animator at or below the object, kept once found; empty without one.
+    Ref<Animator> GetAnimator();
+    /// The clip player that plays the component's own clips: the first one at or below the object, else a new one on
+    /// the object. It never starts a clip by itself.
+    Ref<ClipPlayer> GetAnimationCom();
     /// The animation's control for that part of an actor; empty when there is none.
     Ref<AnimIkCtrl> GetIK(IKtype type) const;
     /// A clip of 24 frames a second that plays once.
@@ -182,6 +196,10 @@ public:
     /// Stops playback; with `isSetplaying` also says that nothing plays.
     void CleanPlaying(bool isSetplaying);
     void Play(bool isPlay, int startFrame);
+    /// The routine that `Play` starts: the current clip from `time` on, one step a fixed step, held at its end. A
+    /// `isLegacy` clip is the component's own and plays on the clip player's object; a clip of the model plays on the
+    /// animator's.
+    RoutineHandle playControl(bool isLegacy);
     /// Applies one value of a camera's settings.
     void PlayCameraFrame(Transform& targetCam, const std::string& key, float value);
     /// Poses the given nodes at the frame through a scratch clip, blend shapes included. Changes no layer.
@@ -323,6 +341,10 @@ public:
     void PlayInsideClip(const std::string& name, float time);
     /// Simulates the object's particle systems to that time.
     void PlayParticles(float time, bool loop);
+    /// A new list of the clips that the model's clip player holds; none without such a player.
+    std::optional<std::vector<Shared<AnimationClip>>> GetInsideClips() const;
+    /// The first particle system on the object or below it; empty without one.
+    Ref<ParticleEmitter> GetMainParticle() const;
 
     // ---- Timeline clips
 

@@ -6,6 +6,8 @@
 #include "actor/rig/ik/anim_ik_ctrl.h"
 #include "actor/rig/ik/ik_component.h"
 #include "actor/rig/ik/ik_ctrl.h"
+#include "platform/animation/clip_player.h"
+#include "platform/humanoid/animator.h"
 #include "actor/rig/morph/morph_component.h"
 #include "animation/curves/anim_container.h"
 #include "animation/curves/anim_event.h"
@@ -474,6 +476,8 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
         };
         type(*target);
         if (control && control->linkIK) type(control->linkIK->GetTransform());
+        // The rig's handle now shows what the keys turned it to.
+        if (node.isIk && control && control->linkIK) control->linkIK->isLockAnimationValue = true;
     }
     if (const Ref<ArchiveLight> light = colourWritten ? lightOf() : nullptr; light && light->thisLight) {
         light->thisLight->color = ProtocalTools::Color256ToColor(light->curNode().color());
@@ -484,9 +488,10 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
         if (cameras && own && GetName() == cameras->curVCameraId) {
             if (own->isTargetCamera()) own->UpdateCameraAndTargetPos();
             own->UpdateVirtualPosToCamera(false);
-            own->UpdateVirtualPosToCamera(false, [] {
+            const auto completion = [] {
                 if (const Ref<InputCom> input = InputCom::Get()) input->UpdateCameraAngleData();
-            });
+            };
+            own->UpdateVirtualPosToCamera(false, completion);
         }
     }
     if (gazeWritten) {
@@ -647,16 +652,30 @@ void AnimCom::CleanPlaying(bool isSetplaying) {
 void AnimCom::Play(bool isPlay, int startFrame) {
     const Shared<AnimationClip> clip = GetCurrentClip();
     time = static_cast<float>(startFrame) / clip->frameRate;
-    CleanPlaying(true);
     if (!isPlay) {
         Log("动画清理");
+        CleanPlaying(true);
         return;
     }
-    Log("开始播放动画{}:时间{}动画名称：{}", isPlay, time, clip->name);
-    playCoro = StartRoutine([this, clip]() -> Routine {
+    CleanPlaying(true);
+    // The component's own clips are played by its clip player; a clip that the model brought plays on its animator.
+    const bool legacy = std::ranges::none_of(insideAnimatorClips, [&](const auto& entry) { return entry.second == clip; });
+    Log("开始播放动画{}:时间{}动画名称：{}:传统？{}", isPlay, time, clip->name, legacy);
+    playCoro = playControl(legacy);
+}
+
+RoutineHandle AnimCom::playControl(bool isLegacy) {
+    const Shared<AnimationClip> clip = GetCurrentClip();
+    Ref<Transform> on = GetTransform();
+    if (isLegacy) {
+        on = GetAnimationCom()->GetTransform();
+    } else if (const Ref<Animator> animator = GetAnimator()) {
+        on = animator->GetTransform();
+    }
+    return StartRoutine([this, clip, on]() -> Routine {
         for (;;) {
             co_await NextFixedStep();
-            clipSampler_.Sample(*clip, GetTransform(), time);
+            if (on) clipSampler_.Sample(*clip, *on, time);
             time = std::min(time + Clock::kFixedStep, clip->Length());
             isPlaying = true;
         }
