@@ -311,7 +311,8 @@ public:
     void UpdateMusic();
     void PlayVoice(int) {}
 
-    /// The stored form of the nodes, by default the base layer's; nothing when neither is there.
+    /// The stored form of the nodes, by default the object's own keys in the base layer (also while a clip is
+    /// edited); nothing when neither is there.
     std::optional<pb::KuvoAnim> SaveAnim(const NodeMap* nodes = nullptr);
     /// The same with an actor's bone keys re-expressed on the standard skeleton that all actors share.
     pb::KuvoAnim SaveAnimWithStandardSkeleton(const NodeMap* nodes = nullptr);

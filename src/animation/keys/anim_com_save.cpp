@@ -130,7 +130,8 @@ std::optional<pb::KuvoAnim> AnimCom::SaveAnim(const NodeMap* nodes) {
     if (!nodes) {
         AnimationLayer* base = FindLayer(0);
         if (!base) return std::nullopt;
-        nodes = &base->node_dict;
+        // While a clip is edited the base layer holds the clip's keys; the object's own are those set aside.
+        nodes = isEditingAnimationClip ? &setAsideBase_ : &base->node_dict;
     }
     pb::KuvoAnim anim;
     anim.set_ishuman(isHuman);
