@@ -321,6 +321,9 @@ public:
     /// The timeline's clips of the object with every active layer weighed onto their keys; the base layer itself
     /// when the object has no clips.
     NodeMap CombineAllAnimations();
+    /// Makes that merge the object's only animation: its animation track is removed, and the merged keys become the
+    /// base layer, shown at once.
+    void CombineAllToBaseLayer();
     /// The object's own blend-shape curves, for a face-drive clip, with their time range in seconds.
     struct FaceDrive {
         std::optional<pb::KuvoTransform> record;

@@ -264,6 +264,14 @@ pb::KuvoAnim AnimCom::BakeAnim(const NodeMap* nodes) {
 
 // ---- Merging the layers onto the timeline's clips
 
+void AnimCom::CombineAllToBaseLayer() {
+    Log("合并动画 {}", GetName());
+    NodeMap nodes = CombineAllAnimations();
+    if (const Ref<TimeLineCom> timeline = TimeLineCom::Get()) timeline->RemoveTrack(ArchiveIndex(), pb::AnimationTrack);
+    DeleteAnim();
+    LoadAnim(std::move(nodes), AnimType::FullAnim, true);
+}
+
 NodeMap AnimCom::CombineAllAnimations() {
     const Ref<TimeLineCom> timeline = TimeLineCom::Get();
     std::optional<NodeMap> mixed = timeline ? timeline->GetMixClipsData(ArchiveIndex()) : std::nullopt;

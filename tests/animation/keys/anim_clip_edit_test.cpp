@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "animation/keys/anim_com.h"
+#include "animation/timeline/time_line_com.h"
 #include "core/preferences/preference_setting_com.h"
 #include "support/scene_test.h"
 
@@ -49,8 +50,55 @@ protected:
         return values;
     }
 
+    /// An animation clip "a" of the prop over 0 to 2 seconds whose x runs through the keys, given as (seconds, x).
+    void AddClip(std::initializer_list<std::pair<float, float>> keys) {
+        pb::AnimationClipExt ext;
+        pb::KuvoTransform& record = *ext.mutable_clipanim()->add_node_data();
+        record.set_relatepath("root");
+        pb::KuvoCurve& curve = *record.add_curve();
+        curve.set_keypath("localPosition.x");
+        curve.set_channelname("localPositionX");
+        for (const auto& [time, x] : keys) {
+            pb::KuvoKeyframe& key = *curve.add_framelist();
+            key.set_time(time);
+            key.set_value(x);
+        }
+        pb::KuvoTimeLineClip clip;
+        clip.set_clipname("a");
+        clip.set_begin(0);
+        clip.set_end(2);
+        clip.mutable_clipdata()->PackFrom(ext);
+        Operate(Op::Add, -1, clip);
+    }
+
+    float XAt(float frame) {
+        AnimCom::Seek(frame);
+        return prop->GetTransform().LocalPosition().x;
+    }
+
     Ref<ArchiveBase> prop = AddProp();
 };
+
+TEST_F(ClipEditing, MergingMakesTheMixOfClipsAndLayersTheOnlyAnimation) {
+    AddClip({{0, 4}, {2, 4}});
+    const Ref<AnimCom> animation = AnimCom::CheckAnimation(prop->GetTransform());
+    // A layer that lifts x to 6 at the start and fades out by frame 48.
+    const int layer = animation->AddLayer().layerIndex;
+    prop->GetTransform().SetLocalPosition({6, 0, 0});
+    animation->KeyObj(layer, prop->GetTransform(), 0, ANIM_CHANEL::localPositionX);
+    animation->SetLayerWeight(layer, 0, 100);
+    animation->SetLayerWeight(layer, 48, 0);
+    EXPECT_FLOAT_EQ(XAt(0), 6);
+    EXPECT_FLOAT_EQ(XAt(24), 5);
+
+    animation->CombineAllToBaseLayer();
+    EXPECT_FALSE(TimeLineCom::Get()->GetTrackData(prop->index, pb::AnimationTrack));
+    EXPECT_EQ(animation->animationLayers.size(), 2u);
+    EXPECT_FLOAT_EQ(XAt(0), 6);
+    EXPECT_NEAR(XAt(24), 5, 1e-4f);
+    // The clips are mixed up to their end, which is left out: the last key has the weight of frame 47, 2 per cent.
+    EXPECT_NEAR(XAt(47), 4.04f, 1e-4f);
+}
 
 TEST_F(ClipEditing, ASceneSavedDuringAnEditKeepsTheObjectsOwnKeys) {
     KeyX(0, 1);
