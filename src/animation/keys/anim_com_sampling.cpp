@@ -6,8 +6,6 @@
 #include "actor/rig/ik/anim_ik_ctrl.h"
 #include "actor/rig/ik/ik_component.h"
 #include "actor/rig/ik/ik_ctrl.h"
-#include "platform/animation/clip_player.h"
-#include "platform/humanoid/animator.h"
 #include "actor/rig/morph/morph_component.h"
 #include "animation/curves/anim_container.h"
 #include "animation/curves/anim_event.h"
@@ -20,6 +18,8 @@
 #include "core/world/ring.h"
 #include "import/motion/tolvane_player.h"
 #include "platform/animation/animation_clip.h"
+#include "platform/animation/clip_player.h"
+#include "platform/humanoid/animator.h"
 #include "platform/ik/full_body_ik.h"
 #include "platform/rendering/light.h"
 #include "platform/runtime/clock.h"
@@ -659,7 +659,8 @@ void AnimCom::Play(bool isPlay, int startFrame) {
     }
     CleanPlaying(true);
     // The component's own clips are played by its clip player; a clip that the model brought plays on its animator.
-    const bool legacy = std::ranges::none_of(insideAnimatorClips, [&](const auto& entry) { return entry.second == clip; });
+    const bool legacy =
+        std::ranges::none_of(insideAnimatorClips, [&](const auto& entry) { return entry.second == clip; });
     Log("开始播放动画{}:时间{}动画名称：{}:传统？{}", isPlay, time, clip->name, legacy);
     playCoro = playControl(legacy);
 }
