@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "animation/curves/animation_curve_data.h"
@@ -38,7 +39,7 @@ public:
     /// A node with copies of the curves, sharing the target, the clip and the control.
     AnimationNode Clone() const;
     /// "" for the object itself.
-    std::string GetCurvePath() const { return relative_path == "root" ? "" : relative_path; }
+    std::string_view GetCurvePath() const { return relative_path == "root" ? std::string_view() : relative_path; }
 
     /// Writes the curve into the clip, unless it has no keys.
     void SetCurve(const AnimationCurveData& curve);

@@ -11,6 +11,7 @@
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/clip_player.h"
 #include "platform/humanoid/animator.h"
+#include "platform/particles/particle_emitter.h"
 #include "platform/rendering/light.h"
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
@@ -41,7 +42,8 @@ Ref<AnimCom> AnimCom::CheckAnimation(Transform& target) {
 
 void AnimCom::CheckInsideAnimation(Transform& target) {
     const bool playsClips = target.GetComponentInChildren<ClipPlayer>(Inactive::Include) ||
-                            target.GetComponentInChildren<Animator>(Inactive::Include);
+                            target.GetComponentInChildren<Animator>(Inactive::Include) ||
+                            target.GetComponentInChildren<ParticleEmitter>(Inactive::Include);
     if (!playsClips || target.GetComponent<AnimCom>()) return;
     target.GetObject().AddComponent<AnimCom>()->BindGlobalEvent();
 }
@@ -70,6 +72,8 @@ void AnimCom::OnDestroy() {
 
 void AnimCom::Init() {
     if (isInitlize) return;
+    GetAnimator();
+    GetAnimationCom();
     ikCom = GetComponentInChildren<IKComponent>(Inactive::Include);
     if (ikCom) {
         isHuman = true;
@@ -85,7 +89,24 @@ void AnimCom::Init() {
         insideClips[container->clip_name] = container;
     }
     isInitlize = true;
+    for (const ClipState& state : _animCom->States()) {
+        if (state.clip) insideAnimatorClips[state.name] = state.clip;
+    }
     ReInitAnimationLayers();
+}
+
+Ref<Animator> AnimCom::GetAnimator() {
+    if (!_animator) _animator = GetComponentInChildren<Animator>(Inactive::Include);
+    return _animator;
+}
+
+Ref<ClipPlayer> AnimCom::GetAnimationCom() {
+    if (!_animCom) {
+        _animCom = GetComponentInChildren<ClipPlayer>(Inactive::Include);
+        if (!_animCom) _animCom = GetObject().AddComponent<ClipPlayer>();
+    }
+    _animCom->playOnStart = false;
+    return _animCom;
 }
 
 void AnimCom::InitAnimIK() {

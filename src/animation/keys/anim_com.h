@@ -25,9 +25,12 @@ class KuvoTimeLineClip;
 
 namespace platform {
 class AnimationClip;
+class Animator;
 class AudioClip;
 class BipedIk;
+class ClipPlayer;
 class FullBodyIk;
+class ParticleEmitter;
 }  // namespace platform
 
 namespace KuvoLab {
@@ -64,6 +67,8 @@ public:
     Ref<BipedIk> bik;            ///< The rig's, for its pelvis constraint.
     Ref<IKComponent> ikCom;      ///< The actor's rig; empty for other objects.
     Ref<TolvanePlayer> mmd_vmd;  ///< The MMD motion that the timeline drives on this object; empty without one.
+    Ref<Animator> _animator;     ///< At or below the object; see `GetAnimator`.
+    Ref<ClipPlayer> _animCom;    ///< The player of the component's own clips; see `GetAnimationCom`.
     Shared<AnimationClip> currentClip;
     Shared<AnimationClip> blendShapeClip;
     Ref<Transform> ikroot;                        ///< The parent of the animation's IK controls.
@@ -80,6 +85,8 @@ public:
     OrderedMap<IKtype, Ref<AnimIkCtrl>> animIks;
     std::map<int, AnimationLayer> animationLayers;  ///< By index; every walk over them goes in ascending order.
     OrderedMap<std::string, Ref<AnimContainer>> insideClips;
+    /// The clips that the object's model brought along, by name, as its clip player holds them.
+    OrderedMap<std::string, Shared<AnimationClip>> insideAnimatorClips;
     bool isInitlize = false, isInitAnimIks = false, isglobalListen = false, hasAutoListen = false;
     Vec3 leftFootStart, rightFootStart;  ///< Where the rig's feet were pinned when the animation took it over.
     int count = 0;                       ///< How many times the rig was given back to posing.
@@ -95,8 +102,8 @@ public:
     /// The animation of the scene object that `target` belongs to, added when it has none, with its key events heard.
     /// Empty, with a warning, when no scene object holds `target`.
     static Ref<AnimCom> CheckAnimation(Transform& target);
-    /// Gives an object that plays clips of its own (a clip player or an animator at or below it) an animation that
-    /// follows the timeline. Does nothing for other objects, or when it has one.
+    /// Gives an object that plays clips or effects of its own (a clip player, an animator or a particle system at or
+    /// below it) an animation that follows the timeline. Does nothing for other objects, or when it has one.
     static void CheckInsideAnimation(Transform& target);
     /// -1 when `t1` is `t2` or lies below it, 1 when `t2` lies below `t1`, else 0: deeper transforms sort first.
     static int CompareTransforms(Ref<Transform> t1, Ref<Transform> t2);
@@ -108,6 +115,13 @@ public:
     /// Finds the object's rig and, for an actor, sets up the controls that keys drive.
     void InitAnimIK();
     void SetupHuman();
+    /// Makes the animation's control of that part of the actor, under `ikroot`, following its bone.
+    void CreateAnimIKs(IKtype type);
+    /// The humanoid animator at or below the object, kept once found; empty without one.
+    Ref<Animator> GetAnimator();
+    /// The clip player that plays the component's own clips: the first one at or below the object, else a new one on
+    /// the object. It never starts a clip by itself.
+    Ref<ClipPlayer> GetAnimationCom();
     /// The animation's control for that part of an actor; empty when there is none.
     Ref<AnimIkCtrl> GetIK(IKtype type) const;
     /// A clip of 24 frames a second that plays once.
@@ -182,6 +196,10 @@ public:
     /// Stops playback; with `isSetplaying` also says that nothing plays.
     void CleanPlaying(bool isSetplaying);
     void Play(bool isPlay, int startFrame);
+    /// The routine that `Play` starts: the current clip from `time` on, one step a fixed step, held at its end. A
+    /// `isLegacy` clip is the component's own and plays on the clip player's object; a clip of the model plays on the
+    /// animator's.
+    RoutineHandle playControl(bool isLegacy);
     /// Applies one value of a camera's settings.
     void PlayCameraFrame(Transform& targetCam, const std::string& key, float value);
     /// Poses the given nodes at the frame through a scratch clip, blend shapes included. Changes no layer.
@@ -293,7 +311,8 @@ public:
     void UpdateMusic();
     void PlayVoice(int) {}
 
-    /// The stored form of the nodes, by default the base layer's; nothing when neither is there.
+    /// The stored form of the nodes, by default the object's own keys in the base layer (also while a clip is
+    /// edited); nothing when neither is there.
     std::optional<pb::KuvoAnim> SaveAnim(const NodeMap* nodes = nullptr);
     /// The same with an actor's bone keys re-expressed on the standard skeleton that all actors share.
     pb::KuvoAnim SaveAnimWithStandardSkeleton(const NodeMap* nodes = nullptr);
@@ -302,6 +321,9 @@ public:
     /// The timeline's clips of the object with every active layer weighed onto their keys; the base layer itself
     /// when the object has no clips.
     NodeMap CombineAllAnimations();
+    /// Makes that merge the object's only animation: its animation track is removed, and the merged keys become the
+    /// base layer, shown at once.
+    void CombineAllToBaseLayer();
     /// The object's own blend-shape curves, for a face-drive clip, with their time range in seconds.
     struct FaceDrive {
         std::optional<pb::KuvoTransform> record;
@@ -323,6 +345,10 @@ public:
     void PlayInsideClip(const std::string& name, float time);
     /// Simulates the object's particle systems to that time.
     void PlayParticles(float time, bool loop);
+    /// A new list of the clips that the model's clip player holds; none without such a player.
+    std::optional<std::vector<Shared<AnimationClip>>> GetInsideClips() const;
+    /// The first particle system on the object or below it; empty without one.
+    Ref<ParticleEmitter> GetMainParticle() const;
 
     // ---- Timeline clips
 
@@ -385,7 +411,7 @@ private:
     int ArchiveIndex() const;
     void ApplyNode(AnimationNode& node, float t);
     /// Blend shapes, drives and the camera, once every node is applied.
-    void FinishPass(float frame, float t, NodeMap& working);
+    void FinishPass(float frame, float t, const NodeMap& working);
     /// The key writer for one value of a node, with the channel's own bound type.
     void KeyValue(AnimationNode& node, ANIM_CHANEL chanel, const std::string& keyName, float value,
                   AnimTangentMode mode);
@@ -398,6 +424,12 @@ private:
     /// Whether an actor edit of the transform covers the whole body.
     bool IsWholeBody(const Transform& transform) const;
     void PostCount(const std::string& what) const;
+    /// Auto-records, each in its own object's animation, the IK controls that constraints tie to `leader`.
+    void RecordFollowers(int layer, Ref<Transform> leader);
+    /// The typed Euler angles of the transform, read anew from its rotation when that was changed without them.
+    static Vec3 TypedEulers(Transform& transform);
+    /// In degrees: closer than this, typed angles still describe a rotation.
+    static constexpr float kTypedAnglesTolerance = 0.01f;
 
     ClipSampler clipSampler_;
     NodeMap setAsideBase_;  ///< The base layer's own keys while a clip is edited.

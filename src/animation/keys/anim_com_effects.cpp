@@ -6,13 +6,27 @@
 namespace Kuvo3 {
 
 void AnimCom::PlayInsideClip(const std::string& name, float time) {
-    const Ref<ClipPlayer> player = GetComponentInChildren<ClipPlayer>(Inactive::Include);
-    if (!player || player->States().empty()) return;
-    const auto state = std::ranges::find(player->States(), name, &ClipState::name);
-    if (state == player->States().end() || !state->clip) return;
+    if (insideAnimatorClips.empty()) return;
+    const Ref<ClipPlayer> player = GetAnimationCom();
+    const auto found = insideAnimatorClips.find(name);
+    if (found == insideAnimatorClips.end() || !found->second) return;
     // The model's own clip poses it; the keyed solver must not pull it back.
     if (animateik) animateik->weight = 0;
-    clipSampler_.Sample(*state->clip, player->GetTransform(), time);
+    clipSampler_.Sample(*found->second, player->GetTransform(), time);
+}
+
+std::optional<std::vector<Shared<AnimationClip>>> AnimCom::GetInsideClips() const {
+    const Ref<ClipPlayer> player = _animCom ? _animCom : GetComponentInChildren<ClipPlayer>(Inactive::Include);
+    if (!player) return std::nullopt;
+    std::vector<Shared<AnimationClip>> clips;
+    for (const ClipState& state : player->States()) {
+        if (state.clip) clips.push_back(state.clip);
+    }
+    return clips;
+}
+
+Ref<ParticleEmitter> AnimCom::GetMainParticle() const {
+    return GetComponentInChildren<ParticleEmitter>(Inactive::Include);
 }
 
 void AnimCom::PlayParticles(float time, bool loop) {

@@ -8,7 +8,9 @@
 #include "animation/tools/anim_tools.h"
 #include "common/models/anim_model.h"
 #include "common/utils/euler_angles.h"
+#include "common/utils/rotate_extend.h"
 #include "core/events/event_param.h"
+#include "posing/constraints/constraint_com.h"
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
 #include "viewport/selection/obj_select_com.h"
@@ -110,6 +112,24 @@ Transform& EulerSource(Transform& transform) {
 
 }  // namespace
 
+Vec3 AnimCom::TypedEulers(Transform& transform) {
+    const Vec3 typed = KuvoUtils::GetInpectorEulers(transform);
+    const Quat rotation = transform.LocalRotation();
+    // A bone turned by the rig, a pose or a solver keeps the typed angles of its last edit. They still count while
+    // they describe the rotation (the turns they went through included); otherwise the key would store an old pose,
+    // so the rotation is read anew, each angle as near to its typed one as whole turns allow.
+    if (Angle(Quat::Euler(typed), rotation) < kTypedAnglesTolerance) return typed;
+    const Vec3 reading = KuvoUtils::CalculateEuler(KuvoUtils::MakePositive(typed), rotation);
+    Vec3 nearest;
+    for (int axis = 0; axis < 3; ++axis) {
+        nearest[axis] = reading[axis] + 360 * std::round((typed[axis] - reading[axis]) / 360);
+    }
+    RotateExtend& kept = *transform.GetObject().GetOrAddComponent<RotateExtend>();
+    kept.inputAngle = nearest;
+    kept.realAngle = reading;
+    return nearest;
+}
+
 // ---- Nodes
 
 AnimationNode* AnimCom::GetNode(int layer, Ref<Transform> transform) {
@@ -182,7 +202,7 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
         return;
     }
 
-    Vec3 euler = KuvoUtils::GetInpectorEulers(*transform);
+    Vec3 euler = TypedEulers(*transform);
     Vec3 position = transform->LocalPosition(), scale = transform->LocalScale();
 
     // With the timeline playing clips of this object, the other active layers add their offsets on top of what the
@@ -231,7 +251,7 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
         if (control->targetBone) transform->SetPosition(control->targetBone->Position());
         if (control->linkIK) {
             control->linkIK->SyncBone();
-            euler = KuvoUtils::GetInpectorEulers(control->linkIK->GetTransform());
+            euler = TypedEulers(control->linkIK->GetTransform());
         }
     }
 
@@ -376,7 +396,7 @@ bool AnimCom::CheckKeyObjChannel(int, Ref<Transform> transform, ANIM_CHANEL chan
         return ApproximatelyEqual(transform->LocalPosition()[AxisOf(kPositionChannels, chanel)], value);
     }
     if (IsIn(kEulerChannels, chanel)) {
-        const Vec3 euler = KuvoUtils::GetInpectorEulers(EulerSource(*transform));
+        const Vec3 euler = TypedEulers(EulerSource(*transform));
         return ApproximatelyEqual(euler[AxisOf(kEulerChannels, chanel)], value);
     }
     if (IsIn(kScaleChannels, chanel)) {
@@ -428,7 +448,29 @@ void AnimCom::OnRecord() {
             auto node = looked ? layer.node_dict.find(looked) : layer.node_dict.end();
             if (node == layer.node_dict.end() || node.value().curves.empty()) continue;
             OnKeyAll(index, entry->transform, model.TimeLine_Frame, true);
+            RecordFollowers(index, entry->transform);
         }
+    }
+}
+
+void AnimCom::RecordFollowers(int layer, Ref<Transform> leader) {
+    const Ref<ConstraintCom> constraints = ConstraintCom::Get();
+    if (!constraints) return;
+    const std::vector<Ref<Transform>> followers = constraints->CheckAddAnimKey(leader);
+    std::vector<std::string> names;
+    for (const Ref<Transform>& follower : followers) {
+        if (follower) names.push_back(follower->GetName());
+    }
+    Log("补充约束Key OnRecord {}", fmt::join(names, ","));
+    // Each follower is keyed by the animation of its own object, where its keys are saved and played.
+    for (const Ref<Transform>& follower : followers) {
+        if (!follower || follower == leader) continue;
+        const Ref<ArchiveBase> owner = follower->GetComponentInParent<ArchiveBase>(Inactive::Include);
+        const Ref<AnimCom> animation = follower->GetComponentInParent<AnimCom>(Inactive::Include);
+        if (!owner || !animation) continue;
+        const AnimationLayer* target = animation->FindLayer(layer);
+        if (!target || target->isLock || !target->isActive) continue;
+        animation->OnKeyAll(layer, follower, AnimModel::Instance().TimeLine_Frame, true);
     }
 }
 

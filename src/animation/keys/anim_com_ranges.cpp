@@ -258,7 +258,8 @@ void AnimCom::OnEndDrag() {
             for (auto& [type, control] : animIks) {
                 if (control) control->isPlaying = false;
             }
-            ikCom->ReinitIKAnimation(true, true);
+            const Vec3 feet[] = {leftFootStart, rightFootStart};
+            ikCom->ReinitIKAnimation(true, true, feet);
         }
         ikCom->SetIsAnimPlaying(false);
         isPlaying = false;

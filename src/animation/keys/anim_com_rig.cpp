@@ -86,28 +86,7 @@ void AnimCom::SetupHuman() {
 
     for (const ControlPart& part : kParts) {
         if (part.type == Patpat && ikCom->isMMD) continue;
-        const Ref<SceneObject> object = SceneObject::Create(UpperName(part.type) + "_ANIM", ikroot);
-        object->GetTransform().SetLocal({});
-        AnimIkCtrl& control = *object->AddComponent<AnimIkCtrl>();
-        control.animCom = this;
-        if (part.bone) {
-            control.targetBone = animator ? animator->GetBone(*part.bone) : nullptr;
-        } else if (part.finger && ikCom->fk) {
-            const auto found = ikCom->fk->fkNodes.find(*part.finger);
-            control.targetBone = found == ikCom->fk->fkNodes.end() ? nullptr : found->second;
-            if (!control.targetBone) LogWarning("{} has no finger root {}", GetName(), EnumName(*part.finger));
-        }
-        control.linkIK = ikCom->GetIK(part.type);
-        if (part.limb) {
-            control.bend = animateik->Bend(*part.limb);
-            control.limp = animateik->Mapping(*part.limb);
-            if (part.isEndEffector) animateik->Mapping(*part.limb).maintainRotationWeight = 1;
-        }
-        animIks[part.type] = control;
-        control.ikType = part.type;
-        control.Init(*this);
-        KuvoUtils::GetInpectorEulers(object->GetTransform());
-        if (control.linkIK) KuvoUtils::GetInpectorEulers(control.linkIK->GetTransform());
+        CreateAnimIKs(part.type);
     }
 
     // The animation's solver follows its controls only while keys play.
@@ -116,6 +95,36 @@ void AnimCom::SetupHuman() {
     animateik->Mapping(LimbId::LeftArm).weight = 0;
     animateik->Mapping(LimbId::RightArm).weight = 0;
     animateik->fixTransforms = false;
+}
+
+void AnimCom::CreateAnimIKs(IKtype type) {
+    if (!ikCom || !ikroot || !animateik) return;
+    const Ref<SceneObject> object = SceneObject::Create(UpperName(type) + "_ANIM", ikroot);
+    object->GetTransform().SetLocal({});
+    AnimIkCtrl& control = *object->AddComponent<AnimIkCtrl>();
+    control.bindCom = this;
+    const auto part = std::ranges::find(kParts, type, &ControlPart::type);
+    if (part != std::end(kParts)) {
+        const Ref<Animator> animator = ikCom->animator;
+        if (part->bone) {
+            control.targetBone = animator ? animator->GetBone(*part->bone) : nullptr;
+        } else if (part->finger && ikCom->fk) {
+            const auto found = ikCom->fk->fkNodes.find(*part->finger);
+            control.targetBone = found == ikCom->fk->fkNodes.end() ? nullptr : found->second;
+            if (!control.targetBone) LogWarning("{} has no finger root {}", GetName(), EnumName(*part->finger));
+        }
+        control.linkIK = ikCom->GetIK(type);
+        if (part->limb) {
+            control.bend = animateik->Bend(*part->limb);
+            control.limp = animateik->Mapping(*part->limb);
+            if (part->isEndEffector) animateik->Mapping(*part->limb).maintainRotationWeight = 1;
+        }
+    }
+    animIks[type] = control;
+    control.ikType = type;
+    control.Init(*this);
+    KuvoUtils::GetInpectorEulers(object->GetTransform());
+    if (control.linkIK) KuvoUtils::GetInpectorEulers(control.linkIK->GetTransform());
 }
 
 // ---- Keying the rig

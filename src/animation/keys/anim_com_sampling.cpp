@@ -18,6 +18,8 @@
 #include "core/world/ring.h"
 #include "import/motion/tolvane_player.h"
 #include "platform/animation/animation_clip.h"
+#include "platform/animation/clip_player.h"
+#include "platform/humanoid/animator.h"
 #include "platform/ik/full_body_ik.h"
 #include "platform/rendering/light.h"
 #include "platform/runtime/clock.h"
@@ -129,12 +131,17 @@ void AnimCom::PlayWithFrame(float frame) {
     }
 
     if (!frameData) {
-        // Editing: the base layer as it is, without weights.
-        if (AnimationLayer* base = FindLayer(0)) {
-            for (auto entry = base->node_dict.begin(); entry != base->node_dict.end(); ++entry) {
-                ApplyNode(entry.value(), t);
-            }
+        // Editing: the base layer as it is, without weights. It is also what the drive sliders must not override.
+        AnimationLayer* base = FindLayer(0);
+        if (!base) {
+            NodeMap none;
+            FinishPass(frame, t, none);
+            return;
         }
+        for (auto entry = base->node_dict.begin(); entry != base->node_dict.end(); ++entry) {
+            ApplyNode(entry.value(), t);
+        }
+        FinishPass(frame, t, base->node_dict);
     } else {
         if (animateik) animateik->SetEnabled(false);
         NodeMap working;
@@ -228,10 +235,7 @@ void AnimCom::PlayWithFrame(float frame) {
         }
         for (auto entry = working.begin(); entry != working.end(); ++entry) ApplyNode(entry.value(), t);
         FinishPass(frame, t, working);
-        return;
     }
-    NodeMap none;
-    FinishPass(frame, t, none);
 }
 
 namespace {
@@ -472,6 +476,8 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
         };
         type(*target);
         if (control && control->linkIK) type(control->linkIK->GetTransform());
+        // The rig's handle now shows what the keys turned it to.
+        if (node.isIk && control && control->linkIK) control->linkIK->isLockAnimationValue = true;
     }
     if (const Ref<ArchiveLight> light = colourWritten ? lightOf() : nullptr; light && light->thisLight) {
         light->thisLight->color = ProtocalTools::Color256ToColor(light->curNode().color());
@@ -482,9 +488,10 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
         if (cameras && own && GetName() == cameras->curVCameraId) {
             if (own->isTargetCamera()) own->UpdateCameraAndTargetPos();
             own->UpdateVirtualPosToCamera(false);
-            own->UpdateVirtualPosToCamera(false, [] {
+            const auto completion = [] {
                 if (const Ref<InputCom> input = InputCom::Get()) input->UpdateCameraAngleData();
-            });
+            };
+            own->UpdateVirtualPosToCamera(false, completion);
         }
     }
     if (gazeWritten) {
@@ -498,7 +505,7 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
     }
 }
 
-void AnimCom::FinishPass(float frame, float t, NodeMap& working) {
+void AnimCom::FinishPass(float frame, float t, const NodeMap& working) {
     const int F = Truncated(frame);
     const int passIndex = passIndex_;
     // An object that runs along a path is blended between where its keys put it and its place on the path. Nodes
@@ -645,16 +652,31 @@ void AnimCom::CleanPlaying(bool isSetplaying) {
 void AnimCom::Play(bool isPlay, int startFrame) {
     const Shared<AnimationClip> clip = GetCurrentClip();
     time = static_cast<float>(startFrame) / clip->frameRate;
-    CleanPlaying(true);
     if (!isPlay) {
         Log("动画清理");
+        CleanPlaying(true);
         return;
     }
-    Log("开始播放动画{}:时间{}动画名称：{}", isPlay, time, clip->name);
-    playCoro = StartRoutine([this, clip]() -> Routine {
+    CleanPlaying(true);
+    // The component's own clips are played by its clip player; a clip that the model brought plays on its animator.
+    const bool legacy =
+        std::ranges::none_of(insideAnimatorClips, [&](const auto& entry) { return entry.second == clip; });
+    Log("开始播放动画{}:时间{}动画名称：{}:传统？{}", isPlay, time, clip->name, legacy);
+    playCoro = playControl(legacy);
+}
+
+RoutineHandle AnimCom::playControl(bool isLegacy) {
+    const Shared<AnimationClip> clip = GetCurrentClip();
+    Ref<Transform> on = GetTransform();
+    if (isLegacy) {
+        on = GetAnimationCom()->GetTransform();
+    } else if (const Ref<Animator> animator = GetAnimator()) {
+        on = animator->GetTransform();
+    }
+    return StartRoutine([this, clip, on]() -> Routine {
         for (;;) {
             co_await NextFixedStep();
-            clipSampler_.Sample(*clip, GetTransform(), time);
+            if (on) clipSampler_.Sample(*clip, *on, time);
             time = std::min(time + Clock::kFixedStep, clip->Length());
             isPlaying = true;
         }

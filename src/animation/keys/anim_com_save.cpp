@@ -130,7 +130,8 @@ std::optional<pb::KuvoAnim> AnimCom::SaveAnim(const NodeMap* nodes) {
     if (!nodes) {
         AnimationLayer* base = FindLayer(0);
         if (!base) return std::nullopt;
-        nodes = &base->node_dict;
+        // While a clip is edited the base layer holds the clip's keys; the object's own are those set aside.
+        nodes = isEditingAnimationClip ? &setAsideBase_ : &base->node_dict;
     }
     pb::KuvoAnim anim;
     anim.set_ishuman(isHuman);
@@ -262,6 +263,14 @@ pb::KuvoAnim AnimCom::BakeAnim(const NodeMap* nodes) {
 }
 
 // ---- Merging the layers onto the timeline's clips
+
+void AnimCom::CombineAllToBaseLayer() {
+    Log("合并动画 {}", GetName());
+    NodeMap nodes = CombineAllAnimations();
+    if (const Ref<TimeLineCom> timeline = TimeLineCom::Get()) timeline->RemoveTrack(ArchiveIndex(), pb::AnimationTrack);
+    DeleteAnim();
+    LoadAnim(std::move(nodes), AnimType::FullAnim, true);
+}
 
 NodeMap AnimCom::CombineAllAnimations() {
     const Ref<TimeLineCom> timeline = TimeLineCom::Get();

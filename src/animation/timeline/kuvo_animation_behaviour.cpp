@@ -172,7 +172,7 @@ void KuvoAnimationBehaviour::SetData(const pb::KuvoTimeLineClip& data, const std
         case Ext::Vexa: {
             const Ref<ClipPlayer> player =
                 animCom ? animCom->GetComponentInChildren<ClipPlayer>(Inactive::Include) : nullptr;
-            if (!player) {
+            if (!player || player->States().empty()) {
                 LogError("该资源未包含内置片段");
                 return;
             }

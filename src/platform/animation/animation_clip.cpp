@@ -6,11 +6,18 @@
 
 namespace platform {
 
-void AnimationClip::SetCurve(std::string_view path, std::string_view property, Curve curve) {
+void AnimationClip::SetCurve(std::string_view path, std::string_view property, const Curve& curve) {
     auto track = std::ranges::find(tracks_, path, &Track::path);
     if (track == tracks_.end()) track = tracks_.insert(track, {std::string(path), {}});
-    std::erase_if(track->channels, [&](const Channel& channel) { return channel.property == property; });
-    if (!curve.IsEmpty()) track->channels.push_back({std::string(property), std::move(curve)});
+    // A curve that is set again, as an editor does after every key, is copied into the storage it already has.
+    const auto channel = std::ranges::find(track->channels, property, &Channel::property);
+    if (channel == track->channels.end()) {
+        if (!curve.IsEmpty()) track->channels.push_back({std::string(property), curve});
+    } else if (curve.IsEmpty()) {
+        track->channels.erase(channel);
+    } else {
+        channel->curve = curve;
+    }
     if (track->channels.empty()) tracks_.erase(track);
     MarkChanged();
 }

@@ -40,7 +40,7 @@ public:
     bool loop = false;
 
     /// Replaces the curve that is there. An empty curve removes it.
-    void SetCurve(std::string_view path, std::string_view property, Curve curve);
+    void SetCurve(std::string_view path, std::string_view property, const Curve& curve);
     void ClearCurves();
 
     const std::vector<Track>& Tracks() const { return tracks_; }

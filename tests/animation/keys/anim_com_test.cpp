@@ -162,6 +162,24 @@ TEST_F(Keyframes, AutoRecordKeysOnlyCurvesWhoseValueMoved) {
     EXPECT_FALSE(animation->hasAutoListen);
 }
 
+TEST_F(Keyframes, PlaybackRunsTheClipFromTheStartFrameUntilAKeyStopsIt) {
+    KeyX(0, 0);
+    KeyX(24, 4);
+    EventManager::Post(AnimEvent::PLAY_ANIMATION, true, 12);
+    RunFrames(6);
+    EXPECT_TRUE(animation->isPlaying);
+    // From the middle of the clip on, and held at its end.
+    EXPECT_GT(Prop().LocalPosition().x, 2);
+    RunFrames(120);
+    EXPECT_FLOAT_EQ(Prop().LocalPosition().x, 4);
+    EXPECT_FLOAT_EQ(animation->time, 1);
+
+    KeyX(30, 1);
+    EXPECT_FALSE(animation->isPlaying);
+    RunFrames(3);
+    EXPECT_FLOAT_EQ(Prop().LocalPosition().x, 1);
+}
+
 TEST_F(Keyframes, CutAndPasteMoveKeysOnce) {
     for (const int frame : {10, 15, 20, 25}) KeyX(frame, static_cast<float>(frame));
 

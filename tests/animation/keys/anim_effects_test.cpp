@@ -47,5 +47,30 @@ TEST_F(BuiltInEffects, ParticlesAreSimulatedToTheTimeWithTheLoopFlag) {
     EXPECT_DOUBLE_EQ(emitter->Time(), 0.5);
 }
 
+TEST_F(BuiltInEffects, TheModelsClipsAndParticlesAreKnownToTheAnimation) {
+    EXPECT_EQ(animation->GetMainParticle(), emitter);
+    EXPECT_EQ(animation->insideAnimatorClips.size(), 1u);
+    const auto clips = animation->GetInsideClips();
+    ASSERT_TRUE(clips);
+    ASSERT_EQ(clips->size(), 1u);
+    EXPECT_EQ(clips->front(), player->States().front().clip);
+    // Forgetting the keys leaves the model's own clips playable.
+    animation->DeleteAnim();
+    animation->PlayInsideClip("slide", 0.25f);
+    EXPECT_NEAR(player->GetTransform().LocalPosition().x, 0.5f, 1e-4);
+}
+
+TEST_F(BuiltInEffects, OnlyObjectsThatPlaySomethingOfTheirOwnGetAnAnimationToFollowTheTimeline) {
+    const Ref<ArchiveBase> sparkling = AddProp("pro_box", {2, 0, 0});
+    SceneObject::Create("sparks", sparkling->GetTransform())->AddComponent<ParticleEmitter>();
+    const Ref<ArchiveBase> plain = AddProp("pro_box", {4, 0, 0});
+    for (const Ref<ArchiveBase>& each : {sparkling, plain}) AnimCom::CheckInsideAnimation(each->GetTransform());
+    const Ref<AnimCom> follows = sparkling->GetComponent<AnimCom>();
+    ASSERT_TRUE(follows);
+    EXPECT_TRUE(follows->isglobalListen);
+    EXPECT_FALSE(follows->isListen);
+    EXPECT_FALSE(plain->GetComponent<AnimCom>());
+}
+
 }  // namespace
 }  // namespace Kuvo3

@@ -38,15 +38,12 @@ protected:
         return bone->GetTransform();
     }
 
-    /// Turns the listed bones from rest and keys the whole body at the frame, as a key with no channel does.
+    /// Turns the listed bones of the rig from rest and keys the whole body at the frame, as a key with no channel
+    /// does. Nothing tells the typed angles of the bones about the turn.
     static void KeyPose(ArchiveActor& actor, AnimCom& keys, int frame,
                         std::span<const std::pair<BonePath, Vec3>> pose) {
         AnimModel::Instance().TimeLine_Frame = frame;
-        for (const auto& [path, angles] : pose) {
-            Transform& bone = FkBone(actor, path);
-            bone.SetLocalEulerAngles(angles);
-            KuvoUtils::ResetInpectorEulers(bone);
-        }
+        for (const auto& [path, angles] : pose) FkBone(actor, path).SetLocalEulerAngles(angles);
         keys.OnKeyAll(0, actor.GetTransform(), frame);
     }
 
@@ -272,6 +269,26 @@ TEST_F(HumanKeys, AKeyedGazePlaysOnTheEyes) {
     EXPECT_NEAR(left.y, 0.4f, 1e-4f);
     EXPECT_NEAR(right.x, 0.4f, 1e-4f);
     EXPECT_NE(left, restLeft);
+}
+
+TEST_F(HumanKeys, KeysOfBonesTurnedByTheRigKeepTheTurnsTheUserTyped) {
+    ArchiveActor& actor = AddActor();
+    const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor.GetTransform());
+    Transform& head = FkBone(actor, BonePath::Head);
+    const auto keyedY = [&](int frame) {
+        return keys->animationLayers.at(0).node_dict.at(head).curves.at("localEulerAngles.y").keyMap.at(frame).value();
+    };
+    // Typed past a full turn: the key keeps the turn, since the angles still describe the bone.
+    KuvoUtils::SetInpectorEulers(head, Axis::Y, 370);
+    KuvoUtils::SyncInpectorEulers(head);
+    AnimModel::Instance().TimeLine_Frame = 0;
+    keys->OnKeyAll(0, actor.GetTransform(), 0);
+    EXPECT_NEAR(keyedY(0), 370, 1e-3f);
+    // Turned by the rig from there: the new angle stays on the same turn.
+    head.SetLocalEulerAngles({0, 20, 0});
+    AnimModel::Instance().TimeLine_Frame = 24;
+    keys->OnKeyAll(0, actor.GetTransform(), 24);
+    EXPECT_NEAR(keyedY(24), 380, 1e-3f);
 }
 
 }  // namespace

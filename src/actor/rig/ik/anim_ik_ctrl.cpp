@@ -9,7 +9,7 @@ namespace KuvoLab {
 void AnimIkCtrl::OnCreate() { RunIn(Phase::FollowBones, &AnimIkCtrl::Follow); }
 
 void AnimIkCtrl::Init(AnimCom& core) {
-    animCom = core;
+    bindCom = core;
     const LimbControls* limb = LimbOf(ikType);
     if (ikType == IKtype::Body) effector = core.animateik->Effector(EffectorId::Body);
     if (limb && ikType == limb->tip) effector = core.animateik->Effector(limb->tipEffector);
@@ -18,7 +18,7 @@ void AnimIkCtrl::Init(AnimCom& core) {
 }
 
 void AnimIkCtrl::Follow() {
-    if (isUpdate && !isPlaying && animCom && !animCom->isPlaying) SyncBone();
+    if (isUpdate && !isPlaying && bindCom && !bindCom->isPlaying) SyncBone();
 }
 
 void AnimIkCtrl::SyncBone() {
@@ -37,19 +37,19 @@ void AnimIkCtrl::UnLoad() {
 }
 
 void AnimIkCtrl::Bind(Ref<Transform> target, float ikWeight) {
-    if (!animCom || !animCom->animateik) return;
+    if (!bindCom || !bindCom->animateik) return;
     if (effector) {
         effector->target = target;
         SetWeights(*effector, ikWeight);
     }
-    if (ikType == IKtype::Body && animCom->bik) {
-        animCom->bik->pelvis.target = target;
-        animCom->bik->pelvis.rotationWeight = ikWeight;
+    if (ikType == IKtype::Body && bindCom->bik) {
+        bindCom->bik->pelvis.target = target;
+        bindCom->bik->pelvis.rotationWeight = ikWeight;
     }
 
     const LimbControls* limb = LimbOf(ikType);
     if (!limb || (ikType != limb->tip && ikType != limb->bend)) return;
-    LimbChain& chain = animCom->animateik->Chain(limb->id);
+    LimbChain& chain = bindCom->animateik->Chain(limb->id);
     if (ikType == limb->bend) {
         chain.bend.bendGoal = target;
         chain.bend.weight = ikWeight;

@@ -28,7 +28,7 @@ public:
     Ref<BendConstraint> bend;
     Ref<LimbMapping> limp;
 
-    Ref<AnimCom> animCom;
+    Ref<AnimCom> bindCom;      ///< The animation that owns the handle.
     Ref<IkEffector> effector;  ///< Of the body, a hand or a foot.
     Vec3 originPos;            ///< Its local position after `Init`.
     float weight = 0;          ///< As last applied or keyed.

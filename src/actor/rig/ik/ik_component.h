@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 
 #include "common/vocabulary/bone_path.h"
 #include "common/vocabulary/ik_type.h"
@@ -215,8 +216,9 @@ public:
     /// Starts the solvers afresh from the present pose, holding hands and feet at their controls. With `isDelay` they
     /// let go 50 ms later. `isLeg` first returns the feet to where they were last dragged.
     void ReinitIK(bool isDelay, bool isLeg);
-    /// The same for a pose that an animation has left. Nothing is held, whatever the arguments.
-    void ReinitIKAnimation(bool isDelay, bool isLeg);
+    /// The same for a pose that an animation has left. Nothing is held, whatever the arguments: `poslib`, where the
+    /// animation pinned the feet, is taken for the callers' sake, since the pose is read from the bones themselves.
+    void ReinitIKAnimation(bool isDelay, bool isLeg, std::span<const Vec3> poslib = {});
     /// The same for a pose that was written into the bones. `isPose` leaves the full-body solver its weight.
     void AfterUpdatePose(bool isPose);
     /// The same at once, also clearing the selection.

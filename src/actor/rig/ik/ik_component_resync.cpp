@@ -104,7 +104,7 @@ void IKComponent::after() {
     DetachLimbs(*fik);
 }
 
-void IKComponent::ReinitIKAnimation(bool, bool) {
+void IKComponent::ReinitIKAnimation(bool, bool, std::span<const Vec3>) {
     Log("刷新Anim ik缓存中");
     ReleaseNow();
     FreezeControlsOnBones(*this);

@@ -93,6 +93,7 @@ public:
 
     bool isTouching = false;
     bool isSkipSync = false;                  ///< Keeps most kinds of handle from following their bone.
+    bool isLockAnimationValue = false;        ///< Set once keys have turned the handle.
     std::function<void()> AfterFixTransform;  ///< Called at the end of each frame of a drag.
 
     /// Once, when the bone, the solver parts and the parent have been set.

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "animation/keys/anim_com.h"
+#include "animation/timeline/time_line_com.h"
+#include "core/preferences/preference_setting_com.h"
+#include "support/scene_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using Op = pb::TimelineClipOperation;
+
+/// A prop with keys of its own and a timeline clip of other keys, edited through commands.
+class ClipEditing : public SceneTest {
+protected:
+    ClipEditing() {
+        setenv("SDL_AUDIODRIVER", "none", true);
+        PreferenceSettingCom::Values().isAutoClip = false;
+    }
+
+    void Operate(Op::Opertype type, int clipIndex, pb::KuvoTimeLineClip clip = {}) {
+        pb::TimelineClipOperation request;
+        request.set_opertype(type);
+        request.set_objindex(prop->index);
+        request.set_tracktype(pb::AnimationTrack);
+        request.set_clipindex(clipIndex);
+        *request.mutable_clipdata() = std::move(clip);
+        Send(request);
+    }
+
+    void KeyX(int frame, float x) {
+        AnimCom::Seek(static_cast<float>(frame));
+        prop->GetTransform().SetLocalPosition({x, 0, 0});
+        pb::AnimationKeyOperation key;
+        key.set_index(prop->index);
+        key.set_channel("localPosition.x");
+        key.set_type(pb::AnimationKeyOperation::Add);
+        Send(key);
+    }
+
+    /// The x keys of the object's own base layer, as stored for it.
+    static std::vector<float> StoredX(const pb::KuvoAnim& anim) {
+        std::vector<float> values;
+        for (const pb::KuvoTransform& record : anim.node_data()) {
+            for (const pb::KuvoCurve& curve : record.curve()) {
+                if (curve.keypath() != "localPosition.x") continue;
+                for (const pb::KuvoKeyframe& key : curve.framelist()) values.push_back(key.value());
+            }
+        }
+        return values;
+    }
+
+    /// An animation clip "a" of the prop over 0 to 2 seconds whose x runs through the keys, given as (seconds, x).
+    void AddClip(std::initializer_list<std::pair<float, float>> keys) {
+        pb::AnimationClipExt ext;
+        pb::KuvoTransform& record = *ext.mutable_clipanim()->add_node_data();
+        record.set_relatepath("root");
+        pb::KuvoCurve& curve = *record.add_curve();
+        curve.set_keypath("localPosition.x");
+        curve.set_channelname("localPositionX");
+        for (const auto& [time, x] : keys) {
+            pb::KuvoKeyframe& key = *curve.add_framelist();
+            key.set_time(time);
+            key.set_value(x);
+        }
+        pb::KuvoTimeLineClip clip;
+        clip.set_clipname("a");
+        clip.set_begin(0);
+        clip.set_end(2);
+        clip.mutable_clipdata()->PackFrom(ext);
+        Operate(Op::Add, -1, clip);
+    }
+
+    float XAt(float frame) {
+        AnimCom::Seek(frame);
+        return prop->GetTransform().LocalPosition().x;
+    }
+
+    Ref<ArchiveBase> prop = AddProp();
+};
+
+TEST_F(ClipEditing, MergingMakesTheMixOfClipsAndLayersTheOnlyAnimation) {
+    AddClip({{0, 4}, {2, 4}});
+    const Ref<AnimCom> animation = AnimCom::CheckAnimation(prop->GetTransform());
+    // A layer that lifts x to 6 at the start and fades out by frame 48.
+    const int layer = animation->AddLayer().layerIndex;
+    prop->GetTransform().SetLocalPosition({6, 0, 0});
+    animation->KeyObj(layer, prop->GetTransform(), 0, ANIM_CHANEL::localPositionX);
+    animation->SetLayerWeight(layer, 0, 100);
+    animation->SetLayerWeight(layer, 48, 0);
+    EXPECT_FLOAT_EQ(XAt(0), 6);
+    EXPECT_FLOAT_EQ(XAt(24), 5);
+
+    animation->CombineAllToBaseLayer();
+    EXPECT_FALSE(TimeLineCom::Get()->GetTrackData(prop->index, pb::AnimationTrack));
+    EXPECT_EQ(animation->animationLayers.size(), 2u);
+    EXPECT_FLOAT_EQ(XAt(0), 6);
+    EXPECT_NEAR(XAt(24), 5, 1e-4f);
+    // The clips are mixed up to their end, which is left out: the last key has the weight of frame 47, 2 per cent.
+    EXPECT_NEAR(XAt(47), 4.04f, 1e-4f);
+}
+
+TEST_F(ClipEditing, ASceneSavedDuringAnEditKeepsTheObjectsOwnKeys) {
+    KeyX(0, 1);
+    KeyX(24, 3);
+    const auto clipKeys = Msg<pb::KuvoAnim>(R"({"node_data": [{"relatePath": "root", "curve": [{
+        "keyPath": "localPosition.x", "channelName": "localPositionX",
+        "framelist": [{"time": 0, "value": 5}, {"time": 1, "value": 6}]}]}]})");
+    pb::AnimationClipExt ext;
+    *ext.mutable_clipanim() = clipKeys;
+    pb::KuvoTimeLineClip clip;
+    clip.set_clipname("a");
+    clip.set_begin(0);
+    clip.set_end(1);
+    clip.mutable_clipdata()->PackFrom(ext);
+    Operate(Op::Add, -1, clip);
+    Operate(Op::Edit, 1);
+    const Ref<AnimCom> animation = prop->GetComponent<AnimCom>();
+    ASSERT_TRUE(animation && animation->isEditingAnimationClip);
+
+    const int index = prop->index;
+    const pb::KuvoScene saved = SaveAndReload();
+    const auto stored = std::ranges::find(saved.nodes(), index, &pb::ArchiveNode::index);
+    ASSERT_NE(stored, saved.nodes().end());
+    EXPECT_EQ(StoredX(stored->anim()), (std::vector<float>{1, 3}));
+
+    const Ref<ArchiveBase> reloaded = Find(index);
+    ASSERT_TRUE(reloaded);
+    const Ref<AnimCom> keys = reloaded->GetComponent<AnimCom>();
+    ASSERT_TRUE(keys);
+    EXPECT_FALSE(keys->isEditingAnimationClip);
+    EXPECT_EQ(StoredX(keys->SaveAnim().value()), (std::vector<float>{1, 3}));
+}
+
+}  // namespace
+}  // namespace Kuvo3
