@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../mmd/model/pmx_writer.h"
+#include "../motion/anim_curves.h"
 #include "../motion/motion_files.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
@@ -130,6 +131,22 @@ TEST_F(ImportCommands, AnMmdMotionIsConvertedIntoTheStoreWithoutAnAnswer) {
     ASSERT_TRUE(anim);
     EXPECT_TRUE(anim->ishuman());
     EXPECT_FLOAT_EQ(anim->totaltime(), 2);
+    ASSERT_GT(anim->node_data_size(), 50);
+
+    const pb::KuvoCurve& mouth = CurveOf(anim->node_data(0), "あ");
+    EXPECT_EQ(mouth.channelname(), "set_blendshape_value");
+    ASSERT_THAT(mouth.framelist(), SizeIs(2));
+    EXPECT_FLOAT_EQ(mouth.framelist(1).time(), 2);
+    EXPECT_FLOAT_EQ(mouth.framelist(1).value(), 50);
+    for (int i = 1; i < anim->node_data_size(); ++i) {
+        const pb::KuvoTransform& bone = anim->node_data(i);
+        for (const char* axis : {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"}) {
+            EXPECT_THAT(CurveOf(bone, axis).framelist(), SizeIs(48)) << bone.humanpath() << " " << axis;
+        }
+        const bool moves =
+            std::ranges::any_of(bone.curve(), [](const auto& c) { return c.keypath().starts_with("localPosition"); });
+        EXPECT_EQ(moves, bone.humanpath() == "Hips") << bone.humanpath();
+    }
 }
 
 TEST_F(ImportCommands, AMotionLoadedAsKeysLiftsTheMannequinsLeftHand) {
@@ -193,7 +210,19 @@ TEST_F(ImportCommands, ACameraMotionLeavesTheViewAloneAndLoadsAsANewCamera) {
     EXPECT_EQ(main->GetTransform().Parent(), home);
     EXPECT_EQ(main->GetTransform().WorldPose(), pose);
     EXPECT_EQ(main->fieldOfView, fieldOfView);
-    EXPECT_TRUE(fs::is_regular_file(dataFolder / "import/MmdCamAnim/dolly/dolly.bytes"));
+    const auto baked = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(dataFolder / "import/MmdCamAnim/dolly/dolly.bytes");
+    ASSERT_TRUE(baked);
+    ASSERT_THAT(baked->node_data(), SizeIs(1));
+    const pb::KuvoTransform& path = baked->node_data(0);
+    ASSERT_THAT(path.curve(), SizeIs(7));
+    for (const auto& curve : path.curve()) EXPECT_THAT(curve.framelist(), SizeIs(11)) << curve.keypath();
+    const std::vector<float> x = Values(CurveOf(path, "localPosition.x"));
+    EXPECT_NEAR(x[0], 0, 1e-5);
+    EXPECT_NEAR(x[5], 5, 1e-4);
+    EXPECT_NEAR(x[10], 10, 1e-4);
+    const std::vector<float> lens = Values(CurveOf(path, "LensArea"));
+    EXPECT_NEAR(lens.front(), 20, 1e-4);
+    EXPECT_NEAR(lens.back(), 40, 1e-4);
 
     OpenScene();
     const int before = Ask<pb::GetProjectInfo>().camera();
