@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/base/error.h"
 #include "messages/Common.pb.h"
 #include "messages/pb.h"
+#include "platform/base/error.h"
 
 // Reading the curves of a stored animation.
 

@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "anim_curves.h"
 #include "core/bus/protocal_tools.h"
 #include "import/motion/human_anim_copier.h"
 #include "import/motion/mapper_templates.h"
 #include "import/motion/mmd_vmd_camera_load.h"
 #include "import/motion/tolvane_player.h"
-#include "anim_curves.h"
 #include "motion_files.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/assets/resources.h"

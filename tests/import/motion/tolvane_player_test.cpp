@@ -90,7 +90,8 @@ TEST_F(MotionPlayer, ShowsAFrameTheSameWayFromBeforeAndFromAfter) {
                   {"左つま先ＩＫ", 0, {0, 0, 0}},
                   {"左つま先ＩＫ", 40, {0, 5, 5}}},
         // Both switched off before frame 10: the toe tilts the foot by its key only while its IK is on.
-        .iks = {{5, {{"左足ＩＫ", false}, {"左つま先ＩＫ", false}}}, {30, {{"左足ＩＫ", true}, {"左つま先ＩＫ", true}}}},
+        .iks = {{5, {{"左足ＩＫ", false}, {"左つま先ＩＫ", false}}},
+                {30, {{"左足ＩＫ", true}, {"左つま先ＩＫ", true}}}},
     });
     for (int f = 0; f <= 10; ++f) player->JumpToFrame(f);
     const std::vector<Pose> forwards = Bones();

@@ -271,6 +271,73 @@ TEST_F(ImportPicture, AnImportedMmdModelShowsItsColours) {
     EXPECT_GT(count([](Color32 c) { return c.r < 40 && c.g < 40 && c.b > 100; }), 200) << "blue";
 }
 
+/// The humanoid figure with a box on every bone, so that it can be seen.
+PmxModel BoxedFigure() {
+    PmxModel model = HumanoidPmx();
+    model.indexes.clear();
+    const int bones = static_cast<int>(model.bones.size());
+    for (int bone = 0; bone < bones; ++bone) {
+        const auto [x, y, z] = model.bones[bone].position;
+        const float half = 0.6f;
+        const int first = static_cast<int>(model.vertices.size());
+        for (int corner = 0; corner < 8; ++corner) {
+            model.vertices.push_back({.position = {x + (corner & 1 ? half : -half), y + (corner & 2 ? half : -half),
+                                                   z + (corner & 4 ? half : -half)},
+                                      .bones = {bone, 0, 0, 0}});
+        }
+        for (const auto& [a, b, c, d] :
+             {std::array{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}}) {
+            model.indexes.insert(model.indexes.end(),
+                                 {first + a, first + b, first + c, first + a, first + c, first + d});
+        }
+    }
+    model.materials.at(0).indexCount = static_cast<int>(model.indexes.size());
+    return model;
+}
+
+class ImportedFigurePicture : public ImportPicture {
+protected:
+    Image Capture(const std::string& name) {
+        const int before = Notices();
+        const std::string path = dataFolder / name;
+        Send(Request(pb::CapturePainting::MainRT, path));
+        RunUntil([&] { return Notices() > before; }, "the capture");
+        return ReadPng(path);
+    }
+
+    /// Imports and loads the figure, and tells how many pixels it changed where it stands.
+    long Drawn(pb::ImportAssetType type, const std::string& file, ByteView content) {
+        const Image empty = Capture("empty.png");
+        WriteFile(dataFolder / file, content);
+        pb::ImportAssetOperation request;
+        request.set_opertype(pb::ImportAssetOperation::Import);
+        request.set_opertarget(type);
+        request.set_path(dataFolder / file);
+        Send(request);
+        request.set_opertype(pb::ImportAssetOperation::Load);
+        request.set_path(fs::path(file).stem());
+        Send(request);
+        RunUntil([&] { return Ask<pb::GetProjectInfo>().actor() == 1; }, "the figure to be added");
+        const Image shot = Capture("figure.png");
+        SavePicture(fmt::format("imported_{}", fs::path(file).stem().string()), shot);
+        EXPECT_EQ(shot.pixels.size(), empty.pixels.size());
+        long changed = 0;
+        for (size_t i = 0; i < shot.pixels.size() && i < empty.pixels.size(); ++i) {
+            changed += Difference(shot.pixels[i], empty.pixels[i]) > 30;
+        }
+        return changed;
+    }
+};
+
+TEST_F(ImportedFigurePicture, AnImportedVrmAvatarIsDrawn) {
+    const std::string vrm = platform::test::VrmHumanoid(true);
+    EXPECT_GT(Drawn(pb::Vriod_Actor, "avatar.vrm", AsBytes(vrm)), 300);
+}
+
+TEST_F(ImportedFigurePicture, AnImportedMmdFigureIsDrawn) {
+    EXPECT_GT(Drawn(pb::MMD_Actor, "figure.pmx", WritePmx(BoxedFigure())), 300);
+}
+
 TEST_F(ImportPicture, ConvertingACameraMotionLeavesThePictureAsItWas) {
     AddFigure();
     const auto capture = [&](const std::string& name) {

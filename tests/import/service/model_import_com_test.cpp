@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "../motion/motion_files.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
-#include "../motion/motion_files.h"
 #include "import_test.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/io/zip.h"
@@ -217,7 +217,6 @@ TEST_F(ModelImport, AFailedImportKeepsTheEarlierItemAndLeavesNothingNew) {
         {pb::GLTF_Prop, "car.gltf", junk},
         {pb::GLB_Prop, "car.zip", junk},
         {pb::MMD_Anim, "car.zip", junk},
-        {pb::MMD_Anim, "wave.vmd", junk},
         // A readable motion whose conversion fails: it keys no bone of the figure.
         {pb::MMD_Anim, "wave.vmd", test::WriteMotion({.bones = {{"no such bone", 10}}})},
     };
