@@ -102,7 +102,6 @@ void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std
         if (const std::string_view mapper = MapperOf(asset.asset_type); !mapper.empty()) {
             options.animation = platform::ModelImportOptions::Animation::Humanoid;
             options.mapper = platform::HumanoidMapper::Load(mapper);
-            options.avatarFromModel = true;
         }
     } else if (asset.asset_type == AssetType::prop || asset.asset_type == AssetType::scene) {
         options.animation = platform::ModelImportOptions::Animation::Legacy;

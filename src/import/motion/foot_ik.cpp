@@ -200,7 +200,12 @@ void TolvanePlayer::ToeIK::IK(int f) {
         FootRotator->SetLocalRotation(ankle->Rotation);
     }
     const VMD::BoneKeyFrame* toeKey = vmdReader_->GetBoneKeyFrame(toeIKBoneName, f);
-    if (ToeIKEnable && toeKey) ToeIKTarget->SetLocalRotation(Quat::FromTo(v, v + kAmplifier * toeKey->Position));
+    if (!ToeIKEnable) {
+        // Switched off, the toe leaves the foot as the ankle turns it, whichever frame was shown before.
+        ToeIKTarget->SetLocalRotation({});
+    } else if (toeKey) {
+        ToeIKTarget->SetLocalRotation(Quat::FromTo(v, v + kAmplifier * toeKey->Position));
+    }
     IK();
     const VMD::BoneKeyFrame* footKey = vmdReader_->GetBoneKeyFrame(footIKBoneName, f);
     if (FootIKEnable && footKey) TurnFoot(footKey->Rotation);
@@ -214,6 +219,8 @@ void TolvanePlayer::ToeIK::InterpolateIK(int f) {
     if (ToeIKEnable) {
         const Vec3 p = VMDReader::InterporatePosition(*vmdReader_, toeIKBoneName, f);
         ToeIKTarget->SetLocalRotation(Quat::FromTo(v, v + kAmplifier * p));
+    } else {
+        ToeIKTarget->SetLocalRotation({});
     }
     IK();
     if (FootIKEnable) TurnFoot(VMDReader::InterporateRotation(*vmdReader_, footIKBoneName, f));

@@ -7,6 +7,7 @@
 
 #include "import/motion/tolvane_player.h"
 #include "platform/humanoid/animator.h"
+#include "platform/math/scalar.h"
 #include "platform/rendering/camera.h"
 
 namespace Kuvo3 {
@@ -188,7 +189,7 @@ void MMD_VmdCameraLoad::JumpToFrame(int frame) {
 void MMD_VmdCameraLoad::Update() {
     if (!isPlaying) return;
     if (success && !Cam_m.empty()) {
-        const int f = std::max(static_cast<int>(nowframe), 0);
+        const int f = std::max(ToInt(nowframe), 0);
         if (f != t || !applied_) {
             JumpToFrame(f);
         } else if (t + 1 < frameCount() && !Cam_m[t + 1].originalframe) {

@@ -155,7 +155,6 @@ void ReadFBXAnimation(const std::filesystem::path& path, const std::filesystem::
     Log("开始导入FBX动画{}", path.string());
     ModelImportOptions options;
     options.animation = ModelImportOptions::Animation::Humanoid;
-    options.avatarFromModel = true;
     options.mapper = HumanoidMapper::Load(kServiceMapper);
     ConvertImportedMotion(path, savePath, options, ClipChoice::ServiceTake);
 }

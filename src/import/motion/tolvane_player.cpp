@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/engine_local.h"
+#include "platform/math/scalar.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/worker.h"
 
@@ -338,7 +339,7 @@ void TolvanePlayer::Update() {
             bone->SetLocalRotation(Lerp(nowPose[i].rotation, nextPose[i].rotation, t));
         }
         internalFrameNumber += FPS() * Clock::DeltaTime();
-        frameNumber_ = static_cast<int>(internalFrameNumber);
+        frameNumber_ = ToInt(internalFrameNumber);
     } else if (IsLoop) {
         JumpToFrame(0);
     } else {

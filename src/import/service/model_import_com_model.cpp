@@ -44,7 +44,6 @@ void ModelImportCom::StartModelLoad(const std::string& path, bool withMapper) {
     platform::ModelImportOptions options;
     if (withMapper) {
         options.animation = platform::ModelImportOptions::Animation::Humanoid;
-        options.avatarFromModel = true;
         options.mapper = mixamoMapper;
         options.importCameras = true;
     }

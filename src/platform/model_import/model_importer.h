@@ -19,9 +19,8 @@ struct ModelImportOptions {
     /// For `Legacy`: the model's clips play by themselves.
     bool autoPlayLegacy = false;
     /// Finds the humanoid bones by name. Without one, a model's own humanoid bones or the standard names count.
+    /// A humanoid's avatar is always built from the model's rest pose as it is in the file.
     std::optional<HumanoidMapper> mapper;
-    /// A humanoid's avatar is built from the model's rest pose as it is in the file.
-    bool avatarFromModel = true;
     bool importCameras = false;
     /// Objects that the file hides stay hidden; otherwise everything is shown.
     bool importVisibility = true;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "anim_curves.h"
 #include "core/bus/protocal_tools.h"
 #include "import/motion/human_anim_copier.h"
 #include "import/motion/mapper_templates.h"
@@ -50,19 +51,6 @@ protected:
 };
 
 void ExpectNear(Vec3 actual, Vec3 expected) { EXPECT_LT(Length(actual - expected), 1e-5f); }
-
-std::vector<float> Values(const pb::KuvoCurve& curve) {
-    std::vector<float> values;
-    for (const auto& key : curve.framelist()) values.push_back(key.value());
-    return values;
-}
-
-const pb::KuvoCurve& CurveOf(const pb::KuvoTransform& transform, std::string_view keyPath) {
-    for (const auto& curve : transform.curve()) {
-        if (curve.keypath() == keyPath) return curve;
-    }
-    throw Error("no curve {}", keyPath);
-}
 
 /// A walk: the centre and the left arm keyed at 0 and 48, and a half-open mouth at 48.
 Motion Walk() {

@@ -86,8 +86,12 @@ TEST_F(MotionPlayer, ShowsAFrameTheSameWayFromBeforeAndFromAfter) {
                   {"頭", 0, {}, {}},
                   {"頭", 40, {}, turn},
                   {"左足ＩＫ", 0, {0, 0, 1}},
-                  {"左足ＩＫ", 40, {0, 1, 2}}},
-        .iks = {{5, {{"左足ＩＫ", false}}}, {30, {{"左足ＩＫ", true}}}},
+                  {"左足ＩＫ", 40, {0, 1, 2}},
+                  {"左つま先ＩＫ", 0, {0, 0, 0}},
+                  {"左つま先ＩＫ", 40, {0, 5, 5}}},
+        // Both switched off before frame 10: the toe tilts the foot by its key only while its IK is on.
+        .iks = {{5, {{"左足ＩＫ", false}, {"左つま先ＩＫ", false}}},
+                {30, {{"左足ＩＫ", true}, {"左つま先ＩＫ", true}}}},
     });
     for (int f = 0; f <= 10; ++f) player->JumpToFrame(f);
     const std::vector<Pose> forwards = Bones();
@@ -148,6 +152,19 @@ TEST_F(MotionPlayer, PlaysToItsEndOnceOrLoops) {
     RunFrames(30);
     EXPECT_TRUE(player->IsPlaying());
     EXPECT_EQ(ends, 1) << "a looping motion never ends";
+}
+
+TEST_F(MotionPlayer, AClockAtTheLargestFrameEndsThePlay) {
+    constexpr int kLast = std::numeric_limits<int>::max();
+    Load({.bones = {{"センター", 0}, {"センター", kLast, {0, -2, 0}}}});
+    ASSERT_EQ(player->GetVMDReader()->FrameCount, kLast);
+    // The float clock rounds this frame up to 2^31, one past the largest: it reads as the last frame, never as a
+    // negative one.
+    player->JumpToFrame(kLast - 60);
+    player->Play();
+    RunFrames(3);
+    EXPECT_EQ(player->FrameNumber(), kLast);
+    EXPECT_TRUE(player->IsEnd());
 }
 
 TEST_F(MotionPlayer, NegativeFramesShowFrameZero) {

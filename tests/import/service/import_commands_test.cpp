@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../mmd/model/pmx_writer.h"
+#include "../motion/anim_curves.h"
 #include "../motion/motion_files.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
@@ -130,6 +131,22 @@ TEST_F(ImportCommands, AnMmdMotionIsConvertedIntoTheStoreWithoutAnAnswer) {
     ASSERT_TRUE(anim);
     EXPECT_TRUE(anim->ishuman());
     EXPECT_FLOAT_EQ(anim->totaltime(), 2);
+    ASSERT_GT(anim->node_data_size(), 50);
+
+    const pb::KuvoCurve& mouth = CurveOf(anim->node_data(0), "あ");
+    EXPECT_EQ(mouth.channelname(), "set_blendshape_value");
+    ASSERT_THAT(mouth.framelist(), SizeIs(2));
+    EXPECT_FLOAT_EQ(mouth.framelist(1).time(), 2);
+    EXPECT_FLOAT_EQ(mouth.framelist(1).value(), 50);
+    for (int i = 1; i < anim->node_data_size(); ++i) {
+        const pb::KuvoTransform& bone = anim->node_data(i);
+        for (const char* axis : {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"}) {
+            EXPECT_THAT(CurveOf(bone, axis).framelist(), SizeIs(48)) << bone.humanpath() << " " << axis;
+        }
+        const bool moves =
+            std::ranges::any_of(bone.curve(), [](const auto& c) { return c.keypath().starts_with("localPosition"); });
+        EXPECT_EQ(moves, bone.humanpath() == "Hips") << bone.humanpath();
+    }
 }
 
 TEST_F(ImportCommands, AMotionLoadedAsKeysLiftsTheMannequinsLeftHand) {
@@ -193,7 +210,19 @@ TEST_F(ImportCommands, ACameraMotionLeavesTheViewAloneAndLoadsAsANewCamera) {
     EXPECT_EQ(main->GetTransform().Parent(), home);
     EXPECT_EQ(main->GetTransform().WorldPose(), pose);
     EXPECT_EQ(main->fieldOfView, fieldOfView);
-    EXPECT_TRUE(fs::is_regular_file(dataFolder / "import/MmdCamAnim/dolly/dolly.bytes"));
+    const auto baked = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(dataFolder / "import/MmdCamAnim/dolly/dolly.bytes");
+    ASSERT_TRUE(baked);
+    ASSERT_THAT(baked->node_data(), SizeIs(1));
+    const pb::KuvoTransform& path = baked->node_data(0);
+    ASSERT_THAT(path.curve(), SizeIs(7));
+    for (const auto& curve : path.curve()) EXPECT_THAT(curve.framelist(), SizeIs(11)) << curve.keypath();
+    const std::vector<float> x = Values(CurveOf(path, "localPosition.x"));
+    EXPECT_NEAR(x[0], 0, 1e-5);
+    EXPECT_NEAR(x[5], 5, 1e-4);
+    EXPECT_NEAR(x[10], 10, 1e-4);
+    const std::vector<float> lens = Values(CurveOf(path, "LensArea"));
+    EXPECT_NEAR(lens.front(), 20, 1e-4);
+    EXPECT_NEAR(lens.back(), 40, 1e-4);
 
     OpenScene();
     const int before = Ask<pb::GetProjectInfo>().camera();
@@ -240,6 +269,73 @@ TEST_F(ImportPicture, AnImportedMmdModelShowsItsColours) {
     EXPECT_GT(count([](Color32 c) { return c.r < 40 && c.g > 100 && c.b > 100 && std::abs(c.g - c.b) < 40; }), 200)
         << "cyan";
     EXPECT_GT(count([](Color32 c) { return c.r < 40 && c.g < 40 && c.b > 100; }), 200) << "blue";
+}
+
+/// The humanoid figure with a box on every bone, so that it can be seen.
+PmxModel BoxedFigure() {
+    PmxModel model = HumanoidPmx();
+    model.indexes.clear();
+    const int bones = static_cast<int>(model.bones.size());
+    for (int bone = 0; bone < bones; ++bone) {
+        const auto [x, y, z] = model.bones[bone].position;
+        const float half = 0.6f;
+        const int first = static_cast<int>(model.vertices.size());
+        for (int corner = 0; corner < 8; ++corner) {
+            model.vertices.push_back({.position = {x + (corner & 1 ? half : -half), y + (corner & 2 ? half : -half),
+                                                   z + (corner & 4 ? half : -half)},
+                                      .bones = {bone, 0, 0, 0}});
+        }
+        for (const auto& [a, b, c, d] :
+             {std::array{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}}) {
+            model.indexes.insert(model.indexes.end(),
+                                 {first + a, first + b, first + c, first + a, first + c, first + d});
+        }
+    }
+    model.materials.at(0).indexCount = static_cast<int>(model.indexes.size());
+    return model;
+}
+
+class ImportedFigurePicture : public ImportPicture {
+protected:
+    Image Capture(const std::string& name) {
+        const int before = Notices();
+        const std::string path = dataFolder / name;
+        Send(Request(pb::CapturePainting::MainRT, path));
+        RunUntil([&] { return Notices() > before; }, "the capture");
+        return ReadPng(path);
+    }
+
+    /// Imports and loads the figure, and tells how many pixels it changed where it stands.
+    long Drawn(pb::ImportAssetType type, const std::string& file, ByteView content) {
+        const Image empty = Capture("empty.png");
+        WriteFile(dataFolder / file, content);
+        pb::ImportAssetOperation request;
+        request.set_opertype(pb::ImportAssetOperation::Import);
+        request.set_opertarget(type);
+        request.set_path(dataFolder / file);
+        Send(request);
+        request.set_opertype(pb::ImportAssetOperation::Load);
+        request.set_path(fs::path(file).stem());
+        Send(request);
+        RunUntil([&] { return Ask<pb::GetProjectInfo>().actor() == 1; }, "the figure to be added");
+        const Image shot = Capture("figure.png");
+        SavePicture(fmt::format("imported_{}", fs::path(file).stem().string()), shot);
+        EXPECT_EQ(shot.pixels.size(), empty.pixels.size());
+        long changed = 0;
+        for (size_t i = 0; i < shot.pixels.size() && i < empty.pixels.size(); ++i) {
+            changed += Difference(shot.pixels[i], empty.pixels[i]) > 30;
+        }
+        return changed;
+    }
+};
+
+TEST_F(ImportedFigurePicture, AnImportedVrmAvatarIsDrawn) {
+    const std::string vrm = platform::test::VrmHumanoid(true);
+    EXPECT_GT(Drawn(pb::Vriod_Actor, "avatar.vrm", AsBytes(vrm)), 300);
+}
+
+TEST_F(ImportedFigurePicture, AnImportedMmdFigureIsDrawn) {
+    EXPECT_GT(Drawn(pb::MMD_Actor, "figure.pmx", WritePmx(BoxedFigure())), 300);
 }
 
 TEST_F(ImportPicture, ConvertingACameraMotionLeavesThePictureAsItWas) {

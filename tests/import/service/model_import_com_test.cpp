@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "../motion/motion_files.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
 #include "import_test.h"
@@ -98,8 +99,10 @@ TEST_F(ModelImport, AZippedModelTakesTheNameOfItsFileAndLoadsAsAProp) {
     Import(pb::OBJ_Prop, archive);
     EXPECT_TRUE(fs::is_regular_file(Store("ObjProp") / "body" / "model" / "body.obj"));
     EXPECT_FALSE(fs::exists(Store("ObjProp") / "robot"));
-    EXPECT_FALSE(fs::exists(Store("ObjProp") / "evil"));
-    EXPECT_FALSE(fs::exists(dataFolder / "import" / "evil"));
+    // Wherever the climbing entry could land, in the staging folder, the store or above them, it is nowhere.
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dataFolder.Path())) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("evil")) << entry.path();
+    }
     EXPECT_TRUE(received.empty());
 
     // Neither a broken archive of the same name nor a delete without a name removes it.
@@ -197,22 +200,39 @@ TEST_F(ModelImport, AFailedImportKeepsTheEarlierItemAndLeavesNothingNew) {
     Import(pb::GLB_Prop, Picked("car.glb", platform::test::Glb(platform::test::GltfTriangle("x"), "")));
     const fs::path stored = Store("GlbProp") / "car" / "car.glb";
     ASSERT_TRUE(fs::is_regular_file(stored));
+    const test::Motion wave{.bones = {{"左腕", 0}, {"左腕", 10, {}, Quat::Euler(0, 0, 40)}}};
+    Import(pb::MMD_Anim, Picked("wave.vmd", test::WriteMotion(wave)));
+    const fs::path motion = Store("MmdAnim") / "wave" / "wave.bytes";
+    ASSERT_TRUE(fs::is_regular_file(motion));
+    const std::string converted = ReadFileText(motion);
+
     struct Case {
         pb::ImportAssetType type;
         std::string file;
+        Bytes content;
     };
-    for (const Case& refused : {Case{pb::GLB_Prop, "car.png"}, Case{pb::GLTF_Prop, "car.gltf"},
-                                Case{pb::GLB_Prop, "car.zip"}, Case{pb::MMD_Anim, "car.zip"}}) {
+    const Bytes junk = {'j', 'u', 'n', 'k'};
+    const Case kRefused[] = {
+        {pb::GLB_Prop, "car.png", junk},
+        {pb::GLTF_Prop, "car.gltf", junk},
+        {pb::GLB_Prop, "car.zip", junk},
+        {pb::MMD_Anim, "car.zip", junk},
+        // A readable motion whose conversion fails: it keys no bone of the figure.
+        {pb::MMD_Anim, "wave.vmd", test::WriteMotion({.bones = {{"no such bone", 10}}})},
+    };
+    for (const Case& refused : kRefused) {
         SCOPED_TRACE(refused.file);
-        Import(refused.type, Picked(refused.file, "junk"));
+        Import(refused.type, Picked(refused.file, refused.content));
     }
     Import(pb::GLB_Prop, picked / "missing" / "car.glb");
     Import(pb::GLB_Prop, Picked(".glb", "junk"));
     TakeErrors();
     EXPECT_TRUE(fs::is_regular_file(stored));
     EXPECT_FALSE(fs::exists(Store("GltfProp") / "car"));
-    EXPECT_FALSE(fs::exists(Store("MmdAnim")));
     EXPECT_THAT(Names(Store("GlbProp")), ElementsAre("car"));
+    EXPECT_THAT(Names(Store("MmdAnim")), ElementsAre("wave"));
+    EXPECT_THAT(Names(Store("MmdAnim") / "wave"), ElementsAre("wave.bytes"));
+    EXPECT_EQ(ReadFileText(motion), converted) << "the earlier motion is kept as it was";
 }
 
 TEST_F(ModelImport, CreateDiyRenamesOnlyTheMainFile) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -59,8 +60,27 @@ inline std::string Glb(std::string json, std::string binary) {
     return glb;
 }
 
-/// A VRM avatar: a humanoid skeleton standing in a T-pose, one metre to the hips, that names its own bones.
-inline std::string VrmHumanoid() {
+/// A cube of side 0.1 around the origin of its node, as a glTF binary chunk: positions, then 16-bit indexes.
+inline std::string CubeBuffer() {
+    std::vector<float> corners;
+    for (int corner = 0; corner < 8; ++corner) {
+        for (int axis = 0; axis < 3; ++axis) corners.push_back(corner & (1 << axis) ? 0.05f : -0.05f);
+    }
+    std::vector<uint16_t> indexes;
+    // Each face counter-clockwise as seen from outside.
+    for (const auto& face :
+         {std::vector<uint16_t>{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}}) {
+        indexes.insert(indexes.end(), {face[0], face[1], face[2], face[0], face[2], face[3]});
+    }
+    std::string bytes(corners.size() * 4 + indexes.size() * 2, '\0');
+    std::memcpy(bytes.data(), corners.data(), corners.size() * 4);
+    std::memcpy(bytes.data() + corners.size() * 4, indexes.data(), indexes.size() * 2);
+    return bytes;
+}
+
+/// A VRM avatar: a humanoid skeleton standing in a T-pose, one metre to the hips, that names its own bones. With
+/// `boxes`, a small cube sits on every bone, so that the figure can be seen.
+inline std::string VrmHumanoid(bool boxes = false) {
     struct Bone {
         const char* vrm;
         int parent;
@@ -97,15 +117,24 @@ inline std::string VrmHumanoid() {
             if (bones[j].parent == static_cast<int>(i))
                 children += (children.empty() ? "" : ", ") + std::to_string(j + 1);
         }
-        nodes += fmt::format(R"(, {{"name": "{}", "translation": [{}, {}, {}], "children": [{}]}})", bone.vrm,
-                             parent.x - bone.x, bone.y - parent.y, bone.z - parent.z, children);
+        nodes += fmt::format(R"(, {{"name": "{}", "translation": [{}, {}, {}], "children": [{}]{}}})", bone.vrm,
+                             parent.x - bone.x, bone.y - parent.y, bone.z - parent.z, children,
+                             boxes ? R"(, "mesh": 0)" : "");
         humanBones += fmt::format(R"({}{{"bone": "{}", "node": {}}})", i ? ", " : "", bone.vrm, i + 1);
     }
     nodes += "]";
+    const std::string cube = boxes ? CubeBuffer() : "";
+    const std::string meshes = boxes ? R"(, "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 8, "type": "VEC3",
+                       "min": [-0.05, -0.05, -0.05], "max": [0.05, 0.05, 0.05]},
+                      {"bufferView": 1, "componentType": 5123, "count": 36, "type": "SCALAR"}],
+        "bufferViews": [{"buffer": 0, "byteLength": 96}, {"buffer": 0, "byteOffset": 96, "byteLength": 72}],
+        "buffers": [{"byteLength": 168}])"
+                                     : "";
     return Glb(R"({"asset": {"version": "2.0"}, "extensionsUsed": ["VRM"], "scene": 0, "scenes": [{"nodes": [0]}],
         "nodes": )" +
-                   nodes + R"(, "extensions": {"VRM": {"humanoid": {"humanBones": [)" + humanBones + "]}}}}",
-               "");
+                   nodes + meshes + R"(, "extensions": {"VRM": {"humanoid": {"humanBones": [)" + humanBones + "]}}}}",
+               cube);
 }
 
 inline void Write(const std::filesystem::path& path, const std::string& content) {
