@@ -323,7 +323,7 @@ void LayerCom::ShowMask(RawImage& overlay, Shared<Texture> mask) {
     overlay.GetRect().SetAnchoredPosition({});
 }
 
-void LayerCom::RenderIKText(IKtype ikType, Vec3 tranPos, bool isOn) {
+void LayerCom::RenderIKText(IKtype ikType, Vec3 tranPos, float handleRadius, bool isOn) {
     using enum IKtype;
     const bool isLeft = ikType == LeftHand || ikType == LeftArmBend || ikType == LeftShoulder;
     const bool isRight = ikType == RightHand || ikType == RightArmBend || ikType == RightShoulder;
@@ -332,6 +332,7 @@ void LayerCom::RenderIKText(IKtype ikType, Vec3 tranPos, bool isOn) {
     Ref<IKRenderUI>& marker = ikRenders[ikType];
     if (!marker) marker = Resources::Instantiate("IKRender3D")->GetComponentInChildren<IKRenderUI>();
     marker->GetTransform().SetPosition(tranPos);
+    marker->handleRadius = handleRadius;
     // The marker is placed while the view draws, after the late updates, so it must face the view at once.
     marker->FaceCamera();
     marker->UpdateLR(isLeft);

@@ -120,8 +120,9 @@ public:
 
     // ---- The "L" and "R" beside the handles of the arms
 
-    /// Shows the letter at the handle while `isOn` and the view is within a metre of it. Other handles have none.
-    void RenderIKText(IKtype ikType, Vec3 tranPos, bool isOn);
+    /// Shows the letter beside the handle, outside its ring of `handleRadius` metres, while `isOn` and the view is
+    /// within a metre of it. Other handles have none.
+    void RenderIKText(IKtype ikType, Vec3 tranPos, float handleRadius, bool isOn);
     void SetIKRenderActive(bool isOn);
 
     // ---- The mini view, which is seen while it is open and once it has been given a rectangle

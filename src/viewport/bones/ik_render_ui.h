@@ -14,6 +14,8 @@ class IKRenderUI final : public Component {
 public:
     Ref<Text> text;
     Ref<Canvas> canvas;
+    /// Of the handle's outer ring, in metres: the letter stands just outside it.
+    float handleRadius = 0;
     Vec2 tmpV2;
     float tmpScale = 0;
     bool isLeft = false;
@@ -28,7 +30,8 @@ public:
         tmpScale = scale;
         isLeft = left;
     }
-    /// Turns the letter's face to the view camera, so that it reads the right way round from there.
+    /// Turns the letter's face to the view camera, so that it reads the right way round from there, and puts it above
+    /// and to the right of the handle, clear of its ring as the view sees it.
     void FaceCamera();
 
 private:

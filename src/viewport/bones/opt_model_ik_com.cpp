@@ -365,7 +365,8 @@ void OptModelIkCom::RenderObject(Camera& camera, ImmediateBatch& batch) {
     }
     for (int i = ikStartIndex; i < end; ++i) {
         const BonePoint& point = *At(fkPoints, i);
-        if (IsVisible(point)) layerCom->RenderIKText(point.ikType, point.tranPos, !isMove && !point.isSelect);
+        if (!IsVisible(point)) continue;
+        layerCom->RenderIKText(point.ikType, point.tranPos, point.radius * kRingOverDisc, !isMove && !point.isSelect);
     }
     batch.PopMatrix();
 }

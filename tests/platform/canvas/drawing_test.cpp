@@ -185,6 +185,23 @@ TEST_F(CanvasDrawing, AWorldCanvasStandsAmongTheObjectsAndTakesClicks) {
     EXPECT_EQ(CountPixels(Shot(), kRedPixel), 0);
 }
 
+TEST_F(CanvasDrawing, AWorldCanvasLettersItsTextBeforeTheCamera) {
+    // A letter a few centimetres tall, half a metre before the camera, as a label beside a handle in the scene is.
+    canvas->mode = Canvas::Mode::World;
+    canvas->camera = AddCamera(kBlue);
+    canvas->GetTransform().SetLocal({{0, 0, 0.5f}, {}, kOne * 0.001f});
+    canvas->GetRect().SetSize({100, 100});
+    const auto letter = Label("L", {0, 0, 100, 100}, 32, kWhite);
+    letter->alignment = {0.5f, 0.5f};
+
+    const Image shot = Shot();
+    SavePicture("world_letter", shot);
+    const int inked = CountPixels(shot, kWhitePixel, 60);
+    EXPECT_GT(inked, 20);
+    EXPECT_LT(inked, 2000);
+    EXPECT_EQ(CountPixels(Crop(shot, {0, 0}, {150, 300}), kWhitePixel, 60), 0);
+}
+
 TEST_F(CanvasDrawing, AVideoPlaysIntoItsTargetAndLoops) {
     const TemporaryFolder folder;
     Mp4Encoder encoder(folder / "clip.mp4", {.width = 32, .height = 32, .frameRate = 2});

@@ -197,9 +197,9 @@ TEST_F(Layers, AnUnknownOrientationIsIgnored) {
 
 TEST_F(Layers, OnlyNearArmHandlesGetALetter) {
     view.mainCamera()->GetTransform().SetPosition({});
-    view.RenderIKText(IKtype::LeftHand, {0, 0, 1}, true);
-    view.RenderIKText(IKtype::RightHand, {0, 0, 1.01f}, true);
-    view.RenderIKText(IKtype::Head, {0, 0, 0.5f}, true);
+    view.RenderIKText(IKtype::LeftHand, {0, 0, 1}, 0.02f, true);
+    view.RenderIKText(IKtype::RightHand, {0, 0, 1.01f}, 0.02f, true);
+    view.RenderIKText(IKtype::Head, {0, 0, 0.5f}, 0.02f, true);
     EXPECT_EQ(SceneObject::FindAll<IKRenderUI>().size(), 1u);
     view.SetIKRenderActive(false);
     EXPECT_THAT(SceneObject::FindAll<IKRenderUI>(), IsEmpty());
