@@ -270,6 +270,7 @@ private:
         const tinygltf::Mesh& stored = model_.meshes[index];
         auto mesh = MakeShared<Mesh>();
         mesh->name = stored.name.empty() ? fmt::format("mesh{}", index) : stored.name;
+        Require(!stored.primitives.empty(), fmt::format("has a mesh {} without parts", index));
         const size_t targetCount =
             std::ranges::max(stored.primitives, {}, [](const auto& p) { return p.targets.size(); }).targets.size();
         std::vector<BlendShapeFrame> shapes(targetCount);
