@@ -164,21 +164,26 @@ TEST_F(InterruptedSave, AProcessKilledWhileItSavesLeavesTheOldFileOrTheNewOneWho
 
     std::mt19937 random(3);
     int killedWhileSaving = 0, foundOld = 0;
-    for (int round = 0; round < 12; ++round) {
+#ifdef __SANITIZE_ADDRESS__
+    constexpr int kRounds = 4;  // Each start of the program takes many seconds.
+#else
+    constexpr int kRounds = 12;
+#endif
+    for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(fmt::format("round {}", round));
         platform::WriteFile(sceneFile, old);
         Program program(script, data.Path());
         program.ReadUntil("OptSSAO");
         // The first half die in the first save, which replaces the old file; the others in any later one.
-        const Clock::duration wait =
-            round < 6 ? span / kSaves * round / 6 : span * static_cast<int>(random() % 1000) / 1000;
+        const Clock::duration wait = round < kRounds / 2 ? span / kSaves * round / (kRounds / 2)
+                                                         : span * static_cast<int>(random() % 1000) / 1000;
         std::this_thread::sleep_for(wait);
         killedWhileSaving += program.Kill() == -SIGKILL;
         const platform::Bytes found = platform::ReadFile(sceneFile);
         foundOld += found == old;
         EXPECT_TRUE(found == old || IsWhole(found, saved)) << "the file holds " << found.size() << " bytes";
     }
-    EXPECT_GT(killedWhileSaving, 9) << "the kills came too late to test anything";
+    EXPECT_GT(killedWhileSaving, kRounds * 3 / 4) << "the kills came too late to test anything";
     EXPECT_GT(foundOld, 0) << "no kill came before the first save was done";
 }
 

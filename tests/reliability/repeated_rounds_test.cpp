@@ -45,8 +45,14 @@ protected:
 };
 
 TEST_F(RepeatedRounds, LoadingEditingAndCapturingLeaveMemoryAndGraphicsObjectsWhereTheyWere) {
-    constexpr int kSettled = 10, kRounds = 200;
-    int64_t memory = 0, objects = 0;
+#ifdef __SANITIZE_ADDRESS__
+    constexpr int kRounds = 40;  // The sanitizers make each a dozen times slower.
+#else
+    constexpr int kRounds = 200;
+#endif
+    constexpr int kSettled = 10;
+    [[maybe_unused]] int64_t memory = 0;
+    int64_t objects = 0;
     for (int round = 1; round <= kRounds; ++round) {
         Round(round);
         if (round == kSettled) {
@@ -57,8 +63,10 @@ TEST_F(RepeatedRounds, LoadingEditingAndCapturingLeaveMemoryAndGraphicsObjectsWh
     }
     EXPECT_FALSE(LoadImage(DataPath("round.png")).pixels.empty());
     EXPECT_LE(Gpu::LiveObjectCount(), objects);
+#ifndef __SANITIZE_ADDRESS__  // Its quarantine holds freed memory back on purpose.
     // Allocators keep some memory back after a peak; a leak of a picture a round would pass this many times over.
     EXPECT_LT(ResidentBytes() - memory, 16 << 20) << "from " << (memory >> 20) << " MiB";
+#endif
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A long, seeded run of valid commands and touches against a live engine, as a host would send them.
 //
-// KUVO3_SOAK_COMMANDS sets the length of the run and KUVO3_SOAK_SEED its seed.
+// KUVO3_SOAK_COMMANDS sets the length of the run and KUVO3_SOAK_SEED its seed. The tests play 20,000 commands; a run of
+// 100,000 takes about a minute.
 
 #include <cmath>
 #include <cstdlib>
@@ -217,7 +218,12 @@ protected:
 };
 
 TEST_F(Soak, ValidCommandsAndTouchesInRandomOrderLeaveASoundScene) {
-    const int commands = FromEnvironment("KUVO3_SOAK_COMMANDS", 20000);
+#ifdef __SANITIZE_ADDRESS__
+    constexpr int kCommands = 2000;  // The sanitizers make each a dozen times slower.
+#else
+    constexpr int kCommands = 20000;
+#endif
+    const int commands = FromEnvironment("KUVO3_SOAK_COMMANDS", kCommands);
     const int between = std::max(commands / 5, 1);
     std::vector<std::string> errors;
     for (int sent = 0, check = between; sent < commands;) {
