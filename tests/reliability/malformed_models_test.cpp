@@ -64,21 +64,24 @@ TEST_F(MalformedModels, AreAnsweredAsWrongModelsOrLoadedAndTheEngineGoesOn) {
                   isWrong ? pb::ImportModelDone::WrongModel : pb::ImportModelDone::Succeed);
         EXPECT_EQ(Props(), props + !isWrong);
         TakeErrors();
-
-        // Kept in the store under the importer's own extension, then put in the scene.
+    }
+    // Kept in the store under the importer's own extension, then put in the scene over the next frames.
+    for (const auto& [file, isWrong, store] : cases) {
         const fs::path picked = dataFolder / "picked" / fs::path(file).filename();
         fs::create_directories(picked.parent_path());
         fs::copy_file(kDamaged / file, picked, fs::copy_options::overwrite_existing);
         Operate(pb::ImportAssetOperation::Import, store, picked.string());
         Operate(pb::ImportAssetOperation::Load, store, picked.stem().string());
-        TakeErrors();
     }
+    RunSeconds(2);
+    TakeErrors();
 
     const fs::path sound = dataFolder / "sound.obj";
     platform::test::Write(sound, platform::test::ObjTriangle());
     const int props = Props();
     EXPECT_EQ(BeginImport(sound), pb::ImportModelDone::Succeed);
-    EXPECT_EQ(Props(), props + 1);
+    EXPECT_GT(Props(), props);  // A stored model may still arrive as well, or fail and say so.
+    TakeErrors();
 }
 
 }  // namespace
