@@ -378,7 +378,9 @@ private:
         for (size_t i = 0; i < count; ++i) {
             BoneWeights vertex;
             for (int b = 0; b < 4; ++b) {
-                vertex.bones[b] = static_cast<uint16_t>(bones[i][b]);
+                const float bone = bones[i][b];
+                Require(bone >= 0 && bone <= std::numeric_limits<uint16_t>::max(), "has a joint number out of range");
+                vertex.bones[b] = static_cast<uint16_t>(bone);
                 vertex.weights[b] = amounts[i][b];
             }
             mesh.boneWeights.push_back(vertex);
