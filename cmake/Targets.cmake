@@ -22,7 +22,12 @@ function(kuvo3_add_area name)
 endfunction()
 
 # kuvo3_add_tests(<folder> <libraries>...): the program <folder>_tests, with each test known to CTest.
+# KUVO3_TEST_TIMEOUT, if set, is the seconds that each test may take instead of 300.
 function(kuvo3_add_tests folder)
+    set(timeout 300)
+    if(KUVO3_TEST_TIMEOUT)
+        set(timeout ${KUVO3_TEST_TIMEOUT})
+    endif()
     kuvo3_find_sources(sources "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
     add_executable(${folder}_tests ${sources})
     target_link_libraries(${folder}_tests PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
@@ -36,7 +41,7 @@ function(kuvo3_add_tests folder)
         target_precompile_headers(${folder}_tests PRIVATE ${KUVO3_STANDARD_HEADERS} <gmock/gmock.h> <gtest/gtest.h>)
     endif()
     gtest_discover_tests(${folder}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-        PROPERTIES TIMEOUT 300)
+        PROPERTIES TIMEOUT ${timeout} LABELS ${folder})
 endfunction()
 
 # kuvo3_add_benchmarks(<folder> <libraries>...): the program <folder>_bench.

@@ -3,6 +3,7 @@
 #include "platform/base/engine_local.h"
 #include "platform/device/screen.h"
 #include "platform/graphics/gl/device.h"
+#include "platform/graphics/gpu_objects.h"
 
 namespace platform::Gpu {
 namespace {
@@ -103,5 +104,7 @@ void Blit(const Shared<Texture>& source, const Shared<RenderTarget>& destination
 }
 
 void EndFrame() { gl::EndFrame(); }
+
+int64_t LiveObjectCount() { return gl::LiveObjectCount(); }
 
 }  // namespace platform::Gpu

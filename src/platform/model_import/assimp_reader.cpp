@@ -1,4 +1,6 @@
 #include <array>
+#include <fstream>
+#include <sstream>
 
 #include <assimp/IOStream.hpp>
 #include <assimp/IOSystem.hpp>
@@ -342,9 +344,33 @@ private:
     std::vector<std::pair<int, const aiNode*>> pendingMeshes_;
 };
 
+/// A text OFF file begins with its counts of corners and faces, for which the library makes room before it reads any.
+/// A file that claims more of them than its bytes could hold would only take the machine's memory, so it is refused.
+void RefuseImpossibleCounts(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (extension != ".off") return;
+    std::ifstream stream(file);
+    std::string keyword;
+    stream >> keyword;
+    if (keyword.find("OFF") == std::string::npos || keyword.find("BINARY") != std::string::npos) return;
+    if (keyword.find_first_of("0123456789") != std::string::npos) return;  // A dimension, such as "4OFF".
+    // The line after the keyword, without comments.
+    std::string counts;
+    while (counts.empty() && std::getline(stream, counts)) counts = counts.substr(0, counts.find('#'));
+    uint64_t corners = 0, faces = 0;
+    std::istringstream(counts) >> corners >> faces;
+    const uint64_t size = std::filesystem::file_size(file);
+    if (corners > size || faces > size) {
+        throw Error("{} could not be read: it claims {} corners and {} faces in {} bytes", file.string(), corners,
+                    faces, size);
+    }
+}
+
 }  // namespace
 
 ModelData ReadWithAssimp(const std::filesystem::path& file, std::string rootName) {
+    RefuseImpossibleCounts(file);
     Assimp::Importer importer;
     importer.SetIOHandler(new FolderIo(file));
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);

@@ -270,6 +270,7 @@ private:
         const tinygltf::Mesh& stored = model_.meshes[index];
         auto mesh = MakeShared<Mesh>();
         mesh->name = stored.name.empty() ? fmt::format("mesh{}", index) : stored.name;
+        Require(!stored.primitives.empty(), fmt::format("has a mesh {} without parts", index));
         const size_t targetCount =
             std::ranges::max(stored.primitives, {}, [](const auto& p) { return p.targets.size(); }).targets.size();
         std::vector<BlendShapeFrame> shapes(targetCount);
@@ -344,7 +345,7 @@ private:
     }
 
     static std::string TargetName(const tinygltf::Mesh& mesh, size_t target) {
-        const Value& names = mesh.extras.Get("targetNames");
+        const Value& names = Member(mesh.extras, "targetNames");
         if (names.IsArray() && target < names.ArrayLen() && names.Get(static_cast<int>(target)).IsString()) {
             return names.Get(static_cast<int>(target)).Get<std::string>();
         }
@@ -377,7 +378,9 @@ private:
         for (size_t i = 0; i < count; ++i) {
             BoneWeights vertex;
             for (int b = 0; b < 4; ++b) {
-                vertex.bones[b] = static_cast<uint16_t>(bones[i][b]);
+                const float bone = bones[i][b];
+                Require(bone >= 0 && bone <= std::numeric_limits<uint16_t>::max(), "has a joint number out of range");
+                vertex.bones[b] = static_cast<uint16_t>(bone);
                 vertex.weights[b] = amounts[i][b];
             }
             mesh.boneWeights.push_back(vertex);
@@ -451,15 +454,16 @@ private:
         };
         if (const auto vrm = model_.extensions.find("VRMC_vrm"); vrm != model_.extensions.end()) {
             isNewVrm_ = true;
-            const Value& bones = vrm->second.Get("humanoid").Get("humanBones");
+            const Value& bones = Member(Member(vrm->second, "humanoid"), "humanBones");
             if (bones.IsObject()) {
-                for (const std::string& name : bones.Keys()) take(name, IntOf(bones.Get(name).Get("node")));
+                for (const std::string& name : bones.Keys()) take(name, IntOf(Member(bones.Get(name), "node")));
             }
         } else if (const auto old = model_.extensions.find("VRM"); old != model_.extensions.end()) {
-            const Value& bones = old->second.Get("humanoid").Get("humanBones");
+            const Value& bones = Member(Member(old->second, "humanoid"), "humanBones");
             for (size_t i = 0; bones.IsArray() && i < bones.ArrayLen(); ++i) {
                 const Value& entry = bones.Get(static_cast<int>(i));
-                if (entry.Get("bone").IsString()) take(entry.Get("bone").Get<std::string>(), IntOf(entry.Get("node")));
+                if (Member(entry, "bone").IsString())
+                    take(Member(entry, "bone").Get<std::string>(), IntOf(Member(entry, "node")));
             }
         }
         // The file's thumbs have one bone more than the avatar, so the last two thumb bones of a newer file move up.
@@ -467,6 +471,11 @@ private:
     }
 
     static int IntOf(const Value& value) { return value.IsInt() || value.IsNumber() ? value.GetNumberAsInt() : -1; }
+    /// The member of that name, or a null value when there is none or `value` is no object.
+    static const Value& Member(const Value& value, const char* name) {
+        static const Value none;
+        return value.IsObject() ? value.Get(name) : none;
+    }
 
     std::string file_;
     tinygltf::Model model_;

@@ -277,8 +277,9 @@ Routine ModelSublineCom::ITransformSelected() {
     const bool damped = PreferenceSettingCom::Values().isCtrlDamp;
     bool stepOnly = false;  // This frame goes straight to the step, with the values of the frame before.
     while (true) {
+        // The object may have gone in the frame that the drag waited for.
+        if (!target || !targetObj || !HasView()) break;
         if (!stepOnly) {
-            if (!target || !HasView()) break;
             if (!d.isEnd && !Input::IsHeld(MouseButton::Left)) {
                 d.isEnd = true;
                 if (!damped) break;

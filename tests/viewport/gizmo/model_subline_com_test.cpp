@@ -130,6 +130,30 @@ TEST_F(Gizmo, ADragEndsWhenItsTargetGoes) {
     EXPECT_FALSE(gizmo.targetObj);
 }
 
+TEST_F(Gizmo, ATargetThatGoesInAnyFrameOfTheDragEndsItQuietly) {
+    // The drag waits a frame between seeing the pointer move and taking the step; the target may go in either.
+    for (const int frames : {0, 1, 2, 3}) {
+        SCOPED_TRACE(frames);
+        const Ref<ArchiveBase> box = AddProp("pro_box", kZero);
+        Select({box});
+        gizmo.SetTarget(box->GetTransform());
+        RunFrames(2);
+        const Vec2 from = ScreenOf(kZero) + Vec2{-80, 0};
+        Input::FeedMouseMove(from);
+        Input::FeedMouseButton(MouseButton::Left, true);
+        RunFrames();
+        World::Com<InputCom>()->SetCurCtrlLayer(CtrlLayer::Subline);
+        World::Com<InputCom>()->onOneTouchBeginEvt.Raise(ToVec3(from));
+        Input::FeedMouseMove(from + Vec2{-20, 0});
+        RunFrames(frames);
+        box->GetObject().Destroy();
+        RunFrames(3);
+        EXPECT_FALSE(gizmo.isTransforming);
+        Input::FeedMouseButton(MouseButton::Left, false);
+        RunFrames();
+    }
+}
+
 TEST_F(Gizmo, GridSnappingEndsOnAWholeCell) {
     EditNodes(Nodes::SetIsMagnetism, 1);
     EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Grid);

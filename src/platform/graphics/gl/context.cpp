@@ -1,5 +1,6 @@
 #include "platform/graphics/gl/context.h"
 
+#include <atomic>
 #include <mutex>
 
 #include <dlfcn.h>
@@ -7,6 +8,7 @@
 
 #include "platform/base/engine_local.h"
 #include "platform/base/error.h"
+#include "platform/graphics/gl/device.h"
 
 namespace platform::gl {
 namespace {
@@ -85,6 +87,8 @@ Graveyard& TheGraveyard() {
     return *graveyard;
 }
 
+std::atomic<int64_t> liveObjects = 0;
+
 GLuint Create(ObjectKind kind) {
     GLuint id = 0;
     switch (kind) {
@@ -96,10 +100,12 @@ GLuint Create(ObjectKind kind) {
         case ObjectKind::Texture: glGenTextures(1, &id); break;
         case ObjectKind::VertexArray: glGenVertexArrays(1, &id); break;
     }
+    if (id != 0) ++liveObjects;
     return id;
 }
 
 void Delete(ObjectKind kind, GLuint id) {
+    --liveObjects;
     switch (kind) {
         case ObjectKind::Buffer: return glDeleteBuffers(1, &id);
         case ObjectKind::Framebuffer: return glDeleteFramebuffers(1, &id);
@@ -149,6 +155,8 @@ Handle::~Handle() {
     const std::scoped_lock guard(TheGraveyard().lock);
     TheGraveyard().objects.emplace_back(kind_, id_);
 }
+
+int64_t LiveObjectCount() { return liveObjects; }
 
 void DeleteDeadObjects() {
     const std::scoped_lock guard(TheGraveyard().lock);

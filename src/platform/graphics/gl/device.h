@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 
@@ -63,6 +64,9 @@ bool TryCopy(const Texture& source, RenderTarget& destination);
 
 /// Does nothing, and makes no context, when nothing has been drawn.
 void EndFrame();
+
+/// The objects that the context's handles have made and that are not deleted yet, those waiting to be included.
+int64_t LiveObjectCount();
 
 /// A compiled kernel with its arguments, for the length of one dispatch.
 class Kernel {
