@@ -134,6 +134,22 @@ protected:
         AnimCom::Seek(frame);
         return Prop().LocalPosition().x;
     }
+
+    /// Opens this scene again as a host's document that plays frames `play` to `stop` of a timeline of 200.
+    void UsePlayRange(int play, int stop, int rate = 30) {
+        const std::string document = DataPath("range.scene");
+        pb::KuvoScene scene = SaveScene(document);
+        pb::AnimationPlayData& range = *scene.mutable_animationplaydata();
+        range.set_beginframe(0);
+        range.set_endframe(200);
+        range.set_playframe(play);
+        range.set_stopframe(stop);
+        range.set_framerate(rate);
+        ASSERT_TRUE(ProtocalTools::WriteMsgToFile(document, scene));
+        LoadScene(document);
+        prop = Find(kProp);
+        timeline = TimeLineCom::Get();
+    }
 };
 
 TEST_F(Timeline, ClipIndexesStartAtOneAndAreNeverReused) {
@@ -173,6 +189,15 @@ TEST_F(Timeline, AutomaticPlacementMovesAClipWholeAfterTheLastOne) {
     timeline = TimeLineCom::Get();
     EXPECT_THAT(Clips(),
                 ElementsAre(std::tuple{1, "a", 0.f, 2.f}, std::tuple{2, "b", 2.f, 5.f}, std::tuple{3, "c", 5.f, 6.f}));
+}
+
+TEST_F(Timeline, AutomaticPlacementStartsNoEarlierThanThePlayRange) {
+    UsePlayRange(60, 100, 30);
+    PreferenceSettingCom::Values().isAutoClip = true;
+    Add(Animation("a", 0, 2));
+    Add(Animation("b", 0, 1));
+    EXPECT_THAT(Clips(), ElementsAre(std::tuple{1, "a", 2.f, 4.f}, std::tuple{2, "b", 4.f, 5.f}))
+        << "frame 60 at the play rate of 30 is 2 s";
 }
 
 TEST_F(Timeline, AClipEndingBeyondTheRangeWidensIt) {
@@ -582,16 +607,7 @@ TEST_F(Timeline, TheHalvesOfASplitClipPoseAsTheWholeDid) {
 }
 
 TEST_F(Timeline, TheBakeKeysAConstrainedPropFrameByFrameAndDropsItsConstraint) {
-    // The host's document plays frames 0 to 48 of a timeline of 200.
-    const std::string document = DataPath("range.scene");
-    pb::KuvoScene scene = SaveScene(document);
-    scene.mutable_animationplaydata()->set_playframe(0);
-    scene.mutable_animationplaydata()->set_stopframe(48);
-    ASSERT_EQ(scene.animationplaydata().endframe(), 200);
-    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(document, scene));
-    LoadScene(document);
-    prop = Find(kProp);
-    timeline = TimeLineCom::Get();
+    UsePlayRange(0, 48);
 
     // The prop follows a leader that moves one unit every 12 frames.
     const Ref<ArchiveBase> leader = AddProp("pro_box", {2, 0, 0});
