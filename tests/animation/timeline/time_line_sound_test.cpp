@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "animation/commands/kuvo_play_utils.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/kuvo_audio_behaviour.h"
 #include "animation/timeline/test_sound.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
+#include "common/models/anim_model.h"
 #include "core/preferences/preference_setting_com.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/lip_sync.h"
@@ -76,6 +78,21 @@ TEST_F(TimelineSound, LipsFollowTheSoundWheneverItStartsAndLetGoWhenReleased) {
     AnimCom::Seek(31);
     EXPECT_FALSE(LipsOf(first));
     EXPECT_EQ(LipsOf(second), Sound().source);
+}
+
+TEST_F(TimelineSound, PlayingFromInsideTheClipSoundsWithoutACut) {
+    AnimModel& model = AnimModel::Instance();
+    model.animPlayFrame = 24;
+    model.animStopFrame = 48;
+    model.TimeLine_Frame = 30;
+    KuvoPlayUtils::Play();
+    // Scrubbing would silence the sound a tenth of a second after its last evaluation; frames of 7 ms keep that moment
+    // apart from the ticks, which would start it again.
+    for (int frame = 0; frame < 40; ++frame) {
+        EXPECT_TRUE(Sound().source->IsPlaying()) << "after " << frame * 7 << " ms";
+        RunFrames(1, 0.007);
+    }
+    KuvoPlayUtils::Pause();
 }
 
 TEST_F(TimelineSound, ASoundTurnsIntoAFaceClipForEachOfItsActors) {
