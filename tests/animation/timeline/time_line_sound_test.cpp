@@ -119,5 +119,26 @@ TEST_F(TimelineSound, ASoundTurnsIntoAFaceClipForEachOfItsActors) {
     EXPECT_TRUE(timeline->GetTrack(-1, pb::SoundTrack)->GetClip(1)) << "the sound stays";
 }
 
+TEST_F(TimelineSound, DeletingTheSoundWhileItsFaceIsRecordedKeepsWhatWasRecorded) {
+    pb::TimelineClipOperation request;
+    request.set_opertype(pb::TimelineClipOperation::AnimationClipToFrame);
+    request.set_objindex(-1);
+    request.set_tracktype(pb::SoundTrack);
+    request.set_clipindex(1);
+    Send(request);
+    RunFrames(5);
+    const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+    ASSERT_FALSE(timeline->HasTrack(first.index, pb::FaceDriveTrack)) << "still recording";
+    request.set_opertype(pb::TimelineClipOperation::Delete);
+    Send(request);
+    RunFrames(3);
+    for (const ArchiveActor* actor : {&first, &second}) {
+        const std::optional<pb::KuvoTimeLineTrack> track = timeline->GetTrackData(actor->index, pb::FaceDriveTrack);
+        ASSERT_TRUE(track) << "the face so far reaches the actor";
+        EXPECT_EQ(track->clips_size(), 1);
+        EXPECT_FALSE(actor->GetComponentInChildren<LipSync>(Inactive::Include)->IsEnabled()) << "the mouth is let go";
+    }
+}
+
 }  // namespace
 }  // namespace Kuvo3
