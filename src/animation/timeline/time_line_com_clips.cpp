@@ -196,8 +196,12 @@ void TimeLineCom::AudioToFaceFrame(ArchiveActor& actor, KuvoAudioBehaviour& soun
             // or the actor is deleted meanwhile, or when the routine is stopped.
             const ScopeExit letGo([owner, lipSync, source] {
                 if (owner) owner->LipSyncStop();
-                // The lips of a deleted sound hold a dead source, which the actor does not see.
-                if (lipSync && !lipSync->source) lipSync->SetEnabled(false);
+                // The lips are released unless another sound took them meanwhile; those of a deleted sound hold a dead
+                // source, which the actor does not see.
+                if (lipSync && (!lipSync->source || lipSync->source == source)) {
+                    lipSync->SetEnabled(false);
+                    lipSync->source = nullptr;
+                }
                 if (source) source->Stop();
             });
             for (int i = beginFrame; i < endFrame; ++i) {

@@ -102,6 +102,11 @@ TEST_F(TimelineSound, ASoundTurnsIntoAFaceClipForEachOfItsActors) {
     convert.set_tracktype(pb::SoundTrack);
     convert.set_clipindex(1);
     Send(convert);
+    RunFrames(3);
+    for (const ArchiveActor* actor : {&first, &second}) {
+        EXPECT_EQ(LipsOf(*actor), Sound().source) << "the lips follow the sound while it is recorded";
+        EXPECT_TRUE(actor->GetComponentInChildren<LipSync>(Inactive::Include)->IsEnabled());
+    }
     const Ref<TimeLineCom> timeline = TimeLineCom::Get();
     RunUntil([&] { return timeline->HasTrack(second.index, pb::FaceDriveTrack); }, "the faces");
     for (const ArchiveActor* actor : {&first, &second}) {
