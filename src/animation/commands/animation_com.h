@@ -85,8 +85,8 @@ public:
     /// Ends a running timeline recording after its current frame.
     void StopRecording() { isRecording = false; }
     /// What the timeline's record button does: ends a running recording; otherwise films the play range up to, not
-    /// including, its stop frame, at the animation's frame rate, names the recording after the local time, and tells the user
-    /// "录制成功" with that name, or "录制失败".
+    /// including, its stop frame, at the animation's frame rate, names the recording after the local time, and tells
+    /// the user "录制成功" with that name, or "录制失败".
     void ToggleTimeLineRecording();
 
     // ---- The user's own animation files, in "self/<dirName>" of the data folder

@@ -125,8 +125,8 @@ void AnimationCom::ToggleTimeLineRecording() {
     const KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
     const std::string name = KuvoLab::TimeTools::FormatLocalTime(TimePattern(kRecordingName).c_str());
     // As every recording, it leaves out its end frame: the video holds the play start up to the frame before the stop.
-    StartRoutine(RecordTimeLine(
-        model.animPlayFrame, model.animStopFrame, AnimCom::frameRate(), name, [name](bool succeeded) {
+    StartRoutine(
+        RecordTimeLine(model.animPlayFrame, model.animStopFrame, AnimCom::frameRate(), name, [name](bool succeeded) {
             KuvoLab::EventManager::Post(UIEvent::IMMEDIATE_COMMAND,
                                         succeeded ? "录制成功" + name : std::string("录制失败"));
         }));

@@ -210,7 +210,8 @@ void TimeLineCom::AudioToFaceFrame(ArchiveActor& actor, KuvoAudioBehaviour& soun
                 co_await NextFrame();
                 co_await EndOfFrame();
                 if (!source || !owner) {
-                    Log("The face recording of a sound ends at {} s: its {} was deleted", t, source ? "actor" : "sound");
+                    Log("The face recording of a sound ends at {} s: its {} was deleted", t,
+                        source ? "actor" : "sound");
                     break;
                 }
                 for (size_t c = 0; c < shapes.size(); ++c) {
