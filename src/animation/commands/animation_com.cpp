@@ -77,14 +77,20 @@ AnimationNode* ExistingNode(AnimCom& component, int layerIndex, Ref<Transform> t
 
 /// A key command on one curve of a channel that files several, which the component's channel operations cannot single
 /// out.
+/// `beforeChange` runs once the curve is known to be there, before anything changes.
 void KeyOneCurve(const pb::AnimationKeyOperation& request, AnimCom& component, Ref<Transform> target,
-                 const KeyTarget& addressed) {
+                 const KeyTarget& addressed, const std::function<void()>& beforeChange) {
     const int layer = request.layerindex(), begin = request.beginframe(), end = request.endframe();
     const int frame = AnimModel::Instance().TimeLine_Frame;
     if (request.type() == KeyType::Add) {
-        AnimationNode* node = component.GetNode(layer, target);
         const std::optional<float> value = AnimTools::GetChannelValueNow(*target, addressed.chanel, addressed.curveKey);
-        if (!node || !value) {
+        if (!value) {
+            Log("{} has no value to key for {}", target->GetName(), addressed.curveKey);
+            return;
+        }
+        beforeChange();
+        AnimationNode* node = component.GetNode(layer, target);
+        if (!node) {
             Log("{} has no value to key for {}", target->GetName(), addressed.curveKey);
             return;
         }
@@ -98,6 +104,7 @@ void KeyOneCurve(const pb::AnimationKeyOperation& request, AnimCom& component, R
     AnimationNode* node = ExistingNode(component, layer, target);
     AnimationCurveData* curve = node ? node->GetCurveData(addressed.curveKey) : nullptr;
     if (!curve) return;
+    beforeChange();
     switch (request.type()) {
         case KeyType::Copy:
         case KeyType::Cut: curve->CopyFrame(begin, end, curve->frameRate, request.type() == KeyType::Cut); return;
@@ -284,13 +291,18 @@ void AnimationCom::KeyOperation2(const pb::AnimationKeyOperation& request, AnimC
     const auto found = component.animationLayers.find(layer);
     if (found == component.animationLayers.end() || found->second.isLock) return;
 
-    if (request.neettosaveundo()) AddUnDo({Snapshot(request.index(), component, layer)});
+    if (!pb::AnimationKeyOperation::Opertype_IsValid(request.type())) return;
     const std::optional<KeyTarget> addressed = KeyTargetOf(ExistingNode(component, layer, target), request.channel());
     if (!addressed) {
         Log("The key command names no channel: {}", request.channel());
         return;
     }
-    if (!addressed->curveKey.empty()) return KeyOneCurve(request, component, target, *addressed);
+    // The undo step is taken only once something will be keyed, so a command that finds nothing leaves no empty step.
+    const auto saveUndo = [&] {
+        if (request.neettosaveundo()) AddUnDo({Snapshot(request.index(), component, layer)});
+    };
+    if (!addressed->curveKey.empty()) return KeyOneCurve(request, component, target, *addressed, saveUndo);
+    saveUndo();
     const std::optional<ANIM_CHANEL> chanel = addressed->chanel;
     const int begin = request.beginframe(), end = request.endframe();
     switch (request.type()) {
@@ -645,16 +657,17 @@ std::vector<std::string> AnimationCom::GetLocalDiyFiles(const std::string& dirNa
     return names;
 }
 
-std::map<std::string, std::string> AnimationCom::GetLocalDiyFilesWithImage(const std::string& dirName) {
-    std::map<std::string, std::string> pictures;
+OrderedMap<std::string, std::string> AnimationCom::GetLocalDiyFilesWithImage(const std::string& dirName) {
+    OrderedMap<std::string, std::string> pictures;
     for (const auto& [name, path] : ListSelf(dirName, true)) {
         if (const auto anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(path)) pictures[name] = anim->thumbnail();
     }
     return pictures;
 }
 
-std::map<std::string, std::optional<std::string>> AnimationCom::GetLocalDiyFilesWithVideo(const std::string& dirName) {
-    std::map<std::string, std::optional<std::string>> videos;
+OrderedMap<std::string, std::optional<std::string>> AnimationCom::GetLocalDiyFilesWithVideo(
+    const std::string& dirName) {
+    OrderedMap<std::string, std::optional<std::string>> videos;
     for (const auto& [name, path] : ListSelf(dirName, true)) {
         std::filesystem::path video = path;
         video.replace_extension(".mp4");

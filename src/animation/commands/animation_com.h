@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +10,7 @@
 #include "animation/keys/anim_com.h"
 #include "core/world/com_singleton.h"
 #include "messages/Operation.pb.h"
+#include "platform/base/ordered_map.h"
 
 namespace Kuvo3 {
 
@@ -84,19 +84,19 @@ public:
                            std::function<void(bool)> callback);
     /// Ends a running timeline recording after its current frame.
     void StopRecording() { isRecording = false; }
-    /// What the timeline's record button does: ends a running recording; otherwise films the play range, its stop
-    /// frame included, at the animation's frame rate, names the recording after the local time, and tells the user
-    /// "录制成功" with that name, or "录制失败".
+    /// What the timeline's record button does: ends a running recording; otherwise films the play range up to, not
+    /// including, its stop frame, at the animation's frame rate, names the recording after the local time, and tells
+    /// the user "录制成功" with that name, or "录制失败".
     void ToggleTimeLineRecording();
 
     // ---- The user's own animation files, in "self/<dirName>" of the data folder
 
     /// Names without extension, in the order the folder lists them; empty for a missing folder.
     static std::vector<std::string> GetLocalDiyFiles(const std::string& dirName);
-    /// Each animation's name and its preview picture.
-    static std::map<std::string, std::string> GetLocalDiyFilesWithImage(const std::string& dirName);
-    /// Each animation's name and the video beside it, if there is one.
-    static std::map<std::string, std::optional<std::string>> GetLocalDiyFilesWithVideo(const std::string& dirName);
+    /// Each animation's name and its preview picture, in the order the folder lists them.
+    static OrderedMap<std::string, std::string> GetLocalDiyFilesWithImage(const std::string& dirName);
+    /// Each animation's name and the video beside it, if there is one, in the order the folder lists them.
+    static OrderedMap<std::string, std::optional<std::string>> GetLocalDiyFilesWithVideo(const std::string& dirName);
     /// Deletes the animation's file, but not its video. A name that would leave the folder deletes nothing.
     static void DeleteLocalAnim(const std::string& dirName, const std::string& animName);
 

@@ -124,8 +124,9 @@ void AnimationCom::ToggleTimeLineRecording() {
     }
     const KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
     const std::string name = KuvoLab::TimeTools::FormatLocalTime(TimePattern(kRecordingName).c_str());
-    StartRoutine(RecordTimeLine(
-        model.animPlayFrame, model.animStopFrame + 1, AnimCom::frameRate(), name, [name](bool succeeded) {
+    // As every recording, it leaves out its end frame: the video holds the play start up to the frame before the stop.
+    StartRoutine(
+        RecordTimeLine(model.animPlayFrame, model.animStopFrame, AnimCom::frameRate(), name, [name](bool succeeded) {
             KuvoLab::EventManager::Post(UIEvent::IMMEDIATE_COMMAND,
                                         succeeded ? "录制成功" + name : std::string("录制失败"));
         }));

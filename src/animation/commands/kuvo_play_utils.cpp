@@ -6,6 +6,7 @@
 #include "common/timers/timer.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
+#include "viewport/shortcuts/editor_panels.h"
 
 namespace Kuvo3 {
 namespace {
@@ -20,11 +21,13 @@ void ShowFrame(int frame) {
 
 void KuvoPlayUtils::Play() {
     KuvoLab::Timer::ClearTimer(playId());
+    // Playing before the first tick: that tick comes at once, and a sound it reaches must take it for playback, not for
+    // scrubbing, which would silence it shortly after.
+    TimeLineCom::isPlaying = true;
+    AnimModel::Instance().isPlaying = true;
     playId() = KuvoLab::Timer::SetInterval(
         1.0f / static_cast<float>(AnimCom::frameRate()), [] { BeginToPlay(); },
         /*immediate=*/true, KuvoLab::Timer::kUntilCancelled);
-    TimeLineCom::isPlaying = true;
-    AnimModel::Instance().isPlaying = true;
 }
 
 void KuvoPlayUtils::Pause() {
@@ -41,7 +44,10 @@ void KuvoPlayUtils::BeginToPlay() {
     if (model.TimeLine_Frame < start || model.TimeLine_Frame > stop) ShowFrame(start);
     ShowFrame(model.TimeLine_Frame + 1);
     // The frame after the stop frame is replaced within the same tick, so the loop shows the stop frame last.
-    if (model.TimeLine_Frame > stop) ShowFrame(start);
+    if (model.TimeLine_Frame > stop) {
+        ShowFrame(start);
+        if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) harness->ResetPlayTime();
+    }
     EventManager::Post(UIEvent::TIME_LINE_CHANGE_UPDATE_KEY_EVT);
 }
 

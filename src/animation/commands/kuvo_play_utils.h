@@ -14,7 +14,8 @@ public:
     static void Play();
     /// Stops playback where it is, and has the timeline panel show that frame.
     static void Pause();
-    /// One tick: the next frame of the play range, or its start after its stop frame or from outside it.
+    /// One tick: the next frame of the play range, or its start after its stop frame or from outside it. Wrapping
+    /// after the stop frame also resets the play clock of the test harness, when there is one.
     static void BeginToPlay();
 
     /// The play timer; 0 before the first play. Each engine has its own.

@@ -138,6 +138,10 @@ void KuvoAudioBehaviour::CovertAudioToFaceFrame() {
             clip.set_clipname(clipName);
             return clip;
         }();
+        // Released before the recording starts, which gives the actor's lips this sound for as long as it runs and
+        // lets them go at its end.
+        RemoveBindActor(index);
+        actor->UnBindAudioSource();
         timeline->AudioToFaceFrame(*actor, *this, [shape, index](std::optional<pb::KuvoTransform> face) {
             const Ref<TimeLineCom> timeline = TimeLineCom::Get();
             if (!timeline) return;
@@ -151,8 +155,6 @@ void KuvoAudioBehaviour::CovertAudioToFaceFrame() {
             // A face made from sound keeps the sound's place on the timeline.
             timeline->AddClip(index, pb::FaceDriveTrack, clip, false);
         });
-        RemoveBindActor(index);
-        actor->UnBindAudioSource();
     }
 }
 

@@ -99,7 +99,8 @@ public:
 
     // ---- Sound
 
-    /// Records the actor's face while the sound drives its lip sync, and hands the recording to `callback`.
+    /// Records the actor's face while the sound drives its lip sync, and hands the recording to `callback`. A sound
+    /// deleted meanwhile hands over the face recorded so far; an actor deleted meanwhile gets no call.
     void AudioToFaceFrame(ArchiveActor& actor, KuvoAudioBehaviour& soundClip, FaceCallback callback);
     /// Reads the sound clip's audio in the background and gives it to the clip once it is there.
     void LoadClipAudio(KuvoAudioBehaviour& sound, const std::string& path);
@@ -125,6 +126,7 @@ private:
     void OnTimelineAssetOperation(const pb::TimelineAssetOperation& request);
     void OnTimelineTrackOperation(const pb::TimelineTrackOperation& request);
 
+    /// Bakes the play range of the selection, or of every animated or constrained object when nothing is selected.
     void BakeAllAnimInScene();
     /// Ends the open clip edit, keeping what it changed.
     void EndEdit();

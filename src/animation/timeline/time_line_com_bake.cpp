@@ -1,11 +1,10 @@
 #include <set>
 
+#include "animation/commands/animation_com.h"
 #include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
-#include "core/bus/native_bridge.h"
-#include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
@@ -70,8 +69,9 @@ void TimeLineCom::BakeAllAnimInScene() {
         });
     }
     if (list.empty()) return;
+    // What plays is baked: the play range, not the whole timeline.
     const KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
-    StartBake(model.animBeginFrame, model.animEndFrame, std::move(list));
+    StartBake(model.animPlayFrame, model.animStopFrame, std::move(list));
 }
 
 void TimeLineCom::StartBake(int beginFrame, int endFrame, std::vector<Ref<ArchiveBase>> list) {
@@ -133,6 +133,7 @@ Routine TimeLineCom::GenerateAllAnimationsInScene(int beginFrame, int endFrame, 
     co_await NextFrame();
 
     const Ref<ConstraintCom> constraints = World::Com<ConstraintCom>();
+    const Ref<AnimationCom> commands = World::Com<AnimationCom>();
     for (const auto& [archive, animation] : objects) {
         if (!archive || !animation) continue;
         NodeMap nodes = std::move(allAnimationDic[archive]);
@@ -143,10 +144,15 @@ Routine TimeLineCom::GenerateAllAnimationsInScene(int beginFrame, int endFrame, 
         }
         if (constraints) constraints->DeleteAllConstraint(archive->GetTransform());
         animation->LoadAnim(std::move(nodes), AnimType::FullAnim, true);
+        if (!commands) {
+            LogError("The baked keys of {} stay its own: there is no animation service to turn them into a clip",
+                     archive->GetObject().name);
+            continue;
+        }
         pb::AnimationOperation toClip;
         toClip.set_index(archive->index);
         toClip.set_type(pb::AnimationOperation::ToTimelineClip);
-        NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::AnimationOperation, toClip));
+        commands->AnimationOperation(toClip);
     }
     allAnimationDic.clear();
 }

@@ -8,6 +8,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/lip_sync.h"
+#include "platform/base/scoped.h"
 #include "platform/rendering/renderer.h"
 #include "scene/actors/archive_actor.h"
 #include "viewport/input/input_com.h"
@@ -188,22 +189,40 @@ void TimeLineCom::AudioToFaceFrame(ArchiveActor& actor, KuvoAudioBehaviour& soun
             curve.set_keypath(name);
             shapes.push_back({expression.mesh, expression.blendShape});
         }
-        source->Play();
-        if (owner) owner->LipSyncBegin();
-        for (int i = beginFrame; i < endFrame; ++i) {
-            const float t = static_cast<float>(i) / 24 - begin;
-            source->SetTime(t);
-            co_await NextFrame();
-            co_await EndOfFrame();
-            for (size_t c = 0; c < shapes.size(); ++c) {
-                pb::KuvoKeyframe& key = *face.mutable_curve(static_cast<int>(c))->add_framelist();
-                key.set_time(t);
-                key.set_value(shapes[c].mesh ? shapes[c].mesh->BlendShapeWeight(shapes[c].index) : 0);
+        {
+            source->Play();
+            if (owner) owner->LipSyncBegin();
+            // The mouth is let go and the sound stopped however the recording ends: at the sound's end, when the sound
+            // or the actor is deleted meanwhile, or when the routine is stopped.
+            const ScopeExit letGo([owner, lipSync, source] {
+                if (owner) owner->LipSyncStop();
+                // The lips are released unless another sound took them meanwhile; those of a deleted sound hold a dead
+                // source, which the actor does not see.
+                if (lipSync && (!lipSync->source || lipSync->source == source)) {
+                    lipSync->SetEnabled(false);
+                    lipSync->source = nullptr;
+                }
+                if (source) source->Stop();
+            });
+            for (int i = beginFrame; i < endFrame; ++i) {
+                const float t = static_cast<float>(i) / 24 - begin;
+                source->SetTime(t);
+                co_await NextFrame();
+                co_await EndOfFrame();
+                if (!source || !owner) {
+                    Log("The face recording of a sound ends at {} s: its {} was deleted", t,
+                        source ? "actor" : "sound");
+                    break;
+                }
+                for (size_t c = 0; c < shapes.size(); ++c) {
+                    pb::KuvoKeyframe& key = *face.mutable_curve(static_cast<int>(c))->add_framelist();
+                    key.set_time(t);
+                    key.set_value(shapes[c].mesh ? shapes[c].mesh->BlendShapeWeight(shapes[c].index) : 0);
+                }
             }
         }
-        if (owner) owner->LipSyncStop();
-        source->Stop();
-        callback(std::move(face));
+        // A face of a deleted actor has nowhere to go; a sound deleted midway leaves the face recorded so far.
+        if (owner) callback(std::move(face));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "animation/keys/anim_com.h"
 #include "animation/timeline/face_drive_track_behaviour.h"
 #include "animation/timeline/kuvo_animation_behaviour.h"
 #include "animation/timeline/kuvo_animation_mixer_behaviour.h"
@@ -47,7 +48,10 @@ std::unique_ptr<TimeLineTrackNode> TimeLineTrackNode::CreateTrack(Ref<SceneObjec
 TimeLineTrackNode::~TimeLineTrackNode() = default;
 
 float TimeLineTrackNode::GetLastTime() const {
-    float last = static_cast<float>(KuvoLab::AnimModel::Instance().animBeginFrame) / 24;
+    // The play range's start, at the rate the document plays at; a document without a rate counts in animation frames.
+    const KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
+    const int rate = model.animPlayFrameRate > 0 ? model.animPlayFrameRate : AnimCom::frameRate();
+    float last = static_cast<float>(model.animPlayFrame) / static_cast<float>(rate);
     for (const auto& clip : mixer_->inputs) {
         if (clip) last = std::max(last, clip->end);
     }

@@ -29,7 +29,7 @@ public:
     /// `audio` is a sound already at hand for a sound clip; without it the sound is read from the clip's path.
     int AddClip(pb::KuvoTimeLineClip data, bool isAuto, Shared<AudioClip> audio = {});
     KuvoClip* GetClip(int clipIndex) const { return mixer_->ClipAt(clipIndex); }
-    /// Where an automatically placed clip starts: the later of the timeline's start and the end of the last clip.
+    /// Where an automatically placed clip starts: the later of the play range's start and the end of the last clip.
     float GetLastTime() const;
     bool DeleteClip(int clipIndex);
     /// A copy of the clip starting at `newTime`; −1 without such a clip.

@@ -35,6 +35,8 @@ public:
     virtual void SaveKuvoScene() = 0;
     /// Fits the hair bones of every actor again.
     virtual void ResetHairBone() = 0;
+    /// Sets its play clock to the current frame, when playback has wrapped to the start of the play range.
+    virtual void ResetPlayTime() = 0;
 };
 
 /// The last panel of that kind that the scene holds, or none.

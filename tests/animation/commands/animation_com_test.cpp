@@ -21,6 +21,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Pair;
 using testing::SizeIs;
+using testing::UnorderedElementsAre;
 
 /// A prop in a new scene, keyed and edited through the animation commands as a host would.
 class AnimationCommands : public SceneTest {
@@ -298,6 +299,21 @@ TEST_F(AnimationCommands, ALockedLayerTakesNoKeyAndNoUndoStep) {
     EXPECT_THAT(AnimationCom::Get()->undoKeyStack, IsEmpty());
 }
 
+TEST_F(AnimationCommands, AKeyCommandThatKeysNothingLeavesNoUndoStep) {
+    KeyX(0, 1, 0, /*undo=*/true);
+    ASSERT_THAT(AnimationCom::Get()->undoKeyStack, SizeIs(1));
+    const std::pair<pb::AnimationKeyOperation::Opertype, const char*> kNothingToKey[] = {
+        {pb::AnimationKeyOperation::Add, "no_such_channel"},
+        {pb::AnimationKeyOperation::Add, "set_blendshape_value&smile"},  // A prop has no blend shapes to read.
+        {pb::AnimationKeyOperation::Delete, "set_blendshape_value&smile"},
+    };
+    for (const auto& [type, channel] : kNothingToKey) SendKey(type, 0, 10, channel, 0, /*undo=*/true);
+    EXPECT_THAT(AnimationCom::Get()->undoKeyStack, SizeIs(1));
+    // So the scene's undo takes back the key that was really made.
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_THAT(Values(), IsEmpty());
+}
+
 TEST_F(AnimationCommands, ASceneLoadForgetsTheKeyHistory) {
     KeyX(0, 1, 0, /*undo=*/true);
     ASSERT_THAT(AnimationCom::Get()->undoKeyStack, SizeIs(1));
@@ -359,9 +375,27 @@ TEST_F(LocalAnimations, AnimationsAreListedWithTheirPicturesAndVideos) {
     std::ranges::sort(names);
     EXPECT_THAT(names, ElementsAre("a", "a", "b"));
     EXPECT_THAT(AnimationCom::GetLocalDiyFilesWithVideo("PropAnim"),
-                ElementsAre(Pair("a", std::optional((Folder() / "a.mp4").string())), Pair("b", std::nullopt)));
-    EXPECT_THAT(AnimationCom::GetLocalDiyFilesWithImage("PropAnim"), ElementsAre(Pair("a", "png"), Pair("b", "")));
+                UnorderedElementsAre(Pair("a", std::optional((Folder() / "a.mp4").string())), Pair("b", std::nullopt)));
+    EXPECT_THAT(AnimationCom::GetLocalDiyFilesWithImage("PropAnim"),
+                UnorderedElementsAre(Pair("a", "png"), Pair("b", "")));
     EXPECT_THAT(AnimationCom::GetLocalDiyFiles("ActorAnim"), IsEmpty());
+}
+
+TEST_F(LocalAnimations, ListingsKeepTheFoldersOwnOrder) {
+    for (const char* name : {"walk", "bow", "run", "jump", "clap", "sit", "nod", "wave"}) {
+        Write(fmt::format("{}.bytes", name));
+    }
+    std::vector<std::string> listed;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder())) listed.push_back(entry.path().stem());
+    const auto names = [](const auto& map) {
+        std::vector<std::string> keys;
+        for (const auto& [name, value] : map) keys.push_back(name);
+        return keys;
+    };
+    EXPECT_EQ(AnimationCom::GetLocalDiyFiles("PropAnim"), listed);
+    EXPECT_EQ(names(AnimationCom::GetLocalDiyFilesWithImage("PropAnim")), listed);
+    EXPECT_EQ(names(AnimationCom::GetLocalDiyFilesWithVideo("PropAnim")), listed);
+    EXPECT_FALSE(std::ranges::is_sorted(listed)) << "the folder lists its files sorted, which shows nothing here";
 }
 
 TEST_F(LocalAnimations, DeletingRemovesOnlyTheAnimationFile) {

@@ -5,6 +5,7 @@
 
 #include "common/models/anim_model.h"
 #include "support/scene_test.h"
+#include "viewport/shortcuts/editor_panels.h"
 
 namespace Kuvo3 {
 namespace {
@@ -24,6 +25,32 @@ TEST_F(Playback, LoopsOverThePlayRange) {
         shown.push_back(model.TimeLine_Frame);
     }
     EXPECT_THAT(shown, ElementsAre(11, 12, 10, 11));
+}
+
+/// Remembers the frame at which playback asked it to reset its clock.
+class ClockHarness final : public TestHarness {
+public:
+    std::vector<int> resets;
+
+    void SetOpenPaintingMsgByRestart(int, int) override {}
+    void SaveKuvoScene() override {}
+    void ResetHairBone() override {}
+    void ResetPlayTime() override { resets.push_back(AnimModel::Instance().TimeLine_Frame); }
+};
+
+TEST_F(Playback, EachWrapToTheStartResetsTheHarnessClock) {
+    AnimModel& model = AnimModel::Instance();
+    model.animPlayFrame = 10;
+    model.animStopFrame = 12;
+    model.TimeLine_Frame = 0;
+    const Ref<ClockHarness> harness = SceneObject::Create("harness")->AddComponent<ClockHarness>();
+    std::vector<int> shown;
+    for (int tick = 0; tick < 7; ++tick) {
+        KuvoPlayUtils::BeginToPlay();
+        shown.push_back(model.TimeLine_Frame);
+    }
+    EXPECT_THAT(shown, ElementsAre(11, 12, 10, 11, 12, 10, 11));
+    EXPECT_THAT(harness->resets, ElementsAre(10, 10)) << "not when entering the range from outside it";
 }
 
 TEST_F(Playback, PlayTicksUntilPaused) {

@@ -134,6 +134,22 @@ protected:
         AnimCom::Seek(frame);
         return Prop().LocalPosition().x;
     }
+
+    /// Opens this scene again as a host's document that plays frames `play` to `stop` of a timeline of 200.
+    void UsePlayRange(int play, int stop, int rate = 30) {
+        const std::string document = DataPath("range.scene");
+        pb::KuvoScene scene = SaveScene(document);
+        pb::AnimationPlayData& range = *scene.mutable_animationplaydata();
+        range.set_beginframe(0);
+        range.set_endframe(200);
+        range.set_playframe(play);
+        range.set_stopframe(stop);
+        range.set_framerate(rate);
+        ASSERT_TRUE(ProtocalTools::WriteMsgToFile(document, scene));
+        LoadScene(document);
+        prop = Find(kProp);
+        timeline = TimeLineCom::Get();
+    }
 };
 
 TEST_F(Timeline, ClipIndexesStartAtOneAndAreNeverReused) {
@@ -173,6 +189,15 @@ TEST_F(Timeline, AutomaticPlacementMovesAClipWholeAfterTheLastOne) {
     timeline = TimeLineCom::Get();
     EXPECT_THAT(Clips(),
                 ElementsAre(std::tuple{1, "a", 0.f, 2.f}, std::tuple{2, "b", 2.f, 5.f}, std::tuple{3, "c", 5.f, 6.f}));
+}
+
+TEST_F(Timeline, AutomaticPlacementStartsNoEarlierThanThePlayRange) {
+    UsePlayRange(60, 100, 30);
+    PreferenceSettingCom::Values().isAutoClip = true;
+    Add(Animation("a", 0, 2));
+    Add(Animation("b", 0, 1));
+    EXPECT_THAT(Clips(), ElementsAre(std::tuple{1, "a", 2.f, 4.f}, std::tuple{2, "b", 4.f, 5.f}))
+        << "frame 60 at the play rate of 30 is 2 s";
 }
 
 TEST_F(Timeline, AClipEndingBeyondTheRangeWidensIt) {
@@ -582,7 +607,30 @@ TEST_F(Timeline, TheHalvesOfASplitClipPoseAsTheWholeDid) {
 }
 
 TEST_F(Timeline, TheBakeKeysAConstrainedPropFrameByFrameAndDropsItsConstraint) {
+    UsePlayRange(0, 48);
+
+    // The prop follows a leader that moves one unit every 12 frames.
     const Ref<ArchiveBase> leader = AddProp("pro_box", {2, 0, 0});
+    for (const auto& [frame, x] : {std::pair{0, 0.f}, {48, 4.f}}) {
+        AnimCom::Seek(static_cast<float>(frame));
+        pb::EditChannelBoxNode move;
+        move.set_opertype(pb::EditChannelBoxNode::SetCurValue);
+        move.set_caxis(pb::MoveX);
+        move.set_optvalue(x);
+        move.set_optindex(leader->index);
+        Send(move);
+        pb::AnimationKeyOperation key;
+        key.set_index(leader->index);
+        key.set_channel("localPosition.x");
+        Send(key);
+    }
+    pb::AnimationKeyOperation linear;
+    linear.set_index(leader->index);
+    linear.set_channel("localPosition.x");
+    linear.set_type(pb::AnimationKeyOperation::LINEAR);
+    linear.set_endframe(48);
+    Send(linear);
+    AnimCom::Seek(0);  // Where both stand at 0, so that the constraint keeps no offset.
     pb::EditConstraintNode follow;
     follow.set_opertype(pb::EditConstraintNode::AddSlider);
     follow.set_targetindex(kProp);
@@ -616,8 +664,6 @@ TEST_F(Timeline, TheBakeKeysAConstrainedPropFrameByFrameAndDropsItsConstraint) {
     const std::vector<float> before = intensities();
     ASSERT_FLOAT_EQ(before[1], 50);
     World::Com<ObjSelectCom>()->selectTranList.clear();
-    KuvoLab::AnimModel::Instance().animBeginFrame = 0;
-    KuvoLab::AnimModel::Instance().animEndFrame = 48;
 
     pb::TimelineAssetOperation bake;
     bake.set_opertype(pb::TimelineAssetOperation::BakeAllAnimInScene);
@@ -625,20 +671,35 @@ TEST_F(Timeline, TheBakeKeysAConstrainedPropFrameByFrameAndDropsItsConstraint) {
     EXPECT_TRUE(timeline->IsBaking());
     RunFrames(48);
     EXPECT_TRUE(timeline->IsBaking()) << "one frame of the timeline per frame, and one more";
-    RunFrames(2);
-    EXPECT_FALSE(timeline->IsBaking());
+    for (int frame = 0; frame < 2 && timeline->IsBaking(); ++frame) RunFrames();
+    ASSERT_FALSE(timeline->IsBaking()) << "the play range is baked, not the whole timeline";
     EXPECT_FALSE(World::Com<ConstraintCom>()->HasConstraint(*prop));
-    // The keys then move on into a clip of the prop's track.
-    RunFrames(2);
+
+    // In the frame that ends the bake, the prop's motion stands on its track as one clip, keyed at every frame where
+    // the leader took it.
     const std::optional<pb::KuvoTimeLineTrack> track = timeline->GetTrackData(kProp, pb::AnimationTrack);
-    const std::optional<pb::KuvoAnim> keys =
-        track && track->clips_size() == 1 ? Unpack<pb::AnimationClipExt>(track->clips(0).value().clipdata()).clipanim()
-                                          : AnimCom::CheckAnimation(Prop())->SaveAnim();
-    ASSERT_TRUE(keys && keys->node_data_size() > 0);
-    for (const pb::KuvoCurve& curve : keys->node_data(0).curve()) {
+    ASSERT_TRUE(track);
+    ASSERT_EQ(track->clips_size(), 1);
+    const pb::KuvoTimeLineClip& clip = track->clips(0).value();
+    EXPECT_FLOAT_EQ(clip.begin(), 0);
+    EXPECT_FLOAT_EQ(clip.end(), 47.f / 24);
+    const pb::AnimationClipExt ext = Unpack<pb::AnimationClipExt>(clip.clipdata());
+    const pb::KuvoAnim& keys = ext.clipanim();
+    ASSERT_EQ(keys.node_data_size(), 1);
+    EXPECT_EQ(keys.node_data(0).relatepath(), "root");
+    bool sawX = false;
+    for (const pb::KuvoCurve& curve : keys.node_data(0).curve()) {
         ASSERT_EQ(curve.framelist_size(), 48) << curve.keypath();
-        EXPECT_FLOAT_EQ(curve.framelist(47).time() - curve.framelist(0).time(), 47.f / 24);
+        for (int frame = 0; frame < 48; ++frame) {
+            EXPECT_FLOAT_EQ(curve.framelist(frame).time(), frame / 24.f) << curve.keypath() << " " << frame;
+            if (curve.keypath() == "localPosition.x") {
+                EXPECT_NEAR(curve.framelist(frame).value(), frame / 12.f, 1e-4f) << "frame " << frame;
+            }
+        }
+        sawX |= curve.keypath() == "localPosition.x";
     }
+    EXPECT_TRUE(sawX);
+    EXPECT_NEAR(XAt(30), 2.5f, 1e-4f) << "the clip plays the leader's path without the constraint";
     const std::vector<float> after = intensities();
     for (size_t i = 0; i < after.size(); ++i) EXPECT_NEAR(after[i], before[i], 1e-3f) << "frame " << kFrames[i];
 }

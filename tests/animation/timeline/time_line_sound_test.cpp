@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "animation/commands/kuvo_play_utils.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/kuvo_audio_behaviour.h"
 #include "animation/timeline/test_sound.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
+#include "common/models/anim_model.h"
 #include "core/preferences/preference_setting_com.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/lip_sync.h"
@@ -78,6 +80,21 @@ TEST_F(TimelineSound, LipsFollowTheSoundWheneverItStartsAndLetGoWhenReleased) {
     EXPECT_EQ(LipsOf(second), Sound().source);
 }
 
+TEST_F(TimelineSound, PlayingFromInsideTheClipSoundsWithoutACut) {
+    AnimModel& model = AnimModel::Instance();
+    model.animPlayFrame = 24;
+    model.animStopFrame = 48;
+    model.TimeLine_Frame = 30;
+    KuvoPlayUtils::Play();
+    // Scrubbing would silence the sound a tenth of a second after its last evaluation; frames of 7 ms keep that moment
+    // apart from the ticks, which would start it again.
+    for (int frame = 0; frame < 40; ++frame) {
+        EXPECT_TRUE(Sound().source->IsPlaying()) << "after " << frame * 7 << " ms";
+        RunFrames(1, 0.007);
+    }
+    KuvoPlayUtils::Pause();
+}
+
 TEST_F(TimelineSound, ASoundTurnsIntoAFaceClipForEachOfItsActors) {
     pb::TimelineClipOperation convert;
     convert.set_opertype(pb::TimelineClipOperation::AnimationClipToFrame);
@@ -85,6 +102,11 @@ TEST_F(TimelineSound, ASoundTurnsIntoAFaceClipForEachOfItsActors) {
     convert.set_tracktype(pb::SoundTrack);
     convert.set_clipindex(1);
     Send(convert);
+    RunFrames(3);
+    for (const ArchiveActor* actor : {&first, &second}) {
+        EXPECT_EQ(LipsOf(*actor), Sound().source) << "the lips follow the sound while it is recorded";
+        EXPECT_TRUE(actor->GetComponentInChildren<LipSync>(Inactive::Include)->IsEnabled());
+    }
     const Ref<TimeLineCom> timeline = TimeLineCom::Get();
     RunUntil([&] { return timeline->HasTrack(second.index, pb::FaceDriveTrack); }, "the faces");
     for (const ArchiveActor* actor : {&first, &second}) {
@@ -100,6 +122,27 @@ TEST_F(TimelineSound, ASoundTurnsIntoAFaceClipForEachOfItsActors) {
     }
     EXPECT_TRUE(Sound().bindActorsIndex.empty());
     EXPECT_TRUE(timeline->GetTrack(-1, pb::SoundTrack)->GetClip(1)) << "the sound stays";
+}
+
+TEST_F(TimelineSound, DeletingTheSoundWhileItsFaceIsRecordedKeepsWhatWasRecorded) {
+    pb::TimelineClipOperation request;
+    request.set_opertype(pb::TimelineClipOperation::AnimationClipToFrame);
+    request.set_objindex(-1);
+    request.set_tracktype(pb::SoundTrack);
+    request.set_clipindex(1);
+    Send(request);
+    RunFrames(5);
+    const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+    ASSERT_FALSE(timeline->HasTrack(first.index, pb::FaceDriveTrack)) << "still recording";
+    request.set_opertype(pb::TimelineClipOperation::Delete);
+    Send(request);
+    RunFrames(3);
+    for (const ArchiveActor* actor : {&first, &second}) {
+        const std::optional<pb::KuvoTimeLineTrack> track = timeline->GetTrackData(actor->index, pb::FaceDriveTrack);
+        ASSERT_TRUE(track) << "the face so far reaches the actor";
+        EXPECT_EQ(track->clips_size(), 1);
+        EXPECT_FALSE(actor->GetComponentInChildren<LipSync>(Inactive::Include)->IsEnabled()) << "the mouth is let go";
+    }
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ public:
     }
     void SaveKuvoScene() override { Asked().push_back("test scene saved"); }
     void ResetHairBone() override { Asked().push_back("hair fitted"); }
+    void ResetPlayTime() override { Asked().push_back("play clock reset"); }
 };
 
 TEST_F(Shortcuts, KeysThatNeedTheEditorAskItsPanelsAndDoNothingWithoutThem) {

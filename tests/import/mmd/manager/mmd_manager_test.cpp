@@ -10,6 +10,7 @@
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
+#include "common/models/anim_model.h"
 #include "core/boot/boot.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
@@ -451,7 +452,10 @@ TEST_F(MMDLoads, ASoundGoesOnTheAudioTrackAtThePlayheadAndItsDeleteClearsThePlay
     EXPECT_EQ(track.trackname(), "Audio");
     const pb::KuvoTimeLineClip& clip = track.clips(0).value();
     EXPECT_EQ(clip.clipname(), "song");
-    EXPECT_FLOAT_EQ(clip.begin(), TimeLineCom::currentTime());
+    // Placed automatically, as the track places it: on an empty track, at the start of the play range.
+    const KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
+    EXPECT_FLOAT_EQ(clip.begin(),
+                    static_cast<float>(model.animPlayFrame) / static_cast<float>(model.animPlayFrameRate));
     EXPECT_FLOAT_EQ(clip.end(), clip.begin() + 1);
     pb::AudioClipExt audio;
     ASSERT_TRUE(clip.clipdata().UnpackTo(&audio));
