@@ -424,7 +424,6 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
             case ik_weight:
                 if (control && control->linkIK) {
                     const bool on = v == 1;
-                    control->linkIK->poseWeight = on ? 1 : 0;
                     control->linkIK->StoreBlendWeight(on ? 1.0f : 0.0f);
                     control->weight = on ? 1.0f : 0.0f;
                     control->SetIKWeight(v);
