@@ -422,9 +422,10 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
                 });
                 break;
             case ik_weight:
+                // The weight blends the part between IK and FK. Which parts a pose may move is the user's mask, and
+                // stays as the user set it.
                 if (control && control->linkIK) {
                     const bool on = v == 1;
-                    control->linkIK->poseWeight = on ? 1 : 0;
                     control->linkIK->StoreBlendWeight(on ? 1.0f : 0.0f);
                     control->weight = on ? 1.0f : 0.0f;
                     control->SetIKWeight(v);
