@@ -119,7 +119,8 @@ std::vector<ObjectTemplate::Node> GlbModel::ReadNodes(const LoadResource& load, 
             } else if (PackageTypes::Get().keepsStandIns) {
                 FieldValue::Record standIn{{"type", FieldValue{stored.type}},
                                            {"fields", FieldsFromJson(stored.fields, load)}};
-                parts.push_back({&Component::TypeOf<StandInComponent>(), stored.enabled, FieldValue{std::move(standIn)}});
+                parts.push_back(
+                    {&Component::TypeOf<StandInComponent>(), stored.enabled, FieldValue{std::move(standIn)}});
                 places[i].push_back(static_cast<int>(parts.size()));
             } else {
                 LogWarning("{}: the unknown component {} of \"{}\" is skipped", package, stored.type, nodes[i].name);

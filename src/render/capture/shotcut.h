@@ -28,7 +28,8 @@ namespace Kuvo3 {
 /// waits for the frames it needs, writes a PNG or calls back, puts everything back and tells the host with
 /// `UpdateGrid3D`. A capture that fails, or that a scene load ends, puts everything back too and leaves no file behind;
 /// one that the host asked for and that fails is answered with `CatchedError` in place of the notice, so that the host
-/// never waits for a picture that will not come. Captures take turns: one that is started while another runs waits, with its own request.
+/// never waits for a picture that will not come. Captures take turns: one that is started while another runs waits,
+/// with its own request.
 ///
 /// The flags `isNeedShotCutPng`, `isShoting` and `isDepthCopy` are requests to the front image pass, which serves them
 /// while it draws the rendering camera.

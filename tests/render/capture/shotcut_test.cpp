@@ -123,7 +123,7 @@ TEST_F(Captures, EveryShotIntoAMissingFolderIsAnsweredWithTheFailureAndMakesNoFo
         Shot::ShotType type;
         const char* mode;
     } kCases[] = {
-        {Shot::Shotcut, "Camera"}, {Shot::MainRT, "Camera"},  {Shot::FinPage, "Camera"},
+        {Shot::Shotcut, "Camera"}, {Shot::MainRT, "Camera"},     {Shot::FinPage, "Camera"},
         {Shot::To2D, "Camera"},    {Shot::ShotcutPNG, "Camera"}, {Shot::To2D, "Default"},
     };
     for (const auto& test : kCases) {
