@@ -4,6 +4,7 @@
 #include "content/poses/poses.h"
 #include "content/studio.h"
 #include "platform/assets/package.h"
+#include "platform/assets/package_types.h"
 #include "platform/base/text.h"
 #include "platform/geometry/primitives.h"
 #include "platform/image/codecs.h"
@@ -169,6 +170,8 @@ int main(int argc, char** argv) try {
     std::vector<std::string_view> views(argv + 3, argv + argc);
     if (views.empty()) views.push_back("rest");
     const Runtime runtime;
+    // The engine's own components ride along unread: a picture needs only the meshes.
+    PackageTypes::Get().keepsStandIns = true;
     SavePng(argv[2], DrawSheet(Package(argv[1]), views));
 } catch (const std::exception& failure) {
     fmt::print(stderr, "{}\n", failure.what());

@@ -3,6 +3,7 @@
 #include "content/library.h"
 #include "content/studio.h"
 #include "platform/assets/package.h"
+#include "platform/assets/package_types.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "platform/runtime/runtime.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) try {
         return 2;
     }
     const Runtime runtime;
+    // The engine's own components ride along unread: a picture needs only the meshes.
+    PackageTypes::Get().keepsStandIns = true;
     const Ref<Camera> camera = MakeStudio(kPixels, {0.72f, 0.75f, 0.8f});
     for (const LibraryItem& item : LibraryItems()) {
         for (const auto& [kind, shot] : kShots) {

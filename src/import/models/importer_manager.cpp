@@ -11,6 +11,7 @@
 #include "platform/model_import/model_importer.h"
 #include "platform/rendering/renderer.h"
 #include "scene/actors/archive_actor.h"
+#include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/props/archive_prop.h"
 #include "viewport/selection/obj_select_com.h"
@@ -116,12 +117,17 @@ void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std
             .model =
                 [isHuman, type, path, cb](Ref<SceneObject> root) {
                     if (!root) return;
+                    // The model arrives frames after the request, so nothing else tells the host's outliner of it.
+                    const auto snapshot = [] { World::Com<ArchiveCom>()->SceneSnapshot(); };
                     if (!isHuman) {
                         const Ref<GoEntity> entity = AfterLoadingGeneFBX(*root, path);
-                        if (cb && entity) cb(entity);
+                        if (!entity) return;
+                        snapshot();
+                        if (cb) cb(entity);
                         return;
                     }
                     const Ref<GoEntity> entity = AfterLoadingHumanFBX(*root, path);
+                    if (entity) snapshot();
                     if (!entity || type != AssetType::cc) return;
                     if (const Ref<Transform> eyes = root->GetTransform().Find("CC_Base_EyeOcclusion")) {
                         eyes->GetObject().SetActive(false);

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "platform/assets/package_types.h"
+#include "platform/assets/package_writer.h"
 #include "platform/base/log.h"
 
 namespace platform {
@@ -114,6 +115,12 @@ std::vector<ObjectTemplate::Node> GlbModel::ReadNodes(const LoadResource& load, 
         for (const ComponentExtras& stored : nodes_[i].components) {
             if (const ComponentType* type = PackageTypes::Get().FindComponent(stored.type)) {
                 parts.push_back({type, stored.enabled, FieldsFromJson(stored.fields, load)});
+                places[i].push_back(static_cast<int>(parts.size()));
+            } else if (PackageTypes::Get().keepsStandIns) {
+                FieldValue::Record standIn{{"type", FieldValue{stored.type}},
+                                           {"fields", FieldsFromJson(stored.fields, load)}};
+                parts.push_back(
+                    {&Component::TypeOf<StandInComponent>(), stored.enabled, FieldValue{std::move(standIn)}});
                 places[i].push_back(static_cast<int>(parts.size()));
             } else {
                 LogWarning("{}: the unknown component {} of \"{}\" is skipped", package, stored.type, nodes[i].name);

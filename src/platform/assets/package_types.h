@@ -50,6 +50,11 @@ public:
 
     /// Null for an unknown name.
     const ComponentType* FindComponent(const std::string& name) const;
+
+    /// Whether a package's component of a class that is not listed here loads as a `StandInComponent` holding its name
+    /// and fields, as a generator writes it. The content tools read the packages they made without linking the classes
+    /// that the objects use; elsewhere such a component is dropped with a warning, since nothing would run it.
+    bool keepsStandIns = false;
     const ResourceCodec* FindResource(const std::string& name) const;
 
 private:

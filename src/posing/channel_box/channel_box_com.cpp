@@ -14,7 +14,9 @@
 #include "posing/constraints/constraint_com.h"
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
+#include "scene/cameras/archive_camera.h"
 #include "viewport/gizmo/model_subline_com.h"
+#include "viewport/input/input_com.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
 #include "viewport/selection/selected_target.h"
@@ -62,6 +64,15 @@ bool IsDragged(Edit::OperType operation) {
 
 bool IsDeletion(Edit::OperType operation) {
     return operation == Edit::DeleteChannel || operation == Edit::DeleteAllChannel;
+}
+
+// The view is drawn by a render camera that follows the camera it looks through only when told, so an edit of that
+// camera would otherwise show only after the next change of view.
+void ShowMovedCameras(const ChannelBoxCom::Entries& list) {
+    for (const Shared<ObjTranInfo>& info : list) {
+        auto* const camera = dynamic_cast<ArchiveCamera*>(info->archiveBase.Get());
+        if (camera) camera->UpdateVirtualPosToCamera(false, [] { World::Com<InputCom>()->UpdateCameraAngleData(); });
+    }
 }
 
 }  // namespace
@@ -119,12 +130,14 @@ void ChannelBoxCom::OnEditChannelBoxNode(const Edit& request) {
 
     std::vector<pb::ArchiveNode> before = CaptureChannels(list);
     OnEditChannelBoxNode2(list, request);
+    ShowMovedCameras(list);
     if (IsDeletion(request.opertype())) return;
     World::Com<ModelSublineCom>()->UpdatePivotPoint();
 
     const auto restore = [this](const Any& data, const Entries& entries, const std::vector<pb::ArchiveNode>& nodes) {
         const pb::ChannelAxis edited = Unpack<Edit>(data).caxis();
         for (size_t i = 0; i < entries.size(); ++i) RestoreChannels(*entries[i], At(nodes, i).traninfo(), edited);
+        ShowMovedCameras(entries);
         World::Com<ModelSublineCom>()->UpdatePivotPoint();
         NotifyTransformChange();
     };

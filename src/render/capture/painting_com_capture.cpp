@@ -43,6 +43,16 @@ std::optional<PixelRect> CurrentCrop(Vec2Int picture) {
 
 void NotifyWritten() { ProtocalTools::SendProtocal(pb::Command::UpdateGrid3D); }
 
+/// Runs a picture written at once, answering its failure.
+void Answered(const std::function<void()>& capture) {
+    try {
+        capture();
+    } catch (const std::exception& failure) {
+        Shotcut::AnswerFailure(failure.what());
+        throw;
+    }
+}
+
 void WriteMainPicture(const pb::CapturePainting& request) {
     const Shared<RenderTarget>& picture = World::Com<ResCom>()->mainCameraRT;
     if (!picture) throw Error("CapturePainting: the main camera has no picture before a page is opened");
@@ -85,7 +95,7 @@ void PaintingCom::CapturePainting(const pb::CapturePainting& request) {
         case Shot::MainRT:
             if (view.IsViewModeDefault()) return shotcut->CaptureMainRT(request);
             // Written at once, unless another capture has the scene prepared for its own picture.
-            return shotcut->InTurn([request] { WriteMainPicture(request); });
+            return shotcut->InTurn([request] { Answered([&] { WriteMainPicture(request); }); });
         case Shot::FinPage:
             if (!view.IsViewModeCamera()) return;
             if (!IsManga()) return shotcut->CaptureFinPage(request);
@@ -98,7 +108,7 @@ void PaintingCom::CapturePainting(const pb::CapturePainting& request) {
                 ForceStop();
                 return shotcut->CaptureFinPageWithoutUI(request);
             }
-            return shotcut->InTurn([this, request] { WriteViewPicture(*this, request); });
+            return shotcut->InTurn([this, request] { Answered([&] { WriteViewPicture(*this, request); }); });
         }
         case Shot::ShotcutPNG: return shotcut->CapturePNG(request);
         case Shot::AINormal:

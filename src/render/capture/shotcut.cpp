@@ -8,6 +8,7 @@
 #include "core/resources/res_com.h"
 #include "core/scenes/scene_com.h"
 #include "core/world/ring.h"
+#include "messages/Operation.pb.h"
 #include "platform/base/scoped.h"
 #include "platform/device/screen.h"
 #include "platform/rendering/camera.h"
@@ -131,14 +132,16 @@ void Shotcut::OnDestroy() {
 // ---- Starters
 
 void Shotcut::CaptureTo2D(bool isManga, pb::CapturePainting cp) {
-    Start(isManga ? DoCapture(std::move(cp)) : DoCapture2DTo3D(std::move(cp)));
+    Start(Answered(isManga ? DoCapture(std::move(cp)) : DoCapture2DTo3D(std::move(cp))));
 }
-void Shotcut::CaptureMainRT(pb::CapturePainting cp) { Start(DoCaptureMainRT(std::move(cp))); }
-void Shotcut::CaptureFinPage(pb::CapturePainting cp) { Start(DoCaptureUI(std::move(cp))); }
+void Shotcut::CaptureMainRT(pb::CapturePainting cp) { Start(Answered(DoCaptureMainRT(std::move(cp)))); }
+void Shotcut::CaptureFinPage(pb::CapturePainting cp) { Start(Answered(DoCaptureUI(std::move(cp)))); }
 void Shotcut::CaptureFinPageWithoutUI(pb::CapturePainting cp, Done cb) {
-    Start(DoCaptureFinPageWithoutUI(std::move(cp), std::move(cb)));
+    // A caller with its own callback hears of the failure there.
+    Routine capture = DoCaptureFinPageWithoutUI(std::move(cp), cb);
+    Start(cb ? std::move(capture) : Answered(std::move(capture)));
 }
-void Shotcut::CapturePNG(pb::CapturePainting cp) { Start(DoCapturePNG(std::move(cp))); }
+void Shotcut::CapturePNG(pb::CapturePainting cp) { Start(Answered(DoCapturePNG(std::move(cp)))); }
 void Shotcut::CaptureAI(pb::CapturePainting cp, Done cb, std::shared_ptr<Turn> turn) {
     Start(cb ? DoCaptureAI(std::move(cp), std::move(cb), std::move(turn)) : DoCaptureLabAI(std::move(cp)));
 }
@@ -153,6 +156,22 @@ void Shotcut::ShotCutPngInside(PictureDone cb) { Start(ShotCutPngInsideRoutine(s
 void Shotcut::InTurn(std::function<void()> action) {
     if (line_.empty()) return action();
     Start(InTurnRoutine(std::move(action)));
+}
+
+void Shotcut::AnswerFailure(std::string_view why) {
+    pb::CatchedError error;
+    error.set_errcode(1);
+    error.set_errmsg(std::string(why));
+    ProtocalTools::SendProtocal(pb::Command::CatchedError, error);
+}
+
+Routine Shotcut::Answered(Routine capture) {
+    try {
+        co_await std::move(capture);
+    } catch (const std::exception& failure) {
+        AnswerFailure(failure.what());
+        throw;
+    }
 }
 
 Routine Shotcut::InTurnRoutine(std::function<void()> action) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/prelude.h"
@@ -25,8 +26,10 @@ namespace Kuvo3 {
 ///
 /// Each capture is a routine: it prepares the scene (overlays hidden, the sky and axis lines as the request asks),
 /// waits for the frames it needs, writes a PNG or calls back, puts everything back and tells the host with
-/// `UpdateGrid3D`. A capture that fails, or that a scene load ends, puts everything back too, leaves no file behind and
-/// sends nothing. Captures take turns: one that is started while another runs waits, with its own request.
+/// `UpdateGrid3D`. A capture that fails, or that a scene load ends, puts everything back too and leaves no file behind;
+/// one that the host asked for and that fails is answered with `CatchedError` in place of the notice, so that the host
+/// never waits for a picture that will not come. Captures take turns: one that is started while another runs waits,
+/// with its own request.
 ///
 /// The flags `isNeedShotCutPng`, `isShoting` and `isDepthCopy` are requests to the front image pass, which serves them
 /// while it draws the rendering camera.
@@ -87,6 +90,9 @@ public:
     /// has been drawn again.
     void InTurn(std::function<void()> action);
 
+    /// Tells the host that the picture it asked for was not written, and why.
+    static void AnswerFailure(std::string_view why);
+
     /// Joins the line. A routine that holds the turn may hand it to the captures it starts.
     std::shared_ptr<Turn> TakeTurn();
     /// Whether the turn is at the head of the line.
@@ -116,6 +122,8 @@ private:
     Routine DoCapturePNG(pb::CapturePainting cp);
     Routine ShotCutPngInsideRoutine(PictureDone cb);
     Routine InTurnRoutine(std::function<void()> action);
+    /// Runs a capture that the host asked for, answering its failure.
+    Routine Answered(Routine capture);
     Routine DoCaptureAI(pb::CapturePainting cp, Done cb, std::shared_ptr<Turn> turn);
     Routine DoCaptureLabAI(pb::CapturePainting cp);
     Routine DoCaptureAIPose(pb::CapturePainting cp, PoseDone cb, std::shared_ptr<Turn> turn);

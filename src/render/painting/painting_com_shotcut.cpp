@@ -19,6 +19,7 @@ void PaintingCom::ShotMainRTAfterPost() {
             SavePng(cp.path(), composite->Read());
         } catch (const std::exception& failure) {
             LogError("The picture cannot be written to {}: {}", cp.path(), failure.what());
+            Shotcut::AnswerFailure(failure.what());
             isWritten = false;
         }
     }

@@ -142,6 +142,9 @@ TEST_F(ModelImport, ASingleFileIsStoredUnderItsNameWithTheStoredExtension) {
     const int before = Props();
     Load(pb::OBJ_Prop, "Robot");
     AwaitAdded();
+    // The host's outliner hears of the prop as of any other added object.
+    const auto tree = Unpack<pb::SceneSnapshot>(Await(pb::Command::SceneSnapshot).details());
+    EXPECT_NE(tree.DebugString().find("Robot"), std::string::npos) << tree.DebugString();
     EXPECT_EQ(Props(), before + 1);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/assets/glb_format.h"
 #include "platform/assets/package_types.h"
 #include "platform/assets/package_writer.h"
+#include "platform/base/scoped.h"
 #include "platform/geometry/primitives.h"
 #include "platform/io/files.h"
 #include "platform/io/zip.h"
@@ -259,6 +260,26 @@ TEST_F(PackageTest, SkipsAnUnknownComponentWithoutBendingReferences) {
     EXPECT_EQ(copy->GetComponent<Marker>()->targets,
               (std::vector<Ref<Object>>{nullptr, copy->GetComponent<BoxCollider>()}));
     EXPECT_THAT(log.TakeLines(), testing::Contains(AllOf(HasSubstr("figure.kvb"), HasSubstr("Unheard"))));
+}
+
+TEST_F(PackageTest, AToolThatKeepsStandInsReadsBackWhatTheGeneratorWrote) {
+    const auto standIn = figure->AddComponent<StandInComponent>();
+    standIn->type = "Unheard";
+    standIn->fields = FieldValue{FieldValue::Record{{"size", FieldValue{2.5}}}};
+    const auto marker = figure->AddComponent<Marker>();
+    marker->targets = {standIn};
+    const auto file = Pack();
+
+    PackageTypes::Get().keepsStandIns = true;
+    const ScopeExit reset([] { PackageTypes::Get().keepsStandIns = false; });
+    const auto copy = InstanceFrom(file);
+    const auto kept = copy->GetComponent<StandInComponent>();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->type, "Unheard");
+    ASSERT_TRUE(kept->fields.Find("size"));
+    EXPECT_EQ(kept->fields.Find("size")->As<double>(), 2.5);
+    EXPECT_EQ(copy->GetComponent<Marker>()->targets, (std::vector<Ref<Object>>{kept}));
+    EXPECT_THAT(log.TakeLines(), testing::Not(testing::Contains(HasSubstr("Unheard"))));
 }
 
 TEST_F(PackageTest, RefusesToWriteWhatCouldNotBeReadBack) {

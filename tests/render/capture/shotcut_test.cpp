@@ -96,13 +96,16 @@ TEST_F(Captures, CapturesThatArriveTogetherTakeTurnsEachWithItsOwnPath) {
     EXPECT_EQ(Notices(), 2);
 }
 
-TEST_F(Captures, AFailedWriteLeavesNoFileSendsNothingAndPutsEverythingBack) {
+TEST_F(Captures, AFailedWriteLeavesNoFileIsAnsweredAndPutsEverythingBack) {
     RunFrames(20);
     const Image before = Gpu::ScreenTarget()->Read();
     const std::string path = DataPath("no/such/folder/shot.png");
     Send(Request(Shot::ShotcutPNG, path));
     RunFrames(6);
     EXPECT_EQ(Notices(), 0);
+    const auto failure = Unpack<pb::CatchedError>(Await(pb::Command::CatchedError).details());
+    EXPECT_EQ(failure.errcode(), 1);
+    EXPECT_THAT(failure.errmsg(), HasSubstr("shot.png"));
     EXPECT_THAT(TakeErrors(), Contains(HasSubstr("shot.png")));
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(World::Com<InputCom>()->isShowGL);
@@ -113,6 +116,29 @@ TEST_F(Captures, AFailedWriteLeavesNoFileSendsNothingAndPutsEverythingBack) {
     // The line is free again.
     Send(Request(Shot::ShotcutPNG, DataPath("after.png")));
     RunUntil([&] { return Notices() == 1; }, "the notice");
+}
+
+TEST_F(Captures, EveryShotIntoAMissingFolderIsAnsweredWithTheFailureAndMakesNoFolder) {
+    const struct {
+        Shot::ShotType type;
+        const char* mode;
+    } kCases[] = {
+        {Shot::Shotcut, "Camera"}, {Shot::MainRT, "Camera"},     {Shot::FinPage, "Camera"},
+        {Shot::To2D, "Camera"},    {Shot::ShotcutPNG, "Camera"}, {Shot::To2D, "Default"},
+    };
+    for (const auto& test : kCases) {
+        const std::string name = fmt::format("{} in {}", Shot::ShotType_Name(test.type), test.mode);
+        Send<pb::SetViewMode>(
+            fmt::format(R"({{"mode": "{}", "mixedViewSize": {{"width": 540, "height": 960}}}})", test.mode).c_str());
+        const std::string path = DataPath("missing/shot.png");
+        Send(Request(test.type, path));
+        RunUntil([&] { return std::ranges::count(ReceivedMethods(), std::string("CatchedError")) > 0; }, name);
+        RunFrames(3);
+        EXPECT_EQ(Notices(), 0) << name;
+        EXPECT_EQ(std::ranges::count(ReceivedMethods(), std::string("CatchedError")), 1) << name;
+        EXPECT_FALSE(std::filesystem::exists(DataPath("missing"))) << name;
+        TakeErrors();
+    }
 }
 
 TEST_F(Captures, APlainShotOfACameraViewIsWrittenAtOnceAndCutOnlyWhenTheMaskIsOn) {

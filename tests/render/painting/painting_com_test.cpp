@@ -507,7 +507,7 @@ TEST_F(DrawnPage, TheRenderIsPlacedInItsPanelOnAPageAsLargeAsItWasPainted) {
     painting.cp.set_path(DataPath("missing/folder/to2d.png"));
     received.clear();
     painting.ShotMainRTAfterPost();
-    EXPECT_THAT(ReceivedMethods(), IsEmpty()) << "a picture that was not written is not announced";
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("CatchedError")) << "a picture that was not written is not announced";
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("to2d.png")));
 }
 

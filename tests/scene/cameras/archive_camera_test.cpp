@@ -88,6 +88,27 @@ TEST_F(Cameras, EditsOfTheCurrentCameraShowAtOnce) {
     EXPECT_FALSE(line.showSk || line.mainTex);
 }
 
+TEST_F(Cameras, AChannelEditOfTheCurrentCameraMovesTheViewAndOneOfAnotherDoesNot) {
+    const auto channel = [this](int index, pb::ChannelAxis axis, float value) {
+        pb::EditChannelBoxNode request;
+        request.set_opertype(pb::EditChannelBoxNode::SetCurValue);
+        request.set_optindex(index);
+        request.set_caxis(axis);
+        request.set_optvalue(value);
+        Send(request);
+    };
+    LookFrom({0, 1, 5}, {0, 1, 0});
+    channel(camera->index, pb::MoveY, 1.6f);
+    channel(camera->index, pb::RotateY, 30);
+    EXPECT_THAT(view->GetTransform().Position(), IsNear(Vec3{0, 1.6f, 5}));
+    EXPECT_THAT(view->GetTransform().Forward(), IsNear(camera->GetBindTran().Forward()));
+    EXPECT_NEAR(std::abs(view->GetTransform().Forward().x), 0.5f, 1e-4f) << "turned by 30 degrees about y";
+
+    const Ref<ArchiveCamera> other = CameraNumber(2);
+    channel(other->index, pb::MoveX, 9);
+    EXPECT_THAT(view->GetTransform().Position(), IsNear(Vec3{0, 1.6f, 5}));
+}
+
 TEST_F(Cameras, ATargetCameraKeepsItsWorldPosesThroughLoadCopyAndUndo) {
     const auto expectPlaced = [](Ref<ArchiveCamera> placed) {
         EXPECT_THAT(placed->cameraTran->Position(), IsNear(Vec3{2, 3, 5}));
