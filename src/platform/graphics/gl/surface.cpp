@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include <malloc.h>
+
 #include "platform/graphics/gl/context.h"
 #include "platform/graphics/gl/textures.h"
 
@@ -105,7 +107,12 @@ std::unique_ptr<Surface> Surface::Take(const TargetDescription& description) {
     } else {
         // Before the device grows, what no frame has asked for lately goes: a camera's old canvas after a change of
         // size, say. What each frame takes again has been idle for a frame at most, and stays.
-        std::erase_if(pool.idle, [](const auto& idle) { return idle->idleFrames_ > kMaxFramesIdleOnGrowth; });
+        // The device keeps its pictures in ordinary process memory, and a freed picture of many megabytes would
+        // otherwise stay with the process, scattered among smaller blocks, for the next one to be cut from: round
+        // after round of opening and capturing, the process would grow. Handing it back costs little beside making
+        // a new target, which is rare.
+        if (std::erase_if(pool.idle, [](const auto& idle) { return idle->idleFrames_ > kMaxFramesIdleOnGrowth; }) > 0)
+            malloc_trim(0);
         try {
             surface.reset(new Surface(description));
         } catch (const Error&) {
