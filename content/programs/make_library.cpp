@@ -71,8 +71,17 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        fmt::print(stderr, "Usage: make_library FOLDER [TEXT]\n");
+    constexpr std::string_view kUsage =
+        "Usage: make_library FOLDER [TEXT]\n"
+        "Writes the starter library into FOLDER; with TEXT, only the items whose names contain it.\n";
+    const bool asksForHelp = argc == 2 && (argv[1] == std::string_view("--help") || argv[1] == std::string_view("-h"));
+    if (asksForHelp) {
+        fmt::print("{}", kUsage);
+        return EXIT_SUCCESS;
+    }
+    // An option that this program does not have is no folder to write into.
+    if ((argc != 2 && argc != 3) || argv[1][0] == '-') {
+        fmt::print(stderr, "{}", kUsage);
         return 2;
     }
     const auto isWanted = [&](std::string_view name) { return argc == 2 || name.find(argv[2]) != name.npos; };
