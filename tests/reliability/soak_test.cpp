@@ -1,7 +1,7 @@
 // A long, seeded run of valid commands and touches against a live engine, as a host would send them.
 //
-// KUVO3_SOAK_COMMANDS sets the length of the run and KUVO3_SOAK_SEED its seed. The tests play 20,000 commands; a run of
-// 100,000 takes about a minute.
+// KUVO3_SOAK_COMMANDS sets the length of the run and KUVO3_SOAK_SEED its seed. The tests play 100,000 commands, which
+// takes about a minute, or 2,000 under the sanitizers.
 
 #include <cmath>
 #include <cstdlib>
@@ -221,7 +221,7 @@ TEST_F(Soak, ValidCommandsAndTouchesInRandomOrderLeaveASoundScene) {
 #ifdef __SANITIZE_ADDRESS__
     constexpr int kCommands = 2000;  // The sanitizers make each a dozen times slower.
 #else
-    constexpr int kCommands = 20000;
+    constexpr int kCommands = 100000;
 #endif
     const int commands = FromEnvironment("KUVO3_SOAK_COMMANDS", kCommands);
     const int between = std::max(commands / 5, 1);
