@@ -1,5 +1,7 @@
 // Saving a scene with a figure in it, loading the file and saving again writes the same pose.
 
+#include "actor/rig/ik/ik_component.h"
+#include "core/events/event_manager.h"
 #include "reliability/scene_differences.h"
 #include "scene/actors/archive_actor.h"
 #include "support/scene_test.h"
@@ -52,6 +54,14 @@ TEST_F(ActorFileRoundTrip, EveryBoneBelowTheHipsComesBackWhereItWasEvenWhereName
     EXPECT_EQ(SaveLoadSave(), "") << "as added";
     PlayBodyPose("sit");
     EXPECT_EQ(SaveLoadSave(), "") << "posed";
+
+    // Raising a heel puts the guides of its toes back on their tips.
+    const Ref<IKComponent> rig = Ring::Get().GetSingleton<ArchiveActor>()->Rig();
+    rig->BindEvent();
+    EventManager::Post(IKComponent::CHANGE_FOOTGERS, std::string("脚后跟"), 80.f, true);
+    RunFrames(5);
+    rig->UnBindEvent();
+    EXPECT_EQ(SaveLoadSave(), "") << "with the toes driven";
 }
 
 }  // namespace
