@@ -19,14 +19,6 @@ inline pb::KuvoScene Comparable(pb::KuvoScene scene) {
                                [](const pb::ArchiveNode& node) { return node.type() == pb::Ambient; }),
                 nodes.end());
     scene.clear_baseindex();
-    // A load does not yet put the unnamed helpers below the hands and toes back where they were saved, so they are
-    // left out until it does.
-    for (pb::ArchiveNode& node : nodes) {
-        auto& records = *node.mutable_frame()->mutable_nodes();
-        records.erase(std::remove_if(records.begin(), records.end(),
-                                     [](const auto& record) { return record.path().ends_with("/New Object"); }),
-                      records.end());
-    }
     return scene;
 }
 

@@ -1,5 +1,8 @@
 // Capturing an actor's pose as a frame, and playing one.
 
+#include <deque>
+#include <unordered_map>
+
 #include "actor/asset/kuvo_actor.h"
 #include "actor/editing/edit_mode_com.h"
 #include "actor/poses/kuvo_pose_config.h"
@@ -10,6 +13,7 @@
 #include "actor/rig/ik/ik_ctrl.h"
 #include "actor/rig/morph/morph_component.h"
 #include "common/timers/global_time_com.h"
+#include "common/utils/hierarchy.h"
 #include "common/utils/message_conversions.h"
 #include "common/utils/rig_maintenance.h"
 #include "core/preferences/preference_setting_com.h"
@@ -151,11 +155,19 @@ BonesPlayed PlayBones(IKComponent& ik, const PoseNodes& nodes, const ActiveBones
     return {hasHips, nodes.muscles || (isWhole && hasHips)};
 }
 
+/// Bones below the hips may share a path, as the guides of the fingers of one hand do. The records come in the order in
+/// which the bones stand below the hips, so the n-th record of a path belongs to the n-th bone of that path.
 void PlayOtherBones(const PoseNodes& nodes, Transform& hips) {
+    if (nodes.otherBones.empty()) return;
+    std::unordered_map<std::string, std::deque<Ref<Transform>>> bonesAt;
+    for (const Ref<Transform>& bone : hips.GetComponentsInChildren<Transform>(Inactive::Include)) {
+        if (bone.Get() != &hips) bonesAt[KuvoUtils::GetPathNameInParent(*bone, hips)].push_back(bone);
+    }
     for (const PoseNodes::Node node : nodes.otherBones) {
-        const Ref<Transform> bone =
-            hips.Find(std::string_view(node->path()).substr(PosePath::poseOtherBonePrefix.size()));
-        if (!bone) continue;
+        const auto bones = bonesAt.find(node->path().substr(PosePath::poseOtherBonePrefix.size()));
+        if (bones == bonesAt.end() || bones->second.empty()) continue;
+        const Ref<Transform> bone = bones->second.front();
+        bones->second.pop_front();
         bone->SetLocalRotation(RotationOf(*node));
         bone->SetLocalPosition(PositionOf(*node));
     }
