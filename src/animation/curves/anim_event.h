@@ -1,5 +1,6 @@
 #pragma once
 
+#include "animation/curves/anim_chanel.h"
 #include "core/events/event_key.h"
 #include "core/events/event_param.h"
 
@@ -28,6 +29,7 @@ inline constexpr EventKey<> ONRECORD{"RECORD_FRAME"};
 inline constexpr EventKey<> DELETE_ALL_ANIM{"DELETE_ALL_ANIM"};
 inline constexpr EventKey<int> SET_AUDIO{"SET_AUDIO"};
 inline constexpr EventKey<> UPDATE_RELEATIVE_PATH{"UPDATE_RELEATIVE_PATH"};
-inline constexpr EventKey<> PLAYING_EVENT{"PLAYING_EVENT"};
+/// A keyed channel that changes what is shown, with its new value.
+inline constexpr EventKey<ANIM_CHANEL, float> PLAYING_EVENT{"PLAYING_EVENT"};
 
 }  // namespace Kuvo3::AnimEvent

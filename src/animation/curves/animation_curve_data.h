@@ -40,7 +40,7 @@ public:
     /// The curve at the time. Quicker than `GetCurve().Evaluate` for times that follow one another, as playback and
     /// scrubbing ask for them: the search starts where the last one ended.
     float Evaluate(float time) const;
-    /// A copy with its own keys and no copy mark.
+    /// A copy with its own keys. The marked range (`cpStart`, `cpEnd`, `hasCopy`) goes along; the cut flag does not.
     AnimationCurveData Clone() const;
     /// Builds the curve from the keys again, and finds `max` and `min` anew.
     void ResetCurve();

@@ -131,6 +131,18 @@ Shared<AnimationClip> AnimCom::GetCurrentClip() {
     return currentClip;
 }
 
+bool AnimCom::PlaysBuiltInClip() const {
+    return currentClip && std::ranges::any_of(insideClips, [&](const auto& entry) {
+               return entry.second && entry.second->clip == currentClip;
+           });
+}
+
+Shared<AnimationClip> AnimCom::KeysClip() {
+    if (!PlaysBuiltInClip()) return GetCurrentClip();
+    if (!ownClip_) ownClip_ = CreateNewClip("default");
+    return ownClip_;
+}
+
 int AnimCom::ArchiveIndex() const {
     const Ref<ArchiveBase> archive = GetComponentInParent<ArchiveBase>(Inactive::Include);
     return archive ? archive->index : 0;
@@ -202,7 +214,10 @@ void AnimCom::SetAutoRecord(bool IsAuto) {
 void AnimCom::OnReadInsideAnimation(const std::string& name) {
     Log("读取内置动画 {}", name);
     const auto found = insideClips.find(name);
-    if (found != insideClips.end() && found->second) currentClip = found->second->clip;
+    if (found == insideClips.end() || !found->second || !found->second->clip) return;
+    // The nodes keep writing into the clip they had, so that the built-in one stays as the model brought it.
+    if (!PlaysBuiltInClip()) ownClip_ = GetCurrentClip();
+    currentClip = found->second->clip;
 }
 
 void AnimCom::OnSaveAnim() { SaveAnim(); }

@@ -127,6 +127,11 @@ public:
     /// A clip of 24 frames a second that plays once.
     static Shared<AnimationClip> CreateNewClip(const std::string& name);
     Shared<AnimationClip> GetCurrentClip();
+    /// The clip that the object's own nodes write their curves into: the current clip, unless that is a chosen
+    /// built-in clip, which plays as it is and is never written into.
+    Shared<AnimationClip> KeysClip();
+    /// Whether the current clip is one of the object's built-in clips.
+    bool PlaysBuiltInClip() const;
 
     /// Follows the timeline, also while the object is hidden.
     void BindGlobalEvent();
@@ -316,7 +321,10 @@ public:
     std::optional<pb::KuvoAnim> SaveAnim(const NodeMap* nodes = nullptr);
     /// The same with an actor's bone keys re-expressed on the standard skeleton that all actors share.
     pb::KuvoAnim SaveAnimWithStandardSkeleton(const NodeMap* nodes = nullptr);
-    /// One key a frame of every curve, from the first keyed frame up to and including the last.
+    /// The most frames that a bake writes, as many as an imported motion may hold (37.5 minutes).
+    static constexpr int64_t kMaxBakeFrames = 54000;
+    /// One key a frame of every curve, from the first keyed frame up to and including the last. Throws, writing
+    /// nothing, when the keys span more than `kMaxBakeFrames`.
     pb::KuvoAnim BakeAnim(const NodeMap* nodes = nullptr);
     /// The timeline's clips of the object with every active layer weighed onto their keys; the base layer itself
     /// when the object has no clips.
@@ -432,8 +440,9 @@ private:
     static constexpr float kTypedAnglesTolerance = 0.01f;
 
     ClipSampler clipSampler_;
-    NodeMap setAsideBase_;  ///< The base layer's own keys while a clip is edited.
-    int passIndex_ = 0;     ///< The index of the object, for the sampling pass under way.
+    NodeMap setAsideBase_;           ///< The base layer's own keys while a clip is edited.
+    Shared<AnimationClip> ownClip_;  ///< The clip of the object's own nodes while a built-in clip is current.
+    int passIndex_ = 0;              ///< The index of the object, for the sampling pass under way.
 };
 
 }  // namespace Kuvo3

@@ -38,16 +38,16 @@ void AnimCom::EditAnimationClip(NodeMap clip_node_dic) {
         LogError("正在编辑另一段片段，无法进入编辑状态");
         return;
     }
-    if (!currentClip) currentClip = CreateNewClip("default");
+    const Shared<AnimationClip> clip = KeysClip();
     AnimationLayer* base = FindLayer(0);
     if (!base) return;
     setAsideBase_ = std::move(base->node_dict);
     base->node_dict.clear();
     for (auto entry = clip_node_dic.begin(); entry != clip_node_dic.end(); ++entry) {
-        entry.value().clip = currentClip;
+        entry.value().clip = clip;
         base->node_dict.insert({entry->first, std::move(entry.value())});
     }
-    currentClip->ClearCurves();
+    clip->ClearCurves();
     for (auto& [index, layer] : animationLayers) {
         for (auto entry = layer.node_dict.begin(); entry != layer.node_dict.end(); ++entry) entry.value().ResetCurves();
     }
@@ -58,14 +58,15 @@ NodeMap AnimCom::EndEditAnmationClip() {
     NodeMap edited = SaveAnmationClip();
     if (!isEditingAnimationClip) return edited;
     isEditingAnimationClip = false;
+    const Shared<AnimationClip> clip = KeysClip();
     if (AnimationLayer* base = FindLayer(0)) {
         base->node_dict = std::move(setAsideBase_);
         for (auto entry = base->node_dict.begin(); entry != base->node_dict.end(); ++entry) {
-            entry.value().clip = currentClip;
+            entry.value().clip = clip;
         }
     }
     setAsideBase_.clear();
-    if (currentClip) currentClip->ClearCurves();
+    clip->ClearCurves();
     for (auto& [index, layer] : animationLayers) {
         for (auto entry = layer.node_dict.begin(); entry != layer.node_dict.end(); ++entry) entry.value().ResetCurves();
     }
@@ -77,8 +78,9 @@ void AnimCom::RevertAnmationClip(NodeMap clip_node_dic) {
     AnimationLayer* base = FindLayer(0);
     if (!base) return;
     base->node_dict.clear();
+    const Shared<AnimationClip> clip = KeysClip();
     for (auto entry = clip_node_dic.begin(); entry != clip_node_dic.end(); ++entry) {
-        entry.value().clip = currentClip;
+        entry.value().clip = clip;
         base->node_dict.insert({entry->first, std::move(entry.value())});
     }
 }

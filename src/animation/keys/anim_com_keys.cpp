@@ -159,7 +159,7 @@ std::optional<AnimationNode> AnimCom::CreateNode(Ref<Transform> transform) {
     AnimationNode node;
     node.target = target;
     node.index = ArchiveIndex();
-    node.clip = GetCurrentClip();
+    node.clip = KeysClip();
     std::vector<std::string> names;
     for (Ref<Transform> step = target; step && step.Get() != &GetTransform(); step = step->Parent()) {
         names.push_back(step->GetName());

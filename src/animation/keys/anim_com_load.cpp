@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "actor/editing/edit_mode_com.h"
 #include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/anim_ik_ctrl.h"
@@ -13,11 +14,18 @@
 #include "messages/ordered_map.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/humanoid/animator.h"
+#include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
 
 namespace Kuvo3 {
 namespace {
+
+/// A frame moved by an offset, held at the ends of the int range instead of wrapping round.
+int AddFrames(int frame, int offset) {
+    const int64_t sum = static_cast<int64_t>(frame) + offset;
+    return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 using enum ANIM_CHANEL;
 
@@ -121,6 +129,15 @@ NodeMap AnimCom::DecodeAnim(const pb::KuvoAnim& anim, int offset, bool isSelf) {
                 receiving[path] = bone.local;
             }
         }
+        // A reshaped actor keeps the avatar of its standard body, whose hips stand elsewhere: its own T-pose hips
+        // are where the motion's hips must go.
+        if (const Ref<ArchiveActor> actor = GetComponentInChildren<ArchiveActor>(Inactive::Include)) {
+            const Ref<EditModeCom> editMode = World::Com<EditModeCom>();
+            const auto hips = receiving.find(BonePath::Hips);
+            if (editMode && hips != receiving.end() && editMode->editActorStandrardHipsHeightDic.contains(actor->id)) {
+                hips->second.position = fk->tposeHipsWorldPosition;
+            }
+        }
         const Vec3 tgtHips = fk->tposeHipsWorldPosition;
         const Vec3 srcHips = anim.has_originalhipsworldposition()
                                  ? ProtocalTools::StructToVector3(anim.originalhipsworldposition())
@@ -172,7 +189,7 @@ NodeMap AnimCom::DecodeAnim(const pb::KuvoAnim& anim, int offset, bool isSelf) {
             node.isIk = record.isik();
             if (!target) continue;
             node.target = target;
-            node.clip = GetCurrentClip();
+            node.clip = KeysClip();
             const Ref<ArchiveBase> owner = target->GetComponentInParent<ArchiveBase>(Inactive::Include);
             if (!owner) throw Error("{} belongs to no scene object", target->GetName());
             node.index = owner->index;
@@ -274,7 +291,7 @@ NodeMap AnimCom::DecodeAnim2(const pb::KuvoAnim& anim, int offset) {
             for (const pb::KuvoKeyframe& key : source.framelist()) {
                 if (!std::isfinite(key.time())) continue;
                 pb::KuvoKeyframe clone = key;
-                const int frame = RoundToInt(static_cast<float>(key.time() * kFrameRate)) + offset;
+                const int frame = AddFrames(RoundToInt(static_cast<float>(key.time() * kFrameRate)), offset);
                 clone.set_time(static_cast<float>(frame) / kFrameRate);
                 curve.keyMap[frame] = clone;
                 node.nodeFrameList.insert(frame);
@@ -385,7 +402,7 @@ void AnimCom::AddAnim(NodeMap nodes, AnimType, bool playNow) {
         loaded.push_back(transform);
         auto existing = base->node_dict.find(transform);
         if (existing == base->node_dict.end()) {
-            if (!node.clip) node.clip = GetCurrentClip();
+            if (!node.clip) node.clip = KeysClip();
             base->node_dict.insert({transform, std::move(node)});
             continue;
         }
@@ -450,7 +467,7 @@ void AnimCom::UpdateEulerAngles() {
 }
 
 void AnimCom::ResetAllNodes() {
-    GetCurrentClip()->ClearCurves();
+    KeysClip()->ClearCurves();
     for (auto& [index, layer] : animationLayers) {
         for (auto entry = layer.node_dict.begin(); entry != layer.node_dict.end(); ++entry) {
             AnimationNode& node = entry.value();

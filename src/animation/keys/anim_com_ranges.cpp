@@ -10,6 +10,7 @@
 #include "animation/tools/anim_tools.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_param.h"
+#include "import/motion/tolvane_player.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/ik/full_body_ik.h"
 #include "platform/runtime/routine.h"
@@ -162,8 +163,8 @@ void AnimCom::CheckNullCurve(int layer) {
             node.animIkCtrl->UnLoad();
         }
     }
-    // The base layer is shown again as it now stands.
-    PlayWithFrame(static_cast<float>(AnimModel::Instance().TimeLine_Frame));
+    // The base layer is loaded again as it now stands and shown at once.
+    ResetAnim();
 }
 
 // ---- Tangents
@@ -272,6 +273,14 @@ void AnimCom::PlayListen(bool on) {
         OnStartDrag();
     } else {
         OnEndDrag();
+    }
+    // An MMD motion plays and stops with the timeline.
+    if (mmd_vmd) {
+        if (on) {
+            mmd_vmd->Play();
+        } else {
+            mmd_vmd->Pause();
+        }
     }
 }
 

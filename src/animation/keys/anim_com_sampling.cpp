@@ -152,6 +152,8 @@ void AnimCom::PlayWithFrame(float frame) {
                 continue;
             }
             std::optional<AnimationNode> node = CreateNode(transform);
+            // The pass's own nodes pose the object directly; no clip keeps what they hold.
+            node->clip = nullptr;
             for (const auto& [key, clipKey] : data.datas) {
                 OnAddKeyToCurveEx(*node, clipKey.chanel, clipKey.keyName, "Transform", clipKey.value, F,
                                   AnimTangentMode::AUTO);
@@ -164,7 +166,11 @@ void AnimCom::PlayWithFrame(float frame) {
             for (auto& [transform, layerNode] : layer.node_dict) {
                 auto found = working.find(transform);
                 if (found == working.end()) {
-                    if (!layerNode.isIk) working.insert({transform, layerNode.Clone()});
+                    if (!layerNode.isIk) {
+                        AnimationNode passNode = layerNode.Clone();
+                        passNode.clip = nullptr;
+                        working.insert({transform, std::move(passNode)});
+                    }
                     continue;
                 }
                 AnimationNode& W = found.value();
@@ -368,7 +374,7 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
                         object.SetActive(active);
                     }
                 }
-                EventManager::Post(AnimEvent::PLAYING_EVENT);
+                EventManager::Post(AnimEvent::PLAYING_EVENT, ANIM_CHANEL::m_Enabled, v);
                 break;
             case light_type:
                 if (const Ref<ArchiveLight> light = lightOf())
@@ -525,10 +531,7 @@ void AnimCom::FinishPass(float frame, float t, const NodeMap& working) {
     });
 
     // Only a chosen built-in clip poses the object as a whole; the keys of the layers have been applied above.
-    const bool playsBuiltIn = currentClip && std::ranges::any_of(insideClips, [&](const auto& entry) {
-                                  return entry.second && entry.second->clip == currentClip;
-                              });
-    if (playsBuiltIn) clipSampler_.Sample(*currentClip, GetTransform(), t);
+    if (PlaysBuiltInClip()) clipSampler_.Sample(*currentClip, GetTransform(), t);
 
     std::optional<ClipFrameData> drive;
     if (const auto clipLayer = animationLayers.find(-1);

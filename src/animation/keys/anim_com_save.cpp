@@ -244,6 +244,13 @@ pb::KuvoAnim AnimCom::BakeAnim(const NodeMap* nodes) {
     }
     const int first = std::isfinite(range.lowest) ? FrameOfTime(range.lowest) : std::numeric_limits<int>::min();
     const int last = std::isfinite(range.highest) ? FrameOfTime(range.highest) : std::numeric_limits<int>::min();
+    // One record a frame: a stray key far out would make the bake write without end.
+    if (first <= last && static_cast<int64_t>(last) - first >= kMaxBakeFrames) {
+        LogError("{}: the keys span frames {} to {}, more than the {} frames that can be baked", GetName(), first, last,
+                 kMaxBakeFrames);
+        throw Error("The keys of {} span {} frames; at most {} can be baked", GetName(),
+                    static_cast<int64_t>(last) - first + 1, kMaxBakeFrames);
+    }
     for (const auto& [transform, node] : *nodes) {
         pb::KuvoTransform record = RecordOf(*this, transform, node);
         for (const auto& [key, curve] : node.curves) {
