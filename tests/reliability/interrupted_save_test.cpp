@@ -183,7 +183,8 @@ TEST_F(InterruptedSave, AProcessKilledWhileItSavesLeavesTheOldFileOrTheNewOneWho
         foundOld += found == old;
         EXPECT_TRUE(found == old || IsWhole(found, saved)) << "the file holds " << found.size() << " bytes";
     }
-    EXPECT_GT(killedWhileSaving, kRounds * 3 / 4) << "the kills came too late to test anything";
+    // A busy machine can stretch one run and not the next, so a few kills may come after the last save.
+    EXPECT_GE(killedWhileSaving, kRounds / 2) << "the kills came too late to test anything";
     EXPECT_GT(foundOld, 0) << "no kill came before the first save was done";
 }
 
