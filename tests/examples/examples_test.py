@@ -147,6 +147,22 @@ class Examples(unittest.TestCase):
             model = [rows[400][x] for x in range(450, 750, 5)]
             self.assertGreater(sum(sum(abs(a - b) for a, b in zip(pixel, sky)) > 40 for pixel in model), 40)
 
+    def test_a_clean_exit_takes_the_scene_down_without_warnings(self):
+        script = "\n".join([
+            '{"send": "LoadKuvoScene"}',
+            '{"await": "LoadKuvoSceneFinished"}',
+            '{"send": "AddActor", "with": {"id": "ch_mannequin", "path": "$LIBRARY/ch/ch_mannequin.kvb"}}',
+            '{"send": "AddProp", "with": {"id": "pro_table", "path": "$LIBRARY/pro/pro_table.kvb"}}',
+            '{"frames": 2}',
+            '{"send": "GetProjectInfo"}',
+            '{"await": "GetProjectInfo"}',
+        ])
+        result = subprocess.run([PROGRAM, "run", "-"], input=script, capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        info = [json.loads(line)["payload"] for line in result.stdout.splitlines() if '"GetProjectInfo"' in line]
+        self.assertEqual((info[-1]["actor"], info[-1]["prop"]), (1, 1))
+        self.assertNotIn("Dont Destroy GoEntity", result.stdout + result.stderr)
+
     def test_a_model_import_shows_its_progress(self):
         script = "\n".join([
             '{"send": "BeginImportModel", "with": {"path": "/usr/share/assimp/models/OBJ/spider.obj", "assetMark": "a"}}',
