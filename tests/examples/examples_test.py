@@ -132,13 +132,17 @@ class Examples(unittest.TestCase):
             self.assertEqual(progress[-1], "recording 100 %")
             self.assertGreaterEqual(len(progress), 10)
 
-    def test_the_import_adds_the_model_as_a_prop(self):
+    def test_the_import_adds_both_models_as_props(self):
         with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as data:
-            _, commands = self.play("import.jsonl", "900x900", folder, data=data)
+            result, commands = self.play("import.jsonl", "900x900", folder, data=data, quiet=False)
             self.assertTrue(pathlib.Path(data, "import/ObjProp/WusonOBJ/WusonOBJ.obj").is_file())
+            done = [c["payload"] for c in commands if c["method"] == "ImportModelDone"]
+            self.assertEqual(done, [{"message": "Succeed", "assetMark": "spider"}])
             info = [c["payload"] for c in commands if c["method"] == "GetProjectInfo"]
-            self.assertEqual(info[-1]["prop"], 1)
+            self.assertEqual(info[-1]["prop"], 2)
             self.assertEqual(info[-1]["actor"], 1)
+            progress = [line for line in result.stderr.splitlines() if line.startswith("importing ")]
+            self.assertEqual(progress[-1], "importing 100 %", "the import from the file shows its progress")
             picture = pathlib.Path(folder, "out/import.png")
             self.assertPicture(picture, (900, 900))
             # The camera shows only actors and props, and the model stands right of the figure, before the sky.
