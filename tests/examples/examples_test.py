@@ -106,17 +106,23 @@ class Examples(unittest.TestCase):
                 with self.subTest(name):
                     self.assertGreater(colours(pathlib.Path(folder, f"out/guides/{name}.png"), 4), 1)
 
-    def test_the_comic_page_lays_out_its_panels_around_the_render(self):
+    def test_the_comic_page_frames_the_render_and_the_close_up(self):
         with tempfile.TemporaryDirectory() as folder:
             self.play("comic-page.jsonl", "600x900", folder)
             width, height, rows = read_png(pathlib.Path(folder, "out/comic-page.png"))
             self.assertEqual((width, height), (600, 900))
-            paper, tint, tone = rows[10][10], rows[650][150], rows[650][450]
-            self.assertEqual(paper, (255, 255, 255), "white between the panels")
-            self.assertLess(max(tint), 250, "the lower left panel is tinted")
-            self.assertLess(sum(tone), sum(tint), "the multiplied tone darkens the lower right panel")
+            white, black = (255, 255, 255), (0, 0, 0)
+            self.assertEqual(rows[10][10], white, "white paper round the panels")
+            self.assertEqual(rows[650][295], white, "white between the lower panels")
+            frames = {"top": rows[38][300], "top left": rows[200][38], "lower left": rows[448][150],
+                      "lower right": rows[448][450], "right": rows[650][562]}
+            for name, pixel in frames.items():
+                with self.subTest(name):
+                    self.assertEqual(pixel, black, f"a black frame at the {name}")
             figure = {rows[y][x] for y in range(60, 420, 6) for x in range(200, 400, 6)}
             self.assertGreater(len(figure), 20, "the figure fills the top panel")
+            close_up = {rows[y][x] for y in range(460, 850, 6) for x in range(50, 270, 6)}
+            self.assertGreater(len(close_up), 20, "the close-up shows in the lower left panel")
 
     def test_the_animation_is_a_video_of_every_frame(self):
         with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as data:
