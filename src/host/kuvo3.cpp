@@ -5,6 +5,7 @@
 
 #include "core/boot/boot.h"
 #include "core/bus/native_bridge.h"
+#include "core/world/world.h"
 #include "platform/assets/resources.h"
 #include "platform/base/bytes.h"
 #include "platform/base/scoped.h"
@@ -126,6 +127,8 @@ bool kuvo3_destroy(kuvo3_engine* engine) {
         RequireIdle(engine);
         // A host that is shutting down has no use for the farewells of the objects that are being destroyed.
         NativeBridge::ConnectHost([](std::string_view) {});
+        // The whole scene goes with the engine: none of its entities is destroyed behind its ring's back.
+        World::ReleaseEntities();
         delete engine;
     });
 }

@@ -106,17 +106,23 @@ class Examples(unittest.TestCase):
                 with self.subTest(name):
                     self.assertGreater(colours(pathlib.Path(folder, f"out/guides/{name}.png"), 4), 1)
 
-    def test_the_comic_page_lays_out_its_panels_around_the_render(self):
+    def test_the_comic_page_frames_the_render_and_the_close_up(self):
         with tempfile.TemporaryDirectory() as folder:
             self.play("comic-page.jsonl", "600x900", folder)
             width, height, rows = read_png(pathlib.Path(folder, "out/comic-page.png"))
             self.assertEqual((width, height), (600, 900))
-            paper, tint, tone = rows[10][10], rows[650][150], rows[650][450]
-            self.assertEqual(paper, (255, 255, 255), "white between the panels")
-            self.assertLess(max(tint), 250, "the lower left panel is tinted")
-            self.assertLess(sum(tone), sum(tint), "the multiplied tone darkens the lower right panel")
+            white, black = (255, 255, 255), (0, 0, 0)
+            self.assertEqual(rows[10][10], white, "white paper round the panels")
+            self.assertEqual(rows[650][295], white, "white between the lower panels")
+            frames = {"top": rows[38][300], "top left": rows[200][38], "lower left": rows[448][150],
+                      "lower right": rows[448][450], "right": rows[650][562]}
+            for name, pixel in frames.items():
+                with self.subTest(name):
+                    self.assertEqual(pixel, black, f"a black frame at the {name}")
             figure = {rows[y][x] for y in range(60, 420, 6) for x in range(200, 400, 6)}
             self.assertGreater(len(figure), 20, "the figure fills the top panel")
+            close_up = {rows[y][x] for y in range(460, 850, 6) for x in range(50, 270, 6)}
+            self.assertGreater(len(close_up), 20, "the close-up shows in the lower left panel")
 
     def test_the_animation_is_a_video_of_every_frame(self):
         with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as data:
@@ -132,13 +138,17 @@ class Examples(unittest.TestCase):
             self.assertEqual(progress[-1], "recording 100 %")
             self.assertGreaterEqual(len(progress), 10)
 
-    def test_the_import_adds_the_model_as_a_prop(self):
+    def test_the_import_adds_both_models_as_props(self):
         with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as data:
-            _, commands = self.play("import.jsonl", "900x900", folder, data=data)
+            result, commands = self.play("import.jsonl", "900x900", folder, data=data, quiet=False)
             self.assertTrue(pathlib.Path(data, "import/ObjProp/WusonOBJ/WusonOBJ.obj").is_file())
+            done = [c["payload"] for c in commands if c["method"] == "ImportModelDone"]
+            self.assertEqual(done, [{"message": "Succeed", "assetMark": "spider"}])
             info = [c["payload"] for c in commands if c["method"] == "GetProjectInfo"]
-            self.assertEqual(info[-1]["prop"], 1)
+            self.assertEqual(info[-1]["prop"], 2)
             self.assertEqual(info[-1]["actor"], 1)
+            progress = [line for line in result.stderr.splitlines() if line.startswith("importing ")]
+            self.assertEqual(progress[-1], "importing 100 %", "the import from the file shows its progress")
             picture = pathlib.Path(folder, "out/import.png")
             self.assertPicture(picture, (900, 900))
             # The camera shows only actors and props, and the model stands right of the figure, before the sky.
@@ -146,6 +156,22 @@ class Examples(unittest.TestCase):
             sky = rows[400][895]
             model = [rows[400][x] for x in range(450, 750, 5)]
             self.assertGreater(sum(sum(abs(a - b) for a, b in zip(pixel, sky)) > 40 for pixel in model), 40)
+
+    def test_a_clean_exit_takes_the_scene_down_without_warnings(self):
+        script = "\n".join([
+            '{"send": "LoadKuvoScene"}',
+            '{"await": "LoadKuvoSceneFinished"}',
+            '{"send": "AddActor", "with": {"id": "ch_mannequin", "path": "$LIBRARY/ch/ch_mannequin.kvb"}}',
+            '{"send": "AddProp", "with": {"id": "pro_table", "path": "$LIBRARY/pro/pro_table.kvb"}}',
+            '{"frames": 2}',
+            '{"send": "GetProjectInfo"}',
+            '{"await": "GetProjectInfo"}',
+        ])
+        result = subprocess.run([PROGRAM, "run", "-"], input=script, capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        info = [json.loads(line)["payload"] for line in result.stdout.splitlines() if '"GetProjectInfo"' in line]
+        self.assertEqual((info[-1]["actor"], info[-1]["prop"]), (1, 1))
+        self.assertNotIn("Dont Destroy GoEntity", result.stdout + result.stderr)
 
     def test_a_model_import_shows_its_progress(self):
         script = "\n".join([

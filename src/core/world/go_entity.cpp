@@ -33,6 +33,7 @@ Ref<Component> GoEntity::RmComponent(const ComponentKind& kind) {
 }
 
 void GoEntity::OnDestroy() {
+    if (isReleased) return;
     LogWarning("{} Destroy !!! Dont Destroy GoEntity Without Using Ring Method [RemoveGoEntity].", GetName());
 }
 

@@ -50,6 +50,9 @@ class GoEntity final : public Component, public IEntity {
 public:
     int id = 0;    ///< A scene object's archive index; for other entities the object's instance identifier.
     int ring = 0;  ///< The index of the ring that registered it.
+    /// Set once its ring has let it go, by `RemoveGoEntity`, by emptying the ring or at engine shutdown. Destroying
+    /// an entity that was never let go is a misuse, and is warned about.
+    bool isReleased = false;
 
     int GetID() const override { return id; }
 

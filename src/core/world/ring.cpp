@@ -58,6 +58,7 @@ void Ring::RemoveGoEntity(Ref<GoEntity> entity, bool destroy) {
     if (!entity) return;
     // Its id may belong to another entity by now.
     if (GetGoEntity(entity->id) == entity) entiMap.erase(entity->id);
+    entity->isReleased = true;
     if (destroy) entity->GetObject().Destroy();
 }
 
@@ -78,7 +79,10 @@ Ref<GoEntity> Ring::GetGoEntity(int id) const {
 }
 
 void Ring::Destroy() {
-    for (const Ref<GoEntity>& entity : Living(std::exchange(list, {}))) entity->GetObject().Destroy();
+    for (const Ref<GoEntity>& entity : Living(std::exchange(list, {}))) {
+        entity->isReleased = true;
+        entity->GetObject().Destroy();
+    }
     collection.clear();
 }
 

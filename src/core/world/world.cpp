@@ -39,4 +39,12 @@ void World::RemoveRing(int index) {
     rings[index]->GetObject().Destroy();
 }
 
+void World::ReleaseEntities() {
+    if (!_world) return;
+    for (const Ref<Kuvo3::Ring>& ring : _world->rings) {
+        if (!ring) continue;
+        for (const Ref<GoEntity>& entity : ring->GetGoEntities()) entity->isReleased = true;
+    }
+}
+
 }  // namespace Kuvo3

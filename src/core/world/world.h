@@ -52,6 +52,10 @@ public:
     /// Destroys the ring with its entities. Ring 0 is refused.
     void RemoveRing(int index);
 
+    /// Lets every ring's entities go, for an engine that is shutting down and takes the whole scene with it. Does
+    /// nothing when there is no world.
+    static void ReleaseEntities();
+
 private:
     void OnCreate() override;
 

@@ -75,6 +75,30 @@ TEST_F(Rings, ATakenIdIsRefusedUntilItsEntityIsDestroyed) {
     EXPECT_EQ(Visit<Shape>(), "ca");
 }
 
+TEST_F(Rings, OnlyAnEntityDestroyedBehindItsRingsBackIsWarnedAbout) {
+    const auto warnings = [this] {
+        std::vector<std::string> found;
+        for (const std::string& line : log.TakeLines()) {
+            if (line.find("Dont Destroy GoEntity") != std::string::npos) found.push_back(line);
+        }
+        return found;
+    };
+    Add("abcd");
+    SceneObject::Find("a")->DestroyNow();
+    EXPECT_THAT(warnings(), testing::ElementsAre(
+                                "a Destroy !!! Dont Destroy GoEntity Without Using Ring Method [RemoveGoEntity]."));
+
+    Ring::Get().RemoveGoEntity('b', true);
+    Ring::Get().RemoveGoEntity('c', false);
+    RunFrames();
+    EXPECT_FALSE(SceneObject::Find("b"));
+    SceneObject::Find("c")->DestroyNow();
+    // At engine shutdown the whole scene goes with its entities.
+    World::ReleaseEntities();
+    SceneObject::Find("d")->DestroyNow();
+    EXPECT_THAT(warnings(), testing::IsEmpty());
+}
+
 struct Counter final : SystemBase, ISystemOnUpdate {
     int steps = 0;
     void OnUpdate() override { ++steps; }
