@@ -27,6 +27,17 @@ Shared<pb::TranInfo> OwnRecord(const Transform& tran) {
     return part ? part->tranInfo : nullptr;
 }
 
+/// A bone or control record without a path would name the object itself, whose record it is not: no load can match
+/// it, and it would stay in the file beside the fresh record that the bone is given, growing the file at every save.
+void DropUnnamedChildren(pb::TranInfo& info) {
+    auto& childs = *info.mutable_childs();
+    for (int i = childs.size() - 1; i >= 0; --i) {
+        if (!childs[i].pathname().empty()) continue;
+        LogWarning("Dropping a record of kind {} that names no part", childs[i].otype());
+        childs.DeleteSubrange(i, 1);
+    }
+}
+
 /// Applies the stored channels that stand for something else than the transform.
 void AddOriginData(const Transform& tran, pb::TranInfo& record) {
     if (const Ref<IKCtrl> control = tran.GetComponent<IKCtrl>()) {
@@ -130,6 +141,7 @@ void ChannelBoxCom::UpdateChannelBoxNode(const ObjTranInfo& info, pb::ChannelBox
 }
 
 void ChannelBoxCom::AddOriginTranInfoToDic(Transform& tran, Shared<pb::TranInfo> info) {
+    DropUnnamedChildren(*info);
     const bool isRestore = childChannelDic.contains(tran);
     AddOriginData(tran, *info);
     AdoptRecord(tran, info);

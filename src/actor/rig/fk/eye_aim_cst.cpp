@@ -37,10 +37,8 @@ AxisType LayoutOf(Vec3 up, Vec3 forward, Vec3 right) {
 void ForbidLater(Ref<AimConstraint> aim, pb::ChannelAxis channel) {
     GlobalTimeCom::RunOnce(Ref<const Object>(aim), GlobalTimeCom::TimerMinInterval_ms, [=] {
         if (!aim) return;
-        ObjTranInfo eye;
-        eye.objType = ObjType::FK;
-        eye.transform = aim->GetTransform();
-        eye.archiveBase = aim->GetComponentInParent<ArchiveBase>(Inactive::Include);
+        // The path below the actor names the eye's record in the scene file, so that a load finds the eye again.
+        const ObjTranInfo eye(aim->GetTransform(), ObjType::FK);
         World::Com<ChannelBoxCom>()->SetForbidden(eye, channel, true);
     });
 }
