@@ -192,11 +192,7 @@ uint64_t Transform::ChangeCount() { return changeCount; }
 
 uint64_t Transform::StructureChangeCount() { return Stage::Get().structureChanges; }
 
-uint64_t BranchChangeCount(const Transform& top) {
-    const auto& counts = Stage::Get().branchChanges;
-    const auto found = counts.find(&top);
-    return found == counts.end() ? 0 : found->second;
-}
+const uint64_t& BranchChangeCounter(const Transform& top) { return Stage::Get().branchChanges[&top]; }
 
 void CountStructureChange(const Transform& where) {
     Stage& stage = Stage::Get();

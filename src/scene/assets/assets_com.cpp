@@ -6,6 +6,7 @@
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
+#include "platform/base/engine_local.h"
 #include "platform/assets/package_types.h"
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
@@ -54,10 +55,7 @@ void Count(const ArchiveBase& object, TriangleTally& triangles, Info& info) {
 }
 
 /// The triangles of each object that the statistics visit, kept between one report and the next.
-TriangleTally& Triangles() {
-    static TriangleTally tally;
-    return tally;
-}
+TriangleTally& Triangles() { return EngineLocal<TriangleTally>(); }
 
 }  // namespace
 

@@ -8,8 +8,8 @@
 
 namespace Kuvo3 {
 
-bool TriangleTally::Holds(const Branch& branch, const Transform& root) {
-    if (!branch.counted || branch.changes != BranchChangeCount(root)) return false;
+bool TriangleTally::Holds(const Branch& branch) {
+    if (!branch.counter || branch.changes != *branch.counter) return false;
     return std::ranges::all_of(branch.drawn, [](const Drawn& drawn) {
         return drawn.renderer && drawn.renderer->mesh.get() == drawn.mesh &&
                (!drawn.mesh || drawn.mesh->Version() == drawn.meshVersion);
@@ -18,11 +18,12 @@ bool TriangleTally::Holds(const Branch& branch, const Transform& root) {
 
 int TriangleTally::Count(const Transform& root) {
     Branch& branch = branches[root.InstanceId()];
-    branch.seen = true;
-    if (Holds(branch, root)) return branch.triangles;
+    if (branch.round != round) ++countedInRound;
+    branch.round = round;
+    if (Holds(branch)) return branch.triangles;
 
-    branch.counted = true;
-    branch.changes = BranchChangeCount(root);
+    branch.counter = &BranchChangeCounter(root);
+    branch.changes = *branch.counter;
     branch.triangles = 0;
     branch.drawn.clear();
     for (const Ref<MeshRenderer>& renderer : root.GetComponentsInChildren<MeshRenderer>()) {
@@ -34,8 +35,11 @@ int TriangleTally::Count(const Transform& root) {
 }
 
 void TriangleTally::Prune() {
-    std::erase_if(branches, [](const auto& entry) { return !entry.second.seen; });
-    for (auto& [top, branch] : branches) branch.seen = false;
+    if (branches.size() > 2 * countedInRound + 64) {
+        std::erase_if(branches, [this](const auto& entry) { return entry.second.round != round; });
+    }
+    ++round;
+    countedInRound = 0;
 }
 
 }  // namespace Kuvo3

@@ -21,7 +21,8 @@ public:
     /// The same number as a fresh walk of the active objects under `root`.
     int Count(const Transform& root);
 
-    /// Forgets every branch not counted since the last call, so that the tally holds only what the scene still has.
+    /// Ends a round of counts: the branches that it did not count are forgotten once they would make the tally grow
+    /// well beyond what the scene still has.
     void Prune();
 
 private:
@@ -31,16 +32,18 @@ private:
         uint64_t meshVersion = 0;
     };
     struct Branch {
-        bool counted = false;
+        const uint64_t* counter = nullptr;  // The branch's count of changes, which lives as long as its top.
         uint64_t changes = 0;
         int triangles = 0;
         std::vector<Drawn> drawn;
-        bool seen = false;
+        uint64_t round = 0;
     };
 
-    static bool Holds(const Branch& branch, const Transform& root);
+    static bool Holds(const Branch& branch);
 
     std::unordered_map<int, Branch> branches;  // By the instance of the branch's top.
+    uint64_t round = 1;
+    size_t countedInRound = 0;
 };
 
 }  // namespace Kuvo3
