@@ -1,4 +1,5 @@
 #include "platform/runtime/scheduler.h"
+#include "platform/scene/branch_changes.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/stage.h"
 
@@ -45,7 +46,7 @@ void Component::Reconcile() {
     }
     if (running_ == (enabled_ && isLive())) return;
     running_ = !running_;
-    ++Stage::Get().structureChanges;
+    CountStructureChange(object_->GetTransform());
     if (running_) {
         Scheduler::Get().Enter(*this);
         Guarded([this] { OnEnable(); });

@@ -1,4 +1,5 @@
 #include "platform/base/log.h"
+#include "platform/scene/branch_changes.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/stage.h"
 
@@ -42,6 +43,7 @@ void Transform::SetParent(Ref<Transform> parent, Keep keep) {
     Unlink();
     parent_ = parent.Get();
     Siblings().push_back(this);
+    CountStructureChange(*this);
     Changed();
 
     if (keep == Keep::World) {
@@ -89,7 +91,7 @@ std::vector<Transform*>& Transform::Siblings() const { return parent_ ? parent_-
 
 void Transform::Unlink() {
     std::erase(Siblings(), this);
-    ++Stage::Get().structureChanges;
+    CountStructureChange(*this);
 }
 
 void Transform::SetLocal(const Placement& placement) {
@@ -189,6 +191,14 @@ Vec3 Transform::InverseTransformVector(Vec3 vector) const {
 uint64_t Transform::ChangeCount() { return changeCount; }
 
 uint64_t Transform::StructureChangeCount() { return Stage::Get().structureChanges; }
+
+const uint64_t& BranchChangeCounter(const Transform& top) { return Stage::Get().branchChanges[&top]; }
+
+void CountStructureChange(const Transform& where) {
+    Stage& stage = Stage::Get();
+    ++stage.structureChanges;
+    for (const Transform* branch = &where; branch; branch = branch->Parent().Get()) ++stage.branchChanges[branch];
+}
 
 void Transform::Refresh() const {
     const Mat4 local = Mat4::Trs(local_);

@@ -6,9 +6,11 @@
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
+#include "platform/base/engine_local.h"
 #include "platform/assets/package_types.h"
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
+#include "scene/assets/triangle_tally.h"
 #include "scene/behaviours/mesh_wireframe_computor.h"
 #include "scene/behaviours/spinners.h"
 #include "scene/behaviours/test_2d_animator.h"
@@ -42,15 +44,18 @@ constexpr Counter kCounters[] = {
     {pb::Adsorb, &Info::relation, &Info::set_relation, false},
 };
 
-void Count(const ArchiveBase& object, Info& info) {
+void Count(const ArchiveBase& object, TriangleTally& triangles, Info& info) {
     if (object.nodeType == pb::None || object.nodeType == pb::Note3D) return;
     info.set_num(info.num() + 1);
 
     const Counter* const counter = std::ranges::find(kCounters, object.nodeType, &Counter::kind);
     const bool isListed = counter != std::end(kCounters);
     if (isListed) (info.*counter->set)((info.*counter->get)() + 1);
-    if (!isListed || counter->hasMeshes) info.set_tris(info.tris() + KuvoUtils::GetAllTris(object.GetTransform()));
+    if (!isListed || counter->hasMeshes) info.set_tris(info.tris() + triangles.Count(object.GetTransform()));
 }
+
+/// The triangles of each object that the statistics visit, kept between one report and the next.
+TriangleTally& Triangles() { return EngineLocal<TriangleTally>(); }
 
 }  // namespace
 
@@ -137,7 +142,8 @@ void AssetsCom::OnGetProjectInfo(const pb::GetProjectInfo&) { SendGetProjectInfo
 
 pb::GetProjectInfo AssetsCom::GetCurSceneInfo() const {
     Info info;
-    Ring::Get().Execute<ArchiveBase>([&info](ArchiveBase& object) { Count(object, info); });
+    Ring::Get().Execute<ArchiveBase>([&info](ArchiveBase& object) { Count(object, Triangles(), info); });
+    Triangles().Prune();
     return info;
 }
 

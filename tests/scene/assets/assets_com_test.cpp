@@ -77,6 +77,52 @@ TEST_F(Creating, ANewPropIsCountedOnlyAfterItsOwnReport) {
     EXPECT_THAT((std::array{info.num(), info.group(), info.tris() - trianglesBefore}), ElementsAre(6, 1, 12));
 }
 
+// Whatever changes what an object draws, the next statistics count it, also for an object that holds it.
+TEST_F(Creating, TheTrianglesFollowEveryChangeToWhatTheSceneDraws) {
+    OpenScene();
+    const int empty = Ask<pb::GetProjectInfo>().tris();
+    Load(Cube("box"));
+    Send<pb::AddProp>(R"({"id": "box"})");
+    const int index = Await<pb::SceneSnapshot>().root().nodes(4).index();
+    Transform& holder = Ring::Get().GetGoEntity(index)->GetTransform();
+    Transform& box = holder.Child(0);
+    const auto mesh = [&box]() -> Mesh& { return *box.GetComponent<MeshRenderer>()->mesh; };
+    Ref<SceneObject> hat;
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        int triangles;  // Beyond those of the empty scene.
+    } steps[] = {
+        {"nothing", [] {}, 12},
+        {"a part put on", [&] { hat = Cube("hat", box); }, 24},
+        {"the part hidden", [&] { hat->SetActive(false); }, 12},
+        {"the part shown", [&] { hat->SetActive(true); }, 24},
+        {"a renderer switched off", [&] { hat->GetComponent<MeshRenderer>()->SetEnabled(false); }, 24},
+        {"a mesh swapped", [&] { box.GetComponent<MeshRenderer>()->mesh = MakeQuadMesh(); }, 14},
+        {"a mesh edited in place",
+         [&] {
+             mesh().subMeshes.push_back(mesh().subMeshes.front());
+             mesh().MarkChanged();
+         },
+         16},
+        {"the part destroyed", [&] { hat->DestroyNow(); }, 4},
+        {"the prop put inside a light, which counts it too",
+         [&] { holder.SetParent(Ring::Get().GetGoEntityCom<ArchiveLight>()->GetTransform()); }, 8},
+        {"a part put on inside the light", [&] { hat = Cube("hat", box); }, 32},
+        {"the prop taken out of the light", [&] { holder.SetParent(nullptr); }, 16},
+    };
+    for (const auto& step : steps) {
+        step.make();
+        EXPECT_EQ(Ask<pb::GetProjectInfo>().tris() - empty, step.triangles) << step.change;
+    }
+
+    Send(Msg<pb::DelObject>(fmt::format(R"({{"object": {}}})", index)));
+    RunFrames();
+    const auto info = Ask<pb::GetProjectInfo>();
+    EXPECT_THAT((std::array{info.prop(), info.tris() - empty}), ElementsAre(0, 0));
+}
+
 TEST_F(Creating, PropsLineUpInARowUnlessTheyFollowThePointer) {
     Load(Cube("box"));
     const auto addInRow = [this] {
