@@ -83,6 +83,12 @@ Shared<Texture2D> ResizeTex(const Texture2D& texture, int width, int height) {
     return MakeShared<Texture2D>(std::move(scaled), texture.Format());
 }
 
+/// Whether a picture placed at its own position, rather than laid over the whole page, is read from `path`.
+bool IsPlacedPicture(const pb::KuvoLayer2D& node, const std::string& path) {
+    if (node.layertype() == pb::KuvoLayer2D::QuadStable && node.path() == path) return true;
+    return std::ranges::any_of(node.nodes(), [&](const pb::KuvoLayer2D& child) { return IsPlacedPicture(child, path); });
+}
+
 }  // namespace
 
 void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
@@ -208,7 +214,15 @@ Routine PaintingCom::LoadAllTexDataBy2D() {
         }
         if (image && isNeedResizeTex2D) {
             try {
-                image = ResizeTex(*image, ToInt(pageSize.width()), ToInt(pageSize.height()));
+                // A placed picture keeps its own proportion to the page, as its position does: it shrinks by the
+                // page's ratio instead of being stretched over the whole page.
+                if (IsPlacedPicture(tempPaintingMsg->kuvolayer(), path)) {
+                    const float scale = pageSize.width() / origin.width();
+                    image = ResizeTex(*image, std::max(1, ToInt(image->Width() * scale)),
+                                      std::max(1, ToInt(image->Height() * scale)));
+                } else {
+                    image = ResizeTex(*image, ToInt(pageSize.width()), ToInt(pageSize.height()));
+                }
             } catch (const std::exception& failure) {
                 LogError("压缩图片失败 : {}", path);
                 LogError("{}", failure.what());

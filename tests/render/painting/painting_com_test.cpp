@@ -511,6 +511,36 @@ TEST_F(DrawnPage, TheRenderIsPlacedInItsPanelOnAPageAsLargeAsItWasPainted) {
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("to2d.png")));
 }
 
+TEST_F(DrawnPage, APlacedPictureOfALargerPageShowsOnItsLiveAndFinalPage) {
+    // A green square painted for a page twice as large, placed in the top-left panel, before the render's panel.
+    const std::string patch = PngLayer("patch.png", Image(32, 32, Color32{0, 255, 0, 255}));
+    auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 64, "height": 64}, "originSize": {"width": 128, "height": 128},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 255, "g": 255, "b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad", "mask": [0, 0, 128, 0, 128, 128, 0, 128],
+             "nodes": [{"visible": true, "opacity": 1, "layerType": "QuadStable", "shape": "Quad",
+                        "mask": [32, 32, 64, 32, 64, 64, 32, 64]}]},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad", "mask": [96, 96, 128, 96, 128, 128, 96, 128],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})");
+    page.mutable_kuvolayer()->mutable_nodes(1)->mutable_nodes(0)->set_path(patch);
+    Open(page);
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(kCameraMode);
+    RunFrames(3);
+    const Image live = painting.mainViewRT->Read();
+    SavePicture("placed-live", live);
+    Send<pb::PipelineSetData>(R"({"autoFinPage": false, "doFinPage": true})");
+    RunFrames(3);
+    const Image finished = painting.mainViewRT->Read();
+    SavePicture("placed-final", finished);
+    for (const auto& [what, shown] : {std::pair{"live", live}, std::pair{"final", finished}}) {
+        EXPECT_THAT(shown.At(16, 16), IsColor({0, 255, 0, 255})) << what;
+        EXPECT_THAT(shown.At(31, 31), IsColor({0, 255, 0, 255})) << what;
+        EXPECT_THAT(shown.At(15, 16), IsColor({255, 255, 255, 255})) << what;
+        EXPECT_THAT(shown.At(32, 32), IsColor({255, 255, 255, 255})) << what;
+    }
+}
+
 TEST_F(Page, ActiveQuadsBesideTheRenderBecomeImageQuadsBelowAndAboveIt) {
     const std::string picture = PngLayer("quad.png", Image(4, 4, kRed));
     auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "pageSize": {"width": 8, "height": 8},

@@ -290,5 +290,46 @@ TEST_F(BlendPipelines, AQuadWithTooFewPointsCoversNothing) {
     EXPECT_THAT(ctx.rtMask->Read().pixels, Each(IsColor({0, 0, 0, 0})));
 }
 
+TEST_F(BlendPipelines, APlacedPictureLandsAtItsFirstCornerInEveryPass) {
+    // A green 4 by 4 picture placed at (4, 4) on a white page, on its own or in a panel passed through; the render's
+    // panel comes last, so that the bottom pass reaches the picture.
+    struct PlacedCase {
+        std::string_view what;
+        bool inPanel;
+        bool finished;
+    };
+    constexpr PlacedCase kCases[] = {
+        {"the bottom pass, on its own", false, false},
+        {"the bottom pass, in a panel", true, false},
+        {"the finished page, on its own", false, true},
+        {"the finished page, in a panel", true, true},
+    };
+    constexpr char kPlaced[] = R"({"visible": true, "layerType": "QuadStable", "path": "patch", "opacity": 1,
+                                   "shape": "Quad", "mask": [4, 4, 8, 4, 8, 8, 4, 8]})";
+    SetUpPage({16, 16}, {{"patch", Solid({4, 4}, {0, 255, 0, 255})}});
+    ctx.rtCamera = Render({2, 2}, {255, 0, 0, 255});
+    for (const PlacedCase& c : kCases) {
+        pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"r": 255, "g": 255, "b": 255, "a": 255}},
+            {"visible": true, "shape": "Quad", "mask": [14, 14, 16, 14, 16, 16, 14, 16],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]})");
+        pb::KuvoLayer2D placed = Node(kPlaced);
+        if (c.inPanel) {
+            placed = Node(R"({"visible": true, "blendMode": 26, "opacity": 1, "shape": "Quad",
+                              "mask": [0, 0, 16, 0, 16, 12, 0, 12]})");
+            *placed.add_nodes() = Node(kPlaced);
+        }
+        *root.mutable_nodes()->Add() = placed;
+        root.mutable_nodes()->SwapElements(1, 2);
+        ctx.activeIndex = 2;
+        c.finished ? BlendFinPagePipeline().Blend(ctx, root) : BlendBomPipeline().Blend(ctx, root);
+        const Image page = Composite();
+        SavePicture(fmt::format("placed-{}{}", c.inPanel ? "panel-" : "", c.finished ? "finished" : "bottom"), page);
+        EXPECT_THAT(page.At(4, 4), IsColor({0, 255, 0, 255})) << c.what;
+        EXPECT_THAT(page.At(7, 7), IsColor({0, 255, 0, 255})) << c.what;
+        EXPECT_THAT(page.At(3, 4), IsColor({255, 255, 255, 255})) << c.what;
+        EXPECT_THAT(page.At(8, 8), IsColor({255, 255, 255, 255})) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace Kuvo3::Painting
