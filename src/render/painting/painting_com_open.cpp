@@ -86,7 +86,8 @@ Shared<Texture2D> ResizeTex(const Texture2D& texture, int width, int height) {
 /// Whether a picture placed at its own position, rather than laid over the whole page, is read from `path`.
 bool IsPlacedPicture(const pb::KuvoLayer2D& node, const std::string& path) {
     if (node.layertype() == pb::KuvoLayer2D::QuadStable && node.path() == path) return true;
-    return std::ranges::any_of(node.nodes(), [&](const pb::KuvoLayer2D& child) { return IsPlacedPicture(child, path); });
+    return std::ranges::any_of(node.nodes(),
+                               [&](const pb::KuvoLayer2D& child) { return IsPlacedPicture(child, path); });
 }
 
 }  // namespace

@@ -309,7 +309,8 @@ TEST_F(BlendPipelines, APlacedPictureLandsAtItsFirstCornerInEveryPass) {
     SetUpPage({16, 16}, {{"patch", Solid({4, 4}, {0, 255, 0, 255})}});
     ctx.rtCamera = Render({2, 2}, {255, 0, 0, 255});
     for (const PlacedCase& c : kCases) {
-        pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"r": 255, "g": 255, "b": 255, "a": 255}},
+        pb::KuvoLayer2D root =
+            Node(R"({"nodes": [{"visible": true, "bgColor": {"r": 255, "g": 255, "b": 255, "a": 255}},
             {"visible": true, "shape": "Quad", "mask": [14, 14, 16, 14, 16, 16, 14, 16],
              "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]})");
         pb::KuvoLayer2D placed = Node(kPlaced);
