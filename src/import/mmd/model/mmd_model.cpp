@@ -282,7 +282,13 @@ void MMDModel::AddMorphShapes(std::vector<MorphShape> shapes) { AddMorphShapes(s
 void MMDModel::AddMorphShapes(std::vector<MorphShape> shapes, Mesh& mesh) {
     for (MorphShape& shape : shapes) {
         try {
-            mesh.AddBlendShape({shape.name, {{100, std::move(shape.positions), std::move(shape.normals), {}}}});
+            // Files repeat a name now and then. Each morph is still a face of its own, so a later one is numbered,
+            // and a motion that names the face drives the first.
+            std::string name = shape.name;
+            for (int n = 2; mesh.FindBlendShape(name); ++n) name = fmt::format("{}_{}", shape.name, n);
+            if (name != shape.name)
+                LogWarning("The morph \"{}\" is there twice; the later one is \"{}\"", shape.name, name);
+            mesh.AddBlendShape({std::move(name), {{100, std::move(shape.positions), std::move(shape.normals), {}}}});
         } catch (const std::exception& error) {
             LogWarning("mmd导入捕获到错误 {}", error.what());
         }

@@ -129,11 +129,15 @@ TEST_F(MmdModelBuild, BuildsTheMeshBonesAndMaterialsOfTheFile) {
     EXPECT_THAT(Bone(model, "hand")->Position(), IsNear(Vec3{-0.16f, 0.16f, 0}));
     EXPECT_THAT(mesh.bindPoses[2].TransformPoint(Bone(model, "hand")->Position()), IsNear(Vec3{}));
 
-    // Vertex morphs become shapes of what they move; the material morph hides its material.
-    ASSERT_EQ(mesh.blendShapes.size(), 1u);
+    // Vertex morphs become shapes of what they move, a repeated name numbered; the material morph hides its
+    // material.
+    ASSERT_EQ(mesh.blendShapes.size(), 2u);
     EXPECT_EQ(mesh.blendShapes[0].name, "smile");
     EXPECT_THAT(mesh.blendShapes[0].frames[0].positions[0], IsNear(Vec3{-0.08f, 0, 0}));
     EXPECT_FLOAT_EQ(mesh.blendShapes[0].frames[0].weight, 100);
+    EXPECT_EQ(mesh.blendShapes[1].name, "smile_2");
+    EXPECT_THAT(mesh.blendShapes[1].frames[0].positions[1], IsNear(Vec3{0, 0.08f, 0}));
+    EXPECT_THAT(mesh.blendShapes[1].frames[0].positions[0], IsNear(Vec3{}));
     EXPECT_THAT(model->MaterialMorphNames(), ElementsAre("blush"));
 
     const auto& renderer = model->GetSkinnedMeshRenderer();
