@@ -10,8 +10,8 @@
 namespace Kuvo3 {
 namespace {
 
-// What a bone slot becomes: its own index, another bone's, or a failure.
-constexpr int kKeep = -1, kMissingTarget = -2;
+// A bone slot that keeps its own index.
+constexpr int kKeep = -1;
 
 /// In degrees; 0 for a vector without length.
 float AngleOf(Vec3 a, Vec3 b) {
@@ -32,12 +32,10 @@ void Turn(Transform& bone, Vec3 axis, float degrees) {
 }
 
 std::vector<BoneWeights> RemapSlots(std::vector<BoneWeights> weights, const std::vector<int>& toMapped,
-                                    const std::vector<int>& byName, const std::vector<std::string>& names) {
+                                    const std::vector<int>& byName) {
     const auto remap = [&](uint16_t& bone, const std::vector<int>& table) {
         if (bone >= table.size()) return;
-        const int target = table[bone];
-        if (target == kMissingTarget) throw Error("The model lacks the standard bone of \"{}\"", names[bone]);
-        if (target >= 0) bone = static_cast<uint16_t>(target);
+        if (const int target = table[bone]; target >= 0) bone = static_cast<uint16_t>(target);
     };
     for (BoneWeights& vertex : weights) {
         for (uint16_t& bone : vertex.bones) remap(bone, toMapped);
@@ -83,7 +81,7 @@ Routine AvatarMaker::MakeAvatar(bool& succeeded) {
 bool AvatarMaker::MakeAvatarNow() {
     std::optional<RemapJob> job = PrepareRemap();
     if (!job) return false;
-    ApplyRemap(RemapSlots(job->weights, job->toMapped, job->byName, job->names));
+    ApplyRemap(RemapSlots(job->weights, job->toMapped, job->byName));
     EnforceTPose();
     return FinishAvatar(ListHumanBones());
 }
@@ -103,19 +101,19 @@ std::optional<AvatarMaker::RemapJob> AvatarMaker::PrepareRemap() {
     const auto& mappedIndex = model_->OriginalBone_IndexDictionary();
     const auto& altBones = model_->Alt_OriginalBoneDictionary();
     const auto& altNames = MMDModel::Alt_OriginalNameDictionary();
-    RemapJob job{mesh->boneWeights, std::vector<int>(bones.size(), kKeep), std::vector<int>(bones.size(), kKeep),
-                 std::vector<std::string>(bones.size())};
+    RemapJob job{mesh->boneWeights, std::vector<int>(bones.size(), kKeep), std::vector<int>(bones.size(), kKeep)};
     for (size_t b = 0; b < bones.size(); ++b) {
         if (!bones[b]) continue;
-        job.names[b] = bones[b]->GetName();
+        const std::string& name = bones[b]->GetName();
         if (const auto alt = altBones.find(bones[b]); alt != altBones.end()) {
             if (const auto index = mappedIndex.find(alt->second); index != mappedIndex.end())
                 job.toMapped[b] = index->second;
         }
-        if (const auto target = altNames.find(job.names[b]); target != altNames.end()) {
+        if (const auto target = altNames.find(name); target != altNames.end()) {
             const auto human = humanBoneDictionary.find(target->second);
+            // Toes are optional: without its toe, a toe tip keeps its skin, and follows the foot as the toe would.
             if (human == humanBoneDictionary.end()) {
-                job.byName[b] = kMissingTarget;
+                LogWarning("The skin of \"{}\" stays on it: the model has no \"{}\"", name, target->second);
             } else if (const auto index = mappedIndex.find(human->second); index != mappedIndex.end()) {
                 job.byName[b] = index->second;
             }
@@ -135,8 +133,7 @@ Routine AvatarMaker::FixBoneWeight(bool& succeeded) {
     succeeded = false;
     std::optional<RemapJob> job = PrepareRemap();
     if (!job) co_return;
-    auto remapping =
-        OnWorker([job = std::move(*job)] { return RemapSlots(job.weights, job.toMapped, job.byName, job.names); });
+    auto remapping = OnWorker([job = std::move(*job)] { return RemapSlots(job.weights, job.toMapped, job.byName); });
     const Ref<AvatarMaker> self = this;
     std::vector<BoneWeights> weights = co_await remapping;
     if (!self) co_return;
@@ -150,12 +147,33 @@ Ref<Transform> AvatarMaker::HumanBone(std::string_view mmdName) const {
     return found->second;
 }
 
+Ref<Transform> AvatarMaker::ModelBoneOf(std::string_view humanoid) const {
+    const std::optional<std::string_view> mmdName = MMDModel::MMDBoneOf(humanoid);
+    if (!mmdName) return nullptr;
+    const auto found = humanBoneDictionary.find(std::string(*mmdName));
+    return found == humanBoneDictionary.end() ? nullptr : found->second;
+}
+
+Ref<Transform> AvatarMaker::PointingFinger(std::span<const std::string_view> fingers) const {
+    for (const std::string_view finger : fingers) {
+        if (Ref<Transform> bone = ModelBoneOf(finger)) return bone;
+    }
+    return nullptr;
+}
+
 void AvatarMaker::EnforceTPose() {
     const auto bone = [this](std::string_view humanoid) { return HumanBone(*MMDModel::MMDBoneOf(humanoid)); };
     Transform &rightUpperArm = *bone(MMDModel::RightUpperArm), &rightLowerArm = *bone(MMDModel::RightLowerArm),
-              &rightHand = *bone(MMDModel::RightHand), &rightMiddle = *bone(MMDModel::RightMiddleProximal);
+              &rightHand = *bone(MMDModel::RightHand);
     Transform &leftUpperArm = *bone(MMDModel::LeftUpperArm), &leftLowerArm = *bone(MMDModel::LeftLowerArm),
-              &leftHand = *bone(MMDModel::LeftHand), &leftMiddle = *bone(MMDModel::LeftMiddleProximal);
+              &leftHand = *bone(MMDModel::LeftHand);
+    // Fingers are optional. The middle finger shows best where a hand points, the other long ones nearly as well;
+    // a hand with none keeps the turn that it has from its forearm.
+    constexpr std::string_view kLeftFingers[] = {MMDModel::LeftMiddleProximal, MMDModel::LeftIndexProximal,
+                                                 MMDModel::LeftRingProximal, MMDModel::LeftLittleProximal};
+    constexpr std::string_view kRightFingers[] = {MMDModel::RightMiddleProximal, MMDModel::RightIndexProximal,
+                                                  MMDModel::RightRingProximal, MMDModel::RightLittleProximal};
+    const Ref<Transform> leftMiddle = PointingFinger(kLeftFingers), rightMiddle = PointingFinger(kRightFingers);
     const Vec3 right = GetTransform().Right(), up = GetTransform().Up();
 
     Vec3 d = rightLowerArm.Position() - rightUpperArm.Position();
@@ -164,20 +182,25 @@ void AvatarMaker::EnforceTPose() {
     d = leftArm;
     Turn(leftUpperArm, Cross(d, -right), AngleOf(-right, d));
 
+    const auto pointing = [](const Ref<Transform>& finger, Transform& hand) {
+        return finger ? std::optional(finger->Position() - hand.Position()) : std::nullopt;
+    };
     // The hands are first laid level, then turned to point along the arms.
-    d = leftMiddle.Position() - leftHand.Position();
-    Vec3 p = ProjectOnUp(d, up);
-    const Vec3 rightHandDirection = rightMiddle.Position() - rightHand.Position();
-    Turn(leftHand, Cross(d, p), AngleOf(d, p));
-    d = rightHandDirection;
-    p = ProjectOnUp(d, up);
-    Turn(rightHand, Cross(d, p), AngleOf(d, p));
+    std::optional<Vec3> leftDirection = pointing(leftMiddle, leftHand);
+    std::optional<Vec3> rightDirection = pointing(rightMiddle, rightHand);
+    if (leftDirection) {
+        const Vec3 p = ProjectOnUp(*leftDirection, up);
+        Turn(leftHand, Cross(*leftDirection, p), AngleOf(*leftDirection, p));
+    }
+    if (rightDirection) {
+        const Vec3 p = ProjectOnUp(*rightDirection, up);
+        Turn(rightHand, Cross(*rightDirection, p), AngleOf(*rightDirection, p));
+    }
 
-    d = rightMiddle.Position() - rightHand.Position();
-    const Vec3 leftHandDirection = leftMiddle.Position() - leftHand.Position();
-    Turn(rightHand, -Cross(d, right), AngleOf(right, d));
-    d = leftHandDirection;
-    Turn(leftHand, -Cross(d, -right), AngleOf(-right, d));
+    rightDirection = pointing(rightMiddle, rightHand);
+    leftDirection = pointing(leftMiddle, leftHand);
+    if (rightDirection) Turn(rightHand, -Cross(*rightDirection, right), AngleOf(right, *rightDirection));
+    if (leftDirection) Turn(leftHand, -Cross(*leftDirection, -right), AngleOf(-right, *leftDirection));
 }
 
 AvatarMaker::BoneMap AvatarMaker::ListHumanBones() {

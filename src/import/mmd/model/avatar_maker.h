@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 
 #include "core/prelude.h"
@@ -29,8 +30,7 @@ public:
     void Prepare(Ref<MMDModel> mmdModel);
 
     /// Await it from a routine. `succeeded` tells whether the avatar was built and the animator added. Throws when
-    /// an arm or hand bone is missing, or a vertex is weighted to an auxiliary bone whose standard bone the model
-    /// lacks.
+    /// an arm or hand bone is missing. Fingers, toes and eyes are optional.
     Routine MakeAvatar(bool& succeeded);
     /// The same within the call, for callers that cannot wait for later frames. True when the animator was added.
     bool MakeAvatarNow();
@@ -54,7 +54,6 @@ private:
     struct RemapJob {
         std::vector<BoneWeights> weights;
         std::vector<int> toMapped, byName;
-        std::vector<std::string> names;
     };
 
     /// Empty, and logged, for a model without renderer or mesh.
@@ -64,6 +63,10 @@ private:
     static BoneMap ListHumanBones();
     bool FinishAvatar(const BoneMap& boneMap);
     Ref<Transform> HumanBone(std::string_view mmdName) const;
+    /// The model's bone of that humanoid bone; empty when it has none.
+    Ref<Transform> ModelBoneOf(std::string_view humanoid) const;
+    /// The first of these fingers that the model has.
+    Ref<Transform> PointingFinger(std::span<const std::string_view> fingers) const;
 
     Ref<MMDModel> model_;
     Ref<SkinnedMeshRenderer> skinnedMeshRenderer_;

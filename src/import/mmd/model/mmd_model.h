@@ -45,8 +45,14 @@ public:
                                       LeftUpperArm = "LeftUpperArm", RightUpperArm = "RightUpperArm",
                                       LeftLowerArm = "LeftLowerArm", RightLowerArm = "RightLowerArm",
                                       LeftHand = "LeftHand", RightHand = "RightHand",
+                                      LeftIndexProximal = "Left Index Proximal",
+                                      RightIndexProximal = "Right Index Proximal",
                                       LeftMiddleProximal = "Left Middle Proximal",
-                                      RightMiddleProximal = "Right Middle Proximal";
+                                      RightMiddleProximal = "Right Middle Proximal",
+                                      LeftRingProximal = "Left Ring Proximal",
+                                      RightRingProximal = "Right Ring Proximal",
+                                      LeftLittleProximal = "Left Little Proximal",
+                                      RightLittleProximal = "Right Little Proximal";
 
     /// The 55 humanoid bones with their standard MMD bones.
     static const std::vector<MMDBoneName>& Vexa_MMDBoneNameDictionary();

@@ -409,28 +409,53 @@ TEST_F(MmdModelBuild, TheBaseFaceOfTheOlderFormatMakesNoShape) {
     EXPECT_THAT(mesh.blendShapes[0].frames[0].positions[0], IsNear(Vec3{}));
 }
 
-TEST_F(MmdModelBuild, SkinOnAToeTipWithoutItsToeFailsTheAvatar) {
+TEST_F(MmdModelBuild, SkinOnAToeTipWithoutItsToeStaysOnTheTip) {
     PmxModel figure = HumanoidPmx();
     figure.bones.push_back({"左足先EX", {1, 0, -1}, BoneIndex(figure, "左足首")});
-    figure.vertices[0].bones[0] = static_cast<int>(figure.bones.size()) - 1;
+    const int tip = static_cast<int>(figure.bones.size()) - 1;
+    figure.vertices[0].bones[0] = tip;
     const Ref<MMDModel> model = Import(Save(figure));
     ASSERT_TRUE(model);
-    AvatarMaker& maker = *model->GetObject().AddComponent<AvatarMaker>();
-    maker.Prepare(model);
-    bool done = false, made = false;
-    std::string failure;
-    maker.StartRoutine([&]() -> Routine {
-        try {
-            co_await maker.MakeAvatar(made);
-        } catch (const Error& error) {
-            failure = error.what();
+    ASSERT_TRUE(MakeAvatar(model)) << "toes are optional";
+    EXPECT_EQ(model->GetMesh()->boneWeights[0].bones[0], tip);
+    const Ref<Animator> animator = model->GetObject().GetComponent<Animator>();
+    ASSERT_TRUE(animator);
+    EXPECT_FALSE(animator->GetBone(HumanBone::LeftToes));
+}
+
+TEST_F(MmdModelBuild, AHandPointsAlongItsArmByAnyLongFingerAndWithoutFingersKeepsItsTurn) {
+    const struct {
+        std::string finger;
+        bool levelled;
+    } kHands[] = {{"人指１", true}, {"小指１", true}, {"手先", false}};
+    for (const auto& hand : kHands) {
+        SCOPED_TRACE(hand.finger);
+        PmxModel figure = HumanoidPmx();
+        for (const char* side : {"左", "右"}) {
+            // The finger bent 45 degrees down from the hand, so only a turn of the hand makes it level.
+            PmxBone& finger = figure.bones.at(BoneIndex(figure, std::string(side) + "中指１"));
+            const std::array<float, 3> wrist = figure.bones.at(BoneIndex(figure, std::string(side) + "手首")).position;
+            const float sign = wrist[0] > 0 ? 1.0f : -1.0f;
+            finger = {std::string(side) + hand.finger, {wrist[0] + sign * 0.7f, wrist[1] - 0.7f, 0}, finger.parent};
         }
-        done = true;
-    });
-    RunUntil([&] { return done; }, "the avatar");
-    EXPECT_FALSE(made);
-    EXPECT_THAT(failure, HasSubstr("左足先EX"));
-    EXPECT_FALSE(model->GetObject().GetComponent<Animator>());
+        const Ref<MMDModel> model = Import(Save(figure, hand.finger + ".pmx"));
+        ASSERT_TRUE(model);
+        ASSERT_TRUE(MakeAvatar(model));
+        EXPECT_TRUE(model->GetObject().GetComponent<Animator>()->IsHuman());
+        for (const char* side : {"左", "右"}) {
+            SCOPED_TRACE(side);
+            const Transform& wrist = *Bone(model, std::string(side) + "手首");
+            const Vec3 pointing = Bone(model, std::string(side) + hand.finger)->Position() - wrist.Position();
+            const Vec3 arm = wrist.Position() - Bone(model, std::string(side) + "ひじ")->Position();
+            if (hand.levelled) {
+                EXPECT_NEAR(pointing.y, 0, 1e-3f);
+                EXPECT_GT(Dot(Normalize(pointing), Normalize(arm)), 0.999f) << "along the arm";
+            } else {
+                EXPECT_THAT(wrist.LocalRotation().EulerAngles(), IsNear(Vec3{}, 1e-3f)) << "the hand kept its turn";
+                EXPECT_LT(pointing.y, -0.01f);
+            }
+        }
+    }
 }
 
 TEST_F(MmdModelBuild, AModelWithoutArmsGetsNoAvatar) {
