@@ -156,7 +156,7 @@ void ImporterManager::LoadVRM(const Kuvo3::ImportAsset& asset) {
                     Log("加载成功{}", root->name);
                     root->GetTransform().SetPosition({});
                     root->GetTransform().SetRotation({});
-                    AfterLoadingHumanFBX(*root, path);
+                    if (AfterLoadingHumanFBX(*root, path)) World::Com<ArchiveCom>()->SceneSnapshot();
                 },
             .error =
                 [path = asset.filePath](std::exception_ptr failure) {

@@ -96,6 +96,42 @@ TEST_F(ImportCommands, AnMmdModelBecomesAnActorWhenHumanoidAndAPropOtherwise) {
     EXPECT_THAT(TakeErrors(), testing::Not(testing::IsEmpty()));
 }
 
+/// How many nodes of that type the tree holds, at any depth.
+int NodesOfType(const pb::ArchiveNode& node, pb::NodeType type) {
+    int count = node.type() == type;
+    for (const pb::ArchiveNode& child : node.nodes()) count += NodesOfType(child, type);
+    return count;
+}
+
+TEST_F(ImportCommands, AnImportedFigureOrModelReachesTheHostsOutliner) {
+    const struct {
+        pb::ImportAssetType type;
+        std::string file;
+        Bytes content;
+        pb::NodeType becomes;
+    } kModels[] = {
+        {pb::MMD_Actor, "fingerless.pmx", WritePmx(FingerlessPmx()), pb::NodeType::Actor},
+        {pb::MMD_Actor, "joints.pmx", WritePmx(TwoBoxes()), pb::NodeType::Prop},
+        {pb::Vriod_Actor, "avatar.vrm",
+         [] {
+             const std::string vrm = platform::test::VrmHumanoid();
+             return Bytes(vrm.begin(), vrm.end());
+         }(),
+         pb::NodeType::Actor},
+    };
+    for (const auto& model : kModels) {
+        SCOPED_TRACE(model.file);
+        const int before = NodesOfType(Ask<pb::SceneSnapshot>().root(), model.becomes);
+        Import(model.type, Picked(model.file, model.content));
+        Load(model.type, fs::path(model.file).stem());
+        // The statistics come first and do not count the new object yet; the tree that follows holds it.
+        const pb::SceneSnapshot tree = Await<pb::SceneSnapshot>();
+        EXPECT_THAT(ReceivedMethods(), testing::Contains("GetProjectInfo"));
+        EXPECT_EQ(NodesOfType(tree.root(), model.becomes), before + 1);
+    }
+    TakeErrors();  // That the boxes are no humanoid.
+}
+
 TEST_F(ImportCommands, ImportedFiguresTakeABodyPose) {
     const struct {
         pb::ImportAssetType type;

@@ -25,6 +25,7 @@
 #include "platform/io/zip.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
+#include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/props/archive_prop.h"
 
@@ -206,6 +207,8 @@ Routine MMDManager::LoadPMD(MMDNode node, Ref<GoEntity>* entity) {
     // A model that could not be built registers nothing.
     if (!root) co_return;
     const Ref<GoEntity> registered = Register(root->GetObject(), node.modelPath, AssetsCom::kNewIndex, ModelKind::Any);
+    // The model arrives frames after the request, so nothing else tells the host's outliner of it, actor or prop.
+    if (registered) World::Com<ArchiveCom>()->SceneSnapshot();
     if (entity) *entity = registered;
 }
 

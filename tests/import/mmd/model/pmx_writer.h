@@ -176,6 +176,19 @@ inline PmxModel HumanoidPmx() {
     return model;
 }
 
+/// The standing figure with its middle fingers as bare hand tips, so with no finger bones at all, and two faces of
+/// one name, as figures of the older kind are often made.
+inline PmxModel FingerlessPmx() {
+    PmxModel model = HumanoidPmx();
+    for (PmxBone& bone : model.bones) {
+        if (bone.name.ends_with("中指１"))
+            bone.name.replace(bone.name.find("中指１"), std::string("中指１").size(), "手先");
+    }
+    model.morphs = {{.name = "普通", .vertexOffsets = {{0, {0, 1, 0}}}},
+                    {.name = "普通", .vertexOffsets = {{1, {1, 0, 0}}}}};
+    return model;
+}
+
 inline int BoneIndex(const PmxModel& model, std::string_view name) {
     for (int b = 0; b < std::ssize(model.bones); ++b) {
         if (model.bones[b].name == name) return b;
