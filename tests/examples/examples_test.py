@@ -145,7 +145,7 @@ class Examples(unittest.TestCase):
             done = [c["payload"] for c in commands if c["method"] == "ImportModelDone"]
             self.assertEqual(done, [{"message": "Succeed", "assetMark": "spider"}])
             info = [c["payload"] for c in commands if c["method"] == "GetProjectInfo"]
-            self.assertEqual(info[-1]["prop"], 2)
+            self.assertEqual(info[-1]["prop"], 3)  # The two models and the floor.
             self.assertEqual(info[-1]["actor"], 1)
             progress = [line for line in result.stderr.splitlines() if line.startswith("importing ")]
             self.assertEqual(progress[-1], "importing 100 %", "the import from the file shows its progress")

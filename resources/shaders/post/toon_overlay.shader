@@ -24,7 +24,16 @@ void main() {
 uniform sampler2D _Characters;
 uniform vec4 _Lines;  // Width in whole pixels and strength: for the environment, and for characters.
 
-// Compares the surface at this pixel with the surface `step` to either side.
+// How far apart two neighbouring samples, a at 0 and b at 1, lie in depth when neither surface reaches the other: the
+// surface of a, carried on with the slope that leads into it, and that of b, carried back with the slope that leads out
+// of it, are compared at both samples. Where they cross between the samples, the two meet in a crease and the gap is 0.
+float Gap(float a, float b, float slopeIntoA, float slopeOutOfB) {
+    float atA = a - (b - slopeOutOfB), atB = (a + slopeIntoA) - b;
+    return atA * atB <= 0.0 ? 0.0 : min(abs(atA), abs(atB));
+}
+
+// Compares the surface at this pixel with the surface `step` and twice `step` to either side. Two samples on each
+// side tell a step in depth from a crease whose one side is seen at a grazing angle, whose depth runs away as fast.
 float Edge(ivec2 pixel, float window, float depth, ivec2 step) {
     ivec2 size = textureSize(_SceneDepth, 0);
     if (any(lessThan(pixel, abs(step))) || any(greaterThanEqual(pixel + abs(step), size))) return 0.0;
@@ -33,14 +42,25 @@ float Edge(ivec2 pixel, float window, float depth, ivec2 step) {
     // Across a plane, window depth is linear up to the last few bits.
     if (abs(before + after - 2.0 * window) < 4e-7) return 0.0;
 
+    // In strides: metres across the view between two samples.
     float stride = ViewExtent(depth).y / float(size.y) * length(vec2(step));
-    vec2 slopes = vec2(depth - ViewDepth(before), ViewDepth(after) - depth) / stride;
-    float jump = slopes.y - slopes.x, lean = min(abs(slopes.x), abs(slopes.y));
-    float gap = smoothstep(3.0, 6.0, abs(jump) / (1.0 + 0.5 * lean));
+    float here = depth / stride;
+    float first = ViewDepth(before) / stride, second = ViewDepth(after) / stride;
+    float firstOut = ViewDepth(WindowDepth(pixel - 2 * step)) / stride;
+    float secondOut = ViewDepth(WindowDepth(pixel + 2 * step)) / stride;
+    vec2 slopes = vec2(here - first, second - here);
+
+    float gapBefore = Gap(first, here, first - firstOut, slopes.y);
+    float gapAfter = Gap(here, second, slopes.x, secondOut - second);
+    // The line of a step lies on the nearer side.
+    bool nearer = gapAfter >= gapBefore ? here < second : here < first;
+    float gap = smoothstep(3.0, 6.0, max(gapBefore, gapAfter));
     // Two pixels share the turn of a crease that runs between them. Ink in proportion to it makes the line smooth.
     float turn = distance(normalize(vec2(1.0, slopes.x)), normalize(vec2(1.0, slopes.y)));
-    float crease = clamp(turn - 0.25, 0.0, 1.0);
-    return mix(crease, jump > 0.0 ? 1.0 : 0.0, gap);
+    // A turn no larger than the rounding of the depth buffer can make is none: it would ink specks on flat faces.
+    float rounding = (ViewDepth(min(window + 4.0 / 16777216.0, 1.0)) - depth) / stride;
+    float crease = clamp(turn - 0.25, 0.0, 1.0) * smoothstep(2.0, 4.0, abs(slopes.y - slopes.x) / max(rounding, 1e-6));
+    return mix(crease, nearer ? 1.0 : 0.0, gap);
 }
 
 void main() {

@@ -32,6 +32,7 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/pipeline.h"
 #include "platform/rendering/renderer.h"
+#include "render/ai/visible_depth.h"
 #include "render/layers/layer_com.h"
 #include "render/painting/painting_com.h"
 #include "scene/actors/archive_actor.h"
@@ -76,7 +77,7 @@ using KuvoLab::AILabel;
 constexpr std::string_view kPackage = "basic_mat";
 constexpr std::string_view kPinkScene = "ai/AI_Pink/SceneProfile";
 constexpr int kFirstPropQueue = 2101;
-// The depth picture spans this range, so that its greys mean the same in every picture.
+// The depth pass draws within these clip planes, whatever the camera has.
 constexpr float kDepthNear = 1, kDepthFar = 100;
 
 Color Color256(int r, int g, int b, int a) {
@@ -347,7 +348,12 @@ void AICom::SetSky(Color colour) {
 }
 
 void AICom::PreDepth(pb::CapturePainting& cp, const pb::CreateAIPic& msg) {
-    ForEachModel([this](ArchiveBase& object) { Materials().ChangeMat(object, depthMat); });
+    // The greys span what the view shows, however near or far it stands within the clip planes.
+    const Shared<Material> material = CopyOf(depthMat);
+    ForEachModel([&material](ArchiveBase& object) { Materials().ChangeMat(object, material); });
+    const Camera& camera = *World::Com<LayerCom>()->cameraMain();
+    const auto span = VisibleDepth::Of(camera).value_or(VisibleDepth::Span{camera.nearPlane, camera.farPlane});
+    material->SetVector("_DepthSpan", {span.nearest, span.farthest, 0, 0});
     SetSky({0, 0, 0, 1});
     cp.set_path(msg.depthpath());
     cp.set_shottype(pb::CapturePainting::AINormal);

@@ -63,13 +63,16 @@ TEST_F(BasicMaterials, NormalsAreThoseOfTheView) {
     EXPECT_THAT(At(picture, {0.8f, 0, 0.6f}), IsColor({204, 127, 229, 255}, 3));
 }
 
-TEST_F(BasicMaterials, DepthFallsEvenlyFromTheNearPlaneToTheFar) {
+TEST_F(BasicMaterials, DepthShowsNearnessWithinItsSpanWhateverTheClipPlanes) {
     Wear("DepthCopy");
+    ball->OwnMaterial()->SetVector("_DepthSpan", {2, 12, 0, 0});
     camera->nearPlane = 1;
-    camera->farPlane = 11;
-    EXPECT_THAT(At(Picture(), kZero), IsColor({179, 179, 179, 255}, 2));
+    camera->farPlane = 100;
+    // The ball's face is 4 m off: (1/4 - 1/12) / (1/2 - 1/12) = 0.4 of the way from black to white.
+    EXPECT_THAT(At(Picture(), kZero), IsColor({102, 102, 102, 255}, 2));
+    // 9 m off: (1/9 - 1/12) / (1/2 - 1/12) = 0.067.
     LookFrom({0, 0, -10});
-    EXPECT_THAT(At(Picture(), kZero), IsColor({51, 51, 51, 255}, 2));
+    EXPECT_THAT(At(Picture(), kZero), IsColor({17, 17, 17, 255}, 2));
 }
 
 TEST_F(BasicMaterials, LabelsComeOutInExactlyTheirDistinctColours) {

@@ -1,5 +1,7 @@
 #include "render/ai/ai_com.h"
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "actor/materials/material_com.h"
@@ -115,6 +117,39 @@ TEST_F(GuidePictures, SevenPicturesComeWithOneAnswer) {
     EXPECT_THAT(Byte(answer.colors(0)), IsColor(TableColour(2)));
     EXPECT_GT(CountPixels(ReadPng(DataPath("region.png")), TableColour(2), 1), 1000);
     EXPECT_GT(CountPixels(ReadPng(DataPath("actorMask.png")), {0, 0, 0, 255}, 1), 1000);
+}
+
+TEST_F(GuidePictures, TheDepthPictureSpreadsWhatTheViewShowsOverTheWholeGreyScale) {
+    // Two boxes a few metres off, far from both clip planes of the pass.
+    const Camera& camera = *World::Com<LayerCom>()->cameraMain();
+    const Transform& eye = camera.GetTransform();
+    const Vec3 near = eye.Position() + eye.Forward() * 3.0f - eye.Right() * 0.4f;
+    const Vec3 far = eye.Position() + eye.Forward() * 5.0f + eye.Right() * 0.8f;
+    AddProp("pro_box", near);
+    AddProp("pro_box", far);
+    pb::CreateAIPic request;
+    request.set_depthpath(DataPath("depth.png"));
+    Run(request);
+
+    const Image depth = ReadPng(DataPath("depth.png"));
+    const auto grey = [&](Vec3 point) {
+        const Vec3 at = camera.WorldToViewportPoint(point);
+        return int(depth.At(int(at.x * float(depth.width)), int(at.y * float(depth.height))).r);
+    };
+    std::set<int> levels;
+    int brightest = 0, darkest = 255;
+    for (const auto& pixel : depth.pixels) {
+        EXPECT_EQ(pixel.r, pixel.g);
+        if (pixel.r == 0) continue;  // The sky.
+        levels.insert(pixel.r);
+        brightest = std::max<int>(brightest, pixel.r);
+        darkest = std::min<int>(darkest, pixel.r);
+    }
+    EXPECT_GE(brightest, 250);
+    // Hidden sides count as seen, so the farthest visible face falls just short of black.
+    EXPECT_LE(darkest, 24);
+    EXPECT_GT(levels.size(), 100u);
+    EXPECT_GT(grey(near), grey(far) + 64);
 }
 
 TEST_F(GuidePictures, WithoutPicturesTheAnswerListsEveryLabelAndTheLabelsAreForgotten) {
