@@ -36,7 +36,7 @@ class InstalledHosts(unittest.TestCase):
     def setUpClass(cls):
         cls.home = pathlib.Path(tempfile.mkdtemp())
         cls.tree = cls.home / "kuvo3-source"
-        for example in ["c_host"]:
+        for example in ["c_host", "java_host"]:
             shutil.copytree(SOURCE / "examples" / example, cls.tree / "examples" / example,
                             ignore=shutil.ignore_patterns("build", "classes"))
         (cls.tree / "build").mkdir()
@@ -70,6 +70,21 @@ class InstalledHosts(unittest.TestCase):
         self.assertRegex(self.run_commands(self.c_commands[1:]), r"Kuvo3 \S+ sent 2 commands and drew 540 by 960")
         ignored = subprocess.run(["git", "-C", SOURCE, "check-ignore", "-q", "examples/c_host/build/c_host"])
         self.assertEqual(ignored.returncode, 0, "the example's build folder is ignored")
+
+    def test_the_java_host_compiles_and_runs_as_the_readme_says(self):
+        output = self.run_commands(shell_lines(readme_blocks("Drive it from Java", "sh")[0]))
+        self.assertEqual(output.splitlines()[-1], "Kuvo3 sent 2 commands")
+        self.assertTrue((self.home / "kuvo3-data").is_dir(), "the engine kept its data where the host said")
+
+    def test_the_readme_shows_the_java_host_as_it_is(self):
+        blocks = readme_blocks("Drive it from Java", "java")
+        self.assertEqual(len(blocks), 2)
+        for block in blocks:
+            package = re.search(r"^package ([\w.]+);", block, re.MULTILINE).group(1)
+            name = re.search(r"^public \w+ (?:\w+ )?(\w+)", block, re.MULTILINE).group(1)
+            with self.subTest(name):
+                path = SOURCE / "examples/java_host" / package.replace(".", "/") / f"{name}.java"
+                self.assertEqual(block, path.read_text())
 
     def test_the_bridge_answers_every_thread_and_refuses_what_is_no_command(self):
         # This host checks the bridge's threads and refusals; the JVM checks every call across the bridge.
