@@ -3,8 +3,9 @@ README's own commands.
 
 Arguments: the source folder and the build folder.
 
-The commands run in a copy of the examples, where build/release is the build under test and the home folder is a
-temporary one, so that they work as written and leave nothing behind.
+The commands run in a copy of the scripts and the examples, where build/release is the build under test (built
+already, so that building it again does nothing) and the home folder is a temporary one, so that they work as written
+and leave nothing behind.
 """
 
 import os
@@ -39,6 +40,7 @@ class InstalledHosts(unittest.TestCase):
         for example in ["c_host", "java_host"]:
             shutil.copytree(SOURCE / "examples" / example, cls.tree / "examples" / example,
                             ignore=shutil.ignore_patterns("build", "classes"))
+        shutil.copytree(SOURCE / "scripts", cls.tree / "scripts")
         (cls.tree / "build").mkdir()
         (cls.tree / "build/release").symlink_to(BUILD.resolve())
         # A fresh machine has Ninja and no make.
