@@ -23,7 +23,8 @@ constexpr char kScriptHelp[] =
   {"seek": 12}                             show that frame of the timeline
   {"screenshot": "view.png"}               write what is on the screen
 
-In texts, $LIBRARY is the starter library and $DATA the data folder. Each command from the engine is one
+In texts, $LIBRARY is the starter library and $DATA the data folder. Without --data, a script that writes to
+$DATA has its temporary data folder kept, and the program names it at the end. Each command from the engine is one
 line of JSON on standard output; logs, and the progress of a recording or an import, go to standard error.
 The exit status is 2 for a bad step and 1 for one that failed.)";
 
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
            "--screen", [&](const std::string& text) { options.screen = ParseScreen(text); }, "Screen size (540x960)")
         ->type_name("WxH");
     run.add_option("--dpi", options.dpi, "Dots per inch of the screen (200)")->check(CLI::Range(1, 2000));
-    run.add_option("--data", options.dataFolder, "Folder for caches and preferences (a temporary one)")
+    run.add_option("--data", options.dataFolder, "Folder for caches, preferences and $DATA (a temporary one)")
         ->type_name("DIR");
     run.add_flag("--window", options.window, "Run in real time in a window, which stays open after the script");
     run.add_flag("--quiet", options.quiet, "Log only errors");

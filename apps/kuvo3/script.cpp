@@ -7,7 +7,6 @@
 #include "messages/json.h"
 #include "messages/payload_types.h"
 #include "platform/base/text.h"
-#include "platform/device/folders.h"
 #include "platform/io/json.h"
 
 namespace Kuvo3 {
@@ -36,12 +35,13 @@ pb::Command::Method MethodMember(const Json& step, const std::string& name) {
     return method;
 }
 
-void ExpandFolders(Json& json) {
+void ExpandFolders(Json& json, ScriptHost& host) {
     if (json.is_structured()) {
-        for (Json& item : json) ExpandFolders(item);
+        for (Json& item : json) ExpandFolders(item, host);
     } else if (json.is_string()) {
-        json = ReplaceAll(ReplaceAll(json.get<std::string>(), "$LIBRARY", kuvo3_library_folder()), "$DATA",
-                          DataFolder().string());
+        std::string text = ReplaceAll(json.get<std::string>(), "$LIBRARY", kuvo3_library_folder());
+        if (text.find("$DATA") != std::string::npos) text = ReplaceAll(text, "$DATA", host.NameDataFolder().string());
+        json = std::move(text);
     }
 }
 
@@ -133,9 +133,9 @@ constexpr StepKind kStepKinds[] = {
     {"touch", ReadTouch},       {"key", ReadKey},     {"seek", ReadSeek},   {"screenshot", ReadScreenshot},
 };
 
-Action ReadStep(std::string_view line) try {
+Action ReadStep(std::string_view line, ScriptHost& host) try {
     Json step = ParseJson(line, "the step");
-    ExpandFolders(step);
+    ExpandFolders(step, host);
     for (const StepKind& kind : kStepKinds) {
         if (!step.contains(kind.name)) continue;
         RequireOnly(step, {kind.name, kind.option});
@@ -154,7 +154,7 @@ void PlayScript(std::istream& script, std::string_view source, ScriptHost& host)
         const std::string_view line = Trim(text);
         if (line.empty() || line.starts_with('#')) continue;
         try {
-            ReadStep(line)(host);
+            ReadStep(line, host)(host);
         } catch (const BadStep& fault) {
             throw BadStep("{}, line {}: {}", source, number, fault.what());
         } catch (const std::exception& failure) {

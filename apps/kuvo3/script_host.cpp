@@ -1,5 +1,6 @@
 #include "apps/kuvo3/script_host.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
@@ -8,6 +9,7 @@
 #include "core/bus/command_handler.h"
 #include "messages/json.h"
 #include "messages/unpack.h"
+#include "platform/device/folders.h"
 #include "platform/device/screen.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
@@ -24,13 +26,31 @@ void Require(bool succeeded) {
 
 }  // namespace
 
+TemporaryDataFolder::TemporaryDataFolder() {
+    std::string pattern = std::filesystem::temp_directory_path() / "kuvo3-data-XXXXXX";
+    if (!mkdtemp(pattern.data())) throw Error("Cannot create the data folder {}", pattern);
+    path_ = pattern;
+}
+
+TemporaryDataFolder::~TemporaryDataFolder() {
+    if (kept_) {
+        std::cerr << "kuvo3: what the script wrote to $DATA is kept in " << path_.string()
+                  << "; --data DIR chooses the folder\n";
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
 ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
     : out_(out), progress_(std::cerr, isatty(STDERR_FILENO) == 1, options.quiet) {
+    if (options.dataFolder.empty()) temporaryData_.emplace();
+    const std::string dataFolder = temporaryData_ ? temporaryData_->Path().string() : options.dataFolder;
     const kuvo3_settings settings{
         .width = options.screen.x,
         .height = options.screen.y,
         .dpi = static_cast<float>(options.dpi),
-        .data_folder = options.dataFolder.empty() ? nullptr : options.dataFolder.c_str(),
+        .data_folder = dataFolder.c_str(),
         .on_command =
             [](void* self, const uint8_t* bytes, size_t size) {
                 static_cast<ScriptHost*>(self)->Print(AsText({bytes, size}));
@@ -45,6 +65,11 @@ ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
 }
 
 ScriptHost::~ScriptHost() = default;
+
+std::filesystem::path ScriptHost::NameDataFolder() {
+    if (temporaryData_) temporaryData_->Keep();
+    return DataFolder();
+}
 
 bool ScriptHost::Send(std::string_view bytes) {
     heard_.clear();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -20,9 +21,27 @@ namespace Kuvo3 {
 struct HostOptions {
     platform::Vec2Int screen{540, 960};
     int dpi = 200;
-    std::string dataFolder;  ///< Empty for a temporary one.
+    std::string dataFolder;  ///< Empty for a temporary one, see `TemporaryDataFolder`.
     bool window = false;
     bool quiet = false;
+};
+
+/// The data folder of a run that names none. It goes when the run ends, unless the script named it as $DATA: then it
+/// holds what the script asked for, such as a video, so it stays and standard error says where.
+class TemporaryDataFolder {
+public:
+    /// Makes a new folder in the system's temporary folder.
+    TemporaryDataFolder();
+    ~TemporaryDataFolder();
+    TemporaryDataFolder(const TemporaryDataFolder&) = delete;
+    TemporaryDataFolder& operator=(const TemporaryDataFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    void Keep() { kept_ = true; }
+
+private:
+    std::filesystem::path path_;
+    bool kept_ = false;
 };
 
 /// Plays the host application for a script: owns the engine, runs its frames, and prints each command that it sends as
@@ -46,6 +65,9 @@ public:
 
     void SaveScreenshot(const std::filesystem::path& path);
 
+    /// The data folder, for a step that names it. A temporary one is then kept when the run ends.
+    std::filesystem::path NameDataFolder();
+
     /// True once the user has closed the window.
     bool IsClosed() const { return isClosed_; }
     void RunUntilWindowCloses();
@@ -57,6 +79,7 @@ private:
 
     std::ostream& out_;
     ProgressReport progress_;
+    std::optional<TemporaryDataFolder> temporaryData_;  // Outlives the engine, which may still be writing there.
     std::unique_ptr<kuvo3_engine, decltype(&kuvo3_destroy)> engine_{nullptr, &kuvo3_destroy};
     std::unique_ptr<platform::Window> window_;
     std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "kuvo3/kuvo3.h"
@@ -12,6 +14,7 @@ namespace Kuvo3::fuzz {
 
 /// The process's one engine, as a host drives it, without drawing. It is made at the first use and lasts until the
 /// process ends; each input begins on a new empty scene, so that an input does on its own what it did in the run.
+/// Its data folder goes at the end of the process, with whatever the inputs made there.
 class EngineSession {
 public:
     static EngineSession& Get() {
@@ -36,6 +39,9 @@ public:
         }
     }
 
+    /// Where the inputs keep a file of their own: in the data folder, so that it goes with it.
+    std::filesystem::path File(std::string_view name) const { return std::filesystem::path(dataFolder_) / name; }
+
     /// Opens an empty scene and lets it settle.
     void StartOver() {
         Send(pb::Command::LoadKuvoScene, pb::LoadKuvoScene());
@@ -44,8 +50,12 @@ public:
 
 private:
     EngineSession() {
+        std::string pattern = std::filesystem::temp_directory_path() / "kuvo3-data-XXXXXX";
+        if (!mkdtemp(pattern.data())) throw platform::Error("Cannot create the data folder {}", pattern);
+        dataFolder_ = pattern;
         const kuvo3_settings settings{.width = 64,
                                       .height = 96,
+                                      .data_folder = dataFolder_.c_str(),
                                       .on_command = [](void*, const uint8_t*, size_t) {},
                                       .no_drawing = true,
                                       .quiet = true};
@@ -55,6 +65,14 @@ private:
         RunFrames(1);
     }
 
+    // The engine itself is left to the end of the process: torn down among the other statics, it could outlive what
+    // it stands on.
+    ~EngineSession() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataFolder_, ignored);
+    }
+
+    std::string dataFolder_;
     kuvo3_engine* engine_ = nullptr;
 };
 

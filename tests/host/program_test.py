@@ -1,7 +1,9 @@
 """Runs the kuvo3 program as a user would. Arguments: the program, and the folder of the examples."""
 
 import json
+import os
 import pathlib
+import re
 import struct
 import subprocess
 import sys
@@ -90,11 +92,34 @@ class Program(unittest.TestCase):
                 self.assertEqual(kuvo3(*arguments).returncode, 2)
         self.assertRegex(kuvo3("--version").stdout, r"^kuvo3 \d+\.\d+\.\d+$")
 
-    def test_every_example_plays(self):
+    def test_every_example_plays_as_its_header_says(self):
         for example in sorted(EXAMPLES.glob("*.jsonl")):
+            text = example.read_text()
+            header = "\n".join(line for line in text.split("\n{", 1)[0].splitlines() if line.startswith("#"))
+            screen, data = re.search(r"--screen (\d+x\d+)", header), re.search(r"--data (\S+?)[,.;:]?(\s|$)", header)
             with self.subTest(example.name), tempfile.TemporaryDirectory() as folder:
-                result = kuvo3("run", "--quiet", example, folder=folder)
+                self.assertIn("--screen", header, "the header says what screen the example is framed for")
+                if "$DATA" in text:
+                    self.assertIsNotNone(data, "an example that writes to its data folder says where to keep it")
+                options = (["--screen", screen[1]] if screen else []) + (["--data", data[1]] if data else [])
+                result = kuvo3("run", "--quiet", *options, example, folder=folder)
                 self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stderr, "")
+
+    def test_without_a_data_folder_what_a_script_writes_there_is_kept_and_named(self):
+        shot = '{"screenshot": "$DATA/shots/a.png"}'
+        for script, kept in [(shot, True), ('{"screenshot": "a.png"}', False)]:
+            with self.subTest(script), tempfile.TemporaryDirectory() as temporary:
+                result = subprocess.run([PROGRAM, "run", "--quiet", "--screen", "8x8", "-"], input=script, text=True,
+                                        capture_output=True, cwd=temporary, env={**os.environ, "TMPDIR": temporary})
+                self.assertEqual(result.returncode, 0, result.stderr)
+                left = sorted(pathlib.Path(temporary).glob("kuvo3-data-*"))
+                if kept:
+                    self.assertEqual(len(left), 1)
+                    self.assertTrue((left[0] / "shots/a.png").is_file())
+                    self.assertIn(str(left[0]), result.stderr)
+                else:
+                    self.assertEqual((left, result.stderr), ([], ""), "a temporary folder goes when nothing is in it")
 
 
 unittest.main(argv=sys.argv[:1])

@@ -16,8 +16,6 @@ namespace Kuvo3::fuzz {
 
 namespace {
 
-const std::filesystem::path kInput = "input.vrm";
-
 Bytes AsBytes(const std::string& text) {
     const ByteView view = platform::AsBytes(text);
     return {view.begin(), view.end()};
@@ -73,9 +71,9 @@ std::vector<Bytes> Seeds() {
 }
 
 void Run(ByteView input) {
-    EngineSession::Get();
-    platform::WriteFile(kInput, input);
-    const Ref<SceneObject> avatar = ModelImportCom::LoadVrmAvatar(kInput);
+    const std::filesystem::path file = EngineSession::Get().File("input.vrm");
+    platform::WriteFile(file, input);
+    const Ref<SceneObject> avatar = ModelImportCom::LoadVrmAvatar(file);
     avatar->DestroyNow();
 }
 

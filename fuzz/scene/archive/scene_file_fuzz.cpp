@@ -16,8 +16,6 @@ namespace Kuvo3::fuzz {
 
 namespace {
 
-const std::filesystem::path kInput = "input.kuvo", kSaved = "saved.kuvo";
-
 EngineSession& WithFigureLoaded() {
     static EngineSession& engine = []() -> EngineSession& {
         EngineSession& session = EngineSession::Get();
@@ -33,12 +31,13 @@ Bytes Saved(const std::function<void(EngineSession&)>& build) {
     engine.StartOver();
     build(engine);
     engine.RunFrames(2);
-    std::filesystem::remove(kSaved);
+    const std::filesystem::path saved = engine.File("saved.kuvo");
+    std::filesystem::remove(saved);
     pb::SaveKuvoScene save;
-    save.set_path(kSaved.string());
+    save.set_path(saved.string());
     engine.Send(pb::Command::SaveKuvoScene, save);
     engine.RunFrames(2);
-    return platform::ReadFile(kSaved);
+    return platform::ReadFile(saved);
 }
 
 }  // namespace
@@ -56,13 +55,14 @@ std::vector<Bytes> Seeds() {
 
 void Run(ByteView input) {
     EngineSession& engine = WithFigureLoaded();
-    platform::WriteFile(kInput, input);
+    const std::filesystem::path file = engine.File("input.kuvo");
+    platform::WriteFile(file, input);
     pb::LoadKuvoScene load;
-    load.set_path(kInput.string());
+    load.set_path(file.string());
     engine.Send(pb::Command::LoadKuvoScene, load);
     engine.RunFrames(3);
     pb::SaveKuvoScene save;
-    save.set_path(kSaved.string());
+    save.set_path(engine.File("saved.kuvo").string());
     engine.Send(pb::Command::SaveKuvoScene, save);
     engine.RunFrames(1);
 }

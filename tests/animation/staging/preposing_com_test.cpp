@@ -182,6 +182,19 @@ TEST_F(Presets, ASceneTemplateIsNotAnsweredAndLeavesTheCurrentPreset) {
     EXPECT_EQ(kept->pid(), "prepose_1");
 }
 
+TEST_F(Presets, EachWriteIsAnsweredOnceBeforeTheOperationInItsFrame) {
+    for (const Operation::OperType type : {Operation::Save, Operation::AddPose, Operation::ChangePreName}) {
+        SCOPED_TRACE(Operation::OperType_Name(type));
+        Operation request;
+        request.set_opertype(type);
+        request.set_pid("prepose_1");
+        Send(pb::Command::PreposingOperation, request);
+        EXPECT_THAT(ReceivedMethods(), ElementsAre("SaveKuvoPoseDone", "PreposingOperation"));
+        RunFrames(3);
+        EXPECT_THAT(ReceivedMethods(), ElementsAre("SaveKuvoPoseDone", "PreposingOperation")) << "and nothing later";
+    }
+}
+
 TEST_F(Presets, AnIdThatIsNoPlainFileNameIsNotWritten) {
     AddProp();
     const std::set<fs::path> before = Files();

@@ -235,7 +235,8 @@ TEST_F(CameraCommands, MovesAreKeptByTheCameraUndoneAndRemembered) {
     save();
     save();
     const std::string key = Await<pb::CameraCachePosOpt>().operstr();
-    EXPECT_NE(Await<pb::CameraCachePosOpt>().operstr(), key);
+    // Saves within one millisecond take the following numbers, so that neither replaces the other.
+    EXPECT_GT(std::stoll(Await<pb::CameraCachePosOpt>().operstr()), std::stoll(key));
 
     const auto moveView = [this] {
         const pb::ArchiveNode before = camera->Archive();
