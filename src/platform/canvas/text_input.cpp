@@ -1,5 +1,6 @@
 #include "platform/canvas/text_input.h"
 
+#include "platform/base/engine_local.h"
 #include "platform/canvas/event_system.h"
 #include "platform/canvas/picture.h"
 #include "platform/runtime/clock.h"
@@ -36,11 +37,15 @@ std::pair<size_t, size_t> WindowAround(std::u32string_view text, size_t caret, s
 
 bool IsEitherHeld(Key left, Key right) { return Input::IsHeld(left) || Input::IsHeld(right); }
 
+/// Who has the keyboard.
+struct Keyboard {
+    Ref<TextInput> editing;
+};
+
 }  // namespace
 
 Ref<TextInput> TextInput::Editing() {
-    const Ref<EventSystem> events = EventSystem::Current();
-    const Ref<TextInput> input = events && events->Selected() ? events->Selected()->GetComponent<TextInput>() : nullptr;
+    const Ref<TextInput>& input = EngineLocal<Keyboard>().editing;
     return input && input->editing_ ? input : nullptr;
 }
 
@@ -71,7 +76,10 @@ void TextInput::BeginEdit() {
         events->Select(GetObject());
     }
     if (editing_ || !interactable_ || !IsRunning()) return;
+    // An event system has already ended the other edit by selecting this input; without one, that is done here.
+    if (const Ref<TextInput> other = Editing()) other->EndEdit();
     editing_ = true;
+    EngineLocal<Keyboard>().editing = *this;
     textBeforeEdit_ = text_;
     anchor_ = firstShown_ = 0;
     MoveCaret(ToCodePoints(text_).size(), true);
@@ -79,6 +87,7 @@ void TextInput::BeginEdit() {
 
 void TextInput::EndEdit() {
     if (!std::exchange(editing_, false)) return;
+    if (Ref<TextInput>& editing = EngineLocal<Keyboard>().editing; editing.Get() == this) editing = nullptr;
     if (caretMark_) {
         caretMark_->SetEnabled(false);
         std::exchange(caretMark_, nullptr)->GetObject().Destroy();

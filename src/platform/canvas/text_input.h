@@ -24,7 +24,9 @@ public:
     Event<const std::string&> changed;
     Event<const std::string&> editEnded;
 
-    /// The input that is being edited, for a host that has to bring up a keyboard or hold back its shortcuts.
+    /// The input that is being edited, and so has the keyboard: there is at most one, since beginning an edit ends any
+    /// other, with or without an event system. For a host that has to bring up a keyboard, and for anything that
+    /// reads keys as commands, which must leave them to the text meanwhile.
     static Ref<TextInput> Editing();
 
     const std::string& GetText() const { return text_; }

@@ -1,9 +1,41 @@
 #include "viewport/bounds/bound_box.h"
 
-#include "common/utils/geometry.h"
+#include "platform/rendering/renderer.h"
 #include "viewport/gizmo/model_subline_com.h"
 
 namespace Kuvo3 {
+namespace {
+
+/// A mesh as it is drawn now, in the space of the object that draws it.
+struct Shape {
+    Ref<Transform> place;
+    Bounds local;
+};
+
+/// The running meshes below `root`, skinned ones in their current pose. A figure's skin deforms against its own
+/// object, so turning the whole figure leaves these shapes as they are and only moves their places.
+std::vector<Shape> ShapesBelow(const Transform& root) {
+    std::vector<Shape> shapes;
+    for (const Ref<MeshRenderer>& renderer : root.GetComponentsInChildren<MeshRenderer>()) {
+        if (renderer->mesh) shapes.push_back({renderer->GetTransform(), renderer->mesh->LocalBounds()});
+    }
+    for (const Ref<SkinnedMeshRenderer>& renderer : root.GetComponentsInChildren<SkinnedMeshRenderer>()) {
+        if (const Shared<const Mesh> posed = renderer->Deformed()) {
+            shapes.push_back({renderer->GetTransform(), posed->LocalBounds()});
+        }
+    }
+    return shapes;
+}
+
+/// Their box in the world as the places stand now; all zero when there are none.
+Bounds WorldBoundsOf(const std::vector<Shape>& shapes) {
+    if (shapes.empty()) return {};
+    Bounds all = shapes.front().local.Transformed(shapes.front().place->LocalToWorld());
+    for (const Shape& shape : shapes) all.Encapsulate(shape.local.Transformed(shape.place->LocalToWorld()));
+    return all;
+}
+
+}  // namespace
 
 void BoundBox::SetShow(Ref<Transform> newTarget) {
     if (isUser) return;
@@ -22,9 +54,11 @@ void BoundBox::SetHide() {
 
 void BoundBox::Measure() {
     Transform& box = GetTransform();
+    // The shapes are taken before the turn, so that the skin is not deformed again for an unrotated figure.
+    const std::vector<Shape> shapes = ShapesBelow(*target);
     const Quat rotation = target->Rotation();
     target->SetRotation(Quat{});
-    const Bounds bounds = KuvoUtils::CalculateBounds(*target);
+    const Bounds bounds = WorldBoundsOf(shapes);
     centreInTarget_ = bounds.Center() - target->Position();
     box.SetLocalScale(bounds.Size());
     target->SetRotation(rotation);

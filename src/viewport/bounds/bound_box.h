@@ -17,7 +17,7 @@ public:
     void SetShow(Ref<Transform> newTarget);
     /// Frees it; nothing when free.
     void SetHide();
-    /// Fits it to the target's meshes, measured with the target unrotated.
+    /// Fits it to the target's meshes, skinned ones in their current pose, measured with the target unrotated.
     void UpdateShow();
     /// Follows the target during a drag, in the gizmo's current mode.
     void DrawTargetBounds();

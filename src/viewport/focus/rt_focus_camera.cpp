@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/world/world.h"
+#include "platform/canvas/text_input.h"
 #include "platform/input/gestures.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
@@ -165,8 +166,8 @@ void RTFocusCamera::Update_SystemCall() {
         TakeSnapshot();
     }
 
-    // A developer's key: frame the first figure's neck.
-    if (hasMouseDevice && Input::IsHeld(Key::B)) {
+    // A developer's key: frame the first figure's neck. A "b" typed into a field is text.
+    if (hasMouseDevice && Input::IsHeld(Key::B) && !TextInput::Editing()) {
         if (const Ref<SceneObject> neck = SceneObject::Find("Neck00")) Focus(std::span(&neck, 1));
     }
 }

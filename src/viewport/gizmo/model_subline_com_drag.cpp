@@ -398,15 +398,20 @@ std::optional<Vec3> ModelSublineCom::StepRotate(Drag& d, Vec3 mPos, Vec3 delta, 
     const Ref<Transform> target = targetObj;
     if (!target) return std::nullopt;
 
+    // The channel box keeps the angles as they were typed. The new rotation is read as near to them as it can be,
+    // so that a box typed (100, 0, 0) and turned about z reads (100, 0, z) rather than the same rotation's other
+    // reading, (80, 180, 180 + z).
+    const auto followTyped = [&target] {
+        const Vec3 typed = KuvoUtils::GetInpectorEulers(*target);
+        KuvoUtils::SetInpectorEulersByCtrl(*target, KuvoUtils::CalculateEuler(typed, target->LocalRotation()));
+    };
     const Vec3 before = target->LocalEulerAngles();
     target->Rotate(Quat::AngleAxis(angle, rotationAxis), Space::World);
-    KuvoUtils::GetInpectorEulers(*target);
-    const Vec3 reading = KuvoUtils::CalculateEuler(before, target->LocalRotation());
-    KuvoUtils::SetInpectorEulersByCtrl(*target, reading);
+    followTyped();
     Vec3 limit;
     if (angle != 0 && World::Com<ChannelBoxCom>()->CheckRotationLimit(*target, pb::Rotate, limit)) {
         target->SetLocalEulerAngles(limit);
-        KuvoUtils::SetInpectorEulersByCtrl(*target, limit);
+        followTyped();
     }
     onInOptByRotate.Raise(target, rotationAxis, angle);
     return target->LocalEulerAngles() - before;

@@ -12,6 +12,7 @@
 #include "core/events/ui_event.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
+#include "platform/canvas/text_input.h"
 #include "platform/device/screen.h"
 #include "platform/input/input.h"
 #include "scene/archive/archive_base.h"
@@ -77,6 +78,8 @@ int ShortcutKeyCom::NextSizeType(int current, bool up) {
 }
 
 void ShortcutKeyCom::Update() {
+    // While a field is being typed into, its keys are its text: "45" is a number, not wireframe and then material.
+    if (TextInput::Editing()) return;
     const Group group = HeldGroup();
     for (const Shortcut& shortcut : kShortcuts) {
         if (shortcut.group != group || !Input::WasPressed(shortcut.key)) continue;

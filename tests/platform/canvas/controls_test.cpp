@@ -186,6 +186,22 @@ TEST_F(CanvasTextInput, EditsWholeCharactersAndEndsOnReturnEscapeOrAPressOutside
     EXPECT_FALSE(input->IsEditing());
 }
 
+TEST_F(CanvasTextInput, OneInputAtATimeHasTheKeyboardEvenWithoutAnEventSystem) {
+    events->SetEnabled(false);
+    const Ref<TextInput> other = With<TextInput>(Add({0, 100, 100, 30}));
+    other->label = Add<Text>({0, 0, 100, 30}, other);
+    input->BeginEdit();
+    ASSERT_EQ(TextInput::Editing(), input);
+    other->BeginEdit();
+    EXPECT_EQ(TextInput::Editing(), other);
+    EXPECT_FALSE(input->IsEditing());
+    Type("x");
+    EXPECT_EQ(other->GetText(), "x");
+    EXPECT_EQ(input->GetText(), "");
+    other->EndEdit();
+    EXPECT_FALSE(TextInput::Editing());
+}
+
 TEST_F(CanvasTextInput, ContentTypesFilterWhatIsTyped) {
     using enum TextInput::Content;
     for (const auto& [content, kept] : {std::pair{Integer, "-1253"}, {Decimal, "-1.253"}, {Free, "-1x.2.5-3"}}) {

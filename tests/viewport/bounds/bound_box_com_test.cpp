@@ -102,6 +102,43 @@ TEST_F(OrientedBoxes, TurnWithTheirTarget) {
     EXPECT_THAT(object.Rotation() * kRight, IsNear(Vec3{-1, 0, 0}));  // The measurement gave it back its rotation.
 }
 
+/// A figure with a rigid unit cube for a body and a skinned arm that reaches out along x from the cube's side: the
+/// upper arm from 0.5 to 1, the forearm from the elbow at 1 to the hand at 2, 0.2 thick.
+Transform& Figure(Vec3 position) {
+    Transform& figure = SceneObject::Create("figure")->GetTransform();
+    figure.SetPosition(position);
+    SceneObject::Create("body", figure)->AddComponent<MeshRenderer>()->mesh = MakeCubeMesh(kOne);
+
+    SkinnedMeshRenderer& skin = *SceneObject::Create("skin", figure)->AddComponent<SkinnedMeshRenderer>();
+    const auto arm = MakeShared<Mesh>();
+    for (const float x : {0.5f, 1.0f, 2.0f}) arm->positions.insert(arm->positions.end(), {{x, -0.1f, 0}, {x, 0.1f, 0}});
+    const BoneWeights upper{{0}, {1}}, fore{{1}, {1}};
+    arm->boneWeights = {upper, upper, upper, upper, fore, fore};
+    arm->subMeshes = {{.indices = {0, 1, 3, 0, 3, 2, 2, 3, 5, 2, 5, 4}}};
+    arm->bindPoses = {Mat4::Translate({-0.5f, 0, 0}), Mat4::Translate({-1, 0, 0})};
+    skin.mesh = arm;
+    Transform& shoulder = SceneObject::Create("shoulder", skin.GetTransform())->GetTransform();
+    shoulder.SetLocalPosition({0.5f, 0, 0});
+    Transform& elbow = SceneObject::Create("elbow", shoulder)->GetTransform();
+    elbow.SetLocalPosition({0.5f, 0, 0});
+    skin.bones = {shoulder, elbow};
+    return figure;
+}
+
+TEST_F(OrientedBoxes, HoldASkinnedFigureInItsCurrentPose) {
+    Transform& figure = Figure({0, 2, 0});
+    // The forearm raised straight up: the hand is now 1 above the elbow, 0.5 higher than the cube's top.
+    figure.Find("skin/shoulder/elbow")->SetLocalRotation(Quat::AngleAxis(90, kForward));
+    ASSERT_THAT(Quat::AngleAxis(90, kForward) * kRight, IsNear(kUp));
+    figure.SetEulerAngles({0, 90, 0});  // Its x axis now points along -z.
+    Select({{&figure, ObjType::Actor}});
+    const Transform& box = BoxOf(figure)->GetTransform();
+    // From the cube's far side at -0.5 to the forearm's outer edge at 1.1, from the cube's bottom to the hand.
+    EXPECT_THAT(box.LocalScale(), IsNear(Vec3{1.6f, 1.5f, 1}));
+    EXPECT_THAT(box.Position(), IsNear(Vec3{0, 2.25f, -0.3f}));
+    EXPECT_THAT(box.Rotation() * kRight, IsNear(Vec3{0, 0, -1}));
+}
+
 TEST_F(OrientedBoxes, AnObjectWithoutMeshesGetsAnEmptyBoxAtTheOrigin) {
     Transform& empty = SceneObject::Create("empty")->GetTransform();
     empty.SetPosition({3, 3, 3});

@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "platform/assets/resources.h"
+#include "platform/canvas/text_input.h"
+#include "platform/geometry/primitives.h"
 #include "platform/input/input.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
 #include "support/engine_test.h"
 #include "viewport/focus/edit_toolkit_root.h"
@@ -260,6 +263,24 @@ TEST_F(FocusCamera, FocusingABoxSlidesTheCameraAlongItsLineOfSight) {
     focus->FocusSettings().SetFocusMode(CameraFocusMode::Instant);
     focus->Focus(CameraFocus::Box{});  // Not valid.
     ExpectNear(Eye().Position(), {2, 1, -data._focusPointOffset});
+}
+
+TEST_F(FocusCamera, TheNeckKeyWaitsWhileAFieldIsTypedInto) {
+    focus->hasMouseDevice = true;
+    SceneObject& neck = *SceneObject::Create("Neck00");
+    neck.GetTransform().SetPosition({3, 0, 0});
+    neck.AddComponent<MeshRenderer>()->mesh = MakeCubeMesh(kOne);
+    const Ref<TextInput> field = SceneObject::Create("Field")->AddComponent<TextInput>();
+    field->BeginEdit();
+    ASSERT_EQ(TextInput::Editing(), field);
+    Hold(Key::B);
+    EXPECT_FALSE(focus->IsDoingFocus());
+    Hold(Key::B, false);
+
+    field->EndEdit();
+    Hold(Key::B);
+    EXPECT_TRUE(focus->IsDoingFocus());
+    Hold(Key::B, false);
 }
 
 TEST_F(FocusCamera, TheOrientationGizmoAsksForAxisViewsAndTheOtherProjection) {

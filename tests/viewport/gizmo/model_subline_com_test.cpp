@@ -192,6 +192,44 @@ TEST_F(Gizmo, SteppedTurnsGoBy15DegreesAndEndAfterTheRelease) {
     }
 }
 
+TEST_F(Gizmo, ATurnOnARingKeepsTheAnglesAsTyped) {
+    gizmo.SetOptType(pb::Rotate, false);
+    ASSERT_EQ(gizmo.transformSpace(), TransformSpace::Local);
+    Shown();  // As a host does when the selection changes.
+    RunFrames();
+    const auto typed = [this] {
+        return Vec3{Shown(pb::RotateX).curvalue(), Shown(pb::RotateY).curvalue(), Shown(pb::RotateZ).curvalue()};
+    };
+    // (100, 0, 0) is also the rotation (80, 180, 180), which is how it reads untyped. Its own Z ring lies nearly
+    // flat, seen from the front as a thin ellipse; a turn on it only adds to the typed z. None at all is a tap.
+    for (const int degrees : {0, 25}) {
+        SCOPED_TRACE(degrees);
+        for (const auto& [axis, value] : {std::pair{pb::RotateX, 100}, {pb::RotateY, 0}, {pb::RotateZ, 0}}) {
+            Channel(Edit::SetCurValue, axis, static_cast<float>(value));
+        }
+        ASSERT_THAT(typed(), IsNear(Vec3{100, 0, 0}));
+        RunFrames();
+        const float radius = gizmo.GetHandleLength(Axis::None);
+        std::vector<Vec2> arc;
+        for (int at = 40; at <= 40 + std::max(degrees, 1); at += 5) {
+            const float radians = ToRadians(static_cast<float>(at));
+            arc.push_back(
+                ScreenOf(prop->GetTransform().Rotation() * Vec3{std::cos(radians), std::sin(radians), 0} * radius));
+        }
+        if (degrees == 0) arc.back() = arc.front();
+        Input::FeedMouseMove(arc.front());
+        RunFrames();
+        ASSERT_EQ(gizmo.nearAxis, Axis::Z);
+
+        Drag(arc);
+        const Vec3 angles = typed();
+        EXPECT_NEAR(angles.x, 100, 1e-3f);
+        EXPECT_NEAR(angles.y, 0, 1e-3f);
+        EXPECT_EQ(std::abs(angles.z) > 1, degrees != 0) << angles.z;
+        EXPECT_LT(Angle(Quat::Euler(angles), prop->GetTransform().LocalRotation()), 1e-2f) << "they are its rotation";
+    }
+}
+
 TEST_F(Gizmo, ScalingTheXBoxChangesOnlyXAndNotBelowAFloor) {
     gizmo.SetOptType(pb::Scale, false);
     RunFrames();

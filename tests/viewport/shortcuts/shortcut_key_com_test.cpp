@@ -3,7 +3,13 @@
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/picture.h"
+#include "platform/canvas/text.h"
+#include "platform/canvas/text_input.h"
 #include "platform/device/screen.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
 #include "support/posing_test.h"
@@ -122,6 +128,56 @@ TEST_F(Shortcuts, KeysThatNeedTheEditorAskItsPanelsAndDoNothingWithoutThem) {
     EXPECT_THAT(Asked(), testing::ElementsAre("next key", "last key", "play", "size shown", "pivot shown",
                                               fmt::format("painting {}x{}", Screen::Get().size.x, Screen::Get().size.y),
                                               "test scene saved", "hair fitted"));
+}
+
+TEST_F(Shortcuts, KeysTypedIntoAFieldAreItsText) {
+    const Ref<ArchiveBase> prop = AddProp("pro_box");
+    Select({prop});
+    Asked().clear();
+    SceneObject::Create("editor")->AddComponent<RecordingHarness>();
+    // A value field in the bottom left corner of the screen.
+    const Ref<RectTransform> panel = RectTransform::Create("Panel");
+    panel->GetObject().AddComponent<Canvas>();
+    const Ref<RectTransform> box = RectTransform::Create("Value", panel->GetTransform());
+    box->SetAnchors({0, 0});
+    box->SetOffsets({0, 0}, {200, 60});
+    box->GetObject().AddComponent<RawImage>();
+    const Ref<TextInput> field = box->GetObject().AddComponent<TextInput>();
+    field->label = RectTransform::Create("Label", box->GetTransform())->GetObject().AddComponent<platform::Text>();
+    for (const TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+        Input::FeedTouch(0, phase, {100, 30});
+        RunFrames();
+    }
+    ASSERT_EQ(TextInput::Editing(), field);
+
+    const Vec3 eye = World::Com<LayerCom>()->mainCamera()->GetTransform().Position();
+    // A keyboard reports each stroke as a key and as the text that it makes.
+    for (const auto& [key, text] : {std::pair{Key::Digit4, "4"},
+                                    {Key::Digit5, "5"},
+                                    {Key::S, "s"},
+                                    {Key::F, "f"},
+                                    {Key::B, "b"},
+                                    {Key::Digit7, "7"}}) {
+        Input::FeedKey(key, true);
+        Input::FeedText(text);
+        RunFrames();
+        Input::FeedKey(key, false);
+        RunFrames(2);
+    }
+    RunSeconds(1);
+    EXPECT_EQ(field->GetText(), "45sfb7");
+    EXPECT_EQ(prop->tranInfo->visualeffect(), pb::TranInfo::Material);
+    EXPECT_THAT(Asked(), testing::IsEmpty());
+    EXPECT_THAT(World::Com<LayerCom>()->mainCamera()->GetTransform().Position(), IsNear(eye)) << "nothing framed";
+
+    // Once the edit ends, the same keys act again.
+    Press({}, {Key::Return});
+    ASSERT_FALSE(TextInput::Editing());
+    for (const Key key : {Key::Digit4, Key::B, Key::F}) Press({}, {key});
+    RunSeconds(1);
+    EXPECT_EQ(prop->tranInfo->visualeffect(), pb::TranInfo::Wireframe);
+    EXPECT_THAT(Asked(), testing::ElementsAre("hair fitted"));
+    EXPECT_GT(Distance(World::Com<LayerCom>()->mainCamera()->GetTransform().Position(), eye), 0.01f) << "framed";
 }
 
 TEST_F(Shortcuts, OnlyTheFirstKeyOfTheTableActsInAFrame) {
