@@ -26,6 +26,10 @@ class ModelImportCom final : public ComSingleton<ModelImportCom> {
 public:
     /// The extension, without its dot, of the file that is imported or of the one that is kept.
     static std::string_view GetExtension(pb::ImportAssetType type, bool isImport);
+    /// Whether `file` is the main file of the item `item` of that kind: the item's name with the kept extension, or,
+    /// for an MMD model of the older format, which is kept as it came because its reader goes by the extension, with
+    /// "pmd".
+    static bool IsMainFile(pb::ImportAssetType type, std::string_view item, const std::filesystem::path& file);
     /// Whether `name` may name an item: not empty, ".", "..", nor holding a folder separator.
     static bool IsItemName(std::string_view name);
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "../mmd/model/pmd_writer.h"
 #include "../mmd/model/pmx_writer.h"
 #include "../motion/anim_curves.h"
 #include "../motion/motion_files.h"
@@ -13,6 +14,7 @@
 #include "platform/rendering/camera.h"
 #include "render/capture/capture_test.h"
 #include "render/layers/layer_com.h"
+#include "scene/archive/archive_com.h"
 #include "scene/props/archive_prop.h"
 
 namespace Kuvo3 {
@@ -94,6 +96,35 @@ TEST_F(ImportCommands, AnMmdModelBecomesAnActorWhenHumanoidAndAPropOtherwise) {
     EXPECT_EQ(Props(), 1);
     EXPECT_EQ(Actors(), 1);
     EXPECT_THAT(TakeErrors(), testing::Not(testing::IsEmpty()));
+}
+
+TEST_F(ImportCommands, APmdFigureIsImportedAloneOrZippedAndCopiedLikeAPmxOne) {
+    const Bytes pmd = WritePmd(HumanoidPmx());
+    const struct {
+        std::string item;
+        fs::path file;
+    } kPicks[] = {
+        {"figure", Picked("figure.pmd", pmd)},
+        // Named unlike its archive, and with the extension in capitals.
+        {"dancer", PickedZip("pack.zip", {{"model/dancer.PMD", std::string(pmd.begin(), pmd.end())}})},
+    };
+    ModelImportCom& imports = *World::Com<ModelImportCom>();
+    for (const auto& [item, file] : kPicks) {
+        SCOPED_TRACE(item);
+        Import(pb::MMD_Actor, file);
+        EXPECT_THAT(imports.GetLocalAssetNames(pb::MMD_Actor), testing::Contains(item));
+        const int before = Actors();
+        Load(pb::MMD_Actor, item);
+        RunUntil([&] { return Actors() == before + 1; }, "the figure to be added");
+    }
+
+    // The user's own copy keeps the format too, so that it is neither taken for a broken item nor lost.
+    imports.CreateDiy(pb::MMD_Actor, "figure", "mine");
+    EXPECT_TRUE(fs::is_regular_file(dataFolder / "self/MmdActor/mine/mine.pmd"));
+    EXPECT_TRUE(World::Com<ArchiveCom>()->GetLocalImportedDiyFilesWithImage(pb::MMD_Actor).contains("mine"));
+    const int before = Actors();
+    EXPECT_TRUE(World::Com<ArchiveCom>()->LoadImportedDiyAsset(pb::MMD_Actor, "mine"));
+    RunUntil([&] { return Actors() == before + 1; }, "the copy to be added");
 }
 
 TEST_F(ImportCommands, ImportedFiguresTakeABodyPose) {
