@@ -1,6 +1,10 @@
+#include <set>
+
 #include "common/tools/utils.h"
 #include "common/tools/zip_wrapper.h"
 #include "core/bus/protocal_tools.h"
+#include "import/mmd/reader/mmd_reader_util.h"
+#include "import/mmd/reader/model_reader.h"
 #include "import/service/model_import_com.h"
 #include "messages/import_asset_names.h"
 #include "platform/base/scoped.h"
@@ -65,6 +69,47 @@ bool HoldsMainFile(const fs::path& folder, pb::ImportAssetType type, const std::
 void TakeStoredExtension(const fs::path& file, pb::ImportAssetType type) {
     const fs::path named = file.parent_path() / (file.stem().string() + "." + StoredExtensionOf(type, file));
     if (named != file) fs::rename(file, named);
+}
+
+/// Copies the pictures that an MMD model names from the folder it was picked in into the item, where its builder
+/// looks for them. A name that leads out of that folder is not followed, and what is not there is only logged: the
+/// model loads without it.
+void CopyModelTextures(const fs::path& model, const fs::path& item) {
+    RawMMDModel raw;
+    try {
+        raw = ModelReader::LoadMmdModel(model);
+    } catch (const std::exception& failure) {
+        return LogWarning("{} could not be read, so none of its textures were copied: {}", model.string(),
+                          failure.what());
+    }
+    std::set<std::string> names;
+    for (const Part& part : raw.Parts) {
+        if (!part.Material) continue;
+        for (const Shared<MMDTexture>& texture :
+             {part.Material->Texture, part.Material->SubTexture, part.Material->Toon}) {
+            if (texture && texture->TexturePath && !texture->TexturePath->empty()) names.insert(*texture->TexturePath);
+        }
+    }
+    const fs::path source = model.parent_path();
+    for (std::string name : names) {
+        // The shared toon ramps are the engine's own.
+        if (std::ranges::find(MMDTextureUtil::GlobalToonNames, name) != MMDTextureUtil::GlobalToonNames.end()) continue;
+        std::ranges::replace(name, '\\', '/');
+        const std::optional<fs::path> target = TryConfinePath(item, name);
+        if (!target) {
+            LogWarning("The texture \"{}\" of {} leads out of its folder and is not copied", name,
+                       model.filename().string());
+            continue;
+        }
+        const std::optional<fs::path> found = FindFileIgnoringCase(source, name);
+        if (!found) {
+            LogWarning("The texture \"{}\" of {} is not in its folder, so the model comes without it", name,
+                       model.filename().string());
+            continue;
+        }
+        if (fs::exists(*target)) continue;
+        fs::copy_file(*found, WithFolderCreated(*target));
+    }
 }
 
 /// The file name without its last extension: "" for ".zip", which must not name an item.
@@ -165,6 +210,7 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
         default:
             fs::copy_file(file, staging / (name + "." + StoredExtensionOf(type, file)),
                           fs::copy_options::overwrite_existing);
+            if (type == pb::MMD_Actor) CopyModelTextures(file, staging);
             return "导入成功，文件名为:" + fileName;
     }
 }
