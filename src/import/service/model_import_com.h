@@ -82,7 +82,11 @@ private:
     void OnBeginImportModel(const pb::BeginImportModel& request);
     void OnGetImportModelState();
 
+    /// MMD models are built by their own builder, never by the general importer.
+    static bool IsMmdModel(const std::filesystem::path& file);
     void StartModelLoad(const std::string& path, bool withMapper);
+    /// Builds an MMD model as the general load's prop, in the format's units and with its textures.
+    platform::Routine LoadMmdModel(std::string path, std::string mark);
     /// For a front end that picks the file first: a pick that chose nothing ends the load as cancelled.
     void OnModelBeginLoad(bool filesSelected);
     void OnModelLoad(Ref<SceneObject> root);

@@ -31,13 +31,6 @@ std::optional<fs::path> FindMainFile(pb::ImportAssetType type, const fs::path& f
     return std::nullopt;
 }
 
-/// MMD models are built by their own builder, never by the general importer.
-bool IsMmdModel(const fs::path& file) {
-    std::string extension = file.extension().string();
-    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
-    return extension == ".pmx" || extension == ".pmd";
-}
-
 float TimelineSeconds() { return static_cast<float>(AnimModel::Instance().TimeLine_Frame) / 24; }
 
 /// The local address under which a sound file is requested.
@@ -195,6 +188,12 @@ void ModelImportCom::LoadAudioOntoTrack(const fs::path& file, const Any& ext) {
 void ModelImportCom::LoadAudioClip(const std::string& path, int, std::function<void(Shared<platform::AudioClip>)> cb) {
     if (!fs::is_regular_file(path)) return cb(nullptr);
     StartRoutine(LoadAudioClipCor(path, std::move(cb)));
+}
+
+bool ModelImportCom::IsMmdModel(const fs::path& file) {
+    std::string extension = file.extension().string();
+    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    return extension == ".pmx" || extension == ".pmd";
 }
 
 Ref<GoEntity> ModelImportCom::ImportProp(const std::string& path, int index) {

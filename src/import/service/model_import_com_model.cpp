@@ -1,6 +1,7 @@
 #include "common/utils/hierarchy.h"
 #include "core/bus/protocal_tools.h"
 #include "core/layers.h"
+#include "import/models/pmx_model_loader.h"
 #include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/model_import/model_importer.h"
@@ -41,6 +42,10 @@ void ModelImportCom::LoadModelInside(const std::string& path, std::function<void
 
 void ModelImportCom::StartModelLoad(const std::string& path, bool withMapper) {
     isLoading = true;
+    if (IsMmdModel(path)) {
+        StartRoutine(LoadMmdModel(path, assetMark));
+        return;
+    }
     platform::ModelImportOptions options;
     if (withMapper) {
         options.animation = platform::ModelImportOptions::Animation::Humanoid;
@@ -68,6 +73,22 @@ void ModelImportCom::StartModelLoad(const std::string& path, bool withMapper) {
                                                    if (self) self->OnModelLoadError(platform::Described(failure));
                                                },
                                        });
+}
+
+platform::Routine ModelImportCom::LoadMmdModel(std::string path, std::string mark) {
+    OnModelLoadProgress(0);
+    Ref<Transform> model;
+    std::string fault = path + " could not be built";
+    try {
+        co_await PMXModelLoader::LoadPMXModel(path, model);
+    } catch (const std::exception& failure) {
+        fault = failure.what();
+    }
+    // A model that cannot be read ends its load like any other failure, so that the next one can start.
+    if (!model) co_return OnModelLoadError(fault);
+    OnModelLoadProgress(1);
+    OnModelLoad(model->GetObject());
+    OnModelMaterialsLoad(model->GetObject(), path, mark);
 }
 
 void ModelImportCom::OnModelBeginLoad(bool filesSelected) {
