@@ -108,22 +108,39 @@ void ModelImportCom::OnModelLoadProgress(float progress) {
 
 void ModelImportCom::OnModelMaterialsLoad(Ref<SceneObject> root, const std::string& path, const std::string& mark) {
     Log("Materials loaded. Model fully loaded.");
-    if (root) {
-        const Ref<SceneObject> holder = SceneObject::Create(root->name + "_parent");
-        holder->GetTransform().SetPosition(root->GetTransform().Position());
-        holder->GetTransform().SetRotation(root->GetTransform().Rotation());
-        root->GetTransform().SetParent(holder->GetTransform());
-        ArchiveProp& prop = *holder->AddComponent<ArchiveProp>();
-        KuvoUtils::ChangeSelfAndChildLayer(root->GetTransform(), Layer::kProp);
-        prop.isImported = true;
-        prop.importPath = path;
-        prop.assetMark = mark;
-        prop.InitKuvoAssetData(nullptr);
-        World::Com<AssetsCom>()->CreateEntity(*holder, prop, root->name, AssetsCom::kNewIndex);
-        World::Com<ArchiveCom>()->SceneSnapshot();
-        if (insideCb) std::exchange(insideCb, {})(prop);
+    // Whatever fails here, the load ends, or every later one would be refused as still loading.
+    Ref<ArchiveProp> prop;
+    try {
+        if (root) prop = AddLoadedProp(*root, path, mark);
+    } catch (const std::exception& failure) {
+        insideCb = {};
+        LogError("An error occurred while loading your Model: {}", failure.what());
+        return OnModelLoadDone(pb::ImportModelDone::WrongModel, mark);
+    }
+    if (prop && insideCb) {
+        try {
+            std::exchange(insideCb, {})(*prop);
+        } catch (const std::exception& failure) {
+            LogError("The caller of the model load failed: {}", failure.what());
+        }
     }
     OnModelLoadDone(pb::ImportModelDone::Succeed, mark);
+}
+
+Ref<ArchiveProp> ModelImportCom::AddLoadedProp(SceneObject& root, const std::string& path, const std::string& mark) {
+    const Ref<SceneObject> holder = SceneObject::Create(root.name + "_parent");
+    holder->GetTransform().SetPosition(root.GetTransform().Position());
+    holder->GetTransform().SetRotation(root.GetTransform().Rotation());
+    root.GetTransform().SetParent(holder->GetTransform());
+    const Ref<ArchiveProp> prop = holder->AddComponent<ArchiveProp>();
+    KuvoUtils::ChangeSelfAndChildLayer(root.GetTransform(), Layer::kProp);
+    prop->isImported = true;
+    prop->importPath = path;
+    prop->assetMark = mark;
+    prop->InitKuvoAssetData(nullptr);
+    World::Com<AssetsCom>()->CreateEntity(*holder, *prop, root.name, AssetsCom::kNewIndex);
+    World::Com<ArchiveCom>()->SceneSnapshot();
+    return prop;
 }
 
 void ModelImportCom::OnModelLoadError(const std::string& fault) {

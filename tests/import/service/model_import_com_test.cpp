@@ -129,6 +129,35 @@ TEST_F(ModelImport, BeginImportModelBuildsMmdModelsOfEitherFormatInMetres) {
     EXPECT_EQ(Props(), 2);
 }
 
+TEST_F(ModelImport, AnMmdModelThatCannotBeReadEndsItsLoadAndTheNextOneRuns) {
+    const PmxModel figure = HumanoidPmx();
+    for (const auto& [name, whole] : {std::pair{"figure.pmx", WritePmx(figure)}, {"figure.pmd", WritePmd(figure)}}) {
+        SCOPED_TRACE(name);
+        const Bytes cut(whole.begin(), whole.begin() + std::ssize(whole) / 2);
+        const auto load = [&](const Bytes& content) {
+            const fs::path file = Picked(name, content);
+            Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "m"}})", file.string())));
+            return Await<pb::ImportModelDone>().message();
+        };
+        EXPECT_EQ(load(cut), pb::ImportModelDone::WrongModel);
+        EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("An error occurred while loading your Model")));
+        EXPECT_FALSE(Ask<pb::ImportModelState>().isimporting());
+        EXPECT_EQ(load(whole), pb::ImportModelDone::Succeed);
+    }
+    EXPECT_EQ(Props(), 2);
+}
+
+TEST_F(ModelImport, ALoadWhoseCallerFailsStillEndsAndTheNextOneRuns) {
+    const fs::path obj = Picked("tri.obj", platform::test::ObjTriangle());
+    World::Com<ModelImportCom>()->LoadModelInside(obj.string(),
+                                                  [](ArchiveProp&) { throw std::runtime_error("the caller fails"); });
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("the caller fails")));
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "b"}})", obj.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    EXPECT_EQ(Props(), 2);
+}
+
 TEST_F(ModelImport, AZippedModelTakesTheNameOfItsFileAndLoadsAsAProp) {
     const fs::path archive =
         PickedZip("robot.zip", {{"model/body.obj", platform::test::ObjTriangle()}, {"../evil", "x"}});
