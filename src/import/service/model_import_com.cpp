@@ -71,6 +71,15 @@ std::string_view ModelImportCom::GetExtension(pb::ImportAssetType type, bool isI
     }
 }
 
+bool ModelImportCom::IsMainFile(pb::ImportAssetType type, std::string_view item, const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    const auto named = [&](std::string_view extension) {
+        return !extension.empty() && name.size() == item.size() + 1 + extension.size() && name.starts_with(item) &&
+               name[item.size()] == '.' && name.ends_with(extension);
+    };
+    return named(GetExtension(type, false)) || (type == pb::MMD_Actor && named("pmd"));
+}
+
 bool ModelImportCom::IsItemName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
 }

@@ -26,6 +26,10 @@ class ModelImportCom final : public ComSingleton<ModelImportCom> {
 public:
     /// The extension, without its dot, of the file that is imported or of the one that is kept.
     static std::string_view GetExtension(pb::ImportAssetType type, bool isImport);
+    /// Whether `file` is the main file of the item `item` of that kind: the item's name with the kept extension, or,
+    /// for an MMD model of the older format, which is kept as it came because its reader goes by the extension, with
+    /// "pmd".
+    static bool IsMainFile(pb::ImportAssetType type, std::string_view item, const std::filesystem::path& file);
     /// Whether `name` may name an item: not empty, ".", "..", nor holding a folder separator.
     static bool IsItemName(std::string_view name);
 
@@ -78,12 +82,18 @@ private:
     void OnBeginImportModel(const pb::BeginImportModel& request);
     void OnGetImportModelState();
 
+    /// MMD models are built by their own builder, never by the general importer.
+    static bool IsMmdModel(const std::filesystem::path& file);
     void StartModelLoad(const std::string& path, bool withMapper);
+    /// Builds an MMD model as the general load's prop, in the format's units and with its textures.
+    platform::Routine LoadMmdModel(std::string path, std::string mark);
     /// For a front end that picks the file first: a pick that chose nothing ends the load as cancelled.
     void OnModelBeginLoad(bool filesSelected);
     void OnModelLoad(Ref<SceneObject> root);
     void OnModelLoadProgress(float progress);
     void OnModelMaterialsLoad(Ref<SceneObject> root, const std::string& path, const std::string& mark);
+    /// Wraps the loaded model in a prop of its own and registers it.
+    Ref<ArchiveProp> AddLoadedProp(SceneObject& root, const std::string& path, const std::string& mark);
     void OnModelLoadError(const std::string& fault);
     void OnModelLoadDone(pb::ImportModelDone::DoneMessage doneMsg, const std::string& mark);
 

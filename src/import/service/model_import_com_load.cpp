@@ -21,20 +21,14 @@ namespace Kuvo3 {
 namespace fs = std::filesystem;
 namespace {
 
-/// The first file below `folder` named `name`.
-std::optional<fs::path> FindBelow(const fs::path& folder, const std::string& name) {
+/// The first file below the item's folder that is its main file.
+std::optional<fs::path> FindMainFile(pb::ImportAssetType type, const fs::path& folder) {
     if (!fs::is_directory(folder)) return std::nullopt;
+    const std::string item = folder.filename().string();
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file() && entry.path().filename() == name) return entry.path();
+        if (entry.is_regular_file() && ModelImportCom::IsMainFile(type, item, entry.path())) return entry.path();
     }
     return std::nullopt;
-}
-
-/// MMD models are built by their own builder, never by the general importer.
-bool IsMmdModel(const fs::path& file) {
-    std::string extension = file.extension().string();
-    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
-    return extension == ".pmx" || extension == ".pmd";
 }
 
 float TimelineSeconds() { return static_cast<float>(AnimModel::Instance().TimeLine_Frame) / 24; }
@@ -93,9 +87,7 @@ platform::Routine LoadMmdModelCor(fs::path file) {
 
 bool ModelImportCom::LoadImportedAsset(pb::ImportAssetType type, const std::string& path, const Any& ext) {
     const fs::path folder(path);
-    const std::string_view extension = GetExtension(type, false);
-    if (extension.empty()) return false;
-    const std::optional<fs::path> found = FindBelow(folder, folder.filename().string() + "." + std::string(extension));
+    const std::optional<fs::path> found = FindMainFile(type, folder);
     if (!found) return false;
     const fs::path& file = *found;
     const auto fbx = [&](ImporterManager::AssetType kind, bool isHuman) {
@@ -196,6 +188,12 @@ void ModelImportCom::LoadAudioOntoTrack(const fs::path& file, const Any& ext) {
 void ModelImportCom::LoadAudioClip(const std::string& path, int, std::function<void(Shared<platform::AudioClip>)> cb) {
     if (!fs::is_regular_file(path)) return cb(nullptr);
     StartRoutine(LoadAudioClipCor(path, std::move(cb)));
+}
+
+bool ModelImportCom::IsMmdModel(const fs::path& file) {
+    std::string extension = file.extension().string();
+    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    return extension == ".pmx" || extension == ".pmd";
 }
 
 Ref<GoEntity> ModelImportCom::ImportProp(const std::string& path, int index) {

@@ -1,6 +1,7 @@
 #include "common/utils/hierarchy.h"
 #include "core/bus/protocal_tools.h"
 #include "core/layers.h"
+#include "import/models/pmx_model_loader.h"
 #include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/model_import/model_importer.h"
@@ -41,6 +42,10 @@ void ModelImportCom::LoadModelInside(const std::string& path, std::function<void
 
 void ModelImportCom::StartModelLoad(const std::string& path, bool withMapper) {
     isLoading = true;
+    if (IsMmdModel(path)) {
+        StartRoutine(LoadMmdModel(path, assetMark));
+        return;
+    }
     platform::ModelImportOptions options;
     if (withMapper) {
         options.animation = platform::ModelImportOptions::Animation::Humanoid;
@@ -70,6 +75,22 @@ void ModelImportCom::StartModelLoad(const std::string& path, bool withMapper) {
                                        });
 }
 
+platform::Routine ModelImportCom::LoadMmdModel(std::string path, std::string mark) {
+    OnModelLoadProgress(0);
+    Ref<Transform> model;
+    std::string fault = path + " could not be built";
+    try {
+        co_await PMXModelLoader::LoadPMXModel(path, model);
+    } catch (const std::exception& failure) {
+        fault = failure.what();
+    }
+    // A model that cannot be read ends its load like any other failure, so that the next one can start.
+    if (!model) co_return OnModelLoadError(fault);
+    OnModelLoadProgress(1);
+    OnModelLoad(model->GetObject());
+    OnModelMaterialsLoad(model->GetObject(), path, mark);
+}
+
 void ModelImportCom::OnModelBeginLoad(bool filesSelected) {
     if (!filesSelected) OnModelLoadDone(pb::ImportModelDone::Cancel, assetMark);
 }
@@ -87,22 +108,39 @@ void ModelImportCom::OnModelLoadProgress(float progress) {
 
 void ModelImportCom::OnModelMaterialsLoad(Ref<SceneObject> root, const std::string& path, const std::string& mark) {
     Log("Materials loaded. Model fully loaded.");
-    if (root) {
-        const Ref<SceneObject> holder = SceneObject::Create(root->name + "_parent");
-        holder->GetTransform().SetPosition(root->GetTransform().Position());
-        holder->GetTransform().SetRotation(root->GetTransform().Rotation());
-        root->GetTransform().SetParent(holder->GetTransform());
-        ArchiveProp& prop = *holder->AddComponent<ArchiveProp>();
-        KuvoUtils::ChangeSelfAndChildLayer(root->GetTransform(), Layer::kProp);
-        prop.isImported = true;
-        prop.importPath = path;
-        prop.assetMark = mark;
-        prop.InitKuvoAssetData(nullptr);
-        World::Com<AssetsCom>()->CreateEntity(*holder, prop, root->name, AssetsCom::kNewIndex);
-        World::Com<ArchiveCom>()->SceneSnapshot();
-        if (insideCb) std::exchange(insideCb, {})(prop);
+    // Whatever fails here, the load ends, or every later one would be refused as still loading.
+    Ref<ArchiveProp> prop;
+    try {
+        if (root) prop = AddLoadedProp(*root, path, mark);
+    } catch (const std::exception& failure) {
+        insideCb = {};
+        LogError("An error occurred while loading your Model: {}", failure.what());
+        return OnModelLoadDone(pb::ImportModelDone::WrongModel, mark);
+    }
+    if (prop && insideCb) {
+        try {
+            std::exchange(insideCb, {})(*prop);
+        } catch (const std::exception& failure) {
+            LogError("The caller of the model load failed: {}", failure.what());
+        }
     }
     OnModelLoadDone(pb::ImportModelDone::Succeed, mark);
+}
+
+Ref<ArchiveProp> ModelImportCom::AddLoadedProp(SceneObject& root, const std::string& path, const std::string& mark) {
+    const Ref<SceneObject> holder = SceneObject::Create(root.name + "_parent");
+    holder->GetTransform().SetPosition(root.GetTransform().Position());
+    holder->GetTransform().SetRotation(root.GetTransform().Rotation());
+    root.GetTransform().SetParent(holder->GetTransform());
+    const Ref<ArchiveProp> prop = holder->AddComponent<ArchiveProp>();
+    KuvoUtils::ChangeSelfAndChildLayer(root.GetTransform(), Layer::kProp);
+    prop->isImported = true;
+    prop->importPath = path;
+    prop->assetMark = mark;
+    prop->InitKuvoAssetData(nullptr);
+    World::Com<AssetsCom>()->CreateEntity(*holder, *prop, root.name, AssetsCom::kNewIndex);
+    World::Com<ArchiveCom>()->SceneSnapshot();
+    return prop;
 }
 
 void ModelImportCom::OnModelLoadError(const std::string& fault) {

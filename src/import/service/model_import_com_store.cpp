@@ -1,6 +1,10 @@
+#include <set>
+
 #include "common/tools/utils.h"
 #include "common/tools/zip_wrapper.h"
 #include "core/bus/protocal_tools.h"
+#include "import/mmd/reader/mmd_reader_util.h"
+#include "import/mmd/reader/model_reader.h"
 #include "import/service/model_import_com.h"
 #include "messages/import_asset_names.h"
 #include "platform/base/scoped.h"
@@ -27,29 +31,85 @@ std::string Lower(std::string text) {
     return text;
 }
 
-/// The files below `folder` with that extension in any case, in a fixed order.
-std::vector<fs::path> FilesWithExtension(const fs::path& folder, std::string_view extension) {
+/// The extensions, without their dots, of the files that a kind imports. MMD models also come in the older format.
+std::vector<std::string> ImportExtensionsOf(pb::ImportAssetType type) {
+    std::vector<std::string> extensions{std::string(ModelImportCom::GetExtension(type, true))};
+    if (type == pb::MMD_Actor) extensions.emplace_back("pmd");
+    return extensions;
+}
+
+/// The extension that an imported file is kept under: the kind's, or the older MMD format's own, whose reader is
+/// chosen by it.
+std::string StoredExtensionOf(pb::ImportAssetType type, const fs::path& file) {
+    if (type == pb::MMD_Actor && Lower(file.extension().string()) == ".pmd") return "pmd";
+    return std::string(ModelImportCom::GetExtension(type, false));
+}
+
+/// The files below `folder` with one of those extensions in any case, in a fixed order.
+std::vector<fs::path> FilesWithExtension(const fs::path& folder, const std::vector<std::string>& extensions) {
     std::vector<fs::path> files;
-    const std::string wanted = Lower("." + std::string(extension));
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file() && Lower(entry.path().extension().string()) == wanted)
+        if (!entry.is_regular_file()) continue;
+        const std::string extension = Lower(entry.path().extension().string());
+        if (std::ranges::any_of(extensions, [&](const std::string& wanted) { return extension == "." + wanted; }))
             files.push_back(entry.path());
     }
     std::ranges::sort(files);
     return files;
 }
 
-bool HoldsFile(const fs::path& folder, const std::string& name) {
+bool HoldsMainFile(const fs::path& folder, pb::ImportAssetType type, const std::string& item) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file() && entry.path().filename() == name) return true;
+        if (entry.is_regular_file() && ModelImportCom::IsMainFile(type, item, entry.path())) return true;
     }
     return false;
 }
 
 /// Gives a main file whose extension differs only in case the stored one, so that listing and loading find it.
-void TakeStoredExtension(const fs::path& file, std::string_view extension) {
-    const fs::path named = file.parent_path() / (file.stem().string() + "." + std::string(extension));
+void TakeStoredExtension(const fs::path& file, pb::ImportAssetType type) {
+    const fs::path named = file.parent_path() / (file.stem().string() + "." + StoredExtensionOf(type, file));
     if (named != file) fs::rename(file, named);
+}
+
+/// Copies the pictures that an MMD model names from the folder it was picked in into the item, where its builder
+/// looks for them. A name that leads out of that folder is not followed, and what is not there is only logged: the
+/// model loads without it.
+void CopyModelTextures(const fs::path& model, const fs::path& item) {
+    RawMMDModel raw;
+    try {
+        raw = ModelReader::LoadMmdModel(model);
+    } catch (const std::exception& failure) {
+        return LogWarning("{} could not be read, so none of its textures were copied: {}", model.string(),
+                          failure.what());
+    }
+    std::set<std::string> names;
+    for (const Part& part : raw.Parts) {
+        if (!part.Material) continue;
+        for (const Shared<MMDTexture>& texture :
+             {part.Material->Texture, part.Material->SubTexture, part.Material->Toon}) {
+            if (texture && texture->TexturePath && !texture->TexturePath->empty()) names.insert(*texture->TexturePath);
+        }
+    }
+    const fs::path source = model.parent_path();
+    for (std::string name : names) {
+        // The shared toon ramps are the engine's own.
+        if (std::ranges::find(MMDTextureUtil::GlobalToonNames, name) != MMDTextureUtil::GlobalToonNames.end()) continue;
+        std::ranges::replace(name, '\\', '/');
+        const std::optional<fs::path> target = TryConfinePath(item, name);
+        if (!target) {
+            LogWarning("The texture \"{}\" of {} leads out of its folder and is not copied", name,
+                       model.filename().string());
+            continue;
+        }
+        const std::optional<fs::path> found = FindFileIgnoringCase(source, name);
+        if (!found) {
+            LogWarning("The texture \"{}\" of {} is not in its folder, so the model comes without it", name,
+                       model.filename().string());
+            continue;
+        }
+        if (fs::exists(*target)) continue;
+        fs::copy_file(*found, WithFolderCreated(*target));
+    }
 }
 
 /// The file name without its last extension: "" for ".zip", which must not name an item.
@@ -88,7 +148,7 @@ void ModelImportCom::ImportAsset(pb::ImportAssetType type, const std::string& pa
 
 std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType type, const std::string& path,
                                                              const fs::path& staging, std::string& itemName) {
-    const std::string_view extension = GetExtension(type, true), stored = GetExtension(type, false);
+    const std::vector<std::string> extensions = ImportExtensionsOf(type);
     const fs::path file(path);
     const std::string name = NameOf(file), fileName = file.filename().string();
     const auto refuse = [](std::string_view why) -> std::optional<std::string> {
@@ -108,28 +168,30 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
         }
         Log("正在解压{}", path);
         if (!unpacked) return refuse("导入失败: the archive could not be unpacked");
-        const std::vector<fs::path> found = FilesWithExtension(staging, extension);
+        const std::vector<fs::path> found = FilesWithExtension(staging, extensions);
         for (const fs::path& each : found) Log("查找到目标文件{}", each.string());
         if (found.empty()) return refuse("压缩包内没有找到与包名相同的目标文件，也没有同类型的文件，导入失败");
         const fs::path& first = found.front();
         if (first.stem().string() == name) {
-            TakeStoredExtension(first, stored);
+            TakeStoredExtension(first, type);
             return "导入成功，文件名为:" + name;
         }
         if (type == pb::GLTF_Prop) {
             // Renamed where it lies, so that its buffers and pictures are still where it says.
-            fs::rename(first, first.parent_path() / (name + "." + std::string(stored)));
+            fs::rename(first, first.parent_path() / (name + "." + StoredExtensionOf(type, first)));
             return "导入成功，文件名为:" + name;
         }
         const std::string renamed = first.stem().string();
         if (!IsItemName(renamed)) return refuse("导入失败: the model's name cannot name an item");
-        TakeStoredExtension(first, stored);
+        TakeStoredExtension(first, type);
         itemName = renamed;
         Log("Folder renamed to: {}", (StoreOf(type) / renamed).string());
         return "导入成功，文件名为:" + renamed;
     }
 
-    if (Lower(fileName).find(Lower(std::string(extension))) == std::string::npos) return refuse("选择了错误的文件类型");
+    const bool fits = std::ranges::any_of(
+        extensions, [&](const std::string& extension) { return Lower(fileName).find(extension) != std::string::npos; });
+    if (!fits) return refuse("选择了错误的文件类型");
     const std::string converted = (staging / (name + ".bytes")).string();
     const auto convertedOrRefused = [&]() -> std::optional<std::string> {
         if (fs::is_regular_file(converted)) return std::string();
@@ -146,20 +208,21 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
             return fs::is_regular_file(converted) ? std::optional(std::string()) : std::nullopt;
         case pb::GLTF_Prop: return refuse("导入失败，不支持模型文件以单文件形式导入，请压缩为zip再导入");
         default:
-            fs::copy_file(file, staging / (name + "." + std::string(stored)), fs::copy_options::overwrite_existing);
+            fs::copy_file(file, staging / (name + "." + StoredExtensionOf(type, file)),
+                          fs::copy_options::overwrite_existing);
+            if (type == pb::MMD_Actor) CopyModelTextures(file, staging);
             return "导入成功，文件名为:" + fileName;
     }
 }
 
 std::vector<std::string> ModelImportCom::GetLocalAssetNames(pb::ImportAssetType type) {
     const fs::path store = StoreOf(type);
-    const std::string_view extension = GetExtension(type, false);
     std::vector<std::string> names;
-    if (!fs::is_directory(store) || extension.empty()) return names;
+    if (!fs::is_directory(store) || GetExtension(type, false).empty()) return names;
     for (const fs::directory_entry& entry : fs::directory_iterator(store)) {
         if (!entry.is_directory()) continue;
         const std::string name = entry.path().filename().string();
-        if (HoldsFile(entry.path(), name + "." + std::string(extension))) {
+        if (HoldsMainFile(entry.path(), type, name)) {
             names.push_back(name);
         } else {
             fs::remove_all(entry.path());
@@ -203,14 +266,11 @@ void ModelImportCom::CreateDiy(pb::ImportAssetType type, const std::string& name
     fs::create_directories(target.parent_path());
     Utils::CopyDirectory(source, target);
     // Only the main file is renamed, whole: the new name must not leak into the extension.
-    const std::string mainFile = name + "." + std::string(GetExtension(type, false));
     std::vector<fs::path> renames;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(target)) {
-        if (entry.is_regular_file() && entry.path().filename() == mainFile) renames.push_back(entry.path());
+        if (entry.is_regular_file() && IsMainFile(type, name, entry.path())) renames.push_back(entry.path());
     }
-    for (const fs::path& file : renames) {
-        fs::rename(file, file.parent_path() / (newName + "." + std::string(GetExtension(type, false))));
-    }
+    for (const fs::path& file : renames) fs::rename(file, file.parent_path() / (newName + file.extension().string()));
     Log("添加成功");
 }
 

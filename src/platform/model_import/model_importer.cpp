@@ -55,6 +55,9 @@ Shared<Avatar> BuildAvatar(const ModelData& model, const std::vector<Ref<Transfo
 ModelData ModelImporter::Read(const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file)) throw Error("There is no model file {}", file.string());
     const std::string extension = LowerExtension(file);
+    // The general library's reader of MMD models crashes on a cut file; those models have a builder of their own.
+    if (extension == ".pmx" || extension == ".pmd")
+        throw Error("{} is an MMD model, which is not read here", file.string());
     std::string rootName = file.stem().string();
     if (extension == ".gltf" || extension == ".glb" || extension == ".vrm") return ReadGltf(file, std::move(rootName));
     return ReadWithAssimp(file, std::move(rootName));

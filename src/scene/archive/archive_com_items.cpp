@@ -73,9 +73,10 @@ std::vector<FolderEntry> ItemFiles(ItemKind kind, std::chrono::system_clock::tim
     return files;
 }
 
-bool HoldsFile(const fs::path& folder, const fs::path& fileName) {
+bool HoldsMainFile(const fs::path& folder, pb::ImportAssetType type) {
+    const std::string item = folder.filename().string();
     return std::ranges::any_of(fs::recursive_directory_iterator(folder), [&](const fs::directory_entry& entry) {
-        return entry.path().filename() == fileName && entry.is_regular_file();
+        return ModelImportCom::IsMainFile(type, item, entry.path()) && entry.is_regular_file();
     });
 }
 
@@ -325,14 +326,13 @@ OrderedMap<std::string, std::string> ArchiveCom::GetLocalImportedDiyFilesWithIma
     const fs::path store = StoreFolder(ImportAssetName(type));
     if (!fs::is_directory(store)) return {};
     // Without an extension to look for, every asset would seem unfinished.
-    const std::string_view extension = ModelImportCom::GetExtension(type, /*isImport=*/false);
-    if (extension.empty()) return {};
+    if (ModelImportCom::GetExtension(type, /*isImport=*/false).empty()) return {};
 
     OrderedMap<std::string, std::string> assets;
     for (const FolderEntry& folder : ListFolder(store)) {
         if (!folder.isFolder) continue;
         const std::string name = folder.path.filename().string();
-        if (!HoldsFile(folder.path, fmt::format("{}.{}", name, extension))) {
+        if (!HoldsMainFile(folder.path, type)) {
             fs::remove_all(folder.path);
             continue;
         }

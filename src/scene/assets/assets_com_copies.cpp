@@ -54,10 +54,9 @@ std::optional<fs::path> FindImportedFile(const Request& request) {
     const auto folder =
         kind ? TryConfinePath(DataFolder() / "self" / ImportAssetName(*kind), request.path()) : std::nullopt;
     if (folder && fs::is_directory(*folder)) {
-        const std::string name =
-            fmt::format("{}.{}", folder->filename().string(), ModelImportCom::GetExtension(*kind, false));
+        const std::string item = folder->filename().string();
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(*folder)) {
-            if (entry.is_regular_file() && entry.path().filename() == name) return entry.path();
+            if (entry.is_regular_file() && ModelImportCom::IsMainFile(*kind, item, entry.path())) return entry.path();
         }
     }
     LogWarning("There is no imported {} named \"{}\"", request.id(), request.path());

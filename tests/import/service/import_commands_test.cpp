@@ -1,18 +1,22 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "../mmd/model/pmd_writer.h"
 #include "../mmd/model/pmx_writer.h"
 #include "../motion/anim_curves.h"
 #include "../motion/motion_files.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
+#include "import/mmd/model/mmd_model.h"
 #include "import/service/model_import_com.h"
 #include "import_test.h"
+#include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "platform/model_import/model_files.h"
 #include "platform/rendering/camera.h"
 #include "render/capture/capture_test.h"
 #include "render/layers/layer_com.h"
+#include "scene/archive/archive_com.h"
 #include "scene/props/archive_prop.h"
 
 namespace Kuvo3 {
@@ -130,6 +134,81 @@ TEST_F(ImportCommands, AnImportedFigureOrModelReachesTheHostsOutliner) {
         EXPECT_EQ(NodesOfType(tree.root(), model.becomes), before + 1);
     }
     TakeErrors();  // That the boxes are no humanoid.
+}
+
+TEST_F(ImportCommands, APmdFigureIsImportedAloneOrZippedAndCopiedLikeAPmxOne) {
+    const Bytes pmd = WritePmd(HumanoidPmx());
+    const struct {
+        std::string item;
+        fs::path file;
+    } kPicks[] = {
+        {"figure", Picked("figure.pmd", pmd)},
+        // Named unlike its archive, and with the extension in capitals.
+        {"dancer", PickedZip("pack.zip", {{"model/dancer.PMD", std::string(pmd.begin(), pmd.end())}})},
+    };
+    ModelImportCom& imports = *World::Com<ModelImportCom>();
+    for (const auto& [item, file] : kPicks) {
+        SCOPED_TRACE(item);
+        Import(pb::MMD_Actor, file);
+        EXPECT_THAT(imports.GetLocalAssetNames(pb::MMD_Actor), testing::Contains(item));
+        const int before = Actors();
+        Load(pb::MMD_Actor, item);
+        RunUntil([&] { return Actors() == before + 1; }, "the figure to be added");
+    }
+
+    // The user's own copy keeps the format too, so that it is neither taken for a broken item nor lost.
+    imports.CreateDiy(pb::MMD_Actor, "figure", "mine");
+    EXPECT_TRUE(fs::is_regular_file(dataFolder / "self/MmdActor/mine/mine.pmd"));
+    EXPECT_TRUE(World::Com<ArchiveCom>()->GetLocalImportedDiyFilesWithImage(pb::MMD_Actor).contains("mine"));
+    const int before = Actors();
+    EXPECT_TRUE(World::Com<ArchiveCom>()->LoadImportedDiyAsset(pb::MMD_Actor, "mine"));
+    RunUntil([&] { return Actors() == before + 1; }, "the copy to be added");
+}
+
+TEST_F(ImportCommands, AModelPickedAloneBringsTheTexturesItNamesFromItsFolder) {
+    const fs::path folder = picked / "model";
+    fs::create_directories(folder / "tex");
+    SavePng(folder / "tex/skin.png", Image(2, 2, {200, 40, 40, 255}));
+    SavePng(folder / "face.png", Image(2, 2, {40, 200, 40, 255}));
+    // A good picture beside the model's folder, which would be copied if a name could leave the folder.
+    SavePng(picked / "outside.png", Image(2, 2, {40, 40, 200, 255}));
+    PmxModel model = HumanoidPmx();
+    model.textures = {"tex\\skin.png", "Face.PNG", "missing.png", "../outside.png"};
+    model.materials.at(0).texture = 0;
+    for (int texture = 1; texture < 4; ++texture) model.materials.push_back({.name = "m", .texture = texture});
+
+    const struct {
+        std::string file;
+        Bytes content;
+    } kFormats[] = {{"figure.pmx", WritePmx(model)}, {"figure.pmd", WritePmd(model)}};
+    for (const auto& [file, content] : kFormats) {
+        SCOPED_TRACE(file);
+        WriteFile(folder / file, content);
+        log.TakeLines();
+        Import(pb::MMD_Actor, folder / file);
+        const fs::path item = Store("MmdActor") / "figure";
+        EXPECT_TRUE(fs::is_regular_file(item / "tex/skin.png"));
+        EXPECT_TRUE(fs::is_regular_file(item / "Face.PNG")) << "under the name that the model gives it";
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dataFolder.Path())) {
+            EXPECT_NE(entry.path().filename(), "outside.png") << entry.path();
+        }
+        const std::vector<std::string> lines = log.TakeLines();
+        for (const char* name : {"missing.png", "../outside.png"}) {
+            EXPECT_TRUE(std::ranges::any_of(
+                lines, [&](const std::string& line) { return line.find(name) != std::string::npos; }))
+                << name << " is reported";
+        }
+
+        const int before = Actors();
+        Load(pb::MMD_Actor, "figure");
+        RunUntil([&] { return Actors() == before + 1; }, "the figure to be added");
+        const Ref<MMDModel> built = SceneObject::FindAll<MMDModel>().back();
+        const Shared<Texture> skin = built->Materials().at(0)->GetTexture("_MainTex");
+        ASSERT_TRUE(skin);
+        EXPECT_EQ(skin->Width(), 2);
+        EXPECT_TRUE(built->Materials().at(1)->GetTexture("_MainTex"));
+        fs::remove(folder / file);
+    }
 }
 
 TEST_F(ImportCommands, ImportedFiguresTakeABodyPose) {

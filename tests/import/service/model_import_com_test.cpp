@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "../mmd/model/pmd_writer.h"
+#include "../mmd/model/pmx_writer.h"
 #include "../motion/motion_files.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
@@ -17,6 +19,7 @@ namespace Kuvo3 {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace test;
 using testing::ElementsAre;
 
 class ModelImport : public test::ImportTest {
@@ -91,6 +94,68 @@ TEST_F(ModelImport, AFileThatCannotBeReadEndsAsAWrongModel) {
     EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("An error occurred while loading your Model")));
     EXPECT_FALSE(Ask<pb::ImportModelState>().isimporting());
     EXPECT_EQ(Props(), 0);
+}
+
+/// The height of what the newest prop draws.
+float DrawnHeight() {
+    const std::vector<Ref<ArchiveProp>> props = SceneObject::FindAll<ArchiveProp>();
+    const Ref<ArchiveProp> newest = *std::ranges::max_element(props, {}, [](const auto& prop) { return prop->index; });
+    std::optional<Bounds> drawn;
+    for (const Ref<Renderer>& renderer : newest->GetObject().GetComponentsInChildren<Renderer>()) {
+        if (!drawn) drawn = renderer->WorldBounds();
+        drawn->Encapsulate(renderer->WorldBounds());
+    }
+    return drawn ? drawn->Size().y : 0;
+}
+
+TEST_F(ModelImport, BeginImportModelBuildsMmdModelsOfEitherFormatInMetres) {
+    const PmxModel figure = HumanoidPmx();
+    for (const auto& [name, content] : {std::pair{"figure.pmx", WritePmx(figure)}, {"figure.pmd", WritePmd(figure)}}) {
+        SCOPED_TRACE(name);
+        const fs::path file = Picked(name, content);
+        Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "{}"}})", file.string(), name)));
+        const auto done = Await<pb::ImportModelDone>();
+        EXPECT_EQ(done.message(), pb::ImportModelDone::Succeed);
+        EXPECT_EQ(done.assetmark(), name);
+        // From the ankles at 1 to the head at 17 units, of 8 cm each.
+        EXPECT_NEAR(DrawnHeight(), 16 * 0.08f, 0.01f);
+        const Ref<ArchiveProp> prop = SceneObject::FindAll<ArchiveProp>().back();
+        EXPECT_EQ(prop->importPath, file.string());
+        EXPECT_EQ(prop->assetMark, name);
+    }
+    EXPECT_EQ(Props(), 2);
+    // Each is built again from its file when the scene is opened again.
+    SaveAndReopenScene();
+    EXPECT_EQ(Props(), 2);
+}
+
+TEST_F(ModelImport, AnMmdModelThatCannotBeReadEndsItsLoadAndTheNextOneRuns) {
+    const PmxModel figure = HumanoidPmx();
+    for (const auto& [name, whole] : {std::pair{"figure.pmx", WritePmx(figure)}, {"figure.pmd", WritePmd(figure)}}) {
+        SCOPED_TRACE(name);
+        const Bytes cut(whole.begin(), whole.begin() + std::ssize(whole) / 2);
+        const auto load = [&](const Bytes& content) {
+            const fs::path file = Picked(name, content);
+            Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "m"}})", file.string())));
+            return Await<pb::ImportModelDone>().message();
+        };
+        EXPECT_EQ(load(cut), pb::ImportModelDone::WrongModel);
+        EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("An error occurred while loading your Model")));
+        EXPECT_FALSE(Ask<pb::ImportModelState>().isimporting());
+        EXPECT_EQ(load(whole), pb::ImportModelDone::Succeed);
+    }
+    EXPECT_EQ(Props(), 2);
+}
+
+TEST_F(ModelImport, ALoadWhoseCallerFailsStillEndsAndTheNextOneRuns) {
+    const fs::path obj = Picked("tri.obj", platform::test::ObjTriangle());
+    World::Com<ModelImportCom>()->LoadModelInside(obj.string(),
+                                                  [](ArchiveProp&) { throw std::runtime_error("the caller fails"); });
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("the caller fails")));
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "b"}})", obj.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    EXPECT_EQ(Props(), 2);
 }
 
 TEST_F(ModelImport, AZippedModelTakesTheNameOfItsFileAndLoadsAsAProp) {
