@@ -74,7 +74,7 @@ TEST_F(MotionImport, KeysEveryBoneOnEveryFrameOfAnMMDMotion) {
 
     const pb::KuvoTransform& root = anim.node_data(0);
     EXPECT_EQ(root.relatepath(), "root");
-    EXPECT_THAT(Values(CurveOf(root, "localEulerAngles.y")), ElementsAre(180));
+    EXPECT_THAT(Values(CurveOf(root, "localEulerAngles.y")), ElementsAre(0)) << "the figure keeps facing the camera";
     const pb::KuvoCurve& mouth = CurveOf(root, "あ");
     EXPECT_EQ(mouth.channelname(), "set_blendshape_value");
     ASSERT_EQ(mouth.framelist_size(), 2);

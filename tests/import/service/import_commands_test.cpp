@@ -9,6 +9,8 @@
 #include "import/service/model_import_com.h"
 #include "import_test.h"
 #include "platform/io/files.h"
+#include "platform/model_import/fbx_files.h"
+#include "platform/model_import/humanoid_mapper.h"
 #include "platform/model_import/model_files.h"
 #include "platform/rendering/camera.h"
 #include "render/capture/capture_test.h"
@@ -25,11 +27,12 @@ using testing::SizeIs;
 /// Items imported and loaded through `ImportAssetOperation`, as the host's import menu sends it.
 class ImportCommands : public ImportTest {
 protected:
-    void LoadMotion(const std::string& name, pb::ImportedActorAnimExt::AddType type, int index) {
+    void LoadMotion(const std::string& name, pb::ImportedActorAnimExt::AddType type, int index,
+                    pb::ImportAssetType kind = pb::MMD_Anim) {
         pb::ImportedActorAnimExt target;
         target.set_type(type);
         target.set_index(index);
-        Load(pb::MMD_Anim, name, &target);
+        Load(kind, name, &target);
     }
 
     std::optional<pb::ArchiveNode> Node(pb::NodeType type, int index) {
@@ -195,6 +198,85 @@ TEST_F(ImportCommands, AMotionLoadedAsAClipLandsOnTheActorsTrackAndNotOnAProp) {
     const std::optional<pb::ArchiveNode> boxes = Node(pb::Prop, prop);
     ASSERT_TRUE(boxes);
     EXPECT_EQ(boxes->anim().node_data_size(), 0);
+}
+
+/// A dancer's first steps, made facing the viewer: one metre of the file's units towards the viewer by frame 24.
+Motion StepTowardsTheViewer() {
+    return {.bones = {
+                {"センター", 0, {0, 0, 0}}, {"センター", 24, {0, 0, -12.5f}}, {"左腕", 24, {}, Quat::Euler(0, 0, 40)}}};
+}
+
+/// The same steps from a motion site: its skeleton faces +z, and the hips walk one metre that way in one second.
+std::string StepTowardsTheViewerFbx() {
+    const HumanoidMapper table = HumanoidMapper::Load("Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper");
+    const auto humanoid = platform::test::FbxHumanoid(
+        [&](const std::string& bone) { return table.Candidates(*FindHumanBone(bone)).front(); });
+    return platform::test::FbxMotion(humanoid, {{0, 'T', 1, {{0, 1}, {1, 1}}}, {0, 'T', 2, {{0, 0}, {1, 1}}}});
+}
+
+TEST_F(ImportCommands, AnImportedMotionFacesTheCameraOnEveryFigureAsKeysAndAsAClip) {
+    Import(pb::MMD_Anim, Picked("steps.vmd", WriteMotion(StepTowardsTheViewer())));
+    Import(pb::Mixamo_Anim, Picked("fbxsteps.fbx", StepTowardsTheViewerFbx()));
+    Import(pb::MMD_Actor, Picked("figure.pmx", WritePmx(HumanoidPmx())));
+    Import(pb::Vriod_Actor, Picked("avatar.vrm", AsBytes(platform::test::VrmHumanoid())));
+    const std::pair<pb::ImportAssetType, std::string> kMotions[] = {{pb::MMD_Anim, "steps"},
+                                                                    {pb::Mixamo_Anim, "fbxsteps"}};
+    const std::pair<pb::ImportAssetType, std::string> kFigures[] = {
+        {pb::Kuvo_Actor, kMannequin}, {pb::MMD_Actor, "figure"}, {pb::Vriod_Actor, "avatar"}};
+    const Vec3 camera = World::Com<LayerCom>()->cameraMain()->GetTransform().Position();
+
+    // Every figure of the table takes every motion in both forms, side by side in one scene.
+    struct Dancer {
+        std::string what;
+        const ArchiveActor* actor;
+        Vec3 start;
+    };
+    std::vector<Dancer> dancers;
+    for (const auto& [motionType, motion] : kMotions) {
+        for (const auto& [kind, figure] : kFigures) {
+            for (const auto type : {pb::ImportedActorAnimExt::Curve, pb::ImportedActorAnimExt::Clip}) {
+                const int before = Actors();
+                if (kind == pb::Kuvo_Actor) {
+                    AddActor(figure);
+                } else {
+                    Load(kind, figure);
+                }
+                RunUntil([&] { return Actors() == before + 1; }, "the figure to be added");
+                const ArchiveActor& actor = Newest();
+                LoadMotion(motion, type, actor.index, motionType);
+                dancers.push_back({fmt::format("{} on {} as {}", motion, figure,
+                                               type == pb::ImportedActorAnimExt::Curve ? "keys" : "a clip"),
+                                   &actor});
+            }
+        }
+    }
+    // Which way the hips face on the ground, square to the line from the right thigh to the left one.
+    const auto facing = [](const ArchiveActor& actor) {
+        const Vec3 right =
+            Bone(actor, HumanBone::RightUpperLeg).Position() - Bone(actor, HumanBone::LeftUpperLeg).Position();
+        return Normalize(Cross(right, kUp));
+    };
+    const auto towardsCamera = [&](const ArchiveActor& actor) {
+        const Vec3 hips = Bone(actor, HumanBone::Hips).Position();
+        return Normalize(Vec3{camera.x - hips.x, 0, camera.z - hips.z});
+    };
+
+    AnimCom::Seek(0);
+    RunFrames(2);
+    for (Dancer& dancer : dancers) {
+        SCOPED_TRACE(dancer.what);
+        EXPECT_GT(Dot(facing(*dancer.actor), towardsCamera(*dancer.actor)), 0.8f) << "on the first frame";
+        dancer.start = Bone(*dancer.actor, HumanBone::Hips).Position();
+    }
+    AnimCom::Seek(23);
+    RunFrames(2);
+    for (const Dancer& dancer : dancers) {
+        SCOPED_TRACE(dancer.what);
+        const ArchiveActor& actor = *dancer.actor;
+        EXPECT_GT(Dot(facing(actor), towardsCamera(actor)), 0.8f) << "on the last frame";
+        EXPECT_GT(Dot(Bone(actor, HumanBone::Hips).Position() - dancer.start, towardsCamera(actor)), 0.2f)
+            << "the figure steps towards the camera";
+    }
 }
 
 TEST_F(ImportCommands, ACameraMotionLeavesTheViewAloneAndLoadsAsANewCamera) {
