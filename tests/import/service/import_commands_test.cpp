@@ -15,6 +15,7 @@
 #include "platform/rendering/camera.h"
 #include "render/capture/capture_test.h"
 #include "render/layers/layer_com.h"
+#include "scene/cameras/archive_camera.h"
 #include "scene/props/archive_prop.h"
 
 namespace Kuvo3 {
@@ -33,6 +34,18 @@ protected:
         target.set_type(type);
         target.set_index(index);
         Load(kind, name, &target);
+    }
+
+    /// Which way the figure's hips face on the ground, square to the line from the right thigh to the left one.
+    static Vec3 Facing(const ArchiveActor& actor) {
+        const Vec3 right =
+            Bone(actor, HumanBone::RightUpperLeg).Position() - Bone(actor, HumanBone::LeftUpperLeg).Position();
+        return Normalize(Cross(right, kUp));
+    }
+    /// The way from the figure's hips to `place`, on the ground.
+    static Vec3 Towards(Vec3 place, const ArchiveActor& actor) {
+        const Vec3 hips = Bone(actor, HumanBone::Hips).Position();
+        return Normalize(Vec3{place.x - hips.x, 0, place.z - hips.z});
     }
 
     std::optional<pb::ArchiveNode> Node(pb::NodeType type, int index) {
@@ -250,16 +263,8 @@ TEST_F(ImportCommands, AnImportedMotionFacesTheCameraOnEveryFigureAsKeysAndAsACl
             }
         }
     }
-    // Which way the hips face on the ground, square to the line from the right thigh to the left one.
-    const auto facing = [](const ArchiveActor& actor) {
-        const Vec3 right =
-            Bone(actor, HumanBone::RightUpperLeg).Position() - Bone(actor, HumanBone::LeftUpperLeg).Position();
-        return Normalize(Cross(right, kUp));
-    };
-    const auto towardsCamera = [&](const ArchiveActor& actor) {
-        const Vec3 hips = Bone(actor, HumanBone::Hips).Position();
-        return Normalize(Vec3{camera.x - hips.x, 0, camera.z - hips.z});
-    };
+    const auto facing = [](const ArchiveActor& actor) { return Facing(actor); };
+    const auto towardsCamera = [&](const ArchiveActor& actor) { return Towards(camera, actor); };
 
     AnimCom::Seek(0);
     RunFrames(2);
@@ -276,6 +281,30 @@ TEST_F(ImportCommands, AnImportedMotionFacesTheCameraOnEveryFigureAsKeysAndAsACl
         EXPECT_GT(Dot(facing(actor), towardsCamera(actor)), 0.8f) << "on the last frame";
         EXPECT_GT(Dot(Bone(actor, HumanBone::Hips).Position() - dancer.start, towardsCamera(actor)), 0.2f)
             << "the figure steps towards the camera";
+    }
+}
+
+TEST_F(ImportCommands, ACameraMotionFramesTheFrontOfTheDanceItWasMadeFor) {
+    // Made for the steps: 45 units in front of the dancer, looking at her chest, then swinging 40 degrees round her.
+    const Motion camera{.cameras = {{.frame = 0, .distance = -45, .position = {0, 10, 0}},
+                                    {.frame = 24, .distance = -45, .position = {0, 10, 0}, .radians = {0, 0.7f, 0}}}};
+    Import(pb::MMD_Anim, Picked("steps.vmd", WriteMotion(StepTowardsTheViewer())));
+    Import(pb::MMD_CamAnim, Picked("front.vmd", WriteMotion(camera)));
+    const ArchiveActor& dancer = AddActor();
+    LoadMotion("steps", pb::ImportedActorAnimExt::Curve, dancer.index);
+    Load(pb::MMD_CamAnim, "front");
+    const std::vector<Ref<ArchiveCamera>> cameras = SceneObject::FindAll<ArchiveCamera>();
+    const Transform& filming =
+        std::ranges::max(cameras, {}, [](const Ref<ArchiveCamera>& each) { return each->index; })->GetTransform();
+
+    for (const int frame : {0, 24}) {
+        SCOPED_TRACE(frame);
+        AnimCom::Seek(frame);
+        RunFrames(2);
+        const Vec3 chest = Bone(dancer, HumanBone::Chest).Position();
+        EXPECT_GT(Dot(Facing(dancer), Towards(filming.Position(), dancer)), 0.5f) << "the camera is in front of her";
+        EXPECT_GT(Dot(filming.Rotation() * kForward, Normalize(chest - filming.Position())), 0.95f)
+            << "and looks at her";
     }
 }
 
@@ -300,8 +329,8 @@ TEST_F(ImportCommands, ACameraMotionLeavesTheViewAloneAndLoadsAsANewCamera) {
     for (const auto& curve : path.curve()) EXPECT_THAT(curve.framelist(), SizeIs(11)) << curve.keypath();
     const std::vector<float> x = Values(CurveOf(path, "localPosition.x"));
     EXPECT_NEAR(x[0], 0, 1e-5);
-    EXPECT_NEAR(x[5], 5, 1e-4);
-    EXPECT_NEAR(x[10], 10, 1e-4);
+    EXPECT_NEAR(x[5], -5, 1e-4);
+    EXPECT_NEAR(x[10], -10, 1e-4);
     const std::vector<float> lens = Values(CurveOf(path, "LensArea"));
     EXPECT_NEAR(lens.front(), 20, 1e-4);
     EXPECT_NEAR(lens.back(), 40, 1e-4);
