@@ -113,11 +113,12 @@ void HumanAnimCopier::CopyAnim() {
 
     pb::KuvoTransform& root = *anim.add_node_data();
     root.set_relatepath("root");
-    const float rootAngles[] = {0, 180, 0};
+    // The rig faces +z as every figure does at rest, and the motion arrives already facing that way, so the figure
+    // is set square to it: a dance made towards its viewer plays towards the camera.
     for (int i = 0; i < 3; ++i) {
         pb::KuvoCurve& curve = *root.add_curve();
         curve.set_keypath(std::string(kOtherPaths[i]));
-        AddKey(curve, 0, rootAngles[i]);
+        AddKey(curve, 0, 0);
     }
     if (player) {
         for (const auto& [name, group] : player->GetVMDReader()->FaceKeyFrameGroups) {

@@ -169,9 +169,11 @@ int32_t MMD_VmdCameraLoad::getAnimationFrame() const { return player ? player->F
 void MMD_VmdCameraLoad::Apply(int entry) {
     const CameraData& data = Cam_m.at(static_cast<size_t>(entry));
     if (CameraCenter) {
+        // The file's stage faces -z and ours +z. Body motions and models are turned half round the vertical axis as
+        // they are read, so the camera's path is turned with them and keeps the dancer's front in view.
         const Vec3 model = MMD_model ? MMD_model->LocalPosition() : Vec3{};
-        CameraCenter->SetLocalPosition(Vec3{data.Pos_x, data.Pos_y, data.Pos_z} / kUnitsPerMetre + model);
-        CameraCenter->SetRotation(Quat::Euler(-data.Rot_x, -data.Rot_y, -data.Rot_z));
+        CameraCenter->SetLocalPosition(Vec3{-data.Pos_x, data.Pos_y, -data.Pos_z} / kUnitsPerMetre + model);
+        CameraCenter->SetRotation(Quat::Euler(-data.Rot_x, 180 - data.Rot_y, -data.Rot_z));
     }
     Vec3 own = GetTransform().LocalPosition();
     own.z = data.distans / kUnitsPerMetre;

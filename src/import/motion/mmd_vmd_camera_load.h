@@ -16,7 +16,8 @@ namespace Kuvo3 {
 class TolvanePlayer;
 
 /// Plays the camera keys of an MMD motion file on a camera rig: the centre object, this component's object under it,
-/// moved along its local z by the distance, and the camera under that.
+/// moved along its local z by the distance, and the camera under that. The path is turned half round the vertical axis,
+/// as body motions and models are when they are read, so that it frames a dancer as it did where it was made.
 ///
 /// `init` bakes a ready state for every frame, so playing is a look-up and four assignments. The clock is the
 /// `FrameNumber` of `player` when one is set, otherwise the fixed steps counted since `init`.

@@ -74,7 +74,7 @@ TEST_F(MotionImport, KeysEveryBoneOnEveryFrameOfAnMMDMotion) {
 
     const pb::KuvoTransform& root = anim.node_data(0);
     EXPECT_EQ(root.relatepath(), "root");
-    EXPECT_THAT(Values(CurveOf(root, "localEulerAngles.y")), ElementsAre(180));
+    EXPECT_THAT(Values(CurveOf(root, "localEulerAngles.y")), ElementsAre(0)) << "the figure keeps facing the camera";
     const pb::KuvoCurve& mouth = CurveOf(root, "あ");
     EXPECT_EQ(mouth.channelname(), "set_blendshape_value");
     ASSERT_EQ(mouth.framelist_size(), 2);
@@ -223,10 +223,11 @@ TEST_F(MotionImport, BakesACameraMotionIntoSevenCurves) {
     EXPECT_EQ(root.curve(6).keypath(), "LensArea");
     EXPECT_EQ(root.curve(6).channelname(), "set_cameraNode_value");
 
+    // The path is turned half round, as the motions of the bodies that it films are.
     const std::vector<float> x = Values(CurveOf(root, "localPosition.x"));
     EXPECT_NEAR(x[0], 0, 1e-5);
-    EXPECT_NEAR(x[5], 5, 1e-4);
-    EXPECT_NEAR(x[10], 10, 1e-4) << "the last key is shown too";
+    EXPECT_NEAR(x[5], -5, 1e-4);
+    EXPECT_NEAR(x[10], -10, 1e-4) << "the last key is shown too";
     EXPECT_NEAR(Values(CurveOf(root, "localPosition.y"))[3], 0.8f, 1e-5);
     const std::vector<float> lens = Values(root.curve(6));
     EXPECT_NEAR(lens.front(), 20, 1e-4);
@@ -275,11 +276,11 @@ TEST_F(MotionImport, CameraTablesEaseByTheirCurvesAndHoldTheLastKey) {
     EXPECT_EQ(player->frameCount(), 12);
 
     player->JumpToFrame(5);
-    EXPECT_NEAR(center.Position().x, 62.5f / 12.5f, 1e-5) << "eased to 63.5 / 127 of the way";
+    EXPECT_NEAR(center.Position().x, -62.5f / 12.5f, 1e-5) << "eased to 63.5 / 127 of the way, turned half round";
     EXPECT_NEAR(camera->fieldOfView, 35 + 25 * 63.0f / 127, 1e-4) << "the lens easing is cut to a whole number";
     player->JumpToFrame(500);
     EXPECT_NEAR(loader.LocalPosition().z, -2, 1e-5);
-    EXPECT_LT(Angle(center.Rotation(), Quat::Euler(0, -90, 0)), 0.01f);
+    EXPECT_LT(Angle(center.Rotation(), Quat::Euler(0, 180 - 90, 0)), 0.01f);
 
     // Beside an actor the camera follows the frame of the actor's motion player.
     const Ref<SceneObject> rig = Resources::Instantiate(kMMDMapperTemplate);
@@ -290,7 +291,7 @@ TEST_F(MotionImport, CameraTablesEaseByTheirCurvesAndHoldTheLastKey) {
     player->player = body;
     player->Play();
     RunFrames(2);
-    EXPECT_NEAR(center.Position().x, 5, 1e-4);
+    EXPECT_NEAR(center.Position().x, -5, 1e-4);
 }
 
 }  // namespace

@@ -12,11 +12,14 @@
 #include "import_test.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
+#include "platform/model_import/fbx_files.h"
+#include "platform/model_import/humanoid_mapper.h"
 #include "platform/model_import/model_files.h"
 #include "platform/rendering/camera.h"
 #include "render/capture/capture_test.h"
 #include "render/layers/layer_com.h"
 #include "scene/archive/archive_com.h"
+#include "scene/cameras/archive_camera.h"
 #include "scene/props/archive_prop.h"
 
 namespace Kuvo3 {
@@ -29,11 +32,24 @@ using testing::SizeIs;
 /// Items imported and loaded through `ImportAssetOperation`, as the host's import menu sends it.
 class ImportCommands : public ImportTest {
 protected:
-    void LoadMotion(const std::string& name, pb::ImportedActorAnimExt::AddType type, int index) {
+    void LoadMotion(const std::string& name, pb::ImportedActorAnimExt::AddType type, int index,
+                    pb::ImportAssetType kind = pb::MMD_Anim) {
         pb::ImportedActorAnimExt target;
         target.set_type(type);
         target.set_index(index);
-        Load(pb::MMD_Anim, name, &target);
+        Load(kind, name, &target);
+    }
+
+    /// Which way the figure's hips face on the ground, square to the line from the right thigh to the left one.
+    static Vec3 Facing(const ArchiveActor& actor) {
+        const Vec3 right =
+            Bone(actor, HumanBone::RightUpperLeg).Position() - Bone(actor, HumanBone::LeftUpperLeg).Position();
+        return Normalize(Cross(right, kUp));
+    }
+    /// The way from the figure's hips to `place`, on the ground.
+    static Vec3 Towards(Vec3 place, const ArchiveActor& actor) {
+        const Vec3 hips = Bone(actor, HumanBone::Hips).Position();
+        return Normalize(Vec3{place.x - hips.x, 0, place.z - hips.z});
     }
 
     std::optional<pb::ArchiveNode> Node(pb::NodeType type, int index) {
@@ -312,6 +328,101 @@ TEST_F(ImportCommands, AMotionLoadedAsAClipLandsOnTheActorsTrackAndNotOnAProp) {
     EXPECT_EQ(boxes->anim().node_data_size(), 0);
 }
 
+/// A dancer's first steps, made facing the viewer: one metre of the file's units towards the viewer by frame 24.
+Motion StepTowardsTheViewer() {
+    return {.bones = {
+                {"センター", 0, {0, 0, 0}}, {"センター", 24, {0, 0, -12.5f}}, {"左腕", 24, {}, Quat::Euler(0, 0, 40)}}};
+}
+
+/// The same steps from a motion site: its skeleton faces +z, and the hips walk one metre that way in one second.
+std::string StepTowardsTheViewerFbx() {
+    const HumanoidMapper table = HumanoidMapper::Load("Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper");
+    const auto humanoid = platform::test::FbxHumanoid(
+        [&](const std::string& bone) { return table.Candidates(*FindHumanBone(bone)).front(); });
+    return platform::test::FbxMotion(humanoid, {{0, 'T', 1, {{0, 1}, {1, 1}}}, {0, 'T', 2, {{0, 0}, {1, 1}}}});
+}
+
+TEST_F(ImportCommands, AnImportedMotionFacesTheCameraOnEveryFigureAsKeysAndAsAClip) {
+    Import(pb::MMD_Anim, Picked("steps.vmd", WriteMotion(StepTowardsTheViewer())));
+    Import(pb::Mixamo_Anim, Picked("fbxsteps.fbx", StepTowardsTheViewerFbx()));
+    Import(pb::MMD_Actor, Picked("figure.pmx", WritePmx(HumanoidPmx())));
+    Import(pb::Vriod_Actor, Picked("avatar.vrm", AsBytes(platform::test::VrmHumanoid())));
+    const std::pair<pb::ImportAssetType, std::string> kMotions[] = {{pb::MMD_Anim, "steps"},
+                                                                    {pb::Mixamo_Anim, "fbxsteps"}};
+    const std::pair<pb::ImportAssetType, std::string> kFigures[] = {
+        {pb::Kuvo_Actor, kMannequin}, {pb::MMD_Actor, "figure"}, {pb::Vriod_Actor, "avatar"}};
+    const Vec3 camera = World::Com<LayerCom>()->cameraMain()->GetTransform().Position();
+
+    // Every figure of the table takes every motion in both forms, side by side in one scene.
+    struct Dancer {
+        std::string what;
+        const ArchiveActor* actor;
+        Vec3 start;
+    };
+    std::vector<Dancer> dancers;
+    for (const auto& [motionType, motion] : kMotions) {
+        for (const auto& [kind, figure] : kFigures) {
+            for (const auto type : {pb::ImportedActorAnimExt::Curve, pb::ImportedActorAnimExt::Clip}) {
+                const int before = Actors();
+                if (kind == pb::Kuvo_Actor) {
+                    AddActor(figure);
+                } else {
+                    Load(kind, figure);
+                }
+                RunUntil([&] { return Actors() == before + 1; }, "the figure to be added");
+                const ArchiveActor& actor = Newest();
+                LoadMotion(motion, type, actor.index, motionType);
+                dancers.push_back({fmt::format("{} on {} as {}", motion, figure,
+                                               type == pb::ImportedActorAnimExt::Curve ? "keys" : "a clip"),
+                                   &actor});
+            }
+        }
+    }
+    const auto facing = [](const ArchiveActor& actor) { return Facing(actor); };
+    const auto towardsCamera = [&](const ArchiveActor& actor) { return Towards(camera, actor); };
+
+    AnimCom::Seek(0);
+    RunFrames(2);
+    for (Dancer& dancer : dancers) {
+        SCOPED_TRACE(dancer.what);
+        EXPECT_GT(Dot(facing(*dancer.actor), towardsCamera(*dancer.actor)), 0.8f) << "on the first frame";
+        dancer.start = Bone(*dancer.actor, HumanBone::Hips).Position();
+    }
+    AnimCom::Seek(23);
+    RunFrames(2);
+    for (const Dancer& dancer : dancers) {
+        SCOPED_TRACE(dancer.what);
+        const ArchiveActor& actor = *dancer.actor;
+        EXPECT_GT(Dot(facing(actor), towardsCamera(actor)), 0.8f) << "on the last frame";
+        EXPECT_GT(Dot(Bone(actor, HumanBone::Hips).Position() - dancer.start, towardsCamera(actor)), 0.2f)
+            << "the figure steps towards the camera";
+    }
+}
+
+TEST_F(ImportCommands, ACameraMotionFramesTheFrontOfTheDanceItWasMadeFor) {
+    // Made for the steps: 45 units in front of the dancer, looking at her chest, then swinging 40 degrees round her.
+    const Motion camera{.cameras = {{.frame = 0, .distance = -45, .position = {0, 10, 0}},
+                                    {.frame = 24, .distance = -45, .position = {0, 10, 0}, .radians = {0, 0.7f, 0}}}};
+    Import(pb::MMD_Anim, Picked("steps.vmd", WriteMotion(StepTowardsTheViewer())));
+    Import(pb::MMD_CamAnim, Picked("front.vmd", WriteMotion(camera)));
+    const ArchiveActor& dancer = AddActor();
+    LoadMotion("steps", pb::ImportedActorAnimExt::Curve, dancer.index);
+    Load(pb::MMD_CamAnim, "front");
+    const std::vector<Ref<ArchiveCamera>> cameras = SceneObject::FindAll<ArchiveCamera>();
+    const Transform& filming =
+        std::ranges::max(cameras, {}, [](const Ref<ArchiveCamera>& each) { return each->index; })->GetTransform();
+
+    for (const int frame : {0, 24}) {
+        SCOPED_TRACE(frame);
+        AnimCom::Seek(frame);
+        RunFrames(2);
+        const Vec3 chest = Bone(dancer, HumanBone::Chest).Position();
+        EXPECT_GT(Dot(Facing(dancer), Towards(filming.Position(), dancer)), 0.5f) << "the camera is in front of her";
+        EXPECT_GT(Dot(filming.Rotation() * kForward, Normalize(chest - filming.Position())), 0.95f)
+            << "and looks at her";
+    }
+}
+
 TEST_F(ImportCommands, ACameraMotionLeavesTheViewAloneAndLoadsAsANewCamera) {
     const Ref<Camera> main = World::Com<LayerCom>()->cameraMain();
     ASSERT_TRUE(main);
@@ -333,8 +444,8 @@ TEST_F(ImportCommands, ACameraMotionLeavesTheViewAloneAndLoadsAsANewCamera) {
     for (const auto& curve : path.curve()) EXPECT_THAT(curve.framelist(), SizeIs(11)) << curve.keypath();
     const std::vector<float> x = Values(CurveOf(path, "localPosition.x"));
     EXPECT_NEAR(x[0], 0, 1e-5);
-    EXPECT_NEAR(x[5], 5, 1e-4);
-    EXPECT_NEAR(x[10], 10, 1e-4);
+    EXPECT_NEAR(x[5], -5, 1e-4);
+    EXPECT_NEAR(x[10], -10, 1e-4);
     const std::vector<float> lens = Values(CurveOf(path, "LensArea"));
     EXPECT_NEAR(lens.front(), 20, 1e-4);
     EXPECT_NEAR(lens.back(), 40, 1e-4);

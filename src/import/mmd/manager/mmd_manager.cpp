@@ -95,8 +95,10 @@ Routine PlayOnEveryModel(std::string path) {
             if (ik->fik) ik->fik->SetEnabled(false);
             if (ik->ik) ik->ik->SetEnabled(false);
         }
+        // Motions are read already turned to face +z, as the figures stand, so the figure is set square to the
+        // world and the dance plays towards the camera.
         if (const Ref<Transform> parent = model.GetTransform().Parent()) parent->SetRotation(Quat{});
-        model.GetTransform().SetLocalRotation(Quat::Euler(0, 180, 0));
+        model.GetTransform().SetLocalRotation(Quat{});
         if (!player) player = model.AddComponent<TolvanePlayer>();
         BindMotionPlayer(model, player);
         TolvanePlayer::SetFPS(AnimCom::frameRate());

@@ -334,15 +334,22 @@ protected:
 
 TEST_F(MMDLoads, AMotionGoesOntoEveryFigureStoppedAndTurnedToFaceTheViewer) {
     const std::vector<Ref<SceneObject>> figures = {LoadFigure(), LoadFigure()};
+    figures[1]->GetTransform().SetLocalRotation(Quat::Euler(0, 120, 0));
     EventManager::Post(MMDEvent::LOAD_VMD, Motion());
     AwaitMotion(figures);
+    AnimCom::Seek(0);
     RunFrames(2);
     for (const Ref<SceneObject>& figure : figures) {
         const Ref<TolvanePlayer> player = figure->GetComponent<TolvanePlayer>();
         EXPECT_FALSE(player->IsPlaying());
         EXPECT_TRUE(player->IsLoop);
         EXPECT_EQ(player->GetVMDReader()->FrameCount, 30);
-        EXPECT_THAT(figure->GetTransform().LocalRotation().EulerAngles(), IsNear(Vec3{0, 180, 0}, 1e-3f));
+        // The hips face square to the line from the right thigh to the left one, and that is towards the view.
+        const Ref<Animator> animator = figure->GetComponentInChildren<Animator>(Inactive::Include);
+        const Vec3 right = animator->GetBone(HumanBone::RightUpperLeg)->Position() -
+                           animator->GetBone(HumanBone::LeftUpperLeg)->Position();
+        const Vec3 towardsView = View().Position() - animator->GetBone(HumanBone::Hips)->Position();
+        EXPECT_GT(Dot(Normalize(Cross(right, kUp)), Normalize(Vec3{towardsView.x, 0, towardsView.z})), 0.8f);
         EXPECT_EQ(figure->GetTransform().Parent()->Rotation(), Quat{});
         const Ref<IKComponent> ik = figure->GetComponentInChildren<IKComponent>(Inactive::Include);
         ASSERT_TRUE(ik);
