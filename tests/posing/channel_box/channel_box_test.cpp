@@ -169,6 +169,27 @@ TEST_F(ChannelBox, CommandsStartFromWhereTheObjectIsNow) {
     EXPECT_EQ(Where(box).x, 6);
 }
 
+// A rotation has two readings: (100, 0, 0) is also (80, 180, 180). The box keeps the one that was typed, also for an
+// object that it never showed before, and on every later look.
+TEST_F(ChannelBox, TypedTurnsReadBackAsTyped) {
+    const auto typed = [this] {
+        const Edit shown = Shown();
+        const auto& nodes = shown.traninfo().axis();
+        return Vec3{At(nodes, int{pb::RotateX}).curvalue(), At(nodes, int{pb::RotateY}).curvalue(),
+                    At(nodes, int{pb::RotateZ}).curvalue()};
+    };
+    for (const Vec3 angles : {Vec3{100, 0, 0}, Vec3{460, 0, 0}, Vec3{100, 0, 9}, Vec3{0, -200, 0}}) {
+        SCOPED_TRACE(testing::PrintToString(angles));
+        const auto box = AddProp();
+        Select({box});
+        for (int axis = 0; axis < 3; ++axis) {
+            if (angles[axis] != 0) Channel(Edit::SetCurValue, ChannelOf(pb::Rotate, axis), angles[axis]);
+        }
+        for (int look = 0; look < 2; ++look) EXPECT_THAT(typed(), IsNear(angles, 1e-3f));
+        EXPECT_LT(Angle(Quat::Euler(angles), box->GetTransform().LocalRotation()), 1e-2f);
+    }
+}
+
 TEST_F(ChannelBox, RememberedValuesComeBackIntoTheLiveRecord) {
     const auto box = AddProp("pro_box", {1, 0, 0});
     Select({box});
