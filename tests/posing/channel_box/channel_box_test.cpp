@@ -191,6 +191,17 @@ TEST_F(ChannelBox, TypedTurnsReadBackAsTyped) {
     }
 }
 
+TEST_F(ChannelBox, ALoadedTurnReadsTheSameOnEveryLook) {
+    const int index = AddProp()->index;
+    Select({Find(index)});
+    Shown();
+    Channel(Edit::SetCurValue, pb::RotateX, 100);
+    Channel(Edit::SetCurValue, pb::RotateZ, 9);
+    SaveAndReload();
+    Select({Find(index)});
+    for (int look = 0; look < 2; ++look) EXPECT_THAT(ShownAngles(), IsNear(Vec3{100, 0, 9}, 1e-3f));
+}
+
 TEST_F(ChannelBox, RememberedValuesComeBackIntoTheLiveRecord) {
     const auto box = AddProp("pro_box", {1, 0, 0});
     Select({box});
