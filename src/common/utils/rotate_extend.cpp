@@ -7,7 +7,7 @@ namespace Kuvo3 {
 
 void RotateExtend::Reset() {
     inputAngle = realAngle = kZero;
-    FollowTransform();
+    FollowTransform(GetTransform().LocalEulerAngles());
 }
 
 void RotateExtend::Sync() {
@@ -28,8 +28,17 @@ void RotateExtend::Describe(Fields& fields) {
     fields("lastRotation", lastRotation);
 }
 
-void RotateExtend::FollowTransform() {
-    KuvoUtils::SetInpectorEulersByCtrl(GetTransform(), GetTransform().LocalEulerAngles());
+void RotateExtend::OnStart() {
+    // Angles typed before the first frame, by a host that never looked at them first, already describe the rotation.
+    // Its own reading may be the other one, (80, 180, 180) for a typed (100, 0, 0), so the rotation is read as near to
+    // them as it can be and only a turn made since counts. A record that nobody typed into takes the transform's own.
+    const bool isTyped = inputAngle != kZero || realAngle != kZero;
+    FollowTransform(isTyped ? KuvoUtils::CalculateEuler(inputAngle, GetTransform().LocalRotation())
+                            : GetTransform().LocalEulerAngles());
+}
+
+void RotateExtend::FollowTransform(Vec3 reading) {
+    KuvoUtils::SetInpectorEulersByCtrl(GetTransform(), reading);
     lastRotation = GetTransform().LocalRotation();
 }
 

@@ -28,8 +28,9 @@ public:
     void Describe(Fields& fields) override;
 
 private:
-    void OnStart() override { FollowTransform(); }
-    void FollowTransform();
+    void OnStart() override;
+    /// Takes the angles from `reading`, a reading of the current rotation.
+    void FollowTransform(Vec3 reading);
 };
 
 }  // namespace Kuvo3

@@ -251,9 +251,12 @@ private:
             const Ref<ArchiveBase> object = info->archiveBase;
             if (!object || std::ranges::count(noted, object) > 0) continue;
             noted.push_back(object);
-            OnUndo(object, [node = object->Archive()](ArchiveBase& restored) {
+            // The rotation comes back from the node, which does not know how it was typed: (100, 0, 0) would read
+            // (80, 180, 180), and the next typed angle would turn the object from there.
+            const Vec3 typed = ReadChannels(object->GetTransform(), pb::Rotate);
+            OnUndo(object, [node = object->Archive(), typed](ArchiveBase& restored) {
                 restored.Unpack(node);
-                KuvoUtils::ResetInpectorEulers(restored.GetTransform());
+                RetypeAngles(restored.GetTransform(), typed);
             });
         }
     }

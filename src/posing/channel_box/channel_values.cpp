@@ -17,10 +17,12 @@ namespace {
 constexpr int kEditEndDelay_ms = 50;
 constexpr float kSameRotationDegrees = 0.05f;
 
+bool AreItsRotation(Vec3 angles, const Transform& tran) {
+    return Angle(Quat::Euler(angles), tran.LocalRotation()) <= kSameRotationDegrees;
+}
+
 Vec3 TypedAngles(Transform& tran) {
-    const auto isCurrent = [&tran] {
-        return Angle(Quat::Euler(KuvoUtils::GetInpectorEulers(tran)), tran.LocalRotation()) <= kSameRotationDegrees;
-    };
+    const auto isCurrent = [&tran] { return AreItsRotation(KuvoUtils::GetInpectorEulers(tran), tran); };
     if (!isCurrent()) {
         const Vec3 nearest = KuvoUtils::CalculateEuler(KuvoUtils::GetInpectorEulers(tran), tran.LocalRotation());
         KuvoUtils::SetInpectorEulersByCtrl(tran, nearest);
@@ -69,6 +71,14 @@ Ref<IKCtrl> ControlOf(const Transform& tran) {
 Ref<KuvoEffect> EffectOf(const ObjTranInfo& info) {
     const Ref<ArchiveProp> prop = info.objType == ObjType::Prop ? info.archiveBase.As<ArchiveProp>() : nullptr;
     return prop ? prop->kuvoEffect : nullptr;
+}
+
+void RetypeAngles(Transform& tran, Vec3 typed) {
+    KuvoUtils::ResetInpectorEulers(tran);
+    if (!AreItsRotation(typed, tran)) return;
+    KuvoUtils::SetInpectorEulers(tran, Axis::X, typed.x);
+    KuvoUtils::SetInpectorEulers(tran, Axis::Y, typed.y);
+    KuvoUtils::SetInpectorEulers(tran, Axis::Z, typed.z);
 }
 
 Vec3 ReadChannels(Transform& tran, pb::SublineOptMode mode) {

@@ -28,6 +28,10 @@ Ref<KuvoEffect> EffectOf(const ObjTranInfo& info);
 /// transform without typing.
 Vec3 ReadChannels(Transform& tran, pb::SublineOptMode mode);
 
+/// Gives a transform whose rotation was put back the angles it was typed with then. Angles that do not describe the
+/// rotation are taken afresh from it.
+void RetypeAngles(Transform& tran, Vec3 typed);
+
 /// Changes those three values. For an IK control that is an edit of the rig, which ends 50 ms after its last change.
 void ChangeChannels(const ObjTranInfo& info, pb::SublineOptMode mode, const std::function<void(Vec3&)>& change);
 

@@ -69,6 +69,26 @@ TEST_F(TypedAngles, TurnTheTransformOnlyWhenSynced) {
     EXPECT_THAT(GetInpectorEulers(joint), IsNear(Vec3{0, 40, 0}));
 }
 
+// (100, 0, 0) and (80, 180, 180) are one rotation; the transform itself reads it the second way.
+TEST_F(TypedAngles, TheFirstFrameTakesTheRotationUnlessAnglesWereTyped) {
+    Transform& untyped = Node("untyped");
+    untyped.SetLocalEulerAngles({100, 0, 0});
+    GetInpectorEulers(untyped);
+
+    Transform& typed = Node("typed");
+    SetInpectorEulers(typed, Axis::X, 460);
+    SyncInpectorEulers(typed);
+    Transform& turnedSince = Node("turned since");
+    SetInpectorEulers(turnedSince, Axis::X, 100);
+    SyncInpectorEulers(turnedSince);
+    turnedSince.SetLocalRotation(turnedSince.LocalRotation() * Quat::AngleAxis(9, kForward));
+
+    RunFrames();
+    EXPECT_THAT(GetInpectorEulers(untyped), IsNear(Vec3{80, 180, 180}, 1e-3f));
+    EXPECT_THAT(GetInpectorEulers(typed), IsNear(Vec3{460, 0, 0}, 1e-3f));
+    EXPECT_THAT(GetInpectorEulers(turnedSince), IsNear(Vec3{100, 0, 9}, 1e-3f));
+}
+
 TEST_F(TypedAngles, LimitsHoldAtTheNearerBound) {
     pb::ChannelBoxNode hinge;
     hinge.set_maxvalue(270);

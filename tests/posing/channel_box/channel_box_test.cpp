@@ -19,6 +19,13 @@ protected:
         const Ref<Transform> parent = object->GetTransform().Parent();
         return parent ? parent->GetComponentInParent<ArchiveBase>() : nullptr;
     }
+    /// The three rotation channels, as the host reads them.
+    Vec3 ShownAngles() {
+        const Edit shown = Shown();
+        const auto& nodes = shown.traninfo().axis();
+        return Vec3{At(nodes, int{pb::RotateX}).curvalue(), At(nodes, int{pb::RotateY}).curvalue(),
+                    At(nodes, int{pb::RotateZ}).curvalue()};
+    }
 };
 
 TEST_F(ChannelBox, ShowsTheSelectedObjectAsItStands) {
@@ -169,6 +176,32 @@ TEST_F(ChannelBox, CommandsStartFromWhereTheObjectIsNow) {
     EXPECT_EQ(Where(box).x, 6);
 }
 
+// A rotation has two readings: (100, 0, 0) is also (80, 180, 180). The box keeps the one that was typed, also for an
+// object that it never showed before, and on every later look.
+TEST_F(ChannelBox, TypedTurnsReadBackAsTyped) {
+    for (const Vec3 angles : {Vec3{100, 0, 0}, Vec3{460, 0, 0}, Vec3{100, 0, 9}, Vec3{0, -200, 0}}) {
+        SCOPED_TRACE(testing::PrintToString(angles));
+        const auto box = AddProp();
+        Select({box});
+        for (int axis = 0; axis < 3; ++axis) {
+            if (angles[axis] != 0) Channel(Edit::SetCurValue, ChannelOf(pb::Rotate, axis), angles[axis]);
+        }
+        for (int look = 0; look < 2; ++look) EXPECT_THAT(ShownAngles(), IsNear(angles, 1e-3f));
+        EXPECT_LT(Angle(Quat::Euler(angles), box->GetTransform().LocalRotation()), 1e-2f);
+    }
+}
+
+TEST_F(ChannelBox, ALoadedTurnReadsTheSameOnEveryLook) {
+    const int index = AddProp()->index;
+    Select({Find(index)});
+    Shown();
+    Channel(Edit::SetCurValue, pb::RotateX, 100);
+    Channel(Edit::SetCurValue, pb::RotateZ, 9);
+    SaveAndReload();
+    Select({Find(index)});
+    for (int look = 0; look < 2; ++look) EXPECT_THAT(ShownAngles(), IsNear(Vec3{100, 0, 9}, 1e-3f));
+}
+
 TEST_F(ChannelBox, RememberedValuesComeBackIntoTheLiveRecord) {
     const auto box = AddProp("pro_box", {1, 0, 0});
     Select({box});
@@ -310,6 +343,24 @@ TEST_F(ChannelBox, AligningAndResettingAreUndone) {
     Send<pb::BindObject>(R"({"operType": "UnBind"})");
     EXPECT_EQ(World::Com<InputCom>()->inputMode, InputMode::Standard);
     EXPECT_EQ(box->tranInfo->alignindex(), -1);
+}
+
+// Undo puts back the rotation as it was typed, so that the next typed value turns the object from there.
+TEST_F(ChannelBox, UndoingAResetGivesTheTypedAnglesBack) {
+    for (const Nodes::OperType reset : {Nodes::ResetRotate, Nodes::ResetAll}) {
+        SCOPED_TRACE(Nodes::OperType_Name(reset));
+        const auto box = AddProp();
+        Select({box});
+        Shown();
+        Channel(Edit::SetCurValue, pb::RotateX, 100);
+        Channel(Edit::SetCurValue, pb::RotateZ, 9);
+        EditNodes(reset);
+        EXPECT_THAT(ShownAngles(), IsNear(kZero, 1e-3f));
+        Undo();
+        EXPECT_THAT(ShownAngles(), IsNear(Vec3{100, 0, 9}, 1e-3f));
+        Channel(Edit::SetCurValue, pb::RotateZ, 0);
+        EXPECT_THAT(box->GetTransform().LocalRotation(), IsNear(Quat::Euler(100, 0, 0)));
+    }
 }
 
 TEST_F(ChannelBox, ParentsNeverLoopAndUndoFindsTheFormerOne) {
