@@ -33,6 +33,7 @@
 
 #include "../include/surface.glsl"
 #include "../include/lights.glsl"
+#include "../include/sphere_map.glsl"
 
 // The colour and the strength of the light that falls on the figure as a whole. Past 1 it rises ever more slowly, so
 // that a strong light does not wash the flat colours out.
@@ -66,6 +67,7 @@ void main() {
     vec4 base = BaseColor() * vec4(_ToonBase, 1.0);
     float coverage = Coverage(base.a);
     vec3 meshNormal = MeshNormal(), normal = MappedNormal(meshNormal), toEye = TowardsEye(vPosition);
+    base.rgb = WithSphereMaps(base.rgb, normal);
 
     Incoming sun = Sun(ShadowReceiver(), meshNormal);
     sun.radiance *= _ToonMainLight;

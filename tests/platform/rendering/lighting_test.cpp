@@ -196,6 +196,23 @@ TEST_F(Shading, ToonHasTwoFlatTonesAndAnOutline) {
     EXPECT_EQ(CountPixels(Picture(), {0, 0, 255, 255}), 0);
 }
 
+TEST_F(Shading, ToonSphereMapsFollowTheWayTheSurfaceFacesTheViewer) {
+    LookFrom({0, 0, -3});
+    const auto material = MakeMaterial("Kuvo/Toon");
+    AddShape(MakeSphereMesh(1), material);
+    AddLight(LightType::Directional, {0, 0, -1});
+    // The middle of a picture of five rows, and its two top rows; the rest is black.
+    Image sphere(5, 5, {0, 0, 0, 255});
+    sphere.At(2, 2) = {200, 100, 50, 255};
+    for (int x = 0; x < 5; ++x) sphere.At(x, 3) = sphere.At(x, 4) = {50, 200, 100, 255};
+    material->SetTexture("_SphereMulTex", MakeShared<Texture2D>(sphere, PixelFormat::Srgb8));
+
+    const Image picture = Picture();
+    // The sphere's facets tilt its normals a little, towards the black around the middle.
+    EXPECT_THAT(At(picture, {0, 0, -1}), IsColor({200, 100, 50, 255}, 5)) << "facing the viewer";
+    EXPECT_THAT(At(picture, {0, 0.5f, -0.87f}), IsColor({50, 200, 100, 255}, 2)) << "facing somewhat upwards";
+}
+
 TEST_F(Shading, NormalMapsTiltTheSurfaceAndEmissionNeedsNoLight) {
     const auto material = MakeMaterial("Kuvo/Lit");
     AddShape(MakeQuadMesh(), material);
