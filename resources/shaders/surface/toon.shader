@@ -44,6 +44,22 @@ vec3 Exposure(vec3 sun, vec3 indirect) {
 
 vec3 IndirectLight() { return max(AverageAmbientLight() * _ToonIndirect.a, _ToonIndirect.rgb); }
 
+// A see-through surface that writes no depth is drawn far to near by its parts; where it is solid it writes its depth
+// first all the same, so that it hides its own far side and the parts behind it, as a solid surface would.
+@pass SolidDepth
+@blend off
+@depthWrite on
+@colorMask none
+@vertex
+void main() { PlaceSurface(); }
+
+@fragment
+void main() {
+    // Solid to within the last bytes of a picture's alpha.
+    if (Coverage(BaseColor().a) < 0.99) discard;
+    outColor = vec4(0.0);
+}
+
 @pass Forward
 @vertex
 void main() { PlaceSurface(); }
