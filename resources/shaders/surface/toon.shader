@@ -33,6 +33,7 @@
 
 #include "../include/surface.glsl"
 #include "../include/lights.glsl"
+#include "../include/sphere_map.glsl"
 
 // The colour and the strength of the light that falls on the figure as a whole. Past 1 it rises ever more slowly, so
 // that a strong light does not wash the flat colours out.
@@ -42,6 +43,22 @@ vec3 Exposure(vec3 sun, vec3 indirect) {
 }
 
 vec3 IndirectLight() { return max(AverageAmbientLight() * _ToonIndirect.a, _ToonIndirect.rgb); }
+
+// A see-through surface that writes no depth is drawn far to near by its parts; where it is solid it writes its depth
+// first all the same, so that it hides its own far side and the parts behind it, as a solid surface would.
+@pass SolidDepth
+@blend off
+@depthWrite on
+@colorMask none
+@vertex
+void main() { PlaceSurface(); }
+
+@fragment
+void main() {
+    // Solid to within the last bytes of a picture's alpha.
+    if (Coverage(BaseColor().a) < 0.99) discard;
+    outColor = vec4(0.0);
+}
 
 @pass Forward
 @vertex
@@ -66,6 +83,7 @@ void main() {
     vec4 base = BaseColor() * vec4(_ToonBase, 1.0);
     float coverage = Coverage(base.a);
     vec3 meshNormal = MeshNormal(), normal = MappedNormal(meshNormal), toEye = TowardsEye(vPosition);
+    base.rgb = WithSphereMaps(base.rgb, normal);
 
     Incoming sun = Sun(ShadowReceiver(), meshNormal);
     sun.radiance *= _ToonMainLight;

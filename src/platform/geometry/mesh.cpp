@@ -49,6 +49,22 @@ Bounds Mesh::LocalBounds() const {
     return bounds_;
 }
 
+Bounds Mesh::SubMeshBounds(int subMesh) const {
+    if (std::exchange(subMeshBoundsVersion_, Version()) != Version() || subMeshBounds_.size() != subMeshes.size()) {
+        subMeshBounds_.clear();
+        for (const SubMesh& part : subMeshes) {
+            Bounds box{kZero, kZero};
+            for (size_t i = 0; i < part.indices.size(); ++i) {
+                const Vec3 point = At(positions, part.indices[i]);
+                if (i == 0) box = {point, point};
+                box.Encapsulate(point);
+            }
+            subMeshBounds_.push_back(box);
+        }
+    }
+    return At(subMeshBounds_, subMesh);
+}
+
 std::optional<int> Mesh::FindBlendShape(std::string_view shapeName) const {
     const auto shape = std::ranges::find(blendShapes, shapeName, &BlendShape::name);
     if (shape == blendShapes.end()) return std::nullopt;

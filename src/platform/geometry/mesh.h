@@ -59,6 +59,8 @@ public:
 
     /// The box around `positions`, cached until the next `MarkChanged`.
     Bounds LocalBounds() const;
+    /// The box around the vertices that one sub-mesh uses, cached like `LocalBounds`. Throws for a missing sub-mesh.
+    Bounds SubMeshBounds(int subMesh) const;
 
     std::optional<int> FindBlendShape(std::string_view shapeName) const;
     /// Appends a shape. Throws when its name is taken or its frames do not fit the mesh.
@@ -75,6 +77,8 @@ public:
 private:
     mutable Bounds bounds_;
     mutable uint64_t boundsVersion_ = 0;
+    mutable std::vector<Bounds> subMeshBounds_;
+    mutable uint64_t subMeshBoundsVersion_ = 0;
 };
 
 }  // namespace platform

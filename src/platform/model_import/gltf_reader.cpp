@@ -1,3 +1,5 @@
+#include <span>
+
 #include <tiny_gltf.h>
 
 #include "platform/base/log.h"
@@ -131,77 +133,132 @@ private:
 
     /// Every element as `components` floats, integers normalised where the accessor says so.
     std::vector<float> Floats(int number, int components) const {
+        return Elements<float>(number, components, [](const unsigned char* at, int type, bool normalized) {
+            return Component(at, type, normalized);
+        });
+    }
+
+    /// The first of `count` elements of `elementSize` bytes, `stride` bytes apart in a buffer view, which must hold
+    /// them.
+    const unsigned char* Locate(int viewNumber, size_t byteOffset, size_t count, size_t elementSize, size_t stride,
+                                int accessor) const {
+        Require(viewNumber >= 0 && viewNumber < std::ssize(model_.bufferViews),
+                fmt::format("breaks accessor {}", accessor));
+        const tinygltf::BufferView& view = model_.bufferViews[viewNumber];
+        Require(view.buffer >= 0 && view.buffer < std::ssize(model_.buffers),
+                fmt::format("breaks accessor {}", accessor));
+        const std::vector<unsigned char>& buffer = model_.buffers[view.buffer].data;
+        const bool viewFits = view.byteOffset <= buffer.size() && view.byteLength <= buffer.size() - view.byteOffset;
+        const size_t room = viewFits && byteOffset <= view.byteLength ? view.byteLength - byteOffset : 0;
+        const bool fits = viewFits && byteOffset <= view.byteLength && stride >= elementSize &&
+                          (count == 0 || (room >= elementSize && count - 1 <= (room - elementSize) / stride));
+        Require(fits, fmt::format("lets accessor {} reach beyond its buffer", accessor));
+        return buffer.data() + view.byteOffset + byteOffset;
+    }
+
+    /// Every element of an accessor as `components` values that `decode` reads from the bytes of one component,
+    /// with the replacements of a sparse accessor put in.
+    template <class T, class Decode>
+    std::vector<T> Elements(int number, int components, Decode decode) const {
         Require(number >= 0 && number < std::ssize(model_.accessors), fmt::format("lacks accessor {}", number));
         const tinygltf::Accessor& accessor = model_.accessors[number];
         Require(tinygltf::GetNumComponentsInType(accessor.type) == components,
                 fmt::format("gives accessor {} the wrong type", number));
-        if (accessor.bufferView < 0) {
-            // All zeros, as for a sparse accessor without a base; kept small, since nothing backs it.
-            Require(accessor.count * components <= (size_t{1} << 20),
-                    fmt::format("gives accessor {} too many values", number));
-            return std::vector<float>(accessor.count * components, 0.0f);
-        }
-        Require(accessor.bufferView < std::ssize(model_.bufferViews), fmt::format("breaks accessor {}", number));
-        const tinygltf::BufferView& view = model_.bufferViews[accessor.bufferView];
-        Require(view.buffer >= 0 && view.buffer < std::ssize(model_.buffers),
-                fmt::format("breaks accessor {}", number));
-        const std::vector<unsigned char>& buffer = model_.buffers[view.buffer].data;
         const int componentSize = tinygltf::GetComponentSizeInBytes(accessor.componentType);
         Require(componentSize > 0, fmt::format("gives accessor {} an unknown component type", number));
         const size_t elementSize = static_cast<size_t>(componentSize) * components;
-        const size_t stride = view.byteStride ? view.byteStride : elementSize;
-        const bool viewFits = view.byteOffset <= buffer.size() && view.byteLength <= buffer.size() - view.byteOffset;
-        const size_t room =
-            viewFits && accessor.byteOffset <= view.byteLength ? view.byteLength - accessor.byteOffset : 0;
-        const bool fits =
-            viewFits && accessor.byteOffset <= view.byteLength && stride >= elementSize &&
-            (accessor.count == 0 || (room >= elementSize && accessor.count - 1 <= (room - elementSize) / stride));
-        Require(fits, fmt::format("lets accessor {} reach beyond its buffer", number));
-        const size_t start = view.byteOffset + accessor.byteOffset;
-        std::vector<float> values(accessor.count * components, 0.0f);
-        for (size_t i = 0; i < accessor.count; ++i) {
-            const unsigned char* element = buffer.data() + start + i * stride;
-            for (int c = 0; c < components; ++c) {
-                values[i * components + c] =
-                    Component(element + c * componentSize, accessor.componentType, accessor.normalized);
+        const auto readInto = [&](std::span<T> values, const unsigned char* first, size_t stride) {
+            for (size_t c = 0; c < values.size(); ++c) {
+                values[c] = decode(first + c / components * stride + c % components * componentSize,
+                                   accessor.componentType, accessor.normalized);
             }
+        };
+
+        std::vector<T> values;
+        if (accessor.bufferView < 0) {
+            // All zeros until the sparse values come; kept small, since nothing backs it.
+            Require(accessor.count * components <= (size_t{1} << 20),
+                    fmt::format("gives accessor {} too many values", number));
+            values.assign(accessor.count * components, T{});
+        } else {
+            Require(accessor.bufferView < std::ssize(model_.bufferViews), fmt::format("breaks accessor {}", number));
+            const size_t viewStride = model_.bufferViews[accessor.bufferView].byteStride;
+            const size_t stride = viewStride ? viewStride : elementSize;
+            const unsigned char* first =
+                Locate(accessor.bufferView, accessor.byteOffset, accessor.count, elementSize, stride, number);
+            values.assign(accessor.count * components, T{});
+            readInto(values, first, stride);
         }
+        if (accessor.sparse.isSparse) ApplySparse(accessor, number, components, elementSize, values, readInto);
         return values;
     }
 
-    static float Component(const unsigned char* at, int type, bool normalized) {
-        const auto read = [at]<class T>(T) {
-            T value;
-            std::memcpy(&value, at, sizeof(T));
-            return value;
-        };
+    /// Puts the values of a sparse accessor in place of the elements that it names.
+    template <class T, class ReadInto>
+    void ApplySparse(const tinygltf::Accessor& accessor, int number, int components, size_t elementSize,
+                     std::vector<T>& values, const ReadInto& readInto) const {
+        const auto& sparse = accessor.sparse;
+        Require(sparse.count >= 0 && static_cast<size_t>(sparse.count) <= accessor.count,
+                fmt::format("gives accessor {} more sparse values than elements", number));
+        const size_t count = sparse.count;
+        const int indexSize = tinygltf::GetComponentSizeInBytes(sparse.indices.componentType);
+        Require(sparse.indices.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
+                    sparse.indices.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ||
+                    sparse.indices.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
+                fmt::format("gives accessor {} sparse indexes that are no unsigned integers", number));
+        Require(sparse.indices.byteOffset >= 0 && sparse.values.byteOffset >= 0,
+                fmt::format("breaks accessor {}", number));
+        const unsigned char* indices =
+            Locate(sparse.indices.bufferView, sparse.indices.byteOffset, count, indexSize, indexSize, number);
+        const unsigned char* replacements =
+            Locate(sparse.values.bufferView, sparse.values.byteOffset, count, elementSize, elementSize, number);
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t element = UnsignedComponent(indices + i * indexSize, sparse.indices.componentType);
+            Require(element < accessor.count, fmt::format("lets accessor {} replace a missing element", number));
+            readInto(std::span(values).subspan(element * components, components), replacements + i * elementSize,
+                     elementSize);
+        }
+    }
+
+    template <class T>
+    static T ReadAs(const unsigned char* at) {
+        T value;
+        std::memcpy(&value, at, sizeof(T));
+        return value;
+    }
+
+    static uint32_t UnsignedComponent(const unsigned char* at, int type) {
         switch (type) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: return read(float{});
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return read(uint8_t{}) / (normalized ? 255.0f : 1.0f);
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return read(uint16_t{}) / (normalized ? 65535.0f : 1.0f);
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return static_cast<float>(read(uint32_t{}));
-            case TINYGLTF_COMPONENT_TYPE_BYTE: return std::max(read(int8_t{}) / (normalized ? 127.0f : 1.0f), -1.0f);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return ReadAs<uint8_t>(at);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return ReadAs<uint16_t>(at);
+            default: return ReadAs<uint32_t>(at);
+        }
+    }
+
+    static float Component(const unsigned char* at, int type, bool normalized) {
+        switch (type) {
+            case TINYGLTF_COMPONENT_TYPE_FLOAT: return ReadAs<float>(at);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return ReadAs<uint8_t>(at) / (normalized ? 255.0f : 1.0f);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return ReadAs<uint16_t>(at) / (normalized ? 65535.0f : 1.0f);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return static_cast<float>(ReadAs<uint32_t>(at));
+            case TINYGLTF_COMPONENT_TYPE_BYTE:
+                return std::max(ReadAs<int8_t>(at) / (normalized ? 127.0f : 1.0f), -1.0f);
             case TINYGLTF_COMPONENT_TYPE_SHORT:
-                return std::max(read(int16_t{}) / (normalized ? 32767.0f : 1.0f), -1.0f);
+                return std::max(ReadAs<int16_t>(at) / (normalized ? 32767.0f : 1.0f), -1.0f);
             default: return 0;
         }
     }
 
+    /// Read as integers, since floats lose the low bits of large numbers.
     std::vector<uint32_t> Indices(int number) const {
         Require(number >= 0 && number < std::ssize(model_.accessors), fmt::format("lacks accessor {}", number));
-        const tinygltf::Accessor& accessor = model_.accessors[number];
-        Require(accessor.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT, "has indexes that are no integers");
-        std::vector<uint32_t> indices;
-        for (const float value : Floats(number, 1)) indices.push_back(static_cast<uint32_t>(value));
-        if (accessor.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) {
-            // Floats lose the low bits of large numbers, so these are read again exactly.
-            const tinygltf::BufferView& view = model_.bufferViews[accessor.bufferView];
-            const unsigned char* start =
-                model_.buffers[view.buffer].data.data() + view.byteOffset + accessor.byteOffset;
-            const size_t stride = view.byteStride ? view.byteStride : 4;
-            for (size_t i = 0; i < indices.size(); ++i) std::memcpy(&indices[i], start + i * stride, 4);
-        }
-        return indices;
+        const int type = model_.accessors[number].componentType;
+        Require(type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE || type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ||
+                    type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
+                "has indexes that are no unsigned integers");
+        return Elements<uint32_t>(number, 1, [](const unsigned char* at, int componentType, bool) {
+            return UnsignedComponent(at, componentType);
+        });
     }
 
     template <class V, int N>

@@ -106,15 +106,21 @@ void CameraPainter::CollectItemsOf(Renderer& renderer) {
     }
 }
 
-// Opaque items go from near to far, so that hidden ones are not shaded, and transparent ones from far to near. The
-// items of one renderer have one depth, which keeps them in the order of their slots.
+// Opaque items go from near to far, so that hidden ones are not shaded; the items of one renderer have one depth,
+// which keeps them in the order of their slots. Transparent ones go from far to near by the middle of their own part,
+// since one figure often holds both the hair behind its head and the face before it.
 void CameraPainter::SortVisibleItems(const Mat4& view, const Frustum& frustum) {
     ranks_.clear();
     for (uint32_t i = 0; i < items_.size(); ++i) {
         const DrawItem& item = items_[i];
-        const float depth = view.TransformPoint(item.bounds.Center()).z;
-        if (!IsFinite(depth) || !frustum.Intersects(item.bounds)) continue;
-        ranks_.push_back({item.queue, item.queue > kLastOpaqueQueue ? -depth : depth, i});
+        if (!frustum.Intersects(item.bounds)) continue;
+        const bool transparent = item.queue > kLastOpaqueQueue;
+        const Vec3 middle = transparent
+                                ? item.meshToWorld.TransformPoint(item.mesh->SubMeshBounds(item.subMesh).Center())
+                                : item.bounds.Center();
+        const float depth = view.TransformPoint(middle).z;
+        if (!IsFinite(depth)) continue;
+        ranks_.push_back({item.queue, transparent ? -depth : depth, i});
     }
     std::sort(ranks_.begin(), ranks_.end());
     for (const Rank& rank : ranks_) visible_.push_back(items_[rank.item]);

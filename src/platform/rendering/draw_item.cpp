@@ -12,11 +12,10 @@ struct Shortcut {
     Name property, keyword;
 };
 
-const Shortcut kShortcuts[] = {{"_BaseMap", "NO_BASE_MAP"},
-                               {"_MainTex", "NO_MAIN_TEXTURE"},
-                               {"_BumpMap", "NO_NORMAL_MAP"},
-                               {"_AlphaClip", "NO_ALPHA_CLIP"},
-                               {"_DstBlend", "NO_BLENDING"}};
+const Shortcut kShortcuts[] = {{"_BaseMap", "NO_BASE_MAP"},       {"_MainTex", "NO_MAIN_TEXTURE"},
+                               {"_BumpMap", "NO_NORMAL_MAP"},     {"_AlphaClip", "NO_ALPHA_CLIP"},
+                               {"_DstBlend", "NO_BLENDING"},      {"_SphereMulTex", "NO_SPHERE_MULTIPLY"},
+                               {"_SphereAddTex", "NO_SPHERE_ADD"}};
 
 }  // namespace
 

@@ -24,5 +24,8 @@ struct DrawItem {
 
 /// The pass of a shader that draws into shadow maps and never into the picture. Without one, it casts no shadow.
 inline constexpr std::string_view kShadowPass = "Shadow";
+/// The pass of a shader that writes the depth of the solid parts of a surface that blends without writing depth, drawn
+/// for such surfaces only. A shader puts it before the passes that it goes with.
+inline constexpr std::string_view kSolidDepthPass = "SolidDepth";
 
 }  // namespace platform

@@ -13,6 +13,7 @@ const Name kCookies[Lighting::kMaxCookies] = {"_Cookie0", "_Cookie1", "_Cookie2"
 const Name kAmbient = "_Ambient", kReflection = "_Reflection", kReflectionLevels = "_ReflectionLevels";
 const Name kEye = "_Eye", kEyeForward = "_EyeForward";
 const Name kSmoothness = "_Smoothness", kOutline = "_Outline", kOutlineWidth = "_OutlineWidth";
+const Name kDestinationBlend = "_DstBlend", kDepthWrite = "_ZWrite";
 
 const Name kOnlyShadows = "_OnlyShadows";
 const Name kSunShadow = "SUN_SHADOW", kSunCascades = "SUN_CASCADES", kOtherLights = "OTHER_LIGHTS";
@@ -43,6 +44,7 @@ float CookieScaleOf(const Light& light) {
 }
 
 bool IsShown(const DrawItem& item, std::string_view pass) {
+    if (pass == kSolidDepthPass) return item.GetFloat(kDestinationBlend) != 0 && item.GetFloat(kDepthWrite) == 0;
     if (pass != "Outline") return pass != kShadowPass;
     const bool switchedOff = item.material->Has(kOutline) && item.GetFloat(kOutline) == 0;
     return !switchedOff && item.GetFloat(kOutlineWidth) > 0;

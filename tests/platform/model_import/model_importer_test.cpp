@@ -99,6 +99,46 @@ TEST_F(ModelImporterTest, AGltfSkinAndMorphTargetBecomeBonesAndABlendShape) {
     EXPECT_EQ(mesh.blendShapes[*mesh.FindBlendShape("smile")].frames.at(0).positions.at(0), (Vec3{-1, 0, 0}));
 }
 
+/// A triangle whose positions, morph target and indexes all come partly or wholly from sparse values: the positions
+/// replace their corners 1 and `lastCorner` by (2, 0, 0) and (0, 1, 3), the target has no base and moves corner 0 by
+/// (1, 0, 0), and the indexes turn 0, 0, 0 into 0, 1, 2.
+void WriteSparseTriangle(const std::filesystem::path& file, uint8_t lastCorner = 2) {
+    test::Write(file.parent_path() / "sparse.bin", test::TriangleBuffer() + BytesOf<uint8_t>({1, lastCorner, 0, 0}) +
+                                                       BytesOf<float>({2, 0, 0, 0, 1, 3}) + BytesOf<uint16_t>({0, 0}) +
+                                                       BytesOf<float>({1, 0, 0}) + BytesOf<uint16_t>({0, 0, 0, 0}) +
+                                                       BytesOf<uint8_t>({1, 2, 0, 0}) + BytesOf<uint16_t>({1, 2}));
+    test::Write(file, R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"name": "tri", "mesh": 0}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 2, "targets": [{"POSITION": 1}]}]}],
+        "accessors": [
+            {"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+             "sparse": {"count": 2, "indices": {"bufferView": 0, "byteOffset": 36, "componentType": 5121},
+                        "values": {"bufferView": 0, "byteOffset": 40}}},
+            {"componentType": 5126, "count": 3, "type": "VEC3",
+             "sparse": {"count": 1, "indices": {"bufferView": 0, "byteOffset": 64, "componentType": 5123},
+                        "values": {"bufferView": 0, "byteOffset": 68}}},
+            {"bufferView": 0, "byteOffset": 80, "componentType": 5123, "count": 3, "type": "SCALAR",
+             "sparse": {"count": 2, "indices": {"bufferView": 0, "byteOffset": 88, "componentType": 5121},
+                        "values": {"bufferView": 0, "byteOffset": 92}}}],
+        "bufferViews": [{"buffer": 0, "byteLength": 96}],
+        "buffers": [{"byteLength": 96, "uri": "sparse.bin"}]})");
+}
+
+TEST_F(ModelImporterTest, SparseAccessorsReplaceTheirElementsInPositionsTargetsAndIndexes) {
+    WriteSparseTriangle(folder / "sparse.gltf");
+    const ModelData model = ModelImporter::Read(folder / "sparse.gltf");
+    ASSERT_EQ(model.meshes.size(), 1u);
+    const Mesh& mesh = *model.meshes[0].mesh;
+    // The file's x is mirrored, and the indexes are turned round to keep the front.
+    EXPECT_THAT(Corners(mesh), ElementsAre(Vec3{0, 0, 0}, Vec3{0, 1, 3}, Vec3{-2, 0, 0}));
+    ASSERT_EQ(mesh.blendShapes.size(), 1u);
+    EXPECT_THAT(mesh.blendShapes[0].frames.at(0).positions, ElementsAre(Vec3{-1, 0, 0}, Vec3{}, Vec3{}));
+
+    WriteSparseTriangle(folder / "outside.gltf", 3);
+    EXPECT_THROW(ModelImporter::Read(folder / "outside.gltf"), std::exception)
+        << "a replacement beyond the last corner";
+}
+
 TEST_F(ModelImporterTest, FbxFilesComeInMetresWhateverTheirUnit) {
     struct Case {
         const char* file;

@@ -1,3 +1,4 @@
+#include "platform/rendering/surface_type.h"
 #include "support/rendering_test.h"
 
 namespace platform {
@@ -194,6 +195,44 @@ TEST_F(Shading, ToonHasTwoFlatTonesAndAnOutline) {
     EXPECT_GT(CountPixels(picture, {0, 0, 255, 255}), 500);
     material->SetFloat("_Outline", 0);
     EXPECT_EQ(CountPixels(Picture(), {0, 0, 255, 255}), 0);
+}
+
+TEST_F(Shading, ToonSphereMapsFollowTheWayTheSurfaceFacesTheViewer) {
+    LookFrom({0, 0, -3});
+    const auto material = MakeMaterial("Kuvo/Toon");
+    AddShape(MakeSphereMesh(1), material);
+    AddLight(LightType::Directional, {0, 0, -1});
+    // The middle of a picture of five rows, and its two top rows; the rest is black.
+    Image sphere(5, 5, {0, 0, 0, 255});
+    sphere.At(2, 2) = {200, 100, 50, 255};
+    for (int x = 0; x < 5; ++x) sphere.At(x, 3) = sphere.At(x, 4) = {50, 200, 100, 255};
+    material->SetTexture("_SphereMulTex", MakeShared<Texture2D>(sphere, PixelFormat::Srgb8));
+
+    const Image picture = Picture();
+    // The sphere's facets tilt its normals a little, towards the black around the middle.
+    EXPECT_THAT(At(picture, {0, 0, -1}), IsColor({200, 100, 50, 255}, 5)) << "facing the viewer";
+    EXPECT_THAT(At(picture, {0, 0.5f, -0.87f}), IsColor({50, 200, 100, 255}, 2)) << "facing somewhat upwards";
+}
+
+TEST_F(Shading, SeeThroughToonSurfacesHideWhatLiesBehindWhereTheyAreSolid) {
+    LookFrom({0, 0, -3});
+    AddLight(LightType::Directional, {0, 0, -1});
+    // A red square before a green one; a far speck of the red part puts its middle behind the green one.
+    const auto mesh = MakeShared<Mesh>();
+    mesh->positions = {{-1, -1, -1},  {-1, 1, -1}, {0.5f, 1, -1}, {0.5f, -1, -1}, {0, 0, 9}, {0, 0.01f, 9},
+                       {0.01f, 0, 9}, {0, -1, 0},  {0, 1, 0},     {2, 1, 0},      {2, -1, 0}};
+    mesh->subMeshes = {{{0, 1, 2, 0, 2, 3, 4, 5, 6}}, {{7, 8, 9, 7, 9, 10}}};
+    mesh->RecalculateNormals();
+    const auto shape = AddShape(mesh, nullptr);
+    shape->materials = {MakeMaterial("Kuvo/Toon", kRed), MakeMaterial("Kuvo/Toon", kGreen)};
+    for (const auto& material : shape->materials) SetToonSurfacePreset(*material, 3);  // Blends, writes no depth.
+
+    Image picture = Picture();
+    EXPECT_THAT(At(picture, {0.25f, 0, -1}), IsColor({255, 0, 0, 255}, 2)) << "the red square hides the green one";
+    EXPECT_THAT(At(picture, {1.2f, 0, 0}), IsColor({0, 255, 0, 255}, 2)) << "beside it";
+    shape->materials[0]->SetMainColor(kRed.WithAlpha(0.5f));
+    picture = Picture();
+    EXPECT_GT(At(picture, {0.25f, 0, -1}).g, 100) << "where it is see-through, the green one shows";
 }
 
 TEST_F(Shading, NormalMapsTiltTheSurfaceAndEmissionNeedsNoLight) {

@@ -72,6 +72,33 @@ TEST_F(Cameras, DepthQueuesAndLayersDecideWhatShows) {
     EXPECT_THAT(At(Picture(), {}), IsColor({0, 188, 188, 255})) << "a further material draws again, blending linearly";
 }
 
+/// One mesh of flat parts facing the camera, part i spanning x from `parts[i].x` and y from -1, to x + 2 and 1, at z.
+Shared<Mesh> MakeLayeredMesh(std::initializer_list<Vec3> parts) {
+    const auto mesh = MakeShared<Mesh>();
+    for (const Vec3 corner : parts) {
+        const auto first = static_cast<uint32_t>(mesh->positions.size());
+        for (const auto& [x, y] : {std::pair{0, -1}, {0, 1}, {2, 1}, {2, -1}}) {
+            mesh->positions.push_back(corner + Vec3{float(x), float(y), 0});
+        }
+        mesh->subMeshes.push_back({{first, first + 1, first + 2, first, first + 2, first + 3}});
+    }
+    return mesh;
+}
+
+TEST_F(Cameras, TransparentPartsGoFarToNearEachByItselfAndBehindOpaqueOnes) {
+    // In slot order: a red film in front, a blue wall behind half of it and a green film behind both.
+    const auto shape = AddShape(MakeLayeredMesh({{-1, 0, -1}, {-2, 0, 0}, {-1, 0, 1}}), nullptr);
+    shape->materials = {MakeMaterial("Kuvo/Unlit", kRed.WithAlpha(0.5f)), MakeMaterial("Kuvo/Unlit", kBlue),
+                        MakeMaterial("Kuvo/Unlit", kGreen.WithAlpha(0.5f))};
+    for (const int film : {0, 2}) SetSurfaceType(*shape->materials[film], SurfaceType::Transparent);
+    camera->GetTransform().SetPosition({0, 0, -5});
+    const Image picture = Picture();
+    // Green over black and red over that: (0.5, 0.25, 0) in linear light.
+    EXPECT_THAT(At(picture, {0.5f, 0, -1}), IsColor({188, 137, 0, 255})) << "where nothing hides the green film";
+    // The wall hides the green film, and the red one lies over it: (0.5, 0, 0.5).
+    EXPECT_THAT(At(picture, {-0.5f, 0, -1}), IsColor({188, 0, 188, 255})) << "before the wall";
+}
+
 TEST_F(Cameras, CutoutsAndTheVoidShaderLeaveHoles) {
     const auto shape = AddShape(MakeQuadMesh(), MakeMaterial("Kuvo/Unlit", kRed.WithAlpha(0.4f)));
     EXPECT_EQ(At(Picture(), {}), kRed32);

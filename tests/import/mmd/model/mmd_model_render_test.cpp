@@ -34,14 +34,15 @@ protected:
     TemporaryFolder folder;
 };
 
-/// Adds a square of side 8 at (x, 0, 0) of the file, facing the file's viewer, with its texture upright.
-void AddSquare(PmxModel& model, float x, int material) {
+/// Adds a square of side 8 at (x, y, 0) of the file, facing the file's viewer, with its texture upright. Its vertices
+/// may say that it faces elsewhere.
+void AddSquare(PmxModel& model, float x, int material, float y = 0, std::array<float, 3> normal = {0, 0, -1}) {
     const int first = static_cast<int>(model.vertices.size());
     for (const auto& [dx, dy, u, v] : {std::array{-4.0f, 4.0f, 0.0f, 0.0f},
                                        {4.0f, 4.0f, 1.0f, 0.0f},
                                        {4.0f, -4.0f, 1.0f, 1.0f},
                                        {-4.0f, -4.0f, 0.0f, 1.0f}}) {
-        model.vertices.push_back({.position = {x + dx, dy, 0}, .normal = {0, 0, -1}, .uv = {u, v}});
+        model.vertices.push_back({.position = {x + dx, y + dy, 0}, .normal = normal, .uv = {u, v}});
     }
     model.indexes.insert(model.indexes.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
     model.materials[material].indexCount = 6;
@@ -73,6 +74,39 @@ TEST_F(ModelPicture, ShowsColoursAndTexturesUprightAndUnmirrored) {
     EXPECT_THAT(At(shot, {left + 0.16f, 0.16f, 0}), IsColor({0, 0, 255, 255}, 2)) << "top left";
     EXPECT_THAT(At(shot, {left - 0.16f, 0.16f, 0}), IsColor({0, 255, 0, 255}, 2)) << "top right";
     EXPECT_THAT(At(shot, {left, -0.16f, 0}), IsColor({255, 255, 255, 255}, 2)) << "below";
+}
+
+TEST_F(ModelPicture, SphereMapsMultiplyOrAddTheColourThatTheSurfaceFacesIn) {
+    // Middle, top middle and right middle of the sphere picture; the rest is black.
+    Image sphere(3, 3, {0, 0, 0, 255});
+    sphere.At(1, 1) = {200, 100, 50, 255};
+    sphere.At(1, 2) = {50, 200, 100, 255};
+    sphere.At(2, 1) = {100, 50, 200, 255};
+    SavePng(folder / "light.sph", sphere);
+    SavePng(folder / "light.spa", sphere);
+    PmxModel model;
+    model.textures = {"light.sph", "light.spa"};
+    const PmxMaterial multiplied{.sphere = 0, .sphereMode = 1};
+    model.materials = {
+        multiplied, multiplied, multiplied, {.diffuse = {0.2f, 0.4f, 0.6f, 1}, .sphere = 1, .sphereMode = 2}};
+    model.bones = {{"センター", {0, 0, 0}, -1}};
+    // The file's viewer looks along +z, with the file's +x on the right.
+    AddSquare(model, -5, 0, 5);
+    AddSquare(model, 5, 1, 5, {0, 1, 0});
+    AddSquare(model, -5, 2, -5, {1, 0, 0});
+    AddSquare(model, 5, 3, -5);
+    WriteFile(folder / "spheres.pmx", WritePmx(model));
+    ASSERT_TRUE(Import(folder / "spheres.pmx"));
+
+    LookFrom({0, 0, 3});
+    const Image shot = Picture();
+    SavePicture("mmd_spheres", shot);
+    const float left = 0.4f, right = -0.4f, top = 0.4f, bottom = -0.4f;
+    EXPECT_THAT(At(shot, {left, top, 0}), IsColor({200, 100, 50, 255}, 2)) << "facing the viewer: the middle";
+    EXPECT_THAT(At(shot, {right, top, 0}), IsColor({50, 200, 100, 255}, 2)) << "facing up: the top";
+    EXPECT_THAT(At(shot, {left, bottom, 0}), IsColor({100, 50, 200, 255}, 2)) << "facing right: the right";
+    // 0.2, 0.4 and 0.6 of the full bytes, plus the middle of the picture.
+    EXPECT_THAT(At(shot, {right, bottom, 0}), IsColor({251, 202, 203, 255}, 2)) << "added as shown";
 }
 
 }  // namespace
