@@ -5,10 +5,9 @@
 #include "../include/outline_hull.glsl"
 
 // Marks in red where a character is what the camera sees, and in green where what it sees draws its own outline, with
-// that outline.
+// that outline. Blue holds the depth of what is marked.
 @pass Marks
-@depthTest always
-@depthWrite off
+@depthWrite on
 @cull off
 
 @vertex
@@ -31,7 +30,7 @@ void main() {
 uniform vec4 _Mark;
 void main() {
     if (ViewDepth(gl_FragCoord.z) > 1.02 * ViewDepthAt(gl_FragCoord.xy * uTargetSize.zw)) discard;
-    outColor = vec4(_Mark.x, _Mark.y > 0.0 ? 1.0 : 0.0, 0.0, 1.0);
+    outColor = vec4(_Mark.x, _Mark.y > 0.0 ? 1.0 : 0.0, ViewDepth(gl_FragCoord.z), 1.0);
 }
 
 // The strength of the line in red for the environment and in green for characters. A silhouette's line lies on the
@@ -85,18 +84,18 @@ void main() {
     float window = texelFetch(_SceneDepth, pixel, 0).r;
     outColor = vec4(0.0);
     if (window == 1.0) return;
+    float depth = ViewDepth(window);
 
 #ifdef MARKS
-    vec2 mark = texelFetch(_Marks, pixel, 0).rg;
+    vec3 mark = texelFetch(_Marks, pixel / 2, 0).rgb;
     // A figure's own outline is drawn smoothly and as wide as its material says; a second line from here would
-    // only double it, coarser, and fleck its creases.
-    if (mark.g > 0.0) return;
-    bool character = mark.r > 0.0;
+    // only double it, coarser, and fleck its creases. What stands before the figure keeps its line.
+    if (mark.g > 0.0 && depth > 0.98 * mark.b) return;
+    bool character = textureLod(_Marks, vUv, 0.0).r > 0.0;
 #else
     bool character = false;
 #endif
     vec2 line = character ? _Lines.zw : _Lines.xy;
-    float depth = ViewDepth(window);
     int width = int(line.x);
     float edge = max(Edge(pixel, window, depth, ivec2(width, 0)), Edge(pixel, window, depth, ivec2(0, width)));
 #ifdef WIDE_LINES

@@ -87,9 +87,13 @@ Shared<Texture> Mark(const ScreenPass& pass, const CameraFrame& frame, LayerMask
     const auto marked = [&](const DrawItem& item) { return isCharacter(item) || item.OwnOutlineWidth() > 0; };
     if (std::ranges::none_of(frame.items, marked)) return nullptr;
 
-    const auto marks = TakeScratch(frame.color->Size(), PixelFormat::Linear8);
+    // At half the size: the depth that each mark carries keeps it off whatever stands before what it marks. Where
+    // marks overlap, the nearest is kept.
+    const Vec2Int size = frame.color->Size();
+    const auto marks = RenderTarget::Take(
+        {.size = {(size.x + 1) / 2, (size.y + 1) / 2}, .format = PixelFormat::Half, .depth = true}, "Post");
     const Gpu::TargetScope target(marks, frame.view, frame.projection);
-    Gpu::Clear(Color{0, 0, 0, 0}, false);
+    Gpu::Clear(Color{0, 0, 0, 0});
     Properties mark;
     for (const DrawItem& item : frame.items) {
         if (!marked(item)) continue;
