@@ -121,8 +121,13 @@ class Examples(unittest.TestCase):
                     self.assertEqual(pixel, black, f"a black frame at the {name}")
             figure = {rows[y][x] for y in range(60, 420, 6) for x in range(200, 400, 6)}
             self.assertGreater(len(figure), 20, "the figure fills the top panel")
-            close_up = {rows[y][x] for y in range(460, 850, 6) for x in range(50, 270, 6)}
-            self.assertGreater(len(close_up), 20, "the close-up shows in the lower left panel")
+            self.assertNotEqual(rows[405][60], white, "ground under the figure, reaching the top panel's corner")
+            # Each lower panel holds a picture of its own, so the middle of the right one is more than paper.
+            panels = {"lower left": (range(460, 850, 6), range(50, 270, 6)),
+                      "lower right": (range(500, 800, 6), range(360, 520, 6))}
+            for name, (ys, xs) in panels.items():
+                with self.subTest(name):
+                    self.assertGreater(len({rows[y][x] for y in ys for x in xs}), 20, f"a close-up in the {name} panel")
 
     def test_the_animation_is_a_video_of_every_frame(self):
         with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as data:

@@ -2,26 +2,42 @@
 #include "common.glsl"
 #include "depth.glsl"
 
-// Marks where a character is what the camera sees.
-@pass Characters
-@depthTest always
-@depthWrite off
+#include "../include/outline_hull.glsl"
+
+// Marks in red where a character is what the camera sees, and in green where what it sees draws its own outline, with
+// that outline. Blue holds the depth of what is marked.
+@pass Marks
+@depthWrite on
 @cull off
 
 @vertex
-void main() { gl_Position = uModelViewProjection * vec4(aPosition, 1.0); }
+uniform vec4 _Mark;  // 1 for a character, and the width of its own outline, 0 for none.
+uniform vec4 _Eye, _EyeForward;
+void main() {
+    vec3 position = (uModel * vec4(aPosition, 1.0)).xyz;
+    if (_Mark.y > 0.0) {
+        // A pixel and a half wider than the outline itself, so that its rim is covered too, where the depth of the
+        // picture comes from a sample off the middle of the pixel.
+        vec3 normal = normalize(uNormalMatrix * aNormal);
+        vec3 towardsEye = normalize(mix(-_EyeForward.xyz, _Eye.xyz - position, _Eye.w));
+        float pixel = _EyeForward.w * mix(1.0, (uViewProjection * vec4(position, 1.0)).w, _Eye.w);
+        position = OutlineHull(position, normal, towardsEye, _Mark.y) + normal * (1.5 * pixel);
+    }
+    gl_Position = uViewProjection * vec4(position, 1.0);
+}
 
 @fragment
+uniform vec4 _Mark;
 void main() {
     if (ViewDepth(gl_FragCoord.z) > 1.02 * ViewDepthAt(gl_FragCoord.xy * uTargetSize.zw)) discard;
-    outColor = vec4(1.0);
+    outColor = vec4(_Mark.x, _Mark.y > 0.0 ? 1.0 : 0.0, ViewDepth(gl_FragCoord.z), 1.0);
 }
 
 // The strength of the line in red for the environment and in green for characters. A silhouette's line lies on the
 // nearer thing, so it has that one's settings.
 @pass Edges
 @fragment
-uniform sampler2D _Characters;
+uniform sampler2D _Marks;
 uniform vec4 _Lines;  // Width in whole pixels and strength: for the environment, and for characters.
 
 // How far apart two neighbouring samples, a at 0 and b at 1, lie in depth when neither surface reaches the other: the
@@ -68,14 +84,18 @@ void main() {
     float window = texelFetch(_SceneDepth, pixel, 0).r;
     outColor = vec4(0.0);
     if (window == 1.0) return;
+    float depth = ViewDepth(window);
 
-#ifdef CHARACTERS_APART
-    bool character = textureLod(_Characters, vUv, 0.0).r > 0.0;
+#ifdef MARKS
+    vec3 mark = texelFetch(_Marks, pixel / 2, 0).rgb;
+    // A figure's own outline is drawn smoothly and as wide as its material says; a second line from here would
+    // only double it, coarser, and fleck its creases. What stands before the figure keeps its line.
+    if (mark.g > 0.0 && depth > 0.98 * mark.b) return;
+    bool character = textureLod(_Marks, vUv, 0.0).r > 0.0;
 #else
     bool character = false;
 #endif
     vec2 line = character ? _Lines.zw : _Lines.xy;
-    float depth = ViewDepth(window);
     int width = int(line.x);
     float edge = max(Edge(pixel, window, depth, ivec2(width, 0)), Edge(pixel, window, depth, ivec2(0, width)));
 #ifdef WIDE_LINES

@@ -34,6 +34,7 @@
 #include "../include/surface.glsl"
 #include "../include/lights.glsl"
 #include "../include/sphere_map.glsl"
+#include "../include/outline_hull.glsl"
 
 // The colour and the strength of the light that falls on the figure as a whole. Past 1 it rises ever more slowly, so
 // that a strong light does not wash the flat colours out.
@@ -125,11 +126,7 @@ void main() {
 @vertex
 void main() {
     PlaceSurface();
-    // The line keeps its width on the page until the figure is so small that the line would swallow it.
-    float metresPerPage = 2.0 * gl_Position.w / abs(uProjection[1][1]);
-    float width = _OutlineWidth * _ToonOutline.a * 0.0026 * min(metresPerPage, 4.0);
-    // Pushing it back keeps it from breaking through in creases.
-    vec3 swollen = vPosition + (vNormal - TowardsEye(vPosition)) * width;
+    vec3 swollen = OutlineHull(vPosition, vNormal, TowardsEye(vPosition), _OutlineWidth * _ToonOutline.a);
     gl_Position = _OutlineSwitch > 0.0 ? uViewProjection * vec4(swollen, 1.0) : vec4(0.0, 0.0, 2.0, 1.0);
 }
 

@@ -14,7 +14,7 @@ constexpr float kReferenceHeight = 800;
 
 constexpr Vec3 kSunsetWarmth{1.2f, 0.9f, 0.55f};
 
-enum OverlayPass { kMarkCharacters, kFindEdges, kCombine };
+enum OverlayPass { kMark, kFindEdges, kCombine };
 
 Vec4 Tinted(const Parameter<Color>& color, const Parameter<float>& multiplier) {
     return ToVec4(LinearRgb(color.Get()) * multiplier.Get());
@@ -76,18 +76,36 @@ Line MakeLine(const ToonScreenOutline& outline, float intensity, float width, Co
             LinearRgb(outline.tint.Get()) * LinearRgb(tint)};
 }
 
-Shared<Texture> MarkCharacters(const ScreenPass& pass, const CameraFrame& frame, LayerMask layers) {
-    const auto mask = TakeScratch(frame.color->Size(), PixelFormat::Linear8, 2);
-    const Gpu::TargetScope target(mask, frame.view, frame.projection);
+/// Where the camera sees a character, and where it sees something that draws its own outline, or nothing when there is
+/// no need to know either.
+Shared<Texture> Mark(const ScreenPass& pass, const CameraFrame& frame, LayerMask layers, bool charactersApart,
+                     float outlineWidths) {
+    const auto isCharacter = [&](const DrawItem& item) {
+        return charactersApart &&
+               (item.renderer.As<SkinnedMeshRenderer>() || HasLayer(layers, item.renderer->GetObject().Layer()));
+    };
+    const auto marked = [&](const DrawItem& item) { return isCharacter(item) || item.OwnOutlineWidth() > 0; };
+    if (std::ranges::none_of(frame.items, marked)) return nullptr;
+
+    // At half the size: the depth that each mark carries keeps it off whatever stands before what it marks. Where
+    // marks overlap, the nearest is kept.
+    const Vec2Int size = frame.color->Size();
+    const auto marks = RenderTarget::Take(
+        {.size = {(size.x + 1) / 2, (size.y + 1) / 2}, .format = PixelFormat::Half, .depth = true}, "Post");
+    const Gpu::TargetScope target(marks, frame.view, frame.projection);
+    Gpu::Clear(Color{0, 0, 0, 0});
+    Properties mark;
     for (const DrawItem& item : frame.items) {
-        if (!item.renderer.As<SkinnedMeshRenderer>() && !HasLayer(layers, item.renderer->GetObject().Layer())) continue;
+        if (!marked(item)) continue;
+        mark.SetVector("_Mark"_name, {isCharacter(item) ? 1.0f : 0.0f, item.OwnOutlineWidth() * outlineWidths, 0, 0});
         Gpu::DrawMesh(*item.mesh, item.meshToWorld, pass.GetMaterial(),
-                      {.subMesh = item.subMesh, .pass = kMarkCharacters});
+                      {.subMesh = item.subMesh, .pass = kMark, .overrides = &mark});
     }
-    return mask;
+    return marks;
 }
 
-bool UseOutline(ScreenPass& pass, const ToonScreenOutline& o, const CameraFrame& frame, LayerMask characterLayers) {
+bool UseOutline(ScreenPass& pass, const VolumeProfile& controls, const CameraFrame& frame, LayerMask characterLayers) {
+    const auto& o = controls.GetOrInitial<ToonScreenOutline>();
     const int height = frame.color->Height();
     const Line environment =
         MakeLine(o, o.environmentIntensity.Get(), o.environmentWidth.Get(), o.environmentTint.Get(), height);
@@ -97,9 +115,11 @@ bool UseOutline(ScreenPass& pass, const ToonScreenOutline& o, const CameraFrame&
     if (!pass.Enable("OUTLINE"_name, visible)) return false;
 
     pass.SetDepth(PictureOf(frame));
-    if (pass.Enable("CHARACTERS_APART"_name, character != environment)) {
-        pass.Set("_Characters"_name, MarkCharacters(pass, frame, characterLayers));
-    }
+    const float outlineWidths = controls.Find<ToonCharacter>() || controls.Find<ToonShadow>()
+                                    ? controls.GetOrInitial<ToonCharacter>().outlineWidthMultiplier.Get()
+                                    : 1.0f;
+    const auto marks = Mark(pass, frame, characterLayers, character != environment, outlineWidths);
+    if (pass.Enable("MARKS"_name, marks != nullptr)) pass.Set("_Marks"_name, marks);
     pass.Enable("WIDE_LINES"_name, std::max(environment.pixels, character.pixels) > 2);
     pass.Set("_Lines"_name, Vec4{environment.pixels, environment.strength, character.pixels, character.strength});
     const auto edges = TakeScratch(frame.color->Size(), PixelFormat::Linear8);
@@ -138,7 +158,7 @@ bool UseAnimeLight(ScreenPass& pass, const ToonAnimeLight& anime, const CameraFr
 
 void DrawOverlay(const VolumeProfile& controls, CameraFrame& frame, LayerMask characterLayers) {
     auto pass = ScreenPass::Of<"Post/ToonOverlay">();
-    const bool outlined = UseOutline(pass, controls.GetOrInitial<ToonScreenOutline>(), frame, characterLayers);
+    const bool outlined = UseOutline(pass, controls, frame, characterLayers);
     const bool lit = UseAnimeLight(pass, controls.GetOrInitial<ToonAnimeLight>(), frame);
     if (!outlined && !lit) return;
     const auto result = frame.color->Format() == PixelFormat::Half ? TakeScratchLike(*frame.color) : OutputOf(frame);

@@ -17,11 +17,20 @@ const Shortcut kShortcuts[] = {{"_BaseMap", "NO_BASE_MAP"},       {"_MainTex", "
                                {"_DstBlend", "NO_BLENDING"},      {"_SphereMulTex", "NO_SPHERE_MULTIPLY"},
                                {"_SphereAddTex", "NO_SPHERE_ADD"}};
 
+const Name kOutline = "_Outline", kOutlineSwitch = "_OutlineSwitch", kOutlineWidth = "_OutlineWidth";
+
 }  // namespace
 
 const Properties& DrawItem::SourceOf(Name property) const {
     if (renderer->overrides.Has(property)) return renderer->overrides;
     return *material;
+}
+
+float DrawItem::OwnOutlineWidth() const {
+    if (!material->GetShader()->FindPass(kOutlinePass)) return 0;
+    if (material->Has(kOutline) && GetFloat(kOutline) == 0) return 0;
+    if (material->Has(kOutlineSwitch) && GetFloat(kOutlineSwitch) <= 0) return 0;
+    return std::max(GetFloat(kOutlineWidth), 0.0f);
 }
 
 void DrawItem::DrawPass(int pass, std::optional<Rect> scissor) const {

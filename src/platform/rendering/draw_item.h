@@ -18,9 +18,15 @@ struct DrawItem {
     const Properties& SourceOf(Name property) const;
     float GetFloat(Name property) const { return SourceOf(property).GetFloat(property); }
 
+    /// The width of the outline that its shader's "Outline" pass draws around it; 0 when it draws none.
+    float OwnOutlineWidth() const;
+
     /// Draws one pass into the current target, without the shader code for maps and cut-outs that it does not have.
     void DrawPass(int pass, std::optional<Rect> scissor = {}) const;
 };
+
+/// The pass of a shader that draws an outline around what it shades, as wide as `_OutlineWidth` says.
+inline constexpr std::string_view kOutlinePass = "Outline";
 
 /// The pass of a shader that draws into shadow maps and never into the picture. Without one, it casts no shadow.
 inline constexpr std::string_view kShadowPass = "Shadow";

@@ -12,7 +12,7 @@ const Name kLightShapes = "_LightShapes", kLightShadows = "_LightShadows", kLigh
 const Name kCookies[Lighting::kMaxCookies] = {"_Cookie0", "_Cookie1", "_Cookie2", "_Cookie3"};
 const Name kAmbient = "_Ambient", kReflection = "_Reflection", kReflectionLevels = "_ReflectionLevels";
 const Name kEye = "_Eye", kEyeForward = "_EyeForward";
-const Name kSmoothness = "_Smoothness", kOutline = "_Outline", kOutlineWidth = "_OutlineWidth";
+const Name kSmoothness = "_Smoothness";
 const Name kDestinationBlend = "_DstBlend", kDepthWrite = "_ZWrite";
 
 const Name kOnlyShadows = "_OnlyShadows";
@@ -45,9 +45,8 @@ float CookieScaleOf(const Light& light) {
 
 bool IsShown(const DrawItem& item, std::string_view pass) {
     if (pass == kSolidDepthPass) return item.GetFloat(kDestinationBlend) != 0 && item.GetFloat(kDepthWrite) == 0;
-    if (pass != "Outline") return pass != kShadowPass;
-    const bool switchedOff = item.material->Has(kOutline) && item.GetFloat(kOutline) == 0;
-    return !switchedOff && item.GetFloat(kOutlineWidth) > 0;
+    if (pass != kOutlinePass) return pass != kShadowPass;
+    return item.OwnOutlineWidth() > 0;
 }
 
 /// The pixels that a box may cover, which is all of them when it reaches behind the camera.

@@ -114,7 +114,9 @@ std::vector<Case> Cases() {
         focused + Set(&Dof::focusDistance, 1) + Set(&Dof::bladeCount, 3) + Set(&Dof::bladeCurvature, 0);
     const Edit vignette = Set(&Vignette::intensity, 0.8f), bloom = Set(&Bloom::intensity, 5);
     const Edit smeared = Set(&MotionBlur::intensity, 1), negative = Set(&ColorLookup::texture, NegativeTable());
-    const Edit lines = Set(&Lines::intensity, 1) + Set(&Lines::width, 10), anime = Set(&Anime::intensity, 1);
+    // The screen leaves alone what draws an outline of its own, so the character's hull is taken away.
+    const Edit lines = Set(&Lines::intensity, 1) + Set(&Lines::width, 10) + Set(&Toon::outlineWidthMultiplier, 0);
+    const Edit anime = Set(&Anime::intensity, 1);
     const Vec2 nearLamp = kLamp + Vec2{0.04f, 0}, farFromLamp = kLamp + Vec2{0.12f, 0.1f};
     const Measure character = Bright(kCharacter, 24), prop = Bright(kProp, 24);
     const Measure redCharacter = Red(kCharacter, 24), redProp = Red(kProp, 24);

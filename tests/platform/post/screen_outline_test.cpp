@@ -18,6 +18,21 @@ protected:
         return renderer;
     }
 
+    /// A ball of the toon shader, with an outline of its own as wide as `outlineWidth` says, before a wall.
+    Ref<MeshRenderer> BallBeforeAWall(float outlineWidth) {
+        White(MakeQuadMesh({8, 8}), {0, 0, 3});
+        const auto ball = Place(MakeSphereMesh(0.6f), {0.5f, 0.5f, 2}, "Kuvo/Toon");
+        ball->materials[0]->SetFloat("_OutlineWidth", outlineWidth);
+        return ball;
+    }
+
+    Image ShotWithoutScreenLines() {
+        profile->GetOrAdd<ToonScreenOutline>().intensity.Override(0);
+        const Image image = Shot();
+        profile->GetOrAdd<ToonScreenOutline>().intensity.Override(1);
+        return image;
+    }
+
     // A line one pixel wide shows as a light grey on white.
     static bool Inked(const Image& image, int x, int y) { return image.At(x, y).r < 245; }
 };
@@ -42,6 +57,44 @@ TEST_F(ScreenOutline, ACreaseWithOneSideSeenAtAGrazingAngleGetsAnUnbrokenLine) {
     }
     EXPECT_EQ(inked, columns);
     EXPECT_EQ(specks, 0);
+}
+
+TEST_F(ScreenOutline, WhatDrawsAnOutlineOfItsOwnGetsNoSecondOne) {
+    // With its own outline the ball's silhouette is drawn smoothly already: a line from the screen would double it
+    // and fleck the shading. Without one, the screen draws its silhouette, a ring of some 150 pixels.
+    struct Case {
+        const char* what;
+        float outlineWidth;
+        bool lined;
+    };
+    constexpr Case kCases[] = {{"with an outline of its own", 1, false}, {"without one", 0, true}};
+    const auto ball = BallBeforeAWall(0);
+    for (const Case& c : kCases) {
+        ball->materials[0]->SetFloat("_OutlineWidth", c.outlineWidth);
+        const Image lined = Shot();
+        const int changed = CountChanged(lined, ShotWithoutScreenLines());
+        if (c.lined) {
+            EXPECT_GT(changed, 100) << c.what;
+        } else {
+            EXPECT_EQ(changed, 0) << c.what;
+        }
+    }
+}
+
+TEST_F(ScreenOutline, WhatStandsBeforeAFigureWithItsOwnOutlineKeepsItsLine) {
+    // A white board whose edge runs down the middle of the picture, across the ball, which lies 0.2 m behind it.
+    BallBeforeAWall(1);
+    White(MakeQuadMesh({2, 4}), {-1, 0, 1.2f});
+    const Image image = Shot();
+
+    // The ball reaches some 24 rows above and below the middle; the line lies on the board, just left of its edge.
+    int inked = 0, rows = 0;
+    for (int y = kSize / 2 - 16; y <= kSize / 2 + 16; ++y, ++rows) {
+        bool found = false;
+        for (int x = kSize / 2 - 4; x < kSize / 2; ++x) found = found || Inked(image, x, y);
+        inked += found;
+    }
+    EXPECT_EQ(inked, rows);
 }
 
 }  // namespace
