@@ -1,30 +1,37 @@
 #include "import/motion/motion_conversion.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
 #include <benchmark/benchmark.h>
 
+#include "animation/keys/anim_com.h"
 #include "core/boot/boot.h"
 #include "core/bus/native_bridge.h"
+#include "core/bus/protocal_tools.h"
 #include "import/motion/motion_files.h"
+#include "messages/Operation.pb.h"
+#include "platform/assets/resources.h"
 #include "platform/graphics/gpu.h"
 #include "platform/io/files.h"
 #include "platform/model_import/fbx_files.h"
 #include "platform/model_import/humanoid_mapper.h"
 #include "platform/runtime/runtime.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/assets/assets_com.h"
 
 namespace Kuvo3 {
 namespace {
 
-/// A dance of two minutes at 30 frames a second: every driven bone and both foot IK bones keyed every 10 frames, and
-/// a morph keyed every 5.
-test::Motion Dance(int frames) {
+/// A dance of `frames` frames: every driven bone and both foot IK bones keyed every `step` frames, and a morph keyed
+/// every 5.
+test::Motion Dance(int frames, int step = 10) {
     const char* bones[] = {"センター", "上半身", "上半身2", "首",       "頭",       "左肩",     "右肩",    "左腕",
                            "右腕",     "左ひじ", "右ひじ",  "左手首",   "右手首",   "左足",     "右足",    "左ひざ",
                            "右ひざ",   "左足首", "右足首",  "左人指１", "右人指１", "左足ＩＫ", "右足ＩＫ"};
     test::Motion motion;
-    for (int f = 0; f <= frames; f += 10) {
+    for (int f = 0; f <= frames; f += step) {
         const float phase = static_cast<float>(f) * 0.05f;
         for (const char* bone : bones) {
             const bool moves = std::string_view(bone) == "センター" || std::string_view(bone).ends_with("ＩＫ");
@@ -37,18 +44,28 @@ test::Motion Dance(int frames) {
 }
 
 /// One engine without drawing for every benchmark here, past its first frame.
-void StartEngine() {
-    static const bool started = [] {
+Runtime& StartEngine() {
+    static Runtime* const runtime = [] {
         SetLogEcho(LogEcho::Nothing);
         Gpu::SetEnabled(false);
         NativeBridge::ConnectHost([](std::string_view) {});
         Boot();
         SetLogEnabled(false);
-        static Runtime runtime;
-        runtime.RunFrame(1.0 / 60);
-        return true;
+        static Runtime started;
+        started.RunFrame(1.0 / 60);
+        return &started;
     }();
-    (void)started;
+    return *runtime;
+}
+
+void SendImportOperation(pb::ImportAssetOperation::OperType type, const std::string& path,
+                         const google::protobuf::Message* ext = nullptr) {
+    pb::ImportAssetOperation request;
+    request.set_opertype(type);
+    request.set_opertarget(pb::MMD_Anim);
+    request.set_path(path);
+    if (ext) request.mutable_ext()->PackFrom(*ext);
+    NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::ImportAssetOperation, request));
 }
 
 /// A walk of `frames` frames at 24 a second on a skeleton named by the general bone table: every bone turned on every
@@ -93,6 +110,58 @@ void ConvertAnFbxMotionOf3600Frames(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(ConvertAnFbxMotionOf3600Frames)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// A host imports a dance of about 1.6 MB and loads it onto a figure as keys, as two commands in one frame; the
+/// figure must have every bone keyed. The figure that counts is the longest frame of the engine meanwhile.
+void LongestFrameOfImportingAndLoadingAMotion(benchmark::State& state) {
+    Runtime& runtime = StartEngine();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kuvo3_motion_load_bench";
+    std::filesystem::create_directories(folder);
+    const Bytes dance = test::WriteMotion(Dance(2520, 4));
+    WriteFile(folder / "dance.vmd", dance);
+    const std::string mannequin = Resources::InstallFolder() / "library/ch/ch_mannequin.kvb";
+    ArchiveActor& actor =
+        *World::Com<AssetsCom>()->AddActorCheckLoad("ch_mannequin", mannequin)->GetComponent<ArchiveActor>();
+    runtime.RunFrame(1.0 / 60);
+    pb::ImportedActorAnimExt onto;
+    onto.set_type(pb::ImportedActorAnimExt::Curve);
+    onto.set_index(actor.index);
+
+    double longest = 0, frames = 0;
+    for (auto _ : state) {
+        // The keys of the iteration before go, so that this one's arrival is seen.
+        if (const Ref<AnimCom> keys = actor.GetComponent<AnimCom>()) {
+            for (auto& [index, layer] : keys->animationLayers) layer.node_dict.clear();
+        }
+        SendImportOperation(pb::ImportAssetOperation::Import, (folder / "dance.vmd").string());
+        SendImportOperation(pb::ImportAssetOperation::Load, "dance", &onto);
+        const auto loaded = [&] {
+            const Ref<AnimCom> keys = actor.GetComponent<AnimCom>();
+            const auto base = keys ? keys->animationLayers.find(0) : std::map<int, AnimationLayer>::iterator();
+            return keys && base != keys->animationLayers.end() && base->second.node_dict.size() > 50;
+        };
+        const auto start = std::chrono::steady_clock::now();
+        while (!loaded()) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
+                state.SkipWithError("The motion did not arrive on the figure");
+                break;
+            }
+            const auto begin = std::chrono::steady_clock::now();
+            runtime.RunFrame(1.0 / 60);
+            longest = std::max(
+                longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+            ++frames;
+        }
+    }
+    actor.RemoveFromScene();
+    runtime.RunFrame(1.0 / 60);
+    std::filesystem::remove_all(folder);
+    state.counters["longest frame ms"] = longest;
+    state.counters["frames"] = frames / static_cast<double>(state.iterations());
+    state.counters["MB"] = static_cast<double>(dance.size()) / 1e6;
+    state.SetLabel("target: longest frame 50 ms");
+}
+BENCHMARK(LongestFrameOfImportingAndLoadingAMotion)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace Kuvo3

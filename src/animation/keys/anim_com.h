@@ -3,6 +3,7 @@
 #include <any>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -304,6 +305,11 @@ public:
     NodeMap DecodeAnim(const pb::KuvoAnim& anim, int offset, bool isSelf);
     /// The same for a motion converted from an outside format, whose paths start below the rig.
     NodeMap DecodeAnim2(const pb::KuvoAnim& anim, int offset);
+    /// `ReadAnim` over the following frames, for a routine to await: the keys are worked out on a worker and the layer
+    /// takes them when they are ready, with the same result. Fails, changing nothing, when this object is gone by
+    /// then.
+    Routine ReadAnimOverFrames(std::shared_ptr<const pb::KuvoAnim> anim, bool isClearOld, bool isSelf, int offset,
+                               AnimType animType, bool playNow);
     /// Makes the nodes the base layer, or the part of it that `animType` names; the layer takes the nodes themselves.
     void LoadAnim(NodeMap nodes, AnimType animType, bool playNow);
     /// Merges the nodes into the base layer; their keys win where both have one.
@@ -392,6 +398,35 @@ public:
     std::pair<std::string, Ref<Transform>> GetTargetTransByPath(const std::string& path) const;
 
 private:
+    /// How the records of a stored animation meet this object, worked out on the main thread: `targets` holds what
+    /// only the main thread may touch, and `keys` the plain data from which any thread works the keys out, one entry
+    /// for each target.
+    struct DecodePlan {
+        struct Target;
+        struct Record;
+        struct Keys;
+        /// What a worker needs.
+        struct KeyWork {
+            std::vector<Record> records;
+            float shift = 0;  ///< Seconds added to every key.
+            float hipsRatio = 1;
+            std::string name;  ///< This object's, for the log.
+        };
+        std::vector<Target> targets;
+        KeyWork keys;
+
+        DecodePlan();
+        DecodePlan(DecodePlan&&) noexcept;
+        DecodePlan& operator=(DecodePlan&&) noexcept;
+        ~DecodePlan();
+    };
+    DecodePlan PlanDecode(const pb::KuvoAnim& anim, int offset, bool isSelf);
+    /// The keys of every planned record, from plain data only: any thread.
+    static std::vector<DecodePlan::Keys> DecodeKeys(const pb::KuvoAnim& anim, const DecodePlan::KeyWork& work);
+    NodeMap MakeNodes(const pb::KuvoAnim& anim, const DecodePlan& plan, std::vector<DecodePlan::Keys> decoded);
+    /// `LoadAnim`; `decoded` says that the nodes come straight from `MakeNodes`, with their curves and frames made.
+    void LoadNodes(NodeMap nodes, AnimType animType, bool playNow, bool decoded);
+
     struct Settings {
         int frameRate = 24;
     };

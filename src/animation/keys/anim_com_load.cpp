@@ -14,6 +14,7 @@
 #include "messages/ordered_map.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/humanoid/animator.h"
+#include "platform/runtime/worker.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
@@ -97,24 +98,56 @@ void AnimCom::ReadAnim(const pb::KuvoAnim& anim, bool isClearOld, bool isSelf, i
                        bool playNow) {
     NodeMap nodes = anim.isthirdparty() ? DecodeAnim2(anim, offset) : DecodeAnim(anim, offset, isSelf);
     if (isClearOld) {
-        LoadAnim(std::move(nodes), animType, playNow);
+        LoadNodes(std::move(nodes), animType, playNow, !anim.isthirdparty());
     } else {
         AddAnim(std::move(nodes), AnimType::FullAnim, playNow);
     }
     Log("{}加载存档完毕", GetName());
 }
 
-NodeMap AnimCom::DecodeAnim(const pb::KuvoAnim& anim, int offset, bool isSelf) {
+// Decoding goes in three steps, so that the keys, which are the work, can be worked out on a worker: the records are
+// matched to this object's transforms, the keys of each are worked out from plain data alone, and the nodes are made.
+
+/// The transform that a stored record keys.
+struct AnimCom::DecodePlan::Target {
+    Ref<Transform> target;
+    int sort = 0;
+    int owner = 0;  ///< The entity index of the target's scene object.
+    bool isIk = false;
+};
+
+/// A stored record, as the keys are worked out from it.
+struct AnimCom::DecodePlan::Record {
+    int record = 0;  ///< In the animation's `node_data`.
+    std::string relativePath;
+    std::optional<BoneRetarget> bone;  ///< How to carry the keys over onto this actor's bone.
+    std::string failure;               ///< Why the record is left out, when it is.
+};
+
+/// The keys of one record.
+struct AnimCom::DecodePlan::Keys {
+    OrderedMap<std::string, AnimationCurveData> curves;
+    std::set<int> frames;
+    int endFrame = std::numeric_limits<int>::min();
+    std::vector<std::string> warnings;
+    std::string failure;
+};
+
+AnimCom::DecodePlan::DecodePlan() = default;
+AnimCom::DecodePlan::DecodePlan(DecodePlan&&) noexcept = default;
+AnimCom::DecodePlan& AnimCom::DecodePlan::operator=(DecodePlan&&) noexcept = default;
+AnimCom::DecodePlan::~DecodePlan() = default;
+
+AnimCom::DecodePlan AnimCom::PlanDecode(const pb::KuvoAnim& anim, int offset, bool isSelf) {
     Log("读取动画存档:{}", anim.ishuman() ? "True" : "False");
-    AnimModel& model = AnimModel::Instance();
-    int endFrame = model.animEndFrame;
-    const float shift = static_cast<float>(offset) / kFrameRate;
+    DecodePlan plan;
+    plan.keys.shift = static_cast<float>(offset) / kFrameRate;
+    plan.keys.name = GetName();
 
     // Keys made on another actor are moved onto this one's skeleton, bone by bone.
     const Ref<FKComponet> fk = ikCom ? ikCom->fk : nullptr;
     const bool retarget = !isSelf && anim.ishuman() && anim.originskeletonbonedata_size() > 0 && fk;
     std::map<BonePath, Placement> receiving;
-    float hipsRatio = 1;
     if (retarget) {
         if (const Ref<Animator> animator = GetComponentInChildren<Animator>(Inactive::Include);
             animator && animator->GetAvatar()) {
@@ -142,28 +175,29 @@ NodeMap AnimCom::DecodeAnim(const pb::KuvoAnim& anim, int offset, bool isSelf) {
         const Vec3 srcHips = anim.has_originalhipsworldposition()
                                  ? ProtocalTools::StructToVector3(anim.originalhipsworldposition())
                                  : tgtHips;
-        hipsRatio = HipsRatio(srcHips, tgtHips);
+        plan.keys.hipsRatio = HipsRatio(srcHips, tgtHips);
     }
     const std::string rigName = ikCom ? ikCom->GetName() : std::string();
 
-    NodeMap result;
-    for (const pb::KuvoTransform& record : anim.node_data()) {
+    for (int index = 0; index < anim.node_data_size(); ++index) {
+        const pb::KuvoTransform& record = anim.node_data(index);
+        DecodePlan::Record planned;
+        DecodePlan::Target found;
+        planned.record = index;
         try {
-            AnimationNode node;
             std::string path = record.relatepath();
             if (path != "root" && isHuman && path.starts_with("ikcom_root")) ReplaceAll(path, "ikcom_root", rigName);
-            node.relative_path = path;
+            planned.relativePath = path;
             Ref<Transform> target = path == "root" ? Ref<Transform>(GetTransform()) : GetTransform().Find(path);
 
-            std::optional<BoneRetarget> bone;
             if (isHuman && fk && !record.humanpath().empty()) {
                 const std::optional<BonePath> named = TryParseEnum<BonePath>(record.humanpath());
                 if (named && *named != BonePath::None) {
                     if (const Ref<FKBone> fkBone = fk->GetBone(*named)) {
                         target = fkBone->GetTransform();
-                        std::tie(node.relative_path, node.sort) = PathBelow(GetTransform(), target);
+                        std::tie(planned.relativePath, found.sort) = PathBelow(GetTransform(), target);
                         if (retarget) {
-                            BoneRetarget& values = bone.emplace();
+                            BoneRetarget& values = planned.bone.emplace();
                             const std::string name = EnumName(*named);
                             const auto rest = receiving.find(*named);
                             if (const auto* source = MapFind(anim.originskeletonbonedata(), name);
@@ -186,32 +220,49 @@ NodeMap AnimCom::DecodeAnim(const pb::KuvoAnim& anim, int offset, bool isSelf) {
                     }
                 }
             }
-            node.isIk = record.isik();
+            found.isIk = record.isik();
             if (!target) continue;
-            node.target = target;
-            node.clip = KeysClip();
+            found.target = target;
             const Ref<ArchiveBase> owner = target->GetComponentInParent<ArchiveBase>(Inactive::Include);
             if (!owner) throw Error("{} belongs to no scene object", target->GetName());
-            node.index = owner->index;
+            found.owner = owner->index;
+        } catch (const std::exception& failure) {
+            planned.failure = failure.what();
+        }
+        plan.targets.push_back(std::move(found));
+        plan.keys.records.push_back(std::move(planned));
+    }
+    return plan;
+}
 
+std::vector<AnimCom::DecodePlan::Keys> AnimCom::DecodeKeys(const pb::KuvoAnim& anim, const DecodePlan::KeyWork& plan) {
+    std::vector<DecodePlan::Keys> decoded(plan.records.size());
+    for (size_t i = 0; i < plan.records.size(); ++i) {
+        const DecodePlan::Record& planned = plan.records[i];
+        DecodePlan::Keys& keys = decoded[i];
+        if (!planned.failure.empty()) continue;
+        const pb::KuvoTransform& record = anim.node_data(planned.record);
+        try {
+            const std::optional<BoneRetarget>& bone = planned.bone;
             const std::optional<BoneCurves> stored =
-                bone ? std::optional<BoneCurves>(BoneCurves(record, shift)) : std::nullopt;
+                bone ? std::optional<BoneCurves>(BoneCurves(record, plan.shift)) : std::nullopt;
             const bool isHips = record.humanpath() == "Hips";
             for (const pb::KuvoCurve& source : record.curve()) {
-                if (node.curves.contains(source.keypath())) {
-                    throw Error("the curve {} of {} is stored twice", source.keypath(), path);
+                if (keys.curves.contains(source.keypath())) {
+                    throw Error("the curve {} of {} is stored twice", source.keypath(), planned.relativePath);
                 }
                 AnimationCurveData curve;
                 curve.keyName = source.keypath();
-                curve.relatePath = node.relative_path;
+                curve.relatePath = planned.relativePath;
                 curve.chanel = ChanelOfKey(source.channelname().empty() ? source.keypath() : source.channelname());
                 curve.type = "Transform";
                 for (const pb::KuvoKeyframe& key : source.framelist()) {
                     pb::KuvoKeyframe clone = key;
-                    clone.set_time(key.time() + shift);
+                    clone.set_time(key.time() + plan.shift);
                     // A time that gives no frame is left out rather than made into one.
                     if (!std::isfinite(clone.time()) || std::abs(clone.time() * kFrameRate) > 2e9f) {
-                        LogWarning("{}: a key of {} at time {} is left out", GetName(), curve.keyName, key.time());
+                        keys.warnings.push_back(fmt::format("{}: a key of {} at time {} is left out", plan.name,
+                                                            curve.keyName, key.time()));
                         continue;
                     }
                     if (stored) {
@@ -220,7 +271,7 @@ NodeMap AnimCom::DecodeAnim(const pb::KuvoAnim& anim, int offset, bool isSelf) {
                         const Vec3 p = BoneCurves::At(stored->position, tau, bone->srcPos);
                         const Vec3 e = BoneCurves::At(stored->euler, tau, srcEuler);
                         if (const int axis = AxisOf(curve.chanel, localPositionX); axis >= 0) {
-                            clone.set_value(bone->Position(p, isHips ? hipsRatio : 1)[axis]);
+                            clone.set_value(bone->Position(p, isHips ? plan.hipsRatio : 1)[axis]);
                         } else if (const int axis = AxisOf(curve.chanel, localEulerAnglesX); axis >= 0) {
                             clone.set_value(bone->EulerAngles(e)[axis]);
                         } else if (const int axis = AxisOf(curve.chanel, localScaleX); axis >= 0) {
@@ -231,12 +282,44 @@ NodeMap AnimCom::DecodeAnim(const pb::KuvoAnim& anim, int offset, bool isSelf) {
                     }
                     const int frame = RoundToInt(static_cast<float>(clone.time() * kFrameRate));
                     curve.keyMap[frame] = clone;
-                    node.nodeFrameList.insert(frame);
-                    endFrame = std::max(endFrame, frame);
+                    keys.frames.insert(frame);
+                    keys.endFrame = std::max(keys.endFrame, frame);
                 }
                 curve.ResetCurve();
-                node.curves.insert({curve.keyName, std::move(curve)});
+                keys.curves.insert({curve.keyName, std::move(curve)});
             }
+        } catch (const std::exception& failure) {
+            keys.failure = failure.what();
+        }
+    }
+    return decoded;
+}
+
+NodeMap AnimCom::MakeNodes(const pb::KuvoAnim& anim, const DecodePlan& plan, std::vector<DecodePlan::Keys> decoded) {
+    AnimModel& model = AnimModel::Instance();
+    int endFrame = model.animEndFrame;
+    NodeMap result;
+    for (size_t i = 0; i < plan.targets.size(); ++i) {
+        const DecodePlan::Target& found = plan.targets[i];
+        const DecodePlan::Record& planned = plan.keys.records.at(i);
+        DecodePlan::Keys& keys = decoded.at(i);
+        const pb::KuvoTransform& record = anim.node_data(planned.record);
+        for (const std::string& warning : keys.warnings) LogWarning("{}", warning);
+        endFrame = std::max(endFrame, keys.endFrame);
+        try {
+            if (!planned.failure.empty()) throw Error("{}", planned.failure);
+            if (!keys.failure.empty()) throw Error("{}", keys.failure);
+            const Ref<Transform> target = found.target;
+            if (!target) throw Error("the transform that {} keys is gone", planned.relativePath);
+            AnimationNode node;
+            node.relative_path = planned.relativePath;
+            node.sort = found.sort;
+            node.isIk = found.isIk;
+            node.target = target;
+            node.clip = KeysClip();
+            node.index = found.owner;
+            node.curves = std::move(keys.curves);
+            node.nodeFrameList = std::move(keys.frames);
 
             if (node.isIk) {
                 const Ref<AnimIkCtrl> control = target->GetComponent<AnimIkCtrl>();
@@ -265,6 +348,32 @@ NodeMap AnimCom::DecodeAnim(const pb::KuvoAnim& anim, int offset, bool isSelf) {
     }
     Log("{}加载存档完毕", GetName());
     return result;
+}
+
+NodeMap AnimCom::DecodeAnim(const pb::KuvoAnim& anim, int offset, bool isSelf) {
+    const DecodePlan plan = PlanDecode(anim, offset, isSelf);
+    return MakeNodes(anim, plan, DecodeKeys(anim, plan.keys));
+}
+
+Routine AnimCom::ReadAnimOverFrames(std::shared_ptr<const pb::KuvoAnim> anim, bool isClearOld, bool isSelf, int offset,
+                                    AnimType animType, bool playNow) {
+    if (!anim) throw Error("There is no motion to read onto {}", GetName());
+    if (anim->isthirdparty()) {
+        ReadAnim(*anim, isClearOld, isSelf, offset, animType, playNow);
+        co_return;
+    }
+    const Ref<AnimCom> self = *this;
+    const DecodePlan plan = PlanDecode(*anim, offset, isSelf);
+    auto decoding = OnWorker([anim, work = plan.keys] { return DecodeKeys(*anim, work); });
+    std::vector<DecodePlan::Keys> decoded = co_await decoding;
+    if (!self) throw Error("The object that the motion was read for is gone");
+    NodeMap nodes = MakeNodes(*anim, plan, std::move(decoded));
+    if (isClearOld) {
+        LoadNodes(std::move(nodes), animType, playNow, true);
+    } else {
+        AddAnim(std::move(nodes), AnimType::FullAnim, playNow);
+    }
+    Log("{}加载存档完毕", GetName());
 }
 
 NodeMap AnimCom::DecodeAnim2(const pb::KuvoAnim& anim, int offset) {
@@ -308,6 +417,10 @@ NodeMap AnimCom::DecodeAnim2(const pb::KuvoAnim& anim, int offset) {
 // ---- Loading into the base layer
 
 void AnimCom::LoadAnim(NodeMap nodes, AnimType animType, bool playNow) {
+    LoadNodes(std::move(nodes), animType, playNow, false);
+}
+
+void AnimCom::LoadNodes(NodeMap nodes, AnimType animType, bool playNow, bool decoded) {
     Init();
     currentClip = CreateNewClip("default");
     AnimationLayer* base = FindLayer(0);
@@ -367,14 +480,18 @@ void AnimCom::LoadAnim(NodeMap nodes, AnimType animType, bool playNow) {
         }
     }
 
+    // Nodes that were just decoded have their curves and frames made already; building them again would cost a
+    // long motion a frame of its own.
+    const bool rebuild = !decoded || animType != AnimType::FullAnim;
     for (auto entry = base->node_dict.begin(); entry != base->node_dict.end(); ++entry) {
         AnimationNode& node = entry.value();
         node.clip = currentClip;
+        const bool stale = rebuild || node.isIk;
         for (auto curve = node.curves.begin(); curve != node.curves.end(); ++curve) {
-            curve.value().ResetCurve();
+            if (stale) curve.value().ResetCurve();
             node.SetCurve(curve->second);
         }
-        node.ResetNodeFrameList();
+        if (stale) node.ResetNodeFrameList();
     }
     Log("data count : {}", loaded.size());
     isLegacy = true;

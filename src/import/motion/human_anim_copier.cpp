@@ -80,6 +80,20 @@ void HumanAnimCopier::OnCreate() {
     }
 }
 
+/// What a conversion has made so far.
+struct HumanAnimCopier::Copy {
+    pb::KuvoAnim anim;
+    std::vector<std::pair<Ref<Transform>, Keyed>> keyed;
+    Ref<Animator> source;
+    Ref<TolvanePlayer> player;
+    ClipSampler sampler;
+    float frameRate = 24;
+    int32_t next = 0;  ///< The first frame not keyed yet.
+};
+
+HumanAnimCopier::HumanAnimCopier() = default;
+HumanAnimCopier::~HumanAnimCopier() = default;
+
 void HumanAnimCopier::BeginCopyAnim(AnimCopySetting setting) {
     if (copying) return;
     curSetting = std::move(setting);
@@ -88,6 +102,30 @@ void HumanAnimCopier::BeginCopyAnim(AnimCopySetting setting) {
 }
 
 void HumanAnimCopier::CopyAnim() {
+    Prepare();
+    CopyFrames(std::chrono::steady_clock::time_point::max());
+    const pb::KuvoAnim anim = TakeAnim();
+    if (!ProtocalTools::WriteMsgToFile(curSetting.savePath, anim))
+        throw Error("The motion could not be written to {}", curSetting.savePath);
+    copying = false;
+    Log("动画转换成功,输出到路径：{}", curSetting.savePath);
+}
+
+void HumanAnimCopier::StartCopy(AnimCopySetting setting) {
+    if (copying || copy_) throw Error("{} serves one conversion only", GetName());
+    curSetting = std::move(setting);
+    Prepare();
+}
+
+kuvo3::KuvoAnim HumanAnimCopier::FinishCopy() {
+    if (!copy_ || copy_->next < curSetting.endFrame) throw Error("{} has not keyed every frame yet", GetName());
+    pb::KuvoAnim anim = TakeAnim();
+    copying = true;
+    return anim;
+}
+
+void HumanAnimCopier::Prepare() {
+    copy_.reset();
     const AnimCopySetting& s = curSetting;
     if (!s.target) throw Error("There is no rig to copy a motion from");
     const Ref<Animator> source = s.target->GetComponentInChildren<Animator>(Inactive::Include);
@@ -104,12 +142,16 @@ void HumanAnimCopier::CopyAnim() {
     } else if (s.copyType == CopyType::fbx && (!s.clip || s.beginFrame >= s.endFrame)) {
         throw Error("{} has no clip with a frame to copy", s.target->name);
     }
-    const float frameRate = static_cast<float>(AnimCom::frameRate());
+    auto copy = std::make_unique<Copy>();
+    copy->source = source;
+    copy->player = player;
+    copy->frameRate = static_cast<float>(AnimCom::frameRate());
+    copy->next = s.beginFrame;
 
-    pb::KuvoAnim anim;
+    pb::KuvoAnim& anim = copy->anim;
     anim.set_ishuman(true);
     anim.set_animname(s.saveName);
-    anim.set_totaltime(static_cast<float>(s.endFrame - s.beginFrame) / frameRate);
+    anim.set_totaltime(static_cast<float>(s.endFrame - s.beginFrame) / copy->frameRate);
 
     pb::KuvoTransform& root = *anim.add_node_data();
     root.set_relatepath("root");
@@ -128,7 +170,7 @@ void HumanAnimCopier::CopyAnim() {
             for (const VMD::FaceKeyFrame* key : group.FaceKeyFrames) {
                 const float value = key->Weight * 100;
                 if (!std::isfinite(value)) throw Error("The morph {} has a weight that is no number", name);
-                AddKey(curve, static_cast<float>(key->FrameNumber) / frameRate, value);
+                AddKey(curve, static_cast<float>(key->FrameNumber) / copy->frameRate, value);
             }
         }
     }
@@ -152,18 +194,25 @@ void HumanAnimCopier::CopyAnim() {
         entry.set_key(std::string(EnumName(path)));
         *entry.mutable_value() = ToPosition(rotation);
     }
+    copy->keyed.reserve(fk->fkNodes.size());
+    copy_ = std::move(copy);
+}
 
-    std::vector<std::pair<Ref<Transform>, Keyed>> keyed;
-    keyed.reserve(fk->fkNodes.size());
-    ClipSampler sampler;
-    for (int32_t f = s.beginFrame; f < s.endFrame; ++f) {
-        const float time = static_cast<float>(f) / frameRate;
+bool HumanAnimCopier::CopyFrames(std::chrono::steady_clock::time_point until) {
+    if (!copy_) throw Error("{} has no conversion to go on with", GetName());
+    const AnimCopySetting& s = curSetting;
+    Copy& copy = *copy_;
+    auto& keyed = copy.keyed;
+    for (const int32_t first = copy.next; copy.next < s.endFrame; ++copy.next) {
+        if (copy.next > first && std::chrono::steady_clock::now() >= until) return false;
+        const int32_t f = copy.next;
+        const float time = static_cast<float>(f) / copy.frameRate;
         if (s.copyType == CopyType::mmd) {
-            player->JumpToFrame(f);
+            copy.player->JumpToFrame(f);
         } else if (s.copyType == CopyType::fbx) {
-            sampler.Sample(*s.clip, s.target->GetTransform(), time);
+            copy.sampler.Sample(*s.clip, s.target->GetTransform(), time);
         }
-        m_destPoseHandler->SetPose(source->GetPose());
+        m_destPoseHandler->SetPose(copy.source->GetPose());
 
         size_t next = 0;
         for (const auto& [path, bone] : fk->fkNodes) {
@@ -198,12 +247,14 @@ void HumanAnimCopier::CopyAnim() {
             }
         }
     }
-    for (auto& [bone, out] : keyed) *anim.add_node_data() = std::move(out.transform);
+    return true;
+}
 
-    if (!ProtocalTools::WriteMsgToFile(s.savePath, anim))
-        throw Error("The motion could not be written to {}", s.savePath);
-    copying = false;
-    Log("动画转换成功,输出到路径：{}", s.savePath);
+kuvo3::KuvoAnim HumanAnimCopier::TakeAnim() {
+    if (!copy_) throw Error("{} has no conversion to hand over", GetName());
+    const std::unique_ptr<Copy> copy = std::move(copy_);
+    for (auto& [bone, out] : copy->keyed) *copy->anim.add_node_data() = std::move(out.transform);
+    return std::move(copy->anim);
 }
 
 }  // namespace Kuvo3

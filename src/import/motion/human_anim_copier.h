@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "common/vocabulary/bone_path.h"
@@ -13,6 +15,10 @@ class Animator;
 
 namespace KuvoLab {
 class FKComponet;
+}
+
+namespace kuvo3 {
+class KuvoAnim;
 }
 
 namespace Kuvo3 {
@@ -42,12 +48,27 @@ public:
     /// The longest range that is converted: half an hour at 30 frames a second.
     static constexpr int32_t kMaxFrames = 54000;
 
+    HumanAnimCopier();
+    ~HumanAnimCopier() override;
+
     /// Converts the whole range and writes the file before it returns; ignored once a conversion has completed.
     /// Throws, writing nothing, for a source without a humanoid or a player, an empty or too long range, a key that is
     /// not finite or a file that cannot be written.
     void BeginCopyAnim(AnimCopySetting setting);
     /// Converts `curSetting`.
     void CopyAnim();
+
+    // A conversion in steps, for a caller that spreads it over frames: `StartCopy`, then `CopyFrames` until it is
+    // done, then `FinishCopy`, which hands over the animation that `BeginCopyAnim` would have written. The keys are
+    // the same however the frames are divided.
+
+    /// Checks the request and makes the animation's header. Throws as `BeginCopyAnim` does.
+    void StartCopy(AnimCopySetting setting);
+    /// Keys frames, at least one, until `until` has passed or the range is done; true when it is done. Throws for a
+    /// key that is not finite.
+    bool CopyFrames(std::chrono::steady_clock::time_point until);
+    /// The finished animation. Afterwards the copier is done, as after `BeginCopyAnim`.
+    kuvo3::KuvoAnim FinishCopy();
     void CopyPose() {}
     void KeyFK(int /*frame*/) {}
 
@@ -56,10 +77,14 @@ public:
 
 private:
     void OnCreate() override;
+    void Prepare();
+    kuvo3::KuvoAnim TakeAnim();
 
     AnimCopySetting curSetting;
     Ref<Animator> m_destPoseHandler;
     bool copying = false;
+    struct Copy;
+    std::unique_ptr<Copy> copy_;  // The conversion in progress.
     Ref<FKComponet> fk;
     std::map<BonePath, Quat> boneParentRotation;
 };

@@ -1,5 +1,6 @@
 #include "import/motion/motion_conversion.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "animation/keys/anim_com.h"
@@ -19,6 +20,7 @@
 #include "platform/math/scalar.h"
 #include "platform/model_import/model_importer.h"
 #include "platform/rendering/camera.h"
+#include "platform/runtime/worker.h"
 
 namespace Kuvo3::MotionConversion {
 namespace {
@@ -123,21 +125,32 @@ void ConvertImportedMotion(const std::filesystem::path& path, const std::filesys
     copier->BeginCopyAnim(std::move(setting));
 }
 
-}  // namespace
+/// How long a frame of the engine spends copying a motion that is converted over frames.
+constexpr std::chrono::milliseconds kCopyBudget{8};
 
-void ReadMMDAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath) {
-    Scratch scratch;
+/// The two rigs of an MMD conversion, the motion set up on the MMD one, and the request for the copier.
+struct MMDConversion {
+    Ref<HumanAnimCopier> copier;
+    AnimCopySetting setting;
+};
+
+MMDConversion SetUpMMDConversion(Scratch& scratch, std::shared_ptr<VMDReader> reader, const std::filesystem::path& path,
+                                 const std::filesystem::path& savePath) {
     const Ref<SceneObject> kuvoMapper = scratch.Keep(Resources::Instantiate(kKuvoMapperTemplate));
     const Ref<SceneObject> mmdMapper = scratch.Keep(Resources::Instantiate(kMMDMapperTemplate));
+    // A conversion that spans frames must not lose its rigs to a scene being opened meanwhile.
+    kuvoMapper->KeepAcrossSceneLoads();
+    mmdMapper->KeepAcrossSceneLoads();
 
     const Ref<TolvanePlayer> player = mmdMapper->GetComponentInChildren<TolvanePlayer>(Inactive::Include);
     if (!player) throw Error("{} has no motion player", mmdMapper->name);
-    player->Play(path);
+    player->Play(std::move(reader), 0);
     player->Stop();
 
     const int32_t frameCount = player->GetVMDReader()->FrameCount;
     if (frameCount < 0) throw Error("{} has no keys of the standard bones", path.string());
-    AnimCopySetting setting;
+    MMDConversion conversion;
+    AnimCopySetting& setting = conversion.setting;
     setting.target = mmdMapper;
     setting.copyType = CopyType::mmd;
     setting.beginFrame = 0;
@@ -146,9 +159,36 @@ void ReadMMDAnimation(const std::filesystem::path& path, const std::filesystem::
     setting.saveName = savePath.string();
     setting.savePath = savePath.string();
 
-    const Ref<HumanAnimCopier> copier = kuvoMapper->GetComponent<HumanAnimCopier>();
-    if (!copier) throw Error("{} has no motion copier", kuvoMapper->name);
-    copier->BeginCopyAnim(std::move(setting));
+    conversion.copier = kuvoMapper->GetComponent<HumanAnimCopier>();
+    if (!conversion.copier) throw Error("{} has no motion copier", kuvoMapper->name);
+    return conversion;
+}
+
+}  // namespace
+
+void ReadMMDAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath) {
+    Scratch scratch;
+    MMDConversion conversion = SetUpMMDConversion(scratch, std::make_shared<VMDReader>(path), path, savePath);
+    conversion.copier->BeginCopyAnim(std::move(conversion.setting));
+}
+
+platform::Routine ReadMMDAnimationOverFrames(std::filesystem::path path, std::filesystem::path savePath) {
+    auto reading = VMDReader::ReadVMDAsync(path);
+    std::shared_ptr<VMDReader> reader = co_await reading;
+
+    Scratch scratch;
+    MMDConversion conversion = SetUpMMDConversion(scratch, std::move(reader), path, savePath);
+    HumanAnimCopier& copier = *conversion.copier;
+    copier.StartCopy(std::move(conversion.setting));
+    while (!copier.CopyFrames(std::chrono::steady_clock::now() + kCopyBudget)) {
+        co_await platform::NextFrame();
+        // The rigs are kept across scene loads, but anything else may still destroy them.
+        if (!conversion.copier) throw Error("The rigs converting {} are gone", path.string());
+    }
+    auto writing = platform::OnWorker(
+        [anim = copier.FinishCopy(), savePath] { return ProtocalTools::WriteMsgToFile(savePath, anim); });
+    if (!co_await writing) throw Error("The motion could not be written to {}", savePath.string());
+    Log("动画转换成功,输出到路径：{}", savePath.string());
 }
 
 void ReadFBXAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath) {

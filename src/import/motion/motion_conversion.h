@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/runtime/routine.h"
+
 /// Turns foreign motion files into the application's own animation files while they are imported. Each conversion
 /// runs to its end inside the call, on the main thread, and has written its file when it returns; it throws, leaving
 /// no file and no rig behind, when the motion cannot be converted or written.
@@ -10,6 +12,10 @@ namespace Kuvo3::MotionConversion {
 /// An MMD body motion, played on an MMD rig and copied onto the application's humanoid. The animation's name in the
 /// file is `savePath` itself.
 void ReadMMDAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath);
+/// The same over the following frames, for a routine to await, writing the same file: the motion is read and the file
+/// written on workers, and the frames are copied a few milliseconds at a time, so that no frame of the engine waits
+/// for the whole motion. The rigs outlast a scene load. Fails where `ReadMMDAnimation` throws, leaving no file.
+platform::Routine ReadMMDAnimationOverFrames(std::filesystem::path path, std::filesystem::path savePath);
 /// The motion of an FBX file, general or from the outside motion service, loaded as a humanoid by the general bone
 /// table: the service's take, else the file's last clip with a length, copied onto the application's humanoid at 24
 /// frames a second. The animation's name in the file is the file's own. Fails for a file without a humanoid or

@@ -17,18 +17,36 @@ void ModelImportCom::OnCreate() {
 }
 
 void ModelImportCom::OnImportAssetOperation(const pb::ImportAssetOperation& request) {
+    operations_.push_back(request);
+    if (operations_.size() == 1) StartRoutine(RunOperations());
+}
+
+Routine ModelImportCom::RunOperations() {
+    for (; !operations_.empty(); operations_.pop_front()) {
+        // One that fails is logged, and the next one goes on.
+        try {
+            co_await Operate(operations_.front());
+        } catch (const std::exception& failure) {
+            LogError("{}", failure.what());
+        }
+    }
+}
+
+Routine ModelImportCom::Operate(pb::ImportAssetOperation request) {
     switch (request.opertype()) {
-        case pb::ImportAssetOperation::Import: return ImportAsset(request.opertarget(), request.path());
+        case pb::ImportAssetOperation::Import:
+            co_await ImportAssetOverFrames(request.opertarget(), request.path());
+            co_return;
         case pb::ImportAssetOperation::Load:
-            LoadImportedAssetByName(request.opertarget(), request.path(), request.ext());
-            return;
-        case pb::ImportAssetOperation::Delete: return DeleteAsset(request.opertarget(), request.path());
+            co_await LoadMotionOverFrames(request.opertarget(), request.path(), request.ext());
+            co_return;
+        case pb::ImportAssetOperation::Delete: co_return DeleteAsset(request.opertarget(), request.path());
         case pb::ImportAssetOperation::CreateDiy: {
             pb::ImportSaveDiyExt name;
-            if (!request.ext().UnpackTo(&name)) return LogWarning("CreateDiy needs an ImportSaveDiyExt");
-            return CreateDiy(request.opertarget(), request.path(), name.savename());
+            if (!request.ext().UnpackTo(&name)) co_return LogWarning("CreateDiy needs an ImportSaveDiyExt");
+            co_return CreateDiy(request.opertarget(), request.path(), name.savename());
         }
-        default: return;
+        default: co_return;
     }
 }
 

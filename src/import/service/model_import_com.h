@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -22,6 +23,10 @@ class ArchiveProp;
 /// Imports the user's own models, motions and sounds. Each imported item is a folder of its own in the store of its
 /// kind, "import/" + kind + "/" + item, below the data folder; those folders are the only record of what is there.
 /// It also loads a model file straight into the scene as a prop, for the host, over the following frames.
+///
+/// The host's `ImportAssetOperation`s run one after another, in the order they came. Importing an MMD motion and
+/// loading a motion onto an actor take the following frames, with the heavy work on workers, and the operations that
+/// came after wait for them; a frame never waits for a whole motion.
 class ModelImportCom final : public ComSingleton<ModelImportCom> {
 public:
     /// The extension, without its dot, of the file that is imported or of the one that is kept.
@@ -72,6 +77,9 @@ public:
     void ReadMMDCameraAnimation(const std::string& path, const std::string& savePath);
     void ReadFBXCameraAnimation(const std::string& path, const std::string& savePath);
 
+    /// Whether operations of the host are running or waiting their turn.
+    bool IsOperating() const { return !operations_.empty(); }
+
     bool isLoading = false;
     float loadingProgress = 0;
     std::string assetMark = "123";
@@ -79,6 +87,25 @@ public:
 private:
     void OnCreate() override;
     void OnImportAssetOperation(const pb::ImportAssetOperation& request);
+    Routine RunOperations();
+    Routine Operate(pb::ImportAssetOperation request);
+    /// `ImportAsset`, with an MMD motion converted over frames.
+    Routine ImportAssetOverFrames(pb::ImportAssetType type, std::string path);
+    /// `LoadImportedAssetByName`, with a body motion read and keyed over frames.
+    Routine LoadMotionOverFrames(pb::ImportAssetType type, std::string name, Any ext);
+    /// The checks before an import; the item's name when they pass, else a logged refusal.
+    std::optional<std::string> CheckImport(pb::ImportAssetType type, const std::string& path) const;
+    /// Swaps a complete item in, in place of an earlier one of its name.
+    void CommitImport(pb::ImportAssetType type, const std::filesystem::path& staging, const std::string& item,
+                      const std::string& outcome);
+    static bool IsBodyMotion(pb::ImportAssetType type);
+    /// The store of a kind.
+    static std::filesystem::path StoreOf(pb::ImportAssetType type);
+    /// The folder in which an item is built apart, made anew and empty.
+    static std::filesystem::path StagingOf(pb::ImportAssetType type, const std::string& name);
+    /// The main file of the item in that folder.
+    std::optional<std::filesystem::path> MainFileOf(pb::ImportAssetType type,
+                                                    const std::filesystem::path& folder) const;
     void OnBeginImportModel(const pb::BeginImportModel& request);
     void OnGetImportModelState();
 
@@ -100,10 +127,14 @@ private:
     std::optional<std::string> ImportIntoStaging(pb::ImportAssetType type, const std::string& path,
                                                  const std::filesystem::path& staging, std::string& itemName);
     void LoadMotionOntoActor(pb::ImportAssetType type, const std::filesystem::path& file, const Any& ext);
+    /// Adds the motion to the actor's track as a clip named after its file.
+    void AddMotionClip(const pb::ImportedActorAnimExt& target, const std::filesystem::path& file,
+                       const pb::KuvoAnim& anim);
     bool LoadCameraMotion(const std::filesystem::path& file);
     void LoadAudioOntoTrack(const std::filesystem::path& file, const Any& ext);
 
     std::optional<platform::HumanoidMapper> mixamoMapper;
+    std::deque<pb::ImportAssetOperation> operations_;  // The running one first.
     std::function<void(ArchiveProp&)> insideCb;
 };
 

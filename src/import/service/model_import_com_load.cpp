@@ -85,9 +85,12 @@ platform::Routine LoadMmdModelCor(fs::path file) {
 
 }  // namespace
 
+std::optional<fs::path> ModelImportCom::MainFileOf(pb::ImportAssetType type, const fs::path& folder) const {
+    return FindMainFile(type, folder);
+}
+
 bool ModelImportCom::LoadImportedAsset(pb::ImportAssetType type, const std::string& path, const Any& ext) {
-    const fs::path folder(path);
-    const std::optional<fs::path> found = FindMainFile(type, folder);
+    const std::optional<fs::path> found = MainFileOf(type, path);
     if (!found) return false;
     const fs::path& file = *found;
     const auto fbx = [&](ImporterManager::AssetType kind, bool isHuman) {
@@ -164,6 +167,11 @@ void ModelImportCom::LoadMotionOntoActor(pb::ImportAssetType, const fs::path& fi
             ->ReadAnim(*anim, true, false, AnimModel::Instance().TimeLine_Frame, AnimType::FullAnim, true);
         return;
     }
+    AddMotionClip(target, file, *anim);
+}
+
+void ModelImportCom::AddMotionClip(const pb::ImportedActorAnimExt& target, const fs::path& file,
+                                   const pb::KuvoAnim& anim) {
     pb::TimelineClipOperation add;
     add.set_opertype(pb::TimelineClipOperation::Add);
     add.set_objindex(target.index());
@@ -174,7 +182,7 @@ void ModelImportCom::LoadMotionOntoActor(pb::ImportAssetType, const fs::path& fi
     clip.set_begin(TimelineSeconds());
     pb::AnimationClipExt motion;
     motion.set_cliptype(pb::AnimationClipExt::Kuvo);
-    *motion.mutable_clipanim() = *anim;
+    *motion.mutable_clipanim() = anim;
     clip.mutable_clipdata()->PackFrom(motion);
     World::Com<TimeLineCom>()->OnTimelineClipOperation(add);
 }

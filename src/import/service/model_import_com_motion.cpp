@@ -1,5 +1,12 @@
+#include "animation/keys/anim_com.h"
+#include "common/models/anim_model.h"
+#include "core/bus/protocal_tools.h"
+#include "core/world/ring.h"
 #include "import/motion/motion_conversion.h"
 #include "import/service/model_import_com.h"
+#include "platform/base/scoped.h"
+#include "platform/runtime/worker.h"
+#include "scene/actors/archive_actor.h"
 
 namespace Kuvo3 {
 namespace {
@@ -14,7 +21,75 @@ void Convert(Conversion conversion, const std::string& path, const std::string& 
     }
 }
 
+/// The actor of ring 0 with that index, or none.
+Ref<ArchiveActor> ActorWithIndex(int index) {
+    Ref<ArchiveActor> actor;
+    Ring::Get().Execute<ArchiveActor>([&](ArchiveActor& each) {
+        if (each.index == index) actor = each;
+    });
+    return actor;
+}
+
 }  // namespace
+
+Routine ModelImportCom::ImportAssetOverFrames(pb::ImportAssetType type, std::string path) {
+    // Only a single motion file is converted; everything else is done within the call, as before.
+    const std::string fileName = std::filesystem::path(path).filename().string();
+    if (type != pb::MMD_Anim || std::filesystem::path(path).extension().string().find("zip") != std::string::npos) {
+        co_return ImportAsset(type, path);
+    }
+    const std::optional<std::string> name = CheckImport(type, path);
+    if (!name) co_return;
+    std::string lowered = fileName;
+    std::ranges::transform(lowered, lowered.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lowered.find(GetExtension(type, true)) == std::string::npos) co_return Log("选择了错误的文件类型");
+
+    const std::filesystem::path staging = StagingOf(type, *name);
+    const ScopeExit clearStaging([staging] {
+        std::error_code ignored;
+        std::filesystem::remove_all(staging, ignored);
+    });
+    const std::filesystem::path converted = staging / (*name + ".bytes");
+    try {
+        co_await MotionConversion::ReadMMDAnimationOverFrames(path, converted);
+    } catch (const std::exception& failure) {
+        LogError("Converting {} failed: {}", path, failure.what());
+    }
+    if (!std::filesystem::is_regular_file(converted)) co_return Log("导入失败: the motion could not be converted");
+    CommitImport(type, staging, *name, "");
+}
+
+Routine ModelImportCom::LoadMotionOverFrames(pb::ImportAssetType type, std::string name, Any ext) {
+    if (!IsBodyMotion(type)) {
+        LoadImportedAssetByName(type, name, ext);
+        co_return;
+    }
+    if (!IsItemName(name)) co_return LogWarning("\"{}\" names no imported item", name);
+    const std::optional<std::filesystem::path> found = MainFileOf(type, StoreOf(type) / name);
+    if (!found) co_return;
+    pb::ImportedActorAnimExt target;
+    if (!ext.UnpackTo(&target)) co_return LogWarning("Loading a motion needs an ImportedActorAnimExt");
+    if (!ActorWithIndex(target.index())) co_return;
+
+    auto reading = OnWorker([file = *found]() -> std::shared_ptr<const pb::KuvoAnim> {
+        std::optional<pb::KuvoAnim> anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(file);
+        return anim ? std::make_shared<const pb::KuvoAnim>(std::move(*anim)) : nullptr;
+    });
+    const std::shared_ptr<const pb::KuvoAnim> anim = co_await reading;
+    if (!anim) co_return LogError("{} holds no motion", found->string());
+    if (anim->animtype() != pb::KuvoAnim::Actor) co_return;
+    // The scene may have changed while the file was read.
+    const Ref<ArchiveActor> actor = ActorWithIndex(target.index());
+    if (!actor) co_return LogWarning("The actor {} is gone, so {} is not loaded onto it", target.index(), name);
+    if (target.type() == pb::ImportedActorAnimExt::Curve) {
+        // Named, not a temporary inside the await: GCC 12 destroys such a temporary twice.
+        const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor->GetTransform());
+        co_await keys->ReadAnimOverFrames(anim, true, false, AnimModel::Instance().TimeLine_Frame, AnimType::FullAnim,
+                                          true);
+        co_return;
+    }
+    AddMotionClip(target, *found, *anim);
+}
 
 void ModelImportCom::ReadMMDAnimation(const std::string& path, const std::string& savePath) {
     Convert(MotionConversion::ReadMMDAnimation, path, savePath);

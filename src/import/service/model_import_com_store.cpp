@@ -15,13 +15,6 @@ namespace Kuvo3 {
 namespace fs = std::filesystem;
 namespace {
 
-fs::path StoreOf(pb::ImportAssetType type) { return DataFolder() / "import" / std::string(ImportAssetName(type)); }
-
-bool IsBodyMotion(pb::ImportAssetType type) {
-    return type == pb::Kuvo_Anim || type == pb::MMD_Anim || type == pb::FBX_Anim || type == pb::Mixamo_Anim ||
-           type == pb::iClone_Anim;
-}
-
 bool IsCameraMotion(pb::ImportAssetType type) {
     return type == pb::Kuvo_CamAnim || type == pb::MMD_CamAnim || type == pb::FBX_CamAnim;
 }
@@ -120,30 +113,62 @@ std::string NameOf(const fs::path& file) {
 
 }  // namespace
 
-void ModelImportCom::ImportAsset(pb::ImportAssetType type, const std::string& path) {
-    if (path.empty()) return;
-    const std::string_view extension = GetExtension(type, true);
-    if (extension.empty()) return LogWarning("{} items cannot be imported", static_cast<int>(type));
-    if (!fs::is_regular_file(path)) return LogError("导入失败: there is no file {}", path);
-    const std::string name = NameOf(path);
-    if (!IsItemName(name)) return LogError("导入失败: \"{}\" cannot name an item", name);
+bool ModelImportCom::IsBodyMotion(pb::ImportAssetType type) {
+    return type == pb::Kuvo_Anim || type == pb::MMD_Anim || type == pb::FBX_Anim || type == pb::Mixamo_Anim ||
+           type == pb::iClone_Anim;
+}
 
+fs::path ModelImportCom::StoreOf(pb::ImportAssetType type) {
+    return DataFolder() / "import" / std::string(ImportAssetName(type));
+}
+
+void ModelImportCom::ImportAsset(pb::ImportAssetType type, const std::string& path) {
+    const std::optional<std::string> name = CheckImport(type, path);
+    if (!name) return;
     // The item is built apart and swapped in only once it is complete, so a failure keeps the earlier one.
-    const fs::path staging = DataFolder() / "import" / ".staging" / std::string(ImportAssetName(type)) / name;
-    fs::remove_all(staging);
-    fs::create_directories(staging);
+    const fs::path staging = StagingOf(type, *name);
     const ScopeExit clearStaging([&] {
         std::error_code ignored;
         fs::remove_all(staging, ignored);
     });
-    std::string item = name;
+    std::string item = *name;
     const std::optional<std::string> outcome = ImportIntoStaging(type, path, staging, item);
-    if (!outcome) return;
+    if (outcome) CommitImport(type, staging, item, *outcome);
+}
+
+std::optional<std::string> ModelImportCom::CheckImport(pb::ImportAssetType type, const std::string& path) const {
+    if (path.empty()) return std::nullopt;
+    const std::string_view extension = GetExtension(type, true);
+    if (extension.empty()) {
+        LogWarning("{} items cannot be imported", static_cast<int>(type));
+        return std::nullopt;
+    }
+    if (!fs::is_regular_file(path)) {
+        LogError("导入失败: there is no file {}", path);
+        return std::nullopt;
+    }
+    std::string name = NameOf(path);
+    if (!IsItemName(name)) {
+        LogError("导入失败: \"{}\" cannot name an item", name);
+        return std::nullopt;
+    }
+    return name;
+}
+
+fs::path ModelImportCom::StagingOf(pb::ImportAssetType type, const std::string& name) {
+    const fs::path staging = DataFolder() / "import" / ".staging" / std::string(ImportAssetName(type)) / name;
+    fs::remove_all(staging);
+    fs::create_directories(staging);
+    return staging;
+}
+
+void ModelImportCom::CommitImport(pb::ImportAssetType type, const fs::path& staging, const std::string& item,
+                                  const std::string& outcome) {
     const fs::path target = StoreOf(type) / item;
     fs::remove_all(target);
     fs::create_directories(target.parent_path());
     fs::rename(staging, target);
-    if (!outcome->empty()) Log("{}", *outcome);
+    if (!outcome.empty()) Log("{}", outcome);
 }
 
 std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType type, const std::string& path,

@@ -163,6 +163,45 @@ TEST_F(MotionImport, ACopierServesOneConversion) {
     EXPECT_FALSE(std::filesystem::exists(save)) << "a second request is ignored";
 }
 
+TEST_F(MotionImport, AMotionCopiedAFrameAtATimeOrOverFramesGivesTheFileOfOneCopy) {
+    const auto file = Write("walk.vmd", Walk());
+    MotionConversion::ReadMMDAnimation(file, save);
+    const Bytes whole = ReadFile(save);
+
+    // A deadline already past keys one frame a call.
+    const Ref<SceneObject> kuvo = Resources::Instantiate(kKuvoMapperTemplate);
+    const Ref<SceneObject> mmd = Resources::Instantiate(kMMDMapperTemplate);
+    const Ref<TolvanePlayer> player = mmd->GetComponent<TolvanePlayer>();
+    player->Play(file);
+    player->Stop();
+    HumanAnimCopier& copier = *kuvo->GetComponent<HumanAnimCopier>();
+    copier.StartCopy({.target = mmd, .endFrame = 48, .saveName = save.string(), .savePath = save.string()});
+    int calls = 1;
+    while (!copier.CopyFrames(std::chrono::steady_clock::time_point::min())) ++calls;
+    EXPECT_EQ(calls, 48);
+    const pb::KuvoAnim stepped = copier.FinishCopy();
+    EXPECT_THROW(copier.StartCopy({.target = mmd, .endFrame = 48}), Error) << "a copier serves one conversion";
+    kuvo->DestroyNow();
+    mmd->DestroyNow();
+    std::string bytes;
+    ASSERT_TRUE(stepped.SerializeToString(&bytes));
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), whole);
+
+    const Ref<Component> owner = SceneObject::Create("converter")->AddComponent<Component>();
+    std::filesystem::remove(save);
+    const RoutineHandle converting = owner->StartRoutine(MotionConversion::ReadMMDAnimationOverFrames(file, save));
+    RunUntil([&] { return !converting.IsRunning(); }, "the conversion");
+    EXPECT_EQ(ReadFile(save), whole);
+    ExpectNothingLeft();
+
+    std::filesystem::remove(save);
+    owner->StartRoutine(MotionConversion::ReadMMDAnimationOverFrames(dataFolder.Path() / "none.vmd", save));
+    // A file that cannot be read fails the routine, which is logged.
+    RunUntil([&] { return !TakeErrors().empty(); }, "the failure to be logged");
+    EXPECT_FALSE(std::filesystem::exists(save));
+    ExpectNothingLeft();
+}
+
 TEST_F(MotionImport, CopiesAClipThatPlaysOnAnotherHumanoid) {
     const Ref<SceneObject> kuvo = Resources::Instantiate(kKuvoMapperTemplate);
     const Ref<Animator> figure = MakeTestSkeleton();

@@ -10,6 +10,7 @@
 #include "import/mmd/model/mmd_model.h"
 #include "import/service/model_import_com.h"
 #include "import_test.h"
+#include "messages/equality.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "platform/model_import/fbx_files.h"
@@ -256,7 +257,7 @@ TEST_F(ImportCommands, ImportedFiguresTakeABodyPose) {
 
 TEST_F(ImportCommands, AnMmdMotionIsConvertedIntoTheStoreWithoutAnAnswer) {
     Import(pb::MMD_Anim, Picked("walk.vmd", WriteMotion(Walk())));
-    RunFrames(5);
+    AwaitOperations();
     EXPECT_TRUE(received.empty()) << ReceivedMethods().front();
     const auto anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(dataFolder / "import/MmdAnim/walk/walk.bytes");
     ASSERT_TRUE(anim);
@@ -284,6 +285,7 @@ TEST_F(ImportCommands, AMotionLoadedAsKeysLiftsTheMannequinsLeftHand) {
     const ArchiveActor& mannequin = AddActor();
     Import(pb::MMD_Anim, Picked("walk.vmd", WriteMotion(Walk())));
     LoadMotion("walk", pb::ImportedActorAnimExt::Curve, mannequin.index);
+    AwaitOperations();
     const std::optional<pb::ArchiveNode> node = Node(pb::Actor, mannequin.index);
     ASSERT_TRUE(node);
     EXPECT_GT(node->anim().node_data_size(), 50);
@@ -314,6 +316,7 @@ TEST_F(ImportCommands, AMotionLoadedAsAClipLandsOnTheActorsTrackAndNotOnAProp) {
     LoadMotion("walk", pb::ImportedActorAnimExt::Clip, mannequin.index);
     LoadMotion("walk", pb::ImportedActorAnimExt::Clip, prop);
     LoadMotion("walk", pb::ImportedActorAnimExt::Curve, prop);
+    AwaitOperations();
     const pb::KuvoScene scene = SavedScene();
     std::vector<std::pair<int, std::string>> clips;
     for (const auto& owner : scene.timelineasset().scenetracks()) {
@@ -421,6 +424,102 @@ TEST_F(ImportCommands, ACameraMotionFramesTheFrontOfTheDanceItWasMadeFor) {
         EXPECT_GT(Dot(filming.Rotation() * kForward, Normalize(chest - filming.Position())), 0.95f)
             << "and looks at her";
     }
+}
+
+/// The keys that loading a stored motion onto the actor within the call gives, as the host then reads them.
+pb::KuvoAnim KeysLoadedWithinTheCall(const std::string& name, const ArchiveActor& actor) {
+    pb::ImportedActorAnimExt target;
+    target.set_type(pb::ImportedActorAnimExt::Curve);
+    target.set_index(actor.index);
+    Any ext;
+    ext.PackFrom(target);
+    EXPECT_TRUE(World::Com<ModelImportCom>()->LoadImportedAssetByName(pb::MMD_Anim, name, ext));
+    return actor.GetComponent<AnimCom>()->SaveAnim().value_or(pb::KuvoAnim{});
+}
+
+/// Empties every layer of the actor's keys.
+void ForgetKeys(const ArchiveActor& actor) {
+    for (auto& [index, layer] : actor.GetComponent<AnimCom>()->animationLayers) layer.node_dict.clear();
+}
+
+TEST_F(ImportCommands, AMotionImportedAndLoadedOverFramesGivesTheFileAndKeysOfTheCallThatWaits) {
+    const ArchiveActor& mannequin = AddActor();
+    ModelImportCom& service = *World::Com<ModelImportCom>();
+    const fs::path file = Picked("walk.vmd", WriteMotion(Walk()));
+    const fs::path stored = Store("MmdAnim") / "walk" / "walk.bytes";
+    service.ImportAsset(pb::MMD_Anim, file.string());
+    const Bytes convertedWithinTheCall = ReadFile(stored);
+    const pb::KuvoAnim keysWithinTheCall = KeysLoadedWithinTheCall("walk", mannequin);
+    ASSERT_GT(keysWithinTheCall.node_data_size(), 50);
+    ForgetKeys(mannequin);
+    fs::remove_all(Store("MmdAnim"));
+
+    // Both sent in one frame: the load waits for the import before it.
+    pb::ImportAssetOperation import;
+    import.set_opertype(pb::ImportAssetOperation::Import);
+    import.set_opertarget(pb::MMD_Anim);
+    import.set_path(file.string());
+    Queue(import);
+    LoadMotion("walk", pb::ImportedActorAnimExt::Curve, mannequin.index);
+    EXPECT_FALSE(fs::exists(stored)) << "the frame that took the commands does not wait for the conversion";
+    EXPECT_TRUE(service.IsOperating());
+    AwaitOperations();
+    EXPECT_EQ(ReadFile(stored), convertedWithinTheCall);
+    const std::optional<pb::KuvoAnim> keys = mannequin.GetComponent<AnimCom>()->SaveAnim();
+    ASSERT_TRUE(keys);
+    EXPECT_TRUE(MessagesEqual(*keys, keysWithinTheCall));
+}
+
+TEST_F(ImportCommands, MotionsLoadedInARowArriveInTheOrderSentAndTheLastOneStays) {
+    const ArchiveActor& mannequin = AddActor();
+    const Motion lift = {.bones = {{"右腕", 0, {}, {}}, {"右腕", 24, {}, Quat::Euler(0, 0, -40)}}};
+    for (const auto& [name, motion] : {std::pair("walk", Walk()), std::pair("lift", lift)}) {
+        Import(pb::MMD_Anim, Picked(std::string(name) + ".vmd", WriteMotion(motion)));
+    }
+    for (const char* name : {"walk", "lift", "walk", "lift"}) {
+        LoadMotion(name, pb::ImportedActorAnimExt::Curve, mannequin.index);
+    }
+    AwaitOperations();
+    const pb::KuvoAnim last = mannequin.GetComponent<AnimCom>()->SaveAnim().value_or(pb::KuvoAnim{});
+    EXPECT_FALSE(MessagesEqual(last, KeysLoadedWithinTheCall("walk", mannequin)));
+    EXPECT_TRUE(MessagesEqual(last, KeysLoadedWithinTheCall("lift", mannequin)));
+}
+
+TEST_F(ImportCommands, AMotionThatCannotBeConvertedOrReadIsLoggedAndTheNextOperationsGoOn) {
+    const ArchiveActor& mannequin = AddActor();
+    Import(pb::MMD_Anim, Picked("nobody.vmd", WriteMotion({.bones = {{"no such bone", 10}}})));
+    Import(pb::MMD_Anim, Picked("broken.vmd", "Vocaloid Motion Data"));
+    WriteFile(WithFolderCreated(Store("MmdAnim") / "junk" / "junk.bytes"), std::string_view("junk"));
+    LoadMotion("junk", pb::ImportedActorAnimExt::Curve, mannequin.index);
+    Import(pb::MMD_Anim, Picked("walk.vmd", WriteMotion(Walk())));
+    LoadMotion("walk", pb::ImportedActorAnimExt::Curve, mannequin.index);
+    AwaitOperations();
+    EXPECT_THAT(TakeErrors(), testing::SizeIs(testing::Ge(3)));
+    EXPECT_FALSE(fs::exists(Store("MmdAnim") / "nobody"));
+    EXPECT_FALSE(fs::exists(Store("MmdAnim") / "broken"));
+    const std::optional<pb::ArchiveNode> node = Node(pb::Actor, mannequin.index);
+    ASSERT_TRUE(node);
+    EXPECT_GT(node->anim().node_data_size(), 50) << "the walk after the failures is loaded";
+}
+
+TEST_F(ImportCommands, AnotherSceneOpenedDuringAMotionLoadKeepsTheImportAndDropsTheLoad) {
+    const ArchiveActor& mannequin = AddActor();
+    const int index = mannequin.index;
+    Import(pb::MMD_Anim, Picked("walk.vmd", WriteMotion(Walk())));
+    LoadMotion("walk", pb::ImportedActorAnimExt::Curve, index);
+    OpenScene();
+    AwaitOperations();
+    TakeErrors();
+    EXPECT_TRUE(fs::is_regular_file(Store("MmdAnim") / "walk" / "walk.bytes"));
+    EXPECT_EQ(Actors(), 0);
+
+    // The service takes the next motion as ever.
+    const ArchiveActor& next = AddActor();
+    LoadMotion("walk", pb::ImportedActorAnimExt::Curve, next.index);
+    AwaitOperations();
+    const std::optional<pb::ArchiveNode> node = Node(pb::Actor, next.index);
+    ASSERT_TRUE(node);
+    EXPECT_GT(node->anim().node_data_size(), 50);
 }
 
 TEST_F(ImportCommands, ACameraMotionLeavesTheViewAloneAndLoadsAsANewCamera) {

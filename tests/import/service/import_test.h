@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/bus/protocal_tools.h"
+#include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
 #include "platform/io/files.h"
@@ -51,6 +52,11 @@ protected:
     }
     void Load(pb::ImportAssetType target, const std::string& name, const google::protobuf::Message* ext = nullptr) {
         Operate(pb::ImportAssetOperation::Load, target, name, ext);
+    }
+
+    /// Runs frames until every operation sent so far has ended: motions are imported and loaded over frames.
+    void AwaitOperations() {
+        RunUntil([] { return !World::Com<ModelImportCom>()->IsOperating(); }, "the import operations");
     }
 
     /// The store folder of a kind, by its folder name.

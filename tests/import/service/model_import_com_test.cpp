@@ -270,6 +270,7 @@ TEST_F(ModelImport, AFailedImportKeepsTheEarlierItemAndLeavesNothingNew) {
     ASSERT_TRUE(fs::is_regular_file(stored));
     const test::Motion wave{.bones = {{"左腕", 0}, {"左腕", 10, {}, Quat::Euler(0, 0, 40)}}};
     Import(pb::MMD_Anim, Picked("wave.vmd", test::WriteMotion(wave)));
+    AwaitOperations();
     const fs::path motion = Store("MmdAnim") / "wave" / "wave.bytes";
     ASSERT_TRUE(fs::is_regular_file(motion));
     const std::string converted = ReadFileText(motion);
@@ -294,6 +295,7 @@ TEST_F(ModelImport, AFailedImportKeepsTheEarlierItemAndLeavesNothingNew) {
     }
     Import(pb::GLB_Prop, picked / "missing" / "car.glb");
     Import(pb::GLB_Prop, Picked(".glb", "junk"));
+    AwaitOperations();
     TakeErrors();
     EXPECT_TRUE(fs::is_regular_file(stored));
     EXPECT_FALSE(fs::exists(Store("GltfProp") / "car"));
