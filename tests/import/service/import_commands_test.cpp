@@ -383,6 +383,7 @@ TEST_F(ImportCommands, AnImportedMotionFacesTheCameraOnEveryFigureAsKeysAndAsACl
     }
     const auto facing = [](const ArchiveActor& actor) { return Facing(actor); };
     const auto towardsCamera = [&](const ArchiveActor& actor) { return Towards(camera, actor); };
+    AwaitOperations();
 
     AnimCom::Seek(0);
     RunFrames(2);
@@ -411,6 +412,7 @@ TEST_F(ImportCommands, ACameraMotionFramesTheFrontOfTheDanceItWasMadeFor) {
     const ArchiveActor& dancer = AddActor();
     LoadMotion("steps", pb::ImportedActorAnimExt::Curve, dancer.index);
     Load(pb::MMD_CamAnim, "front");
+    AwaitOperations();
     const std::vector<Ref<ArchiveCamera>> cameras = SceneObject::FindAll<ArchiveCamera>();
     const Transform& filming =
         std::ranges::max(cameras, {}, [](const Ref<ArchiveCamera>& each) { return each->index; })->GetTransform();
