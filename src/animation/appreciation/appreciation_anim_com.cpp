@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "animation/keys/anim_com.h"
+#include "common/tools/command_keys.h"
 #include "platform/input/input.h"
 #include "platform/math/quat.h"
 #include "platform/rendering/camera.h"
@@ -230,8 +231,8 @@ void CameraLimiter::HandleMouseEvents() {
     if (!target || !Input::IsHeld(MouseButton::Left) || Input::WasPressed(MouseButton::Left)) return;
     Transform& view = GetTransform();
     const Vec3 position = view.Position(), forward = Normalize(view.Forward());
-    if (Input::IsHeld(Key::Space)) return MoveWithin(position + forward * moved.y * zoomSpeed);
-    if (Input::IsHeld(Key::LeftAlt)) {
+    if (CommandKeys::IsHeld(Key::Space)) return MoveWithin(position + forward * moved.y * zoomSpeed);
+    if (CommandKeys::IsHeld(Key::LeftAlt)) {
         const float distance = Length(position - AimPoint(position, forward));
         return MoveWithin(position - (view.Right() * moved.x + view.Up() * moved.y) * moveSpeed * distance);
     }

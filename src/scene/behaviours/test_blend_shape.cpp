@@ -1,6 +1,6 @@
 #include "scene/behaviours/test_blend_shape.h"
 
-#include "platform/input/input.h"
+#include "common/tools/command_keys.h"
 #include "platform/rendering/renderer.h"
 #include "platform/scene/fields.h"
 
@@ -49,7 +49,7 @@ void TestBlendShape::Compare() const {
 }
 
 void TestBlendShape::Update() {
-    if (!Input::WasPressed(Key::B) && Input::WasPressed(Key::C)) Compare();
+    if (!CommandKeys::WasPressed(Key::B) && CommandKeys::WasPressed(Key::C)) Compare();
 }
 
 void TestBlendShape::Describe(Fields& fields) {

@@ -1,5 +1,6 @@
 #include "viewport/focus/camera_settings.h"
 
+#include "common/tools/command_keys.h"
 #include "platform/rendering/camera.h"
 
 namespace Kuvo3 {
@@ -28,10 +29,10 @@ float CameraZoomSettings::GetZoomSmoothValue(const Camera& camera) const {
 
 bool CameraKeyBinding::IsActive() const {
     using namespace platform;
-    if (!isEnabled || (key && !Input::IsHeld(*key))) return false;
+    if (!isEnabled || (key && !CommandKeys::IsHeld(*key))) return false;
     for (int i = 0; i < 4; ++i) {
         const bool required = std::ranges::find(modifiers, static_cast<Modifier>(i)) != modifiers.end();
-        const bool held = Input::IsHeld(kModifierKeys[i]);
+        const bool held = CommandKeys::IsHeld(kModifierKeys[i]);
         if (required && !held) return false;
         if (!required && held && isStrictModifierCheck) return false;
     }

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "common/tools/command_keys.h"
 #include "core/world/world.h"
-#include "platform/canvas/text_input.h"
 #include "platform/input/gestures.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
@@ -167,7 +167,7 @@ void RTFocusCamera::Update_SystemCall() {
     }
 
     // A developer's key: frame the first figure's neck. A "b" typed into a field is text.
-    if (hasMouseDevice && Input::IsHeld(Key::B) && !TextInput::Editing()) {
+    if (hasMouseDevice && CommandKeys::IsHeld(Key::B)) {
         if (const Ref<SceneObject> neck = SceneObject::Find("Neck00")) Focus(std::span(&neck, 1));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/tools/command_keys.h"
 #include "core/bus/protocal_tools.h"
 #include "core/undo/commits.h"
 #include "core/undo/oper_stack_com.h"
@@ -203,11 +204,11 @@ void ModelSublineCom::Update() {
     using enum Key;
     constexpr std::pair<Key, pb::SublineOptMode> kModeKeys[] = {{W, pb::Move}, {E, pb::Rotate}, {R, pb::Scale}};
     for (const auto& [key, mode] : kModeKeys) {
-        if (Input::WasPressed(key)) SetOptType(mode, true);
+        if (CommandKeys::WasPressed(key)) SetOptType(mode, true);
     }
-    if (Input::WasPressed(T)) isChangeAxis = !isChangeAxis;
-    if (Input::WasPressed(N)) contrlType = ContrlType::ThreeAxis;
-    if (Input::WasPressed(M)) contrlType = ContrlType::SingleAxis;
+    if (CommandKeys::WasPressed(T)) isChangeAxis = !isChangeAxis;
+    if (CommandKeys::WasPressed(N)) contrlType = ContrlType::ThreeAxis;
+    if (CommandKeys::WasPressed(M)) contrlType = ContrlType::SingleAxis;
 }
 
 void ModelSublineCom::LateUpdate() {

@@ -1,6 +1,7 @@
 // Camera navigation: what the gestures do to the view camera, and the camera moves that other services ask for.
 
 #include "actor/poses/pose_component.h"
+#include "common/tools/command_keys.h"
 #include "common/utils/value_mapping.h"
 #include "core/preferences/preference_setting_com.h"
 #include "platform/input/input.h"
@@ -120,8 +121,8 @@ void InputCom::OnCameraOneTouchBegin(Vec3) {
     ObjSelectCom& selection = *World::Com<ObjSelectCom>();
     if (selection.selectMode == pb::SetSelectionMode::Lasso) return selection.OnLassoStart();
 
-    const bool shift = Input::IsHeld(Key::LeftShift), alt = Input::IsHeld(Key::LeftAlt);
-    const bool space = Input::IsHeld(Key::Space);
+    const bool shift = CommandKeys::IsHeld(Key::LeftShift), alt = CommandKeys::IsHeld(Key::LeftAlt);
+    const bool space = CommandKeys::IsHeld(Key::Space);
     const Ref<ArchiveCamera> camera = Cameras().curArchive;
     cameraTempNode = camera ? std::optional(camera->Archive()) : std::nullopt;
     // A grab goes on under a camera gesture until the finger is lifted: stopping it would lose its callback.
@@ -135,14 +136,15 @@ void InputCom::OnCameraOneTouchMove(Vec3, Vec2 delta) {
     ObjSelectCom& selection = *World::Com<ObjSelectCom>();
     if (selection.startLasso) return selection.OnLassoing();
 
-    if (Input::WasPressed(Key::LeftShift) || Input::WasPressed(Key::LeftAlt) || Input::WasPressed(Key::Space)) {
+    if (CommandKeys::WasPressed(Key::LeftShift) || CommandKeys::WasPressed(Key::LeftAlt) ||
+        CommandKeys::WasPressed(Key::Space)) {
         StopGestureRoutines();
     }
-    if (Input::IsHeld(Key::LeftShift)) {
+    if (CommandKeys::IsHeld(Key::LeftShift)) {
         OnRotationZOneTouchMove(delta);
-    } else if (Input::IsHeld(Key::LeftAlt)) {
+    } else if (CommandKeys::IsHeld(Key::LeftAlt)) {
         DoMove({delta.x, delta.y, 0});
-    } else if (Input::IsHeld(Key::Space)) {
+    } else if (CommandKeys::IsHeld(Key::Space)) {
         _doZoom(delta.y);
     }
     Cameras().UpdateArchiveCameraPos();

@@ -6,13 +6,13 @@
 #include "animation/tools/anim_tools.h"
 #include "common/models/anim_model.h"
 #include "common/timers/global_time_com.h"
+#include "common/tools/command_keys.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
 #include "core/events/ui_event.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
-#include "platform/canvas/text_input.h"
 #include "platform/device/screen.h"
 #include "platform/input/input.h"
 #include "scene/archive/archive_base.h"
@@ -64,9 +64,9 @@ constexpr Shortcut kShortcuts[] = {
 }  // namespace
 
 ShortcutKeyCom::Group ShortcutKeyCom::HeldGroup() {
-    const bool alt = Input::IsHeld(Key::LeftAlt), shift = Input::IsHeld(Key::LeftShift);
+    const bool alt = CommandKeys::IsHeld(Key::LeftAlt), shift = CommandKeys::IsHeld(Key::LeftShift);
     if (alt && shift) return Group::ShiftAlt;
-    if (Input::IsHeld(Key::LeftControl)) return Group::Control;
+    if (CommandKeys::IsHeld(Key::LeftControl)) return Group::Control;
     if (alt) return Group::Alt;
     if (shift) return Group::Shift;
     return Group::Plain;
@@ -78,11 +78,9 @@ int ShortcutKeyCom::NextSizeType(int current, bool up) {
 }
 
 void ShortcutKeyCom::Update() {
-    // While a field is being typed into, its keys are its text: "45" is a number, not wireframe and then material.
-    if (TextInput::Editing()) return;
     const Group group = HeldGroup();
     for (const Shortcut& shortcut : kShortcuts) {
-        if (shortcut.group != group || !Input::WasPressed(shortcut.key)) continue;
+        if (shortcut.group != group || !CommandKeys::WasPressed(shortcut.key)) continue;
         (this->*shortcut.action)();
         return;
     }

@@ -1,5 +1,6 @@
 #include "viewport/shortcuts/shortcut_key_com.h"
 
+#include "actor/rig/limits/rotation_display.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -9,7 +10,9 @@
 #include "platform/canvas/text_input.h"
 #include "platform/device/screen.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
+#include "scene/behaviours/test_blend_shape.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
 #include "support/posing_test.h"
@@ -149,35 +152,62 @@ TEST_F(Shortcuts, KeysTypedIntoAFieldAreItsText) {
         RunFrames();
     }
     ASSERT_EQ(TextInput::Editing(), field);
+    // The developer's aids that read keys of their own: O turns a rotation probe, C compares two meshes.
+    const Ref<RotationDisplay> probe = SceneObject::Create("probe")->AddComponent<RotationDisplay>();
+    probe->Axis = kRight;
+    probe->Amount = 10;
+    const Ref<TestBlendShape> comparer = SceneObject::Create("comparer")->AddComponent<TestBlendShape>();
+    for (Ref<Renderer>* side : {&comparer->target, &comparer->targetB}) {
+        const Ref<MeshRenderer> renderer = SceneObject::Create()->AddComponent<MeshRenderer>();
+        renderer->mesh = MakeShared<Mesh>();
+        renderer->mesh->positions = {kUp};
+        *side = renderer;
+    }
+    const auto compared = [this] {
+        return std::ranges::count_if(log.TakeLines(),
+                                     [](const std::string& line) { return line.starts_with("Dont Compare Count"); });
+    };
+    RunFrames();
+    compared();
+    received.clear();
 
     const Vec3 eye = World::Com<LayerCom>()->mainCamera()->GetTransform().Position();
     // A keyboard reports each stroke as a key and as the text that it makes.
-    for (const auto& [key, text] : {std::pair{Key::Digit4, "4"},
-                                    {Key::Digit5, "5"},
-                                    {Key::S, "s"},
-                                    {Key::F, "f"},
-                                    {Key::B, "b"},
-                                    {Key::Digit7, "7"}}) {
+    constexpr std::string_view kTyped = "45sfb7wertnmoc";
+    for (const char letter : kTyped) {
+        const Key key = *FindKey(std::string(1, letter));
         Input::FeedKey(key, true);
-        Input::FeedText(text);
+        Input::FeedText(std::string(1, letter));
         RunFrames();
         Input::FeedKey(key, false);
         RunFrames(2);
     }
     RunSeconds(1);
-    EXPECT_EQ(field->GetText(), "45sfb7");
+    EXPECT_EQ(field->GetText(), kTyped);
     EXPECT_EQ(prop->tranInfo->visualeffect(), pb::TranInfo::Material);
     EXPECT_THAT(Asked(), testing::IsEmpty());
     EXPECT_THAT(World::Com<LayerCom>()->mainCamera()->GetTransform().Position(), IsNear(eye)) << "nothing framed";
+    EXPECT_EQ(gizmo.transformType, pb::Move);
+    EXPECT_FALSE(gizmo.isChangeAxis);
+    EXPECT_EQ(gizmo.contrlType, ContrlType::ThreeAxis);
+    EXPECT_THAT(ReceivedMethods(), testing::IsEmpty());
+    EXPECT_THAT(probe->GetTransform().LocalRotation(), IsNear(Quat())) << "not turned";
+    EXPECT_EQ(compared(), 0);
 
     // Once the edit ends, the same keys act again.
     Press({}, {Key::Return});
     ASSERT_FALSE(TextInput::Editing());
-    for (const Key key : {Key::Digit4, Key::B, Key::F}) Press({}, {key});
+    for (const Key key : {Key::Digit4, Key::B, Key::F, Key::E, Key::T, Key::M, Key::O, Key::C}) Press({}, {key});
     RunSeconds(1);
     EXPECT_EQ(prop->tranInfo->visualeffect(), pb::TranInfo::Wireframe);
     EXPECT_THAT(Asked(), testing::ElementsAre("hair fitted"));
     EXPECT_GT(Distance(World::Com<LayerCom>()->mainCamera()->GetTransform().Position(), eye), 0.01f) << "framed";
+    EXPECT_EQ(gizmo.transformType, pb::Rotate);
+    EXPECT_TRUE(gizmo.isChangeAxis);
+    EXPECT_EQ(gizmo.contrlType, ContrlType::SingleAxis);
+    EXPECT_THAT(ReceivedMethods(), testing::Contains("SetSublineOptMode"));
+    EXPECT_THAT(probe->GetTransform().LocalRotation(), testing::Not(IsNear(Quat()))) << "turned";
+    EXPECT_EQ(compared(), 1);
 }
 
 TEST_F(Shortcuts, OnlyTheFirstKeyOfTheTableActsInAFrame) {

@@ -1,7 +1,7 @@
 #include "actor/rig/limits/rotation_display.h"
 
+#include "common/tools/command_keys.h"
 #include "common/utils/euler_angles.h"
-#include "platform/input/input.h"
 #include "platform/scene/fields.h"
 
 namespace KuvoLab {
@@ -19,7 +19,7 @@ Vec3 Reading(const Mat4& m, float cosine) {
 }  // namespace
 
 void RotationDisplay::Update() {
-    if (!Input::IsHeld(Key::O)) return;
+    if (!CommandKeys::IsHeld(Key::O)) return;
     const auto step = platform::Quat::Euler(Axis * Amount);
     Quat = Normalize(Premultiply ? step * Quat : Quat * step);
     CalculateEuler();
