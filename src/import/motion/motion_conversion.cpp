@@ -147,15 +147,23 @@ MMDConversion SetUpMMDConversion(Scratch& scratch, std::shared_ptr<VMDReader> re
     player->Play(std::move(reader), 0);
     player->Stop();
 
-    const int32_t frameCount = player->GetVMDReader()->FrameCount;
-    if (frameCount < 0) throw Error("{} has no keys of the standard bones", path.string());
+    const VMDReader& motion = *player->GetVMDReader();
+    const int32_t frameCount = motion.FrameCount;
+    if (frameCount < 0) {
+        if (motion.RawVMD().FaceKeyFrames.empty())
+            throw Error("{} has no keys of the standard bones nor of faces", path.string());
+        // The reader groups face keys only for a motion that moves the body, so such a file keeps none of them.
+        LogWarning("{} has no keys of the standard bones: it is kept without bone keys and without its face keys",
+                   path.string());
+    }
     MMDConversion conversion;
     AnimCopySetting& setting = conversion.setting;
     setting.target = mmdMapper;
     setting.copyType = CopyType::mmd;
     setting.beginFrame = 0;
-    // A motion keyed only at frame 0 is a pose, which still has its one frame.
-    setting.endFrame = std::max(frameCount, 1);
+    // A motion keyed only at frame 0 is a pose, which still has its one frame; one that keys no standard bone has
+    // no frame to copy, and so no bone transform.
+    setting.endFrame = frameCount < 0 ? 0 : std::max(frameCount, 1);
     setting.saveName = savePath.string();
     setting.savePath = savePath.string();
 

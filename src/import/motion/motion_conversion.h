@@ -10,7 +10,8 @@
 namespace Kuvo3::MotionConversion {
 
 /// An MMD body motion, played on an MMD rig and copied onto the application's humanoid. The animation's name in the
-/// file is `savePath` itself.
+/// file is `savePath` itself. A motion that keys no standard bone but has face keys gives a file without bone
+/// transforms (the face keys are not kept either, and a warning says so); one with neither kind of key fails.
 void ReadMMDAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath);
 /// The same over the following frames, for a routine to await, writing the same file: the motion is read and the file
 /// written on workers, and the frames are copied a few milliseconds at a time, so that no frame of the engine waits

@@ -45,8 +45,9 @@ platform::Routine LoadAudioClipCor(fs::path file, int trackIndex) {
         LogError("{} could not be decoded: {}", file.string(), failure.what());
         co_return;
     }
+    // The track is named after the negated index, which is widened first: the host may send the lowest int32.
     TimeLineTrackNode* track =
-        World::Com<TimeLineCom>()->AddTrack(trackIndex, "Audio" + std::to_string(-trackIndex), pb::SoundTrack);
+        World::Com<TimeLineCom>()->AddTrack(trackIndex, "Audio" + std::to_string(-int64_t{trackIndex}), pb::SoundTrack);
     if (!track) co_return LogError("No sound track for {}", file.string());
     pb::KuvoTimeLineClip data;
     data.set_clipname(file.stem().string());

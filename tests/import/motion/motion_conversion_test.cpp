@@ -121,10 +121,37 @@ TEST_F(MotionImport, APoseKeyedOnlyAtFrameZeroKeepsItsOneFrame) {
     EXPECT_EQ(CurveOf(anim.node_data(1), "localEulerAngles.x").framelist_size(), 1);
 }
 
+TEST_F(MotionImport, AMotionOfFaceKeysAloneGivesTheRootAndTheRestSkeletonByEitherRoute) {
+    // No standard bone has a key, so there is no frame to copy, and the reader groups no face keys.
+    const auto faces = Write("faces.vmd", {.bones = {{"no such bone", 3}}, .faces = {{"あ", 0, 1}, {"い", 12, 0.5f}}});
+    MotionConversion::ReadMMDAnimation(faces, save);
+    const pb::KuvoAnim anim = Read(save);
+    EXPECT_TRUE(anim.ishuman());
+    EXPECT_EQ(anim.animname(), save.string());
+    EXPECT_FLOAT_EQ(anim.totaltime(), 0);
+    ASSERT_EQ(anim.node_data_size(), 1) << "no bone transform";
+    const pb::KuvoTransform& root = anim.node_data(0);
+    EXPECT_EQ(root.relatepath(), "root");
+    ASSERT_EQ(root.curve_size(), 3);
+    EXPECT_THAT(Values(CurveOf(root, "localEulerAngles.y")), ElementsAre(0));
+    EXPECT_GT(anim.originskeletonbonedata_size(), 50);
+    EXPECT_GT(anim.originboneparentrotation_size(), 50);
+    EXPECT_GT(anim.originalhipsworldposition().y(), 0.5f);
+    ExpectNothingLeft();
+
+    const Bytes whole = ReadFile(save);
+    std::filesystem::remove(save);
+    const Ref<Component> owner = SceneObject::Create("converter")->AddComponent<Component>();
+    const RoutineHandle converting = owner->StartRoutine(MotionConversion::ReadMMDAnimationOverFrames(faces, save));
+    RunUntil([&] { return !converting.IsRunning(); }, "the conversion");
+    EXPECT_EQ(ReadFile(save), whole);
+    ExpectNothingLeft();
+}
+
 TEST_F(MotionImport, FailsWithoutLeavingAFileOrARig) {
-    // Only face keys: no standard bone has a key.
-    const auto faces = Write("faces.vmd", {.faces = {{"あ", 0, 1}}});
-    EXPECT_THROW(MotionConversion::ReadMMDAnimation(faces, save), Error);
+    // Neither a standard bone nor a face has a key.
+    const auto nothing = Write("nothing.vmd", {.bones = {{"no such bone", 3}}});
+    EXPECT_THROW(MotionConversion::ReadMMDAnimation(nothing, save), Error);
     EXPECT_FALSE(std::filesystem::exists(save));
     ExpectNothingLeft();
 

@@ -384,6 +384,22 @@ TEST_F(ModelImport, SoundsLoadedTwiceFollowEachOtherOnOneTrack) {
     EXPECT_THAT(clips, ElementsAre(std::pair(0.0f, 1.0f), std::pair(1.0f, 2.0f)));
 }
 
+TEST_F(ModelImport, ASoundTrackIsNamedAfterTheNegatedIndexOfAnyTrack) {
+    Import(pb::WAV_Audio, Picked("tone.wav", OneSecondWav()));
+    const std::pair<int32_t, std::string> kTracks[] = {
+        {-2, "Audio2"}, {3, "Audio-3"}, {std::numeric_limits<int32_t>::min(), "Audio2147483648"}};
+    for (const auto& [index, name] : kTracks) {
+        pb::ImportedAudioExt track;
+        track.set_audiotrackindex(index);
+        const int before = SoundClips();
+        Operate(pb::ImportAssetOperation::Load, pb::WAV_Audio, "tone", &track);
+        RunUntil([&] { return SoundClips() == before + 1; }, "the sound to reach its track");
+        const TimeLineTrackNode* added = World::Com<TimeLineCom>()->GetTrack(index, pb::SoundTrack);
+        ASSERT_TRUE(added) << index;
+        EXPECT_EQ(added->GetData().trackname(), name);
+    }
+}
+
 TEST_F(ModelImport, AVrmAvatarBecomesAnActorThatASavedSceneImportsAgain) {
     Import(pb::Vriod_Actor, Picked("figure.vrm", platform::test::VrmHumanoid()));
     const int before = Actors();
