@@ -103,7 +103,14 @@ Routine PlayOnEveryModel(std::string path) {
         BindMotionPlayer(model, player);
         TolvanePlayer::SetFPS(AnimCom::frameRate());
         player->IsLoop = true;
-        co_await player->PlayAsync(path);
+        try {
+            co_await player->PlayAsync(path);
+        } catch (const std::exception&) {
+            // A figure deleted while its motion was read is left out; the others still get the motion.
+            if (player) throw;
+            LogCurrentException();
+            continue;
+        }
         player->Pause();
         player->Stop();
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../../motion/motion_files.h"
+#include "../model/pmd_writer.h"
 #include "../model/pmx_writer.h"
 #include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/ik/ik_component.h"
@@ -15,11 +16,13 @@
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/scenes/scene_com.h"
+#include "core/world/go_entity.h"
 #include "core/world/world.h"
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/manager/toon_character_controller.h"
 #include "import/motion/mmd_vmd_camera_load.h"
 #include "import/motion/tolvane_player.h"
+#include "platform/base/text.h"
 #include "platform/device/folders.h"
 #include "platform/humanoid/animator.h"
 #include "platform/ik/biped_ik.h"
@@ -432,6 +435,19 @@ TEST_F(MMDLoads, ACameraMotionThatCannotBeBakedGivesTheViewBack) {
                                                       test::WriteMotion({.bones = {{"左腕", 0, {}, {}}}})));
     EXPECT_THAT(TakeErrors(), testing::SizeIs(1));
     EXPECT_EQ(View().Parent(), home);
+}
+
+TEST_F(MMDLoads, AFigureDeletedWhileItsMotionIsReadIsLeftOutAndTheOthersGetTheMotion) {
+    const std::vector<Ref<SceneObject>> figures = {LoadFigure(), LoadFigure()};
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    ASSERT_TRUE(figures[0]->GetComponent<TolvanePlayer>());
+    ASSERT_FALSE(figures[0]->GetComponent<TolvanePlayer>()->GetVMDReader()) << "read on a worker";
+    // Gone before the worker can hand the motion back, however quick it is.
+    figures[0]->GetComponentInParent<GoEntity>()->GetObject().DestroyNow();
+    AwaitMotion({figures[1]});
+    EXPECT_FALSE(figures[0]);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("gone")));
+    EXPECT_FALSE(figures[1]->GetComponent<TolvanePlayer>()->IsPlaying());
 }
 
 TEST_F(MMDLoads, ASoundGoesOnTheAudioTrackAtThePlayheadAndItsDeleteClearsThePlayer) {
