@@ -271,7 +271,9 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
         return;
     }
     Transform& view = camera->GetTransform();
-    if (isFirstLoad) {
+    // A new scene forgets the placement, so the first load there saves it again: the camera must never go into a
+    // rig with nothing to come back to, or deleting the rig would take the camera with it.
+    if (isFirstLoad || !hasSavedCamera_) {
         tempCamParent = view.Parent();
         tempCamPos = view.Position();
         tempCamQua = view.Rotation();
@@ -382,15 +384,18 @@ void MMDManager::DeleteVMD(const MMDNode& node) {
 }
 
 void MMDManager::DeleteCamVMD(const MMDNode& node) {
-    if (hasSavedCamera_) {
-        if (const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain()) {
-            Transform& transform = camera->GetTransform();
+    const Ref<SceneObject> centre = SceneObject::Find(node.modelName + "_MMD_CAM");
+    if (const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain()) {
+        Transform& transform = camera->GetTransform();
+        if (hasSavedCamera_) {
             transform.SetParent(tempCamParent, Keep::World);
             transform.SetPosition(tempCamPos);
             transform.SetRotation(tempCamQua);
         }
+        // Whatever was saved, the view outlives the rig; where it stood is kept.
+        if (centre && transform.IsChildOf(&centre->GetTransform())) transform.SetParent(nullptr, Keep::World);
     }
-    if (const Ref<SceneObject> centre = SceneObject::Find(node.modelName + "_MMD_CAM")) centre->Destroy();
+    if (centre) centre->Destroy();
     if (fs::exists(node.modelPath)) fs::remove(node.modelPath);
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
 }

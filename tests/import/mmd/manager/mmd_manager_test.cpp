@@ -437,6 +437,32 @@ TEST_F(MMDLoads, ACameraMotionThatCannotBeBakedGivesTheViewBack) {
     EXPECT_EQ(View().Parent(), home);
 }
 
+TEST_F(MMDLoads, ACameraMotionLoadedInALaterSceneGivesTheViewBackOnDelete) {
+    const MMDNode dolly = CameraMotion();
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
+    EXPECT_THAT(TakeErrors(), ElementsAre("目前必须先有角色"));
+    World::Com<SceneCom>()->LoadSceneSync(std::string(kDefaultScene));
+    RunUntil([] { return !World::Com<SceneCom>()->IsLoading(); });
+
+    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
+    const Ref<Transform> home = View().Parent();
+    const Pose placed = View().WorldPose();
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
+    ASSERT_TRUE(SceneObject::Find("dolly.vmd_MMD_CAM"));
+    EXPECT_NE(View().Parent(), home);
+
+    EventManager::Post(MMDEvent::DELETE_CAM_VMD, dolly);
+    RunFrames();
+    ASSERT_TRUE(camera) << "the view went with the rig";
+    EXPECT_EQ(World::Com<LayerCom>()->cameraMain(), camera);
+    EXPECT_EQ(View().Parent(), home);
+    EXPECT_THAT(View().Position(), IsNear(placed.position));
+    EXPECT_FALSE(SceneObject::Find("dolly.vmd_MMD_CAM"));
+}
+
 TEST_F(MMDLoads, AFigureDeletedWhileItsMotionIsReadIsLeftOutAndTheOthersGetTheMotion) {
     const std::vector<Ref<SceneObject>> figures = {LoadFigure(), LoadFigure()};
     EventManager::Post(MMDEvent::LOAD_VMD, Motion());
