@@ -280,6 +280,7 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
         hasSavedCamera_ = true;
         isFirstLoad = false;
     }
+    for (const Ref<MMD_VmdCameraLoad>& other : SceneObject::FindAll<MMD_VmdCameraLoad>()) other->SetEnabled(false);
     const std::vector<Ref<MMDComponent>> models = SceneObject::FindAll<MMDComponent>();
     if (models.empty()) {
         LogError("目前必须先有角色");
@@ -293,7 +294,6 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
         return;
     }
     Bytes data = ReadFile(node.modelPath);
-    for (const Ref<MMD_VmdCameraLoad>& other : SceneObject::FindAll<MMD_VmdCameraLoad>()) other->SetEnabled(false);
     BindMotionPlayer(player->GetObject(), player);
 
     const std::string centreName = node.modelName + "_MMD_CAM";

@@ -463,6 +463,24 @@ TEST_F(MMDLoads, ACameraMotionLoadedInALaterSceneGivesTheViewBackOnDelete) {
     EXPECT_FALSE(SceneObject::Find("dolly.vmd_MMD_CAM"));
 }
 
+TEST_F(MMDLoads, ACameraMotionLoadedWithoutAFigureStillStopsTheEarlierOne) {
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
+    const Ref<MMD_VmdCameraLoad> earlier = SceneObject::FindAll<MMD_VmdCameraLoad>().front();
+    ASSERT_TRUE(earlier && earlier->IsEnabled());
+
+    Send(Msg<pb::DelObject>(fmt::format(R"({{"object": {}}})", figure->GetComponentInParent<GoEntity>()->id)));
+    RunFrames();
+    ASSERT_FALSE(figure);
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, Cached(KuvoLab::MMDModel::CAM_VMD_PATH(), "pan.vmd",
+                                                      ReadFile(KuvoLab::MMDModel::CAM_VMD_PATH() / "dolly.vmd")));
+    EXPECT_THAT(TakeErrors(), ElementsAre("目前必须先有角色"));
+    ASSERT_TRUE(earlier);
+    EXPECT_FALSE(earlier->IsEnabled());
+}
+
 TEST_F(MMDLoads, AFigureDeletedWhileItsMotionIsReadIsLeftOutAndTheOthersGetTheMotion) {
     const std::vector<Ref<SceneObject>> figures = {LoadFigure(), LoadFigure()};
     EventManager::Post(MMDEvent::LOAD_VMD, Motion());
