@@ -34,9 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The files of an unpacked archive that are models.
-constexpr std::string_view kModelPattern = "*.pmx";
-
 void Pick(std::vector<std::string> types, std::function<void(const fs::path&)> picked) {
     Device& device = Device::Get();
     // Asked for and checked as the device wants it; the picker itself tells whether a file was chosen.
@@ -176,7 +173,7 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
 
     std::vector<fs::path> models;
     for (const fs::directory_entry& file : fs::recursive_directory_iterator(*folder)) {
-        if (!file.is_regular_file() || !file.path().filename().string().ends_with(kModelPattern.substr(1))) continue;
+        if (!file.is_regular_file() || !MMDModel::IsModelFile(file.path())) continue;
         Log("查找到pmx{}", file.path().string());
         models.push_back(file.path());
     }

@@ -494,6 +494,22 @@ TEST_F(MMDLoads, AFigureDeletedWhileItsMotionIsReadIsLeftOutAndTheOthersGetTheMo
     EXPECT_FALSE(figures[1]->GetComponent<TolvanePlayer>()->IsPlaying());
 }
 
+TEST_F(MMDLoads, AZippedModelInTheOlderFormatIsListedAndLoads) {
+    ZipWriter writer;
+    writer.AddFile("figure.pmd", test::WritePmd(test::HumanoidPmx()));
+    writer.AddFile("readme.txt", std::string_view("hello"));
+    writer.Save(picked / "pack.zip");
+    manager->ImportModelFile(picked / "pack.zip");
+    EXPECT_EQ(refreshes, 1);
+    const std::vector<MMDNode> models = cache.GetModelList();
+    ASSERT_THAT(Names(models), ElementsAre("figure"));
+    EXPECT_EQ(fs::path(models[0].modelPath), KuvoLab::MMDModel::MMD_PATH() / "figure/figure.pmd")
+        << "the folder is named after the model it holds";
+
+    EventManager::Post(MMDEvent::LOAD_PMD, models[0]);
+    RunUntil([] { return !SceneObject::FindAll<MMDComponent>().empty(); }, "the figure");
+}
+
 TEST_F(MMDLoads, ASoundGoesOnTheAudioTrackAtThePlayheadAndItsDeleteClearsThePlayer) {
     std::string wav = "RIFF";
     const auto word = [&wav](uint32_t value, int size) {
