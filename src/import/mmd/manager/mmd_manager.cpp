@@ -113,6 +113,16 @@ Routine PlayOnEveryModel(std::string path) {
     }
 }
 
+/// Whether `path` names an entry directly in the cache `folder`, and not one elsewhere by "..", by a link or by a
+/// path of its own: only such entries are ever removed. Logs the refusal.
+bool IsCached(const fs::path& folder, const fs::path& path, std::string_view kind) {
+    const fs::path name = path.has_filename() ? path.filename() : path.parent_path().filename();
+    const std::optional<fs::path> inside = TryConfinePath(folder, name.string());
+    if (inside && fs::weakly_canonical(*inside) == fs::weakly_canonical(path)) return true;
+    LogError("{} is no {} of the cache", path.string(), kind);
+    return false;
+}
+
 }  // namespace
 
 void MMDManager::BindEvent() {
@@ -364,23 +374,20 @@ void MMDManager::LoadMMDVoice(const MMDNode& node) {
 void MMDManager::DeletePMD(const MMDNode& node) {
     Device::Get().system->RequestStoragePermission();
     if (node.modelDir) {
-        // Only a folder of the model cache is ever removed.
-        const fs::path folder = fs::weakly_canonical(*node.modelDir);
-        if (folder.parent_path() != fs::weakly_canonical(MMDModel::MMD_PATH().parent_path())) {
-            LogError("{} is no model of the cache", folder.string());
-            return;
-        }
-        if (fs::exists(folder)) fs::remove_all(folder);
+        if (!IsCached(MMDModel::MMD_PATH(), *node.modelDir, "model")) return;
+        if (fs::exists(*node.modelDir)) fs::remove_all(*node.modelDir);
     }
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
 }
 
 void MMDManager::DeleteVMD(const MMDNode& node) {
+    if (!IsCached(MMDModel::VMD_PATH(), node.modelPath, "motion")) return;
     if (fs::exists(node.modelPath)) fs::remove(node.modelPath);
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
 }
 
 void MMDManager::DeleteCamVMD(const MMDNode& node) {
+    if (!IsCached(MMDModel::CAM_VMD_PATH(), node.modelPath, "camera motion")) return;
     const Ref<SceneObject> centre = SceneObject::Find(node.modelName + "_MMD_CAM");
     if (const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain()) {
         Transform& transform = camera->GetTransform();
@@ -398,6 +405,7 @@ void MMDManager::DeleteCamVMD(const MMDNode& node) {
 }
 
 void MMDManager::DeleteMMDVoice(const MMDNode& node) {
+    if (!IsCached(MMDModel::MMD_VOICE_PATH(), node.modelPath, "sound")) return;
     EventManager::Post(AudioEvent::CLEAR_AUDIO_CLIP);
     if (fs::exists(node.modelPath)) fs::remove(node.modelPath);
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);

@@ -227,6 +227,40 @@ TEST_F(MMDCache, RefusesArchivesThatNameNoFolderOfTheirOwn) {
     EXPECT_FALSE(fs::exists(KuvoLab::MMDModel::MMD_PATH().parent_path() / "x.pmx"));
 }
 
+TEST_F(MMDCache, DeletesRemoveOnlyFilesOfTheirOwnCache) {
+    using Delete = void (MMDManager::*)(const MMDNode&);
+    const struct {
+        Delete remove;
+        fs::path cache;
+    } kKinds[] = {
+        {&MMDManager::DeleteVMD, KuvoLab::MMDModel::VMD_PATH()},
+        {&MMDManager::DeleteCamVMD, KuvoLab::MMDModel::CAM_VMD_PATH()},
+        {&MMDManager::DeleteMMDVoice, KuvoLab::MMDModel::MMD_VOICE_PATH()},
+    };
+    const fs::path outside = File("keep.vmd");
+    const fs::path aboveTheCaches = WithFolderCreated(KuvoLab::MMDModel::VMD_PATH() / ".." / "keep.vmd");
+    const fs::path ofTheModels = WithFolderCreated(KuvoLab::MMDModel::MMD_PATH() / "keep.vmd");
+    WriteFile(aboveTheCaches, AsBytes("data"));
+    WriteFile(ofTheModels, AsBytes("data"));
+    for (const auto& kind : kKinds) {
+        SCOPED_TRACE(kind.cache.string());
+        fs::create_directories(kind.cache);
+        for (const fs::path& elsewhere : {outside, kind.cache / ".." / "keep.vmd", ofTheModels}) {
+            (manager.Get()->*kind.remove)({"keep.vmd", elsewhere.string(), std::nullopt});
+            EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("of the cache"))) << elsewhere;
+            EXPECT_TRUE(fs::exists(elsewhere)) << elsewhere;
+        }
+        EXPECT_EQ(refreshes, 0);
+
+        const fs::path inside = kind.cache / "gone.vmd";
+        WriteFile(inside, AsBytes("data"));
+        (manager.Get()->*kind.remove)({"gone.vmd", inside.string(), std::nullopt});
+        EXPECT_FALSE(fs::exists(inside));
+        EXPECT_EQ(refreshes, 1);
+        refreshes = 0;
+    }
+}
+
 TEST_F(MMDCache, CopiesMotionsAndSoundsOnceAndListsThemInAnyCase) {
     manager->ImportFlatFile(File("dance.VMD"), KuvoLab::MMDModel::VMD_PATH(), true);
     manager->ImportFlatFile(File("notes.txt"), KuvoLab::MMDModel::VMD_PATH(), true);
