@@ -178,8 +178,9 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
     }
     fs::create_directories(*folder);
     Log("解压目标目录{} 文件名:{}", folder->string(), name);
+    const bool unpacked = Unpack(picked, *folder);
     Log("正在解压{}", picked.string());
-    if (!Unpack(picked, *folder)) return;
+    if (!unpacked) return;
 
     std::vector<fs::path> models;
     for (const fs::directory_entry& file : fs::recursive_directory_iterator(*folder)) {

@@ -227,6 +227,16 @@ TEST_F(MMDCache, RefusesArchivesThatNameNoFolderOfTheirOwn) {
     EXPECT_FALSE(fs::exists(KuvoLab::MMDModel::MMD_PATH().parent_path() / "x.pmx"));
 }
 
+TEST_F(MMDCache, SaysItUnpacksOnceTheArchiveIsUnpacked) {
+    manager->ImportModelFile(Zip("pack.zip", {"x.pmx", "../evil.pmx"}));
+    const std::vector<std::string> lines = log.TakeLines();
+    const auto lineOf = [&](auto matches) { return std::ranges::find_if(lines, matches) - lines.begin(); };
+    const auto unpacked = lineOf([](const std::string& line) { return Contains(line, "evil"); });
+    const auto said = lineOf([](const std::string& line) { return line.starts_with("正在解压"); });
+    ASSERT_LT(said, std::ssize(lines));
+    EXPECT_LT(unpacked, said) << "the entry left out while unpacking";
+}
+
 TEST_F(MMDCache, DeletesRemoveOnlyFilesOfTheirOwnCache) {
     using Delete = void (MMDManager::*)(const MMDNode&);
     const struct {
