@@ -186,8 +186,11 @@ void TolvanePlayer::Play(const std::filesystem::path& filePath, bool useParentOf
 }
 
 Routine TolvanePlayer::PlayAsync(std::filesystem::path filePath) {
+    // The caller's routine may outlive this player, which can be deleted while the motion is read.
+    const Ref<TolvanePlayer> self = *this;
     auto reading = Kuvo3::VMDReader::ReadVMDAsync(std::move(filePath));
     std::shared_ptr<Kuvo3::VMDReader> reader = co_await reading;
+    if (!self) throw Error("The figure that the motion was read for is gone");
     vmdReader_ = reader;
     Play(std::move(reader), 0);
 }

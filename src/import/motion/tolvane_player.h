@@ -87,8 +87,8 @@ public:
     void Play(const std::filesystem::path& filePath, std::function<void()> endAction);
     void Play(const std::filesystem::path& filePath, bool useParentOfAll);
     void Play(const std::filesystem::path& filePath, bool useParentOfAll, std::function<void()> endAction);
-    /// For a routine to await: reads the file on a worker and sets the motion up on the main thread. A failed read
-    /// fails the routine and sets nothing up.
+    /// For a routine to await: reads the file on a worker and sets the motion up on the main thread. A failed read,
+    /// or a player deleted while the file is read, fails the routine and sets nothing up.
     Routine PlayAsync(std::filesystem::path filePath);
     Routine PlayAsync(std::filesystem::path filePath, std::function<void()> endAction);
     Routine PlayAsync(std::filesystem::path filePath, bool useParentOfAll);

@@ -28,6 +28,11 @@ fs::path MMDModel::VMD_PATH() { return DataFolder().string() + "/mmd/vmdCache/";
 fs::path MMDModel::CAM_VMD_PATH() { return DataFolder().string() + "/mmd/vmdCamCache/"; }
 fs::path MMDModel::MMD_VOICE_PATH() { return DataFolder().string() + "/mmd/mmdVoiceCache/"; }
 
+bool MMDModel::IsModelFile(const fs::path& file) {
+    const std::string extension = ToLower(file.extension().string());
+    return Contains(extension, "pmx") || extension == ".pmd";
+}
+
 std::vector<MMDNode> MMDModel::GetModelList() const {
     std::vector<MMDNode> nodes;
     std::error_code error;
@@ -37,7 +42,7 @@ std::vector<MMDNode> MMDModel::GetModelList() const {
         const std::string folderName = folder.path().filename().string();
         std::optional<fs::path> chosen;
         for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder.path(), error)) {
-            if (!file.is_regular_file() || !Contains(ToLower(file.path().extension().string()), "pmx")) continue;
+            if (!file.is_regular_file() || !IsModelFile(file.path())) continue;
             if (file.path().stem().string() == folderName) {
                 chosen = file.path();
                 break;

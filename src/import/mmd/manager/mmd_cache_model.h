@@ -20,7 +20,10 @@ public:
     static std::filesystem::path CAM_VMD_PATH();
     static std::filesystem::path MMD_VOICE_PATH();
 
-    /// For each model folder, its PMX file named like the folder, or else its first. Empty without the folder.
+    /// Whether an unpacked file is a model: a PMX file, or one of the older PMD format, in any case.
+    static bool IsModelFile(const std::filesystem::path& file);
+
+    /// For each model folder, its model file named like the folder, or else its first. Empty without the folder.
     std::vector<MMDNode> GetModelList() const;
     /// The ".vmd" files of the folder, in any case.
     std::vector<MMDNode> GetVMDList() const;

@@ -34,9 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The files of an unpacked archive that are models.
-constexpr std::string_view kModelPattern = "*.pmx";
-
 void Pick(std::vector<std::string> types, std::function<void(const fs::path&)> picked) {
     Device& device = Device::Get();
     // Asked for and checked as the device wants it; the picker itself tells whether a file was chosen.
@@ -103,10 +100,27 @@ Routine PlayOnEveryModel(std::string path) {
         BindMotionPlayer(model, player);
         TolvanePlayer::SetFPS(AnimCom::frameRate());
         player->IsLoop = true;
-        co_await player->PlayAsync(path);
+        try {
+            co_await player->PlayAsync(path);
+        } catch (const std::exception&) {
+            // A figure deleted while its motion was read is left out; the others still get the motion.
+            if (player) throw;
+            LogCurrentException();
+            continue;
+        }
         player->Pause();
         player->Stop();
     }
+}
+
+/// Whether `path` names an entry directly in the cache `folder`, and not one elsewhere by "..", by a link or by a
+/// path of its own: only such entries are ever removed. Logs the refusal.
+bool IsCached(const fs::path& folder, const fs::path& path, std::string_view kind) {
+    const fs::path name = path.has_filename() ? path.filename() : path.parent_path().filename();
+    const std::optional<fs::path> inside = TryConfinePath(folder, name.string());
+    if (inside && fs::weakly_canonical(*inside) == fs::weakly_canonical(path)) return true;
+    LogError("{} is no {} of the cache", path.string(), kind);
+    return false;
 }
 
 }  // namespace
@@ -164,12 +178,13 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
     }
     fs::create_directories(*folder);
     Log("解压目标目录{} 文件名:{}", folder->string(), name);
+    const bool unpacked = Unpack(picked, *folder);
     Log("正在解压{}", picked.string());
-    if (!Unpack(picked, *folder)) return;
+    if (!unpacked) return;
 
     std::vector<fs::path> models;
     for (const fs::directory_entry& file : fs::recursive_directory_iterator(*folder)) {
-        if (!file.is_regular_file() || !file.path().filename().string().ends_with(kModelPattern.substr(1))) continue;
+        if (!file.is_regular_file() || !MMDModel::IsModelFile(file.path())) continue;
         Log("查找到pmx{}", file.path().string());
         models.push_back(file.path());
     }
@@ -264,13 +279,16 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
         return;
     }
     Transform& view = camera->GetTransform();
-    if (isFirstLoad) {
+    // A new scene forgets the placement, so the first load there saves it again: the camera must never go into a
+    // rig with nothing to come back to, or deleting the rig would take the camera with it.
+    if (isFirstLoad || !hasSavedCamera_) {
         tempCamParent = view.Parent();
         tempCamPos = view.Position();
         tempCamQua = view.Rotation();
         hasSavedCamera_ = true;
         isFirstLoad = false;
     }
+    for (const Ref<MMD_VmdCameraLoad>& other : SceneObject::FindAll<MMD_VmdCameraLoad>()) other->SetEnabled(false);
     const std::vector<Ref<MMDComponent>> models = SceneObject::FindAll<MMDComponent>();
     if (models.empty()) {
         LogError("目前必须先有角色");
@@ -284,7 +302,6 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
         return;
     }
     Bytes data = ReadFile(node.modelPath);
-    for (const Ref<MMD_VmdCameraLoad>& other : SceneObject::FindAll<MMD_VmdCameraLoad>()) other->SetEnabled(false);
     BindMotionPlayer(player->GetObject(), player);
 
     const std::string centreName = node.modelName + "_MMD_CAM";
@@ -358,37 +375,38 @@ void MMDManager::LoadMMDVoice(const MMDNode& node) {
 void MMDManager::DeletePMD(const MMDNode& node) {
     Device::Get().system->RequestStoragePermission();
     if (node.modelDir) {
-        // Only a folder of the model cache is ever removed.
-        const fs::path folder = fs::weakly_canonical(*node.modelDir);
-        if (folder.parent_path() != fs::weakly_canonical(MMDModel::MMD_PATH().parent_path())) {
-            LogError("{} is no model of the cache", folder.string());
-            return;
-        }
-        if (fs::exists(folder)) fs::remove_all(folder);
+        if (!IsCached(MMDModel::MMD_PATH(), *node.modelDir, "model")) return;
+        if (fs::exists(*node.modelDir)) fs::remove_all(*node.modelDir);
     }
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
 }
 
 void MMDManager::DeleteVMD(const MMDNode& node) {
+    if (!IsCached(MMDModel::VMD_PATH(), node.modelPath, "motion")) return;
     if (fs::exists(node.modelPath)) fs::remove(node.modelPath);
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
 }
 
 void MMDManager::DeleteCamVMD(const MMDNode& node) {
-    if (hasSavedCamera_) {
-        if (const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain()) {
-            Transform& transform = camera->GetTransform();
+    if (!IsCached(MMDModel::CAM_VMD_PATH(), node.modelPath, "camera motion")) return;
+    const Ref<SceneObject> centre = SceneObject::Find(node.modelName + "_MMD_CAM");
+    if (const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain()) {
+        Transform& transform = camera->GetTransform();
+        if (hasSavedCamera_) {
             transform.SetParent(tempCamParent, Keep::World);
             transform.SetPosition(tempCamPos);
             transform.SetRotation(tempCamQua);
         }
+        // Whatever was saved, the view outlives the rig; where it stood is kept.
+        if (centre && transform.IsChildOf(&centre->GetTransform())) transform.SetParent(nullptr, Keep::World);
     }
-    if (const Ref<SceneObject> centre = SceneObject::Find(node.modelName + "_MMD_CAM")) centre->Destroy();
+    if (centre) centre->Destroy();
     if (fs::exists(node.modelPath)) fs::remove(node.modelPath);
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
 }
 
 void MMDManager::DeleteMMDVoice(const MMDNode& node) {
+    if (!IsCached(MMDModel::MMD_VOICE_PATH(), node.modelPath, "sound")) return;
     EventManager::Post(AudioEvent::CLEAR_AUDIO_CLIP);
     if (fs::exists(node.modelPath)) fs::remove(node.modelPath);
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);

@@ -18,7 +18,7 @@ namespace KuvoLab {
 
 class ToonCharacterController;
 
-/// The editor's MMD menu behind its events: brings models (zipped folders holding a PMX file), motions, camera
+/// The editor's MMD menu behind its events: brings models (zipped folders holding a PMX or PMD file), motions, camera
 /// motions and sounds into the device's cache, loads cached items into the scene and deletes them.
 ///
 /// Lives on the editor's client object. Its only state is where the main camera stood before the first camera
@@ -52,7 +52,7 @@ public:
     void ImportCamVMD();
     void ImportMMDVoice();
 
-    /// Unpacks a zipped model into its own cache folder, named after the archive or else after its first PMX file.
+    /// Unpacks a zipped model into its own cache folder, named after the archive or else after its first model file.
     /// Anything but a zip, and an archive whose base name addresses no folder of its own, is refused.
     void ImportModelFile(const std::filesystem::path& picked);
     /// Copies a motion, camera motion or sound into that cache folder, never over a file there.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../../motion/motion_files.h"
+#include "../model/pmd_writer.h"
 #include "../model/pmx_writer.h"
 #include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/ik/ik_component.h"
@@ -15,11 +16,13 @@
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/scenes/scene_com.h"
+#include "core/world/go_entity.h"
 #include "core/world/world.h"
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/manager/toon_character_controller.h"
 #include "import/motion/mmd_vmd_camera_load.h"
 #include "import/motion/tolvane_player.h"
+#include "platform/base/text.h"
 #include "platform/device/folders.h"
 #include "platform/humanoid/animator.h"
 #include "platform/ik/biped_ik.h"
@@ -222,6 +225,50 @@ TEST_F(MMDCache, RefusesArchivesThatNameNoFolderOfTheirOwn) {
     EXPECT_EQ(refreshes, 0);
     EXPECT_THAT(cache.GetModelList(), IsEmpty());
     EXPECT_FALSE(fs::exists(KuvoLab::MMDModel::MMD_PATH().parent_path() / "x.pmx"));
+}
+
+TEST_F(MMDCache, SaysItUnpacksOnceTheArchiveIsUnpacked) {
+    manager->ImportModelFile(Zip("pack.zip", {"x.pmx", "../evil.pmx"}));
+    const std::vector<std::string> lines = log.TakeLines();
+    const auto lineOf = [&](auto matches) { return std::ranges::find_if(lines, matches) - lines.begin(); };
+    const auto unpacked = lineOf([](const std::string& line) { return Contains(line, "evil"); });
+    const auto said = lineOf([](const std::string& line) { return line.starts_with("正在解压"); });
+    ASSERT_LT(said, std::ssize(lines));
+    EXPECT_LT(unpacked, said) << "the entry left out while unpacking";
+}
+
+TEST_F(MMDCache, DeletesRemoveOnlyFilesOfTheirOwnCache) {
+    using Delete = void (MMDManager::*)(const MMDNode&);
+    const struct {
+        Delete remove;
+        fs::path cache;
+    } kKinds[] = {
+        {&MMDManager::DeleteVMD, KuvoLab::MMDModel::VMD_PATH()},
+        {&MMDManager::DeleteCamVMD, KuvoLab::MMDModel::CAM_VMD_PATH()},
+        {&MMDManager::DeleteMMDVoice, KuvoLab::MMDModel::MMD_VOICE_PATH()},
+    };
+    const fs::path outside = File("keep.vmd");
+    const fs::path aboveTheCaches = WithFolderCreated(KuvoLab::MMDModel::VMD_PATH() / ".." / "keep.vmd");
+    const fs::path ofTheModels = WithFolderCreated(KuvoLab::MMDModel::MMD_PATH() / "keep.vmd");
+    WriteFile(aboveTheCaches, AsBytes("data"));
+    WriteFile(ofTheModels, AsBytes("data"));
+    for (const auto& kind : kKinds) {
+        SCOPED_TRACE(kind.cache.string());
+        fs::create_directories(kind.cache);
+        for (const fs::path& elsewhere : {outside, kind.cache / ".." / "keep.vmd", ofTheModels}) {
+            (manager.Get()->*kind.remove)({"keep.vmd", elsewhere.string(), std::nullopt});
+            EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("of the cache"))) << elsewhere;
+            EXPECT_TRUE(fs::exists(elsewhere)) << elsewhere;
+        }
+        EXPECT_EQ(refreshes, 0);
+
+        const fs::path inside = kind.cache / "gone.vmd";
+        WriteFile(inside, AsBytes("data"));
+        (manager.Get()->*kind.remove)({"gone.vmd", inside.string(), std::nullopt});
+        EXPECT_FALSE(fs::exists(inside));
+        EXPECT_EQ(refreshes, 1);
+        refreshes = 0;
+    }
 }
 
 TEST_F(MMDCache, CopiesMotionsAndSoundsOnceAndListsThemInAnyCase) {
@@ -432,6 +479,79 @@ TEST_F(MMDLoads, ACameraMotionThatCannotBeBakedGivesTheViewBack) {
                                                       test::WriteMotion({.bones = {{"左腕", 0, {}, {}}}})));
     EXPECT_THAT(TakeErrors(), testing::SizeIs(1));
     EXPECT_EQ(View().Parent(), home);
+}
+
+TEST_F(MMDLoads, ACameraMotionLoadedInALaterSceneGivesTheViewBackOnDelete) {
+    const MMDNode dolly = CameraMotion();
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
+    EXPECT_THAT(TakeErrors(), ElementsAre("目前必须先有角色"));
+    World::Com<SceneCom>()->LoadSceneSync(std::string(kDefaultScene));
+    RunUntil([] { return !World::Com<SceneCom>()->IsLoading(); });
+
+    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
+    const Ref<Transform> home = View().Parent();
+    const Pose placed = View().WorldPose();
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
+    ASSERT_TRUE(SceneObject::Find("dolly.vmd_MMD_CAM"));
+    EXPECT_NE(View().Parent(), home);
+
+    EventManager::Post(MMDEvent::DELETE_CAM_VMD, dolly);
+    RunFrames();
+    ASSERT_TRUE(camera) << "the view went with the rig";
+    EXPECT_EQ(World::Com<LayerCom>()->cameraMain(), camera);
+    EXPECT_EQ(View().Parent(), home);
+    EXPECT_THAT(View().Position(), IsNear(placed.position));
+    EXPECT_FALSE(SceneObject::Find("dolly.vmd_MMD_CAM"));
+}
+
+TEST_F(MMDLoads, ACameraMotionLoadedWithoutAFigureStillStopsTheEarlierOne) {
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
+    const Ref<MMD_VmdCameraLoad> earlier = SceneObject::FindAll<MMD_VmdCameraLoad>().front();
+    ASSERT_TRUE(earlier && earlier->IsEnabled());
+
+    Send(Msg<pb::DelObject>(fmt::format(R"({{"object": {}}})", figure->GetComponentInParent<GoEntity>()->id)));
+    RunFrames();
+    ASSERT_FALSE(figure);
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, Cached(KuvoLab::MMDModel::CAM_VMD_PATH(), "pan.vmd",
+                                                      ReadFile(KuvoLab::MMDModel::CAM_VMD_PATH() / "dolly.vmd")));
+    EXPECT_THAT(TakeErrors(), ElementsAre("目前必须先有角色"));
+    ASSERT_TRUE(earlier);
+    EXPECT_FALSE(earlier->IsEnabled());
+}
+
+TEST_F(MMDLoads, AFigureDeletedWhileItsMotionIsReadIsLeftOutAndTheOthersGetTheMotion) {
+    const std::vector<Ref<SceneObject>> figures = {LoadFigure(), LoadFigure()};
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    ASSERT_TRUE(figures[0]->GetComponent<TolvanePlayer>());
+    ASSERT_FALSE(figures[0]->GetComponent<TolvanePlayer>()->GetVMDReader()) << "read on a worker";
+    // Gone before the worker can hand the motion back, however quick it is.
+    figures[0]->GetComponentInParent<GoEntity>()->GetObject().DestroyNow();
+    AwaitMotion({figures[1]});
+    EXPECT_FALSE(figures[0]);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("gone")));
+    EXPECT_FALSE(figures[1]->GetComponent<TolvanePlayer>()->IsPlaying());
+}
+
+TEST_F(MMDLoads, AZippedModelInTheOlderFormatIsListedAndLoads) {
+    ZipWriter writer;
+    writer.AddFile("figure.pmd", test::WritePmd(test::HumanoidPmx()));
+    writer.AddFile("readme.txt", std::string_view("hello"));
+    writer.Save(picked / "pack.zip");
+    manager->ImportModelFile(picked / "pack.zip");
+    EXPECT_EQ(refreshes, 1);
+    const std::vector<MMDNode> models = cache.GetModelList();
+    ASSERT_THAT(Names(models), ElementsAre("figure"));
+    EXPECT_EQ(fs::path(models[0].modelPath), KuvoLab::MMDModel::MMD_PATH() / "figure/figure.pmd")
+        << "the folder is named after the model it holds";
+
+    EventManager::Post(MMDEvent::LOAD_PMD, models[0]);
+    RunUntil([] { return !SceneObject::FindAll<MMDComponent>().empty(); }, "the figure");
 }
 
 TEST_F(MMDLoads, ASoundGoesOnTheAudioTrackAtThePlayheadAndItsDeleteClearsThePlayer) {
