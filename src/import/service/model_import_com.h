@@ -109,8 +109,6 @@ private:
     void OnBeginImportModel(const pb::BeginImportModel& request);
     void OnGetImportModelState();
 
-    /// MMD models are built by their own builder, never by the general importer.
-    static bool IsMmdModel(const std::filesystem::path& file);
     void StartModelLoad(const std::string& path, bool withMapper);
     /// Builds an MMD model as the general load's prop, in the format's units and with its textures.
     platform::Routine LoadMmdModel(std::string path, std::string mark);

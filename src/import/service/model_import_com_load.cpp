@@ -4,6 +4,7 @@
 #include "common/models/anim_model.h"
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
+#include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/manager/mmd_manager.h"
 #include "import/models/importer_manager.h"
 #include "import/service/model_import_com.h"
@@ -199,14 +200,8 @@ void ModelImportCom::LoadAudioClip(const std::string& path, int, std::function<v
     StartRoutine(LoadAudioClipCor(path, std::move(cb)));
 }
 
-bool ModelImportCom::IsMmdModel(const fs::path& file) {
-    std::string extension = file.extension().string();
-    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
-    return extension == ".pmx" || extension == ".pmd";
-}
-
 Ref<GoEntity> ModelImportCom::ImportProp(const std::string& path, int index) {
-    if (IsMmdModel(path)) return MMDManager::LoadPMDNow(path, index, MMDManager::ModelKind::Prop);
+    if (MMDModel::IsModelFile(path)) return MMDManager::LoadPMDNow(path, index, MMDManager::ModelKind::Prop);
     Ref<SceneObject> root;
     try {
         root = platform::ModelImporter::Load(
@@ -219,7 +214,7 @@ Ref<GoEntity> ModelImportCom::ImportProp(const std::string& path, int index) {
 }
 
 Ref<GoEntity> ModelImportCom::ImportActor(const std::string& path, int index) {
-    if (IsMmdModel(path)) return MMDManager::LoadPMDNow(path, index, MMDManager::ModelKind::Actor);
+    if (MMDModel::IsModelFile(path)) return MMDManager::LoadPMDNow(path, index, MMDManager::ModelKind::Actor);
     std::string extension = fs::path(path).extension().string();
     std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
     try {

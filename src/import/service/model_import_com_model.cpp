@@ -1,6 +1,7 @@
 #include "common/utils/hierarchy.h"
 #include "core/bus/protocal_tools.h"
 #include "core/layers.h"
+#include "import/mmd/manager/mmd_cache_model.h"
 #include "import/models/pmx_model_loader.h"
 #include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
@@ -42,7 +43,8 @@ void ModelImportCom::LoadModelInside(const std::string& path, std::function<void
 
 void ModelImportCom::StartModelLoad(const std::string& path, bool withMapper) {
     isLoading = true;
-    if (IsMmdModel(path)) {
+    // MMD models are built by their own builder, never by the general importer.
+    if (MMDModel::IsModelFile(path)) {
         StartRoutine(LoadMmdModel(path, assetMark));
         return;
     }
