@@ -1,0 +1,152 @@
+#pragma once
+
+#include <any>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/prelude.h"
+#include "platform/base/ordered_map.h"
+#include "platform/canvas/ui_events.h"
+#include "ui/widgets/buttons/button_params.h"
+
+namespace platform {
+class Picture;
+class RawImage;
+class RectTransform;
+class RenderTarget;
+class Text;
+class TextInput;
+class Texture;
+class VideoPlayer;
+}  // namespace platform
+
+namespace KuvoLab {
+
+class BaseButtonView;
+
+/// The behaviour of one kind of button: its state, label parts, look preset and the events that it posts. A plain
+/// object that its `CommonButton` owns until a refresh with a type replaces it or `Clear` drops it.
+class BaseButton {
+public:
+    virtual ~BaseButton() = default;
+
+    Ref<BaseButtonView> view;
+    std::vector<std::string> names;  ///< The label split at "/", empty parts kept.
+    const ButtonViews* buttonViews;  ///< The look preset in force; a shared preset, compared by identity.
+    /// The keys that it posts, in the order they were added, each with its parameter or none.
+    OrderedMap<std::string, std::optional<std::any>> eventDic;
+    ButtonType type = ButtonType::None;
+    ButtonState curState = ButtonState::None;
+    bool isSelected = false;  ///< Kept by the toggle kinds; true while on.
+
+    BaseButton();
+
+    /// Takes the view of the button's object.
+    virtual void Init(SceneObject& gameObject);
+    /// Posts every key in insertion order: (isOn, parameter), or (isOn) for a key without one.
+    virtual void OnClick(bool isOn);
+    virtual void OnPressBegin() {}
+    virtual void OnPress() {}
+    virtual void OnPressEnd() {}
+    virtual void SwitchState(ButtonState newState) { curState = newState; }
+    /// False, and nothing changes, when the key is there already.
+    virtual bool AddEvent(const std::string& e);
+    virtual bool AddEvent(const std::string& e, std::any parmas);
+    virtual bool RemoveEvent(const std::string& e);
+    virtual void Refresh(const ButtonParams&) {}
+    /// Drops the event set; the behaviour is not used again.
+    virtual void Clear();
+    virtual void Enable() = 0;
+    virtual void Disable() = 0;
+
+protected:
+    /// Posts `value` to every key, as the kinds report: (value, parameter) or (value). The row's
+    /// CURRENT_SELETCED_ROW_BOTTOM key always receives (true, parameter) from the value kinds.
+    template <class Value>
+    void Report(const Value& value, bool valueKind);
+};
+
+/// Makes the behaviour of a record's type; none for `ButtonType::None`.
+std::unique_ptr<BaseButton> MakeButtonKind(ButtonType type);
+
+/// Draws a button: background, label, a small circle marker, an image, a text input and a video surface.
+class BaseButtonView : public Component {
+public:
+    ButtonView curView = ButtonView::UnSelectedA;  ///< The last remembered look.
+    Ref<SceneObject> circel;
+    RoutineHandle feedBackCoroutine;
+    Ref<Text> text;
+    Ref<TextInput> inputField;
+    Ref<Picture> background;
+    Ref<Picture> circelBackground;
+    Ref<RawImage> image;
+    Ref<RectTransform> rect;
+    Shared<RenderTarget> videoRT;
+    Ref<VideoPlayer> videoPlayer;
+    /// The textures that buttons made from image bytes, shared by all views.
+    static std::vector<Shared<Texture>>& texturePoor();
+
+    void SwitchView(ButtonView newView);
+    /// Sets the input's text without reporting it, and the label's.
+    void SetName(const std::string& name);
+    std::string GetText() const;
+    /// Only in the `Setting` look.
+    void SetText(int fontSize, Color fontColor);
+    void SetBackGround(Color color);
+    /// None hides the image.
+    void SetImage(Shared<Texture> tex, bool isAutoSize);
+    void SetVideo(const std::string& path);
+    void SetImageColor(Color color);
+    void StartFeedBack();
+};
+
+/// One button of the kit, on a copy of "Prefab/UIPrefabs/ButtonView": applies records, owns its kind, and turns a
+/// press into the kind's press calls, once a frame while it lasts.
+class CommonButton : public Component, public PointerDownHandler, public PointerUpHandler {
+public:
+    std::string refreshID;
+    Ref<RectTransform> rect;
+    std::unique_ptr<BaseButton> button;
+    Ref<BaseButtonView> view;
+    RoutineHandle pressCoroutine;
+
+    /// Makes a button from its template under `parent`. `events` and `parameters` are the row's extra pairs, used only
+    /// when both are given with one length.
+    static Ref<CommonButton> Create(Ref<Transform> parent, const ButtonParams& parms,
+                                    std::span<const std::string> events = {},
+                                    std::span<const std::any> parameters = {});
+
+    void Init(const ButtonParams& parms, std::span<const std::string> events = {},
+              std::span<const std::any> parameters = {});
+    /// Applies a record to the existing button.
+    void Refesh(const ButtonParams& parms);
+
+    void SwitchState(ButtonState state);
+    ButtonState CurrentState() const;
+    ButtonType Type() const;
+    bool IsSelected() const;
+
+    /// With no parameter when `parmas` is empty.
+    void AddEvent(const std::string& e, std::any parmas);
+    void AddEvent(const std::string& e);
+    void AddEvents(std::span<const std::string> events);
+    void RemoveEvent(const std::string& e);
+    void RemoveEvents(std::span<const std::string> events);
+    void Clear();
+
+    float GetWidth() const;
+    float GetHeight() const;
+    Ref<RectTransform> GetRect() const { return rect; }
+
+    void OnPointerDown(const PointerEvent& event) override;
+    void OnPointerUp(const PointerEvent& event) override;
+
+private:
+    void OnCreate() override;
+    void OnDestroy() override;
+};
+
+}  // namespace KuvoLab
