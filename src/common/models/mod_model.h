@@ -8,7 +8,9 @@ namespace KuvoLab {
 class ModModel final : public BaseModel<ModModel> {
 public:
     bool isShowExtrafk = false;  ///< Bones outside the bound skeleton show their handles.
+    Ref<SceneObject> _model;     ///< The current model, as the model manager selected it.
     Ref<Transform> selectObj;    ///< What the view selected last: an object, a bone or a control.
+    Ref<SceneObject> _gizmo;     ///< The gizmo attached to the current model.
 };
 
 }  // namespace KuvoLab
