@@ -20,6 +20,7 @@ struct SdlFunctions : LoadedLibrary {
     KUVO3_LIBRARY_FUNCTION(SDL_DestroyWindow)
     KUVO3_LIBRARY_FUNCTION(SDL_GetCurrentVideoDriver)
     KUVO3_LIBRARY_FUNCTION(SDL_GetDesktopDisplayMode)
+    KUVO3_LIBRARY_FUNCTION(SDL_GetDisplayDPI)
     KUVO3_LIBRARY_FUNCTION(SDL_GetError)
     KUVO3_LIBRARY_FUNCTION(SDL_GetWindowDisplayIndex)
     KUVO3_LIBRARY_FUNCTION(SDL_GetWindowSurface)
@@ -114,6 +115,15 @@ bool IsInvisibleFallback() {
 }
 
 }  // namespace
+
+std::optional<float> Window::DisplayDpi() {
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
+    const ScopeExit quit([] { Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO); });
+    float diagonal = 0, horizontal = 0, vertical = 0;
+    if (IsInvisibleFallback() || Sdl().SDL_GetDisplayDPI(0, &diagonal, &horizontal, &vertical) != 0)
+        return std::nullopt;
+    return horizontal > 0 ? std::optional(horizontal) : std::nullopt;
+}
 
 Window::Window(const std::string& title) {
     // The picture arrives in memory, and a second graphics context would displace the engine's own.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -18,6 +19,9 @@ namespace platform {
 ///     }
 class Window {
 public:
+    /// The dots per inch of the first display, as the desktop reports them; none without a display.
+    static std::optional<float> DisplayDpi();
+
     /// Opens at the screen's size. Throws when there is no desktop to open it on.
     explicit Window(const std::string& title);
     ~Window();
