@@ -60,6 +60,13 @@ Shared<Resource> ResManager::LoadAny(std::type_index kind, std::string_view path
     }
 }
 
+Routine ResManager::LoadBundle(Shared<AssetRequest> acr, OnResBundleLoad del) {
+    if (!acr) throw Error("There is no asset request to wait for");
+    const AssetRequest& request = *acr;
+    co_await Until([&request] { return request.isDone; });
+    if (del) del(nullptr, request.asset);
+}
+
 Shared<Sprite> ResManager::GetSpriteFromPacker(std::string_view pack_name, std::string_view sName) {
     const std::string pack = ToLower(pack_name), name = ToLower(sName);
     // A missing atlas is kept as none, so that it is not looked for again.

@@ -88,6 +88,14 @@ public:
     template <class T>
     static void OnLoadBundle(Shared<Package> bundle, const std::string& resName, const OnResBundleLoad& del);
 
+    /// An asset that is being read out of an open package in the background.
+    struct AssetRequest {
+        bool isDone = false;
+        Shared<Resource> asset;  ///< Set, or left none, by the time `isDone` is.
+    };
+    /// Waits for the request, then hands its asset to `del`, if there is a `del`.
+    static Routine LoadBundle(Shared<AssetRequest> acr, OnResBundleLoad del);
+
 private:
     static Shared<Resource> LoadAny(std::type_index kind, std::string_view path);
 };

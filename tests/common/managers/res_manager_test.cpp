@@ -166,6 +166,20 @@ TEST_F(PackageDownloads, AWholePackageIsHandedOverOpen) {
     EXPECT_TRUE(bundle->Read("read").has_value());
 }
 
+TEST_F(PackageDownloads, AnAssetRequestIsHandedOverOnceItIsDone) {
+    const auto request = MakeShared<ResManager::AssetRequest>();
+    int calls = 0;
+    ResManager::GetInstance()->StartRoutine(
+        ResManager::LoadBundle(request, [&](Shared<Package>, Shared<Resource> a) { ++calls, asset = std::move(a); }));
+    RunFrames(3);
+    EXPECT_EQ(calls, 0);
+    request->asset = MakeShared<DataFile>("read");
+    request->isDone = true;
+    RunFrames(2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(asset, request->asset);
+}
+
 TEST_F(PackageDownloads, FailuresAreLoggedAndReported) {
     Download<DataFile>("missing.kvb", "read");
     EXPECT_TRUE(errored);
