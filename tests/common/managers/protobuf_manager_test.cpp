@@ -165,6 +165,14 @@ TEST_F(CommandSender, ViewModesSendTheScreenOnlyForDefaultAndHideTheGizmoOnlyFor
     }
 }
 
+TEST_F(CommandSender, TheHostHearsTheViewModeOnceTheEngineHasAppliedIt) {
+    EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, pb::SetViewMode::Default);
+    const auto echo = Await<pb::SetViewMode>();
+    EXPECT_EQ(echo.mode(), pb::SetViewMode::Default);
+    EXPECT_EQ(echo.mixedviewsize().width(), 540);
+    EXPECT_EQ(echo.mixedviewsize().height(), 960);
+}
+
 TEST_F(CommandSender, TheCameraViewFitsTheOpenPage) {
     Send(Msg<pb::OpenPainting>(R"({"pageSize": {"width": 1000, "height": 1000},
                                    "originSize": {"width": 1000, "height": 1000}})"));
