@@ -1,9 +1,12 @@
 #include "ui/editor.h"
 
+#include "ui/widgets/widget_templates.h"
+
 namespace KuvoLab {
 
 void RegisterEditor() {
     // One line per part of the editor, in the order in which they stand on each other.
+    RegisterWidgetTemplates();
 }
 
 }  // namespace KuvoLab
