@@ -1,5 +1,6 @@
 #include "ui/editor.h"
 
+#include "ui/framework/framework_templates.h"
 #include "ui/widgets/widget_templates.h"
 
 namespace KuvoLab {
@@ -7,6 +8,7 @@ namespace KuvoLab {
 void RegisterEditor() {
     // One line per part of the editor, in the order in which they stand on each other.
     RegisterWidgetTemplates();
+    RegisterFrameworkTemplates();
 }
 
 }  // namespace KuvoLab
