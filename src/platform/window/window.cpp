@@ -8,6 +8,7 @@
 #include "platform/base/scoped.h"
 #include "platform/device/screen.h"
 #include "platform/graphics/gpu.h"
+#include "platform/input/clipboard.h"
 #include "platform/input/input.h"
 
 namespace platform {
@@ -22,6 +23,9 @@ struct SdlFunctions : LoadedLibrary {
     KUVO3_LIBRARY_FUNCTION(SDL_GetDesktopDisplayMode)
     KUVO3_LIBRARY_FUNCTION(SDL_GetDisplayDPI)
     KUVO3_LIBRARY_FUNCTION(SDL_GetError)
+    KUVO3_LIBRARY_FUNCTION(SDL_GetClipboardText)
+    KUVO3_LIBRARY_FUNCTION(SDL_SetClipboardText)
+    KUVO3_LIBRARY_FUNCTION(SDL_free)
     KUVO3_LIBRARY_FUNCTION(SDL_GetWindowDisplayIndex)
     KUVO3_LIBRARY_FUNCTION(SDL_GetWindowSurface)
     KUVO3_LIBRARY_FUNCTION(SDL_InitSubSystem)
@@ -147,9 +151,18 @@ Window::Window(const std::string& title) {
         screen.refreshRate = mode.refresh_rate;
     }
     Sdl().SDL_StartTextInput();
+    Clipboard::Connect(
+        [] {
+            char* text = Sdl().SDL_GetClipboardText();
+            const std::string copied = text ? text : "";
+            Sdl().SDL_free(text);
+            return copied;
+        },
+        [](const std::string& text) { Sdl().SDL_SetClipboardText(text.c_str()); });
 }
 
 Window::~Window() {
+    Clipboard::Connect({}, {});
     Sdl().SDL_DestroyWindow(window_);
     Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -171,7 +184,11 @@ void Window::Handle(const SDL_Event& event) {
         case SDL_MOUSEWHEEL: Input::FeedWheel({event.wheel.preciseX, event.wheel.preciseY}); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: FeedKey(event.key.keysym.sym, event.type == SDL_KEYDOWN); break;
-        case SDL_TEXTINPUT: Input::FeedText(event.text.text); break;
+        case SDL_TEXTINPUT:
+            Input::FeedComposition({});
+            Input::FeedText(event.text.text);
+            break;
+        case SDL_TEXTEDITING: Input::FeedComposition(event.edit.text); break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED) shownVersion_ = 0;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
