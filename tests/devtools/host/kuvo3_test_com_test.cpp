@@ -9,10 +9,17 @@
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "core/preferences/preference_setting_com.h"
+#include "core/world/ring.h"
 #include "devtools/host/kuvo_lab_test_com.h"
+#include "platform/assets/resources.h"
 #include "platform/device/folders.h"
+#include "platform/input/input.h"
 #include "platform/io/files.h"
+#include "platform/rendering/camera.h"
 #include "platform/runtime/clock.h"
+#include "render/layers/layer_com.h"
+#include "scene/archive/archive_base.h"
+#include "scene/archive/archive_com.h"
 #include "support/editor_test.h"
 
 namespace Kuvo3 {
@@ -104,6 +111,28 @@ TEST_F(HostSimulator, TurnsTheEngineNoticesToTheHostIntoTheEditorsEvents) {
         });
         EXPECT_THAT(relayed, ElementsAreArray(c.events));
     }
+}
+
+TEST_F(HostSimulator, APickInTheViewReachesThePanels) {
+    RunUntilTheEditorStarts();
+    pb::AddProp request;
+    request.set_id("pro_box");
+    request.set_path(Resources::InstallFolder() / "library" / "pro" / "pro_box.kvb");
+    Send(request);
+    const Ref<ArchiveBase> box = Ring::Get().Find<ArchiveBase>(World::Com<ArchiveCom>()->baseIndex);
+    ASSERT_TRUE(box);
+    RunFrames(2);
+    const Vec3 onScreen =
+        World::Com<LayerCom>()->mainCamera()->WorldToScreenPoint(box->GetTransform().Position() + Vec3{0, 0.2f, 0});
+    posted.clear();
+
+    for (const TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+        Input::FeedTouch(0, phase, {onScreen.x, onScreen.y});
+        RunFrames();
+    }
+    RunUntil([this] { return Heard("CHANNEL_BOX_UPDATE_SELECT"); }, "the channel box's update");
+    EXPECT_TRUE(Heard("ON_OVER_VIEW_UPDATE_SELECT"));
+    EXPECT_TRUE(Heard("CONTROL_PANEL_UPDATE_SELECT"));
 }
 
 TEST_F(HostSimulator, KeepsTheSceneInTheLocalFileAndLoadsItAgain) {
