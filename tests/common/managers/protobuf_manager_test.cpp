@@ -282,6 +282,13 @@ TEST_F(CommandSender, DuplicatingCopiesASelectedActorAndSelectsTheCopy) {
     received.clear();
 }
 
+TEST_F(CommandSender, TheLabViewsPlaneIsAddedAtOnceWithoutACommand) {
+    const size_t before = Ring::Get().GetGoEntityList<ArchiveBase>().size();
+    EventManager::Post(ProtoEvent::CREATE_PLANE);
+    EXPECT_EQ(Ring::Get().GetGoEntityList<ArchiveBase>().size(), before + 1);
+    EXPECT_THAT(TakeQueued(), IsEmpty());
+}
+
 TEST_F(CommandSender, DuplicatingAPropOrNothingChangesNothing) {
     EventManager::Post(MODEL_EVENT::ON_COPY_OBJ);
     const Ref<SceneObject> box = Cube("box");
