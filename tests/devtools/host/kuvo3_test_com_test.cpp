@@ -76,6 +76,7 @@ TEST_F(HostSimulator, StartsTheEditorOnceTheEmptySceneHasLoaded) {
     EXPECT_EQ(settings.optvalue(), PreferenceSettingCom::NewSetType());
     EXPECT_EQ(Simulator().scenePath, LocalScene());
     EXPECT_TRUE(std::filesystem::is_directory(DataFolder() / "Tmp"));
+    EXPECT_THAT(LogLinesWith("Scene Name : "), ElementsAre("Scene Name : Kuvo3Default"));
 
     // Another load of the empty scene finds the editor running.
     Send(Msg<pb::LoadKuvoScene>(R"({"archiveUUID": "2"})"));
