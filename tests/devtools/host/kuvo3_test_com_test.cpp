@@ -11,6 +11,7 @@
 #include "core/preferences/preference_setting_com.h"
 #include "core/world/ring.h"
 #include "devtools/host/kuvo_lab_test_com.h"
+#include "messages/Painting.pb.h"
 #include "platform/assets/resources.h"
 #include "platform/device/folders.h"
 #include "platform/input/input.h"
@@ -20,6 +21,7 @@
 #include "render/layers/layer_com.h"
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
+#include "scene/library/lab_assets_tools.h"
 #include "support/editor_test.h"
 
 namespace Kuvo3 {
@@ -156,6 +158,55 @@ TEST_F(HostSimulator, KeepsTheSceneInTheLocalFileAndLoadsItAgain) {
     Simulator().LoadNewScene();
     EXPECT_EQ(LastQueued<pb::LoadKuvoScene>().path(), "");
     EXPECT_NE(LastQueued<pb::LoadKuvoScene>().archiveuuid(), saved->archiveuuid());
+}
+
+TEST_F(HostSimulator, ALocalSceneWithFiguresLoadsOnceTheirPackagesAreChecked) {
+    RunUntilTheEditorStarts();
+    pb::KuvoScene scene;
+    scene.set_archiveuuid("77");
+    for (const char* id : {"ch_a", "pro_box", "ch_b", "ch_a"}) scene.add_ids(id);
+    std::filesystem::create_directories(LocalScene().parent_path());
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(LocalScene(), scene));
+    const size_t loads = AllQueued<pb::LoadKuvoScene>().size();
+
+    Simulator().LoadKuvoScene();
+    RunUntil([&] { return AllQueued<pb::LoadKuvoScene>().size() > loads; }, "the load");
+    EXPECT_TRUE(LabAssetsTools::GetTables().assetsTree) << "the figures were checked before the library's tree came";
+    EXPECT_EQ(LastQueued<pb::LoadKuvoScene>().archiveuuid(), "77");
+    EXPECT_EQ(LastQueued<pb::LoadKuvoScene>().path(), LocalScene().string());
+    RunFrames(5);
+    EXPECT_EQ(AllQueued<pb::LoadKuvoScene>().size(), loads + 1);
+}
+
+TEST_F(HostSimulator, ComicPageSlotsKeepEachPageInItsOwnSlot) {
+    RunUntilTheEditorStarts();
+    Simulator().CreateNewManga();
+    RunFrames(8);
+    EXPECT_EQ(Simulator().saveIndex, 1);
+    EXPECT_EQ(Simulator().saveIndexMax, 1);
+    const std::vector<pb::SaveKuvoScene> saves = AllQueued<pb::SaveKuvoScene>();
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].path(), (DataFolder() / "Tmp" / "M_0.kuvo3d").string());
+    EXPECT_EQ(saves[0].archiveuuid(), "0");
+    const pb::CapturePainting capture = LastQueued<pb::CapturePainting>();
+    EXPECT_EQ(capture.path(), (DataFolder() / "Tmp" / "Pic_0.png").string());
+    EXPECT_EQ(capture.size().width(), 2 * 1080);
+    EXPECT_EQ(LastQueued<pb::LoadKuvoScene>().path(), "");
+
+    // At the highest slot, the next is that slot again; the previous of slot 0 is slot 0.
+    Simulator().AddMangaIndex();
+    RunFrames(8);
+    EXPECT_EQ(Simulator().saveIndex, 1);
+    EXPECT_EQ(LastQueued<pb::LoadKuvoScene>().path(), (DataFolder() / "Tmp" / "M_1.kuvo3d").string());
+    Simulator().PreMangaIndex();
+    RunFrames(8);
+    Simulator().PreMangaIndex();
+    RunFrames(8);
+    EXPECT_EQ(Simulator().saveIndex, 0);
+    EXPECT_EQ(LastQueued<pb::LoadKuvoScene>().path(), (DataFolder() / "Tmp" / "M_0.kuvo3d").string());
+
+    EXPECT_FALSE(Simulator().LoadSaveFilePic(Simulator().saveIndexMax + 1));
+    EXPECT_FALSE(Simulator().LoadSaveFilePic(-1));
 }
 
 TEST_F(HostSimulator, ALocalSceneThatCannotBeReadIsReportedAndNeverOverwritten) {
