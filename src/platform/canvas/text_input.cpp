@@ -50,6 +50,11 @@ Ref<TextInput> TextInput::Editing() {
     return input && input->editing_ ? input : nullptr;
 }
 
+std::optional<Rect> TextInput::CaretRect() const {
+    if (!editing_ || !caretMark_) return std::nullopt;
+    return caretMark_->GetRect().WorldRect();
+}
+
 void TextInput::OnCreate() {
     RunIn(Phase::Interface, &TextInput::Step, kAfterEventSystem);
     if (!text_.empty()) Show();

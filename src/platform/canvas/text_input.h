@@ -43,6 +43,9 @@ public:
     void SetInteractable(bool interactable);
 
     bool IsEditing() const { return editing_; }
+    /// Where the caret is, in screen pixels from the bottom left, while it is edited: where an input method puts its
+    /// choices.
+    std::optional<Rect> CaretRect() const;
     void BeginEdit();
     void EndEdit();
 

@@ -6,6 +6,7 @@
 
 #include "platform/base/loaded_library.h"
 #include "platform/base/scoped.h"
+#include "platform/canvas/text_input.h"
 #include "platform/device/screen.h"
 #include "platform/graphics/gpu.h"
 #include "platform/input/clipboard.h"
@@ -32,6 +33,7 @@ struct SdlFunctions : LoadedLibrary {
     KUVO3_LIBRARY_FUNCTION(SDL_PollEvent)
     KUVO3_LIBRARY_FUNCTION(SDL_QuitSubSystem)
     KUVO3_LIBRARY_FUNCTION(SDL_SetHint)
+    KUVO3_LIBRARY_FUNCTION(SDL_SetTextInputRect)
     KUVO3_LIBRARY_FUNCTION(SDL_StartTextInput)
     KUVO3_LIBRARY_FUNCTION(SDL_UpdateWindowSurface)
 };
@@ -169,7 +171,19 @@ Window::~Window() {
 
 bool Window::PollEvents() {
     for (SDL_Event event; Sdl().SDL_PollEvent(&event);) Handle(event);
+    PlaceInputMethod();
     return !closed_;
+}
+
+// An input method shows its choices under the caret of the field that is being edited, rather than in a corner.
+void Window::PlaceInputMethod() {
+    const Ref<TextInput> editing = TextInput::Editing();
+    const std::optional<Rect> caret = editing ? editing->CaretRect() : std::nullopt;
+    if (!caret || *caret == inputMethodAt_) return;
+    inputMethodAt_ = *caret;
+    SDL_Rect rect{static_cast<int>(caret->x), static_cast<int>(Screen::Get().size.y - caret->Max().y),
+                  std::max(1, static_cast<int>(caret->width)), std::max(1, static_cast<int>(caret->height))};
+    Sdl().SDL_SetTextInputRect(&rect);
 }
 
 void Window::Handle(const SDL_Event& event) {

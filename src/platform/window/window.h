@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/math/shapes.h"
+
 struct SDL_Window;
 union SDL_Event;
 
@@ -36,9 +38,11 @@ public:
 
 private:
     void Handle(const SDL_Event& event);
+    void PlaceInputMethod();
 
     SDL_Window* window_ = nullptr;
     uint64_t shownVersion_ = 0;
+    Rect inputMethodAt_;
     bool closed_ = false;
 };
 

@@ -195,6 +195,12 @@ TEST_F(CanvasTextInput, AnInputMethodsCompositionShowsAtTheCaretUntilItIsEntered
     RunFrames();
     EXPECT_EQ(input->label->GetText(), "名zi");
     EXPECT_EQ(input->GetText(), "名");
+    // The input method puts its choices there: on the field, past the first character.
+    ASSERT_TRUE(input->CaretRect());
+    EXPECT_GT(input->CaretRect()->x, 5);
+    EXPECT_LT(input->CaretRect()->Max().x, 100);
+    EXPECT_GE(input->CaretRect()->y, 0);
+    EXPECT_LE(input->CaretRect()->Max().y, 30);
     Input::FeedComposition("字");
     RunFrames();
     EXPECT_EQ(input->label->GetText(), "名字");
@@ -211,6 +217,8 @@ TEST_F(CanvasTextInput, AnInputMethodsCompositionShowsAtTheCaretUntilItIsEntered
     RunFrames();
     EXPECT_EQ(input->label->GetText(), "名字");
     EXPECT_THAT(reports, testing::IsEmpty());
+    Strike(Key::Return);
+    EXPECT_FALSE(input->CaretRect());
 }
 
 TEST_F(CanvasTextInput, ControlCCopiesTheSelectionAndControlVPastesIntoAnotherInput) {
