@@ -35,6 +35,9 @@ using testing::IsEmpty;
 
 class HostSimulator : public EditorTest {
 protected:
+    using EditorTest::EditorTest;
+    HostSimulator() = default;
+
     static Kuvo3TestCom& Simulator() { return *Kuvo3TestCom::Get(); }
 
     void RunUntilTheEditorStarts() {
@@ -136,6 +139,54 @@ TEST_F(HostSimulator, APickInTheViewReachesThePanels) {
     RunUntil([this] { return Heard("CHANNEL_BOX_UPDATE_SELECT"); }, "the channel box's update");
     EXPECT_TRUE(Heard("ON_OVER_VIEW_UPDATE_SELECT"));
     EXPECT_TRUE(Heard("CONTROL_PANEL_UPDATE_SELECT"));
+}
+
+/// A phone's screen as the gizmo's own tests use it, so that the handle's place is known.
+class HostSimulatorOnASmallScreen : public HostSimulator {
+protected:
+    HostSimulatorOnASmallScreen() : HostSimulator(Device{.screen = {540, 960}, .dpi = 200}) {}
+};
+
+TEST_F(HostSimulatorOnASmallScreen, EachStepOfAGizmoDragUpdatesTheChannelBox) {
+    RunUntilTheEditorStarts();
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    Send<pb::SetCamera>(R"({"id": "c_0"})");
+    pb::AddProp request;
+    request.set_id("pro_box");
+    request.set_path(Resources::InstallFolder() / "library" / "pro" / "pro_box.kvb");
+    Send(request);
+    const Ref<ArchiveBase> box = Ring::Get().Find<ArchiveBase>(World::Com<ArchiveCom>()->baseIndex);
+    ASSERT_TRUE(box);
+    box->GetTransform().SetPosition({});
+    RunFrames();
+    const Vec3 atBox = World::Com<LayerCom>()->mainCamera()->WorldToScreenPoint(Vec3{0, 0.2f, 0});
+    posted.clear();
+    for (const TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+        Input::FeedTouch(0, phase, {atBox.x, atBox.y});
+        RunFrames();
+    }
+    RunUntil([this] { return Heard("CHANNEL_BOX_UPDATE_SELECT"); }, "the selection");
+    Send<pb::SetCameraShortcutViewType>(R"({"sType": "FrontView", "targetIndex": 0})");
+    RunSeconds(2);
+    posted.clear();
+    received.clear();
+
+    // The X handle, from the right of the box to its left.
+    const Vec2 from{190, 480}, to{90, 480};
+    Input::FeedTouch(0, TouchPhase::Began, from);
+    RunFrames();
+    for (int i = 1; i <= 10; ++i) {
+        Input::FeedTouch(0, TouchPhase::Moved, Lerp(from, to, static_cast<float>(i) / 10));
+        RunFrames();
+    }
+    Input::FeedTouch(0, TouchPhase::Ended, to);
+    RunFrames(5);
+
+    EXPECT_GT(box->GetTransform().Position().x, 0.1f);
+    // One for each notice to the host, and one at each step once the finger has left its press.
+    const auto notices = std::ranges::count(received, pb::Command::OnTransformChangeBy3D, &pb::Command::main);
+    EXPECT_GE(notices, 9);
+    EXPECT_EQ(std::ranges::count(posted, "CHANNEL_BOX_UPDATE_DATA"), notices);
 }
 
 TEST_F(HostSimulator, KeepsTheSceneInTheLocalFileAndLoadsItAgain) {
