@@ -58,12 +58,17 @@ protected:
         group = Row(toggles);
         HangFromTop(*group, 2);
 
-        const Ref<SceneObject> object = Resources::Instantiate("Prefab/UIPrefabs/CommonSlider", Root());
+        // The slider floats on a panel of its own.
+        SceneObject& panel =
+            Style::AddRect(canvas->GetObject(), "Panel", {0, 1}, {0, 1}, {0, 1},
+                           {20, -3.3f * (ButtonDefines::buttionWidth + ButtonDefines::buttionSpace)}, {460, 110});
+        Style::AddPanelFrame(panel);
+        Style::AddLabel(Style::AddRect(panel, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {-32, 30}), "强度",
+                        Style::kSmallTextSize, {0, 0.5f});
+        const Ref<SceneObject> object = Resources::Instantiate("Prefab/UIPrefabs/CommonSlider", panel.GetTransform());
         slider = object->GetComponent<CommonSlider>();
         slider->SetEvent("slide", "", "", std::any(0));
-        RectTransform& sliderRect = *object->GetComponent<RectTransform>();
-        sliderRect.SetAnchors({0, 1});
-        sliderRect.SetAnchoredPosition({230, -4.5f * (ButtonDefines::buttionWidth + ButtonDefines::buttionSpace)});
+        object->GetComponent<RectTransform>()->SetAnchoredPosition({0, -14});
 
         bottom = Row({Params("添加模板", ButtonType::ExtendToggle), Params("添加角色", ButtonType::ExtendToggle),
                       Params("添加道具", ButtonType::ExtendToggle), Params("添加场景", ButtonType::ExtendToggle),
