@@ -187,6 +187,13 @@ void BaseButtonView::ShowInput() {
     icon->SetEnabled(false);
 }
 
+void BaseButtonView::HideInput() {
+    inputShown_ = false;
+    inputField->GetObject().SetActive(false);
+    text->SetEnabled(!labelHidden_);
+    PlaceLabel();
+}
+
 std::string BaseButtonView::GetText() const { return text->GetText(); }
 
 void BaseButtonView::SetText(int fontSize, Color fontColor) {

@@ -46,6 +46,13 @@ Ref<TextInput> InputOf(BaseButton& kind, SceneObject& gameObject) {
 
 std::string FloatText(float value) { return fmt::format("{}", value); }
 
+/// Switched off at once and destroyed at the end of the frame, since it may be the very component that is reporting.
+void RetireComponent(const Ref<Component>& component) {
+    if (!component) return;
+    component->SetEnabled(false);
+    component->Destroy();
+}
+
 }  // namespace
 
 // ---- ValueButton
@@ -341,7 +348,7 @@ void SingleButton::OnPressEnd() {
 
 void SingleButton::Clear() {
     BaseButton::Clear();
-    if (button) button->DestroyNow();
+    RetireComponent(button);
 }
 
 void SingleButton::Enable() { button->interactable = true; }
@@ -382,7 +389,7 @@ void SmallButton::OnPressEnd() {
 
 void SmallButton::Clear() {
     BaseButton::Clear();
-    if (button) button->DestroyNow();
+    RetireComponent(button);
 }
 
 void SmallButton::Enable() { button->interactable = true; }
@@ -404,7 +411,7 @@ void ToggleKind::ShowOn(bool on) {
 
 void ToggleKind::Clear() {
     BaseButton::Clear();
-    if (toggle) toggle->DestroyNow();
+    RetireComponent(toggle);
 }
 
 void ToggleKind::Enable() { toggle->interactable = true; }
@@ -443,6 +450,7 @@ void SingleToggle::SwitchState(ButtonState newState) {
 
 void SingleToggle::OnToggle(bool isOn) {
     OnClick(isOn);
+    if (cleared) return;
     SwitchState(isOn ? ButtonState::Selected : ButtonState::UnSelected);
 }
 
@@ -476,6 +484,7 @@ void GroupToggle::SwitchState(ButtonState newState) {
 
 void GroupToggle::OnToggle(bool isOn) {
     OnClick(isOn);
+    if (cleared) return;
     SwitchState(isOn ? ButtonState::Selected : ButtonState::UnSelected);
 }
 
@@ -507,6 +516,7 @@ void ExtendToggle::SwitchState(ButtonState newState) {
 
 void ExtendToggle::OnToggle(bool isOn) {
     OnClick(isOn);
+    if (cleared) return;
     SwitchState(isOn ? ButtonState::Selected : ButtonState::UnSelected);
 }
 
@@ -563,7 +573,7 @@ void OverViewToggle::SwitchState(ButtonState newState) {
 
 void OverViewToggle::Clear() {
     // The event set stays: the outliner keeps listening to a cleared toggle.
-    if (button) button->DestroyNow();
+    RetireComponent(button);
 }
 
 void OverViewToggle::Enable() { button->interactable = true; }

@@ -274,11 +274,17 @@ void ButtonGroup::OnDestroy() {
 }
 
 void ButtonGroup::DestroyElements() {
+    // Hidden at once and destroyed at the end of the frame: the page that rebuilds the row is often answering one of
+    // these very buttons, which goes on once its listeners return.
+    const auto retire = [](SceneObject& object) {
+        object.SetActive(false);
+        object.Destroy();
+    };
     for (const Ref<CommonButton>& button : buttonList.value_or(std::vector<Ref<CommonButton>>{})) {
-        if (button) button->GetObject().DestroyNow();
+        if (button) retire(button->GetObject());
     }
     for (const Ref<BaseButtonCombine>& combine : combinesList.value_or(std::vector<Ref<BaseButtonCombine>>{})) {
-        if (combine) combine->GetObject().DestroyNow();
+        if (combine) retire(combine->GetObject());
     }
     buttonList.reset();
     combinesList.reset();

@@ -206,6 +206,17 @@ TEST_F(Buttons, RefreshesChangeOnlyWhatTheyCarry) {
     EXPECT_EQ(button->Type(), ButtonType::SingleButton);
     Tap(*button);
     EXPECT_THAT(posts.Take(), IsEmpty());
+
+    // A value kind shows its input in place of the label, and a plain kind after it shows the label again.
+    button->Refesh({.name = "5/0/9", .type = ButtonType::ValueButton, .beginState = ButtonState::Enable});
+    EXPECT_EQ(Typed(*button), "5");
+    EXPECT_FALSE(button->view->text->IsEnabled());
+    button->Refesh(
+        {.name = "plain", .type = ButtonType::SingleButton, .beginState = ButtonState::Enable, .newEvent = "new"});
+    EXPECT_FALSE(button->view->inputField->GetObject().IsActive());
+    EXPECT_TRUE(button->view->text->IsEnabled());
+    Tap(*button);
+    EXPECT_THAT(posts.Take(), ElementsAre("new true"));
 }
 
 TEST_F(Buttons, AnImageFromBytesIsShownAndKeptUntilTheButtonGoes) {
