@@ -20,7 +20,7 @@ using namespace Style;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr int kLabelSize = 20;
 constexpr int kBadgeIconSize = 14;
-/// Until a row is given a view size, its viewport clips nothing.
+/// Until the row first lays itself out across the screen, its viewport clips nothing.
 constexpr float kOpenViewport = 100000;
 constexpr float kSliderTravel = 192.94f;
 

@@ -271,6 +271,9 @@ TEST_F(ButtonRows, AlignmentMovesTheContent) {
     row->RefeshSelf();
     EXPECT_THAT(row->content->Pivot(), IsNear(Vec2{0.5f, 0.5f}));
     EXPECT_THAT(row->content->AnchorMax(), IsNear(Vec2{0.5f, 0.5f}));
+    canvas->Refresh();
+    EXPECT_NEAR(row->content->WorldRect().Center().x, 540, 0.01f) << "a centred row stands in the screen's middle";
+    CentreOf(*row->GetButton(1));
     row->SetAlignType(ButtonGroup::AlignType::Right);
     row->RefeshSelf();
     EXPECT_THAT(row->content->AnchorMin(), IsNear(Vec2{1, 0}));
