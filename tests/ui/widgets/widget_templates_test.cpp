@@ -35,6 +35,7 @@ TEST_F(WidgetTemplates, AButtonViewHoldsEveryPartOfItsLook) {
         {"Icon", view->icon},
         {"Text", view->text},
         {"InputField", view->inputField},
+        {"Hint", view->hint},
         {"InputField/InputText", view->inputField->label},
         {"Circel", view->circel->GetTransform()},
         {"Circel/CircelBackground", view->circelBackground},

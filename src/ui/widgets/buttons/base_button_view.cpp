@@ -187,7 +187,10 @@ void BaseButtonView::ShowInput() {
     icon->SetEnabled(false);
 }
 
+void BaseButtonView::ShowDragHint(bool show) { hint->SetEnabled(show); }
+
 void BaseButtonView::HideInput() {
+    ShowDragHint(false);
     inputShown_ = false;
     inputField->GetObject().SetActive(false);
     text->SetEnabled(!labelHidden_);
@@ -260,6 +263,7 @@ void BaseButtonView::SetLabelColor(Color color) {
     text->color = color;
     icon->color = color;
     inputField->label->color = color;
+    hint->color = {color.r, color.g, color.b, color.a * Style::kDimTextColor.a};
 }
 
 void BaseButtonView::SetFontSize(int size) {

@@ -62,6 +62,7 @@ void ValueButton::Init(SceneObject& gameObject) {
     inputField = InputOf(*this, gameObject);
     RectTransform& rect = *inputField->GetComponent<RectTransform>();
     rect.SetOffsetMin({rect.OffsetMin().x, 38});
+    view->ShowDragHint(true);
 }
 
 void ValueButton::SwitchState(ButtonState newState) {

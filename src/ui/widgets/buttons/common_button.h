@@ -83,6 +83,7 @@ public:
     Ref<Picture> circelImage;  ///< The marker's own dot, above its background.
     Ref<Text> icon;            ///< The glyph above the label, when the label names one.
     Ref<Picture> hover;        ///< Laid over the cell while the mouse is on it.
+    Ref<Text> hint;            ///< A faint sign, under a value, that dragging sideways changes it.
     RoutineHandle feedBackCoroutine;
     Ref<Text> text;
     Ref<TextInput> inputField;
@@ -104,6 +105,7 @@ public:
     void ShowInput();
     /// Gives the place back to the label, for a kind without a value.
     void HideInput();
+    void ShowDragHint(bool show);
     std::string GetText() const;
     /// Only in the `Setting` look.
     void SetText(int fontSize, Color fontColor);
