@@ -219,6 +219,23 @@ TEST_F(Buttons, RefreshesChangeOnlyWhatTheyCarry) {
     EXPECT_THAT(posts.Take(), ElementsAre("new true"));
 }
 
+TEST_F(Buttons, ARefreshThatChangesNothingLeavesTheCanvasAsItWas) {
+    // Some pages refresh a label every frame; the canvas must not be built again for it.
+    const Ref<CommonButton> button = Button(Params("12/0/100", ButtonType::ValueButton));
+    const Ref<CommonButton> toggle = Button(Params("隐藏/显示", ButtonType::SingleToggle), {300, 300});
+    toggle->SwitchState(ButtonState::Selected);
+    RunFrames();
+    const uint64_t before = canvas->Fingerprint();
+    for (int frame = 0; frame < 3; ++frame) {
+        button->Refesh({.name = "12/0/100"});
+        toggle->Refesh({.beginState = ButtonState::Selected});
+        RunFrames();
+    }
+    EXPECT_EQ(canvas->Fingerprint(), before);
+    toggle->Refesh({.beginState = ButtonState::UnSelected});
+    EXPECT_NE(canvas->Fingerprint(), before);
+}
+
 TEST_F(Buttons, AnImageFromBytesIsShownAndKeptUntilTheButtonGoes) {
     Image picture(8, 4, {255, 0, 0, 255});
     ButtonParams parms = Params("img", ButtonType::SingleButton);
