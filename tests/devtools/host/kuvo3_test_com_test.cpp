@@ -192,8 +192,16 @@ TEST_F(HostSimulatorOnASmallScreen, EachStepOfAGizmoDragUpdatesTheChannelBox) {
 TEST_F(HostSimulator, KeepsTheSceneInTheLocalFileAndLoadsItAgain) {
     RunUntilTheEditorStarts();
     received.clear();
-    Simulator().SaveKuvoScene();
+    // Left Control and S, as a person saves.
+    Input::FeedKey(Key::LeftControl, true);
+    RunFrames();
+    Input::FeedKey(Key::S, true);
+    RunFrames();
+    Input::FeedKey(Key::S, false);
+    Input::FeedKey(Key::LeftControl, false);
     EXPECT_EQ(Await<pb::SaveKuvoSceneDone>().errcode(), 0);
+    RunFrames();
+    EXPECT_THAT(LogLinesWith("SaveKuvoSceneDone!!!!"), testing::SizeIs(1));
     EXPECT_EQ(LastQueued<pb::SaveKuvoScene>().path(), LocalScene().string());
     ASSERT_TRUE(std::filesystem::exists(LocalScene()));
     const auto saved = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(LocalScene());
