@@ -1,5 +1,6 @@
 #include <thread>
 
+#include "devtools/host/kuvo3_test_com.h"
 #include "kuvo3/kuvo3.h"
 #include "platform/base/bytes.h"
 #include "platform/input/input.h"
@@ -92,6 +93,10 @@ TEST(CInterfaceEditor, OnlyAHostThatAsksForTheEditorGetsIt) {
         EXPECT_EQ(std::ranges::count(received, pb::Command::LoadAssetFinished, &pb::Command::main) > 0, editor);
         EXPECT_EQ(loaded, editor);
         EXPECT_EQ(std::filesystem::exists(home / "data" / "Tmp"), editor);
+        // The editor's version label reads the installed version file, which must name this release.
+        if (editor) {
+            EXPECT_EQ(KuvoLab::Kuvo3TestCom::Get()->GetLabVersion(), kuvo3_version());
+        }
         EXPECT_TRUE(kuvo3_destroy(engine));
     }
 }
