@@ -3,6 +3,7 @@
 #include "common/models/editor_models.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
+#include "platform/base/engine_local.h"
 #include "platform/device/device.h"
 
 namespace KuvoLab {
@@ -28,5 +29,13 @@ void PlatformManager::SDKCheckStorage() {
 void PlatformManager::ShowToast(const std::string& /*title*/, const std::string& message) {
     if (android) android->ShowToast(message);
 }
+
+namespace {
+struct Recording {
+    bool on = false;
+};
+}  // namespace
+
+bool& MocapManager::isRecording() { return EngineLocal<Recording>().on; }
 
 }  // namespace KuvoLab

@@ -36,7 +36,8 @@ public:
 /// The shell of the motion-capture manager.
 class MocapManager final : public BaseManager {
 public:
-    static inline bool isRecording = false;
+    /// False at first, per engine; nothing sets it yet.
+    static bool& isRecording();
 };
 
 }  // namespace KuvoLab

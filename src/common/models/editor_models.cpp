@@ -2,6 +2,7 @@
 
 #include "actor/asset/kuvo_asset.h"
 #include "platform/assets/package.h"
+#include "platform/base/engine_local.h"
 #include "platform/post/volume.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/light.h"
@@ -36,6 +37,15 @@ void ResModel::SetAssetBundle(Shared<Package> ab) {
 void ResModel::RemoveAssetBundle(std::string_view key) {
     if (const auto kept = _cacheBundle.find(key); kept != _cacheBundle.end()) _cacheBundle.erase(kept);
 }
+
+namespace {
+struct Addresses {
+    std::string url, res_url;
+};
+}  // namespace
+
+std::string& NetModel::url() { return EngineLocal<Addresses>().url; }
+std::string& NetModel::res_url() { return EngineLocal<Addresses>().res_url; }
 
 Ref<Light> CameraModel::GetMainLight() {
     if (!mainLight) {

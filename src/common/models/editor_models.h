@@ -82,7 +82,9 @@ public:
 /// The addresses of the editor's web requests.
 class NetModel final : public BaseModel<NetModel> {
 public:
-    static inline std::string url, res_url;
+    /// Empty at first; per engine.
+    static std::string& url();
+    static std::string& res_url();
 };
 
 class SaveDataModel final : public BaseModel<SaveDataModel> {};
