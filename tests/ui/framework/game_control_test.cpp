@@ -4,7 +4,10 @@
 #include "common/managers/model_manager.h"
 #include "common/models/layer_model.h"
 #include "common/views/base_view.h"
+#include "core/boot/boot.h"
+#include "platform/assets/resources.h"
 #include "platform/device/screen.h"
+#include "platform/scene/scenes.h"
 #include "ui/framework/framework_test.h"
 
 namespace KuvoLab {
@@ -75,6 +78,22 @@ TEST_F(StartUp, AManagerThatFailsToStartStopsThoseAfterItButTheEditorStillBecome
     EXPECT_FALSE(GameModel::GetController<SkinManager>()->isInit);
     EXPECT_TRUE(GameModel::Instance().isGameReady);
     EXPECT_EQ(std::ranges::count(log.TakeLines(), std::string("初始化完成")), 1);
+}
+
+TEST_F(StartUp, AUiLayerThatIsThereAlreadyIsAdoptedAndOutlastsSceneLoads) {
+    const Ref<SceneObject> placed = Resources::Instantiate("UiLayer");
+    EXPECT_EQ(placed->name, "UiLayer(Clone)");
+    placed->name = "UiLayer";
+    StartEditor();
+    EXPECT_EQ(LayerModel::Instance().render, placed);
+    EXPECT_EQ(std::ranges::count(Scenes::Roots(), std::string("UiLayer"),
+                                 [](const Ref<SceneObject>& root) { return root->name; }),
+              1);
+
+    Scenes::Load(Kuvo3::kDefaultScene);
+    RunFrames(2);
+    EXPECT_TRUE(placed);
+    EXPECT_TRUE(LayerModel::Instance().GetLayer(KVUILayer::UI));
 }
 
 TEST_F(StartUp, RoutinesRunOnTheControllerFoundThroughTheClient) {
