@@ -1,6 +1,7 @@
 #include "common/models/editor_models.h"
 
 #include "actor/asset/kuvo_asset.h"
+#include "core/events/mo_cap_event.h"
 #include "platform/assets/package.h"
 #include "platform/base/engine_local.h"
 #include "platform/post/volume.h"
@@ -74,3 +75,15 @@ Ref<Camera> CameraModel::GetUICamera() {
 }
 
 }  // namespace KuvoLab
+
+namespace Kuvo3 {
+
+MocapModel::MocapModel() {
+    for (const MocapBodyType part :
+         {MocapBodyType::All, MocapBodyType::Head, MocapBodyType::Spine, MocapBodyType::LeftArm,
+          MocapBodyType::RightArm, MocapBodyType::LeftLeg, MocapBodyType::RightLeg}) {
+        mocapBodyTypeDic[part] = true;
+    }
+}
+
+}  // namespace Kuvo3

@@ -91,3 +91,22 @@ class SaveDataModel final : public BaseModel<SaveDataModel> {};
 class SettingModel final : public BaseModel<SettingModel> {};
 
 }  // namespace KuvoLab
+
+namespace Kuvo3 {
+
+enum class MocapBodyType;
+
+/// What motion capture sees and which parts of the body it drives.
+class MocapModel final : public KuvoLab::BaseModel<MocapModel> {
+public:
+    Ref<RawImage> screen;  ///< Where the camera's picture is shown.
+    /// Every part but `None` is driven at first.
+    std::map<MocapBodyType, bool> mocapBodyTypeDic;
+
+    MocapModel();
+};
+
+/// A place for the post effects of the first layout; it does nothing of its own.
+class PostProcessModel final : public Component {};
+
+}  // namespace Kuvo3
