@@ -271,16 +271,23 @@ void HSVColorBoard::OnDestroy() {
     hTex = svTex = mixTex = nullptr;
 }
 
+void ColorBoardModeButton::OnCreate() {
+    if (const Ref<CommonButton> button = GetComponent<CommonButton>()) {
+        button->Init(TagButton("纯色", ButtonType::SingleButton, ButtonState::Enable));
+    }
+}
+
 // ---- ColorBoard
 
 Ref<ColorBoard> ColorBoard::Create(Ref<Transform> parent) {
     const Ref<SceneObject> copy = Resources::Instantiate(kSimpleBoardTemplate, std::move(parent));
     const Ref<ColorBoard> board = copy->GetComponent<ColorBoard>();
     if (!board) throw Error("The template \"{}\" has no ColorBoard", kSimpleBoardTemplate);
+    board->SetUp();
     return board;
 }
 
-void ColorBoard::OnCreate() {
+void ColorBoard::SetUp() {
     if (pureColorBtn) pureColorBtn->Refesh(TagButton("纯色", ButtonType::SingleToggle, ButtonState::UnSelected));
     if (cancelBtn) cancelBtn->Refesh(TagButton("取消", ButtonType::SingleButton, ButtonState::Enable));
     if (closeBtn) closeBtn->Refesh(TagButton("关闭", ButtonType::SingleButton, ButtonState::Enable));

@@ -119,6 +119,12 @@ private:
     void RunKernel(std::string_view kernel, const Shared<RenderTarget>& target, Vec2Int groups);
 };
 
+/// Gives the mode button of a board's template its kind and its tag "纯色", once it is made itself.
+class ColorBoardModeButton : public Component {
+private:
+    void OnCreate() override;
+};
+
 /// The simpler board: one field of hue across, and saturation and value up, drawn on the CPU; a mode toggle shows
 /// only the pure hues. It speaks the protocol of `HSVColorBoard`.
 class ColorBoard : public Component {
@@ -128,14 +134,16 @@ public:
     float width = 728, height = 367;
     bool isPureColor = false;
 
+    /// Opens a board under `parent`, set up and listening.
     static Ref<ColorBoard> Create(Ref<Transform> parent);
+    /// Labels the buttons, starts listening and draws the full field; once, as the board is made, after its buttons.
+    void SetUp();
 
     /// The colour of the field at a point of it, in the present mode.
     Color ColorAt(Vec2 local) const;
     void OnColorBoardOpeartion(bool isOn, const std::any& message);
 
 private:
-    void OnCreate() override;
     void OnDestroy() override;
     void DrawField();
 

@@ -1,5 +1,7 @@
 #include "ui/widgets/composites/group_buttons.h"
 
+#include <algorithm>
+
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "platform/assets/resources.h"
@@ -23,6 +25,14 @@ void RefreshIf(const Ref<CommonButton>& button, bool matches, const ButtonParams
 bool NameIs(const Ref<CommonButton>& button, const std::string& name) { return button && button->GetName() == name; }
 bool TypeIs(const Ref<CommonButton>& button, ButtonType type) { return button && button->Type() == type; }
 bool IdIs(const Ref<CommonButton>& button, const std::string& id) { return button && button->refreshID == id; }
+
+/// Gives the widget's own rectangle the size of what it holds.
+void FitRoot(Component& widget, float width, float height, Vec2 pivot) {
+    if (const Ref<RectTransform> rect = widget.GetComponent<RectTransform>()) {
+        rect->SetPivot(pivot);
+        rect->SetSizeDelta({width, height});
+    }
+}
 
 }  // namespace
 
@@ -95,6 +105,7 @@ void GroupButton::Init(const std::string& title, std::span<const ButtonParams> p
     }
     bgRect->SetSizeDelta({W * static_cast<float>(n + 1) + S * static_cast<float>(n), W});
     sampleButton->SetActive(false);
+    FitRoot(*this, GetWidth(), GetHeight(), {0.5f, 0.5f});
 }
 
 float GroupButton::GetWidth() {
@@ -130,6 +141,7 @@ void GroupButtonVert::Init(const std::string& title, std::span<const ButtonParam
     bgRect->SetPivot({0.5f, 1});
     bgRect->SetSizeDelta({W, S * count + W * (count + 1)});
     sampleButton->SetActive(false);
+    FitRoot(*this, W, (W + S) * count + W, {0.5f, 0});
 }
 
 // ---- ManyButton
@@ -152,6 +164,10 @@ void ManyButton::Init(std::span<const ButtonParams> parms, std::span<const std::
         const float d = (W + S) * static_cast<float>(i);
         button->GetRect()->SetAnchoredPosition(isHor ? Vec2{d, 0} : Vec2{0, d});
     }
+    // The first button stands at the widget's origin, and the rectangle covers the whole run.
+    const float length = std::max(GetWidth(), W);
+    const float first = W / 2 / length;
+    FitRoot(*this, isHor ? length : W, isHor ? GetHeight() : length, isHor ? Vec2{first, 0.5f} : Vec2{0.5f, first});
 }
 
 float ManyButton::GetWidth() {

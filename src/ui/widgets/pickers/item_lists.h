@@ -35,6 +35,12 @@ struct VerticalItem {
 /// Makes an item from a copy of `templateItem` under `parent`.
 VerticalItem MakeVerticalItem(SceneObject& templateItem, Ref<Transform> parent);
 
+/// Fills a pool of items from an array: makes the missing items, relabels and reconnects the first n, hides the rest.
+/// `prepare` runs on each filled item before it is moved to the end of its parent (`toLast`) or to the front.
+void FillItems(std::vector<VerticalItem>& items, std::span<const std::string> strArr, SceneObject& templateItem,
+               Ref<Transform> parent, bool toLast, const std::function<void(size_t)>& onClick,
+               const std::function<void(VerticalItem&, size_t)>& prepare);
+
 /// A text list inside a panel's template: one or many selected items, and the clicked item reported. Items come from
 /// a hidden template item, are never destroyed, and the surplus of a shorter array is hidden.
 class DynamicLayout : public Component {

@@ -77,9 +77,9 @@ void SelectTransformView::OnSelectItem(ArchiveBase& data) {
 }
 
 void SelectTransformView::Init() {
-    itemPrefab = FindChild("itemPrefab");
-    actorParent = FindChild("actorParent");
-    propParent = FindChild("propParent");
+    itemPrefab = FindChild("panel/itemPrefab");
+    actorParent = FindChild("panel/actorParent");
+    propParent = FindChild("panel/propParent");
     if (!itemPrefab || !actorParent || !propParent) throw Error("The object picker lacks its parts");
     itemPrefab->GetObject().SetActive(false);
 }
@@ -113,10 +113,10 @@ Ref<TransformTreeView> TransformTreeView::SetShow(Action action) {
 }
 
 void TransformTreeView::Init() {
-    itemPrefab = FindChild("itemPrefab");
-    pathPrefab = FindChild("pathPrefab");
-    actorParent = FindChild("actorParent");
-    propParent = FindChild("propParent");
+    itemPrefab = FindChild("panel/itemPrefab");
+    pathPrefab = FindChild("panel/pathPrefab");
+    actorParent = FindChild("panel/actorParent");
+    propParent = FindChild("panel/propParent");
     if (!itemPrefab || !pathPrefab || !actorParent || !propParent) throw Error("The transform picker lacks its parts");
     itemPrefab->GetObject().SetActive(false);
     pathPrefab->GetObject().SetActive(false);
