@@ -1,0 +1,78 @@
+#include "ui/widgets/list_rows/list_row_buttons.h"
+
+#include "core/events/ui_event.h"
+#include "platform/canvas/picture.h"
+#include "platform/canvas/text.h"
+#include "ui/widgets/style/button_defines.h"
+#include "ui/widgets/widget_test.h"
+
+namespace KuvoLab {
+namespace {
+
+class ListRows : public WidgetTest {
+protected:
+    /// A row component on a tappable cell of the canvas, with a background and a label.
+    template <class Row>
+    Ref<Row> MakeRow() {
+        const Ref<RectTransform> rect = RectTransform::Create("Row", canvas->GetTransform());
+        rect->SetSizeDelta({300, 56});
+        const Ref<RawImage> background = rect->GetObject().AddComponent<RawImage>();
+        const Ref<Row> row = rect->GetObject().AddComponent<Row>();
+        row->background = background;
+        row->text = RectTransform::Create("Text", rect->GetTransform())->GetObject().AddComponent<Text>();
+        row->text->catchesPointer = false;
+        RunFrames();
+        return row;
+    }
+};
+
+TEST_F(ListRows, AnOutlinerRowWithItsOwnColourDimsItWhenUnselected) {
+    const Ref<OverViewButton> row = MakeRow<OverViewButton>();
+    row->OnSelected();
+    EXPECT_EQ(row->background->color, ButtonDefines::selectAColor);
+    row->SetColor({1, 0.5f, 0, 1});
+    row->OnSelected();
+    EXPECT_THAT(row->background->color.RGBA(), IsNear(Vec4{1, 0.5f, 0, 1}));
+    row->OnUnSelected();
+    EXPECT_THAT(row->background->color.RGBA(), IsNear(Vec4{0.8f, 0.4f, 0, 0.8f}));
+    EXPECT_FALSE(row->isSelected);
+}
+
+TEST_F(ListRows, ATappedOutlinerRowPostsItsObjectOrItsOwnEvent) {
+    const Ref<OverViewButton> row = MakeRow<OverViewButton>();
+    pb::ArchiveNode node;
+    node.set_name("Cube");
+    node.set_object(12);
+    node.set_index(12);
+    row->Init(node, 2);
+    EXPECT_TRUE(row->isGroup);
+    const Recorder<int> clicks(UIEvent::ON_OVER_VIEW_CHILD_CLICK);
+    Tap(CentreOf(row->GetObject()));
+    EXPECT_THAT(*clicks.posts, testing::ElementsAre(std::tuple{12}));
+
+    const EventKey<std::any> own{"OUTLINER_TEST_ROW"};
+    const Recorder<std::any> posts(own);
+    row->newEvent = "OUTLINER_TEST_ROW";
+    row->eventParms = std::string("scene");
+    Tap(CentreOf(row->GetObject()));
+    ASSERT_EQ(posts.posts->size(), 1u);
+    EXPECT_EQ(std::any_cast<std::string>(std::get<0>(posts.posts->front())), "scene");
+    EXPECT_EQ(clicks.posts->size(), 1u);
+}
+
+TEST_F(ListRows, AClipRowIsNamedByItsParameterAndPostsItWhenTapped) {
+    const Ref<ClipsViewButton> row = MakeRow<ClipsViewButton>();
+    row->Init("走路", "CLIP_TEST_ROW", 7);
+    EXPECT_EQ(row->GetName(), "7");
+    EXPECT_EQ(row->text->GetText(), "走路");
+    const Recorder<std::any> posts(EventKey<std::any>{"CLIP_TEST_ROW"});
+    Tap(CentreOf(row->GetObject()));
+    ASSERT_EQ(posts.posts->size(), 1u);
+    EXPECT_EQ(std::any_cast<int>(std::get<0>(posts.posts->front())), 7);
+    row->OnSelected();
+    EXPECT_TRUE(row->isSelected);
+    EXPECT_EQ(row->background->color, ButtonDefines::selectAColor);
+}
+
+}  // namespace
+}  // namespace KuvoLab

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <any>
+#include <string>
+#include <vector>
+
+#include "core/events/event_manager.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/event_system.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/input/input.h"
+#include "support/engine_test.h"
+
+namespace KuvoLab {
+
+/// A booted engine with a screen-wide canvas and an event system, on which the kit's widgets are tapped and dragged.
+/// A unit of the canvas is a pixel of the screen.
+template <class Base = EngineTest>
+class WidgetTestOf : public Base {
+protected:
+    WidgetTestOf() {
+        canvas = RectTransform::Create("Canvas")->GetObject().AddComponent<Canvas>();
+        events = SceneObject::Create("Events")->AddComponent<EventSystem>();
+        this->RunFrames();
+    }
+
+    void Touch(TouchPhase phase, Vec2 at) {
+        Input::FeedTouch(0, phase, at);
+        this->RunFrames();
+    }
+    void Tap(Vec2 at) {
+        Touch(TouchPhase::Began, at);
+        Touch(TouchPhase::Ended, at);
+    }
+    void Drag(Vec2 from, Vec2 to, int steps = 10) {
+        Touch(TouchPhase::Began, from);
+        for (int step = 1; step <= steps; ++step) Touch(TouchPhase::Moved, Lerp(from, to, step / float(steps)));
+        Touch(TouchPhase::Ended, to);
+    }
+
+    /// The centre of the object's rectangle on the screen, after checking that a tap there reaches it.
+    Vec2 CentreOf(SceneObject& object) {
+        const Rect rect = object.GetComponent<RectTransform>()->WorldRect();
+        const Vec2 centre = rect.Center();
+        std::vector<UiHit> hits;
+        EventSystem::Raycast(centre, hits);
+        bool reached = false;
+        for (Ref<Transform> at = hits.empty() ? Ref<Transform>() : Ref<Transform>(hits.front().object->GetTransform());
+             at; at = at->Parent()) {
+            reached = reached || at == Ref<Transform>(object.GetTransform());
+        }
+        EXPECT_TRUE(reached) << object.name << " is covered at its centre";
+        return centre;
+    }
+
+    Ref<Canvas> canvas;
+    Ref<EventSystem> events;
+};
+
+using WidgetTest = WidgetTestOf<>;
+
+/// Records what is posted on one event while it lives.
+template <class... Args>
+struct Recorder {
+    explicit Recorder(EventKey<Args...> key) : key(key) { EventManager::AddEventListener(key, handler); }
+    ~Recorder() { EventManager::RemoveEventListener(key, handler); }
+
+    EventKey<Args...> key;
+    std::shared_ptr<std::vector<std::tuple<Args...>>> posts = std::make_shared<std::vector<std::tuple<Args...>>>();
+    typename EventKey<Args...>::Callback handler{
+        [posts = posts](const Args&... args) { posts->emplace_back(args...); }};
+};
+
+}  // namespace KuvoLab
