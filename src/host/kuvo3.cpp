@@ -135,7 +135,7 @@ bool kuvo3_destroy(kuvo3_engine* engine) {
 
 bool kuvo3_send(kuvo3_engine* engine, const uint8_t* bytes, size_t size) {
     return OnAnyThread(engine, [=] {
-        NativeBridge::RecvProtocal(size == 0 ? "" : AsText({Required(bytes, "The command"), size}));
+        NativeBridge::RecvHostProtocal(size == 0 ? "" : AsText({Required(bytes, "The command"), size}));
     });
 }
 

@@ -6,17 +6,23 @@
 #include "core/bus/command_handler.h"
 #include "core/bus/native_bridge.h"
 #include "platform/device/folders.h"
+#include "platform/device/screen.h"
 #include "platform/graphics/gpu.h"
 
 namespace Kuvo3 {
 
-EngineTest::EngineTest(Drawing drawing) {
+EngineTest::EngineTest(Drawing drawing) : EngineTest(Start{.drawing = drawing}) {}
+
+EngineTest::EngineTest(const Start& start) {
     runtime_.emplace();
     SetLogEnabled(true);
-    SetDataFolder(dataFolder.Path());
-    Gpu::SetEnabled(drawing == Drawing::On);
+    SetDataFolder(start.dataFolder.empty() ? dataFolder.Path() : start.dataFolder);
+    Gpu::SetEnabled(start.drawing == Drawing::On);
+    Screen::Get().size = start.screen;
+    Screen::Get().dpi = start.dpi;
     NativeBridge::ConnectHost([this](std::string_view bytes) { received.push_back(Parse<pb::Command>(bytes)); });
     Boot();
+    if (start.afterBoot) start.afterBoot();
     RunFrames();
 }
 
@@ -38,11 +44,12 @@ void EngineTest::RunUntil(const std::function<bool()>& condition, std::string_vi
     }
 }
 
+// The test is the host, so what it queues is not among what the engine queues for itself.
 void EngineTest::Queue(pb::Command::Method method, const google::protobuf::Message& message) {
-    ProtocalTools::QueueProtocal(method, message);
+    NativeBridge::RecvHostProtocal(ProtocalTools::PackCmd(method, message));
 }
 
-void EngineTest::Queue(pb::Command::Method method) { ProtocalTools::QueueProtocal(method); }
+void EngineTest::Queue(pb::Command::Method method) { NativeBridge::RecvHostProtocal(ProtocalTools::PackCmd(method)); }
 
 pb::Command EngineTest::Await(pb::Command::Method method) {
     const auto find = [&] { return std::ranges::find(received, method, &pb::Command::main); };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,19 @@ class EngineTest : public testing::Test {
 protected:
     enum class Drawing { Off, On };
 
+    /// How the engine comes up, for a fixture that needs more than the defaults.
+    struct Start {
+        Drawing drawing = Drawing::Off;
+        Vec2Int screen{540, 960};
+        float dpi = 200;
+        /// Empty for `dataFolder`.
+        std::filesystem::path dataFolder;
+        /// Runs once the engine has booted, before its first frame.
+        std::function<void()> afterBoot;
+    };
+
     explicit EngineTest(Drawing drawing = Drawing::Off);
+    explicit EngineTest(const Start& start);
     ~EngineTest() override;
 
     void RunFrames(int count = 1, double secondsEach = 1.0 / 60);

@@ -38,6 +38,14 @@ void KuvoAsset::Clear() {
     });
 }
 
+Shared<Package> KuvoAsset::FindOpen(std::string_view name) {
+    for (const std::weak_ptr<KuvoAsset>& open : EngineLocal<OpenPackages>().all) {
+        const std::shared_ptr<KuvoAsset> asset = open.lock();
+        if (asset && asset->bundle && asset->bundle->GetName() == name) return asset->bundle;
+    }
+    return nullptr;
+}
+
 KuvoAsset::KuvoAsset(Shared<Package> package)
     : bundle(std::move(package)), mainAssetKey(std::filesystem::path(bundle->GetName()).stem()) {
     for (const std::string& name : bundle->ItemNames()) {

@@ -20,6 +20,8 @@ public:
     static Shared<KuvoAsset> LoadFromFile(const std::filesystem::path& path);
     /// Closes every package but those with "shader" in their name. Using a closed one throws.
     static void Clear();
+    /// The package of that name among those that are open; empty when none is.
+    static Shared<Package> FindOpen(std::string_view name);
 
     explicit KuvoAsset(Shared<Package> package);
 

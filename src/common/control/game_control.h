@@ -52,6 +52,10 @@ public:
 
 private:
     void OnStart() override;
+    /// The last step: runs once, whatever fails.
+    void EndLoading();
+
+    bool endStarted_ = false;
 };
 
 }  // namespace KuvoLab

@@ -17,10 +17,24 @@ constexpr pb::Command::Method checkList[] = {pb::Command::LoadAsset, pb::Command
 // The only state that host threads touch.
 std::mutex queueLock;
 std::deque<pb::Command> cmdList;
+std::function<void(const pb::Command&)> queueWatcher;
 
 struct Host {
-    NativeBridge::Receiver receiver;
+    NativeBridge::Receiver receiver, watcher;
 };
+
+void Enqueue(std::string_view bytes, bool fromHost) {
+    auto command = Parse<pb::Command>(bytes);
+    if (IsLogEnabled()) Log("Recv Cmd Method:  {}", MethodName(command.main()));
+    std::function<void(const pb::Command&)> watcher;
+    {
+        const std::scoped_lock guard(queueLock);
+        if (!fromHost) watcher = queueWatcher;
+        cmdList.push_back(command);
+    }
+    // Outside the lock, since a watcher may well queue something itself.
+    if (watcher) watcher(command);
+}
 
 bool IsBarrier(const pb::Command& command) {
     return std::ranges::find(checkList, command.main()) != std::end(checkList);
@@ -30,12 +44,16 @@ bool IsBarrier(const pb::Command& command) {
 
 void NativeBridge::ConnectHost(Receiver receiver) { EngineLocal<Host>().receiver = std::move(receiver); }
 
-void NativeBridge::RecvProtocal(std::string_view bytes) {
-    auto command = Parse<pb::Command>(bytes);
-    if (IsLogEnabled()) Log("Recv Cmd Method:  {}", MethodName(command.main()));
+void NativeBridge::RecvProtocal(std::string_view bytes) { Enqueue(bytes, false); }
+
+void NativeBridge::RecvHostProtocal(std::string_view bytes) { Enqueue(bytes, true); }
+
+void NativeBridge::WatchQueue(std::function<void(const pb::Command&)> watcher) {
     const std::scoped_lock guard(queueLock);
-    cmdList.push_back(std::move(command));
+    queueWatcher = std::move(watcher);
 }
+
+void NativeBridge::WatchSent(Receiver watcher) { EngineLocal<Host>().watcher = std::move(watcher); }
 
 void NativeBridge::SendProtocal(std::string_view bytes) {
     Guarded([bytes] {
@@ -43,6 +61,7 @@ void NativeBridge::SendProtocal(std::string_view bytes) {
         if (!receiver) throw Error("A command was dropped, because no host is connected");
         receiver(bytes);
     });
+    if (const Receiver& watcher = EngineLocal<Host>().watcher) Guarded([&] { watcher(bytes); });
 }
 
 int NativeBridge::GetCMDCount() {
@@ -66,6 +85,7 @@ void NativeBridge::OnDestroy() {
     AtRuntimeEnd([] {
         const std::scoped_lock guard(queueLock);
         cmdList.clear();
+        queueWatcher = nullptr;
     });
 }
 

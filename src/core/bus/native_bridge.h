@@ -25,6 +25,15 @@ public:
 
     /// Queues a command for a later frame. Any thread. Throws, and queues nothing, when the bytes are no `Command`.
     static void RecvProtocal(std::string_view bytes);
+    /// The same for a command that comes from the host, which the watcher of the queue does not see.
+    static void RecvHostProtocal(std::string_view bytes);
+
+    /// Sees each command that the engine queues for itself, the editor's among them, as it is queued and on the thread
+    /// that queues it. One watcher per engine; an empty one stops it.
+    static void WatchQueue(std::function<void(const pb::Command&)> watcher);
+    /// Sees each command that is handed to the host, right after the host: for a front end that stands in for the
+    /// host. One watcher per engine; an empty one stops it.
+    static void WatchSent(Receiver watcher);
 
     /// Hands a command to the host. A failure is logged and the command dropped.
     static void SendProtocal(std::string_view bytes);

@@ -1,16 +1,23 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "core/events/event_key.h"
+#include "core/events/event_param.h"
 
 namespace Kuvo3 {
 class ArchiveLight;
 }
 
+namespace platform {
+class AudioClip;
+}
+
 namespace KuvoLab {
 class BoxDataPanel;
-}
+enum class RES_TYPE;
+}  // namespace KuvoLab
 
 /// The animation panels. The animation components hear `SAVE_ANIMATION` under their own key of the same text.
 namespace KuvoLab::AnimateEvent {
@@ -29,9 +36,33 @@ inline constexpr EventKey<> GIZMO_CHANGE{"GIZMO_CHANGE"};
 
 /// The sound that the editor plays along.
 namespace KuvoLab::AudioEvent {
+/// Sets the sound that plays along with the timeline.
+inline constexpr EventKey<Shared<AudioClip>> SET_AUDIO_CLIP{"SET_AUDIO_CLIP"};
+/// Plays it, or stops it.
+inline constexpr EventKey<bool> SET_AUDIO_PLAY{"SET_AUDIO_PLAY"};
 /// Drops the sound that is set for playback.
 inline constexpr EventKey<> CLEAR_AUDIO_CLIP{"CLEAR_AUDIO_CLIP"};
 }  // namespace KuvoLab::AudioEvent
+
+/// The content server's resources and their download.
+namespace KuvoLab::DOWNLOAD_EVENT {
+/// Shows or hides the download view.
+inline constexpr EventKey<bool> OPEN_DOWNLOAD{"OPEN_DOWNLOAD"};
+/// Reads the server's resource list again.
+inline constexpr EventKey<> UPDATE_RES_CONFIG{"UPDATE_RES_CONFIG"};
+inline constexpr EventKey<> UPDATE_DOWNLOADVIEW_RES{"UPDATE_DOWNLOADVIEW_RES"};
+inline constexpr EventKey<> UPDATE_DOWNLOADVIEW{"UPDATE_DOWNLOADVIEW"};
+inline constexpr EventKey<EventParam&> DOWNLOAD_RES{"DOWNLOAD_RES"};
+/// A downloaded file of that kind to import.
+inline constexpr EventKey<RES_TYPE, std::string> IMPORT_RES{"IMPORT_RES"};
+inline constexpr EventKey<> UPDATE_BASIC_SHADER{"UPDATE_BASIC_SHADER"};
+}  // namespace KuvoLab::DOWNLOAD_EVENT
+
+/// The start screen of the editor's first layout.
+namespace KuvoLab::START_EVENT {
+inline constexpr EventKey<> OPEN_GALLERY{"OPEN_GALLERY"};
+inline constexpr EventKey<bool> OPEN_DOWNLOAD = DOWNLOAD_EVENT::OPEN_DOWNLOAD;
+}  // namespace KuvoLab::START_EVENT
 
 /// The camera menus.
 namespace KuvoLab::CAM_EVENT {

@@ -22,6 +22,7 @@ std::unique_ptr<EventCore::Chain>& EventCore::OnListenerAdding(std::string_view 
 }
 
 EventCore::Chain* EventCore::OnListenerRemoving(std::string_view eventType, const std::type_info& signature) const {
+    if (m_postWatcher) m_postWatcher(eventType);
     Chain* const chain = Find(eventType);
     if (chain && chain->Signature() != signature) {
         throw EventException("Remove listener {0}\" failed, Current type is {1}, adding type is {2}.", eventType,
@@ -31,6 +32,7 @@ EventCore::Chain* EventCore::OnListenerRemoving(std::string_view eventType, cons
 }
 
 EventCore::Chain* EventCore::OnPosting(std::string_view eventType, const std::type_info& signature) const {
+    if (m_postWatcher) m_postWatcher(eventType);
     Chain* const chain = Find(eventType);
     if (chain && chain->Signature() != signature) {
         throw EventException("TriggerEvent {0} error: types of parameters are not match.", eventType);

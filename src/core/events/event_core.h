@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +61,10 @@ public:
 
     const Router& TheRouter() const { return m_theRouter; }
 
+    /// Sees the text of every event as it is posted, before its listeners run, whether or not any listens: for a
+    /// test or a tool that records what the editor says. One watcher; an empty one stops it.
+    void WatchPosts(std::function<void(std::string_view eventType)> watcher) { m_postWatcher = std::move(watcher); }
+
 private:
     template <class... Args>
     struct ChainOf final : Chain {
@@ -81,6 +86,7 @@ private:
 
     Router m_theRouter;
     std::vector<std::string> m_permanentEvents;
+    std::function<void(std::string_view)> m_postWatcher;
 };
 
 }  // namespace Kuvo3

@@ -34,6 +34,12 @@ void Unload(std::string_view name) {
 
 const std::string& ActiveName() { return Stage::Get().loaded.front().name; }
 
+const std::string& NameOf(int index) {
+    const auto& definitions = Stage::Get().definitions;
+    if (index < 0 || index >= std::ssize(definitions)) throw Error("There is no scene with index {}", index);
+    return definitions[index].name;
+}
+
 std::vector<Ref<SceneObject>> Roots() {
     std::vector<Ref<SceneObject>> roots;
     for (const Transform* root : Stage::Get().roots) roots.emplace_back(root->GetObject());

@@ -40,6 +40,9 @@ void Unload(std::string_view name);
 
 const std::string& ActiveName();
 
+/// The name of the scene registered with that index. Throws for an index that has none.
+const std::string& NameOf(int index);
+
 /// The top-level objects of all scenes, in sibling order.
 std::vector<Ref<SceneObject>> Roots();
 

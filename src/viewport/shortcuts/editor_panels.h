@@ -37,6 +37,10 @@ public:
     virtual void ResetHairBone() = 0;
     /// Sets its play clock to the current frame, when playback has wrapped to the start of the play range.
     virtual void ResetPlayTime() = 0;
+
+    /// The painting page is fitted to the screen by its current panel rather than as a whole. The editor's view-mode
+    /// switch clears it, since a camera view always shows the whole page.
+    bool forcusMode = false;
 };
 
 /// The last panel of that kind that the scene holds, or none.

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "common/models/base_manager.h"
+
+namespace platform {
+class AudioClip;
+}
+
+namespace KuvoLab {
+
+/// Plays the timeline's sound along with the timeline.
+class AnimateManager final : public BaseManager {
+public:
+    bool isP = false;  ///< The play state last passed on to the sound.
+
+    void BindEvent() override;
+
+    /// Plays or stops the timeline's sound.
+    void ListenPlay(bool isListen);
+    void EnddragTimeline() {}
+};
+
+/// Holds the sound that plays along with the timeline, in the animation model's audio source.
+class AudioManager final : public BaseManager {
+public:
+    void BindEvent() override;
+
+    /// Puts the clip into the timeline's source, made the first time on an object "Audio".
+    void SetClip(Shared<AudioClip> clip);
+    /// Plays or stops the source, when there is one.
+    void SetPlay(bool isPlay);
+    /// Takes the clip out of the source.
+    void ClearPlay();
+};
+
+/// Holds the augmented-reality session for the editor; it has no behaviour of its own.
+class ARManager final : public BaseManager {
+public:
+    Ref<Component> arCom;
+};
+
+/// Notes the clothing that the importer hands to worn-cloth components, and makes the importer forget its kept models.
+class SkinManager final : public BaseManager {
+public:
+    void BindEvent() override;
+};
+
+}  // namespace KuvoLab

@@ -1,0 +1,72 @@
+#include "common/managers/net_manager.h"
+
+#include "common/models/game_model.h"
+#include "common/tools/log_tools.h"
+#include "platform/net/http.h"
+
+namespace KuvoLab {
+
+void BaseRequest::Destroy() {
+    _path.clear();
+    _del = nullptr;
+    _error = nullptr;
+    _getData.clear();
+    _coro = {};
+}
+
+Ref<NetManager> NetManager::GetInstance() { return GameModel::GetController<NetManager>(); }
+
+std::shared_ptr<BaseRequest> NetManager::Get(std::string url, NETWORK_TYPE mode, BaseRequest::ResponseDelegate del,
+                                             BaseRequest::ErrorDelegate error,
+                                             std::map<std::string, std::string> getData) {
+    auto request = std::make_shared<BaseRequest>(std::move(url), std::move(del), std::move(error), std::move(getData));
+    request->mode = mode;
+    if (mode == NETWORK_TYPE::NORMAL) {
+        request->_coro = StartRoutine(Fetch(request));
+    } else {
+        if (!listCoro.IsRunning()) listCoro = StartRoutine(ServeList());
+        requestList.push_back(request);
+    }
+    return request;
+}
+
+Routine NetManager::ServeList() {
+    for (;;) {
+        if (requestList.empty()) {
+            // Requests still in flight are not waited for; their ends count below zero.
+            currRequest = 0;
+            co_return;
+        }
+        if (currRequest <= MAX_THREAD) {
+            const std::shared_ptr<BaseRequest> next = requestList.front();
+            requestList.pop_front();
+            if (!next->isDie) next->_coro = StartRoutine(Fetch(next));
+            ++currRequest;
+        }
+        co_await NextFixedStep();
+    }
+}
+
+Routine NetManager::Fetch(std::shared_ptr<BaseRequest> request) {
+    std::string address = request->_path;
+    if (!request->_getData.empty()) {
+        HttpFields query;
+        for (const auto& [key, value] : request->_getData) query.emplace_back(key, value);
+        address += "?" + EncodeQuery(query);
+    }
+    HttpFetch fetch(HttpRequest::Get(address));
+    const HttpResponse response = co_await fetch;
+    const bool listed = request->mode == NETWORK_TYPE::LIST;
+    if (!response.IsSuccess()) {
+        LogTools::Log(fmt::format(
+            "{}\n{}", response.error.empty() ? fmt::format("HTTP {}", response.status) : response.error, address));
+        if (request->_error) request->_error(response);
+        if (listed) --currRequest;
+        co_return;
+    }
+    if (request->_del) request->_del(response);
+    request->Destroy();
+    if (listed) --currRequest;
+}
+
+}  // namespace KuvoLab

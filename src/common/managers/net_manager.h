@@ -1,0 +1,70 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "common/models/base_manager.h"
+
+namespace platform {
+struct HttpResponse;
+}
+
+namespace KuvoLab {
+
+/// How a GET is run: at once, or in a list served one request after another.
+enum class NETWORK_TYPE { NORMAL = 0, LIST = 1 };
+
+/// One GET of the request manager.
+struct BaseRequest {
+    using ResponseDelegate = std::function<void(const HttpResponse&)>;
+    using ErrorDelegate = std::function<void(const HttpResponse&)>;
+
+    BaseRequest(std::string path, ResponseDelegate del, ErrorDelegate error, std::map<std::string, std::string> getData)
+        : _path(std::move(path)), _del(std::move(del)), _error(std::move(error)), _getData(std::move(getData)) {}
+
+    std::string _path;
+    ResponseDelegate _del;
+    ErrorDelegate _error;
+    std::map<std::string, std::string> _getData;
+    RoutineHandle _coro;
+    NETWORK_TYPE mode = NETWORK_TYPE::NORMAL;
+    bool isDie = false;  ///< A queued request that is dropped instead of sent.
+
+    /// Drops the address, the callbacks, the query and the routine.
+    void Destroy();
+};
+
+/// Runs the editor's web requests as routines of its own.
+class NetManager final : public BaseManager {
+public:
+    /// At most this many list requests are counted in flight before the list waits.
+    static constexpr int MAX_THREAD = 8;
+
+    /// The registered manager, or none.
+    static Ref<NetManager> GetInstance();
+
+    /// A GET: `del` gets the reply of a success; an error is logged with the address and goes to `error`.
+    std::shared_ptr<BaseRequest> Get(std::string url, NETWORK_TYPE mode, BaseRequest::ResponseDelegate del,
+                                     BaseRequest::ErrorDelegate error = {},
+                                     std::map<std::string, std::string> getData = {});
+    std::shared_ptr<BaseRequest> Get(std::string url, BaseRequest::ResponseDelegate del,
+                                     BaseRequest::ErrorDelegate error = {},
+                                     std::map<std::string, std::string> getData = {}) {
+        return Get(std::move(url), NETWORK_TYPE::NORMAL, std::move(del), std::move(error), std::move(getData));
+    }
+
+    int InFlight() const { return currRequest; }
+
+private:
+    Routine Fetch(std::shared_ptr<BaseRequest> request);
+    Routine ServeList();
+
+    std::deque<std::shared_ptr<BaseRequest>> requestList;
+    RoutineHandle listCoro;
+    int currRequest = 0;
+};
+
+}  // namespace KuvoLab

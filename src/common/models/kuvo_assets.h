@@ -1,0 +1,75 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/vocabulary/bone_path.h"
+#include "core/prelude.h"
+
+namespace Kuvo3 {
+class KuvoAsset;
+}
+
+namespace platform {
+class Material;
+class Texture;
+}  // namespace platform
+
+namespace KuvoLab {
+
+/// A material package.
+struct KuvoMat {
+    Shared<KuvoAsset> asset;
+
+    /// The item named after the package, with ".mat"; none when the package lacks it.
+    Shared<Material> GetMainMaterial() const;
+};
+
+/// A texture package.
+struct KuvoTexture {
+    Shared<KuvoAsset> asset;
+
+    /// The first item whose name contains the package's name followed by ".png"; none when no name does.
+    Shared<Texture> GetTexture2D() const;
+};
+
+/// An animation package of the first layout; it holds no controller that this engine can play.
+struct KuvoAnimOLD {
+    Shared<KuvoAsset> _asset;
+
+    void InitData(Shared<KuvoAsset> asset) { _asset = std::move(asset); }
+};
+
+/// A prop made from a package. Its meshes can be picked by rays.
+class KuvoObject final : public Component {
+public:
+    Shared<KuvoAsset> asset;
+    std::map<std::string, Ref<Transform>> boneDict;
+
+    /// Keeps the package and gives every mesh below the object a collider of its own shape.
+    void InitData(Shared<KuvoAsset> asset);
+};
+
+/// A description of a download for the first layout's lists.
+struct PoseItemData {
+    std::string describe, name, type, icon;
+};
+
+/// One key of a curve.
+struct KuvoFrame {
+    float time = 0;
+    float value = 0;
+    int index = 0;
+};
+
+/// The curves of one bone, by channel.
+struct AnimationDataNode {
+    BonePath bonePath = BonePath::None;
+    std::map<std::string, std::vector<KuvoFrame>> curves;
+};
+
+/// Gives every mesh renderer below `root` a mesh collider with the renderer's mesh, so that rays can pick it.
+void AddMeshColliders(SceneObject& root);
+
+}  // namespace KuvoLab

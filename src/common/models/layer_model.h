@@ -1,0 +1,28 @@
+#pragma once
+
+#include "common/models/base_model.h"
+
+namespace platform {
+class RectTransform;
+}
+
+namespace KuvoLab {
+
+enum class KVUILayer;
+
+/// Where the editor's views go: the "UiLayer" object and the three layers on its canvas.
+class LayerModel final : public BaseModel<LayerModel> {
+public:
+    Ref<SceneObject> render;     ///< The "UiLayer" object, once the layer manager has made it.
+    Ref<RectTransform> _canvas;  ///< "UIRender/Canvas" inside it.
+    Ref<Transform> _uiLayer;
+    Ref<Transform> _tipsLayer;
+    Ref<Transform> _touchLayer;
+
+    /// Finds the canvas and its layers inside `render`, where they are.
+    void Refresh();
+    /// The transform of that layer; none before the "UiLayer" object exists.
+    Ref<Transform> GetLayer(KVUILayer layer);
+};
+
+}  // namespace KuvoLab

@@ -1,0 +1,9 @@
+#include "devtools/host/start_editor.h"
+
+#include "ui/editor.h"
+
+namespace KuvoLab {
+
+void StartEditor() { RegisterEditor(); }
+
+}  // namespace KuvoLab

@@ -1,0 +1,99 @@
+#include "common/control/game_control.h"
+
+#include "common/managers/animate_manager.h"
+#include "common/managers/model_manager.h"
+#include "common/models/layer_model.h"
+#include "common/views/base_view.h"
+#include "platform/device/screen.h"
+#include "ui/framework/framework_test.h"
+
+namespace KuvoLab {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+using StartUp = FrameworkTest;
+
+TEST_F(StartUp, RegistersTheEighteenManagersInOrderAndIsReadyInItsFirstFrame) {
+    StartEditor();
+
+    EXPECT_THAT(ManagerNames(),
+                ElementsAre("AnimateManager", "LayerManager", "ResManager", "NetManager", "MainUIManager",
+                            "DownloadManager", "ProtobufManager", "MatManager", "RenderManager", "ModelManager",
+                            "FakeCoordinator", "ShaderManager", "KuvoSceneManager", "ARManager", "MMDManager",
+                            "AudioManager", "ImporterManager", "SkinManager"));
+    for (const auto& [type, manager] : GameModel::Instance()._controllerDict) {
+        EXPECT_TRUE(manager->isInit) << TypeName(manager->Type().type);
+    }
+    EXPECT_TRUE(GameModel::Instance().isGameReady);
+    EXPECT_TRUE(BaseGameControl::isInit());
+
+    const std::vector<std::string> lines = log.TakeLines();
+    EXPECT_EQ(std::ranges::count(lines, std::string("初始化完成")), 1);
+
+    const FakeCoordinator& coordinator = *GameModel::GetController<FakeCoordinator>();
+    EXPECT_EQ(coordinator.binds, 1);
+    EXPECT_EQ(coordinator.inits, 1);
+    EXPECT_THAT(coordinator.selections, ElementsAre(ObjType::None));
+
+    const Screen& screen = Screen::Get();
+    EXPECT_EQ(screen.targetFrameRate, 120);
+    EXPECT_EQ(screen.vSyncCount, 0);
+    EXPECT_FALSE(screen.allowedRotations.portraitUpsideDown);
+    EXPECT_TRUE(screen.allowedRotations.portrait && screen.allowedRotations.landscapeLeft &&
+                screen.allowedRotations.landscapeRight);
+
+    // The layers that views go under exist before any view is made.
+    for (const KVUILayer layer : {KVUILayer::UI, KVUILayer::TOUCH, KVUILayer::TIPS}) {
+        EXPECT_TRUE(LayerModel::Instance().GetLayer(layer)) << static_cast<int>(layer);
+    }
+}
+
+TEST_F(StartUp, ASecondControllerRemovesItsOwnObjectAndStartsNothing) {
+    const Ref<SceneObject> client = StartEditor();
+    const size_t managers = GameModel::Instance()._controllerDict.size();
+    const Ref<SceneObject> second = SceneObject::Create("another");
+    second->AddComponent<GameControl>();
+    RunFrames();
+
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(client);
+    EXPECT_EQ(GameModel::Instance()._controllerDict.size(), managers);
+    EXPECT_EQ(GameControl::GetInstance()->GetObject().name, "client");
+}
+
+TEST_F(StartUp, AManagerThatFailsToStartStopsThoseAfterItButTheEditorStillBecomesReady) {
+    FakeCoordinator::failInit = true;
+    StartEditor();
+
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("The coordinator cannot start")));
+    EXPECT_TRUE(GameModel::Instance()._controllerDict.size() == 18);
+    // All were bound as a group; the initialisation pass ended at the coordinator.
+    EXPECT_FALSE(GameModel::GetController<FakeCoordinator>()->isInit);
+    EXPECT_TRUE(GameModel::GetController<ModelManager>()->isInit);
+    EXPECT_FALSE(GameModel::GetController<SkinManager>()->isInit);
+    EXPECT_TRUE(GameModel::Instance().isGameReady);
+    EXPECT_EQ(std::ranges::count(log.TakeLines(), std::string("初始化完成")), 1);
+}
+
+TEST_F(StartUp, RoutinesRunOnTheControllerFoundThroughTheClient) {
+    EXPECT_THROW(GameControl::StartCorotine([]() -> Routine { co_return; }()), Error);
+
+    StartEditor();
+    int steps = 0;
+    const RoutineHandle handle = GameControl::StartCorotine([](int& count) -> Routine {
+        for (;;) {
+            ++count;
+            co_await NextFrame();
+        }
+    }(steps));
+    RunFrames(2);
+    GameControl::StopCorotine(handle);
+    RunFrames(2);
+    EXPECT_EQ(steps, 3);
+    EXPECT_FALSE(handle.IsRunning());
+}
+
+}  // namespace
+}  // namespace KuvoLab
