@@ -2,11 +2,13 @@
 
 #include "ui/framework/framework_templates.h"
 #include "ui/widgets/helpers/composed_widgets.h"
+#include "ui/widgets/widget_templates.h"
 
 namespace KuvoLab {
 
 void RegisterEditor() {
     // One line per part of the editor, in the order in which they stand on each other.
+    RegisterWidgetTemplates();
     RegisterFrameworkTemplates();
     RegisterComposedWidgets();
 }

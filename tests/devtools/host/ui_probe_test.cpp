@@ -108,6 +108,16 @@ TEST_F(UiProbeTest, EitherHalfOfATwoStateNameFindsTheButton) {
     EXPECT_TRUE(UiProbe::Find("100").empty());
 }
 
+TEST_F(UiProbeTest, AnIconBesideTheLabelIsNotPartOfIt) {
+    const Ref<Button> button = Add("b1", "保存读取", {20, 20, 80, 80});
+    const Ref<RectTransform> icon = Place("Icon", {0, 40, 80, 40}, Ref(&button->GetTransform()));
+    const Ref<Text> glyph = icon->GetObject().AddComponent<Text>();
+    glyph->SetText("\ue161");
+    glyph->fontFamily = "Material Icons";
+    RunFrames();
+    EXPECT_EQ(UiProbe::Find("保存读取").size(), 1u);
+}
+
 TEST_F(UiProbeTest, WhatDoesNotShowIsNotFound) {
     Add("hidden", "隐藏", {20, 20, 80, 40})->GetObject().SetActive(false);
     Add("outside", "外面", {500, 20, 80, 40});
