@@ -8,8 +8,11 @@
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/event_system.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/device/screen.h"
 #include "platform/input/input.h"
 #include "support/engine_test.h"
+#include "ui/widgets/helpers/composed_widgets.h"
+#include "ui/widgets/widget_templates.h"
 
 namespace KuvoLab {
 
@@ -18,7 +21,11 @@ namespace KuvoLab {
 template <class Base = EngineTest>
 class WidgetTestOf : public Base {
 protected:
-    WidgetTestOf() {
+    /// The kit's templates are registered, and the screen is a landscape tablet's unless `screen` says otherwise.
+    explicit WidgetTestOf(Vec2Int screen = {1600, 1000}) {
+        Screen::Get().size = screen;
+        RegisterWidgetTemplates();
+        RegisterComposedWidgets();
         canvas = RectTransform::Create("Canvas")->GetObject().AddComponent<Canvas>();
         events = SceneObject::Create("Events")->AddComponent<EventSystem>();
         this->RunFrames();

@@ -20,10 +20,11 @@ constexpr float S = Style::kGap;
 constexpr float kHeight = 81.65f;
 constexpr Vec2 kLeft{0, 0.5f};
 
-/// The widget's own rectangle, `width` by a row's height, centred on its place.
+/// The widget's own rectangle, `width` by a row's height; a row places it by its left edge.
 void SizeRoot(SceneObject& root, float width) {
     RectTransform& rect = RectOf(root);
-    rect.SetPivot({0.5f, 0.5f});
+    rect.SetAnchors(kLeft);
+    rect.SetPivot(kLeft);
     rect.SetSizeDelta({width, kHeight});
 }
 

@@ -105,7 +105,7 @@ void GroupButton::Init(const std::string& title, std::span<const ButtonParams> p
     }
     bgRect->SetSizeDelta({W * static_cast<float>(n + 1) + S * static_cast<float>(n), W});
     sampleButton->SetActive(false);
-    FitRoot(*this, GetWidth(), GetHeight(), {0.5f, 0.5f});
+    FitRoot(*this, GetWidth(), GetHeight(), {0, 0.5f});
 }
 
 float GroupButton::GetWidth() {
@@ -141,7 +141,7 @@ void GroupButtonVert::Init(const std::string& title, std::span<const ButtonParam
     bgRect->SetPivot({0.5f, 1});
     bgRect->SetSizeDelta({W, S * count + W * (count + 1)});
     sampleButton->SetActive(false);
-    FitRoot(*this, W, (W + S) * count + W, {0.5f, 0});
+    FitRoot(*this, W, (W + S) * count + W, {0, 0.5f});
 }
 
 // ---- ManyButton
@@ -164,10 +164,9 @@ void ManyButton::Init(std::span<const ButtonParams> parms, std::span<const std::
         const float d = (W + S) * static_cast<float>(i);
         button->GetRect()->SetAnchoredPosition(isHor ? Vec2{d, 0} : Vec2{0, d});
     }
-    // The first button stands at the widget's origin, and the rectangle covers the whole run.
+    // The run starts at the widget's left edge, where a row places it.
     const float length = std::max(GetWidth(), W);
-    const float first = W / 2 / length;
-    FitRoot(*this, isHor ? length : W, isHor ? GetHeight() : length, isHor ? Vec2{first, 0.5f} : Vec2{0.5f, first});
+    FitRoot(*this, isHor ? length : W, isHor ? GetHeight() : length, {0, 0.5f});
 }
 
 float ManyButton::GetWidth() {
