@@ -95,10 +95,7 @@ void GroupButton::Init(const std::string& title, std::span<const ButtonParams> p
     buttons.clear();
     const size_t n = parms.size();
     for (size_t i = 0; i < n; ++i) {
-        const Ref<SceneObject> copy = sampleButton->Clone(bgRect->GetTransform());
-        copy->SetActive(true);
-        const Ref<CommonButton> button = copy->GetComponent<CommonButton>();
-        button->Init(parms[i]);
+        const Ref<CommonButton> button = CopyOfSample(bgRect->GetTransform(), parms[i]);
         buttons.push_back(button);
         KeepOneOn(parms[i]);
         button->GetRect()->SetAnchoredPosition({(static_cast<float>(i) + 1.5f) * (W + S) - 5, 0});
@@ -106,6 +103,16 @@ void GroupButton::Init(const std::string& title, std::span<const ButtonParams> p
     bgRect->SetSizeDelta({W * static_cast<float>(n + 1) + S * static_cast<float>(n), W});
     sampleButton->SetActive(false);
     FitRoot(*this, GetWidth(), GetHeight(), {0, 0.5f});
+}
+
+Ref<CommonButton> GroupButton::CopyOfSample(Ref<Transform> parent, const ButtonParams& parms) {
+    // A fresh button of the kit, set where the pattern is anchored.
+    const Ref<CommonButton> button = CommonButton::Create(std::move(parent), parms);
+    const RectTransform& pattern = *sampleButton->GetComponent<RectTransform>();
+    RectTransform& rect = *button->GetRect();
+    rect.SetAnchors(pattern.AnchorMin(), pattern.AnchorMax());
+    rect.SetPivot(pattern.Pivot());
+    return button;
 }
 
 float GroupButton::GetWidth() {
@@ -127,10 +134,7 @@ void GroupButtonVert::Init(const std::string& title, std::span<const ButtonParam
     buttons.clear();
     const size_t n = parms.size();
     for (size_t i = 0; i < n; ++i) {
-        const Ref<SceneObject> copy = sampleButton->Clone(GetTransform());
-        copy->SetActive(true);
-        const Ref<CommonButton> button = copy->GetComponent<CommonButton>();
-        button->Init(parms[i]);
+        const Ref<CommonButton> button = CopyOfSample(GetTransform(), parms[i]);
         buttons.push_back(button);
         KeepOneOn(parms[i]);
         button->GetRect()->SetAnchoredPosition({W / 2, (W + S) * static_cast<float>(i)});

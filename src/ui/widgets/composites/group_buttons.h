@@ -58,6 +58,10 @@ public:
     void Init(const std::string& title, std::span<const ButtonParams> parms);
 
     float GetWidth() override;
+
+protected:
+    /// A button made like the pattern, from a copy of the record, with no extra events.
+    Ref<CommonButton> CopyOfSample(Ref<Transform> parent, const ButtonParams& parms);
 };
 
 /// The same group in a column, the title above the buttons.
