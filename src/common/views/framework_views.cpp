@@ -41,7 +41,8 @@ void TipsView::OnShowMessage(const std::string& msg, bool isToon) {
     text->color = kWhite;
     if (!isToon) return;
     const Ref<Text> faded = text;
-    fade_ = TweenFloat(faded, 1, 0, [faded](float alpha) { faded->color.a = alpha; }, {.seconds = kFadeSeconds});
+    fade_ = TweenFloat(faded, 1, 0, [faded](float alpha) { faded->color.a = alpha; },
+                       {.seconds = kFadeSeconds, .ease = Ease::Linear});
 }
 
 void StartView::Init() {

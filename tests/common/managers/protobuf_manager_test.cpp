@@ -1,10 +1,12 @@
 #include "common/managers/protobuf_manager.h"
 
+#include "common/models/res_object.h"
 #include "core/bus/native_bridge.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
 #include "core/events/model_event.h"
+#include "core/preferences/preference_setting_com.h"
 #include "core/undo/oper_stack_com.h"
 #include "messages/Painting.pb.h"
 #include "platform/ik/full_body_ik.h"
@@ -99,6 +101,20 @@ TEST_F(CommandSender, ToolSwitchesQueueTheirCommandWithTheValueGiven) {
     }
 }
 
+TEST_F(CommandSender, AListedActorIsAddedFromTheCacheAndAUriThatLeadsOutIsRefused) {
+    PreferenceSettingCom::Values().isAutoRank = true;
+    EventManager::Post(MODEL_EVENT::ADD_ACTOR, ResObject{.uri = "/ch/ch_mannequin.kvb", .file_name = "ch_mannequin"});
+    const auto request = TakeOne<pb::AddActor>(pb::Command::AddActor);
+    EXPECT_EQ(request.id(), "ch_mannequin");
+    EXPECT_EQ(request.path(), (dataFolder / "file_cache/android/ch/ch_mannequin.kvb").string());
+    EXPECT_EQ(request.postype(), pb::AddActor::Center);
+    EXPECT_TRUE(request.isautorank());
+
+    EventManager::Post(MODEL_EVENT::ADD_ACTOR, ResObject{.uri = "../../../etc/passwd", .file_name = "passwd"});
+    EXPECT_THAT(TakeQueued(), IsEmpty());
+    EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
 TEST_F(CommandSender, DeletingAlwaysNamesTheSelectionAndTheEngineDeletesIt) {
     ArchiveActor& actor = AddActor();
     Select(actor);
@@ -147,6 +163,14 @@ TEST_F(CommandSender, ViewModesSendTheScreenOnlyForDefaultAndHideTheGizmoOnlyFor
         EXPECT_EQ(sceneGizmo, c.gizmo) << Mode::ViewMode_Name(c.mode);
         EXPECT_EQ(manager->mode, c.mode);
     }
+}
+
+TEST_F(CommandSender, TheHostHearsTheViewModeOnceTheEngineHasAppliedIt) {
+    EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, pb::SetViewMode::Default);
+    const auto echo = Await<pb::SetViewMode>();
+    EXPECT_EQ(echo.mode(), pb::SetViewMode::Default);
+    EXPECT_EQ(echo.mixedviewsize().width(), 540);
+    EXPECT_EQ(echo.mixedviewsize().height(), 960);
 }
 
 TEST_F(CommandSender, TheCameraViewFitsTheOpenPage) {

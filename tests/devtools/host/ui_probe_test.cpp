@@ -1,5 +1,6 @@
 #include "devtools/host/ui_probe.h"
 
+#include "common/control/game_control.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -23,6 +24,8 @@ using testing::HasSubstr;
 class UiProbeTest : public EditorTest {
 protected:
     UiProbeTest() : EditorTest(Device{.screen = {400, 300}, .dpi = 200}) {
+        // Once the editor is up, the scene stays, and this canvas lies over the editor's.
+        RunUntil([] { return BaseGameControl::isInit(); }, "the editor's start");
         canvas = RectTransform::Create("TestCanvas")->GetObject().AddComponent<Canvas>();
         canvas->order = 100;
         if (!EventSystem::Current()) SceneObject::Create("Events")->AddComponent<EventSystem>();

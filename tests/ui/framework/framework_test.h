@@ -7,6 +7,9 @@
 #include "common/models/game_model.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
+#include "platform/canvas/event_system.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/input/input.h"
 #include "support/engine_test.h"
 #include "ui/framework/framework_templates.h"
 
@@ -50,6 +53,22 @@ protected:
         client->AddComponent<GameControl>();
         RunFrames();
         return client;
+    }
+
+    /// Taps the centre of `target`, once a ray cast there has shown that nothing covers it.
+    void TapAt(Ref<Transform> target) {
+        RunFrames();
+        const Vec2 centre = target->GetObject().GetComponent<RectTransform>()->WorldRect().Center();
+        std::vector<UiHit> hits;
+        EventSystem::Raycast(centre, hits);
+        ASSERT_FALSE(hits.empty()) << target->GetName() << " is not hit at its centre";
+        const Transform& hit = hits[0].object->GetTransform();
+        ASSERT_TRUE(&hit == &*target || hit.IsChildOf(target))
+            << hits[0].object->name << " covers " << target->GetName();
+        Input::FeedTouch(0, TouchPhase::Began, centre);
+        RunFrames();
+        Input::FeedTouch(0, TouchPhase::Ended, centre);
+        RunFrames();
     }
 
     /// The type names of the registered managers, in registry order.

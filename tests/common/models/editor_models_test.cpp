@@ -1,0 +1,99 @@
+#include "common/models/editor_models.h"
+
+#include "common/managers/download_manager.h"
+#include "common/models/data_model.h"
+#include "common/models/layer_model.h"
+#include "common/views/base_view.h"
+#include "platform/device/folders.h"
+#include "platform/io/files.h"
+#include "platform/post/volume.h"
+#include "support/engine_test.h"
+
+namespace KuvoLab {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Pair;
+using testing::SizeIs;
+
+using EditorModels = Kuvo3::EngineTest;
+
+TEST_F(EditorModels, TheLocalCacheIsListedByFolderWithItsOwnFilesUnderTheEmptyName) {
+    const fs::path cache = DataFolder() / "file_cache";
+    fs::create_directories(cache / "a" / "b");
+    WriteFile(cache / "a" / "b" / "hat.kvb", "x");
+    WriteFile(cache / "res.json", "[]");
+    DataModel& model = DataModel::Instance();
+    model.localDict["stale"] = {};
+
+    model.ScanLocalDir();
+
+    EXPECT_THAT(model.localDict, ElementsAre(Pair("", ElementsAre(cache / "res.json")),
+                                             Pair((fs::path("a") / "b").string(), ElementsAre(cache / "a/b/hat.kvb"))));
+}
+
+TEST_F(EditorModels, TheIkTablesAreReadOnceAndSplitTheirLists) {
+    DataModel& model = DataModel::Instance();
+    const fkconfig* arm = model.GetFkConfig("LeftArm");
+    ASSERT_TRUE(arm);
+    EXPECT_THAT(arm->paths, ElementsAre("LeftShoulder", "LeftArm", "LeftForeArm", "LeftHand"));
+    EXPECT_FALSE(model.GetFkConfig("Tail"));
+    const ikconfig* foot = model.GetIkConfig("LeftFoot");
+    ASSERT_TRUE(foot);
+    EXPECT_TRUE(foot->isIk);
+    EXPECT_THAT(foot->extra_iks, ElementsAre("LeftLegBend", "LeftHeel", "LeftToe"));
+    // Kept: a second look finds the same row.
+    EXPECT_EQ(model.GetFkConfig("LeftArm"), arm);
+}
+
+TEST_F(EditorModels, AConfigurationThatDoesNotParseKeepsThePreviousOne) {
+    DataModel& model = DataModel::Instance();
+    EXPECT_EQ(model.GetConfigWithName("body_config"), "");
+    model.SetConfigsData(R"({"body_config": "[1]"})");
+    model.SetConfigsData("{not json");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("配置解析异常")));
+    EXPECT_EQ(model.GetConfigWithName("body_config"), "[1]");
+    EXPECT_EQ(model.GetConfigWithName("head_config"), "");
+}
+
+TEST_F(EditorModels, TheResourceListIsFiledByUrlAndByFolder) {
+    const fs::path list = DataFolder() / "res.json";
+    WriteFile(list, R"([
+        {"uri": "ch/girl/girl_01.kvb", "display_name": "少女", "name": "girl", "id": "1"},
+        {"uri": "ch/girl/girl_02.v2.kvb", "display_name": "", "name": "girl2", "id": "2"},
+        {"uri": "prop/chair.kvb", "display_name": "椅子", "name": "chair", "id": "3"},
+        {"uri": "prop/chair.kvb", "display_name": "新椅子", "name": "chair", "id": "4"}
+    ])");
+    DownloadManager::LoadResConfig(list);
+
+    const DataModel& model = DataModel::Instance();
+    ASSERT_THAT(*model.resList, SizeIs(4));
+    EXPECT_EQ(model.resList->at(1).file_name, "girl_02.v2");
+    EXPECT_EQ(model.resList->at(1).url, "ch/girl/girl_02.v2");
+    EXPECT_THAT(model.resDict->folders.at("ch").folders.at("girl").list, SizeIs(2));
+    EXPECT_THAT(model.resDict->folders.at("prop").list, SizeIs(2));
+    // A later record of the same address replaces the earlier one.
+    EXPECT_EQ(model.uriDict.at("prop/chair").id, "4");
+    EXPECT_THAT(model.uriDict, SizeIs(3));
+}
+
+TEST_F(EditorModels, AMissingEffectIsAddedSwitchedOffOnce) {
+    EXPECT_THROW(RenderModel::Instance().GetVolumeComponet<Bloom>(), Error);
+    const Ref<Volume> volume = SceneObject::Create("volume")->AddComponent<Volume>();
+    RenderModel& model = RenderModel::Instance();
+    Bloom& added = model.GetVolumeComponet<Bloom>();
+    EXPECT_FALSE(added.active);
+    EXPECT_EQ(&model.GetVolumeComponet<Bloom>(), &added);
+    EXPECT_EQ(model.GetVolume(), volume);
+}
+
+TEST_F(EditorModels, NoLayerIsFoundBeforeTheUiLayerExists) {
+    EXPECT_FALSE(LayerModel::Instance().GetLayer(KVUILayer::UI));
+    EXPECT_FALSE(BaseView::CreateView("LoadingView", true, KVUILayer::UI));
+    EXPECT_THAT(TakeErrors(), SizeIs(1));
+}
+
+}  // namespace
+}  // namespace KuvoLab

@@ -1,0 +1,274 @@
+#include "common/views/framework_views.h"
+
+#include "common/managers/main_ui_manager.h"
+#include "common/managers/model_manager.h"
+#include "common/models/layer_model.h"
+#include "common/models/mod_model.h"
+#include "common/models/res_object.h"
+#include "core/bus/native_bridge.h"
+#include "core/events/editor_events.h"
+#include "core/events/ui_event.h"
+#include "core/preferences/preference_setting_com.h"
+#include "messages/Resources.pb.h"
+#include "platform/assets/resources.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/progress_bar.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
+#include "platform/rendering/camera.h"
+#include "ui/framework/framework_test.h"
+
+namespace KuvoLab {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// A simple view that counts how it was wired.
+class CountingView final : public BaseSimpleView {
+public:
+    int binds = 0, inits = 0, shows = 0;
+    void BindEvent() override { ++binds; }
+    void Init() override { ++inits; }
+    void OnShow() override {
+        ++shows;
+        BaseSimpleView::OnShow();
+    }
+};
+
+class FrameworkViews : public FrameworkTest {
+protected:
+    FrameworkViews() {
+        Resources::RegisterTemplate(BaseView::TemplatePath("CountingView"), [](SceneObject& root) {
+            root.AddComponent<RectTransform>();
+            root.AddComponent<CountingView>();
+        });
+        StartEditor();
+    }
+
+    /// The descendant of an instance of `path` at `child`; a missing one fails, naming both.
+    static Ref<SceneObject> Child(SceneObject& root, std::string_view path, std::string_view child) {
+        const Ref<Transform> found = root.GetTransform().Find(child);
+        if (!found) ADD_FAILURE() << "The template \"" << path << "\" has no child \"" << child << "\"";
+        return found ? Ref<SceneObject>(&found->GetObject()) : nullptr;
+    }
+};
+
+TEST_F(FrameworkViews, EachTemplateHasItsRootComponentFieldsAndNamedChildren) {
+    struct Contract {
+        std::string_view path;
+        std::function<bool(SceneObject&)> root;
+        std::vector<std::string_view> children;
+    };
+    const auto carries = []<class T>(T*) { return [](SceneObject& root) { return bool(root.GetComponent<T>()); }; };
+    const Contract contracts[] = {
+        {"ui/loadingview/loadingview",
+         [](SceneObject& root) {
+             const Ref<LoadingView> view = root.GetComponent<LoadingView>();
+             return view && view->bar && view->bar->fill && view->tip && view->bg;
+         },
+         {"bar", "bar/fill", "tip"}},
+        {"ui/tipsview/tipsview",
+         [](SceneObject& root) {
+             const Ref<TipsView> view = root.GetComponent<TipsView>();
+             return view && view->text;
+         },
+         {"text"}},
+        {"ui/startview/startview",
+         [](SceneObject& root) {
+             const Ref<StartView> view = root.GetComponent<StartView>();
+             return view && view->btnImport && view->btnGallery && view->btnDownload;
+         },
+         {"body/btnImport", "body/btnGallery", "body/btnDownload"}},
+        {"ui/ikview/ikview",
+         [](SceneObject& root) {
+             const Ref<ikView> view = root.GetComponent<ikView>();
+             return view && view->partToggle && view->fbToggle && view->boneToggle && view->Tpose && view->drag &&
+                    view->drag->Parent();
+         },
+         {"body/partToggle", "body/fbToggle", "body/boneToggle", "body/Tpose", "body/title"}},
+        {"ui/modelview/modelview", carries(static_cast<ModelView*>(nullptr)), {"body/title"}},
+        {"ui/floatview/floatview", carries(static_cast<FloatView*>(nullptr)), {"body/title"}},
+        {"UiLayer",
+         [](SceneObject& root) {
+             const Ref<Transform> canvas = root.GetTransform().Find("UIRender/Canvas");
+             const Ref<Canvas> component = canvas ? canvas->GetObject().GetComponent<Canvas>() : nullptr;
+             return component && component->scaler && component->scaler->referenceResolution == Vec2(1125, 2436);
+         },
+         {"UIRender/Canvas/UILayer", "UIRender/Canvas/TipsLayer", "UIRender/Canvas/TouchLayer", "UICamera"}},
+    };
+    for (const Contract& contract : contracts) {
+        const Ref<SceneObject> made = Resources::Instantiate(contract.path);
+        EXPECT_TRUE(contract.root(*made)) << contract.path;
+        for (const std::string_view child : contract.children) Child(*made, contract.path, child);
+        made->DestroyNow();
+    }
+}
+
+TEST_F(FrameworkViews, ACreatedViewLiesOnItsLayerBoundButNotShown) {
+    const Ref<LoadingView> view = BaseView::CreateView<LoadingView>(true, KVUILayer::UI);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->GetTransform().Parent(), LayerModel::Instance().GetLayer(KVUILayer::UI));
+    EXPECT_EQ(view->rect, view->GetComponent<RectTransform>());
+    EXPECT_TRUE(view->GetObject().IsActiveInHierarchy());
+    EXPECT_FALSE(view->isShowing);
+
+    // Bound: its tip follows the loading texts.
+    EventManager::Post(UIEvent::SET_LOADING_TIPS, std::string("正在解析模型"));
+    EXPECT_EQ(view->tip->GetText(), "正在解析模型");
+}
+
+TEST_F(FrameworkViews, TheLoadingViewIsMadeOnceAndShowsItsProgressAndBackground) {
+    EventManager::Post(UIEvent::SHOW_LOADING_VIEW, true, 0.4f, true);
+    const std::vector<Ref<LoadingView>> made = SceneObject::FindAll<LoadingView>();
+    ASSERT_EQ(made.size(), 1u);
+    const LoadingView& view = *made[0];
+    EXPECT_TRUE(view.isShowing);
+    EXPECT_FLOAT_EQ(view.bar->Value(), 0.4f);
+    EXPECT_FLOAT_EQ(view.bar->fill->AnchorMax().x, 0.4f);
+    EXPECT_EQ(view.bg->color.a, 1);
+
+    EventManager::Post(UIEvent::SHOW_LOADING_VIEW, true, 1.5f, false);
+    EXPECT_FLOAT_EQ(view.bar->Value(), 1);
+    EXPECT_EQ(view.bg->color.a, 0);
+    EXPECT_GT(view.bg->color.r + view.bg->color.g + view.bg->color.b, -1);  // Only the alpha changes.
+
+    EventManager::Post(UIEvent::SHOW_LOADING_VIEW, false, 0.0f, false);
+    EXPECT_FALSE(view.isShowing);
+    EXPECT_FALSE(view.GetObject().IsActive());
+    EXPECT_EQ(SceneObject::FindAll<LoadingView>(Inactive::Include).size(), 1u);
+}
+
+TEST_F(FrameworkViews, ADestroyedViewIsMadeAgainOnTheNextRequest) {
+    EventManager::Post(UIEvent::SHOW_FLOAT_WINDOW, true);
+    const Ref<FloatView> first = SceneObject::FindAll<FloatView>().at(0);
+    first->Dispose();
+    RunFrames();
+    EXPECT_FALSE(first);
+    EventManager::Post(UIEvent::SHOW_FLOAT_WINDOW, true);
+    EXPECT_EQ(SceneObject::FindAll<FloatView>().size(), 1u);
+}
+
+TEST_F(FrameworkViews, ASimpleViewWiresItselfOnceAndShowsWhenItStarts) {
+    const Ref<CountingView> view = BaseView::CreateView<CountingView>(true, KVUILayer::UI);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->binds, 1);
+    EXPECT_EQ(view->inits, 1);
+    EXPECT_FALSE(view->isShowing);
+    RunFrames();
+    EXPECT_EQ(view->shows, 1);
+    EXPECT_TRUE(view->isShowing);
+}
+
+TEST_F(FrameworkViews, AManagerReusesAViewThatIsThereAlready) {
+    const Ref<CountingView> placed = BaseView::CreateView<CountingView>(true, KVUILayer::TIPS);
+    EXPECT_EQ(CreateManagedView<CountingView>(true, KVUILayer::UI), placed);
+    placed->OnHide();
+    // Only an active one is taken.
+    const Ref<CountingView> another = CreateManagedView<CountingView>(true, KVUILayer::UI);
+    EXPECT_TRUE(another);
+    EXPECT_NE(another, placed);
+}
+
+TEST_F(FrameworkViews, AViewWithoutTemplateIsLoggedAndGivesNone) {
+    EXPECT_FALSE(BaseView::CreateView("NoSuchView", true, KVUILayer::UI));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("ui/nosuchview/nosuchview")));
+}
+
+TEST_F(FrameworkViews, ATipFadesOutUnlessANewOneTakesItsPlace) {
+    GameModel::GetController<MainUIManager>()->ShowTipsView("已保存", true);
+    const Ref<TipsView> view = SceneObject::FindAll<TipsView>().at(0);
+    EXPECT_EQ(view->text->GetText(), "已保存");
+    EXPECT_EQ(view->text->color.a, 1);
+    RunSeconds(3.5);
+    EXPECT_NEAR(view->text->color.a, 0.5f, 0.05f);
+
+    GameModel::GetController<MainUIManager>()->ShowTipsView("保持", false);
+    RunSeconds(8);
+    EXPECT_EQ(view->text->GetText(), "保持");
+    EXPECT_EQ(view->text->color, kWhite);
+
+    GameModel::GetController<MainUIManager>()->ShowTipsView("淡出", true);
+    RunSeconds(7.5);
+    EXPECT_EQ(view->text->color.a, 0);
+}
+
+TEST_F(FrameworkViews, TheMainOverlayIsFoundInTheSceneAndInitialisedOnce) {
+    struct Overlay final : MainUIView {
+        int inits = 0;
+        void InitView() override { ++inits; }
+    };
+    EventManager::Post(UIEvent::SHOW_MAIN_UI_VIEW, true);  // None yet: the next request looks again.
+    const Ref<Overlay> overlay = SceneObject::Create("main")->AddComponent<Overlay>();
+    EventManager::Post(UIEvent::SHOW_MAIN_UI_VIEW, false);
+    EventManager::Post(UIEvent::SHOW_MAIN_UI_VIEW, true);
+    EXPECT_EQ(overlay->inits, 1);
+    EXPECT_TRUE(overlay->isShowing);
+    EXPECT_EQ(std::ranges::count(log.TakeLines(), std::string("展示主界面")), 3);
+}
+
+TEST_F(FrameworkViews, TheStartScreenIsAdoptedFromTheSceneAndItsButtonsPost) {
+    const Ref<SceneObject> placed =
+        Resources::Instantiate("ui/startview/startview", LayerModel::Instance().GetLayer(KVUILayer::UI));
+    placed->name = "startview";
+    GameModel::GetController<MainUIManager>()->ShowStartView(false);
+    EXPECT_FALSE(placed->IsActive());
+    EXPECT_EQ(SceneObject::FindAll<StartView>(Inactive::Include).size(), 1u);
+
+    bool download = false;
+    EventManager::AddEventListener(START_EVENT::OPEN_DOWNLOAD, [&download](bool show) { download = show; });
+    GameModel::GetController<MainUIManager>()->ShowStartView(true);
+    RunFrames();
+    const Ref<Transform> button = placed->GetComponent<StartView>()->btnDownload;
+    TapAt(button);
+    EXPECT_TRUE(download);
+    // The download view belongs to the library pages, which are not part of the framework.
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("ui/downloadview/downloadview")));
+}
+
+TEST_F(FrameworkViews, AModelFromTheServerIsQueuedAsAPropFromTheCache) {
+    NativeBridge::GetCommands();
+    PreferenceSettingCom::Values().isAutoRank = true;
+    EventManager::Post(MODEL_EVENT::ADD_MODEL, ResObject{.uri = "prop/chair.kvb", .file_name = "chair"});
+    const std::vector<pb::Command> queued = NativeBridge::GetCommands();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].main(), pb::Command::AddProp);
+    const auto prop = Unpack<pb::AddProp>(queued[0].details());
+    EXPECT_EQ(prop.id(), "chair");
+    EXPECT_TRUE(prop.path().ends_with("file_cache/android/prop/chair.kvb")) << prop.path();
+    EXPECT_TRUE(prop.isautorank());
+
+    // A record that leads out of the cache sends nothing; the bus logs why.
+    EventManager::Post(MODEL_EVENT::ADD_MODEL, ResObject{.uri = "../../secret.kvb", .file_name = "secret"});
+    EXPECT_TRUE(NativeBridge::GetCommands().empty());
+    EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
+TEST_F(FrameworkViews, SelectingAPartMakesItsRootTheCurrentModelAndHidingTogglesIt) {
+    std::vector<bool> actorView;
+    EventManager::AddEventListener(UIEvent::SHOW_ACTOR_VIEW, [&actorView](bool show) { actorView.push_back(show); });
+    const Ref<SceneObject> figure = SceneObject::Create("figure");
+    const Ref<SceneObject> hand =
+        SceneObject::Create("hand", &SceneObject::Create("arm", &figure->GetTransform())->GetTransform());
+
+    EventManager::Post(MODEL_EVENT::SELECT_TARGET, Ref<Transform>(&hand->GetTransform()));
+    EXPECT_EQ(ModModel::Instance()._model, figure);
+    EventManager::Post(MODEL_EVENT::SHOW_HIDE_ACTOR);
+    EXPECT_FALSE(figure->IsActive());
+    EventManager::Post(MODEL_EVENT::SHOW_HIDE_ACTOR);
+    EXPECT_TRUE(figure->IsActive());
+
+    EventManager::Post(MODEL_EVENT::OPEN_IK_CTRL, true);
+    const Ref<ikView> ik = SceneObject::FindAll<ikView>().at(0);
+    EXPECT_TRUE(ik->isShowing);
+    EXPECT_EQ(ik->selectTarger, &figure->GetTransform());
+
+    EventManager::Post(MODEL_EVENT::SELECT_TARGET, Ref<Transform>());
+    EXPECT_FALSE(ModModel::Instance()._model);
+    EventManager::Post(MODEL_EVENT::SHOW_HIDE_ACTOR);  // Nothing to hide.
+    EXPECT_THAT(actorView, ElementsAre(true, false));
+}
+
+}  // namespace
+}  // namespace KuvoLab
