@@ -106,8 +106,9 @@ void BuildColorBoard(SceneObject& root) {
     const Vec2 mainSize{kPad * 2 + board->width, kPad * 3 + board->height + Style::kCell};
     SceneObject& main = Style::AddRect(root, "ColorBoardMain", kCentre, kCentre, kCentre, {0, 0}, mainSize);
     Style::AddPanelFrame(main);
-    SceneObject& field =
-        Style::AddRect(main, "image", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -kPad}, {board->width, board->height});
+    // Centred on its position, from which the field's picks are measured.
+    SceneObject& field = Style::AddRect(main, "image", {0.5f, 1}, {0.5f, 1}, kCentre, {0, -kPad - board->height / 2},
+                                        {board->width, board->height});
     board->image = field.AddComponent<RawImage>();
     const Ref<ColorSelecter> selecter = field.AddComponent<ColorSelecter>();
     selecter->rect = RectOf(field);

@@ -13,6 +13,7 @@
 #include "platform/graphics/texture.h"
 #include "platform/image/image.h"
 #include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/helpers/template_parts.h"
 
 namespace KuvoLab {
 
@@ -124,8 +125,8 @@ Ref<HSVColorBoard> HSVColorBoard::Create(Ref<Transform> parent, Color beginColor
 void HSVColorBoard::Init(Color beginColor) {
     const Vec3 hsv = RgbToHsv(beginColor);
     h = hsv.x, s = hsv.y, v = hsv.z;
-    if (cancelBtn) cancelBtn->Refesh(TagButton("取消", ButtonType::SingleButton, ButtonState::Enable));
-    if (closeBtn) closeBtn->Refesh(TagButton("关闭", ButtonType::SingleButton, ButtonState::Enable));
+    if (cancelBtn) TemplateParts::Apply(*cancelBtn, TagButton("取消", ButtonType::SingleButton, ButtonState::Enable));
+    if (closeBtn) TemplateParts::Apply(*closeBtn, TagButton("关闭", ButtonType::SingleButton, ButtonState::Enable));
     EventManager::AddEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &HSVColorBoard::OnColorBoardOpeartion);
 
     cs = Resources::Load<ComputeProgram>("Shader/Painting/HSVColor");
@@ -288,9 +289,10 @@ Ref<ColorBoard> ColorBoard::Create(Ref<Transform> parent) {
 }
 
 void ColorBoard::SetUp() {
-    if (pureColorBtn) pureColorBtn->Refesh(TagButton("纯色", ButtonType::SingleToggle, ButtonState::UnSelected));
-    if (cancelBtn) cancelBtn->Refesh(TagButton("取消", ButtonType::SingleButton, ButtonState::Enable));
-    if (closeBtn) closeBtn->Refesh(TagButton("关闭", ButtonType::SingleButton, ButtonState::Enable));
+    if (pureColorBtn)
+        TemplateParts::Apply(*pureColorBtn, TagButton("纯色", ButtonType::SingleToggle, ButtonState::UnSelected));
+    if (cancelBtn) TemplateParts::Apply(*cancelBtn, TagButton("取消", ButtonType::SingleButton, ButtonState::Enable));
+    if (closeBtn) TemplateParts::Apply(*closeBtn, TagButton("关闭", ButtonType::SingleButton, ButtonState::Enable));
     EventManager::AddEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &ColorBoard::OnColorBoardOpeartion);
     DrawField();
 }

@@ -9,6 +9,7 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {
@@ -19,11 +20,13 @@ constexpr float W = ButtonDefines::buttionWidth;
 constexpr float S = ButtonDefines::buttionSpace;
 
 void RefreshIf(const Ref<CommonButton>& button, bool matches, const ButtonParams& parms) {
-    if (button && matches) button->Refesh(parms);
+    if (button && button->button && matches) button->Refesh(parms);
 }
 
 bool NameIs(const Ref<CommonButton>& button, const std::string& name) { return button && button->GetName() == name; }
-bool TypeIs(const Ref<CommonButton>& button, ButtonType type) { return button && button->Type() == type; }
+bool TypeIs(const Ref<CommonButton>& button, ButtonType type) {
+    return button && TemplateParts::KindOf(*button) == type;
+}
 bool IdIs(const Ref<CommonButton>& button, const std::string& id) { return button && button->refreshID == id; }
 
 /// Gives the widget's own rectangle the size of what it holds.
@@ -207,7 +210,7 @@ void TripleButton::RefeshButton(const std::string& btnName, const ButtonParams& 
 }
 
 void TripleButton::RefeshButtonByIndex(int index, const ButtonParams& parms) {
-    if (index >= 0 && index < 3) RefreshIf(Buttons()[index], true, parms);
+    if (index >= 0 && index < 3) RefreshIf(Buttons()[static_cast<size_t>(index)], true, parms);
 }
 
 void TripleButton::RefeshButtonByType(ButtonType type, const ButtonParams& parms) {

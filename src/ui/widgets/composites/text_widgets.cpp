@@ -8,6 +8,7 @@
 #include "platform/text/utf8.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/group_buttons.h"
+#include "ui/widgets/helpers/template_parts.h"
 
 namespace KuvoLab {
 
@@ -71,7 +72,7 @@ void BindingButton::RefeshButtonByIndex(int index, const ButtonParams& parms) {
 
 void BindingButton::RefeshButtonByType(ButtonType type, const ButtonParams& parms) {
     for (const Ref<CommonButton>& button : {bindButton, unbindButton}) {
-        if (button && button->Type() == type) button->Refesh(parms);
+        if (button && TemplateParts::KindOf(*button) == type) button->Refesh(parms);
     }
 }
 
@@ -116,7 +117,7 @@ void TextArea::Init(const std::string& title, const std::string& beginText, cons
                     std::span<const std::string> eventList, std::span<const std::any> parameterList) {
     if (titleArea) titleArea->SetText(title);
     textArea->SetTextSilently(beginText);
-    if (button) button->Refesh(parms);
+    if (button) TemplateParts::Apply(*button, parms);
     events.assign(eventList.begin(), eventList.end());
     parameters.assign(parameterList.begin(), parameterList.end());
     textArea->SetInteractable(enable);
@@ -143,7 +144,7 @@ void TextArea::RefeshButtonByIndex(int index, const ButtonParams& parms) {
 }
 
 void TextArea::RefeshButtonByType(ButtonType type, const ButtonParams& parms) {
-    if (button && button->Type() == type) button->Refesh(parms);
+    if (button && TemplateParts::KindOf(*button) == type) button->Refesh(parms);
 }
 
 void TextArea::RefeshButtonByID(const std::string& id, const ButtonParams& parms) {

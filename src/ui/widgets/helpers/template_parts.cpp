@@ -9,6 +9,16 @@
 
 namespace KuvoLab::TemplateParts {
 
+void Apply(CommonButton& button, const ButtonParams& parms) {
+    if (button.button) {
+        button.Refesh(parms);
+    } else {
+        button.Init(parms);
+    }
+}
+
+ButtonType KindOf(const CommonButton& button) { return button.button ? button.Type() : ButtonType::None; }
+
 RectTransform& RectOf(SceneObject& object) { return *object.GetOrAddComponent<RectTransform>(); }
 
 CommonButton& AddButton(SceneObject& parent, std::string name, Vec2 anchor, Vec2 position) {

@@ -71,7 +71,8 @@ TEST_F(Composites, ATripleButtonOfTwoRecordsReportsTheErrorAndStaysAsItWas) {
     EXPECT_THAT(*line.posts, testing::ElementsAre(std::tuple{std::string(TripleButton::kCountError)}));
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr(TripleButton::kCountError)));
     EXPECT_EQ(triple->titleText->GetText(), "");
-    EXPECT_EQ(triple->button1->Type(), ButtonType::None);
+    EXPECT_FALSE(triple->button1->button);  // No kind.
+    triple->RefeshButtonByType(ButtonType::SingleButton, Record("x"));
     EXPECT_FLOAT_EQ(triple->curRow, 0);
 }
 
