@@ -4,13 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "common/models/layer_model.h"
+#include "common/views/base_view.h"
 #include "core/events/event_manager.h"
+#include "platform/assets/resources.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/event_system.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/device/screen.h"
 #include "platform/input/input.h"
 #include "support/engine_test.h"
+#include "ui/framework/framework_templates.h"
 #include "ui/widgets/helpers/composed_widgets.h"
 #include "ui/widgets/widget_templates.h"
 
@@ -29,6 +33,16 @@ protected:
         canvas = RectTransform::Create("Canvas")->GetObject().AddComponent<Canvas>();
         events = SceneObject::Create("Events")->AddComponent<EventSystem>();
         this->RunFrames();
+    }
+
+    /// Makes the editor's canvas and its layers, on which views are placed, and returns the views' layer.
+    Ref<Transform> UseEditorLayers() {
+        RegisterFrameworkTemplates();
+        const Ref<SceneObject> layers = Resources::Instantiate("UiLayer");
+        LayerModel::Instance().render = layers;
+        LayerModel::Instance().Refresh();
+        this->RunFrames();
+        return LayerModel::Instance().GetLayer(KVUILayer::UI);
     }
 
     void Touch(TouchPhase phase, Vec2 at) {
