@@ -89,8 +89,8 @@ void SelectTransformView::BindEvent() {
     BindBackground(*this);
 }
 
-void SelectTransformView::OnEnable() {
-    if (!itemPrefab) return;
+void SelectTransformView::OnShow() {
+    BaseView::OnShow();
     archiveActors = Listed<ArchiveActor>(exclude);
     const auto pick = [](const std::vector<Ref<ArchiveBase>>& listed) {
         return [&listed](size_t i) {
@@ -127,8 +127,8 @@ void TransformTreeView::BindEvent() {
     BindBackground(*this);
 }
 
-void TransformTreeView::OnEnable() {
-    if (!itemPrefab) return;
+void TransformTreeView::OnShow() {
+    BaseView::OnShow();
     archiveActors = Listed<ArchiveActor>(exclude);
     FillObjectColumn(actorList, *itemPrefab, actorParent, archiveActors, [this](size_t i) {
         if (const Ref<ArchiveBase> actor = archiveActors.at(i)) OnSelectActor(*actor);

@@ -40,11 +40,10 @@ public:
     static Ref<SelectTransformView> SetShow(Action action, int exclude);
     static void OnSelectItem(ArchiveBase& data);
 
+    /// Shows the view with the lists made anew from the scene.
+    void OnShow() override;
     void Init() override;
     void BindEvent() override;
-
-private:
-    void OnEnable() override;
 };
 
 /// The shared pop-up that lists the scene's actors and then the transforms of the chosen one; a tap on a transform
@@ -70,11 +69,12 @@ public:
     void OnSelectActor(ArchiveBase& data);
     void OnSelectItem(const std::string& path, const std::string& name);
 
+    /// Shows the view with the actor list made anew from the scene and the transform list empty.
+    void OnShow() override;
     void Init() override;
     void BindEvent() override;
 
 private:
-    void OnEnable() override;
     void FillPaths();
 };
 
