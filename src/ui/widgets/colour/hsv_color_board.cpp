@@ -52,8 +52,15 @@ Color HsvToRgb(float h, float s, float v) { return Color::FromHsv({h, s, v}).Wit
 Vec3 RgbToHsv(Color color) { return color.ToHsv(); }
 
 Vec2 LocalInArea(const RectTransform& marker, Vec2 pointer) {
+    // Measured in the area's own units, which are screen pixels only on an unscaled canvas.
+    if (const Ref<RectTransform> area = marker.Parent()) return PointInRect(*area, pointer);
     const Vec3 world = marker.GetTransform().Position();
     return pointer - Vec2{world.x, world.y} + marker.AnchoredPosition();
+}
+
+Vec2 PointInRect(const RectTransform& area, Vec2 pointer) {
+    const Vec3 local = area.GetTransform().InverseTransformPoint({pointer.x, pointer.y, 0});
+    return Vec2{local.x, local.y} - area.LocalRect().Min();
 }
 
 bool InsideArea(Vec2 local, float maxPosX, float maxPosY) {
@@ -105,8 +112,8 @@ void ColorSelecterMix::OnClick(const PointerEvent& event) {
 }
 
 void ColorSelecter::Pick(Vec2 pointer) {
-    const Vec3 centre = rect->GetTransform().Position();
-    const Vec2 local = pointer - (Vec2{centre.x, centre.y} - 0.5f * Vec2{maxPosX, maxPosY});
+    // From the field's bottom left corner, its position being its centre.
+    const Vec2 local = PointInRect(*rect, pointer) - rect->LocalRect().Size() / 2 + 0.5f * Vec2{maxPosX, maxPosY};
     if (!InsideArea(local, maxPosX, maxPosY)) return;
     PostColorBoard({std::string("点击"), local});
 }

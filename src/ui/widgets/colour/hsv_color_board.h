@@ -33,8 +33,11 @@ Color HsvToRgb(float h, float s, float v);
 /// The hue, saturation and value of a colour's RGB.
 Vec3 RgbToHsv(Color color);
 
-/// The pointer relative to the origin of a marker's area: the marker sits at its anchored position in it.
+/// The pointer relative to the origin of a marker's area, its parent, in whose bottom left corner the marker is
+/// anchored.
 Vec2 LocalInArea(const RectTransform& marker, Vec2 pointer);
+/// A screen point in a rectangle's units, from its bottom left corner.
+Vec2 PointInRect(const RectTransform& area, Vec2 pointer);
 /// Whether a local point lies strictly inside an area of that size.
 bool InsideArea(Vec2 local, float maxPosX, float maxPosY);
 

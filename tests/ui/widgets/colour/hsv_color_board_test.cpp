@@ -34,7 +34,10 @@ protected:
 
     /// The screen point at a place of a marker's area, measured from the area's bottom left.
     static Vec2 InArea(const Component& area, Vec2 local) {
-        return area.GetObject().GetComponent<RectTransform>()->WorldRect().Min() + local;
+        const RectTransform& rect = *area.GetObject().GetComponent<RectTransform>();
+        const Vec2 at = rect.LocalRect().Min() + local;
+        const Vec3 screen = rect.GetTransform().TransformPoint({at.x, at.y, 0});
+        return {screen.x, screen.y};
     }
 
     std::shared_ptr<std::vector<BoardPost>> posts = std::make_shared<std::vector<BoardPost>>();
@@ -80,6 +83,18 @@ TEST_F(Board, TapsOnTheStripAndTheFieldPickHueSaturationAndValue) {
     posts->clear();
     Tap(InArea(*board->colorSelecterSV, {0, 100}));
     EXPECT_TRUE(posts->empty());
+}
+
+TEST_F(Board, PicksAreMeasuredInTheBoardsOwnUnitsOnTheEditorsScaledCanvas) {
+    const Ref<HSVColorBoard> board = HSVColorBoard::Create(UseEditorLayers(), {1, 0, 0, 1}, true);
+    RunFrames();
+    const Rect field = board->svImage->GetRect().WorldRect();
+    ASSERT_GT(std::abs(field.width - 699), 1) << "the canvas should not be one pixel to a unit";
+    Tap(InArea(*board->colorSelecterSV, {352, 252}));
+    EXPECT_NEAR(board->s, 0.5f, 1e-3f);
+    EXPECT_NEAR(board->v, 0.5f, 1e-3f);
+    Tap(InArea(*board->colorSelecterH, {40, 249.5f}));
+    EXPECT_NEAR(board->h, 0.5f, 1e-3f);
 }
 
 TEST_F(Board, InMixModeTheChosenMarkerDecidesWhichGradientColourAPickEdits) {
