@@ -1,5 +1,6 @@
 #include "common/managers/protobuf_manager.h"
 
+#include "animation/appreciation/appreciation_mode_com.h"
 #include "common/models/res_object.h"
 #include "core/bus/native_bridge.h"
 #include "core/events/editor_events.h"
@@ -10,6 +11,8 @@
 #include "core/undo/oper_stack_com.h"
 #include "messages/Painting.pb.h"
 #include "platform/ik/full_body_ik.h"
+#include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
 #include "scene/archive/archive_com.h"
 #include "support/actor_test.h"
 #include "viewport/input/input_com.h"
@@ -186,6 +189,22 @@ TEST_F(CommandSender, TheCameraViewFitsTheOpenPage) {
     EXPECT_NEAR(request.mixedstartpos().y(), (960 - request.mixedviewsize().height()) / 2, 1);
 }
 
+TEST_F(CommandSender, APresetOnShowWhosePageFillsTheScreenHidesTheBackground) {
+    const auto background = [] { return World::Com<LayerCom>()->layers->curView->bgLayer->GetObject().IsActive(); };
+    Send(Msg<pb::OpenPainting>(R"({"pageSize": {"width": 540, "height": 960},
+                                   "originSize": {"width": 540, "height": 960}})"));
+    RunFrames(2);
+    ASSERT_TRUE(background());
+    EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, pb::SetViewMode::Default);
+    EXPECT_TRUE(background()) << "no preset is on show";
+
+    World::Com<AppreciationModeCom>()->isAppreciationPreMode = true;
+    EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, pb::SetViewMode::Default);
+    EXPECT_FALSE(background());
+    World::Com<AppreciationModeCom>()->isAppreciationPreMode = false;
+    (void)TakeQueued();
+}
+
 TEST_F(CommandSender, TheTemporarySceneLoadsBackWithItsOwnArchiveId) {
     // Without the file: a new scene under a number from 1 to 9999.
     EventManager::Post(ProtoEvent::LOAD_3D);
@@ -261,6 +280,13 @@ TEST_F(CommandSender, DuplicatingCopiesASelectedActorAndSelectsTheCopy) {
     EXPECT_TRUE(copy.Rig()->fik->IsEnabled());
     (void)TakeQueued();
     received.clear();
+}
+
+TEST_F(CommandSender, TheLabViewsPlaneIsAddedAtOnceWithoutACommand) {
+    const size_t before = Ring::Get().GetGoEntityList<ArchiveBase>().size();
+    EventManager::Post(ProtoEvent::CREATE_PLANE);
+    EXPECT_EQ(Ring::Get().GetGoEntityList<ArchiveBase>().size(), before + 1);
+    EXPECT_THAT(TakeQueued(), IsEmpty());
 }
 
 TEST_F(CommandSender, DuplicatingAPropOrNothingChangesNothing) {
