@@ -3,6 +3,8 @@
 #include "core/events/ui_event.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
+#include "platform/canvas/text_input.h"
+#include "ui/widgets/list_rows/animation_layer_button.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/widget_test.h"
 
@@ -72,6 +74,51 @@ TEST_F(ListRows, AClipRowIsNamedByItsParameterAndPostsItWhenTapped) {
     row->OnSelected();
     EXPECT_TRUE(row->isSelected);
     EXPECT_EQ(row->background->color, ButtonDefines::selectAColor);
+}
+
+}  // namespace
+}  // namespace KuvoLab
+
+namespace KuvoLab {
+namespace {
+
+class LayerRow : public WidgetTest {};
+
+TEST_F(LayerRow, TappingItsCellsSelectsFlipsTheSwitchesAndRenamesTheLayer) {
+    pb::AnimationLayerData layer;
+    layer.set_name("基础层");
+    layer.set_isactive(true);
+    const Ref<AnimationLayerButton> row = AnimationLayerButton::Create(canvas->GetTransform(), layer);
+    const Recorder<pb::AnimationLayerData> selected(ChannelBoxAnimationLayerArea::selectEvent);
+    const Recorder<pb::AnimationLayerData> active(ChannelBoxAnimationLayerArea::activeEvent);
+    const Recorder<pb::AnimationLayerData> locked(ChannelBoxAnimationLayerArea::lockEvent);
+    const Recorder<pb::AnimationLayerData> renamed(ChannelBoxAnimationLayerArea::nameEvent);
+    RunFrames();
+    EXPECT_EQ(row->GetName(), "基础层");
+    EXPECT_EQ(row->lockText->GetText(), "解锁");
+
+    // Unselected, a tap on the name selects the row rather than editing the name.
+    Tap(CentreOf(row->nameTex->GetObject()));
+    EXPECT_TRUE(row->isSelected);
+    EXPECT_EQ(row->nameTex->color, row->selectedColor);
+    EXPECT_EQ(selected.posts->size(), 1u);
+
+    Tap(CentreOf(row->activeText->GetObject()));
+    EXPECT_FALSE(layer.isactive());
+    EXPECT_EQ(row->activeText->GetText(), "取消激活");
+    ASSERT_EQ(active.posts->size(), 1u);
+    EXPECT_FALSE(std::get<0>(active.posts->front()).isactive());
+    Tap(CentreOf(row->lockTex->GetObject()));
+    EXPECT_TRUE(layer.islock());
+    EXPECT_EQ(row->lockText->GetText(), "锁定");
+    EXPECT_EQ(locked.posts->size(), 1u);
+
+    row->textField->BeginEdit();
+    row->textField->SetText("上半身");
+    row->textField->EndEdit();
+    EXPECT_EQ(layer.name(), "上半身");
+    ASSERT_EQ(renamed.posts->size(), 1u);
+    EXPECT_EQ(std::get<0>(renamed.posts->front()).name(), "上半身");
 }
 
 }  // namespace
