@@ -1,5 +1,8 @@
+#include <thread>
+
 #include "core/events/ui_event.h"
 #include "platform/graphics/render_target.h"
+#include "platform/media/mp4_encoder.h"
 #include "platform/rendering/camera.h"
 #include "support/graphics_test.h"
 #include "ui/widgets/buttons/common_slider.h"
@@ -58,12 +61,17 @@ protected:
         group = Row(toggles);
         HangFromTop(*group, 2);
 
-        const Ref<SceneObject> object = Resources::Instantiate("Prefab/UIPrefabs/CommonSlider", Root());
+        // The slider floats on a panel of its own.
+        SceneObject& panel =
+            Style::AddRect(canvas->GetObject(), "Panel", {0, 1}, {0, 1}, {0, 1},
+                           {20, -3.3f * (ButtonDefines::buttionWidth + ButtonDefines::buttionSpace)}, {460, 110});
+        Style::AddPanelFrame(panel);
+        Style::AddLabel(Style::AddRect(panel, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {-32, 30}), "强度",
+                        Style::kSmallTextSize, {0, 0.5f});
+        const Ref<SceneObject> object = Resources::Instantiate("Prefab/UIPrefabs/CommonSlider", panel.GetTransform());
         slider = object->GetComponent<CommonSlider>();
         slider->SetEvent("slide", "", "", std::any(0));
-        RectTransform& sliderRect = *object->GetComponent<RectTransform>();
-        sliderRect.SetAnchors({0, 1});
-        sliderRect.SetAnchoredPosition({230, -4.5f * (ButtonDefines::buttionWidth + ButtonDefines::buttionSpace)});
+        object->GetComponent<RectTransform>()->SetAnchoredPosition({0, -14});
 
         bottom = Row({Params("添加模板", ButtonType::ExtendToggle), Params("添加角色", ButtonType::ExtendToggle),
                       Params("添加道具", ButtonType::ExtendToggle), Params("添加场景", ButtonType::ExtendToggle),
@@ -160,6 +168,29 @@ TEST_P(KitPage, TheKitAnswersFingerMouseAndKeyboard) {
         EXPECT_GE(button->view->text->ShownFontSize(), 13) << button->GetName();
     }
     EXPECT_GT(chosen.width, 0);
+}
+
+class KitDrawing : public KitTest {
+protected:
+    KitDrawing() : KitTest(true) {}
+};
+
+TEST_F(KitDrawing, AButtonPlaysItsVideoWhenTheFileIsThere) {
+    const TemporaryFolder folder;
+    Mp4Encoder encoder(folder / "clip.mp4", {.width = 32, .height = 32, .frameRate = 2});
+    encoder.AddFrame(Image(32, 32, {255, 0, 0, 255}), 0);
+    for (const auto written = encoder.Finish(); !written.IsDone(); RunFrames()) std::this_thread::yield();
+
+    ButtonParams parms = Params("视频", ButtonType::SingleButton);
+    parms.videoPath = (folder / "clip.mp4").string();
+    const Ref<CommonButton> playing = Button(parms, {100, 300});
+    parms.videoPath = (folder / "absent.mp4").string();
+    const Ref<CommonButton> absent = Button(parms, {300, 300});
+    RunFrames(3);
+    const Image shot = Gpu::ScreenTarget()->Read();
+    const Vec2 centre = playing->GetRect()->WorldRect().Center();
+    EXPECT_THAT(shot.At(RoundToInt(centre.x), RoundToInt(centre.y)), IsColor({255, 0, 0, 255}, 8));
+    EXPECT_FALSE(absent->view->image->GetObject().IsActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, KitPage, testing::Values(Vec2Int{1280, 800}, Vec2Int{800, 1280}),
