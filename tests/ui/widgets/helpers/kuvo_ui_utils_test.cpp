@@ -1,7 +1,12 @@
 #include "ui/widgets/helpers/kuvo_ui_utils.h"
 
+#include "animation/curves/anim_chanel.h"
+#include "animation/keys/anim_com.h"
+#include "common/models/anim_model.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
+#include "scene/archive/archive_base.h"
+#include "support/scene_test.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/style/button_defines.h"
@@ -48,6 +53,36 @@ TEST_F(UiUtils, APositionUnderOtherAnchorsKeepsTheRectanglesOwn) {
     EXPECT_THAT(rect->GetTransform().Position(), IsNear(corner + Vec3{-30, 15, 0}, 1e-3f));
     EXPECT_THAT(rect->AnchorMin(), IsNear(Vec2{0.5f, 0.5f}));
     EXPECT_THAT(rect->AnchoredPosition(), IsNear(Vec2{170, -85}, 1e-3f));
+}
+
+}  // namespace
+}  // namespace KuvoLab
+
+namespace KuvoLab {
+namespace {
+
+class KeyButtonLook : public WidgetTestOf<SceneTest> {};
+
+TEST_F(KeyButtonLook, FollowsWhetherTheChannelHasKeysAndOneAtTheCurrentFrame) {
+    const Ref<ArchiveBase> prop = AddProp();
+    const Ref<AnimCom> animation = AnimCom::CheckAnimation(prop->GetTransform());
+    struct Case {
+        int frame;
+        const ButtonViews* views;
+        Color colour;
+    };
+    EXPECT_EQ(KuvoUiUtils::GetKeyViews(animation.Get(), "localPosition.x", nullptr), &ButtonDefines::buttonViewNotKey);
+    animation->KeyObj(0, prop->GetTransform(), 5, ANIM_CHANEL::localPositionX);
+    const Case cases[] = {
+        {7, &ButtonDefines::buttonViewHasKey, ButtonDefines::c802532},
+        {5, &ButtonDefines::buttonViewCurKey, ButtonDefines::cFF4963},
+    };
+    for (const Case& c : cases) {
+        AnimModel::Instance().TimeLine_Frame = c.frame;
+        EXPECT_EQ(KuvoUiUtils::GetKeyViews(animation.Get(), "localPosition.x", nullptr), c.views) << c.frame;
+        EXPECT_EQ(KuvoUiUtils::GetColor(animation.Get(), "localPosition.x", prop->GetTransform()), c.colour);
+        EXPECT_EQ(KuvoUiUtils::CreateKeyBtn(animation.Get(), "localPosition.x", "K", "key", 0).buttonViews, c.views);
+    }
 }
 
 }  // namespace
