@@ -65,16 +65,27 @@ void UnicodeInlineText::InvalidateMaterial() {
     if (!_disableDirty) Text::InvalidateMaterial();
 }
 
-void UnicodeInlineText::BuildMesh(platform::GraphicMesh& mesh) {
+template <class Work>
+auto UnicodeInlineText::WithDecodedText(Work work) {
     const std::string stored = GetText();
     _disableDirty = true;
-    // The flag and the text come back even when the build throws, or every later change would be lost.
+    // The flag and the text come back even when the work throws, or every later change would be lost.
     const platform::ScopeExit restore([&] {
         SetText(stored);
         _disableDirty = false;
     });
     SetText(DecodeUnicodeEscapes(stored));
-    Text::BuildMesh(mesh);
+    return work();
+}
+
+void UnicodeInlineText::BuildMesh(platform::GraphicMesh& mesh) {
+    WithDecodedText([&] { Text::BuildMesh(mesh); });
+}
+
+std::optional<float> UnicodeInlineText::PreferredSize(int axis) const {
+    // The swap is undone before this returns, so the element is as it was.
+    auto& self = const_cast<UnicodeInlineText&>(*this);
+    return self.WithDecodedText([&] { return self.Text::PreferredSize(axis); });
 }
 
 }  // namespace KuvoLab

@@ -19,10 +19,17 @@ public:
     void InvalidateMesh() override;
     void InvalidateMaterial() override;
 
+    /// Measured on the characters that are drawn, so that a layout sizes the element for them.
+    std::optional<float> PreferredSize(int axis) const override;
+
 protected:
     void BuildMesh(platform::GraphicMesh& mesh) override;
 
 private:
+    /// Runs `work` with the decoded text in place, and puts the stored text back however it ends.
+    template <class Work>
+    auto WithDecodedText(Work work);
+
     /// True only while the mesh is built on the decoded text; the requests that swapping the text makes are dropped.
     bool _disableDirty = false;
 };

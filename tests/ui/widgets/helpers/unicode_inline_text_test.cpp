@@ -39,6 +39,14 @@ TEST_F(InlineText, DrawsTheDecodedCharactersWhileItsTextKeepsTheEscapes) {
     label->SetText(R"(\u4e2d\u6587\u5b57)");
     EXPECT_EQ(label->CurrentMesh(1).vertices.size() / 4, 3u);
     EXPECT_NE(before, label->CurrentMesh(1).vertices.size());
+
+    // A layout sizes it for what it draws.
+    const Ref<Text> plain = RectTransform::Create("Plain", canvas->GetTransform())->GetObject().AddComponent<Text>();
+    plain->fontSize = 24;
+    plain->SetText("中文字");
+    ASSERT_TRUE(plain->PreferredSize(0));
+    EXPECT_FLOAT_EQ(*label->PreferredSize(0), *plain->PreferredSize(0));
+    EXPECT_EQ(label->GetText(), R"(\u4e2d\u6587\u5b57)");
 }
 
 }  // namespace
