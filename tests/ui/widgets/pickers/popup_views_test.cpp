@@ -1,6 +1,7 @@
 #include "platform/canvas/button.h"
 #include "platform/canvas/text.h"
 #include "scene/archive/archive_base.h"
+#include "support/actor_test.h"
 #include "support/scene_test.h"
 #include "ui/widgets/pickers/item_lists.h"
 #include "ui/widgets/pickers/object_pickers.h"
@@ -83,6 +84,50 @@ TEST_F(PopupViews, TheObjectPickerListsTheSceneButTheExcludedObjectAndHandsOverT
     Tap({20, 20});
     EXPECT_FALSE(view->isShowing);
     EXPECT_THAT(chosen, testing::SizeIs(1));
+}
+
+}  // namespace
+}  // namespace KuvoLab
+
+namespace KuvoLab {
+namespace {
+
+class TransformPicker : public WidgetTestOf<ActorTest> {
+protected:
+    TransformPicker() { UseEditorLayers(); }
+};
+
+TEST_F(TransformPicker, AnActorThenOneOfItsTransformsIsHandedOverByPath) {
+    ArchiveActor& first = AddSkeleton("first");
+    ArchiveActor& second = AddSkeleton("second");
+    std::vector<std::tuple<int, std::string, std::string>> chosen;
+    const Ref<TransformTreeView> view = TransformTreeView::SetShow(
+        [&](int index, const std::string& path, const std::string& name) { chosen.emplace_back(index, path, name); });
+    ASSERT_EQ(view->archiveActors.size(), 2u);
+    EXPECT_TRUE(view->childPaths.empty());
+    RunFrames();
+    Tap(CentreOf(view->actorList[1]->GetObject()));
+    EXPECT_EQ(view->curArchive->index, second.index);
+    ASSERT_FALSE(view->childPaths.empty());
+    ASSERT_EQ(view->childNames.size(), view->childPaths.size());
+    // Each path leads from the actor to the transform of that name.
+    for (size_t i = 0; i < view->childPaths.size(); ++i) {
+        const Ref<Transform> found = second.GetTransform().Find(view->childPaths[i]);
+        ASSERT_TRUE(found) << view->childPaths[i];
+        EXPECT_EQ(found->GetName(), view->childNames[i]);
+    }
+    RunFrames();
+    Tap(CentreOf(view->propList[0]->GetObject()));
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(std::get<0>(chosen[0]), second.index);
+    EXPECT_EQ(std::get<1>(chosen[0]), view->childPaths[0]);
+    EXPECT_EQ(std::get<2>(chosen[0]), view->childNames[0]);
+    EXPECT_FALSE(view->isShowing);
+
+    // The object picker leaves the excluded actor out.
+    const Ref<SelectTransformView> objects = SelectTransformView::SetShow([](ArchiveBase&) {}, first.index);
+    ASSERT_EQ(objects->archiveActors.size(), 1u);
+    EXPECT_EQ(objects->archiveActors[0]->index, second.index);
 }
 
 }  // namespace
