@@ -167,6 +167,13 @@ TEST_F(Board, TheSimpleBoardPicksFromItsFullOrPureField) {
     posts->clear();
     Tap(InArea(*board->image, {364, 183.5f}));
     EXPECT_THAT(Colours("取色"), testing::ElementsAre(IsColour(HsvToRgb(0.5f, 1, 1))));
+
+    // Its mode toggle shows only the pure hues, whatever the height of the pick.
+    Tap(CentreOf(board->pureColorBtn->GetObject()));
+    EXPECT_TRUE(board->isPureColor);
+    posts->clear();
+    Tap(InArea(*board->image, {182, 20}));
+    EXPECT_THAT(Colours("取色"), testing::ElementsAre(IsColour(HsvToRgb(0.25f, 1, 1))));
 }
 
 /// With drawing on: the kernels draw what the picks read.

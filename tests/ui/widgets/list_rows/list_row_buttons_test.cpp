@@ -4,6 +4,8 @@
 #include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
+#include "platform/graphics/texture.h"
+#include "platform/image/image.h"
 #include "ui/widgets/list_rows/animation_layer_button.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/widget_test.h"
@@ -74,6 +76,21 @@ TEST_F(ListRows, AClipRowIsNamedByItsParameterAndPostsItWhenTapped) {
     row->OnSelected();
     EXPECT_TRUE(row->isSelected);
     EXPECT_EQ(row->background->color, ButtonDefines::selectAColor);
+}
+
+TEST_F(ListRows, AThumbnailRowShowsItsMarkerWhileSelected) {
+    const Ref<ClothChangingViewButton> row = ClothChangingViewButton::Create(canvas->GetTransform(), "上衣", "", 3);
+    EXPECT_FALSE(row->circel->IsActive());
+    row->OnSelected();
+    EXPECT_TRUE(row->circel->IsActive());
+    row->OnUnSelected();
+    EXPECT_FALSE(row->circel->IsActive());
+    EXPECT_EQ(row->background->color, ButtonDefines::unSelectAColor);
+    EXPECT_FALSE(row->image->GetObject().IsActive());
+    row->SetImage(MakeShared<Texture2D>(Image(4, 4, {255, 0, 0, 255})));
+    EXPECT_TRUE(row->image->GetObject().IsActive());
+    row->OnDestory();
+    EXPECT_FALSE(row->image->texture);
 }
 
 }  // namespace
