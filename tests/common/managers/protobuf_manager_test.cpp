@@ -1,5 +1,7 @@
 #include "common/managers/protobuf_manager.h"
 
+#include <random>
+
 #include "animation/appreciation/appreciation_mode_com.h"
 #include "common/models/res_object.h"
 #include "core/bus/native_bridge.h"
@@ -230,6 +232,18 @@ TEST_F(CommandSender, TheTemporarySceneLoadsBackWithItsOwnArchiveId) {
     Await(pb::Command::LoadKuvoSceneFinished);
     EXPECT_TRUE(Ring::Get().Find<ArchiveActor>(actorIndex));
     EXPECT_EQ(World::Com<ArchiveCom>()->curArchiveUUID, stored->archiveuuid());
+}
+
+TEST_F(CommandSender, NewScenesAreNotNumberedAlikeInEveryRun) {
+    // A generator left with its default seed would hand out this sequence in every run.
+    std::mt19937 unseeded;
+    std::vector<std::string> given, everyRunAlike;
+    for (int i = 0; i < 3; ++i) {
+        EventManager::Post(ProtoEvent::LOAD_3D);
+        given.push_back(TakeOne<pb::LoadKuvoScene>(pb::Command::LoadKuvoScene).archiveuuid());
+        everyRunAlike.push_back(std::to_string(std::uniform_int_distribution(1, 9999)(unseeded)));
+    }
+    EXPECT_NE(given, everyRunAlike);
 }
 
 TEST_F(CommandSender, OnlyZeroUndoesTheSceneOrTheCamera) {
