@@ -42,7 +42,7 @@ void RenderManager::OnSwitchVolume(RENDER_TYPE type, bool isOn) {
 
 void RenderManager::OnDof(const Vec3& point) {
     LogTools::Log("设置 2dof");
-    // A scene without a volume has no focus to set, as it has no vignette or bloom.
+    // Without a volume there is no focus to set: like the switches and the other sliders, this changes nothing.
     if (!RenderModel::Instance().GetVolume()) return;
     const Ref<Camera> camera = LayerCom::Get()->mainCamera();
     if (!camera) throw Error("The view has no main camera to focus from");
