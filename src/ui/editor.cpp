@@ -1,11 +1,13 @@
 #include "ui/editor.h"
 
 #include "ui/framework/framework_templates.h"
+#include "ui/widgets/widget_templates.h"
 
 namespace KuvoLab {
 
 void RegisterEditor() {
     // One line per part of the editor, in the order in which they stand on each other.
+    RegisterWidgetTemplates();
     RegisterFrameworkTemplates();
 }
 

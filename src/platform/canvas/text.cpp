@@ -9,8 +9,10 @@
 namespace platform {
 namespace {
 
+Font& FontOf(const Text& text) { return text.fontFamily.empty() ? Font::Default() : Font::Family(text.fontFamily); }
+
 TextLayout LayOut(const Text& text, std::u32string_view characters, int size) {
-    return LayOutText(characters, Font::Default(), text.wrap ? text.GetRect().Size().x / size : kInfinity);
+    return LayOutText(characters, FontOf(text), text.wrap ? text.GetRect().Size().x / size : kInfinity);
 }
 
 /// Calls `visit(line, pen)` with the point on the baseline at which each line starts.
@@ -63,7 +65,7 @@ std::vector<Rect> Text::CaretPlaces() const {
         places.resize(line.begin, places.empty() ? place : places.back());
         for (size_t at = line.begin; at < line.end; ++at) {
             places.push_back(place);
-            place.x += AdvanceOf(characters[at], Font::Default()) * size;
+            place.x += AdvanceOf(characters[at], FontOf(*this)) * size;
         }
         places.push_back(place);
     });
@@ -73,7 +75,7 @@ std::vector<Rect> Text::CaretPlaces() const {
 std::optional<float> Text::PreferredSize(int axis) const {
     const std::u32string characters = ToCodePoints(text_);
     const int size = std::max(bestFit ? bestFit->largest : fontSize, 1);
-    return (axis == 0 ? LayOutText(characters, Font::Default()) : LayOut(*this, characters, size)).size[axis] * size;
+    return (axis == 0 ? LayOutText(characters, FontOf(*this)) : LayOut(*this, characters, size)).size[axis] * size;
 }
 
 Shared<Texture> Text::MainTexture() const { return GlyphAtlas::Get().GetTexture(); }
@@ -86,6 +88,7 @@ void Text::BuildMesh(GraphicMesh& mesh) {
     const float wanted = size * PixelsPerUnit();
     const float pixelSize = Clamp(Round(wanted * 2) / 2, 1, GlyphAtlas::kMaxPixelSize);
     const float pixelsPerUnit = wanted > GlyphAtlas::kMaxPixelSize ? pixelSize / size : PixelsPerUnit();
+    Font& font = FontOf(*this);
 
     ForEachLine(*this, characters, size, [&](const TextLayout::Line& line, Vec2 start) {
         Vec2 pen{Round(start.x * pixelsPerUnit), Round(start.y * pixelsPerUnit)};
@@ -93,13 +96,13 @@ void Text::BuildMesh(GraphicMesh& mesh) {
             const char32_t character = characters[at];
             // Ideographs stand on whole pixels: their many upright strokes gain more from that than their spacing
             // loses.
-            const float advance = AdvanceOf(character, Font::Default());
+            const float advance = AdvanceOf(character, font);
             const int steps = advance >= 1 ? 1 : GlyphAtlas::kShifts;
             const float x = Round(pen.x * steps) / steps;
             pen.x += advance * size * pixelsPerUnit;
             if (character <= U' ') continue;
             const int shift = RoundToInt((x - std::floor(x)) * GlyphAtlas::kShifts);
-            const auto [pixels, uvs] = GlyphAtlas::Get().Find(character, pixelSize, shift);
+            const auto [pixels, uvs] = GlyphAtlas::Get().Find(font, character, pixelSize, shift);
             const Vec2 corner = Vec2{std::floor(x), pen.y} + pixels.Min();
             mesh.AddRect(Rect::Between(corner / pixelsPerUnit, (corner + pixels.Size()) / pixelsPerUnit), uvs);
         }
@@ -108,6 +111,7 @@ void Text::BuildMesh(GraphicMesh& mesh) {
 
 void Text::AddShape(Hasher& shape) const {
     shape.Add(bestFit.value_or(SizeRange{fontSize, fontSize}), alignment, wrap, GlyphAtlas::Get().Generation());
+    shape.AddBytes(fontFamily.data(), fontFamily.size());
 }
 
 void Text::SizeRange::Describe(Fields& fields) {
@@ -122,6 +126,7 @@ void Text::Describe(Fields& fields) {
     fields("bestFit", bestFit);
     fields("alignment", alignment);
     fields("wrap", wrap);
+    fields("fontFamily", fontFamily);
     if (fields.IsLoading()) InvalidateMesh();
 }
 

@@ -6,8 +6,8 @@
 
 namespace platform {
 
-/// UTF-8 text in the interface's typeface, drawn for the pixels that it lands on. What does not fit its rectangle
-/// sticks out of it.
+/// UTF-8 text in the interface's typeface, or another installed family, drawn for the pixels that it lands on. What
+/// does not fit its rectangle sticks out of it.
 class Text : public Graphic {
 public:
     struct SizeRange {
@@ -21,6 +21,8 @@ public:
     /// (0, 0) is the bottom left of the rectangle and (1, 1) the top right.
     Vec2 alignment{0, 1};
     bool wrap = true;
+    /// Empty for the interface's typeface. Another family, such as an icon font, is opened on first use.
+    std::string fontFamily;
 
     const std::string& GetText() const { return text_; }
     /// Another text makes all three requests of `Graphic`.

@@ -54,6 +54,15 @@ Font& Font::Default() {
     return EngineLocal<InterfaceFont>().font;
 }
 
+Font& Font::Family(const std::string& family) {
+    struct Opened {
+        std::unordered_map<std::string, std::unique_ptr<Font>> fonts;
+    };
+    std::unique_ptr<Font>& font = EngineLocal<Opened>().fonts[family];
+    if (!font) font = std::make_unique<Font>(family);
+    return *font;
+}
+
 Font::Font(const std::string& family) : face_(std::make_unique<Face>()) {
     const FontFile file = Locate(family);
     FT_Library library = nullptr;

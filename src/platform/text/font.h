@@ -21,6 +21,9 @@ public:
     /// failure throws and names the package to install.
     static Font& Default();
 
+    /// The installed font that comes closest to a family name, opened once per engine and kept.
+    static Font& Family(const std::string& family);
+
     /// The installed font that comes closest to a family name.
     explicit Font(const std::string& family);
     ~Font();

@@ -1,5 +1,7 @@
 #include "platform/text/glyph_atlas.h"
 
+#include <algorithm>
+
 #include "platform/base/engine_local.h"
 #include "platform/text/font.h"
 
@@ -16,12 +18,19 @@ constexpr int kRim = 1;
 GlyphAtlas& GlyphAtlas::Get() { return EngineLocal<GlyphAtlas>(); }
 
 GlyphAtlas::Glyph GlyphAtlas::Find(char32_t character, float pixelSize, int shift) {
-    pixelSize = Clamp(pixelSize, 1, kMaxPixelSize);
-    const uint64_t key = uint64_t{character} << 32 | (RoundToInt(pixelSize * 64) * kShifts + shift);
-    if (const auto known = glyphs_.find(key); known != glyphs_.end()) return known->second;
+    return Find(Font::Default(), character, pixelSize, shift);
+}
 
-    const auto [coverage, offset] =
-        Font::Default().Rasterize(character, pixelSize, static_cast<float>(shift) / kShifts);
+GlyphAtlas::Glyph GlyphAtlas::Find(Font& font, char32_t character, float pixelSize, int shift) {
+    pixelSize = Clamp(pixelSize, 1, kMaxPixelSize);
+    auto known = std::ranges::find(fonts_, &font);
+    if (known == fonts_.end()) known = fonts_.insert(known, &font);
+    // Size and shift take 16 bits at most, and the font the 16 above them.
+    const uint64_t fontIndex = known - fonts_.begin();
+    const uint64_t key = uint64_t{character} << 32 | fontIndex << 16 | (RoundToInt(pixelSize * 64) * kShifts + shift);
+    if (const auto glyph = glyphs_.find(key); glyph != glyphs_.end()) return glyph->second;
+
+    const auto [coverage, offset] = font.Rasterize(character, pixelSize, static_cast<float>(shift) / kShifts);
     if (coverage.pixels.empty()) return glyphs_[key] = {};
     const Vec2Int size{coverage.width + 2 * kRim, coverage.height + 2 * kRim};
     std::optional<Vec2Int> place = Allocate(size);

@@ -8,7 +8,10 @@
 
 namespace platform {
 
-/// One texture with the glyphs of the default font that are in use: white, with their coverage as alpha.
+class Font;
+
+/// One texture with the glyphs that are in use, of the default font and of any other: white, with their coverage as
+/// alpha.
 class GlyphAtlas {
 public:
     /// Larger lettering is drawn from glyphs of this size.
@@ -25,6 +28,7 @@ public:
 
     /// Draws the glyph into the atlas if it is new. `shift` is from 0 to `kShifts` - 1.
     Glyph Find(char32_t character, float pixelSize, int shift);
+    Glyph Find(Font& font, char32_t character, float pixelSize, int shift);
 
     /// A full atlas starts again, empty and if need be larger. Glyphs that were found before this number changed are
     /// gone.
@@ -43,6 +47,7 @@ private:
     void StartAgain();
 
     std::unordered_map<uint64_t, Glyph> glyphs_;
+    std::vector<const Font*> fonts_;  // A font's place here is part of its glyphs' keys.
     std::vector<Shelf> shelves_;
     Image pixels_;
     Shared<Texture2D> texture_ = MakeShared<Texture2D>(Image(1, 1), PixelFormat::Linear8);

@@ -103,6 +103,19 @@ TEST_F(CanvasDrawing, ChineseTextHasGlyphsThatSurviveAFullAtlas) {
     EXPECT_GT(GlyphAtlas::Get().Generation(), generation);
 }
 
+TEST_F(CanvasDrawing, TextOfAnotherFamilyKeepsItsOwnGlyphsInTheAtlas) {
+    // U+E161 is a floppy disk in the icon font, and the interface's typeface has no glyph of its own for it.
+    const std::string disk = FromCodePoints(U"\ue161");
+    Label(disk + "a", {0, 0, 200, 100}, 64, kWhite);
+    const Ref<Text> icon = Label(disk + "a", {200, 0, 200, 100}, 64, kWhite);
+    icon->fontFamily = "Material Icons";
+    const Image shot = Shot();
+    const int plain = CountPixels(Crop(shot, {0, 0}, {200, 100}), kWhitePixel, 8);
+    const int drawn = CountPixels(Crop(shot, {200, 0}, {200, 100}), kWhitePixel, 8);
+    EXPECT_GT(drawn, 1500) << "the disk is a large solid shape";
+    EXPECT_NE(drawn, plain) << "one font's glyphs were drawn for the other's";
+}
+
 /// Shows its text twice, by changing it while the mesh is built.
 class Echo : public Text {
 public:

@@ -72,11 +72,15 @@ protected:
 /// Makes the behaviour of a record's type; none for `ButtonType::None`.
 std::unique_ptr<BaseButton> MakeButtonKind(ButtonType type);
 
-/// Draws a button: background, label, a small circle marker, an image, a text input and a video surface.
-class BaseButtonView : public Component {
+/// Draws a button: background, label, a small circle marker, an image, a text input and a video surface. A label that
+/// names an icon (icons.h) shows the icon above it. Under the mouse the cell lightens.
+class BaseButtonView : public Component, public PointerEnterHandler, public PointerExitHandler {
 public:
     ButtonView curView = ButtonView::UnSelectedA;  ///< The last remembered look.
     Ref<SceneObject> circel;
+    Ref<Picture> circelImage;  ///< The marker's own dot, above its background.
+    Ref<Text> icon;            ///< The glyph above the label, when the label names one.
+    Ref<Picture> hover;        ///< Laid over the cell while the mouse is on it.
     RoutineHandle feedBackCoroutine;
     Ref<Text> text;
     Ref<TextInput> inputField;
@@ -92,6 +96,10 @@ public:
     void SwitchView(ButtonView newView);
     /// Sets the input's text without reporting it, and the label's.
     void SetName(const std::string& name);
+    /// Shows another text on the label (a toggle's other part), with its icon.
+    void ShowLabel(const std::string& label);
+    /// Puts the text input up in place of the label, for the kinds that edit a value in it.
+    void ShowInput();
     std::string GetText() const;
     /// Only in the `Setting` look.
     void SetText(int fontSize, Color fontColor);
@@ -101,6 +109,19 @@ public:
     void SetVideo(const std::string& path);
     void SetImageColor(Color color);
     void StartFeedBack();
+
+    void OnPointerEnter(const PointerEvent& event) override;
+    void OnPointerExit(const PointerEvent& event) override;
+
+private:
+    void OnDestroy() override;
+    void SetLabelColor(Color color);
+    void SetFontSize(int size);
+    /// Lays the label out beside its icon, or alone.
+    void PlaceLabel();
+
+    bool labelHidden_ = false;  // A hiding look has been applied; nothing shows the label again.
+    bool inputShown_ = false;   // An input look has put the text input up in place of the label.
 };
 
 /// One button of the kit, on a copy of "Prefab/UIPrefabs/ButtonView": applies records, owns its kind, and turns a

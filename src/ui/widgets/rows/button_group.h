@@ -1,17 +1,18 @@
 #pragma once
 
 #include <any>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/prelude.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/math/vec.h"
 #include "ui/widgets/buttons/button_params.h"
 
 namespace platform {
-class RectTransform;
 class ScrollView;
 class ToggleGroup;
 }  // namespace platform
@@ -94,9 +95,19 @@ public:
     void DisableScroll();
     void RefeshSelf();
 
+    RectTransform& GetRect() const { return *GetObject().GetOrAddComponent<RectTransform>(); }
+
 private:
     void OnCreate() override;
     void OnDestroy() override;
+    void OnScrollEnabled() { EnableScroll(); }
+    void OnScrollDisabled() { DisableScroll1(); }
+    /// The screen's width in the row's canvas units.
+    float VisibleWidth() const;
+    void DestroyElements();
+
+    bool viewSizeGiven_ =
+        false;  // The owner has sized the viewport; otherwise a scrolling row shows the screen's width.
 };
 
 /// Stacks rows from the top edge down or from the bottom edge up.

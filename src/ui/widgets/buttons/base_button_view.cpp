@@ -1,0 +1,276 @@
+#include "platform/canvas/picture.h"
+#include "platform/canvas/text.h"
+#include "platform/canvas/text_input.h"
+#include "platform/canvas/video_player.h"
+#include "platform/graphics/render_target.h"
+#include "platform/input/input.h"
+#include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/style/icons.h"
+#include "ui/widgets/style/style.h"
+
+namespace KuvoLab {
+namespace {
+
+enum class Label { Unchanged, White, Dim, Hidden };
+enum class Marker { Unchanged, Hidden, Shown };
+enum class CellSize { Unchanged, Huge, OpenUI };
+enum class Entry { None, Integer, Free, Decimal };
+enum class ImageLook { Unchanged, HalfScale, Dim, White };
+
+struct Look {
+    ButtonView view;
+    std::optional<Color> background;
+    Label label = Label::White;
+    Marker marker = Marker::Hidden;
+    std::optional<Color> markerBackground = {};
+    std::optional<Color> markerImage = {};
+    int fontSize = 0;  ///< 0 leaves the label's size.
+    CellSize size = CellSize::Unchanged;
+    Entry input = Entry::None;
+    ImageLook image = ImageLook::Unchanged;
+    bool remembered = false;
+};
+
+using D = ButtonDefines;
+constexpr int kFont = D::fontSize24;
+constexpr Color kWhite = D::enableTextColor;
+
+// Every look but the feedback flash, which starts a routine, and `Setting`, which only is remembered.
+const Look kLooks[] = {
+    {.view = ButtonView::SelectedA, .background = D::selectAColor},
+    {.view = ButtonView::SelectedB, .background = D::enableColor, .marker = Marker::Shown},
+    {.view = ButtonView::UnSelectedA, .background = D::unSelectAColor, .remembered = true},
+    {.view = ButtonView::UnSelectedB, .background = D::enableColor, .remembered = true},
+    {.view = ButtonView::Pressed, .background = D::pressedColor},
+    {.view = ButtonView::Disable, .background = D::disableColor, .label = Label::Dim},
+    {.view = ButtonView::DisablePurple, .background = D::purpleColor, .label = Label::Dim},
+    {.view = ButtonView::Click1, .background = D::click1Color, .fontSize = kFont, .remembered = true},
+    {.view = ButtonView::Click2, .background = D::disableColor, .fontSize = kFont, .remembered = true},
+    {.view = ButtonView::Selected1, .background = D::selectAColor, .fontSize = kFont, .remembered = true},
+    {.view = ButtonView::InputValue, .background = D::enableColor, .input = Entry::Integer},
+    {.view = ButtonView::InputFree, .background = D::enableColor, .input = Entry::Free},
+    {.view = ButtonView::InputFloat, .background = D::enableColor, .input = Entry::Decimal},
+    {.view = ButtonView::OverViewHide,
+     .background = D::unSelectAColor,
+     .marker = Marker::Shown,
+     .markerBackground = D::selectAColor,
+     .fontSize = kFont},
+    {.view = ButtonView::OverViewShow,
+     .background = D::selectAColor,
+     .marker = Marker::Shown,
+     .markerBackground = kWhite,
+     .fontSize = kFont},
+    {.view = ButtonView::Lock, .background = D::selectAColor, .label = Label::Hidden, .image = ImageLook::HalfScale},
+    {.view = ButtonView::UnLock, .background = D::enableColor, .label = Label::Hidden, .image = ImageLook::HalfScale},
+    {.view = ButtonView::IconDisable, .label = Label::Hidden, .image = ImageLook::Dim},
+    {.view = ButtonView::IconSelect, .background = D::selectAColor, .label = Label::Hidden, .image = ImageLook::White},
+    {.view = ButtonView::IconUnSelect, .background = D::enableColor, .label = Label::Hidden, .image = ImageLook::White},
+    {.view = ButtonView::HugeButton,
+     .background = D::click1Color,
+     .fontSize = kFont,
+     .size = CellSize::Huge,
+     .remembered = true},
+    {.view = ButtonView::HugeButtonSelected,
+     .background = D::selectAColor,
+     .fontSize = kFont,
+     .size = CellSize::Huge,
+     .remembered = true},
+    {.view = ButtonView::DiyPreUnSelected,
+     .background = D::pressedColor,
+     .fontSize = kFont,
+     .size = CellSize::Huge,
+     .remembered = true},
+    {.view = ButtonView::DiyPreSelected,
+     .background = D::preSelectColor,
+     .marker = Marker::Shown,
+     .markerImage = D::preCircelSelectColor,
+     .fontSize = kFont,
+     .size = CellSize::Huge,
+     .remembered = true},
+    {.view = ButtonView::HasKeyButton, .background = D::c802532, .label = Label::Unchanged},
+    {.view = ButtonView::CurKeyButton, .background = D::cFF4963, .label = Label::Unchanged},
+    {.view = ButtonView::OpenUIOnSelcted,
+     .background = D::disableColor,
+     .label = Label::Unchanged,
+     .size = CellSize::OpenUI},
+    {.view = ButtonView::OpenUIUnSelcted, .background = D::FF456C, .label = Label::Unchanged, .size = CellSize::OpenUI},
+    {.view = ButtonView::DisableHuge, .background = D::disableColor, .size = CellSize::Huge, .remembered = true},
+};
+
+constexpr float kHuge = 163.12f;
+constexpr float kOpenUIHeight = 40.78f;
+constexpr int kSmallestText = 13;
+constexpr Text::SizeRange kInputFit{18, D::fontSize31};
+
+TextInput::Content ContentOf(Entry input) {
+    switch (input) {
+        case Entry::Integer: return TextInput::Content::Integer;
+        case Entry::Decimal: return TextInput::Content::Decimal;
+        default: return TextInput::Content::Free;
+    }
+}
+
+}  // namespace
+
+std::vector<Shared<Texture>>& BaseButtonView::texturePoor() {
+    static std::vector<Shared<Texture>> textures;
+    return textures;
+}
+
+void BaseButtonView::SwitchView(ButtonView newView) {
+    if (newView == ButtonView::Feedback) return StartFeedBack();
+    if (newView == ButtonView::Setting) {
+        curView = newView;
+        return;
+    }
+    const auto found = std::ranges::find(kLooks, newView, &Look::view);
+    if (found == std::end(kLooks)) throw Error("A button has no look {}", static_cast<int>(newView));
+    const Look& look = *found;
+
+    if (look.background) background->color = *look.background;
+    switch (look.label) {
+        case Label::White: SetLabelColor(kWhite); break;
+        case Label::Dim: SetLabelColor(D::disableTextColor); break;
+        case Label::Hidden:
+            labelHidden_ = true;
+            text->SetEnabled(false);
+            icon->SetEnabled(false);
+            break;
+        case Label::Unchanged: break;
+    }
+    if (look.marker != Marker::Unchanged) circel->SetActive(look.marker == Marker::Shown);
+    if (look.markerBackground) circelBackground->color = *look.markerBackground;
+    if (look.markerImage) circelImage->color = *look.markerImage;
+    if (look.fontSize > 0) SetFontSize(look.fontSize);
+    if (look.size == CellSize::Huge) rect->SetSize({kHuge, kHuge});
+    if (look.size == CellSize::OpenUI) rect->SetSize({kHuge, kOpenUIHeight});
+
+    switch (look.image) {
+        case ImageLook::HalfScale:
+            image->GetObject().SetActive(true);
+            image->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+            break;
+        case ImageLook::Dim: image->color = D::disableTextColor; break;
+        case ImageLook::White: image->color = kWhite; break;
+        case ImageLook::Unchanged: break;
+    }
+
+    // Outside the input looks the input must not catch the pointer, or the button's own clicks never arrive; a value
+    // that it has shown stays in sight.
+    if (look.input != Entry::None) {
+        ShowInput();
+        inputField->content = ContentOf(look.input);
+        inputField->label->bestFit = look.input == Entry::Integer ? Text::SizeRange{kSmallestText, kFont} : kInputFit;
+    }
+    inputField->SetEnabled(look.input != Entry::None);
+
+    if (look.remembered) curView = newView;
+}
+
+void BaseButtonView::SetName(const std::string& name) {
+    inputField->SetTextSilently(name);
+    ShowLabel(name);
+}
+
+void BaseButtonView::ShowLabel(const std::string& label) {
+    text->SetText(label);
+    const std::optional<std::string_view> named = Icons::ForLabel(label);
+    icon->SetText(named ? Icons::Glyph(*named).value_or("") : "");
+    PlaceLabel();
+}
+
+void BaseButtonView::ShowInput() {
+    inputShown_ = true;
+    inputField->GetObject().SetActive(true);
+    inputField->SetEnabled(true);
+    text->SetEnabled(false);
+    icon->SetEnabled(false);
+}
+
+std::string BaseButtonView::GetText() const { return text->GetText(); }
+
+void BaseButtonView::SetText(int fontSize, Color fontColor) {
+    if (curView != ButtonView::Setting) return;
+    SetFontSize(fontSize);
+    text->color = fontColor;
+}
+
+void BaseButtonView::SetBackGround(Color color) {
+    if (curView == ButtonView::Setting) background->color = color;
+}
+
+void BaseButtonView::SetImage(Shared<Texture> tex, bool isAutoSize) {
+    if (!tex) {
+        image->GetObject().SetActive(false);
+        return;
+    }
+    image->texture = tex;
+    image->GetObject().SetActive(true);
+    texturePoor().push_back(tex);
+    if (isAutoSize) {
+        image->GetRect().SetAnchors({0.5f, 0.5f});
+        image->SetNativeSize();
+    }
+}
+
+void BaseButtonView::SetVideo(const std::string& path) {
+    if (!videoRT) videoRT = RenderTarget::Take({.size = {256, 256}}, "button video");
+    if (!videoPlayer) videoPlayer = image->GetObject().AddComponent<VideoPlayer>();
+    image->GetObject().SetActive(true);
+    videoPlayer->target = videoRT;
+    image->texture = videoRT;
+    videoPlayer->url = "file:///" + path;
+    videoPlayer->Play();
+}
+
+void BaseButtonView::SetImageColor(Color color) { image->color = color; }
+
+void BaseButtonView::StartFeedBack() {
+    feedBackCoroutine.Stop();
+    background->color = D::pressedColor;
+    feedBackCoroutine = StartRoutine([this]() -> Routine {
+        co_await Seconds(D::feedBackTime);
+        SwitchView(curView);
+    });
+}
+
+void BaseButtonView::OnPointerEnter(const PointerEvent&) {
+    // Only the mouse hovers: a finger that arrives is pressing already.
+    if (Input::Touches().empty()) hover->SetEnabled(true);
+}
+
+void BaseButtonView::OnPointerExit(const PointerEvent&) { hover->SetEnabled(false); }
+
+void BaseButtonView::OnDestroy() {
+    if (image && image->texture) {
+        std::erase(texturePoor(), image->texture);
+        image->texture = nullptr;
+    }
+    videoRT = nullptr;
+}
+
+void BaseButtonView::SetLabelColor(Color color) {
+    text->color = color;
+    icon->color = color;
+    inputField->label->color = color;
+}
+
+void BaseButtonView::SetFontSize(int size) {
+    text->fontSize = size;
+    text->bestFit = Text::SizeRange{std::min(kSmallestText, size), size};
+}
+
+void BaseButtonView::PlaceLabel() {
+    const bool withIcon = !icon->GetText().empty() && !labelHidden_ && !inputShown_;
+    icon->SetEnabled(withIcon);
+    RectTransform& label = text->GetRect();
+    if (withIcon) {
+        label.SetAnchors({0, 0}, {1, 0.42f});
+        label.SetOffsets({4, 4}, {-4, 0});
+    } else {
+        label.SetAnchors({0, 0}, {1, 1});
+        label.SetOffsets({4, 4}, {-4, -4});
+    }
+}
+
+}  // namespace KuvoLab

@@ -1,0 +1,573 @@
+#include "ui/widgets/buttons/button_kinds.h"
+
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "platform/base/text.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/text_input.h"
+#include "platform/input/input.h"
+#include "ui/widgets/style/button_defines.h"
+
+namespace KuvoLab {
+namespace {
+
+/// The look at that place of the button's preset.
+ButtonView Look(const BaseButton& kind, size_t index) {
+    const ButtonViews& views = *kind.buttonViews;
+    if (index >= views.size()) throw Error("A look preset of {} looks has no look {}", views.size(), index);
+    return views[index];
+}
+
+void ShowLook(BaseButton& kind, size_t index) { kind.view->SwitchView(Look(kind, index)); }
+
+const std::string& Part(const BaseButton& kind, size_t index) {
+    static const std::string kNone;
+    return index < kind.names.size() ? kind.names[index] : kNone;
+}
+
+int IntOr0(std::string_view text) { return TryParse<int>(text).value_or(0); }
+float FloatOr0(std::string_view text) { return TryParse<float>(text).value_or(0); }
+
+/// The first finger, or the mouse while its button is held: the value kinds follow whichever presses them.
+std::optional<float> PointerX() {
+    const std::span<const Touch> pointers = Input::Pointers();
+    if (pointers.empty()) return std::nullopt;
+    return pointers.front().position.x;
+}
+
+/// The text input of a value kind, put up in place of the label so that the value shows and can be typed from the
+/// start, whatever state the button begins in.
+Ref<TextInput> InputOf(BaseButton& kind, SceneObject& gameObject) {
+    const Ref<TextInput> input = gameObject.GetComponentInChildren<TextInput>(Inactive::Include);
+    if (!input) throw Error("The button {} has no text input for its value", gameObject.name);
+    kind.view->ShowInput();
+    return input;
+}
+
+std::string FloatText(float value) { return fmt::format("{}", value); }
+
+}  // namespace
+
+// ---- ValueButton
+
+void ValueButton::Init(SceneObject& gameObject) {
+    BaseButton::Init(gameObject);
+    inputField = InputOf(*this, gameObject);
+    RectTransform& rect = *inputField->GetComponent<RectTransform>();
+    rect.SetOffsetMin({rect.OffsetMin().x, 38});
+}
+
+void ValueButton::SwitchState(ButtonState newState) {
+    if (isFirst) {
+        inputField->changed.Clear();
+        inputField->SetTextSilently(Part(*this, 0));
+        // The typed value is checked against this one, so it starts as the label's.
+        curValue = IntOr0(Part(*this, 0));
+        if (names.size() > 2) {
+            minValue = IntOr0(Part(*this, 1));
+            maxValue = IntOr0(Part(*this, 2));
+        }
+        inputField->changed.Add([this](const std::string& text) { OnChangeValue(text); });
+        isFirst = false;
+    }
+    curState = newState;
+    switch (newState) {
+        case ButtonState::Enable:
+        case ButtonState::Input: view->SwitchView(ButtonView::InputValue); break;
+        case ButtonState::Disable:
+            Disable();
+            view->SwitchView(ButtonView::Disable);
+            break;
+        case ButtonState::Pressing: view->SwitchView(ButtonView::Pressed); break;
+        default: break;
+    }
+}
+
+void ValueButton::OnChangeValue(const std::string& text) {
+    const std::optional<int> value = TryParse<int>(text);
+    if (!value) return;
+    if (*value < minValue || *value > maxValue) {
+        // Putting the last value back reports it again; one that a new range has left outside is shown quietly.
+        const bool kept = curValue >= minValue && curValue <= maxValue;
+        if (kept) {
+            inputField->SetText(std::to_string(curValue));
+        } else {
+            inputField->SetTextSilently(std::to_string(curValue));
+        }
+        return;
+    }
+    curValue = *value;
+    Report(curValue, true);
+}
+
+void ValueButton::OnPressBegin() {
+    if (curState == ButtonState::Disable) return;
+    SwitchState(ButtonState::Pressing);
+    curValue = IntOr0(inputField->GetText());
+    EventManager::Post(UIEvent::DISABLE_BUTTON_GROUP_SCROLL);
+    inputField->SetInteractable(false);
+    beginX = PointerX().value_or(beginX);
+}
+
+void ValueButton::OnPress() {
+    if (curState == ButtonState::Disable) return;
+    const std::optional<float> x = PointerX();
+    if (!x) return;
+    const int value = ToInt<int>(curValue + (*x - beginX) * speed);
+    if (value >= minValue && value <= maxValue) {
+        curValue = value;
+        inputField->SetText(std::to_string(value));
+    }
+    beginX = *x;
+}
+
+void ValueButton::OnPressEnd() {
+    if (curState == ButtonState::Disable) return;
+    EventManager::Post(UIEvent::ENABLE_BUTTON_GROUP_SCROLL);
+    SwitchState(ButtonState::Input);
+    inputField->SetInteractable(true);
+}
+
+void ValueButton::Refresh(const ButtonParams& parm) {
+    if (parm.name.empty()) return;
+    curValue = IntOr0(Split(parm.name, "/").front());
+    if (names.size() > 2) {
+        minValue = IntOr0(Part(*this, 1));
+        maxValue = IntOr0(Part(*this, 2));
+    }
+}
+
+void ValueButton::Enable() { inputField->SetText(std::to_string(curValue)); }
+
+void ValueButton::Disable() { inputField->SetTextSilently("0"); }
+
+// ---- InputButton
+
+void InputButton::Init(SceneObject& gameObject) {
+    BaseButton::Init(gameObject);
+    inputField = InputOf(*this, gameObject);
+}
+
+void InputButton::SwitchState(ButtonState newState) {
+    if (isFirst) {
+        inputField->changed.Clear();
+        inputField->editEnded.Clear();
+        inputField->SetTextSilently(Part(*this, 0));
+        curValue = FloatOr0(Part(*this, 0));
+        if (names.size() > 2) {
+            minValue = FloatOr0(Part(*this, 1));
+            maxValue = FloatOr0(Part(*this, 2));
+            inputField->editEnded.Add([this](const std::string& text) { onEndEdit(text); });
+        }
+        inputField->changed.Add([this](const std::string& text) { OnChangeValue(text); });
+        isFirst = false;
+    }
+    curState = newState;
+    switch (newState) {
+        case ButtonState::Enable:
+        case ButtonState::Input: view->SwitchView(ButtonView::InputFloat); break;
+        case ButtonState::Disable:
+            Disable();
+            view->SwitchView(ButtonView::Disable);
+            break;
+        case ButtonState::Pressing: view->SwitchView(ButtonView::Pressed); break;
+        default: break;
+    }
+}
+
+void InputButton::OnChangeValue(const std::string& text) {
+    curValue = FloatOr0(text);
+    if (minValue != maxValue && (curValue < minValue || curValue > maxValue)) return;
+    Report(text, true);
+}
+
+void InputButton::onEndEdit(const std::string& text) {
+    curValue = FloatOr0(text);
+    if (curValue > maxValue) {
+        inputField->SetText(FloatText(maxValue));
+    } else if (curValue < minValue) {
+        inputField->SetText(FloatText(minValue));
+    }
+}
+
+void InputButton::OnPressBegin() {
+    if (curState == ButtonState::Disable) return;
+    SwitchState(ButtonState::Pressing);
+    curValue = FloatOr0(inputField->GetText());
+    EventManager::Post(UIEvent::DISABLE_BUTTON_GROUP_SCROLL);
+    inputField->SetInteractable(false);
+    beginX = PointerX().value_or(beginX);
+}
+
+void InputButton::OnPress() {
+    if (curState == ButtonState::Disable) return;
+    const std::optional<float> x = PointerX();
+    if (!x) return;
+    curValue += (*x - beginX) * speed;
+    if (minValue != maxValue) curValue = Clamp(curValue, minValue, maxValue);
+    inputField->SetText(fmt::format("{:.2f}", curValue));
+    beginX = *x;
+}
+
+void InputButton::OnPressEnd() {
+    if (curState == ButtonState::Disable) return;
+    EventManager::Post(UIEvent::ENABLE_BUTTON_GROUP_SCROLL);
+    SwitchState(ButtonState::Input);
+    inputField->SetInteractable(true);
+}
+
+void InputButton::Refresh(const ButtonParams& parm) {
+    if (parm.name.empty()) return;
+    const std::vector<std::string> parts = Split(parm.name, "/");
+    curValue = FloatOr0(parts[0]);
+    if (parts.size() > 2) {
+        minValue = FloatOr0(parts[1]);
+        maxValue = FloatOr0(parts[2]);
+    }
+}
+
+void InputButton::Enable() { inputField->SetInteractable(true); }
+
+void InputButton::Disable() { inputField->SetInteractable(false); }
+
+// ---- SwitchButton
+
+void SwitchButton::Init(SceneObject& gameObject) {
+    BaseButton::Init(gameObject);
+    inputField = InputOf(*this, gameObject);
+    inputField->editEnded.Add([this](const std::string& text) { OnEndEdit(text); });
+}
+
+void SwitchButton::SwitchState(ButtonState newState) {
+    if (isFirst) {
+        inputField->SetTextSilently(Part(*this, 0));
+        if (names.size() > 2) {
+            value1 = FloatOr0(Part(*this, 1));
+            value2 = FloatOr0(Part(*this, 2));
+        }
+        isFirst = false;
+    }
+    curState = newState;
+    switch (newState) {
+        case ButtonState::Enable:
+        case ButtonState::Input: view->SwitchView(ButtonView::InputFloat); break;
+        case ButtonState::Disable:
+            Disable();
+            view->SwitchView(ButtonView::Disable);
+            break;
+        case ButtonState::Pressing: view->SwitchView(ButtonView::Pressed); break;
+        default: break;
+    }
+}
+
+void SwitchButton::OnEndEdit(const std::string& text) {
+    const std::optional<float> value = TryParse<float>(text);
+    if (!value) return;
+    const std::string snapped = FloatText(*value < (value1 + value2) / 2 ? value1 : value2);
+    inputField->SetTextSilently(snapped);
+    Report(snapped, true);
+}
+
+void SwitchButton::OnPressBegin() {
+    if (curState == ButtonState::Disable) return;
+    SwitchState(ButtonState::Pressing);
+    inputField->SetInteractable(false);
+    beginX = PointerX().value_or(beginX);
+}
+
+void SwitchButton::OnPress() {
+    if (curState == ButtonState::Disable) return;
+    const std::optional<float> x = PointerX();
+    if (!x) return;
+    distance = (*x - beginX) * speed;
+    beginX = *x;
+    if (distance < -1) {
+        OnEndEdit(FloatText(value1));
+    } else if (distance > 1) {
+        OnEndEdit(FloatText(value2));
+    }
+}
+
+void SwitchButton::OnPressEnd() {
+    if (curState == ButtonState::Disable) return;
+    SwitchState(ButtonState::Input);
+    inputField->SetInteractable(true);
+}
+
+void SwitchButton::Enable() { inputField->SetInteractable(true); }
+
+void SwitchButton::Disable() { inputField->SetInteractable(false); }
+
+// ---- SingleButton
+
+void SingleButton::Init(SceneObject& gameObject) {
+    BaseButton::Init(gameObject);
+    button = gameObject.AddComponent<Button>();
+    button->clicked.Add([this] { OnClick(true); });
+    static const ButtonViews kDefault{ButtonView::Disable, ButtonView::UnSelectedB, ButtonView::Pressed};
+    buttonViews = &kDefault;
+}
+
+void SingleButton::SwitchState(ButtonState newState) {
+    curState = newState;
+    switch (newState) {
+        case ButtonState::Enable:
+        case ButtonState::UnSelected:
+            Enable();
+            ShowLook(*this, 1);
+            break;
+        case ButtonState::Disable:
+            Disable();
+            ShowLook(*this, 0);
+            break;
+        case ButtonState::Pressing:
+            ShowLook(*this, 2);
+            // A key button that has been pressed stays a current-key button.
+            if (buttonViews == &ButtonDefines::buttonViewNotKey || buttonViews == &ButtonDefines::buttonViewHasKey) {
+                buttonViews = &ButtonDefines::buttonViewCurKey;
+            }
+            break;
+        default: break;
+    }
+}
+
+void SingleButton::OnPressBegin() {
+    if (curState != ButtonState::Disable) SwitchState(ButtonState::Pressing);
+}
+
+void SingleButton::OnPressEnd() {
+    if (curState != ButtonState::Disable) SwitchState(ButtonState::UnSelected);
+}
+
+void SingleButton::Clear() {
+    BaseButton::Clear();
+    if (button) button->DestroyNow();
+}
+
+void SingleButton::Enable() { button->interactable = true; }
+
+void SingleButton::Disable() { button->interactable = false; }
+
+// ---- SmallButton
+
+void SmallButton::Init(SceneObject& gameObject) {
+    BaseButton::Init(gameObject);
+    button = gameObject.AddComponent<Button>();
+    button->clicked.Add([this] { OnClick(true); });
+    static const ButtonViews kDefault{ButtonView::Disable, ButtonView::Click1, ButtonView::Pressed};
+    buttonViews = &kDefault;
+}
+
+void SmallButton::SwitchState(ButtonState newState) {
+    curState = newState;
+    switch (newState) {
+        case ButtonState::Enable:
+        case ButtonState::UnSelected: ShowLook(*this, 1); break;
+        case ButtonState::Disable:
+            Disable();
+            ShowLook(*this, 0);
+            break;
+        case ButtonState::Pressing: view->SwitchView(ButtonView::Pressed); break;
+        default: break;
+    }
+}
+
+void SmallButton::OnPressBegin() {
+    if (curState != ButtonState::Disable) SwitchState(ButtonState::Pressing);
+}
+
+void SmallButton::OnPressEnd() {
+    if (curState != ButtonState::Disable) SwitchState(ButtonState::Enable);
+}
+
+void SmallButton::Clear() {
+    BaseButton::Clear();
+    if (button) button->DestroyNow();
+}
+
+void SmallButton::Enable() { button->interactable = true; }
+
+void SmallButton::Disable() { button->interactable = false; }
+
+// ---- Toggles
+
+void ToggleKind::AddToggle(SceneObject& gameObject, bool inGroup) {
+    toggle = gameObject.AddComponent<Toggle>();
+    if (inGroup) toggle->JoinGroupInParents();
+    toggle->changed.Add([this](bool isOn) { OnToggle(isOn); });
+}
+
+void ToggleKind::ShowOn(bool on) {
+    toggle->SetOnSilently(on);
+    isSelected = on;
+}
+
+void ToggleKind::Clear() {
+    BaseButton::Clear();
+    if (toggle) toggle->DestroyNow();
+}
+
+void ToggleKind::Enable() { toggle->interactable = true; }
+
+void ToggleKind::Disable() { toggle->interactable = false; }
+
+void SingleToggle::Init(SceneObject& gameObject) {
+    BaseButton::Init(gameObject);
+    AddToggle(gameObject, false);
+}
+
+void SingleToggle::SwitchState(ButtonState newState) {
+    curState = newState;
+    switch (newState) {
+        case ButtonState::Enable:
+        case ButtonState::UnSelected:
+            Enable();
+            ShowLook(*this, 1);
+            view->ShowLabel(Part(*this, 0));
+            ShowOn(false);
+            break;
+        case ButtonState::Disable:
+            Disable();
+            ShowLook(*this, 0);
+            view->ShowLabel(Part(*this, 0));
+            break;
+        case ButtonState::Selected:
+            Enable();
+            ShowLook(*this, 2);
+            if (names.size() >= 2) view->ShowLabel(Part(*this, 1));
+            ShowOn(true);
+            break;
+        default: break;
+    }
+}
+
+void SingleToggle::OnToggle(bool isOn) {
+    OnClick(isOn);
+    SwitchState(isOn ? ButtonState::Selected : ButtonState::UnSelected);
+}
+
+void GroupToggle::Init(SceneObject& gameObject) {
+    BaseButton::Init(gameObject);
+    AddToggle(gameObject, true);
+}
+
+void GroupToggle::SwitchState(ButtonState newState) {
+    curState = newState;
+    switch (newState) {
+        case ButtonState::Enable:
+        case ButtonState::UnSelected:
+            ShowLook(*this, 1);
+            view->ShowLabel(Part(*this, 0));
+            ShowOn(false);
+            break;
+        case ButtonState::Disable:
+            Disable();
+            ShowLook(*this, 0);
+            if (names.size() > 3) view->ShowLabel(Part(*this, 3));
+            break;
+        case ButtonState::Selected:
+            ShowLook(*this, 2);
+            if (names.size() >= 2) view->ShowLabel(Part(*this, 1));
+            ShowOn(true);
+            break;
+        default: break;
+    }
+}
+
+void GroupToggle::OnToggle(bool isOn) {
+    OnClick(isOn);
+    SwitchState(isOn ? ButtonState::Selected : ButtonState::UnSelected);
+}
+
+void ExtendToggle::Init(SceneObject& gameObject) {
+    BaseButton::Init(gameObject);
+    AddToggle(gameObject, true);
+    buttonViews = &ButtonDefines::buttonViewSelectB;
+}
+
+void ExtendToggle::SwitchState(ButtonState newState) {
+    curState = newState;
+    switch (newState) {
+        case ButtonState::Enable:
+        case ButtonState::UnSelected:
+            ShowLook(*this, 1);
+            ShowOn(false);
+            break;
+        case ButtonState::Disable:
+            Disable();
+            ShowLook(*this, 0);
+            break;
+        case ButtonState::Selected:
+            ShowLook(*this, 2);
+            ShowOn(true);
+            break;
+        default: break;
+    }
+}
+
+void ExtendToggle::OnToggle(bool isOn) {
+    OnClick(isOn);
+    SwitchState(isOn ? ButtonState::Selected : ButtonState::UnSelected);
+}
+
+// ---- EmptyButton
+
+void EmptyButton::Init(SceneObject& gameObject) {
+    BaseButton::Init(gameObject);
+    gameObject.SetActive(false);
+}
+
+// ---- OverViewToggle
+
+void OverViewToggle::Init(SceneObject& gameObject) {
+    BaseButton::Init(gameObject);
+    button = gameObject.AddComponent<Button>();
+    button->clicked.Add([this] { OnClick(true); });
+    static const ButtonViews kDefault{ButtonView::Disable, ButtonView::OverViewHide, ButtonView::OverViewShow};
+    buttonViews = &kDefault;
+}
+
+void OverViewToggle::OnClick(bool) { SwitchState(clickState[nextstate]); }
+
+void OverViewToggle::SwitchState(ButtonState newState) {
+    curState = newState;
+    switch (newState) {
+        case ButtonState::Enable:
+            ShowLook(*this, 2);
+            nextstate = 2;
+            currentState = 3;
+            break;
+        case ButtonState::Pressing:
+            ShowLook(*this, 2);
+            nextstate = 3;
+            currentState = 2;
+            break;
+        case ButtonState::Selected:
+            ShowLook(*this, 2);
+            nextstate = 2;
+            currentState = 1;
+            break;
+        case ButtonState::UnSelected:
+            ShowLook(*this, 1);
+            nextstate = 1;
+            currentState = 0;
+            break;
+        case ButtonState::Disable:
+            Disable();
+            ShowLook(*this, 0);
+            break;
+        default: break;
+    }
+    Report(currentState, false);
+}
+
+void OverViewToggle::Clear() {
+    // The event set stays: the outliner keeps listening to a cleared toggle.
+    if (button) button->DestroyNow();
+}
+
+void OverViewToggle::Enable() { button->interactable = true; }
+
+void OverViewToggle::Disable() { button->interactable = false; }
+
+}  // namespace KuvoLab

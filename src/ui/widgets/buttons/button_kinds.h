@@ -1,0 +1,184 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "ui/widgets/buttons/common_button.h"
+
+namespace platform {
+class Button;
+class Toggle;
+}  // namespace platform
+
+namespace KuvoLab {
+
+/// A whole number that is typed, or changed by dragging sideways across the button. The label is value, minimum and
+/// maximum ("50/0/100"); a value outside the range is refused and the last one put back.
+class ValueButton : public BaseButton {
+public:
+    Ref<TextInput> inputField;
+    int curValue = 0;
+    bool isFirst = true;
+    int minValue = 0, maxValue = 100;
+    float beginX = 0;
+    float speed = 0.1f;
+
+    void Init(SceneObject& gameObject) override;
+    void SwitchState(ButtonState newState) override;
+    void OnChangeValue(const std::string& text);
+    void OnPressBegin() override;
+    void OnPress() override;
+    void OnPressEnd() override;
+    void Refresh(const ButtonParams& parm) override;
+    void Enable() override;
+    void Disable() override;
+};
+
+/// A decimal number, typed or dragged. Without a range in its label ("1.5" rather than "1.5/0.01/100") it takes any
+/// value and a drag is not clamped.
+class InputButton : public BaseButton {
+public:
+    Ref<TextInput> inputField;
+    float curValue = 0;
+    bool isFirst = true;
+    float minValue = 0, maxValue = 0;
+    float beginX = 0;
+    float speed = 0.01f;
+
+    void Init(SceneObject& gameObject) override;
+    void SwitchState(ButtonState newState) override;
+    void OnChangeValue(const std::string& text);
+    void onEndEdit(const std::string& text);
+    void OnPressBegin() override;
+    void OnPress() override;
+    void OnPressEnd() override;
+    void Refresh(const ButtonParams& parm) override;
+    void Enable() override;
+    void Disable() override;
+};
+
+/// One of two values ("0/0/1": shown, first, second): a typed number snaps to the nearer one, and a quick sideways
+/// flick picks the one on that side.
+class SwitchButton : public BaseButton {
+public:
+    Ref<TextInput> inputField;
+    float value1 = 0, value2 = 0;
+    bool isFirst = true;
+    float distance = 0;
+    float beginX = 0;
+    float speed = 0.1f;
+
+    void Init(SceneObject& gameObject) override;
+    void SwitchState(ButtonState newState) override;
+    void OnEndEdit(const std::string& text);
+    void OnPressBegin() override;
+    void OnPress() override;
+    void OnPressEnd() override;
+    void Enable() override;
+    void Disable() override;
+};
+
+/// The usual button: reports true on every click. A key button (`buttonViewNotKey`, `buttonViewHasKey`) turns into a
+/// current-key button the first time it is pressed.
+class SingleButton : public BaseButton {
+public:
+    Ref<Button> button;
+
+    void Init(SceneObject& gameObject) override;
+    void SwitchState(ButtonState newState) override;
+    void OnPressBegin() override;
+    void OnPressEnd() override;
+    void Clear() override;
+    void Enable() override;
+    void Disable() override;
+};
+
+/// A click button in the smaller type of the lists.
+class SmallButton : public BaseButton {
+public:
+    Ref<Button> button;
+
+    void Init(SceneObject& gameObject) override;
+    void SwitchState(ButtonState newState) override;
+    void OnPressBegin() override;
+    void OnPressEnd() override;
+    void Clear() override;
+    void Enable() override;
+    void Disable() override;
+};
+
+/// What the three toggles share: a toggle component whose changes are reported, and a selection flag that follows its
+/// on-state, which is what rows read as their selected button.
+class ToggleKind : public BaseButton {
+public:
+    Ref<Toggle> toggle;
+
+    void Clear() override;
+    void Enable() override;
+    void Disable() override;
+
+protected:
+    /// Adds the toggle; in the toggle group around the button, or in none.
+    void AddToggle(SceneObject& gameObject, bool inGroup);
+    /// Shows the on-state without reporting it.
+    void ShowOn(bool on);
+    virtual void OnToggle(bool isOn) = 0;
+};
+
+/// A toggle on its own, showing label part 0 while off and part 1 while on ("暂停/播放").
+class SingleToggle : public ToggleKind {
+public:
+    void Init(SceneObject& gameObject) override;
+    void SwitchState(ButtonState newState) override;
+
+private:
+    void OnToggle(bool isOn) override;
+};
+
+/// A toggle in the row's toggle group: one of the row is on. Labels as `SingleToggle`, and part 3 while disabled.
+class GroupToggle : public ToggleKind {
+public:
+    void Init(SceneObject& gameObject) override;
+    void SwitchState(ButtonState newState) override;
+
+private:
+    void OnToggle(bool isOn) override;
+};
+
+/// A toggle in the row's group whose label never changes; the selected one wears the marker.
+class ExtendToggle : public ToggleKind {
+public:
+    void Init(SceneObject& gameObject) override;
+    void SwitchState(ButtonState newState) override;
+
+private:
+    void OnToggle(bool isOn) override;
+};
+
+/// A hidden spacer that takes a cell of its row.
+class EmptyButton : public BaseButton {
+public:
+    void Init(SceneObject& gameObject) override;
+    void Enable() override {}
+    void Disable() override {}
+};
+
+/// A four-state toggle of the outliner, which code builds directly. Successive clicks from unselected report 1, 2, 3,
+/// 2, 3 and so on.
+class OverViewToggle : public BaseButton {
+public:
+    Ref<Button> button;
+    std::array<ButtonState, 4> clickState{ButtonState::UnSelected, ButtonState::Selected, ButtonState::Pressing,
+                                          ButtonState::Enable};
+    int nextstate = 2;
+    int currentState = 0;
+
+    void Init(SceneObject& gameObject) override;
+    void OnClick(bool isOn) override;
+    void SwitchState(ButtonState newState) override;
+    void Clear() override;
+    void Enable() override;
+    void Disable() override;
+};
+
+}  // namespace KuvoLab

@@ -1,0 +1,168 @@
+#include "ui/widgets/buttons/common_button.h"
+
+#include <filesystem>
+
+#include "platform/assets/resources.h"
+#include "platform/base/bytes.h"
+#include "platform/base/text.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/graphics/texture.h"
+#include "platform/image/codecs.h"
+#include "ui/widgets/style/button_defines.h"
+
+namespace KuvoLab {
+namespace {
+
+constexpr std::string_view kTemplate = "Prefab/UIPrefabs/ButtonView";
+
+/// The object's name: the whole label, or the last part that carries the marker, without it.
+std::string ObjectName(const std::string& name, const std::vector<std::string>& parts) {
+    std::string objectName = name;
+    for (const std::string& part : parts) {
+        if (Contains(part, ButtonDefines::nameDefine)) objectName = ReplaceAll(part, ButtonDefines::nameDefine, "");
+    }
+    return objectName;
+}
+
+std::string_view BadgeName(ResState state) {
+    switch (state) {
+        case ResState::iOS: return "iOS";
+        case ResState::Android: return "Android";
+        case ResState::Both: return "Both";
+        case ResState::None: break;
+    }
+    throw Error("There is no badge for the platform state {}", static_cast<int>(state));
+}
+
+Shared<Texture> DecodeTexture(const std::string& bytes) {
+    return MakeShared<Texture2D>(DecodeImage(AsBytes(bytes), "a button's image"));
+}
+
+}  // namespace
+
+Ref<CommonButton> CommonButton::Create(Ref<Transform> parent, const ButtonParams& parms,
+                                       std::span<const std::string> events, std::span<const std::any> parameters) {
+    const Ref<SceneObject> object = Resources::Instantiate(kTemplate, parent);
+    const Ref<CommonButton> button = object->GetComponent<CommonButton>();
+    if (!button) throw Error("The template {} has no CommonButton", kTemplate);
+    button->Init(parms, events, parameters);
+    return button;
+}
+
+void CommonButton::Init(const ButtonParams& parms, std::span<const std::string> events,
+                        std::span<const std::any> parameters) {
+    if (parms.type == ButtonType::None) throw Error("The button {} is given no kind", parms.name);
+    if (!rect) rect = GetComponent<RectTransform>();
+    GetObject().name = parms.name;
+    refreshID = parms.refreshID;
+    view->SetName(parms.name);
+
+    button = MakeButtonKind(parms.type);
+    button->Init(GetObject());
+    button->type = parms.type;
+    if (parms.buttonViews) button->buttonViews = parms.buttonViews;
+
+    button->names = Split(parms.name, "/");
+    GetObject().name = ObjectName(parms.name, button->names);
+
+    if (!events.empty() && events.size() == parameters.size()) {
+        for (size_t i = 0; i < events.size(); ++i) AddEvent(events[i], parameters[i]);
+    }
+    if (!parms.newEvent.empty()) AddEvent(parms.newEvent, parms.eventParms);
+
+    view->SetImage(parms.imageBytes.empty() ? nullptr : DecodeTexture(parms.imageBytes), parms.imageAutoSize);
+    if (!parms.videoPath.empty() && std::filesystem::exists(parms.videoPath)) view->SetVideo(parms.videoPath);
+    if (parms.imageColor.a > 0) view->SetImageColor(parms.imageColor);
+
+    button->SwitchState(parms.beginState);
+
+    if (parms.resState != ResState::None) {
+        // Made in place under the rectangle, so it keeps its corner whatever the button's size.
+        Resources::Instantiate(fmt::format("UI/ResState{}", BadgeName(parms.resState)), rect->GetTransform());
+    }
+}
+
+void CommonButton::Refesh(const ButtonParams& parms) {
+    if (!button) throw Error("The button {} has been cleared", GetName());
+    if (parms.type != ButtonType::None) {
+        button->Clear();
+        button = MakeButtonKind(parms.type);
+        button->Init(GetObject());
+        button->type = parms.type;
+        if (!parms.newEvent.empty()) AddEvent(parms.newEvent, parms.eventParms);
+    }
+    if (!parms.name.empty()) {
+        button->names = Split(parms.name, "/");
+        view->SetName(button->names.front());
+        GetObject().name = ObjectName(parms.name, button->names);
+    }
+    if (parms.beginState != ButtonState::None) button->SwitchState(parms.beginState);
+    if (parms.buttonViews && !parms.buttonViews->empty()) {
+        button->buttonViews = parms.buttonViews;
+        button->SwitchState(button->curState);
+    }
+    if (parms.imageColor.a > 0) view->SetImageColor(parms.imageColor);
+    if (!parms.imageBytes.empty()) view->SetImage(DecodeTexture(parms.imageBytes), parms.imageAutoSize);
+    if (!pressCoroutine.IsRunning()) button->Refresh(parms);
+}
+
+void CommonButton::SwitchState(ButtonState state) { button->SwitchState(state); }
+
+ButtonState CommonButton::CurrentState() const { return button->curState; }
+
+ButtonType CommonButton::Type() const { return button->type; }
+
+bool CommonButton::IsSelected() const { return button && button->isSelected; }
+
+void CommonButton::AddEvent(const std::string& e, std::any parmas) {
+    if (parmas.has_value()) {
+        button->AddEvent(e, std::move(parmas));
+    } else {
+        button->AddEvent(e);
+    }
+}
+
+void CommonButton::AddEvent(const std::string& e) { button->AddEvent(e); }
+
+void CommonButton::AddEvents(std::span<const std::string> events) {
+    for (const std::string& e : events) button->AddEvent(e);
+}
+
+void CommonButton::RemoveEvent(const std::string& e) { button->RemoveEvent(e); }
+
+void CommonButton::RemoveEvents(std::span<const std::string> events) {
+    for (const std::string& e : events) button->RemoveEvent(e);
+}
+
+void CommonButton::Clear() {
+    if (button) button->Clear();
+    button = nullptr;
+}
+
+float CommonButton::GetWidth() const { return rect->Size().x; }
+
+float CommonButton::GetHeight() const { return rect->Size().y; }
+
+void CommonButton::OnPointerDown(const PointerEvent&) {
+    if (!button) return;
+    pressCoroutine.Stop();
+    button->OnPressBegin();
+    pressCoroutine = StartRoutine([this]() -> Routine {
+        for (;;) {
+            if (button) button->OnPress();
+            co_await NextFrame();
+        }
+    });
+}
+
+void CommonButton::OnPointerUp(const PointerEvent&) {
+    pressCoroutine.Stop();
+    pressCoroutine = {};
+    if (button) button->OnPressEnd();
+}
+
+void CommonButton::OnCreate() { rect = GetComponent<RectTransform>(); }
+
+void CommonButton::OnDestroy() { pressCoroutine.Stop(); }
+
+}  // namespace KuvoLab

@@ -1,0 +1,64 @@
+#include "ui/widgets/buttons/common_slider.h"
+
+#include "core/events/event_manager.h"
+#include "platform/canvas/canvas.h"
+
+namespace KuvoLab {
+namespace {
+
+void PostValue(const std::string& key, float value, const std::any& parameter) {
+    EventManager::Post(EventKey<float, std::any>{key}, value, parameter);
+}
+
+}  // namespace
+
+void CommonSlider::SetEvent(std::string e, std::string e1, std::string e2, std::any parms) {
+    dragEvent = std::move(e);
+    beginEvent = std::move(e1);
+    endEvent = std::move(e2);
+    eventParms = std::move(parms);
+}
+
+void CommonSlider::SetValue(float precent) {
+    const float v = Clamp(precent, static_cast<float>(minValue), static_cast<float>(maxValue));
+    const float t = maxValue == minValue ? 0 : Clamp((v - minValue) / (maxValue - minValue), 0, 1);
+    MoveKnob(minPosX + (maxPosX - minPosX) * t);
+}
+
+void CommonSlider::OnDrag(const PointerEvent& event) {
+    if (!dragable) return;
+    const float x = Follow(event);
+    const float t = Clamp((x - minPosX) / (maxPosX - minPosX), 0, 1);
+    if (!dragEvent.empty()) PostValue(dragEvent, minValue + (maxValue - minValue) * t, eventParms);
+}
+
+void CommonSlider::OnClick(const PointerEvent& event) { OnDrag(event); }
+
+void CommonSlider::OnPointerDown(const PointerEvent& event) {
+    if (!dragable || beginEvent.empty()) return;
+    const float x = Follow(event);
+    PostValue(beginEvent, x / (maxPosX - minPosX) * 100 + 50, eventParms);
+}
+
+void CommonSlider::OnPointerUp(const PointerEvent& event) {
+    if (!dragable || endEvent.empty()) return;
+    const float x = Follow(event);
+    PostValue(endEvent, x / (maxPosX - minPosX) * 100 + 50, eventParms);
+}
+
+float CommonSlider::Follow(const PointerEvent& event) {
+    // Along the slider's own axis and in its own units, so that a scaled canvas moves the knob under the pointer.
+    const RectTransform& rect = *GetObject().GetOrAddComponent<RectTransform>();
+    const std::optional<Vec2> local = ScreenToLocalPoint(rect, event.position);
+    const float x = Clamp(local ? local->x : 0, minPosX, maxPosX);
+    MoveKnob(x);
+    return x;
+}
+
+void CommonSlider::MoveKnob(float x) {
+    if (!circle) throw Error("The slider {} has no knob", GetName());
+    Transform& knob = circle->GetTransform();
+    knob.SetLocalPosition({x, knob.LocalPosition().y, 0});
+}
+
+}  // namespace KuvoLab

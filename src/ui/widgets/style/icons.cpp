@@ -1,0 +1,135 @@
+#include "ui/widgets/style/icons.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/text/utf8.h"
+
+namespace KuvoLab::Icons {
+namespace {
+
+struct Icon {
+    std::string_view name;
+    char32_t codePoint;
+};
+
+// The glyphs that the editor uses, by the names that the font's ligatures give them.
+constexpr Icon kIcons[] = {
+    {"account_tree", 0xe97a},
+    {"add_photo_alternate", 0xe43e},
+    {"android", 0xe859},
+    {"animation", 0xe71c},
+    {"bookmark_add", 0xe598},
+    {"build", 0xe869},
+    {"category", 0xe574},
+    {"check", 0xe5ca},
+    {"close", 0xe5cd},
+    {"content_copy", 0xe14d},
+    {"content_paste", 0xe14f},
+    {"dashboard", 0xe871},
+    {"dashboard_customize", 0xe99b},
+    {"delete", 0xe872},
+    {"devices", 0xe1b1},
+    {"exit_to_app", 0xe879},
+    {"extension", 0xe87b},
+    {"find_replace", 0xe881},
+    {"flip", 0xe3e8},
+    {"group_work", 0xe886},
+    {"landscape", 0xe3f7},
+    {"layers", 0xe53b},
+    {"lightbulb", 0xe0f0},
+    {"lock", 0xe897},
+    {"lock_open", 0xe898},
+    {"more_horiz", 0xe5d3},
+    {"palette", 0xe40a},
+    {"person_add", 0xe7fe},
+    {"phone_iphone", 0xe325},
+    {"picture_in_picture", 0xe8aa},
+    {"picture_in_picture_alt", 0xe911},
+    {"restart_alt", 0xf053},
+    {"save", 0xe161},
+    {"settings", 0xe8b8},
+    {"settings_input_component", 0xe8c0},
+    {"swap_horiz", 0xe8d4},
+    {"timeline", 0xe922},
+    {"tune", 0xe429},
+    {"videocam", 0xe04b},
+    {"view_in_ar", 0xe9fe},
+    {"visibility", 0xe8f4},
+    {"visibility_off", 0xe8f5},
+};
+
+struct LabelIcon {
+    std::string_view label;
+    std::string_view icon;
+};
+
+// Menu labels that name something an icon can show. A two-state label is listed by its parts, since the button shows
+// one part at a time.
+constexpr LabelIcon kLabels[] = {
+    // The top row with nothing selected.
+    {"退出工具", "exit_to_app"},
+    {"总览", "dashboard"},
+    {"时间线", "timeline"},
+    {"图层", "layers"},
+    {"大纲", "account_tree"},
+    {"通道盒", "tune"},
+    {"保存读取", "save"},
+    {"切换2D", "flip"},
+    {"显示UI", "visibility"},
+    {"关闭UI", "visibility_off"},
+    {"关闭浮动", "picture_in_picture_alt"},
+    {"显示浮动", "picture_in_picture"},
+    {"新建重启", "restart_alt"},
+    // The top row of a selection.
+    {"替换道具", "find_replace"},
+    {"替换角色", "find_replace"},
+    {"替换灯光", "find_replace"},
+    {"替换摄像机", "find_replace"},
+    {"打组", "group_work"},
+    {"复制", "content_copy"},
+    {"粘贴", "content_paste"},
+    {"解锁", "lock_open"},
+    {"锁定", "lock"},
+    {"隐藏", "visibility_off"},
+    {"显示", "visibility"},
+    {"删除", "delete"},
+    {"保存自制", "bookmark_add"},
+    {"道具动画", "animation"},
+    {"驱动", "settings_input_component"},
+    // The bottom row with nothing selected.
+    {"添加模板", "dashboard_customize"},
+    {"添加角色", "person_add"},
+    {"添加道具", "category"},
+    {"添加场景", "landscape"},
+    {"添加面片", "add_photo_alternate"},
+    {"摄像机", "videocam"},
+    {"灯光", "lightbulb"},
+    {"全局着色", "palette"},
+    {"辅助工具", "build"},
+    {"偏好设置", "settings"},
+    {"额外功能", "extension"},
+};
+
+const Icon* Find(std::string_view icon) {
+    const auto found = std::ranges::find(kIcons, icon, &Icon::name);
+    return found == std::end(kIcons) ? nullptr : found;
+}
+
+}  // namespace
+
+std::string_view FontFamily() { return "Material Icons"; }
+
+std::optional<std::string> Glyph(std::string_view icon) {
+    const Icon* found = Find(icon);
+    if (!found) return std::nullopt;
+    return platform::FromCodePoints(std::u32string(1, found->codePoint));
+}
+
+std::optional<std::string_view> ForLabel(std::string_view label) {
+    const auto found = std::ranges::find(kLabels, label, &LabelIcon::label);
+    if (found == std::end(kLabels)) return std::nullopt;
+    return found->icon;
+}
+
+}  // namespace KuvoLab::Icons

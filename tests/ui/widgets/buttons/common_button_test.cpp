@@ -1,0 +1,271 @@
+#include "core/events/ui_event.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/picture.h"
+#include "platform/image/codecs.h"
+#include "ui/widgets/buttons/common_slider.h"
+#include "ui/widgets/kit_test.h"
+
+namespace KuvoLab {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+using Buttons = KitTest;
+
+Color BackgroundOf(const CommonButton& button) { return button.view->background->color; }
+
+TEST_F(Buttons, ToggleLabelsShowOnePartAtATime) {
+    posts.Listen<bool>("play");
+    const Ref<CommonButton> toggle = Button(Params("暂停/播放", ButtonType::SingleToggle, "play"));
+    EXPECT_EQ(toggle->GetName(), "暂停/播放");
+    EXPECT_EQ(Shown(*toggle), "暂停/播放");
+    toggle->SwitchState(ButtonState::UnSelected);
+    EXPECT_EQ(Shown(*toggle), "暂停");
+    Tap(*toggle);
+    EXPECT_EQ(Shown(*toggle), "播放");
+    EXPECT_TRUE(toggle->IsSelected());
+    Tap(*toggle);
+    EXPECT_EQ(Shown(*toggle), "暂停");
+    EXPECT_FALSE(toggle->IsSelected());
+    EXPECT_THAT(posts.Take(), ElementsAre("play true", "play false"));
+
+    // A plain button shows the whole label, until a refresh gives it one part.
+    const Ref<CommonButton> plain = Button(Params("暂停/播放", ButtonType::SingleButton), {300, 300});
+    EXPECT_EQ(Shown(*plain), "暂停/播放");
+    plain->Refesh({.name = "暂停/播放"});
+    EXPECT_EQ(Shown(*plain), "暂停");
+
+    // A disabled group toggle shows its fourth part.
+    const Ref<CommonButton> grouped = Button(Params("a/b/c/d", ButtonType::GroupToggle), {500, 300});
+    grouped->SwitchState(ButtonState::Disable);
+    EXPECT_EQ(Shown(*grouped), "d");
+    Tap(*grouped);
+    EXPECT_FALSE(grouped->IsSelected());
+}
+
+TEST_F(Buttons, AValueButtonFollowsAFingerOrTheMouseInWholeSteps) {
+    posts.Listen<int>("v");
+    struct Case {
+        std::vector<float> steps;
+        std::string shown;
+    };
+    // Each frame starts from the whole value and cuts toward zero: slow moves right gain nothing, left always loses.
+    const Case cases[] = {{{25}, "52"}, {{-1}, "49"}, {{5}, "50"}, {{5, 5, 5}, "50"}, {{-600}, "50"}};
+    for (const bool mouse : {false, true}) {
+        for (const Case& test : cases) {
+            const Ref<CommonButton> button = Button(Params("50/0/100", ButtonType::ValueButton, "v"));
+            const Vec2 centre = CentreOf(*button);
+            mouse ? MouseDrag(centre, test.steps) : FingerDrag(centre, test.steps);
+            EXPECT_EQ(Typed(*button), test.shown) << (mouse ? "mouse " : "finger ") << test.steps.front();
+            EXPECT_EQ(button->CurrentState(), ButtonState::Input);
+            button->GetObject().DestroyNow();
+        }
+    }
+    posts.Take();
+
+    // A typed value outside the range puts the last one back, and reports it again.
+    const Ref<CommonButton> button = Button(Params("50/0/100", ButtonType::ValueButton, "v"));
+    Type(*button, "150");
+    EXPECT_EQ(Typed(*button), "50");
+    EXPECT_THAT(posts.Take(), ElementsAre("v 50"));
+    Type(*button, "70");
+    EXPECT_THAT(posts.Take(), ElementsAre("v 70"));
+
+    // Disabled, it shows 0 and takes no drag.
+    button->SwitchState(ButtonState::Disable);
+    EXPECT_EQ(Typed(*button), "0");
+    FingerDrag(CentreOf(*button), {100});
+    EXPECT_EQ(Typed(*button), "0");
+    EXPECT_THAT(posts.Take(), IsEmpty());
+}
+
+TEST_F(Buttons, ADragStopsTheRowFromScrollingUnderTheFinger) {
+    posts.Listen<int>("v");
+    std::vector<ButtonParams> buttons(13, Params("x", ButtonType::SingleButton));
+    buttons[0] = Params("50/0/100", ButtonType::ValueButton, "v");
+    const Ref<ButtonGroup> row = Row(buttons);
+    ASSERT_TRUE(row->scrollRect->IsEnabled());
+    const Vec2 start = CentreOf(*row->GetButton(0));
+    const float before = row->content->AnchoredPosition().x;
+    FingerDrag(start, std::vector<float>(10, 30));
+    EXPECT_EQ(Typed(*row->GetButton(0)), "80");
+    EXPECT_FLOAT_EQ(row->content->AnchoredPosition().x, before);
+    EXPECT_TRUE(row->scrollRect->IsEnabled());
+}
+
+TEST_F(Buttons, ASwitchSnapsToTheNearerValueOrFollowsAFlick) {
+    posts.Listen<std::string>("s");
+    const Ref<CommonButton> button = Button(Params("0/0/1", ButtonType::SwitchButton, "s"));
+    Type(*button, "0.4");
+    EXPECT_EQ(Typed(*button), "0");
+    Type(*button, "0.5");
+    EXPECT_EQ(Typed(*button), "1");
+    EXPECT_THAT(posts.Take(), ElementsAre("s 0", "s 1"));
+    const Vec2 centre = CentreOf(*button);
+    FingerDrag(centre, {-15});
+    EXPECT_EQ(Typed(*button), "0");
+    FingerDrag(centre, {5, 5, 5});
+    EXPECT_EQ(Typed(*button), "0");
+    MouseDrag(centre, {15});
+    EXPECT_EQ(Typed(*button), "1");
+    EXPECT_THAT(posts.Take(), ElementsAre("s 0", "s 1"));
+}
+
+TEST_F(Buttons, ADecimalButtonChecksOnlyTheRangeItIsGiven) {
+    posts.Listen<std::string>("free");
+    posts.Listen<std::string>("ranged");
+    const Ref<CommonButton> free = Button(Params("1.5", ButtonType::InputButton, "free"));
+    Type(*free, "-250.5");
+    FingerDrag(CentreOf(*free), {-100});
+    EXPECT_EQ(Typed(*free), "-251.50");
+    // A press shows the value with two decimals at once, and reports it: the tap that begins typing too.
+    EXPECT_THAT(posts.Take(), ElementsAre("free 1.50", "free -250.5", "free -250.50", "free -251.50"));
+
+    // Outside its range a typed value is not reported, and ending the edit pulls it in.
+    const Ref<CommonButton> ranged = Button(Params("0.5/0.01/100", ButtonType::InputButton, "ranged"), {400, 300});
+    Type(*ranged, "250");
+    EXPECT_EQ(Typed(*ranged), "100");
+    EXPECT_THAT(posts.Take(), ElementsAre("ranged 0.50", "ranged 100"));
+    FingerDrag(CentreOf(*ranged), {200});
+    EXPECT_EQ(Typed(*ranged), "100.00");
+}
+
+TEST_F(Buttons, AKeyButtonBecomesACurrentKeyButtonWhenPressed) {
+    ButtonParams key = Params("K", ButtonType::SingleButton);
+    key.buttonViews = &ButtonDefines::buttonViewNotKey;
+    key.beginState = ButtonState::Enable;
+    const Ref<CommonButton> button = Button(key);
+    EXPECT_EQ(BackgroundOf(*button), ButtonDefines::enableColor);
+    const Vec2 centre = CentreOf(*button);
+    Touch(TouchPhase::Began, centre);
+    EXPECT_EQ(BackgroundOf(*button), ButtonDefines::cFF4963);
+    Touch(TouchPhase::Ended, centre);
+    EXPECT_EQ(BackgroundOf(*button), ButtonDefines::cFF4963);
+    EXPECT_EQ(button->button->buttonViews, &ButtonDefines::buttonViewCurKey);
+}
+
+TEST_F(Buttons, TheFeedbackFlashReturnsToTheLastRememberedLook) {
+    const Ref<CommonButton> button = Button(Params("F", ButtonType::SmallButton));
+    BaseButtonView& view = *button->view;
+    view.SwitchView(ButtonView::Click1);
+    view.SwitchView(ButtonView::Pressed);
+    EXPECT_EQ(view.curView, ButtonView::Click1);
+    view.SwitchView(ButtonView::Feedback);
+    EXPECT_EQ(BackgroundOf(*button), ButtonDefines::pressedColor);
+    RunFrames(20);
+    EXPECT_EQ(BackgroundOf(*button), ButtonDefines::pressedColor);
+    RunFrames(20);
+    EXPECT_EQ(BackgroundOf(*button), ButtonDefines::click1Color);
+
+    // Text and background obey only the setting look.
+    view.SetText(40, ButtonDefines::cFFB000);
+    view.SetBackGround(ButtonDefines::cFFB000);
+    EXPECT_NE(view.text->color, ButtonDefines::cFFB000);
+    view.SwitchView(ButtonView::Setting);
+    view.SetText(40, ButtonDefines::cFFB000);
+    view.SetBackGround(ButtonDefines::cFFB000);
+    EXPECT_EQ(view.text->color, ButtonDefines::cFFB000);
+    EXPECT_EQ(view.text->fontSize, 40);
+    EXPECT_EQ(BackgroundOf(*button), ButtonDefines::cFFB000);
+}
+
+TEST_F(Buttons, HugeAndIconLooksResizeAndHideTheLabel) {
+    const Ref<CommonButton> button = Button(Params("大图", ButtonType::SingleButton));
+    button->view->SwitchView(ButtonView::HugeButton);
+    EXPECT_THAT(button->GetRect()->Size(), IsNear(Vec2{163.12f, 163.12f}));
+    EXPECT_EQ(button->view->text->fontSize, 24);
+    button->view->SwitchView(ButtonView::Lock);
+    EXPECT_FALSE(button->view->text->IsEnabled());
+    EXPECT_THAT(button->view->image->GetTransform().LocalScale(), IsNear(Vec3{0.5f, 0.5f, 1}));
+    button->view->SwitchView(ButtonView::UnSelectedB);
+    EXPECT_FALSE(button->view->text->IsEnabled());
+}
+
+TEST_F(Buttons, RefreshesChangeOnlyWhatTheyCarry) {
+    posts.Listen<bool>("old");
+    posts.Listen<bool>("new");
+    ButtonParams parms = Params("a/b", ButtonType::SingleToggle, "old");
+    parms.resState = ResState::Both;
+    parms.beginState = ButtonState::Selected;
+    const Ref<CommonButton> button = Button(parms);
+    const Ref<Transform> badge = button->GetRect()->GetTransform().Find("ResStateBoth(Clone)");
+    ASSERT_TRUE(badge);
+
+    // An empty record, or one whose tint is transparent, changes nothing.
+    button->Refesh({.imageColor = {1, 0, 0, 0}});
+    EXPECT_EQ(Shown(*button), "b");
+    EXPECT_EQ(button->CurrentState(), ButtonState::Selected);
+
+    // A new kind starts from its own events; the badge stays.
+    button->Refesh({.name = "c", .type = ButtonType::SingleButton, .newEvent = "new"});
+    Tap(*button);
+    EXPECT_THAT(posts.Take(), ElementsAre("new true"));
+    EXPECT_TRUE(button->GetRect()->GetTransform().Find("ResStateBoth(Clone)"));
+    button->Refesh({.beginState = ButtonState::Disable});
+    EXPECT_EQ(button->Type(), ButtonType::SingleButton);
+    Tap(*button);
+    EXPECT_THAT(posts.Take(), IsEmpty());
+}
+
+TEST_F(Buttons, AnImageFromBytesIsShownAndKeptUntilTheButtonGoes) {
+    Image picture(8, 4, {255, 0, 0, 255});
+    ButtonParams parms = Params("img", ButtonType::SingleButton);
+    const Bytes png = EncodePng(picture);
+    parms.imageBytes.assign(png.begin(), png.end());
+    parms.imageAutoSize = true;
+    parms.imageColor = {0, 1, 0, 1};
+    const Ref<CommonButton> button = Button(parms);
+    const Ref<RawImage> image = button->view->image;
+    EXPECT_TRUE(image->GetObject().IsActive());
+    EXPECT_THAT(image->GetRect().Size(), IsNear(Vec2{8, 4}));
+    EXPECT_EQ(image->color, (Color{0, 1, 0, 1}));
+    const size_t kept = BaseButtonView::texturePoor().size();
+    EXPECT_GE(kept, 1u);
+    button->GetObject().DestroyNow();
+    EXPECT_EQ(BaseButtonView::texturePoor().size(), kept - 1);
+
+    const Ref<CommonButton> none = Button(Params("no image", ButtonType::SingleButton));
+    EXPECT_FALSE(none->view->image->GetObject().IsActive());
+}
+
+TEST_F(Buttons, TheOverviewToggleCountsThroughItsStates) {
+    posts.Listen<int>("ov");
+    const Ref<CommonButton> button = Button(Params("ov", ButtonType::SingleButton));
+    button->Clear();
+    button->button = std::make_unique<OverViewToggle>();
+    button->button->Init(button->GetObject());
+    button->AddEvent("ov");
+    button->SwitchState(ButtonState::UnSelected);
+    for (int i = 0; i < 5; ++i) Tap(*button);
+    EXPECT_THAT(posts.Take(), ElementsAre("ov 0", "ov 1", "ov 2", "ov 3", "ov 2", "ov 3"));
+}
+
+TEST_F(Buttons, ASliderPostsWhereThePointerIs) {
+    posts.ListenWithParameter<float>("drag");
+    posts.ListenWithParameter<float>("begin");
+    posts.ListenWithParameter<float>("end");
+    const Ref<SceneObject> object = Resources::Instantiate("Prefab/UIPrefabs/CommonSlider", Root());
+    const Ref<CommonSlider> slider = object->GetComponent<CommonSlider>();
+    slider->SetEvent("drag", "begin", "end", std::string("s"));
+    object->GetComponent<RectTransform>()->SetAnchors({0, 0});
+    object->GetComponent<RectTransform>()->SetAnchoredPosition({500, 300});
+    canvas->Refresh();
+    TapAt({500, 300});
+    EXPECT_THAT(posts.Take(), ElementsAre("begin 50 s", "end 50 s", "drag 50 s"));
+
+    // Beyond the track the value stops at the end.
+    Touch(TouchPhase::Began, {500, 300});
+    for (int step = 1; step <= 5; ++step) Touch(TouchPhase::Moved, {500 + 60.0f * step, 300});
+    Touch(TouchPhase::Ended, {800, 300});
+    const std::vector<std::string> lines = posts.Take();
+    EXPECT_EQ(lines.back(), "end 100 s");
+    EXPECT_FLOAT_EQ(slider->circle->GetTransform().LocalPosition().x, 192.94f);
+
+    slider->SetValue(25);
+    EXPECT_FLOAT_EQ(slider->circle->GetTransform().LocalPosition().x, -192.94f / 2);
+    EXPECT_THAT(posts.Take(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace KuvoLab
