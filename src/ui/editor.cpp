@@ -1,5 +1,6 @@
 #include "ui/editor.h"
 
+#include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/framework/framework_templates.h"
 #include "ui/widgets/widget_templates.h"
 
@@ -9,6 +10,7 @@ void RegisterEditor() {
     // One line per part of the editor, in the order in which they stand on each other.
     RegisterWidgetTemplates();
     RegisterFrameworkTemplates();
+    RegisterCoordinator();
 }
 
 }  // namespace KuvoLab

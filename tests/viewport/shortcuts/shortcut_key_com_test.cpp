@@ -105,6 +105,7 @@ public:
     void SaveKuvoScene() override { Asked().push_back("test scene saved"); }
     void ResetHairBone() override { Asked().push_back("hair fitted"); }
     void ResetPlayTime() override { Asked().push_back("play clock reset"); }
+    void AfterWaitForOrientation() override { Asked().push_back("view mode sent again"); }
 };
 
 TEST_F(Shortcuts, KeysThatNeedTheEditorAskItsPanelsAndDoNothingWithoutThem) {
