@@ -6,6 +6,7 @@
 #include "core/boot/boot.h"
 #include "core/bus/native_bridge.h"
 #include "core/world/world.h"
+#include "devtools/host/start_editor.h"
 #include "platform/assets/resources.h"
 #include "platform/base/bytes.h"
 #include "platform/base/scoped.h"
@@ -118,6 +119,7 @@ kuvo3_engine* kuvo3_create(const kuvo3_settings* settings) {
         engine = std::make_unique<kuvo3_engine>();
         Apply(*Required(settings, "The settings"));
         Boot();
+        if (settings->editor) StartEditor();
     });
     return booted ? engine.release() : nullptr;
 }

@@ -7,6 +7,7 @@
 #include "platform/graphics/gpu.h"
 #include "platform/image/codecs.h"
 #include "platform/input/input.h"
+#include "ui/not_built.h"
 
 namespace Kuvo3 {
 
@@ -28,6 +29,12 @@ EditorTest::EditorTest(const Device& device)
 EditorTest::~EditorTest() {
     NativeBridge::WatchQueue(nullptr);
     EventManager::getInstance().WatchPosts(nullptr);
+    // What later parts of the editor will do is only noted: operations not built yet, managers nothing makes yet.
+    std::vector<std::string> errors = TakeErrors();
+    std::erase_if(errors, [](const std::string& error) {
+        return error.starts_with(KuvoLab::kNotBuiltPrefix) || error.starts_with("Nothing makes the editor's");
+    });
+    EXPECT_THAT(errors, testing::IsEmpty()) << "The engine logged errors";
 }
 
 void EditorTest::Tap(std::string_view label, int nth) {

@@ -24,6 +24,17 @@ Parameter<Vec4>* ToneBand(ShadowsMidtonesHighlights* smh, int type) {
 
 void PostProcessManager::Init() {
     BaseManager::Init();
+    TakeOverrides();
+}
+
+void PostProcessManager::Follow() {
+    // A scene load makes a new global volume, and a filter gives the volume another profile.
+    if (volume && volume->profile == profile_) return;
+    TakeOverrides();
+}
+
+void PostProcessManager::TakeOverrides() {
+    dof = nullptr, grain = nullptr, ca = nullptr, vig = nullptr, bloom = nullptr, colorAdjust = nullptr, smh = nullptr;
     const std::vector<Ref<Volume>>& running = Volume::Running();
     volume = running.empty() ? Ref<Volume>() : running.front();
     profile_ = volume ? volume->profile : nullptr;
@@ -53,6 +64,7 @@ void PostProcessManager::BindEvent() {
 }
 
 void PostProcessManager::OnDof(const Vec3& point) {
+    Follow();
     LogTools::Log("设置dof");
     const Ref<Camera> camera = Camera::Main();
     if (!dof || !camera) return;
@@ -63,20 +75,24 @@ void PostProcessManager::OnDof(const Vec3& point) {
 }
 
 void PostProcessManager::SetGrain(float value) {
+    Follow();
     if (grain) grain->intensity.Set(value);
 }
 
 void PostProcessManager::SetCA(float value) {
+    Follow();
     if (ca) ca->intensity.Set(value);
 }
 
 void PostProcessManager::SetVig(float value, int type) {
+    Follow();
     if (!vig) return;
     if (type == 0) vig->intensity.Set(value);
     if (type == 1) vig->smoothness.Set(value);
 }
 
 void PostProcessManager::SetBloom(float value, int type) {
+    Follow();
     if (!bloom) return;
     if (type == 0) bloom->intensity.Set(value);
     if (type == 1) bloom->threshold.Set(value);
@@ -84,6 +100,7 @@ void PostProcessManager::SetBloom(float value, int type) {
 }
 
 void PostProcessManager::SetColorAdjust(float value, int type) {
+    Follow();
     if (!colorAdjust) return;
     // The sliders run from 0 to 100; contrast and saturation are centred on 50.
     if (type == 0) colorAdjust->postExposure.Set(value);
@@ -92,6 +109,7 @@ void PostProcessManager::SetColorAdjust(float value, int type) {
 }
 
 void PostProcessManager::SetDOF(float value, int type) {
+    Follow();
     if (!dof) return;
     switch (type) {
         case 0: return dof->focalLength.Set(value);
@@ -104,18 +122,22 @@ void PostProcessManager::SetDOF(float value, int type) {
 }
 
 void PostProcessManager::SetColorTone(const Vec3& color, int type) {
+    Follow();
     if (Parameter<Vec4>* band = ToneBand(smh, type)) band->Set({color.x, color.y, color.z, band->Get().w});
 }
 
 void PostProcessManager::SwitchColorTone(bool isOn, int type) {
+    Follow();
     if (Parameter<Vec4>* band = ToneBand(smh, type)) band->overrides = isOn;
 }
 
 void PostProcessManager::SwitchColorToneAlpha(float value, int type) {
+    Follow();
     if (Parameter<Vec4>* band = ToneBand(smh, type)) band->Set({band->Get().x, band->Get().y, band->Get().z, value});
 }
 
 void PostProcessManager::SwitchVolume(VOLUME_TYPE type, bool isOpen) {
+    Follow();
     VolumeOverride* target = nullptr;
     switch (type) {
         case VOLUME_TYPE::DOF: target = dof; break;

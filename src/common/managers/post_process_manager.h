@@ -18,9 +18,9 @@ struct ShadowsMidtonesHighlights;
 namespace KuvoLab {
 
 /// Puts the model view's post-effect sliders onto the scene's global volume: depth of field, film grain, chromatic
-/// aberration, vignette, bloom, colour adjustments and the three tone bands. The volume and its overrides are taken
-/// once, by `Init`; an effect that the volume's profile lacks then is left alone by its sliders. Each value is kept
-/// within its parameter's own range.
+/// aberration, vignette, bloom, colour adjustments and the three tone bands. The volume and its overrides are taken by
+/// `Init`, and again when the volume has gone with its scene or has been given another profile; an effect that the
+/// profile lacks is left alone by its sliders. Each value is kept within its parameter's own range.
 class PostProcessManager final : public BaseManager {
 public:
     void Init() override;
@@ -29,7 +29,7 @@ public:
     /// Switches the override of that kind on or off; a kind without an override changes nothing.
     void SwitchVolume(VOLUME_TYPE type, bool isOpen);
 
-    Ref<Volume> volume;  ///< The first running volume when `Init` ran.
+    Ref<Volume> volume;  ///< The first running volume when the overrides were taken.
     DepthOfField* dof = nullptr;
     FilmGrain* grain = nullptr;
     ChromaticAberration* ca = nullptr;
@@ -49,6 +49,9 @@ private:
     void SetColorTone(const Vec3& color, int type);
     void SwitchColorTone(bool isOn, int type);
     void SwitchColorToneAlpha(float value, int type);
+
+    void Follow();
+    void TakeOverrides();
 
     Shared<VolumeProfile> profile_;  ///< Keeps the overrides alive should the volume be given another profile.
 };

@@ -4,6 +4,7 @@
 
 #include "actor/rig/ik/ik_component.h"
 #include "animation/appreciation/appreciation_mode_com.h"
+#include "common/models/res_object.h"
 #include "common/tools/log_tools.h"
 #include "common/tools/path_tools.h"
 #include "common/utils/ui_metrics.h"
@@ -13,6 +14,7 @@
 #include "core/events/main_event.h"
 #include "core/events/model_event.h"
 #include "core/events/ui_event.h"
+#include "core/preferences/preference_setting_com.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
 #include "messages/Painting.pb.h"
@@ -63,6 +65,7 @@ void ProtobufManager::Init() { BaseManager::Init(); }
 void ProtobufManager::BindEvent() {
     BaseManager::BindEvent();
     using namespace EventManager;
+    AddEventListener(MODEL_EVENT::ADD_ACTOR, this, &ProtobufManager::OnClickAddActorQuick);
     AddEventListener(MainEvent::SAVE_SHOT, this, &ProtobufManager::OnClickCapture);
     AddEventListener(MODEL_EVENT::UPDATE_GIDZM, this, &ProtobufManager::OnUpdateGizmo);
     AddEventListener(MODEL_EVENT::UPDATE_COOR, this, &ProtobufManager::OnUpdateCoord);
@@ -82,6 +85,16 @@ void ProtobufManager::BindEvent() {
     AddEventListener(ProtoEvent::CREATE_PLANE, this, &ProtobufManager::OnCreatePlane);
     AddEventListener(MODEL_EVENT::UPDATE_SKIN_MODEL, this, &ProtobufManager::OnUpdateSkinActive);
     AddEventListener(MODEL_EVENT::ON_COPY_OBJ, this, &ProtobufManager::OnClickCopyObj);
+}
+
+void ProtobufManager::OnClickAddActorQuick(const ResObject& resObject) {
+    pb::AddActor request;
+    request.set_id(resObject.file_name);
+    // The cached file of a listed asset; a `uri` that leads out of the cache throws here and queues nothing.
+    request.set_path(PathTools::GetFileCache(resObject.uri));
+    request.set_postype(pb::AddActor::Center);
+    request.set_isautorank(PreferenceSettingCom::Values().isAutoRank);
+    ProtocalTools::QueueProtocal(pb::Command::AddActor, request);
 }
 
 void ProtobufManager::OnClickCapture() {

@@ -5,6 +5,8 @@
 
 namespace KuvoLab {
 
+struct ResObject;
+
 /// Turns the editor's quick actions into commands for the engine. Most of its listeners build one message and queue it
 /// exactly as the host would, so it runs in a later frame through the engine's own handlers; undo, redo, the pose and
 /// IK switches, the empty plane, show/hide and duplication call the services directly. It reads no reply.
@@ -24,6 +26,7 @@ public:
     pb::SetViewMode::ViewMode mode = pb::SetViewMode::Default;
 
 private:
+    void OnClickAddActorQuick(const ResObject& resObject);
     void OnClickCapture();
     void OnUpdateGizmo(int value);
     void OnUpdateCoord(int value);

@@ -1,5 +1,7 @@
 #include "common/managers/res_manager.h"
 
+#include "common/managers/net_manager.h"
+#include "common/models/editor_models.h"
 #include "common/models/game_model.h"
 #include "common/tools/log_tools.h"
 #include "common/tools/path_tools.h"
@@ -18,11 +20,6 @@ struct Registered {
     Ref<ResManager> instance;
 };
 
-/// The atlases by lower-case pack name, a missing one as none.
-struct SpriteAtlases {
-    std::map<std::string, Shared<SpriteAtlas>> packs;
-};
-
 }  // namespace
 
 void PostTip(const std::string& message) { EventManager::Post(UIEvent::SHOW_TIPS, message); }
@@ -34,6 +31,15 @@ Ref<ResManager> ResManager::GetInstance() {
 }
 
 void ResManager::Init() { BaseManager::Init(); }
+
+std::shared_ptr<BaseRequest> ResManager::Get(std::string path, ResponseDelegate del, NullDelegate err,
+                                             bool /*isCache*/) {
+    const Ref<NetManager> net = NetManager::GetInstance();
+    if (!net) throw Error("Nothing can be downloaded before the request manager has started");
+    return net->Get(std::move(path), NETWORK_TYPE::NORMAL, std::move(del), [err](const HttpResponse&) {
+        if (err) err();
+    });
+}
 
 Shared<ObjectTemplate> ResManager::LoadResources(std::string_view path) {
     try {
@@ -54,14 +60,23 @@ Shared<Resource> ResManager::LoadAny(std::type_index kind, std::string_view path
     }
 }
 
+Routine ResManager::LoadBundle(Shared<AssetRequest> acr, OnResBundleLoad del) {
+    if (!acr) throw Error("There is no asset request to wait for");
+    const AssetRequest& request = *acr;
+    co_await Until([&request] { return request.isDone; });
+    if (del) del(nullptr, request.asset);
+}
+
 Shared<Sprite> ResManager::GetSpriteFromPacker(std::string_view pack_name, std::string_view sName) {
     const std::string pack = ToLower(pack_name), name = ToLower(sName);
-    auto& packs = EngineLocal<SpriteAtlases>().packs;
+    // A missing atlas is kept as none, so that it is not looked for again.
+    auto& packs = ResModel::Instance()._spriteDict;
     auto found = packs.find(pack);
     if (found == packs.end()) {
         found = packs.emplace(pack, Resources::Load<SpriteAtlas>(std::string(PathTools::PATH_SPRITE_UI) + pack)).first;
     }
-    const Shared<Sprite> sprite = found->second ? found->second->GetSprite(name) : nullptr;
+    const Shared<SpriteAtlas> atlas = found->second.As<SpriteAtlas>();
+    const Shared<Sprite> sprite = atlas ? atlas->GetSprite(name) : nullptr;
     if (!sprite) LogTools::Log("图集:" + pack + "中sprite:" + name + ";不存在");
     return sprite;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,26 @@ public:
 
     /// Keeps the package and gives every mesh below the object a collider of its own shape.
     void InitData(Shared<KuvoAsset> asset);
+};
+
+/// A whole scene made from a package, on the root of its objects.
+class KuvoFullScene final : public Component {
+public:
+    Shared<KuvoAsset> asset;
+    /// The scene's configuration text, where it has one.
+    std::optional<std::string> configs;
+    /// Its member "config": tables of texts by name.
+    std::map<std::string, std::map<std::string, std::string>> config;
+    /// The engine scene that was active when the wrapper was made.
+    std::string mainScene;
+
+    /// Keeps the package and makes scene objects of the children that "movable" names, or of the whole scene
+    /// otherwise; every mesh becomes pickable.
+    void InitData(Shared<KuvoAsset> asset);
+    /// Makes `go` a scene object of its own, with the next entity index.
+    static void AddToECS(SceneObject& go);
+    /// Removes the scene: its engine scene unless that is the active one, its package and its objects.
+    void DeleteScene();
 };
 
 /// A description of a download for the first layout's lists.

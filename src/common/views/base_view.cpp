@@ -1,5 +1,6 @@
 #include "common/views/base_view.h"
 
+#include "common/managers/res_manager.h"
 #include "common/models/layer_model.h"
 #include "common/tools/log_tools.h"
 #include "common/tools/path_tools.h"
@@ -49,7 +50,7 @@ Ref<BaseView> BaseView::CreateView(std::string_view typeName, bool /*isSlibing*/
     Ref<SceneObject> made;
     try {
         const std::string path = TemplatePath(typeName);
-        const Shared<ObjectTemplate> found = Resources::Load<ObjectTemplate>(path);
+        const Shared<ObjectTemplate> found = ResManager::LoadResources(path);
         if (!found) throw Error("There is no view template at \"{}\"", path);
         const Ref<Transform> parent = LayerModel::Instance().GetLayer(layer);
         if (!parent) throw Error("There is no UI layer {} for the view {}", static_cast<int>(layer), typeName);

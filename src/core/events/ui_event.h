@@ -42,6 +42,8 @@ inline constexpr EventKey<bool> SHOW_MINI_VIEW{"SHOW_MINI_VIEW"};
 inline constexpr EventKey<bool> SHOW_STATISTICS_VIEW{"SHOW_STATISTICS_VIEW"};
 inline constexpr EventKey<> UPDATE_STATISTICS_INFO{"UPDATE_STATISTICS_INFO"};
 inline constexpr EventKey<> MINI_VIEW_UPDATE_UIPOS{"MINI_VIEW_UPDATE_UIPOS"};
+/// The host simulator's debug switch; the mini view shows its debug button while it is on.
+inline constexpr EventKey<bool> EVENT_SHOW_DEBUG_PANNEL{"EVENT_SHOW_DEBUG_PANNEL"};
 inline constexpr EventKey<bool> SHOW_DEBUG_VIEW{"SHOW_DEBUG_VIEW"};
 inline constexpr EventKey<bool> SHOW_OVER_VIEW{"SHOW_OVER_VIEW"};
 inline constexpr EventKey<bool> SHOW_CHANNEL_BOX{"SHOW_CHANNEL_BOX"};

@@ -51,7 +51,9 @@ bool Shows(const RectTransform& rect) {
 void CollectTexts(const Transform& transform, bool isRoot, std::vector<std::string>& texts) {
     const SceneObject& object = transform.GetObject();
     if (!object.IsActiveInHierarchy() || (!isRoot && IsPressable(object))) return;
-    if (const Ref<Text> text = object.GetComponent<Text>(); text && text->IsEnabled() && !text->GetText().empty()) {
+    // A glyph of the icon font stands beside the label; it is not part of it.
+    if (const Ref<Text> text = object.GetComponent<Text>();
+        text && text->IsEnabled() && !text->GetText().empty() && text->fontFamily.empty()) {
         texts.push_back(text->GetText());
     }
     for (const Ref<Transform>& child : transform.Children()) CollectTexts(*child, false, texts);

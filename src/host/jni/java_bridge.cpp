@@ -133,15 +133,19 @@ void WhileAlive(JNIEnv* java, Calls calls) {
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_kuvo_engine_Kuvo3_createEngine(JNIEnv* java, jclass, jint width, jint height,
-                                                               jfloat dpi, jbyteArray dataFolder) {
+                                                               jfloat dpi, jbyteArray dataFolder, jboolean editor) {
     ForJava(java, [&] {
         java->GetJavaVM(&machine);
         const std::string folder = BytesOf(java, dataFolder);
         const auto onCommand = [](void*, const uint8_t* bytes, size_t size) {
             Guarded([=] { SendToHost(bytes, static_cast<jsize>(size)); });
         };
-        const kuvo3_settings settings{
-            .width = width, .height = height, .dpi = dpi, .data_folder = folder.c_str(), .on_command = onCommand};
+        const kuvo3_settings settings{.width = width,
+                                      .height = height,
+                                      .dpi = dpi,
+                                      .data_folder = folder.c_str(),
+                                      .on_command = onCommand,
+                                      .editor = editor == JNI_TRUE};
         kuvo3_engine* const created = kuvo3_create(&settings);
         if (!created) return false;
         {

@@ -96,9 +96,12 @@ Toggle& Switch(SceneObject& parent, std::string name, std::string label, Vec2 po
     Patch(object, ButtonDefines::click1Color, Style::kCellRadius);
     Label(Rect(object, "label", {0, 0}, {1, 1}, {0, 0.5f}, {24, 0}, {-120, 0}).GetObject(), std::move(label),
           Style::kTextSize, {0, 0.5f});
-    SceneObject& mark = Rect(object, "mark", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {44, 44}).GetObject();
+    // An empty well while off, filled with the accent while on.
+    SceneObject& well = Rect(object, "well", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {44, 44}).GetObject();
+    Patch(well, Style::kRingColor, 22).catchesPointer = false;
+    SceneObject& mark = Fill(well, "mark", 6).GetObject();
     Toggle& toggle = *object.AddComponent<Toggle>();
-    toggle.SetMark(&Patch(mark, Style::kAccent, 22));
+    toggle.SetMark(&Patch(mark, Style::kAccent, 16));
     toggle.SetOnSilently(on);
     return toggle;
 }
@@ -163,7 +166,7 @@ void BuildStartView(SceneObject& root) {
 }
 
 void BuildIkView(SceneObject& root) {
-    SceneObject& body = Panel(root, {480, 520}, "IK");
+    SceneObject& body = Panel(root, {480, 480}, "IK");
     ikView& view = *root.AddComponent<ikView>();
     view.drag = &body.GetTransform().Find("title")->GetObject().GetTransform();
     view.partToggle = &Switch(body, "partToggle", "局部", {0, -96}, false);

@@ -20,7 +20,8 @@ using namespace Style;
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr int kLabelSize = 20;
 constexpr int kBadgeIconSize = 14;
-/// Until a row is given a view size, its viewport clips nothing.
+constexpr int kHintSize = 26;
+/// Until the row first lays itself out across the screen, its viewport clips nothing.
 constexpr float kOpenViewport = 100000;
 constexpr float kSliderTravel = 192.94f;
 
@@ -121,6 +122,13 @@ void BuildButtonView(SceneObject& root) {
 
     view.text = AddLabel(AddFill(root, "Text", 4), "", kLabelSize);
     view.text->bestFit = Text::SizeRange{13, kLabelSize};
+
+    SceneObject& hint = AddRect(root, "Hint", {0, 0}, {1, 0}, {0.5f, 0}, {0, 2}, {0, 34});
+    view.hint = AddGlyphText(hint, kHintSize);
+    view.hint->SetText(Icons::Glyph("swap_horiz").value());
+    view.hint->color = kDimTextColor;
+    view.hint->catchesPointer = false;
+    view.hint->SetEnabled(false);
 
     SceneObject& input = AddFill(root, "InputField", 4);
     view.inputField = input.AddComponent<TextInput>();

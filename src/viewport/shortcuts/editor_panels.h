@@ -35,6 +35,10 @@ public:
     virtual void SetOpenPaintingMsgByRestart(int width, int height) = 0;
     /// Saves the local test scene.
     virtual void SaveKuvoScene() = 0;
+    /// Loads the local test scene, once the packages of its figures are there; a new empty scene when there is none.
+    virtual void LoadKuvoScene() = 0;
+    /// Opens a new empty scene for a new work: never the scene file of an existing one.
+    virtual void LoadNewScene() = 0;
     /// Fits the hair bones of every actor again.
     virtual void ResetHairBone() = 0;
     /// Sets its play clock to the current frame, when playback has wrapped to the start of the play range.

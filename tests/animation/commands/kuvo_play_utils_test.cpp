@@ -34,6 +34,8 @@ public:
 
     void SetOpenPaintingMsgByRestart(int, int) override {}
     void SaveKuvoScene() override {}
+    void LoadKuvoScene() override {}
+    void LoadNewScene() override {}
     void ResetHairBone() override {}
     void ResetPlayTime() override { resets.push_back(AnimModel::Instance().TimeLine_Frame); }
     void AfterWaitForOrientation() override {}

@@ -104,6 +104,27 @@ TEST_F(PostEffectSliders, AnEffectTheProfileLacksIsLeftAlone) {
     EXPECT_FALSE(profile->Find<DepthOfField>());
 }
 
+TEST_F(PostEffectSliders, TheSlidersFollowANewProfileAndANewVolume) {
+    profile->GetOrAdd<FilmGrain>();
+    Start();
+    // A filter gives the volume another profile.
+    const auto filtered = MakeShared<VolumeProfile>();
+    filtered->GetOrAdd<FilmGrain>();
+    manager->volume->profile = filtered;
+    EventManager::Post(VOLUME_EVENT::SET_GRAIN, 0.25f);
+    EXPECT_FLOAT_EQ(filtered->Find<FilmGrain>()->intensity.Get(), 0.25f);
+    EXPECT_FLOAT_EQ(profile->Find<FilmGrain>()->intensity.Get(), 0);
+
+    // A scene load replaces the volume.
+    manager->volume->GetObject().Destroy();
+    RunFrames();
+    const auto next = MakeShared<VolumeProfile>();
+    next->GetOrAdd<FilmGrain>();
+    SceneObject::Create("next volume")->AddComponent<Volume>()->profile = next;
+    EventManager::Post(VOLUME_EVENT::SET_GRAIN, 0.5f);
+    EXPECT_FLOAT_EQ(next->Find<FilmGrain>()->intensity.Get(), 0.5f);
+}
+
 TEST_F(PostEffectSliders, FocusingOnAPointGlidesToItsDistanceAndTheLatestPointWins) {
     auto& dof = profile->GetOrAdd<DepthOfField>();
     Start();

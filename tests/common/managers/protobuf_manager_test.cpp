@@ -1,13 +1,18 @@
 #include "common/managers/protobuf_manager.h"
 
+#include "animation/appreciation/appreciation_mode_com.h"
+#include "common/models/res_object.h"
 #include "core/bus/native_bridge.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
 #include "core/events/model_event.h"
+#include "core/preferences/preference_setting_com.h"
 #include "core/undo/oper_stack_com.h"
 #include "messages/Painting.pb.h"
 #include "platform/ik/full_body_ik.h"
+#include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
 #include "scene/archive/archive_com.h"
 #include "support/actor_test.h"
 #include "viewport/input/input_com.h"
@@ -99,6 +104,20 @@ TEST_F(CommandSender, ToolSwitchesQueueTheirCommandWithTheValueGiven) {
     }
 }
 
+TEST_F(CommandSender, AListedActorIsAddedFromTheCacheAndAUriThatLeadsOutIsRefused) {
+    PreferenceSettingCom::Values().isAutoRank = true;
+    EventManager::Post(MODEL_EVENT::ADD_ACTOR, ResObject{.uri = "/ch/ch_mannequin.kvb", .file_name = "ch_mannequin"});
+    const auto request = TakeOne<pb::AddActor>(pb::Command::AddActor);
+    EXPECT_EQ(request.id(), "ch_mannequin");
+    EXPECT_EQ(request.path(), (dataFolder / "file_cache/android/ch/ch_mannequin.kvb").string());
+    EXPECT_EQ(request.postype(), pb::AddActor::Center);
+    EXPECT_TRUE(request.isautorank());
+
+    EventManager::Post(MODEL_EVENT::ADD_ACTOR, ResObject{.uri = "../../../etc/passwd", .file_name = "passwd"});
+    EXPECT_THAT(TakeQueued(), IsEmpty());
+    EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
 TEST_F(CommandSender, DeletingAlwaysNamesTheSelectionAndTheEngineDeletesIt) {
     ArchiveActor& actor = AddActor();
     Select(actor);
@@ -149,6 +168,14 @@ TEST_F(CommandSender, ViewModesSendTheScreenOnlyForDefaultAndHideTheGizmoOnlyFor
     }
 }
 
+TEST_F(CommandSender, TheHostHearsTheViewModeOnceTheEngineHasAppliedIt) {
+    EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, pb::SetViewMode::Default);
+    const auto echo = Await<pb::SetViewMode>();
+    EXPECT_EQ(echo.mode(), pb::SetViewMode::Default);
+    EXPECT_EQ(echo.mixedviewsize().width(), 540);
+    EXPECT_EQ(echo.mixedviewsize().height(), 960);
+}
+
 TEST_F(CommandSender, TheCameraViewFitsTheOpenPage) {
     Send(Msg<pb::OpenPainting>(R"({"pageSize": {"width": 1000, "height": 1000},
                                    "originSize": {"width": 1000, "height": 1000}})"));
@@ -160,6 +187,22 @@ TEST_F(CommandSender, TheCameraViewFitsTheOpenPage) {
     EXPECT_NEAR(request.mixedviewsize().height(), request.mixedviewsize().width(), 1);
     EXPECT_NEAR(request.mixedstartpos().x(), (540 - request.mixedviewsize().width()) / 2, 1);
     EXPECT_NEAR(request.mixedstartpos().y(), (960 - request.mixedviewsize().height()) / 2, 1);
+}
+
+TEST_F(CommandSender, APresetOnShowWhosePageFillsTheScreenHidesTheBackground) {
+    const auto background = [] { return World::Com<LayerCom>()->layers->curView->bgLayer->GetObject().IsActive(); };
+    Send(Msg<pb::OpenPainting>(R"({"pageSize": {"width": 540, "height": 960},
+                                   "originSize": {"width": 540, "height": 960}})"));
+    RunFrames(2);
+    ASSERT_TRUE(background());
+    EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, pb::SetViewMode::Default);
+    EXPECT_TRUE(background()) << "no preset is on show";
+
+    World::Com<AppreciationModeCom>()->isAppreciationPreMode = true;
+    EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, pb::SetViewMode::Default);
+    EXPECT_FALSE(background());
+    World::Com<AppreciationModeCom>()->isAppreciationPreMode = false;
+    (void)TakeQueued();
 }
 
 TEST_F(CommandSender, TheTemporarySceneLoadsBackWithItsOwnArchiveId) {
@@ -237,6 +280,13 @@ TEST_F(CommandSender, DuplicatingCopiesASelectedActorAndSelectsTheCopy) {
     EXPECT_TRUE(copy.Rig()->fik->IsEnabled());
     (void)TakeQueued();
     received.clear();
+}
+
+TEST_F(CommandSender, TheLabViewsPlaneIsAddedAtOnceWithoutACommand) {
+    const size_t before = Ring::Get().GetGoEntityList<ArchiveBase>().size();
+    EventManager::Post(ProtoEvent::CREATE_PLANE);
+    EXPECT_EQ(Ring::Get().GetGoEntityList<ArchiveBase>().size(), before + 1);
+    EXPECT_THAT(TakeQueued(), IsEmpty());
 }
 
 TEST_F(CommandSender, DuplicatingAPropOrNothingChangesNothing) {

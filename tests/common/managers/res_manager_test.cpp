@@ -1,10 +1,15 @@
 #include "common/managers/res_manager.h"
 
+#include "common/managers/net_manager.h"
+#include "common/managers/res_manager_bundles.h"
+#include "common/models/game_model.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
+#include "platform/assets/package_writer.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/sprite_atlas.h"
 #include "platform/io/files.h"
+#include "scene/library/library_server.h"
 #include "support/engine_test.h"
 
 namespace Kuvo3 {
@@ -99,6 +104,92 @@ TEST_F(EditorResources, SpritesAreFoundInLowerCaseAndEachAtlasIsLoadedOnce) {
     EXPECT_FALSE(ResManager::GetSpriteFromPacker("missing", "x"));
     EXPECT_THAT(log.TakeLines(), ElementsAre("图集:icons中sprite:stop;不存在", "图集:missing中sprite:x;不存在"));
     EXPECT_THAT(tips, IsEmpty());
+}
+
+/// The request and resource managers registered as start-up registers them, and a server with one package, "pack",
+/// that holds the text "read.txt".
+class PackageDownloads : public EditorResources {
+protected:
+    PackageDownloads() : library(dataFolder / "served"), server(library, dataFolder / "store") {
+        PackageWriter pack("pack");
+        pack.AddText("read.txt", "hello");
+        pack.Save(WithFolderCreated(library / "pack.kvb"));
+        WriteFile(library / "broken.kvb", "not a package");
+        const Ref<SceneObject> client = SceneObject::Create("client");
+        GameModel& game = GameModel::Instance();
+        game.SetController<NetManager>(client->AddComponent<NetManager>());
+        game.SetController<ResManager>(client->AddComponent<ResManager>());
+    }
+
+    std::string Address(const std::string& file) const { return server.Address() + "/file?name=" + file; }
+
+    /// Downloads and waits for either callback.
+    template <class T>
+    void Download(const std::string& file, const std::string& resName) {
+        bool failed = false;
+        delivered = false;
+        ResManager::GetBundle<T>(
+            Address(file), resName, NETWORK_TYPE::NORMAL,
+            [this](Shared<Package> p, Shared<Resource> a) {
+                bundle = std::move(p);
+                asset = std::move(a);
+                delivered = true;
+            },
+            [&failed] { failed = true; }, true);
+        RunUntil([&] { return delivered || failed; }, "the download");
+        errored = failed;
+    }
+
+    fs::path library;
+    LibraryServer server;
+    bool delivered = false, errored = false;
+    Shared<Package> bundle;
+    Shared<Resource> asset;
+};
+
+TEST_F(PackageDownloads, AnAssetIsTakenOutOfADownloadedPackage) {
+    Download<DataFile>("pack.kvb", "READ");
+    ASSERT_TRUE(delivered);
+    EXPECT_FALSE(bundle) << "only the asset is handed over";
+    ASSERT_TRUE(asset.As<DataFile>());
+    EXPECT_EQ(AsText(asset.As<DataFile>()->bytes), "hello");
+
+    Download<DataFile>("pack.kvb", "unknown");
+    EXPECT_TRUE(delivered);
+    EXPECT_FALSE(asset);
+}
+
+TEST_F(PackageDownloads, AWholePackageIsHandedOverOpen) {
+    Download<Package>("pack.kvb", "");
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->GetName(), "pack");
+    EXPECT_TRUE(bundle->Read("read").has_value());
+}
+
+TEST_F(PackageDownloads, AnAssetRequestIsHandedOverOnceItIsDone) {
+    const auto request = MakeShared<ResManager::AssetRequest>();
+    int calls = 0;
+    ResManager::GetInstance()->StartRoutine(
+        ResManager::LoadBundle(request, [&](Shared<Package>, Shared<Resource> a) { ++calls, asset = std::move(a); }));
+    RunFrames(3);
+    EXPECT_EQ(calls, 0);
+    request->asset = MakeShared<DataFile>("read");
+    request->isDone = true;
+    RunFrames(2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(asset, request->asset);
+}
+
+TEST_F(PackageDownloads, FailuresAreLoggedAndReported) {
+    Download<DataFile>("missing.kvb", "read");
+    EXPECT_TRUE(errored);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::StartsWith("下载出错")));
+
+    Download<DataFile>("broken.kvb", "read");
+    EXPECT_TRUE(errored);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::StartsWith("加载bundle失败")));
+
+    EXPECT_FALSE(ResManager::GetInstance()->GetRes<DataFile>("", "read", NETWORK_TYPE::NORMAL, false, {}, {}));
 }
 
 }  // namespace

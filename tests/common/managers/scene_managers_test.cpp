@@ -89,5 +89,24 @@ TEST_F(SceneCarousel, AStoppedCountNeverShowsThePreloadedSceneAndARestartCountsF
     EXPECT_THAT(loaded, ElementsAre("gallery3", "gallery4"));
 }
 
+TEST_F(SceneCarousel, AnAddedSceneJoinsTheCurrentOneAndTheMainChangeShowsTheLoadingViewUpright) {
+    Scenes::Register("extra", [] { SceneObject::Create("extra object"); });
+    const Ref<SceneObject> kept = SceneObject::Create("current object");
+    bool finished = false;
+    manager->StartRoutine(manager->OnSceneLoad("extra", [&finished] { finished = true; }));
+    RunFrames(3);
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(kept);
+    EXPECT_TRUE(SceneObject::Find("extra object"));
+
+    std::vector<std::tuple<bool, float, bool>> loading;
+    EventManager::AddEventListener(UIEvent::SHOW_LOADING_VIEW,
+                                   [&](bool show, float value, bool bg) { loading.emplace_back(show, value, bg); });
+    Screen::Get().requestedOrientation = ScreenOrientation::LandscapeLeft;
+    manager->OnChangeSceneMain(true);
+    EXPECT_THAT(loading, ElementsAre(std::tuple{true, 0.0f, false}));
+    EXPECT_EQ(Screen::Get().requestedOrientation, ScreenOrientation::Portrait);
+}
+
 }  // namespace
 }  // namespace Kuvo3

@@ -3,8 +3,10 @@
 #include "common/tools/filter_tools.h"
 #include "core/world/ring.h"
 #include "platform/assets/resources.h"
+#include "platform/graphics/gpu.h"
 #include "platform/post/volume.h"
-#include "support/engine_test.h"
+#include "support/graphics_test.h"
+#include "support/scene_test.h"
 
 namespace Kuvo3 {
 namespace {
@@ -74,6 +76,27 @@ TEST_F(ColourTools, AFilterGivesEveryVolumeOfTheSceneItsOwnCopyOfTheLook) {
     FilterTools::ChangeFilter({"霓虹", "00s/Neon"});
     EXPECT_THAT(TakeErrors(), ElementsAre("找不到滤镜 : 霓虹 ==> kuvo3/filter/Post/00s/Neon"));
     EXPECT_EQ(a->profile, before);
+}
+
+using FilteredView = DrawingSceneTest;
+
+TEST_F(FilteredView, ABlackAndWhiteFilterTakesTheColourOutOfTheView) {
+    AddProp("pro_box");
+    RunFrames(3);
+    const Image before = Gpu::ScreenTarget()->Read();
+    SavePicture("filter_before", before);
+    const auto colourful = [](const Image& image) {
+        return std::ranges::count_if(image.pixels, [](Color32 c) {
+            return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 12;
+        });
+    };
+    ASSERT_GT(colourful(before), 1000) << "the box is a warm grey";
+
+    FilterTools::ChangeFilter({"黑白", "Black_white/Noir"});
+    RunFrames(3);
+    const Image after = Gpu::ScreenTarget()->Read();
+    SavePicture("filter_noir", after);
+    EXPECT_LT(colourful(after), colourful(before) / 20);
 }
 
 }  // namespace

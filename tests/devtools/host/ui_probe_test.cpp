@@ -1,5 +1,6 @@
 #include "devtools/host/ui_probe.h"
 
+#include "common/control/game_control.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -23,6 +24,8 @@ using testing::HasSubstr;
 class UiProbeTest : public EditorTest {
 protected:
     UiProbeTest() : EditorTest(Device{.screen = {400, 300}, .dpi = 200}) {
+        // Once the editor is up, the scene stays, and this canvas lies over the editor's.
+        RunUntil([] { return BaseGameControl::isInit(); }, "the editor's start");
         canvas = RectTransform::Create("TestCanvas")->GetObject().AddComponent<Canvas>();
         canvas->order = 100;
         if (!EventSystem::Current()) SceneObject::Create("Events")->AddComponent<EventSystem>();
@@ -106,6 +109,16 @@ TEST_F(UiProbeTest, EitherHalfOfATwoStateNameFindsTheButton) {
     }
     // A value of three parts is no two-state name.
     EXPECT_TRUE(UiProbe::Find("100").empty());
+}
+
+TEST_F(UiProbeTest, AnIconBesideTheLabelIsNotPartOfIt) {
+    const Ref<Button> button = Add("b1", "保存读取", {20, 20, 80, 80});
+    const Ref<RectTransform> icon = Place("Icon", {0, 40, 80, 40}, Ref(&button->GetTransform()));
+    const Ref<Text> glyph = icon->GetObject().AddComponent<Text>();
+    glyph->SetText("\ue161");
+    glyph->fontFamily = "Material Icons";
+    RunFrames();
+    EXPECT_EQ(UiProbe::Find("保存读取").size(), 1u);
 }
 
 TEST_F(UiProbeTest, WhatDoesNotShowIsNotFound) {

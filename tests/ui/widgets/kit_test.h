@@ -8,6 +8,7 @@
 #include "platform/assets/resources.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/event_system.h"
+#include "platform/canvas/picture.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"

@@ -6,6 +6,7 @@
 #include "ui/widgets/buttons/common_slider.h"
 #include "ui/widgets/kit_test.h"
 #include "ui/widgets/style/icons.h"
+#include "ui/widgets/style/style.h"
 
 namespace KuvoLab {
 namespace {
@@ -35,6 +36,7 @@ TEST_F(WidgetTemplates, AButtonViewHoldsEveryPartOfItsLook) {
         {"Icon", view->icon},
         {"Text", view->text},
         {"InputField", view->inputField},
+        {"Hint", view->hint},
         {"InputField/InputText", view->inputField->label},
         {"Circel", view->circel->GetTransform()},
         {"Circel/CircelBackground", view->circelBackground},
@@ -103,6 +105,7 @@ TEST_F(WidgetTemplates, MenuLabelsNameIconsOfTheFont) {
     }
     EXPECT_FALSE(Icons::ForLabel("."));
     EXPECT_FALSE(Icons::Glyph("no such icon"));
+    EXPECT_THROW(Style::AddIcon(canvas->GetObject(), "no such icon"), Error);
 
     const Ref<CommonButton> button = CommonButton::Create(Root(), Params("保存读取", ButtonType::SingleButton));
     EXPECT_EQ(button->view->icon->GetText(), Icons::Glyph("save"));

@@ -103,6 +103,8 @@ public:
         Asked().push_back(fmt::format("painting {}x{}", width, height));
     }
     void SaveKuvoScene() override { Asked().push_back("test scene saved"); }
+    void LoadKuvoScene() override { Asked().push_back("test scene loaded"); }
+    void LoadNewScene() override { Asked().push_back("new scene"); }
     void ResetHairBone() override { Asked().push_back("hair fitted"); }
     void ResetPlayTime() override { Asked().push_back("play clock reset"); }
     void AfterWaitForOrientation() override { Asked().push_back("view mode sent again"); }

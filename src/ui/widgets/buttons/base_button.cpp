@@ -35,10 +35,14 @@ bool BaseButton::AddEvent(const std::string& e, std::any parmas) {
 
 bool BaseButton::RemoveEvent(const std::string& e) { return eventDic.erase(e) > 0; }
 
-void BaseButton::Clear() { eventDic.clear(); }
+void BaseButton::Clear() {
+    eventDic.clear();
+    cleared = true;
+}
 
 template <class Value>
 void BaseButton::Report(const Value& value, bool valueKind) {
+    if (cleared) return;
     // A listener may refresh this very button, which replaces the event set: walk a copy.
     const auto events = eventDic;
     for (const auto& [key, parameter] : events) {

@@ -187,6 +187,16 @@ void BaseButtonView::ShowInput() {
     icon->SetEnabled(false);
 }
 
+void BaseButtonView::ShowDragHint(bool show) { hint->SetEnabled(show); }
+
+void BaseButtonView::HideInput() {
+    ShowDragHint(false);
+    inputShown_ = false;
+    inputField->GetObject().SetActive(false);
+    text->SetEnabled(!labelHidden_);
+    PlaceLabel();
+}
+
 std::string BaseButtonView::GetText() const { return text->GetText(); }
 
 void BaseButtonView::SetText(int fontSize, Color fontColor) {
@@ -253,6 +263,7 @@ void BaseButtonView::SetLabelColor(Color color) {
     text->color = color;
     icon->color = color;
     inputField->label->color = color;
+    hint->color = {color.r, color.g, color.b, color.a * Style::kDimTextColor.a};
 }
 
 void BaseButtonView::SetFontSize(int size) {

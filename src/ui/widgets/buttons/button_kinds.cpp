@@ -46,6 +46,13 @@ Ref<TextInput> InputOf(BaseButton& kind, SceneObject& gameObject) {
 
 std::string FloatText(float value) { return fmt::format("{}", value); }
 
+/// Switched off at once and destroyed at the end of the frame, since it may be the very component that is reporting.
+void RetireComponent(const Ref<Component>& component) {
+    if (!component) return;
+    component->SetEnabled(false);
+    component->Destroy();
+}
+
 }  // namespace
 
 // ---- ValueButton
@@ -55,6 +62,7 @@ void ValueButton::Init(SceneObject& gameObject) {
     inputField = InputOf(*this, gameObject);
     RectTransform& rect = *inputField->GetComponent<RectTransform>();
     rect.SetOffsetMin({rect.OffsetMin().x, 38});
+    view->ShowDragHint(true);
 }
 
 void ValueButton::SwitchState(ButtonState newState) {
@@ -341,7 +349,7 @@ void SingleButton::OnPressEnd() {
 
 void SingleButton::Clear() {
     BaseButton::Clear();
-    if (button) button->DestroyNow();
+    RetireComponent(button);
 }
 
 void SingleButton::Enable() { button->interactable = true; }
@@ -382,7 +390,7 @@ void SmallButton::OnPressEnd() {
 
 void SmallButton::Clear() {
     BaseButton::Clear();
-    if (button) button->DestroyNow();
+    RetireComponent(button);
 }
 
 void SmallButton::Enable() { button->interactable = true; }
@@ -404,7 +412,7 @@ void ToggleKind::ShowOn(bool on) {
 
 void ToggleKind::Clear() {
     BaseButton::Clear();
-    if (toggle) toggle->DestroyNow();
+    RetireComponent(toggle);
 }
 
 void ToggleKind::Enable() { toggle->interactable = true; }
@@ -443,6 +451,7 @@ void SingleToggle::SwitchState(ButtonState newState) {
 
 void SingleToggle::OnToggle(bool isOn) {
     OnClick(isOn);
+    if (cleared) return;
     SwitchState(isOn ? ButtonState::Selected : ButtonState::UnSelected);
 }
 
@@ -476,6 +485,7 @@ void GroupToggle::SwitchState(ButtonState newState) {
 
 void GroupToggle::OnToggle(bool isOn) {
     OnClick(isOn);
+    if (cleared) return;
     SwitchState(isOn ? ButtonState::Selected : ButtonState::UnSelected);
 }
 
@@ -507,6 +517,7 @@ void ExtendToggle::SwitchState(ButtonState newState) {
 
 void ExtendToggle::OnToggle(bool isOn) {
     OnClick(isOn);
+    if (cleared) return;
     SwitchState(isOn ? ButtonState::Selected : ButtonState::UnSelected);
 }
 
@@ -563,7 +574,7 @@ void OverViewToggle::SwitchState(ButtonState newState) {
 
 void OverViewToggle::Clear() {
     // The event set stays: the outliner keeps listening to a cleared toggle.
-    if (button) button->DestroyNow();
+    RetireComponent(button);
 }
 
 void OverViewToggle::Enable() { button->interactable = true; }

@@ -86,6 +86,9 @@ void CommonButton::Refesh(const ButtonParams& parms) {
     if (!button) throw Error("The button {} has been cleared", GetName());
     if (parms.type != ButtonType::None) {
         button->Clear();
+        Retire(std::move(button));
+        // A value kind puts its input up again as it starts.
+        view->HideInput();
         button = MakeButtonKind(parms.type);
         button->Init(GetObject());
         button->type = parms.type;
@@ -136,7 +139,17 @@ void CommonButton::RemoveEvents(std::span<const std::string> events) {
 
 void CommonButton::Clear() {
     if (button) button->Clear();
-    button = nullptr;
+    Retire(std::move(button));
+}
+
+void CommonButton::Retire(std::unique_ptr<BaseButton> kind) {
+    if (!kind) return;
+    retired_.push_back(std::move(kind));
+    if (releasing_.IsRunning()) return;
+    releasing_ = StartRoutine([this]() -> Routine {
+        co_await EndOfFrame();
+        retired_.clear();
+    });
 }
 
 float CommonButton::GetWidth() const { return rect->Size().x; }

@@ -41,6 +41,8 @@ public:
     ButtonType type = ButtonType::None;
     ButtonState curState = ButtonState::None;
     bool isSelected = false;  ///< Kept by the toggle kinds; true while on.
+    /// Set by `Clear`: a cleared kind reports nothing more, also when a listener cleared it while it was reporting.
+    bool cleared = false;
 
     BaseButton();
 
@@ -81,6 +83,7 @@ public:
     Ref<Picture> circelImage;  ///< The marker's own dot, above its background.
     Ref<Text> icon;            ///< The glyph above the label, when the label names one.
     Ref<Picture> hover;        ///< Laid over the cell while the mouse is on it.
+    Ref<Text> hint;            ///< A faint sign, under a value, that dragging sideways changes it.
     RoutineHandle feedBackCoroutine;
     Ref<Text> text;
     Ref<TextInput> inputField;
@@ -100,6 +103,9 @@ public:
     void ShowLabel(const std::string& label);
     /// Puts the text input up in place of the label, for the kinds that edit a value in it.
     void ShowInput();
+    /// Gives the place back to the label, for a kind without a value.
+    void HideInput();
+    void ShowDragHint(bool show);
     std::string GetText() const;
     /// Only in the `Setting` look.
     void SetText(int fontSize, Color fontColor);
@@ -168,6 +174,11 @@ public:
 private:
     void OnCreate() override;
     void OnDestroy() override;
+    /// Keeps a replaced kind until the end of the frame: a listener of its report may have replaced it.
+    void Retire(std::unique_ptr<BaseButton> kind);
+
+    std::vector<std::unique_ptr<BaseButton>> retired_;
+    RoutineHandle releasing_;
 };
 
 }  // namespace KuvoLab

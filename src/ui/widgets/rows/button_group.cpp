@@ -208,6 +208,11 @@ void ButtonGroup::RefeshSelf() {
         }
     };
     placeAll();
+    // Until the owner sizes it, the viewport is the screen's width, which a centred row is centred in.
+    const float visible = VisibleWidth();
+    if (!viewSizeGiven_ && scrollRect->viewport) {
+        scrollRect->viewport->SetSizeDelta({visible, scrollRect->viewport->SizeDelta().y});
+    }
     if (grid->sortType == ButtonGrid::SortType::Horizontal) {
         content->SetSizeDelta({totalLength, W});
     } else {
@@ -240,15 +245,11 @@ void ButtonGroup::RefeshSelf() {
 
     // The length is in canvas units, so the screen is measured in them too: on a scaled canvas its width in pixels
     // would let a row that runs off the screen stop scrolling.
-    const float visible = VisibleWidth();
     const bool fits = buttonList ? buttonList->size() <= kMostButtonsWithoutScrolling && totalLength <= visible
                                  : totalLength <= visible;
     if (fits) {
         isScrollAble = false;
     } else if (isScrollAble) {
-        if (!viewSizeGiven_ && scrollRect->viewport) {
-            scrollRect->viewport->SetSizeDelta({visible, scrollRect->viewport->SizeDelta().y});
-        }
         scrollRect->SetEnabled(true);
     }
 }
@@ -274,11 +275,17 @@ void ButtonGroup::OnDestroy() {
 }
 
 void ButtonGroup::DestroyElements() {
+    // Hidden at once and destroyed at the end of the frame: the page that rebuilds the row is often answering one of
+    // these very buttons, which goes on once its listeners return.
+    const auto retire = [](SceneObject& object) {
+        object.SetActive(false);
+        object.Destroy();
+    };
     for (const Ref<CommonButton>& button : buttonList.value_or(std::vector<Ref<CommonButton>>{})) {
-        if (button) button->GetObject().DestroyNow();
+        if (button) retire(button->GetObject());
     }
     for (const Ref<BaseButtonCombine>& combine : combinesList.value_or(std::vector<Ref<BaseButtonCombine>>{})) {
-        if (combine) combine->GetObject().DestroyNow();
+        if (combine) retire(combine->GetObject());
     }
     buttonList.reset();
     combinesList.reset();

@@ -206,6 +206,34 @@ TEST_F(Buttons, RefreshesChangeOnlyWhatTheyCarry) {
     EXPECT_EQ(button->Type(), ButtonType::SingleButton);
     Tap(*button);
     EXPECT_THAT(posts.Take(), IsEmpty());
+
+    // A value kind shows its input in place of the label, and a plain kind after it shows the label again.
+    button->Refesh({.name = "5/0/9", .type = ButtonType::ValueButton, .beginState = ButtonState::Enable});
+    EXPECT_EQ(Typed(*button), "5");
+    EXPECT_FALSE(button->view->text->IsEnabled());
+    button->Refesh(
+        {.name = "plain", .type = ButtonType::SingleButton, .beginState = ButtonState::Enable, .newEvent = "new"});
+    EXPECT_FALSE(button->view->inputField->GetObject().IsActive());
+    EXPECT_TRUE(button->view->text->IsEnabled());
+    Tap(*button);
+    EXPECT_THAT(posts.Take(), ElementsAre("new true"));
+}
+
+TEST_F(Buttons, ARefreshThatChangesNothingLeavesTheCanvasAsItWas) {
+    // Some pages refresh a label every frame; the canvas must not be built again for it.
+    const Ref<CommonButton> button = Button(Params("12/0/100", ButtonType::ValueButton));
+    const Ref<CommonButton> toggle = Button(Params("隐藏/显示", ButtonType::SingleToggle), {300, 300});
+    toggle->SwitchState(ButtonState::Selected);
+    RunFrames();
+    const uint64_t before = canvas->Fingerprint();
+    for (int frame = 0; frame < 3; ++frame) {
+        button->Refesh({.name = "12/0/100"});
+        toggle->Refesh({.beginState = ButtonState::Selected});
+        RunFrames();
+    }
+    EXPECT_EQ(canvas->Fingerprint(), before);
+    toggle->Refesh({.beginState = ButtonState::UnSelected});
+    EXPECT_NE(canvas->Fingerprint(), before);
 }
 
 TEST_F(Buttons, AnImageFromBytesIsShownAndKeptUntilTheButtonGoes) {

@@ -219,6 +219,37 @@ TEST_F(ButtonRows, RowEventsComeFirstAndARebuildDropsThem) {
     EXPECT_THAT(posts.Take(), ElementsAre("own true p"));
 }
 
+TEST_F(ButtonRows, APageMayRebuildTheRowFromInsideAButtonsReport) {
+    // Pages answer a tap by posting a new row, which replaces the very button that is reporting.
+    Ref<ButtonGroup> row;
+    int rebuilds = 0;
+    const auto rebuild = [&](bool) {
+        ++rebuilds;
+        row->RefeshButtons(std::vector{Params("a/b", ButtonType::SingleToggle, "again"),
+                                       Params("c", ButtonType::GroupToggle, "again")});
+    };
+    EventManager::AddEventListener(EventKey<bool>{"again"}, rebuild);
+    row = Row({Params("a/b", ButtonType::SingleToggle, "again"), Params("c", ButtonType::GroupToggle, "again")});
+    for (int i = 0; i < 2; ++i) {
+        Tap(*row->GetButton(0));
+        Tap(*row->GetButton(1));
+    }
+    EXPECT_EQ(rebuilds, 4);
+    EXPECT_EQ(row->buttonList->size(), 2u);
+    EXPECT_EQ(row->content->GetTransform().ChildCount(), 2);
+
+    // Or it gives the reporting button another kind, which keeps the look that the new kind chose.
+    const Ref<CommonButton> changing = Row({Params("on/off", ButtonType::SingleToggle, "change")})->GetButton(0);
+    EventManager::AddEventListener(EventKey<bool>{"change"}, [&](bool) {
+        changing->Refesh({.name = "plain", .type = ButtonType::SingleButton, .beginState = ButtonState::Disable});
+    });
+    Tap(*changing);
+    EXPECT_EQ(changing->Type(), ButtonType::SingleButton);
+    EXPECT_EQ(Shown(*changing), "plain");
+    EXPECT_EQ(changing->view->background->color, ButtonDefines::disableColor);
+    EXPECT_EQ(changing->GetComponents<Toggle>().size(), 0u);
+}
+
 TEST_F(ButtonRows, StackFromTheEdgeTheyHangFrom) {
     const Ref<ButtonGroup> low = Row(Buttons(1)), high = Row(Buttons(1));
     high->groupHeight = 100;
@@ -240,6 +271,9 @@ TEST_F(ButtonRows, AlignmentMovesTheContent) {
     row->RefeshSelf();
     EXPECT_THAT(row->content->Pivot(), IsNear(Vec2{0.5f, 0.5f}));
     EXPECT_THAT(row->content->AnchorMax(), IsNear(Vec2{0.5f, 0.5f}));
+    canvas->Refresh();
+    EXPECT_NEAR(row->content->WorldRect().Center().x, 540, 0.01f) << "a centred row stands in the screen's middle";
+    CentreOf(*row->GetButton(1));
     row->SetAlignType(ButtonGroup::AlignType::Right);
     row->RefeshSelf();
     EXPECT_THAT(row->content->AnchorMin(), IsNear(Vec2{1, 0}));

@@ -19,7 +19,12 @@ public final class Kuvo3 {
     private Kuvo3() {}
 
     public static void create(int width, int height, float dpi, String dataFolder) {
-        createEngine(width, height, dpi, dataFolder.getBytes(StandardCharsets.UTF_8));
+        create(width, height, dpi, dataFolder, false);
+    }
+
+    /** With editor true, the engine runs its own editor, which stands in for a host: for tools, not for apps. */
+    public static void create(int width, int height, float dpi, String dataFolder, boolean editor) {
+        createEngine(width, height, dpi, dataFolder.getBytes(StandardCharsets.UTF_8), editor);
     }
 
     public static native void destroy();
@@ -39,5 +44,5 @@ public final class Kuvo3 {
     public static native void key(String name, boolean down);
 
     // JNI's own form of a string is not quite UTF-8, so paths travel as bytes.
-    private static native void createEngine(int width, int height, float dpi, byte[] dataFolder);
+    private static native void createEngine(int width, int height, float dpi, byte[] dataFolder, boolean editor);
 }

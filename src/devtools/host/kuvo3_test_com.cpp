@@ -1,0 +1,161 @@
+#include "devtools/host/kuvo3_test_com.h"
+
+#include "animation/keys/anim_com.h"
+#include "animation/timeline/time_line_com.h"
+#include "common/models/anim_model.h"
+#include "core/boot/boot.h"
+#include "core/bus/native_bridge.h"
+#include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "core/preferences/preference_setting_com.h"
+#include "core/scenes/scene_com.h"
+#include "devtools/host/kuvo_lab_test_com.h"
+#include "messages/json.h"
+#include "messages/unpack.h"
+#include "platform/device/folders.h"
+#include "platform/io/preferences.h"
+#include "platform/net/http.h"
+#include "platform/runtime/clock.h"
+#include "scene/library/lab_assets_tools.h"
+#include "ui/not_built.h"
+
+namespace KuvoLab {
+
+void Kuvo3TestCom::OnCreate() {
+    scenePath = (DataFolder() / ".." / "Output" / "A.kuvo3d").lexically_normal();
+    NotBuilt("Kuvo3TestCom::ScanTest2dKuvoLayers");
+    SceneCom::Get()->finLoadScene.Add(this, &Kuvo3TestCom::OnFinLoadScene);
+    // The simulator hears what the engine says to the host, but acts on it only once the frame's commands have run.
+    NativeBridge::WatchSent([this](std::string_view bytes) { replies_.emplace_back(bytes); });
+    StartRoutine(Initialise());
+    StartRoutine(ReadVersion());
+    std::filesystem::create_directories(DataFolder() / "Tmp");
+    StartRoutine(AutoSaveCycle());
+    NotBuilt("LeftPanel::miniTogIsOn");
+}
+
+void Kuvo3TestCom::OnFinLoadScene(const std::string& name) {
+    Log("Scene Name : {}", name);
+    if (name != kDefaultScene) return;
+    if (const Ref<KuvoLabTestCom> starter = World::Com<KuvoLabTestCom>()) starter->Refresh();
+}
+
+void Kuvo3TestCom::OnDestroy() { NativeBridge::WatchSent(nullptr); }
+
+Routine Kuvo3TestCom::Initialise() {
+    LabAssetsTools::Init();
+    co_await EndOfFrame();
+    LoadAssets();
+}
+
+Routine Kuvo3TestCom::ReadVersion() {
+    HttpRequest request = HttpRequest::Get("file://" + (StreamingAssetsFolder() / "version").string());
+    request.allowFiles = true;
+    request.useCache = false;
+    HttpFetch fetch(std::move(request));
+    const HttpResponse response = co_await fetch;
+    // Whatever came, as the version label shows it.
+    labVersion = std::string(response.Text());
+    Log("LabVersion : {}", labVersion);
+}
+
+Routine Kuvo3TestCom::AutoSaveCycle() {
+    for (;;) {
+        co_await Seconds(300);
+        EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string("自动保存..."));
+        co_await Seconds(1);
+        AutoSaveKuvoScene();
+        co_await Seconds(1);
+    }
+}
+
+void Kuvo3TestCom::Update() {
+    while (!replies_.empty()) {
+        const std::string reply = std::move(replies_.front());
+        replies_.pop_front();
+        Guarded([&] { Recv(reply); });
+    }
+    FixAnimationDelay();
+}
+
+void Kuvo3TestCom::SetShowDebugPannel(bool show) {
+    showDebugPannel_ = show;
+    EventManager::Post(UIEvent::EVENT_SHOW_DEBUG_PANNEL, show);
+}
+
+void Kuvo3TestCom::LoadAssets() { ProtocalTools::QueueProtocal(pb::Command::LoadAsset, pb::LoadAsset()); }
+
+// The player steps the timeline at the animation's own rate, whatever the rate buttons show, so the clock keeps to
+// that rate too.
+void Kuvo3TestCom::FixAnimationDelay() {
+    AnimModel& model = AnimModel::Instance();
+    const float frameRate = static_cast<float>(AnimCom::frameRate());
+    if (!TimeLineCom::isPlaying) {
+        realTime = static_cast<float>(model.TimeLine_Frame) / frameRate;
+        return;
+    }
+    realTime += static_cast<float>(Clock::DeltaTime());
+    if (!PreferenceSettingCom::Values().isFixAnimationDelay) return;
+    const int target = RoundToInt(realTime * frameRate);
+    if (target - model.TimeLine_Frame < 6 || target > model.animStopFrame) return;
+    AnimCom::Seek(static_cast<float>(target));
+    EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE_FRAME_UI, target);
+    Log("自动修正动画到第{}帧", target);
+}
+
+void Kuvo3TestCom::ResetPlayTime() {
+    realTime = static_cast<float>(AnimModel::Instance().TimeLine_Frame) / static_cast<float>(AnimCom::frameRate());
+}
+
+void Kuvo3TestCom::UpateSelectUIShow() {
+    EventManager::Post(UIEvent::OVER_VIEW_UPDATE_SELECT);
+    EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
+    EventManager::Post(UIEvent::CHANNEL_BOX_UPDATE_SELECT);
+    EventManager::Post(UIEvent::CONTROL_PANEL_REFESH);
+    EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_SELECT);
+    EventManager::Post(UIEvent::MAIN_UI_SHOW_NOTE3D, false, Vec2{}, std::string());
+}
+
+void Kuvo3TestCom::Recv(std::string_view data) {
+    const auto command = Kuvo3::Parse<pb::Command>(data);
+    switch (command.main()) {
+        case pb::Command::OpenComplete: NotBuilt("Kuvo3TestCom::CheckHollowMask"); break;
+        case pb::Command::LoadAssetFinished:
+            // The artwork store makes artwork "1" and loads its scene, or re-opens it with the local scene.
+            NotBuilt("KuvoLabArchiveCom::AddArtWork");
+            LoadKuvoScene();
+            break;
+        case pb::Command::LoadKuvoSceneFinished: {
+            NotBuilt("Kuvo3TestCom::OpenTestPage");
+            pb::EditCreateSettings settings;
+            settings.set_opertype(pb::EditCreateSettings::SetData);
+            settings.set_optvalue(PreferenceSettingCom::NewSetType());
+            ProtocalTools::QueueProtocal(pb::Command::EditCreateSettings, settings);
+            break;
+        }
+        case pb::Command::SaveKuvoSceneDone:
+            Log("SaveKuvoSceneDone!!!!");
+            OnSaveKuvoSceneDone(Unpack<pb::SaveKuvoSceneDone>(command.details()));
+            break;
+        case pb::Command::OnSelectChangeBy3D: UpateSelectUIShow(); break;
+        case pb::Command::OnTransformChangeBy3D: EventManager::Post(UIEvent::CHANNEL_BOX_UPDATE_DATA); break;
+        case pb::Command::GetProjectInfo: EventManager::Post(UIEvent::UPDATE_STATISTICS_INFO); break;
+        case pb::Command::EditConstraintNode:
+            Log("EditConstraintNode:{}", ToJson(Unpack<pb::EditConstraintNode>(command.details())));
+            break;
+        default: break;
+    }
+}
+
+void Kuvo3TestCom::OnSaveKuvoSceneDone(const pb::SaveKuvoSceneDone& done) {
+    if (!std::exchange(autoSavePending_, false)) return;
+    // Said only of a save that was written: the old notice came a second later, whatever the save had done.
+    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string(done.errcode() == 0 ? "自动保存完成" : "自动保存失败"));
+}
+
+void Kuvo3TestCom::SetOpenPaintingMsgByRestart(int, int) { NotBuilt("Kuvo3TestCom::SetOpenPaintingMsgByRestart"); }
+
+void Kuvo3TestCom::ResetHairBone() { NotBuilt("Kuvo3TestCom::ResetHairBone"); }
+
+}  // namespace KuvoLab

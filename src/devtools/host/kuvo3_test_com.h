@@ -1,0 +1,117 @@
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/prelude.h"
+#include "core/world/world.h"
+#include "viewport/shortcuts/editor_panels.h"
+
+namespace platform {
+class Texture;
+}
+
+namespace KuvoLab {
+
+/// Stands in for the host application while the editor runs without one: starts the editor once the empty scene has
+/// loaded, keeps the scene in a local file and in rotating autosaves, keeps playback on time, and turns the engine's
+/// notices to the host into the editor's events. It lives on the world, beside the editor's starter, and only where the
+/// editor was asked for; everything it asks of the engine it queues as commands, as a host would.
+class Kuvo3TestCom final : public TestHarness {
+public:
+    static Ref<Kuvo3TestCom> Get() { return World::Com<Kuvo3TestCom>(); }
+
+    /// The local scene file: "Output/A.kuvo3d" beside the data folder.
+    std::filesystem::path scenePath;
+    bool isDataLoaded = false;  ///< The built-in 2D test pages have all been read.
+    bool forcusMode = false;    ///< The page fit follows the current panel rather than the whole page.
+    std::string fileKey = "0";  ///< The 2D test page of the next painting; "0" is the blank page.
+    float pageScale = 0.8f;
+    std::string labVersion = "Unkwon";
+    int saveIndex = 0, saveIndexMax = 0;  ///< The comic-page slot in use, and the highest one.
+    int lastFrame = -1;
+    float realTime = 0;  ///< The playback clock of `FixAnimationDelay`, in seconds.
+
+    bool ShowDebugPannel() const { return showDebugPannel_; }
+    /// Also posts `EVENT_SHOW_DEBUG_PANNEL`, on which the mini view shows or hides its debug button.
+    void SetShowDebugPannel(bool show);
+    const std::string& GetLabVersion() const { return labVersion; }
+
+    /// Queues an empty `LoadAsset`, which the engine answers with `LoadAssetFinished`.
+    void LoadAssets();
+
+    /// While the timeline plays, jumps it forward to the clock once it lags 6 frames or more, never past the play
+    /// range.
+    void FixAnimationDelay();
+    void ResetPlayTime() override;
+
+    // ---- Scene files
+
+    /// Loads the local scene file, once the packages of the figures that it uses are there; a new empty scene when
+    /// there is no file. A file that cannot be read is reported, and an empty scene starts without touching it.
+    void LoadKuvoScene() override;
+    /// Opens an empty scene with a new id for a new work. Never a scene file, so no existing work is re-opened.
+    void LoadNewScene() override;
+    /// Saves the scene into the local file; refused while that file holds a scene that could not be read.
+    void SaveKuvoScene() override;
+    /// Saves the scene into the autosave folder, under the day and time, and deletes the oldest of 11.
+    void AutoSaveKuvoScene();
+    /// The folder of the autosaves; it keeps its double slash.
+    std::string AutoSaveFolder() const;
+
+    /// The scratch scene of the test panel.
+    void LoadTmpScene();
+    void SaveTmpScene();
+
+    // ---- Comic-page slots: a scene and its picture per slot, numbered from 0 in each run
+
+    void SaveManga();
+    void LoadManga(int index);
+    /// Queues a capture of the screen as the slot's picture.
+    void SaveMangaPic();
+    /// The picture of a slot; none out of range or without a file.
+    Shared<Texture> LoadSaveFilePic(int index) const;
+    /// Each leaves the current page in its slot first.
+    void CreateNewManga();
+    void PreMangaIndex();
+    void AddMangaIndex();
+
+    /// Writes a scene's ids and top-level nodes to the log.
+    static void DumpScene(const pb::KuvoScene& scene);
+
+    /// Takes one command that the engine sent to the host. Commands are taken in the order sent, after the commands of
+    /// the frame have run.
+    void Recv(std::string_view data);
+    /// Tells the panels that the selection has changed.
+    void UpateSelectUIShow();
+
+    void SetOpenPaintingMsgByRestart(int width, int height) override;
+    void ResetHairBone() override;
+
+private:
+    void OnCreate() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnFinLoadScene(const std::string& name);
+
+    Routine Initialise();
+    Routine ReadVersion();
+    Routine AutoSaveCycle();
+    Routine LoadLocalScene(pb::LoadKuvoScene request, std::vector<std::string> actorIds);
+    Routine SwitchManga(std::optional<int> index);
+
+    std::filesystem::path TmpScenePath() const;
+    std::filesystem::path MangaScenePath(int index) const;
+    std::filesystem::path MangaPicPath(int index) const;
+
+    void OnSaveKuvoSceneDone(const pb::SaveKuvoSceneDone& done);
+
+    std::deque<std::string> replies_;  // Sent to the host, not yet taken.
+    bool showDebugPannel_ = false;
+    bool autoSavePending_ = false;       // An autosave has been queued and not yet answered.
+    bool localSceneUnreadable_ = false;  // The local file is kept as it is.
+};
+
+}  // namespace KuvoLab

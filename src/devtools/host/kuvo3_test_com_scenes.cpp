@@ -1,0 +1,226 @@
+// The scene files of the host simulator: the local scene, the autosaves, the scratch scene and the comic-page slots.
+
+#include <ctime>
+#include <random>
+
+#include "core/bus/protocal_tools.h"
+#include "core/events/editor_events.h"
+#include "core/events/event_manager.h"
+#include "core/events/model_event.h"
+#include "devtools/host/kuvo3_test_com.h"
+#include "messages/Painting.pb.h"
+#include "messages/Resources.pb.h"
+#include "platform/device/folders.h"
+#include "platform/device/screen.h"
+#include "platform/graphics/texture.h"
+#include "platform/image/codecs.h"
+#include "platform/runtime/clock.h"
+#include "scene/library/lab_assets_tools.h"
+
+namespace KuvoLab {
+namespace {
+
+// The packages of the figures that a scene file uses start with this.
+constexpr std::string_view kActorPrefix = "ch_";
+constexpr size_t kAutoSavesKept = 11;
+// How long a load waits for the library's tree, without which the figures' packages cannot be checked.
+constexpr double kTreeWaitSeconds = 10;
+
+std::string RandomArchiveId() {
+    static std::mt19937 random{std::random_device{}()};
+    return std::to_string(std::uniform_int_distribution(1, 9999)(random));
+}
+
+/// "5-09-07" for the 5th at 09:07, local time.
+std::string AutoSaveName(std::time_t now) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    return fmt::format("{}-{:02}-{:02}", local.tm_mday, local.tm_hour, local.tm_min);
+}
+
+void QueueLoad(const pb::LoadKuvoScene& request) { ProtocalTools::QueueProtocal(pb::Command::LoadKuvoScene, request); }
+
+void QueueSave(const std::string& path, const std::string& archiveId) {
+    pb::SaveKuvoScene request;
+    request.set_path(path);
+    request.set_archiveuuid(archiveId);
+    ProtocalTools::QueueProtocal(pb::Command::SaveKuvoScene, request);
+}
+
+/// A load of the file when there is one, else of a new empty scene with `archiveId`. False when the file exists but
+/// cannot be read: then the load names the file, which the engine refuses and answers with an empty scene.
+bool PrepareLoad(const std::filesystem::path& path, const std::string& archiveId, pb::LoadKuvoScene& request,
+                 pb::KuvoScene& scene) {
+    request.set_archiveuuid(archiveId);
+    if (!std::filesystem::exists(path)) return true;
+    Log("KuvoTestCom Load Exist Archive : {}", path.string());
+    request.set_path(path.string());
+    if (!ProtocalTools::ReadMsgFromFile(path, scene)) {
+        LogError("The scene file {} cannot be read; it is left as it is", path.string());
+        EventManager::Tips(fmt::format("场景文件无法读取：{}", path.filename().string()));
+        return false;
+    }
+    request.set_archiveuuid(scene.archiveuuid());
+    return true;
+}
+
+}  // namespace
+
+void Kuvo3TestCom::LoadKuvoScene() {
+    pb::LoadKuvoScene request;
+    pb::KuvoScene scene;
+    localSceneUnreadable_ = !PrepareLoad(scenePath, RandomArchiveId(), request, scene);
+    std::vector<std::string> actorIds;
+    for (const std::string& id : scene.ids()) {
+        if (id.starts_with(kActorPrefix)) actorIds.push_back(id);
+    }
+    if (actorIds.empty()) return QueueLoad(request);
+    StartRoutine(LoadLocalScene(std::move(request), std::move(actorIds)));
+}
+
+Routine Kuvo3TestCom::LoadLocalScene(pb::LoadKuvoScene request, std::vector<std::string> actorIds) {
+    // Before the tree is there, every check passes at once and the figures would come without their packages.
+    const double deadline = Clock::Time() + kTreeWaitSeconds;
+    co_await Until(
+        [&deadline] { return LabAssetsTools::GetTables().assetsTree.has_value() || Clock::Time() > deadline; });
+    if (!LabAssetsTools::GetTables().assetsTree)
+        LogWarning("The library's tree has not come; the figures load as they are");
+    auto checked = std::make_shared<size_t>(0);
+    const size_t count = actorIds.size();
+    for (const std::string& id : actorIds) {
+        LabAssetsTools::CheckActorExtLoad(id, [checked, count, request] {
+            if (++*checked == count) QueueLoad(request);
+        });
+    }
+}
+
+void Kuvo3TestCom::LoadNewScene() {
+    pb::LoadKuvoScene request;
+    request.set_archiveuuid(RandomArchiveId());
+    QueueLoad(request);
+}
+
+void Kuvo3TestCom::SaveKuvoScene() {
+    if (localSceneUnreadable_) {
+        LogError("{} could not be read when it was loaded, so it is not overwritten", scenePath.string());
+        EventManager::Tips(fmt::format("场景文件无法读取，未覆盖：{}", scenePath.filename().string()));
+        return;
+    }
+    // The engine writes only into a folder that is there.
+    std::filesystem::create_directories(scenePath.parent_path());
+    QueueSave(scenePath.string(), {});
+}
+
+std::string Kuvo3TestCom::AutoSaveFolder() const { return DataFolder().string() + "/self//KuvoScene/tmp/"; }
+
+void Kuvo3TestCom::AutoSaveKuvoScene() {
+    const std::string folder = AutoSaveFolder();
+    std::filesystem::create_directories(folder);
+    const std::time_t now = std::time(nullptr);
+    QueueSave(folder + AutoSaveName(now) + ".kuvo3D", std::to_string(now));
+    autoSavePending_ = true;
+    std::vector<std::filesystem::path> saves;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".kuvo3D") saves.push_back(entry.path());
+    }
+    if (saves.size() < kAutoSavesKept) return;
+    // The oldest goes. Names have no leading zero in the day, so their order is not that of their age.
+    const auto oldest = std::ranges::min_element(
+        saves, {}, [](const std::filesystem::path& path) { return std::filesystem::last_write_time(path); });
+    std::filesystem::remove(*oldest);
+}
+
+std::filesystem::path Kuvo3TestCom::TmpScenePath() const { return DataFolder() / "Tmp" / "TmpKuvoScene.kuvo3d"; }
+
+std::filesystem::path Kuvo3TestCom::MangaScenePath(int index) const {
+    return DataFolder() / "Tmp" / fmt::format("M_{}.kuvo3d", index);
+}
+
+std::filesystem::path Kuvo3TestCom::MangaPicPath(int index) const {
+    return DataFolder() / "Tmp" / fmt::format("Pic_{}.png", index);
+}
+
+void Kuvo3TestCom::LoadTmpScene() {
+    pb::LoadKuvoScene request;
+    pb::KuvoScene scene;
+    PrepareLoad(TmpScenePath(), RandomArchiveId(), request, scene);
+    QueueLoad(request);
+}
+
+void Kuvo3TestCom::SaveTmpScene() {
+    std::filesystem::create_directories(TmpScenePath().parent_path());
+    QueueSave(TmpScenePath().string(), {});
+}
+
+void Kuvo3TestCom::SaveManga() {
+    Log("Save Manga : M_{}", saveIndex);
+    QueueSave(MangaScenePath(saveIndex).string(), std::to_string(saveIndex));
+}
+
+void Kuvo3TestCom::LoadManga(int index) {
+    pb::LoadKuvoScene request;
+    pb::KuvoScene scene;
+    if (PrepareLoad(MangaScenePath(index), std::to_string(index), request, scene) && !request.path().empty()) {
+        Log("Archive UUID : {}, nodes : {}", scene.archiveuuid(), scene.nodes_size());
+    }
+    QueueLoad(request);
+    EventManager::Post(LayerEvent::SHOW_SCENE_GIZMO, true);
+}
+
+void Kuvo3TestCom::SaveMangaPic() {
+    pb::CapturePainting request;
+    const float side = 2.0f * static_cast<float>(Screen::Get().size.x);
+    request.mutable_size()->set_width(side);
+    request.mutable_size()->set_height(side);
+    request.set_shottype(pb::CapturePainting::To2D);
+    request.set_path(MangaPicPath(saveIndex).string());
+    ProtocalTools::QueueProtocal(pb::Command::CapturePainting, request);
+    Log("截图保存 : {}", request.path());
+}
+
+Shared<Texture> Kuvo3TestCom::LoadSaveFilePic(int index) const {
+    if (index < 0 || index > saveIndexMax) return nullptr;
+    const std::filesystem::path path = MangaPicPath(index);
+    if (!std::filesystem::exists(path)) return nullptr;
+    return MakeShared<Texture2D>(LoadImage(path));
+}
+
+void Kuvo3TestCom::CreateNewManga() { StartRoutine(SwitchManga(std::nullopt)); }
+
+void Kuvo3TestCom::PreMangaIndex() { StartRoutine(SwitchManga(std::max(saveIndex - 1, 0))); }
+
+void Kuvo3TestCom::AddMangaIndex() { StartRoutine(SwitchManga(std::min(saveIndex + 1, saveIndexMax))); }
+
+// The page being left is captured and saved into its own slot before the next one comes.
+Routine Kuvo3TestCom::SwitchManga(std::optional<int> index) {
+    SaveMangaPic();
+    co_await EndOfFrame();
+    co_await EndOfFrame();
+    SaveManga();
+    co_await EndOfFrame();
+    if (index) {
+        saveIndex = *index;
+        LoadManga(*index);
+    } else {
+        ++saveIndex;
+        ++saveIndexMax;
+        QueueLoad({});
+        EventManager::Post(LayerEvent::SHOW_SCENE_GIZMO, true);
+    }
+    co_await EndOfFrame();
+    co_await EndOfFrame();
+    co_await EndOfFrame();
+    EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, pb::SetViewMode::Camera);
+}
+
+void Kuvo3TestCom::DumpScene(const pb::KuvoScene& scene) {
+    Log("************** SaveKuvoSceneDone ****************");
+    Log("UUID : {}", scene.archiveuuid());
+    for (const std::string& id : scene.ids()) Log("Resource ID : {}", id);
+    for (const pb::ArchiveNode& node : scene.nodes()) {
+        Log("Node[{}] ==> Resource ID : {} Type : {}", node.name(), node.id(), pb::NodeType_Name(node.type()));
+    }
+    Log("************** End ****************");
+}
+
+}  // namespace KuvoLab

@@ -1,0 +1,17 @@
+#include "devtools/host/kuvo_lab_test_com.h"
+
+#include "common/control/game_control.h"
+
+namespace KuvoLab {
+
+void KuvoLabTestCom::OnCreate() {
+    client = SceneObject::Create("client");
+    client->KeepAcrossSceneLoads();
+    Log("初始化lab");
+}
+
+void KuvoLabTestCom::Refresh() {
+    if (client && !client->GetComponent<GameControl>()) client->AddComponent<GameControl>();
+}
+
+}  // namespace KuvoLab
