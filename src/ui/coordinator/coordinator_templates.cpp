@@ -19,7 +19,6 @@
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/timeline/time_line.h"
-#include "ui/widgets/style/icons.h"
 #include "ui/widgets/style/style.h"
 #include "ui/widgets/views/lab_views.h"
 
@@ -70,19 +69,21 @@ void RegisterFullView() {
     });
 }
 
-/// One square cell of the left bar: a rounded background, an icon and a short label under it.
-SceneObject& AddBarCell(SceneObject& strip, std::string name, int index, std::string label) {
+/// One square cell of the left bar: a rounded background, an icon and, where given, a short label under it.
+SceneObject& AddBarCell(SceneObject& strip, std::string name, int index, std::string_view icon,
+                        std::string label = {}) {
     const float cell = Style::kCell + Style::kGap;
     SceneObject& object =
         Style::AddRect(strip, std::move(name), {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
                        {0, -Style::kGap - cell * static_cast<float>(index)}, {Style::kCell, Style::kCell});
     Style::AddCellBackground(object, ButtonDefines::unSelectAColor);
-    if (const std::optional<std::string_view> icon = Icons::ForLabel(label)) {
-        SceneObject& glyph = Style::AddRect(object, "icon", {0, 0.35f}, {1, 1}, {0.5f, 0.5f}, {}, {});
-        Style::AddIcon(glyph, *icon, Style::kIconSize);
+    SceneObject& glyph =
+        Style::AddRect(object, "icon", {0, label.empty() ? 0.0f : 0.35f}, {1, 1}, {0.5f, 0.5f}, {}, {});
+    Style::AddIcon(glyph, icon, label.empty() ? Style::kIconSize + 8 : Style::kIconSize);
+    if (!label.empty()) {
+        SceneObject& caption = Style::AddRect(object, "label", {0, 0}, {1, 0.4f}, {0.5f, 0.5f}, {}, {});
+        Style::AddLabel(caption, std::move(label), Style::kSmallTextSize);
     }
-    SceneObject& caption = Style::AddRect(object, "label", {0, 0}, {1, 0.4f}, {0.5f, 0.5f}, {}, {});
-    Style::AddLabel(caption, std::move(label), Style::kSmallTextSize);
     return object;
 }
 
@@ -111,10 +112,12 @@ void BuildLeftBar(SceneObject& root) {
 
     SceneObject& strip = Style::AddFill(root, "LeftPanel");
     Style::AddPanelFrame(strip);
-    SceneObject& coord = AddBarCell(strip, "btnCoord", 0, "本地坐标");
-    SceneObject& mini = AddBarCell(strip, "miniTog", 1, "小窗");
-    SceneObject& outliner = AddBarCell(strip, "daGaneTog", 2, "大纲");
-    SceneObject& channels = AddBarCell(strip, "chanelTog", 3, "通道盒");
+    // The space button flips between two spaces; the mini view is a picture in the picture.
+    SceneObject& coord = AddBarCell(strip, "btnCoord", 0, "swap_horiz", "本地坐标");
+    SceneObject& mini = AddBarCell(strip, "miniTog", 1, "picture_in_picture", "小窗");
+    // The outliner and the channel box have their named buttons in the top row; here they are icons alone.
+    SceneObject& outliner = AddBarCell(strip, "daGaneTog", 2, "account_tree");
+    SceneObject& channels = AddBarCell(strip, "chanelTog", 3, "tune");
 
     const Ref<LeftPanel> panel = strip.AddComponent<LeftPanel>();
     panel->btnCoord = coord.AddComponent<Button>();
