@@ -11,11 +11,16 @@
 #include "core/events/model_event.h"
 #include "core/events/ui_event.h"
 #include "messages/Common.pb.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/device/screen.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/left_bar.h"
 #include "ui/coordinator/new_work.h"
+#include "ui/coordinator/ui_layer.h"
 #include "ui/panels/ai_panel/ai_panel.h"
 #include "ui/panels/channel_box/channel_box_view.h"
+#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/panels/over_view/over_view.h"
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/widgets/buttons/button_params.h"
@@ -199,6 +204,50 @@ TEST(NewWork, TakesTheNumberAfterTheLargestNumberedArtwork) {
         {{"-5", "0"}, "1"},
     };
     for (const Case& c : cases) EXPECT_EQ(KuvoLab::NextArtworkName(c.names), c.expected);
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+class Orientation : public CoordinatorTest {
+protected:
+    explicit Orientation(Device device) : CoordinatorTest(device) {
+        EventManager::AddEventListener(MODEL_EVENT::CHANGE_ORIENTATION,
+                                       [this](const bool& portrait) { turns.push_back(portrait); });
+    }
+    static Vec2 Reference() { return KuvoLab::EditorCanvas()->scaler->referenceResolution; }
+
+    std::vector<bool> turns;
+};
+
+class DesktopWindow : public Orientation {
+protected:
+    DesktopWindow() : Orientation(Device{{1600, 1000}, 96}) {}
+};
+
+TEST_F(DesktopWindow, ATabletInLandscapeShowsMoreOfTheLayout) {
+    EXPECT_FLOAT_EQ(Reference().x, 2436 * 1.5021834f);
+    EXPECT_FLOAT_EQ(Reference().y, 1125 * 1.5021834f);
+}
+
+TEST_F(DesktopWindow, AWindowResizedAcrossTheSquareTurnsTheLayoutOnceAndBack) {
+    Screen::Get().size = {900, 1400};
+    RunSeconds(0.5);
+    EXPECT_THAT(turns, ElementsAre(true));
+    EXPECT_FLOAT_EQ(Reference().x, 1125 * 1.5021834f);
+    EXPECT_EQ(Manager()->_labView->topArea->AnchoredPosition(), Vec2(565, -52));
+
+    Screen::Get().size = {1000, 1300};
+    RunSeconds(0.5);
+    EXPECT_THAT(turns, ElementsAre(true));
+
+    Screen::Get().size = {1600, 1000};
+    RunSeconds(0.5);
+    EXPECT_THAT(turns, ElementsAre(true, false));
+    EXPECT_FLOAT_EQ(Reference().x, 2436 * 1.5021834f);
 }
 
 }  // namespace
