@@ -11,6 +11,7 @@
 #include "devtools/host/start_editor.h"
 #include "messages/Operation.pb.h"
 #include "platform/device/screen.h"
+#include "platform/graphics/gpu.h"
 #include "platform/runtime/runtime.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 
@@ -20,13 +21,14 @@ namespace {
 /// A phone-sized engine with or without its editor, and an empty scene loaded.
 class Engine {
 public:
-    explicit Engine(bool withEditor) {
+    explicit Engine(bool withEditor, bool drawing = true) {
+        Gpu::SetEnabled(drawing);
         Screen::Get().size = {1080, 2340};
         Screen::Get().dpi = 400;
         NativeBridge::ConnectHost([](std::string_view) {});
-        if (withEditor) StartEditor();
-        Boot();
         SetLogEnabled(false);
+        Boot();
+        if (withEditor) StartEditor();
         RunFrames(1);
         pb::LoadKuvoScene load;
         NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::LoadKuvoScene, load));
@@ -57,18 +59,34 @@ private:
 /// From the empty scene's load, where the editor starts, to the frame in which its menu bar stands.
 void StartToMenuBar(benchmark::State& state) {
     for (auto _ : state) {
-        state.PauseTiming();
-        {
-            Engine engine(true);
-            const std::optional<double> seconds = engine.SecondsToMenuBar();
-            if (!seconds) state.SkipWithError("the menu bar never showed");
-            if (seconds) state.SetIterationTime(*seconds);
+        Engine engine(true);
+        const std::optional<double> seconds = engine.SecondsToMenuBar();
+        if (!seconds) {
+            state.SkipWithError("the menu bar never showed");
+            break;
         }
-        state.ResumeTiming();
+        state.SetIterationTime(*seconds);
     }
     state.SetLabel("target 150 ms");
 }
 BENCHMARK(StartToMenuBar)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+/// The same without drawing: the editor's own start, without the empty scene's first pictures.
+void StartToMenuBarUndrawn(benchmark::State& state) {
+    for (auto _ : state) {
+        Engine engine(true, false);
+        int frames = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (; frames < 600 &&
+               !(GameModel::GetController<KuvoLabManager>() && GameModel::GetController<KuvoLabManager>()->_labView);
+             ++frames) {
+            engine.RunFrames(1);
+        }
+        state.counters["frames"] = frames;
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(StartToMenuBarUndrawn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 /// A frame in which nothing changes, with the editor open or without it.
 void IdleFrame(benchmark::State& state) {
@@ -82,9 +100,9 @@ void IdleFrame(benchmark::State& state) {
 BENCHMARK(IdleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 /// A new selection type, and the frame that lays it out: both rows are built again from their templates, 21 or 22
-/// buttons.
+/// buttons. Drawing is off, since the rebuild is what is timed; the picture costs what any changed frame costs.
 void SelectionRebuildsTheRows(benchmark::State& state) {
-    Engine engine(true);
+    Engine engine(true, false);
     if (!engine.SecondsToMenuBar()) state.SkipWithError("the menu bar never showed");
     bool prop = false;
     for (auto _ : state) {
