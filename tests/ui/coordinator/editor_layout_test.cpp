@@ -9,9 +9,14 @@
 #include "common/models/game_model.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
+#include "core/world/ring.h"
+#include "messages/Operation.pb.h"
+#include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/lights/archive_light.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/coordinator/left_bar.h"
@@ -55,6 +60,15 @@ protected:
         return found;
     }
 
+    /// Selects an object as the outliner does, and waits for its rows.
+    void Select(int index, ObjType type) {
+        pb::SelectObject select;
+        select.set_object(index);
+        Queue(select);
+        RunUntil([type] { return Manager()->oldSelect == type; }, "the rows of the selection");
+        RunFrames(3);
+    }
+
     void Shoot(std::string_view what) {
         const char* folder = std::getenv("KUVO3_SCREENSHOTS");
         if (!folder) return;
@@ -88,12 +102,20 @@ TEST_P(EditorLayout, NothingSelectedLeavesEveryButtonOnTheScreenAndUncovered) {
 }
 
 TEST_P(EditorLayout, TheRowsOfAFigureAndOfALightStayTidy) {
-    for (const auto& [type, name] : {std::pair{ObjType::Actor, "figure"}, std::pair{ObjType::Light, "light"}}) {
-        KuvoLab::EventManager::Post(MODEL_EVENT::SELECT_TYPE, type);
-        RunFrames(2);
-        ExpectTidy();
-        Shoot(name);
-    }
+    pb::AddActor figure;
+    figure.set_id("ch_mannequin");
+    figure.set_path((Resources::InstallFolder() / "library/ch/ch_mannequin.kvb").string());
+    Queue(figure);
+    RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveActor>()); }, "the figure");
+    Select(Ring::Get().GetGoEntityCom<ArchiveActor>()->index, ObjType::Actor);
+    ExpectTidy();
+    Shoot("figure");
+
+    Queue(Msg<pb::CreateLight>(R"({"lType": "Point"})"));
+    RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveLight>()); }, "the light");
+    Select(Ring::Get().GetGoEntityCom<ArchiveLight>()->index, ObjType::Light);
+    ExpectTidy();
+    Shoot("light");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EditorLayout,
