@@ -6,8 +6,12 @@
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
 #include "core/events/ui_event.h"
+#include "core/world/ring.h"
+#include "messages/Operation.pb.h"
+#include "platform/assets/resources.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
+#include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
@@ -143,6 +147,48 @@ TEST_F(MenuBar, TheAreasFollowTheOrientation) {
         EXPECT_EQ(Bar().bottomArea->AnchoredPosition(), c.bottom);
         EXPECT_EQ(Bar().bottomBar->AnchoredPosition(), c.bar);
     }
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+TEST_F(MenuBar, ASelectedPropsAnimationTimeShowsAsAWholeNumberAndAnUnchangedOneRedrawsNothing) {
+    pb::AddProp prop;
+    prop.set_id("pro_door");
+    prop.set_path((Resources::InstallFolder() / "library/pro/pro_door.kvb").string());
+    Queue(prop);
+    RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveProp>()); }, "the prop");
+    const int index = Ring::Get().GetGoEntityCom<ArchiveProp>()->index;
+    pb::SelectObject select;
+    select.set_object(index);
+    Queue(select);
+    RunUntil([] { return Manager()->oldSelect == ObjType::Prop; }, "the prop's rows");
+
+    pb::PropAnimationOperation pause;
+    pause.set_index(index);
+    pause.set_opertpye(pb::PropAnimationOperation::SetPlaying);
+    pause.set_isplaying(false);
+    Queue(pause);
+    pb::PropAnimationOperation progress;
+    progress.set_index(index);
+    progress.set_opertpye(pb::PropAnimationOperation::SetProgress);
+    progress.set_progress(0.129f);
+    Queue(progress);
+    ButtonParams time;
+    time.name = "0";
+    time.type = ButtonType::SingleButton;
+    time.refreshID = "PorpAnimTime";
+    AddTop(1, {time});
+    RunFrames(2);
+    EXPECT_EQ(FirstLabel(Bar().TopRow(1)), "12");
+
+    Canvas& canvas = *Canvas::Of(Bar());
+    const uint64_t before = canvas.Fingerprint();
+    RunFrames(3);
+    EXPECT_EQ(canvas.Fingerprint(), before);
 }
 
 }  // namespace
