@@ -2,6 +2,7 @@
 
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/framework/framework_templates.h"
+#include "ui/widgets/helpers/composed_widgets.h"
 #include "ui/widgets/widget_templates.h"
 
 namespace KuvoLab {
@@ -10,6 +11,7 @@ void RegisterEditor() {
     // One line per part of the editor, in the order in which they stand on each other.
     RegisterWidgetTemplates();
     RegisterFrameworkTemplates();
+    RegisterComposedWidgets();
     RegisterCoordinator();
 }
 
