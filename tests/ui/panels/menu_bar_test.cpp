@@ -11,11 +11,13 @@
 #include "platform/assets/resources.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
 
@@ -189,6 +191,38 @@ TEST_F(MenuBar, ASelectedPropsAnimationTimeShowsAsAWholeNumberAndAnUnchangedOneR
     const uint64_t before = canvas.Fingerprint();
     RunFrames(3);
     EXPECT_EQ(canvas.Fingerprint(), before);
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+TEST_F(MenuBar, TheNoteLabelIsMadeHiddenAndStandsOnTheSideOfItsPointThatHasRoom) {
+    EventManager::Post(UIEvent::MAIN_UI_SHOW_NOTE3D, false, Vec2{}, std::string());
+    ASSERT_TRUE(Bar().note3d);
+    EXPECT_FALSE(Bar().note3d->GetObject().IsActive());
+
+    const Vec2 size = Bar().GetComponent<RectTransform>()->Size();
+    const float width = Bar().note3d->GetWidth();
+    // A phone, so no tablet lift; at exactly half the screen's width the label goes to the left.
+    struct Case {
+        Vec2 point;
+        Vec2 expected;
+    };
+    const Case cases[] = {
+        {{540, 1170}, {size.x / 2 - (width + 50), size.y / 2}},
+        {{108, 234}, {size.x / 10 + 50, size.y / 10}},
+    };
+    for (const Case& c : cases) {
+        EventManager::Post(UIEvent::MAIN_UI_SHOW_NOTE3D, true, c.point, std::string("便签"));
+        EXPECT_TRUE(Bar().note3d->GetObject().IsActive());
+        EXPECT_EQ(Bar().note3d->text->GetText(), "便签");
+        const Vec2 placed = Bar().note3d->rectTransform->AnchoredPosition();
+        EXPECT_NEAR(placed.x, c.expected.x, 0.01f);
+        EXPECT_NEAR(placed.y, c.expected.y, 0.01f);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/assets/resources.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
 #include "platform/device/screen.h"
 #include "render/layers/layer_com.h"
 #include "render/layers/layers_component.h"
@@ -17,6 +18,7 @@
 #include "scene/props/prop_com.h"
 #include "ui/not_built.h"
 #include "ui/widgets/buttons/base_button_combine.h"
+#include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/rows/button_group.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
@@ -343,6 +345,19 @@ void NewKuvoLabView::Update() {
 
 namespace KuvoLab {
 
-void NewKuvoLabView::ShowNote3DOnUI(bool, Vec2, const std::string&) { NotBuilt("NewKuvoLabView::ShowNote3DOnUI"); }
+void NewKuvoLabView::ShowNote3DOnUI(bool show, Vec2 point, const std::string& text) {
+    if (!note3d) note3d = Note3DUI::Create(GetTransform(), point.x, point.y, text);
+    if (!show) return note3d->Hide();
+    note3d->Show();
+    note3d->SetText(text);
+
+    const Vec2 size = GetComponent<RectTransform>()->Size();
+    const Vec2 screen{static_cast<float>(Screen::Get().size.x), static_cast<float>(Screen::Get().size.y)};
+    // Beside its point, on the side of the screen where the label has room.
+    const float x = point.x / screen.x * size.x;
+    Vec2 position{point.x >= screen.x * 0.5f ? x - (note3d->GetWidth() + 50) : x + 50, point.y / screen.y * size.y};
+    if (KuvoUtils::IsPad()) position.y += point.y / screen.y * (size.y * 40 / screen.y);
+    note3d->rectTransform->SetAnchoredPosition(position);
+}
 
 }  // namespace KuvoLab
