@@ -12,6 +12,7 @@
 #include "platform/canvas/button.h"
 #include "platform/canvas/text.h"
 #include "platform/device/screen.h"
+#include "platform/io/preferences.h"
 #include "render/painting/painting_com.h"
 #include "ui/not_built.h"
 #include "ui/widgets/buttons/button_params.h"
@@ -50,7 +51,18 @@ void LeftPanel::OnSwitchCoord() {
 
 void LeftPanel::OnMiniTogChange(bool isOn) {
     miniTogIsOn() = isOn;
-    NotBuilt("LeftPanel::OnMiniTogChange");
+    Preferences::SetInt("miniTogIsOn", isOn ? 1 : 0);
+    const Ref<PaintingCom> painting = World::Com<PaintingCom>();
+    if (isOn) {
+        // The first mini view shows the free view when the main view looks through a camera, and camera 1 otherwise.
+        const bool cameraView = painting && painting->defaultViewMode == pb::SetViewMode::Camera;
+        return MiniView(isFirstOpenMiniView ? (cameraView ? 0 : 1) : (painting ? painting->miniVCameraID : 1));
+    }
+    pb::SetMiniView request;
+    request.set_oper(pb::SetMiniView::Close);
+    request.set_cameraindex(1);
+    request.mutable_position();
+    NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::SetMiniView, request));
 }
 
 void LeftPanel::MiniView(int index) {

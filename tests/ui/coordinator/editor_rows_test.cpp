@@ -243,5 +243,22 @@ TEST_F(EditorRows, TheCoordinateButtonCyclesTheGizmoSpace) {
     EXPECT_EQ(space.space(), 1);
 }
 
+TEST_F(EditorRows, TheMiniViewOpensAtItsFirstPlaceAndFollowsTheLeftBar) {
+    Tap("小窗");
+    auto mini = LastQueued<pb::SetMiniView>();
+    EXPECT_EQ(mini.oper(), pb::SetMiniView::Open);
+    EXPECT_EQ(mini.position().x(), 540);
+    EXPECT_EQ(mini.position().y(), 1755);
+    EXPECT_EQ(mini.position().z(), 432);
+    EXPECT_EQ(mini.position().w(), 243);
+
+    Tap("显示浮动");
+    EXPECT_EQ(LastQueued<pb::SetMiniView>().oper(), pb::SetMiniView::Close);
+    Tap("关闭浮动");
+    mini = LastQueued<pb::SetMiniView>();
+    EXPECT_EQ(mini.oper(), pb::SetMiniView::Open);
+    EXPECT_EQ(mini.position().x(), 0);
+}
+
 }  // namespace
 }  // namespace Kuvo3
