@@ -30,6 +30,10 @@ public:
     void OnPress() override;
     void OnPressEnd() override;
     void Refresh(const ButtonParams& parm) override;
+    ~ValueButton() override;
+
+    /// Also takes its listeners off the text input, which the next kind of the button goes on using.
+    void Clear() override;
     void Enable() override;
     void Disable() override;
 };
@@ -53,6 +57,10 @@ public:
     void OnPress() override;
     void OnPressEnd() override;
     void Refresh(const ButtonParams& parm) override;
+    ~InputButton() override;
+
+    /// Also takes its listeners off the text input, which the next kind of the button goes on using.
+    void Clear() override;
     void Enable() override;
     void Disable() override;
 };
@@ -74,6 +82,10 @@ public:
     void OnPressBegin() override;
     void OnPress() override;
     void OnPressEnd() override;
+    ~SwitchButton() override;
+
+    /// Also takes its listeners off the text input, which the next kind of the button goes on using.
+    void Clear() override;
     void Enable() override;
     void Disable() override;
 };

@@ -112,6 +112,46 @@ TEST_F(Buttons, ASwitchSnapsToTheNearerValueOrFollowsAFlick) {
     EXPECT_THAT(posts.Take(), ElementsAre("s 0", "s 1"));
 }
 
+TEST_F(Buttons, ATextKindThatARefreshReplacesStopsListeningToTheInput) {
+    posts.Listen<int>("v");
+    posts.Listen<std::string>("s");
+    // Each pair: the kind before and after the refresh, what is typed into the new one, and what it reports.
+    struct Case {
+        ButtonParams before, after;
+        std::string typed;
+        std::vector<std::string> reported;
+    };
+    const Case cases[] = {
+        {Params("0/0/1", ButtonType::SwitchButton, "s"),
+         Params("50/0/100", ButtonType::ValueButton, "v"),
+         "60",
+         {"v 60"}},
+        {Params("50/0/100", ButtonType::ValueButton, "v"),
+         Params("0/0/1", ButtonType::SwitchButton, "s"),
+         "0.7",
+         {"s 1"}},
+        {Params("1.5/0/10", ButtonType::InputButton, "s"),
+         Params("0/0/1", ButtonType::SwitchButton, "s"),
+         "0.2",
+         {"s 0"}},
+        // The tap that begins typing shows the value with two decimals, which reports it.
+        {Params("0/0/1", ButtonType::SwitchButton, "s"),
+         Params("1.5/0/10", ButtonType::InputButton, "s"),
+         "20",
+         {"s 1.50", "s 10"}},
+    };
+    for (const Case& test : cases) {
+        const Ref<CommonButton> button = Button(test.before);
+        ButtonParams after = test.after;
+        after.beginState = ButtonState::Enable;
+        button->Refesh(after);
+        RunFrames(2);  // The replaced kind is gone by now.
+        Type(*button, test.typed);
+        EXPECT_EQ(posts.Take(), test.reported) << test.before.name << " to " << test.after.name;
+        button->GetObject().DestroyNow();
+    }
+}
+
 TEST_F(Buttons, ADecimalButtonChecksOnlyTheRangeItIsGiven) {
     posts.Listen<std::string>("free");
     posts.Listen<std::string>("ranged");
