@@ -436,6 +436,25 @@ void ToggleKind::AddToggle(SceneObject& gameObject, bool inGroup) {
 void ToggleKind::ShowOn(bool on) {
     toggle->SetOnSilently(on);
     isSelected = on;
+    if (on) ShowOthersOff();
+}
+
+void ToggleKind::ShowOthersOff() {
+    // Switching on without a report turns the rest of the group off without one too: they are told here instead.
+    const Ref<ToggleGroup> group = toggle->Group();
+    if (!group) return;
+    for (const Ref<CommonButton>& member : group->GetComponentsInChildren<CommonButton>(Inactive::Include)) {
+        auto* other = dynamic_cast<ToggleKind*>(member->button.get());
+        if (!other || other == this || !other->isSelected || !other->toggle || other->toggle->Group() != group ||
+            other->toggle->IsOn()) {
+            continue;
+        }
+        if (other->curState == ButtonState::Disable) {
+            other->isSelected = false;  // It keeps its disabled look.
+        } else {
+            other->SwitchState(ButtonState::UnSelected);
+        }
+    }
 }
 
 void ToggleKind::Clear() {

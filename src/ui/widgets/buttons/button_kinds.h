@@ -132,9 +132,12 @@ public:
 protected:
     /// Adds the toggle; in the toggle group around the button, or in none.
     void AddToggle(SceneObject& gameObject, bool inGroup);
-    /// Shows the on-state without reporting it.
+    /// Shows the on-state without reporting it; the members of its group that this turns off show that they are off.
     void ShowOn(bool on);
     virtual void OnToggle(bool isOn) = 0;
+
+private:
+    void ShowOthersOff();
 };
 
 /// A toggle on its own, showing label part 0 while off and part 1 while on ("暂停/播放").

@@ -160,6 +160,40 @@ TEST_F(ButtonRows, TheSelectedIndexIsTheFirstToggleThatIsOn) {
     EXPECT_FALSE(extended->GetButton(1)->IsSelected());
 }
 
+TEST_F(ButtonRows, EveryToggleOfAGroupShowsWhetherItIsOn) {
+    std::vector<ButtonParams> toggles;
+    for (int i = 0; i < 3; ++i) {
+        toggles.push_back(Params(fmt::format("off{0}/on{0}", i), ButtonType::GroupToggle));
+        toggles.back().beginState = ButtonState::UnSelected;
+    }
+    const Ref<ButtonGroup> row = Row(toggles);
+    const auto expectOn = [&](int on) {
+        EXPECT_EQ(row->GetCurSeletedButtonIndex(), on);
+        for (int i = 0; i < 3; ++i) {
+            const CommonButton& button = *row->GetButton(i);
+            EXPECT_EQ(Shown(button), fmt::format("{}{}", i == on ? "on" : "off", i));
+            EXPECT_EQ(button.view->background->color,
+                      i == on ? ButtonDefines::selectAColor : ButtonDefines::unSelectAColor);
+        }
+    };
+    // Switched on by a refresh, by a tap, and by a refresh again: the one that goes off shows it each time.
+    row->RefeshButton("off0/on0", {.beginState = ButtonState::Selected});
+    expectOn(0);
+    row->RefeshButton("off2/on2", {.beginState = ButtonState::Selected});
+    expectOn(2);
+    Tap(*row->GetButton(1));
+    expectOn(1);
+    row->RefeshButtonCommon(0, {.beginState = ButtonState::Selected});
+    expectOn(0);
+    row->GetObject().DestroyNow();
+
+    // Two records that begin selected: the later one is on.
+    toggles[0].beginState = toggles[1].beginState = ButtonState::Selected;
+    const Ref<ButtonGroup> begun = Row(toggles);
+    EXPECT_EQ(begun->GetCurSeletedButtonIndex(), 1);
+    EXPECT_EQ(Shown(*begun->GetButton(0)), "off0");
+}
+
 TEST_F(ButtonRows, RefreshesFindButtonsByNameMarkerIdOrIndex) {
     ButtonParams marked = Params("A$$B/second", ButtonType::SingleToggle);
     ButtonParams withId = Params("plain", ButtonType::SingleButton);
