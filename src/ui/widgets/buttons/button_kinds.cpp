@@ -300,6 +300,8 @@ void SwitchButton::OnEndEdit(const std::string& text) {
 void SwitchButton::OnPressBegin() {
     if (curState == ButtonState::Disable) return;
     SwitchState(ButtonState::Pressing);
+    // A flick is a drag too: a scrolling row would take it.
+    EventManager::Post(UIEvent::DISABLE_BUTTON_GROUP_SCROLL);
     inputField->SetInteractable(false);
     beginX = PointerX().value_or(beginX);
 }
@@ -319,6 +321,7 @@ void SwitchButton::OnPress() {
 
 void SwitchButton::OnPressEnd() {
     if (curState == ButtonState::Disable) return;
+    EventManager::Post(UIEvent::ENABLE_BUTTON_GROUP_SCROLL);
     SwitchState(ButtonState::Input);
     inputField->SetInteractable(true);
 }

@@ -94,6 +94,20 @@ TEST_F(Buttons, ADragStopsTheRowFromScrollingUnderTheFinger) {
     EXPECT_TRUE(row->scrollRect->IsEnabled());
 }
 
+TEST_F(Buttons, ASwitchFollowsAFlickInAScrollingRow) {
+    posts.Listen<std::string>("s");
+    std::vector<ButtonParams> buttons(13, Params("x", ButtonType::SingleButton));
+    buttons[0] = Params("0/0/1", ButtonType::SwitchButton, "s");
+    const Ref<ButtonGroup> row = Row(buttons);
+    ASSERT_TRUE(row->scrollRect->IsEnabled());
+    const float before = row->content->AnchoredPosition().x;
+    FingerDrag(CentreOf(*row->GetButton(0)), {15});
+    EXPECT_EQ(Typed(*row->GetButton(0)), "1");
+    EXPECT_THAT(posts.Take(), ElementsAre("s 1"));
+    EXPECT_FLOAT_EQ(row->content->AnchoredPosition().x, before);
+    EXPECT_TRUE(row->scrollRect->IsEnabled());
+}
+
 TEST_F(Buttons, ASwitchSnapsToTheNearerValueOrFollowsAFlick) {
     posts.Listen<std::string>("s");
     const Ref<CommonButton> button = Button(Params("0/0/1", ButtonType::SwitchButton, "s"));
