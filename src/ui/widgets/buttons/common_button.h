@@ -174,6 +174,8 @@ public:
 private:
     void OnCreate() override;
     void OnDestroy() override;
+    /// Plays a video file that is there; one that cannot be played is logged and left out.
+    void ShowVideo(const std::string& videoPath);
     /// Keeps a replaced kind until the end of the frame: a listener of its report may have replaced it.
     void Retire(std::unique_ptr<BaseButton> kind);
 

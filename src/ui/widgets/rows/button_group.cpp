@@ -43,6 +43,17 @@ Ref<ButtonGroup> Instantiate(Ref<Transform> parent, int curRow) {
     return row;
 }
 
+/// A row that fails to build is taken away whole, with the elements that it had already taken.
+template <class Build>
+void BuildOrDestroy(ButtonGroup& row, Build build) {
+    try {
+        build();
+    } catch (...) {
+        row.GetObject().DestroyNow();
+        throw;
+    }
+}
+
 }  // namespace
 
 // ---- ButtonGrid
@@ -71,18 +82,22 @@ std::pair<float, float> ButtonGrid::Resize(std::span<const Ref<BaseButtonCombine
 Ref<ButtonGroup> ButtonGroup::Create(Ref<Transform> parent, std::span<const ButtonParams> parms, int curRow,
                                      std::span<const std::string> events, std::span<const std::any> parameters) {
     const Ref<ButtonGroup> row = Instantiate(parent, curRow);
-    row->buttonList.emplace();
-    for (size_t i = 0; i < parms.size(); ++i) row->AddButton(static_cast<int>(i), parms[i], events, parameters);
-    row->RefeshSelf();
+    BuildOrDestroy(*row, [&] {
+        row->buttonList.emplace();
+        for (size_t i = 0; i < parms.size(); ++i) row->AddButton(static_cast<int>(i), parms[i], events, parameters);
+        row->RefeshSelf();
+    });
     return row;
 }
 
 Ref<ButtonGroup> ButtonGroup::Create(Ref<Transform> parent, std::span<const Ref<BaseButtonCombine>> bttonCombines,
                                      int curRow) {
     const Ref<ButtonGroup> row = Instantiate(parent, curRow);
-    row->combinesList.emplace();
-    for (size_t i = 0; i < bttonCombines.size(); ++i) row->AddCombine(static_cast<int>(i), bttonCombines[i]);
-    row->RefeshSelf();
+    BuildOrDestroy(*row, [&] {
+        row->combinesList.emplace();
+        for (size_t i = 0; i < bttonCombines.size(); ++i) row->AddCombine(static_cast<int>(i), bttonCombines[i]);
+        row->RefeshSelf();
+    });
     return row;
 }
 

@@ -309,6 +309,20 @@ TEST_F(Buttons, AnImageFromBytesIsShownAndKeptUntilTheButtonGoes) {
 
     const Ref<CommonButton> none = Button(Params("no image", ButtonType::SingleButton));
     EXPECT_FALSE(none->view->image->GetObject().IsActive());
+
+    // Bytes that are no picture leave the button without one, or with the one it had.
+    ButtonParams broken = Params("broken", ButtonType::SingleButton);
+    broken.imageBytes = "not a picture";
+    const Ref<CommonButton> shown = Button(broken, {300, 300});
+    EXPECT_EQ(Shown(*shown), "broken");
+    EXPECT_FALSE(shown->view->image->GetObject().IsActive());
+    const Ref<CommonButton> replaced = Button(parms, {500, 300});
+    const Shared<Texture> first = replaced->view->image->texture;
+    replaced->Refesh({.imageBytes = "not a picture either"});
+    EXPECT_EQ(replaced->view->image->texture, first);
+    EXPECT_TRUE(replaced->view->image->GetObject().IsActive());
+    EXPECT_THAT(log.TakeErrors(),
+                ElementsAre(testing::HasSubstr("broken shows no image"), testing::HasSubstr("img shows no image")));
 }
 
 TEST_F(Buttons, TheOverviewToggleCountsThroughItsStates) {

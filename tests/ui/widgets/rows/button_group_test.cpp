@@ -315,8 +315,12 @@ TEST_F(ButtonRows, AlignmentMovesTheContent) {
 }
 
 TEST_F(ButtonRows, NeedTheirTemplateAndAKindForEveryRecord) {
-    EXPECT_THROW(Row({Params("none", ButtonType::None)}), Error);
+    // A row that cannot be built leaves nothing behind, not even the buttons made before the bad record.
+    const int before = Root()->ChildCount();
+    EXPECT_THROW(Row({Params("a", ButtonType::SingleButton), Params("none", ButtonType::None)}), Error);
+    EXPECT_EQ(Root()->ChildCount(), before);
     EXPECT_THROW(CommonButton::Create(Root(), Params("none", ButtonType::None)), Error);
+    EXPECT_EQ(Root()->ChildCount(), before);
 }
 
 }  // namespace
