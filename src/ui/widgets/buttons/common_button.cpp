@@ -95,7 +95,7 @@ void CommonButton::Init(const ButtonParams& parms, std::span<const std::string> 
 }
 
 void CommonButton::Refesh(const ButtonParams& parms) {
-    if (!button) throw Error("The button {} has been cleared", GetName());
+    if (!button) throw Error("The button {} has been cleared and has no kind", GetName());
     if (parms.type != ButtonType::None) {
         button->Clear();
         Retire(std::move(button));
@@ -125,7 +125,6 @@ void CommonButton::Refesh(const ButtonParams& parms) {
     if (!pressCoroutine.IsRunning()) button->Refresh(parms);
 }
 
-void CommonButton::SwitchState(ButtonState state) { button->SwitchState(state); }
 void CommonButton::ShowVideo(const std::string& videoPath) {
     // The player takes an address, which has to hold the whole path.
     std::error_code failure;
@@ -138,31 +137,37 @@ void CommonButton::ShowVideo(const std::string& videoPath) {
     }
 }
 
+BaseButton& CommonButton::Kind() const {
+    if (!button) throw Error("The button {} has been cleared and has no kind", GetName());
+    return *button;
+}
 
-ButtonState CommonButton::CurrentState() const { return button->curState; }
+void CommonButton::SwitchState(ButtonState state) { Kind().SwitchState(state); }
 
-ButtonType CommonButton::Type() const { return button->type; }
+ButtonState CommonButton::CurrentState() const { return button ? button->curState : ButtonState::None; }
+
+ButtonType CommonButton::Type() const { return button ? button->type : ButtonType::None; }
 
 bool CommonButton::IsSelected() const { return button && button->isSelected; }
 
 void CommonButton::AddEvent(const std::string& e, std::any parmas) {
     if (parmas.has_value()) {
-        button->AddEvent(e, std::move(parmas));
+        Kind().AddEvent(e, std::move(parmas));
     } else {
-        button->AddEvent(e);
+        Kind().AddEvent(e);
     }
 }
 
-void CommonButton::AddEvent(const std::string& e) { button->AddEvent(e); }
+void CommonButton::AddEvent(const std::string& e) { Kind().AddEvent(e); }
 
 void CommonButton::AddEvents(std::span<const std::string> events) {
-    for (const std::string& e : events) button->AddEvent(e);
+    for (const std::string& e : events) Kind().AddEvent(e);
 }
 
-void CommonButton::RemoveEvent(const std::string& e) { button->RemoveEvent(e); }
+void CommonButton::RemoveEvent(const std::string& e) { Kind().RemoveEvent(e); }
 
 void CommonButton::RemoveEvents(std::span<const std::string> events) {
-    for (const std::string& e : events) button->RemoveEvent(e);
+    for (const std::string& e : events) Kind().RemoveEvent(e);
 }
 
 void CommonButton::Clear() {

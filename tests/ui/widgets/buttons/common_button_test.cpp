@@ -325,6 +325,21 @@ TEST_F(Buttons, AnImageFromBytesIsShownAndKeptUntilTheButtonGoes) {
                 ElementsAre(testing::HasSubstr("broken shows no image"), testing::HasSubstr("img shows no image")));
 }
 
+TEST_F(Buttons, AClearedButtonAnswersNoneAndRefusesToAct) {
+    const Ref<CommonButton> button = Button(Params("a/b", ButtonType::GroupToggle, "pick"));
+    button->SwitchState(ButtonState::Selected);
+    button->Clear();
+    EXPECT_EQ(button->Type(), ButtonType::None);
+    EXPECT_EQ(button->CurrentState(), ButtonState::None);
+    EXPECT_FALSE(button->IsSelected());
+    EXPECT_THROW(button->SwitchState(ButtonState::Enable), Error);
+    EXPECT_THROW(button->AddEvent("x"), Error);
+    EXPECT_THROW(button->AddEvent("x", std::string("p")), Error);
+    EXPECT_THROW(button->RemoveEvent("pick"), Error);
+    EXPECT_THROW(button->Refesh({.name = "c"}), Error);
+    Tap(*button);
+}
+
 TEST_F(Buttons, TheOverviewToggleCountsThroughItsStates) {
     posts.Listen<int>("ov");
     const Ref<CommonButton> button = Button(Params("ov", ButtonType::SingleButton));

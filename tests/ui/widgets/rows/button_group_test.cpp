@@ -194,6 +194,16 @@ TEST_F(ButtonRows, EveryToggleOfAGroupShowsWhetherItIsOn) {
     EXPECT_EQ(Shown(*begun->GetButton(0)), "off0");
 }
 
+TEST_F(ButtonRows, AClearedButtonCountsAsNoKind) {
+    std::vector<ButtonParams> buttons = Buttons(3, ButtonType::GroupToggle);
+    buttons[2].type = ButtonType::GroupToggle2;
+    const Ref<ButtonGroup> row = Row(buttons);
+    EXPECT_FALSE(row->group->allowAllOff);
+    row->GetButton(2)->Clear();
+    row->RefeshSelf();
+    EXPECT_TRUE(row->group->allowAllOff);
+}
+
 TEST_F(ButtonRows, RefreshesFindButtonsByNameMarkerIdOrIndex) {
     ButtonParams marked = Params("A$$B/second", ButtonType::SingleToggle);
     ButtonParams withId = Params("plain", ButtonType::SingleButton);
