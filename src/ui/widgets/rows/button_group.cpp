@@ -58,9 +58,12 @@ void BuildOrDestroy(ButtonGroup& row, Build build) {
 
 // ---- ButtonGrid
 
-void ButtonGrid::OnCreate() { moveDir = sortType == SortType::Horizontal ? Vec3{1, 0, 0} : Vec3{0, 1, 0}; }
+void ButtonGrid::OnCreate() { FollowSortType(); }
+
+void ButtonGrid::FollowSortType() { moveDir = sortType == SortType::Horizontal ? Vec3{1, 0, 0} : Vec3{0, 1, 0}; }
 
 std::pair<float, float> ButtonGrid::Resize(std::span<const Ref<CommonButton>> buttons) {
+    FollowSortType();
     return PlaceAll(
         buttons, moveDir, [](CommonButton& button, Vec3 at) { button.GetRect()->SetAnchoredPosition3D(at); },
         [](CommonButton& button) {
@@ -69,6 +72,7 @@ std::pair<float, float> ButtonGrid::Resize(std::span<const Ref<CommonButton>> bu
 }
 
 std::pair<float, float> ButtonGrid::Resize(std::span<const Ref<BaseButtonCombine>> buttonCombines) {
+    FollowSortType();
     return PlaceAll(
         buttonCombines, moveDir,
         [](BaseButtonCombine& combine, Vec3 at) { combine.GetTransform().SetLocalPosition(at); },

@@ -204,6 +204,14 @@ TEST_F(ButtonRows, AClearedButtonCountsAsNoKind) {
     EXPECT_TRUE(row->group->allowAllOff);
 }
 
+TEST_F(ButtonRows, AVerticalGridStacksItsButtonsUpwards) {
+    const Ref<ButtonGroup> row = Row(Buttons(3));
+    row->grid->sortType = ButtonGrid::SortType::Vertical;
+    row->RefeshSelf();
+    EXPECT_THAT(row->GetButton(1)->GetRect()->AnchoredPosition(), IsNear(Vec2{0, 103.298f}));
+    EXPECT_THAT(row->content->SizeDelta(), IsNear(Vec2{W, 288.156f}));
+}
+
 TEST_F(ButtonRows, RefreshesFindButtonsByNameMarkerIdOrIndex) {
     ButtonParams marked = Params("A$$B/second", ButtonType::SingleToggle);
     ButtonParams withId = Params("plain", ButtonType::SingleButton);
