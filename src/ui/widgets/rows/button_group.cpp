@@ -313,7 +313,8 @@ void ButtonGroup::DestroyElements() {
 // ---- ButtonGroupGrid
 
 void ButtonGroupGrid::Sort(std::span<const Ref<ButtonGroup>> groups, SortType sortType) {
-    float d = 0, c = 0;
+    // An unknown sort type sets every anchor and pivot coordinate to 0 and stacks nothing.
+    float d = 0, c = 0, pivotX = 0.5f;
     switch (sortType) {
         case SortType::HorizontalUperLeft:
         case SortType::VerticalUperLeft:
@@ -325,13 +326,14 @@ void ButtonGroupGrid::Sort(std::span<const Ref<ButtonGroup>> groups, SortType so
             d = 0;
             c = 1;
             break;
+        default: pivotX = 0; break;
     }
     float y = 0;
     for (const Ref<ButtonGroup>& group : groups) {
         if (!group) continue;
         RectTransform& rect = group->GetRect();
         rect.SetAnchors({0, d});
-        rect.SetPivot({0.5f, d});
+        rect.SetPivot({pivotX, d});
         rect.SetAnchoredPosition({0, y});
         y += c * (group->groupHeight + S);
     }

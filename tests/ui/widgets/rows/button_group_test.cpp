@@ -314,6 +314,15 @@ TEST_F(ButtonRows, StackFromTheEdgeTheyHangFrom) {
     grid.Sort(rows, ButtonGroupGrid::SortType::VerticalUperLeft);
     EXPECT_THAT(low->GetRect().AnchorMin(), IsNear(Vec2{0, 1}));
     EXPECT_THAT(high->GetRect().AnchoredPosition(), IsNear(Vec2{0, -92.429f}));
+
+    // A type that is none of the four puts every row at the bottom left corner, anchored and pivoted there.
+    grid.Sort(rows, static_cast<ButtonGroupGrid::SortType>(7));
+    for (const Ref<ButtonGroup>& row : {low, high}) {
+        EXPECT_THAT(row->GetRect().AnchorMin(), IsNear(Vec2{0, 0}));
+        EXPECT_THAT(row->GetRect().AnchorMax(), IsNear(Vec2{0, 0}));
+        EXPECT_THAT(row->GetRect().Pivot(), IsNear(Vec2{0, 0}));
+        EXPECT_THAT(row->GetRect().AnchoredPosition(), IsNear(Vec2{0, 0}));
+    }
 }
 
 TEST_F(ButtonRows, AlignmentMovesTheContent) {
