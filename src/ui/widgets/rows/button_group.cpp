@@ -7,6 +7,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/device/screen.h"
+#include "platform/rendering/camera.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/style/button_defines.h"
@@ -274,8 +275,10 @@ void ButtonGroup::RefeshSelf() {
 }
 
 float ButtonGroup::VisibleWidth() const {
-    const float pixels = static_cast<float>(Screen::Get().size.x);
     const Ref<Canvas> canvas = Canvas::Of(*this);
+    // A canvas that draws into a camera covers that camera's picture, whatever the screen's size.
+    const bool onCamera = canvas && canvas->mode == Canvas::Mode::Camera && canvas->camera;
+    const float pixels = static_cast<float>(onCamera ? canvas->camera->PixelSize().x : Screen::Get().size.x);
     return canvas ? pixels / canvas->ScaleFactor() : pixels;
 }
 

@@ -1,6 +1,8 @@
 #include "core/events/ui_event.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/scroll_view.h"
+#include "platform/graphics/render_target.h"
+#include "platform/rendering/camera.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/kit_test.h"
 
@@ -95,6 +97,17 @@ TEST_F(WideButtonRows, ScrollOnlyWhenLongerThanTheScreenOrOverTwelveButtons) {
     EventManager::Post(UIEvent::ENABLE_BUTTON_GROUP_SCROLL);
     EXPECT_TRUE(thirteen->scrollRect->IsEnabled());
     EXPECT_FALSE(twelve->scrollRect->IsEnabled());
+}
+
+TEST_F(ButtonRows, ARowOnACanvasThatDrawsIntoACameraMeasuresThatCamerasPicture) {
+    // Five buttons are 473 units: short on the 1080 pixels of the screen, long on a picture 400 wide.
+    const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    camera->target = RenderTarget::Take({.size = {400, 300}}, "row test");
+    canvas->mode = Canvas::Mode::Camera;
+    canvas->camera = camera;
+    canvas->Refresh();
+    EXPECT_TRUE(Row(Buttons(5))->scrollRect->IsEnabled());
+    EXPECT_FALSE(Row(Buttons(4))->scrollRect->IsEnabled());
 }
 
 TEST_F(ButtonRows, ALongRowOnAScaledCanvasScrollsToItsEnd) {
