@@ -376,6 +376,16 @@ TEST_F(Buttons, ASliderPostsWhereThePointerIs) {
     slider->SetValue(25);
     EXPECT_FLOAT_EQ(slider->circle->GetTransform().LocalPosition().x, -192.94f / 2);
     EXPECT_THAT(posts.Take(), IsEmpty());
+
+    // A pointer that cannot be placed on the slider (flattened to nothing here) moves nothing and posts nothing.
+    object->GetTransform().SetLocalScale({0, 1, 1});
+    PointerEvent nowhere;
+    nowhere.position = {500, 300};
+    slider->OnPointerDown(nowhere);
+    slider->OnDrag(nowhere);
+    slider->OnPointerUp(nowhere);
+    EXPECT_THAT(posts.Take(), IsEmpty());
+    EXPECT_FLOAT_EQ(slider->circle->GetTransform().LocalPosition().x, -192.94f / 2);
 }
 
 }  // namespace
