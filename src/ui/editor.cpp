@@ -1,6 +1,7 @@
 #include "ui/editor.h"
 
 #include "ui/framework/framework_templates.h"
+#include "ui/widgets/helpers/composed_widgets.h"
 #include "ui/widgets/widget_templates.h"
 
 namespace KuvoLab {
@@ -9,6 +10,7 @@ void RegisterEditor() {
     // One line per part of the editor, in the order in which they stand on each other.
     RegisterWidgetTemplates();
     RegisterFrameworkTemplates();
+    RegisterComposedWidgets();
 }
 
 }  // namespace KuvoLab

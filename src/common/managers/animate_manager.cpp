@@ -5,20 +5,76 @@
 #include "common/tools/log_tools.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
+#include "import/mmd/manager/mmd_cache_model.h"
+#include "import/mmd/manager/mmd_node.h"
 #include "import/models/imoprter_model.h"
 #include "import/models/importer_manager.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/device/device.h"
 
 namespace KuvoLab {
 
+namespace fs = std::filesystem;
+
 void AnimateManager::BindEvent() {
-    EventManager::AddEventListener(AnimEvent::SET_AUDIO, [](int) {
-        // Picking a sound needs the device's file picker, which the editor has no page for yet.
-        LogTools::LogError("选择音频: no file picker is offered for sounds");
-    });
+    EventManager::AddEventListener(AnimEvent::SET_AUDIO, this, &AnimateManager::SetAudio);
     EventManager::AddEventListener(AnimEvent::PLAY_LISTEN, this, &AnimateManager::ListenPlay);
     EventManager::AddEventListener(AnimEvent::GLOBAL_END_DRAG, this, &AnimateManager::EnddragTimeline);
+}
+
+namespace {
+
+void ClearTimelineSound() {
+    if (const Ref<AudioSource> source = AnimModel::Instance().audioSource) source->clip = nullptr;
+}
+
+}  // namespace
+
+void AnimateManager::SetAudio(int /*frame*/) {
+    const Ref<AnimateManager> self = this;
+    Device::Get().filePicker->Pick({.types = {".ogg", ".wav", ".mp3"}, .title = "Load", .button = "Select"},
+                                   [self](const std::string& picked) {
+                                       if (!self) return;
+                                       if (picked.empty()) {
+                                           ClearTimelineSound();
+                                           LogTools::LogError("并没有选择成功");
+                                           return;
+                                       }
+                                       const fs::path chosen(picked);
+                                       LogTools::Log(fmt::format("读取音频{}", chosen.parent_path().string()));
+                                       const fs::path copy = MMDModel::MMD_VOICE_PATH() / chosen.filename();
+                                       try {
+                                           fs::create_directories(copy.parent_path());
+                                           std::error_code missing;
+                                           if (!fs::equivalent(chosen, copy, missing)) {
+                                               fs::copy_file(chosen, copy, fs::copy_options::overwrite_existing);
+                                           }
+                                       } catch (const std::exception& failure) {
+                                           LogTools::LogError(failure, "读取音频失败");
+                                           return;
+                                       }
+                                       self->loadingVoice.Stop();
+                                       self->loadingVoice = self->StartRoutine(self->LoadAudioClip(copy));
+                                       EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
+                                   });
+}
+
+Routine AnimateManager::LoadAudioClip(fs::path path) {
+    Shared<AudioClip> clip;
+    std::string failure;
+    try {
+        clip = co_await AudioClip::Load(path);
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    if (!clip) {
+        ClearTimelineSound();
+        LogTools::LogError(fmt::format("音频选择异常{}", failure));
+        co_return;
+    }
+    EventManager::Post(AudioEvent::SET_AUDIO_CLIP, clip);
+    AnimModel::Instance().audio_clips[path.string()] = clip;
 }
 
 void AnimateManager::ListenPlay(bool isListen) {
@@ -52,9 +108,7 @@ void AudioManager::SetPlay(bool isPlay) {
     }
 }
 
-void AudioManager::ClearPlay() {
-    if (const Ref<AudioSource> source = AnimModel::Instance().audioSource) source->clip = nullptr;
-}
+void AudioManager::ClearPlay() { ClearTimelineSound(); }
 
 void SkinManager::BindEvent() {
     EventManager::AddEventListener(SkinEvent::SKIN_CLOTH,

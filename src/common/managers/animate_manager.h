@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "common/models/base_manager.h"
 
 namespace platform {
@@ -11,9 +13,15 @@ namespace KuvoLab {
 /// Plays the timeline's sound along with the timeline.
 class AnimateManager final : public BaseManager {
 public:
-    bool isP = false;  ///< The play state last passed on to the sound.
+    bool isP = false;            ///< The play state last passed on to the sound.
+    RoutineHandle loadingVoice;  ///< The sound being loaded.
 
     void BindEvent() override;
+
+    /// Lets the user pick a sound file, copies it among the MMD sounds and loads it for the timeline.
+    void SetAudio(int frame);
+    /// Loads the file and hands the clip to the audio manager; a failure empties the timeline's source.
+    Routine LoadAudioClip(std::filesystem::path path);
 
     /// Plays or stops the timeline's sound.
     void ListenPlay(bool isListen);

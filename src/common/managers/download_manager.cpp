@@ -43,6 +43,7 @@ Routine DownloadManager::Refresh() {
     HttpFetch fetch(HttpRequest::Get(fmt::format("{}/{}", DownloadUrl(), DOWNLOAD_CONFIG_URL)));
     const HttpResponse response = co_await fetch;
     if (response.IsSuccess()) {
+        fs::create_directories(cached.parent_path());
         WriteFile(cached, response.body);
         LoadResConfig(cached);
         co_return;

@@ -10,7 +10,7 @@ namespace {
 
 /// Creates the view when the manager holds none, then shows or hides it.
 template <class View>
-void Toggle(Ref<View>& view, bool isShow) {
+void ShowOrHide(Ref<View>& view, bool isShow) {
     if (!view) view = CreateManagedView<View>(true, KVUILayer::UI);
     if (!view) return;
     if (isShow) {
@@ -58,15 +58,15 @@ void MainUIManager::ShowLoadingView(bool isShow, float value, bool isShowBG) {
     }
 }
 
-void MainUIManager::ShowModelView(bool isShows) { Toggle(_modelView, isShows); }
-void MainUIManager::ShowFloatWindow(bool isShows) { Toggle(_floatView, isShows); }
+void MainUIManager::ShowModelView(bool isShows) { ShowOrHide(_modelView, isShows); }
+void MainUIManager::ShowFloatWindow(bool isShows) { ShowOrHide(_floatView, isShows); }
 
 void MainUIManager::ShowStartView(bool isShow) {
     if (!_startView) {
         if (const Ref<SceneObject> placed = SceneObject::Find("startview"))
             _startView = placed->GetComponent<StartView>();
     }
-    Toggle(_startView, isShow);
+    ShowOrHide(_startView, isShow);
 }
 
 void MainUIManager::ShowTipsView(const std::string& message, bool isAnimated) {

@@ -24,8 +24,9 @@ std::shared_ptr<BaseRequest> NetManager::Get(std::string url, NETWORK_TYPE mode,
     if (mode == NETWORK_TYPE::NORMAL) {
         request->_coro = StartRoutine(Fetch(request));
     } else {
-        if (!listCoro.IsRunning()) listCoro = StartRoutine(ServeList());
+        // Queued first: the list's first step runs at once, and an empty list ends it.
         requestList.push_back(request);
+        if (!listCoro.IsRunning()) listCoro = StartRoutine(ServeList());
     }
     return request;
 }

@@ -3,6 +3,8 @@
 #include "common/models/editor_models.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
+#include "platform/base/engine_local.h"
+#include "platform/device/device.h"
 
 namespace KuvoLab {
 
@@ -21,11 +23,19 @@ void GlobalSettingManager::ChangeGidzmo() {
 }
 
 void PlatformManager::SDKCheckStorage() {
-    if (android) android("CheckStoragePermission", {});
+    if (android) android->CheckStoragePermission();
 }
 
 void PlatformManager::ShowToast(const std::string& /*title*/, const std::string& message) {
-    if (android) android("ShowToast", {message});
+    if (android) android->ShowToast(message);
 }
+
+namespace {
+struct Recording {
+    bool on = false;
+};
+}  // namespace
+
+bool& MocapManager::isRecording() { return EngineLocal<Recording>().on; }
 
 }  // namespace KuvoLab

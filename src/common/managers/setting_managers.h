@@ -1,11 +1,15 @@
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/models/base_manager.h"
+
+namespace platform {
+class SystemServices;
+}
 
 namespace KuvoLab {
 
@@ -21,8 +25,8 @@ public:
 /// Calls into the host application.
 class PlatformManager final : public BaseManager {
 public:
-    /// Calls a method of the host's platform object by name; empty while no host offers one.
-    std::function<void(std::string_view method, const std::vector<std::string>& args)> android;
+    /// The host's platform object; while none is given the calls do nothing.
+    std::shared_ptr<SystemServices> android;
 
     void SDKCheckStorage();
     /// Only the message reaches the host.
@@ -32,7 +36,8 @@ public:
 /// The shell of the motion-capture manager.
 class MocapManager final : public BaseManager {
 public:
-    static inline bool isRecording = false;
+    /// False at first, per engine; nothing sets it yet.
+    static bool& isRecording();
 };
 
 }  // namespace KuvoLab

@@ -1,7 +1,9 @@
 #include "common/models/editor_models.h"
 
 #include "actor/asset/kuvo_asset.h"
+#include "core/events/mo_cap_event.h"
 #include "platform/assets/package.h"
+#include "platform/base/engine_local.h"
 #include "platform/post/volume.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/light.h"
@@ -37,6 +39,15 @@ void ResModel::RemoveAssetBundle(std::string_view key) {
     if (const auto kept = _cacheBundle.find(key); kept != _cacheBundle.end()) _cacheBundle.erase(kept);
 }
 
+namespace {
+struct Addresses {
+    std::string url, res_url;
+};
+}  // namespace
+
+std::string& NetModel::url() { return EngineLocal<Addresses>().url; }
+std::string& NetModel::res_url() { return EngineLocal<Addresses>().res_url; }
+
 Ref<Light> CameraModel::GetMainLight() {
     if (!mainLight) {
         if (const Ref<SceneObject> found = SceneObject::Find("defaultlight")) mainLight = found->GetComponent<Light>();
@@ -64,3 +75,15 @@ Ref<Camera> CameraModel::GetUICamera() {
 }
 
 }  // namespace KuvoLab
+
+namespace Kuvo3 {
+
+MocapModel::MocapModel() {
+    for (const MocapBodyType part :
+         {MocapBodyType::All, MocapBodyType::Head, MocapBodyType::Spine, MocapBodyType::LeftArm,
+          MocapBodyType::RightArm, MocapBodyType::LeftLeg, MocapBodyType::RightLeg}) {
+        mocapBodyTypeDic[part] = true;
+    }
+}
+
+}  // namespace Kuvo3

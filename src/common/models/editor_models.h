@@ -82,10 +82,31 @@ public:
 /// The addresses of the editor's web requests.
 class NetModel final : public BaseModel<NetModel> {
 public:
-    static inline std::string url, res_url;
+    /// Empty at first; per engine.
+    static std::string& url();
+    static std::string& res_url();
 };
 
 class SaveDataModel final : public BaseModel<SaveDataModel> {};
 class SettingModel final : public BaseModel<SettingModel> {};
 
 }  // namespace KuvoLab
+
+namespace Kuvo3 {
+
+enum class MocapBodyType;
+
+/// What motion capture sees and which parts of the body it drives.
+class MocapModel final : public KuvoLab::BaseModel<MocapModel> {
+public:
+    Ref<RawImage> screen;  ///< Where the camera's picture is shown.
+    /// Every part but `None` is driven at first.
+    std::map<MocapBodyType, bool> mocapBodyTypeDic;
+
+    MocapModel();
+};
+
+/// A place for the post effects of the first layout; it does nothing of its own.
+class PostProcessModel final : public Component {};
+
+}  // namespace Kuvo3

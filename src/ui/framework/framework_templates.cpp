@@ -30,53 +30,38 @@ protected:
 
 RectTransform& Rect(SceneObject& parent, std::string name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position,
                     Vec2 size) {
-    SceneObject& object = *SceneObject::Create(std::move(name), &parent.GetTransform());
+    SceneObject& object = Style::AddRect(parent, std::move(name), anchorMin, anchorMax, pivot, position, size);
     object.SetLayer(kUiLayer);
-    RectTransform& rect = *object.AddComponent<RectTransform>();
-    rect.SetAnchors(anchorMin, anchorMax);
-    rect.SetPivot(pivot);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
+    return *object.GetComponent<RectTransform>();
 }
 
 RectTransform& Fill(SceneObject& parent, std::string name, float margin = 0) {
-    RectTransform& rect = Rect(parent, std::move(name), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
-    rect.Stretch({margin, margin});
-    return rect;
+    SceneObject& object = Style::AddFill(parent, std::move(name), margin);
+    object.SetLayer(kUiLayer);
+    return *object.GetComponent<RectTransform>();
 }
 
 RawImage& Patch(SceneObject& object, Color color, float radius = 0) {
-    RawImage& image = *object.AddComponent<RawImage>();
-    image.color = color;
-    image.cornerRadius = radius;
-    return image;
+    Style::AddCellBackground(object, color, radius);
+    return *object.GetComponent<RawImage>();
 }
 
+/// A label that lets presses through to what lies under it.
 Text& Label(SceneObject& object, std::string text, int size = Style::kTextSize, Vec2 alignment = {0.5f, 0.5f}) {
-    Text& label = *object.AddComponent<Text>();
-    label.SetText(std::move(text));
-    label.fontSize = size;
-    label.alignment = alignment;
-    label.wrap = false;
-    label.color = Style::kTextColor;
+    Text& label = Style::AddLabel(object, std::move(text), size, alignment);
     label.catchesPointer = false;
     return label;
 }
 
-/// A floating panel with a title bar, centred where it is anchored.
+/// A floating panel with a title bar, centred where it is anchored. Its content goes into the child "body".
 SceneObject& Panel(SceneObject& root, Vec2 size, std::string title) {
     RectTransform& rect = *root.GetOrAddComponent<RectTransform>();
     rect.SetAnchors({0.5f, 0.5f});
     rect.SetPivot({0.5f, 0.5f});
     rect.SetSizeDelta(size);
     root.SetLayer(kUiLayer);
-    SceneObject& shadow = Fill(root, "shadow", -6).GetObject();
-    Patch(shadow, Style::kShadowColor, Style::kPanelRadius + 6).catchesPointer = false;
-    SceneObject& ring = Fill(root, "ring", -1).GetObject();
-    Patch(ring, Style::kRingColor, Style::kPanelRadius + 1);
+    Style::AddPanelFrame(root);
     SceneObject& body = Fill(root, "body").GetObject();
-    Patch(body, Style::kPanelColor, Style::kPanelRadius);
     SceneObject& bar = Rect(body, "title", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 72}).GetObject();
     Label(bar, std::move(title), Style::kTitleSize);
     return body;

@@ -3,10 +3,13 @@
 #include "common/managers/download_manager.h"
 #include "common/models/data_model.h"
 #include "common/models/layer_model.h"
+#include "common/models/mod_model.h"
 #include "common/views/base_view.h"
 #include "platform/device/folders.h"
+#include "platform/graphics/material.h"
 #include "platform/io/files.h"
 #include "platform/post/volume.h"
+#include "platform/rendering/renderer.h"
 #include "support/engine_test.h"
 
 namespace KuvoLab {
@@ -93,6 +96,29 @@ TEST_F(EditorModels, NoLayerIsFoundBeforeTheUiLayerExists) {
     EXPECT_FALSE(LayerModel::Instance().GetLayer(KVUILayer::UI));
     EXPECT_FALSE(BaseView::CreateView("LoadingView", true, KVUILayer::UI));
     EXPECT_THAT(TakeErrors(), SizeIs(1));
+}
+
+TEST_F(EditorModels, TheCurrentModelIsTheFirstUnderRootWithItsMaterialsPlainMeshesFirst) {
+    ModModel& model = ModModel::Instance();
+    EXPECT_FALSE(model.GetCurrentModel());
+    EXPECT_FALSE(model.UpdateMatList());
+
+    const Ref<SceneObject> root = SceneObject::Create("root");
+    const Ref<SceneObject> figure = SceneObject::Create("figure", &root->GetTransform());
+    SceneObject::Create("second", &root->GetTransform());
+    const auto material = [] { return MakeShared<Material>("Hidden/Copy"); };
+    const Shared<Material> skin = material(), cloth = material(), hat = material();
+    SceneObject::Create("body", &figure->GetTransform())->AddComponent<SkinnedMeshRenderer>()->materials = {skin,
+                                                                                                            cloth};
+    SceneObject::Create("hat", &figure->GetTransform())->AddComponent<MeshRenderer>()->materials = {hat};
+
+    EXPECT_EQ(model.GetCurrentModel(), figure);
+    EXPECT_THAT(model.GetMatList(), ElementsAre(hat, skin, cloth));
+    // Kept until it is updated.
+    figure->GetTransform().Find("hat")->GetObject().Destroy();
+    RunFrames();
+    EXPECT_THAT(model.GetMatList(), SizeIs(3));
+    EXPECT_THAT(*model.UpdateMatList(), ElementsAre(skin, cloth));
 }
 
 }  // namespace

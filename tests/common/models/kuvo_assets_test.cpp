@@ -79,9 +79,12 @@ TEST_F(KuvoAssets, AWholeSceneMakesObjectsOfItsMovablePartsOrElseOfItself) {
     }
     EXPECT_EQ(Ring::Get().Collect<ArchiveScene>().size(), 4u);
 
+    // The engine scene that the wrapper joined is the user's, and stays with everything else in it.
+    const Ref<SceneObject> other = SceneObject::Create("lamp");
     listed->DeleteScene();
     RunFrames();
     EXPECT_FALSE(listed);
+    EXPECT_TRUE(other);
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include "common/managers/model_manager.h"
 #include "common/models/layer_model.h"
 #include "common/views/base_view.h"
+#include "core/boot/boot.h"
+#include "core/events/main_event.h"
+#include "platform/assets/resources.h"
 #include "platform/device/screen.h"
+#include "platform/scene/scenes.h"
 #include "ui/framework/framework_test.h"
 
 namespace KuvoLab {
@@ -75,6 +79,47 @@ TEST_F(StartUp, AManagerThatFailsToStartStopsThoseAfterItButTheEditorStillBecome
     EXPECT_FALSE(GameModel::GetController<SkinManager>()->isInit);
     EXPECT_TRUE(GameModel::Instance().isGameReady);
     EXPECT_EQ(std::ranges::count(log.TakeLines(), std::string("初始化完成")), 1);
+}
+
+/// A manager of another part, which registers itself.
+class LateComer final : public BaseManager {
+public:
+    int binds = 0, inits = 0;
+    void BindEvent() override { ++binds; }
+    void Init() override { ++inits; }
+};
+
+TEST_F(StartUp, AManagerRegisteredBeforeTheControllerStepStartsWithTheSecondGroup) {
+    // Heard before the controller's own listener, between the first group and the second.
+    Ref<LateComer> early;
+    EventManager::AddEventListener(MainEvent::START_LOADING, [&early](LOADING_STEP step) {
+        if (step != LOADING_STEP::CONFIG) return;
+        early = GameModel::GetClient()->AddComponent<LateComer>();
+        GameModel::Instance().SetController<LateComer>(early);
+    });
+    StartEditor();
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->binds, 1);
+    EXPECT_EQ(early->inits, 1);
+    EXPECT_TRUE(early->isInit);
+    EXPECT_EQ(ManagerNames().at(8), "LateComer");
+    EXPECT_EQ(ManagerNames().size(), 19u);
+}
+
+TEST_F(StartUp, AUiLayerThatIsThereAlreadyIsAdoptedAndOutlastsSceneLoads) {
+    const Ref<SceneObject> placed = Resources::Instantiate("UiLayer");
+    EXPECT_EQ(placed->name, "UiLayer(Clone)");
+    placed->name = "UiLayer";
+    StartEditor();
+    EXPECT_EQ(LayerModel::Instance().render, placed);
+    EXPECT_EQ(std::ranges::count(Scenes::Roots(), std::string("UiLayer"),
+                                 [](const Ref<SceneObject>& root) { return root->name; }),
+              1);
+
+    Scenes::Load(Kuvo3::kDefaultScene);
+    RunFrames(2);
+    EXPECT_TRUE(placed);
+    EXPECT_TRUE(LayerModel::Instance().GetLayer(KVUILayer::UI));
 }
 
 TEST_F(StartUp, RoutinesRunOnTheControllerFoundThroughTheClient) {

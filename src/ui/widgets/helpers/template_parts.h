@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "core/prelude.h"
+#include "platform/math/vec.h"
+#include "ui/widgets/buttons/button_params.h"
+
+namespace platform {
+class RectTransform;
+class TextInput;
+}  // namespace platform
+
+namespace KuvoLab {
+
+class CommonButton;
+
+/// Pieces that the kit's templates share, made of the style module's builders.
+namespace TemplateParts {
+
+/// A kit button (a copy of "Prefab/UIPrefabs/ButtonView") named `name`, a cell anchored at `anchor` of its parent and
+/// centred at `position` from there.
+CommonButton& AddButton(SceneObject& parent, std::string name, Vec2 anchor, Vec2 position);
+
+/// A one-line input on a rounded cell: the object `name`, with its label.
+TextInput& AddInput(SceneObject& parent, std::string name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size);
+
+/// Applies a record to a button of a template: refreshes it, or gives it its kind first when it has none yet.
+void Apply(CommonButton& button, const ButtonParams& parms);
+
+/// The button's kind, or `None` for a button that has not been given one.
+ButtonType KindOf(const CommonButton& button);
+
+/// The rectangle of an object, which every template object has.
+RectTransform& RectOf(SceneObject& object);
+
+}  // namespace TemplateParts
+
+}  // namespace KuvoLab

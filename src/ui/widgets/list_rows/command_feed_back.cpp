@@ -1,0 +1,53 @@
+#include "ui/widgets/list_rows/command_feed_back.h"
+
+#include <algorithm>
+
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "platform/canvas/text.h"
+#include "platform/runtime/clock.h"
+
+namespace KuvoLab {
+
+void CommandFeedBack::OnStart() {
+    EventManager::AddEventListener(UIEvent::NORMAL_COMMAND, this, &CommandFeedBack::AddNormalCommand);
+    EventManager::AddEventListener(UIEvent::IMPORTEN_COMMAND, this, &CommandFeedBack::AddImpotentCommand);
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND, this, &CommandFeedBack::ShowImaditeCommand);
+    // Tips are told like a command that cannot wait, so that every one of them reaches the line.
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, this, &CommandFeedBack::ShowImaditeCommand);
+    normalComandPoor.clear();
+    importantCommandPoor.clear();
+    curCommand = emptyCommand;
+}
+
+void CommandFeedBack::AddNormalCommand(const std::string& msg) { normalComandPoor.push_back({2, msg, kNormalWait}); }
+
+void CommandFeedBack::AddImpotentCommand(const std::string& msg) {
+    importantCommandPoor.push_back({1, msg, messageShowTime});
+}
+
+void CommandFeedBack::ShowImaditeCommand(const std::string& msg) { curCommand = {0, msg, messageShowTime}; }
+
+void CommandFeedBack::LateUpdate() { Advance(Clock::DeltaTime()); }
+
+void CommandFeedBack::Advance(float seconds) {
+    for (Command& waiting : normalComandPoor) waiting.leftTime -= seconds;
+    std::erase_if(normalComandPoor, [](const Command& waiting) { return waiting.leftTime <= 0; });
+
+    if (curCommand.leftTime <= 0) {
+        if (!importantCommandPoor.empty()) {
+            curCommand = importantCommandPoor.front();
+            importantCommandPoor.pop_front();
+        } else if (!normalComandPoor.empty()) {
+            curCommand = normalComandPoor.front();
+            curCommand.leftTime = messageShowTime;
+            normalComandPoor.pop_front();
+        } else {
+            curCommand = emptyCommand;
+        }
+    }
+    if (commandField && commandField->GetText() != curCommand.text) commandField->SetText(curCommand.text);
+    curCommand.leftTime -= seconds;
+}
+
+}  // namespace KuvoLab

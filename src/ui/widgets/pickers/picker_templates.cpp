@@ -1,0 +1,117 @@
+#include "platform/assets/resources.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/layout.h"
+#include "platform/canvas/picture.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
+#include "ui/widgets/helpers/composed_widgets.h"
+#include "ui/widgets/helpers/template_parts.h"
+#include "ui/widgets/pickers/item_lists.h"
+#include "ui/widgets/pickers/object_pickers.h"
+#include "ui/widgets/style/style.h"
+
+namespace KuvoLab {
+
+namespace {
+
+using namespace TemplateParts;
+
+constexpr Vec2 kTopLeft{0, 1}, kCentre{0.5f, 0.5f};
+constexpr float kItemHeight = 56;
+constexpr float kPad = 16;
+
+/// A tappable row: a rounded cell with a button, `width` by one item.
+SceneObject& AddRowButton(SceneObject& parent, std::string name, float width) {
+    SceneObject& row =
+        Style::AddRect(parent, std::move(name), kTopLeft, kTopLeft, kTopLeft, {0, 0}, {width, kItemHeight});
+    Style::AddCellBackground(row, ButtonDefines::click1Color);
+    row.AddComponent<Button>();
+    return row;
+}
+
+Text& AddRowLabel(SceneObject& row, std::string name, Vec2 anchorMin, Vec2 anchorMax, float inset, Vec2 alignment) {
+    SceneObject& object = Style::AddRect(row, std::move(name), anchorMin, anchorMax, kCentre, {0, 0}, {0, 0});
+    RectOf(object).SetOffsets({inset, 0}, {-inset, 0});
+    Text& label = Style::AddLabel(object, "", Style::kTextSize, alignment);
+    label.wrap = false;
+    label.catchesPointer = false;
+    return label;
+}
+
+/// A column that stacks its rows and grows with them.
+SceneObject& AddColumn(SceneObject& parent, std::string name, Vec2 anchor, Vec2 pivot, Vec2 position, float width,
+                       bool vertical = true) {
+    SceneObject& column =
+        Style::AddRect(parent, std::move(name), anchor, anchor, pivot, position, {width, kItemHeight});
+    const Ref<LinearLayout> layout = column.AddComponent<LinearLayout>();
+    layout->direction = vertical ? LinearLayout::Direction::Vertical : LinearLayout::Direction::Horizontal;
+    layout->spacing = 6;
+    layout->padding = {6, 6, 6, 6};
+    const Ref<SizeFitter> fitter = column.AddComponent<SizeFitter>();
+    fitter->fitHeight = vertical;
+    fitter->fitWidth = !vertical;
+    return column;
+}
+
+template <class View>
+void BuildPopupList(SceneObject& root, bool vertical) {
+    RectOf(root).Stretch();
+    root.AddComponent<View>();
+    SceneObject& close = Style::AddFill(root, "closeBtn");
+    close.AddComponent<RawImage>()->color = kClear;
+    close.AddComponent<Button>();
+    SceneObject& pointer = Style::AddRect(root, "pointer", {0, 0}, {0, 0}, kCentre, {0, 0}, {0, 0});
+    SceneObject& parent = AddColumn(pointer, "parent", kCentre, {0.5f, 1}, {15, -35}, 280, vertical);
+    Style::AddPanelFrame(parent);
+    SceneObject& item = AddRowButton(parent, "child", 268);
+    SceneObject& selected = Style::AddFill(item, "selectbg");
+    Style::AddCellBackground(selected, Style::kAccent);
+    selected.GetComponent<Picture>()->catchesPointer = false;
+    AddRowLabel(item, "btnTe", {0, 0}, {1, 1}, 14, {0, 0.5f});
+}
+
+/// The panel of a picker, with its background that closes it and the row template of its object columns.
+SceneObject& BuildPickerFrame(SceneObject& root, Vec2 panelSize) {
+    RectOf(root).Stretch();
+    SceneObject& bg = Style::AddFill(root, "bgBtn");
+    bg.AddComponent<RawImage>()->color = {0, 0, 0, 0.35f};
+    bg.AddComponent<Button>();
+    SceneObject& panel = Style::AddRect(root, "panel", kCentre, kCentre, kCentre, {0, 0}, panelSize);
+    Style::AddPanelFrame(panel);
+    SceneObject& item = AddRowButton(panel, "itemPrefab", 300);
+    AddRowLabel(item, "nameTe", {0, 0}, {0.65f, 1}, 14, {0, 0.5f});
+    AddRowLabel(item, "indexTe", {0.6f, 0}, {1, 1}, 12, {1, 0.5f}).color = Style::kDimTextColor;
+    return panel;
+}
+
+void BuildSelectTransformView(SceneObject& root) {
+    SceneObject& panel = BuildPickerFrame(root, {660, 720});
+    root.AddComponent<SelectTransformView>();
+    AddColumn(panel, "actorParent", kTopLeft, kTopLeft, {kPad, -kPad}, 312);
+    AddColumn(panel, "propParent", {1, 1}, {1, 1}, {-kPad, -kPad}, 312);
+}
+
+void BuildTransformTreeView(SceneObject& root) {
+    SceneObject& panel = BuildPickerFrame(root, {660, 720});
+    root.AddComponent<TransformTreeView>();
+    AddColumn(panel, "actorParent", kTopLeft, kTopLeft, {kPad, -kPad}, 312);
+    AddColumn(panel, "propParent", {1, 1}, {1, 1}, {-kPad, -kPad}, 312);
+    SceneObject& path = Style::AddRect(panel, "pathPrefab", kTopLeft, kTopLeft, kTopLeft, {0, 0}, {300, kItemHeight});
+    SceneObject& sure = Style::AddFill(path, "sureBtn");
+    Style::AddCellBackground(sure, ButtonDefines::click1Color);
+    sure.AddComponent<Button>();
+    AddRowLabel(sure, "pathTe", {0, 0}, {1, 1}, 14, {0, 0.5f});
+}
+
+}  // namespace
+
+void RegisterPickerTemplates() {
+    Resources::RegisterTemplate(BaseView::TemplatePath("VerticalLayoutView"),
+                                [](SceneObject& root) { BuildPopupList<VerticalLayoutView>(root, true); });
+    Resources::RegisterTemplate(BaseView::TemplatePath("HorizontalLayout"),
+                                [](SceneObject& root) { BuildPopupList<HorizontalLayout>(root, false); });
+    Resources::RegisterTemplate(BaseView::TemplatePath("SelectTransformView"), BuildSelectTransformView);
+    Resources::RegisterTemplate(BaseView::TemplatePath("TransformTreeView"), BuildTransformTreeView);
+}
+
+}  // namespace KuvoLab

@@ -1,0 +1,78 @@
+#include "ui/widgets/list_rows/command_feed_back.h"
+
+#include "core/events/ui_event.h"
+#include "platform/canvas/text.h"
+#include "ui/widgets/widget_test.h"
+
+namespace KuvoLab {
+namespace {
+
+class FeedbackLine : public WidgetTest {
+protected:
+    FeedbackLine() {
+        const Ref<SceneObject> host = SceneObject::Create("Feedback", canvas->GetTransform());
+        line = host->AddComponent<CommandFeedBack>();
+        line->commandField = host->AddComponent<Text>();
+        RunFrames();
+    }
+
+    /// What the line shows after `seconds` more of frames of a tenth of a second.
+    std::string ShownAfter(double seconds) {
+        RunFrames(static_cast<int>(std::round(seconds * 10)), 0.1);
+        return line->commandField->GetText();
+    }
+
+    Ref<CommandFeedBack> line;
+};
+
+TEST_F(FeedbackLine, AnImmediateTextReplacesTheOneOnShowAndGetsItsFullTime) {
+    EventManager::Post(UIEvent::NORMAL_COMMAND, std::string("saving"));
+    EXPECT_EQ(ShownAfter(1), "saving");
+    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string("first"));
+    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string("second"));
+    EXPECT_EQ(ShownAfter(0.1), "second");
+    EXPECT_EQ(ShownAfter(2.7), "second");
+    EXPECT_EQ(ShownAfter(0.4), "");
+}
+
+TEST_F(FeedbackLine, ImportantTextsWaitForTheCurrentOneAndGoBeforeNormalOnes) {
+    EventManager::Post(UIEvent::NORMAL_COMMAND, std::string("n1"));
+    EXPECT_EQ(ShownAfter(0.1), "n1");
+    EventManager::Post(UIEvent::NORMAL_COMMAND, std::string("n2"));
+    EventManager::Post(UIEvent::IMPORTEN_COMMAND, std::string("important"));
+    // Checked half way through each showing.
+    EXPECT_EQ(ShownAfter(1.5), "n1");
+    EXPECT_EQ(ShownAfter(3), "important");
+    EXPECT_EQ(ShownAfter(3), "n2");
+}
+
+TEST_F(FeedbackLine, ThreeImportantTextsShowThreeSecondsEachThenTheLineIsEmpty) {
+    for (const char* text : {"a", "b", "c"}) EventManager::Post(UIEvent::IMPORTEN_COMMAND, std::string(text));
+    EXPECT_EQ(ShownAfter(0.1), "a");
+    EXPECT_EQ(ShownAfter(1.5), "a");
+    EXPECT_EQ(ShownAfter(3), "b");
+    EXPECT_EQ(ShownAfter(3), "c");
+    EXPECT_EQ(ShownAfter(3), "");
+}
+
+TEST_F(FeedbackLine, ANormalTextThatWaitsLongerThanTenSecondsIsDroppedUnshown) {
+    for (int i = 0; i < 4; ++i) EventManager::Post(UIEvent::IMPORTEN_COMMAND, "important " + std::to_string(i));
+    EventManager::Post(UIEvent::NORMAL_COMMAND, std::string("too late"));
+    std::vector<std::string> shown;
+    for (int tenth = 0; tenth < 160; ++tenth) {
+        const std::string now = ShownAfter(0.1);
+        if (shown.empty() || shown.back() != now) shown.push_back(now);
+    }
+    EXPECT_THAT(shown, testing::ElementsAre("important 0", "important 1", "important 2", "important 3", ""));
+}
+
+TEST_F(FeedbackLine, EveryTipReachesTheLineAtOnce) {
+    EventManager::Post(UIEvent::NORMAL_COMMAND, std::string("waiting"));
+    EventManager::Post(UIEvent::SHOW_TIPS, std::string("选择一个角色"));
+    EXPECT_EQ(ShownAfter(0.1), "选择一个角色");
+    EventManager::Tips("提示");
+    EXPECT_EQ(ShownAfter(0.1), "提示");
+}
+
+}  // namespace
+}  // namespace KuvoLab

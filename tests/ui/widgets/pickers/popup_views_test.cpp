@@ -1,0 +1,134 @@
+#include "platform/canvas/button.h"
+#include "platform/canvas/text.h"
+#include "scene/archive/archive_base.h"
+#include "support/actor_test.h"
+#include "support/scene_test.h"
+#include "ui/widgets/pickers/item_lists.h"
+#include "ui/widgets/pickers/object_pickers.h"
+#include "ui/widgets/widget_test.h"
+
+namespace KuvoLab {
+namespace {
+
+class PopupViews : public WidgetTestOf<SceneTest> {
+protected:
+    PopupViews() { UseEditorLayers(); }
+
+    static std::vector<std::string> ShownLabels(const std::vector<VerticalItem>& items) {
+        std::vector<std::pair<int, std::string>> shown;
+        for (const VerticalItem& item : items) {
+            if (item.gameObject->IsActive()) shown.emplace_back(item.transform->SiblingIndex(), item.btnTe->GetText());
+        }
+        std::ranges::sort(shown);
+        std::vector<std::string> labels;
+        for (const auto& [place, label] : shown) labels.push_back(label);
+        return labels;
+    }
+
+    /// The labels of a picker column's shown rows, in order.
+    static std::vector<std::string> Column(const std::vector<Ref<Button>>& rows) {
+        std::vector<std::string> labels;
+        for (const Ref<Button>& row : rows) {
+            if (!row->GetObject().IsActive()) continue;
+            labels.push_back(row->GetTransform().Find("indexTe")->GetObject().GetComponent<Text>()->GetText());
+        }
+        return labels;
+    }
+};
+
+TEST_F(PopupViews, APopUpListReportsTheIndexOfTheTappedEntryAndMovesToTheNextButton) {
+    std::vector<int> chosen;
+    const std::vector<std::string> labels{"一", "二", "三"};
+    VerticalLayoutView::SetShow({400, 300, 0}, false)->SetStrArr(labels).SetAction([&](int i) { chosen.push_back(i); });
+    const Ref<VerticalLayoutView> list = VerticalLayoutView::view;
+    // Standing above its button, the first entry is nearest to it: the column lists the entries bottom-up.
+    EXPECT_THAT(ShownLabels(list->Items), testing::ElementsAre("三", "二", "一"));
+    RunFrames();
+    Tap(CentreOf(*list->Items[0].gameObject));
+    EXPECT_THAT(chosen, testing::ElementsAre(0));
+    EXPECT_TRUE(list->Items[0].selectBg->IsActive());
+    EXPECT_TRUE(list->isShowing);
+
+    std::vector<int> second;
+    const std::vector<std::string> other{"甲"};
+    VerticalLayoutView::SetShow({900, 700, 0}, true)->SetStrArr(other).SetAction([&](int i) { second.push_back(i); });
+    EXPECT_EQ(VerticalLayoutView::view, list);
+    EXPECT_THAT(ShownLabels(list->Items), testing::ElementsAre("甲"));
+    EXPECT_THAT(list->pointer->Position(), IsNear(Vec3{900, 700, 0}));
+    RunFrames();
+    Tap(CentreOf(*list->Items[0].gameObject));
+    EXPECT_THAT(second, testing::ElementsAre(0));
+    EXPECT_THAT(chosen, testing::SizeIs(1));
+    VerticalLayoutView::SetHide();
+    EXPECT_FALSE(list->isShowing);
+}
+
+TEST_F(PopupViews, TheObjectPickerListsTheSceneButTheExcludedObjectAndHandsOverTheTappedOne) {
+    const Ref<ArchiveBase> kept = AddProp(), excluded = AddProp(), another = AddProp();
+    std::vector<int> chosen;
+    const auto pick = [&](ArchiveBase& object) { chosen.push_back(object.index); };
+    const Ref<SelectTransformView> view = SelectTransformView::SetShow(pick, excluded->index);
+    EXPECT_THAT(Column(view->propList), testing::ElementsAre("index:" + std::to_string(kept->index),
+                                                             "index:" + std::to_string(another->index)));
+    EXPECT_THAT(Column(view->actorList), testing::IsEmpty());
+    RunFrames();
+    Tap(CentreOf(view->propList[1]->GetObject()));
+    EXPECT_THAT(chosen, testing::ElementsAre(another->index));
+    EXPECT_FALSE(view->isShowing);
+
+    // Shown again after a prop went, the surplus row hides; the background closes without a pick.
+    another->GetObject().DestroyNow();
+    SelectTransformView::SetShow(pick, 0);
+    EXPECT_THAT(Column(view->propList), testing::SizeIs(2));
+    RunFrames();
+    Tap({20, 20});
+    EXPECT_FALSE(view->isShowing);
+    EXPECT_THAT(chosen, testing::SizeIs(1));
+}
+
+}  // namespace
+}  // namespace KuvoLab
+
+namespace KuvoLab {
+namespace {
+
+class TransformPicker : public WidgetTestOf<ActorTest> {
+protected:
+    TransformPicker() { UseEditorLayers(); }
+};
+
+TEST_F(TransformPicker, AnActorThenOneOfItsTransformsIsHandedOverByPath) {
+    ArchiveActor& first = AddSkeleton("first");
+    ArchiveActor& second = AddSkeleton("second");
+    std::vector<std::tuple<int, std::string, std::string>> chosen;
+    const Ref<TransformTreeView> view = TransformTreeView::SetShow(
+        [&](int index, const std::string& path, const std::string& name) { chosen.emplace_back(index, path, name); });
+    ASSERT_EQ(view->archiveActors.size(), 2u);
+    EXPECT_TRUE(view->childPaths.empty());
+    RunFrames();
+    Tap(CentreOf(view->actorList[1]->GetObject()));
+    EXPECT_EQ(view->curArchive->index, second.index);
+    ASSERT_FALSE(view->childPaths.empty());
+    ASSERT_EQ(view->childNames.size(), view->childPaths.size());
+    // Each path leads from the actor to the transform of that name.
+    for (size_t i = 0; i < view->childPaths.size(); ++i) {
+        const Ref<Transform> found = second.GetTransform().Find(view->childPaths[i]);
+        ASSERT_TRUE(found) << view->childPaths[i];
+        EXPECT_EQ(found->GetName(), view->childNames[i]);
+    }
+    RunFrames();
+    Tap(CentreOf(view->propList[0]->GetObject()));
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(std::get<0>(chosen[0]), second.index);
+    EXPECT_EQ(std::get<1>(chosen[0]), view->childPaths[0]);
+    EXPECT_EQ(std::get<2>(chosen[0]), view->childNames[0]);
+    EXPECT_FALSE(view->isShowing);
+
+    // The object picker leaves the excluded actor out.
+    const Ref<SelectTransformView> objects = SelectTransformView::SetShow([](ArchiveBase&) {}, first.index);
+    ASSERT_EQ(objects->archiveActors.size(), 1u);
+    EXPECT_EQ(objects->archiveActors[0]->index, second.index);
+}
+
+}  // namespace
+}  // namespace KuvoLab
