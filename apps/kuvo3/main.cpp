@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -22,11 +24,31 @@ constexpr char kScriptHelp[] =
   {"key": {"code": "Z", "down": true}}
   {"seek": 12}                             show that frame of the timeline
   {"screenshot": "view.png"}               write what is on the screen
+  {"tap": "通道盒"}                         tap the one button with that label (with --editor)
+  {"tap": {"label": "A4", "nth": 2}}       the second in reading order: top to bottom, then left to right
+  {"text": "150"}                          type into the input that has the keyboard
+  {"ui": "ui.json"}                        write the buttons, texts and inputs that show, as JSON
 
 In texts, $LIBRARY is the starter library and $DATA the data folder. Without --data, a script that writes to
 $DATA has its temporary data folder kept, and the program names it at the end. Each command from the engine is one
-line of JSON on standard output; logs, and the progress of a recording or an import, go to standard error.
-The exit status is 2 for a bad step and 1 for one that failed.)";
+line of JSON on standard output; with --editor, so is each command that the editor queues, as "queued". Logs, and
+the progress of a recording or an import, go to standard error. The exit status is 2 for a bad step (a tap that
+finds no button, several, or one that is covered) and 1 for one that failed.)";
+
+constexpr char kEditHelp[] =
+    R"(Opens the editor in a window, in real time. Artworks and preferences are kept in the data folder, by default
+$XDG_DATA_HOME/kuvo3/data (or ~/.local/share/kuvo3/data); the local scene and the other files of the editor go
+into Output beside it. A script, if given, is played in the window first; it takes the steps of 'kuvo3 run'.)";
+
+/// The data home of the desktop, where a user's own files of an application are kept.
+std::filesystem::path PersistentDataFolder() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const std::filesystem::path root = dataHome && *dataHome ? std::filesystem::path(dataHome)
+                                       : home && *home       ? std::filesystem::path(home) / ".local" / "share"
+                                                             : std::filesystem::current_path();
+    return root / "kuvo3" / "data";
+}
 
 platform::Vec2Int ParseScreen(const std::string& text) {
     platform::Vec2Int size;
@@ -45,11 +67,13 @@ int Fail(int status, std::string_view reason) {
 int Run(const Kuvo3::HostOptions& options, const std::string& scriptPath) {
     const bool fromInput = scriptPath == "-";
     std::ifstream file;
-    if (!fromInput) file.open(scriptPath);
-    if (!fromInput && !file) return Fail(kBadInput, "cannot read " + scriptPath);
+    if (!fromInput && !scriptPath.empty()) file.open(scriptPath);
+    if (!fromInput && !scriptPath.empty() && !file) return Fail(kBadInput, "cannot read " + scriptPath);
     try {
         Kuvo3::ScriptHost host(options, std::cout);
-        Kuvo3::PlayScript(fromInput ? std::cin : file, fromInput ? "standard input" : scriptPath, host);
+        if (!scriptPath.empty()) {
+            Kuvo3::PlayScript(fromInput ? std::cin : file, fromInput ? "standard input" : scriptPath, host);
+        }
         host.RunUntilWindowCloses();
         return 0;
     } catch (const Kuvo3::BadStep& fault) {
@@ -77,13 +101,33 @@ int main(int argc, char** argv) {
         ->type_name("DIR");
     run.add_flag("--window", options.window, "Run in real time in a window, which stays open after the script");
     run.add_flag("--quiet", options.quiet, "Log only errors");
+    run.add_flag("--editor", options.editor, "Start the editor, which stands in for the host");
     run.add_option("SCRIPT", script, "The script's file, or - for standard input")->required();
     run.footer(kScriptHelp);
+
+    Kuvo3::HostOptions editOptions{.screen = {1600, 1000}, .dpi = 0, .window = true, .editor = true};
+    CLI::App& edit = *app.add_subcommand("edit", "Open the editor in a window");
+    edit.add_option_function<std::string>(
+            "--screen", [&](const std::string& text) { editOptions.screen = ParseScreen(text); },
+            "Window size (1600x1000)")
+        ->type_name("WxH");
+    edit.add_option("--dpi", editOptions.dpi, "Dots per inch (the display's)")->check(CLI::Range(1, 2000));
+    edit.add_option("--data", editOptions.dataFolder, "Folder for artworks, caches and preferences")->type_name("DIR");
+    edit.add_flag("--quiet", editOptions.quiet, "Log only errors");
+    edit.add_option("SCRIPT", script, "A script to play first, or - for standard input");
+    edit.footer(kEditHelp);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& fault) {
         return app.exit(fault) == 0 ? 0 : kBadInput;
+    }
+    if (edit.parsed()) {
+        if (editOptions.dataFolder.empty()) editOptions.dataFolder = PersistentDataFolder().string();
+        std::error_code failed;
+        std::filesystem::create_directories(editOptions.dataFolder, failed);
+        if (failed) return Fail(kBadInput, "cannot create " + editOptions.dataFolder + ": " + failed.message());
+        return Run(editOptions, script);
     }
     return Run(options, script);
 }

@@ -4,9 +4,11 @@
 
 #include "animation/keys/anim_com.h"
 #include "core/bus/protocal_tools.h"
+#include "devtools/host/ui_probe.h"
 #include "messages/json.h"
 #include "messages/payload_types.h"
 #include "platform/base/text.h"
+#include "platform/io/files.h"
 #include "platform/io/json.h"
 
 namespace Kuvo3 {
@@ -118,6 +120,47 @@ Action ReadSeek(const Json& step) {
     };
 }
 
+Action ReadTap(const Json& step) {
+    const Json& tap = step["tap"];
+    std::string label;
+    int nth = 0;
+    if (tap.is_string()) {
+        label = tap.get<std::string>();
+    } else if (!tap.is_object()) {
+        throw BadStep("a tap names a label, or gives {{\"label\", \"nth\"}}");
+    } else {
+        RequireOnly(tap, {"label", "nth"});
+        label = Member<std::string>(tap, "label");
+        if (tap.contains("nth")) nth = Member<int>(tap, "nth");
+        if (tap.contains("nth") && nth < 1) throw BadStep("\"nth\" counts from 1");
+    }
+    return [=](ScriptHost& host) {
+        Vec2 at;
+        try {
+            at = UiProbe::Locate(label, nth);
+        } catch (const UiProbeError& fault) {
+            throw BadStep("{}", fault.what());
+        }
+        // A press shows in one frame and its release in the next.
+        if (!kuvo3_touch(host.Engine(), 0, KUVO3_TOUCH_BEGAN, at.x, at.y)) throw BadStep("{}", kuvo3_last_error());
+        host.RunFrame();
+        if (!kuvo3_touch(host.Engine(), 0, KUVO3_TOUCH_ENDED, at.x, at.y)) throw BadStep("{}", kuvo3_last_error());
+        host.RunFrame();
+    };
+}
+
+Action ReadText(const Json& step) {
+    return Feed([text = Member<std::string>(step, "text")](ScriptHost& host) {
+        return kuvo3_type_text(host.Engine(), text.c_str());
+    });
+}
+
+Action ReadUi(const Json& step) {
+    return [path = Member<std::string>(step, "ui")](ScriptHost&) {
+        WriteFile(WithFolderCreated(std::filesystem::absolute(path)), UiProbe::SnapshotJson());
+    };
+}
+
 Action ReadScreenshot(const Json& step) {
     return [path = Member<std::string>(step, "screenshot")](ScriptHost& host) { host.SaveScreenshot(path); };
 }
@@ -131,6 +174,7 @@ struct StepKind {
 constexpr StepKind kStepKinds[] = {
     {"send", ReadSend, "with"}, {"bytes", ReadBytes}, {"await", ReadAwait}, {"frames", ReadFrames},
     {"touch", ReadTouch},       {"key", ReadKey},     {"seek", ReadSeek},   {"screenshot", ReadScreenshot},
+    {"tap", ReadTap},           {"text", ReadText},   {"ui", ReadUi},
 };
 
 Action ReadStep(std::string_view line, ScriptHost& host) try {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "core/bus/command_handler.h"
+#include "core/bus/native_bridge.h"
 #include "messages/json.h"
 #include "messages/unpack.h"
 #include "platform/device/folders.h"
@@ -20,6 +21,9 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
+// What a desktop display has when it does not say.
+constexpr float kDesktopDpi = 96;
+
 void Require(bool succeeded) {
     if (!succeeded) throw Error("{}", kuvo3_last_error());
 }
@@ -27,9 +31,11 @@ void Require(bool succeeded) {
 }  // namespace
 
 TemporaryDataFolder::TemporaryDataFolder() {
-    std::string pattern = std::filesystem::temp_directory_path() / "kuvo3-data-XXXXXX";
+    std::string pattern = std::filesystem::temp_directory_path() / "kuvo3-run-XXXXXX";
     if (!mkdtemp(pattern.data())) throw Error("Cannot create the data folder {}", pattern);
-    path_ = pattern;
+    root_ = pattern;
+    path_ = root_ / "data";
+    std::filesystem::create_directory(path_);
 }
 
 TemporaryDataFolder::~TemporaryDataFolder() {
@@ -39,7 +45,7 @@ TemporaryDataFolder::~TemporaryDataFolder() {
         return;
     }
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(root_, ignored);
 }
 
 ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
@@ -49,7 +55,8 @@ ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
     const kuvo3_settings settings{
         .width = options.screen.x,
         .height = options.screen.y,
-        .dpi = static_cast<float>(options.dpi),
+        .dpi = options.dpi > 0 || !options.window ? static_cast<float>(options.dpi)
+                                                  : Window::DisplayDpi().value_or(kDesktopDpi),
         .data_folder = dataFolder.c_str(),
         .on_command =
             [](void* self, const uint8_t* bytes, size_t size) {
@@ -57,14 +64,17 @@ ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
             },
         .user = this,
         .quiet = options.quiet,
+        .editor = options.editor,
     };
     engine_.reset(kuvo3_create(&settings));
     Require(engine_ != nullptr);
+    // What the editor queues never reaches a host, so it is printed here, as if it had.
+    if (options.editor) NativeBridge::WatchQueue([this](const pb::Command& command) { PrintQueued(command); });
     if (options.window) window_ = std::make_unique<Window>("Kuvo3");
     Await(pb::Command::InitComplete);
 }
 
-ScriptHost::~ScriptHost() = default;
+ScriptHost::~ScriptHost() { NativeBridge::WatchQueue(nullptr); }
 
 std::filesystem::path ScriptHost::NameDataFolder() {
     if (temporaryData_) temporaryData_->Keep();
@@ -117,6 +127,13 @@ void ScriptHost::Print(std::string_view bytes) {
     // A few replies travel under another message's method, so the payload says itself what it is.
     const std::string payload = command.has_details() ? ToJson(*UnpackByTypeUrl(command.details())) : "{}";
     out_ << fmt::format(R"({{"frame": {}, "method": "{}", "payload": {}}})", frame_, MethodName(command.main()),
+                        payload)
+         << std::endl;
+}
+
+void ScriptHost::PrintQueued(const pb::Command& command) {
+    const std::string payload = command.has_details() ? ToJson(*UnpackByTypeUrl(command.details())) : "{}";
+    out_ << fmt::format(R"({{"frame": {}, "queued": "{}", "payload": {}}})", frame_, MethodName(command.main()),
                         payload)
          << std::endl;
 }

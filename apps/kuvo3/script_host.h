@@ -16,6 +16,10 @@ namespace platform {
 class Window;
 }
 
+namespace kuvo3 {
+class Command;
+}
+
 namespace Kuvo3 {
 
 struct HostOptions {
@@ -24,13 +28,16 @@ struct HostOptions {
     std::string dataFolder;  ///< Empty for a temporary one, see `TemporaryDataFolder`.
     bool window = false;
     bool quiet = false;
+    bool editor = false;  ///< Starts the editor, and prints each command that the engine queues for itself.
 };
 
 /// The data folder of a run that names none. It goes when the run ends, unless the script named it as $DATA: then it
 /// holds what the script asked for, such as a video, so it stays and standard error says where.
+///
+/// It lies alone in a folder of its own, since the editor also writes beside the data folder.
 class TemporaryDataFolder {
 public:
-    /// Makes a new folder in the system's temporary folder.
+    /// Makes a new folder inside a new folder of the system's temporary folder.
     TemporaryDataFolder();
     ~TemporaryDataFolder();
     TemporaryDataFolder(const TemporaryDataFolder&) = delete;
@@ -40,7 +47,7 @@ public:
     void Keep() { kept_ = true; }
 
 private:
-    std::filesystem::path path_;
+    std::filesystem::path root_, path_;
     bool kept_ = false;
 };
 
@@ -74,6 +81,7 @@ public:
 
 private:
     void Print(std::string_view bytes);
+    void PrintQueued(const pb::Command& command);
     /// Sleeps until the next frame is due, and returns the time since the last.
     double WaitForNextFrame();
 

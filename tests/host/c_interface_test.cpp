@@ -1,6 +1,8 @@
 #include <thread>
 
+#include "devtools/host/kuvo3_test_com.h"
 #include "kuvo3/kuvo3.h"
+#include "platform/base/bytes.h"
 #include "platform/input/input.h"
 #include "support/engine_test.h"
 
@@ -63,6 +65,40 @@ TEST_F(CInterface, ASecondEngineInheritsNothingFromTheFirst) {
     EXPECT_EQ(commands, 1);
     EXPECT_FALSE(Input::IsHeld(Key::Z));
     EXPECT_EQ(Input::PointerPosition(), (Vec2{3, 2}));
+}
+
+// A host that does not ask for the editor must not be answered things it never asked, nor find files saved for it.
+TEST(CInterfaceEditor, OnlyAHostThatAsksForTheEditorGetsIt) {
+    for (const bool editor : {false, true}) {
+        SCOPED_TRACE(editor ? "with the editor" : "without");
+        const TemporaryFolder home;
+        const std::string data = (home / "data").string();
+        std::vector<pb::Command> received;
+        const kuvo3_settings settings{
+            .width = 64,
+            .height = 64,
+            .data_folder = data.c_str(),
+            .on_command =
+                [](void* user, const uint8_t* bytes, size_t size) {
+                    static_cast<std::vector<pb::Command>*>(user)->push_back(Parse<pb::Command>(AsText({bytes, size})));
+                },
+            .user = &received,
+            .no_drawing = true,
+            .quiet = true,
+            .editor = editor};
+        kuvo3_engine* const engine = kuvo3_create(&settings);
+        ASSERT_TRUE(engine) << kuvo3_last_error();
+        for (int frame = 0; frame < 20; ++frame) ASSERT_TRUE(kuvo3_run_frame(engine, 1.0 / 60));
+        const bool loaded = std::ranges::count(received, pb::Command::LoadKuvoSceneFinished, &pb::Command::main) > 0;
+        EXPECT_EQ(std::ranges::count(received, pb::Command::LoadAssetFinished, &pb::Command::main) > 0, editor);
+        EXPECT_EQ(loaded, editor);
+        EXPECT_EQ(std::filesystem::exists(home / "data" / "Tmp"), editor);
+        // The editor's version label reads the installed version file, which must name this release.
+        if (editor) {
+            EXPECT_EQ(KuvoLab::Kuvo3TestCom::Get()->GetLabVersion(), kuvo3_version());
+        }
+        EXPECT_TRUE(kuvo3_destroy(engine));
+    }
 }
 
 }  // namespace

@@ -113,13 +113,51 @@ class Program(unittest.TestCase):
                 result = subprocess.run([PROGRAM, "run", "--quiet", "--screen", "8x8", "-"], input=script, text=True,
                                         capture_output=True, cwd=temporary, env={**os.environ, "TMPDIR": temporary})
                 self.assertEqual(result.returncode, 0, result.stderr)
-                left = sorted(pathlib.Path(temporary).glob("kuvo3-data-*"))
+                left = sorted(pathlib.Path(temporary).glob("kuvo3-run-*"))
                 if kept:
                     self.assertEqual(len(left), 1)
-                    self.assertTrue((left[0] / "shots/a.png").is_file())
-                    self.assertIn(str(left[0]), result.stderr)
+                    self.assertTrue((left[0] / "data/shots/a.png").is_file())
+                    self.assertIn(str(left[0] / "data"), result.stderr)
                 else:
                     self.assertEqual((left, result.stderr), ([], ""), "a temporary folder goes when nothing is in it")
+
+
+    def test_with_the_editor_each_command_that_it_queues_is_printed_and_the_screen_can_be_read(self):
+        with tempfile.TemporaryDirectory() as folder:
+            script = '{"frames": 10}\n{"ui": "ui.json"}'
+            result = kuvo3("run", "--quiet", "--editor", "--screen", "1080x2340", "--dpi", "400", "-", script=script,
+                           folder=folder)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            lines = [json.loads(line) for line in result.stdout.splitlines()]
+            queued = [line for line in lines if "queued" in line]
+            self.assertEqual(queued[0], {"frame": 1, "queued": "LoadAsset", "payload": {"list": []}})
+            self.assertEqual(queued[1]["queued"], "LoadKuvoScene")
+            self.assertEqual(queued[1]["payload"]["path"], "")
+            self.assertTrue(any(line.get("method") == "LoadKuvoSceneFinished" for line in lines))
+            screen = json.loads(pathlib.Path(folder, "ui.json").read_text())
+            canvas = screen["elements"][0]
+            self.assertEqual(canvas["rect"], [0, 0, 1080, 2340])
+            self.assertEqual(set(canvas), {"name", "kind", "label", "rect", "on", "interactable", "children"})
+
+    def test_a_tap_that_finds_no_single_button_exits_with_2_and_names_the_label(self):
+        for step, fault in [
+            ('{"tap": "不存在"}', 'No button labelled "不存在"'),
+            ('{"tap": {"label": "A4", "nth": 0}}', "counts from 1"),
+            ('{"tap": {"label": "A4", "row": 2}}', "row"),
+            ('{"tap": 3}', "names a label"),
+        ]:
+            with self.subTest(step):
+                result = kuvo3("run", "--quiet", "--editor", "-", script='{"frames": 5}\n' + step)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertRegex(result.stderr.splitlines()[-1], f"line 2: .*{fault}")
+
+    def test_the_editor_without_a_display_says_so(self):
+        with tempfile.TemporaryDirectory() as data:
+            environment = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "WAYLAND_DISPLAY")}
+            result = subprocess.run([PROGRAM, "edit", "--quiet", "--data", data], capture_output=True, text=True,
+                                    env=environment, timeout=60)
+            self.assertEqual(result.returncode, 1)
+            self.assertIn("no display", result.stderr)
 
 
 unittest.main(argv=sys.argv[:1])

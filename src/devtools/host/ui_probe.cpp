@@ -15,6 +15,7 @@
 #include "platform/input/input.h"
 #include "platform/io/json.h"
 #include "platform/scene/fields.h"
+#include "ui/widgets/buttons/common_button.h"
 
 namespace KuvoLab {
 namespace {
@@ -88,6 +89,13 @@ void CollectPressables(const Transform& transform, std::string_view label, std::
     for (const Ref<Transform>& child : transform.Children()) CollectPressables(*child, label, found);
 }
 
+/// The kit's kinds of button that stay on or off after a press.
+bool IsTwoState(ButtonType type) {
+    constexpr ButtonType kTwoState[] = {ButtonType::GroupToggle, ButtonType::GroupToggle2, ButtonType::SingleToggle,
+                                        ButtonType::ExtendToggle, ButtonType::SwitchButton};
+    return std::ranges::count(kTwoState, type) > 0;
+}
+
 /// The fields that a component describes, as a record.
 FieldValue::Record Described(Component& component) {
     FieldValue stored = Fields::Save(component);
@@ -132,6 +140,10 @@ UiElement Describe(const RectTransform& rect) {
         if (const auto interactable = DescribedFlag(fields, {"interactable"})) {
             element.interactable = element.interactable && *interactable;
         }
+    }
+    if (const Ref<CommonButton> button = object.GetComponent<CommonButton>(); button && button->button) {
+        element.interactable = element.interactable && button->CurrentState() != ButtonState::Disable;
+        if (IsTwoState(button->Type())) element.on = button->IsSelected();
     }
     if (const Ref<TextInput> input = object.GetComponent<TextInput>()) {
         element.value = input->GetText();

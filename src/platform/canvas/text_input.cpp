@@ -3,6 +3,7 @@
 #include "platform/base/engine_local.h"
 #include "platform/canvas/event_system.h"
 #include "platform/canvas/picture.h"
+#include "platform/input/clipboard.h"
 #include "platform/runtime/clock.h"
 #include "platform/scene/fields.h"
 #include "platform/text/font.h"
@@ -49,6 +50,11 @@ Ref<TextInput> TextInput::Editing() {
     return input && input->editing_ ? input : nullptr;
 }
 
+std::optional<Rect> TextInput::CaretRect() const {
+    if (!editing_ || !caretMark_) return std::nullopt;
+    return caretMark_->GetRect().WorldRect();
+}
+
 void TextInput::OnCreate() {
     RunIn(Phase::Interface, &TextInput::Step, kAfterEventSystem);
     if (!text_.empty()) Show();
@@ -87,6 +93,7 @@ void TextInput::BeginEdit() {
 
 void TextInput::EndEdit() {
     if (!std::exchange(editing_, false)) return;
+    composition_.clear();
     if (Ref<TextInput>& editing = EngineLocal<Keyboard>().editing; editing.Get() == this) editing = nullptr;
     if (caretMark_) {
         caretMark_->SetEnabled(false);
@@ -114,6 +121,10 @@ void TextInput::Step() {
     if (!editing_) return;
     HandleKeys();
     if (editing_ && !Input::TypedText().empty()) Type(ToCodePoints(Input::TypedText()));
+    if (editing_ && Input::CompositionText() != composition_) {
+        composition_ = Input::CompositionText();
+        Show();
+    }
     if (caretMark_) {
         const bool lit = Repeat(static_cast<float>(Clock::Time() - caretMovedAt_), kBlinkSeconds) < kBlinkSeconds / 2;
         caretMark_->SetEnabled(lit || caret_ != anchor_);
@@ -131,10 +142,19 @@ void TextInput::HandleKeys() {
     if (Input::WasTyped(Key::RightArrow)) MoveCaret(collapse ? std::max(caret_, anchor_) : after(), extend);
     if (Input::WasTyped(Key::Home)) MoveCaret(0, extend);
     if (Input::WasTyped(Key::End)) MoveCaret(length(), extend);
-    if (Input::WasPressed(Key::A) &&
-        (IsEitherHeld(Key::LeftControl, Key::RightControl) || IsEitherHeld(Key::LeftCommand, Key::RightCommand))) {
+    const bool command =
+        IsEitherHeld(Key::LeftControl, Key::RightControl) || IsEitherHeld(Key::LeftCommand, Key::RightCommand);
+    if (command && Input::WasPressed(Key::A)) {
         anchor_ = 0;
         MoveCaret(length(), true);
+    }
+    if (command && Input::WasPressed(Key::C) && caret_ != anchor_) {
+        const size_t begin = std::min(caret_, anchor_);
+        Clipboard::SetText(FromCodePoints(ToCodePoints(text_).substr(begin, std::max(caret_, anchor_) - begin)));
+    }
+    if (command && Input::WasPressed(Key::V)) {
+        const std::string pasted = Clipboard::GetText();
+        if (!pasted.empty()) Type(ToCodePoints(pasted));
     }
     for (const Key key : {Key::Backspace, Key::Delete}) {
         if (!editing_ || !Input::WasTyped(key)) continue;
@@ -173,25 +193,40 @@ void TextInput::Show() {
     if (!label) return;
     if (!editing_) return label->SetText(text_);
 
-    const std::u32string characters = ToCodePoints(text_);
+    // What the input method composes shows at the caret, in place of the selection, until it is entered.
+    const std::u32string composing = ToCodePoints(composition_);
+    std::u32string characters = ToCodePoints(text_);
+    if (!composing.empty()) {
+        const size_t from = std::min(caret_, anchor_);
+        characters.replace(from, std::max(caret_, anchor_) - from, composing);
+    }
+    const size_t caret = composing.empty() ? caret_ : std::min(caret_, anchor_) + composing.size();
     const int smallestSize = std::max(label->bestFit ? label->bestFit->smallest : label->fontSize, 1);
-    const auto [begin, end] = WindowAround(characters, caret_, firstShown_, label->GetRect().Size().x / smallestSize);
+    const auto [begin, end] = WindowAround(characters, caret, firstShown_, label->GetRect().Size().x / smallestSize);
     firstShown_ = begin;
     label->SetText(FromCodePoints(characters.substr(begin, end - begin)));
-    ShowCaret(label->CaretPlaces());
+    ShowCaret(label->CaretPlaces(), composing.empty() ? std::optional<std::pair<size_t, size_t>>()
+                                                      : std::pair(caret - composing.size(), caret));
 }
 
-void TextInput::ShowCaret(const std::vector<Rect>& places) {
+void TextInput::ShowCaret(const std::vector<Rect>& places, std::optional<std::pair<size_t, size_t>> composed) {
     if (!caretMark_) {
         caretMark_ = RectTransform::Create("Caret", label->GetTransform())->GetObject().AddComponent<RawImage>();
         caretMark_->catchesPointer = false;
     }
     const auto placeOf = [&](size_t at) { return places[std::min(at - std::min(at, firstShown_), places.size() - 1)]; };
-    const Rect from = placeOf(std::min(caret_, anchor_)), to = placeOf(std::max(caret_, anchor_));
+    // Under a composition the mark underlines it.
+    const auto [first, last] = composed.value_or(std::pair(std::min(caret_, anchor_), std::max(caret_, anchor_)));
+    Rect from = placeOf(first), to = placeOf(last);
     const Ref<Canvas> canvas = Canvas::Of(*this);
     const float thickness = std::max(from.height / 16, canvas ? 1 / canvas->ScaleFactor() : 1);
     RectTransform& rect = caretMark_->GetRect();
     rect.SetAnchors(label->GetRect().Pivot());
+    if (composed) {
+        rect.SetOffsets(from.Min(), Vec2{to.Min().x, from.Min().y + thickness});
+        caretMark_->color = label->color;
+        return;
+    }
     rect.SetOffsets(from.Min(), Max(to.Max(), from.Max() + Vec2{thickness, 0}));
     caretMark_->color = caret_ == anchor_ ? label->color : kSelectionColor;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/base/event.h"
 #include "platform/canvas/text.h"
@@ -9,7 +11,9 @@
 namespace platform {
 
 /// One line of text that the user edits after a tap, which selects all of it. Return, or a press elsewhere, ends the
-/// edit; Escape first takes it back. Presses and drags pass on to the objects around it.
+/// edit; Escape first takes it back. Control (or Command) with C copies the selection and with V pastes, and what an
+/// input method composes shows at the caret, underlined, until it is entered. Presses and drags pass on to the objects
+/// around it.
 class TextInput : public Component, public ClickHandler, public DeselectHandler {
 public:
     /// Limits what is typed, not what code sets.
@@ -39,6 +43,9 @@ public:
     void SetInteractable(bool interactable);
 
     bool IsEditing() const { return editing_; }
+    /// Where the caret is, in screen pixels from the bottom left, while it is edited: where an input method puts its
+    /// choices.
+    std::optional<Rect> CaretRect() const;
     void BeginEdit();
     void EndEdit();
 
@@ -57,9 +64,10 @@ private:
     /// Puts text in place of the selection, leaving out the characters that the content type forbids.
     void Type(std::u32string_view typed);
     void Show();
-    void ShowCaret(const std::vector<Rect>& places);
+    /// `composed` is the stretch of shown characters that an input method is composing.
+    void ShowCaret(const std::vector<Rect>& places, std::optional<std::pair<size_t, size_t>> composed = std::nullopt);
 
-    std::string text_, textBeforeEdit_;
+    std::string text_, textBeforeEdit_, composition_;
     bool interactable_ = true, editing_ = false;
     size_t caret_ = 0, anchor_ = 0;  // The ends of the selection, counted in characters.
     size_t firstShown_ = 0;

@@ -34,7 +34,10 @@ struct KeyEvent {
     Key key;
     bool down;
 };
-using AnyEvent = std::variant<TouchEvent, MoveEvent, ButtonEvent, WheelEvent, KeyEvent, std::string>;
+struct CompositionEvent {
+    std::string text;
+};
+using AnyEvent = std::variant<TouchEvent, MoveEvent, ButtonEvent, WheelEvent, KeyEvent, std::string, CompositionEvent>;
 
 // Other threads write here, so this cannot be an `EngineLocal`.
 std::mutex queueLock;
@@ -99,7 +102,7 @@ struct State {
     std::array<Switch, 3> buttons;
     std::array<Switch, kKeyCount> keys;
     bool anyPress = false;
-    std::string text;
+    std::string text, composition;
 
     Switch& Of(MouseButton button) { return At(buttons, static_cast<int>(button)); }
     Switch& Of(Key key) { return At(keys, static_cast<int>(key)); }
@@ -199,6 +202,11 @@ struct State {
         return true;
     }
 
+    bool Apply(const CompositionEvent& event) {
+        composition = event.text;
+        return true;
+    }
+
     void UpdateMouseTouch() {
         const Switch& left = Of(MouseButton::Left);
         mouseTouch.reset();
@@ -231,11 +239,13 @@ bool WasPressed(Key key) { return Now().Of(key).changed && IsHeld(key); }
 bool WasReleased(Key key) { return Now().Of(key).changed && !IsHeld(key); }
 bool WasTyped(Key key) { return Now().Of(key).typed; }
 std::string_view TypedText() { return Now().text; }
+std::string_view CompositionText() { return Now().composition; }
 
 void FeedTouch(int id, TouchPhase phase, Vec2 position) { Enqueue(TouchEvent{id, phase, Checked(position)}); }
 void FeedMouseMove(Vec2 position) { Enqueue(MoveEvent{Checked(position)}); }
 void FeedWheel(Vec2 notches) { Enqueue(WheelEvent{Checked(notches)}); }
 void FeedText(std::string text) { Enqueue(std::move(text)); }
+void FeedComposition(std::string text) { Enqueue(CompositionEvent{std::move(text)}); }
 
 void FeedMouseButton(MouseButton button, bool down) {
     if (button < MouseButton::Left || button > MouseButton::Middle) {

@@ -65,6 +65,10 @@ bool WasTyped(Key key);
 /// The UTF-8 text entered in this frame. It came after the keys that were pressed in it.
 std::string_view TypedText();
 
+/// What an input method is composing and has not yet entered, such as the letters typed for a Chinese word before one
+/// is chosen; empty when it composes nothing. It lasts from frame to frame until the input method changes it.
+std::string_view CompositionText();
+
 // ---- For the host, from any thread. A position that is not finite throws.
 
 /// Events of a finger that is not down are ignored, except `Began`.
@@ -75,6 +79,8 @@ void FeedWheel(Vec2 notches);
 /// Pressing a key that is held repeats it.
 void FeedKey(Key key, bool down);
 void FeedText(std::string text);
+/// The whole of what the input method composes now; empty once it has entered the text or given up.
+void FeedComposition(std::string text);
 
 namespace detail {
 /// Applies what has been fed.

@@ -6,8 +6,10 @@
 
 #include "platform/base/loaded_library.h"
 #include "platform/base/scoped.h"
+#include "platform/canvas/text_input.h"
 #include "platform/device/screen.h"
 #include "platform/graphics/gpu.h"
+#include "platform/input/clipboard.h"
 #include "platform/input/input.h"
 
 namespace platform {
@@ -20,13 +22,18 @@ struct SdlFunctions : LoadedLibrary {
     KUVO3_LIBRARY_FUNCTION(SDL_DestroyWindow)
     KUVO3_LIBRARY_FUNCTION(SDL_GetCurrentVideoDriver)
     KUVO3_LIBRARY_FUNCTION(SDL_GetDesktopDisplayMode)
+    KUVO3_LIBRARY_FUNCTION(SDL_GetDisplayDPI)
     KUVO3_LIBRARY_FUNCTION(SDL_GetError)
+    KUVO3_LIBRARY_FUNCTION(SDL_GetClipboardText)
+    KUVO3_LIBRARY_FUNCTION(SDL_SetClipboardText)
+    KUVO3_LIBRARY_FUNCTION(SDL_free)
     KUVO3_LIBRARY_FUNCTION(SDL_GetWindowDisplayIndex)
     KUVO3_LIBRARY_FUNCTION(SDL_GetWindowSurface)
     KUVO3_LIBRARY_FUNCTION(SDL_InitSubSystem)
     KUVO3_LIBRARY_FUNCTION(SDL_PollEvent)
     KUVO3_LIBRARY_FUNCTION(SDL_QuitSubSystem)
     KUVO3_LIBRARY_FUNCTION(SDL_SetHint)
+    KUVO3_LIBRARY_FUNCTION(SDL_SetTextInputRect)
     KUVO3_LIBRARY_FUNCTION(SDL_StartTextInput)
     KUVO3_LIBRARY_FUNCTION(SDL_UpdateWindowSurface)
 };
@@ -115,6 +122,15 @@ bool IsInvisibleFallback() {
 
 }  // namespace
 
+std::optional<float> Window::DisplayDpi() {
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
+    const ScopeExit quit([] { Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO); });
+    float diagonal = 0, horizontal = 0, vertical = 0;
+    if (IsInvisibleFallback() || Sdl().SDL_GetDisplayDPI(0, &diagonal, &horizontal, &vertical) != 0)
+        return std::nullopt;
+    return horizontal > 0 ? std::optional(horizontal) : std::nullopt;
+}
+
 Window::Window(const std::string& title) {
     // The picture arrives in memory, and a second graphics context would displace the engine's own.
     Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -137,16 +153,37 @@ Window::Window(const std::string& title) {
         screen.refreshRate = mode.refresh_rate;
     }
     Sdl().SDL_StartTextInput();
+    Clipboard::Connect(
+        [] {
+            char* text = Sdl().SDL_GetClipboardText();
+            const std::string copied = text ? text : "";
+            Sdl().SDL_free(text);
+            return copied;
+        },
+        [](const std::string& text) { Sdl().SDL_SetClipboardText(text.c_str()); });
 }
 
 Window::~Window() {
+    Clipboard::Connect({}, {});
     Sdl().SDL_DestroyWindow(window_);
     Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool Window::PollEvents() {
     for (SDL_Event event; Sdl().SDL_PollEvent(&event);) Handle(event);
+    PlaceInputMethod();
     return !closed_;
+}
+
+// An input method shows its choices under the caret of the field that is being edited, rather than in a corner.
+void Window::PlaceInputMethod() {
+    const Ref<TextInput> editing = TextInput::Editing();
+    const std::optional<Rect> caret = editing ? editing->CaretRect() : std::nullopt;
+    if (!caret || *caret == inputMethodAt_) return;
+    inputMethodAt_ = *caret;
+    SDL_Rect rect{static_cast<int>(caret->x), static_cast<int>(Screen::Get().size.y - caret->Max().y),
+                  std::max(1, static_cast<int>(caret->width)), std::max(1, static_cast<int>(caret->height))};
+    Sdl().SDL_SetTextInputRect(&rect);
 }
 
 void Window::Handle(const SDL_Event& event) {
@@ -161,7 +198,11 @@ void Window::Handle(const SDL_Event& event) {
         case SDL_MOUSEWHEEL: Input::FeedWheel({event.wheel.preciseX, event.wheel.preciseY}); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: FeedKey(event.key.keysym.sym, event.type == SDL_KEYDOWN); break;
-        case SDL_TEXTINPUT: Input::FeedText(event.text.text); break;
+        case SDL_TEXTINPUT:
+            Input::FeedComposition({});
+            Input::FeedText(event.text.text);
+            break;
+        case SDL_TEXTEDITING: Input::FeedComposition(event.edit.text); break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED) shownVersion_ = 0;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/math/shapes.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -18,6 +21,9 @@ namespace platform {
 ///     }
 class Window {
 public:
+    /// The dots per inch of the first display, as the desktop reports them; none without a display.
+    static std::optional<float> DisplayDpi();
+
     /// Opens at the screen's size. Throws when there is no desktop to open it on.
     explicit Window(const std::string& title);
     ~Window();
@@ -32,9 +38,11 @@ public:
 
 private:
     void Handle(const SDL_Event& event);
+    void PlaceInputMethod();
 
     SDL_Window* window_ = nullptr;
     uint64_t shownVersion_ = 0;
+    Rect inputMethodAt_;
     bool closed_ = false;
 };
 

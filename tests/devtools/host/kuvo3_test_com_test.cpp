@@ -9,10 +9,19 @@
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "core/preferences/preference_setting_com.h"
+#include "core/world/ring.h"
 #include "devtools/host/kuvo_lab_test_com.h"
+#include "messages/Painting.pb.h"
+#include "platform/assets/resources.h"
 #include "platform/device/folders.h"
+#include "platform/input/input.h"
 #include "platform/io/files.h"
+#include "platform/rendering/camera.h"
 #include "platform/runtime/clock.h"
+#include "render/layers/layer_com.h"
+#include "scene/archive/archive_base.h"
+#include "scene/archive/archive_com.h"
+#include "scene/library/lab_assets_tools.h"
 #include "support/editor_test.h"
 
 namespace Kuvo3 {
@@ -26,6 +35,9 @@ using testing::IsEmpty;
 
 class HostSimulator : public EditorTest {
 protected:
+    using EditorTest::EditorTest;
+    HostSimulator() = default;
+
     static Kuvo3TestCom& Simulator() { return *Kuvo3TestCom::Get(); }
 
     void RunUntilTheEditorStarts() {
@@ -69,6 +81,7 @@ TEST_F(HostSimulator, StartsTheEditorOnceTheEmptySceneHasLoaded) {
     EXPECT_EQ(settings.optvalue(), PreferenceSettingCom::NewSetType());
     EXPECT_EQ(Simulator().scenePath, LocalScene());
     EXPECT_TRUE(std::filesystem::is_directory(DataFolder() / "Tmp"));
+    EXPECT_THAT(LogLinesWith("Scene Name : "), ElementsAre("Scene Name : Kuvo3Default"));
 
     // Another load of the empty scene finds the editor running.
     Send(Msg<pb::LoadKuvoScene>(R"({"archiveUUID": "2"})"));
@@ -106,11 +119,89 @@ TEST_F(HostSimulator, TurnsTheEngineNoticesToTheHostIntoTheEditorsEvents) {
     }
 }
 
+TEST_F(HostSimulator, APickInTheViewReachesThePanels) {
+    RunUntilTheEditorStarts();
+    pb::AddProp request;
+    request.set_id("pro_box");
+    request.set_path(Resources::InstallFolder() / "library" / "pro" / "pro_box.kvb");
+    Send(request);
+    const Ref<ArchiveBase> box = Ring::Get().Find<ArchiveBase>(World::Com<ArchiveCom>()->baseIndex);
+    ASSERT_TRUE(box);
+    RunFrames(2);
+    const Vec3 onScreen =
+        World::Com<LayerCom>()->mainCamera()->WorldToScreenPoint(box->GetTransform().Position() + Vec3{0, 0.2f, 0});
+    posted.clear();
+
+    for (const TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+        Input::FeedTouch(0, phase, {onScreen.x, onScreen.y});
+        RunFrames();
+    }
+    RunUntil([this] { return Heard("CHANNEL_BOX_UPDATE_SELECT"); }, "the channel box's update");
+    EXPECT_TRUE(Heard("ON_OVER_VIEW_UPDATE_SELECT"));
+    EXPECT_TRUE(Heard("CONTROL_PANEL_UPDATE_SELECT"));
+}
+
+/// A phone's screen as the gizmo's own tests use it, so that the handle's place is known.
+class HostSimulatorOnASmallScreen : public HostSimulator {
+protected:
+    HostSimulatorOnASmallScreen() : HostSimulator(Device{.screen = {540, 960}, .dpi = 200}) {}
+};
+
+TEST_F(HostSimulatorOnASmallScreen, EachStepOfAGizmoDragUpdatesTheChannelBox) {
+    RunUntilTheEditorStarts();
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    Send<pb::SetCamera>(R"({"id": "c_0"})");
+    pb::AddProp request;
+    request.set_id("pro_box");
+    request.set_path(Resources::InstallFolder() / "library" / "pro" / "pro_box.kvb");
+    Send(request);
+    const Ref<ArchiveBase> box = Ring::Get().Find<ArchiveBase>(World::Com<ArchiveCom>()->baseIndex);
+    ASSERT_TRUE(box);
+    box->GetTransform().SetPosition({});
+    RunFrames();
+    const Vec3 atBox = World::Com<LayerCom>()->mainCamera()->WorldToScreenPoint(Vec3{0, 0.2f, 0});
+    posted.clear();
+    for (const TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+        Input::FeedTouch(0, phase, {atBox.x, atBox.y});
+        RunFrames();
+    }
+    RunUntil([this] { return Heard("CHANNEL_BOX_UPDATE_SELECT"); }, "the selection");
+    Send<pb::SetCameraShortcutViewType>(R"({"sType": "FrontView", "targetIndex": 0})");
+    RunSeconds(2);
+    posted.clear();
+    received.clear();
+
+    // The X handle, from the right of the box to its left.
+    const Vec2 from{190, 480}, to{90, 480};
+    Input::FeedTouch(0, TouchPhase::Began, from);
+    RunFrames();
+    for (int i = 1; i <= 10; ++i) {
+        Input::FeedTouch(0, TouchPhase::Moved, Lerp(from, to, static_cast<float>(i) / 10));
+        RunFrames();
+    }
+    Input::FeedTouch(0, TouchPhase::Ended, to);
+    RunFrames(5);
+
+    EXPECT_GT(box->GetTransform().Position().x, 0.1f);
+    // One for each notice to the host, and one at each step once the finger has left its press.
+    const auto notices = std::ranges::count(received, pb::Command::OnTransformChangeBy3D, &pb::Command::main);
+    EXPECT_GE(notices, 9);
+    EXPECT_EQ(std::ranges::count(posted, "CHANNEL_BOX_UPDATE_DATA"), notices);
+}
+
 TEST_F(HostSimulator, KeepsTheSceneInTheLocalFileAndLoadsItAgain) {
     RunUntilTheEditorStarts();
     received.clear();
-    Simulator().SaveKuvoScene();
+    // Left Control and S, as a person saves.
+    Input::FeedKey(Key::LeftControl, true);
+    RunFrames();
+    Input::FeedKey(Key::S, true);
+    RunFrames();
+    Input::FeedKey(Key::S, false);
+    Input::FeedKey(Key::LeftControl, false);
     EXPECT_EQ(Await<pb::SaveKuvoSceneDone>().errcode(), 0);
+    RunFrames();
+    EXPECT_THAT(LogLinesWith("SaveKuvoSceneDone!!!!"), testing::SizeIs(1));
     EXPECT_EQ(LastQueued<pb::SaveKuvoScene>().path(), LocalScene().string());
     ASSERT_TRUE(std::filesystem::exists(LocalScene()));
     const auto saved = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(LocalScene());
@@ -126,6 +217,55 @@ TEST_F(HostSimulator, KeepsTheSceneInTheLocalFileAndLoadsItAgain) {
     Simulator().LoadNewScene();
     EXPECT_EQ(LastQueued<pb::LoadKuvoScene>().path(), "");
     EXPECT_NE(LastQueued<pb::LoadKuvoScene>().archiveuuid(), saved->archiveuuid());
+}
+
+TEST_F(HostSimulator, ALocalSceneWithFiguresLoadsOnceTheirPackagesAreChecked) {
+    RunUntilTheEditorStarts();
+    pb::KuvoScene scene;
+    scene.set_archiveuuid("77");
+    for (const char* id : {"ch_a", "pro_box", "ch_b", "ch_a"}) scene.add_ids(id);
+    std::filesystem::create_directories(LocalScene().parent_path());
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(LocalScene(), scene));
+    const size_t loads = AllQueued<pb::LoadKuvoScene>().size();
+
+    Simulator().LoadKuvoScene();
+    RunUntil([&] { return AllQueued<pb::LoadKuvoScene>().size() > loads; }, "the load");
+    EXPECT_TRUE(LabAssetsTools::GetTables().assetsTree) << "the figures were checked before the library's tree came";
+    EXPECT_EQ(LastQueued<pb::LoadKuvoScene>().archiveuuid(), "77");
+    EXPECT_EQ(LastQueued<pb::LoadKuvoScene>().path(), LocalScene().string());
+    RunFrames(5);
+    EXPECT_EQ(AllQueued<pb::LoadKuvoScene>().size(), loads + 1);
+}
+
+TEST_F(HostSimulator, ComicPageSlotsKeepEachPageInItsOwnSlot) {
+    RunUntilTheEditorStarts();
+    Simulator().CreateNewManga();
+    RunFrames(8);
+    EXPECT_EQ(Simulator().saveIndex, 1);
+    EXPECT_EQ(Simulator().saveIndexMax, 1);
+    const std::vector<pb::SaveKuvoScene> saves = AllQueued<pb::SaveKuvoScene>();
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].path(), (DataFolder() / "Tmp" / "M_0.kuvo3d").string());
+    EXPECT_EQ(saves[0].archiveuuid(), "0");
+    const pb::CapturePainting capture = LastQueued<pb::CapturePainting>();
+    EXPECT_EQ(capture.path(), (DataFolder() / "Tmp" / "Pic_0.png").string());
+    EXPECT_EQ(capture.size().width(), 2 * 1080);
+    EXPECT_EQ(LastQueued<pb::LoadKuvoScene>().path(), "");
+
+    // At the highest slot, the next is that slot again; the previous of slot 0 is slot 0.
+    Simulator().AddMangaIndex();
+    RunFrames(8);
+    EXPECT_EQ(Simulator().saveIndex, 1);
+    EXPECT_EQ(LastQueued<pb::LoadKuvoScene>().path(), (DataFolder() / "Tmp" / "M_1.kuvo3d").string());
+    Simulator().PreMangaIndex();
+    RunFrames(8);
+    Simulator().PreMangaIndex();
+    RunFrames(8);
+    EXPECT_EQ(Simulator().saveIndex, 0);
+    EXPECT_EQ(LastQueued<pb::LoadKuvoScene>().path(), (DataFolder() / "Tmp" / "M_0.kuvo3d").string());
+
+    EXPECT_FALSE(Simulator().LoadSaveFilePic(Simulator().saveIndexMax + 1));
+    EXPECT_FALSE(Simulator().LoadSaveFilePic(-1));
 }
 
 TEST_F(HostSimulator, ALocalSceneThatCannotBeReadIsReportedAndNeverOverwritten) {

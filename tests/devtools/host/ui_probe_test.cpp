@@ -13,6 +13,7 @@
 #include "platform/canvas/text_input.h"
 #include "platform/io/json.h"
 #include "support/editor_test.h"
+#include "ui/widgets/buttons/common_button.h"
 
 namespace Kuvo3 {
 namespace {
@@ -199,6 +200,39 @@ TEST_F(UiProbeTest, TheSnapshotListsWhatShowsWithItsState) {
     EXPECT_EQ(grid["on"], true);
     EXPECT_EQ(grid["interactable"], true);
     EXPECT_EQ(grid["children"][0]["kind"], "Text");
+}
+
+TEST_F(UiProbeTest, FindsTheKitsButtonsByEitherStateAndReadsTheirState) {
+    ButtonParams params{.name = "关闭浮动/显示浮动", .type = ButtonType::SingleToggle, .newEvent = "TEST_FLOAT"};
+    const Ref<CommonButton> toggle = CommonButton::Create(Ref(&canvas->GetTransform()), params);
+    toggle->GetRect()->SetAnchors({0, 0});
+    toggle->GetRect()->SetAnchoredPosition({100, 100});
+    std::vector<bool> heard;
+    EventManager::AddEventListener(EventKey<bool>{"TEST_FLOAT"}, [&](bool on) { heard.push_back(on); });
+    RunFrames();
+
+    Tap("关闭浮动");
+    Tap("关闭浮动/显示浮动");
+
+    EXPECT_THAT(heard, ElementsAre(true, false));
+    const auto find = [](const std::vector<UiElement>& elements, const std::string& name) {
+        std::vector<const UiElement*> open;
+        for (const UiElement& element : elements) open.push_back(&element);
+        while (!open.empty()) {
+            const UiElement* element = open.back();
+            open.pop_back();
+            if (element->name == name) return *element;
+            for (const UiElement& child : element->children) open.push_back(&child);
+        }
+        throw Error("{} does not show", name);
+    };
+    const UiElement shown = find(Visible(), toggle->GetName());
+    EXPECT_EQ(shown.kind, "CommonButton");
+    EXPECT_EQ(shown.on, false);
+    EXPECT_TRUE(shown.interactable);
+    toggle->SwitchState(ButtonState::Disable);
+    RunFrames();
+    EXPECT_FALSE(find(Visible(), toggle->GetName()).interactable);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/canvas/slider.h"
 #include "platform/canvas/text_input.h"
 #include "platform/canvas/window_drag.h"
+#include "platform/input/clipboard.h"
 
 namespace platform {
 namespace {
@@ -184,6 +185,65 @@ TEST_F(CanvasTextInput, EditsWholeCharactersAndEndsOnReturnEscapeOrAPressOutside
     input->SetInteractable(false);
     Tap({50, 15});
     EXPECT_FALSE(input->IsEditing());
+}
+
+TEST_F(CanvasTextInput, AnInputMethodsCompositionShowsAtTheCaretUntilItIsEntered) {
+    input->SetTextSilently("名");
+    Tap({50, 15});
+    Strike(Key::End);
+    Input::FeedComposition("zi");
+    RunFrames();
+    EXPECT_EQ(input->label->GetText(), "名zi");
+    EXPECT_EQ(input->GetText(), "名");
+    // The input method puts its choices there: on the field, past the first character.
+    ASSERT_TRUE(input->CaretRect());
+    EXPECT_GT(input->CaretRect()->x, 5);
+    EXPECT_LT(input->CaretRect()->Max().x, 100);
+    EXPECT_GE(input->CaretRect()->y, 0);
+    EXPECT_LE(input->CaretRect()->Max().y, 30);
+    Input::FeedComposition("字");
+    RunFrames();
+    EXPECT_EQ(input->label->GetText(), "名字");
+    EXPECT_THAT(reports, testing::IsEmpty());
+
+    // Entering it is one typed text, reported once; giving up shows the text as it was.
+    Input::FeedComposition("");
+    Type("字");
+    EXPECT_EQ(input->label->GetText(), "名字");
+    EXPECT_THAT(std::exchange(reports, {}), ElementsAre("名字"));
+    Input::FeedComposition("ce");
+    RunFrames();
+    Input::FeedComposition("");
+    RunFrames();
+    EXPECT_EQ(input->label->GetText(), "名字");
+    EXPECT_THAT(reports, testing::IsEmpty());
+    Strike(Key::Return);
+    EXPECT_FALSE(input->CaretRect());
+}
+
+TEST_F(CanvasTextInput, ControlCCopiesTheSelectionAndControlVPastesIntoAnotherInput) {
+    const Ref<TextInput> other = With<TextInput>(Add({0, 100, 100, 30}));
+    other->label = Add<Text>({0, 0, 100, 30}, other);
+    const auto chord = [this](Key modifier, Key key) {
+        Input::FeedKey(modifier, true);
+        RunFrames();
+        Strike(key);
+        Input::FeedKey(modifier, false);
+        RunFrames();
+    };
+    input->SetTextSilently("小明");
+    Tap({50, 15});  // Selects the whole text.
+    chord(Key::LeftControl, Key::C);
+    EXPECT_EQ(input->GetText(), "小明");
+    EXPECT_EQ(Clipboard::GetText(), "小明");
+
+    Tap({50, 115});
+    Type("叫");
+    chord(Key::RightControl, Key::V);
+    EXPECT_EQ(other->GetText(), "叫小明");
+    // Nothing selected copies nothing.
+    chord(Key::LeftControl, Key::C);
+    EXPECT_EQ(Clipboard::GetText(), "小明");
 }
 
 TEST_F(CanvasTextInput, OneInputAtATimeHasTheKeyboardEvenWithoutAnEventSystem) {

@@ -1,0 +1,116 @@
+"""Opens `kuvo3 edit` on a virtual display and clicks the editor with a real mouse. Argument: the program.
+
+A click at the place that the `ui` step gives must do what a `tap` step on the same label does."""
+
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PROGRAM = sys.argv[1]
+WIDTH, HEIGHT = 1600, 1000
+
+
+def buttons(element, found):
+    if element["kind"] == "CommonButton" and element["label"]:
+        found.append(element)
+    for child in element["children"]:
+        buttons(child, found)
+    return found
+
+
+def all_buttons(dump):
+    return [button for element in dump["elements"] for button in buttons(element, [])]
+
+
+def reading_order(dump, label):
+    """The matches of a label as the tap step counts them: top to bottom, then left to right."""
+    same = [b for b in all_buttons(dump) if b["label"] == label]
+    return sorted(same, key=lambda b: (-round(b["rect"][1] + b["rect"][3] / 2), b["rect"][0] + b["rect"][2] / 2))
+
+
+def state(dump):
+    """What a person sees of each element: where it is aside."""
+    seen = []
+
+    def walk(element, depth):
+        seen.append((depth, element["name"], element["kind"], element["label"], element["on"], element["interactable"]))
+        for child in element["children"]:
+            walk(child, depth + 1)
+
+    for element in dump["elements"]:
+        walk(element, 0)
+    return seen
+
+
+def wait_for(path, process, seconds=60):
+    deadline = time.monotonic() + seconds
+    while not path.exists() or path.stat().st_size == 0:
+        if process.poll() is not None:
+            raise AssertionError(f"kuvo3 edit ended with {process.returncode}")
+        if time.monotonic() > deadline:
+            raise AssertionError(f"{path.name} was not written")
+        time.sleep(0.1)
+    time.sleep(0.2)  # Written whole by then.
+    return json.loads(path.read_text())
+
+
+@unittest.skipUnless(shutil.which("Xvfb") and shutil.which("xdotool"), "needs Xvfb and xdotool")
+class EditWindow(unittest.TestCase):
+    def setUp(self):
+        self.folder = pathlib.Path(tempfile.mkdtemp())
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        self.display = ":" + str(90 + os.getpid() % 400)
+        self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(self.xvfb.wait)
+        self.addCleanup(self.xvfb.terminate)
+        self.environment = {**os.environ, "DISPLAY": self.display}
+        time.sleep(1)
+
+    def edit(self, name, script):
+        (self.folder / f"{name}.txt").write_text(script)
+        # Into files: a pipe that nobody reads would stop the program once it is full.
+        out = open(self.folder / f"{name}.out", "w")
+        self.errors = self.folder / f"{name}.err"
+        err = open(self.errors, "w")
+        self.addCleanup(out.close)
+        self.addCleanup(err.close)
+        process = subprocess.Popen(
+            [PROGRAM, "edit", "--quiet", "--screen", f"{WIDTH}x{HEIGHT}", "--dpi", "96", "--data",
+             str(self.folder / name / "data"), f"{name}.txt"],
+            cwd=self.folder, env=self.environment, stdout=out, stderr=err)
+        self.addCleanup(process.wait)
+        self.addCleanup(process.kill)
+        return process
+
+    def test_a_click_with_the_mouse_does_what_a_tap_does(self):
+        clicked = self.edit("click", '{"frames": 90}\n{"ui": "before.json"}\n{"frames": 400}\n{"ui": "after.json"}\n')
+        before = wait_for(self.folder / "before.json", clicked)
+        shown = all_buttons(before)
+        if not shown:
+            self.skipTest("the editor shows no buttons yet")
+        target = shown[0]
+        nth = reading_order(before, target["label"]).index(target) + 1
+        x, y, width, height = target["rect"]
+        window = subprocess.run(["xdotool", "search", "--sync", "--name", "Kuvo3"], env=self.environment,
+                                capture_output=True, text=True, timeout=30).stdout.split()[0]
+        # The window counts rows from the top, the screen from the bottom.
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(round(x + width / 2)),
+                        str(round(HEIGHT - (y + height / 2))), "click", "1"], env=self.environment, check=True)
+        after_click = wait_for(self.folder / "after.json", clicked)
+
+        tap = json.dumps({"tap": {"label": target["label"], "nth": nth}}, ensure_ascii=False)
+        tapped = self.edit("tap", f'{{"frames": 90}}\n{tap}\n{{"frames": 60}}\n{{"ui": "after_tap.json"}}\n')
+        after_tap = wait_for(self.folder / "after_tap.json", tapped)
+
+        self.assertNotEqual(state(before), state(after_click), f"the click on {target['label']} changed nothing")
+        self.assertEqual(state(after_click), state(after_tap))
+
+
+unittest.main(argv=sys.argv[:1])
