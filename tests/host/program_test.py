@@ -139,6 +139,15 @@ class Program(unittest.TestCase):
             self.assertEqual(canvas["rect"], [0, 0, 1080, 2340])
             self.assertEqual(set(canvas), {"name", "kind", "label", "rect", "on", "interactable", "children"})
 
+            def labels(element):
+                own = [element["label"]] if element["kind"] == "CommonButton" else []
+                return own + [label for child in element["children"] for label in labels(child)]
+
+            # The menus along the top and the bottom of the screen are listed, though their rows have no area.
+            shown = [label for element in screen["elements"] for label in labels(element)]
+            for menu in ("通道盒", "保存读取", "添加角色", "偏好设置"):
+                self.assertIn(menu, shown)
+
     def test_a_tap_that_finds_no_single_button_exits_with_2_and_names_the_label(self):
         for step, fault in [
             ('{"tap": "不存在"}', 'No button labelled "不存在"'),
