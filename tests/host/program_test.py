@@ -148,8 +148,9 @@ class Program(unittest.TestCase):
             for menu in ("通道盒", "保存读取", "添加角色", "偏好设置"):
                 self.assertIn(menu, shown)
 
-    def test_a_tap_that_finds_no_single_button_exits_with_2_and_names_the_label(self):
+    def test_a_tap_that_finds_no_single_button_or_text_with_nowhere_to_go_exits_with_2_and_names_the_line(self):
         for step, fault in [
+            ('{"text": "名字"}', "no input is being edited"),
             ('{"tap": "不存在"}', 'No button labelled "不存在"'),
             ('{"tap": {"label": "A4", "nth": 0}}', "counts from 1"),
             ('{"tap": {"label": "A4", "row": 2}}', "row"),
