@@ -26,7 +26,6 @@ public:
     /// The local scene file: "Output/A.kuvo3d" beside the data folder.
     std::filesystem::path scenePath;
     bool isDataLoaded = false;  ///< The built-in 2D test pages have all been read.
-    bool forcusMode = false;    ///< The page fit follows the current panel rather than the whole page.
     std::string fileKey = "0";  ///< The 2D test page of the next painting; "0" is the blank page.
     float pageScale = 0.8f;
     std::string labVersion = "Unkwon";

@@ -7,6 +7,7 @@
 #include "common/models/anim_model.h"
 #include "core/bus/native_bridge.h"
 #include "core/events/event_manager.h"
+#include "core/events/model_event.h"
 #include "core/events/ui_event.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/world/ring.h"
@@ -373,6 +374,13 @@ TEST_F(HostSimulator, TheDebugSwitchTellsTheMiniView) {
     Simulator().SetShowDebugPannel(true);
     EXPECT_TRUE(Simulator().ShowDebugPannel());
     EXPECT_THAT(heard, ElementsAre(true));
+}
+
+TEST_F(HostSimulator, TheViewModeSwitchEndsThePanelFit) {
+    RunUntilTheEditorStarts();
+    Simulator().forcusMode = true;
+    EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, pb::SetViewMode::Camera);
+    EXPECT_FALSE(Simulator().forcusMode);
 }
 
 }  // namespace
