@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/prelude.h"
 #include "core/world/world.h"
@@ -108,8 +109,11 @@ private:
     std::filesystem::path MangaPicPath(int index) const;
 
     void OnSaveKuvoSceneDone(const pb::SaveKuvoSceneDone& done);
+    /// Shows a tip on the editor's feedback line, or keeps it until the editor has started.
+    void Tell(std::string tip);
 
     std::deque<std::string> replies_;  // Sent to the host, not yet taken.
+    std::vector<std::string> untold_;  // Tips kept until the editor has started.
     bool showDebugPannel_ = false;
     bool autoSavePending_ = false;       // An autosave has been queued and not yet answered.
     bool localSceneUnreadable_ = false;  // The local file is kept as it is.

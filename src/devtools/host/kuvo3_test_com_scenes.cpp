@@ -57,7 +57,6 @@ bool PrepareLoad(const std::filesystem::path& path, const std::string& archiveId
     request.set_path(path.string());
     if (!ProtocalTools::ReadMsgFromFile(path, scene)) {
         LogError("The scene file {} cannot be read; it is left as it is", path.string());
-        EventManager::Tips(fmt::format("场景文件无法读取：{}", path.filename().string()));
         return false;
     }
     request.set_archiveuuid(scene.archiveuuid());
@@ -70,6 +69,7 @@ void Kuvo3TestCom::LoadKuvoScene() {
     pb::LoadKuvoScene request;
     pb::KuvoScene scene;
     localSceneUnreadable_ = !PrepareLoad(scenePath, RandomArchiveId(), request, scene);
+    if (localSceneUnreadable_) Tell(fmt::format("场景文件无法读取：{}", scenePath.filename().string()));
     std::vector<std::string> actorIds;
     for (const std::string& id : scene.ids()) {
         if (id.starts_with(kActorPrefix)) actorIds.push_back(id);
@@ -143,7 +143,9 @@ std::filesystem::path Kuvo3TestCom::MangaPicPath(int index) const {
 void Kuvo3TestCom::LoadTmpScene() {
     pb::LoadKuvoScene request;
     pb::KuvoScene scene;
-    PrepareLoad(TmpScenePath(), RandomArchiveId(), request, scene);
+    if (!PrepareLoad(TmpScenePath(), RandomArchiveId(), request, scene)) {
+        Tell(fmt::format("场景文件无法读取：{}", TmpScenePath().filename().string()));
+    }
     QueueLoad(request);
 }
 
@@ -160,7 +162,9 @@ void Kuvo3TestCom::SaveManga() {
 void Kuvo3TestCom::LoadManga(int index) {
     pb::LoadKuvoScene request;
     pb::KuvoScene scene;
-    if (PrepareLoad(MangaScenePath(index), std::to_string(index), request, scene) && !request.path().empty()) {
+    if (!PrepareLoad(MangaScenePath(index), std::to_string(index), request, scene)) {
+        Tell(fmt::format("场景文件无法读取：{}", MangaScenePath(index).filename().string()));
+    } else if (!request.path().empty()) {
         Log("Archive UUID : {}, nodes : {}", scene.archiveuuid(), scene.nodes_size());
     }
     QueueLoad(request);

@@ -289,6 +289,24 @@ TEST_F(HostSimulator, ALocalSceneThatCannotBeReadIsReportedAndNeverOverwritten) 
     EXPECT_EQ(AsText(ReadFile(LocalScene())), "not a scene");
 }
 
+class HostSimulatorWithAnUnreadableScene : public HostSimulator {
+protected:
+    HostSimulatorWithAnUnreadableScene() : HostSimulator(Device{.files = {{"Output/A.kuvo3d", "not a scene"}}}) {}
+};
+
+TEST_F(HostSimulatorWithAnUnreadableScene, SaysThatTheSceneCannotBeReadOnceTheEditorIsUp) {
+    // Each tip, and whether the editor that shows it on its feedback line had started when it came.
+    std::vector<std::pair<std::string, bool>> tips;
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND, [&](const std::string& text) {
+        if (text.starts_with("场景文件")) tips.emplace_back(text, BaseGameControl::isInit());
+    });
+    RunUntilTheEditorStarts();
+    RunFrames(3);
+    EXPECT_THAT(tips, ElementsAre(std::pair<std::string, bool>("场景文件无法读取：A.kuvo3d", true)));
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("cannot be read")));
+    EXPECT_EQ(AsText(ReadFile(LocalScene())), "not a scene");
+}
+
 TEST_F(HostSimulator, AutosavesEveryCycleAndKeepsTheNewestEleven) {
     const std::string folder = Simulator().AutoSaveFolder();
     std::filesystem::create_directories(folder);
