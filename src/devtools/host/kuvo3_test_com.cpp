@@ -159,7 +159,11 @@ void Kuvo3TestCom::Recv(std::string_view data) {
 }
 
 void Kuvo3TestCom::OnSaveKuvoSceneDone(const pb::SaveKuvoSceneDone& done) {
-    if (!std::exchange(autoSavePending_, false)) return;
+    // The answer to the oldest of the saves queued here that wait; saves that others queue are not counted.
+    if (savesUnanswered_.empty()) return;
+    const bool isAutoSave = savesUnanswered_.front();
+    savesUnanswered_.pop_front();
+    if (!isAutoSave) return;
     // Said only of a save that was written: the old notice came a second later, whatever the save had done.
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string(done.errcode() == 0 ? "自动保存完成" : "自动保存失败"));
 }

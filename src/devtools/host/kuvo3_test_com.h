@@ -108,6 +108,7 @@ private:
     std::filesystem::path MangaScenePath(int index) const;
     std::filesystem::path MangaPicPath(int index) const;
 
+    void QueueSave(const std::string& path, const std::string& archiveId, bool isAutoSave = false);
     void OnSaveKuvoSceneDone(const pb::SaveKuvoSceneDone& done);
     /// Shows a tip on the editor's feedback line, or keeps it until the editor has started.
     void Tell(std::string tip);
@@ -115,7 +116,7 @@ private:
     std::deque<std::string> replies_;  // Sent to the host, not yet taken.
     std::vector<std::string> untold_;  // Tips kept until the editor has started.
     bool showDebugPannel_ = false;
-    bool autoSavePending_ = false;       // An autosave has been queued and not yet answered.
+    std::deque<bool> savesUnanswered_;   // The saves queued here and not yet answered: whether each is an autosave.
     bool localSceneUnreadable_ = false;  // The local file is kept as it is.
 };
 

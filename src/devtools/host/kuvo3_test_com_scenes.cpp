@@ -40,13 +40,6 @@ std::string AutoSaveName(std::time_t now) {
 
 void QueueLoad(const pb::LoadKuvoScene& request) { ProtocalTools::QueueProtocal(pb::Command::LoadKuvoScene, request); }
 
-void QueueSave(const std::string& path, const std::string& archiveId) {
-    pb::SaveKuvoScene request;
-    request.set_path(path);
-    request.set_archiveuuid(archiveId);
-    ProtocalTools::QueueProtocal(pb::Command::SaveKuvoScene, request);
-}
-
 /// A load of the file when there is one, else of a new empty scene with `archiveId`. False when the file exists but
 /// cannot be read: then the load names the file, which the engine refuses and answers with an empty scene.
 bool PrepareLoad(const std::filesystem::path& path, const std::string& archiveId, pb::LoadKuvoScene& request,
@@ -64,6 +57,15 @@ bool PrepareLoad(const std::filesystem::path& path, const std::string& archiveId
 }
 
 }  // namespace
+
+// The engine answers saves in the order they were queued, each with one `SaveKuvoSceneDone`.
+void Kuvo3TestCom::QueueSave(const std::string& path, const std::string& archiveId, bool isAutoSave) {
+    pb::SaveKuvoScene request;
+    request.set_path(path);
+    request.set_archiveuuid(archiveId);
+    ProtocalTools::QueueProtocal(pb::Command::SaveKuvoScene, request);
+    savesUnanswered_.push_back(isAutoSave);
+}
 
 void Kuvo3TestCom::LoadKuvoScene() {
     pb::LoadKuvoScene request;
@@ -117,8 +119,7 @@ void Kuvo3TestCom::AutoSaveKuvoScene() {
     const std::string folder = AutoSaveFolder();
     std::filesystem::create_directories(folder);
     const std::time_t now = std::time(nullptr);
-    QueueSave(folder + AutoSaveName(now) + ".kuvo3D", std::to_string(now));
-    autoSavePending_ = true;
+    QueueSave(folder + AutoSaveName(now) + ".kuvo3D", std::to_string(now), true);
     std::vector<std::filesystem::path> saves;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.is_regular_file() && entry.path().extension() == ".kuvo3D") saves.push_back(entry.path());

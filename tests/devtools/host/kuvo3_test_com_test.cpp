@@ -359,6 +359,25 @@ TEST_F(HostSimulator, TheAutosaveCycleSaysWhatTheSaveDid) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Simulator().AutoSaveFolder()), {}), 1);
 }
 
+TEST_F(HostSimulator, AnAutosaveIsToldByItsOwnAnswerNotThatOfASaveBeforeIt) {
+    RunUntilTheEditorStarts();
+    std::vector<std::string> notices;
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND, [&](const std::string& text) {
+        if (text.starts_with("自动保存")) notices.push_back(text);
+    });
+    // The save of the local file fails, then the autosave that waits behind it is written, and the other way round.
+    for (const auto& [failing, told] : {std::pair{"A.kuvo3d", "自动保存完成"}, std::pair{"kuvo3D", "自动保存失败"}}) {
+        SCOPED_TRACE(failing);
+        notices.clear();
+        FailNextWrite(failing);
+        Simulator().SaveKuvoScene();
+        Simulator().AutoSaveKuvoScene();
+        RunFrames(3);
+        EXPECT_THAT(notices, ElementsAre(told));
+        TakeErrors();
+    }
+}
+
 TEST_F(HostSimulator, PlaybackCatchesUpWithTheClockOnlyForwardAndInsideThePlayRange) {
     RunUntilTheEditorStarts();
     PreferenceSettingCom::SetIsFixAnimationDelay(true);
