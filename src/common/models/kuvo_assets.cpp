@@ -1,6 +1,10 @@
 #include "common/models/kuvo_assets.h"
 
+#include <algorithm>
+#include <set>
+
 #include "actor/asset/kuvo_asset.h"
+#include "common/tools/log_tools.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "platform/base/text.h"
@@ -36,19 +40,37 @@ void KuvoObject::InitData(Shared<KuvoAsset> kept) {
 void KuvoFullScene::InitData(Shared<KuvoAsset> kept) {
     asset = std::move(kept);
     std::vector<Ref<SceneObject>> movable;
+    bool listed = false;
     if (configs) {
-        config = FromJson<decltype(config)>(ParseJson(*configs, "configs").value("config", Json::object()), "configs");
-        if (const auto listed = config.find("movable"); listed != config.end()) {
-            for (const std::string& path : Split(listed->second["val"], ",")) {
-                // A name that leads nowhere is passed over.
-                if (const Ref<Transform> child = GetTransform().Find(path)) movable.emplace_back(&child->GetObject());
+        try {
+            config =
+                FromJson<decltype(config)>(ParseJson(*configs, "configs").value("config", Json::object()), "configs");
+        } catch (const std::exception& failure) {
+            // A configuration that cannot be read counts as none: the scene stays one object.
+            LogTools::LogError(failure,
+                               fmt::format("The configuration of the scene {} cannot be read", GetObject().name));
+            config.clear();
+        }
+        if (const auto found = config.find("movable"); found != config.end()) {
+            listed = true;
+            std::set<const Transform*> taken;
+            const auto val = found->second.find("val");
+            for (const std::string& path : Split(val == found->second.end() ? "" : val->second, ",")) {
+                // An empty name would be the scene itself; a name that leads nowhere or that was named already is
+                // passed over.
+                if (path.empty()) continue;
+                const Ref<Transform> child = GetTransform().Find(path);
+                if (!child || child.Get() == &GetTransform() || !taken.insert(child.Get()).second) continue;
+                movable.emplace_back(&child->GetObject());
             }
         }
     }
-    if (!configs || !config.contains("movable")) movable.emplace_back(&GetObject());
+    if (!listed) movable.emplace_back(&GetObject());
     for (const Ref<SceneObject>& each : movable) AddToECS(*each);
     AddMeshColliders(GetObject());
-    mainScene = Scenes::ActiveName();
+    // The last scene loaded is the one the package came with; when that is the active one, the wrapper only joined
+    // the user's scene.
+    mainScene = Scenes::LoadedNames().back();
 }
 
 void KuvoFullScene::AddToECS(SceneObject& go) {
@@ -59,11 +81,17 @@ void KuvoFullScene::AddToECS(SceneObject& go) {
 }
 
 void KuvoFullScene::DeleteScene() {
-    // The active scene is the user's own, which the wrapper only joined.
-    if (!mainScene.empty() && mainScene != Scenes::ActiveName()) Scenes::Unload(mainScene);
     if (asset) asset->bundle = nullptr;
     asset = nullptr;
-    GetObject().Destroy();
+    // Unloading the package's scene may take this wrapper with it, so nothing of it is used after that.
+    const Ref<SceneObject> self = &GetObject();
+    const std::string scene = mainScene;
+    // The active scene is the user's own, which the wrapper only joined.
+    const std::vector<std::string> loaded = Scenes::LoadedNames();
+    if (!scene.empty() && scene != Scenes::ActiveName() && std::ranges::find(loaded, scene) != loaded.end()) {
+        Scenes::Unload(scene);
+    }
+    if (self) self->Destroy();
 }
 
 void AddMeshColliders(SceneObject& root) {

@@ -35,7 +35,7 @@ struct KuvoTexture {
     Shared<Texture> GetTexture2D() const;
 };
 
-/// An animation package of the first layout; it holds no controller that this engine can play.
+/// An animation package of the first layout; it holds no controller that this engine can play, so it offers none.
 struct KuvoAnimOLD {
     Shared<KuvoAsset> _asset;
 
@@ -60,7 +60,7 @@ public:
     std::optional<std::string> configs;
     /// Its member "config": tables of texts by name.
     std::map<std::string, std::map<std::string, std::string>> config;
-    /// The engine scene that was active when the wrapper was made.
+    /// The engine scene loaded last when the wrapper was made: the package's own, or the active one it joined.
     std::string mainScene;
 
     /// Keeps the package and makes scene objects of the children that "movable" names, or of the whole scene
