@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include <boost/core/demangle.hpp>
+
 #include "actor/asset/kuvo_asset.h"
 #include "common/tools/log_tools.h"
 #include "core/world/ring.h"
@@ -30,6 +32,20 @@ Shared<Texture> KuvoTexture::GetTexture2D() const {
         if (name.find(key) != std::string::npos) return asset->bundle->Load<Texture>(name);
     }
     return nullptr;
+}
+
+Shared<Resource> KuvoTexture::LoadMain(std::string_view lastFix) const {
+    if (!asset || !asset->bundle) return nullptr;
+    const std::string key = asset->mainAssetKey + std::string(lastFix);
+    for (const std::string& name : asset->resNames) {
+        if (name.find(key) != std::string::npos) return asset->bundle->Load<Resource>(name);
+    }
+    return nullptr;
+}
+
+void KuvoTexture::ThrowWrongType(const Resource& found, const std::type_info& wanted) const {
+    throw Error("The main item of the package {} is a {}, not a {}", asset->mainAssetKey,
+                boost::core::demangle(typeid(found).name()), boost::core::demangle(wanted.name()));
 }
 
 void KuvoObject::InitData(Shared<KuvoAsset> kept) {

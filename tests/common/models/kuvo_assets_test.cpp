@@ -58,6 +58,17 @@ TEST_F(KuvoAssets, TheTextureIsTheFirstPictureWhoseNameContainsThePackageName) {
     EXPECT_FALSE(KuvoTexture{PackageOf("sky", {"icon.png"})}.GetTexture2D());
 }
 
+TEST_F(KuvoAssets, TheMainItemIsLoadedByItsSuffixAsTheTypeAskedFor) {
+    const KuvoTexture texture{PackageOf("wall", {"wall.png.bak", "wall.png", "wall.tga"})};
+    const Shared<Texture2D> found = texture.GetMainTexture<Texture2D>(".tga");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Width(), 3);
+    EXPECT_EQ(texture.GetMainTexture<Texture2D>(".png")->Width(), 1);
+    EXPECT_FALSE(texture.GetMainTexture<Texture2D>(".jpg"));
+    EXPECT_THROW(texture.GetMainTexture<Material>(".tga"), Error);
+    EXPECT_FALSE(KuvoTexture{}.GetMainTexture<Texture2D>(".png"));
+}
+
 TEST_F(KuvoAssets, AKeptPackageIsFoundAndAnOpenOneIsFoundWithoutBeingKept) {
     ResModel& model = ResModel::Instance();
     const Shared<KuvoAsset> open = PackageOf("hat", {"hat.png"});
