@@ -1,5 +1,6 @@
 #include "ui/editor.h"
 
+#include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/framework/framework_templates.h"
 #include "ui/widgets/helpers/composed_widgets.h"
 #include "ui/widgets/widget_templates.h"
@@ -11,6 +12,7 @@ void RegisterEditor() {
     RegisterWidgetTemplates();
     RegisterFrameworkTemplates();
     RegisterComposedWidgets();
+    RegisterCoordinator();
 }
 
 }  // namespace KuvoLab

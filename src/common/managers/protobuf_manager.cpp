@@ -48,9 +48,10 @@ Rect OpenPageRect() {
                           {static_cast<float>(screen.size.x), static_cast<float>(screen.size.y), KuvoUtils::IsPad()});
 }
 
-/// Archive numbers for scenes that have none yet. Seeded alike in every engine, so that runs repeat.
+/// Archive numbers for scenes that have none yet. Seeded anew in every engine, so that each run numbers its scenes
+/// afresh rather than repeating the last run's numbers.
 struct SceneIds {
-    std::mt19937 generator;
+    std::mt19937 generator{std::random_device{}()};
 };
 
 Ref<SceneObject> SelectedObject() {

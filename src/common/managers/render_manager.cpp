@@ -42,6 +42,8 @@ void RenderManager::OnSwitchVolume(RENDER_TYPE type, bool isOn) {
 
 void RenderManager::OnDof(const Vec3& point) {
     LogTools::Log("设置 2dof");
+    // Without a volume there is no focus to set: like the switches and the other sliders, this changes nothing.
+    if (!RenderModel::Instance().GetVolume()) return;
     const Ref<Camera> camera = LayerCom::Get()->mainCamera();
     if (!camera) throw Error("The view has no main camera to focus from");
     const float distance = Distance(camera->GetTransform().Position(), point);
@@ -53,13 +55,13 @@ void RenderManager::OnDof(const Vec3& point) {
 }
 
 void RenderManager::SetVig(float value, int type) {
-    if (type != 0 && type != 1) return;
+    if ((type != 0 && type != 1) || !RenderModel::Instance().GetVolume()) return;
     Vignette& vignette = RenderModel::Instance().GetVolumeComponet<Vignette>();
     (type == 0 ? vignette.intensity : vignette.smoothness).Set(value);
 }
 
 void RenderManager::SetBloom(float value, int type) {
-    if (type < 0 || type > 2) return;
+    if (type < 0 || type > 2 || !RenderModel::Instance().GetVolume()) return;
     Bloom& bloom = RenderModel::Instance().GetVolumeComponet<Bloom>();
     if (type == 0) bloom.intensity.Set(value);
     if (type == 1) bloom.threshold.Set(value);

@@ -14,18 +14,25 @@ constexpr std::string_view kCatalogue = "kuvo3/filter/Post/filters";
 
 /// The parsed catalogue, per engine; none until it has been read.
 struct Catalogue {
+    std::function<std::optional<std::string>()> read = [] { return Resources::Read(kCatalogue); };
     std::optional<Json> config;
 };
 
 const Json& Config() {
-    std::optional<Json>& config = EngineLocal<Catalogue>().config;
-    if (!config) {
-        const std::optional<std::string> text = Resources::Read(kCatalogue);
-        const Json parsed = text ? ParseJson(*text, "the filter catalogue") : Json();
-        // A catalogue that is no object has no categories.
-        config = parsed.is_object() ? parsed : Json::object();
+    Catalogue& catalogue = EngineLocal<Catalogue>();
+    if (!catalogue.config) {
+        // Read once. A catalogue that is missing, no object or unreadable has no categories, and a broken one is
+        // reported here rather than at every look into the menu.
+        catalogue.config = Json::object();
+        try {
+            const std::optional<std::string> text = catalogue.read();
+            Json parsed = text ? ParseJson(*text, "the filter catalogue") : Json();
+            if (parsed.is_object()) catalogue.config = std::move(parsed);
+        } catch (const std::exception& failure) {
+            LogTools::LogError(failure, "The filter catalogue cannot be read");
+        }
     }
-    return *config;
+    return *catalogue.config;
 }
 
 std::string TextOr(const Json& entry, const char* member) {
@@ -49,6 +56,12 @@ std::optional<std::vector<FilterTile>> GetFilterNameList(const FilterTile& ft) {
     for (const Json& entry : *category)
         tiles.emplace_back(TextOr(entry, "displayName"), ft.key + "/" + TextOr(entry, "key"));
     return tiles;
+}
+
+void SetCatalogueSource(std::function<std::optional<std::string>()> read) {
+    Catalogue& catalogue = EngineLocal<Catalogue>();
+    catalogue.read = std::move(read);
+    catalogue.config.reset();
 }
 
 void ChangeFilter(const FilterTile& ft) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,13 @@ namespace FilterTools {
 std::vector<FilterTile> GetFilterTitle();
 
 /// The filters of the category, with their full keys, in the catalogue's order; none for a category that the
-/// catalogue lacks. The catalogue is read on the first call.
+/// catalogue lacks. The catalogue is read on the first call; one that cannot be read is reported then, once, and has
+/// no categories.
 std::optional<std::vector<FilterTile>> GetFilterNameList(const FilterTile& ft);
+
+/// Has the catalogue read from `read` in place of the resource, anew on the next call; for a catalogue that is not
+/// the shipped one.
+void SetCatalogueSource(std::function<std::optional<std::string>()> read);
 
 /// Gives every volume of the scene the filter's profile, named by its full key. A filter without a profile is logged
 /// and changes nothing.

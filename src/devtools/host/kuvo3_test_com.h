@@ -46,6 +46,8 @@ public:
     /// range.
     void FixAnimationDelay();
     void ResetPlayTime() override;
+    /// Sends the view mode again for the orientation that the editor has laid itself out for.
+    void AfterWaitForOrientation() override;
 
     // ---- Scene files
 

@@ -29,6 +29,8 @@ public:
 /// The in-engine test harness.
 class TestHarness : public Component {
 public:
+    Ref<SceneObject> fakeMiniView;  ///< The stand-in of the mini view, which the scene-maker page swaps in.
+
     /// Prepares the opening of a new painting of that size when the scene is reloaded.
     virtual void SetOpenPaintingMsgByRestart(int width, int height) = 0;
     /// Saves the local test scene.
@@ -41,6 +43,9 @@ public:
     virtual void ResetHairBone() = 0;
     /// Sets its play clock to the current frame, when playback has wrapped to the start of the play range.
     virtual void ResetPlayTime() = 0;
+    /// Once the editor has laid itself out for the orientation: sends the view mode again, for the page or the whole
+    /// screen, and shows the scene's gizmo unless the view mixes in the page.
+    virtual void AfterWaitForOrientation() = 0;
 
     /// The painting page is fitted to the screen by its current panel rather than as a whole. The editor's view-mode
     /// switch clears it, since a camera view always shows the whole page.

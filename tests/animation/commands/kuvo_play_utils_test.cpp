@@ -38,6 +38,7 @@ public:
     void LoadNewScene() override {}
     void ResetHairBone() override {}
     void ResetPlayTime() override { resets.push_back(AnimModel::Instance().TimeLine_Frame); }
+    void AfterWaitForOrientation() override {}
 };
 
 TEST_F(Playback, EachWrapToTheStartResetsTheHarnessClock) {

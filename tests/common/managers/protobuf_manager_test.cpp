@@ -1,6 +1,9 @@
 #include "common/managers/protobuf_manager.h"
 
+#include <random>
+
 #include "animation/appreciation/appreciation_mode_com.h"
+#include "animation/keys/anim_com.h"
 #include "common/models/res_object.h"
 #include "core/bus/native_bridge.h"
 #include "core/events/editor_events.h"
@@ -15,6 +18,8 @@
 #include "render/layers/layers_component.h"
 #include "scene/archive/archive_com.h"
 #include "support/actor_test.h"
+#include "viewport/bones/opt_model_ik_com.h"
+#include "viewport/gizmo/model_subline_com.h"
 #include "viewport/input/input_com.h"
 #include "viewport/selection/selected_target.h"
 
@@ -232,6 +237,18 @@ TEST_F(CommandSender, TheTemporarySceneLoadsBackWithItsOwnArchiveId) {
     EXPECT_EQ(World::Com<ArchiveCom>()->curArchiveUUID, stored->archiveuuid());
 }
 
+TEST_F(CommandSender, NewScenesAreNotNumberedAlikeInEveryRun) {
+    // A generator left with its default seed would hand out this sequence in every run.
+    std::mt19937 unseeded;
+    std::vector<std::string> given, everyRunAlike;
+    for (int i = 0; i < 3; ++i) {
+        EventManager::Post(ProtoEvent::LOAD_3D);
+        given.push_back(TakeOne<pb::LoadKuvoScene>(pb::Command::LoadKuvoScene).archiveuuid());
+        everyRunAlike.push_back(std::to_string(std::uniform_int_distribution(1, 9999)(unseeded)));
+    }
+    EXPECT_NE(given, everyRunAlike);
+}
+
 TEST_F(CommandSender, OnlyZeroUndoesTheSceneOrTheCamera) {
     std::vector<std::string> scene, camera;
     OperStackCom& stack = *World::Com<OperStackCom>();
@@ -253,8 +270,17 @@ TEST_F(CommandSender, ShowHideTogglesTheSelectedObjectAndNothingWithoutOne) {
     ArchiveActor& actor = AddActor();
     EXPECT_TRUE(actor.GetObject().IsActive());
     Select(actor);
+    OptModelIkCom& rig = *OptModelIkCom::Get();
+    ModelSublineCom& gizmo = *ModelSublineCom::Get();
+    ASSERT_TRUE(rig.IsTargetObj(actor.GetTransform()));
+    // A figure's gizmo sits on the handle picked on it.
+    gizmo.SetTarget(actor.Rig()->bipedReferences.pelvis);
+    ASSERT_TRUE(gizmo.targetObj);
     EventManager::Post(MODEL_EVENT::SHOW_HIDE_ACTOR);
     EXPECT_FALSE(actor.GetObject().IsActive());
+    // A hidden figure can be neither posed nor dragged.
+    EXPECT_FALSE(rig.ikCom);
+    EXPECT_FALSE(gizmo.targetObj);
     EventManager::Post(MODEL_EVENT::SHOW_HIDE_ACTOR);
     EXPECT_TRUE(actor.GetObject().IsActive());
     EXPECT_THAT(TakeQueued(), IsEmpty());
@@ -277,7 +303,23 @@ TEST_F(CommandSender, DuplicatingCopiesASelectedActorAndSelectsTheCopy) {
     EXPECT_NE(copy.index, actor.index);
     EXPECT_EQ(copy.Archive().id(), actor.Archive().id());
     EXPECT_THAT(copy.GetTransform().Position(), testing::Eq(actor.GetTransform().Position()));
+    EXPECT_THAT(copy.Rig()->bipedReferences.pelvis->LocalPosition(), IsNear(pelvis));
     EXPECT_TRUE(copy.Rig()->fik->IsEnabled());
+    (void)TakeQueued();
+    received.clear();
+}
+
+TEST_F(CommandSender, AnAnimatedCopyStandsOnTheOriginalsPelvisUntilItsPoseIsBack) {
+    ArchiveActor& actor = AddActor();
+    AnimCom::CheckAnimation(actor.GetTransform())->OnKeyAll(0, actor.GetTransform(), 0);
+    const Vec3 pelvis = actor.Rig()->bipedReferences.pelvis->LocalPosition() + Vec3{0, 0.1f, 0};
+    actor.Rig()->bipedReferences.pelvis->SetLocalPosition(pelvis);
+    Select(actor);
+    EventManager::Post(MODEL_EVENT::ON_COPY_OBJ);
+    ArchiveActor& copy = *Ring::Get().GetGoEntity<SelectedTarget>()->GetObject().GetComponent<ArchiveActor>();
+    ASSERT_NE(copy.index, actor.index);
+    ASSERT_TRUE(copy.GetComponent<AnimCom>()) << "the pose of an animated figure comes back a moment later";
+    EXPECT_THAT(copy.Rig()->bipedReferences.pelvis->LocalPosition(), IsNear(pelvis));
     (void)TakeQueued();
     received.clear();
 }

@@ -81,11 +81,22 @@ TEST_F(VolumePanel, FocusingOnAPointAddsTheBlurSwitchedOffAndGlidesToTheDistance
     EXPECT_NEAR(dof.focusDistance.Get(), 3, 1e-4);
 }
 
-TEST_F(VolumePanel, WithoutAVolumeSwitchingChangesNothing) {
+TEST_F(VolumePanel, WithoutAVolumeTheSwitchesAndSlidersChangeNothingAndStayQuiet) {
     volume->GetObject().SetActive(false);
     RenderModel::Instance().volume = nullptr;
+    const Ref<Camera> camera = World::Com<LayerCom>()->mainCamera();
+    ASSERT_TRUE(camera);
     EventManager::Post(RENDER_EVENT::SWITCH_VOLUME, RENDER_TYPE::DOF, true);
-    EXPECT_FALSE(Profile().Find<DepthOfField>());
+    // Every tick of a slider posts again.
+    for (int tick = 0; tick < 3; ++tick) {
+        EventManager::Post(VOLUME_EVENT::SET_VIG, 0.4f, 0);
+        EventManager::Post(VOLUME_EVENT::SET_BLOOM, 2.0f, 0);
+        EventManager::Post(VOLUME_EVENT::SET_DOF_POINT, camera->GetTransform().Position() + Vec3{0, 0, 3});
+    }
+    RunSeconds(0.5);
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+    EXPECT_EQ(Profile().Fingerprint(), VolumeProfile().Fingerprint());
+    EXPECT_FALSE(RenderModel::Instance().GetVolume());
 }
 
 /// The save manager with the request manager registered as start-up registers it.

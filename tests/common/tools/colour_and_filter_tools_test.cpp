@@ -62,6 +62,25 @@ TEST_F(ColourTools, TheCatalogueListsEachCategorysFiltersWithFullKeys) {
     EXPECT_EQ(FilterTools::GetFilterNameList({"?", "Neon"}), std::nullopt);
 }
 
+TEST_F(ColourTools, ACatalogueWithoutCategoriesIsReadOnceAndABrokenOneReportedOnce) {
+    struct Case {
+        std::string text;
+        size_t errors;
+    };
+    for (const Case& c : {Case{R"({"00s": [{"displayName": "闪光灯")", 1}, Case{R"([{"00s": []}])", 0}}) {
+        const auto reads = std::make_shared<int>(0);
+        FilterTools::SetCatalogueSource([reads, text = c.text] {
+            ++*reads;
+            return std::optional<std::string>(text);
+        });
+        // The menu asks again each time it opens.
+        for (int opened = 0; opened < 3; ++opened)
+            EXPECT_EQ(FilterTools::GetFilterNameList({"千禧", "00s"}), std::nullopt) << c.text;
+        EXPECT_EQ(*reads, 1) << c.text;
+        EXPECT_EQ(TakeErrors().size(), c.errors) << c.text;
+    }
+}
+
 TEST_F(ColourTools, AFilterGivesEveryVolumeOfTheSceneItsOwnCopyOfTheLook) {
     const Ref<Volume> a = Ring::Get().AddGoComponent<Volume>(Ring::Get().AddGoEntity(SceneObject::Create("a")));
     const Ref<Volume> b = Ring::Get().AddGoComponent<Volume>(Ring::Get().AddGoEntity(SceneObject::Create("b")));

@@ -1,6 +1,7 @@
 #include "devtools/host/ui_probe.h"
 
 #include "common/control/game_control.h"
+#include "common/models/game_model.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -13,6 +14,8 @@
 #include "platform/canvas/text_input.h"
 #include "platform/io/json.h"
 #include "support/editor_test.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 
 namespace Kuvo3 {
@@ -27,6 +30,11 @@ protected:
     UiProbeTest() : EditorTest(Device{.screen = {400, 300}, .dpi = 200}) {
         // Once the editor is up, the scene stays, and this canvas lies over the editor's.
         RunUntil([] { return BaseGameControl::isInit(); }, "the editor's start");
+        // The editor's own menus show some of the labels that these tests lay out, so they step aside.
+        EventManager::Post(UIEvent::MAIN_UI_ON_SWITCH_CHANGE, false);
+        if (const Ref<KuvoLabManager> editor = GameModel::GetController<KuvoLabManager>(); editor && editor->_labView) {
+            editor->_labView->OnHide();
+        }
         canvas = RectTransform::Create("TestCanvas")->GetObject().AddComponent<Canvas>();
         canvas->order = 100;
         if (!EventSystem::Current()) SceneObject::Create("Events")->AddComponent<EventSystem>();

@@ -107,6 +107,7 @@ public:
     void LoadNewScene() override { Asked().push_back("new scene"); }
     void ResetHairBone() override { Asked().push_back("hair fitted"); }
     void ResetPlayTime() override { Asked().push_back("play clock reset"); }
+    void AfterWaitForOrientation() override { Asked().push_back("view mode sent again"); }
 };
 
 TEST_F(Shortcuts, KeysThatNeedTheEditorAskItsPanelsAndDoNothingWithoutThem) {

@@ -1,0 +1,153 @@
+#include "ui/bottom_menu/bottom_menu_info.h"
+
+#include "actor/editing/edit_mode_com.h"
+#include "animation/appreciation/appreciation_mode_com.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "core/world/ring.h"
+#include "core/world/world.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/prefabs/archive_prefab.h"
+#include "scene/prefabs/prefab_com.h"
+#include "ui/not_built.h"
+#include "ui/widgets/style/button_defines.h"
+#include "viewport/selection/selected_target.h"
+
+namespace KuvoLab {
+
+namespace {
+
+ButtonParams Entry(std::string label, ButtonType type, ButtonState state) {
+    ButtonParams params;
+    params.name = std::move(label);
+    params.type = type;
+    params.beginState = state;
+    return params;
+}
+ButtonParams XU(std::string label) {
+    return Entry(std::move(label), ButtonType::ExtendToggle, ButtonState::UnSelected);
+}
+ButtonParams XD(std::string label) { return Entry(std::move(label), ButtonType::ExtendToggle, ButtonState::Disable); }
+ButtonParams SU(std::string label) {
+    return Entry(std::move(label), ButtonType::SingleButton, ButtonState::UnSelected);
+}
+ButtonParams SE(std::string label) { return Entry(std::move(label), ButtonType::SingleButton, ButtonState::Enable); }
+
+std::vector<ButtonParams> Fillers(int count) { return std::vector<ButtonParams>(count, XD(".")); }
+
+std::vector<ButtonParams> Join(std::vector<ButtonParams> head, const std::vector<ButtonParams>& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+std::map<ObjType, std::vector<ButtonParams>> MakeTable() {
+    using enum ObjType;
+    return {
+        {None,
+         {XU("添加模板"), XU("添加角色"), XU("添加道具"), XU("添加场景"), XU("添加面片"), XU("摄像机"), XU("灯光"),
+          XU("全局着色"), XU("辅助工具"), XU("偏好设置"), XU("."), XU("额外功能")}},
+        {Actor,
+         {XU("动作"), XU("手势"), XU("表情"), XU("动画"), XU("材质"), XU("关系"), XU("位置"), XD(". "), XU(". "),
+          SU("变形编辑"), XD("."), SE("自制编辑")}},
+        {Prop,
+         {XD("动作"), XD("."), XD("."), XU("动画"), XU("材质"), XU("关系"), XU("位置"), XD("."), XD("."), XD("."),
+          XD("."), SE("自制编辑")}},
+        {Scene, {XU("关系"), XU("位置"), SE("自制编辑")}},
+        {Quad, Join(Join({XU("贴图"), XU("关系"), XU("位置")}, Fillers(8)), {SE("自制编辑")})},
+        {Effect, Join({XD("调整"), XU("关系"), XU("位置")}, Fillers(9))},
+        {Camera, {XD("功能"), XD("镜头"), XD("调色"), XD("特效"), XD("滤镜"), XU("关系"), XU("位置"), XU("动画")}},
+        {Light, {XD("类型"), XD("照明"), XD("阴影"), XD("效果"), XD("关联"), XU("关系"), XU("位置")}},
+        {Path, {XU("关系"), XU("位置")}},
+        {Locator, {XU("关系"), XU("位置")}},
+        {Group, {XU("关系"), XU("位置"), SE("自制编辑")}},
+        {MultiSelect, {XU("关系"), XU("位置")}},
+        {Wind, Fillers(2)},
+    };
+}
+
+/// The body edit button is open only for a customisable actor that belongs to a self-made item.
+ButtonState GetDiyEditBtnState() {
+    const Ref<GoEntity> selected = Ring::Get().GetGoEntity<SelectedTarget>();
+    if (!selected) return ButtonState::Disable;
+    const Ref<ArchiveActor> actor = selected->GetComponent<ArchiveActor>();
+    if (!actor || !actor->GetComponentInParent<ArchivePrefab>(Inactive::Include)) return ButtonState::Disable;
+    return EditModeCom::CanEditActorById(actor->id) ? ButtonState::UnSelected : ButtonState::Disable;
+}
+
+template <class Service>
+Ref<Service> Find() {
+    return World::Com<Service>();
+}
+
+}  // namespace
+
+const std::map<ObjType, std::vector<ButtonParams>>& BottomMenuInfo::Table() {
+    static const std::map<ObjType, std::vector<ButtonParams>> table = MakeTable();
+    return table;
+}
+
+BottomMenuInfo::BottomMenuInfo() {
+    EventManager::AddEventListener(UIEvent::BOTTOM_ON_LIGHT_LIST_INFO_CHANGE, this, &BottomMenuInfo::RefreshLightPanel);
+    EventManager::AddEventListener(UIEvent::QUAD_INFO_EVENT, this, &BottomMenuInfo::OnQuadInfoBtnClick);
+}
+
+std::vector<ButtonParams> BottomMenuInfo::GetInfo(ObjType type) const {
+    const auto found = Table().find(type);
+    if (found == Table().end()) return {};
+    std::vector<ButtonParams> row = found->second;
+    for (ButtonParams& button : row) {
+        button.newEvent = std::string(UIEvent::MAIN_UI_ON_BOTTOM_BUTTON_CLICK.text);
+        button.eventParms = button.name;
+        if (button.name == "变形编辑") button.beginState = GetDiyEditBtnState();
+    }
+
+    const Ref<EditModeCom> editMode = Find<EditModeCom>();
+    if (editMode && editMode->isEditActor) {
+        std::vector<ButtonParams> parts;
+        for (const char* label : {"身体", "脸部", "皮肤", "发型", "服装", "姿势"}) {
+            ButtonParams part = Entry(label, ButtonType::GroupToggle, ButtonState::UnSelected);
+            part.buttonViews = &ButtonDefines::mainUIToggleColor;
+            part.newEvent = "MAIN_UI_BOTTOM_EVENT_EditModeInfo_RootBtnClick";
+            part.eventParms = std::string(label);
+            parts.push_back(std::move(part));
+        }
+        return parts;
+    }
+    const Ref<PrefabCom> prefabs = Find<PrefabCom>();
+    if (prefabs && prefabs->isEditing) {
+        for (ButtonParams& button : row) {
+            if (button.name == "自制编辑") {
+                button.name = "·";
+                button.eventParms = std::string("·");
+                button.beginState = ButtonState::Disable;
+            }
+            if (type == ObjType::None && std::ranges::find(editMaskBtns, button.name) != editMaskBtns.end()) {
+                button.beginState = ButtonState::Disable;
+            }
+        }
+        return row;
+    }
+    const Ref<AppreciationModeCom> appreciation = Find<AppreciationModeCom>();
+    if (appreciation && appreciation->isAppreciationPreMode) row.clear();
+    return row;
+}
+
+void BottomMenuInfo::OnBtnClick(ObjType type, const std::any& /*label*/, bool /*on*/) {
+    curSelectObjType = type;
+    NotBuilt("BottomMenuInfo::OnBtnClick");
+}
+
+void BottomMenuInfo::RefreshLightPanel() { NotBuilt("BottomMenuInfo::RefreshLightPanel"); }
+void BottomMenuInfo::OpenCameraPanel() { NotBuilt("BottomMenuInfo::OpenCameraPanel"); }
+void BottomMenuInfo::OnQuadInfoBtnClick(bool, const std::any&) { NotBuilt("BottomMenuInfo::OnQuadInfoBtnClick"); }
+
+BottomMenuExtraInfo::BottomMenuExtraInfo() { NotBuilt("BottomMenuExtraInfo::BottomMenuExtraInfo"); }
+void BottomMenuExtraInfo::OnAIPanelCilck(bool isOn) { EventManager::Post(UIEvent::SHOW_AI_PANEL, isOn); }
+BottomMenuSettingInfo::BottomMenuSettingInfo() { NotBuilt("BottomMenuSettingInfo::BottomMenuSettingInfo"); }
+BottomMenuMaterialInfo::BottomMenuMaterialInfo() { NotBuilt("BottomMenuMaterialInfo::BottomMenuMaterialInfo"); }
+BottomMenuSceneMakerInfo::BottomMenuSceneMakerInfo() { NotBuilt("BottomMenuSceneMakerInfo::BottomMenuSceneMakerInfo"); }
+BottomMenuExtraImportInfo::BottomMenuExtraImportInfo() {
+    NotBuilt("BottomMenuExtraImportInfo::BottomMenuExtraImportInfo");
+}
+
+}  // namespace KuvoLab

@@ -1,0 +1,163 @@
+// The templates of the coordinator's panels and of the framework views that it shows.
+
+#include "common/control/game_control.h"
+#include "platform/assets/resources.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/picture.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
+#include "ui/coordinator/ar_right_bar.h"
+#include "ui/coordinator/kuvo_icon_utils.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/coordinator/left_bar.h"
+#include "ui/coordinator/main_ui_view.h"
+#include "ui/panels/ai_panel/ai_panel.h"
+#include "ui/panels/artwork/artwork_panels.h"
+#include "ui/panels/channel_box/channel_box_view.h"
+#include "ui/panels/menu_bar/menu_bar_template.h"
+#include "ui/panels/over_view/over_view.h"
+#include "ui/panels/start_screen/kuvo_lab_open_ui.h"
+#include "ui/posing/control_panel_main_view.h"
+#include "ui/timeline/time_line.h"
+#include "ui/widgets/style/style.h"
+#include "ui/widgets/views/lab_views.h"
+
+namespace KuvoLab {
+
+namespace {
+
+/// Where a floating panel sits and how large it is, in canvas units of the portrait phone.
+struct PanelPlace {
+    Vec2 anchor, pivot, position, size;
+};
+
+// The outliner hugs the left bar, the channel box the right edge, so the two never cover each other; the timeline
+// lies above the bottom rows; the rest open in the middle.
+constexpr PanelPlace kLeftPanel{{0, 0.5f}, {0, 0.5f}, {120, 0}, {380, 900}};
+constexpr PanelPlace kRightPanel{{1, 0.5f}, {1, 0.5f}, {-16, 0}, {420, 900}};
+constexpr PanelPlace kBottomPanel{{0.5f, 0}, {0.5f, 0}, {0, 420}, {1080, 420}};
+constexpr PanelPlace kMiddlePanel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 900}};
+
+/// The frame of a floating panel with its title, carrying `Panel` on its root.
+template <class Panel>
+void BuildFloatingPanel(SceneObject& root, std::string_view title, const PanelPlace& place) {
+    const Ref<RectTransform> rect = root.AddComponent<RectTransform>();
+    rect->SetAnchors(place.anchor);
+    rect->SetPivot(place.pivot);
+    rect->SetAnchoredPosition(place.position);
+    rect->SetSizeDelta(place.size);
+    Style::AddPanelFrame(root);
+    SceneObject& header = Style::AddRect(root, "title", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, Style::kCell});
+    Style::AddLabel(header, std::string(title), Style::kTitleSize);
+    Style::AddRect(root, "content", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -Style::kCell / 2},
+                   {-2 * Style::kGap, -Style::kCell - 2 * Style::kGap});
+    root.AddComponent<Panel>();
+}
+
+template <class Panel>
+void RegisterPanel(std::string_view title, PanelPlace place) {
+    Resources::RegisterTemplate(Panel::templatePath,
+                                [title, place](SceneObject& root) { BuildFloatingPanel<Panel>(root, title, place); });
+}
+
+/// An empty view that fills the canvas and catches nothing: a framework view whose content comes later.
+template <class View>
+void RegisterFullView() {
+    Resources::RegisterTemplate(BaseView::TemplatePath(TypeName<View>()), [](SceneObject& root) {
+        root.AddComponent<RectTransform>()->Stretch();
+        root.AddComponent<View>();
+    });
+}
+
+/// One square cell of the left bar: a rounded background, an icon and, where given, a short label under it.
+SceneObject& AddBarCell(SceneObject& strip, std::string name, int index, std::string_view icon,
+                        std::string label = {}) {
+    const float cell = Style::kCell + Style::kGap;
+    SceneObject& object =
+        Style::AddRect(strip, std::move(name), {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
+                       {0, -Style::kGap - cell * static_cast<float>(index)}, {Style::kCell, Style::kCell});
+    Style::AddCellBackground(object, ButtonDefines::unSelectAColor);
+    SceneObject& glyph =
+        Style::AddRect(object, "icon", {0, label.empty() ? 0.0f : 0.35f}, {1, 1}, {0.5f, 0.5f}, {}, {});
+    Style::AddIcon(glyph, icon, label.empty() ? Style::kIconSize + 8 : Style::kIconSize);
+    if (!label.empty()) {
+        SceneObject& caption = Style::AddRect(object, "label", {0, 0}, {1, 0.4f}, {0.5f, 0.5f}, {}, {});
+        Style::AddLabel(caption, std::move(label), Style::kSmallTextSize);
+    }
+    return object;
+}
+
+/// A toggle on a cell, marked in the accent while it is on.
+Ref<Toggle> AddToggle(SceneObject& cell) {
+    SceneObject& on = Style::AddFill(cell, "on");
+    on.GetTransform().SetSiblingIndex(1);
+    const Ref<RawImage> mark = on.AddComponent<RawImage>();
+    mark->color = Color{Style::kAccent.r, Style::kAccent.g, Style::kAccent.b, 0.45f};
+    mark->cornerRadius = Style::kCellRadius;
+    mark->catchesPointer = false;
+    const Ref<Toggle> toggle = cell.AddComponent<Toggle>();
+    toggle->SetMark(mark);
+    return toggle;
+}
+
+void BuildLeftBar(SceneObject& root) {
+    constexpr int kCells = 4;
+    const float height = static_cast<float>(kCells) * (Style::kCell + Style::kGap) + Style::kGap;
+    const Ref<RectTransform> rect = root.AddComponent<RectTransform>();
+    rect->SetAnchors({0, 0.5f});
+    rect->SetPivot({0, 0.5f});
+    rect->SetAnchoredPosition({8, 270});
+    rect->SetSizeDelta({Style::kCell + 2 * Style::kGap, height});
+    const Ref<LeftBar> bar = root.AddComponent<LeftBar>();
+
+    SceneObject& strip = Style::AddFill(root, "LeftPanel");
+    Style::AddPanelFrame(strip);
+    // The space button flips between two spaces; the mini view is a picture in the picture.
+    SceneObject& coord = AddBarCell(strip, "btnCoord", 0, "swap_horiz", "本地坐标");
+    SceneObject& mini = AddBarCell(strip, "miniTog", 1, "picture_in_picture", "小窗");
+    // The outliner and the channel box have their named buttons in the top row; here they are icons alone.
+    SceneObject& outliner = AddBarCell(strip, "daGaneTog", 2, "account_tree");
+    SceneObject& channels = AddBarCell(strip, "chanelTog", 3, "tune");
+
+    const Ref<LeftPanel> panel = strip.AddComponent<LeftPanel>();
+    panel->btnCoord = coord.AddComponent<Button>();
+    panel->coordText = coord.GetTransform().Find("label")->GetObject().GetComponent<Text>();
+    panel->miniTog = AddToggle(mini);
+    panel->daGaneTog = AddToggle(outliner);
+    panel->chanelTog = AddToggle(channels);
+    bar->leftPanel = panel;
+}
+
+Ref<BaseManager> MakeCoordinator(SceneObject& client) { return client.AddComponent<KuvoLabManager>(); }
+
+}  // namespace
+
+void RegisterCoordinator() {
+    RegisterMenuBarTemplate();
+    // The start screen fills the canvas and fills itself when it shows.
+    Resources::RegisterTemplate(KuvoLabOpenUI::templatePath, [](SceneObject& root) {
+        root.AddComponent<RectTransform>()->Stretch();
+        root.AddComponent<KuvoLabOpenUI>();
+    });
+    RegisterPanel<OverView>("大纲", kLeftPanel);
+    RegisterPanel<ChannelBoxView>("通道盒", kRightPanel);
+    RegisterPanel<ClipsView>("总览", kMiddlePanel);
+    RegisterPanel<LayersView>("图层", kMiddlePanel);
+    RegisterPanel<SaveLoadView>("保存读取", kMiddlePanel);
+    RegisterPanel<AIPanel>("AI", kMiddlePanel);
+    RegisterPanel<DrivePanel>("驱动", kRightPanel);
+    RegisterPanel<ControlPanelMainView>("控制面板", kRightPanel);
+    RegisterPanel<DiyMixView>("变形", kRightPanel);
+    RegisterPanel<TimeLine>("时间线", kBottomPanel);
+
+    Resources::RegisterTemplate(BaseView::TemplatePath("LeftBar"), BuildLeftBar);
+    RegisterFullView<ArRightBar>();
+    RegisterFullView<DebugView>();
+    RegisterFullView<MiniView>();
+    RegisterFullView<StatisticsView>();
+    RegisterEditorIcons();
+
+    GameControl::Provide("KuvoLabManager", MakeCoordinator);
+}
+
+}  // namespace KuvoLab

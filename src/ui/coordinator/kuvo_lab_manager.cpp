@@ -1,0 +1,341 @@
+#include "ui/coordinator/kuvo_lab_manager.h"
+
+#include "common/tools/log_tools.h"
+#include "common/utils/ui_metrics.h"
+#include "core/bus/native_bridge.h"
+#include "core/bus/protocal_tools.h"
+#include "core/events/editor_events.h"
+#include "core/events/event_manager.h"
+#include "core/events/main_event.h"
+#include "core/events/model_event.h"
+#include "core/events/ui_event.h"
+#include "core/world/world.h"
+#include "messages/Operation.pb.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/device/screen.h"
+#include "render/painting/painting_com.h"
+#include "scene/display_layers/display_layer_com.h"
+#include "ui/coordinator/ar_right_bar.h"
+#include "ui/coordinator/left_bar.h"
+#include "ui/coordinator/menu_pages.h"
+#include "ui/coordinator/new_work.h"
+#include "ui/coordinator/ui_layer.h"
+#include "ui/panels/ai_panel/ai_panel.h"
+#include "ui/panels/artwork/artwork_panels.h"
+#include "ui/panels/artwork/kuvo_lab_archive_com.h"
+#include "ui/panels/channel_box/channel_box_view.h"
+#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/panels/over_view/over_view.h"
+#include "ui/panels/start_screen/kuvo_lab_open_ui.h"
+#include "ui/posing/control_panel_main_view.h"
+#include "ui/timeline/time_line.h"
+#include "ui/widgets/views/lab_views.h"
+#include "viewport/shortcuts/editor_panels.h"
+
+namespace KuvoLab {
+
+namespace {
+
+/// Shows or hides a panel of the coordinator's own, when it exists.
+template <class Panel>
+void Switch(const Ref<Panel>& panel, bool show) {
+    if (!panel) return;
+    if (show) {
+        panel->Show();
+    } else {
+        panel->Hide();
+    }
+}
+
+/// A framework view, made on first use.
+template <class View>
+Ref<View> Framework(Ref<View>& field) {
+    if (!field) field = CreateManagedView<View>(false, KVUILayer::UI);
+    return field;
+}
+
+void ShowView(const Ref<BaseView>& view, bool show) {
+    if (!view) return;
+    if (show) {
+        view->OnShow();
+    } else {
+        view->OnHide();
+    }
+}
+
+/// A framework view that only its type name tells, because its class lives above the editor.
+void ShowNamedView(Ref<BaseView>& field, std::string_view typeName, bool show) {
+    if (!field) field = FindOrCreateView(typeName, false, KVUILayer::UI);
+    ShowView(field, show);
+}
+
+void QueueMiniView(pb::SetMiniView::OperType oper) {
+    pb::SetMiniView request;
+    request.set_oper(oper);
+    const Ref<PaintingCom> painting = World::Com<PaintingCom>();
+    request.set_cameraindex(painting ? painting->miniVCameraID : -1);
+    request.mutable_position();
+    NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::SetMiniView, request));
+}
+
+/// The reference resolution of the orientation; a tablet shows more of the layout.
+Vec2 ReferenceResolution(bool portrait) {
+    Vec2 resolution =
+        portrait ? Vec2{KuvoUtils::UIWidth, KuvoUtils::UIHeight} : Vec2{KuvoUtils::UIHeight, KuvoUtils::UIWidth};
+    if (KuvoUtils::IsPad()) resolution *= KuvoUtils::UIScaleRatio;
+    return resolution;
+}
+
+bool ScreenIsPortrait() {
+    const Vec2Int size = Screen::Get().size;
+    return size.x < size.y;
+}
+
+}  // namespace
+
+KuvoLabManager::KuvoLabManager() = default;
+KuvoLabManager::~KuvoLabManager() = default;
+
+Ref<KuvoLabOpenUI>& KuvoLabManager::openUI() { return EngineLocal<Ref<KuvoLabOpenUI>>(); }
+
+void KuvoLabManager::ShowOpenUI() {
+    Ref<KuvoLabOpenUI>& screen = openUI();
+    if (!screen) screen = KuvoLabOpenUI::Create(EditorLayer(KVUILayer::UI));
+    screen->Show();
+}
+
+Ref<Transform> KuvoLabManager::UiLayer() const { return EditorLayer(KVUILayer::UI); }
+
+void KuvoLabManager::BindEvent() {
+    BaseManager::BindEvent();
+    using namespace UIEvent;
+    EventManager::AddEventListener(SHOW_LEFT_BAR, this, &KuvoLabManager::OnShowLeftBar);
+    EventManager::AddEventListener(SHOW_AR_RIGHT_BAR, this, &KuvoLabManager::OnShowArRightBar);
+    EventManager::AddEventListener(SHOW_PROPOSIGN_EDIT_VIEW, this, &KuvoLabManager::OnShowPreposignEditView);
+    EventManager::AddEventListener(SHOW_SCENE_EDIT_VIEW, this, &KuvoLabManager::OnShowSceneEditView);
+    EventManager::AddEventListener(SHOW_FACE_EDIT_VIEW, this, &KuvoLabManager::OnShowFaceEditView);
+    EventManager::AddEventListener(SHOW_MINI_VIEW, this, &KuvoLabManager::OnShowMiniView);
+    EventManager::AddEventListener(SHOW_STATISTICS_VIEW, this, &KuvoLabManager::OnShowStatisticsView);
+    EventManager::AddEventListener(SHOW_DEBUG_VIEW, this, &KuvoLabManager::OnShowDebugView);
+    EventManager::AddEventListener(SHOW_OVER_VIEW, this, &KuvoLabManager::OnShowOverView);
+    EventManager::AddEventListener(SHOW_CLIPS_PANEL, this, &KuvoLabManager::OnShowClipsView);
+    EventManager::AddEventListener(SHOW_LAYER_PANEL, this, &KuvoLabManager::OnShowLayersView);
+    EventManager::AddEventListener(SHOW_SAVELOAD_PANEL, this, &KuvoLabManager::OnShowSaveLoadView);
+    EventManager::AddEventListener(SHOW_CONTROL_PANEL, this, &KuvoLabManager::OnShowControlPanel);
+    EventManager::AddEventListener(SHOW_ACTOR_CHANGING_PANEL, this, &KuvoLabManager::OnShowChangingPanel);
+    EventManager::AddEventListener(SHOW_DIY_MIN_VIEW_PANEL, this, &KuvoLabManager::OnShowDiyMixView);
+    EventManager::AddEventListener(SHOW_CHANNEL_BOX, this, &KuvoLabManager::OnShowChannelBox);
+    EventManager::AddEventListener(SHOW_AI_PANEL, this, &KuvoLabManager::OnShowAIPanel);
+    EventManager::AddEventListener(SHOW_DRIVE_PANEL, this, &KuvoLabManager::OnShowDrivePanel);
+    EventManager::AddEventListener(SHOW_TIME_LINE_PANEL, this, &KuvoLabManager::OnShowTimeLinePanel);
+    EventManager::AddEventListener(MODEL_EVENT::SELECT_TYPE, this, &KuvoLabManager::OnCameraSelectType);
+    EventManager::AddEventListener(MainEvent::SCENE_RESET, this, &KuvoLabManager::OnReloadScene);
+    EventManager::AddEventListener(MAIN_UI_ON_TOP_BUTTON_CLICK, this, &KuvoLabManager::OnMainUITopButtonClick);
+    EventManager::AddEventListener(MAIN_UI_ON_BOTTOM_BUTTON_CLICK, this, &KuvoLabManager::OnMainUIBottomButtonClick);
+    EventManager::AddEventListener(MAIN_UI_ON_RESTAR, this, &KuvoLabManager::OnMainUIBottomButtonClick);
+    EventManager::AddEventListener(MAIN_UI_ON_UPDATE_BOTTOM_LOCK_STATE, this,
+                                   &KuvoLabManager::UpdateBottomBtnLockState);
+    EventManager::AddEventListener(MAIN_UI_ON_SWITCH_CHANGE, this, &KuvoLabManager::OnMainUISwitchChange);
+    EventManager::AddEventListener(MAIN_UI_ON_FLOAT_SWITCH_CHANGE, this, &KuvoLabManager::OnMainUIFloatSwitchChange);
+    EventManager::AddEventListener(MAIN_UI_UPDATE_TOP_SHOW, this, &KuvoLabManager::OnMainUIUpdateTopShow);
+    EventManager::AddEventListener(MAIN_UI_UPDATE_BOTTOM_SHOW, this, &KuvoLabManager::OnMainUIUpdateBottomShow);
+    EventManager::AddEventListener(MODEL_EVENT::SELECT_TYPE_CST, this, &KuvoLabManager::OnSelectCst);
+    EventManager::AddEventListener(CAM_EVENT::CAMERA_LIST_CHANGE_BY_UI, this, &KuvoLabManager::UpdateViewDropInfo);
+
+    pages = std::make_unique<MenuPages>();
+
+    OnShowLeftBar(true);
+    const Ref<Canvas> canvas = EditorCanvas();
+    canvasSizeDelta = canvas ? canvas->GetRect().SizeDelta() : Vec2{};
+    portrait_ = canvasSizeDelta.x < canvasSizeDelta.y;
+    orientationRoutine_ = StartRoutine(ICheckScreenChange(portrait_));
+    Log("canvasSizeDelta:{}", canvasSizeDelta);
+}
+
+// ---- Panels
+
+void KuvoLabManager::OnShowLeftBar(bool show) {
+    const bool shown = show && isOpenFloat && isOpenUI;
+    const Ref<LeftBar> bar = Framework(_leftbar);
+    if (!bar) return;
+    ShowView(bar, shown);
+    const Ref<LeftPanel> panel = bar->leftPanel;
+    if (!panel || !panel->miniTog || !panel->miniTog->IsOn()) return;
+    QueueMiniView(shown ? pb::SetMiniView::Open : pb::SetMiniView::Close);
+    OnShowMiniView(shown);
+}
+
+void KuvoLabManager::OnShowArRightBar(bool show) { ShowView(Framework(arRightBar), show && isOpenFloat && isOpenUI); }
+void KuvoLabManager::OnShowPreposignEditView(bool show) {
+    ShowNamedView(_preposignEditView, "PreposignEditView", show && isOpenFloat && isOpenUI);
+}
+void KuvoLabManager::OnShowSceneEditView(bool show) {
+    ShowNamedView(sceneEditView, "SceneEditView", show && isOpenFloat && isOpenUI);
+}
+void KuvoLabManager::OnShowFaceEditView(bool show) {
+    ShowNamedView(faceEditView, "FaceEditView", show && isOpenFloat && isOpenUI);
+}
+void KuvoLabManager::OnShowMiniView(bool show) { ShowView(Framework(_miniview), show); }
+void KuvoLabManager::OnShowStatisticsView(bool show) { ShowView(Framework(statisticsView), show); }
+
+void KuvoLabManager::OnShowDebugView(bool show) {
+    const Ref<DebugView> board = Framework(_debugView);
+    ShowView(board, show);
+    if (board && show) board->SetShowType(oldSelect);
+}
+
+void KuvoLabManager::OnShowOverView(bool show) {
+    isOverViewShowing = show;
+    if (!overView) overView = OverView::Create(UiLayer());
+    Switch(overView, show);
+}
+void KuvoLabManager::OnShowClipsView(bool show) {
+    isClipsViewShowing = show;
+    if (!clipsView) clipsView = ClipsView::Create(UiLayer());
+    Switch(clipsView, show);
+}
+void KuvoLabManager::OnShowLayersView(bool show) {
+    isLayersViewShowing = show;
+    if (!layersView) layersView = LayersView::Create(UiLayer());
+    Switch(layersView, show);
+}
+void KuvoLabManager::OnShowSaveLoadView(bool show) {
+    isSaveLoadViewShowing = show;
+    if (!saveLoadView) saveLoadView = SaveLoadView::Create(UiLayer());
+    Switch(saveLoadView, show);
+}
+void KuvoLabManager::OnShowControlPanel(bool show) {
+    isControlPanelShowing = show;
+    if (!controlPanel) controlPanel = ControlPanelMainView::Create(UiLayer());
+    Switch(controlPanel, show);
+}
+
+// Listened to so that the key has its one signature; nothing opens for it.
+void KuvoLabManager::OnShowChangingPanel(bool) {}
+
+void KuvoLabManager::OnShowDiyMixView(bool show, const std::string& category) {
+    if (show == isDiyMinViewShowing) return;
+    if (show && !diyMixView) diyMixView = DiyMixView::Create(UiLayer());
+    if (show) {
+        diyMixView->Show(category);
+    } else if (diyMixView) {
+        diyMixView->Hide();
+    }
+    isDiyMinViewShowing = show;
+}
+
+void KuvoLabManager::OnShowChannelBox(bool show) {
+    ischannelBoxShowing = show;
+    if (show && !channelBox) channelBox = ChannelBoxView::Create(UiLayer());
+    Switch(channelBox, show);
+}
+void KuvoLabManager::OnShowAIPanel(bool show) {
+    isAIPanelShowing = show;
+    if (show && !aiPanel) aiPanel = AIPanel::Create(UiLayer());
+    Switch(aiPanel, show);
+}
+void KuvoLabManager::OnShowDrivePanel(bool show) {
+    isDrivePanelShowing = show;
+    if (show && !drivePanel) drivePanel = DrivePanel::Create(UiLayer());
+    Switch(drivePanel, show);
+}
+void KuvoLabManager::OnShowTimeLinePanel(bool show) {
+    isTimeLinePanelShowing = show;
+    if (show && !timeline) timeline = TimeLine::Create(UiLayer());
+    Switch(timeline, show);
+}
+
+// ---- Switches
+
+void KuvoLabManager::ApplyFloatingPanels(bool show, bool timelineBeforeClips) {
+    Switch(overView, show && isOverViewShowing);
+    Switch(channelBox, show && ischannelBoxShowing);
+    Switch(controlPanel, show && isControlPanelShowing);
+    Switch(aiPanel, show && isAIPanelShowing);
+    if (!timelineBeforeClips) Switch(drivePanel, show && isDrivePanelShowing);
+    Switch(timeline, show && isTimeLinePanelShowing);
+    Switch(clipsView, show && isClipsViewShowing);
+    Switch(layersView, show && isLayersViewShowing);
+    Switch(saveLoadView, show && isSaveLoadViewShowing);
+    if (timelineBeforeClips) Switch(drivePanel, show && isDrivePanelShowing);
+}
+
+void KuvoLabManager::OnMainUISwitchChange(bool isOn) {
+    isOpenUI = isOn;
+    OnShowLeftBar(isOn);
+    ApplyFloatingPanels(isOn && isOpenFloat, true);
+    if (isOn) {
+        // The selection may have changed while the interface was off, and selections made then built no rows: the
+        // rows come from what is selected now, with its lock, visibility and template rules.
+        RebuildRowsFromSelection();
+        return;
+    }
+    EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 0);
+    ButtonParams back;
+    back.name = "关闭UI";
+    back.type = ButtonType::ExtendToggle;
+    back.beginState = ButtonState::UnSelected;
+    back.newEvent = std::string(UIEvent::MAIN_UI_ON_TOP_BUTTON_CLICK.text);
+    back.eventParms = std::string("关闭UI");
+    EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_TOP, 0, std::any(std::vector<ButtonParams>{back}));
+}
+
+void KuvoLabManager::OnMainUIFloatSwitchChange(bool isOn) {
+    if (!isOpenUI) return;
+    isOpenFloat = isOn;
+    OnShowLeftBar(isOn);
+    ApplyFloatingPanels(isOn, false);
+}
+
+// ---- A new work
+
+void KuvoLabManager::OnReloadScene() {
+    LogTools::ShowError([this] {
+        OpenNewArtwork();
+        EventManager::Post(LayerEvent::SHOW_SCENE_GIZMO, true);
+        if (_leftbar && _leftbar->leftPanel) _leftbar->leftPanel->SetRestart();
+        Switch(overView, false);
+        Switch(channelBox, false);
+        Switch(controlPanel, false);
+        Switch(aiPanel, false);
+        Switch(drivePanel, false);
+        Switch(timeline, false);
+        Switch(clipsView, false);
+        Switch(layersView, false);
+        Switch(saveLoadView, false);
+        if (const Ref<DisplayLayerCom> layers = World::Com<DisplayLayerCom>()) layers->Clear();
+        OnCameraSelectType(ObjType::None);
+    });
+}
+
+// ---- Orientation
+
+Routine KuvoLabManager::ICheckScreenChange(bool portrait) {
+    Log("屏幕切换了");
+    co_await NextFrame();
+    if (const Ref<Canvas> canvas = EditorCanvas()) {
+        if (!canvas->scaler) canvas->scaler.emplace();
+        canvas->scaler->referenceResolution = ReferenceResolution(portrait);
+    }
+    co_await Seconds(0.1);
+    OnShowLeftBar(true);
+    co_await NextFrame();
+    Log("屏幕切换了，广播");
+    EventManager::Post(MODEL_EVENT::CHANGE_ORIENTATION, portrait);
+    co_await Seconds(0.1);
+    Log("屏幕切换了，SetMiniview");
+    if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) harness->AfterWaitForOrientation();
+}
+
+void KuvoLabManager::Update() {
+    // A phone keeps the orientation that it started in; a desktop window may be resized across the square, and then
+    // the layout follows it as it would at start.
+    const bool portrait = ScreenIsPortrait();
+    if (portrait == portrait_ || orientationRoutine_.IsRunning()) return;
+    portrait_ = portrait;
+    orientationRoutine_ = StartRoutine(ICheckScreenChange(portrait));
+}
+
+}  // namespace KuvoLab

@@ -1,0 +1,258 @@
+// The coordinator's rows: the selection becomes the top and bottom rows of the menu bar, the lock and visibility
+// buttons follow the selected object, and row clicks go to the menu pages.
+
+#include "animation/appreciation/appreciation_mode_com.h"
+#include "core/events/event_manager.h"
+#include "core/events/model_event.h"
+#include "core/events/ui_event.h"
+#include "core/world/ring.h"
+#include "core/world/world.h"
+#include "messages/Common.pb.h"
+#include "scene/archive/archive_base.h"
+#include "scene/prefabs/archive_prefab.h"
+#include "scene/scene_models/archive_scene.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/coordinator/menu_pages.h"
+#include "ui/coordinator/new_work.h"
+#include "ui/coordinator/ui_layer.h"
+#include "ui/not_built.h"
+#include "ui/panels/artwork/kuvo_lab_archive_com.h"
+#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
+#include "viewport/selection/selected_target.h"
+
+namespace KuvoLab {
+
+namespace {
+
+/// The object type of the same name; a node type without one gives `None`.
+ObjType TypeOfNode(pb::NodeType nodeType) {
+    const std::string_view name = pb::NodeType_Name(nodeType);
+    const std::span<const std::string_view> names = NamesOf(ObjType{});
+    const auto found = std::ranges::find(names, name);
+    return found == names.end() ? ObjType::None : static_cast<ObjType>(found - names.begin());
+}
+
+void SetState(std::vector<ButtonParams>& row, std::string_view label, ButtonState state) {
+    for (ButtonParams& button : row) {
+        if (button.name == label) button.beginState = state;
+    }
+}
+
+void DisableAll(std::vector<ButtonParams>& row) {
+    for (ButtonParams& button : row) button.beginState = ButtonState::Disable;
+}
+
+void ShowLockAndVisibility(std::vector<ButtonParams>& top, bool locked, bool shown) {
+    SetState(top, "解锁/锁定", locked ? ButtonState::Selected : ButtonState::UnSelected);
+    SetState(top, "隐藏/显示", shown ? ButtonState::Selected : ButtonState::UnSelected);
+}
+
+std::any Buttons(std::vector<ButtonParams> row) { return std::any(std::move(row)); }
+
+std::string Label(const std::any& label) {
+    if (const auto* text = std::any_cast<std::string>(&label)) return *text;
+    if (const auto* text = std::any_cast<const char*>(&label)) return *text;
+    return {};
+}
+
+Ref<SceneObject> SelectedObject() {
+    const Ref<GoEntity> entity = Ring::Get().GetGoEntity<SelectedTarget>();
+    return entity ? Ref<SceneObject>(entity->GetObject()) : nullptr;
+}
+
+bool InAppreciationPreview() {
+    const Ref<AppreciationModeCom> appreciation = World::Com<AppreciationModeCom>();
+    return appreciation && appreciation->isAppreciationPreMode;
+}
+
+ButtonParams RowButton(std::string label, ButtonType type, ButtonState state, std::string_view event = {}) {
+    ButtonParams button;
+    button.name = label;
+    button.type = type;
+    button.beginState = state;
+    if (!event.empty()) {
+        button.newEvent = std::string(event);
+        button.eventParms = std::move(label);
+    }
+    return button;
+}
+
+}  // namespace
+
+KuvoLabManager::Rows KuvoLabManager::BuildRows(ObjType type, const Ref<SceneObject>& target) const {
+    Rows rows{pages->topMenu.GetInfo(type), pages->bottomMenu.GetInfo(type)};
+    const Ref<ArchiveBase> archive = target ? target->GetComponent<ArchiveBase>() : nullptr;
+    if (!archive) return rows;
+
+    if (type == ObjType::Prefab) {
+        // A placed template offers the rows of what it holds, but only its own editing.
+        const Ref<ArchivePrefab> prefab = target->GetComponent<ArchivePrefab>();
+        if (prefab && prefab->prefab) rows.bottom = pages->bottomMenu.GetInfo(TypeOfNode(prefab->prefab->nodeType));
+        for (ButtonParams& button : rows.bottom) {
+            if (button.name != "自制编辑") button.beginState = ButtonState::Disable;
+        }
+        return rows;
+    }
+    const pb::TranInfo& info = *archive->tranInfo;
+    if (info.islock()) DisableAll(rows.bottom);
+    for (ButtonParams& button : rows.bottom) {
+        if (button.name != "自制编辑") continue;
+        button.name = "·";
+        button.eventParms = std::string("·");
+        button.beginState = ButtonState::Disable;
+    }
+    ShowLockAndVisibility(rows.top, info.islock(), info.active());
+    return rows;
+}
+
+void KuvoLabManager::OnCameraSelectType(ObjType type) { BuildSelectionRows(type, false); }
+
+void KuvoLabManager::BuildSelectionRows(ObjType type, bool always) {
+    if (!isInitShow) {
+        if (!_labView) {
+            _labView = NewKuvoLabView::Create(UiLayer());
+            _labView->OnShow();
+        }
+        ShowOpenUI();
+    }
+    if (InAppreciationPreview() || !isOpenUI) return;
+    if (type == ObjType::Note3D || type == ObjType::Ambient || type == ObjType::Point3D) return;
+
+    const Ref<SceneObject> target = SelectedObject();
+    if (!always && target == oldTarget && isInitShow && type == oldSelect) return;
+
+    Rows rows = BuildRows(type, target);
+    EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_TOP, 0, Buttons(std::move(rows.top)));
+    EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 1);
+    oldTarget = target;
+    oldSelect = type;
+    // A light or a camera has a page of its own, which fills the rows below the category row.
+    if (type == ObjType::Light) {
+        pages->bottomMenu.RefreshLightPanel();
+    } else if (type == ObjType::Camera) {
+        pages->bottomMenu.OpenCameraPanel();
+    } else {
+        EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 0, Buttons(std::move(rows.bottom)));
+    }
+    isInitShow = true;
+}
+
+void KuvoLabManager::RebuildRowsFromSelection() {
+    const Ref<SceneObject> target = SelectedObject();
+    const Ref<ArchiveBase> archive = target ? target->GetComponent<ArchiveBase>() : nullptr;
+    ObjType type = ObjType::None;
+    if (archive) {
+        type = TypeOfNode(archive->nodeType);
+    } else if (target) {
+        type = oldSelect;
+    }
+    // Switching off removed every bottom row, and the page of a light or a camera fills only the rows below row 0.
+    if (type == ObjType::Light || type == ObjType::Camera) {
+        EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 0, Buttons(pages->bottomMenu.GetInfo(type)));
+    }
+    BuildSelectionRows(type, true);
+}
+
+void KuvoLabManager::UpdateBottomBtnLockState() {
+    if (!isOpenUI) return;
+    const Ref<SceneObject> target = SelectedObject();
+    if (!target) return;
+    const Ref<ArchiveBase> archive = target->GetComponent<ArchiveBase>();
+    if (!archive) return;
+    const ObjType type = TypeOfNode(archive->nodeType);
+    std::vector<ButtonParams> top = pages->topMenu.GetInfo(type);
+    std::vector<ButtonParams> bottom = pages->bottomMenu.GetInfo(type);
+
+    bool locked = archive->tranInfo->islock(), shown = archive->tranInfo->active();
+    if (archive->nodeType == pb::Scene) {
+        // A scene model shows the state of the part that was picked in it.
+        locked = false;
+        shown = false;
+        const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
+        const Ref<ArchiveScene> scene = target->GetComponent<ArchiveScene>();
+        if (scene && selection && !selection->selectTranList.empty() && selection->selectTranList[0] &&
+            selection->selectTranList[0]->transform) {
+            if (const std::optional<pb::SceneNode> part =
+                    scene->GetChildSceneNode(*selection->selectTranList[0]->transform)) {
+                locked = part->traninfo().islock();
+                shown = part->traninfo().active();
+            }
+        }
+    }
+    if (archive->tranInfo->islock()) DisableAll(bottom);
+    ShowLockAndVisibility(top, locked, shown);
+    EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_TOP, 0, Buttons(std::move(top)));
+    EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 1);
+    EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 0, Buttons(std::move(bottom)));
+}
+
+void KuvoLabManager::OnSelectCst(const pb::ConstraintInfo& info) {
+    if (info.nodes().empty()) return;
+    const pb::ConstraintNode& node = info.nodes(0);
+    EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 0,
+                       Buttons({RowButton("关系", ButtonType::ExtendToggle, ButtonState::Selected)}));
+
+    const auto on = [](bool selected) { return selected ? ButtonState::Selected : ButtonState::UnSelected; };
+    const std::string_view relationKey = BottomMenuRelationInfo::evtKey;
+    const std::string_view adsorbKey = BMRelationAdsorbInfo::evtKey;
+    EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 1,
+                       Buttons({RowButton("约束", ButtonType::ExtendToggle, on(!node.isadsorb()), relationKey),
+                                RowButton("吸附", ButtonType::ExtendToggle, on(node.isadsorb()), adsorbKey)}));
+    if (node.isadsorb()) {
+        EventManager::Post(EventKey<bool, std::any>{adsorbKey}, true, std::any(std::string("吸附")));
+        return;
+    }
+
+    struct Kind {
+        pb::ConstraintType type;
+        const char* label;
+    };
+    static constexpr Kind kKinds[] = {
+        {pb::CstParent, "父子约束"}, {pb::CstPos, "位移约束"}, {pb::CstRot, "旋转约束"}, {pb::CstScale, "缩放约束"}};
+    const std::string_view constraintKey = BMRelationConstraintInfo::evtKey;
+    std::vector<ButtonParams> kinds;
+    const char* current = nullptr;
+    for (const Kind& kind : kKinds) {
+        kinds.push_back(RowButton(kind.label, ButtonType::GroupToggle, on(node.csttype() == kind.type), constraintKey));
+        if (node.csttype() == kind.type) current = kind.label;
+    }
+    EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 2, Buttons(std::move(kinds)));
+    if (current) EventManager::Post(EventKey<bool, std::any>{constraintKey}, true, std::any(std::string(current)));
+}
+
+void KuvoLabManager::OnMainUITopButtonClick(bool isOn, const std::any& label) {
+    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, "点击顶部菜单：" + Label(label));
+    pages->topMenu.OnBtnClick(oldSelect, label, isOn);
+}
+
+void KuvoLabManager::OnMainUIBottomButtonClick(bool isOn, const std::any& label) {
+    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, "点击底部菜单：" + Label(label));
+    pages->bottomMenu.OnBtnClick(oldSelect, label, isOn);
+}
+
+void KuvoLabManager::OnMainUIUpdateTopShow() {
+    EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_TOP, 0, Buttons(pages->topMenu.GetInfo(oldSelect)));
+}
+
+void KuvoLabManager::OnMainUIUpdateBottomShow() {
+    EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 0, Buttons(pages->bottomMenu.GetInfo(oldSelect)));
+}
+
+void KuvoLabManager::UpdateViewDropInfo() {
+    const Ref<SceneObject> target = SelectedObject();
+    const Ref<ArchiveBase> archive = target ? target->GetComponent<ArchiveBase>() : nullptr;
+    if (archive && archive->nodeType == pb::Camera) pages->bottomMenu.OpenCameraPanel();
+}
+
+void KuvoLabManager::OpenNewArtwork() {
+    const Ref<KuvoLabArchiveCom> store = World::Com<KuvoLabArchiveCom>();
+    if (!store) return NotBuilt("KuvoLabArchiveCom");
+    // Every new work gets an artwork of its own: re-opening an existing one would send later saves into it.
+    const std::vector<std::string> names = store->GetLocalArtWorkName();
+    const std::string name = NextArtworkName(names);
+    if (!store->AddArtWork(name)) throw Error("The artwork {} could not be created", name);
+}
+
+}  // namespace KuvoLab

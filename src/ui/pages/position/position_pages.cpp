@@ -1,0 +1,11 @@
+#include "ui/pages/position/position_pages.h"
+
+#include "ui/not_built.h"
+
+namespace KuvoLab {
+
+BottomMenuPositionInfo::BottomMenuPositionInfo() { NotBuilt("BottomMenuPositionInfo::BottomMenuPositionInfo"); }
+BMPositionLockInfo::BMPositionLockInfo() { NotBuilt("BMPositionLockInfo::BMPositionLockInfo"); }
+BMPosAlignInfo::BMPosAlignInfo() { NotBuilt("BMPosAlignInfo::BMPosAlignInfo"); }
+
+}  // namespace KuvoLab

@@ -1,0 +1,363 @@
+#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+
+#include "animation/appreciation/appreciation_mode_com.h"
+#include "common/utils/hierarchy.h"
+#include "common/utils/ui_metrics.h"
+#include "core/events/event_manager.h"
+#include "core/events/model_event.h"
+#include "core/events/ui_event.h"
+#include "core/world/world.h"
+#include "platform/assets/resources.h"
+#include "platform/canvas/picture.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
+#include "platform/device/screen.h"
+#include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
+#include "scene/archive/archive_base.h"
+#include "scene/props/prop_com.h"
+#include "ui/not_built.h"
+#include "ui/widgets/buttons/base_button_combine.h"
+#include "ui/widgets/composites/text_widgets.h"
+#include "ui/widgets/rows/button_group.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
+
+namespace KuvoLab {
+
+namespace {
+
+using Combines = std::vector<Ref<BaseButtonCombine>>;
+
+bool InRange(int row) { return row >= 0 && row < NewKuvoLabView::kRows; }
+
+bool ScreenIsPortrait() {
+    const Vec2Int size = Screen::Get().size;
+    return size.y - size.x > 0;
+}
+
+/// Where an area goes: its anchor point and its anchored position.
+struct Placement {
+    Vec2 anchor, position;
+};
+struct AreaPlacements {
+    Placement top, bottom, bar;
+};
+
+// By orientation and device, in canvas units.
+constexpr AreaPlacements kPortraitPhone{{{0, 1}, {565, -147}}, {{0, 0}, {565, 147}}, {{0, 0}, {565, 60}}};
+constexpr AreaPlacements kPortraitTablet{{{0, 1}, {565, -52}}, {{0, 0}, {565, 52}}, {{1, 0}, {-469, 46}}};
+constexpr AreaPlacements kLandscape{{{0, 1}, {671, -51.56f}}, {{0, 0}, {671, 51.56f}}, {{1, 0}, {-671, 60}}};
+
+void Place(RectTransform* area, const Placement& placement) {
+    if (!area) return;
+    area->SetAnchors(placement.anchor);
+    area->SetAnchoredPosition(placement.position);
+}
+
+/// A row area spans the width that its rows may use, centred on its position: the whole phone in portrait, the part
+/// left of the bottom bar in landscape.
+void PlaceRowArea(RectTransform* area, const Placement& placement) {
+    Place(area, placement);
+    if (area) area->SetSizeDelta({2 * std::abs(placement.position.x), area->SizeDelta().y});
+}
+
+}  // namespace
+
+Ref<NewKuvoLabView> NewKuvoLabView::Create(Ref<Transform> parent) {
+    const Ref<SceneObject> object = Resources::Instantiate(templatePath, std::move(parent));
+    const Ref<NewKuvoLabView> view = object->GetComponent<NewKuvoLabView>();
+    if (!view) throw Error("The template {} carries no NewKuvoLabView", templatePath);
+    return view;
+}
+
+void NewKuvoLabView::OnCreate() {
+    buttonGroupGrid = GetComponent<ButtonGroupGrid>();
+    using namespace UIEvent;
+    EventManager::AddEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &NewKuvoLabView::ReSize);
+    EventManager::AddEventListener(MAIN_UI_LOCK_MENU, this, &NewKuvoLabView::LockMenu);
+    EventManager::AddEventListener(MAIN_UI_SHOW_AR_MASK, this, &NewKuvoLabView::ShowArMask);
+    EventManager::AddEventListener(MAIN_UI_ADD_ROW_TOP, this, &NewKuvoLabView::AddRowTop);
+    EventManager::AddEventListener(MAIN_UI_REFRESH_ROW_TOP, this, &NewKuvoLabView::RefreshRowTop);
+    EventManager::AddEventListener(MAIN_UI_REMOVE_ROW_TOP, this, &NewKuvoLabView::RemoveRowTop);
+    EventManager::AddEventListener(MAIN_UI_REFRESH_BUTTON_TOP, this, &NewKuvoLabView::RefreshRowTopButton);
+    EventManager::AddEventListener(MAIN_UI_REFRESH_BUTTON_TOP_BY_ID, this, &NewKuvoLabView::RefreshRowTopButtonByID);
+    EventManager::AddEventListener(MAIN_UI_REFRESH_BUTTON_COMBINE_TOP, this,
+                                   &NewKuvoLabView::RefreshRowTopButtonCombine);
+    EventManager::AddEventListener(MAIN_UI_REFRESH_BUTTON_COMMON_TOP, this, &NewKuvoLabView::RefreshRowTopButtonCommon);
+    EventManager::AddEventListener(MAIN_UI_ADD_ROW_BOTTOM, this, &NewKuvoLabView::AddRowBottom);
+    EventManager::AddEventListener(MAIN_UI_REFRESH_ROW_BOTTOM, this, &NewKuvoLabView::RefreshRowBottom);
+    EventManager::AddEventListener(MAIN_UI_REMOVE_ROW_BOTTOM, this, &NewKuvoLabView::RemoveRowBottom);
+    EventManager::AddEventListener(MAIN_UI_REFRESH_BUTTON_BOTTOM, this, &NewKuvoLabView::RefreshRowBottomButton);
+    EventManager::AddEventListener(MAIN_UI_REFRESH_BUTTON_BOTTOM_BY_ID, this,
+                                   &NewKuvoLabView::RefreshRowBottomButtonByID);
+    EventManager::AddEventListener(MAIN_UI_REFRESH_BUTTON_COMBINE_BOTTOM, this,
+                                   &NewKuvoLabView::RefreshRowBottomButtonCombine);
+    EventManager::AddEventListener(MAIN_UI_REFRESH_BUTTON_COMMON_BOTTOM, this,
+                                   &NewKuvoLabView::RefreshRowBottomButtonCommon);
+    EventManager::AddEventListener(MAIN_UI_REFESH_BOTTOM_SECOND, this, &NewKuvoLabView::RefreshBottomSecondRow);
+    EventManager::AddEventListener(MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, this, &NewKuvoLabView::AddNextRowBottom);
+    EventManager::AddEventListener(CURRENT_SELETCED_ROW_BOTTOM, this, &NewKuvoLabView::RefreshCurSelectedIndexBottom);
+    EventManager::AddEventListener(MAIN_UI_ADD_ASSET, this, &NewKuvoLabView::AddLabAssets);
+    EventManager::AddEventListener(MAIN_UI_SHOW_NOTE3D, this, &NewKuvoLabView::ShowNote3DOnUI);
+    ReSize(ScreenIsPortrait());
+}
+
+void NewKuvoLabView::OnDestroy() {
+    using namespace UIEvent;
+    EventManager::RemoveEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &NewKuvoLabView::ReSize);
+    EventManager::RemoveEventListener(MAIN_UI_LOCK_MENU, this, &NewKuvoLabView::LockMenu);
+    EventManager::RemoveEventListener(MAIN_UI_SHOW_AR_MASK, this, &NewKuvoLabView::ShowArMask);
+    EventManager::RemoveEventListener(MAIN_UI_ADD_ROW_TOP, this, &NewKuvoLabView::AddRowTop);
+    EventManager::RemoveEventListener(MAIN_UI_REFRESH_ROW_TOP, this, &NewKuvoLabView::RefreshRowTop);
+    EventManager::RemoveEventListener(MAIN_UI_REMOVE_ROW_TOP, this, &NewKuvoLabView::RemoveRowTop);
+    EventManager::RemoveEventListener(MAIN_UI_REFRESH_BUTTON_TOP, this, &NewKuvoLabView::RefreshRowTopButton);
+    EventManager::RemoveEventListener(MAIN_UI_REFRESH_BUTTON_TOP_BY_ID, this, &NewKuvoLabView::RefreshRowTopButtonByID);
+    EventManager::RemoveEventListener(MAIN_UI_REFRESH_BUTTON_COMBINE_TOP, this,
+                                      &NewKuvoLabView::RefreshRowTopButtonCombine);
+    EventManager::RemoveEventListener(MAIN_UI_REFRESH_BUTTON_COMMON_TOP, this,
+                                      &NewKuvoLabView::RefreshRowTopButtonCommon);
+    EventManager::RemoveEventListener(MAIN_UI_ADD_ROW_BOTTOM, this, &NewKuvoLabView::AddRowBottom);
+    EventManager::RemoveEventListener(MAIN_UI_REFRESH_ROW_BOTTOM, this, &NewKuvoLabView::RefreshRowBottom);
+    EventManager::RemoveEventListener(MAIN_UI_REMOVE_ROW_BOTTOM, this, &NewKuvoLabView::RemoveRowBottom);
+    EventManager::RemoveEventListener(MAIN_UI_REFRESH_BUTTON_BOTTOM, this, &NewKuvoLabView::RefreshRowBottomButton);
+    EventManager::RemoveEventListener(MAIN_UI_REFRESH_BUTTON_BOTTOM_BY_ID, this,
+                                      &NewKuvoLabView::RefreshRowBottomButtonByID);
+    EventManager::RemoveEventListener(MAIN_UI_REFRESH_BUTTON_COMBINE_BOTTOM, this,
+                                      &NewKuvoLabView::RefreshRowBottomButtonCombine);
+    EventManager::RemoveEventListener(MAIN_UI_REFRESH_BUTTON_COMMON_BOTTOM, this,
+                                      &NewKuvoLabView::RefreshRowBottomButtonCommon);
+    EventManager::RemoveEventListener(MAIN_UI_REFESH_BOTTOM_SECOND, this, &NewKuvoLabView::RefreshBottomSecondRow);
+    EventManager::RemoveEventListener(MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, this, &NewKuvoLabView::AddNextRowBottom);
+    EventManager::RemoveEventListener(CURRENT_SELETCED_ROW_BOTTOM, this,
+                                      &NewKuvoLabView::RefreshCurSelectedIndexBottom);
+    EventManager::RemoveEventListener(MAIN_UI_ADD_ASSET, this, &NewKuvoLabView::AddLabAssets);
+    EventManager::RemoveEventListener(MAIN_UI_SHOW_NOTE3D, this, &NewKuvoLabView::ShowNote3DOnUI);
+}
+
+void NewKuvoLabView::OnShow() {
+    RefreshSelf();
+    GetObject().SetActive(true);
+}
+
+void NewKuvoLabView::OnHide() { GetObject().SetActive(false); }
+
+void NewKuvoLabView::ReSize(bool portrait) {
+    const bool tablet = KuvoUtils::IsPad();
+    const AreaPlacements& placements = !portrait ? kLandscape : tablet ? kPortraitTablet : kPortraitPhone;
+    PlaceRowArea(topArea.Get(), placements.top);
+    PlaceRowArea(bottomArea.Get(), placements.bottom);
+    Place(bottomBar.Get(), placements.bar);
+    // No frame-rate overlay is drawn, so there is none to scale for a tablet.
+    RefreshSelf();
+}
+
+void NewKuvoLabView::ShowOrHideCommanBar(bool show) {
+    if (const Ref<Transform> bar = KuvoUtils::FindDeepChild(GetTransform(), "NewBottombar"))
+        bar->GetObject().SetActive(show);
+}
+
+void NewKuvoLabView::RefreshSelf() {
+    const auto stack = [this](std::array<Ref<ButtonGroup>, kRows>& side, ButtonGroupGrid::SortType sortType) {
+        for (const Ref<ButtonGroup>& row : side) {
+            if (!row) continue;
+            row->GetTransform().SetAsLastSibling();
+            row->RefeshSelf();
+        }
+        if (buttonGroupGrid) buttonGroupGrid->Sort(side, sortType);
+    };
+    stack(topButtonGroups, ButtonGroupGrid::SortType::HorizontalUperLeft);
+    stack(bottomGroups, ButtonGroupGrid::SortType::HorizontalBottomLeft);
+}
+
+bool NewKuvoLabView::CheckIsLock() const {
+    if (!isMenuLocked) return true;
+    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string("菜单已经上锁，请先解锁"));
+    return false;
+}
+
+// ---- Rows
+
+void NewKuvoLabView::RemoveRows(std::array<Ref<ButtonGroup>, kRows>& side, int from) {
+    for (int row = std::max(from, 0); row < kRows; ++row) {
+        if (side[row]) side[row]->GetObject().Destroy();
+        side[row] = nullptr;
+    }
+    if (&side == &topButtonGroups) shownPropTime_.clear();
+}
+
+void NewKuvoLabView::ReplaceRow(std::array<Ref<ButtonGroup>, kRows>& side, RectTransform& area, int row,
+                                const std::any& buttons, bool bottom) {
+    if (side[row]) side[row]->GetObject().Destroy();
+    side[row] = nullptr;
+    if (!bottom) shownPropTime_.clear();
+    if (const auto* params = std::any_cast<std::vector<ButtonParams>>(&buttons)) {
+        if (bottom) {
+            // Every bottom button tells the bar its row before its own event runs.
+            const std::vector<std::string> events(params->size(),
+                                                  std::string(UIEvent::CURRENT_SELETCED_ROW_BOTTOM.text));
+            const std::vector<std::any> rows(params->size(), std::any(row));
+            side[row] = ButtonGroup::Create(area.GetTransform(), *params, row, events, rows);
+            const Ref<AppreciationModeCom> appreciation = World::Com<AppreciationModeCom>();
+            if (appreciation && appreciation->isAppreciationPreMode && row <= 1) {
+                const Vec2Int size = Screen::Get().size;
+                if (size.x < size.y) side[row]->alignType = ButtonGroup::AlignType::Center;
+            }
+        } else {
+            side[row] = ButtonGroup::Create(area.GetTransform(), *params, row);
+        }
+    } else if (const auto* combines = std::any_cast<Combines>(&buttons)) {
+        side[row] = ButtonGroup::Create(area.GetTransform(), *combines, row);
+    }
+    RefreshSelf();
+}
+
+void NewKuvoLabView::AddRowTop(int row, const std::any& buttons) {
+    if (!CheckIsLock() || !InRange(row)) return;
+    RemoveRows(topButtonGroups, row + 1);
+    ReplaceRow(topButtonGroups, *topArea, row, buttons, false);
+}
+
+void NewKuvoLabView::RefreshRowTop(int row, const std::any& buttons) {
+    if (!CheckIsLock() || !InRange(row)) return;
+    ReplaceRow(topButtonGroups, *topArea, row, buttons, false);
+}
+
+void NewKuvoLabView::RemoveRowTop(int row) {
+    if (!CheckIsLock() || !InRange(row)) return;
+    RemoveRows(topButtonGroups, row);
+    RefreshSelf();
+}
+
+void NewKuvoLabView::AddRowBottom(int row, const std::any& buttons) {
+    if (!CheckIsLock() || !InRange(row)) return;
+    RemoveRows(bottomGroups, row + 1);
+    ReplaceRow(bottomGroups, *bottomArea, row, buttons, true);
+}
+
+void NewKuvoLabView::RefreshRowBottom(int row, const std::any& buttons) {
+    if (!CheckIsLock() || !InRange(row)) return;
+    ReplaceRow(bottomGroups, *bottomArea, row, buttons, true);
+}
+
+void NewKuvoLabView::RemoveRowBottom(int row) {
+    if (!CheckIsLock() || !InRange(row)) return;
+    RemoveRows(bottomGroups, row);
+    RefreshSelf();
+}
+
+template <class Refresh>
+void NewKuvoLabView::RefreshIn(const std::array<Ref<ButtonGroup>, kRows>& side, int row, Refresh refresh) {
+    if (!InRange(row) || !side[row]) return;
+    refresh(*side[row]);
+}
+
+void NewKuvoLabView::RefreshRowTopButton(int row, const std::string& label, const ButtonParams& params) {
+    if (!CheckIsLock()) return;
+    RefreshIn(topButtonGroups, row, [&](ButtonGroup& group) { group.RefeshButton(label, params); });
+}
+
+void NewKuvoLabView::RefreshRowTopButtonByID(int row, const std::string& id, const ButtonParams& params) {
+    if (!CheckIsLock()) return;
+    RefreshIn(topButtonGroups, row, [&](ButtonGroup& group) { group.RefeshButtonByID(id, params); });
+}
+
+void NewKuvoLabView::RefreshRowTopButtonCombine(int row, int widget, int button, const ButtonParams& params) {
+    if (!CheckIsLock()) return;
+    RefreshIn(topButtonGroups, row, [&](ButtonGroup& group) { group.RefeshButtonCombine(widget, button, params); });
+}
+
+void NewKuvoLabView::RefreshRowTopButtonCommon(int row, int button, const ButtonParams& params) {
+    if (!CheckIsLock()) return;
+    RefreshIn(topButtonGroups, row, [&](ButtonGroup& group) { group.RefeshButtonCommon(button, params); });
+}
+
+void NewKuvoLabView::RefreshRowBottomButton(int row, const std::string& label, const ButtonParams& params) {
+    if (!CheckIsLock()) return;
+    RefreshIn(bottomGroups, row, [&](ButtonGroup& group) { group.RefeshButton(label, params); });
+}
+
+void NewKuvoLabView::RefreshRowBottomButtonByID(int row, const std::string& id, const ButtonParams& params) {
+    // Colour editing and wind-zone ranges are live values that a locked menu still shows.
+    const bool passesLock = id.find("颜色编辑") != std::string::npos || id.find("区域风_范围值") != std::string::npos;
+    if (!CheckIsLock() && !passesLock) return;
+    RefreshIn(bottomGroups, row, [&](ButtonGroup& group) { group.RefeshButtonByID(id, params); });
+}
+
+void NewKuvoLabView::RefreshRowBottomButtonCombine(int row, int widget, int button, const ButtonParams& params) {
+    if (!CheckIsLock()) return;
+    RefreshIn(bottomGroups, row, [&](ButtonGroup& group) { group.RefeshButtonCombine(widget, button, params); });
+}
+
+void NewKuvoLabView::RefreshRowBottomButtonCommon(int row, int button, const ButtonParams& params) {
+    if (!CheckIsLock()) return;
+    RefreshIn(bottomGroups, row, [&](ButtonGroup& group) { group.RefeshButtonCommon(button, params); });
+}
+
+void NewKuvoLabView::RefreshBottomSecondRow(bool isOn, const std::vector<ButtonParams>& buttons) {
+    if (!CheckIsLock()) return;
+    if (bottomGroups[0] && bottomGroups[0]->GetCurSeletedButtonIndex() != -1 && isOn) {
+        AddRowBottom(1, std::any(buttons));
+    }
+}
+
+void NewKuvoLabView::RefreshCurSelectedIndexBottom(bool, const std::any& row) {
+    curSelectedIndexBottom = std::any_cast<int>(row);
+}
+
+Ref<ButtonGroup> NewKuvoLabView::TopRow(int row) const { return InRange(row) ? topButtonGroups[row] : nullptr; }
+Ref<ButtonGroup> NewKuvoLabView::BottomRow(int row) const { return InRange(row) ? bottomGroups[row] : nullptr; }
+
+// ---- The rest
+
+void NewKuvoLabView::LockMenu(bool locked) { isMenuLocked = locked; }
+
+void NewKuvoLabView::ShowArMask(bool show) {
+    if (!arMask) return;
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    if (layers && layers->layers && layers->layers->curView && layers->layers->curView->mainCameraLayer) {
+        const Ref<RectTransform> picture =
+            layers->layers->curView->mainCameraLayer->GetObject().GetComponent<RectTransform>();
+        if (picture) arMask->SetSizeDelta(picture->Size());
+    }
+    arMask->GetObject().SetActive(show);
+}
+
+void NewKuvoLabView::AddNextRowBottom(bool, const std::any&) { NotBuilt("NewKuvoLabView::AddNextRowBottom"); }
+void NewKuvoLabView::AddLabAssets(bool, const std::any&) { NotBuilt("NewKuvoLabView::AddLabAssets"); }
+
+void NewKuvoLabView::Update() {
+    const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
+    if (!selection || selection->selectTranList.empty()) return;
+    const Shared<ObjTranInfo>& first = selection->selectTranList[0];
+    if (!first || first->objType != ObjType::Prop || !first->archiveBase) return;
+    const Ref<PropCom> props = World::Com<PropCom>();
+    if (!props) return;
+    ButtonParams time;
+    time.name = std::to_string(ToInt(props->GetAnimationData(first->archiveBase->index).progress()));
+    // The label is asked for every frame; an unchanged one leaves the row, and so the canvas, as it is.
+    if (time.name == shownPropTime_ && !isMenuLocked) return;
+    shownPropTime_ = time.name;
+    RefreshRowTopButtonByID(1, "PorpAnimTime", time);
+}
+
+}  // namespace KuvoLab
+
+namespace KuvoLab {
+
+void NewKuvoLabView::ShowNote3DOnUI(bool show, Vec2 point, const std::string& text) {
+    if (!note3d) note3d = Note3DUI::Create(GetTransform(), point.x, point.y, text);
+    if (!show) return note3d->Hide();
+    note3d->Show();
+    note3d->SetText(text);
+
+    const Vec2 size = GetComponent<RectTransform>()->Size();
+    const Vec2 screen{static_cast<float>(Screen::Get().size.x), static_cast<float>(Screen::Get().size.y)};
+    // Beside its point, on the side of the screen where the label has room.
+    const float x = point.x / screen.x * size.x;
+    Vec2 position{point.x >= screen.x * 0.5f ? x - (note3d->GetWidth() + 50) : x + 50, point.y / screen.y * size.y};
+    if (KuvoUtils::IsPad()) position.y += point.y / screen.y * (size.y * 40 / screen.y);
+    note3d->rectTransform->SetAnchoredPosition(position);
+}
+
+}  // namespace KuvoLab

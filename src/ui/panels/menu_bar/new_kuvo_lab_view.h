@@ -1,0 +1,109 @@
+#pragma once
+
+#include <any>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/prelude.h"
+#include "platform/math/vec.h"
+#include "ui/widgets/buttons/button_params.h"
+
+namespace platform {
+class RectTransform;
+}
+
+namespace KuvoLab {
+
+class ButtonGroup;
+class ButtonGroupGrid;
+class Note3DUI;
+
+/// The menu bar: up to 16 rows of buttons along the top edge and 16 along the bottom edge, which the coordinator and
+/// the menu pages describe and post as events. It owns no content of its own. It also carries the menu lock, the AR
+/// mask, the label of a 3D note and the live time of a prop's animation.
+///
+/// Row 0 of each side lies at the screen's edge; each further row stacks inwards, and empty slots take no room. While
+/// the menu is locked, every change of a row is refused with a message. Main thread only.
+class NewKuvoLabView final : public Component {
+public:
+    static constexpr std::string_view templatePath = "Prefab/UIPrefabs/kuvolabviewNew";
+    static constexpr int kRows = 16;
+
+    // From the template.
+    Ref<RectTransform> topArea, bottomArea, bottomBar, arMask;
+
+    std::array<Ref<ButtonGroup>, kRows> topButtonGroups;
+    std::array<Ref<ButtonGroup>, kRows> bottomGroups;
+    Ref<ButtonGroupGrid> buttonGroupGrid;
+    int curSelectedIndexBottom = 0;  ///< The bottom row of the last bottom button clicked.
+    bool isMenuLocked = false;
+    std::vector<std::string> maskAssets{"测试人偶", "可变人偶", "test"};
+    RoutineHandle clickCor;
+    Ref<Note3DUI> note3d;
+
+    /// Makes the bar from its template under `parent`.
+    static Ref<NewKuvoLabView> Create(Ref<Transform> parent);
+
+    /// Lays the rows out again and shows the bar.
+    void OnShow();
+    void OnHide();
+    /// Places the three areas for the orientation, then lays the rows out again.
+    void ReSize(bool portrait);
+    void ShowOrHideCommanBar(bool show);
+    /// Stacks the rows of both sides.
+    void RefreshSelf();
+
+    // ---- Rows. `buttons` holds a `std::vector<ButtonParams>` or a `std::vector<Ref<BaseButtonCombine>>`.
+
+    void AddRowTop(int row, const std::any& buttons);
+    void RefreshRowTop(int row, const std::any& buttons);
+    void RemoveRowTop(int row);
+    void AddRowBottom(int row, const std::any& buttons);
+    void RefreshRowBottom(int row, const std::any& buttons);
+    void RemoveRowBottom(int row);
+
+    void RefreshRowTopButton(int row, const std::string& label, const ButtonParams& params);
+    void RefreshRowTopButtonByID(int row, const std::string& id, const ButtonParams& params);
+    void RefreshRowTopButtonCombine(int row, int widget, int button, const ButtonParams& params);
+    void RefreshRowTopButtonCommon(int row, int button, const ButtonParams& params);
+    void RefreshRowBottomButton(int row, const std::string& label, const ButtonParams& params);
+    /// Goes through a locked menu for colour editing and wind-zone ranges.
+    void RefreshRowBottomButtonByID(int row, const std::string& id, const ButtonParams& params);
+    void RefreshRowBottomButtonCombine(int row, int widget, int button, const ButtonParams& params);
+    void RefreshRowBottomButtonCommon(int row, int button, const ButtonParams& params);
+    /// Bottom row 1, when a category of row 0 is open.
+    void RefreshBottomSecondRow(bool isOn, const std::vector<ButtonParams>& buttons);
+    void RefreshCurSelectedIndexBottom(bool isOn, const std::any& row);
+
+    // ---- The rest of the bar
+
+    void LockMenu(bool locked);
+    /// Sizes the mask to the main view's picture and shows or hides it.
+    void ShowArMask(bool show);
+    /// Shows the label of a 3D note beside its screen point, or hides it.
+    void ShowNote3DOnUI(bool show, Vec2 point, const std::string& text);
+    void AddNextRowBottom(bool isOn, const std::any& folderPath);
+    void AddLabAssets(bool isOn, const std::any& assetPath);
+
+    /// The row in that slot, or none.
+    Ref<ButtonGroup> TopRow(int row) const;
+    Ref<ButtonGroup> BottomRow(int row) const;
+
+private:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    /// False, with the lock message, while the menu is locked.
+    bool CheckIsLock() const;
+    void ReplaceRow(std::array<Ref<ButtonGroup>, kRows>& side, RectTransform& area, int row, const std::any& buttons,
+                    bool bottom);
+    void RemoveRows(std::array<Ref<ButtonGroup>, kRows>& side, int from);
+    template <class Refresh>
+    void RefreshIn(const std::array<Ref<ButtonGroup>, kRows>& side, int row, Refresh refresh);
+
+    std::string shownPropTime_;  ///< The prop time label last asked for, so that an unchanged one changes nothing.
+};
+
+}  // namespace KuvoLab

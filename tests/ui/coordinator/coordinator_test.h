@@ -1,0 +1,32 @@
+#pragma once
+
+#include "common/control/game_control.h"
+#include "common/models/game_model.h"
+#include "messages/Operation.pb.h"
+#include "support/editor_test.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
+
+namespace Kuvo3 {
+
+/// The editor started on an empty scene, its menu bar up: what the setup of every check of the coordinator needs.
+class CoordinatorTest : public EditorTest {
+protected:
+    explicit CoordinatorTest(const Device& device = Device{}) : EditorTest(device) {
+        Send(Msg<pb::LoadKuvoScene>("{}"));
+        RunFrames(3);
+        // Where the host simulator has not started the editor on the empty scene, start it as its starter does.
+        if (!KuvoLab::GameControl::GetInstance()) {
+            const Ref<SceneObject> client = SceneObject::Create("client");
+            client->KeepAcrossSceneLoads();
+            client->AddComponent<KuvoLab::GameControl>();
+        }
+        RunUntil([] { return Manager() && Manager()->_labView; }, "the menu bar");
+        RunSeconds(0.3);
+    }
+
+    static Ref<KuvoLab::KuvoLabManager> Manager() {
+        return KuvoLab::GameModel::GetController<KuvoLab::KuvoLabManager>();
+    }
+};
+
+}  // namespace Kuvo3

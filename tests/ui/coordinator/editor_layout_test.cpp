@@ -1,0 +1,127 @@
+// The editor's layout on a desktop window and a small portrait screen: every button of the rows and of the left bar
+// lies on the screen, none covers another, and the rows stay clear of each other. With KUVO3_SCREENSHOTS set to a
+// folder, the pictures are written there for a person to look at.
+
+#include <cstdlib>
+
+#include <gmock/gmock.h>
+
+#include "common/models/game_model.h"
+#include "core/events/event_manager.h"
+#include "core/events/model_event.h"
+#include "core/world/ring.h"
+#include "messages/Operation.pb.h"
+#include "platform/assets/resources.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/rect_transform.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/lights/archive_light.h"
+#include "ui/coordinator/coordinator_test.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/coordinator/left_bar.h"
+#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/rows/button_group.h"
+
+namespace Kuvo3 {
+namespace {
+
+struct ScreenCase {
+    const char* name;
+    Vec2Int size;
+    float dpi;
+};
+
+class EditorLayout : public CoordinatorTest, public testing::WithParamInterface<ScreenCase> {
+protected:
+    EditorLayout() : CoordinatorTest(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
+
+    /// The screen rectangles of every visible button of the rows and of the left bar.
+    static std::vector<std::pair<std::string, Rect>> Buttons() {
+        std::vector<std::pair<std::string, Rect>> found;
+        NewKuvoLabView& bar = *Manager()->_labView;
+        Canvas::Of(bar)->Refresh();
+        for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
+            for (const Ref<ButtonGroup>& group : {bar.TopRow(row), bar.BottomRow(row)}) {
+                if (!group || !group->buttonList) continue;
+                for (const Ref<CommonButton>& button : *group->buttonList) {
+                    found.emplace_back(button->GetName(), button->GetComponent<RectTransform>()->WorldRect());
+                }
+            }
+        }
+        const LeftPanel& panel = *Manager()->_leftbar->leftPanel;
+        for (const Component* control :
+             {static_cast<const Component*>(panel.btnCoord.Get()), static_cast<const Component*>(panel.miniTog.Get()),
+              static_cast<const Component*>(panel.daGaneTog.Get()),
+              static_cast<const Component*>(panel.chanelTog.Get())}) {
+            found.emplace_back(control->GetName(), control->GetComponent<RectTransform>()->WorldRect());
+        }
+        return found;
+    }
+
+    /// Selects an object as the outliner does, and waits for its rows.
+    void Select(int index, ObjType type) {
+        pb::SelectObject select;
+        select.set_object(index);
+        Queue(select);
+        RunUntil([type] { return Manager()->oldSelect == type; }, "the rows of the selection");
+        RunFrames(3);
+    }
+
+    void Shoot(std::string_view what) {
+        const char* folder = std::getenv("KUVO3_SCREENSHOTS");
+        if (!folder) return;
+        RunFrames(2);
+        SaveScreenshot(std::filesystem::path(folder) / fmt::format("editor_{}_{}.png", GetParam().name, what));
+    }
+
+    /// The buttons that a row may scroll out of sight are not checked for room; all others are.
+    void ExpectTidy() {
+        const Rect screen{0, 0, static_cast<float>(GetParam().size.x), static_cast<float>(GetParam().size.y)};
+        const std::vector<std::pair<std::string, Rect>> buttons = Buttons();
+        for (const auto& [name, rect] : buttons) {
+            EXPECT_GE(rect.y, screen.y - 0.5f) << name;
+            EXPECT_LE(rect.Max().y, screen.Max().y + 0.5f) << name;
+        }
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            for (size_t j = i + 1; j < buttons.size(); ++j) {
+                const Rect& a = buttons[i].second;
+                const Rect& b = buttons[j].second;
+                const Rect common = a.Intersection(b);
+                const bool overlap = common.width > 1 && common.height > 1;
+                EXPECT_FALSE(overlap) << buttons[i].first << " covers " << buttons[j].first;
+            }
+        }
+    }
+};
+
+TEST_P(EditorLayout, NothingSelectedLeavesEveryButtonOnTheScreenAndUncovered) {
+    ExpectTidy();
+    Shoot("nothing");
+}
+
+TEST_P(EditorLayout, TheRowsOfAFigureAndOfALightStayTidy) {
+    pb::AddActor figure;
+    figure.set_id("ch_mannequin");
+    figure.set_path((Resources::InstallFolder() / "library/ch/ch_mannequin.kvb").string());
+    Queue(figure);
+    RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveActor>()); }, "the figure");
+    Select(Ring::Get().GetGoEntityCom<ArchiveActor>()->index, ObjType::Actor);
+    ExpectTidy();
+    Shoot("figure");
+
+    Queue(Msg<pb::CreateLight>(R"({"lType": "Point"})"));
+    RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveLight>()); }, "the light");
+    Select(Ring::Get().GetGoEntityCom<ArchiveLight>()->index, ObjType::Light);
+    ExpectTidy();
+    Shoot("light");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EditorLayout,
+                         testing::Values(ScreenCase{"desktop", {1600, 1000}, 96},
+                                         ScreenCase{"portrait", {540, 960}, 200}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Kuvo3

@@ -1,0 +1,264 @@
+// The editor on a phone, driven by taps on labelled buttons: the rows of the menu bar, the switches of the interface
+// and its floating panels, the rows of a selected prop and the left bar's coordinate button.
+
+#include <gmock/gmock.h>
+
+#include "common/models/game_model.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "core/world/ring.h"
+#include "messages/Operation.pb.h"
+#include "platform/assets/resources.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
+#include "scene/props/archive_prop.h"
+#include "ui/coordinator/coordinator_test.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/coordinator/left_bar.h"
+#include "ui/panels/channel_box/channel_box_view.h"
+#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/panels/over_view/over_view.h"
+#include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/rows/button_group.h"
+#include "viewport/selection/selected_target.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+
+const std::vector<std::string> kNoneTop{
+    "退出工具",          "总览",    "时间线", "图层", "大纲", "通道盒", "保存读取", "切换2D", ".", "显示UI",
+    "关闭浮动/显示浮动", "新建重启"};
+const std::vector<std::string> kNoneBottom{"添加模板", "添加角色", "添加道具", "添加场景", "添加面片", "摄像机",
+                                           "灯光",     "全局着色", "辅助工具", "偏好设置", ".",        "额外功能"};
+
+class EditorRows : public CoordinatorTest {
+protected:
+    static NewKuvoLabView& Bar() { return *Manager()->_labView; }
+
+    static Ref<ButtonGroup> Row(bool top, int row) { return top ? Bar().TopRow(row) : Bar().BottomRow(row); }
+
+    /// The whole labels of a row, left to right; empty for a row that is not there.
+    static std::vector<std::string> Labels(bool top, int row) {
+        std::vector<std::string> labels;
+        const Ref<ButtonGroup> group = Row(top, row);
+        if (!group || !group->buttonList) return labels;
+        for (const Ref<CommonButton>& button : *group->buttonList) labels.push_back(button->GetName());
+        return labels;
+    }
+    static std::vector<ButtonState> States(bool top, int row) {
+        std::vector<ButtonState> states;
+        for (const Ref<CommonButton>& button : *Row(top, row)->buttonList) states.push_back(button->CurrentState());
+        return states;
+    }
+    static Ref<CommonButton> Button(bool top, int row, std::string_view label) {
+        for (const Ref<CommonButton>& button : *Row(top, row)->buttonList) {
+            if (button->GetName() == label) return button;
+        }
+        return nullptr;
+    }
+    /// The rows that each side holds.
+    static std::pair<int, int> RowCounts() {
+        std::pair<int, int> counts;
+        for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
+            counts.first += Row(true, row) ? 1 : 0;
+            counts.second += Row(false, row) ? 1 : 0;
+        }
+        return counts;
+    }
+    /// What the feedback line was last asked to show.
+    std::string Feedback() const { return feedback_.empty() ? std::string() : feedback_.back(); }
+    template <class View>
+    static bool Shows(const Ref<View>& view) {
+        return view && view->GetObject().IsActiveInHierarchy();
+    }
+
+    void ListenToFeedback() {
+        EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
+                                       [this](const std::string& text) { feedback_.push_back(text); });
+    }
+
+private:
+    std::vector<std::string> feedback_;
+};
+
+TEST_F(EditorRows, NothingSelectedShowsTheTwelveButtonsOfEachSideAndNoOtherRow) {
+    EXPECT_THAT(Labels(true, 0), ElementsAreArray(kNoneTop));
+    EXPECT_THAT(Labels(false, 0), ElementsAreArray(kNoneBottom));
+    EXPECT_EQ(RowCounts(), std::make_pair(1, 1));
+}
+
+TEST_F(EditorRows, ABottomTapTellsItsRowBeforeItsOwnEventAndIsEchoed) {
+    ListenToFeedback();
+    std::vector<std::string> order;
+    EventManager::AddEventListener(UIEvent::CURRENT_SELETCED_ROW_BOTTOM, [&](const bool& isOn, const std::any& row) {
+        order.push_back(fmt::format("row {} {}", isOn, std::any_cast<int>(row)));
+    });
+    EventManager::AddEventListener(
+        UIEvent::MAIN_UI_ON_BOTTOM_BUTTON_CLICK, [&](const bool& isOn, const std::any& label) {
+            order.push_back(fmt::format("click {} {}", isOn, std::any_cast<std::string>(label)));
+        });
+    Tap("添加角色");
+    EXPECT_THAT(order, ElementsAre("row true 0", "click true 添加角色"));
+    EXPECT_EQ(Feedback(), "点击底部菜单：添加角色");
+    EXPECT_EQ(Bar().curSelectedIndexBottom, 0);
+}
+
+TEST_F(EditorRows, TheInterfaceSwitchLeavesOnlyTheButtonThatBringsItBack) {
+    ListenToFeedback();
+    Tap("显示UI");
+    EXPECT_EQ(Feedback(), "点击顶部菜单：显示UI");
+    EXPECT_THAT(Labels(true, 0), ElementsAre("关闭UI"));
+    EXPECT_EQ(RowCounts(), std::make_pair(1, 0));
+    EXPECT_FALSE(Shows(Manager()->_leftbar));
+
+    Tap("关闭UI");
+    EXPECT_THAT(Labels(true, 0), ElementsAreArray(kNoneTop));
+    EXPECT_THAT(Labels(false, 0), ElementsAreArray(kNoneBottom));
+    EXPECT_TRUE(Shows(Manager()->_leftbar));
+}
+
+TEST_F(EditorRows, TheFloatSwitchHidesAndRestoresTheOpenPanelsWithoutForgettingThem) {
+    Tap("大纲");
+    Tap("通道盒");
+    EXPECT_TRUE(Shows(Manager()->overView));
+    EXPECT_TRUE(Shows(Manager()->channelBox));
+
+    Tap("显示浮动");
+    EXPECT_FALSE(Shows(Manager()->_leftbar));
+    EXPECT_FALSE(Shows(Manager()->overView));
+    EXPECT_FALSE(Shows(Manager()->channelBox));
+    EXPECT_THAT(Matches("关闭浮动"), ElementsAre("关闭浮动/显示浮动"));
+    EXPECT_TRUE(Manager()->isOverViewShowing && Manager()->ischannelBoxShowing);
+
+    Tap("关闭浮动");
+    EXPECT_TRUE(Shows(Manager()->_leftbar));
+    EXPECT_TRUE(Shows(Manager()->overView));
+    EXPECT_TRUE(Shows(Manager()->channelBox));
+    EXPECT_TRUE(Manager()->isOverViewShowing && Manager()->ischannelBoxShowing);
+}
+
+class PropRows : public EditorRows {
+protected:
+    PropRows() {
+        pb::AddProp prop;
+        prop.set_id("pro_box");
+        prop.set_path((Resources::InstallFolder() / "library/pro/pro_box.kvb").string());
+        Queue(prop);
+        RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveProp>()); }, "the prop");
+        RunFrames(2);
+    }
+
+    /// Taps the prop where the view shows it.
+    void TapProp() {
+        const Vec3 centre = Ring::Get().GetGoEntityCom<ArchiveProp>()->GetTransform().Position();
+        const Vec3 point = World::Com<LayerCom>()->mainCamera()->WorldToScreenPoint(centre);
+        KuvoLab::UiProbe::FeedTap({point.x, point.y});
+        RunUntil([] { return bool(Ring::Get().GetGoEntity<SelectedTarget>()); }, "the prop's selection");
+        RunFrames(2);
+    }
+    /// Taps the empty floor beside the prop.
+    void Deselect() {
+        KuvoLab::UiProbe::FeedTap({900, 1600});
+        RunUntil([] { return !Ring::Get().GetGoEntity<SelectedTarget>(); }, "the prop's deselection");
+        RunFrames(2);
+    }
+};
+
+TEST_F(PropRows, ASelectedPropGetsItsRowsWithTheEditButtonAsAPlaceholder) {
+    TapProp();
+    EXPECT_THAT(Labels(true, 0), ElementsAre("替换道具", "打组", "复制", "粘贴", "解锁/锁定", "隐藏/显示", "删除",
+                                             "保存自制", "道具动画", "驱动"));
+    EXPECT_EQ(Button(true, 0, "解锁/锁定")->CurrentState(), ButtonState::UnSelected);
+    EXPECT_EQ(Button(true, 0, "隐藏/显示")->CurrentState(), ButtonState::Selected);
+    EXPECT_THAT(Labels(false, 0),
+                ElementsAre("动作", ".", ".", "动画", "材质", "关系", "位置", ".", ".", ".", ".", "·"));
+    const std::vector<ButtonState> states = States(false, 0);
+    for (const size_t i : {0, 1, 2, 7, 8, 9, 10, 11}) EXPECT_EQ(states[i], ButtonState::Disable) << i;
+    for (const size_t i : {3, 4, 5, 6}) EXPECT_NE(states[i], ButtonState::Disable) << i;
+}
+
+TEST_F(PropRows, LockingThePropDisablesItsWholeBottomRow) {
+    TapProp();
+    Tap("解锁/锁定");
+    const auto lock = LastQueued<pb::EditCurSelectNodes>();
+    EXPECT_EQ(lock.opertype(), pb::EditCurSelectNodes::SetLock);
+    EXPECT_TRUE(lock.optbool());
+
+    RunSeconds(0.1);
+    EXPECT_THAT(States(false, 0), testing::Each(ButtonState::Disable));
+    // The refresh after a lock applies no placeholder.
+    EXPECT_EQ(Labels(false, 0).back(), "自制编辑");
+    EXPECT_EQ(Button(true, 0, "解锁/锁定")->CurrentState(), ButtonState::Selected);
+
+    const auto rowsBefore = RowCounts();
+    Tap("材质");
+    EXPECT_EQ(RowCounts(), rowsBefore);
+}
+
+// While the interface is off a selection builds no rows; switching it on builds those of what is selected then, with
+// the clicks routed for it.
+TEST_F(PropRows, ASelectionMadeWhileTheInterfaceIsOffShowsWhenItComesBack) {
+    Tap("显示UI");
+    TapProp();
+    EXPECT_THAT(Labels(true, 0), ElementsAre("关闭UI"));
+
+    Tap("关闭UI");
+    EXPECT_EQ(Labels(true, 0).front(), "替换道具");
+    EXPECT_EQ(Labels(false, 0).back(), "·");
+    EXPECT_EQ(Manager()->oldSelect, ObjType::Prop);
+}
+
+TEST_F(PropRows, SwitchingTheInterfaceBackKeepsALockedPropsButtonsDisabled) {
+    TapProp();
+    Tap("解锁/锁定");
+    RunSeconds(0.1);
+    Deselect();
+    Tap("显示UI");
+    // A locked object cannot be picked in the view; the outliner selects it as the host does.
+    pb::SelectObject select;
+    select.set_object(Ring::Get().GetGoEntityCom<ArchiveProp>()->index);
+    Queue(select);
+    RunUntil([] { return bool(Ring::Get().GetGoEntity<SelectedTarget>()); }, "the prop's selection");
+
+    Tap("关闭UI");
+    EXPECT_EQ(Button(true, 0, "解锁/锁定")->CurrentState(), ButtonState::Selected);
+    EXPECT_THAT(States(false, 0), testing::Each(ButtonState::Disable));
+}
+
+TEST_F(EditorRows, TheCoordinateButtonCyclesTheGizmoSpace) {
+    Tap("本地坐标");
+    EXPECT_THAT(Matches("世界坐标"), ElementsAre("btnCoord"));
+    auto space = LastQueued<pb::SetSublineTransformSpace>();
+    EXPECT_EQ(space.space(), 0);
+    EXPECT_EQ(space.mode(), 0);
+
+    Tap("世界坐标");
+    EXPECT_THAT(Matches("本地坐标"), ElementsAre("btnCoord"));
+    space = LastQueued<pb::SetSublineTransformSpace>();
+    EXPECT_EQ(space.space(), 1);
+}
+
+TEST_F(EditorRows, TheMiniViewOpensAtItsFirstPlaceAndFollowsTheLeftBar) {
+    Tap("小窗");
+    auto mini = LastQueued<pb::SetMiniView>();
+    EXPECT_EQ(mini.oper(), pb::SetMiniView::Open);
+    EXPECT_EQ(mini.position().x(), 540);
+    EXPECT_EQ(mini.position().y(), 1755);
+    EXPECT_EQ(mini.position().z(), 432);
+    EXPECT_EQ(mini.position().w(), 243);
+
+    Tap("显示浮动");
+    EXPECT_EQ(LastQueued<pb::SetMiniView>().oper(), pb::SetMiniView::Close);
+    Tap("关闭浮动");
+    mini = LastQueued<pb::SetMiniView>();
+    EXPECT_EQ(mini.oper(), pb::SetMiniView::Open);
+    EXPECT_EQ(mini.position().x(), 0);
+}
+
+}  // namespace
+}  // namespace Kuvo3

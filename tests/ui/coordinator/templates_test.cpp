@@ -1,0 +1,107 @@
+// The templates of the menu bar, the coordinator's panels and the views that it shows: each carries its component on
+// its root, the children that the code finds by name and the fields that the template sets.
+
+#include <gmock/gmock.h>
+
+#include "common/utils/hierarchy.h"
+#include "platform/assets/resources.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
+#include "platform/image/codecs.h"
+#include "ui/coordinator/ar_right_bar.h"
+#include "ui/coordinator/coordinator_test.h"
+#include "ui/coordinator/kuvo_icon_utils.h"
+#include "ui/coordinator/left_bar.h"
+#include "ui/panels/ai_panel/ai_panel.h"
+#include "ui/panels/artwork/artwork_panels.h"
+#include "ui/panels/channel_box/channel_box_view.h"
+#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/panels/over_view/over_view.h"
+#include "ui/panels/start_screen/kuvo_lab_open_ui.h"
+#include "ui/posing/control_panel_main_view.h"
+#include "ui/timeline/time_line.h"
+#include "ui/widgets/rows/button_group.h"
+#include "ui/widgets/views/lab_views.h"
+
+namespace Kuvo3 {
+namespace {
+
+class Templates : public CoordinatorTest {
+protected:
+    /// A copy of the template, which fails the test, naming the path and the child, when a named child is missing.
+    Ref<SceneObject> Make(std::string_view path, std::initializer_list<std::string_view> children = {}) {
+        const Ref<SceneObject> root = Resources::Instantiate(path);
+        for (const std::string_view child : children) {
+            EXPECT_TRUE(KuvoUtils::FindDeepChild(root->GetTransform(), child)) << path << " lacks " << child;
+        }
+        return root;
+    }
+};
+
+TEST_F(Templates, TheMenuBarCarriesItsAreasAndTheBottomBar) {
+    const Ref<SceneObject> root =
+        Make(NewKuvoLabView::templatePath, {"topArea", "bottomArea", "bottomBar", "arMask", "NewBottombar"});
+    const Ref<NewKuvoLabView> view = root->GetComponent<NewKuvoLabView>();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(root->GetComponent<ButtonGroupGrid>());
+    EXPECT_EQ(view->topArea->GetName(), "topArea");
+    EXPECT_EQ(view->bottomArea->GetName(), "bottomArea");
+    EXPECT_EQ(view->bottomBar->GetName(), "bottomBar");
+    EXPECT_EQ(view->arMask->GetName(), "arMask");
+    EXPECT_FALSE(view->arMask->GetObject().IsActive());
+}
+
+template <class Panel>
+bool Carries(const Ref<SceneObject>& root) {
+    return bool(root->GetComponent<Panel>());
+}
+
+TEST_F(Templates, EveryPanelCarriesItsComponentOnItsRoot) {
+    struct Case {
+        std::string_view path;
+        bool (*carries)(const Ref<SceneObject>&);
+    };
+    const Case cases[] = {
+        {"Prefab/UIPrefabs/KuvoLabOpenUI", Carries<KuvoLabOpenUI>},
+        {"Prefab/UIPrefabs/OverView", Carries<OverView>},
+        {"Prefab/UIPrefabs/LayersView", Carries<LayersView>},
+        {"Prefab/UIPrefabs/ClipsView", Carries<ClipsView>},
+        {"Prefab/UIPrefabs/SaveLoadView", Carries<SaveLoadView>},
+        {"Prefab/UIPrefabs/ChannelBox", Carries<ChannelBoxView>},
+        {"Prefab/UIPrefabs/AIPanel", Carries<AIPanel>},
+        {"Prefab/UIPrefabs/DrivePanel", Carries<DrivePanel>},
+        {"Prefab/UIPrefabs/ControlPanel/ControlPanel", Carries<ControlPanelMainView>},
+        {"Prefab/UIPrefabs/ControlPanel/DiyMixView", Carries<DiyMixView>},
+        {"Prefab/UIPrefabs/TimeLine/TimeLine", Carries<TimeLine>},
+        {"ui/arrightbar/arrightbar", Carries<ArRightBar>},
+        {"ui/debugview/debugview", Carries<DebugView>},
+        {"ui/miniview/miniview", Carries<MiniView>},
+        {"ui/statisticsview/statisticsview", Carries<StatisticsView>},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(c.carries(Make(c.path))) << c.path;
+}
+
+TEST_F(Templates, TheLeftBarHoldsItsPanelWithTheControlsThatTheCoordinatorReads) {
+    const Ref<SceneObject> root =
+        Make("ui/leftbar/leftbar", {"LeftPanel", "btnCoord", "miniTog", "daGaneTog", "chanelTog"});
+    const Ref<LeftBar> bar = root->GetComponent<LeftBar>();
+    ASSERT_TRUE(bar && bar->leftPanel);
+    const LeftPanel& panel = *bar->leftPanel;
+    EXPECT_TRUE(panel.btnCoord && panel.coordText && panel.miniTog && panel.daGaneTog && panel.chanelTog);
+    EXPECT_EQ(panel.coordText->GetText(), "本地坐标");
+}
+
+TEST_F(Templates, EachIconIsLoadedOnceAndReadBackTheSame) {
+    EXPECT_EQ(KuvoIconUtils::AddIcon(), KuvoIconUtils::AddIcon());
+    EXPECT_EQ(&KuvoIconUtils::PlayIcon(), &KuvoIconUtils::PlayIcon());
+    for (const Bytes* png : {&KuvoIconUtils::NoneIcon(), &KuvoIconUtils::BtnBgIcon(), &KuvoIconUtils::PlayIcon(),
+                             &KuvoIconUtils::StopIcon()}) {
+        const Image decoded = DecodeImage(*png);
+        EXPECT_EQ(decoded.width, 64);
+        EXPECT_TRUE(std::ranges::any_of(decoded.pixels, [](Color32 p) { return p.a == 255; }));
+    }
+}
+
+}  // namespace
+}  // namespace Kuvo3
