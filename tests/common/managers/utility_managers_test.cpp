@@ -139,6 +139,8 @@ TEST_F(CameraCaptures, TheTopCaptureIsScaledWhenTheWidthIsNarrowerThanTheScreen)
                                             {800, {270, 480}}}) {
         EXPECT_EQ(CameraManager::CaputreReverseCamera(*camera, 0.5f, 0.5f, outputWidth)->Size(), size) << outputWidth;
     }
+    // A share of nothing is refused before it could be scaled.
+    EXPECT_THROW(CameraManager::CaputreReverseCamera(*camera, 0, 0.5f, 200), Error);
 }
 
 TEST_F(CameraCaptures, TheGridComesBackWhenACaptureFails) {
