@@ -116,8 +116,7 @@ private:
     std::deque<std::string> replies_;  // Sent to the host, not yet taken.
     std::vector<std::string> untold_;  // Tips kept until the editor has started.
     bool showDebugPannel_ = false;
-    std::deque<bool> savesUnanswered_;   // The saves queued here and not yet answered: whether each is an autosave.
-    bool localSceneUnreadable_ = false;  // The local file is kept as it is.
+    std::deque<bool> savesUnanswered_;  // The saves queued here and not yet answered: whether each is an autosave.
 };
 
 }  // namespace KuvoLab

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <random>
 
+#include "common/tools/scene_file_guard.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
@@ -48,10 +49,7 @@ bool PrepareLoad(const std::filesystem::path& path, const std::string& archiveId
     if (!std::filesystem::exists(path)) return true;
     Log("KuvoTestCom Load Exist Archive : {}", path.string());
     request.set_path(path.string());
-    if (!ProtocalTools::ReadMsgFromFile(path, scene)) {
-        LogError("The scene file {} cannot be read; it is left as it is", path.string());
-        return false;
-    }
+    if (!SceneFileGuard::Read(path, scene)) return false;
     request.set_archiveuuid(scene.archiveuuid());
     return true;
 }
@@ -70,8 +68,8 @@ void Kuvo3TestCom::QueueSave(const std::string& path, const std::string& archive
 void Kuvo3TestCom::LoadKuvoScene() {
     pb::LoadKuvoScene request;
     pb::KuvoScene scene;
-    localSceneUnreadable_ = !PrepareLoad(scenePath, RandomArchiveId(), request, scene);
-    if (localSceneUnreadable_) Tell(fmt::format("场景文件无法读取：{}", scenePath.filename().string()));
+    if (!PrepareLoad(scenePath, RandomArchiveId(), request, scene))
+        Tell(fmt::format("场景文件无法读取：{}", scenePath.filename().string()));
     std::vector<std::string> actorIds;
     for (const std::string& id : scene.ids()) {
         if (id.starts_with(kActorPrefix)) actorIds.push_back(id);
@@ -103,11 +101,7 @@ void Kuvo3TestCom::LoadNewScene() {
 }
 
 void Kuvo3TestCom::SaveKuvoScene() {
-    if (localSceneUnreadable_) {
-        LogError("{} could not be read when it was loaded, so it is not overwritten", scenePath.string());
-        EventManager::Tips(fmt::format("场景文件无法读取，未覆盖：{}", scenePath.filename().string()));
-        return;
-    }
+    if (!SceneFileGuard::MayWrite(scenePath)) return;
     // The engine writes only into a folder that is there.
     std::filesystem::create_directories(scenePath.parent_path());
     QueueSave(scenePath.string(), {});
@@ -151,11 +145,13 @@ void Kuvo3TestCom::LoadTmpScene() {
 }
 
 void Kuvo3TestCom::SaveTmpScene() {
+    if (!SceneFileGuard::MayWrite(TmpScenePath())) return;
     std::filesystem::create_directories(TmpScenePath().parent_path());
     QueueSave(TmpScenePath().string(), {});
 }
 
 void Kuvo3TestCom::SaveManga() {
+    if (!SceneFileGuard::MayWrite(MangaScenePath(saveIndex))) return;
     Log("Save Manga : M_{}", saveIndex);
     QueueSave(MangaScenePath(saveIndex).string(), std::to_string(saveIndex));
 }

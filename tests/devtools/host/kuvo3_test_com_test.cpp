@@ -6,6 +6,7 @@
 #include "common/control/game_control.h"
 #include "common/models/anim_model.h"
 #include "core/bus/native_bridge.h"
+#include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
 #include "core/events/ui_event.h"
@@ -305,6 +306,36 @@ TEST_F(HostSimulatorWithAnUnreadableScene, SaysThatTheSceneCannotBeReadOnceTheEd
     EXPECT_THAT(tips, ElementsAre(std::pair<std::string, bool>("场景文件无法读取：A.kuvo3d", true)));
     EXPECT_THAT(TakeErrors(), Contains(HasSubstr("cannot be read")));
     EXPECT_EQ(AsText(ReadFile(LocalScene())), "not a scene");
+}
+
+TEST_F(HostSimulator, NoSceneFileThatCannotBeReadIsSavedOver) {
+    RunUntilTheEditorStarts();
+    const std::filesystem::path scratch = DataFolder() / "Tmp" / "TmpKuvoScene.kuvo3d";
+    const std::filesystem::path slot = DataFolder() / "Tmp" / "M_0.kuvo3d";
+    struct Case {
+        const char* name;
+        std::filesystem::path file;
+        std::function<void()> load, save;
+    };
+    for (const Case& c : {
+             Case{"the scratch scene", scratch, [] { Simulator().LoadTmpScene(); }, [] { Simulator().SaveTmpScene(); }},
+             Case{"a comic-page slot", slot, [] { Simulator().LoadManga(0); }, [] { Simulator().CreateNewManga(); }},
+             Case{"the test panel's scene", scratch, [] { EventManager::Post(ProtoEvent::LOAD_3D); },
+                  [] { EventManager::Post(ProtoEvent::SAVE_3D); }},
+         }) {
+        SCOPED_TRACE(c.name);
+        WriteFile(c.file, "not a scene");
+        c.load();
+        RunFrames(3);
+        EXPECT_THAT(TakeErrors(), Contains(HasSubstr("cannot be read")));
+        const size_t saves = AllQueued<pb::SaveKuvoScene>().size();
+        c.save();
+        RunFrames(8);
+        EXPECT_THAT(TakeErrors(), Contains(HasSubstr("not overwritten")));
+        EXPECT_EQ(AllQueued<pb::SaveKuvoScene>().size(), saves);
+        EXPECT_EQ(AsText(ReadFile(c.file)), "not a scene");
+        std::filesystem::remove(c.file);
+    }
 }
 
 TEST_F(HostSimulator, AutosavesEveryCycleAndKeepsTheNewestEleven) {
