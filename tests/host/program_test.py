@@ -148,6 +148,13 @@ class Program(unittest.TestCase):
             for menu in ("通道盒", "保存读取", "添加角色", "偏好设置"):
                 self.assertIn(menu, shown)
 
+    def test_with_the_editor_and_no_window_a_run_repeats_exactly(self):
+        runs = [kuvo3("run", "--quiet", "--editor", "-", script='{"frames": 30}') for _ in range(2)]
+        for run in runs:
+            self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn('"queued": "LoadKuvoScene"', runs[0].stdout)
+        self.assertEqual(runs[0].stdout, runs[1].stdout)
+
     def test_a_tap_that_finds_no_single_button_or_text_with_nowhere_to_go_exits_with_2_and_names_the_line(self):
         for step, fault in [
             ('{"text": "名字"}', "no input is being edited"),

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,9 @@ public:
     /// Loads the local scene file, once the packages of the figures that it uses are there; a new empty scene when
     /// there is no file. A file that cannot be read is reported, and an empty scene starts without touching it.
     void LoadKuvoScene() override;
+    /// The ids of new scenes come from a random source seeded anew in each run; a run that has to repeat exactly, on a
+    /// clock that it steps itself, seeds it with a fixed value instead.
+    void SeedArchiveIds(uint32_t seed);
     /// Opens an empty scene with a new id for a new work. Never a scene file, so no existing work is re-opened.
     void LoadNewScene() override;
     /// Saves the scene into the local file; refused while that file holds a scene that could not be read.
@@ -108,12 +112,14 @@ private:
     std::filesystem::path MangaScenePath(int index) const;
     std::filesystem::path MangaPicPath(int index) const;
 
+    std::string NewArchiveId();
     void QueueSave(const std::string& path, const std::string& archiveId, bool isAutoSave = false);
     void OnSaveKuvoSceneDone(const pb::SaveKuvoSceneDone& done);
     /// Shows a tip on the editor's feedback line, or keeps it until the editor has started.
     void Tell(std::string tip);
 
     std::deque<std::string> replies_;  // Sent to the host, not yet taken.
+    std::mt19937 archiveIds_{std::random_device{}()};
     std::vector<std::string> untold_;  // Tips kept until the editor has started.
     bool showDebugPannel_ = false;
     std::deque<bool> savesUnanswered_;  // The saves queued here and not yet answered: whether each is an autosave.

@@ -27,11 +27,6 @@ constexpr size_t kAutoSavesKept = 11;
 // How long a load waits for the library's tree, without which the figures' packages cannot be checked.
 constexpr double kTreeWaitSeconds = 10;
 
-std::string RandomArchiveId() {
-    static std::mt19937 random{std::random_device{}()};
-    return std::to_string(std::uniform_int_distribution(1, 9999)(random));
-}
-
 /// "5-09-07" for the 5th at 09:07, local time.
 std::string AutoSaveName(std::time_t now) {
     std::tm local{};
@@ -56,6 +51,10 @@ bool PrepareLoad(const std::filesystem::path& path, const std::string& archiveId
 
 }  // namespace
 
+std::string Kuvo3TestCom::NewArchiveId() { return std::to_string(std::uniform_int_distribution(1, 9999)(archiveIds_)); }
+
+void Kuvo3TestCom::SeedArchiveIds(uint32_t seed) { archiveIds_.seed(seed); }
+
 // The engine answers saves in the order they were queued, each with one `SaveKuvoSceneDone`.
 void Kuvo3TestCom::QueueSave(const std::string& path, const std::string& archiveId, bool isAutoSave) {
     pb::SaveKuvoScene request;
@@ -68,7 +67,7 @@ void Kuvo3TestCom::QueueSave(const std::string& path, const std::string& archive
 void Kuvo3TestCom::LoadKuvoScene() {
     pb::LoadKuvoScene request;
     pb::KuvoScene scene;
-    if (!PrepareLoad(scenePath, RandomArchiveId(), request, scene))
+    if (!PrepareLoad(scenePath, NewArchiveId(), request, scene))
         Tell(fmt::format("场景文件无法读取：{}", scenePath.filename().string()));
     std::vector<std::string> actorIds;
     for (const std::string& id : scene.ids()) {
@@ -96,7 +95,7 @@ Routine Kuvo3TestCom::LoadLocalScene(pb::LoadKuvoScene request, std::vector<std:
 
 void Kuvo3TestCom::LoadNewScene() {
     pb::LoadKuvoScene request;
-    request.set_archiveuuid(RandomArchiveId());
+    request.set_archiveuuid(NewArchiveId());
     QueueLoad(request);
 }
 
@@ -138,7 +137,7 @@ std::filesystem::path Kuvo3TestCom::MangaPicPath(int index) const {
 void Kuvo3TestCom::LoadTmpScene() {
     pb::LoadKuvoScene request;
     pb::KuvoScene scene;
-    if (!PrepareLoad(TmpScenePath(), RandomArchiveId(), request, scene)) {
+    if (!PrepareLoad(TmpScenePath(), NewArchiveId(), request, scene)) {
         Tell(fmt::format("场景文件无法读取：{}", TmpScenePath().filename().string()));
     }
     QueueLoad(request);
