@@ -168,6 +168,15 @@ class Program(unittest.TestCase):
                 self.assertEqual(result.returncode, 2, result.stderr)
                 self.assertRegex(result.stderr.splitlines()[-1], f"line 2: .*{fault}")
 
+    def test_the_starter_script_draws_the_picture_when_the_display_cannot_be_reached(self):
+        environment = {key: value for key, value in os.environ.items() if key != "WAYLAND_DISPLAY"}
+        environment["DISPLAY"] = ":987"  # No server listens there.
+        result = subprocess.run([str(EXAMPLES.parent / "scripts" / "run")], capture_output=True, text=True,
+                                env=environment, timeout=240)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("cannot be reached", result.stderr)
+        self.assertIn("first-scene.png", result.stdout)
+
     def test_the_editor_without_a_display_says_so(self):
         with tempfile.TemporaryDirectory() as data:
             environment = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "WAYLAND_DISPLAY")}
