@@ -58,7 +58,7 @@ void ButtonListCombine::RefeshButton(const std::string& btnName, const ButtonPar
 }
 
 void ButtonListCombine::RefeshButtonByIndex(int index, const ButtonParams& parms) {
-    if (const Ref<CommonButton> button = GetButton(index)) button->Refesh(parms);
+    RefreshIf(GetButton(index), true, parms);
 }
 
 void ButtonListCombine::RefeshButtonByType(ButtonType type, const ButtonParams& parms) {

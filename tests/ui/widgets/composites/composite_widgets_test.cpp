@@ -64,6 +64,26 @@ TEST_F(Composites, RefreshesReachEveryMatchingButtonAndNothingOutsideTheRange) {
     EXPECT_EQ(run->GetCurSeletedButtonIndex(), 1);
 }
 
+TEST_F(Composites, EveryRefreshOfAClearedWidgetSkipsItsButtonsQuietly) {
+    const std::vector<ButtonParams> records{Record("a", ButtonType::SingleButton, ButtonState::Enable, "id")};
+    const std::vector<Ref<BaseButtonCombine>> widgets{
+        ManyButton::Create(records, 0),
+        BindingButton::Create(1, Record("绑定", ButtonType::SingleButton, ButtonState::Enable, "id"), Record("解绑"),
+                              "x"),
+        TextArea::Create("备注", "", Record("确定", ButtonType::SingleButton, ButtonState::Enable, "id"), true, {},
+                         {})};
+    for (const Ref<BaseButtonCombine>& widget : widgets) {
+        widget->Clear();
+        EXPECT_NO_THROW(widget->RefeshButtonByIndex(0, Record("新")));
+        EXPECT_NO_THROW(widget->RefeshButton("a", Record("新")));
+        EXPECT_NO_THROW(widget->RefeshButton("绑定", Record("新")));
+        EXPECT_NO_THROW(widget->RefeshButton("确定", Record("新")));
+        EXPECT_NO_THROW(widget->RefeshButtonByType(ButtonType::SingleButton, Record("新")));
+        EXPECT_NO_THROW(widget->RefeshButtonByID("id", Record("新")));
+    }
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
 TEST_F(Composites, ATripleButtonOfTwoRecordsReportsTheErrorAndStaysAsItWas) {
     const Recorder<std::string> line(UIEvent::IMMEDIATE_COMMAND);
     const std::vector<ButtonParams> two{Record("a"), Record("b")};
