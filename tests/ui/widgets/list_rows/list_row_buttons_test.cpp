@@ -78,6 +78,20 @@ TEST_F(ListRows, AClipRowIsNamedByItsParameterAndPostsItWhenTapped) {
     EXPECT_EQ(row->background->color, ButtonDefines::selectAColor);
 }
 
+TEST_F(ListRows, AParameterWithoutATextFormIsRefusedByName) {
+    EXPECT_EQ(ParameterText(std::any(int64_t{12})), "12");
+    EXPECT_EQ(ParameterText(std::any()), "");
+    const Ref<ClipsViewButton> row = MakeRow<ClipsViewButton>();
+    struct Unnamed {};
+    try {
+        row->Init("走路", "CLIP_TEST_ROW", Vec2{1, 2});
+        ADD_FAILURE() << "a vector parameter was taken";
+    } catch (const Error& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("Vec2"));
+    }
+    EXPECT_THROW(ParameterText(std::any(Unnamed{})), Error);
+}
+
 TEST_F(ListRows, AThumbnailRowShowsItsMarkerWhileSelected) {
     const Ref<ClothChangingViewButton> row = ClothChangingViewButton::Create(canvas->GetTransform(), "上衣", "", 3);
     EXPECT_FALSE(row->circel->IsActive());
