@@ -269,10 +269,18 @@ void HSVColorBoard::OnColorBoardOpeartion(bool, const std::any& message) {
 void HSVColorBoard::CloseView() {
     EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &HSVColorBoard::OnColorBoardOpeartion);
     GetObject().Destroy();
+    RaiseClosed();
+}
+
+void HSVColorBoard::RaiseClosed() {
+    if (closedRaised_) return;
+    closedRaised_ = true;
+    closed.Raise();
 }
 
 void HSVColorBoard::OnDestroy() {
     EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &HSVColorBoard::OnColorBoardOpeartion);
+    RaiseClosed();
     if (hImage) hImage->texture = nullptr;
     if (svImage) svImage->texture = nullptr;
     if (mixImage) mixImage->texture = nullptr;
