@@ -1,7 +1,9 @@
 #include <thread>
 
 #include "core/events/ui_event.h"
+#include "platform/base/scoped.h"
 #include "platform/graphics/render_target.h"
+#include "platform/io/files.h"
 #include "platform/media/mp4_encoder.h"
 #include "platform/rendering/camera.h"
 #include "support/graphics_test.h"
@@ -191,6 +193,25 @@ TEST_F(KitDrawing, AButtonPlaysItsVideoWhenTheFileIsThere) {
     const Vec2 centre = playing->GetRect()->WorldRect().Center();
     EXPECT_THAT(shot.At(RoundToInt(centre.x), RoundToInt(centre.y)), IsColor({255, 0, 0, 255}, 8));
     EXPECT_FALSE(absent->view->image->GetObject().IsActive());
+
+    // A path from the working folder plays as well, and a file that is no video leaves its button, and its row, as
+    // they would be without one.
+    const std::filesystem::path home = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    ScopeExit back([&] { std::filesystem::current_path(home); });
+    WriteFile(folder / "broken.mp4", std::string_view("not a video"));
+    parms.videoPath = "clip.mp4";
+    const Ref<CommonButton> relative = Button(parms, {500, 300});
+    ButtonParams broken = Params("坏视频", ButtonType::SingleButton);
+    broken.videoPath = "broken.mp4";
+    const Ref<ButtonGroup> row = Row({broken, Params("下一个", ButtonType::SingleButton)});
+    RunFrames(3);
+    const Image again = Gpu::ScreenTarget()->Read();
+    const Vec2 middle = relative->GetRect()->WorldRect().Center();
+    EXPECT_THAT(again.At(RoundToInt(middle.x), RoundToInt(middle.y)), IsColor({255, 0, 0, 255}, 8));
+    EXPECT_FALSE(row->GetButton(0)->view->image->GetObject().IsActive());
+    EXPECT_EQ(Shown(*row->GetButton(1)), "下一个");
+    EXPECT_THAT(log.TakeErrors(), ElementsAre(testing::HasSubstr("坏视频 shows no video")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, KitPage, testing::Values(Vec2Int{1280, 800}, Vec2Int{800, 1280}),

@@ -226,11 +226,12 @@ void BaseButtonView::SetImage(Shared<Texture> tex, bool isAutoSize) {
 void BaseButtonView::SetVideo(const std::string& path) {
     if (!videoRT) videoRT = RenderTarget::Take({.size = {256, 256}}, "button video");
     if (!videoPlayer) videoPlayer = image->GetObject().AddComponent<VideoPlayer>();
-    image->GetObject().SetActive(true);
     videoPlayer->target = videoRT;
-    image->texture = videoRT;
     videoPlayer->url = "file:///" + path;
+    // Started before the image shows it: a file that cannot be played leaves the image as it was.
     videoPlayer->Play();
+    image->GetObject().SetActive(true);
+    image->texture = videoRT;
 }
 
 void BaseButtonView::SetImageColor(Color color) { image->color = color; }

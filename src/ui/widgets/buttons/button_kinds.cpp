@@ -46,6 +46,13 @@ Ref<TextInput> InputOf(BaseButton& kind, SceneObject& gameObject) {
 
 std::string FloatText(float value) { return fmt::format("{}", value); }
 
+/// Takes the kind's listeners off the input that the button's view shares with whichever kind comes next.
+void ReleaseInput(const BaseButton& kind, const Ref<TextInput>& input) {
+    if (!input) return;
+    input->changed.RemoveAll(&kind);
+    input->editEnded.RemoveAll(&kind);
+}
+
 /// Switched off at once and destroyed at the end of the frame, since it may be the very component that is reporting.
 void RetireComponent(const Ref<Component>& component) {
     if (!component) return;
@@ -75,7 +82,7 @@ void ValueButton::SwitchState(ButtonState newState) {
             minValue = IntOr0(Part(*this, 1));
             maxValue = IntOr0(Part(*this, 2));
         }
-        inputField->changed.Add([this](const std::string& text) { OnChangeValue(text); });
+        inputField->changed.Add(this, &ValueButton::OnChangeValue);
         isFirst = false;
     }
     curState = newState;
@@ -145,6 +152,13 @@ void ValueButton::Refresh(const ButtonParams& parm) {
     }
 }
 
+ValueButton::~ValueButton() { ReleaseInput(*this, inputField); }
+
+void ValueButton::Clear() {
+    BaseButton::Clear();
+    ReleaseInput(*this, inputField);
+}
+
 void ValueButton::Enable() { inputField->SetText(std::to_string(curValue)); }
 
 void ValueButton::Disable() { inputField->SetTextSilently("0"); }
@@ -165,9 +179,9 @@ void InputButton::SwitchState(ButtonState newState) {
         if (names.size() > 2) {
             minValue = FloatOr0(Part(*this, 1));
             maxValue = FloatOr0(Part(*this, 2));
-            inputField->editEnded.Add([this](const std::string& text) { onEndEdit(text); });
+            inputField->editEnded.Add(this, &InputButton::onEndEdit);
         }
-        inputField->changed.Add([this](const std::string& text) { OnChangeValue(text); });
+        inputField->changed.Add(this, &InputButton::OnChangeValue);
         isFirst = false;
     }
     curState = newState;
@@ -234,6 +248,13 @@ void InputButton::Refresh(const ButtonParams& parm) {
     }
 }
 
+InputButton::~InputButton() { ReleaseInput(*this, inputField); }
+
+void InputButton::Clear() {
+    BaseButton::Clear();
+    ReleaseInput(*this, inputField);
+}
+
 void InputButton::Enable() { inputField->SetInteractable(true); }
 
 void InputButton::Disable() { inputField->SetInteractable(false); }
@@ -243,7 +264,7 @@ void InputButton::Disable() { inputField->SetInteractable(false); }
 void SwitchButton::Init(SceneObject& gameObject) {
     BaseButton::Init(gameObject);
     inputField = InputOf(*this, gameObject);
-    inputField->editEnded.Add([this](const std::string& text) { OnEndEdit(text); });
+    inputField->editEnded.Add(this, &SwitchButton::OnEndEdit);
 }
 
 void SwitchButton::SwitchState(ButtonState newState) {
@@ -279,6 +300,8 @@ void SwitchButton::OnEndEdit(const std::string& text) {
 void SwitchButton::OnPressBegin() {
     if (curState == ButtonState::Disable) return;
     SwitchState(ButtonState::Pressing);
+    // A flick is a drag too: a scrolling row would take it.
+    EventManager::Post(UIEvent::DISABLE_BUTTON_GROUP_SCROLL);
     inputField->SetInteractable(false);
     beginX = PointerX().value_or(beginX);
 }
@@ -298,8 +321,16 @@ void SwitchButton::OnPress() {
 
 void SwitchButton::OnPressEnd() {
     if (curState == ButtonState::Disable) return;
+    EventManager::Post(UIEvent::ENABLE_BUTTON_GROUP_SCROLL);
     SwitchState(ButtonState::Input);
     inputField->SetInteractable(true);
+}
+
+SwitchButton::~SwitchButton() { ReleaseInput(*this, inputField); }
+
+void SwitchButton::Clear() {
+    BaseButton::Clear();
+    ReleaseInput(*this, inputField);
 }
 
 void SwitchButton::Enable() { inputField->SetInteractable(true); }
@@ -408,6 +439,25 @@ void ToggleKind::AddToggle(SceneObject& gameObject, bool inGroup) {
 void ToggleKind::ShowOn(bool on) {
     toggle->SetOnSilently(on);
     isSelected = on;
+    if (on) ShowOthersOff();
+}
+
+void ToggleKind::ShowOthersOff() {
+    // Switching on without a report turns the rest of the group off without one too: they are told here instead.
+    const Ref<ToggleGroup> group = toggle->Group();
+    if (!group) return;
+    for (const Ref<CommonButton>& member : group->GetComponentsInChildren<CommonButton>(Inactive::Include)) {
+        auto* other = dynamic_cast<ToggleKind*>(member->button.get());
+        if (!other || other == this || !other->isSelected || !other->toggle || other->toggle->Group() != group ||
+            other->toggle->IsOn()) {
+            continue;
+        }
+        if (other->curState == ButtonState::Disable) {
+            other->isSelected = false;  // It keeps its disabled look.
+        } else {
+            other->SwitchState(ButtonState::UnSelected);
+        }
+    }
 }
 
 void ToggleKind::Clear() {

@@ -30,6 +30,10 @@ public:
     void OnPress() override;
     void OnPressEnd() override;
     void Refresh(const ButtonParams& parm) override;
+    ~ValueButton() override;
+
+    /// Also takes its listeners off the text input, which the next kind of the button goes on using.
+    void Clear() override;
     void Enable() override;
     void Disable() override;
 };
@@ -53,6 +57,10 @@ public:
     void OnPress() override;
     void OnPressEnd() override;
     void Refresh(const ButtonParams& parm) override;
+    ~InputButton() override;
+
+    /// Also takes its listeners off the text input, which the next kind of the button goes on using.
+    void Clear() override;
     void Enable() override;
     void Disable() override;
 };
@@ -74,6 +82,10 @@ public:
     void OnPressBegin() override;
     void OnPress() override;
     void OnPressEnd() override;
+    ~SwitchButton() override;
+
+    /// Also takes its listeners off the text input, which the next kind of the button goes on using.
+    void Clear() override;
     void Enable() override;
     void Disable() override;
 };
@@ -120,9 +132,12 @@ public:
 protected:
     /// Adds the toggle; in the toggle group around the button, or in none.
     void AddToggle(SceneObject& gameObject, bool inGroup);
-    /// Shows the on-state without reporting it.
+    /// Shows the on-state without reporting it; the members of its group that this turns off show that they are off.
     void ShowOn(bool on);
     virtual void OnToggle(bool isOn) = 0;
+
+private:
+    void ShowOthersOff();
 };
 
 /// A toggle on its own, showing label part 0 while off and part 1 while on ("暂停/播放").

@@ -34,8 +34,14 @@ std::string_view BadgeName(ResState state) {
     throw Error("There is no badge for the platform state {}", static_cast<int>(state));
 }
 
-Shared<Texture> DecodeTexture(const std::string& bytes) {
-    return MakeShared<Texture2D>(DecodeImage(AsBytes(bytes), "a button's image"));
+/// None, and logged, for bytes that are no picture: the button shows without it.
+Shared<Texture> DecodeTexture(const std::string& bytes, const std::string& buttonName) {
+    try {
+        return MakeShared<Texture2D>(DecodeImage(AsBytes(bytes), "a button's image"));
+    } catch (const Error& failure) {
+        LogError("The button {} shows no image: {}", buttonName, failure.what());
+        return nullptr;
+    }
 }
 
 }  // namespace
@@ -44,8 +50,13 @@ Ref<CommonButton> CommonButton::Create(Ref<Transform> parent, const ButtonParams
                                        std::span<const std::string> events, std::span<const std::any> parameters) {
     const Ref<SceneObject> object = Resources::Instantiate(kTemplate, parent);
     const Ref<CommonButton> button = object->GetComponent<CommonButton>();
-    if (!button) throw Error("The template {} has no CommonButton", kTemplate);
-    button->Init(parms, events, parameters);
+    try {
+        if (!button) throw Error("The template {} has no CommonButton", kTemplate);
+        button->Init(parms, events, parameters);
+    } catch (...) {
+        object->DestroyNow();
+        throw;
+    }
     return button;
 }
 
@@ -70,8 +81,9 @@ void CommonButton::Init(const ButtonParams& parms, std::span<const std::string> 
     }
     if (!parms.newEvent.empty()) AddEvent(parms.newEvent, parms.eventParms);
 
-    view->SetImage(parms.imageBytes.empty() ? nullptr : DecodeTexture(parms.imageBytes), parms.imageAutoSize);
-    if (!parms.videoPath.empty() && std::filesystem::exists(parms.videoPath)) view->SetVideo(parms.videoPath);
+    view->SetImage(parms.imageBytes.empty() ? nullptr : DecodeTexture(parms.imageBytes, parms.name),
+                   parms.imageAutoSize);
+    if (!parms.videoPath.empty()) ShowVideo(parms.videoPath);
     if (parms.imageColor.a > 0) view->SetImageColor(parms.imageColor);
 
     button->SwitchState(parms.beginState);
@@ -83,7 +95,7 @@ void CommonButton::Init(const ButtonParams& parms, std::span<const std::string> 
 }
 
 void CommonButton::Refesh(const ButtonParams& parms) {
-    if (!button) throw Error("The button {} has been cleared", GetName());
+    if (!button) throw Error("The button {} has been cleared and has no kind", GetName());
     if (parms.type != ButtonType::None) {
         button->Clear();
         Retire(std::move(button));
@@ -105,36 +117,57 @@ void CommonButton::Refesh(const ButtonParams& parms) {
         button->SwitchState(button->curState);
     }
     if (parms.imageColor.a > 0) view->SetImageColor(parms.imageColor);
-    if (!parms.imageBytes.empty()) view->SetImage(DecodeTexture(parms.imageBytes), parms.imageAutoSize);
+    if (!parms.imageBytes.empty()) {
+        if (Shared<Texture> texture = DecodeTexture(parms.imageBytes, GetName())) {
+            view->SetImage(std::move(texture), parms.imageAutoSize);
+        }
+    }
     if (!pressCoroutine.IsRunning()) button->Refresh(parms);
 }
 
-void CommonButton::SwitchState(ButtonState state) { button->SwitchState(state); }
+void CommonButton::ShowVideo(const std::string& videoPath) {
+    // The player takes an address, which has to hold the whole path.
+    std::error_code failure;
+    const std::filesystem::path path = std::filesystem::absolute(videoPath, failure);
+    if (failure || !std::filesystem::exists(path, failure)) return;
+    try {
+        view->SetVideo(path.string());
+    } catch (const Error& error) {
+        LogError("The button {} shows no video: {}", GetName(), error.what());
+    }
+}
 
-ButtonState CommonButton::CurrentState() const { return button->curState; }
+BaseButton& CommonButton::Kind() const {
+    if (!button) throw Error("The button {} has been cleared and has no kind", GetName());
+    return *button;
+}
 
-ButtonType CommonButton::Type() const { return button->type; }
+void CommonButton::SwitchState(ButtonState state) { Kind().SwitchState(state); }
+
+ButtonState CommonButton::CurrentState() const { return button ? button->curState : ButtonState::None; }
+
+ButtonType CommonButton::Type() const { return button ? button->type : ButtonType::None; }
 
 bool CommonButton::IsSelected() const { return button && button->isSelected; }
 
 void CommonButton::AddEvent(const std::string& e, std::any parmas) {
     if (parmas.has_value()) {
-        button->AddEvent(e, std::move(parmas));
+        Kind().AddEvent(e, std::move(parmas));
     } else {
-        button->AddEvent(e);
+        Kind().AddEvent(e);
     }
 }
 
-void CommonButton::AddEvent(const std::string& e) { button->AddEvent(e); }
+void CommonButton::AddEvent(const std::string& e) { Kind().AddEvent(e); }
 
 void CommonButton::AddEvents(std::span<const std::string> events) {
-    for (const std::string& e : events) button->AddEvent(e);
+    for (const std::string& e : events) Kind().AddEvent(e);
 }
 
-void CommonButton::RemoveEvent(const std::string& e) { button->RemoveEvent(e); }
+void CommonButton::RemoveEvent(const std::string& e) { Kind().RemoveEvent(e); }
 
 void CommonButton::RemoveEvents(std::span<const std::string> events) {
-    for (const std::string& e : events) button->RemoveEvent(e);
+    for (const std::string& e : events) Kind().RemoveEvent(e);
 }
 
 void CommonButton::Clear() {

@@ -151,7 +151,9 @@ public:
     /// Applies a record to the existing button.
     void Refesh(const ButtonParams& parms);
 
+    /// Throws for a cleared button, as the event operations do.
     void SwitchState(ButtonState state);
+    /// A cleared button answers `None`, and is not selected.
     ButtonState CurrentState() const;
     ButtonType Type() const;
     bool IsSelected() const;
@@ -174,6 +176,10 @@ public:
 private:
     void OnCreate() override;
     void OnDestroy() override;
+    /// The kind, or an error for a cleared button.
+    BaseButton& Kind() const;
+    /// Plays a video file that is there; one that cannot be played is logged and left out.
+    void ShowVideo(const std::string& videoPath);
     /// Keeps a replaced kind until the end of the frame: a listener of its report may have replaced it.
     void Retire(std::unique_ptr<BaseButton> kind);
 

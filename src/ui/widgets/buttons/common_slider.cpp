@@ -27,8 +27,9 @@ void CommonSlider::SetValue(float precent) {
 
 void CommonSlider::OnDrag(const PointerEvent& event) {
     if (!dragable) return;
-    const float x = Follow(event);
-    const float t = Clamp((x - minPosX) / (maxPosX - minPosX), 0, 1);
+    const std::optional<float> x = Follow(event);
+    if (!x) return;
+    const float t = Clamp((*x - minPosX) / (maxPosX - minPosX), 0, 1);
     if (!dragEvent.empty()) PostValue(dragEvent, minValue + (maxValue - minValue) * t, eventParms);
 }
 
@@ -36,21 +37,22 @@ void CommonSlider::OnClick(const PointerEvent& event) { OnDrag(event); }
 
 void CommonSlider::OnPointerDown(const PointerEvent& event) {
     if (!dragable || beginEvent.empty()) return;
-    const float x = Follow(event);
-    PostValue(beginEvent, x / (maxPosX - minPosX) * 100 + 50, eventParms);
+    if (const std::optional<float> x = Follow(event))
+        PostValue(beginEvent, *x / (maxPosX - minPosX) * 100 + 50, eventParms);
 }
 
 void CommonSlider::OnPointerUp(const PointerEvent& event) {
     if (!dragable || endEvent.empty()) return;
-    const float x = Follow(event);
-    PostValue(endEvent, x / (maxPosX - minPosX) * 100 + 50, eventParms);
+    if (const std::optional<float> x = Follow(event))
+        PostValue(endEvent, *x / (maxPosX - minPosX) * 100 + 50, eventParms);
 }
 
-float CommonSlider::Follow(const PointerEvent& event) {
+std::optional<float> CommonSlider::Follow(const PointerEvent& event) {
     // Along the slider's own axis and in its own units, so that a scaled canvas moves the knob under the pointer.
     const RectTransform& rect = *GetObject().GetOrAddComponent<RectTransform>();
     const std::optional<Vec2> local = ScreenToLocalPoint(rect, event.position);
-    const float x = Clamp(local ? local->x : 0, minPosX, maxPosX);
+    if (!local) return std::nullopt;
+    const float x = Clamp(local->x, minPosX, maxPosX);
     MoveKnob(x);
     return x;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <optional>
 #include <string>
 
 #include "core/prelude.h"
@@ -36,8 +37,9 @@ public:
     void OnPointerUp(const PointerEvent& event) override;
 
 private:
-    /// Where the pointer is along the track, kept to it, with the knob moved there.
-    float Follow(const PointerEvent& event);
+    /// Where the pointer is along the track, kept to it, with the knob moved there; none, and the knob left, when the
+    /// pointer cannot be placed on the slider's plane.
+    std::optional<float> Follow(const PointerEvent& event);
     void MoveKnob(float x);
 };
 

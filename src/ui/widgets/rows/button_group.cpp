@@ -7,6 +7,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/device/screen.h"
+#include "platform/rendering/camera.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/style/button_defines.h"
@@ -43,13 +44,27 @@ Ref<ButtonGroup> Instantiate(Ref<Transform> parent, int curRow) {
     return row;
 }
 
+/// A row that fails to build is taken away whole, with the elements that it had already taken.
+template <class Build>
+void BuildOrDestroy(ButtonGroup& row, Build build) {
+    try {
+        build();
+    } catch (...) {
+        row.GetObject().DestroyNow();
+        throw;
+    }
+}
+
 }  // namespace
 
 // ---- ButtonGrid
 
-void ButtonGrid::OnCreate() { moveDir = sortType == SortType::Horizontal ? Vec3{1, 0, 0} : Vec3{0, 1, 0}; }
+void ButtonGrid::OnCreate() { FollowSortType(); }
+
+void ButtonGrid::FollowSortType() { moveDir = sortType == SortType::Horizontal ? Vec3{1, 0, 0} : Vec3{0, 1, 0}; }
 
 std::pair<float, float> ButtonGrid::Resize(std::span<const Ref<CommonButton>> buttons) {
+    FollowSortType();
     return PlaceAll(
         buttons, moveDir, [](CommonButton& button, Vec3 at) { button.GetRect()->SetAnchoredPosition3D(at); },
         [](CommonButton& button) {
@@ -58,6 +73,7 @@ std::pair<float, float> ButtonGrid::Resize(std::span<const Ref<CommonButton>> bu
 }
 
 std::pair<float, float> ButtonGrid::Resize(std::span<const Ref<BaseButtonCombine>> buttonCombines) {
+    FollowSortType();
     return PlaceAll(
         buttonCombines, moveDir,
         [](BaseButtonCombine& combine, Vec3 at) { combine.GetTransform().SetLocalPosition(at); },
@@ -71,18 +87,22 @@ std::pair<float, float> ButtonGrid::Resize(std::span<const Ref<BaseButtonCombine
 Ref<ButtonGroup> ButtonGroup::Create(Ref<Transform> parent, std::span<const ButtonParams> parms, int curRow,
                                      std::span<const std::string> events, std::span<const std::any> parameters) {
     const Ref<ButtonGroup> row = Instantiate(parent, curRow);
-    row->buttonList.emplace();
-    for (size_t i = 0; i < parms.size(); ++i) row->AddButton(static_cast<int>(i), parms[i], events, parameters);
-    row->RefeshSelf();
+    BuildOrDestroy(*row, [&] {
+        row->buttonList.emplace();
+        for (size_t i = 0; i < parms.size(); ++i) row->AddButton(static_cast<int>(i), parms[i], events, parameters);
+        row->RefeshSelf();
+    });
     return row;
 }
 
 Ref<ButtonGroup> ButtonGroup::Create(Ref<Transform> parent, std::span<const Ref<BaseButtonCombine>> bttonCombines,
                                      int curRow) {
     const Ref<ButtonGroup> row = Instantiate(parent, curRow);
-    row->combinesList.emplace();
-    for (size_t i = 0; i < bttonCombines.size(); ++i) row->AddCombine(static_cast<int>(i), bttonCombines[i]);
-    row->RefeshSelf();
+    BuildOrDestroy(*row, [&] {
+        row->combinesList.emplace();
+        for (size_t i = 0; i < bttonCombines.size(); ++i) row->AddCombine(static_cast<int>(i), bttonCombines[i]);
+        row->RefeshSelf();
+    });
     return row;
 }
 
@@ -255,8 +275,10 @@ void ButtonGroup::RefeshSelf() {
 }
 
 float ButtonGroup::VisibleWidth() const {
-    const float pixels = static_cast<float>(Screen::Get().size.x);
     const Ref<Canvas> canvas = Canvas::Of(*this);
+    // A canvas that draws into a camera covers that camera's picture, whatever the screen's size.
+    const bool onCamera = canvas && canvas->mode == Canvas::Mode::Camera && canvas->camera;
+    const float pixels = static_cast<float>(onCamera ? canvas->camera->PixelSize().x : Screen::Get().size.x);
     return canvas ? pixels / canvas->ScaleFactor() : pixels;
 }
 
@@ -294,7 +316,8 @@ void ButtonGroup::DestroyElements() {
 // ---- ButtonGroupGrid
 
 void ButtonGroupGrid::Sort(std::span<const Ref<ButtonGroup>> groups, SortType sortType) {
-    float d = 0, c = 0;
+    // An unknown sort type sets every anchor and pivot coordinate to 0 and stacks nothing.
+    float d = 0, c = 0, pivotX = 0.5f;
     switch (sortType) {
         case SortType::HorizontalUperLeft:
         case SortType::VerticalUperLeft:
@@ -306,13 +329,14 @@ void ButtonGroupGrid::Sort(std::span<const Ref<ButtonGroup>> groups, SortType so
             d = 0;
             c = 1;
             break;
+        default: pivotX = 0; break;
     }
     float y = 0;
     for (const Ref<ButtonGroup>& group : groups) {
         if (!group) continue;
         RectTransform& rect = group->GetRect();
         rect.SetAnchors({0, d});
-        rect.SetPivot({0.5f, d});
+        rect.SetPivot({pivotX, d});
         rect.SetAnchoredPosition({0, y});
         y += c * (group->groupHeight + S);
     }

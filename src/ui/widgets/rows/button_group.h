@@ -31,7 +31,7 @@ public:
     enum class SortType { Horizontal = 0, Vertical = 1 };
 
     SortType sortType = SortType::Horizontal;
-    Vec3 moveDir{1, 0, 0};
+    Vec3 moveDir{1, 0, 0};  ///< Follows `sortType` at every layout, which a template sets after the grid is made.
 
     /// The row's length, which is also where the next element would go, and its tallest element's height.
     std::pair<float, float> Resize(std::span<const Ref<CommonButton>> buttons);
@@ -39,6 +39,7 @@ public:
 
 private:
     void OnCreate() override;
+    void FollowSortType();
 };
 
 /// One menu row: a copy of "Prefab/UIPrefabs/ButtonGroup" that makes one button per record, or holds composite

@@ -94,6 +94,20 @@ TEST_F(Buttons, ADragStopsTheRowFromScrollingUnderTheFinger) {
     EXPECT_TRUE(row->scrollRect->IsEnabled());
 }
 
+TEST_F(Buttons, ASwitchFollowsAFlickInAScrollingRow) {
+    posts.Listen<std::string>("s");
+    std::vector<ButtonParams> buttons(13, Params("x", ButtonType::SingleButton));
+    buttons[0] = Params("0/0/1", ButtonType::SwitchButton, "s");
+    const Ref<ButtonGroup> row = Row(buttons);
+    ASSERT_TRUE(row->scrollRect->IsEnabled());
+    const float before = row->content->AnchoredPosition().x;
+    FingerDrag(CentreOf(*row->GetButton(0)), {15});
+    EXPECT_EQ(Typed(*row->GetButton(0)), "1");
+    EXPECT_THAT(posts.Take(), ElementsAre("s 1"));
+    EXPECT_FLOAT_EQ(row->content->AnchoredPosition().x, before);
+    EXPECT_TRUE(row->scrollRect->IsEnabled());
+}
+
 TEST_F(Buttons, ASwitchSnapsToTheNearerValueOrFollowsAFlick) {
     posts.Listen<std::string>("s");
     const Ref<CommonButton> button = Button(Params("0/0/1", ButtonType::SwitchButton, "s"));
@@ -110,6 +124,46 @@ TEST_F(Buttons, ASwitchSnapsToTheNearerValueOrFollowsAFlick) {
     MouseDrag(centre, {15});
     EXPECT_EQ(Typed(*button), "1");
     EXPECT_THAT(posts.Take(), ElementsAre("s 0", "s 1"));
+}
+
+TEST_F(Buttons, ATextKindThatARefreshReplacesStopsListeningToTheInput) {
+    posts.Listen<int>("v");
+    posts.Listen<std::string>("s");
+    // Each pair: the kind before and after the refresh, what is typed into the new one, and what it reports.
+    struct Case {
+        ButtonParams before, after;
+        std::string typed;
+        std::vector<std::string> reported;
+    };
+    const Case cases[] = {
+        {Params("0/0/1", ButtonType::SwitchButton, "s"),
+         Params("50/0/100", ButtonType::ValueButton, "v"),
+         "60",
+         {"v 60"}},
+        {Params("50/0/100", ButtonType::ValueButton, "v"),
+         Params("0/0/1", ButtonType::SwitchButton, "s"),
+         "0.7",
+         {"s 1"}},
+        {Params("1.5/0/10", ButtonType::InputButton, "s"),
+         Params("0/0/1", ButtonType::SwitchButton, "s"),
+         "0.2",
+         {"s 0"}},
+        // The tap that begins typing shows the value with two decimals, which reports it.
+        {Params("0/0/1", ButtonType::SwitchButton, "s"),
+         Params("1.5/0/10", ButtonType::InputButton, "s"),
+         "20",
+         {"s 1.50", "s 10"}},
+    };
+    for (const Case& test : cases) {
+        const Ref<CommonButton> button = Button(test.before);
+        ButtonParams after = test.after;
+        after.beginState = ButtonState::Enable;
+        button->Refesh(after);
+        RunFrames(2);  // The replaced kind is gone by now.
+        Type(*button, test.typed);
+        EXPECT_EQ(posts.Take(), test.reported) << test.before.name << " to " << test.after.name;
+        button->GetObject().DestroyNow();
+    }
 }
 
 TEST_F(Buttons, ADecimalButtonChecksOnlyTheRangeItIsGiven) {
@@ -255,6 +309,35 @@ TEST_F(Buttons, AnImageFromBytesIsShownAndKeptUntilTheButtonGoes) {
 
     const Ref<CommonButton> none = Button(Params("no image", ButtonType::SingleButton));
     EXPECT_FALSE(none->view->image->GetObject().IsActive());
+
+    // Bytes that are no picture leave the button without one, or with the one it had.
+    ButtonParams broken = Params("broken", ButtonType::SingleButton);
+    broken.imageBytes = "not a picture";
+    const Ref<CommonButton> shown = Button(broken, {300, 300});
+    EXPECT_EQ(Shown(*shown), "broken");
+    EXPECT_FALSE(shown->view->image->GetObject().IsActive());
+    const Ref<CommonButton> replaced = Button(parms, {500, 300});
+    const Shared<Texture> first = replaced->view->image->texture;
+    replaced->Refesh({.imageBytes = "not a picture either"});
+    EXPECT_EQ(replaced->view->image->texture, first);
+    EXPECT_TRUE(replaced->view->image->GetObject().IsActive());
+    EXPECT_THAT(log.TakeErrors(),
+                ElementsAre(testing::HasSubstr("broken shows no image"), testing::HasSubstr("img shows no image")));
+}
+
+TEST_F(Buttons, AClearedButtonAnswersNoneAndRefusesToAct) {
+    const Ref<CommonButton> button = Button(Params("a/b", ButtonType::GroupToggle, "pick"));
+    button->SwitchState(ButtonState::Selected);
+    button->Clear();
+    EXPECT_EQ(button->Type(), ButtonType::None);
+    EXPECT_EQ(button->CurrentState(), ButtonState::None);
+    EXPECT_FALSE(button->IsSelected());
+    EXPECT_THROW(button->SwitchState(ButtonState::Enable), Error);
+    EXPECT_THROW(button->AddEvent("x"), Error);
+    EXPECT_THROW(button->AddEvent("x", std::string("p")), Error);
+    EXPECT_THROW(button->RemoveEvent("pick"), Error);
+    EXPECT_THROW(button->Refesh({.name = "c"}), Error);
+    Tap(*button);
 }
 
 TEST_F(Buttons, TheOverviewToggleCountsThroughItsStates) {
@@ -293,6 +376,16 @@ TEST_F(Buttons, ASliderPostsWhereThePointerIs) {
     slider->SetValue(25);
     EXPECT_FLOAT_EQ(slider->circle->GetTransform().LocalPosition().x, -192.94f / 2);
     EXPECT_THAT(posts.Take(), IsEmpty());
+
+    // A pointer that cannot be placed on the slider (flattened to nothing here) moves nothing and posts nothing.
+    object->GetTransform().SetLocalScale({0, 1, 1});
+    PointerEvent nowhere;
+    nowhere.position = {500, 300};
+    slider->OnPointerDown(nowhere);
+    slider->OnDrag(nowhere);
+    slider->OnPointerUp(nowhere);
+    EXPECT_THAT(posts.Take(), IsEmpty());
+    EXPECT_FLOAT_EQ(slider->circle->GetTransform().LocalPosition().x, -192.94f / 2);
 }
 
 }  // namespace

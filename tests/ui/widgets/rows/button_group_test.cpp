@@ -1,6 +1,8 @@
 #include "core/events/ui_event.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/scroll_view.h"
+#include "platform/graphics/render_target.h"
+#include "platform/rendering/camera.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/kit_test.h"
 
@@ -97,6 +99,17 @@ TEST_F(WideButtonRows, ScrollOnlyWhenLongerThanTheScreenOrOverTwelveButtons) {
     EXPECT_FALSE(twelve->scrollRect->IsEnabled());
 }
 
+TEST_F(ButtonRows, ARowOnACanvasThatDrawsIntoACameraMeasuresThatCamerasPicture) {
+    // Five buttons are 473 units: short on the 1080 pixels of the screen, long on a picture 400 wide.
+    const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    camera->target = RenderTarget::Take({.size = {400, 300}}, "row test");
+    canvas->mode = Canvas::Mode::Camera;
+    canvas->camera = camera;
+    canvas->Refresh();
+    EXPECT_TRUE(Row(Buttons(5))->scrollRect->IsEnabled());
+    EXPECT_FALSE(Row(Buttons(4))->scrollRect->IsEnabled());
+}
+
 TEST_F(ButtonRows, ALongRowOnAScaledCanvasScrollsToItsEnd) {
     // Two pixels to a unit: nine buttons are 842.7 units, longer than the 540 units across, shorter than 1080 pixels.
     canvas->scaler = CanvasScaler{.referenceResolution = {540, 360}};
@@ -158,6 +171,58 @@ TEST_F(ButtonRows, TheSelectedIndexIsTheFirstToggleThatIsOn) {
     Tap(*extended->GetButton(2));
     EXPECT_EQ(extended->GetCurSeletedButtonIndex(), 2);
     EXPECT_FALSE(extended->GetButton(1)->IsSelected());
+}
+
+TEST_F(ButtonRows, EveryToggleOfAGroupShowsWhetherItIsOn) {
+    std::vector<ButtonParams> toggles;
+    for (int i = 0; i < 3; ++i) {
+        toggles.push_back(Params(fmt::format("off{0}/on{0}", i), ButtonType::GroupToggle));
+        toggles.back().beginState = ButtonState::UnSelected;
+    }
+    const Ref<ButtonGroup> row = Row(toggles);
+    const auto expectOn = [&](int on) {
+        EXPECT_EQ(row->GetCurSeletedButtonIndex(), on);
+        for (int i = 0; i < 3; ++i) {
+            const CommonButton& button = *row->GetButton(i);
+            EXPECT_EQ(Shown(button), fmt::format("{}{}", i == on ? "on" : "off", i));
+            EXPECT_EQ(button.view->background->color,
+                      i == on ? ButtonDefines::selectAColor : ButtonDefines::unSelectAColor);
+        }
+    };
+    // Switched on by a refresh, by a tap, and by a refresh again: the one that goes off shows it each time.
+    row->RefeshButton("off0/on0", {.beginState = ButtonState::Selected});
+    expectOn(0);
+    row->RefeshButton("off2/on2", {.beginState = ButtonState::Selected});
+    expectOn(2);
+    Tap(*row->GetButton(1));
+    expectOn(1);
+    row->RefeshButtonCommon(0, {.beginState = ButtonState::Selected});
+    expectOn(0);
+    row->GetObject().DestroyNow();
+
+    // Two records that begin selected: the later one is on.
+    toggles[0].beginState = toggles[1].beginState = ButtonState::Selected;
+    const Ref<ButtonGroup> begun = Row(toggles);
+    EXPECT_EQ(begun->GetCurSeletedButtonIndex(), 1);
+    EXPECT_EQ(Shown(*begun->GetButton(0)), "off0");
+}
+
+TEST_F(ButtonRows, AClearedButtonCountsAsNoKind) {
+    std::vector<ButtonParams> buttons = Buttons(3, ButtonType::GroupToggle);
+    buttons[2].type = ButtonType::GroupToggle2;
+    const Ref<ButtonGroup> row = Row(buttons);
+    EXPECT_FALSE(row->group->allowAllOff);
+    row->GetButton(2)->Clear();
+    row->RefeshSelf();
+    EXPECT_TRUE(row->group->allowAllOff);
+}
+
+TEST_F(ButtonRows, AVerticalGridStacksItsButtonsUpwards) {
+    const Ref<ButtonGroup> row = Row(Buttons(3));
+    row->grid->sortType = ButtonGrid::SortType::Vertical;
+    row->RefeshSelf();
+    EXPECT_THAT(row->GetButton(1)->GetRect()->AnchoredPosition(), IsNear(Vec2{0, 103.298f}));
+    EXPECT_THAT(row->content->SizeDelta(), IsNear(Vec2{W, 288.156f}));
 }
 
 TEST_F(ButtonRows, RefreshesFindButtonsByNameMarkerIdOrIndex) {
@@ -262,6 +327,15 @@ TEST_F(ButtonRows, StackFromTheEdgeTheyHangFrom) {
     grid.Sort(rows, ButtonGroupGrid::SortType::VerticalUperLeft);
     EXPECT_THAT(low->GetRect().AnchorMin(), IsNear(Vec2{0, 1}));
     EXPECT_THAT(high->GetRect().AnchoredPosition(), IsNear(Vec2{0, -92.429f}));
+
+    // A type that is none of the four puts every row at the bottom left corner, anchored and pivoted there.
+    grid.Sort(rows, static_cast<ButtonGroupGrid::SortType>(7));
+    for (const Ref<ButtonGroup>& row : {low, high}) {
+        EXPECT_THAT(row->GetRect().AnchorMin(), IsNear(Vec2{0, 0}));
+        EXPECT_THAT(row->GetRect().AnchorMax(), IsNear(Vec2{0, 0}));
+        EXPECT_THAT(row->GetRect().Pivot(), IsNear(Vec2{0, 0}));
+        EXPECT_THAT(row->GetRect().AnchoredPosition(), IsNear(Vec2{0, 0}));
+    }
 }
 
 TEST_F(ButtonRows, AlignmentMovesTheContent) {
@@ -281,8 +355,12 @@ TEST_F(ButtonRows, AlignmentMovesTheContent) {
 }
 
 TEST_F(ButtonRows, NeedTheirTemplateAndAKindForEveryRecord) {
-    EXPECT_THROW(Row({Params("none", ButtonType::None)}), Error);
+    // A row that cannot be built leaves nothing behind, not even the buttons made before the bad record.
+    const int before = Root()->ChildCount();
+    EXPECT_THROW(Row({Params("a", ButtonType::SingleButton), Params("none", ButtonType::None)}), Error);
+    EXPECT_EQ(Root()->ChildCount(), before);
     EXPECT_THROW(CommonButton::Create(Root(), Params("none", ButtonType::None)), Error);
+    EXPECT_EQ(Root()->ChildCount(), before);
 }
 
 }  // namespace
