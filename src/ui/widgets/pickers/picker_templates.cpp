@@ -79,8 +79,20 @@ void BuildPopupList(SceneObject& root, bool vertical) {
     close.AddComponent<RawImage>()->color = kClear;
     close.AddComponent<Button>();
     SceneObject& pointer = Style::AddRect(root, "pointer", {0, 0}, {0, 0}, kCentre, {0, 0}, {0, 0});
-    SceneObject& parent = AddColumn(pointer, "parent", kCentre, {0.5f, 1}, {15, -35}, 280, vertical);
-    Style::AddPanelFrame(parent);
+    SceneObject& window = Style::AddRect(pointer, "window", kCentre, kCentre, {0.5f, 1}, {15, -35}, {280, kItemHeight});
+    Style::AddPanelFrame(window);
+    window.AddComponent<RectMask>();
+    SceneObject& parent = AddColumn(window, "parent", {0.5f, 1}, {0.5f, 1}, {0, 0}, 280, vertical);
+    const Ref<ListWindow> fit = window.AddComponent<ListWindow>();
+    fit->content = RectOf(parent);
+    fit->vertical = vertical;
+    // Ten rows down, or a panel's width across; longer lists scroll.
+    fit->maxLength = vertical ? 6 + 10 * (kItemHeight + 6) : 900;
+    const Ref<ScrollView> scroll = window.AddComponent<ScrollView>();
+    scroll->content = RectOf(parent);
+    scroll->horizontal = !vertical;
+    scroll->vertical = vertical;
+    scroll->edges = ScrollView::Edges::Hard;
     SceneObject& item = AddRowButton(parent, "child", 268);
     SceneObject& selected = Style::AddFill(item, "selectbg");
     Style::AddCellBackground(selected, Style::kAccent);
