@@ -194,6 +194,13 @@ TEST_F(DrawnBoard, TheFieldShowsTheColoursThatItsPicksGive) {
     const Color32 half = hue.At(40, 249), expectedHalf = ToColor32(HsvToRgb(249 / 499.0f, 1, 1));
     EXPECT_NEAR(half.g, expectedHalf.g, 2);
     EXPECT_NEAR(half.b, expectedHalf.b, 2);
+    // The strip is opaque to its last column and its top row.
+    const int right = HSVColorBoard::kHTexWidth - 1, top = HSVColorBoard::kHTexHeight - 1;
+    for (const Vec2Int texel : {Vec2Int{right, 100}, Vec2Int{40, top}, Vec2Int{right, top}, Vec2Int{0, top - 2}}) {
+        const Color32 shown = hue.At(texel.x, texel.y), expected = ToColor32(HsvToRgb(texel.y / 499.0f, 1, 1));
+        EXPECT_EQ(shown.a, 255) << texel.x << ", " << texel.y;
+        EXPECT_NEAR(shown.r, expected.r, 2) << texel.x << ", " << texel.y;
+    }
 }
 
 TEST_F(Board, ALayerRowKeepsItsLayerAndForgetsABoardClosedByTheCode) {
