@@ -106,6 +106,11 @@ private:
     Routine ReadVersion();
     Routine AutoSaveCycle();
     Routine LoadLocalScene(pb::LoadKuvoScene request, std::vector<std::string> actorIds);
+    /// Keeps the current page in its slot, then opens an empty page in a new slot.
+    Routine NewManga();
+    /// Keeps the current page in its slot, then opens the page of slot `index`.
+    Routine LoadIndexManga(int index);
+    /// Both, one step per frame end: the page with none opens a new one.
     Routine SwitchManga(std::optional<int> index);
 
     std::filesystem::path TmpScenePath() const;

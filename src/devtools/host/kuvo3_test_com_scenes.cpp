@@ -185,13 +185,17 @@ Shared<Texture> Kuvo3TestCom::LoadSaveFilePic(int index) const {
     return MakeShared<Texture2D>(LoadImage(path));
 }
 
-void Kuvo3TestCom::CreateNewManga() { StartRoutine(SwitchManga(std::nullopt)); }
+void Kuvo3TestCom::CreateNewManga() { StartRoutine(NewManga()); }
 
-void Kuvo3TestCom::PreMangaIndex() { StartRoutine(SwitchManga(std::max(saveIndex - 1, 0))); }
+void Kuvo3TestCom::PreMangaIndex() { StartRoutine(LoadIndexManga(std::max(saveIndex - 1, 0))); }
 
-void Kuvo3TestCom::AddMangaIndex() { StartRoutine(SwitchManga(std::min(saveIndex + 1, saveIndexMax))); }
+void Kuvo3TestCom::AddMangaIndex() { StartRoutine(LoadIndexManga(std::min(saveIndex + 1, saveIndexMax))); }
 
 // The page being left is captured and saved into its own slot before the next one comes.
+Routine Kuvo3TestCom::NewManga() { return SwitchManga(std::nullopt); }
+
+Routine Kuvo3TestCom::LoadIndexManga(int index) { return SwitchManga(index); }
+
 Routine Kuvo3TestCom::SwitchManga(std::optional<int> index) {
     SaveMangaPic();
     co_await EndOfFrame();
