@@ -148,9 +148,16 @@ void KuvoLabManager::RebuildRowsFromSelection() {
     } else if (target) {
         type = oldSelect;
     }
+    // A selection that builds no rows of its own (a note, the ambient light, a content point, or any during the
+    // preview) brings back the rows of the last one that did: switching off left only the way back.
+    if (InAppreciationPreview() || type == ObjType::Note3D || type == ObjType::Ambient || type == ObjType::Point3D) {
+        EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_TOP, 0, Buttons(pages->topMenu.GetInfo(oldSelect)));
+        EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 0, Buttons(pages->bottomMenu.GetInfo(oldSelect)));
+        return;
+    }
     // Switching off removed every bottom row, and the page of a light or a camera fills only the rows below row 0.
     if (type == ObjType::Light || type == ObjType::Camera) {
-        EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 0, Buttons(pages->bottomMenu.GetInfo(type)));
+        EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 0, Buttons(BuildRows(type, target).bottom));
     }
     BuildSelectionRows(type, true);
 }

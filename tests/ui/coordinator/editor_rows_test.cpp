@@ -12,6 +12,8 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
+#include "scene/archive/archive_base.h"
+#include "scene/assets/assets_com.h"
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
@@ -75,6 +77,15 @@ protected:
     template <class View>
     static bool Shows(const Ref<View>& view) {
         return view && view->GetObject().IsActiveInHierarchy();
+    }
+
+    /// Selects the entity as the host's outliner does.
+    void SelectEntity(const Ref<GoEntity>& entity) {
+        pb::SelectObject select;
+        select.set_object(entity->GetObject().GetComponent<ArchiveBase>()->index);
+        Queue(select);
+        RunUntil([] { return bool(Ring::Get().GetGoEntity<SelectedTarget>()); }, "the selection");
+        RunFrames(2);
     }
 
     void ListenToFeedback() {
@@ -228,6 +239,28 @@ TEST_F(PropRows, SwitchingTheInterfaceBackKeepsALockedPropsButtonsDisabled) {
     Tap("关闭UI");
     EXPECT_EQ(Button(true, 0, "解锁/锁定")->CurrentState(), ButtonState::Selected);
     EXPECT_THAT(States(false, 0), testing::Each(ButtonState::Disable));
+}
+
+// A note builds no rows of its own, so switching the interface back shows the rows it kept.
+TEST_F(EditorRows, SwitchingTheInterfaceBackWithANoteSelectedShowsTheRowsItKept) {
+    SelectEntity(World::Com<AssetsCom>()->AddNote3D());
+    EXPECT_THAT(Labels(true, 0), ElementsAreArray(kNoneTop));
+
+    Tap("显示UI");
+    Tap("关闭UI");
+    EXPECT_THAT(Labels(true, 0), ElementsAreArray(kNoneTop));
+    EXPECT_THAT(Labels(false, 0), ElementsAreArray(kNoneBottom));
+}
+
+TEST_F(EditorRows, SwitchingTheInterfaceBackKeepsALockedLightsCategoryRowDisabled) {
+    const Ref<GoEntity> light = World::Com<AssetsCom>()->AddLight(pb::KVLightType{});
+    light->GetObject().GetComponent<ArchiveBase>()->tranInfo->set_islock(true);
+    SelectEntity(light);
+    EventManager::Post(UIEvent::MAIN_UI_ON_SWITCH_CHANGE, false);
+    Tap("关闭UI");
+    ASSERT_FALSE(Labels(false, 0).empty());
+    EXPECT_THAT(States(false, 0), testing::Each(ButtonState::Disable));
+    EXPECT_EQ(Button(true, 0, "解锁/锁定")->CurrentState(), ButtonState::Selected);
 }
 
 TEST_F(EditorRows, TheCoordinateButtonCyclesTheGizmoSpace) {
