@@ -88,6 +88,21 @@ TEST_F(MenuBar, AddingARowRemovesThoseBelowItAndRemovingKeepsThoseAbove) {
     EXPECT_THAT(Rows(false), ElementsAre(0));
 }
 
+// The frame that replaces or removes a row draws only what is left.
+TEST_F(MenuBar, AReplacedOrRemovedRowIsGoneFromTheScreenAtOnce) {
+    AddTop(1, Buttons({"旧"}));
+    AddBottom(1, Buttons({"下"}));
+    RunFrames(1);
+    ASSERT_THAT(Matches("旧"), testing::SizeIs(1));
+    ASSERT_THAT(Matches("下"), testing::SizeIs(1));
+
+    AddTop(1, Buttons({"新"}));
+    EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 1);
+    EXPECT_THAT(Matches("旧"), testing::IsEmpty());
+    EXPECT_THAT(Matches("下"), testing::IsEmpty());
+    EXPECT_THAT(Matches("新"), testing::SizeIs(1));
+}
+
 TEST_F(MenuBar, AnEmptySlotTakesNoRoomInTheStack) {
     AddBottom(2, Buttons({"b"}));
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, 1, std::any(std::string("no buttons")));
