@@ -172,7 +172,7 @@ TEST_F(MenuBar, TheAreasFollowTheOrientation) {
 namespace Kuvo3 {
 namespace {
 
-TEST_F(MenuBar, ASelectedPropsAnimationTimeShowsAsAWholeNumberAndAnUnchangedOneRedrawsNothing) {
+TEST_F(MenuBar, ASelectedPropsAnimationTimeShowsAsAWholeNumberAndRedrawsOnlyWhenItChanges) {
     pb::AddProp prop;
     prop.set_id("pro_door");
     prop.set_path((Resources::InstallFolder() / "library/pro/pro_door.kvb").string());
@@ -206,6 +206,16 @@ TEST_F(MenuBar, ASelectedPropsAnimationTimeShowsAsAWholeNumberAndAnUnchangedOneR
     const uint64_t before = canvas.Fingerprint();
     RunFrames(3);
     EXPECT_EQ(canvas.Fingerprint(), before);
+
+    // A time reached while the menu is locked shows once it opens.
+    EventManager::Post(UIEvent::MAIN_UI_LOCK_MENU, true);
+    progress.set_progress(0.5f);
+    Queue(progress);
+    RunFrames(2);
+    EXPECT_EQ(FirstLabel(Bar().TopRow(1)), "12");
+    EventManager::Post(UIEvent::MAIN_UI_LOCK_MENU, false);
+    RunFrames(2);
+    EXPECT_EQ(FirstLabel(Bar().TopRow(1)), "50");
 }
 
 }  // namespace

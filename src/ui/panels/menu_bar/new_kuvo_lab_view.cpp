@@ -343,9 +343,10 @@ void NewKuvoLabView::Update() {
     ButtonParams time;
     time.name = std::to_string(ToInt(props->GetAnimationData(first->archiveBase->index).progress()));
     // The label is asked for every frame; an unchanged one leaves the row, and so the canvas, as it is.
+    // A locked menu refuses the refresh, so the label is remembered only once it was shown.
     if (time.name == shownPropTime_ && !isMenuLocked) return;
-    shownPropTime_ = time.name;
     RefreshRowTopButtonByID(1, "PorpAnimTime", time);
+    if (!isMenuLocked) shownPropTime_ = time.name;
 }
 
 }  // namespace KuvoLab
