@@ -136,6 +136,16 @@ TEST_F(MenuBar, ALockedMenuRefusesRowChangesButPassesLiveColourValues) {
     EXPECT_THAT(Rows(false), ElementsAre(0));
 }
 
+TEST_F(MenuBar, TheFirstTapOnACategoryOpensTheSecondRowThatItsClickAsksFor) {
+    AddBottom(0, Buttons({"甲", "乙"}));
+    EventManager::AddEventListener(UIEvent::CURRENT_SELETCED_ROW_BOTTOM, [](const bool& isOn, const std::any&) {
+        EventManager::Post(UIEvent::MAIN_UI_REFESH_BOTTOM_SECOND, isOn, Buttons({"丙"}));
+    });
+    Tap("甲");
+    EXPECT_THAT(Rows(false), ElementsAre(0, 1));
+    EXPECT_THAT(Matches("丙"), testing::SizeIs(1));
+}
+
 TEST_F(MenuBar, TheSecondRowOpensOnlyUnderASelectedCategory) {
     AddBottom(0, Buttons({"a", "b"}));
     EventManager::Post(UIEvent::MAIN_UI_REFESH_BOTTOM_SECOND, true, Buttons({"c"}));
