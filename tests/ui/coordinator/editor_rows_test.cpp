@@ -119,6 +119,25 @@ TEST_F(EditorRows, ABottomTapTellsItsRowBeforeItsOwnEventAndIsEchoed) {
     EXPECT_EQ(Bar().curSelectedIndexBottom, 0);
 }
 
+// The echo of a tap is read on the screen, over the panels and clear of the rows.
+TEST_F(EditorRows, ATapsEchoShowsOnTheScreenClearOfTheRows) {
+    Tap("添加角色");
+    RunFrames(1);
+    std::optional<Rect> line;
+    std::vector<Rect> rows;
+    const std::function<void(const std::vector<KuvoLab::UiElement>&)> walk = [&](const auto& elements) {
+        for (const KuvoLab::UiElement& element : elements) {
+            if (element.label == "点击底部菜单：添加角色") line = element.rect;
+            if (element.kind == "CommonButton") rows.push_back(element.rect);
+            walk(element.children);
+        }
+    };
+    walk(Visible());
+    ASSERT_TRUE(line) << "no echo on the screen";
+    for (const Rect& button : rows)
+        EXPECT_EQ(line->Intersection(button).width * line->Intersection(button).height, 0) << "it covers a button";
+}
+
 TEST_F(EditorRows, TheInterfaceSwitchLeavesOnlyTheButtonThatBringsItBack) {
     ListenToFeedback();
     Tap("显示UI");
