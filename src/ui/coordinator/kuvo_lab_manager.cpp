@@ -11,6 +11,7 @@
 #include "core/events/ui_event.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
+#include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
@@ -19,6 +20,7 @@
 #include "scene/display_layers/display_layer_com.h"
 #include "ui/coordinator/ar_right_bar.h"
 #include "ui/coordinator/left_bar.h"
+#include "ui/coordinator/main_ui_view.h"
 #include "ui/coordinator/menu_pages.h"
 #include "ui/coordinator/new_work.h"
 #include "ui/coordinator/ui_layer.h"
@@ -147,6 +149,11 @@ void KuvoLabManager::BindEvent() {
     pages = std::make_unique<MenuPages>();
 
     OnShowLeftBar(true);
+    // The main view's overlay and the mini view's stand-in belong to the scene: placed once, never made again.
+    if (SceneObject::FindAll<MainUIView>(Inactive::Include).empty())
+        Resources::Instantiate(MainUIOverlay::templatePath, UiLayer());
+    if (SceneObject::FindAll<FakeMiniView>(Inactive::Include).empty())
+        Resources::Instantiate(FakeMiniView::templatePath, UiLayer());
     const Ref<Canvas> canvas = EditorCanvas();
     canvasSizeDelta = canvas ? canvas->GetRect().SizeDelta() : Vec2{};
     portrait_ = canvasSizeDelta.x < canvasSizeDelta.y;

@@ -10,7 +10,9 @@
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/post/toon_feature.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/pipeline.h"
 #include "render/layers/layer_com.h"
 #include "scene/archive/archive_base.h"
 #include "scene/assets/assets_com.h"
@@ -18,11 +20,13 @@
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/coordinator/left_bar.h"
+#include "ui/coordinator/main_ui_view.h"
 #include "ui/panels/channel_box/channel_box_view.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/panels/over_view/over_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
+#include "viewport/focus/rt_focus_camera.h"
 #include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
@@ -280,6 +284,40 @@ TEST_F(EditorRows, SwitchingTheInterfaceBackKeepsALockedLightsCategoryRowDisable
     ASSERT_FALSE(Labels(false, 0).empty());
     EXPECT_THAT(States(false, 0), testing::Each(ButtonState::Disable));
     EXPECT_EQ(Button(true, 0, "解锁/锁定")->CurrentState(), ButtonState::Selected);
+}
+
+// The overlay of the main view is the one that the main-UI manager shows and hides.
+TEST_F(EditorRows, TheMainViewOverlaySwitchesTheLookAndTheCameraAndLeavesForTwoD) {
+    const std::vector<Ref<KuvoLab::MainUIView>> overlays = SceneObject::FindAll<KuvoLab::MainUIView>();
+    ASSERT_EQ(overlays.size(), 1u);
+    const Ref<KuvoLab::MainUIOverlay> overlay = overlays[0]->GetObject().GetComponent<KuvoLab::MainUIOverlay>();
+    ASSERT_TRUE(overlay);
+    const auto orbiting = [] {
+        std::vector<bool> flags;
+        for (const Ref<RTFocusCamera>& camera : SceneObject::FindAll<RTFocusCamera>()) flags.push_back(camera->isOrbit);
+        return flags;
+    };
+    // The focus camera's controller, which the edit toolkit carries while it is open.
+    SceneObject::Create("focus")->AddComponent<RTFocusCamera>();
+    RunFrames(1);
+
+    Tap("环绕");
+    EXPECT_THAT(Matches("FPS"), testing::SizeIs(1));
+    EXPECT_THAT(orbiting(), testing::Each(false));
+    Tap("FPS");
+    EXPECT_THAT(Matches("环绕"), testing::SizeIs(1));
+    EXPECT_THAT(orbiting(), testing::Each(true));
+
+    ToonFeature& toon = *Pipeline::Get().FindFeature<ToonFeature>();
+    Tap("写实");
+    EXPECT_FALSE(toon.active);
+    Tap("卡通");
+    EXPECT_TRUE(toon.active);
+
+    Tap("2D");
+    EXPECT_FALSE(overlay->GetObject().IsActiveInHierarchy());
+    EventManager::Post(UIEvent::SHOW_MAIN_UI_VIEW, true);
+    EXPECT_TRUE(overlay->GetObject().IsActiveInHierarchy());
 }
 
 TEST_F(EditorRows, TheCoordinateButtonCyclesTheGizmoSpace) {
