@@ -29,11 +29,9 @@ EditorTest::EditorTest(const Device& device)
 EditorTest::~EditorTest() {
     NativeBridge::WatchQueue(nullptr);
     EventManager::getInstance().WatchPosts(nullptr);
-    // What later parts of the editor will do is only noted: operations not built yet, managers nothing makes yet.
+    // What later parts of the editor will do is only noted: operations not built yet.
     std::vector<std::string> errors = TakeErrors();
-    std::erase_if(errors, [](const std::string& error) {
-        return error.starts_with(KuvoLab::kNotBuiltPrefix) || error.starts_with("Nothing makes the editor's");
-    });
+    std::erase_if(errors, [](const std::string& error) { return error.starts_with(KuvoLab::kNotBuiltPrefix); });
     EXPECT_THAT(errors, testing::IsEmpty()) << "The engine logged errors";
 }
 

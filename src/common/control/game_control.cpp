@@ -82,7 +82,13 @@ void AddAndRegister(SceneObject& client, const TableEntry& entry) {
     }
     const Ref<BaseManager> manager = make(client);
     if (!manager) throw Error("The maker of {} made nothing", entry.name);
-    GameModel::Instance().SetController(manager, typeid(*manager));
+    try {
+        GameModel::Instance().SetController(manager, typeid(*manager));
+    } catch (...) {
+        // A manager that the registry refuses must not stay on the client and run its hooks.
+        manager->DestroyNow();
+        throw;
+    }
 }
 
 /// Binds, then initialises, each registered manager that has not been initialised yet, in registry order.
@@ -186,6 +192,8 @@ void GameControl::InitManagers() {
 }
 
 void GameControl::OnStartLoad(LOADING_STEP step) {
+    // Each step runs once: asking for one again does nothing. The end guards itself, as failures lead there too.
+    if (step != LOADING_STEP::END && !stepsRun_.insert(step).second) return;
     try {
         switch (step) {
             case LOADING_STEP::CONFIG: OnStartLoad(LOADING_STEP::UI); break;
@@ -209,8 +217,7 @@ void GameControl::OnStartLoad(LOADING_STEP step) {
 
 void GameControl::EndLoading() {
     // Only once, also when the step fails and its failure handling would come back here.
-    if (endStarted_) return;
-    endStarted_ = true;
+    if (!stepsRun_.insert(LOADING_STEP::END).second) return;
     EventManager::Post(DOWNLOAD_EVENT::UPDATE_RES_CONFIG);
     GameModel::Instance().isGameReady = true;
     LogTools::Log("初始化完成");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string_view>
 
 #include "common/models/base_manager.h"
@@ -48,6 +49,7 @@ public:
     void PreLoadController() override;
 
     void InitManagers();
+    /// Runs that loading step and the ones after it; a step that has run already is passed over.
     void OnStartLoad(LOADING_STEP step);
 
 private:
@@ -55,7 +57,8 @@ private:
     /// The last step: runs once, whatever fails.
     void EndLoading();
 
-    bool endStarted_ = false;
+    /// The loading steps that have started.
+    std::set<LOADING_STEP> stepsRun_;
 };
 
 }  // namespace KuvoLab

@@ -26,7 +26,13 @@ Image Draw(Camera& cam, Vec2Int size) {
     return target->Read();
 }
 
+/// Throws for a region that leaves the picture.
 Image Region(const Image& from, int left, int bottom, int width, int height) {
+    if (left < 0 || bottom < 0 || width < 0 || height < 0 || width > from.width - left ||
+        height > from.height - bottom) {
+        throw Error("A capture of {} by {} pixels from ({}, {}) leaves the picture of {} by {}", width, height, left,
+                    bottom, from.width, from.height);
+    }
     Image part(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) part.At(x, y) = from.At(left + x, bottom + y);
@@ -36,10 +42,20 @@ Image Region(const Image& from, int left, int bottom, int width, int height) {
 
 Shared<Texture2D> ToTexture(Image image) { return MakeShared<Texture2D>(std::move(image)); }
 
-void ScaleDown(Texture2D& texture, int width) {
-    const int fullWidth = texture.Width();
-    if (width > 0 && width < fullWidth) TextureTools::Bilinear(texture, width, width * texture.Height() / fullWidth);
+/// Scales the texture to `width`, keeping its shape, when `width` is above 0 and below `limit`.
+void ScaleBelow(Texture2D& texture, int width, int limit) {
+    if (width > 0 && width < limit) {
+        TextureTools::Bilinear(texture, width, width * texture.Height() / texture.Width());
+    }
 }
+
+/// Puts the grid back however the capture ends.
+struct GridHidden {
+    GridHidden() { EventManager::Post(LayerEvent::SET_GRID, false); }
+    ~GridHidden() { EventManager::Post(LayerEvent::SET_GRID, true); }
+    GridHidden(const GridHidden&) = delete;
+    GridHidden& operator=(const GridHidden&) = delete;
+};
 
 }  // namespace
 
@@ -57,15 +73,13 @@ Shared<Texture2D> CameraManager::CaputreCameraOrin(Camera& cam) { return ToTextu
 
 Shared<Texture2D> CameraManager::Capture(Camera& cam, Vec2 startPoint, int width, int height) {
     const Image whole = Draw(cam, {1080, 1920});
-    return ToTexture(Region(whole, static_cast<int>(startPoint.x), static_cast<int>(startPoint.y), width, height));
+    return ToTexture(Region(whole, ToInt(startPoint.x), ToInt(startPoint.y), width, height));
 }
 
 Shared<Texture2D> CameraManager::CaptureCamWithRes(Camera& cam, int width, int height) {
-    EventManager::Post(LayerEvent::SET_GRID, false);
+    const GridHidden hidden;
     cam.target = nullptr;
-    const Shared<Texture2D> capture = ToTexture(Draw(cam, {width, height}));
-    EventManager::Post(LayerEvent::SET_GRID, true);
-    return capture;
+    return ToTexture(Draw(cam, {width, height}));
 }
 
 Shared<Texture2D> CameraManager::CaputreCamera(Camera& cam, float ratio_width, float ratio_height) {
@@ -75,7 +89,7 @@ Shared<Texture2D> CameraManager::CaputreCamera(Camera& cam, float ratio_width, f
 
 Shared<Texture2D> CameraManager::CaputreCamera(Camera& cam, float ratio_width, float ratio_height, int output_width) {
     const Shared<Texture2D> capture = CaputreCamera(cam, ratio_width, ratio_height);
-    ScaleDown(*capture, output_width);
+    ScaleBelow(*capture, output_width, capture->Width());
     return capture;
 }
 
@@ -86,7 +100,8 @@ Shared<Texture2D> CameraManager::CaputreReverseCamera(Camera& cam, float ratio_w
     const int height = RoundToInt(double(whole.height) * ratio_height);
     // The top rows of the capture, from its left edge.
     const Shared<Texture2D> capture = ToTexture(Region(whole, 0, whole.height - height, width, height));
-    ScaleDown(*capture, outputWidth);
+    // Measured against the screen, so a width between the share's and the screen's enlarges it.
+    ScaleBelow(*capture, outputWidth, whole.width);
     return capture;
 }
 

@@ -23,7 +23,8 @@ public:
 
     /// At the screen's size.
     static Shared<Texture2D> CaputreCameraOrin(Camera& cam);
-    /// The part of a 1080 by 1920 capture whose lower-left corner is `startPoint`.
+    /// The part of a 1080 by 1920 capture whose lower-left corner is `startPoint`, truncated to whole pixels. Throws
+    /// for a part that leaves the capture.
     static Shared<Texture2D> Capture(Camera& cam, Vec2 startPoint, int width, int height);
     /// At that size, without the grid, into a target of its own. A target that the camera draws into is dropped first.
     static Shared<Texture2D> CaptureCamWithRes(Camera& cam, int width, int height);
@@ -31,8 +32,8 @@ public:
     static Shared<Texture2D> CaputreCamera(Camera& cam, float ratio_width, float ratio_height);
     /// The same, scaled down to `output_width` when it is wider, keeping its proportions.
     static Shared<Texture2D> CaputreCamera(Camera& cam, float ratio_width, float ratio_height, int output_width);
-    /// That fraction of a capture at the screen's size, from its top rows; scaled down to `outputWidth` when that is
-    /// not 0 and narrower than the screen.
+    /// That fraction of a capture at the screen's size, from its top rows and left edge; scaled to `outputWidth`,
+    /// keeping its shape, when that is not 0 and narrower than the screen.
     static Shared<Texture2D> CaputreReverseCamera(Camera& cam, float ratio_width, float ratio_height, int outputWidth);
 
     /// Moves the main camera there over half a second, then calls `move_call`.

@@ -12,6 +12,8 @@ void LayerManager::Init() {
     if (!layer) layer = Resources::Instantiate("UiLayer");
     layer->name = "UiLayer";
     LayerModel::Instance().render = layer;
+    // Only a top-level object can outlast scene loads, so a layer found inside another object leaves it.
+    if (layer->GetTransform().Parent()) layer->GetTransform().SetParent(nullptr);
     layer->KeepAcrossSceneLoads();
 }
 

@@ -1,6 +1,6 @@
 #include "common/models/game_model.h"
 
-#include "platform/base/type_name.h"
+#include <boost/core/demangle.hpp>
 
 namespace KuvoLab {
 
@@ -8,7 +8,7 @@ Ref<SceneObject> GameModel::GetClient() { return Instance().client; }
 
 void GameModel::SetController(Ref<BaseManager> control, std::type_index type) {
     if (!_controllerDict.emplace(type, control).second) {
-        throw Error("A manager of type {} is registered already", type.name());
+        throw Error("A manager of type {} is registered already", boost::core::demangle(type.name()));
     }
 }
 

@@ -3,6 +3,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "common/vocabulary/bone_path.h"
@@ -33,9 +35,24 @@ struct KuvoTexture {
 
     /// The first item whose name contains the package's name followed by ".png"; none when no name does.
     Shared<Texture> GetTexture2D() const;
+
+    /// The first item whose name contains the package's name followed by `lastFix`, as a `T`; none when no name
+    /// does. Throws when that item is of another type.
+    template <class T>
+    Shared<T> GetMainTexture(std::string_view lastFix) const {
+        const Shared<Resource> found = LoadMain(lastFix);
+        if (!found) return nullptr;
+        Shared<T> typed = found.template As<T>();
+        if (!typed) ThrowWrongType(*found, typeid(T));
+        return typed;
+    }
+
+private:
+    Shared<Resource> LoadMain(std::string_view lastFix) const;
+    [[noreturn]] void ThrowWrongType(const Resource& found, const std::type_info& wanted) const;
 };
 
-/// An animation package of the first layout; it holds no controller that this engine can play.
+/// An animation package of the first layout; it holds no controller that this engine can play, so it offers none.
 struct KuvoAnimOLD {
     Shared<KuvoAsset> _asset;
 
@@ -60,7 +77,7 @@ public:
     std::optional<std::string> configs;
     /// Its member "config": tables of texts by name.
     std::map<std::string, std::map<std::string, std::string>> config;
-    /// The engine scene that was active when the wrapper was made.
+    /// The engine scene loaded last when the wrapper was made: the package's own, or the active one it joined.
     std::string mainScene;
 
     /// Keeps the package and makes scene objects of the children that "movable" names, or of the whole scene

@@ -34,6 +34,12 @@ void Unload(std::string_view name) {
 
 const std::string& ActiveName() { return Stage::Get().loaded.front().name; }
 
+std::vector<std::string> LoadedNames() {
+    std::vector<std::string> names;
+    for (const Stage::LoadedScene& scene : Stage::Get().loaded) names.push_back(scene.name);
+    return names;
+}
+
 const std::string& NameOf(int index) {
     const auto& definitions = Stage::Get().definitions;
     if (index < 0 || index >= std::ssize(definitions)) throw Error("There is no scene with index {}", index);

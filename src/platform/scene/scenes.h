@@ -39,6 +39,8 @@ Shared<SceneLoad> Load(int index, LoadMode mode = LoadMode::Single);
 void Unload(std::string_view name);
 
 const std::string& ActiveName();
+/// The scenes that are loaded: the active one first, then the additive ones in the order they came.
+std::vector<std::string> LoadedNames();
 
 /// The name of the scene registered with that index. Throws for an index that has none.
 const std::string& NameOf(int index);

@@ -4,8 +4,11 @@
 #include "common/models/editor_models.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
+#include "platform/geometry/primitives.h"
+#include "platform/graphics/material.h"
 #include "platform/graphics/texture.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/renderer.h"
 #include "support/engine_test.h"
 
 namespace KuvoLab {
@@ -72,7 +75,83 @@ TEST_F(UtilityManagers, ClearingTheTweensLeavesTheCameraWhereItIsWithoutCallingB
 class CameraCaptures : public Kuvo3::DrawingEngineTest {
 protected:
     Ref<Camera> camera = SceneObject::Create("camera")->AddComponent<Camera>();
+
+    /// A black view whose top half is white, but for its top-left quarter, which is red. Every capture target has
+    /// the screen's shape, so the quarters are the same in all of them.
+    void PaintQuarters() {
+        camera->orthographic = true;
+        camera->background = Camera::Background::Color;
+        camera->backgroundColor = kBlack;
+        camera->GetTransform().SetPosition({0, 0, -5});
+        const auto add = [](Vec2 size, Vec3 position, Color color) {
+            const auto renderer = SceneObject::Create("paint")->AddComponent<MeshRenderer>();
+            renderer->mesh = MakeQuadMesh(size);
+            renderer->materials = {MakeShared<Material>("Kuvo/Unlit")};
+            renderer->materials[0]->SetMainColor(color);
+            renderer->GetTransform().SetPosition(position);
+        };
+        add({40, 5}, {0, 2.5f, 0}, kWhite);
+        add({20, 5}, {-10, 2.5f, -1}, kRed);
+    }
 };
+
+/// The colour that the capture has everywhere but on a border of 2 pixels, which edges may blend; none when it is
+/// not one colour.
+std::optional<Color32> OneColour(const Texture2D& capture, int left, int right) {
+    const Image& pixels = capture.Pixels();
+    const Color32 first = pixels.At(left + 2, 2);
+    for (int y = 2; y < pixels.height - 2; ++y) {
+        for (int x = left + 2; x < right - 2; ++x) {
+            if (pixels.At(x, y) != first) return std::nullopt;
+        }
+    }
+    return first;
+}
+
+TEST_F(CameraCaptures, CapturesCopyTheirOwnRegionOfThePicture) {
+    PaintQuarters();
+    const Color32 black{0, 0, 0, 255}, white{255, 255, 255, 255}, red{255, 0, 0, 255};
+    // From the top rows of the screen's picture, at its left edge.
+    const Shared<Texture2D> topLeft = CameraManager::CaputreReverseCamera(*camera, 0.5f, 0.5f, 0);
+    EXPECT_EQ(topLeft->Size(), Vec2Int(270, 480));
+    EXPECT_EQ(OneColour(*topLeft, 0, 270), red);
+    const Shared<Texture2D> top = CameraManager::CaputreReverseCamera(*camera, 1, 0.25f, 0);
+    EXPECT_EQ(top->Size(), Vec2Int(540, 240));
+    EXPECT_EQ(OneColour(*top, 0, 270), red);
+    EXPECT_EQ(OneColour(*top, 270, 540), white);
+    // From the lower-left corner, or from the given one.
+    EXPECT_EQ(OneColour(*CameraManager::CaputreCamera(*camera, 0.5f, 0.5f), 0, 450), black);
+    EXPECT_EQ(OneColour(*CameraManager::Capture(*camera, {540.9f, 960}, 540, 960), 0, 540), white);
+    EXPECT_EQ(OneColour(*CameraManager::Capture(*camera, {0, 0}, 1080, 960), 0, 1080), black);
+    // A region that leaves the picture is refused, however far out it starts.
+    for (const Vec2 start : {Vec2(541, 0), Vec2(1e10f, 0), Vec2(-1, 0)}) {
+        EXPECT_THROW(CameraManager::Capture(*camera, start, 540, 4), Error) << start.x;
+    }
+    EXPECT_EQ(CameraManager::Capture(*camera, {std::nanf(""), 0}, 4, 4)->Size(), Vec2Int(4, 4));
+}
+
+TEST_F(CameraCaptures, TheTopCaptureIsScaledWhenTheWidthIsNarrowerThanTheScreen) {
+    // The share is 270 pixels wide on a screen of 540.
+    for (const auto& [outputWidth, size] : {std::pair{0, Vec2Int(270, 480)},
+                                            {200, {200, 355}},
+                                            {400, {400, 711}},
+                                            {540, {270, 480}},
+                                            {800, {270, 480}}}) {
+        EXPECT_EQ(CameraManager::CaputreReverseCamera(*camera, 0.5f, 0.5f, outputWidth)->Size(), size) << outputWidth;
+    }
+    // A share of nothing is refused before it could be scaled.
+    EXPECT_THROW(CameraManager::CaputreReverseCamera(*camera, 0, 0.5f, 200), Error);
+}
+
+TEST_F(CameraCaptures, TheGridComesBackWhenACaptureFails) {
+    std::vector<bool> shown;
+    EventManager::AddEventListener(LayerEvent::SET_GRID, [&shown](bool isShow) { shown.push_back(isShow); });
+    EXPECT_THROW(CameraManager::CaptureCamWithRes(*camera, 0, 10), Error);
+    EXPECT_THAT(shown, ElementsAre(false, true));
+    shown.clear();
+    EXPECT_EQ(CameraManager::CaptureCamWithRes(*camera, 30, 20)->Size(), Vec2Int(30, 20));
+    EXPECT_THAT(shown, ElementsAre(false, true));
+}
 
 TEST_F(CameraCaptures, ACaptureTakesItsShareOfTheTargetRoundedHalfToEven) {
     struct Case {

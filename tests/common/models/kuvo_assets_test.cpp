@@ -6,14 +6,34 @@
 #include "platform/assets/package_writer.h"
 #include "platform/device/folders.h"
 #include "platform/geometry/mesh.h"
+#include "platform/graphics/material.h"
 #include "platform/graphics/texture.h"
 #include "platform/physics/collider.h"
 #include "platform/rendering/renderer.h"
+#include "platform/scene/scenes.h"
 #include "scene/scene_models/archive_scene.h"
 #include "support/engine_test.h"
 
 namespace KuvoLab {
 namespace {
+
+/// A room with a chair and a table, each with a mesh, wrapped as a whole scene with that configuration.
+Ref<KuvoFullScene> RoomWith(std::optional<std::string> configs) {
+    const Ref<SceneObject> root = SceneObject::Create("room");
+    for (const char* part : {"chair", "table"}) {
+        const Ref<SceneObject> child = SceneObject::Create(part, &root->GetTransform());
+        child->AddComponent<MeshRenderer>()->mesh = MakeShared<Mesh>();
+    }
+    const Ref<KuvoFullScene> scene = root->AddComponent<KuvoFullScene>();
+    scene->configs = std::move(configs);
+    scene->InitData(nullptr);
+    return scene;
+}
+
+int ArchivesOn(const KuvoFullScene& scene, const char* part) {
+    const Ref<Transform> found = *part ? scene.GetTransform().Find(part) : Ref<Transform>(&scene.GetTransform());
+    return static_cast<int>(found->GetObject().GetComponents<ArchiveScene>().size());
+}
 
 using KuvoAssets = Kuvo3::EngineTest;
 
@@ -38,6 +58,17 @@ TEST_F(KuvoAssets, TheTextureIsTheFirstPictureWhoseNameContainsThePackageName) {
     EXPECT_FALSE(KuvoTexture{PackageOf("sky", {"icon.png"})}.GetTexture2D());
 }
 
+TEST_F(KuvoAssets, TheMainItemIsLoadedByItsSuffixAsTheTypeAskedFor) {
+    const KuvoTexture texture{PackageOf("wall", {"wall.png.bak", "wall.png", "wall.tga"})};
+    const Shared<Texture2D> found = texture.GetMainTexture<Texture2D>(".tga");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Width(), 3);
+    EXPECT_EQ(texture.GetMainTexture<Texture2D>(".png")->Width(), 1);
+    EXPECT_FALSE(texture.GetMainTexture<Texture2D>(".jpg"));
+    EXPECT_THROW(texture.GetMainTexture<Material>(".tga"), Error);
+    EXPECT_FALSE(KuvoTexture{}.GetMainTexture<Texture2D>(".png"));
+}
+
 TEST_F(KuvoAssets, AKeptPackageIsFoundAndAnOpenOneIsFoundWithoutBeingKept) {
     ResModel& model = ResModel::Instance();
     const Shared<KuvoAsset> open = PackageOf("hat", {"hat.png"});
@@ -51,19 +82,8 @@ TEST_F(KuvoAssets, AKeptPackageIsFoundAndAnOpenOneIsFoundWithoutBeingKept) {
 }
 
 TEST_F(KuvoAssets, AWholeSceneMakesObjectsOfItsMovablePartsOrElseOfItself) {
-    const auto build = [](std::optional<std::string> configs) {
-        const Ref<SceneObject> root = SceneObject::Create("room");
-        for (const char* part : {"chair", "table"}) {
-            const Ref<SceneObject> child = SceneObject::Create(part, &root->GetTransform());
-            child->AddComponent<MeshRenderer>()->mesh = MakeShared<Mesh>();
-        }
-        const Ref<KuvoFullScene> scene = root->AddComponent<KuvoFullScene>();
-        scene->configs = std::move(configs);
-        scene->InitData(nullptr);
-        return scene;
-    };
     const Ref<KuvoFullScene> listed =
-        build(R"({"config": {"movable": {"val": "chair,lamp,table"}, "light": {"val": "warm"}}})");
+        RoomWith(R"({"config": {"movable": {"val": "chair,lamp,table"}, "light": {"val": "warm"}}})");
     for (const char* part : {"chair", "table"}) {
         const Ref<Transform> child = listed->GetTransform().Find(part);
         EXPECT_TRUE(child->GetObject().GetComponent<ArchiveScene>()) << part;
@@ -72,12 +92,17 @@ TEST_F(KuvoAssets, AWholeSceneMakesObjectsOfItsMovablePartsOrElseOfItself) {
     EXPECT_FALSE(listed->GetComponent<ArchiveScene>());
     EXPECT_EQ(listed->config.at("light").at("val"), "warm");
 
-    for (const std::optional<std::string>& configs : {std::optional<std::string>(), std::optional<std::string>("{}")}) {
-        const Ref<KuvoFullScene> whole = build(configs);
-        EXPECT_TRUE(whole->GetComponent<ArchiveScene>());
+    // A text that is no configuration is logged and counts as none.
+    for (const std::optional<std::string>& configs : {std::optional<std::string>(), std::optional<std::string>("{}"),
+                                                      std::optional<std::string>("{\"config\": 3")}) {
+        const Ref<KuvoFullScene> whole = RoomWith(configs);
+        EXPECT_TRUE(whole->GetComponent<ArchiveScene>()) << configs.value_or("none");
         EXPECT_FALSE(whole->GetTransform().Find("chair")->GetObject().GetComponent<ArchiveScene>());
+        EXPECT_TRUE(whole->GetTransform().Find("chair")->GetObject().GetComponent<MeshCollider>());
     }
-    EXPECT_EQ(Ring::Get().Collect<ArchiveScene>().size(), 4u);
+    EXPECT_THAT(TakeErrors(),
+                testing::ElementsAre(testing::HasSubstr("The configuration of the scene room cannot be read")));
+    EXPECT_EQ(Ring::Get().Collect<ArchiveScene>().size(), 5u);
 
     // The engine scene that the wrapper joined is the user's, and stays with everything else in it.
     const Ref<SceneObject> other = SceneObject::Create("lamp");
@@ -85,6 +110,50 @@ TEST_F(KuvoAssets, AWholeSceneMakesObjectsOfItsMovablePartsOrElseOfItself) {
     RunFrames();
     EXPECT_FALSE(listed);
     EXPECT_TRUE(other);
+}
+
+TEST_F(KuvoAssets, EmptyAndRepeatedMovableNamesMakeNoObjects) {
+    struct Case {
+        const char* configs;
+        int room, chair, table;
+    };
+    for (const Case& each : std::initializer_list<Case>{
+             {R"({"config": {"movable": {"val": "chair,"}}})", 0, 1, 0},
+             {R"({"config": {"movable": {"val": "chair,,table"}}})", 0, 1, 1},
+             {R"({"config": {"movable": {"val": ""}}})", 0, 0, 0},
+             {R"({"config": {"movable": {}}})", 0, 0, 0},
+             {R"({"config": {"movable": {"val": "chair,chair,table,chair"}}})", 0, 1, 1},
+         }) {
+        const Ref<KuvoFullScene> scene = RoomWith(each.configs);
+        EXPECT_EQ(ArchivesOn(*scene, ""), each.room) << each.configs;
+        EXPECT_EQ(ArchivesOn(*scene, "chair"), each.chair) << each.configs;
+        EXPECT_EQ(ArchivesOn(*scene, "table"), each.table) << each.configs;
+        scene->GetObject().DestroyNow();
+    }
+}
+
+TEST_F(KuvoAssets, APackageSceneLoadedBesideTheUsersIsUnloadedWithTheWrapper) {
+    Scenes::Register("Package room", [] {
+        const Ref<SceneObject> root = SceneObject::Create("room");
+        SceneObject::Create("chair", &root->GetTransform());
+        SceneObject::Create("poster");
+    });
+    Scenes::Load("Package room", LoadMode::Additive);
+    RunFrames();
+    const Ref<SceneObject> poster = SceneObject::Find("poster");
+    const Ref<SceneObject> room = SceneObject::Find("room");
+    ASSERT_TRUE(room && poster);
+    const Ref<SceneObject> users = SceneObject::Create("user's lamp");
+
+    const Ref<KuvoFullScene> scene = room->AddComponent<KuvoFullScene>();
+    scene->InitData(nullptr);
+    EXPECT_EQ(scene->mainScene, "Package room");
+    scene->DeleteScene();
+    RunFrames();
+    EXPECT_FALSE(room);
+    EXPECT_FALSE(poster);
+    EXPECT_TRUE(users);
+    EXPECT_EQ(Scenes::LoadedNames(), std::vector<std::string>{Scenes::ActiveName()});
 }
 
 }  // namespace

@@ -128,11 +128,15 @@ TEST_F(FrameworkViews, TheLoadingViewIsMadeOnceAndShowsItsProgressAndBackground)
     EXPECT_FLOAT_EQ(view.bar->Value(), 0.4f);
     EXPECT_FLOAT_EQ(view.bar->fill->AnchorMax().x, 0.4f);
     EXPECT_EQ(view.bg->color.a, 1);
+    const Color shown = view.bg->color;
 
     EventManager::Post(UIEvent::SHOW_LOADING_VIEW, true, 1.5f, false);
     EXPECT_FLOAT_EQ(view.bar->Value(), 1);
+    // Only the alpha changes.
     EXPECT_EQ(view.bg->color.a, 0);
-    EXPECT_GT(view.bg->color.r + view.bg->color.g + view.bg->color.b, -1);  // Only the alpha changes.
+    EXPECT_EQ(view.bg->color.r, shown.r);
+    EXPECT_EQ(view.bg->color.g, shown.g);
+    EXPECT_EQ(view.bg->color.b, shown.b);
 
     EventManager::Post(UIEvent::SHOW_LOADING_VIEW, false, 0.0f, false);
     EXPECT_FALSE(view.isShowing);

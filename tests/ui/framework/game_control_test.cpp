@@ -2,6 +2,7 @@
 
 #include "common/managers/animate_manager.h"
 #include "common/managers/model_manager.h"
+#include "common/managers/render_manager.h"
 #include "common/models/layer_model.h"
 #include "common/views/base_view.h"
 #include "core/boot/boot.h"
@@ -120,6 +121,48 @@ TEST_F(StartUp, AUiLayerThatIsThereAlreadyIsAdoptedAndOutlastsSceneLoads) {
     RunFrames(2);
     EXPECT_TRUE(placed);
     EXPECT_TRUE(LayerModel::Instance().GetLayer(KVUILayer::UI));
+}
+
+TEST_F(StartUp, AUiLayerInsideAnotherObjectIsTakenToTheTopAndOutlastsSceneLoads) {
+    const Ref<SceneObject> holder = SceneObject::Create("holder");
+    const Ref<SceneObject> placed = Resources::Instantiate("UiLayer");
+    placed->name = "UiLayer";
+    placed->GetTransform().SetParent(&holder->GetTransform());
+    StartEditor();
+    EXPECT_TRUE(GameModel::Instance().isGameReady);
+    EXPECT_EQ(LayerModel::Instance().render, placed);
+    EXPECT_FALSE(placed->GetTransform().Parent());
+
+    Scenes::Load(Kuvo3::kDefaultScene);
+    RunFrames(2);
+    EXPECT_FALSE(holder);
+    EXPECT_TRUE(placed);
+}
+
+TEST_F(StartUp, LoadingStepsRunOnceAndARefusedManagerLeavesNothingBehind) {
+    // A manager of the second group that another part registered first.
+    Ref<RenderManager> early;
+    EventManager::AddEventListener(MainEvent::START_LOADING, [&early](LOADING_STEP step) {
+        if (step != LOADING_STEP::CONFIG || early) return;
+        early = GameModel::GetClient()->AddComponent<RenderManager>();
+        GameModel::Instance().SetController<RenderManager>(early);
+    });
+    const Ref<SceneObject> client = StartEditor();
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("KuvoLab::RenderManager is registered already")));
+    EXPECT_EQ(client->GetComponents<RenderManager>().size(), 1u);
+    EXPECT_TRUE(GameModel::Instance().isGameReady);
+
+    // Asking for the steps again runs none of them.
+    const size_t managers = GameModel::Instance()._controllerDict.size();
+    log.TakeLines();
+    for (const LOADING_STEP step : {LOADING_STEP::CONFIG, LOADING_STEP::CONTROLLER, LOADING_STEP::END}) {
+        EventManager::Post(MainEvent::START_LOADING, step);
+    }
+    RunFrames();
+    EXPECT_THAT(TakeErrors(), ElementsAre());
+    EXPECT_EQ(client->GetComponents<RenderManager>().size(), 1u);
+    EXPECT_EQ(GameModel::Instance()._controllerDict.size(), managers);
+    EXPECT_EQ(std::ranges::count(log.TakeLines(), std::string("初始化完成")), 0);
 }
 
 TEST_F(StartUp, RoutinesRunOnTheControllerFoundThroughTheClient) {
