@@ -90,8 +90,11 @@ Vec2 ReferenceResolution(bool portrait) {
     return resolution;
 }
 
-bool ScreenIsPortrait() {
-    const Vec2Int size = Screen::Get().size;
+/// The canvas follows the screen; before it is made and laid out, the screen itself answers.
+bool CanvasIsPortrait() {
+    const Ref<Canvas> canvas = EditorCanvas();
+    const Vec2 size = canvas ? canvas->GetRect().SizeDelta() : Vec2{};
+    if (size.x <= 0 || size.y <= 0) return Screen::Get().size.x < Screen::Get().size.y;
     return size.x < size.y;
 }
 
@@ -156,7 +159,7 @@ void KuvoLabManager::BindEvent() {
         Resources::Instantiate(FakeMiniView::templatePath, UiLayer());
     const Ref<Canvas> canvas = EditorCanvas();
     canvasSizeDelta = canvas ? canvas->GetRect().SizeDelta() : Vec2{};
-    portrait_ = canvasSizeDelta.x < canvasSizeDelta.y;
+    portrait_ = CanvasIsPortrait();
     orientationRoutine_ = StartRoutine(ICheckScreenChange(portrait_));
     Log("canvasSizeDelta:{}", canvasSizeDelta);
 }
@@ -337,9 +340,10 @@ Routine KuvoLabManager::ICheckScreenChange(bool portrait) {
 }
 
 void KuvoLabManager::Update() {
-    // A phone keeps the orientation that it started in; a desktop window may be resized across the square, and then
-    // the layout follows it as it would at start.
-    const bool portrait = ScreenIsPortrait();
+    // A phone keeps the orientation that it started in, so the set-up runs once. A desktop window may be resized
+    // across the square, and then the layout follows it as it did at start; both read the canvas alike.
+    if (!Screen::Get().resizable) return;
+    const bool portrait = CanvasIsPortrait();
     if (portrait == portrait_ || orientationRoutine_.IsRunning()) return;
     portrait_ = portrait;
     orientationRoutine_ = StartRoutine(ICheckScreenChange(portrait));
