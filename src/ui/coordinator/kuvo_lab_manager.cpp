@@ -34,6 +34,7 @@
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/timeline/time_line.h"
 #include "ui/widgets/views/lab_views.h"
+#include "viewport/axis_cube/camera_axis_cube.h"
 #include "viewport/shortcuts/editor_panels.h"
 
 namespace KuvoLab {
@@ -88,6 +89,21 @@ Vec2 ReferenceResolution(bool portrait) {
         portrait ? Vec2{KuvoUtils::UIWidth, KuvoUtils::UIHeight} : Vec2{KuvoUtils::UIHeight, KuvoUtils::UIWidth};
     if (KuvoUtils::IsPad()) resolution *= KuvoUtils::UIScaleRatio;
     return resolution;
+}
+
+/// Asks the view's orientation cube to stand just under the left bar, its left edge with the bar's, where no row of
+/// the menu bar reaches. The engine places the cube on the host's command, which the editor gives in its stead.
+void PlaceAxisCubeUnder(const RectTransform& leftBar) {
+    const std::vector<Ref<CameraAxisCube>> cubes = SceneObject::FindAll<CameraAxisCube>();
+    if (cubes.empty() || !cubes[0]->imageRect) return;
+    const CameraAxisCube& cube = *cubes[0];
+    const Rect bar = leftBar.WorldRect();
+    const float height = cube.imageRect->SizeDelta().y * cube.ratio;
+    constexpr float kGap = 16;
+    pb::AxisCubeOperation place;
+    place.mutable_position()->set_x(bar.x);
+    place.mutable_position()->set_y(std::max(bar.y - kGap - height, 0.0f));
+    NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::AxisCubeOperation, place));
 }
 
 /// The canvas follows the screen; before it is made and laid out, the screen itself answers.
@@ -335,6 +351,7 @@ Routine KuvoLabManager::ICheckScreenChange(bool portrait) {
     Log("屏幕切换了，广播");
     EventManager::Post(MODEL_EVENT::CHANGE_ORIENTATION, portrait);
     co_await Seconds(0.1);
+    if (_leftbar) PlaceAxisCubeUnder(*_leftbar->GetComponent<RectTransform>());
     Log("屏幕切换了，SetMiniview");
     if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) harness->AfterWaitForOrientation();
 }

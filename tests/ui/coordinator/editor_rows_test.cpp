@@ -26,6 +26,7 @@
 #include "ui/panels/over_view/over_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
+#include "viewport/axis_cube/camera_axis_cube.h"
 #include "viewport/focus/rt_focus_camera.h"
 #include "viewport/selection/selected_target.h"
 
@@ -67,6 +68,21 @@ protected:
         }
         return nullptr;
     }
+    /// Where the buttons of every row are on the screen.
+    static std::vector<Rect> RowButtonRects() {
+        std::vector<Rect> rects;
+        for (const bool top : {true, false}) {
+            for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
+                const Ref<ButtonGroup> group = Row(top, row);
+                if (!group || !group->buttonList) continue;
+                for (const Ref<CommonButton>& button : *group->buttonList) {
+                    rects.push_back(button->GetComponent<RectTransform>()->WorldRect());
+                }
+            }
+        }
+        return rects;
+    }
+    static float Area(const Rect& rect) { return rect.width * rect.height; }
     /// The rows that each side holds.
     static std::pair<int, int> RowCounts() {
         std::pair<int, int> counts;
@@ -128,18 +144,15 @@ TEST_F(EditorRows, ATapsEchoShowsOnTheScreenClearOfTheRows) {
     Tap("添加角色");
     RunFrames(1);
     std::optional<Rect> line;
-    std::vector<Rect> rows;
     const std::function<void(const std::vector<KuvoLab::UiElement>&)> walk = [&](const auto& elements) {
         for (const KuvoLab::UiElement& element : elements) {
             if (element.label == "点击底部菜单：添加角色") line = element.rect;
-            if (element.kind == "CommonButton") rows.push_back(element.rect);
             walk(element.children);
         }
     };
     walk(Visible());
     ASSERT_TRUE(line) << "no echo on the screen";
-    for (const Rect& button : rows)
-        EXPECT_EQ(line->Intersection(button).width * line->Intersection(button).height, 0) << "it covers a button";
+    for (const Rect& button : RowButtonRects()) EXPECT_EQ(Area(line->Intersection(button)), 0) << "it covers a button";
 }
 
 TEST_F(EditorRows, TheInterfaceSwitchLeavesOnlyTheButtonThatBringsItBack) {
@@ -318,6 +331,15 @@ TEST_F(EditorRows, TheMainViewOverlaySwitchesTheLookAndTheCameraAndLeavesForTwoD
     EXPECT_FALSE(overlay->GetObject().IsActiveInHierarchy());
     EventManager::Post(UIEvent::SHOW_MAIN_UI_VIEW, true);
     EXPECT_TRUE(overlay->GetObject().IsActiveInHierarchy());
+}
+
+TEST_F(EditorRows, TheOrientationCubeStandsClearOfTheRowsAndTheLeftBar) {
+    const std::vector<Ref<CameraAxisCube>> cubes = SceneObject::FindAll<CameraAxisCube>();
+    ASSERT_FALSE(cubes.empty());
+    const Rect cube = cubes[0]->imageRect->WorldRect();
+    std::vector<Rect> covered = RowButtonRects();
+    covered.push_back(Manager()->_leftbar->GetComponent<RectTransform>()->WorldRect());
+    for (const Rect& rect : covered) EXPECT_EQ(Area(cube.Intersection(rect)), 0);
 }
 
 TEST_F(EditorRows, TheCoordinateButtonCyclesTheGizmoSpace) {
