@@ -78,7 +78,8 @@ void QueueMiniView(pb::SetMiniView::OperType oper) {
     pb::SetMiniView request;
     request.set_oper(oper);
     const Ref<PaintingCom> painting = World::Com<PaintingCom>();
-    request.set_cameraindex(painting ? painting->miniVCameraID : -1);
+    if (!painting) throw Error("The mini view has no camera without the painting service");
+    request.set_cameraindex(painting->miniVCameraID);
     request.mutable_position();
     NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::SetMiniView, request));
 }

@@ -14,6 +14,7 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/pipeline.h"
 #include "render/layers/layer_com.h"
+#include "render/painting/painting_com.h"
 #include "scene/archive/archive_base.h"
 #include "scene/assets/assets_com.h"
 #include "scene/props/archive_prop.h"
@@ -370,6 +371,16 @@ TEST_F(EditorRows, TheMiniViewOpensAtItsFirstPlaceAndFollowsTheLeftBar) {
     mini = LastQueued<pb::SetMiniView>();
     EXPECT_EQ(mini.oper(), pb::SetMiniView::Open);
     EXPECT_EQ(mini.position().x(), 0);
+}
+
+// Without the painting service there is no mini-view camera to name: the request fails aloud and sends nothing.
+TEST_F(EditorRows, TheMiniViewIsNotAskedForWithoutAPaintingService) {
+    Tap("小窗");
+    const size_t sent = std::ranges::count(QueuedMethods(), std::string("SetMiniView"));
+    World::Com<PaintingCom>()->DestroyNow();
+    EventManager::Post(UIEvent::SHOW_LEFT_BAR, true);
+    EXPECT_EQ(std::ranges::count(QueuedMethods(), std::string("SetMiniView")), sent);
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("painting service")));
 }
 
 }  // namespace

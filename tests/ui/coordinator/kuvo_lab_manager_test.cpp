@@ -204,6 +204,8 @@ TEST(NewWork, TakesTheNumberAfterTheLargestNumberedArtwork) {
         {{"-5", "0"}, "1"},
     };
     for (const Case& c : cases) EXPECT_EQ(KuvoLab::NextArtworkName(c.names), c.expected);
+    EXPECT_EQ(KuvoLab::NextArtworkName(std::vector<std::string>{"9223372036854775806"}), "9223372036854775807");
+    EXPECT_THROW(KuvoLab::NextArtworkName(std::vector<std::string>{"9223372036854775807"}), Error);
 }
 
 }  // namespace
