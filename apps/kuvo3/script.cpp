@@ -8,6 +8,7 @@
 #include "messages/json.h"
 #include "messages/payload_types.h"
 #include "platform/base/text.h"
+#include "platform/canvas/text_input.h"
 #include "platform/io/files.h"
 #include "platform/io/json.h"
 
@@ -151,6 +152,8 @@ Action ReadTap(const Json& step) {
 
 Action ReadText(const Json& step) {
     return Feed([text = Member<std::string>(step, "text")](ScriptHost& host) {
+        // Typed with no input being edited, the text would go nowhere; a person would see that at once.
+        if (!TextInput::Editing()) throw BadStep("no input is being edited: tap one before typing into it");
         return kuvo3_type_text(host.Engine(), text.c_str());
     });
 }

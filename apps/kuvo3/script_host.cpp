@@ -8,6 +8,7 @@
 
 #include "core/bus/command_handler.h"
 #include "core/bus/native_bridge.h"
+#include "devtools/host/kuvo3_test_com.h"
 #include "messages/json.h"
 #include "messages/unpack.h"
 #include "platform/device/folders.h"
@@ -23,6 +24,8 @@ using Steady = std::chrono::steady_clock;
 
 // What a desktop display has when it does not say.
 constexpr float kDesktopDpi = 96;
+// Any fixed value: what matters is that every run without a window draws the same ids.
+constexpr uint32_t kRepeatableSeed = 1;
 
 void Require(bool succeeded) {
     if (!succeeded) throw Error("{}", kuvo3_last_error());
@@ -72,6 +75,8 @@ ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
     // What the editor queues never reaches a host, so it is printed here, as if it had.
     if (options.editor) NativeBridge::WatchQueue([this](const pb::Command& command) { PrintQueued(command); });
     if (options.window) window_ = std::make_unique<Window>("Kuvo3");
+    // On a clock that the script steps, a run repeats exactly, down to the ids of the scenes that the editor opens.
+    if (options.editor && !options.window) KuvoLab::Kuvo3TestCom::Get()->SeedArchiveIds(kRepeatableSeed);
     Await(pb::Command::InitComplete);
 }
 

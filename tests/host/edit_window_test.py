@@ -92,10 +92,11 @@ class EditWindow(unittest.TestCase):
     def test_a_click_with_the_mouse_does_what_a_tap_does(self):
         clicked = self.edit("click", '{"frames": 90}\n{"ui": "before.json"}\n{"frames": 400}\n{"ui": "after.json"}\n')
         before = wait_for(self.folder / "before.json", clicked)
-        shown = all_buttons(before)
-        if not shown:
-            self.skipTest("the editor shows no buttons yet")
-        target = shown[0]
+        # The bar of menus runs along the top of the window; a switch of it shows at once that it was clicked.
+        menus = [b for b in all_buttons(before) if b["rect"][1] + b["rect"][3] > HEIGHT * 0.9]
+        switches = [b for b in menus if b["on"] is False and b["interactable"]]
+        self.assertTrue(switches, f"the bar of menus shows no switch: {[b['label'] for b in menus]}")
+        target = switches[0]
         nth = reading_order(before, target["label"]).index(target) + 1
         x, y, width, height = target["rect"]
         window = subprocess.run(["xdotool", "search", "--sync", "--name", "Kuvo3"], env=self.environment,

@@ -139,8 +139,25 @@ class Program(unittest.TestCase):
             self.assertEqual(canvas["rect"], [0, 0, 1080, 2340])
             self.assertEqual(set(canvas), {"name", "kind", "label", "rect", "on", "interactable", "children"})
 
-    def test_a_tap_that_finds_no_single_button_exits_with_2_and_names_the_label(self):
+            def labels(element):
+                own = [element["label"]] if element["kind"] == "CommonButton" else []
+                return own + [label for child in element["children"] for label in labels(child)]
+
+            # The menus along the top and the bottom of the screen are listed, though their rows have no area.
+            shown = [label for element in screen["elements"] for label in labels(element)]
+            for menu in ("通道盒", "保存读取", "添加角色", "偏好设置"):
+                self.assertIn(menu, shown)
+
+    def test_with_the_editor_and_no_window_a_run_repeats_exactly(self):
+        runs = [kuvo3("run", "--quiet", "--editor", "-", script='{"frames": 30}') for _ in range(2)]
+        for run in runs:
+            self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn('"queued": "LoadKuvoScene"', runs[0].stdout)
+        self.assertEqual(runs[0].stdout, runs[1].stdout)
+
+    def test_a_tap_that_finds_no_single_button_or_text_with_nowhere_to_go_exits_with_2_and_names_the_line(self):
         for step, fault in [
+            ('{"text": "名字"}', "no input is being edited"),
             ('{"tap": "不存在"}', 'No button labelled "不存在"'),
             ('{"tap": {"label": "A4", "nth": 0}}', "counts from 1"),
             ('{"tap": {"label": "A4", "row": 2}}', "row"),
@@ -150,6 +167,15 @@ class Program(unittest.TestCase):
                 result = kuvo3("run", "--quiet", "--editor", "-", script='{"frames": 5}\n' + step)
                 self.assertEqual(result.returncode, 2, result.stderr)
                 self.assertRegex(result.stderr.splitlines()[-1], f"line 2: .*{fault}")
+
+    def test_the_starter_script_draws_the_picture_when_the_display_cannot_be_reached(self):
+        environment = {key: value for key, value in os.environ.items() if key != "WAYLAND_DISPLAY"}
+        environment["DISPLAY"] = ":987"  # No server listens there.
+        result = subprocess.run([str(EXAMPLES.parent / "scripts" / "run")], capture_output=True, text=True,
+                                env=environment, timeout=240)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("cannot be reached", result.stderr)
+        self.assertIn("first-scene.png", result.stdout)
 
     def test_the_editor_without_a_display_says_so(self):
         with tempfile.TemporaryDirectory() as data:

@@ -7,24 +7,33 @@
 #include "platform/graphics/gpu.h"
 #include "platform/image/codecs.h"
 #include "platform/input/input.h"
+#include "platform/io/files.h"
 #include "ui/not_built.h"
 
 namespace Kuvo3 {
 
+// The files are written first, so that the engine finds them as it boots.
 EditorTest::EditorTest(const Device& device)
-    : EngineTest(Start{
-          .drawing = device.drawing,
-          .screen = device.screen,
-          .dpi = device.dpi,
-          .dataFolder = home / "data",
-          .afterBoot =
-              [this] {
-                  NativeBridge::WatchQueue([this](const pb::Command& command) { queued.push_back(command); });
-                  EventManager::getInstance().WatchPosts(
-                      [this](std::string_view eventType) { posted.emplace_back(eventType); });
-                  StartEditor();
-              },
-      }) {}
+    : EngineTest((
+          [&] {
+              for (const auto& [path, content] : device.files) {
+                  std::filesystem::create_directories((home / path).parent_path());
+                  WriteFile(home / path, content);
+              }
+          }(),
+          Start{
+              .drawing = device.drawing,
+              .screen = device.screen,
+              .dpi = device.dpi,
+              .dataFolder = home / "data",
+              .afterBoot =
+                  [this] {
+                      NativeBridge::WatchQueue([this](const pb::Command& command) { queued.push_back(command); });
+                      EventManager::getInstance().WatchPosts(
+                          [this](std::string_view eventType) { posted.emplace_back(eventType); });
+                      StartEditor();
+                  },
+          })) {}
 
 EditorTest::~EditorTest() {
     NativeBridge::WatchQueue(nullptr);

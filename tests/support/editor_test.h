@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "devtools/host/ui_probe.h"
@@ -31,6 +32,8 @@ protected:
         Vec2Int screen{1080, 2340};
         float dpi = 400;
         Drawing drawing = Drawing::Off;
+        /// Files written under `home`, by their paths in it, before the engine boots.
+        std::vector<std::pair<std::filesystem::path, std::string>> files;
     };
 
     explicit EditorTest(const Device& device);

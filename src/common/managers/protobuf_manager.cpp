@@ -7,6 +7,7 @@
 #include "common/models/res_object.h"
 #include "common/tools/log_tools.h"
 #include "common/tools/path_tools.h"
+#include "common/tools/scene_file_guard.h"
 #include "common/utils/ui_metrics.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/editor_events.h"
@@ -174,6 +175,7 @@ void ProtobufManager::OnClickSaveKuvoScene() {
     pb::SaveKuvoScene request;
     request.set_path(InDataFolder(kTmpScenePath));
     request.set_archiveuuid("");
+    if (!SceneFileGuard::MayWrite(request.path())) return;
     // The scene is written whole into its folder, which a new data folder lacks.
     PathTools::CheckDirectory(request.path());
     ProtocalTools::QueueProtocal(pb::Command::SaveKuvoScene, request);
@@ -185,8 +187,10 @@ void ProtobufManager::OnClickLoadKuvoScene() {
     request.set_archiveuuid(std::to_string(std::uniform_int_distribution(1, 9999)(EngineLocal<SceneIds>().generator)));
     if (std::filesystem::is_regular_file(path)) {
         LogTools::Log("KuvoTestCom Load Exist Archive : " + path);
-        if (const auto stored = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(path)) {
-            request.set_archiveuuid(stored->archiveuuid());
+        if (pb::KuvoScene stored; SceneFileGuard::Read(path, stored)) {
+            request.set_archiveuuid(stored.archiveuuid());
+        } else {
+            EventManager::Tips(fmt::format("场景文件无法读取：{}", std::filesystem::path(path).filename().string()));
         }
         request.set_path(path);
     }

@@ -2,6 +2,7 @@
 
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
+#include "common/control/game_control.h"
 #include "common/models/anim_model.h"
 #include "core/boot/boot.h"
 #include "core/bus/native_bridge.h"
@@ -77,6 +78,15 @@ void Kuvo3TestCom::Update() {
         Guarded([&] { Recv(reply); });
     }
     FixAnimationDelay();
+    // What had to be said before the editor was up shows once its feedback line is there to show it.
+    if (!untold_.empty() && BaseGameControl::isInit()) {
+        for (const std::string& tip : std::exchange(untold_, {})) EventManager::Tips(tip);
+    }
+}
+
+void Kuvo3TestCom::Tell(std::string tip) {
+    if (BaseGameControl::isInit()) return EventManager::Tips(tip);
+    untold_.push_back(std::move(tip));
 }
 
 void Kuvo3TestCom::SetShowDebugPannel(bool show) {
@@ -149,7 +159,11 @@ void Kuvo3TestCom::Recv(std::string_view data) {
 }
 
 void Kuvo3TestCom::OnSaveKuvoSceneDone(const pb::SaveKuvoSceneDone& done) {
-    if (!std::exchange(autoSavePending_, false)) return;
+    // The answer to the oldest of the saves queued here that wait; saves that others queue are not counted.
+    if (savesUnanswered_.empty()) return;
+    const bool isAutoSave = savesUnanswered_.front();
+    savesUnanswered_.pop_front();
+    if (!isAutoSave) return;
     // Said only of a save that was written: the old notice came a second later, whatever the save had done.
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string(done.errcode() == 0 ? "自动保存完成" : "自动保存失败"));
 }

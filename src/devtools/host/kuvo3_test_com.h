@@ -2,8 +2,10 @@
 
 #include <deque>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/prelude.h"
 #include "core/world/world.h"
@@ -26,7 +28,6 @@ public:
     /// The local scene file: "Output/A.kuvo3d" beside the data folder.
     std::filesystem::path scenePath;
     bool isDataLoaded = false;  ///< The built-in 2D test pages have all been read.
-    bool forcusMode = false;    ///< The page fit follows the current panel rather than the whole page.
     std::string fileKey = "0";  ///< The 2D test page of the next painting; "0" is the blank page.
     float pageScale = 0.8f;
     std::string labVersion = "Unkwon";
@@ -54,6 +55,9 @@ public:
     /// Loads the local scene file, once the packages of the figures that it uses are there; a new empty scene when
     /// there is no file. A file that cannot be read is reported, and an empty scene starts without touching it.
     void LoadKuvoScene() override;
+    /// The ids of new scenes come from a random source seeded anew in each run; a run that has to repeat exactly, on a
+    /// clock that it steps itself, seeds it with a fixed value instead.
+    void SeedArchiveIds(uint32_t seed);
     /// Opens an empty scene with a new id for a new work. Never a scene file, so no existing work is re-opened.
     void LoadNewScene() override;
     /// Saves the scene into the local file; refused while that file holds a scene that could not be read.
@@ -108,12 +112,17 @@ private:
     std::filesystem::path MangaScenePath(int index) const;
     std::filesystem::path MangaPicPath(int index) const;
 
+    std::string NewArchiveId();
+    void QueueSave(const std::string& path, const std::string& archiveId, bool isAutoSave = false);
     void OnSaveKuvoSceneDone(const pb::SaveKuvoSceneDone& done);
+    /// Shows a tip on the editor's feedback line, or keeps it until the editor has started.
+    void Tell(std::string tip);
 
     std::deque<std::string> replies_;  // Sent to the host, not yet taken.
+    std::mt19937 archiveIds_{std::random_device{}()};
+    std::vector<std::string> untold_;  // Tips kept until the editor has started.
     bool showDebugPannel_ = false;
-    bool autoSavePending_ = false;       // An autosave has been queued and not yet answered.
-    bool localSceneUnreadable_ = false;  // The local file is kept as it is.
+    std::deque<bool> savesUnanswered_;  // The saves queued here and not yet answered: whether each is an autosave.
 };
 
 }  // namespace KuvoLab

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <random>
 
+#include "common/tools/scene_file_guard.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
@@ -26,11 +27,6 @@ constexpr size_t kAutoSavesKept = 11;
 // How long a load waits for the library's tree, without which the figures' packages cannot be checked.
 constexpr double kTreeWaitSeconds = 10;
 
-std::string RandomArchiveId() {
-    static std::mt19937 random{std::random_device{}()};
-    return std::to_string(std::uniform_int_distribution(1, 9999)(random));
-}
-
 /// "5-09-07" for the 5th at 09:07, local time.
 std::string AutoSaveName(std::time_t now) {
     std::tm local{};
@@ -40,13 +36,6 @@ std::string AutoSaveName(std::time_t now) {
 
 void QueueLoad(const pb::LoadKuvoScene& request) { ProtocalTools::QueueProtocal(pb::Command::LoadKuvoScene, request); }
 
-void QueueSave(const std::string& path, const std::string& archiveId) {
-    pb::SaveKuvoScene request;
-    request.set_path(path);
-    request.set_archiveuuid(archiveId);
-    ProtocalTools::QueueProtocal(pb::Command::SaveKuvoScene, request);
-}
-
 /// A load of the file when there is one, else of a new empty scene with `archiveId`. False when the file exists but
 /// cannot be read: then the load names the file, which the engine refuses and answers with an empty scene.
 bool PrepareLoad(const std::filesystem::path& path, const std::string& archiveId, pb::LoadKuvoScene& request,
@@ -55,21 +44,31 @@ bool PrepareLoad(const std::filesystem::path& path, const std::string& archiveId
     if (!std::filesystem::exists(path)) return true;
     Log("KuvoTestCom Load Exist Archive : {}", path.string());
     request.set_path(path.string());
-    if (!ProtocalTools::ReadMsgFromFile(path, scene)) {
-        LogError("The scene file {} cannot be read; it is left as it is", path.string());
-        EventManager::Tips(fmt::format("场景文件无法读取：{}", path.filename().string()));
-        return false;
-    }
+    if (!SceneFileGuard::Read(path, scene)) return false;
     request.set_archiveuuid(scene.archiveuuid());
     return true;
 }
 
 }  // namespace
 
+std::string Kuvo3TestCom::NewArchiveId() { return std::to_string(std::uniform_int_distribution(1, 9999)(archiveIds_)); }
+
+void Kuvo3TestCom::SeedArchiveIds(uint32_t seed) { archiveIds_.seed(seed); }
+
+// The engine answers saves in the order they were queued, each with one `SaveKuvoSceneDone`.
+void Kuvo3TestCom::QueueSave(const std::string& path, const std::string& archiveId, bool isAutoSave) {
+    pb::SaveKuvoScene request;
+    request.set_path(path);
+    request.set_archiveuuid(archiveId);
+    ProtocalTools::QueueProtocal(pb::Command::SaveKuvoScene, request);
+    savesUnanswered_.push_back(isAutoSave);
+}
+
 void Kuvo3TestCom::LoadKuvoScene() {
     pb::LoadKuvoScene request;
     pb::KuvoScene scene;
-    localSceneUnreadable_ = !PrepareLoad(scenePath, RandomArchiveId(), request, scene);
+    if (!PrepareLoad(scenePath, NewArchiveId(), request, scene))
+        Tell(fmt::format("场景文件无法读取：{}", scenePath.filename().string()));
     std::vector<std::string> actorIds;
     for (const std::string& id : scene.ids()) {
         if (id.starts_with(kActorPrefix)) actorIds.push_back(id);
@@ -96,16 +95,12 @@ Routine Kuvo3TestCom::LoadLocalScene(pb::LoadKuvoScene request, std::vector<std:
 
 void Kuvo3TestCom::LoadNewScene() {
     pb::LoadKuvoScene request;
-    request.set_archiveuuid(RandomArchiveId());
+    request.set_archiveuuid(NewArchiveId());
     QueueLoad(request);
 }
 
 void Kuvo3TestCom::SaveKuvoScene() {
-    if (localSceneUnreadable_) {
-        LogError("{} could not be read when it was loaded, so it is not overwritten", scenePath.string());
-        EventManager::Tips(fmt::format("场景文件无法读取，未覆盖：{}", scenePath.filename().string()));
-        return;
-    }
+    if (!SceneFileGuard::MayWrite(scenePath)) return;
     // The engine writes only into a folder that is there.
     std::filesystem::create_directories(scenePath.parent_path());
     QueueSave(scenePath.string(), {});
@@ -117,8 +112,7 @@ void Kuvo3TestCom::AutoSaveKuvoScene() {
     const std::string folder = AutoSaveFolder();
     std::filesystem::create_directories(folder);
     const std::time_t now = std::time(nullptr);
-    QueueSave(folder + AutoSaveName(now) + ".kuvo3D", std::to_string(now));
-    autoSavePending_ = true;
+    QueueSave(folder + AutoSaveName(now) + ".kuvo3D", std::to_string(now), true);
     std::vector<std::filesystem::path> saves;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.is_regular_file() && entry.path().extension() == ".kuvo3D") saves.push_back(entry.path());
@@ -143,16 +137,20 @@ std::filesystem::path Kuvo3TestCom::MangaPicPath(int index) const {
 void Kuvo3TestCom::LoadTmpScene() {
     pb::LoadKuvoScene request;
     pb::KuvoScene scene;
-    PrepareLoad(TmpScenePath(), RandomArchiveId(), request, scene);
+    if (!PrepareLoad(TmpScenePath(), NewArchiveId(), request, scene)) {
+        Tell(fmt::format("场景文件无法读取：{}", TmpScenePath().filename().string()));
+    }
     QueueLoad(request);
 }
 
 void Kuvo3TestCom::SaveTmpScene() {
+    if (!SceneFileGuard::MayWrite(TmpScenePath())) return;
     std::filesystem::create_directories(TmpScenePath().parent_path());
     QueueSave(TmpScenePath().string(), {});
 }
 
 void Kuvo3TestCom::SaveManga() {
+    if (!SceneFileGuard::MayWrite(MangaScenePath(saveIndex))) return;
     Log("Save Manga : M_{}", saveIndex);
     QueueSave(MangaScenePath(saveIndex).string(), std::to_string(saveIndex));
 }
@@ -160,7 +158,9 @@ void Kuvo3TestCom::SaveManga() {
 void Kuvo3TestCom::LoadManga(int index) {
     pb::LoadKuvoScene request;
     pb::KuvoScene scene;
-    if (PrepareLoad(MangaScenePath(index), std::to_string(index), request, scene) && !request.path().empty()) {
+    if (!PrepareLoad(MangaScenePath(index), std::to_string(index), request, scene)) {
+        Tell(fmt::format("场景文件无法读取：{}", MangaScenePath(index).filename().string()));
+    } else if (!request.path().empty()) {
         Log("Archive UUID : {}, nodes : {}", scene.archiveuuid(), scene.nodes_size());
     }
     QueueLoad(request);

@@ -123,6 +123,8 @@ Component* MainComponent(const SceneObject& object) {
     return graphic;
 }
 
+void DescribeChildren(const Transform& parent, std::vector<UiElement>& described);
+
 UiElement Describe(const RectTransform& rect) {
     const SceneObject& object = rect.GetObject();
     UiElement element{.name = object.name, .kind = "Rect", .rect = rect.WorldRect()};
@@ -150,11 +152,22 @@ UiElement Describe(const RectTransform& rect) {
         element.interactable = element.interactable && input->IsInteractable();
     }
     if (const Ref<Slider> slider = object.GetComponent<Slider>()) element.value = fmt::format("{}", slider->Value());
-    for (const Ref<Transform>& child : rect.GetTransform().Children()) {
-        const Ref<RectTransform> childRect = child->GetObject().GetComponent<RectTransform>();
-        if (childRect && Shows(*childRect)) element.children.push_back(Describe(*childRect));
-    }
+    DescribeChildren(rect.GetTransform(), element.children);
     return element;
+}
+
+/// The children of `parent` that show, each described; a container that has no area of its own (a layout group of
+/// zero size) is passed through, and what shows inside it is listed in its place.
+void DescribeChildren(const Transform& parent, std::vector<UiElement>& described) {
+    for (const Ref<Transform>& child : parent.Children()) {
+        if (!child->GetObject().IsActiveInHierarchy()) continue;
+        const Ref<RectTransform> childRect = child->GetObject().GetComponent<RectTransform>();
+        if (childRect && Shows(*childRect)) {
+            described.push_back(Describe(*childRect));
+        } else {
+            DescribeChildren(*child, described);
+        }
+    }
 }
 
 Json ToJson(const UiElement& element) {
@@ -196,7 +209,14 @@ Vec2 Locate(std::string_view label, int nth) {
         throw UiProbeError("There is no button \"{}\" number {}: {} show", label, nth, found.size());
     }
     const Ref<SceneObject>& target = found[nth == 0 ? 0 : nth - 1];
-    const Vec2 centre = ShownRect(*target->GetComponent<RectTransform>()).Center();
+    // The button's own centre, not that of the part which shows: a button whose centre lies under something else,
+    // or off the screen, cannot be tapped as a person would.
+    const Vec2 centre = target->GetComponent<RectTransform>()->WorldRect().Center();
+    if (!ShownRect(*target->GetComponent<RectTransform>()).Contains(centre)) {
+        throw UiProbeError(
+            "The button \"{}\" is covered at its centre ({}, {}) by the edge of the screen or of its view", label,
+            centre.x, centre.y);
+    }
     std::vector<UiHit> hits;
     EventSystem::Raycast(centre, hits);
     const bool reachable = !hits.empty() && hits.front().object->GetTransform().IsChildOf(&target->GetTransform());

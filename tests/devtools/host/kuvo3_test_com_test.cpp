@@ -6,7 +6,9 @@
 #include "common/control/game_control.h"
 #include "common/models/anim_model.h"
 #include "core/bus/native_bridge.h"
+#include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
+#include "core/events/model_event.h"
 #include "core/events/ui_event.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/world/ring.h"
@@ -288,6 +290,54 @@ TEST_F(HostSimulator, ALocalSceneThatCannotBeReadIsReportedAndNeverOverwritten) 
     EXPECT_EQ(AsText(ReadFile(LocalScene())), "not a scene");
 }
 
+class HostSimulatorWithAnUnreadableScene : public HostSimulator {
+protected:
+    HostSimulatorWithAnUnreadableScene() : HostSimulator(Device{.files = {{"Output/A.kuvo3d", "not a scene"}}}) {}
+};
+
+TEST_F(HostSimulatorWithAnUnreadableScene, SaysThatTheSceneCannotBeReadOnceTheEditorIsUp) {
+    // Each tip, and whether the editor that shows it on its feedback line had started when it came.
+    std::vector<std::pair<std::string, bool>> tips;
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND, [&](const std::string& text) {
+        if (text.starts_with("场景文件")) tips.emplace_back(text, BaseGameControl::isInit());
+    });
+    RunUntilTheEditorStarts();
+    RunFrames(3);
+    EXPECT_THAT(tips, ElementsAre(std::pair<std::string, bool>("场景文件无法读取：A.kuvo3d", true)));
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("cannot be read")));
+    EXPECT_EQ(AsText(ReadFile(LocalScene())), "not a scene");
+}
+
+TEST_F(HostSimulator, NoSceneFileThatCannotBeReadIsSavedOver) {
+    RunUntilTheEditorStarts();
+    const std::filesystem::path scratch = DataFolder() / "Tmp" / "TmpKuvoScene.kuvo3d";
+    const std::filesystem::path slot = DataFolder() / "Tmp" / "M_0.kuvo3d";
+    struct Case {
+        const char* name;
+        std::filesystem::path file;
+        std::function<void()> load, save;
+    };
+    for (const Case& c : {
+             Case{"the scratch scene", scratch, [] { Simulator().LoadTmpScene(); }, [] { Simulator().SaveTmpScene(); }},
+             Case{"a comic-page slot", slot, [] { Simulator().LoadManga(0); }, [] { Simulator().CreateNewManga(); }},
+             Case{"the test panel's scene", scratch, [] { EventManager::Post(ProtoEvent::LOAD_3D); },
+                  [] { EventManager::Post(ProtoEvent::SAVE_3D); }},
+         }) {
+        SCOPED_TRACE(c.name);
+        WriteFile(c.file, "not a scene");
+        c.load();
+        RunFrames(3);
+        EXPECT_THAT(TakeErrors(), Contains(HasSubstr("cannot be read")));
+        const size_t saves = AllQueued<pb::SaveKuvoScene>().size();
+        c.save();
+        RunFrames(8);
+        EXPECT_THAT(TakeErrors(), Contains(HasSubstr("not overwritten")));
+        EXPECT_EQ(AllQueued<pb::SaveKuvoScene>().size(), saves);
+        EXPECT_EQ(AsText(ReadFile(c.file)), "not a scene");
+        std::filesystem::remove(c.file);
+    }
+}
+
 TEST_F(HostSimulator, AutosavesEveryCycleAndKeepsTheNewestEleven) {
     const std::string folder = Simulator().AutoSaveFolder();
     std::filesystem::create_directories(folder);
@@ -340,6 +390,25 @@ TEST_F(HostSimulator, TheAutosaveCycleSaysWhatTheSaveDid) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Simulator().AutoSaveFolder()), {}), 1);
 }
 
+TEST_F(HostSimulator, AnAutosaveIsToldByItsOwnAnswerNotThatOfASaveBeforeIt) {
+    RunUntilTheEditorStarts();
+    std::vector<std::string> notices;
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND, [&](const std::string& text) {
+        if (text.starts_with("自动保存")) notices.push_back(text);
+    });
+    // The save of the local file fails, then the autosave that waits behind it is written, and the other way round.
+    for (const auto& [failing, told] : {std::pair{"A.kuvo3d", "自动保存完成"}, std::pair{"kuvo3D", "自动保存失败"}}) {
+        SCOPED_TRACE(failing);
+        notices.clear();
+        FailNextWrite(failing);
+        Simulator().SaveKuvoScene();
+        Simulator().AutoSaveKuvoScene();
+        RunFrames(3);
+        EXPECT_THAT(notices, ElementsAre(told));
+        TakeErrors();
+    }
+}
+
 TEST_F(HostSimulator, PlaybackCatchesUpWithTheClockOnlyForwardAndInsideThePlayRange) {
     RunUntilTheEditorStarts();
     PreferenceSettingCom::SetIsFixAnimationDelay(true);
@@ -373,6 +442,13 @@ TEST_F(HostSimulator, TheDebugSwitchTellsTheMiniView) {
     Simulator().SetShowDebugPannel(true);
     EXPECT_TRUE(Simulator().ShowDebugPannel());
     EXPECT_THAT(heard, ElementsAre(true));
+}
+
+TEST_F(HostSimulator, TheViewModeSwitchEndsThePanelFit) {
+    RunUntilTheEditorStarts();
+    Simulator().forcusMode = true;
+    EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, pb::SetViewMode::Camera);
+    EXPECT_FALSE(Simulator().forcusMode);
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ TEST_F(UiProbeTest, ATapThatCannotBeMadeNamesTheLabel) {
     Add("b2", "A4", {120, 20, 80, 40});
     Add("under", "遮住", {20, 200, 80, 40});
     Add("cover", "", {0, 180, 200, 100});
+    // Most of it shows, but not its centre, which lies past the right edge of the screen.
+    Add("offEdge", "半边", {370, 20, 80, 40});
     RunFrames();
 
     struct Case {
@@ -97,7 +99,8 @@ TEST_F(UiProbeTest, ATapThatCannotBeMadeNamesTheLabel) {
     };
     for (const Case& c : {Case{"A4", 0, "2 buttons are labelled \"A4\""}, Case{"A4", 3, "no button \"A4\" number 3"},
                           Case{"通道盒", 0, "No button labelled \"通道盒\""},
-                          Case{"遮住", 0, "\"遮住\" is covered at its centre (60, 220) by cover"}}) {
+                          Case{"遮住", 0, "\"遮住\" is covered at its centre (60, 220) by cover"},
+                          Case{"半边", 0, "\"半边\" is covered at its centre (410, 40) by the edge"}}) {
         SCOPED_TRACE(c.label);
         try {
             UiProbe::Locate(c.label, c.nth);
@@ -208,6 +211,22 @@ TEST_F(UiProbeTest, TheSnapshotListsWhatShowsWithItsState) {
     EXPECT_EQ(grid["on"], true);
     EXPECT_EQ(grid["interactable"], true);
     EXPECT_EQ(grid["children"][0]["kind"], "Text");
+}
+
+TEST_F(UiProbeTest, TheSnapshotSeesThroughContainersWithNoAreaOfTheirOwn) {
+    // A layout group of zero size, as a bar of menus is made of, holds buttons that show all the same.
+    const Ref<RectTransform> bar = Place("Bar", {0, 300, 0, 0}, Ref(&canvas->GetTransform()));
+    const Ref<RectTransform> group = Place("Group", {0, 0, 0, 0}, Ref(&bar->GetTransform()));
+    Add("file", "文件", {10, -50, 80, 40}, Ref(&group->GetTransform()));
+    Add("hiddenMenu", "隐藏", {100, -50, 80, 40}, Ref(&group->GetTransform()))->GetObject().SetActive(false);
+    RunFrames();
+
+    std::vector<std::string> labels;
+    for (const UiElement& element : Visible()) {
+        if (element.name != "TestCanvas") continue;
+        for (const UiElement& child : element.children) labels.push_back(child.label);
+    }
+    EXPECT_THAT(labels, ElementsAre("文件"));
 }
 
 TEST_F(UiProbeTest, FindsTheKitsButtonsByEitherStateAndReadsTheirState) {

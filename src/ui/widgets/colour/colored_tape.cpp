@@ -58,14 +58,20 @@ Color ColoredTape::GetColor(Vec2 position) {
     const bool vertical = TapeDirection == E_DrawDirection::Vertical;
     const float length = vertical ? RectSize.y : RectSize.x;
     const float u = vertical ? length / 2 - position.y : position.x + length / 2;
-    const float segment = length / static_cast<float>(m_Colors.size() - 1);
-    int k = static_cast<int>(std::floor(u / segment));
-    float t = std::fmod(u, segment) / segment;
-    // The very end of the tape is its last stop.
-    if (u == length) k -= 1, t += 1;
-    if (k < 0 || k + 1 >= static_cast<int>(m_Colors.size()))
-        throw Error("The point {} lies outside a colour tape {} long", u, length);
-    return Lerp(m_Colors[k], m_Colors[k + 1], t);
+    if (!(length > 0)) throw Error("A colour tape of no length has no colour at a point");
+    const float along = u / length;
+    if (!(along >= 0 && along <= 1)) throw Error("The point {} lies outside a colour tape {} long", u, length);
+    return ColorAtFraction(along);
+}
+
+Color ColoredTape::ColorAtFraction(float along) const {
+    if (m_Colors.size() < 2) throw Error("A colour tape needs two stops, not {}", m_Colors.size());
+    const int last = static_cast<int>(m_Colors.size()) - 1;
+    // The segment and the place in it come from one quotient, so that they always agree; the very end of the tape
+    // is the end of its last segment.
+    const float q = std::clamp(along, 0.0f, 1.0f) * static_cast<float>(last);
+    const int k = std::min(static_cast<int>(q), last - 1);
+    return Lerp(m_Colors[k], m_Colors[k + 1], q - static_cast<float>(k));
 }
 
 int ColoredTape::returnIndex(Color color0) const {

@@ -25,6 +25,8 @@ public:
 
     /// The colour at a point relative to the tape's centre; white for an unknown direction. Throws outside the tape.
     Color GetColor(Vec2 position);
+    /// The colour at a fraction of the tape's length from its start (its top or its left end), kept on the tape.
+    Color ColorAtFraction(float along) const;
     /// The colour's place along a vertical tape from the top, or along a horizontal one from the right end, 0 to 1.
     float GetScale(Color color0);
     /// The point, relative to the centre, at which a hue strip shows the colour's hue.

@@ -169,7 +169,8 @@ void BuildKuvoColorPickerView(SceneObject& root) {
     picker.AddComponent<ColorUiTools::KuvoColorPicker>();
 
     SceneObject& palette = Style::AddRect(picker, "ColorPalette", kTopLeft, kTopLeft, kCentre, {180, -236}, {360, 360});
-    AddTape(palette, "FirstLayerColoredTape", E_DrawDirection::Horizontal);
+    const Color whiteToRed[] = {kWhite, {1, 0, 0, 1}};
+    AddTape(palette, "FirstLayerColoredTape", E_DrawDirection::Horizontal).SetColors(whiteToRed);
     const Color shade[] = {{0, 0, 0, 0}, {0, 0, 0, 1}};
     AddTape(palette, "SecondLayerColoredTape", E_DrawDirection::Vertical).SetColors(shade);
     SceneObject& nonius = Style::AddRect(palette, "ColorNonius", kCentre, kCentre, kCentre, {180, 180}, {26, 26});

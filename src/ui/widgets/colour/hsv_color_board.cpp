@@ -22,6 +22,9 @@ namespace {
 constexpr std::string_view kBoardTemplate = "Prefab/UIPrefabs/HSVColorBoard";
 constexpr std::string_view kSimpleBoardTemplate = "Prefab/UIPrefabs/ColorBoard";
 
+/// Groups of 8 x 8 texels that cover a picture of that size; stores beyond its edges do nothing.
+Vec2Int GroupsFor(int width, int height) { return {(width + 7) / 8, (height + 7) / 8}; }
+
 /// The record of a board button that posts its own label as the tag.
 ButtonParams TagButton(const std::string& tag, ButtonType type, ButtonState state) {
     ButtonParams parms;
@@ -149,7 +152,7 @@ void HSVColorBoard::Init(Color beginColor) {
     if (svImage) svImage->texture = svTex;
     if (mixImage) mixImage->texture = mixTex;
 
-    RunKernel("ColorCalculateH", hTex, {kHTexWidth / 8, kHTexHeight / 8});
+    RunKernel("ColorCalculateH", hTex, GroupsFor(kHTexWidth, kHTexHeight));
     if (colorSelecterH) colorSelecterH->SetH(h);
     SetSVColor();
     SetMixColor();
@@ -188,7 +191,7 @@ std::string HSVColorBoard::TakeColor(Color c) {
 }
 
 void HSVColorBoard::SetSVColor() {
-    RunKernel("ColorCalculateSV", svTex, {kSvTexWidth / 8, kSvTexHeight / 8});
+    RunKernel("ColorCalculateSV", svTex, GroupsFor(kSvTexWidth, kSvTexHeight));
     const Color c = HsvToRgb(h, s, v);
     if (colorSelecterSV) {
         colorSelecterSV->SetColor(c);
@@ -269,10 +272,18 @@ void HSVColorBoard::OnColorBoardOpeartion(bool, const std::any& message) {
 void HSVColorBoard::CloseView() {
     EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &HSVColorBoard::OnColorBoardOpeartion);
     GetObject().Destroy();
+    RaiseClosed();
+}
+
+void HSVColorBoard::RaiseClosed() {
+    if (closedRaised_) return;
+    closedRaised_ = true;
+    closed.Raise();
 }
 
 void HSVColorBoard::OnDestroy() {
     EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &HSVColorBoard::OnColorBoardOpeartion);
+    RaiseClosed();
     if (hImage) hImage->texture = nullptr;
     if (svImage) svImage->texture = nullptr;
     if (mixImage) mixImage->texture = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/prelude.h"
+#include "platform/base/event.h"
 #include "platform/canvas/ui_events.h"
 #include "platform/math/color.h"
 #include "platform/math/vec.h"
@@ -105,6 +106,9 @@ public:
     /// Opens a board under `parent` with that start colour, which it posts at once.
     static Ref<HSVColorBoard> Create(Ref<Transform> parent, Color beginColor, bool isPure);
     void Init(Color beginColor);
+    /// Raised once when the board closes, by its button, by `CloseView` or by its destruction.
+    Event<> closed;
+
     /// Stops listening and destroys the board; nothing is posted.
     void CloseView();
     void OnColorBoardOpeartion(bool isOn, const std::any& message);
@@ -114,6 +118,8 @@ public:
 
 private:
     void OnDestroy() override;
+    void RaiseClosed();
+    bool closedRaised_ = false;
     void Pick(Vec2 local);
     void ChooseMixColor(bool first);
     void SwitchMode();

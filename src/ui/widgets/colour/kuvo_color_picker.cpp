@@ -48,7 +48,9 @@ std::optional<int> ParseInteger(const std::string& text) {
 
 }  // namespace
 
-int ChannelByte(float channel) { return ToInt(std::trunc(static_cast<double>(channel) * 255.0)); }
+// Multiplied in float, as a typed number is divided when it is stored, so that every typed number shows again as
+// itself; truncation keeps the sign of a negative channel.
+int ChannelByte(float channel) { return ToInt(std::trunc(channel * 255.0f)); }
 
 std::string DecimalToHexadecimal(Color color) {
     std::string hex;
@@ -94,6 +96,8 @@ void KuvoColorPicker::OnCreate() {
     // The hexadecimal field only shows the colour.
     m_hexColor->SetInteractable(false);
     SetColor(kWhite);
+    // The palette runs from white to the hue under the strip's handle from the first time it shows.
+    ShowHueOfHandle();
 }
 
 // The number fields listen while the picker runs, so that a picker that is shown again takes typed values at once.
@@ -160,12 +164,13 @@ void KuvoColorPicker::OnChannelSlider(int channel, float value) {
 
 void KuvoColorPicker::OnAlphaSlider(float value) { SetColor(m_Color.WithAlpha(value)); }
 
-void KuvoColorPicker::OnHueSlider(float) {
-    const float fromTop = HueHandle();
-    const float height = m_verticalFirstCT->GetRect().Size().y;
-    const Color hue = m_verticalFirstCT->GetColor({0, (1 - fromTop) * height - height / 2});
-    const Color stops[] = {kWhite, hue};
+void KuvoColorPicker::ShowHueOfHandle() {
+    const Color stops[] = {kWhite, m_verticalFirstCT->ColorAtFraction(HueHandle())};
     m_firstLayerCT->SetColors(stops);
+}
+
+void KuvoColorPicker::OnHueSlider(float) {
+    ShowHueOfHandle();
     const Vec3 cursor = m_nonius->LocalPosition();
     SetColor(MixAt({cursor.x, cursor.y}));
 }
@@ -190,10 +195,10 @@ void KuvoColorPicker::OnChannelText(int channel, const std::string& text) {
 void KuvoColorPicker::SetNoniusPositionByColor() {
     const Color stops[] = {kWhite, m_Color};
     m_firstLayerCT->SetColors(stops);
-    // The palette keeps the cursor inside, so this puts it in its top right corner, where the lower layer's end stop
-    // (the colour itself) shows.
-    const Vec2 size = m_transform->GetObject().GetComponent<RectTransform>()->Size();
-    m_nonius->SetLocalPosition({size.x, size.y, 0});
+    // The cursor goes to the palette's top right corner, where the lower layer's end stop (the colour itself) shows;
+    // it is kept inside here, so that a hue move before the palette's next frame mixes at a point on the palette.
+    const Vec2 half = m_colorPalette->GetObject().GetComponent<RectTransform>()->Size() / 2;
+    m_nonius->SetLocalPosition({half.x, half.y, 0});
     SetHueHandleSilently(m_verticalFirstCT->GetScale(m_Color));
 }
 

@@ -79,6 +79,8 @@ private:
     void OnAlphaText(const std::string& text) { OnChannelText(3, text); }
     void ListenToFields(bool listen);
     void SetHueHandleSilently(float fromTop);
+    /// Gives the palette's lower layer the stops (white, the hue under the strip's handle).
+    void ShowHueOfHandle();
     void SetNoniusPositionByColor();
 
     bool fieldsListening_ = false;

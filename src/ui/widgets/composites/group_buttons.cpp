@@ -58,7 +58,7 @@ void ButtonListCombine::RefeshButton(const std::string& btnName, const ButtonPar
 }
 
 void ButtonListCombine::RefeshButtonByIndex(int index, const ButtonParams& parms) {
-    if (const Ref<CommonButton> button = GetButton(index)) button->Refesh(parms);
+    RefreshIf(GetButton(index), true, parms);
 }
 
 void ButtonListCombine::RefeshButtonByType(ButtonType type, const ButtonParams& parms) {
@@ -148,7 +148,14 @@ void GroupButtonVert::Init(const std::string& title, std::span<const ButtonParam
     bgRect->SetPivot({0.5f, 1});
     bgRect->SetSizeDelta({W, S * count + W * (count + 1)});
     sampleButton->SetActive(false);
-    FitRoot(*this, W, (W + S) * count + W, {0, 0.5f});
+    // The widget's origin, where a row places it, is the middle of the first cell; the column rises from there, and
+    // the widget's rectangle runs from the bottom of the first cell to the top of the title.
+    const float height = (W + S) * count + W;
+    const Vec2 origin{0, W / 2 / height};
+    FitRoot(*this, W, height, origin);
+    for (const Ref<CommonButton>& button : buttons) button->GetRect()->SetAnchors(origin);
+    if (text) text->GetRect().SetAnchors(origin);
+    bgRect->SetAnchors(origin);
 }
 
 // ---- ManyButton

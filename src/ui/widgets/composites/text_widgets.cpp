@@ -14,6 +14,11 @@ namespace KuvoLab {
 
 namespace {
 
+/// A button emptied by Clear is skipped, as every refresh of the kit does.
+void RefreshLive(const Ref<CommonButton>& button, const ButtonParams& parms) {
+    if (button && button->button) button->Refesh(parms);
+}
+
 size_t Utf16Units(char32_t character) { return character > 0xFFFF ? 2 : 1; }
 
 }  // namespace
@@ -60,26 +65,26 @@ void BindingButton::OnDestroy() { Clear(); }
 
 void BindingButton::RefeshButton(const std::string& btnName, const ButtonParams& parms) {
     for (const Ref<CommonButton>& button : {bindButton, unbindButton}) {
-        if (button && button->GetName() == btnName) button->Refesh(parms);
+        if (button && button->GetName() == btnName) RefreshLive(button, parms);
     }
 }
 
 void BindingButton::RefeshButtonByIndex(int index, const ButtonParams& parms) {
-    if (index == 0 && bindButton) bindButton->Refesh(parms);
-    if (index == 1 && unbindButton) unbindButton->Refesh(parms);
+    if (index == 0 && bindButton) RefreshLive(bindButton, parms);
+    if (index == 1 && unbindButton) RefreshLive(unbindButton, parms);
     if (index == 2 && textArea) textArea->SetText(parms.name);
 }
 
 void BindingButton::RefeshButtonByType(ButtonType type, const ButtonParams& parms) {
     for (const Ref<CommonButton>& button : {bindButton, unbindButton}) {
-        if (button && TemplateParts::KindOf(*button) == type) button->Refesh(parms);
+        if (button && TemplateParts::KindOf(*button) == type) RefreshLive(button, parms);
     }
 }
 
 void BindingButton::RefeshButtonByID(const std::string& id, const ButtonParams& parms) {
     if (bindButton && textArea && id == bindButton->refreshID + "text") textArea->SetText(parms.name);
     for (const Ref<CommonButton>& button : {bindButton, unbindButton}) {
-        if (button && button->refreshID == id) button->Refesh(parms);
+        if (button && button->refreshID == id) RefreshLive(button, parms);
     }
 }
 
@@ -136,19 +141,19 @@ void TextArea::Clear() {
 }
 
 void TextArea::RefeshButton(const std::string& btnName, const ButtonParams& parms) {
-    if (button && button->GetName() == btnName) button->Refesh(parms);
+    if (button && button->GetName() == btnName) RefreshLive(button, parms);
 }
 
 void TextArea::RefeshButtonByIndex(int index, const ButtonParams& parms) {
-    if (index == 0 && button) button->Refesh(parms);
+    if (index == 0 && button) RefreshLive(button, parms);
 }
 
 void TextArea::RefeshButtonByType(ButtonType type, const ButtonParams& parms) {
-    if (button && TemplateParts::KindOf(*button) == type) button->Refesh(parms);
+    if (button && TemplateParts::KindOf(*button) == type) RefreshLive(button, parms);
 }
 
 void TextArea::RefeshButtonByID(const std::string& id, const ButtonParams& parms) {
-    if (button && button->refreshID == id) button->Refesh(parms);
+    if (button && button->refreshID == id) RefreshLive(button, parms);
 }
 
 // ---- TextField

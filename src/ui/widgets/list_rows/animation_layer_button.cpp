@@ -39,7 +39,7 @@ Ref<Transform> BoardParent(const Component& row) {
 AnimationLayerButton::AnimationLayerButton()
     : selectedColor(ButtonDefines::selectAColor), unselectedColor(ButtonDefines::unSelectAColor) {}
 
-Ref<AnimationLayerButton> AnimationLayerButton::Create(Ref<Transform> parent, pb::AnimationLayerData& data) {
+Ref<AnimationLayerButton> AnimationLayerButton::Create(Ref<Transform> parent, const pb::AnimationLayerData& data) {
     const Ref<SceneObject> copy = Resources::Instantiate("Prefab/UIPrefabs/AnimationLayerButton", std::move(parent));
     const Ref<AnimationLayerButton> row = copy->GetComponent<AnimationLayerButton>();
     if (!row) throw Error("The template of a layer row has no AnimationLayerButton");
@@ -47,14 +47,14 @@ Ref<AnimationLayerButton> AnimationLayerButton::Create(Ref<Transform> parent, pb
     return row;
 }
 
-void AnimationLayerButton::Init(pb::AnimationLayerData& data) {
+void AnimationLayerButton::Init(const pb::AnimationLayerData& data) {
     GetObject().name = data.name();
     if (textField) textField->editEnded.Add(this, &AnimationLayerButton::OnNameChange);
     RefreshData(data);
 }
 
-void AnimationLayerButton::RefreshData(pb::AnimationLayerData& data) {
-    curData = &data;
+void AnimationLayerButton::RefreshData(const pb::AnimationLayerData& data) {
+    curData = data;
     if (textField) textField->SetTextSilently(data.name());
     ShowActive();
     ShowLock();
@@ -62,13 +62,13 @@ void AnimationLayerButton::RefreshData(pb::AnimationLayerData& data) {
 }
 
 void AnimationLayerButton::ShowActive() {
-    const bool on = curData && curData->isactive();
+    const bool on = curData.isactive();
     if (activeText) activeText->SetText(on ? "激活" : "取消激活");
     if (activeTex) activeTex->color = on ? selectedColor : unselectedColor;
 }
 
 void AnimationLayerButton::ShowLock() {
-    const bool on = curData && curData->islock();
+    const bool on = curData.islock();
     if (lockText) lockText->SetText(on ? "锁定" : "解锁");
     if (lockTex) lockTex->color = on ? selectedColor : unselectedColor;
 }
@@ -111,35 +111,33 @@ void AnimationLayerButton::OnNameBtnClick() {
     } else {
         Select();
     }
-    if (curData) EventManager::Post(ChannelBoxAnimationLayerArea::selectEvent, *curData);
+    EventManager::Post(ChannelBoxAnimationLayerArea::selectEvent, curData);
 }
 
 void AnimationLayerButton::OnNameChange(const std::string& text) {
-    if (!curData) return;
-    curData->set_name(text);
-    EventManager::Post(ChannelBoxAnimationLayerArea::nameEvent, *curData);
+    curData.set_name(text);
+    EventManager::Post(ChannelBoxAnimationLayerArea::nameEvent, curData);
 }
 
 void AnimationLayerButton::OnActiveBtnClick() {
-    if (!curData) return;
-    curData->set_isactive(!curData->isactive());
+    curData.set_isactive(!curData.isactive());
     ShowActive();
-    EventManager::Post(ChannelBoxAnimationLayerArea::activeEvent, *curData);
+    EventManager::Post(ChannelBoxAnimationLayerArea::activeEvent, curData);
 }
 
 void AnimationLayerButton::OnLockBtnClick() {
-    if (!curData) return;
-    curData->set_islock(!curData->islock());
+    curData.set_islock(!curData.islock());
     ShowLock();
-    EventManager::Post(ChannelBoxAnimationLayerArea::lockEvent, *curData);
+    EventManager::Post(ChannelBoxAnimationLayerArea::lockEvent, curData);
 }
 
 void AnimationLayerButton::OnColorBtnClick() {
-    if (!curData) return;
-    const Color start = ProtocalTools::Color256ToColor(curData->color());
-    EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &AnimationLayerButton::OnStartColorEdit);
+    const Color start = ProtocalTools::Color256ToColor(curData.color());
+    EndColorEdit();
     EventManager::AddEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &AnimationLayerButton::OnStartColorEdit);
-    HSVColorBoard::Create(BoardParent(*this), start, true);
+    board_ = HSVColorBoard::Create(BoardParent(*this), start, true);
+    board_->closed.Add(this, &AnimationLayerButton::EndColorEdit);
+    editingColor_ = true;
 }
 
 void AnimationLayerButton::OnStartColorEdit(bool, const std::any& message) {
@@ -147,18 +145,27 @@ void AnimationLayerButton::OnStartColorEdit(bool, const std::any& message) {
     const std::string* tag = elements.empty() ? nullptr : std::any_cast<std::string>(&elements.front());
     if (!tag) return;
     if (*tag == "关闭") {
-        EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this,
-                                          &AnimationLayerButton::OnStartColorEdit);
-        if (curData) EventManager::Post(ChannelBoxAnimationLayerArea::colorEvent, *curData);
-    } else if ((*tag == "取色" || *tag == "color1") && curData) {
+        EndColorEdit();
+    } else if (*tag == "取色" || *tag == "color1") {
         const Color color = std::any_cast<Color>(elements.at(1));
-        *curData->mutable_color() = ProtocalTools::Color32ToColor256(color);
+        *curData.mutable_color() = ProtocalTools::Color32ToColor256(color);
         if (colorTex) colorTex->color = color;
     }
 }
 
+// However the board closes, the row stops listening, so that a later board's colours never reach this layer.
+void AnimationLayerButton::EndColorEdit() {
+    if (!editingColor_) return;
+    editingColor_ = false;
+    if (board_) board_->closed.Remove(this, &AnimationLayerButton::EndColorEdit);
+    board_ = nullptr;
+    EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &AnimationLayerButton::OnStartColorEdit);
+    EventManager::Post(ChannelBoxAnimationLayerArea::colorEvent, curData);
+}
+
 void AnimationLayerButton::OnDestroy() {
     EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &AnimationLayerButton::OnStartColorEdit);
+    if (board_) board_->closed.Remove(this, &AnimationLayerButton::EndColorEdit);
 }
 
 }  // namespace KuvoLab

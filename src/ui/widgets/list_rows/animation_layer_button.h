@@ -17,6 +17,8 @@ class TextInput;
 
 namespace KuvoLab {
 
+class HSVColorBoard;
+
 /// The events of the channel box's layer list; each carries the layer that a row shows, which the list owns.
 namespace ChannelBoxAnimationLayerArea {
 inline constexpr EventKey<pb::AnimationLayerData> selectEvent{"ANIMATION_LAYER_SELECTED"};
@@ -33,16 +35,16 @@ public:
     Ref<TextInput> textField;
     Ref<Text> activeText, lockText;
     Ref<Graphic> nameTex, lockTex, colorTex, activeTex;
-    pb::AnimationLayerData* curData = nullptr;  ///< The layer shown, owned by the list.
+    pb::AnimationLayerData curData;  ///< The row's own copy of the layer it shows; the events carry it.
     Color selectedColor, unselectedColor;
     bool isSelected = false;
 
     AnimationLayerButton();
 
-    /// A copy of "Prefab/UIPrefabs/AnimationLayerButton" under `parent`, showing `data`, which must outlive the row.
-    static Ref<AnimationLayerButton> Create(Ref<Transform> parent, pb::AnimationLayerData& data);
-    void Init(pb::AnimationLayerData& data);
-    void RefreshData(pb::AnimationLayerData& data);
+    /// A copy of "Prefab/UIPrefabs/AnimationLayerButton" under `parent`, showing a copy of `data`.
+    static Ref<AnimationLayerButton> Create(Ref<Transform> parent, const pb::AnimationLayerData& data);
+    void Init(const pb::AnimationLayerData& data);
+    void RefreshData(const pb::AnimationLayerData& data);
 
     void Select();
     void UnSelect();
@@ -59,6 +61,11 @@ private:
     void OnDestroy() override;
     void ShowActive();
     void ShowLock();
+    /// Stops listening to the board it opened and reports the layer's colour; once per board.
+    void EndColorEdit();
+
+    Ref<HSVColorBoard> board_;
+    bool editingColor_ = false;
 };
 
 }  // namespace KuvoLab

@@ -6,6 +6,7 @@
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "platform/assets/resources.h"
+#include "platform/base/type_name.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
 #include "ui/widgets/style/button_defines.h"
@@ -20,7 +21,9 @@ std::string ParameterText(const std::any& parameter) {
     if (const auto* number = std::any_cast<float>(&parameter)) return fmt::format("{}", *number);
     if (const auto* number = std::any_cast<double>(&parameter)) return fmt::format("{}", *number);
     if (const auto* flag = std::any_cast<bool>(&parameter)) return *flag ? "True" : "False";
-    return {};
+    if (!parameter.has_value()) return {};
+    throw Error("A row's event parameter of type {} has no text form to name the row by",
+                platform::TypeName(parameter.type()));
 }
 
 namespace {

@@ -17,7 +17,8 @@ class Texture;
 
 namespace KuvoLab {
 
-/// The text form of a row's event parameter, which names the row's object: a string as it is, a number in decimal.
+/// The text form of a row's event parameter, which names the row's object: a string as it is, a number in decimal,
+/// nothing for no parameter. Throws for a parameter of any other type.
 std::string ParameterText(const std::any& parameter);
 
 /// A selectable row of the clip, 3D-layer and save-slot lists: a label on a background, and a marker for the entry

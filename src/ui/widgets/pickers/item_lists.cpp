@@ -97,4 +97,17 @@ const VerticalItem* DynamicLayout::GetSelectItem() const {
     return nullptr;
 }
 
+void ListWindow::SizeSelf(int axis) {
+    if (!content) return;
+    const Vec2 size = content->Size();
+    float length = axis == 0 ? size.x : size.y;
+    if (axis == (vertical ? 1 : 0)) length = std::min(length, maxLength);
+    GetRect().SetSize(axis, length);
+}
+
+void ListWindow::AddState(Hasher& state) const {
+    state.Add(maxLength, vertical);
+    if (content) state.Add(content->Size().x, content->Size().y);
+}
+
 }  // namespace KuvoLab

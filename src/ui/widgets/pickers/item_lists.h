@@ -7,6 +7,7 @@
 
 #include "common/views/base_view.h"
 #include "core/prelude.h"
+#include "platform/canvas/layout.h"
 #include "platform/math/vec.h"
 
 namespace platform {
@@ -69,6 +70,18 @@ private:
 
 /// The shared pop-up list that a button opens beside itself: strings in, the index of the tapped one out. It stays
 /// open after a pick; its users close it with `SetHide`.
+/// The masked window of a pop-up list: as large as the list it scrolls, but no longer than `maxLength` along the
+/// list's direction.
+class ListWindow final : public Layout {
+public:
+    Ref<RectTransform> content;
+    float maxLength = 0;
+    bool vertical = true;
+
+    void SizeSelf(int axis) override;
+    void AddState(Hasher& state) const override;
+};
+
 template <class Self>
 class PopupList : public BaseView {
 public:
@@ -76,6 +89,8 @@ public:
 
     static inline Ref<Self> view;
     Ref<RectTransform> btnParent;
+    /// The scrolling window that holds `btnParent`.
+    Ref<RectTransform> window;
     Ref<SceneObject> btnItem;
     Ref<RectTransform> closeBtnRect;
     Ref<Transform> pointer;

@@ -78,8 +78,8 @@ void SelectTransformView::OnSelectItem(ArchiveBase& data) {
 
 void SelectTransformView::Init() {
     itemPrefab = FindChild("panel/itemPrefab");
-    actorParent = FindChild("panel/actorParent");
-    propParent = FindChild("panel/propParent");
+    actorParent = FindChild("panel/actorScroll/actorParent");
+    propParent = FindChild("panel/propScroll/propParent");
     if (!itemPrefab || !actorParent || !propParent) throw Error("The object picker lacks its parts");
     itemPrefab->GetObject().SetActive(false);
 }
@@ -115,8 +115,8 @@ Ref<TransformTreeView> TransformTreeView::SetShow(Action action) {
 void TransformTreeView::Init() {
     itemPrefab = FindChild("panel/itemPrefab");
     pathPrefab = FindChild("panel/pathPrefab");
-    actorParent = FindChild("panel/actorParent");
-    propParent = FindChild("panel/propParent");
+    actorParent = FindChild("panel/actorScroll/actorParent");
+    propParent = FindChild("panel/propScroll/propParent");
     if (!itemPrefab || !pathPrefab || !actorParent || !propParent) throw Error("The transform picker lacks its parts");
     itemPrefab->GetObject().SetActive(false);
     pathPrefab->GetObject().SetActive(false);

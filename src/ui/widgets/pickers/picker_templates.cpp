@@ -3,6 +3,7 @@
 #include "platform/canvas/layout.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
 #include "ui/widgets/helpers/composed_widgets.h"
 #include "ui/widgets/helpers/template_parts.h"
@@ -19,6 +20,7 @@ using namespace TemplateParts;
 constexpr Vec2 kTopLeft{0, 1}, kCentre{0.5f, 0.5f};
 constexpr float kItemHeight = 56;
 constexpr float kPad = 16;
+constexpr float kPickerHeight = 720;
 
 /// A tappable row: a rounded cell with a button, `width` by one item.
 SceneObject& AddRowButton(SceneObject& parent, std::string name, float width) {
@@ -53,6 +55,22 @@ SceneObject& AddColumn(SceneObject& parent, std::string name, Vec2 anchor, Vec2 
     return column;
 }
 
+/// A column of `width` that scrolls up and down inside a masked window of `height`: the window is `scrollName`, the
+/// column `columnName` inside it, which rests at the window's top while it is shorter.
+SceneObject& AddScrolledColumn(SceneObject& parent, std::string scrollName, std::string columnName, Vec2 anchor,
+                               Vec2 position, float width, float height) {
+    SceneObject& window =
+        Style::AddRect(parent, std::move(scrollName), anchor, anchor, anchor, position, {width, height});
+    window.AddComponent<RectMask>();
+    SceneObject& column = AddColumn(window, std::move(columnName), {0.5f, 1}, {0.5f, 1}, {0, 0}, width);
+    const Ref<ScrollView> scroll = window.AddComponent<ScrollView>();
+    scroll->content = RectOf(column);
+    scroll->horizontal = false;
+    scroll->vertical = true;
+    scroll->edges = ScrollView::Edges::Hard;
+    return column;
+}
+
 template <class View>
 void BuildPopupList(SceneObject& root, bool vertical) {
     RectOf(root).Stretch();
@@ -61,8 +79,20 @@ void BuildPopupList(SceneObject& root, bool vertical) {
     close.AddComponent<RawImage>()->color = kClear;
     close.AddComponent<Button>();
     SceneObject& pointer = Style::AddRect(root, "pointer", {0, 0}, {0, 0}, kCentre, {0, 0}, {0, 0});
-    SceneObject& parent = AddColumn(pointer, "parent", kCentre, {0.5f, 1}, {15, -35}, 280, vertical);
-    Style::AddPanelFrame(parent);
+    SceneObject& window = Style::AddRect(pointer, "window", kCentre, kCentre, {0.5f, 1}, {15, -35}, {280, kItemHeight});
+    Style::AddPanelFrame(window);
+    window.AddComponent<RectMask>();
+    SceneObject& parent = AddColumn(window, "parent", {0.5f, 1}, {0.5f, 1}, {0, 0}, 280, vertical);
+    const Ref<ListWindow> fit = window.AddComponent<ListWindow>();
+    fit->content = RectOf(parent);
+    fit->vertical = vertical;
+    // Ten rows down, or a panel's width across; longer lists scroll.
+    fit->maxLength = vertical ? 6 + 10 * (kItemHeight + 6) : 900;
+    const Ref<ScrollView> scroll = window.AddComponent<ScrollView>();
+    scroll->content = RectOf(parent);
+    scroll->horizontal = !vertical;
+    scroll->vertical = vertical;
+    scroll->edges = ScrollView::Edges::Hard;
     SceneObject& item = AddRowButton(parent, "child", 268);
     SceneObject& selected = Style::AddFill(item, "selectbg");
     Style::AddCellBackground(selected, Style::kAccent);
@@ -85,17 +115,17 @@ SceneObject& BuildPickerFrame(SceneObject& root, Vec2 panelSize) {
 }
 
 void BuildSelectTransformView(SceneObject& root) {
-    SceneObject& panel = BuildPickerFrame(root, {660, 720});
+    SceneObject& panel = BuildPickerFrame(root, {660, kPickerHeight});
     root.AddComponent<SelectTransformView>();
-    AddColumn(panel, "actorParent", kTopLeft, kTopLeft, {kPad, -kPad}, 312);
-    AddColumn(panel, "propParent", {1, 1}, {1, 1}, {-kPad, -kPad}, 312);
+    AddScrolledColumn(panel, "actorScroll", "actorParent", kTopLeft, {kPad, -kPad}, 312, kPickerHeight - 2 * kPad);
+    AddScrolledColumn(panel, "propScroll", "propParent", {1, 1}, {-kPad, -kPad}, 312, kPickerHeight - 2 * kPad);
 }
 
 void BuildTransformTreeView(SceneObject& root) {
-    SceneObject& panel = BuildPickerFrame(root, {660, 720});
+    SceneObject& panel = BuildPickerFrame(root, {660, kPickerHeight});
     root.AddComponent<TransformTreeView>();
-    AddColumn(panel, "actorParent", kTopLeft, kTopLeft, {kPad, -kPad}, 312);
-    AddColumn(panel, "propParent", {1, 1}, {1, 1}, {-kPad, -kPad}, 312);
+    AddScrolledColumn(panel, "actorScroll", "actorParent", kTopLeft, {kPad, -kPad}, 312, kPickerHeight - 2 * kPad);
+    AddScrolledColumn(panel, "propScroll", "propParent", {1, 1}, {-kPad, -kPad}, 312, kPickerHeight - 2 * kPad);
     SceneObject& path = Style::AddRect(panel, "pathPrefab", kTopLeft, kTopLeft, kTopLeft, {0, 0}, {300, kItemHeight});
     SceneObject& sure = Style::AddFill(path, "sureBtn");
     Style::AddCellBackground(sure, ButtonDefines::click1Color);

@@ -20,13 +20,15 @@ void PopupList<Self>::SetHide() {
 
 template <class Self>
 void PopupList<Self>::Init() {
-    btnParent = FindChild<RectTransform>("pointer/parent");
+    window = FindChild<RectTransform>("pointer/window");
+    btnParent = FindChild<RectTransform>("pointer/window/parent");
     if (btnParent) {
         if (const Ref<Transform> item = btnParent->GetTransform().Find("child")) btnItem = item->GetObject();
     }
     closeBtnRect = FindChild<RectTransform>("closeBtn");
     pointer = FindChild("pointer");
-    if (!btnParent || !btnItem || !pointer) throw Error("The list view {} lacks its parts", TypeName<Self>());
+    if (!window || !btnParent || !btnItem || !pointer)
+        throw Error("The list view {} lacks its parts", TypeName<Self>());
     btnItem->SetActive(false);
 }
 
@@ -54,12 +56,17 @@ void PopupList<Self>::OnDisable() {
 template <class Self>
 Self& PopupList<Self>::SetPos(Vec3 pos, bool _isPivotUp) {
     isPivotUp = _isPivotUp;
-    btnParent->SetPivot(isPivotUp ? Vec2{0.5f, 1} : Vec2{0.5f, 0});
-    btnParent->SetAnchoredPosition(isPivotUp ? Vec2{15, -35} : Vec2{15, 5});
+    // The window hangs below the point or stands above it; the list rests against the window's edge at the point.
+    const Vec2 edge = isPivotUp ? Vec2{0.5f, 1} : Vec2{0.5f, 0};
+    window->SetPivot(edge);
+    window->SetAnchoredPosition(isPivotUp ? Vec2{15, -35} : Vec2{15, 5});
+    btnParent->SetAnchors(edge);
+    btnParent->SetPivot(edge);
+    btnParent->SetAnchoredPosition({0, 0});
     if (closeBtnRect) {
-        const Ref<RectTransform> parentRect = btnParent->Parent();
-        closeBtnRect->SetPivot(btnParent->Pivot());
-        if (parentRect) closeBtnRect->SetSizeDelta({parentRect->Size().x, btnParent->WorldRect().height});
+        const Ref<RectTransform> parentRect = window->Parent();
+        closeBtnRect->SetPivot(window->Pivot());
+        if (parentRect) closeBtnRect->SetSizeDelta({parentRect->Size().x, window->WorldRect().height});
     }
     pointer->SetPosition(pos);
     return static_cast<Self&>(*this);

@@ -62,6 +62,24 @@ TEST_F(Tape, AHueStripFindsWhereAColourHueLies) {
     EXPECT_THAT(strip->GetColor(strip->GetPosition(orange)).RGBA(), IsNear(orange.RGBA(), 1e-4f));
 }
 
+TEST_F(Tape, EveryPointOfATapeOfAnyLengthLiesInItsOwnSegment) {
+    // A grey ramp: the colour at a point is its distance from the start.
+    std::vector<Color> ramp;
+    for (int k = 0; k <= 6; ++k) ramp.push_back(Color{k / 6.0f, k / 6.0f, k / 6.0f, 1});
+    for (const float length : {7.0f, 36.6f, 100.1f, 359.7f, 360.0f, 361.3f, 1000.3f}) {
+        const Ref<ColoredTape> tape = Make(E_DrawDirection::Horizontal, {length, 10}, ramp);
+        for (int step = 0; step <= 997; ++step) {
+            const float u = length * static_cast<float>(step) / 997;
+            Color c;
+            ASSERT_NO_THROW(c = tape->GetColor({u - length / 2, 0})) << length << " at " << u;
+            ASSERT_NEAR(c.r, u / length, 1e-3f) << length << " at " << u;
+        }
+    }
+    const Ref<ColoredTape> empty = Make(E_DrawDirection::Horizontal, {0, 10}, ramp);
+    EXPECT_THROW(empty->GetColor({0, 0}), Error);
+    EXPECT_THAT(empty->ColorAtFraction(1).RGBA(), IsNear(kWhite.RGBA()));
+}
+
 TEST_F(Tape, HexadecimalTextPadsEachChannelToTwoUpperCaseDigits) {
     EXPECT_EQ(DecimalToHexadecimal(kWhite), "FFFFFFFF");
     EXPECT_EQ(DecimalToHexadecimal({0.5f, 0, 0, 1}), "7F0000FF");

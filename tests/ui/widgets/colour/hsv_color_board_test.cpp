@@ -124,7 +124,7 @@ TEST_F(Board, TheModeButtonSwitchesAndRelabelsAndCloseEndsTheBoard) {
     EXPECT_TRUE(board->colorSelecterMix->selecter1->IsActiveInHierarchy());
     // A message that is no array fails inside the listener, and the board stays.
     EventManager::Post(UIEvent::COLOR_BOARD_OPEARATION, true, std::any(3));
-    TakeErrors();
+    EXPECT_THAT(TakeErrors(), testing::Not(testing::IsEmpty()));
     Tap(CentreOf(board->closeBtn->GetObject()));
     RunFrames();
     EXPECT_FALSE(board);
@@ -144,13 +144,13 @@ TEST_F(Board, ALayerColourIsEditedOnTheBoardAndReportedWhenItCloses) {
     Tap(CentreOf(row->colorTex->GetObject()));
     const auto boards = SceneObject::FindAll<HSVColorBoard>();
     ASSERT_EQ(boards.size(), 1u);
-    EXPECT_EQ(layer.color().a(), 255);  // The board's start colour is opaque.
-    EXPECT_EQ(layer.color().r(), 255);
+    EXPECT_EQ(row->curData.color().a(), 255);  // The board's start colour is opaque.
+    EXPECT_EQ(row->curData.color().r(), 255);
     RunFrames();
     Tap(InArea(*boards[0]->colorSelecterSV, {352, 252}));
-    EXPECT_EQ(layer.color().r(), 127);
-    EXPECT_EQ(layer.color().g(), 63);
-    EXPECT_EQ(layer.color().b(), 63);
+    EXPECT_EQ(row->curData.color().r(), 127);
+    EXPECT_EQ(row->curData.color().g(), 63);
+    EXPECT_EQ(row->curData.color().b(), 63);
     EXPECT_TRUE(changes.posts->empty());
     Tap(CentreOf(boards[0]->closeBtn->GetObject()));
     ASSERT_EQ(changes.posts->size(), 1u);
@@ -194,6 +194,46 @@ TEST_F(DrawnBoard, TheFieldShowsTheColoursThatItsPicksGive) {
     const Color32 half = hue.At(40, 249), expectedHalf = ToColor32(HsvToRgb(249 / 499.0f, 1, 1));
     EXPECT_NEAR(half.g, expectedHalf.g, 2);
     EXPECT_NEAR(half.b, expectedHalf.b, 2);
+    // The strip is opaque to its last column and its top row.
+    const int right = HSVColorBoard::kHTexWidth - 1, top = HSVColorBoard::kHTexHeight - 1;
+    for (const Vec2Int texel : {Vec2Int{right, 100}, Vec2Int{40, top}, Vec2Int{right, top}, Vec2Int{0, top - 2}}) {
+        const Color32 shown = hue.At(texel.x, texel.y), expected = ToColor32(HsvToRgb(texel.y / 499.0f, 1, 1));
+        EXPECT_EQ(shown.a, 255) << texel.x << ", " << texel.y;
+        EXPECT_NEAR(shown.r, expected.r, 2) << texel.x << ", " << texel.y;
+    }
+}
+
+TEST_F(Board, ALayerRowKeepsItsLayerAndForgetsABoardClosedByTheCode) {
+    auto layers = std::make_unique<std::vector<pb::AnimationLayerData>>(1);
+    layers->front().set_name("层1");
+    const Ref<AnimationLayerButton> row = AnimationLayerButton::Create(canvas->GetTransform(), layers->front());
+    // The list rebuilds its messages while the row stays.
+    layers.reset();
+    const Recorder<pb::AnimationLayerData> changes(ChannelBoxAnimationLayerArea::colorEvent);
+    RunFrames();
+    const auto pick = [](Color color) {
+        EventManager::Post(UIEvent::COLOR_BOARD_OPEARATION, true,
+                           std::any(ColorBoardMessage{std::string("取色"), color}));
+    };
+
+    Tap(CentreOf(row->colorTex->GetObject()));
+    const auto boards = SceneObject::FindAll<HSVColorBoard>();
+    ASSERT_EQ(boards.size(), 1u);
+    pick({0, 1, 0, 1});
+    EXPECT_EQ(row->curData.color().g(), 255);
+    EXPECT_EQ(row->curData.name(), "层1");
+
+    boards[0]->CloseView();
+    ASSERT_EQ(changes.posts->size(), 1u);
+    EXPECT_EQ(std::get<0>(changes.posts->front()).color().g(), 255);
+    RunFrames();
+    // A board opened by someone else later does not recolour the layer.
+    const Ref<HSVColorBoard> other = HSVColorBoard::Create(canvas->GetTransform(), kWhite, true);
+    pick({0, 0, 1, 1});
+    EXPECT_EQ(row->curData.color().g(), 255);
+    EXPECT_EQ(row->curData.color().b(), 0);
+    other->CloseView();
+    EXPECT_EQ(changes.posts->size(), 1u);
 }
 
 }  // namespace

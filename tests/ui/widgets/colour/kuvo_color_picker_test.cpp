@@ -97,5 +97,32 @@ TEST_F(Picker, DraggingOnThePaletteTakesTheColourUnderTheCursorAndStopsAtTheEdge
     EXPECT_THAT(picker->GetColor(), IsColour(Color{0, 1, 1, 1}));
 }
 
+TEST_F(Picker, AFreshPaletteRunsFromWhiteToTheHueUnderTheHandle) {
+    EXPECT_THAT(picker->m_firstLayerCT->m_Colors,
+                testing::ElementsAre(IsColour(kWhite),
+                                     IsColour(picker->m_verticalFirstCT->ColorAtFraction(picker->HueHandle()))));
+    EXPECT_THAT(picker->m_firstLayerCT->m_Colors.back(), IsColour(Color{1, 0, 0, 1}));
+}
+
+TEST_F(Picker, ATypedNumberShowsAgainAsTyped) {
+    for (const std::string typed : {"257", "300", "1000", "-12", "-300", "127", "13"}) {
+        Type(*picker->m_rValue, typed);
+        EXPECT_EQ(picker->m_rValue->GetText(), typed);
+        EXPECT_EQ(ChannelByte(picker->GetColor().r), std::stoi(typed)) << typed;
+    }
+    Type(*picker->m_gValue, "257");
+    EXPECT_EQ(picker->m_hexColor->GetText().substr(2, 3), "101");
+}
+
+TEST_F(Picker, MovingTheHueRightAfterTypingMixesAtTheCornerOfThePalette) {
+    Type(*picker->m_rValue, "0");
+    // In the same frame, before the palette has run again.
+    ASSERT_NO_THROW(picker->m_verticalCTSlider->SetValue(0.5f));
+    const Vec3 cursor = picker->m_nonius->LocalPosition();
+    const Vec2 half = picker->m_colorPalette->GetObject().GetComponent<RectTransform>()->Size() / 2;
+    EXPECT_THAT(Vec2(cursor.x, cursor.y), IsNear(half, 0.01f));
+    EXPECT_THAT(picker->GetColor(), IsColour(Color{0, 1, 1, 1}));
+}
+
 }  // namespace
 }  // namespace KuvoLab::ColorUiTools

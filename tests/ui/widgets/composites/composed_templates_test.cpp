@@ -99,15 +99,16 @@ TEST_F(ComposedTemplates, EachTemplateHasItsComponentFieldsAndNamedChildren) {
           "ColorPicker/HexColor/Value"}},
         {View("VerticalLayoutView"),
          Root<VerticalLayoutView>(),
-         {"pointer", "pointer/parent/child/selectbg", "pointer/parent/child/btnTe", "closeBtn"}},
-        {View("HorizontalLayout"), Root<HorizontalLayout>(), {"pointer", "pointer/parent/child", "closeBtn"}},
+         {"pointer", "pointer/window/parent/child/selectbg", "pointer/window/parent/child/btnTe", "closeBtn"}},
+        {View("HorizontalLayout"), Root<HorizontalLayout>(), {"pointer", "pointer/window/parent/child", "closeBtn"}},
         {View("SelectTransformView"),
          Root<SelectTransformView>(),
-         {"bgBtn", "panel/itemPrefab/nameTe", "panel/itemPrefab/indexTe", "panel/actorParent", "panel/propParent"}},
+         {"bgBtn", "panel/itemPrefab/nameTe", "panel/itemPrefab/indexTe", "panel/actorScroll/actorParent",
+          "panel/propScroll/propParent"}},
         {View("TransformTreeView"),
          Root<TransformTreeView>(),
-         {"bgBtn", "panel/itemPrefab/nameTe", "panel/pathPrefab/sureBtn/pathTe", "panel/actorParent",
-          "panel/propParent"}},
+         {"bgBtn", "panel/itemPrefab/nameTe", "panel/pathPrefab/sureBtn/pathTe", "panel/actorScroll/actorParent",
+          "panel/propScroll/propParent"}},
     };
     for (const Contract& contract : contracts) {
         SCOPED_TRACE(contract.path);

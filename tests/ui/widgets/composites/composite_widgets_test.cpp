@@ -64,6 +64,26 @@ TEST_F(Composites, RefreshesReachEveryMatchingButtonAndNothingOutsideTheRange) {
     EXPECT_EQ(run->GetCurSeletedButtonIndex(), 1);
 }
 
+TEST_F(Composites, EveryRefreshOfAClearedWidgetSkipsItsButtonsQuietly) {
+    const std::vector<ButtonParams> records{Record("a", ButtonType::SingleButton, ButtonState::Enable, "id")};
+    const std::vector<Ref<BaseButtonCombine>> widgets{
+        ManyButton::Create(records, 0),
+        BindingButton::Create(1, Record("绑定", ButtonType::SingleButton, ButtonState::Enable, "id"), Record("解绑"),
+                              "x"),
+        TextArea::Create("备注", "", Record("确定", ButtonType::SingleButton, ButtonState::Enable, "id"), true, {},
+                         {})};
+    for (const Ref<BaseButtonCombine>& widget : widgets) {
+        widget->Clear();
+        EXPECT_NO_THROW(widget->RefeshButtonByIndex(0, Record("新")));
+        EXPECT_NO_THROW(widget->RefeshButton("a", Record("新")));
+        EXPECT_NO_THROW(widget->RefeshButton("绑定", Record("新")));
+        EXPECT_NO_THROW(widget->RefeshButton("确定", Record("新")));
+        EXPECT_NO_THROW(widget->RefeshButtonByType(ButtonType::SingleButton, Record("新")));
+        EXPECT_NO_THROW(widget->RefeshButtonByID("id", Record("新")));
+    }
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
 TEST_F(Composites, ATripleButtonOfTwoRecordsReportsTheErrorAndStaysAsItWas) {
     const Recorder<std::string> line(UIEvent::IMMEDIATE_COMMAND);
     const std::vector<ButtonParams> two{Record("a"), Record("b")};
@@ -136,6 +156,37 @@ TEST_F(Composites, AButtonOfAGroupInARowPostsWhenTapped) {
     Tap(CentreOf(group->buttons[0]->GetObject()));
     ASSERT_EQ(taps.posts->size(), 1u);
     EXPECT_EQ(std::any_cast<std::string>(std::get<1>(taps.posts->front())), "灯光");
+}
+
+TEST_F(Composites, AVerticalGroupInARowRisesFromTheRowsLine) {
+    std::vector<ButtonParams> three{Record("a"), Record("b"), Record("c")};
+    three[0].newEvent = "COMPOSITE_TEST_TAP";
+    three[0].eventParms = std::string("a");
+    const Ref<GroupButtonVert> column = GroupButtonVert::Create("竖", three);
+    const std::vector<Ref<BaseButtonCombine>> widgets{column};
+    const Ref<ButtonGroup> row = ButtonGroup::Create(canvas->GetTransform(), widgets, 0);
+    row->RefeshSelf();
+    RunFrames();
+    const Rect line = row->GetObject().GetComponent<RectTransform>()->WorldRect();
+    const Rect own = column->GetComponent<RectTransform>()->WorldRect();
+    const Vec3 origin = column->GetTransform().Position();
+    const float scale = own.width / W;
+    for (int i = 0; i < 3; ++i) {
+        const Rect cell = column->buttons[i]->GetRect()->WorldRect();
+        EXPECT_THAT(cell.Center(), IsNear(Vec2{origin.x + scale * W / 2, origin.y + scale * (W + S) * i}, 0.05f)) << i;
+        EXPECT_GE(cell.y, own.y - 0.05f) << i;
+        EXPECT_LE(cell.Max().y, own.Max().y + 0.05f) << i;
+    }
+    // The first cell sits on the row; the others stand above it.
+    const Rect first = column->buttons[0]->GetRect()->WorldRect();
+    EXPECT_GT(first.Max().y, line.y);
+    EXPECT_LT(first.y, line.Max().y);
+    EXPECT_GT(column->buttons[2]->GetRect()->WorldRect().y, first.Max().y);
+    EXPECT_THAT(column->text->GetRect().WorldRect().Center(),
+                IsNear(Vec2{origin.x + scale * W / 2, origin.y + scale * (W + S) * 3}, 0.05f));
+    const Recorder<bool, std::any> taps(EventKey<bool, std::any>{"COMPOSITE_TEST_TAP"});
+    Tap(CentreOf(column->buttons[0]->GetObject()));
+    EXPECT_EQ(taps.posts->size(), 1u);
 }
 
 }  // namespace

@@ -24,10 +24,22 @@ TEST(UnicodeEscapes, AnEscapeTakesExactlyFourHexDigits) {
 
 class InlineText : public WidgetTest {};
 
+/// Counts the builds of its mesh.
+class CountedInlineText : public UnicodeInlineText {
+public:
+    int builds = 0;
+
+protected:
+    void BuildMesh(platform::GraphicMesh& mesh) override {
+        ++builds;
+        UnicodeInlineText::BuildMesh(mesh);
+    }
+};
+
 TEST_F(InlineText, DrawsTheDecodedCharactersWhileItsTextKeepsTheEscapes) {
     const Ref<RectTransform> rect = RectTransform::Create("Label", canvas->GetTransform());
     rect->SetSizeDelta({300, 60});
-    const Ref<UnicodeInlineText> label = rect->GetObject().AddComponent<UnicodeInlineText>();
+    const Ref<CountedInlineText> label = rect->GetObject().AddComponent<CountedInlineText>();
     label->fontSize = 24;
     label->SetText(R"(\u4e2db)");
     const size_t glyphQuads = label->CurrentMesh(1).vertices.size() / 4;
@@ -35,10 +47,12 @@ TEST_F(InlineText, DrawsTheDecodedCharactersWhileItsTextKeepsTheEscapes) {
     EXPECT_EQ(label->GetText(), R"(\u4e2db)");
 
     // The swap inside the build asks for no second build; a change of the text outside one still does.
-    const size_t before = label->CurrentMesh(1).vertices.size();
+    EXPECT_EQ(label->builds, 1);
+    label->CurrentMesh(1);
+    EXPECT_EQ(label->builds, 1);
     label->SetText(R"(\u4e2d\u6587\u5b57)");
     EXPECT_EQ(label->CurrentMesh(1).vertices.size() / 4, 3u);
-    EXPECT_NE(before, label->CurrentMesh(1).vertices.size());
+    EXPECT_EQ(label->builds, 2);
 
     // A layout sizes it for what it draws.
     const Ref<Text> plain = RectTransform::Create("Plain", canvas->GetTransform())->GetObject().AddComponent<Text>();

@@ -78,6 +78,20 @@ TEST_F(ListRows, AClipRowIsNamedByItsParameterAndPostsItWhenTapped) {
     EXPECT_EQ(row->background->color, ButtonDefines::selectAColor);
 }
 
+TEST_F(ListRows, AParameterWithoutATextFormIsRefusedByName) {
+    EXPECT_EQ(ParameterText(std::any(int64_t{12})), "12");
+    EXPECT_EQ(ParameterText(std::any()), "");
+    const Ref<ClipsViewButton> row = MakeRow<ClipsViewButton>();
+    struct Unnamed {};
+    try {
+        row->Init("走路", "CLIP_TEST_ROW", Vec2{1, 2});
+        ADD_FAILURE() << "a vector parameter was taken";
+    } catch (const Error& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("Vec2"));
+    }
+    EXPECT_THROW(ParameterText(std::any(Unnamed{})), Error);
+}
+
 TEST_F(ListRows, AThumbnailRowShowsItsMarkerWhileSelected) {
     const Ref<ClothChangingViewButton> row = ClothChangingViewButton::Create(canvas->GetTransform(), "上衣", "", 3);
     EXPECT_FALSE(row->circel->IsActive());
@@ -121,19 +135,19 @@ TEST_F(LayerRow, TappingItsCellsSelectsFlipsTheSwitchesAndRenamesTheLayer) {
     EXPECT_EQ(selected.posts->size(), 1u);
 
     Tap(CentreOf(row->activeText->GetObject()));
-    EXPECT_FALSE(layer.isactive());
+    EXPECT_FALSE(row->curData.isactive());
     EXPECT_EQ(row->activeText->GetText(), "取消激活");
     ASSERT_EQ(active.posts->size(), 1u);
     EXPECT_FALSE(std::get<0>(active.posts->front()).isactive());
     Tap(CentreOf(row->lockTex->GetObject()));
-    EXPECT_TRUE(layer.islock());
+    EXPECT_TRUE(row->curData.islock());
     EXPECT_EQ(row->lockText->GetText(), "锁定");
     EXPECT_EQ(locked.posts->size(), 1u);
 
     row->textField->BeginEdit();
     row->textField->SetText("上半身");
     row->textField->EndEdit();
-    EXPECT_EQ(layer.name(), "上半身");
+    EXPECT_EQ(row->curData.name(), "上半身");
     ASSERT_EQ(renamed.posts->size(), 1u);
     EXPECT_EQ(std::get<0>(renamed.posts->front()).name(), "上半身");
 }

@@ -86,6 +86,54 @@ TEST_F(PopupViews, TheObjectPickerListsTheSceneButTheExcludedObjectAndHandsOverT
     EXPECT_THAT(chosen, testing::SizeIs(1));
 }
 
+TEST_F(PopupViews, ALongPopUpListScrollsToItsFarthestEntry) {
+    std::vector<std::string> labels;
+    for (int i = 0; i < 30; ++i) labels.push_back(std::to_string(i));
+    std::vector<int> chosen;
+    VerticalLayoutView::SetShow({400, 60, 0}, false)->SetStrArr(labels).SetAction([&](int i) { chosen.push_back(i); });
+    const Ref<VerticalLayoutView> list = VerticalLayoutView::view;
+    RunFrames(3);
+    const Rect window = list->window->WorldRect();
+    const auto rectOf = [&](size_t i) {
+        return list->Items[i].transform->GetObject().GetComponent<RectTransform>()->WorldRect();
+    };
+    // The window is ten entries long, and the first entry sits at its bottom, by the button.
+    EXPECT_NEAR(window.height / list->btnParent->WorldRect().height, 626.0f / (6 + 30 * 62), 0.01f);
+    EXPECT_GE(rectOf(0).y, window.y);
+    EXPECT_GT(rectOf(29).y, window.Max().y);
+    for (int drags = 0; drags < 10 && rectOf(29).Max().y > window.Max().y; ++drags) {
+        Drag({window.Center().x, window.Max().y - 30}, {window.Center().x, window.y + 30});
+        RunFrames(30);
+    }
+    ASSERT_LE(rectOf(29).Max().y, window.Max().y + 0.5f);
+    Tap(CentreOf(*list->Items[29].gameObject));
+    EXPECT_THAT(chosen, testing::ElementsAre(29));
+}
+
+TEST_F(PopupViews, APickerColumnLongerThanItsPanelScrollsToItsLastRow) {
+    std::vector<Ref<ArchiveBase>> props;
+    for (int i = 0; i < 20; ++i) props.push_back(AddProp());
+    std::vector<int> chosen;
+    const Ref<SelectTransformView> view =
+        SelectTransformView::SetShow([&](ArchiveBase& object) { chosen.push_back(object.index); }, -1);
+    ASSERT_THAT(Column(view->propList), testing::SizeIs(20));
+    RunFrames();
+    const Rect window = view->propParent->Parent()->GetObject().GetComponent<RectTransform>()->WorldRect();
+    const auto rectOf = [](const Ref<Button>& row) {
+        return row->GetObject().GetComponent<RectTransform>()->WorldRect();
+    };
+    const Ref<Button> last = view->propList.back();
+    // At first the last row is out of the window, and a tap where it lies reaches nothing of the picker's.
+    EXPECT_LT(rectOf(last).Max().y, window.y);
+    for (int drags = 0; drags < 8 && rectOf(last).y < window.y; ++drags) {
+        Drag({window.Center().x, window.y + 30}, {window.Center().x, window.Max().y - 30});
+        RunFrames(30);
+    }
+    ASSERT_GE(rectOf(last).y, window.y - 0.5f);
+    Tap(CentreOf(last->GetObject()));
+    EXPECT_THAT(chosen, testing::ElementsAre(props.back()->index));
+}
+
 }  // namespace
 }  // namespace KuvoLab
 
