@@ -68,6 +68,7 @@ ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
         .user = this,
         .quiet = options.quiet,
         .editor = options.editor,
+        .resizable = options.window,
     };
     engine_.reset(kuvo3_create(&settings));
     Require(engine_ != nullptr);

@@ -37,6 +37,7 @@ typedef struct kuvo3_settings {
     bool no_drawing; /* Everything runs, but no graphics context is made and all pictures are empty. */
     bool quiet;      /* Only errors are written to standard error. */
     bool editor;     /* Starts the in-engine editor, which stands in for a host: for tools and tests, not for apps. */
+    bool resizable;  /* The screen is a desktop window, which may be resized across the square; a phone's is not. */
 } kuvo3_settings;
 
 typedef enum kuvo3_touch_phase {

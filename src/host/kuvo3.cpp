@@ -87,6 +87,7 @@ Vec2Int ScreenSize(int width, int height) {
 void Apply(const kuvo3_settings& settings) {
     Screen& screen = Screen::Get();
     screen.size = ScreenSize(settings.width, settings.height);
+    screen.resizable = settings.resizable;
     if (!IsFinite(settings.dpi) || settings.dpi < 0) throw Error("A screen cannot have {} dpi", settings.dpi);
     if (settings.dpi > 0) screen.dpi = settings.dpi;
     if (settings.refresh_rate > 0) screen.refreshRate = settings.refresh_rate;

@@ -107,7 +107,8 @@ class EditWindow(unittest.TestCase):
         after_click = wait_for(self.folder / "after.json", clicked)
 
         tap = json.dumps({"tap": {"label": target["label"], "nth": nth}}, ensure_ascii=False)
-        tapped = self.edit("tap", f'{{"frames": 90}}\n{tap}\n{{"frames": 60}}\n{{"ui": "after_tap.json"}}\n')
+        # As long after the tap as the click had: the echo of either on the message line has run out by then.
+        tapped = self.edit("tap", f'{{"frames": 90}}\n{tap}\n{{"frames": 400}}\n{{"ui": "after_tap.json"}}\n')
         after_tap = wait_for(self.folder / "after_tap.json", tapped)
 
         self.assertNotEqual(state(before), state(after_click), f"the click on {target['label']} changed nothing")

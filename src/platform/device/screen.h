@@ -38,6 +38,7 @@ struct Screen {
     float dpi = 200;
     int refreshRate = 60;
     Insets insets;
+    bool resizable = false;  ///< A desktop window, which may turn by being resized; a phone keeps its orientation.
 
     // Set by the engine, for the host to follow.
     std::optional<ScreenOrientation> requestedOrientation;  ///< The host turns the screen and gives the new size.

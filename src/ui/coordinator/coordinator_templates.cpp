@@ -6,6 +6,7 @@
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
+#include "render/layers/layers_component.h"
 #include "ui/coordinator/ar_right_bar.h"
 #include "ui/coordinator/kuvo_icon_utils.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
@@ -128,6 +129,47 @@ void BuildLeftBar(SceneObject& root) {
     bar->leftPanel = panel;
 }
 
+/// The overlay of the main view: a column of four cells at the right edge, across from the left bar.
+void BuildMainUIOverlay(SceneObject& root) {
+    constexpr int kCells = 4;
+    const float height = static_cast<float>(kCells) * (Style::kCell + Style::kGap) + Style::kGap;
+    const Ref<RectTransform> rect = root.AddComponent<RectTransform>();
+    rect->SetAnchors({1, 0.5f});
+    rect->SetPivot({1, 0.5f});
+    rect->SetAnchoredPosition({-8, 270});
+    rect->SetSizeDelta({Style::kCell + 2 * Style::kGap, height});
+    const Ref<MainUIOverlay> overlay = root.AddComponent<MainUIOverlay>();
+
+    SceneObject& strip = Style::AddFill(root, "panel");
+    Style::AddPanelFrame(strip);
+    SceneObject& orbit = AddBarCell(strip, "btnOrbit", 0, "view_in_ar", "环绕");
+    overlay->orbitText = orbit.GetTransform().Find("label")->GetObject().GetComponent<Text>();
+    const std::pair<SceneObject*, void (MainUIOverlay::*)()> controls[] = {
+        {&orbit, &MainUIOverlay::ChangeOrbit},
+        {&AddBarCell(strip, "btnToon", 1, "palette", "卡通"), &MainUIOverlay::OnToon},
+        {&AddBarCell(strip, "btnReal", 2, "landscape", "写实"), &MainUIOverlay::OnReal},
+        {&AddBarCell(strip, "btn2D", 3, "flip", "2D"), &MainUIOverlay::Change2D},
+    };
+    for (const auto& [cell, action] : controls) {
+        cell->AddComponent<Button>()->clicked.Add([view = overlay.Get(), action] { (view->*action)(); });
+    }
+}
+
+/// The stand-in of the mini view: a frame at the mini view's place holding the picture that mirrors it.
+void BuildFakeMiniView(SceneObject& root) {
+    const Ref<RectTransform> rect = root.AddComponent<RectTransform>();
+    rect->SetAnchors({0.5f, 0});
+    rect->SetPivot({0.5f, 0});
+    rect->SetAnchoredPosition({0, 420});
+    rect->SetSizeDelta({432, 243});
+    SceneObject& frame = Style::AddFill(root, "view");
+    const Ref<BlendViewComponent> view = frame.AddComponent<BlendViewComponent>();
+    SceneObject& picture = Style::AddFill(frame, "mainCameraLayer");
+    view->mainCameraLayer = picture.AddComponent<RawImage>();
+    view->mainCameraLayer->catchesPointer = false;
+    frame.AddComponent<FakeMiniView>()->view = view;
+}
+
 Ref<BaseManager> MakeCoordinator(SceneObject& client) { return client.AddComponent<KuvoLabManager>(); }
 
 }  // namespace
@@ -156,6 +198,8 @@ void RegisterCoordinator() {
     RegisterFullView<MiniView>();
     RegisterFullView<StatisticsView>();
     RegisterEditorIcons();
+    Resources::RegisterTemplate(MainUIOverlay::templatePath, BuildMainUIOverlay);
+    Resources::RegisterTemplate(FakeMiniView::templatePath, BuildFakeMiniView);
 
     GameControl::Provide("KuvoLabManager", MakeCoordinator);
 }

@@ -11,6 +11,7 @@
 #include "core/events/ui_event.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
+#include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
@@ -19,6 +20,7 @@
 #include "scene/display_layers/display_layer_com.h"
 #include "ui/coordinator/ar_right_bar.h"
 #include "ui/coordinator/left_bar.h"
+#include "ui/coordinator/main_ui_view.h"
 #include "ui/coordinator/menu_pages.h"
 #include "ui/coordinator/new_work.h"
 #include "ui/coordinator/ui_layer.h"
@@ -32,6 +34,7 @@
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/timeline/time_line.h"
 #include "ui/widgets/views/lab_views.h"
+#include "viewport/axis_cube/camera_axis_cube.h"
 #include "viewport/shortcuts/editor_panels.h"
 
 namespace KuvoLab {
@@ -75,7 +78,8 @@ void QueueMiniView(pb::SetMiniView::OperType oper) {
     pb::SetMiniView request;
     request.set_oper(oper);
     const Ref<PaintingCom> painting = World::Com<PaintingCom>();
-    request.set_cameraindex(painting ? painting->miniVCameraID : -1);
+    if (!painting) throw Error("The mini view has no camera without the painting service");
+    request.set_cameraindex(painting->miniVCameraID);
     request.mutable_position();
     NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::SetMiniView, request));
 }
@@ -88,8 +92,26 @@ Vec2 ReferenceResolution(bool portrait) {
     return resolution;
 }
 
-bool ScreenIsPortrait() {
-    const Vec2Int size = Screen::Get().size;
+/// Asks the view's orientation cube to stand just under the left bar, its left edge with the bar's, where no row of
+/// the menu bar reaches. The engine places the cube on the host's command, which the editor gives in its stead.
+void PlaceAxisCubeUnder(const RectTransform& leftBar) {
+    const std::vector<Ref<CameraAxisCube>> cubes = SceneObject::FindAll<CameraAxisCube>();
+    if (cubes.empty() || !cubes[0]->imageRect) return;
+    const CameraAxisCube& cube = *cubes[0];
+    const Rect bar = leftBar.WorldRect();
+    const float height = cube.imageRect->SizeDelta().y * cube.ratio;
+    constexpr float kGap = 16;
+    pb::AxisCubeOperation place;
+    place.mutable_position()->set_x(bar.x);
+    place.mutable_position()->set_y(std::max(bar.y - kGap - height, 0.0f));
+    NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::AxisCubeOperation, place));
+}
+
+/// The canvas follows the screen; before it is made and laid out, the screen itself answers.
+bool CanvasIsPortrait() {
+    const Ref<Canvas> canvas = EditorCanvas();
+    const Vec2 size = canvas ? canvas->GetRect().SizeDelta() : Vec2{};
+    if (size.x <= 0 || size.y <= 0) return Screen::Get().size.x < Screen::Get().size.y;
     return size.x < size.y;
 }
 
@@ -147,9 +169,14 @@ void KuvoLabManager::BindEvent() {
     pages = std::make_unique<MenuPages>();
 
     OnShowLeftBar(true);
+    // The main view's overlay and the mini view's stand-in belong to the scene: placed once, never made again.
+    if (SceneObject::FindAll<MainUIView>(Inactive::Include).empty())
+        Resources::Instantiate(MainUIOverlay::templatePath, UiLayer());
+    if (SceneObject::FindAll<FakeMiniView>(Inactive::Include).empty())
+        Resources::Instantiate(FakeMiniView::templatePath, UiLayer());
     const Ref<Canvas> canvas = EditorCanvas();
     canvasSizeDelta = canvas ? canvas->GetRect().SizeDelta() : Vec2{};
-    portrait_ = canvasSizeDelta.x < canvasSizeDelta.y;
+    portrait_ = CanvasIsPortrait();
     orientationRoutine_ = StartRoutine(ICheckScreenChange(portrait_));
     Log("canvasSizeDelta:{}", canvasSizeDelta);
 }
@@ -325,14 +352,16 @@ Routine KuvoLabManager::ICheckScreenChange(bool portrait) {
     Log("屏幕切换了，广播");
     EventManager::Post(MODEL_EVENT::CHANGE_ORIENTATION, portrait);
     co_await Seconds(0.1);
+    if (_leftbar) PlaceAxisCubeUnder(*_leftbar->GetComponent<RectTransform>());
     Log("屏幕切换了，SetMiniview");
     if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) harness->AfterWaitForOrientation();
 }
 
 void KuvoLabManager::Update() {
-    // A phone keeps the orientation that it started in; a desktop window may be resized across the square, and then
-    // the layout follows it as it would at start.
-    const bool portrait = ScreenIsPortrait();
+    // A phone keeps the orientation that it started in, so the set-up runs once. A desktop window may be resized
+    // across the square, and then the layout follows it as it did at start; both read the canvas alike.
+    if (!Screen::Get().resizable) return;
+    const bool portrait = CanvasIsPortrait();
     if (portrait == portrait_ || orientationRoutine_.IsRunning()) return;
     portrait_ = portrait;
     orientationRoutine_ = StartRoutine(ICheckScreenChange(portrait));

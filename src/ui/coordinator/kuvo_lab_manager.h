@@ -17,6 +17,7 @@ class ArRightBar;
 class BaseView;
 class ChannelBoxView;
 class ClipsView;
+class CommandFeedBack;
 class ControlPanelMainView;
 class DebugView;
 class DiyMixView;
@@ -46,6 +47,7 @@ public:
     // ---- Panels, each empty until first needed
 
     Ref<NewKuvoLabView> _labView;
+    Ref<CommandFeedBack> feedback;  ///< The message line, made with the menu bar on the tips layer.
     Ref<LeftBar> _leftbar;
     Ref<BaseView> _preposignEditView, sceneEditView, faceEditView;
     Ref<ArRightBar> arRightBar;

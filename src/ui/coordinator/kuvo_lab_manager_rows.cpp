@@ -8,6 +8,7 @@
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "messages/Common.pb.h"
+#include "platform/assets/resources.h"
 #include "scene/archive/archive_base.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "scene/scene_models/archive_scene.h"
@@ -18,6 +19,7 @@
 #include "ui/not_built.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/widgets/list_rows/command_feed_back.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
 #include "viewport/selection/selected_target.h"
@@ -114,6 +116,11 @@ void KuvoLabManager::BuildSelectionRows(ObjType type, bool always) {
         if (!_labView) {
             _labView = NewKuvoLabView::Create(UiLayer());
             _labView->OnShow();
+            // Above every panel, so that a message is never hidden behind one; it takes no touch.
+            const Ref<SceneObject> line =
+                Resources::Instantiate(CommandFeedBack::templatePath, EditorLayer(KVUILayer::TIPS));
+            feedback = line->GetComponent<CommandFeedBack>();
+            if (!feedback) throw Error("The template {} carries no CommandFeedBack", CommandFeedBack::templatePath);
         }
         ShowOpenUI();
     }
@@ -148,9 +155,16 @@ void KuvoLabManager::RebuildRowsFromSelection() {
     } else if (target) {
         type = oldSelect;
     }
+    // A selection that builds no rows of its own (a note, the ambient light, a content point, or any during the
+    // preview) brings back the rows of the last one that did: switching off left only the way back.
+    if (InAppreciationPreview() || type == ObjType::Note3D || type == ObjType::Ambient || type == ObjType::Point3D) {
+        EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_TOP, 0, Buttons(pages->topMenu.GetInfo(oldSelect)));
+        EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 0, Buttons(pages->bottomMenu.GetInfo(oldSelect)));
+        return;
+    }
     // Switching off removed every bottom row, and the page of a light or a camera fills only the rows below row 0.
     if (type == ObjType::Light || type == ObjType::Camera) {
-        EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 0, Buttons(pages->bottomMenu.GetInfo(type)));
+        EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 0, Buttons(BuildRows(type, target).bottom));
     }
     BuildSelectionRows(type, true);
 }

@@ -1,10 +1,17 @@
 #include "ui/coordinator/main_ui_view.h"
 
+#include <chrono>
+
+#include <fmt/chrono.h>
+
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "core/world/world.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
+#include "platform/post/toon_feature.h"
+#include "platform/rendering/pipeline.h"
+#include "platform/runtime/clock.h"
 #include "render/layers/layer_com.h"
 #include "render/layers/layers_component.h"
 #include "ui/not_built.h"
@@ -13,23 +20,45 @@
 
 namespace KuvoLab {
 
-void MainUIView::OnShow() { GetObject().SetActive(true); }
-void MainUIView::OnHide() { GetObject().SetActive(false); }
+namespace {
 
-void MainUIView::Change2D() {
+/// Runs or stops the toon look of every camera.
+void SetToonLook(bool on) {
+    if (ToonFeature* toon = Pipeline::Get().FindFeature<ToonFeature>()) {
+        toon->active = on;
+    } else {
+        throw Error("The render pipeline has no toon look to switch");
+    }
+}
+
+}  // namespace
+
+void MainUIOverlay::Change2D() {
     EventManager::Post(UIEvent::SHOW_MAIN_UI_VIEW, false);
     EventManager::Post(UIEvent::SHOW_PAINT_VIEW, true);
 }
 
-void MainUIView::ChangeOrbit() {
+void MainUIOverlay::ChangeOrbit() {
     isOrbit = !isOrbit;
     if (orbitText) orbitText->SetText(isOrbit ? "环绕" : "FPS");
     for (const Ref<RTFocusCamera>& camera : SceneObject::FindAll<RTFocusCamera>()) camera->isOrbit = isOrbit;
 }
 
-void MainUIView::OnToon() { NotBuilt("MainUIView::OnToon"); }
-void MainUIView::OnReal() { NotBuilt("MainUIView::OnReal"); }
-void MainUIView::LoadTest() { NotBuilt("MainUIView::LoadTest"); }
+void MainUIOverlay::OnToon() {
+    loadingTime = static_cast<float>(Clock::Time());
+    Log("{}", loadingTime);
+    Log("{:%Y-%m-%d %H:%M:%S}", fmt::gmtime(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())));
+    SetToonLook(toonPipe);
+    Log("{}", loadingTime);
+}
+
+void MainUIOverlay::OnReal() {
+    loadingTime = static_cast<float>(Clock::UnscaledTime());
+    SetToonLook(realPipe);
+    Log("{0}", Clock::UnscaledTime() - loadingTime);
+}
+
+void MainUIOverlay::LoadTest() { NotBuilt("MainUIOverlay::LoadTest"); }
 
 void FakeMiniView::OnStart() {
     if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) harness->fakeMiniView = GetObject();

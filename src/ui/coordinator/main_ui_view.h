@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string_view>
+
+#include "common/views/framework_views.h"
 #include "core/prelude.h"
 
 namespace platform {
@@ -13,22 +16,24 @@ class BlendViewComponent;
 namespace KuvoLab {
 
 /// The overlay of the main view: orbit or first-person looking, toon or realistic rendering, and the way to the 2D
-/// view. Its controls call these; it does nothing when it starts.
-class MainUIView final : public Component {
+/// view. It is placed in the scene, where the main-UI manager finds it; its controls call these, and it does nothing
+/// when it starts.
+class MainUIOverlay final : public MainUIView {
 public:
-    Ref<Text> orbitText;  ///< Shows how the camera looks around.
-    bool isOrbit = true;  ///< The focus camera orbits its focus point.
+    static constexpr std::string_view templatePath = "Prefab/UIPrefabs/MainUIView";
+
+    Ref<Text> orbitText;    ///< Shows how the camera looks around.
+    bool isOrbit = true;    ///< The focus camera orbits its focus point.
+    bool toonPipe = true;   ///< Whether the toon look runs in the toon setting...
+    bool realPipe = false;  ///< ...and in the realistic one.
     static inline float loadingTime = 0;
 
-    void InitView() {}
-    void BindEvent() {}
-    void Init() {}
-    void OnShow();
-    void OnHide();
+    void InitView() override {}
     /// Hides the overlay and asks for the 2D view.
     void Change2D();
     /// Switches between orbiting ("环绕") and looking around in place ("FPS").
     void ChangeOrbit();
+    /// Switches the engine to the toon setting, or to the realistic one; both are logged with their timing.
     void OnToon();
     void OnReal();
     void LoadTest();
@@ -38,6 +43,8 @@ public:
 /// place of the real one when asked. It begins hidden.
 class FakeMiniView final : public Component {
 public:
+    static constexpr std::string_view templatePath = "Prefab/UIPrefabs/FakeMiniView";
+
     Ref<BlendViewComponent> view;
 
 private:

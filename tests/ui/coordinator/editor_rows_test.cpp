@@ -10,17 +10,25 @@
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/post/toon_feature.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/pipeline.h"
 #include "render/layers/layer_com.h"
+#include "render/painting/painting_com.h"
+#include "scene/archive/archive_base.h"
+#include "scene/assets/assets_com.h"
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/coordinator/left_bar.h"
+#include "ui/coordinator/main_ui_view.h"
 #include "ui/panels/channel_box/channel_box_view.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/panels/over_view/over_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
+#include "viewport/axis_cube/camera_axis_cube.h"
+#include "viewport/focus/rt_focus_camera.h"
 #include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
@@ -61,6 +69,21 @@ protected:
         }
         return nullptr;
     }
+    /// Where the buttons of every row are on the screen.
+    static std::vector<Rect> RowButtonRects() {
+        std::vector<Rect> rects;
+        for (const bool top : {true, false}) {
+            for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
+                const Ref<ButtonGroup> group = Row(top, row);
+                if (!group || !group->buttonList) continue;
+                for (const Ref<CommonButton>& button : *group->buttonList) {
+                    rects.push_back(button->GetComponent<RectTransform>()->WorldRect());
+                }
+            }
+        }
+        return rects;
+    }
+    static float Area(const Rect& rect) { return rect.width * rect.height; }
     /// The rows that each side holds.
     static std::pair<int, int> RowCounts() {
         std::pair<int, int> counts;
@@ -75,6 +98,15 @@ protected:
     template <class View>
     static bool Shows(const Ref<View>& view) {
         return view && view->GetObject().IsActiveInHierarchy();
+    }
+
+    /// Selects the entity as the host's outliner does.
+    void SelectEntity(const Ref<GoEntity>& entity) {
+        pb::SelectObject select;
+        select.set_object(entity->GetObject().GetComponent<ArchiveBase>()->index);
+        Queue(select);
+        RunUntil([] { return bool(Ring::Get().GetGoEntity<SelectedTarget>()); }, "the selection");
+        RunFrames(2);
     }
 
     void ListenToFeedback() {
@@ -106,6 +138,22 @@ TEST_F(EditorRows, ABottomTapTellsItsRowBeforeItsOwnEventAndIsEchoed) {
     EXPECT_THAT(order, ElementsAre("row true 0", "click true 添加角色"));
     EXPECT_EQ(Feedback(), "点击底部菜单：添加角色");
     EXPECT_EQ(Bar().curSelectedIndexBottom, 0);
+}
+
+// The echo of a tap is read on the screen, over the panels and clear of the rows.
+TEST_F(EditorRows, ATapsEchoShowsOnTheScreenClearOfTheRows) {
+    Tap("添加角色");
+    RunFrames(1);
+    std::optional<Rect> line;
+    const std::function<void(const std::vector<KuvoLab::UiElement>&)> walk = [&](const auto& elements) {
+        for (const KuvoLab::UiElement& element : elements) {
+            if (element.label == "点击底部菜单：添加角色") line = element.rect;
+            walk(element.children);
+        }
+    };
+    walk(Visible());
+    ASSERT_TRUE(line) << "no echo on the screen";
+    for (const Rect& button : RowButtonRects()) EXPECT_EQ(Area(line->Intersection(button)), 0) << "it covers a button";
 }
 
 TEST_F(EditorRows, TheInterfaceSwitchLeavesOnlyTheButtonThatBringsItBack) {
@@ -230,6 +278,71 @@ TEST_F(PropRows, SwitchingTheInterfaceBackKeepsALockedPropsButtonsDisabled) {
     EXPECT_THAT(States(false, 0), testing::Each(ButtonState::Disable));
 }
 
+// A note builds no rows of its own, so switching the interface back shows the rows it kept.
+TEST_F(EditorRows, SwitchingTheInterfaceBackWithANoteSelectedShowsTheRowsItKept) {
+    SelectEntity(World::Com<AssetsCom>()->AddNote3D());
+    EXPECT_THAT(Labels(true, 0), ElementsAreArray(kNoneTop));
+
+    Tap("显示UI");
+    Tap("关闭UI");
+    EXPECT_THAT(Labels(true, 0), ElementsAreArray(kNoneTop));
+    EXPECT_THAT(Labels(false, 0), ElementsAreArray(kNoneBottom));
+}
+
+TEST_F(EditorRows, SwitchingTheInterfaceBackKeepsALockedLightsCategoryRowDisabled) {
+    const Ref<GoEntity> light = World::Com<AssetsCom>()->AddLight(pb::KVLightType{});
+    light->GetObject().GetComponent<ArchiveBase>()->tranInfo->set_islock(true);
+    SelectEntity(light);
+    EventManager::Post(UIEvent::MAIN_UI_ON_SWITCH_CHANGE, false);
+    Tap("关闭UI");
+    ASSERT_FALSE(Labels(false, 0).empty());
+    EXPECT_THAT(States(false, 0), testing::Each(ButtonState::Disable));
+    EXPECT_EQ(Button(true, 0, "解锁/锁定")->CurrentState(), ButtonState::Selected);
+}
+
+// The overlay of the main view is the one that the main-UI manager shows and hides.
+TEST_F(EditorRows, TheMainViewOverlaySwitchesTheLookAndTheCameraAndLeavesForTwoD) {
+    const std::vector<Ref<KuvoLab::MainUIView>> overlays = SceneObject::FindAll<KuvoLab::MainUIView>();
+    ASSERT_EQ(overlays.size(), 1u);
+    const Ref<KuvoLab::MainUIOverlay> overlay = overlays[0]->GetObject().GetComponent<KuvoLab::MainUIOverlay>();
+    ASSERT_TRUE(overlay);
+    const auto orbiting = [] {
+        std::vector<bool> flags;
+        for (const Ref<RTFocusCamera>& camera : SceneObject::FindAll<RTFocusCamera>()) flags.push_back(camera->isOrbit);
+        return flags;
+    };
+    // The focus camera's controller, which the edit toolkit carries while it is open.
+    SceneObject::Create("focus")->AddComponent<RTFocusCamera>();
+    RunFrames(1);
+
+    Tap("环绕");
+    EXPECT_THAT(Matches("FPS"), testing::SizeIs(1));
+    EXPECT_THAT(orbiting(), testing::Each(false));
+    Tap("FPS");
+    EXPECT_THAT(Matches("环绕"), testing::SizeIs(1));
+    EXPECT_THAT(orbiting(), testing::Each(true));
+
+    ToonFeature& toon = *Pipeline::Get().FindFeature<ToonFeature>();
+    Tap("写实");
+    EXPECT_FALSE(toon.active);
+    Tap("卡通");
+    EXPECT_TRUE(toon.active);
+
+    Tap("2D");
+    EXPECT_FALSE(overlay->GetObject().IsActiveInHierarchy());
+    EventManager::Post(UIEvent::SHOW_MAIN_UI_VIEW, true);
+    EXPECT_TRUE(overlay->GetObject().IsActiveInHierarchy());
+}
+
+TEST_F(EditorRows, TheOrientationCubeStandsClearOfTheRowsAndTheLeftBar) {
+    const std::vector<Ref<CameraAxisCube>> cubes = SceneObject::FindAll<CameraAxisCube>();
+    ASSERT_FALSE(cubes.empty());
+    const Rect cube = cubes[0]->imageRect->WorldRect();
+    std::vector<Rect> covered = RowButtonRects();
+    covered.push_back(Manager()->_leftbar->GetComponent<RectTransform>()->WorldRect());
+    for (const Rect& rect : covered) EXPECT_EQ(Area(cube.Intersection(rect)), 0);
+}
+
 TEST_F(EditorRows, TheCoordinateButtonCyclesTheGizmoSpace) {
     Tap("本地坐标");
     EXPECT_THAT(Matches("世界坐标"), ElementsAre("btnCoord"));
@@ -258,6 +371,16 @@ TEST_F(EditorRows, TheMiniViewOpensAtItsFirstPlaceAndFollowsTheLeftBar) {
     mini = LastQueued<pb::SetMiniView>();
     EXPECT_EQ(mini.oper(), pb::SetMiniView::Open);
     EXPECT_EQ(mini.position().x(), 0);
+}
+
+// Without the painting service there is no mini-view camera to name: the request fails aloud and sends nothing.
+TEST_F(EditorRows, TheMiniViewIsNotAskedForWithoutAPaintingService) {
+    Tap("小窗");
+    const size_t sent = std::ranges::count(QueuedMethods(), std::string("SetMiniView"));
+    World::Com<PaintingCom>()->DestroyNow();
+    EventManager::Post(UIEvent::SHOW_LEFT_BAR, true);
+    EXPECT_EQ(std::ranges::count(QueuedMethods(), std::string("SetMiniView")), sent);
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("painting service")));
 }
 
 }  // namespace

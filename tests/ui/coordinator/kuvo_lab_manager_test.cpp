@@ -204,6 +204,8 @@ TEST(NewWork, TakesTheNumberAfterTheLargestNumberedArtwork) {
         {{"-5", "0"}, "1"},
     };
     for (const Case& c : cases) EXPECT_EQ(KuvoLab::NextArtworkName(c.names), c.expected);
+    EXPECT_EQ(KuvoLab::NextArtworkName(std::vector<std::string>{"9223372036854775806"}), "9223372036854775807");
+    EXPECT_THROW(KuvoLab::NextArtworkName(std::vector<std::string>{"9223372036854775807"}), Error);
 }
 
 }  // namespace
@@ -225,10 +227,29 @@ protected:
 
 class DesktopWindow : public Orientation {
 protected:
-    DesktopWindow() : Orientation(Device{{1600, 1000}, 96}) {}
+    DesktopWindow() : Orientation(Device{{1600, 1000}, 96}) { Screen::Get().resizable = true; }
 };
 
+class Phone : public Orientation {
+protected:
+    Phone() : Orientation(Device{}) {}
+};
+
+size_t TurnsPosted(const std::vector<std::string>& posted) {
+    return static_cast<size_t>(std::ranges::count(posted, std::string("CHANGE_ORIENTATION")));
+}
+
+TEST_F(Phone, TheLayoutIsSetUpOnceAndKeepsItsOrientation) {
+    EXPECT_EQ(TurnsPosted(posted), 1u);
+    // What a phone reports of its size never turns the layout again.
+    Screen::Get().size = {2340, 1080};
+    RunSeconds(0.5);
+    EXPECT_THAT(turns, IsEmpty());
+    EXPECT_FLOAT_EQ(Reference().x, 1125);
+}
+
 TEST_F(DesktopWindow, ATabletInLandscapeShowsMoreOfTheLayout) {
+    EXPECT_EQ(TurnsPosted(posted), 1u);
     EXPECT_FLOAT_EQ(Reference().x, 2436 * 1.5021834f);
     EXPECT_FLOAT_EQ(Reference().y, 1125 * 1.5021834f);
 }

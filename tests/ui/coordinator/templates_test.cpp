@@ -9,10 +9,12 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/image/codecs.h"
+#include "render/layers/layers_component.h"
 #include "ui/coordinator/ar_right_bar.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/kuvo_icon_utils.h"
 #include "ui/coordinator/left_bar.h"
+#include "ui/coordinator/main_ui_view.h"
 #include "ui/panels/ai_panel/ai_panel.h"
 #include "ui/panels/artwork/artwork_panels.h"
 #include "ui/panels/channel_box/channel_box_view.h"
@@ -90,6 +92,24 @@ TEST_F(Templates, TheLeftBarHoldsItsPanelWithTheControlsThatTheCoordinatorReads)
     const LeftPanel& panel = *bar->leftPanel;
     EXPECT_TRUE(panel.btnCoord && panel.coordText && panel.miniTog && panel.daGaneTog && panel.chanelTog);
     EXPECT_EQ(panel.coordText->GetText(), "本地坐标");
+}
+
+TEST_F(Templates, TheMainViewOverlayAndTheMiniViewStandInCarryWhatTheirCodeReads) {
+    const Ref<SceneObject> overlay = Make(MainUIOverlay::templatePath, {"btnOrbit", "btnToon", "btnReal", "btn2D"});
+    const Ref<MainUIOverlay> view = overlay->GetComponent<MainUIOverlay>();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->orbitText);
+    EXPECT_EQ(view->orbitText->GetText(), "环绕");
+    for (const std::string_view name : {"btnOrbit", "btnToon", "btnReal", "btn2D"}) {
+        EXPECT_TRUE(KuvoUtils::FindDeepChild(overlay->GetTransform(), name)->GetObject().GetComponent<Button>())
+            << name;
+    }
+
+    const Ref<SceneObject> stand = Make(FakeMiniView::templatePath, {"view", "mainCameraLayer"});
+    const Ref<FakeMiniView> fake =
+        KuvoUtils::FindDeepChild(stand->GetTransform(), "view")->GetObject().GetComponent<FakeMiniView>();
+    ASSERT_TRUE(fake && fake->view);
+    EXPECT_TRUE(fake->view->mainCameraLayer);
 }
 
 TEST_F(Templates, EachIconIsLoadedOnceAndReadBackTheSame) {

@@ -88,6 +88,21 @@ TEST_F(MenuBar, AddingARowRemovesThoseBelowItAndRemovingKeepsThoseAbove) {
     EXPECT_THAT(Rows(false), ElementsAre(0));
 }
 
+// The frame that replaces or removes a row draws only what is left.
+TEST_F(MenuBar, AReplacedOrRemovedRowIsGoneFromTheScreenAtOnce) {
+    AddTop(1, Buttons({"旧"}));
+    AddBottom(1, Buttons({"下"}));
+    RunFrames(1);
+    ASSERT_THAT(Matches("旧"), testing::SizeIs(1));
+    ASSERT_THAT(Matches("下"), testing::SizeIs(1));
+
+    AddTop(1, Buttons({"新"}));
+    EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 1);
+    EXPECT_THAT(Matches("旧"), testing::IsEmpty());
+    EXPECT_THAT(Matches("下"), testing::IsEmpty());
+    EXPECT_THAT(Matches("新"), testing::SizeIs(1));
+}
+
 TEST_F(MenuBar, AnEmptySlotTakesNoRoomInTheStack) {
     AddBottom(2, Buttons({"b"}));
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, 1, std::any(std::string("no buttons")));
@@ -119,6 +134,16 @@ TEST_F(MenuBar, ALockedMenuRefusesRowChangesButPassesLiveColourValues) {
     EventManager::Post(UIEvent::MAIN_UI_LOCK_MENU, false);
     AddBottom(0, Buttons({"x"}));
     EXPECT_THAT(Rows(false), ElementsAre(0));
+}
+
+TEST_F(MenuBar, TheFirstTapOnACategoryOpensTheSecondRowThatItsClickAsksFor) {
+    AddBottom(0, Buttons({"甲", "乙"}));
+    EventManager::AddEventListener(UIEvent::CURRENT_SELETCED_ROW_BOTTOM, [](const bool& isOn, const std::any&) {
+        EventManager::Post(UIEvent::MAIN_UI_REFESH_BOTTOM_SECOND, isOn, Buttons({"丙"}));
+    });
+    Tap("甲");
+    EXPECT_THAT(Rows(false), ElementsAre(0, 1));
+    EXPECT_THAT(Matches("丙"), testing::SizeIs(1));
 }
 
 TEST_F(MenuBar, TheSecondRowOpensOnlyUnderASelectedCategory) {
@@ -157,7 +182,7 @@ TEST_F(MenuBar, TheAreasFollowTheOrientation) {
 namespace Kuvo3 {
 namespace {
 
-TEST_F(MenuBar, ASelectedPropsAnimationTimeShowsAsAWholeNumberAndAnUnchangedOneRedrawsNothing) {
+TEST_F(MenuBar, ASelectedPropsAnimationTimeShowsAsAWholeNumberAndRedrawsOnlyWhenItChanges) {
     pb::AddProp prop;
     prop.set_id("pro_door");
     prop.set_path((Resources::InstallFolder() / "library/pro/pro_door.kvb").string());
@@ -191,6 +216,16 @@ TEST_F(MenuBar, ASelectedPropsAnimationTimeShowsAsAWholeNumberAndAnUnchangedOneR
     const uint64_t before = canvas.Fingerprint();
     RunFrames(3);
     EXPECT_EQ(canvas.Fingerprint(), before);
+
+    // A time reached while the menu is locked shows once it opens.
+    EventManager::Post(UIEvent::MAIN_UI_LOCK_MENU, true);
+    progress.set_progress(0.5f);
+    Queue(progress);
+    RunFrames(2);
+    EXPECT_EQ(FirstLabel(Bar().TopRow(1)), "12");
+    EventManager::Post(UIEvent::MAIN_UI_LOCK_MENU, false);
+    RunFrames(2);
+    EXPECT_EQ(FirstLabel(Bar().TopRow(1)), "50");
 }
 
 }  // namespace

@@ -178,18 +178,25 @@ bool NewKuvoLabView::CheckIsLock() const {
 
 // ---- Rows
 
+void NewKuvoLabView::Retire(Ref<ButtonGroup>& row) {
+    // Hidden at once, so that it is not drawn under its successor before the end of the frame destroys it.
+    if (row) {
+        row->GetObject().SetActive(false);
+        row->GetObject().Destroy();
+    }
+    row = nullptr;
+}
+
 void NewKuvoLabView::RemoveRows(std::array<Ref<ButtonGroup>, kRows>& side, int from) {
     for (int row = std::max(from, 0); row < kRows; ++row) {
-        if (side[row]) side[row]->GetObject().Destroy();
-        side[row] = nullptr;
+        Retire(side[row]);
     }
     if (&side == &topButtonGroups) shownPropTime_.clear();
 }
 
 void NewKuvoLabView::ReplaceRow(std::array<Ref<ButtonGroup>, kRows>& side, RectTransform& area, int row,
                                 const std::any& buttons, bool bottom) {
-    if (side[row]) side[row]->GetObject().Destroy();
-    side[row] = nullptr;
+    Retire(side[row]);
     if (!bottom) shownPropTime_.clear();
     if (const auto* params = std::any_cast<std::vector<ButtonParams>>(&buttons)) {
         if (bottom) {
@@ -336,9 +343,10 @@ void NewKuvoLabView::Update() {
     ButtonParams time;
     time.name = std::to_string(ToInt(props->GetAnimationData(first->archiveBase->index).progress()));
     // The label is asked for every frame; an unchanged one leaves the row, and so the canvas, as it is.
+    // A locked menu refuses the refresh, so the label is remembered only once it was shown.
     if (time.name == shownPropTime_ && !isMenuLocked) return;
-    shownPropTime_ = time.name;
     RefreshRowTopButtonByID(1, "PorpAnimTime", time);
+    if (!isMenuLocked) shownPropTime_ = time.name;
 }
 
 }  // namespace KuvoLab

@@ -99,6 +99,7 @@ private:
     bool CheckIsLock() const;
     void ReplaceRow(std::array<Ref<ButtonGroup>, kRows>& side, RectTransform& area, int row, const std::any& buttons,
                     bool bottom);
+    static void Retire(Ref<ButtonGroup>& row);
     void RemoveRows(std::array<Ref<ButtonGroup>, kRows>& side, int from);
     template <class Refresh>
     void RefreshIn(const std::array<Ref<ButtonGroup>, kRows>& side, int row, Refresh refresh);

@@ -500,6 +500,8 @@ void SingleToggle::SwitchState(ButtonState newState) {
 }
 
 void SingleToggle::OnToggle(bool isOn) {
+    // Whoever hears the click may ask the row which button is on, so that is answered before the report.
+    isSelected = isOn;
     OnClick(isOn);
     if (cleared) return;
     SwitchState(isOn ? ButtonState::Selected : ButtonState::UnSelected);
@@ -534,6 +536,8 @@ void GroupToggle::SwitchState(ButtonState newState) {
 }
 
 void GroupToggle::OnToggle(bool isOn) {
+    // Whoever hears the click may ask the row which button is on, so that is answered before the report.
+    isSelected = isOn;
     OnClick(isOn);
     if (cleared) return;
     SwitchState(isOn ? ButtonState::Selected : ButtonState::UnSelected);
@@ -566,6 +570,8 @@ void ExtendToggle::SwitchState(ButtonState newState) {
 }
 
 void ExtendToggle::OnToggle(bool isOn) {
+    // Whoever hears the click may ask the row which button is on, so that is answered before the report.
+    isSelected = isOn;
     OnClick(isOn);
     if (cleared) return;
     SwitchState(isOn ? ButtonState::Selected : ButtonState::UnSelected);

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "core/prelude.h"
 
@@ -22,6 +23,8 @@ public:
         std::string text;
         float leftTime = 0;  ///< Seconds.
     };
+
+    static constexpr std::string_view templatePath = "Prefab/UIPrefabs/CommandFeedBack";
 
     /// How long a normal text may wait before it is dropped unshown.
     static constexpr float kNormalWait = 10;
