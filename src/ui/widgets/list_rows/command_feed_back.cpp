@@ -4,6 +4,7 @@
 
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/runtime/clock.h"
 
@@ -28,6 +29,14 @@ void CommandFeedBack::AddImpotentCommand(const std::string& msg) {
 
 void CommandFeedBack::ShowImaditeCommand(const std::string& msg) { curCommand = {0, msg, messageShowTime}; }
 
+void CommandFeedBack::FitBackdrop() {
+    if (!backdrop) return;
+    const bool shows = !curCommand.text.empty();
+    backdrop->GetObject().SetActive(shows);
+    constexpr float kPadding = 24;
+    if (shows) backdrop->SetSize(0, commandField->PreferredSize(0).value_or(0) + 2 * kPadding);
+}
+
 void CommandFeedBack::LateUpdate() { Advance(Clock::DeltaTime()); }
 
 void CommandFeedBack::Advance(float seconds) {
@@ -46,7 +55,10 @@ void CommandFeedBack::Advance(float seconds) {
             curCommand = emptyCommand;
         }
     }
-    if (commandField && commandField->GetText() != curCommand.text) commandField->SetText(curCommand.text);
+    if (commandField && commandField->GetText() != curCommand.text) {
+        commandField->SetText(curCommand.text);
+        FitBackdrop();
+    }
     curCommand.leftTime -= seconds;
 }
 

@@ -7,8 +7,9 @@
 #include "core/prelude.h"
 
 namespace platform {
+class RectTransform;
 class Text;
-}
+}  // namespace platform
 
 namespace KuvoLab {
 
@@ -30,6 +31,8 @@ public:
     static constexpr float kNormalWait = 10;
 
     Ref<Text> commandField;
+    /// The plate behind the text, so that it reads over any scene; it shows only with a text, as wide as the text.
+    Ref<RectTransform> backdrop;
     float messageShowTime = 3;
     std::deque<Command> normalComandPoor, importantCommandPoor;
     Command curCommand;
@@ -45,6 +48,7 @@ public:
 private:
     void OnStart() override;
     void LateUpdate() override;
+    void FitBackdrop();
 };
 
 }  // namespace KuvoLab

@@ -123,6 +123,10 @@ void BuildCommandFeedBack(SceneObject& root) {
     rect.SetAnchoredPosition({0, 24});
     rect.SetSizeDelta({900, 48});
     const Ref<CommandFeedBack> feedback = root.AddComponent<CommandFeedBack>();
+    SceneObject& backdrop = Style::AddRect(root, "backdrop", {0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Style::AddCellBackground(backdrop, Style::kBarColor, 24);
+    backdrop.SetActive(false);
+    feedback->backdrop = RectOf(backdrop);
     SceneObject& label = Style::AddFill(root, "commandField");
     Text& text = Style::AddLabel(label, "");
     text.catchesPointer = false;

@@ -1,6 +1,8 @@
 #include "ui/widgets/list_rows/command_feed_back.h"
 
 #include "core/events/ui_event.h"
+#include "platform/assets/resources.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "ui/widgets/widget_test.h"
 
@@ -72,6 +74,25 @@ TEST_F(FeedbackLine, EveryTipReachesTheLineAtOnce) {
     EXPECT_EQ(ShownAfter(0.1), "选择一个角色");
     EventManager::Tips("提示");
     EXPECT_EQ(ShownAfter(0.1), "提示");
+}
+
+// The plate keeps the line readable over a bright scene, and leaves the scene alone while the line is empty.
+TEST_F(WidgetTest, TheFeedbackPlateShowsBehindATextAsWideAsItAndGoesWithIt) {
+    const Ref<SceneObject> host = Resources::Instantiate(CommandFeedBack::templatePath, canvas->GetTransform());
+    const Ref<CommandFeedBack> feedback = host->GetComponent<CommandFeedBack>();
+    RunFrames();
+    EXPECT_FALSE(feedback->backdrop->GetObject().IsActiveInHierarchy());
+
+    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string("点击底部菜单：添加角色"));
+    RunFrames();
+    ASSERT_TRUE(feedback->backdrop->GetObject().IsActiveInHierarchy());
+    const float textWidth = feedback->commandField->PreferredSize(0).value();
+    EXPECT_GT(feedback->backdrop->Size().x, textWidth);
+    EXPECT_LT(feedback->backdrop->Size().x, textWidth + 100);
+
+    RunFrames(40, 0.1);
+    EXPECT_EQ(feedback->commandField->GetText(), "");
+    EXPECT_FALSE(feedback->backdrop->GetObject().IsActiveInHierarchy());
 }
 
 }  // namespace
