@@ -4,17 +4,18 @@
 
 #include <fmt/chrono.h>
 
+#include "actor/asset/kuvo_asset.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "core/world/world.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
+#include "platform/device/folders.h"
 #include "platform/post/toon_feature.h"
 #include "platform/rendering/pipeline.h"
 #include "platform/runtime/clock.h"
 #include "render/layers/layer_com.h"
 #include "render/layers/layers_component.h"
-#include "ui/not_built.h"
 #include "viewport/focus/rt_focus_camera.h"
 #include "viewport/shortcuts/editor_panels.h"
 
@@ -58,7 +59,10 @@ void MainUIOverlay::OnReal() {
     Log("{0}", Clock::UnscaledTime() - loadingTime);
 }
 
-void MainUIOverlay::LoadTest() { NotBuilt("MainUIOverlay::LoadTest"); }
+void MainUIOverlay::LoadTest() {
+    // A package that ships beside the application, for trying a rig by hand; an absent one is logged by the loader.
+    KuvoAsset::LoadFromFile(StreamingAssetsFolder() / "ch_001_rig");
+}
 
 void FakeMiniView::OnStart() {
     if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) harness->fakeMiniView = GetObject();

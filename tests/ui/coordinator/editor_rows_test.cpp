@@ -328,6 +328,11 @@ TEST_F(EditorRows, TheMainViewOverlaySwitchesTheLookAndTheCameraAndLeavesForTwoD
     Tap("卡通");
     EXPECT_TRUE(toon.active);
 
+    // The rig for trying by hand ships beside the application; where it does not, the attempt is an error.
+    TakeErrors();
+    overlay->LoadTest();
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("ch_001_rig")));
+
     Tap("2D");
     EXPECT_FALSE(overlay->GetObject().IsActiveInHierarchy());
     EventManager::Post(UIEvent::SHOW_MAIN_UI_VIEW, true);
