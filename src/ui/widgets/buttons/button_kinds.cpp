@@ -337,14 +337,37 @@ void SwitchButton::Enable() { inputField->SetInteractable(true); }
 
 void SwitchButton::Disable() { inputField->SetInteractable(false); }
 
+// ---- Click buttons
+
+void ClickKind::AddButton(SceneObject& gameObject, const ButtonViews& preset) {
+    button = gameObject.AddComponent<Button>();
+    button->clicked.Add([this] { OnClick(true); });
+    buttonViews = &preset;
+}
+
+void ClickKind::OnPressBegin() {
+    if (curState != ButtonState::Disable) SwitchState(ButtonState::Pressing);
+}
+
+void ClickKind::OnPressEnd() {
+    if (curState != ButtonState::Disable) SwitchState(AfterPress());
+}
+
+void ClickKind::Clear() {
+    BaseButton::Clear();
+    RetireComponent(button);
+}
+
+void ClickKind::Enable() { button->interactable = true; }
+
+void ClickKind::Disable() { button->interactable = false; }
+
 // ---- SingleButton
 
 void SingleButton::Init(SceneObject& gameObject) {
     BaseButton::Init(gameObject);
-    button = gameObject.AddComponent<Button>();
-    button->clicked.Add([this] { OnClick(true); });
     static const ButtonViews kDefault{ButtonView::Disable, ButtonView::UnSelectedB, ButtonView::Pressed};
-    buttonViews = &kDefault;
+    AddButton(gameObject, kDefault);
 }
 
 void SingleButton::SwitchState(ButtonState newState) {
@@ -370,31 +393,12 @@ void SingleButton::SwitchState(ButtonState newState) {
     }
 }
 
-void SingleButton::OnPressBegin() {
-    if (curState != ButtonState::Disable) SwitchState(ButtonState::Pressing);
-}
-
-void SingleButton::OnPressEnd() {
-    if (curState != ButtonState::Disable) SwitchState(ButtonState::UnSelected);
-}
-
-void SingleButton::Clear() {
-    BaseButton::Clear();
-    RetireComponent(button);
-}
-
-void SingleButton::Enable() { button->interactable = true; }
-
-void SingleButton::Disable() { button->interactable = false; }
-
 // ---- SmallButton
 
 void SmallButton::Init(SceneObject& gameObject) {
     BaseButton::Init(gameObject);
-    button = gameObject.AddComponent<Button>();
-    button->clicked.Add([this] { OnClick(true); });
     static const ButtonViews kDefault{ButtonView::Disable, ButtonView::Click1, ButtonView::Pressed};
-    buttonViews = &kDefault;
+    AddButton(gameObject, kDefault);
 }
 
 void SmallButton::SwitchState(ButtonState newState) {
@@ -410,23 +414,6 @@ void SmallButton::SwitchState(ButtonState newState) {
         default: break;
     }
 }
-
-void SmallButton::OnPressBegin() {
-    if (curState != ButtonState::Disable) SwitchState(ButtonState::Pressing);
-}
-
-void SmallButton::OnPressEnd() {
-    if (curState != ButtonState::Disable) SwitchState(ButtonState::Enable);
-}
-
-void SmallButton::Clear() {
-    BaseButton::Clear();
-    RetireComponent(button);
-}
-
-void SmallButton::Enable() { button->interactable = true; }
-
-void SmallButton::Disable() { button->interactable = false; }
 
 // ---- Toggles
 

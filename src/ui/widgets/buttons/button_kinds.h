@@ -90,33 +90,44 @@ public:
     void Disable() override;
 };
 
-/// The usual button: reports true on every click. A key button (`buttonViewNotKey`, `buttonViewHasKey`) turns into a
-/// current-key button the first time it is pressed.
-class SingleButton : public BaseButton {
+/// What the two click kinds share: a click component that reports true on every click, and a press that shows the
+/// pressed look until the finger lifts.
+class ClickKind : public BaseButton {
 public:
     Ref<Button> button;
 
-    void Init(SceneObject& gameObject) override;
-    void SwitchState(ButtonState newState) override;
     void OnPressBegin() override;
     void OnPressEnd() override;
     void Clear() override;
     void Enable() override;
     void Disable() override;
+
+protected:
+    /// Adds the click component and takes `preset` as the kind's own look preset.
+    void AddButton(SceneObject& gameObject, const ButtonViews& preset);
+    /// The state that the button goes back to when a press ends.
+    virtual ButtonState AfterPress() const = 0;
+};
+
+/// The usual button. A key button (`buttonViewNotKey`, `buttonViewHasKey`) turns into a current-key button the first
+/// time it is pressed.
+class SingleButton : public ClickKind {
+public:
+    void Init(SceneObject& gameObject) override;
+    void SwitchState(ButtonState newState) override;
+
+private:
+    ButtonState AfterPress() const override { return ButtonState::UnSelected; }
 };
 
 /// A click button in the smaller type of the lists.
-class SmallButton : public BaseButton {
+class SmallButton : public ClickKind {
 public:
-    Ref<Button> button;
-
     void Init(SceneObject& gameObject) override;
     void SwitchState(ButtonState newState) override;
-    void OnPressBegin() override;
-    void OnPressEnd() override;
-    void Clear() override;
-    void Enable() override;
-    void Disable() override;
+
+private:
+    ButtonState AfterPress() const override { return ButtonState::Enable; }
 };
 
 /// What the three toggles share: a toggle component whose changes are reported, and a selection flag that follows its
