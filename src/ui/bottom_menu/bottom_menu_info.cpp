@@ -141,13 +141,6 @@ void BottomMenuInfo::RefreshLightPanel() { NotBuilt("BottomMenuInfo::RefreshLigh
 void BottomMenuInfo::OpenCameraPanel() { NotBuilt("BottomMenuInfo::OpenCameraPanel"); }
 void BottomMenuInfo::OnQuadInfoBtnClick(bool, const std::any&) { NotBuilt("BottomMenuInfo::OnQuadInfoBtnClick"); }
 
-BottomMenuExtraInfo::BottomMenuExtraInfo() { NotBuilt("BottomMenuExtraInfo::BottomMenuExtraInfo"); }
-void BottomMenuExtraInfo::OnAIPanelCilck(bool isOn) { EventManager::Post(UIEvent::SHOW_AI_PANEL, isOn); }
 BottomMenuSettingInfo::BottomMenuSettingInfo() { NotBuilt("BottomMenuSettingInfo::BottomMenuSettingInfo"); }
-BottomMenuMaterialInfo::BottomMenuMaterialInfo() { NotBuilt("BottomMenuMaterialInfo::BottomMenuMaterialInfo"); }
-BottomMenuSceneMakerInfo::BottomMenuSceneMakerInfo() { NotBuilt("BottomMenuSceneMakerInfo::BottomMenuSceneMakerInfo"); }
-BottomMenuExtraImportInfo::BottomMenuExtraImportInfo() {
-    NotBuilt("BottomMenuExtraImportInfo::BottomMenuExtraImportInfo");
-}
 
 }  // namespace KuvoLab

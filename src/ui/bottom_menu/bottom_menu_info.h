@@ -51,28 +51,10 @@ public:
     std::string valueKey = "BOTTOMMENU_SCENE_VALUE";
 };
 
-// The other pages of the bottom bar: each builds its rows and listens to its own keys from its constructor.
-class BottomMenuExtraInfo {
-public:
-    BottomMenuExtraInfo();
-    /// Shows or hides the AI picture panel.
-    static void OnAIPanelCilck(bool isOn);
-};
+/// The preferences page of the bottom bar: builds its rows and listens to its own keys from its constructor.
 class BottomMenuSettingInfo {
 public:
     BottomMenuSettingInfo();
-};
-class BottomMenuMaterialInfo {
-public:
-    BottomMenuMaterialInfo();
-};
-class BottomMenuSceneMakerInfo {
-public:
-    BottomMenuSceneMakerInfo();
-};
-class BottomMenuExtraImportInfo {
-public:
-    BottomMenuExtraImportInfo();
 };
 
 }  // namespace KuvoLab

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/bottom_menu/bottom_menu_info.h"
+#include "ui/bottom_menu/bottom_menu_pages.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/editmode/edit_mode_info.h"
 #include "ui/pages/actor/actor_pages.h"
