@@ -54,6 +54,38 @@ void EditorTest::Type(std::string_view text) {
     RunFrames();
 }
 
+void EditorTest::Fill(std::string_view label, std::string_view text, int nth) {
+    Tap(label, nth);
+    Type(text);
+    Input::FeedKey(Key::Return, true);
+    Input::FeedKey(Key::Return, false);
+    RunFrames(2);
+}
+
+void EditorTest::FingerDrag(Vec2 from, const std::vector<Vec2>& steps) {
+    Input::FeedTouch(0, TouchPhase::Began, from);
+    RunFrames();
+    for (const Vec2 step : steps) {
+        Input::FeedTouch(0, TouchPhase::Moved, from += step);
+        RunFrames();
+    }
+    Input::FeedTouch(0, TouchPhase::Ended, from);
+    RunFrames();
+}
+
+void EditorTest::MouseDrag(Vec2 from, const std::vector<Vec2>& steps) {
+    Input::FeedMouseMove(from);
+    RunFrames();
+    Input::FeedMouseButton(MouseButton::Left, true);
+    RunFrames();
+    for (const Vec2 step : steps) {
+        Input::FeedMouseMove(from += step);
+        RunFrames();
+    }
+    Input::FeedMouseButton(MouseButton::Left, false);
+    RunFrames();
+}
+
 std::vector<std::string> EditorTest::Matches(std::string_view label) const {
     std::vector<std::string> names;
     for (const Ref<SceneObject>& object : UiProbe::Find(label)) names.push_back(object->name);

@@ -45,6 +45,17 @@ protected:
     void Tap(std::string_view label, int nth = 0);
     /// Types into the input that has the keyboard, as a keyboard commits text, and runs a frame.
     void Type(std::string_view text);
+    /// Taps the input with that label, types into it and ends the edit with Return, as a person fills a field.
+    void Fill(std::string_view label, std::string_view text, int nth = 0);
+
+    /// A finger that presses at `from`, moves by each step in a frame of its own, then lifts.
+    void FingerDrag(Vec2 from, const std::vector<Vec2>& steps);
+    /// The same with the left mouse button.
+    void MouseDrag(Vec2 from, const std::vector<Vec2>& steps);
+    /// A finger drag that starts on the one visible button with that label.
+    void Drag(std::string_view label, const std::vector<Vec2>& steps, int nth = 0) {
+        FingerDrag(KuvoLab::UiProbe::Locate(label, nth), steps);
+    }
 
     /// What the visible canvas shows.
     std::vector<KuvoLab::UiElement> Visible() const { return KuvoLab::UiProbe::Snapshot(); }
