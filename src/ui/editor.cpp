@@ -2,6 +2,7 @@
 
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/framework/framework_templates.h"
+#include "ui/posing/control_panel_templates.h"
 #include "ui/widgets/helpers/composed_widgets.h"
 #include "ui/widgets/widget_templates.h"
 
@@ -13,6 +14,7 @@ void RegisterEditor() {
     RegisterFrameworkTemplates();
     RegisterComposedWidgets();
     RegisterCoordinator();
+    RegisterControlPanelTemplates();
 }
 
 }  // namespace KuvoLab
