@@ -165,8 +165,7 @@ void ControlPanelDynamicView::OnBtnClick(bool isOn, const std::any& param) {
                 entity ? entity->GetComponentInChildren<FKComponet>(Inactive::Include) : nullptr;
             if (entity) {
                 const std::any values[] = {selected && selected->isOpenDynamics ? 1.0f : 0.0f};
-                AnimCom::AddExtraKey(0, entity->GetTransform(), nullptr, ANIM_CHANEL::set_actor_is_rudude_bone,
-                                     values);
+                AnimCom::AddExtraKey(0, entity->GetTransform(), nullptr, ANIM_CHANEL::set_actor_is_rudude_bone, values);
             }
         }
         EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
@@ -254,7 +253,8 @@ void ControlPanelDynamicView::UpdateSelect(const std::vector<std::string>& names
         if (scrollRect && scrollRect->content && center) {
             const float height = scrollRect->content->Size().y;
             const RectTransform& rect = *found->second->GetObject().GetOrAddComponent<RectTransform>();
-            if (height > 0) scrollRect->SetNormalizedPosition(Vec2{1, 1 - std::abs(rect.AnchoredPosition().y / height)});
+            if (height > 0)
+                scrollRect->SetNormalizedPosition(Vec2{1, 1 - std::abs(rect.AnchoredPosition().y / height)});
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     static constexpr std::string_view valueKey = "ControlPanelDynamicView_valueKey";
     static constexpr std::string_view boneKey = "ControlPanelDynamicView_boneKey";
     static constexpr int maxGroupNum = 6;
+
+    /// Fills the view's part of the control panel's template on `view` and adds the view to it.
+    static void BuildTemplate(SceneObject& view);
 
     Ref<ButtonGroup> topGroup;
     Ref<RectTransform> center;     ///< The bone list's content.

@@ -60,10 +60,6 @@ std::string Number(float value) { return fmt::format("{:.7g}", value); }
 
 ControlPanelFaceMixView::ControlPanelFaceMixView() { eventKey = std::string(kKey); }
 
-Ref<ControlPanelFaceMixView> ControlPanelFaceMixView::Create(Ref<Transform> parent) {
-    return Resources::Instantiate(templatePath, std::move(parent))->GetComponent<ControlPanelFaceMixView>();
-}
-
 // The corner grids and template buttons of other views are not part of this one: it registers its own listeners only.
 void ControlPanelFaceMixView::OnCreate() {
     EventManager::AddEventListener(EventKey<bool, std::any>{kKey}, this, &ControlPanelFaceMixView::OnBtnClick);
@@ -147,7 +143,8 @@ void ControlPanelFaceMixView::RefershTop() {
         if (group == subType) RefreshCenter(subType);
     };
     for (const auto& [group, list] : Table()) {
-        if (group.find(kExpression) != std::string::npos && CanShowType(group)) tab(group, WithoutWord(group, kExpression));
+        if (group.find(kExpression) != std::string::npos && CanShowType(group))
+            tab(group, WithoutWord(group, kExpression));
     }
     if (CanShowType(std::string(kOther))) tab(std::string(kOther), std::string(kOther));
 
@@ -198,11 +195,10 @@ Ref<ControlPanelSlider> ControlPanelFaceMixView::AddSlider(const std::string& ti
     const Ref<ControlPanelSlider> slider =
         ControlPanelSlider::Create(dirveContent->GetTransform(), parms, "", "", 0, min, max);
     slider->keyEvent = std::string(keyBtnKey);
-    slider->GetObject().SetName(cells.size() == 1 ? cells.front() : parameter);
+    slider->GetObject().name = (cells.size() == 1 ? cells.front() : parameter);
     slider->realName = std::string(kChannel) + (cells.size() == 1 ? cells.front() : parameter);
-    const bool selected = std::ranges::any_of(cells, [&](const std::string& c) {
-        return std::ranges::count(*selectList, c) > 0;
-    });
+    const bool selected =
+        std::ranges::any_of(cells, [&](const std::string& c) { return std::ranges::count(*selectList, c) > 0; });
     slider->SetSelectEvt(selected, std::string(selectBtnKey));
     slider->SetBtnState(GetKeyViews(cells, animCom));
     sliderNames.insert_or_assign(title, cells);

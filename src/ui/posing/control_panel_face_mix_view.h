@@ -17,11 +17,11 @@ class ButtonGroup;
 class MorphComponent;
 
 /// Mixes the figure's expressions with sliders and keys them. One tab per expression group of the figure's slider
-/// table, and "其它" for every other morph cell; a row of "全部key" and "全部重置" below. A slider moves the rig at once;
-/// its key button keys the blend-shape channel of its cell, and its toggle adds that cell to what the timeline marks.
+/// table, and "其它" for every other morph cell; a row of "全部key" and "全部重置" below. A slider moves the rig at
+/// once; its key button keys the blend-shape channel of its cell, and its toggle adds that cell to what the timeline
+/// marks.
 class ControlPanelFaceMixView final : public ControlPanelBaseView {
 public:
-    static constexpr std::string_view templatePath = "Prefab/UIPrefabs/ControlPanel/ControlPanelFaceMixView";
     static constexpr std::string_view valueKey = "CONTROL_PANEL_FACE_MIX_VIEW_VALUE";
     static constexpr std::string_view keyBtnKey = "ControlPanelFaceMixView_keyBtnKey";
     static constexpr std::string_view keyAllKey = "ControlPanelFaceMixView_keyALL";
@@ -42,7 +42,8 @@ public:
     std::shared_ptr<std::vector<std::string>> selectList = std::make_shared<std::vector<std::string>>();
 
     ControlPanelFaceMixView();
-    static Ref<ControlPanelFaceMixView> Create(Ref<Transform> parent);
+    /// Fills the view's part of the control panel's template on `view` and adds the view to it.
+    static void BuildTemplate(SceneObject& view);
 
     void UpdateSelect(const std::vector<std::string>&) override {}
     void UpdateData() override;

@@ -12,6 +12,7 @@
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "platform/assets/resources.h"
+#include "ui/posing/control_panel_mouth_view.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/selected_target.h"
@@ -70,16 +71,9 @@ ControlPanelHeadView::ControlPanelHeadView()
 ControlPanelMouthView::ControlPanelMouthView()
     : ControlPanelFacePointsView("CONTROL_PANEL_MOUTH_VIEW_EVENT", "CONTROL_PANEL_MOUTH_VIEW_VALUE", false) {}
 
-Ref<ControlPanelHeadView> ControlPanelHeadView::Create(Ref<Transform> parent) {
-    return Resources::Instantiate(templatePath, std::move(parent))->GetComponent<ControlPanelHeadView>();
-}
-
-Ref<ControlPanelMouthView> ControlPanelMouthView::Create(Ref<Transform> parent) {
-    return Resources::Instantiate(templatePath, std::move(parent))->GetComponent<ControlPanelMouthView>();
-}
-
 void ControlPanelFacePointsView::OnCreate() {
-    EventManager::AddEventListener(EventKey<Vec2, std::any>{valueKey}, this, &ControlPanelFacePointsView::OnValueChange);
+    EventManager::AddEventListener(EventKey<Vec2, std::any>{valueKey}, this,
+                                   &ControlPanelFacePointsView::OnValueChange);
     ControlPanelBaseView::OnCreate();
     for (const auto& [name, button] : buttonDic) {
         if (const Ref<ControlPanelQuadButton> quad = button.template As<ControlPanelQuadButton>()) {
@@ -103,8 +97,9 @@ void ControlPanelFacePointsView::UpdateBtnState() {
     const std::vector<ShapePoint>& points = morph->GetShapeConfig()->points;
     for (const auto& [name, button] : buttonDic) {
         const std::optional<int> number = PointNumber(name);
-        const bool live = number && *number >= 1 && *number <= static_cast<int>(points.size()) &&
-                          (!points[*number - 1].horizontalShapes.empty() || !points[*number - 1].verticalShapes.empty());
+        const bool live =
+            number && *number >= 1 && *number <= static_cast<int>(points.size()) &&
+            (!points[*number - 1].horizontalShapes.empty() || !points[*number - 1].verticalShapes.empty());
         if (!live && !AllEnabled()) disableBtnDic.push_back(name);
     }
 }
@@ -126,7 +121,7 @@ void ControlPanelFacePointsView::OnIKSelected(const std::string& name) {
     if (name.empty()) return;
     if (const auto found = buttonDic.find(name); found != buttonDic.end()) {
         found->second->SwitchState(std::ranges::count(disableBtnDic, name) ? ButtonState::Disable
-                                                                            : ButtonState::Selected);
+                                                                           : ButtonState::Selected);
     }
     curSelectedIKName = name;
     if (isHead) {
@@ -140,7 +135,7 @@ void ControlPanelFacePointsView::OnIKUnSelected(const std::string& name) {
     if (name.empty()) return;
     if (const auto found = buttonDic.find(name); found != buttonDic.end()) {
         found->second->SwitchState(std::ranges::count(disableBtnDic, name) ? ButtonState::Disable
-                                                                            : ButtonState::UnSelected);
+                                                                           : ButtonState::UnSelected);
     }
     curSelectedIKName.clear();
 }

@@ -46,14 +46,14 @@ private:
     const bool isHead;
 };
 
+/// The head: its points, and the face's control markers.
 class ControlPanelHeadView final : public ControlPanelFacePointsView {
 public:
-    static constexpr std::string_view templatePath = "Prefab/UIPrefabs/ControlPanel/ControlPanelHeadView";
-
     bool isEdit = false;  ///< The face's markers are being edited.
 
     ControlPanelHeadView();
-    static Ref<ControlPanelHeadView> Create(Ref<Transform> parent);
+    /// Fills the view's part of the control panel's template on `view` and adds the view to it.
+    static void BuildTemplate(SceneObject& view);
 
     void Refresh() override;
     void OnBtnClick(bool isOn, const std::any& param) override;
@@ -63,19 +63,6 @@ private:
     void FillGrids() override;
     void RefreshSoon();
     bool ctrlActive = false;
-};
-
-class ControlPanelMouthView final : public ControlPanelFacePointsView {
-public:
-    static constexpr std::string_view templatePath = "Prefab/UIPrefabs/ControlPanel/ControlPanelMouthView";
-
-    ControlPanelMouthView();
-    static Ref<ControlPanelMouthView> Create(Ref<Transform> parent);
-
-    void OnBtnClick(bool isOn, const std::any& param) override;
-
-private:
-    void FillGrids() override;
 };
 
 }  // namespace KuvoLab

@@ -33,11 +33,6 @@ using Kuvo3::DriveInfo;
 
 constexpr float kDisplayOffset = -50;
 
-Ref<AnimCom> SelectedAnimation() {
-    const Ref<GoEntity> entity = Ring::Get().GetGoEntity<SelectedTarget>();
-    return entity ? entity->GetComponent<AnimCom>() : nullptr;
-}
-
 std::vector<std::string> Joined(std::string_view side, std::initializer_list<std::string_view> parts) {
     std::vector<std::string> bones;
     for (const std::string_view part : parts) {
@@ -155,8 +150,8 @@ void ControlPanelLimbView::OnKey(const std::string& key, float value) {
     if (!animation) return;
     AnimationNode* node = animation->GetNode(0, actor->GetTransform());
     if (!node) return;
-    animation->AddKeyEx(actor->GetTransform(), *node, ANIM_CHANEL::set_drive_value, SideWord() + "_" + key,
-                        "Transform", value, AnimTangentMode::LINEAR);
+    animation->AddKeyEx(actor->GetTransform(), *node, ANIM_CHANEL::set_drive_value, SideWord() + "_" + key, "Transform",
+                        value, AnimTangentMode::LINEAR);
     EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
 }
 
@@ -263,9 +258,8 @@ void ControlPanelLimbView::OnSaveDrive(const std::any& key) {
     const auto bones = table.find((isRight ? "右" : "左") + name);
     if (bones == table.end()) throw Error("No drive clip is made for \"{}\"", name);
     // The id comes from the scene file, so it may not lead out of the drive folder.
-    const std::filesystem::path file = WithFolderCreated(
-        ConfinePath(DataFolder() / "assets/drive",
-                    fmt::format("drive_{}/{}/{}.bytes", object->id, traits.clipFolder, channel)));
+    const std::filesystem::path file = WithFolderCreated(ConfinePath(
+        DataFolder() / "assets/drive", fmt::format("drive_{}/{}/{}.bytes", object->id, traits.clipFolder, channel)));
     if (!ProtocalTools::WriteMsgToFile(file, ReduceToDriveClip(*anim, bones->second, channel))) {
         EventManager::Post(UIEvent::IMMEDIATE_COMMAND, "保存失败 " + channel);
         return;

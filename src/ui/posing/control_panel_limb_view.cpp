@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actor/rig/fk/fk_componet.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -9,10 +10,11 @@
 #include "core/world/world.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/text.h"
-#include "actor/rig/fk/fk_componet.h"
 #include "posing/control/ikfk_control_com.h"
 #include "posing/drives/actor_driver_com.h"
 #include "scene/actors/archive_actor.h"
+#include "ui/posing/control_panel_foot_view.h"
+#include "ui/posing/control_panel_hand_view.h"
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/timeline/time_line_controller.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
@@ -63,7 +65,6 @@ namespace {
 
 using Kuvo3::IKFKControlCom;
 
-EventKey<bool, std::any> ClickKey(const LimbTraits& t) { return {t.eventKey}; }
 EventKey<float, std::any> ValueKey(std::string_view text) { return {text}; }
 EventKey<std::string, float> KeyButtonKey(const LimbTraits& t) { return {t.keyBtnKey}; }
 EventKey<bool, std::string> SelectKey(const LimbTraits& t) { return {t.selectBtnKey}; }
@@ -93,9 +94,7 @@ void Fill(const Ref<ControlPanelButtonGrid>& grid, const std::vector<ButtonParam
 constexpr Vec2 kDown{0, -1};
 constexpr Vec2 kUp{0, 1};
 
-bool IsMulti() {
-    return World::Com<Kuvo3::ObjSelectCom>()->ikFkSelectMode == pb::SetSelectionMode::Multi;
-}
+bool IsMulti() { return World::Com<Kuvo3::ObjSelectCom>()->ikFkSelectMode == pb::SetSelectionMode::Multi; }
 
 ButtonState On(bool on) { return on ? ButtonState::Selected : ButtonState::UnSelected; }
 
@@ -104,21 +103,9 @@ ButtonState On(bool on) { return on ? ButtonState::Selected : ButtonState::UnSel
 ControlPanelLimbView::ControlPanelLimbView(const LimbTraits& limbTraits) : traits(limbTraits) {}
 ControlPanelLimbView::~ControlPanelLimbView() = default;
 
-Ref<ControlPanelHandView> ControlPanelHandView::Create(Ref<Transform> parent) {
-    const Ref<SceneObject> object = Resources::Instantiate(templatePath, std::move(parent));
-    return object->GetComponent<ControlPanelHandView>();
-}
-
-Ref<ControlPanelFootView> ControlPanelFootView::Create(Ref<Transform> parent) {
-    const Ref<SceneObject> object = Resources::Instantiate(templatePath, std::move(parent));
-    return object->GetComponent<ControlPanelFootView>();
-}
-
 // ---- Names
 
-std::string ControlPanelLimbView::SideWord() const {
-    return std::string(isRight ? traits.rightWord : traits.leftWord);
-}
+std::string ControlPanelLimbView::SideWord() const { return std::string(isRight ? traits.rightWord : traits.leftWord); }
 
 std::string ControlPanelLimbView::ControlBase(const std::string& key) const {
     const std::string bones(isRight ? traits.boneRight : traits.boneLeft);
@@ -182,8 +169,8 @@ void ControlPanelLimbView::SetIsRight(bool right) {
     isRight = right;
     const float panel = (traits.isHand ? right : !right) ? 1.0f : -1.0f;
     Transform& own = GetTransform();
-    for (const std::string path : {std::string("right/normal"), "right/normal/center/" + std::string(kToBody),
-                                   "right/normal/center/" + std::string(traits.sideParameter)}) {
+    for (const std::string& path : {std::string("right/normal"), "right/normal/center/" + std::string(kToBody),
+                                    "right/normal/center/" + std::string(traits.sideParameter)}) {
         if (const Ref<Transform> part = own.Find(path)) part->SetLocalScale({panel, 1, 1});
     }
     // The foot's buttons are flipped back, so that their labels read the right way round on either side.

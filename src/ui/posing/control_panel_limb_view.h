@@ -105,32 +105,6 @@ private:
     std::string fetchedFor;
 };
 
-/// The fingers of one hand.
-class ControlPanelHandView final : public ControlPanelLimbView {
-public:
-    static constexpr std::string_view templatePath = "Prefab/UIPrefabs/ControlPanel/ControlPanelHandView";
-    static const LimbTraits kTraits;
-
-    ControlPanelHandView() : ControlPanelLimbView(kTraits) {}
-    static Ref<ControlPanelHandView> Create(Ref<Transform> parent);
-
-    void SetIsRightHand(bool right) { SetIsRight(right); }
-};
-
-/// The toes, heel and ankle of one foot.
-class ControlPanelFootView final : public ControlPanelLimbView {
-public:
-    static constexpr std::string_view templatePath = "Prefab/UIPrefabs/ControlPanel/ControlPanelFootView";
-    static const LimbTraits kTraits;
-
-    ControlPanelFootView() : ControlPanelLimbView(kTraits) {}
-    static Ref<ControlPanelFootView> Create(Ref<Transform> parent);
-
-    /// Takes effect at once, whether or not the view has shown yet: its labels, its sliders and "重置" follow the
-    /// new side from the next refresh on.
-    void SetIsRightFoot(bool right) { SetIsRight(right); }
-};
-
 /// The humanoid bones whose rotation curves make up a drive clip, by "左" or "右" and the drive's display name.
 const std::map<std::string, std::vector<std::string>>& FingerBones();
 const std::map<std::string, std::vector<std::string>>& ToeBones();

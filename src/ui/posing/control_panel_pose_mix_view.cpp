@@ -54,10 +54,6 @@ void Fill(const Ref<ControlPanelButtonGrid>& grid, const std::vector<ButtonParam
 
 ControlPanelPoseMixView::ControlPanelPoseMixView() { eventKey = std::string(kKey); }
 
-Ref<ControlPanelPoseMixView> ControlPanelPoseMixView::Create(Ref<Transform> parent) {
-    return Resources::Instantiate(templatePath, std::move(parent))->GetComponent<ControlPanelPoseMixView>();
-}
-
 void ControlPanelPoseMixView::Refresh() {
     ik = World::Com<Kuvo3::IKFKControlCom>()->curIk;
     std::map<std::string, ButtonState> states;

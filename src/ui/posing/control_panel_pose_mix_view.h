@@ -15,18 +15,17 @@ class IKComponent;
 /// are read back shortly after each change.
 class ControlPanelPoseMixView final : public ControlPanelBaseView {
 public:
-    static constexpr std::string_view templatePath = "Prefab/UIPrefabs/ControlPanel/ControlPanelPoseMixView";
     /// The controls it switches, by button name; the rig's name is "ik" and the button's.
-    static constexpr std::string_view mappingDic[] = {"Spine",        "Body",          "Head",      "LeftFoot",
-                                                      "RightFoot",    "LeftShoulder",  "RightShoulder",
-                                                      "LeftHand",     "RightHand",     "RightArmBend",
-                                                      "LeftArmBend"};
+    static constexpr std::string_view mappingDic[] = {"Spine",     "Body",         "Head",          "LeftFoot",
+                                                      "RightFoot", "LeftShoulder", "RightShoulder", "LeftHand",
+                                                      "RightHand", "RightArmBend", "LeftArmBend"};
     static const std::vector<std::string> upBody, footList, bodyAndFootList, armBendList, handList;
 
     Ref<IKComponent> ik;  ///< The figure's, taken at each refresh; clicks do nothing without one.
 
     ControlPanelPoseMixView();
-    static Ref<ControlPanelPoseMixView> Create(Ref<Transform> parent);
+    /// Fills the view's part of the control panel's template on `view` and adds the view to it.
+    static void BuildTemplate(SceneObject& view);
 
     void UpdateSelect(const std::vector<std::string>&) override {}
     void Refresh() override;

@@ -95,8 +95,8 @@ void DiyMixView::Hide() { GetObject().SetActive(false); }
 
 void DiyMixView::SetTopIsShow(bool show) {
     if (topItemPre) {
-        if (const Ref<Transform> strip = topItemPre->GetTransform().Parent() ? topItemPre->GetTransform().Parent()->Parent()
-                                                                             : nullptr) {
+        if (const Ref<Transform> strip =
+                topItemPre->GetTransform().Parent() ? topItemPre->GetTransform().Parent()->Parent() : nullptr) {
             strip->GetObject().SetActive(show);
         }
     }
@@ -119,7 +119,7 @@ void DiyMixView::RefershTop() {
     for (const auto& [group, sliderList] : Kuvo3::DiyCf::GetSliderNames(mc->GetActor()->actorType)) {
         if (group.find(kExpression) == std::string::npos) continue;
         const Ref<SceneObject> item = topItemPre->GetObject().Clone(topItemPre->GetTransform().Parent());
-        item->SetName(group);
+        item->name = group;
         item->GetTransform().SetLocalScale({1, 1, 1});
         if (const Ref<Transform> label = item->GetTransform().Find("desTe")) {
             if (const Ref<Text> text = label->GetComponent<Text>()) text->SetText(WithoutWord(group, kExpression));

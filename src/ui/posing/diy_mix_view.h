@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,10 +12,13 @@ namespace platform {
 class RectTransform;
 }  // namespace platform
 
+namespace Kuvo3 {
+class DiyBodyHeightPlane;
+}  // namespace Kuvo3
+
 namespace KuvoLab {
 
 class ControlPanelSlider;
-class DiyBodyHeightPlane;
 class MorphComponent;
 
 /// The morph sliders of the figure in edit mode, one group of its slider table at a time: body proportions, face
@@ -60,7 +64,7 @@ private:
     /// The group that the shown sliders belong to.
     std::string CurrentGroup() const;
 
-    Ref<DiyBodyHeightPlane> _hp;
+    Ref<Kuvo3::DiyBodyHeightPlane> _hp;
 };
 
 }  // namespace KuvoLab

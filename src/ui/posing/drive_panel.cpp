@@ -93,7 +93,8 @@ void DrivePanel::Rebuild(const std::string& id) {
         parms.name = drive.fileName;
         parms.newEvent = std::string(valueKey);
         parms.eventParms = drive.fileName;
-        const Ref<ControlPanelSlider> slider = ControlPanelSlider::Create(center->GetTransform(), parms, "", "", 0, 0, 100);
+        const Ref<ControlPanelSlider> slider =
+            ControlPanelSlider::Create(center->GetTransform(), parms, "", "", 0, 0, 100);
         slider->keyEvent = std::string(keyEventKey);
         slider->realName = drive.fileName;
         // A name listed twice keeps one slider, the later.

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <any>
 #include <string>
 #include <string_view>
 
 #include "platform/base/ordered_map.h"
 #include "ui/panels/channel_box/channel_box_tips.h"
 #include "ui/panels/floating_panel.h"
+
+namespace platform {
+class RectTransform;
+}  // namespace platform
 
 namespace Kuvo3 {
 class AnimCom;
