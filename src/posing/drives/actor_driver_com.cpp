@@ -120,7 +120,8 @@ std::vector<DriveInfo> ActorDriverCom::GetAllDriveById(const std::string& id, co
         const std::optional<std::string> config = package ? package->bundle->Read("config.json") : std::nullopt;
         if (config) kuvoDriveDic[id] = ParseRecord<std::vector<DriveInfo>>(*config, id + "/config.json");
     }
-    // An actor's own list is joined to the default one whenever that is known, whichever was read first.
+    // An actor's own list is joined to the default one whenever that is there, whichever was read first.
+    if (id != drive_default && NamesActor(id) && !FindList(drive_default)) GetAllDriveById(drive_default, "", false);
     const std::vector<const std::vector<DriveInfo>*> lists = ListsOf(id);
     if (!FindList(id) && !nullToDefault) return {};
     std::vector<DriveInfo> drives;

@@ -139,6 +139,10 @@ void ControlPanelLimbView::OnCreate() {
                                    &ControlPanelLimbView::UpdateKeyBtnState);
     EventManager::AddEventListener(SaveDriveKey(traits), this, &ControlPanelLimbView::OnSaveDrive);
     ControlPanelBaseView::OnCreate();
+    // The joints are known by their place in the diagram, not by their names.
+    for (const auto& [name, button] : buttonDic) {
+        if (button.As<ControlPanelQuadButton>() && button->text) button->text->GetObject().SetActive(false);
+    }
     SetIsRight(isRight);
 }
 
@@ -306,6 +310,8 @@ void ControlPanelLimbView::OnBtnClick(bool isOn, const std::any& param) {
     const std::string key = ParameterText(param);
     Log("{}:{}:{}", traits.eventKey, key, isOn ? "True" : "False");
     if (buttonDic.contains(key) && IsControlKey(key)) {
+        // A control that the figure lacks cannot be picked.
+        if (buttonDic.at(key)->curState == ButtonState::Disable) return;
         if (isMultiSelect) {
             if (isOn) {
                 multiSelectedList.push_back(key);

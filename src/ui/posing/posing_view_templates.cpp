@@ -67,11 +67,22 @@ Ref<ButtonGroup> AddButtonRow(SceneObject& parent, std::string name, Vec2 positi
     return row->GetComponent<ButtonGroup>();
 }
 
+/// The corner grids and the centre of a sub-view. A grid lays its buttons out to the right of its pivot, so those of
+/// the right corners start one grid's width in from the edge.
+SceneObject& AddFrame(SceneObject& view) {
+    SceneObject& center = AddSubViewFrame(view);
+    for (const char* corner : {"round/rightup", "round/rightdown"}) {
+        RectTransform& grid = *view.GetTransform().Find(corner)->GetObject().GetComponent<RectTransform>();
+        grid.SetAnchoredPosition({-grid.SizeDelta().x, 0});
+    }
+    return center;
+}
+
 // ---- Hand and foot
 
 /// The frame of a limb: the corner grids, and the diagram that the other side mirrors ("right/normal/center").
 SceneObject& AddLimbFrame(SceneObject& view) {
-    AddSubViewFrame(view);
+    AddFrame(view);
     SceneObject& right = AddFill(view, "right");
     SceneObject& normal = AddFill(right, "normal");
     return AddRect(normal, "center", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {560, 680});
@@ -99,6 +110,13 @@ View& FinishLimb(SceneObject& view, SceneObject& center) {
     return limb;
 }
 
+/// A joint of a hand or foot: a square handle, which shows when the figure lacks it, small enough for the joints
+/// of one finger to stand apart.
+void AddJoint(SceneObject& center, const std::string& name, Vec2 position) {
+    SceneObject& joint = AddQuadHandle(center, name, position);
+    RectOf(joint).SetSizeDelta({48, 48});
+}
+
 /// The bottom row of a diagram: back to the body, and the other side.
 void AddLimbSwitches(SceneObject& center, std::string_view sideLabel) {
     AddTextHandle(center, "切换至躯干", {-180, -310});
@@ -111,7 +129,7 @@ void ControlPanelHandView::BuildTemplate(SceneObject& view) {
     SceneObject& center = AddLimbFrame(view);
     // The right hand from above: the thumb on the left, each finger from its root joint to its tip, and the finger's
     // IK control beyond the tip.
-    AddCircleHandle(center, "Root", {0, -220});
+    AddJoint(center, "Root", {0, -220});
     constexpr struct {
         const char* name;
         float x, y, dx, dy;
@@ -123,9 +141,9 @@ void ControlPanelHandView::BuildTemplate(SceneObject& view) {
         const auto& f = kFingers[finger];
         for (int joint = 1; joint <= 4; ++joint) {
             const float step = static_cast<float>(joint - 1);
-            AddCircleHandle(center, fmt::format("{}{}", f.name, joint), {f.x + f.dx * step, f.y + f.dy * step});
+            AddJoint(center, fmt::format("{}{}", f.name, joint), {f.x + f.dx * step, f.y + f.dy * step});
         }
-        AddCircleHandle(center, fmt::format("Finger{}", finger), {f.x + f.dx * 4.2f, f.y + f.dy * 4.2f});
+        AddJoint(center, fmt::format("Finger{}", finger), {f.x + f.dx * 4.2f, f.y + f.dy * 4.2f});
     }
     AddTextHandle(center, "保存最小", {-180, 300});
     AddTextHandle(center, "保存最大", {180, 300});
@@ -136,9 +154,9 @@ void ControlPanelHandView::BuildTemplate(SceneObject& view) {
 void ControlPanelFootView::BuildTemplate(SceneObject& view) {
     SceneObject& center = AddLimbFrame(view);
     // The left foot from above: the heel at the bottom, the big toe on the right, each toe from its root joint out.
-    AddCircleHandle(center, "Heel", {0, -240});
-    AddCircleHandle(center, "Foot", {0, -150});
-    AddCircleHandle(center, "ToeBase", {0, -40});
+    AddJoint(center, "Heel", {0, -240});
+    AddJoint(center, "Foot", {0, -150});
+    AddJoint(center, "ToeBase", {0, -40});
     constexpr struct {
         const char* name;
         float x, y;
@@ -146,8 +164,7 @@ void ControlPanelFootView::BuildTemplate(SceneObject& view) {
         {"Index", 130, 40}, {"Middle", 65, 55}, {"Ring", 0, 50}, {"Pincky", -65, 35}, {"ExtraFinger", -130, 10}};
     for (const auto& toe : kToes) {
         for (int joint = 1; joint <= 4; ++joint) {
-            AddCircleHandle(center, fmt::format("{}{}", toe.name, joint),
-                            {toe.x, toe.y + 62 * static_cast<float>(joint - 1)});
+            AddJoint(center, fmt::format("{}{}", toe.name, joint), {toe.x, toe.y + 62 * static_cast<float>(joint - 1)});
         }
     }
     AddLimbSwitches(center, kTraits.sideParameter);
@@ -166,7 +183,7 @@ constexpr Vec2 kFacePoints[] = {
 
 template <class View>
 void BuildFaceView(SceneObject& view) {
-    SceneObject& center = AddSubViewFrame(view);
+    SceneObject& center = AddFrame(view);
     SceneObject& face = AddRect(center, "face", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {540, 600});
     for (int point = 0; point < static_cast<int>(std::size(kFacePoints)); ++point) {
         AddQuadHandle(face, std::to_string(point + 1), kFacePoints[point]);
@@ -184,7 +201,7 @@ void ControlPanelMouthView::BuildTemplate(SceneObject& view) { BuildFaceView<Con
 // ---- Pose mix
 
 void ControlPanelPoseMixView::BuildTemplate(SceneObject& view) {
-    SceneObject& center = AddSubViewFrame(view);
+    SceneObject& center = AddFrame(view);
     // The figure from the front, its right side on the left.
     constexpr struct {
         const char* name;

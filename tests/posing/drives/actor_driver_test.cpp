@@ -84,10 +84,9 @@ TEST_P(DriveLists, AnActorsOwnDrivesAreJoinedByTheDefaultOnesWhicheverIsReadFirs
         EXPECT_EQ(driver.GetAllDriveById("drive_ch_vriod_002", "", false).size(), 2u);
     }
     load("drive_default");
-    const size_t common = driver.GetAllDriveById("drive_default", "", false).size();
     if (!ownFirst) load("drive_ch_vriod_002");
     const std::vector<DriveInfo> drives = driver.GetAllDriveById("drive_ch_vriod_002", "", false);
-    ASSERT_EQ(drives.size(), 2 + common);
+    ASSERT_EQ(drives.size(), 2 + driver.GetAllDriveById("drive_default", "", false).size());
     EXPECT_EQ(drives.front().fileName, "Body_&_tall");
     EXPECT_EQ(driver.GetDriveBeginFrame("ch_vriod_002", "RightHand_手腕"), 50);
 }
