@@ -5,9 +5,13 @@
 #include "animation/keys/anim_com.h"
 #include "common/models/anim_model.h"
 #include "common/views/base_view.h"
+#include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
+#include "platform/device/folders.h"
 #include "posing/drives/actor_driver_com.h"
 #include "ui/posing/control_panel_foot_view.h"
 #include "ui/posing/posing_view_test.h"
@@ -190,6 +194,96 @@ TEST_F(LimbViews, ADeletedFigureLeavesTheControlsDisabledAndNothingThrows) {
     Tap("驱动模式");
     Tap("重置");
     EXPECT_TRUE(AllOf<pb::ActorDriveOperation>().empty());
+}
+
+TEST(DriveClips, OnlyTheRotationsOfTheDrivesBonesStay) {
+    pb::KuvoAnim anim;
+    anim.set_totaltime(2.5f);
+    anim.set_ishuman(true);
+    const auto bone = [&anim](const std::string& human, bool isIK, std::initializer_list<const char*> paths) {
+        pb::KuvoTransform& transform = *anim.add_node_data();
+        transform.set_humanpath(human);
+        transform.set_isik(isIK);
+        for (const char* path : paths) transform.add_curve()->set_keypath(path);
+    };
+    bone("RightHandThumb1", false, {"localPosition.x", "localEulerAngles.x", "localEulerAngles.z", "localScale.y"});
+    bone("RightHandIndex1", false, {"localEulerAngles.x"});
+    bone("RightHandThumb2", true, {"localEulerAngles.y"});
+    bone("", false, {"localEulerAngles.y"});
+    bone("RightHandThumb3", false, {"localEulerAngles.y"});
+
+    const pb::KuvoAnim clip = KuvoLab::ReduceToDriveClip(anim, KuvoLab::FingerBones().at("右拇指"), "RightHand_拇指");
+    EXPECT_EQ(clip.animname(), "RightHand_拇指");
+    EXPECT_EQ(clip.totaltime(), 2.5f) << "the times of the whole animation stay";
+    EXPECT_TRUE(clip.ishuman());
+    std::vector<std::string> kept;
+    for (const pb::KuvoTransform& transform : clip.node_data()) {
+        for (const pb::KuvoCurve& curve : transform.curve())
+            kept.push_back(transform.humanpath() + " " + curve.keypath());
+    }
+    EXPECT_THAT(kept, ElementsAre("RightHandThumb1 localEulerAngles.x", "RightHandThumb1 localEulerAngles.z",
+                                  "RightHandThumb3 localEulerAngles.y"));
+}
+
+class DriveClipFiles : public LimbViews {
+protected:
+    DriveClipFiles() {
+        EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
+                                       [this](const std::string& text) { told.push_back(text); });
+    }
+
+    /// The figure, keyed in full at the frame, and the right hand's view.
+    Ref<ControlPanelHandView> KeyedHand() {
+        figure = AddFigure();
+        AnimCom::CheckAnimation(figure->GetTransform())->FullKey(0);
+        const Ref<ControlPanelHandView> view = Open<ControlPanelHandView>();
+        view->Show();
+        view->Refresh();
+        return view;
+    }
+    static void Save(std::string_view drive) {
+        EventManager::Post(EventKey<std::any>{ControlPanelHandView::kTraits.saveDriveEvent},
+                           std::any(std::string(drive)));
+    }
+    std::filesystem::path Clip(const std::string& id) const {
+        return DataFolder() / "assets/drive" / ("drive_" + id) / "finger/RightHand_拇指.bytes";
+    }
+
+    Ref<ArchiveActor> figure;
+    std::vector<std::string> told;
+};
+
+TEST_F(DriveClipFiles, TheThumbsKeyedMotionIsWrittenBesideThePresets) {
+    KeyedHand();
+    Save("拇指");
+    const auto clip = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(Clip(figure->id));
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->animname(), "RightHand_拇指");
+    ASSERT_GT(clip->node_data_size(), 0);
+    for (const pb::KuvoTransform& bone : clip->node_data()) {
+        EXPECT_TRUE(bone.humanpath().starts_with("RightHandThumb")) << bone.humanpath();
+        for (const pb::KuvoCurve& curve : bone.curve()) EXPECT_TRUE(curve.keypath().starts_with("localEulerAngles."));
+    }
+    EXPECT_THAT(told, ElementsAre("保存成功 RightHand_拇指"));
+}
+
+TEST_F(DriveClipFiles, AFailedWriteIsReportedAsSuch) {
+    KeyedHand();
+    // A folder where the file should go: the write cannot replace it.
+    std::filesystem::create_directories(Clip(figure->id));
+    Save("拇指");
+    EXPECT_THAT(told, ElementsAre("保存失败 RightHand_拇指"));
+    EXPECT_FALSE(TakeErrors().empty());
+}
+
+TEST_F(DriveClipFiles, AnIdFromTheSceneCannotLeadOutOfTheDriveFolder) {
+    KeyedHand();
+    figure->id = "../../../escape";
+    Save("拇指");
+    EXPECT_TRUE(told.empty());
+    // Unconfined, "drive_../../.." would have led to the data folder's "assets/escape".
+    EXPECT_FALSE(std::filesystem::exists(DataFolder() / "assets/escape"));
+    EXPECT_FALSE(TakeErrors().empty());
 }
 
 }  // namespace
