@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/models/layer_model.h"
+#include "common/views/base_view.h"
 #include "core/world/ring.h"
 #include "platform/assets/resources.h"
 #include "platform/base/type_name.h"
