@@ -70,8 +70,14 @@ std::string Direction(float value) {
 
 }  // namespace
 
-void ControlPanelDynamicView::OnEnable() {
+void ControlPanelDynamicView::OnStart() {
+    started = true;
     UpdateUI();
+}
+
+void ControlPanelDynamicView::OnEnable() {
+    // On its first activation the rows below are not made yet: the start, in the next frame, fills them.
+    if (started) UpdateUI();
     EventManager::AddEventListener(kClick, this, &ControlPanelDynamicView::OnBtnClick);
     EventManager::AddEventListener(kValue, this, &ControlPanelDynamicView::OnValueChange);
     EventManager::AddEventListener(kBone, this, &ControlPanelDynamicView::OnBoneClick);
@@ -194,6 +200,16 @@ void ControlPanelDynamicView::OnBoneSelected(const std::string& bone) {
     }
     curSelectedBone = bone;
     mag = fKComponet ? fKComponet->GetBoneClothByName(bone) : nullptr;
+    // The list names bones, while a cloth is known by its garment: a root bone also stands for its cloth.
+    if (!mag && curActor) {
+        for (const Ref<BoneCloth>& cloth : curActor->GetComponentsInChildren<BoneCloth>(Inactive::Include)) {
+            if (std::ranges::any_of(cloth->rootBones,
+                                    [&](const Ref<Transform>& root) { return root && root->GetName() == bone; })) {
+                mag = cloth;
+                break;
+            }
+        }
+    }
     ShowOrHideExtra(static_cast<bool>(mag));
 }
 

@@ -52,6 +52,7 @@ public:
     std::vector<std::string> multiSelectedList;
     std::vector<Ref<ButtonGroup>> centerBtns;
     Ref<BoneCloth> mag;  ///< The cloth whose settings show.
+    bool started = false;
 
     /// Binds the panel's figure and rebuilds the top row and the bone list; without a figure nothing changes.
     void UpdateUI();
@@ -65,6 +66,7 @@ public:
     void ShowOrHideExtra(bool isOn);
 
 private:
+    void OnStart() override;
     void OnEnable() override;
     void OnDisable() override;
 

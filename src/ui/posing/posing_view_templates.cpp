@@ -265,6 +265,8 @@ void ControlPanelDynamicView::BuildTemplate(SceneObject& view) {
     dynamic.extra = extra.GetComponent<RectTransform>();
     dynamic.extraRoot = extraRoot.GetComponent<RectTransform>();
     dynamic.scrollRect = list.GetComponent<ScrollView>();
+    // It starts hidden: the panel shows it beside its current view when asked, once its rows exist.
+    view.SetActive(false);
 }
 
 // ---- The floating panels
