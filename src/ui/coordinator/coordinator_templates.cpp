@@ -188,7 +188,6 @@ void RegisterCoordinator() {
     RegisterPanel<SaveLoadView>("保存读取", kMiddlePanel);
     RegisterPanel<AIPanel>("AI", kMiddlePanel);
     RegisterPanel<DrivePanel>("驱动", kRightPanel);
-    RegisterPanel<ControlPanelMainView>("控制面板", kRightPanel);
     RegisterPanel<DiyMixView>("变形", kRightPanel);
     RegisterPanel<TimeLine>("时间线", kBottomPanel);
 
