@@ -190,7 +190,6 @@ void RegisterCoordinator() {
     RegisterPanel<LayersView>("图层", kMiddlePanel);
     RegisterPanel<SaveLoadView>("保存读取", kMiddlePanel);
     RegisterPanel<AIPanel>("AI", kMiddlePanel);
-    RegisterPanel<ControlPanelMainView>("控制面板", kRightPanel);
     RegisterPanel<TimeLine>("时间线", kBottomPanel);
 
     Resources::RegisterTemplate(BaseView::TemplatePath("LeftBar"), BuildLeftBar);

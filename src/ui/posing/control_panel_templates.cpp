@@ -3,15 +3,31 @@
 
 #include "ui/posing/control_panel_templates.h"
 
+#include <cmath>
+
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
+#include "ui/posing/control_panel_dynamic_view.h"
+#include "ui/posing/control_panel_eye_view.h"
+#include "ui/posing/control_panel_face_mix_view.h"
+#include "ui/posing/control_panel_fk_view.h"
+#include "ui/posing/control_panel_foot_view.h"
+#include "ui/posing/control_panel_hand_view.h"
+#include "ui/posing/control_panel_head_view.h"
+#include "ui/posing/control_panel_ik_view.h"
+#include "ui/posing/control_panel_main_view.h"
+#include "ui/posing/control_panel_motion_capture_view.h"
+#include "ui/posing/control_panel_mouth_view.h"
+#include "ui/posing/control_panel_pose_mix_view.h"
 #include "ui/posing/control_panel_widgets.h"
 #include "ui/widgets/buttons/common_slider.h"
+#include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/helpers/template_parts.h"
+#include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/style.h"
 
 namespace KuvoLab {
@@ -172,13 +188,93 @@ SceneObject& AddCopy(SceneObject& center, std::string_view path, const std::stri
     return *object;
 }
 
+// The panel: the tab column on the left, the name above, the sub-views filling the rest.
+constexpr Vec2 kPanelSize{900, 860};
+constexpr float kTabColumn = kCell + 20;
+constexpr float kNameHeight = 52;
+
+template <class View>
+Ref<View> AddView(SceneObject& views, std::string_view name) {
+    SceneObject& object = AddFill(views, std::string(name));
+    View::BuildTemplate(object);
+    return object.GetComponent<View>();
+}
+
+void BuildControlPanel(SceneObject& root) {
+    // The panel places itself for the screen's orientation as it shows.
+    RootRect(root, kPanelSize);
+    AddPanelFrame(root);
+    ControlPanelMainView& panel = *root.AddComponent<ControlPanelMainView>();
+
+    SceneObject& main = AddFill(root, "ControlPanelMain");
+    // The tabs stand in a column from the bottom up, "关闭" lowest.
+    const Ref<SceneObject> column = Resources::Instantiate("Prefab/UIPrefabs/ButtonGroup", main.GetTransform());
+    column->name = "leftGroup";
+    RectTransform& columnRect = *column->GetComponent<RectTransform>();
+    columnRect.SetAnchors({0, 0});
+    columnRect.SetPivot({0, 0});
+    columnRect.SetAnchoredPosition({10, 14});
+    columnRect.SetSizeDelta({kCell, 9 * (kCell + kGap) + kGap});
+    // The column is laid out to fit; nothing of it scrolls out of sight.
+    if (const Ref<Transform> viewport = column->GetTransform().Find("Viewport"))
+        viewport->GetObject().GetComponent<RectMask>()->SetEnabled(false);
+    column->GetComponent<ButtonGrid>()->sortType = ButtonGrid::SortType::Vertical;
+    panel.leftGroup = column->GetComponent<ButtonGroup>();
+
+    const Ref<SceneObject> name = Resources::Instantiate("Prefab/UIPrefabs/TextField", main.GetTransform());
+    name->name = "textField";
+    RectTransform& nameRect = *name->GetComponent<RectTransform>();
+    nameRect.SetAnchors({0, 1});
+    nameRect.SetPivot({0, 1});
+    nameRect.SetAnchoredPosition({kTabColumn + 8, -4});
+    nameRect.SetSizeDelta({420, kNameHeight - 8});
+    panel.textField = name->GetComponent<TextField>();
+
+    SceneObject& views = AddFill(main, "views");
+    RectTransform& viewsRect = *views.GetComponent<RectTransform>();
+    viewsRect.SetOffsets({kTabColumn + 6, 10}, {-10, -kNameHeight});
+    panel.iKView = AddView<ControlPanelIKView>(views, "ControlPanelIKView");
+    panel.fKView = AddView<ControlPanelFKView>(views, "ControlPanelFKView");
+    panel.poseView = AddView<ControlPanelPoseMixView>(views, "ControlPanelPoseMixView");
+    panel.handView = AddView<ControlPanelHandView>(views, "ControlPanelHandView");
+    panel.headView = AddView<ControlPanelHeadView>(views, "ControlPanelHeadView");
+    panel.footView = AddView<ControlPanelFootView>(views, "ControlPanelFootView");
+    panel.mouthView = AddView<ControlPanelMouthView>(views, "ControlPanelMouthView");
+    panel.eyeView = AddView<ControlPanelEyeView>(views, "ControlPanelEyeView");
+    panel.faceMixView = AddView<ControlPanelFaceMixView>(views, "ControlPanelFaceMixView");
+    panel.motionCaptureMixViewNew =
+        AddView<ControlPanelMotionCaptureViewNew>(views, "ControlPanelMotionCaptureViewNew");
+
+    SceneObject& dynamic = AddFill(main, "DynamicView");
+    dynamic.GetComponent<RectTransform>()->SetOffsets({kTabColumn + 6, 10}, {-10, -kNameHeight});
+    ControlPanelDynamicView::BuildTemplate(dynamic);
+}
+
+void BuildCaptureViewer(SceneObject& root) {
+    // Under the top rows, beside the left bar.
+    RectTransform& rect = RootRect(root, {360, 270});
+    rect.SetAnchors({0, 1});
+    rect.SetPivot({0, 1});
+    rect.SetAnchoredPosition({130, -130});
+    AddPanelFrame(root);
+    AddIcon(AddFill(root, "placeholder"), "videocam", 64, kDimTextColor).catchesPointer = false;
+    SceneObject& picture = AddFill(root, "image", 8);
+    picture.SetActive(false);
+    const Ref<RawImage> image = picture.AddComponent<RawImage>();
+    image->color = Color{1, 1, 1, 1};
+    image->catchesPointer = false;
+    root.AddComponent<MotionCaptureViewer>()->image = image;
+}
+
 }  // namespace
 
 SceneObject& AddSubViewFrame(SceneObject& view) {
     view.AddComponent<RectTransform>()->Stretch();
     SceneObject& round = AddFill(view, "round");
     const auto grid = [&](std::string name, Vec2 corner) {
-        SceneObject& object = AddRect(round, std::move(name), corner, corner, corner, {}, kTextButtonSize);
+        // A grid lays its buttons out from its own left edge, so the right ones stand one button in from the edge.
+        const Vec2 inset{corner.x == 1 ? -kTextButtonSize.x : 0, 0};
+        SceneObject& object = AddRect(round, std::move(name), corner, corner, corner, inset, kTextButtonSize);
         object.AddComponent<ControlPanelButtonGrid>();
     };
     grid("leftup", {0, 1});
@@ -186,6 +282,14 @@ SceneObject& AddSubViewFrame(SceneObject& view) {
     grid("rightup", {1, 1});
     grid("rightdown", {1, 0});
     return AddFill(view, "center");
+}
+
+void AddDiagramLine(SceneObject& center, Vec2 from, Vec2 to) {
+    const Vec2 along = to - from;
+    const float length = std::sqrt(along.x * along.x + along.y * along.y);
+    SceneObject& line = AddRect(center, "line", kCentre, kCentre, kCentre, (from + to) * 0.5f, {length, 6});
+    line.GetTransform().SetLocalEulerAngles({0, 0, std::atan2(along.y, along.x) * 180 / 3.14159265f});
+    Patch(line, Color{1, 1, 1, 0.16f}, 3)->catchesPointer = false;
 }
 
 SceneObject& AddCircleHandle(SceneObject& center, const std::string& name, Vec2 position) {
@@ -207,6 +311,8 @@ void RegisterControlPanelTemplates() {
     Resources::RegisterTemplate(ControlPanelCircleButton::templatePath, BuildCircleButton);
     Resources::RegisterTemplate(ControlPanelQuadButton::templatePath, BuildQuadButton);
     Resources::RegisterTemplate(ControlPanelSlider::templatePath, BuildSliderRow);
+    Resources::RegisterTemplate(ControlPanelMainView::templatePath, BuildControlPanel);
+    Resources::RegisterTemplate(MotionCaptureViewer::templatePath, BuildCaptureViewer);
 }
 
 }  // namespace KuvoLab

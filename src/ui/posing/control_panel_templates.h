@@ -15,6 +15,9 @@ void RegisterControlPanelTemplates();
 /// "leftdown", "rightup" and "rightdown", and "center", where the view's own handles go. Returns "center".
 SceneObject& AddSubViewFrame(SceneObject& view);
 
+/// A faint line of a view's diagram between two places of `center`, behind the handles added after it.
+void AddDiagramLine(SceneObject& center, Vec2 from, Vec2 to);
+
 /// A round handle of a view's diagram, a copy of the circle button's template, named after its control and centred at
 /// `position` from the middle of `center`.
 SceneObject& AddCircleHandle(SceneObject& center, const std::string& name, Vec2 position);

@@ -118,6 +118,12 @@ void ControlPanelButtonGrid::Clear() {
 // ---- Base view
 
 void ControlPanelBaseView::OnCreate() {
+    const auto part = [&](std::string_view name) -> Ref<RectTransform> {
+        const Ref<Transform> child = GetTransform().Find(name);
+        return child ? child->GetObject().GetComponent<RectTransform>() : nullptr;
+    };
+    if (!round) round = part("round");
+    if (!center) center = part("center");
     if (round) {
         const auto grid = [&](std::string_view name) -> Ref<ControlPanelButtonGrid> {
             const Ref<Transform> child = round->GetTransform().Find(name);
