@@ -14,6 +14,7 @@
 #include "platform/canvas/rect_transform.h"
 #include "posing/control/ikfk_control_com.h"
 #include "scene/assets/assets_com.h"
+#include "ui/posing/control_panel_limb_view.h"
 #include "ui/timeline/time_line_controller.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 #include "ui/widgets/rows/button_group.h"
@@ -235,6 +236,7 @@ void ControlPanelFaceMixView::RefreshCenter(const std::string& group) {
         }
     }
     dirveContent->SetSizeDelta({dirveContent->SizeDelta().x, static_cast<float>(sliders.size()) * kRowHeight});
+    FitRowsToWidth(dirveContent->GetTransform());
 }
 
 void ControlPanelFaceMixView::OnValueChange(float value, const std::any& param) {

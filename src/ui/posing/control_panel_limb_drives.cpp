@@ -12,6 +12,7 @@
 #include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "posing/drives/actor_driver_com.h"
@@ -87,6 +88,7 @@ void ControlPanelLimbView::RebuildSliders() {
             driveButtons.emplace(drive.displayName, slider);
         }
     });
+    if (drivePanelCenter) FitRowsToWidth(*drivePanelCenter);
     UpdateData();
 }
 
@@ -139,6 +141,19 @@ void ControlPanelLimbView::Reset() {
     World::Com<GlobalTimeCom>()->AddTimer(std::string("REFRESH_UI"), 200, 1, [self](int) {
         if (self) self->UpdateData();
     });
+}
+
+void FitRowsToWidth(Transform& content) {
+    const Ref<RectTransform> rect = content.GetComponent<RectTransform>();
+    if (!rect || content.ChildCount() == 0) return;
+    float widest = 0;
+    for (const Ref<RectTransform>& row : content.GetComponentsInChildren<RectTransform>(Inactive::Skip)) {
+        if (row && row->GetTransform().Parent() == Ref<Transform>(content))
+            widest = std::max(widest, row->SizeDelta().x);
+    }
+    const float width = rect->Size().x;
+    const float scale = widest > 0 && width > 0 ? std::min(1.0f, width / widest) : 1.0f;
+    content.SetLocalScale({scale, scale, 1});
 }
 
 // ---- Keys

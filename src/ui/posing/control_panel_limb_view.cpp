@@ -199,6 +199,8 @@ void ControlPanelLimbView::Refresh() {
           Params("驱动模式", ButtonType::SingleButton, On(!isControlMode), eventKey)},
          kDown);
     FillRightUpGrid();
+    // The diagram gives way to the sliders in drive mode.
+    if (const Ref<Transform> diagram = GetTransform().Find("right")) diagram->GetObject().SetActive(isControlMode);
     if (isControlMode) {
         if (drivePanel) drivePanel->SetActive(false);
         if (const auto found = buttonDic.find(std::string(traits.sideParameter)); found != buttonDic.end()) {

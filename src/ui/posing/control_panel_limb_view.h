@@ -105,6 +105,9 @@ private:
     std::string fetchedFor;
 };
 
+/// Shrinks a list of slider rows, evenly, until its rows fit the width that it is given; never enlarges them.
+void FitRowsToWidth(Transform& content);
+
 /// The humanoid bones whose rotation curves make up a drive clip, by "左" or "右" and the drive's display name.
 const std::map<std::string, std::vector<std::string>>& FingerBones();
 const std::map<std::string, std::vector<std::string>>& ToeBones();

@@ -97,6 +97,7 @@ void DrivePanel::Rebuild(const std::string& id) {
             ControlPanelSlider::Create(center->GetTransform(), parms, "", "", 0, 0, 100);
         slider->keyEvent = std::string(keyEventKey);
         slider->realName = drive.fileName;
+        slider->RemoveSelectTog();
         // A name listed twice keeps one slider, the later.
         if (const auto older = sliders.find(drive.fileName); older != sliders.end()) {
             older->second->GetObject().Destroy();

@@ -90,8 +90,10 @@ SceneObject& AddLimbFrame(SceneObject& view) {
 
 /// The drive mode's column of sliders over the diagram; hidden until the mode is on.
 Ref<SceneObject> AddDrivePanel(SceneObject& view, Ref<Transform>& content) {
-    SceneObject& panel = AddRect(view, "drivePanel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10},
-                                 {kListWidth + 2 * kGap, 10 * kRowPitch + 2 * kGap});
+    // Between the mode buttons at the top and the switches at the bottom, so that both stay in reach.
+    constexpr float kTop = 2 * 56 + 3 * 2.71f + 8, kBottom = 56 + 2 * 2.71f + 8;
+    SceneObject& panel =
+        AddRect(view, "drivePanel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (kBottom - kTop) / 2}, {0, -kTop - kBottom});
     AddCellBackground(panel, kPanelColor, kPanelRadius);
     content = AddList(panel, "list", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-2 * kGap, -2 * kGap}).GetTransform();
     panel.SetActive(false);
@@ -117,25 +119,19 @@ void AddJoint(SceneObject& center, const std::string& name, Vec2 position) {
     RectOf(joint).SetSizeDelta({48, 48});
 }
 
-/// The bottom row of a diagram: back to the body, and the other side.
-void AddLimbSwitches(SceneObject& center, std::string_view sideLabel) {
-    AddTextHandle(center, "切换至躯干", {-180, -310});
-    AddTextHandle(center, std::string(sideLabel), {180, -310});
-}
-
 }  // namespace
 
 void ControlPanelHandView::BuildTemplate(SceneObject& view) {
     SceneObject& center = AddLimbFrame(view);
-    // The right hand from above: the thumb on the left, each finger from its root joint to its tip, and the finger's
-    // IK control beyond the tip.
-    AddJoint(center, "Root", {0, -220});
+    // The right hand from above, its palm at the bottom: the thumb slants out to the left, the fingers stand up side
+    // by side from their root joint to their tip, and each finger's IK control sits above its tip.
+    AddJoint(center, "Root", {0, -250});
     constexpr struct {
         const char* name;
         float x, y, dx, dy;
     } kFingers[] = {
-        {"Thumb", -150, -150, -36, 62}, {"Index", -120, -60, -6, 66}, {"Middle", -40, -40, 0, 68},
-        {"Ring", 40, -50, 4, 66},       {"Pincky", 115, -80, 12, 60},
+        {"Thumb", -120, -200, -28, 52}, {"Index", -96, -110, 0, 56}, {"Middle", -32, -95, 0, 56},
+        {"Ring", 32, -105, 0, 56},      {"Pincky", 96, -130, 0, 54},
     };
     for (int finger = 0; finger < 5; ++finger) {
         const auto& f = kFingers[finger];
@@ -143,31 +139,30 @@ void ControlPanelHandView::BuildTemplate(SceneObject& view) {
             const float step = static_cast<float>(joint - 1);
             AddJoint(center, fmt::format("{}{}", f.name, joint), {f.x + f.dx * step, f.y + f.dy * step});
         }
-        AddJoint(center, fmt::format("Finger{}", finger), {f.x + f.dx * 4.2f, f.y + f.dy * 4.2f});
+        AddCircleHandle(center, fmt::format("Finger{}", finger), {f.x + f.dx * 4.3f, f.y + f.dy * 4.3f});
     }
-    AddTextHandle(center, "保存最小", {-180, 300});
-    AddTextHandle(center, "保存最大", {180, 300});
-    AddLimbSwitches(center, kTraits.sideParameter);
+    // The finger mapping's limits are taken from the pose the hand has now.
+    AddTextHandle(center, "保存最小", {-90, -330});
+    AddTextHandle(center, "保存最大", {90, -330});
     FinishLimb<ControlPanelHandView>(view, center);
 }
 
 void ControlPanelFootView::BuildTemplate(SceneObject& view) {
     SceneObject& center = AddLimbFrame(view);
     // The left foot from above: the heel at the bottom, the big toe on the right, each toe from its root joint out.
-    AddJoint(center, "Heel", {0, -240});
-    AddJoint(center, "Foot", {0, -150});
-    AddJoint(center, "ToeBase", {0, -40});
+    AddJoint(center, "Heel", {0, -300});
+    AddJoint(center, "Foot", {0, -220});
+    AddJoint(center, "ToeBase", {0, -120});
     constexpr struct {
         const char* name;
         float x, y;
     } kToes[] = {
-        {"Index", 130, 40}, {"Middle", 65, 55}, {"Ring", 0, 50}, {"Pincky", -65, 35}, {"ExtraFinger", -130, 10}};
+        {"Index", 128, -40}, {"Middle", 64, -30}, {"Ring", 0, -35}, {"Pincky", -64, -50}, {"ExtraFinger", -128, -70}};
     for (const auto& toe : kToes) {
         for (int joint = 1; joint <= 4; ++joint) {
-            AddJoint(center, fmt::format("{}{}", toe.name, joint), {toe.x, toe.y + 62 * static_cast<float>(joint - 1)});
+            AddJoint(center, fmt::format("{}{}", toe.name, joint), {toe.x, toe.y + 56 * static_cast<float>(joint - 1)});
         }
     }
-    AddLimbSwitches(center, kTraits.sideParameter);
     FinishLimb<ControlPanelFootView>(view, center);
 }
 
@@ -276,9 +271,10 @@ namespace {
 /// The frame of a floating panel on the right, with its title.
 SceneObject& AddPanel(SceneObject& root, std::string_view title, Vec2 size) {
     RectTransform& rect = *root.AddComponent<RectTransform>();
+    // Clear of the right column of view buttons.
     rect.SetAnchors({1, 0.5f});
     rect.SetPivot({1, 0.5f});
-    rect.SetAnchoredPosition({-16, 0});
+    rect.SetAnchoredPosition({-140, 0});
     rect.SetSizeDelta(size);
     AddPanelFrame(root);
     SceneObject& header = AddRect(root, "title", {0, 1}, {1, 1}, {0.5f, 1}, {}, {0, kCell});
@@ -309,7 +305,7 @@ SceneObject& AddIconButton(SceneObject& parent, std::string name, std::string_vi
 void BuildDiyMixView(SceneObject& root) {
     root.AddComponent<RectTransform>()->Stretch();
     // The list fills the panel below its tab strip; the buttons sit in a bar at the bottom.
-    SceneObject& main = AddRect(root, "ControlPanelMain", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0},
+    SceneObject& main = AddRect(root, "ControlPanelMain", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-140, 0},
                                 {800 + 4 * kGap, 914 + 10 + kCell + 3 * kGap});
     AddPanelFrame(main);
     SceneObject& close2 = AddRect(main, "closeBtn2", {0, 0}, {0, 0}, {0, 0}, {kGap, kGap}, {200, kCell});

@@ -157,7 +157,8 @@ TEST_F(LimbViews, TheFootShowsTheSideThatWasSetBeforeItFirstShows) {
     foot->Show();
     foot->Refresh();
     RunFrames(2);
-    EXPECT_EQ(Matches("切换至右脚掌").size(), 2u) << "the side button and the diagram's switch";
+    EXPECT_EQ(Matches("切换至右脚掌").size(), 1u);
+    EXPECT_TRUE(Matches("切换至左脚掌").empty());
 
     Tap("驱动模式");
     ASSERT_FALSE(foot->curInfo.empty());
