@@ -31,6 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kMaskWatchTimer = "WATCH_QUICK_SAVE_MASK_ROW";
+constexpr std::string_view kPictureTimer = "QUICK_SAVE_PICTURE";
 constexpr std::string_view kNameRule = "名称不能为空，也不能含有 / \\ ..";
 
 /// The local time as "yyyy_MM_dd_HH_mm_ss".
@@ -191,7 +192,12 @@ void BottomMenuSceneMakerInfo::ConfirmSave() {
     // A save after the first, with the row still open, needs the frame again for its picture.
     PutSquareMask(mask);
     const std::string name = saveName;
-    World::Com<PaintingCom>()->ShotCutPng([this, name](Shared<Texture2D> shot) {
+    // The scene is saved once the camera has its own mask back, so the frame never goes into the document; should
+    // the picture never come, it is saved without one.
+    const auto saved = std::make_shared<bool>(false);
+    const auto save = [this, name, saved](const Shared<Texture2D>& shot) {
+        if (*saved) return;
+        *saved = true;
         const Shared<Texture2D> square = shot ? World::Com<PaintingCom>()->ShotcutMask(shot) : nullptr;
         if (square) {
             platform::WriteFile(ThumbnailPath(name), EncodePng(square->Pixels()));
@@ -199,11 +205,13 @@ void BottomMenuSceneMakerInfo::ConfirmSave() {
             LogWarning("The quick save {} has no picture", name);
         }
         RestoreMask(mask);
-        pb::SaveKuvoScene save;
-        save.set_archiveuuid(name);
-        save.set_path(ArchivePath(name));
-        Queue(pb::Command::SaveKuvoScene, save);
-    });
+        pb::SaveKuvoScene request;
+        request.set_archiveuuid(name);
+        request.set_path(ArchivePath(name));
+        Queue(pb::Command::SaveKuvoScene, request);
+    };
+    World::Com<PaintingCom>()->ShotCutPng(save);
+    GlobalTimeCom::RunOnce(std::string(kPictureTimer), 2000, [save] { save(nullptr); });
     Feedback("保存成功:" + name);
 }
 

@@ -7,7 +7,9 @@
 
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
+#include "devtools/host/ui_probe.h"
 #include "platform/canvas/text_input.h"
+#include "platform/input/input.h"
 #include "ui/bottom_menu/bottom_menu_pages.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
@@ -72,8 +74,8 @@ protected:
 
     /// Opens a category of the empty selection's row, and puts its tool row in row 1 as the router does, should the
     /// router not have done so.
-    void OpenCategory(std::string_view category, std::vector<ButtonParams> row) {
-        Tap(category);
+    void OpenCategory(std::string_view category, std::vector<ButtonParams> row, int nth = 0) {
+        Tap(category, nth);
         if (!Row(1)) EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, 1, std::any(std::move(row)));
         RunFrames(1);
     }
@@ -105,7 +107,7 @@ protected:
         for (const char* label : {"测试框", "重置曲线"}) {
             row.push_back(RowButton(label, SingleButton, ButtonState::UnSelected, key));
         }
-        OpenCategory(".", std::move(row));
+        OpenCategory(".", std::move(row), 2);  // The top row has one too.
     }
 
     /// Scrolls a row that is wider than the screen with a finger, as far as it goes, so that its end shows.
@@ -115,6 +117,24 @@ protected:
         const Vec2 start = buttons.front()->GetComponent<RectTransform>()->WorldRect().Center() + Vec2{300, 0};
         FingerDrag(start, std::vector<Vec2>(12, Vec2{-60, 0}));
         RunFrames(30);
+    }
+
+    /// Taps the text input of a row, types into it and ends the edit with Return.
+    void FillInput(int row, std::string_view text) {
+        const Ref<KuvoLab::ButtonGroup> group = Row(row);
+        if (!group || !group->combinesList) throw Error("Row {} holds no input", row);
+        for (const Ref<KuvoLab::BaseButtonCombine>& combine : *group->combinesList) {
+            if (const auto input = combine.As<KuvoLab::InputArea>()) {
+                KuvoLab::UiProbe::FeedTap(input->inputField->GetComponent<RectTransform>()->WorldRect().Center());
+                RunFrames(2);
+                Type(text);
+                Input::FeedKey(Key::Return, true);
+                Input::FeedKey(Key::Return, false);
+                RunFrames(2);
+                return;
+            }
+        }
+        throw Error("Row {} holds no input", row);
     }
 
     std::string LastFeedback() const { return feedback.empty() ? std::string() : feedback.back(); }
