@@ -107,6 +107,9 @@ protected:
         for (const char* label : {"测试框", "重置曲线"}) {
             row.push_back(RowButton(label, SingleButton, ButtonState::UnSelected, key));
         }
+        for (const char* label : {"只缩自身", "SSAO"}) {
+            row.push_back(RowButton(label, SingleToggle, ButtonState::UnSelected, key));
+        }
         OpenCategory(".", std::move(row), 2);  // The top row has one too.
     }
 
