@@ -61,7 +61,9 @@ std::string BottomMenuSceneMakerInfo::CloudId() {
     // One id per install, so that installs that share a server never address each other's saves.
     std::random_device entropy;
     std::mt19937_64 random((static_cast<uint64_t>(entropy()) << 32) ^ entropy());
-    id = fmt::format("user_{:016x}", random());
+    // Ten hex digits keep the id short enough to read in its field, and apart across any number of installs that
+    // could share one server.
+    id = fmt::format("user_{:010x}", random() & 0xff'ffff'ffffULL);
     platform::Preferences::SetString(kCloudIdPreference, id);
     return id;
 }
@@ -102,6 +104,7 @@ void BottomMenuSceneMakerInfo::ShowCloudRow() {
                         2)});
 }
 
+// Archive and record names are long time stamps: their lists use the wide cells, in which a stamp reads whole.
 void BottomMenuSceneMakerInfo::ShowUploads() {
     std::vector<ButtonParams> row;
     std::error_code error;
@@ -109,7 +112,7 @@ void BottomMenuSceneMakerInfo::ShowUploads() {
         if (!entry.is_regular_file(error) || entry.path().extension() != kArchiveExtension) continue;
         const std::string name = entry.path().stem().string();
         row.push_back(Button(name, ButtonType::GroupToggle, ButtonState::UnSelected, subEventKey.text, "上传$$" + name,
-                             &ButtonDefines::mainUIToggleColor));
+                             &ButtonDefines::mainUIHugeButton));
     }
     Add(3, std::move(row));
 }
@@ -124,7 +127,7 @@ void BottomMenuSceneMakerInfo::ShowDownloads() {
         std::vector<ButtonParams> row;
         for (const LabServerTools::SaveData& record : downLoadDatas) {
             row.push_back(Button(record.name, ButtonType::GroupToggle, ButtonState::UnSelected, subEventKey.text,
-                                 "下载$$" + record.name, &ButtonDefines::mainUIToggleColor));
+                                 "下载$$" + record.name, &ButtonDefines::mainUIHugeButton));
         }
         Add(3, std::move(row));
     });
