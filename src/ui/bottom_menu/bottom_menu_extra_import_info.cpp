@@ -168,10 +168,10 @@ void BottomMenuExtraImportInfo::OnImportBtnClick(bool, const std::any&) {
             GlobalTimeCom::RunOnce(std::string(kRefreshTimer), 50, [this] { ShowItems(); });
             return;
         }
-        Feedback("正在导入:" + fs::path(path).filename().string());
-        WatchImport(fs::path(path).filename().string());
         watchedStamps_ = before;
         watchedType_ = type;
+        Feedback("正在导入:" + fs::path(path).filename().string());
+        WatchImport(fs::path(path).filename().string());
     });
 }
 

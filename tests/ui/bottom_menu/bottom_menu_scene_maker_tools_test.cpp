@@ -170,7 +170,12 @@ TEST_F(SceneTools, LimitsAreWrittenForLibraryFiguresAndSkippedWithATipForOthers)
     TakeErrors();  // The library's own note that it lacks the id.
 }
 
-TEST_F(SceneTools, ScalingOnlyItselfChangesOneBitOfTheCreationSettings) {
+TEST_F(SceneTools, TheSwitchesSendTheirSettingAndScalingOnlyItselfChangesOneBitOfTheCreationSettings) {
+    Tap("SSAO");
+    const auto ssao = LastQueued<pb::OptSSAO>();
+    EXPECT_EQ(ssao.opertype(), pb::OptSSAO::Set);
+    EXPECT_TRUE(ssao.ison());
+
     Tap("只缩自身");
     const int bits = PreferenceSettingCom::NewSetType();
     EXPECT_EQ(LastQueued<pb::EditCreateSettings>().optvalue(), bits | 0x20000);
