@@ -8,6 +8,7 @@
 #include "platform/assets/resources.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
+#include "scene/actors/archive_actor.h"
 #include "scene/props/archive_prop.h"
 #include "ui/bottom_menu/bottom_page_test.h"
 #include "ui/widgets/colour/hsv_color_board.h"
@@ -124,6 +125,63 @@ TEST_F(MaterialPage, ALabelWithAnUnderscoreOnTheTabOrPartKeyChangesNothing) {
     EXPECT_THAT(QueuedMethods(), IsEmpty());
     EXPECT_THAT(Labels(2), IsEmpty());
     EXPECT_THAT(Labels(5), IsEmpty());
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+class CartoonMaterial : public BottomPageTest {
+protected:
+    CartoonMaterial() {
+        pb::AddActor figure;
+        figure.set_id("ch_vriod_002");
+        figure.set_path((Resources::InstallFolder() / "library/ch/ch_vriod_002.kvb").string());
+        Queue(figure);
+        RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveActor>()); }, "the figure");
+        RunFrames(3);
+        pb::SelectObject select;
+        select.set_object(Ring::Get().GetGoEntityCom<ArchiveActor>()->index);
+        Queue(select);
+        RunUntil([] { return bool(Ring::Get().GetGoEntity<SelectedTarget>()); }, "the selection");
+        RunFrames(3);
+        using enum ButtonType;
+        const std::string_view key = BottomMenuMaterialInfo::evtKey.text;
+        OpenCategory("材质", {RowButton("随机", ExtendToggle, ButtonState::UnSelected, key),
+                              RowButton("自带", ExtendToggle, ButtonState::UnSelected, key),
+                              RowButton("已购", ExtendToggle, ButtonState::UnSelected, key),
+                              RowButton("自制", ExtendToggle, ButtonState::UnSelected, key)});
+    }
+};
+
+// The rows read the figure's profile as it is when they are built, edits made since included.
+TEST_F(CartoonMaterial, ASwitchShowsTheStoredValueAndSendsItsKeyAlone) {
+    Tap("自带");
+    RunSeconds(0.1);
+    Tap("编辑");
+    pb::MaterialOperation skin;
+    skin.set_partname("整体");
+    skin.mutable_operkeyvalue()->set_key("IsSkin");
+    skin.mutable_operkeyvalue()->set_floatvalue(1);
+    Send(skin);
+    RunFrames(2);
+
+    Tap("整体材质");
+    EXPECT_THAT(Labels(5), ElementsAre("编辑", "0/0/1", "关/开", "关/开", "关/开"));
+    EXPECT_THAT(Labels(6), ElementsAre("关/开", "编辑", "0/0/4"));
+    EXPECT_THAT(Labels(7), ElementsAre("关/开", "编辑", "0/0/3"));
+    EXPECT_EQ(Buttons(5)[2]->CurrentState(), ButtonState::Selected) << "皮肤材质";
+    EXPECT_EQ(Buttons(5)[3]->CurrentState(), ButtonState::UnSelected) << "面部材质";
+
+    queued.clear();
+    // The five switches read alike: the skin's is tapped where it shows.
+    FingerDrag(Buttons(5)[2]->GetComponent<RectTransform>()->WorldRect().Center(), {});
+    RunFrames(2);
+    EXPECT_EQ(LastQueued<pb::MaterialOperation>().partname(), "整体");
+    EXPECT_EQ(LastQueued<pb::MaterialOperation>().operkeyvalue().key(), "IsSkin");
+    EXPECT_EQ(LastQueued<pb::MaterialOperation>().operkeyvalue().floatvalue(), 0);
 }
 
 }  // namespace
