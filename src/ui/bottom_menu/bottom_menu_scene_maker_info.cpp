@@ -13,6 +13,7 @@
 #include "platform/device/folders.h"
 #include "platform/graphics/texture.h"
 #include "platform/image/codecs.h"
+#include "platform/image/resize.h"
 #include "platform/io/files.h"
 #include "platform/io/preferences.h"
 #include "render/painting/painting_com.h"
@@ -31,6 +32,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kMaskWatchTimer = "WATCH_QUICK_SAVE_MASK_ROW";
+constexpr int kThumbnailSide = 256;
 constexpr std::string_view kPictureTimer = "QUICK_SAVE_PICTURE";
 constexpr std::string_view kNameRule = "名称不能为空，也不能含有 / \\ ..";
 
@@ -200,7 +202,12 @@ void BottomMenuSceneMakerInfo::ConfirmSave() {
         *saved = true;
         const Shared<Texture2D> square = shot ? World::Com<PaintingCom>()->ShotcutMask(shot) : nullptr;
         if (square) {
-            platform::WriteFile(ThumbnailPath(name), EncodePng(square->Pixels()));
+            // The list shows every picture at once: a small one per archive keeps it quick with hundreds.
+            const Image& pixels = square->Pixels();
+            const int side = std::min({kThumbnailSide, pixels.width, pixels.height});
+            const Image thumbnail =
+                pixels.width > side || pixels.height > side ? platform::Resize(pixels, side, side) : pixels;
+            platform::WriteFile(ThumbnailPath(name), EncodePng(thumbnail));
         } else {
             LogWarning("The quick save {} has no picture", name);
         }

@@ -5,7 +5,9 @@
 
 #include "core/bus/protocal_tools.h"
 #include "core/world/world.h"
+#include "messages/unpack.h"
 #include "platform/device/folders.h"
+#include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "scene/cameras/archive_camera.h"
 #include "ui/bottom_menu/bottom_page_test.h"
@@ -159,8 +161,22 @@ TEST_F(QuickSave, ASaveWritesTheArchiveAndItsSquarePictureAndGivesTheCameraItsMa
     EXPECT_EQ(LastFeedback(), "保存成功:" + stamp) << "told at once";
     RunUntil([&] { return std::ranges::count(QueuedMethods(), "SaveKuvoScene") > 0; }, "the save");
     RunUntil([&] { return fs::exists(Archive(stamp)); }, "the archive");
-    EXPECT_TRUE(fs::exists(Folder() / (stamp + ".png")));
+    const Image picture = platform::LoadImage(Folder() / (stamp + ".png"));
+    EXPECT_EQ(picture.width, picture.height) << "square";
+    EXPECT_LE(picture.width, 256) << "small enough for a long list";
     EXPECT_EQ(MaskOf(current), CameraCom::HollowOutMask(16, 9, 40, true)) << "as it was, still on";
+    RunUntil([&] { return ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(Archive(stamp)).has_value(); }, "the scene");
+    const auto scene = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(Archive(stamp));
+    bool found = false;
+    for (const pb::ArchiveNode& node : scene->nodes()) {
+        if (node.type() != pb::Camera || node.extindex() != current) continue;
+        const pb::CameraNode camera = Unpack<pb::VirtualCameraExt>(node.ext()).node();
+        EXPECT_EQ(std::make_tuple(camera.maskwidth(), camera.maskheight(), camera.maskison()),
+                  std::make_tuple(16, 9, true))
+            << "the document keeps the camera's own mask, not the frame";
+        found = true;
+    }
+    EXPECT_TRUE(found) << "the current camera is in the document";
 
     // A second save from the same row has its picture too.
     FillInput(2, "second");
