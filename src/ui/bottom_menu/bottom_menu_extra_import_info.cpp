@@ -277,8 +277,12 @@ void BottomMenuExtraImportInfo::OnItemBtnClick2(bool, const std::any& actorIndex
     operation.set_path(assetName);
     *operation.mutable_ext() = ProtocalTools::Pack(target);
     Queue(pb::Command::ImportAssetOperation, operation);
-    GlobalTimeCom::RunOnce(std::string(kRefreshTimer), 50,
-                           [] { EventManager::Post(UIEvent::TIME_LINE_TRACK_PANEL_REFRESH); });
+    // A motion is read over several frames: the track panel is told once the clip or the keys are there.
+    World::Com<GlobalTimeCom>()->AddTimer(std::string(kRefreshTimer), 50, GlobalTimeCom::kUnlimited, [](int) {
+        if (World::Com<ModelImportCom>()->IsOperating()) return;
+        World::Com<GlobalTimeCom>()->RemoveTimerByKey(std::string(kRefreshTimer));
+        EventManager::Post(UIEvent::TIME_LINE_TRACK_PANEL_REFRESH);
+    });
 }
 
 // ---- A self-made copy

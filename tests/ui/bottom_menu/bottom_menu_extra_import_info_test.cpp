@@ -123,6 +123,20 @@ TEST_F(ImportPage, AMotionFromThePickerIsListedAndGoesOntoTheChosenFigureAsAClip
     EXPECT_EQ(target.type(), pb::ImportedActorAnimExt::Clip);
     posted.clear();
     RunUntil([&] { return Heard(UIEvent::TIME_LINE_TRACK_PANEL_REFRESH.text); }, "the track panel's refresh");
+
+    // The panel is told once the clip is on the figure's track.
+    pb::SaveKuvoScene save;
+    save.set_path((home / "saved.scene").string());
+    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
+    const auto scene = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(save.path());
+    ASSERT_TRUE(scene);
+    std::vector<std::pair<int, std::string>> clips;
+    for (const auto& owner : scene->timelineasset().scenetracks()) {
+        for (const auto& track : owner.value().tracks()) {
+            for (const auto& clip : track.value().clips()) clips.emplace_back(owner.key(), clip.value().clipname());
+        }
+    }
+    EXPECT_THAT(clips, ElementsAre(std::pair(figure->index, std::string("dance.bytes"))));
 }
 
 TEST_F(ImportPage, AnOlderMmdFigureIsImportedAndShownWithItsOwnExtension) {
