@@ -69,15 +69,15 @@ Ref<BaseButtonCombine> Titled(const std::string& title, std::vector<ButtonParams
 }  // namespace
 
 BottomMenuExtraImportInfo::BottomMenuExtraImportInfo() {
-    EventManager::AddEventListener(eventKey, this, &BottomMenuExtraImportInfo::OnBtnClick);
-    EventManager::AddEventListener(importKey, this, &BottomMenuExtraImportInfo::OnImportBtnClick);
-    EventManager::AddEventListener(itemKey, this, &BottomMenuExtraImportInfo::OnItemBtnClick);
-    EventManager::AddEventListener(itemKey1, this, &BottomMenuExtraImportInfo::OnItemBtnClick1);
-    EventManager::AddEventListener(itemKey2, this, &BottomMenuExtraImportInfo::OnItemBtnClick2);
-    EventManager::AddEventListener(inputKey, this, &BottomMenuExtraImportInfo::OnValueChange);
-    EventManager::AddEventListener(saveDiyKey, this, &BottomMenuExtraImportInfo::OnSaveBtnClick);
-    EventManager::AddEventListener(recordKey, this, &BottomMenuExtraImportInfo::OnRecordBtnClick);
-    EventManager::AddEventListener(recordValueKey, this, &BottomMenuExtraImportInfo::OnRecordValueChange);
+    EventManager::AddEventListener(Clicks(eventKey), this, &BottomMenuExtraImportInfo::OnBtnClick);
+    EventManager::AddEventListener(Clicks(importKey), this, &BottomMenuExtraImportInfo::OnImportBtnClick);
+    EventManager::AddEventListener(Clicks(itemKey), this, &BottomMenuExtraImportInfo::OnItemBtnClick);
+    EventManager::AddEventListener(Clicks(itemKey1), this, &BottomMenuExtraImportInfo::OnItemBtnClick1);
+    EventManager::AddEventListener(Clicks(itemKey2), this, &BottomMenuExtraImportInfo::OnItemBtnClick2);
+    EventManager::AddEventListener(Texts(inputKey), this, &BottomMenuExtraImportInfo::OnValueChange);
+    EventManager::AddEventListener(Clicks(saveDiyKey), this, &BottomMenuExtraImportInfo::OnSaveBtnClick);
+    EventManager::AddEventListener(Clicks(recordKey), this, &BottomMenuExtraImportInfo::OnRecordBtnClick);
+    EventManager::AddEventListener(Values(recordValueKey), this, &BottomMenuExtraImportInfo::OnRecordValueChange);
 }
 
 std::string_view BottomMenuExtraImportInfo::TypeFolder(pb::ImportAssetType type) { return ImportAssetName(type); }
@@ -129,8 +129,8 @@ void BottomMenuExtraImportInfo::ShowItems() {
         const Bytes png = EncodePng(icon->Pixels());
         addIcon.assign(png.begin(), png.end());
     }
-    ButtonParams add = Button("", ButtonType::SingleButton, ButtonState::Enable, importKey.text,
-                              static_cast<int>(assetType), &ButtonDefines::mainUIHugeButton);
+    ButtonParams add = Button("", ButtonType::SingleButton, ButtonState::Enable, importKey, static_cast<int>(assetType),
+                              &ButtonDefines::mainUIHugeButton);
     add.imageBytes = addIcon;
     std::vector<ButtonParams> row{std::move(add)};
     for (const std::string& item : World::Com<ModelImportCom>()->GetLocalAssetNames(assetType)) {
@@ -138,7 +138,7 @@ void BottomMenuExtraImportInfo::ShowItems() {
         const bool isPmd = assetType == pb::MMD_Actor && fs::exists(StoreOf(assetType) / item / (item + ".pmd"));
         ButtonParams button =
             Button(item + (isPmd ? ".pmd" : std::string(GetExtentionNameByAssetsType(assetType))),
-                   ButtonType::GroupToggle, ButtonState::Enable, itemKey.text, item, &ButtonDefines::mainUIHugeButton2);
+                   ButtonType::GroupToggle, ButtonState::Enable, itemKey, item, &ButtonDefines::mainUIHugeButton2);
         button.videoPath = VideoPath(assetType, item);
         row.push_back(std::move(button));
     }
@@ -202,7 +202,7 @@ void BottomMenuExtraImportInfo::OnItemBtnClick(bool on, const std::any& item) {
         return;
     }
     assetName = Text(item);
-    const std::string_view key = itemKey1.text;
+    const std::string_view key = itemKey1;
     const auto tab = [&](const char* label) {
         return Labelled(label, ButtonType::GroupToggle, ButtonState::UnSelected, key,
                         &ButtonDefines::mainUIToggleColor);
@@ -240,11 +240,10 @@ void BottomMenuExtraImportInfo::OnItemBtnClick1(bool on, const std::any& paramet
         Queue(pb::Command::ImportAssetOperation, operation);
     } else if (label == "添加自制") {
         savename = assetName;
-        const Ref<InputArea> input = InputArea::Create(savename, std::string(inputKey.text), std::any());
-        Refresh(6,
-                Combines{input, Many({Labelled("确定", ButtonType::SingleButton, ButtonState::Enable, saveDiyKey.text),
-                                      Labelled("取消", ButtonType::SingleButton, ButtonState::Enable, saveDiyKey.text)},
-                                     6)});
+        const Ref<InputArea> input = InputArea::Create(savename, std::string(inputKey), std::any());
+        Refresh(6, Combines{input, Many({Labelled("确定", ButtonType::SingleButton, ButtonState::Enable, saveDiyKey),
+                                         Labelled("取消", ButtonType::SingleButton, ButtonState::Enable, saveDiyKey)},
+                                        6)});
         WatchMaskRow(input);
     } else if (label == "录制动画") {
         if (on) {
@@ -261,7 +260,7 @@ void BottomMenuExtraImportInfo::OnItemBtnClick1(bool on, const std::any& paramet
         std::vector<ButtonParams> actors;
         Ring::Get().Execute<ArchiveActor>([&](ArchiveActor& actor) {
             actors.push_back(Button(KuvoStringUtils::GetArchiveNodeName(actor), ButtonType::SingleButton,
-                                    ButtonState::Enable, itemKey2.text, actor.index, &ButtonDefines::mainUIHugeButton));
+                                    ButtonState::Enable, itemKey2, actor.index, &ButtonDefines::mainUIHugeButton));
         });
         Add(6, std::move(actors));
     }
@@ -331,8 +330,8 @@ void BottomMenuExtraImportInfo::WatchMaskRow(Ref<BaseButtonCombine> row) {
 
 void BottomMenuExtraImportInfo::ShowRecordPair(bool add) {
     const Ref<BaseButtonCombine> pair =
-        Many({Labelled("开始录制", ButtonType::SingleButton, ButtonState::Enable, recordKey.text),
-              Labelled("录制设置", ButtonType::ExtendToggle, ButtonState::UnSelected, recordKey.text)},
+        Many({Labelled("开始录制", ButtonType::SingleButton, ButtonState::Enable, recordKey),
+              Labelled("录制设置", ButtonType::ExtendToggle, ButtonState::UnSelected, recordKey)},
              6);
     add ? Add(6, Combines{pair}) : Refresh(6, Combines{pair});
     WatchMaskRow(pair);
@@ -344,11 +343,11 @@ void BottomMenuExtraImportInfo::ShowRecordSettings() {
     for (const auto& [label, size] : {std::pair{"高", 512}, {"中", 256}, {"低", 128}}) {
         quality.push_back(Labelled(label, ButtonType::GroupToggle2,
                                    settings.recordWidth == size ? ButtonState::Selected : ButtonState::UnSelected,
-                                   recordKey.text));
+                                   recordKey));
     }
     const auto frames = [&](const char* label, int value) {
         return std::vector<ButtonParams>{Button(fmt::format("{}/0/1000", value), ButtonType::ValueButton,
-                                                ButtonState::Enable, recordValueKey.text, std::string(label))};
+                                                ButtonState::Enable, recordValueKey, std::string(label))};
     };
     Refresh(7, Combines{Titled("质量", quality), Titled("起始帧", frames("起始帧", settings.recordBeginFrame)),
                         Titled("结束帧", frames("结束帧", settings.recordEndFrame)),
@@ -371,8 +370,8 @@ void BottomMenuExtraImportInfo::OnRecordBtnClick(bool on, const std::any& parame
             ButtonParams preview =
                 Button("", ButtonType::SingleButton, ButtonState::Enable, {}, {}, &ButtonDefines::mainUIHugeButton2);
             preview.videoPath = path;
-            Refresh(7, {preview, Labelled("使用", ButtonType::SingleButton, ButtonState::Enable, recordKey.text),
-                        Labelled("取消", ButtonType::SingleButton, ButtonState::Enable, recordKey.text)});
+            Refresh(7, {preview, Labelled("使用", ButtonType::SingleButton, ButtonState::Enable, recordKey),
+                        Labelled("取消", ButtonType::SingleButton, ButtonState::Enable, recordKey)});
         });
     } else if (label == "录制设置") {
         on ? ShowRecordSettings() : Remove(7);

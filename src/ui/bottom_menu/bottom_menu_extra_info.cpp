@@ -61,9 +61,9 @@ bool IsBit(int bits, int n) { return (bits >> (n % 32) & 1) != 0; }
 }  // namespace
 
 BottomMenuExtraInfo::BottomMenuExtraInfo() {
-    EventManager::AddEventListener(evtKey, this, &BottomMenuExtraInfo::OnBtnClick);
-    EventManager::AddEventListener(disTypeKey, this, &BottomMenuExtraInfo::OnDisTogBtnClick);
-    EventManager::AddEventListener(subEventKey, this, &BottomMenuExtraInfo::OnLoadOutSBtnClick);
+    EventManager::AddEventListener(Clicks(evtKey), this, &BottomMenuExtraInfo::OnBtnClick);
+    EventManager::AddEventListener(Clicks(disTypeKey), this, &BottomMenuExtraInfo::OnDisTogBtnClick);
+    EventManager::AddEventListener(Clicks(subEventKey), this, &BottomMenuExtraInfo::OnLoadOutSBtnClick);
 }
 
 void BottomMenuExtraInfo::OnAIPanelCilck(bool isOn) { EventManager::Post(UIEvent::SHOW_AI_PANEL, isOn); }
@@ -95,7 +95,7 @@ void BottomMenuExtraInfo::ShowViewFunctions() {
     // The free view is already the view; choosing it again is offered only for another camera.
     const Ref<CameraCom> cameras = World::Com<CameraCom>();
     const bool isFreeView = !cameras || !cameras->curArchive || cameras->curArchive->cameraIndex == 0;
-    const std::string_view key = evtKey.text;
+    const std::string_view key = evtKey;
     Refresh(
         2, std::vector<ButtonParams>{
                Button("选定视图", ButtonType::ExtendToggle, isFreeView ? ButtonState::Disable : ButtonState::UnSelected,
@@ -160,7 +160,7 @@ void BottomMenuExtraInfo::OnShowTypeBtnClick(bool on) {
     for (const DisplayToggle& toggle : kDisplayToggles) {
         toggles.push_back(Button(toggle.label, ButtonType::SingleToggle,
                                  IsBit(curDisState, toggle.kind) ? ButtonState::Selected : ButtonState::UnSelected,
-                                 disTypeKey.text, static_cast<int>(toggle.kind)));
+                                 disTypeKey, static_cast<int>(toggle.kind)));
     }
     Add(3, std::move(toggles));
 }
@@ -187,7 +187,7 @@ void BottomMenuExtraInfo::OnDisTogBtnClick(bool on, const std::any& kind) {
 void BottomMenuExtraInfo::LoadOutSide() {
     std::vector<ButtonParams> kinds;
     for (const ImportKind& kind : ImportKinds()) {
-        kinds.push_back(Labelled(kind.label, ButtonType::ExtendToggle, ButtonState::UnSelected, subEventKey.text));
+        kinds.push_back(Labelled(kind.label, ButtonType::ExtendToggle, ButtonState::UnSelected, subEventKey));
     }
     Add(2, std::move(kinds));
 }
@@ -205,7 +205,7 @@ void BottomMenuExtraInfo::OnLoadOutSBtnClick(bool on, const std::any& parameter)
         const bool off = format.type == pb::ImportAssetType::Xps_Actor;
         formats.push_back(Button(format.label, ButtonType::ExtendToggle,
                                  off ? ButtonState::Disable : ButtonState::UnSelected,
-                                 BottomMenuExtraImportInfo::eventKey.text, static_cast<int>(format.type)));
+                                 BottomMenuExtraImportInfo::eventKey, static_cast<int>(format.type)));
     }
     Add(3, std::move(formats));
 }

@@ -130,20 +130,20 @@ Combines Groups(const Ref<ArchiveBase>& curData, const std::vector<Property>& pr
             case Kind::SpecularColour:
                 button = Button("编辑", ButtonType::SingleToggle,
                                 property.kind == Kind::Colour ? ButtonState::UnSelected : ButtonState::Input,
-                                Page::colorEvtKey.text, std::string(property.label));
+                                Page::colorEvtKey, std::string(property.label));
                 break;
             case Kind::Value: {
                 const std::vector<std::string> pieces = Split(property.label, "_");
                 const float value = GetValueInMaterialProfile(profile, pieces[0], pieces[1]).floatvalue();
                 button = Button(NumberText(value) + "/0/" + std::to_string(property.bound), ButtonType::InputButton,
-                                ButtonState::Input, Page::valueKey.text, std::string(property.label));
+                                ButtonState::Input, Page::valueKey, std::string(property.label));
                 break;
             }
             case Kind::Switch: {
                 const bool isOn = GetValueInMaterialProfile(profile, "整体", property.label).floatvalue() != 0;
                 button =
                     Button("关/开", ButtonType::SingleToggle, isOn ? ButtonState::Selected : ButtonState::UnSelected,
-                           Page::switchEvtKey.text, std::string(property.label));
+                           Page::switchEvtKey, std::string(property.label));
                 break;
             }
         }
@@ -155,14 +155,15 @@ Combines Groups(const Ref<ArchiveBase>& curData, const std::vector<Property>& pr
 }  // namespace
 
 BottomMenuMaterialInfo::BottomMenuMaterialInfo() {
-    EventManager::AddEventListener(evtKey, this, &BottomMenuMaterialInfo::OnBtnClick);
-    EventManager::AddEventListener(subEvtKey, this, &BottomMenuMaterialInfo::OnSubBtnClick);
-    EventManager::AddEventListener(purchasedEvtKey, this, &BottomMenuMaterialInfo::OnPurchasedBtnCilck);
-    EventManager::AddEventListener(partEvtKey, this, &BottomMenuMaterialInfo::OnPartEventBtnClick);
-    EventManager::AddEventListener(colorEvtKey, this, &BottomMenuMaterialInfo::OnColorEditBtnClick);
-    EventManager::AddEventListener(switchEvtKey, this, &BottomMenuMaterialInfo::OnSwitchBtnClick);
-    EventManager::AddEventListener(purchasedSecondEvtKey, this, &BottomMenuMaterialInfo::OnPurchasedSecondBtnCilck);
-    EventManager::AddEventListener(valueKey, this, &BottomMenuMaterialInfo::OnValueChange);
+    EventManager::AddEventListener(Clicks(evtKey), this, &BottomMenuMaterialInfo::OnBtnClick);
+    EventManager::AddEventListener(Clicks(subEvtKey), this, &BottomMenuMaterialInfo::OnSubBtnClick);
+    EventManager::AddEventListener(Clicks(purchasedEvtKey), this, &BottomMenuMaterialInfo::OnPurchasedBtnCilck);
+    EventManager::AddEventListener(Clicks(partEvtKey), this, &BottomMenuMaterialInfo::OnPartEventBtnClick);
+    EventManager::AddEventListener(Clicks(colorEvtKey), this, &BottomMenuMaterialInfo::OnColorEditBtnClick);
+    EventManager::AddEventListener(Clicks(switchEvtKey), this, &BottomMenuMaterialInfo::OnSwitchBtnClick);
+    EventManager::AddEventListener(Clicks(purchasedSecondEvtKey), this,
+                                   &BottomMenuMaterialInfo::OnPurchasedSecondBtnCilck);
+    EventManager::AddEventListener(Texts(valueKey), this, &BottomMenuMaterialInfo::OnValueChange);
 }
 
 void BottomMenuMaterialInfo::OnBtnClick(bool on, const std::any& parameter) {
@@ -194,8 +195,8 @@ void BottomMenuMaterialInfo::OnBtnClick(bool on, const std::any& parameter) {
                                          {"固有色", "skin_mat"},
                                          {"卡通", "Toon_mat"},
                                          {"多灯光", "Lights_mat"}}) {
-            categories.push_back(Button(name, ButtonType::ExtendToggle, ButtonState::UnSelected, purchasedEvtKey.text,
-                                        std::string(path)));
+            categories.push_back(
+                Button(name, ButtonType::ExtendToggle, ButtonState::UnSelected, purchasedEvtKey, std::string(path)));
         }
         Add(2, std::move(categories));
     }
@@ -208,9 +209,9 @@ void BottomMenuMaterialInfo::ShowOwnRow() {
     curType = static_cast<int>(MaterialCom::GetMaterialType(selected->id));
     const bool unsupported = static_cast<MaterialType>(curType) == MaterialType::UnSupport;
     const std::vector<ButtonParams> buttons{
-        Labelled("使用", ButtonType::SingleButton, ButtonState::UnSelected, subEvtKey.text),
+        Labelled("使用", ButtonType::SingleButton, ButtonState::UnSelected, subEvtKey),
         Labelled("编辑", ButtonType::ExtendToggle, unsupported ? ButtonState::Disable : ButtonState::UnSelected,
-                 subEvtKey.text)};
+                 subEvtKey)};
     Add(2, Combines{ManyButton::Create(buttons, 2)});
 }
 
@@ -230,7 +231,7 @@ void BottomMenuMaterialInfo::OnSubBtnClick(bool on, const std::any& parameter) {
         World::Com<MaterialCom>()->BeginEdit(*selected);
         if (type == MaterialType::UnSupport) return;
         const char* next = type == MaterialType::Realistic ? "局部材质" : "整体材质";
-        Add(3, {Labelled(next, ButtonType::ExtendToggle, ButtonState::UnSelected, subEvtKey.text)});
+        Add(3, {Labelled(next, ButtonType::ExtendToggle, ButtonState::UnSelected, subEvtKey)});
     } else if (label == "整体材质") {
         if (!on) {
             Remove(5);
@@ -245,7 +246,7 @@ void BottomMenuMaterialInfo::OnSubBtnClick(bool on, const std::any& parameter) {
         }
         std::vector<ButtonParams> parts;
         for (const char* part : {"头发", "服装", "皮肤", "眼睛"}) {
-            parts.push_back(Labelled(part, ButtonType::ExtendToggle, ButtonState::UnSelected, partEvtKey.text));
+            parts.push_back(Labelled(part, ButtonType::ExtendToggle, ButtonState::UnSelected, partEvtKey));
         }
         Add(4, std::move(parts));
     }
@@ -272,7 +273,7 @@ void BottomMenuMaterialInfo::OnPurchasedBtnCilck(bool on, const std::any& parame
     if (const auto found = World::Com<MaterialCom>()->GetMatbyPath(path)) {
         for (const GeneralMaterials& preset : *found) {
             presets.push_back(Button(preset.displayName, ButtonType::SingleButton, ButtonState::Enable,
-                                     purchasedSecondEvtKey.text, preset.id));
+                                     purchasedSecondEvtKey, preset.id));
         }
     }
     Add(3, std::move(presets));

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/events/event_key.h"
 #include "core/prelude.h"
 #include "messages/Operation.pb.h"
 #include "scene/library/lab_server_tools.h"
@@ -46,9 +45,9 @@ bool IsSafeFileName(std::string_view name);
 /// import page.
 class BottomMenuExtraInfo {
 public:
-    static constexpr EventKey<bool, std::any> evtKey{"MAIN_UI_ON_BOTTOMMENU_EXTRA_EVENT"};
-    static constexpr EventKey<bool, std::any> disTypeKey{"MAIN_UI_ON_BOTTOMMENU_EXTRA_EVENT_disType"};
-    static constexpr EventKey<bool, std::any> subEventKey{"MAIN_UI_ON_BOTTOMMENU_EXTRA_EVENT_OutSide"};
+    static constexpr std::string_view evtKey = "MAIN_UI_ON_BOTTOMMENU_EXTRA_EVENT";
+    static constexpr std::string_view disTypeKey = "MAIN_UI_ON_BOTTOMMENU_EXTRA_EVENT_disType";
+    static constexpr std::string_view subEventKey = "MAIN_UI_ON_BOTTOMMENU_EXTRA_EVENT_OutSide";
 
     /// Which display set the toggles edit.
     enum class OptType { SetShowType = 0, SetMiniShowType = 1, SetBlenMapType = 2 };
@@ -77,15 +76,15 @@ private:
 /// it, or record a new preview video for it.
 class BottomMenuExtraImportInfo {
 public:
-    static constexpr EventKey<bool, std::any> eventKey{"MAIN_UI_ON_BOTTOMMENU_EXTRA_IMPORT_EVENT"};
-    static constexpr EventKey<bool, std::any> importKey{"MAIN_UI_ON_BOTTOMMENU_EXTRA_IMPORT_IMPORT"};
-    static constexpr EventKey<bool, std::any> itemKey{"MAIN_UI_ON_BOTTOMMENU_EXTRA_IMPORT_ITEM"};
-    static constexpr EventKey<bool, std::any> itemKey1{"MAIN_UI_ON_BOTTOMMENU_EXTRA_IMPORT_ITEM1"};
-    static constexpr EventKey<bool, std::any> itemKey2{"MAIN_UI_ON_BOTTOMMENU_EXTRA_IMPORT_ITEM2"};
-    static constexpr EventKey<std::string, std::any> inputKey{"MAIN_UI_ON_BOTTOMMENU_EXTRA_IMPORT_INPUT"};
-    static constexpr EventKey<bool, std::any> saveDiyKey{"MAIN_UI_ON_BOTTOMMENU_EXTRA_IMPORT_SAVEDIY"};
-    static constexpr EventKey<bool, std::any> recordKey{"MAIN_UI_ON_BOTTOMMENU_EXTRA_IMPORT_RECORD"};
-    static constexpr EventKey<int, std::any> recordValueKey{"MAIN_UI_ON_BOTTOMMENU_EXTRA_IMPORT_RECORD_VALUE"};
+    static constexpr std::string_view eventKey = "MAIN_UI_ON_BOTTOMMENU_EXTRA_IMPORT_EVENT";
+    static constexpr std::string_view importKey = "MAIN_UI_ON_BOTTOMMENU_EXTRA_IMPORT_IMPORT";
+    static constexpr std::string_view itemKey = "MAIN_UI_ON_BOTTOMMENU_EXTRA_IMPORT_ITEM";
+    static constexpr std::string_view itemKey1 = "MAIN_UI_ON_BOTTOMMENU_EXTRA_IMPORT_ITEM1";
+    static constexpr std::string_view itemKey2 = "MAIN_UI_ON_BOTTOMMENU_EXTRA_IMPORT_ITEM2";
+    static constexpr std::string_view inputKey = "MAIN_UI_ON_BOTTOMMENU_EXTRA_IMPORT_INPUT";
+    static constexpr std::string_view saveDiyKey = "MAIN_UI_ON_BOTTOMMENU_EXTRA_IMPORT_SAVEDIY";
+    static constexpr std::string_view recordKey = "MAIN_UI_ON_BOTTOMMENU_EXTRA_IMPORT_RECORD";
+    static constexpr std::string_view recordValueKey = "MAIN_UI_ON_BOTTOMMENU_EXTRA_IMPORT_RECORD_VALUE";
 
     static constexpr std::string_view kRefreshTimer = "REFRESH_IMPORT_MENU";
     static constexpr std::string_view kMaskTimer = "CloseHollowOutMask";
@@ -140,14 +139,14 @@ private:
 /// The material page: an object's own material back or edited property by property, and the ready-made materials.
 class BottomMenuMaterialInfo {
 public:
-    static constexpr EventKey<bool, std::any> evtKey{"BOTTOMMENU_MATERIAL_EVENT"};
-    static constexpr EventKey<bool, std::any> subEvtKey{"BOTTOMMENU_MATERIAL_SUB_EVENT"};
-    static constexpr EventKey<bool, std::any> partEvtKey{"BOTTOMMENU_MATERIAL_PART_EVENT"};
-    static constexpr EventKey<bool, std::any> colorEvtKey{"BOTTOMMENU_MATERIAL_COLOR_EVENT"};
-    static constexpr EventKey<bool, std::any> switchEvtKey{"BOTTOMMENU_MATERIAL_SWITCH_EVENT"};
-    static constexpr EventKey<bool, std::any> purchasedEvtKey{"BOTTOMMENU_MATERIAL_PURCHASED_EVENT"};
-    static constexpr EventKey<bool, std::any> purchasedSecondEvtKey{"BOTTOMMENU_MATERIAL_PURCHASED_SECOND_EVENT"};
-    static constexpr EventKey<std::string, std::any> valueKey{"BOTTOMMENU_MATERIAL_VALUE"};
+    static constexpr std::string_view evtKey = "BOTTOMMENU_MATERIAL_EVENT";
+    static constexpr std::string_view subEvtKey = "BOTTOMMENU_MATERIAL_SUB_EVENT";
+    static constexpr std::string_view partEvtKey = "BOTTOMMENU_MATERIAL_PART_EVENT";
+    static constexpr std::string_view colorEvtKey = "BOTTOMMENU_MATERIAL_COLOR_EVENT";
+    static constexpr std::string_view switchEvtKey = "BOTTOMMENU_MATERIAL_SWITCH_EVENT";
+    static constexpr std::string_view purchasedEvtKey = "BOTTOMMENU_MATERIAL_PURCHASED_EVENT";
+    static constexpr std::string_view purchasedSecondEvtKey = "BOTTOMMENU_MATERIAL_PURCHASED_SECOND_EVENT";
+    static constexpr std::string_view valueKey = "BOTTOMMENU_MATERIAL_VALUE";
 
     /// The object whose profile the editing rows read: it is read live through the object, which keeps the values
     /// that the material service changes and never outlives it.
@@ -176,11 +175,11 @@ private:
 /// cloud saves, and a row of authoring tools.
 class BottomMenuSceneMakerInfo {
 public:
-    static constexpr EventKey<bool, std::any> evtKey{"BOTTOMMENU_SCENE_MAKER_EVENT"};
-    static constexpr EventKey<bool, std::any> subEventKey{"BOTTOMMENU_SCENE_MAKER_SUB_EVENT"};
-    static constexpr EventKey<bool, std::any> tmpEventKey{"BOTTOMMENU_SCENE_MAKER_TMP_EVENT"};
-    static constexpr EventKey<bool, std::any> n2dEventKey{"BOTTOMMENU_SCENE_MAKER_N2D_EVENT"};
-    static constexpr EventKey<std::string, std::any> valueKey{"BOTTOMMENU_SCENE_MAKER_VALUE"};
+    static constexpr std::string_view evtKey = "BOTTOMMENU_SCENE_MAKER_EVENT";
+    static constexpr std::string_view subEventKey = "BOTTOMMENU_SCENE_MAKER_SUB_EVENT";
+    static constexpr std::string_view tmpEventKey = "BOTTOMMENU_SCENE_MAKER_TMP_EVENT";
+    static constexpr std::string_view n2dEventKey = "BOTTOMMENU_SCENE_MAKER_N2D_EVENT";
+    static constexpr std::string_view valueKey = "BOTTOMMENU_SCENE_MAKER_VALUE";
     /// The preference that holds this install's cloud id.
     static constexpr std::string_view kCloudIdPreference = "SceneDataID";
 

@@ -64,11 +64,11 @@ std::string ReadAll(const fs::path& file) {
 }  // namespace
 
 BottomMenuSceneMakerInfo::BottomMenuSceneMakerInfo() {
-    EventManager::AddEventListener(evtKey, this, &BottomMenuSceneMakerInfo::OnBtnClick);
-    EventManager::AddEventListener(subEventKey, this, &BottomMenuSceneMakerInfo::OnSubBtnClick);
-    EventManager::AddEventListener(tmpEventKey, this, &BottomMenuSceneMakerInfo::OnTmpBtnClick);
-    EventManager::AddEventListener(n2dEventKey, this, &BottomMenuSceneMakerInfo::OnN2DBtnClick);
-    EventManager::AddEventListener(valueKey, this, &BottomMenuSceneMakerInfo::OnValueChange);
+    EventManager::AddEventListener(Clicks(evtKey), this, &BottomMenuSceneMakerInfo::OnBtnClick);
+    EventManager::AddEventListener(Clicks(subEventKey), this, &BottomMenuSceneMakerInfo::OnSubBtnClick);
+    EventManager::AddEventListener(Clicks(tmpEventKey), this, &BottomMenuSceneMakerInfo::OnTmpBtnClick);
+    EventManager::AddEventListener(Clicks(n2dEventKey), this, &BottomMenuSceneMakerInfo::OnN2DBtnClick);
+    EventManager::AddEventListener(Texts(valueKey), this, &BottomMenuSceneMakerInfo::OnValueChange);
     sceneFloderPath = DataFolder().string() + "/self//KuvoScene/";
     tmpPath = DataFolder().string() + "/self//KuvoScene/tmp/";
     fs::create_directories(sceneFloderPath);
@@ -108,10 +108,10 @@ void BottomMenuSceneMakerInfo::OnSubBtnClick(bool on, const std::any& parameter)
             return;
         }
         Add(4, Combines{ManyButton::Create(
-                   std::vector<ButtonParams>{Button("确定", ButtonType::SingleButton, ButtonState::Enable,
-                                                    subEventKey.text, std::string("确定覆盖")),
-                                             Button("取消", ButtonType::SingleButton, ButtonState::Enable,
-                                                    subEventKey.text, std::string("取消覆盖"))},
+                   std::vector<ButtonParams>{Button("确定", ButtonType::SingleButton, ButtonState::Enable, subEventKey,
+                                                    std::string("确定覆盖")),
+                                             Button("取消", ButtonType::SingleButton, ButtonState::Enable, subEventKey,
+                                                    std::string("取消覆盖"))},
                    4)});
     } else if (action == "确定覆盖") {
         if (loadName.empty()) return;
@@ -130,11 +130,10 @@ void BottomMenuSceneMakerInfo::OnSubBtnClick(bool on, const std::any& parameter)
         }
         changeName = NameStamp();
         const std::string key = action == "重命名" ? "更改名称" : "复制名称";
-        Add(4,
-            Combines{InputArea::Create(changeName, std::string(valueKey.text), key),
-                     ManyButton::Create(std::vector<ButtonParams>{Button("确定", ButtonType::SingleButton,
-                                                                         ButtonState::Enable, subEventKey.text, key)},
-                                        4)});
+        Add(4, Combines{InputArea::Create(changeName, std::string(valueKey), key),
+                        ManyButton::Create(std::vector<ButtonParams>{Button("确定", ButtonType::SingleButton,
+                                                                            ButtonState::Enable, subEventKey, key)},
+                                           4)});
     } else if (action == "更改名称" || action == "复制名称") {
         CopyArchive(action == "更改名称");
     } else if (action == "删除") {
@@ -169,10 +168,10 @@ void BottomMenuSceneMakerInfo::QuickSave(bool on) {
         return;
     }
     saveName = NameStamp();
-    const Ref<InputArea> input = InputArea::Create(saveName, std::string(valueKey.text), std::string("保存名称"));
+    const Ref<InputArea> input = InputArea::Create(saveName, std::string(valueKey), std::string("保存名称"));
     Add(2, Combines{input, ManyButton::Create(
                                std::vector<ButtonParams>{Button("确定", ButtonType::SingleButton, ButtonState::Enable,
-                                                                subEventKey.text, std::string("确定保存"))},
+                                                                subEventKey, std::string("确定保存"))},
                                2)});
     PutSquareMask(mask);
     maskRow_ = input;
@@ -233,7 +232,7 @@ void BottomMenuSceneMakerInfo::ShowArchives() {
     std::vector<ButtonParams> row;
     for (const fs::path& archive : archives) {
         const std::string name = archive.stem().string();
-        ButtonParams button = Button(name, ButtonType::GroupToggle, ButtonState::UnSelected, subEventKey.text,
+        ButtonParams button = Button(name, ButtonType::GroupToggle, ButtonState::UnSelected, subEventKey,
                                      "读取$$" + name, &ButtonDefines::mainUIHugeButton);
         if (fs::is_regular_file(ThumbnailPath(name))) button.imageBytes = ReadAll(ThumbnailPath(name));
         row.push_back(std::move(button));
@@ -242,7 +241,7 @@ void BottomMenuSceneMakerInfo::ShowArchives() {
 }
 
 void BottomMenuSceneMakerInfo::ShowArchiveRow() {
-    const std::string_view key = subEventKey.text;
+    const std::string_view key = subEventKey;
     Add(3,
         {Button("读取", ButtonType::SingleButton, ButtonState::Enable, key, std::string("加载")),
          Labelled("覆盖保存", ButtonType::ExtendToggle, ButtonState::UnSelected, key),
@@ -343,7 +342,7 @@ void BottomMenuSceneMakerInfo::ShowTmpSaves() {
     std::ranges::sort(names, std::greater<>());
     std::vector<ButtonParams> row;
     for (const std::string& name : names) {
-        row.push_back(Button(name, ButtonType::SingleButton, ButtonState::Enable, tmpEventKey.text, name + ".kuvo3D"));
+        row.push_back(Button(name, ButtonType::SingleButton, ButtonState::Enable, tmpEventKey, name + ".kuvo3D"));
     }
     Add(2, std::move(row));
 }

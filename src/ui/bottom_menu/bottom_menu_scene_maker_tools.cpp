@@ -92,16 +92,16 @@ bool BottomMenuSceneMakerInfo::OnCloudOrTool(bool on, const std::string& label) 
 
 void BottomMenuSceneMakerInfo::ShowCloudRow() {
     userID = CloudId();
-    Add(2, Combines{ManyButton::Create(
-                        std::vector<ButtonParams>{Button("档案名称", ButtonType::SingleButton, ButtonState::Enable,
-                                                         subEventKey.text, std::string())},
-                        2),
-                    InputArea::Create(userID, std::string(valueKey.text), std::string("档案名称")),
-                    ManyButton::Create(
-                        std::vector<ButtonParams>{
-                            Labelled("上传", ButtonType::ExtendToggle, ButtonState::UnSelected, evtKey.text),
-                            Labelled("下载", ButtonType::ExtendToggle, ButtonState::UnSelected, evtKey.text)},
-                        2)});
+    Add(2,
+        Combines{
+            ManyButton::Create(std::vector<ButtonParams>{Button("档案名称", ButtonType::SingleButton,
+                                                                ButtonState::Enable, subEventKey, std::string())},
+                               2),
+            InputArea::Create(userID, std::string(valueKey), std::string("档案名称")),
+            ManyButton::Create(
+                std::vector<ButtonParams>{Labelled("上传", ButtonType::ExtendToggle, ButtonState::UnSelected, evtKey),
+                                          Labelled("下载", ButtonType::ExtendToggle, ButtonState::UnSelected, evtKey)},
+                2)});
 }
 
 // Archive and record names are long time stamps: their lists use the wide cells, in which a stamp reads whole.
@@ -111,7 +111,7 @@ void BottomMenuSceneMakerInfo::ShowUploads() {
     for (const fs::directory_entry& entry : fs::directory_iterator(sceneFloderPath, error)) {
         if (!entry.is_regular_file(error) || entry.path().extension() != kArchiveExtension) continue;
         const std::string name = entry.path().stem().string();
-        row.push_back(Button(name, ButtonType::GroupToggle, ButtonState::UnSelected, subEventKey.text, "上传$$" + name,
+        row.push_back(Button(name, ButtonType::GroupToggle, ButtonState::UnSelected, subEventKey, "上传$$" + name,
                              &ButtonDefines::mainUIHugeButton));
     }
     Add(3, std::move(row));
@@ -126,7 +126,7 @@ void BottomMenuSceneMakerInfo::ShowDownloads() {
         downLoadDatas = std::move(records);
         std::vector<ButtonParams> row;
         for (const LabServerTools::SaveData& record : downLoadDatas) {
-            row.push_back(Button(record.name, ButtonType::GroupToggle, ButtonState::UnSelected, subEventKey.text,
+            row.push_back(Button(record.name, ButtonType::GroupToggle, ButtonState::UnSelected, subEventKey,
                                  "下载$$" + record.name, &ButtonDefines::mainUIHugeButton));
         }
         Add(3, std::move(row));
@@ -140,9 +140,8 @@ bool BottomMenuSceneMakerInfo::OnCloudSub(bool on, const std::string& action, co
             return true;
         }
         uploadName = name;
-        Add(4,
-            {Button("上传", ButtonType::SingleButton, ButtonState::Enable, subEventKey.text, std::string("确定上传")),
-             Button("取消", ButtonType::SingleButton, ButtonState::Enable, subEventKey.text, std::string("取消上传"))});
+        Add(4, {Button("上传", ButtonType::SingleButton, ButtonState::Enable, subEventKey, std::string("确定上传")),
+                Button("取消", ButtonType::SingleButton, ButtonState::Enable, subEventKey, std::string("取消上传"))});
     } else if (action == "确定上传") {
         if (!IsSafeFileName(uploadName) || userID.empty()) {
             Feedback("上传失败:" + uploadName);
@@ -173,7 +172,7 @@ void BottomMenuSceneMakerInfo::ChooseDownload(bool on, const std::string& name) 
     downloadRecord_ = name;
     downloadName = Stripped(name);
     const bool exists = IsSafeFileName(downloadName) && fs::is_regular_file(ArchivePath(downloadName));
-    const std::string_view key = subEventKey.text;
+    const std::string_view key = subEventKey;
     Add(4,
         {Button(exists ? "覆盖" : "下载", ButtonType::SingleButton, ButtonState::Enable, key, std::string("确定下载")),
          Button("取消", ButtonType::SingleButton, ButtonState::Enable, key, std::string("取消下载")),
@@ -211,7 +210,7 @@ void BottomMenuSceneMakerInfo::ShowSpeeds() {
     const auto group = [&](const char* title, float speed, const char* label) -> Ref<BaseButtonCombine> {
         return GroupButton::Create(
             title, std::vector<ButtonParams>{Button(SpeedText(speed), ButtonType::InputButton, ButtonState::Enable,
-                                                    valueKey.text, std::string(label))});
+                                                    valueKey, std::string(label))});
     };
     Add(2, Combines{group("移动速度", BottomMenuInfo::channelMoveSpeed, "通道盒移动速度"),
                     group("旋转速度", BottomMenuInfo::channelRotateSpeed, "通道盒旋转速度"),
@@ -271,10 +270,10 @@ void BottomMenuSceneMakerInfo::SaveActorLimits() {
 
 void BottomMenuSceneMakerInfo::ShowTestPages() {
     std::vector<ButtonParams> row{
-        Button("空", ButtonType::SingleButton, ButtonState::Enable, n2dEventKey.text, std::string("0"))};
+        Button("空", ButtonType::SingleButton, ButtonState::Enable, n2dEventKey, std::string("0"))};
     if (const Ref<TestHarness> harness = Harness()) {
         for (const std::string& name : harness->Get2DTestFileList(pb::OpenPainting::Normal)) {
-            row.push_back(Button(name, ButtonType::SingleButton, ButtonState::Enable, n2dEventKey.text, name));
+            row.push_back(Button(name, ButtonType::SingleButton, ButtonState::Enable, n2dEventKey, name));
         }
     }
     Add(2, std::move(row));

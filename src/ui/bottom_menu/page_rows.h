@@ -17,6 +17,11 @@ namespace KuvoLab::PageRows {
 
 using Combines = std::vector<Ref<BaseButtonCombine>>;
 
+/// A page's key as its buttons post it: a click with its parameter, a typed text, or a number.
+constexpr EventKey<bool, std::any> Clicks(std::string_view key) { return {key}; }
+constexpr EventKey<std::string, std::any> Texts(std::string_view key) { return {key}; }
+constexpr EventKey<int, std::any> Values(std::string_view key) { return {key}; }
+
 /// A button that posts `event` with `parameter`; no event for an empty key.
 ButtonParams Button(std::string label, ButtonType type, ButtonState state, std::string_view event = {},
                     std::any parameter = {}, const ButtonViews* views = nullptr);

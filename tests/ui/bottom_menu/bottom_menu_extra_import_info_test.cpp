@@ -276,9 +276,11 @@ TEST_F(ImportPage, RecordingSettingsAreShownAndAStepBelowOneIsRefused) {
     Tap("高");
     EXPECT_EQ(settings.recordWidth, 512);
     EXPECT_EQ(settings.recordHeight, 512);
-    EventManager::Post(BottomMenuExtraImportInfo::recordValueKey, 0, std::any(std::string("帧间隔")));
+    EventManager::Post(KuvoLab::PageRows::Values(BottomMenuExtraImportInfo::recordValueKey), 0,
+                       std::any(std::string("帧间隔")));
     EXPECT_EQ(settings.recordFrameSpace, 1);
-    EventManager::Post(BottomMenuExtraImportInfo::recordValueKey, 24, std::any(std::string("结束帧")));
+    EventManager::Post(KuvoLab::PageRows::Values(BottomMenuExtraImportInfo::recordValueKey), 24,
+                       std::any(std::string("结束帧")));
     EXPECT_EQ(settings.recordEndFrame, 24);
     settings = {};
 }

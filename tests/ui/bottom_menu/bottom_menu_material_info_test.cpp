@@ -36,7 +36,7 @@ protected:
         RunUntil([] { return bool(Ring::Get().GetGoEntity<SelectedTarget>()); }, "the prop's selection");
         RunFrames(2);
         using enum ButtonType;
-        const std::string_view key = BottomMenuMaterialInfo::evtKey.text;
+        const std::string_view key = BottomMenuMaterialInfo::evtKey;
         OpenCategory("材质", {RowButton("随机", ExtendToggle, ButtonState::UnSelected, key),
                               RowButton("自带", ExtendToggle, ButtonState::UnSelected, key),
                               RowButton("已购", ExtendToggle, ButtonState::UnSelected, key),
@@ -119,8 +119,10 @@ TEST_F(MaterialPage, AReadyMadeMaterialOfACategoryIsPutOnTheSelection) {
 
 TEST_F(MaterialPage, ALabelWithAnUnderscoreOnTheTabOrPartKeyChangesNothing) {
     queued.clear();
-    EventManager::Post(BottomMenuMaterialInfo::evtKey, true, std::any(std::string("自带_1")));
-    EventManager::Post(BottomMenuMaterialInfo::partEvtKey, true, std::any(std::string("头发_1")));
+    EventManager::Post(KuvoLab::PageRows::Clicks(BottomMenuMaterialInfo::evtKey), true,
+                       std::any(std::string("自带_1")));
+    EventManager::Post(KuvoLab::PageRows::Clicks(BottomMenuMaterialInfo::partEvtKey), true,
+                       std::any(std::string("头发_1")));
     RunSeconds(0.1);
     EXPECT_THAT(QueuedMethods(), IsEmpty());
     EXPECT_THAT(Labels(2), IsEmpty());
@@ -148,7 +150,7 @@ protected:
         RunUntil([] { return bool(Ring::Get().GetGoEntity<SelectedTarget>()); }, "the selection");
         RunFrames(3);
         using enum ButtonType;
-        const std::string_view key = BottomMenuMaterialInfo::evtKey.text;
+        const std::string_view key = BottomMenuMaterialInfo::evtKey;
         OpenCategory("材质", {RowButton("随机", ExtendToggle, ButtonState::UnSelected, key),
                               RowButton("自带", ExtendToggle, ButtonState::UnSelected, key),
                               RowButton("已购", ExtendToggle, ButtonState::UnSelected, key),

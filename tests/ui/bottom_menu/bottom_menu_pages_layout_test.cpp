@@ -100,7 +100,7 @@ TEST_P(PagesLayout, TheMaterialPagesWholeMaterial) {
     RunUntil([] { return bool(Ring::Get().GetGoEntity<SelectedTarget>()); }, "the selection");
     RunFrames(3);
     using enum ButtonType;
-    const std::string_view key = KuvoLab::BottomMenuMaterialInfo::evtKey.text;
+    const std::string_view key = KuvoLab::BottomMenuMaterialInfo::evtKey;
     OpenCategory("材质", {RowButton("随机", ExtendToggle, ButtonState::UnSelected, key),
                           RowButton("自带", ExtendToggle, ButtonState::UnSelected, key),
                           RowButton("已购", ExtendToggle, ButtonState::UnSelected, key),

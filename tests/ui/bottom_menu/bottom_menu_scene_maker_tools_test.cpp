@@ -47,9 +47,11 @@ protected:
     }
     /// Chooses a record of the last list, as its entry does, and confirms its download.
     void Download(const std::string& name) {
-        EventManager::Post(BottomMenuSceneMakerInfo::subEventKey, true, std::any("下载$$" + name));
+        EventManager::Post(KuvoLab::PageRows::Clicks(BottomMenuSceneMakerInfo::subEventKey), true,
+                           std::any("下载$$" + name));
         RunFrames(2);
-        EventManager::Post(BottomMenuSceneMakerInfo::subEventKey, true, std::any(std::string("确定下载")));
+        EventManager::Post(KuvoLab::PageRows::Clicks(BottomMenuSceneMakerInfo::subEventKey), true,
+                           std::any(std::string("确定下载")));
         RunFrames(2);
     }
 };
@@ -133,9 +135,10 @@ TEST_F(SceneTools, TheDragSpeedsAreShownAndEnteredInHundredths) {
     BottomMenuInfo::channelOtherSpeed = 0.05f;
     Tap("通道拽速");
     EXPECT_THAT(Labels(2), ElementsAre("0.5/0.01/100", "20/0.01/100", "5/0.01/100"));
-    EventManager::Post(BottomMenuSceneMakerInfo::valueKey, std::string("50"), std::any(std::string("通道盒旋转速度")));
+    EventManager::Post(KuvoLab::PageRows::Texts(BottomMenuSceneMakerInfo::valueKey), std::string("50"),
+                       std::any(std::string("通道盒旋转速度")));
     EXPECT_FLOAT_EQ(BottomMenuInfo::channelRotateSpeed, 0.5f);
-    EventManager::Post(BottomMenuSceneMakerInfo::valueKey, std::string("fast"),
+    EventManager::Post(KuvoLab::PageRows::Texts(BottomMenuSceneMakerInfo::valueKey), std::string("fast"),
                        std::any(std::string("通道盒移动速度")));
     EXPECT_FLOAT_EQ(BottomMenuInfo::channelMoveSpeed, 0.005f);
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::StartsWith("输入格式错误:")));

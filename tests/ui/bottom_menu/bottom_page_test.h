@@ -11,6 +11,7 @@
 #include "platform/canvas/text_input.h"
 #include "platform/input/input.h"
 #include "ui/bottom_menu/bottom_menu_pages.h"
+#include "ui/bottom_menu/page_rows.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
@@ -91,7 +92,7 @@ protected:
 
     void OpenExtras() {
         using enum ButtonType;
-        const std::string_view key = KuvoLab::BottomMenuExtraInfo::evtKey.text;
+        const std::string_view key = KuvoLab::BottomMenuExtraInfo::evtKey;
         OpenCategory("额外功能", {RowButton("视图功能", ExtendToggle, ButtonState::UnSelected, key),
                                   RowButton("文件导入", ExtendToggle, ButtonState::UnSelected, key),
                                   RowButton("AR功能", SingleButton, ButtonState::Enable, key),
@@ -99,7 +100,7 @@ protected:
     }
     void OpenSceneTools() {
         using enum ButtonType;
-        const std::string_view key = KuvoLab::BottomMenuSceneMakerInfo::evtKey.text;
+        const std::string_view key = KuvoLab::BottomMenuSceneMakerInfo::evtKey;
         std::vector<ButtonParams> row;
         for (const char* label : {"快速保存", "快速读取", "云存档", "临时存档", "插画存档", "通道拽速", "保存限制"}) {
             row.push_back(RowButton(label, ExtendToggle, ButtonState::UnSelected, key));
