@@ -1,20 +1,25 @@
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/ik_component.h"
+#include "animation/commands/kuvo_play_utils.h"
 #include "common/utils/names.h"
 #include "core/world/world.h"
 #include "platform/canvas/text.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
+#include "platform/rendering/camera.h"
 #include "posing/control/ikfk_control_com.h"
+#include "render/layers/layer_com.h"
 #include "scene/lights/archive_light.h"
 #include "ui/posing/control_panel_eye_view.h"
 #include "ui/posing/control_panel_fk_view.h"
 #include "ui/posing/control_panel_hand_view.h"
 #include "ui/posing/control_panel_ik_view.h"
+#include "ui/posing/control_panel_motion_capture_view.h"
 #include "ui/posing/posing_test.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/rows/button_group.h"
+#include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
 namespace {
@@ -279,6 +284,98 @@ TEST_F(ControlPanel, SavingACapturedPoseSaysSavedOnlyWhenTheFileIsWritten) {
     TapAndSettle("保存动作");
     EXPECT_THAT(tips, ElementsAre("保存失败"));
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("Cannot create the folder")));
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+using ControlPanelTemplates = CoordinatorTest;
+
+TEST_F(ControlPanelTemplates, ThePanelHoldsItsViewsTabsAndDrawersParts) {
+    const Ref<SceneObject> root = Resources::Instantiate(KuvoLab::ControlPanelMainView::templatePath);
+    const Ref<KuvoLab::ControlPanelMainView> panel = root->GetComponent<KuvoLab::ControlPanelMainView>();
+    ASSERT_TRUE(panel);
+    const auto expectChild = [&](std::string_view path) {
+        EXPECT_TRUE(root->GetTransform().Find(path))
+            << KuvoLab::ControlPanelMainView::templatePath << " has no child " << path;
+    };
+    for (const char* path : {"ControlPanelMain", "ControlPanelMain/DynamicView", "ControlPanelMain/leftGroup",
+                             "ControlPanelMain/textField"})
+        expectChild(path);
+    EXPECT_TRUE(panel->iKView && panel->fKView && panel->poseView && panel->handView && panel->headView &&
+                panel->footView && panel->mouthView && panel->eyeView && panel->faceMixView &&
+                panel->motionCaptureMixViewNew && panel->leftGroup && panel->textField);
+
+    // Every view has its ring of grids around its centre; some have parts of their own.
+    const std::string views = "ControlPanelMain/views/";
+    for (const char* view : {"ControlPanelIKView", "ControlPanelFKView", "ControlPanelEyeView",
+                             "ControlPanelMotionCaptureViewNew", "ControlPanelHandView", "ControlPanelFootView",
+                             "ControlPanelHeadView", "ControlPanelMouthView", "ControlPanelPoseMixView"}) {
+        for (const char* part : {"round/leftup", "round/leftdown", "round/rightup", "round/rightdown", "center"})
+            expectChild(views + view + "/" + part);
+    }
+    for (const char* part :
+         {"ControlPanelIKView/center/LeftHand", "ControlPanelIKView/center/半身", "ControlPanelIKView/center/钉子",
+          "ControlPanelFKView/center/LeftForeArm", "ControlPanelFKView/fkbonesView/Viewport/Content",
+          "ControlPanelEyeView/right/lookatCameraTog", "ControlPanelEyeView/right/synchGazeTog",
+          "ControlPanelEyeView/right/toFaceBtn", "ControlPanelEyeView/right/resetBtn",
+          "ControlPanelEyeView/right/rightKeyBtn", "ControlPanelEyeView/right/leftEyeBg/leftEyeRect",
+          "ControlPanelEyeView/right/rightEyeBg/rightEyeRect", "ControlPanelMotionCaptureViewNew/center/preview/image",
+          "ControlPanelMotionCaptureViewNew/center/固定位置", "ControlPanelMotionCaptureViewNew/center/全身"})
+        expectChild(views + part);
+
+    const Ref<SceneObject> viewer = Resources::Instantiate(KuvoLab::MotionCaptureViewer::templatePath);
+    const Ref<KuvoLab::MotionCaptureViewer> shown = viewer->GetComponent<KuvoLab::MotionCaptureViewer>();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->image);
+    EXPECT_TRUE(viewer->GetTransform().Find("image")) << KuvoLab::MotionCaptureViewer::templatePath << " has no image";
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+TEST_F(ControlPanel, PlaybackKeepsTheEyePadsOnTheFiguresGaze) {
+    TapAndSettle("躯干控制");
+    EventManager::Post(UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT, true, std::any(std::string("切换眼睛控制")));
+    RunSeconds(0.12);
+    const Ref<KuvoLab::ControlPanelEyeView> eyes = panel->eyeView;
+    ASSERT_TRUE(eyes->fKComponet);
+    // Something other than the pads turns the eyes, as a keyed frame does.
+    eyes->fKComponet->SetEyeCtrlAngle(true, 0, 1);
+    KuvoPlayUtils::Play();
+    RunFrames(6);
+    KuvoPlayUtils::Pause();
+    EXPECT_THAT(eyes->rightEyeRect->AnchoredPosition(), IsNear(Vec2{-eyes->maxDis, eyes->maxDis}));
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+// A tap on a figure in the view reaches the panel through the selection that the host hears.
+TEST_F(ControlPanel, AFigurePickedInTheViewIsBound) {
+    KuvoLab::UiProbe::FeedTap({900, 1600});
+    RunUntil([] { return !Ring::Get().GetGoEntity<SelectedTarget>(); }, "the deselection");
+    RunFrames(4);
+    EXPECT_FALSE(ControlPanelMainView::curActor);
+    const Ref<Transform> chest = Figures().back()->Rig()->GetBindingNode(BonePath::Spine1);
+    ASSERT_TRUE(chest);
+    const Vec3 onScreen = World::Com<LayerCom>()->mainCamera()->WorldToScreenPoint(chest->Position());
+    posted.clear();
+    KuvoLab::UiProbe::FeedTap({onScreen.x, onScreen.y});
+    RunUntil([] { return bool(Ring::Get().GetGoEntity<SelectedTarget>()); }, "the figure's selection");
+    RunFrames(4);
+    EXPECT_TRUE(Heard("CONTROL_PANEL_REFESH"));
+    ASSERT_TRUE(ControlPanelMainView::curActor);
+    EXPECT_EQ(ControlPanelMainView::curActor->index, figure);
 }
 
 }  // namespace
