@@ -1,8 +1,10 @@
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/ik_component.h"
 #include "animation/commands/kuvo_play_utils.h"
+#include "animation/keys/anim_com.h"
 #include "common/utils/names.h"
 #include "core/world/world.h"
+#include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
@@ -19,6 +21,7 @@
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/rows/button_group.h"
+#include "ui/widgets/style/button_defines.h"
 #include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
@@ -376,6 +379,34 @@ TEST_F(ControlPanel, AFigurePickedInTheViewIsBound) {
     EXPECT_TRUE(Heard("CONTROL_PANEL_REFESH"));
     ASSERT_TRUE(ControlPanelMainView::curActor);
     EXPECT_EQ(ControlPanelMainView::curActor->index, figure);
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+TEST_F(ControlPanel, KeyingTheEyesRecordsTheirAimAtTheCurrentFrame) {
+    TapAndSettle("躯干控制");
+    EventManager::Post(UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT, true, std::any(std::string("切换眼睛控制")));
+    RunSeconds(0.12);
+    const Ref<KuvoLab::ControlPanelEyeView> eyes = panel->eyeView;
+    const Rect pad = eyes->leftEyeRect->Parent()->WorldRect();
+    FingerDrag(pad.Center(), {{pad.width * 0.25f, pad.height * 0.25f}});
+    const Vec2 aim = eyes->fKComponet->GetEyeCtrlAngle(true);
+    EXPECT_EQ(eyes->rightKeyImage->color, ButtonDefines::enableColor) << "nothing keyed yet";
+    posted.clear();
+    Tap("K帧");
+    RunSeconds(0.12);
+    EXPECT_TRUE(Heard("TIME_LINE_PANEL_REFRESH"));
+    EXPECT_EQ(eyes->rightKeyImage->color, ButtonDefines::cFF4963) << "a key at the current frame";
+    const Ref<AnimCom> animation = eyes->fKComponet->GetComponentInParent<AnimCom>();
+    ASSERT_TRUE(animation);
+    const Ref<Transform> leftEye = eyes->fKComponet->leftEye->eye;
+    EXPECT_TRUE(animation->GetKeyIsInAnimFrame(0, "set_actor_eye_angle_lx", leftEye).second);
+    EXPECT_TRUE(animation->GetKeyIsInAnimFrame(0, "set_actor_eye_pos_z", eyes->fKComponet->rightEye->eye).second);
+    EXPECT_GT(aim.x, 0.5f);
 }
 
 }  // namespace
