@@ -411,3 +411,22 @@ TEST_F(ControlPanel, KeyingTheEyesRecordsTheirAimAtTheCurrentFrame) {
 
 }  // namespace
 }  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+TEST_F(ControlPanel, ClosingAndOpeningAgainShowsTheSameViewForTheSameFigure) {
+    TapAndSettle("FK模式");
+    posted.clear();
+    TapAndSettle("关闭");
+    EXPECT_FALSE(panel->IsShowing());
+    EXPECT_TRUE(Heard("MAIN_UI_REFRESH_BUTTON_TOP"));
+    EXPECT_TRUE(Heard("CLOSE_MOCAP"));
+    TapAndSettle("控制面板");
+    ASSERT_TRUE(panel->IsShowing());
+    EXPECT_TRUE(panel->fKView->GetObject().IsActive());
+    EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("多选"));
+}
+
+}  // namespace
+}  // namespace Kuvo3
