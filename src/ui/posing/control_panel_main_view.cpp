@@ -182,6 +182,13 @@ void ControlPanelMainView::Show() {
     PlaceForScreen(screen.y >= screen.x);
     GetObject().SetActive(true);
     Refresh();
+    // Hiding hid the current view too; a figure still bound gets it back.
+    if (curActor && curView && !curView->GetObject().IsActive()) {
+        curView->Show();
+        curView->Refresh();
+        RefeshLeft();
+        UpdateSelect();
+    }
 }
 
 void ControlPanelMainView::PlaceForScreen(bool portrait) {

@@ -252,11 +252,11 @@ void BuildControlPanel(SceneObject& root) {
 }
 
 void BuildCaptureViewer(SceneObject& root) {
-    // Under the top rows, beside the left bar.
+    // Clear of the top rows, the left bar and the orientation cube.
     RectTransform& rect = RootRect(root, {360, 270});
     rect.SetAnchors({0, 1});
     rect.SetPivot({0, 1});
-    rect.SetAnchoredPosition({130, -130});
+    rect.SetAnchoredPosition({210, -420});
     AddPanelFrame(root);
     AddIcon(AddFill(root, "placeholder"), "videocam", 64, kDimTextColor).catchesPointer = false;
     SceneObject& picture = AddFill(root, "image", 8);

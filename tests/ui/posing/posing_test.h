@@ -39,7 +39,11 @@ protected:
         pb::SelectObject select;
         select.set_object(index);
         Queue(select);
-        RunFrames(4);
+        RunFrames(2);
+        // As the outliner and a pick in the view tell the panels.
+        EventManager::Post(UIEvent::CONTROL_PANEL_REFESH);
+        EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_SELECT);
+        RunFrames(2);
     }
 
     static std::vector<Ref<ArchiveActor>> Figures() {
