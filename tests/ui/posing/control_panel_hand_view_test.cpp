@@ -197,6 +197,37 @@ TEST_F(LimbViews, ADeletedFigureLeavesTheControlsDisabledAndNothingThrows) {
     EXPECT_TRUE(AllOf<pb::ActorDriveOperation>().empty());
 }
 
+TEST_F(LimbViews, FingersBentByTheirSlidersComeBackWithTheSavedScene) {
+    const Ref<ArchiveActor> figure = AddFigure();
+    const Ref<ControlPanelHandView> view = Open<ControlPanelHandView>();
+    view->Show();
+    view->Refresh();
+    Tap("驱动模式");
+    Fill("-50.00", "30", 1);  // 握拳, the fist, to 80.
+    RunFrames(2);
+    ASSERT_EQ(figure->GetDriveValue("RightHand_握拳"), 80);
+    const std::string id = figure->id;
+
+    const std::filesystem::path path = home.Path() / "fist.kuvo3d";
+    pb::SaveKuvoScene save;
+    save.set_path(path.string());
+    Queue(save);
+    RunFrames(3);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    pb::LoadKuvoScene load;
+    load.set_path(path.string());
+    Queue(load);
+    RunUntil(
+        [&] {
+            return Ring::Get().GetGoEntityCom<ArchiveActor>() && Ring::Get().GetGoEntityCom<ArchiveActor>() != figure;
+        },
+        "the figure of the saved scene");
+    RunFrames(3);
+    const Ref<ArchiveActor> loaded = Ring::Get().GetGoEntityCom<ArchiveActor>();
+    EXPECT_EQ(loaded->id, id);
+    EXPECT_EQ(loaded->GetDriveValue("RightHand_握拳"), 80);
+}
+
 TEST(DriveClips, OnlyTheRotationsOfTheDrivesBonesStay) {
     pb::KuvoAnim anim;
     anim.set_totaltime(2.5f);
