@@ -549,14 +549,15 @@ void AnimationCom::RedoKey() {
 int AnimationCom::GetLayerWeight(int objIndex, int layerIndex, int frame) {
     const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(objIndex);
     if (!object) return 0;
-    const Ref<AnimCom> animation = AnimCom::CheckAnimation(object->GetTransform());
+    // Asking gives an object no animation of its own.
+    const Ref<AnimCom> animation = object->GetComponent<AnimCom>();
     return animation ? animation->GetLayerWeight(layerIndex, frame) : 0;
 }
 
 std::optional<std::vector<pb::AnimationLayerData>> AnimationCom::GetLayerData(int index) {
     const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(index);
     if (!object) return std::nullopt;
-    const Ref<AnimCom> animation = AnimCom::CheckAnimation(object->GetTransform());
+    const Ref<AnimCom> animation = object->GetComponent<AnimCom>();
     if (!animation) return std::nullopt;
     return animation->GetLayerDatas();
 }
