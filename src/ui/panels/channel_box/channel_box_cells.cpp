@@ -4,6 +4,7 @@
 #include "platform/assets/resources.h"
 #include "platform/base/text.h"
 #include "platform/canvas/graphic.h"
+#include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
 #include "ui/widgets/style/button_defines.h"
@@ -44,9 +45,9 @@ std::string_view ChannelBoxTips::TextOf(Tips kind) {
     return marker ? marker->text : std::string_view{};
 }
 
-void ChannelBoxTips::SwtichTips(Tips kind) {
-    tips = kind;
-    const Marker* marker = MarkerOf(kind);
+void ChannelBoxTips::SwtichTips(Tips newTips) {
+    tips = newTips;
+    const Marker* marker = MarkerOf(newTips);
     GetObject().SetActive(marker != nullptr);
     if (!marker) return;
     if (text) text->SetText(std::string(marker->text));

@@ -7,6 +7,7 @@
 
 #include "core/prelude.h"
 #include "platform/canvas/ui_events.h"
+#include "ui/panels/channel_box/channel_box_tips.h"
 
 namespace platform {
 class Graphic;
@@ -15,21 +16,6 @@ class TextInput;
 }  // namespace platform
 
 namespace KuvoLab {
-
-/// The marker at the end of a channel row, and what it says.
-class ChannelBoxTips : public Component {
-public:
-    enum class Tips { None, ChannelBanned, ChannelKey, CurrentKey, AnimationKey, ConstraintKey, Path, Constraint };
-
-    Ref<Graphic> bg;
-    Ref<Text> text;
-    Tips tips = Tips::None;
-
-    /// Hides the marker for `None`; otherwise shows its text on its colour.
-    void SwtichTips(Tips kind);
-    /// The text of a marker; empty for `None`.
-    static std::string_view TextOf(Tips kind);
-};
 
 /// One row of a channel list, as the decoders make it from the channel service's record.
 struct ChannelBoxNodeData {
