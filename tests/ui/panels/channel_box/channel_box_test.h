@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "devtools/host/ui_probe.h"
 #include "messages/Operation.pb.h"
