@@ -84,6 +84,11 @@ Ref<ButtonGroup> AddButtonGroup(SceneObject& area, std::string name, bool column
         column ? ButtonGrid::SortType::Vertical : ButtonGrid::SortType::Horizontal;
     root.AddComponent<ToggleGroup>()->allowAllOff = true;
     const Ref<ButtonGroup> group = root.AddComponent<ButtonGroup>();
+    // Set here too, for an area that is hidden until it first shows.
+    group->scrollRect = scroll;
+    group->grid = root.GetComponent<ButtonGrid>();
+    group->content = RectOf(content);
+    group->group = root.GetComponent<ToggleGroup>();
     group->isScrollAble = false;
     return group;
 }
