@@ -549,15 +549,14 @@ void AnimationCom::RedoKey() {
 int AnimationCom::GetLayerWeight(int objIndex, int layerIndex, int frame) {
     const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(objIndex);
     if (!object) return 0;
-    // Asking gives an object no animation of its own.
-    const Ref<AnimCom> animation = object->GetComponent<AnimCom>();
+    const Ref<AnimCom> animation = AnimCom::CheckAnimation(object->GetTransform());
     return animation ? animation->GetLayerWeight(layerIndex, frame) : 0;
 }
 
 std::optional<std::vector<pb::AnimationLayerData>> AnimationCom::GetLayerData(int index) {
     const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(index);
     if (!object) return std::nullopt;
-    const Ref<AnimCom> animation = object->GetComponent<AnimCom>();
+    const Ref<AnimCom> animation = AnimCom::CheckAnimation(object->GetTransform());
     if (!animation) return std::nullopt;
     return animation->GetLayerDatas();
 }

@@ -62,9 +62,9 @@ public:
 
     // ---- Questions of the editor
 
-    /// 0 when no object has that index or it has no animation. Neither question gives it one.
+    /// 0 when no object has that index.
     int GetLayerWeight(int objIndex, int layerIndex, int frame);
-    /// None when no object has that index or it has no animation.
+    /// None when no object has that index.
     std::optional<std::vector<pb::AnimationLayerData>> GetLayerData(int index);
     /// How the built-in clip of that prop plays; `hasAnimate` false for any other object.
     pb::TimeLineOperation GetAnimationData(int index);

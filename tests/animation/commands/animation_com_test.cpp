@@ -322,14 +322,6 @@ TEST_F(AnimationCommands, ASceneLoadForgetsTheKeyHistory) {
     EXPECT_THAT(AnimationCom::Get()->redoKeyStack, IsEmpty());
 }
 
-TEST_F(AnimationCommands, AskingForLayersGivesAnObjectNoAnimation) {
-    const Ref<ArchiveBase> object = Find(prop);
-    ASSERT_TRUE(object && !object->GetComponent<AnimCom>());
-    EXPECT_FALSE(AnimationCom::Get()->GetLayerData(prop).has_value());
-    EXPECT_EQ(AnimationCom::Get()->GetLayerWeight(prop, 0, 0), 0);
-    EXPECT_FALSE(object->GetComponent<AnimCom>());
-}
-
 TEST_F(AnimationCommands, LayerCommandsEditTheLayers) {
     Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
     Send<pb::AnimationLayerOperation>(R"({"operType": "SetName", "objIndex": 5, "layerIndex": 1, "operStr": "arm"})");
