@@ -156,7 +156,12 @@ void ChannelBoxAnimationLayerArea::RefreshRight() {
             buttons[i]->GetObject().SetActive(true);
             buttons[i]->RefreshData(layers[i]);
         } else {
-            buttons.push_back(AnimationLayerButton::Create(content->GetTransform(), layers[i]));
+            const Ref<AnimationLayerButton> row = AnimationLayerButton::Create(content->GetTransform(), layers[i]);
+            // Placed like every channel box row, from the list's top left.
+            RectTransform& rect = *row->GetComponent<RectTransform>();
+            rect.SetAnchors({0, 1});
+            rect.SetPivot({0, 0});
+            buttons.push_back(row);
         }
     }
     for (size_t i = layers.size(); i < buttons.size(); ++i) buttons[i]->GetObject().SetActive(false);

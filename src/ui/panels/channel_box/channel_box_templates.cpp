@@ -115,7 +115,8 @@ Ref<ButtonGroup> AddLeftColumn(SceneObject& area) {
 SceneObject& AddList(SceneObject& parent, std::string name, ChannelBoxAreaBase& area) {
     SceneObject& list = Style::AddRect(parent, std::move(name), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
     RectOf(list).SetOffsets({2 * S + kColumn, S}, {-S, -kTopRow - S});
-    AddBackground(list, Style::kBarColor);
+    // Opaque, so that the rows read the same over any scene.
+    AddBackground(list, Color{Style::kBarColor.r, Style::kBarColor.g, Style::kBarColor.b, 1});
     list.AddComponent<RectMask>();
     SceneObject& content = Style::AddRect(list, "content", {0, 1}, {1, 1}, {0, 1}, {}, {0, 0});
     ScrollView& scroll = *list.AddComponent<ScrollView>();
@@ -154,7 +155,7 @@ void BuildChannelBox(SceneObject& root) {
     const Ref<ChannelBoxLimitArea> limitArea = limitObject.AddComponent<ChannelBoxLimitArea>();
     SceneObject& limits = AddList(limitObject, "scrollRect", *limitArea);
     limitArea->area = RectOf(limitObject);
-    limits.GetComponent<RawImage>()->color = Style::kPanelColor;
+    limits.GetComponent<RawImage>()->color = Color{Style::kPanelColor.r, Style::kPanelColor.g, Style::kPanelColor.b, 1};
     limitObject.SetActive(false);
     view->mainArea->limitArea = limitArea;
 
@@ -173,26 +174,26 @@ void SizeRow(SceneObject& root, float width) {
 }
 
 void BuildButtonCombine(SceneObject& root) {
-    SizeRow(root, 548);
+    SizeRow(root, 582);
     const Ref<ChannelBoxButtonCombine> row = root.AddComponent<ChannelBoxButtonCombine>();
 
-    SceneObject& name = AddCell(root, "toggle", 0, 150);
+    SceneObject& name = AddCell(root, "toggle", 0, 160);
     row->toggle = name.AddComponent<ChannelBoxToggle>();
     row->toggle->bg = name.GetComponent<RawImage>();
     row->toggle->text = AddCellLabel(name, "");
 
-    SceneObject& number = AddCell(root, "value", 156, 150);
+    SceneObject& number = AddCell(root, "value", 166, 180);
     row->value = number.AddComponent<ChannelBoxValue>();
     row->value->bg = number.GetComponent<RawImage>();
     row->value->inputField = AddCellInput(number);
 
-    SceneObject& marker = AddCell(root, "tips", 312, 140);
+    SceneObject& marker = AddCell(root, "tips", 352, 140);
     row->tips = marker.AddComponent<ChannelBoxTips>();
     row->tips->bg = marker.GetComponent<RawImage>();
     row->tips->text = AddCellLabel(marker, "");
     row->tips->bg->catchesPointer = false;
 
-    SceneObject& multi = AddCell(root, "btn", 458, 90, ButtonDefines::unSelectAColor);
+    SceneObject& multi = AddCell(root, "btn", 498, 84, ButtonDefines::unSelectAColor);
     row->btn = multi.AddComponent<ChannelBoxButton>();
     row->btn->bg = multi.GetComponent<RawImage>();
     TextInput& input = AddCellInput(multi);

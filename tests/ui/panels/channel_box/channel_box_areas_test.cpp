@@ -227,7 +227,6 @@ protected:
         Queue(figure);
         RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveActor>()); }, "the figure");
         actor = Ring::Get().GetGoEntityCom<ArchiveActor>();
-        AnimCom::CheckAnimation(actor->GetTransform());
         Select({actor->index});
         Open();
         TapInBox("通道盒");
