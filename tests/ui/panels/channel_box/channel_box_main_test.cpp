@@ -6,6 +6,7 @@
 #include "common/models/anim_model.h"
 #include "core/events/ui_event.h"
 #include "core/world/world.h"
+#include "scene/actors/archive_actor.h"
 #include "ui/panels/channel_box/channel_box_test.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
@@ -225,6 +226,51 @@ TEST_F(ChannelBoxProp, MultiInputSetsEveryChosenRowOnceInTheOrderChosen) {
     EXPECT_EQ(edits[0].caxis(), pb::MoveX);
     EXPECT_EQ(edits[1].caxis(), pb::ScaleY);
     EXPECT_THAT(edits, Each(Property(&pb::EditChannelBoxNode::optvalue, 2.0f)));
+}
+
+// ---- A figure
+
+class ChannelBoxFigure : public ChannelBoxTest {
+protected:
+    ChannelBoxFigure() {
+        pb::AddActor figure;
+        figure.set_id("ch_mannequin");
+        figure.set_path((Resources::InstallFolder() / "library/ch/ch_mannequin.kvb").string());
+        Queue(figure);
+        RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveActor>()); }, "the figure");
+        actor = Ring::Get().GetGoEntityCom<ArchiveActor>();
+        Select({actor->index});
+        Open();
+        TakeErrors();
+    }
+
+    Ref<ArchiveActor> actor;
+};
+
+TEST_F(ChannelBoxFigure, TheFiguresChannelsAreTypedDraggedAgainstTheirLimitsAndKeyed) {
+    ASSERT_EQ(Main().buttonDic.size(), 10u);
+    Tap("位移Y");
+    TypeInto(*Row("位移Y")->value, "0.25");
+    RunFrames(3);
+    EXPECT_NEAR(actor->GetTransform().LocalPosition().y, 0.25f, 1e-4f);
+
+    Tap("缩放Z");
+    const size_t from = queued.size();
+    MouseDrag(CentreOf(*Row("缩放Z")->value), {{-40, 0}, {-40, 0}});  // -4.0 from 1.00
+    float sum = 0;
+    for (const pb::EditChannelBoxNode& edit : ChannelEdits(from)) sum += edit.optvalue();
+    EXPECT_NEAR(sum, -0.99f, 1e-4f);
+    EXPECT_EQ(Shown(*Row("缩放Z")->value), "0.01");
+
+    AnimModel::Instance().TimeLine_Frame = 6;
+    Tap("位移Y");
+    posted.clear();
+    Tap("Key");
+    EXPECT_EQ(std::ranges::count(posted, "KEY"), 1);
+    const Ref<AnimCom> animation = actor->GetComponent<AnimCom>();
+    ASSERT_TRUE(animation);
+    EXPECT_TRUE(AnimCom::HasFrame(actor->GetTransform(), 0, "localPosition.y", 6));
+    EXPECT_EQ(Row("位移Y")->GetTips(), ChannelBoxTips::Tips::CurrentKey);
 }
 
 // ---- Keys
