@@ -9,6 +9,7 @@
 #include "platform/base/text.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/scroll_view.h"
+#include "platform/canvas/text.h"
 #include "platform/text/utf8.h"
 #include "posing/channel_box/channel_box_com.h"
 #include "ui/pages/position/position_pages.h"
@@ -143,12 +144,18 @@ void ChannelBoxMainArea::RefreshTop() {
         Button("记录通道", ButtonType::SingleButton, EnableIf(active), kLook, historyKey, std::string("记录通道")),
         Button("读取通道", ButtonType::SingleButton, EnableIf(active), kLook, historyKey, std::string("读取通道")),
     };
-    const Ref<BaseButtonCombine> widgets[] = {
-        ManyButton::Create(area, 1),
-        TextField::Create(ShortName(resouceName)),
-        ManyButton::Create(history, 1),
-    };
+    const Ref<TextField> name = TextField::Create(ShortName(resouceName));
+    const Ref<ManyButton> keep = ManyButton::Create(history, 1);
+    const Ref<BaseButtonCombine> widgets[] = {ManyButton::Create(area, 1), name, keep};
     topGroup->RefeshButtons(widgets);
+    // The name takes the room between the two runs, and shrinks its text to fit it.
+    constexpr float kNameWidth = 300;
+    if (const Ref<RectTransform> rect = name->GetComponent<RectTransform>()) {
+        const float grow = kNameWidth - rect->SizeDelta().x;
+        rect->SetSizeDelta({kNameWidth, rect->SizeDelta().y});
+        keep->GetTransform().SetLocalPosition(keep->GetTransform().LocalPosition() + Vec3{grow, 0, 0});
+    }
+    if (name->title) name->title->bestFit = Text::SizeRange{20, ButtonDefines::fontSize24};
 }
 
 void ChannelBoxMainArea::RefreshLeft() {

@@ -83,3 +83,20 @@ TEST_F(ChannelBoxTemplates, EachRowCarriesItsCells) {
 
 }  // namespace
 }  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+TEST(ChannelBoxName, DropsTheMarksOfCopiesAndParentsAndKeepsTheEndOfALongName) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"pro_box_parent", "pro_box"},
+        {"chair(Clone)(Clone)_parent", "chair"},
+        {"abcdefghijklmnopqrst", "abcdefghijklmnopqrst"},
+        {"abcdefghijklmnopqrstuvwxy", "...jklmnopqrstuvwxy"},
+        {"一二三四五六七八九十一二三四五六七八九十一", "...六七八九十一二三四五六七八九十一"},
+    };
+    for (const auto& [name, shown] : cases) EXPECT_EQ(KuvoLab::ChannelBoxMainArea::ShortName(name), shown) << name;
+}
+
+}  // namespace
+}  // namespace Kuvo3
