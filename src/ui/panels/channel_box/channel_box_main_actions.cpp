@@ -12,6 +12,7 @@
 #include "core/events/ui_event.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
 #include "posing/channel_box/channel_box_com.h"
 #include "posing/channel_box/channel_values.h"
@@ -165,14 +166,22 @@ void ChannelBoxMainArea::OnResetButtonClick(bool isOn) {
             buttons.push_back(Button(label, ButtonType::SingleButton, ButtonState::Enable,
                                      &ButtonDefines::mainUIToggleColor, outsideKey, std::string(label)));
         }
-        resetButtons = ButtonGroup::Create(leftGroup->GetTransform(), buttons, 1);
-        resetButtons->GetRect().SetAnchors({0, 0});
-        resetButtons->GetRect().SetAnchoredPosition({-380.56f, 195.727f});
+        // Beside the left column rather than inside it, where the column's mask would hide it.
+        resetButtons = ButtonGroup::Create(GetTransform(), buttons, 1);
+        resetButtons->GetObject().name = "resetButtons";
     }
-    if (isOn) {
-        resetButtons->Show();
-    } else {
-        resetButtons->Hide();
+    if (!isOn) return resetButtons->Hide();
+    resetButtons->Show();
+    RectTransform& rect = resetButtons->GetRect();
+    const Vec2 column = leftGroup ? leftGroup->GetRect().OffsetMin() : Vec2{};
+    rect.SetAnchors({0, 0});
+    rect.SetPivot({0, 0.5f});
+    rect.SetAnchoredPosition(column + Vec2{-380.56f, 195.727f});
+    if (const Ref<Canvas> canvas = Canvas::Of(*this)) canvas->Refresh();
+    // On a narrow screen there is no room left of the window: the row stands on the window's top edge instead.
+    if (rect.WorldRect().x < 0) {
+        rect.SetAnchors({0, 1});
+        rect.SetAnchoredPosition({0, ButtonDefines::buttionWidth / 2 + ButtonDefines::buttionSpace});
     }
 }
 

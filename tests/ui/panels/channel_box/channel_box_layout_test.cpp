@@ -84,6 +84,10 @@ TEST_P(ChannelBoxLayout, AFigureAPropAndACameraShowTidily) {
     Select({prop->index});
     Open();
     ShootEveryArea("prop");
+    TapInBox("重置变换");
+    ASSERT_TRUE(Main().resetButtons);
+    Shoot("prop_resets");
+    TapInBox("重置变换");
 
     pb::AddActor figure;
     figure.set_id("ch_mannequin");

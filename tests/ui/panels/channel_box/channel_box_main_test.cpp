@@ -6,6 +6,7 @@
 #include "common/models/anim_model.h"
 #include "core/events/ui_event.h"
 #include "core/world/world.h"
+#include "platform/canvas/text.h"
 #include "scene/actors/archive_actor.h"
 #include "ui/panels/channel_box/channel_box_test.h"
 #include "ui/widgets/buttons/common_button.h"
@@ -226,6 +227,60 @@ TEST_F(ChannelBoxProp, MultiInputSetsEveryChosenRowOnceInTheOrderChosen) {
     EXPECT_EQ(edits[0].caxis(), pb::MoveX);
     EXPECT_EQ(edits[1].caxis(), pb::ScaleY);
     EXPECT_THAT(edits, Each(Property(&pb::EditChannelBoxNode::optvalue, 2.0f)));
+}
+
+TEST_F(ChannelBoxProp, TheResetRowAndTheAllChannelButtonsSendOneCommandEach) {
+    TapInBox("重置变换");
+    ASSERT_TRUE(Main().resetButtons && Main().resetButtons->GetObject().IsActive());
+    const std::pair<const char*, pb::EditCurSelectNodes::OperType> resets[] = {
+        {"重置位移", pb::EditCurSelectNodes::ResetMove},
+        {"重置旋转", pb::EditCurSelectNodes::ResetRotate},
+        {"重置缩放", pb::EditCurSelectNodes::ResetScale},
+        {"重置全部", pb::EditCurSelectNodes::ResetAll},
+    };
+    for (const auto& [label, type] : resets) {
+        const size_t from = queued.size();
+        TapInBox(label);
+        const std::vector<pb::EditCurSelectNodes> sent = QueuedOf<pb::EditCurSelectNodes>(from);
+        ASSERT_EQ(sent.size(), 1u) << label;
+        EXPECT_EQ(sent[0].opertype(), type) << label;
+    }
+    // Limits shown hide the row, and leave the toggle as it was.
+    TapInBox("限制变换");
+    EXPECT_FALSE(Main().resetButtons->GetObject().IsActive());
+    TapInBox("限制变换");
+
+    size_t from = queued.size();
+    TapInBox("全部禁用");
+    std::vector<pb::EditChannelBoxNode> sent = ChannelEdits(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].opertype(), pb::EditChannelBoxNode::SetAllForbidden);
+    EXPECT_TRUE(sent[0].optbool());
+    EXPECT_EQ(sent[0].caxis(), pb::ChannelAxis{});
+    from = queued.size();
+    TapInBox("全部删除");
+    sent = ChannelEdits(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].opertype(), pb::EditChannelBoxNode::DeleteAllChannel);
+}
+
+TEST_F(ChannelBoxProp, ABannedChannelShowsItsMarkerAndTakesNoDrag) {
+    Tap("位移Z");
+    size_t from = queued.size();
+    TapInBox("启用");
+    std::vector<pb::EditChannelBoxNode> sent = ChannelEdits(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].opertype(), pb::EditChannelBoxNode::SetForbidden);
+    EXPECT_EQ(sent[0].caxis(), pb::MoveZ);
+    EXPECT_TRUE(sent[0].optbool());
+    RunFrames(3);
+    EventManager::Post(UIEvent::CHANNEL_BOX_UPDATE_DATA);
+    EXPECT_EQ(Row("位移Z")->GetTips(), ChannelBoxTips::Tips::ChannelBanned);
+    EXPECT_EQ(Row("位移Z")->tips->text->GetText(), "禁用该通道");
+
+    from = queued.size();
+    FingerDrag(CentreOf(*Row("位移Z")->value), {{40, 0}, {40, 0}});
+    EXPECT_TRUE(ChannelEdits(from).empty());
 }
 
 // ---- A figure
