@@ -312,9 +312,18 @@ TEST_F(ChannelBoxAnimationLayers, ATypedLayerNameIsKeptAsItIsUnlessItIsEmptyOrTo
     for (const Case& each : cases) {
         tips.clear();
         const size_t from = queued.size();
-        pb::AnimationLayerData renamed = base->curData;
-        renamed.set_name(each.typed);
-        EventManager::Post(AnimationLayerEvents::nameEvent, renamed);
+        TapAt(CentreOf(*base->textField));
+        ASSERT_TRUE(base->textField->IsEditing()) << each.typed;
+        if (each.typed.empty()) {
+            Input::FeedKey(Key::Backspace, true);
+            Input::FeedKey(Key::Backspace, false);
+        } else {
+            Input::FeedText(each.typed);
+        }
+        RunFrames();
+        Input::FeedKey(Key::Return, true);
+        Input::FeedKey(Key::Return, false);
+        RunFrames(2);
         const std::vector<pb::AnimationLayerOperation> sent = QueuedOf<pb::AnimationLayerOperation>(from);
         if (each.sent) {
             ASSERT_EQ(sent.size(), 1u) << each.typed;
@@ -324,7 +333,8 @@ TEST_F(ChannelBoxAnimationLayers, ATypedLayerNameIsKeptAsItIsUnlessItIsEmptyOrTo
         } else {
             EXPECT_THAT(sent, IsEmpty()) << each.typed;
             EXPECT_EQ(tips.size(), 1u) << each.typed;
-            EXPECT_EQ(base->textField->GetText(), "基础动画层") << each.typed;
+            EXPECT_EQ(base->textField->GetText(), base->curData.name()) << each.typed;
+            EXPECT_FALSE(base->curData.name().empty());
         }
     }
 }

@@ -46,6 +46,7 @@ protected:
     Transform& Object() const { return prop->GetTransform(); }
 
     Ref<ArchiveProp> prop;
+    std::vector<std::string> refreshes;  ///< The menu bar's button refreshes that a test listens to.
 };
 
 TEST_F(ChannelBoxProp, ListsThePropsTenChannelsInOrder) {
@@ -156,15 +157,27 @@ TEST_F(ChannelBoxProp, TextThatIsNoNumberIsRefused) {
 }
 
 TEST_F(ChannelBoxProp, DraggingTheVisibilitySwitchLeftHidesTheProp) {
+    const auto record = [this](const char* side) {
+        return [this, side](const int& row, const std::string& label, const ButtonParams& state) {
+            refreshes.push_back(
+                fmt::format("{} {} {} {} {}", side, row, label, static_cast<int>(state.beginState), state.name));
+        };
+    };
+    EventManager::AddEventListener(UIEvent::MAIN_UI_REFRESH_BUTTON_TOP, record("top"));
+    EventManager::AddEventListener(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM, record("bottom"));
     Tap("可见性");
     const size_t from = queued.size();
     posted.clear();
+    refreshes.clear();
     FingerDrag(CentreOf(*Row("可见性")->valueSwitch), {{-30, 0}});
     const std::vector<pb::EditCurSelectNodes> edits = QueuedOf<pb::EditCurSelectNodes>(from);
     ASSERT_FALSE(edits.empty());
     EXPECT_EQ(edits.front().opertype(), pb::EditCurSelectNodes::SetActive);
     EXPECT_FALSE(edits.front().optbool());
     EXPECT_TRUE(Heard("ON_OVER_VIEW_UPDATE_SELECT"));
+    ASSERT_GE(refreshes.size(), 3u);
+    EXPECT_THAT(std::vector(refreshes.begin(), refreshes.begin() + 3),
+                ElementsAre("top 0 隐藏/显示 5 ", "bottom 2 关闭/开启 5 ", "bottom 2 1/0/1 0 0/0/1"));
     EXPECT_EQ(Shown(*Row("可见性")->valueSwitch), "隐藏");
     RunFrames(3);
     EXPECT_FALSE(prop->GetObject().IsActive());
