@@ -198,7 +198,8 @@ void ChannelBoxDisplayLayerArea::RefreshRight() {
 void ChannelBoxDisplayLayerArea::Resize() {
     std::vector<Ref<RectTransform>> rows;
     for (const auto& [id, row] : buttonDic) rows.push_back(row->GetComponent<RectTransform>());
-    PlaceRows(rows, false);
+    // The content grows with the rows, so that a long list scrolls to its end.
+    PlaceRows(rows, true);
 }
 
 void ChannelBoxDisplayLayerArea::SwitchSelectMode(bool isMulti) {

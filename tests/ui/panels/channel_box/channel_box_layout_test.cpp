@@ -82,7 +82,11 @@ protected:
 TEST_P(ChannelBoxLayout, AFigureAPropAndACameraShowTidily) {
     const Ref<ArchiveProp> prop = AddProp();
     Select({prop->index});
+    Queue(Msg<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})"));
+    Queue(Msg<pb::DisplayLayerOperation>(R"({"operType": "CreateEmpty"})"));
+    RunFrames(3);
     Open();
+    Tap("缩放X");
     ShootEveryArea("prop");
     TapInBox("重置变换");
     ASSERT_TRUE(Main().resetButtons);
