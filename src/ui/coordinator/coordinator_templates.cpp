@@ -183,9 +183,7 @@ void RegisterCoordinator() {
     });
     RegisterPanel<OverView>("大纲", kLeftPanel);
     RegisterPanel<ChannelBoxView>("通道盒", kRightPanel);
-    RegisterPanel<ClipsView>("总览", kMiddlePanel);
-    RegisterPanel<LayersView>("图层", kMiddlePanel);
-    RegisterPanel<SaveLoadView>("保存读取", kMiddlePanel);
+    RegisterArtworkPanelTemplates();
     RegisterPanel<AIPanel>("AI", kMiddlePanel);
     RegisterPanel<DrivePanel>("驱动", kRightPanel);
     RegisterPanel<ControlPanelMainView>("控制面板", kRightPanel);
