@@ -181,7 +181,7 @@ void RegisterCoordinator() {
         root.AddComponent<RectTransform>()->Stretch();
         root.AddComponent<KuvoLabOpenUI>();
     });
-    RegisterPanel<OverView>("大纲", kLeftPanel);
+    RegisterOverViewTemplate();
     RegisterPanel<ChannelBoxView>("通道盒", kRightPanel);
     RegisterArtworkPanelTemplates();
     RegisterPanel<AIPanel>("AI", kMiddlePanel);

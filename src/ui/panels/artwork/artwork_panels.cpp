@@ -59,14 +59,14 @@ std::vector<Ref<CommonButton>> ArtworkLevelPanel::Build(const Ref<RectTransform>
 
 void ArtworkLevelPanel::RefreshTop() {
     for (const Ref<CommonButton>& button : topButtons) {
-        if (button) button->GetObject().Destroy();
+        if (button) Discard(button->GetObject());
     }
     topButtons = Build(topArea, TopRecords(), true);
 }
 
 void ArtworkLevelPanel::RefreshLeft() {
     for (const Ref<CommonButton>& button : leftButtons) {
-        if (button) button->GetObject().Destroy();
+        if (button) Discard(button->GetObject());
     }
     leftButtons = Build(leftArea, LeftRecords(), false);
 }
@@ -103,7 +103,7 @@ void ArtworkLevelPanel::RefreshRight() {
         }
     }
     for (const std::string& key : gone) {
-        if (const Ref<ClipsViewButton> row = rows.at(key)) row->GetObject().Destroy();
+        if (const Ref<ClipsViewButton> row = rows.at(key)) Discard(row->GetObject());
         rows.erase(key);
     }
     LayOutRows();
