@@ -184,7 +184,7 @@ void RegisterCoordinator() {
     RegisterOverViewTemplate();
     RegisterPanel<ChannelBoxView>("通道盒", kRightPanel);
     RegisterArtworkPanelTemplates();
-    RegisterPanel<AIPanel>("AI", kMiddlePanel);
+    RegisterAIPanelTemplate();
     RegisterPanel<DrivePanel>("驱动", kRightPanel);
     RegisterPanel<ControlPanelMainView>("控制面板", kRightPanel);
     RegisterPanel<DiyMixView>("变形", kRightPanel);
