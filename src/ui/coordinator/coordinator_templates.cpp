@@ -176,11 +176,7 @@ Ref<BaseManager> MakeCoordinator(SceneObject& client) { return client.AddCompone
 
 void RegisterCoordinator() {
     RegisterMenuBarTemplate();
-    // The start screen fills the canvas and fills itself when it shows.
-    Resources::RegisterTemplate(KuvoLabOpenUI::templatePath, [](SceneObject& root) {
-        root.AddComponent<RectTransform>()->Stretch();
-        root.AddComponent<KuvoLabOpenUI>();
-    });
+    RegisterStartScreenTemplate();
     RegisterOverViewTemplate();
     RegisterPanel<ChannelBoxView>("通道盒", kRightPanel);
     RegisterArtworkPanelTemplates();

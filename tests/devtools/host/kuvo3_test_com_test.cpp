@@ -25,7 +25,9 @@
 #include "scene/archive/archive_com.h"
 #include "scene/library/lab_assets_tools.h"
 #include "support/editor_test.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
+#include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 
 namespace Kuvo3 {
 namespace {
@@ -53,6 +55,9 @@ protected:
     void RunUntilTheEditorStarts() {
         RunUntil([] { return GameControl::GetInstance() && BaseGameControl::isInit(); }, "the editor's start");
         RunUntil([this] { return std::ranges::count(QueuedMethods(), "EditCreateSettings") > 0; }, "the settings");
+        // Past the start screen, which covers the view until a work is chosen.
+        RunUntil([] { return bool(KuvoLabManager::openUI()); }, "the start screen");
+        KuvoLabManager::openUI()->Hide();
     }
 
     /// The messages that the simulator queued of that method, oldest first.

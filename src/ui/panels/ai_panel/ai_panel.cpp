@@ -66,6 +66,18 @@ void AIPanel::OnDestroy() {
 }
 
 void AIPanel::Init() {
+    beginSize = targetImage->GetRect().SizeDelta();
+    targetImage->GetObject().SetActive(false);
+    RefeshLeft();
+}
+
+void AIPanel::OnEnable() {
+    if (!leftGroup) RefeshLeft();
+}
+
+void AIPanel::RefeshLeft() {
+    // Rows made out of sight would not come up whole: they are made when the panel first shows.
+    if (!GetObject().IsActiveInHierarchy()) return;
     // Each row fills its place: a scrolling row as wide as the panel, its toggles exclusive.
     const auto row = [](const Ref<RectTransform>& place, int index) {
         const Ref<ButtonGroup> group =
@@ -77,11 +89,11 @@ void AIPanel::Init() {
         group->EnableScroll(place->Size());
         return group;
     };
-    leftGroup = row(leftGroupArea, 0);
-    leftGroup1 = row(leftGroup1Area, 1);
-    beginSize = targetImage->GetRect().SizeDelta();
-    targetImage->GetObject().SetActive(false);
-    RefeshLeft();
+    if (!leftGroup) leftGroup = row(leftGroupArea, 0);
+    if (!leftGroup1) leftGroup1 = row(leftGroup1Area, 1);
+    const std::vector<ButtonParams> records = PassRecords();
+    leftGroup->RefeshButtons(std::span(records).first(4));
+    leftGroup1->RefeshButtons(std::span(records).subspan(4));
 }
 
 std::vector<ButtonParams> AIPanel::PassRecords() const {
@@ -108,12 +120,6 @@ std::vector<ButtonParams> AIPanel::PassRecords() const {
         record("大佬", ButtonType::GroupToggle, ButtonState::UnSelected, toggle),
         record("弱鸡", ButtonType::GroupToggle, ButtonState::UnSelected, toggle),
     };
-}
-
-void AIPanel::RefeshLeft() {
-    const std::vector<ButtonParams> records = PassRecords();
-    leftGroup->RefeshButtons(std::span(records).first(4));
-    leftGroup1->RefeshButtons(std::span(records).subspan(4));
 }
 
 bool AIPanel::IsWaiting() const { return loadingText && loadingText->IsActive(); }
