@@ -18,6 +18,7 @@
 #include "ui/panels/menu_bar/menu_bar_template.h"
 #include "ui/panels/over_view/over_view.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
+#include "ui/panels/tool_panel/tool_panel.h"
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/timeline/time_line.h"
 #include "ui/widgets/style/style.h"
@@ -184,6 +185,7 @@ void RegisterCoordinator() {
     RegisterPanel<ChannelBoxView>("通道盒", kRightPanel);
     RegisterArtworkPanelTemplates();
     RegisterAIPanelTemplate();
+    RegisterToolPanelTemplate();
     RegisterPanel<DrivePanel>("驱动", kRightPanel);
     RegisterPanel<ControlPanelMainView>("控制面板", kRightPanel);
     RegisterPanel<DiyMixView>("变形", kRightPanel);
