@@ -131,7 +131,9 @@ void ArtworkLevelPanel::ResetRectPos(bool) {
     const float height = mainArea->LocalRect().height;
     const float scale = height > 0 && room > 0 ? std::min(1.0f, room / height) : 1.0f;
     mainArea->GetTransform().SetLocalScale({scale, scale, 1});
-    const float x = parent->LocalRect().Max().x - mainArea->LocalRect().Max().x * scale;
+    // The main view's column of buttons keeps the right edge: the panel stands beside it.
+    constexpr float kMargin = ButtonDefines::buttionWidth + 2 * ButtonDefines::buttionSpace + 16;
+    const float x = parent->LocalRect().Max().x - mainArea->LocalRect().Max().x * scale - kMargin;
     mainArea->SetAnchoredPosition3D({x, 0, mainArea->AnchoredPosition3D().z});
 }
 

@@ -14,12 +14,12 @@ namespace {
 
 constexpr float kStep = Style::kCell + Style::kGap;
 constexpr int kLeftButtons = 9;
-constexpr float kTreeWidth = 400;
+constexpr float kTreeWidth = 380;
 constexpr float kWidth = Style::kGap + kStep + kTreeWidth + Style::kGap;
 constexpr float kTopHeight = Style::kGap + kStep;
 constexpr float kHeight = kTopHeight + kStep * kLeftButtons + Style::kGap;
-/// Just right of the left tool bar.
-constexpr float kLeftEdge = 120;
+/// Right of the left tool bar and of the axis cube below it.
+constexpr float kLeftEdge = 180;
 
 void BuildOverView(SceneObject& root) {
     const Ref<RectTransform> rect = root.AddComponent<RectTransform>();

@@ -54,6 +54,19 @@ ButtonParams Huge(std::string label, std::string_view event, std::string paramet
     return button;
 }
 
+/// Puts a row with its top at `y` in its area, as tall as its tallest button and as wide as the area, where it
+/// scrolls when it is longer. Returns the row's height.
+float PlaceRow(ButtonGroup& row, const RectTransform& area, float y) {
+    const float height = std::max(row.groupHeight, Style::kCell);
+    RectTransform& rect = row.GetRect();
+    rect.SetAnchors({0, 1});
+    rect.SetPivot({0, 1});
+    rect.SetSizeDelta({0, height});
+    rect.SetAnchoredPosition({0, y});
+    row.EnableScroll({area.Size().x, height});
+    return height;
+}
+
 bool Portrait() {
     const Vec2Int size = Screen::Get().size;
     return size.x < size.y;
@@ -170,11 +183,6 @@ void KuvoLabOpenUI::RefeshAll() {
     if (!officialButtonGroup) {
         officialButtonGroup =
             ButtonGroup::Create(&officialButtonGroupArea->GetTransform(), std::span<const ButtonParams>(), 0);
-        RectTransform& row = officialButtonGroup->GetRect();
-        row.SetAnchors({0, 0.5f});
-        row.SetPivot({0, 0.5f});
-        row.SetAnchoredPosition({0, 0});
-        officialButtonGroup->EnableScroll(officialButtonGroupArea->Size());
     }
     RefreshOfficialArea(true, std::string("角色"));
     RefreshImportArea();
@@ -190,12 +198,7 @@ std::vector<Ref<ButtonGroup>> KuvoLabOpenUI::MakeRows(const Ref<RectTransform>& 
         const size_t count = std::min(perRow, records.size() - first);
         const Ref<ButtonGroup> row =
             ButtonGroup::Create(&area->GetTransform(), std::span(records).subspan(first, count), 0);
-        RectTransform& rect = row->GetRect();
-        rect.SetAnchors({0, 1});
-        rect.SetPivot({0, 1});
-        rect.SetAnchoredPosition({0, y});
-        row->EnableScroll({area->Size().x, std::max(row->groupHeight, Style::kCell)});
-        y -= std::max(row->groupHeight, Style::kCell) + Style::kGap;
+        y -= PlaceRow(*row, *area, y) + Style::kGap;
         rows.push_back(row);
     }
     return rows;
@@ -229,7 +232,12 @@ void KuvoLabOpenUI::RefreshOfficialArea(bool isOn, const std::any& message) {
         categories.push_back(std::move(button));
     }
     officialButtonGroup->RefeshButtons(categories);
-    if (officialButtonGroup->isScrollAble) officialButtonGroup->EnableScroll();
+    const float height = PlaceRow(*officialButtonGroup, *officialButtonGroupArea, 0);
+    // All seven categories stay in sight: a row longer than its area is drawn smaller rather than cut.
+    const float width = officialButtonGroupArea->Size().x;
+    const float fit = std::min(1.0f, width / std::max(1.0f, officialButtonGroup->totalLength));
+    officialButtonGroup->GetTransform().SetLocalScale({fit, fit, 1});
+    officialButtonGroup->EnableScroll({width / fit, height});
 
     for (const Ref<ButtonGroup>& row : buttonGroups) {
         if (row) Discard(row->GetObject());
@@ -276,12 +284,7 @@ void KuvoLabOpenUI::RefreshImportArea() {
     float y = 0;
     for (const std::vector<ButtonParams>& records : rows) {
         const Ref<ButtonGroup> row = ButtonGroup::Create(&importAssetArea->GetTransform(), records, 0);
-        RectTransform& rect = row->GetRect();
-        rect.SetAnchors({0, 1});
-        rect.SetPivot({0, 1});
-        rect.SetAnchoredPosition({0, y});
-        const float height = std::max(row->groupHeight, Style::kCell);
-        row->EnableScroll({importAssetArea->Size().x, height});
+        const float height = PlaceRow(*row, *importAssetArea, y);
         if (!records.empty()) y -= height + Style::kGap;
         buttonGroups1.push_back(row);
     }
@@ -310,13 +313,7 @@ void KuvoLabOpenUI::RefreshNewPlanArea() {
                 Huge(label, UIEvent::OPEN_UI_NEW_PLAN.text, fmt::format("3D插画_{}_{}", orientation, label)));
         }
         const Ref<ButtonGroup> row = ButtonGroup::Create(&newPlanArea->GetTransform(), records, 0);
-        RectTransform& rect = row->GetRect();
-        rect.SetAnchors({0, 1});
-        rect.SetPivot({0, 1});
-        rect.SetAnchoredPosition({0, y});
-        const float height = std::max(row->groupHeight, Style::kCell);
-        row->EnableScroll({newPlanArea->Size().x, height});
-        y -= height + Style::kGap;
+        y -= PlaceRow(*row, *newPlanArea, y) + Style::kGap;
         buttonGroups2.push_back(row);
     }
 }

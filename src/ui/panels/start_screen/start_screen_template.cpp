@@ -31,7 +31,8 @@ void BuildStartScreen(SceneObject& root) {
 
     SceneObject& page = Style::AddFill(root, "page");
     page.GetComponent<RectTransform>()->SetOffsets({0, 0}, {0, -kTopMenu});
-    Style::AddCellBackground(page, Style::kPanelColor, 0);
+    // Opaque: the scene behind is not the one that the user will work on.
+    Style::AddCellBackground(page, ButtonDefines::enableColor, 0);
 
     screen->officialAssetParent =
         AddArea(root, "officialAssetParent", "官方模板", {0, 1}, kHeading + Style::kCell + 2 * kRow);
