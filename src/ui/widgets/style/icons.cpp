@@ -16,6 +16,7 @@ struct Icon {
 // The glyphs that the editor uses, by the names that the font's ligatures give them.
 constexpr Icon kIcons[] = {
     {"account_tree", 0xe97a},
+    {"add", 0xe145},
     {"add_photo_alternate", 0xe43e},
     {"android", 0xe859},
     {"animation", 0xe71c},
@@ -82,6 +83,8 @@ constexpr LabelIcon kLabels[] = {
     {"关闭浮动", "picture_in_picture_alt"},
     {"显示浮动", "picture_in_picture"},
     {"新建重启", "restart_alt"},
+    // The start screen's import button.
+    {"添加", "add"},
     // The top row of a selection.
     {"替换道具", "find_replace"},
     {"替换角色", "find_replace"},
