@@ -20,5 +20,14 @@ std::string KuvoLabArchiveCom::GetCurrentArtWorkName() const {
     NotBuilt("KuvoLabArchiveCom::GetCurrentArtWorkName");
     return {};
 }
+bool KuvoLabArchiveCom::CopyArtWork(const std::string&, const std::string&) {
+    NotBuilt("KuvoLabArchiveCom::CopyArtWork");
+    return false;
+}
+bool KuvoLabArchiveCom::DeleteArtWork(const std::string&) {
+    NotBuilt("KuvoLabArchiveCom::DeleteArtWork");
+    return false;
+}
+void KuvoLabArchiveCom::LoadLastArchive() { NotBuilt("KuvoLabArchiveCom::LoadLastArchive"); }
 
 }  // namespace KuvoLab

@@ -18,6 +18,12 @@ public:
     std::vector<std::string> GetLocalArtWorkName() const;
     /// Empty when none is open.
     std::string GetCurrentArtWorkName() const;
+    /// Copies the artwork `source` to a new one named `target`. False when the source is missing or the target exists.
+    bool CopyArtWork(const std::string& source, const std::string& target);
+    /// Deletes the artwork `id`. False when it is missing.
+    bool DeleteArtWork(const std::string& id);
+    /// Opens the artwork that was edited last, if any.
+    void LoadLastArchive();
 };
 
 }  // namespace KuvoLab
