@@ -1,0 +1,285 @@
+// The top menu on a phone: row 0 of each kind of selection, and the deeper rows that its buttons open, driven by taps.
+
+#include <gmock/gmock.h>
+
+#include "animation/keys/anim_com.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "core/world/ring.h"
+#include "messages/Operation.pb.h"
+#include "messages/Resources.pb.h"
+#include "platform/assets/resources.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/lights/archive_light.h"
+#include "scene/props/archive_prop.h"
+#include "ui/coordinator/coordinator_test.h"
+#include "ui/coordinator/menu_pages.h"
+#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/rows/button_group.h"
+#include "viewport/selection/selected_target.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+
+class TopMenu : public CoordinatorTest {
+protected:
+    static KuvoLab::MenuPages& Pages() { return *Manager()->pages; }
+    static Ref<ButtonGroup> Row(bool top, int row) {
+        return top ? Manager()->_labView->TopRow(row) : Manager()->_labView->BottomRow(row);
+    }
+    /// The whole labels of a row, left to right; empty for a row that is not there.
+    static std::vector<std::string> Labels(int row, bool top = true) {
+        std::vector<std::string> labels;
+        const Ref<ButtonGroup> group = Row(top, row);
+        if (!group || !group->buttonList) return labels;
+        for (const Ref<CommonButton>& button : *group->buttonList) labels.push_back(button->GetName());
+        return labels;
+    }
+    static ButtonState StateOf(int row, std::string_view label, bool top = true) {
+        for (const Ref<CommonButton>& button : *Row(top, row)->buttonList) {
+            if (button->GetName() == label) return button->CurrentState();
+        }
+        throw std::runtime_error(fmt::format("no button {} in row {}", label, row));
+    }
+
+    /// Adds the library item of that kind and id, and waits for its entity.
+    template <class Archive, class Request>
+    Ref<Archive> Add(const std::string& kind, const std::string& id) {
+        Request request;
+        request.set_id(id);
+        request.set_path((Resources::InstallFolder() / "library" / kind / (id + ".kvb")).string());
+        const size_t before = SceneObject::FindAll<Archive>().size();
+        Queue(request);
+        RunUntil([before] { return SceneObject::FindAll<Archive>().size() > before; }, id);
+        RunFrames(2);
+        return SceneObject::FindAll<Archive>().back();
+    }
+    Ref<ArchiveProp> AddProp(const std::string& id = "pro_box") { return Add<ArchiveProp, pb::AddProp>("pro", id); }
+
+    /// Selects the object as the host's outliner does, and waits for its rows.
+    void Select(const ArchiveBase& object) {
+        pb::SelectObject select;
+        select.set_object(object.index);
+        Queue(select);
+        RunUntil(
+            [&object] {
+                const Ref<GoEntity> selected = Ring::Get().GetGoEntity<SelectedTarget>();
+                return selected && selected->id == object.index;
+            },
+            "the selection");
+        RunFrames(2);
+    }
+
+    /// The events of those keys posted since `posted` was last cleared, in order.
+    std::vector<std::string> PostedOf(const std::vector<std::string_view>& keys) const {
+        std::vector<std::string> found;
+        for (const std::string& event : posted) {
+            if (std::ranges::find(keys, event) != keys.end()) found.push_back(event);
+        }
+        return found;
+    }
+
+    void Undo() {
+        Queue(Msg<pb::OperHistory>(R"({"operType": "Last"})"));
+        RunFrames(2);
+    }
+};
+
+TEST_F(TopMenu, RowZeroFollowsTheTableOfEachKind) {
+    KuvoLab::TopMenuInfo& menu = Pages().topMenu;
+    EXPECT_THAT(menu.GetInfo(ObjType::Constraint), IsEmpty());
+    EXPECT_THAT(menu.GetInfo(ObjType::Point3D), IsEmpty());
+
+    const std::vector<ButtonParams> wind = menu.GetInfo(ObjType::Wind);
+    ASSERT_EQ(wind.size(), 10u);
+    for (const ButtonParams& spacer : wind) {
+        EXPECT_EQ(spacer.name, ".");
+        EXPECT_EQ(spacer.beginState, ButtonState::Disable);
+    }
+
+    std::vector<ButtonParams> scene = menu.GetInfo(ObjType::Scene);
+    EXPECT_EQ(std::ranges::count(scene, std::string("保存自制"), &ButtonParams::name), 2);
+    for (const ButtonParams& button : scene) {
+        EXPECT_EQ(button.newEvent, UIEvent::MAIN_UI_ON_TOP_BUTTON_CLICK.text);
+        EXPECT_EQ(std::any_cast<std::string>(button.eventParms), button.name);
+    }
+    // What a caller does to its copy stays in its copy.
+    scene[0].name = "changed";
+    EXPECT_EQ(menu.GetInfo(ObjType::Scene)[0].name, "替换场景");
+}
+
+// A figure's lock is one command, and the panels read it back once it has run, never in the frame of the tap.
+TEST_F(TopMenu, LockingAFigureRefreshesTheRowsAfterTheCommandHasRun) {
+    const Ref<ArchiveActor> figure = Add<ArchiveActor, pb::AddActor>("ch", "ch_mannequin");
+    Select(*figure);
+    EXPECT_EQ(Labels(0).front(), "替换角色");
+
+    const std::vector<std::string_view> refreshes{UIEvent::OVER_VIEW_UPDATE_SELECT.text,
+                                                  UIEvent::MAIN_UI_ON_UPDATE_BOTTOM_LOCK_STATE.text};
+    posted.clear();
+    KuvoLab::UiProbe::FeedTap(KuvoLab::UiProbe::Locate("解锁/锁定"));
+    RunFrames(1);
+    EXPECT_THAT(PostedOf(refreshes), IsEmpty());
+    RunSeconds(0.1);
+    EXPECT_THAT(PostedOf(refreshes), ElementsAreArray(refreshes));
+
+    const auto lock = LastQueued<pb::EditCurSelectNodes>();
+    EXPECT_EQ(lock.opertype(), pb::EditCurSelectNodes::SetLock);
+    EXPECT_TRUE(lock.optbool());
+    EXPECT_TRUE(figure->tranInfo->islock());
+    EXPECT_THAT(Matches("锁定"), ElementsAre("解锁/锁定"));
+    EXPECT_EQ(StateOf(0, "解锁/锁定"), ButtonState::Selected);
+}
+
+TEST_F(TopMenu, ALightsSwitchShowsWhetherItShinesAndTurnsItOff) {
+    Queue(Msg<pb::CreateLight>(R"({"lType": "Point"})"));
+    RunUntil([] { return !SceneObject::FindAll<ArchiveLight>().empty(); }, "the light");
+    const Ref<ArchiveLight> light = SceneObject::FindAll<ArchiveLight>().back();
+    Select(*light);
+    ASSERT_EQ(StateOf(0, "激活开关"), ButtonState::Selected);
+
+    std::vector<ButtonState> bottomSwitch;
+    EventManager::AddEventListener(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM,
+                                   [&](const int& row, const std::string& label, const ButtonParams& params) {
+                                       if (row == 3 && label == "开关") bottomSwitch.push_back(params.beginState);
+                                   });
+    Tap("激活开关");
+    EXPECT_FALSE(LastQueued<pb::EditLightNode>().node().active());
+    EXPECT_THAT(bottomSwitch, ElementsAre(ButtonState::UnSelected));
+    RunFrames(2);
+    EXPECT_FALSE(light->curNode().active());
+}
+
+TEST_F(TopMenu, ALightIsReplacedByTheKindChosen) {
+    Queue(Msg<pb::CreateLight>(R"({"lType": "Point"})"));
+    RunUntil([] { return !SceneObject::FindAll<ArchiveLight>().empty(); }, "the light");
+    Select(*SceneObject::FindAll<ArchiveLight>().back());
+
+    Tap("替换灯光");
+    EXPECT_THAT(Labels(1, false), ElementsAre("平行光", "聚光", "点光"));
+    received.clear();
+    Tap("聚光");
+    const auto replace = LastQueued<pb::ReplaceObject>();
+    EXPECT_EQ(replace.opertype(), pb::ReplaceObject::ReplaceLight);
+    EXPECT_EQ(replace.id(), "Spot");
+    EXPECT_EQ(replace.path(), "");
+    const auto reply = Unpack<pb::ReplaceObject>(Await(pb::Command::ReplaceObject).details());
+    EXPECT_EQ(reply.opertype(), pb::ReplaceObject::ReplaceFinish);
+    EXPECT_EQ(reply.id(), "Spot");
+}
+
+TEST_F(TopMenu, AFiguresPoseIsCopiedByPartAndPasted) {
+    Select(*Add<ArchiveActor, pb::AddActor>("ch", "ch_mannequin"));
+    Tap("复制");
+    EXPECT_THAT(Labels(2), ElementsAre("复制自己", "角色动画", "躯干动画", "手势动画", "表情动画", "复制动作",
+                                       "复制表情", "复制属性"));
+    Tap("复制动作");
+    EXPECT_THAT(Labels(3), ElementsAre("全身", "双手", "左手", "左手掌", "右手", "右手掌"));
+    Tap("左手掌");
+    EXPECT_EQ(LastQueued<pb::CopyObject>().opertype(), pb::CopyObject::CopyPoseInLeftPalm);
+    EXPECT_FALSE(LastQueued<pb::CopyObject>().assetmark().empty());
+    Tap("粘贴");
+    EXPECT_EQ(LastQueued<pb::CopyObject>().opertype(), pb::CopyObject::Paste);
+
+    // The pose toggle closes its own row only; the face toggle copies whichever way it switches.
+    Tap("复制动作");
+    EXPECT_THAT(Labels(3), IsEmpty());
+    EXPECT_EQ(Labels(2).size(), 8u);
+    queued.clear();
+    Tap("复制表情");
+    Tap("复制表情");
+    EXPECT_THAT(QueuedMethods(), ElementsAre("CopyObject", "CopyObject"));
+    EXPECT_EQ(LastQueued<pb::CopyObject>().opertype(), pb::CopyObject::CopyPoseInFace);
+}
+
+TEST_F(TopMenu, OtherKindsCopyThemselvesTheirAnimationOrTheirPlace) {
+    Select(*AddProp());
+    Tap("复制");
+    EXPECT_THAT(Labels(2), ElementsAre("复制自己", "复制动画", "复制属性"));
+    Tap("删除");
+    EXPECT_THAT(Labels(2), ElementsAre("删除自己", "删除动画"));
+}
+
+// Deleting animation takes the keys of the selected prop only, and one undo gives them back.
+TEST_F(TopMenu, DeletingAnimationClearsOnlyTheSelectionAndIsUndone) {
+    const Ref<ArchiveProp> kept = AddProp("pro_box");
+    const Ref<ArchiveProp> cleared = AddProp("pro_chair");
+    const auto keyAll = [this](const ArchiveBase& prop) {
+        pb::AnimationKeyOperation key;
+        key.set_index(prop.index);
+        key.set_type(pb::AnimationKeyOperation::Add);
+        Queue(key);
+        RunFrames(2);
+    };
+    const auto keys = [](const ArchiveBase& prop) {
+        const Ref<AnimCom> animation = prop.GetObject().GetComponent<AnimCom>();
+        return animation ? animation->animationLayers.at(0).node_dict.size() : 0u;
+    };
+    keyAll(*kept);
+    keyAll(*cleared);
+    ASSERT_GT(keys(*kept), 0u);
+    ASSERT_GT(keys(*cleared), 0u);
+    const size_t keptBefore = keys(*kept), clearedBefore = keys(*cleared);
+
+    Select(*cleared);
+    Tap("删除");
+    Tap("删除动画");
+    RunFrames(2);
+    EXPECT_EQ(keys(*cleared), 0u);
+    EXPECT_EQ(keys(*kept), keptBefore);
+
+    Undo();
+    EXPECT_EQ(keys(*cleared), clearedBefore);
+    EXPECT_EQ(keys(*kept), keptBefore);
+}
+
+// The door has two clips of its own; its row works on it from the moment it shows.
+TEST_F(TopMenu, APropsOwnAnimationIsPlayedScrubbedAndSwitched) {
+    AddProp("pro_box");
+    const Ref<ArchiveProp> door = AddProp("pro_door");
+    Select(*door);
+    Tap("道具动画");
+    const Ref<ButtonGroup> row = Row(true, 1);
+    ASSERT_TRUE(row && row->combinesList);
+    EXPECT_EQ(row->combinesList->size(), 2u);
+
+    // Scrubbing before any other button of the row has been tapped.
+    Pages().topMenuPropAnimationInfo.index = 0;
+    EventManager::Post(EventKey<int, std::any>{KuvoLab::TopMenuPropAnimationInfo::valueKey}, 37,
+                       std::any(std::string("播放进度")));
+    auto scrub = LastQueued<pb::PropAnimationOperation>();
+    EXPECT_EQ(scrub.opertpye(), pb::PropAnimationOperation::SetProgress);
+    EXPECT_EQ(scrub.index(), door->index);
+    EXPECT_FLOAT_EQ(scrub.progress(), 0.37f);
+
+    Tap("暂停/播放");
+    auto play = LastQueued<pb::PropAnimationOperation>();
+    EXPECT_EQ(play.opertpye(), pb::PropAnimationOperation::SetPlaying);
+    EXPECT_EQ(play.index(), door->index);
+    EXPECT_TRUE(play.isplaying());
+
+    // The clip button shows the current clip and opens the list of all of them.
+    Tap("Open");
+    EXPECT_THAT(Labels(2), ElementsAre("Open", "Close"));
+    EXPECT_EQ(StateOf(2, "Open"), ButtonState::Selected);
+    Tap("Close");
+    auto clip = LastQueued<pb::PropAnimationOperation>();
+    EXPECT_EQ(clip.opertpye(), pb::PropAnimationOperation::SetClip);
+    EXPECT_EQ(clip.index(), door->index);
+    EXPECT_EQ(clip.curclip(), "Close");
+}
+
+TEST_F(TopMenu, ClipAndAssetNamesAreShortenedByCharacters) {
+    EXPECT_EQ(KuvoLab::LastCharacters("门打开的动画片段一二三四五六七八", 8), "一二三四五六七八");
+    EXPECT_EQ(KuvoLab::LastCharacters("Open", 8), "Open");
+    EXPECT_EQ(KuvoLab::TopReplaceInfo::ShortAssetName("一二三四五六七八九十一二"), "一二三四五六七八九十一二");
+    EXPECT_EQ(KuvoLab::TopReplaceInfo::ShortAssetName("一二三四五六七八九十一二三"), "...六七八九十一二三");
+}
+
+}  // namespace
+}  // namespace Kuvo3
