@@ -39,6 +39,7 @@ public:
     void ResetHairBone() override {}
     void ResetPlayTime() override { resets.push_back(AnimModel::Instance().TimeLine_Frame); }
     void AfterWaitForOrientation() override {}
+    void SetShowDebugPannel(bool) override {}
 };
 
 TEST_F(Playback, EachWrapToTheStartResetsTheHarnessClock) {
