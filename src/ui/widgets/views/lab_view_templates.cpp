@@ -76,8 +76,27 @@ Ref<Toggle> AddMarkedToggle(SceneObject& cell) {
     return toggle;
 }
 
+/// A thin line along each edge of `object`, which leaves its inside clear.
+void AddOutline(SceneObject& object, Color color, float width) {
+    struct Edge {
+        const char* name;
+        Vec2 anchorMin, anchorMax, size;
+    };
+    const Edge edges[] = {{"top", {0, 1}, {1, 1}, {0, width}},
+                          {"bottom", {0, 0}, {1, 0}, {0, width}},
+                          {"left", {0, 0}, {0, 1}, {width, 0}},
+                          {"right", {1, 0}, {1, 1}, {width, 0}}};
+    for (const Edge& edge : edges) {
+        SceneObject& line = Style::AddRect(object, edge.name, edge.anchorMin, edge.anchorMax,
+                                           (edge.anchorMin + edge.anchorMax) / 2.0f, {0, 0}, edge.size);
+        const Ref<RawImage> image = line.AddComponent<RawImage>();
+        image->color = color;
+        image->catchesPointer = false;
+    }
+}
+
 // The frame is as large as the render that it carries, a 16:9 picture, and is held by its body to be dragged. Its
-// header stands above it, so that nothing covers the picture: the chosen view, which opens the list, and the buttons.
+// header lies across the picture's top: the chosen view, which opens the list, and the buttons.
 void BuildMiniView(SceneObject& root) {
     RectOf(root).Stretch();
     const Ref<MiniView> view = root.AddComponent<MiniView>();
@@ -85,18 +104,12 @@ void BuildMiniView(SceneObject& root) {
     SceneObject& frame = Style::AddRect(root, "miniRect", kCentre, kCentre, kCentre, {0, 0}, {432, 243});
     const Ref<RawImage> body = frame.AddComponent<RawImage>();
     body->color = {0, 0, 0, 0};
-    SceneObject& ring = Style::AddFill(frame, "ring", -2);
-    const Ref<RawImage> line = ring.AddComponent<RawImage>();
-    line->color = Style::kRingColor;
-    line->cornerRadius = 4;
-    line->catchesPointer = false;
-    ring.GetTransform().SetSiblingIndex(0);
     view->miniRect = RectOf(frame);
     view->wDrad = frame.AddComponent<WindowDrag>();
     view->wDrad->window = view->miniRect;
 
-    SceneObject& header = Style::AddRect(frame, "header", {0, 1}, {1, 1}, {0.5f, 0}, {0, 4}, {0, kHeader});
-    Style::AddCellBackground(header, Style::kBarColor, Style::kCellRadius);
+    SceneObject& header = Style::AddRect(frame, "header", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kHeader});
+    Style::AddCellBackground(header, Style::kBarColor, 0);
     SceneObject& chooser =
         Style::AddRect(header, "openViewTog", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {4, 0}, {240, kHeader - 8});
     Style::AddCellBackground(chooser, ButtonDefines::unSelectAColor);
@@ -107,8 +120,10 @@ void BuildMiniView(SceneObject& root) {
     view->fakeBtn = AddIconButton(header, "fakeBtn", {1, 0.5f}, {-kHeader * 1.5f, 0}, "bug_report");
     view->closeBtn = AddIconButton(header, "closeBtn", {1, 0.5f}, {-kHeader / 2, 0}, "close");
 
+    AddOutline(frame, {1, 1, 1, 0.6f}, 2);
+
     // The list drops down over the picture, under the chooser.
-    SceneObject& list = Style::AddRect(frame, "viewLayout", kTopLeft, kTopLeft, kTopLeft, {4, -4}, {240, 0});
+    SceneObject& list = Style::AddRect(frame, "viewLayout", kTopLeft, kTopLeft, kTopLeft, {4, -kHeader - 4}, {240, 0});
     SceneObject& column = AddColumn(list, "btnParent", {0, 0}, 240);
     RectOf(column).SetAnchors({0.5f, 1});
     Style::AddCellBackground(column, Style::kPanelColor);

@@ -166,10 +166,11 @@ Ref<RectTransform> MiniView::MiniCameraRect() {
 void MiniView::SyncMiniTexturePos() {
     const Ref<RectTransform> render = MiniCameraRect();
     if (!render) return;
-    const Vec2 canvas = CanvasSize(*this);
-    const Vec2 screen = ToVec2(Screen::Get().size);
-    const Vec2 frame = miniRect->AnchoredPosition();
-    render->SetAnchoredPosition3D({frame.x / (canvas.x / screen.x), frame.y / (canvas.y / screen.y), 0});
+    // The render's frame hangs from the bottom-left corner of its canvas by its own, while this frame is centred in
+    // the view: their corners on the screen are what must meet.
+    const Vec2 scale = CanvasSize(*render) / ToVec2(Screen::Get().size);
+    const Vec2 corner = miniRect->WorldRect().Min();
+    render->SetAnchoredPosition3D({corner.x * scale.x, corner.y * scale.y, 0});
 }
 
 void MiniView::ResetUIRect() {
