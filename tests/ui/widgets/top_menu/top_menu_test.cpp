@@ -4,11 +4,14 @@
 
 #include "animation/keys/anim_com.h"
 #include "core/events/event_manager.h"
+#include "core/events/main_event.h"
 #include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
 #include "platform/assets/resources.h"
+#include "platform/io/files.h"
+#include "render/painting/painting_com.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/lights/archive_light.h"
 #include "scene/props/archive_prop.h"
@@ -18,6 +21,7 @@
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
 #include "viewport/selection/selected_target.h"
+#include "viewport/shortcuts/editor_panels.h"
 
 namespace Kuvo3 {
 namespace {
@@ -279,6 +283,105 @@ TEST_F(TopMenu, ClipAndAssetNamesAreShortenedByCharacters) {
     EXPECT_EQ(KuvoLab::LastCharacters("Open", 8), "Open");
     EXPECT_EQ(KuvoLab::TopReplaceInfo::ShortAssetName("一二三四五六七八九十一二"), "一二三四五六七八九十一二");
     EXPECT_EQ(KuvoLab::TopReplaceInfo::ShortAssetName("一二三四五六七八九十一二三"), "...六七八九十一二三");
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+/// Stands in for the test harness, and remembers the page size that the next painting is to open with.
+class PageHarness final : public TestHarness {
+public:
+    std::vector<std::pair<int, int>> pages;
+    void SetOpenPaintingMsgByRestart(int width, int height) override { pages.emplace_back(width, height); }
+    void SaveKuvoScene() override {}
+    void LoadKuvoScene() override {}
+    void LoadNewScene() override {}
+    void ResetHairBone() override {}
+    void ResetPlayTime() override {}
+    void AfterWaitForOrientation() override {}
+    void SetShowDebugPannel(bool) override {}
+};
+
+class NewWorkMenu : public TopMenu {
+protected:
+    NewWorkMenu() { harness = SceneObject::Create("harness")->AddComponent<PageHarness>(); }
+    Ref<PageHarness> harness;
+};
+
+TEST_F(NewWorkMenu, APagePresetStartsAnIllustrationInEitherOrientation) {
+    ASSERT_EQ(FindEditorPanel<TestHarness>(), Ref<TestHarness>(harness));
+    Tap("新建重启");
+    Tap("3D插画");
+    EXPECT_THAT(Labels(2), ElementsAre("横屏", "设备尺寸", "正方形", "1080p", "4K", "A4", "B4", "明信片", "海报"));
+    EXPECT_EQ(Labels(3).front(), "竖屏");
+    EXPECT_EQ(StateOf(1, "3D漫画"), ButtonState::Disable);
+
+    posted.clear();
+    Tap("4K", 1);
+    EXPECT_THAT(harness->pages, ElementsAre(std::pair{4090, 2160}));
+    EXPECT_TRUE(Heard(MainEvent::SCENE_RESET.text));
+    EXPECT_THAT(Labels(1), IsEmpty());
+    EXPECT_THAT(Labels(1, false), IsEmpty());
+    EXPECT_EQ(StateOf(0, "新建重启"), ButtonState::UnSelected);
+
+    Tap("新建重启");
+    Tap("3D插画");
+    Tap("4K", 2);
+    Tap("新建重启");
+    Tap("3D插画");
+    Tap("正方形", 1);
+    EXPECT_THAT(harness->pages, ElementsAre(std::pair{4090, 2160}, std::pair{2160, 4090}, std::pair{2048, 2048}));
+}
+
+TEST_F(NewWorkMenu, ANewWorkClearsTheSelectionAndAHeaderStartsNothing) {
+    Select(*AddProp());
+    KuvoLab::TopMenuRestartInfo& page = Pages().topMenuRestartInfo;
+    EXPECT_EQ(page.portraitSizeDic.at("设备尺寸"), std::pair(1080, 2340));
+    posted.clear();
+    page.OnRestart("3D插画", "竖屏", "0");
+    EXPECT_FALSE(Heard(MainEvent::SCENE_RESET.text));
+    EXPECT_TRUE(Ring::Get().GetGoEntity<SelectedTarget>());
+    page.OnRestart("3D插画", "横屏", "设备尺寸");
+    EXPECT_FALSE(Ring::Get().GetGoEntity<SelectedTarget>());
+    EXPECT_THAT(harness->pages, ElementsAre(std::pair{2340, 1080}));
+}
+
+TEST_F(NewWorkMenu, NewWorksOpenInTheViewModeThatIsChosen) {
+    World::Com<PaintingCom>()->defaultViewMode = pb::SetViewMode::Camera;
+    Tap("新建重启");
+    EXPECT_EQ(StateOf(1, "新建默认"), ButtonState::UnSelected);
+    Tap("新建默认");
+    EXPECT_EQ(World::Com<PaintingCom>()->defaultViewMode, pb::SetViewMode::Default);
+    Tap("新建默认");
+    EXPECT_EQ(World::Com<PaintingCom>()->defaultViewMode, pb::SetViewMode::Camera);
+}
+
+// A listing's entry is confirmed by name, and overwrites a local artwork whose name it contains.
+TEST_F(NewWorkMenu, ADownloadedArtworkIsWrittenUnderItsWholeName) {
+    KuvoLab::TopMenuRestartInfo& page = Pages().topMenuRestartInfo;
+    std::filesystem::create_directories(page.savePath);
+    WriteFile(page.savePath + "1.artwork", std::string_view("local"));
+    page.downLoadDatas = {{"kuvo", "12", "twelve"}, {"kuvo", "a_b", "with a line"}, {"kuvo", "../up", "out"}};
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND, [&](const std::string& tip) { tips.push_back(tip); });
+
+    page.OnSubBtnClick(true, std::any(std::string("下载_12")));
+    RunFrames(1);
+    EXPECT_THAT(Labels(5), ElementsAre("覆盖", "取消"));
+    page.OnSubBtnClick(true, std::any(std::string("下载_a_b")));
+    RunFrames(1);
+    EXPECT_THAT(Labels(5), ElementsAre("下载", "取消"));
+    page.OnSubBtnClick(true, std::any(std::string("确定下载")));
+    EXPECT_EQ(ReadTextFile(page.savePath + "a_b.artwork"), "with a line");
+    EXPECT_THAT(tips, ElementsAre("下载成功:a_b"));
+
+    page.OnSubBtnClick(true, std::any(std::string("下载_../up")));
+    page.OnSubBtnClick(true, std::any(std::string("确定下载")));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(page.savePath) / "../up.artwork"));
+    EXPECT_THAT(tips, ElementsAre("下载成功:a_b"));
 }
 
 }  // namespace
