@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "animation/keys/anim_com.h"
+#include "common/vocabulary/enum_names.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
 #include "core/events/ui_event.h"
@@ -383,6 +384,112 @@ TEST_F(NewWorkMenu, ADownloadedArtworkIsWrittenUnderItsWholeName) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(page.savePath) / "../up.artwork"));
     EXPECT_THAT(tips, ElementsAre("下载成功:a_b"));
 }
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+struct KindCase {
+    const char* name;
+    const char* folder;
+    const char* id;
+    ObjType type;
+};
+
+class TopRowOfAKind : public TopMenu, public testing::WithParamInterface<KindCase> {
+protected:
+    /// The objects of the scene of the case's kind, by their archives.
+    static std::vector<Ref<ArchiveBase>> OfKind() {
+        std::vector<Ref<ArchiveBase>> found;
+        for (const Ref<ArchiveBase>& archive : SceneObject::FindAll<ArchiveBase>(Inactive::Include)) {
+            if (archive->nodeType == ToNodeType(GetParam().type)) found.push_back(archive);
+        }
+        return found;
+    }
+    static pb::NodeType ToNodeType(ObjType type) {
+        pb::NodeType node = pb::None;
+        pb::NodeType_Parse(EnumName(type), &node);
+        return node;
+    }
+    Ref<ArchiveBase> AddOne() {
+        const KindCase& kind = GetParam();
+        const std::string path =
+            (Resources::InstallFolder() / "library" / kind.folder / (std::string(kind.id) + ".kvb")).string();
+        const size_t before = OfKind().size();
+        if (kind.type == ObjType::Actor) {
+            Queue(Msg<pb::AddActor>(fmt::format(R"({{"id": "{}", "path": "{}"}})", kind.id, path).c_str()));
+        } else if (kind.type == ObjType::Prop) {
+            Queue(Msg<pb::AddProp>(fmt::format(R"({{"id": "{}", "path": "{}"}})", kind.id, path).c_str()));
+        } else {
+            Queue(Msg<pb::AddScene>(fmt::format(R"({{"id": "{}", "path": "{}"}})", kind.id, path).c_str()));
+        }
+        RunUntil([before] { return OfKind().size() > before; }, kind.id);
+        RunFrames(2);
+        return OfKind().back();
+    }
+    void Tapped(std::string_view label) {
+        Tap(label);
+        RunFrames(3);
+    }
+};
+
+static size_t Groups() {
+    return std::ranges::count(SceneObject::FindAll<ArchiveBase>(), pb::Group, &ArchiveBase::nodeType);
+}
+
+// Each button of the row does what its label says to the selected object, and the steps that the scene's history
+// keeps are undone in turn. Copies and deletions are the host's to take back: the history has no step for them.
+TEST_P(TopRowOfAKind, ItsButtonsActOnTheSelectionAndAreUndoneStepByStep) {
+    const Ref<ArchiveBase> object = AddOne();
+    Select(*object);
+    ASSERT_EQ(Manager()->oldSelect, GetParam().type);
+
+    Tapped("解锁/锁定");
+    EXPECT_TRUE(object->tranInfo->islock());
+    Tapped("隐藏/显示");
+    const auto hide = LastQueued<pb::EditCurSelectNodes>();
+    EXPECT_EQ(hide.opertype(), pb::EditCurSelectNodes::SetActive);
+    // A scene model shows the state of the part that was picked in it, and hides that part.
+    const bool wholeObject = GetParam().type != ObjType::Scene;
+    if (wholeObject) {
+        EXPECT_FALSE(hide.optbool());
+        EXPECT_FALSE(object->tranInfo->active());
+    }
+
+    Tapped("复制");
+    Tapped("复制自己");
+    RunUntil([] { return OfKind().size() == 2; }, "the copy");
+    const Ref<ArchiveBase> copy = OfKind().front() == object ? OfKind().back() : OfKind().front();
+    Tapped("粘贴");
+    EXPECT_EQ(LastQueued<pb::CopyObject>().opertype(), pb::CopyObject::Paste);
+    Tapped("打组");
+    EXPECT_EQ(Groups(), 1u);
+
+    Undo();  // the group
+    EXPECT_EQ(Groups(), 0u);
+    EXPECT_TRUE(copy);
+    Undo();  // the selection that the copy made
+    EXPECT_FALSE(object->tranInfo->active() && wholeObject);
+    Undo();  // the hiding
+    EXPECT_EQ(object->tranInfo->active(), true);
+    EXPECT_TRUE(object->tranInfo->islock());
+    Undo();  // the lock
+    EXPECT_FALSE(object->tranInfo->islock());
+
+    Select(*copy);
+    Tapped("删除");
+    Tapped("删除自己");
+    EXPECT_FALSE(copy);
+    EXPECT_TRUE(object);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TopRowOfAKind,
+                         testing::Values(KindCase{"figure", "ch", "ch_mannequin", ObjType::Actor},
+                                         KindCase{"prop", "pro", "pro_box", ObjType::Prop},
+                                         KindCase{"scene", "bg", "bg_room", ObjType::Scene}),
+                         [](const testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Kuvo3
