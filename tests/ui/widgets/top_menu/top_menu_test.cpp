@@ -14,6 +14,7 @@
 #include "platform/io/files.h"
 #include "render/painting/painting_com.h"
 #include "scene/actors/archive_actor.h"
+#include "scene/library/lab_assets_tools.h"
 #include "scene/lights/archive_light.h"
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
@@ -490,6 +491,80 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TopRowOfAKind,
                                          KindCase{"prop", "pro", "pro_box", ObjType::Prop},
                                          KindCase{"scene", "bg", "bg_room", ObjType::Scene}),
                          [](const testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+using ReplaceMenu = TopMenu;
+
+// A folder's row waits for the icons of its assets, and names each asset by its catalogue name.
+TEST_F(ReplaceMenu, ACatalogueFolderListsItsAssetsOnceTheirIconsHaveCome) {
+    RunUntil([] { return LabAssetsTools::GetAssets("pro").has_value(); }, "the catalogue");
+    TakeErrors();
+    const std::vector<LabAssetsItem> entries = *LabAssetsTools::GetAssets("pro");
+    KuvoLab::TopReplaceInfo& page = Pages().topReplaceInfo;
+    page.curActorUIRow = 1;
+    page.AddNextRowBottom(true, std::any(std::string("pro")));
+    RunUntil([] { return !Labels(2, false).empty(); }, "the folder's row");
+    EXPECT_EQ(Labels(2, false).size(), entries.size());
+    const Ref<ButtonGroup> row = Row(false, 2);
+    for (const Ref<CommonButton>& button : *row->buttonList) EXPECT_LE(KuvoLab::CharacterCount(button->GetName()), 12u);
+
+    queued.clear();
+    page.AddNextRowBottom(false, std::any(std::string("pro")));
+    EXPECT_THAT(Labels(2, false), IsEmpty());
+}
+
+TEST_F(ReplaceMenu, ImportsAndCamerasAreReplacedByTheirKinds) {
+    KuvoLab::TopReplaceInfo& page = Pages().topReplaceInfo;
+    struct Case {
+        std::any choice;
+        bool imported;
+        pb::ReplaceObject::OperType operType;
+        const char* id;
+        const char* path;
+    };
+    const Case cases[] = {
+        {std::pair<std::string, pb::ImportAssetType>{"girl", pb::MMD_Actor}, true,
+         pb::ReplaceObject::ReplaceImportedActor, "MmdActor", "girl"},
+        {std::pair<std::string, pb::ImportAssetType>{"vase", pb::GLB_Prop}, true,
+         pb::ReplaceObject::ReplaceImportedProp, "GlbProp", "vase"},
+        {std::string("标准摄像机"), false, pb::ReplaceObject::ReplaceNormalCamera, "", ""},
+        {std::string("目标摄像机"), false, pb::ReplaceObject::ReplaceTargetCamera, "", ""},
+        {std::string("平行光"), false, pb::ReplaceObject::ReplaceLight, "Directional", ""},
+    };
+    for (const Case& replace : cases) {
+        queued.clear();
+        if (replace.imported) {
+            page.DiyImportLoad(true, replace.choice);
+        } else {
+            page.OnReplaceLightOrCameraClick(false, replace.choice);
+        }
+        const auto sent = LastQueued<pb::ReplaceObject>();
+        EXPECT_EQ(sent.opertype(), replace.operType) << replace.id;
+        EXPECT_EQ(sent.id(), replace.id);
+        EXPECT_EQ(sent.path(), replace.path);
+    }
+    // An import of another kind, or a choice that is no text, replaces nothing.
+    queued.clear();
+    page.DiyImportLoad(true, std::any(std::pair<std::string, pb::ImportAssetType>{"walk", pb::MMD_Anim}));
+    page.OnReplaceLightOrCameraClick(true, std::any(3));
+    EXPECT_THAT(QueuedMethods(), IsEmpty());
+}
+
+TEST_F(ReplaceMenu, KindsWithoutChoicesOnlyCloseTheRowBelow) {
+    Select(*AddProp());
+    Tap("替换道具");
+    posted.clear();
+    KuvoLab::TopReplaceInfo& page = Pages().topReplaceInfo;
+    page.OnBtnClick(true, std::any(std::string("替换场景")));
+    page.OnBtnClick(true, std::any(std::string("替换面片")));
+    EXPECT_THAT(posted, testing::Each(std::string(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM.text)));
+    EXPECT_THAT(Labels(1, false), IsEmpty());
+}
 
 }  // namespace
 }  // namespace Kuvo3
