@@ -20,6 +20,7 @@
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/menu_pages.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
 #include "viewport/selection/selected_target.h"
@@ -253,6 +254,10 @@ TEST_F(TopMenu, APropsOwnAnimationIsPlayedScrubbedAndSwitched) {
     const Ref<ButtonGroup> row = Row(true, 1);
     ASSERT_TRUE(row && row->combinesList);
     EXPECT_EQ(row->combinesList->size(), 2u);
+    // The clip and the progress under their title, then the three buttons: two widgets of the same width.
+    for (const Ref<BaseButtonCombine>& combine : *row->combinesList) EXPECT_NEAR(combine->GetWidth(), 266.418f, 0.01f);
+    EXPECT_NEAR(row->content->SizeDelta().x, 565.443f, 0.01f);
+    EXPECT_NEAR(row->content->SizeDelta().y, 81.56f, 0.01f);
 
     // Scrubbing before any other button of the row has been tapped.
     Pages().topMenuPropAnimationInfo.index = 0;
