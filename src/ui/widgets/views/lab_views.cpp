@@ -4,6 +4,7 @@
 
 #include "common/timers/global_time_com.h"
 #include "common/utils/hierarchy.h"
+#include "common/utils/ui_metrics.h"
 #include "common/vocabulary/enum_names.h"
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
@@ -363,6 +364,46 @@ void VersionViewer::ShowDebugPannel() {
     count = 0;
     if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) harness->SetShowDebugPannel(true);
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string("打开调试"));
+}
+
+// ---- The 2D layers and the artwork pages
+
+void Layer2DPanel::BindEvent() {
+    const auto find = [this](Ref<Button>& button, std::string_view name, void (Layer2DPanel::*action)()) {
+        if (!button) button = FindChild<Button>(name);
+        if (!button) throw Error("The 2D layer panel has no button {}", name);
+        button->clicked.Add(this, action);
+    };
+    find(createLayerTog, "createLayerTog", &Layer2DPanel::OnCreatLayerBtnClick);
+    find(showRankTog, "showRankTog", &Layer2DPanel::OnShowRankBtnClick);
+    find(logicRankTog, "logicRankTog", &Layer2DPanel::OnLogicRankBtnClick);
+}
+
+void Layer2DPanel::OpenList(const Button& button, std::string_view name, std::vector<std::string> entries) {
+    Log("{}", name);
+    const Ref<RectTransform> at = button.GetComponent<RectTransform>();
+    if (!at) throw Error("The button {} has no rectangle", name);
+    const Ref<VerticalLayoutView> list = VerticalLayoutView::SetShow(KuvoUtils::GetRectWordPos(*at), true);
+    list->SetStrArr(entries).SetAction([entries](int index) {
+        if (index >= 0 && index < static_cast<int>(entries.size())) Log("{}", entries[index]);
+    });
+}
+
+void Layer2DPanel::OnCreatLayerBtnClick() { OpenList(*createLayerTog, "新建图层", {"3D图层"}); }
+void Layer2DPanel::OnShowRankBtnClick() {
+    OpenList(*showRankTog, "显示排序", {"2D图层", "2D图层", "3D图层", "2D图层", "3D图层", "2D图层", "背景"});
+}
+void Layer2DPanel::OnLogicRankBtnClick() {
+    OpenList(*logicRankTog, "逻辑排序", {"合并顶层", "3D图层", "合并底层", "背景"});
+}
+
+void Layer2DPanel::OnDisable() { VerticalLayoutView::SetHide(); }
+
+void PagePanel::OnArchiveWorksBtnClick(bool isOn) {
+    if (isOn) EventManager::Tips("作品存档");
+}
+void PagePanel::OnArchive3DBtnClick(bool isOn) {
+    if (isOn) EventManager::Tips("3D存档");
 }
 
 // ---- A UI element of a scene object

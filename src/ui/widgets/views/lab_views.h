@@ -161,6 +161,31 @@ private:
     void OnStart() override;
 };
 
+/// A panel of the 2D layers whose three buttons open fixed lists beside themselves; the pick is only logged. It finds
+/// its buttons among its children by their names when it is made.
+class Layer2DPanel final : public BaseSimpleView {
+public:
+    Ref<Button> createLayerTog, showRankTog, logicRankTog;
+
+    void BindEvent() override;
+    void OnCreatLayerBtnClick();
+    void OnShowRankBtnClick();
+    void OnLogicRankBtnClick();
+
+protected:
+    void OnDisable() override;
+
+private:
+    void OpenList(const Button& button, std::string_view name, std::vector<std::string> entries);
+};
+
+/// A panel of the artwork pages that names the store a button stands for.
+class PagePanel final : public BaseSimpleView {
+public:
+    void OnArchiveWorksBtnClick(bool isOn);
+    void OnArchive3DBtnClick(bool isOn);
+};
+
 /// The lab views' templates.
 void RegisterLabViewTemplates();
 
