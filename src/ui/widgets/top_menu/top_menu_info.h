@@ -47,8 +47,6 @@ public:
     static ButtonState GetMorphBtnState();
     /// The row of the scene-making and template-editing tools; no top button opens it.
     void OnEditToolBtnClick(bool isOn);
-    /// The prop-animation row is built by the click itself; this adds nothing.
-    void OnPropAnimationBtnClick() {}
 
     static void ShowOrHideClipsView(bool isOn);
     static void ShowOrHideTimeLine(bool isOn);
