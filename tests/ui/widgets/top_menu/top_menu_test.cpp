@@ -14,6 +14,7 @@
 #include "platform/io/files.h"
 #include "render/painting/painting_com.h"
 #include "scene/actors/archive_actor.h"
+#include "scene/archive/archive_com.h"
 #include "scene/library/lab_assets_tools.h"
 #include "scene/lights/archive_light.h"
 #include "scene/props/archive_prop.h"
@@ -569,6 +570,88 @@ TEST_F(ReplaceMenu, KindsWithoutChoicesOnlyCloseTheRowBelow) {
     page.OnBtnClick(true, std::any(std::string("替换面片")));
     EXPECT_THAT(posted, testing::Each(std::string(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM.text)));
     EXPECT_THAT(Labels(1, false), IsEmpty());
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+using FigureMenu = TopMenu;
+
+TEST_F(FigureMenu, SavingAsOnesOwnOffersEachPartOfTheFigureToTheSaveDialog) {
+    Select(*Add<ArchiveActor, pb::AddActor>("ch", "ch_mannequin"));
+    std::vector<std::string> asked;
+    EventManager::AddEventListener(
+        EventKey<bool, std::any>{"MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_SaveSelfDIYBtnClick"},
+        [&](const bool&, const std::any& label) { asked.push_back(std::any_cast<std::string>(label)); });
+    Tap("保存自制");
+    EXPECT_THAT(Labels(1),
+                ElementsAre("保存动作", "保存左手", "保存右手", "保存表情", "保存动画", "保存角色", "保存场景"));
+    Tap("保存角色");
+    EXPECT_THAT(asked, ElementsAre("保存角色"));
+    Tap("保存自制");
+    EXPECT_THAT(Labels(1), IsEmpty());
+}
+
+TEST_F(FigureMenu, ReplacingAFigureOffersTheCatalogueAndTheSelfMadeFigures) {
+    Select(*Add<ArchiveActor, pb::AddActor>("ch", "ch_mannequin"));
+    std::vector<ButtonParams> tabs;
+    EventManager::AddEventListener(UIEvent::MAIN_UI_REFESH_BOTTOM_SECOND,
+                                   [&](const bool& on, const std::vector<ButtonParams>& buttons) {
+                                       if (on) tabs = buttons;
+                                   });
+    Tap("替换角色");
+    ASSERT_EQ(tabs.size(), 4u);
+    EXPECT_EQ(tabs[0].name, "搜索");
+    EXPECT_EQ(tabs[0].beginState, ButtonState::Disable);
+    EXPECT_FALSE(tabs[0].eventParms.has_value());
+    EXPECT_EQ(tabs[2].name, "已购");
+    EXPECT_EQ(std::any_cast<std::string>(tabs[2].eventParms), "ch");
+    EXPECT_EQ(tabs[3].name, "自制");
+    EXPECT_EQ(tabs[3].newEvent, Pages().topReplaceInfo.updateDiyReplaceUI);
+    EXPECT_EQ(std::any_cast<pb::SaveKuvoPose::OperTarget>(tabs[3].eventParms), pb::SaveKuvoPose::Actor);
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+// A self-made figure is listed by its name and replaces the selected one from its own file.
+TEST_F(FigureMenu, ASelfMadeFigureIsListedAndReplacesFromItsFile) {
+    pb::DIYNode item;
+    item.mutable_node()->set_id("ch_mannequin");
+    item.set_thumbnail("png");
+    World::Com<ArchiveCom>()->WritePose2Local(pb::SaveKuvoPose::Actor, item.SerializeAsString(), "我的人偶");
+    KuvoLab::TopReplaceInfo& page = Pages().topReplaceInfo;
+
+    std::vector<ButtonParams> row;
+    EventManager::AddEventListener(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, [&](const int& index, const std::any& buttons) {
+        if (index == 2) row = std::any_cast<std::vector<ButtonParams>>(buttons);
+    });
+    page.AddDiyRowBottom(true, std::any(pb::SaveKuvoPose::Actor));
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_EQ(row[0].name, "我的人偶");
+    EXPECT_EQ(row[0].imageBytes, "png");
+    EXPECT_EQ(row[0].type, ButtonType::ExtendToggle);
+
+    page.DiyLoad(true, row[0].eventParms);
+    RunUntil([this] { return std::ranges::count(QueuedMethods(), "ReplaceObject") > 0; }, "the replacement");
+    const auto replace = LastQueued<pb::ReplaceObject>();
+    EXPECT_EQ(replace.opertype(), pb::ReplaceObject::ReplaceDiyActor);
+    EXPECT_EQ(replace.id(), "ch_mannequin");
+    EXPECT_EQ(replace.path(), ArchiveCom::ItemFile(pb::SaveKuvoPose::Actor, "我的人偶").string());
+
+    // A name that would leave the store, or a missing file, replaces nothing.
+    queued.clear();
+    page.DiyLoad(true, std::any(std::string("../我的人偶")));
+    page.DiyLoad(true, std::any(std::string("没有")));
+    RunFrames(3);
+    EXPECT_EQ(std::ranges::count(QueuedMethods(), "ReplaceObject"), 0);
+    TakeErrors();
 }
 
 }  // namespace
