@@ -311,6 +311,8 @@ public:
     void ResetPlayTime() override {}
     void AfterWaitForOrientation() override {}
     void SetShowDebugPannel(bool) override {}
+    std::vector<std::string> Get2DTestFileList(pb::OpenPainting::PaintingType) override { return {}; }
+    void Set2DTestFile(pb::OpenPainting::PaintingType, const std::string&) override {}
 };
 
 class NewWorkMenu : public TopMenu {
