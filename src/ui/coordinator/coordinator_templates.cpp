@@ -188,9 +188,7 @@ void RegisterCoordinator() {
 
     Resources::RegisterTemplate(BaseView::TemplatePath("LeftBar"), BuildLeftBar);
     RegisterFullView<ArRightBar>();
-    RegisterFullView<DebugView>();
-    RegisterFullView<MiniView>();
-    RegisterFullView<StatisticsView>();
+    RegisterLabViewTemplates();
     RegisterEditorIcons();
     Resources::RegisterTemplate(MainUIOverlay::templatePath, BuildMainUIOverlay);
     Resources::RegisterTemplate(FakeMiniView::templatePath, BuildFakeMiniView);
