@@ -6,6 +6,7 @@
 #include "common/vocabulary/enum_names.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
+#include "core/events/model_event.h"
 #include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
@@ -15,6 +16,7 @@
 #include "render/painting/painting_com.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_com.h"
+#include "scene/cameras/archive_camera.h"
 #include "scene/library/lab_assets_tools.h"
 #include "scene/lights/archive_light.h"
 #include "scene/props/archive_prop.h"
@@ -654,6 +656,55 @@ TEST_F(FigureMenu, ASelfMadeFigureIsListedAndReplacesFromItsFile) {
     RunFrames(3);
     EXPECT_EQ(std::ranges::count(QueuedMethods(), "ReplaceObject"), 0);
     TakeErrors();
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+// While the view follows the light the rows are locked to the one button that ends it; ending gives the row back.
+TEST_F(TopMenu, TheViewFollowsTheSelectionWithTheRowsLockedUntilTheSameButtonEndsIt) {
+    Queue(Msg<pb::CreateLight>(R"({"lType": "Point"})"));
+    RunUntil([] { return !SceneObject::FindAll<ArchiveLight>().empty(); }, "the light");
+    const Ref<ArchiveLight> light = SceneObject::FindAll<ArchiveLight>().back();
+    Select(*light);
+    const std::vector<std::string> row = Labels(0);
+
+    std::vector<bool> locks;
+    EventManager::AddEventListener(UIEvent::MAIN_UI_LOCK_MENU, [&](const bool& locked) { locks.push_back(locked); });
+    Tap("沿用观看");
+    const auto begin = LastQueued<pb::AlignViewToSelected>();
+    EXPECT_TRUE(begin.isbegin());
+    EXPECT_EQ(begin.index(), light->index);
+    EXPECT_THAT(Labels(0), ElementsAre("沿用观看"));
+    EXPECT_THAT(locks, ElementsAre(true));
+
+    Tap("沿用观看");
+    EXPECT_FALSE(LastQueued<pb::AlignViewToSelected>().isbegin());
+    EXPECT_THAT(locks, ElementsAre(true, false));
+    EXPECT_THAT(Labels(0), ElementsAreArray(row));
+}
+
+TEST_F(TopMenu, ACameraIsLookedThroughUnlessTheViewAlreadyIs) {
+    Send<pb::CreateCamera>("{}");
+    RunFrames(2);
+    const Ref<ArchiveCamera> camera = SceneObject::FindAll<ArchiveCamera>().back();
+    Select(*camera);
+    ASSERT_NE(StateOf(0, "沿用观看"), ButtonState::Disable);
+    std::vector<pb::SetViewMode::ViewMode> modes;
+    EventManager::AddEventListener(MODEL_EVENT::UPDATE_VIEWMODE,
+                                   [&](const pb::SetViewMode::ViewMode& mode) { modes.push_back(mode); });
+    Tap("沿用观看");
+    EXPECT_EQ(LastQueued<pb::SetCamera>().id(), fmt::format("c_{}", camera->cameraIndex));
+    EXPECT_THAT(modes, ElementsAre(pb::SetViewMode::Camera));
+    RunFrames(3);
+    // Once the view looks through it, the camera's row offers it no more.
+    const std::vector<ButtonParams> rowNow = Pages().topMenu.GetInfo(ObjType::Camera);
+    const auto look = std::ranges::find(rowNow, std::string("沿用观看"), &ButtonParams::name);
+    ASSERT_NE(look, rowNow.end());
+    EXPECT_EQ(look->beginState, ButtonState::Disable);
 }
 
 }  // namespace
