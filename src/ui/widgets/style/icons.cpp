@@ -16,10 +16,12 @@ struct Icon {
 // The glyphs that the editor uses, by the names that the font's ligatures give them.
 constexpr Icon kIcons[] = {
     {"account_tree", 0xe97a},
+    {"add", 0xe145},
     {"add_photo_alternate", 0xe43e},
     {"android", 0xe859},
     {"animation", 0xe71c},
     {"arrow_drop_down", 0xe5c5},
+    {"arrow_upward", 0xe5d8},
     {"bookmark_add", 0xe598},
     {"bug_report", 0xe868},
     {"build", 0xe869},
@@ -84,6 +86,8 @@ constexpr LabelIcon kLabels[] = {
     {"关闭浮动", "picture_in_picture_alt"},
     {"显示浮动", "picture_in_picture"},
     {"新建重启", "restart_alt"},
+    // The start screen's import button.
+    {"添加", "add"},
     // The top row of a selection.
     {"替换道具", "find_replace"},
     {"替换角色", "find_replace"},
