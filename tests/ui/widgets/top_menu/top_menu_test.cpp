@@ -22,6 +22,7 @@
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/menu_pages.h"
+#include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/common_button.h"
@@ -705,6 +706,49 @@ TEST_F(TopMenu, ACameraIsLookedThroughUnlessTheViewAlreadyIs) {
     const auto look = std::ranges::find(rowNow, std::string("沿用观看"), &ButtonParams::name);
     ASSERT_NE(look, rowNow.end());
     EXPECT_EQ(look->beginState, ButtonState::Disable);
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+// With works 1, 2 and 7 kept, a new one is number 8, opens, and shows chosen in the list.
+TEST_F(TopMenu, ANewLocalWorkTakesTheNextNumberAndBecomesCurrent) {
+    KuvoLabArchiveCom& store = *World::Com<KuvoLabArchiveCom>();
+    // The editor opened work 1 when it started.
+    ASSERT_THAT(store.GetLocalArtWorkName(), ElementsAre("1"));
+    for (const char* name : {"2", "7"}) ASSERT_TRUE(store.AddArtWork(name));
+    RunFrames(3);
+    Tap("新建重启");
+    Tap("作品");
+    EXPECT_THAT(Labels(2), ElementsAre("新建", "激活", "复制", "删除", "云存档"));
+    EXPECT_EQ(StateOf(2, "激活"), ButtonState::Disable);
+    EXPECT_EQ(StateOf(3, "7"), ButtonState::Selected);
+
+    Tap("新建");
+    RunFrames(3);
+    const std::string& folder = Pages().topMenuRestartInfo.savePath;
+    EXPECT_TRUE(std::filesystem::exists(folder + "8.artwork"));
+    EXPECT_EQ(store.GetCurrentArtWorkName(), "8");
+    EXPECT_EQ(Labels(3).back(), "8");
+    EXPECT_EQ(StateOf(3, "8"), ButtonState::Selected);
+
+    // Choosing the open work leaves nothing to open; another one can be.
+    Tap("2");
+    EXPECT_EQ(Pages().topMenuRestartInfo.selectedName, "2");
+    EXPECT_EQ(StateOf(2, "激活"), ButtonState::Enable);
+    Tap("8");
+    EXPECT_EQ(StateOf(2, "激活"), ButtonState::Disable);
+
+    // The chosen work is copied under the next number, and deleted; the open one stays open.
+    Tap("2");
+    Tap("复制");
+    EXPECT_THAT(store.GetLocalArtWorkName(), testing::Contains("9"));
+    Tap("删除");
+    EXPECT_THAT(store.GetLocalArtWorkName(), testing::Not(testing::Contains("2")));
+    EXPECT_EQ(store.GetCurrentArtWorkName(), "8");
 }
 
 }  // namespace
