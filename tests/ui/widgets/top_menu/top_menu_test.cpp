@@ -320,7 +320,12 @@ public:
 
 class NewWorkMenu : public TopMenu {
 protected:
-    NewWorkMenu() { harness = SceneObject::Create("harness")->AddComponent<PageHarness>(); }
+    NewWorkMenu() {
+        // A new work loads a new scene; the stand-in outlasts it, as the real harness does.
+        const Ref<SceneObject> holder = SceneObject::Create("harness");
+        holder->KeepAcrossSceneLoads();
+        harness = holder->AddComponent<PageHarness>();
+    }
     Ref<PageHarness> harness;
 };
 
