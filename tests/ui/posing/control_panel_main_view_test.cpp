@@ -5,6 +5,7 @@
 #include "common/utils/names.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/world.h"
+#include "platform/canvas/button.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
 #include "platform/device/folders.h"
@@ -489,6 +490,28 @@ TEST_F(ControlPanel, AFigurePosedThroughThePanelUndoesAndKeepsItsPoseAndGazeThro
     const Vec2 reloaded = World::Com<IKFKControlCom>()->curFk->GetEyeCtrlAngle(true);
     EXPECT_NEAR(reloaded.x, gaze.x, 1e-3f) << "and so does the gaze";
     EXPECT_NEAR(reloaded.y, gaze.y, 1e-3f);
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+TEST_F(ControlPanel, AFigureWithoutBothEyesHasNoEyeControlsToDrive) {
+    TapAndSettle("躯干控制");
+    EventManager::Post(UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT, true, std::any(std::string("切换眼睛控制")));
+    RunSeconds(0.12);
+    const Ref<KuvoLab::ControlPanelEyeView> eyes = panel->eyeView;
+    EXPECT_TRUE(eyes->synchGazeTog->GetObject().IsActive());
+    // A model with one eye bone builds no gaze; the starter figures have both, so this one loses it.
+    const Ref<FKComponet> fk = World::Com<IKFKControlCom>()->curFk;
+    fk->hasEye = false;
+    EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_DATA);
+    for (const char* label : {"重置", "同步视线", "看向镜头", "K帧"})
+        EXPECT_THROW(KuvoLab::UiProbe::Locate(label), KuvoLab::UiProbeError) << label;
+    EXPECT_FALSE(eyes->leftEyeRect->Parent()->GetObject().IsActive());
+    EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("返回表情")) << "the way back to the face stays";
 }
 
 }  // namespace
