@@ -3,6 +3,7 @@
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/framework/framework_templates.h"
 #include "ui/posing/control_panel_templates.h"
+#include "ui/posing/posing_view_templates.h"
 #include "ui/widgets/helpers/composed_widgets.h"
 #include "ui/widgets/widget_templates.h"
 
@@ -15,6 +16,7 @@ void RegisterEditor() {
     RegisterComposedWidgets();
     RegisterCoordinator();
     RegisterControlPanelTemplates();
+    RegisterPosingPanelTemplates();
 }
 
 }  // namespace KuvoLab

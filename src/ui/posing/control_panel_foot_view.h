@@ -1,22 +1,23 @@
 #pragma once
 
-#include "ui/posing/control_panel_widgets.h"
+#include "ui/posing/control_panel_limb_view.h"
 
 namespace KuvoLab {
 
-/// The foot, heel, toe base and toes of one foot of the bound figure: their controls, or their drive sliders.
-class ControlPanelFootView final : public ControlPanelBaseView {
+/// The toes, heel and ankle of one foot.
+class ControlPanelFootView final : public ControlPanelLimbView {
 public:
-    /// Fills the view's part of the control panel's template on `view` and adds the view to it.
+    static const LimbTraits kTraits;
+
+    ControlPanelFootView() : ControlPanelLimbView(kTraits) {}
+    /// Fills the view's part of the control panel's template on `view` and adds the view to it: the left foot's
+    /// diagram, which the right foot mirrors.
     static void BuildTemplate(SceneObject& view);
 
-    bool isRightFoot = false;
-
-    /// Chooses the foot that the view shows; the main view calls it before it switches to the view.
-    void SetIsRightFoot(bool isRight);
-    void UpdateSelect(const std::vector<std::string>& ikfkNames) override;
-    void UpdateData() override;
-    void Refresh() override;
+    /// Takes effect at once, whether or not the view has been built or shown yet: its labels, its sliders and "重置"
+    /// follow the new side from the next refresh on.
+    void SetIsRightFoot(bool right) { SetIsRight(right); }
+    bool IsRightFoot() const { return isRight; }
 };
 
 }  // namespace KuvoLab

@@ -695,32 +695,4 @@ void ControlPanelMainView::OnUpdateKeyUI() {
     if (GetObject().IsActiveInHierarchy()) RefeshLeft();
 }
 
-// ---- The drive panel
-
-Ref<DrivePanel> DrivePanel::Create(Ref<Transform> parent) {
-    const Ref<DrivePanel> panel = CreateFloatingPanel<DrivePanel>(templatePath, std::move(parent));
-    panel->GetObject().SetActive(false);
-    return panel;
-}
-
-void DrivePanel::Refresh() { NotBuilt("DrivePanel::Refresh"); }
-
-}  // namespace KuvoLab
-
-namespace KuvoLab {
-
-Ref<DiyMixView> DiyMixView::Create(Ref<Transform> parent) {
-    const Ref<DiyMixView> view = CreateFloatingPanel<DiyMixView>(templatePath, std::move(parent));
-    view->GetObject().SetActive(false);
-    return view;
-}
-
-void DiyMixView::Show(const std::string& shown) {
-    category = shown;
-    GetObject().SetActive(true);
-    NotBuilt("DiyMixView::Show");
-}
-
-void DiyMixView::Hide() { GetObject().SetActive(false); }
-
 }  // namespace KuvoLab

@@ -10,7 +10,7 @@
 
 namespace Kuvo3 {
 class ArchiveActor;
-}
+}  // namespace Kuvo3
 
 namespace KuvoLab {
 
@@ -112,35 +112,6 @@ private:
     void PlaceSideGroup(ButtonGroup& group, float y);
     Ref<ButtonGroup> FillSideGroup(Ref<ButtonGroup> group, const std::vector<ButtonParams>& buttons);
     void SetGroupButton(const Ref<ButtonGroup>& group, const std::string& name, ButtonState state);
-};
-
-/// The drive panel of the selected prop. Its content is filled from the scene each time it shows.
-class DrivePanel final : public FloatingPanel {
-public:
-    static constexpr std::string_view templatePath = "Prefab/UIPrefabs/DrivePanel";
-
-    /// Makes the panel from its template under `parent`, hidden.
-    static Ref<DrivePanel> Create(Ref<Transform> parent);
-
-protected:
-    void Refresh() override;
-};
-
-}  // namespace KuvoLab
-
-namespace KuvoLab {
-
-/// The morph mix of the figure in edit mode, for one category at a time.
-class DiyMixView final : public Component {
-public:
-    static constexpr std::string_view templatePath = "Prefab/UIPrefabs/ControlPanel/DiyMixView";
-
-    static Ref<DiyMixView> Create(Ref<Transform> parent);
-    /// Shows the mix of that category ("表情" and "脸部表情" show the face).
-    void Show(const std::string& category);
-    void Hide();
-
-    std::string category;  ///< The one last shown.
 };
 
 }  // namespace KuvoLab

@@ -1,18 +1,20 @@
 #pragma once
 
-#include "ui/posing/control_panel_widgets.h"
+#include "ui/posing/control_panel_head_view.h"
 
 namespace KuvoLab {
 
-/// The mouth control points of the bound figure, numbered, each dragged to shape the mouth.
-class ControlPanelMouthView final : public ControlPanelBaseView {
+/// The mouth: its points, picked singly or together.
+class ControlPanelMouthView final : public ControlPanelFacePointsView {
 public:
+    ControlPanelMouthView();
     /// Fills the view's part of the control panel's template on `view` and adds the view to it.
     static void BuildTemplate(SceneObject& view);
 
-    void UpdateSelect(const std::vector<std::string>& ikfkNames) override;
-    void UpdateData() override;
-    void Refresh() override;
+    void OnBtnClick(bool isOn, const std::any& param) override;
+
+private:
+    void FillGrids() override;
 };
 
 }  // namespace KuvoLab

@@ -148,9 +148,10 @@ void BuildSliderRow(SceneObject& root) {
     const Ref<SceneObject> sliderObject = Resources::Instantiate("Prefab/UIPrefabs/CommonSlider", root.GetTransform());
     sliderObject->name = "slider";
     RectTransform& sliderRect = *sliderObject->GetComponent<RectTransform>();
+    // The knob moves about the slider's pivot, so that sits in the middle of the track.
     sliderRect.SetAnchors({0, 0.5f});
-    sliderRect.SetPivot({0, 0.5f});
-    sliderRect.SetAnchoredPosition({204, 0});
+    sliderRect.SetPivot({0.5f, 0.5f});
+    sliderRect.SetAnchoredPosition({204 + kTravel + 16, 0});
     sliderRect.SetSizeDelta({2 * kTravel + 32, kMinTarget});
     if (const Ref<Transform> track = sliderObject->GetTransform().Find("Track"))
         track->GetObject().GetComponent<RectTransform>()->SetSizeDelta({2 * kTravel, 6});

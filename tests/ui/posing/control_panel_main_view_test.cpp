@@ -104,7 +104,7 @@ TEST_F(ControlPanel, AFigureDeletedWhilePanelIsOpenLeavesItUnboundAndQuiet) {
 
 TEST_F(ControlPanel, ASwitchWaitsAndTheLastRequestWins) {
     Tap("切换至右手掌");
-    EXPECT_TRUE(panel->handView->isRightHand) << "the hand is chosen before the switch";
+    EXPECT_TRUE(panel->handView->IsRightHand()) << "the hand is chosen before the switch";
     Tap("FK模式");  // Within the same 50 ms.
     EXPECT_EQ(panel->curView, Ref<KuvoLab::ControlPanelBaseView>(panel->iKView)) << "nothing switches at once";
     RunSeconds(0.12);
