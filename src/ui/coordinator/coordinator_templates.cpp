@@ -14,11 +14,12 @@
 #include "ui/coordinator/main_ui_view.h"
 #include "ui/panels/ai_panel/ai_panel.h"
 #include "ui/panels/artwork/artwork_panels.h"
-#include "ui/panels/channel_box/channel_box_view.h"
+#include "ui/panels/channel_box/channel_box_templates.h"
 #include "ui/panels/menu_bar/menu_bar_template.h"
 #include "ui/panels/over_view/over_view.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/panels/tool_panel/tool_panel.h"
+#include "ui/panels/transform_box/box_panel.h"
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/timeline/time_line.h"
 #include "ui/widgets/style/style.h"
@@ -33,15 +34,11 @@ struct PanelPlace {
     Vec2 anchor, pivot, position, size;
 };
 
-// The outliner hugs the left bar, the channel box the right edge, so the two never cover each other; the timeline
-// lies above the bottom rows; the rest open in the middle.
-constexpr PanelPlace kLeftPanel{{0, 0.5f}, {0, 0.5f}, {120, 0}, {380, 900}};
-constexpr PanelPlace kRightPanel{{1, 0.5f}, {1, 0.5f}, {-16, 0}, {420, 900}};
+// The timeline lies above the bottom rows.
 constexpr PanelPlace kBottomPanel{{0.5f, 0}, {0.5f, 0}, {0, 420}, {1080, 420}};
 /// The side columns hang from the top, clear of the top row of a portrait phone, the lowest of the placements, so
 /// that they never meet it whatever the canvas's height.
 constexpr float kBelowTopRows = 147 + Style::kCell / 2 + 4 * Style::kGap;
-constexpr PanelPlace kMiddlePanel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 900}};
 
 /// The frame of a floating panel with its title, carrying `Panel` on its root.
 template <class Panel>
@@ -182,20 +179,16 @@ void RegisterCoordinator() {
     RegisterMenuBarTemplate();
     RegisterStartScreenTemplate();
     RegisterOverViewTemplate();
-    RegisterPanel<ChannelBoxView>("通道盒", kRightPanel);
+    RegisterChannelBoxTemplates();
+    RegisterTransformBoxTemplates();
     RegisterArtworkPanelTemplates();
     RegisterAIPanelTemplate();
     RegisterToolPanelTemplate();
-    RegisterPanel<DrivePanel>("驱动", kRightPanel);
-    RegisterPanel<ControlPanelMainView>("控制面板", kRightPanel);
-    RegisterPanel<DiyMixView>("变形", kRightPanel);
     RegisterPanel<TimeLine>("时间线", kBottomPanel);
 
     Resources::RegisterTemplate(BaseView::TemplatePath("LeftBar"), BuildLeftBar);
     RegisterFullView<ArRightBar>();
-    RegisterFullView<DebugView>();
-    RegisterFullView<MiniView>();
-    RegisterFullView<StatisticsView>();
+    RegisterLabViewTemplates();
     RegisterEditorIcons();
     Resources::RegisterTemplate(MainUIOverlay::templatePath, BuildMainUIOverlay);
     Resources::RegisterTemplate(FakeMiniView::templatePath, BuildFakeMiniView);
