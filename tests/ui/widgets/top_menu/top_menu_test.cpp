@@ -317,7 +317,12 @@ public:
 
 class NewWorkMenu : public TopMenu {
 protected:
-    NewWorkMenu() { harness = SceneObject::Create("harness")->AddComponent<PageHarness>(); }
+    NewWorkMenu() {
+        // A new work reloads the scene; the harness, like the real one on the world object, outlives it.
+        const Ref<SceneObject> object = SceneObject::Create("harness");
+        object->KeepAcrossSceneLoads();
+        harness = object->AddComponent<PageHarness>();
+    }
     Ref<PageHarness> harness;
 };
 
