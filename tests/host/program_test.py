@@ -131,7 +131,8 @@ class Program(unittest.TestCase):
             lines = [json.loads(line) for line in result.stdout.splitlines()]
             queued = [line for line in lines if "queued" in line]
             self.assertEqual(queued[0], {"frame": 1, "queued": "LoadAsset", "payload": {"list": []}})
-            # A first start opens artwork "1" with an empty scene, which the store loads itself.
+            # A new data folder has no artwork yet: the editor makes artwork "1" and loads its empty scene itself.
+            self.assertNotIn("LoadKuvoScene", [line["queued"] for line in queued])
             self.assertTrue(any(line.get("method") == "LoadKuvoSceneFinished" for line in lines))
             screen = json.loads(pathlib.Path(folder, "ui.json").read_text())
             canvas = screen["elements"][0]
