@@ -15,6 +15,7 @@
 #include "core/world/world.h"
 #include "messages/Resources.pb.h"
 #include "platform/base/ordered_map.h"
+#include "platform/canvas/event_system.h"
 #include "platform/input/input.h"
 #include "platform/runtime/clock.h"
 #include "platform/text/utf8.h"
@@ -220,8 +221,12 @@ Routine NewKuvoLabView::ClickToAddAsset(std::string path) {
     co_await NextFrame();
     clickPoint_ = {0, 0};
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string("请选择要生成的位置"));
-    // A desktop click counts as the touch.
-    co_await Until([] { return !Input::Pointers().empty(); });
+    // A desktop click counts as the touch; a tap on the editor's own buttons does not, since it asks for something
+    // else.
+    co_await Until([] {
+        const Ref<EventSystem> events = EventSystem::Current();
+        return !Input::Pointers().empty() && !(events && events->IsPointerOverUi());
+    });
     clickPoint_ = Input::Pointers().front().position;
 
     const Vec2 point = clickPoint_;
