@@ -37,6 +37,9 @@ struct PanelPlace {
 constexpr PanelPlace kLeftPanel{{0, 0.5f}, {0, 0.5f}, {120, 0}, {380, 900}};
 constexpr PanelPlace kRightPanel{{1, 0.5f}, {1, 0.5f}, {-16, 0}, {420, 900}};
 constexpr PanelPlace kBottomPanel{{0.5f, 0}, {0.5f, 0}, {0, 420}, {1080, 420}};
+/// The side columns hang from the top, clear of the top row of a portrait phone, the lowest of the placements, so
+/// that they never meet it whatever the canvas's height.
+constexpr float kBelowTopRows = 147 + Style::kCell / 2 + 4 * Style::kGap;
 constexpr PanelPlace kMiddlePanel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 900}};
 
 /// The frame of a floating panel with its title, carrying `Panel` on its root.
@@ -105,9 +108,9 @@ void BuildLeftBar(SceneObject& root) {
     constexpr int kCells = 4;
     const float height = static_cast<float>(kCells) * (Style::kCell + Style::kGap) + Style::kGap;
     const Ref<RectTransform> rect = root.AddComponent<RectTransform>();
-    rect->SetAnchors({0, 0.5f});
-    rect->SetPivot({0, 0.5f});
-    rect->SetAnchoredPosition({8, 270});
+    rect->SetAnchors({0, 1});
+    rect->SetPivot({0, 1});
+    rect->SetAnchoredPosition({8, -kBelowTopRows});
     rect->SetSizeDelta({Style::kCell + 2 * Style::kGap, height});
     const Ref<LeftBar> bar = root.AddComponent<LeftBar>();
 
@@ -134,9 +137,9 @@ void BuildMainUIOverlay(SceneObject& root) {
     constexpr int kCells = 4;
     const float height = static_cast<float>(kCells) * (Style::kCell + Style::kGap) + Style::kGap;
     const Ref<RectTransform> rect = root.AddComponent<RectTransform>();
-    rect->SetAnchors({1, 0.5f});
-    rect->SetPivot({1, 0.5f});
-    rect->SetAnchoredPosition({-8, 270});
+    rect->SetAnchors({1, 1});
+    rect->SetPivot({1, 1});
+    rect->SetAnchoredPosition({-8, -kBelowTopRows});
     rect->SetSizeDelta({Style::kCell + 2 * Style::kGap, height});
     const Ref<MainUIOverlay> overlay = root.AddComponent<MainUIOverlay>();
 
