@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include "actor/rig/ik/ik_component.h"
+#include "actor/rig/ik/ik_ctrl.h"
 #include "core/events/model_event.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/quality/quality_com.h"
@@ -147,6 +149,23 @@ TEST_F(Preferences, TheDebugSwitchesShowTheirBitsAndSendTheSet) {
     // Each switch reads the set as the previous command left it.
     Tap("FK开关");
     EXPECT_EQ(QueuedBits(), (45216 | 1 << 10) & ~(1 << 13));
+}
+
+// Both act on the figures that are in the scene already, not only on those made afterwards.
+TEST_F(Preferences, MoreControlsAndDynamicsReachAFigureThatIsThere) {
+    AddFigure();
+    const Ref<IKComponent> rig = Ring::Get().GetGoEntityCom<ArchiveActor>()->GetComponentInChildren<IKComponent>();
+    ASSERT_TRUE(rig && rig->GetIK(IKtype::Head));
+    ASSERT_FALSE(rig->GetIK(IKtype::Head)->active);
+
+    OpenTab("调试设置");
+    Tap("更多IK");
+    RunFrames(2);
+    EXPECT_TRUE(rig->GetIK(IKtype::Head)->active);
+
+    Tap("控制设置");
+    Tap("动力学");
+    EXPECT_FALSE(PreferenceSettingCom::Values().isOpenFkPhysics);
 }
 
 TEST_F(Preferences, TheAnimationFlagsAreStoredThroughTheirSetters) {
