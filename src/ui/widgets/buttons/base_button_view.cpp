@@ -11,7 +11,8 @@
 namespace KuvoLab {
 namespace {
 
-enum class Label { Unchanged, White, Dim, Hidden };
+// `IconOnly` hides the text and keeps the label's icon, for a switch whose state its background tells.
+enum class Label { Unchanged, White, Dim, Hidden, IconOnly };
 enum class Marker { Unchanged, Hidden, Shown };
 enum class CellSize { Unchanged, Huge, OpenUI };
 enum class Entry { None, Integer, Free, Decimal };
@@ -60,8 +61,8 @@ const Look kLooks[] = {
      .marker = Marker::Shown,
      .markerBackground = kWhite,
      .fontSize = kFont},
-    {.view = ButtonView::Lock, .background = D::selectAColor, .label = Label::Hidden, .image = ImageLook::HalfScale},
-    {.view = ButtonView::UnLock, .background = D::enableColor, .label = Label::Hidden, .image = ImageLook::HalfScale},
+    {.view = ButtonView::Lock, .background = D::selectAColor, .label = Label::IconOnly, .image = ImageLook::HalfScale},
+    {.view = ButtonView::UnLock, .background = D::enableColor, .label = Label::IconOnly, .image = ImageLook::HalfScale},
     {.view = ButtonView::IconDisable, .label = Label::Hidden, .image = ImageLook::Dim},
     {.view = ButtonView::IconSelect, .background = D::selectAColor, .label = Label::Hidden, .image = ImageLook::White},
     {.view = ButtonView::IconUnSelect, .background = D::enableColor, .label = Label::Hidden, .image = ImageLook::White},
@@ -136,6 +137,11 @@ void BaseButtonView::SwitchView(ButtonView newView) {
             text->SetEnabled(false);
             icon->SetEnabled(false);
             break;
+        case Label::IconOnly:
+            labelHidden_ = iconOnly_ = true;
+            text->SetEnabled(false);
+            PlaceLabel();
+            break;
         case Label::Unchanged: break;
     }
     if (look.marker != Marker::Unchanged) circel->SetActive(look.marker == Marker::Shown);
@@ -147,7 +153,8 @@ void BaseButtonView::SwitchView(ButtonView newView) {
 
     switch (look.image) {
         case ImageLook::HalfScale:
-            image->GetObject().SetActive(true);
+            // A cell without a picture shows none, not a blank square.
+            image->GetObject().SetActive(bool(image->texture));
             image->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
             break;
         case ImageLook::Dim: image->color = D::disableTextColor; break;
@@ -273,7 +280,7 @@ void BaseButtonView::SetFontSize(int size) {
 }
 
 void BaseButtonView::PlaceLabel() {
-    const bool withIcon = !icon->GetText().empty() && !labelHidden_ && !inputShown_;
+    const bool withIcon = !icon->GetText().empty() && (!labelHidden_ || iconOnly_) && !inputShown_;
     icon->SetEnabled(withIcon);
     RectTransform& label = text->GetRect();
     if (withIcon) {

@@ -127,6 +127,7 @@ private:
     void PlaceLabel();
 
     bool labelHidden_ = false;  // A hiding look has been applied; nothing shows the label again.
+    bool iconOnly_ = false;     // The hiding look keeps the label's icon.
     bool inputShown_ = false;   // An input look has put the text input up in place of the label.
 };
 
