@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include "actor/editing/edit_mode_com.h"
+#include "animation/appreciation/appreciation_mode_com.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/quality/quality_com.h"
 #include "core/world/world.h"
@@ -11,6 +13,7 @@
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
+#include "scene/prefabs/prefab_com.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/coordinator/menu_pages.h"
@@ -213,6 +216,53 @@ TEST_F(CategoryRows, TheLightListMarksTheSelectedLightAndMakesItTheLightPagesOwn
     EXPECT_EQ(StateOf(1, "dir_1"), kOn);
     ASSERT_TRUE(KuvoLab::BMLightInfo::lightNode);
     EXPECT_EQ(KuvoLab::BMLightInfo::lightNode->index, 3);
+}
+
+// The modes of the editor change the row that the coordinator shows again.
+TEST_F(CategoryRows, TheEditingModesChangeTheCategoryRow) {
+    const auto showAgain = [this] {
+        EventManager::Post(UIEvent::MAIN_UI_UPDATE_BOTTOM_SHOW);
+        RunFrames(1);
+    };
+    World::Com<PrefabCom>()->isEditing = true;
+    showAgain();
+    const std::vector<ButtonState> states = States(0);
+    for (size_t i = 0; i < states.size(); ++i) {
+        const bool masked = std::ranges::find(Manager()->pages->bottomMenu.editMaskBtns, Labels(0)[i]) !=
+                            Manager()->pages->bottomMenu.editMaskBtns.end();
+        EXPECT_EQ(states[i] == kGrey, masked) << Labels(0)[i];
+    }
+    World::Com<PrefabCom>()->isEditing = false;
+
+    World::Com<EditModeCom>()->isEditActor = true;
+    showAgain();
+    EXPECT_THAT(Labels(0), ElementsAre("身体", "脸部", "皮肤", "发型", "服装", "姿势"));
+    World::Com<EditModeCom>()->isEditActor = false;
+
+    World::Com<AppreciationModeCom>()->isAppreciationPreMode = true;
+    EXPECT_THAT(Manager()->pages->bottomMenu.GetInfo(ObjType::None), IsEmpty());
+    World::Com<AppreciationModeCom>()->isAppreciationPreMode = false;
+    EXPECT_THAT(Manager()->pages->bottomMenu.GetInfo(ObjType::Constraint), IsEmpty());
+}
+
+TEST_F(CategoryRows, EditingASelfMadeItemGoesToTheSelectedObject) {
+    const auto click = [](const char* label) {
+        EventManager::Post(UIEvent::MAIN_UI_ON_BOTTOM_BUTTON_CLICK, true, std::any(std::string(label)));
+    };
+    click("自制编辑");
+    EXPECT_THAT(QueuedMethods(), testing::Not(testing::Contains("PrefabOperation")));
+    const int box = AddBox();
+    Select(box);
+    click("自制编辑");
+    const auto request = LastQueued<pb::PrefabOperation>();
+    EXPECT_EQ(request.opertype(), pb::PrefabOperation::BeginEdit);
+    EXPECT_EQ(request.index(), box);
+
+    // A figure that belongs to no self-made item has no body to edit again.
+    Select(AddFigure());
+    EXPECT_EQ(StateOf(0, "变形编辑"), kGrey);
+    click("变形编辑");
+    EXPECT_THAT(QueuedMethods(), testing::Not(testing::Contains("DiyActorOperation")));
 }
 
 }  // namespace
