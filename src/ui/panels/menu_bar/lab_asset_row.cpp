@@ -30,7 +30,7 @@ namespace KuvoLab {
 namespace {
 
 /// An icon that never comes back would keep the row from ever showing: it shows without it after this long.
-constexpr double kIconWaitSeconds = 10;
+constexpr double kIconWaitSeconds = 30;
 
 bool IsBottomRow(int row) { return row >= 0 && row < NewKuvoLabView::kRows; }
 
