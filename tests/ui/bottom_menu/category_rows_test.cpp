@@ -207,6 +207,17 @@ TEST_F(CategoryRows, ASelectedCameraShowsTheListWithItselfChosenAndItsRelationsI
     EXPECT_EQ(LastRow(), 1);
 }
 
+TEST_F(CategoryRows, TheCameraListOffersEveryCameraButTheFreeViewAndMarksOnlyTheSelectedOne) {
+    Queue(pb::CreateCamera{});
+    RunUntil([] { return Ring::Get().Collect<ArchiveCamera>().size() == 3; }, "the new camera");
+    const int second = Ring::Get().Collect<ArchiveCamera>().back()->index;
+    Select(second);
+    EXPECT_THAT(Labels(1), ElementsAre("视图功能", "右键", "新建", "摄像机1", "摄像机2"));
+    EXPECT_THAT(States(1), ElementsAre(kOff, kOff, kOff, kOff, kOn));
+    ASSERT_TRUE(KuvoLab::BMCameraInfo::curCameraNode);
+    EXPECT_EQ(KuvoLab::BMCameraInfo::curCameraNode->index, second);
+}
+
 TEST_F(CategoryRows, TheLightListMarksTheSelectedLightAndMakesItTheLightPagesOwn) {
     Tap("灯光");
     EXPECT_THAT(States(1), ElementsAre(kGrey, kOff, kOff, kOff, kOff));
