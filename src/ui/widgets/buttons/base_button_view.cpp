@@ -148,7 +148,10 @@ void BaseButtonView::SwitchView(ButtonView newView) {
     if (look.markerBackground) circelBackground->color = *look.markerBackground;
     if (look.markerImage) circelImage->color = *look.markerImage;
     if (look.fontSize > 0) SetFontSize(look.fontSize);
-    if (look.size == CellSize::Huge) rect->SetSize({kHuge, kHuge});
+    if (look.size == CellSize::Huge) {
+        rect->SetSize({kHuge, kHuge});
+        PlaceLabel();
+    }
     if (look.size == CellSize::OpenUI) rect->SetSize({kHuge, kOpenUIHeight});
 
     switch (look.image) {
@@ -219,15 +222,17 @@ void BaseButtonView::SetBackGround(Color color) {
 void BaseButtonView::SetImage(Shared<Texture> tex, bool isAutoSize) {
     if (!tex) {
         image->GetObject().SetActive(false);
-        return;
+        return PlaceLabel();
     }
     image->texture = tex;
     image->GetObject().SetActive(true);
     texturePoor().push_back(tex);
+    pictureAutoSize_ = isAutoSize;
     if (isAutoSize) {
         image->GetRect().SetAnchors({0.5f, 0.5f});
         image->SetNativeSize();
     }
+    PlaceLabel();
 }
 
 void BaseButtonView::SetVideo(const std::string& path) {
@@ -282,8 +287,19 @@ void BaseButtonView::SetFontSize(int size) {
 void BaseButtonView::PlaceLabel() {
     const bool withIcon = !icon->GetText().empty() && (!labelHidden_ || iconOnly_) && !inputShown_;
     icon->SetEnabled(withIcon);
+    // A picture with a name, such as a library item's: the picture above, the name on the strip below it.
+    const bool withPicture = !withIcon && !labelHidden_ && !inputShown_ && !pictureAutoSize_ && image->texture &&
+                             image->GetObject().IsActive() && !text->GetText().empty();
+    if (withPicture) {
+        const Vec2 cell = rect->Size();
+        const float side = std::max(std::min(cell.x, cell.y * 0.58f) - 12, 16.0f);
+        RectTransform& picture = image->GetRect();
+        picture.SetAnchors({0.5f, 0.71f});
+        picture.SetAnchoredPosition({0, 0});
+        picture.SetSizeDelta({side, side});
+    }
     RectTransform& label = text->GetRect();
-    if (withIcon) {
+    if (withIcon || withPicture) {
         label.SetAnchors({0, 0}, {1, 0.42f});
         label.SetOffsets({4, 4}, {-4, 0});
     } else {
