@@ -4,6 +4,7 @@
 
 #include "core/preferences/preference_setting_com.h"
 #include "messages/Operation.pb.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/device/device.h"
 #include "scene/library/lab_assets_tools.h"
 #include "scene/quads/archive_quad.h"
@@ -79,6 +80,21 @@ TEST_F(LabAssetRow, TheContentRowsAddAFigureAPropAQuadAndAScene) {
     RunUntil([before] { return ObjectCount() > before; }, "the scene's objects");
     const auto scene = LastQueued<pb::SceneOperation>();
     EXPECT_EQ(scene.opertype(), pb::SceneOperation::LoadScene);
+}
+
+// The library's large cells make a taller row, which stands clear of the tabs below it.
+TEST_F(LabAssetRow, ALibraryRowStandsClearOfTheRowBelow) {
+    Tap("添加道具");
+    Open("已购", 1);
+    for (const Ref<CommonButton>& item : Buttons(2)) {
+        const Rect cell = item->GetComponent<RectTransform>()->WorldRect();
+        for (const Ref<CommonButton>& tab : Buttons(1)) {
+            const Rect below = tab->GetComponent<RectTransform>()->WorldRect();
+            EXPECT_EQ(cell.Intersection(below).width * cell.Intersection(below).height, 0)
+                << item->GetName() << " covers " << tab->GetName();
+        }
+    }
+    EXPECT_NO_THROW(Tap("立方体"));
 }
 
 // A folder that takes longer to show, because it waits for its icons, does not replace one asked for after it.
