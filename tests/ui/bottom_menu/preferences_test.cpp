@@ -10,6 +10,7 @@
 #include "core/quality/quality_com.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
+#include "platform/canvas/picture.h"
 #include "platform/input/input.h"
 #include "ui/bottom_menu/bottom_menu_setting_info.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
@@ -229,6 +230,16 @@ TEST_F(Preferences, APickedRingColourRoundsHalvesToEvenAndTintsItsSwatch) {
     KuvoLab::PostColorBoard({std::string("取色"), Color{0.5f, 0.25f, 1, 1}});
     EXPECT_EQ(World::Com<OptModelIkCom>()->rootColor, (Color32{128, 64, 255, 255}));
     EXPECT_EQ(World::Com<OptModelIkCom>()->rootRingColor, (Color32{80, 80, 80, 255}));
+    const auto swatchColour = [](int nth) {
+        int seen = 0;
+        for (const Ref<CommonButton>& button : Buttons(2)) {
+            if (button->GetName() == "颜色" && ++seen == nth) {
+                return button->GetComponent<KuvoLab::BaseButtonView>()->image->color;
+            }
+        }
+        throw Error("No swatch {}", nth);
+    };
+    EXPECT_EQ(swatchColour(1), (Color{0.5f, 0.25f, 1, 1}));
 
     // The board stands over the row; once it is closed, the other swatch opens a board of its own.
     KuvoLab::PostColorBoard({std::string("关闭")});
