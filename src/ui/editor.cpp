@@ -2,6 +2,8 @@
 
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/framework/framework_templates.h"
+#include "ui/posing/control_panel_templates.h"
+#include "ui/posing/posing_view_templates.h"
 #include "ui/widgets/helpers/composed_widgets.h"
 #include "ui/widgets/widget_templates.h"
 
@@ -13,6 +15,8 @@ void RegisterEditor() {
     RegisterFrameworkTemplates();
     RegisterComposedWidgets();
     RegisterCoordinator();
+    RegisterControlPanelTemplates();
+    RegisterPosingPanelTemplates();
 }
 
 }  // namespace KuvoLab

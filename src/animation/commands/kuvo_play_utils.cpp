@@ -49,6 +49,8 @@ void KuvoPlayUtils::BeginToPlay() {
         if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) harness->ResetPlayTime();
     }
     EventManager::Post(UIEvent::TIME_LINE_CHANGE_UPDATE_KEY_EVT);
+    // The posing panels show values that the frame just changed.
+    EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_DATA);
 }
 
 }  // namespace Kuvo3

@@ -170,6 +170,13 @@ void Kuvo3TestCom::OnSaveKuvoSceneDone(const pb::SaveKuvoSceneDone& done) {
 
 void Kuvo3TestCom::SetOpenPaintingMsgByRestart(int, int) { NotBuilt("Kuvo3TestCom::SetOpenPaintingMsgByRestart"); }
 
+std::vector<std::string> Kuvo3TestCom::Get2DTestFileList(pb::OpenPainting::PaintingType) {
+    NotBuilt("Kuvo3TestCom::Get2DTestFileList");
+    return {};
+}
+void Kuvo3TestCom::Set2DTestFile(pb::OpenPainting::PaintingType, const std::string&) {
+    NotBuilt("Kuvo3TestCom::Set2DTestFile");
+}
 void Kuvo3TestCom::ResetHairBone() { NotBuilt("Kuvo3TestCom::ResetHairBone"); }
 
 }  // namespace KuvoLab

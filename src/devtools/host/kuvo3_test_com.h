@@ -94,6 +94,8 @@ public:
     void UpateSelectUIShow();
 
     void SetOpenPaintingMsgByRestart(int width, int height) override;
+    std::vector<std::string> Get2DTestFileList(pb::OpenPainting::PaintingType type) override;
+    void Set2DTestFile(pb::OpenPainting::PaintingType type, const std::string& name) override;
     void ResetHairBone() override;
 
 private:

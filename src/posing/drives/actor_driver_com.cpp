@@ -104,35 +104,55 @@ const std::vector<DriveInfo>* ActorDriverCom::FindList(const std::string& packag
     return found == kuvoDriveDic.end() ? nullptr : &found->second;
 }
 
+std::vector<const std::vector<DriveInfo>*> ActorDriverCom::ListsOf(const std::string& packageId) const {
+    std::vector<const std::vector<DriveInfo>*> lists;
+    if (const std::vector<DriveInfo>* own = FindList(packageId)) lists.push_back(own);
+    if (packageId != drive_default && NamesActor(packageId)) {
+        if (const std::vector<DriveInfo>* common = FindList(drive_default)) lists.push_back(common);
+    }
+    return lists;
+}
+
 std::vector<DriveInfo> ActorDriverCom::GetAllDriveById(const std::string& id, const std::string& path,
                                                        bool nullToDefault) {
-    if (const std::vector<DriveInfo>* known = FindList(id)) return *known;
-    const std::vector<DriveInfo>* common = NamesActor(id) ? FindList(drive_default) : nullptr;
-
-    const Shared<KuvoAsset> package = World::Com<AssetsCom>()->GetDriveAssetCheckLoad(id, path);
-    const std::optional<std::string> config = package ? package->bundle->Read("config.json") : std::nullopt;
-    if (!config) return nullToDefault && common ? *common : std::vector<DriveInfo>();
-
-    auto drives = ParseRecord<std::vector<DriveInfo>>(*config, id + "/config.json");
-    if (common) drives.insert(drives.end(), common->begin(), common->end());
-    return kuvoDriveDic[id] = std::move(drives);
+    if (!FindList(id)) {
+        const Shared<KuvoAsset> package = World::Com<AssetsCom>()->GetDriveAssetCheckLoad(id, path);
+        const std::optional<std::string> config = package ? package->bundle->Read("config.json") : std::nullopt;
+        if (config) kuvoDriveDic[id] = ParseRecord<std::vector<DriveInfo>>(*config, id + "/config.json");
+    }
+    // An actor's own list is joined to the default one whenever that is there, whichever was read first.
+    if (id != drive_default && NamesActor(id) && !FindList(drive_default)) GetAllDriveById(drive_default, "", false);
+    const std::vector<const std::vector<DriveInfo>*> lists = ListsOf(id);
+    if (!FindList(id) && !nullToDefault) return {};
+    std::vector<DriveInfo> drives;
+    for (const std::vector<DriveInfo>* list : lists) drives.insert(drives.end(), list->begin(), list->end());
+    return drives;
 }
 
 int ActorDriverCom::GetDriveBeginFrame(const std::string& id, const std::string& driveName) const {
-    const std::vector<DriveInfo>* drives = FindList(PackageOf(id));
-    if (!drives) drives = FindList(drive_default);
-    return drives ? BeginFrameIn(*drives, driveName).value_or(-1) : -1;
+    std::vector<const std::vector<DriveInfo>*> lists = ListsOf(PackageOf(id));
+    if (lists.empty()) {
+        if (const std::vector<DriveInfo>* common = FindList(drive_default)) lists.push_back(common);
+    }
+    for (const std::vector<DriveInfo>* list : lists) {
+        if (const std::optional<int> frame = BeginFrameIn(*list, driveName)) return *frame;
+    }
+    return -1;
 }
 
 OrderedMap<std::string, int> ActorDriverCom::GetDriveValuesByIndex(int index) {
     OrderedMap<std::string, int> values;
     const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(index);
     if (!object) return values;
-    const std::vector<DriveInfo>* drives = FindList(PackageOf(object->id));
-    if (!drives && object->nodeType == pb::Actor) drives = FindList(drive_default);
-    if (!drives) return values;
-    for (const DriveInfo& drive : *drives) {
-        values.emplace(drive.fileName, object->driveValues.try_emplace(drive.fileName, drive.beginFrame).first->second);
+    std::vector<const std::vector<DriveInfo>*> lists = ListsOf(PackageOf(object->id));
+    if (lists.empty() && object->nodeType == pb::Actor) {
+        if (const std::vector<DriveInfo>* common = FindList(drive_default)) lists.push_back(common);
+    }
+    for (const std::vector<DriveInfo>* drives : lists) {
+        for (const DriveInfo& drive : *drives) {
+            values.emplace(drive.fileName,
+                           object->driveValues.try_emplace(drive.fileName, drive.beginFrame).first->second);
+        }
     }
     return values;
 }

@@ -42,7 +42,8 @@ public:
     void PlayDriveAnim(int index, const std::string& driveName, int frame, int lastFrame, const IsKeyed& originDic);
 
     /// The drives of a package, which is loaded from `path` unless that is empty. An actor's are followed by the
-    /// default ones if those were listed first; with `nullToDefault`, they also stand in for a missing package.
+    /// default ones once those have been listed, in whichever order the two were read; with `nullToDefault`, the
+    /// default ones also stand in for a missing package.
     std::vector<DriveInfo> GetAllDriveById(const std::string& id, const std::string& path, bool nullToDefault);
     /// The values of the object's listed drives. Those that it has none for are set to their `beginFrame`.
     OrderedMap<std::string, int> GetDriveValuesByIndex(int index);
@@ -61,6 +62,8 @@ private:
     Shared<Drive> FindDrive(ArchiveBase& object, const std::string& driveName) const;
     int PresentValue(const ArchiveBase& object, const std::string& driveName);
     const std::vector<DriveInfo>* FindList(const std::string& packageId) const;
+    /// The package's own list, and for an actor's package the default one after it, of those that have been read.
+    std::vector<const std::vector<DriveInfo>*> ListsOf(const std::string& packageId) const;
 
     std::map<std::string, std::vector<DriveInfo>> kuvoDriveDic;  // By package.
 };

@@ -14,10 +14,11 @@
 #include "ui/coordinator/main_ui_view.h"
 #include "ui/panels/ai_panel/ai_panel.h"
 #include "ui/panels/artwork/artwork_panels.h"
-#include "ui/panels/channel_box/channel_box_view.h"
+#include "ui/panels/channel_box/channel_box_templates.h"
 #include "ui/panels/menu_bar/menu_bar_template.h"
 #include "ui/panels/over_view/over_view.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
+#include "ui/panels/transform_box/box_panel.h"
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/timeline/time_line.h"
 #include "ui/widgets/style/style.h"
@@ -185,14 +186,12 @@ void RegisterCoordinator() {
         root.AddComponent<KuvoLabOpenUI>();
     });
     RegisterPanel<OverView>("大纲", kLeftPanel);
-    RegisterPanel<ChannelBoxView>("通道盒", kRightPanel);
+    RegisterChannelBoxTemplates();
+    RegisterTransformBoxTemplates();
     RegisterPanel<ClipsView>("总览", kMiddlePanel);
     RegisterPanel<LayersView>("图层", kMiddlePanel);
     RegisterPanel<SaveLoadView>("保存读取", kMiddlePanel);
     RegisterPanel<AIPanel>("AI", kMiddlePanel);
-    RegisterPanel<DrivePanel>("驱动", kRightPanel);
-    RegisterPanel<ControlPanelMainView>("控制面板", kRightPanel);
-    RegisterPanel<DiyMixView>("变形", kRightPanel);
     RegisterPanel<TimeLine>("时间线", kBottomPanel);
 
     Resources::RegisterTemplate(BaseView::TemplatePath("LeftBar"), BuildLeftBar);

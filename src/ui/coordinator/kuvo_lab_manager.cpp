@@ -32,6 +32,8 @@
 #include "ui/panels/over_view/over_view.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/posing/control_panel_main_view.h"
+#include "ui/posing/diy_mix_view.h"
+#include "ui/posing/drive_panel.h"
 #include "ui/timeline/time_line.h"
 #include "ui/widgets/list_rows/command_feed_back.h"
 #include "ui/widgets/style/style.h"

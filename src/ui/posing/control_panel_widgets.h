@@ -77,7 +77,9 @@ protected:
 class ControlPanelBaseButton : public Component,
                                public ClickHandler,
                                public PointerDownHandler,
-                               public PointerUpHandler {
+                               public PointerUpHandler,
+                               public PointerEnterHandler,
+                               public PointerExitHandler {
 public:
     static constexpr Color unSelectedColor{216 / 255.f, 216 / 255.f, 216 / 255.f, 76 / 255.f};
     static constexpr Color selectedColorGreen{186 / 255.f, 1, 46 / 255.f, 1};
@@ -88,10 +90,13 @@ public:
     Ref<Text> text;
     Ref<SceneObject> bg, insideCircle, outsideCircle;
     Ref<Picture> bgImage, icImage, ocimage;
+    Ref<Picture> hover;  ///< Laid over the button while the mouse is on it; may be none.
     ButtonType buttonType = ButtonType::None;
     ButtonState curState = ButtonState::None;
     bool isSelected = false;
     std::string eventKey;
+    /// Set once a press has been held long enough to drag: its release is then the end of a drag, not a click.
+    bool wasDragged = false;
 
     /// Fetches the three images; reads nothing of the parameters.
     virtual void Init(const ButtonParams& parms);
@@ -101,6 +106,13 @@ public:
     virtual void UpdateArrow(bool /*isShow*/, float /*angle*/) {}
     /// Sets the label and the object's name.
     void SetName(const std::string& name);
+
+    void OnPointerEnter(const PointerEvent& event) override;
+    void OnPointerExit(const PointerEvent& event) override;
+
+protected:
+    /// Dims the label of a disabled button.
+    void ShowLabelEnabled(bool enabled);
 };
 
 /// A text button that code puts into the corner grids.
@@ -234,11 +246,22 @@ public:
     void OnKey();
 
     float GetWidth() override { return 81.56f; }
+    float GetHeight() override { return height; }
     void Clear() override {}
     void RefeshButton(const std::string&, const ButtonParams&) override {}
     void RefeshButtonByIndex(int, const ButtonParams&) override {}
     void RefeshButtonByType(ButtonType, const ButtonParams&) override {}
     void RefeshButtonByID(const std::string&, const ButtonParams&) override {}
+
+    float height = 81.56f;  ///< The row's height, set by the template.
+
+private:
+    void OnValueTyped(const std::string& typed);
+    void OnSelectChanged(bool isOn);
+
+    std::string valueEvent;
+    std::any valueParms;
+    float shownValue = 0;  ///< The slider value last shown, which a text that cannot be read gives back.
 };
 
 }  // namespace KuvoLab

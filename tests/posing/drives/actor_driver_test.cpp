@@ -72,6 +72,27 @@ TEST_F(Drives, EveryDefaultOneMovesBothSidesAlike) {
     }
 }
 
+/// Whether the actor's own package is read before the default one.
+class DriveLists : public PosingTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(DriveLists, AnActorsOwnDrivesAreJoinedByTheDefaultOnesWhicheverIsReadFirst) {
+    const bool ownFirst = GetParam();
+    ActorDriverCom& driver = *World::Com<ActorDriverCom>();
+    const auto load = [](const std::string& id) { World::Com<AssetsCom>()->LoadAsset(id, LibraryPath("drive/" + id)); };
+    if (ownFirst) {
+        load("drive_ch_vriod_002");
+        EXPECT_EQ(driver.GetAllDriveById("drive_ch_vriod_002", "", false).size(), 2u);
+    }
+    load("drive_default");
+    if (!ownFirst) load("drive_ch_vriod_002");
+    const std::vector<DriveInfo> drives = driver.GetAllDriveById("drive_ch_vriod_002", "", false);
+    ASSERT_EQ(drives.size(), 2 + driver.GetAllDriveById("drive_default", "", false).size());
+    EXPECT_EQ(drives.front().fileName, "Body_&_tall");
+    EXPECT_EQ(driver.GetDriveBeginFrame("ch_vriod_002", "RightHand_手腕"), 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, DriveLists, testing::Bool());
+
 TEST_F(Drives, APropTakesThePoseAtThatShareOfItsOwnDrive) {
     const auto lift = Msg<pb::KuvoAnim>(R"({"node_data": [{"relatePath": "root", "curve": [{
         "keyPath": "localPosition.y", "framelist": [{"time": 0, "value": 1}, {"time": 2, "value": 3}]}]}]})");

@@ -23,6 +23,8 @@
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/panels/over_view/over_view.h"
 #include "ui/posing/control_panel_main_view.h"
+#include "ui/posing/diy_mix_view.h"
+#include "ui/posing/drive_panel.h"
 #include "ui/widgets/buttons/button_params.h"
 
 namespace Kuvo3 {

@@ -22,6 +22,8 @@
 #include "ui/panels/over_view/over_view.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/posing/control_panel_main_view.h"
+#include "ui/posing/diy_mix_view.h"
+#include "ui/posing/drive_panel.h"
 #include "ui/timeline/time_line.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/views/lab_views.h"

@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
+#include <string_view>
 
 #include "actor/rig/fk/eye_aim_cst.h"
 #include "actor/rig/fk/fk_bone.h"
@@ -29,6 +31,7 @@ class FKPhysic;
 
 /// The groups of bone handles that are shown and hidden together.
 enum class FkShowType { None, MainBone, HairBone, ClothBone, OtherBone };
+std::span<const std::string_view> NamesOf(FkShowType);
 
 /// The handles of the bones of an actor or of a rigged prop, on its model; and an actor's finger sliders, gaze and
 /// swinging bones.

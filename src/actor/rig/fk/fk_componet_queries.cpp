@@ -14,6 +14,12 @@
 #include "viewport/selection/obj_select_com.h"
 
 namespace KuvoLab {
+
+std::span<const std::string_view> NamesOf(FkShowType) {
+    static constexpr std::string_view kNames[] = {"None", "MainBone", "HairBone", "ClothBone", "OtherBone"};
+    return kNames;
+}
+
 namespace {
 
 constexpr size_t kFaceVertexStride = 10;

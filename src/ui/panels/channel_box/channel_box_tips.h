@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "core/prelude.h"
 
 namespace platform {
@@ -21,6 +23,8 @@ public:
 
     /// Hides the marker for `None`, else shows its text on its colour.
     void SwtichTips(Tips newTips);
+    /// The text of a marker; empty for `None`.
+    static std::string_view TextOf(Tips kind);
 };
 
 }  // namespace KuvoLab

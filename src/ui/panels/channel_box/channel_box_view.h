@@ -1,22 +1,59 @@
 #pragma once
 
+#include <any>
+
 #include "ui/panels/floating_panel.h"
+
+namespace platform {
+class RectTransform;
+}
 
 namespace KuvoLab {
 
-/// The channel box: the selected object's channels, limits and layers. Its content is filled from the scene each time
-/// it shows.
+class ChannelBoxAreaBase;
+class ChannelBoxAnimationLayerArea;
+class ChannelBoxDisplayLayerArea;
+class ChannelBoxMainArea;
+
+/// The channel box: a floating window that shows one of its areas at a time, the selected object's channels, the
+/// display layers or the animation layers. It never asks the scene by itself: it passes the selection, data and area
+/// events on to the area that shows, and ignores them while it is hidden.
 class ChannelBoxView final : public FloatingPanel {
 public:
     static constexpr std::string_view templatePath = "Prefab/UIPrefabs/ChannelBox";
+    /// How far the window keeps from its parent's right edge: clear of the view's own column of buttons there.
+    static constexpr float kRightGap = 120;
 
-    /// Makes the panel from its template under `parent`, hidden.
+    Ref<RectTransform> rect;
+    Ref<ChannelBoxMainArea> mainArea;
+    Ref<ChannelBoxDisplayLayerArea> displayLayerArea;
+    Ref<ChannelBoxAnimationLayerArea> animationLayerArea;
+    Ref<ChannelBoxAreaBase> curArea;  ///< The main area after `Init`.
+
+    /// Makes the window from its template under `parent`, hidden, and readies it.
     static Ref<ChannelBoxView> Create(Ref<Transform> parent);
+    void Init();
+
+    void RefreshRight();
+    void RefreshTop();
+    void RefreshLeft();
+    /// Hides the window and tells the coordinator, which switches the left bar's channel toggle off.
+    void Close();
 
     std::string_view TopLabel() const override { return "通道盒"; }
 
+    void OnUpadateSelect();
+    void OnUpadateData();
+    /// "通道盒" → display layers, "显示层" → animation layers, "动画层" → channels, "关闭" closes the window.
+    void OnChangeArea(bool isOn, const std::any& msg);
+    /// Puts the window `kRightGap` from its parent's right edge.
+    void ResetRectPos(bool isPortrait);
+
 protected:
     void Refresh() override;
+
+private:
+    bool initialised_ = false;
 };
 
 }  // namespace KuvoLab

@@ -111,24 +111,24 @@ void AnimationLayerButton::OnNameBtnClick() {
     } else {
         Select();
     }
-    EventManager::Post(ChannelBoxAnimationLayerArea::selectEvent, curData);
+    EventManager::Post(AnimationLayerEvents::selectEvent, curData);
 }
 
 void AnimationLayerButton::OnNameChange(const std::string& text) {
     curData.set_name(text);
-    EventManager::Post(ChannelBoxAnimationLayerArea::nameEvent, curData);
+    EventManager::Post(AnimationLayerEvents::nameEvent, curData);
 }
 
 void AnimationLayerButton::OnActiveBtnClick() {
     curData.set_isactive(!curData.isactive());
     ShowActive();
-    EventManager::Post(ChannelBoxAnimationLayerArea::activeEvent, curData);
+    EventManager::Post(AnimationLayerEvents::activeEvent, curData);
 }
 
 void AnimationLayerButton::OnLockBtnClick() {
     curData.set_islock(!curData.islock());
     ShowLock();
-    EventManager::Post(ChannelBoxAnimationLayerArea::lockEvent, curData);
+    EventManager::Post(AnimationLayerEvents::lockEvent, curData);
 }
 
 void AnimationLayerButton::OnColorBtnClick() {
@@ -160,7 +160,7 @@ void AnimationLayerButton::EndColorEdit() {
     if (board_) board_->closed.Remove(this, &AnimationLayerButton::EndColorEdit);
     board_ = nullptr;
     EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &AnimationLayerButton::OnStartColorEdit);
-    EventManager::Post(ChannelBoxAnimationLayerArea::colorEvent, curData);
+    EventManager::Post(AnimationLayerEvents::colorEvent, curData);
 }
 
 void AnimationLayerButton::OnDestroy() {

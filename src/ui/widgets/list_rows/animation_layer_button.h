@@ -20,13 +20,13 @@ namespace KuvoLab {
 class HSVColorBoard;
 
 /// The events of the channel box's layer list; each carries the layer that a row shows, which the list owns.
-namespace ChannelBoxAnimationLayerArea {
+namespace AnimationLayerEvents {
 inline constexpr EventKey<pb::AnimationLayerData> selectEvent{"ANIMATION_LAYER_SELECTED"};
 inline constexpr EventKey<pb::AnimationLayerData> nameEvent{"ANIMATION_LAYER_NAME_CHANGE"};
 inline constexpr EventKey<pb::AnimationLayerData> activeEvent{"ANIMATION_LAYER_ACTIVE"};
 inline constexpr EventKey<pb::AnimationLayerData> lockEvent{"ANIMATION_LAYER_LOCK"};
 inline constexpr EventKey<pb::AnimationLayerData> colorEvent{"ANIMATION_LAYER_COLOR_CHANGE"};
-}  // namespace ChannelBoxAnimationLayerArea
+}  // namespace AnimationLayerEvents
 
 /// A row of the animation layer list: the layer's name, which can be edited while the row is selected, its active and
 /// lock switches and its colour swatch, which opens the colour board.

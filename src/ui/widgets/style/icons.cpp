@@ -19,6 +19,7 @@ constexpr Icon kIcons[] = {
     {"add_photo_alternate", 0xe43e},
     {"android", 0xe859},
     {"animation", 0xe71c},
+    {"arrow_upward", 0xe5d8},
     {"bookmark_add", 0xe598},
     {"build", 0xe869},
     {"category", 0xe574},

@@ -137,7 +137,7 @@ TEST_F(Board, ALayerColourIsEditedOnTheBoardAndReportedWhenItCloses) {
     layer.mutable_color()->set_r(255);
     layer.mutable_color()->set_a(128);
     const Ref<AnimationLayerButton> row = AnimationLayerButton::Create(canvas->GetTransform(), layer);
-    const Recorder<pb::AnimationLayerData> changes(ChannelBoxAnimationLayerArea::colorEvent);
+    const Recorder<pb::AnimationLayerData> changes(AnimationLayerEvents::colorEvent);
     RunFrames();
     EXPECT_EQ(row->activeText->GetText(), "激活");
 
@@ -209,7 +209,7 @@ TEST_F(Board, ALayerRowKeepsItsLayerAndForgetsABoardClosedByTheCode) {
     const Ref<AnimationLayerButton> row = AnimationLayerButton::Create(canvas->GetTransform(), layers->front());
     // The list rebuilds its messages while the row stays.
     layers.reset();
-    const Recorder<pb::AnimationLayerData> changes(ChannelBoxAnimationLayerArea::colorEvent);
+    const Recorder<pb::AnimationLayerData> changes(AnimationLayerEvents::colorEvent);
     RunFrames();
     const auto pick = [](Color color) {
         EventManager::Post(UIEvent::COLOR_BOARD_OPEARATION, true,

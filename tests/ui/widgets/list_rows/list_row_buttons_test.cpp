@@ -120,10 +120,10 @@ TEST_F(LayerRow, TappingItsCellsSelectsFlipsTheSwitchesAndRenamesTheLayer) {
     layer.set_name("基础层");
     layer.set_isactive(true);
     const Ref<AnimationLayerButton> row = AnimationLayerButton::Create(canvas->GetTransform(), layer);
-    const Recorder<pb::AnimationLayerData> selected(ChannelBoxAnimationLayerArea::selectEvent);
-    const Recorder<pb::AnimationLayerData> active(ChannelBoxAnimationLayerArea::activeEvent);
-    const Recorder<pb::AnimationLayerData> locked(ChannelBoxAnimationLayerArea::lockEvent);
-    const Recorder<pb::AnimationLayerData> renamed(ChannelBoxAnimationLayerArea::nameEvent);
+    const Recorder<pb::AnimationLayerData> selected(AnimationLayerEvents::selectEvent);
+    const Recorder<pb::AnimationLayerData> active(AnimationLayerEvents::activeEvent);
+    const Recorder<pb::AnimationLayerData> locked(AnimationLayerEvents::lockEvent);
+    const Recorder<pb::AnimationLayerData> renamed(AnimationLayerEvents::nameEvent);
     RunFrames();
     EXPECT_EQ(row->GetName(), "基础层");
     EXPECT_EQ(row->lockText->GetText(), "解锁");

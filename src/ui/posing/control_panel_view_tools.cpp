@@ -1,0 +1,50 @@
+#include "ui/posing/control_panel_view_tools.h"
+
+#include "core/bus/protocal_tools.h"
+#include "core/world/world.h"
+#include "platform/base/text.h"
+#include "ui/posing/control_panel_widgets.h"
+#include "viewport/selection/obj_select_com.h"
+
+namespace KuvoLab::ControlPanelTools {
+
+void SendIKFKOperation(pb::IKFKOperation::OperType type, const std::string& ikfkname, int index, bool optBool) {
+    pb::IKFKOperation operation;
+    operation.set_opertype(type);
+    operation.set_ikfkname(ikfkname);
+    operation.set_index(index);
+    operation.set_optbool(optBool);
+    ProtocalTools::QueueProtocal(pb::Command::IKFKOperation, operation);
+}
+
+ButtonParams GridButton(std::string label, ButtonType type, ButtonState state, std::string key, std::string parameter) {
+    ButtonParams parms;
+    parms.eventParms = parameter.empty() ? label : std::move(parameter);
+    parms.name = std::move(label);
+    parms.type = type;
+    parms.beginState = state;
+    parms.newEvent = std::move(key);
+    return parms;
+}
+
+void FillGrid(ControlPanelButtonGrid& grid, const std::vector<ButtonParams>& buttons, Vec2 dir) {
+    grid.Clear();
+    for (const ButtonParams& parms : buttons)
+        grid.AddButton(ControlPanelButton::Create(grid.GetTransform(), parms, -1, -1));
+    grid.Resize(dir);
+}
+
+bool IsMultiSelect() {
+    const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
+    return selection && selection->ikFkSelectMode == pb::SetSelectionMode::Multi;
+}
+
+std::string WithoutPrefix(std::string name, std::string_view prefix) { return ReplaceAll(name, prefix, ""); }
+
+std::string ParameterText(const std::any& param) {
+    if (const auto* text = std::any_cast<std::string>(&param)) return *text;
+    if (const auto* chars = std::any_cast<const char*>(&param)) return *chars;
+    return {};
+}
+
+}  // namespace KuvoLab::ControlPanelTools

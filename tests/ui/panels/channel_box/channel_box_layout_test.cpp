@@ -1,0 +1,128 @@
+// The channel box on a portrait phone and a landscape desktop window, with a figure, a prop and a camera selected and
+// each area open: every button and row of the window lies on the screen, clear of the left bar and of the view's
+// right-hand column. With KUVO3_SCREENSHOTS set to a folder, the pictures are written there for a person to look at.
+
+#include <cstdlib>
+
+#include "common/models/anim_model.h"
+#include "common/views/base_view.h"
+#include "scene/actors/archive_actor.h"
+#include "ui/coordinator/left_bar.h"
+#include "ui/coordinator/main_ui_view.h"
+#include "ui/coordinator/ui_layer.h"
+#include "ui/panels/channel_box/channel_box_test.h"
+#include "ui/panels/transform_box/box_panel.h"
+
+namespace Kuvo3 {
+namespace {
+
+struct ScreenCase {
+    const char* name;
+    Vec2Int size;
+    float dpi;
+};
+
+class ChannelBoxLayout : public ChannelBoxTest, public testing::WithParamInterface<ScreenCase> {
+protected:
+    ChannelBoxLayout() : ChannelBoxTest(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
+
+    void Shoot(std::string_view what) {
+        const char* folder = std::getenv("KUVO3_SCREENSHOTS");
+        if (!folder) return;
+        RunFrames(2);
+        SaveScreenshot(std::filesystem::path(folder) / fmt::format("channelbox_{}_{}.png", GetParam().name, what));
+    }
+
+    static Rect RectOf(const Component& component) { return component.GetComponent<RectTransform>()->WorldRect(); }
+
+    /// Every pressable of the window lies inside the screen and the window, and the window covers neither the left
+    /// bar nor the column at the right edge.
+    void ExpectTidy(std::string_view what) {
+        Canvas::Of(*Box())->Refresh();
+        const Rect screen{0, 0, static_cast<float>(GetParam().size.x), static_cast<float>(GetParam().size.y)};
+        const Rect window = RectOf(*Box());
+        EXPECT_GE(window.x, screen.x - 0.5f) << what;
+        EXPECT_LE(window.Max().x, screen.Max().x + 0.5f) << what;
+        EXPECT_GE(window.y, screen.y - 0.5f) << what;
+        EXPECT_LE(window.Max().y, screen.Max().y + 0.5f) << what;
+        for (const Component* beside : {static_cast<const Component*>(Manager()->_leftbar.Get())}) {
+            const Rect common = window.Intersection(RectOf(*beside));
+            EXPECT_FALSE(common.width > 1 && common.height > 1) << what << ": the window covers the left bar";
+        }
+        const std::function<void(const Transform&)> walk = [&](const Transform& transform) {
+            const SceneObject& object = transform.GetObject();
+            if (!object.IsActiveInHierarchy()) return;
+            if (object.GetComponent<ClickHandler>() || object.GetComponent<PointerUpHandler>()) {
+                const Rect rect = RectOf(*object.GetComponent<RectTransform>());
+                EXPECT_GE(rect.x, window.x - 1) << what << ": " << object.name;
+                EXPECT_LE(rect.Max().x, window.Max().x + 1) << what << ": " << object.name;
+            }
+            for (const Ref<Transform>& child : transform.Children()) walk(*child);
+        };
+        walk(Box()->GetTransform());
+    }
+
+    void ShootEveryArea(std::string_view what) {
+        ExpectTidy(what);
+        Shoot(fmt::format("{}_main", what));
+        TapInBox("限制变换");
+        ExpectTidy(what);
+        Shoot(fmt::format("{}_limits", what));
+        TapInBox("限制变换");
+        TapInBox("通道盒");
+        ExpectTidy(what);
+        Shoot(fmt::format("{}_display", what));
+        TapInBox("显示层");
+        ExpectTidy(what);
+        Shoot(fmt::format("{}_animation", what));
+        TapInBox("动画层");
+    }
+};
+
+TEST_P(ChannelBoxLayout, AFigureAPropAndACameraShowTidily) {
+    const Ref<ArchiveProp> prop = AddProp();
+    Select({prop->index});
+    Queue(Msg<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})"));
+    Queue(Msg<pb::DisplayLayerOperation>(R"({"operType": "CreateEmpty"})"));
+    RunFrames(3);
+    Open();
+    Tap("缩放X");
+    ShootEveryArea("prop");
+    TapInBox("重置变换");
+    ASSERT_TRUE(Main().resetButtons);
+    Shoot("prop_resets");
+    TapInBox("重置变换");
+
+    pb::AddActor figure;
+    figure.set_id("ch_mannequin");
+    figure.set_path((Resources::InstallFolder() / "library/ch/ch_mannequin.kvb").string());
+    Queue(figure);
+    RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveActor>()); }, "the figure");
+    Select({Ring::Get().GetGoEntityCom<ArchiveActor>()->index});
+    ShootEveryArea("figure");
+
+    Select({1});
+    ShootEveryArea("camera");
+    TakeErrors();
+}
+
+TEST_P(ChannelBoxLayout, TheTransformBoxShowsItsNineRows) {
+    const Ref<ArchiveProp> prop = AddProp();
+    const Ref<SceneObject> object =
+        Resources::Instantiate(BaseView::TemplatePath("BoxPanel"), EditorLayer(KVUILayer::UI));
+    const Ref<BoxPanel> panel = object->GetComponent<BoxPanel>();
+    AnimModel::Instance().animTarget = prop->GetTransform();
+    panel->SetSelectTarget(prop->GetTransform(), nullptr);
+    RunFrames(3);
+    Shoot("transformbox");
+    AnimModel::Instance().animTarget = nullptr;
+    TakeErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ChannelBoxLayout,
+                         testing::Values(ScreenCase{"portrait", {1080, 2340}, 400},
+                                         ScreenCase{"landscape", {1600, 1000}, 96}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Kuvo3

@@ -1,0 +1,322 @@
+#include "ui/posing/control_panel_hand_view.h"
+
+#include "animation/curves/animation_curve_data.h"
+#include "animation/curves/animation_node.h"
+#include "animation/keys/anim_com.h"
+#include "common/models/anim_model.h"
+#include "common/views/base_view.h"
+#include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/text.h"
+#include "platform/canvas/text_input.h"
+#include "platform/device/folders.h"
+#include "posing/drives/actor_driver_com.h"
+#include "ui/posing/control_panel_foot_view.h"
+#include "ui/posing/posing_view_test.h"
+#include "ui/timeline/time_line_controller.h"
+
+namespace Kuvo3 {
+namespace {
+
+using KuvoLab::ControlPanelFootView;
+using KuvoLab::ControlPanelHandView;
+using KuvoLab::ControlPanelLimbView;
+using KuvoLab::ControlPanelSlider;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+class LimbViews : public PosingViewTest {
+protected:
+    static std::vector<std::string> Titles(const ControlPanelLimbView& view) {
+        std::vector<std::string> titles;
+        for (const auto& [name, slider] : view.driveButtons) titles.push_back(slider->title->GetText());
+        return titles;
+    }
+    static std::vector<std::string> Shown(const ControlPanelLimbView& view) {
+        std::vector<std::string> values;
+        for (const auto& [name, slider] : view.driveButtons) values.push_back(slider->value->GetText());
+        return values;
+    }
+    void TapAt(Vec2 at) {
+        KuvoLab::UiProbe::FeedTap(at);
+        RunFrames(2);
+    }
+};
+
+TEST_F(LimbViews, TheRightHandsDrivesPoseTheFingersAndKeyTheirChannel) {
+    const Ref<ArchiveActor> figure = AddFigure();
+    const Ref<ControlPanelHandView> view = Open<ControlPanelHandView>();
+    view->Show();
+    view->Refresh();
+    RunFrames(2);
+
+    Tap("驱动模式");
+    EXPECT_THAT(Titles(*view),
+                ElementsAre("握拳", "放松", "爪形", "张开", "拇指", "食指", "中指", "无名指", "小指", "手腕"));
+
+    // The number shows the value less 50: a drive at rest at 0 shows -50, the wrist, at rest at 50, shows 0.
+    Fill("-50.00", "-12.2", 5);
+    const pb::ActorDriveOperation thumb = LastQueued<pb::ActorDriveOperation>();
+    EXPECT_EQ(thumb.objindex(), figure->index);
+    EXPECT_EQ(thumb.opername(), "RightHand_拇指");
+    EXPECT_EQ(thumb.opervalue(), 37);
+    EXPECT_EQ(view->driveButtons.at("拇指")->value->GetText(), "-12.20");
+
+    KuvoLab::AnimModel::Instance().TimeLine_Frame = 12;
+    TapAt(view->driveButtons.at("拇指")->keyBtn->GetComponent<RectTransform>()->WorldRect().Center());
+    const Ref<AnimCom> animation = figure->GetComponent<AnimCom>();
+    ASSERT_TRUE(animation);
+    EXPECT_EQ(animation->GetKeyIsInAnimFrame(0, "RightHand_拇指", nullptr), std::make_pair(true, true));
+    AnimationNode* node = animation->GetNode(0, figure->GetTransform());
+    ASSERT_TRUE(node);
+    const AnimationCurveData* curve = node->GetCurveData("RightHand_拇指");
+    ASSERT_TRUE(curve);
+    EXPECT_NEAR(curve->Evaluate(12 / curve->frameRate), 37.8f, 1e-3f);
+    EXPECT_TRUE(Heard("TIME_LINE_PANEL_REFRESH"));
+
+    // The reset puts every drive of the hand back to rest, and the sliders follow once that has run.
+    queued.clear();
+    Tap("重置");
+    std::vector<std::pair<std::string, int>> sent;
+    for (const auto& op : AllOf<pb::ActorDriveOperation>()) sent.emplace_back(op.opername(), op.opervalue());
+    ASSERT_EQ(sent.size(), 10u);
+    for (const auto& [name, value] : sent) {
+        EXPECT_TRUE(name.starts_with("RightHand_")) << name;
+        EXPECT_EQ(value, name == "RightHand_手腕" ? 50 : 0) << name;
+    }
+    RunSeconds(0.3);
+    std::vector<std::string> rest(10, "-50.00");
+    rest[9] = "0.00";
+    EXPECT_THAT(Shown(*view), ElementsAreArray(rest));
+}
+
+TEST_F(LimbViews, TheSelectToggleLetsTheTimelineMarkThatChannelUntilTheViewHides) {
+    AddFigure();
+    const Ref<ControlPanelHandView> view = Open<ControlPanelHandView>();
+    view->Show();
+    view->Refresh();
+    Tap("驱动模式");
+    for (const char* drive : {"拇指", "小指"}) {
+        TapAt(view->driveButtons.at(drive)->selectTog->GetComponent<RectTransform>()->WorldRect().Center());
+    }
+    ASSERT_TRUE(KuvoLab::TimeLineController::showKeyNames);
+    EXPECT_THAT(*KuvoLab::TimeLineController::showKeyNames, ElementsAre("RightHand_拇指", "RightHand_小指"));
+    view->Hide();
+    EXPECT_TRUE(KuvoLab::TimeLineController::showKeyNames->empty());
+}
+
+TEST_F(LimbViews, AControlTapSelectsItsIKControlOrElseItsBone) {
+    AddFigure();
+    const Ref<ControlPanelHandView> hand = Open<ControlPanelHandView>();
+    hand->Show();
+    hand->Refresh();
+    RunFrames(2);
+    struct Case {
+        const char* button;
+        const char* sent;
+    };
+    for (const Case& c :
+         {Case{"Root", "fkRightHand"}, Case{"Thumb2", "fkRightHandThumb2"}, Case{"Finger0", "ikRightHandFinger0"}}) {
+        Tap(c.button);
+        const pb::IKFKOperation select = LastQueued<pb::IKFKOperation>();
+        EXPECT_EQ(select.opertype(), pb::IKFKOperation::Select) << c.button;
+        EXPECT_EQ(select.ikfkname(), c.sent) << c.button;
+        EXPECT_TRUE(select.optbool()) << c.button;
+        EXPECT_EQ(hand->curSelectedIKName, c.button);
+    }
+    // The selection that the rig reports is marked on the side shown only.
+    hand->UpdateSelect({"fkRightHand", "ikRightHandFinger0", "fkLeftHandThumb1"});
+    EXPECT_EQ(hand->buttonDic.at("Root")->curState, KuvoLab::ButtonState::Selected);
+    EXPECT_EQ(hand->buttonDic.at("Finger0")->curState, KuvoLab::ButtonState::Selected);
+    EXPECT_EQ(hand->buttonDic.at("Thumb1")->curState, KuvoLab::ButtonState::UnSelected);
+    hand->Hide();
+
+    const Ref<ControlPanelFootView> foot = Open<ControlPanelFootView>();
+    foot->Show();
+    foot->Refresh();
+    RunFrames(2);
+    // The ankle is always its bone, though an IK control of that name exists.
+    for (const Case& c : {Case{"Foot", "fkRightFoot"}, Case{"ToeBase", "fkRightToeBase"}}) {
+        Tap(c.button);
+        EXPECT_EQ(LastQueued<pb::IKFKOperation>().ikfkname(), c.sent) << c.button;
+    }
+    EXPECT_EQ(foot->SentName("Heel"), "ikRightHeel");
+    // The starter figure has no toes: their buttons cannot be picked, and a tap sends nothing.
+    EXPECT_EQ(foot->buttonDic.at("Index1")->curState, KuvoLab::ButtonState::Disable);
+    queued.clear();
+    Tap("Index1");
+    EXPECT_TRUE(AllOf<pb::IKFKOperation>().empty());
+}
+
+TEST_F(LimbViews, TheFootShowsTheSideThatWasSetBeforeItFirstShows) {
+    AddFigure();
+    const Ref<ControlPanelFootView> foot = Open<ControlPanelFootView>();
+    foot->SetIsRightFoot(false);
+    foot->Show();
+    foot->Refresh();
+    RunFrames(2);
+    EXPECT_EQ(Matches("切换至右脚掌").size(), 1u);
+    EXPECT_TRUE(Matches("切换至左脚掌").empty());
+
+    Tap("驱动模式");
+    ASSERT_FALSE(foot->curInfo.empty());
+    for (const DriveInfo& drive : foot->curInfo) EXPECT_EQ(drive.type, "LeftFoot");
+    queued.clear();
+    Tap("重置");
+    const auto resets = AllOf<pb::ActorDriveOperation>();
+    ASSERT_EQ(resets.size(), foot->curInfo.size());
+    for (const auto& op : resets) EXPECT_TRUE(op.opername().starts_with("LeftFoot_")) << op.opername();
+}
+
+TEST_F(LimbViews, AFigureAddedWithoutItsPackagesGetsItsSlidersWhenTheyArrive) {
+    AddFigure("ch_vriod_002", true);
+    const Ref<ControlPanelHandView> view = Open<ControlPanelHandView>();
+    view->Show();
+    view->Refresh();
+    Tap("驱动模式");
+    RunUntil([&] { return view->driveButtons.size() == 10; }, "the hand's sliders");
+}
+
+TEST_F(LimbViews, ADeletedFigureLeavesTheControlsDisabledAndNothingThrows) {
+    const Ref<ArchiveActor> figure = AddFigure();
+    const Ref<ControlPanelHandView> view = Open<ControlPanelHandView>();
+    view->Show();
+    view->Refresh();
+    pb::DelObject remove;
+    remove.set_object(figure->index);
+    Queue(remove);
+    RunFrames(3);
+    World::Com<IKFKControlCom>()->Refresh();
+    view->Refresh();
+    RunFrames(2);
+    EXPECT_EQ(view->buttonDic.at("Thumb1")->curState, KuvoLab::ButtonState::Disable);
+    Tap("驱动模式");
+    Tap("重置");
+    EXPECT_TRUE(AllOf<pb::ActorDriveOperation>().empty());
+}
+
+TEST_F(LimbViews, FingersBentByTheirSlidersComeBackWithTheSavedScene) {
+    const Ref<ArchiveActor> figure = AddFigure();
+    const Ref<ControlPanelHandView> view = Open<ControlPanelHandView>();
+    view->Show();
+    view->Refresh();
+    Tap("驱动模式");
+    Fill("-50.00", "30", 1);  // 握拳, the fist, to 80.
+    RunFrames(2);
+    ASSERT_EQ(figure->GetDriveValue("RightHand_握拳"), 80);
+    const std::string id = figure->id;
+
+    const std::filesystem::path path = home.Path() / "fist.kuvo3d";
+    pb::SaveKuvoScene save;
+    save.set_path(path.string());
+    Queue(save);
+    RunFrames(3);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    pb::LoadKuvoScene load;
+    load.set_path(path.string());
+    Queue(load);
+    RunUntil(
+        [&] {
+            return Ring::Get().GetGoEntityCom<ArchiveActor>() && Ring::Get().GetGoEntityCom<ArchiveActor>() != figure;
+        },
+        "the figure of the saved scene");
+    RunFrames(3);
+    const Ref<ArchiveActor> loaded = Ring::Get().GetGoEntityCom<ArchiveActor>();
+    EXPECT_EQ(loaded->id, id);
+    EXPECT_EQ(loaded->GetDriveValue("RightHand_握拳"), 80);
+}
+
+TEST(DriveClips, OnlyTheRotationsOfTheDrivesBonesStay) {
+    pb::KuvoAnim anim;
+    anim.set_totaltime(2.5f);
+    anim.set_ishuman(true);
+    const auto bone = [&anim](const std::string& human, bool isIK, std::initializer_list<const char*> paths) {
+        pb::KuvoTransform& transform = *anim.add_node_data();
+        transform.set_humanpath(human);
+        transform.set_isik(isIK);
+        for (const char* path : paths) transform.add_curve()->set_keypath(path);
+    };
+    bone("RightHandThumb1", false, {"localPosition.x", "localEulerAngles.x", "localEulerAngles.z", "localScale.y"});
+    bone("RightHandIndex1", false, {"localEulerAngles.x"});
+    bone("RightHandThumb2", true, {"localEulerAngles.y"});
+    bone("", false, {"localEulerAngles.y"});
+    bone("RightHandThumb3", false, {"localEulerAngles.y"});
+
+    const pb::KuvoAnim clip = KuvoLab::ReduceToDriveClip(anim, KuvoLab::FingerBones().at("右拇指"), "RightHand_拇指");
+    EXPECT_EQ(clip.animname(), "RightHand_拇指");
+    EXPECT_EQ(clip.totaltime(), 2.5f) << "the times of the whole animation stay";
+    EXPECT_TRUE(clip.ishuman());
+    std::vector<std::string> kept;
+    for (const pb::KuvoTransform& transform : clip.node_data()) {
+        for (const pb::KuvoCurve& curve : transform.curve())
+            kept.push_back(transform.humanpath() + " " + curve.keypath());
+    }
+    EXPECT_THAT(kept, ElementsAre("RightHandThumb1 localEulerAngles.x", "RightHandThumb1 localEulerAngles.z",
+                                  "RightHandThumb3 localEulerAngles.y"));
+}
+
+class DriveClipFiles : public LimbViews {
+protected:
+    DriveClipFiles() {
+        EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
+                                       [this](const std::string& text) { told.push_back(text); });
+    }
+
+    /// The figure, keyed in full at the frame, and the right hand's view.
+    Ref<ControlPanelHandView> KeyedHand() {
+        figure = AddFigure();
+        AnimCom::CheckAnimation(figure->GetTransform())->FullKey(0);
+        const Ref<ControlPanelHandView> view = Open<ControlPanelHandView>();
+        view->Show();
+        view->Refresh();
+        return view;
+    }
+    static void Save(std::string_view drive) {
+        EventManager::Post(EventKey<std::any>{ControlPanelHandView::kTraits.saveDriveEvent},
+                           std::any(std::string(drive)));
+    }
+    std::filesystem::path Clip(const std::string& id) const {
+        return DataFolder() / "assets/drive" / ("drive_" + id) / "finger/RightHand_拇指.bytes";
+    }
+
+    Ref<ArchiveActor> figure;
+    std::vector<std::string> told;
+};
+
+TEST_F(DriveClipFiles, TheThumbsKeyedMotionIsWrittenBesideThePresets) {
+    KeyedHand();
+    Save("拇指");
+    const auto clip = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(Clip(figure->id));
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->animname(), "RightHand_拇指");
+    ASSERT_GT(clip->node_data_size(), 0);
+    for (const pb::KuvoTransform& bone : clip->node_data()) {
+        EXPECT_TRUE(bone.humanpath().starts_with("RightHandThumb")) << bone.humanpath();
+        for (const pb::KuvoCurve& curve : bone.curve()) EXPECT_TRUE(curve.keypath().starts_with("localEulerAngles."));
+    }
+    EXPECT_THAT(told, ElementsAre("保存成功 RightHand_拇指"));
+}
+
+TEST_F(DriveClipFiles, AFailedWriteIsReportedAsSuch) {
+    KeyedHand();
+    // A folder where the file should go: the write cannot replace it.
+    std::filesystem::create_directories(Clip(figure->id));
+    Save("拇指");
+    EXPECT_THAT(told, ElementsAre("保存失败 RightHand_拇指"));
+    EXPECT_FALSE(TakeErrors().empty());
+}
+
+TEST_F(DriveClipFiles, AnIdFromTheSceneCannotLeadOutOfTheDriveFolder) {
+    KeyedHand();
+    figure->id = "../../../escape";
+    Save("拇指");
+    EXPECT_TRUE(told.empty());
+    // Unconfined, "drive_../../.." would have led to the data folder's "assets/escape".
+    EXPECT_FALSE(std::filesystem::exists(DataFolder() / "assets/escape"));
+    EXPECT_FALSE(TakeErrors().empty());
+}
+
+}  // namespace
+}  // namespace Kuvo3

@@ -1,0 +1,87 @@
+#include "actor/cloth/cloth_changing_com.h"
+#include "actor/editing/edit_mode_com.h"
+#include "scene/assets/assets_com.h"
+#include "ui/posing/posing_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+struct ScreenCase {
+    const char* name;
+    Vec2Int size;
+    float dpi;
+};
+
+/// The posing views on the phone upright and on a desktop window: each shows its controls on the screen, uncovered.
+class PosingViewLooks : public PosingTest, public testing::WithParamInterface<ScreenCase> {
+protected:
+    PosingViewLooks() : PosingTest(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
+
+    void Shot(std::string_view view) { Shoot(fmt::format("posing_{}_{}", GetParam().name, view)); }
+    void Switch(const char* label) {
+        EventManager::Post(UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT, true, std::any(std::string(label)));
+        RunSeconds(0.2);
+    }
+    static void ExpectShown(std::initializer_list<const char*> labels) {
+        for (const char* label : labels) EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label)) << label;
+    }
+};
+
+TEST_P(PosingViewLooks, EachViewShowsItsControlsUncovered) {
+    for (const char* package : {"drive_default", "drive_ch_vriod_002", "cloth_ch_vriod_002"}) {
+        World::Com<AssetsCom>()->LoadAsset(
+            package, (Resources::InstallFolder() / "library" /
+                      (std::string(package).starts_with("cloth") ? "cloth" : "drive") / (std::string(package) + ".kvb"))
+                         .string());
+    }
+    const int index = AddFigure();
+    World::Com<ClothChangingCom>()->ChangeCloth(index, "pleated_skirt");
+    OpenPanel();
+
+    Switch("pose混合模式");
+    Shot("pose_mix");
+    ExpectShown({"上半身", "手掌", "Head", "LeftFoot"});
+
+    Switch("切换至右手掌");
+    Shot("hand");
+    ExpectShown({"控制模式", "驱动模式", "多选", "Thumb1", "Finger4", "切换至躯干", "保存最大"});
+    TapAndSettle("驱动模式");
+    Shot("hand_drives");
+    ExpectShown({"重置", "控制模式", "切换至躯干"});
+    EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("-50.00", 1));
+
+    Switch("切换至左脚掌");
+    Shot("foot_left");
+    ExpectShown({"Heel", "ToeBase", "切换至右脚掌"});
+
+    Switch("切换至表情");
+    Shot("head");
+    ExpectShown({"1", "16", "显示控制器", "切换口腔控制"});
+    Switch("切换口腔控制");
+    Shot("mouth");
+    ExpectShown({"12", "切换至表情"});
+
+    Switch("表情混合");
+    TapAndSettle("眉毛");
+    Shot("face_mix");
+    ExpectShown({"全部key", "全部重置", "眉毛"});
+
+    EventManager::Post(UIEvent::SHOW_DRIVE_PANEL, true);
+    RunFrames(3);
+    Shot("drive_panel");
+    EventManager::Post(UIEvent::SHOW_DRIVE_PANEL, false);
+
+    World::Com<EditModeCom>()->curActor = Figures().back();
+    EventManager::Post(UIEvent::SHOW_DIY_MIN_VIEW_PANEL, true, std::string("身体"));
+    RunFrames(3);
+    Shot("morph_panel");
+    EXPECT_EQ(Matches("关闭").size(), 2u) << "the control panel's and the morph panel's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PosingViewLooks,
+                         testing::Values(ScreenCase{"portrait", {1080, 2340}, 400},
+                                         ScreenCase{"desktop", {1600, 1000}, 96}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Kuvo3
