@@ -224,7 +224,16 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
                 animation->ReadAnim(*anim, replace, /*isSelf=*/false, frame, AnimType::FullAnim, /*playNow=*/true);
                 return;
             }
-            case pb::AnimationOperation::Clear_: animation->ReInitAnimationLayers(); return;
+            case pb::AnimationOperation::Clear_: {
+                // One undo gives every layer of the object back.
+                SaveState before;
+                for (const auto& [layerIndex, layer] : animation->animationLayers) {
+                    before.push_back(Snapshot(object.index, *animation, layerIndex));
+                }
+                animation->ReInitAnimationLayers();
+                AddUnDo(std::move(before));
+                return;
+            }
             case pb::AnimationOperation::ToTimelineClip: {
                 const Ref<TimeLineCom> timeline = TimeLineCom::Get();
                 const auto place = [&](const std::optional<pb::KuvoTimeLineClip>& clip, pb::KuvoTimelineTrackType kind,

@@ -20,6 +20,7 @@
 #include "platform/runtime/clock.h"
 #include "scene/library/lab_assets_tools.h"
 #include "ui/not_built.h"
+#include "ui/panels/artwork/kuvo_lab_archive_com.h"
 
 namespace KuvoLab {
 
@@ -133,8 +134,11 @@ void Kuvo3TestCom::Recv(std::string_view data) {
         case pb::Command::OpenComplete: NotBuilt("Kuvo3TestCom::CheckHollowMask"); break;
         case pb::Command::LoadAssetFinished:
             // The artwork store makes artwork "1" and loads its scene, or re-opens it with the local scene.
-            NotBuilt("KuvoLabArchiveCom::AddArtWork");
-            LoadKuvoScene();
+            if (const Ref<KuvoLabArchiveCom> store = World::Com<KuvoLabArchiveCom>();
+                !store || !store->AddArtWork("1")) {
+                if (store) store->ActiveArtWork("1");
+                LoadKuvoScene();
+            }
             break;
         case pb::Command::LoadKuvoSceneFinished: {
             NotBuilt("Kuvo3TestCom::OpenTestPage");

@@ -37,7 +37,7 @@ public:
 
     bool ShowDebugPannel() const { return showDebugPannel_; }
     /// Also posts `EVENT_SHOW_DEBUG_PANNEL`, on which the mini view shows or hides its debug button.
-    void SetShowDebugPannel(bool show);
+    void SetShowDebugPannel(bool show) override;
     const std::string& GetLabVersion() const { return labVersion; }
 
     /// Queues an empty `LoadAsset`, which the engine answers with `LoadAssetFinished`.

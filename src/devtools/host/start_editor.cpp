@@ -4,12 +4,15 @@
 #include "devtools/host/kuvo3_test_com.h"
 #include "devtools/host/kuvo_lab_test_com.h"
 #include "ui/editor.h"
+#include "ui/panels/artwork/kuvo_lab_archive_com.h"
 
 namespace KuvoLab {
 
 void StartEditor() {
     RegisterEditor();
-    // The starter first, since the simulator may call it as soon as the empty scene has loaded.
+    // The store first, since a reset creates an artwork; then the starter, since the simulator may call it as soon as
+    // the empty scene has loaded.
+    World::Get().AddSingleton<KuvoLabArchiveCom>();
     World::Get().AddSingleton<KuvoLabTestCom>();
     World::Get().AddSingleton<Kuvo3TestCom>();
 }

@@ -18,6 +18,7 @@
 #include "ui/panels/menu_bar/menu_bar_template.h"
 #include "ui/panels/over_view/over_view.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
+#include "ui/panels/tool_panel/tool_panel.h"
 #include "ui/panels/transform_box/box_panel.h"
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/timeline/time_line.h"
@@ -33,15 +34,11 @@ struct PanelPlace {
     Vec2 anchor, pivot, position, size;
 };
 
-// The outliner hugs the left bar, the channel box the right edge, so the two never cover each other; the timeline
-// lies above the bottom rows; the rest open in the middle.
-constexpr PanelPlace kLeftPanel{{0, 0.5f}, {0, 0.5f}, {120, 0}, {380, 900}};
-constexpr PanelPlace kRightPanel{{1, 0.5f}, {1, 0.5f}, {-16, 0}, {420, 900}};
+// The timeline lies above the bottom rows.
 constexpr PanelPlace kBottomPanel{{0.5f, 0}, {0.5f, 0}, {0, 420}, {1080, 420}};
 /// The side columns hang from the top, clear of the top row of a portrait phone, the lowest of the placements, so
 /// that they never meet it whatever the canvas's height.
 constexpr float kBelowTopRows = 147 + Style::kCell / 2 + 4 * Style::kGap;
-constexpr PanelPlace kMiddlePanel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 900}};
 
 /// The frame of a floating panel with its title, carrying `Panel` on its root.
 template <class Panel>
@@ -180,25 +177,18 @@ Ref<BaseManager> MakeCoordinator(SceneObject& client) { return client.AddCompone
 
 void RegisterCoordinator() {
     RegisterMenuBarTemplate();
-    // The start screen fills the canvas and fills itself when it shows.
-    Resources::RegisterTemplate(KuvoLabOpenUI::templatePath, [](SceneObject& root) {
-        root.AddComponent<RectTransform>()->Stretch();
-        root.AddComponent<KuvoLabOpenUI>();
-    });
-    RegisterPanel<OverView>("大纲", kLeftPanel);
+    RegisterStartScreenTemplate();
+    RegisterOverViewTemplate();
     RegisterChannelBoxTemplates();
     RegisterTransformBoxTemplates();
-    RegisterPanel<ClipsView>("总览", kMiddlePanel);
-    RegisterPanel<LayersView>("图层", kMiddlePanel);
-    RegisterPanel<SaveLoadView>("保存读取", kMiddlePanel);
-    RegisterPanel<AIPanel>("AI", kMiddlePanel);
+    RegisterArtworkPanelTemplates();
+    RegisterAIPanelTemplate();
+    RegisterToolPanelTemplate();
     RegisterPanel<TimeLine>("时间线", kBottomPanel);
 
     Resources::RegisterTemplate(BaseView::TemplatePath("LeftBar"), BuildLeftBar);
     RegisterFullView<ArRightBar>();
-    RegisterFullView<DebugView>();
-    RegisterFullView<MiniView>();
-    RegisterFullView<StatisticsView>();
+    RegisterLabViewTemplates();
     RegisterEditorIcons();
     Resources::RegisterTemplate(MainUIOverlay::templatePath, BuildMainUIOverlay);
     Resources::RegisterTemplate(FakeMiniView::templatePath, BuildFakeMiniView);

@@ -263,7 +263,7 @@ void KuvoLabManager::UpdateViewDropInfo() {
 
 void KuvoLabManager::OpenNewArtwork() {
     const Ref<KuvoLabArchiveCom> store = World::Com<KuvoLabArchiveCom>();
-    if (!store) return NotBuilt("KuvoLabArchiveCom");
+    if (!store) throw Error("The editor runs without its artwork store");
     // Every new work gets an artwork of its own: re-opening an existing one would send later saves into it.
     const std::vector<std::string> names = store->GetLocalArtWorkName();
     const std::string name = NextArtworkName(names);

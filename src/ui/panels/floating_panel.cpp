@@ -27,6 +27,11 @@ void FloatingPanel::ReportShown(bool shown) const {
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_TOP, 0, std::string(TopLabel()), state);
 }
 
+void Discard(SceneObject& object) {
+    object.SetActive(false);
+    object.Destroy();
+}
+
 Ref<SceneObject> InstantiatePanelTemplate(std::string_view path, Ref<Transform> parent) {
     return Resources::Instantiate(path, std::move(parent));
 }

@@ -35,6 +35,10 @@ Ref<Panel> CreateFloatingPanel(std::string_view path, Ref<Transform> parent);
 
 Ref<SceneObject> InstantiatePanelTemplate(std::string_view path, Ref<Transform> parent);
 
+/// Takes an object of a panel off the screen at once and destroys it at the end of the frame, so that a button being
+/// rebuilt cannot take a tap in the meantime.
+void Discard(SceneObject& object);
+
 template <class Panel>
 Ref<Panel> CreateFloatingPanel(std::string_view path, Ref<Transform> parent) {
     const Ref<SceneObject> object = InstantiatePanelTemplate(path, parent);

@@ -45,6 +45,8 @@ public:
     virtual void LoadNewScene() = 0;
     /// Fits the hair bones of every actor again.
     virtual void ResetHairBone() = 0;
+    /// Switches the debug mode on or off, and tells the editor's views.
+    virtual void SetShowDebugPannel(bool show) = 0;
     /// Sets its play clock to the current frame, when playback has wrapped to the start of the play range.
     virtual void ResetPlayTime() = 0;
     /// Once the editor has laid itself out for the orientation: sends the view mode again, for the page or the whole

@@ -25,6 +25,9 @@
 #include "scene/archive/archive_com.h"
 #include "scene/library/lab_assets_tools.h"
 #include "support/editor_test.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/panels/artwork/kuvo_lab_archive_com.h"
+#include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 
 namespace Kuvo3 {
 namespace {
@@ -35,16 +38,26 @@ using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
+/// The artwork "1" that an earlier run left: with it, the simulator opens the local scene rather than a new artwork.
+std::pair<std::filesystem::path, std::string> KeptArtwork() {
+    pb::KuvoLabArtWork artwork;
+    artwork.set_artworkname("1");
+    return {"data/kuvolab_archives/1.artwork", artwork.SerializeAsString()};
+}
+
 class HostSimulator : public EditorTest {
 protected:
     using EditorTest::EditorTest;
-    HostSimulator() = default;
+    HostSimulator() : EditorTest(Device{.files = {KeptArtwork()}}) {}
 
     static Kuvo3TestCom& Simulator() { return *Kuvo3TestCom::Get(); }
 
     void RunUntilTheEditorStarts() {
         RunUntil([] { return GameControl::GetInstance() && BaseGameControl::isInit(); }, "the editor's start");
         RunUntil([this] { return std::ranges::count(QueuedMethods(), "EditCreateSettings") > 0; }, "the settings");
+        // Past the start screen, which covers the view until a work is chosen.
+        RunUntil([] { return bool(KuvoLabManager::openUI()); }, "the start screen");
+        KuvoLabManager::openUI()->Hide();
     }
 
     /// The messages that the simulator queued of that method, oldest first.
@@ -90,6 +103,19 @@ TEST_F(HostSimulator, StartsTheEditorOnceTheEmptySceneHasLoaded) {
     RunUntil([this] { return !LogLinesWith("Scene Name : Kuvo3Default").empty(); }, "the second load");
     RunFrames(3);
     EXPECT_EQ(KuvoLabTestCom::Get()->client->GetComponents<GameControl>().size(), 1u);
+}
+
+class HostSimulatorOnANewDevice : public HostSimulator {
+protected:
+    HostSimulatorOnANewDevice() : HostSimulator(Device{}) {}
+};
+
+TEST_F(HostSimulatorOnANewDevice, MakesArtworkOneAndStartsTheEditorOnItsEmptyScene) {
+    RunUntilTheEditorStarts();
+    EXPECT_THAT(QueuedMethods(), ElementsAre("LoadAsset", "EditCreateSettings"));
+    EXPECT_EQ(KuvoLabArchiveCom::Get()->GetCurrentArtWorkName(), "1");
+    EXPECT_TRUE(std::filesystem::is_regular_file(DataFolder() / "kuvolab_archives" / "1.artwork"));
+    EXPECT_THAT(LogLinesWith("Scene Name : "), ElementsAre("Scene Name : Kuvo3Default"));
 }
 
 TEST_F(HostSimulator, TurnsTheEngineNoticesToTheHostIntoTheEditorsEvents) {
@@ -292,7 +318,8 @@ TEST_F(HostSimulator, ALocalSceneThatCannotBeReadIsReportedAndNeverOverwritten) 
 
 class HostSimulatorWithAnUnreadableScene : public HostSimulator {
 protected:
-    HostSimulatorWithAnUnreadableScene() : HostSimulator(Device{.files = {{"Output/A.kuvo3d", "not a scene"}}}) {}
+    HostSimulatorWithAnUnreadableScene()
+        : HostSimulator(Device{.files = {{"Output/A.kuvo3d", "not a scene"}, KeptArtwork()}}) {}
 };
 
 TEST_F(HostSimulatorWithAnUnreadableScene, SaysThatTheSceneCannotBeReadOnceTheEditorIsUp) {

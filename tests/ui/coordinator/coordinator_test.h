@@ -5,6 +5,7 @@
 #include "messages/Operation.pb.h"
 #include "support/editor_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 
 namespace Kuvo3 {
 
@@ -22,6 +23,9 @@ protected:
         }
         RunUntil([] { return Manager() && Manager()->_labView; }, "the menu bar");
         RunSeconds(0.3);
+        // The start screen covers the view until a work is chosen; these tests begin past it.
+        if (const Ref<KuvoLab::KuvoLabOpenUI>& start = KuvoLab::KuvoLabManager::openUI()) start->Hide();
+        RunFrames();
     }
 
     static Ref<KuvoLab::KuvoLabManager> Manager() {

@@ -108,6 +108,7 @@ public:
     void ResetHairBone() override { Asked().push_back("hair fitted"); }
     void ResetPlayTime() override { Asked().push_back("play clock reset"); }
     void AfterWaitForOrientation() override { Asked().push_back("view mode sent again"); }
+    void SetShowDebugPannel(bool show) override { Asked().push_back(fmt::format("debug mode {}", show)); }
     std::vector<std::string> Get2DTestFileList(pb::OpenPainting::PaintingType) override { return {}; }
     void Set2DTestFile(pb::OpenPainting::PaintingType, const std::string&) override {}
 };

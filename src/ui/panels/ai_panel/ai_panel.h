@@ -1,19 +1,78 @@
 #pragma once
 
+#include <any>
+#include <string_view>
+#include <vector>
+
+#include "messages/Painting.pb.h"
+#include "platform/math/vec.h"
 #include "ui/panels/floating_panel.h"
+#include "ui/widgets/buttons/button_params.h"
+
+namespace platform {
+class RawImage;
+class RectTransform;
+class Texture;
+}  // namespace platform
 
 namespace KuvoLab {
 
-/// The AI picture panel. Its content is filled from the scene each time it shows.
+class ButtonGroup;
+
+/// The AI picture panel: the user picks a style and a guide pass and asks the engine's AI picture service for a
+/// picture of the scene, which arrives later as a texture and is fitted into the picture box.
+///
+/// A request labels every actor and prop with a region colour, gives every actor a random face and queues one
+/// `CreateAIPic`. The service may refuse it without a word, and nothing in the editor need ever answer: the panel
+/// waits `kWaitSeconds` for a picture and then gives up with a tip. Made once, on the first show.
 class AIPanel final : public FloatingPanel {
 public:
     static constexpr std::string_view templatePath = "Prefab/UIPrefabs/AIPanel";
+    static constexpr std::string_view eventKey = "AI_PANEL_EVENT";
+    static constexpr std::string_view kStyleKey = "AI_Style";
+    static constexpr int kFaces = 15;
+    static constexpr double kWaitSeconds = 8;
+
+    enum class AIStyleType { None = 0, Weak = 1, Strong = 2 };
+
+    // ---- Set by the template
+    Ref<RectTransform> leftGroupArea, leftGroup1Area;  ///< Where the two rows go.
+    Ref<RawImage> targetImage;                         ///< The picture box.
+    Ref<SceneObject> loadingText;                      ///< Shown while a picture is awaited.
+
+    // ---- Made by `Init` in their places
+    Ref<ButtonGroup> leftGroup;   ///< The pass choices and the request button.
+    Ref<ButtonGroup> leftGroup1;  ///< Close and the style choices.
+
+    Vec2 beginSize{};  ///< The picture box as the panel was made.
+    AIStyleType aiStyleType = AIStyleType::None;
+    pb::CapturePainting::ShotType shotType = pb::CapturePainting::AINormal;
 
     /// Makes the panel from its template under `parent`, hidden.
     static Ref<AIPanel> Create(Ref<Transform> parent);
 
-protected:
-    void Refresh() override;
+    void Init();
+    void RefeshLeft();
+    void OnBtnClick(bool isOn, const std::any& label);
+    void RefreshPicture(const Shared<Texture>& texture);
+    /// Whether a picture is awaited.
+    bool IsWaiting() const;
+
+    /// The size of aspect `w` : `h` whose area is `L`, when `w` × `h` is larger than `L`; else `w` × `h` itself.
+    static Vec2 GetWH(float w, float h, float L);
+    /// The size at which a picture of `picture` pixels fits in `box`, keeping its aspect and never enlarged.
+    static Vec2 FitInto(Vec2 picture, Vec2 box);
+
+private:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+    void Request();
+    void CloseLabels();
+    std::vector<ButtonParams> PassRecords() const;
 };
+
+/// Registers the panel's template.
+void RegisterAIPanelTemplate();
 
 }  // namespace KuvoLab

@@ -1,31 +1,411 @@
 #include "ui/panels/artwork/artwork_panels.h"
 
-#include "ui/not_built.h"
+#include <algorithm>
+
+#include "core/events/event_manager.h"
+#include "core/events/model_event.h"
+#include "core/events/ui_event.h"
+#include "platform/canvas/rect_transform.h"
+#include "ui/coordinator/new_work.h"
+#include "ui/panels/artwork/kuvo_lab_archive_com.h"
+#include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/list_rows/list_row_buttons.h"
+#include "ui/widgets/style/style.h"
 
 namespace KuvoLab {
 
-Ref<ClipsView> ClipsView::Create(Ref<Transform> parent) {
-    const Ref<ClipsView> panel = CreateFloatingPanel<ClipsView>(templatePath, std::move(parent));
+namespace {
+
+/// The store, which the editor always has.
+KuvoLabArchiveCom& Store() {
+    const Ref<KuvoLabArchiveCom> store = World::Com<KuvoLabArchiveCom>();
+    if (!store) throw Error("The editor runs without its artwork store");
+    return *store;
+}
+
+/// Where the menu rows leave room for a panel, in canvas units: one row on each side.
+constexpr float kMenuRows = 2 * (ButtonDefines::buttionWidth + 2 * ButtonDefines::buttionSpace);
+
+}  // namespace
+
+// ---- The panel of one level
+
+void ArtworkLevelPanel::Init() {
+    EventManager::AddEventListener(EventKey<bool, std::any>{level_.eventKey}, this,
+                                   &ArtworkLevelPanel::OnOutsideButtonClick);
+    EventManager::AddEventListener(EventKey<std::any>{level_.eventKey2}, this, &ArtworkLevelPanel::OnInsideButtonClick);
+    EventManager::AddEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &ArtworkLevelPanel::ResetRectPos);
+    BindRefresh();
+    RefreshTop();
+    RefreshLeft();
+    ResetRectPos(false);
+}
+
+std::vector<Ref<CommonButton>> ArtworkLevelPanel::Build(const Ref<RectTransform>& area,
+                                                        const std::vector<ButtonParams>& records, bool across) {
+    std::vector<Ref<CommonButton>> buttons;
+    const float step = Style::kCell + Style::kGap;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Ref<CommonButton> button = CommonButton::Create(&area->GetTransform(), records[i]);
+        RectTransform& rect = *button->GetRect();
+        rect.SetAnchors({0, 1});
+        rect.SetPivot({0, 1});
+        const float offset = step * static_cast<float>(i);
+        rect.SetAnchoredPosition(across ? Vec2{offset, 0} : Vec2{0, -offset});
+        buttons.push_back(button);
+    }
+    return buttons;
+}
+
+void ArtworkLevelPanel::RefreshTop() {
+    for (const Ref<CommonButton>& button : topButtons) {
+        if (button) Discard(button->GetObject());
+    }
+    topButtons = Build(topArea, TopRecords(), true);
+}
+
+void ArtworkLevelPanel::RefreshLeft() {
+    for (const Ref<CommonButton>& button : leftButtons) {
+        if (button) Discard(button->GetObject());
+    }
+    leftButtons = Build(leftArea, LeftRecords(), false);
+}
+
+void ArtworkLevelPanel::RefreshAll() {
+    if (!IsShowing()) return;
+    RefreshTop();
+    RefreshLeft();
+    RefreshRight();
+}
+
+std::string ArtworkLevelPanel::RowLabel(const std::string& key) const {
+    return std::string(level_.prefix) + (key.size() == 1 ? "0" : "") + key;
+}
+
+void ArtworkLevelPanel::RefreshRight() {
+    if (!level_.listsWhileHidden && !IsShowing()) return;
+    Log("{}", level_.logLine);
+    const std::optional<std::vector<std::string>> keys = Keys();
+    if (!keys) return;
+
+    for (const std::string& key : *keys) {
+        if (rows.contains(key)) continue;
+        rows[key] = ClipsViewButton::Create(&rightArea->GetTransform(), RowLabel(key), std::string(level_.eventKey2),
+                                            std::any(key));
+    }
+    const std::string current = CurrentKey();
+    std::vector<std::string> gone;
+    for (const auto& [key, row] : rows) {
+        if (std::ranges::find(*keys, key) == keys->end()) {
+            gone.push_back(key);
+        } else {
+            row->SetIsActive(key == current);
+        }
+    }
+    for (const std::string& key : gone) {
+        if (const Ref<ClipsViewButton> row = rows.at(key)) Discard(row->GetObject());
+        rows.erase(key);
+    }
+    LayOutRows();
+}
+
+void ArtworkLevelPanel::LayOutRows() {
+    int placed = 0;
+    for (const auto& [key, row] : rows) {
+        if (!row || !row->GetObject().IsActive()) continue;
+        ++placed;
+        RectTransform& rect = *row->GetObject().GetComponent<RectTransform>();
+        rect.SetAnchors({0, 1});
+        // Each row lies at the bottom of its slot, so that the list holds the last one whole.
+        rect.SetPivot({0, 0});
+        rect.SetAnchoredPosition({kRowInset, -kRowPitch * static_cast<float>(placed)});
+    }
+    rightArea->SetSizeDelta({rightArea->SizeDelta().x, kRowPitch * static_cast<float>(placed)});
+}
+
+void ArtworkLevelPanel::ResetRectPos(bool) {
+    const Ref<RectTransform> parent = mainArea->Parent();
+    if (!parent) return;
+    // Shrinks the panel only where it would reach under the menu rows; its right edge stays on the parent's.
+    const float room = parent->LocalRect().height - kMenuRows;
+    const float height = mainArea->LocalRect().height;
+    const float scale = height > 0 && room > 0 ? std::min(1.0f, room / height) : 1.0f;
+    mainArea->GetTransform().SetLocalScale({scale, scale, 1});
+    // The main view's column of buttons keeps the right edge: the panel stands beside it.
+    constexpr float kMargin = ButtonDefines::buttionWidth + 2 * ButtonDefines::buttionSpace + 16;
+    const float x = parent->LocalRect().Max().x - mainArea->LocalRect().Max().x * scale - kMargin;
+    mainArea->SetAnchoredPosition3D({x, 0, mainArea->AnchoredPosition3D().z});
+}
+
+void ArtworkLevelPanel::OnOutsideButtonClick(bool isOn, const std::any& message) {
+    const std::string* label = std::any_cast<std::string>(&message);
+    if (!label) return;
+    if (Act(*label, isOn)) RefreshRight();
+}
+
+void ArtworkLevelPanel::OnInsideButtonClick(const std::any& key) {
+    const std::string* clicked = std::any_cast<std::string>(&key);
+    if (!clicked) return;
+    if (!selected.empty()) {
+        if (const auto row = rows.find(selected); row != rows.end() && row->second) row->second->OnUnSelected();
+    }
+    if (const auto row = rows.find(*clicked); row != rows.end() && row->second) row->second->OnSelected();
+    selected = *clicked;
+    RefreshLeft();
+    if (level_.topFollowsSelection) RefreshTop();
+}
+
+std::optional<std::string> ArtworkLevelPanel::NextKey() const {
+    const std::optional<std::vector<std::string>> keys = Keys();
+    if (!keys) return std::nullopt;
+    return NextArtworkName(*keys);
+}
+
+void ArtworkLevelPanel::ClearSelection() {
+    selected.clear();
+    RefreshLeft();
+    RefreshTop();
+}
+
+ButtonParams ArtworkLevelPanel::Single(std::string label, bool enabled) const {
+    ButtonParams button;
+    button.name = label;
+    button.type = ButtonType::SingleButton;
+    button.beginState = enabled ? ButtonState::Enable : ButtonState::Disable;
+    button.eventParms = std::move(label);
+    button.newEvent = std::string(level_.eventKey);
+    return button;
+}
+
+ButtonParams ArtworkLevelPanel::Filler() {
+    ButtonParams button;
+    button.name = "·";
+    button.type = ButtonType::SingleButton;
+    button.beginState = ButtonState::Disable;
+    return button;
+}
+
+namespace {
+
+/// Makes one of the three panels and readies it.
+template <class Panel>
+Ref<Panel> MakePanel(std::string_view path, Ref<Transform> parent) {
+    const Ref<Panel> panel = CreateFloatingPanel<Panel>(path, std::move(parent));
     panel->GetObject().SetActive(false);
+    panel->Init();
     return panel;
 }
 
-void ClipsView::Refresh() { NotBuilt("ClipsView::RefreshRight"); }
+}  // namespace
 
-Ref<LayersView> LayersView::Create(Ref<Transform> parent) {
-    const Ref<LayersView> panel = CreateFloatingPanel<LayersView>(templatePath, std::move(parent));
-    panel->GetObject().SetActive(false);
-    return panel;
+// ---- Clips
+
+ClipsView::ClipsView()
+    : ArtworkLevelPanel(
+          {"片段_", "ON_CLIPS_VIEW_BUTTON_CLICK", "ON_CLIPS_VIEW_BUTTON_CLICK2", "CLIPS_VIEW_REFRESH", true, false}) {}
+
+Ref<ClipsView> ClipsView::Create(Ref<Transform> parent) { return MakePanel<ClipsView>(templatePath, parent); }
+
+std::vector<ButtonParams> ClipsView::TopRecords() const {
+    return {Filler(), Single("预览", !selected.empty()), Single("新建", !Store().GetCurrentArtWorkName().empty()),
+            Single("关闭", true)};
 }
 
-void LayersView::Refresh() { NotBuilt("LayersView::RefreshRight"); }
-
-Ref<SaveLoadView> SaveLoadView::Create(Ref<Transform> parent) {
-    const Ref<SaveLoadView> panel = CreateFloatingPanel<SaveLoadView>(templatePath, std::move(parent));
-    panel->GetObject().SetActive(false);
-    return panel;
+std::vector<ButtonParams> ClipsView::LeftRecords() const {
+    const bool any = !selected.empty();
+    return {Filler(),
+            Filler(),
+            Filler(),
+            Filler(),
+            Single("颜色标注", false),
+            Single("重命名", false),
+            Single("删除", any),
+            Single("复制", any),
+            Single("激活", any)};
 }
 
-void SaveLoadView::Refresh() { NotBuilt("SaveLoadView::RefreshRight"); }
+std::optional<std::vector<std::string>> ClipsView::Keys() const { return Store().GetLocalClipsName(); }
+
+std::string ClipsView::CurrentKey() const { return Store().GetCurrentClipName(); }
+
+bool ClipsView::Act(std::string_view label, bool) {
+    KuvoLabArchiveCom& store = Store();
+    if (label == "关闭") {
+        Hide();
+        return true;
+    }
+    if (label == "新建" || label == "复制") {
+        const std::optional<std::string> next = NextKey();
+        if (!next) return false;
+        if (label == "新建") {
+            store.AddClip(*next);
+            return true;
+        }
+        if (selected.empty()) return false;
+        store.CopyClip(selected, *next);
+        return true;
+    }
+    if (label == "删除" || label == "激活") {
+        if (selected.empty()) return false;
+        if (label == "删除") {
+            store.DeleteClip(selected);
+            ClearSelection();
+        } else {
+            store.ActiveClip(selected);
+            EventManager::Post(UIEvent::LAYERS_VIEW_REFRESH);
+            EventManager::Post(UIEvent::SAVE_LOAD_VIEW_REFRESH);
+        }
+        return true;
+    }
+    return label == "预览";
+}
+
+void ClipsView::BindRefresh() {
+    EventManager::AddEventListener(UIEvent::CLIP_VIEW_REFRESH, this, &ClipsView::RefreshRight);
+}
+
+// ---- 3D layers
+
+LayersView::LayersView()
+    : ArtworkLevelPanel(
+          {"3D_", "ON_LAYER_VIEW_BUTTON_CLICK", "ON_LAYER_VIEW_BUTTON_CLICK2", "LAYERS_VIEW_REFRESH", false, false}) {}
+
+Ref<LayersView> LayersView::Create(Ref<Transform> parent) { return MakePanel<LayersView>(templatePath, parent); }
+
+std::vector<ButtonParams> LayersView::TopRecords() const {
+    return {Filler(), Filler(), Single("新建", !Store().GetCurrentClipName().empty()), Single("关闭", true)};
+}
+
+std::vector<ButtonParams> LayersView::LeftRecords() const {
+    const bool any = !selected.empty();
+    return {Filler(),
+            Filler(),
+            Filler(),
+            Filler(),
+            Single("颜色标注", false),
+            Single("重命名", false),
+            Single("删除", any),
+            Single("复制", any),
+            Single("激活", any)};
+}
+
+std::optional<std::vector<std::string>> LayersView::Keys() const { return Store().GetLayersNameOfCurrentClip(); }
+
+std::string LayersView::CurrentKey() const { return Store().GetCurrentLayerName(); }
+
+bool LayersView::Act(std::string_view label, bool) {
+    KuvoLabArchiveCom& store = Store();
+    if (label == "关闭") {
+        Hide();
+        return true;
+    }
+    if (label == "新建" || label == "复制") {
+        const std::optional<std::string> next = NextKey();
+        if (!next) return false;
+        if (label == "新建") {
+            store.AddLayer(*next);
+            return true;
+        }
+        if (selected.empty()) return false;
+        store.CopyLayer(selected, *next);
+        return true;
+    }
+    if (label == "删除" || label == "激活") {
+        if (selected.empty()) return false;
+        if (label == "删除") {
+            store.DeleteLayer(selected);
+            ClearSelection();
+        } else {
+            store.ActiveLayer(selected);
+            EventManager::Post(UIEvent::SAVE_LOAD_VIEW_REFRESH);
+        }
+        return true;
+    }
+    return false;
+}
+
+void LayersView::BindRefresh() {
+    EventManager::AddEventListener(UIEvent::LAYERS_VIEW_REFRESH, this, &LayersView::RefreshAll);
+}
+
+// ---- Saved scenes
+
+SaveLoadView::SaveLoadView()
+    : ArtworkLevelPanel({"存档_", "ON_SAVELOAD_VIEW_BUTTON_CLICK", "ON_SAVELOAD_VIEW_BUTTON_CLICK2",
+                         "SAVE_LOAD_VIEW_REFRESH", false, true}) {}
+
+Ref<SaveLoadView> SaveLoadView::Create(Ref<Transform> parent) { return MakePanel<SaveLoadView>(templatePath, parent); }
+
+std::vector<ButtonParams> SaveLoadView::TopRecords() const {
+    const bool layer = !Store().GetCurrentLayerName().empty();
+    return {Single("保存", !selected.empty()), Single("另存", layer), Single("新建", layer), Single("关闭", true)};
+}
+
+std::vector<ButtonParams> SaveLoadView::LeftRecords() const {
+    const auto toggle = [this](std::string label, ButtonState state, std::string parameter) {
+        ButtonParams button = Single(std::move(label), true);
+        button.type = ButtonType::SingleToggle;
+        button.beginState = state;
+        button.buttonViews = &ButtonDefines::mainUIToggleColor;
+        button.eventParms = std::move(parameter);
+        return button;
+    };
+    const bool any = !selected.empty();
+    return {Filler(),
+            toggle("表情工具", ButtonState::Disable, "表情工具"),
+            toggle("场景工具", ButtonState::Disable, "场景工具"),
+            toggle("保存模板", ButtonState::UnSelected, "模板工具"),
+            Single("颜色标注", false),
+            Single("重命名", false),
+            Single("删除", any),
+            Single("复制", any),
+            Single("读取", any)};
+}
+
+std::optional<std::vector<std::string>> SaveLoadView::Keys() const { return Store().GetArchivesNameOfCurrentLayer(); }
+
+std::string SaveLoadView::CurrentKey() const { return Store().GetCurrentArchiveName(); }
+
+bool SaveLoadView::Act(std::string_view label, bool isOn) {
+    KuvoLabArchiveCom& store = Store();
+    if (label == "关闭") {
+        Hide();
+        return true;
+    }
+    if (label == "模板工具") {
+        EventManager::Post(UIEvent::SHOW_PROPOSIGN_EDIT_VIEW, isOn);
+        return true;
+    }
+    if (label == "另存" || label == "新建" || label == "复制") {
+        const std::optional<std::string> next = NextKey();
+        if (!next) return false;
+        if (label == "另存") {
+            store.SaveArchive(*next);
+        } else if (label == "新建") {
+            store.AddArchive(*next);
+        } else {
+            if (selected.empty()) return false;
+            store.CopyArchive(selected, *next);
+        }
+        return true;
+    }
+    if (label == "保存" || label == "删除" || label == "读取") {
+        if (selected.empty()) return false;
+        if (label == "保存") {
+            store.SaveArchive(selected);
+        } else if (label == "删除") {
+            store.DeleteArchive(selected);
+            ClearSelection();
+        } else {
+            store.LoadArchive(selected);
+        }
+        return true;
+    }
+    return false;
+}
+
+void SaveLoadView::BindRefresh() {
+    EventManager::AddEventListener(UIEvent::SAVE_LOAD_VIEW_REFRESH, this, &SaveLoadView::RefreshAll);
+}
 
 }  // namespace KuvoLab

@@ -1,49 +1,162 @@
 #pragma once
 
+#include <any>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/ordered_map.h"
 #include "ui/panels/floating_panel.h"
+#include "ui/widgets/buttons/button_params.h"
+
+namespace platform {
+class RectTransform;
+}
 
 namespace KuvoLab {
 
-/// The clips of the open artwork. Its content is filled from the scene each time it shows.
-class ClipsView final : public FloatingPanel {
+class ClipsViewButton;
+class CommonButton;
+
+/// One level of the open artwork as a panel: a top row of buttons, a left column of buttons and a list with a row
+/// per entry of the level, the store's current entry marked. The panel keeps a selection of its own, a key, which is
+/// independent of the store's current entry; its buttons act on the store directly.
+///
+/// Made once by the coordinator on the first show event and never destroyed; its listeners stay bound.
+class ArtworkLevelPanel : public FloatingPanel {
+public:
+    /// The list's row pitch and the rows' inset from the list's left edge, in canvas units.
+    static constexpr float kRowPitch = 84.27f;
+    static constexpr float kRowInset = 2.71f;
+
+    Ref<RectTransform> mainArea, topArea, leftArea, rightArea;  ///< Set by the template.
+    /// The rows of the list by key, in the order they were made.
+    OrderedMap<std::string, Ref<ClipsViewButton>> rows;
+    std::vector<Ref<CommonButton>> topButtons, leftButtons;
+    /// The panel's selected key; empty for none.
+    std::string selected;
+
+    /// Binds the listeners, builds both button rows and places the panel. The list is built at the first show.
+    void Init();
+    void RefreshTop();
+    void RefreshLeft();
+    /// Rebuilds the list from the store; the layer and scene panels only while they are shown.
+    void RefreshRight();
+    /// The button rows and the list, only while shown.
+    void RefreshAll();
+    /// Puts the panel's right edge on its parent's, and shrinks it where the screen is too low for it between the
+    /// menu rows.
+    void ResetRectPos(bool portrait);
+
+    void OnOutsideButtonClick(bool isOn, const std::any& message);
+    void OnInsideButtonClick(const std::any& key);
+
+    /// The label a row of that key shows: the prefix, then the key, two digits at least.
+    std::string RowLabel(const std::string& key) const;
+
+protected:
+    /// What sets one level apart from the others.
+    struct Level {
+        std::string_view prefix;     ///< Of the row labels.
+        std::string_view eventKey;   ///< Posted by the buttons: (isOn, label).
+        std::string_view eventKey2;  ///< Posted by the rows: (key).
+        std::string_view logLine;    ///< Written at each list rebuild.
+        bool listsWhileHidden;       ///< Rebuilds its list on its refresh event even while hidden.
+        bool topFollowsSelection;    ///< Rebuilds its top row when a row is clicked.
+    };
+
+    explicit ArtworkLevelPanel(const Level& level) : level_(level) {}
+
+    void Refresh() override { RefreshRight(); }
+
+    virtual std::vector<ButtonParams> TopRecords() const = 0;
+    virtual std::vector<ButtonParams> LeftRecords() const = 0;
+    /// The keys of the level; none when the store has no list for it.
+    virtual std::optional<std::vector<std::string>> Keys() const = 0;
+    virtual std::string CurrentKey() const = 0;
+    /// Carries out the button of that label. False when it did nothing, so the list is left as it is.
+    virtual bool Act(std::string_view label, bool isOn) = 0;
+    /// Binds the panel's own refresh event.
+    virtual void BindRefresh() = 0;
+
+    /// One above the largest decimal key of the level; none when the store has no list.
+    std::optional<std::string> NextKey() const;
+    /// Forgets the selection and shows the buttons that need one disabled.
+    void ClearSelection();
+
+    /// A single button of the panel, posting (eventKey, true, label).
+    ButtonParams Single(std::string label, bool enabled) const;
+    static ButtonParams Filler();
+
+private:
+    /// Stacks the rows' rectangles in `rightArea` and sizes it to hold them.
+    void LayOutRows();
+    std::vector<Ref<CommonButton>> Build(const Ref<RectTransform>& area, const std::vector<ButtonParams>& records,
+                                         bool across);
+
+    Level level_;
+};
+
+/// The clips of the open artwork.
+class ClipsView final : public ArtworkLevelPanel {
 public:
     static constexpr std::string_view templatePath = "Prefab/UIPrefabs/ClipsView";
 
+    ClipsView();
     /// Makes the panel from its template under `parent`, hidden.
     static Ref<ClipsView> Create(Ref<Transform> parent);
 
     std::string_view TopLabel() const override { return "总览"; }
 
 protected:
-    void Refresh() override;
+    std::vector<ButtonParams> TopRecords() const override;
+    std::vector<ButtonParams> LeftRecords() const override;
+    std::optional<std::vector<std::string>> Keys() const override;
+    std::string CurrentKey() const override;
+    bool Act(std::string_view label, bool isOn) override;
+    void BindRefresh() override;
 };
 
-/// The 3D layers of the open clip. Its content is filled from the scene each time it shows.
-class LayersView final : public FloatingPanel {
+/// The 3D layers of the current clip.
+class LayersView final : public ArtworkLevelPanel {
 public:
     static constexpr std::string_view templatePath = "Prefab/UIPrefabs/LayersView";
 
-    /// Makes the panel from its template under `parent`, hidden.
+    LayersView();
     static Ref<LayersView> Create(Ref<Transform> parent);
 
     std::string_view TopLabel() const override { return "图层"; }
 
 protected:
-    void Refresh() override;
+    std::vector<ButtonParams> TopRecords() const override;
+    std::vector<ButtonParams> LeftRecords() const override;
+    std::optional<std::vector<std::string>> Keys() const override;
+    std::string CurrentKey() const override;
+    bool Act(std::string_view label, bool isOn) override;
+    void BindRefresh() override;
 };
 
-/// The saved scenes of the open artwork. Its content is filled from the scene each time it shows.
-class SaveLoadView final : public FloatingPanel {
+/// The saved scenes of the current 3D layer, with saving the engine scene into them and loading it back.
+class SaveLoadView final : public ArtworkLevelPanel {
 public:
     static constexpr std::string_view templatePath = "Prefab/UIPrefabs/SaveLoadView";
 
-    /// Makes the panel from its template under `parent`, hidden.
+    SaveLoadView();
     static Ref<SaveLoadView> Create(Ref<Transform> parent);
 
     std::string_view TopLabel() const override { return "保存读取"; }
 
 protected:
-    void Refresh() override;
+    std::vector<ButtonParams> TopRecords() const override;
+    std::vector<ButtonParams> LeftRecords() const override;
+    std::optional<std::vector<std::string>> Keys() const override;
+    std::string CurrentKey() const override;
+    bool Act(std::string_view label, bool isOn) override;
+    void BindRefresh() override;
 };
+
+/// Registers the three panels' templates.
+void RegisterArtworkPanelTemplates();
 
 }  // namespace KuvoLab

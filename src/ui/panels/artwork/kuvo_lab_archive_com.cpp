@@ -1,24 +1,399 @@
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 
-#include "ui/not_built.h"
+#include <algorithm>
+#include <system_error>
+
+#include "core/boot/boot.h"
+#include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/scenes/scene_com.h"
+#include "messages/ordered_map.h"
+#include "platform/device/folders.h"
+#include "platform/io/files.h"
+#include "platform/io/preferences.h"
+#include "scene/archive/archive_com.h"
+#include "scene/prefabs/prefab_com.h"
 
 namespace KuvoLab {
 
-bool KuvoLabArchiveCom::AddArtWork(const std::string&) {
-    NotBuilt("KuvoLabArchiveCom::AddArtWork");
+namespace {
+
+template <class Map>
+std::vector<std::string> KeysOf(const Map& map) {
+    std::vector<std::string> keys;
+    keys.reserve(static_cast<size_t>(map.size()));
+    for (const auto& entry : map) keys.push_back(entry.key());
+    return keys;
+}
+
+template <class Map>
+bool Holds(const Map& map, std::string_view key) {
+    return MapFind(map, key) != nullptr;
+}
+
+}  // namespace
+
+bool KuvoLabArchiveCom::IsPlainName(std::string_view name) {
+    if (name.empty() || name.size() > kMaxNameBytes || name == "." || name == ".." || name == kCurrent) return false;
+    for (const char c : name) {
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+    }
+    return true;
+}
+
+void KuvoLabArchiveCom::OnCreate() {
+    savePath_ = DataFolder() / "kuvolab_archives";
+    std::filesystem::create_directories(savePath_);
+    lastEditArtworkName_ = Preferences::GetString(kLastEditKey);
+}
+
+std::filesystem::path KuvoLabArchiveCom::PathOf(std::string_view id) const {
+    return savePath_ / (std::string(id) + std::string(kExtension));
+}
+
+bool KuvoLabArchiveCom::Accepts(std::string_view name) const {
+    if (IsPlainName(name)) return true;
+    // A very long name is cut for the feedback line; only whole characters are shown.
+    size_t shown = std::min<size_t>(name.size(), 40);
+    while (shown < name.size() && (static_cast<unsigned char>(name[shown]) & 0xC0) == 0x80) --shown;
+    EventManager::Tips(fmt::format("名称不可用：{}{}", name.substr(0, shown), shown < name.size() ? "…" : ""));
     return false;
 }
-bool KuvoLabArchiveCom::ActiveArtWork(const std::string&) {
-    NotBuilt("KuvoLabArchiveCom::ActiveArtWork");
+
+pb::KuvoLabArchive* KuvoLabArchiveCom::Clip() {
+    if (!open_.artwork || open_.clip.empty()) return nullptr;
+    auto* entry = MapFind(*open_.artwork->mutable_archives(), open_.clip);
+    return entry ? entry->mutable_value() : nullptr;
+}
+
+const pb::KuvoLabArchive* KuvoLabArchiveCom::Clip() const {
+    if (!open_.artwork || open_.clip.empty()) return nullptr;
+    const auto* entry = MapFind(open_.artwork->archives(), open_.clip);
+    return entry ? &entry->value() : nullptr;
+}
+
+pb::KuvoLabLayer3D* KuvoLabArchiveCom::Layer() {
+    pb::KuvoLabArchive* clip = Clip();
+    if (!clip || open_.layer.empty()) return nullptr;
+    auto* entry = MapFind(*clip->mutable_layers(), open_.layer);
+    return entry ? entry->mutable_value() : nullptr;
+}
+
+const pb::KuvoLabLayer3D* KuvoLabArchiveCom::Layer() const {
+    const pb::KuvoLabArchive* clip = Clip();
+    if (!clip || open_.layer.empty()) return nullptr;
+    const auto* entry = MapFind(clip->layers(), open_.layer);
+    return entry ? &entry->value() : nullptr;
+}
+
+std::optional<pb::KuvoLabArtWork> KuvoLabArchiveCom::Read(const std::string& id) const {
+    std::optional<pb::KuvoLabArtWork> artwork = ProtocalTools::ReadMsgFromFile<pb::KuvoLabArtWork>(PathOf(id));
+    // A file may come from elsewhere: what it calls itself inside must not decide where it is written back.
+    if (artwork) artwork->set_artworkname(id);
+    return artwork;
+}
+
+bool KuvoLabArchiveCom::Write(const pb::KuvoLabArtWork& artwork) const {
+    if (ProtocalTools::WriteMsgToFile(PathOf(artwork.artworkname()), artwork)) return true;
+    EventManager::Tips(fmt::format("作品 {} 保存失败", artwork.artworkname()));
     return false;
 }
-std::vector<std::string> KuvoLabArchiveCom::GetLocalArtWorkName() const {
-    NotBuilt("KuvoLabArchiveCom::GetLocalArtWorkName");
-    return {};
+
+bool KuvoLabArchiveCom::Commit(Selection before) {
+    if (!open_.artwork || Write(*open_.artwork)) return true;
+    open_ = std::move(before);
+    return false;
 }
+
+// ---- Artworks
+
+bool KuvoLabArchiveCom::AddArtWork(const std::string& id) {
+    if (!Accepts(id)) return false;
+    std::error_code ignored;
+    if (std::filesystem::exists(PathOf(id), ignored)) return false;
+
+    // The whole first state is written at once, so that a failure leaves no half-made artwork behind.
+    pb::KuvoLabArtWork artwork;
+    artwork.set_artworkname(id);
+    artwork.set_curarchive("1");
+    pb::KuvoLabArchive clip;
+    clip.set_archivename("1");
+    clip.set_curlayer("1");
+    pb::KuvoLabLayer3D layer;
+    layer.set_layername("1");
+    layer.set_curscene("1");
+    pb::KuvoScene scene;
+    scene.set_archiveuuid("1");
+    scene.set_baseindex(0);
+    scene.set_isempty(true);
+    MapSet(*layer.mutable_scenes(), "1", std::move(scene));
+    MapSet(*clip.mutable_layers(), "1", std::move(layer));
+    MapSet(*artwork.mutable_archives(), "1", std::move(clip));
+    if (!Write(artwork)) return false;
+
+    if (!ActiveArtWork(id)) return false;
+    return LoadArchive(std::string(kCurrent));
+}
+
+bool KuvoLabArchiveCom::ActiveArtWork(const std::string& id) {
+    if (!Accepts(id)) return false;
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(PathOf(id), ignored)) return false;
+    std::optional<pb::KuvoLabArtWork> artwork = Read(id);
+    if (!artwork) {
+        EventManager::Tips(fmt::format("作品 {} 无法读取", id));
+        return false;
+    }
+
+    lastEditArtworkName_ = id;
+    Preferences::SetString(kLastEditKey, id);
+    open_ = Selection{std::move(artwork), {}, {}};
+    // Each level comes back only when the key it has stored still names an entry; the levels below go with it.
+    if (ActiveClip(std::string(kCurrent))) ActiveLayer(std::string(kCurrent));
+    return true;
+}
+
+bool KuvoLabArchiveCom::CopyArtWork(const std::string& oldId, const std::string& newId) {
+    if (!Accepts(oldId) || !Accepts(newId)) return false;
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(PathOf(oldId), ignored) || std::filesystem::exists(PathOf(newId), ignored)) {
+        return false;
+    }
+    std::optional<pb::KuvoLabArtWork> artwork = Read(oldId);
+    if (!artwork) return false;
+    artwork->set_artworkname(newId);
+    return Write(*artwork);
+}
+
+bool KuvoLabArchiveCom::DeleteArtWork(const std::string& id) {
+    if (!Accepts(id)) return false;
+    std::error_code failure;
+    if (!std::filesystem::is_regular_file(PathOf(id), failure)) return false;
+    if (!std::filesystem::remove(PathOf(id), failure)) {
+        LogError("{} could not be deleted: {}", PathOf(id).string(), failure.message());
+        EventManager::Tips(fmt::format("作品 {} 删除失败", id));
+        return false;
+    }
+    if (open_.artwork && open_.artwork->artworkname() == id) open_ = Selection{};
+    return true;
+}
+
 std::string KuvoLabArchiveCom::GetCurrentArtWorkName() const {
-    NotBuilt("KuvoLabArchiveCom::GetCurrentArtWorkName");
-    return {};
+    return open_.artwork ? open_.artwork->artworkname() : std::string();
+}
+
+std::vector<std::string> KuvoLabArchiveCom::GetLocalArtWorkName() const {
+    std::vector<std::string> names;
+    for (const FolderEntry& entry : ListFolder(savePath_)) {
+        if (entry.isFolder || entry.path.extension() != kExtension) continue;
+        std::string name = entry.path.stem().string();
+        if (IsPlainName(name)) names.push_back(std::move(name));
+    }
+    return names;
+}
+
+void KuvoLabArchiveCom::LoadLastArchive() {
+    const std::string name = Preferences::GetString(kLastEditKey);
+    if (name.empty()) return;
+    if (ActiveArtWork(name)) LoadArchive(std::string(kCurrent));
+}
+
+// ---- Clips
+
+bool KuvoLabArchiveCom::AddClip(const std::string& id) {
+    if (!open_.artwork || !Accepts(id) || Holds(open_.artwork->archives(), id)) return false;
+    Selection before = open_;
+    pb::KuvoLabArchive clip;
+    clip.set_archivename(id);
+    MapSet(*open_.artwork->mutable_archives(), id, std::move(clip));
+    return Commit(std::move(before));
+}
+
+bool KuvoLabArchiveCom::ActiveClip(const std::string& id) {
+    if (!open_.artwork) return false;
+    const std::string key = id == kCurrent ? open_.artwork->curarchive() : id;
+    if (key.empty() || !Holds(open_.artwork->archives(), key)) return false;
+    Selection before = open_;
+    open_.artwork->set_curarchive(key);
+    open_.clip = key;
+    // The layer that was current lies in the clip that was; saves must go to a layer of this clip.
+    const pb::KuvoLabArchive& clip = *Clip();
+    open_.layer = Holds(clip.layers(), clip.curlayer()) ? clip.curlayer() : std::string();
+    return Commit(std::move(before));
+}
+
+bool KuvoLabArchiveCom::CopyClip(const std::string& oldId, const std::string& newId) {
+    if (!open_.artwork || !Accepts(newId)) return false;
+    const auto* source = MapFind(open_.artwork->archives(), oldId);
+    if (!source || Holds(open_.artwork->archives(), newId)) return false;
+    Selection before = open_;
+    pb::KuvoLabArchive copy = source->value();
+    copy.set_archivename(newId);
+    MapSet(*open_.artwork->mutable_archives(), newId, std::move(copy));
+    return Commit(std::move(before));
+}
+
+bool KuvoLabArchiveCom::DeleteClip(const std::string& id) {
+    if (!open_.artwork || !Holds(open_.artwork->archives(), id)) return false;
+    Selection before = open_;
+    MapErase(*open_.artwork->mutable_archives(), id);
+    if (open_.clip == id) {
+        open_.artwork->set_curarchive("");
+        open_.clip.clear();
+        open_.layer.clear();
+    }
+    return Commit(std::move(before));
+}
+
+std::string KuvoLabArchiveCom::GetCurrentClipName() const {
+    const pb::KuvoLabArchive* clip = Clip();
+    return clip ? clip->archivename() : std::string();
+}
+
+std::optional<std::vector<std::string>> KuvoLabArchiveCom::GetLocalClipsName() const {
+    if (!open_.artwork) return std::nullopt;
+    return KeysOf(open_.artwork->archives());
+}
+
+// ---- 3D layers
+
+bool KuvoLabArchiveCom::AddLayer(const std::string& id) {
+    pb::KuvoLabArchive* clip = Clip();
+    if (!clip || !Accepts(id) || Holds(clip->layers(), id)) return false;
+    Selection before = open_;
+    pb::KuvoLabLayer3D layer;
+    layer.set_layername(id);
+    MapSet(*Clip()->mutable_layers(), id, std::move(layer));
+    return Commit(std::move(before));
+}
+
+bool KuvoLabArchiveCom::ActiveLayer(const std::string& id) {
+    const pb::KuvoLabArchive* clip = Clip();
+    if (!clip) return false;
+    const std::string key = id == kCurrent ? clip->curlayer() : id;
+    if (key.empty() || !Holds(clip->layers(), key)) return false;
+    Selection before = open_;
+    Clip()->set_curlayer(key);
+    open_.layer = key;
+    return Commit(std::move(before));
+}
+
+bool KuvoLabArchiveCom::CopyLayer(const std::string& oldId, const std::string& newId) {
+    const pb::KuvoLabArchive* clip = Clip();
+    if (!clip || !Accepts(newId)) return false;
+    const auto* source = MapFind(clip->layers(), oldId);
+    if (!source || Holds(clip->layers(), newId)) return false;
+    pb::KuvoLabLayer3D copy = source->value();
+    copy.set_layername(newId);
+    Selection before = open_;
+    MapSet(*Clip()->mutable_layers(), newId, std::move(copy));
+    return Commit(std::move(before));
+}
+
+bool KuvoLabArchiveCom::DeleteLayer(const std::string& id) {
+    const pb::KuvoLabArchive* clip = Clip();
+    if (!clip || !Holds(clip->layers(), id)) return false;
+    Selection before = open_;
+    MapErase(*Clip()->mutable_layers(), id);
+    if (open_.layer == id) {
+        Clip()->set_curlayer("");
+        open_.layer.clear();
+    }
+    return Commit(std::move(before));
+}
+
+std::string KuvoLabArchiveCom::GetCurrentLayerName() const {
+    const pb::KuvoLabLayer3D* layer = Layer();
+    return layer ? layer->layername() : std::string();
+}
+
+std::optional<std::vector<std::string>> KuvoLabArchiveCom::GetLayersNameOfCurrentClip() const {
+    const pb::KuvoLabArchive* clip = Clip();
+    if (!clip) return std::nullopt;
+    return KeysOf(clip->layers());
+}
+
+// ---- Saved scenes
+
+bool KuvoLabArchiveCom::AddArchive(const std::string& id) {
+    const pb::KuvoLabLayer3D* layer = Layer();
+    if (!layer || !Accepts(id) || Holds(layer->scenes(), id)) return false;
+    Selection before = open_;
+    pb::KuvoScene scene;
+    scene.set_archiveuuid(id);
+    scene.set_baseindex(0);
+    scene.set_isempty(true);
+    MapSet(*Layer()->mutable_scenes(), id, std::move(scene));
+    return Commit(std::move(before));
+}
+
+bool KuvoLabArchiveCom::LoadArchive(const std::string& id) {
+    const pb::KuvoLabLayer3D* layer = Layer();
+    if (!layer) return false;
+    const std::string key = id == kCurrent ? layer->curscene() : id;
+    const auto* entry = key.empty() ? nullptr : MapFind(layer->scenes(), key);
+    if (!entry) return false;
+
+    Selection before = open_;
+    Layer()->set_curscene(key);
+    if (!Commit(std::move(before))) return false;
+
+    // The same way in as a scene that the host opens: out of any edit mode, and the painting follows its camera.
+    SceneCom::Get()->LoadSceneSync(std::string(kDefaultScene), [scene = entry->value()]() mutable {
+        if (const Ref<PrefabCom> prefabs = World::Com<PrefabCom>()) prefabs->AbandonEditMode();
+        const Ref<ArchiveCom> archives = World::Com<ArchiveCom>();
+        archives->isLoadCam = true;
+        archives->LoadArchive(std::move(scene));
+    });
+    return true;
+}
+
+bool KuvoLabArchiveCom::SaveArchive(const std::string& id) {
+    if (!Layer() || !Accepts(id)) return false;
+    const Ref<SceneCom> scenes = World::Com<SceneCom>();
+    const Ref<ArchiveCom> archives = World::Com<ArchiveCom>();
+    if ((scenes && scenes->IsLoading()) || (archives && archives->IsLoading())) {
+        EventManager::Tips("场景读取中，请稍后保存");
+        return false;
+    }
+    pb::KuvoScene scene = archives->GetCurrentSceneInfo();
+    scene.set_archiveuuid(id);
+    Selection before = open_;
+    MapSet(*Layer()->mutable_scenes(), id, std::move(scene));
+    return Commit(std::move(before));
+}
+
+bool KuvoLabArchiveCom::CopyArchive(const std::string& oldId, const std::string& newId) {
+    const pb::KuvoLabLayer3D* layer = Layer();
+    if (!layer || !Accepts(newId)) return false;
+    const auto* source = MapFind(layer->scenes(), oldId);
+    if (!source || Holds(layer->scenes(), newId)) return false;
+    pb::KuvoScene copy = source->value();
+    copy.set_archiveuuid(newId);
+    Selection before = open_;
+    MapSet(*Layer()->mutable_scenes(), newId, std::move(copy));
+    return Commit(std::move(before));
+}
+
+bool KuvoLabArchiveCom::DeleteArchive(const std::string& id) {
+    const pb::KuvoLabLayer3D* layer = Layer();
+    if (!layer || !Holds(layer->scenes(), id)) return false;
+    Selection before = open_;
+    pb::KuvoLabLayer3D& changed = *Layer();
+    MapErase(*changed.mutable_scenes(), id);
+    if (changed.curscene() == id) changed.set_curscene("");
+    return Commit(std::move(before));
+}
+
+std::string KuvoLabArchiveCom::GetCurrentArchiveName() const {
+    const pb::KuvoLabLayer3D* layer = Layer();
+    return layer ? layer->curscene() : std::string();
+}
+
+std::optional<std::vector<std::string>> KuvoLabArchiveCom::GetArchivesNameOfCurrentLayer() const {
+    const pb::KuvoLabLayer3D* layer = Layer();
+    if (!layer) return std::nullopt;
+    return KeysOf(layer->scenes());
 }
 
 }  // namespace KuvoLab

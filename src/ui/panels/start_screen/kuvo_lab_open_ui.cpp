@@ -1,12 +1,83 @@
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 
-#include "ui/not_built.h"
+#include <nlohmann/json.hpp>
+
+#include "animation/staging/preposing_com.h"
+#include "common/timers/global_time_com.h"
+#include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/main_event.h"
+#include "core/events/model_event.h"
+#include "core/events/ui_event.h"
+#include "import/service/model_import_com.h"
+#include "messages/Operation.pb.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/device/device.h"
+#include "platform/device/screen.h"
+#include "platform/runtime/routine.h"
+#include "scene/library/lab_assets_tools.h"
+#include "ui/widgets/rows/button_group.h"
+#include "ui/widgets/style/button_defines.h"
+#include "ui/widgets/style/style.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/input/input_com.h"
+#include "viewport/shortcuts/editor_panels.h"
 
 namespace KuvoLab {
+
+namespace {
+
+constexpr EventKey<> kAppreciationInit{"AppreciationPreposignView_initKey"};
+constexpr std::string_view kIconWaitKey = "KuvoLabOpenUI_icons";
+constexpr std::string_view kTemplateWaitKey = "KuvoLabOpenUI_template";
+/// How long the fetches of a template's assets may take before the user hears that it did not open.
+constexpr int64_t kTemplateWaitMs = 15'000;
+
+std::vector<std::string> Split(std::string_view text, std::string_view separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at; (at = text.find(separator, start)) != std::string_view::npos; start = at + separator.size()) {
+        parts.emplace_back(text.substr(start, at - start));
+    }
+    parts.emplace_back(text.substr(start));
+    return parts;
+}
+
+ButtonParams Huge(std::string label, std::string_view event, std::string parameter) {
+    ButtonParams button;
+    button.name = std::move(label);
+    button.type = ButtonType::SingleButton;
+    button.beginState = ButtonState::Enable;
+    button.buttonViews = &ButtonDefines::mainUIHugeButton;
+    button.newEvent = std::string(event);
+    button.eventParms = std::move(parameter);
+    return button;
+}
+
+/// Puts a row with its top at `y` in its area, as tall as its tallest button and as wide as the area, where it
+/// scrolls when it is longer. Returns the row's height.
+float PlaceRow(ButtonGroup& row, const RectTransform& area, float y) {
+    const float height = std::max(row.groupHeight, Style::kCell);
+    RectTransform& rect = row.GetRect();
+    rect.SetAnchors({0, 1});
+    rect.SetPivot({0, 1});
+    rect.SetSizeDelta({0, height});
+    rect.SetAnchoredPosition({0, y});
+    row.EnableScroll({area.Size().x, height});
+    return height;
+}
+
+bool Portrait() {
+    const Vec2Int size = Screen::Get().size;
+    return size.x < size.y;
+}
+
+}  // namespace
 
 Ref<KuvoLabOpenUI> KuvoLabOpenUI::Create(Ref<Transform> parent) {
     const Ref<KuvoLabOpenUI> screen = CreateFloatingPanel<KuvoLabOpenUI>(templatePath, std::move(parent));
     screen->GetObject().SetActive(false);
+    screen->Init();
     return screen;
 }
 
@@ -15,6 +86,380 @@ void KuvoLabOpenUI::Show() {
     GetTransform().SetAsLastSibling();
 }
 
-void KuvoLabOpenUI::Refresh() { NotBuilt("KuvoLabOpenUI::RefeshAll"); }
+void KuvoLabOpenUI::Init() {
+    EventManager::AddEventListener(EventKey<bool, std::any>{eventKey}, this, &KuvoLabOpenUI::OnCategoryClick);
+    EventManager::AddEventListener(UIEvent::OPEN_UI_OFFICIAL_ASSERT, this, &KuvoLabOpenUI::OnOfficialBtnClick);
+    EventManager::AddEventListener(UIEvent::OPEN_UI_IMPORT_ASSERT, this, &KuvoLabOpenUI::OnImportAssetBtnClick);
+    EventManager::AddEventListener(UIEvent::OPEN_UI_NEW_PLAN, this, &KuvoLabOpenUI::OnNewPlanBtnClick);
+    EventManager::AddEventListener(EventKey<bool, std::any>{importKey}, this, &KuvoLabOpenUI::OnImportBtnClciked);
+    EventManager::AddEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &KuvoLabOpenUI::ReSize);
+
+    ReSize(Portrait());
+
+    const Ref<KuvoLabOpenUI> self(this);
+    LabAssetsTools::GetPreposingType([self](const std::string& reply) {
+        if (self) self->OnPreposingType(reply);
+    });
+}
+
+void KuvoLabOpenUI::OnDestroy() {
+    EventManager::RemoveEventListener(EventKey<bool, std::any>{eventKey}, this, &KuvoLabOpenUI::OnCategoryClick);
+    EventManager::RemoveEventListener(UIEvent::OPEN_UI_OFFICIAL_ASSERT, this, &KuvoLabOpenUI::OnOfficialBtnClick);
+    EventManager::RemoveEventListener(UIEvent::OPEN_UI_IMPORT_ASSERT, this, &KuvoLabOpenUI::OnImportAssetBtnClick);
+    EventManager::RemoveEventListener(UIEvent::OPEN_UI_NEW_PLAN, this, &KuvoLabOpenUI::OnNewPlanBtnClick);
+    EventManager::RemoveEventListener(EventKey<bool, std::any>{importKey}, this, &KuvoLabOpenUI::OnImportBtnClciked);
+    EventManager::RemoveEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &KuvoLabOpenUI::ReSize);
+}
+
+// ---- The library's templates and their icons
+
+void KuvoLabOpenUI::OnPreposingType(const std::string& reply) {
+    Log("{}", reply);
+    const nlohmann::json parsed = nlohmann::json::parse(reply, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("data") || !parsed["data"].is_object()) {
+        LogError("The staging template types cannot be read: {}", reply.substr(0, 200));
+        return;
+    }
+    for (const auto& [category, entries] : parsed["data"].items()) {
+        if (!entries.is_object()) continue;
+        OrderedMap<std::string, std::string>& templates = preposingConfig[category];
+        for (const auto& [path, name] : entries.items()) {
+            templates[path] = name.is_string() ? name.get<std::string>() : std::string();
+        }
+    }
+    std::vector<std::string> asked;
+    for (const auto& [category, templates] : preposingConfig) {
+        for (const auto& [path, name] : templates) {
+            Log("[{}] : {} = {}", category, path, name);
+            if (iconCache.contains(path)) continue;
+            iconCache[path] = std::nullopt;
+            asked.push_back(path);
+        }
+    }
+    const Ref<KuvoLabOpenUI> self(this);
+    if (asked.empty()) return AfterIcons();
+    // A later reply with new templates waits for their icons anew.
+    iconsSettled_ = false;
+    for (const std::string& path : asked) {
+        // The icon lies beside the template under "icon/", as a PNG; its answer is matched by the path asked for.
+        const std::string icon = "icon/" + path.substr(0, path.find('.')) + ".png";
+        LabAssetsTools::GetIcon(icon, [self, path](const std::string&, const Bytes& png) {
+            if (self) self->OnIcon(path, std::string(AsText(png)));
+        });
+    }
+    GlobalTimeCom::RunOnce(std::string(kIconWaitKey), static_cast<int64_t>(kIconWaitSeconds * 1000), [self] {
+        if (self && !self->iconsSettled_) self->AfterIcons();
+    });
+}
+
+void KuvoLabOpenUI::OnIcon(const std::string& path, const std::string& png) {
+    Log("加载鉴赏icon :{}", path);
+    iconCache[path] = png;
+    for (const auto& [key, bytes] : iconCache) {
+        if (!bytes) return;
+    }
+    Log("鉴赏模式加载完成");
+    AfterIcons();
+}
+
+void KuvoLabOpenUI::AfterIcons() {
+    iconsSettled_ = true;
+    RefeshAll();
+    ReSize(Portrait());
+}
+
+void KuvoLabOpenUI::OnEnable() {
+    if (!rebuildPending_) return;
+    RefeshAll();
+    ReSize(Portrait());
+}
+
+// ---- The areas
+
+void KuvoLabOpenUI::RefeshAll() {
+    // Rows made out of sight would not come up whole: the screen is rebuilt once it shows.
+    rebuildPending_ = !GetObject().IsActiveInHierarchy();
+    if (rebuildPending_) return;
+    if (!officialButtonGroup) {
+        officialButtonGroup =
+            ButtonGroup::Create(&officialButtonGroupArea->GetTransform(), std::span<const ButtonParams>(), 0);
+    }
+    RefreshOfficialArea(true, std::string("角色"));
+    RefreshImportArea();
+    RefreshNewPlanArea();
+}
+
+std::vector<Ref<ButtonGroup>> KuvoLabOpenUI::MakeRows(const Ref<RectTransform>& area,
+                                                      const std::vector<ButtonParams>& records, size_t perRow) {
+    std::vector<Ref<ButtonGroup>> rows;
+    if (records.empty()) return rows;
+    float y = 0;
+    for (size_t first = 0; first < records.size(); first += perRow) {
+        const size_t count = std::min(perRow, records.size() - first);
+        const Ref<ButtonGroup> row =
+            ButtonGroup::Create(&area->GetTransform(), std::span(records).subspan(first, count), 0);
+        y -= PlaceRow(*row, *area, y) + Style::kGap;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void KuvoLabOpenUI::OnCategoryClick(bool isOn, const std::any& label) {
+    // The category row is rebuilt once the tap on it has run its course: a toggle group must not lose its members
+    // while it is switching them.
+    if (isOn) StartRoutine(RefreshAfterClick(label));
+}
+
+Routine KuvoLabOpenUI::RefreshAfterClick(std::any label) {
+    co_await EndOfFrame();
+    RefreshOfficialArea(true, label);
+}
+
+void KuvoLabOpenUI::RefreshOfficialArea(bool isOn, const std::any& message) {
+    const std::string* label = std::any_cast<std::string>(&message);
+    // The category that goes off reports too; only the one that comes on says what to show.
+    if (!label || !isOn || !officialButtonGroup) return;
+
+    std::vector<ButtonParams> categories;
+    for (const auto& [name, key] : kCategories) {
+        ButtonParams button;
+        button.name = std::string(name);
+        button.type = ButtonType::GroupToggle2;
+        button.beginState = name == *label ? ButtonState::Selected : ButtonState::UnSelected;
+        button.buttonViews = &ButtonDefines::openUIView;
+        button.newEvent = std::string(eventKey);
+        button.eventParms = std::string(name);
+        categories.push_back(std::move(button));
+    }
+    officialButtonGroup->RefeshButtons(categories);
+    const float height = PlaceRow(*officialButtonGroup, *officialButtonGroupArea, 0);
+    // All seven categories stay in sight: a row longer than its area is drawn smaller rather than cut.
+    const float width = officialButtonGroupArea->Size().x;
+    const float fit = std::min(1.0f, width / std::max(1.0f, officialButtonGroup->totalLength));
+    officialButtonGroup->GetTransform().SetLocalScale({fit, fit, 1});
+    officialButtonGroup->EnableScroll({width / fit, height});
+
+    for (const Ref<ButtonGroup>& row : buttonGroups) {
+        if (row) Discard(row->GetObject());
+    }
+    buttonGroups.clear();
+    const auto category =
+        std::ranges::find(kCategories, std::string_view(*label), &std::pair<std::string_view, std::string_view>::first);
+    if (category == std::end(kCategories)) return;
+    const auto templates = preposingConfig.find(std::string(category->second));
+    if (templates == preposingConfig.end()) return;
+
+    const LabAssetsTools::Tables& tables = LabAssetsTools::GetTables();
+    std::vector<ButtonParams> records;
+    for (const auto& [path, name] : templates->second) {
+        ButtonParams button = Huge(name, UIEvent::OPEN_UI_OFFICIAL_ASSERT.text, path);
+        if (const auto icon = iconCache.find(path); icon != iconCache.end() && icon->second) {
+            button.imageBytes = *icon->second;
+        }
+        const std::string file = path.substr(path.rfind('/') + 1);
+        if (const auto count = tables.assetsTreeConut.find(file); count != tables.assetsTreeConut.end()) {
+            button.resState = static_cast<ResState>(count->second);
+        }
+        records.push_back(std::move(button));
+    }
+    buttonGroups = MakeRows(officialAssetArea, records, kRowLength);
+}
+
+void KuvoLabOpenUI::RefreshImportArea() {
+    for (const Ref<ButtonGroup>& row : buttonGroups1) {
+        if (row) Discard(row->GetObject());
+    }
+    buttonGroups1.clear();
+    std::vector<std::vector<ButtonParams>> rows(3);
+    rows[0].push_back(Huge("添加", UIEvent::OPEN_UI_IMPORT_ASSERT.text, "添加"));
+    if (const Ref<ModelImportCom> imports = World::Com<ModelImportCom>()) {
+        const std::pair<pb::ImportAssetType, std::string_view> kinds[] = {{pb::FBX_Prop, "FbxProp"},
+                                                                          {pb::GLB_Prop, "GlbProp"}};
+        for (size_t i = 0; i < std::size(kinds); ++i) {
+            for (const std::string& name : imports->GetLocalAssetNames(kinds[i].first)) {
+                rows[i + 1].push_back(Huge(name, importKey, std::string(kinds[i].second) + "!@" + name));
+            }
+        }
+    }
+    float y = 0;
+    for (const std::vector<ButtonParams>& records : rows) {
+        const Ref<ButtonGroup> row = ButtonGroup::Create(&importAssetArea->GetTransform(), records, 0);
+        const float height = PlaceRow(*row, *importAssetArea, y);
+        if (!records.empty()) y -= height + Style::kGap;
+        buttonGroups1.push_back(row);
+    }
+}
+
+void KuvoLabOpenUI::RefreshNewPlanArea() {
+    const Vec2Int screen = Screen::Get().size;
+    portraitSizeDic.clear();
+    portraitSizeDic.emplace_back("设备尺寸", std::pair{std::min(screen.x, screen.y), std::max(screen.x, screen.y)});
+    for (const auto& [label, sides] : kFixedShapes) portraitSizeDic.emplace_back(std::string(label), sides);
+
+    for (const Ref<ButtonGroup>& row : buttonGroups2) {
+        if (row) Discard(row->GetObject());
+    }
+    buttonGroups2.clear();
+    float y = 0;
+    for (const std::string_view orientation : {"横屏", "竖屏"}) {
+        ButtonParams title;
+        title.name = std::string(orientation);
+        title.type = ButtonType::SingleButton;
+        title.beginState = ButtonState::Disable;
+        title.buttonViews = &ButtonDefines::mainUIHugeButton;
+        std::vector<ButtonParams> records{title};
+        for (const auto& [label, sides] : portraitSizeDic) {
+            records.push_back(
+                Huge(label, UIEvent::OPEN_UI_NEW_PLAN.text, fmt::format("3D插画_{}_{}", orientation, label)));
+        }
+        const Ref<ButtonGroup> row = ButtonGroup::Create(&newPlanArea->GetTransform(), records, 0);
+        y -= PlaceRow(*row, *newPlanArea, y) + Style::kGap;
+        buttonGroups2.push_back(row);
+    }
+}
+
+void KuvoLabOpenUI::ReSize(bool portrait) {
+    const Ref<RectTransform> canvas = GetObject().GetComponent<RectTransform>()->Parent();
+    if (!canvas) return;
+    const Vec2 size = canvas->LocalRect().Size();
+    constexpr float kMargin = 10.81f;
+    officialAssetParent->SetAnchoredPosition({kMargin, (portrait ? -0.14f : -0.2f) * size.y});
+    importAssetAreaParent->SetAnchoredPosition(
+        {portrait ? kMargin : 0.5f * size.x + kMargin, (portrait ? -0.45f : -0.2f) * size.y});
+    newPlanAreaParent->SetAnchoredPosition({kMargin, 128});
+    // Side by side in landscape, one above the other in portrait.
+    const float width = (portrait ? size.x : 0.5f * size.x) - 2 * kMargin;
+    for (const Ref<RectTransform>& parent : {officialAssetParent, importAssetAreaParent}) {
+        parent->SetSizeDelta({width, parent->SizeDelta().y});
+    }
+    newPlanAreaParent->SetSizeDelta({size.x - 2 * kMargin, newPlanAreaParent->SizeDelta().y});
+}
+
+// ---- Opening
+
+void KuvoLabOpenUI::OnOfficialBtnClick(bool, const std::any& message) {
+    const std::string* path = std::any_cast<std::string>(&message);
+    if (!path || path->size() < 4) return;
+    const std::string fullPath = path->substr(0, path->size() - 4);
+    const Ref<KuvoLabOpenUI> self(this);
+    LabAssetsTools::AddLabAssets(fullPath, [self](const std::string&, const std::string& file, const std::string& id) {
+        if (!self) return;
+        const auto enter = [self, file, id](const Shared<pb::DIYPreposing>& preposing) {
+            const int total = preposing->baseids_size();
+            if (total == 0) return self->SendLoadPreposing(file, id);
+            // Each asset that the template stands on is fetched first; it is entered once the last has come.
+            const auto arrived = MakeShared<int>(0);
+            GlobalTimeCom::RunOnce(std::string(kTemplateWaitKey), kTemplateWaitMs, [arrived, total] {
+                if (*arrived < total) EventManager::Tips("模板资源下载超时，请稍后再试");
+            });
+            for (const auto& base : preposing->baseids()) {
+                const std::string assetPath = LabAssetsTools::GetRelativePathById(base.value(), "", true);
+                LabAssetsTools::AddLabAssets(
+                    assetPath,
+                    [self, file, id, arrived, total](const std::string&, const std::string&, const std::string&) {
+                        if (++*arrived == total && self) self->SendLoadPreposing(file, id);
+                    });
+            }
+        };
+        const Ref<PreposingCom> preposings = World::Com<PreposingCom>();
+        if (!preposings) return;
+        if (const Shared<pb::DIYPreposing> preposing = preposings->GetPre(id, file)) return enter(preposing);
+        // A template that has only just been cached may take a moment to be readable.
+        GlobalTimeCom::RunOnce(std::string("KuvoLabOpenUI_GetPre"), 500, [enter, file, id] {
+            const Ref<PreposingCom> later = World::Com<PreposingCom>();
+            const Shared<pb::DIYPreposing> preposing = later ? later->GetPre(id, file) : nullptr;
+            if (!preposing) return LogError("加载模板失败 : {}", file);
+            enter(preposing);
+        });
+    });
+}
+
+void KuvoLabOpenUI::SendLoadPreposing(const std::string& filePath, const std::string& id) {
+    pb::AppreciatePreposingOperation enter;
+    enter.set_opertype(pb::AppreciatePreposingOperation::Enter);
+    enter.set_pid(id);
+    enter.set_path(filePath);
+    ProtocalTools::QueueProtocal(pb::Command::AppreciatePreposingOperation, enter);
+    GlobalTimeCom::RunOnce(std::string("KuvoLabOpenUI_SendLoadPreposing"), 50, [] {
+        EventManager::Post(UIEvent::MAIN_UI_UPDATE_TOP_SHOW);
+        EventManager::Post(UIEvent::MAIN_UI_UPDATE_BOTTOM_SHOW);
+        EventManager::Post(kAppreciationInit);
+        EventManager::Post(UIEvent::SHOW_LEFT_BAR, false);
+        if (const Ref<CameraCom> cameras = World::Com<CameraCom>()) cameras->SetVirtualCamera("c_1");
+        EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, pb::SetViewMode::Camera);
+    });
+}
+
+void KuvoLabOpenUI::OnImportAssetBtnClick(bool, const std::any& message) {
+    const std::string* text = std::any_cast<std::string>(&message);
+    if (!text || *text != "添加") return;
+    Device& device = Device::Get();
+    if (device.system->RequestStoragePermission() != Permission::Granted &&
+        device.system->CheckStoragePermission() != Permission::Granted) {
+        EventManager::Tips("没有读取文件的权限");
+        return;
+    }
+    const Ref<KuvoLabOpenUI> self(this);
+    device.filePicker->Pick(
+        {.types = {"*/*", "zip", "vrm", "xps", "fbx", "obj", ".bytes"}}, [self](const std::string& path) {
+            if (path.empty() || !self) return;
+            const Ref<ModelImportCom> imports = World::Com<ModelImportCom>();
+            if (!imports) return;
+            imports->ImportAsset(path.find(".glb") != std::string::npos ? pb::GLB_Prop : pb::FBX_Prop, path);
+            self->RefreshImportArea();
+        });
+}
+
+void KuvoLabOpenUI::OnImportBtnClciked(bool, const std::any& message) {
+    const std::string* text = std::any_cast<std::string>(&message);
+    if (!text) return;
+    const std::vector<std::string> parts = Split(*text, "!@");
+    if (parts.size() != 2) return;
+    pb::ImportAssetOperation load;
+    load.set_opertype(pb::ImportAssetOperation::Load);
+    load.set_path(parts[1]);
+    load.set_opertarget(parts[0] == "GlbProp" ? pb::GLB_Prop : pb::FBX_Prop);
+    SendLoadPreposing("", "");
+    GlobalTimeCom::RunOnce(std::string("KuvoLabOpenUI_LoadModel"), 50,
+                           [load] { ProtocalTools::QueueProtocal(pb::Command::ImportAssetOperation, load); });
+}
+
+// ---- A new illustration
+
+std::optional<std::pair<int, int>> KuvoLabOpenUI::PageSize(std::string_view orientation,
+                                                           std::string_view preset) const {
+    const auto found =
+        std::ranges::find(portraitSizeDic, preset, [](const auto& entry) -> std::string_view { return entry.first; });
+    if (found == portraitSizeDic.end()) return std::nullopt;
+    const auto [shortSide, longSide] = found->second;
+    if (orientation == "竖屏") return std::pair{shortSide, longSide};
+    if (orientation == "横屏") return std::pair{longSide, shortSide};
+    return std::nullopt;
+}
+
+void KuvoLabOpenUI::OnNewPlanBtnClick(bool, const std::any& message) {
+    const std::string* text = std::any_cast<std::string>(&message);
+    if (!text) return;
+    const std::vector<std::string> parts = Split(*text, "_");
+    if (parts.size() != 3) return;
+    if (parts[0] != "3D插画") return OnRestart({}, {});
+    OnRestart(parts[1], parts[2]);
+}
+
+void KuvoLabOpenUI::OnRestart(std::string_view orientation, std::string_view preset) {
+    EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_TOP, 1);
+    EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 1);
+    ButtonParams unselected;
+    unselected.beginState = ButtonState::UnSelected;
+    EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_TOP, 0, std::string("新建重启"), unselected);
+    if (const Ref<InputCom> input = World::Com<InputCom>()) input->UnSelectTargetObject(true);
+    if (const std::optional<std::pair<int, int>> page = PageSize(orientation, preset)) {
+        if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) {
+            harness->SetOpenPaintingMsgByRestart(page->first, page->second);
+        }
+    }
+    EventManager::Post(MainEvent::SCENE_RESET);
+    Hide();
+}
 
 }  // namespace KuvoLab

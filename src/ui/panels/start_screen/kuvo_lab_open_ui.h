@@ -1,20 +1,110 @@
 #pragma once
 
+#include <any>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/base/ordered_map.h"
 #include "ui/panels/floating_panel.h"
+#include "ui/widgets/buttons/button_params.h"
+
+namespace platform {
+class RectTransform;
+}
 
 namespace KuvoLab {
 
-/// The start screen: new works, the artworks kept on the device, and imports.
+class ButtonGroup;
+
+/// The start screen: the official staging templates of the content library in seven categories, opened to view;
+/// importing a model from the device and opening the imported ones to view; and a new illustration in one of five
+/// page shapes, which resets the scene into a new work and hides the screen.
+///
+/// Made once by the coordinator; each show rebuilds its three areas from the templates known, the imported models and
+/// the screen's size. The template list and its icons come from the content library; an icon that never comes holds
+/// nothing up, since the wait for them ends after `kIconWaitSeconds`.
 class KuvoLabOpenUI final : public FloatingPanel {
 public:
     static constexpr std::string_view templatePath = "Prefab/UIPrefabs/KuvoLabOpenUI";
+    static constexpr std::string_view eventKey = "KuvoLabOpenUI_eventKey";
+    static constexpr std::string_view importKey = "KuvoLabOpenUI_importKey";
+    static constexpr int kRowLength = 7;
+    static constexpr double kIconWaitSeconds = 5;
+
+    /// The categories in their order: label and the key of the library's configuration.
+    static constexpr std::pair<std::string_view, std::string_view> kCategories[] = {
+        {"角色", "Actor"},  {"动物", "Animal"},    {"道具", "Prop"},   {"场景", "Scene"},
+        {"动作库", "Pose"}, {"动画库", "Animate"}, {"手势库", "Kuvo"},
+    };
+    /// The page shapes after the device's own, as (short side, long side).
+    static constexpr std::pair<std::string_view, std::pair<int, int>> kFixedShapes[] = {
+        {"1:1", {1, 1}}, {"4:3", {3, 4}}, {"16:9", {9, 16}}, {"2.39:1", {100, 239}}};
+
+    // ---- Set by the template
+    Ref<RectTransform> officialAssetArea, importAssetArea, newPlanArea;
+    Ref<RectTransform> officialAssetParent, importAssetAreaParent, newPlanAreaParent;
+    Ref<RectTransform> officialButtonGroupArea;  ///< Where the category row goes.
+
+    /// Made by `Init` in its place.
+    Ref<ButtonGroup> officialButtonGroup;
+    /// Category key → (template path → display name), as the library's configuration gave them.
+    OrderedMap<std::string, OrderedMap<std::string, std::string>> preposingConfig;
+    /// Template path → icon bytes; none until the icon's answer came, empty when it came without one.
+    OrderedMap<std::string, std::optional<std::string>> iconCache;
+    std::vector<Ref<ButtonGroup>> buttonGroups, buttonGroups1, buttonGroups2;
+    /// Preset label → (short side, long side), the device's own first.
+    std::vector<std::pair<std::string, std::pair<int, int>>> portraitSizeDic;
 
     static Ref<KuvoLabOpenUI> Create(Ref<Transform> parent);
     /// Also brings it in front of its siblings.
     void Show() override;
 
+    void Init();
+    /// Rebuilds the three areas, the official one on its first category.
+    void RefeshAll();
+    void RefreshOfficialArea(bool isOn, const std::any& label);
+    void RefreshImportArea();
+    void RefreshNewPlanArea();
+    void ReSize(bool portrait);
+
+    /// Reads the library's reply: the categories and their templates, then asks for each template's icon.
+    void OnPreposingType(const std::string& reply);
+    void OnOfficialBtnClick(bool isOn, const std::any& path);
+    void OnImportAssetBtnClick(bool isOn, const std::any& text);
+    void OnImportBtnClciked(bool isOn, const std::any& text);
+    void OnNewPlanBtnClick(bool isOn, const std::any& text);
+    /// Views a template, or with empty arguments an imported model, without editing it.
+    void SendLoadPreposing(const std::string& filePath, const std::string& id);
+
+    /// The page size that a preset asks for, as (width, height).
+    std::optional<std::pair<int, int>> PageSize(std::string_view orientation, std::string_view preset) const;
+    /// Whether every icon asked for has answered, or the wait for them is over.
+    bool IconsSettled() const { return iconsSettled_; }
+
 protected:
-    void Refresh() override;
+    void Refresh() override { RefeshAll(); }
+
+private:
+    void OnEnable() override;
+    void OnCategoryClick(bool isOn, const std::any& label);
+    Routine RefreshAfterClick(std::any label);
+    void OnDestroy() override;
+    void OnIcon(const std::string& path, const std::string& png);
+    void AfterIcons();
+    void OnRestart(std::string_view orientation, std::string_view preset);
+    /// The rows of `records` in `area`, `kRowLength` or fewer each, stacked downwards.
+    std::vector<Ref<ButtonGroup>> MakeRows(const Ref<RectTransform>& area, const std::vector<ButtonParams>& records,
+                                           size_t perRow);
+
+    bool iconsSettled_ = false;
+    bool rebuildPending_ = false;
+    int waitingIcons_ = 0;
 };
+
+/// Registers the start screen's template.
+void RegisterStartScreenTemplate();
 
 }  // namespace KuvoLab

@@ -16,11 +16,14 @@ struct Icon {
 // The glyphs that the editor uses, by the names that the font's ligatures give them.
 constexpr Icon kIcons[] = {
     {"account_tree", 0xe97a},
+    {"add", 0xe145},
     {"add_photo_alternate", 0xe43e},
     {"android", 0xe859},
     {"animation", 0xe71c},
+    {"arrow_drop_down", 0xe5c5},
     {"arrow_upward", 0xe5d8},
     {"bookmark_add", 0xe598},
+    {"bug_report", 0xe868},
     {"build", 0xe869},
     {"category", 0xe574},
     {"check", 0xe5ca},
@@ -49,6 +52,7 @@ constexpr Icon kIcons[] = {
     {"picture_in_picture_alt", 0xe911},
     {"restart_alt", 0xf053},
     {"save", 0xe161},
+    {"screen_rotation", 0xe1c1},
     {"settings", 0xe8b8},
     {"settings_input_component", 0xe8c0},
     {"swap_horiz", 0xe8d4},
@@ -82,6 +86,8 @@ constexpr LabelIcon kLabels[] = {
     {"关闭浮动", "picture_in_picture_alt"},
     {"显示浮动", "picture_in_picture"},
     {"新建重启", "restart_alt"},
+    // The start screen's import button.
+    {"添加", "add"},
     // The top row of a selection.
     {"替换道具", "find_replace"},
     {"替换角色", "find_replace"},

@@ -1,26 +1,37 @@
 #include "ui/widgets/top_menu/top_menu_info.h"
 
+#include <cmath>
+
 #include "actor/editing/edit_mode_com.h"
+#include "actor/rig/morph/morph_component.h"
 #include "animation/appreciation/appreciation_mode_com.h"
 #include "common/models/game_model.h"
 #include "common/timers/global_time_com.h"
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
+#include "core/events/model_event.h"
 #include "core/events/ui_event.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
 #include "platform/canvas/button.h"
+#include "render/painting/painting_com.h"
 #include "scene/archive/archive_base.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_light.h"
 #include "scene/prefabs/prefab_com.h"
+#include "scene/props/prop_com.h"
+#include "scene/quads/archive_quad.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/coordinator/left_bar.h"
-#include "ui/not_built.h"
 #include "ui/panels/artwork/artwork_panels.h"
 #include "ui/panels/channel_box/channel_box_view.h"
 #include "ui/panels/over_view/over_view.h"
 #include "ui/timeline/time_line.h"
+#include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/style/button_defines.h"
+#include "ui/widgets/top_menu/top_menu_tools.h"
+#include "viewport/cameras/camera_com.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
 
@@ -131,17 +142,42 @@ std::optional<bool> PanelShows(std::string_view label) {
     return std::nullopt;
 }
 
-std::string Label(const std::any& obj) {
-    if (const auto* text = std::any_cast<std::string>(&obj)) return *text;
-    if (const auto* text = std::any_cast<const char*>(&obj)) return *text;
-    return {};
+using TopMenuTools::FirstSelected;
+using TopMenuTools::SelectedArchives;
+
+template <class Archive>
+std::vector<Ref<Archive>> SelectedOfKind() {
+    std::vector<Ref<Archive>> found;
+    for (const Ref<ArchiveBase>& archive : SelectedArchives()) {
+        if (const Ref<Archive> kind = archive->GetObject().GetComponent<Archive>()) found.push_back(kind);
+    }
+    return found;
 }
 
-/// The archive of the first selected object, or none.
-Ref<ArchiveBase> FirstSelected() {
-    const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
-    if (!selection || selection->selectTranList.empty() || !selection->selectTranList[0]) return nullptr;
-    return selection->selectTranList[0]->archiveBase;
+/// The start states that the selection decides: whether the view already looks through the camera, whether the light
+/// shines, whether the quad faces the camera.
+void ApplySelectionState(ButtonParams& button, ObjType objType) {
+    if (button.name == "沿用观看" && objType == ObjType::Camera) {
+        const Ref<CameraCom> cameras = World::Com<CameraCom>();
+        for (const Ref<ArchiveCamera>& camera : SelectedOfKind<ArchiveCamera>()) {
+            if (cameras && camera->GetObject().name == cameras->curVCameraId) {
+                button.beginState = ButtonState::Disable;
+            }
+        }
+    } else if (button.name == "激活开关" && objType == ObjType::Light) {
+        for (const Ref<ArchiveLight>& light : SelectedOfKind<ArchiveLight>()) {
+            button.beginState = light->curNode().active() ? ButtonState::Selected : ButtonState::UnSelected;
+        }
+    } else if (button.name == "透视切换" && objType == ObjType::Quad) {
+        for (const Ref<ArchiveQuad>& quad : SelectedOfKind<ArchiveQuad>()) {
+            if (quad->isPerspective) button.beginState = ButtonState::Selected;
+        }
+    }
+}
+
+template <class Message>
+void Queue(pb::Command::Method method, const Message& request) {
+    NativeBridge::RecvProtocal(ProtocalTools::PackCmd(method, request));
 }
 
 void QueueEditCurSelect(pb::EditCurSelectNodes::OperType operType, bool optBool) {
@@ -193,11 +229,7 @@ std::vector<ButtonParams> TopMenuInfo::GetInfo(ObjType objType) {
         if (const std::optional<bool> shows = PanelShows(button.name)) {
             button.beginState = *shows ? ButtonState::Selected : ButtonState::UnSelected;
         }
-        if ((button.name == "沿用观看" && objType == ObjType::Camera) ||
-            (button.name == "激活开关" && objType == ObjType::Light) ||
-            (button.name == "透视切换" && objType == ObjType::Quad)) {
-            NotBuilt("TopMenuInfo::GetInfo selection states");
-        }
+        ApplySelectionState(button, objType);
     }
 
     const Ref<EditModeCom> editMode = World::Com<EditModeCom>();
@@ -238,7 +270,7 @@ std::vector<ButtonParams> TopMenuInfo::GetInfo(ObjType objType) {
 }
 
 void TopMenuInfo::OnBtnClick(ObjType ot, const std::any& obj, bool isOn) {
-    const std::string text = Label(obj);
+    const std::string text = TopMenuTools::Text(obj);
     if (text == "退出工具") return KuvoLabManager::ShowOpenUI();
     if (text == "总览") return ShowOrHideClipsView(isOn);
     if (text == "时间线") return ShowOrHideTimeLine(isOn);
@@ -288,16 +320,215 @@ void TopMenuInfo::OnBtnClick(ObjType ot, const std::any& obj, bool isOn) {
     if (text.starts_with("替换")) {
         return EventManager::Post(EventKey<bool, std::any>{"MAIN_UI_TopReplaceInfo_evtKey"}, isOn, std::any(text));
     }
-    if (text == "透视切换" || text == "激活开关" || text == "沿用观看" || text == "视图历史" || text == "修改路径" ||
-        text == "道具动画" || text == "退出鉴赏") {
-        return NotBuilt("TopMenuInfo::OnBtnClick " + text);
+    if (text == "透视切换") {
+        const Ref<ArchiveQuad> quad = first ? first->GetObject().GetComponent<ArchiveQuad>() : nullptr;
+        if (!quad || first->nodeType != pb::Quad) return;
+        pb::QuadOperation request;
+        request.set_opertype(pb::QuadOperation::SetIsPerspective);
+        request.set_isperspective(!quad->isPerspective);
+        request.set_index(first->index);
+        return Queue(pb::Command::QuadOperation, request);
+    }
+    if (text == "激活开关") {
+        if (ot == ObjType::Light) SwitchLights(isOn);
+        return;
+    }
+    if (text == "沿用观看") return ot == ObjType::Camera ? LookThroughCamera() : FollowWithView(isOn);
+    if (text == "视图历史") return OnViewHistoryBtnClick(isOn);
+    if (text == "修改路径") return OnPathBtnClick(isOn);
+    if (text == "道具动画") return OnPropAnimationRow(isOn);
+    if (text == "退出鉴赏") {
+        pb::KuvoAppreciateSceneOperation request;
+        request.set_opertype(pb::KuvoAppreciateSceneOperation::Quit);
+        request.set_id(text);
+        return Queue(pb::Command::KuvoAppreciateSceneOperation, request);
     }
 }
 
-void TopMenuInfo::OnRestartBtnClick(bool) { NotBuilt("TopMenuInfo::OnRestartBtnClick"); }
-void TopMenuInfo::OnCopyBtnClick(bool, ObjType) { NotBuilt("TopMenuInfo::OnCopyBtnClick"); }
-void TopMenuInfo::OnDeleteButtonClick(bool, ObjType) { NotBuilt("TopMenuInfo::OnDeleteButtonClick"); }
-void TopMenuInfo::OnSaveSelfDIY(bool, ObjType) { NotBuilt("TopMenuInfo::OnSaveSelfDIY"); }
+void TopMenuInfo::OnRestartBtnClick(bool isOn) {
+    using TopMenuTools::Button;
+    using enum ButtonType;
+    constexpr std::string_view key = TopMenuRestartInfo::evtKey;
+    TopMenuTools::RemoveTopRow(1);
+    if (!isOn) return;
+    const Ref<PaintingCom> painting = World::Com<PaintingCom>();
+    const bool opensFree = painting && painting->defaultViewMode == pb::SetViewMode::Default;
+    TopMenuTools::AddTopRow(
+        1, {Button("3D插画", ExtendToggle, ButtonState::UnSelected, key),
+            Button("3D漫画", ExtendToggle, ButtonState::Disable, key),
+            Button("3D动画", ExtendToggle, ButtonState::Disable, key),
+            Button("作品", ExtendToggle, ButtonState::UnSelected, key),
+            Button("新建默认", SingleToggle, opensFree ? ButtonState::Selected : ButtonState::UnSelected, key, true),
+            Button("加载上次", SingleButton, ButtonState::Enable, key)});
+}
+
+void TopMenuInfo::OnCopyBtnClick(bool isOn, ObjType ot) {
+    using TopMenuTools::Button;
+    using enum ButtonType;
+    constexpr std::string_view key = TopMenuCopyInfo::evtKey;
+    if (!isOn) return TopMenuTools::RemoveTopRow(2);
+    const auto copy = [key](std::string label, pb::CopyObject::OperType op) {
+        return Button(std::move(label), SingleButton, ButtonState::Enable, key, std::any(op));
+    };
+    std::vector<ButtonParams> row;
+    if (ot == ObjType::Actor) {
+        row = {copy("复制自己", pb::CopyObject::CopySelf),
+               copy("角色动画", pb::CopyObject::CopyFullAnim),
+               copy("躯干动画", pb::CopyObject::CopyBodyAnim),
+               copy("手势动画", pb::CopyObject::CopyHandAnim),
+               copy("表情动画", pb::CopyObject::CopyFaceAnim),
+               Button("复制动作", ExtendToggle, ButtonState::Enable, TopMenuCopyInfo::copyPoseKey),
+               copy("复制表情", pb::CopyObject::CopyPoseInFace),
+               copy("复制属性", pb::CopyObject::CopyProperty)};
+        row[6].type = ExtendToggle;
+    } else {
+        row = {copy("复制自己", pb::CopyObject::CopySelf), copy("复制动画", pb::CopyObject::CopyFullAnim),
+               copy("复制属性", pb::CopyObject::CopyProperty)};
+    }
+    TopMenuTools::AddTopRow(2, std::move(row));
+}
+
+void TopMenuInfo::OnDeleteButtonClick(bool isOn, ObjType ot) {
+    if (!isOn) return TopMenuTools::RemoveTopRow(2);
+    std::vector<std::string> labels{"删除自己"};
+    if (ot == ObjType::Actor) {
+        labels.insert(labels.end(), {"角色动画", "躯干动画", "手势动画", "表情动画"});
+    } else {
+        labels.push_back("删除动画");
+    }
+    std::vector<ButtonParams> row;
+    for (std::string& label : labels) {
+        row.push_back(TopMenuTools::Button(std::move(label), ButtonType::SingleButton, ButtonState::Enable,
+                                           TopMenuCopyInfo::deleteEvtKey));
+    }
+    TopMenuTools::AddTopRow(2, std::move(row));
+}
+
+void TopMenuInfo::OnSaveSelfDIY(bool isOn, ObjType type) {
+    if (!isOn) return TopMenuTools::RemoveTopRow(1);
+    std::vector<std::string> labels;
+    switch (type) {
+        case ObjType::Actor:
+            labels = {"保存动作", "保存左手", "保存右手", "保存表情", "保存动画", "保存角色", "保存场景"};
+            break;
+        case ObjType::Prop: labels = {"保存道具", "保存动画", "保存场景"}; break;
+        case ObjType::Camera:
+        case ObjType::Light: labels = {"保存动画"}; break;
+        case ObjType::Group: labels = {"保存场景"}; break;
+        case ObjType::Quad: labels = {"保存面片"}; break;
+        default: break;
+    }
+    std::vector<ButtonParams> row;
+    for (std::string& label : labels) {
+        const ButtonState state = label == "保存表情" ? GetMorphBtnState() : ButtonState::Enable;
+        row.push_back(TopMenuTools::Button(std::move(label), ButtonType::SingleButton, state,
+                                           "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_SaveSelfDIYBtnClick"));
+    }
+    TopMenuTools::AddTopRow(1, std::move(row));
+}
+
+ButtonState TopMenuInfo::GetMorphBtnState() {
+    // The morph component sits on the model below the entity, and is there for every figure: what tells whether
+    // the figure has expressions to save is its list of shapes.
+    const Ref<ArchiveBase> first = FirstSelected();
+    if (!first) return ButtonState::Disable;
+    const Ref<MorphComponent> morph = first->GetObject().GetComponentInChildren<MorphComponent>(Inactive::Include);
+    return morph && morph->haveBlenshap && !morph->shapeDatas.empty() ? ButtonState::Enable : ButtonState::Disable;
+}
+
+void TopMenuInfo::OnEditToolBtnClick(bool isOn) {
+    if (!isOn) return TopMenuTools::RemoveTopRow(1);
+    TopMenuTools::AddTopRow(1, {TopMenuTools::Button("场景工具", ButtonType::ExtendToggle, ButtonState::UnSelected,
+                                                     "BOTTOMMENU_SCENE_MAKER_EVENT"),
+                                TopMenuTools::Button("模板编辑", ButtonType::ExtendToggle, ButtonState::UnSelected,
+                                                     "BMPrePosingInfo_EVENT")});
+}
+
+void TopMenuInfo::SwitchLights(bool isOn) {
+    for (const Ref<ArchiveLight>& light : SelectedOfKind<ArchiveLight>()) {
+        pb::EditLightNode request;
+        *request.mutable_node() = light->curNode();
+        request.mutable_node()->set_active(isOn);
+        Queue(pb::Command::EditLightNode, request);
+        ButtonParams state;
+        state.beginState = isOn ? ButtonState::Selected : ButtonState::UnSelected;
+        EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM, 3, std::string("开关"), state);
+    }
+}
+
+void TopMenuInfo::LookThroughCamera() {
+    const Ref<ArchiveBase> first = FirstSelected();
+    const Ref<ArchiveCamera> camera = first ? first->GetObject().GetComponent<ArchiveCamera>() : nullptr;
+    if (!camera) return;
+    pb::SetCamera request;
+    request.set_id(fmt::format("c_{}", camera->cameraIndex));
+    Queue(pb::Command::SetCamera, request);
+    EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, pb::SetViewMode::Camera);
+}
+
+void TopMenuInfo::FollowWithView(bool isOn) {
+    pb::AlignViewToSelected request;
+    request.set_isbegin(isOn);
+    if (isOn) {
+        const Ref<ArchiveBase> first = FirstSelected();
+        if (!first) return;
+        request.set_index(first->index);
+        // The one button left ends the following; the rows stay locked until then.
+        ButtonParams end = Toggle("沿用观看", ButtonState::Selected);
+        end.newEvent = std::string(UIEvent::MAIN_UI_ON_TOP_BUTTON_CLICK.text);
+        end.eventParms = std::string("沿用观看");
+        TopMenuTools::AddTopRow(0, {end});
+    }
+    Queue(pb::Command::AlignViewToSelected, request);
+    EventManager::Post(UIEvent::MAIN_UI_LOCK_MENU, isOn);
+}
+
+void TopMenuInfo::OnViewHistoryBtnClick(bool isOn) {
+    constexpr std::string_view key = "BMCameraFunctionViewInfo_viewFastEvtKey_shortcutKey";
+    TopMenuTools::RemoveTopRow(1);
+    if (!isOn) return;
+    TopMenuTools::AddTopRow(1, {TopMenuTools::Button("上一角度", ButtonType::SingleButton, ButtonState::UnSelected, key,
+                                                     std::any(std::string("历史视图_上一角度"))),
+                                TopMenuTools::Button("下一角度", ButtonType::SingleButton, ButtonState::UnSelected, key,
+                                                     std::any(std::string("历史视图_下一角度")))});
+}
+
+void TopMenuInfo::OnPathBtnClick(bool isOn) {
+    constexpr std::string_view key = "MAIN_UI_BOTTOM_EVENT_BMPathInfo_menuKey";
+    TopMenuTools::RemoveTopRow(1);
+    if (!isOn) return;
+    std::vector<ButtonParams> row;
+    for (const char* label : {"删除", "添加节点", "添加完成", "回退节点"}) {
+        row.push_back(TopMenuTools::Button(label, ButtonType::SingleButton, ButtonState::UnSelected, key, true));
+    }
+    row.push_back(TopMenuTools::Button("编辑路径", ButtonType::SingleToggle, ButtonState::UnSelected, key, true));
+    TopMenuTools::AddTopRow(1, std::move(row));
+}
+
+void TopMenuInfo::OnPropAnimationRow(bool isOn) {
+    if (!isOn) return TopMenuTools::RemoveTopRow(1);
+    const Ref<ArchiveBase> first = FirstSelected();
+    const Ref<PropCom> props = World::Com<PropCom>();
+    if (!first || !props) return;
+    const pb::PropAnimationOperation state = props->GetAnimationData(first->index);
+
+    using TopMenuTools::Button;
+    constexpr std::string_view key = TopMenuPropAnimationInfo::evtKey;
+    ButtonParams progress =
+        Button(fmt::format("{}/0/100", static_cast<int>(std::lround(state.progress()))), ButtonType::ValueButton,
+               ButtonState::Input, TopMenuPropAnimationInfo::valueKey, std::any(std::string("播放进度")));
+    progress.refreshID = "PorpAnimTime";
+    const std::vector<ButtonParams> group{Button(state.curclip(), ButtonType::SingleToggle, ButtonState::UnSelected,
+                                                 key, std::any(std::string("当前片段"))),
+                                          progress};
+    const std::vector<ButtonParams> controls{Button("暂停/播放", ButtonType::SingleToggle,
+                                                    state.isplaying() ? ButtonState::Selected : ButtonState::UnSelected,
+                                                    key, std::any(std::string("播放/暂停")), true),
+                                             Button("添加曲线", ButtonType::SingleButton, ButtonState::Enable, key),
+                                             Button("添加片段", ButtonType::SingleButton, ButtonState::Enable, key)};
+    std::vector<Ref<BaseButtonCombine>> row{GroupButton::Create("道具动画", group), ManyButton::Create(controls, 1)};
+    EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_TOP, 1, std::any(std::move(row)));
+}
 
 void TopMenuInfo::OnLockUnLockBtnClick(bool isOn) {
     QueueEditCurSelect(pb::EditCurSelectNodes::SetLock, isOn);
@@ -345,10 +576,5 @@ void TopMenuInfo::ShowOrHideChannelBox(bool isOn) {
         manager->_leftbar->leftPanel->chanelTog->SetOn(isOn);
     }
 }
-
-TopMenuRestartInfo::TopMenuRestartInfo() { NotBuilt("TopMenuRestartInfo::TopMenuRestartInfo"); }
-TopMenuCopyInfo::TopMenuCopyInfo() { NotBuilt("TopMenuCopyInfo::TopMenuCopyInfo"); }
-TopReplaceInfo::TopReplaceInfo() { NotBuilt("TopReplaceInfo::TopReplaceInfo"); }
-TopMenuPropAnimationInfo::TopMenuPropAnimationInfo() { NotBuilt("TopMenuPropAnimationInfo::TopMenuPropAnimationInfo"); }
 
 }  // namespace KuvoLab

@@ -1,0 +1,284 @@
+// The clip, 3D-layer and saved-scene panels, opened from the top menu and driven by taps: their rows and markers,
+// their buttons' states and what each does to the artwork store.
+
+#include "ui/panels/artwork/artwork_panels.h"
+
+#include <gmock/gmock.h>
+
+#include "core/events/event_manager.h"
+#include "core/events/main_event.h"
+#include "core/events/ui_event.h"
+#include "core/scenes/scene_com.h"
+#include "core/world/ring.h"
+#include "devtools/host/ui_probe.h"
+#include "messages/ordered_map.h"
+#include "platform/assets/resources.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/canvas/scroll_view.h"
+#include "platform/io/files.h"
+#include "platform/io/preferences.h"
+#include "scene/props/archive_prop.h"
+#include "ui/coordinator/coordinator_test.h"
+#include "ui/panels/artwork/kuvo_lab_archive_com.h"
+#include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/list_rows/list_row_buttons.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::Optional;
+
+class ArtworkPanels : public CoordinatorTest {
+protected:
+    ArtworkPanels() {
+        RunUntil([] { return !SceneCom::Get()->IsLoading(); }, "the first scene");
+        EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
+                                       [this](const std::string& text) { tips.push_back(text); });
+        TakeErrors();
+    }
+
+    static KuvoLabArchiveCom& Store() { return *KuvoLabArchiveCom::Get(); }
+
+    /// The labels of the list's rows, top to bottom, and the one that carries the in-use marker.
+    static std::vector<std::string> Rows(const ArtworkLevelPanel& panel) {
+        std::vector<std::pair<float, std::string>> placed;
+        for (const auto& [key, row] : panel.rows) {
+            placed.emplace_back(-row->GetObject().GetComponent<RectTransform>()->AnchoredPosition().y,
+                                panel.RowLabel(key) + (row->circel->IsActive() ? "*" : ""));
+        }
+        std::ranges::sort(placed);
+        std::vector<std::string> labels;
+        for (auto& [y, label] : placed) labels.push_back(std::move(label));
+        return labels;
+    }
+
+    /// Whether each of the panel's buttons with these labels takes a tap.
+    static std::vector<bool> Enabled(const ArtworkLevelPanel& panel, std::initializer_list<std::string_view> labels) {
+        std::vector<bool> enabled;
+        for (const std::string_view label : labels) {
+            std::optional<bool> found;
+            for (const auto* list : {&panel.topButtons, &panel.leftButtons}) {
+                for (const Ref<CommonButton>& button : *list) {
+                    if (button->view->GetText() == label) found = button->CurrentState() != ButtonState::Disable;
+                }
+            }
+            if (!found) ADD_FAILURE() << "No button " << label;
+            enabled.push_back(found.value_or(false));
+        }
+        return enabled;
+    }
+
+    static const pb::KuvoLabArtWork& Artwork() { return *Store().CurrentArtWork(); }
+
+    std::vector<std::string> tips;
+};
+
+TEST_F(ArtworkPanels, TheSavedScenePanelSavesAsNewLoadsAndRefusesASaveDuringTheLoad) {
+    ASSERT_EQ(Store().GetCurrentArtWorkName(), "1");
+    Tap("保存读取");
+    const SaveLoadView& panel = *Manager()->saveLoadView;
+    ASSERT_TRUE(panel.IsShowing());
+    EXPECT_THAT(Rows(panel), ElementsAre("存档_01*"));
+    EXPECT_THAT(Enabled(panel, {"保存", "删除", "复制", "读取", "另存", "新建"}),
+                ElementsAre(false, false, false, false, true, true));
+
+    Tap("另存");
+    EXPECT_THAT(Rows(panel), ElementsAre("存档_01*", "存档_02"));
+    EXPECT_THAT(Store().GetArchivesNameOfCurrentLayer(), Optional(ElementsAre("1", "2")));
+    EXPECT_EQ(Store().GetCurrentArchiveName(), "1");
+
+    Tap("存档_02");
+    EXPECT_THAT(Enabled(panel, {"保存", "删除", "复制", "读取"}), ElementsAre(true, true, true, true));
+    Tap("读取");
+    EXPECT_EQ(Store().GetCurrentArchiveName(), "2");
+    EXPECT_THAT(Rows(panel), ElementsAre("存档_01", "存档_02*"));
+
+    // A second tap in the frame of "读取", before the stored scene stands, would put the old scene into the slot
+    // just loaded.
+    ASSERT_TRUE(SceneCom::Get()->IsLoading());
+    const std::string before = Artwork().SerializeAsString();
+    EventManager::Post(EventKey<bool, std::any>{"ON_SAVELOAD_VIEW_BUTTON_CLICK"}, true, std::any(std::string("保存")));
+    EXPECT_TRUE(Artwork().SerializeAsString() == before);
+    EXPECT_THAT(tips, testing::Contains("场景读取中，请稍后保存"));
+    RunUntil([] { return !SceneCom::Get()->IsLoading(); }, "the stored scene");
+    Tap("保存");
+    EXPECT_THAT(Store().GetArchivesNameOfCurrentLayer(), Optional(ElementsAre("1", "2")));
+
+    // The template toggle asks the coordinator for the template editor.
+    posted.clear();
+    Tap("保存模板");
+    EXPECT_TRUE(Heard("SHOW_PROPOSIGN_EDIT_VIEW"));
+    TakeErrors();  // The template editor may not be there to show.
+
+    Tap("删除");
+    EXPECT_THAT(Rows(panel), ElementsAre("存档_01"));
+    EXPECT_EQ(Store().GetCurrentArchiveName(), "");
+    EXPECT_THAT(Enabled(panel, {"保存", "删除", "复制", "读取"}), ElementsAre(false, false, false, false));
+}
+
+TEST_F(ArtworkPanels, TheClipPanelAddsCopiesAndActivatesAClipWithItsOwnLayer) {
+    Tap("总览");
+    const ClipsView& panel = *Manager()->clipsView;
+    EXPECT_THAT(Rows(panel), ElementsAre("片段_01*"));
+
+    Tap("新建");
+    EXPECT_THAT(Rows(panel), ElementsAre("片段_01*", "片段_02"));
+    Tap("片段_02");
+    Tap("复制");
+    EXPECT_THAT(Rows(panel), ElementsAre("片段_01*", "片段_02", "片段_03"));
+    EXPECT_EQ(MapAt(Artwork().archives(), "3").archivename(), "3");
+    EXPECT_TRUE(panel.rows.at("2")->isSelected);
+
+    posted.clear();
+    Tap("激活");
+    EXPECT_EQ(Artwork().curarchive(), "2");
+    EXPECT_THAT(Rows(panel), ElementsAre("片段_01", "片段_02*", "片段_03"));
+    std::vector<std::string> refreshes;
+    for (const std::string& event : posted) {
+        if (event.ends_with("_VIEW_REFRESH")) refreshes.push_back(event);
+    }
+    EXPECT_THAT(refreshes, ElementsAre("LAYERS_VIEW_REFRESH", "SAVE_LOAD_VIEW_REFRESH"));
+
+    // Clip 2 has no layer: nothing is current to save into, rather than the layer of clip 1.
+    EXPECT_EQ(Store().GetCurrentLayerName(), "");
+    Tap("关闭");
+    Tap("保存读取");
+    EXPECT_THAT(Enabled(*Manager()->saveLoadView, {"另存", "新建"}), ElementsAre(false, false));
+}
+
+TEST_F(ArtworkPanels, TheLayerPanelFollowsTheCurrentClipOnlyWhileShown) {
+    Tap("图层");
+    const LayersView& panel = *Manager()->layersView;
+    EXPECT_THAT(Rows(panel), ElementsAre("3D_01*"));
+    Tap("新建");
+    Tap("3D_02");
+    Tap("激活");
+    EXPECT_EQ(Store().GetCurrentLayerName(), "2");
+    EXPECT_THAT(Rows(panel), ElementsAre("3D_01", "3D_02*"));
+
+    // Hidden, it ignores its refresh; shown again, its list is rebuilt but not its buttons.
+    Tap("关闭");
+    ASSERT_TRUE(Store().AddLayer("10"));
+    EventManager::Post(UIEvent::LAYERS_VIEW_REFRESH);
+    EXPECT_EQ(panel.rows.size(), 2u);
+    const Ref<CommonButton> firstTop = panel.topButtons.at(0);
+    Tap("图层");
+    EXPECT_THAT(Rows(panel), ElementsAre("3D_01", "3D_02*", "3D_10"));
+    EXPECT_EQ(panel.topButtons.at(0), firstTop);
+
+    // The next key follows the largest number, not the count.
+    Tap("新建");
+    EXPECT_THAT(Rows(panel), ElementsAre("3D_01", "3D_02*", "3D_10", "3D_11"));
+    Tap("3D_02");
+    Tap("删除");
+    EXPECT_EQ(Store().GetCurrentLayerName(), "");
+    EXPECT_THAT(Enabled(panel, {"删除", "复制", "激活"}), ElementsAre(false, false, false));
+}
+
+TEST_F(ArtworkPanels, AnActionThatNeedsARowDoesNothingWithoutOne) {
+    Tap("总览");
+    Tap("关闭");
+    const std::pair<const char*, const char*> cases[] = {
+        {"ON_CLIPS_VIEW_BUTTON_CLICK", "激活"},    {"ON_CLIPS_VIEW_BUTTON_CLICK", "删除"},
+        {"ON_CLIPS_VIEW_BUTTON_CLICK", "复制"},    {"ON_SAVELOAD_VIEW_BUTTON_CLICK", "保存"},
+        {"ON_SAVELOAD_VIEW_BUTTON_CLICK", "读取"}, {"ON_LAYER_VIEW_BUTTON_CLICK", "复制"},
+    };
+    EventManager::Post(UIEvent::SHOW_SAVELOAD_PANEL, false);
+    EventManager::Post(UIEvent::SHOW_LAYER_PANEL, false);
+    const std::string before = Artwork().SerializeAsString();
+    log.TakeLines();
+    for (const auto& [key, label] : cases) {
+        EventManager::Post(EventKey<bool, std::any>{key}, true, std::any(std::string(label)));
+        EXPECT_TRUE(Artwork().SerializeAsString() == before) << key << " " << label;
+    }
+    for (const std::string& line : log.TakeLines()) EXPECT_THAT(line, testing::Not(testing::HasSubstr("VIEW_REFRESH")));
+}
+
+TEST_F(ArtworkPanels, ThePanelStandsByTheRightEdgeWithItsRowsStackedDown) {
+    Tap("保存读取");
+    Tap("另存");
+    const SaveLoadView& panel = *Manager()->saveLoadView;
+    const Rect parent = panel.mainArea->Parent()->WorldRect();
+    EXPECT_LE(panel.mainArea->WorldRect().Max().x, parent.Max().x);
+    EXPECT_GT(panel.mainArea->WorldRect().Max().x, parent.Max().x - 140);
+    EXPECT_LE(panel.mainArea->WorldRect().height, parent.height);
+    EXPECT_FLOAT_EQ(panel.rightArea->SizeDelta().y, 2 * 84.27f);
+    const RectTransform& second = *panel.rows.at("2")->GetObject().GetComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(second.AnchoredPosition().x, 2.71f);
+    EXPECT_FLOAT_EQ(second.AnchoredPosition().y, -2 * 84.27f);
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+class ArtworkTemplates : public CoordinatorTest {};
+
+template <class Panel>
+void ExpectArtworkTemplate() {
+    const std::string_view path = Panel::templatePath;
+    const Ref<SceneObject> root = Resources::Instantiate(path);
+    const Ref<Panel> panel = root->GetComponent<Panel>();
+    ASSERT_TRUE(panel) << path;
+    EXPECT_EQ(panel->mainArea, root->GetComponent<RectTransform>()) << path;
+    for (const auto& [name, area] : {std::pair{"topArea", panel->topArea}, std::pair{"leftArea", panel->leftArea},
+                                     std::pair{"rightArea", panel->rightArea}}) {
+        ASSERT_TRUE(area) << path << " lacks " << name;
+        EXPECT_EQ(area->GetObject().name, name) << path;
+    }
+    const Ref<Transform> window = root->GetTransform().Find("scrollRect");
+    ASSERT_TRUE(window) << path << " lacks scrollRect";
+    const Ref<ScrollView> scroll = window->GetObject().GetComponent<ScrollView>();
+    ASSERT_TRUE(scroll) << path;
+    EXPECT_EQ(scroll->content, panel->rightArea) << path;
+}
+
+TEST_F(ArtworkTemplates, EachPanelCarriesItsFourAreasAndAListThatScrolls) {
+    ExpectArtworkTemplate<ClipsView>();
+    ExpectArtworkTemplate<LayersView>();
+    ExpectArtworkTemplate<SaveLoadView>();
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+TEST_F(ArtworkPanels, ANewWorkMakesTheNextArtworkOnAnEmptySceneAndLeavesTheFirstAlone) {
+    pb::AddProp prop;
+    prop.set_id("pro_door");
+    prop.set_path((Resources::InstallFolder() / "library/pro/pro_door.kvb").string());
+    Queue(prop);
+    RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveProp>()); }, "the prop");
+    ASSERT_TRUE(Store().SaveArchive("1"));
+    const std::filesystem::path first = Store().PathOf("1");
+    const std::string before(AsText(ReadFile(first)));
+
+    // The top menu's pop-up, where it is there; the coordinator's new work itself otherwise.
+    Tap("新建重启");
+    if (!Matches("3D插画").empty()) {
+        Tap("3D插画");
+        Tap("A4", 2);
+    } else {
+        TakeErrors();
+        EventManager::Post(MainEvent::SCENE_RESET);
+    }
+    RunUntil([] { return !SceneCom::Get()->IsLoading() && !Ring::Get().GetGoEntityCom<ArchiveProp>(); },
+             "the new work's scene");
+
+    EXPECT_THAT(Store().GetLocalArtWorkName(), testing::UnorderedElementsAre("1", "2"));
+    EXPECT_EQ(Store().GetCurrentArtWorkName(), "2");
+    const pb::KuvoLabArtWork& fresh = Artwork();
+    const pb::KuvoScene& scene = MapAt(MapAt(MapAt(fresh.archives(), "1").layers(), "1").scenes(), "1");
+    EXPECT_EQ(scene.archiveuuid(), "1");
+    EXPECT_TRUE(scene.isempty());
+    EXPECT_EQ(Preferences::GetString("lastEditArtworkName"), "2");
+    EXPECT_TRUE(std::string(AsText(ReadFile(first))) == before);
+}
+
+}  // namespace
+}  // namespace Kuvo3

@@ -1,0 +1,149 @@
+// The start screen: a new illustration of each page shape, the library's templates by category with their icons,
+// viewing an imported model, and its template.
+
+#include "ui/panels/start_screen/kuvo_lab_open_ui.h"
+
+#include <gmock/gmock.h>
+
+#include "core/events/event_manager.h"
+#include "core/events/main_event.h"
+#include "core/events/ui_event.h"
+#include "platform/canvas/rect_transform.h"
+#include "ui/coordinator/coordinator_test.h"
+#include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/rows/button_group.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+
+class StartScreen : public CoordinatorTest {
+protected:
+    StartScreen() {
+        Screen().Show();
+        RunFrames();
+        TakeErrors();
+    }
+
+    static KuvoLabOpenUI& Screen() { return *KuvoLabManager::openUI(); }
+
+    /// A reply of the library with `count` templates of the actor category.
+    static std::string Reply(int count) {
+        std::string templates;
+        for (int i = 0; i < count; ++i) {
+            templates += fmt::format(R"({}"preposing/actor/t{}.kvm": "模板{}")", i ? "," : "", i, i);
+        }
+        return fmt::format(R"({{"data": {{"Actor": {{{}}}, "Prop": {{}}}}}})", templates);
+    }
+    static std::vector<size_t> RowLengths() {
+        std::vector<size_t> lengths;
+        for (const Ref<ButtonGroup>& row : Screen().buttonGroups) lengths.push_back(row->buttonList->size());
+        return lengths;
+    }
+};
+
+TEST_F(StartScreen, APageShapeStartsANewIllustrationOfItsSizeAndHidesTheScreen) {
+    struct Case {
+        const char* orientation;
+        const char* preset;
+        std::pair<int, int> page;
+    };
+    const Case cases[] = {
+        {"横屏", "16:9", {16, 9}},          {"竖屏", "16:9", {9, 16}},          {"横屏", "2.39:1", {239, 100}},
+        {"竖屏", "设备尺寸", {1080, 2340}}, {"横屏", "设备尺寸", {2340, 1080}}, {"竖屏", "1:1", {1, 1}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Screen().PageSize(c.orientation, c.preset), c.page) << c.preset;
+    EXPECT_EQ(Screen().PageSize("横屏", "5:4"), std::nullopt);
+
+    std::vector<std::string> steps;
+    EventManager::AddEventListener(UIEvent::MAIN_UI_REMOVE_ROW_TOP,
+                                   [&](const int& row) { steps.push_back(fmt::format("remove top {}", row)); });
+    EventManager::AddEventListener(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM,
+                                   [&](const int& row) { steps.push_back(fmt::format("remove bottom {}", row)); });
+    EventManager::AddEventListener(
+        UIEvent::MAIN_UI_REFRESH_BUTTON_TOP, [&](const int& row, const std::string& label, const ButtonParams& state) {
+            if (label == "新建重启") {
+                steps.push_back(fmt::format("{} {} {}", row, label, static_cast<int>(state.beginState)));
+            }
+        });
+    EventManager::AddEventListener(MainEvent::SCENE_RESET, [&] { steps.push_back("reset"); });
+
+    // The landscape row comes first; both rows offer every shape.
+    Tap("4:3", 1);
+    EXPECT_THAT(steps, ElementsAre("remove top 1", "remove bottom 1", "0 新建重启 5", "reset"));
+    EXPECT_FALSE(Screen().IsShowing());
+}
+
+TEST_F(StartScreen, ACategoryShowsItsTemplatesInRowsOfSevenOnceTheIconsHaveSettled) {
+    Screen().OnPreposingType(Reply(15));
+    EXPECT_EQ(Screen().iconCache.size(), 15u);
+    // No server answers here: the wait for the icons ends by itself, and the rows come without them.
+    RunSeconds(KuvoLabOpenUI::kIconWaitSeconds + 0.5);
+    EXPECT_TRUE(Screen().IconsSettled());
+    ASSERT_THAT(RowLengths(), ElementsAre(7, 7, 1));
+    const Ref<CommonButton> first = (*Screen().buttonGroups[0]->buttonList)[0];
+    EXPECT_EQ(first->GetObject().name, "模板0");
+
+    Tap("道具");
+    EXPECT_THAT(RowLengths(), testing::IsEmpty());
+    const std::vector<Ref<CommonButton>>& categories = *Screen().officialButtonGroup->buttonList;
+    ASSERT_EQ(categories.size(), 7u);
+    std::vector<std::string> selected;
+    for (const Ref<CommonButton>& category : categories) {
+        if (category->CurrentState() == ButtonState::Selected) selected.push_back(category->GetObject().name);
+    }
+    EXPECT_THAT(selected, ElementsAre("道具"));
+    Tap("角色");
+    EXPECT_THAT(RowLengths(), ElementsAre(7, 7, 1));
+
+    // A reply that is no configuration leaves the category row alone.
+    Screen().OnPreposingType("<html>");
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("cannot be read")));
+}
+
+TEST_F(StartScreen, AnImportedModelIsViewedAndThenLoadedWhileTheScreenStays) {
+    EXPECT_THAT(Matches("添加"), testing::SizeIs(1));
+    queued.clear();
+    EventManager::Post(EventKey<bool, std::any>{KuvoLabOpenUI::importKey}, true,
+                       std::any(std::string("GlbProp!@chair")));
+    const pb::AppreciatePreposingOperation enter = LastQueued<pb::AppreciatePreposingOperation>();
+    EXPECT_EQ(enter.opertype(), pb::AppreciatePreposingOperation::Enter);
+    EXPECT_EQ(enter.pid(), "");
+    EXPECT_EQ(enter.path(), "");
+    EXPECT_THAT(QueuedMethods(), testing::Not(testing::Contains("ImportAssetOperation")));
+    posted.clear();
+    RunSeconds(0.1);
+    const pb::ImportAssetOperation load = LastQueued<pb::ImportAssetOperation>();
+    EXPECT_EQ(load.opertype(), pb::ImportAssetOperation::Load);
+    EXPECT_EQ(load.opertarget(), pb::GLB_Prop);
+    EXPECT_EQ(load.path(), "chair");
+    EXPECT_TRUE(Heard("SHOW_LEFT_BAR"));
+    EXPECT_TRUE(Heard("UPDATE_VIEWMODE"));
+    EXPECT_TRUE(Screen().IsShowing());
+    TakeErrors();
+}
+
+TEST_F(StartScreen, TheTemplateCarriesItsThreeAreasAndTheirPlaces) {
+    const KuvoLabOpenUI& screen = Screen();
+    const std::pair<const char*, Ref<RectTransform>> areas[] = {
+        {"officialAssetArea", screen.officialAssetArea},
+        {"importAssetArea", screen.importAssetArea},
+        {"newPlanArea", screen.newPlanArea},
+        {"officialAssetParent", screen.officialAssetParent},
+        {"importAssetAreaParent", screen.importAssetAreaParent},
+        {"newPlanAreaParent", screen.newPlanAreaParent},
+        {"officialButtonGroup", screen.officialButtonGroupArea},
+    };
+    for (const auto& [name, area] : areas) {
+        ASSERT_TRUE(area) << KuvoLabOpenUI::templatePath << " lacks " << name;
+        EXPECT_EQ(area->GetObject().name, name);
+    }
+    // Portrait: the areas one above the other, the new illustration at the bottom.
+    EXPECT_NEAR(screen.newPlanAreaParent->AnchoredPosition().y, 128, 0.01f);
+    EXPECT_GT(screen.officialAssetParent->WorldRect().y, screen.importAssetAreaParent->WorldRect().y);
+    EXPECT_THAT(screen.buttonGroups2, testing::SizeIs(2));
+}
+
+}  // namespace
+}  // namespace Kuvo3

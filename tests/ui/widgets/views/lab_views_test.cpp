@@ -1,0 +1,344 @@
+// The mini view's frame and camera list, the statistics panel, the debug board and the version text, on a phone.
+
+#include "ui/widgets/views/lab_views.h"
+
+#include <gmock/gmock.h>
+
+#include "core/events/event_manager.h"
+#include "core/events/model_event.h"
+#include "core/events/ui_event.h"
+#include "core/world/ring.h"
+#include "messages/Operation.pb.h"
+#include "messages/Resources.pb.h"
+#include "platform/assets/resources.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/picture.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
+#include "platform/canvas/window_drag.h"
+#include "render/painting/painting_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/props/archive_prop.h"
+#include "ui/coordinator/coordinator_test.h"
+#include "ui/coordinator/left_bar.h"
+#include "ui/coordinator/ui_layer.h"
+#include "ui/widgets/pickers/item_lists.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
+#include "viewport/selection/selected_target.h"
+#include "viewport/shortcuts/editor_panels.h"
+
+namespace Kuvo3 {
+namespace {
+
+using KuvoLab::DebugView;
+using KuvoLab::MiniView;
+using KuvoLab::StatisticsView;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class LabViews : public CoordinatorTest {
+protected:
+    Ref<MiniView> ShowMiniView() {
+        EventManager::Post(UIEvent::SHOW_MINI_VIEW, true);
+        RunFrames(2);
+        return Manager()->_miniview;
+    }
+    Ref<ArchiveProp> AddProp(const std::string& id) {
+        pb::AddProp prop;
+        prop.set_id(id);
+        prop.set_path((Resources::InstallFolder() / "library/pro" / (id + ".kvb")).string());
+        const size_t before = SceneObject::FindAll<ArchiveProp>().size();
+        Queue(prop);
+        RunUntil([before] { return SceneObject::FindAll<ArchiveProp>().size() > before; }, id);
+        RunFrames(2);
+        return SceneObject::FindAll<ArchiveProp>().back();
+    }
+    /// The labels of the camera list that show, top to bottom, and those of them that are selected.
+    static std::pair<std::vector<std::string>, std::vector<std::string>> CameraList(const MiniView& view) {
+        std::pair<std::vector<std::string>, std::vector<std::string>> list;
+        for (const KuvoLab::VerticalItem& item : view.viewLayout->Items) {
+            if (!item.gameObject->IsActiveInHierarchy()) continue;
+            list.first.push_back(item.des);
+            if (item.isSelect) list.second.push_back(item.des);
+        }
+        return list;
+    }
+};
+
+/// The object at `path` below a template's root; a missing one fails, naming the template and the child.
+Ref<SceneObject> Child(std::string_view templatePath, SceneObject& root, std::string_view path) {
+    const Ref<Transform> child = root.GetTransform().Find(path);
+    EXPECT_TRUE(child) << templatePath << " has no child " << path;
+    return child ? Ref(child->GetObject()) : nullptr;
+}
+
+TEST_F(LabViews, EachTemplateCarriesItsViewAndTheNamedPartsItIsWiredTo) {
+    const Ref<MiniView> mini = ShowMiniView();
+    ASSERT_TRUE(mini);
+    const std::string miniPath = KuvoLab::BaseView::TemplatePath("MiniView");
+    EXPECT_EQ(miniPath, "ui/miniview/miniview");
+    SceneObject& miniRoot = mini->GetObject();
+    EXPECT_EQ(Child(miniPath, miniRoot, "miniRect")->GetComponent<RectTransform>(), mini->miniRect);
+    EXPECT_EQ(mini->wDrad->window, mini->miniRect);
+    for (const auto& [path, part] : std::initializer_list<std::pair<std::string_view, Ref<Component>>>{
+             {"miniRect/header/openViewTog", mini->openViewTog},
+             {"miniRect/header/openViewTog/viewDesTe", mini->viewDesTe},
+             {"miniRect/header/closeBtn", mini->closeBtn},
+             {"miniRect/header/fakeBtn", mini->fakeBtn},
+             {"miniRect/viewLayout", mini->viewLayout}}) {
+        const Ref<SceneObject> child = Child(miniPath, miniRoot, path);
+        EXPECT_TRUE(child && part && &part->GetObject() == child.Get()) << path;
+    }
+    Child(miniPath, miniRoot, "miniRect/viewLayout/btnParent");
+
+    EventManager::Post(UIEvent::SHOW_STATISTICS_VIEW, true);
+    EventManager::Post(UIEvent::SHOW_DEBUG_VIEW, true);
+    RunFrames(2);
+    const Ref<StatisticsView> statistics = Manager()->statisticsView;
+    const Ref<DebugView> board = Manager()->_debugView;
+    ASSERT_TRUE(statistics && board);
+    const std::string statisticsPath = KuvoLab::BaseView::TemplatePath("StatisticsView");
+    EXPECT_EQ(Child(statisticsPath, statistics->GetObject(), "title/closeBtn")->GetComponent<Button>(),
+              statistics->closeBtn);
+    EXPECT_EQ(Child(statisticsPath, statistics->GetObject(), "list/itemPrefab"), statistics->itemPrefab);
+    Child(statisticsPath, *statistics->itemPrefab, "desTe");
+    Child(statisticsPath, *statistics->itemPrefab, "numTe");
+
+    const std::string boardPath = KuvoLab::BaseView::TemplatePath("DebugView");
+    EXPECT_EQ(Child(boardPath, board->GetObject(), "types/togPrefab"), board->togPrefab);
+    Child(boardPath, *board->togPrefab, "desTe");
+    EXPECT_EQ(Child(boardPath, board->GetObject(), "types/changeOriBtn")->GetComponent<Button>(), board->changeOriBtn);
+    EXPECT_TRUE(Child(boardPath, board->GetObject(), "version")->GetComponent<KuvoLab::VersionViewer>());
+}
+
+// The list names the scene's cameras in ring order, the default view with the time view after it.
+TEST_F(LabViews, TheMiniViewListsTheCamerasAndSelectsTheOneItShows) {
+    Send<pb::CreateCamera>("{}");
+    RunFrames(2);
+    // The default view and cameras 2 and 5, as after others between them were deleted.
+    for (const Ref<ArchiveCamera>& camera : SceneObject::FindAll<ArchiveCamera>()) {
+        if (camera->cameraIndex == 1)
+            camera->cameraIndex = 2;
+        else if (camera->cameraIndex == 2)
+            camera->cameraIndex = 5;
+    }
+    World::Com<PaintingCom>()->miniVCameraID = 5;
+    const Ref<MiniView> view = ShowMiniView();
+    const auto [labels, selected] = CameraList(*view);
+    EXPECT_THAT(labels, ElementsAre("默认视图", "时间视图", "摄像机2", "摄像机5"));
+    EXPECT_THAT(selected, ElementsAre("摄像机5"));
+    EXPECT_EQ(view->viewDesTe->GetText(), "摄像机5");
+
+    queued.clear();
+    Tap("时间视图");
+    const auto time = LastQueued<pb::OptTimeView>();
+    EXPECT_TRUE(time.ismini());
+    EXPECT_TRUE(time.optbool());
+    EXPECT_EQ(time.opertype(), pb::OptTimeView::SetData);
+    // The engine follows the timeline's cut by itself; the view asks for no camera of its own, which would be placed.
+    for (const pb::Command& command : queued) {
+        if (command.main() == pb::Command::SetMiniView) {
+            EXPECT_FALSE(Unpack<pb::SetMiniView>(command.details()).position().z() > 0);
+        }
+    }
+    EXPECT_EQ(view->viewDesTe->GetText(), "时间视图");
+
+    Tap("默认视图");
+    EXPECT_FALSE(LastQueued<pb::OptTimeView>().optbool());
+    const auto shown = LastQueued<pb::SetMiniView>();
+    EXPECT_EQ(shown.oper(), pb::SetMiniView::Open);
+    EXPECT_EQ(shown.cameraindex(), 0);
+}
+
+TEST_F(LabViews, TheMiniViewsListClosesWithItsToggleAndShowsTheTimeViewWhileItIsOn) {
+    const Ref<MiniView> view = ShowMiniView();
+    ASSERT_TRUE(view->viewLayout->GetObject().IsActiveInHierarchy());
+    view->openViewTog->SetOn(false);
+    EXPECT_FALSE(view->viewLayout->GetObject().IsActiveInHierarchy());
+
+    pb::OptTimeView time;
+    time.set_opertype(pb::OptTimeView::SetData);
+    time.set_ismini(true);
+    time.set_optbool(true);
+    Queue(time);
+    RunFrames(2);
+    view->openViewTog->SetOn(true);
+    EXPECT_TRUE(view->viewLayout->GetObject().IsActiveInHierarchy());
+    EXPECT_THAT(CameraList(*view).second, ElementsAre("时间视图"));
+}
+
+// The frame stays inside the view however far it is dragged, and the render follows it.
+TEST_F(LabViews, TheMiniViewsFrameIsDraggedWithinTheScreen) {
+    const Ref<MiniView> view = ShowMiniView();
+    view->ResetToOriginPos();
+    const Rect screen = view->rect->WorldRect();
+    const Rect before = view->miniRect->WorldRect();
+    EXPECT_NEAR(before.Max().x, screen.Max().x, 1);
+    EXPECT_NEAR(before.Max().y, screen.Max().y, 1);
+
+    MouseDrag(before.Center(), {{-300, -200}, {-300, -200}, {-3000, -3000}});
+    const Rect after = view->miniRect->WorldRect();
+    EXPECT_LT(after.x, before.x);
+    EXPECT_GE(after.x, screen.x - 1);
+    EXPECT_GE(after.y, screen.y - 1);
+    view->ClampToArea();
+    EXPECT_GE(view->miniRect->WorldRect().x, screen.x - 1);
+}
+
+TEST_F(LabViews, TheDebugButtonShowsOnlyInDebugModeWhichTheVersionsThirdTapTurnsOn) {
+    const Ref<MiniView> mini = ShowMiniView();
+    EXPECT_FALSE(mini->fakeBtn->GetObject().IsActiveInHierarchy());
+
+    EventManager::Post(UIEvent::SHOW_DEBUG_VIEW, true);
+    RunFrames(2);
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND, [&](const std::string& tip) { tips.push_back(tip); });
+    const Ref<KuvoLab::VersionViewer> version = Manager()->_debugView->FindChild<KuvoLab::VersionViewer>("version");
+    version->ShowDebugPannel();
+    version->ShowDebugPannel();
+    EXPECT_THAT(tips, IsEmpty());
+    EXPECT_FALSE(mini->fakeBtn->GetObject().IsActiveInHierarchy());
+    version->ShowDebugPannel();
+    EXPECT_THAT(tips, ElementsAre("打开调试"));
+    EXPECT_TRUE(mini->fakeBtn->GetObject().IsActiveInHierarchy());
+    version->ShowDebugPannel();
+    EXPECT_THAT(tips, ElementsAre("打开调试", "打开调试"));
+}
+
+TEST_F(LabViews, TheVersionIsReadFromTheFileThatShipsWithTheProgram) {
+    const std::string version = KuvoLab::VersionViewer::GetTextFromStreamingAssets("version");
+    EXPECT_FALSE(version.empty());
+    EXPECT_EQ(KuvoLab::VersionViewer::GetTextFromStreamingAssets("no such file"), "");
+    TakeErrors();
+}
+
+// A burst of requests refreshes the counts once, 50 ms after the last of them.
+TEST_F(LabViews, TheStatisticsCountTheSceneOnceABurstOfRequestsHasPassed) {
+    AddProp("pro_box");
+    AddProp("pro_chair");
+    EventManager::Post(UIEvent::SHOW_STATISTICS_VIEW, true);
+    RunFrames(1);
+    const Ref<StatisticsView> view = Manager()->statisticsView;
+    ASSERT_EQ(view->numDic.size(), 14u);
+    const Ref<Text> props = view->numDic.at(StatisticsView::StType::道具);
+    EXPECT_EQ(props->GetText(), "");
+
+    for (int i = 0; i < 10; ++i) {
+        EventManager::Post(UIEvent::UPDATE_STATISTICS_INFO);
+        RunFrames(1);
+    }
+    EXPECT_EQ(props->GetText(), "");
+    RunSeconds(0.1);
+    EXPECT_EQ(props->GetText(), "2");
+    EXPECT_EQ(view->numDic.at(StatisticsView::StType::角色)->GetText(), "0");
+
+    Tap("closeBtn");
+    EXPECT_FALSE(view->GetObject().IsActiveInHierarchy());
+}
+
+TEST_F(LabViews, TheDebugBoardForcesTheMenusOfATypeAndTurnsTheScreen) {
+    EventManager::Post(UIEvent::SHOW_DEBUG_VIEW, true);
+    RunFrames(2);
+    const Ref<DebugView> board = Manager()->_debugView;
+    ASSERT_EQ(board->datas.size(), 12u);
+    EXPECT_TRUE(board->datas.at(ObjType::None).tog->IsOn());
+
+    Tap("单选\n道具");
+    EXPECT_EQ(Manager()->oldSelect, ObjType::Prop);
+    EXPECT_EQ(Matches("替换道具").size(), 1u);
+
+    queued.clear();
+    Tap("横竖屏");
+    EXPECT_EQ(LastQueued<pb::SetScreenOrientation>().oritype(), pb::SetScreenOrientation::Landscape);
+    EXPECT_FALSE(board->GetObject().IsActiveInHierarchy());
+    EventManager::Post(UIEvent::SHOW_DEBUG_VIEW, true);
+    RunFrames(2);
+    // Shown again, it marks the type whose menus show.
+    EXPECT_TRUE(board->datas.at(ObjType::Prop).tog->IsOn());
+    Tap("横竖屏");
+    EXPECT_EQ(LastQueued<pb::SetScreenOrientation>().oritype(), pb::SetScreenOrientation::Portrait);
+}
+
+// A tap on an object's element selects it through the input service, so that deleting then deletes what was tapped.
+TEST_F(LabViews, TappingAnObjectsElementSelectsItForWhatFollows) {
+    const Ref<ArchiveProp> first = AddProp("pro_box");
+    const Ref<ArchiveProp> tapped = AddProp("pro_chair");
+    pb::SelectObject select;
+    select.set_object(first->index);
+    Queue(select);
+    RunFrames(3);
+
+    const Ref<KuvoLab::ObjectSelectUI> element = tapped->GetObject().AddComponent<KuvoLab::ObjectSelectUI>();
+    element->OnClick(PointerEvent{});
+    RunFrames(2);
+    const auto& selected = World::Com<ObjSelectCom>()->selectTranList;
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0]->archiveBase, Ref<ArchiveBase>(*tapped));
+    EXPECT_EQ(Ring::Get().GetGoEntity<SelectedTarget>()->id, tapped->index);
+
+    Tap("删除");
+    Tap("删除自己");
+    RunFrames(3);
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(tapped);
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+/// A panel with three buttons named as the 2D layer panel's, on the editor's canvas.
+Ref<KuvoLab::Layer2DPanel> MakeLayerPanel() {
+    const Ref<SceneObject> root = SceneObject::Create("Layer2DPanel", KuvoLab::EditorLayer(KuvoLab::KVUILayer::UI));
+    root->AddComponent<RectTransform>()->SetSizeDelta({600, 200});
+    float x = -200;
+    for (const char* name : {"createLayerTog", "showRankTog", "logicRankTog"}) {
+        const Ref<SceneObject> button = SceneObject::Create(name, root->GetTransform());
+        const Ref<RectTransform> rect = button->AddComponent<RectTransform>();
+        rect->SetSizeDelta({120, 80});
+        rect->SetAnchoredPosition({x += 150, 0});
+        button->AddComponent<RawImage>();
+        button->AddComponent<Button>();
+    }
+    return root->AddComponent<KuvoLab::Layer2DPanel>();
+}
+
+TEST_F(LabViews, TheLayerPanelsButtonsOpenTheirFixedListsAndLogThePick) {
+    const Ref<KuvoLab::Layer2DPanel> panel = MakeLayerPanel();
+    RunFrames(2);
+    const auto shown = [] {
+        std::vector<std::string> labels;
+        for (const KuvoLab::VerticalItem& item : KuvoLab::VerticalLayoutView::view->Items) {
+            if (item.gameObject->IsActiveInHierarchy()) labels.push_back(item.btnTe->GetText());
+        }
+        return labels;
+    };
+    Tap("logicRankTog");
+    EXPECT_THAT(shown(), ElementsAre("合并顶层", "3D图层", "合并底层", "背景"));
+    Tap("showRankTog");
+    EXPECT_EQ(shown().size(), 7u);
+    log.TakeLines();
+    Tap("背景");
+    bool logged = false;
+    for (const std::string& line : log.TakeLines()) logged = logged || line.ends_with("背景");
+    EXPECT_TRUE(logged);
+
+    panel->GetObject().SetActive(false);
+    EXPECT_FALSE(KuvoLab::VerticalLayoutView::view->GetObject().IsActiveInHierarchy());
+}
+
+TEST_F(LabViews, ThePagePanelNamesTheStoreOfEachButton) {
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND, [&](const std::string& tip) { tips.push_back(tip); });
+    KuvoLab::PagePanel& panel = *SceneObject::Create("PagePanel")->AddComponent<KuvoLab::PagePanel>();
+    panel.OnArchiveWorksBtnClick(true);
+    panel.OnArchive3DBtnClick(false);
+    panel.OnArchive3DBtnClick(true);
+    EXPECT_THAT(tips, ElementsAre("作品存档", "3D存档"));
+}
+
+}  // namespace
+}  // namespace Kuvo3
