@@ -352,7 +352,7 @@ Routine KuvoLabManager::ICheckScreenChange(bool portrait) {
     Log("屏幕切换了，广播");
     EventManager::Post(MODEL_EVENT::CHANGE_ORIENTATION, portrait);
     co_await Seconds(0.1);
-    if (_leftbar) PlaceAxisCubeUnder(*_leftbar->GetComponent<RectTransform>());
+    if (_leftbar && _leftbar->leftPanel) PlaceAxisCubeUnder(*_leftbar->leftPanel->GetComponent<RectTransform>());
     Log("屏幕切换了，SetMiniview");
     if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) harness->AfterWaitForOrientation();
 }
