@@ -19,13 +19,14 @@
 #include "platform/net/http.h"
 #include "platform/runtime/clock.h"
 #include "scene/library/lab_assets_tools.h"
+#include "ui/coordinator/left_bar.h"
 #include "ui/not_built.h"
 
 namespace KuvoLab {
 
 void Kuvo3TestCom::OnCreate() {
     scenePath = (DataFolder() / ".." / "Output" / "A.kuvo3d").lexically_normal();
-    NotBuilt("Kuvo3TestCom::ScanTest2dKuvoLayers");
+    ScanTest2dKuvoLayers();
     SceneCom::Get()->finLoadScene.Add(this, &Kuvo3TestCom::OnFinLoadScene);
     // The simulator hears what the engine says to the host, but acts on it only once the frame's commands have run.
     NativeBridge::WatchSent([this](std::string_view bytes) { replies_.emplace_back(bytes); });
@@ -33,7 +34,8 @@ void Kuvo3TestCom::OnCreate() {
     StartRoutine(ReadVersion());
     std::filesystem::create_directories(DataFolder() / "Tmp");
     StartRoutine(AutoSaveCycle());
-    NotBuilt("LeftPanel::miniTogIsOn");
+    // Without a stored choice the mini view counts as wanted.
+    LeftPanel::miniTogIsOn() = Preferences::GetInt("miniTogIsOn", 1) == 1;
 }
 
 void Kuvo3TestCom::OnFinLoadScene(const std::string& name) {
@@ -130,14 +132,18 @@ void Kuvo3TestCom::UpateSelectUIShow() {
 void Kuvo3TestCom::Recv(std::string_view data) {
     const auto command = Kuvo3::Parse<pb::Command>(data);
     switch (command.main()) {
-        case pb::Command::OpenComplete: NotBuilt("Kuvo3TestCom::CheckHollowMask"); break;
+        case pb::Command::OpenComplete:
+            ++pagesOpened_;
+            StartRoutine(CheckHollowMask());
+            break;
         case pb::Command::LoadAssetFinished:
             // The artwork store makes artwork "1" and loads its scene, or re-opens it with the local scene.
             NotBuilt("KuvoLabArchiveCom::AddArtWork");
             LoadKuvoScene();
             break;
         case pb::Command::LoadKuvoSceneFinished: {
-            NotBuilt("Kuvo3TestCom::OpenTestPage");
+            pageOpener_.Stop();
+            pageOpener_ = StartRoutine(OpenTestPage());
             pb::EditCreateSettings settings;
             settings.set_opertype(pb::EditCreateSettings::SetData);
             settings.set_optvalue(PreferenceSettingCom::NewSetType());
@@ -167,8 +173,6 @@ void Kuvo3TestCom::OnSaveKuvoSceneDone(const pb::SaveKuvoSceneDone& done) {
     // Said only of a save that was written: the old notice came a second later, whatever the save had done.
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string(done.errcode() == 0 ? "自动保存完成" : "自动保存失败"));
 }
-
-void Kuvo3TestCom::SetOpenPaintingMsgByRestart(int, int) { NotBuilt("Kuvo3TestCom::SetOpenPaintingMsgByRestart"); }
 
 void Kuvo3TestCom::ResetHairBone() { NotBuilt("Kuvo3TestCom::ResetHairBone"); }
 

@@ -2,13 +2,17 @@
 
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/prelude.h"
 #include "core/world/world.h"
+#include "messages/Painting.pb.h"
+#include "platform/math/shapes.h"
 #include "viewport/shortcuts/editor_panels.h"
 
 namespace platform {
@@ -93,7 +97,54 @@ public:
     /// Tells the panels that the selection has changed.
     void UpateSelectUIShow();
 
+    // ---- The 2D test pages, the blank page of a new work, and page fitting
+
+    using PaintingType = pb::OpenPainting::PaintingType;
+    /// A table of test pages by name, in the order they were read.
+    using PageTable = std::vector<std::pair<std::string, pb::KuvoLayer2D>>;
+
+    PaintingType paintingType = pb::OpenPainting::Normal;  ///< The kind of the test page `fileKey` names.
+    PageTable normalData, mangaData;
+
+    /// The blank page that the next open of page "0" shows, kept from the last restart; one per engine.
+    static std::optional<pb::OpenPainting>& rstOpenPaintingMsg();
+
+    /// Starts reading the built-in test pages; `isDataLoaded` turns true after the last.
+    void ScanTest2dKuvoLayers();
+    /// The test page that the next painting opens.
+    void Set2DTestFile(PaintingType type, const std::string& key);
+    /// The names of the test pages of that kind, in the order they were read; none for another kind.
+    std::vector<std::string> Get2DTestFileList(PaintingType type) const;
+    /// Opens test page `key`, or the blank page when it is "0". An unknown page or kind is refused aloud.
+    void SendOpenPainting3(const std::string& key);
+    /// Keeps the blank page of a new work of that many pixels, replacing any kept one.
     void SetOpenPaintingMsgByRestart(int width, int height) override;
+    /// That blank page, fitted to the screen as it is now.
+    pb::OpenPainting OpenPaintingMsgByRestart(int width, int height) const;
+    /// Two fixed opens of the test resource "OUTPUT": a wide page, and a tall one with a green background.
+    void SendOpenPainting();
+    void SendOpenPainting2();
+
+    /// Where a page of that many pixels lies on the screen as it is now; see render/page_fitting.
+    Rect ResizePagesizePortrait(int width, int height) const;
+    Rect ResizePagesizeLandscape(int width, int height) const;
+    Rect ResizePagesizeLandscape2(int width, int height) const;
+    Rect ResizePagesizeFocus() const { return {}; }
+    /// The rectangle of the open page, or of its current panel in focus mode; empty while no page is open.
+    Rect ResizePagesize() const;
+
+    void SetFocusMode(bool focus) { forcusMode = focus; }
+    /// Toggles the page focus and, in camera view, sends the view rectangle again.
+    void ChangeFocusMode();
+    /// A small mixed view in the top right corner.
+    void SendSetViewMode();
+    /// A capture of the open page to "Output/Shotcut.png" beside the data folder.
+    void Capture();
+    /// Starts a new work: the top row loses its second row, the selection clears and the scene resets.
+    void OnRestart(const std::string& typeStr, const std::string& oriStr, const std::string& sizeKey);
+    /// Scales every mask of the tree by `pageScale` in place and logs each node.
+    void DecodeKuvoLayerNode(pb::KuvoLayer2D& node) const;
+
     void ResetHairBone() override;
 
 private:
@@ -105,6 +156,11 @@ private:
     Routine Initialise();
     Routine ReadVersion();
     Routine AutoSaveCycle();
+    Routine LoadKuvo2DLayer();
+    /// Once the test pages are read: opens the chosen page, and when the engine has opened it, shows the view for it.
+    Routine OpenTestPage();
+    /// A frame later, the masks of the camera and of the mini view, and the orientation cube, follow the page.
+    Routine CheckHollowMask();
     Routine LoadLocalScene(pb::LoadKuvoScene request, std::vector<std::string> actorIds);
     /// Keeps the current page in its slot, then opens an empty page in a new slot.
     Routine NewManga();
@@ -127,6 +183,9 @@ private:
     std::mt19937 archiveIds_{std::random_device{}()};
     std::vector<std::string> untold_;  // Tips kept until the editor has started.
     bool showDebugPannel_ = false;
+    std::optional<pb::OpenPainting> lastBlankPage_;  // The blank page opened last, until the next new work.
+    int pagesOpened_ = 0;                            // The pages that the engine has reported open.
+    RoutineHandle pageOpener_;
     std::deque<bool> savesUnanswered_;  // The saves queued here and not yet answered: whether each is an autosave.
 };
 

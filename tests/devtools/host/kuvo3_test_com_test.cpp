@@ -47,6 +47,13 @@ protected:
         RunUntil([this] { return std::ranges::count(QueuedMethods(), "EditCreateSettings") > 0; }, "the settings");
     }
 
+    /// The editor starts in the view of its first page, once the engine has opened that page.
+    void RunUntilThePageShows() {
+        RunUntilTheEditorStarts();
+        RunUntil([this] { return Heard("UPDATE_VIEWMODE"); }, "the page's view");
+        RunFrames(3);
+    }
+
     /// The messages that the simulator queued of that method, oldest first.
     template <class Message>
     std::vector<Message> AllQueued() const {
@@ -150,7 +157,7 @@ protected:
 };
 
 TEST_F(HostSimulatorOnASmallScreen, EachStepOfAGizmoDragUpdatesTheChannelBox) {
-    RunUntilTheEditorStarts();
+    RunUntilThePageShows();
     Send<pb::SetViewMode>(R"({"mode": "Default"})");
     Send<pb::SetCamera>(R"({"id": "c_0"})");
     pb::AddProp request;
