@@ -92,12 +92,18 @@ void ArRightBar::Init() {
             SendAr(entry.type, isOn);
         });
     }
+    if (GetObject().IsActiveInHierarchy()) ResetSwitches();
 }
 
 void ArRightBar::OnEnable() {
     EventManager::AddEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &ArRightBar::OnChangeOrientation);
     EventManager::AddEventListener(AREvent::AR_HEAD_STATUS, this, &ArRightBar::OnHeadStatus);
     ResetPos();
+    ResetSwitches();
+}
+
+void ArRightBar::ResetSwitches() {
+    // Before its controls are found, as on its first showing, the bar has nothing to reset; it resets once found.
     if (!sizeTog) return;
     // Every visit starts from the same switches; a size or a recording left on is switched off aloud.
     bgTog->SetOnSilently(true);

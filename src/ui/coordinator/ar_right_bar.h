@@ -29,6 +29,7 @@ public:
 private:
     void OnEnable() override;
     void OnDisable() override;
+    void ResetSwitches();
     void OnChangeOrientation(bool isPortrait);
     void OnHeadStatus(bool isOn);
 };
