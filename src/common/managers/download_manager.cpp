@@ -11,12 +11,14 @@
 #include "platform/io/files.h"
 #include "platform/io/json.h"
 #include "platform/net/http.h"
+#include "scene/library/lab_server_tools.h"
 
 namespace KuvoLab {
 
 namespace fs = std::filesystem;
 
-std::string DownloadManager::DownloadUrl() { return PlatformTools::GetKuvoTestServerAddr() + "/android"; }
+// Without a server set, the engine's own library server answers, as it does for the library.
+std::string DownloadManager::DownloadUrl() { return LabServerTools::BaseAddress() + "/android"; }
 
 void DownloadManager::BindEvent() {
     EventManager::AddEventListener(START_EVENT::OPEN_DOWNLOAD, this, &DownloadManager::ShowDownloadView);

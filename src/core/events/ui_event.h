@@ -131,7 +131,8 @@ inline constexpr EventKey<> CONTROL_PANEL_UPDATE_SELECT{"CONTROL_PANEL_UPDATE_SE
 inline constexpr EventKey<bool, float> CONTROL_PANEL_UPDATE_BUTTON{"CONTROL_PANEL_UPDATE_DATA"};
 inline constexpr EventKey<> CONTROL_PANEL_UPDATE_DATA{"CONTROL_PANEL_UPDATE_BUTTON"};
 inline constexpr EventKey<> CONTROL_PANEL_DRAG{"CONTROL_PANEL_DRAG"};
-inline constexpr EventKey<bool, std::string> CONTROL_PANEL_MAIN_VIEW_EVENT{"CONTROL_PANEL_MAIN_VIEW_EVENT"};
+/// (on, parameter): the parameter is the label as text, the one payload of every control panel button and tab.
+inline constexpr EventKey<bool, std::any> CONTROL_PANEL_MAIN_VIEW_EVENT{"CONTROL_PANEL_MAIN_VIEW_EVENT"};
 inline constexpr EventKey<std::string, float> CONTROL_PANEL_KEY_EVENT{"CONTROL_PANEL_KEY_EVENT"};
 
 // Further panels and the timeline

@@ -52,12 +52,13 @@ bool Covers(const Canvas& canvas, const RectTransform& rect, Vec2 screenPoint) {
 float CanvasScaler::ScaleFor(Vec2 pixels) const {
     const Vec2 ratio = pixels / referenceResolution;
     const float scale = std::pow(ratio.x, 1 - Clamp01(heightWeight)) * std::pow(ratio.y, Clamp01(heightWeight));
-    return IsFinite(scale) && scale > 0 ? scale : 1;
+    return IsFinite(scale) && scale > 0 ? std::max(scale, minScale) : std::max(1.0f, minScale);
 }
 
 void CanvasScaler::Describe(Fields& fields) {
     fields("referenceResolution", referenceResolution);
     fields("heightWeight", heightWeight);
+    fields("minScale", minScale);
 }
 
 Canvas::Canvas() : batches_(std::make_unique<CanvasBatches>()) {}

@@ -17,6 +17,9 @@ struct CanvasScaler {
     Vec2 referenceResolution{800, 600};
     /// 0 keeps the reference width and 1 the reference height; values between blend the two.
     float heightWeight = 0;
+    /// Pixels per canvas unit never fall below this, so that text stays readable on a screen that is large in pixels
+    /// or small; the canvas then holds less of the design. 0 for no floor.
+    float minScale = 0;
 
     /// Pixels per canvas unit.
     float ScaleFor(Vec2 pixels) const;

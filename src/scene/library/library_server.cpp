@@ -25,6 +25,7 @@ constexpr int kThreads = 4;
 
 // The documents in the store.
 constexpr std::string_view kNames = "names.json", kItemConfig = "item_config.json", kTypes = "staging_types.json";
+constexpr std::string_view kResourceList = "res.json";
 
 std::string Digest(ByteView bytes) { return fmt::format("{:02x}", fmt::join(Md5(bytes), "")); }
 
@@ -128,6 +129,18 @@ private:
             const std::optional<fs::path> file = Find(Field(request, "name"));
             response.status = file ? 200 : 404;
             if (file) response.set_content(std::string(AsText(ReadFile(*file))), "application/octet-stream");
+        });
+        // The resource area: the library's "android" folder. A library without one offers no resources.
+        http_.Get(root_ + "/android/(.+)", [this](const Request& request, Response& response) {
+            const std::string name = request.matches[1].str();
+            const std::optional<fs::path> file = TryConfinePath(library_ / "android", name);
+            if (file && fs::is_regular_file(*file)) {
+                response.set_content(std::string(AsText(ReadFile(*file))), "application/octet-stream");
+            } else if (name == kResourceList) {
+                response.set_content("[]", "application/json");
+            } else {
+                response.status = 404;
+            }
         });
     }
 

@@ -197,7 +197,7 @@ void BuildLeftBar(SceneObject& root) {
     root.AddComponent<RectTransform>()->Stretch();
     const Ref<LeftBar> bar = root.AddComponent<LeftBar>();
 
-    SceneObject& strip = AddStrip(root, "LeftPanel", {0, 0.5f}, {0, 1}, {0, 270}, kColumns, kRows);
+    SceneObject& strip = AddStrip(root, "LeftPanel", {0, 1}, {0, 1}, {0, -Style::kBelowTopRows}, kColumns, kRows);
     // No hook runs while the template is built, so the panel binds itself only once every field below is set.
     const Ref<LeftPanel> made = strip.AddComponent<LeftPanel>();
     LeftPanel& panel = *made;

@@ -36,6 +36,7 @@ struct PanelPlace {
 constexpr PanelPlace kLeftPanel{{0, 0.5f}, {0, 0.5f}, {120, 0}, {380, 900}};
 constexpr PanelPlace kRightPanel{{1, 0.5f}, {1, 0.5f}, {-16, 0}, {420, 900}};
 constexpr PanelPlace kBottomPanel{{0.5f, 0}, {0.5f, 0}, {0, 420}, {1080, 420}};
+constexpr float kBelowTopRows = Style::kBelowTopRows;
 constexpr PanelPlace kMiddlePanel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 900}};
 
 /// The frame of a floating panel with its title, carrying `Panel` on its root.
@@ -92,9 +93,9 @@ void BuildMainUIOverlay(SceneObject& root) {
     constexpr int kCells = 4;
     const float height = static_cast<float>(kCells) * (Style::kCell + Style::kGap) + Style::kGap;
     const Ref<RectTransform> rect = root.AddComponent<RectTransform>();
-    rect->SetAnchors({1, 0.5f});
-    rect->SetPivot({1, 0.5f});
-    rect->SetAnchoredPosition({-8, 270});
+    rect->SetAnchors({1, 1});
+    rect->SetPivot({1, 1});
+    rect->SetAnchoredPosition({-8, -kBelowTopRows});
     rect->SetSizeDelta({Style::kCell + 2 * Style::kGap, height});
     const Ref<MainUIOverlay> overlay = root.AddComponent<MainUIOverlay>();
 

@@ -33,6 +33,8 @@
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/timeline/time_line.h"
+#include "ui/widgets/list_rows/command_feed_back.h"
+#include "ui/widgets/style/style.h"
 #include "ui/widgets/views/lab_views.h"
 #include "viewport/axis_cube/camera_axis_cube.h"
 #include "viewport/shortcuts/editor_panels.h"
@@ -348,6 +350,7 @@ Routine KuvoLabManager::ICheckScreenChange(bool portrait) {
     }
     co_await Seconds(0.1);
     OnShowLeftBar(true);
+    PlaceFeedbackLine(portrait);
     co_await NextFrame();
     Log("屏幕切换了，广播");
     EventManager::Post(MODEL_EVENT::CHANGE_ORIENTATION, portrait);
@@ -355,6 +358,15 @@ Routine KuvoLabManager::ICheckScreenChange(bool portrait) {
     if (_leftbar && _leftbar->leftPanel) PlaceAxisCubeUnder(*_leftbar->leftPanel->GetComponent<RectTransform>());
     Log("屏幕切换了，SetMiniview");
     if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) harness->AfterWaitForOrientation();
+}
+
+// In portrait the bottom rows stand high enough for the line beneath them; in landscape they reach the bottom edge,
+// so the line goes just above the first of them.
+void KuvoLabManager::PlaceFeedbackLine(bool portrait) {
+    if (!feedback) return;
+    constexpr float kUnderRows = 24;
+    constexpr float kAboveFirstRow = 51.56f + Style::kCell / 2 + 4 * Style::kGap;
+    feedback->GetComponent<RectTransform>()->SetAnchoredPosition({0, portrait ? kUnderRows : kAboveFirstRow});
 }
 
 void KuvoLabManager::Update() {

@@ -147,6 +147,8 @@ private:
     /// Sets the canvas's reference resolution for the orientation and tells the views; once at start, and again when
     /// a desktop window turns across the square.
     Routine ICheckScreenChange(bool portrait);
+    /// Keeps the feedback line clear of the bottom rows.
+    void PlaceFeedbackLine(bool portrait);
     void Update() override;
     /// Every floating panel that exists, shown when `show` and its own flag allow it, else hidden.
     void ApplyFloatingPanels(bool show, bool timelineBeforeClips);

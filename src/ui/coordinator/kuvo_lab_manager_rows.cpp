@@ -121,6 +121,7 @@ void KuvoLabManager::BuildSelectionRows(ObjType type, bool always) {
                 Resources::Instantiate(CommandFeedBack::templatePath, EditorLayer(KVUILayer::TIPS));
             feedback = line->GetComponent<CommandFeedBack>();
             if (!feedback) throw Error("The template {} carries no CommandFeedBack", CommandFeedBack::templatePath);
+            PlaceFeedbackLine(portrait_);
         }
         ShowOpenUI();
     }

@@ -41,7 +41,6 @@ namespace {
 
 constexpr std::string_view kDefaultView = "默认视图";
 constexpr std::string_view kTimeView = "时间视图";
-constexpr float kBarHeight = 270;
 
 struct MiniToggleState {
     bool isOn = false;
@@ -519,7 +518,8 @@ void LeftPanel::ResetRectPos() {
     const Rect shown = self->WorldRect();
     const float scale = self->Size().x > 0 ? shown.width / self->Size().x : 1;
     const float shift = scale > 0 ? (parent->WorldRect().x - shown.x) / scale : 0;
-    self->SetAnchoredPosition({self->AnchoredPosition().x + shift, kBarHeight});
+    if (!restHeight) restHeight = self->AnchoredPosition().y;
+    self->SetAnchoredPosition({self->AnchoredPosition().x + shift, *restHeight});
 }
 
 void LeftPanel::OnEditModeUpdate() {

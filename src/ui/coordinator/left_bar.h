@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,6 +67,8 @@ public:
     std::vector<std::pair<std::string, int>>
         cameras;                      ///< The rows of the view list and their camera numbers, in order.
     bool isFirstOpenMiniView = true;  ///< The next mini view goes to its first place.
+    /// The height at which the bar rests, taken from its template: it hangs below the top rows in either orientation.
+    std::optional<float> restHeight;
 
     /// The last state of the mini view toggle, one per engine.
     static bool& miniTogIsOn();
@@ -104,7 +107,7 @@ public:
     void SetRestart() { isFirstOpenMiniView = true; }
     /// Marks the play toggle as playing or not; the toggle itself keeps its state.
     void ChangePlayState(bool isPlaying);
-    /// Hugs the left edge of the parent, at its fixed height.
+    /// Hugs the left edge of the parent, at the fixed height of its template.
     void ResetRectPos();
     /// Nothing selected shows the view, mini-view and selection controls; a selection shows the gizmo modes instead.
     void OnCameraSelectType(Kuvo3::ObjType type);

@@ -99,7 +99,7 @@ void BuildUiLayer(SceneObject& root) {
     Canvas& canvas = *canvasObject.AddComponent<Canvas>();
     canvas.mode = Canvas::Mode::Screen;
     canvas.order = 10;
-    canvas.scaler = CanvasScaler{.referenceResolution = {1125, 2436}, .heightWeight = 0};
+    canvas.scaler = CanvasScaler{.referenceResolution = {1125, 2436}, .heightWeight = 0, .minScale = Style::kMinScale};
     canvasObject.AddComponent<ScalerFollowsOrientation>();
     // Views lie under the menus' touch layer, and tips over both.
     for (const char* layer : {"UILayer", "TouchLayer", "TipsLayer"}) Fill(canvasObject, layer);

@@ -3,6 +3,7 @@
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "ui/not_built.h"
+#include "ui/posing/control_panel_widgets.h"
 #include "ui/widgets/buttons/button_params.h"
 
 namespace KuvoLab {

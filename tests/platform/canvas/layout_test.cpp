@@ -70,6 +70,12 @@ TEST_F(CanvasLayout, TheScalerKeepsWorldPositionsInPixels) {
     Screen::Get().size = {200, 300};
     RunFrames();
     EXPECT_THAT(corner.WorldRect(), IsNear(Rect{175, 275, 25, 25}));
+
+    // With a floor the design keeps its size in pixels, and the canvas holds less of it.
+    canvas->scaler->minScale = 0.5f;
+    RunFrames();
+    EXPECT_EQ(canvas->GetRect().Size(), (Vec2{400, 600}));
+    EXPECT_THAT(corner.WorldRect(), IsNear(Rect{150, 250, 50, 50}));
 }
 
 TEST_F(CanvasLayout, ARowSharesItsRoomAndFollowsChanges) {

@@ -128,6 +128,15 @@ TEST_F(OwnLibraryServer, ServesNothingOutsideItsFolderOrItsSecretPath) {
     EXPECT_EQ(StatusOf(base + "/file?name=../CMakeCache.txt"), 404);
     EXPECT_EQ(StatusOf(base + "/file?name=/etc/passwd"), 404);
     EXPECT_EQ(StatusOf(base.substr(0, base.rfind('/')) + "/file?name=pro/pro_box.kvb"), 404);
+
+    // The resource area lists no resources, and serves nothing else of the library through it.
+    std::string list;
+    SendHttp(HttpRequest::Get(base + "/android/res.json"),
+             [&](const HttpResponse& response) { list = response.Text(); });
+    Await([&] { return !list.empty(); });
+    EXPECT_EQ(list, "[]");
+    EXPECT_EQ(StatusOf(base + "/android/../pro/pro_box.kvb"), 404);
+    EXPECT_EQ(StatusOf(base + "/android/missing.zip"), 404);
 }
 
 TEST_F(OwnLibraryServer, KeepsSavedItemsAndStagingTypes) {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/prelude.h"
+
+namespace platform {
+class Picture;
+class Text;
+}  // namespace platform
+
+namespace KuvoLab {
+
+/// The marker cell of a channel row: what holds the channel (a ban, keys, a constraint, a path). The control panel's
+/// key buttons share its states.
+class ChannelBoxTips final : public Component {
+public:
+    enum class Tips { None, ChannelBanned, ChannelKey, CurrentKey, AnimationKey, ConstraintKey, Path, Constraint };
+
+    Ref<Picture> bg;
+    Ref<Text> text;
+    Tips tips = Tips::None;
+
+    /// Hides the marker for `None`, else shows its text on its colour.
+    void SwtichTips(Tips newTips);
+};
+
+}  // namespace KuvoLab

@@ -1,0 +1,244 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/prelude.h"
+#include "platform/base/ordered_map.h"
+#include "platform/canvas/ui_events.h"
+#include "ui/panels/channel_box/channel_box_tips.h"
+#include "ui/widgets/buttons/base_button_combine.h"
+#include "ui/widgets/buttons/button_params.h"
+
+namespace platform {
+class Picture;
+class RectTransform;
+class Text;
+class TextInput;
+class Toggle;
+}  // namespace platform
+
+namespace KuvoLab {
+
+class CommonSlider;
+class ControlPanelBaseButton;
+
+/// A corner grid of a control panel view: stacks its buttons in one direction, one gap apart.
+class ControlPanelButtonGrid final : public Component {
+public:
+    std::vector<Ref<ControlPanelBaseButton>> buttons;
+    float buttonSpace = 2.71f;
+
+    /// Appends; the button keeps its parent and place until `Resize`.
+    void AddButton(Ref<ControlPanelBaseButton> button);
+    /// Lays the buttons out along `dir`: down (0, -1) for the upper grids, up (0, 1) for the lower ones.
+    void Resize(Vec2 dir);
+    Vec2 GetPivot(Vec2 dir) const;
+    /// Destroys every button's object and empties the list.
+    void Clear();
+};
+
+/// The base of every sub-view of the control panel and of the edit mode's customisation views: four corner grids
+/// around a centre of template buttons, one event key on which all its buttons report, and the operations through
+/// which the main view drives it. A derived view sets `eventKey` before the base's `OnCreate` runs.
+class ControlPanelBaseView : public Component {
+public:
+    Ref<RectTransform> round;   ///< Holds the corner grids "leftup", "leftdown", "rightup", "rightdown".
+    Ref<RectTransform> center;  ///< Holds the buttons placed in the view's template.
+    /// The view's buttons by object name; the first of a repeated name wins.
+    OrderedMap<std::string, Ref<ControlPanelBaseButton>> buttonDic;
+    Ref<ControlPanelButtonGrid> leftUpGrid, leftDownGrid, rightUpGrid, rightDownGrid;
+    std::string eventKey;
+
+    /// Marks the controls named in `ikfkNames` selected.
+    virtual void UpdateSelect(const std::vector<std::string>& ikfkNames) = 0;
+    /// Re-reads the view's values from the rig.
+    virtual void UpdateData() {}
+    /// Shows or turns the drag arrow of the pressed button.
+    virtual void UpdateButton(bool /*isOn*/, float /*angle*/) {}
+    /// Rebuilds the corner grids.
+    virtual void Refresh() {}
+    virtual void Show();
+    virtual void Hide();
+    /// Every post on `eventKey`: (selected, parameter as text).
+    virtual void OnBtnClick(bool /*isOn*/, const std::any& /*param*/) {}
+
+protected:
+    /// Finds the grids, listens on `eventKey` and initialises the template's buttons unselected.
+    void OnCreate() override;
+    /// Removes the listener on `eventKey`; an override removes its own and calls this.
+    void OnDestroy() override;
+};
+
+/// A control of a panel view. It never calls its view: a click posts the view's key.
+class ControlPanelBaseButton : public Component,
+                               public ClickHandler,
+                               public PointerDownHandler,
+                               public PointerUpHandler {
+public:
+    static constexpr Color unSelectedColor{216 / 255.f, 216 / 255.f, 216 / 255.f, 76 / 255.f};
+    static constexpr Color selectedColorGreen{186 / 255.f, 1, 46 / 255.f, 1};
+    static constexpr Color selectedColorPink{1, 73 / 255.f, 99 / 255.f, 1};
+    static constexpr Color selectedColorYellow{1, 176 / 255.f, 0, 1};
+    static constexpr Color disSelectedColor{65 / 255.f, 65 / 255.f, 65 / 255.f, 76 / 255.f};
+
+    Ref<Text> text;
+    Ref<SceneObject> bg, insideCircle, outsideCircle;
+    Ref<Picture> bgImage, icImage, ocimage;
+    ButtonType buttonType = ButtonType::None;
+    ButtonState curState = ButtonState::None;
+    bool isSelected = false;
+    std::string eventKey;
+
+    /// Fetches the three images; reads nothing of the parameters.
+    virtual void Init(const ButtonParams& parms);
+    virtual void SwitchState(ButtonState state) = 0;
+    /// The rect's width when `isHor`, else its height.
+    virtual float GetSize(bool isHor) const;
+    virtual void UpdateArrow(bool /*isShow*/, float /*angle*/) {}
+    /// Sets the label and the object's name.
+    void SetName(const std::string& name);
+};
+
+/// A text button that code puts into the corner grids.
+class ControlPanelButton final : public ControlPanelBaseButton {
+public:
+    static constexpr std::string_view templatePath = "Prefab/UIPrefabs/ControlPanel/ControlPanelButton";
+
+    std::string eventParms;
+    Ref<Picture> circelBackground;  ///< The extension mark.
+    int index = -1, col = -1;       ///< A bone row's number and depth; -1 in the grids.
+    bool isShow = true;
+    bool isExtended = false;
+    bool isMultiSelect = false;
+
+    static Ref<ControlPanelButton> Create(Ref<Transform> parent, const ButtonParams& parms, int index, int col);
+
+    void Init(const ButtonParams& parms) override;
+    void SwitchState(ButtonState state) override;
+    void SwitchMultiSelect(bool isMulti) { isMultiSelect = isMulti; }
+    void OnExtend();
+    void OnStore();
+
+    void OnClick(const PointerEvent& event) override;
+    void OnPointerDown(const PointerEvent& event) override;
+    void OnPointerUp(const PointerEvent& event) override;
+};
+
+/// A round handle placed in a view's template: selected by a click, then pressed and held to drag.
+class ControlPanelCircleButton final : public ControlPanelBaseButton {
+public:
+    static constexpr std::string_view templatePath = "Prefab/UIPrefabs/ControlPanel/ControlPanelCircleButton";
+
+    std::string dragBeginEvent{"CONTROL_PANEL_DRAG"};
+    std::string dragEventKey;  ///< Empty unless the template sets it.
+    Ref<SceneObject> arrow;
+    RoutineHandle dragRoutine;
+    Vec2 oldPos;
+
+    /// Instantiates the template with no parent and initialises it.
+    static Ref<ControlPanelCircleButton> Create(Ref<Transform> parent, const ButtonParams& parms);
+
+    void Init(const ButtonParams& parms) override;
+    void SwitchState(ButtonState state) override;
+    void UpdateArrow(bool isShow, float angle) override;
+
+    void OnClick(const PointerEvent& event) override;
+    void OnPointerDown(const PointerEvent& event) override;
+    void OnPointerUp(const PointerEvent& event) override;
+};
+
+/// A square handle placed in a view's template, as the round one, with a drag end and a disabled look.
+class ControlPanelQuadButton final : public ControlPanelBaseButton {
+public:
+    static constexpr std::string_view templatePath = "Prefab/UIPrefabs/ControlPanel/ControlPanelQuadButton";
+
+    std::string dragBeginEvent{"CONTROL_PANEL_DRAG"};
+    std::string dragEndEvent;
+    std::string dragEventKey;
+    Color selectedColor = selectedColorPink;
+    Ref<SceneObject> arrow;
+    RoutineHandle dragRoutine;
+    Vec2 oldPos;
+
+    static Ref<ControlPanelQuadButton> Create(Ref<Transform> parent, const ButtonParams& parms);
+
+    void Init(const ButtonParams& parms) override;
+    void SwitchState(ButtonState state) override;
+    void UpdateArrow(bool isShow, float angle) override;
+    void SetDragEvent(const std::string& key) { dragEventKey = key; }
+
+    void OnClick(const PointerEvent& event) override;
+    void OnPointerDown(const PointerEvent& event) override;
+    void OnPointerUp(const PointerEvent& event) override;
+};
+
+/// The key button of a slider row: its mark shows whether the channel has keys.
+class ControlPanelKeyButton final : public ControlPanelBaseButton {
+public:
+    std::string eventParms;
+    Ref<Picture> circelBackground;  ///< The key mark.
+    Ref<Text> textField;
+    std::function<void()> action;
+    bool isMultiSelect = false;
+    Color btnColor;  ///< Starts as the kit's unselected colour.
+
+    ControlPanelKeyButton();
+
+    void Init(const ButtonParams& parms) override;
+    void SwitchState(ButtonState) override {}
+    void OnKey(std::function<void()> callback) { action = std::move(callback); }
+    void SwitchMultiSelect(bool isMulti) { isMultiSelect = isMulti; }
+    void SetBtnState(ChannelBoxTips::Tips tips);
+    void OnExtend() {}
+    void OnStore() {}
+
+    void OnClick(const PointerEvent& event) override;
+    void OnPointerDown(const PointerEvent& event) override;
+    void OnPointerUp(const PointerEvent& event) override;
+};
+
+/// A slider row of a panel view: title, slider, typed value, key button and selection toggle. The shown value is the
+/// slider's plus `offset`.
+class ControlPanelSlider final : public BaseButtonCombine {
+public:
+    static constexpr std::string_view templatePath = "Prefab/UIPrefabs/ControlPanel/ControlPanelSlider";
+
+    Ref<Text> title;
+    Ref<CommonSlider> slider;
+    Ref<TextInput> value;
+    Ref<ControlPanelKeyButton> keyBtn;
+    Ref<Toggle> selectTog;
+    std::string keyEvent;     ///< Empty: CONTROL_PANEL_KEY_EVENT, on which nothing listens.
+    std::string selectEvent;  ///< Empty: the toggle posts nothing.
+    float offset = 0;
+    std::string realName;  ///< Free for the owner: the full channel name, for key look-ups.
+
+    static Ref<ControlPanelSlider> Create(Ref<Transform> trans, const ButtonParams& parm,
+                                          const std::string& dragBeginEvent, const std::string& dragEndEvent,
+                                          float displayOffset, int minV, int maxV);
+
+    void Init(const ButtonParams& parm, const std::string& dragBeginEvent, const std::string& dragEndEvent, int minV,
+              int maxV);
+    /// Moves the knob and shows `offset` + `v` without reporting it.
+    void SetValue(float v);
+    void SetBtnState(ChannelBoxTips::Tips tips);
+    /// Once per slider.
+    void SetSelectEvt(bool isOn, const std::string& evt);
+    void RemoveSelectTog();
+    /// The key button shows `parms.name` and a click on it posts `parms.newEvent` with `parms.eventParms`.
+    void RefreshKeyButton(const ButtonParams& parms);
+    void OnKey();
+
+    float GetWidth() override { return 81.56f; }
+    void Clear() override {}
+    void RefeshButton(const std::string&, const ButtonParams&) override {}
+    void RefeshButtonByIndex(int, const ButtonParams&) override {}
+    void RefeshButtonByType(ButtonType, const ButtonParams&) override {}
+    void RefeshButtonByID(const std::string&, const ButtonParams&) override {}
+};
+
+}  // namespace KuvoLab
