@@ -2,6 +2,9 @@
 
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/framework/framework_templates.h"
+#include "ui/panels/bone_limits/angle_view.h"
+#include "ui/panels/preferences_view/preferences_view.h"
+#include "ui/panels/scene_gizmo/giz_view.h"
 #include "ui/widgets/helpers/composed_widgets.h"
 #include "ui/widgets/widget_templates.h"
 
@@ -13,6 +16,10 @@ void RegisterEditor() {
     RegisterFrameworkTemplates();
     RegisterComposedWidgets();
     RegisterCoordinator();
+    // Views of the first layout, which the current one does not open.
+    RegisterAngleViewTemplate();
+    RegisterPreferencesViewTemplate();
+    RegisterSceneGizmoTemplates();
 }
 
 }  // namespace KuvoLab

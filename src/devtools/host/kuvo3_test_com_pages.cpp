@@ -17,7 +17,6 @@
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
 #include "platform/io/files.h"
-#include "platform/net/http.h"
 #include "render/layers/layer_com.h"
 #include "render/page_fitting/page_fitting.h"
 #include "render/painting/painting_com.h"
@@ -60,11 +59,14 @@ const pb::KuvoLayer2D* FindPage(const Kuvo3TestCom::PageTable& table, const std:
     return found == table.end() ? nullptr : &found->second;
 }
 
-HttpFetch ReadStreamingFile(const std::filesystem::path& path) {
-    HttpRequest request = HttpRequest::Get("file://" + path.string());
-    request.allowFiles = true;
-    request.useCache = false;
-    return HttpFetch(std::move(request));
+/// The file's bytes; none, with the reason logged, when it cannot be read.
+std::optional<Bytes> ReadLocalFile(const std::filesystem::path& path) {
+    try {
+        return ReadFile(path);
+    } catch (const std::exception& failure) {
+        LogError("Cant Find {}: {}", path.string(), failure.what());
+        return std::nullopt;
+    }
 }
 
 pb::KuvoLayer2D ReadResourcePage(std::string_view name) {
@@ -94,25 +96,23 @@ std::optional<pb::OpenPainting>& Kuvo3TestCom::rstOpenPaintingMsg() { return Eng
 void Kuvo3TestCom::ScanTest2dKuvoLayers() { StartRoutine(LoadKuvo2DLayer()); }
 
 Routine Kuvo3TestCom::LoadKuvo2DLayer() {
+    // The pages are files of the application, read in one step, so that a run on a stepped clock repeats exactly.
     const std::filesystem::path folder = StreamingAssetsFolder() / kPagesFolder;
-    HttpFetch indexRead = ReadStreamingFile(folder / "test2d");
-    const HttpResponse index = co_await indexRead;
-    for (const std::string& entry : Split(std::string(index.Text()), ";")) {
+    const std::optional<Bytes> index = ReadLocalFile(folder / "test2d");
+    for (const std::string& entry : Split(index ? std::string(AsText(*index)) : std::string(), ";")) {
         if (entry.empty()) continue;
         const std::vector<std::string> parts = Split(entry, "_");
         const std::string kind = parts[0];
         const std::string name = parts.size() > 1 ? parts[1] : std::string();
         // The index names folders: a name that would lead out of the pages' folder is skipped.
         const std::optional<std::filesystem::path> pageFolder = TryConfinePath(folder / kind, name);
-        if (name.empty() || kind.find_first_of("/\\") != std::string::npos || !pageFolder) {
+        if (name.empty() || kind.find_first_of("/\\.") != std::string::npos || !pageFolder) {
             LogError("The test page entry \"{}\" names no page", entry);
             continue;
         }
-        HttpFetch pageRead = ReadStreamingFile(*pageFolder / "OUTPUT.bytes");
-        const HttpResponse response = co_await pageRead;
+        const std::optional<Bytes> bytes = ReadLocalFile(*pageFolder / "OUTPUT.bytes");
         pb::KuvoLayer2D page;
-        if (!response.IsSuccess() ||
-            !page.ParseFromArray(response.body.data(), static_cast<int>(response.body.size()))) {
+        if (!bytes || !page.ParseFromArray(bytes->data(), static_cast<int>(bytes->size()))) {
             LogError("The test page \"{}\" could not be read", entry);
             continue;
         }
@@ -123,6 +123,7 @@ Routine Kuvo3TestCom::LoadKuvo2DLayer() {
         }
     }
     isDataLoaded = true;
+    co_return;
 }
 
 void Kuvo3TestCom::Set2DTestFile(PaintingType type, const std::string& key) {

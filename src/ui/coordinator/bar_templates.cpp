@@ -153,10 +153,17 @@ void BuildSelectionPopOut(SceneObject& strip, LeftPanel& panel) {
 
 void BuildViewPopOut(SceneObject& strip, LeftPanel& panel) {
     constexpr float kWidth = 300, kPad = 12;
-    SceneObject& popOut = AddPopOut(strip, "viewPanel", -kBarGap - kPitch, {kWidth + 2 * kPad, 620}, panel.viewTog);
-    AddHeading(popOut, "视图", -4);
+    // A column that grows with the list and shrinks when the fixed sides hide.
+    SceneObject& popOut = AddPopOut(strip, "viewPanel", -kBarGap - kPitch, {kWidth + 2 * kPad, 0}, panel.viewTog);
+    const Ref<LinearLayout> column = popOut.AddComponent<LinearLayout>();
+    column->direction = LinearLayout::Direction::Vertical;
+    column->spacing = kBarGap;
+    column->padding = {kPad, kPad, 4, kPad};
+    column->fillAcross = true;
+    popOut.AddComponent<SizeFitter>()->fitHeight = true;
+    AddHeading(popOut, "视图", 0);
 
-    SceneObject& list = Style::AddRect(popOut, "viewLayout", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -44}, {kWidth, 0});
+    SceneObject& list = Style::AddRect(popOut, "viewLayout", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {}, {kWidth, 0});
     const Ref<LinearLayout> layout = list.AddComponent<LinearLayout>();
     layout->direction = LinearLayout::Direction::Vertical;
     layout->spacing = 6;
@@ -175,17 +182,17 @@ void BuildViewPopOut(SceneObject& strip, LeftPanel& panel) {
     panel.viewLayout = views;
 
     // The fixed sides of the free view, two levels below their group.
-    SceneObject& group = Style::AddRect(popOut, "shortcutGroup", {0, 0}, {1, 0}, {0.5f, 0}, {0, kPad}, {0, 200});
+    constexpr float kSidesHeight = 2 * kRowHeight + kBarGap;
+    SceneObject& group =
+        Style::AddRect(popOut, "shortcutGroup", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {}, {kWidth, 40 + kSidesHeight});
     AddHeading(group, "固定视角", 0);
-    SceneObject& sides =
-        Style::AddRect(group, "sides", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 2 * kRowHeight + kBarGap});
+    SceneObject& sides = Style::AddRect(group, "sides", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kSidesHeight});
     const Ref<ToggleGroup> sideGroup = sides.AddComponent<ToggleGroup>();
     constexpr float kSideWidth = (kWidth - 3 * kBarGap) / 4;
     for (size_t i = 0; i < std::size(kSides); ++i) {
-        const float x = kPad + static_cast<float>(i % 4) * (kSideWidth + kBarGap);
-        const float y = -static_cast<float>(i / 4) * (kRowHeight + kBarGap);
-        const Ref<Toggle> toggle =
-            AddTextToggle(sides, fmt::format("side{}", i), kSides[i], {x, y + 2 * kRowHeight + kBarGap}, kSideWidth);
+        const Vec2 at{static_cast<float>(i % 4) * (kSideWidth + kBarGap),
+                      -static_cast<float>(i / 4) * (kRowHeight + kBarGap)};
+        const Ref<Toggle> toggle = AddTextToggle(sides, fmt::format("side{}", i), kSides[i], at, kSideWidth);
         toggle->SetGroup(sideGroup);
         panel.shortcutTogs.push_back(toggle);
     }

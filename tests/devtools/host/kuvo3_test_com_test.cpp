@@ -79,7 +79,8 @@ protected:
 TEST_F(HostSimulator, StartsTheEditorOnceTheEmptySceneHasLoaded) {
     RunUntilTheEditorStarts();
 
-    EXPECT_THAT(QueuedMethods(), ElementsAre("LoadAsset", "LoadKuvoScene", "EditCreateSettings"));
+    // The test pages are read by then, so the first page opens before the settings go out.
+    EXPECT_THAT(QueuedMethods(), ElementsAre("LoadAsset", "LoadKuvoScene", "OpenPainting", "EditCreateSettings"));
     EXPECT_EQ(AllQueued<pb::LoadAsset>().at(0).list_size(), 0);
     const pb::LoadKuvoScene load = LastQueued<pb::LoadKuvoScene>();
     EXPECT_EQ(load.path(), "");
