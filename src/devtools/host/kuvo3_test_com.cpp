@@ -44,7 +44,10 @@ void Kuvo3TestCom::OnFinLoadScene(const std::string& name) {
     if (const Ref<KuvoLabTestCom> starter = World::Com<KuvoLabTestCom>()) starter->Refresh();
 }
 
-void Kuvo3TestCom::OnDestroy() { NativeBridge::WatchSent(nullptr); }
+void Kuvo3TestCom::OnDestroy() {
+    NativeBridge::WatchSent(nullptr);
+    TexDumpComplete();
+}
 
 Routine Kuvo3TestCom::Initialise() {
     LabAssetsTools::Init();
@@ -173,7 +176,5 @@ void Kuvo3TestCom::OnSaveKuvoSceneDone(const pb::SaveKuvoSceneDone& done) {
     // Said only of a save that was written: the old notice came a second later, whatever the save had done.
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string(done.errcode() == 0 ? "自动保存完成" : "自动保存失败"));
 }
-
-void Kuvo3TestCom::ResetHairBone() { NotBuilt("Kuvo3TestCom::ResetHairBone"); }
 
 }  // namespace KuvoLab

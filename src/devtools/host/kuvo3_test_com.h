@@ -2,6 +2,8 @@
 
 #include <deque>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -12,7 +14,9 @@
 #include "core/prelude.h"
 #include "core/world/world.h"
 #include "messages/Painting.pb.h"
+#include "platform/base/bytes.h"
 #include "platform/math/shapes.h"
+#include "platform/runtime/worker.h"
 #include "viewport/shortcuts/editor_panels.h"
 
 namespace platform {
@@ -145,7 +149,41 @@ public:
     /// Scales every mask of the tree by `pageScale` in place and logs each node.
     void DecodeKuvoLayerNode(pb::KuvoLayer2D& node) const;
 
+    // ---- Rig, bone and render tools for developers
+
+    bool isDump = false;  ///< Whether `TexDump` writes.
+    int texIndex = 0;     ///< The number of the last dump file.
+    /// The dump writes not yet completed, with their buffers and files.
+    std::vector<std::shared_ptr<Task<bool>>> tmpJobs;
+    std::vector<std::shared_ptr<Bytes>> tmpData;
+    std::vector<std::filesystem::path> tmpPath;
+
+    /// The displacements of the named bones of a proportion rig from their neutral places, its clip sampled at
+    /// `scale`; a bone that either lacks adds nothing.
+    std::vector<Vec3> AddPos(const std::vector<std::string>& names, Transform& mixRoot, Transform& targetRoot,
+                             float scale, const std::map<std::string, Vec3>& normalDic);
+    /// Puts each named bone at its neutral place plus the displacements of all the rigs.
+    void AddPos(const std::vector<std::string>& names, const std::vector<Ref<Transform>>& mixBones,
+                Transform& targetRoot, float scale, const std::map<std::string, Ref<Transform>>& targetDic,
+                const std::map<std::string, Vec3>& normalDic);
+    /// Copies the named bones of a rig, sampled at `scale`, onto their namesakes below `targetRoot`.
+    void OverridePos(const std::vector<std::string>& names, Transform& mixRoot, Transform& targetRoot, float scale,
+                     bool isLocal);
+    /// Writes the channel limits of the actors' bones to "Output/TestLimit.kuvoLimit"; the last actor's remain.
+    void SaveActorLimit();
+    /// Installs the limits of that file on every actor; nothing without the file.
+    void LoadActorLimit();
+    /// Fits the hair bones of every actor's base body to its body sizes again, by the reference "hairs".
     void ResetHairBone() override;
+    /// 0 switches the lens distortion of every volume off; 1 and 2 switch it on, more or less strong.
+    void SelectLens(int len);
+    void ChangeShadowDistance(float distance);
+    /// With `isDump`, writes a PNG of the texture as "Output/TexDump/<n>.png" in the background.
+    void TexDump(const Shared<Texture>& rt);
+    /// Waits for every dump write, and lets go of their buffers.
+    void TexDumpComplete();
+    /// Nothing; the re-bind button of the customisation view calls it.
+    void TestVroidBinding() {}
 
 private:
     void OnCreate() override;
