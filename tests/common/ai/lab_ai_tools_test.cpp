@@ -1,15 +1,12 @@
 #include "common/ai/lab_ai_tools.h"
 
-#include <mutex>
-#include <thread>
-
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "platform/image/codecs.h"
 #include "platform/io/encodings.h"
+#include "support/engine_stand_in_server.h"
 #include "support/scene_test.h"
 
 namespace KuvoLab {
@@ -58,46 +55,22 @@ protected:
         }
         EventManager::AddEventListener(UIEvent::AI_PANEL_REFRESH_PICTURE,
                                        [this](const Shared<Texture>& picture) { pictures.push_back(picture); });
-        const auto answer = [this](const httplib::Request& in, httplib::Response& out) {
-            const std::scoped_lock guard(lock_);
-            requests_.push_back(in);
-            out.status = status_;
-            out.set_content(reply_, "application/json");
-        };
-        server_.Post(".*", answer).Get(".*", answer).set_keep_alive_max_count(1);
-        address = fmt::format("http://127.0.0.1:{}", server_.bind_to_any_port("127.0.0.1"));
-        thread_ = std::jthread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::yield();
         LabAITools::SetServerAddress(address + "/");
     }
-    ~AIPictureClient() override { server_.stop(); }
-
     void Reply(std::string body, int status = 200) {
-        const std::scoped_lock guard(lock_);
-        reply_ = std::move(body);
-        status_ = status;
+        server_.AnswerOtherwise({std::move(body), status, "application/json"});
     }
-    std::vector<httplib::Request> Requests() {
-        const std::scoped_lock guard(lock_);
-        return requests_;
-    }
+    std::vector<StandInServer::Request> Requests() const { return server_.Requests(); }
     static std::string PictureFile(int w, int h) {
         const Bytes png = EncodePng(Image(w, h, {10, 200, 30, 255}));
         return json{{"images", {ToBase64(png)}}}.dump();
     }
     static Shared<Texture2D> Picture(int w, int h) { return MakeShared<Texture2D>(Image(w, h, {255, 0, 0, 255})); }
 
-    std::string address;
+    StandInServer server_{{"", 200, "application/json"}};
+    const std::string address = server_.Address();
     std::vector<std::string> shown;
     std::vector<Shared<Texture>> pictures;
-
-private:
-    std::mutex lock_;
-    std::string reply_;
-    int status_ = 200;
-    std::vector<httplib::Request> requests_;
-    httplib::Server server_;
-    std::jthread thread_;
 };
 
 TEST_F(AIPictureClient, ARequestCarriesThePictureAndTheAnswerReachesThePanel) {
@@ -109,7 +82,7 @@ TEST_F(AIPictureClient, ARequestCarriesThePictureAndTheAnswerReachesThePanel) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].path, "/controlnet/txt2img");
-    EXPECT_EQ(requests[0].get_header_value("Content-Type"), "application/json");
+    EXPECT_EQ(requests[0].Header("Content-Type"), "application/json");
     const json body = json::parse(requests[0].body);
     EXPECT_EQ(body["width"], 640);
     EXPECT_EQ(body["height"], 480);

@@ -1,6 +1,4 @@
-#include <thread>
 
-#include <httplib.h>
 
 #include "actor/asset/package_records.h"
 #include "common/tools/platform_tools.h"
@@ -15,6 +13,7 @@
 #include "scene/archive/archive_base.h"
 #include "scene/assets/assets_com.h"
 #include "scene/library/lab_assets_tools.h"
+#include "support/engine_stand_in_server.h"
 #include "support/engine_test.h"
 #include "viewport/selection/selected_target.h"
 
@@ -172,30 +171,10 @@ TEST_F(OwnLibraryServer, KeepsSavedItemsAndStagingTypes) {
 
 class ContentLibrary : public LibraryTest {
 protected:
-    struct Reply {
-        std::string body;
-        int status = 200;
-    };
-
-    ContentLibrary() {
-        const auto answer = [this](const httplib::Request& in, httplib::Response& out) {
-            const std::scoped_lock guard(lock_);
-            requests_.push_back(in);
-            const Reply reply = replies_.contains(in.path) ? replies_[in.path] : Reply{"", 404};
-            out.status = reply.status;
-            out.set_content(reply.body, "text/plain");
-        };
-        server_.Get(".*", answer).Post(".*", answer).set_keep_alive_max_count(1);
-        address = fmt::format("http://127.0.0.1:{}", server_.bind_to_any_port("127.0.0.1"));
-        thread_ = std::jthread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::yield();
-        PlatformTools::SetKuvoTestServerAddr(address);
-    }
-    ~ContentLibrary() override { server_.stop(); }
+    ContentLibrary() { PlatformTools::SetKuvoTestServerAddr(address); }
 
     void Answer(const std::string& path, std::string body, int status = 200) {
-        const std::scoped_lock guard(lock_);
-        replies_[path] = {std::move(body), status};
+        server_.Answer(path, {std::move(body), status});
     }
     /// For every package and icon alike.
     void Offer(const std::string& md5, std::string content, int status = 200) {
@@ -204,15 +183,10 @@ protected:
         Answer("/assets/get-icon", offer);
         Answer("/file", std::move(content), status);
     }
-    std::vector<httplib::Request> Requests(const std::string& path) {
-        const std::scoped_lock guard(lock_);
-        std::vector<httplib::Request> found = requests_;
-        std::erase_if(found, [&](const auto& request) { return request.path != path; });
-        return found;
-    }
-    Texts FetchedNames() {
+    std::vector<StandInServer::Request> Requests(const std::string& path) const { return server_.Requests(path); }
+    Texts FetchedNames() const {
         Texts names;
-        for (const auto& request : Requests("/assets/get-assets")) names.push_back(request.get_param_value("name"));
+        for (const auto& request : Requests("/assets/get-assets")) names.push_back(request.Param("name"));
         return names;
     }
     static void SetTree(std::initializer_list<std::pair<std::string, Texts>> folders) {
@@ -220,14 +194,8 @@ protected:
         for (const auto& [folder, names] : folders) tree["kuvolab/android/" + folder + "/"] = names;
     }
 
-    std::string address;
-
-private:
-    std::mutex lock_;
-    std::map<std::string, Reply> replies_;
-    std::vector<httplib::Request> requests_;
-    httplib::Server server_;
-    std::jthread thread_;
+    StandInServer server_;
+    const std::string address = server_.Address();
 };
 
 TEST_F(ContentLibrary, DownloadsOnlyWhatHasChangedOrIsGone) {
@@ -287,7 +255,7 @@ TEST_F(ContentLibrary, IconsHaveACacheOfTheirOwn) {
     EXPECT_EQ(AsText(Icon("icon/a.png")), "picture");
     EXPECT_EQ(AsText(Icon("icon/a.png")), "picture");
     EXPECT_THAT(Requests("/file"), SizeIs(1));
-    EXPECT_EQ(Requests("/assets/get-icon")[0].get_param_value("name"), "kuvolab/icon/a.png");
+    EXPECT_EQ(Requests("/assets/get-icon")[0].Param("name"), "kuvolab/icon/a.png");
     EXPECT_TRUE(fs::exists(dataFolder / "kuvolab_file_cache/icons/icon/a.png"));
     EXPECT_THAT(Icon("icon/a.jpg"), IsEmpty());
 
@@ -416,7 +384,7 @@ TEST_F(ContentLibrary, ALongValueTurnsTheFormMultipart) {
         bool isAnswered = false;
         LabServerTools::LabServerReqN("api", form, [&](const auto&) { isAnswered = true; });
         Await([&] { return isAnswered; });
-        types.push_back(Requests("/api").back().get_header_value("Content-Type"));
+        types.push_back(Requests("/api").back().Header("Content-Type"));
     }
     EXPECT_THAT(
         types, ElementsAre("application/json", "application/x-www-form-urlencoded", StartsWith("multipart/form-data")));

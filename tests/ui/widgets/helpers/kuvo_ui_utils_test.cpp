@@ -3,9 +3,15 @@
 #include "animation/curves/anim_chanel.h"
 #include "animation/keys/anim_com.h"
 #include "common/models/anim_model.h"
+#include "common/tools/platform_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
+#include "platform/image/codecs.h"
+#include "platform/io/json.h"
 #include "scene/archive/archive_base.h"
+#include "support/engine_stand_in_server.h"
 #include "support/scene_test.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/group_buttons.h"
@@ -53,6 +59,66 @@ TEST_F(UiUtils, APositionUnderOtherAnchorsKeepsTheRectanglesOwn) {
     EXPECT_THAT(rect->GetTransform().Position(), IsNear(corner + Vec3{-30, 15, 0}, 1e-3f));
     EXPECT_THAT(rect->AnchorMin(), IsNear(Vec2{0.5f, 0.5f}));
     EXPECT_THAT(rect->AnchoredPosition(), IsNear(Vec2{170, -85}, 1e-3f));
+}
+
+// An icon button's picture comes from the library after the record has gone to its row.
+class IconArrival : public WidgetTest {
+protected:
+    IconArrival() {
+        PlatformTools::SetKuvoTestServerAddr(server.Address());
+        EventManager::AddEventListener(UIEvent::MAIN_UI_REFRESH_BUTTON_TOP_BY_ID,
+                                       [this](int row, const std::string& id, const ButtonParams& picture) {
+                                           arrived.push_back({row, id, picture.imageBytes});
+                                       });
+    }
+    ~IconArrival() override { KuvoUiUtils::iconDic().erase(std::string(kId)); }
+
+    void Offer(const std::string& png) {
+        const std::string offer = ToText({{"data", {{"md5", "m"}, {"url", server.Address() + "/file"}}}});
+        server.Answer("/assets/get-icon", {offer});
+        server.Answer("/file", {png});
+    }
+    size_t Asked() const { return server.Requests("/assets/get-icon").size(); }
+
+    struct Arrival {
+        int row;
+        std::string id, bytes;
+    };
+    static constexpr std::string_view kId = "icon/ui/新图标";
+    Kuvo3::StandInServer server;
+    std::vector<Arrival> arrived;
+};
+
+TEST_F(IconArrival, BothEarlyAsksGoToTheLibraryAndLaterOnesAreAnsweredFromTheCache) {
+    const Bytes png = EncodePng(Image(4, 4, {200, 10, 10, 255}));
+    const std::string bytes(png.begin(), png.end());
+    Offer(bytes);
+    const ButtonParams first = KuvoUiUtils::GetUiIconButton("新图标", "ICON_KEY");
+    const ButtonParams second = KuvoUiUtils::GetUiIconButton("新图标", "ICON_KEY");
+    EXPECT_TRUE(first.imageBytes.empty());
+    EXPECT_TRUE(second.imageBytes.empty());
+    RunUntil([&] { return arrived.size() == 2; }, "both pictures");
+    EXPECT_EQ(Asked(), 2u);
+    EXPECT_EQ(server.Requests("/assets/get-icon")[0].Param("name"), "kuvolab/icon/ui/新图标.png");
+    for (const Arrival& arrival : arrived) {
+        EXPECT_EQ(arrival.row, 0);
+        EXPECT_EQ(arrival.id, kId);
+        EXPECT_EQ(arrival.bytes, bytes);
+    }
+
+    const ButtonParams later = KuvoUiUtils::GetUiIconButton("新图标", "ICON_KEY");
+    EXPECT_EQ(later.imageBytes, bytes);
+    RunFrames(5);
+    EXPECT_EQ(Asked(), 2u);
+}
+
+TEST_F(IconArrival, AnIconTheLibraryLacksLeavesTheButtonWithoutPicture) {
+    server.Answer("/assets/get-icon", {R"({"data":{}})"});
+    EXPECT_TRUE(KuvoUiUtils::GetUiIconButton("新图标", "ICON_KEY").imageBytes.empty());
+    RunUntil([&] { return Asked() == 1; }, "the ask");
+    RunFrames(10);
+    EXPECT_TRUE(arrived.empty());
+    EXPECT_FALSE(KuvoUiUtils::iconDic().contains(std::string(kId)));
 }
 
 }  // namespace
