@@ -18,8 +18,6 @@ namespace KuvoLab {
 
 namespace {
 
-constexpr float kStripHeight = 270;
-
 void SendAr(pb::ArOperation::OperType type, bool value) {
     pb::ArOperation request;
     request.set_opertype(type);
@@ -132,7 +130,8 @@ void ArRightBar::ResetPos() {
     const Rect strip = dragRect->WorldRect();
     const float scale = dragRect->Size().x > 0 ? strip.width / dragRect->Size().x : 1;
     const float shift = scale > 0 ? (own->WorldRect().Max().x - strip.Max().x) / scale : 0;
-    dragRect->SetAnchoredPosition({dragRect->AnchoredPosition().x + shift, kStripHeight});
+    if (!restHeight) restHeight = dragRect->AnchoredPosition().y;
+    dragRect->SetAnchoredPosition({dragRect->AnchoredPosition().x + shift, *restHeight});
 }
 
 // ---- Bottom bar

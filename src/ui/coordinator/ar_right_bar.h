@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "common/views/base_view.h"
@@ -20,10 +21,12 @@ class ArRightBar final : public BaseView {
 public:
     Ref<RectTransform> dragRect;  ///< "parent": the strip holding every control.
     Ref<Toggle> sizeTog, videoTog, shadowTog, dirTog, animTog, bgTog;
+    /// The height at which the strip rests, taken from the template: below the top rows in either orientation.
+    std::optional<float> restHeight;
 
     void Init() override;
 
-    /// Hugs the right edge of the bar's rectangle, at its fixed height.
+    /// Hugs the right edge of the bar's rectangle, at the fixed height of its template.
     void ResetPos();
 
 private:

@@ -293,8 +293,13 @@ constexpr ArControl kArControls[] = {
 void BuildArRightBar(SceneObject& root) {
     constexpr int kColumns = 2;
     constexpr int kRows = (std::size(kArControls) + kColumns - 1) / kColumns;
-    root.AddComponent<RectTransform>()->Stretch();
-    SceneObject& strip = AddStrip(root, "parent", {1, 0.5f}, {1, 0.5f}, {0, 270}, kColumns, kRows);
+    // The bar's own rectangle ends where the main view's column of buttons begins, so the strip that hugs its right
+    // edge stands beside that column, hanging below the top rows as the side columns do.
+    constexpr float kOverlayColumn = Style::kCell + 2 * Style::kGap + 8 + 12;
+    const Ref<RectTransform> rect = root.AddComponent<RectTransform>();
+    rect->Stretch();
+    rect->SetOffsets({0, 0}, {-kOverlayColumn, 0});
+    SceneObject& strip = AddStrip(root, "parent", {1, 1}, {1, 1}, {0, -Style::kBelowTopRows}, kColumns, kRows);
     for (size_t i = 0; i < std::size(kArControls); ++i) {
         const ArControl& control = kArControls[i];
         SceneObject& cell = AddCell(strip, control.name, static_cast<int>(i % kColumns), static_cast<int>(i / kColumns),

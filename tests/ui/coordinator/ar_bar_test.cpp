@@ -1,3 +1,4 @@
+#include "common/tools/platform_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "messages/Operation.pb.h"
@@ -5,6 +6,7 @@
 #include "platform/canvas/button.h"
 #include "platform/canvas/text.h"
 #include "platform/runtime/clock.h"
+#include "support/engine_stand_in_server.h"
 #include "ui/coordinator/ar_right_bar.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "viewport/ar/ar_event.h"
@@ -122,6 +124,25 @@ TEST_F(ArBar, TheBottomBarShowsItsMessageAndFadesItOut) {
     EXPECT_EQ(bar.cmdTe->color.a, 1);
     RunSeconds(7.5);
     EXPECT_EQ(bar.cmdTe->color.a, 0);
+}
+
+// The version comes from the lab server as a JSON string; a failure leaves the line as it was and is logged.
+TEST_F(ArBar, TheBottomBarShowsTheServersVersionWithoutItsQuotes) {
+    StandInServer server;
+    server.Answer("/version/get/ios", {"\"2.3.1\""});
+    PlatformTools::SetKuvoTestServerAddr(server.Address());
+    const Ref<BottomBar> bar = BaseView::CreateView<BottomBar>(false, KVUILayer::UI);
+    ASSERT_TRUE(bar);
+    bar->OnShow();
+    RunUntil([&] { return bar->versionTe->GetText() == "2.3.1"; }, "the version");
+
+    server.Answer("/version/get/ios", {"busy", 503});
+    bar->ReadVersion();
+    RunUntil([&] { return server.Requests("/version/get/ios").size() == 2; }, "the second request");
+    RunSeconds(0.5);
+    EXPECT_EQ(bar->versionTe->GetText(), "2.3.1");
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("AddVersion Req Failed : 503")));
+    PlatformTools::SetKuvoTestServerAddr("");
 }
 
 }  // namespace
