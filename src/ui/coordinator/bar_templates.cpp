@@ -155,6 +155,10 @@ void BuildViewPopOut(SceneObject& strip, LeftPanel& panel) {
     constexpr float kWidth = 300, kPad = 12;
     // A column that grows with the list and shrinks when the fixed sides hide.
     SceneObject& popOut = AddPopOut(strip, "viewPanel", -kBarGap - kPitch, {kWidth + 2 * kPad, 0}, panel.viewTog);
+    // The frame's own layers fill the column; only the list and the sides are stacked.
+    for (const Ref<Transform>& frame : popOut.GetTransform().Children()) {
+        frame->GetObject().AddComponent<LayoutHint>()->ignored = true;
+    }
     const Ref<LinearLayout> column = popOut.AddComponent<LinearLayout>();
     column->direction = LinearLayout::Direction::Vertical;
     column->spacing = kBarGap;
