@@ -116,9 +116,9 @@ public:
     /// Starts reading the built-in test pages; `isDataLoaded` turns true after the last.
     void ScanTest2dKuvoLayers();
     /// The test page that the next painting opens.
-    void Set2DTestFile(PaintingType type, const std::string& key);
+    void Set2DTestFile(PaintingType type, const std::string& key) override;
     /// The names of the test pages of that kind, in the order they were read; none for another kind.
-    std::vector<std::string> Get2DTestFileList(PaintingType type) const;
+    std::vector<std::string> Get2DTestFileList(PaintingType type) override;
     /// Opens test page `key`, or the blank page when it is "0". An unknown page or kind is refused aloud.
     void SendOpenPainting3(const std::string& key);
     /// Keeps the blank page of a new work of that many pixels, replacing any kept one.

@@ -132,7 +132,7 @@ void Kuvo3TestCom::Set2DTestFile(PaintingType type, const std::string& key) {
     paintingType = type;
 }
 
-std::vector<std::string> Kuvo3TestCom::Get2DTestFileList(PaintingType type) const {
+std::vector<std::string> Kuvo3TestCom::Get2DTestFileList(PaintingType type) {
     const PageTable* table = type == pb::OpenPainting::Normal  ? &normalData
                              : type == pb::OpenPainting::Manga ? &mangaData
                                                                : nullptr;

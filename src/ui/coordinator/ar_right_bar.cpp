@@ -144,7 +144,10 @@ void BottomBar::OnShow() {
 void BottomBar::ReadVersion() { StartRoutine(RequestVersion()); }
 
 Routine BottomBar::RequestVersion() {
-    HttpFetch fetch(HttpRequest::Get(Kuvo3::LabServerTools::BaseAddress() + "/version/get/" + "ios"));
+    HttpRequest request = HttpRequest::Get(Kuvo3::LabServerTools::BaseAddress() + "/version/get/" + "ios");
+    // Asked afresh at every showing.
+    request.useCache = false;
+    HttpFetch fetch(std::move(request));
     const HttpResponse response = co_await fetch;
     const std::string text(response.Text());
     Log("{}", text);

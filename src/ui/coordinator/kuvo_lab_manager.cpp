@@ -101,7 +101,8 @@ void PlaceAxisCubeUnder(const RectTransform& leftBar) {
     if (cubes.empty() || !cubes[0]->imageRect) return;
     const CameraAxisCube& cube = *cubes[0];
     const Rect bar = leftBar.WorldRect();
-    const float height = cube.imageRect->SizeDelta().y * cube.ratio;
+    // The cube keeps its corner when it changes mode, so it is placed for the larger of its two pictures.
+    const float height = std::max(cube.imageRect->SizeDelta().y, CameraAxisCube::kOperableSize.y) * cube.ratio;
     constexpr float kGap = 16;
     pb::AxisCubeOperation place;
     place.mutable_position()->set_x(bar.x);

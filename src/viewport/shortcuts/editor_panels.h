@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/prelude.h"
+#include "messages/Painting.pb.h"
 
 namespace Kuvo3 {
 
@@ -46,6 +50,10 @@ public:
     /// Once the editor has laid itself out for the orientation: sends the view mode again, for the page or the whole
     /// screen, and shows the scene's gizmo unless the view mixes in the page.
     virtual void AfterWaitForOrientation() = 0;
+    /// The names of the built-in 2D test pages of that kind of painting.
+    virtual std::vector<std::string> Get2DTestFileList(pb::OpenPainting::PaintingType type) = 0;
+    /// Chooses the 2D test page that the working scene opens with when it is next loaded.
+    virtual void Set2DTestFile(pb::OpenPainting::PaintingType type, const std::string& name) = 0;
 
     /// The painting page is fitted to the screen by its current panel rather than as a whole. The editor's view-mode
     /// switch clears it, since a camera view always shows the whole page.

@@ -39,6 +39,8 @@ public:
     void ResetHairBone() override {}
     void ResetPlayTime() override { resets.push_back(AnimModel::Instance().TimeLine_Frame); }
     void AfterWaitForOrientation() override {}
+    std::vector<std::string> Get2DTestFileList(pb::OpenPainting::PaintingType) override { return {}; }
+    void Set2DTestFile(pb::OpenPainting::PaintingType, const std::string&) override {}
 };
 
 TEST_F(Playback, EachWrapToTheStartResetsTheHarnessClock) {

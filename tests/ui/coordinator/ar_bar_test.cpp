@@ -138,10 +138,14 @@ TEST_F(ArBar, TheBottomBarShowsTheServersVersionWithoutItsQuotes) {
 
     server.Answer("/version/get/ios", {"busy", 503});
     bar->ReadVersion();
-    RunUntil([&] { return server.Requests("/version/get/ios").size() == 2; }, "the second request");
-    RunSeconds(0.5);
+    std::vector<std::string> errors;
+    RunUntil(
+        [&] {
+            for (std::string& error : TakeErrors()) errors.push_back(std::move(error));
+            return std::ranges::any_of(errors, [](const std::string& e) { return e.find("Failed : 503") != e.npos; });
+        },
+        "the logged failure");
     EXPECT_EQ(bar->versionTe->GetText(), "2.3.1");
-    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("AddVersion Req Failed : 503")));
     PlatformTools::SetKuvoTestServerAddr("");
 }
 

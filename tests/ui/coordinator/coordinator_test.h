@@ -5,6 +5,7 @@
 #include "messages/Operation.pb.h"
 #include "support/editor_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "viewport/shortcuts/editor_panels.h"
 
 namespace Kuvo3 {
 
@@ -22,6 +23,14 @@ protected:
         }
         RunUntil([] { return Manager() && Manager()->_labView; }, "the menu bar");
         RunSeconds(0.3);
+        // The host simulator opens the first page in a camera view once the engine has opened it; the checks start
+        // after that, from the free view over the whole screen.
+        if (FindEditorPanel<TestHarness>()) {
+            RunUntil([this] { return Heard("UPDATE_VIEWMODE"); }, "the first page's view");
+            Send(Msg<pb::SetViewMode>(R"({"mode": "Default"})"));
+            Send(Msg<pb::SetCamera>(R"({"id": "c_0"})"));
+            RunFrames(2);
+        }
     }
 
     static Ref<KuvoLab::KuvoLabManager> Manager() {

@@ -203,6 +203,9 @@ TEST_F(LeftBarTest, TheViewListHasTheFreeViewTheTimeViewAndEachCamera) {
     EXPECT_EQ(Panel().cameras,
               (std::vector<std::pair<std::string, int>>{{"默认视图", 0}, {"时间视图", -1}, {"摄像机1", 1}}));
 
+    // Opened on the free view, the list puts it back on its fixed side.
+    EXPECT_EQ(LastQueued<pb::SetCameraShortcutViewType>().stype(), pb::DefaultView);
+    queued.clear();
     Tap("时间视图");
     // The bar sends the time view alone; what follows is the camera service's own answer.
     ASSERT_FALSE(QueuedMethods().empty());

@@ -108,6 +108,8 @@ public:
     void ResetHairBone() override { Asked().push_back("hair fitted"); }
     void ResetPlayTime() override { Asked().push_back("play clock reset"); }
     void AfterWaitForOrientation() override { Asked().push_back("view mode sent again"); }
+    std::vector<std::string> Get2DTestFileList(pb::OpenPainting::PaintingType) override { return {}; }
+    void Set2DTestFile(pb::OpenPainting::PaintingType, const std::string&) override {}
 };
 
 TEST_F(Shortcuts, KeysThatNeedTheEditorAskItsPanelsAndDoNothingWithoutThem) {

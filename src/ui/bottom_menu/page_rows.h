@@ -1,0 +1,60 @@
+#pragma once
+
+// What the bottom bar's pages share: making buttons, posting rows, queuing commands and reading event parameters.
+
+#include <any>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "ui/widgets/buttons/base_button_combine.h"
+#include "ui/widgets/buttons/button_params.h"
+
+namespace KuvoLab::PageRows {
+
+using Combines = std::vector<Ref<BaseButtonCombine>>;
+
+/// A page's key as its buttons post it: a click with its parameter, a typed text, or a number.
+constexpr EventKey<bool, std::any> Clicks(std::string_view key) { return {key}; }
+constexpr EventKey<std::string, std::any> Texts(std::string_view key) { return {key}; }
+constexpr EventKey<int, std::any> Values(std::string_view key) { return {key}; }
+
+/// A button that posts `event` with `parameter`; no event for an empty key.
+ButtonParams Button(std::string label, ButtonType type, ButtonState state, std::string_view event = {},
+                    std::any parameter = {}, const ButtonViews* views = nullptr);
+/// The same, posting its own label.
+ButtonParams Labelled(std::string label, ButtonType type, ButtonState state, std::string_view event,
+                      const ButtonViews* views = nullptr);
+
+inline void Add(int row, std::vector<ButtonParams> buttons) {
+    EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, row, std::any(std::move(buttons)));
+}
+inline void Add(int row, Combines widgets) {
+    EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, row, std::any(std::move(widgets)));
+}
+inline void Refresh(int row, std::vector<ButtonParams> buttons) {
+    EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, row, std::any(std::move(buttons)));
+}
+inline void Refresh(int row, Combines widgets) {
+    EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, row, std::any(std::move(widgets)));
+}
+inline void Remove(int row) { EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, row); }
+/// Shows a short text on the feedback line.
+inline void Feedback(const std::string& text) { EventManager::Post(UIEvent::IMMEDIATE_COMMAND, text); }
+
+/// Appends the command to the engine's inbound queue, where it runs in a later frame as if the host had sent it.
+inline void Queue(pb::Command::Method method, const google::protobuf::Message& message) {
+    ProtocalTools::QueueProtocal(method, message);
+}
+
+/// The text of a parameter that holds one; empty for any other.
+std::string Text(const std::any& parameter);
+/// The number of a parameter that holds an int or an enumerator posted as one; throws for any other.
+int Number(const std::any& parameter);
+/// The pieces of `text` between the separators, empty ones included.
+std::vector<std::string> Split(std::string_view text, std::string_view separator);
+
+}  // namespace KuvoLab::PageRows

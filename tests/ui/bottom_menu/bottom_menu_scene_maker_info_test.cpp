@@ -1,0 +1,202 @@
+// The scene maker's local archives, driven by taps and typing: quick save with its picture and the camera's own mask
+// back, the archive list and each action on an archive, names that cannot be file names, and the autosaves.
+
+#include <filesystem>
+
+#include "core/bus/protocal_tools.h"
+#include "core/world/world.h"
+#include "messages/unpack.h"
+#include "platform/device/folders.h"
+#include "platform/image/codecs.h"
+#include "platform/io/files.h"
+#include "scene/cameras/archive_camera.h"
+#include "ui/bottom_menu/bottom_page_test.h"
+#include "ui/coordinator/menu_pages.h"
+#include "viewport/cameras/camera_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class SceneMakerPage : public BottomPageTest {
+protected:
+    explicit SceneMakerPage(const Device& device = Device{}) : BottomPageTest(device) { OpenSceneTools(); }
+
+    static KuvoLab::BottomMenuSceneMakerInfo& Page() { return Manager()->pages->bottomMenuSceneMakerInfo; }
+    static fs::path Folder() { return DataFolder() / "self" / "KuvoScene"; }
+    static fs::path Archive(const std::string& name) { return Folder() / (name + ".kuvo3D"); }
+
+    /// A scene archive with that many top-level objects, written some seconds before now.
+    static void PutArchive(const std::string& name, int nodes, int secondsAgo = 0) {
+        pb::KuvoScene scene;
+        for (int i = 0; i < nodes; ++i) scene.add_nodes()->set_name(fmt::format("node{}", i));
+        ASSERT_TRUE(ProtocalTools::WriteMsgToFile(platform::WithFolderCreated(Archive(name)), scene));
+        fs::last_write_time(Archive(name), fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
+    }
+    static std::string Read(const fs::path& file) {
+        const Bytes bytes = platform::ReadFile(file);
+        return {bytes.begin(), bytes.end()};
+    }
+
+    static CameraCom::HollowOutMask MaskOf(int camera) {
+        return World::Com<CameraCom>()->GetHollowOutMaskByIndex(camera);
+    }
+};
+
+TEST_F(SceneMakerPage, TheArchiveListIsNewestFirstAndOffersEveryActionOnTheChosenArchive) {
+    PutArchive("old", 1, 60);
+    PutArchive("new", 2);
+    Tap("快速读取");
+    EXPECT_THAT(Labels(2), ElementsAre("new", "old"));
+
+    Tap("old");
+    EXPECT_THAT(Labels(3), ElementsAre("读取", "覆盖保存", "重命名", "复制", "删除", "导出"));
+
+    Tap("导出");
+    EXPECT_EQ(Read(DataFolder() / ".." / "Output" / "old_anim.json"), "\n") << "a line per object, none animated";
+
+    Tap("覆盖保存");
+    EXPECT_THAT(Labels(4), ElementsAre("确定", "取消"));
+    Tap("取消");
+    EXPECT_THAT(Labels(4), IsEmpty());
+    Tap("覆盖保存");
+    Tap("确定");
+    const auto save = LastQueued<pb::SaveKuvoScene>();
+    EXPECT_EQ(save.path(), Page().ArchivePath("old"));
+    EXPECT_EQ(save.archiveuuid(), "old");
+    EXPECT_EQ(LastFeedback(), "覆盖保存成功:old");
+    EXPECT_THAT(Labels(4), IsEmpty());
+}
+
+TEST_F(SceneMakerPage, ACopyOrRenameNeverReplacesAnArchiveAndNamesThatAreNoFileNamesAreRefused) {
+    PutArchive("a", 1, 10);
+    PutArchive("b", 2);
+    const std::string b = Read(Archive("b"));
+    Tap("快速读取");
+    Tap("a");
+
+    Tap("重命名");
+    FillInput(4, "b");
+    Tap("确定");
+    EXPECT_EQ(LastFeedback(), "重命名失败:b");
+    EXPECT_TRUE(fs::exists(Archive("a")));
+    EXPECT_EQ(Read(Archive("b")), b);
+
+    for (const char* name : {"../up", "x/y", "x\\y"}) {
+        FillInput(4, name);
+        Tap("确定");
+        EXPECT_EQ(LastFeedback(), "名称不能为空，也不能含有 / \\ ..") << name;
+    }
+    EXPECT_FALSE(fs::exists(Folder().parent_path() / "up.kuvo3D"));
+
+    FillInput(4, "c");
+    Tap("确定");
+    EXPECT_FALSE(fs::exists(Archive("a")));
+    EXPECT_TRUE(fs::exists(Archive("c")));
+    EXPECT_THAT(Labels(2), ElementsAre("c", "b"));
+
+    Tap("c");
+    Tap("复制");
+    FillInput(4, "d");
+    Tap("确定");
+    EXPECT_TRUE(fs::exists(Archive("c")) && fs::exists(Archive("d")));
+
+    Tap("d");
+    Tap("删除");
+    EXPECT_FALSE(fs::exists(Archive("d")));
+    EXPECT_THAT(Labels(2), ElementsAre("c", "b"));
+}
+
+TEST_F(SceneMakerPage, ALoadMarksTheArchiveAsASceneFileAndLoadsIt) {
+    PutArchive("a", 2);
+    Tap("快速读取");
+    Tap("a");
+    queued.clear();
+    Tap("读取");
+    RunUntil([&] { return std::ranges::count(QueuedMethods(), "LoadKuvoScene") > 0; }, "the load");
+    const auto load = LastQueued<pb::LoadKuvoScene>();
+    EXPECT_EQ(load.path(), Page().ArchivePath("a"));
+    const auto scene = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(Archive("a"));
+    ASSERT_TRUE(scene);
+    for (const pb::ArchiveNode& node : scene->nodes()) EXPECT_TRUE(node.isfromkuvoscene());
+}
+
+TEST_F(SceneMakerPage, TheAutosavesAreListedByNameDescendingAndLoadFromTheirFolder) {
+    for (const char* name : {"28-10-05", "29-09-30"}) {
+        platform::WriteFile(platform::WithFolderCreated(Folder() / "tmp" / (std::string(name) + ".kuvo3D")),
+                            std::string_view(""));
+    }
+    Tap("临时存档");
+    EXPECT_THAT(Labels(2), ElementsAre("29-09-30", "28-10-05"));
+    queued.clear();
+    Tap("28-10-05");
+    const auto load = LastQueued<pb::LoadKuvoScene>();
+    EXPECT_EQ(load.archiveuuid(), "28-10-05.kuvo3D");
+    EXPECT_EQ(load.path(), Page().tmpPath + "28-10-05.kuvo3D");
+}
+
+class QuickSave : public SceneMakerPage {
+protected:
+    QuickSave() : SceneMakerPage(Device{.drawing = Drawing::On}) {
+        Send(Msg<pb::OpenPainting>(R"({"pageSize": {"width": 800, "height": 600}, "type": "Normal"})"));
+        Await(pb::Command::OpenComplete);
+        RunFrames(3);
+        current = World::Com<CameraCom>()->curArchive->cameraIndex;
+        World::Com<CameraCom>()->SetHollowOutMaskInside(current, 16, 9, 40, true);
+    }
+
+    int current = 0;  ///< The current camera.
+};
+
+TEST_F(QuickSave, ASaveWritesTheArchiveAndItsSquarePictureAndGivesTheCameraItsMaskBack) {
+    Tap("快速保存");
+    const std::string stamp = Page().saveName;
+    EXPECT_THAT(Labels(2), ElementsAre("<" + stamp + ">", "确定"));
+    EXPECT_EQ(MaskOf(current), CameraCom::HollowOutMask(1, 1, 85, true));
+
+    Tap("确定");
+    EXPECT_EQ(LastFeedback(), "保存成功:" + stamp) << "told at once";
+    RunUntil([&] { return std::ranges::count(QueuedMethods(), "SaveKuvoScene") > 0; }, "the save");
+    RunUntil([&] { return fs::exists(Archive(stamp)); }, "the archive");
+    const Image picture = platform::LoadImage(Folder() / (stamp + ".png"));
+    EXPECT_EQ(picture.width, picture.height) << "square";
+    EXPECT_LE(picture.width, 256) << "small enough for a long list";
+    EXPECT_EQ(MaskOf(current), CameraCom::HollowOutMask(16, 9, 40, true)) << "as it was, still on";
+    RunUntil([&] { return ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(Archive(stamp)).has_value(); }, "the scene");
+    const auto scene = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(Archive(stamp));
+    bool found = false;
+    for (const pb::ArchiveNode& node : scene->nodes()) {
+        if (node.type() != pb::Camera || node.extindex() != current) continue;
+        const pb::CameraNode camera = Unpack<pb::VirtualCameraExt>(node.ext()).node();
+        EXPECT_EQ(std::make_tuple(camera.maskwidth(), camera.maskheight(), camera.maskison()),
+                  std::make_tuple(16, 9, true))
+            << "the document keeps the camera's own mask, not the frame";
+        found = true;
+    }
+    EXPECT_TRUE(found) << "the current camera is in the document";
+
+    // A second save from the same row has its picture too.
+    FillInput(2, "second");
+    Tap("确定");
+    RunUntil([&] { return fs::exists(Folder() / "second.png"); }, "the second picture");
+
+    Tap("快速读取");
+    ASSERT_FALSE(Buttons(2).empty());
+    EXPECT_EQ(Labels(2).front(), "second");
+}
+
+TEST_F(QuickSave, TheCameraGetsItsMaskBackWhenTheRowGoesWithoutASave) {
+    Tap("快速保存");
+    EXPECT_EQ(MaskOf(current), CameraCom::HollowOutMask(1, 1, 85, true));
+    // The category is closed from outside the page, as the router does when another category takes the bar.
+    EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 1);
+    RunFrames(5);
+    EXPECT_THAT(Labels(2), IsEmpty());
+    EXPECT_EQ(MaskOf(current), CameraCom::HollowOutMask(16, 9, 40, true));
+}
+
+}  // namespace
+}  // namespace Kuvo3
