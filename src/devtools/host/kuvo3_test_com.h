@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -166,6 +167,8 @@ public:
     void AddPos(const std::vector<std::string>& names, const std::vector<Ref<Transform>>& mixBones,
                 Transform& targetRoot, float scale, const std::map<std::string, Ref<Transform>>& targetDic,
                 const std::map<std::string, Vec3>& normalDic);
+    /// Gives each named bone below `targetRoot` the local position of its first namesake below `mixRoot`.
+    void CopyBones(Transform& targetRoot, Transform& mixRoot, const std::set<std::string>& names);
     /// Copies the named bones of a rig, sampled at `scale`, onto their namesakes below `targetRoot`.
     void OverridePos(const std::vector<std::string>& names, Transform& mixRoot, Transform& targetRoot, float scale,
                      bool isLocal);
@@ -177,6 +180,8 @@ public:
     void ResetHairBone() override;
     /// 0 switches the lens distortion of every volume off; 1 and 2 switch it on, more or less strong.
     void SelectLens(int len);
+    /// Switches the pipeline's ambient occlusion on.
+    void ModifyRenderFeature();
     void ChangeShadowDistance(float distance);
     /// With `isDump`, writes a PNG of the texture as "Output/TexDump/<n>.png" in the background.
     void TexDump(const Shared<Texture>& rt);

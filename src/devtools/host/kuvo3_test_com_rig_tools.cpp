@@ -5,6 +5,7 @@
 #include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/ik_component.h"
+#include "common/tools/render_pipeline_utils.h"
 #include "common/tools/utils.h"
 #include "common/utils/hierarchy.h"
 #include "core/bus/protocal_tools.h"
@@ -88,6 +89,16 @@ void Kuvo3TestCom::AddPos(const std::vector<std::string>& names, const std::vect
         const Vec3 position = neutral->second + sum[i];
         Log("Add {} : {} => {}", names[i], target->second->LocalPosition(), position);
         target->second->SetLocalPosition(position);
+    }
+}
+
+void Kuvo3TestCom::CopyBones(Transform& targetRoot, Transform& mixRoot, const std::set<std::string>& names) {
+    const std::map<std::string, Ref<Transform>> sources = ByName(mixRoot);
+    for (const Ref<Transform>& bone : targetRoot.GetComponentsInChildren<Transform>(Inactive::Include)) {
+        const auto source = sources.find(bone->GetName());
+        if (!names.contains(bone->GetName()) || source == sources.end()) continue;
+        LogError("CopyBones : {}", bone->GetName());
+        bone->SetLocalPosition(source->second->LocalPosition());
     }
 }
 
@@ -177,6 +188,10 @@ void Kuvo3TestCom::SelectLens(int len) {
         lens->intensity.Override(intensity);
         lens->scale.Override(1.23f);
     }
+}
+
+void Kuvo3TestCom::ModifyRenderFeature() {
+    Kuvo3::RenderPipelineUtils::SetRendererFeatureActive(Kuvo3::RenderPipelineUtils::kAmbientOcclusionFeature, true);
 }
 
 void Kuvo3TestCom::ChangeShadowDistance(float distance) { Pipeline::Get().shadowDistance = distance; }

@@ -42,6 +42,18 @@ TEST_F(RigTools, TheOffsetsOfSeveralRigsAddUp) {
     EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("AddPos Cant Find Bone : Leg")));
 }
 
+TEST_F(RigTools, CopiedBonesTakeTheirNamesakesPlaceAndOthersStay) {
+    const Ref<Transform> source = Rig({1, 2, 3});
+    const Ref<SceneObject> target = SceneObject::Create("target");
+    const Ref<SceneObject> arm = SceneObject::Create("Arm", target->GetTransform());
+    const Ref<SceneObject> leg = SceneObject::Create("Leg", target->GetTransform());
+    leg->GetTransform().SetLocalPosition({0, 5, 0});
+    Simulator().CopyBones(target->GetTransform(), *source, {"Arm", "Leg"});
+    EXPECT_EQ(arm->GetTransform().LocalPosition(), (Vec3{1, 2, 3}));
+    EXPECT_EQ(leg->GetTransform().LocalPosition(), (Vec3{0, 5, 0})) << "the rig has no leg";
+    TakeErrors();  // Each copy is written as an error line, for a developer to find.
+}
+
 TEST_F(RigTools, TheLensIsSwitchedOnEveryVolumeThatHasOne) {
     const Ref<Volume> volume = SceneObject::Create("volume")->AddComponent<Volume>();
     volume->profile = MakeShared<VolumeProfile>();
