@@ -4,6 +4,9 @@
 #include "ui/framework/framework_templates.h"
 #include "ui/posing/control_panel_templates.h"
 #include "ui/posing/posing_view_templates.h"
+#include "ui/panels/bone_limits/angle_view.h"
+#include "ui/panels/preferences_view/preferences_view.h"
+#include "ui/panels/scene_gizmo/giz_view.h"
 #include "ui/widgets/helpers/composed_widgets.h"
 #include "ui/widgets/widget_templates.h"
 
@@ -17,6 +20,10 @@ void RegisterEditor() {
     RegisterCoordinator();
     RegisterControlPanelTemplates();
     RegisterPosingPanelTemplates();
+    // Views of the first layout, which the current one does not open.
+    RegisterAngleViewTemplate();
+    RegisterPreferencesViewTemplate();
+    RegisterSceneGizmoTemplates();
 }
 
 }  // namespace KuvoLab

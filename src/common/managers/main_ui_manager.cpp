@@ -1,6 +1,7 @@
 #include "common/managers/main_ui_manager.h"
 
 #include "common/tools/log_tools.h"
+#include "common/views/float_view.h"
 #include "common/views/framework_views.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"

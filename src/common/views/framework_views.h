@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/views/base_view.h"
+#include "common/views/float_view.h"
 #include "platform/runtime/tween.h"
 
 namespace platform {
@@ -67,9 +68,6 @@ public:
 
 /// The material view of the editor's first layout.
 class ModelView final : public BaseSimpleView {};
-
-/// The floating window of blend-shape sliders.
-class FloatView final : public BaseSimpleView {};
 
 /// The IK tool window: T-pose, full body, extra bones and bone reset for the current model.
 class ikView final : public BaseView {

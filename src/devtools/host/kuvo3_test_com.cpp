@@ -19,6 +19,7 @@
 #include "platform/net/http.h"
 #include "platform/runtime/clock.h"
 #include "scene/library/lab_assets_tools.h"
+#include "ui/coordinator/left_bar.h"
 #include "ui/not_built.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 
@@ -26,7 +27,7 @@ namespace KuvoLab {
 
 void Kuvo3TestCom::OnCreate() {
     scenePath = (DataFolder() / ".." / "Output" / "A.kuvo3d").lexically_normal();
-    NotBuilt("Kuvo3TestCom::ScanTest2dKuvoLayers");
+    ScanTest2dKuvoLayers();
     SceneCom::Get()->finLoadScene.Add(this, &Kuvo3TestCom::OnFinLoadScene);
     // The simulator hears what the engine says to the host, but acts on it only once the frame's commands have run.
     NativeBridge::WatchSent([this](std::string_view bytes) { replies_.emplace_back(bytes); });
@@ -34,7 +35,8 @@ void Kuvo3TestCom::OnCreate() {
     StartRoutine(ReadVersion());
     std::filesystem::create_directories(DataFolder() / "Tmp");
     StartRoutine(AutoSaveCycle());
-    NotBuilt("LeftPanel::miniTogIsOn");
+    // Without a stored choice the mini view counts as wanted.
+    LeftPanel::miniTogIsOn() = Preferences::GetInt("miniTogIsOn", 1) == 1;
 }
 
 void Kuvo3TestCom::OnFinLoadScene(const std::string& name) {
@@ -43,7 +45,10 @@ void Kuvo3TestCom::OnFinLoadScene(const std::string& name) {
     if (const Ref<KuvoLabTestCom> starter = World::Com<KuvoLabTestCom>()) starter->Refresh();
 }
 
-void Kuvo3TestCom::OnDestroy() { NativeBridge::WatchSent(nullptr); }
+void Kuvo3TestCom::OnDestroy() {
+    NativeBridge::WatchSent(nullptr);
+    TexDumpComplete();
+}
 
 Routine Kuvo3TestCom::Initialise() {
     LabAssetsTools::Init();
@@ -131,7 +136,10 @@ void Kuvo3TestCom::UpateSelectUIShow() {
 void Kuvo3TestCom::Recv(std::string_view data) {
     const auto command = Kuvo3::Parse<pb::Command>(data);
     switch (command.main()) {
-        case pb::Command::OpenComplete: NotBuilt("Kuvo3TestCom::CheckHollowMask"); break;
+        case pb::Command::OpenComplete:
+            ++pagesOpened_;
+            StartRoutine(CheckHollowMask());
+            break;
         case pb::Command::LoadAssetFinished:
             // The artwork store makes artwork "1" and loads its scene, or re-opens it with the local scene.
             if (const Ref<KuvoLabArchiveCom> store = World::Com<KuvoLabArchiveCom>();
@@ -141,7 +149,8 @@ void Kuvo3TestCom::Recv(std::string_view data) {
             }
             break;
         case pb::Command::LoadKuvoSceneFinished: {
-            NotBuilt("Kuvo3TestCom::OpenTestPage");
+            pageOpener_.Stop();
+            pageOpener_ = StartRoutine(OpenTestPage());
             pb::EditCreateSettings settings;
             settings.set_opertype(pb::EditCreateSettings::SetData);
             settings.set_optvalue(PreferenceSettingCom::NewSetType());
@@ -171,16 +180,5 @@ void Kuvo3TestCom::OnSaveKuvoSceneDone(const pb::SaveKuvoSceneDone& done) {
     // Said only of a save that was written: the old notice came a second later, whatever the save had done.
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string(done.errcode() == 0 ? "自动保存完成" : "自动保存失败"));
 }
-
-void Kuvo3TestCom::SetOpenPaintingMsgByRestart(int, int) { NotBuilt("Kuvo3TestCom::SetOpenPaintingMsgByRestart"); }
-
-std::vector<std::string> Kuvo3TestCom::Get2DTestFileList(pb::OpenPainting::PaintingType) {
-    NotBuilt("Kuvo3TestCom::Get2DTestFileList");
-    return {};
-}
-void Kuvo3TestCom::Set2DTestFile(pb::OpenPainting::PaintingType, const std::string&) {
-    NotBuilt("Kuvo3TestCom::Set2DTestFile");
-}
-void Kuvo3TestCom::ResetHairBone() { NotBuilt("Kuvo3TestCom::ResetHairBone"); }
 
 }  // namespace KuvoLab

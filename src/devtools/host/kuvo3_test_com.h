@@ -2,13 +2,22 @@
 
 #include <deque>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/prelude.h"
 #include "core/world/world.h"
+#include "messages/Painting.pb.h"
+#include "platform/base/bytes.h"
+#include "platform/math/shapes.h"
+#include "platform/runtime/worker.h"
 #include "viewport/shortcuts/editor_panels.h"
 
 namespace platform {
@@ -93,10 +102,93 @@ public:
     /// Tells the panels that the selection has changed.
     void UpateSelectUIShow();
 
+    // ---- The 2D test pages, the blank page of a new work, and page fitting
+
+    using PaintingType = pb::OpenPainting::PaintingType;
+    /// A table of test pages by name, in the order they were read.
+    using PageTable = std::vector<std::pair<std::string, pb::KuvoLayer2D>>;
+
+    PaintingType paintingType = pb::OpenPainting::Normal;  ///< The kind of the test page `fileKey` names.
+    PageTable normalData, mangaData;
+
+    /// The blank page that the next open of page "0" shows, kept from the last restart; one per engine.
+    static std::optional<pb::OpenPainting>& rstOpenPaintingMsg();
+
+    /// Starts reading the built-in test pages; `isDataLoaded` turns true after the last.
+    void ScanTest2dKuvoLayers();
+    /// The test page that the next painting opens.
+    void Set2DTestFile(PaintingType type, const std::string& key) override;
+    /// The names of the test pages of that kind, in the order they were read; none for another kind.
+    std::vector<std::string> Get2DTestFileList(PaintingType type) override;
+    /// Opens test page `key`, or the blank page when it is "0". An unknown page or kind is refused aloud.
+    void SendOpenPainting3(const std::string& key);
+    /// Keeps the blank page of a new work of that many pixels, replacing any kept one.
     void SetOpenPaintingMsgByRestart(int width, int height) override;
-    std::vector<std::string> Get2DTestFileList(pb::OpenPainting::PaintingType type) override;
-    void Set2DTestFile(pb::OpenPainting::PaintingType type, const std::string& name) override;
+    /// That blank page, fitted to the screen as it is now.
+    pb::OpenPainting OpenPaintingMsgByRestart(int width, int height) const;
+    /// Two fixed opens of the test resource "OUTPUT": a wide page, and a tall one with a green background.
+    void SendOpenPainting();
+    void SendOpenPainting2();
+
+    /// Where a page of that many pixels lies on the screen as it is now; see render/page_fitting.
+    Rect ResizePagesizePortrait(int width, int height) const;
+    Rect ResizePagesizeLandscape(int width, int height) const;
+    Rect ResizePagesizeLandscape2(int width, int height) const;
+    Rect ResizePagesizeFocus() const { return {}; }
+    /// The rectangle of the open page, or of its current panel in focus mode; empty while no page is open.
+    Rect ResizePagesize() const;
+
+    void SetFocusMode(bool focus) { forcusMode = focus; }
+    /// Toggles the page focus and, in camera view, sends the view rectangle again.
+    void ChangeFocusMode();
+    /// A small mixed view in the top right corner.
+    void SendSetViewMode();
+    /// A capture of the open page to "Output/Shotcut.png" beside the data folder.
+    void Capture();
+    /// Starts a new work: the top row loses its second row, the selection clears and the scene resets.
+    void OnRestart(const std::string& typeStr, const std::string& oriStr, const std::string& sizeKey);
+    /// Scales every mask of the tree by `pageScale` in place and logs each node.
+    void DecodeKuvoLayerNode(pb::KuvoLayer2D& node) const;
+
+    // ---- Rig, bone and render tools for developers
+
+    bool isDump = false;  ///< Whether `TexDump` writes.
+    int texIndex = 0;     ///< The number of the last dump file.
+    /// The dump writes not yet completed, with their buffers and files.
+    std::vector<std::shared_ptr<Task<bool>>> tmpJobs;
+    std::vector<std::shared_ptr<Bytes>> tmpData;
+    std::vector<std::filesystem::path> tmpPath;
+
+    /// The displacements of the named bones of a proportion rig from their neutral places, its clip sampled at
+    /// `scale`; a bone that either lacks adds nothing.
+    std::vector<Vec3> AddPos(const std::vector<std::string>& names, Transform& mixRoot, Transform& targetRoot,
+                             float scale, const std::map<std::string, Vec3>& normalDic);
+    /// Puts each named bone at its neutral place plus the displacements of all the rigs.
+    void AddPos(const std::vector<std::string>& names, const std::vector<Ref<Transform>>& mixBones,
+                Transform& targetRoot, float scale, const std::map<std::string, Ref<Transform>>& targetDic,
+                const std::map<std::string, Vec3>& normalDic);
+    /// Gives each named bone below `targetRoot` the local position of its first namesake below `mixRoot`.
+    void CopyBones(Transform& targetRoot, Transform& mixRoot, const std::set<std::string>& names);
+    /// Copies the named bones of a rig, sampled at `scale`, onto their namesakes below `targetRoot`.
+    void OverridePos(const std::vector<std::string>& names, Transform& mixRoot, Transform& targetRoot, float scale,
+                     bool isLocal);
+    /// Writes the channel limits of the actors' bones to "Output/TestLimit.kuvoLimit"; the last actor's remain.
+    void SaveActorLimit();
+    /// Installs the limits of that file on every actor; nothing without the file.
+    void LoadActorLimit();
+    /// Fits the hair bones of every actor's base body to its body sizes again, by the reference "hairs".
     void ResetHairBone() override;
+    /// 0 switches the lens distortion of every volume off; 1 and 2 switch it on, more or less strong.
+    void SelectLens(int len);
+    /// Switches the pipeline's ambient occlusion on.
+    void ModifyRenderFeature();
+    void ChangeShadowDistance(float distance);
+    /// With `isDump`, writes a PNG of the texture as "Output/TexDump/<n>.png" in the background.
+    void TexDump(const Shared<Texture>& rt);
+    /// Waits for every dump write, and lets go of their buffers.
+    void TexDumpComplete();
+    /// Nothing; the re-bind button of the customisation view calls it.
+    void TestVroidBinding() {}
 
 private:
     void OnCreate() override;
@@ -107,6 +199,11 @@ private:
     Routine Initialise();
     Routine ReadVersion();
     Routine AutoSaveCycle();
+    Routine LoadKuvo2DLayer();
+    /// Once the test pages are read: opens the chosen page, and when the engine has opened it, shows the view for it.
+    Routine OpenTestPage();
+    /// A frame later, the masks of the camera and of the mini view, and the orientation cube, follow the page.
+    Routine CheckHollowMask();
     Routine LoadLocalScene(pb::LoadKuvoScene request, std::vector<std::string> actorIds);
     /// Keeps the current page in its slot, then opens an empty page in a new slot.
     Routine NewManga();
@@ -129,6 +226,9 @@ private:
     std::mt19937 archiveIds_{std::random_device{}()};
     std::vector<std::string> untold_;  // Tips kept until the editor has started.
     bool showDebugPannel_ = false;
+    std::optional<pb::OpenPainting> lastBlankPage_;  // The blank page opened last, until the next new work.
+    int pagesOpened_ = 0;                            // The pages that the engine has reported open.
+    RoutineHandle pageOpener_;
     std::deque<bool> savesUnanswered_;  // The saves queued here and not yet answered: whether each is an autosave.
 };
 

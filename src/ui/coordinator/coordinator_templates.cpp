@@ -7,10 +7,9 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "render/layers/layers_component.h"
-#include "ui/coordinator/ar_right_bar.h"
+#include "ui/coordinator/bar_templates.h"
 #include "ui/coordinator/kuvo_icon_utils.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
-#include "ui/coordinator/left_bar.h"
 #include "ui/coordinator/main_ui_view.h"
 #include "ui/panels/ai_panel/ai_panel.h"
 #include "ui/panels/artwork/artwork_panels.h"
@@ -36,9 +35,7 @@ struct PanelPlace {
 
 // The timeline lies above the bottom rows.
 constexpr PanelPlace kBottomPanel{{0.5f, 0}, {0.5f, 0}, {0, 420}, {1080, 420}};
-/// The side columns hang from the top, clear of the top row of a portrait phone, the lowest of the placements, so
-/// that they never meet it whatever the canvas's height.
-constexpr float kBelowTopRows = 147 + Style::kCell / 2 + 4 * Style::kGap;
+constexpr float kBelowTopRows = Style::kBelowTopRows;
 
 /// The frame of a floating panel with its title, carrying `Panel` on its root.
 template <class Panel>
@@ -87,47 +84,6 @@ SceneObject& AddBarCell(SceneObject& strip, std::string name, int index, std::st
         Style::AddLabel(caption, std::move(label), Style::kSmallTextSize);
     }
     return object;
-}
-
-/// A toggle on a cell, marked in the accent while it is on.
-Ref<Toggle> AddToggle(SceneObject& cell) {
-    SceneObject& on = Style::AddFill(cell, "on");
-    on.GetTransform().SetSiblingIndex(1);
-    const Ref<RawImage> mark = on.AddComponent<RawImage>();
-    mark->color = Color{Style::kAccent.r, Style::kAccent.g, Style::kAccent.b, 0.45f};
-    mark->cornerRadius = Style::kCellRadius;
-    mark->catchesPointer = false;
-    const Ref<Toggle> toggle = cell.AddComponent<Toggle>();
-    toggle->SetMark(mark);
-    return toggle;
-}
-
-void BuildLeftBar(SceneObject& root) {
-    constexpr int kCells = 4;
-    const float height = static_cast<float>(kCells) * (Style::kCell + Style::kGap) + Style::kGap;
-    const Ref<RectTransform> rect = root.AddComponent<RectTransform>();
-    rect->SetAnchors({0, 1});
-    rect->SetPivot({0, 1});
-    rect->SetAnchoredPosition({8, -kBelowTopRows});
-    rect->SetSizeDelta({Style::kCell + 2 * Style::kGap, height});
-    const Ref<LeftBar> bar = root.AddComponent<LeftBar>();
-
-    SceneObject& strip = Style::AddFill(root, "LeftPanel");
-    Style::AddPanelFrame(strip);
-    // The space button flips between two spaces; the mini view is a picture in the picture.
-    SceneObject& coord = AddBarCell(strip, "btnCoord", 0, "swap_horiz", "本地坐标");
-    SceneObject& mini = AddBarCell(strip, "miniTog", 1, "picture_in_picture", "小窗");
-    // The outliner and the channel box have their named buttons in the top row; here they are icons alone.
-    SceneObject& outliner = AddBarCell(strip, "daGaneTog", 2, "account_tree");
-    SceneObject& channels = AddBarCell(strip, "chanelTog", 3, "tune");
-
-    const Ref<LeftPanel> panel = strip.AddComponent<LeftPanel>();
-    panel->btnCoord = coord.AddComponent<Button>();
-    panel->coordText = coord.GetTransform().Find("label")->GetObject().GetComponent<Text>();
-    panel->miniTog = AddToggle(mini);
-    panel->daGaneTog = AddToggle(outliner);
-    panel->chanelTog = AddToggle(channels);
-    bar->leftPanel = panel;
 }
 
 /// The overlay of the main view: a column of four cells at the right edge, across from the left bar.
@@ -186,8 +142,7 @@ void RegisterCoordinator() {
     RegisterToolPanelTemplate();
     RegisterPanel<TimeLine>("时间线", kBottomPanel);
 
-    Resources::RegisterTemplate(BaseView::TemplatePath("LeftBar"), BuildLeftBar);
-    RegisterFullView<ArRightBar>();
+    RegisterBarTemplates();
     RegisterLabViewTemplates();
     RegisterEditorIcons();
     Resources::RegisterTemplate(MainUIOverlay::templatePath, BuildMainUIOverlay);

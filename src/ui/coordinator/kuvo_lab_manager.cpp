@@ -103,7 +103,8 @@ void PlaceAxisCubeUnder(const RectTransform& leftBar) {
     if (cubes.empty() || !cubes[0]->imageRect) return;
     const CameraAxisCube& cube = *cubes[0];
     const Rect bar = leftBar.WorldRect();
-    const float height = cube.imageRect->SizeDelta().y * cube.ratio;
+    // The cube keeps its corner when it changes mode, so it is placed for the larger of its two pictures.
+    const float height = std::max(cube.imageRect->SizeDelta().y, CameraAxisCube::kOperableSize.y) * cube.ratio;
     constexpr float kGap = 16;
     pb::AxisCubeOperation place;
     place.mutable_position()->set_x(bar.x);
@@ -357,7 +358,7 @@ Routine KuvoLabManager::ICheckScreenChange(bool portrait) {
     Log("屏幕切换了，广播");
     EventManager::Post(MODEL_EVENT::CHANGE_ORIENTATION, portrait);
     co_await Seconds(0.1);
-    if (_leftbar) PlaceAxisCubeUnder(*_leftbar->GetComponent<RectTransform>());
+    if (_leftbar && _leftbar->leftPanel) PlaceAxisCubeUnder(*_leftbar->leftPanel->GetComponent<RectTransform>());
     Log("屏幕切换了，SetMiniview");
     if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) harness->AfterWaitForOrientation();
 }

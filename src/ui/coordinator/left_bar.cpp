@@ -1,29 +1,55 @@
 #include "ui/coordinator/left_bar.h"
 
+#include <algorithm>
+
+#include "animation/commands/kuvo_play_utils.h"
+#include "common/models/anim_model.h"
 #include "common/models/editor_models.h"
+#include "common/timers/global_time_com.h"
+#include "common/vocabulary/obj_type.h"
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
+#include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
+#include "core/events/main_event.h"
 #include "core/events/model_event.h"
 #include "core/events/ui_event.h"
+#include "core/undo/oper_stack_com.h"
+#include "core/world/ring.h"
 #include "core/world/world.h"
-#include "messages/Operation.pb.h"
 #include "platform/base/engine_local.h"
 #include "platform/canvas/button.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/device/screen.h"
 #include "platform/io/preferences.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
 #include "render/painting/painting_com.h"
-#include "ui/not_built.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/prefabs/prefab_com.h"
 #include "ui/widgets/buttons/button_params.h"
+#include "ui/widgets/pickers/item_lists.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/gizmo/model_subline_com.h"
+#include "viewport/grid/scene_line.h"
+#include "viewport/selection/obj_select_com.h"
 
 namespace KuvoLab {
 
 namespace {
 
+constexpr std::string_view kDefaultView = "默认视图";
+constexpr std::string_view kTimeView = "时间视图";
+
 struct MiniToggleState {
     bool isOn = false;
 };
+
+template <class Message>
+void Send(pb::Command::Method method, const Message& message) {
+    NativeBridge::RecvProtocal(ProtocalTools::PackCmd(method, message));
+}
 
 void ReportTopToggle(const char* label, bool isOn) {
     ButtonParams state;
@@ -31,15 +57,166 @@ void ReportTopToggle(const char* label, bool isOn) {
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_TOP, 0, std::string(label), state);
 }
 
+/// The grid planes of a fixed side, as bits: 1 the floor (xz), 2 the front (xy), 4 the side (zy).
+int GridMask(pb::ShortcutViewType type) {
+    switch (type) {
+        case pb::DefaultView:
+        case pb::TopView: return 1;
+        case pb::FrontView:
+        case pb::BackView: return 2;
+        case pb::LeftView:
+        case pb::RightView: return 4;
+        default: return 0;
+    }
+}
+
+void SetGridSize(int size) {
+    Ring::Get().Execute<SceneLine>([size](SceneLine& line) { line.SetGridSize(size); });
+}
+
+void SetDeputyOrthographic(bool orthographic) {
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    if (const Ref<Camera> deputy = layers ? layers->cameraDeputy() : nullptr) deputy->orthographic = orthographic;
+}
+
+void SetUsable(const Ref<Toggle>& toggle, bool usable) {
+    if (toggle) toggle->interactable = usable;
+}
+
+void SetUsable(const Ref<Button>& button, bool usable) {
+    if (button) button->interactable = usable;
+}
+
+void SetShown(const auto& control, bool shown) {
+    if (control) control->GetObject().SetActive(shown);
+}
+
 }  // namespace
 
 bool& LeftPanel::miniTogIsOn() { return EngineLocal<MiniToggleState>().isOn; }
 
+// ---- Creation
+
 void LeftPanel::BindEvent() {
-    if (btnCoord) btnCoord->clicked.Add(this, &LeftPanel::OnSwitchCoord);
+    SetShown(switchOutlineTog, false);
+
+    EventManager::AddEventListener(MODEL_EVENT::UPDATE_GIDZM_VIEW, this, &LeftPanel::OnUpdateGizmo);
+    EventManager::AddEventListener(MODEL_EVENT::UPDATE_LOCK_BTN, this, &LeftPanel::OnSwitchTogShow);
+    EventManager::AddEventListener(MODEL_EVENT::UPDATE_SKIN_UI, this, &LeftPanel::OnUpdateSkinTogShow);
+    EventManager::AddEventListener(MODEL_EVENT::UPDATE_OULINE_UI, this, &LeftPanel::OnUpdateOutlineTogShow);
+    EventManager::AddEventListener(MODEL_EVENT::UPDATE_SublineOptMode_UI, this, &LeftPanel::OnSublineOptModeChange);
+    EventManager::AddEventListener(UIEvent::On_EnterEditMode, this, &LeftPanel::OnEditModeUpdate);
+    EventManager::AddEventListener(UIEvent::On_ExitEditMode, this, &LeftPanel::OnEditModeUpdate);
+
+    if (boxShowBtn) {
+        boxShowBtn->clicked.Add([] {
+            Log("框显");
+            pb::UpdateBoxShow request;
+            request.set_stype(pb::UpdateBoxShow::Auto);
+            Send(pb::Command::UpdateBoxShow, request);
+        });
+    }
+    if (viewTog) {
+        viewTog->changed.Add([this](bool isOn) {
+            if (isOn) UpdateViewDropInfo();
+        });
+    }
     if (miniTog) miniTog->changed.Add(this, &LeftPanel::OnMiniTogChange);
+    if (undoBtn)
+        undoBtn->clicked.Add([] {
+            if (const Ref<OperStackCom> stack = World::Com<OperStackCom>()) stack->Undo();
+        });
+    if (redoBtn)
+        redoBtn->clicked.Add([] {
+            if (const Ref<OperStackCom> stack = World::Com<OperStackCom>()) stack->Redo();
+        });
+    const std::pair<Ref<Toggle>, int> modes[] = {{moveTog, 0}, {rotateTog, 1}, {scaleTog, 2}};
+    for (const auto& [toggle, mode] : modes) {
+        if (!toggle) continue;
+        toggle->changed.Add([this, mode](bool isOn) {
+            if (isOn) OnSwitchGizmo(mode);
+        });
+    }
+    const std::pair<Ref<Toggle>, pb::SublineOptMode> spaces[] = {
+        {moveSelectTog, pb::Move}, {rotateSelectTog, pb::Rotate}, {scaleSelectTog, pb::Scale}};
+    for (const auto& [toggle, mode] : spaces) {
+        if (toggle) toggle->changed.Add([this, mode](bool isOn) { OnSwitchSpace(mode, isOn); });
+    }
+
+    // The kinds start as the selection service has them; only then are they wired, so that this sends nothing.
+    const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
+    for (const STypeTogUI& entry : sTypeTogs) {
+        if (!entry.tog) continue;
+        const bool on =
+            selection && std::ranges::find(selection->selectTypes, entry.sType) != selection->selectTypes.end();
+        entry.tog->SetOnSilently(on);
+        entry.tog->changed.Add([this](bool) { OnClickSelectType(); });
+    }
+
+    for (const Ref<Toggle>& toggle : selectModeTog) {
+        if (toggle) toggle->changed.Add(this, &LeftPanel::OnSwitchSelectmode);
+    }
+    if (selectModeParent) {
+        selectModeParent->changed.Add([this](bool) {
+            const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
+            UpdateSelectModeUIShow(selection ? selection->selectMode : pb::SetSelectionMode::Single);
+        });
+    }
+    if (selectAllBtn) selectAllBtn->clicked.Add([] { ProtocalTools::QueueProtocal(pb::Command::SelectAllObj); });
+
+    for (const char* name : {"UndoCameraBtn", "RedoCameraBtn"}) {
+        if (const Ref<Transform> child = FindChild(name)) child->GetObject().SetActive(false);
+    }
+
     if (daGaneTog) daGaneTog->changed.Add(this, &LeftPanel::OnOutlinerToggle);
     if (chanelTog) chanelTog->changed.Add(this, &LeftPanel::OnChannelBoxToggle);
+    if (playTog) playTog->changed.Add(this, &LeftPanel::OnPlayToggle);
+
+    for (size_t i = 0; i < shortcutTogs.size(); ++i) {
+        const Ref<Toggle>& toggle = shortcutTogs[i];
+        if (!toggle) continue;
+        toggle->GetObject().name = pb::ShortcutViewType_Name(static_cast<pb::ShortcutViewType>(i));
+        toggle->changed.Add([this, i](bool isOn) {
+            if (isOn) OnShortcutViewBtnClick(static_cast<int>(i));
+        });
+    }
+
+    EventManager::AddEventListener(MODEL_EVENT::OnUndoFinish, this, &LeftPanel::OnUndoFinish);
+    if (btnIk) btnIk->clicked.Add(this, &LeftPanel::OnSwitchIk);
+    if (btnCoord) btnCoord->clicked.Add(this, &LeftPanel::OnSwitchCoord);
+}
+
+void LeftPanel::Init() {
+    const GlobalSettingModel& settings = GlobalSettingModel::Instance();
+    if (ikText) ikText->SetText(settings.ikType == 0 ? "FK" : settings.ikType == 1 ? "IK" : "混合");
+    if (coordText) coordText->SetText(settings.coordType == 1 ? "本地坐标" : "世界坐标");
+    ShowScaleSpaceUsable();
+}
+
+void LeftPanel::OnEnable() {
+    UpdateViewDropInfo();
+    EventManager::AddEventListener(CAM_EVENT::CAMERA_LIST_CHANGE_BY_UI, this, &LeftPanel::UpdateViewDropInfo);
+    EventManager::AddEventListener(MODEL_EVENT::SELECT_TYPE, this, &LeftPanel::OnCameraSelectType);
+    EventManager::AddEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &LeftPanel::OnChangeOrientation);
+    EventManager::AddEventListener(MODEL_EVENT::UPDATE_SELECT_MODE, this, &LeftPanel::UpdateSelectModeUIShow);
+    ResetRectPos();
+    ChangePlayState(AnimModel::Instance().isPlaying);
+}
+
+void LeftPanel::OnDisable() {
+    EventManager::RemoveEventListener(CAM_EVENT::CAMERA_LIST_CHANGE_BY_UI, this, &LeftPanel::UpdateViewDropInfo);
+    EventManager::RemoveEventListener(MODEL_EVENT::SELECT_TYPE, this, &LeftPanel::OnCameraSelectType);
+    EventManager::RemoveEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &LeftPanel::OnChangeOrientation);
+    EventManager::RemoveEventListener(MODEL_EVENT::UPDATE_SELECT_MODE, this, &LeftPanel::UpdateSelectModeUIShow);
+}
+
+// ---- Setting cycles
+
+void LeftPanel::OnSwitchIk() {
+    GlobalSettingModel& settings = GlobalSettingModel::Instance();
+    settings.ikType = settings.ikType >= 2 ? 0 : settings.ikType + 1;
+    if (ikText) ikText->SetText(settings.ikType == 0 ? "FK" : settings.ikType == 1 ? "IK" : "混合");
+    EventManager::Post(MODEL_EVENT::UPDATE_IK, settings.ikType);
 }
 
 void LeftPanel::OnSwitchCoord() {
@@ -49,20 +226,218 @@ void LeftPanel::OnSwitchCoord() {
     EventManager::Post(MODEL_EVENT::UPDATE_COOR, settings.coordType);
 }
 
+void LeftPanel::OnSwitchContrl() {
+    GlobalSettingModel& settings = GlobalSettingModel::Instance();
+    settings.controlStyle = settings.controlStyle >= 1 ? 0 : settings.controlStyle + 1;
+    EventManager::Post(MODEL_EVENT::UPDATE_CONTROL_STYLE, settings.controlStyle);
+}
+
+void LeftPanel::OnSwitchLockIK() {
+    EventManager::Post(MODEL_EVENT::UPDATE_LOCK_IK, switchLockIkTog && switchLockIkTog->IsOn());
+}
+
+void LeftPanel::OnSwitchSkin() {
+    EventManager::Post(MODEL_EVENT::UPDATE_SKIN_MODEL, switchSkinTog && switchSkinTog->IsOn());
+}
+
+void LeftPanel::OnOutlineTogChange() {
+    EventManager::Post(MODEL_EVENT::UPDATE_OULINE_STATE, switchOutlineTog && switchOutlineTog->IsOn());
+}
+
+void LeftPanel::OnViewAngle(int type) { EventManager::Post(MainEvent::VIEW_ANGLE, type); }
+void LeftPanel::OnHistory(int type) { EventManager::Post(MainEvent::HISTORY_CONTROL, type); }
+void LeftPanel::OnResetPose() { EventManager::Post(MODEL_EVENT::RESET_POSE); }
+
+// ---- Gizmo mode and space
+
+void LeftPanel::OnSwitchGizmo(int newType) {
+    if (!SendTogChangeEvt) return;
+    pb::SetSublineOptMode request;
+    request.set_mode(static_cast<pb::SublineOptMode>(newType));
+    Send(pb::Command::SetSublineOptMode, request);
+    static constexpr const char* kTips[] = {"设为移动控制", "设为旋转控制", "设为缩放控制"};
+    EventManager::Tips(kTips[std::clamp(newType, 0, 2)]);
+    ShowScaleSpaceUsable();
+}
+
+void LeftPanel::OnSwitchSpace(pb::SublineOptMode mode, bool isOn) {
+    if (!SendTogChangeEvt) return;
+    // The scale gizmo is always local: in scale mode a request for its space would change nothing, and a tip would
+    // report a change that did not happen.
+    if (mode == pb::Scale && scaleTog && scaleTog->IsOn()) return;
+    pb::SetSublineTransformSpace request;
+    request.set_space(isOn ? pb::SetSublineTransformSpace::Local : pb::SetSublineTransformSpace::Global);
+    request.set_mode(mode);
+    Send(pb::Command::SetSublineTransformSpace, request);
+    EventManager::Tips(isOn ? "本地坐标" : "世界坐标");
+}
+
+void LeftPanel::OnSublineOptModeChange(pb::SublineOptMode mode) {
+    SendTogChangeEvt = false;
+    if (moveTog) moveTog->SetOn(mode == pb::Move);
+    if (rotateTog) rotateTog->SetOn(mode == pb::Rotate);
+    if (scaleTog) scaleTog->SetOn(mode == pb::Scale);
+    SendTogChangeEvt = true;
+    ShowScaleSpaceUsable();
+}
+
+void LeftPanel::OnUndoFinish(pb::Command::Method method) {
+    if (method != pb::Command::SetSublineTransformSpace) return;
+    const Ref<ModelSublineCom> gizmo = World::Com<ModelSublineCom>();
+    if (!gizmo) return;
+    SendTogChangeEvt = false;
+    const std::pair<Ref<Toggle>, Kuvo3::TransformSpace> spaces[] = {{moveSelectTog, gizmo->moveTranSpace},
+                                                                    {rotateSelectTog, gizmo->rotateTranSpace},
+                                                                    {scaleSelectTog, gizmo->scaleTranSpace}};
+    for (const auto& [toggle, space] : spaces) {
+        if (toggle) toggle->SetOn(space == Kuvo3::TransformSpace::Local);
+    }
+    SendTogChangeEvt = true;
+}
+
+void LeftPanel::ShowScaleSpaceUsable() { SetUsable(scaleSelectTog, !(scaleTog && scaleTog->IsOn())); }
+
+// ---- Selection
+
+void LeftPanel::OnSwitchSelectmode(bool isOn) {
+    if (!isOn) return;
+    int mode = 0;
+    for (size_t i = 0; i < selectModeTog.size(); ++i) {
+        if (selectModeTog[i] && selectModeTog[i]->IsOn()) {
+            mode = static_cast<int>(i);
+            break;
+        }
+    }
+    pb::SetSelectionMode request;
+    request.set_mode(static_cast<pb::SetSelectionMode::SelectionMode>(mode));
+    Send(pb::Command::SetSelectionMode, request);
+    EventManager::Post(MODEL_EVENT::UPDATE_SELECT_MODE, request.mode());
+}
+
+void LeftPanel::UpdateSelectModeUIShow(pb::SetSelectionMode::SelectionMode mode) {
+    for (size_t i = 0; i < selectModeTog.size(); ++i) {
+        if (selectModeTog[i]) selectModeTog[i]->SetOnSilently(static_cast<int>(i) == static_cast<int>(mode));
+    }
+}
+
+void LeftPanel::OnClickSelectType() {
+    selectList.clear();
+    for (size_t i = 1; i < sTypeTogs.size(); ++i) {
+        if (sTypeTogs[i].tog && sTypeTogs[i].tog->IsOn()) selectList.push_back(sTypeTogs[i].sType);
+    }
+    pb::SetSelectionType request;
+    for (const SelectionType type : selectList) request.add_seltypes(type);
+    Send(pb::Command::SetSelectionType, request);
+}
+
+void LeftPanel::OnCameraSelectType(Kuvo3::ObjType type) {
+    const bool none = type == Kuvo3::ObjType::None;
+    SetShown(viewTog, none);
+    SetShown(miniTog, none);
+    SetShown(selectModeParent, none);
+    SetShown(moveTog, !none);
+    SetShown(rotateTog, !none);
+    SetShown(scaleTog, !none);
+}
+
+// ---- Views
+
+void LeftPanel::UpdateViewDropInfo() {
+    if (!viewLayout || !viewLayout->GetObject().IsActiveInHierarchy()) return;
+    const Ref<CameraCom> cameraCom = World::Com<CameraCom>();
+    const bool isTimeView = cameraCom && cameraCom->IsTimeView(false);
+    cameras.clear();
+    cameras.emplace_back(kDefaultView, 0);
+    cameras.emplace_back(kTimeView, -1);
+    std::string current;
+    Ring::Get().Execute<ArchiveCamera>([&](ArchiveCamera& camera) {
+        const int index = camera.cameraIndex;
+        const std::string label = index == 0 ? std::string(kDefaultView) : fmt::format("摄像机{}", index);
+        if (std::ranges::none_of(cameras, [&](const auto& row) { return row.first == label; })) {
+            cameras.emplace_back(label, index);
+        }
+        if (cameraCom && camera.GetObject().name == cameraCom->GetCurVCameraID()) {
+            SetOrthographicTogActive(index == 0);
+            current = label;
+        }
+    });
+    std::vector<std::string> labels;
+    for (const auto& [label, index] : cameras) labels.push_back(label);
+    viewLayout->SetStrArr(labels, [this](const VerticalItem& item) { OnViewPicked(item.des); });
+    if (isTimeView) current = kTimeView;
+    if (!current.empty()) viewLayout->SetSelectItem(current);
+}
+
+void LeftPanel::OnViewPicked(const std::string& des) {
+    const Ref<CameraCom> cameraCom = World::Com<CameraCom>();
+    if (cameraCom && cameraCom->IsAlignViewing) {
+        EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string("沿用观看中，请勿切换"));
+        return;
+    }
+    SendIsTimeView(false, des == kTimeView);
+    if (des == kTimeView) return;
+    const bool isDefault = des == kDefaultView;
+    if (!isDefault) {
+        const auto row = std::ranges::find_if(cameras, [&](const auto& entry) { return entry.first == des; });
+        if (row == cameras.end()) throw Error("The view list has no camera \"{}\"", des);
+        pb::SetCamera request;
+        request.set_id(fmt::format("c_{}", row->second));
+        Send(pb::Command::SetCamera, request);
+    }
+    SetOrthographicTogActive(isDefault);
+    EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, isDefault ? pb::SetViewMode::Default : pb::SetViewMode::Camera);
+}
+
+void LeftPanel::SetOrthographicTogActive(bool isDefault) {
+    SetDeputyOrthographic(false);
+    // The fixed sides belong to the free view: a camera is looked through as it stands.
+    if (!shortcutTogs.empty() && shortcutTogs[0]) {
+        const Ref<Transform> row = shortcutTogs[0]->GetTransform().Parent();
+        if (const Ref<Transform> group = row ? row->Parent() : nullptr) group->GetObject().SetActive(isDefault);
+    }
+    if (!isDefault) return SetGridSize(20);
+    for (size_t i = 0; i < shortcutTogs.size(); ++i) {
+        if (shortcutTogs[i] && shortcutTogs[i]->IsOn()) return OnShortcutViewBtnClick(static_cast<int>(i));
+    }
+}
+
+void LeftPanel::OnShortcutViewBtnClick(int index) {
+    const auto type = static_cast<pb::ShortcutViewType>(index);
+    SetDeputyOrthographic(type != pb::DefaultView);
+    const int mask = GridMask(type);
+    Ring::Get().Execute<ArchiveCamera>([&](ArchiveCamera& camera) {
+        if (camera.GetObject().name != ArchiveCamera::kFreeViewName) return;
+        pb::SetCameraShortcutViewType request;
+        request.set_targetindex(camera.cameraIndex);
+        request.set_stype(type);
+        Send(pb::Command::SetCameraShortcutViewType, request);
+        camera.cameraNode().set_gridstate(mask);
+    });
+    Ring::Get().Execute<SceneLine>([&](SceneLine& line) {
+        line.showX = (mask & 1) != 0;
+        line.showY = (mask & 2) != 0;
+        line.showZ = (mask & 4) != 0;
+        line.SetGridSize(type == pb::DefaultView ? 20 : 20000);
+    });
+}
+
+// ---- Mini view
+
 void LeftPanel::OnMiniTogChange(bool isOn) {
     miniTogIsOn() = isOn;
     Preferences::SetInt("miniTogIsOn", isOn ? 1 : 0);
-    const Ref<PaintingCom> painting = World::Com<PaintingCom>();
     if (isOn) {
+        const Ref<PaintingCom> painting = World::Com<PaintingCom>();
+        if (!painting) throw Error("The mini view has no camera without the painting service");
         // The first mini view shows the free view when the main view looks through a camera, and camera 1 otherwise.
-        const bool cameraView = painting && painting->defaultViewMode == pb::SetViewMode::Camera;
-        return MiniView(isFirstOpenMiniView ? (cameraView ? 0 : 1) : (painting ? painting->miniVCameraID : 1));
+        const bool cameraView = painting->defaultViewMode == pb::SetViewMode::Camera;
+        return MiniView(isFirstOpenMiniView ? (cameraView ? 0 : 1) : painting->miniVCameraID);
     }
     pb::SetMiniView request;
     request.set_oper(pb::SetMiniView::Close);
     request.set_cameraindex(1);
     request.mutable_position();
-    NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::SetMiniView, request));
+    Send(pb::Command::SetMiniView, request);
 }
 
 void LeftPanel::MiniView(int index) {
@@ -75,7 +450,7 @@ void LeftPanel::MiniView(int index) {
     position.set_y(isFirstOpenMiniView ? 0.75f * static_cast<float>(screen.y) : 0.0f);
     position.set_z(0.4f * static_cast<float>(std::min(screen.x, screen.y)));
     position.set_w(position.z() * 0.0625f * 9);
-    NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::SetMiniView, request));
+    Send(pb::Command::SetMiniView, request);
     isFirstOpenMiniView = false;
 }
 
@@ -84,10 +459,15 @@ void LeftPanel::SendIsTimeView(bool isMini, bool isTimeView) {
     request.set_opertype(pb::OptTimeView::SetData);
     request.set_ismini(isMini);
     request.set_optbool(isTimeView);
-    NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::OptTimeView, request));
+    Send(pb::Command::OptTimeView, request);
 }
 
-void LeftPanel::ChangePlayState(bool) { NotBuilt("LeftPanel::ChangePlayState"); }
+// ---- Panels and playback
+
+void LeftPanel::ChangePlayState(bool isPlaying) {
+    if (!playTog) return;
+    if (const Ref<Transform> mark = playTog->GetTransform().Find("select")) mark->GetObject().SetActive(isPlaying);
+}
 
 void LeftPanel::OnOutlinerToggle(bool isOn) {
     EventManager::Post(UIEvent::SHOW_OVER_VIEW, isOn);
@@ -97,6 +477,79 @@ void LeftPanel::OnOutlinerToggle(bool isOn) {
 void LeftPanel::OnChannelBoxToggle(bool isOn) {
     EventManager::Post(UIEvent::SHOW_CHANNEL_BOX, isOn);
     ReportTopToggle("通道盒", isOn);
+}
+
+void LeftPanel::OnPlayToggle(bool isOn) {
+    if (isOn) {
+        Kuvo3::KuvoPlayUtils::Play();
+    } else {
+        Kuvo3::KuvoPlayUtils::Pause();
+    }
+    EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE_PLAY_UI);
+}
+
+// ---- Events
+
+void LeftPanel::OnSwitchTogShow(bool canOpt, bool isOn) {
+    if (!switchLockIkTog) return;
+    switchLockIkTog->SetOn(isOn);
+    switchLockIkTog->interactable = canOpt;
+}
+
+void LeftPanel::OnUpdateSkinTogShow(bool isOn) {
+    Log("OnUpdateSkinTogShow:{}", isOn);
+    if (switchSkinTog) switchSkinTog->SetOn(isOn);
+}
+
+void LeftPanel::OnUpdateOutlineTogShow(bool isOn) {
+    Log("OnUpdateSkinTogShow:{}", isOn);
+    if (switchOutlineTog) switchOutlineTog->SetOn(isOn);
+}
+
+void LeftPanel::OnChangeOrientation(bool) { ResetRectPos(); }
+
+void LeftPanel::ResetRectPos() {
+    const Ref<RectTransform> self = GetComponent<RectTransform>();
+    const Ref<Transform> parentTransform = GetTransform().Parent();
+    const Ref<RectTransform> parent =
+        parentTransform ? parentTransform->GetObject().GetComponent<RectTransform>() : nullptr;
+    if (!self || !parent) return;
+    // The two left edges are compared on the screen and the difference is taken back into the bar's own units.
+    const Rect shown = self->WorldRect();
+    const float scale = self->Size().x > 0 ? shown.width / self->Size().x : 1;
+    const float shift = scale > 0 ? (parent->WorldRect().x - shown.x) / scale : 0;
+    if (!restHeight) restHeight = self->AnchoredPosition().y;
+    self->SetAnchoredPosition({self->AnchoredPosition().x + shift, *restHeight});
+}
+
+void LeftPanel::OnEditModeUpdate() {
+    // A burst of edit-mode events is answered once, after it has settled.
+    if (const Ref<GlobalTimeCom> timers = World::Com<GlobalTimeCom>()) {
+        timers->AddTimer(std::string("OnEditModeUpdate_Leftpanel"), 100, 1, [self = Ref<LeftPanel>(*this)](int) {
+            if (self) self->ApplyEditMode();
+        });
+    }
+}
+
+void LeftPanel::ApplyEditMode() {
+    const Ref<PrefabCom> prefabs = World::Com<PrefabCom>();
+    const bool editing = prefabs && prefabs->IsEditingMode();
+    if (editing) {
+        for (const Ref<Toggle>& toggle : {daGaneTog, chanelTog, playTog}) {
+            if (toggle) toggle->SetOn(false);
+        }
+    }
+    const bool usable = !editing;
+    SetUsable(boxShowBtn, usable);
+    SetUsable(selectModeParent, usable);
+    for (const Ref<Toggle>& toggle : selectModeTog) SetUsable(toggle, usable);
+    SetUsable(viewTog, usable);
+    SetUsable(miniTog, usable);
+    SetUsable(undoBtn, usable);
+    SetUsable(redoBtn, usable);
+    SetUsable(daGaneTog, usable);
+    SetUsable(chanelTog, usable);
+    SetUsable(playTog, usable);
 }
 
 }  // namespace KuvoLab

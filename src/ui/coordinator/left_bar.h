@@ -1,6 +1,12 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "common/views/base_view.h"
+#include "messages/Operation.pb.h"
 
 namespace platform {
 class Text;
@@ -8,37 +14,134 @@ class Toggle;
 class Button;
 }  // namespace platform
 
+namespace Kuvo3 {
+enum class ObjType;
+}
+
 namespace KuvoLab {
 
-/// The controls of the left tool bar, inside the bar's template: the coordinate space, the outliner and channel box
-/// toggles and the mini view. It wires them when its object is made.
+class DynamicLayout;
+
+/// One selectable-kind toggle of the left bar: the kind that it lets the user pick in the viewport.
+struct STypeTogUI {
+    Ref<Toggle> tog;
+    pb::SetSelectionType::SelectionType sType = pb::SetSelectionType::All;
+};
+
+/// The controls of the left tool bar, inside the bar's template. It wires them when its object is made, and sends what
+/// they change as commands through the inbound queue, as a host would; the gizmo mode, spaces, selection, views, mini
+/// view, panels, playback and undo all start here. Main thread.
 class LeftPanel final : public BaseSimpleView {
 public:
-    Ref<Button> btnCoord;             ///< The coordinate space button; its label shows the space.
-    Ref<Text> coordText;              ///< That label.
-    Ref<Toggle> miniTog;              ///< The mini view on or off.
-    Ref<Toggle> daGaneTog;            ///< The outliner shown.
-    Ref<Toggle> chanelTog;            ///< The channel box shown.
+    using SelectionType = pb::SetSelectionType::SelectionType;
+
+    // ---- Set by the template
+
+    Ref<Button> btnIk;  ///< Cycles FK, IK and mixed posing; `ikText` shows the mode.
+    Ref<Text> ikText;
+    Ref<Button> btnCoord;  ///< The coordinate space button; `coordText` shows the space.
+    Ref<Text> coordText;
+    Ref<Toggle> switchLockIkTog;             ///< IK lock.
+    Ref<Toggle> switchSkinTog;               ///< The model's mesh shown.
+    Ref<Toggle> switchOutlineTog;            ///< The outline shown; hidden when the bar is made.
+    Ref<Toggle> selectModeParent;            ///< Opens the selection modes and kinds.
+    std::vector<Ref<Toggle>> selectModeTog;  ///< One per selection mode, in the enumeration's order.
+    Ref<Button> selectAllBtn;
+    Ref<Button> boxShowBtn;                    ///< Frames the selection.
+    std::vector<STypeTogUI> sTypeTogs;         ///< The first entry is never sent, on or off.
+    Ref<Toggle> viewTog;                       ///< Opens the view list.
+    Ref<DynamicLayout> viewLayout;             ///< The view list: the free view, the time view and the cameras.
+    Ref<Toggle> miniTog;                       ///< The mini view on or off.
+    Ref<Toggle> moveTog, rotateTog, scaleTog;  ///< The gizmo's mode.
+    Ref<Toggle> moveSelectTog, rotateSelectTog, scaleSelectTog;  ///< Each mode's space: on is local.
+    Ref<Button> undoBtn, redoBtn;
+    Ref<Toggle> daGaneTog;                  ///< The outliner shown.
+    Ref<Toggle> chanelTog;                  ///< The channel box shown.
+    Ref<Toggle> playTog;                    ///< Playing; its child "select" marks it.
+    std::vector<Ref<Toggle>> shortcutTogs;  ///< The free view's fixed sides, by `ShortcutViewType`.
+
+    // ---- State
+
+    std::vector<SelectionType> selectList;
+    bool SendTogChangeEvt = true;  ///< False only while the bar shows the gizmo's state without sending it.
+    std::vector<std::pair<std::string, int>>
+        cameras;                      ///< The rows of the view list and their camera numbers, in order.
     bool isFirstOpenMiniView = true;  ///< The next mini view goes to its first place.
+    /// The height at which the bar rests, taken from its template: it hangs below the top rows in either orientation.
+    std::optional<float> restHeight;
 
     /// The last state of the mini view toggle, one per engine.
     static bool& miniTogIsOn();
 
     void BindEvent() override;
+    void Init() override;
 
+    // ---- Operations that the template binds to its controls
+
+    /// Cycles FK, IK and mixed posing, shows it and tells the protocol manager.
+    void OnSwitchIk();
     /// Cycles the gizmo's coordinate space between local and world, shows it and tells the protocol manager.
     void OnSwitchCoord();
+    /// Cycles the gizmo's handle style between three axes and one.
+    void OnSwitchContrl();
+    void OnSwitchLockIK();
+    void OnSwitchSkin();
+    void OnOutlineTogChange();
+    /// 0 undoes the current camera's last move; anything else redoes it.
+    void OnViewAngle(int type);
+    /// 0 undoes the last scene operation; anything else redoes it.
+    void OnHistory(int type);
+    void OnResetPose();
+    /// Sends the kinds whose toggles are on.
+    void OnClickSelectType();
+    void OnSwitchViewMode() {}
+
+    // ---- Operations that others call
+
+    /// The time view on or off, in the main view or in the mini view.
+    void SendIsTimeView(bool isMini, bool isTimeView);
     void OnMiniTogChange(bool isOn);
     /// Opens the mini view on camera `index`, at its first place after a start or a reset.
     void MiniView(int index);
-    void SendIsTimeView(bool isMini, bool isTimeView);
-    void ChangePlayState(bool isPlaying);
     /// After a new work: the next mini view is placed afresh.
     void SetRestart() { isFirstOpenMiniView = true; }
+    /// Marks the play toggle as playing or not; the toggle itself keeps its state.
+    void ChangePlayState(bool isPlaying);
+    /// Hugs the left edge of the parent, at the fixed height of its template.
+    void ResetRectPos();
+    /// Nothing selected shows the view, mini-view and selection controls; a selection shows the gizmo modes instead.
+    void OnCameraSelectType(Kuvo3::ObjType type);
+    /// Shows that mode on the selection-mode toggles.
+    void UpdateSelectModeUIShow(pb::SetSelectionMode::SelectionMode mode);
+    /// Fills the view list from the scene's cameras and marks the view shown.
+    void UpdateViewDropInfo();
+    /// The free view is looked at from a fixed side, orthographic, with the grid plane of that side.
+    void OnShortcutViewBtnClick(int index);
 
 private:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void OnSwitchGizmo(int newType);
+    void OnSwitchSpace(pb::SublineOptMode mode, bool isOn);
+    void OnSwitchSelectmode(bool isOn);
+    void OnSublineOptModeChange(pb::SublineOptMode mode);
+    void OnUndoFinish(pb::Command::Method method);
+    void OnUpdateGizmo(int) {}
+    void OnSwitchTogShow(bool canOpt, bool isOn);
+    void OnUpdateSkinTogShow(bool isOn);
+    void OnUpdateOutlineTogShow(bool isOn);
+    void OnChangeOrientation(bool isPortrait);
+    void OnEditModeUpdate();
+    void ApplyEditMode();
+    void OnViewPicked(const std::string& des);
+    void SetOrthographicTogActive(bool isDefault);
     void OnOutlinerToggle(bool isOn);
     void OnChannelBoxToggle(bool isOn);
+    void OnPlayToggle(bool isOn);
+    /// The space toggle of the scale gizmo means nothing, as that gizmo is always local: it is usable only in the
+    /// other modes.
+    void ShowScaleSpaceUsable();
 };
 
 /// The left tool bar that the coordinator shows with the floating panels.

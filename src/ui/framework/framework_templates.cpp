@@ -10,6 +10,7 @@
 #include "platform/canvas/text.h"
 #include "platform/device/screen.h"
 #include "platform/rendering/camera.h"
+#include "ui/panels/float_window/float_window_templates.h"
 #include "ui/widgets/style/style.h"
 
 namespace KuvoLab {
@@ -174,11 +175,9 @@ void RegisterFrameworkTemplates() {
     Resources::RegisterTemplate(BaseView::TemplatePath("TipsView"), BuildTipsView);
     Resources::RegisterTemplate(BaseView::TemplatePath("StartView"), BuildStartView);
     Resources::RegisterTemplate(BaseView::TemplatePath("ikView"), BuildIkView);
+    RegisterFloatWindowTemplates();
     Resources::RegisterTemplate(BaseView::TemplatePath("ModelView"), [](SceneObject& root) {
         BuildSimplePanel<ModelView>(root, {720, 900}, "材质");
-    });
-    Resources::RegisterTemplate(BaseView::TemplatePath("FloatView"), [](SceneObject& root) {
-        BuildSimplePanel<FloatView>(root, {720, 900}, "形态");
     });
 }
 

@@ -26,7 +26,6 @@ namespace {
 constexpr Vec3 kCubePlace{0, -100000, 0};
 constexpr float kCameraDistance = 5;
 constexpr int kPictureSide = 256;
-constexpr Vec2 kOperableSize{200, 200}, kStaticSize{100, 100};
 constexpr Color kGrey{0.7667645f, 0.7667645f, 0.7667645f, 1};
 
 struct Face {
@@ -75,7 +74,7 @@ RectTransform& AddImage(std::string name, Transform& parent) {
     rect.GetObject().SetLayer(kUiLayer);
     rect.SetAnchors({0, 0});
     rect.SetPivot({0, 0});
-    rect.SetSizeDelta(kOperableSize);
+    rect.SetSizeDelta(CameraAxisCube::kOperableSize);
     rect.GetObject().AddComponent<RawImage>();
     return rect;
 }

@@ -35,6 +35,8 @@ public:
     enum class AxisCubeMode { Opearable, Static };
 
     static constexpr std::string_view kTemplatePath = "Prefab/UIPrefabs/AxisCube/CameraAxisCube";
+    /// The picture's size in each mode, before `ratio`; the free view's operable cube is the larger.
+    static constexpr Vec2 kOperableSize{200, 200}, kStaticSize{100, 100};
 
     Ref<RectTransform> imageRect;  ///< The picture, and what a tap must hit.
     Ref<ArchiveCamera> curCam;     ///< The camera it was last switched for.

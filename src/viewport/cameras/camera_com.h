@@ -49,8 +49,8 @@ public:
     void SetVirtualCamera(const std::string& id);
     const std::string& GetCurVCameraID() const { return curVCameraId; }
     bool isCameraViewMode() const { return curCameraStyle == pb::SetViewMode::Camera; }
-    /// The mini view shows the camera that the timeline cuts to, rather than a chosen one.
-    bool IsMiniTimeView() const { return isMiniTimeView; }
+    /// Whether the main view, or the mini view, shows the timeline's cameras in turn.
+    bool IsTimeView(bool isMini) const { return isMini ? isMiniTimeView : isTimeView; }
     /// The transform of the render camera that shows the view.
     Transform& curCameraTran() const;
     /// What it orbits; zero without a current camera.

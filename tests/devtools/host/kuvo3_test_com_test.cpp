@@ -60,6 +60,13 @@ protected:
         KuvoLabManager::openUI()->Hide();
     }
 
+    /// The editor starts in the view of its first page, once the engine has opened that page.
+    void RunUntilThePageShows() {
+        RunUntilTheEditorStarts();
+        RunUntil([this] { return Heard("UPDATE_VIEWMODE"); }, "the page's view");
+        RunFrames(3);
+    }
+
     /// The messages that the simulator queued of that method, oldest first.
     template <class Message>
     std::vector<Message> AllQueued() const {
@@ -85,7 +92,8 @@ protected:
 TEST_F(HostSimulator, StartsTheEditorOnceTheEmptySceneHasLoaded) {
     RunUntilTheEditorStarts();
 
-    EXPECT_THAT(QueuedMethods(), ElementsAre("LoadAsset", "LoadKuvoScene", "EditCreateSettings"));
+    // The test pages are read by then, so the first page opens before the settings go out.
+    EXPECT_THAT(QueuedMethods(), ElementsAre("LoadAsset", "LoadKuvoScene", "OpenPainting", "EditCreateSettings"));
     EXPECT_EQ(AllQueued<pb::LoadAsset>().at(0).list_size(), 0);
     const pb::LoadKuvoScene load = LastQueued<pb::LoadKuvoScene>();
     EXPECT_EQ(load.path(), "");
@@ -176,7 +184,7 @@ protected:
 };
 
 TEST_F(HostSimulatorOnASmallScreen, EachStepOfAGizmoDragUpdatesTheChannelBox) {
-    RunUntilTheEditorStarts();
+    RunUntilThePageShows();
     Send<pb::SetViewMode>(R"({"mode": "Default"})");
     Send<pb::SetCamera>(R"({"id": "c_0"})");
     pb::AddProp request;

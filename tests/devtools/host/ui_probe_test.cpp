@@ -30,6 +30,8 @@ protected:
     UiProbeTest() : EditorTest(Device{.screen = {400, 300}, .dpi = 200}) {
         // Once the editor is up, the scene stays, and this canvas lies over the editor's.
         RunUntil([] { return BaseGameControl::isInit(); }, "the editor's start");
+        // And once its first page is open and in view, nothing more is queued by itself.
+        RunUntil([this] { return Heard("UPDATE_VIEWMODE"); }, "the first page");
         // The editor's own menus show some of the labels that these tests lay out, so they step aside.
         EventManager::Post(UIEvent::MAIN_UI_ON_SWITCH_CHANGE, false);
         if (const Ref<KuvoLabManager> editor = GameModel::GetController<KuvoLabManager>(); editor && editor->_labView) {

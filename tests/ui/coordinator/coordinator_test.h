@@ -6,6 +6,7 @@
 #include "support/editor_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
+#include "viewport/shortcuts/editor_panels.h"
 
 namespace Kuvo3 {
 
@@ -26,6 +27,14 @@ protected:
         // The start screen covers the view until a work is chosen; these tests begin past it.
         if (const Ref<KuvoLab::KuvoLabOpenUI>& start = KuvoLab::KuvoLabManager::openUI()) start->Hide();
         RunFrames();
+        // The host simulator opens the first page in a camera view once the engine has opened it; the checks start
+        // after that, from the free view over the whole screen.
+        if (FindEditorPanel<TestHarness>()) {
+            RunUntil([this] { return Heard("UPDATE_VIEWMODE"); }, "the first page's view");
+            Send(Msg<pb::SetViewMode>(R"({"mode": "Default"})"));
+            Send(Msg<pb::SetCamera>(R"({"id": "c_0"})"));
+            RunFrames(2);
+        }
     }
 
     static Ref<KuvoLab::KuvoLabManager> Manager() {

@@ -50,11 +50,10 @@ protected:
                 }
             }
         }
+        // Every control of the left bar that shows, its pop-outs among them when they are open.
         const LeftPanel& panel = *Manager()->_leftbar->leftPanel;
-        for (const Component* control :
-             {static_cast<const Component*>(panel.btnCoord.Get()), static_cast<const Component*>(panel.miniTog.Get()),
-              static_cast<const Component*>(panel.daGaneTog.Get()),
-              static_cast<const Component*>(panel.chanelTog.Get())}) {
+        for (const Ref<Control>& control : panel.GetComponentsInChildren<Control>()) {
+            if (!control->GetObject().IsActiveInHierarchy()) continue;
             found.emplace_back(control->GetName(), control->GetComponent<RectTransform>()->WorldRect());
         }
         return found;

@@ -344,7 +344,7 @@ TEST_F(EditorRows, TheOrientationCubeStandsClearOfTheRowsAndTheLeftBar) {
     ASSERT_FALSE(cubes.empty());
     const Rect cube = cubes[0]->imageRect->WorldRect();
     std::vector<Rect> covered = RowButtonRects();
-    covered.push_back(Manager()->_leftbar->GetComponent<RectTransform>()->WorldRect());
+    covered.push_back(Manager()->_leftbar->leftPanel->GetComponent<RectTransform>()->WorldRect());
     for (const Rect& rect : covered) EXPECT_EQ(Area(cube.Intersection(rect)), 0);
 }
 

@@ -25,6 +25,7 @@
 #include "ui/posing/diy_mix_view.h"
 #include "ui/posing/drive_panel.h"
 #include "ui/timeline/time_line.h"
+#include "ui/widgets/pickers/item_lists.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/views/lab_views.h"
 
@@ -78,7 +79,6 @@ TEST_F(Templates, EveryPanelCarriesItsComponentOnItsRoot) {
         {"Prefab/UIPrefabs/ControlPanel/ControlPanel", Carries<ControlPanelMainView>},
         {"Prefab/UIPrefabs/ControlPanel/DiyMixView", Carries<DiyMixView>},
         {"Prefab/UIPrefabs/TimeLine/TimeLine", Carries<TimeLine>},
-        {"ui/arrightbar/arrightbar", Carries<ArRightBar>},
         {"ui/debugview/debugview", Carries<DebugView>},
         {"ui/miniview/miniview", Carries<MiniView>},
         {"ui/statisticsview/statisticsview", Carries<StatisticsView>},
@@ -94,6 +94,51 @@ TEST_F(Templates, TheLeftBarHoldsItsPanelWithTheControlsThatTheCoordinatorReads)
     const LeftPanel& panel = *bar->leftPanel;
     EXPECT_TRUE(panel.btnCoord && panel.coordText && panel.miniTog && panel.daGaneTog && panel.chanelTog);
     EXPECT_EQ(panel.coordText->GetText(), "本地坐标");
+    EXPECT_EQ(panel.ikText->GetText(), "混合");
+    for (const Ref<Toggle>& toggle :
+         {panel.switchLockIkTog, panel.switchSkinTog, panel.switchOutlineTog, panel.selectModeParent, panel.viewTog,
+          panel.moveTog, panel.rotateTog, panel.scaleTog, panel.moveSelectTog, panel.rotateSelectTog,
+          panel.scaleSelectTog, panel.playTog}) {
+        EXPECT_TRUE(toggle);
+    }
+    EXPECT_TRUE(panel.btnIk && panel.selectAllBtn && panel.boxShowBtn && panel.undoBtn && panel.redoBtn);
+    ASSERT_TRUE(panel.viewLayout);
+    EXPECT_TRUE(panel.viewLayout->btnItem && panel.viewLayout->btnParent);
+    EXPECT_TRUE(panel.playTog->GetTransform().Find("select")) << "the playing mark";
+
+    // One toggle per selection mode, every kind with "all" first, and the seven sides named after them.
+    EXPECT_EQ(panel.selectModeTog.size(), 4u);
+    ASSERT_EQ(panel.sTypeTogs.size(), 19u);
+    for (size_t i = 0; i < panel.sTypeTogs.size(); ++i) EXPECT_EQ(panel.sTypeTogs[i].sType, static_cast<int>(i));
+    ASSERT_EQ(panel.shortcutTogs.size(), 7u);
+    EXPECT_EQ(panel.shortcutTogs[6]->GetName(), "BottomView");
+    const Ref<Transform> sideGroup = panel.shortcutTogs[0]->GetTransform().Parent()->Parent();
+    EXPECT_EQ(sideGroup->GetObject().name, "shortcutGroup");
+
+    // Made, the panel hides what no layout shows.
+    for (const std::string_view hidden : {"UndoCameraBtn", "RedoCameraBtn", "switchOutlineTog"}) {
+        EXPECT_FALSE(KuvoUtils::FindDeepChild(root->GetTransform(), hidden)->GetObject().IsActive()) << hidden;
+    }
+}
+
+TEST_F(Templates, TheArBarsCarryTheirControlsAndLines) {
+    constexpr std::string_view kControls[] = {"quitBtn",   "locatorBtn", "shotBtn", "sizeTog", "videoTog",
+                                              "shadowTog", "dirTog",     "animTog", "bgTog"};
+    const Ref<SceneObject> root = Make("ui/arrightbar/arrightbar", {"parent"});
+    const Ref<Transform> strip = KuvoUtils::FindDeepChild(root->GetTransform(), "parent");
+    for (const std::string_view name : kControls) {
+        const Ref<Transform> control = strip->Find(name);
+        ASSERT_TRUE(control) << "ui/arrightbar/arrightbar lacks parent/" << name;
+        const bool pressable =
+            control->GetObject().GetComponent<Button>() || control->GetObject().GetComponent<Toggle>();
+        EXPECT_TRUE(pressable) << name;
+    }
+    EXPECT_TRUE(root->GetComponent<ArRightBar>());
+
+    const Ref<SceneObject> bottom = Make("ui/bottombar/bottombar", {"versionTe", "cmdTe"});
+    const Ref<BottomBar> bar = bottom->GetComponent<BottomBar>();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->versionTe && bar->cmdTe);
 }
 
 TEST_F(Templates, TheMainViewOverlayAndTheMiniViewStandInCarryWhatTheirCodeReads) {

@@ -89,7 +89,15 @@ TEST_F(FrameworkViews, EachTemplateHasItsRootComponentFieldsAndNamedChildren) {
          },
          {"body/partToggle", "body/fbToggle", "body/boneToggle", "body/Tpose", "body/title"}},
         {"ui/modelview/modelview", carries(static_cast<ModelView*>(nullptr)), {"body/title"}},
-        {"ui/floatview/floatview", carries(static_cast<FloatView*>(nullptr)), {"body/title"}},
+        {"ui/floatview/floatview",
+         [](SceneObject& root) {
+             const Ref<FloatView> view = root.GetComponent<FloatView>();
+             return view && view->typeScrollView && view->sliderScrollView && view->topBar && view->topBarChild &&
+                    view->toggleGroup && !view->config.empty() && view->typeScrollView->rowTemplate &&
+                    view->sliderScrollView->rowTemplate;
+         },
+         {"title", "title/clearBtn", "title/filterBtn", "typeScrollView/typeRow", "sliderScrollView/sliderRow",
+          "filterBar/topBar", "filterBar/topBarChild"}},
         {"UiLayer",
          [](SceneObject& root) {
              const Ref<Transform> canvas = root.GetTransform().Find("UIRender/Canvas");

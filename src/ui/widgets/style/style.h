@@ -31,6 +31,9 @@ inline constexpr int kSmallTextSize = 18;
 /// pixels (a tablet shows more of the layout) or however small.
 inline constexpr float kMinScale = 13.0f / kSmallTextSize;
 inline constexpr int kIconSize = 36;
+/// How far the side columns hang from the top: clear of the top row of a portrait phone, the lowest of the
+/// placements, so that they never meet it whatever the canvas's height.
+inline constexpr float kBelowTopRows = 147 + kCell / 2 + 4 * kGap;
 
 inline constexpr Color kPanelColor{0.086f, 0.086f, 0.094f, 0.96f};     ///< The body of a floating panel.
 inline constexpr Color kBarColor{0.04f, 0.04f, 0.045f, 0.85f};         ///< Behind the menu rows.

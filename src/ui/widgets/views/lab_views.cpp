@@ -103,7 +103,7 @@ void MiniView::UpdateViewDropInfo() {
     viewLayout->GetObject().SetActive(open);
     if (!open) return;
     const Ref<CameraCom> cameraService = World::Com<CameraCom>();
-    const bool timeView = cameraService && cameraService->IsMiniTimeView();
+    const bool timeView = cameraService && cameraService->IsTimeView(true);
     cameras.clear();
     cameraNames.clear();
     std::string chosen;

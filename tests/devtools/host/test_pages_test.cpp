@@ -1,0 +1,141 @@
+#include "core/events/editor_events.h"
+#include "core/events/event_manager.h"
+#include "devtools/host/kuvo3_test_com.h"
+#include "messages/Operation.pb.h"
+#include "messages/Painting.pb.h"
+#include "render/layers/layer_com.h"
+#include "support/editor_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// The editor without a host on the phone's screen, 1080 by 2340, once it shows its first page.
+class PagesOfTheSimulator : public EditorTest {
+protected:
+    PagesOfTheSimulator() {
+        RunUntil([] { return Kuvo3TestCom::Get() && Kuvo3TestCom::Get()->isDataLoaded; }, "the test pages");
+        RunUntil([this] { return Heard("UPDATE_VIEWMODE"); }, "the first page's view");
+        RunFrames(3);
+    }
+
+    static Kuvo3TestCom& Simulator() { return *Kuvo3TestCom::Get(); }
+
+    template <class Message>
+    std::vector<Message> AllQueued() const {
+        std::vector<Message> messages;
+        for (const pb::Command& command : queued) {
+            if (command.main() == MethodOf(*Message::descriptor()))
+                messages.push_back(Unpack<Message>(command.details()));
+        }
+        return messages;
+    }
+
+    /// Loads a scene as the host or a page does, and runs until the page that follows it has its view.
+    void LoadSceneAndWaitForThePage() {
+        posted.clear();
+        queued.clear();
+        Send(Msg<pb::LoadKuvoScene>("{}"));
+        RunUntil([this] { return Heard("UPDATE_VIEWMODE"); }, "the page's view");
+        RunFrames(3);
+    }
+
+    static void ExpectSize(const pb::Size& size, float width, float height) {
+        EXPECT_NEAR(size.width(), width, 0.05f);
+        EXPECT_NEAR(size.height(), height, 0.05f);
+    }
+
+    static void ExpectView(const pb::SetViewMode& view, pb::SetViewMode::ViewMode mode, Rect rect) {
+        EXPECT_EQ(view.mode(), mode);
+        EXPECT_NEAR(view.mixedstartpos().x(), rect.x, 0.05f);
+        EXPECT_NEAR(view.mixedstartpos().y(), rect.y, 0.05f);
+        ExpectSize(view.mixedviewsize(), rect.width, rect.height);
+    }
+};
+
+// Box 0.82 × 1080 by 0.84 × 2340 = 885.6 by 1965.6; a screen-sized page is as tall as the box allows in width.
+TEST_F(PagesOfTheSimulator, TheFirstPageIsBlankFittedToTheScreenAndTheViewLiesOnIt) {
+    const std::vector<pb::OpenPainting> opens = AllQueued<pb::OpenPainting>();
+    ASSERT_EQ(opens.size(), 1u);
+    ExpectSize(opens[0].pagesize(), 885.6f, 1918.8f);
+    ExpectSize(opens[0].originsize(), 885.6f, 1918.8f);
+    EXPECT_EQ(opens[0].type(), pb::OpenPainting::Normal);
+    EXPECT_FALSE(opens[0].isneedblend());
+    EXPECT_EQ(opens[0].kuvolayer().nodes_size(), 0);
+    // Fitted again from the page's own size cut to 885 by 1918: the view is that page's, not the screen's.
+    ExpectView(LastQueued<pb::SetViewMode>(), pb::SetViewMode::Camera, {97.2f, 210.35f, 885.6f, 1919.3f});
+}
+
+// A 4:3 work: 885.6 wide and 664.2 tall, in the middle of the screen. It stays the page when a scene is loaded
+// afterwards, rather than giving way to a page of the screen's size.
+TEST_F(PagesOfTheSimulator, TheBlankPageOfANewWorkStaysUntilTheNextNewWork) {
+    Simulator().SetOpenPaintingMsgByRestart(4, 3);
+    for (int load = 0; load < 2; ++load) {
+        LoadSceneAndWaitForThePage();
+        const std::vector<pb::OpenPainting> opens = AllQueued<pb::OpenPainting>();
+        ASSERT_EQ(opens.size(), 1u) << "load " << load;
+        ExpectSize(opens[0].pagesize(), 885.6f, 664.2f);
+        ExpectView(LastQueued<pb::SetViewMode>(), pb::SetViewMode::Camera, {97.2f, 837.8f, 885.6f, 664.5f});
+    }
+    Simulator().SetOpenPaintingMsgByRestart(1, 1);
+    LoadSceneAndWaitForThePage();
+    ExpectSize(LastQueued<pb::OpenPainting>().pagesize(), 885.6f, 885.6f);
+}
+
+TEST_F(PagesOfTheSimulator, TestPagesAreListedByKindAndOpenAtTheirOwnSize) {
+    EXPECT_THAT(Simulator().Get2DTestFileList(pb::OpenPainting::Normal), ElementsAre("1", "2"));
+    EXPECT_THAT(Simulator().Get2DTestFileList(pb::OpenPainting::Manga), ElementsAre("1"));
+    EXPECT_THAT(Simulator().Get2DTestFileList(pb::OpenPainting::InteractManga), IsEmpty());
+
+    // A comic page of 1000 by 1414 is as wide as the box: 885.6 by 1252.2.
+    Simulator().Set2DTestFile(pb::OpenPainting::Manga, "1");
+    queued.clear();
+    Simulator().SendOpenPainting3("1");
+    const pb::OpenPainting manga = LastQueued<pb::OpenPainting>();
+    EXPECT_EQ(manga.type(), pb::OpenPainting::Manga);
+    EXPECT_TRUE(manga.isneedblend());
+    ExpectSize(manga.originsize(), 1000, 1414);
+    ExpectSize(manga.pagesize(), 885.6f, 1252.2f);
+    EXPECT_EQ(manga.kuvolayer().nodes_size(), 2);
+    EXPECT_EQ(Simulator().pageScale, 0.5f);
+
+    // Normal page "1" is a plain view; the others blend with their layers.
+    Simulator().Set2DTestFile(pb::OpenPainting::Normal, "1");
+    Simulator().SendOpenPainting3("1");
+    EXPECT_FALSE(LastQueued<pb::OpenPainting>().isneedblend());
+    Simulator().SendOpenPainting3("2");
+    EXPECT_TRUE(LastQueued<pb::OpenPainting>().isneedblend());
+    ExpectSize(LastQueued<pb::OpenPainting>().originsize(), 1080, 1920);
+
+    // A page that is not there, or a kind without pages, opens nothing.
+    queued.clear();
+    EXPECT_THROW(Simulator().SendOpenPainting3("9"), Error);
+    Simulator().Set2DTestFile(pb::OpenPainting::InteractManga, "1");
+    EXPECT_THROW(Simulator().SendOpenPainting3("1"), Error);
+    EXPECT_THAT(QueuedMethods(), IsEmpty());
+}
+
+TEST_F(PagesOfTheSimulator, TheViewFollowsThePageOrTheWholeScreenByItsMode) {
+    queued.clear();
+    posted.clear();
+    Simulator().AfterWaitForOrientation();
+    ExpectView(LastQueued<pb::SetViewMode>(), pb::SetViewMode::Camera, {97.2f, 210.35f, 885.6f, 1919.3f});
+    EXPECT_TRUE(Heard("SHOW_SCENE_GIZMO"));
+
+    Send(Msg<pb::SetViewMode>(R"({"mode": "Default"})"));
+    RunFrames(2);
+    queued.clear();
+    Simulator().AfterWaitForOrientation();
+    ExpectView(LastQueued<pb::SetViewMode>(), pb::SetViewMode::Default, {0, 0, 1080, 2340});
+
+    // Focus on the page changes nothing outside the camera view but the flag.
+    queued.clear();
+    Simulator().ChangeFocusMode();
+    EXPECT_TRUE(Simulator().forcusMode);
+    EXPECT_THAT(QueuedMethods(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace Kuvo3

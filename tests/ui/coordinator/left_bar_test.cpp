@@ -1,0 +1,356 @@
+#include "ui/coordinator/left_bar.h"
+
+#include "animation/timeline/time_line_com.h"
+#include "common/models/editor_models.h"
+#include "common/vocabulary/obj_type.h"
+#include "core/events/event_manager.h"
+#include "core/events/model_event.h"
+#include "core/events/ui_event.h"
+#include "core/world/ring.h"
+#include "platform/assets/resources.h"
+#include "platform/canvas/button.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
+#include "render/painting/painting_com.h"
+#include "scene/archive/archive_base.h"
+#include "scene/archive/archive_com.h"
+#include "scene/prefabs/prefab_com.h"
+#include "ui/coordinator/coordinator_test.h"
+#include "ui/panels/channel_box/channel_box_view.h"
+#include "ui/panels/over_view/over_view.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/gizmo/model_subline_com.h"
+#include "viewport/grid/scene_line.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/selected_target.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class LeftBarTest : public CoordinatorTest {
+protected:
+    LeftBarTest() {
+        EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
+                                       [this](const std::string& text) { tips.push_back(text); });
+        queued.clear();
+        posted.clear();
+    }
+
+    static LeftPanel& Panel() { return *Manager()->_leftbar->leftPanel; }
+
+    /// Adds the mannequin and selects it, as the host's outliner does.
+    void SelectFigure() {
+        pb::AddActor add;
+        add.set_id("ch_mannequin");
+        add.set_path((Resources::InstallFolder() / "library" / "ch" / "ch_mannequin.kvb").string());
+        Send(add);
+        RunUntil([] { return World::Com<ArchiveCom>()->baseIndex >= 5; }, "the figure");
+        pb::SelectObject select;
+        select.set_object(World::Com<ArchiveCom>()->baseIndex);
+        Send(select);
+        RunUntil([] { return bool(Ring::Get().GetGoEntity<SelectedTarget>()); }, "the selection");
+        RunFrames(3);
+        queued.clear();
+        posted.clear();
+        tips.clear();
+    }
+
+    /// How many commands of that method were queued.
+    size_t CountQueued(std::string_view method) const {
+        return static_cast<size_t>(std::ranges::count(QueuedMethods(), std::string(method)));
+    }
+
+    static bool IsShown(const Ref<Toggle>& toggle) { return toggle->GetObject().IsActiveInHierarchy(); }
+
+    std::vector<std::string> tips;
+};
+
+// ---- Gizmo mode and space
+
+TEST_F(LeftBarTest, AGizmoModeIsSentOnceWhenItIsTurnedOnAndNotWhenTheBarOnlyShowsIt) {
+    SelectFigure();
+    Tap("旋转");
+    EXPECT_THAT(QueuedMethods(), ElementsAre("SetSublineOptMode"));
+    EXPECT_EQ(LastQueued<pb::SetSublineOptMode>().mode(), pb::Rotate);
+    EXPECT_THAT(tips, ElementsAre("设为旋转控制"));
+    EXPECT_FALSE(Panel().moveTog->IsOn());
+    RunFrames(2);
+    EXPECT_EQ(World::Com<ModelSublineCom>()->transformType, pb::Rotate);
+
+    // Tapping the mode that is on leaves it on and sends nothing.
+    queued.clear();
+    Tap("旋转");
+    EXPECT_TRUE(Panel().rotateTog->IsOn());
+    EXPECT_THAT(QueuedMethods(), IsEmpty());
+
+    // The gizmo's own change shows on the toggles without going back out.
+    EventManager::Post(MODEL_EVENT::UPDATE_SublineOptMode_UI, pb::Move);
+    EXPECT_TRUE(Panel().moveTog->IsOn());
+    EXPECT_FALSE(Panel().rotateTog->IsOn());
+    EXPECT_FALSE(Panel().scaleTog->IsOn());
+    EXPECT_THAT(QueuedMethods(), IsEmpty());
+}
+
+TEST_F(LeftBarTest, ASpaceToggleSendsOnBothEdgesAndCanBeUndone) {
+    SelectFigure();
+    ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    Tap("移动局部");
+    auto space = LastQueued<pb::SetSublineTransformSpace>();
+    EXPECT_EQ(space.space(), pb::SetSublineTransformSpace::Local);
+    EXPECT_EQ(space.mode(), pb::Move);
+    EXPECT_THAT(tips, ElementsAre("本地坐标"));
+    RunFrames(2);
+    EXPECT_EQ(gizmo.moveTranSpace, TransformSpace::Local);
+
+    Tap("旋转局部");
+    space = LastQueued<pb::SetSublineTransformSpace>();
+    EXPECT_EQ(space.space(), pb::SetSublineTransformSpace::Global);
+    EXPECT_EQ(space.mode(), pb::Rotate);
+    EXPECT_EQ(tips.back(), "世界坐标");
+    RunFrames(2);
+    EXPECT_EQ(gizmo.rotateTranSpace, TransformSpace::Global);
+
+    // Undo takes the rotation's space back; once the undo is reported the toggles show the gizmo as it is.
+    Tap("撤销");
+    EXPECT_EQ(gizmo.rotateTranSpace, TransformSpace::Local);
+    queued.clear();
+    EventManager::Post(MODEL_EVENT::OnUndoFinish, pb::Command::SetSublineTransformSpace);
+    EXPECT_TRUE(Panel().moveSelectTog->IsOn());
+    EXPECT_TRUE(Panel().rotateSelectTog->IsOn());
+    EXPECT_THAT(QueuedMethods(), IsEmpty());
+    Tap("重做");
+    EXPECT_EQ(gizmo.rotateTranSpace, TransformSpace::Global);
+}
+
+// The scale gizmo is always local: in scale mode its space toggle can be neither used nor heard.
+TEST_F(LeftBarTest, InScaleModeTheScaleSpaceToggleIsOutOfUse) {
+    SelectFigure();
+    EXPECT_TRUE(Panel().scaleSelectTog->interactable);
+    Tap("缩放");
+    EXPECT_FALSE(Panel().scaleSelectTog->interactable);
+    queued.clear();
+    tips.clear();
+    Panel().scaleSelectTog->SetOn(false);
+    EXPECT_THAT(QueuedMethods(), IsEmpty());
+    EXPECT_THAT(tips, IsEmpty());
+
+    EventManager::Post(MODEL_EVENT::UPDATE_SublineOptMode_UI, pb::Move);
+    EXPECT_TRUE(Panel().scaleSelectTog->interactable);
+}
+
+// ---- Settings, selection and framing
+
+TEST_F(LeftBarTest, ThePosingButtonCyclesFkIkAndMixed) {
+    const std::pair<const char*, pb::SetBoneShowMode::BoneShowMode> steps[] = {
+        {"FK", pb::SetBoneShowMode::Fk}, {"IK", pb::SetBoneShowMode::Ik}, {"混合", pb::SetBoneShowMode::Blend}};
+    std::string shown = "混合";
+    for (const auto& [label, mode] : steps) {
+        Tap(shown);
+        EXPECT_THAT(Matches(label), ElementsAre("btnIk"));
+        EXPECT_EQ(LastQueued<pb::SetBoneShowMode>().mode(), mode);
+        shown = label;
+    }
+    EXPECT_EQ(GlobalSettingModel::Instance().ikType, 2);
+}
+
+TEST_F(LeftBarTest, TheSelectionRulesAreSentAndFollowTheService) {
+    Tap("选择");
+    Tap("多选");
+    EXPECT_EQ(LastQueued<pb::SetSelectionMode>().mode(), pb::SetSelectionMode::Multi);
+    EXPECT_TRUE(Heard("UPDATE_SELECT_MODE"));
+    RunFrames(2);
+    EXPECT_EQ(World::Com<ObjSelectCom>()->selectMode, pb::SetSelectionMode::Multi);
+    EXPECT_FALSE(Panel().selectModeTog[0]->IsOn());
+
+    // Every kind but the first entry, which stands for all of them and is never sent.
+    for (const STypeTogUI& kind : Panel().sTypeTogs) kind.tog->SetOnSilently(true);
+    Tap("sType_Actor");
+    std::vector<int> sent;
+    for (const int type : LastQueued<pb::SetSelectionType>().seltypes()) sent.push_back(type);
+    EXPECT_EQ(sent.size(), Panel().sTypeTogs.size() - 2);
+    EXPECT_EQ(std::ranges::count(sent, pb::SetSelectionType::Actor), 0);
+    EXPECT_EQ(std::ranges::count(sent, pb::SetSelectionType::All), 0);
+    RunFrames(2);
+    EXPECT_EQ(std::ranges::count(World::Com<ObjSelectCom>()->selectTypes, pb::SetSelectionType::Actor), 0);
+
+    Tap("全选");
+    Tap("框显");
+    EXPECT_EQ(CountQueued("SelectAllObj"), 1u);
+    EXPECT_EQ(LastQueued<pb::UpdateBoxShow>().stype(), pb::UpdateBoxShow::Auto);
+}
+
+TEST_F(LeftBarTest, ASelectionSwapsTheViewControlsForTheGizmoModes) {
+    EXPECT_TRUE(IsShown(Panel().viewTog));
+    EXPECT_FALSE(IsShown(Panel().moveTog));
+    SelectFigure();
+    for (const Ref<Toggle>& toggle : {Panel().moveTog, Panel().rotateTog, Panel().scaleTog})
+        EXPECT_TRUE(IsShown(toggle));
+    for (const Ref<Toggle>& toggle : {Panel().viewTog, Panel().miniTog, Panel().selectModeParent}) {
+        EXPECT_FALSE(IsShown(toggle));
+    }
+    EventManager::Post(MODEL_EVENT::SELECT_TYPE, ObjType::None);
+    EXPECT_TRUE(IsShown(Panel().miniTog));
+    EXPECT_FALSE(IsShown(Panel().scaleTog));
+}
+
+// ---- Views
+
+TEST_F(LeftBarTest, TheViewListHasTheFreeViewTheTimeViewAndEachCamera) {
+    Tap("视图");
+    EXPECT_EQ(Panel().cameras,
+              (std::vector<std::pair<std::string, int>>{{"默认视图", 0}, {"时间视图", -1}, {"摄像机1", 1}}));
+
+    // Opened on the free view, the list puts it back on its fixed side.
+    EXPECT_EQ(LastQueued<pb::SetCameraShortcutViewType>().stype(), pb::DefaultView);
+    queued.clear();
+    Tap("时间视图");
+    // The bar sends the time view alone; what follows is the camera service's own answer.
+    ASSERT_FALSE(QueuedMethods().empty());
+    EXPECT_EQ(QueuedMethods().front(), "OptTimeView");
+    EXPECT_EQ(CountQueued("OptTimeView"), 1u);
+    const pb::OptTimeView time = LastQueued<pb::OptTimeView>();
+    EXPECT_EQ(time.opertype(), pb::OptTimeView::SetData);
+    EXPECT_FALSE(time.ismini());
+    EXPECT_TRUE(time.optbool());
+
+    queued.clear();
+    posted.clear();
+    Tap("摄像机1");
+    EXPECT_FALSE(LastQueued<pb::OptTimeView>().optbool());
+    EXPECT_EQ(LastQueued<pb::SetCamera>().id(), "c_1");
+    EXPECT_TRUE(Heard("UPDATE_VIEWMODE"));
+    EXPECT_TRUE(Matches("底").empty()) << "a camera has no fixed sides";
+    RunFrames(3);
+    EXPECT_EQ(World::Com<CameraCom>()->GetCurVCameraID(), "c_1");
+    Ring::Get().Execute<SceneLine>([](SceneLine& line) { EXPECT_EQ(line.GridSize(), 20); });
+
+    // Looking along a camera refuses a switch.
+    World::Com<CameraCom>()->IsAlignViewing = true;
+    queued.clear();
+    Tap("默认视图");
+    EXPECT_THAT(QueuedMethods(), IsEmpty());
+    EXPECT_EQ(tips.back(), "沿用观看中，请勿切换");
+    World::Com<CameraCom>()->IsAlignViewing = false;
+    Tap("默认视图");
+    EXPECT_THAT(Matches("底"), ElementsAre("BottomView"));
+}
+
+TEST_F(LeftBarTest, AFixedSideLooksOrthographicallyWithItsOwnGridPlane) {
+    Tap("视图");
+    Tap("默认视图");
+    Tap("底");
+    const pb::SetCameraShortcutViewType side = LastQueued<pb::SetCameraShortcutViewType>();
+    EXPECT_EQ(side.targetindex(), 0);
+    EXPECT_EQ(side.stype(), pb::BottomView);
+    EXPECT_TRUE(World::Com<LayerCom>()->cameraDeputy()->orthographic);
+    int grids = 0;
+    Ring::Get().Execute<SceneLine>([&](SceneLine& line) {
+        ++grids;
+        EXPECT_FALSE(line.showX || line.showY || line.showZ);
+        EXPECT_EQ(line.GridSize(), 20000);
+    });
+    EXPECT_GT(grids, 0);
+
+    Tap("前");
+    Ring::Get().Execute<SceneLine>([](SceneLine& line) { EXPECT_TRUE(line.showY && !line.showX && !line.showZ); });
+    Tap("透视");
+    EXPECT_FALSE(World::Com<LayerCom>()->cameraDeputy()->orthographic);
+    Ring::Get().Execute<SceneLine>([](SceneLine& line) {
+        EXPECT_TRUE(line.showX && !line.showY && !line.showZ);
+        EXPECT_EQ(line.GridSize(), 20);
+    });
+}
+
+// ---- Mini view, panels, playback
+
+// On a 1080 by 2340 screen with the main view through a camera: the free view at its first place, then closed, then
+// the mini camera of the painting service where the mini view already is; a new work places it afresh.
+TEST_F(LeftBarTest, TheMiniViewOpensAtItsPlaceClosesAndReopensWhereItWas) {
+    Tap("小窗");
+    pb::SetMiniView mini = LastQueued<pb::SetMiniView>();
+    EXPECT_EQ(mini.oper(), pb::SetMiniView::Open);
+    EXPECT_EQ(mini.cameraindex(), 0);
+    EXPECT_EQ(mini.position().x(), 540);
+    EXPECT_EQ(mini.position().y(), 1755);
+    Tap("小窗");
+    mini = LastQueued<pb::SetMiniView>();
+    EXPECT_EQ(mini.oper(), pb::SetMiniView::Close);
+    EXPECT_EQ(mini.cameraindex(), 1);
+    EXPECT_EQ(mini.position().z(), 0);
+    RunFrames(2);
+    Tap("小窗");
+    mini = LastQueued<pb::SetMiniView>();
+    EXPECT_EQ(mini.cameraindex(), World::Com<PaintingCom>()->miniVCameraID);
+    EXPECT_EQ(mini.position().x(), -1);
+    EXPECT_EQ(mini.position().y(), 0);
+    EXPECT_EQ(mini.position().z(), 432);
+    EXPECT_EQ(mini.position().w(), 243);
+    EXPECT_TRUE(LeftPanel::miniTogIsOn());
+
+    Panel().SetRestart();
+    Panel().MiniView(2);
+    EXPECT_EQ(LastQueued<pb::SetMiniView>().position().x(), 540);
+}
+
+TEST_F(LeftBarTest, ThePanelTogglesShowTheOutlinerAndTheChannelBoxAndMarkTheTopRow) {
+    Tap("daGaneTog");
+    EXPECT_TRUE(Heard("SHOW_OVER_VIEW"));
+    EXPECT_TRUE(Heard("MAIN_UI_REFRESH_BUTTON_TOP"));
+    ASSERT_TRUE(Manager()->overView);
+    EXPECT_TRUE(Manager()->overView->GetObject().IsActiveInHierarchy());
+
+    // Set from outside to what it already is, it stays quiet.
+    posted.clear();
+    Panel().daGaneTog->SetOn(true);
+    EXPECT_FALSE(Heard("SHOW_OVER_VIEW"));
+    Panel().daGaneTog->SetOn(false);
+    EXPECT_FALSE(Manager()->overView->GetObject().IsActiveInHierarchy());
+
+    Tap("chanelTog");
+    EXPECT_TRUE(Heard("SHOW_CHANNEL_BOX"));
+    ASSERT_TRUE(Manager()->channelBox);
+    EXPECT_TRUE(Manager()->channelBox->GetObject().IsActiveInHierarchy());
+}
+
+TEST_F(LeftBarTest, ThePlayTogglePlaysAndPausesTheTimeline) {
+    const Ref<Transform> mark = Panel().playTog->GetTransform().Find("select");
+    Tap("播放");
+    EXPECT_TRUE(TimeLineCom::isPlaying);
+    EXPECT_TRUE(Heard("TIME_LINE_PANEL_UPDATE_PLAY_UI"));
+    Panel().ChangePlayState(true);
+    EXPECT_TRUE(mark->GetObject().IsActive());
+    Tap("播放");
+    EXPECT_FALSE(TimeLineCom::isPlaying);
+    Panel().ChangePlayState(false);
+    EXPECT_FALSE(mark->GetObject().IsActive());
+}
+
+// A burst of edit-mode notices is answered once, after it settles: the panels close and the listed controls rest.
+TEST_F(LeftBarTest, WhileATemplateIsEditedThePanelsCloseAndTheControlsRest) {
+    Tap("daGaneTog");
+    World::Com<PrefabCom>()->isEditing = true;
+    EventManager::Post(UIEvent::On_EnterEditMode);
+    RunSeconds(0.05);
+    EventManager::Post(UIEvent::On_EnterEditMode);
+    RunSeconds(0.05);
+    EXPECT_TRUE(Panel().daGaneTog->IsOn()) << "not before the burst has settled";
+    RunSeconds(0.1);
+    EXPECT_FALSE(Panel().daGaneTog->IsOn());
+    EXPECT_FALSE(Manager()->overView->GetObject().IsActiveInHierarchy());
+    for (const Ref<Toggle>& toggle : {Panel().miniTog, Panel().viewTog, Panel().chanelTog, Panel().playTog}) {
+        EXPECT_FALSE(toggle->interactable);
+    }
+    EXPECT_FALSE(Panel().undoBtn->interactable);
+
+    World::Com<PrefabCom>()->isEditing = false;
+    EventManager::Post(UIEvent::On_ExitEditMode);
+    RunSeconds(0.2);
+    EXPECT_TRUE(Panel().miniTog->interactable);
+    EXPECT_TRUE(Panel().undoBtn->interactable);
+}
+
+}  // namespace
+}  // namespace Kuvo3
