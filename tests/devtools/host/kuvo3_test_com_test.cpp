@@ -120,7 +120,7 @@ protected:
 
 TEST_F(HostSimulatorOnANewDevice, MakesArtworkOneAndStartsTheEditorOnItsEmptyScene) {
     RunUntilTheEditorStarts();
-    EXPECT_THAT(QueuedMethods(), ElementsAre("LoadAsset", "EditCreateSettings"));
+    EXPECT_THAT(QueuedMethods(), ElementsAre("LoadAsset", "OpenPainting", "EditCreateSettings"));
     EXPECT_EQ(KuvoLabArchiveCom::Get()->GetCurrentArtWorkName(), "1");
     EXPECT_TRUE(std::filesystem::is_regular_file(DataFolder() / "kuvolab_archives" / "1.artwork"));
     EXPECT_THAT(LogLinesWith("Scene Name : "), ElementsAre("Scene Name : Kuvo3Default"));

@@ -45,7 +45,7 @@ protected:
         EXPECT_LE(window.Max().x, screen.Max().x + 0.5f) << what;
         EXPECT_GE(window.y, screen.y - 0.5f) << what;
         EXPECT_LE(window.Max().y, screen.Max().y + 0.5f) << what;
-        for (const Component* beside : {static_cast<const Component*>(Manager()->_leftbar.Get())}) {
+        for (const Component* beside : {static_cast<const Component*>(Manager()->_leftbar->leftPanel.Get())}) {
             const Rect common = window.Intersection(RectOf(*beside));
             EXPECT_FALSE(common.width > 1 && common.height > 1) << what << ": the window covers the left bar";
         }

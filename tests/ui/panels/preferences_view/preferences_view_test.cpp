@@ -13,9 +13,9 @@ namespace {
 
 using testing::IsEmpty;
 
-class Preferences : public EditorTest {
+class FirstLayoutPreferences : public EditorTest {
 protected:
-    Preferences() {
+    FirstLayoutPreferences() {
         RunUntil([] { return BaseGameControl::isInit(); }, "the editor's start");
         EventManager::Post(UIEvent::MAIN_UI_ON_SWITCH_CHANGE, false);
         RunFrames(2);
@@ -28,7 +28,7 @@ protected:
 };
 
 // The switches start from the settings without saying anything; the limit switch then drives the bone overlay.
-TEST_F(Preferences, TheBoneLimitSwitchStartsFromTheOverlayAndDrivesIt) {
+TEST_F(FirstLayoutPreferences, TheBoneLimitSwitchStartsFromTheOverlayAndDrivesIt) {
     const bool limits = World::Com<OptModelIkCom>()->UseRotateLimits();
     EXPECT_EQ(view->boneLimitOnTog->IsOn(), limits);
     EXPECT_EQ(view->boneLimitOffTog->IsOn(), !limits);
@@ -38,7 +38,7 @@ TEST_F(Preferences, TheBoneLimitSwitchStartsFromTheOverlayAndDrivesIt) {
     EXPECT_EQ(view->des[3], "磁力控制器");
 }
 
-TEST_F(Preferences, TheTurnButtonAsksForLandscapeThenPortraitAndCloses) {
+TEST_F(FirstLayoutPreferences, TheTurnButtonAsksForLandscapeThenPortraitAndCloses) {
     Tap("横竖屏切换");
     EXPECT_EQ(LastQueued<pb::SetScreenOrientation>().oritype(), pb::SetScreenOrientation::Landscape);
     EXPECT_FALSE(view->GetObject().IsActive());
