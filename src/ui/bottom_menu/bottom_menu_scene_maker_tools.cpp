@@ -196,7 +196,10 @@ void BottomMenuSceneMakerInfo::ConfirmDownload() {
     // Only a scene replaces a local archive, and it replaces it whole or not at all.
     const std::string_view bytes(reinterpret_cast<const char*>(record->data.data()), record->data.size());
     try {
-        ProtocalTools::Decode<pb::KuvoScene>(bytes);
+        // Empty bytes decode to an empty scene: neither is worth an archive that the user kept.
+        if (bytes.empty() || ProtocalTools::Decode<pb::KuvoScene>(bytes).nodes_size() == 0) {
+            return fail("the record holds no scene");
+        }
         platform::WriteFile(*target, bytes);
     } catch (const std::exception& failure) {
         return fail(failure.what());

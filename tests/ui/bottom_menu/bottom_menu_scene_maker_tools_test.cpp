@@ -108,16 +108,22 @@ TEST_F(SceneTools, AnArchiveGoesUpAndComesBackUnderTheUsersId) {
 TEST_F(SceneTools, ADownloadWritesOnlyAWholeSceneUnderAPlainNameAndSaysWhenItDidNot) {
     const std::string local = SceneBytes(1);
     platform::WriteFile(platform::WithFolderCreated(Archive("kept")), local);
-    Page().downLoadDatas = {Record("../escape", SceneBytes(1)), Record("kept", "no scene at all"),
-                            Record("named.kuvo3D", SceneBytes(3))};
+    const std::vector<LabServerTools::SaveData> list = {Record("../escape", SceneBytes(1)),
+                                                        Record("named.kuvo3D", SceneBytes(3))};
+    Page().downLoadDatas = list;
 
     Download("../escape");
     EXPECT_EQ(LastFeedback(), "下载失败:../escape");
     EXPECT_FALSE(fs::exists(DataFolder() / "self" / "escape.kuvo3D"));
 
-    Download("kept");
-    EXPECT_EQ(LastFeedback(), "下载失败:kept");
-    EXPECT_EQ(Read(Archive("kept")), local);
+    // Bytes that are no scene, no bytes at all, and a scene without a single object.
+    for (const std::string& data : {std::string("no scene at all"), std::string(), SceneBytes(0)}) {
+        Page().downLoadDatas = {Record("kept", data)};
+        Download("kept");
+        EXPECT_EQ(LastFeedback(), "下载失败:kept") << data.size() << " bytes";
+        EXPECT_EQ(Read(Archive("kept")), local) << data.size() << " bytes";
+    }
+    Page().downLoadDatas = list;
 
     Download("missing");
     EXPECT_EQ(LastFeedback(), "下载失败:missing");
