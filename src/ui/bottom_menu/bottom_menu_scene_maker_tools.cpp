@@ -1,6 +1,7 @@
 // The scene maker's cloud saves, the channel box's drag speeds, the actors' channel-limit files, the 2D test pages and
 // the tool row's switches and one-shot tools.
 
+#include <cmath>
 #include <filesystem>
 #include <random>
 
@@ -230,6 +231,7 @@ void BottomMenuSceneMakerInfo::SetSpeed(const std::string& label, const std::str
         size_t used = 0;
         const float value = std::stof(text, &used);
         if (used != text.size()) throw std::invalid_argument("trailing text");
+        if (!std::isfinite(value)) throw std::invalid_argument("not a finite number");
         *speed = value * 0.01f;
     } catch (const std::exception& failure) {
         LogError("输入格式错误:{}", failure.what());

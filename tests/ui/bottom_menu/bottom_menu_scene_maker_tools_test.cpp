@@ -144,10 +144,12 @@ TEST_F(SceneTools, TheDragSpeedsAreShownAndEnteredInHundredths) {
     EventManager::Post(KuvoLab::PageRows::Texts(BottomMenuSceneMakerInfo::valueKey), std::string("50"),
                        std::any(std::string("通道盒旋转速度")));
     EXPECT_FLOAT_EQ(BottomMenuInfo::channelRotateSpeed, 0.5f);
-    EventManager::Post(KuvoLab::PageRows::Texts(BottomMenuSceneMakerInfo::valueKey), std::string("fast"),
-                       std::any(std::string("通道盒移动速度")));
-    EXPECT_FLOAT_EQ(BottomMenuInfo::channelMoveSpeed, 0.005f);
-    EXPECT_THAT(TakeErrors(), ElementsAre(testing::StartsWith("输入格式错误:")));
+    for (const char* text : {"fast", "nan", "inf", "-1e40"}) {
+        EventManager::Post(KuvoLab::PageRows::Texts(BottomMenuSceneMakerInfo::valueKey), std::string(text),
+                           std::any(std::string("通道盒移动速度")));
+        EXPECT_FLOAT_EQ(BottomMenuInfo::channelMoveSpeed, 0.005f) << text;
+        EXPECT_THAT(TakeErrors(), ElementsAre(testing::StartsWith("输入格式错误:"))) << text;
+    }
     Tap("通道拽速");
     EXPECT_THAT(Labels(2), IsEmpty());
     BottomMenuInfo::channelRotateSpeed = 0.2f;
