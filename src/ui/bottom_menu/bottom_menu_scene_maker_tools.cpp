@@ -13,7 +13,6 @@
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "messages/Painting.pb.h"
-#include "platform/assets/resources.h"
 #include "platform/device/device.h"
 #include "platform/device/folders.h"
 #include "platform/graphics/texture.h"
@@ -41,6 +40,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kArchiveExtension = ".kuvo3D";
+constexpr std::string_view kNoPaintingDemo = "纹理绘制暂不可用";
 
 /// The name with every ".kuvo3D" taken out.
 std::string Stripped(std::string name) {
@@ -323,7 +323,8 @@ void BottomMenuSceneMakerInfo::OnTool(bool on, const std::string& label) {
         pipeline.set_blendfinmask(World::Com<PaintingCom>()->BlendDisplayMask());
         Queue(pb::Command::PipelineSetData, pipeline);
     } else if (label == "纹理绘制") {
-        Resources::Instantiate("PaintingDemo");
+        // The texture painting demo has no content in this build: the tap says so instead of failing.
+        Feedback(std::string(kNoPaintingDemo));
     }
 }
 

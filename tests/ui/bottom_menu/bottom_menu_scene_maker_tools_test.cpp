@@ -193,6 +193,13 @@ TEST_F(SceneTools, TheSwitchesSendTheirSettingAndScalingOnlyItselfChangesOneBitO
     RunFrames(2);
     Tap("只缩自身");
     EXPECT_EQ(LastQueued<pb::EditCreateSettings>().optvalue(), PreferenceSettingCom::NewSetType() & ~0x20000);
+
+    // The texture painting demo has nothing to open: its tap says so and fails nowhere.
+    EventManager::Post(KuvoLab::PageRows::Clicks(BottomMenuSceneMakerInfo::evtKey), true,
+                       std::any(std::string("纹理绘制")));
+    RunFrames(2);
+    EXPECT_EQ(LastFeedback(), "纹理绘制暂不可用");
+    EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 }  // namespace
