@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "actor/rig/fk/fk_bone.h"
+#include "common/vocabulary/enum_names.h"
 #include "core/bus/protocal_tools.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/world/ring.h"
@@ -171,6 +173,18 @@ TEST_F(SceneTools, LimitsAreWrittenForLibraryFiguresAndSkippedWithATipForOthers)
     ASSERT_TRUE(written) << file;
     EXPECT_EQ(written->id(), "ch_mannequin");
     EXPECT_EQ(actor->tranInfo->SerializeAsString(), before.SerializeAsString()) << "the figure's records as they were";
+    // A record of an FK bone is written under the bone's own path name; any other keeps its transform path.
+    ASSERT_EQ(written->traninfo().childs_size(), before.childs_size());
+    int bones = 0;
+    for (int i = 0; i < before.childs_size(); ++i) {
+        const std::string& path = before.childs(i).pathname();
+        const Ref<Transform> found = actor->GetTransform().Find(path);
+        const Ref<FKBone> bone = found ? found->GetComponent<FKBone>() : nullptr;
+        const std::string expected = bone ? std::string(EnumName(bone->bonePath)) : path;
+        EXPECT_EQ(written->traninfo().childs(i).pathname(), expected) << path;
+        bones += bone ? 1 : 0;
+    }
+    EXPECT_GT(bones, 0) << "the figure's records name FK bones";
 
     // A figure from outside the library has no library folder.
     actor->id = "imported_figure";
