@@ -73,7 +73,8 @@ TEST_F(SceneMakerPage, TheArchiveListIsNewestFirstAndOffersEveryActionOnTheChose
 
 TEST_F(SceneMakerPage, ACopyOrRenameNeverReplacesAnArchiveAndNamesThatAreNoFileNamesAreRefused) {
     PutArchive("a", 1, 10);
-    PutArchive("b", 2);
+    // Older than any file made during the test, whose time the file system may keep a tick behind.
+    PutArchive("b", 2, 5);
     const std::string b = Read(Archive("b"));
     Tap("快速读取");
     Tap("a");
