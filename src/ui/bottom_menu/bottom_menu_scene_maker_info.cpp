@@ -254,12 +254,15 @@ void BottomMenuSceneMakerInfo::ShowArchiveRow() {
 void BottomMenuSceneMakerInfo::LoadArchive() {
     if (loadName.empty()) return;
     const std::string name = loadName;
-    std::optional<pb::KuvoScene> scene = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(ArchivePath(name));
-    if (!scene) {
+    std::optional<pb::KuvoScene> read = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(ArchivePath(name));
+    if (!read) {
         Feedback("读取失败:" + name);
         return;
     }
-    LabAssetsTools::DownLoadAllAssetFromKuvoScene(*scene, [this, name, scene = std::move(*scene)](bool ok) mutable {
+    // The fetch reads the scene's ids after the callback is made: the scene is held where both can reach it.
+    const auto held = std::make_shared<pb::KuvoScene>(std::move(*read));
+    LabAssetsTools::DownLoadAllAssetFromKuvoScene(*held, [this, name, held](bool ok) {
+        pb::KuvoScene& scene = *held;
         if (!ok) {
             Feedback("读取失败:" + name);
             return;

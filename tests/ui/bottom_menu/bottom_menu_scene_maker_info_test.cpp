@@ -10,6 +10,7 @@
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "scene/cameras/archive_camera.h"
+#include "scene/library/lab_assets_tools.h"
 #include "ui/bottom_menu/bottom_page_test.h"
 #include "ui/coordinator/menu_pages.h"
 #include "viewport/cameras/camera_com.h"
@@ -123,6 +124,23 @@ TEST_F(SceneMakerPage, ALoadMarksTheArchiveAsASceneFileAndLoadsIt) {
     const auto scene = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(Archive("a"));
     ASSERT_TRUE(scene);
     for (const pb::ArchiveNode& node : scene->nodes()) EXPECT_TRUE(node.isfromkuvoscene());
+}
+
+TEST_F(SceneMakerPage, ALoadFetchesThePackagesTheSceneUsesFirst) {
+    pb::KuvoScene scene;
+    scene.add_nodes()->set_name("chair");
+    scene.add_ids("pro_chair");
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(platform::WithFolderCreated(Archive("furnished")), scene));
+    const std::string package = LabAssetsTools::GetRelativePathById("pro_chair");
+    ASSERT_FALSE(package.empty());
+    LabAssetsTools::GetTables().loadDic.erase(package);
+    Tap("快速读取");
+    Tap("furnished");
+    Tap("读取");
+    RunUntil([&] { return std::ranges::count(QueuedMethods(), "LoadKuvoScene") > 0; }, "the load");
+    const auto fetched = LabAssetsTools::GetTables().loadDic.find(package);
+    ASSERT_NE(fetched, LabAssetsTools::GetTables().loadDic.end()) << "the chair's package was asked for";
+    EXPECT_TRUE(fetched->second) << "and in the cache before the load";
 }
 
 TEST_F(SceneMakerPage, TheAutosavesAreListedByNameDescendingAndLoadFromTheirFolder) {
