@@ -35,6 +35,7 @@ constexpr std::string_view kMaskWatchTimer = "WATCH_QUICK_SAVE_MASK_ROW";
 constexpr int kThumbnailSide = 256;
 constexpr std::string_view kPictureTimer = "QUICK_SAVE_PICTURE";
 constexpr std::string_view kNameRule = "名称不能为空，也不能含有 / \\ ..";
+constexpr std::string_view kSavePending = "正在保存，请稍候";
 
 /// The local time as "yyyy_MM_dd_HH_mm_ss".
 std::string NameStamp() {
@@ -190,6 +191,12 @@ void BottomMenuSceneMakerInfo::ConfirmSave() {
         Feedback(std::string(kNameRule));
         return;
     }
+    // Each save crops its own picture and restores the mask it put on: a second one waits for the first.
+    if (savePending_) {
+        Feedback(std::string(kSavePending));
+        return;
+    }
+    savePending_ = true;
     // A save after the first, with the row still open, needs the frame again for its picture.
     PutSquareMask(mask);
     const std::string name = saveName;
@@ -199,6 +206,7 @@ void BottomMenuSceneMakerInfo::ConfirmSave() {
     const auto save = [this, name, saved](const Shared<Texture2D>& shot) {
         if (*saved) return;
         *saved = true;
+        savePending_ = false;
         const Shared<Texture2D> square = shot ? World::Com<PaintingCom>()->ShotcutMask(shot) : nullptr;
         if (square) {
             // The list shows every picture at once: a small one per archive keeps it quick with hundreds.

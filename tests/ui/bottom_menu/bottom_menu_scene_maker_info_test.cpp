@@ -207,6 +207,33 @@ TEST_F(QuickSave, ASaveWritesTheArchiveAndItsSquarePictureAndGivesTheCameraItsMa
     EXPECT_EQ(Labels(2).front(), "second");
 }
 
+TEST_F(QuickSave, ASecondConfirmBeforeTheFirstPictureIsRefusedAndEachSaveHasItsOwnPicture) {
+    Tap("快速保存");
+    const std::string stamp = Page().saveName;
+    const auto confirm = [] {
+        EventManager::Post(KuvoLab::PageRows::Clicks(KuvoLab::BottomMenuSceneMakerInfo::subEventKey), true,
+                           std::any(std::string("确定保存")));
+    };
+    queued.clear();
+    // Both in one frame: the first picture cannot have come yet.
+    confirm();
+    EventManager::Post(KuvoLab::PageRows::Texts(KuvoLab::BottomMenuSceneMakerInfo::valueKey), std::string("second"),
+                       std::any(std::string("保存名称")));
+    confirm();
+    EXPECT_EQ(LastFeedback(), "正在保存，请稍候");
+    RunUntil([&] { return fs::exists(Archive(stamp)); }, "the first archive");
+    RunSeconds(2.5);
+    EXPECT_EQ(std::ranges::count(QueuedMethods(), "SaveKuvoScene"), 1);
+    EXPECT_TRUE(fs::exists(Folder() / (stamp + ".png")));
+    EXPECT_FALSE(fs::exists(Archive("second")));
+    EXPECT_EQ(MaskOf(current), CameraCom::HollowOutMask(16, 9, 40, true));
+
+    confirm();
+    EXPECT_EQ(LastFeedback(), "保存成功:second");
+    RunUntil([&] { return fs::exists(Folder() / "second.png") && fs::exists(Archive("second")); }, "the second save");
+    EXPECT_EQ(MaskOf(current), CameraCom::HollowOutMask(16, 9, 40, true));
+}
+
 TEST_F(QuickSave, TheCameraGetsItsMaskBackWhenTheRowGoesWithoutASave) {
     Tap("快速保存");
     EXPECT_EQ(MaskOf(current), CameraCom::HollowOutMask(1, 1, 85, true));
