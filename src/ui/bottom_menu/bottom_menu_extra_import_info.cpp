@@ -178,12 +178,13 @@ void BottomMenuExtraImportInfo::OnImportBtnClick(bool, const std::any&) {
 void BottomMenuExtraImportInfo::WatchImport(std::string file) {
     // The import runs in a later frame, and a motion over several: the list is shown again once it has finished, and
     // the outcome is told either way.
-    World::Com<GlobalTimeCom>()->AddTimer(std::string(kRefreshTimer), 50, GlobalTimeCom::kUnlimited, [this, file](int) {
+    // Its watch has a key of its own: the list's refreshes after a delete or a load share theirs, and would replace it.
+    World::Com<GlobalTimeCom>()->AddTimer(std::string(kWatchTimer), 50, GlobalTimeCom::kUnlimited, [this, file](int) {
         if (World::Com<ModelImportCom>()->IsOperating()) {
             Feedback("正在导入:" + file);
             return;
         }
-        World::Com<GlobalTimeCom>()->RemoveTimerByKey(std::string(kRefreshTimer));
+        World::Com<GlobalTimeCom>()->RemoveTimerByKey(std::string(kWatchTimer));
         const auto after = Stamps(watchedType_);
         const bool changed = after != watchedStamps_ && std::ranges::any_of(after, [&](const auto& entry) {
                                  const auto old = watchedStamps_.find(entry.first);

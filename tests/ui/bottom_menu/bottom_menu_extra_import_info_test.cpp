@@ -139,6 +139,25 @@ TEST_F(ImportPage, AMotionFromThePickerIsListedAndGoesOntoTheChosenFigureAsAClip
     EXPECT_THAT(clips, ElementsAre(std::pair(figure->index, std::string("dance.bytes"))));
 }
 
+TEST_F(ImportPage, AnImportTellsItsOutcomeWhenTheListIsRefreshedWhileItRuns) {
+    PutItem("MmdAnim", "old", ".bytes");
+    OpenFormat("动画", "MMD");
+    Tap("old.vmd");
+    picker->answers.push_back(
+        Picked("dance.vmd", test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 12, {}, {}}}})).string());
+    EventManager::Post(KuvoLab::PageRows::Clicks(BottomMenuExtraImportInfo::importKey), true,
+                       std::any(static_cast<int>(pb::MMD_Anim)));
+    RunFrames(1);
+    ASSERT_EQ(LastFeedback(), "正在导入:dance.vmd");
+    // A delete before the import has finished, whose refresh of the list comes while it runs.
+    EventManager::Post(KuvoLab::PageRows::Clicks(BottomMenuExtraImportInfo::itemKey1), true,
+                       std::any(std::string("删除")));
+    RunUntil([&] { return std::ranges::count(feedback, std::string("导入成功:dance.vmd")) > 0; },
+             "the outcome of the import");
+    RunFrames(2);
+    EXPECT_THAT(Labels(4), ElementsAre("", "dance.vmd"));
+}
+
 TEST_F(ImportPage, AnOlderMmdFigureIsImportedAndShownWithItsOwnExtension) {
     OpenFormat("角色", "MMD");
     Import(Picked("figure.pmd", test::WritePmd(test::HumanoidPmx())));
