@@ -291,9 +291,8 @@ void BottomMenuExtraImportInfo::OnValueChange(const std::string& text, const std
 
 void BottomMenuExtraImportInfo::OnSaveBtnClick(bool, const std::any& parameter) {
     const std::string label = Text(parameter);
-    // The row goes now, and the frame a moment later.
-    maskRow_ = nullptr;
     if (label == "确定") {
+        // A refused name keeps the row, and with it the frame and its watch.
         if (!IsSafeFileName(savename)) {
             Feedback("名称不能为空，也不能含有 / \\ ..");
             return;
@@ -306,10 +305,12 @@ void BottomMenuExtraImportInfo::OnSaveBtnClick(bool, const std::any& parameter) 
         operation.set_path(assetName);
         *operation.mutable_ext() = ProtocalTools::Pack(name);
         Queue(pb::Command::ImportAssetOperation, operation);
-        Remove(6);
-    } else if (label == "取消") {
-        Remove(6);
+    } else if (label != "取消") {
+        return;
     }
+    // The row goes now, and the frame a moment later.
+    maskRow_ = nullptr;
+    Remove(6);
     GlobalTimeCom::RunOnce(std::string(kMaskTimer), 500, [this] { RestoreMask(mask); });
 }
 

@@ -269,6 +269,7 @@ TEST_F(ImportPage, ASelfMadeCopyIsNamedInItsRowAndTheCameraGetsItsOwnMaskBack) {
 
 TEST_F(ImportPage, ASelfMadeNameThatLeadsOutOfItsFolderIsRefused) {
     PutItem("MmdCamAnim", "pan", ".bytes");
+    PutItem("MmdCamAnim", "tilt", ".bytes");
     OpenFormat("镜头", "MMD");
     Tap("pan.vmd");
     for (const char* name : {"../up", "a/b", "a\\b", ".."}) {
@@ -280,6 +281,20 @@ TEST_F(ImportPage, ASelfMadeNameThatLeadsOutOfItsFolderIsRefused) {
         EXPECT_EQ(LastFeedback(), "名称不能为空，也不能含有 / \\ ..");
         Tap("取消");
     }
+
+    // A refused name keeps the row and its frame; the camera's own mask comes back once the row really goes.
+    RunSeconds(0.6);
+    SetMask(0, 16, 9, 50, true);
+    Tap("添加自制");
+    Fill("pan", "../up");
+    Tap("确定");
+    RunSeconds(0.6);
+    EXPECT_THAT(Labels(6), ElementsAre("<../up>", "确定", "取消"));
+    EXPECT_EQ(MaskOf(0), CameraCom::HollowOutMask(1, 1, 85, true));
+    Tap("tilt.vmd");
+    RunFrames(5);
+    EXPECT_THAT(Labels(6), IsEmpty());
+    EXPECT_EQ(MaskOf(0), CameraCom::HollowOutMask(16, 9, 50, true));
 }
 
 TEST_F(ImportPage, RecordingSettingsAreShownAndAStepBelowOneIsRefused) {
