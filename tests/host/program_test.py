@@ -131,8 +131,8 @@ class Program(unittest.TestCase):
             lines = [json.loads(line) for line in result.stdout.splitlines()]
             queued = [line for line in lines if "queued" in line]
             self.assertEqual(queued[0], {"frame": 1, "queued": "LoadAsset", "payload": {"list": []}})
-            self.assertEqual(queued[1]["queued"], "LoadKuvoScene")
-            self.assertEqual(queued[1]["payload"]["path"], "")
+            # A new data folder has no artwork yet: the editor makes artwork "1" and loads its empty scene itself.
+            self.assertNotIn("LoadKuvoScene", [line["queued"] for line in queued])
             self.assertTrue(any(line.get("method") == "LoadKuvoSceneFinished" for line in lines))
             screen = json.loads(pathlib.Path(folder, "ui.json").read_text())
             canvas = screen["elements"][0]
@@ -152,7 +152,7 @@ class Program(unittest.TestCase):
         runs = [kuvo3("run", "--quiet", "--editor", "-", script='{"frames": 30}') for _ in range(2)]
         for run in runs:
             self.assertEqual(run.returncode, 0, run.stderr)
-        self.assertIn('"queued": "LoadKuvoScene"', runs[0].stdout)
+        self.assertIn('"method": "LoadKuvoSceneFinished"', runs[0].stdout)
         self.assertEqual(runs[0].stdout, runs[1].stdout)
 
     def test_a_tap_that_finds_no_single_button_or_text_with_nowhere_to_go_exits_with_2_and_names_the_line(self):

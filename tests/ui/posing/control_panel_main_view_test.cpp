@@ -3,10 +3,13 @@
 #include "animation/commands/kuvo_play_utils.h"
 #include "animation/keys/anim_com.h"
 #include "common/utils/names.h"
+#include "core/undo/oper_stack_com.h"
 #include "core/world/world.h"
+#include "platform/canvas/button.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
 #include "platform/device/folders.h"
+#include "platform/input/input.h"
 #include "platform/io/files.h"
 #include "platform/rendering/camera.h"
 #include "posing/control/ikfk_control_com.h"
@@ -426,6 +429,89 @@ TEST_F(ControlPanel, ClosingAndOpeningAgainShowsTheSameViewForTheSameFigure) {
     ASSERT_TRUE(panel->IsShowing());
     EXPECT_TRUE(panel->fKView->GetObject().IsActive());
     EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("多选"));
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+/// Holds the panel's handle of that label past the wait, drags it by `step` a frame at a time, and lifts.
+void HoldAndDragHandle(std::string_view label, Vec2 step, int frames, const std::function<void(int)>& run) {
+    Vec2 at = KuvoLab::UiProbe::Locate(label);
+    Input::FeedTouch(0, TouchPhase::Began, at);
+    run(20);
+    for (int i = 0; i < frames; ++i) {
+        Input::FeedTouch(0, TouchPhase::Moved, at += step);
+        run(1);
+    }
+    Input::FeedTouch(0, TouchPhase::Ended, at);
+    run(4);
+}
+
+TEST_F(ControlPanel, AFigurePosedThroughThePanelUndoesAndKeepsItsPoseAndGazeThroughASaveAndAReload) {
+    const auto run = [this](int frames) { RunFrames(frames); };
+    const auto handPlace = [] { return World::Com<IKFKControlCom>()->GetIkFkOptTran("ikLeftHand")->Position(); };
+    const Vec3 rest = handPlace();
+    TapAndSettle("LeftHand");
+    HoldAndDragHandle("LeftHand", {-8, 5}, 10, run);
+    const Vec3 posed = handPlace();
+    EXPECT_GT(Length(posed - rest), 0.02f) << "the held handle moves the figure's hand";
+
+    World::Com<OperStackCom>()->Undo();
+    RunFrames(2);
+    EXPECT_LT(Length(handPlace() - rest), 1e-4f) << "the drag is one step of the history";
+    World::Com<OperStackCom>()->Redo();
+    RunFrames(2);
+    EXPECT_LT(Length(handPlace() - posed), 1e-4f);
+
+    // The eyes, aimed on their pad.
+    TapAndSettle("躯干控制");
+    EventManager::Post(UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT, true, std::any(std::string("切换眼睛控制")));
+    RunSeconds(0.12);
+    const Rect pad = panel->eyeView->leftEyeRect->Parent()->WorldRect();
+    FingerDrag(pad.Center(), {{pad.width * 0.2f, -pad.height * 0.3f}});
+    const Vec2 gaze = panel->eyeView->fKComponet->GetEyeCtrlAngle(true);
+    EXPECT_GT(gaze.x, 0.6f);
+
+    const std::string path = (DataFolder() / "posed.scene").string();
+    pb::SaveKuvoScene save;
+    save.set_path(path);
+    EXPECT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
+    pb::LoadKuvoScene load;
+    load.set_path(path);
+    Send(load);
+    RunUntil([&] { return std::ranges::count(ReceivedMethods(), "LoadKuvoSceneFinished") == 1; }, "the load");
+    RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveActor>()); }, "the figure");
+    Select(Ring::Get().GetGoEntityCom<ArchiveActor>()->index);
+    World::Com<IKFKControlCom>()->Refresh();
+    EXPECT_LT(Length(handPlace() - posed), 1e-3f) << "the pose comes back with the scene";
+    const Vec2 reloaded = World::Com<IKFKControlCom>()->curFk->GetEyeCtrlAngle(true);
+    EXPECT_NEAR(reloaded.x, gaze.x, 1e-3f) << "and so does the gaze";
+    EXPECT_NEAR(reloaded.y, gaze.y, 1e-3f);
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+TEST_F(ControlPanel, AFigureWithoutBothEyesHasNoEyeControlsToDrive) {
+    TapAndSettle("躯干控制");
+    EventManager::Post(UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT, true, std::any(std::string("切换眼睛控制")));
+    RunSeconds(0.12);
+    const Ref<KuvoLab::ControlPanelEyeView> eyes = panel->eyeView;
+    EXPECT_TRUE(eyes->synchGazeTog->GetObject().IsActive());
+    // A model with one eye bone builds no gaze; the starter figures have both, so this one loses it.
+    const Ref<FKComponet> fk = World::Com<IKFKControlCom>()->curFk;
+    fk->hasEye = false;
+    EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_DATA);
+    for (const char* label : {"重置", "同步视线", "看向镜头", "K帧"})
+        EXPECT_THROW(KuvoLab::UiProbe::Locate(label), KuvoLab::UiProbeError) << label;
+    EXPECT_FALSE(eyes->leftEyeRect->Parent()->GetObject().IsActive());
+    EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("返回表情")) << "the way back to the face stays";
 }
 
 }  // namespace

@@ -481,6 +481,8 @@ void TopMenuInfo::FollowWithView(bool isOn) {
     }
     Queue(pb::Command::AlignViewToSelected, request);
     EventManager::Post(UIEvent::MAIN_UI_LOCK_MENU, isOn);
+    // The one button that ended the following would otherwise stay the whole row until the next selection.
+    if (!isOn) EventManager::Post(UIEvent::MAIN_UI_UPDATE_TOP_SHOW);
 }
 
 void TopMenuInfo::OnViewHistoryBtnClick(bool isOn) {

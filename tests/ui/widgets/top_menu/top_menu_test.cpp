@@ -6,6 +6,7 @@
 #include "common/vocabulary/enum_names.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
+#include "core/events/model_event.h"
 #include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
@@ -15,11 +16,13 @@
 #include "render/painting/painting_com.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_com.h"
+#include "scene/cameras/archive_camera.h"
 #include "scene/library/lab_assets_tools.h"
 #include "scene/lights/archive_light.h"
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/menu_pages.h"
+#include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/common_button.h"
@@ -317,7 +320,12 @@ public:
 
 class NewWorkMenu : public TopMenu {
 protected:
-    NewWorkMenu() { harness = SceneObject::Create("harness")->AddComponent<PageHarness>(); }
+    NewWorkMenu() {
+        // A new work loads a new scene; the stand-in outlasts it, as the real harness does.
+        const Ref<SceneObject> holder = SceneObject::Create("harness");
+        holder->KeepAcrossSceneLoads();
+        harness = holder->AddComponent<PageHarness>();
+    }
     Ref<PageHarness> harness;
 };
 
@@ -654,6 +662,98 @@ TEST_F(FigureMenu, ASelfMadeFigureIsListedAndReplacesFromItsFile) {
     RunFrames(3);
     EXPECT_EQ(std::ranges::count(QueuedMethods(), "ReplaceObject"), 0);
     TakeErrors();
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+// While the view follows the light the rows are locked to the one button that ends it; ending gives the row back.
+TEST_F(TopMenu, TheViewFollowsTheSelectionWithTheRowsLockedUntilTheSameButtonEndsIt) {
+    Queue(Msg<pb::CreateLight>(R"({"lType": "Point"})"));
+    RunUntil([] { return !SceneObject::FindAll<ArchiveLight>().empty(); }, "the light");
+    const Ref<ArchiveLight> light = SceneObject::FindAll<ArchiveLight>().back();
+    Select(*light);
+    const std::vector<std::string> row = Labels(0);
+
+    std::vector<bool> locks;
+    EventManager::AddEventListener(UIEvent::MAIN_UI_LOCK_MENU, [&](const bool& locked) { locks.push_back(locked); });
+    Tap("沿用观看");
+    const auto begin = LastQueued<pb::AlignViewToSelected>();
+    EXPECT_TRUE(begin.isbegin());
+    EXPECT_EQ(begin.index(), light->index);
+    EXPECT_THAT(Labels(0), ElementsAre("沿用观看"));
+    EXPECT_THAT(locks, ElementsAre(true));
+
+    Tap("沿用观看");
+    EXPECT_FALSE(LastQueued<pb::AlignViewToSelected>().isbegin());
+    EXPECT_THAT(locks, ElementsAre(true, false));
+    EXPECT_THAT(Labels(0), ElementsAreArray(row));
+}
+
+TEST_F(TopMenu, ACameraIsLookedThroughUnlessTheViewAlreadyIs) {
+    Send<pb::CreateCamera>("{}");
+    RunFrames(2);
+    const Ref<ArchiveCamera> camera = SceneObject::FindAll<ArchiveCamera>().back();
+    Select(*camera);
+    ASSERT_NE(StateOf(0, "沿用观看"), ButtonState::Disable);
+    std::vector<pb::SetViewMode::ViewMode> modes;
+    EventManager::AddEventListener(MODEL_EVENT::UPDATE_VIEWMODE,
+                                   [&](const pb::SetViewMode::ViewMode& mode) { modes.push_back(mode); });
+    Tap("沿用观看");
+    EXPECT_EQ(LastQueued<pb::SetCamera>().id(), fmt::format("c_{}", camera->cameraIndex));
+    EXPECT_THAT(modes, ElementsAre(pb::SetViewMode::Camera));
+    RunFrames(3);
+    // Once the view looks through it, the camera's row offers it no more.
+    const std::vector<ButtonParams> rowNow = Pages().topMenu.GetInfo(ObjType::Camera);
+    const auto look = std::ranges::find(rowNow, std::string("沿用观看"), &ButtonParams::name);
+    ASSERT_NE(look, rowNow.end());
+    EXPECT_EQ(look->beginState, ButtonState::Disable);
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+// With works 1, 2 and 7 kept, a new one is number 8, opens, and shows chosen in the list.
+TEST_F(TopMenu, ANewLocalWorkTakesTheNextNumberAndBecomesCurrent) {
+    KuvoLabArchiveCom& store = *World::Com<KuvoLabArchiveCom>();
+    // The editor opened work 1 when it started.
+    ASSERT_THAT(store.GetLocalArtWorkName(), ElementsAre("1"));
+    for (const char* name : {"2", "7"}) ASSERT_TRUE(store.AddArtWork(name));
+    RunFrames(3);
+    Tap("新建重启");
+    Tap("作品");
+    EXPECT_THAT(Labels(2), ElementsAre("新建", "激活", "复制", "删除", "云存档"));
+    EXPECT_EQ(StateOf(2, "激活"), ButtonState::Disable);
+    EXPECT_EQ(StateOf(3, "7"), ButtonState::Selected);
+
+    Tap("新建");
+    RunFrames(3);
+    const std::string& folder = Pages().topMenuRestartInfo.savePath;
+    EXPECT_TRUE(std::filesystem::exists(folder + "8.artwork"));
+    EXPECT_EQ(store.GetCurrentArtWorkName(), "8");
+    EXPECT_EQ(Labels(3).back(), "8");
+    EXPECT_EQ(StateOf(3, "8"), ButtonState::Selected);
+
+    // Choosing the open work leaves nothing to open; another one can be.
+    Tap("2");
+    EXPECT_EQ(Pages().topMenuRestartInfo.selectedName, "2");
+    EXPECT_EQ(StateOf(2, "激活"), ButtonState::Enable);
+    Tap("8");
+    EXPECT_EQ(StateOf(2, "激活"), ButtonState::Disable);
+
+    // The chosen work is copied under the next number, and deleted; the open one stays open.
+    Tap("2");
+    Tap("复制");
+    EXPECT_THAT(store.GetLocalArtWorkName(), testing::Contains("9"));
+    Tap("删除");
+    EXPECT_THAT(store.GetLocalArtWorkName(), testing::Not(testing::Contains("2")));
+    EXPECT_EQ(store.GetCurrentArtWorkName(), "8");
 }
 
 }  // namespace
