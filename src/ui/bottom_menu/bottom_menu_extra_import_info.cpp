@@ -178,12 +178,13 @@ void BottomMenuExtraImportInfo::OnImportBtnClick(bool, const std::any&) {
 void BottomMenuExtraImportInfo::WatchImport(std::string file) {
     // The import runs in a later frame, and a motion over several: the list is shown again once it has finished, and
     // the outcome is told either way.
-    World::Com<GlobalTimeCom>()->AddTimer(std::string(kRefreshTimer), 50, GlobalTimeCom::kUnlimited, [this, file](int) {
+    // Its watch has a key of its own: the list's refreshes after a delete or a load share theirs, and would replace it.
+    World::Com<GlobalTimeCom>()->AddTimer(std::string(kWatchTimer), 50, GlobalTimeCom::kUnlimited, [this, file](int) {
         if (World::Com<ModelImportCom>()->IsOperating()) {
             Feedback("正在导入:" + file);
             return;
         }
-        World::Com<GlobalTimeCom>()->RemoveTimerByKey(std::string(kRefreshTimer));
+        World::Com<GlobalTimeCom>()->RemoveTimerByKey(std::string(kWatchTimer));
         const auto after = Stamps(watchedType_);
         const bool changed = after != watchedStamps_ && std::ranges::any_of(after, [&](const auto& entry) {
                                  const auto old = watchedStamps_.find(entry.first);
@@ -290,9 +291,8 @@ void BottomMenuExtraImportInfo::OnValueChange(const std::string& text, const std
 
 void BottomMenuExtraImportInfo::OnSaveBtnClick(bool, const std::any& parameter) {
     const std::string label = Text(parameter);
-    // The row goes now, and the frame a moment later.
-    maskRow_ = nullptr;
     if (label == "确定") {
+        // A refused name keeps the row, and with it the frame and its watch.
         if (!IsSafeFileName(savename)) {
             Feedback("名称不能为空，也不能含有 / \\ ..");
             return;
@@ -305,10 +305,12 @@ void BottomMenuExtraImportInfo::OnSaveBtnClick(bool, const std::any& parameter) 
         operation.set_path(assetName);
         *operation.mutable_ext() = ProtocalTools::Pack(name);
         Queue(pb::Command::ImportAssetOperation, operation);
-        Remove(6);
-    } else if (label == "取消") {
-        Remove(6);
+    } else if (label != "取消") {
+        return;
     }
+    // The row goes now, and the frame a moment later.
+    maskRow_ = nullptr;
+    Remove(6);
     GlobalTimeCom::RunOnce(std::string(kMaskTimer), 500, [this] { RestoreMask(mask); });
 }
 

@@ -2,6 +2,7 @@
 // per part on a realistic figure), and the ready-made materials by style.
 
 #include <charconv>
+#include <cmath>
 
 #include "actor/materials/material_com.h"
 #include "common/timers/global_time_com.h"
@@ -290,7 +291,8 @@ void BottomMenuMaterialInfo::OnValueChange(const std::string& text, const std::a
     float value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end) return;
+    // "nan" and "inf" parse, and pass every bound check: no property takes them.
+    if (error != std::errc() || stop != end || !std::isfinite(value)) return;
     const std::vector<std::string> pieces = Split(Text(parameter), "_");
     if (pieces.size() < 2) return;
     pb::MaterialOperation operation;

@@ -232,6 +232,7 @@ private:
 
     Ref<BaseButtonCombine> maskRow_;  ///< The quick-save row while it shows.
     std::string downloadRecord_;      ///< The chosen record's name as the server gave it.
+    bool savePending_ = false;        ///< A quick save waits for its picture.
 };
 
 }  // namespace KuvoLab

@@ -35,6 +35,7 @@ constexpr std::string_view kMaskWatchTimer = "WATCH_QUICK_SAVE_MASK_ROW";
 constexpr int kThumbnailSide = 256;
 constexpr std::string_view kPictureTimer = "QUICK_SAVE_PICTURE";
 constexpr std::string_view kNameRule = "名称不能为空，也不能含有 / \\ ..";
+constexpr std::string_view kSavePending = "正在保存，请稍候";
 
 /// The local time as "yyyy_MM_dd_HH_mm_ss".
 std::string NameStamp() {
@@ -190,6 +191,12 @@ void BottomMenuSceneMakerInfo::ConfirmSave() {
         Feedback(std::string(kNameRule));
         return;
     }
+    // Each save crops its own picture and restores the mask it put on: a second one waits for the first.
+    if (savePending_) {
+        Feedback(std::string(kSavePending));
+        return;
+    }
+    savePending_ = true;
     // A save after the first, with the row still open, needs the frame again for its picture.
     PutSquareMask(mask);
     const std::string name = saveName;
@@ -199,6 +206,7 @@ void BottomMenuSceneMakerInfo::ConfirmSave() {
     const auto save = [this, name, saved](const Shared<Texture2D>& shot) {
         if (*saved) return;
         *saved = true;
+        savePending_ = false;
         const Shared<Texture2D> square = shot ? World::Com<PaintingCom>()->ShotcutMask(shot) : nullptr;
         if (square) {
             // The list shows every picture at once: a small one per archive keeps it quick with hundreds.
@@ -254,12 +262,15 @@ void BottomMenuSceneMakerInfo::ShowArchiveRow() {
 void BottomMenuSceneMakerInfo::LoadArchive() {
     if (loadName.empty()) return;
     const std::string name = loadName;
-    std::optional<pb::KuvoScene> scene = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(ArchivePath(name));
-    if (!scene) {
+    std::optional<pb::KuvoScene> read = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(ArchivePath(name));
+    if (!read) {
         Feedback("读取失败:" + name);
         return;
     }
-    LabAssetsTools::DownLoadAllAssetFromKuvoScene(*scene, [this, name, scene = std::move(*scene)](bool ok) mutable {
+    // The fetch reads the scene's ids after the callback is made: the scene is held where both can reach it.
+    const auto held = std::make_shared<pb::KuvoScene>(std::move(*read));
+    LabAssetsTools::DownLoadAllAssetFromKuvoScene(*held, [this, name, held](bool ok) {
+        pb::KuvoScene& scene = *held;
         if (!ok) {
             Feedback("读取失败:" + name);
             return;

@@ -1,6 +1,7 @@
 // The scene maker's cloud saves, the channel box's drag speeds, the actors' channel-limit files, the 2D test pages and
 // the tool row's switches and one-shot tools.
 
+#include <cmath>
 #include <filesystem>
 #include <random>
 
@@ -12,7 +13,6 @@
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "messages/Painting.pb.h"
-#include "platform/assets/resources.h"
 #include "platform/device/device.h"
 #include "platform/device/folders.h"
 #include "platform/graphics/texture.h"
@@ -40,6 +40,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kArchiveExtension = ".kuvo3D";
+constexpr std::string_view kNoPaintingDemo = "纹理绘制暂不可用";
 
 /// The name with every ".kuvo3D" taken out.
 std::string Stripped(std::string name) {
@@ -196,7 +197,10 @@ void BottomMenuSceneMakerInfo::ConfirmDownload() {
     // Only a scene replaces a local archive, and it replaces it whole or not at all.
     const std::string_view bytes(reinterpret_cast<const char*>(record->data.data()), record->data.size());
     try {
-        ProtocalTools::Decode<pb::KuvoScene>(bytes);
+        // Empty bytes decode to an empty scene: neither is worth an archive that the user kept.
+        if (bytes.empty() || ProtocalTools::Decode<pb::KuvoScene>(bytes).nodes_size() == 0) {
+            return fail("the record holds no scene");
+        }
         platform::WriteFile(*target, bytes);
     } catch (const std::exception& failure) {
         return fail(failure.what());
@@ -227,6 +231,7 @@ void BottomMenuSceneMakerInfo::SetSpeed(const std::string& label, const std::str
         size_t used = 0;
         const float value = std::stof(text, &used);
         if (used != text.size()) throw std::invalid_argument("trailing text");
+        if (!std::isfinite(value)) throw std::invalid_argument("not a finite number");
         *speed = value * 0.01f;
     } catch (const std::exception& failure) {
         LogError("输入格式错误:{}", failure.what());
@@ -318,7 +323,8 @@ void BottomMenuSceneMakerInfo::OnTool(bool on, const std::string& label) {
         pipeline.set_blendfinmask(World::Com<PaintingCom>()->BlendDisplayMask());
         Queue(pb::Command::PipelineSetData, pipeline);
     } else if (label == "纹理绘制") {
-        Resources::Instantiate("PaintingDemo");
+        // The texture painting demo has no content in this build: the tap says so instead of failing.
+        Feedback(std::string(kNoPaintingDemo));
     }
 }
 

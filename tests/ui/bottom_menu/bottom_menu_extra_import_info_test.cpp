@@ -139,6 +139,25 @@ TEST_F(ImportPage, AMotionFromThePickerIsListedAndGoesOntoTheChosenFigureAsAClip
     EXPECT_THAT(clips, ElementsAre(std::pair(figure->index, std::string("dance.bytes"))));
 }
 
+TEST_F(ImportPage, AnImportTellsItsOutcomeWhenTheListIsRefreshedWhileItRuns) {
+    PutItem("MmdAnim", "old", ".bytes");
+    OpenFormat("动画", "MMD");
+    Tap("old.vmd");
+    picker->answers.push_back(
+        Picked("dance.vmd", test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 12, {}, {}}}})).string());
+    EventManager::Post(KuvoLab::PageRows::Clicks(BottomMenuExtraImportInfo::importKey), true,
+                       std::any(static_cast<int>(pb::MMD_Anim)));
+    RunFrames(1);
+    ASSERT_EQ(LastFeedback(), "正在导入:dance.vmd");
+    // A delete before the import has finished, whose refresh of the list comes while it runs.
+    EventManager::Post(KuvoLab::PageRows::Clicks(BottomMenuExtraImportInfo::itemKey1), true,
+                       std::any(std::string("删除")));
+    RunUntil([&] { return std::ranges::count(feedback, std::string("导入成功:dance.vmd")) > 0; },
+             "the outcome of the import");
+    RunFrames(2);
+    EXPECT_THAT(Labels(4), ElementsAre("", "dance.vmd"));
+}
+
 TEST_F(ImportPage, AnOlderMmdFigureIsImportedAndShownWithItsOwnExtension) {
     OpenFormat("角色", "MMD");
     Import(Picked("figure.pmd", test::WritePmd(test::HumanoidPmx())));
@@ -250,6 +269,7 @@ TEST_F(ImportPage, ASelfMadeCopyIsNamedInItsRowAndTheCameraGetsItsOwnMaskBack) {
 
 TEST_F(ImportPage, ASelfMadeNameThatLeadsOutOfItsFolderIsRefused) {
     PutItem("MmdCamAnim", "pan", ".bytes");
+    PutItem("MmdCamAnim", "tilt", ".bytes");
     OpenFormat("镜头", "MMD");
     Tap("pan.vmd");
     for (const char* name : {"../up", "a/b", "a\\b", ".."}) {
@@ -261,6 +281,20 @@ TEST_F(ImportPage, ASelfMadeNameThatLeadsOutOfItsFolderIsRefused) {
         EXPECT_EQ(LastFeedback(), "名称不能为空，也不能含有 / \\ ..");
         Tap("取消");
     }
+
+    // A refused name keeps the row and its frame; the camera's own mask comes back once the row really goes.
+    RunSeconds(0.6);
+    SetMask(0, 16, 9, 50, true);
+    Tap("添加自制");
+    Fill("pan", "../up");
+    Tap("确定");
+    RunSeconds(0.6);
+    EXPECT_THAT(Labels(6), ElementsAre("<../up>", "确定", "取消"));
+    EXPECT_EQ(MaskOf(0), CameraCom::HollowOutMask(1, 1, 85, true));
+    Tap("tilt.vmd");
+    RunFrames(5);
+    EXPECT_THAT(Labels(6), IsEmpty());
+    EXPECT_EQ(MaskOf(0), CameraCom::HollowOutMask(16, 9, 50, true));
 }
 
 TEST_F(ImportPage, RecordingSettingsAreShownAndAStepBelowOneIsRefused) {

@@ -70,6 +70,14 @@ TEST_F(MaterialPage, APropsWholeMaterialShowsItsValuesAndSendsWhatIsTyped) {
     // Beyond the bound, the box keeps to it.
     Fill("0", "1.5", 1);
     EXPECT_EQ(Sent(), std::make_tuple(std::string("整体"), std::string("Metallic"), 1.0f));
+
+    // Words that parse as numbers but are none, which every bound lets through.
+    queued.clear();
+    for (const char* text : {"nan", "-NaN", "inf", "-infinity"}) {
+        EventManager::Post(KuvoLab::PageRows::Texts(BottomMenuMaterialInfo::valueKey), std::string(text),
+                           std::any(std::string("整体_Smoothness")));
+    }
+    EXPECT_THAT(QueuedMethods(), IsEmpty());
 }
 
 // The board holds the screen while it is open: it is closed by its own button, and the page stops listening once the

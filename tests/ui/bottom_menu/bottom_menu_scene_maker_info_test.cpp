@@ -10,6 +10,7 @@
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "scene/cameras/archive_camera.h"
+#include "scene/library/lab_assets_tools.h"
 #include "ui/bottom_menu/bottom_page_test.h"
 #include "ui/coordinator/menu_pages.h"
 #include "viewport/cameras/camera_com.h"
@@ -73,7 +74,8 @@ TEST_F(SceneMakerPage, TheArchiveListIsNewestFirstAndOffersEveryActionOnTheChose
 
 TEST_F(SceneMakerPage, ACopyOrRenameNeverReplacesAnArchiveAndNamesThatAreNoFileNamesAreRefused) {
     PutArchive("a", 1, 10);
-    PutArchive("b", 2);
+    // Older than any file made during the test, whose time the file system may keep a tick behind.
+    PutArchive("b", 2, 5);
     const std::string b = Read(Archive("b"));
     Tap("快速读取");
     Tap("a");
@@ -122,6 +124,23 @@ TEST_F(SceneMakerPage, ALoadMarksTheArchiveAsASceneFileAndLoadsIt) {
     const auto scene = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(Archive("a"));
     ASSERT_TRUE(scene);
     for (const pb::ArchiveNode& node : scene->nodes()) EXPECT_TRUE(node.isfromkuvoscene());
+}
+
+TEST_F(SceneMakerPage, ALoadFetchesThePackagesTheSceneUsesFirst) {
+    pb::KuvoScene scene;
+    scene.add_nodes()->set_name("chair");
+    scene.add_ids("pro_chair");
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(platform::WithFolderCreated(Archive("furnished")), scene));
+    const std::string package = LabAssetsTools::GetRelativePathById("pro_chair");
+    ASSERT_FALSE(package.empty());
+    LabAssetsTools::GetTables().loadDic.erase(package);
+    Tap("快速读取");
+    Tap("furnished");
+    Tap("读取");
+    RunUntil([&] { return std::ranges::count(QueuedMethods(), "LoadKuvoScene") > 0; }, "the load");
+    const auto fetched = LabAssetsTools::GetTables().loadDic.find(package);
+    ASSERT_NE(fetched, LabAssetsTools::GetTables().loadDic.end()) << "the chair's package was asked for";
+    EXPECT_TRUE(fetched->second) << "and in the cache before the load";
 }
 
 TEST_F(SceneMakerPage, TheAutosavesAreListedByNameDescendingAndLoadFromTheirFolder) {
@@ -186,6 +205,33 @@ TEST_F(QuickSave, ASaveWritesTheArchiveAndItsSquarePictureAndGivesTheCameraItsMa
     Tap("快速读取");
     ASSERT_FALSE(Buttons(2).empty());
     EXPECT_EQ(Labels(2).front(), "second");
+}
+
+TEST_F(QuickSave, ASecondConfirmBeforeTheFirstPictureIsRefusedAndEachSaveHasItsOwnPicture) {
+    Tap("快速保存");
+    const std::string stamp = Page().saveName;
+    const auto confirm = [] {
+        EventManager::Post(KuvoLab::PageRows::Clicks(KuvoLab::BottomMenuSceneMakerInfo::subEventKey), true,
+                           std::any(std::string("确定保存")));
+    };
+    queued.clear();
+    // Both in one frame: the first picture cannot have come yet.
+    confirm();
+    EventManager::Post(KuvoLab::PageRows::Texts(KuvoLab::BottomMenuSceneMakerInfo::valueKey), std::string("second"),
+                       std::any(std::string("保存名称")));
+    confirm();
+    EXPECT_EQ(LastFeedback(), "正在保存，请稍候");
+    RunUntil([&] { return fs::exists(Archive(stamp)); }, "the first archive");
+    RunSeconds(2.5);
+    EXPECT_EQ(std::ranges::count(QueuedMethods(), "SaveKuvoScene"), 1);
+    EXPECT_TRUE(fs::exists(Folder() / (stamp + ".png")));
+    EXPECT_FALSE(fs::exists(Archive("second")));
+    EXPECT_EQ(MaskOf(current), CameraCom::HollowOutMask(16, 9, 40, true));
+
+    confirm();
+    EXPECT_EQ(LastFeedback(), "保存成功:second");
+    RunUntil([&] { return fs::exists(Folder() / "second.png") && fs::exists(Archive("second")); }, "the second save");
+    EXPECT_EQ(MaskOf(current), CameraCom::HollowOutMask(16, 9, 40, true));
 }
 
 TEST_F(QuickSave, TheCameraGetsItsMaskBackWhenTheRowGoesWithoutASave) {

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "actor/rig/fk/fk_bone.h"
+#include "common/vocabulary/enum_names.h"
 #include "core/bus/protocal_tools.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/world/ring.h"
@@ -108,16 +110,22 @@ TEST_F(SceneTools, AnArchiveGoesUpAndComesBackUnderTheUsersId) {
 TEST_F(SceneTools, ADownloadWritesOnlyAWholeSceneUnderAPlainNameAndSaysWhenItDidNot) {
     const std::string local = SceneBytes(1);
     platform::WriteFile(platform::WithFolderCreated(Archive("kept")), local);
-    Page().downLoadDatas = {Record("../escape", SceneBytes(1)), Record("kept", "no scene at all"),
-                            Record("named.kuvo3D", SceneBytes(3))};
+    const std::vector<LabServerTools::SaveData> list = {Record("../escape", SceneBytes(1)),
+                                                        Record("named.kuvo3D", SceneBytes(3))};
+    Page().downLoadDatas = list;
 
     Download("../escape");
     EXPECT_EQ(LastFeedback(), "下载失败:../escape");
     EXPECT_FALSE(fs::exists(DataFolder() / "self" / "escape.kuvo3D"));
 
-    Download("kept");
-    EXPECT_EQ(LastFeedback(), "下载失败:kept");
-    EXPECT_EQ(Read(Archive("kept")), local);
+    // Bytes that are no scene, no bytes at all, and a scene without a single object.
+    for (const std::string& data : {std::string("no scene at all"), std::string(), SceneBytes(0)}) {
+        Page().downLoadDatas = {Record("kept", data)};
+        Download("kept");
+        EXPECT_EQ(LastFeedback(), "下载失败:kept") << data.size() << " bytes";
+        EXPECT_EQ(Read(Archive("kept")), local) << data.size() << " bytes";
+    }
+    Page().downLoadDatas = list;
 
     Download("missing");
     EXPECT_EQ(LastFeedback(), "下载失败:missing");
@@ -138,10 +146,12 @@ TEST_F(SceneTools, TheDragSpeedsAreShownAndEnteredInHundredths) {
     EventManager::Post(KuvoLab::PageRows::Texts(BottomMenuSceneMakerInfo::valueKey), std::string("50"),
                        std::any(std::string("通道盒旋转速度")));
     EXPECT_FLOAT_EQ(BottomMenuInfo::channelRotateSpeed, 0.5f);
-    EventManager::Post(KuvoLab::PageRows::Texts(BottomMenuSceneMakerInfo::valueKey), std::string("fast"),
-                       std::any(std::string("通道盒移动速度")));
-    EXPECT_FLOAT_EQ(BottomMenuInfo::channelMoveSpeed, 0.005f);
-    EXPECT_THAT(TakeErrors(), ElementsAre(testing::StartsWith("输入格式错误:")));
+    for (const char* text : {"fast", "nan", "inf", "-1e40"}) {
+        EventManager::Post(KuvoLab::PageRows::Texts(BottomMenuSceneMakerInfo::valueKey), std::string(text),
+                           std::any(std::string("通道盒移动速度")));
+        EXPECT_FLOAT_EQ(BottomMenuInfo::channelMoveSpeed, 0.005f) << text;
+        EXPECT_THAT(TakeErrors(), ElementsAre(testing::StartsWith("输入格式错误:"))) << text;
+    }
     Tap("通道拽速");
     EXPECT_THAT(Labels(2), IsEmpty());
     BottomMenuInfo::channelRotateSpeed = 0.2f;
@@ -163,6 +173,18 @@ TEST_F(SceneTools, LimitsAreWrittenForLibraryFiguresAndSkippedWithATipForOthers)
     ASSERT_TRUE(written) << file;
     EXPECT_EQ(written->id(), "ch_mannequin");
     EXPECT_EQ(actor->tranInfo->SerializeAsString(), before.SerializeAsString()) << "the figure's records as they were";
+    // A record of an FK bone is written under the bone's own path name; any other keeps its transform path.
+    ASSERT_EQ(written->traninfo().childs_size(), before.childs_size());
+    int bones = 0;
+    for (int i = 0; i < before.childs_size(); ++i) {
+        const std::string& path = before.childs(i).pathname();
+        const Ref<Transform> found = actor->GetTransform().Find(path);
+        const Ref<FKBone> bone = found ? found->GetComponent<FKBone>() : nullptr;
+        const std::string expected = bone ? std::string(EnumName(bone->bonePath)) : path;
+        EXPECT_EQ(written->traninfo().childs(i).pathname(), expected) << path;
+        bones += bone ? 1 : 0;
+    }
+    EXPECT_GT(bones, 0) << "the figure's records name FK bones";
 
     // A figure from outside the library has no library folder.
     actor->id = "imported_figure";
@@ -185,6 +207,13 @@ TEST_F(SceneTools, TheSwitchesSendTheirSettingAndScalingOnlyItselfChangesOneBitO
     RunFrames(2);
     Tap("只缩自身");
     EXPECT_EQ(LastQueued<pb::EditCreateSettings>().optvalue(), PreferenceSettingCom::NewSetType() & ~0x20000);
+
+    // The texture painting demo has nothing to open: its tap says so and fails nowhere.
+    EventManager::Post(KuvoLab::PageRows::Clicks(BottomMenuSceneMakerInfo::evtKey), true,
+                       std::any(std::string("纹理绘制")));
+    RunFrames(2);
+    EXPECT_EQ(LastFeedback(), "纹理绘制暂不可用");
+    EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 }  // namespace
