@@ -267,4 +267,6 @@ void LightCom::SetShadowFloor(bool open) {
     if (shadowFloor) shadowFloor->SetActive(open);
 }
 
+bool LightCom::IsShadowFloorShown() const { return shadowFloor && shadowFloor->IsActive(); }
+
 }  // namespace Kuvo3

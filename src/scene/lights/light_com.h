@@ -73,6 +73,8 @@ public:
 
     /// Shows or hides a floor that is invisible but for the shadows on it.
     void SetShadowFloor(bool open);
+    /// Whether the shadow floor is there and shown.
+    bool IsShadowFloorShown() const;
 
 private:
     void OnCreate() override;

@@ -9,7 +9,6 @@
 #include "scene/actors/archive_actor.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "scene/prefabs/prefab_com.h"
-#include "ui/not_built.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/selection/selected_target.h"
 
@@ -132,15 +131,68 @@ std::vector<ButtonParams> BottomMenuInfo::GetInfo(ObjType type) const {
     return row;
 }
 
-void BottomMenuInfo::OnBtnClick(ObjType type, const std::any& /*label*/, bool /*on*/) {
-    curSelectObjType = type;
-    NotBuilt("BottomMenuInfo::OnBtnClick");
+namespace {
+
+/// One category that the router knows: the object types that offer it, and what it opens.
+struct Route {
+    std::string_view label;
+    bool (*offers)(ObjType type);
+    void (*open)(BottomMenuInfo& menu, ObjType type, bool on);
+};
+
+bool Always(ObjType) { return true; }
+bool ActorOnly(ObjType type) { return type == ObjType::Actor; }
+bool Animated(ObjType type) { return type == ObjType::Actor || type == ObjType::Prop; }
+
+constexpr Route kRoutes[] = {
+    {"添加模板", Always, [](BottomMenuInfo& menu, ObjType, bool on) { menu.OnAddPreposingBtnClick(on); }},
+    {"添加角色", Always, [](BottomMenuInfo& menu, ObjType, bool on) { menu.OnAddActorBtnClick(on); }},
+    {"添加道具", Always, [](BottomMenuInfo& menu, ObjType, bool on) { menu.OnAddPropBtnClick(on); }},
+    {"添加场景", Always, [](BottomMenuInfo& menu, ObjType, bool on) { menu.OnAddSceneBtnClick(on); }},
+    {"添加面片", Always, [](BottomMenuInfo& menu, ObjType, bool on) { menu.OnAddMeshBtnClick(on); }},
+    {"全局着色", Always, [](BottomMenuInfo& menu, ObjType, bool on) { menu.OnGlobalColorBtnClick(on); }},
+    {"动作", ActorOnly, [](BottomMenuInfo& menu, ObjType, bool on) { menu.OnActorActBtnClick(on); }},
+    {"手势", Always, [](BottomMenuInfo& menu, ObjType, bool on) { menu.OnActorGestureBtnClick(on); }},
+    {"表情", ActorOnly, [](BottomMenuInfo& menu, ObjType, bool on) { menu.OnActorFaceBtnClick(on); }},
+    {"动画", Animated, [](BottomMenuInfo& menu, ObjType, bool on) { menu.OnActorAnimtionBtnClick(on); }},
+    {"材质", Always, [](BottomMenuInfo& menu, ObjType, bool on) { menu.OnActorMatBtnClick(on); }},
+    {"关系", Always, [](BottomMenuInfo& menu, ObjType type, bool on) { menu.OnActorRelationBtnClick(type, on); }},
+    {"位置", Always, [](BottomMenuInfo& menu, ObjType type, bool on) { menu.OnActorPositionBtnClick(type, on); }},
+    {"贴图", Always, [](BottomMenuInfo& menu, ObjType, bool on) { menu.OnQuadTextureBtnClick(on); }},
+    {"辅助工具", Always, [](BottomMenuInfo& menu, ObjType, bool on) { menu.OnAssistBtnClick(on); }},
+    {"偏好设置", Always, [](BottomMenuInfo& menu, ObjType, bool on) { menu.OnSettingBtnClick(on); }},
+    {"额外功能", Always, [](BottomMenuInfo& menu, ObjType, bool on) { menu.OnExtraBtnClick(on); }},
+    {".", Always, [](BottomMenuInfo& menu, ObjType, bool on) { menu.OnEditToolBtnClick(on); }},
+    {"自制编辑", Always, [](BottomMenuInfo& menu, ObjType, bool) { menu.OnEditPrefabBtnClick(); }},
+    {"变形编辑", ActorOnly, [](BottomMenuInfo& menu, ObjType, bool) { menu.OnActorDiyEditBtnClick(); }},
+    {"灯光", Always,
+     [](BottomMenuInfo& menu, ObjType, bool on) {
+         EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 1);
+         if (on) menu.RefreshLightPanel();
+     }},
+    {"摄像机", Always,
+     [](BottomMenuInfo& menu, ObjType, bool on) {
+         EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 1);
+         if (on) menu.OpenCameraPanel();
+     }},
+};
+
+std::string LabelText(const std::any& label) {
+    if (const auto* text = std::any_cast<std::string>(&label)) return *text;
+    if (const auto* text = std::any_cast<const char*>(&label)) return *text;
+    return {};
 }
 
-void BottomMenuInfo::RefreshLightPanel() { NotBuilt("BottomMenuInfo::RefreshLightPanel"); }
-void BottomMenuInfo::OpenCameraPanel() { NotBuilt("BottomMenuInfo::OpenCameraPanel"); }
-void BottomMenuInfo::OnQuadInfoBtnClick(bool, const std::any&) { NotBuilt("BottomMenuInfo::OnQuadInfoBtnClick"); }
+}  // namespace
 
-BottomMenuSettingInfo::BottomMenuSettingInfo() { NotBuilt("BottomMenuSettingInfo::BottomMenuSettingInfo"); }
+void BottomMenuInfo::OnBtnClick(ObjType type, const std::any& label, bool on) {
+    curSelectObjType = type;
+    const std::string text = LabelText(label);
+    for (const Route& route : kRoutes) {
+        if (route.label != text) continue;
+        if (route.offers(type)) route.open(*this, type, on);
+        return;
+    }
+}
 
 }  // namespace KuvoLab

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/vocabulary/obj_type.h"
+#include "ui/bottom_menu/bottom_menu_setting_info.h"
 #include "ui/widgets/buttons/button_params.h"
 
 namespace KuvoLab {
@@ -31,13 +32,49 @@ public:
     /// A new copy of the category row of `type`, each button posting MAIN_UI_ON_BOTTOM_BUTTON_CLICK with its label;
     /// empty for a type without one. The character edit mode, template editing and the appreciation preview change it.
     std::vector<ButtonParams> GetInfo(ObjType type) const;
-    /// Routes a category click by its label.
+    /// Routes a category click by its label: opens the category's row, sends its command, or does nothing for a
+    /// label it does not know or whose object type does not offer it.
     void OnBtnClick(ObjType type, const std::any& label, bool on);
-    /// The light list and the selected light's rows.
-    void RefreshLightPanel();
-    /// The camera list and the selected camera's rows.
-    void OpenCameraPanel();
+
+    // ---- The content tabs of row 1. The library tabs show only while a category of row 0 is open.
+
+    void OnAddActorBtnClick(bool on);
+    void OnAddPropBtnClick(bool on);
+    void OnAddSceneBtnClick(bool on);
+    void OnAddMeshBtnClick(bool on);
+    void OnAddPreposingBtnClick(bool on);
+    void OnGlobalColorBtnClick(bool on);
+    void OnActorActBtnClick(bool on);
+    void OnActorGestureBtnClick(bool on);
+    void OnActorFaceBtnClick(bool on);
+    void OnActorAnimtionBtnClick(bool on);
+    void OnActorMatBtnClick(bool on);
+
+    // ---- The object and tool rows
+
+    /// Row 3 for a camera or a light, whose rows 1 and 2 hold their list and their own categories; row 1 otherwise.
+    void OnActorRelationBtnClick(ObjType type, bool on);
+    void OnActorPositionBtnClick(ObjType type, bool on);
+    void OnQuadTextureBtnClick(bool on);
+    void OnAssistBtnClick(bool on);
+    void OnSettingBtnClick(bool on);
+    void OnExtraBtnClick(bool on);
+    /// The scene tools, behind the filler "." of the empty selection; their switches show the settings as they are.
+    void OnEditToolBtnClick(bool on);
+    /// Opens the selected self-made item for editing.
+    void OnEditPrefabBtnClick();
+    /// Opens the selected self-made item's actor in the character edit mode again.
+    void OnActorDiyEditBtnClick();
+    /// The texture actions of the selected image quad. The quad is the one selected at the tap, also when the
+    /// picture is chosen later.
     void OnQuadInfoBtnClick(bool on, const std::any& label);
+
+    // ---- The list rows of row 1
+
+    /// The light list; the selected light becomes the light pages' own and shows its categories in row 2.
+    void RefreshLightPanel();
+    /// The camera list; the selected camera becomes the camera pages' current one and shows its categories in row 2.
+    void OpenCameraPanel();
 
     /// The table of category rows, which never changes.
     static const std::map<ObjType, std::vector<ButtonParams>>& Table();
@@ -49,12 +86,6 @@ public:
     static constexpr std::string_view evtKey = "BOTTOMMENU_SCENE_EVENT";
     static constexpr std::string_view subEventKey = "BOTTOMMENU_SCENE_SUB_EVENT";
     std::string valueKey = "BOTTOMMENU_SCENE_VALUE";
-};
-
-/// The preferences page of the bottom bar: builds its rows and listens to its own keys from its constructor.
-class BottomMenuSettingInfo {
-public:
-    BottomMenuSettingInfo();
 };
 
 }  // namespace KuvoLab

@@ -5,6 +5,8 @@
 namespace KuvoLab {
 
 BMCameraInfo::BMCameraInfo() { NotBuilt("BMCameraInfo::BMCameraInfo"); }
+void BMCameraInfo::UpdateCameraAnim(int, Ref<Transform>) { NotBuilt("BMCameraInfo::UpdateCameraAnim"); }
+void BMCameraInfo::ShowCameraOneUI() { NotBuilt("BMCameraInfo::ShowCameraOneUI"); }
 BMCamFunctionInfo::BMCamFunctionInfo() { NotBuilt("BMCamFunctionInfo::BMCamFunctionInfo"); }
 BMCamFunctionBgInfo::BMCamFunctionBgInfo() { NotBuilt("BMCamFunctionBgInfo::BMCamFunctionBgInfo"); }
 BMCameraFunctionViewInfo::BMCameraFunctionViewInfo() { NotBuilt("BMCameraFunctionViewInfo::BMCameraFunctionViewInfo"); }

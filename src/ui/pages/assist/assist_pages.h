@@ -8,21 +8,25 @@ namespace KuvoLab {
 
 class BottomMenuAssistInfo {
 public:
+    static constexpr std::string_view evtKey = "MAIN_UI_ON_BOTTOMMENU_ASSIST_EVENT";
     BottomMenuAssistInfo();
 };
 
 class BMPathInfo {
 public:
+    static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BMPathInfo_BtnClick";
     BMPathInfo();
 };
 
 class BMAssistWindInfo {
 public:
+    static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BMAssistWindInfo_RootClick";
     BMAssistWindInfo();
 };
 
 class BMAssistEventInfo {
 public:
+    static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BMAssistEventInfo_RootClick";
     BMAssistEventInfo();
 };
 

@@ -5,6 +5,7 @@
 namespace KuvoLab {
 
 BMLightInfo::BMLightInfo() { NotBuilt("BMLightInfo::BMLightInfo"); }
+void BMLightInfo::ShowLightOneUI() { NotBuilt("BMLightInfo::ShowLightOneUI"); }
 BMAmbientLightInfo::BMAmbientLightInfo() { NotBuilt("BMAmbientLightInfo::BMAmbientLightInfo"); }
 BMLightShadowInfo::BMLightShadowInfo() { NotBuilt("BMLightShadowInfo::BMLightShadowInfo"); }
 BMLightEffectInfo::BMLightEffectInfo() { NotBuilt("BMLightEffectInfo::BMLightEffectInfo"); }

@@ -5,6 +5,7 @@
 namespace KuvoLab {
 
 BottomMenuPositionInfo::BottomMenuPositionInfo() { NotBuilt("BottomMenuPositionInfo::BottomMenuPositionInfo"); }
+void BottomMenuPositionInfo::RefreshMainBomUIPos() { NotBuilt("BottomMenuPositionInfo::RefreshMainBomUIPos"); }
 BMPositionLockInfo::BMPositionLockInfo() { NotBuilt("BMPositionLockInfo::BMPositionLockInfo"); }
 BMPosAlignInfo::BMPosAlignInfo() { NotBuilt("BMPosAlignInfo::BMPosAlignInfo"); }
 

@@ -8,7 +8,13 @@ namespace KuvoLab {
 
 class BottomMenuPositionInfo {
 public:
+    static constexpr std::string_view evtKey = "MAIN_UI_ON_BOTTOMMENU_POSITION_EVENT";
+    /// The row that holds the position row.
+    static inline int optIndex = 0;
+
     BottomMenuPositionInfo();
+    /// Shows again whether the gizmo's pivot is being moved.
+    static void RefreshMainBomUIPos();
 };
 
 class BMPositionLockInfo {
@@ -19,6 +25,7 @@ public:
 
 class BMPosAlignInfo {
 public:
+    static constexpr std::string_view evtKey = "MAIN_UI_ON_BMPosAlignInfo_evtKey";
     BMPosAlignInfo();
 };
 

@@ -10,6 +10,8 @@ namespace KuvoLab {
 class BottomMenuRelationInfo {
 public:
     static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BottomMenuRelationInfo";
+    /// The row that holds the relation row; its sub-rows lie in the three rows below.
+    static inline int optIndex = 0;
     BottomMenuRelationInfo();
 };
 
@@ -27,11 +29,13 @@ public:
 
 class BMRelationAimInfo {
 public:
+    static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BMRelationAimInfo_BtnClick";
     BMRelationAimInfo();
 };
 
 class BMRelationPathInfo {
 public:
+    static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BMRelationPathInfo";
     BMRelationPathInfo();
 };
 

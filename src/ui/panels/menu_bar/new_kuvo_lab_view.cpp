@@ -16,7 +16,6 @@
 #include "render/layers/layers_component.h"
 #include "scene/archive/archive_base.h"
 #include "scene/props/prop_com.h"
-#include "ui/not_built.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/rows/button_group.h"
@@ -329,9 +328,6 @@ void NewKuvoLabView::ShowArMask(bool show) {
     }
     arMask->GetObject().SetActive(show);
 }
-
-void NewKuvoLabView::AddNextRowBottom(bool, const std::any&) { NotBuilt("NewKuvoLabView::AddNextRowBottom"); }
-void NewKuvoLabView::AddLabAssets(bool, const std::any&) { NotBuilt("NewKuvoLabView::AddLabAssets"); }
 
 void NewKuvoLabView::Update() {
     const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();

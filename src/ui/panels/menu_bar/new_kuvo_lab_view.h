@@ -83,7 +83,11 @@ public:
     void ShowArMask(bool show);
     /// Shows the label of a 3D note beside its screen point, or hides it.
     void ShowNote3DOnUI(bool show, Vec2 point, const std::string& text);
+    /// Lists a folder of the content library as the row below the last tapped one, once its icons are in; when off,
+    /// removes the rows below it. Only the newest request for a row adds it.
     void AddNextRowBottom(bool isOn, const std::any& folderPath);
+    /// Adds a tapped library item to the scene: a figure or a prop where the next touch lands when the preference
+    /// asks for that, anything else at once.
     void AddLabAssets(bool isOn, const std::any& assetPath);
 
     /// The row in that slot, or none.
@@ -104,7 +108,15 @@ private:
     template <class Refresh>
     void RefreshIn(const std::array<Ref<ButtonGroup>, kRows>& side, int row, Refresh refresh);
 
-    std::string shownPropTime_;  ///< The prop time label last asked for, so that an unchanged one changes nothing.
+    Routine AddNextRowBottomCor(bool isOn, std::string path, int request);
+    Routine ClickToAddAsset(std::string path);
+
+    std::string shownPropTime_;
+    /// By bottom row: the number of the latest folder request for it, so that a slower, older build does not replace
+    /// its row.
+    std::array<int, kRows> nextRowRequests_{};
+    Vec2 clickPoint_;  ///< Where the asset waiting for a touch goes.  ///< The prop time label last asked for, so that
+                       ///< an unchanged one changes nothing.
 };
 
 }  // namespace KuvoLab

@@ -11,7 +11,8 @@
 namespace KuvoLab {
 namespace {
 
-enum class Label { Unchanged, White, Dim, Hidden };
+// `IconOnly` hides the text and keeps the label's icon, for a switch whose state its background tells.
+enum class Label { Unchanged, White, Dim, Hidden, IconOnly };
 enum class Marker { Unchanged, Hidden, Shown };
 enum class CellSize { Unchanged, Huge, OpenUI };
 enum class Entry { None, Integer, Free, Decimal };
@@ -60,8 +61,8 @@ const Look kLooks[] = {
      .marker = Marker::Shown,
      .markerBackground = kWhite,
      .fontSize = kFont},
-    {.view = ButtonView::Lock, .background = D::selectAColor, .label = Label::Hidden, .image = ImageLook::HalfScale},
-    {.view = ButtonView::UnLock, .background = D::enableColor, .label = Label::Hidden, .image = ImageLook::HalfScale},
+    {.view = ButtonView::Lock, .background = D::selectAColor, .label = Label::IconOnly, .image = ImageLook::HalfScale},
+    {.view = ButtonView::UnLock, .background = D::enableColor, .label = Label::IconOnly, .image = ImageLook::HalfScale},
     {.view = ButtonView::IconDisable, .label = Label::Hidden, .image = ImageLook::Dim},
     {.view = ButtonView::IconSelect, .background = D::selectAColor, .label = Label::Hidden, .image = ImageLook::White},
     {.view = ButtonView::IconUnSelect, .background = D::enableColor, .label = Label::Hidden, .image = ImageLook::White},
@@ -136,18 +137,27 @@ void BaseButtonView::SwitchView(ButtonView newView) {
             text->SetEnabled(false);
             icon->SetEnabled(false);
             break;
+        case Label::IconOnly:
+            labelHidden_ = iconOnly_ = true;
+            text->SetEnabled(false);
+            PlaceLabel();
+            break;
         case Label::Unchanged: break;
     }
     if (look.marker != Marker::Unchanged) circel->SetActive(look.marker == Marker::Shown);
     if (look.markerBackground) circelBackground->color = *look.markerBackground;
     if (look.markerImage) circelImage->color = *look.markerImage;
     if (look.fontSize > 0) SetFontSize(look.fontSize);
-    if (look.size == CellSize::Huge) rect->SetSize({kHuge, kHuge});
+    if (look.size == CellSize::Huge) {
+        rect->SetSize({kHuge, kHuge});
+        PlaceLabel();
+    }
     if (look.size == CellSize::OpenUI) rect->SetSize({kHuge, kOpenUIHeight});
 
     switch (look.image) {
         case ImageLook::HalfScale:
-            image->GetObject().SetActive(true);
+            // A cell without a picture shows none, not a blank square.
+            image->GetObject().SetActive(bool(image->texture));
             image->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
             break;
         case ImageLook::Dim: image->color = D::disableTextColor; break;
@@ -212,15 +222,17 @@ void BaseButtonView::SetBackGround(Color color) {
 void BaseButtonView::SetImage(Shared<Texture> tex, bool isAutoSize) {
     if (!tex) {
         image->GetObject().SetActive(false);
-        return;
+        return PlaceLabel();
     }
     image->texture = tex;
     image->GetObject().SetActive(true);
     texturePoor().push_back(tex);
+    pictureAutoSize_ = isAutoSize;
     if (isAutoSize) {
         image->GetRect().SetAnchors({0.5f, 0.5f});
         image->SetNativeSize();
     }
+    PlaceLabel();
 }
 
 void BaseButtonView::SetVideo(const std::string& path) {
@@ -273,10 +285,21 @@ void BaseButtonView::SetFontSize(int size) {
 }
 
 void BaseButtonView::PlaceLabel() {
-    const bool withIcon = !icon->GetText().empty() && !labelHidden_ && !inputShown_;
+    const bool withIcon = !icon->GetText().empty() && (!labelHidden_ || iconOnly_) && !inputShown_;
     icon->SetEnabled(withIcon);
+    // A picture with a name, such as a library item's: the picture above, the name on the strip below it.
+    const bool withPicture = !withIcon && !labelHidden_ && !inputShown_ && !pictureAutoSize_ && image->texture &&
+                             image->GetObject().IsActive() && !text->GetText().empty();
+    if (withPicture) {
+        const Vec2 cell = rect->Size();
+        const float side = std::max(std::min(cell.x, cell.y * 0.58f) - 12, 16.0f);
+        RectTransform& picture = image->GetRect();
+        picture.SetAnchors({0.5f, 0.71f});
+        picture.SetAnchoredPosition({0, 0});
+        picture.SetSizeDelta({side, side});
+    }
     RectTransform& label = text->GetRect();
-    if (withIcon) {
+    if (withIcon || withPicture) {
         label.SetAnchors({0, 0}, {1, 0.42f});
         label.SetOffsets({4, 4}, {-4, 0});
     } else {

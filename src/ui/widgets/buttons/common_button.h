@@ -126,8 +126,10 @@ private:
     /// Lays the label out beside its icon, or alone.
     void PlaceLabel();
 
-    bool labelHidden_ = false;  // A hiding look has been applied; nothing shows the label again.
-    bool inputShown_ = false;   // An input look has put the text input up in place of the label.
+    bool labelHidden_ = false;      // A hiding look has been applied; nothing shows the label again.
+    bool iconOnly_ = false;         // The hiding look keeps the label's icon.
+    bool pictureAutoSize_ = false;  // The picture keeps its own size and place.
+    bool inputShown_ = false;       // An input look has put the text input up in place of the label.
 };
 
 /// One button of the kit, on a copy of "Prefab/UIPrefabs/ButtonView": applies records, owns its kind, and turns a

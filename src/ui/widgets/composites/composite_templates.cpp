@@ -1,4 +1,5 @@
 #include "platform/assets/resources.h"
+#include "platform/canvas/button.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
@@ -51,6 +52,8 @@ void BuildBindingButton(SceneObject& root) {
 template <class Group>
 void BuildGroupParts(SceneObject& root, bool column) {
     SizeRoot(root, W);
+    // Its group toggles keep one another exclusive, as a row's do; the widget finds the group as it is made.
+    root.AddComponent<ToggleGroup>()->allowAllOff = true;
     const Ref<Group> widget = root.AddComponent<Group>();
     const Vec2 anchor = column ? Vec2{0, 0} : kLeft;
     SceneObject& bg = Style::AddRect(root, "bgRect", anchor, anchor, kLeft, {0, 0}, {W, W});
@@ -67,6 +70,7 @@ void BuildGroupButtonVert(SceneObject& root) { BuildGroupParts<GroupButtonVert>(
 
 void BuildManyButton(SceneObject& root) {
     SizeRoot(root, W);
+    root.AddComponent<ToggleGroup>()->allowAllOff = true;
     root.AddComponent<ManyButton>();
 }
 

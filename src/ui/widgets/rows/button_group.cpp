@@ -228,6 +228,11 @@ void ButtonGroup::RefeshSelf() {
         }
     };
     placeAll();
+    // A row of large cells is as tall as they are, so that its mask does not cut them and the next row stacks above.
+    if (grid->sortType == ButtonGrid::SortType::Horizontal) {
+        RectTransform& rowRect = GetRect();
+        rowRect.SetSizeDelta({rowRect.SizeDelta().x, std::max(W, groupHeight)});
+    }
     // Until the owner sizes it, the viewport is the screen's width, which a centred row is centred in.
     const float visible = VisibleWidth();
     if (!viewSizeGiven_ && scrollRect->viewport) {

@@ -98,6 +98,7 @@ constexpr LabelIcon kLabels[] = {
     {"粘贴", "content_paste"},
     {"解锁", "lock_open"},
     {"锁定", "lock"},
+    {"锁定菜单", "lock"},
     {"隐藏", "visibility_off"},
     {"显示", "visibility"},
     {"删除", "delete"},

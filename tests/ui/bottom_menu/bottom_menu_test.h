@@ -1,0 +1,123 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "core/world/ring.h"
+#include "messages/Resources.pb.h"
+#include "platform/assets/resources.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/archive/archive_base.h"
+#include "scene/props/archive_prop.h"
+#include "ui/coordinator/coordinator_test.h"
+#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/composites/group_buttons.h"
+#include "ui/widgets/rows/button_group.h"
+#include "viewport/selection/selected_target.h"
+
+namespace Kuvo3 {
+
+/// The editor on an empty scene, with the bottom rows read back as labels and states, a way to select by entity
+/// index, and the feedback line's messages.
+///
+/// The default scene holds c_0 (1), c_1 (2), dir_0 (3) and Ambient (4); the next object added takes 5.
+class BottomMenuTest : public CoordinatorTest {
+protected:
+    explicit BottomMenuTest(const Device& device = Device{}) : CoordinatorTest(device) {
+        EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
+                                       [this](const std::string& text) { messages.push_back(text); });
+        // The pages that are still to come say so once, as the editor starts.
+        TakeErrors();
+    }
+
+    static NewKuvoLabView& Bar() { return *Manager()->_labView; }
+
+    /// Every button of a bottom row, those inside composite widgets too, in order; empty for a missing row.
+    static std::vector<Ref<CommonButton>> Buttons(int row) {
+        std::vector<Ref<CommonButton>> buttons;
+        const Ref<ButtonGroup> group = Bar().BottomRow(row);
+        if (!group) return buttons;
+        if (group->buttonList) buttons = *group->buttonList;
+        if (group->combinesList) {
+            for (const Ref<BaseButtonCombine>& combine : *group->combinesList) {
+                const Ref<ButtonListCombine> list = combine->GetObject().GetComponent<ButtonListCombine>();
+                if (list) buttons.insert(buttons.end(), list->buttons.begin(), list->buttons.end());
+            }
+        }
+        return buttons;
+    }
+    static std::vector<std::string> Labels(int row) {
+        std::vector<std::string> labels;
+        for (const Ref<CommonButton>& button : Buttons(row)) labels.push_back(button->GetName());
+        return labels;
+    }
+    static std::vector<ButtonState> States(int row) {
+        std::vector<ButtonState> states;
+        for (const Ref<CommonButton>& button : Buttons(row)) states.push_back(button->CurrentState());
+        return states;
+    }
+    static Ref<CommonButton> Button(int row, std::string_view label) {
+        for (const Ref<CommonButton>& button : Buttons(row)) {
+            if (button->GetName() == label) return button;
+        }
+        return nullptr;
+    }
+    static ButtonState StateOf(int row, std::string_view label) {
+        const Ref<CommonButton> button = Button(row, label);
+        if (!button) throw Error("Row {} has no button \"{}\"", row, label);
+        return button->CurrentState();
+    }
+    /// The highest bottom row that is there, or -1.
+    static int LastRow() {
+        for (int row = NewKuvoLabView::kRows - 1; row >= 0; --row) {
+            if (Bar().BottomRow(row)) return row;
+        }
+        return -1;
+    }
+
+    /// Taps the category of row 0 with that label: row 0 lies lowest, so it is the last match in reading order.
+    void TapCategory(std::string_view label) {
+        const size_t matches = Matches(label).size();
+        matches > 1 ? Tap(label, static_cast<int>(matches)) : Tap(label);
+    }
+
+    /// Selects the object with that entity index, as the host's outliner does.
+    void Select(int index) {
+        pb::SelectObject select;
+        select.set_object(index);
+        Queue(select);
+        RunUntil([] { return bool(Ring::Get().GetGoEntity<SelectedTarget>()); }, "the selection");
+        RunFrames(2);
+    }
+    void Deselect() {
+        pb::UnSelectObject none;
+        none.set_object(-1);
+        Queue(none);
+        RunUntil([] { return !Ring::Get().GetGoEntity<SelectedTarget>(); }, "the deselection");
+        RunFrames(2);
+    }
+
+    /// Adds a library item as the host does, and waits for it.
+    template <class Archive, class Request>
+    int Add(const std::string& libraryPath) {
+        Request request;
+        request.set_id(libraryPath.substr(libraryPath.rfind('/') + 1));
+        request.set_path((Resources::InstallFolder() / "library" / (libraryPath + ".kvb")).string());
+        const size_t before = Ring::Get().Collect<Archive>().size();
+        Queue(request);
+        RunUntil([before] { return Ring::Get().Collect<Archive>().size() > before; }, libraryPath);
+        RunFrames(2);
+        return Ring::Get().Collect<Archive>().back()->index;
+    }
+    int AddFigure() { return Add<ArchiveActor, pb::AddActor>("ch/ch_mannequin"); }
+    int AddBox() { return Add<ArchiveProp, pb::AddProp>("pro/pro_box"); }
+
+    std::string LastMessage() const { return messages.empty() ? std::string() : messages.back(); }
+
+    std::vector<std::string> messages;
+};
+
+}  // namespace Kuvo3
