@@ -53,6 +53,7 @@ void ChannelBoxDisplayLayerButtons::Init(const pb::DisplayLayerInfos& info, cons
     lockToggle->SetEvent(eventKey, parameter, 2);
     showToggle->SetEvent(eventKey, parameter, 3);
     borderBtn->SetEvent(eventKey, parameter, 4);
+    borderBtn->SetName(std::string(info.border() == pb::DisplayLayerInfos::Line ? kLine : kShade));
     info.islock() ? OnSelected(2) : OnUnSelected(2);
     info.isshow() ? OnSelected(3) : OnUnSelected(3);
 }
@@ -219,6 +220,12 @@ void ChannelBoxDisplayLayerArea::OnBtnClick(const std::any& parameter, int index
         if (row->IsSelected(1)) {
             row->OnUnSelected(1);
             std::erase(multiSelectedNameList, id);
+            // The layer the buttons act on is the last one still chosen, or none.
+            if (multiSelectedNameList.empty()) {
+                curSelectedName.reset();
+            } else {
+                curSelectedName = multiSelectedNameList.back();
+            }
         } else {
             row->OnSelected(1);
             curSelectedName = id;

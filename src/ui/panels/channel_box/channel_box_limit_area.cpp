@@ -56,7 +56,8 @@ void ChannelBoxLimitValue::SetBeginValue(float v) {
 
 void ChannelBoxLimitValue::SetBan(bool on) {
     isBanned = on;
-    EnableInput(!on && (!isMultiSelect || isSelected));
+    // In multi mode the input is on only while a chosen cell is being typed into.
+    EnableInput(!on && (!isMultiSelect || (inputField && inputField->IsEditing())));
 }
 
 void ChannelBoxLimitValue::SetValue(float v) {
@@ -69,8 +70,12 @@ void ChannelBoxLimitValue::SwitchSelectMode(bool isMulti) { isMultiSelect = isMu
 
 void ChannelBoxLimitValue::OnSelected() {
     isSelected = true;
-    EnableInput(!isBanned);
     if (bg) bg->color = ButtonDefines::selectAColor;
+    if (isBanned) return EnableInput(false);
+    EnableInput(true);
+    // A chosen cell takes typing at once; once the edit ends, its input steps aside so that the next tap reaches the
+    // cell and unchooses it.
+    if (isMultiSelect && inputField) inputField->BeginEdit();
 }
 
 void ChannelBoxLimitValue::OnUnSelected() {
@@ -79,7 +84,7 @@ void ChannelBoxLimitValue::OnUnSelected() {
     EnableInput(!isMultiSelect && !isBanned);
 }
 
-// While the input takes typing it lies over the cell and takes the taps; a tap here chooses the cell.
+// While the input takes typing it lies over the cell and takes the taps; a tap here chooses or unchooses the cell.
 void ChannelBoxLimitValue::OnClick(const PointerEvent& event) {
     if (!event.hasLeftPress) PostClick(index);
 }
@@ -100,6 +105,7 @@ void ChannelBoxLimitValue::onValueChanged(const std::string& text) {
 }
 
 void ChannelBoxLimitValue::OnEndEdit(const std::string& text) {
+    if (isMultiSelect) EnableInput(false);
     const std::optional<float> posted = std::exchange(postedWhileTyping_, std::nullopt);
     const std::optional<float> typed = TryParse<float>(text);
     if (!typed) {
@@ -277,6 +283,9 @@ void ChannelBoxLimitArea::OnBtnClick(const std::any& parameter, int index) {
     if (!isMultiSelect) {
         // Only the two switches act here: a value cell's input takes its own taps.
         if (index != 2 && index != 4) return;
+        // A scale never goes below its floor, so its lower switch stays on.
+        const bool scale = axis == pb::ScaleX || axis == pb::ScaleY || axis == pb::ScaleZ;
+        if (index == 4 && scale) return;
         wasSelected ? row->OnUnSelected(index) : row->OnSelected(index);
         if (parts.size() < 2) return;
         const bool state = row->IsSelected(index);

@@ -117,12 +117,15 @@ void ChannelBoxMainArea::OnOutsideBtnClick(bool isOn, const std::any& parameter)
         RefreshLeft();
     } else if (label == "限制变换") {
         if (!limitArea) return;
+        // The top row comes back with "多选" off, so each area leaves multi mode as it hands over.
         if (isOn) {
+            SwitchSelectMode(false);
             limitArea->Show();
             limitArea->RefreshRight(DecodeData(World::Com<ChannelBoxCom>()->GetData()));
             if (resetButtons) resetButtons->Hide();
         } else {
             limitArea->Hide();
+            SwitchSelectMode(false);
             UpdateData();
         }
         RefreshLeft();

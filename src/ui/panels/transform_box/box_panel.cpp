@@ -1,5 +1,8 @@
 #include "ui/panels/transform_box/box_panel.h"
 
+#include <array>
+#include <charconv>
+
 #include "common/models/anim_model.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
@@ -18,6 +21,14 @@ namespace KuvoLab {
 namespace {
 
 constexpr float kRowStep = 64;  // From one row to the next.
+
+/// The shortest text that reads back as `value`, without an exponent: 1e-07 shows as 0.0000001.
+std::string PlainDecimal(float value) {
+    std::array<char, 64> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc{}) throw Error("Cannot write {} as a decimal", value);
+    return std::string(text.data(), end);
+}
 
 void EndSelectionOperation() {
     if (const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>()) selection->SetEndOptObj();
@@ -105,7 +116,7 @@ void BoxDataPanel::UpdateProperty(Ref<Transform> target) {
             if (part == 1) target->SetLocalEulerAngles(put);
             if (part == 2) target->SetLocalScale(put);
         }
-        filed->SetTextSilently(fmt::format("{}", value));
+        filed->SetTextSilently(PlainDecimal(value));
     }
     oldpos = target->LocalPosition();
     oldeuler = target->LocalEulerAngles();

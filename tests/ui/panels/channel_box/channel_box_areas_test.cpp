@@ -7,7 +7,9 @@
 #include "scene/actors/archive_actor.h"
 #include "scene/display_layers/display_layer_com.h"
 #include "ui/panels/channel_box/channel_box_test.h"
+#include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/list_rows/animation_layer_button.h"
+#include "ui/widgets/rows/button_group.h"
 
 namespace Kuvo3 {
 namespace {
@@ -97,6 +99,24 @@ TEST_F(ChannelBoxLimits, ATapOnALimitValueInSingleModeSwitchesNothing) {
     EXPECT_TRUE(ChannelEdits(from).empty());
 }
 
+TEST_F(ChannelBoxLimits, AScaleRowsLowerSwitchShowsItsFloorAndStaysOn) {
+    ChannelBoxButtonLimitButtons& scale = LimitRow("缩放X");
+    ASSERT_TRUE(scale.min->isSelected);
+    const size_t from = queued.size();
+    TapAt(CentreOf(*scale.min));
+    EXPECT_TRUE(scale.min->isSelected);
+    EXPECT_TRUE(ChannelEdits(from).empty());
+    TypeInto(*scale.value, "-2");
+    EXPECT_EQ(scale.value->inputField->GetText(), "0.01");
+
+    ChannelBoxButtonLimitButtons& move = LimitRow("位移X");
+    TapAt(CentreOf(*move.min));
+    EXPECT_TRUE(move.min->isSelected);
+    const std::vector<pb::EditChannelBoxNode> sent = ChannelEdits(from);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().opertype(), pb::EditChannelBoxNode::SetIsLimitMin);
+}
+
 TEST_F(ChannelBoxLimits, InMultiModeOneTypedNumberGoesToEveryChosenCellAndTheSwitchesComeBack) {
     ChannelBoxButtonLimitButtons& x = LimitRow("位移X");
     ChannelBoxButtonLimitButtons& y = LimitRow("位移Y");
@@ -108,9 +128,13 @@ TEST_F(ChannelBoxLimits, InMultiModeOneTypedNumberGoesToEveryChosenCellAndTheSwi
     EXPECT_FALSE(x.max->isSelected);
     TapAt(CentreOf(*x.maxValue));
     TapAt(CentreOf(*y.maxValue));
-    TapAt(CentreOf(*y.value));
+    TapAt(CentreOf(*y.value));  // chosen last, so it takes the typing
     const size_t from = queued.size();
-    TypeInto(*x.maxValue, "10");
+    Input::FeedText("10");
+    RunFrames();
+    Input::FeedKey(Key::Return, true);
+    Input::FeedKey(Key::Return, false);
+    RunFrames(2);
     const std::vector<pb::EditChannelBoxNode> edits = ChannelEdits(from);
     ASSERT_EQ(edits.size(), 3u);
     EXPECT_EQ(edits[0].opertype(), pb::EditChannelBoxNode::SetLimitMaxValue);
@@ -119,8 +143,17 @@ TEST_F(ChannelBoxLimits, InMultiModeOneTypedNumberGoesToEveryChosenCellAndTheSwi
     EXPECT_EQ(edits[1].caxis(), pb::MoveY);
     EXPECT_EQ(edits[2].opertype(), pb::EditChannelBoxNode::SetLimitMaxValue);
     EXPECT_EQ(edits[2].caxis(), pb::MoveY);
+    EXPECT_EQ(x.maxValue->inputField->GetText(), "10.00");
     EXPECT_EQ(y.maxValue->inputField->GetText(), "10.00");
     EXPECT_EQ(y.value->inputField->GetText(), "10.00");
+
+    // A tap on a chosen cell unchooses it; a row leaves the list with its last chosen cell.
+    TapAt(CentreOf(*y.maxValue));
+    EXPECT_FALSE(y.maxValue->isSelected);
+    EXPECT_THAT(Limits().multiSelectedNameList, ElementsAre("位移X", "位移Y"));
+    TapAt(CentreOf(*x.maxValue));
+    EXPECT_FALSE(x.maxValue->isSelected);
+    EXPECT_THAT(Limits().multiSelectedNameList, ElementsAre("位移Y"));
 
     TapInBox("多选");
     EXPECT_TRUE(x.max->isSelected);
@@ -163,6 +196,7 @@ TEST_F(ChannelBoxDisplayLayers, ALayerMadeOfTheSelectionHidesBothPropsFromItsSho
     ASSERT_TRUE(row);
     EXPECT_EQ(row->lockToggle->text->GetText(), "解锁");
     EXPECT_EQ(row->showToggle->text->GetText(), "显示");
+    EXPECT_EQ(row->borderBtn->GetName(), "着色");
 
     from = queued.size();
     TapAt(CentreOf(*row->showToggle));
@@ -184,6 +218,20 @@ TEST_F(ChannelBoxDisplayLayers, ALayerMadeOfTheSelectionHidesBothPropsFromItsSho
     EXPECT_EQ(sent[0].opertype(), pb::DisplayLayerOperation::ChangeBorderType);
     EXPECT_TRUE(sent[0].ison());
     EXPECT_EQ(row->borderBtn->GetName(), "法线");
+    // A rebuilt row reads the border from the layer.
+    RunFrames(3);
+    TapInBox("显示层");
+    TapInBox("动画层");
+    TapInBox("通道盒");
+    const Ref<ChannelBoxDisplayLayerButtons> rebuilt = Layers().Row("1");
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(rebuilt->borderBtn->GetName(), "法线");
+    from = queued.size();
+    TapAt(CentreOf(*rebuilt->borderBtn));
+    sent = QueuedOf<pb::DisplayLayerOperation>(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent[0].ison());
+    EXPECT_EQ(rebuilt->borderBtn->GetName(), "着色");
 }
 
 TEST_F(ChannelBoxDisplayLayers, InMultiModeTheLayerButtonsActOnEveryChosenLayer) {
@@ -214,6 +262,30 @@ TEST_F(ChannelBoxDisplayLayers, InMultiModeTheLayerButtonsActOnEveryChosenLayer)
     EXPECT_EQ(sent[0].opertype(), pb::DisplayLayerOperation::Delete);
     EXPECT_EQ(sent[0].layerid(), 3);
     EXPECT_EQ(sent[1].layerid(), 1);
+}
+
+TEST_F(ChannelBoxDisplayLayers, InMultiModeUnchoosingEveryLayerTurnsOffSelectAll) {
+    TapInBox("新建");
+    RunFrames(2);
+    TapInBox("显示层");
+    TapInBox("动画层");
+    TapInBox("通道盒");
+    const auto selectAll = [] {
+        const auto& column = *Layers().leftGroup->buttonList;
+        const auto button =
+            std::ranges::find_if(column, [](const auto& each) { return each->GetName() == "选定全部"; });
+        if (button == column.end()) throw std::runtime_error("no 选定全部");
+        return (*button)->CurrentState();
+    };
+    TapInBox("多选");
+    TapAt(CentreOf(*Layers().Row("1")->nameToggle));
+    EXPECT_EQ(selectAll(), ButtonState::Enable);
+    TapAt(CentreOf(*Layers().Row("1")->nameToggle));
+    EXPECT_FALSE(Layers().curSelectedName);
+    EXPECT_EQ(selectAll(), ButtonState::Disable);
+    const size_t from = queued.size();
+    TapInBox("选定全部");
+    EXPECT_TRUE(QueuedOf<pb::DisplayLayerOperation>(from).empty());
 }
 
 // ---- Animation layers
@@ -267,7 +339,18 @@ TEST_F(ChannelBoxAnimationLayers, ANewLayerIsChosenAndItsWeightKeyedAtTheCurrent
     TapAt(CentreOf(*Layers().buttons.front()->nameTex));
     EXPECT_THAT(Editing(), ElementsAre(1));
     AnimModel::Instance().TimeLine_Frame = 12;
-    Layers().OnValueChange(40, std::any(std::string("权重")));
+    // The weight button of the left column, rather than a layer row's "100".
+    std::vector<Ref<SceneObject>> weight;
+    for (const Ref<SceneObject>& object : KuvoLab::UiProbe::Find("100")) {
+        if (object->GetTransform().IsChildOf(Layers().leftGroup->GetTransform())) weight.push_back(object);
+    }
+    ASSERT_FALSE(weight.empty());
+    TapAt(CentreOf(*weight.front()->GetComponent<RectTransform>()));
+    Input::FeedText("40");
+    RunFrames();
+    Input::FeedKey(Key::Return, true);
+    Input::FeedKey(Key::Return, false);
+    RunFrames(2);
     from = queued.size();
     TapInBox("当前Key");
     const std::vector<pb::AnimationLayerOperation> keyed = QueuedOf<pb::AnimationLayerOperation>(from);

@@ -242,6 +242,21 @@ TEST_F(ChannelBoxProp, MultiInputSetsEveryChosenRowOnceInTheOrderChosen) {
     EXPECT_THAT(edits, Each(Property(&pb::EditChannelBoxNode::optvalue, 2.0f)));
 }
 
+// The top row comes back with "多选" off whenever the limits are turned on or off; the mode follows it.
+TEST_F(ChannelBoxProp, TurningTheLimitsOnAndOffLeavesMultiMode) {
+    TapInBox("多选");
+    TapAt(CentreOf(*Row("位移X")->value));
+    ASSERT_TRUE(Main().isMultiSelect);
+    TapInBox("限制变换");
+    TapInBox("限制变换");
+    EXPECT_FALSE(Main().isMultiSelect);
+    EXPECT_TRUE(Main().multiSelectedNameList.empty());
+    EXPECT_FALSE(Row("位移X")->isSelected);
+    // One tap on the toggle, which shows off, turns multi mode on again.
+    TapInBox("多选");
+    EXPECT_TRUE(Main().isMultiSelect);
+}
+
 TEST_F(ChannelBoxProp, TheResetRowAndTheAllChannelButtonsSendOneCommandEach) {
     TapInBox("重置变换");
     ASSERT_TRUE(Main().resetButtons && Main().resetButtons->GetObject().IsActive());
@@ -403,6 +418,29 @@ TEST_F(ChannelBoxKeys, AMemberOfAGroupIsKeyedInItsOwnAnimation) {
     EXPECT_TRUE(KeyedAt(*second, "localPosition.x", 12));
     EXPECT_FALSE(KeyedAt(*first, "localPosition.x", 12));
     EXPECT_FALSE(KeyedAt(*group, "localPosition.x", 12));
+}
+
+TEST_F(ChannelBoxKeys, DeleteRemovesTheChosenChannelsKeyOnEveryObjectAndClearsTheChannel) {
+    Select({first->index, second->index});
+    Open();
+    Tap("位移X");
+    Tap("Key");
+    ASSERT_TRUE(KeyedAt(*first, "localPosition.x", 12) && KeyedAt(*second, "localPosition.x", 12));
+    Tap("位移Y");
+    Tap("Key");
+    Tap("位移X");
+    AnimModel::Instance().TimeLine_range = {12, 12};  // the keys go within the timeline's range
+    posted.clear();
+    const size_t from = queued.size();
+    TapInBox("删除");
+    EXPECT_EQ(std::ranges::count(posted, "DELETE_KEY"), 2);
+    EXPECT_FALSE(KeyedAt(*first, "localPosition.x", 12));
+    EXPECT_FALSE(KeyedAt(*second, "localPosition.x", 12));
+    EXPECT_TRUE(KeyedAt(*first, "localPosition.y", 12));
+    const std::vector<pb::EditChannelBoxNode> sent = ChannelEdits(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].opertype(), pb::EditChannelBoxNode::DeleteChannel);
+    EXPECT_EQ(sent[0].caxis(), pb::MoveX);
 }
 
 TEST_F(ChannelBoxKeys, KeyAllKeysTheBaseLayerWhenNoLayerIsChosen) {

@@ -5,9 +5,12 @@
 
 #include <gmock/gmock.h>
 
+#include "animation/curves/animation_node.h"
 #include "common/models/anim_model.h"
 #include "common/utils/hierarchy.h"
 #include "common/views/base_view.h"
+#include "core/events/editor_events.h"
+#include "core/events/event_manager.h"
 #include "core/world/ring.h"
 #include "devtools/host/ui_probe.h"
 #include "platform/assets/resources.h"
@@ -24,7 +27,9 @@
 namespace Kuvo3 {
 namespace {
 
+using testing::ElementsAre;
 using testing::ElementsAreArray;
+using testing::IsEmpty;
 
 class TransformBox : public CoordinatorTest {
 protected:
@@ -102,13 +107,46 @@ TEST_F(TransformBox, ATypedValueIsAppliedAtTheEndOfTheEditAndNotOverwrittenMeanw
     Input::FeedKey(Key::Return, false);
     RunFrames(2);
     EXPECT_FLOAT_EQ(target->LocalPosition().x, 2.5f);
+}
 
-    TapAt(CentreOf(*Row(7).filed));
-    Input::FeedText("abc");
-    Input::FeedKey(Key::Return, true);
-    Input::FeedKey(Key::Return, false);
+TEST_F(TransformBox, ACopiedRowTakesTypingIgnoresWhatIsNoNumberAndKeysItsOwnProperty) {
+    AnimModel::Instance().animTarget = target;
     RunFrames(2);
-    EXPECT_FLOAT_EQ(target->LocalScale().y, 1);
+    const auto typeInto = [this](int row, const std::string& text) {
+        TapAt(CentreOf(*Row(row).filed));
+        Input::FeedText(text);
+        RunFrames();
+        EXPECT_EQ(Field(row), text);
+        Input::FeedKey(Key::Return, true);
+        Input::FeedKey(Key::Return, false);
+        RunFrames(2);
+    };
+    typeInto(7, "3");
+    EXPECT_FLOAT_EQ(target->LocalScale().y, 3);
+    typeInto(7, "-");  // a decimal field lets it through, yet it is no number
+    EXPECT_FLOAT_EQ(target->LocalScale().y, 3);
+
+    std::vector<BoxDataPanel*> keyed;
+    EventManager::AddEventListener(AnimateEvent::ADD_CURVE,
+                                   [&](const Ref<BoxDataPanel>& row) { keyed.push_back(row.Get()); });
+    TapAt(CentreOf(*Row(7).BtnKey));
+    EXPECT_THAT(keyed, IsEmpty());  // without an animation node there is nothing to key
+    const AnimationNode node;
+    panel->SetSelectTarget(target, &node);
+    TapAt(CentreOf(*Row(7).BtnKey));
+    EXPECT_THAT(keyed, ElementsAre(&Row(7)));
+    EXPECT_EQ(Row(7).propertyName, BoxPanel::kKeys[7]);
+}
+
+TEST_F(TransformBox, ValuesShowAsPlainDecimals) {
+    AnimModel::Instance().animTarget = target;
+    const std::pair<float, const char*> cases[] = {
+        {-1e-7f, "-0.0000001"}, {1e10f, "10000000000"}, {2.5f, "2.5"}, {0, "0"}, {-0.125f, "-0.125"}};
+    for (const auto& [value, shown] : cases) {
+        target->SetLocalPosition({value, 0, 0});
+        RunFrames(2);
+        EXPECT_EQ(Field(0), shown) << value;
+    }
 }
 
 TEST_F(TransformBox, WithoutATargetEveryFieldEmptiesAndEveryHoldIsReleased) {
