@@ -31,25 +31,6 @@ std::optional<int> PointNumber(const std::string& name) {
     return number;
 }
 
-ButtonParams Params(std::string label, ButtonType type, ButtonState state, std::string_view key) {
-    ButtonParams parms;
-    parms.name = label;
-    parms.type = type;
-    parms.beginState = state;
-    parms.eventParms = std::move(label);
-    parms.newEvent = std::string(key);
-    return parms;
-}
-
-void Fill(const Ref<ControlPanelButtonGrid>& grid, const std::vector<ButtonParams>& rows, Vec2 growth) {
-    if (!grid) return;
-    grid->Clear();
-    for (const ButtonParams& parms : rows) {
-        grid->AddButton(ControlPanelButton::Create(grid->GetTransform(), parms, -1, -1));
-    }
-    grid->Resize(growth);
-}
-
 template <class Component>
 Ref<Component> InSelected() {
     const Ref<GoEntity> entity = Ring::Get().GetGoEntity<SelectedTarget>();
@@ -197,18 +178,20 @@ void ControlPanelHeadView::Refresh() {
 
 void ControlPanelHeadView::FillGrids() {
     const auto on = [](bool b) { return b ? ButtonState::Selected : ButtonState::UnSelected; };
-    Fill(rightUpGrid,
-         {Params("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, eventKey),
-          Params("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, eventKey),
-          Params("多选", ButtonType::SingleToggle, on(isMultiSelect), eventKey)},
-         kDown);
-    Fill(leftUpGrid,
-         {Params("显示控制器", ButtonType::SingleToggle, on(ctrlActive), eventKey),
-          Params("编辑控制器", ButtonType::SingleToggle, on(isEdit), eventKey),
-          Params("保存编辑", ButtonType::SingleButton, ButtonState::Enable, eventKey)},
-         kDown);
-    Fill(rightDownGrid, {Params("切换口腔控制", ButtonType::SingleButton, ButtonState::Enable, kMain)}, kUp);
-    Fill(leftDownGrid, {Params("切换眼睛控制", ButtonType::SingleButton, ButtonState::Enable, kMain)}, kUp);
+    FillGrid(rightUpGrid,
+             {GridButtonParams("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, eventKey),
+              GridButtonParams("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, eventKey),
+              GridButtonParams("多选", ButtonType::SingleToggle, on(isMultiSelect), eventKey)},
+             kDown);
+    FillGrid(leftUpGrid,
+             {GridButtonParams("显示控制器", ButtonType::SingleToggle, on(ctrlActive), eventKey),
+              GridButtonParams("编辑控制器", ButtonType::SingleToggle, on(isEdit), eventKey),
+              GridButtonParams("保存编辑", ButtonType::SingleButton, ButtonState::Enable, eventKey)},
+             kDown);
+    FillGrid(rightDownGrid, {GridButtonParams("切换口腔控制", ButtonType::SingleButton, ButtonState::Enable, kMain)},
+             kUp);
+    FillGrid(leftDownGrid, {GridButtonParams("切换眼睛控制", ButtonType::SingleButton, ButtonState::Enable, kMain)},
+             kUp);
 }
 
 void ControlPanelHeadView::RefreshSoon() {
@@ -254,15 +237,16 @@ void ControlPanelHeadView::OnBtnClick(bool isOn, const std::any& param) {
 // ---- The mouth
 
 void ControlPanelMouthView::FillGrids() {
-    Fill(rightUpGrid,
-         {Params("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, eventKey),
-          Params("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, eventKey),
-          Params("多选", ButtonType::SingleToggle, isMultiSelect ? ButtonState::Selected : ButtonState::UnSelected,
-                 eventKey)},
-         kDown);
+    FillGrid(rightUpGrid,
+             {GridButtonParams("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, eventKey),
+              GridButtonParams("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, eventKey),
+              GridButtonParams("多选", ButtonType::SingleToggle,
+                               isMultiSelect ? ButtonState::Selected : ButtonState::UnSelected, eventKey)},
+             kDown);
     if (leftUpGrid) leftUpGrid->Clear();
     if (leftDownGrid) leftDownGrid->Clear();
-    Fill(rightDownGrid, {Params("切换至表情", ButtonType::SingleButton, ButtonState::Enable, kMain)}, kUp);
+    FillGrid(rightDownGrid, {GridButtonParams("切换至表情", ButtonType::SingleButton, ButtonState::Enable, kMain)},
+             kUp);
 }
 
 void ControlPanelMouthView::OnBtnClick(bool isOn, const std::any& param) {

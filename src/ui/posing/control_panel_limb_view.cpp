@@ -72,25 +72,6 @@ EventKey<std::any> SaveDriveKey(const LimbTraits& t) { return {t.saveDriveEvent}
 
 constexpr std::string_view kToBody = "切换至躯干";
 
-ButtonParams Params(std::string label, ButtonType type, ButtonState state, std::string_view key) {
-    ButtonParams parms;
-    parms.name = label;
-    parms.type = type;
-    parms.beginState = state;
-    parms.eventParms = std::move(label);
-    parms.newEvent = std::string(key);
-    return parms;
-}
-
-void Fill(const Ref<ControlPanelButtonGrid>& grid, const std::vector<ButtonParams>& rows, Vec2 growth) {
-    if (!grid) return;
-    grid->Clear();
-    for (const ButtonParams& parms : rows) {
-        grid->AddButton(ControlPanelButton::Create(grid->GetTransform(), parms, -1, -1));
-    }
-    grid->Resize(growth);
-}
-
 constexpr Vec2 kDown{0, -1};
 constexpr Vec2 kUp{0, 1};
 
@@ -194,10 +175,10 @@ void ControlPanelLimbView::Refresh() {
     for (const Ref<ControlPanelButtonGrid>& grid : {leftUpGrid, leftDownGrid, rightUpGrid, rightDownGrid}) {
         if (grid) grid->Clear();
     }
-    Fill(leftUpGrid,
-         {Params("控制模式", ButtonType::SingleButton, On(isControlMode), eventKey),
-          Params("驱动模式", ButtonType::SingleButton, On(!isControlMode), eventKey)},
-         kDown);
+    FillGrid(leftUpGrid,
+             {GridButtonParams("控制模式", ButtonType::SingleButton, On(isControlMode), eventKey),
+              GridButtonParams("驱动模式", ButtonType::SingleButton, On(!isControlMode), eventKey)},
+             kDown);
     FillRightUpGrid();
     // The diagram gives way to the sliders in drive mode.
     if (const Ref<Transform> diagram = GetTransform().Find("right")) diagram->GetObject().SetActive(isControlMode);
@@ -214,23 +195,25 @@ void ControlPanelLimbView::Refresh() {
         RebuildSliders();
         if (drivePanel) drivePanel->SetActive(true);
     }
-    Fill(leftDownGrid, {Params(std::string(kToBody), ButtonType::SingleButton, ButtonState::Enable, eventKey)}, kUp);
-    ButtonParams side = Params(std::string(isRight ? traits.toLeftLabel : traits.toRightLabel),
-                               ButtonType::SingleButton, ButtonState::Enable, eventKey);
+    FillGrid(leftDownGrid,
+             {GridButtonParams(std::string(kToBody), ButtonType::SingleButton, ButtonState::Enable, eventKey)}, kUp);
+    ButtonParams side = GridButtonParams(std::string(isRight ? traits.toLeftLabel : traits.toRightLabel),
+                                         ButtonType::SingleButton, ButtonState::Enable, eventKey);
     side.eventParms = std::string(traits.sideParameter);
-    Fill(rightDownGrid, {side}, kUp);
+    FillGrid(rightDownGrid, {side}, kUp);
 }
 
 void ControlPanelLimbView::FillRightUpGrid() {
     if (isControlMode) {
         const std::string main(UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT.text);
-        Fill(rightUpGrid,
-             {Params("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, main),
-              Params("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, main),
-              Params("多选", ButtonType::SingleToggle, On(isMultiSelect), eventKey)},
-             kDown);
+        FillGrid(rightUpGrid,
+                 {GridButtonParams("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, main),
+                  GridButtonParams("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, main),
+                  GridButtonParams("多选", ButtonType::SingleToggle, On(isMultiSelect), eventKey)},
+                 kDown);
     } else {
-        Fill(rightUpGrid, {Params("重置", ButtonType::SingleButton, ButtonState::Enable, eventKey)}, kDown);
+        FillGrid(rightUpGrid, {GridButtonParams("重置", ButtonType::SingleButton, ButtonState::Enable, eventKey)},
+                 kDown);
     }
 }
 

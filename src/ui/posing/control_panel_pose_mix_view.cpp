@@ -31,25 +31,6 @@ const std::string kMain(UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT.text);
 
 bool Switches(std::string_view name) { return std::ranges::count(ControlPanelPoseMixView::mappingDic, name) > 0; }
 
-ButtonParams Params(std::string label, ButtonType type, ButtonState state, std::string_view key) {
-    ButtonParams parms;
-    parms.name = label;
-    parms.type = type;
-    parms.beginState = state;
-    parms.eventParms = std::move(label);
-    parms.newEvent = std::string(key);
-    return parms;
-}
-
-void Fill(const Ref<ControlPanelButtonGrid>& grid, const std::vector<ButtonParams>& rows, Vec2 growth) {
-    if (!grid) return;
-    grid->Clear();
-    for (const ButtonParams& parms : rows) {
-        grid->AddButton(ControlPanelButton::Create(grid->GetTransform(), parms, -1, -1));
-    }
-    grid->Resize(growth);
-}
-
 }  // namespace
 
 ControlPanelPoseMixView::ControlPanelPoseMixView() { eventKey = std::string(kKey); }
@@ -72,28 +53,28 @@ void ControlPanelPoseMixView::Refresh() {
         });
         return anyOff ? ButtonState::UnSelected : ButtonState::Selected;
     };
-    Fill(leftUpGrid,
-         {Params("IK模式", ButtonType::SingleToggle, ButtonState::UnSelected, kMain),
-          Params("FK模式", ButtonType::SingleToggle, ButtonState::UnSelected, kMain),
-          Params("pose混合模式", ButtonType::SingleToggle, ButtonState::Selected, kMain)},
-         {0, -1});
-    Fill(leftDownGrid,
-         {Params("手掌", ButtonType::SingleToggle, group(handList), eventKey),
-          Params("手臂", ButtonType::SingleToggle, group(armBendList), eventKey),
-          Params("身体与腿部", ButtonType::SingleToggle, group(bodyAndFootList), eventKey),
-          Params("腿部", ButtonType::SingleToggle, group(footList), eventKey),
-          Params("上半身", ButtonType::SingleToggle, group(upBody), eventKey)},
-         {0, 1});
-    Fill(rightUpGrid,
-         {Params("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain),
-          Params("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain)},
-         {0, -1});
-    Fill(rightDownGrid,
-         {Params("镜像动作右至左", ButtonType::SingleButton, ButtonState::Enable, kMain),
-          Params("镜像动作左至右", ButtonType::SingleButton, ButtonState::Enable, kMain),
-          Params("镜像动作全身", ButtonType::SingleButton, ButtonState::Enable, kMain),
-          Params("镜像控制", ButtonType::SingleToggle, ButtonState::UnSelected, kMain)},
-         {0, 1});
+    FillGrid(leftUpGrid,
+             {GridButtonParams("IK模式", ButtonType::SingleToggle, ButtonState::UnSelected, kMain),
+              GridButtonParams("FK模式", ButtonType::SingleToggle, ButtonState::UnSelected, kMain),
+              GridButtonParams("pose混合模式", ButtonType::SingleToggle, ButtonState::Selected, kMain)},
+             {0, -1});
+    FillGrid(leftDownGrid,
+             {GridButtonParams("手掌", ButtonType::SingleToggle, group(handList), eventKey),
+              GridButtonParams("手臂", ButtonType::SingleToggle, group(armBendList), eventKey),
+              GridButtonParams("身体与腿部", ButtonType::SingleToggle, group(bodyAndFootList), eventKey),
+              GridButtonParams("腿部", ButtonType::SingleToggle, group(footList), eventKey),
+              GridButtonParams("上半身", ButtonType::SingleToggle, group(upBody), eventKey)},
+             {0, 1});
+    FillGrid(rightUpGrid,
+             {GridButtonParams("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain),
+              GridButtonParams("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain)},
+             {0, -1});
+    FillGrid(rightDownGrid,
+             {GridButtonParams("镜像动作右至左", ButtonType::SingleButton, ButtonState::Enable, kMain),
+              GridButtonParams("镜像动作左至右", ButtonType::SingleButton, ButtonState::Enable, kMain),
+              GridButtonParams("镜像动作全身", ButtonType::SingleButton, ButtonState::Enable, kMain),
+              GridButtonParams("镜像控制", ButtonType::SingleToggle, ButtonState::UnSelected, kMain)},
+             {0, 1});
     for (const auto& [name, state] : states) {
         ButtonParams parms;
         parms.type = ButtonType::SmallButton;
