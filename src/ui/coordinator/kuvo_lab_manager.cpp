@@ -337,6 +337,13 @@ void KuvoLabManager::OnReloadScene() {
         Switch(clipsView, false);
         Switch(layersView, false);
         Switch(saveLoadView, false);
+        // The two panels with a switch on the left bar are closed through it, so that no switch claims a hidden panel
+        // open; the others keep their remembered flags for the next interface switch.
+        if (_leftbar && _leftbar->leftPanel) {
+            for (const Ref<Toggle>& toggle : {_leftbar->leftPanel->daGaneTog, _leftbar->leftPanel->chanelTog}) {
+                if (toggle && toggle->IsOn()) toggle->SetOn(false);
+            }
+        }
         if (const Ref<DisplayLayerCom> layers = World::Com<DisplayLayerCom>()) layers->Clear();
         OnCameraSelectType(ObjType::None);
     });
