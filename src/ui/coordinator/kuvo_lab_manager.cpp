@@ -324,8 +324,9 @@ void KuvoLabManager::OnMainUIFloatSwitchChange(bool isOn) {
 // ---- A new work
 
 void KuvoLabManager::OnReloadScene() {
+    // An artwork that cannot be made is told and logged on its own; the rest of the reset still runs.
+    LogTools::ShowError([this] { OpenNewArtwork(); });
     LogTools::ShowError([this] {
-        OpenNewArtwork();
         EventManager::Post(LayerEvent::SHOW_SCENE_GIZMO, true);
         if (_leftbar && _leftbar->leftPanel) _leftbar->leftPanel->SetRestart();
         Switch(overView, false);
