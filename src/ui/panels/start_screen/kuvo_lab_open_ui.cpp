@@ -159,6 +159,9 @@ void KuvoLabOpenUI::OnIcon(const std::string& path, const std::string& png) {
         if (!bytes) return;
     }
     Log("鉴赏模式加载完成");
+    // Icons that come after the wait has ended only fill in the pictures of the templates shown: the user may have
+    // moved on to another category meanwhile.
+    if (iconsSettled_) return RefreshOfficialArea(true, shownCategory_);
     AfterIcons();
 }
 
@@ -231,6 +234,7 @@ void KuvoLabOpenUI::RefreshOfficialArea(bool isOn, const std::any& message) {
         button.eventParms = std::string(name);
         categories.push_back(std::move(button));
     }
+    shownCategory_ = *label;
     officialButtonGroup->RefeshButtons(categories);
     const float height = PlaceRow(*officialButtonGroup, *officialButtonGroupArea, 0);
     // All seven categories stay in sight: a row longer than its area is drawn smaller rather than cut.
