@@ -189,6 +189,8 @@ TEST_F(ControlPanel, QuickSelectionsAreSavedAppliedAndDeletedOnlyAsPicked) {
     AddFigure("ch_mannequin");
     EXPECT_EQ(panel->quickSelectIndex, -1);
     EXPECT_EQ(panel->quickDisplayIndex, -1);
+    // The open drawer shows the new figure's slots, which it has none of yet.
+    EXPECT_THAT(Labels(panel->leftSelectGroup), ElementsAre("删除选取", "保存选取"));
 }
 
 TEST_F(ControlPanel, TheIKBlendToggleShowsAndSetsTheCurrentControlsWeight) {
