@@ -1,5 +1,7 @@
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "animation/staging/preposing_com.h"
@@ -167,14 +169,16 @@ void KuvoLabOpenUI::OnIcon(const std::string& path, const std::string& png) {
 
 void KuvoLabOpenUI::AfterIcons() {
     iconsSettled_ = true;
-    RefeshAll();
+    // The areas take their size first, so that the rows are laid out in them.
     ReSize(Portrait());
+    RefeshAll();
 }
 
 void KuvoLabOpenUI::OnEnable() {
     if (!rebuildPending_) return;
-    RefeshAll();
+    // The areas take their size first, so that the rows are laid out in them.
     ReSize(Portrait());
+    RefeshAll();
 }
 
 // ---- The areas
@@ -237,9 +241,11 @@ void KuvoLabOpenUI::RefreshOfficialArea(bool isOn, const std::any& message) {
     shownCategory_ = *label;
     officialButtonGroup->RefeshButtons(categories);
     const float height = PlaceRow(*officialButtonGroup, *officialButtonGroupArea, 0);
-    // All seven categories stay in sight: a row longer than its area is drawn smaller rather than cut.
+    // A row longer than its area is drawn smaller, so that the seven categories stay in sight, but never so small
+    // that its labels cannot be read: below that it scrolls.
+    constexpr float kSmallestFit = 0.8f;
     const float width = officialButtonGroupArea->Size().x;
-    const float fit = std::min(1.0f, width / std::max(1.0f, officialButtonGroup->totalLength));
+    const float fit = std::clamp(width / std::max(1.0f, officialButtonGroup->totalLength), kSmallestFit, 1.0f);
     officialButtonGroup->GetTransform().SetLocalScale({fit, fit, 1});
     officialButtonGroup->EnableScroll({width / fit, height});
 
