@@ -1,3 +1,4 @@
+#include "platform/base/text.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
@@ -183,8 +184,9 @@ void BaseButtonView::SetName(const std::string& name) {
 }
 
 void BaseButtonView::ShowLabel(const std::string& label) {
-    // The rows' tables mark a gap with the label ".", which a few rows also give a quiet use of its own.
-    spacer_ = label == ".";
+    // The rows' tables mark a gap with the label "." (with trailing spaces where a row has several, to keep their
+    // names apart), which a few rows also give a quiet use of its own.
+    spacer_ = Trim(label) == ".";
     if (spacer_) background->color = Color{0, 0, 0, 0};
     text->SetText(spacer_ ? std::string() : label);
     const std::optional<std::string_view> named = Icons::ForLabel(label);

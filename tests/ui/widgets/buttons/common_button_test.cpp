@@ -56,6 +56,10 @@ TEST_F(Buttons, ASpacerShowsNothingAndStillTakesATap) {
     gap->SwitchState(ButtonState::UnSelected);
     Tap(*gap);
     EXPECT_THAT(posts.Take(), ElementsAre("gap true"));
+    // A row with several gaps tells them apart by trailing spaces.
+    const Ref<CommonButton> second = Button(Params(". ", ButtonType::SingleButton), {300, 300});
+    EXPECT_EQ(Shown(*second), "");
+    EXPECT_EQ(BackgroundOf(*second).a, 0);
 }
 
 TEST_F(Buttons, AValueButtonFollowsAFingerOrTheMouseInWholeSteps) {
