@@ -93,13 +93,16 @@ void BMCameraShotInfo::OnLensBtnClick(bool on, const std::any& parameter) {
 
 void BMCameraShotInfo::OnValueChange(int value, const std::any& label) {
     const std::string name = TextOf(label);
-    if (!Current()) return;
+    const Ref<ArchiveCamera> camera = Current();
+    if (!camera) return;
+    // A refused entry puts the value back, which reports it again; that changes nothing and sends nothing.
     if (name == "强度") {
         std::optional<pb::CameraLensDistortion> lens = ReadEffect<pb::CameraLensDistortion>(kLens);
-        if (!lens) return;
+        if (!lens || lens->intensity().svalue() == value) return;
         lens->mutable_intensity()->set_svalue(value);
         SendEffect(kLens, *lens);
     } else if (name == "视野") {
+        if (camera->cameraNode().area() == static_cast<float>(value)) return;
         pb::EditCameraNode edit = NodeEdit(pb::EditCameraNode::SetLensFov);
         edit.set_optvalue(static_cast<float>(value));
         SendNode(edit);
