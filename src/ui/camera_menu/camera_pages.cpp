@@ -8,6 +8,5 @@ BMCamFunctionInfo::BMCamFunctionInfo() { NotBuilt("BMCamFunctionInfo::BMCamFunct
 BMCamFunctionBgInfo::BMCamFunctionBgInfo() { NotBuilt("BMCamFunctionBgInfo::BMCamFunctionBgInfo"); }
 BMCameraFunctionViewInfo::BMCameraFunctionViewInfo() { NotBuilt("BMCameraFunctionViewInfo::BMCameraFunctionViewInfo"); }
 BMCameraEffectInfo::BMCameraEffectInfo() { NotBuilt("BMCameraEffectInfo::BMCameraEffectInfo"); }
-BMCameraFilterInfo::BMCameraFilterInfo() { NotBuilt("BMCameraFilterInfo::BMCameraFilterInfo"); }
 
 }  // namespace KuvoLab
