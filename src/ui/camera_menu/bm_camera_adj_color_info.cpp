@@ -200,11 +200,6 @@ std::unique_ptr<Message> Read(Effect mType) {
     return message;
 }
 
-std::string TextOf(const std::any& parameter) {
-    if (const auto* text = std::any_cast<std::string>(&parameter)) return *text;
-    return {};
-}
-
 /// The buttons of one control, its keyframe button last.
 void AddControl(std::vector<ButtonParams>& buttons, const Control& control, Message& message, std::string_view event,
                 std::string_view input, const CameraKeys& keys) {
@@ -249,7 +244,7 @@ void BMCameraAdjColorInfo::OnRootBtnClick(bool on, const std::any& label) {
     EndEditing();
     RemoveRow(3);
     if (!on) return;
-    Feedback(TextOf(label));
+    Feedback(Text(label));
     std::vector<ButtonParams> row;
     for (const char* group : {"色调映射", "白平衡", "颜色调节", "伽马", "阴影高光"}) {
         row.push_back(Button(group, ButtonType::ExtendToggle, UnSelected, subEvtKey, std::string(group)));
@@ -262,7 +257,7 @@ void BMCameraAdjColorInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     EndEditing();
     RemoveRow(4);
     if (!on) return;
-    const std::string label = TextOf(parameter);
+    const std::string label = Text(parameter);
     if (label == "色调映射") {
         const std::optional<pb::CameraTonemapping> tone = ReadEffect<pb::CameraTonemapping>(EPE::CameraTonemapping);
         if (!tone) return;
@@ -312,7 +307,7 @@ void BMCameraAdjColorInfo::OnTonemappingBtnClick(bool on, const std::any& parame
         if (!on) return;
         tone->mutable_mode()->set_sindex(*mode);
     } else {
-        const std::string label = TextOf(parameter);
+        const std::string label = Text(parameter);
         if (label == "总开关") {
             tone->set_ison(on);
         } else if (label == "开关") {
@@ -331,7 +326,7 @@ namespace {
 const Control* SwitchOrEdit(Effect mType, std::string_view group, bool on, const std::any& parameter) {
     std::unique_ptr<Message> message = Read(mType);
     if (!message) return nullptr;
-    const Control* control = ControlOf(GroupNamed(group), TextOf(parameter));
+    const Control* control = ControlOf(GroupNamed(group), Text(parameter));
     if (control && control->kind == Kind::Edit) return control;
     if (control && control->kind == Kind::Switch) WriteNumber(*message, control->field, on ? 1 : 0);
     SendEffect(mType, *message);
@@ -341,7 +336,7 @@ const Control* SwitchOrEdit(Effect mType, std::string_view group, bool on, const
 void ChangeValue(Effect mType, std::string_view group, int value, const std::any& parameter) {
     std::unique_ptr<Message> message = Read(mType);
     if (!message) return;
-    const Control* control = ControlOf(GroupNamed(group), TextOf(parameter));
+    const Control* control = ControlOf(GroupNamed(group), Text(parameter));
     if (control && control->kind == Kind::Value) {
         // A refused entry puts the value back, which reports it again; that changes nothing and sends nothing.
         if (ReadNumber(*message, control->field) == value) return;

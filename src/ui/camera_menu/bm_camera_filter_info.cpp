@@ -10,11 +10,6 @@ namespace {
 
 using namespace CameraRows;
 
-std::string TextOf(const std::any& parameter) {
-    if (const auto* text = std::any_cast<std::string>(&parameter)) return *text;
-    return {};
-}
-
 }  // namespace
 
 BMCameraFilterInfo::BMCameraFilterInfo() {
@@ -28,7 +23,7 @@ void BMCameraFilterInfo::OnRootBtnClick(bool on, const std::any& label) {
     if (!on) return;
     const Ref<ArchiveCamera> camera = Current();
     if (!camera) return;
-    Feedback(TextOf(label));
+    Feedback(Text(label));
     const pb::CameraNode& node = camera->cameraNode();
     std::vector<ButtonParams> row{Toggle("滤镜开关", node.filterison(), subEvtKey, std::string("滤镜开关"))};
     std::optional<std::string> chosen;
@@ -43,7 +38,7 @@ void BMCameraFilterInfo::OnRootBtnClick(bool on, const std::any& label) {
 }
 
 void BMCameraFilterInfo::OnSubBtnClick(bool on, const std::any& parameter) {
-    const std::string label = TextOf(parameter);
+    const std::string label = Text(parameter);
     const Ref<ArchiveCamera> camera = Current();
     if (!camera) return;
     if (label == "滤镜开关") {
@@ -65,7 +60,7 @@ void BMCameraFilterInfo::OnSubBtnClick(bool on, const std::any& parameter) {
 }
 
 void BMCameraFilterInfo::BlackBtnClick(bool, const std::any& key) {
-    const std::string filter = TextOf(key);
+    const std::string filter = Text(key);
     Log("BlackBtnClick:{}", filter);
     if (!Current()) return;
     pb::EditCameraNode edit = NodeEdit(pb::EditCameraNode::SetFilter);

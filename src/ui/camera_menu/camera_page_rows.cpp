@@ -23,6 +23,13 @@ namespace KuvoLab {
 
 namespace CameraRows {
 
+std::string Text(const std::any& parameter) {
+    if (const auto* text = std::any_cast<std::string>(&parameter)) return *text;
+    if (const auto* text = std::any_cast<const char*>(&parameter)) return *text;
+    if (const auto* text = std::any_cast<std::string_view>(&parameter)) return std::string(*text);
+    return {};
+}
+
 Ref<ArchiveCamera> Current() {
     const Ref<ArchiveCamera> camera = BMCameraInfo::curCameraNode;
     if (!camera || !camera->IsInScene()) return nullptr;
@@ -205,12 +212,6 @@ namespace {
 
 bool IsSwitchCurve(std::string_view curve) { return curve.find("Switch") != std::string_view::npos; }
 
-std::string TextOf(const std::any& parameter) {
-    if (const auto* text = std::any_cast<std::string>(&parameter)) return *text;
-    if (const auto* text = std::any_cast<const char*>(&parameter)) return *text;
-    return {};
-}
-
 float NumberOf(const std::any& value) {
     if (const auto* number = std::any_cast<int>(&value)) return static_cast<float>(*number);
     if (const auto* number = std::any_cast<float>(&value)) return *number;
@@ -258,7 +259,7 @@ Ref<ArchiveCamera> CameraKeys::Target() const {
 }
 
 void CameraKeys::OnAnimKeyBtnClick(bool, const std::any& parameter) {
-    const std::string label = TextOf(parameter);
+    const std::string label = CameraRows::Text(parameter);
     const Entry* entry = Find(label);
     if (!entry || !valuesOf) return;
     const Ref<ArchiveCamera> target = Target();

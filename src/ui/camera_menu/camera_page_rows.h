@@ -32,6 +32,9 @@ using Combines = std::vector<Ref<BaseButtonCombine>>;
 constexpr EventKey<bool, std::any> Clicks(std::string_view key) { return {key}; }
 constexpr EventKey<int, std::any> Values(std::string_view key) { return {key}; }
 
+/// The text of a button's parameter; empty for a parameter that holds none.
+std::string Text(const std::any& parameter);
+
 /// The pages' current camera while it is still in the scene; none otherwise.
 Ref<Kuvo3::ArchiveCamera> Current();
 

@@ -1,3 +1,4 @@
+#include "core/undo/oper_stack_com.h"
 #include "ui/camera_menu/camera_page_test.h"
 #include "ui/coordinator/menu_pages.h"
 #include "ui/widgets/colour/hsv_color_board.h"
@@ -150,6 +151,36 @@ TEST_F(GradingPage, OnlyTheOpenBoardsColourTakesPicks) {
     queued.clear();
     Pick(Color{0, 0, 1, 1});
     EXPECT_THAT(Effects(19), IsEmpty());
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+TEST_F(GradingPage, AValueTypedKeyByKeyIsOneUndoStep) {
+    Tap("伽马");
+    const auto alpha = [this] {
+        return Unpack<pb::CameraLiftGammaGain>(*camera->GetVolumeData(pb::EditCameraPostEffects::CameraLiftGammaGain))
+            .liftcolor()
+            .scolor()
+            .a();
+    };
+    const int before = alpha();
+    // The field is tapped, and takes each key as it comes.
+    TapIn(4, "0");
+    for (const char* key : {"7", "5"}) Type(key);
+    Input::FeedKey(Key::Return, true);
+    Input::FeedKey(Key::Return, false);
+    RunFrames(3);
+    ASSERT_GE(Effects(18).size(), 2u);
+    EXPECT_EQ(alpha(), KuvoLab::CameraRows::AlphaOf(75));
+    // The next tap ends the edit's pending step; one undo takes it all back.
+    Tap("伽马");
+    Tap("撤销");
+    RunFrames(2);
+    EXPECT_EQ(alpha(), before);
 }
 
 }  // namespace
