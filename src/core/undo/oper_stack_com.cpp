@@ -46,7 +46,10 @@ void OperStackCom::Reset() {
 }
 
 void OperStackCom::AddCommit(Shared<IOperCommit> commit) {
-    if (CanAdd(commit)) stack.AddCommit(std::move(commit));
+    if (!CanAdd(commit)) return;
+    // A step still waiting for a release came first, and is finished once another one is made.
+    AddPendingCommit();
+    stack.AddCommit(std::move(commit));
 }
 
 void OperStackCom::AddWaitCommit(Shared<IOperCommit> commit) {
