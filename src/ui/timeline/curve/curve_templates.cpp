@@ -105,7 +105,8 @@ void BuildKeyPoint(SceneObject& root) {
     RectTransform& rect = *root.AddComponent<RectTransform>();
     rect.SetAnchors(kLeftMiddle);
     rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta({Style::kMinTarget * 1.6f, Style::kMinTarget * 1.6f});
+    // About 7 mm on a phone.
+    rect.SetSizeDelta({112, 112});
     AddImage(root, Color{0, 0, 0, 0});
     SceneObject& ring = Style::AddRect(root, "circel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {26, 26});
     Style::AddCellBackground(ring, kWhite, 13);

@@ -304,7 +304,10 @@ void TimeLineCurve::ResizeLeft() {
         ++active;
         const Ref<RectTransform> rect = row->GetComponent<RectTransform>();
         rect->SetAnchors({0, 1});
-        rect->SetAnchoredPosition({static_cast<float>(row->col) * rowIndent + rowLeft, y});
+        const float x = static_cast<float>(row->col) * rowIndent + rowLeft;
+        rect->SetAnchoredPosition({x, y});
+        // A deeper row is narrower, so that every row ends at the column's edge.
+        rect->SetSize(0, std::max(leftArea->Size().x - x - rowLeft, rowHeight));
     }
     leftArea->SetSize(1, rowHeight * static_cast<float>(active));
 }

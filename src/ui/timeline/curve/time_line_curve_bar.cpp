@@ -151,7 +151,14 @@ void TimeLineCurve::RefreshBottom() {
         };
         bar2.push_back(ManyButton::Create(parms, 0));
     }
-    if (Kuvo3::KuvoUtils::IsPad()) {
+    // A tablet's wider plot takes both bars in one row, when they fit under it.
+    const auto width = [](const std::vector<Ref<BaseButtonCombine>>& bar) {
+        float total = 0;
+        for (const Ref<BaseButtonCombine>& combine : bar) total += combine->GetWidth() + ButtonDefines::buttionSpace;
+        return total;
+    };
+    const float room = bottomBtns->GetRect().Size().x;
+    if (Kuvo3::KuvoUtils::IsPad() && width(bar1) + width(bar2) <= room) {
         bar1.insert(bar1.end(), bar2.begin(), bar2.end());
         bottomBtns2->RefeshButtons(std::span<const Ref<BaseButtonCombine>>());
     } else {

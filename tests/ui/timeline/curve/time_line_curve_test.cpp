@@ -66,3 +66,37 @@ TEST_F(CurveEditor, ListsTheObjectAndItsChannelsAndEditsATappedKeyByTyping) {
 
 }  // namespace
 }  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+// Turning the right grip 45° up, with both sides together, gives both tangents a slope of one value unit a frame.
+TEST_F(CurveEditor, TurningAHandleSetsBothTangentsAndOneUndoPutsThemBack) {
+    SelectKey("位移X", kX, 20);
+    for (const bool mouse : {false, true}) {
+        SCOPED_TRACE(mouse ? "mouse" : "finger");
+        handleUndos = 0;
+        const Vec2 key = CentreOf(*PointAt(kX, 20));
+        const Vec2 grip = CentreOf(*curve->controller->rightCircel->GetComponent<RectTransform>());
+        const float reach = grip.x - key.x;
+        ASSERT_GT(reach, 80) << "a grip near the key turns too fast";
+        const Vec2 target = key + Vec2{reach, reach} * 0.7071f;
+        DragFrom(grip, {Vec2{0, 12}, (target - grip - Vec2{0, 12}) * 0.5f, (target - grip - Vec2{0, 12}) * 0.5f},
+                 mouse);
+        const pb::KuvoKeyframe& turned = KeysOf(kX)->keyMap.at(20);
+        EXPECT_NEAR(turned.outtangant(), 24, 1e-3);
+        EXPECT_NEAR(turned.intangent(), 24, 1e-3);
+        EXPECT_EQ(turned.tangentmode(), pb::KuvoKeyframe::Free);
+        EXPECT_EQ(handleUndos, 1);
+
+        Undo();
+        EXPECT_FLOAT_EQ(KeysOf(kX)->keyMap.at(20).outtangant(), 0);
+        EXPECT_NE(KeysOf(kX)->keyMap.at(20).tangentmode(), pb::KuvoKeyframe::Free);
+        curve->Refresh(true);
+        RunFrames();
+        SelectKey("位移X", kX, 20);
+    }
+}
+
+}  // namespace
+}  // namespace Kuvo3
