@@ -565,6 +565,7 @@ void TimeLineCurve::OnElementClick(Ref<TimeLineCurveElement> point) {
 
 void TimeLineCurve::RefreshValueField(float value) {
     curValue = value;
+    valueEditSaved_ = false;
     if (!valueBtn) return;
     ButtonParams parms;
     parms.name = FloatText(value);

@@ -217,6 +217,7 @@ private:
     RoutineHandle dragCor, multiSelectCor, uiScaleCor;
     bool listening_ = false;
     int pointersDown_ = 0;
+    bool valueEditSaved_ = false;  ///< The present edit of the value field has its undo step.
 };
 
 }  // namespace KuvoLab

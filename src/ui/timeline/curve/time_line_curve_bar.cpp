@@ -316,6 +316,8 @@ void TimeLineCurve::OnInputChanged(const std::string& text, const std::any& para
         return;
     }
     if (label == "数值") {
+        // A press on the field reports what it shows before any drag has changed it.
+        if (*number == curValue && !Input::Pointers().empty()) return;
         SetSelectedValue(*number);
     } else if (label == "横轴数值") {
         if (*number <= 0) {
@@ -336,8 +338,9 @@ void TimeLineCurve::SetSelectedValue(float value) {
         isMultiSelectElements ? multiSelectElements
                               : (curElement ? std::vector{curElement} : std::vector<Ref<TimeLineCurveElement>>{});
     if (points.empty()) return;
-    // One undo step for everything this edit changes, taken before it changes anything.
-    SaveUndo();
+    // One undo step for everything this edit changes, taken before it changes anything: once per press that drags
+    // the field, or per run of typing.
+    if (!std::exchange(valueEditSaved_, true)) SaveUndo();
     for (const Ref<TimeLineCurveElement>& point : points) {
         if (!point) continue;
         point->value = value;

@@ -71,6 +71,7 @@ void TimeLineCurve::Update() {
     const int count = static_cast<int>(down.size());
     const int before = std::exchange(pointersDown_, count);
     if (count == before || !IsShowing()) return;
+    if (before == 0) valueEditSaved_ = false;
     if (count == 1 && before == 0) {
         const std::optional<Vec2> local = ScreenToLocalPoint(*rightMain, down.front().position);
         if (local && rightMain->LocalRect().Contains(*local)) multiSelectCor = StartRoutine(MultiSelectElement());
@@ -157,6 +158,7 @@ Routine TimeLineCurve::MultiSelectElement() {
         isMultiSelectElements = !multiSelectElements.empty();
         if (isMultiSelectElements) {
             ShowHandlesOn(*multiSelectElements.front());
+            RefreshValueField(multiSelectElements.front()->value);
         } else {
             controller->Hide();
         }
@@ -260,20 +262,28 @@ Routine TimeLineCurve::DragElement() {
     if (!point) co_return;
     SaveUndo();
     const Vec2 start = point->Position();
+    const float startValue = point->value;
+    // A key that has not moved in value keeps its value exactly, however the plot rounds its place.
+    const auto valueAt = [&](float y) { return y == start.y ? startValue : ValueFromY(y); };
     int sentFrame = point->frame;
     float sentValue = point->value;
+    // The key moves with the finger from wherever on its hit area the finger took it, so it never jumps.
+    std::optional<Vec2> grab;
+    if (const std::vector<Touch> first = Down(); first.size() == 1) grab = PlotPoint(first.front().position);
     bool pastEnd = false;
     const auto follow = [&](Vec2 finger) {
+        if (!grab) grab = finger;
+        const Vec2 wanted = start + (finger - *grab);
         Vec2 at = point->Position();
-        pastEnd = moveDir != 2 && (finger.x < beginX || finger.x > endX);
-        if (moveDir != 2) at.x = std::clamp(finger.x, beginX, endX);
-        if (moveDir != 1) at.y = finger.y;
+        pastEnd = moveDir != 2 && (wanted.x < beginX || wanted.x > endX);
+        if (moveDir != 2) at.x = std::clamp(wanted.x, beginX, endX);
+        if (moveDir != 1) at.y = wanted.y;
         point->SetPosition(at);
     };
     std::vector<Touch> down;
     while ((down = Down()).size() == 1) {
         if (const std::optional<Vec2> finger = PlotPoint(down.front().position)) follow(*finger);
-        const float v = ValueFromY(point->Position().y);
+        const float v = valueAt(point->Position().y);
         if (valueBtn) {
             ButtonParams parms;
             parms.name = ValueText(v);
@@ -300,7 +310,7 @@ Routine TimeLineCurve::DragElement() {
     if (pastEnd) EventManager::Tips("关键帧不能移出动画范围");
     if (placed.y != unclamped.y) EventManager::Tips("关键帧的数值已限制在范围内");
     point->SetPosition(placed);
-    const float v = ValueFromY(placed.y);
+    const float v = valueAt(placed.y);
     RefreshValueField(v);
     oldValue = v;
     point->value = v;
@@ -318,7 +328,12 @@ Routine TimeLineCurve::DragElements() {
     std::vector<Ref<TimeLineCurveElement>> points = multiSelectElements;
     std::erase_if(points, [](const Ref<TimeLineCurveElement>& point) { return !point; });
     std::vector<Vec2> starts;
-    for (const Ref<TimeLineCurveElement>& point : points) starts.push_back(point->Position());
+    std::vector<float> values;
+    for (const Ref<TimeLineCurveElement>& point : points) {
+        starts.push_back(point->Position());
+        values.push_back(point->value);
+    }
+    const auto valueAt = [&](size_t i, float y) { return y == starts[i].y ? values[i] : ValueFromY(y); };
     std::optional<Vec2> previous = PlotPoint(down.front().position);
 
     // Keys that move together are applied from the leading edge back, so that none lands on a neighbour of the
@@ -334,7 +349,7 @@ Routine TimeLineCurve::DragElements() {
     const auto apply = [&](size_t i, Vec2 at) {
         TimeLineCurveElement& point = *points[i];
         point.SetPosition(at);
-        const float v = ValueFromY(at.y);
+        const float v = valueAt(i, at.y);
         const int f = std::clamp(FrameFromX(at.x), TimeLineBegin(), TimeLineEnd());
         if (f == point.frame && v == point.value) return;
         point.value = v;
@@ -359,7 +374,7 @@ Routine TimeLineCurve::DragElements() {
         TimeLineCurveElement& point = *points[i];
         const Vec2 placed = ReleasePlacement(point.Position(), starts[i]);
         point.SetPosition(placed);
-        point.value = ValueFromY(placed.y);
+        point.value = valueAt(i, placed.y);
         const int f = FrameFromX(placed.x);
         const float ratio = GetScaleRatio();
         controller->SetTangent(point.outTangent * ratio / point.frameRate, point.inTangent * ratio / point.frameRate);
