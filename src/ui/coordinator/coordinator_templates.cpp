@@ -20,6 +20,7 @@
 #include "ui/panels/tool_panel/tool_panel.h"
 #include "ui/panels/transform_box/box_panel.h"
 #include "ui/posing/control_panel_main_view.h"
+#include "ui/timeline/curve/curve_templates.h"
 #include "ui/timeline/time_line_templates.h"
 #include "ui/widgets/style/style.h"
 #include "ui/widgets/views/lab_views.h"
@@ -141,6 +142,7 @@ void RegisterCoordinator() {
     RegisterAIPanelTemplate();
     RegisterToolPanelTemplate();
     RegisterTimelineTemplates();
+    RegisterCurveTemplates();
 
     RegisterBarTemplates();
     RegisterLabViewTemplates();

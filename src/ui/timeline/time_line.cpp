@@ -12,6 +12,7 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text_input.h"
 #include "platform/input/input.h"
+#include "ui/timeline/curve/time_line_curve.h"
 #include "ui/timeline/time_line_controller.h"
 #include "ui/timeline/time_line_curve_calls.h"
 #include "ui/timeline/track/time_line_track.h"
@@ -62,6 +63,11 @@ void TimeLine::Init() {
     EventManager::AddEventListener(UIEvent::TIME_LINE_TRACK_EDIT_CLIP, this, &TimeLine::EditClip);
     EventManager::AddEventListener(ShortcutKeyCom::SHOTCUTKEY_EVENT, this, &TimeLine::ShortcutKey);
 
+    // The curve editor shares the editors' area with the track editor.
+    if (!curve) {
+        if (const Ref<Transform> editors = GetTransform().Find("mainArea/editors"))
+            curve = TimeLineCurve::Create(editors);
+    }
     controller->Init(std::string(evtKey.text));
     CurveCalls::Hide(curve);
     if (track) track->Hide();

@@ -1,55 +1,46 @@
 #include "ui/timeline/time_line_curve_calls.h"
 
-#include "ui/not_built.h"
+#include "ui/timeline/curve/time_line_curve.h"
 
 namespace KuvoLab::CurveCalls {
 
-// The curve editor is built on its own; until it is, a panel that holds one reports each call.
-
 void Show(const Ref<TimeLineCurve>& curve) {
-    if (curve) NotBuilt("TimeLineCurve::Show");
+    if (curve) curve->Show();
 }
 void Hide(const Ref<TimeLineCurve>& curve) {
-    if (curve) NotBuilt("TimeLineCurve::Hide");
+    if (curve) curve->Hide();
 }
-bool IsShowing(const Ref<TimeLineCurve>& curve) {
-    if (curve) NotBuilt("TimeLineCurve::IsShowing");
-    return false;
-}
-void Refresh(const Ref<TimeLineCurve>& curve, bool) {
-    if (curve) NotBuilt("TimeLineCurve::Refresh");
+bool IsShowing(const Ref<TimeLineCurve>& curve) { return curve && curve->IsShowing(); }
+void Refresh(const Ref<TimeLineCurve>& curve, bool isRefreshLeft) {
+    if (curve) curve->Refresh(isRefreshLeft);
 }
 void RefreshRight(const Ref<TimeLineCurve>& curve) {
-    if (curve) NotBuilt("TimeLineCurve::RefreshRight");
+    if (curve) curve->RefreshRight();
 }
 void RefreshData(const Ref<TimeLineCurve>& curve) {
-    if (curve) NotBuilt("TimeLineCurve::RefreshData");
+    if (!curve) return;
+    curve->RefreshData();
+    curve->ResizeRight();
 }
-void MoveToFrame(const Ref<TimeLineCurve>& curve, int) {
-    if (curve) NotBuilt("TimeLineCurve::MoveToFrame");
+void MoveToFrame(const Ref<TimeLineCurve>& curve, int frame) {
+    if (curve) curve->MoveToFrame(frame);
 }
-void MovetoProgress(const Ref<TimeLineCurve>& curve, float) {
-    if (curve) NotBuilt("TimeLineCurve::MovetoProgress");
+void MovetoProgress(const Ref<TimeLineCurve>& curve, float progress) {
+    if (curve) curve->MovetoProgress(progress);
 }
 void ScaleX(const Ref<TimeLineCurve>& curve) {
-    if (curve) NotBuilt("TimeLineCurve::ScaleX");
+    if (curve) curve->ScaleX();
 }
-void Resize(const Ref<TimeLineCurve>& curve, float, float) {
-    if (curve) NotBuilt("TimeLineCurve::Resize");
+void Resize(const Ref<TimeLineCurve>& curve, float width, float height) {
+    if (curve) curve->Resize(width, height);
 }
-bool HasSelect(const Ref<TimeLineCurve>& curve) {
-    if (curve) NotBuilt("TimeLineCurve::HasSelect");
-    return false;
+bool HasSelect(const Ref<TimeLineCurve>& curve) { return curve && curve->IsShowing() && curve->HasSelect(); }
+void SendSelectedKeyInfo(const Ref<TimeLineCurve>& curve, int operType) {
+    if (curve) curve->SendSelectedKeyInfo(operType);
 }
-void SendSelectedKeyInfo(const Ref<TimeLineCurve>& curve, int) {
-    if (curve) NotBuilt("TimeLineCurve::SendSelectedKeyInfo");
-}
-bool ShowsFullBody(const Ref<TimeLineCurve>& curve) {
-    if (curve) NotBuilt("TimeLineCurve::isShowFullBody");
-    return false;
-}
-void SetShowFullBody(const Ref<TimeLineCurve>& curve, bool) {
-    if (curve) NotBuilt("TimeLineCurve::isShowFullBody");
+bool ShowsFullBody(const Ref<TimeLineCurve>& curve) { return curve && curve->isShowFullBody; }
+void SetShowFullBody(const Ref<TimeLineCurve>& curve, bool show) {
+    if (curve) curve->isShowFullBody = show;
 }
 
 }  // namespace KuvoLab::CurveCalls

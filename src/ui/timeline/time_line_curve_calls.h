@@ -11,7 +11,7 @@ class TimeLineCurve;
 /// What the panel asks of its curve editor, in one place. Each call does nothing without an editor.
 namespace CurveCalls {
 
-inline constexpr std::string_view kFullBodyPreference = "CURVE_SHOW_FULLBODY";
+inline constexpr std::string_view kFullBodyPreference = "CURVE_SHOW_FULLBODY";  ///< 1 while it lists the whole body.
 
 void Show(const Ref<TimeLineCurve>& curve);
 void Hide(const Ref<TimeLineCurve>& curve);

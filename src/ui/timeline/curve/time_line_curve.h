@@ -3,6 +3,7 @@
 #include <any>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,8 +86,8 @@ public:
 
     // ---- Tables
     std::map<int, Ref<TimeLineButton>> leftButtonDic;  ///< Row key → row; rows are reused and never destroyed.
-    std::map<int, Ref<TimeLineCurveRow>> curveRow;      ///< −100..100.
-    std::map<int, Ref<TimeLineCurveCol>> curveCol;      ///< beginFrame..endFrame.
+    std::map<int, Ref<TimeLineCurveRow>> curveRow;     ///< −100..100.
+    std::map<int, Ref<TimeLineCurveCol>> curveCol;     ///< beginFrame..endFrame.
     /// Channel key ("index%%path%%channel") → its key points, in key order.
     std::map<std::string, std::vector<Ref<TimeLineCurveElement>>> curveElementDic;
     Ref<TimeLineCurveController> controller;
@@ -168,14 +169,55 @@ public:
     void UpDateData(const kuvo3::AnimationCurveOperationCallBack& callback);
     void OnBeginDrag(Vec2 position);
 
+    /// The key point lists in the plot's order, for the drawer and the gestures.
+    const std::map<std::string, std::vector<Ref<TimeLineCurveElement>>>& Elements() const { return curveElementDic; }
+    /// The key operations that a paste clones: what the last copy or cut marked.
+    const std::vector<kuvo3::AnimationKeyOperation>& CopyBuffer() const;
+
 private:
+    struct Buffers;
+
     void OnCreate() override;
     void OnDestroy() override;
+
+    /// The node that `key` names, as the layers hold it now; valid until the layers next change.
+    Kuvo3::AnimationNode* FindNode(const NodeKey& key) const;
+    const NodeKey* FindNodeKey(int index, std::string_view path) const;
+    Ref<TimeLineButton> Row(int rowKey) const;
+    void ShowOrHideChilds(int rowKey, bool isShow);
+    void ShowHandlesOn(const TimeLineCurveElement& point);
+    void PlacePoint(TimeLineCurveElement& point) const;
+    float ColumnX(float frame) const;
+    int FrameFromX(float x) const;
+    float ValueFromY(float y) const;
+    float YFromValue(float value) const;
+    void RefreshValueField(float value);
+    /// Sends a key edit of `point` moved to `frame` with its present value and tangents.
+    void SendCurve(const TimeLineCurveElement& point, int frame, bool isSetTangent, bool queued) const;
+    /// Gives `frame` to `point`, and its old frame to the key that was there, as the service does with the keys.
+    void ExchangePlaces(TimeLineCurveElement& point, int frame, bool skipSelected);
+    void LockSelected(bool isOn);
+    void FrameKeys();
+    void SetSelectedValue(float value);
+    std::vector<Ref<TimeLineCurveElement>> SelectedPoints() const;
+
+    // Gestures
+    Routine Draging();
+    Routine MultiSelectElement();
+    Routine UIScale();
+    Routine DragElement();
+    Routine DragElements();
+    /// Where a released key settles: snapped onto a column inside the plot, or held at its edge.
+    Vec2 ReleasePlacement(Vec2 position, Vec2 start) const;
+    /// The pointer's place in the plot.
+    std::optional<Vec2> PlotPoint(Vec2 screen) const;
     void Update() override;
 
-    struct Impl;
-    Impl& impl();
-    std::shared_ptr<Impl> impl_;
+    std::shared_ptr<Buffers> buffers_;
+    RoutineHandle dragCor, multiSelectCor, uiScaleCor;
+    bool listening_ = false;
+    int pointersDown_ = 0;
+    bool valueEditSaved_ = false;  ///< The present edit of the value field has its undo step.
 };
 
 }  // namespace KuvoLab
