@@ -193,6 +193,8 @@ void TimeLine::NextMode() {
                 track->Show();
                 track->Refresh();
                 track->Resize();
+                // The rows open at the current frame, under the ruler's mark.
+                track->MoveToFrame(curFrame());
             }
             break;
         case TimeLineMode::Track:

@@ -214,7 +214,11 @@ Routine TimeLineTrack::DragClip(std::string part) {
     const Ref<TimeLineClipElementBase> clip = curSelectElement.As<TimeLineClipElementBase>();
     if (!clip) co_return;
     const float begin = static_cast<float>(TimeLine::beginFrame()), end = static_cast<float>(TimeLine::endFrame());
+    // The clip follows the pointer from where it was pressed, not from where the drag was recognised.
     std::optional<float> last;
+    if (const std::optional<Vec2> pressed = ScreenToLocalPoint(*mainArea, clip->pressPosition)) {
+        last = pressed->x - mainArea->LocalRect().Min().x;
+    }
     // Pointers, not touches: a mouse drags a clip as a finger does.
     while (PointersDown() == 1 && clip) {
         const std::optional<Vec2> local = ScreenToLocalPoint(*mainArea, Input::Pointers().front().position);

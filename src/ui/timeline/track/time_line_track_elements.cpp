@@ -51,7 +51,10 @@ std::string TrackLabelOf(std::string name, int index) {
 
 void TimeLineElementBase::OnSelected() { isSelected = true; }
 void TimeLineElementBase::OnUnSelected() { isSelected = false; }
-void TimeLineElementBase::OnPointerDown(const platform::PointerEvent& event) { pressedOn = event.hitAtPress; }
+void TimeLineElementBase::OnPointerDown(const platform::PointerEvent& event) {
+    pressedOn = event.hitAtPress;
+    pressPosition = event.position;
+}
 void TimeLineElementBase::OnClick(const platform::PointerEvent&) {}
 void TimeLineElementBase::PostSelect() {
     EventManager::Post(TimeLineTrack::clipSelectKey, Ref<TimeLineElementBase>(this));

@@ -48,7 +48,10 @@ public:
 protected:
     /// Asks the editor to select this element.
     void PostSelect();
-    Ref<SceneObject> pressedOn;  ///< Where the latest press began.
+    Ref<SceneObject> pressedOn;  ///< What the latest press began on.
+
+public:
+    Vec2 pressPosition;  ///< Where on the screen the latest press began, in pixels.
 };
 
 /// The header of a row: its label, background and the two controls that fold and unfold it.
