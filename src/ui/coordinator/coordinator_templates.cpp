@@ -21,7 +21,7 @@
 #include "ui/panels/transform_box/box_panel.h"
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/timeline/curve/curve_templates.h"
-#include "ui/timeline/time_line.h"
+#include "ui/timeline/time_line_templates.h"
 #include "ui/widgets/style/style.h"
 #include "ui/widgets/views/lab_views.h"
 
@@ -141,7 +141,7 @@ void RegisterCoordinator() {
     RegisterArtworkPanelTemplates();
     RegisterAIPanelTemplate();
     RegisterToolPanelTemplate();
-    RegisterPanel<TimeLine>("时间线", kBottomPanel);
+    RegisterTimelineTemplates();
     RegisterCurveTemplates();
 
     RegisterBarTemplates();
