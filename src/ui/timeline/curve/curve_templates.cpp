@@ -18,7 +18,8 @@ namespace KuvoLab {
 namespace {
 
 constexpr Vec2 kLeftMiddle{0, 0.5f};
-constexpr float kLeftWidth = 150;
+// The list is as wide as puts the plot's playhead in the middle of the editor, under the ruler's.
+constexpr float kLeftWidth = TimeLineCurve::originwidth - 2 * TimeLineCurve::offsetX;
 constexpr float kBarHeight = Style::kCell + Style::kGap;
 constexpr Color kGridColor{1, 1, 1, 0.08f};
 constexpr Color kLabelColor{1, 1, 1, 0.45f};
@@ -37,10 +38,8 @@ void BuildCurveEditor(SceneObject& root) {
     RectTransform& rect = *root.AddComponent<RectTransform>();
     rect.SetAnchors({0.5f, 0}, {0.5f, 1});
     rect.SetPivot({0.5f, 0.5f});
-    // Shifted so that the plot's playhead sits at the middle of the area, under the ruler's.
     constexpr float kWidth = kLeftWidth + TimeLineCurve::originwidth;
-    constexpr float kShift = kWidth / 2 - (kLeftWidth + TimeLineCurve::offsetX);
-    rect.SetOffsets({-kWidth / 2 + kShift, 0}, {kWidth / 2 + kShift, 0});
+    rect.SetOffsets({-kWidth / 2, 0}, {kWidth / 2, 0});
     const Ref<TimeLineCurve> curve = root.AddComponent<TimeLineCurve>();
 
     // The list of rows, scrolled up and down by itself.
