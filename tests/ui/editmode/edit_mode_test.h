@@ -5,8 +5,10 @@
 
 #include "actor/editing/edit_mode_com.h"
 #include "core/world/world.h"
+#include "scene/actors/archive_actor.h"
 #include "ui/bottom_menu/bottom_page_test.h"
 #include "ui/editmode/edit_mode_info.h"
+#include "ui/editmode/top_row_input.h"
 
 namespace Kuvo3 {
 
@@ -16,26 +18,7 @@ class EditModeTest : public BottomPageTest {
 protected:
     using BottomPageTest::BottomPageTest;
 
-    static Ref<KuvoLab::ButtonGroup> TopRow(int row) { return Manager()->_labView->TopRow(row); }
-    /// The labels of a top row, inputs as "<text>"; empty for a row that is not there.
-    static std::vector<std::string> TopLabels(int row) {
-        std::vector<std::string> labels;
-        const Ref<KuvoLab::ButtonGroup> group = TopRow(row);
-        if (!group) return labels;
-        if (group->buttonList) {
-            for (const Ref<KuvoLab::CommonButton>& button : *group->buttonList) labels.push_back(button->GetName());
-        }
-        if (group->combinesList) {
-            for (const Ref<KuvoLab::BaseButtonCombine>& combine : *group->combinesList) {
-                if (const auto list = combine.As<KuvoLab::ButtonListCombine>()) {
-                    for (const Ref<KuvoLab::CommonButton>& button : list->buttons) labels.push_back(button->GetName());
-                } else if (const auto input = combine.As<KuvoLab::InputArea>()) {
-                    labels.push_back("<" + input->inputField->GetText() + ">");
-                }
-            }
-        }
-        return labels;
-    }
+    static std::vector<std::string> TopLabels(int row) { return TopRowLabels(row); }
 
     /// Opens the new-character rows and waits for the bodies to show.
     void OpenNewCharacter() {
@@ -56,6 +39,17 @@ protected:
         OpenNewCharacter();
         Generate();
     }
+    void FillTopInput(int row, std::string_view text) { Fill(TopRowInput(row), text); }
+    static ButtonState TopStateOf(int row, std::string_view label) {
+        const Ref<KuvoLab::ButtonGroup> group = Manager()->_labView->TopRow(row);
+        if (group && group->buttonList) {
+            for (const Ref<KuvoLab::CommonButton>& button : *group->buttonList) {
+                if (button->GetName() == label) return button->CurrentState();
+            }
+        }
+        throw Error("Top row {} has no button {}", row, label);
+    }
+    static Ref<ArchiveActor> Body() { return World::Com<EditModeCom>()->curActor; }
 };
 
 }  // namespace Kuvo3

@@ -4,6 +4,7 @@
 
 #include "actor/asset/package_records.h"
 #include "common/timers/global_time_com.h"
+#include "core/events/model_event.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
@@ -63,6 +64,7 @@ void BMActorActionInfo::OnRootBtnClick(bool on, const std::any& parameter) {
     poseLib = nullptr;
     SetIsPreviewPose(Preview::StartPreview, false);
     if (actName == "自带" || actName == "已购") {
+        EventManager::Post(MODEL_EVENT::SET_LIST_ALL_PACKAGES, actName == "已购");
         EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, true, std::any(std::string("pose/ch")));
     } else if (actName == "自制") {
         Refresh(2, SelfMadeButtons(pb::SaveKuvoPose::Pose, diyEvtKey, &ButtonDefines::mainUIHugeButton));
