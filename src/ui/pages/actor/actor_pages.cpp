@@ -5,8 +5,5 @@
 namespace KuvoLab {
 
 BMMMDInfo::BMMMDInfo() { NotBuilt("BMMMDInfo::BMMMDInfo"); }
-BMActorGestureInfo::BMActorGestureInfo() { NotBuilt("BMActorGestureInfo::BMActorGestureInfo"); }
-BMActorFaceInfo::BMActorFaceInfo() { NotBuilt("BMActorFaceInfo::BMActorFaceInfo"); }
-BMActorAnimInfo::BMActorAnimInfo() { NotBuilt("BMActorAnimInfo::BMActorAnimInfo"); }
 
 }  // namespace KuvoLab

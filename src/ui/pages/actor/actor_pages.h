@@ -17,8 +17,10 @@
 #include "ui/widgets/buttons/button_params.h"
 
 namespace Kuvo3 {
+class ArchiveBase;
 class PoseInfos;
-}
+struct FaceConfigInfo;
+}  // namespace Kuvo3
 
 namespace KuvoLab {
 
@@ -106,25 +108,142 @@ private:
     void WatchSave(std::string file, std::string id);
 };
 
+/// The hand gesture page: library hand poses for one hand or both, tried on before they are used, a both-hands pose
+/// put on either hand or palm, and the user's own hand poses of each side.
 class BMActorGestureInfo {
 public:
+    using PreviewState = pb::SetIsPreviewPose::PreviewState;
+
     static constexpr std::string_view subEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_subEvtKey";
     static constexpr std::string_view byoPackageEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_byoPackageEvtKey";
+    static constexpr std::string_view byoGropEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_byoGropEvtKey";
+    static constexpr std::string_view byoActItemEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_byoActItemEvtKey";
+    static constexpr std::string_view byoSubMenuEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_byoSubMenuEvtKey";
+    static constexpr std::string_view byoMixedBtnEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_byoMixedBtnEvtKey";
+    static constexpr std::string_view diyEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_diyEvtKey";
+
+    std::string actName;
+    std::string poseId;
+    Shared<Kuvo3::PoseInfos> poseLib;
+    std::vector<std::string> selfPoseOrder;
+    std::map<std::string, std::vector<int>> selfPoseDic;  ///< Group to positions in `poseLib->poses`.
+    std::optional<int> selectPose;                        ///< Position of the gesture last clicked.
+    bool isLeftHand = false;
+    PreviewState isPreview = pb::SetIsPreviewPose::StopByUse;
+    std::string diyPosePath;
+    int baseRow = 2;
+
     BMActorGestureInfo();
+    BMActorGestureInfo(const BMActorGestureInfo&) = delete;
+    BMActorGestureInfo& operator=(const BMActorGestureInfo&) = delete;
+
+    void OnSubBtnClick(bool on, const std::any& label);
+    void OnByoPackageBtnClick(bool on, const std::any& id);
+    void OnByoGropBtnClick(bool on, const std::any& group);
+    void OnByoActItemBtnClick(bool on, const std::any& clip);
+    void OnByoSubMenuBtnClick(bool on, const std::any& label);
+    void OnByoMixedHandMenuBtnClick(bool on, const std::any& type);
+    void OnDiyBtnClick(bool on, const std::any& name);
+    void UpdateBottomIndex(bool on, const std::any& row);
+    void UpdateBottomIndexByRemove(const int& row);
+
+private:
+    bool IsBothHands() const;
+    void SetIsPreviewPose(PreviewState state, bool resend);
+    void ShowUseRow();
+    void ShowMixedRow();
+    void PlayPose(pb::PlayPose::PoseType type);
+    void PlayPalm() { PlayPose(isLeftHand ? pb::PlayPose::LeftPalm : pb::PlayPose::RightPalm); }
+    void LoadSelfPose() const;
+    pb::SaveKuvoPose::OperTarget SelfTarget() const;
 };
 
+/// The expression page: the expressions made for the selected figure or for its kind, by group, applied with one
+/// click, and the user's own expressions.
 class BMActorFaceInfo {
 public:
     static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BMActorFaceInfo_BtnClick";
     static constexpr std::string_view byoPackageEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorFaceInfo_byoPackageEvtKey";
+    static constexpr std::string_view byoGropEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorFaceInfo_byoEvtKey";
+    static constexpr std::string_view byoActItemEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorFaceInfo_byoActItemEvtKey";
+    static constexpr std::string_view diyEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorFaceInfo_diyEvtKey";
+    static constexpr std::string_view diyEvtKey2 = "MAIN_UI_BOTTOM_EVENT_BMActorFaceInfo_diyEvtKey2";
+
+    /// The general expressions of each kind of figure.
+    static constexpr std::array<std::pair<int, std::string_view>, 4> buyFaceDic{
+        {{1, "face_mmd"}, {2, "face_iclone"}, {3, "face_vriod"}, {4, "face_kuvo"}}};
+
+    std::string faceID, facePath, faceFullPath;
+    std::vector<Kuvo3::FaceConfigInfo> faceCf;
+    std::vector<std::string> faceOrder;  ///< The groups of `faceDic` as they first came.
+    std::map<std::string, std::vector<Kuvo3::FaceConfigInfo>> faceDic;
+    std::map<std::string, std::string> iconDic;  ///< Icons by refresh id.
+    std::string path;                            ///< The chosen own expression.
+    int baseRow = 2;
+
     BMActorFaceInfo();
+    ~BMActorFaceInfo();
+    BMActorFaceInfo(const BMActorFaceInfo&) = delete;
+    BMActorFaceInfo& operator=(const BMActorFaceInfo&) = delete;
+
+    void OnRootBtnClick(bool on, const std::any& label);
+    void OnByoPackageBtnClick(bool on, const std::any& id);
+    void OnByoGropBtnClick(bool on, const std::any& faceType);
+    void OnByoActItemBtnClick(bool on, const std::any& filename);
+    void OnDIYBtnClick(bool on, const std::any& name);
+    void OnDIYBtnClick2(bool on, const std::any& label);
 };
 
+/// The animation page: library animations and the user's own put on the selected object as timeline clips or as keys,
+/// and a short preview video recorded for an own animation.
 class BMActorAnimInfo {
 public:
     static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BMActorAnimInfo_BtnClick";
     static constexpr std::string_view byoPackageEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorAnimInfo_byoPackageEvtKey";
+    static constexpr std::string_view diyEvtKey3 = "MAIN_UI_BOTTOM_EVENT_BMActorAnimInfo_diyEvtKey3";
+    static constexpr std::string_view recordKey = "MAIN_UI_BOTTOM_EVENT_BMActorAnimInfo_recordKey";
+    static constexpr std::string_view recordValueKey = "MAIN_UI_BOTTOM_EVENT_BMActorAnimInfo_recordValueKey";
+    static constexpr std::string_view byoGropEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorAnimInfo_byoEvtKey";
+    static constexpr std::string_view byoActItemEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorAnimnfo_byoActItemEvtKey";
+    static constexpr std::string_view byoActItemEvtKey2 = "MAIN_UI_BOTTOM_EVENT_BMActorAnimnfo_byoActItemEvtKey2";
+
+    bool isActor = false;
+    bool isDiy = false;
+    std::optional<std::string> objPath;  ///< The chosen own animation, by name.
+    int baseRow = 2;
+    std::optional<RememberedMask> mask;
+    std::string recordSavePath, tempPath;
+    std::string animID, animPath;
+    Shared<Kuvo3::PoseInfos> curAnimInfos;
+    pb::KuvoAnimationsCollection curAnimCollection;
+    std::vector<std::string> selfAnimDic, selfAnimIconDic;  ///< Of the one group "全部类型", in clip order.
+    std::map<std::string, std::string> iconDic;
+    std::string poseName;
+
     BMActorAnimInfo();
+    BMActorAnimInfo(const BMActorAnimInfo&) = delete;
+    BMActorAnimInfo& operator=(const BMActorAnimInfo&) = delete;
+
+    void OnBtnClick(bool on, const std::any& label);
+    void OnDiyBtnClick(bool on, const std::any& label);
+    void OnRecordBtnClick(bool on, const std::any& label);
+    void OnRecordValueChange(const int& value, const std::any& label);
+    void OnByoPackageBtnClick(bool on, const std::any& id);
+    void OnByoGropBtnClick(bool on, const std::any& group);
+    void OnByoActItemBtnClick(bool on, const std::any& name);
+    void OnByoActItemBtnClick2(bool on, const std::any& label);
+
+private:
+    std::string SelfFolder() const;
+    std::string SelfFile(bool selectedIsActor) const;
+    void ShowSelfList();
+    /// Rebuilds the own list 50 ms later, then posts what the timeline needs to hear.
+    void RefreshLater(std::function<void()> then);
+    void ShowRecordRow();
+    void AddClip(int objIndex, const std::string& name, const pb::AnimationClipExt& clip) const;
+    /// Puts a prop animation on the selected object, or on a new prop of the animation's own id.
+    void ForEachPropTarget(const std::string& key, std::function<void(Ref<Kuvo3::ArchiveBase>)> apply);
+    void InsertCurves(bool isClearOld);
 };
 
 /// The user's own and imported figures, props, scenes, quads and templates, which it loads and deletes, and the
