@@ -26,9 +26,27 @@ namespace KuvoLab {
 
 // The figure pages of the bottom bar: each builds its rows and listens to its own keys from its constructor.
 
+/// The MMD page: imports models, motions, camera motions and sounds into the device's cache, and puts what the cache
+/// holds into the scene or deletes it. It only posts the MMD service's events and reads its lists.
 class BMMMDInfo {
 public:
+    static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_RootBtnClick";
+    static constexpr std::string_view subEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_subEvtKey";
+    static constexpr std::string_view inputEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_inputEvtKey";
+    static constexpr std::string_view listEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listEvtKey";
+
+    /// The list kind last opened.
+    std::string oldClickListStr;
+
     BMMMDInfo();
+    BMMMDInfo(const BMMMDInfo&) = delete;
+    BMMMDInfo& operator=(const BMMMDInfo&) = delete;
+
+    void OnRootBtnClick(bool on, const std::any& parameter);
+    void OnSubBtnClick(bool on, const std::any& label);
+    void OnInputBtnsClick(bool on, const std::any& label);
+    void OnListBtnsClick(bool on, const std::any& kind);
+    void OnRefreshMmdView();
 };
 
 /// The pose page: library poses by package, group and pose, tried on before they are used, multi-figure packages
