@@ -306,11 +306,15 @@ void EditModeInfo::OnSaveBtnClick(bool, const std::any& parameter) {
             Feedback(savename.empty() ? "保存的名称不能为空" : "名称不能含有“/”“\\”“..”");
             return;
         }
-        // The camera gets its own mask back before the user's scene returns.
-        SetMaskActive(false);
-        SendMsg(Oper::SaveEdit, savename, true);
-        EventManager::Post(UIEvent::SHOW_DIY_MIN_VIEW_PANEL, false, std::string());
-        RefreshMenusWhenEditing(false);
+        // The picture is taken while the square frame shows; the camera gets its own mask back before the user's
+        // scene returns.
+        const std::string name = savename;
+        SaveThumbnail(ArchiveCom::ItemFile(pb::SaveKuvoPose::Actor, name).string(), [this, name] {
+            SetMaskActive(false);
+            SendMsg(Oper::SaveEdit, name, true);
+            EventManager::Post(UIEvent::SHOW_DIY_MIN_VIEW_PANEL, false, std::string());
+            RefreshMenusWhenEditing(false);
+        });
         return;
     }
     if (label == "确定保存自制" || label == "取消保存自制") {

@@ -2,11 +2,19 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "common/models/game_model.h"
+#include "common/timers/global_time_com.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
+#include "platform/graphics/gpu.h"
+#include "platform/graphics/texture.h"
+#include "platform/image/codecs.h"
+#include "platform/image/resize.h"
+#include "platform/io/files.h"
+#include "render/painting/painting_com.h"
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
@@ -80,6 +88,34 @@ void LoadFigure(const std::string& id, std::function<void(const std::string& fil
 Ref<ArchiveBase> SelectedObject() {
     const Ref<GoEntity> selected = Ring::Get().GetGoEntity<SelectedTarget>();
     return selected ? selected->GetObject().GetComponent<ArchiveBase>() : Ref<ArchiveBase>();
+}
+
+void SaveThumbnail(const std::string& itemFile, std::function<void()> then) {
+    constexpr int kSide = 256;
+    // Lists show every picture at once: a small one per item keeps them quick with hundreds.
+    const std::string picture = std::filesystem::path(itemFile).replace_extension(".png").string();
+    if (!Gpu::IsEnabled()) {
+        if (then) then();
+        return;
+    }
+    const auto done = std::make_shared<bool>(false);
+    const auto save = [picture, then, done](const Shared<Texture2D>& shot) {
+        if (*done) return;
+        *done = true;
+        const Shared<Texture2D> square = shot ? World::Com<PaintingCom>()->ShotcutMask(shot) : nullptr;
+        if (square) {
+            const Image& pixels = square->Pixels();
+            const int side = std::min({kSide, pixels.width, pixels.height});
+            const Image small =
+                pixels.width > side || pixels.height > side ? platform::Resize(pixels, side, side) : pixels;
+            platform::WriteFile(platform::WithFolderCreated(picture), EncodePng(small));
+        } else {
+            LogWarning("The own item {} has no picture", picture);
+        }
+        if (then) then();
+    };
+    World::Com<PaintingCom>()->ShotCutPng(save);
+    GlobalTimeCom::RunOnce("SaveThumbnail" + picture, 2000, [save] { save(nullptr); });
 }
 
 std::string TimeStamp() {

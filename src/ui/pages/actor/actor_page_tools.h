@@ -33,6 +33,9 @@ void WithIcons(std::vector<ButtonParams> buttons, const std::vector<std::string>
 void LoadFigure(const std::string& id, std::function<void(const std::string& file)> done);
 /// The first selected object; empty without a selection.
 Ref<Kuvo3::ArchiveBase> SelectedObject();
+/// Takes a small square picture of the view and writes it beside an own item's file, where its list looks for it,
+/// then calls `then` (also when no picture could be taken: headless, or the shot never came).
+void SaveThumbnail(const std::string& itemFile, std::function<void()> then = {});
 /// The local time as "yyyy_MM_dd_HH_mm_ss".
 std::string TimeStamp();
 

@@ -7,11 +7,6 @@
 
 #include "common/timers/global_time_com.h"
 #include "core/world/world.h"
-#include "platform/graphics/texture.h"
-#include "platform/image/codecs.h"
-#include "platform/image/resize.h"
-#include "platform/io/files.h"
-#include "render/painting/painting_com.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
 #include "ui/bottom_menu/page_rows.h"
@@ -32,7 +27,6 @@ namespace {
 
 constexpr std::string_view kMaskTimer = "CloseHollowOutMask";
 constexpr std::string_view kWatchTimer = "WatchSelfMadeSave";
-constexpr int kThumbnailSide = 256;
 /// How long a save may take before the dialog says it failed.
 constexpr int kWatchRuns = 60;
 
@@ -47,23 +41,6 @@ Target::OperTarget TargetOf(const std::string& label) {
     }
     const auto found = targets.find(label);
     return found == targets.end() ? Target::Pose : found->second;
-}
-
-/// Writes a small square picture of the view beside the item, where its list looks for it.
-void SaveThumbnail(const std::string& itemFile) {
-    const std::string picture = fs::path(itemFile).replace_extension(".png").string();
-    World::Com<PaintingCom>()->ShotCutPng([picture](const Shared<Texture2D>& shot) {
-        const Shared<Texture2D> square = shot ? World::Com<PaintingCom>()->ShotcutMask(shot) : nullptr;
-        if (!square) {
-            LogWarning("The own item {} has no picture", picture);
-            return;
-        }
-        const Image& pixels = square->Pixels();
-        const int side = std::min({kThumbnailSide, pixels.width, pixels.height});
-        const Image thumbnail =
-            pixels.width > side || pixels.height > side ? platform::Resize(pixels, side, side) : pixels;
-        platform::WriteFile(WithFolderCreated(picture), EncodePng(thumbnail));
-    });
 }
 
 }  // namespace
