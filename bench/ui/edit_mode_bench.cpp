@@ -1,4 +1,6 @@
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -60,7 +62,12 @@ void SkinColourDraggedAFrameAtATime(benchmark::State& state) {
     begin.set_opertype(pb::DiyActorOperation::BeginEdit);
     begin.set_operstr("ch_vriod_002");
     NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::DiyActorOperation, begin));
-    for (int frame = 0; frame < 3000 && !World::Com<EditModeCom>()->curActor; ++frame) frames(1);
+    // The stage fetches the body's drives, clothes and faces from the library server, which answers in its own time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!World::Com<EditModeCom>()->curActor && std::chrono::steady_clock::now() < deadline) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     if (!World::Com<EditModeCom>()->curActor) {
         state.SkipWithError("The body never reached the stage");
         return;

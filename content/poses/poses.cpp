@@ -215,8 +215,7 @@ void AddHandPoses(PackageWriter& package) {
 
 void AddRightHandPoses(PackageWriter& package) {
     package.AddText("hand_basic_right.bytes", Library(kHands));
-    AddContents(package, "hand_basic_right", "基础手势（右手）", kHands,
-                {{"poseType", Stored(PackageKind::RightHand)}});
+    AddContents(package, "hand_basic_right", "右手手势", kHands, {{"poseType", Stored(PackageKind::RightHand)}});
 }
 
 void AddPreviewPoses(PackageWriter& package) {

@@ -27,7 +27,7 @@ TEST_F(FigurePages, AOneHandGestureGoesOnThePalmOfItsHand) {
     TapCategory("手势");
     Open("已购", 1);
     Open("single", 2);
-    EXPECT_THAT(Labels(3), ElementsAre("基础手势", "基础手势（右手）"));
+    EXPECT_THAT(Labels(3), ElementsAre("基础手势", "右手手势"));
     Open("基础手势", 3);
     EXPECT_THAT(Labels(4), ElementsAre("手势"));
     Open("手势", 4, 1);  // The category of row 0, lower down, has the same label.
@@ -43,7 +43,7 @@ TEST_F(FigurePages, AOneHandGestureGoesOnThePalmOfItsHand) {
     EXPECT_EQ(play.htype(), pb::PlayPose::Left);
 
     // The right-hand package sends the other palm.
-    Open("基础手势（右手）", 3);
+    Open("右手手势", 3);
     Open("手势", 4, 1);
     Drag("动作\n4", std::vector<Vec2>(12, Vec2{-60, 0}));
     RunFrames(30);
