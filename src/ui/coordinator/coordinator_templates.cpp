@@ -7,6 +7,7 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "render/layers/layers_component.h"
+#include "ui/coordinator/anim_panels/animation_layer_ban_view.h"
 #include "ui/coordinator/bar_templates.h"
 #include "ui/coordinator/kuvo_icon_utils.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
@@ -140,6 +141,7 @@ void RegisterCoordinator() {
     RegisterArtworkPanelTemplates();
     RegisterAIPanelTemplate();
     RegisterToolPanelTemplate();
+    RegisterAnimPanelTemplates();
     RegisterPanel<TimeLine>("时间线", kBottomPanel);
 
     RegisterBarTemplates();
