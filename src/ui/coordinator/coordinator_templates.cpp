@@ -11,6 +11,7 @@
 #include "ui/coordinator/bar_templates.h"
 #include "ui/coordinator/kuvo_icon_utils.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/coordinator/library_panels/library_panels.h"
 #include "ui/coordinator/main_ui_view.h"
 #include "ui/panels/ai_panel/ai_panel.h"
 #include "ui/panels/artwork/artwork_panels.h"
@@ -142,6 +143,7 @@ void RegisterCoordinator() {
     RegisterAIPanelTemplate();
     RegisterToolPanelTemplate();
     RegisterAnimPanelTemplates();
+    RegisterLibraryPanelTemplates();
     RegisterPanel<TimeLine>("时间线", kBottomPanel);
 
     RegisterBarTemplates();
