@@ -13,6 +13,7 @@
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/coordinator/library_panels/library_panels.h"
 #include "ui/coordinator/main_ui_view.h"
+#include "ui/coordinator/object_views/object_views.h"
 #include "ui/panels/ai_panel/ai_panel.h"
 #include "ui/panels/artwork/artwork_panels.h"
 #include "ui/panels/channel_box/channel_box_templates.h"
@@ -144,6 +145,7 @@ void RegisterCoordinator() {
     RegisterToolPanelTemplate();
     RegisterAnimPanelTemplates();
     RegisterLibraryPanelTemplates();
+    RegisterObjectViewTemplates();
     RegisterPanel<TimeLine>("时间线", kBottomPanel);
 
     RegisterBarTemplates();
