@@ -7,6 +7,7 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "render/layers/layers_component.h"
+#include "ui/coordinator/actor_changing/cloth_changing_view.h"
 #include "ui/coordinator/anim_panels/animation_layer_ban_view.h"
 #include "ui/coordinator/bar_templates.h"
 #include "ui/coordinator/kuvo_icon_utils.h"
@@ -146,6 +147,7 @@ void RegisterCoordinator() {
     RegisterAnimPanelTemplates();
     RegisterLibraryPanelTemplates();
     RegisterObjectViewTemplates();
+    RegisterActorChangingTemplates();
     RegisterPanel<TimeLine>("时间线", kBottomPanel);
 
     RegisterBarTemplates();

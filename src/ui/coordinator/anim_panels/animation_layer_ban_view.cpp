@@ -11,6 +11,7 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "posing/control/ikfk_control_com.h"
+#include "ui/coordinator/view_rows.h"
 #include "ui/posing/control_panel_widgets.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/style.h"
@@ -78,17 +79,7 @@ void AnimationLayerBanView::Init(int obj, int clip, const std::vector<BanBodyPar
         }
     }
     ShowParts();
-    if (!group) {
-        const Ref<Transform> place = GetTransform().Find("group");
-        if (!place) throw Error("{} lacks the place \"group\"", templatePath);
-        group = ButtonGroup::Create(place, std::span<const ButtonParams>(), 0);
-        RectTransform& row = group->GetRect();
-        row.SetAnchors({0.5f, 0.5f});
-        row.SetPivot({0.5f, 0.5f});
-        row.SetAnchoredPosition({0, 0});
-        group->SetAlignType(ButtonGroup::AlignType::Center);
-        group->EnableScroll(place->GetObject().GetComponent<RectTransform>()->Size());
-    }
+    if (!group) group = MakeRowIn(GetTransform().Find("group"));
     {
         ButtonParams close;
         close.name = std::string(kClose);
@@ -97,7 +88,7 @@ void AnimationLayerBanView::Init(int obj, int clip, const std::vector<BanBodyPar
         close.eventParms = std::string(kClose);
         close.newEvent = std::string(eventKey.text);
         const ButtonParams rows[] = {close};
-        group->RefeshButtons(rows);
+        FillRow(*group, rows);
     }
 }
 

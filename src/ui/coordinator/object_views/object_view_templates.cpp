@@ -9,6 +9,7 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/slider.h"
 #include "platform/canvas/text.h"
+#include "platform/canvas/text_input.h"
 #include "ui/coordinator/object_views/object_views.h"
 #include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/style/style.h"
@@ -59,7 +60,7 @@ Vec2 Whole() { return {kWidth - 2 * Style::kGap, kRow}; }
 void BuildVolumePanel(SceneObject& root) {
     constexpr const char* kEffects[] = {"景深",     "暗角", "色彩平衡", "泛光",     "色差",
                                         "动态模糊", "光晕", "色彩调整", "色调映射", "白平衡"};
-    const float height = Style::kCell + 9 * kStep + Style::kGap;
+    const float height = Style::kCell + 10 * kStep + Style::kGap;
     float y = Frame(root, height, "渲染设置");
     const std::pair<const char*, const char*> pops[] = {
         {"styleBtn", "风格"}, {"matBtn", "材质"}, {"filterBtn", "滤镜"}, {"renderBtn", "渲染"}};
@@ -148,14 +149,24 @@ void BuildSceneView(SceneObject& root) {
                         {"btnDel", "删除", nullptr, &V::BtnDel}});
 }
 
+/// A one-line input that shows what it is for while it is empty.
+void AddHintedInput(SceneObject& root, std::string name, std::string hint, float y) {
+    TextInput& input = TemplateParts::AddInput(root, std::move(name), {0.5f, 1}, {0.5f, 0.5f}, {0, y}, Whole());
+    SceneObject& shown = Style::AddFill(input.GetObject(), "hint", 8);
+    Text& text = Style::AddLabel(shown, std::move(hint), Style::kTextSize, {0, 0.5f});
+    text.color = Style::kDimTextColor;
+    text.catchesPointer = false;
+    input.placeholder = &text;
+}
+
 // The note's edit fields, then its buttons; the view finds them by name.
 void BuildNote3DView(SceneObject& root) {
     float y = Frame(root, Style::kCell + 5 * kStep + Style::kGap, "3D笔记");
     TemplateParts::AddSwitch(root, "editTog", "编辑", {0.5f, 1}, {0, y}, Whole());
     y -= kStep;
-    TemplateParts::AddInput(root, "editOrderInput", {0.5f, 1}, {0.5f, 0.5f}, {0, y}, Whole());
+    AddHintedInput(root, "editOrderInput", "标题", y);
     y -= kStep;
-    TemplateParts::AddInput(root, "editDesInput", {0.5f, 1}, {0.5f, 0.5f}, {0, y}, Whole());
+    AddHintedInput(root, "editDesInput", "内容", y);
     y -= kStep;
     TemplateParts::AddPressCell(root, "editSureBtn", "确定", {0.5f, 1}, {0, y}, Whole());
     y -= kStep;
