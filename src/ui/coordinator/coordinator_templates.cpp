@@ -12,6 +12,7 @@
 #include "ui/coordinator/bar_templates.h"
 #include "ui/coordinator/kuvo_icon_utils.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/coordinator/lab_light/light_panel.h"
 #include "ui/coordinator/library_panels/library_panels.h"
 #include "ui/coordinator/main_ui_view.h"
 #include "ui/coordinator/object_views/object_views.h"
@@ -148,6 +149,7 @@ void RegisterCoordinator() {
     RegisterLibraryPanelTemplates();
     RegisterObjectViewTemplates();
     RegisterActorChangingTemplates();
+    RegisterLightPanelTemplate();
     RegisterPanel<TimeLine>("时间线", kBottomPanel);
 
     RegisterBarTemplates();

@@ -71,6 +71,7 @@ TEST_P(ViewLooks, EachViewShowsItsControlsUncovered) {
     ShowView("KuvoSceneView", {"植物", "地编", "动画库"});
     ShowView("KuvoNote3DView", {"编辑", "确定", "显隐"});
     ShowView("ActorView", {"显隐", "btnCopy", "替换", "约束"});
+    ShowView("LightPanel", {"新建聚光", "新建点光", "copyBtn", "开启", "硬阴影"});
     {
         const Ref<SceneObject> cloth =
             Resources::Instantiate(BaseView::TemplatePath("ClothChangingView"), EditorLayer(KVUILayer::UI));
