@@ -5,6 +5,7 @@
 
 #include "common/tools/path_tools.h"
 #include "ui/coordinator/actor_changing/cloth_changing_view.h"
+#include "ui/coordinator/actor_changing/face_changing_view.h"
 #include "ui/coordinator/anim_panels/animation_layer_ban_view.h"
 #include "ui/coordinator/ui_layer.h"
 #include "ui/posing/posing_test.h"
@@ -83,6 +84,19 @@ TEST_P(ViewLooks, EachViewShowsItsControlsUncovered) {
         RunFrames(3);
         Shot("cloth");
         ExpectShown({"服装上装", "服装鞋子", "发型整体", "保存Pose", "部位", "pleated_skirt"});
+        cloth->Destroy();
+    }
+    {
+        const Ref<SceneObject> face =
+            Resources::Instantiate(BaseView::TemplatePath("FaceChangingView"), EditorLayer(KVUILayer::UI));
+        const Ref<FaceChangingView> view = face->GetComponent<FaceChangingView>();
+        RunUntil([&] { return view->curFaceInfo.has_value(); }, "the facial package");
+        RunFrames(2);
+        Tap("瞳孔");
+        RunUntil([&] { return view->btns.size() == 4; }, "the cells");
+        RunFrames(3);
+        Shot("face");
+        ExpectShown({"瞳孔", "眉毛", "替换贴图", "调整参数", "iris_blue"});
     }
 }
 

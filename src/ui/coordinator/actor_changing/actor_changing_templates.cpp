@@ -6,6 +6,7 @@
 #include "platform/canvas/layout.h"
 #include "platform/canvas/rect_transform.h"
 #include "ui/coordinator/actor_changing/cloth_changing_view.h"
+#include "ui/coordinator/actor_changing/face_changing_view.h"
 #include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/style/style.h"
 
@@ -53,6 +54,30 @@ void BuildClothChangingView(SceneObject& root) {
     root.AddComponent<ClothChangingView>()->dirveContent = cells.GetComponent<RectTransform>();
 }
 
+// The top row, then the texture panel's cells or the shape panel's sliders, of which the texture panel shows first.
+void BuildFaceChangingView(SceneObject& root) {
+    constexpr float kHeight = 1000;
+    Frame(root, {kWidth, kHeight}, "换脸");
+    RowPlace(root, "driveButtons", 0);
+    const float top = Style::kCell + kRow;
+    const auto panel = [&](const char* name) -> SceneObject& {
+        SceneObject& area = Style::AddRect(root, name, {0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-2 * Style::kGap, 0});
+        area.GetComponent<RectTransform>()->SetSizeDelta({-2 * Style::kGap, kHeight - top - Style::kGap});
+        area.AddComponent<RectMask>();
+        return Style::AddRect(area, "content", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    };
+    GridLayout& cells = *panel("texPanel").AddComponent<GridLayout>();
+    cells.cellSize = {160, 200};
+    cells.spacing = {Style::kGap, Style::kGap};
+    cells.padding = {Style::kGap, Style::kGap, Style::kGap, Style::kGap};
+    SceneObject& shapes = panel("blendShapePanel");
+    LinearLayout& column = *shapes.AddComponent<LinearLayout>();
+    column.direction = LinearLayout::Direction::Vertical;
+    column.spacing = FaceChangingView::kSliderHeight - 81.56f;
+    shapes.GetTransform().Parent()->GetObject().SetActive(false);
+    root.AddComponent<FaceChangingView>();
+}
+
 // Delete, show or hide and copy, then the two switches.
 void BuildActorView(SceneObject& root) {
     Frame(root, {kWidth, Style::kCell + 2 * kRow + Style::kGap}, "角色");
@@ -80,6 +105,7 @@ void BuildActorView(SceneObject& root) {
 
 void RegisterActorChangingTemplates() {
     Resources::RegisterTemplate(BaseView::TemplatePath("ClothChangingView"), BuildClothChangingView);
+    Resources::RegisterTemplate(BaseView::TemplatePath("FaceChangingView"), BuildFaceChangingView);
     Resources::RegisterTemplate(BaseView::TemplatePath("ActorView"), BuildActorView);
     Resources::RegisterTemplate(BaseView::TemplatePath("CharacterChangingPanel"), [](SceneObject& root) {
         root.AddComponent<RectTransform>()->Stretch();
