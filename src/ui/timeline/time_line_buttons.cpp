@@ -162,7 +162,7 @@ void TimeLine::RefreshButtons() {
     if (isEditingAnimationClip) {
         ShowExtraRow("编辑工具");
     } else if (extraGroup) {
-        extraGroup->GetObject().SetActive(false);
+        ShowExtraGroup(false);
     }
 }
 
@@ -213,7 +213,7 @@ void TimeLine::ShowExtraRow(const std::string& label) {
         return;
     }
     // A row is made on its first showing, so it shows before it is filled.
-    extraGroup->GetObject().SetActive(true);
+    ShowExtraGroup(true);
     extraGroup->RefeshButtons(widgets);
 }
 
@@ -251,14 +251,14 @@ void TimeLine::OnBtnClick(bool isOn, const std::any& parameter) {
         if (isOn) {
             ShowExtraRow(label);
         } else if (extraGroup) {
-            extraGroup->GetObject().SetActive(false);
+            ShowExtraGroup(false);
         }
     } else if (label == "多选") {
         controller->SwitchSelectMode(isOn);
         if (isOn) {
             ShowExtraRow(label);
         } else if (extraGroup) {
-            extraGroup->GetObject().SetActive(false);
+            ShowExtraGroup(false);
         }
     } else if (label == "修正帧") {
         AnimTools::FixCurrentFrame();
