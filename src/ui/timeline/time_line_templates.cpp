@@ -101,6 +101,7 @@ void BuildRuler(SceneObject& area, TimeLine& panel) {
     RawImage& line = *mark.AddComponent<RawImage>();
     line.color = kAccent;
     line.catchesPointer = false;
+    ruler.singleSelecter = mark.GetComponent<RectTransform>();
 
     ScrollView& scroll = *strip.AddComponent<ScrollView>();
     scroll.content = ruler.mainArea;
