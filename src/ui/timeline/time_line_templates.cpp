@@ -11,6 +11,7 @@
 #include "platform/canvas/text.h"
 #include "ui/timeline/time_line.h"
 #include "ui/timeline/time_line_controller.h"
+#include "ui/timeline/time_line_view_new.h"
 #include "ui/timeline/track/time_line_track.h"
 #include "ui/timeline/track/time_line_track_elements.h"
 #include "ui/widgets/rows/button_group.h"
@@ -256,6 +257,7 @@ void RegisterTimelineTemplates() {
     Resources::RegisterTemplate(TimeLineController::yellowPrefabPath, BuildYellowLine);
     Resources::RegisterTemplate("Prefab/UIPrefabs/TimeLine/TimeLineTrackElement", BuildTrackElement);
     Resources::RegisterTemplate(TimeLineClipElementBase::templatePath, BuildClipElement);
+    RegisterTimeLineViewNewTemplate();
 }
 
 }  // namespace KuvoLab
