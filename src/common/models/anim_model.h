@@ -14,9 +14,11 @@ class AudioClip;
 class AudioSource;
 }  // namespace platform
 
-namespace KuvoLab {
-
+namespace Kuvo3 {
 class AnimationCtrl;
+}
+
+namespace KuvoLab {
 
 /// The bones that are keyed along with an IK control, by the names of `IKtype` and `BonePath`.
 struct IK2FKConfig {
@@ -44,7 +46,7 @@ public:
 
     // What the simple timeline view shows and plays
     Ref<Transform> animTarget;
-    std::vector<Ref<AnimationCtrl>> animCtrl;
+    std::vector<Ref<Kuvo3::AnimationCtrl>> animCtrl;
 
     /// The saved animation files, as they were at the first call or the latest refresh.
     const std::vector<std::filesystem::path>& GetSavesList(bool isRefresh);
