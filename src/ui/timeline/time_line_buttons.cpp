@@ -10,7 +10,6 @@
 #include "animation/tools/anim_tools.h"
 #include "common/models/anim_model.h"
 #include "common/timers/global_time_com.h"
-#include "common/tools/time_tools.h"
 #include "common/utils/ui_metrics.h"
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
@@ -343,20 +342,10 @@ void TimeLine::KeyOperation(const std::string& label) {
 }
 
 void TimeLine::ToggleRecording() {
+    // A running player would tick between the filmed frames; the recorder poses each frame itself.
     AnimationCom& animation = *AnimationCom::Get();
-    if (animation.isRecording) {
-        animation.StopRecording();
-        return;
-    }
-    const std::string name = TimeTools::FormatLocalTime("%Y-%m-%d_%H-%M-%S");
-    const auto report = [name](bool succeeded) {
-        EventManager::Post(UIEvent::IMMEDIATE_COMMAND, succeeded ? "录制成功" + name : std::string("录制失败"));
-    };
-    // A bake poses the frames itself; playback would tick between the recorded ones.
-    if (TimelineBusy()) return report(false);
-    if (Model().isPlaying) controller->PlayOnTimelineUI(false);
-    animation.StartRoutine(
-        animation.RecordTimeLine(playFrame(), stopFrame(), TimeLineController::frameRate(), name, report));
+    if (!animation.isRecording && Model().isPlaying) controller->PlayOnTimelineUI(false);
+    animation.ToggleTimeLineRecording();
 }
 
 void TimeLine::OnBtnClick2(bool isOn, const std::any& parameter) {
