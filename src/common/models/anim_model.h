@@ -20,6 +20,8 @@ class AnimationCtrl;
 
 namespace KuvoLab {
 
+using Kuvo3::AnimationCtrl;
+
 /// The bones that are keyed along with an IK control, by the names of `IKtype` and `BonePath`.
 struct IK2FKConfig {
     std::string iktype;
@@ -46,7 +48,7 @@ public:
 
     // What the simple timeline view shows and plays
     Ref<Transform> animTarget;
-    std::vector<Ref<Kuvo3::AnimationCtrl>> animCtrl;
+    std::vector<Ref<AnimationCtrl>> animCtrl;
 
     /// The saved animation files, as they were at the first call or the latest refresh.
     const std::vector<std::filesystem::path>& GetSavesList(bool isRefresh);

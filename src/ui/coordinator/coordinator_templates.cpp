@@ -22,6 +22,7 @@
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/timeline/curve/curve_templates.h"
 #include "ui/timeline/time_line_templates.h"
+#include "ui/timeline/timeline_view.h"
 #include "ui/widgets/style/style.h"
 #include "ui/widgets/views/lab_views.h"
 
@@ -143,6 +144,7 @@ void RegisterCoordinator() {
     RegisterToolPanelTemplate();
     RegisterTimelineTemplates();
     RegisterCurveTemplates();
+    RegisterTimelineViewTemplate();
 
     RegisterBarTemplates();
     RegisterLabViewTemplates();

@@ -18,7 +18,8 @@ namespace KuvoLab {
 namespace {
 
 constexpr Vec2 kLeftMiddle{0, 0.5f};
-constexpr float kLeftWidth = 150;
+// The list is as wide as puts the plot's playhead in the middle of the editor, under the ruler's.
+constexpr float kLeftWidth = TimeLineCurve::originwidth - 2 * TimeLineCurve::offsetX;
 constexpr float kBarHeight = Style::kCell + Style::kGap;
 constexpr Color kGridColor{1, 1, 1, 0.08f};
 constexpr Color kLabelColor{1, 1, 1, 0.45f};
@@ -32,9 +33,13 @@ RawImage& AddImage(SceneObject& object, Color color) {
 }
 
 void BuildCurveEditor(SceneObject& root) {
+    // As tall as the area it is put in, and as wide as the list and a plot window of the width that keeps the plot's
+    // frames under the ruler's.
     RectTransform& rect = *root.AddComponent<RectTransform>();
-    rect.SetAnchors({0.5f, 0.5f});
-    rect.SetSizeDelta({kLeftWidth + TimeLineCurve::originwidth, TimeLineCurve::originHeight + 2 * kBarHeight});
+    rect.SetAnchors({0.5f, 0}, {0.5f, 1});
+    rect.SetPivot({0.5f, 0.5f});
+    constexpr float kWidth = kLeftWidth + TimeLineCurve::originwidth;
+    rect.SetOffsets({-kWidth / 2, 0}, {kWidth / 2, 0});
     const Ref<TimeLineCurve> curve = root.AddComponent<TimeLineCurve>();
 
     // The list of rows, scrolled up and down by itself.
@@ -52,8 +57,8 @@ void BuildCurveEditor(SceneObject& root) {
 
     // The plot: a masked window over the grid, which scrolls both ways. It neither glides nor overshoots, so that the
     // frame under the playhead is the frame that the finger left there.
-    SceneObject& rightMain = Style::AddRect(root, "rightMain", {0, 1}, {0, 1}, {0, 1}, {kLeftWidth, 0},
-                                            {TimeLineCurve::originwidth, TimeLineCurve::originHeight});
+    SceneObject& rightMain = Style::AddRect(root, "rightMain", {0, 0}, {0, 1}, {0, 1}, {}, {});
+    RectOf(rightMain).SetOffsets({kLeftWidth, 2 * kBarHeight}, {kLeftWidth + TimeLineCurve::originwidth, 0});
     AddImage(rightMain, Color{0, 0, 0, 0.35f});
     rightMain.AddComponent<RectMask>();
     SceneObject& rightArea = Style::AddRect(rightMain, "rightArea", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {},
@@ -94,7 +99,7 @@ void BuildRow(SceneObject& root) {
     text.catchesPointer = false;
     text.wrap = false;
     text.bestFit = Text::SizeRange{Style::kSmallTextSize, Style::kTextSize};
-    SceneObject& dot = Style::AddRect(root, "point", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-8, 0}, {12, 12});
+    SceneObject& dot = Style::AddRect(root, "point", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {11, 0}, {12, 12});
     Style::AddCellBackground(dot, kWhite, 6);
     dot.GetComponent<RawImage>()->catchesPointer = false;
     root.AddComponent<TimeLineButton>();

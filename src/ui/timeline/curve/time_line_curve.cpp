@@ -381,6 +381,11 @@ void TimeLineCurve::ResizeRight() {
     } else if (curElement) {
         ShowHandlesOn(*curElement);
     }
+    // The plot keeps the current frame under the playhead whatever its new width.
+    if (const int range = EndFrame() - BeginFrame(); FrameNow() >= BeginFrame() && FrameNow() <= EndFrame()) {
+        scrollRect->SetNormalizedPosition(
+            0, range == 0 ? 0.0f : static_cast<float>(FrameNow() - BeginFrame()) / static_cast<float>(range));
+    }
     UpdateTextPos();
 }
 
@@ -617,7 +622,8 @@ void TimeLineCurve::UpdateTextPos() {
     const float h = width > originwidth ? offsetX / (width - originwidth) : 0;
     for (const auto& [i, row] : curveRow) row->SetText2(position.x > h ? position.x - h : 0);
     const float v = position.y;
-    const float across = height > 0 ? v - 0.5f - v * originHeight / height : 0;
+    const float window = rightMain ? rightMain->Size().y : originHeight;
+    const float across = height > 0 ? v - 0.5f - v * window / height : 0;
     for (const auto& [f, column] : curveCol) column->SetText2(across);
 }
 

@@ -69,6 +69,7 @@ constexpr Icon kIcons[] = {
     {"my_location", 0xe55c},
     {"open_with", 0xe89f},
     {"palette", 0xe40a},
+    {"pause", 0xe034},
     {"person", 0xe7fd},
     {"person_add", 0xe7fe},
     {"phone_iphone", 0xe325},
@@ -84,9 +85,13 @@ constexpr Icon kIcons[] = {
     {"select_all", 0xe162},
     {"settings", 0xe8b8},
     {"settings_input_component", 0xe8c0},
+    {"shuffle", 0xe043},
+    {"skip_next", 0xe044},
+    {"speaker_notes", 0xe8cd},
     {"swap_horiz", 0xe8d4},
     {"tab_unselected", 0xe8d9},
     {"timeline", 0xe922},
+    {"touch_app", 0xe913},
     {"tune", 0xe429},
     {"undo", 0xe166},
     {"unfold_more", 0xe5d7},
@@ -150,6 +155,13 @@ constexpr LabelIcon kLabels[] = {
     {"辅助工具", "build"},
     {"偏好设置", "settings"},
     {"额外功能", "extension"},
+    // The shot controls of a preset being viewed.
+    {"随机分镜", "shuffle"},
+    {"3D注解", "speaker_notes"},
+    {"播放动画", "play_arrow"},
+    {"暂停动画", "pause"},
+    {"互动点击", "touch_app"},
+    {"下一分镜", "skip_next"},
 };
 
 const Icon* Find(std::string_view icon) {
