@@ -5,6 +5,7 @@
 #include "platform/canvas/scroll_view.h"
 #include "platform/device/folders.h"
 #include "scene/archive/archive_base.h"
+#include "ui/coordinator/anim_panels/animation_layer_ban_view.h"
 #include "ui/timeline/timeline_test.h"
 #include "ui/timeline/track/time_line_track_elements.h"
 #include "ui/widgets/buttons/common_button.h"
@@ -221,6 +222,19 @@ TEST_F(TimelineTracks, SwitchingEveryRootAxisOffCarriesNothingOver) {
     EXPECT_EQ(last.key(), "RootTransFormMode") << "an empty list of axes would read back as all nine";
     EXPECT_EQ(ext.mode(), pb::AnimationClipExt::None);
     EXPECT_EQ(clip->rootTransformMode, 0);
+}
+
+TEST_F(TimelineTracks, MotionSettingsOpenTheBodyPartsOfTheSelectedClipAndCloseThem) {
+    const Ref<TimeLineAnimaitonClipElement> clip = MakeClip();
+    ASSERT_TRUE(clip);
+    TapAt(CentreOf(clip->rect));
+    Tap("动作设置");
+    ASSERT_TRUE(Tracks().banView);
+    EXPECT_EQ(Tracks().banView->objIndex, prop->index);
+    EXPECT_EQ(Tracks().banView->clipIndex, clip->clipIndex);
+    Tap("动作设置");
+    RunFrames(2);
+    EXPECT_FALSE(Tracks().banView) << "closed, it counts as no panel";
 }
 
 TEST_F(TimelineTracks, ARangeOfOneFrameDragsNoClipToNowhere) {
