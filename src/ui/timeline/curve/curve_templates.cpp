@@ -73,9 +73,11 @@ void BuildCurveEditor(SceneObject& root) {
     SceneObject& center =
         Style::AddRect(rightArea, "center", kLeftMiddle, kLeftMiddle, kLeftMiddle, {TimeLineCurve::offsetX, 0}, {0, 0});
     curve->center = RectOf(center);
+    // Grid lines first, then the curves over them, then the keys over the curves.
     SceneObject& drawer = Style::AddRect(rightArea, "drawer", {0, 0}, {1, 1}, kLeftMiddle, {}, {});
     curve->drawer = drawer.AddComponent<TimeLineCurveDrawer>();
     curve->drawer->catchesPointer = false;
+    curve->pointsArea = RectOf(Style::AddRect(rightArea, "points", {0, 0}, {1, 1}, kLeftMiddle, {}, {}));
 
     // The playhead stays in the middle of the window while the grid moves under it.
     SceneObject& playhead =

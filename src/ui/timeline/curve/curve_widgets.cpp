@@ -205,8 +205,8 @@ void TimeLineButton::Init(int rowIndex, const std::string& name, std::string_vie
         }
         text->color = LabelColor(text->GetText());
     }
-    if (point) point->GetObject().SetActive(false);
-    GetObject().SetActive(true);
+    if (point && point->GetObject().IsActive()) point->GetObject().SetActive(false);
+    if (!GetObject().IsActive()) GetObject().SetActive(true);
 }
 
 void TimeLineButton::OnSelected() {
@@ -273,7 +273,7 @@ void TimeLineCurveElement::SetIsShow(bool show) {
     color = TimeLineCurve::GetColorByChannel(channel);
     if (bg) bg->color = color;
     isShow = show;
-    GetObject().SetActive(show);
+    if (GetObject().IsActive() != show) GetObject().SetActive(show);
 }
 
 void TimeLineCurveElement::OnSelected() {
@@ -405,7 +405,8 @@ void TakeParts(Line& line) {
 
 void PlaceLabel(const Ref<Text>& label, const std::string& text, float x, float y, int fontSize) {
     if (!label) return;
-    label->SetText(text);
+    // Hundreds of labels are refreshed at once; one that reads the same is left alone.
+    if (label->GetText() != text) label->SetText(text);
     label->fontSize = fontSize;
     if (const Ref<RectTransform> rect = label->GetComponent<RectTransform>()) rect->SetAnchoredPosition({x, y});
 }

@@ -86,7 +86,7 @@ void TimeLineCurve::OnCreate() {
         bottomBtns2 = ButtonGroup::Create(bar, std::span<const ButtonParams>(), 0);
         bottomBtns2->GetRect().Stretch();
     }
-    if (!rightArea || !leftArea || !center || !scrollRect || !drawer || !bottomBtns || !bottomBtns2) {
+    if (!rightArea || !leftArea || !center || !scrollRect || !drawer || !pointsArea || !bottomBtns || !bottomBtns2) {
         throw Error("The template {} lacks a part of the curve editor", templatePath);
     }
     EventManager::AddEventListener(EventKey<bool, std::any>{eventKey}, this, &TimeLineCurve::OnBtnClick);
@@ -244,9 +244,6 @@ void TimeLineCurve::RefreshData() {
 
 void TimeLineCurve::RefreshLeft() {
     multiSelects.clear();
-    for (const auto& [key, row] : leftButtonDic) {
-        if (row) row->GetObject().SetActive(false);
-    }
     const Ref<ObjSelectCom> selection = ObjSelectCom::Get();
     bool fullBody = false;
     if (selection && selection->selectTranList.size() == 1 && isShowFullBody) {
@@ -291,6 +288,10 @@ void TimeLineCurve::RefreshLeft() {
             row.col = 1;
             ++k;
         }
+    }
+    // Rows beyond the list are kept for later, hidden; those in it were switched on as they were filled.
+    for (auto row = leftButtonDic.lower_bound(k); row != leftButtonDic.end(); ++row) {
+        if (row->second && row->second->GetObject().IsActive()) row->second->GetObject().SetActive(false);
     }
     ResizeLeft();
 }
@@ -337,12 +338,19 @@ void TimeLineCurve::RefreshRight() {
         }
     }
     for (const Ref<TimeLineCurveCol>& column : spare) Discard(column->GetObject());
+    // Every key is hidden, then those of the shown rows come back. Only the flag goes at first: switching thousands
+    // of objects off and on again costs more than the whole refresh, so only those still hidden at the end go off.
     for (auto& [key, points] : curveElementDic) {
         for (const Ref<TimeLineCurveElement>& point : points) {
-            if (point) point->SetIsShow(false);
+            if (point) point->isShow = false;
         }
     }
     ResizeRight();
+    for (auto& [key, points] : curveElementDic) {
+        for (const Ref<TimeLineCurveElement>& point : points) {
+            if (point && !point->isShow && point->GetObject().IsActive()) point->SetIsShow(false);
+        }
+    }
 }
 
 void TimeLineCurve::ResizeRight() {
@@ -366,7 +374,9 @@ void TimeLineCurve::ResizeRight() {
         rect->SetSizeDelta({space * columns, rect->SizeDelta().y});
         row->SetText(FloatText(ystep * static_cast<float>(i)), 0, 0, 32, true);
     }
+    // The grid lines stay below the curves and the keys.
     drawer->GetTransform().SetAsLastSibling();
+    pointsArea->GetTransform().SetAsLastSibling();
     beginX = ColumnX(static_cast<float>(BeginFrame()));
     endX = ColumnX(static_cast<float>(EndFrame()));
     beginY = -50 * frameSpaceY;
@@ -444,7 +454,7 @@ void TimeLineCurve::CreateElements(int index, const std::string& path, const std
             spare.erase(point.Get());
         } else {
             if (!inRange) continue;
-            point = TimeLineCurveElement::Create(Ref<Transform>(rightArea->GetTransform()), elementSelectKey,
+            point = TimeLineCurveElement::Create(Ref<Transform>(pointsArea->GetTransform()), elementSelectKey,
                                                  elementDragKey, key);
             list.push_back(point);
         }
@@ -458,7 +468,6 @@ void TimeLineCurve::CreateElements(int index, const std::string& path, const std
         point->inTangent = keyframe.intangent();
         point->tangentMode = static_cast<int>(keyframe.tangentmode());
         point->frameRate = frameRate;
-        point->GetTransform().SetAsLastSibling();
         point->SetIsShow(isShow);
         if (inRange) {
             PlacePoint(*point);

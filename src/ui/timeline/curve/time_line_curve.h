@@ -80,6 +80,7 @@ public:
 
     // ---- Parts of its template
     Ref<RectTransform> leftArea, rightArea, center, rightMain;
+    Ref<RectTransform> pointsArea;  ///< Holds the key points, over the curves, in the plot's coordinates.
     Ref<ScrollView> scrollRect;
     Ref<ButtonGroup> bottomBtns, bottomBtns2;
     Ref<TimeLineCurveDrawer> drawer;

@@ -155,3 +155,36 @@ TEST_F(CurveEdits, DeletingSelectedKeysLeavesTheUnselectedKeyBetweenThem) {
 
 }  // namespace
 }  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+// "框显全部" on a selected key frames it between its neighbours, or two frames either side when it is alone.
+TEST_F(CurveEdits, FramingASelectedKeyZoomsToItsNeighbours) {
+    std::vector<int> zooms, frames;
+    EventManager::AddEventListener(UIEvent::TIME_LINE_PANEL_SCALE2, [&](int zoom) { zooms.push_back(zoom); });
+    EventManager::AddEventListener(UIEvent::TIME_LINE_PANEL_UPDATE, [&](int frame) { frames.push_back(frame); });
+    KeysAndOpen({{10, 1}, {20, 3.7f}, {30, 2}}, 20);
+    TapAt(CentreOf(*PointAt(kX, 20)));
+    ASSERT_TRUE(curve->curElement);
+    Tap("框显全部");
+    // 964.76 / 2.71 / 20 × 0.9, truncated.
+    EXPECT_THAT(zooms, testing::ElementsAre(16));
+    EXPECT_THAT(frames, testing::ElementsAre(20));
+    EXPECT_FLOAT_EQ(curve->ystep, 1);
+}
+
+TEST_F(CurveEdits, ALockedChannelsKeysTakeNoTapAndNoBox) {
+    KeysAndOpen({{10, 1}, {12, 2}}, 10);
+    Tap("锁定通道");
+    TapAt(CentreOf(*PointAt(kX, 10)));
+    EXPECT_FALSE(curve->curElement);
+    BoxSelect({10, 12}, false);
+    EXPECT_TRUE(curve->multiSelectElements.empty());
+    Tap("解锁通道");
+    TapAt(CentreOf(*PointAt(kX, 10)));
+    EXPECT_EQ(curve->curElement, PointAt(kX, 10));
+}
+
+}  // namespace
+}  // namespace Kuvo3

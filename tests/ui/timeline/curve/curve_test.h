@@ -81,7 +81,14 @@ protected:
     /// Opens the curve editor on the selection, as the timeline panel does, with the plot at `frame`.
     void Open(int frame = 0) {
         if (!curve) {
-            curve = Curve::Create(KuvoLab::LayerModel::Instance().GetLayer(KuvoLab::KVUILayer::UI));
+            // An area like the timeline panel's, above the bottom rows.
+            const Ref<RectTransform> area =
+                RectTransform::Create("curveArea", KuvoLab::LayerModel::Instance().GetLayer(KuvoLab::KVUILayer::UI));
+            area->SetAnchors({0.5f, 0});
+            area->SetPivot({0.5f, 0});
+            area->SetAnchoredPosition({0, 420});
+            area->SetSizeDelta({1100, 700});
+            curve = Curve::Create(Ref<Transform>(area->GetTransform()));
         }
         curve->Show();
         curve->Refresh(true);
