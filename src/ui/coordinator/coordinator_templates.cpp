@@ -147,14 +147,14 @@ void RegisterCoordinator() {
     RegisterArtworkPanelTemplates();
     RegisterAIPanelTemplate();
     RegisterToolPanelTemplate();
-    RegisterTimelineTemplates();
-    RegisterCurveTemplates();
-    RegisterTimelineViewTemplate();
     RegisterAnimPanelTemplates();
     RegisterLibraryPanelTemplates();
     RegisterObjectViewTemplates();
     RegisterActorChangingTemplates();
     RegisterLightPanelTemplate();
+    RegisterTimelineTemplates();
+    RegisterCurveTemplates();
+    RegisterTimelineViewTemplate();
 
     RegisterBarTemplates();
     RegisterLabViewTemplates();

@@ -56,8 +56,9 @@ void BuildClothChangingView(SceneObject& root) {
 
 // The top row, then the texture panel's cells or the shape panel's sliders, of which the texture panel shows first.
 void BuildFaceChangingView(SceneObject& root) {
-    constexpr float kHeight = 1000;
-    Frame(root, {kWidth, kHeight}, "换脸");
+    // Its top row holds eight places: six for the parts, then the replace and the mode button.
+    constexpr float kHeight = 1000, kFaceWidth = 880;
+    Frame(root, {kFaceWidth, kHeight}, "换脸");
     RowPlace(root, "driveButtons", 0);
     const float top = Style::kCell + kRow;
     const auto panel = [&](const char* name) -> SceneObject& {
