@@ -24,8 +24,10 @@ public:
     void AddWaitCommit(Shared<IOperCommit> commit);
     bool CanAdd(const Shared<IOperCommit>& commit) const;
 
-    void Undo() { stack.Undo(); }
-    void Redo() { stack.Redo(); }
+    /// One step back or forth. When the commit knows its command, `MODEL_EVENT::OnUndoFinish` then tells the pages
+    /// which command was undone or redone, so that they show the restored values.
+    void Undo();
+    void Redo();
     /// The commit that the next undo takes back; empty when there is none.
     Shared<IOperCommit> GetOptLastOperCommit() const { return stack.GetLastOperCommit(); }
 
