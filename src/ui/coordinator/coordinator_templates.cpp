@@ -11,6 +11,8 @@
 #include "ui/coordinator/kuvo_icon_utils.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/coordinator/main_ui_view.h"
+#include "ui/pages/light/light_panel.h"
+#include "ui/pages/relation/constraint_panel.h"
 #include "ui/panels/ai_panel/ai_panel.h"
 #include "ui/panels/artwork/artwork_panels.h"
 #include "ui/panels/channel_box/channel_box_templates.h"
@@ -145,6 +147,8 @@ void RegisterCoordinator() {
     RegisterBarTemplates();
     RegisterLabViewTemplates();
     RegisterEditorIcons();
+    RegisterLightPanelTemplate();
+    RegisterConstraintPanelTemplate();
     Resources::RegisterTemplate(MainUIOverlay::templatePath, BuildMainUIOverlay);
     Resources::RegisterTemplate(FakeMiniView::templatePath, BuildFakeMiniView);
 
