@@ -175,6 +175,8 @@ TEST_F(Coordinator, AConstraintShowsItsRelationRowsAndOpensItsKind) {
         EventManager::Post(MODEL_EVENT::SELECT_TYPE_CST, info);
         std::vector<std::string> expected{"bottom 0: 关系", "bottom 1: 约束 吸附"};
         if (!c.adsorb) expected.push_back("bottom 2: 父子约束 位移约束 旋转约束 缩放约束");
+        // The page that opens clears its own row first; with nothing selected it builds none.
+        if (!c.pages.empty()) expected.push_back("remove bottom 3");
         EXPECT_EQ(rows, expected) << c.type;
         EXPECT_EQ(pages, c.pages) << c.type;
     }

@@ -3,6 +3,7 @@
 
 #include "ui/pages/relation/relation_pages.h"
 
+#include "animation/keys/anim_com.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "devtools/host/ui_probe.h"
@@ -13,10 +14,14 @@
 #include "render/layers/layer_com.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_com.h"
+#include "scene/paths/archive_path.h"
+#include "scene/paths/path_com.h"
 #include "scene/props/archive_prop.h"
 #include "ui/bottom_menu/bottom_page_test.h"
+#include "ui/pages/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/input/input_com.h"
+#include "viewport/selection/obj_tran_info.h"
 #include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
@@ -214,6 +219,88 @@ TEST_F(RelationPages, AKeyedWeightShowsOnItsKeyButtonAndPlaysOnTheTimeline) {
     EXPECT_EQ((*key)->button->buttonViews, &KuvoLab::ButtonDefines::buttonViewCurKey);
 }
 
+// The weight keyed in the editor plays on the timeline, and the constraint and its keys come back with the scene.
+TEST_F(RelationPages, AConstraintMadeHereIsSavedLoadedAndPlayedOnTheTimeline) {
+    Tap("约束");
+    Tap("位移约束");
+    Tap("指定约束");
+    TapObject(*b);
+    RunSeconds(0.1);
+    Tap("key总权");  // Full weight at frame 0.
+    AnimCom::Seek(20);
+    RunFrames(2);
+    Fill("100", "0", 1);
+    RunSeconds(0.1);
+    Tap("key总权");  // None at frame 20.
+    RunFrames(2);
+
+    const auto weightAt = [](int target, float frame) {
+        AnimCom::Seek(frame);
+        return World::Com<ConstraintCom>()->GetConstraintWeight(target, pb::CstPos, -1, "", pb::ArchiveBase);
+    };
+    EXPECT_FLOAT_EQ(weightAt(a->index, 0), 100);
+    EXPECT_FLOAT_EQ(weightAt(a->index, 10), 50);
+    EXPECT_FLOAT_EQ(weightAt(a->index, 20), 0);
+
+    pb::SaveKuvoScene save;
+    save.set_path((home / "relation.scene").string());
+    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
+    const int boxIndex = a->index, sourceIndex = b->index;
+    pb::LoadKuvoScene load;
+    load.set_path(save.path());
+    Send(load);
+    RunSeconds(0.5);
+    ASSERT_FALSE(a) << "the scene was loaded anew";
+    const auto node = World::Com<ConstraintCom>()->GetConstraint(boxIndex, pb::CstPos, "", pb::ArchiveBase);
+    ASSERT_TRUE(node);
+    ASSERT_EQ(node->sliders_size(), 1);
+    EXPECT_EQ(node->sliders(0).cstindex(), sourceIndex);
+    EXPECT_FLOAT_EQ(weightAt(boxIndex, 0), 100);
+    EXPECT_FLOAT_EQ(weightAt(boxIndex, 20), 0);
+}
+
+TEST_F(RelationPages, AnObjectRidesAChosenPathAndGoesBackWhenReleased) {
+    Send(Msg<pb::OperPath>(R"({"operType": "Create"})"));
+    const Ref<ArchivePath> path = Ring::Get().Find<ArchivePath>(World::Com<PathCom>()->createIndex);
+    ASSERT_TRUE(path);
+    path->AddPoint({-1, 0, -1});
+    path->AddPoint({1, 0, -1});
+    pb::OperPath stop;
+    stop.set_opertype(pb::OperPath::SetAddPoint);
+    stop.set_index(path->index);
+    Send(stop);
+    TapObject(*a);
+    RunUntil([this] { return Selected() == a->index; }, "the box again");
+    if (Matches("路径").empty()) Tap("关系");
+
+    Tap("路径");
+    EXPECT_THAT(Names(2), ElementsAre("指定路径"));
+    Tap("指定路径");
+    const std::vector<std::string> paths = Names(3);
+    ASSERT_EQ(paths.size(), 1u);
+    queued.clear();
+    Tap(paths.front());
+    const auto bind = LastQueued<pb::OperPath>();
+    EXPECT_EQ(bind.opertype(), pb::OperPath::SetAnimTarget);
+    EXPECT_EQ(bind.index(), path->index);
+    EXPECT_EQ(bind.binddata().tindex(), a->index);
+    EXPECT_TRUE(bind.binddata().weightison());
+    EXPECT_EQ(bind.binddata().weight(), 100);
+    EXPECT_EQ(LastFeedback(), "指定路径成功：" + std::to_string(path->index));
+    RunSeconds(0.1);
+    EXPECT_THAT(Names(2), ElementsAre("指定路径", "解除", "开关", "100", "key", "0", "key", "切换对象"));
+
+    Fill("0", "50", 1);
+    EXPECT_EQ(LastQueued<pb::OperPath>().binddata().pre(), 50);
+    RunFrames(2);
+    EXPECT_LT(Distance(a->GetTransform().Position(), Vec3{0, 0, -1}), 0.05f) << "half way along the path";
+    Tap("解除");
+    EXPECT_EQ(LastQueued<pb::OperPath>().opertype(), pb::OperPath::RemoveAnimTarget);
+    RunSeconds(0.1);
+    EXPECT_LT(Distance(a->GetTransform().Position(), Vec3{0, 0, 0}), 1e-3f) << "back where it stood";
+    EXPECT_THAT(Names(2), ElementsAre("指定路径"));
+}
+
 class AttachPage : public RelationPages {
 protected:
     AttachPage() {
@@ -253,6 +340,41 @@ TEST_F(AttachPage, AStarterPropAttachesToEachHandInTurn) {
     RunSeconds(0.1);
     EXPECT_THAT(QueuedMethods(), testing::Contains("EditConstraintNode"));
     EXPECT_EQ(LastQueued<pb::EditConstraintNode>().node().sliders(0).bonename(), "LeftHand");
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+// A bone's weight keys lie on its handle, so its key buttons must read their looks there.
+TEST_F(AttachPage, ABonesConstraintKeyShowsOnItsKeyButton) {
+    pb::SelectObject select;
+    select.set_object(actor->index);
+    Send(select);
+    RunFrames(2);
+    Send(Msg<pb::GetIKFKData>("{}"));
+    Send(Msg<pb::IKFKOperation>(R"({"operType": "Select", "ikfkname": "fkLeftForeArm", "optBool": true})"));
+    RunFrames(3);
+    const auto first = KuvoLab::PageRows::FirstSelection();
+    ASSERT_TRUE(first && first->objType == ObjType::FK);
+
+    EventManager::Post(KuvoLab::PageRows::Clicks(KuvoLab::BMRelationConstraintInfo::evtKey), true,
+                       std::any(std::string("旋转约束")));
+    Tap("指定约束");
+    TapObject(*b);
+    const auto add = LastQueued<pb::EditConstraintNode>();
+    EXPECT_EQ(add.tartrantype(), pb::Fk);
+    EXPECT_EQ(add.targetbonename(), "LeftLowerArm");
+    RunSeconds(0.1);
+    Tap("key", 1);
+    RunFrames(2);
+    EventManager::Post(UIEvent::TIME_LINE_CHANGE_UPDATE_KEY_EVT);
+    const std::vector<Ref<KuvoLab::CommonButton>> buttons = Cells(3);
+    const auto key = std::ranges::find_if(buttons, [](const auto& button) { return button->GetName() == "key"; });
+    ASSERT_NE(key, buttons.end());
+    EXPECT_EQ((*key)->button->buttonViews, &KuvoLab::ButtonDefines::buttonViewCurKey);
 }
 
 }  // namespace
