@@ -137,6 +137,35 @@ TEST_F(LightPages, ThePatternRowMarksTheLightsCookieAndAChoiceLeavesTheSwitchAlo
     EXPECT_FALSE(Sent().coolieactive());
 }
 
+TEST_F(LightPages, AFlareOfAnotherKindTakesItsFirstPictureAndOpensItsInputs) {
+    const Ref<ArchiveLight> light = NewLight("点光");
+    Tap("效果");
+    EXPECT_THAT(Labels(3), ElementsAre("灯光雾", "辉光", "光晕", "光斑"));
+    Tap("辉光");
+    EXPECT_EQ(StateOf(4, "1"), ButtonState::Disable) << "a kind that is not on leaves its inputs shut";
+    queued.clear();
+    Tap("关/开");
+    const auto flare = LastQueued<pb::EditLightLensFlare>();
+    EXPECT_EQ(flare.lightindex(), light->lightIndex);
+    EXPECT_EQ(flare.lensflare().type(), pb::KVLightLensFlare::Glow);
+    EXPECT_TRUE(flare.lensflare().islenflareon());
+    EXPECT_EQ(flare.lensflare().lensflaretexturename(), "Soft");
+    EXPECT_THAT(QueuedMethods(), ElementsAre("EditLightLensFlare")) << "no undo step, no whole record";
+    RunSeconds(0.1);
+    EXPECT_EQ(StateOf(4, "Soft"), ButtonState::UnSelected);
+}
+
+TEST_F(LightPages, TheShadowDistanceIsTheSkysAndSendsNoLightEdit) {
+    NewLight("聚光");
+    Tap("阴影");
+    queued.clear();
+    Fill("10", "30", 1);
+    EXPECT_THAT(QueuedMethods(), ElementsAre("EditAmbientLight"));
+    const auto edit = LastQueued<pb::EditAmbientLight>();
+    EXPECT_EQ(edit.opertype(), pb::EditAmbientLight::SetMaxShadowDis);
+    EXPECT_EQ(edit.node().maxshadowdis(), 30);
+}
+
 class AmbientPage : public LightTest {
 protected:
     Ref<ArchiveAmbient> OpenAmbient() {

@@ -8,6 +8,7 @@
 #include "core/world/world.h"
 #include "devtools/host/ui_probe.h"
 #include "platform/assets/resources.h"
+#include "platform/canvas/text.h"
 #include "platform/humanoid/animator.h"
 #include "platform/rendering/camera.h"
 #include "posing/constraints/constraint_com.h"
@@ -122,6 +123,9 @@ TEST_F(RelationPages, AParentTappedInTheViewTakesTheSelection) {
     EXPECT_TRUE(EndedFinding());
     RunFrames(2);
     EXPECT_TRUE(a->GetTransform().IsChildOf(b->GetTransform()));
+    const auto binding = (*Row(2)->combinesList).front().As<KuvoLab::BindingButton>();
+    ASSERT_TRUE(binding);
+    EXPECT_EQ(binding->textArea->GetText(), "pro_box") << "the parent's asset";
     EXPECT_EQ(State(2, "解除"), ButtonState::UnSelected);
 
     // An undo of the binding shows the row as the box stands again.
@@ -299,6 +303,20 @@ TEST_F(RelationPages, AnObjectRidesAChosenPathAndGoesBackWhenReleased) {
     RunSeconds(0.1);
     EXPECT_LT(Distance(a->GetTransform().Position(), Vec3{0, 0, 0}), 1e-3f) << "back where it stood";
     EXPECT_THAT(Names(2), ElementsAre("指定路径"));
+}
+
+TEST_F(RelationPages, AnAimTakesATappedTargetDirectlyBelowTheRelationRow) {
+    Tap("目标");
+    EXPECT_THAT(Names(2), ElementsAre("指定目标"));
+    Tap("指定目标");
+    TapObject(*b);
+    const auto add = LastQueued<pb::EditConstraintNode>();
+    EXPECT_EQ(add.csttype(), pb::CstAim);
+    EXPECT_EQ(add.opertype(), pb::EditConstraintNode::AddSlider);
+    EXPECT_EQ(add.targetindex(), a->index);
+    RunSeconds(0.1);
+    EXPECT_THAT(Names(2), ElementsAre("指定目标", "开关", "key总权", "100", "解除", "key", "100"));
+    EXPECT_TRUE(World::Com<ConstraintCom>()->GetConstraint(a->index, pb::CstAim, "", pb::ArchiveBase));
 }
 
 class AttachPage : public RelationPages {
