@@ -23,7 +23,11 @@ void OperStackCom::OnCreate() {
 void OperStackCom::Update() {
     if (!waitAddOpt || !Input::WasReleased(MouseButton::Left)) return;
     Log("添加Opt KeyUp");
-    stack.AddCommit(std::exchange(waitAddOpt, nullptr));
+    AddPendingCommit();
+}
+
+void OperStackCom::AddPendingCommit() {
+    if (waitAddOpt) stack.AddCommit(std::exchange(waitAddOpt, nullptr));
 }
 
 void OperStackCom::Reset() {
@@ -46,12 +50,14 @@ void TellUndone(const Shared<IOperCommit>& commit) {
 }  // namespace
 
 void OperStackCom::Undo() {
+    AddPendingCommit();
     const Shared<IOperCommit> commit = stack.GetLastOperCommit();
     stack.Undo();
     TellUndone(commit);
 }
 
 void OperStackCom::Redo() {
+    AddPendingCommit();
     const Shared<IOperCommit> commit = stack.GetNextOperCommit();
     stack.Redo();
     TellUndone(commit);

@@ -24,8 +24,10 @@ public:
     void AddWaitCommit(Shared<IOperCommit> commit);
     bool CanAdd(const Shared<IOperCommit>& commit) const;
 
-    /// One step back or forth. When the commit knows its command, `MODEL_EVENT::OnUndoFinish` then tells the pages
-    /// which command was undone or redone, so that they show the restored values.
+    /// One step back or forth. A step still waiting for the pointer's release is finished by then (a typed value,
+    /// say): it enters the history first, so that this undo takes it back. When the commit knows its command,
+    /// `MODEL_EVENT::OnUndoFinish` then tells the pages which command was undone or redone, so that they show the
+    /// restored values.
     void Undo();
     void Redo();
     /// The commit that the next undo takes back; empty when there is none.
@@ -52,6 +54,7 @@ private:
     void Update() override;
 
     void OnOperHistory(const pb::OperHistory& request);
+    void AddPendingCommit();
     void SendOperHistory() const;
     void OnBlockOperStack(const pb::BlockOperStack& request);
 
