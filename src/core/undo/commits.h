@@ -35,6 +35,7 @@ public:
 
     void Undo() override { Apply(oData, oNode); }
     void Redo() override { Apply(nData, nNode); }
+    std::optional<pb::Command_Method> Method() const override { return optKey; }
 
 protected:
     virtual void Apply(const Any& data, const OptionalNode& node) const;
@@ -88,6 +89,7 @@ public:
 
     void Undo() override;
     void Redo() override;
+    std::optional<pb::Command_Method> Method() const override { return optKey; }
 
 private:
     void Apply(const Any& data, const Nodes& nodes) const;
@@ -124,6 +126,7 @@ public:
 
     void Undo() override;
     void Redo() override;
+    std::optional<pb::Command_Method> Method() const override { return optKey; }
 };
 
 /// A change of the selection. The action gets the entries that still exist.
@@ -140,6 +143,7 @@ public:
 
     void Undo() override;
     void Redo() override;
+    std::optional<pb::Command_Method> Method() const override { return optKey; }
 };
 
 /// A change of the selected bone or handle.
