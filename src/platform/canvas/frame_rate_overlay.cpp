@@ -6,6 +6,7 @@
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
+#include "platform/device/screen.h"
 #include "platform/runtime/clock.h"
 #include "platform/scene/scene_object.h"
 
@@ -15,7 +16,9 @@ namespace {
 
 // Above the editor's own canvases, whatever they are.
 constexpr int kOrder = 30000;
-constexpr Vec2 kPanelSize{260, 64};
+// At the reference density; denser screens scale it up so that it reads the same.
+constexpr Vec2 kPanelSize{250, 56};
+constexpr float kReferenceDpi = 240;
 
 Ref<FrameRateOverlay> Find() {
     for (const Ref<FrameRateOverlay>& overlay : SceneObject::FindAll<FrameRateOverlay>(Inactive::Include)) {
@@ -29,21 +32,23 @@ Ref<FrameRateOverlay> Find() {
 void FrameRateOverlay::OnCreate() {
     Canvas& canvas = *GetObject().AddComponent<Canvas>();
     canvas.order = kOrder;
+    const float scale = std::max(1.0f, Screen::Get().dpi / kReferenceDpi);
+    // The top right corner: the editor's menus start lower there, in either orientation.
     const Ref<RectTransform> panel = RectTransform::Create("Panel", GetTransform());
-    panel->SetAnchors({0, 1});
-    panel->SetPivot({0, 1});
-    panel->SetAnchoredPosition({16, -16});
-    panel->SetSize(kPanelSize);
+    panel->SetAnchors({1, 1});
+    panel->SetPivot({1, 1});
+    panel->SetAnchoredPosition(Vec2{-12, -12} * scale);
+    panel->SetSize(kPanelSize * scale);
     RawImage& back = *panel->GetObject().AddComponent<RawImage>();
     back.color = Color{0.08f, 0.09f, 0.11f, 0.82f};
-    back.cornerRadius = 10;
+    back.cornerRadius = 10 * scale;
     back.catchesPointer = false;
 
     const Ref<RectTransform> label = RectTransform::Create("Text", panel->GetTransform());
     label->SetAnchors({0, 0}, {1, 1});
-    label->SetSizeDelta({-24, -12});
+    label->SetSizeDelta(Vec2{-24, -8} * scale);
     text_ = label->GetObject().AddComponent<Text>();
-    text_->fontSize = 22;
+    text_->fontSize = static_cast<int>(20 * scale);
     text_->alignment = {0, 0.5f};
     text_->wrap = false;
     text_->color = Color{0.85f, 0.95f, 0.85f, 1};

@@ -8,7 +8,7 @@ namespace platform {
 
 class Text;
 
-/// A small panel in the top left corner of the screen that tells how many frames a second are drawn and how long a
+/// A small panel in the top right corner of the screen that tells how many frames a second are drawn and how long a
 /// frame takes on average, refreshed twice a second. It lies over everything else and takes no touches. There is one
 /// per engine; it is made on first use and lives across scene loads.
 class FrameRateOverlay final : public Component {

@@ -16,6 +16,8 @@ namespace Kuvo3 {
 /// The bottom menu's pages, with taps aimed at one row: the top menu and the category rows share many labels.
 class PageTest : public BottomMenuTest {
 protected:
+    explicit PageTest(const Device& device = Device{}) : BottomMenuTest(device) {}
+
     /// Every button of a bottom row, those inside titled runs and binding widgets too, in order.
     static std::vector<Ref<CommonButton>> Buttons(int row) {
         std::vector<Ref<CommonButton>> buttons;
