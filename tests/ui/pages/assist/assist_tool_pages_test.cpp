@@ -95,10 +95,11 @@ TEST_F(ToolPages, ThePathRowOfTheTopMenuActsOnTheSelectedPath) {
     Select(second);
 
     queued.clear();
-    EventManager::Post(KuvoLab::PageRows::Clicks(KuvoLab::BMPathInfo::menuKey), true,
-                       std::any(std::string("添加节点")));
+    Tap("修改路径");
+    Tap("添加节点");
+    EXPECT_EQ(LastQueued<pb::OperPath>().opertype(), pb::OperPath::SetAddPoint);
     EXPECT_EQ(LastQueued<pb::OperPath>().index(), second);
-    EventManager::Post(KuvoLab::PageRows::Clicks(KuvoLab::BMPathInfo::menuKey), true, std::any(std::string("删除")));
+    Tap("删除", 2);  // The top menu's own delete comes first.
     EXPECT_EQ(LastQueued<pb::DelObject>().object(), second);
     RunFrames(3);
     EXPECT_FALSE(Ring::Get().GetGoEntity(second));
