@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include "animation/keys/anim_com.h"
 #include "core/world/world.h"
 #include "devtools/host/ui_probe.h"
 #include "platform/canvas/frame_rate_overlay.h"
@@ -107,6 +108,20 @@ TEST_F(AssistPage, ClippingPlanesUseTheCamerasScaleAndAreUndone) {
     EXPECT_EQ(planes[1].optvalue(), ArchiveCamera::kNewFar);
     RunFrames(2);
     EXPECT_EQ(DefaultView().far(), 50);
+}
+
+TEST_F(AssistPage, AClippingPlaneKeyGoesOnTheCameraLookedThrough) {
+    TapRow(1, "视图");
+    TapRow(3, "截面");
+    posted.clear();
+    TapRow(4, "key", 2);
+    const Ref<ArchiveCamera> camera = CameraCom::FindCamera(World::Com<CameraCom>()->curVCameraId);
+    ASSERT_TRUE(camera);
+    const Ref<AnimCom> animation = camera->GetComponent<AnimCom>();
+    ASSERT_TRUE(animation);
+    EXPECT_TRUE(animation->HasKey("cam_rear"));
+    EXPECT_FALSE(animation->HasKey("cam_near"));
+    EXPECT_TRUE(Heard("TIME_LINE_PANEL_REFRESH"));
 }
 
 TEST_F(AssistPage, AGridToggleChangesOneBit) {
