@@ -150,6 +150,11 @@ TEST_P(PositionAndAssistLayout, AnAreaWind) {
     TapRow(1, "风");
     TapRow(2, "新建区域");
     RunSeconds(0.1);
+    // The view looks down on the zone from above the menus.
+    pb::SetCameraShortcutViewType top;
+    top.set_stype(pb::TopView);
+    Queue(top);
+    RunSeconds(0.5);
     TapRow(2, "区域风");
     ExpectTidy();
     Shoot("wind");
