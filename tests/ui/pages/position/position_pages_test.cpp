@@ -87,6 +87,24 @@ TEST_F(PositionPages, ALockedRotationShowsLockedAndCannotBeTypedOrSet) {
     EXPECT_THAT(Find(box)->GetTransform().LocalEulerAngles(), IsNear(Vec3{30, 0, 0}, 0.01f));
 }
 
+TEST_F(PositionPages, AFiguresRotationLocksInTheThirdRow) {
+    const int figure = AddFigure();
+    Select(figure);
+    if (!Button(1, "位置")) TapCategory("位置");
+    TapSubCategory("位置");
+    TapRow(2, "旋转");
+    ASSERT_EQ(Labels(3).size(), 9u);
+    queued.clear();
+    TapRow(3, "锁定", 2);
+    EXPECT_EQ(LastQueued<pb::EditChannelBoxNode>().caxis(), pb::RotateY);
+    RunSeconds(0.1);
+    EXPECT_EQ(States(3)[3], kOn);
+    EXPECT_EQ(States(3)[4], ButtonState::Disable);
+    FillRow(3, "0", "30");
+    EXPECT_EQ(LastQueued<pb::EditChannelBoxNode>().caxis(), pb::RotateX);
+    EXPECT_EQ(LastQueued<pb::EditChannelBoxNode>().optvalue(), 30);
+}
+
 // The value inputs take digits only; text that reaches the page otherwise is refused.
 TEST_F(PositionPages, TextThatIsNoNumberIsRefusedWithATip) {
     TapSubCategory("位置");
