@@ -249,8 +249,8 @@ void BottomMenuAssistInfo::OnViewGridBtnClick(bool isOn, const std::any& paramet
 }
 
 // ---- Clipping planes. Both are the camera's own 0 to 100 settings, which it maps onto its near range (0.01 to 10 m)
-// and its far range (200 to 400 m); so the near plane always lies before the far one, and neither is pushed by the
-// other. The record is left to the command, which keeps the value it replaces for undo.
+// and its far range (200 to 400 m), as the camera pages show them. The record is left to the command, which keeps the
+// value it replaces for undo; a row rebuilt before the command has run shows the values that are on their way.
 
 void BottomMenuAssistInfo::UpdateCameraFar(float near, float far) {
     auto input = [](float value, const char* parameter) {
@@ -273,8 +273,22 @@ void BottomMenuAssistInfo::UpdateCameraFar(float near, float far) {
                         ManyButton::Create(reset, 4)});
 }
 
-void BottomMenuAssistInfo::SetNear(float value) { SendCamera(pb::EditCameraNode::SetNearPlan, false, value); }
-void BottomMenuAssistInfo::SetFar(float value) { SendCamera(pb::EditCameraNode::SetFarPlan, false, value); }
+void BottomMenuAssistInfo::SetNear(float value) {
+    SendCamera(pb::EditCameraNode::SetNearPlan, false, value);
+    // The far setting follows, so that the near one never passes it.
+    const pb::CameraNode* settings = DefaultSettings();
+    if (!settings || value <= settings->far()) return;
+    SendCamera(pb::EditCameraNode::SetFarPlan, false, value);
+    UpdateCameraFar(value, value);
+}
+
+void BottomMenuAssistInfo::SetFar(float value) {
+    SendCamera(pb::EditCameraNode::SetFarPlan, false, value);
+    const pb::CameraNode* settings = DefaultSettings();
+    if (!settings || value >= settings->near()) return;
+    SendCamera(pb::EditCameraNode::SetNearPlan, false, value);
+    UpdateCameraFar(value, value);
+}
 
 void BottomMenuAssistInfo::OnFloatButtonClick(const std::string& text, const std::any& parameter) {
     const std::optional<float> value = ParseNumber(text);
@@ -287,8 +301,9 @@ void BottomMenuAssistInfo::OnFloatButtonClick(const std::string& text, const std
 void BottomMenuAssistInfo::OnCrossBtnClick(bool, const std::any& parameter) {
     const std::string name = Text(parameter);
     if (name == "重置") {
-        SetNear(ArchiveCamera::kNewNear);
-        SetFar(ArchiveCamera::kNewFar);
+        // A new camera's own pair, which needs no following.
+        SendCamera(pb::EditCameraNode::SetNearPlan, false, ArchiveCamera::kNewNear);
+        SendCamera(pb::EditCameraNode::SetFarPlan, false, ArchiveCamera::kNewFar);
         UpdateCameraFar(ArchiveCamera::kNewNear, ArchiveCamera::kNewFar);
     } else if (name == "近截面Key") {
         KeyClipPlane(true);

@@ -96,8 +96,18 @@ TEST_F(AssistPage, ClippingPlanesUseTheCamerasScaleAndAreUndone) {
     RunFrames(2);
     EXPECT_EQ(DefaultView().near(), 0) << "the record was the command's to change, so undo gives the old value back";
 
-    FillRow(4, "50/0/100", "80");
+    // A near setting past the far one takes the far one along.
+    queued.clear();
+    FillRow(4, "0/0/100", "80");
+    const auto pushed = All<pb::EditCameraNode>();
+    ASSERT_GE(pushed.size(), 2u);
+    const pb::EditCameraNode& near80 = pushed[pushed.size() - 2];
+    const pb::EditCameraNode& far80 = pushed.back();
+    EXPECT_EQ(std::tuple(near80.opertype(), near80.optvalue()), std::tuple(pb::EditCameraNode::SetNearPlan, 80.0f));
+    EXPECT_EQ(std::tuple(far80.opertype(), far80.optvalue()), std::tuple(pb::EditCameraNode::SetFarPlan, 80.0f));
+    EXPECT_THAT(Labels(4), ElementsAre("开关", "80/0/100", "key", "开关", "80/0/100", "key", "重置"));
     RunFrames(2);
+    EXPECT_EQ(DefaultView().far(), 80);
     queued.clear();
     TapRow(4, "重置");
     const auto planes = All<pb::EditCameraNode>();
