@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "animation/keys/anim_com.h"
 #include "animation/points/point3d_com.h"
 #include "common/utils/names.h"
 #include "core/world/world.h"
@@ -173,6 +174,40 @@ TEST_F(ToolPages, ANewEventStandsBeforeTheCameraInTheColourOfItsKind) {
     RunFrames(2);
     EXPECT_TRUE(World::Com<Point3DCom>()->GetCurrentPoints().empty());
     EXPECT_THAT(Labels(2), ElementsAre("添加事件", "事件0")) << "the list stays until it is built again";
+}
+
+TEST_F(ToolPages, AnEventBindsAnimatedObjectsAndOneShot) {
+    const int box = AddBox();
+    AnimCom::CheckAnimation(Ring::Get().GetGoEntity(box)->GetObject().GetTransform());
+    World::Com<Point3DCom>()->AddContent("甲");
+    World::Com<Point3DCom>()->AddContent("乙");
+    TapRow(1, "当前事件");
+    TapRow(2, "添加事件");
+    TapRow(3, "单次事件");
+    TapRow(2, "事件0");
+    TapRow(3, "绑定对象");
+    EXPECT_THAT(Labels(4), ElementsAre("添加绑定"));
+    TapRow(4, "添加绑定");
+    const std::string name =
+        KuvoStringUtils::GetArchiveNodeName(*Ring::Get().GetGoEntity(box)->GetObject().GetComponent<ArchiveBase>());
+    ASSERT_TRUE(Button(6, name)) << "the animated box is offered";
+    TapRow(6, name);
+    EXPECT_THAT(Labels(4), ElementsAre("添加绑定", "对象0"));
+    TapRow(4, "对象0");
+    EXPECT_THAT(Labels(5), ElementsAre("更新", "解绑"));
+    TapRow(5, "更新");
+    EXPECT_THAT(Labels(4), ElementsAre("添加绑定", "对象0"));
+    TapRow(5, "解绑");
+    EXPECT_THAT(Labels(4), ElementsAre("添加绑定"));
+
+    TapRow(3, "绑定分镜");
+    EXPECT_THAT(Labels(4), ElementsAre("甲", "乙"));
+    TapRow(4, "乙");
+    EXPECT_EQ(World::Com<Point3DCom>()->GetCurrentPoints()[0]->pointData.bindcontentid(), "乙");
+    TapRow(3, "绑定分镜");
+    TapRow(3, "绑定分镜");
+    EXPECT_EQ(StateOf(4, "乙"), kOn);
+    EXPECT_EQ(StateOf(4, "甲"), kOff);
 }
 
 TEST_F(ToolPages, ShotNamesAreTakenAsTypedOnceAndRefusedWhenEmptyOrTooLong) {
