@@ -15,6 +15,7 @@
 #include "ui/bottom_menu/page_rows.h"
 #include "ui/pages/page_test.h"
 #include "ui/widgets/composites/text_widgets.h"
+#include "viewport/gizmo/model_subline_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -103,6 +104,34 @@ TEST_F(PositionPages, AFiguresRotationLocksInTheThirdRow) {
     FillRow(3, "0", "30");
     EXPECT_EQ(LastQueued<pb::EditChannelBoxNode>().caxis(), pb::RotateX);
     EXPECT_EQ(LastQueued<pb::EditChannelBoxNode>().optvalue(), 30);
+}
+
+TEST_F(PositionPages, TheLockRowFollowsChannelBoxDragsAndGizmoDragsOfTheFirstObject) {
+    TapSubCategory("位置");
+    TapRow(2, "位移");
+    pb::EditChannelBoxNode move;
+    move.set_opertype(pb::EditChannelBoxNode::SetCurValue);
+    move.set_caxis(pb::MoveX);
+    move.set_optvalue(2);
+    Queue(move);
+    RunFrames(2);
+    EXPECT_EQ(Labels(3)[1], "0") << "nothing told the row yet";
+    EventManager::Post(EventKey<>{KuvoLab::BMPositionLockInfo::updateUIValue});
+    EXPECT_EQ(Labels(3)[1], "2");
+
+    // The gizmo moves the object itself and reports each step.
+    Transform& moved = Find(box)->GetTransform();
+    moved.SetLocalPosition({3, 0, 0});
+    World::Com<ModelSublineCom>()->onInOpt.Raise(Ref<Transform>(moved), Vec3{1, 0, 0});
+    RunFrames(1);
+    EXPECT_EQ(Labels(3)[1], "3");
+
+    // Switching the mode off stops the following: a drag no longer brings the row back.
+    TapRow(2, "位移");
+    ASSERT_TRUE(Labels(3).empty());
+    moved.SetLocalPosition({4, 0, 0});
+    World::Com<ModelSublineCom>()->onInOpt.Raise(Ref<Transform>(moved), Vec3{1, 0, 0});
+    EXPECT_TRUE(Labels(3).empty());
 }
 
 // The value inputs take digits only; text that reaches the page otherwise is refused.
