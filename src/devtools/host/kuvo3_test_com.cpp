@@ -141,10 +141,14 @@ void Kuvo3TestCom::Recv(std::string_view data) {
             StartRoutine(CheckHollowMask());
             break;
         case pb::Command::LoadAssetFinished:
-            // The artwork store makes artwork "1" and loads its scene, or re-opens it with the local scene.
+            // The artwork store makes artwork "1" and loads its scene, or re-opens the artwork edited last, "1" when
+            // that is gone, with the local scene, which holds what was shown when the editor last ran.
             if (const Ref<KuvoLabArchiveCom> store = World::Com<KuvoLabArchiveCom>();
                 !store || !store->AddArtWork("1")) {
-                if (store) store->ActiveArtWork("1");
+                if (store) {
+                    const std::string last = Preferences::GetString(KuvoLabArchiveCom::kLastEditKey);
+                    if (last.empty() || !store->ActiveArtWork(last)) store->ActiveArtWork("1");
+                }
                 LoadKuvoScene();
             }
             break;

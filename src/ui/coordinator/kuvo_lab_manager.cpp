@@ -324,8 +324,9 @@ void KuvoLabManager::OnMainUIFloatSwitchChange(bool isOn) {
 // ---- A new work
 
 void KuvoLabManager::OnReloadScene() {
+    // An artwork that cannot be made is told and logged on its own; the rest of the reset still runs.
+    LogTools::ShowError([this] { OpenNewArtwork(); });
     LogTools::ShowError([this] {
-        OpenNewArtwork();
         EventManager::Post(LayerEvent::SHOW_SCENE_GIZMO, true);
         if (_leftbar && _leftbar->leftPanel) _leftbar->leftPanel->SetRestart();
         Switch(overView, false);
@@ -337,6 +338,13 @@ void KuvoLabManager::OnReloadScene() {
         Switch(clipsView, false);
         Switch(layersView, false);
         Switch(saveLoadView, false);
+        // The two panels with a switch on the left bar are closed through it, so that no switch claims a hidden panel
+        // open; the others keep their remembered flags for the next interface switch.
+        if (_leftbar && _leftbar->leftPanel) {
+            for (const Ref<Toggle>& toggle : {_leftbar->leftPanel->daGaneTog, _leftbar->leftPanel->chanelTog}) {
+                if (toggle && toggle->IsOn()) toggle->SetOn(false);
+            }
+        }
         if (const Ref<DisplayLayerCom> layers = World::Com<DisplayLayerCom>()) layers->Clear();
         OnCameraSelectType(ObjType::None);
     });

@@ -138,6 +138,9 @@ void ControlPanelEyeView::AddEvt() {
 
 void ControlPanelEyeView::Show() {
     ControlPanelBaseView::Show();
+    // The main view shows it again on every change of figure: it listens once however often it is shown.
+    EventManager::RemoveEventListener(UIEvent::TIME_LINE_CHANGE_UPDATE_KEY_EVT, this,
+                                      &ControlPanelEyeView::UpdateKeyState);
     EventManager::AddEventListener(UIEvent::TIME_LINE_CHANGE_UPDATE_KEY_EVT, this,
                                    &ControlPanelEyeView::UpdateKeyState);
     UpdateKeyState();

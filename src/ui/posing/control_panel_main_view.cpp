@@ -156,6 +156,7 @@ void ControlPanelMainView::Init() {
             }
             if (textField) textField->SetText(KuvoStringUtils::GetArchiveNodeName(*curActor));
             RefeshLeft();
+            RebuildOpenDrawers();
         }
     }
     EventManager::AddEventListener(UIEvent::TIME_LINE_CHANGE_UPDATE_KEY_EVT, this,
@@ -234,6 +235,11 @@ void ControlPanelMainView::ShowName(bool show) {
 void ControlPanelMainView::ForgetSlots() {
     quickSelectIndex = -1;
     quickDisplayIndex = -1;
+}
+
+void ControlPanelMainView::RebuildOpenDrawers() {
+    if (leftSelectGroup && leftSelectGroup->GetObject().IsActive()) HideOrShowSelectGroup(true);
+    if (leftVisibilityGroup && leftVisibilityGroup->GetObject().IsActive()) HideOrShowVisibilityGroup(true);
 }
 
 void ControlPanelMainView::ShowHandles(bool faceFamily) {
@@ -620,6 +626,7 @@ void ControlPanelMainView::Refresh() {
         curActor = nullptr;
         ForgetSlots();
         RefeshLeft();
+        RebuildOpenDrawers();
         EventManager::Post(MoCapEvent::CLOSE_MOCAP);
         SendIKFK(pb::IKFKOperation::MultiSelect, 0, false);
         return;
@@ -635,6 +642,7 @@ void ControlPanelMainView::Refresh() {
         ShowName(true);
         if (textField) textField->SetText(KuvoStringUtils::GetArchiveNodeName(*curActor));
         RefeshLeft();
+        RebuildOpenDrawers();
         switch (FamilyOf(curView)) {
             case Family::Face: ShowHandles(true); break;
             case Family::Capture: curView->UpdateData(); break;

@@ -109,6 +109,8 @@ private:
     void ShowHandles(bool faceFamily);
     /// Forgets the slots last applied: they belong to the figure and the sets they were picked from.
     void ForgetSlots();
+    /// The slots belong to the figure: the drawers left open show the bound figure's, or none.
+    void RebuildOpenDrawers();
     void PlaceSideGroup(ButtonGroup& group, float y);
     Ref<ButtonGroup> FillSideGroup(Ref<ButtonGroup> group, const std::vector<ButtonParams>& buttons);
     void SetGroupButton(const Ref<ButtonGroup>& group, const std::string& name, ButtonState state);

@@ -1,6 +1,7 @@
 #include "ui/posing/control_panel_motion_capture_view.h"
 
 #include <chrono>
+#include <filesystem>
 
 #include <fmt/chrono.h>
 
@@ -255,7 +256,14 @@ bool ControlPanelMotionCaptureViewNew::SavePose() {
     request.set_opertype(pb::SaveKuvoPose::Save);
     request.set_opertarget(target);
     try {
-        request.set_path(ArchiveCom::ItemFile(target, fmt::format("动作捕捉{:%Y%m%d%H%M%S}", now)).string());
+        // Two poses taken within one second both stay: the later one takes the next free number.
+        const std::string stamp = fmt::format("动作捕捉{:%Y%m%d%H%M%S}", now);
+        std::filesystem::path file = ArchiveCom::ItemFile(target, stamp);
+        std::error_code ignored;
+        for (int n = 2; std::filesystem::exists(file, ignored); ++n) {
+            file = ArchiveCom::ItemFile(target, fmt::format("{}_{}", stamp, n));
+        }
+        request.set_path(file.string());
     } catch (const std::exception& failure) {
         LogError("{}", failure.what());
         return false;

@@ -18,6 +18,7 @@
 #include "platform/device/folders.h"
 #include "platform/input/input.h"
 #include "platform/io/files.h"
+#include "platform/io/preferences.h"
 #include "platform/rendering/camera.h"
 #include "platform/runtime/clock.h"
 #include "render/layers/layer_com.h"
@@ -124,6 +125,28 @@ TEST_F(HostSimulatorOnANewDevice, MakesArtworkOneAndStartsTheEditorOnItsEmptySce
     EXPECT_EQ(KuvoLabArchiveCom::Get()->GetCurrentArtWorkName(), "1");
     EXPECT_TRUE(std::filesystem::is_regular_file(DataFolder() / "kuvolab_archives" / "1.artwork"));
     EXPECT_THAT(LogLinesWith("Scene Name : "), ElementsAre("Scene Name : Kuvo3Default"));
+}
+
+// A restart goes back to the artwork edited last, not to "1", and leaves the record of it as it was.
+class HostSimulatorAfterARestart : public HostSimulator {
+protected:
+    HostSimulatorAfterARestart()
+        : HostSimulator(Device{.files = {KeptArtwork(),
+                                         KeptArtworkNamed("7"),
+                                         {"data/preferences.json", R"({"lastEditArtworkName": "7"})"}}}) {}
+
+    static std::pair<std::filesystem::path, std::string> KeptArtworkNamed(const std::string& name) {
+        pb::KuvoLabArtWork artwork;
+        artwork.set_artworkname(name);
+        return {"data/kuvolab_archives/" + name + ".artwork", artwork.SerializeAsString()};
+    }
+};
+
+TEST_F(HostSimulatorAfterARestart, OpensTheArtworkEditedLast) {
+    RunUntilTheEditorStarts();
+    EXPECT_EQ(KuvoLabArchiveCom::Get()->GetCurrentArtWorkName(), "7");
+    EXPECT_EQ(Preferences::GetString(KuvoLabArchiveCom::kLastEditKey), "7");
+    EXPECT_THAT(QueuedMethods(), ElementsAre("LoadAsset", "LoadKuvoScene", "OpenPainting", "EditCreateSettings"));
 }
 
 TEST_F(HostSimulator, TurnsTheEngineNoticesToTheHostIntoTheEditorsEvents) {

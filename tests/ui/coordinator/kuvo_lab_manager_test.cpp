@@ -19,6 +19,7 @@
 #include "ui/coordinator/new_work.h"
 #include "ui/coordinator/ui_layer.h"
 #include "ui/panels/ai_panel/ai_panel.h"
+#include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/panels/channel_box/channel_box_view.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/panels/over_view/over_view.h"
@@ -192,6 +193,23 @@ TEST_F(Coordinator, ANewWorkHidesThePanelsKeepsTheirFlagsAndShowsTheRowsOfNothin
     EXPECT_EQ(Manager().oldSelect, ObjType::None);
     EXPECT_THAT(rows, ElementsAre(testing::StartsWith("top 0: 退出工具"), "remove bottom 1",
                                   testing::StartsWith("bottom 0: 添加模板")));
+}
+
+// A work whose artwork cannot be made (here a folder stands where its file would go) still resets the editor.
+TEST_F(Coordinator, ANewWorkWhoseArtworkCannotBeMadeStillResetsTheEditor) {
+    const Ref<KuvoLab::KuvoLabArchiveCom> store = KuvoLab::KuvoLabArchiveCom::Get();
+    const std::vector<std::string> names = store->GetLocalArtWorkName();
+    std::filesystem::create_directories(store->PathOf(KuvoLab::NextArtworkName(names)));
+    EventManager::Post(UIEvent::SHOW_CHANNEL_BOX, true);
+    EventManager::Post(MODEL_EVENT::SELECT_TYPE, ObjType::Group);
+    rows.clear();
+
+    EventManager::Post(MainEvent::SCENE_RESET);
+    EXPECT_EQ(store->GetLocalArtWorkName(), names);
+    EXPECT_FALSE(Shows(Manager().channelBox));
+    EXPECT_EQ(Manager().oldSelect, ObjType::None);
+    EXPECT_THAT(rows, testing::Contains(testing::StartsWith("bottom 0: 添加模板")));
+    TakeErrors();
 }
 
 TEST(NewWork, TakesTheNumberAfterTheLargestNumberedArtwork) {

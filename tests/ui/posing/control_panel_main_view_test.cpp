@@ -1,3 +1,7 @@
+#include <chrono>
+
+#include <fmt/chrono.h>
+
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/ik_component.h"
 #include "animation/commands/kuvo_play_utils.h"
@@ -14,6 +18,7 @@
 #include "platform/rendering/camera.h"
 #include "posing/control/ikfk_control_com.h"
 #include "render/layers/layer_com.h"
+#include "scene/archive/archive_com.h"
 #include "scene/lights/archive_light.h"
 #include "ui/posing/control_panel_eye_view.h"
 #include "ui/posing/control_panel_fk_view.h"
@@ -184,6 +189,8 @@ TEST_F(ControlPanel, QuickSelectionsAreSavedAppliedAndDeletedOnlyAsPicked) {
     AddFigure("ch_mannequin");
     EXPECT_EQ(panel->quickSelectIndex, -1);
     EXPECT_EQ(panel->quickDisplayIndex, -1);
+    // The open drawer shows the new figure's slots, which it has none of yet.
+    EXPECT_THAT(Labels(panel->leftSelectGroup), ElementsAre("删除选取", "保存选取"));
 }
 
 TEST_F(ControlPanel, TheIKBlendToggleShowsAndSetsTheCurrentControlsWeight) {
@@ -281,6 +288,19 @@ TEST_F(ControlPanel, SavingACapturedPoseSaysSavedOnlyWhenTheFileIsWritten) {
     ASSERT_TRUE(std::filesystem::is_directory(poses));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(poses), {}), 1);
     EXPECT_THAT(tips, ElementsAre("已保存"));
+
+    // A pose taken in a second that already has one is kept beside it. Both this second's and the next one's names
+    // are taken first, so the save meets one of them whenever it runs.
+    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    std::vector<std::filesystem::path> taken;
+    for (const auto second : {now, now + std::chrono::seconds(1)}) {
+        taken.push_back(ArchiveCom::ItemFile(pb::SaveKuvoPose::Pose, fmt::format("动作捕捉{:%Y%m%d%H%M%S}", second)));
+        WriteFile(taken.back(), "kept");
+    }
+    const auto before = std::distance(std::filesystem::directory_iterator(poses), {});
+    TapAndSettle("保存动作");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(poses), {}), before + 1);
+    for (const std::filesystem::path& file : taken) EXPECT_EQ(ReadTextFile(file), "kept");
 
     // A hand pose goes among the hands; where the folder cannot be made, nothing is claimed.
     tips.clear();

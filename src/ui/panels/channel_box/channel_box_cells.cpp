@@ -117,9 +117,11 @@ void ChannelBoxButton::SetEvent(std::string value, std::string begin, std::strin
     }
 }
 
+// The input opens empty over a drawn "0", so that a dismissed input (Escape, Return, a tap elsewhere) ends on no
+// number and sets nothing, while a typed "0" still sets every chosen row to 0.
 void ChannelBoxButton::OnClick(const PointerEvent&) {
     if (!inputField) return;
-    inputField->SetTextSilently("0");
+    inputField->SetTextSilently("");
     inputField->BeginEdit();
 }
 

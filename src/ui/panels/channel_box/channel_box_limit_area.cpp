@@ -112,6 +112,7 @@ void ChannelBoxLimitValue::OnEndEdit(const std::string& text) {
         if (!Trim(text).empty()) EventManager::Tips("请输入数字");
         curValue = TryParse<float>(shown_).value_or(curValue);
         Show(curValue);
+        if (posted && *posted != curValue) PostValue(valueKey, curValue, index);
         return;
     }
     curValue = Clamp(*typed);

@@ -203,6 +203,10 @@ void BuildButtonCombine(SceneObject& root) {
     row->btn->inputField = input;
     // Taps reach the button, which opens the input itself.
     input.label->catchesPointer = false;
+    Text& zero = Style::AddLabel(Style::AddFill(input.GetObject(), "Placeholder", 6), "0");
+    zero.color = Style::kDimTextColor;
+    zero.catchesPointer = false;
+    input.placeholder = zero;
     multi.SetActive(false);
 }
 

@@ -38,6 +38,8 @@ void ChannelBoxDragCell::OnCreate() {}
 
 void ChannelBoxDragCell::OnDestroy() {
     press_.Stop();
+    // A row rebuilt under the finger ends its drag here, and the list must scroll again.
+    if (std::exchange(dragging_, false)) EventManager::Post(UIEvent::CHANNEL_BOX_SCROLL_VIEW, true);
     if (inputField) {
         inputField->changed.RemoveAll(this);
         inputField->editEnded.RemoveAll(this);
@@ -181,10 +183,15 @@ void ChannelBoxValue::OnEndEdit(const std::string& text) {
     const std::optional<float> posted = std::exchange(postedWhileTyping_, std::nullopt);
     const std::optional<float> typed = TryParse<float>(text);
     if (!typed) {
-        // Nothing that is no number reaches the object; the cell shows what it holds again.
+        // Nothing that is no number reaches the object; the cell shows what it holds again, and a number sent while
+        // typing is taken back, so the object holds what the cell shows.
         if (!Trim(text).empty()) EventManager::Tips("请输入数字");
         curValue = TryParse<float>(shownBeforeEdit_).value_or(curValue);
         ShowText(shownBeforeEdit_);
+        if (posted && *posted != curValue) {
+            PostValue(valueKey, curValue, index);
+            PostValue(endKey, curValue, index);
+        }
         return;
     }
     curValue = Clamp(*typed);

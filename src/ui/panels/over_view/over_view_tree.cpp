@@ -216,6 +216,9 @@ void OverView::UpdateSelect() {
     const ObjSelectCom::Entries empty;
     const ObjSelectCom::Entries& entries = selection ? selection->selectTranList : empty;
 
+    // A part stays current only while it is still picked: an object picked in the view must be the one that the top
+    // row's delete, hide and lock act on.
+    curSelectdChild = -1;
     std::vector<Ref<SceneChild>> pickedParts;
     for (const auto& [key, row] : archiveButtons) {
         if (!row) continue;
@@ -315,6 +318,8 @@ void OverView::OnChildClick2(const std::any& pair) {
             ShowOrHideSceneChild(scene, child, true);
         }
     }
+    RefreshLeft();
+    RefreshTop();
 }
 
 void OverView::AfterSelectionChange(bool all) {

@@ -1,5 +1,7 @@
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "animation/staging/preposing_com.h"
@@ -159,19 +161,24 @@ void KuvoLabOpenUI::OnIcon(const std::string& path, const std::string& png) {
         if (!bytes) return;
     }
     Log("鉴赏模式加载完成");
+    // Icons that come after the wait has ended only fill in the pictures of the templates shown: the user may have
+    // moved on to another category meanwhile.
+    if (iconsSettled_) return RefreshOfficialArea(true, shownCategory_);
     AfterIcons();
 }
 
 void KuvoLabOpenUI::AfterIcons() {
     iconsSettled_ = true;
-    RefeshAll();
+    // The areas take their size first, so that the rows are laid out in them.
     ReSize(Portrait());
+    RefeshAll();
 }
 
 void KuvoLabOpenUI::OnEnable() {
     if (!rebuildPending_) return;
-    RefeshAll();
+    // The areas take their size first, so that the rows are laid out in them.
     ReSize(Portrait());
+    RefeshAll();
 }
 
 // ---- The areas
@@ -231,11 +238,14 @@ void KuvoLabOpenUI::RefreshOfficialArea(bool isOn, const std::any& message) {
         button.eventParms = std::string(name);
         categories.push_back(std::move(button));
     }
+    shownCategory_ = *label;
     officialButtonGroup->RefeshButtons(categories);
     const float height = PlaceRow(*officialButtonGroup, *officialButtonGroupArea, 0);
-    // All seven categories stay in sight: a row longer than its area is drawn smaller rather than cut.
+    // A row longer than its area is drawn smaller, so that the seven categories stay in sight, but never so small
+    // that its labels cannot be read: below that it scrolls.
+    constexpr float kSmallestFit = 0.8f;
     const float width = officialButtonGroupArea->Size().x;
-    const float fit = std::min(1.0f, width / std::max(1.0f, officialButtonGroup->totalLength));
+    const float fit = std::clamp(width / std::max(1.0f, officialButtonGroup->totalLength), kSmallestFit, 1.0f);
     officialButtonGroup->GetTransform().SetLocalScale({fit, fit, 1});
     officialButtonGroup->EnableScroll({width / fit, height});
 

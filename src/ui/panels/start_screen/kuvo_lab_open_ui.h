@@ -81,6 +81,9 @@ public:
 
     /// The page size that a preset asks for, as (width, height).
     std::optional<std::pair<int, int>> PageSize(std::string_view orientation, std::string_view preset) const;
+    /// The answer to the icon asked for the template `path`: once every icon has answered, the templates show with
+    /// them, the same category as before.
+    void OnIcon(const std::string& path, const std::string& png);
     /// Whether every icon asked for has answered, or the wait for them is over.
     bool IconsSettled() const { return iconsSettled_; }
 
@@ -92,7 +95,6 @@ private:
     void OnCategoryClick(bool isOn, const std::any& label);
     Routine RefreshAfterClick(std::any label);
     void OnDestroy() override;
-    void OnIcon(const std::string& path, const std::string& png);
     void AfterIcons();
     void OnRestart(std::string_view orientation, std::string_view preset);
     /// The rows of `records` in `area`, `kRowLength` or fewer each, stacked downwards.
@@ -101,6 +103,8 @@ private:
 
     bool iconsSettled_ = false;
     bool rebuildPending_ = false;
+    /// The category whose templates show; icons that come late redraw it in place.
+    std::string shownCategory_ = "角色";
     int waitingIcons_ = 0;
 };
 

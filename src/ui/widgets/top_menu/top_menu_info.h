@@ -162,6 +162,12 @@ public:
 
     /// The label of a catalogue asset: its catalogue name, or "..." and its last 8 characters beyond 12.
     static std::string ShortAssetName(const std::string& name);
+
+private:
+    /// Counts the replacements asked for and the catalogue rows asked for: an answer that comes after a later request
+    /// is dropped, so a quick switch ends on what was picked last.
+    const Shared<int> replaceTurn_ = MakeShared<int>(0);
+    const Shared<int> rowTurn_ = MakeShared<int>(0);
 };
 
 /// "道具动画": play, pause, scrub and switch the selected prop's own clips, or turn a clip into keys or a timeline

@@ -130,6 +130,7 @@ void TopReplaceInfo::AddNextRowBottom(bool isON, const std::any& obj) {
 
     const auto pending = MakeShared<PendingRow>();
     pending->row = row;
+    const int turn = ++*rowTurn_;
     for (const LabAssetsItem& entry : *entries) {
         if (std::ranges::find(maskAssets, entry.displayName) != maskAssets.end()) continue;
         if (!entry.isTail) {
@@ -151,24 +152,30 @@ void TopReplaceInfo::AddNextRowBottom(bool isON, const std::any& obj) {
     std::vector<std::string> paths;
     for (const auto& [path, button] : pending->waiting) paths.push_back(path);
     for (const std::string& path : paths) {
-        LabAssetsTools::GetIcon("icon/" + path + ".png", [pending, path](const std::string&, const Bytes& png) {
-            const auto found = pending->waiting.find(path);
-            if (found == pending->waiting.end()) return;
-            ButtonParams button = std::move(found->second);
-            pending->waiting.erase(found);
-            button.imageBytes.assign(png.begin(), png.end());
-            pending->buttons.push_back(std::move(button));
-            if (pending->waiting.empty()) TopMenuTools::AddBottomRow(pending->row, std::move(pending->buttons));
-        });
+        LabAssetsTools::GetIcon("icon/" + path + ".png",
+                                [pending, path, turn, latest = rowTurn_](const std::string&, const Bytes& png) {
+                                    if (*latest != turn) return;  // another folder was opened meanwhile
+                                    const auto found = pending->waiting.find(path);
+                                    if (found == pending->waiting.end()) return;
+                                    ButtonParams button = std::move(found->second);
+                                    pending->waiting.erase(found);
+                                    button.imageBytes.assign(png.begin(), png.end());
+                                    pending->buttons.push_back(std::move(button));
+                                    if (pending->waiting.empty())
+                                        TopMenuTools::AddBottomRow(pending->row, std::move(pending->buttons));
+                                });
     }
 }
 
 void TopReplaceInfo::OnReplaceAssetsClick(bool, const std::any& obj) {
-    LabAssetsTools::AddLabAssets(TopMenuTools::Text(obj),
-                                 [](const std::string& kind, const std::string& file, const std::string& id) {
-                                     if (kind == "ch") SendReplaceMsg(pb::ReplaceObject::ReplaceActor, id, file);
-                                     if (kind == "pro") SendReplaceMsg(pb::ReplaceObject::ReplaceProp, id, file);
-                                 });
+    const int turn = ++*replaceTurn_;
+    LabAssetsTools::AddLabAssets(
+        TopMenuTools::Text(obj),
+        [turn, latest = replaceTurn_](const std::string& kind, const std::string& file, const std::string& id) {
+            if (*latest != turn) return;
+            if (kind == "ch") SendReplaceMsg(pb::ReplaceObject::ReplaceActor, id, file);
+            if (kind == "pro") SendReplaceMsg(pb::ReplaceObject::ReplaceProp, id, file);
+        });
 }
 
 void TopReplaceInfo::AddDiyRowBottom(bool isON, const std::any& obj) {
@@ -204,7 +211,10 @@ void TopReplaceInfo::AddDiyRowBottom(bool isON, const std::any& obj) {
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, 2, std::any(std::move(row)));
 }
 
-void TopReplaceInfo::DiyLoad(bool, const std::any& obj) {
+void TopReplaceInfo::DiyLoad(bool isOn, const std::any& obj) {
+    // Switching items turns the previous one off first, which replaces nothing.
+    if (!isOn) return;
+    const int turn = ++*replaceTurn_;
     const std::string name = TopMenuTools::Text(obj);
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, "点击底部关系菜单：" + name);
     const Kind kind = static_cast<Kind>(operTarget);
@@ -221,14 +231,17 @@ void TopReplaceInfo::DiyLoad(bool, const std::any& obj) {
         return;
     }
     const std::string id = item->node().id();
-    LabAssetsTools::CheckActorExtLoad(id, [kind, id, path = file.string()] {
+    LabAssetsTools::CheckActorExtLoad(id, [kind, id, path = file.string(), turn, latest = replaceTurn_] {
+        if (*latest != turn) return;
         SendReplaceMsg(
             kind == pb::SaveKuvoPose::Actor ? pb::ReplaceObject::ReplaceDiyActor : pb::ReplaceObject::ReplaceDiyProp,
             id, path);
     });
 }
 
-void TopReplaceInfo::DiyImportLoad(bool, const std::any& obj) {
+void TopReplaceInfo::DiyImportLoad(bool isOn, const std::any& obj) {
+    if (!isOn) return;
+    ++*replaceTurn_;
     const auto* item = std::any_cast<std::pair<std::string, pb::ImportAssetType>>(&obj);
     if (!item) return;
     const auto& [name, type] = *item;

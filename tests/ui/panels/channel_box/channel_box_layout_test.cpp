@@ -114,6 +114,20 @@ TEST_P(ChannelBoxLayout, TheTransformBoxShowsItsNineRows) {
     AnimModel::Instance().animTarget = prop->GetTransform();
     panel->SetSelectTarget(prop->GetTransform(), nullptr);
     RunFrames(3);
+    ASSERT_EQ(panel->dataPanels.size(), 9u);
+    Canvas::Of(*panel)->Refresh();
+    const Rect screen{0, 0, static_cast<float>(GetParam().size.x), static_cast<float>(GetParam().size.y)};
+    float above = screen.Max().y + 1;
+    for (const Ref<BoxDataPanel>& row : panel->dataPanels) {
+        ASSERT_TRUE(row && row->GetObject().IsActiveInHierarchy());
+        const Rect rect = RectOf(*row);
+        EXPECT_GE(rect.x, screen.x - 0.5f);
+        EXPECT_LE(rect.Max().x, screen.Max().x + 0.5f);
+        EXPECT_GE(rect.y, screen.y - 0.5f);
+        // Each row lies wholly below the one before it.
+        EXPECT_LE(rect.Max().y, above + 0.5f);
+        above = rect.y;
+    }
     Shoot("transformbox");
     AnimModel::Instance().animTarget = nullptr;
     TakeErrors();

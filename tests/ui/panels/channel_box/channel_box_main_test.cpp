@@ -4,10 +4,14 @@
 #include "animation/commands/animation_com.h"
 #include "animation/keys/anim_com.h"
 #include "common/models/anim_model.h"
+#include "core/events/main_event.h"
 #include "core/events/ui_event.h"
 #include "core/world/world.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
 #include "scene/actors/archive_actor.h"
+#include "ui/coordinator/left_bar.h"
 #include "ui/panels/channel_box/channel_box_test.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
@@ -44,6 +48,21 @@ protected:
     }
 
     Transform& Object() const { return prop->GetTransform(); }
+
+    void Press(Key key) {
+        Input::FeedKey(key, true);
+        RunFrames();
+        Input::FeedKey(key, false);
+        RunFrames();
+    }
+
+    /// Types one character a frame, as a keyboard does.
+    void TypeKeyByKey(std::string_view text) {
+        for (const char character : text) {
+            Input::FeedText(std::string(1, character));
+            RunFrames();
+        }
+    }
 
     Ref<ArchiveProp> prop;
     std::vector<std::string> refreshes;  ///< The menu bar's button refreshes that a test listens to.
@@ -240,6 +259,84 @@ TEST_F(ChannelBoxProp, MultiInputSetsEveryChosenRowOnceInTheOrderChosen) {
     EXPECT_EQ(edits[0].caxis(), pb::MoveX);
     EXPECT_EQ(edits[1].caxis(), pb::ScaleY);
     EXPECT_THAT(edits, Each(Property(&pb::EditChannelBoxNode::optvalue, 2.0f)));
+}
+
+// An input opened and left without typing sets nothing, however it is left; a typed "0" is still a value.
+TEST_F(ChannelBoxProp, AMultiInputLeftUntypedSetsNothing) {
+    const std::pair<const char*, std::function<void()>> leaves[] = {
+        {"Escape", [this] { Press(Key::Escape); }},
+        {"Return", [this] { Press(Key::Return); }},
+        {"a tap elsewhere", [this] { TapAt(CentreOf(*Row("旋转Z")->tips)); }},
+    };
+    TapInBox("多选");
+    TapAt(CentreOf(*Row("位移X")->value));
+    TapAt(CentreOf(*Row("缩放Y")->value));
+    for (const auto& [how, leave] : leaves) {
+        const size_t from = queued.size();
+        TapAt(CentreOf(*Row("缩放Y")->btn));
+        leave();
+        RunFrames(2);
+        EXPECT_TRUE(ChannelEdits(from).empty()) << how;
+    }
+    ASSERT_THAT(Main().multiSelectedNameList, ElementsAre("位移X", "缩放Y"));
+    const size_t from = queued.size();
+    TapAt(CentreOf(*Row("缩放Y")->btn));
+    TypeKeyByKey("0");
+    Press(Key::Return);
+    const std::vector<pb::EditChannelBoxNode> edits = ChannelEdits(from);
+    ASSERT_EQ(edits.size(), 2u);
+    EXPECT_FLOAT_EQ(edits[0].optvalue(), 0);
+    EXPECT_FLOAT_EQ(edits[1].optvalue(), 0.01f);  // a scale is held at its lower limit
+}
+
+// Typing sends each number as it stands; wiping it before the edit ends sends back the value from before, so the
+// object never keeps a number that the cell no longer shows.
+TEST_F(ChannelBoxProp, ANumberTypedKeyByKeyAndThenWipedIsTakenBack) {
+    const float x = Object().LocalPosition().x;
+    Tap("位移X");
+    const size_t from = queued.size();
+    TapAt(CentreOf(*Row("位移X")->value));
+    TypeKeyByKey("35");
+    RunFrames(3);
+    EXPECT_NEAR(Object().LocalPosition().x, 35, 1e-4f);
+    Press(Key::Backspace);
+    Press(Key::Backspace);
+    Press(Key::Return);
+    RunFrames(3);
+    const std::vector<pb::EditChannelBoxNode> edits = ChannelEdits(from);
+    ASSERT_GE(edits.size(), 3u);
+    EXPECT_FLOAT_EQ(edits[0].optvalue(), 3);
+    EXPECT_FLOAT_EQ(edits[1].optvalue(), 35);
+    EXPECT_FLOAT_EQ(edits.back().optvalue(), x);
+    EXPECT_NEAR(Object().LocalPosition().x, x, 1e-4f);
+    EXPECT_EQ(Shown(*Row("位移X")->value), ChannelBoxValue::Format(x));
+}
+
+// The rows are made anew when the selection is reported again, also under a finger that is dragging one of them.
+TEST_F(ChannelBoxProp, ARowRebuiltUnderADragLeavesTheListScrollable) {
+    Tap("位移X");
+    const Vec2 cell = CentreOf(*Row("位移X")->value);
+    Input::FeedTouch(0, TouchPhase::Began, cell);
+    RunFrames();
+    Input::FeedTouch(0, TouchPhase::Moved, cell + Vec2{20, 0});
+    RunFrames();
+    ASSERT_FALSE(Main().scrollRect->IsEnabled());
+    EventManager::Post(UIEvent::CHANNEL_BOX_UPDATE_SELECT);
+    RunFrames();
+    Input::FeedTouch(0, TouchPhase::Ended, cell + Vec2{20, 0});
+    RunFrames(2);
+    EXPECT_TRUE(Main().scrollRect->IsEnabled());
+}
+
+// A new work closes the channel box through the left bar's switch, which then shows it closed.
+TEST_F(ChannelBoxProp, ANewWorkLeavesTheChannelSwitchOff) {
+    ASSERT_TRUE(Box()->IsShowing());
+    EventManager::Post(MainEvent::SCENE_RESET);
+    RunFrames(3);
+    EXPECT_FALSE(Box()->IsShowing());
+    EXPECT_FALSE(Manager()->_leftbar->leftPanel->chanelTog->IsOn());
+    Tap("chanelTog");
+    EXPECT_TRUE(Box()->IsShowing());
 }
 
 // The top row comes back with "多选" off whenever the limits are turned on or off; the mode follows it.

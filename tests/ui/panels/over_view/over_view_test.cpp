@@ -312,13 +312,21 @@ TEST_F(Outliner, AScenePartIsSelectedHiddenAndDeletedByItsOwnCommands) {
     EXPECT_TRUE(select.opervalue());
     EXPECT_EQ(Panel().curSelectdChild, part.index);
 
-    Panel().RefreshLeft();
+    // The left column follows the part's click at once.
     TapInPanel("解锁/锁定");
     EXPECT_EQ(LastQueued<pb::SceneNodeOperation>().opertype(), pb::SceneNodeOperation::SetIsLock);
-    const size_t before = QueuedMethods().size();
+    size_t before = QueuedMethods().size();
     TapInPanel("删除");
     EXPECT_THAT(QueuedSince(before), ElementsAre("SceneNodeOperation"));
     EXPECT_EQ(LastQueued<pb::SceneNodeOperation>().opertype(), pb::SceneNodeOperation::Delete);
+
+    // A prop picked in the view afterwards is what the column acts on, not the part picked before.
+    const int prop = AddProp();
+    Select(prop);
+    EXPECT_EQ(Panel().curSelectdChild, -1);
+    before = QueuedMethods().size();
+    TapInPanel("删除");
+    EXPECT_THAT(QueuedSince(before), ElementsAre("DelObject"));
 }
 
 TEST_F(Outliner, TheTemplateCarriesItsAreasAndATreeThatScrollsBothWays) {

@@ -9,6 +9,7 @@
 #include "core/events/main_event.h"
 #include "core/events/ui_event.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/image/codecs.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
@@ -100,6 +101,27 @@ TEST_F(StartScreen, ACategoryShowsItsTemplatesInRowsOfSevenOnceTheIconsHaveSettl
     // A reply that is no configuration leaves the category row alone.
     Screen().OnPreposingType("<html>");
     EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("cannot be read")));
+}
+
+// Icons that come after the wait has ended fill in the pictures and leave the user on the category they chose.
+TEST_F(StartScreen, IconsThatComeLateKeepTheCategoryShown) {
+    Screen().OnPreposingType(Reply(3));
+    RunSeconds(KuvoLabOpenUI::kIconWaitSeconds + 0.5);
+    ASSERT_TRUE(Screen().IconsSettled());
+    Tap("道具");
+    const Bytes png = EncodePng(Image(4, 4, {200, 10, 10, 255}));
+    for (int i = 0; i < 3; ++i) {
+        Screen().OnIcon(fmt::format("preposing/actor/t{}.kvm", i), std::string(png.begin(), png.end()));
+    }
+    RunFrames(2);
+    std::vector<std::string> selected;
+    for (const Ref<CommonButton>& category : *Screen().officialButtonGroup->buttonList) {
+        if (category->CurrentState() == ButtonState::Selected) selected.push_back(category->GetObject().name);
+    }
+    EXPECT_THAT(selected, ElementsAre("道具"));
+    Tap("角色");
+    ASSERT_THAT(RowLengths(), ElementsAre(3));
+    EXPECT_EQ((*Screen().buttonGroups[0]->buttonList)[0]->GetObject().name, "模板0");
 }
 
 TEST_F(StartScreen, AnImportedModelIsViewedAndThenLoadedWhileTheScreenStays) {

@@ -655,6 +655,16 @@ TEST_F(FigureMenu, ASelfMadeFigureIsListedAndReplacesFromItsFile) {
     EXPECT_EQ(replace.id(), "ch_mannequin");
     EXPECT_EQ(replace.path(), ArchiveCom::ItemFile(pb::SaveKuvoPose::Actor, "我的人偶").string());
 
+    // Switching to another item turns the first off, which replaces nothing: one replacement, by the second.
+    World::Com<ArchiveCom>()->WritePose2Local(pb::SaveKuvoPose::Actor, item.SerializeAsString(), "另一个");
+    queued.clear();
+    page.DiyLoad(false, row[0].eventParms);
+    page.DiyLoad(true, std::any(std::string("另一个")));
+    RunUntil([this] { return std::ranges::count(QueuedMethods(), "ReplaceObject") > 0; }, "the second replacement");
+    RunFrames(5);
+    EXPECT_EQ(std::ranges::count(QueuedMethods(), "ReplaceObject"), 1);
+    EXPECT_EQ(LastQueued<pb::ReplaceObject>().path(), ArchiveCom::ItemFile(pb::SaveKuvoPose::Actor, "另一个").string());
+
     // A name that would leave the store, or a missing file, replaces nothing.
     queued.clear();
     page.DiyLoad(true, std::any(std::string("../我的人偶")));
