@@ -32,11 +32,6 @@ protected:
         }
         return notes;
     }
-    /// Drags the mask row by one of its ratios, which a drag does not change, until its end or its start shows.
-    void ScrollMaskRow(bool toEnd = true) {
-        Drag("5:4", std::vector<Vec2>(12, Vec2{toEnd ? -60.0f : 60.0f, 0}));
-        RunFrames(30);
-    }
     std::string NoteText(const std::string& title) {
         for (const auto& entry : camera->cameraNode().notes()) {
             if (entry.key() == title) return entry.value().text();
@@ -132,25 +127,25 @@ TEST_F(CameraFunctionPage, KeyedTypeAndMaskValuesPlayBackAndTheRowFollows) {
     }
     TapIn(4, "Key", 1);
     TapIn(4, "Key", 2);
-    ScrollMaskRow();
+    ScrollRow(4, "5:4");
     TapIn(4, "Key", 3);
     EXPECT_EQ(LooksOf(4, "遮罩门尺寸key"), &ButtonDefines::buttonViewCurKey) << "at once";
     EXPECT_EQ(KeyAt("MaskWidth", 0)->value(), 16);
     EXPECT_EQ(KeyAt("MaskHeight", 0)->value(), 9);
 
     Seek(24);
-    ScrollMaskRow(false);
+    ScrollRow(4, "5:4", false);
     Tap("关/开");
     Tap("4:3");
     TypeInto(4, ButtonType::ValueButton, 1, {"25"});
     EndEdit();
     RunFrames(2);
-    ScrollMaskRow();
+    ScrollRow(4, "5:4");
     for (const int nth : {1, 2, 3}) TapIn(4, "Key", nth);
     EXPECT_EQ(KeyAt("MaskIsOn", 24)->value(), 0);
     EXPECT_EQ(KeyAt("MaskIsOn", 24)->tangentmode(), pb::KuvoKeyframe::STEP);
 
-    ScrollMaskRow(false);
+    ScrollRow(4, "5:4", false);
     for (const int from : {0, 30}) {
         Seek(from);
         Seek(12);

@@ -72,6 +72,18 @@ protected:
         throw Error("Row {} has no button {} number {}", row, label, nth);
     }
 
+    /// Drags a row by the button with that label, which a drag does not change, until its end or its start shows.
+    void ScrollRow(int row, std::string_view by, bool toEnd = true) {
+        for (const Ref<KuvoLab::CommonButton>& button : AllButtons(row)) {
+            if (button->GetName() != by) continue;
+            FingerDrag(button->GetComponent<RectTransform>()->WorldRect().Center(),
+                       std::vector<Vec2>(12, Vec2{toEnd ? -60.0f : 60.0f, 0}));
+            RunFrames(30);
+            return;
+        }
+        throw Error("Row {} has no button {}", row, by);
+    }
+
     /// Undoes the latest step as the host's undo does.
     void Undo() {
         Send(Msg<pb::OperHistory>(R"({"operType": "Last"})"));
