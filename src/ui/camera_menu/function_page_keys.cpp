@@ -35,7 +35,13 @@ void KeyClipPlane(ArchiveCamera& camera, bool isFar, float value) {
     EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
 }
 
-std::string Decimal(float value) { return fmt::format("{}", value); }
+std::string Decimal(float value) {
+    // Two places, as a field has room for; a whole number has none.
+    std::string text = fmt::format("{:.2f}", value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text == "-0" ? "0" : text;
+}
 
 std::optional<float> ParseNumber(std::string_view text) {
     float value = 0;

@@ -1,4 +1,5 @@
 #include "platform/rendering/camera.h"
+#include "ui/camera_menu/function_page_keys.h"
 #include "ui/camera_menu/function_page_test.h"
 
 namespace Kuvo3 {
@@ -153,7 +154,8 @@ TEST_F(ViewFunctionsPage, KeyedSwitchesStepAndKeyedDistancesPlayBetweenTheirKeys
     EXPECT_LT(camera->CameraNear(), 40);
     EXPECT_GT(camera->cameraNode().culldistance(), 0.2f);
     EXPECT_LT(camera->cameraNode().culldistance(), 0.6f);
-    EXPECT_EQ(LabelOf(5, ButtonType::InputButton, 1), fmt::format("{}/0/100", camera->CameraNear()));
+    EXPECT_EQ(LabelOf(5, ButtonType::InputButton, 1),
+              fmt::format("{}/0/100", KuvoLab::FunctionPageKeys::Decimal(camera->CameraNear())));
 }
 
 }  // namespace
