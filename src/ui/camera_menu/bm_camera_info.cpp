@@ -31,12 +31,6 @@ constexpr ButtonType SingleButton = ButtonType::SingleButton, ExtendToggle = But
 
 constexpr std::string_view kPresetFolder = "CamAnim";
 
-std::string TextOf(const std::any& parameter) {
-    if (const auto* text = std::any_cast<std::string>(&parameter)) return *text;
-    if (const auto* text = std::any_cast<const char*>(&parameter)) return *text;
-    return {};
-}
-
 /// Rebuilds the camera list, as the camera category does, and tells the outliner and the timeline.
 void RebuildCameraList(bool listChanged) {
     EventManager::Post(UIEvent::MAIN_UI_ON_BOTTOM_BUTTON_CLICK, true, std::any(std::string("摄像机")));
@@ -103,7 +97,7 @@ void BMCameraInfo::ShowCameraOneUI() {
 }
 
 void BMCameraInfo::OnCameraBtnClick(bool on, const std::any& parameter) {
-    const std::string label = TextOf(parameter);
+    const std::string label = CameraRows::Text(parameter);
     EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 2);
     CameraRows::Feedback(label);
     if (label == "视图功能") {
@@ -161,7 +155,7 @@ void BMCameraInfo::OnCameraBtnClick(bool on, const std::any& parameter) {
 }
 
 void BMCameraInfo::OnSubBtnClick(bool on, const std::any& parameter) {
-    const std::string label = TextOf(parameter);
+    const std::string label = CameraRows::Text(parameter);
     CameraRows::Feedback(label);
     if (label == "功能视图_选定视图") {
         SelectViewCamera();
@@ -220,7 +214,7 @@ std::string BMCameraInfo::PresetPath() const {
 }
 
 void BMCameraInfo::OnRightClick(bool, const std::any& parameter) {
-    const std::string label = TextOf(parameter);
+    const std::string label = CameraRows::Text(parameter);
     CameraRows::Feedback(label);
     const Ref<ArchiveCamera> camera = CameraRows::Current();
     const auto refresh = [] { GlobalTimeCom::RunOnce("Refresh_右键删除", 50, [] { RebuildCameraList(false); }); };
@@ -237,7 +231,7 @@ void BMCameraInfo::OnRightClick(bool, const std::any& parameter) {
 }
 
 void BMCameraInfo::OnAniClick(bool on, const std::any& parameter) {
-    const std::string label = TextOf(parameter);
+    const std::string label = CameraRows::Text(parameter);
     // Camera moves go to the current camera, whatever else carries the selection; without one nothing is sent.
     const Ref<ArchiveCamera> camera = CameraRows::Current();
     const auto animate = [&](pb::AnimationOperation::Opertype type) {

@@ -14,11 +14,6 @@ using enum ButtonState;
 using LensType = pb::CameraLensDistortion::LensType;
 constexpr Effect kLens = pb::EditCameraPostEffects::CameraLensDistortion;
 
-std::string TextOf(const std::any& parameter) {
-    if (const auto* text = std::any_cast<std::string>(&parameter)) return *text;
-    return {};
-}
-
 /// The record of a lens type; an empty one for a type the camera lacks.
 pb::CameraShot ShotOf(ArchiveCamera& camera, int type) {
     for (const auto& entry : camera.cameraNode().shot()) {
@@ -48,7 +43,7 @@ void BMCameraShotInfo::OnRootBtnClick(bool on, const std::any& label) {
     if (!on) return;
     const std::optional<pb::CameraLensDistortion> lens = ReadEffect<pb::CameraLensDistortion>(kLens);
     if (!lens) return;
-    Feedback(TextOf(label));
+    Feedback(Text(label));
     const auto type = [&](const char* text, int number) {
         return Toggle(text, lens->ltype() == number, subEvtKey, number, ButtonType::ExtendToggle);
     };
@@ -92,14 +87,17 @@ void BMCameraShotInfo::OnLensBtnClick(bool on, const std::any& parameter) {
 }
 
 void BMCameraShotInfo::OnValueChange(int value, const std::any& label) {
-    const std::string name = TextOf(label);
-    if (!Current()) return;
+    const std::string name = Text(label);
+    const Ref<ArchiveCamera> camera = Current();
+    if (!camera) return;
+    // A refused entry puts the value back, which reports it again; that changes nothing and sends nothing.
     if (name == "强度") {
         std::optional<pb::CameraLensDistortion> lens = ReadEffect<pb::CameraLensDistortion>(kLens);
-        if (!lens) return;
+        if (!lens || lens->intensity().svalue() == value) return;
         lens->mutable_intensity()->set_svalue(value);
         SendEffect(kLens, *lens);
     } else if (name == "视野") {
+        if (camera->cameraNode().area() == static_cast<float>(value)) return;
         pb::EditCameraNode edit = NodeEdit(pb::EditCameraNode::SetLensFov);
         edit.set_optvalue(static_cast<float>(value));
         SendNode(edit);
@@ -107,7 +105,7 @@ void BMCameraShotInfo::OnValueChange(int value, const std::any& label) {
 }
 
 void BMCameraShotInfo::OnIntensitySwitch(bool on, const std::any& label) {
-    if (TextOf(label) != "强度开关") return;
+    if (Text(label) != "强度开关") return;
     std::optional<pb::CameraLensDistortion> lens = ReadEffect<pb::CameraLensDistortion>(kLens);
     if (!lens) return;
     lens->mutable_intensity()->set_ison(on);

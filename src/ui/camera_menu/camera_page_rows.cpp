@@ -12,6 +12,8 @@
 #include "scene/cameras/archive_camera.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
 #include "ui/camera_menu/camera_pages.h"
+#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/helpers/kuvo_ui_utils.h"
 #include "ui/widgets/style/button_defines.h"
@@ -20,6 +22,13 @@
 namespace KuvoLab {
 
 namespace CameraRows {
+
+std::string Text(const std::any& parameter) {
+    if (const auto* text = std::any_cast<std::string>(&parameter)) return *text;
+    if (const auto* text = std::any_cast<const char*>(&parameter)) return *text;
+    if (const auto* text = std::any_cast<std::string_view>(&parameter)) return std::string(*text);
+    return {};
+}
 
 Ref<ArchiveCamera> Current() {
     const Ref<ArchiveCamera> camera = BMCameraInfo::curCameraNode;
@@ -113,6 +122,86 @@ void Feedback(std::string_view label) {
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, "点击底部关系菜单：" + std::string(label));
 }
 
+namespace {
+
+using google::protobuf::FieldDescriptor;
+using google::protobuf::Message;
+
+/// The message that holds the path's last field, and that field.
+std::pair<Message*, const FieldDescriptor*> Resolve(Message& message, std::string_view path) {
+    Message* holder = &message;
+    while (true) {
+        const size_t dot = path.find('.');
+        const std::string name(path.substr(0, dot));
+        const FieldDescriptor* field = holder->GetDescriptor()->FindFieldByName(name);
+        if (!field) throw Error("{} has no field {}", holder->GetDescriptor()->name(), name);
+        if (dot == std::string_view::npos) return {holder, field};
+        if (field->cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE) {
+            throw Error("{}.{} holds no fields", holder->GetDescriptor()->name(), name);
+        }
+        holder = holder->GetReflection()->MutableMessage(holder, field);
+        path = path.substr(dot + 1);
+    }
+}
+
+}  // namespace
+
+int ReadNumber(const Message& message, std::string_view path) {
+    std::unique_ptr<Message> copy(message.New());
+    copy->CopyFrom(message);
+    const auto [holder, field] = Resolve(*copy, path);
+    const auto* reflection = holder->GetReflection();
+    switch (field->cpp_type()) {
+        case FieldDescriptor::CPPTYPE_BOOL: return reflection->GetBool(*holder, field) ? 1 : 0;
+        case FieldDescriptor::CPPTYPE_INT32: return reflection->GetInt32(*holder, field);
+        case FieldDescriptor::CPPTYPE_ENUM: return reflection->GetEnumValue(*holder, field);
+        case FieldDescriptor::CPPTYPE_FLOAT: return static_cast<int>(reflection->GetFloat(*holder, field));
+        default: throw Error("The field {} is no number", path);
+    }
+}
+
+void WriteNumber(Message& message, std::string_view path, int value) {
+    const auto [holder, field] = Resolve(message, path);
+    const auto* reflection = holder->GetReflection();
+    switch (field->cpp_type()) {
+        case FieldDescriptor::CPPTYPE_BOOL: reflection->SetBool(holder, field, value != 0); break;
+        case FieldDescriptor::CPPTYPE_INT32: reflection->SetInt32(holder, field, value); break;
+        case FieldDescriptor::CPPTYPE_ENUM: reflection->SetEnumValue(holder, field, value); break;
+        case FieldDescriptor::CPPTYPE_FLOAT: reflection->SetFloat(holder, field, static_cast<float>(value)); break;
+        default: throw Error("The field {} is no number", path);
+    }
+}
+
+pb::Color256& ColourAt(Message& message, std::string_view path) {
+    const auto [holder, field] = Resolve(message, path);
+    if (field->message_type() != pb::Color256::descriptor()) throw Error("The field {} is no colour", path);
+    return static_cast<pb::Color256&>(*holder->GetReflection()->MutableMessage(holder, field));
+}
+
+void OpenColorBoard(const pb::Color256& start) {
+    CloseColorBoard();
+    Ref<Transform> parent;
+    const std::vector<Ref<NewKuvoLabView>> bars = SceneObject::FindAll<NewKuvoLabView>();
+    if (!bars.empty()) parent = bars.back()->GetTransform().Parent();
+    if (!parent) throw Error("The colour board needs the menu bar");
+    HSVColorBoard::Create(parent, ProtocalTools::Color256ToColor(start), true);
+}
+
+void CloseColorBoard() { PostColorBoard({std::string("关闭")}); }
+
+std::string BoardOperation(const std::any& message, pb::Color256* picked) {
+    const auto* elements = std::any_cast<ColorBoardMessage>(&message);
+    if (!elements || elements->empty()) return {};
+    const auto* operation = std::any_cast<std::string>(&elements->front());
+    if (!operation) return {};
+    if (picked && elements->size() > 1) {
+        if (const auto* colour = std::any_cast<Color>(&(*elements)[1])) {
+            *picked = ProtocalTools::Color32ToColor256(*colour);
+        }
+    }
+    return *operation;
+}
+
 int StrengthOf(int alpha) { return KuvoUtils::ToOneHundredInt(static_cast<float>(alpha), 0, 255); }
 
 int AlphaOf(int strength) { return static_cast<int>(KuvoUtils::ToLerp(strength, 0, 255)); }
@@ -122,12 +211,6 @@ int AlphaOf(int strength) { return static_cast<int>(KuvoUtils::ToLerp(strength, 
 namespace {
 
 bool IsSwitchCurve(std::string_view curve) { return curve.find("Switch") != std::string_view::npos; }
-
-std::string TextOf(const std::any& parameter) {
-    if (const auto* text = std::any_cast<std::string>(&parameter)) return *text;
-    if (const auto* text = std::any_cast<const char*>(&parameter)) return *text;
-    return {};
-}
 
 float NumberOf(const std::any& value) {
     if (const auto* number = std::any_cast<int>(&value)) return static_cast<float>(*number);
@@ -176,7 +259,7 @@ Ref<ArchiveCamera> CameraKeys::Target() const {
 }
 
 void CameraKeys::OnAnimKeyBtnClick(bool, const std::any& parameter) {
-    const std::string label = TextOf(parameter);
+    const std::string label = CameraRows::Text(parameter);
     const Entry* entry = Find(label);
     if (!entry || !valuesOf) return;
     const Ref<ArchiveCamera> target = Target();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/events/event_manager.h"
+#include "messages/Common.pb.h"
 #include "messages/Operation.pb.h"
 #include "messages/unpack.h"
 #include "ui/widgets/buttons/base_button_combine.h"
@@ -30,6 +31,9 @@ using Combines = std::vector<Ref<BaseButtonCombine>>;
 /// A page's key as its buttons post it: a click with its parameter, or a number with the button's parameter.
 constexpr EventKey<bool, std::any> Clicks(std::string_view key) { return {key}; }
 constexpr EventKey<int, std::any> Values(std::string_view key) { return {key}; }
+
+/// The text of a button's parameter; empty for a parameter that holds none.
+std::string Text(const std::any& parameter);
 
 /// The pages' current camera while it is still in the scene; none otherwise.
 Ref<Kuvo3::ArchiveCamera> Current();
@@ -75,6 +79,25 @@ void RefreshRow(int offset, std::vector<ButtonParams> buttons);
 void RemoveRow(int offset);
 /// The feedback line's report of a tap on the camera pages.
 void Feedback(std::string_view label);
+
+// ---- Fields of an effect message by their path, such as "isOn", "tint.sValue" or "liftColor.sColor". Each throws
+// for a path that the message does not have.
+
+/// A flag as 0 or 1, a number truncated, a choice as its number.
+int ReadNumber(const google::protobuf::Message& message, std::string_view path);
+/// Sets a flag (on for any number but 0), a number or a choice.
+void WriteNumber(google::protobuf::Message& message, std::string_view path, int value);
+pb::Color256& ColourAt(google::protobuf::Message& message, std::string_view path);
+
+// ---- The colour board, of which the editor shows one at a time
+
+/// Closes whichever board is open, which also ends every page's listening to it, and opens the board on `start`.
+/// Listen to `UIEvent::COLOR_BOARD_OPEARATION` after this, so as not to take the start colour for a pick.
+void OpenColorBoard(const pb::Color256& start);
+/// Closes the open board, if any.
+void CloseColorBoard();
+/// The operation of a board message ("取色", "关闭", ...), or empty; `picked` gets the colour of a pick.
+std::string BoardOperation(const std::any& message, pb::Color256* picked = nullptr);
 
 /// The strength of a colour, 0 to 100, from its alpha, rounded so that a typed strength reads back as typed.
 int StrengthOf(int alpha);

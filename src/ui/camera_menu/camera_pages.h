@@ -114,6 +114,8 @@ private:
     void OpenBoard(Board board, const pb::Color256& start);
     /// Stops listening for `board`, when it is the one listened to; the board stays open.
     void StopBoard(Board board);
+    /// Closes the board that the page listens to, if any.
+    void EndEditing();
     Board listening_ = Board::None;
 };
 

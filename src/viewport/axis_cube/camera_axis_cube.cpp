@@ -1,12 +1,14 @@
 #include "viewport/axis_cube/camera_axis_cube.h"
 
 #include <cmath>
+#include <optional>
 
 #include "core/bus/command_handler.h"
 #include "core/bus/native_bridge_com.h"
 #include "core/layers.h"
 #include "core/world/world.h"
 #include "platform/assets/resources.h"
+#include "platform/base/engine_local.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/device/screen.h"
@@ -21,6 +23,12 @@
 
 namespace Kuvo3 {
 namespace {
+
+/// Where the cube was last asked to go. The layers, and with them the cube, are made anew with every scene; the new
+/// cube takes this place rather than the corner.
+struct AxisCubePlacement {
+    std::optional<Vec2> size, position;  ///< Of the picture, as last set.
+};
 
 // The cube stands far below the scene, where no scene camera looks and no pick reaches it.
 constexpr Vec3 kCubePlace{0, -100000, 0};
@@ -153,6 +161,9 @@ void CameraAxisCube::OnCreate() {
     for (Transform* scaled : {&imageRect->GetTransform(), &aiBackGround->GetTransform()}) {
         scaled->SetLocalScale(scaled->LocalScale() * ratio);
     }
+    const AxisCubePlacement& placement = EngineLocal<AxisCubePlacement>();
+    if (placement.size) SetSize(placement.size->x, placement.size->y);
+    if (placement.position) SetPosition(placement.position->x, placement.position->y);
 }
 
 void CameraAxisCube::OnDestroy() {
@@ -205,6 +216,13 @@ void CameraAxisCube::SetPosition(float x, float y) {
 }
 
 void CameraAxisCube::OnAxisCubeOperation(const pb::AxisCubeOperation& request) {
+    Place(request);
+    AxisCubePlacement& placement = EngineLocal<AxisCubePlacement>();
+    if (request.has_size() || request.has_rect()) placement.size = imageRect->SizeDelta();
+    if (request.has_position() || request.has_rect()) placement.position = imageRect->AnchoredPosition();
+}
+
+void CameraAxisCube::Place(const pb::AxisCubeOperation& request) {
     if (request.has_size()) SetSize(request.size().width(), request.size().height());
     if (request.has_position()) SetPosition(request.position().x(), request.position().y());
     if (request.has_rect()) {

@@ -70,6 +70,7 @@ private:
     void OnDestroy() override;
     void LateUpdate() override;
     void OnAxisCubeOperation(const pb::AxisCubeOperation& request);
+    void Place(const pb::AxisCubeOperation& request);
     Shared<Material> AiCameraMaterial() const;
 
     TweenHandle fadeOut1, fadeOut, fadeIn1, fadeIn;

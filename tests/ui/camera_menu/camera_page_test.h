@@ -65,6 +65,28 @@ protected:
         throw Error("Row {} has no button {} number {}", row, label, nth);
     }
 
+    /// Taps the button with that refresh id in a row.
+    void TapId(int row, std::string_view refreshID) {
+        for (const Ref<KuvoLab::CommonButton>& button : Buttons(row)) {
+            if (button->refreshID != refreshID) continue;
+            KuvoLab::UiProbe::FeedTap(button->GetComponent<RectTransform>()->WorldRect().Center());
+            RunFrames(3);
+            return;
+        }
+        throw Error("Row {} has no button with the id {}", row, refreshID);
+    }
+
+    /// The text that the `nth` value button of a row shows (from 1).
+    static std::string ValueText(int row, int nth) {
+        int seen = 0;
+        for (const Ref<KuvoLab::CommonButton>& button : Buttons(row)) {
+            if (button->Type() == ButtonType::ValueButton && ++seen == nth) {
+                return button->GetComponentInChildren<TextInput>(Inactive::Include)->GetText();
+            }
+        }
+        throw Error("Row {} has no value button number {}", row, nth);
+    }
+
     /// Taps the `nth` value button of a row (from 1), types the text and ends the edit with Return.
     void FillIn(int row, int nth, std::string_view text) {
         int seen = 0;

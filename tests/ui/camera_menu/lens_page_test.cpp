@@ -71,6 +71,24 @@ TEST_F(LensPage, AKeyedLensTypeStepsBetweenItsKeysAndItsButtonShowsTheKeyAtOnce)
     EXPECT_EQ(LooksOf(3, "镜头key"), &KuvoLab::ButtonDefines::buttonViewHasKey);
 }
 
+TEST_F(LensPage, TheDistortionStrengthPlaysBetweenItsKeys) {
+    Tap("鱼眼");
+    FillIn(4, 2, "20");
+    RunFrames(2);
+    TapId(4, "镜头强度key");
+    Seek(24);
+    FillIn(4, 2, "80");
+    RunFrames(2);
+    TapId(4, "镜头强度key");
+    EXPECT_EQ(KeyAt("LensIntensity", 0)->value(), 20);
+    EXPECT_EQ(KeyAt("LensIntensity", 24)->value(), 80);
+    Seek(12);
+    const auto lens =
+        Unpack<pb::CameraLensDistortion>(*camera->GetVolumeData(pb::EditCameraPostEffects::CameraLensDistortion));
+    EXPECT_GT(lens.intensity().svalue(), 20);
+    EXPECT_LT(lens.intensity().svalue(), 80);
+}
+
 TEST_F(LensPage, TheFieldOfViewPlaysBetweenItsKeys) {
     Tap("广角");
     Tap("标准");

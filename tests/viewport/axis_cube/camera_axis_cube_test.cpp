@@ -66,6 +66,19 @@ TEST_F(AxisCube, TheHostPlacesItByItsCentre) {
     EXPECT_EQ(cube->imageRect->SizeDelta(), (Vec2{150, 150}));
 }
 
+// Every scene makes its layers, and the cube with them, anew: the new cube stands where the last was put.
+TEST_F(AxisCube, KeepsItsPlaceInTheNextScene) {
+    Send<pb::AxisCubeOperation>(R"({"position": {"x": 20, "y": 700}})");
+    Send<pb::LoadKuvoScene>(R"({"path": ""})");
+    Await(pb::Command::LoadKuvoSceneFinished);
+    const Ref<CameraAxisCube> next =
+        World::Com<LayerCom>()->layers->axisCube->GetComponentInChildren<CameraAxisCube>(Inactive::Include);
+    ASSERT_TRUE(next);
+    ASSERT_NE(next, cube);
+    EXPECT_EQ(next->imageRect->AnchoredPosition(), (Vec2{20, 700}));
+    EXPECT_EQ(next->imageRect->SizeDelta(), (Vec2{200, 200}));
+}
+
 TEST_F(AxisCube, OtherCamerasGetASmallStaticCube) {
     Send<pb::SetCamera>(R"({"id": "c_1"})");
     EXPECT_EQ(cube->curMode, Mode::Static);
