@@ -142,9 +142,11 @@ void BMCamFunctionInfo::ShowMaskRow() {
         keys.CreateKeyBtn("遮罩门透明度")};
     const ButtonParams orientation[] = {Labelled("横向/纵向", SingleToggle, StateOf(isVer), maskKey)};
     const ButtonParams sizeKey[] = {keys.CreateKeyBtn("遮罩门尺寸")};
-    Refresh(Row(kFunctionRow), Combines{ManyButton::Create(onOff, 0), GroupButton::Create("透明度", opacity, true),
-                                        ManyButton::Create(orientation, 0), GroupButton::Create("单选", ratios, true),
-                                        ManyButton::Create(sizeKey, 0)});
+    const Ref<ManyButton> first = ManyButton::Create(onOff, 0);
+    Refresh(Row(kFunctionRow),
+            Combines{first, GroupButton::Create("透明度", opacity, true), ManyButton::Create(orientation, 0),
+                     GroupButton::Create("单选", ratios, true), ManyButton::Create(sizeKey, 0)});
+    maskRow_ = first;
 }
 
 void BMCamFunctionInfo::OnMaskSecondBtnClick(bool on, const std::any& parameter) {
@@ -286,6 +288,7 @@ void BMCamFunctionInfo::OnUndoFinish() {
     const pb::CameraNode& node = camera->cameraNode();
     PostStateByLabel("标准/目标相机", node.istargetcamera());
     PostStateByLabel("侧向倾斜", node.canlateraltilt());
+    if (!maskRow_) return;
     PostStateByLabel("关/开", node.maskison());
     ButtonParams opacity;
     opacity.name = OpacityLabel(node.maskopacity());

@@ -59,6 +59,11 @@ public:
     void OnAnimKeyBtnClick(bool on, const std::any& label);
     /// Shows the current camera's values on the buttons of the group row, after every key-state refresh.
     void OnUndoFinish();
+
+private:
+    /// The first widget of the clip-plane row while that row shows. Widgets are refreshed by position, which in
+    /// another page's row would be another button.
+    Ref<BaseButtonCombine> clipRow_;
 };
 
 /// The camera's type and side tilt, the way into the view aids, its hollow-out mask and its 3D notes.
@@ -105,6 +110,8 @@ private:
     void ShowTypeRow();
     void ShowMaskRow();
     void ArmRefresh();
+    /// The first widget of the mask row while that row shows, for the same reason.
+    Ref<BaseButtonCombine> maskRow_;
 };
 
 /// What a camera shows behind the scene: nothing, a sky, a solid or gradient fill, or a placed picture. It edits the

@@ -52,7 +52,8 @@ std::string CullLabel(float value) {
                        Decimal(BMCameraFunctionViewInfo::kCullMax));
 }
 
-void RefreshCombine(int widget, int button, ButtonParams fields) {
+void RefreshCombine(const Ref<BaseButtonCombine>& shown, int widget, int button, ButtonParams fields) {
+    if (!shown) return;
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_COMBINE_BOTTOM, Row(kValueRow), widget, button, fields);
 }
 ButtonParams Named(std::string name) {
@@ -178,8 +179,10 @@ void BMCameraFunctionViewInfo::UpdateCameraFar(const pb::CameraNode& node) {
     const ButtonParams cull[] = {
         Button(CullLabel(node.culldistance()), InputButton, ButtonState::Enable, inputKey, "透视距离"),
         keys.CreateKeyBtn("截面透视距离")};
-    Refresh(Row(kValueRow), Combines{TripleButton::Create("近截面", 0, near), TripleButton::Create("远截面", 0, far),
-                                     GroupButton::Create("透视距离", cull, true)});
+    const Ref<TripleButton> nearWidget = TripleButton::Create("近截面", 0, near);
+    Refresh(Row(kValueRow),
+            Combines{nearWidget, TripleButton::Create("远截面", 0, far), GroupButton::Create("透视距离", cull, true)});
+    clipRow_ = nearWidget;
 }
 
 // ---- The view tools
@@ -309,12 +312,12 @@ void BMCameraFunctionViewInfo::OnNumInput(const std::string& text, const std::an
         send(Edit::SetNearPlan, value);
         if (value <= node.far()) return;
         send(Edit::SetFarPlan, value);
-        RefreshCombine(1, 1, Named(PlaneLabel(value)));
+        RefreshCombine(clipRow_, 1, 1, Named(PlaneLabel(value)));
     } else if (label == "远截面") {
         send(Edit::SetFarPlan, value);
         if (value >= node.near()) return;
         send(Edit::SetNearPlan, value);
-        RefreshCombine(0, 1, Named(PlaneLabel(value)));
+        RefreshCombine(clipRow_, 0, 1, Named(PlaneLabel(value)));
     }
 }
 
@@ -336,9 +339,9 @@ void BMCameraFunctionViewInfo::OnUndoFinish() {
     const Ref<Kuvo3::ArchiveCamera> camera = Current();
     if (!camera) return;
     const pb::CameraNode& node = camera->cameraNode();
-    RefreshCombine(0, 1, Named(PlaneLabel(node.near())));
-    RefreshCombine(1, 1, Named(PlaneLabel(node.far())));
-    RefreshCombine(2, 0, Named(CullLabel(node.culldistance())));
+    RefreshCombine(clipRow_, 0, 1, Named(PlaneLabel(node.near())));
+    RefreshCombine(clipRow_, 1, 1, Named(PlaneLabel(node.far())));
+    RefreshCombine(clipRow_, 2, 0, Named(CullLabel(node.culldistance())));
     for (int bit = 0; bit < 3; ++bit) {
         EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM_BY_ID, Row(kValueRow), std::string(kGrids[bit].label),
                            Stated(Bit(node.gridstate(), bit)));
