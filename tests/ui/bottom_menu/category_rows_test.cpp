@@ -204,7 +204,7 @@ TEST_F(CategoryRows, ASelectedCameraShowsTheListWithItselfChosenAndItsRelationsI
     EXPECT_THAT(Labels(3), ElementsAre("位置", "显示", "对齐", "轴心", "磁力", "限制"));
     EXPECT_EQ(BottomMenuPositionInfo::optIndex, 3);
     EventManager::Post(UIEvent::MAIN_UI_ON_BOTTOM_BUTTON_CLICK, false, std::any(std::string("位置")));
-    EXPECT_EQ(LastRow(), 1);
+    EXPECT_EQ(LastRow(), 2);  // The camera's own category row stays.
 }
 
 TEST_F(CategoryRows, TheCameraListOffersEveryCameraButTheFreeViewAndMarksOnlyTheSelectedOne) {

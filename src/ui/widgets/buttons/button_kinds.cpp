@@ -83,6 +83,8 @@ void ValueButton::SwitchState(ButtonState newState) {
             maxValue = IntOr0(Part(*this, 2));
         }
         inputField->changed.Add(this, &ValueButton::OnChangeValue);
+        inputField->editEnded.RemoveAll(this);
+        inputField->editEnded.Add(this, &ValueButton::OnEndEdit);
         isFirst = false;
     }
     curState = newState;
@@ -115,10 +117,16 @@ void ValueButton::OnChangeValue(const std::string& text) {
     Report(curValue, true);
 }
 
+void ValueButton::OnEndEdit(const std::string& text) {
+    // Text that is no value in range ("", "-", "NaN") is left behind by typing only: the value shown returns.
+    const std::optional<int> value = TryParse<int>(text);
+    if (!value || *value != curValue) inputField->SetTextSilently(std::to_string(curValue));
+}
+
 void ValueButton::OnPressBegin() {
     if (curState == ButtonState::Disable) return;
     SwitchState(ButtonState::Pressing);
-    curValue = IntOr0(inputField->GetText());
+    curValue = TryParse<int>(inputField->GetText()).value_or(curValue);
     EventManager::Post(UIEvent::DISABLE_BUTTON_GROUP_SCROLL);
     inputField->SetInteractable(false);
     beginX = PointerX().value_or(beginX);

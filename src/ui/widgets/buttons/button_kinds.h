@@ -26,6 +26,8 @@ public:
     void Init(SceneObject& gameObject) override;
     void SwitchState(ButtonState newState) override;
     void OnChangeValue(const std::string& text);
+    /// Shows the value again when the edit ends on text that is none.
+    void OnEndEdit(const std::string& text);
     void OnPressBegin() override;
     void OnPress() override;
     void OnPressEnd() override;
