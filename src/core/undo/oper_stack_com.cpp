@@ -21,7 +21,21 @@ void OperStackCom::OnCreate() {
 void OperStackCom::Update() {
     if (!waitAddOpt || !Input::WasReleased(MouseButton::Left)) return;
     Log("添加Opt KeyUp");
-    stack.AddCommit(std::exchange(waitAddOpt, nullptr));
+    AddPendingCommit();
+}
+
+void OperStackCom::AddPendingCommit() {
+    if (waitAddOpt) stack.AddCommit(std::exchange(waitAddOpt, nullptr));
+}
+
+void OperStackCom::Undo() {
+    AddPendingCommit();
+    stack.Undo();
+}
+
+void OperStackCom::Redo() {
+    AddPendingCommit();
+    stack.Redo();
 }
 
 void OperStackCom::Reset() {
@@ -33,8 +47,8 @@ void OperStackCom::Reset() {
 
 void OperStackCom::AddCommit(Shared<IOperCommit> commit) {
     if (!CanAdd(commit)) return;
-    // The step still waiting for the pointer's release came first, and stays first.
-    if (waitAddOpt) stack.AddCommit(std::exchange(waitAddOpt, nullptr));
+    // A step still waiting for a release came first, and is finished once another one is made.
+    AddPendingCommit();
     stack.AddCommit(std::move(commit));
 }
 
@@ -80,8 +94,6 @@ void OperStackCom::RedoCamera() {
 }
 
 void OperStackCom::OnOperHistory(const pb::OperHistory& request) {
-    // A step that waits for the release of the pointer, as typing does, is finished by asking for the history.
-    if (waitAddOpt) stack.AddCommit(std::exchange(waitAddOpt, nullptr));
     if (request.opertype() == pb::OperHistory::Last) Undo();
     if (request.opertype() == pb::OperHistory::Next) Redo();
     SendOperHistory();
