@@ -21,7 +21,21 @@ void OperStackCom::OnCreate() {
 void OperStackCom::Update() {
     if (!waitAddOpt || !Input::WasReleased(MouseButton::Left)) return;
     Log("添加Opt KeyUp");
-    stack.AddCommit(std::exchange(waitAddOpt, nullptr));
+    AddPendingCommit();
+}
+
+void OperStackCom::AddPendingCommit() {
+    if (waitAddOpt) stack.AddCommit(std::exchange(waitAddOpt, nullptr));
+}
+
+void OperStackCom::Undo() {
+    AddPendingCommit();
+    stack.Undo();
+}
+
+void OperStackCom::Redo() {
+    AddPendingCommit();
+    stack.Redo();
 }
 
 void OperStackCom::Reset() {

@@ -332,8 +332,14 @@ void ControlPanelMainView::PlaceSideGroup(ButtonGroup& group, float y) {
     RectTransform& rect = group.GetRect();
     rect.SetAnchors({0, 0});
     rect.SetPivot({0, 0});
-    // A drawer beside the tab column, over the view, level with the tab that opens it.
-    rect.SetAnchoredPosition({ButtonDefines::buttionWidth + ButtonDefines::buttionSpace, y});
+    // A drawer to the left of the tab column, over the view, level with the tab that opens it; where the column
+    // stands too near the screen's left edge for that (a phone held upright), to its right.
+    const float width = group.GetWidth();
+    const Ref<RectTransform> column = leftGroup ? leftGroup->GetComponent<RectTransform>() : nullptr;
+    const Ref<Canvas> canvas = column ? Canvas::Of(*column) : nullptr;
+    const float scale = canvas ? canvas->ScaleFactor() : 1;
+    const bool roomOnTheLeft = column && column->WorldRect().x - width * scale >= 0;
+    rect.SetAnchoredPosition({roomOnTheLeft ? -width : ButtonDefines::buttionWidth + ButtonDefines::buttionSpace, y});
 }
 
 Ref<ButtonGroup> ControlPanelMainView::FillSideGroup(Ref<ButtonGroup> group, const std::vector<ButtonParams>& buttons) {

@@ -77,6 +77,9 @@ TEST_P(CameraPagesLayout, TheGradingGroups) {
         ExpectOnScreen();
         Shoot(fmt::format("grading_{}", group));
     }
+    // The shadows colour on the board.
+    TapIn(4, "编辑", 1);
+    Shoot("grading_board");
 }
 
 TEST_P(CameraPagesLayout, TheFilterRowsAndTheViewWithGradingAndAFilter) {

@@ -13,6 +13,7 @@
 #include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
 #include "platform/device/folders.h"
+#include "platform/device/screen.h"
 #include "platform/input/input.h"
 #include "platform/io/files.h"
 #include "platform/rendering/camera.h"
@@ -163,6 +164,12 @@ TEST_F(ControlPanel, QuickSelectionsAreSavedAppliedAndDeletedOnlyAsPicked) {
     EXPECT_THAT(World::Com<IKFKControlCom>()->GetSelectedIKFKNames(), ElementsAre("ikLeftHand", "ikRightHand"));
     TapAndSettle("控制选取");
     EXPECT_THAT(Labels(panel->leftSelectGroup), ElementsAre("删除选取", "保存选取"));
+    // The drawer opens beside the tab column, on the screen.
+    const Rect drawer = panel->leftSelectGroup->GetRect().WorldRect();
+    const Rect column = panel->leftGroup->GetComponent<RectTransform>()->WorldRect();
+    EXPECT_GE(drawer.x, 0);
+    EXPECT_LE(drawer.Max().x, Screen::Get().size.x);
+    EXPECT_TRUE(drawer.Max().x <= column.x + 1 || drawer.x >= column.Max().x - 1);
     queued.clear();
     TapAndSettle("保存选取");
     EXPECT_THAT(IKFKOperations(), ElementsAre("SaveSelection  0 false"));

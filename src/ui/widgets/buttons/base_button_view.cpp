@@ -1,3 +1,4 @@
+#include "platform/base/text.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
@@ -128,7 +129,7 @@ void BaseButtonView::SwitchView(ButtonView newView) {
     if (found == std::end(kLooks)) throw Error("A button has no look {}", static_cast<int>(newView));
     const Look& look = *found;
 
-    if (look.background) background->color = *look.background;
+    if (look.background) background->color = spacer_ ? Color{0, 0, 0, 0} : *look.background;
     switch (look.label) {
         case Label::White: SetLabelColor(kWhite); break;
         case Label::Dim: SetLabelColor(D::disableTextColor); break;
@@ -183,7 +184,11 @@ void BaseButtonView::SetName(const std::string& name) {
 }
 
 void BaseButtonView::ShowLabel(const std::string& label) {
-    text->SetText(label);
+    // The rows' tables mark a gap with the label "." (with trailing spaces where a row has several, to keep their
+    // names apart), which a few rows also give a quiet use of its own.
+    spacer_ = Trim(label) == ".";
+    if (spacer_) background->color = Color{0, 0, 0, 0};
+    text->SetText(spacer_ ? std::string() : label);
     const std::optional<std::string_view> named = Icons::ForLabel(label);
     icon->SetText(named ? Icons::Glyph(*named).value_or("") : "");
     PlaceLabel();
@@ -259,7 +264,7 @@ void BaseButtonView::StartFeedBack() {
 
 void BaseButtonView::OnPointerEnter(const PointerEvent&) {
     // Only the mouse hovers: a finger that arrives is pressing already.
-    if (Input::Touches().empty()) hover->SetEnabled(true);
+    if (Input::Touches().empty() && !spacer_) hover->SetEnabled(true);
 }
 
 void BaseButtonView::OnPointerExit(const PointerEvent&) { hover->SetEnabled(false); }

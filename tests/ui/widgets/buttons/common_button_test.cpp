@@ -44,6 +44,24 @@ TEST_F(Buttons, ToggleLabelsShowOnePartAtATime) {
     EXPECT_FALSE(grouped->IsSelected());
 }
 
+// A row's "." is a gap: nothing of it shows, in any state, yet it still takes a tap for the rows that give it one.
+TEST_F(Buttons, ASpacerShowsNothingAndStillTakesATap) {
+    posts.Listen<bool>("gap");
+    const Ref<CommonButton> gap = Button(Params(".", ButtonType::SingleToggle, "gap"));
+    EXPECT_EQ(Shown(*gap), "");
+    for (const ButtonState state : {ButtonState::UnSelected, ButtonState::Selected, ButtonState::Disable}) {
+        gap->SwitchState(state);
+        EXPECT_EQ(BackgroundOf(*gap).a, 0) << static_cast<int>(state);
+    }
+    gap->SwitchState(ButtonState::UnSelected);
+    Tap(*gap);
+    EXPECT_THAT(posts.Take(), ElementsAre("gap true"));
+    // A row with several gaps tells them apart by trailing spaces.
+    const Ref<CommonButton> second = Button(Params(". ", ButtonType::SingleButton), {300, 300});
+    EXPECT_EQ(Shown(*second), "");
+    EXPECT_EQ(BackgroundOf(*second).a, 0);
+}
+
 TEST_F(Buttons, AValueButtonFollowsAFingerOrTheMouseInWholeSteps) {
     posts.Listen<int>("v");
     struct Case {
