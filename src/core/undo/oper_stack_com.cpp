@@ -48,7 +48,7 @@ void OperStackCom::Reset() {
 void OperStackCom::AddCommit(Shared<IOperCommit> commit) {
     if (!CanAdd(commit)) return;
     // The step still waiting for the pointer's release came first, and stays first.
-    if (waitAddOpt) stack.AddCommit(std::exchange(waitAddOpt, nullptr));
+    AddPendingCommit();
     stack.AddCommit(std::move(commit));
 }
 
@@ -94,8 +94,6 @@ void OperStackCom::RedoCamera() {
 }
 
 void OperStackCom::OnOperHistory(const pb::OperHistory& request) {
-    // A step that waits for the release of the pointer, as typing does, is finished by asking for the history.
-    if (waitAddOpt) stack.AddCommit(std::exchange(waitAddOpt, nullptr));
     if (request.opertype() == pb::OperHistory::Last) Undo();
     if (request.opertype() == pb::OperHistory::Next) Redo();
     SendOperHistory();
