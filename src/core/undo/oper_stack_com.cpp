@@ -47,7 +47,7 @@ void OperStackCom::Reset() {
 
 void OperStackCom::AddCommit(Shared<IOperCommit> commit) {
     if (!CanAdd(commit)) return;
-    // The step still waiting for the pointer's release came first, and stays first.
+    // A step still waiting for a release came first, and is finished once another one is made.
     AddPendingCommit();
     stack.AddCommit(std::move(commit));
 }
