@@ -166,5 +166,27 @@ TEST_F(CameraFunctionPage, KeyedTypeAndMaskValuesPlayBackAndTheRowFollows) {
     EXPECT_TRUE(NodeEdits().back().optbool());
 }
 
+TEST_F(CameraFunctionPage, TheCameraTypeAndSideTiltHoldBetweenTheirKeys) {
+    TapIn(3, "类型");
+    const std::tuple<const char*, int, const char*, bool (*)(const pb::CameraNode&)> cases[] = {
+        {"标准/目标相机", 1, "IsTargetCamera", [](const pb::CameraNode& n) { return n.istargetcamera(); }},
+        {"侧向倾斜", 2, "CanLateralTilt", [](const pb::CameraNode& n) { return n.canlateraltilt(); }},
+    };
+    for (const auto& [toggle, key, curve, flag] : cases) {
+        SCOPED_TRACE(curve);
+        Seek(0);
+        const bool before = flag(camera->cameraNode());
+        TapIn(4, "Key", key);
+        Seek(24);
+        TapIn(4, toggle);
+        RunFrames(2);
+        ASSERT_NE(flag(camera->cameraNode()), before);
+        TapIn(4, "Key", key);
+        Seek(12);
+        EXPECT_EQ(flag(camera->cameraNode()), before);
+        EXPECT_EQ(StateOf(4, toggle), before ? ButtonState::Selected : ButtonState::UnSelected) << "the row follows";
+    }
+}
+
 }  // namespace
 }  // namespace Kuvo3

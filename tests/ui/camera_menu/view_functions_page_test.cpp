@@ -158,5 +158,46 @@ TEST_F(ViewFunctionsPage, KeyedSwitchesStepAndKeyedDistancesPlayBetweenTheirKeys
               fmt::format("{}/0/100", KuvoLab::FunctionPageKeys::Decimal(camera->CameraNear())));
 }
 
+TEST_F(ViewFunctionsPage, EveryKeyedSwitchHoldsBetweenItsKeysAndPlaysIntoItsOwnFlag) {
+    using Read = bool (*)(const pb::CameraNode&);
+    struct Case {
+        const char* group;
+        const char* toggle;
+        int key;
+        const char* curve;
+        Read flag;
+    };
+    const Case cases[] = {
+        {"显示", "拍摄区域", 1, "IsShowRangeSubline", [](const pb::CameraNode& n) { return n.isshowrangesubline(); }},
+        {"显示", "3D注解", 3, "IsShow3DText", [](const pb::CameraNode& n) { return n.isshow3dtext(); }},
+        {"安全框", "小框", 1, "SafeBoxMinBox",
+         [](const pb::CameraNode& n) { return (n.safeboxstate() >> 1 & 1) != 0; }},
+        {"安全框", "大框", 2, "SafeBoxMaxBox",
+         [](const pb::CameraNode& n) { return (n.safeboxstate() >> 2 & 1) != 0; }},
+        {"安全框", "网格", 3, "SafeBoxGrid", [](const pb::CameraNode& n) { return (n.safeboxstate() >> 3 & 1) != 0; }},
+        {"网格", "X轴开关", 1, "GridStateX", [](const pb::CameraNode& n) { return (n.gridstate() & 1) != 0; }},
+        {"网格", "Y轴开关", 2, "GridStateY", [](const pb::CameraNode& n) { return (n.gridstate() >> 1 & 1) != 0; }},
+        {"网格", "Z轴开关", 3, "GridStateZ", [](const pb::CameraNode& n) { return (n.gridstate() >> 2 & 1) != 0; }},
+    };
+    std::string_view open;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.curve);
+        if (open != test.group) OpenGroup(open = test.group);
+        Seek(0);
+        const bool before = test.flag(camera->cameraNode());
+        TapIn(5, "Key", test.key);
+        Seek(24);
+        TapIn(5, test.toggle);
+        RunFrames(2);
+        ASSERT_NE(test.flag(camera->cameraNode()), before);
+        TapIn(5, "Key", test.key);
+        EXPECT_EQ(KeyAt(test.curve, 24)->tangentmode(), pb::KuvoKeyframe::STEP);
+        Seek(12);
+        EXPECT_EQ(test.flag(camera->cameraNode()), before);
+        Seek(24);
+        EXPECT_NE(test.flag(camera->cameraNode()), before);
+    }
+}
+
 }  // namespace
 }  // namespace Kuvo3
