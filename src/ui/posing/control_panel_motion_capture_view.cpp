@@ -207,6 +207,9 @@ void ControlPanelMotionCaptureViewNew::OnBtnClick(bool isOn, const std::any& par
         if (!curCaptureWay.empty()) SwitchButton(curCaptureWay, ButtonState::UnSelected);
         curCaptureWay = label;
         SwitchButton(label, ButtonState::Selected);
+        EventManager::Post(MoCapEvent::CHANGE_MOCAP_WAY, label == "使用照片"   ? MocapWay::Photo
+                                                         : label == "使用视频" ? MocapWay::Video
+                                                                               : MocapWay::Camera);
         if (isMocaping) {
             OpenCapture();
             if (image && image->texture) image->GetObject().SetActive(true);
