@@ -363,6 +363,11 @@ void AnimationCom::CurveOperation(const pb::AnimationCurveOperation& request) {
         if (old == curve->keyMap.end()) return;
 
         const pb::AnimationCurveData& data = request.data();
+        // A stepped key carries an infinite tangent; nothing carries a value that is not a number.
+        if (!std::isfinite(data.value()) || std::isnan(data.intangent()) || std::isnan(data.outtangent())) {
+            LogWarning("A key cannot take the value {}", data.value());
+            return;
+        }
         const std::optional<int> frame = FrameOfTime(data.time(), curve->frameRate);
         if (!frame) {
             LogWarning("A key cannot move to the time {}", data.time());
@@ -425,6 +430,8 @@ void AnimationCom::CurveOperation(const pb::AnimationCurveOperation& request) {
             animation->ikCom->OnTransform(handle, *axis);
         }
         SendProtocal(pb::Command::AnimationCurveOperationCallBack, reply);
+        // The editor redraws the neighbours' tangents from the same reply.
+        EventManager::Post(UIEvent::TIME_LINE_CURVE_UPDATE_DATA, reply);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "animation/commands/animation_com.h"
 #include "animation/recording/hidden_editing_aids.h"
+#include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "common/tools/time_tools.h"
 #include "core/events/event_manager.h"
@@ -88,6 +89,8 @@ Routine AnimationCom::RecordTimeLine(int startFrame, int endFrame, int frameRate
         const HiddenEditingAids filming;
         for (int frame = startFrame; frame < endFrame && isRecording; ++frame) {
             AnimCom::Seek(static_cast<float>(frame));
+            // The timeline's ruler and frame field follow the film.
+            EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, frame);
             // Every camera draws the posed frame before it is taken.
             Pipeline::Get().Invalidate();
             co_await EndOfFrame();
@@ -124,12 +127,15 @@ void AnimationCom::ToggleTimeLineRecording() {
     }
     const KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
     const std::string name = KuvoLab::TimeTools::FormatLocalTime(TimePattern(kRecordingName).c_str());
+    const auto report = [name](bool succeeded) {
+        KuvoLab::EventManager::Post(UIEvent::IMMEDIATE_COMMAND,
+                                    succeeded ? "录制成功" + name : std::string("录制失败"));
+    };
+    // A bake poses the scene frame by frame itself; filming it would mix its frames into the video.
+    if (World::Com<TimeLineCom>()->IsBaking()) return report(false);
     // As every recording, it leaves out its end frame: the video holds the play start up to the frame before the stop.
-    StartRoutine(
-        RecordTimeLine(model.animPlayFrame, model.animStopFrame, AnimCom::frameRate(), name, [name](bool succeeded) {
-            KuvoLab::EventManager::Post(UIEvent::IMMEDIATE_COMMAND,
-                                        succeeded ? "录制成功" + name : std::string("录制失败"));
-        }));
+    // It plays at the rate chosen in the timeline panel.
+    StartRoutine(RecordTimeLine(model.animPlayFrame, model.animStopFrame, model.animPlayFrameRate, name, report));
 }
 
 }  // namespace Kuvo3

@@ -1,5 +1,6 @@
 #include "animation/commands/kuvo_play_utils.h"
 
+#include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
@@ -25,6 +26,8 @@ void KuvoPlayUtils::Play() {
     // scrubbing, which would silence it shortly after.
     TimeLineCom::isPlaying = true;
     AnimModel::Instance().isPlaying = true;
+    // Every way of playing hands the rigs to their keys (and the timeline's sound starts), before the first tick.
+    EventManager::Post(AnimEvent::PLAY_LISTEN, true);
     playId() = KuvoLab::Timer::SetInterval(
         1.0f / static_cast<float>(AnimCom::frameRate()), [] { BeginToPlay(); },
         /*immediate=*/true, KuvoLab::Timer::kUntilCancelled);
@@ -34,6 +37,8 @@ void KuvoPlayUtils::Pause() {
     AnimModel& model = AnimModel::Instance();
     TimeLineCom::isPlaying = false;
     model.isPlaying = false;
+    // The rigs return to the user: colliders, handles and IK as they were before playing.
+    EventManager::Post(AnimEvent::PLAY_LISTEN, false);
     EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, model.TimeLine_Frame);
     KuvoLab::Timer::ClearTimer(playId());
 }

@@ -11,8 +11,10 @@ namespace Kuvo3 {
 class KuvoPlayUtils {
 public:
     /// Starts playback with a tick at once; playing again restarts it, so there is never more than one play timer.
+    /// Posts "PLAY_LISTEN" with true first, which hands every rig to its keys.
     static void Play();
-    /// Stops playback where it is, and has the timeline panel show that frame.
+    /// Stops playback where it is, hands the rigs back ("PLAY_LISTEN" with false) and has the timeline panel show that
+    /// frame.
     static void Pause();
     /// One tick: the next frame of the play range, or its start after its stop frame or from outside it. Wrapping
     /// after the stop frame also resets the play clock of the test harness, when there is one.

@@ -39,6 +39,8 @@ AnimationNode AnimationNode::Clone() const {
     clone.index = index;
     clone.layerIndex = layerIndex;
     clone.relative_path = relative_path;
+    // The keyed frames go along: a copy that an undo puts back must show its keys on the ruler.
+    clone.nodeFrameList = nodeFrameList;
     for (const auto& [key, curve] : curves) clone.curves.insert({key, curve.Clone()});
     return clone;
 }

@@ -1,5 +1,6 @@
 #include "animation/timeline/time_line_com.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "animation/keys/anim_com.h"
@@ -108,7 +109,12 @@ TimeLineTrackNode* TimeLineCom::AddTrack(int objIndex, const std::string& name, 
     record.set_trackname(name);
     record.set_type(kind);
     record.set_bindingindex(objIndex);
-    record.set_trackindex(static_cast<int>(curTracks.size()));
+    // Groups and the editor's rows know a track by its index, so a new one never takes the index of a track that is
+    // still there (the count would repeat one after a track goes).
+    int unused = 0;
+    for (const std::unique_ptr<TimeLineTrackNode>& other : curTracks)
+        unused = std::max(unused, other->TrackIndex() + 1);
+    record.set_trackindex(unused);
 
     Ref<ArchiveBase> bound;
     Ref<SceneObject> soundObject;

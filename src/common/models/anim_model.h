@@ -14,9 +14,13 @@ class AudioClip;
 class AudioSource;
 }  // namespace platform
 
+namespace Kuvo3 {
+class AnimationCtrl;
+}
+
 namespace KuvoLab {
 
-class AnimationCtrl;
+using Kuvo3::AnimationCtrl;
 
 /// The bones that are keyed along with an IK control, by the names of `IKtype` and `BonePath`.
 struct IK2FKConfig {

@@ -21,7 +21,21 @@ void OperStackCom::OnCreate() {
 void OperStackCom::Update() {
     if (!waitAddOpt || !Input::WasReleased(MouseButton::Left)) return;
     Log("添加Opt KeyUp");
-    stack.AddCommit(std::exchange(waitAddOpt, nullptr));
+    AddPendingCommit();
+}
+
+void OperStackCom::AddPendingCommit() {
+    if (waitAddOpt) stack.AddCommit(std::exchange(waitAddOpt, nullptr));
+}
+
+void OperStackCom::Undo() {
+    AddPendingCommit();
+    stack.Undo();
+}
+
+void OperStackCom::Redo() {
+    AddPendingCommit();
+    stack.Redo();
 }
 
 void OperStackCom::Reset() {
@@ -32,7 +46,10 @@ void OperStackCom::Reset() {
 }
 
 void OperStackCom::AddCommit(Shared<IOperCommit> commit) {
-    if (CanAdd(commit)) stack.AddCommit(std::move(commit));
+    if (!CanAdd(commit)) return;
+    // A step still waiting for a release came first, and is finished once another one is made.
+    AddPendingCommit();
+    stack.AddCommit(std::move(commit));
 }
 
 void OperStackCom::AddWaitCommit(Shared<IOperCommit> commit) {

@@ -24,8 +24,10 @@ public:
     void AddWaitCommit(Shared<IOperCommit> commit);
     bool CanAdd(const Shared<IOperCommit>& commit) const;
 
-    void Undo() { stack.Undo(); }
-    void Redo() { stack.Redo(); }
+    /// A step still waiting for the pointer's release is finished by then (a typed value, say): it enters the history
+    /// first, so that this undo takes it back.
+    void Undo();
+    void Redo();
     /// The commit that the next undo takes back; empty when there is none.
     Shared<IOperCommit> GetOptLastOperCommit() const { return stack.GetLastOperCommit(); }
 
@@ -50,6 +52,7 @@ private:
     void Update() override;
 
     void OnOperHistory(const pb::OperHistory& request);
+    void AddPendingCommit();
     void SendOperHistory() const;
     void OnBlockOperStack(const pb::BlockOperStack& request);
 

@@ -129,7 +129,10 @@ std::vector<DriveInfo> ActorDriverCom::GetAllDriveById(const std::string& id, co
     return drives;
 }
 
-int ActorDriverCom::GetDriveBeginFrame(const std::string& id, const std::string& driveName) const {
+int ActorDriverCom::GetDriveBeginFrame(const std::string& id, const std::string& driveName) {
+    // Sampling asks before anything has listed the drives; reading them here keeps a drive's first frame.
+    if (!FindList(drive_default)) GetAllDriveById(drive_default, "", false);
+    if (!id.empty() && !FindList(PackageOf(id))) GetAllDriveById(PackageOf(id), "", false);
     std::vector<const std::vector<DriveInfo>*> lists = ListsOf(PackageOf(id));
     if (lists.empty()) {
         if (const std::vector<DriveInfo>* common = FindList(drive_default)) lists.push_back(common);

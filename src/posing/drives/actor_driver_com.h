@@ -47,8 +47,8 @@ public:
     std::vector<DriveInfo> GetAllDriveById(const std::string& id, const std::string& path, bool nullToDefault);
     /// The values of the object's listed drives. Those that it has none for are set to their `beginFrame`.
     OrderedMap<std::string, int> GetDriveValuesByIndex(int index);
-    /// For the asset `id`; -1 for a drive that has not been listed.
-    int GetDriveBeginFrame(const std::string& id, const std::string& driveName) const;
+    /// For the asset `id`; the lists are read on first need. -1 for a drive that neither list holds.
+    int GetDriveBeginFrame(const std::string& id, const std::string& driveName);
 
     // Items of a loaded package; nothing when either is missing.
     std::optional<pb::KuvoAnim> GetDriveAnim(const std::string& id, const std::string& driveName) const;

@@ -20,7 +20,9 @@
 #include "ui/panels/tool_panel/tool_panel.h"
 #include "ui/panels/transform_box/box_panel.h"
 #include "ui/posing/control_panel_main_view.h"
-#include "ui/timeline/time_line.h"
+#include "ui/timeline/curve/curve_templates.h"
+#include "ui/timeline/time_line_templates.h"
+#include "ui/timeline/timeline_view.h"
 #include "ui/widgets/style/style.h"
 #include "ui/widgets/views/lab_views.h"
 
@@ -140,7 +142,9 @@ void RegisterCoordinator() {
     RegisterArtworkPanelTemplates();
     RegisterAIPanelTemplate();
     RegisterToolPanelTemplate();
-    RegisterPanel<TimeLine>("时间线", kBottomPanel);
+    RegisterTimelineTemplates();
+    RegisterCurveTemplates();
+    RegisterTimelineViewTemplate();
 
     RegisterBarTemplates();
     RegisterLabViewTemplates();

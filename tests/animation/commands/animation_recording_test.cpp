@@ -55,6 +55,20 @@ TEST_F(TimelineRecording, FilmsTheFramesBeforeTheEndFrameIntoAVideo) {
     EXPECT_EQ(frames, 12);
 }
 
+TEST_F(TimelineRecording, FilmsAtTheChosenRateAndTellsTheTimelineEachFrame) {
+    KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
+    model.animPlayFrame = 3;
+    model.animStopFrame = 7;
+    model.animPlayFrameRate = 60;
+    std::vector<int> shown;
+    EventManager::AddEventListener(UIEvent::TIME_LINE_PANEL_UPDATE, [&](const int& frame) { shown.push_back(frame); });
+    Commands().ToggleTimeLineRecording();
+    RunUntil([&] { return !Commands().isRecording; }, "the recording");
+    EXPECT_THAT(shown, ElementsAre(3, 4, 5, 6));
+    ASSERT_EQ(Videos().size(), 1u);
+    EXPECT_NEAR(platform::VideoReader(Videos()[0]).FrameRate(), 60, 0.01);
+}
+
 TEST_F(TimelineRecording, SettingsThatMakeNoVideoReportFailure) {
     const auto outcome = Record(0, 12, 0);
     EXPECT_EQ(*outcome, false);
@@ -97,10 +111,10 @@ TEST_F(TimelineRecording, TheRecordButtonFilmsThePlayRangeAndSaysHowItWent) {
     RunUntil([&] { return tips.size() == 2; }, "the second recording");
     EXPECT_THAT(tips[1], testing::StartsWith("录制成功"));
 
-    // Settings that make no video.
-    AnimCom::frameRate() = 0;
+    // Settings that make no video: the rate is the one chosen for recording, not the animation's.
+    model.animPlayFrameRate = 0;
     Commands().ToggleTimeLineRecording();
-    AnimCom::frameRate() = 24;
+    model.animPlayFrameRate = 30;
     EXPECT_EQ(tips.back(), "录制失败");
     EXPECT_FALSE(Commands().isRecording);
     TakeErrors();

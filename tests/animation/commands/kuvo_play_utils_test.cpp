@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "animation/curves/anim_event.h"
 #include "common/models/anim_model.h"
+#include "core/events/event_manager.h"
 #include "support/scene_test.h"
 #include "viewport/shortcuts/editor_panels.h"
 
@@ -74,6 +76,22 @@ TEST_F(Playback, PlayTicksUntilPaused) {
     RunSeconds(0.5);
     EXPECT_FALSE(model.isPlaying);
     EXPECT_EQ(model.TimeLine_Frame, played);
+}
+
+TEST_F(Playback, PlayAndPauseHandTheRigsToTheirKeysAndBack) {
+    AnimModel& model = AnimModel::Instance();
+    model.animPlayFrame = 0;
+    model.animStopFrame = 100;
+    model.TimeLine_Frame = 0;
+    // Whoever plays (the timeline, the left bar, a preset), the rigs hear it before the first frame is posed.
+    std::vector<std::pair<bool, int>> heard;
+    EventManager::AddEventListener(AnimEvent::PLAY_LISTEN,
+                                   [&](const bool& playing) { heard.emplace_back(playing, model.TimeLine_Frame); });
+    KuvoPlayUtils::Play();
+    RunSeconds(0.2);
+    const int paused = model.TimeLine_Frame;
+    KuvoPlayUtils::Pause();
+    EXPECT_THAT(heard, ElementsAre(std::pair(true, 0), std::pair(false, paused)));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::Pair;
+using testing::UnorderedElementsAre;
 using Op = pb::TimelineClipOperation;
 
 constexpr int kProp = 5;  // The first prop of a new scene.
@@ -437,6 +438,20 @@ TEST_F(Timeline, DeletingAnObjectRemovesExactlyItsOwnTracks) {
     EXPECT_FALSE(timeline->HasTrack(kProp, pb::FaceDriveTrack));
     EXPECT_TRUE(timeline->HasTrack(kProp, pb::SoundTrack));
     EXPECT_THAT(timeline->groupInfos[1].membertracksindex(), ElementsAre());
+}
+
+TEST_F(Timeline, ANewTrackNeverTakesTheIndexOfATrackStillThere) {
+    const Ref<ArchiveBase> second = AddProp();
+    Add(Animation("a", 0, 2));
+    Add(Animation("b", 0, 2), pb::AnimationTrack, second->index);
+    timeline->RemoveTrack(kProp, pb::AnimationTrack);
+    pb::FaceDriveExt face;
+    Add(Clip("face", 0, 2, face), pb::FaceDriveTrack);
+
+    const int kept = timeline->GetTrackData(second->index, pb::AnimationTrack)->trackindex();
+    const int added = timeline->GetTrackData(kProp, pb::FaceDriveTrack)->trackindex();
+    EXPECT_NE(added, kept);
+    EXPECT_THAT(timeline->groupInfos[1].membertracksindex(), UnorderedElementsAre(kept, added));
 }
 
 TEST_F(Timeline, AFaceClipLastsFromItsFirstKeyToItsLastInFractionsOfASecond) {

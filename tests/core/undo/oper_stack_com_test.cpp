@@ -108,6 +108,17 @@ TEST_F(Undo, ADragBecomesOneStepWhenTheFingerLifts) {
     EXPECT_THAT(Back(), ElementsAre(kNext));
 }
 
+// A typed value waits for a release that never comes: the undo asked for next takes it back, not the step before.
+TEST_F(Undo, AnUndoTakesBackTheStepStillWaitingForARelease) {
+    const Ref<Dial> dial = AddDial(7);
+    SetMask(1);
+    Drag(7, 0, 5);
+    dial->value = 5;
+    EXPECT_THAT(Back(), ElementsAre(kNext, kLast));
+    EXPECT_EQ(dial->value, 0);
+    EXPECT_EQ(Mask(), 1);
+}
+
 TEST_F(Undo, NothingCrossesASceneLoad) {
     bool isCameraUndone = false;
     SetMask(1);

@@ -93,6 +93,13 @@ TEST_P(DriveLists, AnActorsOwnDrivesAreJoinedByTheDefaultOnesWhicheverIsReadFirs
 
 INSTANTIATE_TEST_SUITE_P(Orders, DriveLists, testing::Bool());
 
+TEST_F(Drives, TheBeginFrameIsKnownBeforeAnythingListedTheDrives) {
+    // Sampling asks first; the wrist rests at 50 both ways, the fist at 0, and a drive that no list has answers -1.
+    EXPECT_EQ(Driver().GetDriveBeginFrame("pro_box", "RightHand_手腕"), 50);
+    EXPECT_EQ(Driver().GetDriveBeginFrame("pro_box", "LeftHand_握拳"), 0);
+    EXPECT_EQ(Driver().GetDriveBeginFrame("pro_box", "NoSuchDrive"), -1);
+}
+
 TEST_F(Drives, APropTakesThePoseAtThatShareOfItsOwnDrive) {
     const auto lift = Msg<pb::KuvoAnim>(R"({"node_data": [{"relatePath": "root", "curve": [{
         "keyPath": "localPosition.y", "framelist": [{"time": 0, "value": 1}, {"time": 2, "value": 3}]}]}]})");

@@ -1,11 +1,342 @@
 #include "ui/pages/appreciation/appreciation_preposign_view.h"
 
-#include "ui/not_built.h"
+#include <algorithm>
+
+#include "animation/appreciation/appreciation_mode_com.h"
+#include "animation/commands/kuvo_play_utils.h"
+#include "animation/staging/preposing_com.h"
+#include "animation/timeline/time_line_com.h"
+#include "common/models/game_model.h"
+#include "common/timers/global_time_com.h"
+#include "common/utils/ui_metrics.h"
+#include "core/bus/native_bridge.h"
+#include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/model_event.h"
+#include "core/events/ui_event.h"
+#include "core/undo/oper_stack_com.h"
+#include "core/world/world.h"
+#include "messages/Operation.pb.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/device/screen.h"
+#include "scene/cameras/archive_camera.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/widgets/style/button_defines.h"
+#include "viewport/cameras/camera_com.h"
 
 namespace KuvoLab {
 
+namespace {
+
+using Frame = pb::DIYFrame;
+
+constexpr EventKey<bool, std::any> Clicks(std::string_view key) { return {key}; }
+
+ButtonParams Button(std::string name, ButtonType type, ButtonState state, std::any parameter, std::string_view event) {
+    ButtonParams parms;
+    parms.name = std::move(name);
+    parms.type = type;
+    parms.beginState = state;
+    parms.eventParms = std::move(parameter);
+    parms.newEvent = std::string(event);
+    return parms;
+}
+
+std::string Label(const std::any& parameter) {
+    if (const auto* text = std::any_cast<std::string>(&parameter)) return *text;
+    return {};
+}
+
+void Tip(const std::string& text) { EventManager::Post(UIEvent::IMMEDIATE_COMMAND, text); }
+
+void Queue(pb::Command::Method method, const google::protobuf::Message& message) {
+    NativeBridge::RecvProtocal(ProtocalTools::PackCmd(method, message));
+}
+
+Ref<PreposingCom> Presets() { return World::Com<PreposingCom>(); }
+
+}  // namespace
+
+const std::vector<std::pair<AppreciationPreposignView::FrameType, std::string>>&
+AppreciationPreposignView::ftNameDic() {
+    static const std::vector<std::pair<FrameType, std::string>> names = {
+        {Frame::Static, "静态分镜"},
+        {Frame::Noted, "注解分镜"},
+        {Frame::Animated, "动画分镜"},
+        {Frame::Interaction, "互动分镜"},
+    };
+    return names;
+}
+
 AppreciationPreposignView::AppreciationPreposignView() {
-    NotBuilt("AppreciationPreposignView::AppreciationPreposignView");
+    EventManager::AddEventListener(EventKey<>{initKey}, this, &AppreciationPreposignView::OnInitBtnClick);
+    EventManager::AddEventListener(EventKey<>{UpdateUI}, this, &AppreciationPreposignView::OnPlayPose);
+    EventManager::AddEventListener(Clicks(topKey), this, &AppreciationPreposignView::OnTopBtnClick);
+    EventManager::AddEventListener(Clicks(bottomKey), this, &AppreciationPreposignView::OnBottomBtnClick);
+    EventManager::AddEventListener(Clicks(bottomSubKey), this, &AppreciationPreposignView::OnBottomSubBtnClick);
+    EventManager::AddEventListener(Clicks(bottomFrameClick), this, &AppreciationPreposignView::OnBottomFrameBtnClick);
+    EventManager::AddEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &AppreciationPreposignView::ReSize);
+    EventManager::AddEventListener(MODEL_EVENT::SELECT_TYPE, this, &AppreciationPreposignView::OnCameraSelectType);
+}
+
+AppreciationPreposignView::~AppreciationPreposignView() {
+    EventManager::RemoveEventListener(EventKey<>{initKey}, this, &AppreciationPreposignView::OnInitBtnClick);
+    EventManager::RemoveEventListener(EventKey<>{UpdateUI}, this, &AppreciationPreposignView::OnPlayPose);
+    EventManager::RemoveEventListener(Clicks(topKey), this, &AppreciationPreposignView::OnTopBtnClick);
+    EventManager::RemoveEventListener(Clicks(bottomKey), this, &AppreciationPreposignView::OnBottomBtnClick);
+    EventManager::RemoveEventListener(Clicks(bottomSubKey), this, &AppreciationPreposignView::OnBottomSubBtnClick);
+    EventManager::RemoveEventListener(Clicks(bottomFrameClick), this,
+                                      &AppreciationPreposignView::OnBottomFrameBtnClick);
+    EventManager::RemoveEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &AppreciationPreposignView::ReSize);
+    EventManager::RemoveEventListener(MODEL_EVENT::SELECT_TYPE, this, &AppreciationPreposignView::OnCameraSelectType);
+}
+
+bool AppreciationPreposignView::Viewing() {
+    const Ref<AppreciationModeCom> mode = World::Com<AppreciationModeCom>();
+    return mode && mode->isAppreciationPreMode;
+}
+
+const std::vector<pb::DIYFrame>* AppreciationPreposignView::CurrentShots() const {
+    const Ref<PreposingCom> presets = Presets();
+    if (!presets || !presets->curPre) return nullptr;
+    const auto found = dataDic.find(presets->curFrame.ftype());
+    return found == dataDic.end() ? nullptr : &found->second;
+}
+
+// ---- Building
+
+void AppreciationPreposignView::OnInitBtnClick() {
+    dataDic.clear();
+    const Ref<PreposingCom> presets = Presets();
+    if (presets && presets->curPre) {
+        for (const pb::DIYFrame& frame : presets->curPre->frames()) dataDic[frame.ftype()].push_back(frame);
+    }
+    UpdateTopRightIndex();
+    UpdateTopUI();
+    UpdateBttomUI();
+}
+
+void AppreciationPreposignView::UpdateTopRightIndex() {
+    const Vec2Int screen = platform::Screen::Get().size;
+    const bool portrait = screen.x < screen.y;
+    startRightTopBtnIndex = portrait ? (Kuvo3::KuvoUtils::IsPad() ? 3 : 1) : 4;
+}
+
+void AppreciationPreposignView::UpdateTopUI() {
+    btns.clear();
+    btns.push_back(Button("退出", ButtonType::ExtendToggle, ButtonState::Enable, std::string("退出"), topKey));
+    const auto single = [&](const char* label, ButtonState state = ButtonState::UnSelected) {
+        btns.push_back(Button(label, ButtonType::SingleButton, state, std::string(label), topKey));
+    };
+    if (oldSelect == ObjType::Actor) {
+        single("回退");
+        single("重做");
+    } else if (const Ref<PreposingCom> presets = Presets()) {
+        const std::vector<pb::DIYFrame>* shots = CurrentShots();
+        const bool more = shots && shots->size() > 1;
+        switch (presets->curFrame.ftype()) {
+            case Frame::Static:
+                if (more) single("随机分镜");
+                break;
+            case Frame::Noted: single("3D注解"); break;
+            case Frame::Animated: single(TimeLineCom::isPlaying ? "播放动画" : "暂停动画"); break;
+            case Frame::Interaction: single("互动点击", ButtonState::Disable); break;
+            default: break;
+        }
+        if (more) single("下一分镜");
+    }
+    if (btns.size() > 1) {
+        const Ref<KuvoLabManager> manager = GameModel::GetController<KuvoLabManager>();
+        const float width = manager && manager->_labView
+                                ? manager->_labView->GetObject().GetOrAddComponent<RectTransform>()->Size().x
+                                : 0;
+        const int w = static_cast<int>(width / (ButtonDefines::buttionWidth + ButtonDefines::buttionSpace));
+        Log("UpdateTopUI {}  {}  {}", width, w, startRightTopBtnIndex);
+        // Fillers after "退出" push the shot controls to the right end of the row.
+        for (int count = startRightTopBtnIndex + static_cast<int>(btns.size()); count < w; ++count) {
+            btns.insert(btns.begin() + 1,
+                        Button("Empty", ButtonType::EmptyButton, ButtonState::Disable, std::string("Empty"), topKey));
+        }
+    }
+    EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_TOP, 0, std::any(btns));
+}
+
+void AppreciationPreposignView::UpdateBttomUI() {
+    btns.clear();
+    if (oldSelect == ObjType::Actor) {
+        for (const char* label : {"控制", "动作", "手势", "表情", "材质", "外观", "保存分镜"}) {
+            btns.push_back(
+                Button(label, ButtonType::ExtendToggle, ButtonState::Disable, std::string(label), bottomKey));
+        }
+    } else {
+        btns.push_back(
+            Button("分镜", ButtonType::ExtendToggle, ButtonState::UnSelected, std::string("分镜"), bottomKey));
+        for (const char* label : {"时间", "相机", "灯光", "辅助"}) {
+            btns.push_back(
+                Button(label, ButtonType::ExtendToggle, ButtonState::Disable, std::string(label), bottomKey));
+        }
+        btns.push_back(
+            Button("创作模式", ButtonType::SingleButton, ButtonState::UnSelected, std::string("创作模式"), bottomKey));
+    }
+    EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 0, std::any(btns));
+}
+
+std::vector<ButtonParams> AppreciationPreposignView::ShotButtons(FrameType type) const {
+    std::vector<ButtonParams> shots;
+    const auto found = dataDic.find(type);
+    if (found == dataDic.end()) return shots;
+    const Ref<PreposingCom> presets = Presets();
+    const std::string current = presets ? presets->curFrame.fname() : std::string();
+    for (size_t i = 0; i < found->second.size(); ++i) {
+        const std::string& name = found->second[i].fname();
+        ButtonParams parms =
+            Button(name, ButtonType::GroupToggle, name == current ? ButtonState::Selected : ButtonState::UnSelected,
+                   name, bottomFrameClick);
+        parms.buttonViews = &ButtonDefines::mainUIHugeButton;
+        parms.refreshID = fmt::format("DIYFrameItem_{}_{}", name, i);
+        shots.push_back(std::move(parms));
+    }
+    return shots;
+}
+
+// ---- Clicks
+
+void AppreciationPreposignView::OnTopBtnClick(bool on, const std::any& parameter) {
+    const Ref<PreposingCom> presets = Presets();
+    if (!presets || !presets->curPre) return;
+    const std::string label = Label(parameter);
+    Tip(fmt::format("点击底部关系菜单：{}{}", label, on ? "True" : "False"));
+    if (label == "播放动画") {
+        KuvoPlayUtils::Pause();
+        UpdateTopUI();
+    } else if (label == "暂停动画") {
+        KuvoPlayUtils::Play();
+        UpdateTopUI();
+    } else if (label == "回退") {
+        if (const Ref<OperStackCom> history = World::Com<OperStackCom>()) history->Undo();
+    } else if (label == "重做") {
+        if (const Ref<OperStackCom> history = World::Com<OperStackCom>()) history->Redo();
+    } else if (label == "3D注解") {
+        const Ref<CameraCom> cameras = World::Com<CameraCom>();
+        const Ref<ArchiveCamera> camera = cameras ? cameras->curArchive : Ref<ArchiveCamera>();
+        std::vector<std::string> titles;
+        if (camera) {
+            for (const auto& entry : camera->cameraNode().notes()) titles.push_back(entry.key());
+        }
+        if (titles.empty()) {
+            Tip("当前分镜没有注解");
+            return;
+        }
+        std::string title = titles.front();
+        if (titles.size() > 1) {
+            std::erase(titles, curPlayNodeTitle);
+            title = titles[std::uniform_int_distribution<size_t>(0, titles.size() - 1)(random_)];
+        }
+        curPlayNodeTitle = title;
+        pb::OperNote3D note;
+        note.set_opertype(pb::OperNote3D::Select);
+        note.set_cameraindex(camera->index);
+        note.set_title(title);
+        Queue(pb::Command::OperNote3D, note);
+    } else if (label == "退出") {
+        KuvoPlayUtils::Pause();
+        pb::AppreciatePreposingOperation quit;
+        quit.set_opertype(pb::AppreciatePreposingOperation::Quit);
+        Queue(pb::Command::AppreciatePreposingOperation, quit);
+    } else if (label == "下一分镜") {
+        ++frameIndex;
+        PlayFrame(false);
+    } else if (label == "随机分镜") {
+        PlayFrame(true);
+    }
+}
+
+void AppreciationPreposignView::PlayFrame(bool isRandom) {
+    const std::vector<pb::DIYFrame>* shots = CurrentShots();
+    if (!shots || shots->size() < 2) return;
+    const int count = static_cast<int>(shots->size());
+    if (frameIndex >= count) frameIndex = 0;
+    if (isRandom) {
+        std::uniform_int_distribution<int> pick(0, count - 1);
+        int next = frameIndex;
+        while (next == frameIndex) next = pick(random_);
+        frameIndex = next;
+    }
+    PlayPose(At(*shots, frameIndex).fname());
+}
+
+void AppreciationPreposignView::PlayPose(const std::string& fName) {
+    const Ref<PreposingCom> presets = Presets();
+    if (!presets || !presets->curPre) return;
+    pb::PreposingOperation play;
+    play.set_opertype(pb::PreposingOperation::PlayPose);
+    play.set_pid(presets->curPre->pid());
+    play.set_fname(fName);
+    Queue(pb::Command::PreposingOperation, play);
+    // Nothing else says when a shot has been staged: the rows follow once the command has run.
+    GlobalTimeCom::RunOnce("AppreciationPreposignView_PlayPose", 50, [] { EventManager::Post(EventKey<>{UpdateUI}); });
+}
+
+void AppreciationPreposignView::OnBottomBtnClick(bool on, const std::any& parameter) {
+    EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 1);
+    if (!on) return;
+    const std::string label = Label(parameter);
+    Tip("点击底部关系菜单：" + label);
+    if (label == "分镜") {
+        btns.clear();
+        for (const auto& [type, name] : ftNameDic()) {
+            btns.push_back(Button(name, ButtonType::ExtendToggle, ButtonState::UnSelected, type, bottomSubKey));
+        }
+        for (int i = 0; i < 2; ++i) {
+            btns.push_back(
+                Button("Empty", ButtonType::EmptyButton, ButtonState::Disable, std::string("Empty"), bottomSubKey));
+        }
+        EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 1, std::any(btns));
+    } else if (label == "创作模式") {
+        KuvoPlayUtils::Pause();
+        pb::AppreciatePreposingOperation create;
+        create.set_opertype(pb::AppreciatePreposingOperation::ToCreate);
+        Queue(pb::Command::AppreciatePreposingOperation, create);
+    }
+}
+
+void AppreciationPreposignView::OnBottomSubBtnClick(bool on, const std::any& parameter) {
+    EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 2);
+    if (!on) return;
+    const auto* type = std::any_cast<FrameType>(&parameter);
+    if (!type) return;
+    Tip("点击底部关系菜单：" + pb::DIYFrame::FrameType_Name(*type));
+    std::vector<ButtonParams> shots = ShotButtons(*type);
+    if (!shots.empty()) EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, 2, std::any(std::move(shots)));
+}
+
+void AppreciationPreposignView::OnBottomFrameBtnClick(bool, const std::any& parameter) { PlayPose(Label(parameter)); }
+
+void AppreciationPreposignView::OnPlayPose() {
+    if (!Viewing()) return;
+    UpdateTopUI();
+    const Ref<PreposingCom> presets = Presets();
+    if (!presets) return;
+    for (const ButtonParams& shot : ShotButtons(presets->curFrame.ftype())) {
+        ButtonParams state;
+        state.beginState = shot.beginState;
+        EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM_BY_ID, 2, shot.refreshID, state);
+    }
+}
+
+void AppreciationPreposignView::ReSize(bool) {
+    if (!Viewing()) return;
+    UpdateTopRightIndex();
+    UpdateTopUI();
+}
+
+void AppreciationPreposignView::OnCameraSelectType(ObjType kind) {
+    if (!Viewing() || kind == oldSelect) return;
+    oldSelect = kind;
+    UpdateTopUI();
+    UpdateBttomUI();
 }
 
 }  // namespace KuvoLab

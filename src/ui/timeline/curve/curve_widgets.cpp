@@ -1,0 +1,455 @@
+#include "ui/timeline/curve/curve_widgets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "common/utils/names.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "platform/assets/resources.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/picture.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
+#include "platform/input/input.h"
+#include "ui/timeline/curve/time_line_curve.h"
+#include "ui/widgets/style/button_defines.h"
+
+namespace KuvoLab {
+
+namespace {
+
+constexpr Color kRed{1, 0, 37.0f / 255, 1}, kGreen{83.0f / 255, 1, 1.0f / 255, 1}, kBlue{0, 180.0f / 255, 1, 1};
+
+template <class T>
+Ref<T> InstantiateWidget(std::string_view path, Ref<Transform> parent) {
+    const Ref<SceneObject> object = Resources::Instantiate(path, std::move(parent));
+    const Ref<T> widget = object->GetComponent<T>();
+    if (!widget) throw Error("The template {} carries no widget of its kind", path);
+    return widget;
+}
+
+Ref<RawImage> ImageOf(const Ref<Transform>& transform) {
+    return transform ? transform->GetObject().GetComponent<RawImage>() : Ref<RawImage>();
+}
+
+/// The pointers still down: the mouse counts as one, and a finger lifted this frame no longer does.
+int PointersDown() {
+    const auto pointers = Input::Pointers();
+    return static_cast<int>(std::ranges::count_if(pointers, [](const Touch& touch) { return touch.IsDown(); }));
+}
+
+std::vector<std::string> SplitName(std::string_view name) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at; (at = name.find("%%", start)) != std::string_view::npos; start = at + 2) {
+        parts.emplace_back(name.substr(start, at - start));
+    }
+    parts.emplace_back(name.substr(start));
+    return parts;
+}
+
+void EraseAll(std::string& text, std::string_view what) {
+    for (size_t at; (at = text.find(what)) != std::string::npos;) text.erase(at, what.size());
+}
+
+/// The last `count` characters of a UTF-8 text.
+std::string LastCharacters(const std::string& text, size_t count) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    }
+    if (starts.size() <= count) return text;
+    return text.substr(starts[starts.size() - count]);
+}
+
+size_t CharacterCount(const std::string& text) {
+    return static_cast<size_t>(
+        std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+const std::unordered_map<std::string_view, std::string_view>& ChannelNames() {
+    static const std::unordered_map<std::string_view, std::string_view> names = [] {
+        struct Group {
+            std::vector<std::string_view> channels;
+            std::string_view shown;
+        };
+        const std::vector<Group> groups = {
+            {{"localPosition.x"}, "位移X"},
+            {{"localPosition.y"}, "位移Y"},
+            {{"localPosition.z"}, "位移Z"},
+            {{"localEulerAngles.x"}, "旋转X"},
+            {{"localEulerAngles.y"}, "旋转Y"},
+            {{"localEulerAngles.z"}, "旋转Z"},
+            {{"localScale.x"}, "缩放X"},
+            {{"localScale.y"}, "缩放Y"},
+            {{"localScale.z"}, "缩放Z"},
+            {{"localRotation.x"}, "四元数旋转X"},
+            {{"localRotation.y"}, "四元数旋转Y"},
+            {{"localRotation.z"}, "四元数旋转Z"},
+            {{"localRotation.w"}, "四元数旋转W"},
+            {{"m_Enabled"}, "可见性"},
+            {{"ik_weight", "ikWeight"}, "IK权重"},
+            {{"light_intensity"}, "强度"},
+            {{"light_range"}, "范围"},
+            {{"light_inner_angle"}, "内角"},
+            {{"light_outer_angle"}, "外角"},
+            {{"light_enable"}, "开关"},
+            {{"light_color_r", "light_shaodw_color_r"}, "颜色R"},
+            {{"light_color_g", "light_shaodw_color_g"}, "颜色G"},
+            {{"light_color_b", "light_shadow_color_b"}, "颜色B"},
+            {{"light_color_a", "light_shadow_color_a"}, "颜色A"},
+            {{"light_shadow_strength"}, "阴影硬度"},
+            {{"light_shadow_enabled"}, "阴影开关"},
+            {{"light_shaow_map"}, "阴影纹理"},
+            {{"cam_near"}, "近截面"},
+            {{"cam_rear"}, "远截面"},
+            {{"relative_path", "cam_relative_path", "light_relative_path"}, "关系路径"},
+            {{"relative_absorb", "cam_relative_absorb", "light_relative_absorb"}, "关系吸附"},
+            {{"relative_limit_pos", "cam_relative_limit_pos", "light_relative_limit_pos"}, "约束位置"},
+            {{"relative_limit_rot", "cam_relative_limit_rot", "light_relative_limit_rot"}, "约束旋转"},
+            {{"relative_limit_scale", "cam_relative_limit_scale", "light_relative_limit_scale"}, "约束缩放"},
+            {{"relative_limit_parent", "cam_relative_limit_parent", "light_relative_limit_parent"}, "约束父子"},
+            {{"relative_constraint_weight"}, "约束权重"},
+            {{"hand_thumb", "l_hand_thumb", "r_hand_thumb"}, "拇指"},
+            {{"hand_index", "l_hand_index", "r_hand_index"}, "食指"},
+            {{"hand_middle", "l_hand_middle", "r_hand_middle"}, "中指"},
+            // In this scheme the "little" finger is the ring finger and the "last" one the little finger.
+            {{"hand_little", "l_hand_little", "r_hand_little"}, "无名指"},
+            {{"hand_last", "l_hand_last", "r_hand_last"}, "小指"},
+            {{"hand_open", "l_hand_open", "r_hand_open", "foot_open", "l_foot_open", "r_foot_open"}, "握合度"},
+            {{"hand_spread", "l_hand_spread", "r_hand_spread", "foot_spead", "l_foot_spead", "r_foot_spead"}, "开合度"},
+            {{"foot_top", "l_foot_top", "r_foot_top"}, "脚尖"},
+            {{"foot_back", "l_foot_back", "r_foot_back"}, "脚背"},
+            {{"foot_heel", "l_foot_heel", "r_foot_heel"}, "脚后跟"},
+            {{"foot_rot", "l_foot_rot", "r_foot_rot"}, "旋转"},
+        };
+        std::unordered_map<std::string_view, std::string_view> table;
+        for (const Group& group : groups) {
+            for (const std::string_view channel : group.channels) table.emplace(channel, group.shown);
+        }
+        return table;
+    }();
+    return names;
+}
+
+}  // namespace
+
+std::string DecodeAnimationChannelName(std::string_view channelName) {
+    const auto found = ChannelNames().find(channelName);
+    return std::string(found == ChannelNames().end() ? channelName : found->second);
+}
+
+Color TimeLineCurve::GetColorByChannel(std::string_view channel) {
+    static constexpr std::string_view kAxes[3][3] = {
+        {"localPosition.x", "localEulerAngles.x", "localScale.x"},
+        {"localPosition.y", "localEulerAngles.y", "localScale.y"},
+        {"localPosition.z", "localEulerAngles.z", "localScale.z"},
+    };
+    static constexpr Color kColors[3] = {kRed, kGreen, kBlue};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::ranges::find(kAxes[axis], channel) != std::end(kAxes[axis])) return kColors[axis];
+    }
+    return kWhite;
+}
+
+// ---- Rows
+
+Color TimeLineButton::LabelColor(std::string_view label) {
+    static constexpr std::string_view kAxes[3][3] = {
+        {"位移X", "旋转X", "缩放X"}, {"位移Y", "旋转Y", "缩放Y"}, {"位移Z", "旋转Z", "缩放Z"}};
+    static constexpr Color kColors[3] = {kRed, kGreen, kBlue};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::ranges::find(kAxes[axis], label) != std::end(kAxes[axis])) return kColors[axis];
+    }
+    return kWhite;
+}
+
+void TimeLineButton::OnCreate() {
+    background = GetObject().GetComponent<RawImage>();
+    const Ref<Transform> self(GetTransform());
+    if (const Ref<Transform> found = self->Find("text")) text = found->GetObject().GetComponent<Text>();
+    if (const Ref<Transform> found = self->Find("circel")) {
+        circel = Ref<SceneObject>(found->GetObject());
+        circelBackground = ImageOf(found);
+    }
+    point = ImageOf(self->Find("point"));
+}
+
+Ref<TimeLineButton> TimeLineButton::Create(Ref<Transform> parent, int index, const std::string& name,
+                                           std::string_view eventKey, bool isGroup, Ref<Transform> target) {
+    const Ref<TimeLineButton> row = InstantiateWidget<TimeLineButton>(templatePath, std::move(parent));
+    row->Init(index, name, eventKey, isGroup, std::move(target));
+    return row;
+}
+
+void TimeLineButton::Init(int rowIndex, const std::string& name, std::string_view eventKey, bool group,
+                          Ref<Transform> target) {
+    isGroup = group;
+    if (circel) circel->SetActive(isGroup);
+    newEvent = std::string(eventKey);
+    savedName = name;
+    index = rowIndex;
+    if (text) {
+        if (target) {
+            text->SetText(KuvoStringUtils::GetArchiveNodeName(*target));
+        } else if (const std::vector<std::string> parts = SplitName(name); parts.size() == 3) {
+            text->SetText(DecodeAnimationChannelName(parts[2]));
+        } else if (parts.size() == 2) {
+            std::string label = parts[1];
+            EraseAll(label, "_parent");
+            EraseAll(label, "(Clone)");
+            text->SetText(CharacterCount(label) > 12 ? LastCharacters(label, 10) : label);
+        }
+        text->color = LabelColor(text->GetText());
+    }
+    if (point && point->GetObject().IsActive()) point->GetObject().SetActive(false);
+    if (!GetObject().IsActive()) GetObject().SetActive(true);
+}
+
+void TimeLineButton::OnSelected() {
+    isSelected = true;
+    if (background) background->color = ButtonDefines::selectAColor;
+}
+
+void TimeLineButton::OnUnSelected() {
+    isSelected = false;
+    if (background) background->color = ButtonDefines::unSelectAColor;
+}
+
+void TimeLineButton::OnExtend() {
+    isExtended = true;
+    if (circelBackground) circelBackground->color = ButtonDefines::enableTextColor;
+}
+
+void TimeLineButton::OnStore() {
+    isExtended = false;
+    if (circelBackground) circelBackground->color = ButtonDefines::storageColor;
+}
+
+void TimeLineButton::SetIsActive(bool active) {
+    if (text) text->color = active ? ButtonDefines::enableTextColor : ButtonDefines::disableTextColor;
+}
+
+void TimeLineButton::OnElementSelect() {
+    if (!point) return;
+    if (text) point->color = text->color;
+    point->GetObject().SetActive(true);
+}
+
+void TimeLineButton::OnElementUnSelect() {
+    if (point) point->GetObject().SetActive(false);
+}
+
+void TimeLineButton::OnClick(const PointerEvent&) { EventManager::Post(EventKey<int>{newEvent}, index); }
+
+// ---- Key points
+
+void TimeLineCurveElement::OnCreate() {
+    rect = GetObject().GetOrAddComponent<RectTransform>();
+    const Ref<Transform> self(GetTransform());
+    bg = ImageOf(self->Find("bg"));
+    circel = ImageOf(self->Find("circel"));
+}
+
+Ref<TimeLineCurveElement> TimeLineCurveElement::Create(Ref<Transform> parent, std::string_view clickEvent,
+                                                       std::string_view drag, const std::string& parms) {
+    const Ref<TimeLineCurveElement> point = InstantiateWidget<TimeLineCurveElement>(templatePath, std::move(parent));
+    point->Init(clickEvent, drag, parms);
+    return point;
+}
+
+void TimeLineCurveElement::Init(std::string_view clickEvent, std::string_view drag, const std::string& parms) {
+    eventKey = std::string(clickEvent);
+    dragEvent = std::string(drag);
+    eventParms = parms;
+    SetIsLock(false);
+    SetIsShow(false);
+}
+
+void TimeLineCurveElement::SetIsShow(bool show) {
+    color = TimeLineCurve::GetColorByChannel(channel);
+    if (bg) bg->color = color;
+    isShow = show;
+    if (GetObject().IsActive() != show) GetObject().SetActive(show);
+}
+
+void TimeLineCurveElement::OnSelected() {
+    if (circel) circel->color = kSelectedRing;
+    isSelected = true;
+}
+
+void TimeLineCurveElement::OnUnselected() {
+    if (circel) circel->color = kWhite;
+    isSelected = false;
+}
+
+Vec2 TimeLineCurveElement::Position() const { return rect ? rect->AnchoredPosition() : Vec2{}; }
+void TimeLineCurveElement::SetPosition(Vec2 position) {
+    if (rect) rect->SetAnchoredPosition(position);
+}
+
+void TimeLineCurveElement::OnClick(const PointerEvent&) {
+    if (isLock) return;
+    EventManager::Post(EventKey<Ref<TimeLineCurveElement>>{eventKey}, Ref<TimeLineCurveElement>(*this));
+}
+
+void TimeLineCurveElement::OnBeginDrag(const PointerEvent&) {
+    if (isSelected) EventManager::Post(EventKey<>{dragEvent});
+}
+
+// ---- Tangent handles
+
+Ref<TimeLineCurveController> TimeLineCurveController::Create(Ref<Transform> parent, std::string_view key) {
+    const Ref<TimeLineCurveController> handles =
+        InstantiateWidget<TimeLineCurveController>(templatePath, std::move(parent));
+    handles->Init(key);
+    return handles;
+}
+
+void TimeLineCurveController::Init(std::string_view key) {
+    eventKey = std::string(key);
+    const Ref<Transform> self(GetTransform());
+    if (const Ref<Transform> grip = self->Find("right/arm/rightCircel"))
+        rightCircel = Ref<SceneObject>(grip->GetObject());
+    if (const Ref<Transform> grip = self->Find("left/arm/leftCircel")) leftCircel = Ref<SceneObject>(grip->GetObject());
+    if (!leftCircel || !rightCircel) throw Error("The template {} lacks a grip", templatePath);
+    leftContrller = leftCircel->GetTransform().Parent()->Parent();
+    rightController = rightCircel->GetTransform().Parent()->Parent();
+}
+
+void TimeLineCurveController::Show(Ref<Transform> parent, float outTangent, float inTangent) {
+    if (!parent) return;
+    parent->SetAsLastSibling();
+    GetTransform().SetParent(parent, Keep::Local);
+    if (const Ref<RectTransform> rect = GetComponent<RectTransform>()) {
+        rect->SetAnchors({0.5f, 0.5f});
+        rect->SetAnchoredPosition({});
+    }
+    GetObject().SetActive(true);
+    SetTangent(outTangent, inTangent);
+}
+
+void TimeLineCurveController::SetTangent(float outSlope, float inSlope) {
+    constexpr float kDegrees = 57.29578f;
+    rightController->SetLocalEulerAngles({0, 0, std::atan(outSlope) * kDegrees});
+    leftContrller->SetLocalEulerAngles({0, 0, std::atan(inSlope) * kDegrees});
+}
+
+void TimeLineCurveController::Hide() {
+    GetTransform().SetParent(nullptr, Keep::Local);
+    GetObject().SetActive(false);
+}
+
+float TimeLineCurveController::HandleAngle(std::string_view controllerName, Vec2 v) {
+    const Vec2 r = controllerName == "Left" ? Vec2{-1, 0} : Vec2{1, 0};
+    const float length = std::sqrt(v.x * v.x + v.y * v.y);
+    float angle = 0;
+    if (length > 0) {
+        const float cosine = std::clamp((r.x * v.x + r.y * v.y) / length, -1.0f, 1.0f);
+        angle = std::acos(cosine) * 57.29578f;
+        if (r.x * v.y - r.y * v.x < 0) angle = -angle;
+    }
+    return std::clamp(angle, -89.999f, 89.999f);
+}
+
+void TimeLineCurveController::Pick(const PointerEvent& event) {
+    const Ref<SceneObject> hit = event.hitAtPress ? event.hitAtPress : event.hit;
+    for (Ref<Transform> at = hit ? Ref<Transform>(hit->GetTransform()) : nullptr; at; at = at->Parent()) {
+        if (leftCircel && at.Get() == &leftCircel->GetTransform()) return OnControllerDrag("Left");
+        if (rightCircel && at.Get() == &rightCircel->GetTransform()) return OnControllerDrag("Right");
+        if (at.Get() == &GetTransform()) return;
+    }
+}
+
+void TimeLineCurveController::OnBeginDrag(const PointerEvent& event) { Pick(event); }
+void TimeLineCurveController::OnDrag(const PointerEvent& event) { Pick(event); }
+
+void TimeLineCurveController::OnControllerDrag(const std::string& controllerName) {
+    if (dragCor.IsRunning()) return;
+    dragCor = StartRoutine(DragController(controllerName));
+}
+
+Routine TimeLineCurveController::DragController(std::string controllerName) {
+    EventManager::Post(UIEvent::TIME_LINE_CURVE_ADD_UNDO);
+    const EventKey<std::string, float> report{eventKey};
+    while (PointersDown() == 1) {
+        const auto pointers = Input::Pointers();
+        const auto down = std::ranges::find_if(pointers, [](const Touch& touch) { return touch.IsDown(); });
+        const Rect centre = GetObject().GetComponent<RectTransform>()->WorldRect();
+        const Vec2 v = down->position - Vec2{centre.x + centre.width / 2, centre.y + centre.height / 2};
+        const float theta = HandleAngle(controllerName, v);
+        if (isAll) {
+            rightController->SetLocalEulerAngles({0, 0, theta});
+            leftContrller->SetLocalEulerAngles({0, 0, theta});
+        } else {
+            (controllerName == "Left" ? leftContrller : rightController)->SetLocalEulerAngles({0, 0, theta});
+        }
+        EventManager::Post(report, controllerName, std::tan(theta * 0.017453292f));
+        co_await NextFrame();
+    }
+}
+
+// ---- Grid lines
+
+namespace {
+
+template <class Line>
+void TakeParts(Line& line) {
+    line.rect = line.GetObject().template GetOrAddComponent<RectTransform>();
+    line.image = line.GetObject().template GetComponent<RawImage>();
+    line.valueText = line.GetObject().template GetComponentInChildren<Text>(Inactive::Include);
+}
+
+void PlaceLabel(const Ref<Text>& label, const std::string& text, float x, float y, int fontSize) {
+    if (!label) return;
+    // Hundreds of labels are refreshed at once; one that reads the same is left alone.
+    if (label->GetText() != text) label->SetText(text);
+    label->fontSize = fontSize;
+    if (const Ref<RectTransform> rect = label->GetComponent<RectTransform>()) rect->SetAnchoredPosition({x, y});
+}
+
+}  // namespace
+
+void TimeLineCurveRow::OnCreate() { TakeParts(*this); }
+Ref<TimeLineCurveRow> TimeLineCurveRow::Create(Ref<Transform> parent) {
+    return InstantiateWidget<TimeLineCurveRow>(templatePath, std::move(parent));
+}
+void TimeLineCurveRow::SetText(const std::string& text, float x, float y, int fontSize, bool) {
+    PlaceLabel(valueText, text, x, y, fontSize);
+}
+void TimeLineCurveRow::SetText2(float progress) {
+    if (!valueText) return;
+    const Ref<RectTransform> label = valueText->GetComponent<RectTransform>();
+    label->SetAnchoredPosition({rect->Size().x * progress, label->AnchoredPosition().y});
+}
+void TimeLineCurveRow::Show() {
+    if (image) image->SetEnabled(true);
+}
+void TimeLineCurveRow::Hide() {
+    if (image) image->SetEnabled(false);
+}
+
+void TimeLineCurveCol::OnCreate() { TakeParts(*this); }
+Ref<TimeLineCurveCol> TimeLineCurveCol::Create(Ref<Transform> parent) {
+    return InstantiateWidget<TimeLineCurveCol>(templatePath, std::move(parent));
+}
+void TimeLineCurveCol::SetText(const std::string& text, float x, float y, int fontSize, bool isShow) {
+    PlaceLabel(valueText, text, x, y, fontSize);
+    if (valueText) valueText->SetEnabled(isShow);
+}
+void TimeLineCurveCol::SetText2(float progress) {
+    if (!valueText) return;
+    const Ref<RectTransform> label = valueText->GetComponent<RectTransform>();
+    label->SetAnchoredPosition({label->AnchoredPosition().x, rect->Size().y * progress});
+}
+void TimeLineCurveCol::Show() {
+    if (image) image->SetEnabled(true);
+}
+void TimeLineCurveCol::Hide() {
+    if (image) image->SetEnabled(false);
+}
+
+}  // namespace KuvoLab

@@ -1,0 +1,268 @@
+// The timeline panel, its ruler and its key tools, driven by taps, drags and typing.
+
+#include "animation/commands/animation_com.h"
+#include "animation/curves/anim_event.h"
+#include "animation/keys/anim_com.h"
+#include "animation/timeline/time_line_com.h"
+#include "ui/timeline/timeline_test.h"
+#include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/rows/button_group.h"
+#include "viewport/selection/obj_select_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using KeyOp = pb::AnimationKeyOperation;
+
+class TimelinePanel : public TimelineTest {
+protected:
+    TimelinePanel() {
+        EventManager::AddEventListener(UIEvent::TIME_LINE_PANEL_UPDATE,
+                                       [this](const int& frame) { updates.push_back(frame); });
+        EventManager::AddEventListener(AnimEvent::PLAY_FRAME, [this](const float& frame) { played.push_back(frame); });
+        EventManager::AddEventListener(AnimEvent::PLAY_LISTEN, [this](const bool& on) { listens.push_back(on); });
+    }
+
+    static Ref<CommonButton> FrameButton() {
+        for (const Ref<CommonButton>& button : *Panel()->group1->buttonList) {
+            if (button->refreshID == "跳帧") return button;
+        }
+        return nullptr;
+    }
+
+    static Ref<CommonButton> PlayButton() {
+        for (const Ref<CommonButton>& button : *Panel()->group1->buttonList) {
+            if (button->refreshID == "暂停/播放") return button;
+        }
+        return nullptr;
+    }
+
+    /// The frame field's value, minimum and maximum.
+    static std::string FrameField() {
+        const std::vector<std::string>& parts = FrameButton()->button->names;
+        std::string joined;
+        for (const std::string& part : parts) joined += (joined.empty() ? "" : "/") + part;
+        return joined;
+    }
+
+    /// Types into the frame field as a person does: a tap on it, the number, Return.
+    void TypeFrame(int frame) {
+        ShowEndOf(*Panel()->group1);
+        RunFrames(1);
+        Fill(FrameButton()->button->names.at(0), std::to_string(frame));
+        RunFrames(2);
+    }
+
+    /// Keys the prop at these frames, as the panel's "添加Key" does, and lets the marks follow.
+    void KeyAt(std::initializer_list<int> frames) {
+        for (const int frame : frames) {
+            TypeFrame(frame);
+            TapInPanel("添加Key");
+            RunFrames(2);
+        }
+        RunSeconds(0.2);
+    }
+
+    std::vector<int> Marks() const {
+        std::vector<int> frames;
+        for (const auto& [frame, tick] : Ruler().keyDic) frames.push_back(frame);
+        return frames;
+    }
+
+    std::vector<int> updates;
+    std::vector<float> played;
+    std::vector<bool> listens;
+};
+
+TEST_F(TimelinePanel, OpensWithATickPerFrameAndTheRangesOfTheScene) {
+    EXPECT_TRUE(Panel()->IsShowing());
+    ASSERT_EQ(Ruler().timeLineElements.size(), 201u);
+    int medium = 0;
+    for (const auto& [frame, tick] : Ruler().timeLineElements) {
+        medium += tick->elementType == KuvoLab::TimeLineElement::ElementType::Medium;
+    }
+    EXPECT_EQ(medium, 21);
+    EXPECT_FLOAT_EQ(Ruler().timeLineElements.at(200)->rect->AnchoredPosition().x, 10840);
+    EXPECT_EQ(Ruler().leftTime1->GetText(), "0");
+    EXPECT_EQ(Ruler().leftTime2->GetText(), "200");
+    EXPECT_EQ(Ruler().rightTime1->GetText(), std::to_string(Model().animPlayFrame));
+    EXPECT_EQ(Ruler().rightTime2->GetText(), std::to_string(Model().animStopFrame));
+    EXPECT_EQ(FrameField(), "0/0/200");
+    // A phone's main row ends in a spacer.
+    EXPECT_EQ(Panel()->group1->buttonList->size(), 15u);
+}
+
+TEST_F(TimelinePanel, ATypedFrameIsPosedAndAKeyAddedThereIsMarked) {
+    updates.clear();
+    played.clear();
+    TypeFrame(24);
+    EXPECT_EQ(Model().TimeLine_Frame, 24);
+    EXPECT_THAT(played, testing::Contains(24.0f));
+    EXPECT_TRUE(Heard("END_DRAG"));
+    EXPECT_TRUE(Heard("GLOBAL_END_DRAG"));
+    EXPECT_EQ(FrameField(), "24/0/200");
+
+    const size_t from = queued.size();
+    TapInPanel("添加Key");
+    const std::vector<KeyOp> keys = KeyOperations(from);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].index(), prop->index);
+    EXPECT_EQ(keys[0].layerindex(), 0);
+    EXPECT_EQ(keys[0].path(), "");
+    EXPECT_EQ(keys[0].type(), KeyOp::Add);
+    EXPECT_EQ(keys[0].beginframe(), 24);
+    EXPECT_EQ(keys[0].endframe(), 24);
+    EXPECT_TRUE(keys[0].neettosaveundo());
+    RunSeconds(0.2);
+    EXPECT_THAT(Marks(), ElementsAre(24));
+    EXPECT_TRUE(Ruler().timeLineElements.at(24)->IsKey());
+}
+
+TEST_F(TimelinePanel, StepsGoToKeysAndFramesTwiceEach) {
+    KeyAt({24});
+    TapInPanel("最前一帧");
+    EXPECT_EQ(Model().TimeLine_Frame, 0);
+    updates.clear();
+    TapInPanel("下一Key");
+    EXPECT_THAT(updates, ElementsAre(24, 24));
+    TapInPanel("下一Key");
+    EXPECT_EQ(Model().TimeLine_Frame, 24) << "the last key is as far as it goes";
+    TapInPanel("后退一帧");
+    EXPECT_EQ(Model().TimeLine_Frame, 23);
+    TapInPanel("上一Key");
+    EXPECT_EQ(Model().TimeLine_Frame, 24) << "with none before, the first key";
+}
+
+TEST_F(TimelinePanel, PlayHandsTheRigsToTheKeysLoopsAndStopsWhereItIs) {
+    Model().animPlayFrame = 0;
+    Model().animStopFrame = 50;
+    listens.clear();
+    TapAt(CentreOf(*PlayButton()));
+    EXPECT_THAT(listens, ElementsAre(true));
+    EXPECT_TRUE(Model().isPlaying);
+    RunSeconds(1);
+    const int reached = Model().TimeLine_Frame;
+    EXPECT_GE(reached, 20);
+    EXPECT_LE(reached, 26);
+    EXPECT_EQ(FrameField().substr(0, FrameField().find('/')), std::to_string(reached));
+    RunSeconds(1.5);
+    EXPECT_LT(Model().TimeLine_Frame, reached) << "looped back to the start of the play range";
+
+    updates.clear();
+    TapAt(CentreOf(*PlayButton()));
+    EXPECT_THAT(listens, ElementsAre(true, false));
+    EXPECT_FALSE(Model().isPlaying);
+    EXPECT_THAT(updates, ElementsAre(Model().TimeLine_Frame));
+}
+
+TEST_F(TimelinePanel, PastingAtOneFrameTakesTheCopiedLength) {
+    KeyAt({10, 15, 20});
+    TapInPanel("多选");
+    // The range is the frame before and after the current one.
+    Ruler().leftFrame = 10;
+    Ruler().rightFrame = 20;
+    size_t from = queued.size();
+    TapInPanel("复制帧");
+    std::vector<KeyOp> keys = KeyOperations(from);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].type(), KeyOp::Copy);
+    EXPECT_FALSE(keys[0].neettosaveundo());
+    TapInPanel("多选");
+
+    TypeFrame(50);
+    from = queued.size();
+    TapInPanel("粘贴帧");
+    keys = KeyOperations(from);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].type(), KeyOp::Paste);
+    EXPECT_EQ(keys[0].beginframe(), 50);
+    EXPECT_EQ(keys[0].endframe(), 60);
+    RunSeconds(0.3);
+    EXPECT_THAT(Marks(), ElementsAre(10, 15, 20, 50, 55, 60)) << "the source keys stay";
+}
+
+TEST_F(TimelinePanel, TangentToolsTakeTheWholeRange) {
+    TypeFrame(30);
+    const size_t from = queued.size();
+    TapInPanel("线性");
+    const std::vector<KeyOp> keys = KeyOperations(from);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].type(), KeyOp::LINEAR);
+    EXPECT_EQ(keys[0].beginframe(), 0);
+    EXPECT_EQ(keys[0].endframe(), 200);
+}
+
+TEST_F(TimelinePanel, ARangeDragInMoveModeMovesTheKeys) {
+    KeyAt({10, 20});
+    TypeFrame(10);
+    TapInPanel("多选");
+    TapInPanel("位移");
+    EXPECT_EQ(Ruler().leftFrame, 9);
+    EXPECT_EQ(Ruler().rightFrame, 11);
+    const size_t from = queued.size();
+    const float step = PixelsPerFrame();
+    FingerDrag(CentreOf(*Ruler().centerArrow), {{step, 0}, {step, 0}, {step, 0}, {step, 0}, {step, 0}});
+    const std::vector<KeyOp> keys = KeyOperations(from);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].type(), KeyOp::Cut);
+    EXPECT_EQ(keys[0].beginframe(), 9);
+    EXPECT_EQ(keys[0].endframe(), 11);
+    EXPECT_FALSE(keys[0].neettosaveundo());
+    EXPECT_EQ(keys[1].type(), KeyOp::Paste);
+    EXPECT_EQ(keys[1].beginframe(), 14);
+    EXPECT_EQ(keys[1].endframe(), 16);
+    EXPECT_TRUE(keys[1].neettosaveundo());
+    RunSeconds(0.2);
+    EXPECT_THAT(Marks(), ElementsAre(15, 20));
+    Tap("撤销");
+    RunSeconds(0.2);
+    EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
+    EXPECT_THAT(Marks(), ElementsAre(10, 20));
+}
+
+TEST_F(TimelinePanel, AnAddedKeyIsUndone) {
+    KeyAt({10, 20});
+    Tap("撤销");
+    RunSeconds(0.2);
+    EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
+    EXPECT_THAT(Marks(), ElementsAre(10));
+}
+
+TEST_F(TimelinePanel, ScrubbingWithAFingerOrTheMouseMovesTheFrame) {
+    const Vec2 centre = CentreOf(*Ruler().bg);
+    const float step = PixelsPerFrame();
+    FingerDrag(centre, {{-step * 3, 0}, {-step * 3, 0}, {-step * 4, 0}});
+    EXPECT_EQ(Model().TimeLine_Frame, 10);
+    EXPECT_TRUE(Heard("GLOBAL_END_DRAG"));
+    MouseDrag(centre, {{-step * 5, 0}, {-step * 5, 0}});
+    EXPECT_EQ(Model().TimeLine_Frame, 20);
+}
+
+TEST_F(TimelinePanel, RangesThatEndBeforeTheyBeginAreRefused) {
+    TapInPanel("偏好设置");
+    Panel()->OnValueChanged(300, std::string("动画开始"));
+    EXPECT_EQ(Model().animBeginFrame, 0);
+    Panel()->OnValueChanged(20, std::string("动画开始"));
+    EXPECT_EQ(Model().animBeginFrame, 20);
+    EXPECT_EQ(Ruler().timeLineElements.size(), 181u);
+    EXPECT_EQ(Model().TimeLine_Frame, 20) << "the current frame comes up with the start";
+    Panel()->OnValueChanged(10, std::string("动画结束"));
+    EXPECT_EQ(Model().animEndFrame, 200);
+    const int start = Model().animPlayFrame;
+    Panel()->OnValueChanged(40, std::string("播放结束"));
+    Panel()->OnValueChanged(45, std::string("播放开始"));
+    EXPECT_EQ(Model().animPlayFrame, start);
+    EXPECT_EQ(Model().animStopFrame, 40);
+}
+
+TEST_F(TimelinePanel, TheFrameRateButtonsSetTheRecordingRate) {
+    TapInPanel("播放帧率");
+    TapInPanel("60");
+    EXPECT_EQ(KuvoLab::TimeLineController::frameRate(), 60);
+    Panel()->OnBtnClick2(true, std::string("播放帧率_12"));
+    EXPECT_EQ(KuvoLab::TimeLineController::frameRate(), 24);
+}
+
+}  // namespace
+}  // namespace Kuvo3

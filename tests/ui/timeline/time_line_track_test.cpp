@@ -1,0 +1,242 @@
+// The track editor of the timeline panel: rows, clip boxes, clip drags and the clip buttons.
+
+#include "animation/timeline/time_line_com.h"
+#include "core/preferences/preference_setting_com.h"
+#include "platform/canvas/scroll_view.h"
+#include "platform/device/folders.h"
+#include "scene/archive/archive_base.h"
+#include "ui/timeline/timeline_test.h"
+#include "ui/timeline/track/time_line_track_elements.h"
+#include "ui/widgets/buttons/common_button.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+using Clip = pb::TimelineClipOperation;
+using KuvoLab::TimeLineAnimaitonClipElement;
+using KuvoLab::TimeLineAudioClipElement;
+using KuvoLab::TimeLineClipElementBase;
+
+class TimelineTracks : public TimelineTest {
+protected:
+    // Clips go where they are put, not after the last one.
+    TimelineTracks() { PreferenceSettingCom::Values().isAutoClip = false; }
+
+    /// Brings a frame to the middle of the track view, as a frame jump does.
+    void GoTo(int frame) {
+        EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, frame);
+        RunFrames(2);
+    }
+
+    /// Keys the prop's x alone at these (frame, value) pairs.
+    void KeyX(std::initializer_list<std::pair<int, float>> keys) {
+        for (const auto& [frame, x] : keys) {
+            Model().TimeLine_Frame = frame;
+            Vec3 at = prop->GetTransform().LocalPosition();
+            at.x = x;
+            prop->GetTransform().SetLocalPosition(at);
+            pb::AnimationKeyOperation key;
+            key.set_index(prop->index);
+            key.set_type(pb::AnimationKeyOperation::Add);
+            key.set_channel("localPosition.x");
+            key.set_neettosaveundo(true);
+            Queue(key);
+            RunFrames(2);
+        }
+    }
+
+    /// Opens the track view with the mode button: rulers, curves, then tracks.
+    void OpenTracks() {
+        TapInPanel("面板样式");
+        TapInPanel("面板样式");
+        ASSERT_TRUE(Tracks().IsShowing());
+    }
+
+    /// Turns the prop's keys into a clip with the track view's button, and unfolds the props' group.
+    Ref<TimeLineAnimaitonClipElement> MakeClip() {
+        KeyX({{12, 0}, {36, 4}});
+        OpenTracks();
+        const size_t from = queued.size();
+        Tap("生成片段");
+        const auto made = LastQueued<pb::AnimationOperation>();
+        EXPECT_EQ(made.index(), prop->index);
+        EXPECT_EQ(made.type(), pb::AnimationOperation::ToTimelineClip);
+        EXPECT_GT(queued.size(), from);
+        RunSeconds(0.2);
+        // On a phone the headers scroll with the frames: they are in sight at the first frame.
+        GoTo(0);
+        Unfold("Prop");
+        GoTo(24);
+        return Tracks().tracks.empty()
+                   ? nullptr
+                   : Tracks().tracks.begin()->second->clips.front().As<TimeLineAnimaitonClipElement>();
+    }
+
+    void Unfold(const std::string& group) {
+        for (const auto& [index, row] : Tracks().groupTracks) {
+            if (row->view->text->GetText() == group)
+                TapAt(CentreOf(row->view->extend->GetTransform().GetObject().GetComponent<RectTransform>()));
+        }
+        RunFrames(2);
+    }
+
+    static Vec2 CentreOf(const Ref<RectTransform>& rect) {
+        if (const Ref<Canvas> canvas = Canvas::Of(*rect)) canvas->Refresh();
+        return rect->WorldRect().Center();
+    }
+    using TimelineTest::CentreOf;
+
+    /// Adds a sound clip from `begin` to `end` seconds on the scene's sound track.
+    void AddSound(float begin, float end) {
+        pb::AudioClipExt sound;
+        sound.set_clippath((DataFolder() / "missing.wav").string());
+        Clip add;
+        add.set_opertype(Clip::Add);
+        add.set_objindex(-1);
+        add.set_tracktype(pb::SoundTrack);
+        add.mutable_clipdata()->set_clipname("voice");
+        add.mutable_clipdata()->set_begin(begin);
+        add.mutable_clipdata()->set_end(end);
+        add.mutable_clipdata()->mutable_clipdata()->PackFrom(sound);
+        Queue(add);
+        RunFrames(2);
+        Tracks().Refresh();
+        TakeErrors();
+    }
+
+    static Ref<TimeLineAudioClipElement> SoundClip() {
+        return Tracks().audioTracks.begin()->second->clips.front().As<TimeLineAudioClipElement>();
+    }
+
+    std::vector<Clip> ClipOperations(size_t from) const {
+        std::vector<Clip> found;
+        for (size_t i = from; i < queued.size(); ++i) {
+            if (queued[i].main() == pb::Command::TimelineClipOperation)
+                found.push_back(Unpack<Clip>(queued[i].details()));
+        }
+        return found;
+    }
+};
+
+TEST_F(TimelineTracks, KeysBecomeAClipOnTheFrameScaleOfTheRuler) {
+    const Ref<TimeLineAnimaitonClipElement> clip = MakeClip();
+    ASSERT_TRUE(clip);
+    const auto& row = *Tracks().tracks.begin()->second;
+    EXPECT_TRUE(row.GetObject().IsActiveInHierarchy());
+    EXPECT_EQ(row.view->text->GetText(), "pro_cylinder#" + std::to_string(prop->index));
+    EXPECT_EQ(clip->GetObject().name, "frame_to_clip");
+    EXPECT_NEAR(clip->rect->AnchoredPosition().x, 1199.9f, 0.01f);
+    EXPECT_NEAR(clip->rect->SizeDelta().x, 1300.8f, 0.01f);
+}
+
+class TimelineClipDrag : public TimelineTracks, public testing::WithParamInterface<bool> {};
+
+TEST_P(TimelineClipDrag, ADraggedClipSnapsToAFrameAndSendsItsNewTime) {
+    const Ref<TimeLineAnimaitonClipElement> clip = MakeClip();
+    ASSERT_TRUE(clip);
+    const Vec2 centre = CentreOf(clip->rect);
+    TapAt(centre);
+    ASSERT_TRUE(clip->isSelected);
+    // Ten frames right, in five steps, by finger or by mouse.
+    const float frame = KuvoLab::TimeLine::FrameSpace() * (clip->rect->WorldRect().Size().x / clip->rect->Size().x);
+    const std::vector<Vec2> steps(5, Vec2{2 * frame, 0});
+    const size_t from = queued.size();
+    if (GetParam()) {
+        MouseDrag(centre, steps);
+    } else {
+        FingerDrag(centre, steps);
+    }
+    const std::vector<Clip> sent = ClipOperations(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].opertype(), Clip::Set);
+    EXPECT_EQ(sent[0].objindex(), prop->index);
+    EXPECT_EQ(sent[0].clipindex(), 1);
+    EXPECT_EQ(sent[0].tracktype(), pb::AnimationTrack);
+    EXPECT_EQ(sent[0].key(), "Time");
+    EXPECT_EQ(sent[0].clipdata().clipname(), "frame_to_clip");
+    EXPECT_NEAR(sent[0].clipdata().begin(), 22.0f / 24, 1e-5f);
+    EXPECT_NEAR(sent[0].clipdata().end(), 46.0f / 24, 1e-5f);
+    RunFrames(2);
+    EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, 34);
+    RunFrames(2);
+    EXPECT_NEAR(prop->GetTransform().LocalPosition().x, 2, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointers, TimelineClipDrag, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Mouse" : "Finger"; });
+
+TEST_F(TimelineTracks, ASoundClipsButtonsActOnTheSoundTrack) {
+    OpenTracks();
+    AddSound(2, 2.5f);
+    ASSERT_FALSE(Tracks().audioTracks.empty());
+    GoTo(48);
+    // The sound rows come after the groups, at the foot of the rows.
+    Tracks().scrollRect->SetNormalizedPosition(1, 0);
+    RunFrames(1);
+    TapAt(CentreOf(SoundClip()->rect));
+    ASSERT_EQ(Tracks().curSelectedType, 2);
+    GoTo(30);
+    const size_t from = queued.size();
+    for (const char* label : {"复制片段", "粘贴片段", "剪切片段"}) Tap(label);
+    const std::vector<Clip> sent = ClipOperations(from);
+    ASSERT_EQ(sent.size(), 3u);
+    for (const Clip& operation : sent) {
+        EXPECT_EQ(operation.tracktype(), pb::SoundTrack);
+        // The playhead to the frame: 30 frames are 1.25 s.
+        EXPECT_FLOAT_EQ(operation.clipdata().begin(), 1.25f);
+    }
+    EXPECT_EQ(sent[0].opertype(), Clip::Copy);
+    EXPECT_EQ(sent[1].opertype(), Clip::Paste);
+
+    // Editing a sound opens no keys.
+    Tap("编辑片段");
+    RunSeconds(0.2);
+    EXPECT_EQ(LastQueued<Clip>().tracktype(), pb::SoundTrack);
+    EXPECT_FALSE(KuvoLab::TimeLine::isEditingAnimationClip);
+}
+
+TEST_F(TimelineTracks, EveryKindOfClipStandsOnTheRangesFirstFrame) {
+    OpenTracks();
+    AddSound(2, 3);
+    Panel()->OnValueChanged(48, std::string("动画开始"));
+    Tracks().Refresh();
+    // 2 s is frame 48: the first frame of the range, at the margin.
+    EXPECT_NEAR(SoundClip()->rect->AnchoredPosition().x, KuvoLab::TimeLineTrack::beginPosX, 0.01f);
+}
+
+TEST_F(TimelineTracks, SwitchingEveryRootAxisOffCarriesNothingOver) {
+    const Ref<TimeLineAnimaitonClipElement> clip = MakeClip();
+    ASSERT_TRUE(clip);
+    TapAt(CentreOf(clip->rect));
+    Tap("片段属性");
+    Tap("关/开");
+    EXPECT_EQ(LastQueued<Clip>().key(), "RootTransFormMode");
+    Tap("编辑");
+    clip->rootTransformTypes = {pb::AnimationClipExt::PositionX};
+    Tracks().OnClipBtnClick(false, std::string("位移X"));
+    const Clip last = LastQueued<Clip>();
+    pb::AnimationClipExt ext;
+    ASSERT_TRUE(last.clipdata().clipdata().UnpackTo(&ext));
+    EXPECT_EQ(last.key(), "RootTransFormMode") << "an empty list of axes would read back as all nine";
+    EXPECT_EQ(ext.mode(), pb::AnimationClipExt::None);
+    EXPECT_EQ(clip->rootTransformMode, 0);
+}
+
+TEST_F(TimelineTracks, ARangeOfOneFrameDragsNoClipToNowhere) {
+    const Ref<TimeLineAnimaitonClipElement> clip = MakeClip();
+    ASSERT_TRUE(clip);
+    Model().animEndFrame = Model().animBeginFrame;
+    Tracks().Resize();
+    const Vec2 centre = CentreOf(clip->rect);
+    TapAt(centre);
+    const size_t from = queued.size();
+    FingerDrag(centre, {{40, 0}, {40, 0}});
+    for (const Clip& sent : ClipOperations(from)) {
+        EXPECT_TRUE(std::isfinite(sent.clipdata().begin()));
+        EXPECT_TRUE(std::isfinite(sent.clipdata().end()));
+    }
+}
+
+}  // namespace
+}  // namespace Kuvo3
