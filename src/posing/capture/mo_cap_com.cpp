@@ -259,6 +259,8 @@ void MoCapCom::ShowPreview() {
     for (const Ref<RawImage>& picture : {previewImage_, viewerImage_}) {
         if (picture && picture->texture != previewTexture_) picture->texture = previewTexture_;
     }
+    // The view shows and hides its own picture as capture pauses; the floating one shows whenever there is a picture.
+    if (viewerImage_) viewerImage_->GetObject().SetActive(true);
 }
 
 void MoCapCom::Retarget() {

@@ -33,7 +33,7 @@ void DrawBody(Image& picture, std::span<const Landmark> points, Color32 color) {
     const float across = kPictureHeightsPerMetre * picture.height * SafeReciprocal(static_cast<float>(picture.width));
     for (Landmark& point : placed) {
         point.x = 0.5f + point.x * across;
-        point.y = 1 - (0.55f + point.y * kPictureHeightsPerMetre);
+        point.y = 0.55f + point.y * kPictureHeightsPerMetre;
     }
     DrawDots(picture, placed, color);
 }

@@ -78,9 +78,9 @@ void Flip(const Ref<RawImage>& image, int axis) {
 Ref<RawImage> AddPreview(SceneObject& parent, Vec2 position, Vec2 size) {
     SceneObject& frame = Style::AddRect(parent, "preview", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     Style::AddCellBackground(frame, ButtonDefines::enableColor, Style::kCellRadius);
-    SceneObject& picture = Style::AddFill(frame, "image", 4);
-    // Until the capture shows a picture, a camera says what goes here.
+    // Until the capture shows a picture, a camera says what goes here; the picture covers it.
     Style::AddIcon(Style::AddFill(frame, "placeholder"), "videocam", 64, Style::kDimTextColor).catchesPointer = false;
+    SceneObject& picture = Style::AddFill(frame, "image", 4);
     const Ref<RawImage> image = picture.AddComponent<RawImage>();
     image->color = Color{1, 1, 1, 1};
     image->catchesPointer = false;

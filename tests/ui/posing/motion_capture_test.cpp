@@ -142,5 +142,36 @@ TEST_F(MotionCapture, AnotherSelectionOrADeletedFigureEndsTheRunQuietly) {
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
+struct ScreenCase {
+    const char* name;
+    Vec2Int size;
+    float dpi;
+};
+
+/// With KUVO3_SCREENSHOTS set to a folder, the capture view is written there while it poses the figure.
+class CaptureLooks : public PosingTest, public testing::WithParamInterface<ScreenCase> {
+protected:
+    CaptureLooks() : PosingTest(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
+};
+
+TEST_P(CaptureLooks, ThePreviewShowsBesideThePosedFigure) {
+    AddFigure();
+    OpenPanel();
+    TapAndSettle("躯干捕捉");
+    TapAndSettle("使用镜头");
+    RunUntil([] { return World::Com<MoCapCom>()->ShownPictures() >= 20; }, "the tracked pictures");
+    Shoot(fmt::format("motion_capture_{}", GetParam().name));
+    const Ref<ControlPanelMotionCaptureViewNew> view = Manager()->controlPanel->motionCaptureMixViewNew;
+    EXPECT_TRUE(view->image->GetObject().IsActiveInHierarchy());
+    EXPECT_TRUE(view->viewer->image->GetObject().IsActiveInHierarchy());
+    for (const char* label : {"使用镜头", "保存动作", "全身", "固定位置"})
+        EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label)) << label;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CaptureLooks,
+                         testing::Values(ScreenCase{"portrait", {1080, 2340}, 400},
+                                         ScreenCase{"desktop", {1600, 1000}, 96}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace Kuvo3
