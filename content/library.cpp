@@ -33,8 +33,13 @@ constexpr LibraryItem kItems[] = {
     {"engine/figures", AddFigureResources},
     {"pose/ch/movable/pose_basic", AddBodyPoses},
     {"pose/ch/movable/pose_pair", AddPairPoses},
+    {"pose/ch/movable/pose_cp0602_051", AddPreviewPoses},
     {"pose/hand/single/hand_basic", AddHandPoses},
+    {"pose/hand/single/hand_basic_right", AddRightHandPoses},
     {"face/face_basic", AddExpressions},
+    // The general expressions of a kind of figure, and those made for the base body itself.
+    {"face/face_vriod", AddExpressions},
+    {"face/face_ch_vriod_002", AddExpressions},
     {"drive/drive_default", AddDefaultDrives},
     {"pro/pro_box", AddBox},
     {"pro/pro_sphere", AddSphere},

@@ -110,7 +110,7 @@ const Entry<Weights> kExpressions[] = {
 constexpr std::string_view kMannequin = "ch_mannequin", kBaseBody = "ch_vriod_002";
 
 /// The engine's `PoseType`.
-enum class PackageKind { Pose, LeftHand };
+enum class PackageKind { Pose, LeftHand, RightHand };
 
 template <class Entries>
 std::string Library(const Entries& entries, const pb::NodeTransform* root = nullptr) {
@@ -211,6 +211,16 @@ void AddBodyPoses(PackageWriter& package) {
 void AddHandPoses(PackageWriter& package) {
     package.AddText("hand_basic.bytes", Library(kHands));
     AddContents(package, "hand_basic", "基础手势", kHands, {{"poseType", Stored(PackageKind::LeftHand)}});
+}
+
+void AddRightHandPoses(PackageWriter& package) {
+    package.AddText("hand_basic_right.bytes", Library(kHands));
+    AddContents(package, "hand_basic_right", "右手手势", kHands, {{"poseType", Stored(PackageKind::RightHand)}});
+}
+
+void AddPreviewPoses(PackageWriter& package) {
+    package.AddText("pose_cp0602_051.bytes", Library(kBodies));
+    AddContents(package, "pose_cp0602_051", "预览姿势", kBodies, {{"poseType", Stored(PackageKind::Pose)}});
 }
 
 void AddPairPoses(PackageWriter& package) {

@@ -12,6 +12,10 @@ pb::FaceFrame FindExpression(std::string_view key);
 
 void AddBodyPoses(PackageWriter& package);
 void AddHandPoses(PackageWriter& package);
+/// The same hand shapes, for the right hand.
+void AddRightHandPoses(PackageWriter& package);
+/// The body poses again, under the id that the character editor previews with.
+void AddPreviewPoses(PackageWriter& package);
 /// The mannequin and the base body, shaking hands.
 void AddPairPoses(PackageWriter& package);
 void AddExpressions(PackageWriter& package);

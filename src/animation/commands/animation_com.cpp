@@ -1,6 +1,7 @@
 #include "animation/commands/animation_com.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "actor/rig/ik/anim_ik_ctrl.h"
@@ -251,7 +252,10 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
                 std::optional<pb::KuvoAnim> anim = animation->SaveAnim();
                 if (!anim) return;
                 anim->set_animname(request.clippath());
-                (void)ProtocalTools::WriteMsgToFile(request.clippath(), *anim);
+                // The first animation of its kind is saved before its folder exists.
+                const std::filesystem::path file(request.clippath());
+                if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+                (void)ProtocalTools::WriteMsgToFile(file, *anim);
                 return;
             }
             default: return;
@@ -676,7 +680,16 @@ std::vector<std::string> AnimationCom::GetLocalDiyFiles(const std::string& dirNa
 OrderedMap<std::string, std::string> AnimationCom::GetLocalDiyFilesWithImage(const std::string& dirName) {
     OrderedMap<std::string, std::string> pictures;
     for (const auto& [name, path] : ListSelf(dirName, true)) {
-        if (const auto anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(path)) pictures[name] = anim->thumbnail();
+        const auto anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(path);
+        if (!anim) continue;
+        std::string picture = anim->thumbnail();
+        // The editor keeps the picture it took beside the animation.
+        const std::filesystem::path beside = std::filesystem::path(path).replace_extension(".png");
+        if (picture.empty() && std::filesystem::is_regular_file(beside)) {
+            const Bytes png = ReadFile(beside);
+            picture.assign(png.begin(), png.end());
+        }
+        pictures[name] = std::move(picture);
     }
     return pictures;
 }

@@ -14,6 +14,8 @@ struct ResObject;
 namespace KuvoLab::MODEL_EVENT {
 inline constexpr EventKey<Ref<SceneObject>> INIT_MODEL{"INIT_MODEL"};
 inline constexpr EventKey<> SHOW_MODEL_MAT{"SHOW_MODEL_MAT"};
+/// True: the library rows list every package of a figure folder; false: only those made for the selection.
+inline constexpr EventKey<bool> SET_LIST_ALL_PACKAGES{"SET_LIST_ALL_PACKAGES"};
 inline constexpr EventKey<int> UPDATE_GIDZM{"UPDATE_GIDZM"};
 inline constexpr EventKey<int> UPDATE_IK{"UPDATE_IK"};
 inline constexpr EventKey<int> UPDATE_COOR{"UPDATE_COOR"};

@@ -67,7 +67,9 @@ std::vector<FolderEntry> ItemFiles(ItemKind kind, std::chrono::system_clock::tim
     std::vector<FolderEntry> files = ListFolder(ItemFolder(kind));
     std::erase_if(files, [](const FolderEntry& file) {
         const std::string name = file.path.filename().string();
-        return file.isFolder || name.starts_with(".DS_Store") || name.rfind('.') == 0;
+        // Pictures and videos lie beside the items under their names.
+        return file.isFolder || name.starts_with(".DS_Store") || name.rfind('.') == 0 ||
+               file.path.extension() != ".bytes";
     });
     std::ranges::stable_sort(files, std::greater(), time);
     return files;
@@ -204,17 +206,73 @@ void LoadItem(const pb::LoadKuvoPose& request) {
     }
 }
 
+bool IsStoreFolder(ItemKind kind, const fs::path& folder) {
+    std::error_code error;
+    return fs::weakly_canonical(folder, error) == fs::weakly_canonical(ItemFolder(kind), error);
+}
+
+/// The name of the stored item that a request names, by its file in the store or by its bare name. Throws for a file
+/// elsewhere.
+std::string StoredName(ItemKind kind, const std::string& path) {
+    const fs::path file(path);
+    if (!file.has_parent_path()) return file.extension() == ".bytes" ? file.stem().string() : path;
+    if (!IsStoreFolder(kind, file.parent_path())) {
+        throw Error("{} is not among the self-made items of {}", path, Item::OperTarget_Name(kind));
+    }
+    return file.stem().string();
+}
+
+/// Deletes the item's file and what lies beside it under its name (its picture, its video). True once it is gone.
+bool DeleteStoredItem(ItemKind kind, const std::string& path) {
+    const fs::path file = InFolder(ItemFolder(kind), StoredName(kind, path), ".bytes");
+    fs::remove(file);
+    for (const char* extension : {".png", ".mp4"}) fs::remove(fs::path(file).replace_extension(extension));
+    return !fs::exists(file);
+}
+
+/// Copies the item, with its picture and video, under the first free name of "<name>_1", "<name>_2" ...
+bool CopyStoredItem(ItemKind kind, const std::string& path) {
+    const std::string name = StoredName(kind, path);
+    const fs::path source = InFolder(ItemFolder(kind), name, ".bytes");
+    if (!fs::exists(source)) throw Error("There is no self-made item {}", source.string());
+    fs::path target;
+    for (int n = 1; target.empty() || fs::exists(target); ++n) {
+        target = InFolder(ItemFolder(kind), fmt::format("{}_{}", name, n), ".bytes");
+    }
+    WriteFile(target, ReadFile(source));
+    for (const char* extension : {".png", ".mp4"}) {
+        const fs::path beside = fs::path(source).replace_extension(extension);
+        if (fs::exists(beside)) WriteFile(fs::path(target).replace_extension(extension), ReadFile(beside));
+    }
+    return fs::exists(target);
+}
+
 }  // namespace
 
 // ---- The host's commands
 
 bool ArchiveCom::SaveItem(const pb::SaveKuvoPose& request) {
     const ItemKind kind = request.opertarget();
-    const bool writes = request.opertype() != Item::Copy && request.opertype() != Item::Delete && NewItem(kind);
+    if (request.opertype() == Item::Copy || request.opertype() == Item::Delete) {
+        bool succeeded = false;
+        Guarded([&] {
+            succeeded = request.opertype() == Item::Copy ? CopyStoredItem(kind, request.path())
+                                                         : DeleteStoredItem(kind, request.path());
+        });
+        pb::SaveKuvoPoseDone done;
+        done.set_errcode(succeeded ? 0 : 1);
+        SendProtocal(pb::Command::SaveKuvoPoseDone, done);
+        return succeeded;
+    }
+    const bool writes = NewItem(kind) != nullptr;
     bool succeeded = !writes;
     bool hasSource = true;
     if (writes) {
         Guarded([&] {
+            // The first item of its kind is saved before its folder exists.
+            const fs::path file(request.path());
+            if (file.has_parent_path() && IsStoreFolder(kind, file.parent_path()))
+                fs::create_directories(file.parent_path());
             if (kind == Item::Scene) {
                 succeeded = SaveSceneToLocalDiy(SourceOf(request), kind, request.path());
             } else if (const std::optional<Any> item = DescribeItem(kind, SourceOf(request))) {
@@ -317,7 +375,14 @@ OrderedMap<std::string, std::string> ArchiveCom::GetLocalDiyFilesWithImage(ItemK
     OrderedMap<std::string, std::string> items;
     for (const FolderEntry& file : ItemFiles(kind, &FolderEntry::modified)) {
         if (!ReadMsgFromFile(file.path, *item)) continue;
-        items.emplace(file.path.stem().string(), item->GetReflection()->GetString(*item, thumbnail));
+        std::string picture = item->GetReflection()->GetString(*item, thumbnail);
+        // The editor keeps the picture it took beside the item.
+        const fs::path beside = fs::path(file.path).replace_extension(".png");
+        if (picture.empty() && fs::is_regular_file(beside)) {
+            const Bytes png = ReadFile(beside);
+            picture.assign(png.begin(), png.end());
+        }
+        items.emplace(file.path.stem().string(), std::move(picture));
     }
     return items;
 }

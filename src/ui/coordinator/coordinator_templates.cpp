@@ -7,10 +7,15 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "render/layers/layers_component.h"
+#include "ui/coordinator/actor_changing/cloth_changing_view.h"
+#include "ui/coordinator/anim_panels/animation_layer_ban_view.h"
 #include "ui/coordinator/bar_templates.h"
 #include "ui/coordinator/kuvo_icon_utils.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/coordinator/lab_light/light_panel.h"
+#include "ui/coordinator/library_panels/library_panels.h"
 #include "ui/coordinator/main_ui_view.h"
+#include "ui/coordinator/object_views/object_views.h"
 #include "ui/panels/ai_panel/ai_panel.h"
 #include "ui/panels/artwork/artwork_panels.h"
 #include "ui/panels/channel_box/channel_box_templates.h"
@@ -142,6 +147,11 @@ void RegisterCoordinator() {
     RegisterArtworkPanelTemplates();
     RegisterAIPanelTemplate();
     RegisterToolPanelTemplate();
+    RegisterAnimPanelTemplates();
+    RegisterLibraryPanelTemplates();
+    RegisterObjectViewTemplates();
+    RegisterActorChangingTemplates();
+    RegisterLightPanelTemplate();
     RegisterTimelineTemplates();
     RegisterCurveTemplates();
     RegisterTimelineViewTemplate();

@@ -101,7 +101,7 @@ void ControlPanelDynamicView::UpdateTopRect() {
     if (!curActor || !topGroup) return;
     std::vector<ButtonParams> row{
         Toggle("动力学开关", fKComponet && fKComponet->isOpenDynamics),
-        Toggle("动力学配置", extra && extra->GetObject().IsActive()),
+        Toggle("动力学配置", extra && extra->GetObject().IsActiveInHierarchy()),
         Toggle("多选", isMultiSelect),
     };
     if (const Ref<AnimCom> animation = curActor->GetComponent<AnimCom>()) {

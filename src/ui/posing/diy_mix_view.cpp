@@ -125,6 +125,7 @@ void DiyMixView::RefershTop() {
             if (const Ref<Text> text = label->GetComponent<Text>()) text->SetText(WithoutWord(group, kExpression));
         }
         if (const Ref<Toggle> toggle = item->GetComponent<Toggle>()) {
+            toggle->JoinGroupInParents();
             toggle->SetOnSilently(topItems.empty());
             const Ref<DiyMixView> self(*this);
             toggle->changed.Add(this, [self, group](bool on) {

@@ -320,6 +320,8 @@ void BuildDiyMixView(SceneObject& root) {
     SceneObject& row = AddFill(strip, "row");
     LinearLayout& layout = *row.AddComponent<LinearLayout>();
     layout.spacing = kGap;
+    // Exactly one tab is on: the one whose group the list shows.
+    row.AddComponent<ToggleGroup>();
     SceneObject& tab = AddRect(row, "topItemPre", {0, 1}, {0, 1}, {0, 1}, {}, {140, kCell});
     AddCellBackground(tab, ButtonDefines::unSelectAColor);
     SceneObject& on = AddFill(tab, "on");

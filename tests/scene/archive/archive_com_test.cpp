@@ -517,7 +517,7 @@ TEST_F(SceneFile, SavingAnItemAnswersOnlyWhenThereIsSomethingToSave) {
         {R"({"operTarget": "Pose"})", true, std::nullopt},
         {R"({"operTarget": "Preposing"})", true, std::nullopt},
         {R"({"operTarget": "PropAnim"})", false, 0},
-        {R"({"operTarget": "Prop", "operType": "Delete"})", true, 0},
+        {R"({"operTarget": "Prop", "operType": "Delete"})", true, 1},  // Outside the store.
         {R"({"operTarget": "Prop"})", true, 1},
     };
     for (const auto& [request, isSelected, errCode] : cases) {
@@ -528,7 +528,42 @@ TEST_F(SceneFile, SavingAnItemAnswersOnlyWhenThereIsSomethingToSave) {
         EXPECT_EQ(received.empty() ? std::nullopt : std::optional(Await<pb::SaveKuvoPoseDone>().errcode()), errCode);
         EXPECT_FALSE(std::filesystem::exists(path));
     }
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("no rig"), HasSubstr("item.bytes")));
+    EXPECT_THAT(TakeErrors(),
+                ElementsAre(HasSubstr("no rig"), HasSubstr("not among the self-made"), HasSubstr("item.bytes")));
+}
+
+// The first save of a kind makes its folder; a copy takes the next free name with the picture beside it; a delete
+// takes the files and answers success only once they are gone, whether named by file or by name.
+TEST_F(SceneFile, StoredItemsAreSavedCopiedAndDeletedByTheirFiles) {
+    AddProp();
+    MarkSelected(Ring::Get().GetGoEntityCom<ArchiveProp>());
+    const std::string file = DataPath("self/Prop/box.bytes");
+    Send(WithPath<pb::SaveKuvoPose>(file, R"({"operTarget": "Prop"})"));
+    EXPECT_EQ(Await<pb::SaveKuvoPoseDone>().errcode(), 0);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    WriteFile(DataPath("self/Prop/box.png"), "picture");
+
+    for (const char* expected : {"box_1", "box_2"}) {
+        Send(WithPath<pb::SaveKuvoPose>(file, R"({"operTarget": "Prop", "operType": "Copy"})"));
+        EXPECT_EQ(Await<pb::SaveKuvoPoseDone>().errcode(), 0);
+        EXPECT_TRUE(std::filesystem::exists(DataPath(std::string("self/Prop/") + expected + ".bytes")));
+    }
+    EXPECT_EQ(Archive().GetLocalDiyFilesWithImage(pb::SaveKuvoPose::Prop).at("box_1"), "picture");
+
+    Send(WithPath<pb::SaveKuvoPose>(file, R"({"operTarget": "Prop", "operType": "Delete"})"));
+    EXPECT_EQ(Await<pb::SaveKuvoPoseDone>().errcode(), 0);
+    Send(WithPath<pb::SaveKuvoPose>("box_1", R"({"operTarget": "Prop", "operType": "Delete"})"));
+    EXPECT_EQ(Await<pb::SaveKuvoPoseDone>().errcode(), 0);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(DataPath("self/Prop/box.png")));
+    EXPECT_THAT(Archive().GetLocalDiyFiles(pb::SaveKuvoPose::Prop), ElementsAre("box_2"));
+
+    for (const char* path : {"../Pose/x.bytes", "..", ""}) {
+        Send(WithPath<pb::SaveKuvoPose>(DataPath("self/Prop/") + path,
+                                        R"({"operTarget": "Prop", "operType": "Delete"})"));
+        EXPECT_EQ(Await<pb::SaveKuvoPoseDone>().errcode(), 1) << path;
+    }
+    TakeErrors();
 }
 
 TEST_F(SceneFile, TheStoreListsItsItemsWithTheirThumbnails) {

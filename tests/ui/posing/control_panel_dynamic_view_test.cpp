@@ -68,6 +68,14 @@ TEST_F(ClothView, ARootBoneOpensTheSettingsOfItsClothAndTheyReadBackAsEntered) {
     EXPECT_NEAR(cloth.settings.damping, 0.15f, 1e-5f);
 }
 
+// The settings start hidden, and the first tap on their switch shows them.
+TEST_F(ClothView, TheFirstTapOnTheSettingsSwitchShowsThem) {
+    const Ref<ControlPanelDynamicView> view = OpenOnFigure();
+    ASSERT_FALSE(view->extraRoot->GetObject().IsActive());
+    Tap("动力学配置");
+    EXPECT_TRUE(view->extraRoot->GetObject().IsActive());
+}
+
 TEST_F(ClothView, TheSwitchTurnsTheFiguresPhysicsOffAndMultiSelectIsSent) {
     const Ref<ControlPanelDynamicView> view = OpenOnFigure();
     Tap("动力学开关");

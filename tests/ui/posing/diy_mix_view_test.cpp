@@ -4,6 +4,7 @@
 #include "actor/rig/morph/morph_component.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
+#include "platform/canvas/button.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
@@ -72,6 +73,26 @@ TEST_F(MorphPanel, TheFaceExpressionsShowOneTabPerExpressionGroup) {
     }
     EXPECT_EQ(view->subType, view->topItems.front()->name);
     EXPECT_FALSE(view->sliders.empty());
+
+    // The tabs are one set: a tap moves the one that is on, and a tap on the first goes back to it at once.
+    ASSERT_GE(view->topItems.size(), 2u);
+    const auto tapTab = [&](size_t index) {
+        KuvoLab::UiProbe::FeedTap(view->topItems[index]->GetComponent<RectTransform>()->WorldRect().Center());
+        RunFrames(2);
+    };
+    const auto tabsOn = [&] {
+        std::vector<std::string> on;
+        for (const Ref<SceneObject>& tab : view->topItems) {
+            if (tab->GetComponent<Toggle>()->IsOn()) on.push_back(tab->name);
+        }
+        return on;
+    };
+    tapTab(1);
+    EXPECT_THAT(tabsOn(), testing::ElementsAre(view->topItems[1]->name));
+    EXPECT_EQ(view->subType, view->topItems[1]->name);
+    tapTab(0);
+    EXPECT_THAT(tabsOn(), testing::ElementsAre(view->topItems[0]->name));
+    EXPECT_EQ(view->subType, view->topItems[0]->name);
 }
 
 TEST_F(MorphPanel, EitherCloseButtonClosesThePanel) {

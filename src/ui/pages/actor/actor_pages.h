@@ -1,56 +1,326 @@
 #pragma once
 
+#include <any>
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "messages/Operation.pb.h"
+#include "messages/Resources.pb.h"
+#include "ui/bottom_menu/bottom_menu_pages.h"
+#include "ui/widgets/buttons/button_params.h"
+
+namespace Kuvo3 {
+class ArchiveBase;
+class PoseInfos;
+struct FaceConfigInfo;
+}  // namespace Kuvo3
 
 namespace KuvoLab {
 
 // The figure pages of the bottom bar: each builds its rows and listens to its own keys from its constructor.
 
+/// The MMD page: imports models, motions, camera motions and sounds into the device's cache, and puts what the cache
+/// holds into the scene or deletes it. It only posts the MMD service's events and reads its lists.
 class BMMMDInfo {
 public:
+    static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_RootBtnClick";
+    static constexpr std::string_view subEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_subEvtKey";
+    static constexpr std::string_view inputEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_inputEvtKey";
+    static constexpr std::string_view listEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listEvtKey";
+
+    /// The list kind last opened.
+    std::string oldClickListStr;
+
     BMMMDInfo();
+    BMMMDInfo(const BMMMDInfo&) = delete;
+    BMMMDInfo& operator=(const BMMMDInfo&) = delete;
+
+    void OnRootBtnClick(bool on, const std::any& parameter);
+    void OnSubBtnClick(bool on, const std::any& label);
+    void OnInputBtnsClick(bool on, const std::any& label);
+    void OnListBtnsClick(bool on, const std::any& kind);
+    void OnRefreshMmdView();
 };
 
+/// The pose page: library poses by package, group and pose, tried on before they are used, multi-figure packages
+/// role by role, and the user's own poses. It also owns the dialog that saves the selection as an own item.
 class BMActorActionInfo {
 public:
+    using PreviewState = pb::SetIsPreviewPose::PreviewState;
+
     static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_BtnClick";
     /// The pose page's save flow for the whole scene.
     static constexpr std::string_view saveEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_SaveSelfDIYBtnClick";
+    static constexpr std::string_view saveEvtKey1 = "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_SaveSelfDIYBtnClick1";
     static constexpr std::string_view byoPackageEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_byoPackageEvtKey";
+    static constexpr std::string_view byoGropEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_byoEvtKey";
+    static constexpr std::string_view byoActItemEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_byoActItemEvtKey";
+    static constexpr std::string_view byoSubMenuEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_byoSubMenuEvtKey";
+    static constexpr std::string_view byoSubMenuMultiActEvtKey =
+        "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_byoSubMenuMultiActEvtKey";
+    static constexpr std::string_view byoSubMenuMultiActSelEvtKey =
+        "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_byoSubMenuMultiActSelEvtKey";
+    static constexpr std::string_view diyEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_diyEvtKey";
+    static constexpr std::string_view diyinputEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_diyinputEvtKey";
+
+    std::string actName;
+    std::string poseId;
+    Shared<Kuvo3::PoseInfos> poseLib;
+    std::vector<std::string> selfPoseOrder;  ///< The groups of `selfPoseDic` as they first came.
+    std::map<std::string, std::vector<std::string>> selfPoseDic;
+    std::string poseName;
+    int libsIndex = 0;
+    std::vector<int> scenePlayers;
+    std::vector<std::string> scenePlayerIds;
+    PreviewState isPreview = pb::SetIsPreviewPose::StopByUse;
+    std::string diyPosePath;
+    int baseRow = 2;
+    bool forbidCamera = false;
+    bool resetRudude = true;
+
+    // The save dialog
+    std::optional<pb::SaveKuvoPose> msgCache;
+    std::string savename;
+    /// The camera's own mask, read once when the dialog opens and given back when it closes.
+    std::optional<RememberedMask> mask;
+
     BMActorActionInfo();
+    BMActorActionInfo(const BMActorActionInfo&) = delete;
+    BMActorActionInfo& operator=(const BMActorActionInfo&) = delete;
+
+    /// The file of an own item.
+    static std::string ItemPath(pb::SaveKuvoPose::OperTarget target, const std::string& name);
+
+    void OnRootBtnClick(bool on, const std::any& label);
+    void OnByoPackageBtnClick(bool on, const std::any& id);
+    void OnByoGropBtnClick(bool on, const std::any& group);
+    void OnByoActItemBtnClick(bool on, const std::any& name);
+    void OnByoSubMenuBtnClick(bool on, const std::any& label);
+    void OnMultiActorBtnClick(bool on, const std::any& role);
+    void OnMultiActorSelectedBtnClick(bool on, const std::any& actor);
+    void OnDiyBtnClick(bool on, const std::any& name);
+    void UpdateBottomIndex(bool on, const std::any& row);
+    void UpdateBottomIndexByRemove(const int& row);
+
+    void OnSaveBtnClick(bool on, const std::any& label);
+    void OnSaveBtnClick1(bool on, const std::any& label);
+    void OnValueChange(const std::string& text, const std::any& none);
+
+private:
+    void SetIsPreviewPose(PreviewState state, bool resend);
+    void ShowUseRow();
+    void PlayPose();
+    void PlayMutilPoseByAllActor();
+    /// Sends `send` once the props that the pose carries are on the device.
+    void CheckClipPropIsRead(std::function<void()> send);
+    void LoadSelfPose() const;
+    void SureSave();
+    /// Reports on the save once its file has been written, or that it failed.
+    void WatchSave(std::string file, std::string id);
 };
 
+/// The hand gesture page: library hand poses for one hand or both, tried on before they are used, a both-hands pose
+/// put on either hand or palm, and the user's own hand poses of each side.
 class BMActorGestureInfo {
 public:
+    using PreviewState = pb::SetIsPreviewPose::PreviewState;
+
     static constexpr std::string_view subEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_subEvtKey";
     static constexpr std::string_view byoPackageEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_byoPackageEvtKey";
+    static constexpr std::string_view byoGropEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_byoGropEvtKey";
+    static constexpr std::string_view byoActItemEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_byoActItemEvtKey";
+    static constexpr std::string_view byoSubMenuEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_byoSubMenuEvtKey";
+    static constexpr std::string_view byoMixedBtnEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_byoMixedBtnEvtKey";
+    static constexpr std::string_view diyEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_diyEvtKey";
+
+    std::string actName;
+    std::string poseId;
+    Shared<Kuvo3::PoseInfos> poseLib;
+    std::vector<std::string> selfPoseOrder;
+    std::map<std::string, std::vector<int>> selfPoseDic;  ///< Group to positions in `poseLib->poses`.
+    std::optional<int> selectPose;                        ///< Position of the gesture last clicked.
+    bool isLeftHand = false;
+    PreviewState isPreview = pb::SetIsPreviewPose::StopByUse;
+    std::string diyPosePath;
+    int baseRow = 2;
+
     BMActorGestureInfo();
+    BMActorGestureInfo(const BMActorGestureInfo&) = delete;
+    BMActorGestureInfo& operator=(const BMActorGestureInfo&) = delete;
+
+    void OnSubBtnClick(bool on, const std::any& label);
+    void OnByoPackageBtnClick(bool on, const std::any& id);
+    void OnByoGropBtnClick(bool on, const std::any& group);
+    void OnByoActItemBtnClick(bool on, const std::any& clip);
+    void OnByoSubMenuBtnClick(bool on, const std::any& label);
+    void OnByoMixedHandMenuBtnClick(bool on, const std::any& type);
+    void OnDiyBtnClick(bool on, const std::any& name);
+    void UpdateBottomIndex(bool on, const std::any& row);
+    void UpdateBottomIndexByRemove(const int& row);
+
+private:
+    bool IsBothHands() const;
+    void SetIsPreviewPose(PreviewState state, bool resend);
+    void ShowUseRow();
+    void ShowMixedRow();
+    void PlayPose(pb::PlayPose::PoseType type);
+    void PlayPalm() { PlayPose(isLeftHand ? pb::PlayPose::LeftPalm : pb::PlayPose::RightPalm); }
+    void LoadSelfPose() const;
+    pb::SaveKuvoPose::OperTarget SelfTarget() const;
 };
 
+/// The expression page: the expressions made for the selected figure or for its kind, by group, applied with one
+/// click, and the user's own expressions.
 class BMActorFaceInfo {
 public:
     static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BMActorFaceInfo_BtnClick";
     static constexpr std::string_view byoPackageEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorFaceInfo_byoPackageEvtKey";
+    static constexpr std::string_view byoGropEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorFaceInfo_byoEvtKey";
+    static constexpr std::string_view byoActItemEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorFaceInfo_byoActItemEvtKey";
+    static constexpr std::string_view diyEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorFaceInfo_diyEvtKey";
+    static constexpr std::string_view diyEvtKey2 = "MAIN_UI_BOTTOM_EVENT_BMActorFaceInfo_diyEvtKey2";
+
+    /// The general expressions of each kind of figure.
+    static constexpr std::array<std::pair<int, std::string_view>, 4> buyFaceDic{
+        {{1, "face_mmd"}, {2, "face_iclone"}, {3, "face_vriod"}, {4, "face_kuvo"}}};
+
+    std::string faceID, facePath, faceFullPath;
+    std::vector<Kuvo3::FaceConfigInfo> faceCf;
+    std::vector<std::string> faceOrder;  ///< The groups of `faceDic` as they first came.
+    std::map<std::string, std::vector<Kuvo3::FaceConfigInfo>> faceDic;
+    std::map<std::string, std::string> iconDic;  ///< Icons by refresh id.
+    std::string path;                            ///< The chosen own expression.
+    int baseRow = 2;
+
     BMActorFaceInfo();
+    ~BMActorFaceInfo();
+    BMActorFaceInfo(const BMActorFaceInfo&) = delete;
+    BMActorFaceInfo& operator=(const BMActorFaceInfo&) = delete;
+
+    void OnRootBtnClick(bool on, const std::any& label);
+    void OnByoPackageBtnClick(bool on, const std::any& id);
+    void OnByoGropBtnClick(bool on, const std::any& faceType);
+    void OnByoActItemBtnClick(bool on, const std::any& filename);
+    void OnDIYBtnClick(bool on, const std::any& name);
+    void OnDIYBtnClick2(bool on, const std::any& label);
 };
 
+/// The animation page: library animations and the user's own put on the selected object as timeline clips or as keys,
+/// and a short preview video recorded for an own animation.
 class BMActorAnimInfo {
 public:
     static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BMActorAnimInfo_BtnClick";
     static constexpr std::string_view byoPackageEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorAnimInfo_byoPackageEvtKey";
+    static constexpr std::string_view diyEvtKey3 = "MAIN_UI_BOTTOM_EVENT_BMActorAnimInfo_diyEvtKey3";
+    static constexpr std::string_view recordKey = "MAIN_UI_BOTTOM_EVENT_BMActorAnimInfo_recordKey";
+    static constexpr std::string_view recordValueKey = "MAIN_UI_BOTTOM_EVENT_BMActorAnimInfo_recordValueKey";
+    static constexpr std::string_view byoGropEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorAnimInfo_byoEvtKey";
+    static constexpr std::string_view byoActItemEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorAnimnfo_byoActItemEvtKey";
+    static constexpr std::string_view byoActItemEvtKey2 = "MAIN_UI_BOTTOM_EVENT_BMActorAnimnfo_byoActItemEvtKey2";
+
+    bool isActor = false;
+    bool isDiy = false;
+    std::optional<std::string> objPath;  ///< The chosen own animation, by name.
+    int baseRow = 2;
+    std::optional<RememberedMask> mask;
+    std::string recordSavePath, tempPath;
+    std::string animID, animPath;
+    Shared<Kuvo3::PoseInfos> curAnimInfos;
+    pb::KuvoAnimationsCollection curAnimCollection;
+    std::vector<std::string> selfAnimDic, selfAnimIconDic;  ///< Of the one group "全部类型", in clip order.
+    std::map<std::string, std::string> iconDic;
+    std::string poseName;
+
     BMActorAnimInfo();
+    BMActorAnimInfo(const BMActorAnimInfo&) = delete;
+    BMActorAnimInfo& operator=(const BMActorAnimInfo&) = delete;
+
+    void OnBtnClick(bool on, const std::any& label);
+    void OnDiyBtnClick(bool on, const std::any& label);
+    void OnRecordBtnClick(bool on, const std::any& label);
+    void OnRecordValueChange(const int& value, const std::any& label);
+    void OnByoPackageBtnClick(bool on, const std::any& id);
+    void OnByoGropBtnClick(bool on, const std::any& group);
+    void OnByoActItemBtnClick(bool on, const std::any& name);
+    void OnByoActItemBtnClick2(bool on, const std::any& label);
+
+private:
+    std::string SelfFolder() const;
+    std::string SelfFile(bool selectedIsActor) const;
+    void ShowSelfList();
+    /// Rebuilds the own list 50 ms later, then posts what the timeline needs to hear.
+    void RefreshLater(std::function<void()> then);
+    void ShowRecordRow();
+    void AddClip(int objIndex, const std::string& name, const pb::AnimationClipExt& clip) const;
+    /// Puts a prop animation on the selected object, or on a new prop of the animation's own id.
+    void ForEachPropTarget(const std::string& key, std::function<void(Ref<Kuvo3::ArchiveBase>)> apply);
+    void InsertCurves(bool isClearOld);
 };
 
+/// The user's own and imported figures, props, scenes, quads and templates, which it loads and deletes, and the
+/// operations of a camera's background picture.
 class BMDiyInfo {
 public:
     /// Lists the user's self-made items of the kind given as parameter in row 2.
     static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BMDiyInfo_BtnClick";
+    static constexpr std::string_view quadKey = "MAIN_UI_BOTTOM_EVENT_BMDiyInfo_quadBtnClick";
+    static constexpr std::string_view diyActorEvtKey = "MAIN_UI_BOTTOM_EVENT_BMDiyInfo_diyActorEvtKey";
+    static constexpr std::string_view diyEvtKey = "MAIN_UI_BOTTOM_EVENT_BMDiyInfo_diyEvtKey";
+    static constexpr std::string_view diyImportEvtKey = "MAIN_UI_BOTTOM_EVENT_BMDiyInfo_diyImportEvtKey";
+    static constexpr std::string_view diyOperKey = "MAIN_UI_BOTTOM_EVENT_BMDiyInfo_diyOperKey";
+    static constexpr std::string_view diyImportOperKey = "MAIN_UI_BOTTOM_EVENT_BMDiyInfo_diyImportOperKey";
+
+    pb::SaveKuvoPose::OperTarget operTarget = pb::SaveKuvoPose::Actor;
+    std::optional<std::string> path;  ///< The chosen own item, by name.
+    pb::ImportAssetType assetType = pb::ImportAssetType::Kuvo_Actor;
+    std::optional<std::string> assetName;  ///< The chosen imported item.
+
     BMDiyInfo();
+
+    void OnRootBtnClick(bool on, const std::any& kind);
+    void OnQuadBtnClick(bool on, const std::any& parameter);
+    void OnDiyActorBtnClick(bool on, const std::any& label);
+    void OnDiyBtnClick(bool on, const std::any& name);
+    void OnDiyImportBtnClick(bool on, const std::any& item);
+    void OnDiyOperBtnClick(bool on, const std::any& label);
+    void OnDiyImportOperBtnClick(bool on, const std::any& label);
+
+private:
+    int OperRow() const { return operTarget == pb::SaveKuvoPose::Actor ? 4 : 3; }
+    std::vector<ButtonParams> Items(std::span<const pb::ImportAssetType> imported) const;
+    void LoadItem();
 };
 
+/// Starts a new character from one of the five base bodies.
 class BMDiyActorInfo {
 public:
+    static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BMDiyActorInfo_BtnClick";
+    static constexpr std::string_view subkey = "MAIN_UI_BOTTOM_EVENT_BMDiyActorInfo_subkeyClick";
+
+    /// The base bodies by their labels, in the order shown.
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> actDic{{
+        {"CC基准\n男性", "ch_cc_001"},
+        {"CC基准\n女性", "ch_cc_002"},
+        {"Vriod基准\n男性", "ch_vriod_001"},
+        {"Vriod基准\n女性", "ch_vriod_002"},
+        {"Vriod基准\n女性2", "ch_vriod_003"},
+    }};
+    std::string defaultSelectPath = "ch_vriod_002";
+
     BMDiyActorInfo();
+
+    void OnRootBtnClick(bool on, const std::any& parameter);
+    void OnSubBtnClick(bool on, const std::any& parameter);
+
+private:
+    int build_ = 0;  ///< Tells the icon answers of the latest opening from older ones.
 };
 
 }  // namespace KuvoLab

@@ -153,7 +153,7 @@ Routine NewKuvoLabView::AddNextRowBottomCor(bool isOn, std::string path, int req
     for (const LabAssetsItem& item : *items) {
         // The test figures are not offered among the library's own.
         if (cur == 1 && std::ranges::find(maskAssets, item.displayName) != maskAssets.end()) continue;
-        if (item.isTail && kind != FolderKind::Stored && !Fits(kinds, item.id)) continue;
+        if (item.isTail && kind != FolderKind::Stored && !listAllPackages && !Fits(kinds, item.id)) continue;
 
         ButtonParams button;
         if (!item.isTail) {

@@ -75,6 +75,7 @@ void NewKuvoLabView::OnCreate() {
     using namespace UIEvent;
     EventManager::AddEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &NewKuvoLabView::ReSize);
     EventManager::AddEventListener(MAIN_UI_LOCK_MENU, this, &NewKuvoLabView::LockMenu);
+    EventManager::AddEventListener(MODEL_EVENT::SET_LIST_ALL_PACKAGES, this, &NewKuvoLabView::SetListAllPackages);
     EventManager::AddEventListener(MAIN_UI_SHOW_AR_MASK, this, &NewKuvoLabView::ShowArMask);
     EventManager::AddEventListener(MAIN_UI_ADD_ROW_TOP, this, &NewKuvoLabView::AddRowTop);
     EventManager::AddEventListener(MAIN_UI_REFRESH_ROW_TOP, this, &NewKuvoLabView::RefreshRowTop);
@@ -106,6 +107,7 @@ void NewKuvoLabView::OnDestroy() {
     using namespace UIEvent;
     EventManager::RemoveEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &NewKuvoLabView::ReSize);
     EventManager::RemoveEventListener(MAIN_UI_LOCK_MENU, this, &NewKuvoLabView::LockMenu);
+    EventManager::RemoveEventListener(MODEL_EVENT::SET_LIST_ALL_PACKAGES, this, &NewKuvoLabView::SetListAllPackages);
     EventManager::RemoveEventListener(MAIN_UI_SHOW_AR_MASK, this, &NewKuvoLabView::ShowArMask);
     EventManager::RemoveEventListener(MAIN_UI_ADD_ROW_TOP, this, &NewKuvoLabView::AddRowTop);
     EventManager::RemoveEventListener(MAIN_UI_REFRESH_ROW_TOP, this, &NewKuvoLabView::RefreshRowTop);

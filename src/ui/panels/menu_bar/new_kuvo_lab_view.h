@@ -38,6 +38,9 @@ public:
     Ref<ButtonGroupGrid> buttonGroupGrid;
     int curSelectedIndexBottom = 0;  ///< The bottom row of the last bottom button clicked.
     bool isMenuLocked = false;
+    /// Every package of a figure folder is listed, not only those made for the selection.
+    bool listAllPackages = false;
+    void SetListAllPackages(const bool& all) { listAllPackages = all; }
     std::vector<std::string> maskAssets{"测试人偶", "可变人偶", "test"};
     RoutineHandle clickCor;
     Ref<Note3DUI> note3d;

@@ -1,6 +1,8 @@
 #include "ui/widgets/helpers/template_parts.h"
 
 #include "platform/assets/resources.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
@@ -42,6 +44,32 @@ TextInput& AddInput(SceneObject& parent, std::string name, Vec2 anchor, Vec2 piv
     const Ref<TextInput> input = field.AddComponent<TextInput>();
     input->label = label;
     return *input;
+}
+
+Button& AddPressCell(SceneObject& parent, std::string name, std::string label, Vec2 anchor, Vec2 position, Vec2 size) {
+    SceneObject& object = Style::AddRect(parent, std::move(name), anchor, anchor, {0.5f, 0.5f}, position, size);
+    Style::AddCellBackground(object, ButtonDefines::click1Color);
+    Style::AddLabel(Style::AddFill(object, "label", 6), std::move(label)).catchesPointer = false;
+    return *object.AddComponent<Button>();
+}
+
+Toggle& AddSwitch(SceneObject& parent, std::string name, std::string label, Vec2 anchor, Vec2 position, Vec2 size,
+                  bool on) {
+    SceneObject& object = Style::AddRect(parent, std::move(name), anchor, anchor, {0.5f, 0.5f}, position, size);
+    Style::AddCellBackground(object, ButtonDefines::click1Color);
+    SceneObject& caption = Style::AddRect(object, "label", {0, 0}, {1, 1}, {0, 0.5f}, {20, 0}, {-96, 0});
+    Style::AddLabel(caption, std::move(label), Style::kTextSize, {0, 0.5f}).catchesPointer = false;
+    SceneObject& well = Style::AddRect(object, "well", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {44, 44});
+    Style::AddCellBackground(well, Style::kRingColor, 22);
+    well.GetComponent<RawImage>()->catchesPointer = false;
+    SceneObject& mark = Style::AddFill(well, "mark", 6);
+    Style::AddCellBackground(mark, Style::kAccent, 16);
+    const Ref<RawImage> markImage = mark.GetComponent<RawImage>();
+    markImage->catchesPointer = false;
+    Toggle& toggle = *object.AddComponent<Toggle>();
+    toggle.SetMark(markImage);
+    toggle.SetOnSilently(on);
+    return toggle;
 }
 
 }  // namespace KuvoLab::TemplateParts

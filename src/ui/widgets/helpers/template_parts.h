@@ -7,8 +7,10 @@
 #include "ui/widgets/buttons/button_params.h"
 
 namespace platform {
+class Button;
 class RectTransform;
 class TextInput;
+class Toggle;
 }  // namespace platform
 
 namespace KuvoLab {
@@ -24,6 +26,15 @@ CommonButton& AddButton(SceneObject& parent, std::string name, Vec2 anchor, Vec2
 
 /// A one-line input on a rounded cell: the object `name`, with its label.
 TextInput& AddInput(SceneObject& parent, std::string name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size);
+
+/// A plain rounded cell that is pressed like a button, showing `label`: the object `name`, centred at `position` from
+/// `anchor` of its parent.
+Button& AddPressCell(SceneObject& parent, std::string name, std::string label, Vec2 anchor, Vec2 position, Vec2 size);
+
+/// A labelled switch on a rounded cell, the same way: an empty well at its right while off, filled with the accent
+/// while on. It starts `on` without reporting.
+Toggle& AddSwitch(SceneObject& parent, std::string name, std::string label, Vec2 anchor, Vec2 position, Vec2 size,
+                  bool on = false);
 
 /// Applies a record to a button of a template: refreshes it, or gives it its kind first when it has none yet.
 void Apply(CommonButton& button, const ButtonParams& parms);

@@ -601,6 +601,9 @@ TEST_F(FigureMenu, SavingAsOnesOwnOffersEachPartOfTheFigureToTheSaveDialog) {
                 ElementsAre("保存动作", "保存左手", "保存右手", "保存表情", "保存动画", "保存角色", "保存场景"));
     Tap("保存角色");
     EXPECT_THAT(asked, ElementsAre("保存角色"));
+    // The naming dialog locks the menu until it is answered.
+    Tap("取消");
+    RunSeconds(0.6);
     Tap("保存自制");
     EXPECT_THAT(Labels(1), IsEmpty());
 }

@@ -1,0 +1,348 @@
+// The pose page: library packages, groups and poses tried on and used, multi-figure packages, and one's own poses.
+
+#include <memory>
+
+#include "actor/asset/package_records.h"
+#include "common/timers/global_time_com.h"
+#include "core/events/model_event.h"
+#include "core/preferences/preference_setting_com.h"
+#include "core/world/ring.h"
+#include "core/world/world.h"
+#include "platform/device/folders.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/archive/archive_com.h"
+#include "scene/assets/assets_com.h"
+#include "scene/library/lab_assets_tools.h"
+#include "ui/bottom_menu/page_rows.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/pages/actor/actor_page_tools.h"
+#include "ui/pages/actor/actor_pages.h"
+#include "ui/widgets/style/button_defines.h"
+
+namespace KuvoLab {
+
+using namespace PageRows;
+using enum ButtonType;
+constexpr ButtonState Selected = ButtonState::Selected, UnSelected = ButtonState::UnSelected,
+                      Disable = ButtonState::Disable;
+using Preview = pb::SetIsPreviewPose;
+
+namespace {
+
+constexpr std::string_view kSelfTimer = "OnDIYRootBtnClick";
+
+}  // namespace
+
+BMActorActionInfo::BMActorActionInfo() {
+    EventManager::AddEventListener(Clicks(evtKey), this, &BMActorActionInfo::OnRootBtnClick);
+    EventManager::AddEventListener(Clicks(byoPackageEvtKey), this, &BMActorActionInfo::OnByoPackageBtnClick);
+    EventManager::AddEventListener(Clicks(saveEvtKey), this, &BMActorActionInfo::OnSaveBtnClick);
+    EventManager::AddEventListener(Clicks(saveEvtKey1), this, &BMActorActionInfo::OnSaveBtnClick1);
+    EventManager::AddEventListener(Clicks(byoGropEvtKey), this, &BMActorActionInfo::OnByoGropBtnClick);
+    EventManager::AddEventListener(Clicks(byoActItemEvtKey), this, &BMActorActionInfo::OnByoActItemBtnClick);
+    EventManager::AddEventListener(Clicks(byoSubMenuEvtKey), this, &BMActorActionInfo::OnByoSubMenuBtnClick);
+    EventManager::AddEventListener(Clicks(byoSubMenuMultiActEvtKey), this, &BMActorActionInfo::OnMultiActorBtnClick);
+    EventManager::AddEventListener(Clicks(byoSubMenuMultiActSelEvtKey), this,
+                                   &BMActorActionInfo::OnMultiActorSelectedBtnClick);
+    EventManager::AddEventListener(Clicks(diyEvtKey), this, &BMActorActionInfo::OnDiyBtnClick);
+    EventManager::AddEventListener(Texts(diyinputEvtKey), this, &BMActorActionInfo::OnValueChange);
+    EventManager::AddEventListener(UIEvent::CURRENT_SELETCED_ROW_BOTTOM, this, &BMActorActionInfo::UpdateBottomIndex);
+    EventManager::AddEventListener(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, this,
+                                   &BMActorActionInfo::UpdateBottomIndexByRemove);
+}
+
+std::string BMActorActionInfo::ItemPath(pb::SaveKuvoPose::OperTarget target, const std::string& name) {
+    return DataFolder().string() + "/self/" + pb::SaveKuvoPose::OperTarget_Name(target) + "/" + name + ".bytes";
+}
+
+// ---- Tabs and packages
+
+void BMActorActionInfo::OnRootBtnClick(bool on, const std::any& parameter) {
+    Remove(2);
+    if (!on) return;
+    actName = Text(parameter);
+    poseLib = nullptr;
+    SetIsPreviewPose(Preview::StartPreview, false);
+    if (actName == "自带" || actName == "已购") {
+        EventManager::Post(MODEL_EVENT::SET_LIST_ALL_PACKAGES, actName == "已购");
+        EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, true, std::any(std::string("pose/ch")));
+    } else if (actName == "自制") {
+        Refresh(2, SelfMadeButtons(pb::SaveKuvoPose::Pose, diyEvtKey, &ButtonDefines::mainUIHugeButton));
+    }
+}
+
+void BMActorActionInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
+    baseRow = CurrentBottomRow(2);
+    Remove(baseRow + 1);
+    if (!on) return;
+    poseId = Text(id);
+    LabAssetsTools::AddLabAssets(
+        "pose/ch/movable/" + poseId, [this](const std::string&, const std::string& file, const std::string& packageId) {
+            const Ref<AssetsCom> assets = World::Com<AssetsCom>();
+            assets->AddPose(packageId, file);
+            selfPoseDic.clear();
+            selfPoseOrder.clear();
+            poseLib = assets->GetPoseInfoByID(poseId);
+            if (!poseLib) {
+                Feedback("动作包缺少目录：" + poseId);
+                return;
+            }
+            for (const ClipInfo& clip : poseLib->poses) {
+                if (!selfPoseDic.contains(clip.type)) selfPoseOrder.push_back(clip.type);
+                selfPoseDic[clip.type].push_back(clip.icon);
+            }
+            if (poseLib->isMutiActor) assets->ClearMutilActorByDic(poseId);
+            std::vector<ButtonParams> row;
+            for (const std::string& group : selfPoseOrder) {
+                row.push_back(Button(GroupLabel(group), ExtendToggle, UnSelected, byoGropEvtKey, group));
+            }
+            Refresh(baseRow + 1, std::move(row));
+        });
+}
+
+void BMActorActionInfo::OnByoGropBtnClick(bool on, const std::any& group) {
+    Remove(baseRow + 2);
+    if (!on) return;
+    poseName.clear();
+    const auto found = selfPoseDic.find(Text(group));
+    if (found == selfPoseDic.end()) return;
+    std::vector<ButtonParams> buttons;
+    std::vector<std::string> icons;
+    int number = 1;
+    for (const std::string& pose : found->second) {
+        buttons.push_back(Button("动作\n" + std::to_string(number++), GroupToggle, UnSelected, byoActItemEvtKey, pose,
+                                 &ButtonDefines::mainUIHugeButton));
+        icons.push_back("icon/pose/ch/movable/" + poseId + "/" + pose + ".png");
+    }
+    const int row = baseRow + 2;
+    // Each click posts its own row once all of its icons have answered; the one posted last stays.
+    WithIcons(std::move(buttons), icons, [row](std::vector<ButtonParams> ready) { Refresh(row, std::move(ready)); });
+}
+
+void BMActorActionInfo::OnByoActItemBtnClick(bool on, const std::any& name) {
+    if (!on) return;
+    Remove(baseRow + 3);
+    poseName = Text(name);
+    Feedback("点击底部关系菜单：" + poseName);
+    if (poseLib && poseLib->isMutiActor) {
+        std::vector<ButtonParams> roles;
+        for (size_t i = 0; i < poseLib->actors.size(); ++i) {
+            roles.push_back(Button("角色" + std::to_string(i + 1), GroupToggle, UnSelected, byoSubMenuMultiActEvtKey,
+                                   static_cast<int>(i)));
+        }
+        Refresh(baseRow + 3, std::move(roles));
+        libsIndex = 0;
+        return;
+    }
+    ShowUseRow();
+    if (isPreview == Preview::StartPreview) CheckClipPropIsRead([this] { PlayPose(); });
+}
+
+void BMActorActionInfo::ShowUseRow() {
+    const bool own = actName == "自制";
+    const ButtonState ownOnly = own ? UnSelected : Disable;
+    std::vector<ButtonParams> row{
+        Labelled("使用", SingleButton, UnSelected, byoSubMenuEvtKey),
+        Labelled("预览", SingleToggle, isPreview == Preview::StartPreview ? Selected : UnSelected, byoSubMenuEvtKey),
+        Labelled("加载道具", SingleToggle, PreferenceSettingCom::Values().isLoadPosePro ? Selected : UnSelected,
+                 byoSubMenuEvtKey),
+        Labelled("禁用相机", SingleToggle, forbidCamera ? Selected : UnSelected, byoSubMenuEvtKey),
+        Labelled("重置力学", SingleToggle, resetRudude ? Selected : UnSelected, byoSubMenuEvtKey),
+        Labelled("复制", SingleButton, ownOnly, byoSubMenuEvtKey),
+        Labelled("删除", SingleButton, ownOnly, byoSubMenuEvtKey)};
+    if (own) row.push_back(Labelled("保存覆盖", SingleButton, UnSelected, byoSubMenuEvtKey));
+    Refresh(baseRow + 3, std::move(row));
+}
+
+// ---- Playing
+
+void BMActorActionInfo::PlayPose() {
+    pb::PlayPose request;
+    request.set_pose(poseName);
+    request.set_path(World::Com<AssetsCom>()->GetPosePathByID(poseId).value_or(""));
+    request.set_id(poseId);
+    request.set_ismulti(false);
+    request.set_type(pb::PlayPose::Body);
+    request.set_forbidcamera(forbidCamera);
+    request.set_resetrudude(resetRudude);
+    Queue(pb::Command::PlayPose, request);
+}
+
+void BMActorActionInfo::PlayMutilPoseByAllActor() {
+    pb::PlayPose request;
+    request.set_pose(poseName);
+    request.set_id(poseId);
+    request.set_type(pb::PlayPose::AllMultiActor);
+    request.set_forbidcamera(forbidCamera);
+    request.set_resetrudude(resetRudude);
+    Queue(pb::Command::PlayPose, request);
+}
+
+void BMActorActionInfo::CheckClipPropIsRead(std::function<void()> send) {
+    const ClipInfo* carrying = nullptr;
+    if (poseLib) {
+        for (const ClipInfo& clip : poseLib->poses) {
+            if (clip.stateName == poseName && !clip.propIds.empty()) {
+                carrying = &clip;
+                break;
+            }
+        }
+    }
+    if (!carrying) {
+        send();
+        return;
+    }
+    const auto left = std::make_shared<size_t>(carrying->propIds.size());
+    for (const std::string& id : carrying->propIds) {
+        const std::string path = LabAssetsTools::GetRelativePathById(id, "", true);
+        const auto answered = [left, send, path](const std::string&, const std::string&, const std::string&) {
+            Log("加载道具完成{}", path);
+            if (--*left == 0) send();
+        };
+        if (path.empty()) {
+            answered({}, {}, {});
+            continue;
+        }
+        LabAssetsTools::AddLabAssets(path, answered);
+    }
+}
+
+void BMActorActionInfo::LoadSelfPose() const {
+    pb::LoadKuvoPose request;
+    request.set_opertarget(pb::LoadKuvoPose::Pose);
+    request.set_path(diyPosePath);
+    Queue(pb::Command::LoadKuvoPose, request);
+}
+
+void BMActorActionInfo::SetIsPreviewPose(PreviewState state, bool resend) {
+    isPreview = state;
+    pb::SetIsPreviewPose request;
+    request.set_opertype(Preview::SetData);
+    request.set_viewstate(state);
+    Queue(pb::Command::SetIsPreviewPose, request);
+    if (state != Preview::StartPreview || !resend) return;
+    if (actName == "自制") {
+        if (!diyPosePath.empty()) LoadSelfPose();
+    } else if (poseLib && !poseLib->isMutiActor) {
+        CheckClipPropIsRead([this] { PlayPose(); });
+    }
+}
+
+void BMActorActionInfo::OnByoSubMenuBtnClick(bool on, const std::any& parameter) {
+    const std::string label = Text(parameter);
+    Feedback("点击底部关系菜单：" + label);
+    const bool own = actName == "自制";
+    if (label == "加载道具") {
+        PreferenceSettingCom::SetIsLoadPosePro(on);
+    } else if (label == "使用") {
+        if (!on) return;
+        if (isPreview == Preview::StartPreview) {
+            SetIsPreviewPose(Preview::StopByUse, true);
+            ShowUseRow();
+        } else if (own) {
+            LoadSelfPose();
+        } else {
+            CheckClipPropIsRead([this] { PlayPose(); });
+        }
+    } else if (label == "预览") {
+        SetIsPreviewPose(on ? Preview::StartPreview : Preview::StopByClose, true);
+    } else if (label == "禁用相机") {
+        forbidCamera = on;
+    } else if (label == "重置力学") {
+        resetRudude = on;
+    } else if (own && (label == "复制" || label == "删除" || label == "保存覆盖")) {
+        pb::SaveKuvoPose request;
+        request.set_opertype(label == "复制"   ? pb::SaveKuvoPose::Copy
+                             : label == "删除" ? pb::SaveKuvoPose::Delete
+                                               : pb::SaveKuvoPose::OverWrite);
+        request.set_opertarget(pb::SaveKuvoPose::Pose);
+        request.set_path(diyPosePath);
+        Queue(pb::Command::SaveKuvoPose, request);
+        GlobalTimeCom::RunOnce(std::string(kSelfTimer), 50,
+                               [this] { OnRootBtnClick(true, std::any(std::string("自制"))); });
+    }
+}
+
+// ---- Multi-figure packages
+
+void BMActorActionInfo::OnMultiActorBtnClick(bool on, const std::any& role) {
+    Remove(baseRow + 4);
+    if (!on) return;
+    libsIndex = Number(role);
+    Feedback("点击底部关系菜单：" + std::to_string(libsIndex));
+    scenePlayers.clear();
+    scenePlayerIds.clear();
+    std::vector<ButtonParams> row;
+    for (const Ref<ArchiveActor>& actor : Ring::Get().Collect<ArchiveActor>()) {
+        if (!actor || !actor->tranInfo || !actor->tranInfo->active()) continue;
+        scenePlayers.push_back(actor->index);
+        scenePlayerIds.push_back(actor->id);
+        row.push_back(Button(actor->id, SingleButton, UnSelected, byoSubMenuMultiActSelEvtKey, actor->index));
+    }
+    row.push_back(Labelled("全部角色", SingleButton, UnSelected, byoSubMenuMultiActSelEvtKey));
+    Refresh(baseRow + 4, std::move(row));
+}
+
+void BMActorActionInfo::OnMultiActorSelectedBtnClick(bool on, const std::any& parameter) {
+    if (!on) return;
+    if (const auto* index = std::any_cast<int>(&parameter)) {
+        Feedback("点击底部关系菜单：" + std::to_string(*index));
+        pb::PlayPose request;
+        request.set_pose(poseName);
+        request.set_path(World::Com<AssetsCom>()->GetPosePathByID(poseId).value_or(""));
+        request.set_id(poseId);
+        request.set_ismulti(true);
+        request.set_libsindex(libsIndex);
+        request.add_actors(*index);
+        request.set_type(pb::PlayPose::Body);
+        request.set_forbidcamera(forbidCamera);
+        request.set_resetrudude(resetRudude);
+        Queue(pb::Command::PlayPose, request);
+        return;
+    }
+    const std::string label = Text(parameter);
+    Feedback("点击底部关系菜单：" + label);
+    if (label != "全部角色" || !poseLib) return;
+    // A role without a figure of its own gets one made from the loaded packages, so each role's figure is loaded
+    // before the package is played.
+    const auto left = std::make_shared<size_t>(poseLib->actors.size() + 1);
+    const auto answered = [this, left] {
+        if (--*left == 0) PlayMutilPoseByAllActor();
+    };
+    for (const std::string& actor : poseLib->actors) {
+        LoadFigure(actor, [answered](const std::string& path) {
+            Log("加载人偶完成{}", path);
+            answered();
+        });
+    }
+    const std::string package = LabAssetsTools::GetRelativePathById(poseId, "", true);
+    if (package.empty()) return;
+    LabAssetsTools::AddLabAssets(package, [answered](const std::string&, const std::string& file, const std::string&) {
+        Log("加载动作完成{}", file);
+        answered();
+    });
+}
+
+// ---- Own poses
+
+void BMActorActionInfo::OnDiyBtnClick(bool on, const std::any& name) {
+    if (!on) return;
+    const std::string pose = Text(name);
+    Feedback("点击底部关系菜单：" + pose);
+    diyPosePath = ItemPath(pb::SaveKuvoPose::Pose, pose);
+    ShowUseRow();
+    if (isPreview == Preview::StartPreview) LoadSelfPose();
+}
+
+// ---- Leaving the page ends a preview
+
+void BMActorActionInfo::UpdateBottomIndex(bool, const std::any& row) {
+    const auto* index = std::any_cast<int>(&row);
+    if (isPreview == Preview::StartPreview && index && *index == 0) SetIsPreviewPose(Preview::StopByClose, true);
+}
+
+void BMActorActionInfo::UpdateBottomIndexByRemove(const int& row) {
+    if (isPreview == Preview::StartPreview && (row == 0 || row == 1)) SetIsPreviewPose(Preview::StopByClose, true);
+}
+
+}  // namespace KuvoLab

@@ -1,0 +1,130 @@
+#include "ui/pages/actor/actor_page_tools.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include "common/models/game_model.h"
+#include "common/timers/global_time_com.h"
+#include "core/world/ring.h"
+#include "core/world/world.h"
+#include "platform/graphics/gpu.h"
+#include "platform/graphics/texture.h"
+#include "platform/image/codecs.h"
+#include "platform/image/resize.h"
+#include "platform/io/files.h"
+#include "render/painting/painting_com.h"
+#include "scene/archive/archive_base.h"
+#include "scene/archive/archive_com.h"
+#include "scene/assets/assets_com.h"
+#include "scene/library/lab_assets_tools.h"
+#include "ui/bottom_menu/page_rows.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "viewport/selection/selected_target.h"
+
+namespace KuvoLab {
+
+std::vector<ButtonParams> SelfMadeButtons(pb::SaveKuvoPose::OperTarget kind, std::string_view key,
+                                          const ButtonViews* views) {
+    std::vector<ButtonParams> buttons;
+    for (const auto& [name, thumbnail] : World::Com<ArchiveCom>()->GetLocalDiyFilesWithImage(kind)) {
+        ButtonParams button =
+            PageRows::Button(name, ButtonType::ExtendToggle, ButtonState::UnSelected, key, name, views);
+        button.imageBytes = thumbnail;
+        buttons.push_back(std::move(button));
+    }
+    return buttons;
+}
+
+int CurrentBottomRow(int fallback) {
+    const Ref<KuvoLabManager> manager = GameModel::GetController<KuvoLabManager>();
+    return manager && manager->_labView ? manager->_labView->curSelectedIndexBottom : fallback;
+}
+
+std::string GroupLabel(const std::string& group) {
+    constexpr std::string_view dot = "·";
+    const size_t found = group.rfind(dot);
+    return found == std::string::npos ? group : group.substr(found + dot.size());
+}
+
+void WithIcons(std::vector<ButtonParams> buttons, const std::vector<std::string>& icons,
+               std::function<void(std::vector<ButtonParams>)> ready) {
+    struct Pending {
+        std::vector<ButtonParams> buttons;
+        size_t answered = 0;
+        std::function<void(std::vector<ButtonParams>)> ready;
+    };
+    const auto pending = std::make_shared<Pending>(Pending{std::move(buttons), 0, std::move(ready)});
+    if (icons.empty()) {
+        pending->ready(pending->buttons);
+        return;
+    }
+    for (size_t i = 0; i < icons.size(); ++i) {
+        LabAssetsTools::GetIcon(icons[i], [pending, i](const std::string&, const Bytes& png) {
+            if (i < pending->buttons.size()) pending->buttons[i].imageBytes.assign(png.begin(), png.end());
+            if (++pending->answered == pending->buttons.size()) pending->ready(pending->buttons);
+        });
+    }
+}
+
+void LoadFigure(const std::string& id, std::function<void(const std::string& file)> done) {
+    if (World::Com<AssetsCom>()->GetAsset(id)) {
+        LabAssetsTools::CheckActorExtLoad(id, [done, id] { done(id); });
+        return;
+    }
+    const std::string library = LabAssetsTools::GetRelativePathById(id, "ch", true);
+    if (library.empty()) {
+        done({});
+        return;
+    }
+    LabAssetsTools::AddLabAssets(library, [done](const std::string&, const std::string& file, const std::string& got) {
+        World::Com<AssetsCom>()->LoadAsset(got, file);
+        LabAssetsTools::CheckActorExtLoad(got, [done, file] { done(file); });
+    });
+}
+
+Ref<ArchiveBase> SelectedObject() {
+    const Ref<GoEntity> selected = Ring::Get().GetGoEntity<SelectedTarget>();
+    return selected ? selected->GetObject().GetComponent<ArchiveBase>() : Ref<ArchiveBase>();
+}
+
+void SaveThumbnail(const std::string& itemFile, std::function<void()> then) {
+    constexpr int kSide = 256;
+    // Lists show every picture at once: a small one per item keeps them quick with hundreds.
+    const std::string picture = std::filesystem::path(itemFile).replace_extension(".png").string();
+    if (!Gpu::IsEnabled()) {
+        if (then) then();
+        return;
+    }
+    const auto done = std::make_shared<bool>(false);
+    const auto save = [picture, then, done](const Shared<Texture2D>& shot) {
+        if (*done) return;
+        *done = true;
+        const Shared<Texture2D> square = shot ? World::Com<PaintingCom>()->ShotcutMask(shot) : nullptr;
+        if (square) {
+            const Image& pixels = square->Pixels();
+            const int side = std::min({kSide, pixels.width, pixels.height});
+            const Image small =
+                pixels.width > side || pixels.height > side ? platform::Resize(pixels, side, side) : pixels;
+            platform::WriteFile(platform::WithFolderCreated(picture), EncodePng(small));
+        } else {
+            LogWarning("The own item {} has no picture", picture);
+        }
+        if (then) then();
+    };
+    World::Com<PaintingCom>()->ShotCutPng(save);
+    GlobalTimeCom::RunOnce("SaveThumbnail" + picture, 2000, [save] { save(nullptr); });
+}
+
+std::string TimeStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y_%m_%d_%H_%M_%S", &local);
+    return text;
+}
+
+}  // namespace KuvoLab

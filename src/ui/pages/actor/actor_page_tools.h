@@ -1,0 +1,42 @@
+#pragma once
+
+// What the figure pages share: their own-item lists, the row the menu bar is on, icons waited for as a row, and
+// figures loaded before a pose or an item needs them.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/prelude.h"
+#include "messages/Resources.pb.h"
+#include "ui/widgets/buttons/button_params.h"
+
+namespace Kuvo3 {
+class ArchiveBase;
+}
+
+namespace KuvoLab {
+
+/// One button per own item of that kind, changed last first, each posting its name and showing its picture.
+std::vector<ButtonParams> SelfMadeButtons(pb::SaveKuvoPose::OperTarget kind, std::string_view key,
+                                          const ButtonViews* views);
+/// The bottom row of the last bottom button clicked; `fallback` without a menu bar.
+int CurrentBottomRow(int fallback);
+/// What follows the last "·" of a group's name.
+std::string GroupLabel(const std::string& group);
+/// Asks for each button's icon, and hands the buttons on once every icon has answered, with the pictures that came.
+void WithIcons(std::vector<ButtonParams> buttons, const std::vector<std::string>& icons,
+               std::function<void(std::vector<ButtonParams>)> ready);
+/// Fetches a figure's package and loads it, with its drives, clothes and faces, then calls back with its file; at once
+/// for a figure that is loaded, and with an empty path for one the library lacks.
+void LoadFigure(const std::string& id, std::function<void(const std::string& file)> done);
+/// The first selected object; empty without a selection.
+Ref<Kuvo3::ArchiveBase> SelectedObject();
+/// Takes a small square picture of the view and writes it beside an own item's file, where its list looks for it,
+/// then calls `then` (also when no picture could be taken: headless, or the shot never came).
+void SaveThumbnail(const std::string& itemFile, std::function<void()> then = {});
+/// The local time as "yyyy_MM_dd_HH_mm_ss".
+std::string TimeStamp();
+
+}  // namespace KuvoLab

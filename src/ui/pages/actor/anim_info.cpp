@@ -1,0 +1,444 @@
+// The animation page: library and own animations put on the selected object as clips or keys, and preview videos.
+
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "actor/asset/kuvo_asset.h"
+#include "actor/asset/package_records.h"
+#include "animation/commands/animation_com.h"
+#include "animation/keys/anim_com.h"
+#include "animation/recording/record_com.h"
+#include "common/models/anim_model.h"
+#include "common/timers/global_time_com.h"
+#include "common/utils/names.h"
+#include "core/events/model_event.h"
+#include "core/world/world.h"
+#include "platform/assets/package.h"
+#include "platform/device/folders.h"
+#include "scene/archive/archive_base.h"
+#include "scene/archive/archive_com.h"
+#include "scene/assets/assets_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/library/lab_assets_tools.h"
+#include "ui/bottom_menu/bottom_menu_info.h"
+#include "ui/bottom_menu/page_rows.h"
+#include "ui/pages/actor/actor_page_tools.h"
+#include "ui/pages/actor/actor_pages.h"
+#include "ui/widgets/composites/group_buttons.h"
+#include "ui/widgets/style/button_defines.h"
+#include "viewport/cameras/camera_com.h"
+
+namespace KuvoLab {
+
+using namespace PageRows;
+using enum ButtonType;
+constexpr ButtonState Selected = ButtonState::Selected, UnSelected = ButtonState::UnSelected,
+                      Enable = ButtonState::Enable;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kRefreshTimer = "RefreshSelfPose";
+constexpr std::string_view kUseTimer = "REFRESH_IMPORT_MENU";
+constexpr std::string_view kAllGroup = "全部类型";
+
+bool IsActor(const Ref<ArchiveBase>& object) { return object && object->GetNodeType() == pb::Actor; }
+
+/// The entity index of a new free camera.
+int NewCamera() {
+    const Ref<CameraCom> cameras = World::Com<CameraCom>();
+    const int number = cameras->CreateCamera(/*isTargetCam=*/false, /*isSelect=*/false);
+    const Ref<ArchiveCamera> camera = CameraCom::FindCamera(number);
+    return camera ? camera->index : -1;
+}
+
+}  // namespace
+
+BMActorAnimInfo::BMActorAnimInfo() {
+    EventManager::AddEventListener(Clicks(evtKey), this, &BMActorAnimInfo::OnBtnClick);
+    EventManager::AddEventListener(Clicks(diyEvtKey3), this, &BMActorAnimInfo::OnDiyBtnClick);
+    EventManager::AddEventListener(Clicks(recordKey), this, &BMActorAnimInfo::OnRecordBtnClick);
+    EventManager::AddEventListener(Values(recordValueKey), this, &BMActorAnimInfo::OnRecordValueChange);
+    EventManager::AddEventListener(Clicks(byoPackageEvtKey), this, &BMActorAnimInfo::OnByoPackageBtnClick);
+    EventManager::AddEventListener(Clicks(byoGropEvtKey), this, &BMActorAnimInfo::OnByoGropBtnClick);
+    EventManager::AddEventListener(Clicks(byoActItemEvtKey), this, &BMActorAnimInfo::OnByoActItemBtnClick);
+    EventManager::AddEventListener(Clicks(byoActItemEvtKey2), this, &BMActorAnimInfo::OnByoActItemBtnClick2);
+}
+
+std::string BMActorAnimInfo::SelfFolder() const { return isActor ? "ActorAnim" : "PropAnim"; }
+
+std::string BMActorAnimInfo::SelfFile(bool selectedIsActor) const {
+    return DataFolder().string() + "/self/" + (selectedIsActor ? "ActorAnim" : "PropAnim") + "/" +
+           objPath.value_or("") + ".bytes";
+}
+
+// ---- Tabs and own animations
+
+void BMActorAnimInfo::OnBtnClick(bool on, const std::any& parameter) {
+    curAnimInfos = nullptr;
+    if (!on) {
+        Remove(2);
+        return;
+    }
+    isActor = BottomMenuInfo::curSelectObjType == ObjType::Actor;
+    const std::string label = Text(parameter);
+    if (label == "自带" || label == "已购") {
+        isDiy = false;
+        const bool all = label == "已购";
+        EventManager::Post(MODEL_EVENT::SET_LIST_ALL_PACKAGES, all);
+        const std::string folder = std::string("anim/") + (isActor ? "ch" : "prop") + (all ? "/purchased" : "/own");
+        EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, true, std::any(folder));
+    } else if (label == "自制") {
+        isDiy = true;
+        ShowSelfList();
+    }
+}
+
+void BMActorAnimInfo::ShowSelfList() {
+    const std::string folder = SelfFolder();
+    const auto pictures = AnimationCom::GetLocalDiyFilesWithImage(folder);
+    std::vector<ButtonParams> row;
+    for (const auto& [name, video] : AnimationCom::GetLocalDiyFilesWithVideo(folder)) {
+        ButtonParams button =
+            Button(name, GroupToggle, UnSelected, diyEvtKey3, name, &ButtonDefines::mainUIHugeButton2);
+        button.videoPath = video.value_or("");
+        // A file that does not read as an animation is no item of the list.
+        const auto picture = pictures.find(name);
+        if (picture == pictures.end()) continue;
+        button.imageBytes = picture->second;
+        row.push_back(std::move(button));
+    }
+    Add(2, std::move(row));
+}
+
+void BMActorAnimInfo::RefreshLater(std::function<void()> then) {
+    GlobalTimeCom::RunOnce(std::string(kRefreshTimer), 50, [this, then] {
+        ShowSelfList();
+        if (then) then();
+    });
+}
+
+void BMActorAnimInfo::AddClip(int objIndex, const std::string& name, const pb::AnimationClipExt& clip) const {
+    pb::TimelineClipOperation request;
+    request.set_opertype(pb::TimelineClipOperation::Add);
+    request.set_objindex(objIndex);
+    request.set_clipindex(-1);
+    request.set_tracktype(pb::AnimationTrack);
+    pb::KuvoTimeLineClip& data = *request.mutable_clipdata();
+    data.set_clipname(name);
+    data.set_begin(static_cast<float>(AnimModel::Instance().TimeLine_Frame) / static_cast<float>(AnimCom::frameRate()));
+    data.mutable_clipdata()->PackFrom(clip);
+    Queue(pb::Command::TimelineClipOperation, request);
+}
+
+void BMActorAnimInfo::OnDiyBtnClick(bool on, const std::any& parameter) {
+    const std::string label = Text(parameter);
+    const Ref<ArchiveBase> selected = SelectedObject();
+    const int index = selected ? selected->index : -1;
+    const bool actor = IsActor(selected);
+    if (label == "使用") {
+        if (!objPath) return;
+        pb::AnimationOperation request;
+        request.set_index(index);
+        request.set_type(pb::AnimationOperation::UseClip);
+        request.set_clippath(SelfFile(actor));
+        Queue(pb::Command::AnimationOperation, request);
+    } else if (label == "删除") {
+        if (!objPath) return;
+        pb::SaveKuvoPose request;
+        request.set_opertarget(actor ? pb::SaveKuvoPose::ActorAnim : pb::SaveKuvoPose::PropAnim);
+        request.set_opertype(pb::SaveKuvoPose::Delete);
+        // The store deletes by file, with the picture and the video beside it.
+        request.set_path(SelfFile(actor));
+        Queue(pb::Command::SaveKuvoPose, request);
+        objPath.reset();
+        RefreshLater({});
+    } else if (label == "添加到") {
+        Add(4,
+            std::vector<ButtonParams>{Button("曲线", SingleButton, Enable, diyEvtKey3, std::string("添加到动画")),
+                                      Button("片段", SingleButton, Enable, diyEvtKey3, std::string("添加到时间线"))});
+    } else if (label == "添加到动画") {
+        if (!objPath) return;
+        pb::AnimationOperation request;
+        request.set_index(index);
+        request.set_type(pb::AnimationOperation::AddClip);
+        request.set_clippath(SelfFile(actor));
+        Queue(pb::Command::AnimationOperation, request);
+        RefreshLater([] { EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true); });
+    } else if (label == "添加到时间线") {
+        if (!objPath) return;
+        pb::AnimationClipExt clip;
+        clip.set_cliptype(pb::AnimationClipExt::Kuvo);
+        clip.set_clippath(SelfFile(actor));
+        AddClip(index, *objPath, clip);
+        RefreshLater([] { EventManager::Post(UIEvent::TIME_LINE_TRACK_PANEL_REFRESH); });
+    } else if (label == "录制动画") {
+        if (on) {
+            ShowRecordRow();
+            PutSquareMask(mask);
+        } else {
+            if (mask) mask->isOn = false;
+            RestoreMask(mask);
+            Remove(baseRow + 4);
+        }
+    } else {
+        // An item of the list.
+        baseRow = 0;
+        if (!on) {
+            objPath.reset();
+            Remove(3);
+            return;
+        }
+        objPath = label;
+        Add(3,
+            std::vector<ButtonParams>{
+                Labelled("使用", SingleButton, Enable, diyEvtKey3), Labelled("删除", SingleButton, Enable, diyEvtKey3),
+                Labelled("添加到", SingleButton, Enable, diyEvtKey3),
+                Labelled("录制动画", GroupToggle, UnSelected, diyEvtKey3, &ButtonDefines::mainUIToggleColor)});
+    }
+}
+
+// ---- Recording a preview
+
+void BMActorAnimInfo::ShowRecordRow() {
+    const std::vector<ButtonParams> buttons{Labelled("开始录制", SingleButton, Enable, recordKey),
+                                            Labelled("录制设置", ExtendToggle, UnSelected, recordKey)};
+    Refresh(baseRow + 4, Combines{ManyButton::Create(buttons, baseRow + 4)});
+}
+
+void BMActorAnimInfo::OnRecordBtnClick(bool on, const std::any& parameter) {
+    if (isDiy) recordSavePath = DataFolder().string() + "/self/" + SelfFolder() + "/" + objPath.value_or("") + ".mp4";
+    const std::string label = Text(parameter);
+    RecordSettings& settings = RecordCom::Settings();
+    if (label == "开始录制") {
+        World::Com<RecordCom>()->RecordGif(recordSavePath, [this](bool success, const std::string& path) {
+            if (!success || path.empty()) return;
+            tempPath = path;
+            ButtonParams preview = Button("", SingleButton, Enable, {}, {}, &ButtonDefines::mainUIHugeButton2);
+            preview.videoPath = tempPath;
+            Refresh(baseRow + 5,
+                    std::vector<ButtonParams>{std::move(preview), Labelled("使用", SingleButton, Enable, recordKey),
+                                              Labelled("取消", SingleButton, Enable, recordKey)});
+        });
+    } else if (label == "录制设置") {
+        if (!on) {
+            Remove(baseRow + 5);
+            return;
+        }
+        const auto quality = [&settings](const char* name, int side) {
+            ButtonParams button = Labelled(name, GroupToggle2, settings.recordWidth == side ? Selected : UnSelected,
+                                           std::string_view(recordKey));
+            return button;
+        };
+        const auto value = [](const char* title, int current) {
+            const std::vector<ButtonParams> field{
+                Button(fmt::format("{}/0/1000", current), ValueButton, Enable, recordValueKey, std::string(title))};
+            return Ref<BaseButtonCombine>(GroupButton::Create(title, field));
+        };
+        const std::vector<ButtonParams> qualities{quality("高", 512), quality("中", 256), quality("低", 128)};
+        Refresh(baseRow + 5,
+                Combines{GroupButton::Create("质量", qualities), value("起始帧", settings.recordBeginFrame),
+                         value("结束帧", settings.recordEndFrame), value("帧间隔", settings.recordFrameSpace)});
+    } else if (label == "高" || label == "中" || label == "低") {
+        const int side = label == "高" ? 512 : label == "中" ? 256 : 128;
+        settings.recordWidth = settings.recordHeight = side;
+    } else if (label == "使用") {
+        Remove(2);
+        if (mask) mask->isOn = false;
+        RestoreMask(mask);
+        GlobalTimeCom::RunOnce(std::string(kUseTimer), 100, [this] {
+            if (!tempPath.empty()) {
+                std::error_code error;
+                fs::copy_file(tempPath, recordSavePath, fs::copy_options::overwrite_existing, error);
+                if (error) LogError("The preview {} could not be kept: {}", recordSavePath, error.message());
+                fs::remove(tempPath, error);
+                tempPath.clear();
+            }
+            if (isDiy) {
+                ShowSelfList();
+            } else {
+                Remove(baseRow + 5);
+            }
+        });
+    } else if (label == "取消") {
+        ShowRecordRow();
+        std::error_code error;
+        if (!tempPath.empty()) fs::remove(tempPath, error);
+        tempPath.clear();
+        if (mask) mask->isOn = false;
+        RestoreMask(mask);
+    }
+}
+
+void BMActorAnimInfo::OnRecordValueChange(const int& value, const std::any& parameter) {
+    const std::string label = Text(parameter);
+    RecordSettings& settings = RecordCom::Settings();
+    if (label == "起始帧") {
+        settings.recordBeginFrame = value;
+    } else if (label == "结束帧") {
+        settings.recordEndFrame = value;
+    } else if (label == "帧间隔") {
+        // A step of 0 would never reach the end of the range.
+        if (value < 1) {
+            Feedback("帧间隔至少为1");
+            return;
+        }
+        settings.recordFrameSpace = value;
+    }
+}
+
+// ---- The library
+
+void BMActorAnimInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
+    baseRow = CurrentBottomRow(2);
+    Remove(baseRow + 1);
+    if (!on) return;
+    animID = Text(id);
+    if (!SelectedObject()) return;
+    animPath = LabAssetsTools::GetRelativePathById(animID, "", true);
+    if (animPath.empty()) return;
+    LabAssetsTools::AddLabAssets(animPath, [this](const std::string&, const std::string& file, const std::string& got) {
+        const Ref<AssetsCom> assets = World::Com<AssetsCom>();
+        assets->LoadAnimPackage(got, file);
+        const Shared<KuvoAsset> asset = assets->GetAsset(got);
+        if (!asset) return;
+        curAnimInfos = asset->bundle->Load<PoseInfos>(got + ".asset");
+        const std::optional<std::string> text = asset->bundle->Read(got + ".bytes");
+        curAnimCollection.Clear();
+        if (!curAnimInfos || !text || !curAnimCollection.ParseFromString(*text)) {
+            // A package of another shape has nothing this page can put on an object.
+            Feedback("动画包缺少目录或动画：" + got);
+            curAnimInfos = nullptr;
+            return;
+        }
+        selfAnimDic.clear();
+        selfAnimIconDic.clear();
+        for (const ClipInfo& clip : curAnimInfos->poses) {
+            selfAnimDic.push_back(clip.name);
+            selfAnimIconDic.push_back(clip.icon);
+        }
+        if (selfAnimDic.empty()) return;
+        baseRow -= 1;
+        OnByoGropBtnClick(true, std::any(std::string(kAllGroup)));
+    });
+}
+
+void BMActorAnimInfo::OnByoGropBtnClick(bool on, const std::any& group) {
+    Remove(baseRow + 2);
+    if (!on || !SelectedObject()) return;
+    poseName.clear();
+    if (Text(group) != kAllGroup) return;
+    iconDic.clear();
+    std::vector<ButtonParams> buttons;
+    std::vector<std::string> previews, icons;
+    for (size_t i = 0; i < selfAnimDic.size(); ++i) {
+        iconDic[selfAnimDic[i]] = selfAnimIconDic[i];
+        const std::string preview = animPath + "/" + selfAnimIconDic[i] + ".mp4";
+        // Clips that share a preview show once.
+        if (std::ranges::find(previews, preview) != previews.end()) continue;
+        previews.push_back(preview);
+        buttons.push_back(
+            Labelled(selfAnimDic[i], GroupToggle, UnSelected, byoActItemEvtKey, &ButtonDefines::mainUIHugeButton));
+        buttons.back().videoPath = DataFolder().string() + "/kuvolab_file_cache/icons/" + preview;
+        icons.push_back("icon/" + preview);
+    }
+    const int row = baseRow + 2;
+    WithIcons(std::move(buttons), icons, [row](std::vector<ButtonParams> ready) {
+        for (ButtonParams& button : ready) button.imageBytes.clear();  // The button plays the preview instead.
+        Refresh(row, std::move(ready));
+    });
+}
+
+void BMActorAnimInfo::OnByoActItemBtnClick(bool on, const std::any& name) {
+    if (!on) return;
+    poseName = Text(name);
+    Refresh(baseRow + 3, std::vector<ButtonParams>{Labelled("添加曲线", SingleButton, Enable, byoActItemEvtKey2),
+                                                   Labelled("插入曲线", SingleButton, Enable, byoActItemEvtKey2),
+                                                   Labelled("添加片段", SingleButton, Enable, byoActItemEvtKey2)});
+}
+
+void BMActorAnimInfo::ForEachPropTarget(const std::string& key, std::function<void(Ref<ArchiveBase>)> apply) {
+    int number = 0;
+    const std::string base = StrUtils::StrRemoveLetterSuffix(key, number);
+    const Ref<ArchiveBase> selected = SelectedObject();
+    if (selected && base == selected->id) {
+        apply(selected);
+        return;
+    }
+    const std::string path = LabAssetsTools::GetRelativePathById(base, "", true);
+    if (path.empty()) return;
+    LabAssetsTools::AddLabAssets(path, [apply](const std::string&, const std::string& file, const std::string& id) {
+        const Ref<GoEntity> entity = World::Com<AssetsCom>()->AddPropCheckLoad(id, file, -1);
+        if (!entity) return;
+        entity->GetTransform().SetLocalPosition({0, 0, 0});
+        apply(entity->GetComponent<ArchiveBase>());
+    });
+}
+
+void BMActorAnimInfo::OnByoActItemBtnClick2(bool, const std::any& parameter) {
+    if (poseName.empty()) return;
+    const auto* entry = [&]() -> const pb::KuvoAnimations* {
+        for (const auto& item : curAnimCollection.collection()) {
+            if (item.key() == poseName) return &item.value();
+        }
+        return nullptr;
+    }();
+    if (!entry) return;
+    const std::string label = Text(parameter);
+    const Ref<ArchiveBase> selected = SelectedObject();
+    if (label == "添加片段") {
+        for (const auto& anim : entry->anims()) {
+            pb::AnimationClipExt clip;
+            clip.set_cliptype(pb::AnimationClipExt::Kuvo);
+            *clip.mutable_clipanim() = anim.value();
+            if (anim.key() == "main") {
+                if (selected) AddClip(selected->index, poseName, clip);
+            } else if (anim.key() == "cam") {
+                AddClip(NewCamera(), poseName, clip);
+            } else if (anim.key().find("pro_") != std::string::npos) {
+                ForEachPropTarget(anim.key(), [this, clip](Ref<ArchiveBase> prop) {
+                    if (prop) AddClip(prop->index, poseName, clip);
+                });
+            }
+        }
+        GlobalTimeCom::RunOnce(std::string("TIME_LINE_TRACK_PANEL_REFRESH"), 50,
+                               [] { EventManager::Post(UIEvent::TIME_LINE_TRACK_PANEL_REFRESH); });
+    } else if (label == "添加曲线" || label == "插入曲线") {
+        InsertCurves(label == "添加曲线");
+    }
+}
+
+void BMActorAnimInfo::InsertCurves(bool isClearOld) {
+    const pb::KuvoAnimations* entry = nullptr;
+    for (const auto& item : curAnimCollection.collection()) {
+        if (item.key() == poseName) entry = &item.value();
+    }
+    const Ref<ArchiveBase> selected = SelectedObject();
+    if (!entry || !selected) return;
+    const int offset = AnimModel::Instance().TimeLine_Frame;
+    const auto read = [isClearOld, offset](ArchiveBase& object, const pb::KuvoAnim& anim) {
+        if (const Ref<AnimCom> keys = AnimCom::CheckAnimation(object.GetTransform())) {
+            keys->ReadAnim(anim, isClearOld, /*isSelf=*/false, offset, AnimType::FullAnim, /*playNow=*/true);
+        }
+    };
+    for (const auto& anim : entry->anims()) {
+        if (anim.key() == "main") {
+            read(*selected, anim.value());
+        } else if (anim.key() == "cam" && isClearOld) {
+            const int camera = NewCamera();
+            if (const Ref<ArchiveBase> object = World::Com<ArchiveCom>()->GetGoEntityByIndex(camera)) {
+                read(*object, anim.value());
+            }
+        } else if (anim.key().find("pro_") != std::string::npos) {
+            const pb::KuvoAnim value = anim.value();
+            ForEachPropTarget(anim.key(), [read, value](Ref<ArchiveBase> prop) {
+                if (prop) read(*prop, value);
+            });
+        }
+    }
+    GlobalTimeCom::RunOnce(std::string("TIME_LINE_PANEL_REFRESH"), 50,
+                           [] { EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true); });
+}
+
+}  // namespace KuvoLab

@@ -1,0 +1,194 @@
+// The expression page: the expressions of the selected figure or of its kind, and one's own.
+
+#include "actor/asset/kuvo_asset.h"
+#include "actor/asset/package_config.h"
+#include "actor/asset/package_records.h"
+#include "common/timers/global_time_com.h"
+#include "core/world/ring.h"
+#include "core/world/world.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/assets/assets_com.h"
+#include "scene/library/lab_assets_tools.h"
+#include "ui/bottom_menu/page_rows.h"
+#include "ui/pages/actor/actor_page_tools.h"
+#include "ui/pages/actor/actor_pages.h"
+#include "ui/widgets/style/button_defines.h"
+#include "viewport/selection/selected_target.h"
+
+namespace KuvoLab {
+
+using namespace PageRows;
+using enum ButtonType;
+constexpr ButtonState UnSelected = ButtonState::UnSelected, Enable = ButtonState::Enable;
+
+namespace {
+
+constexpr std::string_view kSelfTimer = "RefreshSelfPose";
+
+/// Of several selected figures, the last in entity order.
+Ref<ArchiveActor> SelectedActor() {
+    Ref<ArchiveActor> last;
+    for (const Ref<ArchiveActor>& actor : Ring::Get().Collect<ArchiveActor>()) {
+        if (actor && actor->GetComponent<SelectedTarget>()) last = actor;
+    }
+    return last;
+}
+
+}  // namespace
+
+BMActorFaceInfo::BMActorFaceInfo() {
+    EventManager::AddEventListener(Clicks(evtKey), this, &BMActorFaceInfo::OnRootBtnClick);
+    EventManager::AddEventListener(Clicks(byoPackageEvtKey), this, &BMActorFaceInfo::OnByoPackageBtnClick);
+    EventManager::AddEventListener(Clicks(byoGropEvtKey), this, &BMActorFaceInfo::OnByoGropBtnClick);
+    EventManager::AddEventListener(Clicks(byoActItemEvtKey), this, &BMActorFaceInfo::OnByoActItemBtnClick);
+    EventManager::AddEventListener(Clicks(diyEvtKey), this, &BMActorFaceInfo::OnDIYBtnClick);
+    EventManager::AddEventListener(Clicks(diyEvtKey2), this, &BMActorFaceInfo::OnDIYBtnClick2);
+}
+
+BMActorFaceInfo::~BMActorFaceInfo() = default;
+
+void BMActorFaceInfo::OnRootBtnClick(bool on, const std::any& parameter) {
+    if (!on) {
+        Remove(2);
+        return;
+    }
+    const std::string label = Text(parameter);
+    if (label == "已购" || label == "自带") {
+        const Ref<ArchiveActor> actor = SelectedActor();
+        if (!actor) return;
+        std::string package;
+        if (label == "自带") {
+            package = "face_" + actor->id;
+        } else {
+            const int kind = static_cast<int>(actor->GetActorType());
+            for (const auto& [type, id] : buyFaceDic) {
+                if (type == kind) package = id;
+            }
+            if (package.empty()) return;
+        }
+        OnByoPackageBtnClick(true, std::any(package));
+    } else if (label == "自制") {
+        Add(2, SelfMadeButtons(pb::SaveKuvoPose::Face, diyEvtKey, &ButtonDefines::mainUIHugeButton));
+    }
+}
+
+void BMActorFaceInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
+    faceCf.clear();
+    baseRow = CurrentBottomRow(2);
+    Remove(baseRow + 1);
+    if (!on) return;
+    faceID = Text(id);
+    if (!SelectedObject()) return;
+    facePath = LabAssetsTools::GetRelativePathById(faceID, "face", true);
+    if (facePath.empty()) {
+        Feedback("素材库中没有表情包：" + faceID);
+        return;
+    }
+    LabAssetsTools::AddLabAssets(facePath, [this](const std::string&, const std::string& file, const std::string& got) {
+        faceFullPath = file;
+        const Ref<AssetsCom> assets = World::Com<AssetsCom>();
+        assets->AddFace(got, file);
+        const Shared<KuvoAsset> asset = assets->GetAsset(got);
+        std::optional<std::vector<FaceConfigInfo>> records;
+        try {
+            records = asset ? asset->GetConfig<FaceConfigInfo>("config") : std::nullopt;
+        } catch (const std::exception& error) {
+            LogWarning("The expressions of {} cannot be read: {}", got, error.what());
+        }
+        if (!records || records->empty()) {
+            Feedback("表情包缺少表情目录：" + got);
+            return;
+        }
+        faceCf = std::move(*records);
+        faceDic.clear();
+        faceOrder.clear();
+        for (const FaceConfigInfo& record : faceCf) {
+            if (!faceDic.contains(record.faceType)) faceOrder.push_back(record.faceType);
+            faceDic[record.faceType].push_back(record);
+        }
+        std::vector<ButtonParams> row;
+        for (const std::string& group : faceOrder)
+            row.push_back(Labelled(group, ExtendToggle, UnSelected, byoGropEvtKey));
+        Refresh(baseRow + 1, std::move(row));
+    });
+}
+
+void BMActorFaceInfo::OnByoGropBtnClick(bool on, const std::any& faceType) {
+    const int row = baseRow + 2;
+    Remove(row);
+    const auto found = faceDic.find(Text(faceType));
+    if (!on || found == faceDic.end()) return;
+    std::vector<ButtonParams> buttons;
+    std::vector<std::string> missing;
+    for (const FaceConfigInfo& record : found->second) {
+        ButtonParams button = Button(record.displayName, SingleButton, UnSelected, byoActItemEvtKey, record.filename,
+                                     &ButtonDefines::mainUIHugeButton);
+        button.refreshID = "icon/" + facePath + "/" + record.filename;
+        if (const auto cached = iconDic.find(button.refreshID); cached != iconDic.end()) {
+            button.imageBytes = cached->second;
+        } else {
+            missing.push_back(button.refreshID);
+        }
+        buttons.push_back(std::move(button));
+    }
+    Refresh(row, std::move(buttons));
+    for (const std::string& id : missing) {
+        LabAssetsTools::GetIcon(id + ".png", [this, row, id](const std::string&, const Bytes& png) {
+            if (png.empty()) return;
+            std::string& bytes = iconDic[id];
+            bytes.assign(png.begin(), png.end());
+            ButtonParams image;
+            image.imageBytes = bytes;
+            EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM_BY_ID, row, id, image);
+        });
+    }
+}
+
+void BMActorFaceInfo::OnByoActItemBtnClick(bool on, const std::any& filename) {
+    if (!on) return;
+    Remove(baseRow + 3);
+    const std::string name = Text(filename);
+    Feedback("点击底部关系菜单：" + name);
+    pb::PlayPose request;
+    request.set_id(faceID);
+    request.set_pose(name);
+    request.set_type(pb::PlayPose::PoseFace);
+    request.set_path(faceFullPath);
+    Queue(pb::Command::PlayPose, request);
+}
+
+void BMActorFaceInfo::OnDIYBtnClick(bool on, const std::any& name) {
+    if (!on) {
+        Remove(3);
+        return;
+    }
+    path = BMActorActionInfo::ItemPath(pb::SaveKuvoPose::Face, Text(name));
+    std::vector<ButtonParams> row;
+    for (const char* label : {"使用", "复制", "删除", "保存覆盖"})
+        row.push_back(Labelled(label, SingleButton, Enable, diyEvtKey2));
+    Add(3, std::move(row));
+}
+
+void BMActorFaceInfo::OnDIYBtnClick2(bool, const std::any& parameter) {
+    if (path.empty()) return;
+    const std::string label = Text(parameter);
+    if (label == "使用") {
+        pb::LoadKuvoPose request;
+        request.set_opertarget(pb::LoadKuvoPose::Face);
+        request.set_path(path);
+        Queue(pb::Command::LoadKuvoPose, request);
+        return;
+    }
+    if (label != "复制" && label != "删除" && label != "保存覆盖") return;
+    pb::SaveKuvoPose request;
+    request.set_opertarget(pb::SaveKuvoPose::Face);
+    request.set_path(path);
+    request.set_opertype(label == "复制"   ? pb::SaveKuvoPose::Copy
+                         : label == "删除" ? pb::SaveKuvoPose::Delete
+                                           : pb::SaveKuvoPose::OverWrite);
+    Queue(pb::Command::SaveKuvoPose, request);
+    GlobalTimeCom::RunOnce(std::string(kSelfTimer), 50,
+                           [this] { OnRootBtnClick(true, std::any(std::string("自制"))); });
+}
+
+}  // namespace KuvoLab

@@ -1,0 +1,292 @@
+// The hand gesture page: library hand poses tried on and used, both-hands poses put on a chosen hand, and one's own.
+
+#include "actor/asset/package_records.h"
+#include "common/timers/global_time_com.h"
+#include "core/events/model_event.h"
+#include "core/preferences/preference_setting_com.h"
+#include "core/world/world.h"
+#include "scene/assets/assets_com.h"
+#include "scene/library/lab_assets_tools.h"
+#include "ui/bottom_menu/page_rows.h"
+#include "ui/pages/actor/actor_page_tools.h"
+#include "ui/pages/actor/actor_pages.h"
+#include "ui/widgets/style/button_defines.h"
+
+namespace KuvoLab {
+
+using namespace PageRows;
+using enum ButtonType;
+constexpr ButtonState Selected = ButtonState::Selected, UnSelected = ButtonState::UnSelected,
+                      Disable = ButtonState::Disable;
+using Preview = pb::SetIsPreviewPose;
+
+namespace {
+
+constexpr std::string_view kSelfTimer = "OnSubBtnClick";
+
+}  // namespace
+
+BMActorGestureInfo::BMActorGestureInfo() {
+    EventManager::AddEventListener(Clicks(subEvtKey), this, &BMActorGestureInfo::OnSubBtnClick);
+    EventManager::AddEventListener(Clicks(byoPackageEvtKey), this, &BMActorGestureInfo::OnByoPackageBtnClick);
+    EventManager::AddEventListener(Clicks(byoGropEvtKey), this, &BMActorGestureInfo::OnByoGropBtnClick);
+    EventManager::AddEventListener(Clicks(byoActItemEvtKey), this, &BMActorGestureInfo::OnByoActItemBtnClick);
+    EventManager::AddEventListener(Clicks(byoSubMenuEvtKey), this, &BMActorGestureInfo::OnByoSubMenuBtnClick);
+    EventManager::AddEventListener(Clicks(byoMixedBtnEvtKey), this, &BMActorGestureInfo::OnByoMixedHandMenuBtnClick);
+    EventManager::AddEventListener(Clicks(diyEvtKey), this, &BMActorGestureInfo::OnDiyBtnClick);
+    EventManager::AddEventListener(UIEvent::CURRENT_SELETCED_ROW_BOTTOM, this, &BMActorGestureInfo::UpdateBottomIndex);
+    EventManager::AddEventListener(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, this,
+                                   &BMActorGestureInfo::UpdateBottomIndexByRemove);
+}
+
+bool BMActorGestureInfo::IsBothHands() const { return poseLib && poseLib->poseType == PoseType::BothHands; }
+
+pb::SaveKuvoPose::OperTarget BMActorGestureInfo::SelfTarget() const {
+    return isLeftHand ? pb::SaveKuvoPose::LeftHand : pb::SaveKuvoPose::RightHand;
+}
+
+// ---- Tabs and packages
+
+void BMActorGestureInfo::OnSubBtnClick(bool on, const std::any& parameter) {
+    const std::string label = Text(parameter);
+    const bool ownSide = label == "自制右手" || label == "自制左手";
+    if (ownSide) {
+        Remove(3);
+    } else {
+        Remove(2);
+        actName = label;
+    }
+    SetIsPreviewPose(Preview::StartPreview, false);
+    poseLib = nullptr;
+    if (label == "自带" || label == "已购") {
+        EventManager::Post(MODEL_EVENT::SET_LIST_ALL_PACKAGES, label == "已购");
+        EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, on, std::any(std::string("pose/hand")));
+    } else if (label == "自制") {
+        Refresh(
+            2, std::vector<ButtonParams>{Button("右手", ExtendToggle, UnSelected, subEvtKey, std::string("自制右手")),
+                                         Button("左手", ExtendToggle, UnSelected, subEvtKey, std::string("自制左手"))});
+    } else if (ownSide) {
+        isLeftHand = label == "自制左手" ? on : !on;
+        if (!on) return;
+        Refresh(3, SelfMadeButtons(SelfTarget(), diyEvtKey, &ButtonDefines::mainUIHugeButton));
+    }
+}
+
+void BMActorGestureInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
+    baseRow = CurrentBottomRow(2);
+    Remove(baseRow + 1);
+    if (!on) return;
+    poseId = Text(id);
+    const std::string path = LabAssetsTools::GetRelativePathById(poseId, "", true);
+    if (path.empty()) return;
+    LabAssetsTools::AddLabAssets(path, [this](const std::string&, const std::string& file, const std::string& got) {
+        const Ref<AssetsCom> assets = World::Com<AssetsCom>();
+        assets->AddPose(got, file);
+        selfPoseDic.clear();
+        selfPoseOrder.clear();
+        poseLib = assets->GetPoseInfoByID(poseId);
+        if (!poseLib) {
+            Feedback("手势包缺少目录：" + poseId);
+            return;
+        }
+        isLeftHand = poseLib->poseType == PoseType::LefgHand;
+        for (size_t i = 0; i < poseLib->poses.size(); ++i) {
+            const std::string& group = poseLib->poses[i].type;
+            if (!selfPoseDic.contains(group)) selfPoseOrder.push_back(group);
+            selfPoseDic[group].push_back(static_cast<int>(i));
+        }
+        std::vector<ButtonParams> row;
+        for (const std::string& group : selfPoseOrder) {
+            row.push_back(Button(GroupLabel(group), ExtendToggle, UnSelected, byoGropEvtKey, group));
+        }
+        Refresh(baseRow + 1, std::move(row));
+    });
+}
+
+void BMActorGestureInfo::OnByoGropBtnClick(bool on, const std::any& group) {
+    Remove(baseRow + 2);
+    if (!on || !poseLib) return;
+    selectPose.reset();
+    const auto found = selfPoseDic.find(Text(group));
+    if (found == selfPoseDic.end()) return;
+    const std::string packagePath = World::Com<AssetsCom>()->GetPosePathByID(poseId).value_or("");
+    // The package's folder tells the hand its icons were drawn for.
+    const std::string side = packagePath.find("both hands") != std::string::npos ? "both hands"
+                             : packagePath.find("lefthand") != std::string::npos ? "lefthand"
+                                                                                 : "righthand";
+    std::vector<ButtonParams> buttons;
+    std::vector<std::string> icons;
+    int number = 1;
+    for (const int position : found->second) {
+        const std::string icon = "pose/hand/" + side + "/" + poseId + "/" + poseLib->poses[position].icon + ".png";
+        Log("{}", icon);
+        buttons.push_back(Button("动作\n" + std::to_string(number++), GroupToggle, UnSelected, byoActItemEvtKey,
+                                 position, &ButtonDefines::mainUIHugeButton));
+        icons.push_back("icon/" + icon);
+    }
+    const int row = baseRow + 2;
+    WithIcons(std::move(buttons), icons, [row](std::vector<ButtonParams> ready) { Refresh(row, std::move(ready)); });
+}
+
+void BMActorGestureInfo::OnByoActItemBtnClick(bool on, const std::any& clip) {
+    if (!on || !poseLib) return;
+    Remove(baseRow + 3);
+    const int position = Number(clip);
+    if (position < 0 || position >= static_cast<int>(poseLib->poses.size())) return;
+    Feedback("点击底部关系菜单：" + poseLib->poses[position].icon);
+    selectPose = position;
+    if (IsBothHands()) {
+        ShowMixedRow();
+        if (isPreview == Preview::StartPreview) PlayPose(pb::PlayPose::BothHands);
+    } else {
+        ShowUseRow();
+        if (isPreview == Preview::StartPreview) PlayPalm();
+    }
+}
+
+void BMActorGestureInfo::ShowUseRow() {
+    const ButtonState ownOnly = actName == "自制" ? UnSelected : Disable;
+    Refresh(baseRow + 3,
+            std::vector<ButtonParams>{
+                Labelled("使用", SingleButton, UnSelected, byoSubMenuEvtKey),
+                Labelled("预览", SingleToggle, isPreview == Preview::StartPreview ? Selected : UnSelected,
+                         byoSubMenuEvtKey),
+                Labelled("加载道具", SingleToggle, PreferenceSettingCom::Values().isLoadPosePro ? Selected : UnSelected,
+                         byoSubMenuEvtKey),
+                Labelled("复制", SingleButton, ownOnly, byoSubMenuEvtKey),
+                Labelled("删除", SingleButton, ownOnly, byoSubMenuEvtKey),
+                Labelled("刷新", SingleButton, ownOnly, byoSubMenuEvtKey)});
+}
+
+void BMActorGestureInfo::ShowMixedRow() {
+    Refresh(baseRow + 3, std::vector<ButtonParams>{
+                             Labelled("使用至", ExtendToggle, UnSelected, byoSubMenuEvtKey),
+                             Labelled("预览", SingleToggle, isPreview == Preview::StartPreview ? Selected : UnSelected,
+                                      byoSubMenuEvtKey)});
+}
+
+// ---- Playing
+
+void BMActorGestureInfo::PlayPose(pb::PlayPose::PoseType type) {
+    if (!poseLib || !selectPose) return;
+    pb::PlayPose request;
+    request.set_pose(poseLib->poses[*selectPose].icon);
+    request.set_path(World::Com<AssetsCom>()->GetPosePathByID(poseId).value_or(""));
+    request.set_id(poseId);
+    request.set_ismulti(false);
+    request.set_type(type);
+    request.set_htype(isLeftHand ? pb::PlayPose::Left : pb::PlayPose::Right);
+    Queue(pb::Command::PlayPose, request);
+}
+
+void BMActorGestureInfo::LoadSelfPose() const {
+    if (diyPosePath.empty()) return;
+    pb::LoadKuvoPose request;
+    request.set_opertarget(isLeftHand ? pb::LoadKuvoPose::LeftHand : pb::LoadKuvoPose::RightHand);
+    request.set_path(diyPosePath);
+    Queue(pb::Command::LoadKuvoPose, request);
+}
+
+void BMActorGestureInfo::SetIsPreviewPose(PreviewState state, bool resend) {
+    isPreview = state;
+    pb::SetIsPreviewPose request;
+    request.set_opertype(Preview::SetData);
+    request.set_viewstate(state);
+    Queue(pb::Command::SetIsPreviewPose, request);
+    // Only a preview that starts shows the pose again: a closing one must leave the hand as it was before.
+    if (!resend || state != Preview::StartPreview) return;
+    if (actName == "自制") {
+        LoadSelfPose();
+        return;
+    }
+    if (!selectPose) return;
+    if (IsBothHands()) {
+        ShowMixedRow();
+        PlayPose(pb::PlayPose::BothHands);
+    } else {
+        ShowUseRow();
+        PlayPalm();
+    }
+}
+
+void BMActorGestureInfo::OnByoSubMenuBtnClick(bool on, const std::any& parameter) {
+    const std::string label = Text(parameter);
+    Feedback("点击底部关系菜单：" + label);
+    const bool own = actName == "自制";
+    if (label == "加载道具") {
+        PreferenceSettingCom::SetIsLoadPosePro(on);
+    } else if (label == "使用") {
+        if (!on) return;
+        if (isPreview == Preview::StartPreview) {
+            SetIsPreviewPose(Preview::StopByUse, true);
+            ShowUseRow();
+        } else if (own) {
+            LoadSelfPose();
+        } else {
+            PlayPalm();
+        }
+    } else if (label == "预览") {
+        SetIsPreviewPose(on ? Preview::StartPreview : Preview::StopByClose, true);
+    } else if (label == "刷新") {
+        if (own) OnSubBtnClick(true, std::any(std::string("自制")));
+    } else if (own && (label == "复制" || label == "删除")) {
+        pb::SaveKuvoPose request;
+        request.set_opertype(label == "复制" ? pb::SaveKuvoPose::Copy : pb::SaveKuvoPose::Delete);
+        request.set_opertarget(SelfTarget());
+        request.set_path(diyPosePath);
+        Queue(pb::Command::SaveKuvoPose, request);
+        const std::string side = isLeftHand ? "自制左手" : "自制右手";
+        GlobalTimeCom::RunOnce(std::string(kSelfTimer), 50, [this, side] {
+            OnSubBtnClick(true, std::any(std::string("自制")));
+            OnSubBtnClick(true, std::any(side));
+        });
+    } else if (label == "使用至") {
+        Remove(baseRow + 4);
+        Refresh(
+            baseRow + 4,
+            std::vector<ButtonParams>{
+                Button("右手", SingleButton, UnSelected, byoMixedBtnEvtKey, static_cast<int>(pb::PlayPose::RightHand)),
+                Button("左手", SingleButton, UnSelected, byoMixedBtnEvtKey, static_cast<int>(pb::PlayPose::LeftHand)),
+                Button("双手", SingleButton, UnSelected, byoMixedBtnEvtKey, static_cast<int>(pb::PlayPose::BothHands)),
+                Button("右手掌", SingleButton, UnSelected, byoMixedBtnEvtKey,
+                       static_cast<int>(pb::PlayPose::RightPalm)),
+                Button("左手掌", SingleButton, UnSelected, byoMixedBtnEvtKey,
+                       static_cast<int>(pb::PlayPose::LeftPalm))});
+    }
+}
+
+void BMActorGestureInfo::OnByoMixedHandMenuBtnClick(bool on, const std::any& type) {
+    if (!on) return;
+    if (isPreview == Preview::StartPreview) {
+        SetIsPreviewPose(Preview::StopByUse, true);
+        return;
+    }
+    const auto chosen = static_cast<pb::PlayPose::PoseType>(Number(type));
+    Feedback("点击底部关系菜单：" + pb::PlayPose::PoseType_Name(chosen));
+    PlayPose(chosen);
+}
+
+// ---- Own hand poses
+
+void BMActorGestureInfo::OnDiyBtnClick(bool on, const std::any& name) {
+    if (!on) return;
+    const std::string pose = Text(name);
+    Feedback("点击底部关系菜单：" + pose);
+    diyPosePath = BMActorActionInfo::ItemPath(SelfTarget(), pose);
+    baseRow = 1;
+    ShowUseRow();
+    if (isPreview == Preview::StartPreview) LoadSelfPose();
+}
+
+// ---- Leaving the page ends a preview
+
+void BMActorGestureInfo::UpdateBottomIndex(bool, const std::any& row) {
+    const auto* index = std::any_cast<int>(&row);
+    if (isPreview == Preview::StartPreview && index && *index == 0) SetIsPreviewPose(Preview::StopByClose, true);
+}
+
+void BMActorGestureInfo::UpdateBottomIndexByRemove(const int& row) {
+    if (isPreview == Preview::StartPreview && (row == 0 || row == 1)) SetIsPreviewPose(Preview::StopByClose, true);
+}
+
+}  // namespace KuvoLab

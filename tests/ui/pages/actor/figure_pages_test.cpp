@@ -1,0 +1,141 @@
+// The hand gesture, expression and animation pages on a selected figure, driven by taps.
+
+#include <filesystem>
+
+#include "common/models/anim_model.h"
+#include "platform/device/folders.h"
+#include "platform/io/files.h"
+#include "ui/bottom_menu/bottom_menu_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+
+class FigurePages : public BottomMenuTest {
+protected:
+    /// Opens a folder or package button and waits for the row below `row`.
+    void Open(std::string_view label, int row, int nth = 0) {
+        Tap(label, nth);
+        RunUntil([row] { return !Buttons(row + 1).empty(); }, label);
+        RunFrames(1);
+    }
+};
+
+TEST_F(FigurePages, AOneHandGestureGoesOnThePalmOfItsHand) {
+    Select(AddFigure());
+    TapCategory("手势");
+    Open("已购", 1);
+    Open("single", 2);
+    EXPECT_THAT(Labels(3), ElementsAre("基础手势", "右手手势"));
+    Open("基础手势", 3);
+    EXPECT_THAT(Labels(4), ElementsAre("手势"));
+    Open("手势", 4, 1);  // The category of row 0, lower down, has the same label.
+    // Seven gestures are wider than a phone: the row is scrolled to its end first.
+    Drag("动作\n4", std::vector<Vec2>(12, Vec2{-60, 0}));
+    RunFrames(30);
+    queued.clear();
+    Tap("动作\n7");
+    const auto play = LastQueued<pb::PlayPose>();
+    EXPECT_EQ(play.pose(), "victory");
+    EXPECT_EQ(play.id(), "hand_basic");
+    EXPECT_EQ(play.type(), pb::PlayPose::LeftPalm);
+    EXPECT_EQ(play.htype(), pb::PlayPose::Left);
+
+    // The right-hand package sends the other palm.
+    Open("右手手势", 3);
+    Open("手势", 4, 1);
+    Drag("动作\n4", std::vector<Vec2>(12, Vec2{-60, 0}));
+    RunFrames(30);
+    Tap("动作\n7");
+    EXPECT_EQ(LastQueued<pb::PlayPose>().type(), pb::PlayPose::RightPalm);
+}
+
+// Closing a preview of an own hand pose leaves the hand as it was before: nothing is loaded again.
+TEST_F(FigurePages, ClosingAnOwnHandPreviewDoesNotApplyItAgain) {
+    Select(AddFigure());
+    pb::Frame hand;
+    WriteFile(WithFolderCreated(DataFolder() / "self/RightHand/peace.bytes"), hand.SerializeAsString());
+    TapCategory("手势");
+    Tap("自制");
+    Tap("右手");
+    EXPECT_THAT(Labels(3), ElementsAre("peace"));
+    queued.clear();
+    Tap("peace");
+    EXPECT_EQ(LastQueued<pb::LoadKuvoPose>().opertarget(), pb::LoadKuvoPose::RightHand);
+    queued.clear();
+    Tap("预览");
+    EXPECT_THAT(QueuedMethods(), ElementsAre("SetIsPreviewPose"));
+    TapCategory("动作");
+    EXPECT_THAT(QueuedMethods(), testing::Not(testing::Contains("LoadKuvoPose")));
+}
+
+TEST_F(FigurePages, TheBaseBodysOwnExpressionsApplyByGroup) {
+    Select(Add<ArchiveActor, pb::AddActor>("ch/ch_vriod_002"));
+    TapCategory("表情");
+    Open("自带", 1);
+    EXPECT_THAT(Labels(2), ElementsAre("喜", "怒", "哀", "惊"));
+    Tap("喜");
+    EXPECT_THAT(Labels(3), ElementsAre("微笑", "开心", "眨眼"));
+    queued.clear();
+    Tap("眨眼");
+    const auto play = LastQueued<pb::PlayPose>();
+    EXPECT_EQ(play.id(), "face_ch_vriod_002");
+    EXPECT_EQ(play.pose(), "wink");
+    EXPECT_EQ(play.type(), pb::PlayPose::PoseFace);
+    EXPECT_TRUE(std::filesystem::exists(play.path()));
+}
+
+TEST_F(FigurePages, AFigureWithoutExpressionsGetsATipAndNoRows) {
+    Select(AddFigure());
+    TapCategory("表情");
+    Tap("自带");
+    RunFrames(5);
+    EXPECT_FALSE(Bar().BottomRow(2));
+    EXPECT_THAT(LastMessage(), testing::HasSubstr("face_ch_mannequin"));
+    TakeErrors();
+}
+
+// An own animation goes onto the figure as a clip that starts at the playhead.
+TEST_F(FigurePages, AnOwnAnimationBecomesAClipAtThePlayhead) {
+    const int figure = AddFigure();
+    Select(figure);
+    pb::KuvoAnim walk;
+    walk.set_animname("walk1");
+    WriteFile(WithFolderCreated(DataFolder() / "self/ActorAnim/walk1.bytes"), walk.SerializeAsString());
+    WriteFile(DataFolder() / "self/ActorAnim/broken.bytes", std::string("\xff\xff\x01", 3));
+    AnimModel::Instance().TimeLine_Frame = 36;
+    TapCategory("动画");
+    Tap("自制");
+    EXPECT_THAT(Labels(2), ElementsAre("walk1")) << "a damaged file is left out";
+    Tap("walk1");
+    EXPECT_THAT(Labels(3), ElementsAre("使用", "删除", "添加到", "录制动画"));
+    Tap("添加到");
+    posted.clear();
+    queued.clear();
+    Tap("片段");
+    const auto clip = LastQueued<pb::TimelineClipOperation>();
+    EXPECT_EQ(clip.opertype(), pb::TimelineClipOperation::Add);
+    EXPECT_EQ(clip.objindex(), figure);
+    EXPECT_EQ(clip.tracktype(), pb::AnimationTrack);
+    EXPECT_EQ(clip.clipindex(), -1);
+    EXPECT_EQ(clip.clipdata().clipname(), "walk1");
+    EXPECT_FLOAT_EQ(clip.clipdata().begin(), 1.5f);
+    pb::AnimationClipExt ext;
+    ASSERT_TRUE(clip.clipdata().clipdata().UnpackTo(&ext));
+    EXPECT_EQ(ext.cliptype(), pb::AnimationClipExt::Kuvo);
+    EXPECT_EQ(ext.clippath(), (DataFolder() / "self/ActorAnim/walk1.bytes").string());
+    RunSeconds(0.1);
+    EXPECT_TRUE(Heard("TIME_LINE_TRACK_PANEL_REFRESH"));
+
+    // Deleting takes the file; the list is read again.
+    Tap("walk1");
+    Tap("删除", 2);  // The top row has one for the figure.
+    RunSeconds(0.2);
+    EXPECT_FALSE(std::filesystem::exists(DataFolder() / "self/ActorAnim/walk1.bytes"));
+    EXPECT_TRUE(Labels(2).empty());
+    TakeErrors();
+}
+
+}  // namespace
+}  // namespace Kuvo3
