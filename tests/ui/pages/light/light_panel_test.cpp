@@ -14,7 +14,6 @@
 namespace Kuvo3 {
 namespace {
 
-
 class LightPanelTest : public CoordinatorTest {
 protected:
     LightPanelTest() {
