@@ -1,9 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "common/models/base_manager.h"
+
+namespace platform {
+struct HttpResponse;
+}
 
 namespace KuvoLab {
 
@@ -20,7 +27,22 @@ public:
     /// The server's resource area: the content server's address and "/android".
     static std::string DownloadUrl();
 
+    using Done = std::function<void(const HttpResponse& response)>;
+    using Progress = std::function<void(int64_t received, int64_t expected)>;
+
     void BindEvent() override;
+
+    /// Downloads `uri` from the server's resource area (`DownloadUrl`, "/" and `uri`); see `OnDownload`.
+    void DownloadUri(std::string_view uri, Done onSuccess, Done onFailed, Progress onProgress = {},
+                     bool isCache = false, bool isUseCached = true);
+    /// Downloads a full address. A download of an address that is still in flight replaces it. A reply of a status
+    /// other than 200 and 304, or none at all, goes to `onFailed`. With `isCache` the reply is first kept under the
+    /// cache path of the address, unless it is a 304 and a copy is there already; a package loaded from that file is
+    /// unloaded before the file is replaced. `isUseCached` lets the HTTP client answer from its own cache.
+    void OnDownload(const std::string& url, Done onSuccess, Done onFailed, Progress onProgress, bool isCache,
+                    bool isUseCached);
+    /// Aborts the download of that address, if one is in flight.
+    void ClearDownload(const std::string& url);
 
     /// Shows or hides the download view, made on first use.
     void ShowDownloadView(bool isShow);
@@ -33,8 +55,13 @@ public:
 
 private:
     Routine Refresh();
+    Routine Download(std::string url, Done onSuccess, Done onFailed, Progress onProgress, bool isCache,
+                     bool isUseCached, int ticket);
 
     Ref<BaseView> _downloadView;
+    /// The download in flight for each address, and the ticket that tells it from a later one.
+    std::map<std::string, std::pair<RoutineHandle, int>> requests;
+    int nextTicket = 0;
 };
 
 }  // namespace KuvoLab

@@ -3,6 +3,7 @@
 #include "common/tools/log_tools.h"
 #include "common/views/float_view.h"
 #include "common/views/framework_views.h"
+#include "common/views/model_view.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 

@@ -66,9 +66,6 @@ public:
     void Close();
 };
 
-/// The material view of the editor's first layout.
-class ModelView final : public BaseSimpleView {};
-
 /// The IK tool window: T-pose, full body, extra bones and bone reset for the current model.
 class ikView final : public BaseView {
 public:

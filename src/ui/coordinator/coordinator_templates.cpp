@@ -15,6 +15,7 @@
 #include "ui/coordinator/lab_light/light_panel.h"
 #include "ui/coordinator/library_panels/library_panels.h"
 #include "ui/coordinator/main_ui_view.h"
+#include "ui/coordinator/model_view/model_view_template.h"
 #include "ui/coordinator/object_views/object_views.h"
 #include "ui/pages/light/light_panel.h"
 #include "ui/pages/relation/constraint_panel.h"
@@ -154,6 +155,7 @@ void RegisterCoordinator() {
     RegisterObjectViewTemplates();
     RegisterActorChangingTemplates();
     RegisterLightPanelTemplate();
+    RegisterModelViewTemplate();
     RegisterTimelineTemplates();
     RegisterCurveTemplates();
     RegisterTimelineViewTemplate();

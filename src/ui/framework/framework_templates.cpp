@@ -161,12 +161,6 @@ void BuildIkView(SceneObject& root) {
     view.Tpose = &Cell(body, "Tpose", "T-Pose", {0.5f, 1}, {0, -400}, {420, 88});
 }
 
-template <class View>
-void BuildSimplePanel(SceneObject& root, Vec2 size, const char* title) {
-    Panel(root, size, title);
-    root.AddComponent<View>();
-}
-
 }  // namespace
 
 void RegisterFrameworkTemplates() {
@@ -176,9 +170,6 @@ void RegisterFrameworkTemplates() {
     Resources::RegisterTemplate(BaseView::TemplatePath("StartView"), BuildStartView);
     Resources::RegisterTemplate(BaseView::TemplatePath("ikView"), BuildIkView);
     RegisterFloatWindowTemplates();
-    Resources::RegisterTemplate(BaseView::TemplatePath("ModelView"), [](SceneObject& root) {
-        BuildSimplePanel<ModelView>(root, {720, 900}, "材质");
-    });
 }
 
 }  // namespace KuvoLab

@@ -3,7 +3,11 @@
 
 #include <fstream>
 
+#include "common/models/mod_model.h"
 #include "common/tools/path_tools.h"
+#include "common/views/model_view.h"
+#include "platform/canvas/button.h"
+#include "platform/graphics/material.h"
 #include "ui/coordinator/actor_changing/cloth_changing_view.h"
 #include "ui/coordinator/actor_changing/face_changing_view.h"
 #include "ui/coordinator/anim_panels/animation_layer_ban_view.h"
@@ -73,6 +77,30 @@ TEST_P(ViewLooks, EachViewShowsItsControlsUncovered) {
     ShowView("KuvoNote3DView", {"编辑", "确定", "显隐"});
     ShowView("ActorView", {"显隐", "btnCopy", "替换", "约束"});
     ShowView("LightPanel", {"新建聚光", "新建点光", "copyBtn", "开启", "硬阴影"});
+    {
+        const Ref<ModelView> model = BaseView::CreateView<ModelView>(false, KVUILayer::UI);
+        model->OnShow();
+        const Shared<Material> skin = MakeShared<Material>("Kuvo/Lit");
+        skin->name = "skin";
+        ModModel::Instance()._model = SceneObject::Create("sample");
+        ModModel::Instance()._matList = {skin};
+        RunFrames(2);
+        // Other panels of this screen carry tabs of the same names.
+        model->btn_mat->GetObject().GetComponent<Toggle>()->SetOn(true);
+        RunFrames(2);
+        Tap("skin");
+        RunFrames(2);
+        Shot("ModelView_materials");
+        ExpectShown({"导入", "后期", "基础颜色", "自发光图", "自发光"});
+        model->btn_scene->GetObject().GetComponent<Toggle>()->SetOn(true);
+        RunFrames(2);
+        Shot("ModelView_scene");
+        ExpectShown({"渐变背景", "天空色", "地面色", "网格", "示例模型"});
+        ModModel::Instance()._model = nullptr;
+        ModModel::Instance()._matList.clear();
+        model->GetObject().Destroy();
+        RunFrames(2);
+    }
     {
         const Ref<SceneObject> cloth =
             Resources::Instantiate(BaseView::TemplatePath("ClothChangingView"), EditorLayer(KVUILayer::UI));

@@ -61,7 +61,6 @@ TEST_F(FrameworkViews, EachTemplateHasItsRootComponentFieldsAndNamedChildren) {
         std::function<bool(SceneObject&)> root;
         std::vector<std::string_view> children;
     };
-    const auto carries = []<class T>(T*) { return [](SceneObject& root) { return bool(root.GetComponent<T>()); }; };
     const Contract contracts[] = {
         {"ui/loadingview/loadingview",
          [](SceneObject& root) {
@@ -88,7 +87,6 @@ TEST_F(FrameworkViews, EachTemplateHasItsRootComponentFieldsAndNamedChildren) {
                     view->drag->Parent();
          },
          {"body/partToggle", "body/fbToggle", "body/boneToggle", "body/Tpose", "body/title"}},
-        {"ui/modelview/modelview", carries(static_cast<ModelView*>(nullptr)), {"body/title"}},
         {"ui/floatview/floatview",
          [](SceneObject& root) {
              const Ref<FloatView> view = root.GetComponent<FloatView>();

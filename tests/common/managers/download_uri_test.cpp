@@ -1,0 +1,89 @@
+// Downloads from the server's resource area: progress then success, failures of status and of connection, the cache
+// copy kept inside the cache folder, and a second download of an address replacing the first.
+
+#include <gmock/gmock.h>
+
+#include "common/managers/download_manager.h"
+#include "common/models/data_model.h"
+#include "common/tools/path_tools.h"
+#include "common/tools/platform_tools.h"
+#include "platform/device/folders.h"
+#include "platform/io/files.h"
+#include "platform/net/http.h"
+#include "support/engine_stand_in_server.h"
+#include "support/engine_test.h"
+
+namespace KuvoLab {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Downloads : public Kuvo3::EngineTest {
+protected:
+    Downloads() {
+        PlatformTools::SetKuvoTestServerAddr(server.Address());
+        manager = SceneObject::Create("downloads")->AddComponent<DownloadManager>();
+    }
+    /// Runs a download of `uri` to its end; the failed flag and the body that arrived.
+    std::pair<bool, std::string> Fetch(std::string_view uri, bool isCache) {
+        std::optional<std::pair<bool, std::string>> result;
+        manager->DownloadUri(
+            uri, [&result](const HttpResponse& reply) { result = std::make_pair(false, std::string(reply.Text())); },
+            [&result](const HttpResponse& reply) { result = std::make_pair(true, std::to_string(reply.status)); },
+            [this](int64_t received, int64_t expected) { progress.emplace_back(received, expected); }, isCache);
+        RunUntil([&result] { return result.has_value(); }, "the download's end");
+        return *result;
+    }
+
+    Kuvo3::StandInServer server;
+    Ref<DownloadManager> manager;
+    std::vector<std::pair<int64_t, int64_t>> progress;
+};
+
+TEST_F(Downloads, AResourceArrivesWithProgressAndIsCachedUnderItsPath) {
+    server.Answer("/android/versionLab.txt", {"1.4.2"});
+    EXPECT_EQ(Fetch("versionLab.txt", false), std::make_pair(false, std::string("1.4.2")));
+    EXPECT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back().first, 5);
+    EXPECT_FALSE(fs::exists(PathTools::GetFileCache("versionLab.txt"))) << "nothing is kept without caching";
+
+    server.Answer("/android/ch/girl.kvb", {"package"});
+    DataModel::Instance().bundleList[PathTools::GetFileCache("ch/girl.kvb")] = nullptr;
+    EXPECT_FALSE(Fetch("ch/girl.kvb", true).first);
+    EXPECT_EQ(ReadTextFile(PathTools::GetFileCache("ch/girl.kvb")), "package");
+    EXPECT_FALSE(DataModel::Instance().bundleList.contains(PathTools::GetFileCache("ch/girl.kvb")))
+        << "the package read from the replaced file is let go";
+}
+
+TEST_F(Downloads, FailuresReachTheFailureCallbackAndLeaveTheCacheAlone) {
+    server.Answer("/android/gone.kvb", {"missing", 404});
+    EXPECT_EQ(Fetch("gone.kvb", true), std::make_pair(true, std::string("404")));
+    EXPECT_FALSE(fs::exists(PathTools::GetFileCache("gone.kvb")));
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("下载失败404")));
+
+    PlatformTools::SetKuvoTestServerAddr(server.Address().substr(0, server.Address().rfind(':')) + ":1");
+    EXPECT_EQ(Fetch("any.kvb", true), std::make_pair(true, std::string("0")));
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("any.kvb")));
+}
+
+TEST_F(Downloads, AnAddressOutsideTheCacheIsRefused) {
+    server.AnswerOtherwise({"escaped"});
+    EXPECT_TRUE(Fetch("../../outside.txt", true).first);
+    EXPECT_FALSE(fs::exists(DataFolder() / "outside.txt"));
+    EXPECT_FALSE(fs::exists(DataFolder().parent_path() / "outside.txt"));
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("out of the cache")));
+}
+
+TEST_F(Downloads, ASecondDownloadOfAnAddressReplacesTheFirst) {
+    server.Answer("/android/slow.txt", {"body"});
+    int successes = 0;
+    const auto count = [&successes](const HttpResponse&) { ++successes; };
+    manager->DownloadUri("slow.txt", count, count);
+    manager->DownloadUri("slow.txt", count, count);
+    RunUntil([&successes] { return successes > 0; }, "a download's end");
+    RunFrames(10);
+    EXPECT_EQ(successes, 1);
+}
+
+}  // namespace
+}  // namespace KuvoLab
