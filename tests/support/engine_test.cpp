@@ -36,8 +36,8 @@ void EngineTest::RunFrames(int count, double secondsEach) {
 }
 
 void EngineTest::RunUntil(const std::function<bool()>& condition, std::string_view what) {
-    // Real time, because the wait may be for a worker thread or a download.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // Real time, because the wait may be for a worker thread or a download; generous, for a machine under load.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) throw Error("Waited in vain for {}", what);
         RunFrames();

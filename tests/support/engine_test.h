@@ -45,7 +45,7 @@ protected:
 
     void RunFrames(int count = 1, double secondsEach = 1.0 / 60);
     void RunSeconds(double seconds) { RunFrames(CeilToInt(seconds * 60)); }
-    /// Runs frames until the condition holds, and throws when it still does not after 30 seconds.
+    /// Runs frames until the condition holds, and throws when it still does not after 60 seconds.
     void RunUntil(const std::function<bool()>& condition, std::string_view what = "the condition");
 
     /// Queues a command. Without a method, it travels under the one that has the message's name.
