@@ -4,6 +4,7 @@
 
 #include "core/world/ring.h"
 #include "platform/device/folders.h"
+#include "platform/humanoid/animator.h"
 #include "scene/actors/archive_actor.h"
 #include "ui/editmode/edit_mode_test.h"
 #include "ui/widgets/colour/hsv_color_board.h"
@@ -28,6 +29,18 @@ TEST_F(EditModeMenus, ANewBodyOpensTheStageWithItsCategories) {
     EXPECT_EQ(begin.operstr(), "ch_vriod_002");
     EXPECT_THAT(Labels(0), ElementsAre("身体", "脸部", "皮肤", "发型", "服装", "姿势"));
     EXPECT_THAT(TopLabels(0), ElementsAre("退出编辑"));
+}
+
+TEST_F(EditModeMenus, AChosenBodyIsTheOneOnTheStageInItsOwnBuild) {
+    OpenNewCharacter();
+    Tap("CC基准\n男性");
+    Generate();
+    EXPECT_EQ(LastQueued<pb::DiyActorOperation>().operstr(), "ch_cc_001");
+    EXPECT_EQ(Body()->id, "ch_cc_001");
+    // Taller than the neutral body, whose hips stand at 0.893.
+    const Ref<Animator> animator = Body()->GetComponentInChildren<Animator>();
+    const Transform& root = Body()->GetTransform();
+    EXPECT_GT(root.InverseTransformPoint(animator->GetBone(HumanBone::Hips)->Position()).y, 0.92f);
 }
 
 class EditingABody : public EditModeTest {
