@@ -75,6 +75,7 @@ constexpr LibraryItem kItems[] = {
     {"engine/skies", AddSkies},
     {"anim/ch/anim_walk", AddWalk},
     {"anim/ch/anim_wave", AddWave},
+    {"anim/ch/purchased/anim_basic", AddFigureAnimations},
     {"appreciate/app_figure", AddAppreciationFigure},
     {"preposing/pre/prepose_blocks", AddBlocksPreset},
 };

@@ -97,6 +97,28 @@ TEST_F(FigurePages, AFigureWithoutExpressionsGetsATipAndNoRows) {
 }
 
 // An own animation goes onto the figure as a clip that starts at the playhead.
+TEST_F(FigurePages, ALibraryAnimationOfTheStarterSetBecomesAClip) {
+    const int figure = AddFigure();
+    Select(figure);
+    TapCategory("动画");
+    Tap("已购");
+    RunUntil([] { return !Labels(2).empty(); }, "the animation packages");
+    EXPECT_THAT(Labels(2), ElementsAre("基础动作"));
+    Tap("基础动作");
+    RunUntil([] { return !Labels(3).empty(); }, "the package's clips");
+    EXPECT_THAT(Labels(3), ElementsAre("挥手", "走路"));
+    Tap("挥手");
+    queued.clear();
+    Tap("添加片段");
+    const auto clip = LastQueued<pb::TimelineClipOperation>();
+    EXPECT_EQ(clip.objindex(), figure);
+    EXPECT_EQ(clip.clipdata().clipname(), "挥手");
+    pb::AnimationClipExt ext;
+    ASSERT_TRUE(clip.clipdata().clipdata().UnpackTo(&ext));
+    EXPECT_EQ(ext.clipanim().animname(), "wave");
+    EXPECT_GT(ext.clipanim().node_data_size(), 0);
+}
+
 TEST_F(FigurePages, AnOwnAnimationBecomesAClipAtThePlayhead) {
     const int figure = AddFigure();
     Select(figure);
