@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/world/ring.h"
+#include "platform/canvas/picture.h"
 #include "platform/device/folders.h"
 #include "platform/humanoid/animator.h"
 #include "scene/actors/archive_actor.h"
@@ -21,6 +22,10 @@ TEST_F(EditModeMenus, ANewBodyOpensTheStageWithItsCategories) {
     OpenNewCharacter();
     EXPECT_THAT(Labels(3),
                 ElementsAre("CC基准\n男性", "CC基准\n女性", "Vriod基准\n男性", "Vriod基准\n女性", "Vriod基准\n女性2"));
+    for (const auto& button : Buttons(3)) {
+        const auto view = button->GetComponent<KuvoLab::BaseButtonView>();
+        EXPECT_TRUE(view->image && view->image->texture) << button->GetName() << " shows its body";
+    }
     EXPECT_THAT(Labels(4), ElementsAre("生成"));
     queued.clear();
     Generate();

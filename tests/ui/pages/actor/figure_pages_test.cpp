@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/models/anim_model.h"
+#include "platform/canvas/picture.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
@@ -31,6 +32,10 @@ TEST_F(FigurePages, AOneHandGestureGoesOnThePalmOfItsHand) {
     Open("基础手势", 3);
     EXPECT_THAT(Labels(4), ElementsAre("手势"));
     Open("手势", 4, 1);  // The category of row 0, lower down, has the same label.
+    for (const auto& button : Buttons(5)) {
+        const auto view = button->GetComponent<KuvoLab::BaseButtonView>();
+        EXPECT_TRUE(view->image && view->image->texture) << button->GetName() << " shows its hand";
+    }
     // Seven gestures are wider than a phone: the row is scrolled to its end first.
     Drag("动作\n4", std::vector<Vec2>(12, Vec2{-60, 0}));
     RunFrames(30);
