@@ -70,7 +70,7 @@ void AddWireSphere(PackageWriter& package) {
     renderer->materials = {MakeShared<Material>("Kuvo/TriangleEdges")};
     renderer->materials[0]->name = "Edges";
     AddEngineComponent(renderer->GetObject(), "MeshWireframeComputor");
-    AddProp(package, "线框球", *model);
+    AddProp(package, "线框球", *model, kHandHeld);
 }
 
 void AddFlipBook(PackageWriter& package) {

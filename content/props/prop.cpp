@@ -36,10 +36,10 @@ Ref<SceneObject> MakeModel(std::string name, const std::vector<Part>& parts) {
     return model;
 }
 
-void AddProp(PackageWriter& package, std::string_view displayName, SceneObject& model) {
+void AddProp(PackageWriter& package, std::string_view displayName, SceneObject& model,
+             const std::vector<std::string>& attachPoints) {
     package.Add(model.name + ".prefab", ObjectTemplate::Capture(model));
-    const Json row{
-        {"display_name", displayName}, {"name", model.name}, {"id", model.name}, {"bingding", Json::array()}};
+    const Json row{{"display_name", displayName}, {"name", model.name}, {"id", model.name}, {"bingding", attachPoints}};
     package.AddText("config.json", ToText(Json::array({row}), 1));
 }
 

@@ -39,7 +39,12 @@ Shape Plank(Vec3 low, Vec3 high, float bevel = 0.004f);
 /// An object with a child for each part.
 Ref<SceneObject> MakeModel(std::string name, const std::vector<Part>& parts);
 
-/// Adds the model under its own name, which must be the last part of the package's, and "config.json".
-void AddProp(PackageWriter& package, std::string_view displayName, SceneObject& model);
+/// Adds the model under its own name, which must be the last part of the package's, and "config.json", which lists the
+/// figure bones that the prop attaches to in one tap ("bingding").
+void AddProp(PackageWriter& package, std::string_view displayName, SceneObject& model,
+             const std::vector<std::string>& attachPoints = {});
+
+/// Where a figure holds a small thing: either hand.
+inline const std::vector<std::string> kHandHeld{"RightHand", "LeftHand"};
 
 }  // namespace content

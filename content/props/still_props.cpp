@@ -33,16 +33,18 @@ Shape UnitSquare() {
 }  // namespace
 
 void AddBox(PackageWriter& package) {
-    AddProp(package, "立方体", *MakeModel("pro_box", {{"Box", kPlaster, {RoundedBox({0, 0.5f, 0}, kOne, 0)}}}));
+    AddProp(package, "立方体", *MakeModel("pro_box", {{"Box", kPlaster, {RoundedBox({0, 0.5f, 0}, kOne, 0)}}}),
+            kHandHeld);
 }
 
 void AddSphere(PackageWriter& package) {
-    AddProp(package, "球体", *MakeModel("pro_sphere", {{"Sphere", kPlaster, {Ellipsoid({0, 0.5f, 0}, kOne / 2, 64)}}}));
+    AddProp(package, "球体", *MakeModel("pro_sphere", {{"Sphere", kPlaster, {Ellipsoid({0, 0.5f, 0}, kOne / 2, 64)}}}),
+            kHandHeld);
 }
 
 void AddCylinder(PackageWriter& package) {
     AddProp(package, "圆柱体",
-            *MakeModel("pro_cylinder", {{"Cylinder", kPlaster, {Lathe({{0.5f, 0}, {0.5f, 1}}, 64)}}}));
+            *MakeModel("pro_cylinder", {{"Cylinder", kPlaster, {Lathe({{0.5f, 0}, {0.5f, 1}}, 64)}}}), kHandHeld);
 }
 
 void AddChair(PackageWriter& package) {
@@ -103,7 +105,7 @@ void AddQuad(PackageWriter& package) {
     collider->twoSided = true;
     // On the floor and facing the front view, as the figures do.
     model->GetTransform().SetWorldPose({{0, 0.5f, 0}, Quat::Euler(0, 180, 0)});
-    AddProp(package, "图片", *model);
+    AddProp(package, "图片", *model, kHandHeld);
 }
 
 }  // namespace content

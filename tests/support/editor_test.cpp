@@ -8,7 +8,6 @@
 #include "platform/image/codecs.h"
 #include "platform/input/input.h"
 #include "platform/io/files.h"
-#include "ui/not_built.h"
 
 namespace Kuvo3 {
 
@@ -38,10 +37,7 @@ EditorTest::EditorTest(const Device& device)
 EditorTest::~EditorTest() {
     NativeBridge::WatchQueue(nullptr);
     EventManager::getInstance().WatchPosts(nullptr);
-    // What later parts of the editor will do is only noted: operations not built yet.
-    std::vector<std::string> errors = TakeErrors();
-    std::erase_if(errors, [](const std::string& error) { return error.starts_with(KuvoLab::kNotBuiltPrefix); });
-    EXPECT_THAT(errors, testing::IsEmpty()) << "The engine logged errors";
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty()) << "The engine logged errors";
 }
 
 void EditorTest::Tap(std::string_view label, int nth) {

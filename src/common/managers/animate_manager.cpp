@@ -1,17 +1,24 @@
 #include "common/managers/animate_manager.h"
 
+#include <algorithm>
+
 #include "animation/curves/anim_event.h"
+#include "animation/tools/animation_ctrl.h"
+#include "common/control/game_control.h"
 #include "common/models/anim_model.h"
 #include "common/tools/log_tools.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
+#include "core/events/main_event.h"
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/manager/mmd_node.h"
 #include "import/models/imoprter_model.h"
 #include "import/models/importer_manager.h"
+#include "platform/animation/clip_player.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/device/device.h"
+#include "platform/humanoid/animator.h"
 
 namespace KuvoLab {
 
@@ -81,6 +88,23 @@ void AnimateManager::ListenPlay(bool isListen) {
     isP = isListen;
     if (isListen) LogTools::Log("播放音频23");
     EventManager::Post(AudioEvent::SET_AUDIO_PLAY, isListen);
+}
+
+void AnimateManager::OnTimeLineEvent(int event) {
+    if (event == 0) EventManager::Post(MainEvent::START_LOADING, LOADING_STEP::CONFIG);
+}
+
+void AnimateManager::ScanSceneAnimation() {
+    std::vector<Ref<AnimationCtrl>>& controllers = AnimModel::Instance().animCtrl;
+    controllers.clear();
+    const auto take = [&controllers](Component& model) {
+        const Ref<AnimationCtrl> controller = AnimationCtrl::GetAnimationCtrl(&model.GetTransform());
+        if (controller && std::ranges::find(controllers, controller) == controllers.end()) {
+            controllers.push_back(controller);
+        }
+    };
+    for (const Ref<Animator>& animator : SceneObject::FindAll<Animator>()) take(*animator);
+    for (const Ref<ClipPlayer>& player : SceneObject::FindAll<ClipPlayer>()) take(*player);
 }
 
 void AudioManager::BindEvent() {

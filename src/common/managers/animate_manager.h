@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "common/models/base_manager.h"
 
@@ -9,6 +11,23 @@ class AudioClip;
 }
 
 namespace KuvoLab {
+
+/// One key of a clip in the plain form of time and value.
+struct KuvoKeyFrameOld {
+    float t = 0;
+    float v = 0;
+};
+
+/// The keys of one property, addressed by the relative path of its object, its name and the name of its type.
+struct KuvoCurveOld {
+    std::string rp, pn, ty;
+    std::vector<KuvoKeyFrameOld> keys;
+};
+
+/// A clip as curves of time-value keys.
+struct KuvoClipOld {
+    std::vector<KuvoCurveOld> curves;
+};
 
 /// Plays the timeline's sound along with the timeline.
 class AnimateManager final : public BaseManager {
@@ -26,6 +45,12 @@ public:
     /// Plays or stops the timeline's sound.
     void ListenPlay(bool isListen);
     void EnddragTimeline() {}
+
+    /// For 0, starts the editor's loading from its first step; other values do nothing.
+    void OnTimeLineEvent(int event);
+    /// Lists the animation controllers of every animated model of the scene in the animation model, those of animators
+    /// first, each once; a model without one gets one.
+    void ScanSceneAnimation();
 };
 
 /// Holds the sound that plays along with the timeline, in the animation model's audio source.

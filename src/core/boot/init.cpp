@@ -21,6 +21,7 @@
 #include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/device/screen.h"
+#include "posing/capture/mo_cap_com.h"
 #include "posing/channel_box/channel_box_com.h"
 #include "posing/constraints/constraint_com.h"
 #include "posing/control/ikfk_control_com.h"
@@ -106,6 +107,7 @@ void Init::OnCreate() {
     world.AddSingleton<ShortcutKeyCom>();
     world.AddSingleton<AppreciationModeCom>();
     world.AddSingleton<Point3DCom>();
+    world.AddSingleton<MoCapCom>();
 }
 
 void Init::OnStart() {

@@ -11,6 +11,8 @@ namespace Kuvo3 {
 enum class MocapType { None, BODY, FACE, HAND };
 enum class MocapBodyType { None, All, Head, Spine, LeftArm, RightArm, LeftLeg, RightLeg };
 enum class MocapHandType { None, All, LeftHand, RightHand };
+/// Where the pictures come from.
+enum class MocapWay { Photo, Video, Camera };
 
 }  // namespace Kuvo3
 
@@ -20,7 +22,7 @@ inline constexpr EventKey<Ref<RawImage>, Ref<RawImage>> OPEN_MOCAP{"OPEN_MOCAP"}
 inline constexpr EventKey<> CLOSE_MOCAP{"CLOSE_MOCAP"};
 inline constexpr EventKey<bool> PAUSE_MOCAP{"PAUSE_MOCAP"};
 inline constexpr EventKey<MocapType> CHANGE_MOCAP_TYPE{"CHANGE_MOCAP_TYPE"};
-inline constexpr EventKey<> CHANGE_MOCAP_WAY{"CHANGE_MOCAP_WAY"};
+inline constexpr EventKey<MocapWay> CHANGE_MOCAP_WAY{"CHANGE_MOCAP_WAY"};
 inline constexpr EventKey<MocapBodyType, bool> CHANGE_MOCAP_BODY{"CHANGE_MOCAP_BODY"};
 inline constexpr EventKey<MocapHandType, bool> CHANGE_MOCAP_HAND{"CHANGE_MOCAP_HAND"};
 inline constexpr EventKey<bool> CHANGE_MOCAP_FACE{"CHANGE_MOCAP_FACE"};

@@ -109,6 +109,8 @@ inline constexpr EventKey<bool, std::any> MAIN_UI_ADD_ASSET{"MAIN_UI_ADD_ASSET"}
 
 // Binding, the outliner and edit modes
 inline constexpr EventKey<pb::BindObject> ON_3D_FIND_OBJ_RESULT{"ON_3D_FIND_OBJ_RESULT"};
+/// A tap in a find mode that found nothing to bind, with the reason shown to the user; the find mode goes on.
+inline constexpr EventKey<std::string> ON_3D_FIND_OBJ_MISSED{"ON_3D_FIND_OBJ_MISSED"};
 inline constexpr EventKey<bool, std::any> ON_OVER_VIEW_BUTTON_CLICK{"ON_OVER_VIEW_BUTTON_CLICK"};
 inline constexpr EventKey<int> ON_OVER_VIEW_CHILD_CLICK{"ON_OVER_VIEW_CHILD_CLICK"};
 inline constexpr EventKey<> OVER_VIEW_UPDATE_SELECT{"ON_OVER_VIEW_UPDATE_SELECT"};
@@ -128,8 +130,8 @@ inline constexpr EventKey<> DISPLAY_LAYER_UPDATE_SELECT{"DISPLAY_LAYER_UPDATE_SE
 inline constexpr EventKey<bool> SHOW_CONTROL_PANEL{"SHOW_CONTROL_PANEL"};
 inline constexpr EventKey<> CONTROL_PANEL_REFESH{"CONTROL_PANEL_REFESH"};
 inline constexpr EventKey<> CONTROL_PANEL_UPDATE_SELECT{"CONTROL_PANEL_UPDATE_SELECT"};
-inline constexpr EventKey<bool, float> CONTROL_PANEL_UPDATE_BUTTON{"CONTROL_PANEL_UPDATE_DATA"};
-inline constexpr EventKey<> CONTROL_PANEL_UPDATE_DATA{"CONTROL_PANEL_UPDATE_BUTTON"};
+inline constexpr EventKey<bool, float> CONTROL_PANEL_UPDATE_DATA{"CONTROL_PANEL_UPDATE_DATA"};
+inline constexpr EventKey<> CONTROL_PANEL_UPDATE_BUTTON{"CONTROL_PANEL_UPDATE_BUTTON"};
 inline constexpr EventKey<> CONTROL_PANEL_DRAG{"CONTROL_PANEL_DRAG"};
 /// (on, parameter): the parameter is the label as text, the one payload of every control panel button and tab.
 inline constexpr EventKey<bool, std::any> CONTROL_PANEL_MAIN_VIEW_EVENT{"CONTROL_PANEL_MAIN_VIEW_EVENT"};

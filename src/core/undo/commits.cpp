@@ -86,8 +86,33 @@ OperArchiveCommit::OperArchiveCommit(int id, pb::Command::Method optKey, Any oDa
 bool OperArchiveCommit::ContinueDrag(const IOperCommit& pending) {
     const OperArchiveCommit* earlier = SameKindOfEdit(*this, pending);
     if (!earlier || earlier->id != id) return false;
-    TakeOldState(*earlier);
+    if (!nData.Is<pb::EditCameraNode>()) {
+        TakeOldState(*earlier);
+        return true;
+    }
+    // Each setting keeps the value that it had before the drag began.
+    const auto setting = [](const Any& data) { return Unpack<pb::EditCameraNode>(data).opertype(); };
+    std::vector<std::pair<Any, Any>> parts = earlier->others;
+    parts.emplace_back(earlier->oData, earlier->nData);
+    const auto same = std::ranges::find_if(parts, [&](const std::pair<Any, Any>& part) {
+        return part.first.Is<pb::EditCameraNode>() && setting(part.first) == setting(nData);
+    });
+    if (same != parts.end()) {
+        oData = same->first;
+        parts.erase(same);
+    }
+    others = std::move(parts);
     return true;
+}
+
+void OperArchiveCommit::Undo() {
+    Apply(oData, oNode);
+    for (auto part = others.rbegin(); part != others.rend(); ++part) Apply(part->first, std::nullopt);
+}
+
+void OperArchiveCommit::Redo() {
+    for (const auto& [old, next] : others) Apply(next, std::nullopt);
+    Apply(nData, nNode);
 }
 
 void OperArchiveCommit::Apply(const Any& data, const OptionalNode& node) const {

@@ -35,6 +35,7 @@ public:
 
     void Undo() override { Apply(oData, oNode); }
     void Redo() override { Apply(nData, nNode); }
+    std::optional<pb::Command_Method> Method() const override { return optKey; }
 
 protected:
     virtual void Apply(const Any& data, const OptionalNode& node) const;
@@ -55,14 +56,22 @@ public:
 };
 
 /// An edit of one scene object, applied by that object's own `ArchiveBase::OnUndo` for as long as it exists.
+///
+/// A drag goes on while the key and the object stay the same. A camera setting edited in the same drag as another
+/// (a near plane that pushes the far one, a reset of several fields) joins the step: the step keeps the old value of
+/// each setting that it changed, so that one undo puts them all back.
 class OperArchiveCommit final : public NodeCommit {
 public:
     OperArchiveCommit(int id, pb::Command::Method optKey, pb::ArchiveNode oNode, pb::ArchiveNode nNode);
     OperArchiveCommit(int id, pb::Command::Method optKey, Any oData, Any nData);
 
     int id;  ///< The object's entity in ring 0.
+    /// The old and new payloads of the other settings that the step changed before its own, oldest first.
+    std::vector<std::pair<Any, Any>> others;
 
     bool ContinueDrag(const IOperCommit& pending) override;
+    void Undo() override;
+    void Redo() override;
 
 private:
     void Apply(const Any& data, const OptionalNode& node) const override;
@@ -88,6 +97,7 @@ public:
 
     void Undo() override;
     void Redo() override;
+    std::optional<pb::Command_Method> Method() const override { return optKey; }
 
 private:
     void Apply(const Any& data, const Nodes& nodes) const;
@@ -124,6 +134,7 @@ public:
 
     void Undo() override;
     void Redo() override;
+    std::optional<pb::Command_Method> Method() const override { return optKey; }
 };
 
 /// A change of the selection. The action gets the entries that still exist.
@@ -140,6 +151,7 @@ public:
 
     void Undo() override;
     void Redo() override;
+    std::optional<pb::Command_Method> Method() const override { return optKey; }
 };
 
 /// A change of the selected bone or handle.

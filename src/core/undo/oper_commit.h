@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "core/prelude.h"
+#include "messages/pb.h"
 
 namespace Kuvo3 {
 
@@ -11,6 +14,9 @@ public:
 
     virtual void Undo() = 0;
     virtual void Redo() = 0;
+
+    /// The command whose edit this is, for those commits that know it; undo and redo tell it to the editor.
+    virtual std::optional<pb::Command_Method> Method() const { return std::nullopt; }
 
     /// When this is the next change in the drag that `pending` belongs to, takes over the state from before that drag
     /// and returns true.

@@ -26,6 +26,8 @@ public:
     Shared<IOperCommit> GetOperCommit(int i) const { return At(operStack, Mapping(i)); }
     /// The commit that the next undo takes back; empty when there is none.
     Shared<IOperCommit> GetLastOperCommit() const { return CanUndo() ? GetOperCommit(curIndex) : nullptr; }
+    /// The commit that the next redo makes again; empty when there is none.
+    Shared<IOperCommit> GetNextOperCommit() const { return CanRedo() ? GetOperCommit(curIndex + 1) : nullptr; }
 
     /// The slot of commit number `i`.
     int Mapping(int i) const { return i % stackMax; }

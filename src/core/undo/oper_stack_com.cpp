@@ -1,6 +1,8 @@
 #include "core/undo/oper_stack_com.h"
 
 #include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/model_event.h"
 #include "core/scenes/scene_com.h"
 #include "core/undo/commits.h"
 #include "messages/Operation.pb.h"
@@ -28,21 +30,37 @@ void OperStackCom::AddPendingCommit() {
     if (waitAddOpt) stack.AddCommit(std::exchange(waitAddOpt, nullptr));
 }
 
-void OperStackCom::Undo() {
-    AddPendingCommit();
-    stack.Undo();
-}
-
-void OperStackCom::Redo() {
-    AddPendingCommit();
-    stack.Redo();
-}
-
 void OperStackCom::Reset() {
     stack = OperStackBase();
     cameraStacks.clear();
     // Left pending, it would enter the next scene's history and alter whichever object has the same id there.
     waitAddOpt = nullptr;
+}
+
+namespace {
+
+// A step that failed has been logged and changed nothing that a page could show.
+void TellUndone(const Shared<IOperCommit>& commit) {
+    if (!commit) return;
+    if (const std::optional<pb::Command::Method> method = commit->Method()) {
+        EventManager::Post(KuvoLab::MODEL_EVENT::OnUndoFinish, *method);
+    }
+}
+
+}  // namespace
+
+void OperStackCom::Undo() {
+    AddPendingCommit();
+    const Shared<IOperCommit> commit = stack.GetLastOperCommit();
+    stack.Undo();
+    TellUndone(commit);
+}
+
+void OperStackCom::Redo() {
+    AddPendingCommit();
+    const Shared<IOperCommit> commit = stack.GetNextOperCommit();
+    stack.Redo();
+    TellUndone(commit);
 }
 
 void OperStackCom::AddCommit(Shared<IOperCommit> commit) {

@@ -24,8 +24,10 @@ public:
     void AddWaitCommit(Shared<IOperCommit> commit);
     bool CanAdd(const Shared<IOperCommit>& commit) const;
 
-    /// A step still waiting for the pointer's release is finished by then (a typed value, say): it enters the history
-    /// first, so that this undo takes it back.
+    /// One step back or forth. A step still waiting for the pointer's release is finished by then (a typed value,
+    /// say): it enters the history first, so that this undo takes it back. When the commit knows its command,
+    /// `MODEL_EVENT::OnUndoFinish` then tells the pages which command was undone or redone, so that they show the
+    /// restored values.
     void Undo();
     void Redo();
     /// The commit that the next undo takes back; empty when there is none.

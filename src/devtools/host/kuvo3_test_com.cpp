@@ -20,7 +20,6 @@
 #include "platform/runtime/clock.h"
 #include "scene/library/lab_assets_tools.h"
 #include "ui/coordinator/left_bar.h"
-#include "ui/not_built.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 
 namespace KuvoLab {

@@ -5,6 +5,7 @@
 #include "platform/device/folders.h"
 #include "platform/humanoid/animator.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/renderer.h"
 #include "platform/runtime/clock.h"
 #include "posing/capture/graph_data_holder.h"
 #include "posing/capture/pose_view.h"
@@ -23,6 +24,29 @@ void DrawDots(Image& picture, std::span<const Landmark> points, Color32 color) {
             }
         }
     }
+}
+
+/// The body's points are in metres from the hips; they go over the picture as a figure about two metres tall would.
+void DrawBody(Image& picture, std::span<const Landmark> points, Color32 color) {
+    constexpr float kPictureHeightsPerMetre = 0.4f;
+    std::vector<Landmark> placed(points.begin(), points.end());
+    const float across = kPictureHeightsPerMetre * picture.height * SafeReciprocal(static_cast<float>(picture.width));
+    for (Landmark& point : placed) {
+        point.x = 0.5f + point.x * across;
+        point.y = 0.55f + point.y * kPictureHeightsPerMetre;
+    }
+    DrawDots(picture, placed, color);
+}
+
+/// Small pictures are enlarged, so that the dots stay fine.
+Image Enlarged(const Image& picture, int leastWidth) {
+    const int factor = picture.width > 0 ? std::max(1, CeilToInt(leastWidth / static_cast<float>(picture.width))) : 1;
+    if (factor == 1) return picture;
+    Image large(picture.width * factor, picture.height * factor);
+    for (int y = 0; y < large.height; ++y) {
+        for (int x = 0; x < large.width; ++x) large.At(x, y) = picture.At(x / factor, y / factor);
+    }
+    return large;
 }
 
 void ForwardHands(LandmarkStreams& streams, const TrackedLandmarks& found) {
@@ -167,6 +191,11 @@ Ref<SceneObject> HandCapSolution::ChooseTarget() {
         root.SetRotation({0, 1, 0, 0});
         // Landmarks are measured from the hips, so that is where the avatar starts.
         root.Translate(-moCapSke->GetBone(HumanBone::Hips)->Position(), Space::World);
+        // A run that feeds the whole body solves on this skeleton for another figure, so it is never drawn.
+        if (feedsWholeBody) {
+            for (const Ref<Renderer>& renderer : moCapSke->GetComponentsInChildren<Renderer>())
+                renderer->SetEnabled(false);
+        }
     }
     return moCapSke->GetObject();
 }
@@ -185,7 +214,28 @@ LandmarkTracker::Report HandCapSolution::OnStartRun() {
     poseView->Init();
 
     if (runningMode != RunningMode::Async) return {};
-    return [streams = graphDataHolder->streams](const TrackedLandmarks& found) { ForwardHands(*streams, found); };
+    if (!feedsWholeBody) {
+        return [streams = graphDataHolder->streams](const TrackedLandmarks& found) { ForwardHands(*streams, found); };
+    }
+    latest_->Publish({});
+    return [streams = graphDataHolder->streams, latest = latest_](const TrackedLandmarks& found) {
+        latest->Publish(found);
+        streams->AcceptWorldPose(found.pose);
+        streams->AcceptFace(found.face);
+        ForwardHands(*streams, found);
+    };
+}
+
+void HandCapSolution::OnPicture(const Image& picture) {
+    if (!feedsWholeBody) return;
+    constexpr int kLeastPreviewWidth = 320;
+    const TrackedLandmarks found = latest_->Latest();
+    preview = Enlarged(picture, kLeastPreviewWidth);
+    DrawBody(preview, found.pose, {120, 255, 120, 255});
+    DrawDots(preview, found.face, {255, 255, 255, 255});
+    DrawDots(preview, found.leftHand, {255, 140, 0, 255});
+    DrawDots(preview, found.rightHand, {0, 200, 255, 255});
+    ++previewFrame;
 }
 
 void HandCapSolution::Stop() {

@@ -84,6 +84,11 @@ public:
     Ref<SceneObject> target;  ///< Whichever of the two is driven.
     Ref<PoseView> poseView;
     Ref<GraphDataHolder> graphDataHolder;
+    /// Also hands the body and the face to the avatar, and draws what is tracked over each picture into `preview`.
+    /// Read when a run begins.
+    bool feedsWholeBody = false;
+    Image preview;
+    int previewFrame = 0;  ///< Counts the pictures drawn into `preview`.
 
     /// `targetAnim` keeps its last pose, and `moCapSke` goes.
     void Stop() override;
@@ -93,9 +98,11 @@ public:
 private:
     void OnCreate() override;
     LandmarkTracker::Report OnStartRun() override;
+    void OnPicture(const Image& picture) override;
     Ref<SceneObject> ChooseTarget();
 
     double startTime_ = 0;
+    const Shared<LatestValueStream<TrackedLandmarks>> latest_ = MakeShared<LatestValueStream<TrackedLandmarks>>();
 };
 
 /// Only shows what is tracked: the hands, as dots on the picture.

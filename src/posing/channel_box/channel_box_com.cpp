@@ -234,6 +234,11 @@ void ChannelBoxCom::SetCurValue(const ObjTranInfo& info, pb::ChannelAxis axis, f
     if (!Accepts(info, axis)) return;
     pb::ChannelBoxNode& node = Node(info, axis);
     const std::optional<pb::SublineOptMode> mode = ModeOf(axis);
+    // Rotation limits may span more than a turn and do not clamp; but a locked rotation, whose limits meet, holds.
+    if (mode == pb::Rotate && IsLocked(node)) {
+        NotifyTransformChange();
+        return;
+    }
     if (mode != pb::Rotate) value = ClampToLimits(node, value);
 
     if (mode) {

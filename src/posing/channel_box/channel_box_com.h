@@ -46,7 +46,7 @@ public:
 
     // ---- Values. A lock or a forbidden channel refuses them. Both throw for a channel that has not been made.
 
-    /// Limits hold for all but rotations.
+    /// Limits hold for all but rotations, which only a lock holds.
     void SetCurValue(const ObjTranInfo& info, pb::ChannelAxis axis, float value);
     void AddCurValue(const ObjTranInfo& info, pb::ChannelAxis axis, float value);
 

@@ -50,6 +50,7 @@ void LayerCom::OnCreate() {
 void LayerCom::Clear() {
     if (frontLayer) CloseHollowOutMask();
     frontLayer = nullptr;
+    shownMask_ = {};
 }
 
 void LayerCom::Reset() {
@@ -73,6 +74,7 @@ void LayerCom::LateUpdate() {
         UpdateGridLayerTexure();
     }
     if (isMiniVOpen && miniVCamTrans) cameraMini()->GetTransform().SetWorldPose(miniVCamTrans->WorldPose());
+    CheckCameraHollowMask();
 }
 
 void LayerCom::OnDisable() {
@@ -314,7 +316,25 @@ void LayerCom::SetHollowOutMask(int w, int h, float opacity) {
     ShowMask(*layers->hollowOutImage, World::Com<PaintingCom>()->CreateHollowOutImage(w, h, isDefault, opacity / 100));
 }
 
-void LayerCom::CloseHollowOutMask() { ShowMask(*layers->hollowOutImage, nullptr); }
+void LayerCom::CloseHollowOutMask() {
+    ShowMask(*layers->hollowOutImage, nullptr);
+    shownMask_ = {};
+}
+
+void LayerCom::CheckCameraHollowMask() {
+    if (!layers) return;
+    const Ref<CameraCom> cameras = World::Com<CameraCom>();
+    const pb::CameraNode* const node = cameras ? cameras->GetCurVCameraNode() : nullptr;
+    // A frame with a side of 0 would leave nothing to see through.
+    if (!node || !node->maskison() || node->maskwidth() < 1 || node->maskheight() < 1) {
+        if (shownMask_.shown) CloseHollowOutMask();
+        return;
+    }
+    const ShownMask wanted{true, node->maskwidth(), node->maskheight(), node->maskopacity(), GetCurViewSize()};
+    if (wanted == shownMask_) return;
+    SetHollowOutMask(wanted.w, wanted.h, wanted.opacity);
+    shownMask_ = wanted;
+}
 
 void LayerCom::ShowMask(RawImage& overlay, Shared<Texture> mask) {
     overlay.GetObject().SetActive(mask != nullptr);

@@ -115,8 +115,10 @@ public:
     /// Darkens all but `w` by `h` pixels in the middle; `opacity` runs from 0 to 100.
     void SetHollowOutMask(int w, int h, float opacity);
     void CloseHollowOutMask();
-    /// The current view's mask needs no check: whoever changes it sets it.
-    void CheckCameraHollowMask() {}
+    /// Shows or hides the view camera's hollow-out mask as its node has it, for the view's present size. Runs after
+    /// every frame, so a command, an undo, a played key, a camera switch and a resize all show; the picture is made
+    /// again only when one of those changed it.
+    void CheckCameraHollowMask();
 
     // ---- The "L" and "R" beside the handles of the arms
 
@@ -207,6 +209,16 @@ private:
     Ref<Transform> miniVCamTrans;
     Ref<ArchiveCamera> miniVCam;
     std::map<IKtype, Ref<IKRenderUI>> ikRenders;
+
+    /// What the main view's mask picture was made for; `shown` false while none shows.
+    struct ShownMask {
+        bool shown = false;
+        int w = 0, h = 0;
+        float opacity = 0;
+        Vec2 view;
+        bool operator==(const ShownMask&) const = default;
+    };
+    ShownMask shownMask_;
 };
 
 }  // namespace Kuvo3

@@ -39,7 +39,8 @@ pb::CameraNode DefaultSettings(int number, const std::string& name) {
     node.set_name(name);
     node.set_canlateraltilt(name != ArchiveCamera::kFreeViewName);
 
-    node.set_far(50);
+    node.set_near(ArchiveCamera::kNewNear);
+    node.set_far(ArchiveCamera::kNewFar);
     node.set_area(20);
     node.set_aspectratio(ViewAspect());
     CameraPostTools::LensShot(node, pb::CameraNode::Standard);

@@ -38,6 +38,8 @@ public:
 
     ArchiveCamera();
 
+    /// The clipping planes of a new camera, on its 0 to 100 scales.
+    static constexpr float kNewNear = 0, kNewFar = 50;
     int cameraIndex = 0;
     Ref<Transform> cameraTran;  ///< The model.
     Ref<Transform> targetTran;  ///< The locator's; empty for a free camera.

@@ -5,7 +5,10 @@
 #include "actor/rig/ik/ik_component.h"
 #include "actor/rig/ik/ik_ctrl.h"
 #include "common/timers/global_time_com.h"
+#include "common/utils/hierarchy.h"
 #include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/model_event.h"
 #include "core/world/ring.h"
 #include "platform/humanoid/animator.h"
 #include "scene/archive/archive_com.h"
@@ -171,13 +174,12 @@ void ArchiveConstraint::UpdateTargetTran() {
 }
 
 Transform& ArchiveConstraint::FindBone(ArchiveBase& object, const std::string& boneName) {
+    // A humanoid name finds the figure's bone of that role, whatever its own name; any other name is looked for among
+    // the object's own transforms, so that the extra bones of a figure (hair, tails, accessories) can hold things too.
     const Ref<Animator> animator = object.GetComponentInChildren<Animator>(Inactive::Include);
-    if (!animator) {
-        LogError("该物体未获得Animtor组件，请检查 {}\"{}\"", object.GetName(), boneName);
-        return object.GetTransform();
-    }
     const std::optional<HumanBone> bone = FindHumanBone(boneName);
-    if (const Ref<Transform> found = bone ? animator->GetBone(*bone) : nullptr) return *found;
+    if (const Ref<Transform> found = animator && bone ? animator->GetBone(*bone) : nullptr) return *found;
+    if (const Ref<Transform> found = KuvoUtils::FindDeepChild(object.GetTransform(), boneName)) return *found;
     LogError("{} has no bone \"{}\"", object.GetName(), boneName);
     return object.GetTransform();
 }
@@ -281,11 +283,14 @@ void ArchiveConstraint::SetWeight(pb::ConstraintType type, int slider, float wei
     auto found = cstDic.find(type);
     if (found == cstDic.end() || slider < kAllWeight || slider >= found->second.sliders_size()) return;
     pb::ConstraintNode& node = found.value();
+    const float before = slider == kAllWeight ? node.allweight() : node.sliders(slider).value();
     if (slider == kAllWeight) {
         node.set_allweight(weight);
     } else {
         node.mutable_sliders(slider)->set_value(weight);
     }
+    // The constraint pages show the weights, which keys change as the timeline moves.
+    if (before != weight) EventManager::Post(KuvoLab::MODEL_EVENT::Anim_Relation_Constraint_Weight_Change);
 
     // Playback sets weights in every frame, and need not have the sources looked up each time.
     const Ref<Constraint> constraint = FindCst(type);

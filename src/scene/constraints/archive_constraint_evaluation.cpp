@@ -97,7 +97,9 @@ Ref<Transform> ArchiveConstraint::ResolveSource(pb::ConstraintType type, const p
         return nullptr;
     }
     UpdateIsPreCst(*source);
-    return followsParts ? GetBindTran(*source, slider.bonename()) : source->GetTransform();
+    // Every kind follows a picked bone; only those that follow parts also take a camera's head for the whole camera.
+    if (!slider.bonename().empty() || followsParts) return GetBindTran(*source, slider.bonename());
+    return source->GetTransform();
 }
 
 Transform& ArchiveConstraint::GetBindTran(ArchiveBase& source, const std::string& boneName) {

@@ -152,7 +152,12 @@ void Note3DCom::OnCreate() {
 }
 
 void Note3DCom::OnOperNote3D(const pb::OperNote3D& request) {
-    if (const Shared<OpCommit> commit = OnOperNote3D2(request)) World::Com<OperStackCom>()->AddCommit(commit);
+    const Shared<OpCommit> commit = OnOperNote3D2(request);
+    if (!commit) return;
+    // A text arrives with every keystroke; the edit as a whole is one step, which ends when the pointer is next
+    // released.
+    if (request.opertype() == pb::OperNote3D::Edit) return World::Com<OperStackCom>()->AddWaitCommit(commit);
+    World::Com<OperStackCom>()->AddCommit(commit);
 }
 
 Shared<OpCommit> Note3DCom::OnOperNote3D2(const pb::OperNote3D& request) {

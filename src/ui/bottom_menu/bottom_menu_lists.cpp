@@ -74,12 +74,13 @@ void BottomMenuInfo::RefreshLightPanel() {
     BMLightInfo::lightNode = nullptr;
     const std::vector<Ref<ArchiveLight>> archives = lights->GetLightIds();
     for (const pb::LightNode& node : lights->GetLightNodes()) {
-        row.push_back(ListButton(node.name(), GroupToggle, node.is3dfocus() ? Selected : UnSelected,
-                                 BMLightInfo::clickItemEvtKey, node.object(), &ButtonDefines::buttonViewSmallFont));
-        if (!node.is3dfocus()) continue;
         const auto found = std::ranges::find_if(
             archives, [&node](const Ref<ArchiveLight>& archive) { return archive->index == node.object(); });
-        if (found != archives.end()) BMLightInfo::lightNode = *found;
+        // A light's object takes the name of its kind when the kind changes, and the stored record keeps the old one.
+        std::string label = found != archives.end() ? (*found)->GetObject().name : node.name();
+        row.push_back(ListButton(std::move(label), GroupToggle, node.is3dfocus() ? Selected : UnSelected,
+                                 BMLightInfo::clickItemEvtKey, node.object(), &ButtonDefines::buttonViewSmallFont));
+        if (node.is3dfocus() && found != archives.end()) BMLightInfo::lightNode = *found;
     }
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, 1, std::any(std::move(row)));
     if (BMLightInfo::lightNode) BMLightInfo::ShowLightOneUI();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/prelude.h"
+#include "ui/camera_menu/camera_function_pages.h"
 #include "ui/camera_menu/camera_page_rows.h"
 
 namespace Kuvo3 {
@@ -51,22 +52,6 @@ private:
     void ShowPresetList();
     /// The file of the chosen preset.
     std::string PresetPath() const;
-};
-
-class BMCamFunctionInfo {
-public:
-    BMCamFunctionInfo();
-};
-
-class BMCamFunctionBgInfo {
-public:
-    static constexpr std::string_view evtKey = "MAIN_UI_ON_BOTTOMMENU_BMCamFunctionBgInfo_evtKey";
-    BMCamFunctionBgInfo();
-};
-
-class BMCameraFunctionViewInfo {
-public:
-    BMCameraFunctionViewInfo();
 };
 
 /// The lens: its type, its field of view and, for the distorting lenses, the strength of the distortion.
@@ -132,11 +117,6 @@ private:
     /// Closes the board that the page listens to, if any.
     void EndEditing();
     Board listening_ = Board::None;
-};
-
-class BMCameraEffectInfo {
-public:
-    BMCameraEffectInfo();
 };
 
 /// The colour filter: its seven families, the filters of each, and its switch.

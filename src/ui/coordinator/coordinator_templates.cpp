@@ -16,6 +16,8 @@
 #include "ui/coordinator/library_panels/library_panels.h"
 #include "ui/coordinator/main_ui_view.h"
 #include "ui/coordinator/object_views/object_views.h"
+#include "ui/pages/light/light_panel.h"
+#include "ui/pages/relation/constraint_panel.h"
 #include "ui/panels/ai_panel/ai_panel.h"
 #include "ui/panels/artwork/artwork_panels.h"
 #include "ui/panels/channel_box/channel_box_templates.h"
@@ -159,6 +161,8 @@ void RegisterCoordinator() {
     RegisterBarTemplates();
     RegisterLabViewTemplates();
     RegisterEditorIcons();
+    Kuvo3::RegisterLightSliderPanelTemplate();
+    RegisterConstraintPanelTemplate();
     Resources::RegisterTemplate(MainUIOverlay::templatePath, BuildMainUIOverlay);
     Resources::RegisterTemplate(FakeMiniView::templatePath, BuildFakeMiniView);
 

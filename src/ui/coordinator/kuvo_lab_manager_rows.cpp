@@ -16,7 +16,6 @@
 #include "ui/coordinator/menu_pages.h"
 #include "ui/coordinator/new_work.h"
 #include "ui/coordinator/ui_layer.h"
-#include "ui/not_built.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/list_rows/command_feed_back.h"

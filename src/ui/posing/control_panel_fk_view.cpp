@@ -323,7 +323,7 @@ void ControlPanelFKView::OnBtnClick(bool isOn, const std::any& param) {
             fkbonesView->SetActive(false);
             if (center) center->GetObject().SetActive(true);
         }
-        EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_DATA);
+        EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_BUTTON);
     } else if (name == "多选") {
         if (!isOn) UnSelectedAllBtn();
         isMultiSelect = isOn;

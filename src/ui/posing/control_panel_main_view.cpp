@@ -21,7 +21,6 @@
 #include "platform/device/screen.h"
 #include "posing/control/ikfk_control_com.h"
 #include "scene/actors/archive_actor.h"
-#include "ui/not_built.h"
 #include "ui/posing/control_panel_dynamic_view.h"
 #include "ui/posing/control_panel_eye_view.h"
 #include "ui/posing/control_panel_face_mix_view.h"
@@ -126,8 +125,8 @@ void ControlPanelMainView::Init() {
     EventManager::AddEventListener(kLeftEvent, this, &ControlPanelMainView::OnLeftBtnClick);
     EventManager::AddEventListener(kValueEvent, this, &ControlPanelMainView::OnValueChange);
     EventManager::AddEventListener(UIEvent::CONTROL_PANEL_UPDATE_SELECT, this, &ControlPanelMainView::UpdateSelect);
-    EventManager::AddEventListener(UIEvent::CONTROL_PANEL_UPDATE_DATA, this, &ControlPanelMainView::UpdateData);
-    EventManager::AddEventListener(UIEvent::CONTROL_PANEL_UPDATE_BUTTON, this, &ControlPanelMainView::UpdateButton);
+    EventManager::AddEventListener(UIEvent::CONTROL_PANEL_UPDATE_BUTTON, this, &ControlPanelMainView::UpdateData);
+    EventManager::AddEventListener(UIEvent::CONTROL_PANEL_UPDATE_DATA, this, &ControlPanelMainView::UpdateButton);
     EventManager::AddEventListener(UIEvent::CONTROL_PANEL_REFESH, this, &ControlPanelMainView::Refresh);
     EventManager::AddEventListener(UIEvent::CONTROL_PANEL_DRAG, this, &ControlPanelMainView::OnButtonDrag);
     EventManager::AddEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &ControlPanelMainView::PlaceForScreen);
@@ -169,8 +168,8 @@ void ControlPanelMainView::OnDestroy() {
     EventManager::RemoveEventListener(kLeftEvent, this, &ControlPanelMainView::OnLeftBtnClick);
     EventManager::RemoveEventListener(kValueEvent, this, &ControlPanelMainView::OnValueChange);
     EventManager::RemoveEventListener(UIEvent::CONTROL_PANEL_UPDATE_SELECT, this, &ControlPanelMainView::UpdateSelect);
-    EventManager::RemoveEventListener(UIEvent::CONTROL_PANEL_UPDATE_DATA, this, &ControlPanelMainView::UpdateData);
-    EventManager::RemoveEventListener(UIEvent::CONTROL_PANEL_UPDATE_BUTTON, this, &ControlPanelMainView::UpdateButton);
+    EventManager::RemoveEventListener(UIEvent::CONTROL_PANEL_UPDATE_BUTTON, this, &ControlPanelMainView::UpdateData);
+    EventManager::RemoveEventListener(UIEvent::CONTROL_PANEL_UPDATE_DATA, this, &ControlPanelMainView::UpdateButton);
     EventManager::RemoveEventListener(UIEvent::CONTROL_PANEL_REFESH, this, &ControlPanelMainView::Refresh);
     EventManager::RemoveEventListener(UIEvent::CONTROL_PANEL_DRAG, this, &ControlPanelMainView::OnButtonDrag);
     EventManager::RemoveEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &ControlPanelMainView::PlaceForScreen);

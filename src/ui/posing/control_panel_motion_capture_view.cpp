@@ -78,9 +78,9 @@ void Flip(const Ref<RawImage>& image, int axis) {
 Ref<RawImage> AddPreview(SceneObject& parent, Vec2 position, Vec2 size) {
     SceneObject& frame = Style::AddRect(parent, "preview", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     Style::AddCellBackground(frame, ButtonDefines::enableColor, Style::kCellRadius);
-    SceneObject& picture = Style::AddFill(frame, "image", 4);
-    // Until the capture shows a picture, a camera says what goes here.
+    // Until the capture shows a picture, a camera says what goes here; the picture covers it.
     Style::AddIcon(Style::AddFill(frame, "placeholder"), "videocam", 64, Style::kDimTextColor).catchesPointer = false;
+    SceneObject& picture = Style::AddFill(frame, "image", 4);
     const Ref<RawImage> image = picture.AddComponent<RawImage>();
     image->color = Color{1, 1, 1, 1};
     image->catchesPointer = false;
@@ -207,6 +207,9 @@ void ControlPanelMotionCaptureViewNew::OnBtnClick(bool isOn, const std::any& par
         if (!curCaptureWay.empty()) SwitchButton(curCaptureWay, ButtonState::UnSelected);
         curCaptureWay = label;
         SwitchButton(label, ButtonState::Selected);
+        EventManager::Post(MoCapEvent::CHANGE_MOCAP_WAY, label == "使用照片"   ? MocapWay::Photo
+                                                         : label == "使用视频" ? MocapWay::Video
+                                                                               : MocapWay::Camera);
         if (isMocaping) {
             OpenCapture();
             if (image && image->texture) image->GetObject().SetActive(true);

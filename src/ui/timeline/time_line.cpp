@@ -1,5 +1,6 @@
 #include "ui/timeline/time_line.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "animation/commands/animation_com.h"
@@ -90,6 +91,7 @@ void TimeLine::OnDestroy() {
 
 void TimeLine::Show() {
     GetObject().SetActive(true);
+    Resize(false);
     RefreshElements(true);
     UpdateFrame(Model().TimeLine_Frame);
     ReportShown(true);
@@ -265,17 +267,36 @@ void TimeLine::Update() {
     if (Input::IsHeld(Key::D)) ScaleX(false);
 }
 
-float TimeLine::NormalHeight() {
-    // Three rows, the ruler's texts and strip, and the gaps around them.
-    return 3 * (Style::kCell + Style::kGap) + 40 + 96 + 3 * Style::kGap;
+float TimeLine::NormalHeight(bool withExtraRow) {
+    // The button rows, the ruler's texts and strip, and the gaps around them.
+    return (withExtraRow ? 3 : 2) * (Style::kCell + Style::kGap) + 40 + 96 + 3 * Style::kGap;
+}
+
+void TimeLine::ShowExtraGroup(bool show) {
+    if (!extraGroup) return;
+    extraGroup->GetObject().SetActive(show);
+    Resize(false);
 }
 
 void TimeLine::Resize(bool /*isPortrait*/) {
     const Ref<RectTransform> own = GetObject().GetComponent<RectTransform>();
     if (!own) return;
-    // The panel grows by the editor that shows.
-    const float height = NormalHeight() + (curMode == TimeLineMode::Normal ? 0 : kEditorHeight);
-    own->SetSizeDelta({own->SizeDelta().x, height});
+    // Upright it spans the screen above the bottom menu; on a wide screen it sits lower, between the side bars. It
+    // grows by the editor that shows, as far as the top rows leave room.
+    const Ref<RectTransform> parent = own->Parent();
+    const Vec2 screen = parent ? parent->Size() : own->Size();
+    const bool wide = screen.x > screen.y;
+    const float bottom = wide ? kBottomWide : kBottom;
+    const float left = wide ? kWideLeft : Style::kGap, right = wide ? kWideRight : Style::kGap;
+    const bool extra = extraGroup && extraGroup->GetObject().IsActive();
+    const float room = screen.y - bottom - Style::kBelowTopRows - NormalHeight(extra);
+    const float editor = std::clamp(room, kMinEditorHeight, kEditorHeight);
+    const float height = NormalHeight(extra) + (curMode == TimeLineMode::Normal ? 0 : editor);
+    if (mainArea) {
+        mainArea->SetOffsets({0, Style::kGap}, {0, -(Style::kGap + (extra ? 3 : 2) * (Style::kCell + Style::kGap))});
+    }
+    own->SetAnchoredPosition({(left - right) / 2, bottom});
+    own->SetSizeDelta({-(left + right), height});
     const Vec2 size = own->Size();
     controller->ResizeOnChangeScreen(size.x, size.y);
     if (CurveShows()) CurveCalls::Resize(curve, size.x, size.y);

@@ -33,10 +33,14 @@ public:
     static constexpr EventKey<bool, std::any> evtKey3{"MAIN_UI_ON_TIME_LINE_EVENT3"};
     static constexpr EventKey<int, std::any> valueKey{"MAIN_UI_ON_TIME_LINE_VALUE"};
 
-    static constexpr float kBottom = 420;        ///< Where the panel stands above the bottom menu.
-    static constexpr float kEditorHeight = 600;  ///< What the curve or track editor adds to the panel's height.
-    /// The panel's height with the ruler alone.
-    static float NormalHeight();
+    /// Where the panel stands above the bottom menu: upright, and on a wide screen, where it also keeps clear of the
+    /// side bars.
+    static constexpr float kBottom = 420, kBottomWide = 120;
+    static constexpr float kWideLeft = 300, kWideRight = 110;
+    /// The most that the curve or track editor adds to the panel's height, and the least.
+    static constexpr float kEditorHeight = 800, kMinEditorHeight = 240;
+    /// The panel's height with the ruler alone, and the extra row open or not.
+    static float NormalHeight(bool withExtraRow);
 
     static constexpr float frameWidth = 2.71f;  ///< Ruler units per frame at zoom level 1.
     static inline int scaleX = 20;              ///< The zoom level.
@@ -108,6 +112,8 @@ private:
     void OnDestroy() override;
     void Update() override;
     void ShowExtraRow(const std::string& label);
+    /// Opens or closes the extra row; the ruler and the editors move up into its place while it is closed.
+    void ShowExtraGroup(bool show);
     void KeyOperation(const std::string& label);
     void ToggleRecording();
     void RefreshFrameField(const std::string& text);

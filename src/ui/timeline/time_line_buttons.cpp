@@ -10,7 +10,6 @@
 #include "animation/tools/anim_tools.h"
 #include "common/models/anim_model.h"
 #include "common/timers/global_time_com.h"
-#include "common/tools/time_tools.h"
 #include "common/utils/ui_metrics.h"
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
@@ -162,7 +161,7 @@ void TimeLine::RefreshButtons() {
     if (isEditingAnimationClip) {
         ShowExtraRow("编辑工具");
     } else if (extraGroup) {
-        extraGroup->GetObject().SetActive(false);
+        ShowExtraGroup(false);
     }
 }
 
@@ -213,7 +212,7 @@ void TimeLine::ShowExtraRow(const std::string& label) {
         return;
     }
     // A row is made on its first showing, so it shows before it is filled.
-    extraGroup->GetObject().SetActive(true);
+    ShowExtraGroup(true);
     extraGroup->RefeshButtons(widgets);
 }
 
@@ -251,14 +250,14 @@ void TimeLine::OnBtnClick(bool isOn, const std::any& parameter) {
         if (isOn) {
             ShowExtraRow(label);
         } else if (extraGroup) {
-            extraGroup->GetObject().SetActive(false);
+            ShowExtraGroup(false);
         }
     } else if (label == "多选") {
         controller->SwitchSelectMode(isOn);
         if (isOn) {
             ShowExtraRow(label);
         } else if (extraGroup) {
-            extraGroup->GetObject().SetActive(false);
+            ShowExtraGroup(false);
         }
     } else if (label == "修正帧") {
         AnimTools::FixCurrentFrame();
@@ -343,20 +342,10 @@ void TimeLine::KeyOperation(const std::string& label) {
 }
 
 void TimeLine::ToggleRecording() {
+    // A running player would tick between the filmed frames; the recorder poses each frame itself.
     AnimationCom& animation = *AnimationCom::Get();
-    if (animation.isRecording) {
-        animation.StopRecording();
-        return;
-    }
-    const std::string name = TimeTools::FormatLocalTime("%Y-%m-%d_%H-%M-%S");
-    const auto report = [name](bool succeeded) {
-        EventManager::Post(UIEvent::IMMEDIATE_COMMAND, succeeded ? "录制成功" + name : std::string("录制失败"));
-    };
-    // A bake poses the frames itself; playback would tick between the recorded ones.
-    if (TimelineBusy()) return report(false);
-    if (Model().isPlaying) controller->PlayOnTimelineUI(false);
-    animation.StartRoutine(
-        animation.RecordTimeLine(playFrame(), stopFrame(), TimeLineController::frameRate(), name, report));
+    if (!animation.isRecording && Model().isPlaying) controller->PlayOnTimelineUI(false);
+    animation.ToggleTimeLineRecording();
 }
 
 void TimeLine::OnBtnClick2(bool isOn, const std::any& parameter) {

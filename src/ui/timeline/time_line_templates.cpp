@@ -11,6 +11,7 @@
 #include "platform/canvas/text.h"
 #include "ui/timeline/time_line.h"
 #include "ui/timeline/time_line_controller.h"
+#include "ui/timeline/time_line_view_new.h"
 #include "ui/timeline/track/time_line_track.h"
 #include "ui/timeline/track/time_line_track_elements.h"
 #include "ui/widgets/rows/button_group.h"
@@ -25,7 +26,6 @@ using namespace Style;
 constexpr float kRow = kCell + kGap;
 constexpr float kRulerText = 40;
 constexpr float kRulerStrip = 96;
-constexpr float kTrackRows = 300;
 constexpr Color kStripColor{0.13f, 0.13f, 0.14f, 1};
 constexpr Color kTickColor{1, 1, 1, 0.55f};
 
@@ -74,10 +74,12 @@ void BuildRuler(SceneObject& area, TimeLine& panel) {
     TimeLineController& ruler = *strip.AddComponent<TimeLineController>();
     ruler.bg = strip.GetComponent<RectTransform>();
     ruler.leftTime1 = AddRulerText(texts, "leftTime1", {0, 0.5f}, kGap);
-    ruler.leftTime2 = AddRulerText(texts, "leftTime2", {0, 0.5f}, kGap + 110, kDimTextColor);
+    ruler.leftTime2 = AddRulerText(texts, "leftTime2", {0, 0.5f}, kGap + 80, kDimTextColor);
+    AddRulerText(texts, "rangeDash", {0, 0.5f}, kGap + 40, kDimTextColor).SetText("–");
     ruler.curframeText = AddRulerText(texts, "curframeText", {0.5f, 0.5f}, -70);
     ruler.totaltime = AddRulerText(texts, "totaltime", {0.5f, 0.5f}, 70, kDimTextColor);
-    ruler.rightTime1 = AddRulerText(texts, "rightTime1", {1, 0.5f}, -kGap - 110, kDimTextColor);
+    ruler.rightTime1 = AddRulerText(texts, "rightTime1", {1, 0.5f}, -kGap - 80, kDimTextColor);
+    AddRulerText(texts, "playDash", {1, 0.5f}, -kGap - 40, kDimTextColor).SetText("–");
     ruler.rightTime2 = AddRulerText(texts, "rightTime2", {1, 0.5f}, -kGap);
 
     // The scrolled strip: `frames` starts half the visible width in, so that the frame under the mark is the one the
@@ -100,6 +102,7 @@ void BuildRuler(SceneObject& area, TimeLine& panel) {
     RawImage& line = *mark.AddComponent<RawImage>();
     line.color = kAccent;
     line.catchesPointer = false;
+    ruler.singleSelecter = mark.GetComponent<RectTransform>();
 
     ScrollView& scroll = *strip.AddComponent<ScrollView>();
     scroll.content = ruler.mainArea;
@@ -112,9 +115,11 @@ void BuildRuler(SceneObject& area, TimeLine& panel) {
 }
 
 void BuildTrackArea(SceneObject& editors, TimeLine& panel) {
+    // The rows fill the area above the main button row; the two extra rows open over the rows' foot.
     SceneObject& area = AddFill(editors, "TimeLineTrack");
     TimeLineTrack& track = *area.AddComponent<TimeLineTrack>();
-    SceneObject& view = AddRect(area, "scroll", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-2 * kGap, kTrackRows});
+    SceneObject& view = AddFill(area, "scroll");
+    RectOf(view).SetOffsets({kGap, kRow + kGap}, {-kGap, 0});
     AddCellBackground(view, kStripColor, kCellRadius);
     view.AddComponent<RectMask>();
     SceneObject& content = AddRect(view, "mainArea", {0, 1}, {0, 1}, {0, 1}, {}, {0, 0});
@@ -126,9 +131,20 @@ void BuildTrackArea(SceneObject& editors, TimeLine& panel) {
     track.scrollRect = &scroll;
     track.mask = view.GetComponent<RectTransform>();
     track.mainArea = content.GetComponent<RectTransform>();
-    track.buttons = AddRow(area, "buttons", kTrackRows + kGap);
-    track.extrabuttons = AddRow(area, "extrabuttons", kTrackRows + kGap + kRow);
-    track.extrabuttons2 = AddRow(area, "extrabuttons2", kTrackRows + kGap + 2 * kRow);
+    const auto row = [&area](std::string name, float bottom) {
+        const Ref<ButtonGroup> group = AddRow(area, std::move(name), 0);
+        RectTransform& rect = group->GetRect();
+        rect.SetAnchors({0, 0}, {1, 0});
+        rect.SetPivot({0, 0});
+        rect.SetOffsets({kGap, bottom}, {-kGap, bottom + kCell});
+        return group;
+    };
+    track.buttons = row("buttons", kGap);
+    track.extrabuttons = row("extrabuttons", kGap + kRow);
+    track.extrabuttons2 = row("extrabuttons2", kGap + 2 * kRow);
+    // The extra rows lie over the rows' foot, on a ground of their own.
+    for (const Ref<ButtonGroup>& extra : {track.extrabuttons, track.extrabuttons2})
+        AddCellBackground(extra->GetObject(), kPanelColor);
     track.extrabuttons->GetObject().SetActive(false);
     track.extrabuttons2->GetObject().SetActive(false);
     area.SetActive(false);
@@ -140,7 +156,7 @@ void BuildTimeLine(SceneObject& root) {
     rect.SetAnchors({0, 0}, {1, 0});
     rect.SetPivot({0.5f, 0});
     rect.SetAnchoredPosition({0, TimeLine::kBottom});
-    rect.SetSizeDelta({-2 * kGap, TimeLine::NormalHeight()});
+    rect.SetSizeDelta({-2 * kGap, TimeLine::NormalHeight(false)});
     AddPanelFrame(root);
     TimeLine& panel = *root.AddComponent<TimeLine>();
     panel.group1 = AddRow(root, "group1", kGap);
@@ -199,7 +215,7 @@ void BuildTrackElement(SceneObject& root) {
     // The row's body catches presses, so that a click anywhere on it selects it.
     RawImage& body = *root.AddComponent<RawImage>();
     body.color = {1, 1, 1, 0.03f};
-    SceneObject& header = AddRect(root, "header", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {}, {380, 50});
+    SceneObject& header = AddRect(root, "header", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {}, {300, 50});
     TimeLineTrackView& view = *header.AddComponent<TimeLineTrackView>();
     AddCellBackground(header, TimeLineTrackView::unselectedColor, kCellRadius);
     view.bg = header.GetComponent<Picture>();
@@ -241,6 +257,7 @@ void RegisterTimelineTemplates() {
     Resources::RegisterTemplate(TimeLineController::yellowPrefabPath, BuildYellowLine);
     Resources::RegisterTemplate("Prefab/UIPrefabs/TimeLine/TimeLineTrackElement", BuildTrackElement);
     Resources::RegisterTemplate(TimeLineClipElementBase::templatePath, BuildClipElement);
+    RegisterTimeLineViewNewTemplate();
 }
 
 }  // namespace KuvoLab

@@ -99,7 +99,11 @@ void InputCom::CameraOnClick(Vec3 position) {
     if (World::Com<EditModeCom>()->isEditActor) return;
     // In a find mode a tap chooses a binding target, and the selection stays as it is.
     if (IsFind()) {
-        if (hit && hit->collider) FindTargetState(hit->collider->GetTransform(), hit->point);
+        if (hit && hit->collider) {
+            FindTargetState(hit->collider->GetTransform(), hit->point);
+        } else {
+            EventManager::Post(UIEvent::ON_3D_FIND_OBJ_MISSED, std::string("没有点中物体"));
+        }
         return;
     }
     if (!hit || !hit->collider) return OnClickNullObj();
@@ -274,7 +278,10 @@ void InputCom::OnOptSelectHistory(const std::vector<Shared<ObjTranInfo>>& nInfo)
 bool InputCom::FindTargetState(Transform& hitTran, Vec3) {
     const bool wasFinding = IsFind();
     const Ref<ArchiveBase> ab = KuvoUtils::GetComponentIgnoreActiveInParent<ArchiveBase>(hitTran);
-    if (!ab) return wasFinding;
+    if (!ab) {
+        EventManager::Post(UIEvent::ON_3D_FIND_OBJ_MISSED, std::string("没有点中物体"));
+        return wasFinding;
+    }
     if (inputMode == InputMode::FindEntity || inputMode == InputMode::FindAdsorb) {
         if (ab->nodeType == pb::Actor) {
             if (BoneOverlay().IsTargetObj(ab->GetTransform())) {
@@ -301,6 +308,7 @@ bool InputCom::FindTargetState(Transform& hitTran, Vec3) {
 void InputCom::SendBindResult(ArchiveBase& ab, Ref<Transform> hitTran, HumanBone hbb) {
     if (ab.GetComponent<SelectedTarget>() || Selection().IsSelect(ab.GetTransform(), false)) {
         EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string("不能选择自身"));
+        EventManager::Post(UIEvent::ON_3D_FIND_OBJ_MISSED, std::string("不能选择自身"));
         return;
     }
     pb::BindObject result;

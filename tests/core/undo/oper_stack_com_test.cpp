@@ -1,6 +1,8 @@
 #include "core/undo/oper_stack_com.h"
 
 #include "core/boot/boot.h"
+#include "core/events/event_manager.h"
+#include "core/events/model_event.h"
 #include "core/scenes/scene_com.h"
 #include "core/undo/commits.h"
 #include "platform/input/input.h"
@@ -106,6 +108,25 @@ TEST_F(Undo, ADragBecomesOneStepWhenTheFingerLifts) {
 
     Ring::Get().RemoveGoEntity(7, true);
     EXPECT_THAT(Back(), ElementsAre(kNext));
+}
+
+TEST_F(Undo, EachStepTellsTheEditorWhichCommandItTookBackOrMadeAgain) {
+    std::vector<pb::Command::Method> told;
+    EventManager::AddEventListener(KuvoLab::MODEL_EVENT::OnUndoFinish,
+                                   [&told](const pb::Command::Method& method) { told.push_back(method); });
+    AddDial(7);
+    history->AddCommit(MakeShared<OperArchiveCommit>(7, pb::Command::EditLightNode, Number(1), Number(2)));
+    history->AddCommit(MakeShared<OptAnim>([] {}, [] {}));
+    SetMask(3);
+
+    Back();
+    Back();  // A key operation knows no command, and says nothing.
+    Back();
+    Forward();
+    Back();  // Nothing is left to take back.
+    Back();
+    EXPECT_THAT(told, ElementsAre(pb::Command::EditCreateSettings, pb::Command::EditLightNode,
+                                  pb::Command::EditLightNode, pb::Command::EditLightNode));
 }
 
 // A typed value waits for a release that never comes: the undo asked for next takes it back, not the step before.

@@ -1,5 +1,6 @@
 #include "platform/assets/resources.h"
 #include "platform/device/capture_devices.h"
+#include "platform/device/folders.h"
 #include "platform/humanoid/animator.h"
 #include "platform/rendering/camera.h"
 #include "posing/capture/graph_data_holder.h"
@@ -162,7 +163,8 @@ TEST_F(Capture, ChangingCamerasCyclesAndKeepsTheUsersOwnAvatar) {
 }
 
 TEST_F(Capture, WithoutATrackerTheRunEndsWithAnError) {
-    bootstrap->Init();
+    bootstrap->modelFolder = DataFolder() / "no tracker";
+    bootstrap->RestartSolution();
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("landmarks.json")));
     EXPECT_FALSE(solution->target);
 }

@@ -142,6 +142,21 @@ TEST_F(ChannelBox, BadRequestsAndLocksChangeNothing) {
     EXPECT_EQ(box->GetTransform().Child(0).Position().x, 0);
 }
 
+// Rotation limits do not clamp typed turns, but a rotation locked at its value stays there.
+TEST_F(ChannelBox, ALockedRotationRefusesTypedValues) {
+    const int index = AddProp()->index;
+    Select({Find(index)});
+    Channel(Edit::SetCurValue, pb::RotateY, 20);
+    Channel(Edit::SetAxisLock, pb::RotateY, true);
+    Channel(Edit::SetCurValue, pb::RotateY, 45);
+    EXPECT_EQ(Shown(pb::RotateY).curvalue(), 20);
+    EXPECT_THAT(Find(index)->GetTransform().Rotation(), IsNear(Quat::Euler(0, 20, 0), 0.01f));
+
+    Channel(Edit::SetAxisLock, pb::RotateY, false);
+    Channel(Edit::SetCurValue, pb::RotateY, 45);
+    EXPECT_EQ(Shown(pb::RotateY).curvalue(), 45);
+}
+
 TEST_F(ChannelBox, EveryKindOfObjectIsEditedAsWhatItIs) {
     // The node numbers of these two are those of a bone handle and of a part of a scene model.
     AssetsCom& assets = *World::Com<AssetsCom>();

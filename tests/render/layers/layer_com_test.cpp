@@ -117,6 +117,32 @@ TEST_F(DrawnLayers, TheMiniViewShowsItsCameraFittedIntoItsFrame) {
     EXPECT_FALSE(view.isMiniVOpen);
 }
 
+TEST_F(DrawnLayers, TheViewCamerasHollowOutMaskDarkensAllButItsFrame) {
+    const auto Mask = [this](const char* json) {
+        Send(pb::Command::SetCameraHollowOutMask, Msg<pb::CameraHollowOutMask>(json));
+    };
+    const auto sides = [this] {
+        const Image shown = Shown();
+        return std::array{shown.At(270, 480), shown.At(270, 20), shown.At(270, 940)};
+    };
+    // Blending is linear: 15 % of full red is encoded as 108.
+    const Color32 black{0, 0, 0, 255}, darkened{108, 0, 0, 255};
+    Mask(R"({"index": 0, "w": 16, "h": 9, "opacity": 100, "isOn": true})");
+    EXPECT_THAT(sides(), ElementsAre(IsColor(kFree), IsColor(black), IsColor(black))) << "a 16:9 frame across";
+
+    Mask(R"({"index": 0, "w": 16, "h": 9, "opacity": 85, "isOn": true})");
+    EXPECT_THAT(sides(), ElementsAre(IsColor(kFree), IsColor(darkened, 2), IsColor(darkened, 2)));
+
+    Mask(R"({"index": 1, "w": 1, "h": 1, "opacity": 100, "isOn": false})");
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    EXPECT_THAT(sides(), ElementsAre(IsColor(kFirst), IsColor(kFirst), IsColor(kFirst))) << "that camera has none";
+    Send<pb::SetCamera>(R"({"id": "c_0"})");
+    EXPECT_THAT(sides(), ElementsAre(IsColor(kFree), IsColor(darkened, 2), IsColor(darkened, 2)));
+
+    Mask(R"({"index": 0, "w": 16, "h": 9, "opacity": 85, "isOn": false})");
+    EXPECT_THAT(sides(), ElementsAre(IsColor(kFree), IsColor(kFree), IsColor(kFree)));
+}
+
 TEST_F(DrawnLayers, TheWhiteFrameReachesTheLastPixel) {
     view.CreateWhiteFrame(203, 101, 0.125f);
     const Image frame = view.rtWF->Read();

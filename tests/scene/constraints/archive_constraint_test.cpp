@@ -3,6 +3,8 @@
 #include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/ik/ik_component.h"
 #include "actor/rig/ik/ik_ctrl.h"
+#include "core/events/event_manager.h"
+#include "core/events/model_event.h"
 #include "platform/constraints/constraint.h"
 #include "platform/humanoid/animator.h"
 #include "support/scene_objects_test.h"
@@ -13,6 +15,7 @@ namespace {
 using Edit = pb::EditConstraintNode;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 class Constraints : public SceneObjectsTest {
 protected:
@@ -250,6 +253,39 @@ TEST_F(Constraints, BonesAreFoundOnAHiddenModel) {
     EXPECT_EQ(resolve("Tail").Get(), &TransformOf(actor));
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Tail")));
     EXPECT_FALSE(Find(actor)->GetObject().IsActive());
+}
+
+TEST_F(Constraints, EveryKindFollowsAPickedBoneAndAnyBoneOfTheFigureCanBeNamed) {
+    const int actor = Assets().AddActorCheckLoad("ch_mannequin", LibraryPath("ch/ch_mannequin"))->id;
+    const Ref<Transform> hand = Find(actor)->GetComponentInChildren<Animator>()->GetBone(HumanBone::LeftHand);
+    const Ref<Transform> handControl = hand->GetComponent<FKBone>()->fkBindIK->GetTransform();
+    for (const pb::ConstraintType type : {pb::CstPos, pb::CstRot, pb::CstScale}) {
+        pb::ConstraintNode held = Node(type, {actor});
+        held.mutable_sliders(0)->set_bonename("LeftHand");
+        const Ref<ArchiveConstraint> constraint = Constrain(target, held);
+        EXPECT_THAT(constraint->GetSouceTrans(), ElementsAre(handControl)) << pb::ConstraintType_Name(type);
+        constraint->DeleteAllConstraint();
+    }
+
+    // A bone that no humanoid role names, such as an accessory's, is found by its own name.
+    SceneObject& ribbon = *SceneObject::Create("Ribbon", hand);
+    ArchiveConstraint& constraint = *Assets().AddConstraint()->GetComponent<ArchiveConstraint>();
+    constraint.SetTargetIndex(actor);
+    constraint.SetTargetBone("Ribbon");
+    EXPECT_EQ(constraint.GetTargetTran().Get(), &ribbon.GetTransform());
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+}
+
+TEST_F(Constraints, AChangedWeightIsToldToTheEditor) {
+    int told = 0;
+    EventManager::AddEventListener(KuvoLab::MODEL_EVENT::Anim_Relation_Constraint_Weight_Change, [&told] { ++told; });
+    const Ref<ArchiveConstraint> constraint = Constrain(target, Node(pb::CstPos, {source, other}));
+    told = 0;
+    constraint->SetWeight(pb::CstPos, 1, 40);
+    constraint->SetWeight(pb::CstPos, 1, 40);  // The same weight again changes nothing.
+    constraint->SetWeight(pb::CstPos, ArchiveConstraint::kAllWeight, 60);
+    constraint->SetWeight(pb::CstRot, 0, 10);  // No such constraint.
+    EXPECT_EQ(told, 2);
 }
 
 TEST_F(Constraints, AnIkControlIsHeldOnceItsSourceMoves) {

@@ -18,6 +18,7 @@
 #include "ui/coordinator/left_bar.h"
 #include "ui/coordinator/new_work.h"
 #include "ui/coordinator/ui_layer.h"
+#include "ui/pages/relation/relation_pages.h"
 #include "ui/panels/ai_panel/ai_panel.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/panels/channel_box/channel_box_view.h"
@@ -175,6 +176,10 @@ TEST_F(Coordinator, AConstraintShowsItsRelationRowsAndOpensItsKind) {
         EventManager::Post(MODEL_EVENT::SELECT_TYPE_CST, info);
         std::vector<std::string> expected{"bottom 0: 关系", "bottom 1: 约束 吸附"};
         if (!c.adsorb) expected.push_back("bottom 2: 父子约束 位移约束 旋转约束 缩放约束");
+        // The page that opens clears its own row first; with nothing selected it builds none.
+        if (!c.pages.empty()) {
+            expected.push_back(fmt::format("remove bottom {}", KuvoLab::BottomMenuRelationInfo::optIndex + 2));
+        }
         EXPECT_EQ(rows, expected) << c.type;
         EXPECT_EQ(pages, c.pages) << c.type;
     }

@@ -64,6 +64,14 @@ protected:
         RunSeconds(0.2);
     }
 
+    /// Multi-select around frame 199, in scale mode.
+    void SelectAroundTheEnd() {
+        TypeFrame(199);
+        TapInPanel("多选");
+        Tap("缩放", 2);  // The left bar has one too, higher up.
+        ASSERT_EQ(Ruler().rightFrame, 200);
+    }
+
     std::vector<int> Marks() const {
         std::vector<int> frames;
         for (const auto& [frame, tick] : Ruler().keyDic) frames.push_back(frame);
@@ -219,6 +227,17 @@ TEST_F(TimelinePanel, ARangeDragInMoveModeMovesTheKeys) {
     RunSeconds(0.2);
     EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
     EXPECT_THAT(Marks(), ElementsAre(10, 20));
+}
+
+TEST_F(TimelinePanel, ARangeDraggedPastTheEndsStopsAtThem) {
+    KeyAt({198, 200});
+    SelectAroundTheEnd();
+    const float step = PixelsPerFrame();
+    const size_t from = queued.size();
+    MouseDrag(CentreOf(*Ruler().rightArrow), {{step * 3, 0}, {step * 3, 0}});
+    EXPECT_EQ(Ruler().rightFrame, 200);
+    for (const KeyOp& key : KeyOperations(from)) EXPECT_LE(key.endframe(), 200);
+    EXPECT_FLOAT_EQ(Ruler().rightArrow->AnchoredPosition().x, KuvoLab::TimeLineController::TickX(200));
 }
 
 TEST_F(TimelinePanel, AnAddedKeyIsUndone) {

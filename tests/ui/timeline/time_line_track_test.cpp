@@ -5,6 +5,7 @@
 #include "platform/canvas/scroll_view.h"
 #include "platform/device/folders.h"
 #include "scene/archive/archive_base.h"
+#include "ui/coordinator/anim_panels/animation_layer_ban_view.h"
 #include "ui/timeline/timeline_test.h"
 #include "ui/timeline/track/time_line_track_elements.h"
 #include "ui/widgets/buttons/common_button.h"
@@ -223,6 +224,19 @@ TEST_F(TimelineTracks, SwitchingEveryRootAxisOffCarriesNothingOver) {
     EXPECT_EQ(clip->rootTransformMode, 0);
 }
 
+TEST_F(TimelineTracks, MotionSettingsOpenTheBodyPartsOfTheSelectedClipAndCloseThem) {
+    const Ref<TimeLineAnimaitonClipElement> clip = MakeClip();
+    ASSERT_TRUE(clip);
+    TapAt(CentreOf(clip->rect));
+    Tap("动作设置");
+    ASSERT_TRUE(Tracks().banView);
+    EXPECT_EQ(Tracks().banView->objIndex, prop->index);
+    EXPECT_EQ(Tracks().banView->clipIndex, clip->clipIndex);
+    Tap("动作设置");
+    RunFrames(2);
+    EXPECT_FALSE(Tracks().banView) << "closed, it counts as no panel";
+}
+
 TEST_F(TimelineTracks, ARangeOfOneFrameDragsNoClipToNowhere) {
     const Ref<TimeLineAnimaitonClipElement> clip = MakeClip();
     ASSERT_TRUE(clip);
@@ -236,6 +250,54 @@ TEST_F(TimelineTracks, ARangeOfOneFrameDragsNoClipToNowhere) {
         EXPECT_TRUE(std::isfinite(sent.clipdata().begin()));
         EXPECT_TRUE(std::isfinite(sent.clipdata().end()));
     }
+}
+
+TEST_F(TimelineTracks, RevertingAnOpenClipShowsItsKeysAgain) {
+    const Ref<TimeLineAnimaitonClipElement> clip = MakeClip();
+    ASSERT_TRUE(clip);
+    TapAt(CentreOf(clip->rect));
+    Tap("编辑片段");
+    RunSeconds(0.2);
+    ASSERT_TRUE(KuvoLab::TimeLine::isEditingAnimationClip);
+    EXPECT_EQ(Panel()->curMode, KuvoLab::TimeLine::TimeLineMode::Curve);
+    const auto marks = [] {
+        std::vector<int> frames;
+        for (const auto& [frame, tick] : Ruler().keyDic) frames.push_back(frame);
+        return frames;
+    };
+    const std::vector<int> opened = marks();
+    ASSERT_FALSE(opened.empty());
+    GoTo(20);
+    TapInPanel("添加Key");
+    RunSeconds(0.2);
+    ASSERT_TRUE(Ruler().HasKey(20));
+
+    TapInPanel("复原");
+    EXPECT_EQ(LastQueued<Clip>().opertype(), Clip::Revert);
+    RunSeconds(0.2);
+    EXPECT_EQ(marks(), opened) << "the marks are the clip's again, not the reverted ones";
+
+    TapInPanel("退出");
+    EXPECT_EQ(LastQueued<Clip>().opertype(), Clip::EndEdit);
+    RunSeconds(0.2);
+    EXPECT_FALSE(KuvoLab::TimeLine::isEditingAnimationClip);
+    EXPECT_TRUE(Tracks().IsShowing());
+}
+
+TEST_F(TimelineTracks, ABakePausesPlaybackAndNothingPlaysOrScrubsUntilItEnds) {
+    KeyX({{0, 0}, {10, 4}});
+    OpenTracks();
+    Panel()->controller->PlayOnTimelineUI(true);
+    ASSERT_TRUE(Model().isPlaying);
+    Tap("烘焙动画");
+    EXPECT_FALSE(Model().isPlaying) << "a tick between the bake's frames would pose the play frame";
+    EXPECT_EQ(LastQueued<pb::TimelineAssetOperation>().opertype(), pb::TimelineAssetOperation::BakeAllAnimInScene);
+    RunFrames(2);
+    ASSERT_TRUE(TimeLineCom::Get()->IsBaking());
+    Panel()->controller->PlayOnTimelineUI(true);
+    EXPECT_FALSE(Model().isPlaying);
+    RunUntil([] { return !TimeLineCom::Get()->IsBaking(); }, "the bake");
+    TakeErrors();
 }
 
 }  // namespace

@@ -84,6 +84,21 @@ TEST_F(CameraCommands, ADragOfASettingShowsAtOnceAndIsUndoneInOneStep) {
     EXPECT_THAT(ReceivedMethods(), IsEmpty());
 }
 
+TEST_F(CameraCommands, SettingsEditedInOneDragAreAllPutBackByOneUndo) {
+    for (const char* edit : {R"({"cType": "CurUse", "operType": "SetNearPlan", "optValue": 8})",
+                             R"({"cType": "CurUse", "operType": "SetNearPlan", "optValue": 80})",
+                             R"({"cType": "CurUse", "operType": "SetFarPlan", "optValue": 80})"}) {
+        Send(Msg<pb::EditCameraNode>(edit));
+    }
+    ReleasePointerAndUndo();
+    EXPECT_EQ(std::pair(Settings(1).near(), Settings(1).far()), std::pair(0.0f, 50.0f));
+    EXPECT_FLOAT_EQ(view->farPlane, 300);
+    Send<pb::OperHistory>(R"({"operType": "Next"})");
+    EXPECT_EQ(std::pair(Settings(1).near(), Settings(1).far()), std::pair(80.0f, 80.0f));
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_EQ(std::pair(Settings(1).near(), Settings(1).far()), std::pair(0.0f, 50.0f)) << "a second time";
+}
+
 TEST_F(CameraCommands, ATargetCameraHasOneLocatorAlsoAfterALoad) {
     Send<pb::EditCameraNode>(R"({"cameraIndex": 1, "operType": "SetIsTarget", "optBool": true})");
     EXPECT_EQ(Ask<pb::GetProjectInfo>().locator(), 1);

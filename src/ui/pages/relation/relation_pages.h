@@ -1,42 +1,222 @@
 #pragma once
 
+#include <any>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/prelude.h"
+#include "messages/Common.pb.h"
+#include "messages/Operation.pb.h"
+#include "ui/pages/page_rows.h"
+
+namespace Kuvo3 {
+class ArchiveBase;
+class GoEntity;
+class ObjTranInfo;
+}  // namespace Kuvo3
 
 namespace KuvoLab {
 
-// The relation pages of the bottom bar: hierarchy, snapping, constraints, aim and paths: each builds its rows and
-// listens to its own keys from its constructor.
+// The relation pages of the bottom bar: hierarchy, parents, attachments, constraints, aims and paths. Each builds its
+// rows and listens to its own keys from its constructor, and lives as long as the editor. Main thread only.
+//
+// The pages that pick an object in the view each own a pick (`PageRows::FindMode`): a result that names nothing that
+// exists any more, or the object being edited, binds nothing; the page says so and the pick ends.
 
+/// The hierarchy, the parent and the choice of a constraint kind, below the relation row.
 class BottomMenuRelationInfo {
 public:
     static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BottomMenuRelationInfo";
+    static constexpr std::string_view layerKey = "MAIN_UI_BOTTOM_EVENT_BottomMenuRelationInfo_layerKey";
+    static constexpr std::string_view parentKey = "MAIN_UI_BOTTOM_EVENT_BottomMenuRelationInfo_parentKey";
+    static constexpr std::string_view targetKey = "MAIN_UI_BOTTOM_EVENT_BottomMenuRelationInfo_targetKey";
+    static constexpr std::string_view flollowKey = "MAIN_UI_BOTTOM_EVENT_BottomMenuRelationInfo_flollowKey";
     /// The row that holds the relation row; its sub-rows lie in the three rows below.
-    static inline int optIndex = 0;
+    static inline int optIndex = 1;
+
     BottomMenuRelationInfo();
+
+    void OnBtnClick(bool on, const std::any& parameter);
+    void OnLayerChildBtnClick(bool on, const std::any& parameter);
+    void OnParentChildBtnClick(bool on, const std::any& parameter);
+    void OnUndoFinish(const pb::Command::Method& method);
+
+    PageRows::FindMode find{pb::BindObject::StartBindEntity, 1};
+
+private:
+    void OnLayerBtnClick(bool on);
+    void OnParentBtnClick(bool on);
+    void OnConstraintBtnClick(bool on);
+    void OnFind3DTargetToBindParent(const pb::BindObject& result);
+    void OnUnBindParent();
+    void ShowParentRow(ButtonState bind, ButtonState release, const std::string& text);
+    void OnUnused(bool, const std::any&) {}
 };
 
-class BMRelationAdsorbInfo {
+/// What the attach, constraint and aim pages share: the constrained object and bone, the page's copy of the stored
+/// constraint, and the commands that edit it.
+class ConstraintEditor {
+public:
+    /// The archive of the constrained object, the selection entry it was taken from, and its bound transform: a
+    /// bone's humanoid name or an IK control's kind, empty for the object itself.
+    Ref<Kuvo3::ArchiveBase> curTartget;
+    Shared<Kuvo3::ObjTranInfo> curSelectObj;
+    std::string targetBoneName;
+    pb::CstBindTranType bindTranType = pb::ArchiveBase;
+    /// The page copy of the constraint: the stored one, a new one, or none.
+    std::optional<pb::ConstraintNode> cstNode;
+
+    /// The curve name under which a weight's key is kept; -1 for the total weight.
+    static std::string GetKeyName(pb::ConstraintType type, int index, const std::string& bone,
+                                  pb::CstBindTranType bind);
+    /// The archive that a selection entry's constraint belongs to: a constraint object stands for its parent's.
+    static Ref<Kuvo3::ArchiveBase> Constrained(const Kuvo3::ObjTranInfo& entry);
+
+protected:
+    explicit ConstraintEditor(pb::ConstraintType type) : type_(type) {}
+
+    /// Reads the stored constraint at the page's address into the page copy.
+    void ReadNode();
+    /// Makes a new page copy when there is none.
+    void CheckNullNode(bool isAdsorb);
+    /// Sends one edit for each selected object, or for the constrained object alone when nothing is selected.
+    void SendConstraintMsg(pb::EditConstraintNode::OperType operType, float optValue, bool optBool, bool isAdsorb);
+    /// Keys a weight at the current frame on the given transforms; false, with the feedback, without a selection.
+    bool KeyWeight(int index, const std::vector<Ref<Transform>>& on);
+    /// The looks of a weight's key button, read from the transform that the keys go on.
+    const ButtonViews* KeyViews(int index) const;
+    /// Whether a pick result still names an object other than the constrained one; says why not when it does not.
+    bool IsBindable(const pb::BindObject& result) const;
+
+    pb::ConstraintType type_;
+};
+
+/// Attaches the selected object to actor bones, one at a time: a parent constraint marked as an attachment.
+class BMRelationAdsorbInfo : public ConstraintEditor {
 public:
     static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BMRelationAdsorbInfo";
+    static constexpr std::string_view inputKey = "MAIN_UI_BOTTOM_EVENT_BMRelationAdsorbInfo_Input";
+    static constexpr std::string_view subEvtKey = "MAIN_UI_BOTTOM_EVENT_BMRelationAdsorbInfo_subEvtKey";
+    static constexpr std::string_view changeEvtKey = "MAIN_UI_BOTTOM_EVENT_BMRelationAdsorbInfo_changeEvtKey";
+
+    /// The entity indices of the scene's actors, in scene order, as of the last row build.
+    std::vector<int> binUsers;
+    int autoBindIndex = 0;
+
     BMRelationAdsorbInfo();
+
+    void OnRootBtnClick(bool on, const std::any& parameter);
+    void OnSubBtnClick(bool on, const std::any& parameter);
+    void OnChangeSlider(bool on, const std::any& parameter);
+    void OnInputChange(const int& value, const std::any& parameter);
+    void OnUndoFinish(const pb::Command::Method& method);
+    void OnWeightChange();
+
+    PageRows::FindMode find{pb::BindObject::StartBindAdsorb, 2};
+
+private:
+    void OnConstraintChildBtnClick(bool on);
+    void UpdateUIShow();
+    void OnFind3DTargetToBindConstraint(const pb::BindObject& result);
+    void OnAutoBindConstraint(const pb::BindObject& result);
+    void Send(pb::EditConstraintNode::OperType operType, float optValue, bool optBool, bool refresh);
+    void SyncBoundle();
+    /// The binding points of the attached object when it is a prop; empty otherwise.
+    std::vector<std::string> BindingPoints() const;
 };
 
-class BMRelationConstraintInfo {
+/// Edits a position, rotation, scale or parent constraint of the selected object, bone or IK control.
+class BMRelationConstraintInfo : public ConstraintEditor {
 public:
     static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BMRelationConstraint_BtnClick";
+    static constexpr std::string_view inputKey = "MAIN_UI_BOTTOM_EVENT_BMRelationConstraint_Input";
+    static constexpr std::string_view subEvtKey = "MAIN_UI_BOTTOM_EVENT_BMRelationConstraint_subEvtKey";
+
+    /// The label of the kind last chosen.
+    std::string cstType;
+
     BMRelationConstraintInfo();
+
+    /// The kind of a label; none for a label that names no kind.
+    static std::optional<pb::ConstraintType> KindOf(std::string_view label);
+
+    void OnBtnClick(bool on, const std::any& parameter);
+    void OnSubBtnClick(bool on, const std::any& parameter);
+    void OnInputChange(const int& value, const std::any& parameter);
+    void OnUndoFinish(const pb::Command::Method& method);
+    void OnWeightChange();
+    void OnUpdateKeyUI();
+
+    PageRows::FindMode find{pb::BindObject::StartBindConstraint, 2};
+
+private:
+    void OnConstraintChildBtnClick(bool on);
+    void UpdateUIShow();
+    void OnFind3DTargetToBindConstraint(const pb::BindObject& result);
+    void Send(pb::EditConstraintNode::OperType operType, float optValue, bool optBool, bool refresh);
+    void SyncBoundle();
 };
 
-class BMRelationAimInfo {
+/// The aim constraint of the selected object or FK bone.
+class BMRelationAimInfo : public ConstraintEditor {
 public:
     static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BMRelationAimInfo_BtnClick";
+    static constexpr std::string_view inputKey = "MAIN_UI_BOTTOM_EVENT_BMRelationAimInfo_Input";
+    static constexpr std::string_view subEvtKey = "MAIN_UI_BOTTOM_EVENT_BMRelationAimInfo_subEvtKey";
+
     BMRelationAimInfo();
+
+    void OnBtnClick(bool on, const std::any& parameter);
+    void OnSubBtnClick(bool on, const std::any& parameter);
+    void OnInputChange(const int& value, const std::any& parameter);
+    void OnUndoFinish(const pb::Command::Method& method);
+    /// Follows a change of the selected bone without rebuilding the row.
+    void OnCameraSelectType();
+
+    PageRows::FindMode find{pb::BindObject::StartBindConstraint, 2};
+
+private:
+    void OnConstraintChildBtnClick(bool on);
+    /// Takes the aiming object and bone from the first selection entry; false when nothing is selected.
+    bool UpdateTranBoneName();
+    void UpdateUIShow();
+    void OnFind3DTargetToBindConstraint(const pb::BindObject& result);
+    void Send(pb::EditConstraintNode::OperType operType, float optValue, bool optBool, bool refresh);
+    void SyncBoundle();
 };
 
+/// Binds the selected object to a motion path: position, weight, facing axis, keys and release.
 class BMRelationPathInfo {
 public:
     static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BMRelationPathInfo";
+    static constexpr std::string_view subEvtKey = "MAIN_UI_BOTTOM_EVENT_BMRelationPathInfo_subEvtKey";
+    static constexpr std::string_view changeEvtKey = "MAIN_UI_BOTTOM_EVENT_BMRelationPathInfo_changeEvtKey";
+    static constexpr std::string_view valueKey = "MAIN_UI_BOTTOM_EVENT_BMRelationPathInfo_valueKey";
+    static constexpr std::string_view selectPathKey = "MAIN_UI_BOTTOM_EVENT_BMRelationPathInfo_selectPathKey";
+
+    Ref<Kuvo3::ArchiveBase> curAb;
+    /// The page copy of the object's binding; none while it is not bound.
+    std::optional<pb::PathAnimData> binData;
+
     BMRelationPathInfo();
+
+    void OnRootBtnClick(bool on, const std::any& parameter);
+    void OnSubBtnClick(bool on, const std::any& parameter);
+    void OnValueChange(const int& value, const std::any& parameter);
+    void OnChangeAxisBtnClick(bool on, const std::any& parameter);
+    void OnSelectPath(bool on, const std::any& parameter);
+
+private:
+    void OnFindPath();
+    void OnFind3DTargetToBindParent(int pathIndex);
+    void OnUnBindParent();
+    void SendMsg(pb::OperPath::OperType operType);
+    /// Takes the object's pose as the one that releasing returns it to.
+    void RecordOrigin();
+    /// Keys the position along the path, or the weight, on the selected object.
+    void KeyPath(bool weight);
 };
 
 }  // namespace KuvoLab

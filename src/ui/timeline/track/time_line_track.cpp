@@ -272,7 +272,10 @@ Routine TimeLineTrack::Draging() {
 void TimeLineTrack::ArmRefresh() {
     const Ref<TimeLineTrack> self = this;
     GlobalTimeCom::RunOnce(std::string("TIMELINE_TRACK_REFRSH"), 50, [self] {
-        if (self) self->Refresh();
+        if (!self) return;
+        self->Refresh();
+        // A clip made or moved changes the ruler's key marks and clip bars too.
+        EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, false);
     });
 }
 

@@ -19,6 +19,7 @@ class ScrollView;
 
 namespace KuvoLab {
 
+class AnimationLayerBanView;
 class ButtonGroup;
 class TimeLineElementBase;
 class TimeLineGropuTrackElement;
@@ -55,8 +56,8 @@ public:
     OrderedMap<int, Ref<TimeLineGropuTrackElement>> groupTracks;
     OrderedMap<int, Ref<TimeLineTrackElementBase>> audioTracks;
     Ref<TimeLineElementBase> curSelectElement;
-    int curSelectedType = 0;  ///< 0 nothing, 1 a row, 2 a clip.
-    Ref<Component> banView;
+    int curSelectedType = 0;             ///< 0 nothing, 1 a row, 2 a clip.
+    Ref<AnimationLayerBanView> banView;  ///< Empty once the panel has closed itself.
     RoutineHandle dragCor;
 
     void Show();

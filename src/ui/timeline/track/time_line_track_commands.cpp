@@ -6,8 +6,10 @@
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
+#include "common/models/layer_model.h"
 #include "common/timers/global_time_com.h"
 #include "common/utils/names.h"
+#include "common/views/base_view.h"
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
@@ -15,7 +17,7 @@
 #include "core/world/ring.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
-#include "ui/not_built.h"
+#include "ui/coordinator/anim_panels/animation_layer_ban_view.h"
 #include "ui/timeline/time_line.h"
 #include "ui/timeline/track/time_line_track.h"
 #include "ui/timeline/track/time_line_track_elements.h"
@@ -351,11 +353,18 @@ void TimeLineTrack::OnAudioClipBtnClick(bool isOn, const std::any& parameter) {
 
 void TimeLineTrack::OpenBanPanel(bool isOn) {
     if (!isOn) {
-        EventManager::Post(EventKey<bool, std::any>{"AnimationLayerBanView_Event"}, true,
-                           std::any(std::string("关闭")));
+        EventManager::Post(AnimationLayerBanView::eventKey, true, std::any(std::string(AnimationLayerBanView::kClose)));
         return;
     }
-    NotBuilt("AnimationLayerBanView::Create");
+    const Ref<TimeLineAnimaitonClipElement> c = curSelectElement.As<TimeLineAnimaitonClipElement>();
+    if (!c) return;
+    if (banView) {
+        banView->UpdataData(c->objIndex, c->clipIndex, c->banList);
+        return;
+    }
+    banView = AnimationLayerBanView::Create(LayerModel::Instance().GetLayer(KVUILayer::UI), c->objIndex, c->clipIndex,
+                                            c->banList);
+    Log("动作设置: {} banned", c->banList.size());
 }
 
 void TimeLineTrack::UpdateBanList(const std::vector<pb::AnimationClipExt::BanBodyPart>& list) {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "common/utils/ui_metrics.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "core/world/ring.h"
@@ -153,13 +152,10 @@ void TimeLineTrackElementBase::ResizeClips() {
 void TimeLineTrackElementBase::Resize() {
     if (view && view->bg) {
         const Ref<RectTransform> header = view->bg->GetObject().GetComponent<RectTransform>();
-        if (KuvoUtils::IsPad()) {
-            // A tablet keeps the headers in sight while the rows scroll.
-            header->SetAnchoredPosition({basePos.x - TimeLineTrack::offsetPosX, basePos.y});
-            header->GetTransform().SetAsLastSibling();
-        } else {
-            header->SetAnchoredPosition({basePos.x, basePos.y});
-        }
+        // The headers stay in sight while the rows scroll, on a phone as on a tablet: a row whose name has scrolled
+        // away cannot be told from the next.
+        header->SetAnchoredPosition({basePos.x - TimeLineTrack::offsetPosX, basePos.y});
+        header->GetTransform().SetAsLastSibling();
     }
     ResizeClips();
 }

@@ -1,0 +1,18 @@
+// The way from the top menu's "模板编辑" to the storyboard template editor.
+
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "ui/bottom_menu/page_rows.h"
+#include "ui/pages/assist/assist_pages.h"
+
+namespace KuvoLab {
+
+BMPrePosingInfo::BMPrePosingInfo() {
+    EventManager::AddEventListener(PageRows::Clicks(evtKey), this, &BMPrePosingInfo::OnRootBtnClick);
+}
+
+void BMPrePosingInfo::OnRootBtnClick(bool isOn, const std::any& label) {
+    if (PageRows::Text(label) == "模板编辑") EventManager::Post(UIEvent::SHOW_PROPOSIGN_EDIT_VIEW, isOn);
+}
+
+}  // namespace KuvoLab

@@ -1,0 +1,485 @@
+// The light list's page: new lights, copy and delete through the selection, and the chosen light's type, lighting and
+// layer rows, with keys for the animatable values.
+
+#include "animation/keys/anim_com.h"
+#include "common/timers/global_time_com.h"
+#include "core/bus/protocal_tools.h"
+#include "core/events/model_event.h"
+#include "core/world/ring.h"
+#include "core/world/world.h"
+#include "platform/rendering/light.h"
+#include "scene/lights/archive_light.h"
+#include "scene/lights/light_com.h"
+#include "ui/coordinator/ui_layer.h"
+#include "ui/pages/light/light_pages.h"
+#include "ui/pages/page_rows.h"
+#include "ui/widgets/colour/hsv_color_board.h"
+#include "ui/widgets/composites/group_buttons.h"
+#include "ui/widgets/helpers/kuvo_ui_utils.h"
+
+namespace KuvoLab {
+
+using namespace PageRows;
+using namespace PageRows::Kinds;
+using enum ButtonState;
+
+namespace {
+
+constexpr std::string_view kFeedback = "点击底部关系菜单：";
+
+struct KeyName {
+    std::string_view label;
+    ANIM_CHANEL chanel;
+    std::string_view chanelName;
+    int row;  ///< Where its key button is shown.
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"灯光_类型key", ANIM_CHANEL::light_type, "light_type", 3},
+    {"灯光_开关key", ANIM_CHANEL::light_enable, "light_enable", 3},
+    {"灯光_照明key", ANIM_CHANEL::light_enable, "light_enable", 3},
+    {"灯光_颜色key", ANIM_CHANEL::light_color_r, "light_color_r", 3},
+    {"灯光_强度key", ANIM_CHANEL::light_intensity, "light_intensity", 3},
+    {"灯光_角度key", ANIM_CHANEL::light_outer_angle, "light_outer_angle", 4},
+    {"灯光_硬度key", ANIM_CHANEL::light_inner_angle, "light_inner_angle", 4},
+    {"灯光_衰减key", ANIM_CHANEL::light_range, "light_range", 4},
+    {"灯光雾_开关key", ANIM_CHANEL::light_fog_enable, "light_fog_enable", 4},
+};
+
+const KeyName& KeyNamed(std::string_view label) {
+    for (const KeyName& key : kKeyNames) {
+        if (key.label == label) return key;
+    }
+    throw Error("No light key is labelled {}", label);
+}
+
+std::string TypeName(pb::KVLightType type) {
+    switch (type) {
+        case pb::Spot: return "聚光";
+        case pb::Point: return "点光";
+        case pb::Directional: return "平行光";
+        default: return "";
+    }
+}
+
+/// The key button of a label in the light's current key looks.
+ButtonParams KeyButton(std::string_view label, std::string_view event) {
+    return KuvoUiUtils::CreateKeyBtn(BMLightInfo::AnimOf(), std::string(KeyNamed(label).chanelName), std::string(event),
+                                     "key", std::string(label));
+}
+
+/// The light with the working copy's number, as the light service finds it for an edit.
+Ref<ArchiveLight> LightWithWorkingNumber() {
+    Ref<ArchiveLight> found;
+    Ring::Get().Execute<ArchiveLight>([&found](ArchiveLight& light) {
+        if (light.lightIndex == BMLightInfo::node.lightindex()) found = Ref<ArchiveLight>(light);
+    });
+    return found;
+}
+
+std::string OneOrZero(bool on) { return on ? "1" : "0"; }
+
+// The layer toggles, by display type: bit n of the culling mask lights layer n.
+struct Layer {
+    const char* label;
+    pb::SwitchDisplay::DisplayType type;
+};
+constexpr Layer kLayers[] = {
+    {"角色", pb::SwitchDisplay::Actor},  {"道具", pb::SwitchDisplay::Prop},      {"面片", pb::SwitchDisplay::Quad},
+    {"特效", pb::SwitchDisplay::Effect}, {"摄像机", pb::SwitchDisplay::Camera},  {"灯光", pb::SwitchDisplay::Light},
+    {"路径", pb::SwitchDisplay::Path},   {"定位器", pb::SwitchDisplay::Locator},
+};
+
+}  // namespace
+
+BMLightInfo::BMLightInfo() {
+    EventManager::AddEventListener(Clicks(evtKey), this, &BMLightInfo::OnBtnClick);
+    EventManager::AddEventListener(Clicks(clickItemEvtKey), this, &BMLightInfo::OnClickItem);
+    EventManager::AddEventListener(Clicks(subEvtKey), this, &BMLightInfo::OnSubBtnClick);
+    EventManager::AddEventListener(Clicks(disTypeKey), this, &BMLightInfo::OnDisTypeClick);
+    EventManager::AddEventListener(Clicks(typeEvtKey), this, &BMLightInfo::OnTypeBtnClick);
+    EventManager::AddEventListener(Clicks(lightEvtKey), this, &BMLightInfo::OnLightBtnClick);
+    EventManager::AddEventListener(Values(inputKey), this, &BMLightInfo::OnValue);
+    EventManager::AddEventListener(Texts(inputKey2), this, &BMLightInfo::OnText);
+    EventManager::AddEventListener(MODEL_EVENT::OnUndoFinish, this, &BMLightInfo::OnUndoFinish);
+    EventManager::AddEventListener(UIEvent::TIME_LINE_CHANGE_UPDATE_KEY_EVT, this, &BMLightInfo::OnTimeLineChange);
+}
+
+// ---- The working copy
+
+bool BMLightInfo::ReadNode() {
+    if (!lightNode) return false;
+    node = lightNode->curNode();
+    return true;
+}
+
+void BMLightInfo::SenLightNodeMsg() {
+    pb::EditLightNode edit;
+    *edit.mutable_node() = node;
+    Queue(pb::Command::EditLightNode, edit);
+    // The light service may adjust what it stores; the copy follows it once the edits pause.
+    GlobalTimeCom::RunOnce(std::string("SenLightNodeMsg"), 50, [] { ReadNode(); });
+}
+
+std::string BMLightInfo::ShadowLabel(pb::LightNode::KVLightShadows shadows) {
+    switch (shadows) {
+        case pb::LightNode::None: return "关闭阴影";
+        case pb::LightNode::Hard: return "硬阴影";
+        case pb::LightNode::Soft: return "软阴影";
+        default: return "";
+    }
+}
+
+AnimCom* BMLightInfo::AnimOf() {
+    if (!lightNode) return nullptr;
+    const Ref<AnimCom> animation = lightNode->GetComponent<AnimCom>();
+    return animation ? animation.Get() : nullptr;
+}
+
+// ---- The list row
+
+void BMLightInfo::OnBtnClick(bool on, const std::any& parameter) {
+    const std::string label = Text(parameter);
+    Feedback(std::string(kFeedback) + label);
+    Remove(2);
+    if (!on || label.find('_') != std::string::npos) return;
+    if (label == "新建") {
+        std::vector<ButtonParams> row;
+        for (const char* type : {"平行光", "聚光", "点光"}) {
+            row.push_back(Button(type, SmallButton, UnSelected, subEvtKey, std::string("新建") + type));
+        }
+        Add(2, std::move(row));
+    } else if (label == "右键") {
+        Add(2, std::vector<ButtonParams>{Button("复制", SingleButton, UnSelected, subEvtKey, std::string("右键复制")),
+                                         Button("粘贴", SingleButton, Disable, subEvtKey, std::string("右键粘贴")),
+                                         Button("删除", SingleButton, UnSelected, subEvtKey, std::string("右键删除")),
+                                         Button("重命名", SingleButton, Disable, subEvtKey, std::string("右键重命名")),
+                                         Button("动画", SingleButton, Disable, subEvtKey, std::string("右键动画"))});
+    }
+}
+
+void BMLightInfo::OnClickItem(bool on, const std::any& parameter) {
+    const int object = Number(parameter);
+    Feedback(std::string(kFeedback) + std::to_string(object));
+    Remove(2);
+    if (!on) return;
+    const Ref<ArchiveLight> light = Ring::Get().Find<ArchiveLight>(object);
+    // A light deleted since the list was built leaves the choice as it was.
+    if (!light) return;
+    lightNode = light;
+    ReadNode();
+
+    pb::SelectObject select;
+    select.set_object(object);
+    select.set_ntype(pb::Light);
+    Queue(pb::Command::SelectObject, select);
+    ShowLightOneUI();
+    GlobalTimeCom::RunOnce(std::string("OVER_VIEW_UPDATE_SELECT_OnCameraBtnClick"), 50,
+                           [] { EventManager::Post(UIEvent::OVER_VIEW_UPDATE_SELECT); });
+}
+
+void BMLightInfo::ShowLightOneUI() {
+    if (!ReadNode()) return;
+    std::vector<ButtonParams> row{Labelled("类型", ExtendToggle, UnSelected, subEvtKey),
+                                  Labelled("照明", ExtendToggle, UnSelected, subEvtKey),
+                                  Labelled("阴影", ExtendToggle, UnSelected, BMLightShadowInfo::evtKey)};
+    if (node.ltype() != pb::Directional) {
+        row.push_back(Labelled("效果", ExtendToggle, UnSelected, BMLightEffectInfo::evtKey));
+    }
+    row.push_back(Labelled("关联", ExtendToggle, UnSelected, subEvtKey));
+    row.push_back(Labelled("关系", ExtendToggle, UnSelected, UIEvent::MAIN_UI_ON_BOTTOM_BUTTON_CLICK.text));
+    row.push_back(Labelled("位置", ExtendToggle, UnSelected, UIEvent::MAIN_UI_ON_BOTTOM_BUTTON_CLICK.text));
+    Add(2, std::move(row));
+}
+
+// ---- New lights, copy and delete, and the category row
+
+void BMLightInfo::OnSubBtnClick(bool on, const std::any& parameter) {
+    const std::string label = Text(parameter);
+    Feedback(std::string(kFeedback) + label);
+
+    static const std::map<std::string, pb::KVLightType, std::less<>> kNew{
+        {"新建平行光", pb::Directional}, {"新建聚光", pb::Spot}, {"新建点光", pb::Point}};
+    if (const auto found = kNew.find(label); found != kNew.end()) {
+        pb::CreateLight create;
+        create.set_ltype(found->second);
+        Queue(pb::Command::CreateLight, create);
+        GlobalTimeCom::RunOnce(std::string("UpdateCameraList"), 50, [] {
+            EventManager::Post(UIEvent::MAIN_UI_ON_BOTTOM_BUTTON_CLICK, true, std::any(std::string("灯光")));
+            EventManager::Post(UIEvent::OVER_VIEW_REFRESH);
+        });
+        return;
+    }
+    if (label == "右键复制" || label == "右键删除") {
+        if (!lightNode) return;
+        if (label == "右键复制") {
+            pb::CopyObject copy;
+            copy.set_opertype(pb::CopyObject::CopySelf);
+            Queue(pb::Command::CopyObject, copy);
+        } else {
+            Queue(pb::Command::DelObject, pb::DelObject{});
+        }
+        GlobalTimeCom::RunOnce(std::string("Refresh_右键删除"), 50,
+                               [] { EventManager::Post(UIEvent::BOTTOM_ON_LIGHT_LIST_INFO_CHANGE); });
+        return;
+    }
+    if (label != "类型" && label != "照明" && label != "关联") return;
+    Remove(3);
+    if (!on || !ReadNode()) return;
+    if (label == "类型") ShowTypeRow();
+    if (label == "照明") ShowLightingRows();
+    if (label == "关联") ShowLayerRow();
+}
+
+void BMLightInfo::ShowTypeRow() {
+    ButtonParams typeValue =
+        Button(TypeName(node.ltype()), SingleButton, UnSelected, typeEvtKey, std::string("切换灯光类型"));
+    typeValue.refreshID = "灯光_类型_值";
+    ButtonParams toggle = Button("开关", SingleToggle, OnOff(node.active()), typeEvtKey, std::string("开关"));
+    toggle.refreshID = "灯光_类型_开关";
+    ButtonParams value = Button(OneOrZero(node.active()), ValueButton, Disable, inputKey, std::string("灯光类型"));
+    value.refreshID = "灯光_类型_开关值";
+    const ButtonParams triple[] = {toggle, value, KeyButton("灯光_开关key", typeEvtKey)};
+    Refresh(3, Combines{ManyButton::Create(std::vector{typeValue, KeyButton("灯光_类型key", typeEvtKey)}, 3),
+                        TripleButton::Create("开启", 3, triple),
+                        ManyButton::Create(std::vector{Labelled("显示", ExtendToggle, UnSelected, typeEvtKey)}, 3)});
+}
+
+void BMLightInfo::ShowLightingRows() {
+    ButtonParams toggle = Button("开关", SingleToggle, OnOff(node.active()), lightEvtKey, std::string("开关"));
+    toggle.refreshID = "照明_开关";
+    ButtonParams value = Button(OneOrZero(node.active()), ValueButton, Disable, inputKey, std::string("照明开关"));
+    value.refreshID = "照明_开关值";
+    const ButtonParams triple[] = {toggle, value, KeyButton("灯光_照明key", lightEvtKey)};
+    ButtonParams intensity =
+        Button(Decimal(node.intensity()) + "/0/100", InputButton, Enable, inputKey2, std::string("照明强度"));
+    intensity.refreshID = "照明_强度值";
+    Refresh(3, Combines{TripleButton::Create("照明", 3, triple),
+                        ManyButton::Create(std::vector{Button("照明颜色", SingleToggle, Disable),
+                                                       Button("编辑", SingleToggle, UnSelected, lightEvtKey,
+                                                              std::string("照明颜色编辑")),
+                                                       KeyButton("灯光_颜色key", lightEvtKey)},
+                                           3),
+                        ManyButton::Create(std::vector{Button("强度", SingleButton, UnSelected), intensity,
+                                                       KeyButton("灯光_强度key", lightEvtKey)},
+                                           3)});
+
+    const auto valueRun = [](const char* caption, std::string text, const char* id, const char* parameter,
+                             const char* key) {
+        ButtonParams value = Button(std::move(text), ValueButton, Enable, inputKey, std::string(parameter));
+        value.refreshID = id;
+        return ManyButton::Create(
+            std::vector{Button(caption, SingleButton, UnSelected), value, KeyButton(key, lightEvtKey)}, 4);
+    };
+    if (node.ltype() == pb::Point) {
+        Refresh(4, Combines{valueRun("衰减", Whole(node.range()), "照明_衰减值", "照明衰减", "灯光_衰减key")});
+    } else if (node.ltype() == pb::Spot) {
+        Refresh(4,
+                Combines{valueRun("角度", Whole(node.spotangle()), "照明_角度值", "照明角度", "灯光_角度key"),
+                         valueRun("硬度", Decimal(node.innerspotangle()), "照明_硬度值", "照明硬度", "灯光_硬度key")});
+    }
+}
+
+void BMLightInfo::ShowLayerRow() {
+    std::vector<ButtonParams> row;
+    for (const Layer& layer : kLayers) {
+        const bool lit = (node.cullingmask() >> layer.type & 1) != 0;
+        row.push_back(Button(layer.label, SingleToggle, OnOff(lit), disTypeKey, layer.type));
+    }
+    Add(3, std::move(row));
+}
+
+void BMLightInfo::OnDisTypeClick(bool on, const std::any& parameter) {
+    if (!lightNode) return;
+    const auto* type = std::any_cast<pb::SwitchDisplay::DisplayType>(&parameter);
+    if (!type) return;
+    const uint32_t bit = 1u << (static_cast<int>(*type) % 32);
+    const uint32_t mask = static_cast<uint32_t>(node.cullingmask());
+    node.set_cullingmask(static_cast<int32_t>(on ? mask | bit : mask & ~bit));
+    SenLightNodeMsg();
+}
+
+// ---- Type rows
+
+void BMLightInfo::OnTypeBtnClick(bool on, const std::any& parameter) {
+    const std::string label = Text(parameter);
+    if (!lightNode) return;
+    if (label == "切换灯光类型") {
+        // Spot, point, directional, and round again.
+        node.set_ltype(node.ltype() == pb::Spot ? pb::Point : node.ltype() == pb::Point ? pb::Directional : pb::Spot);
+        SenLightNodeMsg();
+        // This replaces the re-read of the send: the type row and the list are built from what was stored.
+        GlobalTimeCom::RunOnce(std::string("SenLightNodeMsg"), 50, [this] {
+            if (!ReadNode()) return;
+            EventManager::Post(UIEvent::BOTTOM_ON_LIGHT_LIST_INFO_CHANGE);
+            Remove(3);
+            ShowTypeRow();
+        });
+    } else if (label == "开关") {
+        node.set_active(on);
+        SenLightNodeMsg();
+        EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_TOP, 0, std::string("灯光开关"), StateOnly(OnOff(on)));
+    } else if (label == "显示") {
+        if (on) {
+            Refresh(4, std::vector{Labelled("功能", ExtendToggle, UnSelected, typeEvtKey)});
+        } else {
+            Remove(4);
+        }
+    } else if (label == "功能") {
+        if (!on) return Remove(5);
+        ButtonParams range =
+            Button("光照区域", SingleToggle, OnOff(node.isshowrangesubline()), typeEvtKey, std::string("光照区域"));
+        range.refreshID = "类型_光照区域开关";
+        ButtonParams fill = Button("填充颜色", SingleToggle, OnOff(node.isshowrangesublinefillcolor()), typeEvtKey,
+                                   std::string("填充颜色"));
+        fill.refreshID = "类型_填充颜色开关";
+        Refresh(5, std::vector{range, fill});
+    } else if (label == "光照区域") {
+        node.set_isshowrangesubline(on);
+        SenLightNodeMsg();
+    } else if (label == "填充颜色") {
+        node.set_isshowrangesublinefillcolor(on);
+        SenLightNodeMsg();
+    } else if (label == "灯光_类型key" || label == "灯光_开关key") {
+        if (const Ref<ArchiveLight> light = LightWithWorkingNumber()) {
+            const float value = label == "灯光_类型key" ? static_cast<float>(node.ltype()) : node.active() ? 1 : 0;
+            const std::any values[] = {std::vector<float>{value}};
+            AnimCom::AddExtraKey(0, light->GetTransform(), nullptr, KeyNamed(label).chanel, values);
+            EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
+        }
+    }
+}
+
+// ---- Lighting rows
+
+void BMLightInfo::OnLightBtnClick(bool on, const std::any& parameter) {
+    const std::string label = Text(parameter);
+    if (!lightNode) return;
+    if (label == "开关") {
+        node.set_active(on);
+        SenLightNodeMsg();
+    } else if (label == "照明颜色编辑") {
+        Log("照明颜色编辑");
+        const pb::Color256& colour = node.color();
+        HSVColorBoard::Create(EditorLayer(KVUILayer::UI),
+                              Color{colour.r() / 255.0f, colour.g() / 255.0f, colour.b() / 255.0f, colour.a() / 255.0f},
+                              true);
+        if (!listeningToBoard_) {
+            EventManager::AddEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &BMLightInfo::OnColorBoard);
+            listeningToBoard_ = true;
+        }
+    } else if (label.ends_with("key")) {
+        KeyLighting(label);
+        EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
+    }
+}
+
+void BMLightInfo::KeyLighting(const std::string& label) {
+    const Ref<ArchiveLight> light = LightWithWorkingNumber();
+    if (!light) return;
+    const pb::LightNode& stored = light->curNode();
+    std::string name = label.substr(0, label.size() - 3);
+    if (name.starts_with("灯光_")) name = name.substr(std::string_view("灯光_").size());
+    ANIM_CHANEL chanel = ANIM_CHANEL::ALL;
+    std::vector<float> values;
+    if (name == "照明") {
+        chanel = ANIM_CHANEL::light_enable;
+        values = std::vector<float>{light->thisLight && light->thisLight->IsEnabled() ? 1.0f : 0.0f};
+    } else if (name == "衰减") {
+        chanel = ANIM_CHANEL::light_range, values = {stored.range()};
+    } else if (name == "硬度") {
+        chanel = ANIM_CHANEL::light_inner_angle, values = {stored.innerspotangle()};
+    } else if (name == "角度") {
+        chanel = ANIM_CHANEL::light_outer_angle, values = {stored.spotangle()};
+    } else if (name == "强度") {
+        chanel = ANIM_CHANEL::light_intensity, values = {stored.intensity()};
+    } else if (name == "颜色") {
+        const pb::Color256& c = stored.color();
+        chanel = ANIM_CHANEL::light_color;
+        values = {static_cast<float>(c.r()), static_cast<float>(c.g()), static_cast<float>(c.b()),
+                  static_cast<float>(c.a())};
+    }
+    if (chanel == ANIM_CHANEL::ALL) return;
+    const std::any keyed[] = {values};
+    AnimCom::AddExtraKey(0, light->GetTransform(), nullptr, chanel, keyed);
+}
+
+void BMLightInfo::OnColorBoard(const bool&, const std::any& message) {
+    const auto* elements = std::any_cast<ColorBoardMessage>(&message);
+    if (!elements || elements->empty()) return;
+    const auto* tag = std::any_cast<std::string>(&elements->front());
+    if (!tag) return;
+    if (*tag == "关闭") {
+        EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &BMLightInfo::OnColorBoard);
+        listeningToBoard_ = false;
+        return;
+    }
+    if (*tag != "取色" || elements->size() < 2 || !lightNode) return;
+    const auto* colour = std::any_cast<Color>(&(*elements)[1]);
+    if (!colour) return;
+    *node.mutable_color() = ProtocalTools::Color32ToColor256(*colour);
+    SenLightNodeMsg();
+}
+
+void BMLightInfo::OnValue(const int& value, const std::any& parameter) {
+    const std::string label = Text(parameter);
+    if (!lightNode) return;
+    if (label == "照明角度") {
+        node.set_spotangle(static_cast<float>(value));
+    } else if (label == "照明硬度") {
+        node.set_innerspotangle(static_cast<float>(value));
+    } else if (label == "照明衰减") {
+        node.set_range(static_cast<float>(value));
+    } else {
+        return;
+    }
+    SenLightNodeMsg();
+}
+
+void BMLightInfo::OnText(const std::string& text, const std::any& parameter) {
+    if (Text(parameter) != "照明强度" || !lightNode) return;
+    const std::optional<float> number = ReadNumber(text);
+    if (!number) return;
+    node.set_intensity(*number);
+    SenLightNodeMsg();
+}
+
+// ---- Following undo and the timeline
+
+void BMLightInfo::OnUndoFinish(const pb::Command::Method& method) {
+    if (method != pb::Command::EditLightNode || !lightNode) return;
+    RefreshValues();
+}
+
+void BMLightInfo::RefreshValues() {
+    // The stored settings have moved on without the page: the next edit must start from them.
+    if (!ReadNode()) return;
+    RefreshById(3, "灯光_类型_值", LabelOnly(TypeName(node.ltype())));
+    RefreshById(3, "灯光_类型_开关", StateOnly(OnOff(node.active())));
+    RefreshById(3, "灯光_类型_开关值", LabelOnly(OneOrZero(node.active())));
+    RefreshById(5, "类型_光照区域开关", StateOnly(OnOff(node.isshowrangesubline())));
+    RefreshById(3, "照明_开关", StateOnly(OnOff(node.active())));
+    RefreshById(3, "照明_开关值", LabelOnly(OneOrZero(node.active())));
+    RefreshById(3, "照明_强度值", LabelOnly(Whole(node.intensity()) + "/0/100"));
+    RefreshById(4, "照明_角度值", LabelOnly(Whole(node.spotangle())));
+    RefreshById(4, "照明_硬度值", LabelOnly(Whole(node.innerspotangle())));
+    RefreshById(4, "照明_衰减值", LabelOnly(Whole(node.range())));
+    RefreshById(3, "灯光_阴影类型", LabelOnly(ShadowLabel(node.shadows())));
+    RefreshById(3, "灯光_阴影_硬度值", LabelOnly(Whole(node.shadowstrength())));
+    RefreshById(4, "灯光雾_开关", StateOnly(OnOff(node.volumetic().isvolumeticon())));
+    RefreshById(4, "灯光雾_开关值", LabelOnly(OneOrZero(node.volumetic().isvolumeticon())));
+}
+
+void BMLightInfo::OnTimeLineChange() {
+    if (!lightNode) return;
+    AnimCom* animation = AnimOf();
+    if (!animation) return;
+    for (const KeyName& key : kKeyNames) {
+        const std::string chanel(key.chanelName);
+        RefreshById(key.row, chanel + "key",
+                    ViewsOnly(KuvoUiUtils::GetKeyViews(animation, chanel, lightNode->GetTransform())));
+    }
+    RefreshValues();
+}
+
+}  // namespace KuvoLab

@@ -1,0 +1,296 @@
+// The attach page: the selected object holds on to one actor bone at a time. Targets are picked in the view, or, for
+// a prop that names its attach points, taken in turn from the scene's actors.
+
+#include "actor/rig/fk/fk_bone.h"
+#include "actor/rig/ik/ik_ctrl.h"
+#include "common/timers/global_time_com.h"
+#include "common/vocabulary/enum_names.h"
+#include "common/vocabulary/ik_type.h"
+#include "core/events/model_event.h"
+#include "core/world/ring.h"
+#include "core/world/world.h"
+#include "platform/humanoid/human_bone.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/archive/archive_base.h"
+#include "scene/props/archive_prop.h"
+#include "ui/pages/relation/relation_pages.h"
+#include "ui/widgets/composites/group_buttons.h"
+#include "ui/widgets/composites/text_widgets.h"
+#include "viewport/selection/obj_tran_info.h"
+
+namespace KuvoLab {
+
+using namespace PageRows;
+using namespace PageRows::Kinds;
+using enum ButtonState;
+
+namespace {
+
+constexpr std::string_view kFeedback = "点击底部关系菜单：";
+
+int AttachRow() { return BottomMenuRelationInfo::optIndex + 2; }
+
+std::pair<std::string, int> WordAndIndex(const std::string& parameter) {
+    const std::vector<std::string> parts = Split(parameter, "&");
+    return {parts[0], parts.size() > 1 ? platform::TryParse<int>(parts[1]).value_or(0) : 0};
+}
+
+/// The one current target at full weight, the others at none.
+void MakeCurrent(pb::ConstraintNode& node, int current) {
+    node.set_cursliderindex(current);
+    for (int i = 0; i < node.sliders_size(); ++i) node.mutable_sliders(i)->set_value(i == current ? 100 : 0);
+}
+
+}  // namespace
+
+BMRelationAdsorbInfo::BMRelationAdsorbInfo() : ConstraintEditor(pb::CstParent) {
+    EventManager::AddEventListener(Clicks(evtKey), this, &BMRelationAdsorbInfo::OnRootBtnClick);
+    EventManager::AddEventListener(Clicks(subEvtKey), this, &BMRelationAdsorbInfo::OnSubBtnClick);
+    EventManager::AddEventListener(Clicks(changeEvtKey), this, &BMRelationAdsorbInfo::OnChangeSlider);
+    EventManager::AddEventListener(Values(inputKey), this, &BMRelationAdsorbInfo::OnInputChange);
+    EventManager::AddEventListener(MODEL_EVENT::OnUndoFinish, this, &BMRelationAdsorbInfo::OnUndoFinish);
+    EventManager::AddEventListener(MODEL_EVENT::Anim_Relation_Constraint_Weight_Change, this,
+                                   &BMRelationAdsorbInfo::OnWeightChange);
+    find.onMissed = [this] { OnConstraintChildBtnClick(true); };
+}
+
+void BMRelationAdsorbInfo::OnRootBtnClick(bool on, const std::any& parameter) {
+    Feedback(std::string(kFeedback) + Text(parameter));
+    find.End();
+    OnConstraintChildBtnClick(on);
+}
+
+void BMRelationAdsorbInfo::OnConstraintChildBtnClick(bool on) {
+    Remove(AttachRow());
+    if (!on) return;
+    const Shared<ObjTranInfo> first = FirstSelection();
+    if (!first) return Feedback(std::string(kNothingSelected));
+    curSelectObj = first;
+    curTartget = Constrained(*first);
+    targetBoneName.clear();
+    bindTranType = pb::ArchiveBase;
+    if (first->objType == ObjType::IK && first->transform) {
+        if (const Ref<IKCtrl> control = first->transform->GetComponent<IKCtrl>()) {
+            bindTranType = pb::Ik;
+            targetBoneName = EnumName(control->ikType);
+        }
+    } else if (first->objType == ObjType::FK && first->transform) {
+        if (const Ref<FKBone> handle = first->transform->GetComponent<FKBone>()) {
+            bindTranType = pb::Fk;
+            targetBoneName = std::string(BoneName(handle->humanType));
+        }
+    }
+    UpdateUIShow();
+}
+
+std::vector<std::string> BMRelationAdsorbInfo::BindingPoints() const {
+    const Ref<ArchiveProp> prop = curTartget ? curTartget->GetComponent<ArchiveProp>() : nullptr;
+    return prop ? prop->bindingList : std::vector<std::string>{};
+}
+
+void BMRelationAdsorbInfo::UpdateUIShow() {
+    ReadNode();
+    const int row = AttachRow();
+    const bool targets = cstNode && cstNode->sliders_size() > 0;
+    const bool attached = targets && cstNode->isadsorb();
+    const int current = cstNode ? cstNode->cursliderindex() : 0;
+    const bool currentExists = attached && current >= 0 && current < cstNode->sliders_size();
+    const std::string name = currentExists ? cstNode->sliders(current).cstname() : "";
+
+    ButtonParams bind = Labelled("指定吸附", SingleToggle, targets && !attached ? Disable : UnSelected, subEvtKey);
+    bind.refreshID = "吸附_指定吸附";
+    ButtonParams release = Labelled("解除", SingleToggle, attached ? UnSelected : Disable, subEvtKey);
+    release.refreshID = "吸附_解除";
+    ButtonParams toggle = Labelled("开关", SingleToggle, attached ? OnOff(cstNode->ison()) : Disable, subEvtKey);
+    toggle.refreshID = "吸附_开关";
+    const std::string weightText =
+        currentExists && cstNode->ison() ? Decimal(cstNode->sliders(current).value()) : std::string("0");
+    ButtonParams weight = Button(weightText, ValueButton,
+                                 !targets   ? Enable
+                                 : attached ? Input
+                                            : Disable,
+                                 inputKey, "吸附_权重值&" + std::to_string(cstNode ? current : 0));
+    weight.refreshID = "吸附_权重值";
+    ButtonParams key = Button("key", SingleToggle, attached ? Enable : Disable, subEvtKey,
+                              "key&" + std::to_string(cstNode ? current : 0));
+    ButtonParams change = Labelled("切换对象", SingleToggle, attached ? UnSelected : Disable, subEvtKey);
+    change.refreshID = "吸附_切换对象";
+    ButtonParams offset =
+        Button("吸附偏移", SingleToggle, targets ? OnOff(cstNode->isedit()) : Disable, subEvtKey, std::string("编辑"));
+    offset.refreshID = "吸附_吸附偏移";
+    ButtonParams autoAttach =
+        Labelled("自动吸附", SingleButton, BindingPoints().empty() ? Disable : UnSelected, subEvtKey);
+    autoAttach.refreshID = "吸附_自动吸附";
+
+    const ButtonParams triple[] = {toggle, weight, key};
+    Refresh(row,
+            Combines{BindingButton::Create(row, bind, release, name), TripleButton::Create("吸附权重", row, triple),
+                     ManyButton::Create(std::vector{change, offset, autoAttach}, row)});
+
+    binUsers.clear();
+    Ring::Get().Execute<ArchiveActor>([this](ArchiveActor& actor) { binUsers.push_back(actor.index); });
+}
+
+void BMRelationAdsorbInfo::OnSubBtnClick(bool on, const std::any& parameter) {
+    const std::string text = Text(parameter);
+    Feedback(std::string(kFeedback) + text);
+    find.End();
+    const auto [word, index] = WordAndIndex(text);
+    const int row = AttachRow();
+    if (word == "解除") {
+        Remove(row + 1);
+        if (!cstNode || cstNode->cursliderindex() < 0 || cstNode->cursliderindex() >= cstNode->sliders_size()) return;
+        const int removed = cstNode->cursliderindex();
+        cstNode->mutable_sliders()->DeleteSubrange(removed, 1);
+        cstNode->set_cursliderindex(cstNode->sliders_size() - 1);
+        Send(pb::EditConstraintNode::RemoveSlider, static_cast<float>(removed), false, true);
+    } else if (word == "切换对象") {
+        Remove(row + 1);
+        if (!on || !cstNode) return;
+        std::vector<ButtonParams> choices;
+        for (int i = 0; i < cstNode->sliders_size(); ++i) {
+            choices.push_back(Button("位置" + std::to_string(i + 1), GroupToggle, OnOff(i == cstNode->cursliderindex()),
+                                     changeEvtKey, i));
+        }
+        Refresh(row + 1, std::move(choices));
+    } else if (word == "指定吸附") {
+        if (!on) return;
+        Remove(row + 1);
+        find.Begin([this](const pb::BindObject& result) { OnFind3DTargetToBindConstraint(result); });
+    } else if (word == "开关") {
+        CheckNullNode(true);
+        cstNode->set_ison(on);
+        Send(pb::EditConstraintNode::SetActive, 0, on, true);
+        if (on) SyncBoundle();
+    } else if (word == "编辑") {
+        CheckNullNode(true);
+        cstNode->set_isedit(on);
+        Send(pb::EditConstraintNode::SetIsEdit, 0, on, true);
+        if (on) SyncBoundle();
+    } else if (word == "key") {
+        const Ref<GoEntity> target = SelectedTargetEntity();
+        KeyWeight(index, {target ? Ref<Transform>(target->GetTransform()) : Ref<Transform>()});
+    } else if (word == "自动吸附") {
+        const std::vector<std::string> points = BindingPoints();
+        if (points.empty() || binUsers.empty()) return;
+        const int p = static_cast<int>(points.size());
+        const int u = static_cast<int>(binUsers.size());
+        if (autoBindIndex >= p * u) autoBindIndex = 0;
+        const int slot = autoBindIndex / p;
+        const int point = autoBindIndex % p;
+        Log("进行自动绑定 {}  {}  {}", slot, point, autoBindIndex);
+        pb::BindObject made;
+        made.set_bindindex(binUsers[slot]);
+        made.set_bindname(points[point]);
+        made.set_bindpath(points[point]);
+        OnAutoBindConstraint(made);
+        ++autoBindIndex;
+    }
+}
+
+void BMRelationAdsorbInfo::OnChangeSlider(bool on, const std::any& parameter) {
+    if (!on || !cstNode) return;
+    const int index = Number(parameter);
+    if (index < 0 || index >= cstNode->sliders_size()) return;
+    MakeCurrent(*cstNode, index);
+    Send(pb::EditConstraintNode::ChangeSlider, static_cast<float>(index), false, false);
+}
+
+void BMRelationAdsorbInfo::OnFind3DTargetToBindConstraint(const pb::BindObject& result) {
+    find.End();
+    if (!IsBindable(result)) return OnConstraintChildBtnClick(true);
+    CheckNullNode(true);
+    pb::ConstraintSlider source;
+    source.set_cstindex(result.bindindex());
+    source.set_value(100);
+    source.set_cstname(result.bindname());
+    source.set_bonename(result.bindpath());
+    if (!cstNode->isadsorb()) {
+        cstNode->clear_sliders();
+        cstNode->set_isadsorb(true);
+    }
+    *cstNode->add_sliders() = source;
+    MakeCurrent(*cstNode, cstNode->sliders_size() - 1);
+    Send(pb::EditConstraintNode::AddSlider, static_cast<float>(result.bindindex()), false, true);
+    SyncBoundle();
+}
+
+void BMRelationAdsorbInfo::OnAutoBindConstraint(const pb::BindObject& result) {
+    CheckNullNode(true);
+    if (cstNode->sliders_size() > 0) {
+        cstNode->clear_sliders();
+        Send(pb::EditConstraintNode::RemoveSlider, 0, false, true);
+    }
+    pb::ConstraintSlider source;
+    source.set_cstindex(result.bindindex());
+    source.set_value(100);
+    source.set_cstname(result.bindname());
+    source.set_bonename(result.bindpath());
+    *source.mutable_posoffset() = pb::Position{};
+    cstNode->set_isadsorb(true);
+    *cstNode->add_sliders() = source;
+    MakeCurrent(*cstNode, cstNode->sliders_size() - 1);
+    // Timers due together run newest first, so this goes out before the refresh of the removal re-reads the copy.
+    const pb::ConstraintNode made = *cstNode;
+    const int bindIndex = result.bindindex();
+    GlobalTimeCom::RunOnce(std::string("SelectTargetObjectCoundown2"), 50, [this, made, bindIndex] {
+        cstNode = made;
+        Send(pb::EditConstraintNode::AddSlider, static_cast<float>(bindIndex), false, true);
+        SyncBoundle();
+    });
+}
+
+void BMRelationAdsorbInfo::OnInputChange(const int& value, const std::any& parameter) {
+    const auto [word, index] = WordAndIndex(Text(parameter));
+    CheckNullNode(true);
+    if (index == -1) {
+        cstNode->set_allweight(static_cast<float>(value));
+        return Send(pb::EditConstraintNode::SetAllWeight, static_cast<float>(value), false, false);
+    }
+    if (index < 0 || index >= cstNode->sliders_size()) return;
+    cstNode->mutable_sliders(index)->set_value(static_cast<float>(value));
+    Send(pb::EditConstraintNode::SetWeight, static_cast<float>(value), false, false);
+}
+
+void BMRelationAdsorbInfo::Send(pb::EditConstraintNode::OperType operType, float optValue, bool optBool, bool refresh) {
+    SendConstraintMsg(operType, optValue, optBool, true);
+    if (!refresh) return;
+    GlobalTimeCom::RunOnce(std::string("SendConstraintMsg"), 50, [this] {
+        EventManager::Post(UIEvent::OVER_VIEW_REFRESH);
+        EventManager::Post(UIEvent::CHANNEL_BOX_UPDATE_DATA);
+        OnConstraintChildBtnClick(true);
+    });
+}
+
+void BMRelationAdsorbInfo::SyncBoundle() {
+    const Ref<GoEntity> target = SelectedTargetEntity();
+    if (!target) return;
+    GlobalTimeCom::RunOnce(std::string("SelectTargetObjectCoundown"), 100, [this, target] {
+        SelectAgain(target);
+        find.End();
+    });
+}
+
+void BMRelationAdsorbInfo::OnUndoFinish(const pb::Command::Method& method) {
+    if (method != pb::Command::EditConstraintNode || !curTartget) return;
+    ReadNode();
+    const int row = AttachRow();
+    const bool targets = cstNode && cstNode->sliders_size() > 0;
+    const bool attached = targets && cstNode->isadsorb();
+    const int current = cstNode ? cstNode->cursliderindex() : 0;
+    const bool currentExists = attached && current >= 0 && current < cstNode->sliders_size();
+    RefreshById(row, "吸附_指定吸附", StateOnly(targets && !attached ? Disable : UnSelected));
+    RefreshById(row, "吸附_指定吸附text", LabelOnly(currentExists ? cstNode->sliders(current).cstname() : ""));
+    RefreshById(row, "吸附_解除", StateOnly(attached ? UnSelected : Disable));
+    RefreshById(row, "吸附_开关", StateOnly(attached ? OnOff(cstNode->ison()) : Disable));
+    ButtonParams weight;
+    weight.name = currentExists && cstNode->ison() ? Whole(cstNode->sliders(current).value()) : std::string("0");
+    weight.beginState = !targets ? Enable : attached ? Input : Disable;
+    RefreshById(row, "吸附_权重值", weight);
+    RefreshById(row, "吸附_切换对象", StateOnly(attached ? UnSelected : Disable));
+    RefreshById(row, "吸附_吸附偏移", StateOnly(attached ? OnOff(cstNode->isedit()) : Disable));
+}
+
+void BMRelationAdsorbInfo::OnWeightChange() { OnUndoFinish(pb::Command::EditConstraintNode); }
+
+}  // namespace KuvoLab

@@ -1,0 +1,244 @@
+// The constraint page: one position, rotation, scale or parent constraint of the selected object, bone or IK control,
+// with its sources picked in the view, their weights and the keys of those weights.
+
+#include "actor/rig/fk/fk_bone.h"
+#include "actor/rig/ik/ik_ctrl.h"
+#include "common/timers/global_time_com.h"
+#include "common/vocabulary/enum_names.h"
+#include "common/vocabulary/ik_type.h"
+#include "core/events/model_event.h"
+#include "core/world/ring.h"
+#include "core/world/world.h"
+#include "platform/humanoid/human_bone.h"
+#include "posing/constraints/constraint_com.h"
+#include "scene/archive/archive_base.h"
+#include "ui/pages/relation/relation_pages.h"
+#include "ui/widgets/composites/group_buttons.h"
+#include "ui/widgets/composites/text_widgets.h"
+#include "viewport/selection/obj_tran_info.h"
+
+namespace KuvoLab {
+
+using namespace PageRows;
+using namespace PageRows::Kinds;
+using enum ButtonState;
+
+namespace {
+
+constexpr std::string_view kFeedback = "点击底部关系菜单：";
+
+int ConstraintRow() { return BottomMenuRelationInfo::optIndex + 2; }
+
+struct Kind {
+    std::string_view label;
+    pb::ConstraintType type;
+};
+constexpr Kind kKinds[] = {{"位移约束", pb::CstPos},
+                           {"旋转约束", pb::CstRot},
+                           {"缩放约束", pb::CstScale},
+                           {"父子约束", pb::CstParent},
+                           {"目标约束", pb::CstAim}};
+
+/// The word and the index of a parameter such as "key&2"; index 0 without one.
+std::pair<std::string, int> WordAndIndex(const std::string& parameter) {
+    const std::vector<std::string> parts = Split(parameter, "&");
+    int index = 0;
+    if (parts.size() > 1) index = platform::TryParse<int>(parts[1]).value_or(0);
+    return {parts[0], index};
+}
+
+}  // namespace
+
+std::optional<pb::ConstraintType> BMRelationConstraintInfo::KindOf(std::string_view label) {
+    for (const Kind& kind : kKinds) {
+        if (kind.label == label) return kind.type;
+    }
+    return std::nullopt;
+}
+
+BMRelationConstraintInfo::BMRelationConstraintInfo() : ConstraintEditor(pb::CstPos) {
+    EventManager::AddEventListener(Clicks(evtKey), this, &BMRelationConstraintInfo::OnBtnClick);
+    EventManager::AddEventListener(Clicks(subEvtKey), this, &BMRelationConstraintInfo::OnSubBtnClick);
+    EventManager::AddEventListener(Values(inputKey), this, &BMRelationConstraintInfo::OnInputChange);
+    EventManager::AddEventListener(MODEL_EVENT::OnUndoFinish, this, &BMRelationConstraintInfo::OnUndoFinish);
+    EventManager::AddEventListener(MODEL_EVENT::Anim_Relation_Constraint_Weight_Change, this,
+                                   &BMRelationConstraintInfo::OnWeightChange);
+    EventManager::AddEventListener(UIEvent::TIME_LINE_CHANGE_UPDATE_KEY_EVT, this,
+                                   &BMRelationConstraintInfo::OnUpdateKeyUI);
+    find.onMissed = [this] { OnConstraintChildBtnClick(true); };
+}
+
+void BMRelationConstraintInfo::OnBtnClick(bool on, const std::any& parameter) {
+    const std::string label = Text(parameter);
+    Feedback(std::string(kFeedback) + label);
+    find.End();
+    cstType = label;
+    if (const std::optional<pb::ConstraintType> type = KindOf(label)) type_ = *type;
+    OnConstraintChildBtnClick(on);
+}
+
+void BMRelationConstraintInfo::OnConstraintChildBtnClick(bool on) {
+    Remove(ConstraintRow());
+    if (!on) return;
+    const Shared<ObjTranInfo> first = FirstSelection();
+    if (!first) return Feedback(std::string(kNothingSelected));
+    curSelectObj = first;
+    curTartget = Constrained(*first);
+    targetBoneName.clear();
+    bindTranType = pb::ArchiveBase;
+    if (first->objType == ObjType::IK && first->transform) {
+        if (const Ref<IKCtrl> control = first->transform->GetComponent<IKCtrl>()) {
+            bindTranType = pb::Ik;
+            targetBoneName = EnumName(control->ikType);
+        }
+    } else if (first->objType == ObjType::FK && first->transform) {
+        if (const Ref<FKBone> handle = first->transform->GetComponent<FKBone>()) {
+            bindTranType = pb::Fk;
+            targetBoneName = std::string(BoneName(handle->humanType));
+        }
+    }
+    UpdateUIShow();
+}
+
+void BMRelationConstraintInfo::UpdateUIShow() {
+    ReadNode();
+    const int row = ConstraintRow();
+    ButtonParams pick = Labelled("指定约束", SingleToggle, UnSelected, subEvtKey);
+    pick.refreshID = "约束_指定约束";
+    Combines widgets{ManyButton::Create(std::vector{pick}, row)};
+    if (cstNode && cstNode->sliders_size() > 0) {
+        const bool adsorb = cstNode->isadsorb();
+        ButtonParams toggle =
+            Button("总开关", SingleToggle, adsorb ? Disable : OnOff(cstNode->ison()), subEvtKey, std::string("开关"));
+        toggle.refreshID = "约束_开关";
+        ButtonParams allKey =
+            Button("key总权", SingleButton, adsorb ? Disable : Enable, subEvtKey, std::string("key&-1"));
+        allKey.refreshID = "约束_key总权";
+        allKey.buttonViews = KeyViews(-1);
+        ButtonParams all = Button(Decimal(cstNode->allweight()), ValueButton, adsorb ? Disable : Input, inputKey,
+                                  std::string("约束_权重值&-1"));
+        all.refreshID = "约束_总权重值";
+        widgets.push_back(ManyButton::Create(std::vector{toggle, allKey, all}, row));
+        for (int i = 0; i < cstNode->sliders_size(); ++i) {
+            const pb::ConstraintSlider& source = cstNode->sliders(i);
+            const std::string index = std::to_string(i);
+            ButtonParams release =
+                Button("解除", SingleToggle, adsorb ? Disable : UnSelected, subEvtKey, "解除&" + index);
+            release.refreshID = "约束_解除";
+            ButtonParams key = Button("key", SingleButton, adsorb ? Disable : Enable, subEvtKey, "key&" + index);
+            key.refreshID = "约束_key" + index;
+            key.buttonViews = KeyViews(i);
+            ButtonParams weight = Button(Decimal(source.value()), ValueButton, adsorb ? Disable : Input, inputKey,
+                                         "约束_权重值&" + index);
+            weight.refreshID = "约束_权重值" + index;
+            widgets.push_back(BindingButton::Create(row, release, key, adsorb ? "" : source.cstname()));
+            widgets.push_back(ManyButton::Create(std::vector{weight}, row));
+        }
+    }
+    Refresh(row, std::move(widgets));
+}
+
+void BMRelationConstraintInfo::OnSubBtnClick(bool on, const std::any& parameter) {
+    const std::string text = Text(parameter);
+    Feedback(std::string(kFeedback) + text);
+    find.End();
+    const auto [word, index] = WordAndIndex(text);
+    if (word == "指定约束") {
+        if (on) find.Begin([this](const pb::BindObject& result) { OnFind3DTargetToBindConstraint(result); });
+    } else if (word == "解除") {
+        Remove(ConstraintRow() + 1);
+        if (!cstNode || index < 0 || index >= cstNode->sliders_size()) return;
+        cstNode->mutable_sliders()->DeleteSubrange(index, 1);
+        cstNode->set_cursliderindex(cstNode->sliders_size() - 1);
+        Send(pb::EditConstraintNode::RemoveSlider, static_cast<float>(index), false, true);
+    } else if (word == "开关") {
+        CheckNullNode(false);
+        cstNode->set_ison(on);
+        Send(pb::EditConstraintNode::SetActive, 0, on, true);
+        if (on) SyncBoundle();
+    } else if (word == "key") {
+        std::vector<Ref<Transform>> transforms;
+        for (const Shared<ObjTranInfo>& entry : SelectionList()) transforms.push_back(entry->transform);
+        KeyWeight(index, transforms);
+    }
+}
+
+void BMRelationConstraintInfo::OnFind3DTargetToBindConstraint(const pb::BindObject& result) {
+    find.End();
+    if (!IsBindable(result)) return OnConstraintChildBtnClick(true);
+    CheckNullNode(false);
+    pb::ConstraintSlider source;
+    source.set_cstindex(result.bindindex());
+    source.set_value(100);
+    source.set_cstname(result.bindname());
+    source.set_bonename(result.bindpath());
+    if (cstNode->isadsorb()) {
+        cstNode->clear_sliders();
+        cstNode->set_isadsorb(false);
+    }
+    *cstNode->add_sliders() = source;
+    cstNode->set_cursliderindex(cstNode->sliders_size() - 1);
+    Send(pb::EditConstraintNode::AddSlider, static_cast<float>(result.bindindex()), false, true);
+    SyncBoundle();
+}
+
+void BMRelationConstraintInfo::OnInputChange(const int& value, const std::any& parameter) {
+    const auto [word, index] = WordAndIndex(Text(parameter));
+    CheckNullNode(false);
+    if (index == -1) {
+        cstNode->set_allweight(static_cast<float>(value));
+        Send(pb::EditConstraintNode::SetAllWeight, static_cast<float>(value), false, false);
+        return;
+    }
+    if (index < 0 || index >= cstNode->sliders_size()) return;
+    cstNode->mutable_sliders(index)->set_value(static_cast<float>(value));
+    Send(pb::EditConstraintNode::SetWeight, static_cast<float>(value), false, false);
+}
+
+void BMRelationConstraintInfo::Send(pb::EditConstraintNode::OperType operType, float optValue, bool optBool,
+                                    bool refresh) {
+    SendConstraintMsg(operType, optValue, optBool, false);
+    if (!refresh) return;
+    GlobalTimeCom::RunOnce(std::string("SendConstraintMsg00"), 50, [this] {
+        EventManager::Post(UIEvent::OVER_VIEW_REFRESH);
+        EventManager::Post(UIEvent::CHANNEL_BOX_UPDATE_DATA);
+        OnConstraintChildBtnClick(true);
+    });
+}
+
+void BMRelationConstraintInfo::SyncBoundle() {
+    if (cstType != "父子约束") return;
+    const Ref<GoEntity> target = SelectedTargetEntity();
+    if (!target) return;
+    GlobalTimeCom::RunOnce(std::string("SelectTargetObject"), 100, [this, target] {
+        SelectAgain(target);
+        find.End();
+    });
+}
+
+void BMRelationConstraintInfo::OnUndoFinish(const pb::Command::Method& method) {
+    if (method != pb::Command::EditConstraintNode || !curTartget) return;
+    ReadNode();
+    const int row = ConstraintRow();
+    const bool live = cstNode && !cstNode->isadsorb() && cstNode->sliders_size() > 0;
+    if (cstNode && cstNode->sliders_size() > 0) {
+        RefreshById(row, "约束_总权重值", LabelOnly(Whole(cstNode->allweight())));
+        for (int i = 0; i < cstNode->sliders_size(); ++i) {
+            RefreshById(row, "约束_权重值" + std::to_string(i), LabelOnly(Whole(cstNode->sliders(i).value())));
+        }
+    }
+    RefreshById(row, "约束_解除", StateOnly(live ? UnSelected : Disable));
+    RefreshById(row, "约束_开关", StateOnly(live ? OnOff(cstNode->ison()) : Disable));
+}
+
+void BMRelationConstraintInfo::OnWeightChange() { OnUndoFinish(pb::Command::EditConstraintNode); }
+
+void BMRelationConstraintInfo::OnUpdateKeyUI() {
+    if (!curTartget || !cstNode || !curSelectObj) return;
+    const int row = ConstraintRow();
+    RefreshById(row, "约束_key总权", ViewsOnly(KeyViews(-1)));
+    for (int i = 0; i < cstNode->sliders_size(); ++i)
+        RefreshById(row, "约束_key" + std::to_string(i), ViewsOnly(KeyViews(i)));
+}
+
+}  // namespace KuvoLab

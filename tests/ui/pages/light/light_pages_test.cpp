@@ -1,0 +1,215 @@
+// The light pages driven by taps and typing: a new light from the list, its category row, lighting values, type,
+// layers, shadows and effects, and the ambient light; and the working copies that follow undo and the timeline.
+
+#include "ui/pages/light/light_pages.h"
+
+#include "core/world/ring.h"
+#include "core/world/world.h"
+#include "platform/rendering/light.h"
+#include "scene/lights/archive_ambient.h"
+#include "scene/lights/archive_light.h"
+#include "scene/lights/light_com.h"
+#include "ui/bottom_menu/bottom_page_test.h"
+#include "ui/pages/page_rows.h"
+
+namespace Kuvo3 {
+namespace {
+
+using KuvoLab::BMAmbientLightInfo;
+using KuvoLab::BMLightInfo;
+using testing::ElementsAre;
+
+class LightTest : public BottomPageTest {
+protected:
+    void Undo() {
+        Send<pb::OperHistory>(R"({"operType": "Last"})");
+        RunFrames(2);
+    }
+};
+
+class LightPages : public LightTest {
+protected:
+    /// "灯光" › "新建" › the kind, then the new light chosen from the list.
+    Ref<ArchiveLight> NewLight(const char* kind) {
+        Tap("灯光");
+        Tap("新建");
+        Tap(kind);
+        RunSeconds(0.1);
+        const Ref<ArchiveLight> light = Ring::Get().Collect<ArchiveLight>().back();
+        // A new light is selected, and the list shows it chosen.
+        if (StateOf(1, light->GetObject().name) != ButtonState::Selected) Tap(light->GetObject().name);
+        RunFrames(2);
+        return light;
+    }
+    pb::LightNode Sent() const { return LastQueued<pb::EditLightNode>().node(); }
+};
+
+TEST_F(LightPages, ANewPointLightIsListedChosenAndLitAsTyped) {
+    Tap("灯光");
+    Tap("新建");
+    EXPECT_THAT(Labels(2), ElementsAre("平行光", "聚光", "点光"));
+    queued.clear();
+    Tap("点光");
+    EXPECT_EQ(LastQueued<pb::CreateLight>().ltype(), pb::Point);
+    RunSeconds(0.1);
+    const Ref<ArchiveLight> light = Ring::Get().Collect<ArchiveLight>().back();
+    const std::string name = "point_" + std::to_string(light->lightIndex);
+    EXPECT_EQ(Labels(1).back(), name);
+    EXPECT_THAT(Labels(2), ElementsAre("类型", "照明", "阴影", "效果", "关联", "关系", "位置"))
+        << "the new one is chosen";
+
+    // Choosing the sun selects it first, and a directional light has no effects.
+    const Ref<ArchiveLight> sun = Ring::Get().Collect<ArchiveLight>().front();
+    Tap("dir_1");
+    EXPECT_EQ(LastQueued<pb::SelectObject>().object(), sun->index);
+    EXPECT_EQ(LastQueued<pb::SelectObject>().ntype(), pb::Light);
+    EXPECT_THAT(Labels(2), ElementsAre("类型", "照明", "阴影", "关联", "关系", "位置"));
+    Tap(name);
+    EXPECT_EQ(LastQueued<pb::SelectObject>().object(), light->index);
+    EXPECT_THAT(Labels(2), ElementsAre("类型", "照明", "阴影", "效果", "关联", "关系", "位置"));
+
+    Tap("照明");
+    EXPECT_THAT(Labels(4), ElementsAre("衰减", "70", "key"));
+    Fill("4", "50");
+    EXPECT_EQ(Sent().lightindex(), light->lightIndex);
+    EXPECT_EQ(Sent().intensity(), 50);
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(light->thisLight->intensity, 10);
+}
+
+// Each kind shows its own lighting values, and only lights with a cone or a point have effects.
+TEST_F(LightPages, TheTypeButtonTurnsAPointLightIntoTheSunAndTheListFollowsItsName) {
+    const Ref<ArchiveLight> light = NewLight("点光");
+    Tap("类型");
+    queued.clear();
+    Tap("点光");
+    EXPECT_EQ(Sent().ltype(), pb::Directional);
+    RunSeconds(0.1);
+    EXPECT_EQ(Labels(3).front(), "平行光");
+    EXPECT_THAT(Labels(2), ElementsAre("类型", "照明", "阴影", "关联", "关系", "位置"));
+    EXPECT_EQ(Labels(1).back(), "dir_" + std::to_string(light->lightIndex));
+    EXPECT_NEAR(light->thisLight->intensity, 0.16f, 1e-4);
+}
+
+TEST_F(LightPages, ALayerToggleClearsOnlyItsOwnBit) {
+    NewLight("点光");
+    Tap("关联");
+    EXPECT_THAT(Labels(3), ElementsAre("角色", "道具", "面片", "特效", "摄像机", "灯光", "路径", "定位器"));
+    Tap("角色");
+    EXPECT_EQ(Sent().cullingmask(), -257);
+    Tap("定位器");
+    EXPECT_EQ(Sent().cullingmask(), -257 & ~(1 << 15));
+}
+
+// An undone edit must not come back with the next one: the working copy is read again after the undo.
+TEST_F(LightPages, TheEditAfterAnUndoStartsFromTheUndoneValues) {
+    const Ref<ArchiveLight> light = NewLight("点光");
+    Tap("照明");
+    Fill("4", "50");
+    RunSeconds(0.1);
+    Undo();
+    ASSERT_EQ(light->curNode().intensity(), 4);
+    Fill("70", "30", 1);
+    EXPECT_EQ(Sent().range(), 30);
+    EXPECT_EQ(Sent().intensity(), 4) << "the undone intensity came back";
+}
+
+TEST_F(LightPages, TheShadowTypeGoesRoundAndThePointLightHasNoPattern) {
+    NewLight("点光");
+    Tap("阴影");
+    const std::string first = Labels(3).front();
+    for (const char* expected : {"硬阴影", "软阴影", "关闭阴影"}) {
+        Tap(Labels(3).front());
+        RunFrames(2);
+        EXPECT_EQ(BMLightInfo::ShadowLabel(Sent().shadows()), expected);
+    }
+    EXPECT_EQ(first, "关闭阴影");
+    for (const std::string& label : Labels(3)) EXPECT_NE(label, "纹理选择");
+}
+
+TEST_F(LightPages, ThePatternRowMarksTheLightsCookieAndAChoiceLeavesTheSwitchAlone) {
+    NewLight("聚光");
+    Tap("阴影");
+    Tap("纹理选择");
+    EXPECT_EQ(Labels(4).size(), 10u);
+    Tap("纹理3");
+    EXPECT_EQ(Sent().cookiepath(), "4Hor");
+    EXPECT_FALSE(Sent().coolieactive());
+}
+
+TEST_F(LightPages, AFlareOfAnotherKindTakesItsFirstPictureAndOpensItsInputs) {
+    const Ref<ArchiveLight> light = NewLight("点光");
+    Tap("效果");
+    EXPECT_THAT(Labels(3), ElementsAre("灯光雾", "辉光", "光晕", "光斑"));
+    Tap("辉光");
+    EXPECT_EQ(StateOf(4, "1"), ButtonState::Disable) << "a kind that is not on leaves its inputs shut";
+    queued.clear();
+    Tap("关/开");
+    const auto flare = LastQueued<pb::EditLightLensFlare>();
+    EXPECT_EQ(flare.lightindex(), light->lightIndex);
+    EXPECT_EQ(flare.lensflare().type(), pb::KVLightLensFlare::Glow);
+    EXPECT_TRUE(flare.lensflare().islenflareon());
+    EXPECT_EQ(flare.lensflare().lensflaretexturename(), "Soft");
+    EXPECT_THAT(QueuedMethods(), ElementsAre("EditLightLensFlare")) << "no undo step, no whole record";
+    RunSeconds(0.1);
+    EXPECT_EQ(StateOf(4, "Soft"), ButtonState::UnSelected);
+}
+
+TEST_F(LightPages, TheShadowDistanceIsTheSkysAndSendsNoLightEdit) {
+    NewLight("聚光");
+    Tap("阴影");
+    queued.clear();
+    Fill("10", "30", 1);
+    EXPECT_THAT(QueuedMethods(), ElementsAre("EditAmbientLight"));
+    const auto edit = LastQueued<pb::EditAmbientLight>();
+    EXPECT_EQ(edit.opertype(), pb::EditAmbientLight::SetMaxShadowDis);
+    EXPECT_EQ(edit.node().maxshadowdis(), 30);
+}
+
+class AmbientPage : public LightTest {
+protected:
+    Ref<ArchiveAmbient> OpenAmbient() {
+        Tap("灯光");
+        queued.clear();
+        Tap("环境");
+        RunFrames(2);
+        return Ring::Get().GetGoEntityCom<ArchiveAmbient>();
+    }
+};
+
+TEST_F(AmbientPage, AFillColourSendsOneTypeChangeAndTheAngleIsShownInDegrees) {
+    const Ref<ArchiveAmbient> ambient = OpenAmbient();
+    ASSERT_TRUE(ambient);
+    EXPECT_EQ(LastQueued<pb::SelectObject>().object(), ambient->index);
+    EXPECT_EQ(StateOf(2, "HDR"), ButtonState::Selected);
+
+    queued.clear();
+    Tap("填充色");
+    EXPECT_THAT(QueuedMethods(), ElementsAre("EditAmbientLight"));
+    const auto edit = LastQueued<pb::EditAmbientLight>();
+    EXPECT_EQ(edit.opertype(), pb::EditAmbientLight::SetAmbType);
+    EXPECT_EQ(edit.node().ambtype(), pb::AmbientLightNode::FillColor);
+    EXPECT_THAT(Labels(3), ElementsAre("材质颜色", "编辑", "key"));
+
+    Tap("HDR");
+    const std::vector<std::string> row = Labels(3);
+    ASSERT_GE(row.size(), 3u);
+    EXPECT_EQ(row[2],
+              KuvoLab::PageRows::Whole(BMAmbientLightInfo::AngleInDegrees(ambient->ambNode.hdrangle())) + "/0/360");
+    Fill("0", "90");
+    EXPECT_FLOAT_EQ(LastQueued<pb::EditAmbientLight>().node().hdrangle(), 25);
+}
+
+// The ambient light stores the whole record that it is sent, so a stale copy would store the undone type.
+TEST_F(AmbientPage, TheEditAfterAnUndoKeepsTheUndoneType) {
+    const Ref<ArchiveAmbient> ambient = OpenAmbient();
+    Tap("填充色");
+    RunFrames(2);
+    Undo();
+    ASSERT_EQ(ambient->ambNode.ambtype(), pb::AmbientLightNode::HDR);
+    EventManager::Post(KuvoLab::PageRows::Values(BMAmbientLightInfo::inputKey), 40, std::any(std::string("亮度")));
+    EXPECT_EQ(LastQueued<pb::EditAmbientLight>().node().ambtype(), pb::AmbientLightNode::HDR);
+}
+
+}  // namespace
+}  // namespace Kuvo3

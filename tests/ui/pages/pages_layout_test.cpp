@@ -1,0 +1,169 @@
+// The deepest rows of the position and assist pages on a phone held upright and on a desktop window, each with what
+// it changed in the view: every button lies on the screen, large enough to tap, and none covers another. With
+// KUVO3_SCREENSHOTS set to a folder, the pictures are written there for a person to look at.
+
+#include <cstdlib>
+
+#include "core/world/world.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/frame_rate_overlay.h"
+#include "platform/device/screen.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
+#include "scene/paths/archive_path.h"
+#include "ui/bottom_menu/page_rows.h"
+#include "ui/pages/assist/assist_pages.h"
+#include "ui/pages/page_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ScreenCase {
+    const char* name;
+    Vec2Int size;
+    float dpi;
+};
+
+class PositionAndAssistLayout : public PageTest, public testing::WithParamInterface<ScreenCase> {
+protected:
+    PositionAndAssistLayout() : PageTest(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
+
+    void ExpectTidy() {
+        RunFrames(3);
+        Canvas::Of(*Manager()->_labView)->Refresh();
+        const float height = static_cast<float>(GetParam().size.y);
+        for (int row = 0; row < KuvoLab::NewKuvoLabView::kRows; ++row) {
+            const std::vector<Ref<CommonButton>> buttons = Buttons(row);
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                const Rect a = buttons[i]->GetComponent<RectTransform>()->WorldRect();
+                EXPECT_GE(a.y, -0.5f) << "row " << row << " " << buttons[i]->GetName();
+                EXPECT_LE(a.Max().y, height + 0.5f) << "row " << row << " " << buttons[i]->GetName();
+                EXPECT_GE(a.height, 40.0f) << "row " << row << " " << buttons[i]->GetName() << " is too small to tap";
+                for (size_t j = i + 1; j < buttons.size(); ++j) {
+                    const Rect common = a.Intersection(buttons[j]->GetComponent<RectTransform>()->WorldRect());
+                    EXPECT_FALSE(common.width > 1 && common.height > 1)
+                        << buttons[i]->GetName() << " covers " << buttons[j]->GetName() << " in row " << row;
+                }
+            }
+        }
+    }
+
+    void Shoot(std::string_view what) {
+        const char* folder = std::getenv("KUVO3_SCREENSHOTS");
+        if (!folder) return;
+        RunFrames(2);
+        SaveScreenshot(fs::path(folder) / fmt::format("pages_{}_{}.png", GetParam().name, what));
+    }
+
+    /// Taps a place in the view and waits out the wait for a second tap.
+    void TapView(Vec2 point) {
+        KuvoLab::UiProbe::FeedTap(point);
+        RunSeconds(0.4);
+    }
+    Vec2 ScreenOf(Vec3 world) const {
+        const Vec3 point = World::Com<LayerCom>()->mainCamera()->WorldToScreenPoint(world);
+        return {point.x, point.y};
+    }
+};
+
+TEST_P(PositionAndAssistLayout, TheLockRowOfARotatedBox) {
+    const int box = AddBox();
+    Select(box);
+    TapCategory("位置");
+    TapRow(1, "位置");
+    TapRow(2, "旋转");
+    TapRow(3, "锁定", 2);
+    RunSeconds(0.1);
+    FillRow(3, "0", "30");
+    RunSeconds(0.1);
+    ExpectTidy();
+    Shoot("lock");
+}
+
+TEST_P(PositionAndAssistLayout, TheDisplayAndAlignRows) {
+    Select(AddBox());
+    TapCategory("位置");
+    TapRow(1, "显示");
+    Tap("显示效果");
+    ExpectTidy();
+    Shoot("display");
+    TapRow(1, "对齐");
+    TapRow(2, "对齐方式");
+    ExpectTidy();
+    Shoot("align");
+}
+
+TEST_P(PositionAndAssistLayout, TheClippingPlanesAndTheFrameRate) {
+    TapCategory("辅助工具");
+    TapRow(1, "视图");
+    TapRow(3, "显示");
+    TapRow(4, "消耗详情");
+    RunSeconds(0.6);
+    TapRow(3, "截面");
+    ExpectTidy();
+    Shoot("view_aids");
+    platform::FrameRateOverlay::Show(false);
+}
+
+TEST_P(PositionAndAssistLayout, TheMaskFrame) {
+    TapCategory("辅助工具");
+    TapRow(1, "遮罩门");
+    TapRow(3, "16:9");
+    TapRow(3, "关/开");
+    ExpectTidy();
+    Shoot("mask");
+}
+
+TEST_P(PositionAndAssistLayout, ANote) {
+    TapCategory("辅助工具");
+    TapRow(1, "3D注解");
+    TapRow(3, "新建注解");
+    RunSeconds(0.1);
+    EventManager::Post(KuvoLab::PageRows::Texts(KuvoLab::BottomMenuAssistInfo::textAreaKey),
+                       std::string("人物的视线朝左"), std::any(std::string("3DText")));
+    RunFrames(3);
+    TapRow(1, "3D注解");
+    TapRow(1, "3D注解");
+    ExpectTidy();
+    Shoot("note");
+}
+
+TEST_P(PositionAndAssistLayout, ADrawnPath) {
+    TapCategory("辅助工具");
+    TapRow(1, "路径");
+    TapRow(2, "新建路径");
+    RunUntil([] { return !Ring::Get().Collect<ArchivePath>().empty(); }, "the path");
+    RunSeconds(0.1);
+    const Transform& eye = World::Com<LayerCom>()->mainCamera()->GetTransform();
+    const Vec3 ahead = eye.Position() + 5.0f * eye.Forward();
+    for (const Vec3 offset : {Vec3{-1.5f, 0, 0}, Vec3{0, 0, 1}, Vec3{1.5f, 0, 0}}) {
+        TapView(ScreenOf(Vec3{ahead.x, 0, ahead.z} + offset));
+    }
+    ExpectTidy();
+    Shoot("path");
+}
+
+TEST_P(PositionAndAssistLayout, AnAreaWind) {
+    TapCategory("辅助工具");
+    TapRow(1, "风");
+    TapRow(2, "新建区域");
+    RunSeconds(0.1);
+    // The view looks down on the zone from above the menus.
+    pb::SetCameraShortcutViewType top;
+    top.set_stype(pb::TopView);
+    Queue(top);
+    RunSeconds(0.5);
+    TapRow(2, "区域风");
+    ExpectTidy();
+    Shoot("wind");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PositionAndAssistLayout,
+                         testing::Values(ScreenCase{"portrait", {1080, 2340}, 400},
+                                         ScreenCase{"desktop", {1600, 1000}, 96}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Kuvo3

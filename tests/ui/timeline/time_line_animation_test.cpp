@@ -1,0 +1,134 @@
+// An animation made in the timeline panel alone: keys added with its buttons, a sound and a face drive on the
+// tracks; it plays, comes back equal from a saved scene, and bakes.
+
+#include <filesystem>
+
+#include "animation/timeline/time_line_com.h"
+#include "core/preferences/preference_setting_com.h"
+#include "platform/device/folders.h"
+#include "ui/timeline/timeline_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+
+class TimelineAnimation : public TimelineTest {
+protected:
+    TimelineAnimation() { PreferenceSettingCom::Values().isAutoClip = false; }
+
+    /// Puts the prop at an x and keys it there with the panel, at a frame typed into the frame field.
+    void KeyPropAt(int frame, float x) {
+        EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, frame);
+        RunFrames(1);
+        Vec3 at = prop->GetTransform().LocalPosition();
+        at.x = x;
+        prop->GetTransform().SetLocalPosition(at);
+        TapInPanel("添加Key");
+        RunSeconds(0.2);
+    }
+
+    void AddClip(int index, pb::KuvoTimelineTrackType kind, const std::string& name, float begin, float end,
+                 const google::protobuf::Message& ext) {
+        pb::TimelineClipOperation add;
+        add.set_opertype(pb::TimelineClipOperation::Add);
+        add.set_objindex(index);
+        add.set_tracktype(kind);
+        add.mutable_clipdata()->set_clipname(name);
+        add.mutable_clipdata()->set_begin(begin);
+        add.mutable_clipdata()->set_end(end);
+        add.mutable_clipdata()->mutable_clipdata()->PackFrom(ext);
+        Queue(add);
+        RunFrames(2);
+    }
+
+    float XAt(int frame) {
+        EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, frame);
+        RunFrames(2);
+        return prop->GetTransform().LocalPosition().x;
+    }
+
+    std::vector<int> Marks() const {
+        std::vector<int> frames;
+        for (const auto& [frame, tick] : Ruler().keyDic) frames.push_back(frame);
+        return frames;
+    }
+
+    /// The tracks of the timeline without their indexes, which a reload may number anew.
+    static std::vector<std::string> Tracks() {
+        std::vector<std::string> found;
+        const pb::SceneTimelineAsset asset = TimeLineCom::Get()->GetData();
+        for (const auto& entry : asset.scenetracks()) {
+            for (const auto& kind : entry.value().tracks()) {
+                for (const auto& clip : kind.value().clips()) {
+                    found.push_back(fmt::format("{} {} {} {:.3f}-{:.3f}", entry.key(), static_cast<int>(kind.key()),
+                                                clip.value().clipname(), clip.value().begin(), clip.value().end()));
+                }
+            }
+        }
+        std::ranges::sort(found);
+        return found;
+    }
+};
+
+TEST_F(TimelineAnimation, MadeInThePanelItPlaysSavesReloadsEqualAndBakes) {
+    KeyPropAt(0, 0);
+    KeyPropAt(24, 3);
+    KeyPropAt(48, 0);
+    EXPECT_THAT(Marks(), ElementsAre(0, 24, 48));
+    pb::AudioClipExt sound;
+    sound.set_clippath((DataFolder() / "missing.wav").string());
+    AddClip(-1, pb::SoundTrack, "voice", 0, 2, sound);
+    pb::FaceDriveExt face;
+    AddClip(prop->index, pb::FaceDriveTrack, "smile", 0.5f, 1, face);
+    TakeErrors();
+    const std::vector<std::string> tracks = Tracks();
+    ASSERT_EQ(tracks.size(), 2u);
+
+    // It plays: the prop goes out and back over the play range.
+    Model().animPlayFrame = 0;
+    Model().animStopFrame = 48;
+    EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, 0);
+    Panel()->controller->PlayOnTimelineUI(true);
+    RunSeconds(1);
+    EXPECT_GT(prop->GetTransform().LocalPosition().x, 1.5f);
+    Panel()->controller->PlayOnTimelineUI(false);
+    EXPECT_NEAR(XAt(24), 3, 1e-3f);
+
+    // Saved and loaded again, the keys and clips are the same.
+    const std::filesystem::path path = home.Path() / "wave.kuvo3d";
+    pb::SaveKuvoScene save;
+    save.set_path(path.string());
+    Queue(save);
+    RunFrames(3);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const Ref<ArchiveProp> before = prop;
+    pb::LoadKuvoScene load;
+    load.set_path(path.string());
+    Queue(load);
+    RunUntil([&] { return !before && !Ring::Get().Collect<ArchiveProp>().empty(); }, "the saved scene");
+    RunFrames(3);
+    TakeErrors();
+    prop = Ring::Get().Collect<ArchiveProp>().front();
+    Select(prop->index);
+    EventManager::Post(UIEvent::SHOW_TIME_LINE_PANEL, true);
+    EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
+    RunFrames(2);
+    EXPECT_THAT(Marks(), ElementsAre(0, 24, 48));
+    EXPECT_EQ(Tracks(), tracks);
+    EXPECT_NEAR(XAt(24), 3, 1e-3f);
+
+    // Baked, the motion is a clip of its own and poses the prop as the keys did.
+    TapInPanel("面板样式");
+    TapInPanel("面板样式");
+    Tap("烘焙动画");
+    RunFrames(2);
+    RunUntil([] { return !TimeLineCom::Get()->IsBaking(); }, "the bake");
+    RunFrames(3);
+    TakeErrors();
+    EXPECT_TRUE(TimeLineCom::Get()->GetTrackData(prop->index, pb::AnimationTrack));
+    EXPECT_NEAR(XAt(24), 3, 0.05f);
+}
+
+}  // namespace
+}  // namespace Kuvo3

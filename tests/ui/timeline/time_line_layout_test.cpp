@@ -1,0 +1,130 @@
+// The timeline panel upright on a phone and on a desktop window: the ruler with the keys of a figure and a prop, and
+// the track view with an animation, a sound and a face-drive clip. With KUVO3_SCREENSHOTS set to a folder, the
+// pictures are written there for a person to look at.
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/preferences/preference_setting_com.h"
+#include "platform/device/folders.h"
+#include "scene/actors/archive_actor.h"
+#include "ui/timeline/timeline_test.h"
+#include "ui/timeline/track/time_line_track_elements.h"
+
+namespace Kuvo3 {
+namespace {
+
+struct ScreenCase {
+    const char* name;
+    Vec2Int size;
+    float dpi;
+};
+
+class TimelineLayout : public TimelineTest, public testing::WithParamInterface<ScreenCase> {
+protected:
+    TimelineLayout() : TimelineTest(Device{GetParam().size, GetParam().dpi, Drawing::On}) {
+        PreferenceSettingCom::Values().isAutoClip = false;
+    }
+
+    void Shoot(std::string_view what) {
+        RunFrames(2);
+        const char* folder = std::getenv("KUVO3_SCREENSHOTS");
+        if (!folder) return;
+        std::filesystem::create_directories(folder);
+        SaveScreenshot(std::filesystem::path(folder) / fmt::format("timeline_{}_{}.png", GetParam().name, what));
+    }
+
+    /// Keys every channel of the object at these frames.
+    void KeyAll(int index, std::initializer_list<int> frames) {
+        for (const int frame : frames) {
+            Model().TimeLine_Frame = frame;
+            pb::AnimationKeyOperation key;
+            key.set_index(index);
+            key.set_type(pb::AnimationKeyOperation::Add);
+            key.set_neettosaveundo(true);
+            Queue(key);
+            RunFrames(2);
+        }
+    }
+
+    void AddClip(int index, pb::KuvoTimelineTrackType kind, const std::string& name, float begin, float end,
+                 const google::protobuf::Message& ext) {
+        pb::TimelineClipOperation add;
+        add.set_opertype(pb::TimelineClipOperation::Add);
+        add.set_objindex(index);
+        add.set_tracktype(kind);
+        add.mutable_clipdata()->set_clipname(name);
+        add.mutable_clipdata()->set_begin(begin);
+        add.mutable_clipdata()->set_end(end);
+        add.mutable_clipdata()->mutable_clipdata()->PackFrom(ext);
+        Queue(add);
+        RunFrames(2);
+    }
+
+    /// Everything of the panel lies on the screen.
+    void ExpectOnScreen() {
+        const Rect panel = Panel()->GetComponent<RectTransform>()->WorldRect();
+        EXPECT_GE(panel.x, -0.5f);
+        EXPECT_LE(panel.Max().x, static_cast<float>(GetParam().size.x) + 0.5f);
+        EXPECT_GE(panel.y, -0.5f);
+        EXPECT_LE(panel.Max().y, static_cast<float>(GetParam().size.y) + 0.5f);
+    }
+};
+
+TEST_P(TimelineLayout, TheRulerMarksTheKeysOfAFigureAndAProp) {
+    pb::AddActor figure;
+    figure.set_id("ch_mannequin");
+    figure.set_path((Resources::InstallFolder() / "library" / "ch" / "ch_mannequin.kvb").string());
+    Queue(figure);
+    RunUntil([] { return !Ring::Get().Collect<ArchiveActor>().empty(); }, "the figure");
+    RunFrames(3);
+    const int actor = Ring::Get().Collect<ArchiveActor>().front()->index;
+    KeyAll(prop->index, {6, 24});
+    // The figure is keyed as a person does, with the panel's key button.
+    Select(actor);
+    for (const int frame : {0, 12, 30}) {
+        EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, frame);
+        TapInPanel("添加Key");
+        RunFrames(2);
+    }
+    Queue(Msg<pb::SetSelectionMode>(R"({"mode": "Multi"})"));
+    Select(prop->index);
+    EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, 12);
+    RunSeconds(0.2);
+    EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
+    RunFrames(2);
+    EXPECT_TRUE(Ruler().HasKey(24));
+    EXPECT_TRUE(Ruler().HasKey(12));
+    ExpectOnScreen();
+    Shoot("ruler");
+}
+
+TEST_P(TimelineLayout, TheTrackViewShowsThreeKindsOfClip) {
+    AddClip(prop->index, pb::AnimationTrack, "wave", 0.5f, 1.5f, pb::AnimationClipExt{});
+    pb::FaceDriveExt face;
+    AddClip(prop->index, pb::FaceDriveTrack, "smile", 0.25f, 1, face);
+    pb::AudioClipExt sound;
+    sound.set_clippath((DataFolder() / "missing.wav").string());
+    AddClip(-1, pb::SoundTrack, "voice", 0.75f, 1.75f, sound);
+    TakeErrors();
+    TapInPanel("面板样式");
+    TapInPanel("面板样式");
+    ASSERT_TRUE(Tracks().IsShowing());
+    for (const auto& [index, group] : Tracks().groupTracks) {
+        if (group->view->text->GetText() == "Prop") group->OnExtend();
+    }
+    EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, 20);
+    RunFrames(2);
+    ASSERT_EQ(Tracks().audioTracks.size(), 1u);
+    EXPECT_EQ(Tracks().tracks.size(), 2u);
+    ExpectOnScreen();
+    Shoot("tracks");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TimelineLayout,
+                         testing::Values(ScreenCase{"phone", {1080, 2340}, 400},
+                                         ScreenCase{"desktop", {1600, 1000}, 96}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Kuvo3
