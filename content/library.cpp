@@ -27,9 +27,23 @@ void AddNote(PackageWriter& package) {
 constexpr LibraryItem kItems[] = {
     {"ch/ch_mannequin", AddMannequin},
     {"ch/ch_vriod_002", AddBaseBody},
+    {"ch/ch_vriod_001", AddVriodMaleBody},
+    {"ch/ch_vriod_003", AddVriodSlenderBody},
+    {"ch/ch_cc_001", AddCcMaleBody},
+    {"ch/ch_cc_002", AddCcFemaleBody},
     {kClothesPackage, AddClothes},
     {"facialTex/facial_ch_vriod_002", AddBaseBodyFaces},
-    {"drive/drive_ch_vriod_002", AddBaseBodyPresets},
+    {"drive/drive_ch_vriod_002", [](PackageWriter& package) { AddBaseBodyPresets(package); }},
+    // The other base bodies share the head and the skin of the first, and so its faces; their presets keep their
+    // builds.
+    {"facialTex/facial_ch_vriod_001", AddBaseBodyFaces},
+    {"facialTex/facial_ch_vriod_003", AddBaseBodyFaces},
+    {"facialTex/facial_ch_cc_001", AddBaseBodyFaces},
+    {"facialTex/facial_ch_cc_002", AddBaseBodyFaces},
+    {"drive/drive_ch_vriod_001", [](PackageWriter& package) { AddBaseBodyPresets(package, "ch_vriod_001"); }},
+    {"drive/drive_ch_vriod_003", [](PackageWriter& package) { AddBaseBodyPresets(package, "ch_vriod_003"); }},
+    {"drive/drive_ch_cc_001", [](PackageWriter& package) { AddBaseBodyPresets(package, "ch_cc_001"); }},
+    {"drive/drive_ch_cc_002", [](PackageWriter& package) { AddBaseBodyPresets(package, "ch_cc_002"); }},
     {"engine/figures", AddFigureResources},
     {"pose/ch/movable/pose_basic", AddBodyPoses},
     {"pose/ch/movable/pose_pair", AddPairPoses},
@@ -61,6 +75,7 @@ constexpr LibraryItem kItems[] = {
     {"engine/skies", AddSkies},
     {"anim/ch/anim_walk", AddWalk},
     {"anim/ch/anim_wave", AddWave},
+    {"anim/ch/purchased/anim_basic", AddFigureAnimations},
     {"appreciate/app_figure", AddAppreciationFigure},
     {"preposing/pre/prepose_blocks", AddBlocksPreset},
 };

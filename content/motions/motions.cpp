@@ -1,7 +1,10 @@
 #include "content/motions/motions.h"
 
 #include "content/figures/skeleton.h"
+#include "content/stand_ins.h"
 #include "messages/Common.pb.h"
+#include "messages/Resources.pb.h"
+#include "platform/io/json.h"
 
 namespace content {
 namespace {
@@ -102,9 +105,7 @@ std::vector<std::pair<float, float>> Cycle(float seconds, float amplitude) {
     return {{0, 0}, {seconds / 4, amplitude}, {seconds / 2, 0}, {seconds * 3 / 4, -amplitude}, {seconds, 0}};
 }
 
-}  // namespace
-
-void AddWalk(PackageWriter& package) {
+pb::KuvoAnim Walk(std::string_view name) {
     constexpr float kCycle = 1;
     // Legs swing forward and back in turn; knees bend as each leg passes under the body; arms swing against the legs.
     const std::vector<Swing> swings = {
@@ -118,10 +119,10 @@ void AddWalk(PackageWriter& package) {
         {RightUpperArm, 'x', Cycle(kCycle, -20)},
     };
     const std::vector<std::pair<float, float>> bob = {{0, 0}, {0.25f, -0.03f}, {0.5f, 0}, {0.75f, -0.03f}, {1, 0}};
-    package.AddText("anim_walk.bytes", Humanoid("anim_walk", kCycle, swings, bob).SerializeAsString());
+    return Humanoid(name, kCycle, swings, bob);
 }
 
-void AddWave(PackageWriter& package) {
+pb::KuvoAnim Wave(std::string_view name) {
     constexpr float kLength = 2;
     // The right arm rises beside the head, and the forearm sways from the elbow three times.
     const std::vector<Swing> swings = {
@@ -132,8 +133,39 @@ void AddWave(PackageWriter& package) {
         {LeftUpperArm, 'z', {{0, 70}, {2, 70}}},
         {Head, 'z', {{0, 0}, {0.6f, -6}, {1.4f, -6}, {2, 0}}},
     };
-    package.AddText("anim_wave.bytes",
-                    Humanoid("anim_wave", kLength, swings, {{0, 0}, {kLength, 0}}).SerializeAsString());
+    return Humanoid(name, kLength, swings, {{0, 0}, {kLength, 0}});
+}
+
+}  // namespace
+
+void AddWalk(PackageWriter& package) { package.AddText("anim_walk.bytes", Walk("anim_walk").SerializeAsString()); }
+
+void AddWave(PackageWriter& package) { package.AddText("anim_wave.bytes", Wave("anim_wave").SerializeAsString()); }
+
+void AddFigureAnimations(PackageWriter& package) {
+    constexpr std::string_view kId = "anim_basic";
+    struct Clip {
+        std::string_view name, icon;
+        pb::KuvoAnim (*make)(std::string_view name);
+    };
+    constexpr Clip kClips[] = {{"挥手", "wave", Wave}, {"走路", "walk", Walk}};
+    FieldValue::List infos;
+    pb::KuvoAnimationsCollection collection;
+    for (const auto& [name, icon, make] : kClips) {
+        infos.push_back({FieldValue::Record{{"name", Stored(std::string(name))},
+                                            {"type", Stored(std::string("全部类型"))},
+                                            {"icon", Stored(std::string(icon))},
+                                            {"stateName", Stored(std::string(icon))}}});
+        auto& entry = *collection.add_collection();
+        entry.set_key(std::string(name));
+        auto& main = *entry.mutable_value()->add_anims();
+        main.set_key("main");
+        *main.mutable_value() = make(icon);
+    }
+    package.AddText("config.json",
+                    ToText(Json::array({{{"display_name", "基础动作"}, {"name", kId}, {"id", kId}}}), 1));
+    package.Add(fmt::format("{}.asset", kId), EngineRecord("PoseInfos", {{"poses", FieldValue{std::move(infos)}}}));
+    package.AddText(fmt::format("{}.bytes", kId), collection.SerializeAsString());
 }
 
 }  // namespace content

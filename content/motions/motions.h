@@ -11,4 +11,9 @@ void AddWalk(PackageWriter& package);
 /// The right hand raised and waving, for two seconds.
 void AddWave(PackageWriter& package);
 
+/// The wave and the walk as the animation page reads them: the clip list "<id>.asset" and the animations of each clip
+/// in
+/// "<id>.bytes", under the clip's name.
+void AddFigureAnimations(PackageWriter& package);
+
 }  // namespace content

@@ -1,9 +1,12 @@
-// make_icons FOLDER: draws "icon/<library path>.png" for each model of the starter library in FOLDER.
+// make_icons FOLDER: draws "icon/<library path>.png" for each model of the starter library in FOLDER, and a picture
+// of each stored pose.
 
 #include "content/library.h"
+#include "content/poses/posing.h"
 #include "content/studio.h"
 #include "platform/assets/package.h"
 #include "platform/assets/package_types.h"
+#include "platform/humanoid/animator.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "platform/runtime/runtime.h"
@@ -27,8 +30,40 @@ void DrawIcon(const std::filesystem::path& folder, std::string_view item, const 
     const Shared<ObjectTemplate> source = Package(file).Load<ObjectTemplate>(file.stem().string());
     if (!source) return;
     const Ref<SceneObject> model = source->Instantiate();
-    SavePng(WithFolderCreated(folder / fmt::format("icon/{}.png", item)), Photograph(*model, shot, camera));
+    const Image picture = Photograph(*model, shot, camera);
+    SavePng(WithFolderCreated(folder / fmt::format("icon/{}.png", item)), picture);
+    // The page that starts a new figure asks for the base bodies by their kind.
+    const std::string id = file.stem().string();
+    for (const std::string_view kind : {"cc", "vriod"}) {
+        if (id.starts_with(fmt::format("ch_{}_", kind))) {
+            SavePng(WithFolderCreated(folder / fmt::format("icon/ch/ch_cp02/{}/{}.png", kind, id)), picture);
+        }
+    }
     model->DestroyNow();
+}
+
+/// Each stored pose of a pose package, shown on a figure: a whole one for a body, its right hand for a hand.
+void DrawPoseIcons(const std::filesystem::path& folder, std::string_view item, Camera& camera) {
+    const bool isHand = item.starts_with("pose/hand/");
+    const std::string id = std::filesystem::path(item).filename().string();
+    pb::PoseLib library;
+    const std::optional<std::string> stored = Package(folder / fmt::format("{}.kvb", item)).Read(id + ".bytes");
+    if (!stored || !library.ParseFromString(*stored)) return;
+    const std::string figureId = isHand ? "ch_vriod_002" : "ch_mannequin";
+    const Shared<ObjectTemplate> figure =
+        Package(folder / fmt::format("ch/{}.kvb", figureId)).Load<ObjectTemplate>(figureId);
+    // The pages ask for a hand's icons under the hand they were drawn for.
+    const std::string icons = isHand ? fmt::format("icon/pose/hand/righthand/{}", id) : fmt::format("icon/{}", item);
+    for (const auto& entry : library.list()) {
+        const Ref<SceneObject> model = figure->Instantiate();
+        Animator& animator = *model->GetComponent<Animator>();
+        ShowPose(animator, entry.value().pose());
+        Shot shot{.yaw = 15, .pitch = 5};
+        if (isHand) shot = {.pitch = 80, .span = 0.2f, .focus = animator.GetBone(HumanBone::RightMiddleProximal)};
+        SavePng(WithFolderCreated(folder / fmt::format("{}/{}.png", icons, entry.key())),
+                Photograph(*model, shot, camera));
+        model->DestroyNow();
+    }
 }
 
 }  // namespace
@@ -46,6 +81,7 @@ int main(int argc, char** argv) try {
         for (const auto& [kind, shot] : kShots) {
             if (item.name.starts_with(kind)) DrawIcon(argv[1], item.name, shot, *camera);
         }
+        if (item.name.starts_with("pose/")) DrawPoseIcons(argv[1], item.name, *camera);
     }
 } catch (const std::exception& failure) {
     // The library works without icons, so a machine that cannot draw can still build it.

@@ -111,28 +111,99 @@ void AddLipSync(SceneObject& model, const Ref<SkinnedMeshRenderer>& face) {
     }
 }
 
-}  // namespace
+struct BaseBodyKind {
+    std::string_view id;
+    std::string_view displayName;
+    std::string_view actorType;
+    std::vector<BuildSetting> build;
+};
 
-void AddBaseBody(PackageWriter& package) {
+// Each keeps the head of the neutral body, so that faces, looks and expressions fit them all.
+const std::vector<BaseBodyKind>& BaseBodyKinds() {
+    static const std::vector<BaseBodyKind> kinds = {
+        {"ch_vriod_002", "基础素体", "Vriod", {}},
+        {"ch_vriod_001",
+         "Vriod基准男性",
+         "Vriod",
+         {{"Body_Size", 0.6f}, {"Shoulder_Width", 0.8f}, {"Torso_Length", 0.4f}, {"Neck_Length", 0.3f}}},
+        {"ch_vriod_003",
+         "Vriod基准女性2",
+         "Vriod",
+         {{"Body_Size", -0.5f}, {"Leg_Length", 0.5f}, {"Shoulder_Width", -0.4f}}},
+        {"ch_cc_001",
+         "CC基准男性",
+         "Iclone",
+         {{"Body_Size", 0.9f}, {"Shoulder_Width", 1}, {"Arm_Length", 0.4f}, {"Hand_Size", 0.5f}, {"Foot_Size", 0.5f}}},
+        {"ch_cc_002", "CC基准女性", "Iclone", {{"Body_Size", 0.3f}, {"Leg_Length", 0.7f}, {"Shoulder_Width", -0.2f}}},
+    };
+    return kinds;
+}
+
+const BaseBodyKind& KindOf(std::string_view id) {
+    const auto kind = std::ranges::find(BaseBodyKinds(), id, &BaseBodyKind::id);
+    if (kind == BaseBodyKinds().end()) throw Error("No base body is called {}", id);
+    return *kind;
+}
+
+/// The neutral skeleton, with each bone where the build's sliders move it.
+Skeleton BuiltSkeleton(std::span<const BuildSetting> build) {
+    const Skeleton neutral = HumanSkeleton();
+    Skeleton built = neutral;
+    for (const auto& [key, value] : build) {
+        const auto slider = std::ranges::find(BodySliders(), key, &BodySlider::key);
+        if (slider == BodySliders().end()) throw Error("No body slider is called {}", key);
+        const Skeleton moved = ReshapedSkeleton(*slider, value);
+        for (size_t i = 0; i < built.joints.size(); ++i)
+            built.joints[i].position += moved.joints[i].position - neutral.joints[i].position;
+    }
+    return built;
+}
+
+/// The skin takes the build through the sliders' own shapes, weighted as the editor weights them: 100 at either end.
+void SetBuild(SkinnedMeshRenderer& skin, std::span<const BuildSetting> build) {
+    for (const auto& [key, value] : build) {
+        const std::string shape = fmt::format("{}{}", key, value > 0 ? "_Pos" : "_Neg");
+        const std::optional<int> index = skin.mesh->FindBlendShape(shape);
+        if (!index) throw Error("The skin has no shape {}", shape);
+        skin.SetBlendShapeWeight(*index, std::abs(value) * 100);
+    }
+}
+
+void AddBody(PackageWriter& package, const BaseBodyKind& kind) {
     const Shape surface = WholeSurface();
     const Piece body = CutOut(surface, "Body", kBodySkin, kFaceSkin),
                 face = CutOut(surface, "Face", kFaceSkin, kPartCount);
     AddFaceShapes(face);
     const std::vector<Shared<Material>> materials = MakeMaterials(surface);
 
-    const Skeleton skeleton = HumanSkeleton();
-    const Armature armature("ch_vriod_002", skeleton);
+    const Skeleton skeleton = BuiltSkeleton(kind.build);
+    const Armature armature(std::string(kind.id), skeleton);
     MakeHumanoid(armature, skeleton);
     const Ref<SceneObject> meshes = SceneObject::Create("Meshes", armature.model->GetTransform());
     const auto bodySkin = armature.AddSkin(body.mesh, {materials[kBodySkin]}, meshes->GetTransform());
     const auto faceSkin =
         armature.AddSkin(face.mesh, {materials.begin() + kFaceSkin, materials.end()}, meshes->GetTransform());
+    SetBuild(*bodySkin, kind.build);
+    SetBuild(*faceSkin, kind.build);
 
     AddLipSync(*armature.model, faceSkin);
-    AddAiProxies(armature, skeleton, {meshes, faceSkin, bodySkin, OnFace({0, kEyeCentre.y})});
-    AddActor(package, *armature.model, {"基础素体", "Vriod", ActorMatType::Toon});
+    // The head is carried unchanged, so the point between the eyes moves with it.
+    const Vec3 headShift = skeleton.PositionOf(HumanBone::Head) - HumanSkeleton().PositionOf(HumanBone::Head);
+    AddAiProxies(armature, skeleton, {meshes, faceSkin, bodySkin, OnFace({0, kEyeCentre.y}) + headShift});
+    AddActor(package, *armature.model,
+             {std::string(kind.displayName), std::string(kind.actorType), ActorMatType::Toon});
     package.AddText("shape_config.json", ToText(ShapeConfig(*face.mesh), 1));
     package.Add("FaceShapeConfig.asset", FaceShapeMapping());
 }
+
+}  // namespace
+
+std::span<const BuildSetting> BuildOf(std::string_view id) { return KindOf(id).build; }
+
+void AddBaseBody(PackageWriter& package) { AddBody(package, KindOf("ch_vriod_002")); }
+void AddVriodMaleBody(PackageWriter& package) { AddBody(package, KindOf("ch_vriod_001")); }
+void AddVriodSlenderBody(PackageWriter& package) { AddBody(package, KindOf("ch_vriod_003")); }
+void AddCcMaleBody(PackageWriter& package) { AddBody(package, KindOf("ch_cc_001")); }
+void AddCcFemaleBody(PackageWriter& package) { AddBody(package, KindOf("ch_cc_002")); }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/figures/base_body/looks.h"
 
+#include "content/figures/base_body/base_body.h"
 #include "content/figures/base_body/body_shapes.h"
 #include "content/figures/base_body/materials.h"
 #include "content/modelling/paint.h"
@@ -76,17 +77,32 @@ void SetFace(Look& look, const char* iris, const char* brow, const char* blush =
     SetUntinted(look, pb::FaceCheeks, "颜色");
 }
 
-/// Sliders that are not named go to 0.
-void SetBody(Look& look, const std::map<std::string_view, int>& values) {
+/// Slider values from -100 to 100 by label.
+using SliderValues = std::map<std::string_view, int>;
+
+SliderValues ValuesOfBuild(std::span<const BuildSetting> build) {
+    SliderValues values;
+    for (const auto& [key, value] : build) {
+        const auto slider = std::ranges::find(BodySliders(), key, &BodySlider::key);
+        values[slider->label] = static_cast<int>(std::lround(value * 100));
+    }
+    return values;
+}
+
+/// Sliders that are named in neither go to 0; the values of both add up, to the slider's ends at most.
+void SetBody(Look& look, const SliderValues& values, const SliderValues& base = {}) {
     for (const BodySlider& slider : BodySliders()) {
-        const int value = values.contains(slider.label) ? values.at(slider.label) : 0;
+        const auto valueOf = [&](const SliderValues& from) {
+            return from.contains(slider.label) ? from.at(slider.label) : 0;
+        };
+        const int value = std::clamp(valueOf(values) + valueOf(base), -100, 100);
         MapSet(*look.mutable_changesliders(), fmt::format("身体_&_{}", slider.label), value);
     }
 }
 
-Look DefaultLook() {
+Look DefaultLook(const SliderValues& build) {
     Look look;
-    SetBody(look, {});
+    SetBody(look, build);
     SetFace(look, "iris_blue", "brow_natural");
     for (const Part skin : {pb::Body, pb::FaceSkin}) {
         SetUntinted(look, skin, "肤色");
@@ -96,11 +112,11 @@ Look DefaultLook() {
     return look;
 }
 
-Look TallBody() {
+Look TallBody(const SliderValues& build) {
     Look look;
     look.set_ptype(pb::Body);
     look.set_pname("tall");
-    SetBody(look, {{"腿部长度", 70}, {"手臂长度", 45}, {"躯干长度", 15}, {"脖子长度", 25}, {"头部尺寸", -25}});
+    SetBody(look, {{"腿部长度", 70}, {"手臂长度", 45}, {"躯干长度", 15}, {"脖子长度", 25}, {"头部尺寸", -25}}, build);
     return look;
 }
 
@@ -146,14 +162,15 @@ void AddBaseBodyFaces(PackageWriter& package) {
     package.AddText("config.json", ToText(rows, 1));
 }
 
-void AddBaseBodyPresets(PackageWriter& package) {
+void AddBaseBodyPresets(PackageWriter& package, std::string_view bodyId) {
     const auto add = [&](const std::string& name, const Look& look) {
         package.Add(fmt::format("prefab/{}.bytes", name), MakeShared<DataFile>(look.SerializeAsString()));
     };
-    add("DiyBasePrefab", DefaultLook());
+    const SliderValues build = ValuesOfBuild(BuildOf(bodyId));
+    add("DiyBasePrefab", DefaultLook(build));
 
     Json rows = Json::array();
-    for (const auto& [label, look] : {std::pair("高挑", TallBody()), {"害羞", ShyFace()}}) {
+    for (const auto& [label, look] : {std::pair("高挑", TallBody(build)), {"害羞", ShyFace()}}) {
         const std::string key = fmt::format("{}_&_{}", pb::DiyActorParamPrefabType_Name(look.ptype()), look.pname());
         add(key, look);
         rows.push_back({{"fileName", key}, {"displayName", label}, {"type", "prefab"}, {"beginFrame", 0}});

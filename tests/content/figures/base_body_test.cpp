@@ -1,3 +1,5 @@
+#include "content/figures/base_body/base_body.h"
+
 #include <set>
 
 #include "content/figures/base_body/face_shapes.h"
@@ -284,6 +286,39 @@ TEST_F(BaseBody, MaterialsCanBeToldApartByTheEditor) {
     for (const auto& material : materials) EXPECT_TRUE(material->MainTexture()) << material->name;
     for (const char* color : {"_BaseColor", "_SkinShadowTintColor", "_DepthTexRimLightTintColor"}) {
         EXPECT_TRUE(body->materials[0]->GetShader()->Defaults().Has(color)) << color;
+    }
+}
+
+// The other base bodies are the same rig in another build: the skin as drawn must still stand on the floor, reach the
+// fingertips and hold every bone, and the builds must be told apart by height and breadth.
+class BaseBodies : public RuntimeTest {};
+
+TEST_F(BaseBodies, StandInTheirOwnBuildWithTheSkeletonInsideTheSkin) {
+    std::set<std::pair<int, int>> builds;  // Height and shoulder breadth, in millimetres.
+    for (const std::string id : {"ch_vriod_002", "ch_vriod_001", "ch_vriod_003", "ch_cc_001", "ch_cc_002"}) {
+        SCOPED_TRACE(id);
+        const Package package = OpenFromLibrary("ch/" + id);
+        const Ref<SceneObject> model = package.Load<ObjectTemplate>(id)->Instantiate();
+        const auto skin = [&](const char* path) {
+            return model->GetTransform().Find(path)->GetComponent<SkinnedMeshRenderer>();
+        };
+        const Ref<SkinnedMeshRenderer> body = skin("Meshes/Body"), face = skin("Meshes/Face");
+        for (const auto& [slider, value] : BuildOf(id)) {
+            const std::string shape = fmt::format("{}{}", slider, value > 0 ? "_Pos" : "_Neg");
+            EXPECT_FLOAT_EQ(body->BlendShapeWeight(*body->mesh->FindBlendShape(shape)), std::abs(value) * 100);
+        }
+        std::vector<Triangle> drawn = TrianglesOf(*body->Deformed());
+        std::ranges::copy(TrianglesOf(*face->Deformed(), 0), std::back_inserter(drawn));
+        const Bounds bounds = Bounds::Around(body->Deformed()->positions);
+        EXPECT_NEAR(bounds.min.y, 0, 0.002f);
+        EXPECT_NEAR(bounds.max.x, FindNearest(model->GetTransform(), "J_RightMiddleTip")->Position().x, 0.003f);
+        for (const auto& bone : body->bones) {
+            if (bone->Position().x < 0 || bone->GetName().ends_with("Tip")) continue;
+            EXPECT_TRUE(IsInside(drawn, bone->Position())) << bone->GetName();
+        }
+        const Vec3 shoulder = FindNearest(model->GetTransform(), "J_RightUpperArm")->Position();
+        const Bounds all = Bounds::Around(face->Deformed()->positions);
+        EXPECT_TRUE(builds.emplace(std::lround(all.max.y * 1000), std::lround(shoulder.x * 1000)).second);
     }
 }
 

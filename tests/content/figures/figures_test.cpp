@@ -61,11 +61,12 @@ TEST_P(EveryFigure, NamesEachBoneOnceAndEndsEachFingerInATip) {
     }
 }
 
-// The height ruler of the character editor stands on the highest point of any of its skins, hidden ones included.
+// The height ruler of the character editor stands on the highest point of any of its skins as drawn, hidden ones
+// included: a body of another build is drawn with its shapes.
 TEST_P(EveryFigure, IsTallestAtTheTopOfItsHead) {
     std::pair<float, std::string> top{0, ""};
     for (const auto& skin : model->GetComponentsInChildren<SkinnedMeshRenderer>(Inactive::Include)) {
-        for (const Vec3 point : skin->mesh->positions) top = std::max(top, {point.y, skin->GetName()});
+        for (const Vec3 point : skin->Deformed()->positions) top = std::max(top, {point.y, skin->GetName()});
     }
     EXPECT_EQ(top.second, "Face");
     EXPECT_GT(top.first, animator->GetBone(HumanBone::Head)->Position().y + 0.1f);

@@ -52,7 +52,8 @@ protected:
 TEST_F(LabAssetRow, TheContentRowsAddAFigureAPropAQuadAndAScene) {
     Tap("添加角色");
     Open("已购", 1);
-    EXPECT_THAT(Labels(2), ElementsAre("关节人偶", "基础素体"));
+    EXPECT_THAT(Labels(2),
+                ElementsAre("CC基准男性", "CC基准女性", "关节人偶", "Vriod基准男性", "基础素体", "Vriod基准女性2"));
     AddFrom<ArchiveActor>("关节人偶");
 
     TapCategory("添加道具");

@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "core/world/ring.h"
+#include "platform/canvas/picture.h"
 #include "platform/device/folders.h"
+#include "platform/humanoid/animator.h"
 #include "scene/actors/archive_actor.h"
 #include "ui/editmode/edit_mode_test.h"
 #include "ui/widgets/colour/hsv_color_board.h"
@@ -20,6 +22,10 @@ TEST_F(EditModeMenus, ANewBodyOpensTheStageWithItsCategories) {
     OpenNewCharacter();
     EXPECT_THAT(Labels(3),
                 ElementsAre("CC基准\n男性", "CC基准\n女性", "Vriod基准\n男性", "Vriod基准\n女性", "Vriod基准\n女性2"));
+    for (const auto& button : Buttons(3)) {
+        const auto view = button->GetComponent<KuvoLab::BaseButtonView>();
+        EXPECT_TRUE(view->image && view->image->texture) << button->GetName() << " shows its body";
+    }
     EXPECT_THAT(Labels(4), ElementsAre("生成"));
     queued.clear();
     Generate();
@@ -28,6 +34,18 @@ TEST_F(EditModeMenus, ANewBodyOpensTheStageWithItsCategories) {
     EXPECT_EQ(begin.operstr(), "ch_vriod_002");
     EXPECT_THAT(Labels(0), ElementsAre("身体", "脸部", "皮肤", "发型", "服装", "姿势"));
     EXPECT_THAT(TopLabels(0), ElementsAre("退出编辑"));
+}
+
+TEST_F(EditModeMenus, AChosenBodyIsTheOneOnTheStageInItsOwnBuild) {
+    OpenNewCharacter();
+    Tap("CC基准\n男性");
+    Generate();
+    EXPECT_EQ(LastQueued<pb::DiyActorOperation>().operstr(), "ch_cc_001");
+    EXPECT_EQ(Body()->id, "ch_cc_001");
+    // Taller than the neutral body, whose hips stand at 0.893.
+    const Ref<Animator> animator = Body()->GetComponentInChildren<Animator>();
+    const Transform& root = Body()->GetTransform();
+    EXPECT_GT(root.InverseTransformPoint(animator->GetBone(HumanBone::Hips)->Position()).y, 0.92f);
 }
 
 class EditingABody : public EditModeTest {

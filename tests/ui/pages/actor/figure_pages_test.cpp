@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/models/anim_model.h"
+#include "platform/canvas/picture.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
@@ -31,6 +32,10 @@ TEST_F(FigurePages, AOneHandGestureGoesOnThePalmOfItsHand) {
     Open("基础手势", 3);
     EXPECT_THAT(Labels(4), ElementsAre("手势"));
     Open("手势", 4, 1);  // The category of row 0, lower down, has the same label.
+    for (const auto& button : Buttons(5)) {
+        const auto view = button->GetComponent<KuvoLab::BaseButtonView>();
+        EXPECT_TRUE(view->image && view->image->texture) << button->GetName() << " shows its hand";
+    }
     // Seven gestures are wider than a phone: the row is scrolled to its end first.
     Drag("动作\n4", std::vector<Vec2>(12, Vec2{-60, 0}));
     RunFrames(30);
@@ -97,6 +102,28 @@ TEST_F(FigurePages, AFigureWithoutExpressionsGetsATipAndNoRows) {
 }
 
 // An own animation goes onto the figure as a clip that starts at the playhead.
+TEST_F(FigurePages, ALibraryAnimationOfTheStarterSetBecomesAClip) {
+    const int figure = AddFigure();
+    Select(figure);
+    TapCategory("动画");
+    Tap("已购");
+    RunUntil([] { return !Labels(2).empty(); }, "the animation packages");
+    EXPECT_THAT(Labels(2), ElementsAre("基础动作"));
+    Tap("基础动作");
+    RunUntil([] { return !Labels(3).empty(); }, "the package's clips");
+    EXPECT_THAT(Labels(3), ElementsAre("挥手", "走路"));
+    Tap("挥手");
+    queued.clear();
+    Tap("添加片段");
+    const auto clip = LastQueued<pb::TimelineClipOperation>();
+    EXPECT_EQ(clip.objindex(), figure);
+    EXPECT_EQ(clip.clipdata().clipname(), "挥手");
+    pb::AnimationClipExt ext;
+    ASSERT_TRUE(clip.clipdata().clipdata().UnpackTo(&ext));
+    EXPECT_EQ(ext.clipanim().animname(), "wave");
+    EXPECT_GT(ext.clipanim().node_data_size(), 0);
+}
+
 TEST_F(FigurePages, AnOwnAnimationBecomesAClipAtThePlayhead) {
     const int figure = AddFigure();
     Select(figure);

@@ -48,6 +48,10 @@ TEST_F(PosePage, ALibraryPoseIsTriedOnThenUsedOrUndone) {
     EXPECT_THAT(Labels(4), ElementsAre("站姿", "动作", "低姿", "坐姿"));
     Open("站姿", 4);
     EXPECT_THAT(Labels(5), ElementsAre("动作\n1", "动作\n2", "动作\n3", "动作\n4"));
+    for (const auto& button : Buttons(5)) {
+        const auto view = button->GetComponent<KuvoLab::BaseButtonView>();
+        EXPECT_TRUE(view->image && view->image->texture) << button->GetName() << " shows its pose";
+    }
 
     queued.clear();
     Tap("动作\n3");
