@@ -8,10 +8,10 @@
 #include "common/views/model_view.h"
 #include "platform/canvas/button.h"
 #include "platform/graphics/material.h"
-#include "ui/coordinator/actor_changing/cloth_changing_view.h"
-#include "ui/coordinator/actor_changing/face_changing_view.h"
-#include "ui/coordinator/anim_panels/animation_layer_ban_view.h"
 #include "ui/coordinator/ui_layer.h"
+#include "ui/panels/actor_changing/cloth_changing_view.h"
+#include "ui/panels/actor_changing/face_changing_view.h"
+#include "ui/panels/anim_panels/animation_layer_ban_view.h"
 #include "ui/posing/posing_test.h"
 
 namespace Kuvo3 {

@@ -5,7 +5,7 @@
 #include "platform/canvas/scroll_view.h"
 #include "platform/device/folders.h"
 #include "scene/archive/archive_base.h"
-#include "ui/coordinator/anim_panels/animation_layer_ban_view.h"
+#include "ui/panels/anim_panels/animation_layer_ban_view.h"
 #include "ui/timeline/timeline_test.h"
 #include "ui/timeline/track/time_line_track_elements.h"
 #include "ui/widgets/buttons/common_button.h"

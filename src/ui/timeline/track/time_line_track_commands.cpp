@@ -17,7 +17,7 @@
 #include "core/world/ring.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
-#include "ui/coordinator/anim_panels/animation_layer_ban_view.h"
+#include "ui/panels/anim_panels/animation_layer_ban_view.h"
 #include "ui/timeline/time_line.h"
 #include "ui/timeline/track/time_line_track.h"
 #include "ui/timeline/track/time_line_track_elements.h"
