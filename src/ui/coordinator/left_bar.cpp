@@ -264,7 +264,7 @@ void LeftPanel::OnSwitchSpace(pb::SublineOptMode mode, bool isOn) {
     if (!SendTogChangeEvt) return;
     // The scale gizmo is always local: in scale mode a request for its space would change nothing, and a tip would
     // report a change that did not happen.
-    if (mode == pb::Scale && scaleTog && scaleTog->IsOn()) return;
+    if (mode == pb::Scale && GizmoScales()) return;
     pb::SetSublineTransformSpace request;
     request.set_space(isOn ? pb::SetSublineTransformSpace::Local : pb::SetSublineTransformSpace::Global);
     request.set_mode(mode);
@@ -295,7 +295,19 @@ void LeftPanel::OnUndoFinish(pb::Command::Method method) {
     SendTogChangeEvt = true;
 }
 
-void LeftPanel::ShowScaleSpaceUsable() { SetUsable(scaleSelectTog, !(scaleTog && scaleTog->IsOn())); }
+void LeftPanel::ShowScaleSpaceUsable() { SetUsable(scaleSelectTog, !GizmoScales()); }
+
+bool LeftPanel::GizmoScales() const {
+    if (const Ref<ModelSublineCom> gizmo = World::Com<ModelSublineCom>()) return gizmo->transformType == pb::Scale;
+    return scaleTog && scaleTog->IsOn();
+}
+
+void LeftPanel::Update() {
+    const Ref<ModelSublineCom> gizmo = World::Com<ModelSublineCom>();
+    if (!gizmo || shownMode_ == gizmo->transformType) return;
+    shownMode_ = gizmo->transformType;
+    OnSublineOptModeChange(gizmo->transformType);
+}
 
 // ---- Selection
 
@@ -514,7 +526,9 @@ void LeftPanel::ResetRectPos() {
     const Ref<RectTransform> parent =
         parentTransform ? parentTransform->GetObject().GetComponent<RectTransform>() : nullptr;
     if (!self || !parent) return;
-    // The two left edges are compared on the screen and the difference is taken back into the bar's own units.
+    // The two left edges are compared on the screen and the difference is taken back into the bar's own units. The
+    // bar keeps the height its template gives it, just below the top rows: a height fixed from any edge of the
+    // parent would put it over the top or the bottom rows in one orientation or the other.
     const Rect shown = self->WorldRect();
     const float scale = self->Size().x > 0 ? shown.width / self->Size().x : 1;
     const float shift = scale > 0 ? (parent->WorldRect().x - shown.x) / scale : 0;

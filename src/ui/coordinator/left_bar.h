@@ -121,6 +121,8 @@ public:
 private:
     void OnEnable() override;
     void OnDisable() override;
+    /// Follows the gizmo's mode, which keys and picks change without telling the bar.
+    void Update() override;
 
     void OnSwitchGizmo(int newType);
     void OnSwitchSpace(pb::SublineOptMode mode, bool isOn);
@@ -142,6 +144,10 @@ private:
     /// The space toggle of the scale gizmo means nothing, as that gizmo is always local: it is usable only in the
     /// other modes.
     void ShowScaleSpaceUsable();
+    /// Whether the gizmo scales: its own mode once its service is there, else the mode toggle.
+    bool GizmoScales() const;
+
+    std::optional<pb::SublineOptMode> shownMode_;  ///< The gizmo mode that the toggles last showed.
 };
 
 /// The left tool bar that the coordinator shows with the floating panels.

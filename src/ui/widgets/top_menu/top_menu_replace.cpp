@@ -30,6 +30,7 @@ constexpr pb::ImportAssetType kPropImports[] = {pb::Kuvo_Prop, pb::FBX_Prop, pb:
 struct PendingRow {
     std::vector<ButtonParams> buttons;
     std::map<std::string, ButtonParams> waiting;  // By full path.
+    std::vector<std::string> order;               // The waiting paths, in catalogue order.
     int row = 0;
 };
 
@@ -144,13 +145,13 @@ void TopReplaceInfo::AddNextRowBottom(bool isON, const std::any& obj) {
         ButtonParams asset = TopMenuTools::Button(ShortAssetName(name), ButtonType::SmallButton, ButtonState::Enable,
                                                   selectReplaceItem, std::any(entry.fullPath));
         asset.buttonViews = &ButtonDefines::mainUIHugeButton;
-        pending->waiting.emplace(entry.fullPath, std::move(asset));
+        if (pending->waiting.emplace(entry.fullPath, std::move(asset)).second) pending->order.push_back(entry.fullPath);
     }
     if (pending->waiting.empty()) return TopMenuTools::AddBottomRow(row, std::move(pending->buttons));
 
-    // Asset buttons follow the folders in the order in which their icons arrive; the last icon shows the row.
-    std::vector<std::string> paths;
-    for (const auto& [path, button] : pending->waiting) paths.push_back(path);
+    // Asset buttons follow the folders in the order in which their icons arrive, asked for in catalogue order; the
+    // last icon shows the row.
+    const std::vector<std::string> paths = pending->order;
     for (const std::string& path : paths) {
         LabAssetsTools::GetIcon("icon/" + path + ".png",
                                 [pending, path, turn, latest = rowTurn_](const std::string&, const Bytes& png) {

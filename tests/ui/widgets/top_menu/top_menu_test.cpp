@@ -27,6 +27,8 @@
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
+#include "viewport/input/input_com.h"
+#include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/selected_target.h"
 #include "viewport/shortcuts/editor_panels.h"
 
@@ -216,10 +218,11 @@ TEST_F(TopMenu, OtherKindsCopyThemselvesTheirAnimationOrTheirPlace) {
     EXPECT_THAT(Labels(2), ElementsAre("删除自己", "删除动画"));
 }
 
-// Deleting animation takes the keys of the selected prop only, and one undo gives them back.
-TEST_F(TopMenu, DeletingAnimationClearsOnlyTheSelectionAndIsUndone) {
+// Deleting animation takes the keys of the selected props only, and one undo gives them all back.
+TEST_F(TopMenu, DeletingAnimationClearsOnlyTheSelectionAndIsUndoneInOneStep) {
     const Ref<ArchiveProp> kept = AddProp("pro_box");
-    const Ref<ArchiveProp> cleared = AddProp("pro_chair");
+    const Ref<ArchiveProp> first = AddProp("pro_chair");
+    const Ref<ArchiveProp> second = AddProp("pro_box");
     const auto keyAll = [this](const ArchiveBase& prop) {
         pb::AnimationKeyOperation key;
         key.set_index(prop.index);
@@ -231,21 +234,29 @@ TEST_F(TopMenu, DeletingAnimationClearsOnlyTheSelectionAndIsUndone) {
         const Ref<AnimCom> animation = prop.GetObject().GetComponent<AnimCom>();
         return animation ? animation->animationLayers.at(0).node_dict.size() : 0u;
     };
-    keyAll(*kept);
-    keyAll(*cleared);
-    ASSERT_GT(keys(*kept), 0u);
-    ASSERT_GT(keys(*cleared), 0u);
-    const size_t keptBefore = keys(*kept), clearedBefore = keys(*cleared);
+    for (const Ref<ArchiveProp>& prop : {kept, first, second}) keyAll(*prop);
+    const size_t keptBefore = keys(*kept), firstBefore = keys(*first), secondBefore = keys(*second);
+    ASSERT_GT(keptBefore, 0u);
+    ASSERT_GT(firstBefore, 0u);
+    ASSERT_GT(secondBefore, 0u);
 
-    Select(*cleared);
+    // The chair and the second box are selected together.
+    Select(*first);
+    Queue(Msg<pb::SetSelectionMode>(R"({"mode": "Multi"})"));
+    RunFrames(2);
+    World::Com<InputCom>()->SelectTargetObject(second->GetComponent<GoEntity>(), true, true, true);
+    RunFrames(3);
+    ASSERT_EQ(World::Com<ObjSelectCom>()->selectTranList.size(), 2u);
     Tap("删除");
     Tap("删除动画");
     RunFrames(2);
-    EXPECT_EQ(keys(*cleared), 0u);
+    EXPECT_EQ(keys(*first), 0u);
+    EXPECT_EQ(keys(*second), 0u);
     EXPECT_EQ(keys(*kept), keptBefore);
 
     Undo();
-    EXPECT_EQ(keys(*cleared), clearedBefore);
+    EXPECT_EQ(keys(*first), firstBefore);
+    EXPECT_EQ(keys(*second), secondBefore);
     EXPECT_EQ(keys(*kept), keptBefore);
 }
 
@@ -314,6 +325,7 @@ public:
     void ResetPlayTime() override {}
     void AfterWaitForOrientation() override {}
     void SetShowDebugPannel(bool) override {}
+    bool ShowDebugPannel() const override { return false; }
     std::vector<std::string> Get2DTestFileList(pb::OpenPainting::PaintingType) override { return {}; }
     void Set2DTestFile(pb::OpenPainting::PaintingType, const std::string&) override {}
 };
@@ -382,7 +394,10 @@ TEST_F(NewWorkMenu, ADownloadedArtworkIsWrittenUnderItsWholeName) {
     KuvoLab::TopMenuRestartInfo& page = Pages().topMenuRestartInfo;
     std::filesystem::create_directories(page.savePath);
     WriteFile(page.savePath + "1.artwork", std::string_view("local"));
-    page.downLoadDatas = {{"kuvo", "12", "twelve"}, {"kuvo", "a_b", "with a line"}, {"kuvo", "../up", "out"}};
+    page.downLoadDatas = {{"kuvo", "12", "twelve"},
+                          {"kuvo", "a_b", "with a line"},
+                          {"kuvo", "../up", "out"},
+                          {"kuvo", "3.artwork", "three"}};
     std::vector<std::string> tips;
     EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND, [&](const std::string& tip) { tips.push_back(tip); });
 
@@ -400,6 +415,17 @@ TEST_F(NewWorkMenu, ADownloadedArtworkIsWrittenUnderItsWholeName) {
     page.OnSubBtnClick(true, std::any(std::string("确定下载")));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(page.savePath) / "../up.artwork"));
     EXPECT_THAT(tips, ElementsAre("下载成功:a_b"));
+
+    // An entry kept with its extension is found by the name chosen without it; a write that fails says so.
+    page.OnSubBtnClick(true, std::any(std::string("下载_3.artwork")));
+    page.OnSubBtnClick(true, std::any(std::string("确定下载")));
+    EXPECT_EQ(ReadTextFile(page.savePath + "3.artwork"), "three");
+    FailNextWrite("12.artwork");
+    page.OnSubBtnClick(true, std::any(std::string("下载_12")));
+    page.OnSubBtnClick(true, std::any(std::string("确定下载")));
+    EXPECT_FALSE(std::filesystem::exists(page.savePath + "12.artwork"));
+    EXPECT_THAT(tips, ElementsAre("下载成功:a_b", "下载成功:3", "下载失败:12"));
+    TakeErrors();
 }
 
 }  // namespace
