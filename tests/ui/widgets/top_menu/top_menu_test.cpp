@@ -552,6 +552,13 @@ TEST_F(ReplaceMenu, ACatalogueFolderListsItsAssetsOnceTheirIconsHaveCome) {
     page.AddNextRowBottom(true, std::any(std::string("pro")));
     RunUntil([] { return !Labels(2, false).empty(); }, "the folder's row");
     EXPECT_EQ(Labels(2, false).size(), entries.size());
+    // In the catalogue's order, whichever icon came first.
+    std::vector<std::string> names;
+    for (const LabAssetsItem& entry : entries) {
+        const std::string name = LabAssetsTools::GetNameById(entry.id);
+        names.push_back(KuvoLab::TopReplaceInfo::ShortAssetName(name.empty() ? entry.displayName : name));
+    }
+    EXPECT_THAT(Labels(2, false), ElementsAreArray(names));
     const Ref<ButtonGroup> row = Row(false, 2);
     for (const Ref<CommonButton>& button : *row->buttonList) EXPECT_LE(KuvoLab::CharacterCount(button->GetName()), 12u);
 
