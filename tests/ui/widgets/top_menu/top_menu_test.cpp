@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "actor/editing/edit_mode_com.h"
+#include "animation/appreciation/appreciation_mode_com.h"
 #include "animation/keys/anim_com.h"
 #include "common/vocabulary/enum_names.h"
 #include "core/events/event_manager.h"
@@ -19,6 +21,7 @@
 #include "scene/cameras/archive_camera.h"
 #include "scene/library/lab_assets_tools.h"
 #include "scene/lights/archive_light.h"
+#include "scene/prefabs/prefab_com.h"
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/menu_pages.h"
@@ -124,6 +127,64 @@ TEST_F(TopMenu, RowZeroFollowsTheTableOfEachKind) {
     // What a caller does to its copy stays in its copy.
     scene[0].name = "changed";
     EXPECT_EQ(menu.GetInfo(ObjType::Scene)[0].name, "替换场景");
+}
+
+// Editing a figure, editing a template and previewing an appreciation take row 0 over, in that order of precedence.
+TEST_F(TopMenu, RowZeroGivesWayToTheEditingModes) {
+    KuvoLab::TopMenuInfo& menu = Pages().topMenu;
+    EditModeCom& editMode = *World::Com<EditModeCom>();
+    PrefabCom& prefabs = *World::Com<PrefabCom>();
+    AppreciationModeCom& appreciation = *World::Com<AppreciationModeCom>();
+
+    editMode.isEditActor = true;
+    prefabs.isEditing = true;
+    for (const ObjType type : {ObjType::None, ObjType::Actor, ObjType::Light, ObjType::Wind}) {
+        const std::vector<ButtonParams> row = menu.GetInfo(type);
+        ASSERT_EQ(row.size(), 1u) << EnumName(type);
+        EXPECT_EQ(row[0].name, "退出编辑");
+        EXPECT_EQ(row[0].type, ButtonType::ExtendToggle);
+        EXPECT_EQ(row[0].beginState, ButtonState::UnSelected);
+        EXPECT_EQ(row[0].newEvent, "MAIN_UI_BOTTOM_EVENT_EditModeInfo_topKey");
+        EXPECT_EQ(std::any_cast<std::string>(row[0].eventParms), "退出编辑");
+    }
+    EXPECT_THAT(menu.GetInfo(ObjType::Constraint), IsEmpty());
+    editMode.isEditActor = false;
+
+    // A template is edited: with nothing selected only its exit, which leaves the tool, can be used.
+    for (const ButtonParams& button : menu.GetInfo(ObjType::None)) {
+        if (button.name == "退出编辑") {
+            EXPECT_EQ(button.beginState, ButtonState::Enable);
+            EXPECT_EQ(std::any_cast<std::string>(button.eventParms), "退出工具");
+        } else {
+            EXPECT_EQ(button.beginState, ButtonState::Disable) << button.name;
+        }
+    }
+    EXPECT_TRUE(menu.IsEditingMode);
+    // The edited template, selected, is saved and not deleted; any other object the other way round.
+    const Ref<ArchiveProp> prop = AddProp();
+    Select(*prop);
+    const auto stateOf = [&](std::string_view label) {
+        const std::vector<ButtonParams> row = menu.GetInfo(ObjType::Prop);
+        const auto found = std::ranges::find(row, std::string(label), &ButtonParams::name);
+        return found == row.end() ? ButtonState::None : found->beginState;
+    };
+    prefabs.SetEditingIndex(prop->index);
+    EXPECT_EQ(stateOf("保存道具"), ButtonState::Enable);
+    EXPECT_EQ(stateOf("删除"), ButtonState::Disable);
+    prefabs.SetEditingIndex(prop->index + 100);
+    EXPECT_EQ(stateOf("保存道具"), ButtonState::Disable);
+    EXPECT_EQ(stateOf("删除"), ButtonState::Enable);
+    const std::vector<ButtonParams> row = menu.GetInfo(ObjType::Prop);
+    EXPECT_EQ(
+        std::any_cast<std::string>(std::ranges::find(row, std::string("保存道具"), &ButtonParams::name)->eventParms),
+        "保存");
+    prefabs.isEditing = false;
+    EXPECT_EQ(stateOf("保存道具"), ButtonState::None);
+
+    appreciation.isAppreciationPreMode = true;
+    EXPECT_THAT(menu.GetInfo(ObjType::None), IsEmpty());
+    appreciation.isAppreciationPreMode = false;
+    EXPECT_FALSE(menu.GetInfo(ObjType::None).empty());
 }
 
 // A figure's lock is one command, and the panels read it back once it has run, never in the frame of the tap.
