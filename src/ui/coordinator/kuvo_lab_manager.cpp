@@ -96,22 +96,6 @@ Vec2 ReferenceResolution(bool portrait) {
     return resolution;
 }
 
-/// Asks the view's orientation cube to stand just under the left bar, its left edge with the bar's, where no row of
-/// the menu bar reaches. The engine places the cube on the host's command, which the editor gives in its stead.
-void PlaceAxisCubeUnder(const RectTransform& leftBar) {
-    const std::vector<Ref<CameraAxisCube>> cubes = SceneObject::FindAll<CameraAxisCube>();
-    if (cubes.empty() || !cubes[0]->imageRect) return;
-    const CameraAxisCube& cube = *cubes[0];
-    const Rect bar = leftBar.WorldRect();
-    // The cube keeps its corner when it changes mode, so it is placed for the larger of its two pictures.
-    const float height = std::max(cube.imageRect->SizeDelta().y, CameraAxisCube::kOperableSize.y) * cube.ratio;
-    constexpr float kGap = 16;
-    pb::AxisCubeOperation place;
-    place.mutable_position()->set_x(bar.x);
-    place.mutable_position()->set_y(std::max(bar.y - kGap - height, 0.0f));
-    NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::AxisCubeOperation, place));
-}
-
 /// The canvas follows the screen; before it is made and laid out, the screen itself answers.
 bool CanvasIsPortrait() {
     const Ref<Canvas> canvas = EditorCanvas();

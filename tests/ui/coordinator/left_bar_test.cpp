@@ -20,6 +20,7 @@
 #include "ui/panels/channel_box/channel_box_view.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/panels/over_view/over_view.h"
+#include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/rows/button_group.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/gizmo/model_subline_com.h"
@@ -153,6 +154,30 @@ TEST_F(LeftBarTest, InScaleModeTheScaleSpaceToggleIsOutOfUse) {
     queued.clear();
     Panel().scaleSelectTog->SetOn(true);
     EXPECT_THAT(QueuedMethods(), IsEmpty());
+}
+
+// Top rows that reach down to the bar push it below them, with the orientation cube under it; it goes back after.
+TEST_F(LeftBarTest, TheBarStepsBelowTopRowsThatReachItAndTheCubeFollows) {
+    const RectTransform& bar = *Panel().GetComponent<RectTransform>();
+    const float restTop = bar.WorldRect().Max().y;
+    Tap("新建重启");
+    Tap("作品");
+    Tap("云存档");
+    RunFrames(2);
+    const Ref<ButtonGroup> deepest = Manager()->_labView->TopRow(3);
+    ASSERT_TRUE(deepest && deepest->combinesList);
+    float rowsBottom = restTop;
+    for (const Ref<BaseButtonCombine>& item : *deepest->combinesList) {
+        rowsBottom = std::min(rowsBottom, item->GetComponent<RectTransform>()->WorldRect().y);
+    }
+    ASSERT_LT(rowsBottom, restTop) << "the rows reach the bar";
+    EXPECT_LE(bar.WorldRect().Max().y, rowsBottom);
+    const auto cube = LastQueued<pb::AxisCubeOperation>();
+    EXPECT_LT(cube.position().y(), bar.WorldRect().y);
+
+    Tap("新建重启");
+    RunFrames(2);
+    EXPECT_NEAR(bar.WorldRect().Max().y, restTop, 0.5f);
 }
 
 // ---- Settings, selection and framing
