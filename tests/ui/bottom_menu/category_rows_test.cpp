@@ -13,6 +13,7 @@
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
+#include "scene/prefabs/archive_prefab.h"
 #include "scene/prefabs/prefab_com.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
 #include "ui/camera_menu/camera_pages.h"
@@ -207,6 +208,21 @@ TEST_F(CategoryRows, ASelectedCameraShowsTheListWithItselfChosenAndItsRelationsI
     EXPECT_EQ(LastRow(), 2);  // The camera's own category row stays.
 }
 
+// From nothing selected: the camera list, a camera chosen in it, and that camera's relations, all by taps.
+TEST_F(CategoryRows, ACameraChosenFromTheListOpensItsRelations) {
+    Tap("摄像机");
+    EXPECT_THAT(Labels(1), ElementsAre("视图功能", "右键", "新建", "摄像机1"));
+    Tap("摄像机1");
+    RunFrames(2);
+    ASSERT_TRUE(KuvoLab::BMCameraInfo::curCameraNode);
+    EXPECT_EQ(KuvoLab::BMCameraInfo::curCameraNode->index, 2);
+    ASSERT_TRUE(Button(2, "关系"));
+    Tap("关系", static_cast<int>(Matches("关系").size()));
+    EXPECT_EQ(LastMessage(), "点击底部菜单：关系");
+    EXPECT_THAT(Labels(3), ElementsAre("约束", "路径", "目标", "吸附"));
+    EXPECT_EQ(BottomMenuRelationInfo::optIndex, 3);
+}
+
 TEST_F(CategoryRows, TheCameraListOffersEveryCameraButTheFreeViewAndMarksOnlyTheSelectedOne) {
     Queue(pb::CreateCamera{});
     RunUntil([] { return Ring::Get().Collect<ArchiveCamera>().size() == 3; }, "the new camera");
@@ -274,6 +290,29 @@ TEST_F(CategoryRows, EditingASelfMadeItemGoesToTheSelectedObject) {
     EXPECT_EQ(StateOf(0, "变形编辑"), kGrey);
     click("变形编辑");
     EXPECT_THAT(QueuedMethods(), testing::Not(testing::Contains("DiyActorOperation")));
+}
+
+// A customisable body inside a self-made item can have its body edited again, from the file of its item.
+TEST_F(CategoryRows, TheBodyOfACustomisableFigureInASelfMadeItemCanBeEditedAgain) {
+    Select(Add<ArchiveActor, pb::AddActor>("ch/ch_vriod_001"));
+    EXPECT_EQ(StateOf(0, "变形编辑"), kGrey) << "a body that belongs to no self-made item";
+    const std::string file = (dataFolder / "body.bytes").string();
+    Send<pb::SaveKuvoPose>(fmt::format(R"({{"operTarget": "Actor", "path": "{}"}})", file).c_str());
+    ASSERT_EQ(Await<pb::SaveKuvoPoseDone>().errcode(), 0);
+
+    Deselect();
+    Send<pb::LoadKuvoPose>(fmt::format(R"({{"operTarget": "Actor", "path": "{}", "id": "mine"}})", file).c_str());
+    Await<pb::LoadKuvoPose>();
+    RunFrames(2);
+    const Ref<ArchivePrefab> item = Ring::Get().Collect<ArchivePrefab>().back();
+    const Ref<ArchiveActor> body = item->GetComponentInChildren<ArchiveActor>();
+    ASSERT_TRUE(body);
+    Select(body->index);
+    ASSERT_EQ(StateOf(0, "变形编辑"), kOff);
+    Tap("变形编辑");
+    const auto request = LastQueued<pb::DiyActorOperation>();
+    EXPECT_EQ(request.opertype(), pb::DiyActorOperation::ReEdit);
+    EXPECT_EQ(request.operstr(), item->filePath);
 }
 
 }  // namespace
