@@ -194,6 +194,7 @@ TEST_F(ImportPage, BadPicksAreAnsweredOnScreenAndLeaveTheStoreAndTheMenusAsTheyW
     Import(picked / "empty.zip");
     EXPECT_EQ(LastFeedback(), "导入失败:empty.zip");
     Import(picked / "escape.zip");
+    EXPECT_EQ(LastFeedback(), "导入失败:escape.zip");
     TakeErrors();
     EXPECT_FALSE(fs::exists(home / "escape.pmx"));
     EXPECT_FALSE(fs::exists(DataFolder() / "escape.pmx"));
