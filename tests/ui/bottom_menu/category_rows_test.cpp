@@ -1,6 +1,8 @@
 // The category row of each kind of selection and what a tap on each category opens: the content tabs, the object and
 // tool rows, the camera and light lists, and the commands that the router sends itself.
 
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "actor/editing/edit_mode_com.h"
@@ -290,6 +292,51 @@ TEST_F(CategoryRows, EditingASelfMadeItemGoesToTheSelectedObject) {
     EXPECT_EQ(StateOf(0, "变形编辑"), kGrey);
     click("变形编辑");
     EXPECT_THAT(QueuedMethods(), testing::Not(testing::Contains("DiyActorOperation")));
+}
+
+// From each kind of selection, every category of its row is tapped where it shows: one that can be chosen opens a
+// row beneath and closes it again, a greyed one opens nothing and sends nothing. The push buttons ("自制编辑",
+// "变形编辑") and the enabled filler open no row by design, and are checked on their own.
+TEST_F(CategoryRows, EveryCategoryOfEachSelectionOpensItsRowOrIsGreyed) {
+    const auto tapEach = [this](const std::string& kind, const std::set<std::string>& others = {}) {
+        SCOPED_TRACE(kind);
+        const int row = LastRow();
+        ASSERT_GE(row, 0);
+        const std::vector<Ref<CommonButton>> categories = Buttons(row);
+        ASSERT_FALSE(categories.empty());
+        for (const Ref<CommonButton>& category : categories) {
+            const std::string label = category->GetName();
+            SCOPED_TRACE(label);
+            const Vec2 centre = category->GetComponent<RectTransform>()->WorldRect().Center();
+            const auto tap = [this, centre] {
+                KuvoLab::UiProbe::FeedTap(centre);
+                RunFrames(3);
+            };
+            if (category->CurrentState() == kGrey) {
+                queued.clear();
+                tap();
+                EXPECT_EQ(LastRow(), row);
+                EXPECT_THAT(QueuedMethods(), IsEmpty());
+                continue;
+            }
+            if (label == "自制编辑" || label == "变形编辑" || label == ". " || others.contains(label)) continue;
+            tap();
+            EXPECT_GT(LastRow(), row) << "opens nothing";
+            tap();
+            EXPECT_EQ(LastRow(), row) << "does not close";
+        }
+    };
+    tapEach("nothing");
+    const int figure = AddFigure();
+    const int box = AddBox();
+    for (const auto& [kind, index] :
+         std::initializer_list<std::pair<const char*, int>>{{"figure", figure}, {"prop", box}, {"light", 3}}) {
+        Select(index);
+        tapEach(kind);
+    }
+    // A camera's own animation and filler tabs answer to the camera pages, and are checked with them.
+    Select(2);
+    tapEach("camera", {"动画", "."});
 }
 
 // A customisable body inside a self-made item can have its body edited again, from the file of its item.
