@@ -2,10 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include "actor/asset/package_config.h"
+#include "actor/asset/package_records.h"
 #include "core/preferences/preference_setting_com.h"
+#include "core/world/world.h"
 #include "messages/Operation.pb.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/device/device.h"
+#include "scene/assets/assets_com.h"
 #include "scene/library/lab_assets_tools.h"
 #include "scene/quads/archive_quad.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
@@ -174,6 +178,26 @@ TEST_F(LabAssetRow, ARowWhoseIconsNeverComeShowsAfterHalfAMinuteWithShortLabelsA
     tables.assetsTree->erase(key);
     tables.assetsTreeConut.erase("abcdefghijklmnopq.kvb");
     tables.assetsTreeConut.erase("十二个字的名字不会被截短.kvb");
+}
+
+// A face package that is loaded already is named by the group of its first expression; the others by their names.
+TEST_F(LabAssetRow, ALoadedFaceIsNamedByItsGroup) {
+    Bar().SetListAllPackages(true);
+    Tap("添加角色");
+    EventManager::Post(UIEvent::CURRENT_SELETCED_ROW_BOTTOM, true, std::any(1));
+    EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, true, std::any(std::string("face")));
+    RunUntil([] { return bool(Bar().BottomRow(2)); }, "the face folder");
+    EXPECT_THAT(Labels(2), ElementsAre("face_basic", "...riod_002", "face_vriod"));
+
+    const std::string path = (Resources::InstallFolder() / "library/face/face_basic.kvb").string();
+    const Shared<KuvoAsset> face = World::Com<AssetsCom>()->GetFaceAssetCheckLoad("face_basic", path);
+    ASSERT_TRUE(face);
+    const std::optional<std::vector<FaceConfigInfo>> expressions = face->GetConfig<FaceConfigInfo>("config");
+    ASSERT_TRUE(expressions && !expressions->empty());
+    ASSERT_FALSE(expressions->front().faceType.empty());
+    EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, true, std::any(std::string("face")));
+    RunFrames(2);
+    EXPECT_THAT(Labels(2), ElementsAre(expressions->front().faceType, "...riod_002", "face_vriod"));
 }
 
 TEST_F(LabAssetRow, APoseFolderOffersNoPosesWithoutAFigureAndAnEmptyFolderAnEmptyRow) {
