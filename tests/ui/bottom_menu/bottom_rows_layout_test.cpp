@@ -7,6 +7,8 @@
 
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
+#include "scene/quads/archive_quad.h"
+#include "scene/scene_models/archive_scene.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/list_rows/command_feed_back.h"
@@ -85,7 +87,18 @@ protected:
     void ExpectPagesTidy(const std::vector<Page>& pages) {
         for (const Page& page : pages) {
             SCOPED_TRACE(page.name);
-            for (size_t i = 0; i < page.taps.size(); ++i) i == 0 ? TapCategory(page.taps[i]) : Tap(page.taps[i]);
+            for (size_t i = 0; i < page.taps.size(); ++i) {
+                const std::string_view label = page.taps[i];
+                if (i == 0) {
+                    TapCategory(label);
+                    continue;
+                }
+                // A library tab's row comes once its icons are in, which takes its time on a busy machine.
+                RunUntil([&] { return !Matches(label).empty(); }, label);
+                const int below = LastRow();
+                Tap(label);
+                if (label == "已购" || label == "基础") RunUntil([below] { return LastRow() > below; }, label);
+            }
             ExpectTidy(page.name);
             Shoot(page.name);
             TapCategory(page.taps.front());
@@ -99,8 +112,10 @@ TEST_P(BottomRowsLayout, TheRowsOfEachKindOfSelection) {
     Shoot("nothing");
     const int figure = AddFigure();
     const int box = AddBox();
+    const int quad = AddFromLibrary<ArchiveQuad>("quad/base/quad_1_1");
+    const int scene = Add<ArchiveScene, pb::AddScene>("bg/bg_room");
     for (const auto& [name, index] : std::initializer_list<std::pair<const char*, int>>{
-             {"figure", figure}, {"prop", box}, {"camera", 2}, {"light", 3}}) {
+             {"figure", figure}, {"prop", box}, {"quad", quad}, {"scene", scene}, {"camera", 2}, {"light", 3}}) {
         Select(index);
         ExpectTidy(name);
         Shoot(name);

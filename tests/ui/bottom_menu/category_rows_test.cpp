@@ -17,6 +17,8 @@
 #include "scene/lights/light_com.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "scene/prefabs/prefab_com.h"
+#include "scene/quads/archive_quad.h"
+#include "scene/scene_models/archive_scene.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/coordinator/menu_pages.h"
@@ -329,8 +331,10 @@ TEST_F(CategoryRows, EveryCategoryOfEachSelectionOpensItsRowOrIsGreyed) {
     tapEach("nothing");
     const int figure = AddFigure();
     const int box = AddBox();
-    for (const auto& [kind, index] :
-         std::initializer_list<std::pair<const char*, int>>{{"figure", figure}, {"prop", box}, {"light", 3}}) {
+    const int quad = AddFromLibrary<ArchiveQuad>("quad/base/quad_1_1");
+    const int scene = Add<ArchiveScene, pb::AddScene>("bg/bg_room");
+    for (const auto& [kind, index] : std::initializer_list<std::pair<const char*, int>>{
+             {"figure", figure}, {"prop", box}, {"quad", quad}, {"scene", scene}, {"light", 3}}) {
         Select(index);
         tapEach(kind);
     }
