@@ -183,6 +183,12 @@ TEST_F(ImportPage, BadPicksAreAnsweredOnScreenAndLeaveTheStoreAndTheMenusAsTheyW
     RunFrames(5);
     EXPECT_EQ(LastFeedback(), "导入失败:找不到文件 gone.vmd");
     EXPECT_THAT(QueuedMethods(), IsEmpty()) << "nothing to import";
+    fs::create_directories(picked / "models");
+    picker->answers.push_back((picked / "models").string());
+    TapAdd();
+    RunFrames(5);
+    EXPECT_EQ(LastFeedback(), "导入失败:models 是文件夹，请选择文件");
+    EXPECT_THAT(QueuedMethods(), IsEmpty()) << "a folder is not imported";
 
     Import(Picked("notes.vmd", AsBytes(std::string("this is no motion"))));
     EXPECT_EQ(LastFeedback(), "导入失败:notes.vmd");
