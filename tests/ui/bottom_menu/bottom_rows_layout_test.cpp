@@ -169,6 +169,22 @@ TEST_P(BottomRowsLayout, TheFigurePages) {
     });
 }
 
+// A prop's whole material with its colour board open: the board stands clear of the rows that opened it.
+TEST_P(BottomRowsLayout, APropsMaterialWithItsColourBoard) {
+    Select(AddBox());
+    TapCategory("材质");
+    Tap("自带");
+    RunSeconds(0.1);
+    Tap("编辑");
+    Tap("整体材质");
+    ExpectTidy("prop_material");
+    Shoot("prop_material");
+    Tap("编辑", 1);  // The colour's: row 5 lies above the own row.
+    ASSERT_FALSE(SceneObject::FindAll<KuvoLab::HSVColorBoard>().empty());
+    ExpectTidy("prop_material_colour_board");
+    Shoot("prop_material_colour_board");
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, BottomRowsLayout,
                          testing::Values(ScreenCase{"portrait", {1080, 2340}, 400},
                                          ScreenCase{"desktop", {1600, 1000}, 96}),
