@@ -88,8 +88,18 @@ const pb::KuvoLabLayer3D* KuvoLabArchiveCom::Layer() const {
 
 std::optional<pb::KuvoLabArtWork> KuvoLabArchiveCom::Read(const std::string& id) const {
     std::optional<pb::KuvoLabArtWork> artwork = ProtocalTools::ReadMsgFromFile<pb::KuvoLabArtWork>(PathOf(id));
-    // A file may come from elsewhere: what it calls itself inside must not decide where it is written back.
-    if (artwork) artwork->set_artworkname(id);
+    if (!artwork) return artwork;
+    // A file may come from elsewhere: what it calls itself inside must not decide where it is written back, and the
+    // panels compare each entry's name with the key it is listed under.
+    artwork->set_artworkname(id);
+    for (auto& clip : *artwork->mutable_archives()) {
+        clip.mutable_value()->set_archivename(clip.key());
+        for (auto& layer : *clip.mutable_value()->mutable_layers()) {
+            layer.mutable_value()->set_layername(layer.key());
+            for (auto& scene : *layer.mutable_value()->mutable_scenes())
+                scene.mutable_value()->set_archiveuuid(scene.key());
+        }
+    }
     return artwork;
 }
 
@@ -245,10 +255,7 @@ bool KuvoLabArchiveCom::DeleteClip(const std::string& id) {
     return Commit(std::move(before));
 }
 
-std::string KuvoLabArchiveCom::GetCurrentClipName() const {
-    const pb::KuvoLabArchive* clip = Clip();
-    return clip ? clip->archivename() : std::string();
-}
+std::string KuvoLabArchiveCom::GetCurrentClipName() const { return Clip() ? open_.clip : std::string(); }
 
 std::optional<std::vector<std::string>> KuvoLabArchiveCom::GetLocalClipsName() const {
     if (!open_.artwork) return std::nullopt;
@@ -302,10 +309,7 @@ bool KuvoLabArchiveCom::DeleteLayer(const std::string& id) {
     return Commit(std::move(before));
 }
 
-std::string KuvoLabArchiveCom::GetCurrentLayerName() const {
-    const pb::KuvoLabLayer3D* layer = Layer();
-    return layer ? layer->layername() : std::string();
-}
+std::string KuvoLabArchiveCom::GetCurrentLayerName() const { return Layer() ? open_.layer : std::string(); }
 
 std::optional<std::vector<std::string>> KuvoLabArchiveCom::GetLayersNameOfCurrentClip() const {
     const pb::KuvoLabArchive* clip = Clip();

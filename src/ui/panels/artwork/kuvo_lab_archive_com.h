@@ -61,6 +61,7 @@ public:
     bool ActiveClip(const std::string& id);
     bool CopyClip(const std::string& oldId, const std::string& newId);
     bool DeleteClip(const std::string& id);
+    /// The key of the current clip, which is also its name; empty when none is current.
     std::string GetCurrentClipName() const;
     /// None without an open artwork.
     std::optional<std::vector<std::string>> GetLocalClipsName() const;
@@ -71,6 +72,7 @@ public:
     bool ActiveLayer(const std::string& id);
     bool CopyLayer(const std::string& oldId, const std::string& newId);
     bool DeleteLayer(const std::string& id);
+    /// The key of the current 3D layer, which is also its name; empty when none is current.
     std::string GetCurrentLayerName() const;
     std::optional<std::vector<std::string>> GetLayersNameOfCurrentClip() const;
 
@@ -115,7 +117,8 @@ private:
     bool Accepts(std::string_view name) const;
     /// Writes the open artwork; on failure puts `before` back and tells the user. Returns whether it was written.
     bool Commit(Selection before);
-    /// The artwork in the file `id`, named after the file; none, with an error in the log, when it cannot be read.
+    /// The artwork in the file `id`, named after the file and each entry after its key; none, with an error in the
+    /// log, when it cannot be read.
     std::optional<pb::KuvoLabArtWork> Read(const std::string& id) const;
     bool Write(const pb::KuvoLabArtWork& artwork) const;
 
