@@ -59,14 +59,14 @@ Ref<AIPanel> AIPanel::Create(Ref<Transform> parent) {
 
 void AIPanel::OnCreate() {
     EventManager::AddEventListener(EventKey<bool, std::any>{eventKey}, this, &AIPanel::OnBtnClick);
-    EventManager::AddEventListener(UIEvent::AI_PANEL_REFRESH_PICTURE, this, &AIPanel::RefreshPicture);
+    EventManager::AddEventListener(listenKey, this, &AIPanel::RefreshPicture);
     EventManager::AddEventListener(AI_EVENT::PASSES_WRITTEN, this, &AIPanel::OnPassesWritten);
     EventManager::AddEventListener(UIEvent::IMPORTEN_COMMAND, this, &AIPanel::OnStatus);
 }
 
 void AIPanel::OnDestroy() {
     EventManager::RemoveEventListener(EventKey<bool, std::any>{eventKey}, this, &AIPanel::OnBtnClick);
-    EventManager::RemoveEventListener(UIEvent::AI_PANEL_REFRESH_PICTURE, this, &AIPanel::RefreshPicture);
+    EventManager::RemoveEventListener(listenKey, this, &AIPanel::RefreshPicture);
     EventManager::RemoveEventListener(AI_EVENT::PASSES_WRITTEN, this, &AIPanel::OnPassesWritten);
     EventManager::RemoveEventListener(UIEvent::IMPORTEN_COMMAND, this, &AIPanel::OnStatus);
     if (const Ref<GlobalTimeCom> timers = World::Com<GlobalTimeCom>()) timers->RemoveTimerByKey(std::string(kWaitKey));

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/events/ui_event.h"
 #include "messages/Painting.pb.h"
 #include "platform/math/vec.h"
 #include "ui/panels/floating_panel.h"
@@ -33,6 +34,8 @@ class AIPanel final : public FloatingPanel {
 public:
     static constexpr std::string_view templatePath = "Prefab/UIPrefabs/AIPanel";
     static constexpr std::string_view eventKey = "AI_PANEL_EVENT";
+    /// The event that brings a picture.
+    static constexpr const EventKey<Shared<Texture>>& listenKey = UIEvent::AI_PANEL_REFRESH_PICTURE;
     static constexpr std::string_view kStyleKey = "AI_Style";
     static constexpr int kFaces = 15;
     static constexpr double kWaitSeconds = 8;
