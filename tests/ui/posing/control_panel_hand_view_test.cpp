@@ -308,14 +308,21 @@ TEST_F(DriveClipFiles, AFailedWriteIsReportedAsSuch) {
     EXPECT_FALSE(TakeErrors().empty());
 }
 
-TEST_F(DriveClipFiles, AnIdFromTheSceneCannotLeadOutOfTheDriveFolder) {
+TEST_F(DriveClipFiles, AnIdFromTheSceneWritesOnlyIntoItsOwnFolder) {
     KeyedHand();
-    figure->id = "../../../escape";
-    Save("拇指");
-    EXPECT_TRUE(told.empty());
-    // Unconfined, "drive_../../.." would have led to the data folder's "assets/escape".
+    const std::filesystem::path drives = DataFolder() / "assets/drive";
+    // Each would have written outside the figure's folder: above the drives, or into another figure's clips.
+    for (const std::string id : {"../../../escape", "x/../drive_other", "x\\..\\drive_other", "other/finger", ""}) {
+        SCOPED_TRACE(id);
+        figure->id = id;
+        Save("拇指");
+        EXPECT_TRUE(told.empty());
+        EXPECT_FALSE(TakeErrors().empty());
+    }
     EXPECT_FALSE(std::filesystem::exists(DataFolder() / "assets/escape"));
-    EXPECT_FALSE(TakeErrors().empty());
+    EXPECT_FALSE(std::filesystem::exists(drives / "drive_other"));
+    EXPECT_FALSE(std::filesystem::exists(drives / "drive_x"));
+    EXPECT_EQ(KuvoLab::DriveFolderOf("ch_vriod_002"), drives / "drive_ch_vriod_002");
 }
 
 }  // namespace
