@@ -80,12 +80,16 @@ SceneObject& AddFrame(SceneObject& view) {
 
 // ---- Hand and foot
 
-/// The frame of a limb: the corner grids, and the diagram that the other side mirrors ("right/normal/center").
-SceneObject& AddLimbFrame(SceneObject& view) {
+/// The frame of a limb: the corner grids, and the diagram that the other side mirrors ("right/normal/center"), with
+/// the way back to the body and the switch to the other side above it, between the top corners.
+SceneObject& AddLimbFrame(SceneObject& view, const std::string& toOtherSide) {
     AddFrame(view);
     SceneObject& right = AddFill(view, "right");
     SceneObject& normal = AddFill(right, "normal");
-    return AddRect(normal, "center", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {560, 680});
+    SceneObject& center = AddRect(normal, "center", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {560, 680});
+    AddTextHandle(center, "切换至躯干", {-90, 300});
+    AddTextHandle(center, toOtherSide, {90, 300});
+    return center;
 }
 
 /// The drive mode's column of sliders over the diagram; hidden until the mode is on.
@@ -122,7 +126,7 @@ void AddJoint(SceneObject& center, const std::string& name, Vec2 position) {
 }  // namespace
 
 void ControlPanelHandView::BuildTemplate(SceneObject& view) {
-    SceneObject& center = AddLimbFrame(view);
+    SceneObject& center = AddLimbFrame(view, std::string(kTraits.sideParameter));
     // The right hand from above, its palm at the bottom: the thumb slants out to the left, the fingers stand up side
     // by side from their root joint to their tip, and each finger's IK control sits above its tip.
     AddJoint(center, "Root", {0, -250});
@@ -148,7 +152,7 @@ void ControlPanelHandView::BuildTemplate(SceneObject& view) {
 }
 
 void ControlPanelFootView::BuildTemplate(SceneObject& view) {
-    SceneObject& center = AddLimbFrame(view);
+    SceneObject& center = AddLimbFrame(view, std::string(kTraits.sideParameter));
     // The left foot from above: the heel at the bottom, the big toe on the right, each toe from its root joint out.
     AddJoint(center, "Heel", {0, -300});
     AddJoint(center, "Foot", {0, -220});
