@@ -22,8 +22,15 @@ protected:
         EventManager::Post(UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT, true, std::any(std::string(label)));
         RunSeconds(0.2);
     }
-    static void ExpectShown(std::initializer_list<const char*> labels) {
-        for (const char* label : labels) EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label)) << label;
+    /// Every button of each label, where a view has several, shows uncovered.
+    void ExpectShown(std::initializer_list<const char*> labels) const {
+        for (const char* label : labels) {
+            const int count = static_cast<int>(Matches(label).size());
+            EXPECT_GT(count, 0) << label;
+            for (int nth = 1; nth <= count; ++nth) {
+                EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label, nth)) << label << " number " << nth;
+            }
+        }
     }
 };
 
