@@ -735,7 +735,16 @@ void TimeLineCurve::SendSelectedKeyInfo(int operType) {
         }
     }
     if (operations.empty()) return;
-    if (operType != Op::Copy) operations.front().set_neettosaveundo(true);
+    if (operType != Op::Copy) {
+        // The service's step holds the layer of the command that asks for it. Keys of several objects or layers
+        // get one step of them all here, so that one undo puts back the whole batch.
+        std::vector<std::pair<int, int>> layers;
+        for (const Op& operation : operations) {
+            const std::pair key{operation.index(), operation.layerindex()};
+            if (std::ranges::find(layers, key) == layers.end()) layers.push_back(key);
+        }
+        if (layers.size() == 1 || !SaveUndoOf(layers)) operations.front().set_neettosaveundo(true);
+    }
     for (Op& operation : operations) {
         operation.set_type(static_cast<Op::Opertype>(operType));
         NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::AnimationKeyOperation, operation));
