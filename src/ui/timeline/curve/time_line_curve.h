@@ -191,6 +191,8 @@ private:
     void ShowHandlesOn(const TimeLineCurveElement& point);
     void PlacePoint(TimeLineCurveElement& point) const;
     float ColumnX(float frame) const;
+    /// The width of the plot's window: at least `originwidth`, more on a wide panel.
+    float PlotWidth() const;
     int FrameFromX(float x) const;
     float ValueFromY(float y) const;
     float YFromValue(float value) const;
