@@ -118,8 +118,9 @@ void BuildTrackArea(SceneObject& editors, TimeLine& panel) {
     // The rows fill the area above the main button row; the two extra rows open over the rows' foot.
     SceneObject& area = AddFill(editors, "TimeLineTrack");
     TimeLineTrack& track = *area.AddComponent<TimeLineTrack>();
-    SceneObject& view = AddFill(area, "scroll");
-    RectOf(view).SetOffsets({kGap, kRow + kGap}, {-kGap, 0});
+    // The rows' window sits in the middle, under the ruler's current frame; the track view sizes it at each layout.
+    SceneObject& view = AddRect(area, "scroll", {0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {}, {});
+    RectOf(view).SetOffsets({-TimeLineTrack::minBeginPosX, kRow + kGap}, {TimeLineTrack::minBeginPosX, 0});
     AddCellBackground(view, kStripColor, kCellRadius);
     view.AddComponent<RectMask>();
     SceneObject& content = AddRect(view, "mainArea", {0, 1}, {0, 1}, {0, 1}, {}, {0, 0});
