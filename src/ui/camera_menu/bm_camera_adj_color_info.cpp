@@ -397,11 +397,20 @@ void BMCameraAdjColorInfo::OnSMHInputChange(int value, const std::any& label) {
     ChangeValue(EPE::CameraShadowsMidtonesHighlights, "阴影高光", value, label);
 }
 
+namespace {
+
+using Listener = void (BMCameraAdjColorInfo::*)(bool, const std::any&);
+
+}  // namespace
+
 void BMCameraAdjColorInfo::OpenBoard(Board board, const pb::Color256& start) {
     // Closing whatever board is open ends its listener, this page's own included.
-    OpenColorBoard(start);
+    board_ = OpenColorBoard(start);
     listening_ = board;
-    EventManager::AddEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &BMCameraAdjColorInfo::OnColorBoard);
+    const Listener listener = board == Board::Adjust  ? &BMCameraAdjColorInfo::OnAdjColorHSBEdit
+                              : board == Board::Gamma ? &BMCameraAdjColorInfo::OnGammaColorHSBEdit
+                                                      : &BMCameraAdjColorInfo::OnSMHColorEdit;
+    EventManager::AddEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, listener);
 }
 
 void BMCameraAdjColorInfo::EndEditing() {
@@ -412,39 +421,56 @@ void BMCameraAdjColorInfo::EndEditing() {
 void BMCameraAdjColorInfo::StopBoard(Board board) {
     if (board == Board::None || listening_ != board) return;
     listening_ = Board::None;
-    EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &BMCameraAdjColorInfo::OnColorBoard);
+    board_ = nullptr;
+    const Listener listener = board == Board::Adjust  ? &BMCameraAdjColorInfo::OnAdjColorHSBEdit
+                              : board == Board::Gamma ? &BMCameraAdjColorInfo::OnGammaColorHSBEdit
+                                                      : &BMCameraAdjColorInfo::OnSMHColorEdit;
+    EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, listener);
 }
 
-void BMCameraAdjColorInfo::OnColorBoard(bool, const std::any& payload) {
-    pb::Color256 picked;
-    const std::string operation = BoardOperation(payload, &picked);
-    if (operation == "关闭") return StopBoard(listening_);
-    if (operation != "取色") return;
+bool BMCameraAdjColorInfo::TakePick(Board board, const std::any& message, pb::Color256& picked) {
+    if (listening_ != board) return false;
+    const std::string operation = BoardOperation(message, &picked);
+    if (operation == "关闭" || !IsLatestBoard(board_)) {
+        StopBoard(board);
+        return false;
+    }
+    return operation == "取色";
+}
 
-    const auto apply = [&](Effect mType, std::string_view group, const std::optional<std::string>& edit) {
-        std::unique_ptr<Message> message = Read(mType);
-        if (!message) return;
-        const Control* control = edit ? ControlOf(GroupNamed(group), *edit) : nullptr;
-        if (control && control->kind == Kind::Edit) {
-            pb::Color256& colour = ColourAt(*message, control->field);
-            // The alpha is the colour's strength, which a pick leaves alone.
-            const int alpha = colour.a();
-            colour = picked;
-            colour.set_a(alpha);
-        }
-        SendEffect(mType, *message);
-    };
-    switch (listening_) {
-        case Board::Adjust: {
-            std::unique_ptr<Message> message = Read(EPE::CameraColorAdjustments);
-            if (!message) return;
-            ColourAt(*message, "colorFilter.sColor") = picked;
-            SendEffect(EPE::CameraColorAdjustments, *message);
-            break;
-        }
-        case Board::Gamma: apply(EPE::CameraLiftGammaGain, "伽马", gammaColorStr); break;
-        case Board::SMH: apply(EPE::CameraShadowsMidtonesHighlights, "阴影高光", smhColorStr); break;
-        case Board::None: break;
+void BMCameraAdjColorInfo::ApplyPick(Effect mType, std::string_view group, const std::optional<std::string>& edit,
+                                     const pb::Color256& picked) {
+    std::unique_ptr<Message> message = Read(mType);
+    if (!message) return;
+    const Control* control = edit ? ControlOf(GroupNamed(group), *edit) : nullptr;
+    if (control && control->kind == Kind::Edit) {
+        pb::Color256& colour = ColourAt(*message, control->field);
+        const int alpha = colour.a();
+        colour = picked;
+        colour.set_a(alpha);
+    }
+    SendEffect(mType, *message);
+}
+
+void BMCameraAdjColorInfo::OnAdjColorHSBEdit(bool, const std::any& payload) {
+    pb::Color256 picked;
+    if (!TakePick(Board::Adjust, payload, picked)) return;
+    std::unique_ptr<Message> message = Read(EPE::CameraColorAdjustments);
+    if (!message) return;
+    // The filter colour takes the pick whole, alpha included.
+    ColourAt(*message, "colorFilter.sColor") = picked;
+    SendEffect(EPE::CameraColorAdjustments, *message);
+}
+
+void BMCameraAdjColorInfo::OnGammaColorHSBEdit(bool, const std::any& payload) {
+    pb::Color256 picked;
+    if (TakePick(Board::Gamma, payload, picked)) ApplyPick(EPE::CameraLiftGammaGain, "伽马", gammaColorStr, picked);
+}
+
+void BMCameraAdjColorInfo::OnSMHColorEdit(bool, const std::any& payload) {
+    pb::Color256 picked;
+    if (TakePick(Board::SMH, payload, picked)) {
+        ApplyPick(EPE::CameraShadowsMidtonesHighlights, "阴影高光", smhColorStr, picked);
     }
 }
 

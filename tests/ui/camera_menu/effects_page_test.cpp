@@ -1,4 +1,5 @@
 #include "ui/camera_menu/function_page_test.h"
+#include "ui/coordinator/ui_layer.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 
 namespace Kuvo3 {
@@ -109,6 +110,15 @@ TEST_F(EffectsPage, APickedBloomTintIsKeyedAsThreeCurvesAndOutlastsAReload) {
     RunFrames(2);
     const pb::Color256 loaded = Present<pb::CameraBloom>(Effect::CameraBloom).tintcolor().scolor();
     EXPECT_EQ(std::tuple(loaded.r(), loaded.g(), loaded.b()), std::tuple(255, 0, 0));
+}
+
+TEST_F(EffectsPage, ABoardThatAnotherPageOpensLeavesTheVignetteColourAlone) {
+    Tap("暗角");
+    TapIn(4, "编辑");
+    queued.clear();
+    KuvoLab::HSVColorBoard::Create(KuvoLab::EditorLayer(KuvoLab::KVUILayer::UI), Color{0, 0, 1, 1}, true);
+    KuvoLab::PostColorBoard({std::string("取色"), Color{0, 1, 0, 1}});
+    EXPECT_THAT(Effects(Effect::CameraVignette), IsEmpty());
 }
 
 TEST_F(EffectsPage, KeyedSwitchesStepAndKeyedValuesPlayBetweenTheirKeys) {
