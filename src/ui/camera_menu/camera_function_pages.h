@@ -55,6 +55,10 @@ public:
     /// A typed clip distance. The live node is left alone until the command has run, so that the camera records the
     /// value it replaces and one undo brings it back.
     void OnNumInput(const std::string& text, const std::any& label);
+    /// A typed plane, held to the camera's range; the other plane follows when it would lie beyond it.
+    void OnCameraNearPlanInputChange(float value);
+    void OnCameraFarPlanInputChange(float value);
+    void OnCameraCullDistanceInputChange(float value);
     /// Keys a clip plane, which has a channel of its own.
     void OnAnimKeyBtnClick(bool on, const std::any& label);
     /// Shows the current camera's values on the buttons of the group row, after every key-state refresh.

@@ -293,32 +293,50 @@ void BMCameraFunctionViewInfo::OnViewGridBtnClick(bool on, const std::any& id) {
     QueueNodeEdit(std::move(edit));
 }
 
+namespace {
+
+void SendDistance(Edit::OperType operType, float value) {
+    Edit edit = NodeEdit(operType);
+    edit.set_optvalue(value);
+    QueueNodeEdit(std::move(edit));
+}
+
+}  // namespace
+
 void BMCameraFunctionViewInfo::OnNumInput(const std::string& text, const std::any& parameter) {
-    const Ref<Kuvo3::ArchiveCamera> camera = Current();
     const std::optional<float> typed = ParseNumber(text);
-    if (!camera || !typed) return;
-    const pb::CameraNode& node = camera->cameraNode();
+    if (!Current() || !typed) return;
     const std::string label = Text(parameter);
-    const auto send = [](Edit::OperType operType, float value) {
-        Edit edit = NodeEdit(operType);
-        edit.set_optvalue(value);
-        QueueNodeEdit(std::move(edit));
-    };
-    if (label == "透视距离") return send(Edit::SetCullDistance, std::clamp(*typed, kCullMin, kCullMax));
-    const float value = std::clamp(*typed, kPlaneMin, kPlaneMax);
-    // The plane that is not being typed follows, so that the near one never lies beyond the far one. Its field shows
-    // the value at once; the one being typed in stays as it is.
-    if (label == "近截面") {
-        send(Edit::SetNearPlan, value);
-        if (value <= node.far()) return;
-        send(Edit::SetFarPlan, value);
-        RefreshCombine(clipRow_, 1, 1, Named(PlaneLabel(value)));
-    } else if (label == "远截面") {
-        send(Edit::SetFarPlan, value);
-        if (value >= node.near()) return;
-        send(Edit::SetNearPlan, value);
-        RefreshCombine(clipRow_, 0, 1, Named(PlaneLabel(value)));
-    }
+    if (label == "近截面") OnCameraNearPlanInputChange(*typed);
+    if (label == "远截面") OnCameraFarPlanInputChange(*typed);
+    if (label == "透视距离") OnCameraCullDistanceInputChange(*typed);
+}
+
+// The plane that is not being typed follows, so that the near one never lies beyond the far one. Its field shows the
+// value at once; the one being typed in stays as it is.
+
+void BMCameraFunctionViewInfo::OnCameraNearPlanInputChange(float typed) {
+    const Ref<Kuvo3::ArchiveCamera> camera = Current();
+    if (!camera) return;
+    const float value = std::clamp(typed, kPlaneMin, kPlaneMax);
+    SendDistance(Edit::SetNearPlan, value);
+    if (value <= camera->cameraNode().far()) return;
+    SendDistance(Edit::SetFarPlan, value);
+    RefreshCombine(clipRow_, 1, 1, Named(PlaneLabel(value)));
+}
+
+void BMCameraFunctionViewInfo::OnCameraFarPlanInputChange(float typed) {
+    const Ref<Kuvo3::ArchiveCamera> camera = Current();
+    if (!camera) return;
+    const float value = std::clamp(typed, kPlaneMin, kPlaneMax);
+    SendDistance(Edit::SetFarPlan, value);
+    if (value >= camera->cameraNode().near()) return;
+    SendDistance(Edit::SetNearPlan, value);
+    RefreshCombine(clipRow_, 0, 1, Named(PlaneLabel(value)));
+}
+
+void BMCameraFunctionViewInfo::OnCameraCullDistanceInputChange(float typed) {
+    if (Current()) SendDistance(Edit::SetCullDistance, std::clamp(typed, kCullMin, kCullMax));
 }
 
 // ---- Keys
