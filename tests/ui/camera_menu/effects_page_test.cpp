@@ -1,3 +1,5 @@
+#include "platform/post/effects.h"
+#include "platform/post/volume_profile.h"
 #include "ui/camera_menu/function_page_test.h"
 #include "ui/coordinator/ui_layer.h"
 #include "ui/widgets/colour/hsv_color_board.h"
@@ -43,6 +45,9 @@ TEST_F(EffectsPage, DepthOfFieldFillsTwoRowsAndAnotherEffectReplacesThem) {
     RunFrames(2);
     EXPECT_EQ(Effects(Effect::CameraDepthOfField).back().cameraindex(), 2);
     EXPECT_EQ(Present<pb::CameraDepthOfField>(Effect::CameraDepthOfField).focallength().svalue(), 35);
+    const auto* lens = camera->volumeProfile->Find<platform::DepthOfField>();
+    ASSERT_TRUE(lens);
+    EXPECT_NEAR(lens->focalLength.Get(), 105.65, 1e-3) << "35 of the way from 1 to 300 mm";
 
     Tap("颗粒");
     EXPECT_EQ(Buttons(4).size(), 6u);
