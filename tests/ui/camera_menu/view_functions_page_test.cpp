@@ -111,6 +111,25 @@ TEST_F(ViewFunctionsPage, ViewToolsTurnFrameAndStepTheCurrentCamera) {
     EXPECT_FALSE(Manager()->_labView->isMenuLocked);
 }
 
+TEST_F(ViewFunctionsPage, TheHistoryStepsBackAndForwardThroughTheCurrentCamerasOwnMoves) {
+    OpenGroup("快捷");
+    const auto where = [this] { return camera->GetTransform().Position(); };
+    const Vec3 start = where();
+    // A move of c_2, recorded in its own history as the view records one.
+    const pb::ArchiveNode before = camera->Archive();
+    camera->GetTransform().SetPosition(start + Vec3{2, 0, 0});
+    World::Com<CameraCom>()->AddCameraCommit2(camera, before);
+    const Vec3 moved = where();
+
+    Tap("历史视图");
+    Tap("上一角度");
+    RunSeconds(0.5);
+    EXPECT_LT(Length(where() - start), 0.01f);
+    Tap("下一角度");
+    RunSeconds(0.5);
+    EXPECT_LT(Length(where() - moved), 0.01f);
+}
+
 TEST_F(ViewFunctionsPage, KeyedSwitchesStepAndKeyedDistancesPlayBetweenTheirKeys) {
     OpenGroup("显示");
     EXPECT_EQ(StateOf(5, "轴向立方"), ButtonState::Selected);
