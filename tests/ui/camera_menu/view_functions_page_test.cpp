@@ -100,10 +100,17 @@ TEST_F(ViewFunctionsPage, ViewToolsTurnFrameAndStepTheCurrentCamera) {
     EXPECT_THAT(sides(), ElementsAre(std::pair(1, 2), std::pair(5, 2)));
 
     Tap("框显视图");
-    Tap("框显脸部");
-    const auto framing = LastQueued<pb::UpdateBoxShow>();
-    EXPECT_EQ(std::tuple(framing.stype(), framing.cname(), framing.index()),
-              std::tuple(pb::UpdateBoxShow::Face, "c_2", -1));
+    using Box = pb::UpdateBoxShow;
+    const std::pair<const char*, Box::ShowType> kFramings[] = {{"框显全部", Box::All},
+                                                               {"框显选定", Box::Select},
+                                                               {"框显脸部", Box::Face},
+                                                               {"框显左手", Box::LeftHand},
+                                                               {"框显右手", Box::RightHand}};
+    for (const auto& [label, type] : kFramings) {
+        Tap(label);
+        const auto framing = LastQueued<Box>();
+        EXPECT_EQ(std::tuple(framing.stype(), framing.cname(), framing.index()), std::tuple(type, "c_2", -1)) << label;
+    }
 
     Tap("锁定菜单");
     EXPECT_TRUE(Manager()->_labView->isMenuLocked);
