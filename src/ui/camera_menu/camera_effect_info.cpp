@@ -343,11 +343,12 @@ void BMCameraEffectInfo::OnSwitch(Effect effect, bool on, const std::any& parame
 }
 
 void BMCameraEffectInfo::OnValue(Effect effect, int value, const std::any& parameter) {
-    const Control* control = FindInEffect(effect, Text(parameter), true);
-    if (!control) return;
     const std::unique_ptr<gp::Message> message = ReadEffect(effect);
     if (!message) return;
-    SetInt(*message, control->path, std::clamp(value, 0, 100));
+    // A label that names no value sends the effect as it is, as a switch does.
+    if (const Control* control = FindInEffect(effect, Text(parameter), true)) {
+        SetInt(*message, control->path, std::clamp(value, 0, 100));
+    }
     SendEffect(effect, *message);
 }
 
