@@ -52,6 +52,8 @@ void BMPosAlignInfo::OnBtnClick(bool isOn, const std::any&) {
     Remove(AlignRow());
     if (!isOn) return;
     SendBind(pb::BindObject::UnBind);
+    targetIndex_ = 0;
+    targetName_.clear();
     ShowAlignRow("");
 }
 
@@ -86,6 +88,7 @@ void BMPosAlignInfo::AddFind3DEvent(std::function<void(const pb::BindObject&)> a
     SendBind(pb::BindObject::StartBindEntity);
     if (listening) return;
     EventManager::AddEventListener(UIEvent::ON_3D_FIND_OBJ_RESULT, this, &Page::OnFind3DObjResult);
+    EventManager::AddEventListener(UIEvent::ON_3D_FIND_OBJ_MISSED, this, &Page::OnFind3DObjMissed);
     EventManager::AddEventListener(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, this, &Page::OnUIStateChange);
     EventManager::AddEventListener(UIEvent::MAIN_UI_REMOVE_ROW_TOP, this, &Page::OnUIStateChange);
 }
@@ -95,6 +98,7 @@ void BMPosAlignInfo::RemoveFind3DEvent() {
     onfind3DObjEvt = nullptr;
     SendBind(pb::BindObject::EndBind);
     EventManager::RemoveEventListener(UIEvent::ON_3D_FIND_OBJ_RESULT, this, &Page::OnFind3DObjResult);
+    EventManager::RemoveEventListener(UIEvent::ON_3D_FIND_OBJ_MISSED, this, &Page::OnFind3DObjMissed);
     EventManager::RemoveEventListener(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, this, &Page::OnUIStateChange);
     EventManager::RemoveEventListener(UIEvent::MAIN_UI_REMOVE_ROW_TOP, this, &Page::OnUIStateChange);
 }
@@ -106,7 +110,16 @@ void BMPosAlignInfo::OnFind3DObjResult(const pb::BindObject& result) {
 void BMPosAlignInfo::OnFind3DTargetToBindAlign(const pb::BindObject& result) {
     SendSelectionEdit(pb::EditCurSelectNodes::BindAlign, static_cast<float>(result.bindindex()));
     targetIndex_ = result.bindindex();
-    ShowAlignRow(result.bindname());
+    targetName_ = result.bindname();
+    ShowAlignRow(targetName_);
+}
+
+void BMPosAlignInfo::OnFind3DObjMissed(const std::string& reason) {
+    if (!onfind3DObjEvt) return;
+    RemoveFind3DEvent();
+    Feedback(reason + "，已退出指定");
+    // The rebuilt row shows "对齐对象" off, as the waiting now is.
+    ShowAlignRow(targetName_);
 }
 
 void BMPosAlignInfo::OnUIStateChange(int row) {
@@ -118,6 +131,7 @@ void BMPosAlignInfo::AlignAll() {
     if (targetIndex_ != 0 && !Ring::Get().GetGoEntity(targetIndex_)) {
         Feedback("对齐对象已不在场景中");
         targetIndex_ = 0;
+        targetName_.clear();
         ShowAlignRow("");
         RemoveFind3DEvent();
         return;
