@@ -3,6 +3,7 @@
 
 #include "core/world/ring.h"
 #include "ui/bottom_menu/page_rows.h"
+#include "ui/pages/page_rows.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/position/selection_state.h"
 #include "ui/widgets/composites/group_buttons.h"
@@ -74,10 +75,10 @@ void BMPosAlignInfo::OnSubBtnClick(bool isOn, const std::any& parameter) {
         Remove(row);
         if (!isOn) return;
         Refresh(row, std::vector<ButtonParams>{
-                         Labelled("对齐X", SingleToggle, Switch(alignX), alignTypeEvtKey),
-                         Labelled("对齐Y", SingleToggle, Switch(alignY), alignTypeEvtKey),
-                         Labelled("对齐Z", SingleToggle, Switch(alignZ), alignTypeEvtKey),
-                         Labelled("对齐旋转", SingleToggle, Switch(alignRotate), alignTypeEvtKey),
+                         Labelled("对齐X", SingleToggle, OnOff(alignX), alignTypeEvtKey),
+                         Labelled("对齐Y", SingleToggle, OnOff(alignY), alignTypeEvtKey),
+                         Labelled("对齐Z", SingleToggle, OnOff(alignZ), alignTypeEvtKey),
+                         Labelled("对齐旋转", SingleToggle, OnOff(alignRotate), alignTypeEvtKey),
                      });
     }
 }
