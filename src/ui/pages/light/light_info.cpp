@@ -65,13 +65,7 @@ ButtonParams KeyButton(std::string_view label, std::string_view event) {
 }
 
 /// The light with the working copy's number, as the light service finds it for an edit.
-Ref<ArchiveLight> LightWithWorkingNumber() {
-    Ref<ArchiveLight> found;
-    Ring::Get().Execute<ArchiveLight>([&found](ArchiveLight& light) {
-        if (light.lightIndex == BMLightInfo::node.lightindex()) found = Ref<ArchiveLight>(light);
-    });
-    return found;
-}
+Ref<ArchiveLight> LightWithWorkingNumber() { return BMLightInfo::LightNumbered(BMLightInfo::node.lightindex()); }
 
 std::string OneOrZero(bool on) { return on ? "1" : "0"; }
 
@@ -130,6 +124,14 @@ void BMLightInfo::UpdateBtnButtonState(int row, const std::string& id, ButtonSta
 }
 void BMLightInfo::UpdateBtnViews(int row, const std::string& id, const ButtonViews* views) {
     RefreshById(row, id, ViewsOnly(views));
+}
+
+Ref<ArchiveLight> BMLightInfo::LightNumbered(int lightIndex) {
+    Ref<ArchiveLight> found;
+    Ring::Get().Execute<ArchiveLight>([&found, lightIndex](ArchiveLight& light) {
+        if (light.lightIndex == lightIndex) found = Ref<ArchiveLight>(light);
+    });
+    return found;
 }
 
 AnimCom* BMLightInfo::AnimOf() {

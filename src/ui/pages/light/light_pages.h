@@ -66,6 +66,8 @@ public:
     static void UpdateBtnViews(int row, const std::string& id, const ButtonViews* views);
     /// The animation component of the chosen light, or none.
     static Kuvo3::AnimCom* AnimOf();
+    /// The light with that number, as the light service finds it for an edit; none when no light has it.
+    static Ref<Kuvo3::ArchiveLight> LightNumbered(int lightIndex);
 
     void OnBtnClick(bool on, const std::any& label);
     void OnClickItem(bool on, const std::any& object);
