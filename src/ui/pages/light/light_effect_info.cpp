@@ -3,7 +3,6 @@
 
 #include "animation/keys/anim_com.h"
 #include "common/timers/global_time_com.h"
-#include "core/world/ring.h"
 #include "core/world/world.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"

@@ -5,7 +5,6 @@
 
 #include "animation/keys/anim_com.h"
 #include "common/timers/global_time_com.h"
-#include "core/world/ring.h"
 #include "core/world/world.h"
 #include "platform/device/device.h"
 #include "scene/lights/archive_light.h"
