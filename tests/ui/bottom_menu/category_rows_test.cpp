@@ -148,7 +148,7 @@ TEST_F(CategoryRows, AFiguresCategoriesOpenItsPresetTabsAndItsObjectRows) {
         {"动画", {"随机", "自带", "已购", "自制"}},
         {"材质", {"随机", "自带", "已购", "自制"}},
         {"关系", {"层级", "子父", "约束", "路径", "目标", "接触", "跟随"}},
-        {"位置", {"位置", "显示", "对齐", "轴心", "磁力", "限制"}},
+        {"位置", {"位置", "显示", "对齐", "轴心", "磁力", "限制", "角度限制"}},
     });
     // The enabled filler can be chosen, and opens nothing.
     Tap(". ", 2);
@@ -206,7 +206,7 @@ TEST_F(CategoryRows, ASelectedCameraShowsTheListWithItselfChosenAndItsRelationsI
     EXPECT_EQ(BottomMenuRelationInfo::optIndex, 3);
     EXPECT_EQ(KuvoLab::BottomMenuInfo::curSelectObjType, ObjType::Camera);
     EventManager::Post(UIEvent::MAIN_UI_ON_BOTTOM_BUTTON_CLICK, true, std::any(std::string("位置")));
-    EXPECT_THAT(Labels(3), ElementsAre("位置", "显示", "对齐", "轴心", "磁力", "限制"));
+    EXPECT_THAT(Labels(3), ElementsAre("位置", "显示", "对齐", "轴心", "磁力", "限制", "角度限制"));
     EXPECT_EQ(BottomMenuPositionInfo::optIndex, 3);
     EventManager::Post(UIEvent::MAIN_UI_ON_BOTTOM_BUTTON_CLICK, false, std::any(std::string("位置")));
     EXPECT_EQ(LastRow(), 2);  // The camera's own category row stays.
