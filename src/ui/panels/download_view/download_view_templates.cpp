@@ -74,7 +74,8 @@ RecyclingList& AddList(SceneObject& parent, std::string name, Vec2 position, flo
 }
 
 void BuildDownloadView(SceneObject& root) {
-    const float height = Style::kCell + kStep + kListHeight + 4 * kStep + 16;
+    // The title, the tabs, the lists, the address, the bar and the buttons.
+    const float height = Style::kCell + (kRow + 16) + kListHeight + 1.5f * kStep + kRow + 12 + 24;
     const Ref<RectTransform> rect = root.AddComponent<RectTransform>();
     rect->SetAnchors({0.5f, 0.5f});
     rect->SetPivot({0.5f, 0.5f});

@@ -112,10 +112,13 @@ void BuildScenePanel(SceneObject& root) {
     root.AddComponent<ScenePanel>();
 }
 
-/// A swatch that is pressed: a picture with a button, beside its label.
+/// A swatch that is pressed: a picture with a button, inside a light frame that shows even the darkest colour.
 Picture& AddSwatch(SceneObject& parent, std::string name, Vec2 position) {
-    SceneObject& object = Style::AddRect(parent, std::move(name), {0, 1}, {0, 1}, {0.5f, 0.5f}, position, {kCol, kRow});
-    Style::AddCellBackground(object, {1, 1, 1, 1});
+    SceneObject& frame = Style::AddRect(parent, name + "Frame", {0, 1}, {0, 1}, {0.5f, 0.5f}, position, {kCol, kRow});
+    Style::AddCellBackground(frame, {1, 1, 1, 0.35f});
+    frame.GetComponent<Picture>()->catchesPointer = false;
+    SceneObject& object = Style::AddFill(frame, std::move(name), 3);
+    Style::AddCellBackground(object, {1, 1, 1, 1}, Style::kCellRadius - 3);
     object.AddComponent<Button>();
     return *object.GetComponent<Picture>();
 }
@@ -250,7 +253,7 @@ void BuildKuvoLabView(SceneObject& root) {
     AddPress(main, "downBtn", "更新资源", {ColumnX(2), buttons}).clicked.Add([view] { view->BtnDown(); });
     AddPress(main, "planeBtn", "图片平面", {ColumnX(3), buttons}).clicked.Add([view] { view->BtnCreatePlane(); });
     const float more = buttons - kStep;
-    AddPress(main, "animBtn", "动画", {ColumnX(0), more}).clicked.Add([view] { view->BtnAnimView(); });
+    AddPress(main, "animBtn", "动画视图", {ColumnX(0), more}).clicked.Add([view] { view->BtnAnimView(); });
     Button& ik = AddPress(main, "ikBtn", "新ik启用", {ColumnX(1), more});
     ik.clicked.Add([view, label = Ref<Text>(ik.GetObject().GetComponentInChildren<Text>(Inactive::Include))] {
         view->OnChangeIK(label);
