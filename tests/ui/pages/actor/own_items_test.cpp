@@ -1,10 +1,12 @@
 // Each kind of own item, on a fresh data folder: saved from the selection through the save dialog, listed on its page
-// with the picture the dialog took, loaded, copied where its page offers it, and deleted with its file.
+// with the picture the dialog took and without a damaged file beside it, loaded, copied where its page offers it, and
+// deleted with its file.
 
 #include <filesystem>
 
 #include "platform/canvas/picture.h"
 #include "platform/device/folders.h"
+#include "platform/io/files.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
 #include "ui/editmode/top_row_input.h"
 
@@ -54,9 +56,12 @@ TEST_P(OwnItems, AreSavedListedWithTheirPictureLoadedAndDeleted) {
     EXPECT_THAT(messages, Contains("mine" + file.string() + "  已完成！"));
     EXPECT_TRUE(fs::exists(DataFolder() / "self" / kind.folder / "mine.png")) << "the dialog takes its picture";
 
+    // A damaged file beside it is left out, so it can never be loaded.
+    WriteFile(DataFolder() / "self" / kind.folder / "broken.bytes", std::string("\xff\xff\x01", 3));
     if (kind.fromLibrary) Deselect();
     OpenList();
     ASSERT_THAT(Labels(kind.listRow), Contains("mine"));
+    EXPECT_THAT(Labels(kind.listRow), Not(Contains("broken")));
     const Ref<CommonButton> button = Button(kind.listRow, "mine");
     const auto view = button->GetComponent<KuvoLab::BaseButtonView>();
     EXPECT_TRUE(view && view->image && view->image->texture) << "listed with its picture";
@@ -78,6 +83,7 @@ TEST_P(OwnItems, AreSavedListedWithTheirPictureLoadedAndDeleted) {
     RunSeconds(0.2);
     EXPECT_FALSE(fs::exists(file));
     EXPECT_THAT(Labels(kind.listRow), Not(Contains("mine")));
+    EXPECT_THAT(TakeErrors(), testing::Each(testing::HasSubstr("broken.bytes"))) << "the damaged file is named";
 }
 
 INSTANTIATE_TEST_SUITE_P(
