@@ -91,13 +91,22 @@ TEST_F(FigurePages, TheBaseBodysOwnExpressionsApplyByGroup) {
     EXPECT_TRUE(std::filesystem::exists(play.path()));
 }
 
-// A CC body has no set of its own; the general set of its kind applies.
+// A CC body has no set of its own; the general set of its kind applies, each expression shown by its picture.
 TEST_F(FigurePages, ACcBodyTakesTheGeneralExpressionsOfItsKind) {
     Select(Add<ArchiveActor, pb::AddActor>("ch/ch_cc_001"));
     TapCategory("表情");
     Open("已购", 1);
     EXPECT_THAT(Labels(2), ElementsAre("喜", "怒", "哀", "惊"));
     Tap("喜");
+    RunUntil(
+        [] {
+            const auto buttons = Buttons(3);
+            return !buttons.empty() && std::ranges::all_of(buttons, [](const auto& button) {
+                const auto view = button->template GetComponent<KuvoLab::BaseButtonView>();
+                return view && view->image && view->image->texture;
+            });
+        },
+        "each expression's picture");
     queued.clear();
     Tap("微笑");
     const auto play = LastQueued<pb::PlayPose>();
