@@ -43,7 +43,7 @@ public:
     int lastFrame = -1;
     float realTime = 0;  ///< The playback clock of `FixAnimationDelay`, in seconds.
 
-    bool ShowDebugPannel() const { return showDebugPannel_; }
+    bool ShowDebugPannel() const override { return showDebugPannel_; }
     /// Also posts `EVENT_SHOW_DEBUG_PANNEL`, on which the mini view shows or hides its debug button.
     void SetShowDebugPannel(bool show) override;
     const std::string& GetLabVersion() const { return labVersion; }
