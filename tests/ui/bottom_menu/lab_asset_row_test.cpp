@@ -187,7 +187,7 @@ TEST_F(LabAssetRow, ALoadedFaceIsNamedByItsGroup) {
     EventManager::Post(UIEvent::CURRENT_SELETCED_ROW_BOTTOM, true, std::any(1));
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, true, std::any(std::string("face")));
     RunUntil([] { return bool(Bar().BottomRow(2)); }, "the face folder");
-    EXPECT_THAT(Labels(2), ElementsAre("face_basic", "...riod_002", "face_vriod"));
+    EXPECT_THAT(Labels(2), ElementsAre("face_basic", "...riod_002", "face_iclone", "face_vriod"));
 
     const std::string path = (Resources::InstallFolder() / "library/face/face_basic.kvb").string();
     const Shared<KuvoAsset> face = World::Com<AssetsCom>()->GetFaceAssetCheckLoad("face_basic", path);
@@ -197,7 +197,7 @@ TEST_F(LabAssetRow, ALoadedFaceIsNamedByItsGroup) {
     ASSERT_FALSE(expressions->front().faceType.empty());
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, true, std::any(std::string("face")));
     RunFrames(2);
-    EXPECT_THAT(Labels(2), ElementsAre(expressions->front().faceType, "...riod_002", "face_vriod"));
+    EXPECT_THAT(Labels(2), ElementsAre(expressions->front().faceType, "...riod_002", "face_iclone", "face_vriod"));
 }
 
 TEST_F(LabAssetRow, APoseFolderOffersNoPosesWithoutAFigureAndAnEmptyFolderAnEmptyRow) {
