@@ -261,7 +261,7 @@ void DownloadView::OnClickDownload() {
     downloads->OnDownload(
         url,
         [view, url, type](const HttpResponse& response) {
-            const fs::path folder = DataFolder() / "file_cache" / FolderOf(type);
+            const fs::path folder = fmt::format("{}/file_cache/{}", DataFolder().string(), FolderOf(type));
             fs::create_directories(folder);
             std::string_view name = url;
             if (const size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
