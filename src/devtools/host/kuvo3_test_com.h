@@ -39,7 +39,6 @@ public:
     bool isDataLoaded = false;  ///< The built-in 2D test pages have all been read.
     std::string fileKey = "0";  ///< The 2D test page of the next painting; "0" is the blank page.
     float pageScale = 0.8f;
-    std::string labVersion = "Unkwon";
     int saveIndex = 0, saveIndexMax = 0;  ///< The comic-page slot in use, and the highest one.
     int lastFrame = -1;
     float realTime = 0;  ///< The playback clock of `FixAnimationDelay`, in seconds.

@@ -33,7 +33,8 @@ public:
 /// The in-engine test harness.
 class TestHarness : public Component {
 public:
-    Ref<SceneObject> fakeMiniView;  ///< The stand-in of the mini view, which the scene-maker page swaps in.
+    Ref<SceneObject> fakeMiniView;      ///< The stand-in of the mini view, which the scene-maker page swaps in.
+    std::string labVersion = "Unkwon";  ///< The version of the lab, as last read.
 
     /// Prepares the opening of a new painting of that size when the scene is reloaded.
     virtual void SetOpenPaintingMsgByRestart(int width, int height) = 0;

@@ -56,6 +56,7 @@ constexpr Icon kIcons[] = {
     {"filter_list", 0xe152},
     {"find_replace", 0xe881},
     {"flip", 0xe3e8},
+    {"folder_open", 0xe2c8},
     {"fullscreen", 0xe5d0},
     {"gesture", 0xe155},
     {"gps_fixed", 0xe1b3},
@@ -147,6 +148,8 @@ constexpr LabelIcon kLabels[] = {
     {"隐藏", "visibility_off"},
     {"显示", "visibility"},
     {"删除", "delete"},
+    {"激活", "check"},  // Beside copy and delete in the artwork lists.
+    {"读取", "folder_open"},
     {"保存自制", "bookmark_add"},
     {"道具动画", "animation"},
     {"驱动", "settings_input_component"},
