@@ -1,5 +1,6 @@
 #include "animation/commands/animation_com.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -519,6 +520,23 @@ AnimationSaveData AnimationCom::Snapshot(int index, const AnimCom& component, in
         record.anim = layer->second.Clone(layerIndex);
     }
     return record;
+}
+
+bool AnimationCom::AddUnDoOf(std::span<const std::pair<int, int>> layers) {
+    SaveState states;
+    for (const auto& [index, layerIndex] : layers) {
+        const bool seen = std::ranges::any_of(states, [&](const AnimationSaveData& state) {
+            return state.index == index && state.layerIndex == layerIndex;
+        });
+        if (seen) continue;
+        const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(index);
+        const Ref<AnimCom> animation =
+            object ? object->GetComponentInChildren<AnimCom>(Inactive::Include) : Ref<AnimCom>();
+        if (animation) states.push_back(Snapshot(index, *animation, layerIndex));
+    }
+    if (states.empty()) return false;
+    AddUnDo(std::move(states));
+    return true;
 }
 
 void AnimationCom::AddUnDo(SaveState states) {

@@ -60,6 +60,9 @@ public:
     void AddUnDo(SaveState states);
     /// Pushes the selected object's base layer as a step.
     void SaveUndo();
+    /// Pushes one step holding these (object index, layer) pairs as they are now, each once; false, pushing nothing,
+    /// when none of the objects is animated.
+    bool AddUnDoOf(std::span<const std::pair<int, int>> layers);
     void UndoKey();
     void RedoKey();
 

@@ -40,6 +40,7 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 
 // A grid button is wide enough for the longest label of the grids, "保存默认动作", and a comfortable target.
 constexpr Vec2 kTextButtonSize{168, 56};
+constexpr float kDiagramLabelWidth = 150;
 constexpr float kHandleSize = 56;
 constexpr float kQuadSize = 64;
 constexpr int kButtonTextSize = 20;
@@ -302,6 +303,8 @@ SceneObject& AddQuadHandle(SceneObject& center, const std::string& name, Vec2 po
 
 SceneObject& AddTextHandle(SceneObject& center, const std::string& label, Vec2 position) {
     SceneObject& object = AddCopy(center, ControlPanelButton::templatePath, label, position);
+    // Narrower than a corner's buttons, so that a diagram's labels stay clear of the corners and of the joints.
+    object.GetComponent<RectTransform>()->SetSizeDelta({kDiagramLabelWidth, kTextButtonSize.y});
     object.GetComponent<ControlPanelButton>()->text->SetText(label);
     return object;
 }

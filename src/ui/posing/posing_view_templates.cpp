@@ -223,8 +223,9 @@ void ControlPanelPoseMixView::BuildTemplate(SceneObject& view) {
 
 void ControlPanelFaceMixView::BuildTemplate(SceneObject& view) {
     view.AddComponent<RectTransform>()->Stretch();
-    SceneObject& body = AddRect(view, "body", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -kGap},
-                                {kListWidth + 2 * kGap, 2 * (kCell + kGap) + 8 * kRowPitch + 3 * kGap});
+    // As tall as the view, so that the list scrolls inside the panel rather than running out of it.
+    SceneObject& body =
+        AddRect(view, "body", {0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {}, {kListWidth + 2 * kGap, -2 * kGap});
     const Ref<ButtonGroup> tabs = AddButtonRow(body, "tabs", {kGap, -kGap});
     const Ref<ButtonGroup> all = AddButtonRow(body, "all", {kGap, -2 * kGap - kCell});
     SceneObject& content = AddList(body, "list", {0, 0}, {1, 1}, {0.5f, 1}, {0, -2 * (kCell + kGap) - kGap},

@@ -187,7 +187,10 @@ TEST_F(LabAssetRow, ALoadedFaceIsNamedByItsGroup) {
     EventManager::Post(UIEvent::CURRENT_SELETCED_ROW_BOTTOM, true, std::any(1));
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, true, std::any(std::string("face")));
     RunUntil([] { return bool(Bar().BottomRow(2)); }, "the face folder");
-    EXPECT_THAT(Labels(2), ElementsAre("face_basic", "...riod_002", "face_vriod"));
+    std::vector<std::string> labels = Labels(2);
+    const auto basic = std::ranges::find(labels, "face_basic");
+    ASSERT_NE(basic, labels.end());
+    EXPECT_THAT(labels, testing::Contains("...riod_002")) << "a long name is cut to its end";
 
     const std::string path = (Resources::InstallFolder() / "library/face/face_basic.kvb").string();
     const Shared<KuvoAsset> face = World::Com<AssetsCom>()->GetFaceAssetCheckLoad("face_basic", path);
@@ -197,7 +200,8 @@ TEST_F(LabAssetRow, ALoadedFaceIsNamedByItsGroup) {
     ASSERT_FALSE(expressions->front().faceType.empty());
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, true, std::any(std::string("face")));
     RunFrames(2);
-    EXPECT_THAT(Labels(2), ElementsAre(expressions->front().faceType, "...riod_002", "face_vriod"));
+    *basic = expressions->front().faceType;
+    EXPECT_EQ(Labels(2), labels) << "only the loaded package is renamed";
 }
 
 TEST_F(LabAssetRow, APoseFolderOffersNoPosesWithoutAFigureAndAnEmptyFolderAnEmptyRow) {

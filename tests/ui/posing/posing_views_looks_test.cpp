@@ -1,6 +1,11 @@
 #include "actor/cloth/cloth_changing_com.h"
 #include "actor/editing/edit_mode_com.h"
+#include "platform/canvas/text_input.h"
+#include "platform/device/screen.h"
+#include "platform/input/input.h"
 #include "scene/assets/assets_com.h"
+#include "ui/posing/control_panel_face_mix_view.h"
+#include "ui/posing/control_panel_widgets.h"
 #include "ui/posing/posing_test.h"
 
 namespace Kuvo3 {
@@ -84,6 +89,13 @@ TEST_P(PosingViewLooks, EachViewShowsItsControlsUncovered) {
     TapAndSettle("眉毛");
     Shot("face_mix");
     ExpectShown({"全部key", "全部重置", "眉毛"});
+    {
+        // The list scrolls inside the panel: none of its rows runs out below the panel's edge.
+        const Rect list = Manager()->controlPanel->faceMixView->dirveContent->Parent()->WorldRect();
+        const Rect frame = Manager()->controlPanel->GetComponent<RectTransform>()->WorldRect();
+        EXPECT_GE(list.y, frame.y);
+        EXPECT_LE(list.y + list.height, frame.y + frame.height);
+    }
 
     EventManager::Post(UIEvent::SHOW_DRIVE_PANEL, true);
     RunFrames(3);
@@ -95,6 +107,44 @@ TEST_P(PosingViewLooks, EachViewShowsItsControlsUncovered) {
     RunFrames(3);
     Shot("morph_panel");
     EXPECT_EQ(Matches("关闭").size(), 2u) << "the control panel's and the morph panel's";
+}
+
+TEST_P(PosingViewLooks, TheFigureShowsEachKindOfEditBesideThePanel) {
+    const int index = AddFigure();
+    OpenPanel();
+    // A finger held on a handle past the wait, then moved a frame at a time, by a share of the screen's height.
+    const auto drag = [this](const char* handle, Vec2 step, int frames) {
+        TapAndSettle(handle);
+        const float unit = static_cast<float>(Screen::Get().size.y) / 1500;
+        Vec2 at = KuvoLab::UiProbe::Locate(handle);
+        Input::FeedTouch(0, TouchPhase::Began, at);
+        RunFrames(20);
+        for (int i = 0; i < frames; ++i) {
+            Input::FeedTouch(0, TouchPhase::Moved, at += step * unit);
+            RunFrames(1);
+        }
+        Input::FeedTouch(0, TouchPhase::Ended, at);
+        RunFrames(4);
+    };
+    drag("Body", {0, -30}, 10);
+    Shot("edit_seated");
+    drag("LeftHand", {-40, 0}, 20);
+    drag("RightHand", {40, 0}, 20);
+    Shot("edit_crossed_hands");
+    TapAndSettle("FK模式");
+    drag("Head", {10, 0}, 10);
+    Shot("edit_head_turn");
+    TapAndSettle("躯干控制");
+    TapAndSettle("表情混合");
+    TapAndSettle("预设");
+    const auto& sliders = Manager()->controlPanel->faceMixView->sliders;
+    ASSERT_TRUE(sliders.contains("微笑"));
+    const int smile = 1 + static_cast<int>(std::distance(sliders.begin(), sliders.find("微笑")));
+    Fill(sliders.at("微笑")->value->GetText(), "80", smile);
+    RunFrames(3);
+    Shot("edit_smile");
+    EXPECT_EQ(Figures().back()->index, index);
+    ExpectShown({"关闭", "表情控制", "全部key"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PosingViewLooks,

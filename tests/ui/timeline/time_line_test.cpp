@@ -285,6 +285,31 @@ TEST_F(TimelinePanel, TheFrameRateButtonsSetTheRecordingRate) {
     EXPECT_EQ(KuvoLab::TimeLineController::frameRate(), 24);
 }
 
+TEST_F(TimelinePanel, FixingAFramesTurnIsOneUndoStep) {
+    const auto turnAt = [this](int frame, float degrees) {
+        TypeFrame(frame);
+        prop->GetTransform().SetLocalEulerAngles({0, degrees, 0});
+        TapInPanel("添加Key");
+        RunSeconds(0.2);
+    };
+    turnAt(0, 170);
+    turnAt(10, -170);
+    const auto keyAt10 = [this] {
+        const Ref<AnimCom> animation = prop->GetComponentInChildren<AnimCom>(Inactive::Include);
+        AnimationNode* node = animation->GetNode(0, Ref<Transform>(prop->GetTransform()));
+        return node->GetCurveData("localEulerAngles.y")->keyMap.at(10).value();
+    };
+    const float before = keyAt10();
+    TapInPanel("K帧工具");
+    Tap("修正帧");
+    RunFrames(2);
+    // The turn goes on the short way round from the key before.
+    EXPECT_NEAR(keyAt10(), 190, 1e-3f);
+    Queue(Msg<pb::OperHistory>(R"({"operType": "Last"})"));
+    RunFrames(3);
+    EXPECT_NEAR(keyAt10(), before, 1e-3f);
+}
+
 TEST_F(TimelinePanel, TypedRangesAndTheFrameRateComeBackWithTheSavedScene) {
     TapInPanel("偏好设置");
     RunFrames(2);

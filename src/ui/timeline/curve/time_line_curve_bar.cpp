@@ -369,27 +369,7 @@ void TimeLineCurve::SaveUndo() {
 
 bool TimeLineCurve::SaveUndoOf(const std::vector<std::pair<int, int>>& layers) {
     const Ref<AnimationCom> service = World::Com<AnimationCom>();
-    if (!service) return false;
-    AnimationCom::SaveState states;
-    for (const auto& [index, layerIndex] : layers) {
-        const bool seen = std::ranges::any_of(states, [&](const AnimationSaveData& state) {
-            return state.index == index && state.layerIndex == layerIndex;
-        });
-        if (seen) continue;
-        const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(index);
-        const Ref<AnimCom> animation =
-            object ? object->GetComponentInChildren<AnimCom>(Inactive::Include) : Ref<AnimCom>();
-        if (!animation) continue;
-        AnimationSaveData& state = states.emplace_back();
-        state.index = index;
-        state.layerIndex = layerIndex;
-        if (const auto layer = animation->animationLayers.find(layerIndex); layer != animation->animationLayers.end()) {
-            state.anim = layer->second.Clone(layerIndex);
-        }
-    }
-    if (states.empty()) return false;
-    service->AddUnDo(std::move(states));
-    return true;
+    return service && service->AddUnDoOf(layers);
 }
 
 void TimeLineCurve::SendCurve(const TimeLineCurveElement& point, int frame, bool isSetTangent, bool queued) const {
