@@ -352,7 +352,8 @@ void LeftPanel::KeepBelowTopRows() {
     // Where the bar's top stands at rest, and the lowest edge of the top rows that cross its column.
     const float restTop = shown.Max().y + (*restHeight - self->AnchoredPosition().y) * scale;
     float top = restTop;
-    for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
+    // The first two rows stand above the bar's place by the template's design.
+    for (int row = 2; row < NewKuvoLabView::kRows; ++row) {
         const Ref<ButtonGroup> group = manager->_labView->TopRow(row);
         if (!group || !group->GetObject().IsActiveInHierarchy()) continue;
         for (const Ref<RectTransform>& button : RowButtonRects(*group)) {

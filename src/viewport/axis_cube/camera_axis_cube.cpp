@@ -129,6 +129,10 @@ void BuildCube(SceneObject& root) {
 
 }  // namespace
 
+SceneObject& MakeAxisCubeModel(std::string name, Transform& parent, float side) {
+    return AddCube(std::move(name), parent, side, false);
+}
+
 void FollowView(Camera& cubeCamera, const Transform& cube, const Transform& view) {
     Transform& eye = cubeCamera.GetTransform();
     const Vec3 p = cube.Position(), f1 = eye.Forward(), f2 = view.Forward();

@@ -21,6 +21,10 @@ namespace Kuvo3 {
 
 class ArchiveCamera;
 
+/// A cube of six faces on the orientation cube's layer, each in its axis's colour on the side from which its shortcut
+/// view looks, for a picture of the scene's orientation made elsewhere.
+SceneObject& MakeAxisCubeModel(std::string name, Transform& parent, float side);
+
 /// Turns a cube's camera so that it sees the cube from the direction from which `view` sees the scene, with the same
 /// roll.
 void FollowView(Camera& cubeCamera, const Transform& cube, const Transform& view);

@@ -5,20 +5,33 @@
 
 namespace platform {
 class Camera;
-}
-
-namespace Kuvo3 {
-class CameraAxisCube;
-}
+class RenderTarget;
+}  // namespace platform
 
 namespace KuvoLab {
 
-/// A picture of the scene's orientation cube, seen from where the free view looks. Each showing makes the cube
-/// afresh; hiding leaves it shown.
+/// The cube of the scene-gizmo view: a cube far below the scene, apart from the view's own orientation cube, with an
+/// orthographic camera that each frame sees it from the side from which the free view sees the scene. It answers no
+/// placement commands: those are the view's own cube's.
+class SceneGizmo final : public Component {
+public:
+    Ref<Camera> camera;
+    Ref<SceneObject> cube;
+
+    /// Makes the cube and its camera as the first child of `parent`.
+    static Ref<SceneGizmo> Create(Transform& parent);
+
+private:
+    void LateUpdate() override;
+};
+
+/// A picture of the scene's orientation, seen from where the free view looks, twice as tall as it is wide. Each
+/// showing makes the cube and its picture afresh; hiding leaves it shown.
 class GizView final : public BaseView {
 public:
     Ref<Camera> foucusCamera;  ///< Not used.
-    Ref<Kuvo3::CameraAxisCube> scenegiz;
+    Ref<SceneGizmo> scenegiz;
+    Shared<RenderTarget> renderTexture;
 
     void OnShow() override;
     void OnHide() override {}
