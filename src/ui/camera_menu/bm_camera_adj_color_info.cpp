@@ -25,92 +25,6 @@ enum class Kind {
     Strength,  ///< A colour's alpha, shown as 0 to 100.
 };
 
-struct Control {
-    const char* label;
-    Kind kind;
-    /// What the control posts, and what its handler compares.
-    const char* parameter;
-    /// The field it shows and changes: a flag or number, or for edits and strengths the colour.
-    const char* field;
-    /// The key label of its keyframe button.
-    const char* key;
-};
-
-struct Group {
-    const char* name;
-    Effect mType;
-    /// The widgets of its row, each a run of controls.
-    std::vector<std::vector<Control>> widgets;
-};
-
-constexpr Kind kSwitch = Kind::Switch, kEdit = Kind::Edit, kValue = Kind::Value, kStrength = Kind::Strength;
-
-const std::vector<Group>& Groups() {
-    static const std::vector<Group> groups{
-        {"白平衡",
-         EPE::CameraWhiteBalance,
-         {{{"总开关", kSwitch, "总开关", "isOn", "白平衡_总开关"},
-           {"温度开关", kSwitch, "温度开关", "temperature.isOn", "白平衡_温度开关"},
-           {"", kValue, "温度", "temperature.sValue", "白平衡_温度值"}},
-          {{"色彩开关", kSwitch, "色彩开关", "tint.isOn", "白平衡_色彩开关"},
-           {"", kValue, "色彩", "tint.sValue", "白平衡_色彩值"}}}},
-        {"颜色调节",
-         EPE::CameraColorAdjustments,
-         {{{"总开关", kSwitch, "总开关", "isOn", "颜色调节_总开关"},
-           {"曝光开关", kSwitch, "曝光开关", "postExposure.isOn", "颜色调节_曝光开关"},
-           {"", kValue, "曝光输入", "postExposure.sValue", "颜色调节_曝光值"},
-           {"对比度开关", kSwitch, "对比度开关", "contrast.isOn", "颜色调节_对比度开关"},
-           {"", kValue, "对比度输入", "contrast.sValue", "颜色调节_对比度值"},
-           {"颜色开关", kSwitch, "颜色开关", "colorFilter.isOn", "颜色调节_颜色开关"},
-           {"颜色编辑", kEdit, "颜色编辑", "colorFilter.sColor", "颜色调节_颜色编辑"},
-           {"色相开关", kSwitch, "色相开关", "hueShift.isOn", "颜色调节_色相开关"},
-           {"", kValue, "色相输入", "hueShift.sValue", "颜色调节_色相值"},
-           {"饱和度开关", kSwitch, "饱和度开关", "saturation.isOn", "颜色调节_饱和度开关"},
-           {"", kValue, "饱和度输入", "saturation.sValue", "颜色调节_饱和度值"}}}},
-        {"伽马",
-         EPE::CameraLiftGammaGain,
-         {{{"总开关", kSwitch, "总开关", "isOn", "伽马_总开关"},
-           {"Lift", kSwitch, "Lift开关", "liftColor.isOn", "伽马_Lift开关"},
-           {"编辑", kEdit, "Lift编辑", "liftColor.sColor", "伽马_Lift编辑"},
-           {"", kStrength, "Lift输入", "liftColor.sColor", "伽马_Lift值"},
-           {"Gamma", kSwitch, "Gamma开关", "gammaColor.isOn", "伽马_Gamma开关"},
-           {"编辑", kEdit, "Gamma编辑", "gammaColor.sColor", "伽马_Gamma编辑"},
-           {"", kStrength, "Gamma输入", "gammaColor.sColor", "伽马_Gamma值"},
-           {"Gain", kSwitch, "Gain开关", "gainColor.isOn", "伽马_Gain开关"},
-           {"编辑", kEdit, "Gain编辑", "gainColor.sColor", "伽马_Gain编辑"},
-           {"", kStrength, "Gain输入", "gainColor.sColor", "伽马_Gain值"}}}},
-        {"阴影高光",
-         EPE::CameraShadowsMidtonesHighlights,
-         {{{"总开关", kSwitch, "总开关", "isOn", "阴影高光_总开关"},
-           {"阴影", kSwitch, "阴影开关", "shadowsColor.isOn", "阴影高光_阴影开关"},
-           {"编辑", kEdit, "阴影编辑", "shadowsColor.sColor", "阴影高光_阴影编辑"},
-           {"", kStrength, "阴影输入", "shadowsColor.sColor", "阴影高光_阴影值"},
-           {"中间调", kSwitch, "中间调开关", "midtonesColor.isOn", "阴影高光_中间调开关"},
-           {"编辑", kEdit, "中间调编辑", "midtonesColor.sColor", "阴影高光_中间调编辑"},
-           {"", kStrength, "中间调输入", "midtonesColor.sColor", "阴影高光_中间调值"},
-           {"高光", kSwitch, "高光开关", "highlightsColor.isOn", "阴影高光_高光开关"},
-           {"编辑", kEdit, "高光编辑", "highlightsColor.sColor", "阴影高光_高光编辑"},
-           {"", kStrength, "高光输入", "highlightsColor.sColor", "阴影高光_高光值"}}}},
-    };
-    return groups;
-}
-
-const Group& GroupNamed(std::string_view name) {
-    for (const Group& group : Groups()) {
-        if (name == group.name) return group;
-    }
-    throw Error("There is no grading group {}", name);
-}
-
-const Control* ControlOf(const Group& group, std::string_view parameter) {
-    for (const std::vector<Control>& widget : group.widgets) {
-        for (const Control& control : widget) {
-            if (parameter == control.parameter) return &control;
-        }
-    }
-    return nullptr;
-}
-
 /// The key labels of the page with their curves, in the order that refreshes walk, and what each records.
 struct KeyChannel {
     const char* key;
@@ -171,6 +85,116 @@ const std::vector<KeyChannel>& Channels() {
          true},
     };
     return channels;
+}
+
+struct Control {
+    const char* label;
+    /// What the control posts, and what its handler compares.
+    const char* parameter;
+    /// The key label of its keyframe button, whose channel says what the control is and which field it shows.
+    const char* key;
+    Kind kind = Kind::Switch;
+    /// A flag or number, or for edits and strengths the colour.
+    const char* field = nullptr;
+};
+
+struct Group {
+    const char* name;
+    Effect mType;
+    /// The widgets of its row, each a run of controls.
+    std::vector<std::vector<Control>> widgets;
+};
+
+const KeyChannel& ChannelOf(std::string_view key) {
+    const auto found = std::ranges::find_if(Channels(), [&](const KeyChannel& channel) { return key == channel.key; });
+    if (found == Channels().end()) throw Error("There is no grading key {}", key);
+    return *found;
+}
+
+/// The controls of a group take their kind and field from the channel that their key records.
+Group Described(Group group) {
+    for (std::vector<Control>& widget : group.widgets) {
+        for (Control& control : widget) {
+            const KeyChannel& channel = ChannelOf(control.key);
+            control.field = channel.field;
+            control.kind = channel.kind == CameraKeyKind::Colour ? Kind::Edit
+                           : channel.strength                    ? Kind::Strength
+                           : channel.kind == CameraKeyKind::Step ? Kind::Switch
+                                                                 : Kind::Value;
+        }
+    }
+    return group;
+}
+
+const std::vector<Group>& Groups() {
+    static const std::vector<Group> groups = [] {
+        std::vector<Group> described;
+        for (Group group : std::initializer_list<Group>{
+                 {"白平衡",
+                  EPE::CameraWhiteBalance,
+                  {{{"总开关", "总开关", "白平衡_总开关"},
+                    {"温度开关", "温度开关", "白平衡_温度开关"},
+                    {"", "温度", "白平衡_温度值"}},
+                   {{"色彩开关", "色彩开关", "白平衡_色彩开关"}, {"", "色彩", "白平衡_色彩值"}}}},
+                 {"颜色调节",
+                  EPE::CameraColorAdjustments,
+                  {{{"总开关", "总开关", "颜色调节_总开关"},
+                    {"曝光开关", "曝光开关", "颜色调节_曝光开关"},
+                    {"", "曝光输入", "颜色调节_曝光值"},
+                    {"对比度开关", "对比度开关", "颜色调节_对比度开关"},
+                    {"", "对比度输入", "颜色调节_对比度值"},
+                    {"颜色开关", "颜色开关", "颜色调节_颜色开关"},
+                    {"颜色编辑", "颜色编辑", "颜色调节_颜色编辑"},
+                    {"色相开关", "色相开关", "颜色调节_色相开关"},
+                    {"", "色相输入", "颜色调节_色相值"},
+                    {"饱和度开关", "饱和度开关", "颜色调节_饱和度开关"},
+                    {"", "饱和度输入", "颜色调节_饱和度值"}}}},
+                 {"伽马",
+                  EPE::CameraLiftGammaGain,
+                  {{{"总开关", "总开关", "伽马_总开关"},
+                    {"Lift", "Lift开关", "伽马_Lift开关"},
+                    {"编辑", "Lift编辑", "伽马_Lift编辑"},
+                    {"", "Lift输入", "伽马_Lift值"},
+                    {"Gamma", "Gamma开关", "伽马_Gamma开关"},
+                    {"编辑", "Gamma编辑", "伽马_Gamma编辑"},
+                    {"", "Gamma输入", "伽马_Gamma值"},
+                    {"Gain", "Gain开关", "伽马_Gain开关"},
+                    {"编辑", "Gain编辑", "伽马_Gain编辑"},
+                    {"", "Gain输入", "伽马_Gain值"}}}},
+                 {"阴影高光",
+                  EPE::CameraShadowsMidtonesHighlights,
+                  {{{"总开关", "总开关", "阴影高光_总开关"},
+                    {"阴影", "阴影开关", "阴影高光_阴影开关"},
+                    {"编辑", "阴影编辑", "阴影高光_阴影编辑"},
+                    {"", "阴影输入", "阴影高光_阴影值"},
+                    {"中间调", "中间调开关", "阴影高光_中间调开关"},
+                    {"编辑", "中间调编辑", "阴影高光_中间调编辑"},
+                    {"", "中间调输入", "阴影高光_中间调值"},
+                    {"高光", "高光开关", "阴影高光_高光开关"},
+                    {"编辑", "高光编辑", "阴影高光_高光编辑"},
+                    {"", "高光输入", "阴影高光_高光值"}}}},
+             }) {
+            described.push_back(Described(std::move(group)));
+        }
+        return described;
+    }();
+    return groups;
+}
+
+const Group& GroupNamed(std::string_view name) {
+    for (const Group& group : Groups()) {
+        if (name == group.name) return group;
+    }
+    throw Error("There is no grading group {}", name);
+}
+
+const Control* ControlOf(const Group& group, std::string_view parameter) {
+    for (const std::vector<Control>& widget : group.widgets) {
+        for (const Control& control : widget) {
+            if (parameter == control.parameter) return &control;
+        }
+    }
+    return nullptr;
 }
 
 std::vector<CameraKeys::Entry> KeyEntries() {
@@ -397,11 +421,20 @@ void BMCameraAdjColorInfo::OnSMHInputChange(int value, const std::any& label) {
     ChangeValue(EPE::CameraShadowsMidtonesHighlights, "阴影高光", value, label);
 }
 
+namespace {
+
+using Listener = void (BMCameraAdjColorInfo::*)(bool, const std::any&);
+
+}  // namespace
+
 void BMCameraAdjColorInfo::OpenBoard(Board board, const pb::Color256& start) {
     // Closing whatever board is open ends its listener, this page's own included.
-    OpenColorBoard(start);
+    board_ = OpenColorBoard(start);
     listening_ = board;
-    EventManager::AddEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &BMCameraAdjColorInfo::OnColorBoard);
+    const Listener listener = board == Board::Adjust  ? &BMCameraAdjColorInfo::OnAdjColorHSBEdit
+                              : board == Board::Gamma ? &BMCameraAdjColorInfo::OnGammaColorHSBEdit
+                                                      : &BMCameraAdjColorInfo::OnSMHColorEdit;
+    EventManager::AddEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, listener);
 }
 
 void BMCameraAdjColorInfo::EndEditing() {
@@ -412,39 +445,56 @@ void BMCameraAdjColorInfo::EndEditing() {
 void BMCameraAdjColorInfo::StopBoard(Board board) {
     if (board == Board::None || listening_ != board) return;
     listening_ = Board::None;
-    EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &BMCameraAdjColorInfo::OnColorBoard);
+    board_ = nullptr;
+    const Listener listener = board == Board::Adjust  ? &BMCameraAdjColorInfo::OnAdjColorHSBEdit
+                              : board == Board::Gamma ? &BMCameraAdjColorInfo::OnGammaColorHSBEdit
+                                                      : &BMCameraAdjColorInfo::OnSMHColorEdit;
+    EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, listener);
 }
 
-void BMCameraAdjColorInfo::OnColorBoard(bool, const std::any& payload) {
-    pb::Color256 picked;
-    const std::string operation = BoardOperation(payload, &picked);
-    if (operation == "关闭") return StopBoard(listening_);
-    if (operation != "取色") return;
+bool BMCameraAdjColorInfo::TakePick(Board board, const std::any& message, pb::Color256& picked) {
+    if (listening_ != board) return false;
+    const std::string operation = BoardOperation(message, &picked);
+    if (operation == "关闭" || !IsLatestBoard(board_)) {
+        StopBoard(board);
+        return false;
+    }
+    return operation == "取色";
+}
 
-    const auto apply = [&](Effect mType, std::string_view group, const std::optional<std::string>& edit) {
-        std::unique_ptr<Message> message = Read(mType);
-        if (!message) return;
-        const Control* control = edit ? ControlOf(GroupNamed(group), *edit) : nullptr;
-        if (control && control->kind == Kind::Edit) {
-            pb::Color256& colour = ColourAt(*message, control->field);
-            // The alpha is the colour's strength, which a pick leaves alone.
-            const int alpha = colour.a();
-            colour = picked;
-            colour.set_a(alpha);
-        }
-        SendEffect(mType, *message);
-    };
-    switch (listening_) {
-        case Board::Adjust: {
-            std::unique_ptr<Message> message = Read(EPE::CameraColorAdjustments);
-            if (!message) return;
-            ColourAt(*message, "colorFilter.sColor") = picked;
-            SendEffect(EPE::CameraColorAdjustments, *message);
-            break;
-        }
-        case Board::Gamma: apply(EPE::CameraLiftGammaGain, "伽马", gammaColorStr); break;
-        case Board::SMH: apply(EPE::CameraShadowsMidtonesHighlights, "阴影高光", smhColorStr); break;
-        case Board::None: break;
+void BMCameraAdjColorInfo::ApplyPick(Effect mType, std::string_view group, const std::optional<std::string>& edit,
+                                     const pb::Color256& picked) {
+    std::unique_ptr<Message> message = Read(mType);
+    if (!message) return;
+    const Control* control = edit ? ControlOf(GroupNamed(group), *edit) : nullptr;
+    if (control && control->kind == Kind::Edit) {
+        pb::Color256& colour = ColourAt(*message, control->field);
+        const int alpha = colour.a();
+        colour = picked;
+        colour.set_a(alpha);
+    }
+    SendEffect(mType, *message);
+}
+
+void BMCameraAdjColorInfo::OnAdjColorHSBEdit(bool, const std::any& payload) {
+    pb::Color256 picked;
+    if (!TakePick(Board::Adjust, payload, picked)) return;
+    std::unique_ptr<Message> message = Read(EPE::CameraColorAdjustments);
+    if (!message) return;
+    // The filter colour takes the pick whole, alpha included.
+    ColourAt(*message, "colorFilter.sColor") = picked;
+    SendEffect(EPE::CameraColorAdjustments, *message);
+}
+
+void BMCameraAdjColorInfo::OnGammaColorHSBEdit(bool, const std::any& payload) {
+    pb::Color256 picked;
+    if (TakePick(Board::Gamma, payload, picked)) ApplyPick(EPE::CameraLiftGammaGain, "伽马", gammaColorStr, picked);
+}
+
+void BMCameraAdjColorInfo::OnSMHColorEdit(bool, const std::any& payload) {
+    pb::Color256 picked;
+    if (TakePick(Board::SMH, payload, picked)) {
+        ApplyPick(EPE::CameraShadowsMidtonesHighlights, "阴影高光", smhColorStr, picked);
     }
 }
 

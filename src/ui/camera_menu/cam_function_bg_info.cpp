@@ -10,7 +10,6 @@
 #include "ui/bottom_menu/page_rows.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/camera_menu/function_page_keys.h"
-#include "ui/coordinator/ui_layer.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/cameras/camera_com.h"
@@ -144,7 +143,7 @@ void BMCamFunctionBgInfo::ShowFillRow(pb::RTCameraBackgroundType fillType) {
     const pb::CameraNode& node = camera->cameraNode();
     const ButtonState shown = node.isshowbgtexture() ? ButtonState::Selected : ButtonState::UnSelected;
     std::vector<ButtonParams> row{
-        Button(std::string(kColorTypes[std::clamp(static_cast<int>(fillType), 0, 3)]), SingleButton, shown, menuBtnKey,
+        Button(std::string(colorTypeDic[std::clamp(static_cast<int>(fillType), 0, 3)]), SingleButton, shown, menuBtnKey,
                std::string("填充色背景_颜色类型")),
         Button("颜色", SingleToggle, ButtonState::Disable),
         Button("编辑", SingleButton, ButtonState::UnSelected, menuBtnKey, std::string("开始颜色编辑")),
@@ -196,10 +195,8 @@ void BMCamFunctionBgInfo::OnMenuBtnClick(bool, const std::any& parameter) {
     } else if (action == "开始颜色编辑") {
         // One board, and one listener, at a time: whoever listens to another board stops now.
         StopListening();
-        PostColorBoard({std::string("关闭")});
         const pb::CameraNode& node = camera->cameraNode();
-        HSVColorBoard::Create(EditorLayer(KVUILayer::UI), ProtocalTools::Color256ToColor(node.bgcolorstart()),
-                              node.fillbgcolortype() == pb::Pure);
+        board_ = CameraRows::OpenColorBoard(node.bgcolorstart(), node.fillbgcolortype() == pb::Pure);
         EventManager::AddEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &BMCamFunctionBgInfo::OnColorBoard);
         listening_ = true;
     }
@@ -210,7 +207,7 @@ void BMCamFunctionBgInfo::OnColorBoard(bool, const std::any& message) {
     if (!elements || elements->empty()) return;
     const auto* operation = std::any_cast<std::string>(&elements->front());
     if (!operation) return;
-    if (*operation == "关闭") return StopListening();
+    if (*operation == "关闭" || !CameraRows::IsLatestBoard(board_)) return StopListening();
     const auto* colour = elements->size() > 1 ? std::any_cast<Color>(&(*elements)[1]) : nullptr;
     if (!colour) return;
     Edit edit;
@@ -229,6 +226,7 @@ void BMCamFunctionBgInfo::StopListening() {
     if (!listening_) return;
     EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &BMCamFunctionBgInfo::OnColorBoard);
     listening_ = false;
+    board_ = nullptr;
 }
 
 void BMCamFunctionBgInfo::OnHdrSelect(bool, const std::any& name) {

@@ -11,7 +11,6 @@
 #include "ui/bottom_menu/page_rows.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/camera_menu/function_page_keys.h"
-#include "ui/coordinator/ui_layer.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "viewport/cameras/camera_com.h"
@@ -220,17 +219,19 @@ BMCameraEffectInfo::BMCameraEffectInfo()
           [this](const std::string& label) { return GetChannelAndValueByName(label); }, /*targetByIndex=*/true) {
     EventManager::AddEventListener(Clicks(evtKey), this, &BMCameraEffectInfo::OnRootBtnClick);
     EventManager::AddEventListener(Clicks(subEvtKey), this, &BMCameraEffectInfo::OnSubBtnClick);
-    const std::pair<Effect, std::pair<const std::string*, const std::string*>> inputs[] = {
-        {kDof, {&dofEvtKey, &dofInputKey}}, {kVig, {&vigEvtKey, &vigInputKey}},
-        {kGrain, {&fgEvtKey, &fgInputKey}}, {kBloom, {&bloomEvtKey, &bloomInputKey}},
-        {kCa, {&caEvtKey, &caInputKey}},    {kBlur, {&mbEvtKey, &mbInputKey}}};
-    for (const auto& [effect, key] : inputs) {
-        EventManager::AddEventListener(
-            Clicks(*key.first), [this, effect](const bool& on, const std::any& label) { OnSwitch(effect, on, label); });
-        EventManager::AddEventListener(Values(*key.second), [this, effect](const int& value, const std::any& label) {
-            OnValue(effect, value, label);
-        });
-    }
+    using Page = BMCameraEffectInfo;
+    EventManager::AddEventListener(Clicks(dofEvtKey), this, &Page::OnDofBtnClick);
+    EventManager::AddEventListener(Values(dofInputKey), this, &Page::OnDofInputChange);
+    EventManager::AddEventListener(Clicks(vigEvtKey), this, &Page::OnVigBtnClick);
+    EventManager::AddEventListener(Values(vigInputKey), this, &Page::OnVigInputChange);
+    EventManager::AddEventListener(Clicks(fgEvtKey), this, &Page::OnFGBtnClick);
+    EventManager::AddEventListener(Values(fgInputKey), this, &Page::OnFGInputChange);
+    EventManager::AddEventListener(Clicks(bloomEvtKey), this, &Page::OnBloomBtnClick);
+    EventManager::AddEventListener(Values(bloomInputKey), this, &Page::OnBloomInputChange);
+    EventManager::AddEventListener(Clicks(caEvtKey), this, &Page::OnCABtnClick);
+    EventManager::AddEventListener(Values(caInputKey), this, &Page::OnCAInputChange);
+    EventManager::AddEventListener(Clicks(mbEvtKey), this, &Page::OnMotionBlurBtnClick);
+    EventManager::AddEventListener(Values(mbInputKey), this, &Page::OnMotionBlurInputChange);
     EventManager::AddEventListener(Texts(dofInputKey2), this, &BMCameraEffectInfo::OnDofInputChange2);
 }
 
@@ -306,6 +307,19 @@ void BMCameraEffectInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     if (!second.empty()) Refresh(Row(kSecondRow), Combines{ManyButton::Create(second, 0)});
 }
 
+void BMCameraEffectInfo::OnDofBtnClick(bool on, const std::any& label) { OnSwitch(kDof, on, label); }
+void BMCameraEffectInfo::OnDofInputChange(int value, const std::any& label) { OnValue(kDof, value, label); }
+void BMCameraEffectInfo::OnVigBtnClick(bool on, const std::any& label) { OnSwitch(kVig, on, label); }
+void BMCameraEffectInfo::OnVigInputChange(int value, const std::any& label) { OnValue(kVig, value, label); }
+void BMCameraEffectInfo::OnFGBtnClick(bool on, const std::any& label) { OnSwitch(kGrain, on, label); }
+void BMCameraEffectInfo::OnFGInputChange(int value, const std::any& label) { OnValue(kGrain, value, label); }
+void BMCameraEffectInfo::OnBloomBtnClick(bool on, const std::any& label) { OnSwitch(kBloom, on, label); }
+void BMCameraEffectInfo::OnBloomInputChange(int value, const std::any& label) { OnValue(kBloom, value, label); }
+void BMCameraEffectInfo::OnCABtnClick(bool on, const std::any& label) { OnSwitch(kCa, on, label); }
+void BMCameraEffectInfo::OnCAInputChange(int value, const std::any& label) { OnValue(kCa, value, label); }
+void BMCameraEffectInfo::OnMotionBlurBtnClick(bool on, const std::any& label) { OnSwitch(kBlur, on, label); }
+void BMCameraEffectInfo::OnMotionBlurInputChange(int value, const std::any& label) { OnValue(kBlur, value, label); }
+
 void BMCameraEffectInfo::OnSwitch(Effect effect, bool on, const std::any& parameter) {
     const std::unique_ptr<gp::Message> message = ReadEffect(effect);
     if (!message) return;
@@ -329,11 +343,12 @@ void BMCameraEffectInfo::OnSwitch(Effect effect, bool on, const std::any& parame
 }
 
 void BMCameraEffectInfo::OnValue(Effect effect, int value, const std::any& parameter) {
-    const Control* control = FindInEffect(effect, Text(parameter), true);
-    if (!control) return;
     const std::unique_ptr<gp::Message> message = ReadEffect(effect);
     if (!message) return;
-    SetInt(*message, control->path, std::clamp(value, 0, 100));
+    // A label that names no value sends the effect as it is, as a switch does.
+    if (const Control* control = FindInEffect(effect, Text(parameter), true)) {
+        SetInt(*message, control->path, std::clamp(value, 0, 100));
+    }
     SendEffect(effect, *message);
 }
 
@@ -355,33 +370,38 @@ void BMCameraEffectInfo::EditColour(Effect effect, bool on) {
     if (!message) return;
     // One board, and one listener, at a time: whoever listens to another board stops now.
     StopListening();
-    PostColorBoard({std::string("关闭")});
     const pb::Color256 start = *MutableColour(*message, effect == kVig ? "color.sColor" : "tintColor.sColor");
-    HSVColorBoard::Create(EditorLayer(KVUILayer::UI), ProtocalTools::Color256ToColor(start), true);
-    EventManager::AddEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &BMCameraEffectInfo::OnColorBoard);
+    board_ = CameraRows::OpenColorBoard(start);
     colourEffect_ = effect;
+    if (effect == kVig) {
+        EventManager::AddEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &BMCameraEffectInfo::OnVigColorEdit);
+    } else {
+        EventManager::AddEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &BMCameraEffectInfo::OnBloomColorEdit);
+    }
 }
 
-void BMCameraEffectInfo::OnColorBoard(bool, const std::any& payload) {
-    const auto* elements = std::any_cast<ColorBoardMessage>(&payload);
-    if (!elements || elements->empty() || !colourEffect_) return;
-    const auto* operation = std::any_cast<std::string>(&elements->front());
-    if (!operation) return;
-    if (*operation == "关闭") return StopListening();
-    const auto* colour = elements->size() > 1 ? std::any_cast<Color>(&(*elements)[1]) : nullptr;
-    if (*operation != "取色" || !colour) return;
-    const Effect effect = *colourEffect_;
+void BMCameraEffectInfo::OnVigColorEdit(bool, const std::any& message) { OnColourPick(kVig, message); }
+void BMCameraEffectInfo::OnBloomColorEdit(bool, const std::any& message) { OnColourPick(kBloom, message); }
+
+void BMCameraEffectInfo::OnColourPick(Effect effect, const std::any& payload) {
+    if (colourEffect_ != effect) return;
+    pb::Color256 picked;
+    const std::string operation = CameraRows::BoardOperation(payload, &picked);
+    if (operation == "关闭" || !CameraRows::IsLatestBoard(board_)) return StopListening();
+    if (operation != "取色") return;
     const std::unique_ptr<gp::Message> message = ReadEffect(effect);
     if (!message) return;
-    *MutableColour(*message, effect == kVig ? "color.sColor" : "tintColor.sColor") =
-        ProtocalTools::Color32ToColor256(*colour);
+    *MutableColour(*message, effect == kVig ? "color.sColor" : "tintColor.sColor") = picked;
     SendEffect(effect, *message);
 }
 
 void BMCameraEffectInfo::StopListening() {
     if (!colourEffect_) return;
-    EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &BMCameraEffectInfo::OnColorBoard);
+    EventManager::RemoveEventListener(
+        UIEvent::COLOR_BOARD_OPEARATION, this,
+        *colourEffect_ == kVig ? &BMCameraEffectInfo::OnVigColorEdit : &BMCameraEffectInfo::OnBloomColorEdit);
     colourEffect_.reset();
+    board_ = nullptr;
 }
 
 // ---- Keys

@@ -55,6 +55,10 @@ public:
     /// A typed clip distance. The live node is left alone until the command has run, so that the camera records the
     /// value it replaces and one undo brings it back.
     void OnNumInput(const std::string& text, const std::any& label);
+    /// A typed plane, held to the camera's range; the other plane follows when it would lie beyond it.
+    void OnCameraNearPlanInputChange(float value);
+    void OnCameraFarPlanInputChange(float value);
+    void OnCameraCullDistanceInputChange(float value);
     /// Keys a clip plane, which has a channel of its own.
     void OnAnimKeyBtnClick(bool on, const std::any& label);
     /// Shows the current camera's values on the buttons of the group row, after every key-state refresh.
@@ -129,8 +133,8 @@ public:
     Ref<Kuvo3::ArchiveCamera> camera;
     std::string lastSubBtnName;
 
-    /// The fill types' texts.
-    static constexpr std::string_view kColorTypes[] = {"纯色", "线性", "径向", "对称"};
+    /// The fill types' texts, by their number.
+    static constexpr std::string_view colorTypeDic[] = {"纯色", "线性", "径向", "对称"};
     static constexpr Color32 kResetColor{71, 71, 71, 255};
 
     BMCamFunctionBgInfo();
@@ -154,6 +158,7 @@ private:
     void Queue(pb::EditCameraNode edit);
     void StopListening();
     bool listening_ = false;
+    Ref<HSVColorBoard> board_;
 };
 
 /// Depth of field, vignette, film grain, bloom, chromatic aberration and motion blur of the current camera, each
@@ -181,18 +186,37 @@ public:
 
     void OnRootBtnClick(bool on, const std::any& label);
     void OnSubBtnClick(bool on, const std::any& label);
-    void OnSwitch(pb::EditCameraPostEffects::MsgType effect, bool on, const std::any& label);
-    void OnValue(pb::EditCameraPostEffects::MsgType effect, int value, const std::any& label);
+    // The switches and values of each effect: every one sets the field that its label names in the whole effect
+    // and sends it.
+    void OnDofBtnClick(bool on, const std::any& label);
+    void OnDofInputChange(int value, const std::any& label);
     void OnDofInputChange2(const std::string& text, const std::any& label);
-    void OnColorBoard(bool on, const std::any& message);
+    void OnVigBtnClick(bool on, const std::any& label);
+    void OnVigInputChange(int value, const std::any& label);
+    void OnFGBtnClick(bool on, const std::any& label);
+    void OnFGInputChange(int value, const std::any& label);
+    void OnBloomBtnClick(bool on, const std::any& label);
+    void OnBloomInputChange(int value, const std::any& label);
+    void OnCABtnClick(bool on, const std::any& label);
+    void OnCAInputChange(int value, const std::any& label);
+    /// Also the quality choices, which post their number.
+    void OnMotionBlurBtnClick(bool on, const std::any& labelOrQuality);
+    void OnMotionBlurInputChange(int value, const std::any& label);
+    /// The board's operations while the vignette's or the bloom's colour is edited.
+    void OnVigColorEdit(bool on, const std::any& message);
+    void OnBloomColorEdit(bool on, const std::any& message);
     /// The value, or the three colour components, that a key of that label records; none for another label.
     std::vector<std::any> GetChannelAndValueByName(const std::string& keyLabel) const;
 
 private:
+    void OnSwitch(pb::EditCameraPostEffects::MsgType effect, bool on, const std::any& label);
+    void OnValue(pb::EditCameraPostEffects::MsgType effect, int value, const std::any& label);
     void EditColour(pb::EditCameraPostEffects::MsgType effect, bool on);
+    void OnColourPick(pb::EditCameraPostEffects::MsgType effect, const std::any& message);
     void StopListening();
-    /// The effect whose colour the open board edits, while one does.
+    /// The effect whose colour the open board edits, while one does, and that board.
     std::optional<pb::EditCameraPostEffects::MsgType> colourEffect_;
+    Ref<HSVColorBoard> board_;
 };
 
 }  // namespace KuvoLab

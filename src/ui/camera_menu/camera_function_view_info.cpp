@@ -39,6 +39,17 @@ constexpr Toggle kBoxes[] = {{"小框", "安全框小框"}, {"大框", "安全�
 constexpr Toggle kGrids[] = {
     {"网格_X轴开关", "网格X轴开关"}, {"网格_Y轴开关", "网格Y轴开关"}, {"网格_Z轴开关", "网格Z轴开关"}};
 
+/// The framing tools, in row order, and what each frames.
+struct Framing {
+    std::string_view label;
+    pb::UpdateBoxShow::ShowType type;
+};
+constexpr Framing kFramings[] = {{"框显全部", pb::UpdateBoxShow::All},
+                                 {"框显选定", pb::UpdateBoxShow::Select},
+                                 {"框显脸部", pb::UpdateBoxShow::Face},
+                                 {"框显左手", pb::UpdateBoxShow::LeftHand},
+                                 {"框显右手", pb::UpdateBoxShow::RightHand}};
+
 bool ShowFlag(const pb::CameraNode& node, int which) {
     return std::array{node.isshowrangesubline(), node.isshowaxiscube(), node.isshow3dtext()}[which];
 }
@@ -212,8 +223,8 @@ void BMCameraFunctionViewInfo::OnShortcutBtnClick(bool on, const std::any& param
         for (const char* label : {"上一角度", "下一角度"})
             buttons.emplace_back(label, fmt::format("历史视图_{}", label));
     } else if (parts[0] == "框显视图") {
-        for (const char* label : {"框显全部", "框显选定", "框显脸部", "框显左手", "框显右手"}) {
-            buttons.emplace_back(label, fmt::format("框显视图_{}", label));
+        for (const Framing& framing : kFramings) {
+            buttons.emplace_back(std::string(framing.label), fmt::format("框显视图_{}", framing.label));
         }
     }
     std::vector<ButtonParams> row;
@@ -244,16 +255,10 @@ void BMCameraFunctionViewInfo::OnHistoryViewBtnClick(const std::string& name) {
 void BMCameraFunctionViewInfo::OnBoxViewBtnClick(const std::string& name) {
     const Ref<Kuvo3::ArchiveCamera> camera = Current();
     if (!camera) return;
-    using Framing = std::pair<std::string_view, pb::UpdateBoxShow::ShowType>;
-    constexpr Framing kFramings[] = {{"框显全部", pb::UpdateBoxShow::All},
-                                     {"框显选定", pb::UpdateBoxShow::Select},
-                                     {"框显脸部", pb::UpdateBoxShow::Face},
-                                     {"框显左手", pb::UpdateBoxShow::LeftHand},
-                                     {"框显右手", pb::UpdateBoxShow::RightHand}};
-    const auto framing = std::ranges::find(kFramings, name, &Framing::first);
+    const auto framing = std::ranges::find(kFramings, name, &Framing::label);
     if (framing == std::end(kFramings)) return;
     pb::UpdateBoxShow request;
-    request.set_stype(framing->second);
+    request.set_stype(framing->type);
     request.set_cname(camera->cameraNode().name());
     request.set_index(-1);
     PageRows::Queue(pb::Command::UpdateBoxShow, request);
@@ -293,32 +298,50 @@ void BMCameraFunctionViewInfo::OnViewGridBtnClick(bool on, const std::any& id) {
     QueueNodeEdit(std::move(edit));
 }
 
+namespace {
+
+void SendDistance(Edit::OperType operType, float value) {
+    Edit edit = NodeEdit(operType);
+    edit.set_optvalue(value);
+    QueueNodeEdit(std::move(edit));
+}
+
+}  // namespace
+
 void BMCameraFunctionViewInfo::OnNumInput(const std::string& text, const std::any& parameter) {
-    const Ref<Kuvo3::ArchiveCamera> camera = Current();
     const std::optional<float> typed = ParseNumber(text);
-    if (!camera || !typed) return;
-    const pb::CameraNode& node = camera->cameraNode();
+    if (!Current() || !typed) return;
     const std::string label = Text(parameter);
-    const auto send = [](Edit::OperType operType, float value) {
-        Edit edit = NodeEdit(operType);
-        edit.set_optvalue(value);
-        QueueNodeEdit(std::move(edit));
-    };
-    if (label == "透视距离") return send(Edit::SetCullDistance, std::clamp(*typed, kCullMin, kCullMax));
-    const float value = std::clamp(*typed, kPlaneMin, kPlaneMax);
-    // The plane that is not being typed follows, so that the near one never lies beyond the far one. Its field shows
-    // the value at once; the one being typed in stays as it is.
-    if (label == "近截面") {
-        send(Edit::SetNearPlan, value);
-        if (value <= node.far()) return;
-        send(Edit::SetFarPlan, value);
-        RefreshCombine(clipRow_, 1, 1, Named(PlaneLabel(value)));
-    } else if (label == "远截面") {
-        send(Edit::SetFarPlan, value);
-        if (value >= node.near()) return;
-        send(Edit::SetNearPlan, value);
-        RefreshCombine(clipRow_, 0, 1, Named(PlaneLabel(value)));
-    }
+    if (label == "近截面") OnCameraNearPlanInputChange(*typed);
+    if (label == "远截面") OnCameraFarPlanInputChange(*typed);
+    if (label == "透视距离") OnCameraCullDistanceInputChange(*typed);
+}
+
+// The plane that is not being typed follows, so that the near one never lies beyond the far one. Its field shows the
+// value at once; the one being typed in stays as it is.
+
+void BMCameraFunctionViewInfo::OnCameraNearPlanInputChange(float typed) {
+    const Ref<Kuvo3::ArchiveCamera> camera = Current();
+    if (!camera) return;
+    const float value = std::clamp(typed, kPlaneMin, kPlaneMax);
+    SendDistance(Edit::SetNearPlan, value);
+    if (value <= camera->cameraNode().far()) return;
+    SendDistance(Edit::SetFarPlan, value);
+    RefreshCombine(clipRow_, 1, 1, Named(PlaneLabel(value)));
+}
+
+void BMCameraFunctionViewInfo::OnCameraFarPlanInputChange(float typed) {
+    const Ref<Kuvo3::ArchiveCamera> camera = Current();
+    if (!camera) return;
+    const float value = std::clamp(typed, kPlaneMin, kPlaneMax);
+    SendDistance(Edit::SetFarPlan, value);
+    if (value >= camera->cameraNode().near()) return;
+    SendDistance(Edit::SetNearPlan, value);
+    RefreshCombine(clipRow_, 0, 1, Named(PlaneLabel(value)));
+}
+
+void BMCameraFunctionViewInfo::OnCameraCullDistanceInputChange(float typed) {
+    if (Current()) SendDistance(Edit::SetCullDistance, std::clamp(typed, kCullMin, kCullMax));
 }
 
 // ---- Keys

@@ -178,13 +178,22 @@ pb::Color256& ColourAt(Message& message, std::string_view path) {
     return static_cast<pb::Color256&>(*holder->GetReflection()->MutableMessage(holder, field));
 }
 
-void OpenColorBoard(const pb::Color256& start) {
+Ref<HSVColorBoard> OpenColorBoard(const pb::Color256& start, bool isPure) {
     CloseColorBoard();
     Ref<Transform> parent;
     const std::vector<Ref<NewKuvoLabView>> bars = SceneObject::FindAll<NewKuvoLabView>();
     if (!bars.empty()) parent = bars.back()->GetTransform().Parent();
     if (!parent) throw Error("The colour board needs the menu bar");
-    HSVColorBoard::Create(parent, ProtocalTools::Color256ToColor(start), true);
+    return HSVColorBoard::Create(parent, ProtocalTools::Color256ToColor(start), isPure);
+}
+
+bool IsLatestBoard(const Ref<HSVColorBoard>& board) {
+    if (!board) return false;
+    // Instance ids count down, so a board opened later has a smaller one.
+    for (const Ref<HSVColorBoard>& other : SceneObject::FindAll<HSVColorBoard>()) {
+        if (other != board && other->InstanceId() < board->InstanceId()) return false;
+    }
+    return true;
 }
 
 void CloseColorBoard() { PostColorBoard({std::string("关闭")}); }

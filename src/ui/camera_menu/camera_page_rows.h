@@ -23,6 +23,8 @@ class ArchiveCamera;
 
 namespace KuvoLab {
 
+class HSVColorBoard;
+
 namespace CameraRows {
 
 using Effect = pb::EditCameraPostEffects::MsgType;
@@ -93,7 +95,10 @@ pb::Color256& ColourAt(google::protobuf::Message& message, std::string_view path
 
 /// Closes whichever board is open, which also ends every page's listening to it, and opens the board on `start`.
 /// Listen to `UIEvent::COLOR_BOARD_OPEARATION` after this, so as not to take the start colour for a pick.
-void OpenColorBoard(const pb::Color256& start);
+Ref<HSVColorBoard> OpenColorBoard(const pb::Color256& start, bool isPure = true);
+/// Whether the board's messages are its own: it is still open and no board has been opened since. A board of
+/// another page reports its start colour while it opens, and that must not reach a page that still listens.
+bool IsLatestBoard(const Ref<HSVColorBoard>& board);
 /// Closes the open board, if any.
 void CloseColorBoard();
 /// The operation of a board message ("取色", "关闭", ...), or empty; `picked` gets the colour of a pick.

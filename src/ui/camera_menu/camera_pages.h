@@ -103,8 +103,11 @@ public:
     void OnGammaInputChange(int value, const std::any& label);
     void OnSMHBtnClick(bool on, const std::any& label);
     void OnSMHInputChange(int value, const std::any& label);
-    /// The board's operations while one of the page's colours is edited.
-    void OnColorBoard(bool on, const std::any& message);
+    /// The board's operations while the colour filter, a lift/gamma/gain colour or a shadows/midtones/highlights
+    /// colour is edited: one of them listens at a time.
+    void OnAdjColorHSBEdit(bool on, const std::any& message);
+    void OnGammaColorHSBEdit(bool on, const std::any& message);
+    void OnSMHColorEdit(bool on, const std::any& message);
     /// The value(s) keyed for a key label: one number, or three for a colour.
     std::vector<std::any> GetChannelAndValueByName(const std::string& label) const;
 
@@ -116,7 +119,14 @@ private:
     void StopBoard(Board board);
     /// Closes the board that the page listens to, if any.
     void EndEditing();
+    /// Whether the message is a pick of the page's own board for `board`; stops listening when it is closed, or
+    /// when another board has opened since.
+    bool TakePick(Board board, const std::any& message, pb::Color256& picked);
+    /// Puts a picked colour into the named colour of the group, keeping its alpha, which is its strength.
+    void ApplyPick(pb::EditCameraPostEffects::MsgType mType, std::string_view group,
+                   const std::optional<std::string>& edit, const pb::Color256& picked);
     Board listening_ = Board::None;
+    Ref<HSVColorBoard> board_;
 };
 
 /// The colour filter: its seven families, the filters of each, and its switch.

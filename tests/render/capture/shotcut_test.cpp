@@ -25,6 +25,7 @@ TEST(HollowOutCrop, TheMaskIsCentredInThePictureAndKeptInsideIt) {
         // Small terms are a proportion: the largest such rectangle that fits.
         {{1080, 1920}, 1, 1, PixelRect{0, 420, 1080, 1080}},
         {{1080, 1920}, 4, 3, PixelRect{0, 555, 1080, 810}},
+        {{1000, 1000}, 16, 9, PixelRect{0, 219, 1000, 562}},
         {{640, 480}, 32, 1, PixelRect{0, 230, 640, 20}},
         {{640, 480}, 33, 1, PixelRect{303, 239, 33, 1}},
         // Pixels beyond the picture are cut to it.

@@ -88,6 +88,30 @@ TEST_F(BackgroundPage, ThePictureLocksTheMenuUntilAnotherTypeIsChosen) {
     EXPECT_THAT(Labels(5), ElementsAre("white", "dusk"));
 }
 
+TEST_F(BackgroundPage, ThePictureRowActsOnTheCamerasQuadAndItsExitUnlocksTheMenu) {
+    Tap("背景面片");
+    const auto quads = [this] {
+        std::vector<std::tuple<pb::QuadOperation::OperType, int>> found;
+        for (const pb::Command& command : queued) {
+            if (command.main() != pb::Command::QuadOperation) continue;
+            const auto quad = Unpack<pb::QuadOperation>(command.details());
+            EXPECT_EQ(quad.quadtype(), pb::BackGround);
+            found.emplace_back(quad.opertype(), quad.index());
+        }
+        return found;
+    };
+    queued.clear();
+    TapIn(5, "水平翻转");
+    TapIn(5, "复位背景");
+    EXPECT_THAT(quads(),
+                ElementsAre(std::tuple(pb::QuadOperation::ReverseX, 2), std::tuple(pb::QuadOperation::Reset, 2)));
+    queued.clear();
+    TapIn(5, "退出");
+    EXPECT_FALSE(Manager()->_labView->isMenuLocked);
+    EXPECT_FALSE(Row(5));
+    EXPECT_THAT(quads(), ElementsAre(std::tuple(pb::QuadOperation::EndEdit, 0)));
+}
+
 TEST_F(BackgroundPage, FromTheAssistToolsItEditsTheFreeViewTwoRowsHigher) {
     EventManager::Post(KuvoLab::PageRows::Clicks(BMCamFunctionBgInfo::evtKey), true, std::any(true));
     RunFrames(2);

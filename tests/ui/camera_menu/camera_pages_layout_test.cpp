@@ -105,6 +105,64 @@ TEST_P(CameraPagesLayout, TheFilterRowsAndTheViewWithGradingAndAFilter) {
     Shoot("graded");
 }
 
+TEST_P(CameraPagesLayout, TheEffectRows) {
+    Tap("特效");
+    for (const char* effect : {"景深", "暗角", "颗粒", "泛光", "色差", "运动模糊"}) {
+        Tap(effect);
+        ExpectOnScreen();
+        Shoot(fmt::format("effect_{}", effect));
+    }
+}
+
+TEST_P(CameraPagesLayout, TheFunctionRows) {
+    Tap("功能");
+    Tap("类型");
+    ExpectOnScreen();
+    Shoot("function_type");
+    Tap("视图");
+    for (const char* group : {"快捷", "显示", "安全框", "网格", "截面"}) {
+        TapIn(4, group);
+        ExpectOnScreen();
+        Shoot(fmt::format("view_{}", group));
+    }
+    TapIn(4, "快捷");
+    TapIn(5, "框显视图");
+    ExpectOnScreen();
+    Shoot("view_framing");
+    TapIn(3, "遮罩门");
+    ExpectOnScreen();
+    Shoot("function_mask");
+    TapIn(3, "3D注解");
+    Tap("新建注解");
+    RunSeconds(0.1);
+    ExpectOnScreen();
+    Shoot("function_notes");
+    TapIn(3, "背景");
+    ExpectOnScreen();
+    Shoot("background_fill");
+    Tap("HDR");
+    ExpectOnScreen();
+    Shoot("background_sky");
+}
+
+TEST_P(CameraPagesLayout, TheViewWithAVignetteAndTheMaskFrame) {
+    Tap("特效");
+    Tap("暗角");
+    for (const char* flag : {"总开关", "强度", "软化"}) {
+        if (StateOf(4, flag) != ButtonState::Selected) TapIn(4, flag);
+    }
+    FillIn(4, 3, "90");
+    TapIn(2, "功能");
+    TapIn(3, "遮罩门");
+    Tap("16:9");
+    Tap("关/开");
+    RunFrames(3);
+    // The menu rows cover part of the view; it is the frame and the darkened corners that are looked at.
+    TapIn(2, "功能");
+    RunFrames(3);
+    Shoot("vignette_mask");
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, CameraPagesLayout,
                          testing::Values(ScreenCase{"phone", {1080, 2340}, 400},
                                          ScreenCase{"desktop", {1600, 1000}, 96}),

@@ -1,4 +1,7 @@
+#include "platform/post/effects.h"
+#include "platform/post/volume_profile.h"
 #include "ui/camera_menu/function_page_test.h"
+#include "ui/coordinator/ui_layer.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 
 namespace Kuvo3 {
@@ -42,6 +45,9 @@ TEST_F(EffectsPage, DepthOfFieldFillsTwoRowsAndAnotherEffectReplacesThem) {
     RunFrames(2);
     EXPECT_EQ(Effects(Effect::CameraDepthOfField).back().cameraindex(), 2);
     EXPECT_EQ(Present<pb::CameraDepthOfField>(Effect::CameraDepthOfField).focallength().svalue(), 35);
+    const auto* lens = camera->volumeProfile->Find<platform::DepthOfField>();
+    ASSERT_TRUE(lens);
+    EXPECT_NEAR(lens->focalLength.Get(), 105.65, 1e-3) << "35 of the way from 1 to 300 mm";
 
     Tap("颗粒");
     EXPECT_EQ(Buttons(4).size(), 6u);
@@ -109,6 +115,15 @@ TEST_F(EffectsPage, APickedBloomTintIsKeyedAsThreeCurvesAndOutlastsAReload) {
     RunFrames(2);
     const pb::Color256 loaded = Present<pb::CameraBloom>(Effect::CameraBloom).tintcolor().scolor();
     EXPECT_EQ(std::tuple(loaded.r(), loaded.g(), loaded.b()), std::tuple(255, 0, 0));
+}
+
+TEST_F(EffectsPage, ABoardThatAnotherPageOpensLeavesTheVignetteColourAlone) {
+    Tap("暗角");
+    TapIn(4, "编辑");
+    queued.clear();
+    KuvoLab::HSVColorBoard::Create(KuvoLab::EditorLayer(KuvoLab::KVUILayer::UI), Color{0, 0, 1, 1}, true);
+    KuvoLab::PostColorBoard({std::string("取色"), Color{0, 1, 0, 1}});
+    EXPECT_THAT(Effects(Effect::CameraVignette), IsEmpty());
 }
 
 TEST_F(EffectsPage, KeyedSwitchesStepAndKeyedValuesPlayBetweenTheirKeys) {

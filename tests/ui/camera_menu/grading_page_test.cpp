@@ -1,6 +1,7 @@
 #include "core/undo/oper_stack_com.h"
 #include "ui/camera_menu/camera_page_test.h"
 #include "ui/coordinator/menu_pages.h"
+#include "ui/coordinator/ui_layer.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 
 namespace Kuvo3 {
@@ -158,6 +159,16 @@ TEST_F(GradingPage, OnlyTheOpenBoardsColourTakesPicks) {
 
 namespace Kuvo3 {
 namespace {
+
+TEST_F(GradingPage, ABoardThatAnotherPageOpensLeavesTheGradingColoursAlone) {
+    Tap("伽马");
+    TapIn(4, "编辑", 1);  // Lift, whose board stays open when the user goes to another page.
+    queued.clear();
+    // That page's board reports its start colour as it opens, and its picks after.
+    KuvoLab::HSVColorBoard::Create(KuvoLab::EditorLayer(KuvoLab::KVUILayer::UI), Color{0, 0, 1, 1}, true);
+    Pick(Color{0, 1, 0, 1});
+    EXPECT_THAT(Effects(18), IsEmpty());
+}
 
 TEST_F(GradingPage, AValueTypedKeyByKeyIsOneUndoStep) {
     Tap("伽马");

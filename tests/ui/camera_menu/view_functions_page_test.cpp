@@ -100,15 +100,41 @@ TEST_F(ViewFunctionsPage, ViewToolsTurnFrameAndStepTheCurrentCamera) {
     EXPECT_THAT(sides(), ElementsAre(std::pair(1, 2), std::pair(5, 2)));
 
     Tap("框显视图");
-    Tap("框显脸部");
-    const auto framing = LastQueued<pb::UpdateBoxShow>();
-    EXPECT_EQ(std::tuple(framing.stype(), framing.cname(), framing.index()),
-              std::tuple(pb::UpdateBoxShow::Face, "c_2", -1));
+    using Box = pb::UpdateBoxShow;
+    const std::pair<const char*, Box::ShowType> kFramings[] = {{"框显全部", Box::All},
+                                                               {"框显选定", Box::Select},
+                                                               {"框显脸部", Box::Face},
+                                                               {"框显左手", Box::LeftHand},
+                                                               {"框显右手", Box::RightHand}};
+    for (const auto& [label, type] : kFramings) {
+        Tap(label);
+        const auto framing = LastQueued<Box>();
+        EXPECT_EQ(std::tuple(framing.stype(), framing.cname(), framing.index()), std::tuple(type, "c_2", -1)) << label;
+    }
 
     Tap("锁定菜单");
     EXPECT_TRUE(Manager()->_labView->isMenuLocked);
     Tap("锁定菜单");
     EXPECT_FALSE(Manager()->_labView->isMenuLocked);
+}
+
+TEST_F(ViewFunctionsPage, TheHistoryStepsBackAndForwardThroughTheCurrentCamerasOwnMoves) {
+    OpenGroup("快捷");
+    const auto where = [this] { return camera->GetTransform().Position(); };
+    const Vec3 start = where();
+    // A move of c_2, recorded in its own history as the view records one.
+    const pb::ArchiveNode before = camera->Archive();
+    camera->GetTransform().SetPosition(start + Vec3{2, 0, 0});
+    World::Com<CameraCom>()->AddCameraCommit2(camera, before);
+    const Vec3 moved = where();
+
+    Tap("历史视图");
+    Tap("上一角度");
+    RunSeconds(0.5);
+    EXPECT_LT(Length(where() - start), 0.01f);
+    Tap("下一角度");
+    RunSeconds(0.5);
+    EXPECT_LT(Length(where() - moved), 0.01f);
 }
 
 TEST_F(ViewFunctionsPage, KeyedSwitchesStepAndKeyedDistancesPlayBetweenTheirKeys) {
