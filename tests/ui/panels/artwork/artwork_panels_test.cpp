@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
 #include "core/events/ui_event.h"
@@ -90,15 +91,17 @@ TEST_F(ArtworkPanels, TheSavedScenePanelSavesAsNewLoadsAndRefusesASaveDuringTheL
 
     Tap("存档_02");
     EXPECT_THAT(Enabled(panel, {"保存", "删除", "复制", "读取"}), ElementsAre(true, true, true, true));
-    Tap("读取");
+    // Two clicks in one frame, as the buttons post them: "读取", and "保存" before the stored scene stands, which
+    // would put the old scene into the slot just loaded.
+    const auto click = [](std::string label) {
+        EventManager::Post(EventKey<bool, std::any>{"ON_SAVELOAD_VIEW_BUTTON_CLICK"}, true, std::any(std::move(label)));
+    };
+    click("读取");
     EXPECT_EQ(Store().GetCurrentArchiveName(), "2");
     EXPECT_THAT(Rows(panel), ElementsAre("存档_01", "存档_02*"));
-
-    // A second tap in the frame of "读取", before the stored scene stands, would put the old scene into the slot
-    // just loaded.
     ASSERT_TRUE(SceneCom::Get()->IsLoading());
     const std::string before = Artwork().SerializeAsString();
-    EventManager::Post(EventKey<bool, std::any>{"ON_SAVELOAD_VIEW_BUTTON_CLICK"}, true, std::any(std::string("保存")));
+    click("保存");
     EXPECT_TRUE(Artwork().SerializeAsString() == before);
     EXPECT_THAT(tips, testing::Contains("场景读取中，请稍后保存"));
     RunUntil([] { return !SceneCom::Get()->IsLoading(); }, "the stored scene");
@@ -115,6 +118,30 @@ TEST_F(ArtworkPanels, TheSavedScenePanelSavesAsNewLoadsAndRefusesASaveDuringTheL
     EXPECT_THAT(Rows(panel), ElementsAre("存档_01"));
     EXPECT_EQ(Store().GetCurrentArchiveName(), "");
     EXPECT_THAT(Enabled(panel, {"保存", "删除", "复制", "读取"}), ElementsAre(false, false, false, false));
+}
+
+// A disk that takes no more: the file and the list stay as they were, and the user reads that the save failed.
+TEST_F(ArtworkPanels, ASaveThatCannotBeWrittenIsReportedAndChangesNothing) {
+    Tap("保存读取");
+    const SaveLoadView& panel = *Manager()->saveLoadView;
+    const std::string before(AsText(ReadFile(Store().PathOf("1"))));
+    FailNextWrite("1.artwork");
+    Tap("另存");
+    TakeErrors();
+    EXPECT_THAT(tips, testing::Contains("作品 1 保存失败"));
+    EXPECT_THAT(Rows(panel), ElementsAre("存档_01*"));
+    EXPECT_TRUE(std::string(AsText(ReadFile(Store().PathOf("1")))) == before);
+
+    // The next save that can be written stores it.
+    Tap("另存");
+    EXPECT_THAT(Rows(panel), ElementsAre("存档_01*", "存档_02"));
+    EXPECT_THAT(ProtocalTools::ReadMsgFromFile<pb::KuvoLabArtWork>(Store().PathOf("1"))
+                    ->archives(0)
+                    .value()
+                    .layers(0)
+                    .value()
+                    .scenes(),
+                testing::SizeIs(2));
 }
 
 TEST_F(ArtworkPanels, TheClipPanelAddsCopiesAndActivatesAClipWithItsOwnLayer) {
