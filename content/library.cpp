@@ -53,6 +53,7 @@ constexpr LibraryItem kItems[] = {
     {"face/face_basic", AddExpressions},
     // The general expressions of a kind of figure, and those made for the base body itself.
     {"face/face_vriod", AddExpressions},
+    {"face/face_iclone", AddIcloneExpressions},
     {"face/face_ch_vriod_002", AddExpressions},
     {"drive/drive_default", AddDefaultDrives},
     {"pro/pro_box", AddBox},
@@ -76,6 +77,7 @@ constexpr LibraryItem kItems[] = {
     {"anim/ch/anim_walk", AddWalk},
     {"anim/ch/anim_wave", AddWave},
     {"anim/ch/purchased/anim_basic", AddFigureAnimations},
+    {"anim/ch/own/anim_own_basic", AddOwnFigureAnimations},
     {"appreciate/app_figure", AddAppreciationFigure},
     {"preposing/pre/prepose_blocks", AddBlocksPreset},
 };

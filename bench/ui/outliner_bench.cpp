@@ -76,7 +76,7 @@ void OutlinerOpensOnThreeHundredProps(benchmark::State& state) {
         KuvoLab::EventManager::Post(KuvoLab::UIEvent::SHOW_OVER_VIEW, true);
         scene.RunFrames(1);
     }
-    state.SetLabel("once, not a frame");
+    state.SetLabel("target 16 ms");
 }
 BENCHMARK(OutlinerOpensOnThreeHundredProps)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -95,9 +95,9 @@ void OutlinerRebuildsThreeHundredRows(benchmark::State& state) {
 }
 BENCHMARK(OutlinerRebuildsThreeHundredRows)->Unit(benchmark::kMillisecond);
 
-/// A drawn frame in which the tree of 300 rows has been scrolled.
-void OutlinerScrollFrame(benchmark::State& state) {
-    Scene scene(true);
+/// A frame in which the tree of 300 rows has been scrolled; drawn, or only laid out.
+void Scroll(benchmark::State& state, bool drawing) {
+    Scene scene(drawing);
     if (Scene::Props() < kProps) return state.SkipWithError("the props did not all come");
     KuvoLab::EventManager::Post(KuvoLab::UIEvent::SHOW_OVER_VIEW, true);
     scene.RunFrames(2);
@@ -110,7 +110,10 @@ void OutlinerScrollFrame(benchmark::State& state) {
     }
     state.SetLabel("target 16 ms");
 }
+void OutlinerScrollFrame(benchmark::State& state) { Scroll(state, true); }
 BENCHMARK(OutlinerScrollFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+void OutlinerScrollFrameNotDrawn(benchmark::State& state) { Scroll(state, false); }
+BENCHMARK(OutlinerScrollFrameNotDrawn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Kuvo3

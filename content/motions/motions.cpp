@@ -1,5 +1,7 @@
 #include "content/motions/motions.h"
 
+#include <span>
+
 #include "content/figures/skeleton.h"
 #include "content/stand_ins.h"
 #include "messages/Common.pb.h"
@@ -142,8 +144,11 @@ void AddWalk(PackageWriter& package) { package.AddText("anim_walk.bytes", Walk("
 
 void AddWave(PackageWriter& package) { package.AddText("anim_wave.bytes", Wave("anim_wave").SerializeAsString()); }
 
-void AddFigureAnimations(PackageWriter& package) {
-    constexpr std::string_view kId = "anim_basic";
+namespace {
+
+/// The wave and the walk under the package id `id`; with `figures`, the package names the figures it is made for.
+void AddClipPackage(PackageWriter& package, std::string_view id, std::string_view displayName,
+                    std::span<const std::string_view> figures) {
     struct Clip {
         std::string_view name, icon;
         pb::KuvoAnim (*make)(std::string_view name);
@@ -162,10 +167,21 @@ void AddFigureAnimations(PackageWriter& package) {
         main.set_key("main");
         *main.mutable_value() = make(icon);
     }
-    package.AddText("config.json",
-                    ToText(Json::array({{{"display_name", "基础动作"}, {"name", kId}, {"id", kId}}}), 1));
-    package.Add(fmt::format("{}.asset", kId), EngineRecord("PoseInfos", {{"poses", FieldValue{std::move(infos)}}}));
-    package.AddText(fmt::format("{}.bytes", kId), collection.SerializeAsString());
+    Json config{{"display_name", displayName}, {"name", id}, {"id", id}};
+    if (!figures.empty()) config["bingding"] = Json(std::vector<std::string>(figures.begin(), figures.end()));
+    package.AddText("config.json", ToText(Json::array({config}), 1));
+    package.Add(fmt::format("{}.asset", id), EngineRecord("PoseInfos", {{"poses", FieldValue{std::move(infos)}}}));
+    package.AddText(fmt::format("{}.bytes", id), collection.SerializeAsString());
+}
+
+}  // namespace
+
+void AddFigureAnimations(PackageWriter& package) { AddClipPackage(package, "anim_basic", "基础动作", {}); }
+
+void AddOwnFigureAnimations(PackageWriter& package) {
+    constexpr std::string_view kFigures[] = {"ch_mannequin", "ch_vriod_002", "ch_vriod_001",
+                                             "ch_vriod_003", "ch_cc_001",    "ch_cc_002"};
+    AddClipPackage(package, "anim_own_basic", "自带动作", kFigures);
 }
 
 }  // namespace content

@@ -12,8 +12,9 @@ void AddWalk(PackageWriter& package);
 void AddWave(PackageWriter& package);
 
 /// The wave and the walk as the animation page reads them: the clip list "<id>.asset" and the animations of each clip
-/// in
-/// "<id>.bytes", under the clip's name.
+/// in "<id>.bytes", under the clip's name.
 void AddFigureAnimations(PackageWriter& package);
+/// The same clips as the starter figures' own, which their config names, so that each figure lists them as its own.
+void AddOwnFigureAnimations(PackageWriter& package);
 
 }  // namespace content

@@ -1,5 +1,7 @@
 #include "content/poses/poses.h"
 
+#include <span>
+
 #include "content/stand_ins.h"
 #include "platform/io/json.h"
 
@@ -235,16 +237,33 @@ void AddPairPoses(PackageWriter& package) {
                 {{"isMutiActor", Stored(true)}, {"actors", Stored(actors)}, {"libs", Stored(libs)}});
 }
 
-void AddExpressions(PackageWriter& package) {
+namespace {
+
+void AddExpressionsFor(PackageWriter& package, std::span<const std::string_view> figures, std::string_view actorType) {
     Json rows = Json::array();
     for (const auto& entry : kExpressions) {
         package.AddText(fmt::format("{}.bytes", entry.key), FindExpression(entry.key).SerializeAsString());
-        rows.push_back({{"displayName", entry.label},
-                        {"filename", entry.key},
-                        {"faceType", entry.group},
-                        {"bingding", Json::array({kBaseBody})}});
+        Json row{{"displayName", entry.label},
+                 {"filename", entry.key},
+                 {"faceType", entry.group},
+                 {"bingding", Json(std::vector<std::string>(figures.begin(), figures.end()))}};
+        if (!actorType.empty()) row["actor_type"] = actorType;
+        rows.push_back(std::move(row));
     }
     package.AddText("config.json", ToText(rows, 1));
+}
+
+}  // namespace
+
+void AddExpressions(PackageWriter& package) {
+    constexpr std::string_view kFigures[] = {kBaseBody};
+    AddExpressionsFor(package, kFigures, {});
+}
+
+void AddIcloneExpressions(PackageWriter& package) {
+    // The CC bodies keep the neutral body's head, so its expressions fit them.
+    constexpr std::string_view kFigures[] = {"ch_cc_001", "ch_cc_002"};
+    AddExpressionsFor(package, kFigures, "Iclone");
 }
 
 pb::DIYPreposing MakeConversation() {

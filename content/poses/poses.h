@@ -19,6 +19,8 @@ void AddPreviewPoses(PackageWriter& package);
 /// The mannequin and the base body, shaking hands.
 void AddPairPoses(PackageWriter& package);
 void AddExpressions(PackageWriter& package);
+/// The same expressions as the general set of the CC bodies' kind.
+void AddIcloneExpressions(PackageWriter& package);
 /// A scene template: the two figures, seated at a table.
 pb::DIYPreposing MakeConversation();
 

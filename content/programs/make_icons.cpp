@@ -1,14 +1,19 @@
 // make_icons FOLDER: draws "icon/<library path>.png" for each model of the starter library in FOLDER, and a picture
-// of each stored pose.
+// of each stored pose and each expression.
+
+#include <map>
 
 #include "content/library.h"
 #include "content/poses/posing.h"
 #include "content/studio.h"
+#include "messages/Common.pb.h"
 #include "platform/assets/package.h"
 #include "platform/assets/package_types.h"
 #include "platform/humanoid/animator.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
+#include "platform/io/json.h"
+#include "platform/rendering/renderer.h"
 #include "platform/runtime/runtime.h"
 
 using namespace content;
@@ -66,6 +71,43 @@ void DrawPoseIcons(const std::filesystem::path& folder, std::string_view item, C
     }
 }
 
+/// Each expression of an expression package, on the base body's face.
+void DrawExpressionIcons(const std::filesystem::path& folder, std::string_view item, Camera& camera) {
+    const Package package(folder / fmt::format("{}.kvb", item));
+    const std::optional<std::string> config = package.Read("config.json");
+    if (!config) return;
+    const Shared<ObjectTemplate> figure = Package(folder / "ch/ch_vriod_002.kvb").Load<ObjectTemplate>("ch_vriod_002");
+    if (!figure) return;
+    for (const Json& row : ParseJson(*config, item)) {
+        const std::string key = row.value("filename", std::string());
+        pb::FaceFrame expression;
+        const std::optional<std::string> stored = package.Read(key + ".bytes");
+        if (key.empty() || !stored || !expression.ParseFromString(*stored)) continue;
+        const Ref<SceneObject> model = figure->Instantiate();
+        for (const Ref<SkinnedMeshRenderer>& face : model->GetComponentsInChildren<SkinnedMeshRenderer>()) {
+            if (!face->mesh) continue;
+            // A shape is named "<group>.<name>", perhaps after a scope and ":"; an expression names the last part.
+            std::map<std::string, int, std::less<>> shapes;
+            for (int index = 0; index < std::ssize(face->mesh->blendShapes); ++index) {
+                std::string_view name = face->mesh->blendShapes[index].name;
+                if (const size_t scope = name.find(':'); scope != std::string_view::npos) name.remove_prefix(scope + 1);
+                if (const size_t group = name.rfind('.'); group != std::string_view::npos)
+                    name.remove_prefix(group + 1);
+                shapes.emplace(std::string(name), index);
+            }
+            for (const pb::FaceNode& shape : expression.faceframes()) {
+                if (const auto found = shapes.find(shape.skinname()); found != shapes.end()) {
+                    face->SetBlendShapeWeight(found->second, shape.shapevalue());
+                }
+            }
+        }
+        Animator& animator = *model->GetComponent<Animator>();
+        const Shot shot{.pitch = 5, .span = 0.3f, .focus = animator.GetBone(HumanBone::Head)};
+        SavePng(WithFolderCreated(folder / fmt::format("icon/{}/{}.png", item, key)), Photograph(*model, shot, camera));
+        model->DestroyNow();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) try {
@@ -82,6 +124,7 @@ int main(int argc, char** argv) try {
             if (item.name.starts_with(kind)) DrawIcon(argv[1], item.name, shot, *camera);
         }
         if (item.name.starts_with("pose/")) DrawPoseIcons(argv[1], item.name, *camera);
+        if (item.name.starts_with("face/")) DrawExpressionIcons(argv[1], item.name, *camera);
     }
 } catch (const std::exception& failure) {
     // The library works without icons, so a machine that cannot draw can still build it.

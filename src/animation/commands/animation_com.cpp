@@ -263,6 +263,23 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
     }
 }
 
+void AnimationCom::ClearAnimations(std::span<const int> indexes) {
+    SaveState before;
+    for (const int index : indexes) {
+        for (const Ref<ArchiveBase>& match : ObjectsWithIndex(index)) {
+            const Ref<AnimCom> animation = match ? match->GetComponentInChildren<AnimCom>(Inactive::Include) : nullptr;
+            if (!animation) continue;
+            for (const auto& [layerIndex, layer] : animation->animationLayers) {
+                before.push_back(Snapshot(index, *animation, layerIndex));
+            }
+            animation->ReInitAnimationLayers();
+        }
+    }
+    if (before.empty()) return;
+    AddUnDo(std::move(before));
+    RefreshTimelinePanel();
+}
+
 // ---- Keys over frame ranges
 
 void AnimationCom::KeyOperation(const pb::AnimationKeyOperation& request) {

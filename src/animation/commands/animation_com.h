@@ -45,6 +45,9 @@ public:
     void CurveOperation(const pb::AnimationCurveOperation& request);
     void KeyOperation(const pb::AnimationKeyOperation& request);
     void AnimationLayerOperation(const pb::AnimationLayerOperation& request);
+    /// Clears every layer of the objects with those indexes; one undo gives them all back. Objects without
+    /// animation are left alone, and nothing is recorded when none of them had any.
+    void ClearAnimations(std::span<const int> indexes);
 
     /// Readies the animations of the selection for keying: events heard, automatic keying as the editor has it.
     void CheckAnimation(bool isForcebind);

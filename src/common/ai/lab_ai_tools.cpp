@@ -13,6 +13,7 @@
 #include "platform/base/text.h"
 #include "platform/image/codecs.h"
 #include "platform/io/encodings.h"
+#include "platform/io/preferences.h"
 #include "platform/net/http.h"
 #include "scene/library/lab_server_tools.h"
 
@@ -23,7 +24,7 @@ using nlohmann::json;
 using namespace Kuvo3;
 
 struct AIServer {
-    std::string address = "http://127.0.0.1:7860";
+    std::string address;
 };
 
 std::string ReadTemplate(std::string_view path) {
@@ -64,7 +65,11 @@ std::string_view NameOf(AIProcessType pt) {
 void LabAITools::SetServerAddress(std::string_view address) {
     EngineLocal<AIServer>().address = std::string(TrimEnd(address, "/"));
 }
-std::string LabAITools::ServerAddress() { return EngineLocal<AIServer>().address; }
+std::string LabAITools::ServerAddress() {
+    const std::string& address = EngineLocal<AIServer>().address;
+    if (!address.empty()) return address;
+    return std::string(TrimEnd(Preferences::GetString(kServerAddressKey), "/"));
+}
 
 std::string LabAITools::CreatePrompt() {
     return CreatePrompt(ReadTemplate("kuvo3/ai/prompt_positive"), GetCameraPrompt());

@@ -28,8 +28,12 @@ public:
     /// The path of the endpoint on the server.
     static constexpr std::string_view kEndpoint = "/controlnet/txt2img";
 
-    /// Where the server is, as "http://host:port". It is a setting of each engine.
+    /// The stored preference that names the server when the engine has not been told of one.
+    static constexpr std::string_view kServerAddressKey = "AI_ServerAddress";
+
+    /// Where the server is, as "http://host:port". It is a setting of each engine; there is none by default.
     static void SetServerAddress(std::string_view address);
+    /// The address set for this engine, else the stored preference; empty when there is no server to ask.
     static std::string ServerAddress();
 
     /// Sends one picture to the server, asking for a picture of `w` by `h`.

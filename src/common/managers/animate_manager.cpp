@@ -2,23 +2,34 @@
 
 #include <algorithm>
 
+#include "actor/asset/kuvo_actor.h"
+#include "actor/asset/kuvo_asset.h"
 #include "animation/curves/anim_event.h"
 #include "animation/tools/animation_ctrl.h"
 #include "common/control/game_control.h"
 #include "common/models/anim_model.h"
+#include "common/models/kuvo_assets.h"
+#include "common/models/mod_model.h"
+#include "common/models/res_object.h"
 #include "common/tools/log_tools.h"
+#include "common/tools/path_tools.h"
+#include "common/views/base_view.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
+#include "core/events/ui_event.h"
+#include "core/world/ring.h"
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/manager/mmd_node.h"
 #include "import/models/imoprter_model.h"
 #include "import/models/importer_manager.h"
+#include "platform/animation/animation_clip.h"
 #include "platform/animation/clip_player.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/device/device.h"
 #include "platform/humanoid/animator.h"
+#include "viewport/selection/selected_target.h"
 
 namespace KuvoLab {
 
@@ -28,6 +39,8 @@ void AnimateManager::BindEvent() {
     EventManager::AddEventListener(AnimEvent::SET_AUDIO, this, &AnimateManager::SetAudio);
     EventManager::AddEventListener(AnimEvent::PLAY_LISTEN, this, &AnimateManager::ListenPlay);
     EventManager::AddEventListener(AnimEvent::GLOBAL_END_DRAG, this, &AnimateManager::EnddragTimeline);
+    // The simple timeline view opens from here and its close toggle closes it.
+    EventManager::AddEventListener(AnimateEvent::OPEN_ANIMATE_VIEW, this, &AnimateManager::OnOpenAnimateView);
 }
 
 namespace {
@@ -92,6 +105,49 @@ void AnimateManager::ListenPlay(bool isListen) {
 
 void AnimateManager::OnTimeLineEvent(int event) {
     if (event == 0) EventManager::Post(MainEvent::START_LOADING, LOADING_STEP::CONFIG);
+}
+
+void AnimateManager::OnOpenAnimateView(bool isShow) {
+    if (!isShow) {
+        if (!_timelineView) return;
+        _timelineView->OnHide();
+        _timelineView->Dispose();
+        _timelineView = nullptr;
+        return;
+    }
+    if (!_timelineView) _timelineView = FindOrCreateView("TimelineView", true, KVUILayer::UI);
+    if (_timelineView) _timelineView->OnShow();
+}
+
+void AnimateManager::OnCreateAnimation() {
+    const std::vector<Ref<GoEntity>> selected = Ring::Get().GetGoEntityList<KuvoActor, SelectedTarget>();
+    if (selected.empty() || !selected.front()) return;
+    SceneObject& actor = selected.front()->GetObject();
+    Ref<ClipPlayer> player = actor.GetComponent<ClipPlayer>();
+    if (!player) player = actor.AddComponent<ClipPlayer>();
+    player->playOnStart = false;
+    player->Stop();
+    const Shared<AnimationClip> clip = MakeShared<AnimationClip>();
+    clip->name = "fk";
+    clip->frameRate = 24;
+    clip->loop = false;
+    // A state of the same name gives up its old clip to the new one.
+    player->AddClip(clip, "fk");
+    player->SetCurrent("fk");
+    EventManager::Post(UIEvent::SHOW_TIPS, std::string("创建新动画"));
+}
+
+void AnimateManager::OnChangeAnim(const ResObject& resObject) {
+    const Shared<KuvoAsset> asset = KuvoAsset::LoadFromFile(PathTools::GetFileCache(resObject.uri));
+    if (!asset) return;
+    KuvoAnimOLD animation;
+    animation.InitData(asset);
+    const Ref<SceneObject> model = ModModel::Instance().GetCurrentModel();
+    if (!model) return;
+    // A package of this layout carries no controller that the engine plays, so the model is offered none.
+    if (const Ref<AnimationCtrl> controller = AnimationCtrl::GetAnimationCtrl(&model->GetTransform())) {
+        controller->OnChagneController(nullptr);
+    }
 }
 
 void AnimateManager::ScanSceneAnimation() {

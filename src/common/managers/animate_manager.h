@@ -12,6 +12,9 @@ class AudioClip;
 
 namespace KuvoLab {
 
+class BaseView;
+struct ResObject;
+
 /// One key of a clip in the plain form of time and value.
 struct KuvoKeyFrameOld {
     float t = 0;
@@ -29,11 +32,12 @@ struct KuvoClipOld {
     std::vector<KuvoCurveOld> curves;
 };
 
-/// Plays the timeline's sound along with the timeline.
+/// Plays the timeline's sound along with the timeline, and opens the simple timeline view and its clips.
 class AnimateManager final : public BaseManager {
 public:
-    bool isP = false;            ///< The play state last passed on to the sound.
-    RoutineHandle loadingVoice;  ///< The sound being loaded.
+    bool isP = false;             ///< The play state last passed on to the sound.
+    RoutineHandle loadingVoice;   ///< The sound being loaded.
+    Ref<BaseView> _timelineView;  ///< The simple timeline view while it is open.
 
     void BindEvent() override;
 
@@ -48,6 +52,14 @@ public:
 
     /// For 0, starts the editor's loading from its first step; other values do nothing.
     void OnTimeLineEvent(int event);
+    /// Shows the simple timeline view, made on the UI layer the first time; or hides it, disposes of it and forgets it.
+    void OnOpenAnimateView(bool isShow);
+    /// Gives the selected actor an empty clip "fk" at 24 frames a second, played once and not on its own, as its
+    /// clip player's current clip; says so in a tip. Without a selected actor, nothing.
+    void OnCreateAnimation();
+    /// Reads the library entry's package from the download cache and offers its controller to the current model.
+    /// A package that cannot be read is logged and changes nothing.
+    void OnChangeAnim(const ResObject& resObject);
     /// Lists the animation controllers of every animated model of the scene in the animation model, those of animators
     /// first, each once; a model without one gets one.
     void ScanSceneAnimation();

@@ -88,13 +88,13 @@ std::vector<BS_CONFIG> FloatViewModel::GetConfig<BS_CONFIG>(const std::string& k
 }
 
 const std::vector<BS_TYPE_CONFIG>& FloatViewModel::GetBodyTypeConfig() {
-    if (!bodyTypeConfig_) bodyTypeConfig_ = GetConfig<BS_TYPE_CONFIG>("body_config");
-    return *bodyTypeConfig_;
+    if (!bodyTypeConfig) bodyTypeConfig = GetConfig<BS_TYPE_CONFIG>("body_config");
+    return *bodyTypeConfig;
 }
 
 const std::vector<BS_TYPE_CONFIG>& FloatViewModel::GetHeadTypeConfig() {
-    if (!headTypeConfig_) headTypeConfig_ = GetConfig<BS_TYPE_CONFIG>("head_config");
-    return *headTypeConfig_;
+    if (!headTypeConfig) headTypeConfig = GetConfig<BS_TYPE_CONFIG>("head_config");
+    return *headTypeConfig;
 }
 
 void FloatViewModel::SetShapeModel(Ref<SceneObject> target) {

@@ -78,7 +78,8 @@ private:
     void EnsureShapes();
 
     std::optional<std::map<std::string, std::string>> configs_;
-    std::optional<std::vector<BS_TYPE_CONFIG>> bodyTypeConfig_, headTypeConfig_;
+    /// The "body_config" and "head_config" members, read on first use and kept.
+    std::optional<std::vector<BS_TYPE_CONFIG>> bodyTypeConfig, headTypeConfig;
 };
 
 template <>

@@ -11,7 +11,6 @@
 #include "platform/canvas/progress_bar.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
-#include "platform/canvas/window_drag.h"
 
 namespace KuvoLab {
 
@@ -64,8 +63,13 @@ void StartView::Close() { EventManager::Post(UIEvent::SHOW_STARTVIEW, false); }
 
 void ikView::Init() {
     if (drag && drag->Parent()) {
-        drag->GetObject().GetOrAddComponent<WindowDrag>()->window =
-            drag->Parent()->GetObject().GetComponent<RectTransform>();
+        // The frame moves at half the finger's pace, so that it can be placed finely.
+        EventManager::AddTrigger(TriggerType::Drag, drag, [frame = drag->Parent()](const UiEvent& event) {
+            const auto* pointer = dynamic_cast<const PointerEvent*>(&event);
+            if (!frame || !pointer) return;
+            const Vec3 at = frame->LocalPosition();
+            frame->SetLocalPosition({at.x + 0.5f * pointer->delta.x, at.y + 0.5f * pointer->delta.y, 0});
+        });
     }
     if (Tpose) Tpose->clicked.Add(this, &ikView::SetTpose);
     if (fbToggle) fbToggle->changed.Add([this](bool) { SwitchIK(); });

@@ -42,6 +42,9 @@ inline constexpr EventKey<Shared<AudioClip>> SET_AUDIO_CLIP{"SET_AUDIO_CLIP"};
 inline constexpr EventKey<bool> SET_AUDIO_PLAY{"SET_AUDIO_PLAY"};
 /// Drops the sound that is set for playback.
 inline constexpr EventKey<> CLEAR_AUDIO_CLIP{"CLEAR_AUDIO_CLIP"};
+/// Reserved for seeking the sound to a time in seconds and for stopping it; nothing posts or hears them yet.
+inline constexpr EventKey<float> SET_AUDIO_TIME{"SET_AUDIO_TIME"};
+inline constexpr EventKey<> SET_AUDIO_STOP{"SET_AUDIO_STOP"};
 }  // namespace KuvoLab::AudioEvent
 
 /// The content server's resources and their download.

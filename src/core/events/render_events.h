@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/events/event_key.h"
 
 namespace KuvoLab {
@@ -16,6 +18,12 @@ enum class VOLUME_TYPE { DOF, GRAIN, CHROMATINC, VIGNTTE, BLOOM, COLOR_ADJUST, C
 namespace KuvoLab::RENDER_EVENT {
 inline constexpr EventKey<RENDER_TYPE, bool> SWITCH_VOLUME{"SWITCH_VOLUME"};
 }  // namespace KuvoLab::RENDER_EVENT
+
+/// The AI picture service's guide pictures.
+namespace KuvoLab::AI_EVENT {
+/// A `CreateAIPic` has been run: whether its pictures were written to its paths, and if not, why.
+inline constexpr EventKey<bool, std::string> PASSES_WRITTEN{"AI_PASSES_WRITTEN"};
+}  // namespace KuvoLab::AI_EVENT
 
 /// Downloaded shaders.
 namespace KuvoLab::SHADER_EVENT {

@@ -39,12 +39,11 @@ public:
     bool isDataLoaded = false;  ///< The built-in 2D test pages have all been read.
     std::string fileKey = "0";  ///< The 2D test page of the next painting; "0" is the blank page.
     float pageScale = 0.8f;
-    std::string labVersion = "Unkwon";
     int saveIndex = 0, saveIndexMax = 0;  ///< The comic-page slot in use, and the highest one.
     int lastFrame = -1;
     float realTime = 0;  ///< The playback clock of `FixAnimationDelay`, in seconds.
 
-    bool ShowDebugPannel() const { return showDebugPannel_; }
+    bool ShowDebugPannel() const override { return showDebugPannel_; }
     /// Also posts `EVENT_SHOW_DEBUG_PANNEL`, on which the mini view shows or hides its debug button.
     void SetShowDebugPannel(bool show) override;
     const std::string& GetLabVersion() const { return labVersion; }

@@ -80,8 +80,6 @@ pb::KuvoLayer2D ReadResourcePage(std::string_view name) {
     return page;
 }
 
-void LogRect(const Rect& rect) { Log("({}, {}, {}, {})", rect.x, rect.y, rect.width, rect.height); }
-
 void SetSize(pb::Size& size, float width, float height) {
     size.set_width(width);
     size.set_height(height);
@@ -232,19 +230,13 @@ void Kuvo3TestCom::SendOpenPainting2() {
 
 // ---- Page fitting
 
+// The fitting itself logs what it was asked and the page it found.
 Rect Kuvo3TestCom::ResizePagesizePortrait(int width, int height) const {
-    const Kuvo3::PageScreen screen = CurrentScreen();
-    Log("Resize Portrait: {} {} Screen[{}, {}]", width, height, screen.width, screen.height);
-    const Rect rect = Kuvo3::ResizePagesizePortrait(width, height, screen);
-    LogRect(rect);
-    return rect;
+    return Kuvo3::ResizePagesizePortrait(width, height, CurrentScreen());
 }
 
 Rect Kuvo3TestCom::ResizePagesizeLandscape(int width, int height) const {
-    Log("Resize Landscape: {} {}", width, height);
-    const Rect rect = Kuvo3::ResizePagesizeLandscape(width, height, CurrentScreen());
-    LogRect(rect);
-    return rect;
+    return Kuvo3::ResizePagesizeLandscape(width, height, CurrentScreen());
 }
 
 Rect Kuvo3TestCom::ResizePagesizeLandscape2(int width, int height) const {

@@ -63,6 +63,14 @@ Ref<Toggle> ToggleGroup::Current() const {
     return on != members_.end() ? *on : nullptr;
 }
 
+void ToggleGroup::SetAllTogglesOff(bool report) {
+    for (const Ref<Toggle>& member : std::vector(members_)) {
+        if (!member || !std::exchange(member->on_, false)) continue;
+        member->SetMark(member->mark_);
+        if (report) member->changed.Raise(false);
+    }
+}
+
 void ToggleGroup::Describe(Fields& fields) { fields("allowAllOff", allowAllOff); }
 
 }  // namespace platform

@@ -52,6 +52,8 @@ public:
     void Describe(Fields& fields) override;
 
 private:
+    friend ToggleGroup;
+
     void Switch(bool on, bool report);
 
     Ref<ToggleGroup> group_;
@@ -66,6 +68,8 @@ public:
 
     /// The member that is on.
     Ref<Toggle> Current() const;
+    /// Switches every member off, even where the group would keep one on; with `report` each that was on reports it.
+    void SetAllTogglesOff(bool report = true);
 
     void Describe(Fields& fields) override;
 

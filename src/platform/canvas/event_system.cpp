@@ -173,7 +173,9 @@ void EventSystem::Release(Pointer& pointer, bool mayClick) {
     if (mayClick && pointer.clickable == NearestReceiver<ClickHandler>(event.hit)) {
         Send(pointer.clickable, &ClickHandler::OnClick, event);
     }
-    if (std::exchange(pointer.dragging, false)) Send(pointer.draggable, &EndDragHandler::OnEndDrag, event);
+    if (!std::exchange(pointer.dragging, false)) return;
+    if (mayClick) Send(NearestReceiver<DropHandler>(event.hit), &DropHandler::OnDrop, event);
+    Send(pointer.draggable, &EndDragHandler::OnEndDrag, event);
 }
 
 void EventSystem::Hover(Pointer& pointer, Ref<SceneObject> hit) {

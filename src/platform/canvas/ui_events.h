@@ -47,6 +47,8 @@ KUVO3_UI_HANDLER(ClickHandler, OnClick, PointerEvent);
 KUVO3_UI_HANDLER(BeginDragHandler, OnBeginDrag, PointerEvent);
 KUVO3_UI_HANDLER(DragHandler, OnDrag, PointerEvent);
 KUVO3_UI_HANDLER(EndDragHandler, OnEndDrag, PointerEvent);
+/// Goes to the nearest receiver under the pointer when a drag ends there, before the dragged object hears its end.
+KUVO3_UI_HANDLER(DropHandler, OnDrop, PointerEvent);
 
 KUVO3_UI_HANDLER(ScrollHandler, OnScroll, PointerEvent);
 

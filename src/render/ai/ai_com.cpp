@@ -17,6 +17,8 @@
 #include "common/tools/render_pipeline_utils.h"
 #include "common/utils/hierarchy.h"
 #include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/render_events.h"
 #include "core/layers.h"
 #include "core/quality/quality_com.h"
 #include "core/resources/res_com.h"
@@ -193,7 +195,8 @@ void AICom::CreateAipic(const pb::CreateAIPic& request) {
     if (!sceneLine) sceneLine = Ring::Get().GetGoEntityCom<SceneLine>();
     if (isShoting) return;
     if (const std::string refusal = RefusalOfRun(); !refusal.empty()) {
-        return LogError("CreateAIPic refused: {}", refusal);
+        LogError("CreateAIPic refused: {}", refusal);
+        return EventManager::Post(AI_EVENT::PASSES_WRITTEN, false, refusal);
     }
     isShoting = true;
     pb::CreateAIPic msg = request;
@@ -255,6 +258,7 @@ Routine AICom::StartCreatePic(pb::CapturePainting cp, pb::CreateAIPic msg) {
     const Shotcut::Turn& mine = *turn;
     co_await Until([&shotcut, &mine] { return shotcut.IsTurn(mine); });
     if (const std::string refusal = RefusalOfRun(); !refusal.empty()) {
+        EventManager::Post(AI_EVENT::PASSES_WRITTEN, false, refusal);
         throw Error("CreateAIPic: {} any more", refusal);
     }
 
@@ -557,6 +561,7 @@ void AICom::Done(const pb::CapturePainting&, pb::CreateAIPic msg, const std::vec
     }
     isShoting = false;
     ProtocalTools::SendProtocal(pb::Command::CreateAIPic, msg);
+    EventManager::Post(AI_EVENT::PASSES_WRITTEN, true, std::string());
 }
 
 // ---- Screen shares

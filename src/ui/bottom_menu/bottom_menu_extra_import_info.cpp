@@ -155,7 +155,10 @@ void BottomMenuExtraImportInfo::OnImportBtnClick(bool, const std::any&) {
     device.filePicker->Pick(options, [this, type](const std::string& path) {
         if (!path.empty() && !fs::is_regular_file(path)) {
             // Gone since it was picked, or a folder: there is nothing to bring in.
-            Feedback("导入失败:找不到文件 " + fs::path(path).filename().string());
+            std::error_code unreadable;
+            const std::string name = fs::path(path).filename().string();
+            Feedback(fs::is_directory(path, unreadable) ? "导入失败:" + name + " 是文件夹，请选择文件"
+                                                        : "导入失败:找不到文件 " + name);
             return;
         }
         const auto before = Stamps(type);

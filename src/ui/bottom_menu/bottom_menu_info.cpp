@@ -80,7 +80,7 @@ Ref<Service> Find() {
 
 }  // namespace
 
-const std::map<ObjType, std::vector<ButtonParams>>& BottomMenuInfo::Table() {
+const std::map<ObjType, std::vector<ButtonParams>>& BottomMenuInfo::btnDataDic() {
     static const std::map<ObjType, std::vector<ButtonParams>> table = MakeTable();
     return table;
 }
@@ -91,8 +91,8 @@ BottomMenuInfo::BottomMenuInfo() {
 }
 
 std::vector<ButtonParams> BottomMenuInfo::GetInfo(ObjType type) const {
-    const auto found = Table().find(type);
-    if (found == Table().end()) return {};
+    const auto found = btnDataDic().find(type);
+    if (found == btnDataDic().end()) return {};
     std::vector<ButtonParams> row = found->second;
     for (ButtonParams& button : row) {
         button.newEvent = std::string(UIEvent::MAIN_UI_ON_BOTTOM_BUTTON_CLICK.text);

@@ -76,8 +76,8 @@ public:
     /// The camera list; the selected camera becomes the camera pages' current one and shows its categories in row 2.
     void OpenCameraPanel();
 
-    /// The table of category rows, which never changes.
-    static const std::map<ObjType, std::vector<ButtonParams>>& Table();
+    /// The category row of each kind of selection, which never changes.
+    static const std::map<ObjType, std::vector<ButtonParams>>& btnDataDic();
 };
 
 /// A plain record of the scene page's keys; it listens to nothing and builds no row.

@@ -245,7 +245,7 @@ void BottomMenuInfo::OnActorPositionBtnClick(ObjType type, bool on) {
         Row({Make("位置", ExtendToggle, UnSelected, position), Make("显示", ExtendToggle, UnSelected, position),
              Make("对齐", ExtendToggle, UnSelected, BMPosAlignInfo::evtKey),
              Make("轴心", ExtendToggle, UnSelected, position), Make("磁力", ExtendToggle, UnSelected, position),
-             Make("限制", ExtendToggle, Disable, position)}));
+             Make("限制", ExtendToggle, Disable, position), Make("角度限制", ExtendToggle, Disable, position)}));
 }
 
 void BottomMenuInfo::OnQuadTextureBtnClick(bool on) {

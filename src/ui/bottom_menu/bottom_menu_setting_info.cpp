@@ -1,6 +1,7 @@
 #include "ui/bottom_menu/bottom_menu_setting_info.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "common/timers/global_time_com.h"
 #include "common/utils/ui_metrics.h"
@@ -132,9 +133,24 @@ Combines ViewTab(const std::string& viewKey) {
     };
 }
 
+/// Aligning to the grid, creating where tapped and aligning to the floor exclude each other, as their switches do; a
+/// host may have set more than one. The first of them that is on stays on, so that the switches show what holds.
+void KeepOnePlacement(CreationPreferences& preferences) {
+    if (preferences.isAlignGrid || preferences.isClickToCreate) {
+        if (preferences.isAlignGround)
+            Log("新建设置：对齐地板与{}互斥，已关闭", preferences.isAlignGrid ? "对齐网格" : "定位新建");
+        preferences.isAlignGround = false;
+    }
+    if (preferences.isAlignGrid && preferences.isClickToCreate) {
+        Log("新建设置：定位新建与对齐网格互斥，已关闭");
+        preferences.isClickToCreate = false;
+    }
+}
+
 Combines NewTab() {
     using Settings = pb::EditCreateSettings;
-    const CreationPreferences& preferences = PreferenceSettingCom::Values();
+    CreationPreferences& preferences = PreferenceSettingCom::Values();
+    KeepOnePlacement(preferences);
     const std::string_view newKey = BottomMenuSettingInfo::newKey, newKey2 = BottomMenuSettingInfo::newKey2;
     const ButtonViews* toggleColours = &ButtonDefines::mainUIToggleColor;
     ButtonParams offset = Toggle("开关", preferences.isAutoRank, newKey2);
@@ -234,7 +250,9 @@ Combines ControlRow() {
 float ParseDecimal(const std::string& text) {
     float value = 0;
     const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (failure != std::errc() || end != text.data() + text.size()) throw Error("\"{}\" is not a number", text);
+    if (failure != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        throw Error("\"{}\" is not a number", text);
+    }
     return value;
 }
 

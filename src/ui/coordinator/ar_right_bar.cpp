@@ -126,7 +126,8 @@ void ArRightBar::OnHeadStatus(bool isOn) {
 void ArRightBar::ResetPos() {
     const Ref<RectTransform> own = GetComponent<RectTransform>();
     if (!dragRect || !own) return;
-    // The right edges are compared on the screen and the difference is taken back into the strip's units.
+    // The right edges are compared on the screen and the difference is taken back into the strip's units. The strip
+    // keeps the height its template gives it, below the top rows, as the left bar does.
     const Rect strip = dragRect->WorldRect();
     const float scale = dragRect->Size().x > 0 ? strip.width / dragRect->Size().x : 1;
     const float shift = scale > 0 ? (own->WorldRect().Max().x - strip.Max().x) / scale : 0;

@@ -18,7 +18,9 @@
 #include "ui/panels/anim_panels/animation_layer_ban_view.h"
 #include "ui/panels/artwork/artwork_panels.h"
 #include "ui/panels/channel_box/channel_box_templates.h"
+#include "ui/panels/download_view/download_view.h"
 #include "ui/panels/lab_light/light_panel.h"
+#include "ui/panels/lab_panels/lab_panels.h"
 #include "ui/panels/library_panels/library_panels.h"
 #include "ui/panels/menu_bar/menu_bar_template.h"
 #include "ui/panels/model_view/model_view_template.h"
@@ -153,6 +155,8 @@ void RegisterCoordinator() {
     RegisterAnimPanelTemplates();
     RegisterLibraryPanelTemplates();
     RegisterObjectViewTemplates();
+    RegisterLabPanelTemplates();
+    RegisterDownloadViewTemplates();
     RegisterActorChangingTemplates();
     RegisterLightPanelTemplate();
     RegisterModelViewTemplate();

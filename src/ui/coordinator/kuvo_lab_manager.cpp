@@ -1,5 +1,7 @@
 #include "ui/coordinator/kuvo_lab_manager.h"
 
+#include <algorithm>
+
 #include "common/tools/log_tools.h"
 #include "common/utils/ui_metrics.h"
 #include "core/bus/native_bridge.h"
@@ -36,6 +38,7 @@
 #include "ui/posing/drive_panel.h"
 #include "ui/timeline/time_line.h"
 #include "ui/widgets/list_rows/command_feed_back.h"
+#include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/style.h"
 #include "ui/widgets/views/lab_views.h"
 #include "viewport/axis_cube/camera_axis_cube.h"
@@ -94,22 +97,6 @@ Vec2 ReferenceResolution(bool portrait) {
         portrait ? Vec2{KuvoUtils::UIWidth, KuvoUtils::UIHeight} : Vec2{KuvoUtils::UIHeight, KuvoUtils::UIWidth};
     if (KuvoUtils::IsPad()) resolution *= KuvoUtils::UIScaleRatio;
     return resolution;
-}
-
-/// Asks the view's orientation cube to stand just under the left bar, its left edge with the bar's, where no row of
-/// the menu bar reaches. The engine places the cube on the host's command, which the editor gives in its stead.
-void PlaceAxisCubeUnder(const RectTransform& leftBar) {
-    const std::vector<Ref<CameraAxisCube>> cubes = SceneObject::FindAll<CameraAxisCube>();
-    if (cubes.empty() || !cubes[0]->imageRect) return;
-    const CameraAxisCube& cube = *cubes[0];
-    const Rect bar = leftBar.WorldRect();
-    // The cube keeps its corner when it changes mode, so it is placed for the larger of its two pictures.
-    const float height = std::max(cube.imageRect->SizeDelta().y, CameraAxisCube::kOperableSize.y) * cube.ratio;
-    constexpr float kGap = 16;
-    pb::AxisCubeOperation place;
-    place.mutable_position()->set_x(bar.x);
-    place.mutable_position()->set_y(std::max(bar.y - kGap - height, 0.0f));
-    NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::AxisCubeOperation, place));
 }
 
 /// The canvas follows the screen; before it is made and laid out, the screen itself answers.
@@ -371,16 +358,38 @@ Routine KuvoLabManager::ICheckScreenChange(bool portrait) {
     if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) harness->AfterWaitForOrientation();
 }
 
+namespace {
+
+constexpr float kFeedbackUnderRows = 24;
+constexpr float kFeedbackAboveFirstRow = 51.56f + Style::kCell / 2 + 4 * Style::kGap;
+
+/// In landscape the line stands above the highest bottom row, however many there are, so that it covers none.
+void LiftFeedbackAboveRows(CommandFeedBack& line, const NewKuvoLabView& bar) {
+    const Ref<Canvas> canvas = Canvas::Of(line);
+    const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
+    float top = 0;
+    for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
+        const Ref<ButtonGroup> group = bar.BottomRow(row);
+        if (!group || !group->GetObject().IsActiveInHierarchy()) continue;
+        top = std::max(top, group->GetComponent<RectTransform>()->WorldRect().Max().y / scale);
+    }
+    const float y = std::max(kFeedbackAboveFirstRow, top + 2 * Style::kGap);
+    const Ref<RectTransform> rect = line.GetComponent<RectTransform>();
+    if (rect->AnchoredPosition().y != y) rect->SetAnchoredPosition({0, y});
+}
+
+}  // namespace
+
 // In portrait the bottom rows stand high enough for the line beneath them; in landscape they reach the bottom edge,
-// so the line goes just above the first of them.
+// so the line goes above them.
 void KuvoLabManager::PlaceFeedbackLine(bool portrait) {
     if (!feedback) return;
-    constexpr float kUnderRows = 24;
-    constexpr float kAboveFirstRow = 51.56f + Style::kCell / 2 + 4 * Style::kGap;
-    feedback->GetComponent<RectTransform>()->SetAnchoredPosition({0, portrait ? kUnderRows : kAboveFirstRow});
+    feedback->GetComponent<RectTransform>()->SetAnchoredPosition(
+        {0, portrait ? kFeedbackUnderRows : kFeedbackAboveFirstRow});
 }
 
 void KuvoLabManager::Update() {
+    if (feedback && _labView && !portrait_) LiftFeedbackAboveRows(*feedback, *_labView);
     // A phone keeps the orientation that it started in, so the set-up runs once. A desktop window may be resized
     // across the square, and then the layout follows it as it did at start; both read the canvas alike.
     if (!Screen::Get().resizable) return;

@@ -5,6 +5,7 @@
 #include "animation/commands/kuvo_play_utils.h"
 #include "common/models/anim_model.h"
 #include "common/models/editor_models.h"
+#include "common/models/game_model.h"
 #include "common/timers/global_time_com.h"
 #include "common/vocabulary/obj_type.h"
 #include "core/bus/native_bridge.h"
@@ -28,8 +29,15 @@
 #include "render/painting/painting_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/prefabs/prefab_com.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/button_params.h"
+#include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/pickers/item_lists.h"
+#include "ui/widgets/rows/button_group.h"
+#include "ui/widgets/style/style.h"
+#include "viewport/axis_cube/camera_axis_cube.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/grid/scene_line.h"
@@ -264,7 +272,7 @@ void LeftPanel::OnSwitchSpace(pb::SublineOptMode mode, bool isOn) {
     if (!SendTogChangeEvt) return;
     // The scale gizmo is always local: in scale mode a request for its space would change nothing, and a tip would
     // report a change that did not happen.
-    if (mode == pb::Scale && scaleTog && scaleTog->IsOn()) return;
+    if (mode == pb::Scale && GizmoScales()) return;
     pb::SetSublineTransformSpace request;
     request.set_space(isOn ? pb::SetSublineTransformSpace::Local : pb::SetSublineTransformSpace::Global);
     request.set_mode(mode);
@@ -295,7 +303,82 @@ void LeftPanel::OnUndoFinish(pb::Command::Method method) {
     SendTogChangeEvt = true;
 }
 
-void LeftPanel::ShowScaleSpaceUsable() { SetUsable(scaleSelectTog, !(scaleTog && scaleTog->IsOn())); }
+void LeftPanel::ShowScaleSpaceUsable() { SetUsable(scaleSelectTog, !GizmoScales()); }
+
+bool LeftPanel::GizmoScales() const {
+    if (const Ref<ModelSublineCom> gizmo = World::Com<ModelSublineCom>()) return gizmo->transformType == pb::Scale;
+    return scaleTog && scaleTog->IsOn();
+}
+
+void LeftPanel::Update() {
+    KeepBelowTopRows();
+    const Ref<ModelSublineCom> gizmo = World::Com<ModelSublineCom>();
+    if (!gizmo || shownMode_ == gizmo->transformType) return;
+    shownMode_ = gizmo->transformType;
+    OnSublineOptModeChange(gizmo->transformType);
+}
+
+namespace {
+
+/// The rectangles of a row's buttons and widgets that show.
+std::vector<Ref<RectTransform>> RowButtonRects(const ButtonGroup& group) {
+    std::vector<Ref<RectTransform>> rects;
+    const auto add = [&rects](const Component& item) {
+        if (!item.GetObject().IsActiveInHierarchy()) return;
+        if (const Ref<RectTransform> rect = item.GetComponent<RectTransform>()) rects.push_back(rect);
+    };
+    if (group.buttonList) {
+        for (const Ref<CommonButton>& button : *group.buttonList) {
+            if (button) add(*button);
+        }
+    }
+    if (group.combinesList) {
+        for (const Ref<BaseButtonCombine>& combine : *group.combinesList) {
+            if (combine) add(*combine);
+        }
+    }
+    return rects;
+}
+
+}  // namespace
+
+void LeftPanel::KeepBelowTopRows() {
+    const Ref<RectTransform> self = GetComponent<RectTransform>();
+    const Ref<KuvoLabManager> manager = GameModel::GetController<KuvoLabManager>();
+    if (!self || !restHeight || !manager || !manager->_labView || self->Size().x <= 0) return;
+    const Rect shown = self->WorldRect();
+    const float scale = shown.width / self->Size().x;
+    if (scale <= 0) return;
+    // Where the bar's top stands at rest, and the lowest edge of the top rows that cross its column.
+    const float restTop = shown.Max().y + (*restHeight - self->AnchoredPosition().y) * scale;
+    float top = restTop;
+    for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
+        const Ref<ButtonGroup> group = manager->_labView->TopRow(row);
+        if (!group || !group->GetObject().IsActiveInHierarchy()) continue;
+        for (const Ref<RectTransform>& button : RowButtonRects(*group)) {
+            const Rect cell = button->WorldRect();
+            if (cell.x < shown.Max().x && cell.Max().x > shown.x) top = std::min(top, cell.y - Style::kGap * scale);
+        }
+    }
+    const float height = *restHeight - (restTop - top) / scale;
+    if (std::abs(height - self->AnchoredPosition().y) < 0.5f) return;
+    self->SetAnchoredPosition({self->AnchoredPosition().x, height});
+    PlaceAxisCubeUnder(*self);
+}
+
+void PlaceAxisCubeUnder(const RectTransform& leftBar) {
+    const std::vector<Ref<CameraAxisCube>> cubes = SceneObject::FindAll<CameraAxisCube>();
+    if (cubes.empty() || !cubes[0]->imageRect) return;
+    const CameraAxisCube& cube = *cubes[0];
+    const Rect bar = leftBar.WorldRect();
+    // The cube keeps its corner when it changes mode, so it is placed for the larger of its two pictures.
+    const float height = std::max(cube.imageRect->SizeDelta().y, CameraAxisCube::kOperableSize.y) * cube.ratio;
+    constexpr float kGap = 16;
+    pb::AxisCubeOperation place;
+    place.mutable_position()->set_x(bar.x);
+    place.mutable_position()->set_y(std::max(bar.y - kGap - height, 0.0f));
+    NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::AxisCubeOperation, place));
+}
 
 // ---- Selection
 
@@ -514,7 +597,9 @@ void LeftPanel::ResetRectPos() {
     const Ref<RectTransform> parent =
         parentTransform ? parentTransform->GetObject().GetComponent<RectTransform>() : nullptr;
     if (!self || !parent) return;
-    // The two left edges are compared on the screen and the difference is taken back into the bar's own units.
+    // The two left edges are compared on the screen and the difference is taken back into the bar's own units. The
+    // bar keeps the height its template gives it, just below the top rows: a height fixed from any edge of the
+    // parent would put it over the top or the bottom rows in one orientation or the other.
     const Rect shown = self->WorldRect();
     const float scale = self->Size().x > 0 ? shown.width / self->Size().x : 1;
     const float shift = scale > 0 ? (parent->WorldRect().x - shown.x) / scale : 0;

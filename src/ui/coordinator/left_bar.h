@@ -121,6 +121,11 @@ public:
 private:
     void OnEnable() override;
     void OnDisable() override;
+    /// Follows the gizmo's mode, which keys and picks change without telling the bar, and steps below top rows that
+    /// reach down to it.
+    void Update() override;
+    /// Lowers the bar below the deepest top row while one reaches it, and raises it back when none does.
+    void KeepBelowTopRows();
 
     void OnSwitchGizmo(int newType);
     void OnSwitchSpace(pb::SublineOptMode mode, bool isOn);
@@ -142,7 +147,15 @@ private:
     /// The space toggle of the scale gizmo means nothing, as that gizmo is always local: it is usable only in the
     /// other modes.
     void ShowScaleSpaceUsable();
+    /// Whether the gizmo scales: its own mode once its service is there, else the mode toggle.
+    bool GizmoScales() const;
+
+    std::optional<pb::SublineOptMode> shownMode_;  ///< The gizmo mode that the toggles last showed.
 };
+
+/// Asks the view's orientation cube to stand just under the left bar, its left edge with the bar's, where no row of
+/// the menu bar reaches. The engine places the cube on the host's command, which the editor gives in its stead.
+void PlaceAxisCubeUnder(const RectTransform& leftBar);
 
 /// The left tool bar that the coordinator shows with the floating panels.
 class LeftBar final : public BaseView {

@@ -1,25 +1,42 @@
 #include "ui/coordinator/new_work.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdint>
-#include <limits>
-
-#include "platform/base/error.h"
+#include <optional>
+#include <string_view>
 
 namespace KuvoLab {
 
+namespace {
+
+/// The digits of a whole number without its leading zeros ("" for zero); nothing for a text that is no whole number.
+std::optional<std::string_view> Digits(std::string_view name) {
+    if (name.empty() || !std::ranges::all_of(name, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    const size_t first = name.find_first_not_of('0');
+    return first == std::string_view::npos ? std::string_view() : name.substr(first);
+}
+
+/// Whether the number written `a` is below the one written `b`, both without leading zeros.
+bool Below(std::string_view a, std::string_view b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
+
+}  // namespace
+
 std::string NextArtworkName(std::span<const std::string> names) {
-    int64_t largest = 0;
+    // Numbered by text, so that no number is too long to follow.
+    std::string_view largest;
     for (const std::string& name : names) {
-        int64_t number = 0;
-        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
-        if (error == std::errc() && end == name.data() + name.size() && number > 0) largest = std::max(largest, number);
+        if (const std::optional<std::string_view> digits = Digits(name); digits && Below(largest, *digits)) {
+            largest = *digits;
+        }
     }
-    if (largest == std::numeric_limits<int64_t>::max()) {
-        throw platform::Error("No artwork can follow the one numbered {}: the numbers have run out", largest);
+    std::string next(largest);
+    size_t place = next.size();
+    while (place > 0 && next[place - 1] == '9') next[--place] = '0';
+    if (place == 0) {
+        next.insert(next.begin(), '1');
+    } else {
+        ++next[place - 1];
     }
-    return std::to_string(largest + 1);
+    return next;
 }
 
 }  // namespace KuvoLab

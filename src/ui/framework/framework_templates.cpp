@@ -155,6 +155,8 @@ void BuildIkView(SceneObject& root) {
     SceneObject& body = Panel(root, {480, 480}, "IK");
     ikView& view = *root.AddComponent<ikView>();
     view.drag = &body.GetTransform().Find("title")->GetObject().GetTransform();
+    // The title bar is the handle that moves the window, so it must catch the finger itself.
+    Patch(view.drag->GetObject(), Color{0, 0, 0, 0});
     view.partToggle = &Switch(body, "partToggle", "局部", {0, -96}, false);
     view.fbToggle = &Switch(body, "fbToggle", "全身", {0, -184}, true);
     view.boneToggle = &Switch(body, "boneToggle", "骨骼", {0, -272}, false);

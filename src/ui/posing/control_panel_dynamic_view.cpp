@@ -277,7 +277,35 @@ void ControlPanelDynamicView::UpdateSelect(const std::vector<std::string>& names
 
 void ControlPanelDynamicView::ShowOrHideExtra(bool isOn) {
     if (extraRoot) extraRoot->GetObject().SetActive(isOn);
+    // The card grows for the settings, away from the panel, and gives the room back without them.
+    const CardLayout& layout = isOn ? withSettings : withoutSettings;
+    const Ref<RectTransform> rect = GetComponent<RectTransform>();
+    const Ref<RectTransform> list = scrollRect ? scrollRect->viewport : nullptr;
+    if (rect && list && layout.listHeight > 0) {
+        rect->SetSizeDelta(layout.size);
+        list->SetSizeDelta({list->SizeDelta().x, layout.listHeight});
+        if (extraRoot) {
+            extraRoot->SetAnchoredPosition(
+                {ButtonDefines::buttionSpace,
+                 list->AnchoredPosition().y - layout.listHeight - ButtonDefines::buttionSpace});
+        }
+    }
     if (isOn) UpdateCenterRect(true);
+}
+
+void ControlPanelDynamicView::PlaceBeside(bool portrait) {
+    const Ref<RectTransform> rect = GetComponent<RectTransform>();
+    if (!rect) return;
+    if (portrait) {
+        // Above the panel, from its right edge, where the phone's tool column leaves room.
+        rect->SetAnchors({1, 1});
+        rect->SetPivot({1, 0});
+        rect->SetAnchoredPosition({0, ButtonDefines::buttionSpace});
+    } else {
+        rect->SetAnchors({0, 1});
+        rect->SetPivot({1, 1});
+        rect->SetAnchoredPosition({-ButtonDefines::buttionSpace, 0});
+    }
 }
 
 void ControlPanelDynamicView::UpdateCenterRect(bool isOn) {
@@ -301,9 +329,11 @@ void ControlPanelDynamicView::UpdateCenterRect(bool isOn) {
         const ButtonParams one[] = {std::move(parms)};
         btns.push_back(GroupButton::Create(title, one, true));
     };
+    std::vector<bool> filled(centerBtns.size());
     const auto toGroup = [&](int row) {
         centerBtns[row]->RefeshButtons(btns);
         btns.clear();
+        filled[row] = true;
     };
     const StrandSettings& settings = mag->settings;
     add("混合权重", Value("混合权重", Percent(ToOneHundredInt(mag->weight, 0, 1))));
@@ -315,6 +345,14 @@ void ControlPanelDynamicView::UpdateCenterRect(bool isOn) {
     toGroup(1);
     add("开始阻力", Value("开始阻力", Percent(ToOneHundredInt(settings.damping, 0, kDampingMax))));
     toGroup(3);
+    // The rows that hold settings stand one under the other; the empty ones give up their place.
+    float y = 0;
+    for (size_t row = 0; row < centerBtns.size(); ++row) {
+        centerBtns[row]->GetObject().SetActive(filled[row]);
+        if (!filled[row]) continue;
+        centerBtns[row]->GetRect().SetAnchoredPosition({0, y});
+        y -= 81.56f + kGap;
+    }
 }
 
 void ControlPanelDynamicView::OnValueChange(int value, const std::any& param) {

@@ -64,6 +64,16 @@ public:
     void OnValueChange(int value, const std::any& label);
     void OnBoneClick(bool isOn, const std::any& bone);
     void ShowOrHideExtra(bool isOn);
+    /// Stands beside the control panel that holds it, clear of its tabs and of the current view: above it on a
+    /// screen held upright, to its left on a wide one.
+    void PlaceBeside(bool portrait);
+
+    /// The card's size, and its bone list's height, without a cloth's settings and with them.
+    struct CardLayout {
+        Vec2 size;
+        float listHeight = 0;
+    };
+    CardLayout withoutSettings, withSettings;
 
 private:
     void OnStart() override;

@@ -11,6 +11,7 @@
 #include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
+#include "platform/base/type_name.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/picture.h"
@@ -88,25 +89,31 @@ void ControlPanelEyeView::BuildTemplate(SceneObject& view) {
                                    {kPad / 2 + 16, 40 + kPad / 2 + 24}, {kPad, 32}),
                     "左眼", Style::kSmallTextSize);
 
-    ControlPanelEyeView& eyes = *view.AddComponent<ControlPanelEyeView>();
-    eyes.lookatCameraTog = AddToggle(right, "lookatCameraTog", "看向镜头", {-160, -140});
-    eyes.synchGazeTog = AddToggle(right, "synchGazeTog", "同步视线", {0, -140});
-    eyes.resetBtn = AddTextButton(right, "resetBtn", "重置", {160, -140}).AddComponent<Button>();
-    SceneObject& key = AddTextButton(right, "rightKeyBtn", "K帧", {-80, -210});
-    eyes.rightKeyBtn = key.AddComponent<Button>();
-    eyes.rightKeyImage = key.GetComponent<Picture>();
-    eyes.toFaceBtn = AddTextButton(right, "toFaceBtn", "返回表情", {80, -210}).AddComponent<Button>();
+    AddToggle(right, "lookatCameraTog", "看向镜头", {-160, -140});
+    AddToggle(right, "synchGazeTog", "同步视线", {0, -140});
+    AddTextButton(right, "resetBtn", "重置", {160, -140}).AddComponent<Button>();
+    AddTextButton(right, "rightKeyBtn", "K帧", {-80, -210}).AddComponent<Button>();
+    AddTextButton(right, "toFaceBtn", "返回表情", {80, -210}).AddComponent<Button>();
+    // Last, so that it finds all of its parts as it is made.
+    view.AddComponent<ControlPanelEyeView>();
 }
 
 void ControlPanelEyeView::OnCreate() {
     eventKey = viewEventKey;
     ControlPanelBaseView::OnCreate();
-    const auto find = [&](std::string_view path) {
+    const auto find = [&]<class Part>(std::string_view path, Ref<Part>& part) {
         const Ref<Transform> found = GetTransform().Find(path);
-        return found ? found->GetObject().GetComponent<RectTransform>() : nullptr;
+        part = found ? found->GetObject().GetComponent<Part>() : nullptr;
+        if (!part) LogError("The eye view has no {} at \"{}\"", TypeName<Part>(), path);
     };
-    leftEyeRect = find("right/leftEyeBg/leftEyeRect");
-    rightEyeRect = find("right/rightEyeBg/rightEyeRect");
+    find("right/lookatCameraTog", lookatCameraTog);
+    find("right/synchGazeTog", synchGazeTog);
+    find("right/toFaceBtn", toFaceBtn);
+    find("right/resetBtn", resetBtn);
+    find("right/rightKeyBtn", rightKeyBtn);
+    find("right/rightKeyBtn", rightKeyImage);
+    find("right/leftEyeBg/leftEyeRect", leftEyeRect);
+    find("right/rightEyeBg/rightEyeRect", rightEyeRect);
     if (leftEyeRect) maxDis = leftEyeRect->Parent()->Size().x / 2;
     AddEvt();
 }
@@ -128,10 +135,12 @@ void ControlPanelEyeView::AddEvt() {
         if (!dot) continue;
         const Ref<Transform> pad = dot->GetTransform().Parent();
         const auto at = [](const UiEvent& event) { return static_cast<const PointerEvent&>(event).position; };
-        EventManager::AddTrigger(TriggerType::PointerDown, pad,
-                                 [this, leftPad, at](const UiEvent& event) { StartSet(leftPad, at(event)); });
-        EventManager::AddTrigger(TriggerType::Drag, pad,
-                                 [this, leftPad, at](const UiEvent& event) { SetEyePos(leftPad, at(event)); });
+        EventManager::AddTrigger(TriggerType::PointerDown, pad, [this, leftPad, at](const UiEvent& event) {
+            leftPad ? StartLeftSet(at(event)) : StartRightSet(at(event));
+        });
+        EventManager::AddTrigger(TriggerType::Drag, pad, [this, leftPad, at](const UiEvent& event) {
+            leftPad ? SetLeftEyePos(at(event)) : SetRightEyePos(at(event));
+        });
         EventManager::AddTrigger(TriggerType::EndDrag, pad, [this](const UiEvent&) { OnEndDrag(); });
     }
 }
@@ -221,6 +230,11 @@ void ControlPanelEyeView::SetEyePos(bool leftPad, Vec2 screenPoint) {
     if (fKComponet->synchGaze && other) other->SetAnchoredPosition(place);
     optLeft = leftPad;
 }
+
+void ControlPanelEyeView::StartLeftSet(Vec2 screenPoint) { StartSet(true, screenPoint); }
+void ControlPanelEyeView::SetLeftEyePos(Vec2 screenPoint) { SetEyePos(true, screenPoint); }
+void ControlPanelEyeView::StartRightSet(Vec2 screenPoint) { StartSet(false, screenPoint); }
+void ControlPanelEyeView::SetRightEyePos(Vec2 screenPoint) { SetEyePos(false, screenPoint); }
 
 void ControlPanelEyeView::OnEndDrag() {
     if (!AnimModel::Instance().isAuto || !fKComponet || !fKComponet->leftEye) return;

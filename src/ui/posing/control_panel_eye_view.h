@@ -47,6 +47,13 @@ public:
     void UpdateKeyState();
     /// Keys both eyes' aim and the eye target's place at the current frame.
     void OnKeyBtnClick();
+    /// A press on the left pad, which aims the figure's right eye: it takes the eye's rotation, and the dot goes
+    /// there. The right pad's likewise aim the left eye.
+    void StartLeftSet(Vec2 screenPoint);
+    /// A drag step on the left pad: the dot follows the finger up to the pad's edges, and the eye with it.
+    void SetLeftEyePos(Vec2 screenPoint);
+    void StartRightSet(Vec2 screenPoint);
+    void SetRightEyePos(Vec2 screenPoint);
     void OnSynchGazeTogChange(bool isOn);
     void OnLookAtCameraTogChange(bool isOn);
     void OnResetBtnClick();

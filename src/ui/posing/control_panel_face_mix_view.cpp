@@ -8,6 +8,8 @@
 #include "animation/keys/anim_com.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
+#include "core/undo/oper_commit.h"
+#include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "platform/assets/resources.h"
@@ -32,6 +34,47 @@ constexpr std::string_view kOther = "其它";
 constexpr std::string_view kExpression = "表情";
 constexpr std::string_view kChannel = "set_blendshape_value&";
 constexpr float kRowHeight = 92.369995f;
+
+/// One move of an expression slider, as the history takes it back. The moves of one drag make one step, from where
+/// the drag began.
+class FaceSliderCommit final : public Kuvo3::IOperCommit {
+public:
+    FaceSliderCommit(Ref<MorphComponent> morph, Ref<ControlPanelFaceMixView> view, std::string group, std::string name,
+                     MorphComponent::Names cells, float before, float after)
+        : morph(std::move(morph)),
+          view(std::move(view)),
+          group(std::move(group)),
+          name(std::move(name)),
+          cells(std::move(cells)),
+          before(before),
+          after(after) {}
+
+    void Undo() override { Apply(before); }
+    void Redo() override { Apply(after); }
+    bool ContinueDrag(const IOperCommit& pending) override {
+        const auto* earlier = dynamic_cast<const FaceSliderCommit*>(&pending);
+        if (!earlier || earlier->morph != morph || earlier->group != group || earlier->name != name) return false;
+        before = earlier->before;
+        return true;
+    }
+
+private:
+    void Apply(float value) const {
+        if (!morph) return;
+        if (cells.empty()) {
+            morph->SetShapeValue(group, name, value);
+        } else {
+            morph->SetShapeValue(group, name, cells, value);
+        }
+        if (view && view->GetObject().IsActiveInHierarchy()) view->UpdateData();
+    }
+
+    Ref<MorphComponent> morph;
+    Ref<ControlPanelFaceMixView> view;
+    std::string group, name;
+    MorphComponent::Names cells;  ///< None for a single cell, which `name` names.
+    float before, after;
+};
 
 constexpr EventKey<float, std::any> kValue{ControlPanelFaceMixView::valueKey};
 constexpr EventKey<std::string, float> kKeyButton{ControlPanelFaceMixView::keyBtnKey};
@@ -244,14 +287,22 @@ void ControlPanelFaceMixView::OnValueChange(float value, const std::any& param) 
     if (const auto found = sliders.find(name); found != sliders.end()) found->second->SetValue(value);
     const Ref<MorphComponent> morph = Morphs();
     if (!morph) return;
+    const auto record = [&](float before, MorphComponent::Names cells) {
+        World::Com<Kuvo3::OperStackCom>()->AddWaitCommit(MakeShared<FaceSliderCommit>(
+            morph, Ref<ControlPanelFaceMixView>(*this), subType, name, std::move(cells), before, value));
+    };
     if (subType == kOther) {
+        const float before = morph->GetShapeValue(name);
         morph->SetShapeValue(std::string(kOther), name, value);
+        record(before, {});
         return;
     }
     const auto group = Table().find(subType);
     if (group == Table().end()) return;
     if (const auto cells = group->second.find(name); cells != group->second.end()) {
+        const float before = morph->GetShapeValue(name, cells->second);
         morph->SetShapeValue(subType, name, cells->second, value);
+        record(before, cells->second);
     }
 }
 

@@ -241,6 +241,14 @@ const std::map<std::string, std::vector<std::string>>& ToeBones() {
     return table;
 }
 
+std::filesystem::path DriveFolderOf(const std::string& id) {
+    // The id comes from a scene file: it names one folder of its own, never a path into another figure's.
+    if (id.empty() || id.find_first_of("/\\") != std::string::npos) {
+        throw Error("\"{}\" cannot name a figure's drive folder", id);
+    }
+    return ConfinePath(DataFolder() / "assets/drive", "drive_" + id);
+}
+
 pb::KuvoAnim ReduceToDriveClip(const pb::KuvoAnim& anim, const std::vector<std::string>& bones,
                                const std::string& channel) {
     constexpr std::string_view kRotations[] = {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
@@ -272,9 +280,8 @@ void ControlPanelLimbView::OnSaveDrive(const std::any& key) {
     const auto& table = traits.isHand ? FingerBones() : ToeBones();
     const auto bones = table.find((isRight ? "右" : "左") + name);
     if (bones == table.end()) throw Error("No drive clip is made for \"{}\"", name);
-    // The id comes from the scene file, so it may not lead out of the drive folder.
-    const std::filesystem::path file = WithFolderCreated(ConfinePath(
-        DataFolder() / "assets/drive", fmt::format("drive_{}/{}/{}.bytes", object->id, traits.clipFolder, channel)));
+    const std::filesystem::path file = WithFolderCreated(
+        ConfinePath(DriveFolderOf(object->id), fmt::format("{}/{}.bytes", traits.clipFolder, channel)));
     if (!ProtocalTools::WriteMsgToFile(file, ReduceToDriveClip(*anim, bones->second, channel))) {
         EventManager::Post(UIEvent::IMMEDIATE_COMMAND, "保存失败 " + channel);
         return;

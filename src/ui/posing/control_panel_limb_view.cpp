@@ -158,13 +158,10 @@ void ControlPanelLimbView::SetIsRight(bool right) {
                                     "right/normal/center/" + std::string(traits.sideParameter)}) {
         if (const Ref<Transform> part = own.Find(path)) part->SetLocalScale({panel, 1, 1});
     }
-    // The foot's buttons are flipped back, so that their labels read the right way round on either side.
-    if (!traits.isHand) {
-        for (const auto& [name, button] : buttonDic) {
-            if (button && name != kToBody && name != traits.sideParameter) {
-                button->GetTransform().SetLocalScale({panel, 1, 1});
-            }
-        }
+    // Labels are flipped back, so that they read the right way round on either side: all of the foot's buttons, and
+    // the hand's that are not joints.
+    for (const auto& [name, button] : buttonDic) {
+        if (button && (!traits.isHand || !IsControlKey(name))) button->GetTransform().SetLocalScale({panel, 1, 1});
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -74,6 +75,8 @@ public:
     void UpdateKeyBtnState();
     ChannelBoxTips::Tips GetKeyViews(const std::string& key, Kuvo3::AnimCom* animCom) const;
     /// Writes the keyed motion of the selected figure's bones of that drive as the drive's clip, beside its presets.
+    /// It answers the view's save-drive event, which an authoring tool posts with the drive's display name: the panel
+    /// offers no button for it, since the drives play clips from packages made of these files, not the files.
     void OnSaveDrive(const std::any& key);
 
 protected:
@@ -111,6 +114,10 @@ void FitRowsToWidth(Transform& content);
 /// The humanoid bones whose rotation curves make up a drive clip, by "左" or "右" and the drive's display name.
 const std::map<std::string, std::vector<std::string>>& FingerBones();
 const std::map<std::string, std::vector<std::string>>& ToeBones();
+
+/// The figure's own drive folder, where its clips and presets go: "drive_" and its id, inside the data folder's
+/// drives. Throws for an id that would name a path rather than one folder.
+std::filesystem::path DriveFolderOf(const std::string& id);
 
 /// Reduces a captured animation to the rotation curves of `bones` and names it `channel`. IK tracks and the transforms
 /// of other bones go; the times of the whole animation stay.

@@ -203,6 +203,7 @@ void ControlPanelMainView::PlaceForScreen(bool portrait) {
         rect.SetPivot({1, 0.5f});
         rect.SetAnchoredPosition({-112, 20});
     }
+    if (controlPanelDynamicView) controlPanelDynamicView->PlaceBeside(portrait);
 }
 
 void ControlPanelMainView::Hide() {

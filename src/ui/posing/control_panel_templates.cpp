@@ -246,9 +246,8 @@ void BuildControlPanel(SceneObject& root) {
     panel.motionCaptureMixViewNew =
         AddView<ControlPanelMotionCaptureViewNew>(views, "ControlPanelMotionCaptureViewNew");
 
-    SceneObject& dynamic = AddFill(main, "DynamicView");
-    dynamic.GetComponent<RectTransform>()->SetOffsets({kTabColumn + 6, 10}, {-10, -kNameHeight});
-    ControlPanelDynamicView::BuildTemplate(dynamic);
+    // A card of its own beside the panel, which places it with itself.
+    ControlPanelDynamicView::BuildTemplate(*SceneObject::Create("DynamicView", main.GetTransform()));
 }
 
 void BuildCaptureViewer(SceneObject& root) {

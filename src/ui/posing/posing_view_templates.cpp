@@ -80,12 +80,16 @@ SceneObject& AddFrame(SceneObject& view) {
 
 // ---- Hand and foot
 
-/// The frame of a limb: the corner grids, and the diagram that the other side mirrors ("right/normal/center").
-SceneObject& AddLimbFrame(SceneObject& view) {
+/// The frame of a limb: the corner grids, and the diagram that the other side mirrors ("right/normal/center"), with
+/// the way back to the body and the switch to the other side above it, between the top corners.
+SceneObject& AddLimbFrame(SceneObject& view, const std::string& toOtherSide) {
     AddFrame(view);
     SceneObject& right = AddFill(view, "right");
     SceneObject& normal = AddFill(right, "normal");
-    return AddRect(normal, "center", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {560, 680});
+    SceneObject& center = AddRect(normal, "center", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {560, 680});
+    AddTextHandle(center, "切换至躯干", {-90, 300});
+    AddTextHandle(center, toOtherSide, {90, 300});
+    return center;
 }
 
 /// The drive mode's column of sliders over the diagram; hidden until the mode is on.
@@ -122,7 +126,7 @@ void AddJoint(SceneObject& center, const std::string& name, Vec2 position) {
 }  // namespace
 
 void ControlPanelHandView::BuildTemplate(SceneObject& view) {
-    SceneObject& center = AddLimbFrame(view);
+    SceneObject& center = AddLimbFrame(view, std::string(kTraits.sideParameter));
     // The right hand from above, its palm at the bottom: the thumb slants out to the left, the fingers stand up side
     // by side from their root joint to their tip, and each finger's IK control sits above its tip.
     AddJoint(center, "Root", {0, -250});
@@ -148,7 +152,7 @@ void ControlPanelHandView::BuildTemplate(SceneObject& view) {
 }
 
 void ControlPanelFootView::BuildTemplate(SceneObject& view) {
-    SceneObject& center = AddLimbFrame(view);
+    SceneObject& center = AddLimbFrame(view, std::string(kTraits.sideParameter));
     // The left foot from above: the heel at the bottom, the big toe on the right, each toe from its root joint out.
     AddJoint(center, "Heel", {0, -300});
     AddJoint(center, "Foot", {0, -220});
@@ -233,13 +237,30 @@ void ControlPanelFaceMixView::BuildTemplate(SceneObject& view) {
 
 // ---- Cloth
 
+namespace {
+
+// The cloth card: its switches on top, the bone list below them and, while a cloth is picked, its settings under
+// a shorter list, each row as wide as a settings row. Short enough, then, to stand above the panel on a phone held
+// upright, clear of the tool column.
+constexpr float kSettingsRowWidth = 795.36f;
+constexpr float kLongBoneList = 300;
+constexpr float kShortBoneList = 160;
+constexpr float kSettingsHeight = 3 * kCell + 4 * kGap;
+constexpr float kClothCardWidth = kSettingsRowWidth + 4 * kGap;
+// Without the settings, as wide as its four switches.
+constexpr float kClothCardNarrow = 4 * kCell + 5 * kGap;
+constexpr float kBoneListTop = kCell + 2 * kGap;
+
+}  // namespace
+
 void ControlPanelDynamicView::BuildTemplate(SceneObject& view) {
-    RectTransform& rect = *view.AddComponent<RectTransform>();
-    rect.Stretch();
+    RectTransform& rect = *view.GetOrAddComponent<RectTransform>();
+    rect.SetAnchors({0, 1});
+    rect.SetPivot({1, 1});
+    AddPanelFrame(view);
     const Ref<ButtonGroup> top = AddButtonRow(view, "top", {kGap, -kGap});
-    // The bone list on the left, the settings of a selected cloth beside it.
     SceneObject& list =
-        AddRect(view, "bones", {0, 0}, {0, 1}, {0, 1}, {kGap, -kCell - 2 * kGap}, {360, -kCell - 3 * kGap});
+        AddRect(view, "bones", {0, 1}, {1, 1}, {0.5f, 1}, {0, -kBoneListTop}, {-2 * kGap, kLongBoneList});
     AddCellBackground(list, kPanelColor, kPanelRadius);
     list.AddComponent<RectMask>();
     SceneObject& center = AddRect(list, "content", {0, 1}, {1, 1}, {0, 1}, {}, {0, 0});
@@ -248,11 +269,10 @@ void ControlPanelDynamicView::BuildTemplate(SceneObject& view) {
     scroll.viewport = list.GetComponent<RectTransform>();
     scroll.horizontal = false;
 
-    SceneObject& extraRoot = AddRect(view, "extraRoot", {0, 1}, {0, 1}, {0, 1}, {360 + 2 * kGap, -kCell - 2 * kGap},
-                                     {800, 6 * (81.56f + 2.71f) + 2 * kGap});
+    SceneObject& extraRoot =
+        AddRect(view, "extraRoot", {0, 1}, {0, 1}, {0, 1}, {}, {kSettingsRowWidth + 2 * kGap, kSettingsHeight});
     AddCellBackground(extraRoot, kPanelColor, kPanelRadius);
     SceneObject& extra = AddFill(extraRoot, "extra", kGap);
-    extraRoot.SetActive(false);
 
     ControlPanelDynamicView& dynamic = *view.AddComponent<ControlPanelDynamicView>();
     dynamic.topGroup = top;
@@ -260,6 +280,10 @@ void ControlPanelDynamicView::BuildTemplate(SceneObject& view) {
     dynamic.extra = extra.GetComponent<RectTransform>();
     dynamic.extraRoot = extraRoot.GetComponent<RectTransform>();
     dynamic.scrollRect = list.GetComponent<ScrollView>();
+    dynamic.withoutSettings = {{kClothCardNarrow, kBoneListTop + kLongBoneList + kGap}, kLongBoneList};
+    dynamic.withSettings = {{kClothCardWidth, kBoneListTop + kShortBoneList + kSettingsHeight + 2 * kGap},
+                            kShortBoneList};
+    dynamic.ShowOrHideExtra(false);
     // It starts hidden: the panel shows it beside its current view when asked, once its rows exist.
     view.SetActive(false);
 }

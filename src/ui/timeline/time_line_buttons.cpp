@@ -84,6 +84,12 @@ const KeyTool* FindKeyTool(std::string_view label) {
     return nullptr;
 }
 
+/// The key operation of a key tool's label; any other text gives `AUTO`.
+KeyOp::Opertype StrToOperType(std::string_view label) {
+    const KeyTool* tool = FindKeyTool(label);
+    return tool ? tool->type : KeyOp::AUTO;
+}
+
 /// The selection's targets; an eye bone brings the other eye, so that key tools always act on both.
 std::vector<Shared<ObjTranInfo>> Targets() {
     std::vector<Shared<ObjTranInfo>> targets;
@@ -298,15 +304,17 @@ int& CopiedLength() {
 }  // namespace
 
 void TimeLine::KeyOperation(const std::string& label) {
-    const KeyTool& tool = *FindKeyTool(label);
+    const KeyOp::Opertype type = StrToOperType(label);
+    const KeyTool* tool = FindKeyTool(label);
+    const bool isTangent = tool && tool->tangent != 0;
     if (CurveCalls::HasSelect(curve)) {
-        CurveCalls::SendSelectedKeyInfo(curve, tool.type);
+        CurveCalls::SendSelectedKeyInfo(curve, type);
     } else {
         auto [first, last] = controller->GetSelectedFrame();
-        if (tool.type == KeyOp::Copy || tool.type == KeyOp::Cut) CopiedLength() = last - first;
+        if (type == KeyOp::Copy || type == KeyOp::Cut) CopiedLength() = last - first;
         // A paste at one frame takes the copied range's length: pasting onto a single frame would squeeze every
         // copied key into it.
-        if (tool.type == KeyOp::Paste && first == last) last = first + CopiedLength();
+        if (type == KeyOp::Paste && first == last) last = first + CopiedLength();
         AnimationCom& animation = *AnimationCom::Get();
         for (const Shared<ObjTranInfo>& target : Targets()) {
             if (!target->transform || !target->archiveBase) continue;
@@ -315,11 +323,11 @@ void TimeLine::KeyOperation(const std::string& label) {
                 request.set_index(target->archiveBase->index);
                 request.set_layerindex(layer);
                 request.set_path(AnimTools::GetRelativePath(*target->transform, target->archiveBase->GetTransform()));
-                request.set_type(tool.type);
-                const bool wholeRange = tool.tangent != 0;
+                request.set_type(type);
+                const bool wholeRange = isTangent;
                 request.set_beginframe(wholeRange ? beginFrame() : first);
                 request.set_endframe(wholeRange ? endFrame() : last);
-                request.set_neettosaveundo(tool.type != KeyOp::Copy && tool.type != KeyOp::Cut);
+                request.set_neettosaveundo(type != KeyOp::Copy && type != KeyOp::Cut);
                 NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::AnimationKeyOperation, request));
             }
         }

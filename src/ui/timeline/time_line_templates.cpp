@@ -1,5 +1,5 @@
-// The timeline's templates: the panel with its rows, ruler and track area, a ruler tick, a clip bar, a track row and a
-// clip box.
+// The timeline's templates: the panel with its rows, ruler and track area, a ruler tick, a clip bar, a track row, a
+// clip box and the two marks of a sub-track row.
 
 #include "ui/timeline/time_line_templates.h"
 
@@ -118,8 +118,9 @@ void BuildTrackArea(SceneObject& editors, TimeLine& panel) {
     // The rows fill the area above the main button row; the two extra rows open over the rows' foot.
     SceneObject& area = AddFill(editors, "TimeLineTrack");
     TimeLineTrack& track = *area.AddComponent<TimeLineTrack>();
-    SceneObject& view = AddFill(area, "scroll");
-    RectOf(view).SetOffsets({kGap, kRow + kGap}, {-kGap, 0});
+    // The rows' window sits in the middle, under the ruler's current frame; the track view sizes it at each layout.
+    SceneObject& view = AddRect(area, "scroll", {0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {}, {});
+    RectOf(view).SetOffsets({-TimeLineTrack::minBeginPosX, kRow + kGap}, {TimeLineTrack::minBeginPosX, 0});
     AddCellBackground(view, kStripColor, kCellRadius);
     view.AddComponent<RectMask>();
     SceneObject& content = AddRect(view, "mainArea", {0, 1}, {0, 1}, {0, 1}, {}, {0, 0});
@@ -249,6 +250,31 @@ void BuildClipElement(SceneObject& root) {
     }
 }
 
+void BuildFrameMark(SceneObject& root) {
+    RectTransform& rect = *root.AddComponent<RectTransform>();
+    rect.SetAnchors({0, 0.5f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetSizeDelta({10, 36});
+    RawImage& mark = *root.AddComponent<RawImage>();
+    mark.color = TimeLineTrackView::selectedColor;
+    mark.cornerRadius = 3;
+    mark.catchesPointer = false;
+}
+
+void BuildWeightMark(SceneObject& root) {
+    // A small dot on a finger-sized target.
+    RectTransform& rect = *root.AddComponent<RectTransform>();
+    rect.SetAnchors({0, 0.5f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetSizeDelta({kMinTarget, kMinTarget});
+    root.AddComponent<RawImage>()->color = {0, 0, 0, 0};
+    SceneObject& dot = AddRect(root, "dot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {20, 20});
+    RawImage& look = *dot.AddComponent<RawImage>();
+    look.color = kAccent;
+    look.cornerRadius = 10;
+    look.catchesPointer = false;
+}
+
 }  // namespace
 
 void RegisterTimelineTemplates() {
@@ -257,6 +283,8 @@ void RegisterTimelineTemplates() {
     Resources::RegisterTemplate(TimeLineController::yellowPrefabPath, BuildYellowLine);
     Resources::RegisterTemplate("Prefab/UIPrefabs/TimeLine/TimeLineTrackElement", BuildTrackElement);
     Resources::RegisterTemplate(TimeLineClipElementBase::templatePath, BuildClipElement);
+    Resources::RegisterTemplate(TimeLineAnimaitonFrameElement::templatePath, BuildFrameMark);
+    Resources::RegisterTemplate(TimeLineAnimaitonWeightElement::templatePath, BuildWeightMark);
     RegisterTimeLineViewNewTemplate();
 }
 

@@ -33,7 +33,8 @@ public:
 /// The in-engine test harness.
 class TestHarness : public Component {
 public:
-    Ref<SceneObject> fakeMiniView;  ///< The stand-in of the mini view, which the scene-maker page swaps in.
+    Ref<SceneObject> fakeMiniView;      ///< The stand-in of the mini view, which the scene-maker page swaps in.
+    std::string labVersion = "Unkwon";  ///< The version of the lab, as last read.
 
     /// Prepares the opening of a new painting of that size when the scene is reloaded.
     virtual void SetOpenPaintingMsgByRestart(int width, int height) = 0;
@@ -47,6 +48,8 @@ public:
     virtual void ResetHairBone() = 0;
     /// Switches the debug mode on or off, and tells the editor's views.
     virtual void SetShowDebugPannel(bool show) = 0;
+    /// Whether the debug mode is on, for a view made after it was switched.
+    virtual bool ShowDebugPannel() const = 0;
     /// Sets its play clock to the current frame, when playback has wrapped to the start of the play range.
     virtual void ResetPlayTime() = 0;
     /// Once the editor has laid itself out for the orientation: sends the view mode again, for the page or the whole

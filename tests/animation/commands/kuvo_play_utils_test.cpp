@@ -42,6 +42,7 @@ public:
     void ResetPlayTime() override { resets.push_back(AnimModel::Instance().TimeLine_Frame); }
     void AfterWaitForOrientation() override {}
     void SetShowDebugPannel(bool) override {}
+    bool ShowDebugPannel() const override { return false; }
     std::vector<std::string> Get2DTestFileList(pb::OpenPainting::PaintingType) override { return {}; }
     void Set2DTestFile(pb::OpenPainting::PaintingType, const std::string&) override {}
 };

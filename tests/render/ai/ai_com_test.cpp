@@ -6,6 +6,8 @@
 
 #include "actor/materials/material_com.h"
 #include "actor/rig/ai/ai_label.h"
+#include "core/events/event_manager.h"
+#include "core/events/render_events.h"
 #include "platform/base/scoped.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
@@ -220,10 +222,22 @@ TEST_F(GuidePictures, ARequestDuringARunIsDroppedAndOneThatCannotStartIsRefused)
     RunFrames(20);
     EXPECT_EQ(std::ranges::count(ReceivedMethods(), "CreateAIPic"), 1);
 
+    // The editor hears of both ends of a run: pictures written, or why none were.
+    std::vector<std::pair<bool, std::string>> notices;
+    KuvoLab::EventManager::AddEventListener(
+        KuvoLab::AI_EVENT::PASSES_WRITTEN,
+        [&](bool written, const std::string& why) { notices.emplace_back(written, why); });
+    Send(AllPaths());
+    RunUntil([&] { return !notices.empty(); }, "the notice of the run");
+    EXPECT_TRUE(notices[0].first);
+
     World::Com<PaintingCom>()->tempPaintingMsg.reset();
     Send(AllPaths());
     RunFrames(3);
     EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("no page")));
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_FALSE(notices[1].first);
+    EXPECT_THAT(notices[1].second, testing::HasSubstr("no page"));
     EXPECT_FALSE(World::Com<AICom>()->isShoting);
 }
 

@@ -183,6 +183,12 @@ TEST_F(ImportPage, BadPicksAreAnsweredOnScreenAndLeaveTheStoreAndTheMenusAsTheyW
     RunFrames(5);
     EXPECT_EQ(LastFeedback(), "导入失败:找不到文件 gone.vmd");
     EXPECT_THAT(QueuedMethods(), IsEmpty()) << "nothing to import";
+    fs::create_directories(picked / "models");
+    picker->answers.push_back((picked / "models").string());
+    TapAdd();
+    RunFrames(5);
+    EXPECT_EQ(LastFeedback(), "导入失败:models 是文件夹，请选择文件");
+    EXPECT_THAT(QueuedMethods(), IsEmpty()) << "a folder is not imported";
 
     Import(Picked("notes.vmd", AsBytes(std::string("this is no motion"))));
     EXPECT_EQ(LastFeedback(), "导入失败:notes.vmd");
@@ -194,6 +200,7 @@ TEST_F(ImportPage, BadPicksAreAnsweredOnScreenAndLeaveTheStoreAndTheMenusAsTheyW
     Import(picked / "empty.zip");
     EXPECT_EQ(LastFeedback(), "导入失败:empty.zip");
     Import(picked / "escape.zip");
+    EXPECT_EQ(LastFeedback(), "导入失败:escape.zip");
     TakeErrors();
     EXPECT_FALSE(fs::exists(home / "escape.pmx"));
     EXPECT_FALSE(fs::exists(DataFolder() / "escape.pmx"));

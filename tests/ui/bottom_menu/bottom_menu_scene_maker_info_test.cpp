@@ -6,9 +6,11 @@
 #include "core/bus/protocal_tools.h"
 #include "core/world/world.h"
 #include "messages/unpack.h"
+#include "platform/canvas/picture.h"
 #include "platform/device/folders.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
+#include "scene/archive/archive_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/library/lab_assets_tools.h"
 #include "ui/bottom_menu/bottom_page_test.h"
@@ -186,6 +188,7 @@ TEST_F(QuickSave, ASaveWritesTheArchiveAndItsSquarePictureAndGivesTheCameraItsMa
     EXPECT_EQ(MaskOf(current), CameraCom::HollowOutMask(16, 9, 40, true)) << "as it was, still on";
     RunUntil([&] { return ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(Archive(stamp)).has_value(); }, "the scene");
     const auto scene = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(Archive(stamp));
+    EXPECT_EQ(scene->archiveuuid(), World::Com<ArchiveCom>()->curArchiveUUID) << "the working scene's own id";
     bool found = false;
     for (const pb::ArchiveNode& node : scene->nodes()) {
         if (node.type() != pb::Camera || node.extindex() != current) continue;
@@ -205,6 +208,9 @@ TEST_F(QuickSave, ASaveWritesTheArchiveAndItsSquarePictureAndGivesTheCameraItsMa
     Tap("快速读取");
     ASSERT_FALSE(Buttons(2).empty());
     EXPECT_EQ(Labels(2).front(), "second");
+    for (const Ref<KuvoLab::CommonButton>& save : Buttons(2)) {
+        EXPECT_TRUE(save->view->image && save->view->image->texture) << save->GetName() << " shows its picture";
+    }
 }
 
 TEST_F(QuickSave, ASecondConfirmBeforeTheFirstPictureIsRefusedAndEachSaveHasItsOwnPicture) {

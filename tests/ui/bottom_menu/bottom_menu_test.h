@@ -10,6 +10,7 @@
 #include "platform/assets/resources.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
+#include "scene/library/lab_assets_tools.h"
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
@@ -114,6 +115,15 @@ protected:
     }
     int AddFigure() { return Add<ArchiveActor, pb::AddActor>("ch/ch_mannequin"); }
     int AddBox() { return Add<ArchiveProp, pb::AddProp>("pro/pro_box"); }
+    /// Adds an item of the content library as a tap in its row does, and waits for it.
+    template <class Archive>
+    int AddFromLibrary(const std::string& libraryPath) {
+        const size_t before = Ring::Get().Collect<Archive>().size();
+        LabAssetsTools::AddLabAssets(libraryPath);
+        RunUntil([before] { return Ring::Get().Collect<Archive>().size() > before; }, libraryPath);
+        RunFrames(2);
+        return Ring::Get().Collect<Archive>().back()->index;
+    }
 
     std::string LastMessage() const { return messages.empty() ? std::string() : messages.back(); }
 

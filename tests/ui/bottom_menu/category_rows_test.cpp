@@ -1,6 +1,8 @@
 // The category row of each kind of selection and what a tap on each category opens: the content tabs, the object and
 // tool rows, the camera and light lists, and the commands that the router sends itself.
 
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "actor/editing/edit_mode_com.h"
@@ -13,7 +15,10 @@
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
+#include "scene/prefabs/archive_prefab.h"
 #include "scene/prefabs/prefab_com.h"
+#include "scene/quads/archive_quad.h"
+#include "scene/scene_models/archive_scene.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/coordinator/menu_pages.h"
@@ -143,7 +148,7 @@ TEST_F(CategoryRows, AFiguresCategoriesOpenItsPresetTabsAndItsObjectRows) {
         {"动画", {"随机", "自带", "已购", "自制"}},
         {"材质", {"随机", "自带", "已购", "自制"}},
         {"关系", {"层级", "子父", "约束", "路径", "目标", "接触", "跟随"}},
-        {"位置", {"位置", "显示", "对齐", "轴心", "磁力", "限制"}},
+        {"位置", {"位置", "显示", "对齐", "轴心", "磁力", "限制", "角度限制"}},
     });
     // The enabled filler can be chosen, and opens nothing.
     Tap(". ", 2);
@@ -201,10 +206,25 @@ TEST_F(CategoryRows, ASelectedCameraShowsTheListWithItselfChosenAndItsRelationsI
     EXPECT_EQ(BottomMenuRelationInfo::optIndex, 3);
     EXPECT_EQ(KuvoLab::BottomMenuInfo::curSelectObjType, ObjType::Camera);
     EventManager::Post(UIEvent::MAIN_UI_ON_BOTTOM_BUTTON_CLICK, true, std::any(std::string("位置")));
-    EXPECT_THAT(Labels(3), ElementsAre("位置", "显示", "对齐", "轴心", "磁力", "限制"));
+    EXPECT_THAT(Labels(3), ElementsAre("位置", "显示", "对齐", "轴心", "磁力", "限制", "角度限制"));
     EXPECT_EQ(BottomMenuPositionInfo::optIndex, 3);
     EventManager::Post(UIEvent::MAIN_UI_ON_BOTTOM_BUTTON_CLICK, false, std::any(std::string("位置")));
     EXPECT_EQ(LastRow(), 2);  // The camera's own category row stays.
+}
+
+// From nothing selected: the camera list, a camera chosen in it, and that camera's relations, all by taps.
+TEST_F(CategoryRows, ACameraChosenFromTheListOpensItsRelations) {
+    Tap("摄像机");
+    EXPECT_THAT(Labels(1), ElementsAre("视图功能", "右键", "新建", "摄像机1"));
+    Tap("摄像机1");
+    RunFrames(2);
+    ASSERT_TRUE(KuvoLab::BMCameraInfo::curCameraNode);
+    EXPECT_EQ(KuvoLab::BMCameraInfo::curCameraNode->index, 2);
+    ASSERT_TRUE(Button(2, "关系"));
+    Tap("关系", static_cast<int>(Matches("关系").size()));
+    EXPECT_EQ(LastMessage(), "点击底部菜单：关系");
+    EXPECT_THAT(Labels(3), ElementsAre("约束", "路径", "目标", "吸附"));
+    EXPECT_EQ(BottomMenuRelationInfo::optIndex, 3);
 }
 
 TEST_F(CategoryRows, TheCameraListOffersEveryCameraButTheFreeViewAndMarksOnlyTheSelectedOne) {
@@ -274,6 +294,76 @@ TEST_F(CategoryRows, EditingASelfMadeItemGoesToTheSelectedObject) {
     EXPECT_EQ(StateOf(0, "变形编辑"), kGrey);
     click("变形编辑");
     EXPECT_THAT(QueuedMethods(), testing::Not(testing::Contains("DiyActorOperation")));
+}
+
+// From each kind of selection, every category of its row is tapped where it shows: one that can be chosen opens a
+// row beneath and closes it again, a greyed one opens nothing and sends nothing. The push buttons ("自制编辑",
+// "变形编辑") and the enabled filler open no row by design, and are checked on their own.
+TEST_F(CategoryRows, EveryCategoryOfEachSelectionOpensItsRowOrIsGreyed) {
+    const auto tapEach = [this](const std::string& kind, const std::set<std::string>& others = {}) {
+        SCOPED_TRACE(kind);
+        const int row = LastRow();
+        ASSERT_GE(row, 0);
+        const std::vector<Ref<CommonButton>> categories = Buttons(row);
+        ASSERT_FALSE(categories.empty());
+        for (const Ref<CommonButton>& category : categories) {
+            const std::string label = category->GetName();
+            SCOPED_TRACE(label);
+            const Vec2 centre = category->GetComponent<RectTransform>()->WorldRect().Center();
+            const auto tap = [this, centre] {
+                KuvoLab::UiProbe::FeedTap(centre);
+                RunFrames(3);
+            };
+            if (category->CurrentState() == kGrey) {
+                queued.clear();
+                tap();
+                EXPECT_EQ(LastRow(), row);
+                EXPECT_THAT(QueuedMethods(), IsEmpty());
+                continue;
+            }
+            if (label == "自制编辑" || label == "变形编辑" || label == ". " || others.contains(label)) continue;
+            tap();
+            EXPECT_GT(LastRow(), row) << "opens nothing";
+            tap();
+            EXPECT_EQ(LastRow(), row) << "does not close";
+        }
+    };
+    tapEach("nothing");
+    const int figure = AddFigure();
+    const int box = AddBox();
+    const int quad = AddFromLibrary<ArchiveQuad>("quad/base/quad_1_1");
+    const int scene = Add<ArchiveScene, pb::AddScene>("bg/bg_room");
+    for (const auto& [kind, index] : std::initializer_list<std::pair<const char*, int>>{
+             {"figure", figure}, {"prop", box}, {"quad", quad}, {"scene", scene}, {"light", 3}}) {
+        Select(index);
+        tapEach(kind);
+    }
+    // A camera's own animation and filler tabs answer to the camera pages, and are checked with them.
+    Select(2);
+    tapEach("camera", {"动画", "."});
+}
+
+// A customisable body inside a self-made item can have its body edited again, from the file of its item.
+TEST_F(CategoryRows, TheBodyOfACustomisableFigureInASelfMadeItemCanBeEditedAgain) {
+    Select(Add<ArchiveActor, pb::AddActor>("ch/ch_vriod_001"));
+    EXPECT_EQ(StateOf(0, "变形编辑"), kGrey) << "a body that belongs to no self-made item";
+    const std::string file = (dataFolder / "body.bytes").string();
+    Send<pb::SaveKuvoPose>(fmt::format(R"({{"operTarget": "Actor", "path": "{}"}})", file).c_str());
+    ASSERT_EQ(Await<pb::SaveKuvoPoseDone>().errcode(), 0);
+
+    Deselect();
+    Send<pb::LoadKuvoPose>(fmt::format(R"({{"operTarget": "Actor", "path": "{}", "id": "mine"}})", file).c_str());
+    Await<pb::LoadKuvoPose>();
+    RunFrames(2);
+    const Ref<ArchivePrefab> item = Ring::Get().Collect<ArchivePrefab>().back();
+    const Ref<ArchiveActor> body = item->GetComponentInChildren<ArchiveActor>();
+    ASSERT_TRUE(body);
+    Select(body->index);
+    ASSERT_EQ(StateOf(0, "变形编辑"), kOff);
+    Tap("变形编辑");
+    const auto request = LastQueued<pb::DiyActorOperation>();
+    EXPECT_EQ(request.opertype(), pb::DiyActorOperation::ReEdit);
+    EXPECT_EQ(request.operstr(), item->filePath);
 }
 
 }  // namespace

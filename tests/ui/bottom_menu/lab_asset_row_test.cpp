@@ -2,10 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include "actor/asset/package_config.h"
+#include "actor/asset/package_records.h"
 #include "core/preferences/preference_setting_com.h"
+#include "core/world/world.h"
 #include "messages/Operation.pb.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/device/device.h"
+#include "scene/assets/assets_com.h"
 #include "scene/library/lab_assets_tools.h"
 #include "scene/quads/archive_quad.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
@@ -113,6 +117,87 @@ TEST_F(LabAssetRow, OnlyTheNewestFolderRequestForARowShows) {
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, false, std::any(std::string("pro")));
     AwaitIconsOf("pro");
     EXPECT_FALSE(Bar().BottomRow(2));
+}
+
+// A folder still waiting for its icons gives way to whatever the user opened meanwhile, above or in its row.
+TEST_F(LabAssetRow, AFolderStillComingGivesWayToWhatTheUserMovedOnTo) {
+    Tap("添加道具");
+    Tap("已购");
+    ASSERT_FALSE(Bar().BottomRow(2)) << "the props' icons came at once";
+    TapCategory("添加角色");
+    AwaitIconsOf("pro");
+    EXPECT_THAT(Labels(1), ElementsAre("搜索", "常用", "已购", "自制", "测试人偶"));
+    EXPECT_FALSE(Bar().BottomRow(2));
+
+    // A camera chosen meanwhile keeps its own category row under its list.
+    TapCategory("添加道具");
+    Tap("已购");
+    ASSERT_FALSE(Bar().BottomRow(2));
+    Select(2);
+    const std::vector<std::string> cameraRow = Labels(2);
+    ASSERT_THAT(cameraRow, testing::Contains("关系"));
+    AwaitIconsOf("pro");
+    EXPECT_EQ(Labels(2), cameraRow);
+}
+
+// A folder of stored files whose icons never come: the row waits half a minute for them and then shows bare buttons,
+// their long names cut to their last eight characters and the platforms that offer a file shown as a badge.
+TEST_F(LabAssetRow, ARowWhoseIconsNeverComeShowsAfterHalfAMinuteWithShortLabelsAndBadges) {
+    LabAssetsTools::Tables& tables = LabAssetsTools::GetTables();
+    // The icon paths of this folder lead out of the icon cache, so the library never answers them.
+    const std::string folder = "../../../lost";
+    const std::string key = std::string(LabAssetsTools::kPlatformPrefix) + folder + "/";
+    tables.assetsTree->insert_or_assign(
+        key, std::vector<std::string>{"abcdefghijklmnopq.kvb", "一二三四五六七八九十甲乙丙.kvb",
+                                      "十二个字的名字不会被截短.kvb"});
+    tables.assetsTreeConut["abcdefghijklmnopq.kvb"] = 3;
+    tables.assetsTreeConut["十二个字的名字不会被截短.kvb"] = 1;
+
+    Tap("添加道具");
+    EventManager::Post(UIEvent::CURRENT_SELETCED_ROW_BOTTOM, true, std::any(1));
+    EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, true, std::any(folder));
+    RunSeconds(29);
+    EXPECT_FALSE(Bar().BottomRow(2)) << "the row came before its icons' time was up";
+    RunSeconds(2);
+    EXPECT_THAT(Labels(2), ElementsAre("...jklmnopq", "...六七八九十甲乙丙", "十二个字的名字不会被截短"));
+
+    const auto badges = [](const Ref<CommonButton>& button) {
+        std::vector<std::string> names;
+        for (const Ref<Transform>& child : button->GetTransform().Children()) {
+            if (child->GetObject().name.starts_with("ResState")) names.push_back(child->GetObject().name);
+        }
+        return names;
+    };
+    const std::vector<Ref<CommonButton>> buttons = Buttons(2);
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_THAT(badges(buttons[0]), ElementsAre("ResStateBoth(Clone)"));
+    EXPECT_THAT(badges(buttons[1]), IsEmpty());
+    EXPECT_THAT(badges(buttons[2]), ElementsAre("ResStateiOS(Clone)"));
+    TakeErrors();
+
+    tables.assetsTree->erase(key);
+    tables.assetsTreeConut.erase("abcdefghijklmnopq.kvb");
+    tables.assetsTreeConut.erase("十二个字的名字不会被截短.kvb");
+}
+
+// A face package that is loaded already is named by the group of its first expression; the others by their names.
+TEST_F(LabAssetRow, ALoadedFaceIsNamedByItsGroup) {
+    Bar().SetListAllPackages(true);
+    Tap("添加角色");
+    EventManager::Post(UIEvent::CURRENT_SELETCED_ROW_BOTTOM, true, std::any(1));
+    EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, true, std::any(std::string("face")));
+    RunUntil([] { return bool(Bar().BottomRow(2)); }, "the face folder");
+    EXPECT_THAT(Labels(2), ElementsAre("face_basic", "...riod_002", "face_vriod"));
+
+    const std::string path = (Resources::InstallFolder() / "library/face/face_basic.kvb").string();
+    const Shared<KuvoAsset> face = World::Com<AssetsCom>()->GetFaceAssetCheckLoad("face_basic", path);
+    ASSERT_TRUE(face);
+    const std::optional<std::vector<FaceConfigInfo>> expressions = face->GetConfig<FaceConfigInfo>("config");
+    ASSERT_TRUE(expressions && !expressions->empty());
+    ASSERT_FALSE(expressions->front().faceType.empty());
+    EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, true, std::any(std::string("face")));
+    RunFrames(2);
+    EXPECT_THAT(Labels(2), ElementsAre(expressions->front().faceType, "...riod_002", "face_vriod"));
 }
 
 TEST_F(LabAssetRow, APoseFolderOffersNoPosesWithoutAFigureAndAnEmptyFolderAnEmptyRow) {

@@ -15,6 +15,7 @@
 #include "ui/bottom_menu/bottom_menu_setting_info.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
 #include "ui/widgets/colour/hsv_color_board.h"
+#include "ui/widgets/style/button_defines.h"
 #include "viewport/bones/opt_model_ik_com.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/input/input_com.h"
@@ -96,10 +97,31 @@ TEST_F(Preferences, TheNewObjectTabWritesItsFlagsAndItsOffset) {
 
 TEST_F(Preferences, AnOffsetThatIsNoNumberIsLoggedAndChangesNothing) {
     OpenTab("新建设置");
-    EventManager::Post(EventKey<std::string, std::any>{KuvoLab::BottomMenuSettingInfo::inputKey}, std::string("1,5x"),
-                       std::any(std::string("新建偏移值")));
-    EXPECT_FLOAT_EQ(PreferenceSettingCom::Values().autoRankValue, 0.33f);
-    EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("输入格式错误:")));
+    for (const char* typed : {"1,5x", "nan", "inf", "-inf", ""}) {
+        EventManager::Post(EventKey<std::string, std::any>{KuvoLab::BottomMenuSettingInfo::inputKey},
+                           std::string(typed), std::any(std::string("新建偏移值")));
+        EXPECT_FLOAT_EQ(PreferenceSettingCom::Values().autoRankValue, 0.33f) << typed;
+        EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("输入格式错误:"))) << typed;
+    }
+}
+
+// Aligning to the grid, creating where tapped and aligning to the floor exclude each other: only one starts on, even
+// when more were set, and choosing another switches the one before off.
+TEST_F(Preferences, ThePlacementSwitchesStartAndStayOneAtATime) {
+    CreationPreferences& preferences = PreferenceSettingCom::Values();
+    preferences.isClickToCreate = true;
+    preferences.isAlignGround = true;
+    OpenTab("新建设置");
+    EXPECT_THAT((std::vector{StateOf(2, "对齐网格"), StateOf(2, "定位新建"), StateOf(2, "对齐地板")}),
+                ElementsAre(kOff, kOn, kOff));
+    EXPECT_FALSE(preferences.isAlignGround);
+
+    Tap("对齐地板");
+    EXPECT_TRUE(preferences.isAlignGround);
+    EXPECT_FALSE(preferences.isClickToCreate);
+    Tap("对齐网格");
+    EXPECT_FALSE(preferences.isAlignGround);
+    EXPECT_EQ(QueuedBits(), PreferenceSettingCom::NewSetType() | 1 << 4);
 }
 
 TEST_F(Preferences, TheGeneralTabTellsTheDeviceAndShowsTheDensityReadOnly) {
@@ -172,6 +194,11 @@ TEST_F(Preferences, MoreControlsAndDynamicsReachAFigureThatIsThere) {
 TEST_F(Preferences, TheAnimationFlagsAreStoredThroughTheirSetters) {
     OpenTab("动画设置");
     EXPECT_THAT(States(2), ElementsAre(kOn, kOff));
+    // Two switches in the shared toggle colours: the one that is on in the accent, the other plain.
+    EXPECT_EQ(Button(2, "自动片段")->Type(), ButtonType::SingleToggle);
+    EXPECT_EQ(Button(2, "修正动画")->Type(), ButtonType::SingleToggle);
+    EXPECT_EQ(Button(2, "自动片段")->view->background->color, ButtonDefines::selectAColor);
+    EXPECT_EQ(Button(2, "修正动画")->view->background->color, ButtonDefines::enableColor);
     Tap("自动片段");
     Tap("修正动画");
     EXPECT_FALSE(PreferenceSettingCom::Values().isAutoClip);

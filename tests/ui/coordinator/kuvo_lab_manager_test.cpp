@@ -229,8 +229,12 @@ TEST(NewWork, TakesTheNumberAfterTheLargestNumberedArtwork) {
         {{"-5", "0"}, "1"},
     };
     for (const Case& c : cases) EXPECT_EQ(KuvoLab::NextArtworkName(c.names), c.expected);
+    // Numbers of any length follow on, past the largest machine integer too.
     EXPECT_EQ(KuvoLab::NextArtworkName(std::vector<std::string>{"9223372036854775806"}), "9223372036854775807");
-    EXPECT_THROW(KuvoLab::NextArtworkName(std::vector<std::string>{"9223372036854775807"}), Error);
+    EXPECT_EQ(KuvoLab::NextArtworkName(std::vector<std::string>{"9223372036854775807"}), "9223372036854775808");
+    EXPECT_EQ(KuvoLab::NextArtworkName(std::vector<std::string>{"5", "123456789012345678901234567899"}),
+              "123456789012345678901234567900");
+    EXPECT_EQ(KuvoLab::NextArtworkName(std::vector<std::string>{"0099", "98"}), "100");
 }
 
 }  // namespace

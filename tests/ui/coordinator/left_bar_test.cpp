@@ -7,6 +7,7 @@
 #include "core/events/model_event.h"
 #include "core/events/ui_event.h"
 #include "core/world/ring.h"
+#include "devtools/host/ui_probe.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
 #include "platform/rendering/camera.h"
@@ -17,7 +18,10 @@
 #include "scene/prefabs/prefab_com.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/panels/channel_box/channel_box_view.h"
+#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/panels/over_view/over_view.h"
+#include "ui/widgets/buttons/base_button_combine.h"
+#include "ui/widgets/rows/button_group.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/grid/scene_line.h"
@@ -137,8 +141,43 @@ TEST_F(LeftBarTest, InScaleModeTheScaleSpaceToggleIsOutOfUse) {
     EXPECT_THAT(QueuedMethods(), IsEmpty());
     EXPECT_THAT(tips, IsEmpty());
 
-    EventManager::Post(MODEL_EVENT::UPDATE_SublineOptMode_UI, pb::Move);
+    // A key or a pick changes the gizmo's mode without the bar: the bar follows the gizmo.
+    Queue(Msg<pb::SetSublineOptMode>(R"({"mode": "Move"})"));
+    RunFrames(2);
     EXPECT_TRUE(Panel().scaleSelectTog->interactable);
+    EXPECT_TRUE(Panel().moveTog->IsOn());
+    Queue(Msg<pb::SetSublineOptMode>(R"({"mode": "Scale"})"));
+    RunFrames(2);
+    EXPECT_FALSE(Panel().scaleSelectTog->interactable);
+    EXPECT_TRUE(Panel().scaleTog->IsOn());
+    EXPECT_FALSE(Panel().moveTog->IsOn());
+    queued.clear();
+    Panel().scaleSelectTog->SetOn(true);
+    EXPECT_THAT(QueuedMethods(), IsEmpty());
+}
+
+// Top rows that reach down to the bar push it below them, with the orientation cube under it; it goes back after.
+TEST_F(LeftBarTest, TheBarStepsBelowTopRowsThatReachItAndTheCubeFollows) {
+    const RectTransform& bar = *Panel().GetComponent<RectTransform>();
+    const float restTop = bar.WorldRect().Max().y;
+    Tap("新建重启");
+    Tap("作品");
+    Tap("云存档");
+    RunFrames(2);
+    const Ref<ButtonGroup> deepest = Manager()->_labView->TopRow(3);
+    ASSERT_TRUE(deepest && deepest->combinesList);
+    float rowsBottom = restTop;
+    for (const Ref<BaseButtonCombine>& item : *deepest->combinesList) {
+        rowsBottom = std::min(rowsBottom, item->GetComponent<RectTransform>()->WorldRect().y);
+    }
+    ASSERT_LT(rowsBottom, restTop) << "the rows reach the bar";
+    EXPECT_LE(bar.WorldRect().Max().y, rowsBottom);
+    const auto cube = LastQueued<pb::AxisCubeOperation>();
+    EXPECT_LT(cube.position().y(), bar.WorldRect().y);
+
+    Tap("新建重启");
+    RunFrames(2);
+    EXPECT_NEAR(bar.WorldRect().Max().y, restTop, 0.5f);
 }
 
 // ---- Settings, selection and framing
@@ -313,6 +352,28 @@ TEST_F(LeftBarTest, ThePanelTogglesShowTheOutlinerAndTheChannelBoxAndMarkTheTopR
     EXPECT_TRUE(Heard("SHOW_CHANNEL_BOX"));
     ASSERT_TRUE(Manager()->channelBox);
     EXPECT_TRUE(Manager()->channelBox->GetObject().IsActiveInHierarchy());
+
+    // The top row's buttons switch the same toggles, and the panels hear of each tap once.
+    for (const char* label : {"大纲", "通道盒"}) {
+        for (const bool on : {true, false}) {
+            if (label == std::string_view("通道盒") && on) continue;  // already shown above
+            posted.clear();
+            // The label also names the left bar's toggle and the panel's title: the top row's button is wanted.
+            const std::vector<Ref<SceneObject>> found = KuvoLab::UiProbe::Find(label);
+            const Ref<ButtonGroup> top = Manager()->_labView->TopRow(0);
+            const auto inTop = std::ranges::find_if(found, [&top](const Ref<SceneObject>& object) {
+                return object->GetTransform().IsChildOf(top->GetTransform());
+            });
+            ASSERT_NE(inTop, found.end()) << label;
+            Tap(label, static_cast<int>(inTop - found.begin()) + 1);
+            EXPECT_EQ(std::ranges::count(posted, std::string(label == std::string_view("大纲") ? "SHOW_OVER_VIEW"
+                                                                                               : "SHOW_CHANNEL_BOX")),
+                      1)
+                << label << (on ? " on" : " off");
+        }
+    }
+    EXPECT_FALSE(Panel().daGaneTog->IsOn());
+    EXPECT_FALSE(Panel().chanelTog->IsOn());
 }
 
 TEST_F(LeftBarTest, ThePlayTogglePlaysAndPausesTheTimeline) {

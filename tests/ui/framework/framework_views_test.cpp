@@ -274,6 +274,22 @@ TEST_F(FrameworkViews, SelectingAPartMakesItsRootTheCurrentModelAndHidingToggles
     EXPECT_TRUE(ik->isShowing);
     EXPECT_EQ(ik->selectTarger, &figure->GetTransform());
 
+    // A finger dragging the handle by (10, -4) moves the frame by half that.
+    const Ref<Transform> frame = ik->drag->Parent();
+    const Vec3 before = frame->LocalPosition();
+    RunFrames();
+    const Vec2 grip = ik->drag->GetObject().GetComponent<RectTransform>()->WorldRect().Center();
+    Input::FeedTouch(0, TouchPhase::Began, grip);
+    RunFrames();
+    for (const Vec2 step : {Vec2{20, 0}, Vec2{10, -4}}) {
+        Input::FeedTouch(0, TouchPhase::Moved, grip + step);
+        RunFrames();
+    }
+    Input::FeedTouch(0, TouchPhase::Ended, grip + Vec2{10, -4});
+    RunFrames();
+    EXPECT_NEAR(frame->LocalPosition().x - before.x, 5, 1e-3);
+    EXPECT_NEAR(frame->LocalPosition().y - before.y, -2, 1e-3);
+
     EventManager::Post(MODEL_EVENT::SELECT_TARGET, Ref<Transform>());
     EXPECT_FALSE(ModModel::Instance()._model);
     EventManager::Post(MODEL_EVENT::SHOW_HIDE_ACTOR);  // Nothing to hide.

@@ -2,6 +2,7 @@
 // it changed in the view: every button lies on the screen, large enough to tap, and none covers another. With
 // KUVO3_SCREENSHOTS set to a folder, the pictures are written there for a person to look at.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/world/world.h"
@@ -9,16 +10,22 @@
 #include "platform/canvas/frame_rate_overlay.h"
 #include "platform/device/screen.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/light.h"
 #include "render/layers/layer_com.h"
+#include "scene/archive/archive_base.h"
+#include "scene/lights/archive_light.h"
+#include "scene/lights/light_com.h"
 #include "scene/paths/archive_path.h"
 #include "ui/bottom_menu/page_rows.h"
 #include "ui/pages/assist/assist_pages.h"
+#include "ui/pages/light/light_pages.h"
 #include "ui/pages/page_test.h"
 
 namespace Kuvo3 {
 namespace {
 
 namespace fs = std::filesystem;
+using KuvoLab::BMLightInfo;
 
 struct ScreenCase {
     const char* name;
@@ -61,6 +68,18 @@ protected:
     void TapView(Vec2 point) {
         KuvoLab::UiProbe::FeedTap(point);
         RunSeconds(0.4);
+    }
+    static Ref<ArchiveBase> Find(int index) {
+        const Ref<GoEntity> entity = Ring::Get().GetGoEntity(index);
+        return entity ? entity->GetObject().GetComponent<ArchiveBase>() : nullptr;
+    }
+    /// Where the middle of the view meets the ground, or a point on the ground that far ahead when it looks up.
+    static Vec3 Ahead(float distance) {
+        const Transform& eye = World::Com<LayerCom>()->mainCamera()->GetTransform();
+        const Vec3 from = eye.Position(), forward = eye.Forward();
+        const float along = forward.y < -0.05f ? std::min(distance, -from.y / forward.y) : distance;
+        const Vec3 ahead = from + along * forward;
+        return {ahead.x, 0, ahead.z};
     }
     Vec2 ScreenOf(Vec3 world) const {
         const Vec3 point = World::Com<LayerCom>()->mainCamera()->WorldToScreenPoint(world);
@@ -158,6 +177,56 @@ TEST_P(PositionAndAssistLayout, AnAreaWind) {
     TapRow(2, "区域风");
     ExpectTidy();
     Shoot("wind");
+}
+
+TEST_P(PositionAndAssistLayout, ASpotLightsConeAndShadow) {
+    const int box = AddBox();
+    Find(box)->GetTransform().SetPosition(Ahead(9));
+    TapCategory("灯光");
+    TapRow(1, "新建");
+    TapRow(2, "聚光");
+    RunSeconds(0.1);
+    const Ref<ArchiveLight> light = Ring::Get().Collect<ArchiveLight>().back();
+    // Above and in front of the box, turned down onto it, so the cone and the shadow both lie in the view.
+    const Vec3 at = Find(box)->GetTransform().Position();
+    const Vec3 forward = World::Com<LayerCom>()->mainCamera()->GetTransform().Forward();
+    light->GetTransform().SetPosition(at + Vec3{-1.5f * forward.x, 4, -1.5f * forward.z});
+    light->GetTransform().LookAt(at);
+    World::Com<LightCom>()->SetShadowFloor(true);
+    RunFrames(2);
+    if (StateOf(1, light->GetObject().name) != ButtonState::Selected) TapRow(1, light->GetObject().name);
+    TapRow(2, "阴影");
+    TapRow(3, BMLightInfo::ShadowLabel(light->curNode().shadows()));
+    RunSeconds(0.1);
+    TapRow(2, "照明");
+    ExpectTidy();
+    Shoot("spot_light");
+}
+
+TEST_P(PositionAndAssistLayout, APositionConstraintsFollower) {
+    const int source = AddBox();
+    const int follower = AddBox();
+    // Side by side across the middle of the view.
+    const Vec3 ahead = Ahead(7);
+    const Vec3 right = World::Com<LayerCom>()->mainCamera()->GetTransform().Right();
+    const Vec3 side = 0.8f * Normalize(Vec3{right.x, 0, right.z});
+    for (const int box : {source, follower}) Find(box)->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    Find(source)->GetTransform().SetPosition(ahead + side);
+    Find(follower)->GetTransform().SetPosition(ahead - side);
+    Select(follower);
+    TapCategory("关系");
+    TapRow(1, "约束");
+    TapRow(2, "位移约束");
+    TapRow(3, "指定约束");
+    TapView(ScreenOf(Find(source)->GetTransform().Position() + Vec3{0, 0.25f, 0}));
+    RunSeconds(0.1);
+    // The source rises, and the follower with it, keeping the distance it had when bound.
+    const Vec3 before = Find(follower)->GetTransform().Position();
+    Find(source)->GetTransform().SetPosition(ahead + side + Vec3{0, 0.6f, 0});
+    RunFrames(3);
+    EXPECT_NEAR(Find(follower)->GetTransform().Position().y - before.y, 0.6f, 1e-3);
+    ExpectTidy();
+    Shoot("constraint");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PositionAndAssistLayout,

@@ -3,6 +3,7 @@
 #include "actor/cloth/cloth_changing_com.h"
 #include "actor/rig/fk/fk_componet.h"
 #include "core/events/event_manager.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/cloth/bone_cloth.h"
 #include "ui/posing/control_panel_widgets.h"
 #include "ui/posing/posing_view_test.h"
@@ -21,6 +22,11 @@ protected:
         World::Com<ClothChangingCom>()->ChangeCloth(figure->index, "pleated_skirt");
         RunFrames(2);
         const Ref<ControlPanelDynamicView> view = Open<ControlPanelDynamicView>();
+        // The card stands beside its panel; without one, in the middle.
+        RectTransform& card = *view->GetComponent<RectTransform>();
+        card.SetAnchors({0.5f, 0.5f});
+        card.SetPivot({0.5f, 0.5f});
+        card.SetAnchoredPosition({});
         view->GetObject().SetActive(true);
         RunFrames(2);
         return view;

@@ -157,8 +157,9 @@ TEST_F(LimbViews, TheFootShowsTheSideThatWasSetBeforeItFirstShows) {
     foot->Show();
     foot->Refresh();
     RunFrames(2);
-    EXPECT_EQ(Matches("切换至右脚掌").size(), 1u);
-    EXPECT_TRUE(Matches("切换至左脚掌").empty());
+    // The corner's switch and the diagram's both name the side to go to; the diagram's keeps its name.
+    EXPECT_EQ(Matches("切换至右脚掌").size(), 2u);
+    EXPECT_EQ(foot->buttonDic.at("切换至左脚掌")->text->GetText(), "切换至右脚掌");
 
     Tap("驱动模式");
     ASSERT_FALSE(foot->curInfo.empty());
@@ -168,6 +169,50 @@ TEST_F(LimbViews, TheFootShowsTheSideThatWasSetBeforeItFirstShows) {
     const auto resets = AllOf<pb::ActorDriveOperation>();
     ASSERT_EQ(resets.size(), foot->curInfo.size());
     for (const auto& op : resets) EXPECT_TRUE(op.opername().starts_with("LeftFoot_")) << op.opername();
+}
+
+TEST_F(LimbViews, TheOtherSideMirrorsTheDiagramButEveryLabelReadsForward) {
+    AddFigure();
+    struct Case {
+        bool isHand;
+        std::vector<std::string> labels;  // The second is the diagram's switch to the other side.
+        const char* otherSide;
+    };
+    for (const Case& c : {Case{true, {"切换至躯干", "切换至左手掌", "保存最小", "保存最大"}, "切换至右手掌"},
+                          Case{false, {"切换至躯干", "切换至左脚掌"}, "切换至左脚掌"}}) {
+        SCOPED_TRACE(c.otherSide);
+        // The side that the template does not draw: the left hand, the right foot.
+        Ref<ControlPanelLimbView> view;
+        if (c.isHand) {
+            const Ref<ControlPanelHandView> hand = Open<ControlPanelHandView>();
+            hand->SetIsRightHand(false);
+            view = hand;
+        } else {
+            const Ref<ControlPanelFootView> foot = Open<ControlPanelFootView>();
+            foot->SetIsRightFoot(true);
+            view = foot;
+        }
+        const bool shownSide = view->isRight;
+        view->Show();
+        view->Refresh();
+        RunFrames(2);
+        const Transform& diagram = *view->GetTransform().Find("right/normal/center");
+        EXPECT_LT(diagram.WorldScale().x, 0) << "the diagram is drawn for the other side";
+        for (const std::string& label : c.labels) {
+            EXPECT_GT(view->buttonDic.at(label)->GetTransform().WorldScale().x, 0) << label << " reads backwards";
+        }
+        EXPECT_EQ(view->buttonDic.at(c.labels[1])->text->GetText(), c.otherSide);
+        // The diagram's switch goes to the other side, as the corner's does.
+        TapAt(view->buttonDic.at(c.labels[1])->GetComponent<RectTransform>()->WorldRect().Center());
+        EXPECT_NE(view->isRight, shownSide);
+        EXPECT_GT(diagram.WorldScale().x, 0);
+        // The one back to the body asks the panel for its body view.
+        posted.clear();
+        TapAt(view->buttonDic.at("切换至躯干")->GetComponent<RectTransform>()->WorldRect().Center());
+        EXPECT_TRUE(Heard("CONTROL_PANEL_MAIN_VIEW_EVENT"));
+        view->GetTransform().Parent()->GetObject().Destroy();
+        RunFrames(1);
+    }
 }
 
 TEST_F(LimbViews, AFigureAddedWithoutItsPackagesGetsItsSlidersWhenTheyArrive) {
@@ -308,14 +353,21 @@ TEST_F(DriveClipFiles, AFailedWriteIsReportedAsSuch) {
     EXPECT_FALSE(TakeErrors().empty());
 }
 
-TEST_F(DriveClipFiles, AnIdFromTheSceneCannotLeadOutOfTheDriveFolder) {
+TEST_F(DriveClipFiles, AnIdFromTheSceneWritesOnlyIntoItsOwnFolder) {
     KeyedHand();
-    figure->id = "../../../escape";
-    Save("拇指");
-    EXPECT_TRUE(told.empty());
-    // Unconfined, "drive_../../.." would have led to the data folder's "assets/escape".
+    const std::filesystem::path drives = DataFolder() / "assets/drive";
+    // Each would have written outside the figure's folder: above the drives, or into another figure's clips.
+    for (const std::string id : {"../../../escape", "x/../drive_other", "x\\..\\drive_other", "other/finger", ""}) {
+        SCOPED_TRACE(id);
+        figure->id = id;
+        Save("拇指");
+        EXPECT_TRUE(told.empty());
+        EXPECT_FALSE(TakeErrors().empty());
+    }
     EXPECT_FALSE(std::filesystem::exists(DataFolder() / "assets/escape"));
-    EXPECT_FALSE(TakeErrors().empty());
+    EXPECT_FALSE(std::filesystem::exists(drives / "drive_other"));
+    EXPECT_FALSE(std::filesystem::exists(drives / "drive_x"));
+    EXPECT_EQ(KuvoLab::DriveFolderOf("ch_vriod_002"), drives / "drive_ch_vriod_002");
 }
 
 }  // namespace

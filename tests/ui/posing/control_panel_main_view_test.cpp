@@ -4,6 +4,7 @@
 
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/ik_component.h"
+#include "actor/rig/morph/morph_component.h"
 #include "animation/commands/kuvo_play_utils.h"
 #include "animation/keys/anim_com.h"
 #include "common/utils/names.h"
@@ -12,8 +13,10 @@
 #include "platform/canvas/button.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
+#include "platform/canvas/text_input.h"
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
+#include "platform/humanoid/animator.h"
 #include "platform/input/input.h"
 #include "platform/io/files.h"
 #include "platform/rendering/camera.h"
@@ -22,6 +25,7 @@
 #include "scene/archive/archive_com.h"
 #include "scene/lights/archive_light.h"
 #include "ui/posing/control_panel_eye_view.h"
+#include "ui/posing/control_panel_face_mix_view.h"
 #include "ui/posing/control_panel_fk_view.h"
 #include "ui/posing/control_panel_hand_view.h"
 #include "ui/posing/control_panel_ik_view.h"
@@ -539,6 +543,118 @@ TEST_F(ControlPanel, AFigureWithoutBothEyesHasNoEyeControlsToDrive) {
         EXPECT_THROW(KuvoLab::UiProbe::Locate(label), KuvoLab::UiProbeError) << label;
     EXPECT_FALSE(eyes->leftEyeRect->Parent()->GetObject().IsActive());
     EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("返回表情")) << "the way back to the face stays";
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+/// What the panel changes on a figure: the local pose of every bone by name, and how much it smiles.
+struct FigureState {
+    std::map<std::string, std::pair<Vec3, Quat>> bones;
+    float smile = 0;
+};
+
+FigureState FigureStateOf(const ArchiveActor& actor) {
+    FigureState state;
+    const Ref<Animator> skeleton = actor.GetComponentInChildren<Animator>(Inactive::Include);
+    for (int bone = 0; bone < static_cast<int>(HumanBone::LastBone); ++bone) {
+        if (const Ref<Transform> at = skeleton->GetBone(static_cast<HumanBone>(bone))) {
+            state.bones[at->GetObject().name] = {at->LocalPosition(), at->LocalRotation()};
+        }
+    }
+    state.smile = actor.GetComponentInChildren<KuvoLab::MorphComponent>(Inactive::Include)->GetShapeValue("Smile");
+    return state;
+}
+
+/// The first difference between two states beyond the tolerances, or nothing.
+std::string Difference(const FigureState& a, const FigureState& b, float metres, float degrees) {
+    if (std::abs(a.smile - b.smile) > 0.01f) return fmt::format("the smile, {} and {}", a.smile, b.smile);
+    if (a.bones.size() != b.bones.size()) return fmt::format("{} bones and {}", a.bones.size(), b.bones.size());
+    for (const auto& [name, pose] : a.bones) {
+        const auto other = b.bones.find(name);
+        if (other == b.bones.end()) return "no bone " + name;
+        if (Length(pose.first - other->second.first) > metres) return "the place of " + name;
+        if (Angle(pose.second, other->second.second) > degrees) return "the turn of " + name;
+    }
+    return {};
+}
+
+TEST_F(ControlPanel, AFigureSeatedWithCrossedHandsAHeadTurnAndASmileByThePanelAloneComesBackWithItsScene) {
+    const Ref<ArchiveActor> actor = Figures().back();
+    const auto run = [this](int frames) { RunFrames(frames); };
+    const auto place = [](const char* control) {
+        return World::Com<IKFKControlCom>()->GetIkFkOptTran(control)->Position();
+    };
+    // Each change is one step of the history: undone, the figure is as it was before; redone, as after.
+    const auto step = [&](const char* what, const std::function<void()>& change) {
+        SCOPED_TRACE(what);
+        const FigureState before = FigureStateOf(*actor);
+        change();
+        const FigureState after = FigureStateOf(*actor);
+        EXPECT_NE(Difference(before, after, 1e-3f, 0.5f), "") << what << " changed nothing";
+        World::Com<OperStackCom>()->Undo();
+        RunFrames(2);
+        EXPECT_EQ(Difference(FigureStateOf(*actor), before, 1e-4f, 0.05f), "") << what << " undone";
+        World::Com<OperStackCom>()->Redo();
+        RunFrames(2);
+        EXPECT_EQ(Difference(FigureStateOf(*actor), after, 1e-4f, 0.05f), "") << what << " redone";
+    };
+    const Vec3 standing = place("ikBody"), foot = place("ikLeftFoot");
+
+    step("sitting down", [&] {
+        TapAndSettle("Body");
+        HoldAndDragHandle("Body", {0, -10}, 30, run);
+    });
+    EXPECT_LT(place("ikBody").y, standing.y - 0.25f) << "the hips come down";
+    EXPECT_LT(Length(place("ikLeftFoot") - foot), 0.02f) << "on the feet, which stay, so the knees bend";
+
+    step("the left hand across", [&] {
+        TapAndSettle("LeftHand");
+        HoldAndDragHandle("LeftHand", {-20, 0}, 40, run);
+    });
+    step("the right hand across", [&] {
+        TapAndSettle("RightHand");
+        HoldAndDragHandle("RightHand", {20, 0}, 40, run);
+    });
+    EXPECT_GT(place("ikLeftHand").x, place("ikRightHand").x) << "the hands cross";
+
+    TapAndSettle("FK模式");
+    const Ref<Transform> head = World::Com<IKFKControlCom>()->GetIkFkOptTran("fkHead");
+    const Quat facing = head->LocalRotation();
+    step("the head turn", [&] {
+        TapAndSettle("Head");
+        HoldAndDragHandle("Head", {10, 0}, 10, run);
+    });
+    EXPECT_GT(Angle(facing, head->LocalRotation()), 15.0f);
+
+    TapAndSettle("躯干控制");
+    TapAndSettle("表情混合");
+    TapAndSettle("预设");
+    const Ref<KuvoLab::ControlPanelFaceMixView> faces = panel->faceMixView;
+    ASSERT_TRUE(faces->sliders.contains("微笑"));
+    const int smile = static_cast<int>(std::distance(faces->sliders.begin(), faces->sliders.find("微笑"))) + 1;
+    step("the smile", [&] { Fill(faces->sliders.at("微笑")->value->GetText(), "80", smile); });
+    const FigureState posed = FigureStateOf(*actor);
+    EXPECT_NEAR(posed.smile, 80, 0.5f);
+    World::Com<OperStackCom>()->Undo();
+    EXPECT_EQ(faces->sliders.at("微笑")->value->GetText(), "0.00") << "the slider shows what the undo restored";
+    World::Com<OperStackCom>()->Redo();
+    RunFrames(2);
+
+    const std::string path = (DataFolder() / "seated.scene").string();
+    pb::SaveKuvoScene save;
+    save.set_path(path);
+    EXPECT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
+    pb::LoadKuvoScene load;
+    load.set_path(path);
+    Send(load);
+    RunUntil([&] { return std::ranges::count(ReceivedMethods(), "LoadKuvoSceneFinished") == 1; }, "the load");
+    RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveActor>()); }, "the figure");
+    RunFrames(3);
+    EXPECT_EQ(Difference(FigureStateOf(*Ring::Get().GetGoEntityCom<ArchiveActor>()), posed, 1e-3f, 0.1f), "");
 }
 
 }  // namespace

@@ -42,13 +42,15 @@ TEST_F(PosingTemplates, TheLimbViewsHoldTheirDiagramDrivePanelAndGrids) {
                                   "right/normal/center/Root",
                                   "right/normal/center/保存最小",
                                   "right/normal/center/保存最大",
+                                  "right/normal/center/切换至躯干",
+                                  "right/normal/center/切换至左手掌",
                                   "drivePanel/list/content"};
     for (const char* finger : {"Thumb", "Index", "Middle", "Ring", "Pincky"}) {
         for (int joint = 1; joint <= 4; ++joint) hand.push_back(fmt::format("right/normal/center/{}{}", finger, joint));
     }
     for (int finger = 0; finger < 5; ++finger) hand.push_back(fmt::format("right/normal/center/Finger{}", finger));
-    std::vector<std::string> foot{"right/normal/center/Foot", "right/normal/center/Heel",
-                                  "right/normal/center/ToeBase"};
+    std::vector<std::string> foot{"right/normal/center/Foot", "right/normal/center/Heel", "right/normal/center/ToeBase",
+                                  "right/normal/center/切换至躯干", "right/normal/center/切换至左脚掌"};
     for (const char* toe : {"Index", "Middle", "Ring", "Pincky", "ExtraFinger"}) {
         for (int joint = 1; joint <= 4; ++joint) foot.push_back(fmt::format("right/normal/center/{}{}", toe, joint));
     }

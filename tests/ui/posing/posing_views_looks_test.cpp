@@ -22,8 +22,15 @@ protected:
         EventManager::Post(UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT, true, std::any(std::string(label)));
         RunSeconds(0.2);
     }
-    static void ExpectShown(std::initializer_list<const char*> labels) {
-        for (const char* label : labels) EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label)) << label;
+    /// Every button of each label, where a view has several, shows uncovered.
+    void ExpectShown(std::initializer_list<const char*> labels) const {
+        for (const char* label : labels) {
+            const int count = static_cast<int>(Matches(label).size());
+            EXPECT_GT(count, 0) << label;
+            for (int nth = 1; nth <= count; ++nth) {
+                EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label, nth)) << label << " number " << nth;
+            }
+        }
     }
 };
 
@@ -42,6 +49,18 @@ TEST_P(PosingViewLooks, EachViewShowsItsControlsUncovered) {
     Shot("pose_mix");
     ExpectShown({"上半身", "手掌", "Head", "LeftFoot"});
 
+    // The cloth's settings stand beside the view, whose controls stay in reach.
+    TapAndSettle("动力学");
+    Shot("dynamics");
+    ExpectShown({"动力学", "关闭", "上半身", "手掌", "Skirt1_1"});
+    TapAndSettle("Skirt1_1");
+    Shot("dynamics_settings");
+    ExpectShown({"动力学", "关闭", "上半身", "镜像动作全身", "动力学配置"});
+    TapAndSettle("动力学");
+
+    Switch("切换至左手掌");
+    Shot("hand_left");
+    ExpectShown({"保存最小", "切换至右手掌", "Thumb1"});
     Switch("切换至右手掌");
     Shot("hand");
     ExpectShown({"控制模式", "驱动模式", "多选", "Thumb1", "Finger4", "切换至躯干", "保存最大"});

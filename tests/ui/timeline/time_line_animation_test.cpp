@@ -3,10 +3,14 @@
 
 #include <filesystem>
 
+#include "actor/rig/fk/fk_componet.h"
 #include "animation/timeline/time_line_com.h"
 #include "core/preferences/preference_setting_com.h"
 #include "platform/device/folders.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/cameras/archive_camera.h"
 #include "ui/timeline/timeline_test.h"
+#include "viewport/selection/obj_select_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -128,6 +132,92 @@ TEST_F(TimelineAnimation, MadeInThePanelItPlaysSavesReloadsEqualAndBakes) {
     TakeErrors();
     EXPECT_TRUE(TimeLineCom::Get()->GetTrackData(prop->index, pb::AnimationTrack));
     EXPECT_NEAR(XAt(24), 3, 0.05f);
+}
+
+TEST_F(TimelineAnimation, AFigureWavesAndACameraMovesOnKeysThatEachUndo) {
+    pb::AddActor add;
+    add.set_id("ch_mannequin");
+    add.set_path((Resources::InstallFolder() / "library" / "ch" / "ch_mannequin.kvb").string());
+    Queue(add);
+    RunUntil([] { return !Ring::Get().Collect<ArchiveActor>().empty(); }, "the figure");
+    RunFrames(3);
+    Queue(pb::CreateCamera{});
+    const size_t cameras = Ring::Get().Collect<ArchiveCamera>().size();
+    RunUntil([&] { return Ring::Get().Collect<ArchiveCamera>().size() > cameras; }, "the camera");
+    RunFrames(2);
+    TakeErrors();
+    const auto arm = [] {
+        const Ref<FKComponet> fk =
+            Ring::Get().Collect<ArchiveActor>().front()->GetComponentInChildren<FKComponet>(Inactive::Include);
+        return fk ? fk->fkNodes.at(BonePath::RightArm) : nullptr;
+    };
+    const auto camera = [] { return Ring::Get().Collect<ArchiveCamera>().back(); };
+    ASSERT_TRUE(arm());
+    const Quat rest = arm()->LocalRotation();
+    const Quat raised = rest * Quat::Euler(0, 0, 60);
+    const auto pick = [this](const Ref<Transform>& part, ObjType type) {
+        World::Com<ObjSelectCom>()->ClearAndAddSelectEntity(*part, type, true);
+        EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
+        RunFrames(2);
+    };
+    /// Keys a pose at a frame with the panel's button, and checks that one undo takes that key away again.
+    const auto keyAt = [this](int frame, const std::function<void()>& pose) {
+        EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, frame);
+        RunFrames(1);
+        pose();
+        const std::vector<int> before = Marks();
+        TapInPanel("添加Key");
+        RunSeconds(0.2);
+        EXPECT_TRUE(Ruler().HasKey(frame)) << frame;
+        Queue(Msg<pb::OperHistory>(R"({"operType": "Last"})"));
+        RunFrames(3);
+        EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
+        RunFrames(2);
+        EXPECT_EQ(Marks(), before) << "undoing the key at " << frame;
+        Queue(Msg<pb::OperHistory>(R"({"operType": "Next"})"));
+        RunFrames(3);
+        EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
+        RunFrames(2);
+        EXPECT_TRUE(Ruler().HasKey(frame)) << "redoing the key at " << frame;
+    };
+
+    // The right arm goes up and down over 48 frames.
+    pick(arm(), ObjType::FK);
+    keyAt(0, [&] { arm()->SetLocalRotation(rest); });
+    keyAt(24, [&] { arm()->SetLocalRotation(raised); });
+    keyAt(48, [&] { arm()->SetLocalRotation(rest); });
+    // The camera dollies 2 m along x.
+    pick(&camera()->GetTransform(), ObjType::Camera);
+    const Vec3 start = camera()->GetTransform().LocalPosition();
+    keyAt(0, [&] { camera()->GetTransform().SetLocalPosition(start); });
+    keyAt(48, [&] { camera()->GetTransform().SetLocalPosition(start + Vec3{2, 0, 0}); });
+
+    const auto poseAt = [this, &arm, &camera](int frame) {
+        EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, frame);
+        RunFrames(2);
+        return std::pair{arm()->LocalRotation(), camera()->GetTransform().LocalPosition()};
+    };
+    const auto [armAt24, cameraAt24] = poseAt(24);
+    EXPECT_GT(Angle(armAt24, rest), 20.0f) << "the arm is raised halfway through";
+    EXPECT_NEAR(cameraAt24.x, start.x + 1, 0.05f);
+
+    // Saved and loaded again, the figure and the camera move as they did.
+    const std::filesystem::path path = home.Path() / "wave_and_dolly.kuvo3d";
+    pb::SaveKuvoScene save;
+    save.set_path(path.string());
+    Queue(save);
+    RunFrames(3);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const Ref<ArchiveActor> figure = Ring::Get().Collect<ArchiveActor>().front();
+    pb::LoadKuvoScene load;
+    load.set_path(path.string());
+    Queue(load);
+    RunUntil([&] { return !figure && !Ring::Get().Collect<ArchiveActor>().empty() && arm(); }, "the saved scene");
+    RunFrames(3);
+    TakeErrors();
+    const auto [armAgain, cameraAgain] = poseAt(24);
+    EXPECT_LT(Angle(armAgain, armAt24), 0.1f);
+    EXPECT_NEAR(cameraAgain.x, cameraAt24.x, 1e-3f);
 }
 
 }  // namespace

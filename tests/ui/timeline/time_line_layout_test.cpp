@@ -118,6 +118,21 @@ TEST_P(TimelineLayout, TheTrackViewShowsThreeKindsOfClip) {
     ASSERT_EQ(Tracks().audioTracks.size(), 1u);
     EXPECT_EQ(Tracks().tracks.size(), 2u);
     ExpectOnScreen();
+    // Each box, and the ruler's bar under the selected object's clip, starts under the tick of its first frame.
+    const auto leftOf = [](const Component& part) {
+        if (const Ref<Canvas> canvas = Canvas::Of(part)) canvas->Refresh();
+        return part.GetComponent<RectTransform>()->WorldRect().x;
+    };
+    const auto tickAt = [](int frame) { return CentreOf(*Ruler().timeLineElements.at(frame)); };
+    std::map<std::string, float> starts;
+    for (const Ref<KuvoLab::TimeLineClipElementBase>& clip : SceneObject::FindAll<KuvoLab::TimeLineClipElementBase>()) {
+        if (clip->IsRunning()) starts[clip->GetObject().name] = leftOf(*clip);
+    }
+    EXPECT_NEAR(starts["wave"], tickAt(12).x, 1.5f);
+    EXPECT_NEAR(starts["smile"], tickAt(6).x, 1.5f);
+    EXPECT_NEAR(starts["voice"], tickAt(18).x, 1.5f);
+    ASSERT_FALSE(Ruler().yellowLines.empty());
+    EXPECT_NEAR(leftOf(*Ruler().yellowLines.front()->GetComponent<RectTransform>()), tickAt(12).x, 1.5f);
     Shoot("tracks");
 }
 

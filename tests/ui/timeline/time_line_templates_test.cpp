@@ -6,6 +6,7 @@
 #include "platform/canvas/scroll_view.h"
 #include "ui/timeline/timeline_test.h"
 #include "ui/timeline/track/time_line_track_elements.h"
+#include "ui/widgets/style/style.h"
 
 namespace Kuvo3 {
 namespace {
@@ -79,6 +80,14 @@ TEST_F(TimelineTemplates, ARowHasItsHeaderAndAClipItsBodyAndHandles) {
     EXPECT_TRUE(box->text && box->bg);
     // The handles show only on a selected clip.
     EXPECT_FALSE(KuvoUtils::FindDeepChild(clip->GetTransform(), "left")->GetObject().IsActive());
+
+    // A frame mark lets presses through to its row; a weight mark takes them on a finger-sized target.
+    const Ref<SceneObject> frame = Make(TimeLineAnimaitonFrameElement::templatePath);
+    ASSERT_TRUE(frame->GetComponent<RawImage>());
+    EXPECT_FALSE(frame->GetComponent<RawImage>()->catchesPointer);
+    const Ref<SceneObject> weight = Make(TimeLineAnimaitonWeightElement::templatePath, {"dot"});
+    ASSERT_TRUE(weight->GetComponent<RectTransform>());
+    EXPECT_GE(weight->GetComponent<RectTransform>()->SizeDelta().x, Style::kMinTarget);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
+#include "platform/input/input.h"
 #include "ui/timeline/timeline_test.h"
 #include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/rows/button_group.h"
 #include "viewport/selection/obj_select_com.h"
 
@@ -281,6 +283,55 @@ TEST_F(TimelinePanel, TheFrameRateButtonsSetTheRecordingRate) {
     EXPECT_EQ(KuvoLab::TimeLineController::frameRate(), 60);
     Panel()->OnBtnClick2(true, std::string("播放帧率_12"));
     EXPECT_EQ(KuvoLab::TimeLineController::frameRate(), 24);
+}
+
+TEST_F(TimelinePanel, TypedRangesAndTheFrameRateComeBackWithTheSavedScene) {
+    TapInPanel("偏好设置");
+    RunFrames(2);
+    // Each range field is the value button of a group titled with its name, typed into as a person does.
+    const auto type = [this](std::string_view title, int value) {
+        for (const Ref<KuvoLab::GroupButton>& group : SceneObject::FindAll<KuvoLab::GroupButton>()) {
+            if (!group->IsRunning() || !group->text || group->text->GetText() != title) continue;
+            ASSERT_FALSE(group->buttons.empty());
+            TapAt(CentreOf(*group->buttons.front()));
+            Input::FeedText(std::to_string(value));
+            RunFrames();
+            Input::FeedKey(Key::Return, true);
+            Input::FeedKey(Key::Return, false);
+            RunFrames(2);
+            return;
+        }
+        FAIL() << "no field " << title;
+    };
+    type("动画开始", 10);
+    type("动画结束", 110);
+    type("播放开始", 20);
+    type("播放结束", 60);
+    TapInPanel("播放帧率");
+    TapInPanel("60");
+    EXPECT_EQ(Ruler().timeLineElements.size(), 101u);
+
+    const std::filesystem::path path = home.Path() / "ranges.kuvo3d";
+    pb::SaveKuvoScene save;
+    save.set_path(path.string());
+    Queue(save);
+    RunFrames(3);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    Queue(Msg<pb::LoadKuvoScene>("{}"));
+    RunFrames(3);
+    ASSERT_EQ(Model().animBeginFrame, 0) << "an empty scene has the first range again";
+    pb::LoadKuvoScene load;
+    load.set_path(path.string());
+    Queue(load);
+    RunUntil([] { return Model().animBeginFrame == 10; }, "the saved scene");
+    RunFrames(3);
+    TakeErrors();
+    EXPECT_EQ((std::vector<int>{Model().animBeginFrame, Model().animEndFrame, Model().animPlayFrame,
+                                Model().animStopFrame, Model().animPlayFrameRate}),
+              (std::vector<int>{10, 110, 20, 60, 60}));
+    EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
+    RunFrames(2);
+    EXPECT_EQ(Ruler().timeLineElements.size(), 101u);
 }
 
 }  // namespace

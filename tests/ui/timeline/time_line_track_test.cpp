@@ -206,6 +206,55 @@ TEST_F(TimelineTracks, EveryKindOfClipStandsOnTheRangesFirstFrame) {
     EXPECT_NEAR(SoundClip()->rect->AnchoredPosition().x, KuvoLab::TimeLineTrack::beginPosX, 0.01f);
 }
 
+TEST_F(TimelineTracks, AnUnfoldedRowShowsItsPartsWithAMarkAtEachKeyInTheRange) {
+    using KuvoLab::TimeLineAnimationSubTrackElement;
+    using KuvoLab::TimeLineTrackElementBase;
+    OpenTracks();
+    Panel()->OnValueChanged(48, std::string("动画开始"));
+    pb::KuvoTimeLineTrack track;
+    track.set_bindingindex(prop->index);
+    const Ref<KuvoLab::TimeLineAnimationTrackElement> row =
+        KuvoLab::TimeLineAnimationTrackElement::Create(track, &Tracks().mainArea->GetTransform());
+    pb::AnimationMixFrameData mix;
+    mix.set_path("pro_cylinder_parent/Body_ANIM/arm_L(CLONE)");
+    for (const int frame : {10, 48, 60, 300}) mix.add_framedata(frame);
+    const Ref<TimeLineAnimationSubTrackElement> part =
+        TimeLineAnimationSubTrackElement::Create(mix, &row->GetTransform());
+    row->subTracks.push_back(part);
+
+    EXPECT_EQ(part->view->text->GetText(), "L");
+    EXPECT_EQ(TimeLineAnimationSubTrackElement::LabelOf(""), "root");
+    ASSERT_EQ(part->frames.size(), 2u) << "only frames within 48..200 are marked";
+    // The marks stand on the frame scale that starts at the range's first frame.
+    EXPECT_NEAR(part->frames[0]->rect->AnchoredPosition().x, KuvoLab::TimeLineTrack::beginPosX, 0.01f);
+    EXPECT_NEAR(part->frames[1]->rect->AnchoredPosition().x,
+                KuvoLab::TimeLineTrack::beginPosX + 12 * KuvoLab::TimeLine::FrameSpace(), 0.01f);
+
+    row->OnStorage();
+    row->Resize();
+    EXPECT_FALSE(part->IsShowing());
+    EXPECT_FLOAT_EQ(row->GetHeight(), TimeLineTrackElementBase::rowHeight);
+    row->OnExtend();
+    row->Resize();
+    EXPECT_TRUE(part->IsShowing());
+    EXPECT_FLOAT_EQ(row->GetHeight(), 2 * TimeLineTrackElementBase::rowHeight + KuvoLab::TimeLineTrack::trackSpace);
+    EXPECT_FLOAT_EQ(part->rect->AnchoredPosition().y,
+                    -(KuvoLab::TimeLineTrack::trackSpace + TimeLineTrackElementBase::rowHeight));
+
+    // Marks are reused by position: fewer frames hide the rest, more frames add only what is lacking.
+    mix.clear_framedata();
+    mix.add_framedata(50);
+    part->RefreshData(mix);
+    ASSERT_EQ(part->frames.size(), 2u);
+    EXPECT_TRUE(part->frames[0]->GetObject().IsActive());
+    EXPECT_FALSE(part->frames[1]->GetObject().IsActive());
+    for (const int frame : {51, 52}) mix.add_framedata(frame);
+    part->RefreshData(mix);
+    EXPECT_EQ(part->frames.size(), 3u);
+    EXPECT_TRUE(part->frames[1]->GetObject().IsActive());
+    row->DestroySelf();
+}
+
 TEST_F(TimelineTracks, SwitchingEveryRootAxisOffCarriesNothingOver) {
     const Ref<TimeLineAnimaitonClipElement> clip = MakeClip();
     ASSERT_TRUE(clip);

@@ -6,6 +6,7 @@
 
 #include "common/models/anim_model.h"
 #include "common/views/base_view.h"
+#include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
 #include "core/events/ui_event.h"
@@ -51,6 +52,32 @@ protected:
     Ref<TimelineView> view;
     std::vector<std::string> tips;
 };
+
+TEST_F(CoordinatorTest, TheSimpleTimelineOpensOnItsRequestAndItsCloseToggleDisposesOfIt) {
+    const auto open = [] {
+        std::vector<Ref<TimelineView>> found;
+        for (const Ref<TimelineView>& view : SceneObject::FindAll<TimelineView>()) {
+            if (view->IsRunning()) found.push_back(view);
+        }
+        return found;
+    };
+    ASSERT_TRUE(open().empty());
+    EventManager::Post(KuvoLab::AnimateEvent::OPEN_ANIMATE_VIEW, true);
+    RunFrames();
+    ASSERT_EQ(open().size(), 1u);
+    EXPECT_TRUE(open().front()->isShowing);
+    EventManager::Post(KuvoLab::AnimateEvent::OPEN_ANIMATE_VIEW, true);
+    RunFrames();
+    EXPECT_EQ(open().size(), 1u) << "a second request shows the same view";
+    open().front()->BtnClose(false);
+    RunFrames(2);
+    EXPECT_TRUE(open().empty());
+    EventManager::Post(KuvoLab::AnimateEvent::OPEN_ANIMATE_VIEW, true);
+    RunFrames();
+    EXPECT_EQ(open().size(), 1u) << "it opens again afresh";
+    open().front()->BtnClose(false);
+    RunFrames(2);
+}
 
 TEST_F(SimpleTimeline, TypedFramesCountFromOneAndSettingsShowAtLeastOne) {
     const struct {

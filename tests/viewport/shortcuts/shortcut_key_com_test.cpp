@@ -109,6 +109,7 @@ public:
     void ResetPlayTime() override { Asked().push_back("play clock reset"); }
     void AfterWaitForOrientation() override { Asked().push_back("view mode sent again"); }
     void SetShowDebugPannel(bool show) override { Asked().push_back(fmt::format("debug mode {}", show)); }
+    bool ShowDebugPannel() const override { return false; }
     std::vector<std::string> Get2DTestFileList(pb::OpenPainting::PaintingType) override { return {}; }
     void Set2DTestFile(pb::OpenPainting::PaintingType, const std::string&) override {}
 };

@@ -1,3 +1,4 @@
+#include "actor/face/actor_face_component.h"
 #include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/control_groups.h"
@@ -119,6 +120,11 @@ void IKComponent::BindEvent() {
             Log("BindEvent fk is null");
         }
         mpr ? mpr->BindEvent() : Log("BindEvent mpr is null");
+        // The face's control points answer the head view while the actor is the one posed.
+        if (const Ref<ActorFaceComponent> face = GetComponentInChildren<ActorFaceComponent>(Inactive::Include)) {
+            face->UnBindEvent();
+            face->BindEvent();
+        }
         SetFolow(true);
         if (const Ref<AnimCom> animation = GetAnimCom()) animation->BindEvent();
     } catch (const std::exception& failure) {
@@ -149,6 +155,9 @@ void IKComponent::UnBindEvent() {
             Log("UnBindEvent fk is null");
         }
         mpr ? mpr->UNBindEvent() : Log("UnBindEvent mpr is null");
+        if (const Ref<ActorFaceComponent> face = GetComponentInChildren<ActorFaceComponent>(Inactive::Include)) {
+            face->UnBindEvent();
+        }
         if (const Ref<AnimCom> animation = GetAnimCom()) animation->UnBindEvent();
     } catch (const std::exception& failure) {
         Log("UnBindEvent Exception: {}", failure.what());

@@ -34,6 +34,19 @@ public:
     static constexpr std::string_view subEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_subEvtKey";
     static constexpr std::string_view inputEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_inputEvtKey";
     static constexpr std::string_view listEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listEvtKey";
+    // An entry of each kind's list, and its add and delete buttons.
+    static constexpr std::string_view listActorEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listActorEvtKey";
+    static constexpr std::string_view listActorAddEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listActorAddEvtKey";
+    static constexpr std::string_view listActorDeleteEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listActorDeleteEvtKey";
+    static constexpr std::string_view listAnimEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listAnimEvtKey";
+    static constexpr std::string_view listAnimAddEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listAnimAddEvtKey";
+    static constexpr std::string_view listAnimDeleteEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listAnimDeleteEvtKey";
+    static constexpr std::string_view listCameraEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listCameraEvtKey";
+    static constexpr std::string_view listCameraAddEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listCameraAddEvtKey";
+    static constexpr std::string_view listCameraDeleteEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listCameraDeleteEvtKey";
+    static constexpr std::string_view listAudioEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listAudioEvtKey";
+    static constexpr std::string_view listAudioAddEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listAudioAddEvtKey";
+    static constexpr std::string_view listAudioDeleteEvtKey = "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listAudioDeleteEvtKey";
 
     /// The list kind last opened.
     std::string oldClickListStr;

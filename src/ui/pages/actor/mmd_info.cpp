@@ -26,18 +26,16 @@ struct MMDKind {
 };
 
 const MMDKind kKinds[] = {
-    {"角色", &MMDModel::GetModelList, MMDEvent::IMPORT_MMD, "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listActorEvtKey",
-     "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listActorAddEvtKey", "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listActorDeleteEvtKey",
-     "添加角色", "删除角色", MMDEvent::LOAD_PMD, MMDEvent::DELETE_PMD},
-    {"动画", &MMDModel::GetVMDList, MMDEvent::IMPORT_VMD, "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listAnimEvtKey",
-     "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listAnimAddEvtKey", "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listAnimDeleteEvtKey",
-     "添加动画", "删除动画", MMDEvent::LOAD_VMD, MMDEvent::DELETE_VMD},
-    {"镜头", &MMDModel::GetCamVMDList, MMDEvent::IMPORT_CAM_VMD, "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listCameraEvtKey",
-     "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listCameraAddEvtKey", "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listCameraDeleteEvtKey",
-     "添加镜头", "删除镜头", MMDEvent::LOAD_CAM_VMD, MMDEvent::DELETE_CAM_VMD},
-    {"音频", &MMDModel::GetMMDVoiceList, MMDEvent::IMPORT_MMD_VOICE, "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listAudioEvtKey",
-     "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listAudioAddEvtKey", "MAIN_UI_BOTTOM_EVENT_BMMMDInfo_listAudioDeleteEvtKey",
-     "添加音频", "删除音频", MMDEvent::LOAD_MMD_VOICE, MMDEvent::DELETE_MMD_VOICE},
+    {"角色", &MMDModel::GetModelList, MMDEvent::IMPORT_MMD, BMMMDInfo::listActorEvtKey, BMMMDInfo::listActorAddEvtKey,
+     BMMMDInfo::listActorDeleteEvtKey, "添加角色", "删除角色", MMDEvent::LOAD_PMD, MMDEvent::DELETE_PMD},
+    {"动画", &MMDModel::GetVMDList, MMDEvent::IMPORT_VMD, BMMMDInfo::listAnimEvtKey, BMMMDInfo::listAnimAddEvtKey,
+     BMMMDInfo::listAnimDeleteEvtKey, "添加动画", "删除动画", MMDEvent::LOAD_VMD, MMDEvent::DELETE_VMD},
+    {"镜头", &MMDModel::GetCamVMDList, MMDEvent::IMPORT_CAM_VMD, BMMMDInfo::listCameraEvtKey,
+     BMMMDInfo::listCameraAddEvtKey, BMMMDInfo::listCameraDeleteEvtKey, "添加镜头", "删除镜头", MMDEvent::LOAD_CAM_VMD,
+     MMDEvent::DELETE_CAM_VMD},
+    {"音频", &MMDModel::GetMMDVoiceList, MMDEvent::IMPORT_MMD_VOICE, BMMMDInfo::listAudioEvtKey,
+     BMMMDInfo::listAudioAddEvtKey, BMMMDInfo::listAudioDeleteEvtKey, "添加音频", "删除音频", MMDEvent::LOAD_MMD_VOICE,
+     MMDEvent::DELETE_MMD_VOICE},
 };
 
 const MMDKind* KindOf(std::string_view label) {

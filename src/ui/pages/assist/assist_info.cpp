@@ -2,7 +2,6 @@
 // axes and clipping planes, and the mask frame. Everything but the view history and the frame-rate overlay goes out
 // as a command for the default view camera.
 
-#include <charconv>
 #include <cmath>
 
 #include "animation/curves/anim_chanel.h"
@@ -15,6 +14,7 @@
 #include "scene/cameras/archive_camera.h"
 #include "ui/bottom_menu/page_rows.h"
 #include "ui/pages/assist/assist_pages.h"
+#include "ui/pages/page_rows.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/cameras/camera_com.h"
@@ -29,8 +29,6 @@ using Page = BottomMenuAssistInfo;
 namespace {
 
 constexpr std::string_view kDefaultCamera = "c_0";
-
-ButtonState Switch(bool on) { return on ? ButtonState::Selected : ButtonState::UnSelected; }
 
 const pb::CameraNode* DefaultSettings() {
     const Ref<CameraCom> cameras = World::Com<CameraCom>();
@@ -70,13 +68,6 @@ struct MaskRatio {
     int w, h;
 };
 constexpr MaskRatio kRatios[] = {{"正方形", 1, 1}, {"16:9", 16, 9}, {"5:4", 5, 4}, {"7:5", 7, 5}, {"4:3", 4, 3}};
-
-std::optional<float> ParseNumber(const std::string& text) {
-    float value = 0;
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 /// The face and hand framings look at one actor: the selected one, or else the nearest of all.
 int FramedActor() {
@@ -150,11 +141,11 @@ void BottomMenuAssistInfo::OnViewBtnClick(bool isOn, const std::any& parameter) 
                    });
     } else if (label == "显示") {
         Refresh(4, std::vector<ButtonParams>{
-                       Button("消耗详情", SingleToggle, Switch(platform::FrameRateOverlay::IsShown()), viewKey,
+                       Button("消耗详情", SingleToggle, OnOff(platform::FrameRateOverlay::IsShown()), viewKey,
                               std::string("显示_消耗详情")),
-                       Button("轴向立方", SingleToggle, Switch(settings && settings->isshowaxiscube()), viewKey,
+                       Button("轴向立方", SingleToggle, OnOff(settings && settings->isshowaxiscube()), viewKey,
                               std::string("显示_轴向立方")),
-                       Button("3D注解", SingleToggle, Switch(settings && settings->isshow3dtext()), viewKey,
+                       Button("3D注解", SingleToggle, OnOff(settings && settings->isshow3dtext()), viewKey,
                               std::string("显示_3D注解")),
                    });
     } else if (label == "网格") {
@@ -163,7 +154,7 @@ void BottomMenuAssistInfo::OnViewBtnClick(bool isOn, const std::any& parameter) 
         int bit = 0;
         for (const char* axis : {"X轴开关", "Y轴开关", "Z轴开关"}) {
             row.push_back(
-                Button(axis, SingleToggle, Switch((grid >> bit++ & 1) != 0), gridKey, std::string("网格_") + axis));
+                Button(axis, SingleToggle, OnOff((grid >> bit++ & 1) != 0), gridKey, std::string("网格_") + axis));
         }
         Refresh(4, std::move(row));
     } else if (label == "截面") {
@@ -291,7 +282,7 @@ void BottomMenuAssistInfo::SetFar(float value) {
 }
 
 void BottomMenuAssistInfo::OnFloatButtonClick(const std::string& text, const std::any& parameter) {
-    const std::optional<float> value = ParseNumber(text);
+    const std::optional<float> value = ReadNumber(text);
     if (!value) return;
     const std::string name = Text(parameter);
     if (name == "近截面") SetNear(*value);
@@ -344,15 +335,15 @@ void BottomMenuAssistInfo::ShowMaskRows() {
         curCamID = settings->cameraindex();
     }
     const std::string ratio = RatioOf(static_cast<float>(w), static_cast<float>(h));
-    const std::vector<ButtonParams> onOff{Button("关/开", SingleToggle, Switch(isMaskOn), maskKey, std::string("开关"),
+    const std::vector<ButtonParams> onOff{Button("关/开", SingleToggle, OnOff(isMaskOn), maskKey, std::string("开关"),
                                                  &ButtonDefines::mainUIToggleColor)};
     const std::vector<ButtonParams> alpha{
         Button(fmt::format("{}", opacity), ValueButton, ButtonState::Enable, valueKey, std::string("透明度"))};
     const std::vector<ButtonParams> orientation{
-        Button("横向/纵向", SingleToggle, Switch(w < h), maskKey, std::string("横向/纵向"))};
+        Button("横向/纵向", SingleToggle, OnOff(w < h), maskKey, std::string("横向/纵向"))};
     std::vector<ButtonParams> ratios;
     for (const MaskRatio& choice : kRatios) {
-        ratios.push_back(Labelled(choice.label, GroupToggle2, Switch(ratio == choice.label), maskKey));
+        ratios.push_back(Labelled(choice.label, GroupToggle2, OnOff(ratio == choice.label), maskKey));
     }
     Refresh(3, Combines{ManyButton::Create(onOff, 3), GroupButton::Create("透明度", alpha),
                         ManyButton::Create(orientation, 3), GroupButton::Create("单选", ratios)});

@@ -1,15 +1,15 @@
 // The assist page's 3D notes of the default view camera, its locators and the gizmo's snapping switches.
 
-#include <charconv>
-
 #include "common/timers/global_time_com.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
+#include "platform/base/text.h"
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/locators/locator_com.h"
 #include "ui/bottom_menu/page_rows.h"
 #include "ui/pages/assist/assist_pages.h"
+#include "ui/pages/page_rows.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/style/button_defines.h"
@@ -23,15 +23,6 @@ using enum ButtonType;
 using Page = BottomMenuAssistInfo;
 
 namespace {
-
-ButtonState Switch(bool on) { return on ? ButtonState::Selected : ButtonState::UnSelected; }
-
-std::optional<int> WholeNumber(const std::string& text) {
-    int value = 0;
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 /// Counts the characters of UTF-8 text, not its bytes.
 size_t CharacterCount(std::string_view text) {
@@ -66,7 +57,7 @@ void BottomMenuAssistInfo::Refresh3DTextArea() {
                         ManyButton::Create(edits, 3)});
     std::vector<ButtonParams> list;
     for (const pb::Note3DExt& note : shown) {
-        list.push_back(Button("注解" + note.title(), GroupToggle2, Switch(note.title() == curSelect), textKey,
+        list.push_back(Button("注解" + note.title(), GroupToggle2, OnOff(note.title() == curSelect), textKey,
                               "注解_" + note.title(), &ButtonDefines::buttonViewSmallFont));
     }
     Refresh(4, std::move(list));
@@ -81,7 +72,7 @@ void BottomMenuAssistInfo::On3DTextBtnClick(bool isOn, const std::any& parameter
     if (action == "新建注解") {
         int largest = 0;
         for (const pb::Note3DExt& existing : notes.value_or(std::vector<pb::Note3DExt>{})) {
-            const std::optional<int> number = WholeNumber(existing.title());
+            const std::optional<int> number = platform::TryParse<int>(existing.title());
             if (!number) return;
             largest = std::max(largest, *number);
         }
@@ -163,7 +154,7 @@ void BottomMenuAssistInfo::OnLocatorBtnClick(bool isOn, const std::any& paramete
 void BottomMenuAssistInfo::ShowControllerRow() {
     const Ref<ModelSublineCom> gizmo = World::Com<ModelSublineCom>();
     const auto toggle = [](const char* label, bool on) {
-        return Labelled(label, SingleToggle, Switch(on), controllKey, &ButtonDefines::mainUIToggleColor);
+        return Labelled(label, SingleToggle, OnOff(on), controllKey, &ButtonDefines::mainUIToggleColor);
     };
     Add(2, std::vector<ButtonParams>{toggle("等比位移", gizmo && gizmo->isGlobalUniformMove),
                                      toggle("等比旋转", gizmo && gizmo->isGlobalUniformRotate),

@@ -131,6 +131,8 @@ public:
 private:
     void ShowWinds();
     void ShowWind(int index);
+    /// Takes the edited wind's stored settings as the copy; false when that wind is gone.
+    bool Fresh();
     void SendUpdate();
 };
 

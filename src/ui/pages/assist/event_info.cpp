@@ -1,14 +1,13 @@
 // The event and storyboard shot page: event markers that animate their bound objects when played and may then load
 // a shot, and the shots themselves. The page calls the interaction-point service directly.
 
-#include <charconv>
-
 #include "animation/keys/anim_com.h"
 #include "animation/points/point3d_com.h"
 #include "common/tools/time_tools.h"
 #include "common/utils/names.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
+#include "platform/base/text.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "scene/archive/archive_base.h"
@@ -32,11 +31,7 @@ const ButtonViews* Look() { return &ButtonDefines::mainUIToggleColor; }
 /// A boxed number, or one written as text.
 std::optional<int> IndexOf(const std::any& parameter) {
     if (const auto* number = std::any_cast<int>(&parameter)) return *number;
-    const std::string text = Text(parameter);
-    int value = 0;
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return platform::TryParse<int>(Text(parameter));
 }
 
 size_t CharacterCount(std::string_view text) {

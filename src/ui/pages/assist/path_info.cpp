@@ -10,6 +10,7 @@
 #include "scene/paths/path_com.h"
 #include "ui/bottom_menu/page_rows.h"
 #include "ui/pages/assist/assist_pages.h"
+#include "ui/pages/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/selection/selected_target.h"
 
@@ -20,8 +21,6 @@ using enum ButtonType;
 using Page = BMPathInfo;
 
 namespace {
-
-ButtonState Switch(bool on) { return on ? ButtonState::Selected : ButtonState::UnSelected; }
 
 Ref<ArchiveBase> SelectedObject() {
     const Ref<GoEntity> entity = Ring::Get().GetGoEntity<SelectedTarget>();
@@ -50,13 +49,13 @@ void BMPathInfo::OnRootBtnClick(bool isOn, const std::any&) {
     std::vector<ButtonParams> paths;
     Ring::Get().Execute<ArchivePath>([&](ArchivePath& path) {
         paths.push_back(Button(KuvoStringUtils::GetArchiveNodeName(path), GroupToggle2,
-                               Switch(path.index == curSelectIndex), subKey, path.index,
+                               OnOff(path.index == curSelectIndex), subKey, path.index,
                                &ButtonDefines::buttonViewSmallFont2));
     });
     const ButtonViews* small = &ButtonDefines::buttonViewSmallFont2;
     Add(2, std::vector<ButtonParams>{
                Button("新建路径", SingleButton, ButtonState::UnSelected, subKey, std::string("新建路径")),
-               Button("新建\n路径点", GroupToggle, Switch(isAddPoint), subKey, std::string("新建路径点"), small),
+               Button("新建\n路径点", GroupToggle, OnOff(isAddPoint), subKey, std::string("新建路径点"), small),
                Button("编辑\n路径点", GroupToggle, ButtonState::UnSelected, subKey, std::string("编辑路径点"), small),
                Button("回退\n路径点", SingleButton, ButtonState::UnSelected, subKey, std::string("回退路径点"), small),
            });

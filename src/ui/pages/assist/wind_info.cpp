@@ -1,5 +1,6 @@
 // The wind page: create global and area winds, and edit one at a time. The page keeps a copy of the edited wind's
-// settings and sends it whole with every change.
+// settings and sends it whole with every change, taking it afresh from the wind first: a gizmo scale or an undo may
+// have changed the wind since, and the whole copy would set it back.
 
 #include "common/timers/global_time_com.h"
 #include "core/world/world.h"
@@ -106,14 +107,22 @@ void BMAssistWindInfo::ShowWind(int index) {
     Add(3, std::move(row));
 }
 
+bool BMAssistWindInfo::Fresh() {
+    const Ref<WindCom> winds = World::Com<WindCom>();
+    const std::optional<pb::WindInfo> stored = winds ? winds->GetWindInfo(optIndex) : std::nullopt;
+    if (stored) wInfo = *stored;
+    return stored.has_value();
+}
+
 void BMAssistWindInfo::OnMenuBtnClick(bool isOn, const std::any& parameter) {
-    if (Text(parameter) != "总开关") return;
+    if (Text(parameter) != "总开关" || !Fresh()) return;
     wInfo.set_ison(isOn);
     SendUpdate();
 }
 
 void BMAssistWindInfo::OnValueChange(int value, const std::any& parameter) {
     const std::string label = Text(parameter);
+    if (!Fresh()) return;
     for (const Setting& setting : kSettings) {
         if (label == setting.label) (wInfo.*setting.set)(value);
     }

@@ -3,7 +3,6 @@
 
 #include "animation/keys/anim_com.h"
 #include "common/timers/global_time_com.h"
-#include "core/world/ring.h"
 #include "core/world/world.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
@@ -194,10 +193,7 @@ void BMLightEffectInfo::OnFogBtnClick(bool on, const std::any& parameter) {
         fog.set_isshadowon(on);
         SendFog(stored.lightindex(), fog);
     } else if (label == "灯光雾_开关key") {
-        Ref<ArchiveLight> keyed;
-        Ring::Get().Execute<ArchiveLight>([&](ArchiveLight& light) {
-            if (light.lightIndex == stored.lightindex()) keyed = Ref<ArchiveLight>(light);
-        });
+        const Ref<ArchiveLight> keyed = BMLightInfo::LightNumbered(stored.lightindex());
         if (!keyed) return;
         const std::any values[] = {std::vector<float>{keyed->curNode().volumetic().isvolumeticon() ? 1.0f : 0.0f}};
         AnimCom::AddExtraKey(0, keyed->GetTransform(), nullptr, ANIM_CHANEL::light_fog_enable, values);

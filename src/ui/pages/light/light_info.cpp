@@ -54,12 +54,8 @@ const KeyName& KeyNamed(std::string_view label) {
 }
 
 std::string TypeName(pb::KVLightType type) {
-    switch (type) {
-        case pb::Spot: return "聚光";
-        case pb::Point: return "点光";
-        case pb::Directional: return "平行光";
-        default: return "";
-    }
+    const auto found = BMLightInfo::lightNameDic.find(type);
+    return found != BMLightInfo::lightNameDic.end() ? found->second : "";
 }
 
 /// The key button of a label in the light's current key looks.
@@ -69,13 +65,7 @@ ButtonParams KeyButton(std::string_view label, std::string_view event) {
 }
 
 /// The light with the working copy's number, as the light service finds it for an edit.
-Ref<ArchiveLight> LightWithWorkingNumber() {
-    Ref<ArchiveLight> found;
-    Ring::Get().Execute<ArchiveLight>([&found](ArchiveLight& light) {
-        if (light.lightIndex == BMLightInfo::node.lightindex()) found = Ref<ArchiveLight>(light);
-    });
-    return found;
-}
+Ref<ArchiveLight> LightWithWorkingNumber() { return BMLightInfo::LightNumbered(BMLightInfo::node.lightindex()); }
 
 std::string OneOrZero(bool on) { return on ? "1" : "0"; }
 
@@ -122,12 +112,26 @@ void BMLightInfo::SenLightNodeMsg() {
 }
 
 std::string BMLightInfo::ShadowLabel(pb::LightNode::KVLightShadows shadows) {
-    switch (shadows) {
-        case pb::LightNode::None: return "关闭阴影";
-        case pb::LightNode::Hard: return "硬阴影";
-        case pb::LightNode::Soft: return "软阴影";
-        default: return "";
-    }
+    const auto found = shadowDesDic.find(shadows);
+    return found != shadowDesDic.end() ? found->second : "";
+}
+
+void BMLightInfo::UpdateBtnText(int row, const std::string& id, std::string text) {
+    RefreshById(row, id, LabelOnly(std::move(text)));
+}
+void BMLightInfo::UpdateBtnButtonState(int row, const std::string& id, ButtonState state) {
+    RefreshById(row, id, StateOnly(state));
+}
+void BMLightInfo::UpdateBtnViews(int row, const std::string& id, const ButtonViews* views) {
+    RefreshById(row, id, ViewsOnly(views));
+}
+
+Ref<ArchiveLight> BMLightInfo::LightNumbered(int lightIndex) {
+    Ref<ArchiveLight> found;
+    Ring::Get().Execute<ArchiveLight>([&found, lightIndex](ArchiveLight& light) {
+        if (light.lightIndex == lightIndex) found = Ref<ArchiveLight>(light);
+    });
+    return found;
 }
 
 AnimCom* BMLightInfo::AnimOf() {
@@ -454,20 +458,20 @@ void BMLightInfo::OnUndoFinish(const pb::Command::Method& method) {
 void BMLightInfo::RefreshValues() {
     // The stored settings have moved on without the page: the next edit must start from them.
     if (!ReadNode()) return;
-    RefreshById(3, "灯光_类型_值", LabelOnly(TypeName(node.ltype())));
-    RefreshById(3, "灯光_类型_开关", StateOnly(OnOff(node.active())));
-    RefreshById(3, "灯光_类型_开关值", LabelOnly(OneOrZero(node.active())));
-    RefreshById(5, "类型_光照区域开关", StateOnly(OnOff(node.isshowrangesubline())));
-    RefreshById(3, "照明_开关", StateOnly(OnOff(node.active())));
-    RefreshById(3, "照明_开关值", LabelOnly(OneOrZero(node.active())));
-    RefreshById(3, "照明_强度值", LabelOnly(Whole(node.intensity()) + "/0/100"));
-    RefreshById(4, "照明_角度值", LabelOnly(Whole(node.spotangle())));
-    RefreshById(4, "照明_硬度值", LabelOnly(Whole(node.innerspotangle())));
-    RefreshById(4, "照明_衰减值", LabelOnly(Whole(node.range())));
-    RefreshById(3, "灯光_阴影类型", LabelOnly(ShadowLabel(node.shadows())));
-    RefreshById(3, "灯光_阴影_硬度值", LabelOnly(Whole(node.shadowstrength())));
-    RefreshById(4, "灯光雾_开关", StateOnly(OnOff(node.volumetic().isvolumeticon())));
-    RefreshById(4, "灯光雾_开关值", LabelOnly(OneOrZero(node.volumetic().isvolumeticon())));
+    UpdateBtnText(3, "灯光_类型_值", TypeName(node.ltype()));
+    UpdateBtnButtonState(3, "灯光_类型_开关", OnOff(node.active()));
+    UpdateBtnText(3, "灯光_类型_开关值", OneOrZero(node.active()));
+    UpdateBtnButtonState(5, "类型_光照区域开关", OnOff(node.isshowrangesubline()));
+    UpdateBtnButtonState(3, "照明_开关", OnOff(node.active()));
+    UpdateBtnText(3, "照明_开关值", OneOrZero(node.active()));
+    UpdateBtnText(3, "照明_强度值", Whole(node.intensity()) + "/0/100");
+    UpdateBtnText(4, "照明_角度值", Whole(node.spotangle()));
+    UpdateBtnText(4, "照明_硬度值", Whole(node.innerspotangle()));
+    UpdateBtnText(4, "照明_衰减值", Whole(node.range()));
+    UpdateBtnText(3, "灯光_阴影类型", ShadowLabel(node.shadows()));
+    UpdateBtnText(3, "灯光_阴影_硬度值", Whole(node.shadowstrength()));
+    UpdateBtnButtonState(4, "灯光雾_开关", OnOff(node.volumetic().isvolumeticon()));
+    UpdateBtnText(4, "灯光雾_开关值", OneOrZero(node.volumetic().isvolumeticon()));
 }
 
 void BMLightInfo::OnTimeLineChange() {
@@ -476,8 +480,7 @@ void BMLightInfo::OnTimeLineChange() {
     if (!animation) return;
     for (const KeyName& key : kKeyNames) {
         const std::string chanel(key.chanelName);
-        RefreshById(key.row, chanel + "key",
-                    ViewsOnly(KuvoUiUtils::GetKeyViews(animation, chanel, lightNode->GetTransform())));
+        UpdateBtnViews(key.row, chanel + "key", KuvoUiUtils::GetKeyViews(animation, chanel, lightNode->GetTransform()));
     }
     RefreshValues();
 }

@@ -9,6 +9,7 @@
 #include "core/prelude.h"
 #include "messages/Common.pb.h"
 #include "messages/Operation.pb.h"
+#include "ui/widgets/buttons/button_params.h"
 
 namespace Kuvo3 {
 class AnimCom;
@@ -50,10 +51,23 @@ public:
     static void SenLightNodeMsg();
     /// Reads the working copy from the chosen light; false when there is none any more.
     static bool ReadNode();
-    /// The shadow labels by shadow type.
+    /// The shadow labels by shadow type, and the type labels by light type.
+    static inline const std::map<pb::LightNode::KVLightShadows, std::string> shadowDesDic{
+        {pb::LightNode::None, "关闭阴影"}, {pb::LightNode::Hard, "硬阴影"}, {pb::LightNode::Soft, "软阴影"}};
+    static inline const std::map<pb::KVLightType, std::string> lightNameDic{
+        {pb::Spot, "聚光"}, {pb::Point, "点光"}, {pb::Directional, "平行光"}};
+    /// The label of a shadow type; empty for a type the page does not name.
     static std::string ShadowLabel(pb::LightNode::KVLightShadows shadows);
+
+    /// Refresh the button with that refresh id in a bottom row: only its label, only its start state or only its
+    /// looks. A row without such a button stays as it is.
+    static void UpdateBtnText(int row, const std::string& id, std::string text);
+    static void UpdateBtnButtonState(int row, const std::string& id, ButtonState state);
+    static void UpdateBtnViews(int row, const std::string& id, const ButtonViews* views);
     /// The animation component of the chosen light, or none.
     static Kuvo3::AnimCom* AnimOf();
+    /// The light with that number, as the light service finds it for an edit; none when no light has it.
+    static Ref<Kuvo3::ArchiveLight> LightNumbered(int lightIndex);
 
     void OnBtnClick(bool on, const std::any& label);
     void OnClickItem(bool on, const std::any& object);

@@ -1,6 +1,5 @@
 #include "ui/pages/light/light_panel.h"
 
-#include "core/world/ring.h"
 #include "platform/assets/resources.h"
 #include "platform/base/text.h"
 #include "platform/canvas/button.h"
@@ -10,6 +9,7 @@
 #include "platform/canvas/text.h"
 #include "platform/rendering/light.h"
 #include "scene/lights/archive_light.h"
+#include "ui/pages/light/light_pages.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/style/style.h"
 
@@ -21,10 +21,7 @@ void LightPanel::OnToggleLight(Toggle& toggle) {
 }
 
 void LightPanel::OnChangeLight(int index) {
-    Ref<ArchiveLight> found;
-    Ring::Get().Execute<ArchiveLight>([&](ArchiveLight& light) {
-        if (light.lightIndex == index) found = Ref<ArchiveLight>(light);
-    });
+    const Ref<ArchiveLight> found = KuvoLab::BMLightInfo::LightNumbered(index);
     if (!found || !found->thisLight) return;
     target = found->thisLight;
     currentLight = index;

@@ -5,7 +5,6 @@
 
 #include "animation/keys/anim_com.h"
 #include "common/timers/global_time_com.h"
-#include "core/world/ring.h"
 #include "core/world/world.h"
 #include "platform/device/device.h"
 #include "scene/lights/archive_light.h"
@@ -38,14 +37,6 @@ constexpr ShadowKey kShadowKeys[] = {
 ButtonParams KeyButton(const ShadowKey& key) {
     return KuvoUiUtils::CreateKeyBtn(BMLightInfo::AnimOf(), std::string(key.chanelName),
                                      std::string(BMLightShadowInfo::subEvtKey), "key", std::string(key.label));
-}
-
-Ref<ArchiveLight> LightWithWorkingNumber() {
-    Ref<ArchiveLight> found;
-    Ring::Get().Execute<ArchiveLight>([&found](ArchiveLight& light) {
-        if (light.lightIndex == BMLightInfo::node.lightindex()) found = Ref<ArchiveLight>(light);
-    });
-    return found;
 }
 
 }  // namespace
@@ -119,7 +110,7 @@ void BMLightShadowInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     if (label == "纹理选择") return ShowCookieRow();
     for (const ShadowKey& key : kShadowKeys) {
         if (label != key.label) continue;
-        const Ref<ArchiveLight> light = LightWithWorkingNumber();
+        const Ref<ArchiveLight> light = BMLightInfo::LightNumbered(node.lightindex());
         if (!light) return;
         // The shadow type keys as a list of one; the strength as a plain number.
         const std::any values[] = {key.chanel == ANIM_CHANEL::light_shadow_enabled

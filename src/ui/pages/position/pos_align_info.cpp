@@ -3,6 +3,7 @@
 
 #include "core/world/ring.h"
 #include "ui/bottom_menu/page_rows.h"
+#include "ui/pages/page_rows.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/position/selection_state.h"
 #include "ui/widgets/composites/group_buttons.h"
@@ -52,6 +53,8 @@ void BMPosAlignInfo::OnBtnClick(bool isOn, const std::any&) {
     Remove(AlignRow());
     if (!isOn) return;
     SendBind(pb::BindObject::UnBind);
+    targetIndex_ = 0;
+    targetName_.clear();
     ShowAlignRow("");
 }
 
@@ -72,10 +75,10 @@ void BMPosAlignInfo::OnSubBtnClick(bool isOn, const std::any& parameter) {
         Remove(row);
         if (!isOn) return;
         Refresh(row, std::vector<ButtonParams>{
-                         Labelled("对齐X", SingleToggle, Switch(alignX), alignTypeEvtKey),
-                         Labelled("对齐Y", SingleToggle, Switch(alignY), alignTypeEvtKey),
-                         Labelled("对齐Z", SingleToggle, Switch(alignZ), alignTypeEvtKey),
-                         Labelled("对齐旋转", SingleToggle, Switch(alignRotate), alignTypeEvtKey),
+                         Labelled("对齐X", SingleToggle, OnOff(alignX), alignTypeEvtKey),
+                         Labelled("对齐Y", SingleToggle, OnOff(alignY), alignTypeEvtKey),
+                         Labelled("对齐Z", SingleToggle, OnOff(alignZ), alignTypeEvtKey),
+                         Labelled("对齐旋转", SingleToggle, OnOff(alignRotate), alignTypeEvtKey),
                      });
     }
 }
@@ -86,6 +89,7 @@ void BMPosAlignInfo::AddFind3DEvent(std::function<void(const pb::BindObject&)> a
     SendBind(pb::BindObject::StartBindEntity);
     if (listening) return;
     EventManager::AddEventListener(UIEvent::ON_3D_FIND_OBJ_RESULT, this, &Page::OnFind3DObjResult);
+    EventManager::AddEventListener(UIEvent::ON_3D_FIND_OBJ_MISSED, this, &Page::OnFind3DObjMissed);
     EventManager::AddEventListener(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, this, &Page::OnUIStateChange);
     EventManager::AddEventListener(UIEvent::MAIN_UI_REMOVE_ROW_TOP, this, &Page::OnUIStateChange);
 }
@@ -95,6 +99,7 @@ void BMPosAlignInfo::RemoveFind3DEvent() {
     onfind3DObjEvt = nullptr;
     SendBind(pb::BindObject::EndBind);
     EventManager::RemoveEventListener(UIEvent::ON_3D_FIND_OBJ_RESULT, this, &Page::OnFind3DObjResult);
+    EventManager::RemoveEventListener(UIEvent::ON_3D_FIND_OBJ_MISSED, this, &Page::OnFind3DObjMissed);
     EventManager::RemoveEventListener(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, this, &Page::OnUIStateChange);
     EventManager::RemoveEventListener(UIEvent::MAIN_UI_REMOVE_ROW_TOP, this, &Page::OnUIStateChange);
 }
@@ -106,7 +111,16 @@ void BMPosAlignInfo::OnFind3DObjResult(const pb::BindObject& result) {
 void BMPosAlignInfo::OnFind3DTargetToBindAlign(const pb::BindObject& result) {
     SendSelectionEdit(pb::EditCurSelectNodes::BindAlign, static_cast<float>(result.bindindex()));
     targetIndex_ = result.bindindex();
-    ShowAlignRow(result.bindname());
+    targetName_ = result.bindname();
+    ShowAlignRow(targetName_);
+}
+
+void BMPosAlignInfo::OnFind3DObjMissed(const std::string& reason) {
+    if (!onfind3DObjEvt) return;
+    RemoveFind3DEvent();
+    Feedback(reason + "，已退出指定");
+    // The rebuilt row shows "对齐对象" off, as the waiting now is.
+    ShowAlignRow(targetName_);
 }
 
 void BMPosAlignInfo::OnUIStateChange(int row) {
@@ -118,6 +132,7 @@ void BMPosAlignInfo::AlignAll() {
     if (targetIndex_ != 0 && !Ring::Get().GetGoEntity(targetIndex_)) {
         Feedback("对齐对象已不在场景中");
         targetIndex_ = 0;
+        targetName_.clear();
         ShowAlignRow("");
         RemoveFind3DEvent();
         return;

@@ -1,11 +1,10 @@
 // The position page: the rows of the position category for the selection. Every edit goes out as a command that the
 // channel box or the gizmo service carries out on the current selection.
 
-#include <charconv>
-
 #include "common/timers/global_time_com.h"
 #include "core/events/model_event.h"
 #include "ui/bottom_menu/page_rows.h"
+#include "ui/pages/page_rows.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/position/selection_state.h"
 #include "ui/widgets/composites/group_buttons.h"
@@ -35,7 +34,7 @@ constexpr const char* kEffects[] = {"材质", "线框", "材质线框", "Xray", 
 ButtonState MagnetState(const MagnetButton& button, int current) {
     // Snapping to paths is not offered, whatever type is stored.
     if (button.type == pb::TranInfo::Line) return ButtonState::Disable;
-    return Switch(button.type == current);
+    return OnOff(button.type == current);
 }
 
 std::vector<ButtonParams> MagnetRow(int current, std::string_view key, const std::string& idPrefix) {
@@ -68,27 +67,20 @@ void SendAdjustPivot(bool on) {
     Queue(pb::Command::EditSublineInfo, edit);
 }
 
-std::optional<float> ParseNumber(const std::string& text) {
-    float value = 0;
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (failure != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
-}
-
 Combines DisplayRow() {
     const std::optional<pb::TranInfo> info = Record();
     if (!info) Log("未选中对象");
     const bool shown = info && info->active();
     const bool shadow = info && info->iscastshadow();
     const std::vector<ButtonParams> triple{
-        WithId(Button("关闭/开启", SingleToggle, Switch(shown), Page::evtKey, std::string("显示_开关")), "显示_开关"),
+        WithId(Button("关闭/开启", SingleToggle, OnOff(shown), Page::evtKey, std::string("显示_开关")), "显示_开关"),
         WithId(Button(shown ? "1/0/1" : "0/0/1", SwitchButton, ButtonState::Enable, Page::valueKey,
                       std::string("显示_input")),
                "显示_开关值"),
         Button("key", SingleToggle, ButtonState::Disable, Page::evtKey, std::string("显示_key")),
     };
     const std::vector<ButtonParams> many{
-        WithId(Button("阴影投射", SingleToggle, Switch(shadow), Page::evtKey, std::string("显示_阴影投射")),
+        WithId(Button("阴影投射", SingleToggle, OnOff(shadow), Page::evtKey, std::string("显示_阴影投射")),
                "显示_阴影投射开关"),
         WithId(Button("显示效果", SingleToggle, ButtonState::UnSelected, Page::evtKey, std::string("显示_显示效果")),
                "显示_显示效果开关"),
@@ -100,9 +92,9 @@ Combines DisplayRow() {
 std::vector<ButtonParams> PivotRow(bool adjustSelected) {
     const std::optional<pb::TranInfo> info = Record();
     std::vector<ButtonParams> row{
-        WithId(Button("调整轴心", SingleToggle, Switch(adjustSelected), Page::evtKey, std::string("轴心_调整轴心")),
+        WithId(Button("调整轴心", SingleToggle, OnOff(adjustSelected), Page::evtKey, std::string("轴心_调整轴心")),
                "轴心_调整轴心"),
-        WithId(Button("磁力轴心", SingleToggle, Switch(info && info->ismagnetismaxis()), Page::evtKey,
+        WithId(Button("磁力轴心", SingleToggle, OnOff(info && info->ismagnetismaxis()), Page::evtKey,
                       std::string("轴心_磁力轴心")),
                "轴心_磁力轴心"),
         WithId(Button("重置轴心", SingleButton, ButtonState::UnSelected, Page::evtKey, std::string("轴心_重置轴心")),
@@ -150,7 +142,7 @@ void BottomMenuPositionInfo::OnBtnClick(bool isOn, const std::any& parameter) {
             for (const char* reset : {"重置位移", "重置旋转", "重置缩放", "重置全部"}) {
                 row.push_back(Labelled(reset, SingleButton, ButtonState::UnSelected, lock));
             }
-            row.push_back(WithId(Labelled("等比缩放", SingleToggle, Switch(IsUniform()), lock), "位置_等比缩放开关"));
+            row.push_back(WithId(Labelled("等比缩放", SingleToggle, OnOff(IsUniform()), lock), "位置_等比缩放开关"));
             Refresh(optIndex + 1, std::move(row));
         } else if (text == "显示") {
             ShowDisplayRow(isOn);
@@ -188,7 +180,7 @@ void BottomMenuPositionInfo::ShowMagnetRow(bool isOn) {
     const std::optional<pb::TranInfo> info = Record();
     Refresh(optIndex + 1,
             std::vector<ButtonParams>{
-                WithId(Button("磁力开关", SingleToggle, Switch(info && info->ismagnetism()), evtKey,
+                WithId(Button("磁力开关", SingleToggle, OnOff(info && info->ismagnetism()), evtKey,
                               std::string("磁力_磁力开关")),
                        "磁力_磁力开关"),
                 Button("磁力类型", ExtendToggle, ButtonState::UnSelected, evtKey, std::string("磁力_磁力类型")),
@@ -204,7 +196,7 @@ void BottomMenuPositionInfo::OnDisplayChild(bool isOn, const std::string& name) 
             EventManager::Post(UIEvent::OVER_VIEW_UPDATE_SELECT);
             EventManager::Post(UIEvent::CHANNEL_BOX_UPDATE_DATA);
             EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_TOP, 0, std::string("隐藏/显示"),
-                               StateOnly(Switch(isOn)));
+                               StateOnly(OnOff(isOn)));
         });
     } else if (name == "阴影投射") {
         SendSelectionEdit(pb::EditCurSelectNodes::SetCastShadow, isOn);
@@ -215,7 +207,7 @@ void BottomMenuPositionInfo::OnDisplayChild(bool isOn, const std::string& name) 
         for (int effect = 0; effect < static_cast<int>(std::size(kEffects)); ++effect) {
             const std::string label = kEffects[effect];
             row.push_back(
-                WithId(Button(label, GroupToggle2, Switch(effect == current), evtKey, "显示_显示效果_" + label),
+                WithId(Button(label, GroupToggle2, OnOff(effect == current), evtKey, "显示_显示效果_" + label),
                        "显示效果_" + label));
         }
         Refresh(optIndex + 2, std::move(row));
@@ -223,7 +215,7 @@ void BottomMenuPositionInfo::OnDisplayChild(bool isOn, const std::string& name) 
 }
 
 void BottomMenuPositionInfo::OnValueChange(const std::string& text, const std::any& parameter) {
-    const std::optional<float> number = ParseNumber(text);
+    const std::optional<float> number = ReadNumber(text);
     if (!number) {
         Feedback("请输入数字");
         return;
@@ -234,10 +226,10 @@ void BottomMenuPositionInfo::OnValueChange(const std::string& text, const std::a
     GlobalTimeCom::RunOnce(std::string(kDisplayTimer), 50, [shown] {
         EventManager::Post(UIEvent::OVER_VIEW_UPDATE_SELECT);
         EventManager::Post(UIEvent::CHANNEL_BOX_UPDATE_DATA);
-        EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_TOP, 0, std::string("隐藏/显示"), StateOnly(Switch(shown)));
+        EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_TOP, 0, std::string("隐藏/显示"), StateOnly(OnOff(shown)));
         const int row = optIndex + 1;
         EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM, row, std::string("关闭/开启"),
-                           StateOnly(Switch(shown)));
+                           StateOnly(OnOff(shown)));
         EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM, row, std::string(shown ? "0/0/1" : "1/0/1"),
                            LabelOnly(shown ? "1/0/1" : "0/0/1"));
     });
@@ -309,23 +301,23 @@ void BottomMenuPositionInfo::OnUndoFinish(pb::Command::Method method) {
     const std::optional<pb::TranInfo> info = Record();
     if (!info) return;
     const int row1 = optIndex + 1, row2 = optIndex + 2;
-    RefreshById(row1, "位置_等比缩放开关", StateOnly(Switch(IsUniform())));
-    RefreshById(row1, "显示_开关", StateOnly(Switch(info->active())));
+    RefreshById(row1, "位置_等比缩放开关", StateOnly(OnOff(IsUniform())));
+    RefreshById(row1, "显示_开关", StateOnly(OnOff(info->active())));
     RefreshById(row1, "显示_开关值", LabelOnly(info->active() ? "1/0/1" : "0/0/1"));
-    RefreshById(row1, "显示_阴影投射开关", StateOnly(Switch(info->iscastshadow())));
+    RefreshById(row1, "显示_阴影投射开关", StateOnly(OnOff(info->iscastshadow())));
     for (int effect = 0; effect < static_cast<int>(std::size(kEffects)); ++effect) {
         RefreshById(row2, std::string("显示效果_") + kEffects[effect],
-                    StateOnly(Switch(effect == info->visualeffect())));
+                    StateOnly(OnOff(effect == info->visualeffect())));
     }
-    RefreshById(row1, "轴心_调整轴心", StateOnly(Switch(IsAdjustingPivot())));
-    RefreshById(row1, "轴心_磁力轴心", StateOnly(Switch(info->ismagnetismaxis())));
+    RefreshById(row1, "轴心_调整轴心", StateOnly(OnOff(IsAdjustingPivot())));
+    RefreshById(row1, "轴心_磁力轴心", StateOnly(OnOff(info->ismagnetismaxis())));
     for (const MagnetButton& magnet : kMagnets) {
         RefreshById(row2, std::string("轴心磁力类型_") + magnet.label,
                     StateOnly(MagnetState(magnet, info->magnetismaxistype())));
         RefreshById(row2, std::string("磁力类型_") + magnet.label,
                     StateOnly(MagnetState(magnet, info->magnetismtype())));
     }
-    RefreshById(row1, "磁力_磁力开关", StateOnly(Switch(info->ismagnetism())));
+    RefreshById(row1, "磁力_磁力开关", StateOnly(OnOff(info->ismagnetism())));
 }
 
 }  // namespace KuvoLab

@@ -2,13 +2,12 @@
 // the resets and uniform scale of the position row. While a mode is shown the row follows gizmo drags of the first
 // selected object and edits made in the channel box.
 
-#include <charconv>
-
 #include "common/timers/global_time_com.h"
 #include "core/events/model_event.h"
 #include "core/world/world.h"
 #include "scene/archive/archive_base.h"
 #include "ui/bottom_menu/page_rows.h"
+#include "ui/pages/page_rows.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/position/selection_state.h"
 #include "ui/widgets/composites/group_buttons.h"
@@ -49,13 +48,6 @@ std::string ValueText(float value) { return fmt::format("{}", value); }
 void RefreshChannelBoxSoon() {
     GlobalTimeCom::RunOnce(std::string(Page::updateUIValue), 50,
                            [] { EventManager::Post(UIEvent::CHANNEL_BOX_UPDATE_DATA); });
-}
-
-std::optional<float> ParseNumber(const std::string& text) {
-    float value = 0;
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 }  // namespace
@@ -137,7 +129,7 @@ void BMPositionLockInfo::UpdateUIShow() {
     for (int axis = 0; axis < 3; ++axis) {
         const std::string letter = kAxes[axis];
         const AxisState state = ReadAxis(*info, 3 * static_cast<int>(mode->second) + axis);
-        ButtonParams lock = Button("锁定", SingleToggle, Switch(state.locked), subEvtKey, "开关" + letter);
+        ButtonParams lock = Button("锁定", SingleToggle, OnOff(state.locked), subEvtKey, "开关" + letter);
         lock.refreshID = "位置_" + letter + "轴锁定开关";
         ButtonParams value =
             Button(ValueText(state.value), InputButton, state.locked ? ButtonState::Disable : ButtonState::Input,
@@ -170,7 +162,7 @@ void BMPositionLockInfo::OnSubBtnClick(bool isOn, const std::any& parameter) {
 }
 
 void BMPositionLockInfo::OnInputChange(const std::string& text, const std::any& parameter) {
-    const std::optional<float> number = ParseNumber(text);
+    const std::optional<float> number = ReadNumber(text);
     if (!number) {
         Feedback("请输入数字");
         return;
@@ -206,12 +198,12 @@ void BMPositionLockInfo::OnUndoFinish(pb::Command::Method method) {
     for (int axis = 0; axis < 3; ++axis) {
         const std::string letter = kAxes[axis];
         const AxisState state = ReadAxis(*info, 3 * static_cast<int>(mode->second) + axis);
-        RefreshById(row, "位置_" + letter + "轴锁定开关", StateOnly(Switch(state.locked)));
+        RefreshById(row, "位置_" + letter + "轴锁定开关", StateOnly(OnOff(state.locked)));
         ButtonParams value = LabelOnly(ValueText(state.value));
         value.beginState = state.locked ? ButtonState::Disable : ButtonState::Input;
         RefreshById(row, "位置_" + letter + "轴输入值", value);
     }
-    RefreshById(row - 1, "位置_等比缩放开关", StateOnly(Switch(info->isuniformscale())));
+    RefreshById(row - 1, "位置_等比缩放开关", StateOnly(OnOff(info->isuniformscale())));
 }
 
 }  // namespace KuvoLab

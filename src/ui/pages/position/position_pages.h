@@ -113,6 +113,8 @@ public:
     void OnSubBtnClick(bool isOn, const std::any& label);
     void OnAlignTypeBtnClick(bool isOn, const std::any& label);
     void OnFind3DObjResult(const pb::BindObject& result);
+    /// A tap that found nothing to align to: says why and stops waiting, keeping the target there was.
+    void OnFind3DObjMissed(const std::string& reason);
     void OnUIStateChange(int row);
 
 private:
@@ -121,7 +123,8 @@ private:
     void RemoveFind3DEvent();
     void OnFind3DTargetToBindAlign(const pb::BindObject& result);
     void AlignAll();
-    int targetIndex_ = 0;  ///< The entity index of the last tapped target; 0 for none.
+    int targetIndex_ = 0;     ///< The entity index of the last tapped target; 0 for none.
+    std::string targetName_;  ///< Its name as the align row shows it.
 };
 
 }  // namespace KuvoLab

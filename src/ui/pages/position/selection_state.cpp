@@ -1,7 +1,5 @@
 #include "ui/pages/position/selection_state.h"
 
-#include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "posing/channel_box/channel_box_com.h"
@@ -34,21 +32,5 @@ bool IsAdjustingPivot() {
 }
 
 bool HasSelection() { return bool(Ring::Get().GetGoEntity<SelectedTarget>()); }
-
-void RefreshById(int row, const std::string& id, const ButtonParams& parms) {
-    EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM_BY_ID, row, id, parms);
-}
-
-ButtonParams StateOnly(ButtonState state) {
-    ButtonParams parms;
-    parms.beginState = state;
-    return parms;
-}
-
-ButtonParams LabelOnly(std::string label) {
-    ButtonParams parms;
-    parms.name = std::move(label);
-    return parms;
-}
 
 }  // namespace KuvoLab::SelectionState

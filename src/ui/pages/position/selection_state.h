@@ -4,11 +4,9 @@
 // scale and the gizmo's pivot mode.
 
 #include <optional>
-#include <string>
 
 #include "core/prelude.h"
 #include "messages/Common.pb.h"
-#include "ui/widgets/buttons/button_params.h"
 
 namespace KuvoLab::SelectionState {
 
@@ -20,13 +18,5 @@ bool IsUniform();
 bool IsAdjustingPivot();
 /// Whether anything carries the selection tag.
 bool HasSelection();
-
-inline ButtonState Switch(bool on) { return on ? ButtonState::Selected : ButtonState::UnSelected; }
-
-/// Posts a refresh of the button with that refresh id in a bottom row.
-void RefreshById(int row, const std::string& id, const ButtonParams& parms);
-/// A refresh record that carries only a start state, or only a label.
-ButtonParams StateOnly(ButtonState state);
-ButtonParams LabelOnly(std::string label);
 
 }  // namespace KuvoLab::SelectionState

@@ -1,15 +1,10 @@
 // The attach page: the selected object holds on to one actor bone at a time. Targets are picked in the view, or, for
 // a prop that names its attach points, taken in turn from the scene's actors.
 
-#include "actor/rig/fk/fk_bone.h"
-#include "actor/rig/ik/ik_ctrl.h"
 #include "common/timers/global_time_com.h"
-#include "common/vocabulary/enum_names.h"
-#include "common/vocabulary/ik_type.h"
 #include "core/events/model_event.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
-#include "platform/humanoid/human_bone.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
 #include "scene/props/archive_prop.h"
@@ -29,11 +24,6 @@ namespace {
 constexpr std::string_view kFeedback = "点击底部关系菜单：";
 
 int AttachRow() { return BottomMenuRelationInfo::optIndex + 2; }
-
-std::pair<std::string, int> WordAndIndex(const std::string& parameter) {
-    const std::vector<std::string> parts = Split(parameter, "&");
-    return {parts[0], parts.size() > 1 ? platform::TryParse<int>(parts[1]).value_or(0) : 0};
-}
 
 /// The one current target at full weight, the others at none.
 void MakeCurrent(pb::ConstraintNode& node, int current) {
@@ -65,21 +55,7 @@ void BMRelationAdsorbInfo::OnConstraintChildBtnClick(bool on) {
     if (!on) return;
     const Shared<ObjTranInfo> first = FirstSelection();
     if (!first) return Feedback(std::string(kNothingSelected));
-    curSelectObj = first;
-    curTartget = Constrained(*first);
-    targetBoneName.clear();
-    bindTranType = pb::ArchiveBase;
-    if (first->objType == ObjType::IK && first->transform) {
-        if (const Ref<IKCtrl> control = first->transform->GetComponent<IKCtrl>()) {
-            bindTranType = pb::Ik;
-            targetBoneName = EnumName(control->ikType);
-        }
-    } else if (first->objType == ObjType::FK && first->transform) {
-        if (const Ref<FKBone> handle = first->transform->GetComponent<FKBone>()) {
-            bindTranType = pb::Fk;
-            targetBoneName = std::string(BoneName(handle->humanType));
-        }
-    }
+    TakeEntry(first);
     UpdateUIShow();
 }
 
@@ -139,10 +115,8 @@ void BMRelationAdsorbInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     const int row = AttachRow();
     if (word == "解除") {
         Remove(row + 1);
-        if (!cstNode || cstNode->cursliderindex() < 0 || cstNode->cursliderindex() >= cstNode->sliders_size()) return;
-        const int removed = cstNode->cursliderindex();
-        cstNode->mutable_sliders()->DeleteSubrange(removed, 1);
-        cstNode->set_cursliderindex(cstNode->sliders_size() - 1);
+        const int removed = cstNode ? cstNode->cursliderindex() : -1;
+        if (!RemoveSource(removed)) return;
         Send(pb::EditConstraintNode::RemoveSlider, static_cast<float>(removed), false, true);
     } else if (word == "切换对象") {
         Remove(row + 1);
@@ -199,17 +173,7 @@ void BMRelationAdsorbInfo::OnChangeSlider(bool on, const std::any& parameter) {
 void BMRelationAdsorbInfo::OnFind3DTargetToBindConstraint(const pb::BindObject& result) {
     find.End();
     if (!IsBindable(result)) return OnConstraintChildBtnClick(true);
-    CheckNullNode(true);
-    pb::ConstraintSlider source;
-    source.set_cstindex(result.bindindex());
-    source.set_value(100);
-    source.set_cstname(result.bindname());
-    source.set_bonename(result.bindpath());
-    if (!cstNode->isadsorb()) {
-        cstNode->clear_sliders();
-        cstNode->set_isadsorb(true);
-    }
-    *cstNode->add_sliders() = source;
+    AddSource(result, true);
     MakeCurrent(*cstNode, cstNode->sliders_size() - 1);
     Send(pb::EditConstraintNode::AddSlider, static_cast<float>(result.bindindex()), false, true);
     SyncBoundle();
@@ -221,11 +185,7 @@ void BMRelationAdsorbInfo::OnAutoBindConstraint(const pb::BindObject& result) {
         cstNode->clear_sliders();
         Send(pb::EditConstraintNode::RemoveSlider, 0, false, true);
     }
-    pb::ConstraintSlider source;
-    source.set_cstindex(result.bindindex());
-    source.set_value(100);
-    source.set_cstname(result.bindname());
-    source.set_bonename(result.bindpath());
+    pb::ConstraintSlider source = PickedSource(result);
     *source.mutable_posoffset() = pb::Position{};
     cstNode->set_isadsorb(true);
     *cstNode->add_sliders() = source;
@@ -243,13 +203,7 @@ void BMRelationAdsorbInfo::OnAutoBindConstraint(const pb::BindObject& result) {
 void BMRelationAdsorbInfo::OnInputChange(const int& value, const std::any& parameter) {
     const auto [word, index] = WordAndIndex(Text(parameter));
     CheckNullNode(true);
-    if (index == -1) {
-        cstNode->set_allweight(static_cast<float>(value));
-        return Send(pb::EditConstraintNode::SetAllWeight, static_cast<float>(value), false, false);
-    }
-    if (index < 0 || index >= cstNode->sliders_size()) return;
-    cstNode->mutable_sliders(index)->set_value(static_cast<float>(value));
-    Send(pb::EditConstraintNode::SetWeight, static_cast<float>(value), false, false);
+    if (const auto edit = SetWeight(index, value)) Send(*edit, static_cast<float>(value), false, false);
 }
 
 void BMRelationAdsorbInfo::Send(pb::EditConstraintNode::OperType operType, float optValue, bool optBool, bool refresh) {

@@ -25,11 +25,6 @@ constexpr std::string_view kFeedback = "点击底部关系菜单：";
 
 int AimRow() { return BottomMenuRelationInfo::optIndex + 1; }
 
-std::pair<std::string, int> WordAndIndex(const std::string& parameter) {
-    const std::vector<std::string> parts = Split(parameter, "&");
-    return {parts[0], parts.size() > 1 ? platform::TryParse<int>(parts[1]).value_or(0) : 0};
-}
-
 }  // namespace
 
 BMRelationAimInfo::BMRelationAimInfo() : ConstraintEditor(pb::CstAim) {
@@ -113,9 +108,7 @@ void BMRelationAimInfo::OnSubBtnClick(bool on, const std::any& parameter) {
         if (on) find.Begin([this](const pb::BindObject& result) { OnFind3DTargetToBindConstraint(result); });
     } else if (word == "解除") {
         Remove(AimRow() + 1);
-        if (!cstNode || index < 0 || index >= cstNode->sliders_size()) return;
-        cstNode->mutable_sliders()->DeleteSubrange(index, 1);
-        cstNode->set_cursliderindex(cstNode->sliders_size() - 1);
+        if (!RemoveSource(index)) return;
         Send(pb::EditConstraintNode::RemoveSlider, static_cast<float>(index), false, true);
     } else if (word == "开关") {
         CheckNullNode(false);
@@ -131,18 +124,7 @@ void BMRelationAimInfo::OnSubBtnClick(bool on, const std::any& parameter) {
 void BMRelationAimInfo::OnFind3DTargetToBindConstraint(const pb::BindObject& result) {
     find.End();
     if (!IsBindable(result)) return OnConstraintChildBtnClick(true);
-    CheckNullNode(false);
-    pb::ConstraintSlider source;
-    source.set_cstindex(result.bindindex());
-    source.set_value(100);
-    source.set_cstname(result.bindname());
-    source.set_bonename(result.bindpath());
-    if (cstNode->isadsorb()) {
-        cstNode->clear_sliders();
-        cstNode->set_isadsorb(false);
-    }
-    *cstNode->add_sliders() = source;
-    cstNode->set_cursliderindex(cstNode->sliders_size() - 1);
+    AddSource(result, false);
     Send(pb::EditConstraintNode::AddSlider, static_cast<float>(result.bindindex()), false, true);
     SyncBoundle();
 }
@@ -150,13 +132,7 @@ void BMRelationAimInfo::OnFind3DTargetToBindConstraint(const pb::BindObject& res
 void BMRelationAimInfo::OnInputChange(const int& value, const std::any& parameter) {
     const auto [word, index] = WordAndIndex(Text(parameter));
     CheckNullNode(false);
-    if (index == -1) {
-        cstNode->set_allweight(static_cast<float>(value));
-        return Send(pb::EditConstraintNode::SetAllWeight, static_cast<float>(value), false, false);
-    }
-    if (index < 0 || index >= cstNode->sliders_size()) return;
-    cstNode->mutable_sliders(index)->set_value(static_cast<float>(value));
-    Send(pb::EditConstraintNode::SetWeight, static_cast<float>(value), false, false);
+    if (const auto edit = SetWeight(index, value)) Send(*edit, static_cast<float>(value), false, false);
 }
 
 void BMRelationAimInfo::Send(pb::EditConstraintNode::OperType operType, float optValue, bool optBool, bool refresh) {
@@ -185,16 +161,7 @@ void BMRelationAimInfo::SyncBoundle() {
 void BMRelationAimInfo::OnUndoFinish(const pb::Command::Method& method) {
     if (method != pb::Command::EditConstraintNode || !curTartget) return;
     ReadNode();
-    const int row = AimRow();
-    const bool live = cstNode && !cstNode->isadsorb() && cstNode->sliders_size() > 0;
-    if (cstNode && cstNode->sliders_size() > 0) {
-        RefreshById(row, "目标_总权重值", LabelOnly(Whole(cstNode->allweight())));
-        for (int i = 0; i < cstNode->sliders_size(); ++i) {
-            RefreshById(row, "目标_权重值" + std::to_string(i), LabelOnly(Whole(cstNode->sliders(i).value())));
-        }
-    }
-    RefreshById(row, "目标_解除", StateOnly(live ? UnSelected : Disable));
-    RefreshById(row, "目标_开关", StateOnly(live ? OnOff(cstNode->ison()) : Disable));
+    RefreshWeights(AimRow(), "目标");
 }
 
 void BMRelationAimInfo::OnCameraSelectType() {

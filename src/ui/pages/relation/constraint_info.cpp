@@ -1,15 +1,10 @@
 // The constraint page: one position, rotation, scale or parent constraint of the selected object, bone or IK control,
 // with its sources picked in the view, their weights and the keys of those weights.
 
-#include "actor/rig/fk/fk_bone.h"
-#include "actor/rig/ik/ik_ctrl.h"
 #include "common/timers/global_time_com.h"
-#include "common/vocabulary/enum_names.h"
-#include "common/vocabulary/ik_type.h"
 #include "core/events/model_event.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
-#include "platform/humanoid/human_bone.h"
 #include "posing/constraints/constraint_com.h"
 #include "scene/archive/archive_base.h"
 #include "ui/pages/relation/relation_pages.h"
@@ -38,14 +33,6 @@ constexpr Kind kKinds[] = {{"位移约束", pb::CstPos},
                            {"缩放约束", pb::CstScale},
                            {"父子约束", pb::CstParent},
                            {"目标约束", pb::CstAim}};
-
-/// The word and the index of a parameter such as "key&2"; index 0 without one.
-std::pair<std::string, int> WordAndIndex(const std::string& parameter) {
-    const std::vector<std::string> parts = Split(parameter, "&");
-    int index = 0;
-    if (parts.size() > 1) index = platform::TryParse<int>(parts[1]).value_or(0);
-    return {parts[0], index};
-}
 
 }  // namespace
 
@@ -82,21 +69,7 @@ void BMRelationConstraintInfo::OnConstraintChildBtnClick(bool on) {
     if (!on) return;
     const Shared<ObjTranInfo> first = FirstSelection();
     if (!first) return Feedback(std::string(kNothingSelected));
-    curSelectObj = first;
-    curTartget = Constrained(*first);
-    targetBoneName.clear();
-    bindTranType = pb::ArchiveBase;
-    if (first->objType == ObjType::IK && first->transform) {
-        if (const Ref<IKCtrl> control = first->transform->GetComponent<IKCtrl>()) {
-            bindTranType = pb::Ik;
-            targetBoneName = EnumName(control->ikType);
-        }
-    } else if (first->objType == ObjType::FK && first->transform) {
-        if (const Ref<FKBone> handle = first->transform->GetComponent<FKBone>()) {
-            bindTranType = pb::Fk;
-            targetBoneName = std::string(BoneName(handle->humanType));
-        }
-    }
+    TakeEntry(first);
     UpdateUIShow();
 }
 
@@ -147,9 +120,7 @@ void BMRelationConstraintInfo::OnSubBtnClick(bool on, const std::any& parameter)
         if (on) find.Begin([this](const pb::BindObject& result) { OnFind3DTargetToBindConstraint(result); });
     } else if (word == "解除") {
         Remove(ConstraintRow() + 1);
-        if (!cstNode || index < 0 || index >= cstNode->sliders_size()) return;
-        cstNode->mutable_sliders()->DeleteSubrange(index, 1);
-        cstNode->set_cursliderindex(cstNode->sliders_size() - 1);
+        if (!RemoveSource(index)) return;
         Send(pb::EditConstraintNode::RemoveSlider, static_cast<float>(index), false, true);
     } else if (word == "开关") {
         CheckNullNode(false);
@@ -166,18 +137,7 @@ void BMRelationConstraintInfo::OnSubBtnClick(bool on, const std::any& parameter)
 void BMRelationConstraintInfo::OnFind3DTargetToBindConstraint(const pb::BindObject& result) {
     find.End();
     if (!IsBindable(result)) return OnConstraintChildBtnClick(true);
-    CheckNullNode(false);
-    pb::ConstraintSlider source;
-    source.set_cstindex(result.bindindex());
-    source.set_value(100);
-    source.set_cstname(result.bindname());
-    source.set_bonename(result.bindpath());
-    if (cstNode->isadsorb()) {
-        cstNode->clear_sliders();
-        cstNode->set_isadsorb(false);
-    }
-    *cstNode->add_sliders() = source;
-    cstNode->set_cursliderindex(cstNode->sliders_size() - 1);
+    AddSource(result, false);
     Send(pb::EditConstraintNode::AddSlider, static_cast<float>(result.bindindex()), false, true);
     SyncBoundle();
 }
@@ -185,14 +145,7 @@ void BMRelationConstraintInfo::OnFind3DTargetToBindConstraint(const pb::BindObje
 void BMRelationConstraintInfo::OnInputChange(const int& value, const std::any& parameter) {
     const auto [word, index] = WordAndIndex(Text(parameter));
     CheckNullNode(false);
-    if (index == -1) {
-        cstNode->set_allweight(static_cast<float>(value));
-        Send(pb::EditConstraintNode::SetAllWeight, static_cast<float>(value), false, false);
-        return;
-    }
-    if (index < 0 || index >= cstNode->sliders_size()) return;
-    cstNode->mutable_sliders(index)->set_value(static_cast<float>(value));
-    Send(pb::EditConstraintNode::SetWeight, static_cast<float>(value), false, false);
+    if (const auto edit = SetWeight(index, value)) Send(*edit, static_cast<float>(value), false, false);
 }
 
 void BMRelationConstraintInfo::Send(pb::EditConstraintNode::OperType operType, float optValue, bool optBool,
@@ -219,16 +172,7 @@ void BMRelationConstraintInfo::SyncBoundle() {
 void BMRelationConstraintInfo::OnUndoFinish(const pb::Command::Method& method) {
     if (method != pb::Command::EditConstraintNode || !curTartget) return;
     ReadNode();
-    const int row = ConstraintRow();
-    const bool live = cstNode && !cstNode->isadsorb() && cstNode->sliders_size() > 0;
-    if (cstNode && cstNode->sliders_size() > 0) {
-        RefreshById(row, "约束_总权重值", LabelOnly(Whole(cstNode->allweight())));
-        for (int i = 0; i < cstNode->sliders_size(); ++i) {
-            RefreshById(row, "约束_权重值" + std::to_string(i), LabelOnly(Whole(cstNode->sliders(i).value())));
-        }
-    }
-    RefreshById(row, "约束_解除", StateOnly(live ? UnSelected : Disable));
-    RefreshById(row, "约束_开关", StateOnly(live ? OnOff(cstNode->ison()) : Disable));
+    RefreshWeights(ConstraintRow(), "约束");
 }
 
 void BMRelationConstraintInfo::OnWeightChange() { OnUndoFinish(pb::Command::EditConstraintNode); }

@@ -291,4 +291,77 @@ bool ConstraintEditor::IsBindable(const pb::BindObject& result) const {
     return true;
 }
 
+std::pair<std::string, int> ConstraintEditor::WordAndIndex(const std::string& parameter) {
+    const std::vector<std::string> parts = Split(parameter, "&");
+    return {parts[0], parts.size() > 1 ? platform::TryParse<int>(parts[1]).value_or(0) : 0};
+}
+
+pb::ConstraintSlider ConstraintEditor::PickedSource(const pb::BindObject& picked) {
+    pb::ConstraintSlider source;
+    source.set_cstindex(picked.bindindex());
+    source.set_value(100);
+    source.set_cstname(picked.bindname());
+    source.set_bonename(picked.bindpath());
+    return source;
+}
+
+void ConstraintEditor::TakeEntry(const Shared<ObjTranInfo>& entry) {
+    curSelectObj = entry;
+    curTartget = Constrained(*entry);
+    targetBoneName.clear();
+    bindTranType = pb::ArchiveBase;
+    if (!entry->transform) return;
+    if (entry->objType == ObjType::IK) {
+        if (const Ref<IKCtrl> control = entry->transform->GetComponent<IKCtrl>()) {
+            bindTranType = pb::Ik;
+            targetBoneName = EnumName(control->ikType);
+        }
+    } else if (entry->objType == ObjType::FK) {
+        if (const Ref<FKBone> handle = entry->transform->GetComponent<FKBone>()) {
+            bindTranType = pb::Fk;
+            targetBoneName = std::string(BoneName(handle->humanType));
+        }
+    }
+}
+
+void ConstraintEditor::AddSource(const pb::BindObject& picked, bool isAdsorb) {
+    CheckNullNode(isAdsorb);
+    if (cstNode->isadsorb() != isAdsorb) {
+        cstNode->clear_sliders();
+        cstNode->set_isadsorb(isAdsorb);
+    }
+    *cstNode->add_sliders() = PickedSource(picked);
+    cstNode->set_cursliderindex(cstNode->sliders_size() - 1);
+}
+
+bool ConstraintEditor::RemoveSource(int index) {
+    if (!cstNode || index < 0 || index >= cstNode->sliders_size()) return false;
+    cstNode->mutable_sliders()->DeleteSubrange(index, 1);
+    cstNode->set_cursliderindex(cstNode->sliders_size() - 1);
+    return true;
+}
+
+std::optional<pb::EditConstraintNode::OperType> ConstraintEditor::SetWeight(int index, int value) {
+    if (index == -1) {
+        cstNode->set_allweight(static_cast<float>(value));
+        return pb::EditConstraintNode::SetAllWeight;
+    }
+    if (index < 0 || index >= cstNode->sliders_size()) return std::nullopt;
+    cstNode->mutable_sliders(index)->set_value(static_cast<float>(value));
+    return pb::EditConstraintNode::SetWeight;
+}
+
+void ConstraintEditor::RefreshWeights(int row, std::string_view prefix) {
+    const std::string id(prefix);
+    const bool live = cstNode && !cstNode->isadsorb() && cstNode->sliders_size() > 0;
+    if (cstNode && cstNode->sliders_size() > 0) {
+        RefreshById(row, id + "_总权重值", LabelOnly(Whole(cstNode->allweight())));
+        for (int i = 0; i < cstNode->sliders_size(); ++i) {
+            RefreshById(row, id + "_权重值" + std::to_string(i), LabelOnly(Whole(cstNode->sliders(i).value())));
+        }
+    }
+    RefreshById(row, id + "_解除", StateOnly(live ? UnSelected : Disable));
+    RefreshById(row, id + "_开关", StateOnly(live ? OnOff(cstNode->ison()) : Disable));
+}
+
 }  // namespace KuvoLab

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/prelude.h"
@@ -89,6 +90,25 @@ protected:
     const ButtonViews* KeyViews(int index) const;
     /// Whether a pick result still names an object other than the constrained one; says why not when it does not.
     bool IsBindable(const pb::BindObject& result) const;
+
+    /// The word and the index of a parameter such as "key&2"; index 0 without one.
+    static std::pair<std::string, int> WordAndIndex(const std::string& parameter);
+    /// A source at full weight on the object and bone of a pick.
+    static pb::ConstraintSlider PickedSource(const pb::BindObject& picked);
+    /// Takes the constrained object and its bound transform from a selection entry: an IK control binds its kind, an
+    /// FK handle its bone, anything else the object itself.
+    void TakeEntry(const Shared<Kuvo3::ObjTranInfo>& entry);
+    /// Adds the picked object as the last source, first emptying a copy that was the other of attachment and
+    /// constraint; the new source becomes the current one.
+    void AddSource(const pb::BindObject& picked, bool isAdsorb);
+    /// Drops the source at that index; false when there is none.
+    bool RemoveSource(int index);
+    /// Sets the total weight (index -1) or one source's weight in the copy; the edit to send, none for an index that
+    /// names no source.
+    std::optional<pb::EditConstraintNode::OperType> SetWeight(int index, int value);
+    /// Shows the stored weights, and the states of the switch and the release, under the refresh ids of a page's
+    /// prefix.
+    void RefreshWeights(int row, std::string_view prefix);
 
     pb::ConstraintType type_;
 };

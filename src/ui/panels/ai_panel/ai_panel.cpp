@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <random>
 
+#include "common/ai/lab_ai_tools.h"
 #include "common/timers/global_time_com.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
+#include "core/events/render_events.h"
 #include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
@@ -15,6 +17,7 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/device/folders.h"
 #include "platform/graphics/texture.h"
+#include "platform/image/codecs.h"
 #include "platform/io/preferences.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
@@ -56,12 +59,16 @@ Ref<AIPanel> AIPanel::Create(Ref<Transform> parent) {
 
 void AIPanel::OnCreate() {
     EventManager::AddEventListener(EventKey<bool, std::any>{eventKey}, this, &AIPanel::OnBtnClick);
-    EventManager::AddEventListener(UIEvent::AI_PANEL_REFRESH_PICTURE, this, &AIPanel::RefreshPicture);
+    EventManager::AddEventListener(listenKey, this, &AIPanel::RefreshPicture);
+    EventManager::AddEventListener(AI_EVENT::PASSES_WRITTEN, this, &AIPanel::OnPassesWritten);
+    EventManager::AddEventListener(UIEvent::IMPORTEN_COMMAND, this, &AIPanel::OnStatus);
 }
 
 void AIPanel::OnDestroy() {
     EventManager::RemoveEventListener(EventKey<bool, std::any>{eventKey}, this, &AIPanel::OnBtnClick);
-    EventManager::RemoveEventListener(UIEvent::AI_PANEL_REFRESH_PICTURE, this, &AIPanel::RefreshPicture);
+    EventManager::RemoveEventListener(listenKey, this, &AIPanel::RefreshPicture);
+    EventManager::RemoveEventListener(AI_EVENT::PASSES_WRITTEN, this, &AIPanel::OnPassesWritten);
+    EventManager::RemoveEventListener(UIEvent::IMPORTEN_COMMAND, this, &AIPanel::OnStatus);
     if (const Ref<GlobalTimeCom> timers = World::Com<GlobalTimeCom>()) timers->RemoveTimerByKey(std::string(kWaitKey));
 }
 
@@ -175,16 +182,63 @@ void AIPanel::Request() {
     ProtocalTools::QueueProtocal(pb::Command::CreateAIPic, request);
     Preferences::SetInt(kStyleKey, static_cast<int>(aiStyleType));
 
-    loadingText->SetActive(true);
     targetImage->GetObject().SetActive(false);
     targetImage->GetRect().SetSizeDelta(beginSize);
-    // The service may refuse without a word, and nothing has to answer: the wait ends, and the user hears of it.
+    if (LabAITools::ServerAddress().empty()) {
+        awaitedPass.clear();
+        loadingText->SetActive(false);
+        EventManager::Tips(std::string(kNoServerTip));
+        return;
+    }
+    // The chosen pass is the control picture that the server draws from.
+    awaitedPass = shotType == pb::CapturePainting::AIDepth   ? request.depthpath()
+                  : shotType == pb::CapturePainting::AILabel ? request.regionpath()
+                                                             : request.posepath();
+    loadingText->SetActive(true);
+    Wait(kWaitSeconds);
+}
+
+void AIPanel::OnPassesWritten(bool written, const std::string& refusal) {
+    if (awaitedPass.empty()) return;
+    const std::string path = std::exchange(awaitedPass, {});
+    if (!written) {
+        Log("The AI picture was refused: {}", refusal);
+        return EndWait("当前场景无法生成AI图");
+    }
+    const AIProcessType type = shotType == pb::CapturePainting::AIDepth   ? AIProcessType::Depth
+                               : shotType == pb::CapturePainting::AILabel ? AIProcessType::Tag
+                                                                          : AIProcessType::Pose;
+    try {
+        const auto picture = MakeShared<Texture2D>(LoadImage(path));
+        // The server is asked for a picture of the guide's proportions, within the area it draws well.
+        const auto [w, h] = LabAITools::GetWH(static_cast<float>(picture->Width()),
+                                              static_cast<float>(picture->Height()), LabAITools::limit);
+        LabAITools::CreatePicByAI(picture, type, static_cast<int>(w), static_cast<int>(h));
+    } catch (const std::exception& failure) {
+        LogError("The AI picture could not be asked for: {}", failure.what());
+        return EndWait("AI生图失败");
+    }
+    Wait(kServerWaitSeconds);
+}
+
+void AIPanel::OnStatus(const std::string& text) {
+    // The server client reports its failures on the status line; the wait ends with them.
+    if (IsWaiting() && awaitedPass.empty() && (text == "AI图片生成失败" || text == "下载失败")) EndWait({});
+}
+
+void AIPanel::Wait(double seconds) {
+    // Nothing is bound to answer: the wait ends, and the user hears of it.
     const Ref<AIPanel> self(this);
-    GlobalTimeCom::RunOnce(std::string(kWaitKey), static_cast<int64_t>(kWaitSeconds * 1000), [self] {
-        if (!self || !self->IsWaiting()) return;
-        self->loadingText->SetActive(false);
-        EventManager::Tips("AI生图没有回应，请稍后再试");
+    GlobalTimeCom::RunOnce(std::string(kWaitKey), static_cast<int64_t>(seconds * 1000), [self] {
+        if (self && self->IsWaiting()) self->EndWait(kNoAnswerTip);
     });
+}
+
+void AIPanel::EndWait(std::string_view tip) {
+    awaitedPass.clear();
+    if (const Ref<GlobalTimeCom> timers = World::Com<GlobalTimeCom>()) timers->RemoveTimerByKey(std::string(kWaitKey));
+    loadingText->SetActive(false);
+    if (!tip.empty()) EventManager::Tips(std::string(tip));
 }
 
 void AIPanel::CloseLabels() {
@@ -205,8 +259,7 @@ void AIPanel::RefreshPicture(const Shared<Texture>& texture) {
     targetImage->texture = texture;
     targetImage->GetRect().SetSizeDelta(
         FitInto({static_cast<float>(texture->Width()), static_cast<float>(texture->Height())}, box));
-    if (const Ref<GlobalTimeCom> timers = World::Com<GlobalTimeCom>()) timers->RemoveTimerByKey(std::string(kWaitKey));
-    loadingText->SetActive(false);
+    EndWait({});
     targetImage->GetObject().SetActive(true);
 }
 

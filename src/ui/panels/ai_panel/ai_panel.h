@@ -1,9 +1,11 @@
 #pragma once
 
 #include <any>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/events/ui_event.h"
 #include "messages/Painting.pb.h"
 #include "platform/math/vec.h"
 #include "ui/panels/floating_panel.h"
@@ -23,15 +25,23 @@ class ButtonGroup;
 /// picture of the scene, which arrives later as a texture and is fitted into the picture box.
 ///
 /// A request labels every actor and prop with a region colour, gives every actor a random face and queues one
-/// `CreateAIPic`. The service may refuse it without a word, and nothing in the editor need ever answer: the panel
-/// waits `kWaitSeconds` for a picture and then gives up with a tip. Made once, on the first show.
+/// `CreateAIPic`, whose guide pictures the engine writes in a few frames. The one of the chosen pass then goes to the
+/// AI picture server, and the server's picture is shown. Without a server address the user is told at once; the
+/// guide pictures are made all the same, for a host that has a service of its own. The panel never waits for ever:
+/// `kWaitSeconds` for the guide pictures, `kServerWaitSeconds` for the server, and then it gives up with a tip. Made
+/// once, on the first show.
 class AIPanel final : public FloatingPanel {
 public:
     static constexpr std::string_view templatePath = "Prefab/UIPrefabs/AIPanel";
     static constexpr std::string_view eventKey = "AI_PANEL_EVENT";
+    /// The event that brings a picture.
+    static constexpr const EventKey<Shared<Texture>>& listenKey = UIEvent::AI_PANEL_REFRESH_PICTURE;
     static constexpr std::string_view kStyleKey = "AI_Style";
     static constexpr int kFaces = 15;
     static constexpr double kWaitSeconds = 8;
+    static constexpr double kServerWaitSeconds = 90;
+    static constexpr std::string_view kNoServerTip = "没有设置AI服务地址，无法生图";
+    static constexpr std::string_view kNoAnswerTip = "AI生图没有回应，请稍后再试";
 
     enum class AIStyleType { None = 0, Weak = 1, Strong = 2 };
 
@@ -47,6 +57,8 @@ public:
     Vec2 beginSize{};  ///< The picture box as the panel was made.
     AIStyleType aiStyleType = AIStyleType::None;
     pb::CapturePainting::ShotType shotType = pb::CapturePainting::AINormal;
+    /// The guide picture of the chosen pass while the engine is making it; empty once it is written or the wait ended.
+    std::string awaitedPass;
 
     /// Makes the panel from its template under `parent`, hidden.
     static Ref<AIPanel> Create(Ref<Transform> parent);
@@ -68,6 +80,11 @@ private:
     void OnEnable() override;
     void OnDestroy() override;
     void Request();
+    /// The engine has run the request: sends the chosen guide picture to the server, or ends the wait.
+    void OnPassesWritten(bool written, const std::string& refusal);
+    void OnStatus(const std::string& text);
+    void Wait(double seconds);
+    void EndWait(std::string_view tip);
     void CloseLabels();
     std::vector<ButtonParams> PassRecords() const;
 };

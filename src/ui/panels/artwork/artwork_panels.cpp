@@ -185,6 +185,47 @@ ButtonParams ArtworkLevelPanel::Filler() {
     return button;
 }
 
+std::vector<ButtonParams> ArtworkLevelPanel::EntryLeftRecords() const {
+    const bool any = !selected.empty();
+    return {Filler(),
+            Filler(),
+            Filler(),
+            Filler(),
+            Single("颜色标注", false),
+            Single("重命名", false),
+            Single("删除", any),
+            Single("复制", any),
+            Single("激活", any)};
+}
+
+bool ArtworkLevelPanel::ActOnEntries(std::string_view label, const EntryActions& actions) {
+    KuvoLabArchiveCom& store = Store();
+    if (label == "关闭") {
+        Hide();
+        return true;
+    }
+    if (label == "新建") {
+        const std::optional<std::string> next = NextKey();
+        if (!next) return false;
+        (store.*actions.add)(*next);
+        return true;
+    }
+    if (label != "复制" && label != "删除" && label != "激活") return false;
+    if (selected.empty()) return false;
+    if (label == "复制") {
+        const std::optional<std::string> next = NextKey();
+        if (!next) return false;
+        (store.*actions.copy)(selected, *next);
+    } else if (label == "删除") {
+        (store.*actions.remove)(selected);
+        ClearSelection();
+    } else {
+        (store.*actions.activate)(selected);
+        actions.afterActivate();
+    }
+    return true;
+}
+
 namespace {
 
 /// Makes one of the three panels and readies it.
@@ -211,53 +252,19 @@ std::vector<ButtonParams> ClipsView::TopRecords() const {
             Single("关闭", true)};
 }
 
-std::vector<ButtonParams> ClipsView::LeftRecords() const {
-    const bool any = !selected.empty();
-    return {Filler(),
-            Filler(),
-            Filler(),
-            Filler(),
-            Single("颜色标注", false),
-            Single("重命名", false),
-            Single("删除", any),
-            Single("复制", any),
-            Single("激活", any)};
-}
+std::vector<ButtonParams> ClipsView::LeftRecords() const { return EntryLeftRecords(); }
 
 std::optional<std::vector<std::string>> ClipsView::Keys() const { return Store().GetLocalClipsName(); }
 
 std::string ClipsView::CurrentKey() const { return Store().GetCurrentClipName(); }
 
 bool ClipsView::Act(std::string_view label, bool) {
-    KuvoLabArchiveCom& store = Store();
-    if (label == "关闭") {
-        Hide();
-        return true;
-    }
-    if (label == "新建" || label == "复制") {
-        const std::optional<std::string> next = NextKey();
-        if (!next) return false;
-        if (label == "新建") {
-            store.AddClip(*next);
-            return true;
-        }
-        if (selected.empty()) return false;
-        store.CopyClip(selected, *next);
-        return true;
-    }
-    if (label == "删除" || label == "激活") {
-        if (selected.empty()) return false;
-        if (label == "删除") {
-            store.DeleteClip(selected);
-            ClearSelection();
-        } else {
-            store.ActiveClip(selected);
-            EventManager::Post(UIEvent::LAYERS_VIEW_REFRESH);
-            EventManager::Post(UIEvent::SAVE_LOAD_VIEW_REFRESH);
-        }
-        return true;
-    }
-    return label == "预览";
+    if (label == "预览") return true;
+    return ActOnEntries(label, {&KuvoLabArchiveCom::AddClip, &KuvoLabArchiveCom::CopyClip,
+                                &KuvoLabArchiveCom::DeleteClip, &KuvoLabArchiveCom::ActiveClip, [] {
+                                    EventManager::Post(UIEvent::LAYERS_VIEW_REFRESH);
+                                    EventManager::Post(UIEvent::SAVE_LOAD_VIEW_REFRESH);
+                                }});
 }
 
 void ClipsView::BindRefresh() {
@@ -276,52 +283,16 @@ std::vector<ButtonParams> LayersView::TopRecords() const {
     return {Filler(), Filler(), Single("新建", !Store().GetCurrentClipName().empty()), Single("关闭", true)};
 }
 
-std::vector<ButtonParams> LayersView::LeftRecords() const {
-    const bool any = !selected.empty();
-    return {Filler(),
-            Filler(),
-            Filler(),
-            Filler(),
-            Single("颜色标注", false),
-            Single("重命名", false),
-            Single("删除", any),
-            Single("复制", any),
-            Single("激活", any)};
-}
+std::vector<ButtonParams> LayersView::LeftRecords() const { return EntryLeftRecords(); }
 
 std::optional<std::vector<std::string>> LayersView::Keys() const { return Store().GetLayersNameOfCurrentClip(); }
 
 std::string LayersView::CurrentKey() const { return Store().GetCurrentLayerName(); }
 
 bool LayersView::Act(std::string_view label, bool) {
-    KuvoLabArchiveCom& store = Store();
-    if (label == "关闭") {
-        Hide();
-        return true;
-    }
-    if (label == "新建" || label == "复制") {
-        const std::optional<std::string> next = NextKey();
-        if (!next) return false;
-        if (label == "新建") {
-            store.AddLayer(*next);
-            return true;
-        }
-        if (selected.empty()) return false;
-        store.CopyLayer(selected, *next);
-        return true;
-    }
-    if (label == "删除" || label == "激活") {
-        if (selected.empty()) return false;
-        if (label == "删除") {
-            store.DeleteLayer(selected);
-            ClearSelection();
-        } else {
-            store.ActiveLayer(selected);
-            EventManager::Post(UIEvent::SAVE_LOAD_VIEW_REFRESH);
-        }
-        return true;
-    }
-    return false;
+    return ActOnEntries(label,
+                        {&KuvoLabArchiveCom::AddLayer, &KuvoLabArchiveCom::CopyLayer, &KuvoLabArchiveCom::DeleteLayer,
+                         &KuvoLabArchiveCom::ActiveLayer, [] { EventManager::Post(UIEvent::SAVE_LOAD_VIEW_REFRESH); }});
 }
 
 void LayersView::BindRefresh() {

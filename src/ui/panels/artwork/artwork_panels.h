@@ -18,6 +18,7 @@ namespace KuvoLab {
 
 class ClipsViewButton;
 class CommonButton;
+class KuvoLabArchiveCom;
 
 /// One level of the open artwork as a panel: a top row of buttons, a left column of buttons and a list with a row
 /// per entry of the level, the store's current entry marked. The panel keeps a selection of its own, a key, which is
@@ -84,6 +85,19 @@ protected:
     std::optional<std::string> NextKey() const;
     /// Forgets the selection and shows the buttons that need one disabled.
     void ClearSelection();
+
+    /// The store's operations on the entries of a level that lists clips or layers.
+    struct EntryActions {
+        bool (KuvoLabArchiveCom::*add)(const std::string&);
+        bool (KuvoLabArchiveCom::*copy)(const std::string&, const std::string&);
+        bool (KuvoLabArchiveCom::*remove)(const std::string&);
+        bool (KuvoLabArchiveCom::*activate)(const std::string&);
+        void (*afterActivate)();  ///< Tells the levels below.
+    };
+    /// The left column of such a level: fillers, two buttons not offered, then those that need a selection.
+    std::vector<ButtonParams> EntryLeftRecords() const;
+    /// "关闭", "新建", "复制", "删除" and "激活" on such a level. False for any other label, or when nothing is done.
+    bool ActOnEntries(std::string_view label, const EntryActions& actions);
 
     /// A single button of the panel, posting (eventKey, true, label).
     ButtonParams Single(std::string label, bool enabled) const;

@@ -61,35 +61,45 @@ bool KuvoLabArchiveCom::Accepts(std::string_view name) const {
 }
 
 pb::KuvoLabArchive* KuvoLabArchiveCom::Clip() {
-    if (!open_.artwork || open_.clip.empty()) return nullptr;
-    auto* entry = MapFind(*open_.artwork->mutable_archives(), open_.clip);
+    if (!curInfo.curArkwork || curInfo.curArchive.empty()) return nullptr;
+    auto* entry = MapFind(*curInfo.curArkwork->mutable_archives(), curInfo.curArchive);
     return entry ? entry->mutable_value() : nullptr;
 }
 
 const pb::KuvoLabArchive* KuvoLabArchiveCom::Clip() const {
-    if (!open_.artwork || open_.clip.empty()) return nullptr;
-    const auto* entry = MapFind(open_.artwork->archives(), open_.clip);
+    if (!curInfo.curArkwork || curInfo.curArchive.empty()) return nullptr;
+    const auto* entry = MapFind(curInfo.curArkwork->archives(), curInfo.curArchive);
     return entry ? &entry->value() : nullptr;
 }
 
 pb::KuvoLabLayer3D* KuvoLabArchiveCom::Layer() {
     pb::KuvoLabArchive* clip = Clip();
-    if (!clip || open_.layer.empty()) return nullptr;
-    auto* entry = MapFind(*clip->mutable_layers(), open_.layer);
+    if (!clip || curInfo.curLayer.empty()) return nullptr;
+    auto* entry = MapFind(*clip->mutable_layers(), curInfo.curLayer);
     return entry ? entry->mutable_value() : nullptr;
 }
 
 const pb::KuvoLabLayer3D* KuvoLabArchiveCom::Layer() const {
     const pb::KuvoLabArchive* clip = Clip();
-    if (!clip || open_.layer.empty()) return nullptr;
-    const auto* entry = MapFind(clip->layers(), open_.layer);
+    if (!clip || curInfo.curLayer.empty()) return nullptr;
+    const auto* entry = MapFind(clip->layers(), curInfo.curLayer);
     return entry ? &entry->value() : nullptr;
 }
 
 std::optional<pb::KuvoLabArtWork> KuvoLabArchiveCom::Read(const std::string& id) const {
     std::optional<pb::KuvoLabArtWork> artwork = ProtocalTools::ReadMsgFromFile<pb::KuvoLabArtWork>(PathOf(id));
-    // A file may come from elsewhere: what it calls itself inside must not decide where it is written back.
-    if (artwork) artwork->set_artworkname(id);
+    if (!artwork) return artwork;
+    // A file may come from elsewhere: what it calls itself inside must not decide where it is written back, and the
+    // panels compare each entry's name with the key it is listed under.
+    artwork->set_artworkname(id);
+    for (auto& clip : *artwork->mutable_archives()) {
+        clip.mutable_value()->set_archivename(clip.key());
+        for (auto& layer : *clip.mutable_value()->mutable_layers()) {
+            layer.mutable_value()->set_layername(layer.key());
+            for (auto& scene : *layer.mutable_value()->mutable_scenes())
+                scene.mutable_value()->set_archiveuuid(scene.key());
+        }
+    }
     return artwork;
 }
 
@@ -99,9 +109,9 @@ bool KuvoLabArchiveCom::Write(const pb::KuvoLabArtWork& artwork) const {
     return false;
 }
 
-bool KuvoLabArchiveCom::Commit(Selection before) {
-    if (!open_.artwork || Write(*open_.artwork)) return true;
-    open_ = std::move(before);
+bool KuvoLabArchiveCom::AfterEdit(ClipInfo before) {
+    if (!curInfo.curArkwork || Write(*curInfo.curArkwork)) return true;
+    curInfo = std::move(before);
     return false;
 }
 
@@ -147,7 +157,7 @@ bool KuvoLabArchiveCom::ActiveArtWork(const std::string& id) {
 
     lastEditArtworkName_ = id;
     Preferences::SetString(kLastEditKey, id);
-    open_ = Selection{std::move(artwork), {}, {}};
+    curInfo = ClipInfo{std::move(artwork), {}, {}};
     // Each level comes back only when the key it has stored still names an entry; the levels below go with it.
     if (ActiveClip(std::string(kCurrent))) ActiveLayer(std::string(kCurrent));
     return true;
@@ -174,12 +184,12 @@ bool KuvoLabArchiveCom::DeleteArtWork(const std::string& id) {
         EventManager::Tips(fmt::format("作品 {} 删除失败", id));
         return false;
     }
-    if (open_.artwork && open_.artwork->artworkname() == id) open_ = Selection{};
+    if (curInfo.curArkwork && curInfo.curArkwork->artworkname() == id) curInfo = ClipInfo{};
     return true;
 }
 
 std::string KuvoLabArchiveCom::GetCurrentArtWorkName() const {
-    return open_.artwork ? open_.artwork->artworkname() : std::string();
+    return curInfo.curArkwork ? curInfo.curArkwork->artworkname() : std::string();
 }
 
 std::vector<std::string> KuvoLabArchiveCom::GetLocalArtWorkName() const {
@@ -201,58 +211,55 @@ void KuvoLabArchiveCom::LoadLastArchive() {
 // ---- Clips
 
 bool KuvoLabArchiveCom::AddClip(const std::string& id) {
-    if (!open_.artwork || !Accepts(id) || Holds(open_.artwork->archives(), id)) return false;
-    Selection before = open_;
+    if (!curInfo.curArkwork || !Accepts(id) || Holds(curInfo.curArkwork->archives(), id)) return false;
+    ClipInfo before = curInfo;
     pb::KuvoLabArchive clip;
     clip.set_archivename(id);
-    MapSet(*open_.artwork->mutable_archives(), id, std::move(clip));
-    return Commit(std::move(before));
+    MapSet(*curInfo.curArkwork->mutable_archives(), id, std::move(clip));
+    return AfterEdit(std::move(before));
 }
 
 bool KuvoLabArchiveCom::ActiveClip(const std::string& id) {
-    if (!open_.artwork) return false;
-    const std::string key = id == kCurrent ? open_.artwork->curarchive() : id;
-    if (key.empty() || !Holds(open_.artwork->archives(), key)) return false;
-    Selection before = open_;
-    open_.artwork->set_curarchive(key);
-    open_.clip = key;
+    if (!curInfo.curArkwork) return false;
+    const std::string key = id == kCurrent ? curInfo.curArkwork->curarchive() : id;
+    if (key.empty() || !Holds(curInfo.curArkwork->archives(), key)) return false;
+    ClipInfo before = curInfo;
+    curInfo.curArkwork->set_curarchive(key);
+    curInfo.curArchive = key;
     // The layer that was current lies in the clip that was; saves must go to a layer of this clip.
     const pb::KuvoLabArchive& clip = *Clip();
-    open_.layer = Holds(clip.layers(), clip.curlayer()) ? clip.curlayer() : std::string();
-    return Commit(std::move(before));
+    curInfo.curLayer = Holds(clip.layers(), clip.curlayer()) ? clip.curlayer() : std::string();
+    return AfterEdit(std::move(before));
 }
 
 bool KuvoLabArchiveCom::CopyClip(const std::string& oldId, const std::string& newId) {
-    if (!open_.artwork || !Accepts(newId)) return false;
-    const auto* source = MapFind(open_.artwork->archives(), oldId);
-    if (!source || Holds(open_.artwork->archives(), newId)) return false;
-    Selection before = open_;
+    if (!curInfo.curArkwork || !Accepts(newId)) return false;
+    const auto* source = MapFind(curInfo.curArkwork->archives(), oldId);
+    if (!source || Holds(curInfo.curArkwork->archives(), newId)) return false;
+    ClipInfo before = curInfo;
     pb::KuvoLabArchive copy = source->value();
     copy.set_archivename(newId);
-    MapSet(*open_.artwork->mutable_archives(), newId, std::move(copy));
-    return Commit(std::move(before));
+    MapSet(*curInfo.curArkwork->mutable_archives(), newId, std::move(copy));
+    return AfterEdit(std::move(before));
 }
 
 bool KuvoLabArchiveCom::DeleteClip(const std::string& id) {
-    if (!open_.artwork || !Holds(open_.artwork->archives(), id)) return false;
-    Selection before = open_;
-    MapErase(*open_.artwork->mutable_archives(), id);
-    if (open_.clip == id) {
-        open_.artwork->set_curarchive("");
-        open_.clip.clear();
-        open_.layer.clear();
+    if (!curInfo.curArkwork || !Holds(curInfo.curArkwork->archives(), id)) return false;
+    ClipInfo before = curInfo;
+    MapErase(*curInfo.curArkwork->mutable_archives(), id);
+    if (curInfo.curArchive == id) {
+        curInfo.curArkwork->set_curarchive("");
+        curInfo.curArchive.clear();
+        curInfo.curLayer.clear();
     }
-    return Commit(std::move(before));
+    return AfterEdit(std::move(before));
 }
 
-std::string KuvoLabArchiveCom::GetCurrentClipName() const {
-    const pb::KuvoLabArchive* clip = Clip();
-    return clip ? clip->archivename() : std::string();
-}
+std::string KuvoLabArchiveCom::GetCurrentClipName() const { return Clip() ? curInfo.curArchive : std::string(); }
 
 std::optional<std::vector<std::string>> KuvoLabArchiveCom::GetLocalClipsName() const {
-    if (!open_.artwork) return std::nullopt;
-    return KeysOf(open_.artwork->archives());
+    if (!curInfo.curArkwork) return std::nullopt;
+    return KeysOf(curInfo.curArkwork->archives());
 }
 
 // ---- 3D layers
@@ -260,11 +267,11 @@ std::optional<std::vector<std::string>> KuvoLabArchiveCom::GetLocalClipsName() c
 bool KuvoLabArchiveCom::AddLayer(const std::string& id) {
     pb::KuvoLabArchive* clip = Clip();
     if (!clip || !Accepts(id) || Holds(clip->layers(), id)) return false;
-    Selection before = open_;
+    ClipInfo before = curInfo;
     pb::KuvoLabLayer3D layer;
     layer.set_layername(id);
     MapSet(*Clip()->mutable_layers(), id, std::move(layer));
-    return Commit(std::move(before));
+    return AfterEdit(std::move(before));
 }
 
 bool KuvoLabArchiveCom::ActiveLayer(const std::string& id) {
@@ -272,10 +279,10 @@ bool KuvoLabArchiveCom::ActiveLayer(const std::string& id) {
     if (!clip) return false;
     const std::string key = id == kCurrent ? clip->curlayer() : id;
     if (key.empty() || !Holds(clip->layers(), key)) return false;
-    Selection before = open_;
+    ClipInfo before = curInfo;
     Clip()->set_curlayer(key);
-    open_.layer = key;
-    return Commit(std::move(before));
+    curInfo.curLayer = key;
+    return AfterEdit(std::move(before));
 }
 
 bool KuvoLabArchiveCom::CopyLayer(const std::string& oldId, const std::string& newId) {
@@ -285,27 +292,24 @@ bool KuvoLabArchiveCom::CopyLayer(const std::string& oldId, const std::string& n
     if (!source || Holds(clip->layers(), newId)) return false;
     pb::KuvoLabLayer3D copy = source->value();
     copy.set_layername(newId);
-    Selection before = open_;
+    ClipInfo before = curInfo;
     MapSet(*Clip()->mutable_layers(), newId, std::move(copy));
-    return Commit(std::move(before));
+    return AfterEdit(std::move(before));
 }
 
 bool KuvoLabArchiveCom::DeleteLayer(const std::string& id) {
     const pb::KuvoLabArchive* clip = Clip();
     if (!clip || !Holds(clip->layers(), id)) return false;
-    Selection before = open_;
+    ClipInfo before = curInfo;
     MapErase(*Clip()->mutable_layers(), id);
-    if (open_.layer == id) {
+    if (curInfo.curLayer == id) {
         Clip()->set_curlayer("");
-        open_.layer.clear();
+        curInfo.curLayer.clear();
     }
-    return Commit(std::move(before));
+    return AfterEdit(std::move(before));
 }
 
-std::string KuvoLabArchiveCom::GetCurrentLayerName() const {
-    const pb::KuvoLabLayer3D* layer = Layer();
-    return layer ? layer->layername() : std::string();
-}
+std::string KuvoLabArchiveCom::GetCurrentLayerName() const { return Layer() ? curInfo.curLayer : std::string(); }
 
 std::optional<std::vector<std::string>> KuvoLabArchiveCom::GetLayersNameOfCurrentClip() const {
     const pb::KuvoLabArchive* clip = Clip();
@@ -318,13 +322,13 @@ std::optional<std::vector<std::string>> KuvoLabArchiveCom::GetLayersNameOfCurren
 bool KuvoLabArchiveCom::AddArchive(const std::string& id) {
     const pb::KuvoLabLayer3D* layer = Layer();
     if (!layer || !Accepts(id) || Holds(layer->scenes(), id)) return false;
-    Selection before = open_;
+    ClipInfo before = curInfo;
     pb::KuvoScene scene;
     scene.set_archiveuuid(id);
     scene.set_baseindex(0);
     scene.set_isempty(true);
     MapSet(*Layer()->mutable_scenes(), id, std::move(scene));
-    return Commit(std::move(before));
+    return AfterEdit(std::move(before));
 }
 
 bool KuvoLabArchiveCom::LoadArchive(const std::string& id) {
@@ -334,9 +338,9 @@ bool KuvoLabArchiveCom::LoadArchive(const std::string& id) {
     const auto* entry = key.empty() ? nullptr : MapFind(layer->scenes(), key);
     if (!entry) return false;
 
-    Selection before = open_;
+    ClipInfo before = curInfo;
     Layer()->set_curscene(key);
-    if (!Commit(std::move(before))) return false;
+    if (!AfterEdit(std::move(before))) return false;
 
     // The same way in as a scene that the host opens: out of any edit mode, and the painting follows its camera.
     SceneCom::Get()->LoadSceneSync(std::string(kDefaultScene), [scene = entry->value()]() mutable {
@@ -358,9 +362,9 @@ bool KuvoLabArchiveCom::SaveArchive(const std::string& id) {
     }
     pb::KuvoScene scene = archives->GetCurrentSceneInfo();
     scene.set_archiveuuid(id);
-    Selection before = open_;
+    ClipInfo before = curInfo;
     MapSet(*Layer()->mutable_scenes(), id, std::move(scene));
-    return Commit(std::move(before));
+    return AfterEdit(std::move(before));
 }
 
 bool KuvoLabArchiveCom::CopyArchive(const std::string& oldId, const std::string& newId) {
@@ -370,19 +374,19 @@ bool KuvoLabArchiveCom::CopyArchive(const std::string& oldId, const std::string&
     if (!source || Holds(layer->scenes(), newId)) return false;
     pb::KuvoScene copy = source->value();
     copy.set_archiveuuid(newId);
-    Selection before = open_;
+    ClipInfo before = curInfo;
     MapSet(*Layer()->mutable_scenes(), newId, std::move(copy));
-    return Commit(std::move(before));
+    return AfterEdit(std::move(before));
 }
 
 bool KuvoLabArchiveCom::DeleteArchive(const std::string& id) {
     const pb::KuvoLabLayer3D* layer = Layer();
     if (!layer || !Holds(layer->scenes(), id)) return false;
-    Selection before = open_;
+    ClipInfo before = curInfo;
     pb::KuvoLabLayer3D& changed = *Layer();
     MapErase(*changed.mutable_scenes(), id);
     if (changed.curscene() == id) changed.set_curscene("");
-    return Commit(std::move(before));
+    return AfterEdit(std::move(before));
 }
 
 std::string KuvoLabArchiveCom::GetCurrentArchiveName() const {

@@ -61,6 +61,7 @@ public:
     bool ActiveClip(const std::string& id);
     bool CopyClip(const std::string& oldId, const std::string& newId);
     bool DeleteClip(const std::string& id);
+    /// The key of the current clip, which is also its name; empty when none is current.
     std::string GetCurrentClipName() const;
     /// None without an open artwork.
     std::optional<std::vector<std::string>> GetLocalClipsName() const;
@@ -71,6 +72,7 @@ public:
     bool ActiveLayer(const std::string& id);
     bool CopyLayer(const std::string& oldId, const std::string& newId);
     bool DeleteLayer(const std::string& id);
+    /// The key of the current 3D layer, which is also its name; empty when none is current.
     std::string GetCurrentLayerName() const;
     std::optional<std::vector<std::string>> GetLayersNameOfCurrentClip() const;
 
@@ -91,17 +93,17 @@ public:
     std::optional<std::vector<std::string>> GetArchivesNameOfCurrentLayer() const;
 
     /// The open artwork as it stands; none when nothing is open.
-    const pb::KuvoLabArtWork* CurrentArtWork() const { return open_.artwork ? &*open_.artwork : nullptr; }
+    const pb::KuvoLabArtWork* CurrentArtWork() const { return curInfo.curArkwork ? &*curInfo.curArkwork : nullptr; }
     /// The folder of the artwork files.
     const std::filesystem::path& SavePath() const { return savePath_; }
     std::filesystem::path PathOf(std::string_view id) const;
 
 private:
     /// What is open: the artwork and the keys of its current clip and layer, empty for none.
-    struct Selection {
-        std::optional<pb::KuvoLabArtWork> artwork;
-        std::string clip;
-        std::string layer;
+    struct ClipInfo {
+        std::optional<pb::KuvoLabArtWork> curArkwork;
+        std::string curArchive;  ///< The key of the current clip.
+        std::string curLayer;    ///< The key of the current 3D layer, inside that clip.
     };
 
     void OnCreate() override;
@@ -113,14 +115,16 @@ private:
 
     /// Refuses, with a tip, a name that is no plain name.
     bool Accepts(std::string_view name) const;
-    /// Writes the open artwork; on failure puts `before` back and tells the user. Returns whether it was written.
-    bool Commit(Selection before);
-    /// The artwork in the file `id`, named after the file; none, with an error in the log, when it cannot be read.
+    /// Writes the open artwork after a change; on failure puts `before` back and tells the user. Returns whether it was
+    /// written.
+    bool AfterEdit(ClipInfo before);
+    /// The artwork in the file `id`, named after the file and each entry after its key; none, with an error in the
+    /// log, when it cannot be read.
     std::optional<pb::KuvoLabArtWork> Read(const std::string& id) const;
     bool Write(const pb::KuvoLabArtWork& artwork) const;
 
     std::filesystem::path savePath_;
-    Selection open_;
+    ClipInfo curInfo;
     std::string lastEditArtworkName_;
 };
 

@@ -40,6 +40,9 @@ public:
     Ref<Picture> colorImg;
     Ref<Toggle> activeTog, cookieTog, shadowTog1, shadowTog2, shadowTog3;
     Ref<RawImage> cookieRaw;
+    /// Kept for templates that carry them; the panel reads none of them, and its own template has none.
+    Ref<Toggle> areaTog, typeTog, waiTog, selfTog, acuTog, banTog, yunTog, huiTog, wuTog;
+    Ref<Button> aboutBtn;
 
     std::vector<Ref<ArchiveLight>> lightNodes;
     Ref<ArchiveLight> curNode;

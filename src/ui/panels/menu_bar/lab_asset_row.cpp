@@ -127,7 +127,8 @@ struct RowBuild {
 void NewKuvoLabView::AddNextRowBottom(bool isOn, const std::any& folderPath) {
     const int target = curSelectedIndexBottom + 1;
     // Every request counts, a closing one too, so that a folder still waiting for its icons cannot reopen its row.
-    const int request = IsBottomRow(target) ? ++nextRowRequests_[target] : 0;
+    if (IsBottomRow(target)) OutdateRowBuilds(target);
+    const int request = IsBottomRow(target) ? nextRowRequests_[target] : 0;
     const auto* path = std::any_cast<std::string>(&folderPath);
     StartRoutine(AddNextRowBottomCor(isOn, path ? *path : std::string(), request));
 }
@@ -199,7 +200,7 @@ Routine NewKuvoLabView::AddNextRowBottomCor(bool isOn, std::string path, int req
     const double deadline = Clock::Time() + kIconWaitSeconds;
     co_await Until([&build, &deadline] { return build->AllArrived() || Clock::Time() >= deadline; });
     if (!build->AllArrived()) LogWarning("The row of {} shows without the icons that did not come", path);
-    // A later request for the same row has the last word, whichever build ends first.
+    // Whatever came to this row or a row above it since the request has the last word, whichever ends first.
     if (!IsBottomRow(cur + 1) || nextRowRequests_[cur + 1] != request) co_return;
 
     std::vector<ButtonParams> row;

@@ -237,19 +237,26 @@ void NewKuvoLabView::RemoveRowTop(int row) {
     RefreshSelf();
 }
 
+void NewKuvoLabView::OutdateRowBuilds(int from) {
+    for (int row = std::max(from, 0); row < kRows; ++row) ++nextRowRequests_[row];
+}
+
 void NewKuvoLabView::AddRowBottom(int row, const std::any& buttons) {
     if (!CheckIsLock() || !InRange(row)) return;
+    OutdateRowBuilds(row);
     RemoveRows(bottomGroups, row + 1);
     ReplaceRow(bottomGroups, *bottomArea, row, buttons, true);
 }
 
 void NewKuvoLabView::RefreshRowBottom(int row, const std::any& buttons) {
     if (!CheckIsLock() || !InRange(row)) return;
+    OutdateRowBuilds(row);
     ReplaceRow(bottomGroups, *bottomArea, row, buttons, true);
 }
 
 void NewKuvoLabView::RemoveRowBottom(int row) {
     if (!CheckIsLock() || !InRange(row)) return;
+    OutdateRowBuilds(row);
     RemoveRows(bottomGroups, row);
     RefreshSelf();
 }

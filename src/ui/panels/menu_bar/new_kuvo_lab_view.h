@@ -87,7 +87,8 @@ public:
     /// Shows the label of a 3D note beside its screen point, or hides it.
     void ShowNote3DOnUI(bool show, Vec2 point, const std::string& text);
     /// Lists a folder of the content library as the row below the last tapped one, once its icons are in; when off,
-    /// removes the rows below it. Only the newest request for a row adds it.
+    /// removes the rows below it. A build adds its row only when nothing has changed that row or a row above it since
+    /// it was asked for.
     void AddNextRowBottom(bool isOn, const std::any& folderPath);
     /// Adds a tapped library item to the scene: a figure or a prop where the next touch lands when the preference
     /// asks for that, anything else at once.
@@ -114,12 +115,15 @@ private:
     Routine AddNextRowBottomCor(bool isOn, std::string path, int request);
     Routine ClickToAddAsset(std::string path);
 
-    std::string shownPropTime_;
-    /// By bottom row: the number of the latest folder request for it, so that a slower, older build does not replace
-    /// its row.
+    /// A folder build that is still waiting for its icons no longer adds its row once that row, or one above it, has
+    /// been asked for, shown again or taken away since.
+    void OutdateRowBuilds(int from);
+
+    std::string shownPropTime_;  ///< The prop time label last asked for, so that an unchanged one changes nothing.
+    /// By bottom row: a number that every change of the row or of a row above it raises, so that a slower, older
+    /// folder build does not replace what the user moved on to.
     std::array<int, kRows> nextRowRequests_{};
-    Vec2 clickPoint_;  ///< Where the asset waiting for a touch goes.  ///< The prop time label last asked for, so that
-                       ///< an unchanged one changes nothing.
+    Vec2 clickPoint_;  ///< Where the asset waiting for a touch goes.
 };
 
 }  // namespace KuvoLab

@@ -1,5 +1,5 @@
-// The templates of the render settings view and of the property views of a locator, a 3D note, an image quad and a
-// scene model.
+// The templates of the render settings view and of the property views of a locator, an effect, a group, a 3D note,
+// an image quad and a scene model.
 
 #include <utility>
 
@@ -124,6 +124,29 @@ void BuildLocatorView(SceneObject& root) {
                         {"btnDel", "删除", nullptr, &V::BtnDel}});
 }
 
+void BuildEffectView(SceneObject& root) {
+    using V = KuvoEffectView;
+    BuildObjectView<V>(root, "特效",
+                       {{"relationTog", "关系", &V::OnRelationTogChange},
+                        {"positionTog", "位置", &V::OnPositionTogChange},
+                        {"adjustTog", "调整", &V::OnAdjustBtnClick},
+                        {"btnShowHide", "显隐", nullptr, &V::BtnShowHide},
+                        {"btnDel", "删除", nullptr, &V::BtnDel}});
+}
+
+void BuildGroupView(SceneObject& root) {
+    using V = KuvoGroupView;
+    BuildObjectView<V>(root, "组",
+                       {{"relationTog", "关系", &V::OnRelationTogChange},
+                        {"positionTog", "位置", &V::OnPositionTogChange},
+                        {"alignCenterBtn", "轴心居中", nullptr, &V::OnAlignCenterBtnClick},
+                        {"alignXBtn", "X轴对齐", nullptr, &V::OnAlignXBtnClick},
+                        {"alignYBtn", "Y轴对齐", nullptr, &V::OnAlignYBtnClick},
+                        {"alignZBtn", "Z轴对齐", nullptr, &V::OnAlignZBtnClick},
+                        {"btnShowHide", "显隐", nullptr, &V::BtnShowHide},
+                        {"btnDel", "删除", nullptr, &V::BtnDel}});
+}
+
 void BuildQuadView(SceneObject& root) {
     using V = KuvoQuadView;
     BuildObjectView<V>(root, "图片",
@@ -181,6 +204,8 @@ void BuildNote3DView(SceneObject& root) {
 void RegisterObjectViewTemplates() {
     Resources::RegisterTemplate(BaseView::TemplatePath("VolumePanel"), BuildVolumePanel);
     Resources::RegisterTemplate(BaseView::TemplatePath("KuvoLocatorView"), BuildLocatorView);
+    Resources::RegisterTemplate(BaseView::TemplatePath("KuvoEffectView"), BuildEffectView);
+    Resources::RegisterTemplate(BaseView::TemplatePath("KuvoGroupView"), BuildGroupView);
     Resources::RegisterTemplate(BaseView::TemplatePath("KuvoQuadView"), BuildQuadView);
     Resources::RegisterTemplate(BaseView::TemplatePath("KuvoSceneView"), BuildSceneView);
     Resources::RegisterTemplate(BaseView::TemplatePath("KuvoNote3DView"), BuildNote3DView);

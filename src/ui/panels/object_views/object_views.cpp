@@ -23,6 +23,7 @@
 #include "scene/notes/archive_note3d.h"
 #include "ui/widgets/pickers/item_lists.h"
 #include "viewport/cameras/camera_com.h"
+#include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/selected_target.h"
 
 namespace KuvoLab {
@@ -173,6 +174,21 @@ void ObjectPropertyView::OnPositionTogChange(bool isOn) {
 }
 
 void DeletableObjectView::BtnDel() { EventManager::Post(MODEL_EVENT::DEL_OBJ); }
+
+void KuvoEffectView::OnAdjustBtnClick(bool isOn) {
+    if (isOn) Log("调整");
+}
+
+namespace {
+void WithSelection(void (ObjSelectCom::*align)()) {
+    if (const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>()) ((*selection).*align)();
+}
+}  // namespace
+
+void KuvoGroupView::OnAlignCenterBtnClick() { WithSelection(&ObjSelectCom::ResetAlignCenter); }
+void KuvoGroupView::OnAlignXBtnClick() { WithSelection(&ObjSelectCom::ResetAlignX); }
+void KuvoGroupView::OnAlignYBtnClick() { WithSelection(&ObjSelectCom::ResetAlignY); }
+void KuvoGroupView::OnAlignZBtnClick() { WithSelection(&ObjSelectCom::ResetAlignZ); }
 
 void KuvoQuadView::OnMapsBtnClick(bool isOn) {
     if (isOn) Log("贴图");

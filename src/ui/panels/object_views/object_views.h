@@ -69,6 +69,22 @@ public:
 
 class KuvoLocatorView final : public DeletableObjectView {};
 
+/// The selected effect: deletes it; its adjust switch only says its name in the log.
+class KuvoEffectView final : public DeletableObjectView {
+public:
+    void OnAdjustBtnClick(bool isOn);
+};
+
+/// The selected groups: deletes them, moves their pivots back to their centres, or lines their members up along one
+/// axis, through the selection service.
+class KuvoGroupView final : public DeletableObjectView {
+public:
+    void OnAlignCenterBtnClick();
+    void OnAlignXBtnClick();
+    void OnAlignYBtnClick();
+    void OnAlignZBtnClick();
+};
+
 class KuvoQuadView final : public DeletableObjectView {
 public:
     void OnMapsBtnClick(bool isOn);

@@ -11,8 +11,9 @@ namespace KuvoLab {
 
 namespace {
 
-/// The top menu's first row stays in reach above the page.
-constexpr float kTopMenu = 147 + ButtonDefines::buttionWidth + 2 * ButtonDefines::buttionSpace;
+/// The top menu's first row stays in reach above the page, which begins right under it, so that nothing of the bars
+/// below the row peeks out between them.
+constexpr float kTopMenu = 147 + ButtonDefines::buttionWidth + 2;
 constexpr float kHeading = 48;
 constexpr float kRow = 150;  // A row of large buttons, with its gap.
 

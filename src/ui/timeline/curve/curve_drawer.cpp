@@ -15,7 +15,7 @@ constexpr int kVertexBudget = 65000;
 constexpr int kMaxSamples = 100, kMinSamples = 8;
 constexpr Color kLockedColor{0.5f, 0.5f, 0.5f, 1};
 
-Vec2 Bezier3(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float t) {
+Vec2 Bezier_3(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float t) {
     const float u = 1 - t;
     return p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t);
 }
@@ -38,7 +38,7 @@ void AddSegment(GraphicMesh& mesh, const CurveKeyShape& k0, const CurveKeyShape&
     const Vec2 p2{p3.x - g, p3.y - g * (k1.inTangent * ratio / k1.frameRate)};
     Vec2 previous = p0;
     for (int j = 1; j <= samples; ++j) {
-        const Vec2 next = Bezier3(p0, p1, p2, p3, static_cast<float>(j) / static_cast<float>(samples));
+        const Vec2 next = Bezier_3(p0, p1, p2, p3, static_cast<float>(j) / static_cast<float>(samples));
         AddCurvePiece(mesh, previous, next, kHalfWidth, color);
         previous = next;
     }

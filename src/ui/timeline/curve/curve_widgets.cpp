@@ -396,13 +396,6 @@ Routine TimeLineCurveController::DragController(std::string controllerName) {
 
 namespace {
 
-template <class Line>
-void TakeParts(Line& line) {
-    line.rect = line.GetObject().template GetOrAddComponent<RectTransform>();
-    line.image = line.GetObject().template GetComponent<RawImage>();
-    line.valueText = line.GetObject().template GetComponentInChildren<Text>(Inactive::Include);
-}
-
 void PlaceLabel(const Ref<Text>& label, const std::string& text, float x, float y, int fontSize) {
     if (!label) return;
     // Hundreds of labels are refreshed at once; one that reads the same is left alone.
@@ -413,43 +406,43 @@ void PlaceLabel(const Ref<Text>& label, const std::string& text, float x, float 
 
 }  // namespace
 
-void TimeLineCurveRow::OnCreate() { TakeParts(*this); }
-Ref<TimeLineCurveRow> TimeLineCurveRow::Create(Ref<Transform> parent) {
-    return InstantiateWidget<TimeLineCurveRow>(templatePath, std::move(parent));
+void TimeLineCurveGridLine::OnCreate() {
+    rect = GetObject().GetOrAddComponent<RectTransform>();
+    image = GetObject().GetComponent<RawImage>();
+    valueText = GetObject().GetComponentInChildren<Text>(Inactive::Include);
 }
-void TimeLineCurveRow::SetText(const std::string& text, float x, float y, int fontSize, bool) {
+
+void TimeLineCurveGridLine::SetText(const std::string& text, float x, float y, int fontSize, bool isShow) {
     PlaceLabel(valueText, text, x, y, fontSize);
+    if (isColumn_ && valueText) valueText->SetEnabled(isShow);
 }
-void TimeLineCurveRow::SetText2(float progress) {
+
+void TimeLineCurveGridLine::SetText2(float progress) {
     if (!valueText) return;
     const Ref<RectTransform> label = valueText->GetComponent<RectTransform>();
-    label->SetAnchoredPosition({rect->Size().x * progress, label->AnchoredPosition().y});
+    Vec2 at = label->AnchoredPosition();
+    if (isColumn_) {
+        at.y = rect->Size().y * progress;
+    } else {
+        at.x = rect->Size().x * progress;
+    }
+    label->SetAnchoredPosition(at);
 }
-void TimeLineCurveRow::Show() {
+
+void TimeLineCurveGridLine::Show() {
     if (image) image->SetEnabled(true);
 }
-void TimeLineCurveRow::Hide() {
+
+void TimeLineCurveGridLine::Hide() {
     if (image) image->SetEnabled(false);
 }
 
-void TimeLineCurveCol::OnCreate() { TakeParts(*this); }
+Ref<TimeLineCurveRow> TimeLineCurveRow::Create(Ref<Transform> parent) {
+    return InstantiateWidget<TimeLineCurveRow>(templatePath, std::move(parent));
+}
+
 Ref<TimeLineCurveCol> TimeLineCurveCol::Create(Ref<Transform> parent) {
     return InstantiateWidget<TimeLineCurveCol>(templatePath, std::move(parent));
-}
-void TimeLineCurveCol::SetText(const std::string& text, float x, float y, int fontSize, bool isShow) {
-    PlaceLabel(valueText, text, x, y, fontSize);
-    if (valueText) valueText->SetEnabled(isShow);
-}
-void TimeLineCurveCol::SetText2(float progress) {
-    if (!valueText) return;
-    const Ref<RectTransform> label = valueText->GetComponent<RectTransform>();
-    label->SetAnchoredPosition({label->AnchoredPosition().x, rect->Size().y * progress});
-}
-void TimeLineCurveCol::Show() {
-    if (image) image->SetEnabled(true);
-}
-void TimeLineCurveCol::Hide() {
-    if (image) image->SetEnabled(false);
 }
 
 }  // namespace KuvoLab

@@ -135,44 +135,44 @@ private:
     void Pick(const PointerEvent& event);
 };
 
-/// A horizontal grid line of the plot with its value label.
-class TimeLineCurveRow final : public Component {
+/// A grid line of the plot with its label, which slides along the line so that it stays in view as the grid scrolls.
+class TimeLineCurveGridLine : public Component {
+public:
+    Ref<RectTransform> rect;
+    Ref<Text> valueText;
+    Ref<RawImage> image;
+
+    /// Puts the label at (x, y) within the line with that text and size; a column's label shows only with `isShow`.
+    void SetText(const std::string& text, float x, float y, int fontSize, bool isShow);
+    /// Slides the label along the line, as a share of its length.
+    void SetText2(float progress);
+    void Show();
+    void Hide();
+
+protected:
+    explicit TimeLineCurveGridLine(bool isColumn) : isColumn_(isColumn) {}
+
+private:
+    void OnCreate() override;
+    bool isColumn_;
+};
+
+/// A horizontal grid line of the plot with its value label, which always shows.
+class TimeLineCurveRow final : public TimeLineCurveGridLine {
 public:
     static constexpr std::string_view templatePath = "Prefab/UIPrefabs/TimeLine/TimeLineCurveRow";
 
-    Ref<RectTransform> rect;
-    Ref<Text> valueText;
-    Ref<RawImage> image;
-
+    TimeLineCurveRow() : TimeLineCurveGridLine(false) {}
     static Ref<TimeLineCurveRow> Create(Ref<Transform> parent);
-    void SetText(const std::string& text, float x, float y, int fontSize, bool isShow);
-    /// Slides the label along the line, as a share of its width.
-    void SetText2(float progress);
-    void Show();
-    void Hide();
-
-private:
-    void OnCreate() override;
 };
 
 /// A vertical grid line of the plot with its frame label.
-class TimeLineCurveCol final : public Component {
+class TimeLineCurveCol final : public TimeLineCurveGridLine {
 public:
     static constexpr std::string_view templatePath = "Prefab/UIPrefabs/TimeLine/TimeLineCurveCol";
 
-    Ref<RectTransform> rect;
-    Ref<Text> valueText;
-    Ref<RawImage> image;
-
+    TimeLineCurveCol() : TimeLineCurveGridLine(true) {}
     static Ref<TimeLineCurveCol> Create(Ref<Transform> parent);
-    void SetText(const std::string& text, float x, float y, int fontSize, bool isShow);
-    /// Slides the label along the line, as a share of its height.
-    void SetText2(float progress);
-    void Show();
-    void Hide();
-
-private:
-    void OnCreate() override;
 };
 
 }  // namespace KuvoLab

@@ -7,7 +7,6 @@
 #include "animation/commands/animation_com.h"
 #include "animation/keys/anim_com.h"
 #include "common/models/anim_model.h"
-#include "common/utils/ui_metrics.h"
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
@@ -140,13 +139,30 @@ void TimeLineCurve::Hide() { GetObject().SetActive(false); }
 
 bool TimeLineCurve::IsShowing() const { return GetObject().IsActiveInHierarchy(); }
 
-void TimeLineCurve::Resize(float width, float) {
-    if (Kuvo3::KuvoUtils::IsPad() && rightMain) {
-        const float wide = width - 119.24f - Kuvo3::KuvoUtils::UIScaleRatio * 10.81f;
-        rightMain->SetSizeDelta({std::max(originwidth, wide), rightMain->SizeDelta().y});
+void TimeLineCurve::Resize(float, float) {
+    // On a panel wider than the editor the list, the plot and the tool bars reach out to the panel's sides. The plot's
+    // playhead stays in the middle, under the ruler's, and its content grows with its window, so that a scroll
+    // position is the same frame in both.
+    const Ref<RectTransform> own = GetComponent<RectTransform>();
+    const Ref<RectTransform> area = own ? own->Parent() : nullptr;
+    if (area && leftArea && leftArea->Parent() && rightMain) {
+        const float extra = std::max(0.0f, (area->Size().x - own->Size().x) / 2);
+        const Ref<RectTransform> list = leftArea->Parent();
+        list->SetAnchoredPosition({-extra, list->AnchoredPosition().y});
+        list->SetSize(0, rightMain->OffsetMin().x + extra);
+        rightMain->SetSize(0, originwidth + extra);
+        for (const Ref<ButtonGroup>& bar : {bottomBtns, bottomBtns2}) {
+            const Ref<RectTransform> holder = bar ? bar->GetRect().Parent() : nullptr;
+            if (!holder) continue;
+            holder->SetOffsets({-extra, holder->OffsetMin().y}, {extra, holder->OffsetMax().y});
+        }
+        ResizeLeft();
+        ResizeRight();
     }
     RefreshBottom();
 }
+
+float TimeLineCurve::PlotWidth() const { return rightMain ? std::max(rightMain->Size().x, originwidth) : originwidth; }
 
 float TimeLineCurve::GetScaleRatio() const { return frameSpaceY / ystep / TimeLine::FrameSpace(); }
 
@@ -359,7 +375,7 @@ void TimeLineCurve::ResizeRight() {
     const float space = TimeLine::FrameSpace();
     const float columns = static_cast<float>(std::max<size_t>(curveCol.size(), 1) - 1);
     const float rows = static_cast<float>(curveRow.size() - 1);
-    rightArea->SetSizeDelta({space * columns + originwidth, frameSpaceY * rows});
+    rightArea->SetSizeDelta({space * columns + PlotWidth(), frameSpaceY * rows});
     const float height = frameSpaceY * rows;
     const int every = std::max(20 - TimeLine::scaleX, 1);
     for (const auto& [f, column] : curveCol) {
@@ -628,7 +644,7 @@ void TimeLineCurve::MovetoProgress(float progress) {
 void TimeLineCurve::UpdateTextPos() {
     const Vec2 position = scrollRect->NormalizedPosition();
     const float width = rightArea->Size().x, height = rightArea->Size().y;
-    const float h = width > originwidth ? offsetX / (width - originwidth) : 0;
+    const float h = width > PlotWidth() ? offsetX / (width - PlotWidth()) : 0;
     for (const auto& [i, row] : curveRow) row->SetText2(position.x > h ? position.x - h : 0);
     const float v = position.y;
     const float window = rightMain ? rightMain->Size().y : originHeight;
@@ -735,7 +751,16 @@ void TimeLineCurve::SendSelectedKeyInfo(int operType) {
         }
     }
     if (operations.empty()) return;
-    if (operType != Op::Copy) operations.front().set_neettosaveundo(true);
+    if (operType != Op::Copy) {
+        // The service's step holds the layer of the command that asks for it. Keys of several objects or layers
+        // get one step of them all here, so that one undo puts back the whole batch.
+        std::vector<std::pair<int, int>> layers;
+        for (const Op& operation : operations) {
+            const std::pair key{operation.index(), operation.layerindex()};
+            if (std::ranges::find(layers, key) == layers.end()) layers.push_back(key);
+        }
+        if (layers.size() == 1 || !SaveUndoOf(layers)) operations.front().set_neettosaveundo(true);
+    }
     for (Op& operation : operations) {
         operation.set_type(static_cast<Op::Opertype>(operType));
         NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::AnimationKeyOperation, operation));

@@ -152,6 +152,8 @@ public:
     /// One undo step holding the layers of the keys about to be edited: the selected keys', else the selected
     /// object's base layer.
     void SaveUndo();
+    /// One undo step holding these (object index, layer) pairs as they are now; false when none of them is animated.
+    bool SaveUndoOf(const std::vector<std::pair<int, int>>& layers);
     void ScaleY(bool isBigger);
 
     /// The channel's colour: red, green and blue for the x, y and z of position, rotation and scale; white otherwise.
@@ -189,6 +191,8 @@ private:
     void ShowHandlesOn(const TimeLineCurveElement& point);
     void PlacePoint(TimeLineCurveElement& point) const;
     float ColumnX(float frame) const;
+    /// The width of the plot's window: at least `originwidth`, more on a wide panel.
+    float PlotWidth() const;
     int FrameFromX(float x) const;
     float ValueFromY(float y) const;
     float YFromValue(float value) const;

@@ -360,32 +360,36 @@ void TimeLineCurve::SetYStep(float value) {
 
 void TimeLineCurve::SaveUndo() {
     Log("SAVEUNDO");
-    const Ref<AnimationCom> service = World::Com<AnimationCom>();
-    if (!service) return;
     // The step holds the layer of every object whose keys are about to change, which need not be the selection's.
+    std::vector<std::pair<int, int>> layers;
+    for (const Ref<TimeLineCurveElement>& point : SelectedPoints()) layers.emplace_back(point->objIndex, point->layer);
+    if (SaveUndoOf(layers)) return;
+    if (const Ref<AnimationCom> service = World::Com<AnimationCom>()) service->SaveUndo();
+}
+
+bool TimeLineCurve::SaveUndoOf(const std::vector<std::pair<int, int>>& layers) {
+    const Ref<AnimationCom> service = World::Com<AnimationCom>();
+    if (!service) return false;
     AnimationCom::SaveState states;
-    for (const Ref<TimeLineCurveElement>& point : SelectedPoints()) {
+    for (const auto& [index, layerIndex] : layers) {
         const bool seen = std::ranges::any_of(states, [&](const AnimationSaveData& state) {
-            return state.index == point->objIndex && state.layerIndex == point->layer;
+            return state.index == index && state.layerIndex == layerIndex;
         });
         if (seen) continue;
-        const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(point->objIndex);
+        const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(index);
         const Ref<AnimCom> animation =
             object ? object->GetComponentInChildren<AnimCom>(Inactive::Include) : Ref<AnimCom>();
         if (!animation) continue;
         AnimationSaveData& state = states.emplace_back();
-        state.index = point->objIndex;
-        state.layerIndex = point->layer;
-        if (const auto layer = animation->animationLayers.find(point->layer);
-            layer != animation->animationLayers.end()) {
-            state.anim = layer->second.Clone(point->layer);
+        state.index = index;
+        state.layerIndex = layerIndex;
+        if (const auto layer = animation->animationLayers.find(layerIndex); layer != animation->animationLayers.end()) {
+            state.anim = layer->second.Clone(layerIndex);
         }
     }
-    if (states.empty()) {
-        service->SaveUndo();
-    } else {
-        service->AddUnDo(std::move(states));
-    }
+    if (states.empty()) return false;
+    service->AddUnDo(std::move(states));
+    return true;
 }
 
 void TimeLineCurve::SendCurve(const TimeLineCurveElement& point, int frame, bool isSetTangent, bool queued) const {

@@ -21,6 +21,7 @@
 #include "ui/timeline/time_line_controller.h"
 #include "ui/timeline/track/time_line_track_elements.h"
 #include "ui/widgets/rows/button_group.h"
+#include "ui/widgets/style/style.h"
 #include "viewport/bones/opt_model_ik_com.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/selection/obj_select_com.h"
@@ -138,6 +139,13 @@ void TimeLineTrack::Refresh() {
 
 void TimeLineTrack::Resize() {
     if (!mainArea) return;
+    // The window fills the panel but for a gap each side, and is never narrower than the margins either side of the
+    // frames; those margins are half of it, so that the frame in its middle is always the ruler's current frame.
+    if (mask && mask->Parent()) {
+        const float window = std::max(2 * minBeginPosX, mask->Parent()->Size().x - 2 * Style::kGap);
+        mask->SetSize(0, window);
+        beginPosX = window / 2;
+    }
     std::vector<Ref<TimeLineTrackElementBase>> order;
     for (const auto& [index, group] : groupTracks) {
         if (!group) continue;
@@ -180,9 +188,7 @@ void TimeLineTrack::MovetoProgress(float progress) {
     Resize();
 }
 
-void TimeLineTrack::ResizeOnChangeScreen(float width, float /*height*/) {
-    if (KuvoUtils::IsPad() && mask) mask->SetSize(0, width);
-}
+void TimeLineTrack::ResizeOnChangeScreen(float /*width*/, float /*height*/) { Resize(); }
 
 // ---- Selection and drags
 

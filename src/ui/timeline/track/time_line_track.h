@@ -44,7 +44,11 @@ public:
     static constexpr EventKey<Ref<TimeLineElementBase>, std::string> clipDragKey{"TimeLineTrack_ClipDragKey"};
 
     static constexpr float trackSpace = 21.62f;
-    static constexpr float beginPosX = 549.5f;
+    /// Where the range's first frame stands in the rows, and the margin after the last: half the rows' window, so
+    /// that the frame under the window's middle is the ruler's current frame. The window is at least twice
+    /// `minBeginPosX` wide, wider on a wide panel; each layout sets this from it.
+    static constexpr float minBeginPosX = 549.5f;
+    static inline float beginPosX = minBeginPosX;
     static inline float offsetPosX = 0;
 
     // Set by the template.

@@ -1,6 +1,7 @@
 #include "ui/timeline/track/time_line_track_elements.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -262,16 +263,180 @@ void TimeLineAnimationTrackElement::AddClip(const pb::KuvoTimeLineClip& clipData
     AddClipOf<TimeLineAnimaitonClipElement>(clipData, parent);
 }
 
+void TimeLineAnimationTrackElement::HideSubTracks() {
+    for (const Ref<TimeLineAnimationSubTrackElement>& sub : subTracks) {
+        if (sub) sub->SetActive(false);
+    }
+}
+
+// Both hide the sub-tracks: the layout that the event brings shows those of an unfolded row again.
 void TimeLineAnimationTrackElement::OnStorage() {
     if (view) view->OnStorage();
     isExtened = false;
+    HideSubTracks();
     EventManager::Post(UIEvent::TIME_LINE_TRACK_RESIZE);
 }
 
 void TimeLineAnimationTrackElement::OnExtend() {
     if (view) view->OnExtend();
     isExtened = true;
+    HideSubTracks();
     EventManager::Post(UIEvent::TIME_LINE_TRACK_RESIZE);
+}
+
+void TimeLineAnimationTrackElement::Resize() {
+    int shown = 0;
+    for (const Ref<TimeLineAnimationSubTrackElement>& sub : subTracks) {
+        if (!sub) continue;
+        sub->SetActive(isExtened);
+        if (!sub->IsShowing()) continue;
+        ++shown;
+        if (rect && sub->rect) sub->rect->SetSizeDelta(rect->SizeDelta());
+        if (sub->rect) {
+            sub->rect->SetAnchoredPosition({0, -(TimeLineTrack::trackSpace + rowHeight) * static_cast<float>(shown)});
+        }
+        sub->Resize();
+    }
+    TimeLineTrackElementBase::Resize();
+}
+
+float TimeLineAnimationTrackElement::GetHeight() const {
+    float height = rowHeight;
+    for (const Ref<TimeLineAnimationSubTrackElement>& sub : subTracks) {
+        if (sub && sub->IsShowing()) height += sub->GetHeight() + TimeLineTrack::trackSpace;
+    }
+    return height;
+}
+
+// ---- Sub-track rows
+
+Ref<TimeLineAnimationSubTrackElement> TimeLineAnimationSubTrackElement::Create(const pb::AnimationMixFrameData& data,
+                                                                               Ref<Transform> parent) {
+    const Ref<TimeLineAnimationSubTrackElement> row =
+        Instantiate<TimeLineAnimationSubTrackElement>(kTrackTemplate, parent);
+    row->Init();
+    row->RefreshData(data);
+    return row;
+}
+
+void TimeLineAnimationSubTrackElement::Init() {
+    TimeLineTrackElementBase::Init();
+    trackType = pb::AnimationTrack;
+    basePos = {224.8f, 0, 0};
+    isExtened = false;
+    if (view) view->SetExtendAble(false, false);
+}
+
+std::string TimeLineAnimationSubTrackElement::LabelOf(std::string_view path) {
+    std::string label(path.empty() ? std::string_view("root") : path);
+    if (const size_t slash = label.rfind('/'); slash != std::string::npos) label.erase(0, slash + 1);
+    for (const std::string_view part : {"_ANIM", "_parent", "(CLONE)"}) RemoveAll(label, part);
+    if (const size_t last = label.rfind('_'); last != std::string::npos) label.erase(0, last + 1);
+    return label;
+}
+
+void TimeLineAnimationSubTrackElement::RefreshData(const std::any& data) {
+    const auto& mix = std::any_cast<const pb::AnimationMixFrameData&>(data);
+    if (view && view->text) view->text->SetText(LabelOf(mix.path()));
+    const int begin = TimeLine::beginFrame(), end = TimeLine::endFrame();
+    size_t k = 0;
+    for (const int frame : mix.framedata()) {
+        if (frame < begin || frame > end) continue;
+        if (k < frames.size()) {
+            frames[k]->RefreshData(frame);
+            frames[k]->GetObject().SetActive(true);
+        } else {
+            frames.push_back(TimeLineAnimaitonFrameElement::Create(frame, &GetTransform()));
+        }
+        ++k;
+    }
+    for (; k < frames.size(); ++k) frames[k]->GetObject().SetActive(false);
+}
+
+void TimeLineAnimationSubTrackElement::ResizeClips() {
+    for (const Ref<TimeLineAnimaitonFrameElement>& mark : frames) {
+        if (mark) mark->Resize();
+    }
+}
+
+void TimeLineAnimationSubTrackElement::DestroySelf() {
+    frames.clear();
+    TimeLineTrackElementBase::DestroySelf();
+}
+
+void TimeLineAnimationSubTrackElement::SetActive(bool isActive) { GetObject().SetActive(isActive); }
+bool TimeLineAnimationSubTrackElement::IsShowing() const { return GetObject().IsActive(); }
+
+// ---- Marks
+
+namespace {
+
+/// The x of a frame on the track area's scale, which starts at the range's first frame.
+float FrameX(float frame) {
+    return TimeLine::FrameSpace() * (frame - static_cast<float>(TimeLine::beginFrame())) + TimeLineTrack::beginPosX;
+}
+
+}  // namespace
+
+Ref<TimeLineAnimaitonFrameElement> TimeLineAnimaitonFrameElement::Create(int frame, Ref<Transform> parent) {
+    const Ref<TimeLineAnimaitonFrameElement> mark =
+        Instantiate<TimeLineAnimaitonFrameElement>(templatePath, std::move(parent));
+    mark->Init();
+    mark->RefreshData(frame);
+    return mark;
+}
+
+void TimeLineAnimaitonFrameElement::Init() {
+    rect = GetObject().GetComponent<RectTransform>();
+    elementType = ElementType::Clip;
+}
+
+void TimeLineAnimaitonFrameElement::RefreshData(const std::any& data) { RefreshData(std::any_cast<int>(data)); }
+
+void TimeLineAnimaitonFrameElement::RefreshData(int frame) {
+    start = static_cast<float>(frame) / kFramesPerSecond;
+    Resize();
+}
+
+void TimeLineAnimaitonFrameElement::MoveClip(float startTime) {
+    start = startTime;
+    Resize();
+}
+
+void TimeLineAnimaitonFrameElement::Resize() {
+    if (rect) rect->SetAnchoredPosition({FrameX(start * kFramesPerSecond), 0});
+}
+
+Ref<TimeLineAnimaitonWeightElement> TimeLineAnimaitonWeightElement::Create(std::pair<int, float> frameWeight,
+                                                                           Ref<Transform> parent) {
+    const Ref<TimeLineAnimaitonWeightElement> mark =
+        Instantiate<TimeLineAnimaitonWeightElement>(templatePath, std::move(parent));
+    mark->Init();
+    mark->RefreshData(frameWeight);
+    mark->Resize();
+    return mark;
+}
+
+void TimeLineAnimaitonWeightElement::Init() {
+    rect = GetObject().GetComponent<RectTransform>();
+    elementType = ElementType::Clip;
+}
+
+void TimeLineAnimaitonWeightElement::RefreshData(const std::any& data) {
+    std::tie(frame, weight) = std::any_cast<std::pair<int, float>>(data);
+}
+
+void TimeLineAnimaitonWeightElement::MoveClip(float startTime) {
+    start = startTime;
+    Resize();
+}
+
+void TimeLineAnimaitonWeightElement::Resize() {
+    if (rect) rect->SetAnchoredPosition({FrameX(static_cast<float>(frame)), 0});
+}
+
+void TimeLineAnimaitonWeightElement::OnClick(const platform::PointerEvent& event) {
+    if (!event.hasLeftPress) PostSelect();
 }
 
 // ---- Face-drive and sound rows

@@ -157,15 +157,82 @@ public:
     void OnClick(const platform::PointerEvent& event) override;
 };
 
-/// The row of an object's keyframe clips.
+class TimeLineAnimationSubTrackElement;
+
+/// The row of an object's keyframe clips. Unfolded, it shows its sub-track rows below its own line.
 class TimeLineAnimationTrackElement final : public TimeLineTrackElementBase {
 public:
+    std::vector<Ref<TimeLineAnimationSubTrackElement>> subTracks;
+
     static Ref<TimeLineAnimationTrackElement> Create(const pb::KuvoTimeLineTrack& data, Ref<Transform> parent);
     void Init() override;
     void RefreshData(const std::any& data) override;
     void AddClip(const pb::KuvoTimeLineClip& clipData) override;
     void OnExtend() override;
     void OnStorage() override;
+    /// Its line and, while it is unfolded, its sub-track rows one under another.
+    void Resize() override;
+    /// Its line, and each sub-track row that shows with the space above it.
+    float GetHeight() const override;
+
+private:
+    void HideSubTracks();
+};
+
+class TimeLineAnimaitonFrameElement;
+
+/// A part of an animated object under its object's row: the part's name and a mark at each of its keyed frames
+/// within the animation range. It never folds.
+class TimeLineAnimationSubTrackElement final : public TimeLineTrackElementBase {
+public:
+    std::vector<Ref<TimeLineAnimaitonFrameElement>> frames;  ///< Reused by position; surplus marks are hidden.
+
+    /// A row made from a `pb::AnimationMixFrameData` under `parent`.
+    static Ref<TimeLineAnimationSubTrackElement> Create(const pb::AnimationMixFrameData& data, Ref<Transform> parent);
+    void Init() override;
+    /// Takes a `pb::AnimationMixFrameData`.
+    void RefreshData(const std::any& data) override;
+    void ResizeClips() override;
+    void DestroySelf() override;
+    void SetActive(bool isActive);
+    bool IsShowing() const;
+
+    /// What the row shows for a part's path: the last name of the path without the scene's decorations.
+    static std::string LabelOf(std::string_view path);
+};
+
+/// A mark at one keyed frame of a sub-track row. It takes no pointer of its own.
+class TimeLineAnimaitonFrameElement final : public TimeLineElementBase {
+public:
+    static constexpr std::string_view templatePath = "Prefab/UIPrefabs/TimeLine/TimeLineAnimaitonFrameElement";
+
+    float start = 0;  ///< Seconds.
+
+    static Ref<TimeLineAnimaitonFrameElement> Create(int frame, Ref<Transform> parent);
+    void Init();
+    /// Takes the frame as an int.
+    void RefreshData(const std::any& data) override;
+    void RefreshData(int frame);
+    void MoveClip(float startTime);
+    void Resize() override;
+};
+
+/// A mark of a mixing weight at a frame; a click asks to select it.
+class TimeLineAnimaitonWeightElement final : public TimeLineElementBase {
+public:
+    static constexpr std::string_view templatePath = "Prefab/UIPrefabs/TimeLine/TimeLineAnimaitonWeightElement";
+
+    float start = 0;  ///< Seconds; the mark stands at `frame` whatever it is.
+    int frame = 0;
+    float weight = 0;
+
+    static Ref<TimeLineAnimaitonWeightElement> Create(std::pair<int, float> frameWeight, Ref<Transform> parent);
+    void Init();
+    /// Takes a (frame, weight) pair.
+    void RefreshData(const std::any& data) override;
+    void MoveClip(float startTime);
+    void Resize() override;
+    void OnClick(const platform::PointerEvent& event) override;
 };
 
 /// The row of an object's face-drive clips.

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "animation/commands/animation_com.h"
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
@@ -86,13 +87,10 @@ void TopMenuCopyInfo::OnDeleteBtnClick(bool, const std::any& obj) {
         return Queue(pb::Command::DelObject, request);
     }
     if (text != "角色动画" && text != "删除动画") return;
-    // Only the selected objects lose their keys, and each can have them back with one undo.
-    for (const Ref<ArchiveBase>& archive : TopMenuTools::SelectedArchives()) {
-        pb::AnimationOperation request;
-        request.set_index(archive->index);
-        request.set_type(pb::AnimationOperation::Clear_);
-        Queue(pb::Command::AnimationOperation, request);
-    }
+    // Only the selected objects lose their keys, and one undo gives them all back.
+    std::vector<int> indexes;
+    for (const Ref<ArchiveBase>& archive : TopMenuTools::SelectedArchives()) indexes.push_back(archive->index);
+    if (const Ref<AnimationCom> animations = World::Com<AnimationCom>()) animations->ClearAnimations(indexes);
 }
 
 // ---- A prop's own animation

@@ -209,18 +209,13 @@ void RefreshSoon(std::function<void()> refresh) {
 
 }  // namespace
 
-const std::map<ObjType, std::vector<ButtonParams>>& TopMenuInfo::Table() {
-    static const std::map<ObjType, std::vector<ButtonParams>> table = MakeTable();
-    return table;
-}
-
-TopMenuInfo::TopMenuInfo() { Table(); }
+TopMenuInfo::TopMenuInfo() : btnDataDic(MakeTable()) {}
 
 std::vector<ButtonParams> TopMenuInfo::GetInfo(ObjType objType) {
     const Ref<PrefabCom> prefabs = World::Com<PrefabCom>();
     IsEditingMode = prefabs && prefabs->isEditing;
-    const auto found = Table().find(objType);
-    if (found == Table().end()) return {};
+    const auto found = btnDataDic.find(objType);
+    if (found == btnDataDic.end()) return {};
 
     std::vector<ButtonParams> row = found->second;
     for (ButtonParams& button : row) {
@@ -563,20 +558,29 @@ void TopMenuInfo::ShowOrHideSaveLoadView(bool isOn) { EventManager::Post(UIEvent
 void TopMenuInfo::ShowOrHideLayersView(bool isOn) { EventManager::Post(UIEvent::SHOW_LAYER_PANEL, isOn); }
 void TopMenuInfo::ShowOrHideControlPanel(bool isOn) { EventManager::Post(UIEvent::SHOW_CONTROL_PANEL, isOn); }
 
+namespace {
+
+/// Shows or hides a panel that a left-bar toggle also switches. A toggle that changes posts the panel's event itself,
+/// so the panel hears of each tap once.
+void SwitchPanelWithToggle(const EventKey<bool>& show, const Ref<platform::Toggle>& toggle, bool isOn) {
+    if (toggle && toggle->IsOn() != isOn) return toggle->SetOn(isOn);
+    EventManager::Post(show, isOn);
+}
+
+}  // namespace
+
 void TopMenuInfo::ShowOrHideOverView(bool isOn) {
-    EventManager::Post(UIEvent::SHOW_OVER_VIEW, isOn);
     const Ref<KuvoLabManager> manager = Coordinator();
-    if (manager && Shows(manager->_leftbar) && manager->_leftbar->leftPanel) {
-        manager->_leftbar->leftPanel->daGaneTog->SetOn(isOn);
-    }
+    const bool panel = manager && Shows(manager->_leftbar) && manager->_leftbar->leftPanel;
+    SwitchPanelWithToggle(UIEvent::SHOW_OVER_VIEW,
+                          panel ? manager->_leftbar->leftPanel->daGaneTog : Ref<platform::Toggle>(), isOn);
 }
 
 void TopMenuInfo::ShowOrHideChannelBox(bool isOn) {
-    EventManager::Post(UIEvent::SHOW_CHANNEL_BOX, isOn);
     const Ref<KuvoLabManager> manager = Coordinator();
-    if (manager && manager->_leftbar && manager->_leftbar->leftPanel) {
-        manager->_leftbar->leftPanel->chanelTog->SetOn(isOn);
-    }
+    const bool panel = manager && manager->_leftbar && manager->_leftbar->leftPanel;
+    SwitchPanelWithToggle(UIEvent::SHOW_CHANNEL_BOX,
+                          panel ? manager->_leftbar->leftPanel->chanelTog : Ref<platform::Toggle>(), isOn);
 }
 
 }  // namespace KuvoLab

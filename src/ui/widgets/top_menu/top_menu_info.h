@@ -24,6 +24,8 @@ class TopMenuInfo {
 public:
     /// The template service's editing flag, as the last `GetInfo` found it.
     bool IsEditingMode = false;
+    /// The buttons of row 0 for each kind of selection, made once; `GetInfo` hands out copies.
+    const std::map<ObjType, std::vector<ButtonParams>> btnDataDic;
 
     TopMenuInfo();
 
@@ -55,9 +57,6 @@ public:
     static void ShowOrHideSaveLoadView(bool isOn);
     static void ShowOrHideLayersView(bool isOn);
     static void ShowOrHideControlPanel(bool isOn);
-
-    /// The table of rows, which never changes.
-    static const std::map<ObjType, std::vector<ButtonParams>>& Table();
 
 private:
     /// Switches every selected light on or off, and the bottom row's switch with them.
@@ -124,8 +123,8 @@ public:
     /// Queues `CopyObject` with the operation that `obj` holds; the on-state does not matter.
     void OnBtnClick(bool isOn, const std::any& obj);
     void OnCopyPoseBtnClick(bool isOn, const std::any& obj);
-    /// "删除自己" deletes the selection; "角色动画" and "删除动画" clear the keys of the selected objects only, each
-    /// object as one undo step.
+    /// "删除自己" deletes the selection; "角色动画" and "删除动画" clear the keys of the selected objects only, as one
+    /// undo step.
     void OnDeleteBtnClick(bool isOn, const std::any& obj);
 };
 

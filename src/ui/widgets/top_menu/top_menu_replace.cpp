@@ -1,6 +1,7 @@
 // The replace menu: the bottom rows that offer what the selected figure, prop, camera or light can become.
 
 #include <map>
+#include <set>
 
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
@@ -30,6 +31,8 @@ constexpr pb::ImportAssetType kPropImports[] = {pb::Kuvo_Prop, pb::FBX_Prop, pb:
 struct PendingRow {
     std::vector<ButtonParams> buttons;
     std::map<std::string, ButtonParams> waiting;  // By full path.
+    std::vector<std::string> order;               // The waiting paths, in catalogue order.
+    std::set<std::string> arrived;                // The paths whose icons have come.
     int row = 0;
 };
 
@@ -144,25 +147,27 @@ void TopReplaceInfo::AddNextRowBottom(bool isON, const std::any& obj) {
         ButtonParams asset = TopMenuTools::Button(ShortAssetName(name), ButtonType::SmallButton, ButtonState::Enable,
                                                   selectReplaceItem, std::any(entry.fullPath));
         asset.buttonViews = &ButtonDefines::mainUIHugeButton;
-        pending->waiting.emplace(entry.fullPath, std::move(asset));
+        if (pending->waiting.emplace(entry.fullPath, std::move(asset)).second) pending->order.push_back(entry.fullPath);
     }
     if (pending->waiting.empty()) return TopMenuTools::AddBottomRow(row, std::move(pending->buttons));
 
-    // Asset buttons follow the folders in the order in which their icons arrive; the last icon shows the row.
-    std::vector<std::string> paths;
-    for (const auto& [path, button] : pending->waiting) paths.push_back(path);
+    // Asset buttons follow the folders in catalogue order, as the adding pages list them; the last icon to arrive
+    // shows the row.
+    const std::vector<std::string> paths = pending->order;
     for (const std::string& path : paths) {
         LabAssetsTools::GetIcon("icon/" + path + ".png",
                                 [pending, path, turn, latest = rowTurn_](const std::string&, const Bytes& png) {
                                     if (*latest != turn) return;  // another folder was opened meanwhile
                                     const auto found = pending->waiting.find(path);
-                                    if (found == pending->waiting.end()) return;
-                                    ButtonParams button = std::move(found->second);
-                                    pending->waiting.erase(found);
-                                    button.imageBytes.assign(png.begin(), png.end());
-                                    pending->buttons.push_back(std::move(button));
-                                    if (pending->waiting.empty())
-                                        TopMenuTools::AddBottomRow(pending->row, std::move(pending->buttons));
+                                    if (found == pending->waiting.end() || !pending->arrived.insert(path).second)
+                                        return;
+                                    found->second.imageBytes.assign(png.begin(), png.end());
+                                    if (pending->arrived.size() < pending->waiting.size()) return;
+                                    for (const std::string& asset : pending->order) {
+                                        pending->buttons.push_back(std::move(pending->waiting.at(asset)));
+                                    }
+                                    pending->waiting.clear();
+                                    TopMenuTools::AddBottomRow(pending->row, std::move(pending->buttons));
                                 });
     }
 }

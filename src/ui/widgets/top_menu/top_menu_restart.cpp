@@ -36,12 +36,6 @@ constexpr std::string_view kAccountPreference = "SaveDataID";
 
 Ref<KuvoLabArchiveCom> Store() { return World::Com<KuvoLabArchiveCom>(); }
 
-/// A name that stays inside the artwork folder: one plain file name.
-bool IsPlainFileName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find("..") == std::string::npos;
-}
-
 void ReplaceAll(std::string& text, std::string_view what) {
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
 }
@@ -259,14 +253,28 @@ void TopMenuRestartInfo::OnSubBtnClick(bool isOn, const std::any& obj) {
         return confirmRow(overwrites ? "覆盖" : "下载", "确定下载", "取消下载");
     }
     if (verb == "确定下载") {
-        const auto entry = std::ranges::find(downLoadDatas, downloadName, &LabSaveData::name);
+        // The list shows the server's names; the choice is kept without its extension.
+        const auto entry = std::ranges::find_if(downLoadDatas, [this](const LabSaveData& data) {
+            std::string stripped = data.name;
+            ReplaceAll(stripped, ".artwork");
+            return stripped == downloadName;
+        });
         if (entry == downLoadDatas.end()) return;
-        if (!IsPlainFileName(downloadName)) {
+        // One file of the artwork folder, never one below it or beside it.
+        const bool plain = downloadName.find_first_of("/\\") == std::string::npos;
+        const std::optional<std::filesystem::path> file =
+            plain ? TryConfinePath(savePath, downloadName + ".artwork") : std::nullopt;
+        if (!file) {
             LogWarning("A download named {} would leave the artwork folder; it is not written", downloadName);
             return;
         }
-        std::filesystem::create_directories(savePath);
-        WriteFile(savePath + downloadName + ".artwork", entry->data);
+        try {
+            WriteFile(WithFolderCreated(*file), entry->data);
+        } catch (const std::exception& error) {
+            LogError("The download {} could not be written: {}", downloadName, error.what());
+            EventManager::Post(UIEvent::IMMEDIATE_COMMAND, "下载失败:" + downloadName);
+            return;
+        }
         EventManager::Post(UIEvent::IMMEDIATE_COMMAND, "下载成功:" + downloadName);
         return;
     }

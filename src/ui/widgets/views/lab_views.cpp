@@ -73,7 +73,9 @@ void MiniView::Init() {
     }
     closeBtn->clicked.Add(this, &MiniView::CloseMiniView);
     fakeBtn->clicked.Add(this, &MiniView::FakeMiniView);
-    fakeBtn->GetObject().SetActive(false);
+    // A debug mode switched on before the view was made shows the button as well.
+    const Ref<TestHarness> harness = FindEditorPanel<TestHarness>();
+    fakeBtn->GetObject().SetActive(harness && harness->ShowDebugPannel());
     openViewTog->SetOnSilently(true);
     openViewTog->changed.Add([this](bool) { UpdateViewDropInfo(); });
     wDrad->dragged.Add(this, &MiniView::SyncMiniTexturePos);
@@ -425,8 +427,15 @@ void ObjectSelectUI::OnClick(const PointerEvent&) {
 
 void ObjectSelectUI::OnBeginDrag(const PointerEvent&) {}
 
+void ObjectSelectUI::OnDrop(const PointerEvent&) { originPos = GetTransform().LocalPosition(); }
+
 void ObjectSelectUI::OnDrag(const PointerEvent& event) {
-    const Vec2 moved = event.position - event.pressPosition;
+    // The finger's way on the screen, in the element's own units, so that the element stays under it.
+    Vec2 moved = event.position - event.pressPosition;
+    if (const Ref<RectTransform> rect = GetComponent<RectTransform>(); rect && rect->Size().x > 0) {
+        const float scale = rect->WorldRect().width / rect->Size().x;
+        if (scale > 0) moved = moved / scale;
+    }
     GetTransform().SetLocalPosition({originPos.x + moved.x, originPos.y + moved.y, originPos.z});
 }
 

@@ -91,6 +91,29 @@ TEST_F(FigurePages, TheBaseBodysOwnExpressionsApplyByGroup) {
     EXPECT_TRUE(std::filesystem::exists(play.path()));
 }
 
+// A CC body has no set of its own; the general set of its kind applies, each expression shown by its picture.
+TEST_F(FigurePages, ACcBodyTakesTheGeneralExpressionsOfItsKind) {
+    Select(Add<ArchiveActor, pb::AddActor>("ch/ch_cc_001"));
+    TapCategory("表情");
+    Open("已购", 1);
+    EXPECT_THAT(Labels(2), ElementsAre("喜", "怒", "哀", "惊"));
+    Tap("喜");
+    RunUntil(
+        [] {
+            const auto buttons = Buttons(3);
+            return !buttons.empty() && std::ranges::all_of(buttons, [](const auto& button) {
+                const auto view = button->template GetComponent<KuvoLab::BaseButtonView>();
+                return view && view->image && view->image->texture;
+            });
+        },
+        "each expression's picture");
+    queued.clear();
+    Tap("微笑");
+    const auto play = LastQueued<pb::PlayPose>();
+    EXPECT_EQ(play.id(), "face_iclone");
+    EXPECT_EQ(play.pose(), "smile");
+}
+
 TEST_F(FigurePages, AFigureWithoutExpressionsGetsATipAndNoRows) {
     Select(AddFigure());
     TapCategory("表情");
@@ -101,7 +124,18 @@ TEST_F(FigurePages, AFigureWithoutExpressionsGetsATipAndNoRows) {
     TakeErrors();
 }
 
-// An own animation goes onto the figure as a clip that starts at the playhead.
+// The figure's own animations are the packages made for it, and only those.
+TEST_F(FigurePages, AFiguresOwnAnimationsAreThoseMadeForIt) {
+    Select(AddFigure());
+    TapCategory("动画");
+    Tap("自带");
+    RunUntil([] { return !Labels(2).empty(); }, "the figure's own packages");
+    EXPECT_THAT(Labels(2), ElementsAre("自带动作"));
+    Tap("自带动作");
+    RunUntil([] { return !Labels(3).empty(); }, "the package's clips");
+    EXPECT_THAT(Labels(3), ElementsAre("挥手", "走路"));
+}
+
 TEST_F(FigurePages, ALibraryAnimationOfTheStarterSetBecomesAClip) {
     const int figure = AddFigure();
     Select(figure);

@@ -139,6 +139,22 @@ TEST_F(ToolPages, ANewAreaWindIsListedWithItsRange) {
     EXPECT_EQ(update.winfo().arearadius(), 10) << "the whole copy goes out";
 }
 
+// Scaling the zone with the gizmo changes the stored range; the next edit on the page must not set it back.
+TEST_F(ToolPages, AnEditKeepsTheRangeTheZoneWasScaledTo) {
+    Tap("风");
+    Tap("新建区域");
+    RunSeconds(0.1);
+    Tap("区域风");
+    const Ref<ArchiveWind> wind = Ring::Get().Collect<ArchiveWind>().back();
+    pb::WindInfo scaled = wind->wInfo;
+    scaled.set_arearadius(20);
+    wind->UpdateWindInfo(scaled);
+    queued.clear();
+    Tap("总开关");
+    EXPECT_FALSE(LastQueued<pb::OperWind>().winfo().ison());
+    EXPECT_EQ(LastQueued<pb::OperWind>().winfo().arearadius(), 20);
+}
+
 TEST_F(ToolPages, AGlobalWindHasNoRange) {
     Tap("风");
     Tap("新建全局");

@@ -3,6 +3,7 @@
 
 #include "ui/pages/light/light_pages.h"
 
+#include "animation/keys/anim_com.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "platform/rendering/light.h"
@@ -112,6 +113,38 @@ TEST_F(LightPages, TheEditAfterAnUndoStartsFromTheUndoneValues) {
     Fill("70", "30", 1);
     EXPECT_EQ(Sent().range(), 30);
     EXPECT_EQ(Sent().intensity(), 4) << "the undone intensity came back";
+}
+
+// A step of the timeline samples the keyed intensity into the light; the next edit must keep the sampled value.
+TEST_F(LightPages, TheEditAfterATimelineStepKeepsTheKeyedValueThere) {
+    const Ref<ArchiveLight> light = NewLight("点光");
+    Tap("照明");
+    const auto tapIntensityKey = [this] {
+        std::vector<Ref<KuvoLab::CommonButton>> keys;
+        for (const Ref<KuvoLab::CommonButton>& button : Buttons(3)) {
+            if (button->GetName() == "key") keys.push_back(button);
+        }
+        ASSERT_FALSE(keys.empty());
+        KuvoLab::UiProbe::FeedTap(keys.back()->GetComponent<RectTransform>()->WorldRect().Center());
+        RunFrames(2);
+    };
+    const auto shows = [this](std::string_view label) {
+        return std::ranges::any_of(Buttons(3), [label](const auto& button) { return button->GetName() == label; });
+    };
+    tapIntensityKey();  // Intensity 4 at frame 0.
+    AnimCom::Seek(20);
+    RunFrames(2);
+    Fill("4", "50");
+    RunSeconds(0.1);
+    tapIntensityKey();  // 50 at frame 20.
+    AnimCom::Seek(0);
+    RunFrames(2);
+    EventManager::Post(UIEvent::TIME_LINE_CHANGE_UPDATE_KEY_EVT);
+    ASSERT_EQ(light->curNode().intensity(), 4);
+    EXPECT_TRUE(shows("4/0/100") && !shows("50/0/100")) << "the shown intensity follows the frame";
+    Fill("70", "30", 1);
+    EXPECT_EQ(Sent().range(), 30);
+    EXPECT_EQ(Sent().intensity(), 4) << "the intensity of frame 20 was sent back at frame 0";
 }
 
 TEST_F(LightPages, TheShadowTypeGoesRoundAndThePointLightHasNoPattern) {

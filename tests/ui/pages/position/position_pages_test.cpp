@@ -48,7 +48,7 @@ protected:
 
 TEST_F(PositionPages, TheCategoryRowHangsUnderTheSelectionsRow) {
     EXPECT_EQ(KuvoLab::BottomMenuPositionInfo::optIndex, 1);
-    EXPECT_THAT(Labels(1), ElementsAre("位置", "显示", "对齐", "轴心", "磁力", "限制"));
+    EXPECT_THAT(Labels(1), ElementsAre("位置", "显示", "对齐", "轴心", "磁力", "限制", "角度限制"));
     TapSubCategory("位置");
     EXPECT_THAT(Labels(2),
                 ElementsAre("位移", "旋转", "缩放", "重置位移", "重置旋转", "重置缩放", "重置全部", "等比缩放"));
@@ -343,9 +343,16 @@ TEST_F(AlignPage, TappingTheSelectionItselfOrEmptySpaceBindsNothing) {
     messages.clear();
     TapInView(box);
     EXPECT_THAT(All<pb::EditCurSelectNodes>(), IsEmpty());
-    EXPECT_EQ(LastMessage(), "不能选择自身");
-    TapViewAt({Screen::Get().size.x * 0.5f, Screen::Get().size.y * 0.9f});
+    EXPECT_EQ(LastMessage(), "不能选择自身，已退出指定");
+    // Both misses end the waiting, and the page says so; the next tap selects again.
+    EXPECT_EQ(LastQueued<pb::BindObject>().opertype(), pb::BindObject::EndBind);
+    EXPECT_EQ(StateOf(2, "对齐对象"), KuvoLab::ButtonState::UnSelected);
+    Tap("对齐对象");
+    queued.clear();
+    TapViewAt({Screen::Get().size.x * 0.15f, Screen::Get().size.y * 0.3f});
     EXPECT_THAT(All<pb::EditCurSelectNodes>(), IsEmpty());
+    EXPECT_EQ(LastMessage(), "没有点中物体，已退出指定");
+    EXPECT_EQ(LastQueued<pb::BindObject>().opertype(), pb::BindObject::EndBind);
     EXPECT_EQ(BoundName(), "");
 }
 

@@ -3,8 +3,14 @@
 
 #include "ui/panels/ai_panel/ai_panel.h"
 
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <nlohmann/json.hpp>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include "common/ai/lab_ai_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "core/world/ring.h"
@@ -12,9 +18,13 @@
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/graphics/texture.h"
+#include "platform/image/codecs.h"
+#include "platform/io/encodings.h"
 #include "platform/io/preferences.h"
+#include "render/painting/painting_com.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/props/archive_prop.h"
+#include "support/engine_stand_in_server.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
@@ -29,6 +39,7 @@ protected:
     AIPicture() {
         EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
                                        [this](const std::string& text) { tips.push_back(text); });
+        LabAITools::SetServerAddress(server.Address());
         EventManager::Post(UIEvent::SHOW_AI_PANEL, true);
         RunFrames();
     }
@@ -58,6 +69,23 @@ protected:
         return messages;
     }
 
+    /// Loads the guide materials, so that the engine can make the guide pictures of a request.
+    void LoadGuideMaterials() {
+        pb::LoadAsset load;
+        pb::AssetItem& item = *load.add_list();
+        item.set_id("basic_mat");
+        item.set_path((Resources::InstallFolder() / "library/mat/basic/basic_mat").string());
+        Queue(load);
+        RunUntil([this] { return ReceivedMethodsContain("LoadAssetFinished"); }, "the guide materials");
+    }
+    bool ReceivedMethodsContain(const char* method) const {
+        return std::ranges::count(ReceivedMethods(), std::string(method)) > 0;
+    }
+    static std::string PictureReply(int w, int h) {
+        return nlohmann::json{{"images", {ToBase64(EncodePng(Image(w, h, {10, 200, 30, 255})))}}}.dump();
+    }
+
+    StandInServer server{{"", 404}};
     std::vector<std::string> tips;
 };
 
@@ -100,7 +128,8 @@ TEST_F(AIPicture, ARequestLabelsEveryActorAndPropGivesEachActorAFaceAndAsksOnce)
     }
     EXPECT_EQ(Preferences::GetInt("AI_Style", -1), 2);
     EXPECT_TRUE(Panel().IsWaiting());
-    TakeErrors();  // The picture service refuses without an open page.
+    RunUntil([] { return !Panel().IsWaiting(); }, "the end of the request");
+    TakeErrors();
 
     queued.clear();
     Tap("关闭");
@@ -114,8 +143,15 @@ TEST_F(AIPicture, ARequestLabelsEveryActorAndPropGivesEachActorAFaceAndAsksOnce)
 }
 
 TEST_F(AIPicture, WithoutAStyleTheRequestStoresNoneAndTheUnusedStylesStayOff) {
+    // With no page open the engine cannot make the guide pictures; the user hears so at once.
+    World::Com<PaintingCom>()->tempPaintingMsg.reset();
     Tap("AI生图");
     EXPECT_EQ(Preferences::GetInt("AI_Style", -1), 0);
+    RunFrames(2);
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("no page")));
+    EXPECT_FALSE(Panel().IsWaiting());
+    EXPECT_THAT(tips, testing::Contains("当前场景无法生成AI图"));
+    EXPECT_THAT(server.Requests(), testing::IsEmpty());
     EXPECT_THAT(AllQueued<pb::AILabelOperation>(), testing::IsEmpty());
     EXPECT_EQ(AllQueued<pb::CreateAIPic>().size(), 1u);
     for (const char* unused : {"风格3", "风格4"}) {
@@ -126,14 +162,95 @@ TEST_F(AIPicture, WithoutAStyleTheRequestStoresNoneAndTheUnusedStylesStayOff) {
     TakeErrors();
 }
 
-TEST_F(AIPicture, AWaitWithNoPictureEndsWithATip) {
+TEST_F(AIPicture, WithoutAServerTheUserIsToldAtOnceAndTheGuidePicturesAreStillAskedFor) {
+    LabAITools::SetServerAddress("");
     Tap("AI生图");
-    TakeErrors();
-    RunSeconds(AIPanel::kWaitSeconds - 1);
-    EXPECT_TRUE(Panel().IsWaiting());
-    RunSeconds(2);
+    EXPECT_THAT(tips, testing::Contains(std::string(AIPanel::kNoServerTip)));
     EXPECT_FALSE(Panel().IsWaiting());
-    EXPECT_THAT(tips, testing::Contains("AI生图没有回应，请稍后再试"));
+    EXPECT_EQ(AllQueued<pb::CreateAIPic>().size(), 1u);
+    RunFrames(2);
+    TakeErrors();
+
+    // A server named in the preferences is asked.
+    Preferences::SetString(LabAITools::kServerAddressKey, server.Address() + "/");
+    EXPECT_EQ(LabAITools::ServerAddress(), server.Address());
+    tips.clear();
+    Tap("AI生图");
+    EXPECT_TRUE(Panel().IsWaiting());
+    RunFrames(2);
+    TakeErrors();
+}
+
+TEST_F(AIPicture, TheChosenGuidePictureGoesToTheServerAndItsPictureIsShown) {
+    LoadGuideMaterials();
+    pb::AddProp prop;
+    prop.set_id("pro_box");
+    prop.set_path((Resources::InstallFolder() / "library/pro/pro_box.kvb").string());
+    Add(prop);
+    server.AnswerOtherwise({PictureReply(300, 200), 200, "application/json"});
+
+    Tap("深度");
+    Tap("AI生图");
+    RunUntil([&] { return !Panel().IsWaiting(); }, "the AI picture");
+    EXPECT_THAT(tips, testing::Not(testing::Contains(std::string(AIPanel::kNoAnswerTip))));
+    EXPECT_TRUE(Panel().targetImage->GetObject().IsActive());
+    ASSERT_TRUE(Panel().targetImage->texture);
+    EXPECT_EQ(Panel().targetImage->texture->Width(), 300);
+
+    // The depth picture went up, at the page's proportions within the server's area.
+    const std::vector<StandInServer::Request> sent = server.Requests("/controlnet/txt2img");
+    ASSERT_EQ(sent.size(), 1u);
+    const nlohmann::json request = nlohmann::json::parse(sent[0].body);
+    const std::string depthPath = AllQueued<pb::CreateAIPic>().at(0).depthpath();
+    const Image depth = LoadImage(depthPath);
+    const auto [w, h] = LabAITools::GetWH(float(depth.width), float(depth.height), LabAITools::limit);
+    EXPECT_EQ(request["width"], int(w));
+    EXPECT_EQ(request["height"], int(h));
+    EXPECT_EQ(DecodeImage(FromBase64(request["controlnet_units"][0]["input_image"].get<std::string>())).width,
+              depth.width);
+
+    // A server that fails ends the wait with its own line.
+    server.AnswerOtherwise({"", 500});
+    Tap("AI生图");
+    RunUntil([&] { return !Panel().IsWaiting(); }, "the failed request");
+    EXPECT_THAT(tips, testing::Not(testing::Contains(std::string(AIPanel::kNoAnswerTip))));
+    TakeErrors();
+}
+
+/// A server that takes connections and never answers.
+class SilentServer {
+public:
+    SilentServer() {
+        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof(address);
+        if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(socket_, 8) != 0 ||
+            ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+            throw std::runtime_error("no loopback port for the silent server");
+        }
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(socket_); }
+    std::string Address() const { return fmt::format("http://127.0.0.1:{}", port_); }
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
+
+TEST_F(AIPicture, NoPanelWaitsForEverForAServerThatNeverAnswers) {
+    const SilentServer silent;
+    LabAITools::SetServerAddress(silent.Address());
+    Tap("AI生图");
+    RunFrames(30);
+    EXPECT_TRUE(Panel().IsWaiting()) << "the guide pictures are written and the server is asked";
+    EXPECT_TRUE(Panel().awaitedPass.empty());
+    RunSeconds(AIPanel::kServerWaitSeconds + 1);
+    EXPECT_FALSE(Panel().IsWaiting());
+    EXPECT_THAT(tips, testing::Contains(std::string(AIPanel::kNoAnswerTip)));
+    TakeErrors();
 }
 
 TEST_F(AIPicture, APictureFitsItsBoxWholeWithoutBeingEnlarged) {

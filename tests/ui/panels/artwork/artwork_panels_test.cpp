@@ -258,15 +258,11 @@ TEST_F(ArtworkPanels, ANewWorkMakesTheNextArtworkOnAnEmptySceneAndLeavesTheFirst
     const std::filesystem::path first = Store().PathOf("1");
     const std::string before(AsText(ReadFile(first)));
 
-    // The top menu's pop-up, where it is there; the coordinator's new work itself otherwise.
+    // The top menu's pop-up: a new illustration of page size A4, upright.
     Tap("新建重启");
-    if (!Matches("3D插画").empty()) {
-        Tap("3D插画");
-        Tap("A4", 2);
-    } else {
-        TakeErrors();
-        EventManager::Post(MainEvent::SCENE_RESET);
-    }
+    ASSERT_FALSE(Matches("3D插画").empty()) << "the new-work pop-up is missing";
+    Tap("3D插画");
+    Tap("A4", 2);
     RunUntil([] { return !SceneCom::Get()->IsLoading() && !Ring::Get().GetGoEntityCom<ArchiveProp>(); },
              "the new work's scene");
 

@@ -3,7 +3,13 @@
 
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 
+#include <chrono>
+#include <thread>
+
 #include <gmock/gmock.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -149,6 +155,69 @@ TEST_F(ArtworkStore, AnArtworkIsNamedByItsFileWhateverItSaysInside) {
         EXPECT_EQ(Bytes("1"), first) << inside;
     }
     EXPECT_FALSE(std::filesystem::exists(Folder().parent_path() / "x.artwork"));
+}
+
+TEST_F(ArtworkStore, EveryEntryOfAFileFromElsewhereIsNamedByItsKey) {
+    AddLoaded("1");
+    pb::KuvoLabArtWork downloaded = Stored("1");
+    pb::KuvoLabArchive& clip = *downloaded.mutable_archives(0)->mutable_value();
+    clip.set_archivename("片段");
+    pb::KuvoLabLayer3D& layer = *clip.mutable_layers(0)->mutable_value();
+    layer.set_layername("../layer");
+    layer.mutable_scenes(0)->mutable_value()->set_archiveuuid("other");
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(Folder() / "7.artwork", downloaded));
+
+    // The panels mark the current entry by comparing these names with the keys they list.
+    ASSERT_TRUE(store->ActiveArtWork("7"));
+    EXPECT_EQ(store->GetCurrentClipName(), "1");
+    EXPECT_EQ(store->GetCurrentLayerName(), "1");
+    const pb::KuvoLabArtWork stored = Stored("7");
+    const pb::KuvoLabLayer3D& written = MapAt(MapAt(stored.archives(), "1").layers(), "1");
+    EXPECT_EQ(MapAt(stored.archives(), "1").archivename(), "1");
+    EXPECT_EQ(written.layername(), "1");
+    EXPECT_EQ(MapAt(written.scenes(), "1").archiveuuid(), "1");
+}
+
+TEST_F(ArtworkStore, AWriterKilledMidWriteLeavesTheFileWhole) {
+    AddLoaded("1");
+    // Large enough that a write takes a while, so the kill lands inside one.
+    pb::KuvoLabArtWork large = *store->CurrentArtWork();
+    pb::KuvoScene& scene = *large.mutable_archives(0)
+                                ->mutable_value()
+                                ->mutable_layers(0)
+                                ->mutable_value()
+                                ->mutable_scenes(0)
+                                ->mutable_value();
+    scene.set_isempty(false);
+    for (int i = 0; i < 20000; ++i) scene.add_ids(std::string(200, char('a' + i % 26)));
+    const std::string before = Bytes("1");
+    const std::filesystem::path file = Folder() / "1.artwork";
+
+    for (const int delayMs : {2, 15, 40}) {
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            for (int i = 0;; ++i) {
+                large.set_curarchive(std::to_string(i));
+                if (!ProtocalTools::WriteMsgToFile(file, large)) _exit(1);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        kill(writer, SIGKILL);
+        int status = 0;
+        waitpid(writer, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+
+        // Whatever the moment, the file is one whole artwork: the first one or a complete later write.
+        const std::string now = Bytes("1");
+        const std::optional<pb::KuvoLabArtWork> read = ProtocalTools::ReadMsgFromFile<pb::KuvoLabArtWork>(file);
+        ASSERT_TRUE(read) << "killed after " << delayMs << " ms";
+        if (now != before) {
+            EXPECT_EQ(read->archives(0).value().layers(0).value().scenes(0).value().ids_size(), 20000);
+        }
+    }
+    // The store reads it as any artwork.
+    EXPECT_TRUE(store->ActiveArtWork("1"));
 }
 
 TEST_F(ArtworkStore, AFileOfGarbageIsRefusedAndTheOpenArtworkStaysOpen) {

@@ -87,6 +87,19 @@ TEST_F(ChannelBoxLimits, AValueTypedPastTheMaximumIsSentAsTheMaximum) {
     ASSERT_EQ(edits.size(), 1u);
     EXPECT_FLOAT_EQ(edits[0].optvalue(), 90);
     EXPECT_EQ(Shown(*Row("旋转X")->value), "90.00");
+
+    // Typed a key at a time, "1" and "12" are passed on as they stand, and "120" ends at the limit, on the object as
+    // in the cell.
+    TypeInto(*Row("旋转X")->value, "30");
+    RunFrames(3);
+    from = queued.size();
+    TypeKeyByKeyInto(*Row("旋转X")->value, "120");
+    RunFrames(3);
+    edits = ChannelEdits(from);
+    ASSERT_FALSE(edits.empty());
+    EXPECT_FLOAT_EQ(edits.back().optvalue(), 90);
+    EXPECT_EQ(Shown(*Row("旋转X")->value), "90.00");
+    EXPECT_NEAR(prop->GetTransform().LocalEulerAngles().x, 90, 0.01f);
 }
 
 TEST_F(ChannelBoxLimits, ATapOnALimitValueInSingleModeSwitchesNothing) {

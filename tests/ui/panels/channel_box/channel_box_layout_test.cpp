@@ -118,8 +118,14 @@ TEST_P(ChannelBoxLayout, TheTransformBoxShowsItsNineRows) {
     Canvas::Of(*panel)->Refresh();
     const Rect screen{0, 0, static_cast<float>(GetParam().size.x), static_cast<float>(GetParam().size.y)};
     float above = screen.Max().y + 1;
-    for (const Ref<BoxDataPanel>& row : panel->dataPanels) {
+    const Vec3 position = prop->GetTransform().LocalPosition();
+    for (size_t i = 0; i < panel->dataPanels.size(); ++i) {
+        const Ref<BoxDataPanel>& row = panel->dataPanels[i];
         ASSERT_TRUE(row && row->GetObject().IsActiveInHierarchy());
+        // Each row names its value and shows it: the position rows the prop's place, the scale rows 1.
+        EXPECT_EQ(row->labelName->GetText(), BoxPanel::kLabels[i]);
+        const float expected = i < 3 ? position[static_cast<int>(i)] : i < 6 ? 0.0f : 1.0f;
+        EXPECT_NEAR(std::stof(row->filed->GetText()), expected, 0.01f) << BoxPanel::kLabels[i];
         const Rect rect = RectOf(*row);
         EXPECT_GE(rect.x, screen.x - 0.5f);
         EXPECT_LE(rect.Max().x, screen.Max().x + 0.5f);

@@ -146,6 +146,18 @@ TEST_F(ChannelBoxProp, TypedValuesReachTheObjectAsTheCellShowsThem) {
     ASSERT_EQ(edits.size(), 1u);
     EXPECT_FLOAT_EQ(edits[0].optvalue(), 0.01f);
     EXPECT_EQ(Shown(*Row("缩放Y")->value), "0.01");
+
+    // Key by key, the first "0" lies under the scale's floor; it must not stick once "0.5" stands in the cell.
+    TypeInto(*Row("缩放Y")->value, "2");
+    RunFrames(3);
+    from = queued.size();
+    TypeKeyByKeyInto(*Row("缩放Y")->value, "0.5");
+    RunFrames(3);
+    edits = ChannelEdits(from);
+    ASSERT_FALSE(edits.empty());
+    EXPECT_FLOAT_EQ(edits.back().optvalue(), 0.5f);
+    EXPECT_EQ(Shown(*Row("缩放Y")->value), "0.50");
+    EXPECT_FLOAT_EQ(Object().LocalScale().y, 0.5f);
 }
 
 TEST_F(ChannelBoxProp, TextThatIsNoNumberIsRefused) {

@@ -101,6 +101,18 @@ protected:
         RunFrames(2);
     }
 
+    /// The same, a character a frame as a keyboard types, so that every partial number reaches the cell.
+    void TypeKeyByKeyInto(const Component& cell, std::string_view text) {
+        TapAt(CentreOf(cell));
+        for (const char character : text) {
+            Input::FeedText(std::string(1, character));
+            RunFrames();
+        }
+        Input::FeedKey(Key::Return, true);
+        Input::FeedKey(Key::Return, false);
+        RunFrames(2);
+    }
+
     /// The queued channel edits, from the `from`-th on.
     std::vector<pb::EditChannelBoxNode> ChannelEdits(size_t from = 0) const {
         std::vector<pb::EditChannelBoxNode> edits;

@@ -50,6 +50,8 @@ TEST_F(ObjectViews, EachTemplateCarriesItsNamedControls) {
           "effects/9"}},
         {"KuvoLocatorView", {"relationTog", "positionTog", "btnShowHide", "btnDel"}},
         {"KuvoQuadView", {"relationTog", "positionTog", "mapsTog", "matsTog", "btnDel"}},
+        {"KuvoEffectView", {"relationTog", "positionTog", "adjustTog", "btnShowHide", "btnDel"}},
+        {"KuvoGroupView", {"alignCenterBtn", "alignXBtn", "alignYBtn", "alignZBtn", "btnShowHide", "btnDel"}},
         {"KuvoSceneView", {"actsTog", "animsTog", "matsTog", "botanyTog", "terrainTog", "btnDel"}},
         {"KuvoNote3DView", {"editTog", "editOrderInput", "editDesInput", "editSureBtn", "deleteBtn", "showOrHideBtn"}},
     };
@@ -105,7 +107,12 @@ TEST_F(ObjectViews, AnEffectSwitchReachesTheVolumeOnlyWhileTheViewCameraIsActive
 }
 
 TEST_F(ObjectViews, DeleteAsksForTheSelectionToGoAndThePopUpsOnlyNameThemselves) {
-    Open<KuvoLocatorView>("KuvoLocatorView");
+    const Ref<KuvoLocatorView> locator = Open<KuvoLocatorView>("KuvoLocatorView");
+    Tap("删除");
+    EXPECT_TRUE(Heard("DEL_OBJ"));
+    locator->OnHide();
+    posted.clear();
+    Open<KuvoGroupView>("KuvoGroupView");
     Tap("删除");
     EXPECT_TRUE(Heard("DEL_OBJ"));
 

@@ -4,13 +4,19 @@
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
+#include "common/tools/platform_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
 #include "core/events/ui_event.h"
+#include "messages/ordered_map.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/image/codecs.h"
+#include "platform/io/preferences.h"
+#include "support/engine_stand_in_server.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
 
@@ -28,6 +34,16 @@ protected:
     }
 
     static KuvoLabOpenUI& Screen() { return *KuvoLabManager::openUI(); }
+    static KuvoLabArchiveCom& Store() { return *World::Com<KuvoLabArchiveCom>(); }
+    template <class Message>
+    std::vector<Message> AllQueued() const {
+        std::vector<Message> messages;
+        for (const pb::Command& command : queued) {
+            if (command.main() == MethodOf(*Message::descriptor()))
+                messages.push_back(Unpack<Message>(command.details()));
+        }
+        return messages;
+    }
 
     /// A reply of the library with `count` templates of the actor category.
     static std::string Reply(int count) {
@@ -71,9 +87,58 @@ TEST_F(StartScreen, APageShapeStartsANewIllustrationOfItsSizeAndHidesTheScreen) 
     EventManager::AddEventListener(MainEvent::SCENE_RESET, [&] { steps.push_back("reset"); });
 
     // The landscape row comes first; both rows offer every shape.
+    queued.clear();
+    received.clear();
     Tap("4:3", 1);
     EXPECT_THAT(steps, ElementsAre("remove top 1", "remove bottom 1", "0 新建重启 5", "reset"));
     EXPECT_FALSE(Screen().IsShowing());
+
+    // The new work's page opens at the shape chosen, after the empty scene of a new artwork has loaded.
+    RunUntil([this] { return !AllQueued<pb::OpenPainting>().empty(); }, "the new page");
+    const pb::OpenPainting page = AllQueued<pb::OpenPainting>().back();
+    EXPECT_NEAR(page.pagesize().width() / page.pagesize().height(), 4.0f / 3, 0.01f);
+    const std::string current = Store().GetCurrentArtWorkName();
+    ASSERT_FALSE(current.empty());
+    EXPECT_EQ(Preferences::GetString("lastEditArtworkName"), current);
+    const pb::KuvoLabArtWork stored =
+        ProtocalTools::ReadMsgFromFile<pb::KuvoLabArtWork>(Store().PathOf(current)).value();
+    EXPECT_EQ(stored.artworkname(), current);
+    EXPECT_EQ(stored.curarchive(), "1");
+    const pb::KuvoLabLayer3D& layer = MapAt(MapAt(stored.archives(), "1").layers(), "1");
+    EXPECT_EQ(layer.curscene(), "1");
+    EXPECT_TRUE(MapAt(layer.scenes(), "1").isempty());
+    const std::vector<std::string> methods = ReceivedMethods();
+    const auto finished = std::ranges::find(methods, "LoadKuvoSceneFinished");
+    ASSERT_NE(finished, methods.end());
+    EXPECT_NE(std::find(finished, methods.end(), "SceneSnapshot"), methods.end());
+}
+
+TEST_F(StartScreen, AnOfficialTemplateIsFetchedAndEnteredInTheViewOnlyMode) {
+    // The library's server offers one template of the actor category.
+    StandInServer library;
+    PlatformTools::SetKuvoTestServerAddr(library.Address());
+    const std::string offer = nlohmann::json{{"data", {{"md5", "m1"}, {"url", library.Address() + "/file"}}}}.dump();
+    library.Answer("/assets/get-assets", {offer, 200, "application/json"});
+    library.Answer("/file",
+                   {Msg<pb::DIYPreposing>(R"({"frames": [{}]})").SerializeAsString(), 200, "application/octet-stream"});
+    Screen().OnPreposingType(R"({"data": {"Actor": {"preposing/actor/blocks.kvm": "积木"}}})");
+    RunUntil([] { return Screen().IconsSettled(); }, "the template's icon");
+    queued.clear();
+    posted.clear();
+    Tap("积木");
+    RunUntil([this] { return !AllQueued<pb::AppreciatePreposingOperation>().empty(); }, "the template");
+    const pb::AppreciatePreposingOperation enter = AllQueued<pb::AppreciatePreposingOperation>().back();
+    EXPECT_EQ(enter.opertype(), pb::AppreciatePreposingOperation::Enter);
+    EXPECT_EQ(enter.pid(), "blocks");
+    EXPECT_TRUE(std::filesystem::is_regular_file(enter.path())) << enter.path();
+
+    // A moment later the menus follow the view-only mode, and the view goes to the template's camera.
+    EXPECT_FALSE(Heard("AppreciationPreposignView_initKey"));
+    RunSeconds(0.1);
+    EXPECT_TRUE(Heard("AppreciationPreposignView_initKey"));
+    EXPECT_TRUE(Heard("SHOW_LEFT_BAR"));
+    EXPECT_TRUE(Heard("UPDATE_VIEWMODE"));
+    TakeErrors();
 }
 
 TEST_F(StartScreen, ACategoryShowsItsTemplatesInRowsOfSevenOnceTheIconsHaveSettled) {

@@ -1,6 +1,10 @@
 // Key edits in the curve editor that once lost or invented keys: box drags, sideways drags, typed values on a box
 // selection, deletes between selected keys, keys of another layer, typed text that is not a number.
 
+#include <ranges>
+#include <set>
+
+#include "platform/canvas/text.h"
 #include "ui/timeline/curve/curve_test.h"
 
 namespace Kuvo3 {
@@ -184,6 +188,50 @@ TEST_F(CurveEdits, ALockedChannelsKeysTakeNoTapAndNoBox) {
     Tap("解锁通道");
     TapAt(CentreOf(*PointAt(kX, 10)));
     EXPECT_EQ(curve->curElement, PointAt(kX, 10));
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+TEST_F(CurveEdits, DeletingBoxedKeysOfTwoObjectsIsOneUndoStep) {
+    const Ref<ArchiveProp> first = prop;
+    KeyAt(10, 1);
+    KeyAt(20, 2);
+    const Ref<ArchiveProp> second = prop = AddProp();
+    KeyAt(10, 1);
+    KeyAt(20, 2);
+    Select(second->index);
+    Queue(Msg<pb::SetSelectionMode>(R"({"mode": "Multi"})"));
+    pb::SelectObject select;
+    select.set_object(first->index);
+    Queue(select);
+    RunFrames(2);
+    Open(10);
+    // Both objects' x rows show their keys, which lie on one another; the box takes those at frame 10 of both. The
+    // second object's rows lie below the list's fold, so its row is picked as a tap on it would.
+    Tap("多选通道");
+    for (const auto& [key, row] : curve->leftButtonDic) {
+        if (row->channel == kX) curve->OnChildClick(key);
+    }
+    RunFrames(2);
+    BoxSelect({10}, false);
+    const auto objects =
+        curve->multiSelectElements | std::views::transform([](const Ref<Point>& point) { return point->objIndex; });
+    ASSERT_EQ(std::set<int>(objects.begin(), objects.end()), (std::set<int>{first->index, second->index}));
+    curve->SendSelectedKeyInfo(pb::AnimationKeyOperation::Delete);
+    RunFrames(3);
+    const auto xOf = [&](const Ref<ArchiveProp>& object) {
+        prop = object;
+        return XKeys();
+    };
+    ASSERT_EQ(xOf(first), (std::map<int, float>{{20, 2}}));
+    ASSERT_EQ(xOf(second), (std::map<int, float>{{20, 2}}));
+    Undo();
+    EXPECT_EQ(xOf(first), (std::map<int, float>{{10, 1}, {20, 2}}));
+    EXPECT_EQ(xOf(second), (std::map<int, float>{{10, 1}, {20, 2}}));
 }
 
 }  // namespace

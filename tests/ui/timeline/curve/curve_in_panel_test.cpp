@@ -70,6 +70,26 @@ TEST_P(CurveInPanel, TheModeButtonShowsTheSelectionsRowsAndATappedKeysHandles) {
     EXPECT_GE(editor.y, -0.5f);
 }
 
+// Wherever the frame is, the plot's column of a frame stands under the ruler's tick of it, and the plot stays in the
+// panel.
+TEST_P(CurveInPanel, ThePlotsFramesStandUnderTheRulersWithinThePanel) {
+    TapInPanel("面板样式");
+    RunFrames(2);
+    const Ref<KuvoLab::TimeLineCurve> curve = Panel()->curve;
+    ASSERT_TRUE(curve && curve->IsShowing());
+    const Rect panel = Panel()->GetComponent<RectTransform>()->WorldRect();
+    const Rect plot = curve->rightMain->WorldRect();
+    EXPECT_GE(plot.x, panel.x - 0.5f);
+    EXPECT_LE(plot.Max().x, panel.Max().x + 0.5f);
+    for (const int frame : {0, 3, 100, 197, 200}) {
+        EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, frame);
+        RunFrames(2);
+        const float tick = CentreOf(*Ruler().timeLineElements.at(frame)).x;
+        const float column = CentreOf(*curve->curveCol.at(frame)).x;
+        EXPECT_NEAR(column, tick, 1.5f) << "frame " << frame;
+    }
+}
+
 // The panel's "显示全身" stores its choice, and an editor made later starts from it.
 TEST_P(CurveInPanel, TheWholeBodyChoiceOutlivesTheEditor) {
     platform::Preferences::SetInt(KuvoLab::TimeLineCurve::fullBodyPreference, 1);

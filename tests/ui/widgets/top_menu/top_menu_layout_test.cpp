@@ -1,6 +1,6 @@
 // The top rows of each kind of selection and the rows and views that they open, upright on a phone and across on a
-// tablet: every button lies on the screen and none covers another. With KUVO3_SCREENSHOTS set to a folder, the
-// pictures are written there for a person to look at.
+// tablet and a desktop window: every button lies on the screen and none covers another. With KUVO3_SCREENSHOTS set to a
+// folder, the pictures are written there for a person to look at.
 
 #include <cstdlib>
 
@@ -180,7 +180,8 @@ TEST_P(TopMenuLayout, TheRowsOfALightAndACamera) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, TopMenuLayout,
                          testing::Values(ScreenCase{"phone", {1080, 2340}, 400},
-                                         ScreenCase{"tablet", {2340, 1080}, 200}),
+                                         ScreenCase{"tablet", {2340, 1080}, 200},
+                                         ScreenCase{"desktop", {1600, 1000}, 96}),
                          [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "actor/editing/edit_mode_com.h"
+#include "animation/appreciation/appreciation_mode_com.h"
 #include "animation/keys/anim_com.h"
 #include "common/vocabulary/enum_names.h"
 #include "core/events/event_manager.h"
@@ -19,6 +21,7 @@
 #include "scene/cameras/archive_camera.h"
 #include "scene/library/lab_assets_tools.h"
 #include "scene/lights/archive_light.h"
+#include "scene/prefabs/prefab_com.h"
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/menu_pages.h"
@@ -27,6 +30,8 @@
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
+#include "viewport/input/input_com.h"
+#include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/selected_target.h"
 #include "viewport/shortcuts/editor_panels.h"
 
@@ -124,6 +129,64 @@ TEST_F(TopMenu, RowZeroFollowsTheTableOfEachKind) {
     EXPECT_EQ(menu.GetInfo(ObjType::Scene)[0].name, "替换场景");
 }
 
+// Editing a figure, editing a template and previewing an appreciation take row 0 over, in that order of precedence.
+TEST_F(TopMenu, RowZeroGivesWayToTheEditingModes) {
+    KuvoLab::TopMenuInfo& menu = Pages().topMenu;
+    EditModeCom& editMode = *World::Com<EditModeCom>();
+    PrefabCom& prefabs = *World::Com<PrefabCom>();
+    AppreciationModeCom& appreciation = *World::Com<AppreciationModeCom>();
+
+    editMode.isEditActor = true;
+    prefabs.isEditing = true;
+    for (const ObjType type : {ObjType::None, ObjType::Actor, ObjType::Light, ObjType::Wind}) {
+        const std::vector<ButtonParams> row = menu.GetInfo(type);
+        ASSERT_EQ(row.size(), 1u) << EnumName(type);
+        EXPECT_EQ(row[0].name, "退出编辑");
+        EXPECT_EQ(row[0].type, ButtonType::ExtendToggle);
+        EXPECT_EQ(row[0].beginState, ButtonState::UnSelected);
+        EXPECT_EQ(row[0].newEvent, "MAIN_UI_BOTTOM_EVENT_EditModeInfo_topKey");
+        EXPECT_EQ(std::any_cast<std::string>(row[0].eventParms), "退出编辑");
+    }
+    EXPECT_THAT(menu.GetInfo(ObjType::Constraint), IsEmpty());
+    editMode.isEditActor = false;
+
+    // A template is edited: with nothing selected only its exit, which leaves the tool, can be used.
+    for (const ButtonParams& button : menu.GetInfo(ObjType::None)) {
+        if (button.name == "退出编辑") {
+            EXPECT_EQ(button.beginState, ButtonState::Enable);
+            EXPECT_EQ(std::any_cast<std::string>(button.eventParms), "退出工具");
+        } else {
+            EXPECT_EQ(button.beginState, ButtonState::Disable) << button.name;
+        }
+    }
+    EXPECT_TRUE(menu.IsEditingMode);
+    // The edited template, selected, is saved and not deleted; any other object the other way round.
+    const Ref<ArchiveProp> prop = AddProp();
+    Select(*prop);
+    const auto stateOf = [&](std::string_view label) {
+        const std::vector<ButtonParams> row = menu.GetInfo(ObjType::Prop);
+        const auto found = std::ranges::find(row, std::string(label), &ButtonParams::name);
+        return found == row.end() ? ButtonState::None : found->beginState;
+    };
+    prefabs.SetEditingIndex(prop->index);
+    EXPECT_EQ(stateOf("保存道具"), ButtonState::Enable);
+    EXPECT_EQ(stateOf("删除"), ButtonState::Disable);
+    prefabs.SetEditingIndex(prop->index + 100);
+    EXPECT_EQ(stateOf("保存道具"), ButtonState::Disable);
+    EXPECT_EQ(stateOf("删除"), ButtonState::Enable);
+    const std::vector<ButtonParams> row = menu.GetInfo(ObjType::Prop);
+    EXPECT_EQ(
+        std::any_cast<std::string>(std::ranges::find(row, std::string("保存道具"), &ButtonParams::name)->eventParms),
+        "保存");
+    prefabs.isEditing = false;
+    EXPECT_EQ(stateOf("保存道具"), ButtonState::None);
+
+    appreciation.isAppreciationPreMode = true;
+    EXPECT_THAT(menu.GetInfo(ObjType::None), IsEmpty());
+    appreciation.isAppreciationPreMode = false;
+    EXPECT_FALSE(menu.GetInfo(ObjType::None).empty());
+}
+
 // A figure's lock is one command, and the panels read it back once it has run, never in the frame of the tap.
 TEST_F(TopMenu, LockingAFigureRefreshesTheRowsAfterTheCommandHasRun) {
     const Ref<ArchiveActor> figure = Add<ArchiveActor, pb::AddActor>("ch", "ch_mannequin");
@@ -216,10 +279,11 @@ TEST_F(TopMenu, OtherKindsCopyThemselvesTheirAnimationOrTheirPlace) {
     EXPECT_THAT(Labels(2), ElementsAre("删除自己", "删除动画"));
 }
 
-// Deleting animation takes the keys of the selected prop only, and one undo gives them back.
-TEST_F(TopMenu, DeletingAnimationClearsOnlyTheSelectionAndIsUndone) {
+// Deleting animation takes the keys of the selected props only, and one undo gives them all back.
+TEST_F(TopMenu, DeletingAnimationClearsOnlyTheSelectionAndIsUndoneInOneStep) {
     const Ref<ArchiveProp> kept = AddProp("pro_box");
-    const Ref<ArchiveProp> cleared = AddProp("pro_chair");
+    const Ref<ArchiveProp> first = AddProp("pro_chair");
+    const Ref<ArchiveProp> second = AddProp("pro_box");
     const auto keyAll = [this](const ArchiveBase& prop) {
         pb::AnimationKeyOperation key;
         key.set_index(prop.index);
@@ -231,21 +295,29 @@ TEST_F(TopMenu, DeletingAnimationClearsOnlyTheSelectionAndIsUndone) {
         const Ref<AnimCom> animation = prop.GetObject().GetComponent<AnimCom>();
         return animation ? animation->animationLayers.at(0).node_dict.size() : 0u;
     };
-    keyAll(*kept);
-    keyAll(*cleared);
-    ASSERT_GT(keys(*kept), 0u);
-    ASSERT_GT(keys(*cleared), 0u);
-    const size_t keptBefore = keys(*kept), clearedBefore = keys(*cleared);
+    for (const Ref<ArchiveProp>& prop : {kept, first, second}) keyAll(*prop);
+    const size_t keptBefore = keys(*kept), firstBefore = keys(*first), secondBefore = keys(*second);
+    ASSERT_GT(keptBefore, 0u);
+    ASSERT_GT(firstBefore, 0u);
+    ASSERT_GT(secondBefore, 0u);
 
-    Select(*cleared);
+    // The chair and the second box are selected together.
+    Select(*first);
+    Queue(Msg<pb::SetSelectionMode>(R"({"mode": "Multi"})"));
+    RunFrames(2);
+    World::Com<InputCom>()->SelectTargetObject(second->GetComponent<GoEntity>(), true, true, true);
+    RunFrames(3);
+    ASSERT_EQ(World::Com<ObjSelectCom>()->selectTranList.size(), 2u);
     Tap("删除");
     Tap("删除动画");
     RunFrames(2);
-    EXPECT_EQ(keys(*cleared), 0u);
+    EXPECT_EQ(keys(*first), 0u);
+    EXPECT_EQ(keys(*second), 0u);
     EXPECT_EQ(keys(*kept), keptBefore);
 
     Undo();
-    EXPECT_EQ(keys(*cleared), clearedBefore);
+    EXPECT_EQ(keys(*first), firstBefore);
+    EXPECT_EQ(keys(*second), secondBefore);
     EXPECT_EQ(keys(*kept), keptBefore);
 }
 
@@ -314,6 +386,7 @@ public:
     void ResetPlayTime() override {}
     void AfterWaitForOrientation() override {}
     void SetShowDebugPannel(bool) override {}
+    bool ShowDebugPannel() const override { return false; }
     std::vector<std::string> Get2DTestFileList(pb::OpenPainting::PaintingType) override { return {}; }
     void Set2DTestFile(pb::OpenPainting::PaintingType, const std::string&) override {}
 };
@@ -382,7 +455,10 @@ TEST_F(NewWorkMenu, ADownloadedArtworkIsWrittenUnderItsWholeName) {
     KuvoLab::TopMenuRestartInfo& page = Pages().topMenuRestartInfo;
     std::filesystem::create_directories(page.savePath);
     WriteFile(page.savePath + "1.artwork", std::string_view("local"));
-    page.downLoadDatas = {{"kuvo", "12", "twelve"}, {"kuvo", "a_b", "with a line"}, {"kuvo", "../up", "out"}};
+    page.downLoadDatas = {{"kuvo", "12", "twelve"},
+                          {"kuvo", "a_b", "with a line"},
+                          {"kuvo", "../up", "out"},
+                          {"kuvo", "3.artwork", "three"}};
     std::vector<std::string> tips;
     EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND, [&](const std::string& tip) { tips.push_back(tip); });
 
@@ -400,6 +476,17 @@ TEST_F(NewWorkMenu, ADownloadedArtworkIsWrittenUnderItsWholeName) {
     page.OnSubBtnClick(true, std::any(std::string("确定下载")));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(page.savePath) / "../up.artwork"));
     EXPECT_THAT(tips, ElementsAre("下载成功:a_b"));
+
+    // An entry kept with its extension is found by the name chosen without it; a write that fails says so.
+    page.OnSubBtnClick(true, std::any(std::string("下载_3.artwork")));
+    page.OnSubBtnClick(true, std::any(std::string("确定下载")));
+    EXPECT_EQ(ReadTextFile(page.savePath + "3.artwork"), "three");
+    FailNextWrite("12.artwork");
+    page.OnSubBtnClick(true, std::any(std::string("下载_12")));
+    page.OnSubBtnClick(true, std::any(std::string("确定下载")));
+    EXPECT_FALSE(std::filesystem::exists(page.savePath + "12.artwork"));
+    EXPECT_THAT(tips, ElementsAre("下载成功:a_b", "下载成功:3", "下载失败:12"));
+    TakeErrors();
 }
 
 }  // namespace
@@ -526,6 +613,13 @@ TEST_F(ReplaceMenu, ACatalogueFolderListsItsAssetsOnceTheirIconsHaveCome) {
     page.AddNextRowBottom(true, std::any(std::string("pro")));
     RunUntil([] { return !Labels(2, false).empty(); }, "the folder's row");
     EXPECT_EQ(Labels(2, false).size(), entries.size());
+    // In the catalogue's order, whichever icon came first.
+    std::vector<std::string> names;
+    for (const LabAssetsItem& entry : entries) {
+        const std::string name = LabAssetsTools::GetNameById(entry.id);
+        names.push_back(KuvoLab::TopReplaceInfo::ShortAssetName(name.empty() ? entry.displayName : name));
+    }
+    EXPECT_THAT(Labels(2, false), ElementsAreArray(names));
     const Ref<ButtonGroup> row = Row(false, 2);
     for (const Ref<CommonButton>& button : *row->buttonList) EXPECT_LE(KuvoLab::CharacterCount(button->GetName()), 12u);
 

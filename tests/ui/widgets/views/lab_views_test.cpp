@@ -16,6 +16,8 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/window_drag.h"
+#include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
 #include "render/painting/painting_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/props/archive_prop.h"
@@ -184,6 +186,15 @@ TEST_F(LabViews, TheMiniViewsFrameIsDraggedWithinTheScreen) {
     EXPECT_GE(after.y, screen.y - 1);
     view->ClampToArea();
     EXPECT_GE(view->miniRect->WorldRect().x, screen.x - 1);
+
+    // The picture of the mini camera lies under the frame, corner on corner.
+    const Ref<LayersComponent> layers = World::Com<LayerCom>()->getLayers();
+    ASSERT_TRUE(layers && layers->miniView);
+    const Rect render =
+        layers->miniView->GetTransform().Parent()->GetObject().GetComponent<RectTransform>()->WorldRect();
+    EXPECT_NEAR(render.x, after.x, 1);
+    EXPECT_NEAR(render.y, after.y, 1);
+    EXPECT_NE(render.x, before.x);
 }
 
 TEST_F(LabViews, TheDebugButtonShowsOnlyInDebugModeWhichTheVersionsThirdTapTurnsOn) {
@@ -204,6 +215,17 @@ TEST_F(LabViews, TheDebugButtonShowsOnlyInDebugModeWhichTheVersionsThirdTapTurns
     EXPECT_TRUE(mini->fakeBtn->GetObject().IsActiveInHierarchy());
     version->ShowDebugPannel();
     EXPECT_THAT(tips, ElementsAre("打开调试", "打开调试"));
+}
+
+// A debug mode switched on before the mini view was first shown shows its button too.
+TEST_F(LabViews, TheDebugButtonShowsWhenTheDebugModeWasOnBeforeTheMiniView) {
+    const Ref<TestHarness> harness = FindEditorPanel<TestHarness>();
+    ASSERT_TRUE(harness);
+    harness->SetShowDebugPannel(true);
+    RunFrames(1);
+    EXPECT_TRUE(ShowMiniView()->fakeBtn->GetObject().IsActiveInHierarchy());
+    harness->SetShowDebugPannel(false);
+    EXPECT_FALSE(Manager()->_miniview->fakeBtn->GetObject().IsActiveInHierarchy());
 }
 
 TEST_F(LabViews, TheVersionIsReadFromTheFileThatShipsWithTheProgram) {
@@ -282,6 +304,26 @@ TEST_F(LabViews, TappingAnObjectsElementSelectsItForWhatFollows) {
     RunFrames(3);
     EXPECT_TRUE(first);
     EXPECT_FALSE(tapped);
+}
+
+// An element follows the finger and, let go, rests where it was dropped: the next drag starts from there.
+TEST_F(LabViews, AnObjectsElementRestsWhereItIsDropped) {
+    const Ref<ArchiveProp> prop = AddProp("pro_box");
+    const Ref<SceneObject> element = SceneObject::Create("element", KuvoLab::EditorLayer(KuvoLab::KVUILayer::UI));
+    element->AddComponent<GoEntity>()->id = prop->index;
+    const Ref<RectTransform> rect = element->AddComponent<RectTransform>();
+    rect->SetSizeDelta({160, 160});
+    element->AddComponent<RawImage>();
+    element->AddComponent<KuvoLab::ObjectSelectUI>();
+    RunFrames(2);
+    const Vec3 start = element->GetTransform().LocalPosition();
+
+    const float scale = rect->WorldRect().width / 160;
+    FingerDrag(rect->WorldRect().Center(), {{100, 0}, {100, 0}});
+    EXPECT_NEAR(element->GetTransform().LocalPosition().x - start.x, 200 / scale, 1);
+    FingerDrag(rect->WorldRect().Center(), {{50, 0}});
+    EXPECT_NEAR(element->GetTransform().LocalPosition().x - start.x, 250 / scale, 1);
+    EXPECT_EQ(element->GetTransform().LocalPosition().z, start.z);
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+// The figure's pages on a phone upright and on a desktop window, with a figure selected: the pose, hand gesture,
+// expression, animation and MMD rows lie on the screen, big enough to tap and clear of each other.
+
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/rect_transform.h"
+#include "ui/bottom_menu/bottom_menu_test.h"
+#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+
+namespace Kuvo3 {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ScreenCase {
+    const char* name;
+    Vec2Int size;
+    float dpi;
+};
+
+class ActorPagesLooks : public BottomMenuTest, public testing::WithParamInterface<ScreenCase> {
+protected:
+    ActorPagesLooks() : BottomMenuTest(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
+
+    void Open(std::string_view label, int row) {
+        Tap(label);
+        RunUntil([row] { return !Buttons(row + 1).empty(); }, label);
+        RunFrames(2);
+    }
+    /// Every button of the bottom rows on the screen, at least 40 pixels high, covering no other of its row.
+    void ExpectTidy(std::string_view what) {
+        RunFrames(3);
+        Canvas::Of(*Manager()->_labView)->Refresh();
+        const Vec2 screen{static_cast<float>(GetParam().size.x), static_cast<float>(GetParam().size.y)};
+        for (int row = 0; row < KuvoLab::NewKuvoLabView::kRows; ++row) {
+            const std::vector<Ref<KuvoLab::CommonButton>> buttons = Buttons(row);
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                const Rect a = buttons[i]->GetComponent<RectTransform>()->WorldRect();
+                EXPECT_GE(a.y, -0.5f) << what << ": row " << row << " " << buttons[i]->GetName();
+                EXPECT_LE(a.Max().y, screen.y + 0.5f) << what << ": row " << row << " " << buttons[i]->GetName();
+                EXPECT_GE(a.height, 40.0f) << what << ": " << buttons[i]->GetName() << " is too small to tap";
+                for (size_t j = i + 1; j < buttons.size(); ++j) {
+                    const Rect common = a.Intersection(buttons[j]->GetComponent<RectTransform>()->WorldRect());
+                    EXPECT_FALSE(common.width > 1 && common.height > 1)
+                        << what << ": " << buttons[i]->GetName() << " covers " << buttons[j]->GetName();
+                }
+            }
+        }
+        const char* folder = std::getenv("KUVO3_SCREENSHOTS");
+        if (!folder) return;
+        SaveScreenshot(fs::path(folder) / fmt::format("actor_pages_{}_{}.png", GetParam().name, what));
+    }
+};
+
+TEST_P(ActorPagesLooks, EachPageLiesOnTheScreenBesideTheFigure) {
+    Select(Add<ArchiveActor, pb::AddActor>("ch/ch_vriod_002"));
+    TapCategory("动作");
+    Open("已购", 1);
+    Open("movable", 2);
+    Open("基础姿势", 3);
+    Open("站姿", 4);
+    Tap("动作\n3");
+    ExpectTidy("pose");
+
+    TapCategory("手势");
+    Open("已购", 1);
+    Open("single", 2);
+    Open("基础手势", 3);
+    Tap("手势", 1);  // The group above, not the category below.
+    RunUntil([] { return !Buttons(5).empty(); }, "the group's gestures");
+    Tap("动作\n3");  // The row scrolls; on a phone the later gestures start off the screen.
+    ExpectTidy("gesture");
+
+    TapCategory("表情");
+    Open("自带", 1);
+    Tap("喜");
+    ExpectTidy("expression");
+
+    TapCategory("动画");
+    Tap("已购");
+    RunUntil([] { return !Labels(2).empty(); }, "the animation packages");
+    Tap("基础动作");
+    RunUntil([] { return !Labels(3).empty(); }, "the package's clips");
+    Tap("挥手");
+    ExpectTidy("animation");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ActorPagesLooks,
+                         testing::Values(ScreenCase{"portrait", {1080, 2340}, 400},
+                                         ScreenCase{"landscape", {1600, 1000}, 96}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Kuvo3
