@@ -190,6 +190,10 @@ TEST_F(LabPanels, TheAssistPanelOpensOnTheSkysModeAndWritesOnlyWhenToldTo) {
     const Ref<SceneLine> line = Lines().front();
     const Ref<KuvoLabView> lab = OpenLab();
     const Ref<AssistPanel> assist = PanelOf<AssistPanel>(*lab);
+    // The version check's progress tips would otherwise land among the ones this test reads.
+    const Ref<TestHarness> harness = FindEditorPanel<TestHarness>();
+    ASSERT_TRUE(harness);
+    RunUntil([&] { return harness->labVersion == "3.1.0"; }, "the lab's version");
 
     // Equal ends open the flat mode, without writing to the sky.
     const Color grey{0.3f, 0.3f, 0.3f, 1};
