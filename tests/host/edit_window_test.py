@@ -40,6 +40,9 @@ def state(dump):
 
     def walk(element, depth):
         seen.append((depth, element["name"], element["kind"], element["label"], element["on"], element["interactable"]))
+        # The message line echoes a click on a clock of its own, which depends on when the click landed.
+        if any(child["name"] == "commandField" for child in element["children"]):
+            return
         for child in element["children"]:
             walk(child, depth + 1)
 

@@ -34,6 +34,8 @@ using testing::IsEmpty;
 class LabPanels : public CoordinatorTest {
 protected:
     void SetUp() override {
+        // The resource list is asked for from the same server; it gets an empty list, not the version text.
+        server.Answer("/android/res.json", {"[]", 200, "application/json"});
         PlatformTools::SetKuvoTestServerAddr(server.Address());
         // The lab view sits where the menu bar's block does; the bar steps aside for these checks.
         Manager()->_labView->GetObject().SetActive(false);
