@@ -68,20 +68,6 @@ void SendNode(const pb::EditCameraNode& edit) {
 
 ButtonState Flag(bool on) { return on ? ButtonState::Selected : ButtonState::UnSelected; }
 
-ButtonParams Button(std::string label, ButtonType type, ButtonState state, std::string_view event, std::any parameter,
-                    const ButtonViews* views) {
-    ButtonParams button;
-    button.name = std::move(label);
-    button.type = type;
-    button.beginState = state;
-    button.buttonViews = views;
-    if (!event.empty()) {
-        button.newEvent = std::string(event);
-        button.eventParms = std::move(parameter);
-    }
-    return button;
-}
-
 ButtonParams Toggle(std::string label, bool on, std::string_view event, std::any parameter, ButtonType type) {
     return Button(std::move(label), type, Flag(on), event, std::move(parameter));
 }

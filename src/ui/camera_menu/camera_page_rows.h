@@ -14,6 +14,7 @@
 #include "messages/Common.pb.h"
 #include "messages/Operation.pb.h"
 #include "messages/unpack.h"
+#include "ui/bottom_menu/page_rows.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/button_params.h"
 
@@ -60,8 +61,7 @@ void SendNode(const pb::EditCameraNode& edit);
 /// `Selected` for a set flag, `UnSelected` for a clear one.
 ButtonState Flag(bool on);
 /// A button with a label, a kind, a state and what it posts; nothing posted for an empty event.
-ButtonParams Button(std::string label, ButtonType type, ButtonState state, std::string_view event = {},
-                    std::any parameter = {}, const ButtonViews* views = nullptr);
+using PageRows::Button;
 /// A switch that shows `on` and posts `parameter`.
 ButtonParams Toggle(std::string label, bool on, std::string_view event, std::any parameter,
                     ButtonType type = ButtonType::SingleToggle);
