@@ -83,6 +83,14 @@ public:
         graph_->set_name(graphName);
         names_.resize(tensors_.size());
         nchw_.resize(tensors_.size(), false);
+        scale_.resize(tensors_.size(), 1.0f);
+        consumers_.resize(tensors_.size());
+        for (const TfOperator& oper : model.operators) {
+            for (size_t k = 0; k < oper.inputs.size(); ++k) {
+                if (oper.inputs[k] >= 0) consumers_[oper.inputs[k]].push_back({oper.code, static_cast<int>(k)});
+            }
+        }
+        for (int index : model.outputs) consumers_[index].push_back({-1, 0});
     }
 
     OnnxModel Run() {
@@ -138,7 +146,7 @@ private:
             case op::Relu6: {
                 const int out = oper.outputs.at(0);
                 const bool channelsFirst = Shape(out).size() == 4;
-                Bind(out, Activation(Operand(oper.inputs.at(0), channelsFirst), kActRelu6), channelsFirst);
+                Bind(out, Activation(Operand(oper.inputs.at(0), channelsFirst), kActRelu6, out), channelsFirst);
                 return;
             }
             case op::PRelu: return PRelu(oper);
@@ -197,7 +205,7 @@ private:
 
         // The file keeps filters as O x KH x KW x I, and depthwise ones as 1 x KH x KW x (C * M).
         std::vector<int64_t> perm = depthwise ? std::vector<int64_t>{3, 0, 1, 2} : std::vector<int64_t>{0, 3, 1, 2};
-        const auto weights = Transposed(Weights(filter), filterShape, perm);
+        const auto weights = Transposed(Scaled(Weights(filter), input), filterShape, perm);
         std::vector<std::string> inputs = {Activation4d(input), Initializer(weights, Permuted(filterShape, perm))};
         if (bias >= 0) inputs.push_back(Initializer(Weights(bias), Shape(bias)));
 
@@ -208,7 +216,8 @@ private:
         Ints(node, "dilations", {dilationH, dilationW});
         Ints(node, "pads", {top, left, bottom, right});
         if (depthwise) Int(node, "group", inShape[3]);
-        Bind(oper.outputs.at(0), Activation(raw, static_cast<int>(o.Get(actField))), true);
+        const int out = oper.outputs.at(0);
+        Bind(out, Activation(raw, static_cast<int>(o.Get(actField)), out), true);
     }
 
     void Pool(const TfOperator& oper, const char* type) {
@@ -226,7 +235,8 @@ private:
         Ints(node, "strides", {strideH, strideW});
         Ints(node, "pads", {top, left, bottom, right});
         if (std::string(type) == "AveragePool") Int(node, "count_include_pad", 0);
-        Bind(oper.outputs.at(0), Activation(raw, static_cast<int>(o.Get(5))), true);
+        const int out = oper.outputs.at(0);
+        Bind(out, Activation(raw, static_cast<int>(o.Get(5)), out), true);
     }
 
     void Binary(const TfOperator& oper, const char* type) {
@@ -234,7 +244,7 @@ private:
         const bool channelsFirst = Shape(out).size() == 4;
         const std::string raw = Temporary();
         Node(type, {Operand(a, channelsFirst), Operand(b, channelsFirst)}, {raw});
-        Bind(out, Activation(raw, static_cast<int>(oper.options.Get(0))), channelsFirst);
+        Bind(out, Activation(raw, static_cast<int>(oper.options.Get(0)), out), channelsFirst);
     }
 
     void Unary(const TfOperator& oper, const char* type) {
@@ -280,7 +290,7 @@ private:
         for (int input : oper.inputs) inputs.push_back(Operand(input, channelsFirst));
         const std::string raw = Temporary();
         Int(Node("Concat", inputs, {raw}), "axis", axis);
-        Bind(out, Activation(raw, static_cast<int>(oper.options.Get(1))), channelsFirst);
+        Bind(out, Activation(raw, static_cast<int>(oper.options.Get(1)), out), channelsFirst);
     }
 
     void Reshape(const TfOperator& oper) {
@@ -336,7 +346,7 @@ private:
         const int64_t rows = Product(Shape(input)) / depth;
         const std::string flat = Temporary();
         Node("Reshape", {Plain(input), IntInitializer({rows, depth})}, {flat});
-        std::vector<std::string> inputs = {flat, Initializer(Weights(filter), filterShape)};
+        std::vector<std::string> inputs = {flat, Initializer(Scaled(Weights(filter), input), filterShape)};
         if (bias >= 0) inputs.push_back(Initializer(Weights(bias), Shape(bias)));
         const std::string product = Temporary();
         Int(Node("Gemm", inputs, {product}), "transB", 1);
@@ -420,21 +430,27 @@ private:
         }
     }
 
-    // The name of `input` after a fused activation.
-    std::string Activation(const std::string& input, int activation) {
+    // The name of `input` after a fused activation. `result` is the tensor that the activated value becomes, if
+    // it is one of the source's.
+    std::string Activation(const std::string& input, int activation, int result = -1) {
         if (activation == kActNone) return input;
         const std::string output = Temporary();
         switch (activation) {
             case kActRelu: Node("Relu", {input}, {output}); break;
             case kActRelu6: {
                 // OpenCV reads Clip only in its older form, with the bounds as attributes; a hard sigmoid of x / 6
-                // is the same clamp, scaled.
-                const std::string unit = Temporary();
-                auto* clamp = Node("HardSigmoid", {input}, {unit});
+                // is the same clamp, divided by 6. Where only convolutions take the result, they take the factor
+                // into their weights, and the clamp runs fused with the convolution before it.
+                auto* clamp = Node("HardSigmoid", {input}, {output});
                 Float(clamp, "alpha", 1.0f / 6.0f);
                 Float(clamp, "beta", 0.0f);
-                Node("Mul", {unit, Initializer({6}, {})}, {output});
-                break;
+                if (result >= 0 && OnlyWeighted(result)) {
+                    scale_[result] = 6.0f;
+                    return output;
+                }
+                const std::string scaled = Temporary();
+                Node("Mul", {output, Initializer({6}, {})}, {scaled});
+                return scaled;
             }
             case kActReluN1To1: Node("Clip", {input, Initializer({-1}, {}), Initializer({1}, {})}, {output}); break;
             case kActTanh: Node("Tanh", {input}, {output}); break;
@@ -455,6 +471,22 @@ private:
         names_[index] = "t" + std::to_string(index);
         nchw_[index] = channelsFirst && tensors_[index].shape.size() == 4;
         return names_[index];
+    }
+
+    // Whether every use of the tensor is as the data of an operator with weights, which can take a factor.
+    bool OnlyWeighted(int index) const {
+        return std::all_of(consumers_[index].begin(), consumers_[index].end(), [](const std::pair<int, int>& use) {
+            const auto [code, slot] = use;
+            return slot == 0 && (code == op::Conv2d || code == op::DepthwiseConv2d || code == op::FullyConnected);
+        });
+    }
+
+    // The weights of an operator on `input`, times the factor that its producer left out.
+    std::vector<float> Scaled(std::vector<float> weights, int input) const {
+        if (scale_[input] != 1.0f) {
+            for (float& weight : weights) weight *= scale_[input];
+        }
+        return weights;
     }
 
     // Gives a tensor the name of a value that is already computed.
@@ -533,6 +565,8 @@ private:
     std::vector<TfTensor> tensors_;  // a copy, which folding fills in
     std::vector<std::string> names_;
     std::vector<bool> nchw_;
+    std::vector<float> scale_;  // a factor by which a tensor's value here falls short of the source's
+    std::vector<std::vector<std::pair<int, int>>> consumers_;  // per tensor: (operator code, input slot); -1: output
     onnx::ModelProto proto_;
     onnx::GraphProto* graph_;
     const TfOperator* current_ = nullptr;

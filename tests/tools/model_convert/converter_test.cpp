@@ -42,6 +42,19 @@ const OperatorCase kOperatorCases[] = {
               {{0, 1, kSame}, {1, 4, 2}, {2, 4, 2}, {3, 1, kRelu6}});
          g.Output(out);
      }},
+    {"Relu6TakenOnlyByConvolutions",
+     [](TfLiteWriter& g) {
+         const int in = g.Input({1, 5, 5, 2}), clamped = g.Computed({1, 5, 5, 3});
+         const int a = g.Computed({1, 5, 5, 2}), b = g.Computed({1, 5, 5, 3});
+         g.Op(op::Conv2d, {in, g.Constant({3, 1, 1, 2}, Weights(6, 14)), g.Constant({3}, {4.0f, 0.5f, -1.0f})},
+              {clamped}, {{0, 1, kSame}, {1, 4, 1}, {2, 4, 1}, {3, 1, kRelu6}});
+         g.Op(op::Conv2d, {clamped, g.Constant({2, 1, 1, 3}, Weights(6, 15)), g.Constant({2}, Weights(2, 16))}, {a},
+              {{0, 1, kSame}, {1, 4, 1}, {2, 4, 1}});
+         g.Op(op::DepthwiseConv2d, {clamped, g.Constant({1, 3, 3, 3}, Weights(27, 17)), -1}, {b},
+              {{0, 1, kSame}, {1, 4, 1}, {2, 4, 1}, {3, 4, 1}});
+         g.Output(a);
+         g.Output(b);
+     }},
     {"ConvValidDilatedWithoutBias",
      [](TfLiteWriter& g) {
          const int in = g.Input({1, 9, 8, 2}), out = g.Computed({1, 5, 4, 3});

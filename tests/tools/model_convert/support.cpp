@@ -47,7 +47,7 @@ double RelativeError(const Tensor& actual, const Tensor& expected) {
         difference = std::max(difference, std::abs(double(actual.values[i]) - expected.values[i]));
         magnitude = std::max(magnitude, std::abs(double(expected.values[i])));
     }
-    return difference / std::max(magnitude, 1e-12);
+    return difference / std::max(magnitude, 1.0);
 }
 
 Tensor Random(std::vector<int> shape, unsigned seed) {

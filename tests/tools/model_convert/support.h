@@ -13,7 +13,8 @@ namespace kuvo3::models::testing {
 /// its outputs in the order the model lists them. Throws what OpenCV throws.
 std::vector<Tensor> RunInOpenCv(const OnnxModel& model, const std::vector<Tensor>& inputs);
 
-/// The largest difference between two outputs, relative to the largest magnitude in `expected`.
+/// The largest difference between two outputs, relative to the largest magnitude in `expected`, or absolute
+/// where that is below 1 (probabilities near 0 would otherwise weigh a rounding as a fault).
 double RelativeError(const Tensor& actual, const Tensor& expected);
 
 /// A tensor of `shape` with values spread evenly over [-1, 1), the same on every run.
