@@ -72,8 +72,11 @@ OnnxModel Built(const std::string& name) {
     return model;
 }
 
-TEST_F(RealModels, DetectorsAndLandmarkModelsComputeWhatTheirSourcesDo) {
-    for (const char* name : {"pose_detector", "pose_landmarks_full", "palm_detector_full", "hand_landmarks_full"}) {
+// All but the heavy pose model, which would take the plain evaluator as long as the rest together.
+TEST_F(RealModels, ModelsComputeWhatTheirSourcesDo) {
+    for (const char* name :
+         {"pose_detector", "pose_landmarks_lite", "pose_landmarks_full", "palm_detector_lite", "palm_detector_full",
+          "hand_landmarks_lite", "hand_landmarks_full", "face_detector", "face_landmarks"}) {
         SCOPED_TRACE(name);
         const TfModel source = Source(name);
         Tensor input = Random(source.tensors[source.inputs[0]].shape, 5);
@@ -81,7 +84,12 @@ TEST_F(RealModels, DetectorsAndLandmarkModelsComputeWhatTheirSourcesDo) {
         const auto expected = Evaluate(source, {input});
         const auto actual = RunInOpenCv(Built(name), {input});
         ASSERT_EQ(actual.size(), expected.size());
-        for (size_t i = 0; i < expected.size(); ++i) EXPECT_LT(RelativeError(actual[i], expected[i]), 1e-4) << i;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            // The pose models' segmentation logits reach about 1000 after a deep decoder, where float32 sums
+            // taken in another order part by more: that output alone is held to 5e-4.
+            const bool segmentation = std::string(name).starts_with("pose_landmarks") && i == 2;
+            EXPECT_LT(RelativeError(actual[i], expected[i]), segmentation ? 5e-4 : 1e-4) << "output " << i;
+        }
     }
 }
 
