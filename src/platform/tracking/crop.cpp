@@ -1,7 +1,6 @@
 #include "platform/tracking/crop.h"
 
 #include "platform/base/error.h"
-#include "platform/image/resize.h"
 
 namespace platform::tracking {
 
@@ -89,9 +88,29 @@ void WarpIntoCrop(const Image& picture, const Crop& crop, const InputFormat& for
 Image LimitSize(Image picture, int maxSide) {
     const int side = std::max(picture.width, picture.height);
     if (side <= maxSide) return picture;
-    const float scale = static_cast<float>(maxSide) / side;
-    return Resize(picture, std::max(1, static_cast<int>(std::lround(picture.width * scale))),
-                  std::max(1, static_cast<int>(std::lround(picture.height * scale))));
+    // Averages whole blocks of pixels: a picture of many megapixels takes a fraction of the time of a filter.
+    const int block = (side + maxSide - 1) / maxSide;
+    Image smaller(std::max(1, picture.width / block), std::max(1, picture.height / block));
+    const int tall = std::min(block, picture.height), wide = std::min(block, picture.width);
+    std::vector<uint32_t> sums(static_cast<size_t>(smaller.width) * 4);
+    for (int y = 0; y < smaller.height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int dy = 0; dy < tall; ++dy) {
+            const Color32* row = &picture.pixels[static_cast<size_t>(y * block + dy) * picture.width];
+            for (int x = 0; x < smaller.width * wide; ++x) {
+                uint32_t* sum = &sums[static_cast<size_t>(x / wide) * 4];
+                sum[0] += row[x].r, sum[1] += row[x].g, sum[2] += row[x].b, sum[3] += row[x].a;
+            }
+        }
+        const uint32_t count = static_cast<uint32_t>(tall * wide);
+        for (int x = 0; x < smaller.width; ++x) {
+            const uint32_t* sum = &sums[static_cast<size_t>(x) * 4];
+            smaller.pixels[static_cast<size_t>(y) * smaller.width + x] = {
+                static_cast<uint8_t>(sum[0] / count), static_cast<uint8_t>(sum[1] / count),
+                static_cast<uint8_t>(sum[2] / count), static_cast<uint8_t>(sum[3] / count)};
+        }
+    }
+    return smaller;
 }
 
 }  // namespace platform::tracking

@@ -45,7 +45,7 @@ struct InputFormat {
 /// averaged, so that a small crop of a large picture does not alias.
 void WarpIntoCrop(const Image& picture, const Crop& crop, const InputFormat& format, std::span<float> input);
 
-/// A copy of the picture no larger than `maxSide` on either side, or the picture itself when it fits.
+/// The picture, or when it is larger than `maxSide` on either side, a copy that averages blocks of its pixels to fit.
 Image LimitSize(Image picture, int maxSide);
 
 }  // namespace platform::tracking

@@ -176,10 +176,16 @@ TEST(Warps, AverageWhatALargePictureCrowdsIntoAPixelAndRefuseAWrongInput) {
     EXPECT_THAT([&] { WarpIntoCrop(stripes, Letterbox(256, 256), {9, 8, 0, 1, false}, input); }, FailsWith("192"));
 }
 
-TEST(Warps, LargePicturesAreScaledDownFirst) {
-    EXPECT_EQ(LimitSize(Image(300, 100), 150).width, 150);
-    EXPECT_EQ(LimitSize(Image(300, 100), 150).height, 50);
+TEST(Warps, LargePicturesAreAveragedDownToFit) {
+    Image picture(301, 100, {0, 0, 0, 255});
+    for (int x = 0; x < 301; ++x) picture.At(x, 0) = picture.At(x, 1) = {static_cast<uint8_t>(x % 2 * 200), 0, 0, 255};
+    const Image smaller = LimitSize(picture, 150);
+    EXPECT_EQ(smaller.width, 100);  // Blocks of three: 150 and more must fit.
+    EXPECT_EQ(smaller.height, 33);
+    EXPECT_EQ(smaller.At(0, 0), (Color32{44, 0, 0, 255}));  // 0, 200 and 0 twice, among nine.
+    EXPECT_EQ(smaller.At(1, 0), (Color32{88, 0, 0, 255}));  // 200, 0 and 200 twice.
     EXPECT_EQ(LimitSize(Image(1, 1), 150).width, 1);
+    EXPECT_EQ(LimitSize(Image(8000, 2), 2048).height, 1);
 }
 
 TEST(LandmarkSmoothing, AStillValueBarelyJittersAndAFastOneBarelyLags) {
