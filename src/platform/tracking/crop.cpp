@@ -46,40 +46,47 @@ void WarpIntoCrop(const Image& picture, const Crop& crop, const InputFormat& for
     const size_t plane = static_cast<size_t>(format.width) * format.height;
     if (input.size() != plane * 3)
         throw Error("A network's input of {} values cannot hold {} pixels", input.size(), plane);
-    const float range = (format.high - format.low) / 255.f;
     const Vec2 pixel{crop.size.x / format.width, crop.size.y / format.height};
-    // Enough samples a crop pixel that each lands at most about one picture pixel from the next.
-    const int samples = std::clamp(static_cast<int>(std::ceil(std::max(pixel.x, pixel.y))), 1, 4);
+    // Two by two samples a crop pixel once it spans more than a picture pixel and a half: enough against aliasing
+    // for pictures that a network sees whole.
+    const int samples = std::max(pixel.x, pixel.y) > 1.5f ? 2 : 1;
+    const float scale = (format.high - format.low) / 255.f / static_cast<float>(samples * samples);
     const Vec2 stepX = Turn({pixel.x, 0}, crop.rotation), stepY = Turn({0, pixel.y}, crop.rotation);
-    const Vec2 origin = crop.ToPicture({0, 0});
+    // Pixel centres are at half coordinates.
+    const Vec2 origin = crop.ToPicture({0, 0}) - Vec2{0.5f, 0.5f};
     const int width = picture.width, height = picture.height;
-    const auto fetch = [&](int x, int y, int channel) -> float {
-        if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-        const Color32& c = picture.pixels[static_cast<size_t>(height - 1 - y) * width + x];
-        return channel == 0 ? c.r : channel == 1 ? c.g : c.b;
+    static constexpr Color32 kBlack{0, 0, 0, 0};
+    const auto fetch = [&](int x, int y) -> const Color32& {
+        if (x < 0 || y < 0 || x >= width || y >= height) return kBlack;
+        return picture.pixels[static_cast<size_t>(height - 1 - y) * width + x];
     };
     for (int row = 0; row < format.height; ++row) {
         for (int column = 0; column < format.width; ++column) {
-            float sum[3] = {0, 0, 0};
+            float r = 0, g = 0, b = 0;
             for (int sy = 0; sy < samples; ++sy) {
                 for (int sx = 0; sx < samples; ++sx) {
                     const float u = column + (sx + 0.5f) / samples, v = row + (sy + 0.5f) / samples;
-                    // Pixel centres are at half coordinates.
-                    const Vec2 p = origin + stepX * u + stepY * v - Vec2{0.5f, 0.5f};
-                    const int x0 = static_cast<int>(std::floor(p.x)), y0 = static_cast<int>(std::floor(p.y));
-                    const float fx = p.x - x0, fy = p.y - y0;
-                    for (int channel = 0; channel < 3; ++channel) {
-                        const float top = fetch(x0, y0, channel) * (1 - fx) + fetch(x0 + 1, y0, channel) * fx;
-                        const float bottom =
-                            fetch(x0, y0 + 1, channel) * (1 - fx) + fetch(x0 + 1, y0 + 1, channel) * fx;
-                        sum[channel] += top * (1 - fy) + bottom * fy;
-                    }
+                    const Vec2 p = origin + stepX * u + stepY * v;
+                    const float fx0 = std::floor(p.x), fy0 = std::floor(p.y);
+                    const int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
+                    const float fx = p.x - fx0, fy = p.y - fy0;
+                    const Color32 &a = fetch(x0, y0), &b1 = fetch(x0 + 1, y0), &c = fetch(x0, y0 + 1),
+                                  &d = fetch(x0 + 1, y0 + 1);
+                    const float wa = (1 - fx) * (1 - fy), wb = fx * (1 - fy), wc = (1 - fx) * fy, wd = fx * fy;
+                    r += wa * a.r + wb * b1.r + wc * c.r + wd * d.r;
+                    g += wa * a.g + wb * b1.g + wc * c.g + wd * d.g;
+                    b += wa * a.b + wb * b1.b + wc * c.b + wd * d.b;
                 }
             }
             const size_t at = static_cast<size_t>(row) * format.width + column;
-            for (int channel = 0; channel < 3; ++channel) {
-                const float value = format.low + sum[channel] / (samples * samples) * range;
-                input[format.channelsFirst ? channel * plane + at : at * 3 + channel] = value;
+            if (format.channelsFirst) {
+                input[at] = format.low + r * scale;
+                input[plane + at] = format.low + g * scale;
+                input[2 * plane + at] = format.low + b * scale;
+            } else {
+                input[at * 3] = format.low + r * scale;
+                input[at * 3 + 1] = format.low + g * scale;
+                input[at * 3 + 2] = format.low + b * scale;
             }
         }
     }

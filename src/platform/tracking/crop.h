@@ -41,8 +41,8 @@ struct InputFormat {
 };
 
 /// Samples the crop of `picture` (rows from its bottom, as `Image` holds them) into the network's input: red, green
-/// and blue, as floats. Outside the picture is black. Where a crop's pixel covers several of the picture's, they are
-/// averaged, so that a small crop of a large picture does not alias.
+/// and blue, as floats. Outside the picture is black. Where a crop's pixel covers several of the picture's, it takes
+/// the mean of several samples, so that a small crop of a large picture aliases less.
 void WarpIntoCrop(const Image& picture, const Crop& crop, const InputFormat& format, std::span<float> input);
 
 /// The picture, or when it is larger than `maxSide` on either side, a copy that averages blocks of its pixels to fit.

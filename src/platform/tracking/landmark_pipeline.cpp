@@ -1,5 +1,7 @@
 #include "platform/tracking/landmark_pipeline.h"
 
+#include <future>
+
 #include "platform/base/error.h"
 #include "platform/tracking/detection.h"
 
@@ -161,7 +163,8 @@ LandmarkPipeline::LandmarkPipeline(const ModelFiles& files, const LandmarkTracke
       poseDetector_(Open(files.poseDetector, threads)),
       poseLandmarks_(Open(files.poseLandmarks, threads)),
       palmDetector_(options.maxNumHands > 0 ? Open(files.palmDetector, threads) : nullptr),
-      handLandmarks_(options.maxNumHands > 0 ? Open(files.handLandmarks, threads) : nullptr),
+      handLandmarks_{options.maxNumHands > 0 ? Open(files.handLandmarks, threads) : nullptr,
+                     options.maxNumHands > 0 ? Open(files.handLandmarks, threads) : nullptr},
       faceLandmarks_(Open(files.faceLandmarks, threads)),
       poseAnchors_(MakeAnchors({224, {8, 16, 32, 32, 32}})),
       palmAnchors_(MakeAnchors({192, {8, 16, 16, 16}})),
@@ -206,32 +209,39 @@ TrackedLandmarks LandmarkPipeline::Track(Image picture, double seconds) {
     const Vec2 eyes = Mean({at(2), at(5)}), mouth = Mean({at(9), at(10)});
     const float faceSide = 2.2f * std::max(Distance(at(7), at(8)), 2 * Distance(eyes, mouth));
     const Crop faceCrop{Mean({eyes, mouth}), {faceSide, faceSide}, UprightRotation(mouth, eyes)};
-    found.face = FaceIn(picture, faceCrop);
+    // Each hand where it was, else where the body's wrist points put it.
+    const auto findHand = [&](int side) -> std::optional<Hand> {
+        if (options_.maxNumHands <= 0) return std::nullopt;
+        if (handCrops_[side]) {
+            if (std::optional<Hand> hand = HandIn(picture, *handCrops_[side], side)) return hand;
+        }
+        const Landmark &wrist = body->picturePoints[kWristPoints[side][0]],
+                       &pinky = body->picturePoints[kWristPoints[side][1]],
+                       &index = body->picturePoints[kWristPoints[side][2]];
+        const Vec2 from{wrist.x, wrist.y}, knuckles = Mean({{pinky.x, pinky.y}, {index.x, index.y}});
+        const Vec2 reach = knuckles - from;
+        return HandIn(picture, SquareCrop(from + reach * 0.8f, from + reach * 1.8f, 3.2f), side);
+    };
+    // The three are apart, so they run at once: the networks are small, and each alone leaves cores idle.
+    std::future<std::vector<Landmark>> face = std::async(std::launch::async, [&] { return FaceIn(picture, faceCrop); });
+    std::future<std::optional<Hand>> right = std::async(std::launch::async, findHand, 1);
+    std::optional<Hand> hands[2];
+    hands[0] = findHand(0);
+    hands[1] = right.get();
+    found.face = face.get();
     if (found.face.empty()) {
         faceFilter_.Reset();
     } else {
         found.face = InShares(std::move(found.face), size);
         if (options_.smoothLandmarks) found.face = faceFilter_.Apply(std::move(found.face), seconds);
     }
-
     if (options_.maxNumHands <= 0) return found;
-    std::optional<Hand> hands[2];
-    // Where each hand was, then where the body's wrist points put it.
-    for (int side = 0; side < 2; ++side) {
-        if (handCrops_[side]) hands[side] = HandIn(picture, *handCrops_[side]);
-        if (hands[side]) continue;
-        const Landmark &wrist = body->picturePoints[kWristPoints[side][0]],
-                       &pinky = body->picturePoints[kWristPoints[side][1]],
-                       &index = body->picturePoints[kWristPoints[side][2]];
-        const Vec2 from{wrist.x, wrist.y}, knuckles = Mean({{pinky.x, pinky.y}, {index.x, index.y}});
-        const Vec2 reach = knuckles - from;
-        hands[side] = HandIn(picture, SquareCrop(from + reach * 0.8f, from + reach * 1.8f, 3.2f));
-    }
+
     // The palm detector looks for a hand that is still missing, now and again when following a video.
     if ((!hands[0] || !hands[1]) && ++picturesSincePalms_ >= kPalmDetectorInterval) {
         picturesSincePalms_ = 0;
         for (const Crop& palm : FindPalms(picture)) {
-            std::optional<Hand> hand = HandIn(picture, palm);
+            std::optional<Hand> hand = HandIn(picture, palm, 0);
             if (!hand || (hands[0] && SameHand(*hand, *hands[0])) || (hands[1] && SameHand(*hand, *hands[1]))) continue;
             // Told apart as the picture shows them: a mirrored picture swaps them, as it swaps the body's sides.
             const int side = hand->rightness > 0.5f ? 1 : 0;
@@ -319,11 +329,12 @@ std::vector<Crop> LandmarkPipeline::FindPalms(const Image& picture) {
     return crops;
 }
 
-std::optional<LandmarkPipeline::Hand> LandmarkPipeline::HandIn(const Image& picture, const Crop& crop) {
+std::optional<LandmarkPipeline::Hand> LandmarkPipeline::HandIn(const Image& picture, const Crop& crop, int side) {
     const InputFormat& format = kHandLandmarksInput;
-    input_.resize(static_cast<size_t>(format.width) * format.height * 3);
-    WarpIntoCrop(picture, crop, format, input_);
-    const std::vector<Tensor> outputs = handLandmarks_->Run(input_, ShapeOf(format));
+    std::vector<float>& input = handInputs_[side];
+    input.resize(static_cast<size_t>(format.width) * format.height * 3);
+    WarpIntoCrop(picture, crop, format, input);
+    const std::vector<Tensor> outputs = handLandmarks_[side]->Run(input, ShapeOf(format));
     if (Output(outputs, "Identity_1", 1)[0] < options_.minTrackingConfidence) return std::nullopt;
     const std::vector<float>& points = Output(outputs, "Identity", kHandPoints * 3);
     Hand hand{{}, Output(outputs, "Identity_2", 1)[0]};
@@ -337,9 +348,9 @@ std::optional<LandmarkPipeline::Hand> LandmarkPipeline::HandIn(const Image& pict
 
 std::vector<Landmark> LandmarkPipeline::FaceIn(const Image& picture, const Crop& crop) {
     const InputFormat& format = kFaceLandmarksInput;
-    input_.resize(static_cast<size_t>(format.width) * format.height * 3);
-    WarpIntoCrop(picture, crop, format, input_);
-    const std::vector<Tensor> outputs = faceLandmarks_->Run(input_, ShapeOf(format));
+    faceInput_.resize(static_cast<size_t>(format.width) * format.height * 3);
+    WarpIntoCrop(picture, crop, format, faceInput_);
+    const std::vector<Tensor> outputs = faceLandmarks_->Run(faceInput_, ShapeOf(format));
     if (Sigmoid(Output(outputs, "conv2d_31", 1)[0]) < options_.minTrackingConfidence) return {};
     const std::vector<float>& points = Output(outputs, "conv2d_21", kFaceLandmarkCount * 3);
     std::vector<Landmark> face;

@@ -45,14 +45,15 @@ private:
     std::optional<Body> FindBody(const Image& picture);
     std::optional<Body> BodyIn(const Image& picture, const Crop& crop);
     std::vector<Crop> FindPalms(const Image& picture);
-    std::optional<Hand> HandIn(const Image& picture, const Crop& crop);
+    /// Hands are looked for in parallel, each side with a network and an input of its own.
+    std::optional<Hand> HandIn(const Image& picture, const Crop& crop, int side);
     static bool SameHand(const Hand& a, const Hand& b);
     std::vector<Landmark> FaceIn(const Image& picture, const Crop& crop);
 
     LandmarkTracker::Options options_;
-    std::unique_ptr<Network> poseDetector_, poseLandmarks_, palmDetector_, handLandmarks_, faceLandmarks_;
+    std::unique_ptr<Network> poseDetector_, poseLandmarks_, palmDetector_, handLandmarks_[2], faceLandmarks_;
     std::vector<Vec2> poseAnchors_, palmAnchors_;
-    std::vector<float> input_;
+    std::vector<float> input_, handInputs_[2], faceInput_;
 
     Vec2Int pictureSize_;
     std::optional<Crop> bodyCrop_;

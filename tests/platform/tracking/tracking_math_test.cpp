@@ -165,15 +165,15 @@ TEST(Warps, TurnThePictureUprightAndScaleItsValues) {
 }
 
 TEST(Warps, AverageWhatALargePictureCrowdsIntoAPixelAndRefuseAWrongInput) {
-    Image stripes(256, 256);
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x) stripes.At(x, y) = x % 2 ? Color32{255, 255, 255, 255} : Color32{0, 0, 0, 255};
+    // A quarter of each eight columns is white: one sample in the middle of a crop pixel would see only black.
+    Image stripes(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) stripes.At(x, y) = x % 8 < 2 ? Color32{255, 255, 255, 255} : Color32{0, 0, 0, 255};
     }
     std::vector<float> input(8 * 8 * 3);
-    WarpIntoCrop(stripes, Letterbox(256, 256), {8, 8, 0, 1, false}, input);
-    for (const float value : input) EXPECT_NEAR(value, 0.5f, 0.05f);
-
-    EXPECT_THAT([&] { WarpIntoCrop(stripes, Letterbox(256, 256), {9, 8, 0, 1, false}, input); }, FailsWith("192"));
+    WarpIntoCrop(stripes, Letterbox(64, 64), {8, 8, 0, 1, false}, input);
+    for (const float value : input) EXPECT_NEAR(value, 0.25f, 0.05f);
+    EXPECT_THAT([&] { WarpIntoCrop(stripes, Letterbox(64, 64), {9, 8, 0, 1, false}, input); }, FailsWith("192"));
 }
 
 TEST(Warps, LargePicturesAreAveragedDownToFit) {
