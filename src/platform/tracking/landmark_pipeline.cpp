@@ -28,6 +28,8 @@ constexpr int kHipsPoint = 33, kBodyScalePoint = 34;
 constexpr float kPalmCropScale = 2.6f, kPalmCropShift = 0.5f;
 /// The people in a picture among whom the tracker chooses.
 constexpr int kMostPeople = 10;
+/// Of those, how many may be tried before the picture counts as showing nobody.
+constexpr size_t kPeopleTried = 3;
 /// Boxes of one thing overlap by more than this.
 constexpr float kSameThing = 0.3f;
 /// The pictures that pass between two runs of the palm detector while a hand is missing.
@@ -272,19 +274,22 @@ std::optional<LandmarkPipeline::Body> LandmarkPipeline::FindBody(const Image& pi
     WarpIntoCrop(picture, letterbox, kPoseDetectorInput, input_);
     const std::vector<Tensor> outputs = poseDetector_->Run(input_, ShapeOf(kPoseDetectorInput));
     const size_t anchors = poseAnchors_.size();
-    const std::vector<Detection> found =
+    std::vector<Detection> people =
         MergeOverlapping(DecodeDetections(Output(outputs, "Identity", anchors * (4 + 2 * kBodyKeypoints)),
                                           Output(outputs, "Identity_1", anchors), poseAnchors_, 224, kBodyKeypoints,
                                           options_.minDetectionConfidence),
                          kSameThing, kMostPeople);
-    if (found.empty()) return std::nullopt;
-    // Of several people, the one who fills the most of the picture is the one it is of.
+    // Of several people, the one who fills the most of the picture is the one it is of; a detection that the
+    // landmarks do not bear out gives way to the next.
     const auto radius = [](const Detection& d) { return Distance(d.keypoints[0], d.keypoints[1]); };
-    const Detection& person = *std::max_element(
-        found.begin(), found.end(), [&](const Detection& a, const Detection& b) { return radius(a) < radius(b); });
-    const Vec2 hips = letterbox.ToPicture(person.keypoints[0]);
-    const Vec2 scale = letterbox.ToPicture(person.keypoints[1]);
-    return BodyIn(picture, SquareCrop(hips, scale, kBodyCropScale));
+    std::stable_sort(people.begin(), people.end(),
+                     [&](const Detection& a, const Detection& b) { return radius(a) > radius(b); });
+    for (size_t i = 0; i < people.size() && i < kPeopleTried; ++i) {
+        const Vec2 hips = letterbox.ToPicture(people[i].keypoints[0]);
+        const Vec2 scale = letterbox.ToPicture(people[i].keypoints[1]);
+        if (std::optional<Body> body = BodyIn(picture, SquareCrop(hips, scale, kBodyCropScale))) return body;
+    }
+    return std::nullopt;
 }
 
 std::optional<LandmarkPipeline::Body> LandmarkPipeline::BodyIn(const Image& picture, const Crop& crop) {
