@@ -1,6 +1,6 @@
-// The tracker's networks on real photos. Skips when the networks have not been made, or when KUVO3_PHOTOS does not
-// name a folder of the sample photos. With KUVO3_TRACKING_LOOK set to a folder, each photo is written there with
-// what was found drawn on it.
+// The tracker's networks, and on real photos. Skips when the networks have not been made, and the photos' tests when
+// the build found no folder of sample photos. With KUVO3_TRACKING_LOOK set to a folder, each photo is written there
+// with what was found drawn on it.
 
 #include <chrono>
 
@@ -21,10 +21,16 @@ protected:
         if (!fs::exists(models / "pose_detector.onnx")) GTEST_SKIP() << "No networks in " << models;
     }
 
+    /// KUVO3_PHOTOS names another folder of them.
+    static fs::path Photos() {
+        const char* chosen = std::getenv("KUVO3_PHOTOS");
+        return chosen ? chosen : KUVO3_PHOTOS_DIR;
+    }
+
     static std::optional<fs::path> Photo(std::string_view name) {
-        const char* folder = std::getenv("KUVO3_PHOTOS");
-        if (!folder || !fs::exists(fs::path(folder) / name)) return std::nullopt;
-        return fs::path(folder) / name;
+        const fs::path file = Photos() / name;
+        if (Photos().empty() || !fs::exists(file)) return std::nullopt;
+        return file;
     }
 
     LandmarkPipeline Pipeline(LandmarkTracker::Options options = {}) const {
@@ -63,8 +69,8 @@ protected:
 };
 
 TEST_F(TrackingModels, LookAtEveryPhoto) {
-    const char* folder = std::getenv("KUVO3_PHOTOS");
-    if (!folder || !std::getenv("KUVO3_TRACKING_LOOK")) GTEST_SKIP();
+    const fs::path folder = Photos();
+    if (folder.empty() || !std::getenv("KUVO3_TRACKING_LOOK")) GTEST_SKIP();
     LandmarkPipeline pipeline = Pipeline({.smoothLandmarks = false});
     for (const auto& entry : fs::directory_iterator(folder)) {
         pipeline.Forget();
@@ -92,7 +98,7 @@ struct Joint {
 
 TEST_F(TrackingModels, TheStandingManIsChosenOverTheSittingOnesAndHisJointsAndHandsAreInPlace) {
     const std::optional photo = Photo("COCO_val2014_000000000241.jpg");
-    if (!photo) GTEST_SKIP() << "KUVO3_PHOTOS names no folder of the sample photos";
+    if (!photo) GTEST_SKIP() << "No sample photos";
     LandmarkPipeline pipeline = Pipeline({.smoothLandmarks = false});
     const Image picture = LoadImage(*photo);
     const TrackedLandmarks found = pipeline.Track(picture, 0);
@@ -138,7 +144,7 @@ TEST_F(TrackingModels, TheStandingManIsChosenOverTheSittingOnesAndHisJointsAndHa
 
 TEST_F(TrackingModels, AHandHeldUpIsFoundAndTheNextPictureFollowsFromTheLast) {
     const std::optional photo = Photo("COCO_val2014_000000000294.jpg");
-    if (!photo) GTEST_SKIP() << "KUVO3_PHOTOS names no folder of the sample photos";
+    if (!photo) GTEST_SKIP() << "No sample photos";
     LandmarkPipeline pipeline = Pipeline();
     const Image picture = LoadImage(*photo);
     const TrackedLandmarks first = pipeline.Track(picture, 0);
@@ -181,7 +187,7 @@ TEST_F(TrackingModels, PicturesOfNobodyOrOfOddSizesFindNothingWithoutFailing) {
 
 TEST_F(TrackingModels, AHugePictureIsScaledDownAndItsPersonStillFound) {
     const std::optional photo = Photo("COCO_val2014_000000000241.jpg");
-    if (!photo) GTEST_SKIP() << "KUVO3_PHOTOS names no folder of the sample photos";
+    if (!photo) GTEST_SKIP() << "No sample photos";
     LandmarkPipeline pipeline = Pipeline({.smoothLandmarks = false});
     const TrackedLandmarks found = pipeline.Track(Resize(LoadImage(*photo), 6000, 8000), 0);
     ASSERT_EQ(found.rightHand.size(), size_t(kHandLandmarkCount));
