@@ -99,47 +99,56 @@ struct Joint {
 TEST_F(TrackingModels, TheStandingManIsChosenOverTheSittingOnesAndHisJointsAndHandsAreInPlace) {
     const std::optional photo = Photo("COCO_val2014_000000000241.jpg");
     if (!photo) GTEST_SKIP() << "No sample photos";
-    LandmarkPipeline pipeline = Pipeline({.smoothLandmarks = false});
     const Image picture = LoadImage(*photo);
-    const TrackedLandmarks found = pipeline.Track(picture, 0);
-    ASSERT_EQ(found.pose.size(), size_t(kPoseLandmarkCount));
-    const std::vector<Landmark>& body = pipeline.BodyInPicture();
-    // His left is on the photo's right.
-    for (const auto& [name, point, at] : {
-             Joint{"nose", 0, {205, 70}},
-             Joint{"left shoulder", 11, {290, 140}},
-             Joint{"right shoulder", 12, {188, 145}},
-             Joint{"left elbow", 13, {305, 255}},
-             Joint{"right elbow", 14, {183, 245}},
-             Joint{"left wrist", 15, {265, 375}},
-             Joint{"right wrist", 16, {150, 325}},
-             Joint{"left hip", 23, {270, 345}},
-             Joint{"right hip", 24, {210, 340}},
-             Joint{"left knee", 25, {270, 470}},
-             Joint{"right knee", 26, {215, 460}},
-             Joint{"left ankle", 27, {275, 590}},
-             Joint{"right ankle", 28, {222, 565}},
-         }) {
-        EXPECT_NEAR(body[point].x, at.x, 35) << name;
-        EXPECT_NEAR(body[point].y, at.y, 35) << name;
-    }
-    // In metres from the middle of the hips, y downwards: a man some 1.7 m tall stands upright.
-    const Landmark &nose = found.pose[0], &ankle = found.pose[27];
-    EXPECT_LT(nose.y, -0.4f);
-    EXPECT_GT(ankle.y, 0.6f);
-    EXPECT_NEAR(nose.x, 0, 0.2f);
-    EXPECT_GT(found.pose[11].visibility.value_or(0), 0.5f);
+    // Lite, full and heavy.
+    for (const int complexity : {0, 1, 2}) {
+        SCOPED_TRACE(fmt::format("model complexity {}", complexity));
+        LandmarkPipeline pipeline = Pipeline({.modelComplexity = complexity, .smoothLandmarks = false});
+        const TrackedLandmarks found = pipeline.Track(picture, 0);
+        ASSERT_EQ(found.pose.size(), size_t(kPoseLandmarkCount));
+        const std::vector<Landmark>& body = pipeline.BodyInPicture();
+        // His left is on the photo's right.
+        for (const auto& [name, point, at] : {
+                 Joint{"nose", 0, {205, 70}},
+                 Joint{"left shoulder", 11, {290, 140}},
+                 Joint{"right shoulder", 12, {188, 145}},
+                 Joint{"left elbow", 13, {305, 255}},
+                 Joint{"right elbow", 14, {183, 245}},
+                 Joint{"left wrist", 15, {265, 375}},
+                 Joint{"right wrist", 16, {150, 325}},
+                 Joint{"left hip", 23, {270, 345}},
+                 Joint{"right hip", 24, {210, 340}},
+                 Joint{"left knee", 25, {270, 470}},
+                 Joint{"right knee", 26, {215, 460}},
+                 Joint{"left ankle", 27, {275, 590}},
+                 Joint{"right ankle", 28, {222, 565}},
+             }) {
+            EXPECT_NEAR(body[point].x, at.x, 35) << name;
+            EXPECT_NEAR(body[point].y, at.y, 35) << name;
+        }
+        // In metres from the middle of the hips, y downwards: a man some 1.7 m tall stands upright.
+        const Landmark &nose = found.pose[0], &ankle = found.pose[27];
+        EXPECT_LT(nose.y, -0.4f);
+        EXPECT_GT(ankle.y, 0.6f);
+        EXPECT_NEAR(nose.x, 0, 0.2f);
+        EXPECT_GT(found.pose[11].visibility.value_or(0), 0.5f);
 
-    // Hands in shares of the photo, by their wrists.
-    ASSERT_EQ(found.leftHand.size(), size_t(kHandLandmarkCount));
-    ASSERT_EQ(found.rightHand.size(), size_t(kHandLandmarkCount));
-    EXPECT_NEAR(found.leftHand[0].x * picture.width, 265, 30);
-    EXPECT_NEAR(found.leftHand[0].y * picture.height, 375, 30);
-    EXPECT_NEAR(found.rightHand[0].x * picture.width, 150, 30);
-    EXPECT_NEAR(found.rightHand[0].y * picture.height, 325, 30);
-    ASSERT_EQ(found.face.size(), size_t(kFaceLandmarkCount));
-    EXPECT_NEAR(found.face[1].x * picture.width, 200, 20);  // The tip of the nose.
-    EXPECT_NEAR(found.face[1].y * picture.height, 75, 20);
+        // Hands in shares of the photo, by their wrists. The lite hand network misses the one that holds a remote,
+        // but must not take the sitting man's hand for it.
+        struct Side {
+            const std::vector<Landmark>& hand;
+            Vec2 wrist;
+        };
+        for (const auto& [hand, wrist] : {Side{found.leftHand, {265, 375}}, Side{found.rightHand, {150, 325}}}) {
+            if (complexity == 0 && hand.empty()) continue;
+            ASSERT_EQ(hand.size(), size_t(kHandLandmarkCount));
+            EXPECT_NEAR(hand[0].x * picture.width, wrist.x, 30);
+            EXPECT_NEAR(hand[0].y * picture.height, wrist.y, 30);
+        }
+        ASSERT_EQ(found.face.size(), size_t(kFaceLandmarkCount));
+        EXPECT_NEAR(found.face[1].x * picture.width, 200, 20);  // The tip of the nose.
+        EXPECT_NEAR(found.face[1].y * picture.height, 75, 20);
+    }
 }
 
 TEST_F(TrackingModels, AHandHeldUpIsFoundAndTheNextPictureFollowsFromTheLast) {
