@@ -60,7 +60,7 @@ fs::path Need(const fs::path& file) {
 
 std::unique_ptr<Network> Open(const fs::path& file, int threads) {
     try {
-        return OpenNetwork(Need(file), threads);
+        return OpenNetwork(file, threads);
     } catch (const std::exception& failure) {
         throw Error("{}. Make it again with scripts/build", failure.what());
     }
