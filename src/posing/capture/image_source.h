@@ -7,7 +7,7 @@
 #include "platform/image/image.h"
 
 namespace platform {
-class VideoReader;
+class TimedVideo;
 }
 
 namespace KuvoLab {
@@ -44,17 +44,21 @@ public:
     Image Read() override { return picture; }
 };
 
-/// Gives the frames of a file one after the other, over and over.
+/// Plays a video file at its own rate from the time it starts playing, over and over.
 class VideoSource final : public ImageSource {
 public:
     std::filesystem::path path;
 
+    /// Makes that file the video. Throws, naming it, when it cannot be decoded; `path` then stays as it was.
+    void Load(const std::filesystem::path& file);
+
     std::optional<Vec2Int> Play() override;
-    void Stop() override { reader_ = nullptr; }
+    void Stop() override { video_ = nullptr; }
     Image Read() override;
 
 private:
-    Shared<VideoReader> reader_;
+    Shared<TimedVideo> video_;
+    double startedAt_ = 0;
 };
 
 }  // namespace KuvoLab

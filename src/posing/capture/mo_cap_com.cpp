@@ -181,19 +181,48 @@ void MoCapCom::PickSource(MocapWay source) {
     const Ref<MoCapCom> self = *this;
     const auto picked = [self, source](const std::string& path) {
         if (!self || path.empty()) return;
-        Guarded([&] {
+        try {
             self->EnsureRig();
             if (source == MocapWay::Photo) {
-                self->rig_->GetComponent<StaticImageSource>()->picture = LoadImage(path);
+                Image picture = LoadImage(path);
+                if (picture.pixels.empty()) throw Error("{} holds an empty picture", path);
+                self->rig_->GetComponent<StaticImageSource>()->picture = std::move(picture);
             } else {
-                self->rig_->GetComponent<VideoSource>()->path = path;
+                self->rig_->GetComponent<VideoSource>()->Load(path);
             }
-            self->way = source;
-            if (self->IsRunning()) self->Restart();
-        });
+        } catch (const std::exception& failure) {
+            return Refuse(source, failure);
+        }
+        self->way = source;
+        if (self->IsRunning()) self->Restart();
     };
     if (source == MocapWay::Photo) return Device::Get().gallery->PickImage(picked);
-    Device::Get().filePicker->Pick({.types = {"mp4", "mov", "webm", "mkv", "avi"}}, picked);
+    Device::Get().filePicker->Pick({.types = {"mp4", "mov", "webm", "mkv", "avi", "gif"}}, picked);
+}
+
+void MoCapCom::PickCameraFile() {
+    const auto camera = std::dynamic_pointer_cast<FileCamera>(CaptureDevices::Get().cameras);
+    if (!camera || !camera->File().empty() || isPickingCameraFile_) return;
+    isPickingCameraFile_ = true;
+    const Ref<MoCapCom> self = *this;
+    Device::Get().filePicker->Pick({.types = FileCamera::FileTypes()}, [self, camera](const std::string& path) {
+        if (!self) return;
+        self->isPickingCameraFile_ = false;
+        if (path.empty()) return;
+        try {
+            camera->Show(path);
+        } catch (const std::exception& failure) {
+            return Refuse(MocapWay::Camera, failure);
+        }
+        if (self->IsRunning() && self->way == MocapWay::Camera) self->Restart();
+    });
+}
+
+void MoCapCom::Refuse(MocapWay source, const std::exception& failure) {
+    LogWarning("{}", failure.what());
+    EventManager::Tips(source == MocapWay::Photo   ? "无法读取这张照片"
+                       : source == MocapWay::Video ? "无法播放这个视频"
+                                                   : "无法打开这个文件");
 }
 
 // ---- The run
@@ -229,6 +258,8 @@ void MoCapCom::Restart() {
         case MocapWay::Video: bootstrap_->_defaultImageSource = ImageSourceType::Video; break;
         case MocapWay::Camera: {
             bootstrap_->_defaultImageSource = ImageSourceType::WebCamera;
+            // The desktop's camera shows a file, which the user chooses the first time.
+            PickCameraFile();
             // A device with one camera shows it for either lens.
             const int cameras = std::ssize(CaptureDevices::Get().cameras->Names());
             rig_->GetComponent<WebCamSource>()->selected = lens < cameras ? lens : 0;
