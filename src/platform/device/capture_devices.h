@@ -24,6 +24,8 @@ public:
     virtual void Close() = 0;
     /// The latest picture. Throws while no camera is open.
     virtual Image Read() = 0;
+    /// False for a camera that shows recorded pictures rather than the user as they are now.
+    virtual bool IsLive() const { return true; }
 };
 
 /// Cameras that each show one picture for ever.
@@ -55,6 +57,7 @@ public:
     std::optional<Vec2Int> Open(int index) override;
     void Close() override { isOpen_ = false; }
     Image Read() override;
+    bool IsLive() const override { return false; }
 
     /// Shows that file from now on, in place of any earlier one. Throws, naming it, when it is neither a picture nor a
     /// video that can be decoded; the camera then goes on showing what it showed.

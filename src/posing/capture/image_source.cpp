@@ -10,6 +10,7 @@ std::vector<std::string> WebCamSource::CandidateNames() { return CaptureDevices:
 std::optional<Vec2Int> WebCamSource::Play() { return CaptureDevices::Get().cameras->Open(selected); }
 void WebCamSource::Stop() { CaptureDevices::Get().cameras->Close(); }
 Image WebCamSource::Read() { return CaptureDevices::Get().cameras->Read(); }
+bool WebCamSource::IsLive() const { return CaptureDevices::Get().cameras->IsLive(); }
 
 std::optional<Vec2Int> StaticImageSource::Play() {
     if (picture.pixels.empty()) return std::nullopt;

@@ -22,6 +22,8 @@ public:
     virtual void Stop() {}
     /// The present picture, while it plays.
     virtual Image Read() = 0;
+    /// True for pictures of the user as they are now, which capture shows as a reflection.
+    virtual bool IsLive() const { return false; }
 };
 
 /// One of the device's cameras.
@@ -34,6 +36,7 @@ public:
     std::optional<Vec2Int> Play() override;
     void Stop() override;
     Image Read() override;
+    bool IsLive() const override;
 };
 
 class StaticImageSource final : public ImageSource {

@@ -216,6 +216,7 @@ LandmarkTracker::Report HandCapSolution::OnStartRun() {
     for (const Ref<PoseView>& earlier : target->GetComponents<PoseView>()) earlier->OnStop();
     poseView = target->AddComponent<PoseView>();
     graphDataHolder = target->GetOrAddComponent<GraphDataHolder>();
+    graphDataHolder->streams->isMirrored = IsSourceLive();
     const Ref<LayerCom> layers = World::Com<LayerCom>();
     if (const Ref<Camera> camera = layers->layers ? layers->cameraMain() : nullptr) {
         poseView->lookAtTraget = camera->GetObject();
@@ -272,6 +273,7 @@ LandmarkTracker::Report HolisticFeedSolution::OnStartRun() {
     LandmarkTracker::Report show = HandPreviewSolution::OnStartRun();
     const std::vector<Ref<GraphDataHolder>> holders = SceneObject::FindAll<GraphDataHolder>();
     if (holders.empty() || runningMode != RunningMode::Async) return show;
+    holders.front()->streams->isMirrored = IsSourceLive();
     return [show, streams = holders.front()->streams](const TrackedLandmarks& found) {
         show(found);
         streams->AcceptFace(found.face);

@@ -64,6 +64,8 @@ protected:
     virtual LandmarkTracker::Report OnStartRun() = 0;
     /// With each picture that the tracker is about to get.
     virtual void OnPicture(const Image&) {}
+    /// Whether the run's pictures show the user live, which capture then mirrors.
+    bool IsSourceLive() const { return source_ && source_->IsLive(); }
 
 private:
     Routine Run();
