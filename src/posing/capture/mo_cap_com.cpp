@@ -14,10 +14,12 @@
 #include "platform/humanoid/animator.h"
 #include "platform/humanoid/muscles.h"
 #include "platform/image/codecs.h"
+#include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
 #include "posing/capture/capture_avatar.h"
 #include "posing/capture/pose_view.h"
 #include "posing/capture/solutions.h"
+#include "render/layers/layer_com.h"
 #include "scene/actors/archive_actor.h"
 #include "viewport/selection/selected_target.h"
 
@@ -68,6 +70,18 @@ MocapHandType HandOf(HumanBone bone) {
     if (IsBetween(bone, LeftThumbProximal, LeftLittleDistal)) return MocapHandType::LeftHand;
     if (IsBetween(bone, RightThumbProximal, RightLittleDistal)) return MocapHandType::RightHand;
     return MocapHandType::None;
+}
+
+/// The turn about the vertical from +z to where the view's camera looks.
+Quat ViewTurn() {
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    const Ref<Camera> camera = layers && layers->layers ? layers->mainCamera() : nullptr;
+    if (!camera) return {};
+    const Vec3 forward = camera->GetTransform().Forward();
+    const Vec3 level{forward.x, 0, forward.z};
+    if (Length(level) < 1e-4f) return {};
+    if (Dot(Normalize(level), kForward) < -0.9999f) return Quat::AngleAxis(180, kUp);
+    return Quat::FromTo(kForward, level);
 }
 
 /// The humanoid of the selected figure; empty when the selection is none.
@@ -323,7 +337,11 @@ void MoCapCom::Retarget() {
     for (const HumanBone bone : kHumanBones) {
         if (follows(bone)) pose.residuals[bone] = tracked.residuals[bone];
     }
-    if (type == MocapType::BODY && IsBodyPartOn(MocapBodyType::Spine)) pose.bodyRotation = tracked.bodyRotation;
+    if (type == MocapType::BODY && IsBodyPartOn(MocapBodyType::Spine)) {
+        // The solver stands where the picture's camera looks along +z; the figure is seen through the view's camera.
+        const Quat solved = skeleton->GetTransform().Rotation() * tracked.bodyRotation;
+        pose.bodyRotation = Normalize(Inverse(figure_->GetTransform().Rotation()) * ViewTurn() * solved);
+    }
     figure_->SetPose(pose);
 
     if (type != MocapType::FACE) return;
