@@ -4,6 +4,7 @@
 #include "platform/image/codecs.h"
 #include "platform/media/timed_video.h"
 #include "platform/runtime/clock.h"
+#include "platform/tracking/model_landmark_tracker.h"
 
 namespace platform {
 namespace {
@@ -65,8 +66,9 @@ void FileCamera::Show(const std::filesystem::path& file) {
 
 std::shared_ptr<LandmarkTracker> CaptureDevices::OpenTracker(const std::filesystem::path& modelFolder) const {
     if (tracker) return tracker;
-    return std::make_shared<ReplayLandmarkTracker>(
-        ReplayLandmarkTracker::ReadRecording(modelFolder / "landmarks.json"));
+    if (const std::filesystem::path recording = modelFolder / "landmarks.json"; std::filesystem::exists(recording))
+        return std::make_shared<ReplayLandmarkTracker>(ReplayLandmarkTracker::ReadRecording(recording));
+    return std::make_shared<tracking::ModelLandmarkTracker>(modelFolder);
 }
 
 }  // namespace platform
