@@ -100,7 +100,8 @@ void KuvoBootStrap::Init() {
 void KuvoBootStrap::RestartSolution() {
     StartUp("");
     kuvoSolution->bootstrap = *this;
-    kuvoSolution->options.modelComplexity = 0;
+    // The lightest body network misses the legs of a person who is small in a photo; the full one finds them.
+    kuvoSolution->options.modelComplexity = 1;
     kuvoSolution->SetEnabled(true);
     kuvoSolution->Play();
 }

@@ -10,6 +10,7 @@
 #include "platform/humanoid/animator.h"
 #include "platform/image/codecs.h"
 #include "platform/rendering/camera.h"
+#include "platform/tracking/model_landmark_tracker.h"
 #include "posing/capture/mo_cap_com.h"
 #include "render/layers/layer_com.h"
 #include "support/posing_test.h"
@@ -182,54 +183,91 @@ protected:
 
     static const Camera& View() { return *World::Com<LayerCom>()->mainCamera(); }
 
+    /// Puts the view's camera level with the figure's chest, before it and far enough back for outstretched arms, as a
+    /// photo of a standing person is taken.
+    static void LevelCamera(const Animator& figure) {
+        const Vec3 right = Normalize(Joint(figure, RightUpperArm) - Joint(figure, LeftUpperArm));
+        const Vec3 front = Normalize(Cross(right, Vec3{0, 1, 0}));
+        const Vec3 chest = (Joint(figure, Hips) + Joint(figure, Neck)) / 2;
+        Transform& camera = World::Com<LayerCom>()->mainCamera()->GetTransform();
+        camera.SetPosition(chest + front * 6.5f);
+        camera.SetRotation(Dot(kForward, front) > 0.9999f ? Quat::AngleAxis(180, kUp) : Quat::FromTo(kForward, -front));
+    }
+
     /// Poses a second mannequin from the photo through capture, as the capture view does, and gives it.
-    Ref<ArchiveActor> PoseFromPhoto(const std::filesystem::path& photo) {
+    Ref<ArchiveActor> PoseFromPhoto(const std::filesystem::path& photo, int tracked) {
         const Ref<ArchiveActor> posed = AddPosable();
-        Device::Get().filePicker = std::make_shared<ScriptedFilePicker>(std::deque<std::string>{"", photo.string()});
+        // The desktop's camera asks for a file when capture first starts on it; either question gets the photo.
+        Device::Get().filePicker = std::make_shared<ScriptedFilePicker>(std::deque<std::string>{photo, photo});
         const Ref<SceneObject> pictures = SceneObject::Create("pictures");
         const Ref<RawImage> preview =
             SceneObject::Create("preview", pictures->GetTransform())->AddComponent<RawImage>();
         EventManager::Post(MoCapEvent::OPEN_MOCAP, preview, Ref<RawImage>());
         EventManager::Post(MoCapEvent::CHANGE_MOCAP_WAY, MocapWay::Photo);
-        RunUntil([] { return World::Com<MoCapCom>()->way == MocapWay::Photo; }, "the photo");
+        RunFrames(3);  // The picker answers in a later frame, and capture starts again on the photo.
+        EXPECT_EQ(World::Com<MoCapCom>()->way, MocapWay::Photo);
         const int start = World::Com<MoCapCom>()->ShownPictures();
-        RunUntil([&] { return World::Com<MoCapCom>()->ShownPictures() >= start + 40; }, "the tracked photo");
+        RunUntil([&] { return World::Com<MoCapCom>()->ShownPictures() >= start + tracked; }, "the tracked photo");
         return posed;
     }
 
-    void Compare(const Pose& pose, const Animator& posed, const JointAngles& expected, const Vec3& facing) {
+    void PoseEach(bool isFlawless, float degrees);
+
+    void Compare(const Pose& pose, const Animator& posed, const JointAngles& expected, const Vec3& facing,
+                 float degrees) {
         SCOPED_TRACE(pose.name);
         const JointAngles found = Measure(posed);
 
         for (size_t i = 0; i < found.degrees.size(); ++i) {
-            EXPECT_NEAR(found.degrees[i], expected.degrees[i], 15) << JointAngles::kNames[i];
+            EXPECT_NEAR(found.degrees[i], expected.degrees[i], degrees) << JointAngles::kNames[i];
         }
         EXPECT_LT(Angle(Facing(posed, View()), facing), 20) << "faces the way the figure in the picture faces";
     }
 };
 
-TEST_F(PhotoPose, FlawlessLandmarksOfAFigurePoseAnotherAlike) {
+/// Renders the mannequin in each pose, and poses a second one from each picture. With a flawless tracker this checks
+/// the way from landmarks to a figure; with the engine's own, the whole of it.
+void PhotoPose::PoseEach(bool isFlawless, float degrees) {
     for (const Pose& pose : kPoses) {
         const Ref<ArchiveActor> model = AddPosable();
+        LevelCamera(*model->GetComponentInChildren<Animator>());
         Apply(*model, pose);
         RunFrames(3);
         const Animator& figure = *model->GetComponentInChildren<Animator>();
         const JointAngles expected = Measure(figure);
         const Vec3 facing = Facing(figure, View());
-        CaptureDevices::Get().tracker = std::make_shared<FlawlessTracker>(Seen(figure, View()));
+        if (isFlawless) CaptureDevices::Get().tracker = std::make_shared<FlawlessTracker>(Seen(figure, View()));
         const std::filesystem::path photo = DataFolder() / fmt::format("{}.png", pose.name);
         SavePng(photo, Render());
 
-        const Ref<ArchiveActor> posed = PoseFromPhoto(photo);
-        Compare(pose, *posed->GetComponentInChildren<Animator>(), expected, facing);
+        // A replay answers at once, and the solver needs frames to settle; the networks take longer for each picture,
+        // and a still photo settles in a few.
+        const Ref<ArchiveActor> posed = PoseFromPhoto(photo, isFlawless ? 30 : 10);
+        Compare(pose, *posed->GetComponentInChildren<Animator>(), expected, facing, degrees);
         if (const char* folder = std::getenv("KUVO3_SCREENSHOTS")) {
-            SavePng(std::filesystem::path(folder) / fmt::format("flawless {}.png", pose.name), Render());
+            const std::string name = fmt::format("{} {}", isFlawless ? "flawless" : "tracked", pose.name);
+            std::filesystem::copy_file(photo, std::filesystem::path(folder) / (name + " photo.png"),
+                                       std::filesystem::copy_options::overwrite_existing);
+            model->GetObject().SetActive(false);
+            SavePng(std::filesystem::path(folder) / (name + ".png"), Render());
         }
         EventManager::Post(MoCapEvent::CLOSE_MOCAP);
         for (const Ref<ArchiveActor>& actor : {model, posed}) actor->GetObject().DestroyNow();
         RunFrames(2);
     }
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+TEST_F(PhotoPose, FlawlessLandmarksOfAFigurePoseAnotherAlike) { PoseEach(/*isFlawless=*/true, 6); }
+
+TEST_F(PhotoPose, TheTrackerPosesAFigureAsTheRenderedMannequinStands) {
+    if (!std::filesystem::exists(tracking::ModelLandmarkTracker::InstalledModels() / "pose_detector.onnx")) {
+        GTEST_SKIP() << "The tracking networks are not built";
+    }
+    CaptureDevices::Get().tracker = nullptr;
+    // The networks judge depth from one picture: on the mannequin they bend a straight elbow or knee by up to 30
+    // degrees towards or away from the camera, and lower a thigh raised towards it.
+    PoseEach(/*isFlawless=*/false, 35);
 }
 
 }  // namespace
