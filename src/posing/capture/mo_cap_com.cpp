@@ -313,6 +313,8 @@ void MoCapCom::Retarget() {
     if (!figure_ || isPaused || !solution_ || solution_->previewFrame < kSettlingPictures) return;
     const Ref<Animator> skeleton = solution_->moCapSke;
     if (!skeleton || !skeleton->IsHuman()) return;
+    // Until a body is found, and while it is lost, the figure keeps the pose that it has.
+    if (type == MocapType::BODY && !solution_->SeesBody()) return;
 
     const HumanPose tracked = skeleton->GetPose();
     HumanPose pose = figure_->GetPose();

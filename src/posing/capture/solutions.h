@@ -96,6 +96,8 @@ public:
     void Stop() override;
     /// Seconds since it was made.
     float TimeNow() const;
+    /// Whether the tracker's latest result holds a body, when the run feeds the whole body.
+    bool SeesBody() const { return !latest_->Latest().pose.empty(); }
 
 private:
     void OnCreate() override;

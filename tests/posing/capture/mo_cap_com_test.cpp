@@ -1,5 +1,6 @@
 #include "posing/capture/mo_cap_com.h"
 
+#include <random>
 #include <set>
 
 #include "core/events/event_manager.h"
@@ -14,6 +15,7 @@
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "platform/media/mp4_encoder.h"
+#include "platform/tracking/model_landmark_tracker.h"
 #include "posing/capture/image_source.h"
 #include "support/posing_test.h"
 
@@ -224,6 +226,55 @@ TEST_F(CaptureTips, ATrackerThatCannotStartIsExplainedOnScreenAndTheEngineRunsOn
     EXPECT_EQ(Service()->ShownPictures(), 0);
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("pose.onnx")));
     RunFrames(5);
+}
+
+TEST_F(MoCapService, PicturesWithNobodyInThemOrOfAnySizeAreAnsweredWithoutAFault) {
+    // With the networks built, the engine's own tracker looks at them; without, the recording answers.
+    const bool tracks =
+        std::filesystem::exists(tracking::ModelLandmarkTracker::InstalledModels() / "pose_detector.onnx");
+    if (tracks) CaptureDevices::Get().tracker = nullptr;
+    Image noise(640, 480);
+    std::minstd_rand random(3);
+    for (Color32& pixel : noise.pixels) pixel = {uint8_t(random()), uint8_t(random()), uint8_t(random()), 255};
+    Image sky(1200, 800);
+    for (int y = 0; y < sky.height; ++y) {
+        for (int x = 0; x < sky.width; ++x) sky.At(x, y) = {uint8_t(80 + y / 8), uint8_t(120 + y / 10), 230, 255};
+    }
+    const struct {
+        const char* name;
+        Image picture;
+    } cases[] = {
+        {"black.png", Image(640, 480, {0, 0, 0, 255})},
+        {"one pixel.png", Image(1, 1, {200, 180, 160, 255})},
+        {"noise.png", noise},
+        {"sky.png", sky},
+        {"huge.jpg", Image(8000, 8000, {90, 110, 70, 255})},
+    };
+    const auto picker = std::make_shared<ScriptedFilePicker>();
+    Device::Get().filePicker = picker;
+    Open();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::filesystem::path file = DataFolder() / test.name;
+        if (file.extension() == ".jpg") {
+            WriteFile(file, EncodeJpeg(test.picture));
+        } else {
+            SavePng(file, test.picture);
+        }
+        picker->answers = {file.string()};
+        EventManager::Post(MoCapEvent::CHANGE_MOCAP_WAY, MocapWay::Photo);
+        RunFrames(3);
+        RunUntil([] { return Service()->ShownPictures() >= 4; }, "the tracked pictures");
+        EXPECT_TRUE(Service()->IsRunning());
+        const auto* shown = dynamic_cast<const Texture2D*>(preview->texture.get());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_LE(std::max(shown->Pixels().width, shown->Pixels().height), 1280) << "the preview stays small";
+        EXPECT_GE(shown->Pixels().width, 320);
+        if (tracks) {
+            EXPECT_THAT(Moved(), testing::IsEmpty()) << "nobody was found, so the figure keeps its pose";
+        }
+    }
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
 TEST_F(MoCapService, WithoutASelectedFigureNothingStartsAndNothingThrows) {
