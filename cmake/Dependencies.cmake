@@ -22,12 +22,5 @@ pkg_check_modules(ImageCodecs REQUIRED IMPORTED_TARGET libpng libjpeg stb)
 pkg_check_modules(Sdl REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(Zip REQUIRED IMPORTED_TARGET libzip)
 
-# Debian's OpenCV comes without a package file. Only the module that runs networks links it.
-find_path(OpenCV_INCLUDE_DIR opencv2/dnn.hpp PATH_SUFFIXES opencv4 REQUIRED)
-foreach(module dnn core)
-    find_library(OpenCV_${module}_LIBRARY opencv_${module} REQUIRED)
-    list(APPEND OpenCV_LIBRARIES ${OpenCV_${module}_LIBRARY})
-endforeach()
-
 # The engine uses only the headers of FFmpeg, curl and SDL: it loads them on first use, which keeps them out of every start.
 pkg_check_modules(FFmpeg REQUIRED libavcodec libavformat libavutil libswresample libswscale)

@@ -1,5 +1,5 @@
-// A person tracked in a photo. KUVO3_PHOTOS names the folder of the sample photos; without it the benchmarks say so
-// and give no figure.
+// A person tracked in a photo, one of the sample photos that the build found beside the checkout (or in the folder
+// that KUVO3_PHOTOS names); without them the benchmarks say so and give no figure.
 
 #include <benchmark/benchmark.h>
 
@@ -14,17 +14,18 @@ namespace {
 constexpr const char* kPhoto = "COCO_val2014_000000000241.jpg";
 
 std::optional<LandmarkPipeline> Prepare(benchmark::State& state, Image& photo) {
-    const char* folder = std::getenv("KUVO3_PHOTOS");
+    const char* chosen = std::getenv("KUVO3_PHOTOS");
+    const std::filesystem::path folder = chosen ? chosen : KUVO3_PHOTOS_DIR;
     const auto models = ModelLandmarkTracker::InstalledModels();
-    if (!folder || !std::filesystem::exists(std::filesystem::path(folder) / kPhoto)) {
-        state.SkipWithError("Set KUVO3_PHOTOS to the folder of the sample photos");
+    if (folder.empty() || !std::filesystem::exists(folder / kPhoto)) {
+        state.SkipWithError("No sample photos beside the checkout");
         return std::nullopt;
     }
     if (!std::filesystem::exists(models / "pose_detector.onnx")) {
         state.SkipWithError("No tracking networks: scripts/build makes them");
         return std::nullopt;
     }
-    photo = LoadImage(std::filesystem::path(folder) / kPhoto);
+    photo = LoadImage(folder / kPhoto);
     const LandmarkTracker::Options options{.modelComplexity = 1};
     return std::optional<LandmarkPipeline>(std::in_place, ModelFiles::For(models, options), options,
                                            ModelLandmarkTracker::Threads());

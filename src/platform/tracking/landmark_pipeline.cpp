@@ -32,6 +32,8 @@ constexpr int kMostPeople = 10;
 constexpr size_t kPeopleTried = 3;
 /// Boxes of one thing overlap by more than this.
 constexpr float kSameThing = 0.3f;
+/// How far from the body's wrist a hand that the palm detector finds may lie, in shares of the body's crop.
+constexpr float kHandReach = 0.1f;
 /// The pictures that pass between two runs of the palm detector while a hand is missing.
 constexpr int kPalmDetectorInterval = 15;
 /// Pictures larger than this are scaled down before anything else: the networks see a few hundred pixels.
@@ -247,7 +249,11 @@ TrackedLandmarks LandmarkPipeline::Track(Image picture, double seconds) {
             if (!hand || (hands[0] && SameHand(*hand, *hands[0])) || (hands[1] && SameHand(*hand, *hands[1]))) continue;
             // Told apart as the picture shows them: a mirrored picture swaps them, as it swaps the body's sides.
             const int side = hand->rightness > 0.5f ? 1 : 0;
-            if (!hands[side]) hands[side] = std::move(hand);
+            // Someone else's hand lies away from the person's wrist.
+            const Vec2 wrist = at(kWristPoints[side][0]);
+            const Vec2 handWrist{hand->picturePoints[0].x, hand->picturePoints[0].y};
+            if (!hands[side] && Distance(wrist, handWrist) < kHandReach * bodyCrop_->size.x)
+                hands[side] = std::move(hand);
         }
     }
     // The body's wrists can both lead to one hand, when the hands are close or one is hidden.

@@ -1,6 +1,6 @@
-// The tracker's networks on real photos. Skips when the networks have not been made, or when KUVO3_PHOTOS does not
-// name a folder of the sample photos. With KUVO3_TRACKING_LOOK set to a folder, each photo is written there with
-// what was found drawn on it.
+// The tracker's networks, and on real photos. Skips when the networks have not been made, and the photos' tests when
+// the build found no folder of sample photos. With KUVO3_TRACKING_LOOK set to a folder, each photo is written there
+// with what was found drawn on it.
 
 #include <chrono>
 
@@ -21,10 +21,16 @@ protected:
         if (!fs::exists(models / "pose_detector.onnx")) GTEST_SKIP() << "No networks in " << models;
     }
 
+    /// KUVO3_PHOTOS names another folder of them.
+    static fs::path Photos() {
+        const char* chosen = std::getenv("KUVO3_PHOTOS");
+        return chosen ? chosen : KUVO3_PHOTOS_DIR;
+    }
+
     static std::optional<fs::path> Photo(std::string_view name) {
-        const char* folder = std::getenv("KUVO3_PHOTOS");
-        if (!folder || !fs::exists(fs::path(folder) / name)) return std::nullopt;
-        return fs::path(folder) / name;
+        const fs::path file = Photos() / name;
+        if (Photos().empty() || !fs::exists(file)) return std::nullopt;
+        return file;
     }
 
     LandmarkPipeline Pipeline(LandmarkTracker::Options options = {}) const {
@@ -63,8 +69,8 @@ protected:
 };
 
 TEST_F(TrackingModels, LookAtEveryPhoto) {
-    const char* folder = std::getenv("KUVO3_PHOTOS");
-    if (!folder || !std::getenv("KUVO3_TRACKING_LOOK")) GTEST_SKIP();
+    const fs::path folder = Photos();
+    if (folder.empty() || !std::getenv("KUVO3_TRACKING_LOOK")) GTEST_SKIP();
     LandmarkPipeline pipeline = Pipeline({.smoothLandmarks = false});
     for (const auto& entry : fs::directory_iterator(folder)) {
         pipeline.Forget();
@@ -92,53 +98,62 @@ struct Joint {
 
 TEST_F(TrackingModels, TheStandingManIsChosenOverTheSittingOnesAndHisJointsAndHandsAreInPlace) {
     const std::optional photo = Photo("COCO_val2014_000000000241.jpg");
-    if (!photo) GTEST_SKIP() << "KUVO3_PHOTOS names no folder of the sample photos";
-    LandmarkPipeline pipeline = Pipeline({.smoothLandmarks = false});
+    if (!photo) GTEST_SKIP() << "No sample photos";
     const Image picture = LoadImage(*photo);
-    const TrackedLandmarks found = pipeline.Track(picture, 0);
-    ASSERT_EQ(found.pose.size(), size_t(kPoseLandmarkCount));
-    const std::vector<Landmark>& body = pipeline.BodyInPicture();
-    // His left is on the photo's right.
-    for (const auto& [name, point, at] : {
-             Joint{"nose", 0, {205, 70}},
-             Joint{"left shoulder", 11, {290, 140}},
-             Joint{"right shoulder", 12, {188, 145}},
-             Joint{"left elbow", 13, {305, 255}},
-             Joint{"right elbow", 14, {183, 245}},
-             Joint{"left wrist", 15, {265, 375}},
-             Joint{"right wrist", 16, {150, 325}},
-             Joint{"left hip", 23, {270, 345}},
-             Joint{"right hip", 24, {210, 340}},
-             Joint{"left knee", 25, {270, 470}},
-             Joint{"right knee", 26, {215, 460}},
-             Joint{"left ankle", 27, {275, 590}},
-             Joint{"right ankle", 28, {222, 565}},
-         }) {
-        EXPECT_NEAR(body[point].x, at.x, 35) << name;
-        EXPECT_NEAR(body[point].y, at.y, 35) << name;
-    }
-    // In metres from the middle of the hips, y downwards: a man some 1.7 m tall stands upright.
-    const Landmark &nose = found.pose[0], &ankle = found.pose[27];
-    EXPECT_LT(nose.y, -0.4f);
-    EXPECT_GT(ankle.y, 0.6f);
-    EXPECT_NEAR(nose.x, 0, 0.2f);
-    EXPECT_GT(found.pose[11].visibility.value_or(0), 0.5f);
+    // Lite, full and heavy.
+    for (const int complexity : {0, 1, 2}) {
+        SCOPED_TRACE(fmt::format("model complexity {}", complexity));
+        LandmarkPipeline pipeline = Pipeline({.modelComplexity = complexity, .smoothLandmarks = false});
+        const TrackedLandmarks found = pipeline.Track(picture, 0);
+        ASSERT_EQ(found.pose.size(), size_t(kPoseLandmarkCount));
+        const std::vector<Landmark>& body = pipeline.BodyInPicture();
+        // His left is on the photo's right.
+        for (const auto& [name, point, at] : {
+                 Joint{"nose", 0, {205, 70}},
+                 Joint{"left shoulder", 11, {290, 140}},
+                 Joint{"right shoulder", 12, {188, 145}},
+                 Joint{"left elbow", 13, {305, 255}},
+                 Joint{"right elbow", 14, {183, 245}},
+                 Joint{"left wrist", 15, {265, 375}},
+                 Joint{"right wrist", 16, {150, 325}},
+                 Joint{"left hip", 23, {270, 345}},
+                 Joint{"right hip", 24, {210, 340}},
+                 Joint{"left knee", 25, {270, 470}},
+                 Joint{"right knee", 26, {215, 460}},
+                 Joint{"left ankle", 27, {275, 590}},
+                 Joint{"right ankle", 28, {222, 565}},
+             }) {
+            EXPECT_NEAR(body[point].x, at.x, 35) << name;
+            EXPECT_NEAR(body[point].y, at.y, 35) << name;
+        }
+        // In metres from the middle of the hips, y downwards: a man some 1.7 m tall stands upright.
+        const Landmark &nose = found.pose[0], &ankle = found.pose[27];
+        EXPECT_LT(nose.y, -0.4f);
+        EXPECT_GT(ankle.y, 0.6f);
+        EXPECT_NEAR(nose.x, 0, 0.2f);
+        EXPECT_GT(found.pose[11].visibility.value_or(0), 0.5f);
 
-    // Hands in shares of the photo, by their wrists.
-    ASSERT_EQ(found.leftHand.size(), size_t(kHandLandmarkCount));
-    ASSERT_EQ(found.rightHand.size(), size_t(kHandLandmarkCount));
-    EXPECT_NEAR(found.leftHand[0].x * picture.width, 265, 30);
-    EXPECT_NEAR(found.leftHand[0].y * picture.height, 375, 30);
-    EXPECT_NEAR(found.rightHand[0].x * picture.width, 150, 30);
-    EXPECT_NEAR(found.rightHand[0].y * picture.height, 325, 30);
-    ASSERT_EQ(found.face.size(), size_t(kFaceLandmarkCount));
-    EXPECT_NEAR(found.face[1].x * picture.width, 200, 20);  // The tip of the nose.
-    EXPECT_NEAR(found.face[1].y * picture.height, 75, 20);
+        // Hands in shares of the photo, by their wrists. The lite hand network misses the one that holds a remote,
+        // but must not take the sitting man's hand for it.
+        struct Side {
+            const std::vector<Landmark>& hand;
+            Vec2 wrist;
+        };
+        for (const auto& [hand, wrist] : {Side{found.leftHand, {265, 375}}, Side{found.rightHand, {150, 325}}}) {
+            if (complexity == 0 && hand.empty()) continue;
+            ASSERT_EQ(hand.size(), size_t(kHandLandmarkCount));
+            EXPECT_NEAR(hand[0].x * picture.width, wrist.x, 30);
+            EXPECT_NEAR(hand[0].y * picture.height, wrist.y, 30);
+        }
+        ASSERT_EQ(found.face.size(), size_t(kFaceLandmarkCount));
+        EXPECT_NEAR(found.face[1].x * picture.width, 200, 20);  // The tip of the nose.
+        EXPECT_NEAR(found.face[1].y * picture.height, 75, 20);
+    }
 }
 
 TEST_F(TrackingModels, AHandHeldUpIsFoundAndTheNextPictureFollowsFromTheLast) {
     const std::optional photo = Photo("COCO_val2014_000000000294.jpg");
-    if (!photo) GTEST_SKIP() << "KUVO3_PHOTOS names no folder of the sample photos";
+    if (!photo) GTEST_SKIP() << "No sample photos";
     LandmarkPipeline pipeline = Pipeline();
     const Image picture = LoadImage(*photo);
     const TrackedLandmarks first = pipeline.Track(picture, 0);
@@ -181,7 +196,7 @@ TEST_F(TrackingModels, PicturesOfNobodyOrOfOddSizesFindNothingWithoutFailing) {
 
 TEST_F(TrackingModels, AHugePictureIsScaledDownAndItsPersonStillFound) {
     const std::optional photo = Photo("COCO_val2014_000000000241.jpg");
-    if (!photo) GTEST_SKIP() << "KUVO3_PHOTOS names no folder of the sample photos";
+    if (!photo) GTEST_SKIP() << "No sample photos";
     LandmarkPipeline pipeline = Pipeline({.smoothLandmarks = false});
     const TrackedLandmarks found = pipeline.Track(Resize(LoadImage(*photo), 6000, 8000), 0);
     ASSERT_EQ(found.rightHand.size(), size_t(kHandLandmarkCount));
