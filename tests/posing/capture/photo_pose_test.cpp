@@ -150,7 +150,7 @@ const Pose kPoses[] = {
 
 class PhotoPose : public PosingTest {
 protected:
-    PhotoPose() : PosingTest(Drawing::On) {}
+    explicit PhotoPose(Drawing drawing = Drawing::On) : PosingTest(drawing), draws_(drawing == Drawing::On) {}
 
     /// Turns the figure, and points each bone as the pose says, from the body outwards.
     static void Apply(ArchiveActor& actor, const Pose& pose) {
@@ -213,6 +213,8 @@ protected:
 
     void PoseEach(bool isFlawless, float degrees);
 
+    const bool draws_;
+
     void Compare(const Pose& pose, const Animator& posed, const JointAngles& expected, const Vec3& facing,
                  float degrees) {
         SCOPED_TRACE(pose.name);
@@ -238,13 +240,13 @@ void PhotoPose::PoseEach(bool isFlawless, float degrees) {
         const Vec3 facing = Facing(figure, View());
         if (isFlawless) CaptureDevices::Get().tracker = std::make_shared<FlawlessTracker>(Seen(figure, View()));
         const std::filesystem::path photo = DataFolder() / fmt::format("{}.png", pose.name);
-        SavePng(photo, Render());
+        SavePng(photo, draws_ ? Render() : Image(64, 48, {90, 90, 90, 255}));
 
         // A replay answers at once, and the solver needs frames to settle; the networks take longer for each picture,
         // and a still photo settles in a few.
         const Ref<ArchiveActor> posed = PoseFromPhoto(photo, isFlawless ? 30 : 10);
         Compare(pose, *posed->GetComponentInChildren<Animator>(), expected, facing, degrees);
-        if (const char* folder = std::getenv("KUVO3_SCREENSHOTS")) {
+        if (const char* folder = std::getenv("KUVO3_SCREENSHOTS"); folder && draws_) {
             const std::string name = fmt::format("{} {}", isFlawless ? "flawless" : "tracked", pose.name);
             std::filesystem::copy_file(photo, std::filesystem::path(folder) / (name + " photo.png"),
                                        std::filesystem::copy_options::overwrite_existing);
@@ -258,7 +260,13 @@ void PhotoPose::PoseEach(bool isFlawless, float degrees) {
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
-TEST_F(PhotoPose, FlawlessLandmarksOfAFigurePoseAnotherAlike) { PoseEach(/*isFlawless=*/true, 6); }
+/// The flawless tracker ignores the pictures, so nothing needs drawing.
+class FlawlessPhotoPose : public PhotoPose {
+protected:
+    FlawlessPhotoPose() : PhotoPose(Drawing::Off) {}
+};
+
+TEST_F(FlawlessPhotoPose, LandmarksOfAFigurePoseAnotherAlike) { PoseEach(/*isFlawless=*/true, 6); }
 
 TEST_F(PhotoPose, TheTrackerPosesAFigureAsTheRenderedMannequinStands) {
     if (!std::filesystem::exists(tracking::ModelLandmarkTracker::InstalledModels() / "pose_detector.onnx")) {
