@@ -102,7 +102,10 @@ protected:
         const Ref<SceneObject> view = SceneObject::Create("view");
         view->tag = Camera::kMainTag;
         view->AddComponent<Camera>()->GetTransform().SetPosition({0, 0.6f, -3});
+        // A live camera, whose user sees the avatar as a reflection.
+        CaptureDevices::Get().cameras = std::make_shared<StillCameras>(std::vector{Image(64, 48)});
         object->AddComponent<WebCamSource>();
+        object->AddComponent<StaticImageSource>()->picture = Image(64, 48);
         bootstrap->kuvoSolution = solution;
     }
 
@@ -136,6 +139,18 @@ TEST_F(Capture, TheAvatarMirrorsTheUserAndKeepsThePose) {
     solution->poseView->OnStop();
     RunFrames(5);
     EXPECT_THAT(Where(RightHand), IsNear(hand, 0.002f));
+}
+
+TEST_F(Capture, APhotoIsTakenAsItIsAndThePersonsLeftArmIsTheAvatarsLeftArm) {
+    Record({});
+    bootstrap->_defaultImageSource = ImageSourceType::Image;
+    bootstrap->Init();
+    solution->graphDataHolder->streams->AcceptWorldPose(Waving());
+    solution->graphDataHolder->streams->AcceptHand(RaisedHand(), /*isLeft=*/true);
+    RunFrames(60);
+    EXPECT_GT(Where(LeftHand).y, Where(Head).y);
+    EXPECT_LT(Where(RightHand).y, Where(RightLowerArm).y - 0.15f);
+    EXPECT_LT(Angle(Where(LeftMiddleDistal) - Where(LeftMiddleProximal), kUp), 15) << "the left hand is the left";
 }
 
 TEST_F(Capture, TheTrackersHandsReachTheAvatarUntilCaptureCloses) {
