@@ -32,30 +32,10 @@ protected:
         RunSeconds(0.2);
     }
 
-    void AddClip(int index, pb::KuvoTimelineTrackType kind, const std::string& name, float begin, float end,
-                 const google::protobuf::Message& ext) {
-        pb::TimelineClipOperation add;
-        add.set_opertype(pb::TimelineClipOperation::Add);
-        add.set_objindex(index);
-        add.set_tracktype(kind);
-        add.mutable_clipdata()->set_clipname(name);
-        add.mutable_clipdata()->set_begin(begin);
-        add.mutable_clipdata()->set_end(end);
-        add.mutable_clipdata()->mutable_clipdata()->PackFrom(ext);
-        Queue(add);
-        RunFrames(2);
-    }
-
     float XAt(int frame) {
         EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, frame);
         RunFrames(2);
         return prop->GetTransform().LocalPosition().x;
-    }
-
-    std::vector<int> Marks() const {
-        std::vector<int> frames;
-        for (const auto& [frame, tick] : Ruler().keyDic) frames.push_back(frame);
-        return frames;
     }
 
     /// The tracks of the timeline without their indexes, which a reload may number anew.

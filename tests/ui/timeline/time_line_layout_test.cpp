@@ -47,20 +47,6 @@ protected:
         }
     }
 
-    void AddClip(int index, pb::KuvoTimelineTrackType kind, const std::string& name, float begin, float end,
-                 const google::protobuf::Message& ext) {
-        pb::TimelineClipOperation add;
-        add.set_opertype(pb::TimelineClipOperation::Add);
-        add.set_objindex(index);
-        add.set_tracktype(kind);
-        add.mutable_clipdata()->set_clipname(name);
-        add.mutable_clipdata()->set_begin(begin);
-        add.mutable_clipdata()->set_end(end);
-        add.mutable_clipdata()->mutable_clipdata()->PackFrom(ext);
-        Queue(add);
-        RunFrames(2);
-    }
-
     /// Everything of the panel lies on the screen.
     void ExpectOnScreen() {
         const Rect panel = Panel()->GetComponent<RectTransform>()->WorldRect();

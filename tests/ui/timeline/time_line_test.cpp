@@ -74,12 +74,6 @@ protected:
         ASSERT_EQ(Ruler().rightFrame, 200);
     }
 
-    std::vector<int> Marks() const {
-        std::vector<int> frames;
-        for (const auto& [frame, tick] : Ruler().keyDic) frames.push_back(frame);
-        return frames;
-    }
-
     std::vector<int> updates;
     std::vector<float> played;
     std::vector<bool> listens;

@@ -24,36 +24,6 @@ protected:
     // Clips go where they are put, not after the last one.
     TimelineTracks() { PreferenceSettingCom::Values().isAutoClip = false; }
 
-    /// Brings a frame to the middle of the track view, as a frame jump does.
-    void GoTo(int frame) {
-        EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, frame);
-        RunFrames(2);
-    }
-
-    /// Keys the prop's x alone at these (frame, value) pairs.
-    void KeyX(std::initializer_list<std::pair<int, float>> keys) {
-        for (const auto& [frame, x] : keys) {
-            Model().TimeLine_Frame = frame;
-            Vec3 at = prop->GetTransform().LocalPosition();
-            at.x = x;
-            prop->GetTransform().SetLocalPosition(at);
-            pb::AnimationKeyOperation key;
-            key.set_index(prop->index);
-            key.set_type(pb::AnimationKeyOperation::Add);
-            key.set_channel("localPosition.x");
-            key.set_neettosaveundo(true);
-            Queue(key);
-            RunFrames(2);
-        }
-    }
-
-    /// Opens the track view with the mode button: rulers, curves, then tracks.
-    void OpenTracks() {
-        TapInPanel("面板样式");
-        TapInPanel("面板样式");
-        ASSERT_TRUE(Tracks().IsShowing());
-    }
-
     /// Turns the prop's keys into a clip with the track view's button, and unfolds the props' group.
     Ref<TimeLineAnimaitonClipElement> MakeClip() {
         KeyX({{12, 0}, {36, 4}});
@@ -74,14 +44,6 @@ protected:
                    : Tracks().tracks.begin()->second->clips.front().As<TimeLineAnimaitonClipElement>();
     }
 
-    void Unfold(const std::string& group) {
-        for (const auto& [index, row] : Tracks().groupTracks) {
-            if (row->view->text->GetText() == group)
-                TapAt(CentreOf(row->view->extend->GetTransform().GetObject().GetComponent<RectTransform>()));
-        }
-        RunFrames(2);
-    }
-
     static Vec2 CentreOf(const Ref<RectTransform>& rect) {
         if (const Ref<Canvas> canvas = Canvas::Of(*rect)) canvas->Refresh();
         return rect->WorldRect().Center();
@@ -92,16 +54,7 @@ protected:
     void AddSound(float begin, float end) {
         pb::AudioClipExt sound;
         sound.set_clippath((DataFolder() / "missing.wav").string());
-        Clip add;
-        add.set_opertype(Clip::Add);
-        add.set_objindex(-1);
-        add.set_tracktype(pb::SoundTrack);
-        add.mutable_clipdata()->set_clipname("voice");
-        add.mutable_clipdata()->set_begin(begin);
-        add.mutable_clipdata()->set_end(end);
-        add.mutable_clipdata()->mutable_clipdata()->PackFrom(sound);
-        Queue(add);
-        RunFrames(2);
+        AddClip(-1, pb::SoundTrack, "voice", begin, end, sound);
         Tracks().Refresh();
         TakeErrors();
     }
