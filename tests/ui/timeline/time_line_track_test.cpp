@@ -117,6 +117,33 @@ TEST_P(TimelineClipDrag, ADraggedClipSnapsToAFrameAndSendsItsNewTime) {
     EXPECT_NEAR(prop->GetTransform().LocalPosition().x, 2, 0.01f);
 }
 
+TEST_P(TimelineClipDrag, AClipLetGoOffTheTracksGoesBackWithATipAndNothingIsStored) {
+    const Ref<TimeLineAnimaitonClipElement> clip = MakeClip();
+    ASSERT_TRUE(clip);
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+    const Vec2 centre = CentreOf(clip->rect);
+    TapAt(centre);
+    const float start = clip->start, end = clip->end;
+    const float x = clip->rect->AnchoredPosition().x;
+    // Along the track, then out of the track view, over the scene, and let go there.
+    const Rect area = Tracks().scrollRect->GetComponent<RectTransform>()->WorldRect();
+    const float outside = area.y > 200 ? area.y - 150 : area.Max().y + 150;
+    const std::vector<Vec2> steps{{60, 0}, {60, 0}, {0, (outside - centre.y) / 2}, {0, (outside - centre.y) / 2}};
+    const size_t from = queued.size();
+    if (GetParam()) {
+        MouseDrag(centre, steps);
+    } else {
+        FingerDrag(centre, steps);
+    }
+    RunFrames(2);
+    EXPECT_TRUE(ClipOperations(from).empty());
+    EXPECT_FLOAT_EQ(clip->start, start);
+    EXPECT_FLOAT_EQ(clip->end, end);
+    EXPECT_NEAR(clip->rect->AnchoredPosition().x, x, 0.01f);
+    EXPECT_THAT(tips, ElementsAre("片段只能放在轨道上"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Pointers, TimelineClipDrag, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Mouse" : "Finger"; });
 
