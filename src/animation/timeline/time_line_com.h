@@ -67,6 +67,9 @@ public:
     bool HasTrack(int objIndex, pb::KuvoTimelineTrackType kind) const { return GetTrack(objIndex, kind); }
     std::optional<pb::KuvoTimeLineTrack> GetTrackData(int objIndex, pb::KuvoTimelineTrackType kind) const;
     void RemoveTrack(int objIndex, pb::KuvoTimelineTrackType kind);
+    /// Makes a track again from its saved form, under its saved index; an existing track of that object and kind is
+    /// kept instead.
+    TimeLineTrackNode* AddTrackByData(const pb::KuvoTimeLineTrack& record);
     /// Removes the animation and face-drive tracks of the object with that index, which is being deleted.
     void CheckDeleteObject(int index);
     void OnArchiveBaseDestory(int) {}
@@ -131,7 +134,6 @@ private:
     /// Ends the open clip edit, keeping what it changed.
     void EndEdit();
     void Paste(const pb::TimelineClipOperation& request);
-    TimeLineTrackNode* AddTrackByData(const pb::KuvoTimeLineTrack& record);
     void JoinGroup(const TimeLineTrackNode& track, const ArchiveBase& archive);
     void LeaveGroups(int trackIndex);
     Routine UpdateLipSync();
