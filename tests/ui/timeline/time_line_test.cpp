@@ -5,6 +5,8 @@
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "platform/input/input.h"
+#include "ui/timeline/curve/curve_widgets.h"
+#include "ui/timeline/curve/time_line_curve.h"
 #include "ui/timeline/timeline_test.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/group_buttons.h"
@@ -351,6 +353,29 @@ TEST_F(TimelinePanel, TypedRangesAndTheFrameRateComeBackWithTheSavedScene) {
     EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
     RunFrames(2);
     EXPECT_EQ(Ruler().timeLineElements.size(), 101u);
+}
+
+TEST_F(TimelinePanel, TheCurveEditorsHandlesOutliveASceneLoad) {
+    // The curve editor shown once, and back to the ruler.
+    for (int mode = 0; mode < 3; ++mode) TapInPanel("面板样式");
+    const Ref<ArchiveProp> before = prop;
+    Queue(pb::LoadKuvoScene{});
+    RunUntil([&] { return !before; }, "the new scene");
+    RunFrames(2);
+    prop = AddProp();
+    Select(prop->index);
+    KeyX({{20, 1}});
+    GoTo(20);
+    TapInPanel("面板样式");
+    ASSERT_TRUE(Panel()->curve->controller) << "the handles went with the old scene";
+    Tap("位移X");
+    RunFrames(2);
+    const auto points = Panel()->curve->curveElementDic.find(
+        KuvoLab::TimeLineCurve::ChannelKey(prop->index, "root", "localPosition.x"));
+    ASSERT_NE(points, Panel()->curve->curveElementDic.end());
+    ASSERT_FALSE(points->second.empty());
+    TapAt(CentreOf(*points->second.front()));
+    EXPECT_TRUE(Panel()->curve->controller->GetObject().IsActive());
 }
 
 }  // namespace
