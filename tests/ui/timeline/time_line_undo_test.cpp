@@ -68,6 +68,13 @@ public:
         TapInPanel("粘贴帧");
         RunSeconds(0.2);
     }
+    void CutAndPaste() {
+        TapInPanel("剪切帧");
+        RunSeconds(0.2);
+        GoTo(30);
+        TapInPanel("粘贴帧");
+        RunSeconds(0.2);
+    }
     void TurnTangents() {
         TapInPanel("阶跃");
         RunSeconds(0.2);
@@ -99,6 +106,13 @@ public:
         RunFrames(2);
     }
     void DeleteTheTappedKey() { DeleteKey(); }
+    void DragTheTappedKey() {
+        const Ref<KuvoLab::TimeLineCurve> curve = Panel()->curve;
+        const float frame =
+            KuvoLab::TimeLine::FrameSpace() * curve->rightMain->WorldRect().width / curve->rightMain->Size().x;
+        FingerDrag(CentreOf(*curve->curElement), {{frame, 0}, {frame, 0}, {frame, 0}});
+        RunFrames(2);
+    }
 
     // ---- The track editor
 
@@ -147,9 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EditCase{"AddKey", nullptr, &TimelineUndo::AddKey},
                     EditCase{"DeleteKey", nullptr, &TimelineUndo::DeleteKey},
                     EditCase{"PasteKeys", nullptr, &TimelineUndo::PasteKeys},
+                    EditCase{"CutAndPaste", nullptr, &TimelineUndo::CutAndPaste},
                     EditCase{"StepTangents", nullptr, &TimelineUndo::TurnTangents},
                     EditCase{"CurveTypedValue", &TimelineUndo::TapTheKeyAt10, &TimelineUndo::TypeAValue},
                     EditCase{"CurveDelete", &TimelineUndo::TapTheKeyAt10, &TimelineUndo::DeleteTheTappedKey},
+                    EditCase{"CurveDrag", &TimelineUndo::TapTheKeyAt10, &TimelineUndo::DragTheTappedKey},
                     EditCase{"MakeClip", nullptr, &TimelineUndo::MakeAClip},
                     EditCase{"MergeClipsAndKeys", &TimelineUndo::AClipAndAKey, &TimelineUndo::Merge}),
     [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
