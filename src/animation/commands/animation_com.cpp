@@ -347,10 +347,16 @@ void AnimationCom::ClearAnimations(std::span<const int> indexes) {
 void AnimationCom::CombineAnimations(int index) {
     const Ref<AnimCom> animation = AnimationOf(index);
     if (!animation) return;
-    auto before = MakeShared<WholeAnimation>(TakeWhole(index, *animation));
-    animation->CombineAllToBaseLayer();
-    AddWholeUndo(index, std::move(before));
+    RecordWholeStep(index, [&] { animation->CombineAllToBaseLayer(); });
     RefreshTimelinePanel();
+}
+
+void AnimationCom::RecordWholeStep(int index, const std::function<void()>& edit) {
+    const Ref<AnimCom> animation = AnimationOf(index);
+    if (!animation) return edit();
+    auto before = MakeShared<WholeAnimation>(TakeWhole(index, *animation));
+    edit();
+    AddWholeUndo(index, std::move(before));
 }
 
 // ---- Keys over frame ranges

@@ -76,7 +76,12 @@ public:
 
     /// Gives a new object a track of the clips that its model brings along.
     void CreateDefaultTrackForArchvieBase(ArchiveBase& archive);
+    /// Carries out a clip command. One that changes a track (add, paste, delete, set, split, or an animation clip
+    /// turned back into keys) is one step of the scene's undo.
     void OnTimelineClipOperation(const pb::TimelineClipOperation& request);
+    /// Records the change of the object's track of that kind, from `before` (none: there was no such track) to what
+    /// it is now, as one step of the scene's undo; nothing when it did not change.
+    void AddTrackUndo(int objIndex, pb::KuvoTimelineTrackType kind, std::optional<pb::KuvoTimeLineTrack> before);
 
     // ---- Saved form
 
@@ -134,6 +139,7 @@ private:
     /// Ends the open clip edit, keeping what it changed.
     void EndEdit();
     void Paste(const pb::TimelineClipOperation& request);
+    void ApplyClipOperation(const pb::TimelineClipOperation& request);
     void JoinGroup(const TimeLineTrackNode& track, const ArchiveBase& archive);
     void LeaveGroups(int trackIndex);
     Routine UpdateLipSync();
