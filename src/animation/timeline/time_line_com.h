@@ -122,8 +122,8 @@ public:
 
     // ---- Undo
 
-    // Clip and track edits are not part of the scene's undo history, so the timeline keeps none of its own: these
-    // are what the editor's timeline calls, and there is nothing for them to do.
+    // Clip and track edits enter the scene's undo history as they are made (`AddTrackUndo`), so the timeline keeps
+    // no history of its own: these are what the editor's timeline calls, and there is nothing for them to do.
     void PushUndo(const std::string&, const google::protobuf::Any&) {}
     void PushRedo(const std::string&, const google::protobuf::Any&) {}
     void Undo() {}
