@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <optional>
 
 #include "actor/rig/ik/anim_ik_ctrl.h"
 #include "actor/rig/ik/ik_component.h"
@@ -206,6 +208,63 @@ void AnimationCom::OnDestroy() {
 
 // ---- Whole animations
 
+namespace {
+
+constexpr pb::KuvoTimelineTrackType kOwnTracks[] = {pb::AnimationTrack, pb::FaceDriveTrack};
+
+/// An object's animation whole: every layer, and the clips of its animation and face-drive tracks.
+struct WholeAnimation {
+    std::map<int, AnimationLayer> layers;
+    std::vector<pb::KuvoTimeLineTrack> tracks;
+};
+
+Ref<AnimCom> AnimationOf(int index) {
+    const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(index);
+    return object ? object->GetComponentInChildren<AnimCom>(Inactive::Include) : Ref<AnimCom>();
+}
+
+WholeAnimation TakeWhole(int index, const AnimCom& animation) {
+    WholeAnimation whole;
+    for (const auto& [layerIndex, layer] : animation.animationLayers) {
+        whole.layers.emplace(layerIndex, layer.Clone(layerIndex));
+    }
+    if (const Ref<TimeLineCom> timeline = TimeLineCom::Get()) {
+        for (const pb::KuvoTimelineTrackType kind : kOwnTracks) {
+            if (auto track = timeline->GetTrackData(index, kind)) whole.tracks.push_back(std::move(*track));
+        }
+    }
+    return whole;
+}
+
+void PutWhole(int index, const WholeAnimation& whole) {
+    const Ref<AnimCom> animation = AnimationOf(index);
+    if (!animation) return;
+    std::map<int, AnimationLayer> layers;
+    for (const auto& [layerIndex, layer] : whole.layers) {
+        AnimationLayer copy = layer.Clone(layerIndex);
+        for (auto node = copy.node_dict.begin(); node != copy.node_dict.end(); ++node) node.value().ResetCurves();
+        layers.emplace(layerIndex, std::move(copy));
+    }
+    animation->animationLayers = std::move(layers);
+    if (const Ref<TimeLineCom> timeline = TimeLineCom::Get()) {
+        for (const pb::KuvoTimelineTrackType kind : kOwnTracks) timeline->RemoveTrack(index, kind);
+        for (const pb::KuvoTimeLineTrack& track : whole.tracks) timeline->AddTrackByData(track);
+    }
+    animation->PlayWithFrame(static_cast<float>(AnimModel::Instance().TimeLine_Frame));
+    RefreshTimelinePanel();
+}
+
+/// Records the step from `before` to what the object's animation is now.
+void AddWholeUndo(int index, Shared<WholeAnimation> before) {
+    const Ref<AnimCom> animation = AnimationOf(index);
+    if (!animation) return;
+    auto after = MakeShared<WholeAnimation>(TakeWhole(index, *animation));
+    World::Com<OperStackCom>()->AddCommit(MakeShared<OptAnim>([index, before] { PutWhole(index, *before); },
+                                                              [index, after] { PutWhole(index, *after); }));
+}
+
+}  // namespace
+
 void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
     for (const Ref<ArchiveBase>& match : ObjectsWithIndex(request.index())) {
         if (!match) continue;
@@ -238,6 +297,9 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
             }
             case pb::AnimationOperation::ToTimelineClip: {
                 const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+                // A bake makes the keys it turns into clips itself; anyone else gets one undo step back to the keys.
+                const bool undoable = !timeline || !timeline->IsBaking();
+                auto before = undoable ? MakeShared<WholeAnimation>(TakeWhole(object.index, *animation)) : nullptr;
                 const auto place = [&](const std::optional<pb::KuvoTimeLineClip>& clip, pb::KuvoTimelineTrackType kind,
                                        const char* trackName) {
                     if (!clip || !timeline) return;
@@ -247,6 +309,7 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
                 place(animation->CovertToClip(), pb::AnimationTrack, "AnimationTrack");
                 place(animation->CoverDriveToClip(), pb::FaceDriveTrack, "FaceDriveTrack");
                 animation->DeleteAnim();
+                if (before) AddWholeUndo(object.index, std::move(before));
                 return;
             }
             case pb::AnimationOperation::SaveAnim: {
@@ -279,6 +342,21 @@ void AnimationCom::ClearAnimations(std::span<const int> indexes) {
     if (before.empty()) return;
     AddUnDo(std::move(before));
     RefreshTimelinePanel();
+}
+
+void AnimationCom::CombineAnimations(int index) {
+    const Ref<AnimCom> animation = AnimationOf(index);
+    if (!animation) return;
+    RecordWholeStep(index, [&] { animation->CombineAllToBaseLayer(); });
+    RefreshTimelinePanel();
+}
+
+void AnimationCom::RecordWholeStep(int index, const std::function<void()>& edit) {
+    const Ref<AnimCom> animation = AnimationOf(index);
+    if (!animation) return edit();
+    auto before = MakeShared<WholeAnimation>(TakeWhole(index, *animation));
+    edit();
+    AddWholeUndo(index, std::move(before));
 }
 
 // ---- Keys over frame ranges

@@ -150,6 +150,11 @@ void LoadPlayRange(const pb::KuvoScene& scene) {
     model.animPlayFrame = range.playframe();
     model.animStopFrame = isStored ? range.stopframe() : 50;
     model.animPlayFrameRate = isStored ? range.framerate() : 30;
+    // A scene written elsewhere may hold no usable rate: nothing plays or records at 0 frames a second.
+    if (model.animPlayFrameRate < 1) {
+        LogWarning("The scene's play rate {} is no rate; it plays at 30 frames a second", model.animPlayFrameRate);
+        model.animPlayFrameRate = 30;
+    }
 }
 
 void LoadContents(const pb::KuvoScene& scene) {

@@ -2,23 +2,17 @@
 // the track view with an animation, a sound and a face-drive clip. With KUVO3_SCREENSHOTS set to a folder, the
 // pictures are written there for a person to look at.
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "core/preferences/preference_setting_com.h"
 #include "platform/device/folders.h"
 #include "scene/actors/archive_actor.h"
+#include "ui/timeline/timeline_screens.h"
 #include "ui/timeline/timeline_test.h"
 #include "ui/timeline/track/time_line_track_elements.h"
 
 namespace Kuvo3 {
 namespace {
-
-struct ScreenCase {
-    const char* name;
-    Vec2Int size;
-    float dpi;
-};
 
 class TimelineLayout : public TimelineTest, public testing::WithParamInterface<ScreenCase> {
 protected:
@@ -28,10 +22,8 @@ protected:
 
     void Shoot(std::string_view what) {
         RunFrames(2);
-        const char* folder = std::getenv("KUVO3_SCREENSHOTS");
-        if (!folder) return;
-        std::filesystem::create_directories(folder);
-        SaveScreenshot(std::filesystem::path(folder) / fmt::format("timeline_{}_{}.png", GetParam().name, what));
+        if (const auto path = ScreenshotPath(fmt::format("timeline_{}_{}.png", GetParam().name, what)))
+            SaveScreenshot(*path);
     }
 
     /// Keys every channel of the object at these frames.
@@ -45,20 +37,6 @@ protected:
             Queue(key);
             RunFrames(2);
         }
-    }
-
-    void AddClip(int index, pb::KuvoTimelineTrackType kind, const std::string& name, float begin, float end,
-                 const google::protobuf::Message& ext) {
-        pb::TimelineClipOperation add;
-        add.set_opertype(pb::TimelineClipOperation::Add);
-        add.set_objindex(index);
-        add.set_tracktype(kind);
-        add.mutable_clipdata()->set_clipname(name);
-        add.mutable_clipdata()->set_begin(begin);
-        add.mutable_clipdata()->set_end(end);
-        add.mutable_clipdata()->mutable_clipdata()->PackFrom(ext);
-        Queue(add);
-        RunFrames(2);
     }
 
     /// Everything of the panel lies on the screen.
@@ -136,10 +114,7 @@ TEST_P(TimelineLayout, TheTrackViewShowsThreeKindsOfClip) {
     Shoot("tracks");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TimelineLayout,
-                         testing::Values(ScreenCase{"phone", {1080, 2340}, 400},
-                                         ScreenCase{"desktop", {1600, 1000}, 96}),
-                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, TimelineLayout, TimelineScreens(), ScreenName);
 
 }  // namespace
 }  // namespace Kuvo3

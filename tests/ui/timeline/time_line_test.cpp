@@ -1,10 +1,15 @@
 // The timeline panel, its ruler and its key tools, driven by taps, drags and typing.
 
+#include <filesystem>
+
 #include "animation/commands/animation_com.h"
 #include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
+#include "core/bus/protocal_tools.h"
 #include "platform/input/input.h"
+#include "ui/timeline/curve/curve_widgets.h"
+#include "ui/timeline/curve/time_line_curve.h"
 #include "ui/timeline/timeline_test.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/group_buttons.h"
@@ -74,10 +79,20 @@ protected:
         ASSERT_EQ(Ruler().rightFrame, 200);
     }
 
-    std::vector<int> Marks() const {
-        std::vector<int> frames;
-        for (const auto& [frame, tick] : Ruler().keyDic) frames.push_back(frame);
-        return frames;
+    /// Types into a range field of the preferences row: the value button of a group titled with its name.
+    void TypeRange(std::string_view title, int value) {
+        for (const Ref<KuvoLab::GroupButton>& group : SceneObject::FindAll<KuvoLab::GroupButton>()) {
+            if (!group->IsRunning() || !group->text || group->text->GetText() != title) continue;
+            ASSERT_FALSE(group->buttons.empty());
+            TapAt(CentreOf(*group->buttons.front()));
+            Input::FeedText(std::to_string(value));
+            RunFrames();
+            Input::FeedKey(Key::Return, true);
+            Input::FeedKey(Key::Return, false);
+            RunFrames(2);
+            return;
+        }
+        FAIL() << "no field " << title;
     }
 
     std::vector<int> updates;
@@ -260,29 +275,46 @@ TEST_F(TimelinePanel, ScrubbingWithAFingerOrTheMouseMovesTheFrame) {
     EXPECT_EQ(Model().TimeLine_Frame, 20);
 }
 
-TEST_F(TimelinePanel, RangesThatEndBeforeTheyBeginAreRefused) {
+TEST_F(TimelinePanel, RangesThatEndBeforeTheyBeginAreRefusedWithATip) {
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
     TapInPanel("偏好设置");
-    Panel()->OnValueChanged(300, std::string("动画开始"));
+    RunFrames(2);
+    TypeRange("动画开始", 300);
     EXPECT_EQ(Model().animBeginFrame, 0);
-    Panel()->OnValueChanged(20, std::string("动画开始"));
+    TypeRange("动画开始", 20);
     EXPECT_EQ(Model().animBeginFrame, 20);
     EXPECT_EQ(Ruler().timeLineElements.size(), 181u);
     EXPECT_EQ(Model().TimeLine_Frame, 20) << "the current frame comes up with the start";
-    Panel()->OnValueChanged(10, std::string("动画结束"));
+    TypeRange("动画结束", 10);
     EXPECT_EQ(Model().animEndFrame, 200);
     const int start = Model().animPlayFrame;
-    Panel()->OnValueChanged(40, std::string("播放结束"));
-    Panel()->OnValueChanged(45, std::string("播放开始"));
+    TypeRange("播放结束", 40);
+    TypeRange("播放开始", 45);
     EXPECT_EQ(Model().animPlayFrame, start);
     EXPECT_EQ(Model().animStopFrame, 40);
+    EXPECT_THAT(tips, ElementsAre("动画开始不能晚于动画结束", "动画结束不能早于动画开始", "播放开始不能晚于播放结束"));
 }
 
-TEST_F(TimelinePanel, TheFrameRateButtonsSetTheRecordingRate) {
+TEST_F(TimelinePanel, TheFrameRateButtonsSetTheRecordingRateAndNoSceneSetsItTo0) {
     TapInPanel("播放帧率");
     TapInPanel("60");
     EXPECT_EQ(KuvoLab::TimeLineController::frameRate(), 60);
     Panel()->OnBtnClick2(true, std::string("播放帧率_12"));
     EXPECT_EQ(KuvoLab::TimeLineController::frameRate(), 24);
+
+    pb::KuvoScene scene;
+    scene.mutable_animationplaydata()->set_endframe(200);
+    scene.mutable_animationplaydata()->set_stopframe(50);
+    scene.mutable_animationplaydata()->set_framerate(0);
+    const std::filesystem::path path = home.Path() / "no_rate.kuvo3d";
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(path, scene));
+    pb::LoadKuvoScene load;
+    load.set_path(path.string());
+    Queue(load);
+    RunFrames(3);
+    EXPECT_EQ(KuvoLab::TimeLineController::frameRate(), 30);
+    TakeErrors();
 }
 
 TEST_F(TimelinePanel, FixingAFramesTurnIsOneUndoStep) {
@@ -313,25 +345,10 @@ TEST_F(TimelinePanel, FixingAFramesTurnIsOneUndoStep) {
 TEST_F(TimelinePanel, TypedRangesAndTheFrameRateComeBackWithTheSavedScene) {
     TapInPanel("偏好设置");
     RunFrames(2);
-    // Each range field is the value button of a group titled with its name, typed into as a person does.
-    const auto type = [this](std::string_view title, int value) {
-        for (const Ref<KuvoLab::GroupButton>& group : SceneObject::FindAll<KuvoLab::GroupButton>()) {
-            if (!group->IsRunning() || !group->text || group->text->GetText() != title) continue;
-            ASSERT_FALSE(group->buttons.empty());
-            TapAt(CentreOf(*group->buttons.front()));
-            Input::FeedText(std::to_string(value));
-            RunFrames();
-            Input::FeedKey(Key::Return, true);
-            Input::FeedKey(Key::Return, false);
-            RunFrames(2);
-            return;
-        }
-        FAIL() << "no field " << title;
-    };
-    type("动画开始", 10);
-    type("动画结束", 110);
-    type("播放开始", 20);
-    type("播放结束", 60);
+    TypeRange("动画开始", 10);
+    TypeRange("动画结束", 110);
+    TypeRange("播放开始", 20);
+    TypeRange("播放结束", 60);
     TapInPanel("播放帧率");
     TapInPanel("60");
     EXPECT_EQ(Ruler().timeLineElements.size(), 101u);
@@ -357,6 +374,29 @@ TEST_F(TimelinePanel, TypedRangesAndTheFrameRateComeBackWithTheSavedScene) {
     EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
     RunFrames(2);
     EXPECT_EQ(Ruler().timeLineElements.size(), 101u);
+}
+
+TEST_F(TimelinePanel, TheCurveEditorsHandlesOutliveASceneLoad) {
+    // The curve editor shown once, and back to the ruler.
+    for (int mode = 0; mode < 3; ++mode) TapInPanel("面板样式");
+    const Ref<ArchiveProp> before = prop;
+    Queue(pb::LoadKuvoScene{});
+    RunUntil([&] { return !before; }, "the new scene");
+    RunFrames(2);
+    prop = AddProp();
+    Select(prop->index);
+    KeyX({{20, 1}});
+    GoTo(20);
+    TapInPanel("面板样式");
+    ASSERT_TRUE(Panel()->curve->controller) << "the handles went with the old scene";
+    Tap("位移X");
+    RunFrames(2);
+    const auto points = Panel()->curve->curveElementDic.find(
+        KuvoLab::TimeLineCurve::ChannelKey(prop->index, "root", "localPosition.x"));
+    ASSERT_NE(points, Panel()->curve->curveElementDic.end());
+    ASSERT_FALSE(points->second.empty());
+    TapAt(CentreOf(*points->second.front()));
+    EXPECT_TRUE(Panel()->curve->controller->GetObject().IsActive());
 }
 
 }  // namespace

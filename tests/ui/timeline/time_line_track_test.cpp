@@ -24,36 +24,6 @@ protected:
     // Clips go where they are put, not after the last one.
     TimelineTracks() { PreferenceSettingCom::Values().isAutoClip = false; }
 
-    /// Brings a frame to the middle of the track view, as a frame jump does.
-    void GoTo(int frame) {
-        EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, frame);
-        RunFrames(2);
-    }
-
-    /// Keys the prop's x alone at these (frame, value) pairs.
-    void KeyX(std::initializer_list<std::pair<int, float>> keys) {
-        for (const auto& [frame, x] : keys) {
-            Model().TimeLine_Frame = frame;
-            Vec3 at = prop->GetTransform().LocalPosition();
-            at.x = x;
-            prop->GetTransform().SetLocalPosition(at);
-            pb::AnimationKeyOperation key;
-            key.set_index(prop->index);
-            key.set_type(pb::AnimationKeyOperation::Add);
-            key.set_channel("localPosition.x");
-            key.set_neettosaveundo(true);
-            Queue(key);
-            RunFrames(2);
-        }
-    }
-
-    /// Opens the track view with the mode button: rulers, curves, then tracks.
-    void OpenTracks() {
-        TapInPanel("面板样式");
-        TapInPanel("面板样式");
-        ASSERT_TRUE(Tracks().IsShowing());
-    }
-
     /// Turns the prop's keys into a clip with the track view's button, and unfolds the props' group.
     Ref<TimeLineAnimaitonClipElement> MakeClip() {
         KeyX({{12, 0}, {36, 4}});
@@ -74,14 +44,6 @@ protected:
                    : Tracks().tracks.begin()->second->clips.front().As<TimeLineAnimaitonClipElement>();
     }
 
-    void Unfold(const std::string& group) {
-        for (const auto& [index, row] : Tracks().groupTracks) {
-            if (row->view->text->GetText() == group)
-                TapAt(CentreOf(row->view->extend->GetTransform().GetObject().GetComponent<RectTransform>()));
-        }
-        RunFrames(2);
-    }
-
     static Vec2 CentreOf(const Ref<RectTransform>& rect) {
         if (const Ref<Canvas> canvas = Canvas::Of(*rect)) canvas->Refresh();
         return rect->WorldRect().Center();
@@ -92,16 +54,7 @@ protected:
     void AddSound(float begin, float end) {
         pb::AudioClipExt sound;
         sound.set_clippath((DataFolder() / "missing.wav").string());
-        Clip add;
-        add.set_opertype(Clip::Add);
-        add.set_objindex(-1);
-        add.set_tracktype(pb::SoundTrack);
-        add.mutable_clipdata()->set_clipname("voice");
-        add.mutable_clipdata()->set_begin(begin);
-        add.mutable_clipdata()->set_end(end);
-        add.mutable_clipdata()->mutable_clipdata()->PackFrom(sound);
-        Queue(add);
-        RunFrames(2);
+        AddClip(-1, pb::SoundTrack, "voice", begin, end, sound);
         Tracks().Refresh();
         TakeErrors();
     }
@@ -162,6 +115,33 @@ TEST_P(TimelineClipDrag, ADraggedClipSnapsToAFrameAndSendsItsNewTime) {
     EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, 34);
     RunFrames(2);
     EXPECT_NEAR(prop->GetTransform().LocalPosition().x, 2, 0.01f);
+}
+
+TEST_P(TimelineClipDrag, AClipLetGoOffTheTracksGoesBackWithATipAndNothingIsStored) {
+    const Ref<TimeLineAnimaitonClipElement> clip = MakeClip();
+    ASSERT_TRUE(clip);
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+    const Vec2 centre = CentreOf(clip->rect);
+    TapAt(centre);
+    const float start = clip->start, end = clip->end;
+    const float x = clip->rect->AnchoredPosition().x;
+    // Along the track, then out of the track view, over the scene, and let go there.
+    const Rect area = Tracks().scrollRect->GetComponent<RectTransform>()->WorldRect();
+    const float outside = area.y > 200 ? area.y - 150 : area.Max().y + 150;
+    const std::vector<Vec2> steps{{60, 0}, {60, 0}, {0, (outside - centre.y) / 2}, {0, (outside - centre.y) / 2}};
+    const size_t from = queued.size();
+    if (GetParam()) {
+        MouseDrag(centre, steps);
+    } else {
+        FingerDrag(centre, steps);
+    }
+    RunFrames(2);
+    EXPECT_TRUE(ClipOperations(from).empty());
+    EXPECT_FLOAT_EQ(clip->start, start);
+    EXPECT_FLOAT_EQ(clip->end, end);
+    EXPECT_NEAR(clip->rect->AnchoredPosition().x, x, 0.01f);
+    EXPECT_THAT(tips, ElementsAre("片段只能放在轨道上"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pointers, TimelineClipDrag, testing::Bool(),

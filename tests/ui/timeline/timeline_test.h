@@ -17,6 +17,7 @@
 #include "ui/timeline/time_line.h"
 #include "ui/timeline/time_line_controller.h"
 #include "ui/timeline/track/time_line_track.h"
+#include "ui/timeline/track/time_line_track_elements.h"
 #include "ui/widgets/rows/button_group.h"
 
 namespace Kuvo3 {
@@ -97,7 +98,80 @@ protected:
         return found;
     }
 
+    /// Brings a frame to the middle of the views, as a frame jump does.
+    void GoTo(int frame) {
+        EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, frame);
+        RunFrames(2);
+    }
+
+    /// Keys the prop's x alone at these (frame, value) pairs.
+    void KeyX(std::initializer_list<std::pair<int, float>> keys) {
+        for (const auto& [frame, x] : keys) {
+            Model().TimeLine_Frame = frame;
+            Vec3 at = prop->GetTransform().LocalPosition();
+            at.x = x;
+            prop->GetTransform().SetLocalPosition(at);
+            pb::AnimationKeyOperation key;
+            key.set_index(prop->index);
+            key.set_type(pb::AnimationKeyOperation::Add);
+            key.set_channel("localPosition.x");
+            key.set_neettosaveundo(true);
+            Queue(key);
+            RunFrames(2);
+        }
+    }
+
+    /// Puts a clip on the object's track of that kind, as a host does.
+    void AddClip(int index, pb::KuvoTimelineTrackType kind, const std::string& name, float begin, float end,
+                 const google::protobuf::Message& ext) {
+        pb::TimelineClipOperation add;
+        add.set_opertype(pb::TimelineClipOperation::Add);
+        add.set_objindex(index);
+        add.set_tracktype(kind);
+        add.mutable_clipdata()->set_clipname(name);
+        add.mutable_clipdata()->set_begin(begin);
+        add.mutable_clipdata()->set_end(end);
+        add.mutable_clipdata()->mutable_clipdata()->PackFrom(ext);
+        Queue(add);
+        RunFrames(2);
+    }
+
+    /// Opens the track view with the mode button: rulers, curves, then tracks.
+    void OpenTracks() {
+        TapInPanel("面板样式");
+        TapInPanel("面板样式");
+        ASSERT_TRUE(Tracks().IsShowing());
+    }
+
+    /// Unfolds a group of rows by its fold button.
+    void Unfold(const std::string& group) {
+        for (const auto& [index, row] : Tracks().groupTracks) {
+            if (row->view->text->GetText() == group)
+                TapAt(CentreOf(*row->view->extend->GetTransform().GetObject().GetComponent<RectTransform>()));
+        }
+        RunFrames(2);
+    }
+
+    /// The frames that the ruler marks as keyed.
+    static std::vector<int> Marks() {
+        std::vector<int> frames;
+        for (const auto& [frame, tick] : Ruler().keyDic) frames.push_back(frame);
+        return frames;
+    }
+
+    /// One step back or forth in the scene's history, and the panel shown anew.
+    void Undo() { StepHistory(R"({"operType": "Last"})"); }
+    void Redo() { StepHistory(R"({"operType": "Next"})"); }
+
     Ref<ArchiveProp> prop;
+
+private:
+    void StepHistory(const char* request) {
+        Queue(Msg<pb::OperHistory>(request));
+        RunFrames(3);
+        EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
+        RunFrames(2);
+    }
 };
 
 }  // namespace Kuvo3

@@ -305,6 +305,7 @@ void TimeLineCurveElement::OnBeginDrag(const PointerEvent&) {
 Ref<TimeLineCurveController> TimeLineCurveController::Create(Ref<Transform> parent, std::string_view key) {
     const Ref<TimeLineCurveController> handles =
         InstantiateWidget<TimeLineCurveController>(templatePath, std::move(parent));
+    handles->home = handles->GetTransform().Parent();
     handles->Init(key);
     return handles;
 }
@@ -339,7 +340,8 @@ void TimeLineCurveController::SetTangent(float outSlope, float inSlope) {
 }
 
 void TimeLineCurveController::Hide() {
-    GetTransform().SetParent(nullptr, Keep::Local);
+    // Back under the plot it was made in: at the root, the next scene load would take the handles with it.
+    GetTransform().SetParent(home, Keep::Local);
     GetObject().SetActive(false);
 }
 

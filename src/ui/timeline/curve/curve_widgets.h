@@ -113,6 +113,7 @@ public:
     bool isAll = true;
     Ref<SceneObject> leftCircel, rightCircel;
     Ref<Transform> leftContrller, rightController;
+    Ref<Transform> home;  ///< Where the handles wait while hidden.
     RoutineHandle dragCor;
 
     static Ref<TimeLineCurveController> Create(Ref<Transform> parent, std::string_view eventKey);

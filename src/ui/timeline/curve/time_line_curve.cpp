@@ -496,6 +496,9 @@ void TimeLineCurve::CreateElements(int index, const std::string& path, const std
         if (!spare.contains(point.Get())) return false;
         if (point == curElement) curElement = nullptr;
         std::erase(multiSelectElements, point);
+        // The handles may stand on this key: they outlive it.
+        if (controller && controller->GetTransform().Parent() == Ref<Transform>(point->GetTransform()))
+            controller->Hide();
         Discard(point->GetObject());
         return true;
     });

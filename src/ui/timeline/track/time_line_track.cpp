@@ -222,12 +222,15 @@ Routine TimeLineTrack::DragClip(std::string part) {
     const float begin = static_cast<float>(TimeLine::beginFrame()), end = static_cast<float>(TimeLine::endFrame());
     // The clip follows the pointer from where it was pressed, not from where the drag was recognised.
     std::optional<float> last;
+    const float startedAt = clip->start, endedAt = clip->end;
+    Vec2 released = clip->pressPosition;
     if (const std::optional<Vec2> pressed = ScreenToLocalPoint(*mainArea, clip->pressPosition)) {
         last = pressed->x - mainArea->LocalRect().Min().x;
     }
     // Pointers, not touches: a mouse drags a clip as a finger does.
     while (PointersDown() == 1 && clip) {
-        const std::optional<Vec2> local = ScreenToLocalPoint(*mainArea, Input::Pointers().front().position);
+        released = Input::Pointers().front().position;
+        const std::optional<Vec2> local = ScreenToLocalPoint(*mainArea, released);
         const float w = mainArea->SizeDelta().x - 2 * beginPosX;
         // A range of one frame has no width to drag over.
         if (local && w > 0) {
@@ -243,6 +246,14 @@ Routine TimeLineTrack::DragClip(std::string part) {
         co_await platform::NextFrame();
     }
     if (!clip) co_return;
+    if (!IsOnARow(released)) {
+        // Let go off the tracks, the clip goes back where it was and nothing is stored.
+        clip->MoveClip(startedAt);
+        clip->SetClipStart(startedAt);
+        clip->SetClipEnd(endedAt);
+        EventManager::Post(UIEvent::SHOW_TIPS, std::string("片段只能放在轨道上"));
+        co_return;
+    }
     clip->MoveClip(static_cast<float>(std::nearbyint(clip->start * kFramesPerSecond)) / kFramesPerSecond);
     pb::TimelineClipOperation request;
     request.set_opertype(pb::TimelineClipOperation::Set);
@@ -254,6 +265,22 @@ Routine TimeLineTrack::DragClip(std::string part) {
     request.mutable_clipdata()->set_begin(clip->start);
     request.mutable_clipdata()->set_end(clip->end);
     NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::TimelineClipOperation, request));
+}
+
+bool TimeLineTrack::IsOnARow(Vec2 screen) const {
+    // Rows lie across the whole view, so a point is on one when it is within the view and the height of a shown row.
+    if (!scrollRect) return false;
+    if (const Ref<RectTransform> view = scrollRect->GetComponent<RectTransform>()) {
+        if (const Ref<Canvas> canvas = Canvas::Of(*view)) canvas->Refresh();
+        if (!view->WorldRect().Contains(screen)) return false;
+    }
+    const auto within = [&](const Ref<TimeLineTrackElementBase>& row) {
+        if (!row || !row->rect || !row->GetObject().IsActiveInHierarchy()) return false;
+        const Rect area = row->rect->WorldRect();
+        return screen.y >= area.y && screen.y <= area.Max().y;
+    };
+    return std::ranges::any_of(tracks, [&](const auto& entry) { return within(entry.second); }) ||
+           std::ranges::any_of(audioTracks, [&](const auto& entry) { return within(entry.second); });
 }
 
 void TimeLineTrack::OnPointerDown(const platform::PointerEvent& event) {

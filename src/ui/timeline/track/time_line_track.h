@@ -93,6 +93,8 @@ private:
     void OnCreate() override;
     void OnDestroy() override;
     Routine DragClip(std::string part);
+    /// Whether a screen point lies on a shown track row, where a dragged clip may be let go.
+    bool IsOnARow(Vec2 screen) const;
     Routine Draging();
     void ArmRefresh();
     void ShowClipProperties(bool show);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "animation/commands/animation_com.h"
 #include "animation/curves/anim_chanel.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
@@ -164,13 +165,8 @@ void TimeLineTrack::OnTrackClick(bool /*isOn*/, const std::any& parameter) {
     } else if (label == "合并动画") {
         if (selection->selectTranList.empty() || !selection->selectTranList.front()->archiveBase) return;
         const Ref<ArchiveBase> object = selection->selectTranList.front()->archiveBase;
-        const Ref<AnimCom> animation = object->GetObject().GetComponent<AnimCom>();
-        if (!animation) return;
-        NodeMap nodes = animation->CombineAllAnimations();
-        TimeLineCom::Get()->RemoveTrack(object->index, pb::AnimationTrack);
-        animation->DeleteAnim();
-        animation->LoadAnim(std::move(nodes), AnimType::FullAnim, true);
-        EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
+        if (!object->GetObject().GetComponent<AnimCom>()) return;
+        AnimationCom::Get()->CombineAnimations(object->index);
     } else {
         return;
     }

@@ -77,16 +77,35 @@ TEST_F(CurveEdits, AKeyDraggedAcrossTimeKeepsItsValueWhereverThatLies) {
     EXPECT_EQ(XKeys(), (std::map<int, float>{{11, 80}, {30, 0}}));
 }
 
-TEST_F(CurveEdits, AKeyDraggedPastTheEndOfTheRangeStopsAtItsLastFrame) {
+struct PastAnEnd {
+    const char* name;
+    int from;       ///< The key's frame, two frames inside the range of 10 to 20.
+    float towards;  ///< -1 to the left, 1 to the right.
+    int to;
+    bool mouse;
+};
+
+class CurveDragPastAnEnd : public CurveEdits, public testing::WithParamInterface<PastAnEnd> {};
+
+TEST_P(CurveDragPastAnEnd, AKeyDraggedPastAnEndOfTheRangeStopsThereWithATip) {
+    const PastAnEnd& drag = GetParam();
+    AnimModel::Instance().animBeginFrame = 10;
     AnimModel::Instance().animEndFrame = 20;
-    KeysAndOpen({{18, 1}}, 18);
-    const Ref<Point> point = PointAt(kX, 18);
+    KeysAndOpen({{drag.from, 1}}, drag.from);
+    const Ref<Point> point = PointAt(kX, drag.from);
     TapAt(CentreOf(*point));
-    const float step = FramePixels();
-    DragFrom(CentreOf(*point), {{step, 0}, {step, 0}, {step, 0}, {step, 0}}, true);
-    EXPECT_EQ(XKeys(), (std::map<int, float>{{20, 1}}));
+    const Vec2 step{drag.towards * FramePixels(), 0};
+    DragFrom(CentreOf(*point), {step, step, step, step}, drag.mouse);
+    EXPECT_EQ(XKeys(), (std::map<int, float>{{drag.to, 1}}));
     EXPECT_THAT(tips, testing::Contains("关键帧不能移出动画范围"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, CurveDragPastAnEnd,
+                         testing::Values(PastAnEnd{"EndByMouse", 18, 1, 20, true},
+                                         PastAnEnd{"EndByFinger", 18, 1, 20, false},
+                                         PastAnEnd{"StartByMouse", 12, -1, 10, true},
+                                         PastAnEnd{"StartByFinger", 12, -1, 10, false}),
+                         [](const testing::TestParamInfo<PastAnEnd>& info) { return std::string(info.param.name); });
 
 TEST_F(CurveEdits, AValueTypedOnABoxSelectionReachesEveryKeyInOneUndoStep) {
     KeysAndOpen({{10, 1}, {12, 2}, {14, 5}}, 12);

@@ -1,22 +1,16 @@
 // The curve editor as the timeline panel opens it, upright on a phone and on a desktop window.
 // With KUVO3_SCREENSHOTS set to a folder, the pictures are written there for a person to look at.
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/io/preferences.h"
 #include "ui/timeline/curve/curve_widgets.h"
 #include "ui/timeline/curve/time_line_curve.h"
+#include "ui/timeline/timeline_screens.h"
 #include "ui/timeline/timeline_test.h"
 
 namespace Kuvo3 {
 namespace {
-
-struct ScreenCase {
-    const char* name;
-    Vec2Int size;
-    float dpi;
-};
 
 class CurveInPanel : public TimelineTest, public testing::WithParamInterface<ScreenCase> {
 protected:
@@ -24,10 +18,8 @@ protected:
 
     void Shoot(std::string_view what) {
         RunFrames(2);
-        const char* folder = std::getenv("KUVO3_SCREENSHOTS");
-        if (!folder) return;
-        std::filesystem::create_directories(folder);
-        SaveScreenshot(std::filesystem::path(folder) / fmt::format("curve_panel_{}_{}.png", GetParam().name, what));
+        if (const auto path = ScreenshotPath(fmt::format("curve_panel_{}_{}.png", GetParam().name, what)))
+            SaveScreenshot(*path);
     }
 };
 
@@ -99,10 +91,7 @@ TEST_P(CurveInPanel, TheWholeBodyChoiceOutlivesTheEditor) {
     EXPECT_FALSE(KuvoLab::TimeLineCurve::Create(Panel()->GetTransform())->isShowFullBody);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CurveInPanel,
-                         testing::Values(ScreenCase{"phone", {1080, 2340}, 400},
-                                         ScreenCase{"desktop", {1600, 1000}, 96}),
-                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, CurveInPanel, TimelineScreens(), ScreenName);
 
 }  // namespace
 }  // namespace Kuvo3

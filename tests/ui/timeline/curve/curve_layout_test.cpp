@@ -1,19 +1,13 @@
 // The curve editor on a phone held upright and on a desktop window, with a key selected and its handles out.
 // With KUVO3_SCREENSHOTS set to a folder, the pictures are written there for a person to look at.
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "ui/timeline/curve/curve_test.h"
+#include "ui/timeline/timeline_screens.h"
 
 namespace Kuvo3 {
 namespace {
-
-struct ScreenCase {
-    const char* name;
-    Vec2Int size;
-    float dpi;
-};
 
 class CurveLayout : public CurveTest, public testing::WithParamInterface<ScreenCase> {
 protected:
@@ -21,10 +15,8 @@ protected:
 
     void Shoot(std::string_view what) {
         RunFrames(2);
-        const char* folder = std::getenv("KUVO3_SCREENSHOTS");
-        if (!folder) return;
-        std::filesystem::create_directories(folder);
-        SaveScreenshot(std::filesystem::path(folder) / fmt::format("curve_{}_{}.png", GetParam().name, what));
+        if (const auto path = ScreenshotPath(fmt::format("curve_{}_{}.png", GetParam().name, what)))
+            SaveScreenshot(*path);
     }
 };
 
@@ -56,10 +48,7 @@ TEST_P(CurveLayout, TheSelectedKeyAndItsHandlesShowInsideThePlot) {
     EXPECT_GE(hit / GetParam().dpi * 25.4f, GetParam().dpi > 200 ? 6.0f : 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CurveLayout,
-                         testing::Values(ScreenCase{"phone", {1080, 2340}, 400},
-                                         ScreenCase{"desktop", {1600, 1000}, 96}),
-                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, CurveLayout, TimelineScreens(), ScreenName);
 
 }  // namespace
 }  // namespace Kuvo3
