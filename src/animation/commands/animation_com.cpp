@@ -347,16 +347,10 @@ void AnimationCom::ClearAnimations(std::span<const int> indexes) {
 void AnimationCom::CombineAnimations(int index) {
     const Ref<AnimCom> animation = AnimationOf(index);
     if (!animation) return;
-    RecordWholeStep(index, [&] { animation->CombineAllToBaseLayer(); });
-    RefreshTimelinePanel();
-}
-
-void AnimationCom::RecordWholeStep(int index, const std::function<void()>& edit) {
-    const Ref<AnimCom> animation = AnimationOf(index);
-    if (!animation) return edit();
     auto before = MakeShared<WholeAnimation>(TakeWhole(index, *animation));
-    edit();
+    animation->CombineAllToBaseLayer();
     AddWholeUndo(index, std::move(before));
+    RefreshTimelinePanel();
 }
 
 // ---- Keys over frame ranges

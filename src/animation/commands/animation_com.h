@@ -51,9 +51,6 @@ public:
     /// Merges every layer of the object and the clips of its animation track into its base layer. One undo gives back
     /// the layers and the clips as they were; an object without animation is left alone.
     void CombineAnimations(int index);
-    /// Runs an edit of the object's animation, its layers and the clips of its own tracks, as one step of the scene's
-    /// undo.
-    void RecordWholeStep(int index, const std::function<void()>& edit);
 
     /// Readies the animations of the selection for keying: events heard, automatic keying as the editor has it.
     void CheckAnimation(bool isForcebind);

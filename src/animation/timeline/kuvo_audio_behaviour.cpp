@@ -149,13 +149,11 @@ void KuvoAudioBehaviour::CovertAudioToFaceFrame() {
             pb::FaceDriveExt ext;
             if (face) *ext.mutable_faceanim() = std::move(*face);
             clip.mutable_clipdata()->PackFrom(ext);
-            std::optional<pb::KuvoTimeLineTrack> before = timeline->GetTrackData(index, pb::FaceDriveTrack);
             if (!timeline->GetTrack(index, pb::FaceDriveTrack)) {
                 timeline->AddTrack(index, "FaceDriveTrack", pb::FaceDriveTrack);
             }
             // A face made from sound keeps the sound's place on the timeline.
             timeline->AddClip(index, pb::FaceDriveTrack, clip, false);
-            timeline->AddTrackUndo(index, pb::FaceDriveTrack, std::move(before));
         });
     }
 }

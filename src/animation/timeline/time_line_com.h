@@ -76,12 +76,7 @@ public:
 
     /// Gives a new object a track of the clips that its model brings along.
     void CreateDefaultTrackForArchvieBase(ArchiveBase& archive);
-    /// Carries out a clip command. One that changes a track (add, paste, delete, set, split, or an animation clip
-    /// turned back into keys) is one step of the scene's undo.
     void OnTimelineClipOperation(const pb::TimelineClipOperation& request);
-    /// Records the change of the object's track of that kind, from `before` (none: there was no such track) to what
-    /// it is now, as one step of the scene's undo; nothing when it did not change.
-    void AddTrackUndo(int objIndex, pb::KuvoTimelineTrackType kind, std::optional<pb::KuvoTimeLineTrack> before);
 
     // ---- Saved form
 
@@ -122,8 +117,8 @@ public:
 
     // ---- Undo
 
-    // Clip and track edits enter the scene's undo history as they are made (`AddTrackUndo`), so the timeline keeps
-    // no history of its own: these are what the editor's timeline calls, and there is nothing for them to do.
+    // Clip and track edits are not part of the scene's undo history, so the timeline keeps none of its own: these
+    // are what the editor's timeline calls, and there is nothing for them to do.
     void PushUndo(const std::string&, const google::protobuf::Any&) {}
     void PushRedo(const std::string&, const google::protobuf::Any&) {}
     void Undo() {}
@@ -139,7 +134,6 @@ private:
     /// Ends the open clip edit, keeping what it changed.
     void EndEdit();
     void Paste(const pb::TimelineClipOperation& request);
-    void ApplyClipOperation(const pb::TimelineClipOperation& request);
     void JoinGroup(const TimeLineTrackNode& track, const ArchiveBase& archive);
     void LeaveGroups(int trackIndex);
     Routine UpdateLipSync();

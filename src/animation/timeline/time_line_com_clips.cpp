@@ -1,14 +1,9 @@
-#include "animation/commands/animation_com.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/kuvo_animation_behaviour.h"
 #include "animation/timeline/kuvo_audio_behaviour.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
-#include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/preferences/preference_setting_com.h"
-#include "core/undo/commits.h"
-#include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -21,56 +16,6 @@
 namespace Kuvo3 {
 
 void TimeLineCom::OnTimelineClipOperation(const pb::TimelineClipOperation& request) {
-    using Op = pb::TimelineClipOperation;
-    const int index = request.objindex();
-    const pb::KuvoTimelineTrackType kind = request.tracktype();
-    switch (request.opertype()) {
-        case Op::Add:
-        case Op::Paste:
-        case Op::Delete:
-        case Op::Set:
-        case Op::Split: {
-            std::optional<pb::KuvoTimeLineTrack> before = GetTrackData(index, kind);
-            ApplyClipOperation(request);
-            AddTrackUndo(index, kind, std::move(before));
-            return;
-        }
-        case Op::AnimationClipToFrame:
-            // The clip's keys go back into the object's layers: one step gives back both.
-            if (kind == pb::AnimationTrack) {
-                if (const Ref<AnimationCom> animation = World::Com<AnimationCom>()) {
-                    animation->RecordWholeStep(index, [&] { ApplyClipOperation(request); });
-                    return;
-                }
-            }
-            break;
-        default: break;
-    }
-    ApplyClipOperation(request);
-}
-
-void TimeLineCom::AddTrackUndo(int objIndex, pb::KuvoTimelineTrackType kind,
-                               std::optional<pb::KuvoTimeLineTrack> before) {
-    std::optional<pb::KuvoTimeLineTrack> after = GetTrackData(objIndex, kind);
-    // Text form, whose maps are written in key order: two equal tracks read the same.
-    const auto text = [](const std::optional<pb::KuvoTimeLineTrack>& track) {
-        return track ? track->ShortDebugString() : std::string();
-    };
-    if (before.has_value() == after.has_value() && text(before) == text(after)) return;
-    const auto put = [objIndex, kind](const std::optional<pb::KuvoTimeLineTrack>& state) {
-        const Ref<TimeLineCom> timeline = TimeLineCom::Get();
-        if (!timeline) return;
-        timeline->RemoveTrack(objIndex, kind);
-        if (state) timeline->AddTrackByData(*state);
-        timeline->IsNeedUpdate = true;
-        EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
-        EventManager::Post(UIEvent::TIME_LINE_TRACK_PANEL_REFRESH);
-    };
-    World::Com<OperStackCom>()->AddCommit(MakeShared<OptAnim>([put, before = std::move(before)] { put(before); },
-                                                              [put, after = std::move(after)] { put(after); }));
-}
-
-void TimeLineCom::ApplyClipOperation(const pb::TimelineClipOperation& request) {
     using Op = pb::TimelineClipOperation;
     TimeLineTrackNode* track = GetTrack(request.objindex(), request.tracktype());
     KuvoClip* clip = track ? track->GetClip(request.clipindex()) : nullptr;

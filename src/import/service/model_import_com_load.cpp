@@ -46,11 +46,9 @@ platform::Routine LoadAudioClipCor(fs::path file, int trackIndex) {
         LogError("{} could not be decoded: {}", file.string(), failure.what());
         co_return;
     }
-    const Ref<TimeLineCom> timeline = World::Com<TimeLineCom>();
-    std::optional<pb::KuvoTimeLineTrack> before = timeline->GetTrackData(trackIndex, pb::SoundTrack);
     // The track is named after the negated index, which is widened first: the host may send the lowest int32.
     TimeLineTrackNode* track =
-        timeline->AddTrack(trackIndex, "Audio" + std::to_string(-int64_t{trackIndex}), pb::SoundTrack);
+        World::Com<TimeLineCom>()->AddTrack(trackIndex, "Audio" + std::to_string(-int64_t{trackIndex}), pb::SoundTrack);
     if (!track) co_return LogError("No sound track for {}", file.string());
     pb::KuvoTimeLineClip data;
     data.set_clipname(file.stem().string());
@@ -61,7 +59,6 @@ platform::Routine LoadAudioClipCor(fs::path file, int trackIndex) {
     data.mutable_clipdata()->PackFrom(audio);
     // The track moves a new sound after those it holds, keeping its length.
     track->AddClip(std::move(data), true, std::move(clip));
-    timeline->AddTrackUndo(trackIndex, pb::SoundTrack, std::move(before));
 }
 
 platform::Routine LoadAudioClipCor(fs::path file, std::function<void(Shared<platform::AudioClip>)> cb) {

@@ -1,8 +1,5 @@
-// Every edit that the timeline panel, its curve editor and its track editor make to an animation, to its keys or to
-// its clips, is one step of the scene's history: undone, the keys and clips are as they were; redone, as the edit left
-// them.
-
-#include <fmt/ranges.h>
+// Every edit that the timeline panel, its curve editor and its track editor make to an animation is one step of the
+// scene's history: undone, the keys and clips are as they were; redone, as the edit left them.
 
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
@@ -46,19 +43,9 @@ public:
                 state += fmt::format("layer {}: {}\n", index, keys ? keys->ShortDebugString() : "");
             }
         }
-        // A track made again numbers its clips anew: they are told by their place and content.
         for (const pb::KuvoTimelineTrackType kind : {pb::AnimationTrack, pb::FaceDriveTrack}) {
-            const auto track = TimeLineCom::Get()->GetTrackData(prop->index, kind);
-            if (!track) continue;
-            std::vector<std::string> clips;
-            for (const auto& entry : track->clips()) {
-                pb::KuvoTimeLineClip content = entry.value();
-                content.clear_clipindex();
-                clips.push_back(content.ShortDebugString());
-            }
-            std::ranges::sort(clips);
-            state += fmt::format("track {} of {}:\n{}\n", static_cast<int>(kind), track->trackname(),
-                                 fmt::join(clips, "\n"));
+            if (const auto track = TimeLineCom::Get()->GetTrackData(prop->index, kind))
+                state += fmt::format("track {}: {}\n", static_cast<int>(kind), track->ShortDebugString());
         }
         return state;
     }
@@ -141,37 +128,6 @@ public:
         EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
         RunSeconds(0.2);
     }
-    /// A clip of the two keys, unfolded and selected in the track view.
-    void AClipSelected() {
-        MakeAClip();
-        // On a phone the headers scroll with the frames: they are in sight at the first frame.
-        GoTo(0);
-        Unfold("Prop");
-        GoTo(15);
-        ASSERT_FALSE(Tracks().tracks.empty());
-        const auto& clips = Tracks().tracks.begin()->second->clips;
-        ASSERT_FALSE(clips.empty());
-        TapAt(CentreOf(*clips.front()->rect));
-        ASSERT_EQ(Tracks().curSelectedType, 2);
-    }
-    void DragTheClip() {
-        const auto& clip = *Tracks().tracks.begin()->second->clips.front();
-        const float frame = KuvoLab::TimeLine::FrameSpace() * clip.rect->WorldRect().width / clip.rect->Size().x;
-        FingerDrag(CentreOf(*clip.rect), {{2 * frame, 0}, {2 * frame, 0}});
-        RunSeconds(0.2);
-    }
-    void TapAndWait(const char* label) {
-        Tap(label);
-        RunSeconds(0.2);
-    }
-    void DeleteTheClip() { TapAndWait("删除片段"); }
-    void SplitTheClip() { TapAndWait("分割片段"); }
-    void TurnTheClipIntoKeys() { TapAndWait("生成动画"); }
-    void CopyAndPasteTheClip() {
-        Tap("复制片段");
-        GoTo(48);
-        TapAndWait("粘贴片段");
-    }
     void Merge() {
         // On a phone the headers scroll with the frames: they are in sight at the first frame.
         GoTo(0);
@@ -211,12 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EditCase{"CurveDelete", &TimelineUndo::TapTheKeyAt10, &TimelineUndo::DeleteTheTappedKey},
                     EditCase{"CurveDrag", &TimelineUndo::TapTheKeyAt10, &TimelineUndo::DragTheTappedKey},
                     EditCase{"MakeClip", nullptr, &TimelineUndo::MakeAClip},
-                    EditCase{"MergeClipsAndKeys", &TimelineUndo::AClipAndAKey, &TimelineUndo::Merge},
-                    EditCase{"ClipDrag", &TimelineUndo::AClipSelected, &TimelineUndo::DragTheClip},
-                    EditCase{"ClipDelete", &TimelineUndo::AClipSelected, &TimelineUndo::DeleteTheClip},
-                    EditCase{"ClipSplit", &TimelineUndo::AClipSelected, &TimelineUndo::SplitTheClip},
-                    EditCase{"ClipToKeys", &TimelineUndo::AClipSelected, &TimelineUndo::TurnTheClipIntoKeys},
-                    EditCase{"ClipCopyAndPaste", &TimelineUndo::AClipSelected, &TimelineUndo::CopyAndPasteTheClip}),
+                    EditCase{"MergeClipsAndKeys", &TimelineUndo::AClipAndAKey, &TimelineUndo::Merge}),
     [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
