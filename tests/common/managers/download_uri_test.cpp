@@ -66,6 +66,25 @@ TEST_F(Downloads, FailuresReachTheFailureCallbackAndLeaveTheCacheAlone) {
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("any.kvb")));
 }
 
+TEST_F(Downloads, A304KeepsTheCopyButWithoutOneFailsAndAFailedWriteKeepsTheEarlierCopy) {
+    server.Answer("/android/same.kvb", {"", 304});
+    EXPECT_EQ(Fetch("same.kvb", true), std::make_pair(true, std::string("304"))) << "an empty reply is no resource";
+    EXPECT_FALSE(fs::exists(PathTools::GetFileCache("same.kvb")));
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("304")));
+
+    WriteFile(WithFolderCreated(PathTools::GetFileCache("same.kvb")), std::string_view("kept"));
+    EXPECT_FALSE(Fetch("same.kvb", true).first);
+    EXPECT_EQ(ReadTextFile(PathTools::GetFileCache("same.kvb")), "kept");
+
+    server.Answer("/android/same.kvb", {"newer"});
+    FailNextWrite("same.kvb");
+    EXPECT_TRUE(Fetch("same.kvb", true).first);
+    EXPECT_EQ(ReadTextFile(PathTools::GetFileCache("same.kvb")), "kept");
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("下载失败")));
+    EXPECT_FALSE(Fetch("same.kvb", true).first);
+    EXPECT_EQ(ReadTextFile(PathTools::GetFileCache("same.kvb")), "newer");
+}
+
 TEST_F(Downloads, AnAddressOutsideTheCacheIsRefused) {
     server.AnswerOtherwise({"escaped"});
     EXPECT_TRUE(Fetch("../../outside.txt", true).first);

@@ -121,6 +121,7 @@ TEST_F(Requests, TheResourceListIsRefreshedFromTheServerOrElseFromTheCache) {
     EventManager::Post(DOWNLOAD_EVENT::UPDATE_RES_CONFIG);
     RunUntil([&tips] { return !tips.empty(); }, "a tip");
     EXPECT_THAT(tips, ElementsAre("服务器无法连接且本地无资源缓存"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("503")));
 
     listing_ = R"([{"uri": "ch/girl.kvb", "display_name": "少女", "name": "girl", "id": "1"}])";
     EventManager::Post(DOWNLOAD_EVENT::UPDATE_RES_CONFIG);
@@ -135,6 +136,21 @@ TEST_F(Requests, TheResourceListIsRefreshedFromTheServerOrElseFromTheCache) {
     RunUntil([&tips] { return tips.size() == 2; }, "a second tip");
     EXPECT_EQ(tips.back(), "资源更新失败");
     EXPECT_THAT(*DataModel::Instance().resList, SizeIs(1));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("503")));
+
+    // A list that breaks the folder rules, or a damaged cached copy, is never taken: the earlier list stands.
+    for (const char* broken : {R"([{"uri": "ch/a.kvb"}, {"uri": "ch/b/c.kvb"}])", R"([{"uri": "noext/a"}])",
+                               R"([{"uri": "ch.kvb"}])", "[{\"uri\": \"ch/a"}) {
+        listing_ = broken;
+        EventManager::Post(DOWNLOAD_EVENT::UPDATE_RES_CONFIG);
+        RunUntil([this] { return !TakeErrors().empty(); }, "the list's refusal");
+        EXPECT_EQ(DataModel::Instance().uriDict.begin()->first, "ch/girl") << broken;
+    }
+    listing_.clear();
+    EventManager::Post(DOWNLOAD_EVENT::UPDATE_RES_CONFIG);
+    RunUntil([&tips] { return tips.size() == 3; }, "a third tip");
+    EXPECT_EQ(tips.back(), "服务器无法连接且本地无资源缓存") << "the damaged copy counts as none";
+    TakeErrors();
 }
 
 }  // namespace

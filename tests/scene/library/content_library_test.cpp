@@ -128,13 +128,26 @@ TEST_F(OwnLibraryServer, ServesNothingOutsideItsFolderOrItsSecretPath) {
     EXPECT_EQ(StatusOf(base + "/file?name=/etc/passwd"), 404);
     EXPECT_EQ(StatusOf(base.substr(0, base.rfind('/')) + "/file?name=pro/pro_box.kvb"), 404);
 
-    // The resource area lists no resources, and serves nothing else of the library through it.
+    // The download area lists the library's packages, each in a folder that holds no folders, and serves them.
     std::string list;
     SendHttp(HttpRequest::Get(base + "/android/res.json"),
              [&](const HttpResponse& response) { list = response.Text(); });
     Await([&] { return !list.empty(); });
-    EXPECT_EQ(list, "[]");
-    EXPECT_EQ(StatusOf(base + "/android/../pro/pro_box.kvb"), 404);
+    const Json records = ParseJson(list, "the resource list");
+    Texts uris;
+    for (const Json& record : records) uris.push_back(record.at("uri").get<std::string>());
+    EXPECT_THAT(uris,
+                testing::IsSupersetOf({"ch/ch_mannequin.kvb", "pro/pro_box.kvb", "shader/basic/basic_shader.kvb"}));
+    for (const std::string& uri : uris) {
+        const std::string folder = uri.substr(0, uri.rfind('/'));
+        for (const std::string& other : uris)
+            EXPECT_FALSE(other.starts_with(folder + "/") &&
+                         other.substr(folder.size() + 1).find('/') != std::string::npos)
+                << uri << " and " << other;
+    }
+    EXPECT_EQ(StatusOf(base + "/android/pro/pro_box.kvb"), 200);
+    EXPECT_EQ(StatusOf(base + "/android/../../CMakeCache.txt"), 404);
+    EXPECT_EQ(StatusOf(base + "/android/%2e%2e/%2e%2e/CMakeCache.txt"), 404);
     EXPECT_EQ(StatusOf(base + "/android/missing.zip"), 404);
 }
 
