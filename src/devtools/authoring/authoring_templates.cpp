@@ -11,6 +11,7 @@
 #include "platform/canvas/layout.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
 #include "ui/widgets/helpers/template_parts.h"
@@ -18,6 +19,26 @@
 #include "ui/widgets/style/style.h"
 
 namespace KuvoLab {
+
+/// A window as high as what it scrolls, but no higher than the room between its top and the foot of its parent.
+class FittedWindow final : public Layout {
+public:
+    Ref<RectTransform> content;
+
+    void SizeSelf(int axis) override {
+        if (!content) return;
+        float length = content->Size()[axis];
+        if (axis == 1) {
+            const float room = GetRect().ParentRect().Size().y + GetRect().AnchoredPosition().y - Style::kGap;
+            length = std::min(length, std::max(room, 64.0f));
+        }
+        GetRect().SetSize(axis, length);
+    }
+    void AddState(Hasher& state) const override {
+        if (content) state.Add(content->Size().x, content->Size().y);
+        state.Add(GetRect().ParentRect().Size().y, GetRect().AnchoredPosition().y);
+    }
+};
 
 namespace {
 
@@ -42,12 +63,14 @@ SceneObject& Column(SceneObject& object, float width, float pad = 0) {
     return object;
 }
 
-/// The panel: its frame, which the column leaves alone, and its title; the rows follow in the column.
-SceneObject& Panel(SceneObject& root, std::string title, float x) {
+/// The panel below the top rows: its frame, which the column leaves alone, and its title; the rows follow in the
+/// column.
+SceneObject& Panel(SceneObject& root, std::string title) {
+    // At the left, as the template editor: the save panel that opens them lies at the right.
     RectTransform& rect = *root.AddComponent<RectTransform>();
     rect.SetAnchors(kTopLeft);
     rect.SetPivot(kTopLeft);
-    rect.SetAnchoredPosition({x, -Style::kBelowTopRows});
+    rect.SetAnchoredPosition({Style::kGap, -Style::kBelowTopRows});
     Column(root, kWidth, Style::kGap);
     Style::AddPanelFrame(root);
     for (const char* part : {"Shadow", "Ring", "Body"}) {
@@ -88,7 +111,7 @@ SceneObject& Buttons(SceneObject& parent, std::string name, const std::pair<cons
 }
 
 void BuildFaceEditView(SceneObject& root) {
-    Panel(root, "表情工具", Style::kGap);
+    Panel(root, "表情工具");
     Input(root, "preIdInput", "表情名称");
     Buttons(root, "faceButtons", {{"saveSceneBtn", "保存表情"}});
     Input(root, "driveIdInput", "驱动名称");
@@ -97,7 +120,7 @@ void BuildFaceEditView(SceneObject& root) {
 }
 
 void BuildSceneEditView(SceneObject& root) {
-    Panel(root, "场景工具", Style::kGap);
+    Panel(root, "场景工具");
     Input(root, "preIdInput", "场景ID");
     Input(root, "preNameInput", "场景名称");
     Buttons(root, "buttons", {{"saveSceneBtn", "保存场景"}, {"saveSkBtn", "保存着色"}, {"clearBtn", "清空场景"}});
@@ -105,9 +128,23 @@ void BuildSceneEditView(SceneObject& root) {
 }
 
 void BuildPreposignEditView(SceneObject& root) {
-    Panel(root, "模板工具", Style::kGap);
-    SceneObject& left =
-        Column(Style::AddRect(root, "LeftPanel", kTopLeft, kTopLeft, kTopLeft, {0, 0}, {kInner, 0}), kInner);
+    // The panel scrolls what does not fit below its top once its sections are open.
+    RectTransform& rect = *root.AddComponent<RectTransform>();
+    rect.SetAnchors(kTopLeft);
+    rect.SetPivot(kTopLeft);
+    rect.SetAnchoredPosition({Style::kGap, -Style::kBelowTopRows});
+    rect.SetSizeDelta({kWidth, kRow});
+    Style::AddPanelFrame(root);
+    root.AddComponent<RectMask>();
+    SceneObject& left = Column(Style::AddRect(root, "LeftPanel", kTopLeft, kTopLeft, kTopLeft, {0, 0}, {kWidth, 0}),
+                               kWidth, Style::kGap);
+    Style::AddLabel(Row(left, "title"), "模板工具", Style::kTitleSize);
+    const Ref<FittedWindow> fit = root.AddComponent<FittedWindow>();
+    fit->content = RectOf(left);
+    const Ref<ScrollView> scroll = root.AddComponent<ScrollView>();
+    scroll->content = RectOf(left);
+    scroll->horizontal = false;
+    scroll->edges = ScrollView::Edges::Hard;
 
     // Each section's switch comes first among its siblings, so that an input finds the switch of its section.
     const auto section = [](std::string toggleName, std::string label, SceneObject& parent,
@@ -124,12 +161,10 @@ void BuildPreposignEditView(SceneObject& root) {
     };
 
     // The template.
-    SceneObject& newPre = Style::AddRect(left, "NewPre", kTopLeft, kTopLeft, kTopLeft, {0, 0}, {kInner, 0});
-    Column(newPre, kInner);
-    AddSwitch(left, "NewPreTog", "模板信息", kTopLeft, {kInner / 2, -kRow / 2}, {kInner, kRow})
-        .GetObject()
-        .GetTransform()
-        .SetSiblingIndex(0);
+    // The template: its switch at "LeftPanel/NewPreTog", its fields in "LeftPanel/NewPre" below it.
+    Toggle& newPreTog = AddSwitch(left, "NewPreTog", "模板信息", kTopLeft, {kInner / 2, -kRow / 2}, {kInner, kRow});
+    SceneObject& newPre =
+        Column(Style::AddRect(left, "NewPre", kTopLeft, kTopLeft, kTopLeft, {0, 0}, {kInner, 0}), kInner);
     SceneObject& preContent =
         Column(Style::AddRect(newPre, "content", kTopLeft, kTopLeft, kTopLeft, {0, 0}, {kInner, 0}), kInner);
     Input(preContent, "preIdInput", "模板ID");
@@ -137,10 +172,9 @@ void BuildPreposignEditView(SceneObject& root) {
     Buttons(preContent, "preButtons",
             {{"addPreBtn", "新建模板"}, {"changePreIDBtn", "修改ID"}, {"changePreNameBtn", "修改名称"}});
     newPre.SetActive(false);
-    left.GetTransform().Child(0).GetObject().GetComponent<Toggle>()->changed.Add(
-        [shown = Ref<SceneObject>(newPre)](bool isOn) {
-            if (shown) shown->SetActive(isOn);
-        });
+    newPreTog.changed.Add([shown = Ref<SceneObject>(newPre)](bool isOn) {
+        if (shown) shown->SetActive(isOn);
+    });
 
     // The current frame.
     SceneObject& frame =

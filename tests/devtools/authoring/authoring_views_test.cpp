@@ -19,6 +19,7 @@
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
 #include "platform/assets/resources.h"
+#include "platform/canvas/button.h"
 #include "platform/canvas/text_input.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
@@ -90,6 +91,56 @@ protected:
 
     std::vector<std::string> tips;
 };
+
+TEST_F(Authoring, EachTemplateCarriesItsViewAndItsNamedControls) {
+    const std::pair<const char*, std::vector<const char*>> contracts[] = {
+        {"FaceEditView",
+         {"preIdInput", "faceButtons/saveSceneBtn", "driveIdInput", "driveButtons/saveDriveBtn",
+          "driveButtons/saveFingerBtn", "driveButtons/saveToeBtn"}},
+        {"SceneEditView",
+         {"preIdInput", "preNameInput", "buttons/saveSceneBtn", "buttons/saveSkBtn", "buttons/clearBtn"}},
+        {"PreposignEditView",
+         {"LeftPanel/NewPreTog",
+          "LeftPanel/NewPre/content/preIdInput",
+          "LeftPanel/NewPre/content/preNameInput",
+          "LeftPanel/NewPre/content/preButtons/addPreBtn",
+          "LeftPanel/NewPre/content/preButtons/changePreIDBtn",
+          "LeftPanel/NewPre/content/preButtons/changePreNameBtn",
+          "LeftPanel/Frame/content/frameNameInput",
+          "LeftPanel/Frame/content/frameButtons/addFrameBtn",
+          "LeftPanel/Frame/content/frameButtons/changeFrameNameBtn",
+          "LeftPanel/Frame/content/frameTools/saveFrameBtn",
+          "LeftPanel/Frame/content/frameTools/clearFrameBtn",
+          "LeftPanel/Frame/content/frameTools/deleteBtn",
+          "LeftPanel/Frame/content/fTypeDrop",
+          "LeftPanel/frameListTog",
+          "LeftPanel/viewLayout",
+          "LeftPanel/indexTog",
+          "LeftPanel/Index/indexInput",
+          "LeftPanel/Index/changeIndexBtn",
+          "LeftPanel/Ratio/infMask",
+          "LeftPanel/RatioButtons/btnAuto",
+          "LeftPanel/RatioButtons/btn169",
+          "LeftPanel/RatioButtons/btn916",
+          "LeftPanel/RatioButtons/btn43",
+          "LeftPanel/RatioButtons/btn34",
+          "LeftPanel/RatioButtons/btn11",
+          "LeftPanel/Tools/saveCfBtn",
+          "LeftPanel/Tools/loadCfBtn",
+          "LeftPanel/Tools/clearLimitBtn",
+          "LeftPanel/Tools/saveCstBtn"}},
+    };
+    for (const auto& [typeName, children] : contracts) {
+        const Ref<KuvoLab::BaseView> made = KuvoLab::BaseView::CreateView(typeName, false, KuvoLab::KVUILayer::UI);
+        ASSERT_TRUE(made) << KuvoLab::BaseView::TemplatePath(typeName) << " carries no " << typeName;
+        for (const char* child : children) {
+            EXPECT_TRUE(made->FindChild(child)) << KuvoLab::BaseView::TemplatePath(typeName) << " lacks " << child;
+        }
+    }
+    const auto& editor = *SceneObject::FindAll<KuvoLab::PreposignEditView>().front();
+    EXPECT_THAT(editor.fTypeDrop->options, testing::SizeIs(4));
+    EXPECT_FALSE(editor.clearLimitBtn->GetObject().IsActive()) << "hidden as the editor is made";
+}
 
 TEST_F(Authoring, AFaceAndAFingerDriveAreWrittenUnderTheFigureAndLoadBack) {
     OpenTool("表情工具");
