@@ -7,6 +7,9 @@
 #include "common/models/data_model.h"
 #include "common/tools/path_tools.h"
 #include "common/tools/platform_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/render_events.h"
+#include "core/events/ui_event.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "platform/net/http.h"
@@ -83,6 +86,25 @@ TEST_F(Downloads, A304KeepsTheCopyButWithoutOneFailsAndAFailedWriteKeepsTheEarli
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("下载失败")));
     EXPECT_FALSE(Fetch("same.kvb", true).first);
     EXPECT_EQ(ReadTextFile(PathTools::GetFileCache("same.kvb")), "newer");
+}
+
+TEST_F(Downloads, TheBasicShaderCheckTellsWhetherThePackageCameAndHasItRead) {
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
+                                   [&tips](const std::string& tip) { tips.push_back(tip); });
+    int reads = 0;
+    EventManager::AddEventListener(SHADER_EVENT::LOAD_BASIC_SHADER, [&reads] { ++reads; });
+    manager->UpdateBasicShader();
+    RunUntil([&tips] { return !tips.empty(); }, "the tip");
+    EXPECT_THAT(tips, testing::ElementsAre("shader更新失败"));
+    EXPECT_EQ(reads, 0);
+    TakeErrors();
+
+    server.Answer("/android/shader/basic/basic_shader.kvb", {"shaders"});
+    manager->UpdateBasicShader();
+    RunUntil([&reads] { return reads == 1; }, "the shaders' reading");
+    EXPECT_EQ(tips.back(), "内置资源刷新完毕");
+    EXPECT_EQ(ReadTextFile(PathTools::GetFileCache("shader/basic/basic_shader.kvb")), "shaders");
 }
 
 TEST_F(Downloads, AnAddressOutsideTheCacheIsRefused) {

@@ -28,7 +28,7 @@ using testing::SizeIs;
 class Requests : public Kuvo3::EngineTest {
 protected:
     Requests() {
-        server_.Get(".*", [this](const httplib::Request& in, httplib::Response& out) {
+        const auto answer = [this](const httplib::Request& in, httplib::Response& out) {
             {
                 const std::scoped_lock guard(lock_);
                 paths_.push_back(in.path +
@@ -44,7 +44,9 @@ protected:
             } else {
                 out.set_content("ok", "text/plain");
             }
-        });
+        };
+        server_.Get(".*", answer);
+        server_.Post(".*", answer);
         server_.set_keep_alive_max_count(1);
         server_.new_task_queue = [] { return new httplib::ThreadPool(24); };
         address = fmt::format("http://127.0.0.1:{}", server_.bind_to_any_port("127.0.0.1"));
@@ -99,6 +101,20 @@ TEST_F(Requests, AnAbandonedRequestIsNotSentAndAQueryIsJoinedInOrder) {
     RunUntil([&answered] { return answered.size() == 2; }, "two answers");
     RunSeconds(0.5);
     EXPECT_THAT(Paths(), testing::UnorderedElementsAre("/first", "/query?a=x%20y&b=1"));
+}
+
+TEST_F(Requests, PostsInFlightTogetherEachCallTheirOwnCallbacks) {
+    std::vector<std::string> answered, failed;
+    net->Post(address + "/hold/a", [&answered](const HttpResponse& reply) { answered.push_back(reply.url); }, {},
+              {{"k", "v"}});
+    net->Post(
+        address.substr(0, address.rfind(':')) + ":1/b", [](const HttpResponse&) { FAIL(); },
+        [&failed](const HttpResponse& reply) { failed.push_back(reply.url); });
+    RunUntil([&failed] { return !failed.empty(); }, "the failed post");
+    EXPECT_TRUE(answered.empty()) << "the first is still held";
+    released_ = true;
+    RunUntil([&answered] { return !answered.empty(); }, "the first post's answer");
+    EXPECT_THAT(answered, ElementsAre(address + "/hold/a"));
 }
 
 TEST_F(Requests, AFailedRequestGoesToItsErrorCallback) {

@@ -1,6 +1,7 @@
 
 
 #include "actor/asset/package_records.h"
+#include "common/models/data_model.h"
 #include "common/tools/platform_tools.h"
 #include "core/bus/command_handler.h"
 #include "core/bus/native_bridge.h"
@@ -210,6 +211,25 @@ protected:
     StandInServer server_;
     const std::string address = server_.Address();
 };
+
+TEST_F(LibraryTest, TheDownloadAreasListShowsTheRecordsOfAFolderOrElseTheFoldersBelowIt) {
+    KuvoLab::ResFolder tree;
+    tree.folders["ch"].list = {{"ch/ch_a.kvb", "甲", "ch_a", "1", "ch_a", "ch/ch_a"},
+                               {"ch/ch_b.kvb", "", "ch_b", "2", "ch_b", "ch/ch_b"}};
+    KuvoLab::DataModel::Instance().resDict = tree;
+    const auto shown = [](const std::optional<std::vector<LabAssetsItem>>& items) {
+        Texts texts;
+        for (const LabAssetsItem& item : items.value_or(std::vector<LabAssetsItem>())) {
+            texts.push_back(fmt::format("{} {} {} {}", item.id, item.displayName, item.fullPath, item.isTail));
+        }
+        return texts;
+    };
+    EXPECT_THAT(shown(GetAssetsOld("ch")), ElementsAre("ch_a 甲 ch/ch_a.kvb true", "ch_b ch_b ch/ch_b.kvb true"));
+    EXPECT_THAT(shown(GetAssetsOld("anim_ch", true)), Contains("anim_walk 走路 anim_ch/anim_walk false"));
+    EXPECT_FALSE(GetAssetsOld("nothing/here"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("错误的资源路径 : nothing")));
+    KuvoLab::DataModel::Instance().resDict.reset();
+}
 
 TEST_F(ContentLibrary, DownloadsOnlyWhatHasChangedOrIsGone) {
     const fs::path file = dataFolder / "kuvolab_file_cache/pro/a/x.kvb";
