@@ -76,6 +76,9 @@ void InitAssetsMap(const std::map<std::string, KuvoLab::ResObject>& uriDict);
 /// the folder that the path reaches, or else the folders that the resource name table lists below it. None for a
 /// path whose folder the resource name table lacks.
 std::optional<std::vector<LabAssetsItem>> GetAssetsOld(const std::string& path, bool isLow = false);
+/// Downloads the resource at `fullPath` into the cache and, when it is a figure ("ch/..."), adds it to the scene.
+/// Before the resource list has been read it asks for the asset tree again instead.
+void AddLabAssetsOld(const std::string& fullPath);
 
 // ---- Packages
 

@@ -5,14 +5,18 @@
 
 #include "common/managers/download_manager.h"
 #include "common/models/data_model.h"
+#include "common/models/game_model.h"
 #include "common/tools/path_tools.h"
 #include "common/tools/platform_tools.h"
+#include "core/bus/native_bridge.h"
 #include "core/events/event_manager.h"
 #include "core/events/render_events.h"
 #include "core/events/ui_event.h"
+#include "messages/Resources.pb.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "platform/net/http.h"
+#include "scene/library/lab_assets_tools.h"
 #include "support/engine_stand_in_server.h"
 #include "support/engine_test.h"
 
@@ -105,6 +109,32 @@ TEST_F(Downloads, TheBasicShaderCheckTellsWhetherThePackageCameAndHasItRead) {
     RunUntil([&reads] { return reads == 1; }, "the shaders' reading");
     EXPECT_EQ(tips.back(), "内置资源刷新完毕");
     EXPECT_EQ(ReadTextFile(PathTools::GetFileCache("shader/basic/basic_shader.kvb")), "shaders");
+}
+
+TEST_F(Downloads, TheOlderWayAddsAFigureOfTheListFromTheCacheAndOnlyAFigure) {
+    GameModel::Instance().SetController<DownloadManager>(manager);
+    LabAssetsTools::GetTables().assetsMap.clear();
+    LabAssetsTools::AddLabAssetsOld("ch/girl.kvb");
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("资源列表未下载完成")));
+
+    server.Answer("/android/ch/girl.kvb", {"figure"});
+    server.Answer("/android/pro/box.kvb", {"prop"});
+    LabAssetsTools::InitAssetsMap({{"ch/girl", {"ch/girl.kvb", "", "girl", "1", "girl", "ch/girl"}},
+                                   {"pro/box", {"pro/box.kvb", "", "box", "2", "box", "pro/box"}}});
+    std::vector<pb::AddActor> added;
+    NativeBridge::WatchQueue([&added](const pb::Command& command) {
+        if (command.main() == pb::Command::AddActor) added.push_back(Unpack<pb::AddActor>(command.details()));
+    });
+    LabAssetsTools::AddLabAssetsOld("pro/box.kvb");
+    RunUntil([] { return fs::exists(PathTools::GetFileCache("pro/box.kvb")); }, "the prop in the cache");
+    RunFrames(2);
+    EXPECT_TRUE(added.empty()) << "only figures are added";
+    LabAssetsTools::AddLabAssetsOld("ch/girl.kvb");
+    RunUntil([&added] { return !added.empty(); }, "the figure's addition");
+    EXPECT_EQ(added.front().id(), "girl");
+    EXPECT_EQ(added.front().path(), PathTools::GetFileCache("ch/girl.kvb"));
+    NativeBridge::WatchQueue({});
+    TakeErrors();  // The figure is no real package.
 }
 
 TEST_F(Downloads, AnAddressOutsideTheCacheIsRefused) {
