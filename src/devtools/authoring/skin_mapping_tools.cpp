@@ -4,12 +4,20 @@
 
 #include "actor/body/body_rebinding.h"
 #include "actor/body/bone_mapper_tool.h"
+#include "common/tools/utils.h"
+#include "common/utils/textures.h"
 #include "core/bus/protocal_tools.h"
+#include "messages/Common.pb.h"
 #include "platform/animation/clip_player.h"
 #include "platform/base/text.h"
+#include "platform/canvas/picture.h"
 #include "platform/canvas/text_input.h"
 #include "platform/device/folders.h"
 #include "platform/geometry/mesh.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/render_target.h"
+#include "platform/graphics/texture.h"
+#include "platform/image/codecs.h"
 #include "platform/input/input.h"
 #include "platform/io/files.h"
 #include "platform/rendering/renderer.h"
@@ -307,6 +315,88 @@ void TestScale::CopyBones(Transform& targetRoot, const Transform& mixRoot) {
         if (const auto found = rig.find(bone->GetObject().name); found != rig.end()) {
             bone->SetLocalPosition(found->second->LocalPosition());
         }
+    }
+}
+
+void TestScale::FixBones(const std::vector<std::string>& names, const Transform& mixRoot) {
+    const std::map<std::string, Ref<Transform>> rig = ByName(mixRoot);
+    for (const std::string& name : names) {
+        const auto bone = targetDic.find(name);
+        const auto source = rig.find(name);
+        if (bone != targetDic.end() && source != rig.end()) bone->second->SetPosition(source->second->Position());
+    }
+}
+
+std::vector<Vec3> TestScale::AddPos(const std::vector<std::string>& names, Transform& mixRoot, const Transform&,
+                                    float scale) {
+    SampleAt(mixRoot, scale);
+    const std::map<std::string, Ref<Transform>> rig = ByName(mixRoot);
+    std::vector<Vec3> offsets(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto bone = rig.find(names[i]);
+        const auto base = normalDic.find(names[i]);
+        if (bone != rig.end() && base != normalDic.end()) offsets[i] = bone->second->LocalPosition() - base->second;
+    }
+    return offsets;
+}
+
+void TestScale::AddPos(const std::vector<std::string>& names, const std::vector<Ref<Transform>>& mixBones,
+                       const Transform& targetRoot, float scale) {
+    std::vector<Vec3> sum(names.size());
+    for (const Ref<Transform>& rig : mixBones) {
+        const std::vector<Vec3> offsets = AddPos(names, *rig, targetRoot, scale);
+        for (size_t i = 0; i < names.size(); ++i) sum[i] += offsets[i];
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto bone = targetDic.find(names[i]);
+        if (bone == targetDic.end()) {
+            LogError("AddPos Cant Find Bone : {}", names[i]);
+            continue;
+        }
+        const Vec3 placed = normalDic[names[i]] + sum[i];
+        Log("Add {} : {} => {}", names[i], bone->second->LocalPosition(), placed);
+        bone->second->SetLocalPosition(placed);
+    }
+}
+
+void TestScale::RebuildBindposes(SkinnedMeshRenderer& r) { TestMergeMask::ResetBindposes(r.bones, r); }
+
+fs::path TestScale::PackFile() { return DataFolder().parent_path() / "Output" / "222.bytes"; }
+
+void TestScale::Binding() {
+    if (!dstTex) throw Error("The texture test needs the size of its result");
+    tmp = KuvoUtils::CreatRenderTexture(dstTex->Width(), dstTex->Height());
+    for (size_t i = 0; i < srcTex.size(); ++i) {
+        const Shared<RenderTarget> layer = KuvoUtils::CreatRenderTexture(dstTex->Width(), dstTex->Height());
+        KuvoUtils::MergeTex(srcTex[i], layer, 1, 0);
+        if (i < colors.size()) KuvoUtils::MergeColor(layer, colors[i], blendMode);
+        const float opacity = i < scales.size() ? scales[i] : 1;
+        KuvoUtils::MergeTex(layer, tmp, i == 0 ? 1 : opacity, 0);
+    }
+    if (display) display->texture = tmp;
+    for (const Shared<Material>& material : mainMats) {
+        if (material) material->SetMainTexture(tmp);
+    }
+
+    const Bytes png = EncodePng(Utils::CreateTex2DWithRT(*tmp, true)->Pixels());
+    Log("Origin Size : {}", png.size());
+    pb::TextureData data;
+    data.set_data(std::string(AsText(png)));
+    pb::TexturePack pack;
+    auto& entry = *pack.add_texmap();
+    entry.set_key("111");
+    *entry.mutable_value() = data;
+    *pack.add_texlist() = data;
+    *pack.mutable_texdata() = data;
+    if (!ProtocalTools::WriteMsgToFile(WithFolderCreated(PackFile()), pack)) return;
+
+    const std::optional<pb::TexturePack> read = ProtocalTools::ReadMsgFromFile<pb::TexturePack>(PackFile());
+    if (!read) return;
+    for (const auto& each : read->texmap()) {
+        if (each.key() != "111") continue;
+        Log("texData : {}", each.value().data().size());
+        const Shared<Texture2D> shown = MakeShared<Texture2D>(DecodeImage(AsBytes(each.value().data())));
+        if (display) display->texture = shown;
     }
 }
 

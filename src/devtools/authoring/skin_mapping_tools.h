@@ -7,11 +7,16 @@
 
 #include "core/prelude.h"
 #include "messages/Resources.pb.h"
+#include "platform/math/color.h"
 #include "platform/math/vec.h"
 
 namespace platform {
+class Material;
+class RawImage;
+class RenderTarget;
 class SkinnedMeshRenderer;
-}
+class Texture;
+}  // namespace platform
 
 namespace KuvoLab {
 
@@ -86,6 +91,31 @@ public:
                  float scale);
     /// Gives every bone of `targetRoot` the local position of its first namesake below `mixRoot`.
     static void CopyBones(Transform& targetRoot, const Transform& mixRoot);
+    /// Gives each named bone of the target the world position of its namesake below `mixRoot`.
+    void FixBones(const std::vector<std::string>& names, const Transform& mixRoot);
+    /// Places each named bone at its reference position plus the offsets of its namesakes in every rig, each rig
+    /// sampled at `scale`.
+    void AddPos(const std::vector<std::string>& names, const std::vector<Ref<Transform>>& mixBones,
+                const Transform& targetRoot, float scale);
+    /// The offsets of one rig sampled at `scale`, one per name, from the reference positions.
+    std::vector<Vec3> AddPos(const std::vector<std::string>& names, Transform& mixRoot, const Transform& targetRoot,
+                             float scale);
+    /// Gives the renderer bind poses that fit its own bones where they stand.
+    static void RebuildBindposes(SkinnedMeshRenderer& r);
+
+    // The texture-layer test of `Binding`.
+    std::vector<Shared<Texture>> srcTex;  ///< The layers, bottom first.
+    Shared<Texture> dstTex;               ///< Gives the size of the result.
+    Ref<RawImage> display;
+    std::vector<Color> colors;  ///< Tints of the first layers.
+    std::vector<Shared<Material>> mainMats;
+    int blendMode = 0;
+    Shared<RenderTarget> tmp;  ///< The result.
+
+    /// Stacks `srcTex`, tinted by `colors` and faded by `scales`, shows the result, and sends it through a texture
+    /// pack file ("Output/222.bytes" beside the data folder) and back.
+    void Binding();
+    static std::filesystem::path PackFile();
 
 protected:
     void Update() override;

@@ -6,7 +6,9 @@
 
 #include "common/control/game_control.h"
 #include "core/bus/protocal_tools.h"
+#include "platform/canvas/picture.h"
 #include "platform/geometry/mesh.h"
+#include "platform/graphics/texture.h"
 #include "platform/rendering/renderer.h"
 #include "support/editor_test.h"
 
@@ -20,7 +22,7 @@ using testing::ElementsAre;
 /// Beside a data folder of its own, since the recordings go beside it; once the editor's start has loaded its scene.
 class SkinMapping : public EditorTest {
 protected:
-    SkinMapping() {
+    explicit SkinMapping(Drawing drawing = Drawing::Off) : EditorTest(Device{.drawing = drawing}) {
         RunUntil([] { return KuvoLab::GameControl::GetInstance() && KuvoLab::BaseGameControl::isInit(); },
                  "the editor's start");
     }
@@ -86,6 +88,29 @@ TEST_F(SkinMapping, TheProportionMixAveragesItsRigsAndNothingMovesUntilItRuns) {
     EXPECT_EQ(head->LocalPosition(), Vec3(0, 5, 0)) << "not while it does not run";
     scaler->Mix();
     EXPECT_EQ(head->LocalPosition(), Vec3(0, 2, 0));
+}
+
+/// With the device drawing, for the texture layers.
+class SkinMappingDrawn : public SkinMapping {
+protected:
+    SkinMappingDrawn() : SkinMapping(Drawing::On) {}
+};
+
+TEST_F(SkinMappingDrawn, StackedLayersGoThroughATexturePackFileAndBack) {
+    const Ref<KuvoLab::TestScale> scaler = SceneObject::Create("scale")->AddComponent<KuvoLab::TestScale>();
+    const auto solid = [](Color32 color) { return MakeShared<Texture2D>(Image(4, 4, color)); };
+    scaler->srcTex = {solid({255, 0, 0, 255}), solid({0, 0, 255, 255})};
+    scaler->dstTex = scaler->srcTex.front();
+    scaler->scales = {1, 0};  // The second layer is faded out entirely.
+    scaler->display = SceneObject::Create("display")->AddComponent<RawImage>();
+    scaler->Binding();
+    ASSERT_TRUE(std::filesystem::is_regular_file(KuvoLab::TestScale::PackFile()));
+    const auto shown = std::dynamic_pointer_cast<Texture2D>(scaler->display->texture);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Size(), Vec2Int(4, 4));
+    const Color32 pixel = shown->Pixels().At(1, 1);
+    EXPECT_GT(pixel.r, 200) << "the red layer shows";
+    EXPECT_LT(pixel.b, 50) << "the blue one is faded out";
 }
 
 TEST_F(SkinMapping, ASkeletonThatLacksABoneLeavesItOutOfTheBindingAndItsBindPoses) {
