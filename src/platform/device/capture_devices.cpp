@@ -1,5 +1,7 @@
 #include "platform/device/capture_devices.h"
 
+#include "platform/tracking/model_landmark_tracker.h"
+
 namespace platform {
 
 std::vector<std::string> StillCameras::Names() const {
@@ -16,8 +18,9 @@ std::optional<Vec2Int> StillCameras::Open(int index) {
 
 std::shared_ptr<LandmarkTracker> CaptureDevices::OpenTracker(const std::filesystem::path& modelFolder) const {
     if (tracker) return tracker;
-    return std::make_shared<ReplayLandmarkTracker>(
-        ReplayLandmarkTracker::ReadRecording(modelFolder / "landmarks.json"));
+    if (const std::filesystem::path recording = modelFolder / "landmarks.json"; std::filesystem::exists(recording))
+        return std::make_shared<ReplayLandmarkTracker>(ReplayLandmarkTracker::ReadRecording(recording));
+    return std::make_shared<tracking::ModelLandmarkTracker>(modelFolder);
 }
 
 }  // namespace platform

@@ -48,7 +48,8 @@ struct CaptureDevices {
         std::make_shared<StillCameras>(std::vector{Image(64, 48, {128, 128, 128, 255})});
     std::shared_ptr<LandmarkTracker> tracker;
 
-    /// The host's tracker, or without one a replay of "landmarks.json" in that folder. Throws when there is neither.
+    /// The host's tracker; without one, a replay of "landmarks.json" when that folder holds such a recording, or else
+    /// the tracker that runs the networks in that folder, whose start fails when they are missing.
     std::shared_ptr<LandmarkTracker> OpenTracker(const std::filesystem::path& modelFolder) const;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/humanoid/muscles.h"
 #include "platform/image/codecs.h"
 #include "platform/rendering/renderer.h"
+#include "platform/tracking/model_landmark_tracker.h"
 #include "posing/capture/capture_avatar.h"
 #include "posing/capture/pose_view.h"
 #include "posing/capture/solutions.h"
@@ -218,7 +219,7 @@ void MoCapCom::Start() {
     figure_ = figure;
     // The bones are posed directly from now on, and the figure's controls follow them.
     if (const Ref<IKComponent> rig = figure_->GetComponentInParent<IKComponent>()) rig->OnFKUpdate();
-    bootstrap_->modelFolder = StreamingAssetsFolder() / "Mocap";
+    bootstrap_->modelFolder = tracking::ModelLandmarkTracker::InstalledModels();
     Restart();
 }
 

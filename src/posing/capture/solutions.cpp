@@ -7,6 +7,7 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
 #include "platform/runtime/clock.h"
+#include "platform/tracking/model_landmark_tracker.h"
 #include "posing/capture/graph_data_holder.h"
 #include "posing/capture/pose_view.h"
 #include "render/layers/layer_com.h"
@@ -85,7 +86,7 @@ void TrackerBootstrap::End() {
 }
 
 void KuvoBootStrap::Init() {
-    modelFolder = StreamingAssetsFolder() / "Mocap";
+    modelFolder = tracking::ModelLandmarkTracker::InstalledModels();
     RestartSolution();
 }
 

@@ -2,7 +2,9 @@
 #include "platform/device/capture_devices.h"
 #include "platform/device/folders.h"
 #include "platform/humanoid/animator.h"
+#include "platform/io/files.h"
 #include "platform/rendering/camera.h"
+#include "platform/tracking/landmark_pipeline.h"
 #include "posing/capture/graph_data_holder.h"
 #include "posing/capture/pose_view.h"
 #include "posing/capture/solutions.h"
@@ -12,6 +14,9 @@ namespace Kuvo3 {
 namespace {
 
 using enum HumanBone;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
 using Landmarks = std::vector<Landmark>;
 
 /// A tall person who faces the camera, with the left arm straight up and the right one hanging.
@@ -162,10 +167,23 @@ TEST_F(Capture, ChangingCamerasCyclesAndKeepsTheUsersOwnAvatar) {
     EXPECT_FALSE(solution->moCapSke);
 }
 
-TEST_F(Capture, WithoutATrackerTheRunEndsWithAnError) {
-    bootstrap->modelFolder = DataFolder() / "no tracker";
+TEST_F(Capture, MissingOrDamagedNetworksStopTheRunWithAnErrorThatSaysHowToMakeThem) {
+    CaptureDevices::Get().tracker = nullptr;
+    const std::filesystem::path folder = DataFolder() / "models";
+    bootstrap->modelFolder = folder;
     bootstrap->RestartSolution();
-    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("landmarks.json")));
+    EXPECT_THAT(TakeErrors(),
+                ElementsAre(AllOf(HasSubstr("pose_detector.onnx"), HasSubstr("missing"), HasSubstr("scripts/build"))));
+    EXPECT_FALSE(solution->target);
+
+    const tracking::ModelFiles files = tracking::ModelFiles::For(folder, solution->options);
+    std::filesystem::create_directories(folder);
+    for (const auto* file :
+         {&files.poseDetector, &files.poseLandmarks, &files.palmDetector, &files.handLandmarks, &files.faceLandmarks})
+        WriteFile(*file, "not a network");
+    bootstrap->RestartSolution();
+    EXPECT_THAT(TakeErrors(), ElementsAre(AllOf(HasSubstr("pose_detector.onnx"), HasSubstr("cannot be read"),
+                                                HasSubstr("scripts/build"))));
     EXPECT_FALSE(solution->target);
 }
 
