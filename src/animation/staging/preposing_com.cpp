@@ -173,8 +173,7 @@ bool PreposingCom::Operate(pb::PreposingOperation& request) {
             curPre->set_pid(request.pid());
             curPre->set_pname(request.optstr());
             *curPre->add_frames() = std::move(frame);
-            SaveToLocal();
-            Tip("新建模板成功 " + request.pid());
+            if (SaveToLocal()) Tip("新建模板成功 " + request.pid());
             return true;
         }
         case Operation::Load: {
@@ -236,16 +235,14 @@ bool PreposingCom::Operate(pb::PreposingOperation& request) {
                 frame.set_ftype(static_cast<pb::DIYFrame::FrameType>(request.frametype()));
                 *named = std::move(frame);
             }
-            SaveToLocal();
-            Tip("保存分镜成功 ");
+            if (SaveToLocal()) Tip("保存分镜成功 ");
             return true;
         case Operation::AddPose: {
             pb::DIYFrame frame = GetSceneDIYFrame(true);
             frame.set_fname(request.fname());
             *curPre->add_frames() = frame;
             curFrame = std::move(frame);
-            SaveToLocal();
-            Tip("成功添加分镜 " + ToJson(curFrame));
+            if (SaveToLocal()) Tip("成功添加分镜 " + ToJson(curFrame));
             return true;
         }
         case Operation::ChangePoseName:
@@ -475,8 +472,8 @@ std::optional<std::filesystem::path> PreposingCom::PresetFile(const std::string&
     return *folder / (pId + ".kvm");
 }
 
-void PreposingCom::SaveToLocal() {
-    if (!curPre) return;
+bool PreposingCom::SaveToLocal() {
+    if (!curPre) return false;
     ids.clear();
     curPre->clear_baseids();
     Utils::EasyLogV1(fmt::format("SaveM : {} {}", curPre->maskwidth(), curPre->maskheight()));
@@ -502,6 +499,7 @@ void PreposingCom::SaveToLocal() {
     pb::SaveKuvoPoseDone done;
     done.set_errcode(written ? 0 : 1);
     ProtocalTools::SendProtocal(pb::Command::SaveKuvoPoseDone, done);
+    return written;
 }
 
 void PreposingCom::RefreshOriginIndex() {

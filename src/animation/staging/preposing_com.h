@@ -51,8 +51,8 @@ public:
     void ClearSceneEntitys();
     void RefreshOriginIndex();
     /// Writes the current preset to its file, and tells the host how that went. An id that is not a plain file name
-    /// is not written.
-    void SaveToLocal();
+    /// is not written. True when the file was written.
+    bool SaveToLocal();
     /// The ids of the current preset and its frames' objects, as JSON.
     std::string GetNewPre() const;
 

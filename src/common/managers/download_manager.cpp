@@ -8,10 +8,12 @@
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
+#include "core/events/render_events.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "platform/io/json.h"
 #include "platform/net/http.h"
+#include "scene/library/lab_assets_tools.h"
 #include "scene/library/lab_server_tools.h"
 
 namespace KuvoLab {
@@ -19,18 +21,20 @@ namespace KuvoLab {
 namespace fs = std::filesystem;
 
 // Without a server set, the engine's own library server answers, as it does for the library.
-std::string DownloadManager::DownloadUrl() { return LabServerTools::BaseAddress() + "/android"; }
+std::string DownloadManager::DOWNLOAD_URL() { return LabServerTools::BaseAddress() + "/android"; }
 
 void DownloadManager::BindEvent() {
     EventManager::AddEventListener(START_EVENT::OPEN_DOWNLOAD, this, &DownloadManager::ShowDownloadView);
     EventManager::AddEventListener(DOWNLOAD_EVENT::UPDATE_RES_CONFIG, this, &DownloadManager::UpdateRes);
-    EventManager::AddEventListener(DOWNLOAD_EVENT::DOWNLOAD_RES, [](EventParam&) {});
+    EventManager::AddEventListener(DOWNLOAD_EVENT::DOWNLOAD_RES, this, &DownloadManager::OnDownloadRes);
     EventManager::AddEventListener(DOWNLOAD_EVENT::IMPORT_RES, this, &DownloadManager::ImportRes);
 }
 
+void DownloadManager::OnDownloadRes(EventParam&) {}
+
 void DownloadManager::DownloadUri(std::string_view uri, Done onSuccess, Done onFailed, Progress onProgress,
                                   bool isCache, bool isUseCached) {
-    OnDownload(fmt::format("{}/{}", DownloadUrl(), uri), std::move(onSuccess), std::move(onFailed),
+    OnDownload(fmt::format("{}/{}", DOWNLOAD_URL(), uri), std::move(onSuccess), std::move(onFailed),
                std::move(onProgress), isCache, isUseCached);
 }
 
@@ -56,20 +60,38 @@ void DownloadManager::ClearDownload(const std::string& url) {
 
 namespace {
 
-/// The cache file of an address: the cache folder followed by the address's path; none when that leads out of it.
-std::optional<fs::path> CacheFileOf(std::string_view url) {
-    std::string_view path = url;
-    if (const size_t scheme = path.find("://"); scheme != std::string_view::npos) {
-        path.remove_prefix(scheme + 3);
-        const size_t slash = path.find('/');
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash);
+/// The path of an address, from its first "/" after the host and without query or fragment.
+std::string_view PathOf(std::string_view url) {
+    if (const size_t scheme = url.find("://"); scheme != std::string_view::npos) {
+        url.remove_prefix(scheme + 3);
+        const size_t slash = url.find('/');
+        url = slash == std::string_view::npos ? std::string_view() : url.substr(slash);
     }
-    if (const size_t query = path.find_first_of("?#"); query != std::string_view::npos) path = path.substr(0, query);
-    while (path.starts_with('/')) path.remove_prefix(1);
-    return TryConfinePath(DataFolder() / "file_cache", path);
+    if (const size_t query = url.find_first_of("?#"); query != std::string_view::npos) url = url.substr(0, query);
+    return url;
+}
+
+/// Whether the file holds exactly these bytes.
+bool Holds(const fs::path& file, ByteView bytes) {
+    std::error_code error;
+    if (fs::file_size(file, error) != bytes.size() || error) return false;
+    const Bytes kept = ReadFile(file);
+    return std::equal(kept.begin(), kept.end(), bytes.begin(), bytes.end());
 }
 
 }  // namespace
+
+std::optional<fs::path> DownloadManager::CacheFileOf(std::string_view url) {
+    std::string_view path = PathOf(url);
+    // The content server may serve from below a path of its own, which is no part of what the cache mirrors.
+    const std::string base = LabServerTools::BaseAddress();
+    if (const std::string_view basePath = PathOf(base);
+        !basePath.empty() && url.starts_with(base) && path.starts_with(basePath)) {
+        path.remove_prefix(basePath.size());
+    }
+    while (path.starts_with('/')) path.remove_prefix(1);
+    return TryConfinePath(DataFolder() / "file_cache", path);
+}
 
 Routine DownloadManager::Download(std::string url, Done onSuccess, Done onFailed, Progress onProgress, bool isCache,
                                   bool isUseCached, int ticket) {
@@ -103,11 +125,26 @@ Routine DownloadManager::Download(std::string url, Done onSuccess, Done onFailed
             co_return;
         }
         const fs::path& file = *kept;
-        fs::create_directories(file.parent_path());
-        if (!fs::is_regular_file(file) || response.status == 200) {
-            // A package read from this file lets go of it before it is replaced.
-            if (file.extension() == ".kvb") DataModel::Instance().bundleList.erase(file.string());
-            WriteFile(file, response.body);
+        const bool isKept = fs::is_regular_file(file);
+        if (response.status == 304 && !isKept && response.body.empty()) {
+            // Nothing came and nothing is there: an empty file would pass for the resource.
+            LogTools::LogError("下载失败304: there is no copy of " + url);
+            forget();
+            if (onFailed) onFailed(response);
+            co_return;
+        }
+        // A 304 keeps the copy, unless it is not what the HTTP client kept: a cut or damaged copy is replaced.
+        if (response.status == 200 || !isKept || (!response.body.empty() && !Holds(file, response.body))) {
+            try {
+                // A package read from this file lets go of it before it is replaced.
+                if (file.extension() == ".kvb") DataModel::Instance().bundleList.erase(file.string());
+                WriteFile(WithFolderCreated(file), response.body);
+            } catch (const std::exception& failure) {
+                LogTools::LogError(fmt::format("下载失败: {}", failure.what()));
+                forget();
+                if (onFailed) onFailed(response);
+                co_return;
+            }
             LogTools::Log("下载并写入本地成功" + file.string());
         }
     }
@@ -125,26 +162,53 @@ void DownloadManager::ShowDownloadView(bool isShow) {
     }
 }
 
-void DownloadManager::UpdateRes() { StartRoutine(Refresh()); }
+namespace {
 
-Routine DownloadManager::Refresh() {
+/// Reads the cached list; a damaged one is logged and left unread.
+bool TryLoadResConfig(const fs::path& cached) {
+    try {
+        DownloadManager::LoadResConfig(cached);
+        return true;
+    } catch (const std::exception& failure) {
+        LogTools::LogError(fmt::format("The resource list {} cannot be read: {}", cached.string(), failure.what()));
+        return false;
+    }
+}
+
+}  // namespace
+
+void DownloadManager::UpdateRes() {
     LogTools::Log("正在刷新服务器资源");
     const fs::path cached = PathTools::GetFileCache(DOWNLOAD_CONFIG_URL);
-    HttpFetch fetch(HttpRequest::Get(fmt::format("{}/{}", DownloadUrl(), DOWNLOAD_CONFIG_URL)));
-    const HttpResponse response = co_await fetch;
-    if (response.IsSuccess()) {
-        fs::create_directories(cached.parent_path());
-        WriteFile(cached, response.body);
-        LoadResConfig(cached);
-        co_return;
-    }
-    LogTools::Log(fmt::format("下载失败{}\n{}", response.error, response.url));
-    if (!fs::is_regular_file(cached)) {
-        EventManager::Tips("服务器无法连接且本地无资源缓存");
-        co_return;
-    }
-    EventManager::Tips("资源更新失败");
-    LoadResConfig(cached);
+    DownloadUri(
+        DOWNLOAD_CONFIG_URL, [cached](const HttpResponse&) { TryLoadResConfig(cached); },
+        [cached](const HttpResponse&) {
+            // A damaged copy counts as none.
+            if (!fs::is_regular_file(cached) || !TryLoadResConfig(cached)) {
+                EventManager::Tips("服务器无法连接且本地无资源缓存");
+                return;
+            }
+            EventManager::Tips("资源更新失败");
+        },
+        {}, true);
+}
+
+void DownloadManager::UpdateBasicShader() {
+    LogTools::Log("正在检查内置shader资源");
+    DownloadUri(
+        DOWNLOAD_SHADER_URL,
+        [](const HttpResponse& response) {
+            if (!response.isFromCache) EventManager::Tips("内置资源刷新完毕");
+            EventManager::Post(SHADER_EVENT::LOAD_BASIC_SHADER);
+        },
+        [](const HttpResponse&) { EventManager::Tips("shader更新失败"); }, {}, true);
+}
+
+void DownloadManager::SearchPattern(const std::vector<std::string>& pattern, ResFolder& table) {
+    if (pattern.empty()) return;
+    const auto found = table.folders.find(pattern.front());
+    if (found != table.folders.end() && (!found->second.folders.empty() || !found->second.list.empty())) return;
+    table.folders[pattern.front()] = ResFolder();
 }
 
 void DownloadManager::LoadResConfig(const fs::path& filePath) {
@@ -152,12 +216,18 @@ void DownloadManager::LoadResConfig(const fs::path& filePath) {
     ResFolder tree;
     std::map<std::string, ResObject> byUrl;
     for (ResObject& record : list) {
-        const fs::path uri(record.uri);
-        record.file_name = uri.stem().string();
-        const size_t dot = record.uri.rfind('.');
-        record.url = dot == std::string::npos ? record.uri : record.uri.substr(0, dot);
+        const size_t slash = record.uri.rfind('/'), dot = record.uri.rfind('.');
+        if (slash == std::string::npos || dot == std::string::npos || dot < slash) {
+            throw Error("The resource {} has no folder or no extension", record.uri);
+        }
+        record.file_name = record.uri.substr(slash + 1, dot - slash - 1);
+        record.url = record.uri.substr(0, dot);
         ResFolder* folder = &tree;
-        for (const fs::path& part : uri.parent_path()) folder = &folder->folders[part.string()];
+        for (const std::string& part : Split(std::string_view(record.uri).substr(0, slash), "/")) {
+            if (!folder->list.empty()) throw Error("The folder of {} holds both folders and resources", record.uri);
+            folder = &folder->folders[part];
+        }
+        if (!folder->folders.empty()) throw Error("The folder of {} holds both folders and resources", record.uri);
         folder->list.push_back(record);
         byUrl[record.url] = record;
     }
@@ -165,6 +235,8 @@ void DownloadManager::LoadResConfig(const fs::path& filePath) {
     model.resList = std::move(list);
     model.resDict = std::move(tree);
     model.uriDict = std::move(byUrl);
+    LabAssetsTools::InitAssetsMap(model.uriDict);
+    EventManager::Post(DOWNLOAD_EVENT::UPDATE_DOWNLOADVIEW);
 }
 
 void DownloadManager::ImportRes(RES_TYPE type, const std::string& file) {

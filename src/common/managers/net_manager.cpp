@@ -16,9 +16,9 @@ void BaseRequest::Destroy() {
 
 Ref<NetManager> NetManager::GetInstance() { return GameModel::GetController<NetManager>(); }
 
-std::shared_ptr<BaseRequest> NetManager::Get(std::string url, NETWORK_TYPE mode, BaseRequest::ResponseDelegate del,
-                                             BaseRequest::ErrorDelegate error,
-                                             std::map<std::string, std::string> getData) {
+std::shared_ptr<BaseRequest> NetManager::StartGet(std::string url, BaseRequest::ResponseDelegate del,
+                                                  BaseRequest::ErrorDelegate error, NETWORK_TYPE mode,
+                                                  std::map<std::string, std::string> getData) {
     auto request = std::make_shared<BaseRequest>(std::move(url), std::move(del), std::move(error), std::move(getData));
     request->mode = mode;
     if (mode == NETWORK_TYPE::NORMAL) {
@@ -46,6 +46,25 @@ Routine NetManager::ServeList() {
         }
         co_await NextFixedStep();
     }
+}
+
+void NetManager::Post(std::string url, BaseRequest::ResponseDelegate del, BaseRequest::ErrorDelegate error,
+                      std::map<std::string, std::string> postData) {
+    netCoro = StartRoutine(Send(std::move(url), std::move(del), std::move(error), std::move(postData)));
+}
+
+Routine NetManager::Send(std::string url, BaseRequest::ResponseDelegate del, BaseRequest::ErrorDelegate error,
+                         std::map<std::string, std::string> postData) {
+    HttpRequest request = HttpRequest::Post(url, "application/x-www-form-urlencoded", {});
+    for (auto& [key, value] : postData) request.form.emplace_back(key, std::move(value));
+    HttpFetch fetch(std::move(request));
+    const HttpResponse response = co_await fetch;
+    if (!response.IsSuccess()) {
+        LogTools::Log(response.error.empty() ? fmt::format("HTTP {}", response.status) : response.error);
+        if (error) error(response);
+        co_return;
+    }
+    if (del) del(response);
 }
 
 Routine NetManager::Fetch(std::shared_ptr<BaseRequest> request) {

@@ -49,22 +49,35 @@ public:
     /// A GET: `del` gets the reply of a success; an error is logged with the address and goes to `error`.
     std::shared_ptr<BaseRequest> Get(std::string url, NETWORK_TYPE mode, BaseRequest::ResponseDelegate del,
                                      BaseRequest::ErrorDelegate error = {},
-                                     std::map<std::string, std::string> getData = {});
+                                     std::map<std::string, std::string> getData = {}) {
+        return StartGet(std::move(url), std::move(del), std::move(error), mode, std::move(getData));
+    }
     std::shared_ptr<BaseRequest> Get(std::string url, BaseRequest::ResponseDelegate del,
                                      BaseRequest::ErrorDelegate error = {},
                                      std::map<std::string, std::string> getData = {}) {
-        return Get(std::move(url), NETWORK_TYPE::NORMAL, std::move(del), std::move(error), std::move(getData));
+        return StartGet(std::move(url), std::move(del), std::move(error), NETWORK_TYPE::NORMAL, std::move(getData));
     }
+    /// Makes the request and starts it (`NORMAL`) or queues it (`LIST`).
+    std::shared_ptr<BaseRequest> StartGet(std::string url, BaseRequest::ResponseDelegate del,
+                                          BaseRequest::ErrorDelegate error, NETWORK_TYPE mode,
+                                          std::map<std::string, std::string> getData);
+
+    /// Posts a form of one field per entry of `postData`. Any number may be in flight; each calls its own callbacks.
+    void Post(std::string url, BaseRequest::ResponseDelegate del, BaseRequest::ErrorDelegate error = {},
+              std::map<std::string, std::string> postData = {});
 
     int InFlight() const { return currRequest; }
 
 private:
     Routine Fetch(std::shared_ptr<BaseRequest> request);
     Routine ServeList();
+    Routine Send(std::string url, BaseRequest::ResponseDelegate del, BaseRequest::ErrorDelegate error,
+                 std::map<std::string, std::string> postData);
 
     std::deque<std::shared_ptr<BaseRequest>> requestList;
     RoutineHandle listCoro;
     int currRequest = 0;
+    RoutineHandle netCoro;  ///< The latest post.
 };
 
 }  // namespace KuvoLab

@@ -102,4 +102,21 @@ const ikconfig* DataModel::GetIkConfig(std::string_view name) {
     return found == ikconfigs->end() ? nullptr : &found->second;
 }
 
+std::map<RES_TYPE, std::vector<ResObject>> DataModel::GetRes() const {
+    static constexpr std::pair<std::string_view, RES_TYPE> kKinds[] = {
+        {"ch", RES_TYPE::actor},       {"pro", RES_TYPE::obj},  {"pose", RES_TYPE::pose},
+        {"shader", RES_TYPE::shader},  {"zip", RES_TYPE::zip},  {"anim", RES_TYPE::anim},
+        {"mat", RES_TYPE::mat},        {"bg", RES_TYPE::scene}, {"scene", RES_TYPE::scene},
+        {"texture", RES_TYPE::texture}};
+    std::map<RES_TYPE, std::vector<ResObject>> table;
+    if (!resList) return table;
+    for (const ResObject& record : *resList) {
+        const std::string_view folder = std::string_view(record.uri).substr(0, record.uri.find('/'));
+        for (const auto& [name, kind] : kKinds) {
+            if (folder == name) table[kind].push_back(record);
+        }
+    }
+    return table;
+}
+
 }  // namespace KuvoLab

@@ -71,8 +71,9 @@ public:
     const fkconfig* GetFkConfig(std::string_view name);
     const ikconfig* GetIkConfig(std::string_view name);
 
-    /// The model keeps no grouping by kind, so this is empty.
-    std::map<RES_TYPE, std::vector<ResObject>> GetRes() const { return {}; }
+    /// The records of the server's list by kind, which the first folder of their `uri` names ("ch" for actors,
+    /// "pro" for objects, "bg" for scenes, or the kind's own name); records of other folders are left out.
+    std::map<RES_TYPE, std::vector<ResObject>> GetRes() const;
 
     std::optional<std::map<std::string, std::string, std::less<>>> _configs;  ///< Configuration texts by name.
     std::optional<std::map<std::string, fkconfig, std::less<>>> fkconfigs;    ///< Read on first use.

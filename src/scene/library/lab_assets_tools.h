@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "common/models/res_object.h"
 #include "platform/base/ordered_map.h"
 #include "scene/library/lab_server_tools.h"
 
@@ -48,6 +50,8 @@ struct Tables {
 
     ItemsByModel actorPoseDic, actorHandDic, actorAnimDic, actorFaceDic;  ///< Hand poses are in lower case.
     std::unordered_map<std::string, std::string> assetsNameDic;           ///< Display names by id.
+    /// The resource list of the download area by its records' `url`, once that list is read.
+    std::map<std::string, KuvoLab::ResObject> assetsMap;
 };
 Tables& GetTables();
 
@@ -63,6 +67,18 @@ std::optional<std::vector<LabAssetsItem>> GetAssets(const std::string& path);
 std::string GetRelativePathById(const std::string& id, const std::string& typeStr = {}, bool isLogNull = true);
 /// Logs the entries of the main folders.
 void Test();
+
+// ---- The download area's resource list
+
+/// Takes the resource list by `url` as the resource map.
+void InitAssetsMap(const std::map<std::string, KuvoLab::ResObject>& uriDict);
+/// The items at `path` ("ch/girl", or "ch_girl" with `isLow`) of the download area's resource list: the records of
+/// the folder that the path reaches, or else the folders that the resource name table lists below it. None for a
+/// path whose folder the resource name table lacks.
+std::optional<std::vector<LabAssetsItem>> GetAssetsOld(const std::string& path, bool isLow = false);
+/// Downloads the resource at `fullPath` into the cache and, when it is a figure ("ch/..."), adds it to the scene.
+/// Before the resource list has been read it asks for the asset tree again instead.
+void AddLabAssetsOld(const std::string& fullPath);
 
 // ---- Packages
 

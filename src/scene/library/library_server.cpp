@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 
 #include <httplib.h>
@@ -44,6 +45,30 @@ Json WithData(Json data) { return Json::object({{"data", std::move(data)}}); }
 /// What the library holds, in the form of the replies.
 struct Catalogue {
     Json tree = Json::object(), names = Json::object(), itemConfig = Json::object();
+    /// The resource list of the download area: every package, by its path in the library.
+    Json resources = Json::array();
+
+    /// Lists the packages for the download area. A folder there holds either folders or packages, so a package below
+    /// a folder that holds packages itself is left out.
+    void ListResources(std::vector<std::string> packages) {
+        std::ranges::sort(packages, [](const std::string& a, const std::string& b) {
+            const auto depth = [](const std::string& path) { return std::ranges::count(path, '/'); };
+            return std::pair(depth(a), a) < std::pair(depth(b), b);
+        });
+        std::set<std::string> holding;
+        for (const std::string& uri : packages) {
+            const std::string folder = uri.substr(0, uri.rfind('/'));
+            bool isBelow = false;
+            for (size_t slash = folder.find('/'); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+                isBelow = isBelow || holding.contains(folder.substr(0, slash));
+            }
+            if (isBelow) continue;
+            holding.insert(folder);
+            const std::string id = fs::path(uri).stem().string();
+            const std::string shown = names.contains(id) && names[id].is_string() ? names[id].get<std::string>() : "";
+            resources.push_back({{"uri", uri}, {"display_name", shown}, {"name", id}, {"id", id}});
+        }
+    }
 
     /// `folder` is empty or ends in a slash.
     void AddFolder(const fs::path& library, const std::string& folder) {
@@ -58,9 +83,12 @@ struct Catalogue {
                 AddFolder(library, folder + name + "/");
             } else if (name.ends_with(".kvb")) {
                 Guarded([&] { AddPackage(folder.substr(0, folder.find('/')), entry.path); });
+                if (!folder.empty()) packages.push_back(folder + name);
             }
         }
     }
+
+    std::vector<std::string> packages;  ///< Paths of the packages in folders, as they are found.
 
     void AddPackage(const std::string& kind, const fs::path& file) {
         const std::optional<std::string> text = Package(file).Read("config.json");
@@ -81,6 +109,7 @@ public:
     Service(const fs::path& library, const fs::path& store) : library_(library), store_(store) {
         // Packages are for the main thread, so all that is read from them is read now.
         if (fs::is_directory(library)) catalogue_.AddFolder(library, {});
+        catalogue_.ListResources(std::move(catalogue_.packages));
         RouteLibrary();
         RouteDocuments();
         RouteSaves();
@@ -130,14 +159,15 @@ private:
             response.status = file ? 200 : 404;
             if (file) response.set_content(std::string(AsText(ReadFile(*file))), "application/octet-stream");
         });
-        // The resource area: the library's "android" folder. A library without one offers no resources.
+        // The download area: the library's "android" folder, and else the library itself, listed by its packages.
         http_.Get(root_ + "/android/(.+)", [this](const Request& request, Response& response) {
             const std::string name = request.matches[1].str();
-            const std::optional<fs::path> file = TryConfinePath(library_ / "android", name);
+            std::optional<fs::path> file = TryConfinePath(library_ / "android", name);
+            if (!file || !fs::is_regular_file(*file)) file = name == kResourceList ? std::nullopt : Find(name);
             if (file && fs::is_regular_file(*file)) {
                 response.set_content(std::string(AsText(ReadFile(*file))), "application/octet-stream");
             } else if (name == kResourceList) {
-                response.set_content("[]", "application/json");
+                response.set_content(ToText(catalogue_.resources), "application/json");
             } else {
                 response.status = 404;
             }

@@ -204,6 +204,30 @@ TEST_F(Presets, AnIdThatIsNoPlainFileNameIsNotWritten) {
     EXPECT_FALSE(TakeErrors().empty());
 }
 
+TEST_F(Presets, OnlyATrueWriteIsReportedAsSaved) {
+    std::vector<std::string> tips;
+    KuvoLab::EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
+                                            [&tips](const std::string& tip) { tips.push_back(tip); });
+    AddProp();
+    Operate(Operation::Save, "../escape", "", "name");
+    FailNextWrite("prepose_2");
+    Operate(Operation::Save, "prepose_2", "", "name");
+    FailNextWrite("prepose_2");
+    Operate(Operation::AddPose, "prepose_2", "1_2");
+    FailNextWrite("prepose_2");
+    Operate(Operation::SavePose, "prepose_2", "1_2");
+    EXPECT_THAT(tips, testing::IsEmpty());
+    TakeErrors();
+
+    Operate(Operation::Save, "prepose_2", "", "name");
+    Operate(Operation::AddPose, "prepose_2", "1_2");
+    Operate(Operation::SavePose, "prepose_2", "1_2");
+    ASSERT_THAT(tips, testing::SizeIs(3));
+    EXPECT_EQ(tips[0], "新建模板成功 prepose_2");
+    EXPECT_THAT(tips[1], testing::StartsWith("成功添加分镜 "));
+    EXPECT_EQ(tips[2], "保存分镜成功 ");
+}
+
 TEST_F(Presets, AnAnimatedFrameSetsThePlayRangeAndFramesAreLoadedInNameOrder) {
     pb::DIYPreposing preset;
     preset.set_pid("prepose_9");

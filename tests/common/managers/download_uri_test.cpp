@@ -5,11 +5,18 @@
 
 #include "common/managers/download_manager.h"
 #include "common/models/data_model.h"
+#include "common/models/game_model.h"
 #include "common/tools/path_tools.h"
 #include "common/tools/platform_tools.h"
+#include "core/bus/native_bridge.h"
+#include "core/events/event_manager.h"
+#include "core/events/render_events.h"
+#include "core/events/ui_event.h"
+#include "messages/Resources.pb.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "platform/net/http.h"
+#include "scene/library/lab_assets_tools.h"
 #include "support/engine_stand_in_server.h"
 #include "support/engine_test.h"
 
@@ -64,6 +71,70 @@ TEST_F(Downloads, FailuresReachTheFailureCallbackAndLeaveTheCacheAlone) {
     PlatformTools::SetKuvoTestServerAddr(server.Address().substr(0, server.Address().rfind(':')) + ":1");
     EXPECT_EQ(Fetch("any.kvb", true), std::make_pair(true, std::string("0")));
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("any.kvb")));
+}
+
+TEST_F(Downloads, A304KeepsTheCopyButWithoutOneFailsAndAFailedWriteKeepsTheEarlierCopy) {
+    server.Answer("/android/same.kvb", {"", 304});
+    EXPECT_EQ(Fetch("same.kvb", true), std::make_pair(true, std::string("304"))) << "an empty reply is no resource";
+    EXPECT_FALSE(fs::exists(PathTools::GetFileCache("same.kvb")));
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("304")));
+
+    WriteFile(WithFolderCreated(PathTools::GetFileCache("same.kvb")), std::string_view("kept"));
+    EXPECT_FALSE(Fetch("same.kvb", true).first);
+    EXPECT_EQ(ReadTextFile(PathTools::GetFileCache("same.kvb")), "kept");
+
+    server.Answer("/android/same.kvb", {"newer"});
+    FailNextWrite("same.kvb");
+    EXPECT_TRUE(Fetch("same.kvb", true).first);
+    EXPECT_EQ(ReadTextFile(PathTools::GetFileCache("same.kvb")), "kept");
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("下载失败")));
+    EXPECT_FALSE(Fetch("same.kvb", true).first);
+    EXPECT_EQ(ReadTextFile(PathTools::GetFileCache("same.kvb")), "newer");
+}
+
+TEST_F(Downloads, TheBasicShaderCheckTellsWhetherThePackageCameAndHasItRead) {
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
+                                   [&tips](const std::string& tip) { tips.push_back(tip); });
+    int reads = 0;
+    EventManager::AddEventListener(SHADER_EVENT::LOAD_BASIC_SHADER, [&reads] { ++reads; });
+    manager->UpdateBasicShader();
+    RunUntil([&tips] { return !tips.empty(); }, "the tip");
+    EXPECT_THAT(tips, testing::ElementsAre("shader更新失败"));
+    EXPECT_EQ(reads, 0);
+    TakeErrors();
+
+    server.Answer("/android/shader/basic/basic_shader.kvb", {"shaders"});
+    manager->UpdateBasicShader();
+    RunUntil([&reads] { return reads == 1; }, "the shaders' reading");
+    EXPECT_EQ(tips.back(), "内置资源刷新完毕");
+    EXPECT_EQ(ReadTextFile(PathTools::GetFileCache("shader/basic/basic_shader.kvb")), "shaders");
+}
+
+TEST_F(Downloads, TheOlderWayAddsAFigureOfTheListFromTheCacheAndOnlyAFigure) {
+    GameModel::Instance().SetController<DownloadManager>(manager);
+    LabAssetsTools::GetTables().assetsMap.clear();
+    LabAssetsTools::AddLabAssetsOld("ch/girl.kvb");
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("资源列表未下载完成")));
+
+    server.Answer("/android/ch/girl.kvb", {"figure"});
+    server.Answer("/android/pro/box.kvb", {"prop"});
+    LabAssetsTools::InitAssetsMap({{"ch/girl", {"ch/girl.kvb", "", "girl", "1", "girl", "ch/girl"}},
+                                   {"pro/box", {"pro/box.kvb", "", "box", "2", "box", "pro/box"}}});
+    std::vector<pb::AddActor> added;
+    NativeBridge::WatchQueue([&added](const pb::Command& command) {
+        if (command.main() == pb::Command::AddActor) added.push_back(Unpack<pb::AddActor>(command.details()));
+    });
+    LabAssetsTools::AddLabAssetsOld("pro/box.kvb");
+    RunUntil([] { return fs::exists(PathTools::GetFileCache("pro/box.kvb")); }, "the prop in the cache");
+    RunFrames(2);
+    EXPECT_TRUE(added.empty()) << "only figures are added";
+    LabAssetsTools::AddLabAssetsOld("ch/girl.kvb");
+    RunUntil([&added] { return !added.empty(); }, "the figure's addition");
+    EXPECT_EQ(added.front().id(), "girl");
+    EXPECT_EQ(added.front().path(), PathTools::GetFileCache("ch/girl.kvb"));
+    NativeBridge::WatchQueue({});
+    TakeErrors();  // The figure is no real package.
 }
 
 TEST_F(Downloads, AnAddressOutsideTheCacheIsRefused) {

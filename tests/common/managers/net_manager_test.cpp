@@ -28,7 +28,7 @@ using testing::SizeIs;
 class Requests : public Kuvo3::EngineTest {
 protected:
     Requests() {
-        server_.Get(".*", [this](const httplib::Request& in, httplib::Response& out) {
+        const auto answer = [this](const httplib::Request& in, httplib::Response& out) {
             {
                 const std::scoped_lock guard(lock_);
                 paths_.push_back(in.path +
@@ -44,7 +44,9 @@ protected:
             } else {
                 out.set_content("ok", "text/plain");
             }
-        });
+        };
+        server_.Get(".*", answer);
+        server_.Post(".*", answer);
         server_.set_keep_alive_max_count(1);
         server_.new_task_queue = [] { return new httplib::ThreadPool(24); };
         address = fmt::format("http://127.0.0.1:{}", server_.bind_to_any_port("127.0.0.1"));
@@ -101,6 +103,20 @@ TEST_F(Requests, AnAbandonedRequestIsNotSentAndAQueryIsJoinedInOrder) {
     EXPECT_THAT(Paths(), testing::UnorderedElementsAre("/first", "/query?a=x%20y&b=1"));
 }
 
+TEST_F(Requests, PostsInFlightTogetherEachCallTheirOwnCallbacks) {
+    std::vector<std::string> answered, failed;
+    net->Post(address + "/hold/a", [&answered](const HttpResponse& reply) { answered.push_back(reply.url); }, {},
+              {{"k", "v"}});
+    net->Post(
+        address.substr(0, address.rfind(':')) + ":1/b", [](const HttpResponse&) { FAIL(); },
+        [&failed](const HttpResponse& reply) { failed.push_back(reply.url); });
+    RunUntil([&failed] { return !failed.empty(); }, "the failed post");
+    EXPECT_TRUE(answered.empty()) << "the first is still held";
+    released_ = true;
+    RunUntil([&answered] { return !answered.empty(); }, "the first post's answer");
+    EXPECT_THAT(answered, ElementsAre(address + "/hold/a"));
+}
+
 TEST_F(Requests, AFailedRequestGoesToItsErrorCallback) {
     bool failed = false;
     net->Get(
@@ -121,6 +137,7 @@ TEST_F(Requests, TheResourceListIsRefreshedFromTheServerOrElseFromTheCache) {
     EventManager::Post(DOWNLOAD_EVENT::UPDATE_RES_CONFIG);
     RunUntil([&tips] { return !tips.empty(); }, "a tip");
     EXPECT_THAT(tips, ElementsAre("服务器无法连接且本地无资源缓存"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("503")));
 
     listing_ = R"([{"uri": "ch/girl.kvb", "display_name": "少女", "name": "girl", "id": "1"}])";
     EventManager::Post(DOWNLOAD_EVENT::UPDATE_RES_CONFIG);
@@ -135,6 +152,21 @@ TEST_F(Requests, TheResourceListIsRefreshedFromTheServerOrElseFromTheCache) {
     RunUntil([&tips] { return tips.size() == 2; }, "a second tip");
     EXPECT_EQ(tips.back(), "资源更新失败");
     EXPECT_THAT(*DataModel::Instance().resList, SizeIs(1));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("503")));
+
+    // A list that breaks the folder rules, or a damaged cached copy, is never taken: the earlier list stands.
+    for (const char* broken : {R"([{"uri": "ch/a.kvb"}, {"uri": "ch/b/c.kvb"}])", R"([{"uri": "noext/a"}])",
+                               R"([{"uri": "ch.kvb"}])", "[{\"uri\": \"ch/a"}) {
+        listing_ = broken;
+        EventManager::Post(DOWNLOAD_EVENT::UPDATE_RES_CONFIG);
+        RunUntil([this] { return !TakeErrors().empty(); }, "the list's refusal");
+        EXPECT_EQ(DataModel::Instance().uriDict.begin()->first, "ch/girl") << broken;
+    }
+    listing_.clear();
+    EventManager::Post(DOWNLOAD_EVENT::UPDATE_RES_CONFIG);
+    RunUntil([&tips] { return tips.size() == 3; }, "a third tip");
+    EXPECT_EQ(tips.back(), "服务器无法连接且本地无资源缓存") << "the damaged copy counts as none";
+    TakeErrors();
 }
 
 }  // namespace

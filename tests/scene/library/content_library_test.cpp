@@ -1,6 +1,7 @@
 
 
 #include "actor/asset/package_records.h"
+#include "common/models/data_model.h"
 #include "common/tools/platform_tools.h"
 #include "core/bus/command_handler.h"
 #include "core/bus/native_bridge.h"
@@ -128,13 +129,26 @@ TEST_F(OwnLibraryServer, ServesNothingOutsideItsFolderOrItsSecretPath) {
     EXPECT_EQ(StatusOf(base + "/file?name=/etc/passwd"), 404);
     EXPECT_EQ(StatusOf(base.substr(0, base.rfind('/')) + "/file?name=pro/pro_box.kvb"), 404);
 
-    // The resource area lists no resources, and serves nothing else of the library through it.
+    // The download area lists the library's packages, each in a folder that holds no folders, and serves them.
     std::string list;
     SendHttp(HttpRequest::Get(base + "/android/res.json"),
              [&](const HttpResponse& response) { list = response.Text(); });
     Await([&] { return !list.empty(); });
-    EXPECT_EQ(list, "[]");
-    EXPECT_EQ(StatusOf(base + "/android/../pro/pro_box.kvb"), 404);
+    const Json records = ParseJson(list, "the resource list");
+    Texts uris;
+    for (const Json& record : records) uris.push_back(record.at("uri").get<std::string>());
+    EXPECT_THAT(uris,
+                testing::IsSupersetOf({"ch/ch_mannequin.kvb", "pro/pro_box.kvb", "shader/basic/basic_shader.kvb"}));
+    for (const std::string& uri : uris) {
+        const std::string folder = uri.substr(0, uri.rfind('/'));
+        for (const std::string& other : uris)
+            EXPECT_FALSE(other.starts_with(folder + "/") &&
+                         other.substr(folder.size() + 1).find('/') != std::string::npos)
+                << uri << " and " << other;
+    }
+    EXPECT_EQ(StatusOf(base + "/android/pro/pro_box.kvb"), 200);
+    EXPECT_EQ(StatusOf(base + "/android/../../CMakeCache.txt"), 404);
+    EXPECT_EQ(StatusOf(base + "/android/%2e%2e/%2e%2e/CMakeCache.txt"), 404);
     EXPECT_EQ(StatusOf(base + "/android/missing.zip"), 404);
 }
 
@@ -197,6 +211,25 @@ protected:
     StandInServer server_;
     const std::string address = server_.Address();
 };
+
+TEST_F(LibraryTest, TheDownloadAreasListShowsTheRecordsOfAFolderOrElseTheFoldersBelowIt) {
+    KuvoLab::ResFolder tree;
+    tree.folders["ch"].list = {{"ch/ch_a.kvb", "甲", "ch_a", "1", "ch_a", "ch/ch_a"},
+                               {"ch/ch_b.kvb", "", "ch_b", "2", "ch_b", "ch/ch_b"}};
+    KuvoLab::DataModel::Instance().resDict = tree;
+    const auto shown = [](const std::optional<std::vector<LabAssetsItem>>& items) {
+        Texts texts;
+        for (const LabAssetsItem& item : items.value_or(std::vector<LabAssetsItem>())) {
+            texts.push_back(fmt::format("{} {} {} {}", item.id, item.displayName, item.fullPath, item.isTail));
+        }
+        return texts;
+    };
+    EXPECT_THAT(shown(GetAssetsOld("ch")), ElementsAre("ch_a 甲 ch/ch_a.kvb true", "ch_b ch_b ch/ch_b.kvb true"));
+    EXPECT_THAT(shown(GetAssetsOld("anim_ch", true)), Contains("anim_walk 走路 anim_ch/anim_walk false"));
+    EXPECT_FALSE(GetAssetsOld("nothing/here"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("错误的资源路径 : nothing")));
+    KuvoLab::DataModel::Instance().resDict.reset();
+}
 
 TEST_F(ContentLibrary, DownloadsOnlyWhatHasChangedOrIsGone) {
     const fs::path file = dataFolder / "kuvolab_file_cache/pro/a/x.kvb";

@@ -290,7 +290,7 @@ Routine DownloadResource(std::string uri, std::function<void(std::optional<std::
             received >= total ? std::string() : fmt::format("加载中:{}%", static_cast<double>(received) / total * 100),
             true);
     };
-    HttpFetch fetch(HttpRequest::Get(fmt::format("{}/{}", DownloadManager::DownloadUrl(), uri)), progress);
+    HttpFetch fetch(HttpRequest::Get(fmt::format("{}/{}", DownloadManager::DOWNLOAD_URL(), uri)), progress);
     const HttpResponse response = co_await fetch;
     if (!response.IsSuccess()) {
         done(std::nullopt);

@@ -323,8 +323,8 @@ std::vector<ButtonParams> SaveLoadView::LeftRecords() const {
     };
     const bool any = !selected.empty();
     return {Filler(),
-            toggle("表情工具", ButtonState::Disable, "表情工具"),
-            toggle("场景工具", ButtonState::Disable, "场景工具"),
+            toggle("表情工具", ButtonState::UnSelected, "表情工具"),
+            toggle("场景工具", ButtonState::UnSelected, "场景工具"),
             toggle("保存模板", ButtonState::UnSelected, "模板工具"),
             Single("颜色标注", false),
             Single("重命名", false),
@@ -345,6 +345,14 @@ bool SaveLoadView::Act(std::string_view label, bool isOn) {
     }
     if (label == "模板工具") {
         EventManager::Post(UIEvent::SHOW_PROPOSIGN_EDIT_VIEW, isOn);
+        return true;
+    }
+    if (label == "表情工具") {
+        EventManager::Post(UIEvent::SHOW_FACE_EDIT_VIEW, isOn);
+        return true;
+    }
+    if (label == "场景工具") {
+        EventManager::Post(UIEvent::SHOW_SCENE_EDIT_VIEW, isOn);
         return true;
     }
     if (label == "另存" || label == "新建" || label == "复制") {

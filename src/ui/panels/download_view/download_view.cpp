@@ -201,7 +201,7 @@ void DownloadView::OnSelectType(const DownloadCell1& cell) {
 
 void DownloadView::OnSelectRes(const DownloadCell2& cell) {
     if (!cell.resData) return;
-    SetLabel(urlText, fmt::format("{}/{}", DownloadManager::DownloadUrl(), cell.resData->uri));
+    SetLabel(urlText, fmt::format("{}/{}", DownloadManager::DOWNLOAD_URL(), cell.resData->uri));
 }
 
 void DownloadView::UpdateLocalView() {

@@ -108,11 +108,15 @@ TEST_F(ArtworkPanels, TheSavedScenePanelSavesAsNewLoadsAndRefusesASaveDuringTheL
     Tap("保存");
     EXPECT_THAT(Store().GetArchivesNameOfCurrentLayer(), Optional(ElementsAre("1", "2")));
 
-    // The template toggle asks the coordinator for the template editor.
-    posted.clear();
-    Tap("保存模板");
-    EXPECT_TRUE(Heard("SHOW_PROPOSIGN_EDIT_VIEW"));
-    TakeErrors();  // The template editor may not be there to show.
+    // The tool toggles ask the coordinator for the template, face and scene editors.
+    for (const auto& [label, key] :
+         {std::pair{"保存模板", "SHOW_PROPOSIGN_EDIT_VIEW"}, std::pair{"表情工具", "SHOW_FACE_EDIT_VIEW"},
+          std::pair{"场景工具", "SHOW_SCENE_EDIT_VIEW"}}) {
+        posted.clear();
+        Tap(label);
+        EXPECT_TRUE(Heard(key)) << label;
+    }
+    TakeErrors();  // The editors may not be there to show.
 
     Tap("删除");
     EXPECT_THAT(Rows(panel), ElementsAre("存档_01"));

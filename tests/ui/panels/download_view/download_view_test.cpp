@@ -11,6 +11,7 @@
 #include "common/tools/platform_tools.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
@@ -18,6 +19,7 @@
 #include "platform/canvas/text.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
+#include "platform/io/json.h"
 #include "support/engine_stand_in_server.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
@@ -90,6 +92,8 @@ TEST_F(Downloads, TheFirstShowingAsksForTheServersListAndALaterOneDoesNot) {
     Open();
     EXPECT_FALSE(Heard("UPDATE_RES_CONFIG"));
     // Without a table of resources by kind, the server tab lists nothing.
+    RunUntil([] { return DataModel::Instance().resList.has_value(); }, "the first list");
+    DataModel::Instance().resList.reset();
     view->OnUpdateDownload();
     EXPECT_EQ(view->typeScroll->ItemCount(), 0);
     EXPECT_EQ(view->resScroll->ItemCount(), 0);
@@ -151,6 +155,49 @@ TEST_F(Downloads, ADownloadLandsInTheFolderOfItsKindAndLetsGoOfTheOldPackage) {
     view->urlText->SetText("");
     Tap("下载");
     EXPECT_TRUE(view->downBtn->interactable);
+}
+
+TEST_F(Downloads, TheStarterLibraryIsListedDownloadedIntoTheCacheAndReadFromItWithoutTheServer) {
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
+                                   [&tips](const std::string& tip) { tips.push_back(tip); });
+    const Ref<DownloadView> view = Open();
+    RunUntil([&] { return view->typeScroll->ItemCount() > 0; }, "the library's list");
+    EXPECT_TRUE(fs::is_regular_file(Cache() / "android" / "res.json"));
+
+    Tap("actor");
+    RunFrames(2);
+    EXPECT_THAT(Labels(*view->resScroll), testing::Contains("ch_mannequin"));
+    Tap("ch_mannequin");
+    EXPECT_EQ(view->urlText->GetText(), DownloadManager::DOWNLOAD_URL() + "/ch/ch_mannequin.kvb");
+    Tap("下载");
+    RunUntil([&] { return view->downBtn->interactable; }, "the download's end");
+    const Bytes package = ReadFile(Resources::InstallFolder() / "library" / "ch" / "ch_mannequin.kvb");
+    EXPECT_EQ(ReadFile(Cache() / "android" / "ch" / "ch_mannequin.kvb"), package)
+        << "the cache mirrors the download area, whatever path the server serves it from";
+    EXPECT_EQ(ReadFile(Cache() / "actor" / "ch_mannequin.kvb"), package);
+
+    // Without the server, the kept list is read; a damaged one is not, and the next reachable server replaces it.
+    PlatformTools::SetKuvoTestServerAddr("http://127.0.0.1:1");
+    DataModel::Instance().resList.reset();
+    EventManager::Post(DOWNLOAD_EVENT::UPDATE_RES_CONFIG);
+    RunUntil([&] { return !tips.empty(); }, "the tip");
+    EXPECT_THAT(tips, ElementsAre("资源更新失败"));
+    EXPECT_TRUE(DataModel::Instance().resList.has_value());
+    TakeErrors();
+
+    WriteFile(Cache() / "android" / "res.json", std::string_view("[{\"uri\": \"ch/"));
+    DataModel::Instance().resList.reset();
+    EventManager::Post(DOWNLOAD_EVENT::UPDATE_RES_CONFIG);
+    RunUntil([&] { return tips.size() == 2; }, "the second tip");
+    EXPECT_EQ(tips.back(), "服务器无法连接且本地无资源缓存");
+    EXPECT_FALSE(DataModel::Instance().resList.has_value());
+    TakeErrors();
+
+    PlatformTools::SetKuvoTestServerAddr("");
+    EventManager::Post(DOWNLOAD_EVENT::UPDATE_RES_CONFIG);
+    RunUntil([] { return DataModel::Instance().resList.has_value(); }, "the list again");
+    EXPECT_NO_THROW(ParseJson(ReadTextFile(Cache() / "android" / "res.json"), "the list"));
 }
 
 TEST_F(Downloads, AResourceListsRowsAndAddsACachedFigure) {

@@ -1,0 +1,327 @@
+#include "devtools/authoring/preposign_edit_view.h"
+
+#include <charconv>
+
+#include "animation/staging/preposing_com.h"
+#include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/model_event.h"
+#include "core/events/ui_event.h"
+#include "core/world/ring.h"
+#include "devtools/authoring/authoring_names.h"
+#include "messages/Operation.pb.h"
+#include "messages/Resources.pb.h"
+#include "platform/base/text.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/text_input.h"
+#include "scene/archive/archive_base.h"
+#include "ui/widgets/pickers/item_lists.h"
+#include "ui/widgets/top_menu/top_menu_tools.h"
+
+namespace KuvoLab {
+
+using Operation = pb::PreposingOperation;
+
+namespace {
+
+PreposingCom& Service() { return *World::Com<PreposingCom>(); }
+
+void Send(const Operation& request) { ProtocalTools::QueueProtocal(pb::Command::PreposingOperation, request); }
+
+Operation Request(Operation::OperType type, const std::string& pId) {
+    Operation request;
+    request.set_opertype(type);
+    request.set_pid(pId);
+    return request;
+}
+
+/// Switches off the toggle of the section that holds `input`: the nearest one among the siblings of its ancestors.
+void CloseSectionOf(const Ref<TextInput>& input) {
+    if (!input) return;
+    for (Ref<Transform> at = input->GetTransform().Parent(); at; at = at->Parent()) {
+        for (const Ref<Transform>& child : at->Children()) {
+            if (const Ref<Toggle> toggle = child->GetObject().GetComponent<Toggle>()) return toggle->SetOn(false);
+        }
+    }
+}
+
+std::optional<int> ParseInt(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+// ---- OptionRow
+
+void OptionRow::SetValueWithoutNotify(int choice) {
+    value = choice;
+    for (size_t i = 0; i < options.size(); ++i) options[i]->SetOnSilently(static_cast<int>(i) == choice);
+}
+
+void OptionRow::Bind() {
+    const Ref<OptionRow> row = this;
+    for (size_t i = 0; i < options.size(); ++i) {
+        options[i]->changed.Add([row, i](bool isOn) {
+            if (!isOn) {
+                // One stays picked: a tap on the picked option keeps it.
+                if (row->value == static_cast<int>(i)) row->options[i]->SetOnSilently(true);
+                return;
+            }
+            row->SetValueWithoutNotify(static_cast<int>(i));
+            if (row->onChanged) row->onChanged(static_cast<int>(i));
+        });
+    }
+    SetValueWithoutNotify(value);
+}
+
+// ---- PreposignEditView
+
+void PreposignEditView::Init() {
+    const auto take = [this]<class T>(Ref<T>& field, std::string_view name) {
+        if (!field) field = FindChild<T>(name);
+        if (!field) throw Error("The template editor has no {}", name);
+    };
+    take(preIdInput, "LeftPanel/NewPre/content/preIdInput");
+    take(preNameInput, "LeftPanel/NewPre/content/preNameInput");
+    take(addPreBtn, "LeftPanel/NewPre/content/preButtons/addPreBtn");
+    take(changePreIDBtn, "LeftPanel/NewPre/content/preButtons/changePreIDBtn");
+    take(changePreNameBtn, "LeftPanel/NewPre/content/preButtons/changePreNameBtn");
+    take(newPreTog, "LeftPanel/NewPreTog");
+    take(frameNameInput, "LeftPanel/Frame/content/frameNameInput");
+    take(addFrameBtn, "LeftPanel/Frame/content/frameButtons/addFrameBtn");
+    take(changeFrameNameBtn, "LeftPanel/Frame/content/frameButtons/changeFrameNameBtn");
+    take(saveFrameBtn, "LeftPanel/Frame/content/frameTools/saveFrameBtn");
+    take(clearFrameBtn, "LeftPanel/Frame/content/frameTools/clearFrameBtn");
+    take(deleteBtn, "LeftPanel/Frame/content/frameTools/deleteBtn");
+    take(fTypeDrop, "LeftPanel/Frame/content/fTypeDrop");
+    take(frameListTog, "LeftPanel/frameListTog");
+    take(viewLayout, "LeftPanel/viewLayout");
+    take(indexTog, "LeftPanel/indexTog");
+    take(indexInput, "LeftPanel/Index/indexInput");
+    take(changeIndexBtn, "LeftPanel/Index/changeIndexBtn");
+    take(infMask, "LeftPanel/Ratio/infMask");
+    take(btnAuto, "LeftPanel/RatioButtons/btnAuto");
+    take(btn169, "LeftPanel/RatioButtons/btn169");
+    take(btn916, "LeftPanel/RatioButtons/btn916");
+    take(btn43, "LeftPanel/RatioButtons/btn43");
+    take(btn34, "LeftPanel/RatioButtons/btn34");
+    take(btn11, "LeftPanel/RatioButtons/btn11");
+    take(saveCfBtn, "LeftPanel/Tools/saveCfBtn");
+    take(loadCfBtn, "LeftPanel/Tools/loadCfBtn");
+    take(clearLimitBtn, "LeftPanel/Tools/clearLimitBtn");
+    take(saveCstBtn, "LeftPanel/Tools/saveCstBtn");
+
+    const Ref<PreposignEditView> view = this;
+    const auto bind = [view](const Ref<Button>& button, void (PreposignEditView::*handler)()) {
+        button->clicked.Add([view, handler] { ((*view).*handler)(); });
+    };
+    bind(addPreBtn, &PreposignEditView::OnAddPre);
+    bind(changePreIDBtn, &PreposignEditView::OnChangePreId);
+    bind(changePreNameBtn, &PreposignEditView::OnChangePreName);
+    bind(addFrameBtn, &PreposignEditView::OnAddFrame);
+    bind(changeFrameNameBtn, &PreposignEditView::OnChangeFrameName);
+    bind(saveFrameBtn, &PreposignEditView::OnSaveFrame);
+    bind(clearFrameBtn, &PreposignEditView::OnClearFrame);
+    bind(deleteBtn, &PreposignEditView::OnDeleteFrame);
+    bind(changeIndexBtn, &PreposignEditView::OnChangeIndex);
+    saveCfBtn->clicked.Add([] { Service().SavaConfig(); });
+    loadCfBtn->clicked.Add([] { Service().LoadConfig(); });
+    clearLimitBtn->clicked.Add([] { Service().ClearLimit(); });
+    saveCstBtn->clicked.Add([] { Service().OnSaveCst("pose_test_052"); });
+    clearLimitBtn->GetObject().SetActive(false);
+
+    fTypeDrop->onChanged = [view](int type) { view->OnFrameTypeChange(type); };
+    newPreTog->changed.Add([view](bool isOn) { view->OnNewPreTog(isOn); });
+    frameListTog->changed.Add([view](bool isOn) {
+        if (isOn) view->RefreshFrameList();
+    });
+    indexTog->changed.Add([view](bool isOn) {
+        if (isOn) view->ShowOriginIndex();
+    });
+    infMask->editEnded.Add([view](const std::string& code) { view->DoChangePagesize(code); });
+    const std::pair<Ref<Button>, const char*> ratios[] = {{btnAuto, "Auto"}, {btn169, "16:9"}, {btn916, "9:16"},
+                                                          {btn43, "4:3"},    {btn34, "3:4"},   {btn11, "1:1"}};
+    for (const auto& [button, code] : ratios) {
+        button->clicked.Add([view, code = std::string(code)] { view->ChangePagesize(code); });
+    }
+}
+
+void PreposignEditView::BindEvent() {
+    EventManager::AddEventListener(UIEvent::UPDATE_PROPOSIGN_EDIT_VIEW, this, &PreposignEditView::RefreshFrameList);
+    EventManager::AddEventListener(MODEL_EVENT::SELECT_TYPE, this, &PreposignEditView::OnSelectType);
+}
+
+void PreposignEditView::OnAddPre() {
+    if (preIdInput->GetText().empty() || preNameInput->GetText().empty()) return;
+    const std::optional<std::string> pId = AuthoringNames::TypedName("prepose_" + preIdInput->GetText());
+    if (!pId) return;
+    CloseSectionOf(preIdInput);
+    Operation request = Request(Operation::Save, *pId);
+    request.set_optstr(preNameInput->GetText());
+    Send(request);
+}
+
+void PreposignEditView::OnChangePreId() {
+    const Shared<pb::DIYPreposing> current = Service().curPre;
+    if (!current || preIdInput->GetText().empty()) return;
+    const std::optional<std::string> pId = AuthoringNames::TypedName("prepose_" + preIdInput->GetText());
+    if (!pId) return;
+    CloseSectionOf(preIdInput);
+    Operation request = Request(Operation::ChangePreID, current->pid());
+    request.set_optstr(*pId);
+    Send(request);
+}
+
+void PreposignEditView::OnChangePreName() {
+    const Shared<pb::DIYPreposing> current = Service().curPre;
+    if (!current || preNameInput->GetText().empty()) return;
+    CloseSectionOf(preIdInput);
+    Operation request = Request(Operation::ChangePreName, current->pid());
+    request.set_optstr(preNameInput->GetText());
+    Send(request);
+}
+
+void PreposignEditView::OnAddFrame() {
+    const Shared<pb::DIYPreposing> current = Service().curPre;
+    if (!current || frameNameInput->GetText().empty()) return;
+    CloseSectionOf(frameNameInput);
+    Operation request = Request(Operation::AddPose, current->pid());
+    request.set_fname(frameNameInput->GetText());
+    Send(request);
+}
+
+void PreposignEditView::OnChangeFrameName() {
+    const Shared<pb::DIYPreposing> current = Service().curPre;
+    if (!current || Service().curFrame.fname().empty() || frameNameInput->GetText().empty()) return;
+    Operation request = Request(Operation::ChangePoseName, current->pid());
+    request.set_fname(Service().curFrame.fname());
+    request.set_optstr(frameNameInput->GetText());
+    Send(request);
+}
+
+void PreposignEditView::OnSaveFrame() {
+    const Shared<pb::DIYPreposing> current = Service().curPre;
+    if (!current || Service().curFrame.fname().empty()) return;
+    Operation request = Request(Operation::SavePose, current->pid());
+    request.set_fname(Service().curFrame.fname());
+    request.set_frametype(curSelectFt);
+    Send(request);
+}
+
+void PreposignEditView::OnClearFrame() {
+    const Shared<pb::DIYPreposing> current = Service().curPre;
+    if (!current || Service().curFrame.fname().empty()) return;
+    CloseSectionOf(frameNameInput);
+    Operation request = Request(Operation::ClearPoseContent, current->pid());
+    request.set_fname(Service().curFrame.fname());
+    Send(request);
+}
+
+void PreposignEditView::OnDeleteFrame() {
+    const Shared<pb::DIYPreposing> current = Service().curPre;
+    if (!current || Service().curFrame.fname().empty()) return;
+    Operation request = Request(Operation::DeletePose, current->pid());
+    request.set_fname(Service().curFrame.fname());
+    Send(request);
+}
+
+void PreposignEditView::OnPlayFrame(const std::string& fName) {
+    frameNameInput->SetText("");
+    const Shared<pb::DIYPreposing> current = Service().curPre;
+    Operation request = Request(Operation::PlayPose, current ? current->pid() : std::string());
+    request.set_fname(fName);
+    Send(request);
+}
+
+void PreposignEditView::OnFrameTypeChange(int type) {
+    curSelectFt = type;
+    Log("frame type : {}", type);
+}
+
+void PreposignEditView::ChangePagesize(const std::string& code) {
+    infMask->SetTextSilently(code);
+    DoChangePagesize(code);
+}
+
+void PreposignEditView::DoChangePagesize(const std::string& code) {
+    Log("DoChangePagesize : {}", code);
+    try {
+        if (code == "Auto") {
+            maskW = maskH = 0;
+        } else {
+            const std::vector<std::string> strs = Split(code, ":");
+            if (strs.size() != 2) throw Error("strs != 2");
+            const std::optional<int> width = ParseInt(strs[0]), height = ParseInt(strs[1]);
+            if (!width || !height) throw Error("{} is no pair of whole numbers", code);
+            maskW = *width;
+            maskH = *height;
+        }
+    } catch (const std::exception& failure) {
+        LogError("比例格式错误 : {} ???{}", code, failure.what());
+        return;
+    }
+    Operation request;
+    request.set_opertype(Operation::ChangeMask);
+    request.set_maskwidth(maskW);
+    request.set_maskheight(maskH);
+    Send(request);
+}
+
+void PreposignEditView::OnNewPreTog(bool isOn) {
+    const Shared<pb::DIYPreposing> current = Service().curPre;
+    if (!isOn || !current) return;
+    const std::string& pId = current->pid();
+    if (Contains(pId, "prepose_")) {
+        preIdInput->SetTextSilently(ReplaceAll(pId, "prepose_", ""));
+    } else if (Contains(pId, "pre_")) {
+        preIdInput->SetTextSilently(ReplaceAll(pId, "pre_", ""));
+    }
+    preNameInput->SetTextSilently(current->pname());
+}
+
+void PreposignEditView::RefreshFrameList() {
+    if (!viewLayout || !viewLayout->GetObject().IsActiveInHierarchy()) return;
+    framNames.clear();
+    std::optional<std::string> selected;
+    const PreposingCom& service = Service();
+    if (service.curPre) {
+        for (const pb::DIYFrame& frame : service.curPre->frames()) {
+            framNames.push_back(frame.fname());
+            if (frame.fname() != service.curFrame.fname()) continue;
+            fTypeDrop->SetValueWithoutNotify(static_cast<int>(frame.ftype()));
+            curSelectFt = static_cast<int>(frame.ftype());
+            selected = frame.fname();
+        }
+    }
+    const Ref<PreposignEditView> view = this;
+    viewLayout->SetStrArr(framNames, [view](const VerticalItem& item) { view->OnPlayFrame(item.des); });
+    if (selected) viewLayout->SetSelectItem(*selected);
+}
+
+void PreposignEditView::ShowOriginIndex() {
+    const Ref<ArchiveBase> selected = TopMenuTools::FirstSelected();
+    indexInput->SetTextSilently(selected ? std::to_string(selected->tranInfo->originindex()) : "0");
+}
+
+void PreposignEditView::OnSelectType(ObjType) {
+    if (indexTog && indexTog->IsOn()) ShowOriginIndex();
+}
+
+void PreposignEditView::OnChangeIndex() {
+    const Ref<ArchiveBase> selected = TopMenuTools::FirstSelected();
+    const std::optional<int> index = ParseInt(indexInput->GetText());
+    if (!selected || !index) return;
+    for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
+        if (object->tranInfo->originindex() == *index) {
+            EventManager::Post(UIEvent::IMMEDIATE_COMMAND, "错误，存在相同的Id: " + object->GetObject().name);
+            return;
+        }
+    }
+    selected->tranInfo->set_originindex(*index);
+    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, fmt::format("修改ID成功 {}", *index));
+}
+
+}  // namespace KuvoLab

@@ -1,0 +1,125 @@
+// The developer's content tools: merging storyboard templates, deleting children by name, copying folders and the
+// pose library's round trip.
+
+#include "devtools/authoring/authoring_tools.h"
+
+#include <gmock/gmock.h>
+
+#include "common/control/game_control.h"
+#include "core/bus/protocal_tools.h"
+#include "messages/Resources.pb.h"
+#include "platform/io/files.h"
+#include "support/editor_test.h"
+#include "support/engine_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+namespace fs = std::filesystem;
+using KuvoLab::PreposeMergeInspector;
+using testing::ElementsAre;
+
+class AuthoringTools : public EngineTest {
+protected:
+    fs::path Root() const { return dataFolder.Path() / "pre"; }
+
+    void Template(const std::string& id, std::initializer_list<const char*> frames,
+                  std::initializer_list<std::pair<int, const char*>> baseIds) {
+        pb::DIYPreposing preset;
+        preset.set_pid(id);
+        for (const char* frame : frames) preset.add_frames()->set_fname(frame);
+        for (const auto& [key, value] : baseIds) {
+            auto& entry = *preset.add_baseids();
+            entry.set_key(key);
+            entry.set_value(value);
+        }
+        ASSERT_TRUE(ProtocalTools::WriteMsgToFile(WithFolderCreated(Root() / id / (id + ".kvm")), preset));
+    }
+};
+
+TEST_F(AuthoringTools, MergedTemplatesNumberTheirFramesAndKeepTheFirstAssetOfAKey) {
+    Template("a", {"x", "y", "z"}, {{0, "ch_a"}, {1, "pro_chair"}});
+    Template("b", {"p", "q"}, {{1, "pro_lamp"}, {2, "bg_room"}});
+    const Ref<PreposeMergeInspector> merger = SceneObject::Create("merger")->AddComponent<PreposeMergeInspector>();
+    EXPECT_EQ(merger->mergeIdList.front(), "prepose_cp0602_006_1");
+    EXPECT_EQ(merger->mergeIdList.back(), "prepose_cp0602_006_9");
+    merger->rootPath = Root();
+    merger->mergeIdList = {"a", "b"};
+    merger->newIdStr = "a";  // Overwrites an input, once every input has been read.
+    merger->CreateNewPre();
+
+    const auto merged = ProtocalTools::ReadMsgFromFile<pb::DIYPreposing>(Root() / "a" / "a.kvm");
+    ASSERT_TRUE(merged);
+    std::vector<std::string> names, ids;
+    for (const pb::DIYFrame& frame : merged->frames()) names.push_back(frame.fname());
+    for (const auto& entry : merged->baseids()) ids.push_back(fmt::format("{}={}", entry.key(), entry.value()));
+    EXPECT_THAT(names, ElementsAre("1_1", "1_2", "1_3", "2_1", "2_2"));
+    EXPECT_THAT(ids, ElementsAre("0=ch_a", "1=pro_chair", "2=bg_room"));
+    EXPECT_EQ(merged->pname(), "阿尔法-新建");
+
+    // A template that cannot be read stops the merge before anything is written; so do the guards.
+    merger->mergeIdList = {"b", "missing"};
+    merger->newIdStr = "c";
+    merger->CreateNewPre();
+    EXPECT_FALSE(fs::exists(Root() / "c"));
+    TakeErrors();
+    merger->mergeIdList.clear();
+    merger->CreateNewPre();
+    merger->mergeIdList = {"b"};
+    merger->newIdStr = "../escape";
+    merger->CreateNewPre();
+    EXPECT_FALSE(fs::exists(dataFolder.Path() / "escape"));
+    EXPECT_FALSE(TakeErrors().empty());
+}
+
+TEST_F(AuthoringTools, ChildrenGoByTheStartOfTheirNamesAndFoldersAreCopiedWholeOrByTheirContents) {
+    const Ref<SceneObject> root = SceneObject::Create("root");
+    for (const char* name : {"hair", "hairs", "the hair", "body"}) {
+        const Ref<SceneObject> child = SceneObject::Create(name);
+        child->GetTransform().SetParent(root->GetTransform(), Keep::Local);
+        if (std::string_view(name) == "body")
+            SceneObject::Create("hair")->GetTransform().SetParent(child->GetTransform(), Keep::Local);
+    }
+    KuvoLab::AuthoringUtils::DelNodes(root->GetTransform(), "hair");
+    RunFrames();
+    std::vector<std::string> kept;
+    for (const Ref<Transform>& child : root->GetTransform().Children()) kept.push_back(child->GetObject().name);
+    EXPECT_THAT(kept, ElementsAre("the hair", "body"));
+    EXPECT_EQ(root->GetTransform().Child(1).ChildCount(), 1) << "grandchildren are never visited";
+
+    const fs::path b = dataFolder.Path() / "B";
+    WriteFile(WithFolderCreated(b / "one.txt"), std::string_view("1"));
+    WriteFile(WithFolderCreated(b / "sub" / "two.txt"), std::string_view("2"));
+    KuvoLab::AuthoringUtils::CopyDirectory(b, dataFolder.Path() / "C");
+    EXPECT_EQ(ReadTextFile(dataFolder.Path() / "C" / "B" / "sub" / "two.txt"), "2");
+    KuvoLab::AuthoringUtils::CopyFilesNDirectories(b, dataFolder.Path() / "D");
+    EXPECT_EQ(ReadTextFile(dataFolder.Path() / "D" / "one.txt"), "1");
+    EXPECT_EQ(ReadTextFile(dataFolder.Path() / "D" / "sub" / "two.txt"), "2");
+    EXPECT_FALSE(fs::exists(dataFolder.Path() / "D" / "B"));
+}
+
+/// Beside a data folder of its own, once the editor's start has loaded its scene.
+class PoseLibraryTest : public EditorTest {
+protected:
+    PoseLibraryTest() {
+        RunUntil([] { return KuvoLab::GameControl::GetInstance() && KuvoLab::BaseGameControl::isInit(); },
+                 "the editor's start");
+    }
+};
+
+TEST_F(PoseLibraryTest, ARecordedTransformComesBackOnTheOtherTarget) {
+    const Ref<SceneObject> source = SceneObject::Create("source"), copy = SceneObject::Create("copy");
+    source->GetTransform().SetLocalPosition({1, 2, 3});
+    const Ref<Kuvo3::Test::TestProtocal> test = SceneObject::Create("test")->AddComponent<Kuvo3::Test::TestProtocal>();
+    test->target = source->GetTransform();
+    test->target1 = copy->GetTransform();
+    RunFrames(2);
+    EXPECT_EQ(copy->GetTransform().LocalPosition(), Vec3(1, 2, 3));
+    EXPECT_EQ(Kuvo3::Test::TestProtocal::LibraryFile(), home.Path() / "Output" / "1.poseLib");
+    const auto library = ProtocalTools::ReadMsgFromFile<pb::PoseLib>(Kuvo3::Test::TestProtocal::LibraryFile());
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->name(), "l_1");
+}
+
+}  // namespace
+}  // namespace Kuvo3

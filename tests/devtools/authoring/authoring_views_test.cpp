@@ -1,0 +1,377 @@
+// The authoring views driven as a content author drives them: opened from the save panel, filled in and tapped, and
+// what they write loaded back through the engine's own commands. Every typed name is a plain name inside its folder.
+
+#include <gmock/gmock.h>
+
+#include "actor/rig/morph/morph_component.h"
+#include "animation/keys/anim_com.h"
+#include "animation/staging/preposing_com.h"
+#include "common/control/game_control.h"
+#include "common/vocabulary/obj_type.h"
+#include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "core/world/ring.h"
+#include "devtools/authoring/authoring_names.h"
+#include "devtools/authoring/face_edit_view.h"
+#include "devtools/authoring/preposign_edit_view.h"
+#include "messages/Common.pb.h"
+#include "messages/Operation.pb.h"
+#include "messages/Resources.pb.h"
+#include "platform/assets/resources.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/text_input.h"
+#include "platform/device/folders.h"
+#include "platform/io/files.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/archive/archive_base.h"
+#include "support/editor_test.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/panels/start_screen/kuvo_lab_open_ui.h"
+#include "ui/widgets/pickers/item_lists.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/selection/obj_select_com.h"
+
+namespace Kuvo3 {
+namespace {
+
+namespace fs = std::filesystem;
+using KuvoLab::FaceEditView;
+using testing::Contains;
+using testing::ElementsAre;
+
+class Authoring : public EditorTest {
+protected:
+    Authoring() {
+        EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
+                                       [this](const std::string& tip) { tips.push_back(tip); });
+        RunUntil([] { return KuvoLab::GameControl::GetInstance() && KuvoLab::BaseGameControl::isInit(); },
+                 "the editor's start");
+        RunUntil([] { return bool(KuvoLab::KuvoLabManager::openUI()); }, "the start screen");
+        KuvoLab::KuvoLabManager::openUI()->Hide();
+        RunFrames(3);
+    }
+
+    Ref<ArchiveActor> AddMannequin() {
+        pb::AddActor figure;
+        figure.set_id("ch_mannequin");
+        figure.set_path((Resources::InstallFolder() / "library/ch/ch_mannequin.kvb").string());
+        Queue(figure);
+        RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveActor>()); }, "the figure");
+        const Ref<ArchiveActor> actor = Ring::Get().GetGoEntityCom<ArchiveActor>();
+        World::Com<ObjSelectCom>()->ClearAndAddSelectEntity(actor->GetTransform(), ObjType::Actor, true);
+        RunFrames(3);
+        return actor;
+    }
+
+    /// Opens the save panel, taps the tool's toggle in it and closes the panel, which would cover the tool. The panel's
+    /// button shows only while nothing is selected.
+    void OpenTool(std::string_view label) {
+        Tap("保存读取");
+        Tap(label);
+        Tap("关闭");
+        RunFrames(2);
+    }
+
+    /// Empties the input, whose hint then shows, and fills it by that hint.
+    void Refill(const Ref<TextInput>& input, std::string_view hint, std::string_view text) {
+        input->SetText("");
+        RunFrames();
+        Fill(hint, text);
+    }
+
+    /// Every file below the data folder's "assets".
+    static std::set<fs::path> Assets() {
+        std::set<fs::path> files;
+        if (!fs::exists(DataFolder() / "assets")) return files;
+        for (const auto& entry : fs::recursive_directory_iterator(DataFolder() / "assets"))
+            if (entry.is_regular_file()) files.insert(entry.path());
+        return files;
+    }
+
+    std::vector<std::string> tips;
+};
+
+TEST_F(Authoring, EachTemplateCarriesItsViewAndItsNamedControls) {
+    const std::pair<const char*, std::vector<const char*>> contracts[] = {
+        {"FaceEditView",
+         {"preIdInput", "faceButtons/saveSceneBtn", "driveIdInput", "driveButtons/saveDriveBtn",
+          "driveButtons/saveFingerBtn", "driveButtons/saveToeBtn"}},
+        {"SceneEditView",
+         {"preIdInput", "preNameInput", "buttons/saveSceneBtn", "buttons/saveSkBtn", "buttons/clearBtn"}},
+        {"PreposignEditView",
+         {"LeftPanel/NewPreTog",
+          "LeftPanel/NewPre/content/preIdInput",
+          "LeftPanel/NewPre/content/preNameInput",
+          "LeftPanel/NewPre/content/preButtons/addPreBtn",
+          "LeftPanel/NewPre/content/preButtons/changePreIDBtn",
+          "LeftPanel/NewPre/content/preButtons/changePreNameBtn",
+          "LeftPanel/Frame/content/frameNameInput",
+          "LeftPanel/Frame/content/frameButtons/addFrameBtn",
+          "LeftPanel/Frame/content/frameButtons/changeFrameNameBtn",
+          "LeftPanel/Frame/content/frameTools/saveFrameBtn",
+          "LeftPanel/Frame/content/frameTools/clearFrameBtn",
+          "LeftPanel/Frame/content/frameTools/deleteBtn",
+          "LeftPanel/Frame/content/fTypeDrop",
+          "LeftPanel/frameListTog",
+          "LeftPanel/viewLayout",
+          "LeftPanel/indexTog",
+          "LeftPanel/Index/indexInput",
+          "LeftPanel/Index/changeIndexBtn",
+          "LeftPanel/Ratio/infMask",
+          "LeftPanel/RatioButtons/btnAuto",
+          "LeftPanel/RatioButtons/btn169",
+          "LeftPanel/RatioButtons/btn916",
+          "LeftPanel/RatioButtons/btn43",
+          "LeftPanel/RatioButtons/btn34",
+          "LeftPanel/RatioButtons/btn11",
+          "LeftPanel/Tools/saveCfBtn",
+          "LeftPanel/Tools/loadCfBtn",
+          "LeftPanel/Tools/clearLimitBtn",
+          "LeftPanel/Tools/saveCstBtn"}},
+    };
+    for (const auto& [typeName, children] : contracts) {
+        const Ref<KuvoLab::BaseView> made = KuvoLab::BaseView::CreateView(typeName, false, KuvoLab::KVUILayer::UI);
+        ASSERT_TRUE(made) << KuvoLab::BaseView::TemplatePath(typeName) << " carries no " << typeName;
+        for (const char* child : children) {
+            EXPECT_TRUE(made->FindChild(child)) << KuvoLab::BaseView::TemplatePath(typeName) << " lacks " << child;
+        }
+    }
+    const auto& editor = *SceneObject::FindAll<KuvoLab::PreposignEditView>().front();
+    EXPECT_THAT(editor.fTypeDrop->options, testing::SizeIs(4));
+    EXPECT_FALSE(editor.clearLimitBtn->GetObject().IsActive()) << "hidden as the editor is made";
+}
+
+TEST_F(Authoring, AFaceAndAFingerDriveAreWrittenUnderTheFigureAndLoadBack) {
+    OpenTool("表情工具");
+    const Ref<ArchiveActor> actor = AddMannequin();
+
+    Fill("表情名称", "smile_01");
+    Tap("保存表情");
+    const fs::path faceFile = DataFolder() / "assets/face/face_ch_mannequin/smile_01.bytes";
+    const auto face = ProtocalTools::ReadMsgFromFile<pb::FaceFrame>(faceFile);
+    ASSERT_TRUE(face);
+    EXPECT_THAT(tips, Contains("保存成功 smile_01"));
+    // A write that fails says so, and leaves the file that was there.
+    FailNextWrite("smile_01");
+    Tap("保存表情");
+    EXPECT_EQ(tips.back(), "保存失败 smile_01");
+    EXPECT_TRUE(ProtocalTools::ReadMsgFromFile<pb::FaceFrame>(faceFile));
+    TakeErrors();
+
+    // Key the whole figure with a bent finger, and keep only the fingers' rotations.
+    const Ref<AnimCom> anim = AnimCom::CheckAnimation(actor->GetTransform());
+    ASSERT_TRUE(anim);
+    anim->FullKey(0);
+    Fill("驱动名称", "grip");
+    Tap("手指");
+    const fs::path fingerFile = DataFolder() / "assets/drive/drive_ch_mannequin/finger/grip.bytes";
+    const auto finger = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(fingerFile);
+    ASSERT_TRUE(finger);
+    EXPECT_EQ(finger->animname(), "grip");
+    ASSERT_GT(finger->node_data_size(), 0);
+    const FaceEditView& view = *SceneObject::FindAll<FaceEditView>().front();
+    for (const pb::KuvoTransform& transform : finger->node_data()) {
+        EXPECT_TRUE(view.fingerBones.contains(transform.humanpath())) << transform.humanpath();
+        EXPECT_FALSE(transform.isik());
+        for (const pb::KuvoCurve& curve : transform.curve())
+            EXPECT_THAT(curve.keypath(), testing::StartsWith("localEulerAngles."));
+    }
+    EXPECT_THAT(tips, Contains("保存成功 grip"));
+
+    // Both load back through the engine's commands.
+    pb::AnimationOperation clear;
+    clear.set_index(actor->index);
+    clear.set_type(pb::AnimationOperation::Clear_);
+    Send(clear);
+    pb::AnimationOperation use;
+    use.set_index(actor->index);
+    use.set_type(pb::AnimationOperation::UseClip);
+    use.set_clippath(fingerFile.string());
+    Send(use);
+    RunFrames(3);
+    const auto reloaded = anim->SaveAnim();
+    ASSERT_TRUE(reloaded);
+    std::set<std::string> bones;
+    for (const pb::KuvoTransform& transform : reloaded->node_data()) bones.insert(transform.humanpath());
+    EXPECT_THAT(bones, Contains(finger->node_data(0).humanpath()));
+
+    pb::LoadKuvoPose load;
+    load.set_opertarget(pb::LoadKuvoPose::Face);
+    load.set_path(faceFile.string());
+    load.set_optindex(actor->index);
+    Send(load);
+    RunFrames(2);
+    const Ref<KuvoLab::MorphComponent> morph =
+        actor->GetComponentInChildren<KuvoLab::MorphComponent>(Inactive::Include);
+    ASSERT_TRUE(morph);
+    EXPECT_EQ(morph->SaveFace().faceframes_size(), face->faceframes_size());
+}
+
+TEST_F(Authoring, ANameThatIsNoPlainFileNameIsRefusedWithATip) {
+    OpenTool("表情工具");
+    AnimCom::CheckAnimation(AddMannequin()->GetTransform())->FullKey(0);
+    const FaceEditView& view = *SceneObject::FindAll<FaceEditView>().front();
+    const std::string longName(KuvoLab::AuthoringNames::kLongestName + 1, 'x');
+    for (const std::string& name : {std::string("../../escape"), std::string("a/b"), std::string(".."), longName}) {
+        tips.clear();
+        Refill(view.preIdInput, "表情名称", name);
+        Tap("保存表情");
+        Refill(view.driveIdInput, "驱动名称", name);
+        Tap("手指");
+        EXPECT_THAT(tips, ElementsAre("名称无效 " + name, "名称无效 " + name)) << name;
+    }
+    EXPECT_TRUE(Assets().empty());
+    EXPECT_FALSE(fs::exists(DataFolder().parent_path() / "escape.bytes"));
+
+    // An empty name is no request at all; a figure whose id would lead out is refused too.
+    tips.clear();
+    view.preIdInput->SetText("");
+    Tap("保存表情");
+    EXPECT_TRUE(tips.empty());
+    Ring::Get().GetGoEntityCom<ArchiveActor>()->id = "../x";
+    Refill(view.preIdInput, "表情名称", "ok");
+    Tap("保存表情");
+    EXPECT_THAT(tips, ElementsAre("保存失败 ok"));
+    EXPECT_TRUE(Assets().empty());
+    EXPECT_FALSE(TakeErrors().empty());
+}
+
+TEST_F(Authoring, AStoryboardTemplateIsBuiltFrameByFrameAndLoadsBack) {
+    using Operation = pb::PreposingOperation;
+    OpenTool("保存模板");
+    Tap("模板信息");
+    Fill("模板ID", "12");
+    Fill("模板名称", "测试");
+    Tap("新建模板");
+    auto sent = LastQueued<Operation>();
+    EXPECT_EQ(sent.opertype(), Operation::Save);
+    EXPECT_EQ(sent.pid(), "prepose_12");
+    EXPECT_EQ(sent.optstr(), "测试");
+    RunFrames(3);
+    const fs::path file = DataFolder() / "kuvolab_file_cache/assets/preposing/pre/prepose_12/prepose_12.kvm";
+    EXPECT_TRUE(fs::is_regular_file(file));
+    EXPECT_THAT(tips, Contains("新建模板成功 prepose_12"));
+    EXPECT_TRUE(Matches("模板ID").empty()) << "the section closes";
+
+    Tap("分镜编辑");
+    Fill("分镜名称", "1_2");
+    Tap("添加分镜");
+    sent = LastQueued<Operation>();
+    EXPECT_EQ(sent.opertype(), Operation::AddPose);
+    EXPECT_EQ(sent.fname(), "1_2");
+    RunFrames(3);
+    Tap("分镜编辑");
+    Tap("动画分镜");
+    Tap("覆盖分镜");
+    sent = LastQueued<Operation>();
+    EXPECT_EQ(sent.opertype(), Operation::SavePose);
+    EXPECT_EQ(sent.fname(), "1_2");
+    EXPECT_EQ(sent.frametype(), 2);
+    RunFrames(3);
+
+    // The frame list follows the template, with the current frame selected and its type picked.
+    Tap("分镜列表");
+    const auto& view = *SceneObject::FindAll<KuvoLab::PreposignEditView>().front();
+    EXPECT_THAT(view.framNames, ElementsAre("默认", "1_2"));
+    ASSERT_TRUE(view.viewLayout->GetSelectItem());
+    EXPECT_EQ(view.viewLayout->GetSelectItem()->des, "1_2");
+    EXPECT_EQ(view.fTypeDrop->value, 2);
+
+    Tap("16:9");
+    sent = LastQueued<Operation>();
+    EXPECT_EQ(sent.opertype(), Operation::ChangeMask);
+    EXPECT_EQ(sent.maskwidth(), 16);
+    EXPECT_EQ(sent.maskheight(), 9);
+    const size_t before = queued.size();
+    for (const char* code : {"1:2:3", "a:9", "16"}) {
+        Refill(view.infMask, "比例 (如 16:9)", code);
+        EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("比例格式错误")));
+    }
+    EXPECT_EQ(queued.size(), before);
+
+    // A template id that is no plain name is refused before anything is sent.
+    Tap("模板信息");
+    EXPECT_EQ(view.preIdInput->GetText(), "12") << "filled from the current template";
+    Refill(view.preIdInput, "模板ID", "../x");
+    Tap("新建模板");
+    EXPECT_EQ(queued.size(), before);
+    EXPECT_THAT(tips, Contains("名称无效 prepose_../x"));
+
+    // What was written loads back as the current template.
+    World::Com<PreposingCom>()->curPre = nullptr;
+    Operation load;
+    load.set_opertype(Operation::Load);
+    load.set_pid("prepose_12");
+    load.set_path(file.string());
+    Send(load);
+    RunFrames(3);
+    ASSERT_TRUE(World::Com<PreposingCom>()->curPre);
+    EXPECT_EQ(World::Com<PreposingCom>()->curPre->frames_size(), 2);
+}
+
+TEST_F(Authoring, ASceneAndItsColoursAreSavedAndTheSceneIsEmptiedAndLoadedAgain) {
+    OpenTool("场景工具");
+    AddMannequin();
+    Fill("场景ID", "room");
+    Fill("场景名称", "客厅");
+    Tap("保存场景");
+    const auto sent = LastQueued<pb::PreposingOperation>();
+    EXPECT_EQ(sent.opertype(), pb::PreposingOperation::SaveScene);
+    EXPECT_EQ(sent.pid(), "scene_room");
+    RunFrames(3);
+    const fs::path scene = DataFolder() / "kuvolab_file_cache/assets/scene/pre/scene_room/scene_room.kvm";
+    EXPECT_TRUE(fs::is_regular_file(scene));
+    EXPECT_THAT(tips, Contains("新建场景成功 scene_room"));
+
+    Tap("保存着色");
+    EXPECT_TRUE(fs::is_regular_file(DataFolder() / "assets/globalcolor/pre/globalcolor_room/globalcolor_room.kvm"));
+    EXPECT_THAT(tips, Contains("保存着色 globalcolor_room"));
+
+    Tap("清空场景");
+    std::vector<std::string> left;
+    for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) left.push_back(object->GetObject().name);
+    EXPECT_THAT(left, ElementsAre("c_0"));
+    EXPECT_EQ(World::Com<CameraCom>()->GetCurVCameraID(), "c_0");
+    EXPECT_THAT(tips, Contains("场景清除成功 "));
+
+    pb::SceneOperation load;
+    load.set_opertype(pb::SceneOperation::LoadScene);
+    load.set_sid("scene_room");
+    load.set_spath(scene.string());
+    Send(load);
+    RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveActor>()); }, "the figure again");
+}
+
+TEST(FingerDrives, KeepOnlyTheEulerCurvesOfFingerBonesThatAreNoIkHandles) {
+    const FaceEditView view;
+    pb::KuvoAnim anim;
+    anim.set_animname("whole");
+    const auto add = [&anim](const char* bone, bool isIk, std::initializer_list<const char*> paths) {
+        pb::KuvoTransform& transform = *anim.add_node_data();
+        transform.set_humanpath(bone);
+        transform.set_isik(isIk);
+        for (const char* path : paths) transform.add_curve()->set_keypath(path);
+    };
+    add("Hips", false, {"localEulerAngles.x"});
+    add("LeftHandIndex1", false, {"localPosition.x", "localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"});
+    add("RightHandPincky3", true, {"localEulerAngles.x"});
+    add("RightHandThumb4", false, {"localEulerAngles.z", "localScale.x"});
+    add("LeftFootIndex1", false, {"localEulerAngles.x"});
+    FaceEditView::KeepBoneRotations(anim, view.fingerBones, "grip");
+
+    EXPECT_EQ(anim.animname(), "grip");
+    std::vector<std::string> kept;
+    for (const pb::KuvoTransform& transform : anim.node_data()) {
+        for (const pb::KuvoCurve& curve : transform.curve())
+            kept.push_back(transform.humanpath() + " " + curve.keypath());
+    }
+    EXPECT_THAT(kept, ElementsAre("LeftHandIndex1 localEulerAngles.x", "LeftHandIndex1 localEulerAngles.y",
+                                  "LeftHandIndex1 localEulerAngles.z", "RightHandThumb4 localEulerAngles.z"));
+    EXPECT_EQ(view.fingerBones.size(), 40u);
+    EXPECT_EQ(view.toeBone.size(), 40u);
+    EXPECT_TRUE(view.toeBone.contains("RightFootExtraFinger4"));
+}
+
+}  // namespace
+}  // namespace Kuvo3
