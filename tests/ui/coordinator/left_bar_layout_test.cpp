@@ -3,8 +3,6 @@
 // them, can be tapped by its label, and the view's orientation cube stays off the rows. With KUVO3_SCREENSHOTS set to
 // a folder, the pictures are written there for a person to look at.
 
-#include <cstdlib>
-
 #include "devtools/host/ui_probe.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/canvas.h"
@@ -12,18 +10,11 @@
 #include "platform/canvas/text.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
 #include "ui/coordinator/left_bar.h"
+#include "ui/menu_rows_test.h"
 #include "viewport/axis_cube/camera_axis_cube.h"
 
 namespace Kuvo3 {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct ScreenCase {
-    const char* name;
-    Vec2Int size;
-    float dpi;
-};
 
 class LeftBarLayout : public BottomMenuTest, public testing::WithParamInterface<ScreenCase> {
 protected:
@@ -92,10 +83,10 @@ protected:
     }
 
     void Shoot(std::string_view what) {
-        const char* folder = std::getenv("KUVO3_SCREENSHOTS");
-        if (!folder) return;
+        const auto path = LayoutShotPath("left_bar", GetParam().name, what);
+        if (!path) return;
         RunFrames(2);
-        SaveScreenshot(fs::path(folder) / fmt::format("left_bar_{}_{}.png", GetParam().name, what));
+        SaveScreenshot(*path);
     }
 
     void Open(std::string_view label, int row) {
@@ -152,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, LeftBarLayout,
                          testing::Values(ScreenCase{"desktop", {1600, 1000}, 96},
                                          ScreenCase{"landscape_phone", {2340, 1080}, 400},
                                          ScreenCase{"portrait", {1080, 2340}, 400}),
-                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+                         ScreenName);
 
 }  // namespace
 }  // namespace Kuvo3
