@@ -106,12 +106,21 @@ TEST_P(LeftBarLayout, BesideTheFiguresPoseFolders) {
     ExpectBarClear("nothing");
     Select(AddFigure());
     ExpectBarClear("figure");
+    const KuvoLab::LeftPanel& panel = *Manager()->_leftbar->leftPanel;
+    const float height = panel.GetComponent<RectTransform>()->AnchoredPosition().y;
     TapCategory("动作");
     Open("已购", 1);
     Open("movable", 2);
     Open("基础姿势", 3);
     Open("站姿", 4);
     ExpectBarClear("pose_folders");
+
+    // With the folders closed the bar stands where it stood again, in its full three columns.
+    TapCategory("动作");
+    RunFrames(3);
+    EXPECT_EQ(panel.bands, 1);
+    EXPECT_FLOAT_EQ(panel.GetComponent<RectTransform>()->AnchoredPosition().y, height);
+    ExpectBarClear("pose_closed");
 }
 
 TEST_P(LeftBarLayout, BesideTheCamerasSkyRow) {
