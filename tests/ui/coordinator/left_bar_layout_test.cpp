@@ -148,6 +148,18 @@ TEST_P(LeftBarLayout, ItsPopOutsOverTheImportRows) {
     }
 }
 
+// The new-work rows hang three rows from the top while the import rows climb from the bottom.
+TEST_P(LeftBarLayout, BetweenTheNewWorkRowsAndTheImportRows) {
+    TapCategory("额外功能");
+    Tap("文件导入");
+    Tap("动画");
+    Tap("MMD");
+    Tap("新建重启");
+    Tap("3D插画");
+    ASSERT_TRUE(Bar().TopRow(3));
+    ExpectBarClear("new_work");
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, LeftBarLayout,
                          testing::Values(ScreenCase{"desktop", {1600, 1000}, 96},
                                          ScreenCase{"landscape_phone", {2340, 1080}, 400},
