@@ -54,6 +54,11 @@ struct MiniToggleState {
     bool isOn = false;
 };
 
+/// Where the orientation cube was last asked to stand, one per engine.
+struct CubePlacement {
+    std::optional<Vec2> at;
+};
+
 template <class Message>
 void Send(pb::Command::Method method, const Message& message) {
     NativeBridge::RecvProtocal(ProtocalTools::PackCmd(method, message));
@@ -312,12 +317,11 @@ bool LeftPanel::GizmoScales() const {
 
 void LeftPanel::Update() {
     FitBetweenRows();
-    if (const Ref<RectTransform> self = GetComponent<RectTransform>()) {
+    // Once the cube has been placed, it follows the rows and the bar.
+    const std::optional<Vec2>& placed = EngineLocal<CubePlacement>().at;
+    if (const Ref<RectTransform> self = GetComponent<RectTransform>(); self && placed) {
         const std::optional<Vec2> cube = AxisCubePlace(*self);
-        if (cube && (!cubeAt_ || std::abs(cube->x - cubeAt_->x) + std::abs(cube->y - cubeAt_->y) > 0.5f)) {
-            PlaceAxisCubeUnder(*self);
-            cubeAt_ = cube;
-        }
+        if (cube && std::abs(cube->x - placed->x) + std::abs(cube->y - placed->y) > 0.5f) PlaceAxisCubeUnder(*self);
     }
     const Ref<ModelSublineCom> gizmo = World::Com<ModelSublineCom>();
     if (!gizmo || shownMode_ == gizmo->transformType) return;
@@ -466,6 +470,7 @@ std::optional<Vec2> AxisCubePlace(const RectTransform& leftBar) {
 void PlaceAxisCubeUnder(const RectTransform& leftBar) {
     const std::optional<Vec2> at = AxisCubePlace(leftBar);
     if (!at) return;
+    EngineLocal<CubePlacement>().at = at;
     pb::AxisCubeOperation place;
     place.mutable_position()->set_x(at->x);
     place.mutable_position()->set_y(at->y);

@@ -170,14 +170,13 @@ private:
     bool GizmoScales() const;
 
     std::optional<pb::SublineOptMode> shownMode_;  ///< The gizmo mode that the toggles last showed.
-    std::optional<Vec2> cubeAt_;                   ///< Where the orientation cube was last asked to stand.
 };
 
 /// Where the view's orientation cube stands, in screen pixels from the bottom left: just under the left bar, its left
 /// edge with the bar's, or beside the bar when the bottom rows leave no room under it. None without a cube.
 std::optional<Vec2> AxisCubePlace(const RectTransform& leftBar);
-/// Asks the cube to stand there. The engine places the cube on the host's command, which the editor gives in its
-/// stead.
+/// Asks the cube to stand there; from then on the bar moves it again whenever that place changes. The engine places
+/// the cube on the host's command, which the editor gives in its stead.
 void PlaceAxisCubeUnder(const RectTransform& leftBar);
 
 /// The left tool bar that the coordinator shows with the floating panels.
