@@ -5,24 +5,15 @@
 #include <benchmark/benchmark.h>
 
 #include "actor/editing/edit_mode_com.h"
-#include "common/models/game_model.h"
-#include "core/boot/boot.h"
-#include "core/bus/native_bridge.h"
-#include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/world/world.h"
-#include "devtools/host/start_editor.h"
 #include "messages/Resources.pb.h"
 #include "platform/assets/resources.h"
-#include "platform/device/folders.h"
-#include "platform/device/screen.h"
-#include "platform/graphics/gpu.h"
-#include "platform/runtime/runtime.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/assets/assets_com.h"
 #include "ui/bottom_menu/page_rows.h"
-#include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/editmode/edit_mode_info.h"
+#include "ui/phone_editor.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 
 namespace Kuvo3 {
@@ -35,34 +26,15 @@ using KuvoLab::PageRows::Clicks;
 /// A frame of the character editor while a finger drags across the colour board of the skin: the board reports two
 /// colours in the frame, as a quick finger does, and the page passes at most one on to the body.
 void SkinColourDraggedAFrameAtATime(benchmark::State& state) {
-    const fs::path data = fs::temp_directory_path() / fmt::format("kuvo3-bench-{}", ::getpid());
-    fs::create_directories(data);
-    platform::SetDataFolder(data);
-    Gpu::SetEnabled(false);
-    Screen::Get().size = {1080, 2340};
-    Screen::Get().dpi = 400;
-    NativeBridge::ConnectHost([](std::string_view) {});
-    SetLogEnabled(false);
-    Boot();
-    StartEditor();
-    Runtime runtime;
-    const auto frames = [&](int count) {
-        for (int i = 0; i < count; ++i) runtime.RunFrame(1.0 / 60);
-    };
-    frames(1);
-    NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::LoadKuvoScene, pb::LoadKuvoScene{}));
-    const auto ready = [] {
-        const auto manager = KuvoLab::GameModel::GetController<KuvoLab::KuvoLabManager>();
-        return manager && manager->_labView;
-    };
-    for (int frame = 0; frame < 600 && !ready(); ++frame) frames(1);
+    PhoneEditor editor(true);
+    const auto frames = [&editor](int count) { editor.RunFrames(count); };
 
     World::Com<AssetsCom>()->LoadAsset("ch_vriod_002",
                                        (Resources::InstallFolder() / "library/ch/ch_vriod_002.kvb").string());
     pb::DiyActorOperation begin;
     begin.set_opertype(pb::DiyActorOperation::BeginEdit);
     begin.set_operstr("ch_vriod_002");
-    NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::DiyActorOperation, begin));
+    PhoneEditor::Send(pb::Command::DiyActorOperation, begin);
     // The stage fetches the body's drives, clothes and faces from the library server, which answers in its own time.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!World::Com<EditModeCom>()->curActor && std::chrono::steady_clock::now() < deadline) {
@@ -100,8 +72,6 @@ void SkinColourDraggedAFrameAtATime(benchmark::State& state) {
     } else {
         state.SetLabel("two reports a frame");
     }
-    std::error_code ignored;
-    fs::remove_all(data, ignored);
 }
 BENCHMARK(SkinColourDraggedAFrameAtATime)->Unit(benchmark::kMillisecond);
 

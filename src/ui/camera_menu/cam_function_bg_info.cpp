@@ -89,7 +89,7 @@ void BMCamFunctionBgInfo::ShowTypeRow(BgType type) {
     switch (type) {
         case pb::CameraNode::HDR: return ShowSkyRow();
         case pb::CameraNode::FillColor: return ShowFillRow(camera->cameraNode().fillbgcolortype());
-        case pb::CameraNode::Picture: return ShowQuadRow();
+        case pb::CameraNode::Picture: return EditPicture();
         default: return Add(Row(kTypeControlsRow), std::vector<ButtonParams>{});
     }
 }
@@ -106,9 +106,7 @@ void BMCamFunctionBgInfo::OnSubBtnClick(bool on, const std::any& parameter) {
             Remove(kQuadRow);
             return QueueQuad(pb::QuadOperation::EndEdit);
         }
-        ShowQuadRow();
-        EventManager::Post(UIEvent::MAIN_UI_LOCK_MENU, true);
-        QueueQuad(pb::QuadOperation::Edit);
+        EditPicture();
         return QueueBgType(pb::CameraNode::Picture);
     }
     if (!on) return;
@@ -158,6 +156,13 @@ void BMCamFunctionBgInfo::ShowFillRow(pb::RTCameraBackgroundType fillType) {
     }
     row.push_back(Button("重置", SingleButton, shown, menuBtnKey, std::string("填充色背景_重置")));
     Add(Row(kTypeControlsRow), std::move(row));
+}
+
+void BMCamFunctionBgInfo::EditPicture() {
+    ShowQuadRow();
+    // The row goes in before the lock, which refuses every change of a row until it is released.
+    EventManager::Post(UIEvent::MAIN_UI_LOCK_MENU, true);
+    QueueQuad(pb::QuadOperation::Edit);
 }
 
 void BMCamFunctionBgInfo::ShowQuadRow() {

@@ -154,6 +154,9 @@ private:
     void ShowFillRow(pb::RTCameraBackgroundType fillType);
     void ShowSkyRow();
     void ShowQuadRow();
+    /// The picture's row, the menu locked to it and the background quad in editing, until the picture is switched off
+    /// or the row's exit is tapped.
+    void EditPicture();
     void QueueBgType(pb::CameraNode::CameraBgType type);
     void Queue(pb::EditCameraNode edit);
     void StopListening();

@@ -54,6 +54,11 @@ struct MiniToggleState {
     bool isOn = false;
 };
 
+/// Where the orientation cube was last asked to stand, one per engine.
+struct CubePlacement {
+    std::optional<Vec2> at;
+};
+
 template <class Message>
 void Send(pb::Command::Method method, const Message& message) {
     NativeBridge::RecvProtocal(ProtocalTools::PackCmd(method, message));
@@ -311,7 +316,13 @@ bool LeftPanel::GizmoScales() const {
 }
 
 void LeftPanel::Update() {
-    KeepBelowTopRows();
+    FitBetweenRows();
+    // Once the cube has been placed, it follows the rows and the bar.
+    const std::optional<Vec2>& placed = EngineLocal<CubePlacement>().at;
+    if (const Ref<RectTransform> self = GetComponent<RectTransform>(); self && placed) {
+        const std::optional<Vec2> cube = AxisCubePlace(*self);
+        if (cube && std::abs(cube->x - placed->x) + std::abs(cube->y - placed->y) > 0.5f) PlaceAxisCubeUnder(*self);
+    }
     const Ref<ModelSublineCom> gizmo = World::Com<ModelSublineCom>();
     if (!gizmo || shownMode_ == gizmo->transformType) return;
     shownMode_ = gizmo->transformType;
@@ -340,44 +351,129 @@ std::vector<Ref<RectTransform>> RowButtonRects(const ButtonGroup& group) {
     return rects;
 }
 
+/// Over a span of the screen, in pixels from the bottom: the lowest edge of the top rows' buttons that cross it, and
+/// the highest edge of the bottom rows' buttons, each `margin` further off. The screen's edges where no row crosses.
+struct RowEdges {
+    float ceiling;
+    float floor;
+    float floorEnd;  ///< The right edge of the rightmost bottom button that crosses.
+};
+
+RowEdges EdgesAcross(float left, float right, float margin) {
+    RowEdges edges{static_cast<float>(Screen::Get().size.y), 0, left};
+    const Ref<KuvoLabManager> manager = GameModel::GetController<KuvoLabManager>();
+    if (!manager || !manager->_labView) return edges;
+    const NewKuvoLabView& rows = *manager->_labView;
+    const auto crosses = [left, right](const Rect& cell) { return cell.x < right && cell.Max().x > left; };
+    for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
+        for (const bool top : {true, false}) {
+            const Ref<ButtonGroup> group = top ? rows.TopRow(row) : rows.BottomRow(row);
+            if (!group || !group->GetObject().IsActiveInHierarchy()) continue;
+            for (const Ref<RectTransform>& button : RowButtonRects(*group)) {
+                const Rect cell = button->WorldRect();
+                if (!crosses(cell)) continue;
+                if (top) {
+                    edges.ceiling = std::min(edges.ceiling, cell.y - margin);
+                } else {
+                    edges.floor = std::max(edges.floor, cell.Max().y + margin);
+                    edges.floorEnd = std::max(edges.floorEnd, cell.Max().x);
+                }
+            }
+        }
+    }
+    return edges;
+}
+
 }  // namespace
 
-void LeftPanel::KeepBelowTopRows() {
+void LeftPanel::FitBetweenRows() {
     const Ref<RectTransform> self = GetComponent<RectTransform>();
-    const Ref<KuvoLabManager> manager = GameModel::GetController<KuvoLabManager>();
-    if (!self || !restHeight || !manager || !manager->_labView || self->Size().x <= 0) return;
+    if (!self || !restHeight || grid.rows <= 0 || self->Size().x <= 0) return;
     const Rect shown = self->WorldRect();
     const float scale = shown.width / self->Size().x;
     if (scale <= 0) return;
-    // Where the bar's top stands at rest, and the lowest edge of the top rows that cross its column.
+    // Where the bar's top stands at rest, in pixels from the bottom of the screen.
     const float restTop = shown.Max().y + (*restHeight - self->AnchoredPosition().y) * scale;
+    const float screenWidth = static_cast<float>(Screen::Get().size.x);
+    // The first shape that fits wins: the full grid at rest, then raised, then folded once more each time.
+    int chosen = 0;
     float top = restTop;
-    // The first two rows stand above the bar's place by the template's design.
-    for (int row = 2; row < NewKuvoLabView::kRows; ++row) {
-        const Ref<ButtonGroup> group = manager->_labView->TopRow(row);
-        if (!group || !group->GetObject().IsActiveInHierarchy()) continue;
-        for (const Ref<RectTransform>& button : RowButtonRects(*group)) {
-            const Rect cell = button->WorldRect();
-            if (cell.x < shown.Max().x && cell.Max().x > shown.x) top = std::min(top, cell.y - Style::kGap * scale);
-        }
+    for (int count = 1, rowsBefore = 0; count <= grid.rows; ++count) {
+        const int rowsEach = (grid.rows + count - 1) / count;
+        if (rowsEach == rowsBefore) continue;
+        rowsBefore = rowsEach;
+        const float width = (grid.gap + grid.pitch * static_cast<float>(grid.columns * count)) * scale;
+        const float height = (grid.gap + grid.pitch * static_cast<float>(rowsEach)) * scale;
+        if (chosen && shown.x + width > screenWidth) break;
+        const RowEdges edges = EdgesAcross(shown.x, shown.x + width, Style::kGap * scale);
+        const float resting = std::min(restTop, edges.ceiling);
+        chosen = count;
+        top = resting;
+        if (resting - height >= edges.floor) break;
+        top = edges.ceiling;
+        if (edges.ceiling - height >= edges.floor) break;
     }
+    if (chosen != bands) Fold(chosen);
     const float height = *restHeight - (restTop - top) / scale;
-    if (std::abs(height - self->AnchoredPosition().y) < 0.5f) return;
-    self->SetAnchoredPosition({self->AnchoredPosition().x, height});
-    PlaceAxisCubeUnder(*self);
+    if (std::abs(height - self->AnchoredPosition().y) >= 0.5f) {
+        self->SetAnchoredPosition({self->AnchoredPosition().x, height});
+    }
 }
 
-void PlaceAxisCubeUnder(const RectTransform& leftBar) {
+void LeftPanel::Fold(int count) {
+    bands = std::max(count, 1);
+    const int rowsEach = (grid.rows + bands - 1) / bands;
+    const auto corner = [this](int column, int row) {
+        return Vec2{grid.gap + grid.pitch * static_cast<float>(column),
+                    -grid.gap - grid.pitch * static_cast<float>(row)};
+    };
+    for (const BarGrid::Cell& cell : grid.cells) {
+        if (cell.rect) {
+            cell.rect->SetAnchoredPosition(
+                corner(cell.column + grid.columns * (cell.row / rowsEach), cell.row % rowsEach));
+        }
+    }
+    for (const BarGrid::Cell& popOut : grid.popOuts) {
+        if (popOut.rect)
+            popOut.rect->SetAnchoredPosition({popOut.rect->AnchoredPosition().x, corner(0, popOut.row % rowsEach).y});
+    }
+    if (const Ref<RectTransform> self = GetComponent<RectTransform>()) {
+        self->SetSizeDelta({grid.gap + grid.pitch * static_cast<float>(grid.columns * bands),
+                            grid.gap + grid.pitch * static_cast<float>(rowsEach)});
+    }
+}
+
+std::optional<Vec2> AxisCubePlace(const RectTransform& leftBar) {
     const std::vector<Ref<CameraAxisCube>> cubes = SceneObject::FindAll<CameraAxisCube>();
-    if (cubes.empty() || !cubes[0]->imageRect) return;
+    if (cubes.empty() || !cubes[0]->imageRect) return std::nullopt;
     const CameraAxisCube& cube = *cubes[0];
     const Rect bar = leftBar.WorldRect();
     // The cube keeps its corner when it changes mode, so it is placed for the larger of its two pictures.
+    const float width = std::max(cube.imageRect->SizeDelta().x, CameraAxisCube::kOperableSize.x) * cube.ratio;
     const float height = std::max(cube.imageRect->SizeDelta().y, CameraAxisCube::kOperableSize.y) * cube.ratio;
     constexpr float kGap = 16;
+    const RowEdges under = EdgesAcross(bar.x, bar.x + width, kGap);
+    const float below = bar.y - kGap - height;
+    if (below >= under.floor) return Vec2{bar.x, below};
+    // No room under the bar: beside it, level with its top and below the top rows, past the bottom rows that climb
+    // that high.
+    const float screenWidth = static_cast<float>(Screen::Get().size.x);
+    for (float x = bar.Max().x + kGap; x + width <= screenWidth;) {
+        const RowEdges beside = EdgesAcross(x, x + width, kGap);
+        const float y = std::min(bar.Max().y, beside.ceiling) - height;
+        if (y >= beside.floor) return Vec2{x, y};
+        x = beside.floorEnd + kGap;
+    }
+    return Vec2{bar.x, std::max(below, 0.0f)};
+}
+
+void PlaceAxisCubeUnder(const RectTransform& leftBar) {
+    const std::optional<Vec2> at = AxisCubePlace(leftBar);
+    if (!at) return;
+    EngineLocal<CubePlacement>().at = at;
     pb::AxisCubeOperation place;
-    place.mutable_position()->set_x(bar.x);
-    place.mutable_position()->set_y(std::max(bar.y - kGap - height, 0.0f));
+    place.mutable_position()->set_x(at->x);
+    place.mutable_position()->set_y(at->y);
     NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::AxisCubeOperation, place));
 }
 

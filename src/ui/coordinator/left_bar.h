@@ -28,6 +28,20 @@ struct STypeTogUI {
     pb::SetSelectionType::SelectionType sType = pb::SetSelectionType::All;
 };
 
+/// Where the cells of the left bar stand on its grid at full height, so that the bar can fold its rows into more
+/// columns where the menu rows leave it less height. A pop-out keeps the row of the cell that opens it.
+struct BarGrid {
+    struct Cell {
+        Ref<RectTransform> rect;
+        int column = 0, row = 0;
+    };
+    float gap = 0;    ///< From the frame to the first cell.
+    float pitch = 0;  ///< From one cell's corner to the next one's.
+    int columns = 0, rows = 0;
+    std::vector<Cell> cells;
+    std::vector<Cell> popOuts;  ///< Beside the bar, at the row of their opener; their column is not used.
+};
+
 /// The controls of the left tool bar, inside the bar's template. It wires them when its object is made, and sends what
 /// they change as commands through the inbound queue, as a host would; the gizmo mode, spaces, selection, views, mini
 /// view, panels, playback and undo all start here. Main thread.
@@ -69,6 +83,8 @@ public:
     bool isFirstOpenMiniView = true;  ///< The next mini view goes to its first place.
     /// The height at which the bar rests, taken from its template: it hangs below the top rows in either orientation.
     std::optional<float> restHeight;
+    BarGrid grid;   ///< Set by the template.
+    int bands = 1;  ///< How many blocks of the grid's rows stand side by side: 1 at full height.
 
     /// The last state of the mini view toggle, one per engine.
     static bool& miniTogIsOn();
@@ -121,11 +137,14 @@ public:
 private:
     void OnEnable() override;
     void OnDisable() override;
-    /// Follows the gizmo's mode, which keys and picks change without telling the bar, and steps below top rows that
-    /// reach down to it.
+    /// Follows the gizmo's mode, which keys and picks change without telling the bar, and keeps the bar and the
+    /// orientation cube clear of the menu rows.
     void Update() override;
-    /// Lowers the bar below the deepest top row while one reaches it, and raises it back when none does.
-    void KeepBelowTopRows();
+    /// Keeps every cell of the bar between the top rows and the bottom rows that cross its column: at its resting
+    /// height while that leaves room, else higher, up to the top rows, else with its rows folded into more columns.
+    void FitBetweenRows();
+    /// Lays the grid's rows out in `count` blocks side by side.
+    void Fold(int count);
 
     void OnSwitchGizmo(int newType);
     void OnSwitchSpace(pb::SublineOptMode mode, bool isOn);
@@ -153,8 +172,11 @@ private:
     std::optional<pb::SublineOptMode> shownMode_;  ///< The gizmo mode that the toggles last showed.
 };
 
-/// Asks the view's orientation cube to stand just under the left bar, its left edge with the bar's, where no row of
-/// the menu bar reaches. The engine places the cube on the host's command, which the editor gives in its stead.
+/// Where the view's orientation cube stands, in screen pixels from the bottom left: just under the left bar, its left
+/// edge with the bar's, or beside the bar when the bottom rows leave no room under it. None without a cube.
+std::optional<Vec2> AxisCubePlace(const RectTransform& leftBar);
+/// Asks the cube to stand there; from then on the bar moves it again whenever that place changes. The engine places
+/// the cube on the host's command, which the editor gives in its stead.
 void PlaceAxisCubeUnder(const RectTransform& leftBar);
 
 /// The left tool bar that the coordinator shows with the floating panels.

@@ -14,6 +14,7 @@
 #include "render/layers/layer_com.h"
 #include "scene/props/archive_prop.h"
 #include "ui/bottom_menu/bottom_page_test.h"
+#include "ui/menu_rows_test.h"
 #include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
@@ -21,42 +22,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ScreenCase {
-    const char* name;
-    Vec2Int size;
-    float dpi;
-};
-
 class PagesLayout : public BottomPageTest, public testing::WithParamInterface<ScreenCase> {
 protected:
     PagesLayout() : BottomPageTest(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
 
     void ExpectTidy() {
         RunFrames(3);
-        Canvas::Of(*Manager()->_labView)->Refresh();
-        const float height = static_cast<float>(GetParam().size.y);
-        for (int row = 0; row < KuvoLab::NewKuvoLabView::kRows; ++row) {
-            const std::vector<Ref<KuvoLab::CommonButton>> buttons = Buttons(row);
-            if (buttons.empty()) continue;
-            for (size_t i = 0; i < buttons.size(); ++i) {
-                const Rect a = buttons[i]->GetComponent<RectTransform>()->WorldRect();
-                EXPECT_GE(a.y, -0.5f) << "row " << row << " " << buttons[i]->GetName();
-                EXPECT_LE(a.Max().y, height + 0.5f) << "row " << row << " " << buttons[i]->GetName();
-                EXPECT_GE(a.height, 40.0f) << "row " << row << " " << buttons[i]->GetName() << " is too small to tap";
-                for (size_t j = i + 1; j < buttons.size(); ++j) {
-                    const Rect common = a.Intersection(buttons[j]->GetComponent<RectTransform>()->WorldRect());
-                    EXPECT_FALSE(common.width > 1 && common.height > 1)
-                        << buttons[i]->GetName() << " covers " << buttons[j]->GetName() << " in row " << row;
-                }
-            }
-        }
+        ExpectBottomRowsTidy(static_cast<float>(GetParam().size.y), GetParam().name);
     }
 
     void Shoot(std::string_view what) {
-        const char* folder = std::getenv("KUVO3_SCREENSHOTS");
-        if (!folder) return;
+        const auto path = LayoutShotPath("bottom_pages", GetParam().name, what);
+        if (!path) return;
         RunFrames(2);
-        SaveScreenshot(fs::path(folder) / fmt::format("bottom_pages_{}_{}.png", GetParam().name, what));
+        SaveScreenshot(*path);
     }
 
     static void PutItem(std::string_view folder, const std::string& item, const std::string& extension) {
@@ -141,7 +120,7 @@ TEST_P(PagesLayout, TheSceneMakersArchiveRowsAndCloudRow) {
 INSTANTIATE_TEST_SUITE_P(Screens, PagesLayout,
                          testing::Values(ScreenCase{"portrait", {1080, 2340}, 400},
                                          ScreenCase{"desktop", {1600, 1000}, 96}),
-                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+                         ScreenName);
 
 }  // namespace
 }  // namespace Kuvo3

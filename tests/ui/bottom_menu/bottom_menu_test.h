@@ -13,6 +13,7 @@
 #include "scene/library/lab_assets_tools.h"
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/menu_rows_test.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/group_buttons.h"
@@ -37,19 +38,7 @@ protected:
     static NewKuvoLabView& Bar() { return *Manager()->_labView; }
 
     /// Every button of a bottom row, those inside composite widgets too, in order; empty for a missing row.
-    static std::vector<Ref<CommonButton>> Buttons(int row) {
-        std::vector<Ref<CommonButton>> buttons;
-        const Ref<ButtonGroup> group = Bar().BottomRow(row);
-        if (!group) return buttons;
-        if (group->buttonList) buttons = *group->buttonList;
-        if (group->combinesList) {
-            for (const Ref<BaseButtonCombine>& combine : *group->combinesList) {
-                const Ref<ButtonListCombine> list = combine->GetObject().GetComponent<ButtonListCombine>();
-                if (list) buttons.insert(buttons.end(), list->buttons.begin(), list->buttons.end());
-            }
-        }
-        return buttons;
-    }
+    static std::vector<Ref<CommonButton>> Buttons(int row) { return RowButtons(Bar().BottomRow(row)); }
     static std::vector<std::string> Labels(int row) {
         std::vector<std::string> labels;
         for (const Ref<CommonButton>& button : Buttons(row)) labels.push_back(button->GetName());

@@ -13,6 +13,7 @@
 #include "ui/bottom_menu/bottom_menu_pages.h"
 #include "ui/bottom_menu/page_rows.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/menu_rows_test.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/group_buttons.h"
@@ -33,39 +34,9 @@ protected:
     static Ref<KuvoLab::ButtonGroup> Row(int row) { return Manager()->_labView->BottomRow(row); }
 
     /// The labels of a bottom row, left to right, inputs as "<text>"; empty for a row that is not there.
-    static std::vector<std::string> Labels(int row) {
-        std::vector<std::string> labels;
-        const Ref<KuvoLab::ButtonGroup> group = Row(row);
-        if (!group) return labels;
-        if (group->buttonList) {
-            for (const Ref<KuvoLab::CommonButton>& button : *group->buttonList) labels.push_back(button->GetName());
-        }
-        if (group->combinesList) {
-            for (const Ref<KuvoLab::BaseButtonCombine>& combine : *group->combinesList) {
-                if (const auto list = combine.As<KuvoLab::ButtonListCombine>()) {
-                    for (const Ref<KuvoLab::CommonButton>& button : list->buttons) labels.push_back(button->GetName());
-                } else if (const auto input = combine.As<KuvoLab::InputArea>()) {
-                    labels.push_back("<" + input->inputField->GetText() + ">");
-                }
-            }
-        }
-        return labels;
-    }
+    static std::vector<std::string> Labels(int row) { return RowLabels(Row(row)); }
     /// The buttons of a row, in the order of `Labels`.
-    static std::vector<Ref<KuvoLab::CommonButton>> Buttons(int row) {
-        std::vector<Ref<KuvoLab::CommonButton>> buttons;
-        const Ref<KuvoLab::ButtonGroup> group = Row(row);
-        if (!group) return buttons;
-        if (group->buttonList) buttons = *group->buttonList;
-        if (group->combinesList) {
-            for (const Ref<KuvoLab::BaseButtonCombine>& combine : *group->combinesList) {
-                if (const auto list = combine.As<KuvoLab::ButtonListCombine>()) {
-                    buttons.insert(buttons.end(), list->buttons.begin(), list->buttons.end());
-                }
-            }
-        }
-        return buttons;
-    }
+    static std::vector<Ref<KuvoLab::CommonButton>> Buttons(int row) { return RowButtons(Row(row)); }
     static KuvoLab::ButtonState StateOf(int row, std::string_view label) {
         for (const Ref<KuvoLab::CommonButton>& button : Buttons(row)) {
             if (button->GetName() == label) return button->CurrentState();

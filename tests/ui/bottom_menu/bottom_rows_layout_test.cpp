@@ -3,26 +3,17 @@
 // message line nor a colour board covers a button. With KUVO3_SCREENSHOTS set to a folder, the pictures are written
 // there for a person to look at.
 
-#include <cstdlib>
-
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
 #include "scene/quads/archive_quad.h"
 #include "scene/scene_models/archive_scene.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
+#include "ui/menu_rows_test.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/list_rows/command_feed_back.h"
 
 namespace Kuvo3 {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct ScreenCase {
-    const char* name;
-    Vec2Int size;
-    float dpi;
-};
 
 /// Taps from the start, and the name of the picture of what they open.
 struct Page {
@@ -77,10 +68,10 @@ protected:
     }
 
     void Shoot(std::string_view what) {
-        const char* folder = std::getenv("KUVO3_SCREENSHOTS");
-        if (!folder) return;
+        const auto path = LayoutShotPath("bottom_rows", GetParam().name, what);
+        if (!path) return;
         RunFrames(2);
-        SaveScreenshot(fs::path(folder) / fmt::format("bottom_rows_{}_{}.png", GetParam().name, what));
+        SaveScreenshot(*path);
     }
 
     /// Opens each page from a fresh category row, looks at it, and closes it again.
@@ -188,7 +179,7 @@ TEST_P(BottomRowsLayout, APropsMaterialWithItsColourBoard) {
 INSTANTIATE_TEST_SUITE_P(Screens, BottomRowsLayout,
                          testing::Values(ScreenCase{"portrait", {1080, 2340}, 400},
                                          ScreenCase{"desktop", {1600, 1000}, 96}),
-                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+                         ScreenName);
 
 }  // namespace
 }  // namespace Kuvo3

@@ -88,6 +88,22 @@ TEST_F(BackgroundPage, ThePictureLocksTheMenuUntilAnotherTypeIsChosen) {
     EXPECT_THAT(Labels(5), ElementsAre("white", "dusk"));
 }
 
+// Opened on a camera that already shows a picture, the page is in the picture's editing at once, as after a tap.
+TEST_F(BackgroundPage, OpenedOnAPictureItEditsTheQuadUntilAnotherTypeIsChosen) {
+    Send(Msg<pb::EditCameraNode>(R"({"cType": "CurFocus", "operType": "SetBgType", "optValue": 2})"));
+    EventManager::Post(KuvoLab::PageRows::Clicks(BMCamFunctionBgInfo::evtKey), true, std::any(false));
+    RunFrames(2);
+    EXPECT_EQ(StateOf(4, "背景面片"), ButtonState::Selected);
+    EXPECT_THAT(Labels(5), ElementsAre("加载背景", "复位背景", "删除背景", "水平翻转", "垂直翻转", "退出"));
+    EXPECT_TRUE(Manager()->_labView->isMenuLocked);
+    ASSERT_EQ(LastQueued<pb::QuadOperation>().opertype(), pb::QuadOperation::Edit);
+    EXPECT_EQ(LastQueued<pb::QuadOperation>().quadtype(), pb::BackGround);
+    Tap("HDR");
+    EXPECT_FALSE(Manager()->_labView->isMenuLocked);
+    EXPECT_THAT(Labels(5), ElementsAre("white", "dusk"));
+    EXPECT_EQ(LastQueued<pb::QuadOperation>().opertype(), pb::QuadOperation::EndEdit);
+}
+
 TEST_F(BackgroundPage, ThePictureRowActsOnTheCamerasQuadAndItsExitUnlocksTheMenu) {
     Tap("背景面片");
     const auto quads = [this] {

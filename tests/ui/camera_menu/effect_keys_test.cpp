@@ -2,22 +2,15 @@
 // field: set a value, key it, set another, key it later, and the camera shows the values between at a frame between
 // the keys, or, for flags and choices, holds the first.
 
-#include "core/bus/protocal_tools.h"
-#include "ui/camera_menu/camera_page_test.h"
+#include "ui/camera_menu/keyed_effects_test.h"
 
 namespace Kuvo3 {
 namespace {
 
-namespace CameraRows = KuvoLab::CameraRows;
 using EPE = pb::EditCameraPostEffects;
 
-struct Channel {
-    const char* key;
-    const char* field;  // A flag, number or choice; a colour for the colour keys.
-};
-
 // The key label, and the field of its effect that playback must change.
-const Channel kChannels[] = {
+const KeyedChannel kChannels[] = {
     {"景深_总开关", "isOn"},
     {"景深_焦点距离开关", "focusDistance.isOn"},
     {"景深_焦点距离值", "focusDistance.fValue"},
@@ -86,71 +79,20 @@ std::unique_ptr<google::protobuf::Message> EmptyOf(EPE::MsgType type) {
     }
 }
 
-enum class Kind { Flag, Choice, Number, Colour };
-
-Kind KindOf(const Channel& channel) {
+KeyedKind KindOf(const KeyedChannel& channel) {
     const std::string_view field = channel.field;
-    if (field.ends_with("isOn") || field.ends_with("Ison")) return Kind::Flag;
-    if (field.ends_with("sIndex")) return Kind::Choice;
-    if (field.ends_with("Color")) return Kind::Colour;
-    return Kind::Number;
+    if (field.ends_with("isOn") || field.ends_with("Ison")) return KeyedKind::Flag;
+    if (field.ends_with("sIndex")) return KeyedKind::Choice;
+    if (field.ends_with("Color")) return KeyedKind::Colour;
+    return KeyedKind::Number;
 }
 
-class EffectKeys : public CameraPageTest {
-protected:
-    EffectKeys() { ChooseCamera(); }
+const KeyedPage kPage{"BMCameraEffectInfo_animKey", EffectOf, EmptyOf, KindOf};
 
-    std::unique_ptr<google::protobuf::Message> Effect(EPE::MsgType type) const {
-        std::unique_ptr<google::protobuf::Message> message = EmptyOf(type);
-        UnpackInto(*camera->GetVolumeData(type), *message);
-        return message;
-    }
-    /// Gives the field a value (a colour takes it in all three channels), as an edit would.
-    void Set(const Channel& channel, int value) {
-        const EPE::MsgType type = EffectOf(channel.key);
-        std::unique_ptr<google::protobuf::Message> message = Effect(type);
-        if (KindOf(channel) == Kind::Colour) {
-            pb::Color256& colour = CameraRows::ColourAt(*message, channel.field);
-            colour.set_r(value), colour.set_g(value), colour.set_b(value);
-        } else {
-            CameraRows::WriteNumber(*message, channel.field, value);
-        }
-        camera->SetVolumeData(type, ProtocalTools::Pack(*message));
-    }
-    /// What the camera shows of the field: the red channel for a colour.
-    int Shown(const Channel& channel) const {
-        std::unique_ptr<google::protobuf::Message> message = Effect(EffectOf(channel.key));
-        if (KindOf(channel) == Kind::Colour) return CameraRows::ColourAt(*message, channel.field).r();
-        return CameraRows::ReadNumber(*message, channel.field);
-    }
-    void Key(const char* label) {
-        EventManager::Post(CameraRows::Clicks("BMCameraEffectInfo_animKey"), true, std::any(std::string(label)));
-    }
-};
+using EffectKeys = KeyedEffectsTest;
 
 TEST_F(EffectKeys, EveryKeyPlaysBackIntoItsOwnFieldAndFlagsAndChoicesStep) {
-    for (const Channel& channel : kChannels) {
-        const Kind kind = KindOf(channel);
-        const auto [first, second] = kind == Kind::Flag     ? std::pair{1, 0}
-                                     : kind == Kind::Choice ? std::pair{2, 0}
-                                                            : std::pair{20, 80};
-        Seek(0);
-        Set(channel, first);
-        Key(channel.key);
-        Seek(24);
-        Set(channel, second);
-        Key(channel.key);
-        for (const int from : {30, 0}) {
-            Seek(from);
-            Seek(12);
-            if (kind == Kind::Flag || kind == Kind::Choice) {
-                EXPECT_EQ(Shown(channel), first) << channel.key << " from " << from;
-            } else {
-                EXPECT_GT(Shown(channel), first) << channel.key << " from " << from;
-                EXPECT_LT(Shown(channel), second) << channel.key << " from " << from;
-            }
-        }
-    }
+    ExpectEveryKeyPlaysBack(kPage, kChannels);
 }
 
 }  // namespace

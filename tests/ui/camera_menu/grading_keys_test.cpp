@@ -2,23 +2,15 @@
 // field: set a value, key it, set another, key it later, and the camera shows the values between at a frame between
 // the keys, or, for flags and choices, holds the first.
 
-#include "core/bus/protocal_tools.h"
-#include "ui/camera_menu/camera_page_test.h"
-#include "ui/coordinator/menu_pages.h"
+#include "ui/camera_menu/keyed_effects_test.h"
 
 namespace Kuvo3 {
 namespace {
 
-namespace CameraRows = KuvoLab::CameraRows;
 using EPE = pb::EditCameraPostEffects;
 
-struct Channel {
-    const char* key;
-    const char* field;  // A flag, number or choice; a colour for the colour and strength keys.
-};
-
 // The key label, and the field of its effect that playback must change.
-const Channel kChannels[] = {
+const KeyedChannel kChannels[] = {
     {"色调映射_总开关", "isOn"},
     {"色调映射_模式开关", "mode.isOn"},
     {"色调映射_模式", "mode.sIndex"},
@@ -78,77 +70,20 @@ std::unique_ptr<google::protobuf::Message> EmptyOf(EPE::MsgType type) {
     }
 }
 
-enum class Kind { Flag, Choice, Number, Colour, Strength };
-
-Kind KindOf(const Channel& channel) {
+KeyedKind KindOf(const KeyedChannel& channel) {
     const std::string_view field = channel.field, key = channel.key;
-    if (field.ends_with("isOn")) return Kind::Flag;
-    if (field.ends_with("sIndex")) return Kind::Choice;
-    if (field.ends_with("sValue")) return Kind::Number;
-    return key.ends_with("编辑") ? Kind::Colour : Kind::Strength;
+    if (field.ends_with("isOn")) return KeyedKind::Flag;
+    if (field.ends_with("sIndex")) return KeyedKind::Choice;
+    if (field.ends_with("sValue")) return KeyedKind::Number;
+    return key.ends_with("编辑") ? KeyedKind::Colour : KeyedKind::Strength;
 }
 
-class GradingKeys : public CameraPageTest {
-protected:
-    GradingKeys() { ChooseCamera(); }
+const KeyedPage kPage{"BMCameraAdjColorInfo_animKey", EffectOf, EmptyOf, KindOf};
 
-    std::unique_ptr<google::protobuf::Message> Effect(EPE::MsgType type) const {
-        std::unique_ptr<google::protobuf::Message> message = EmptyOf(type);
-        UnpackInto(*camera->GetVolumeData(type), *message);
-        return message;
-    }
-    /// Gives the field a value (a colour takes it in all three channels), as an edit would.
-    void Set(const Channel& channel, int value) {
-        const EPE::MsgType type = EffectOf(channel.key);
-        std::unique_ptr<google::protobuf::Message> message = Effect(type);
-        switch (KindOf(channel)) {
-            case Kind::Colour: {
-                pb::Color256& colour = CameraRows::ColourAt(*message, channel.field);
-                colour.set_r(value), colour.set_g(value), colour.set_b(value);
-                break;
-            }
-            case Kind::Strength: CameraRows::ColourAt(*message, channel.field).set_a(value); break;
-            default: CameraRows::WriteNumber(*message, channel.field, value);
-        }
-        camera->SetVolumeData(type, ProtocalTools::Pack(*message));
-    }
-    /// What the camera shows of the field: the red channel for a colour.
-    int Shown(const Channel& channel) const {
-        std::unique_ptr<google::protobuf::Message> message = Effect(EffectOf(channel.key));
-        switch (KindOf(channel)) {
-            case Kind::Colour: return CameraRows::ColourAt(*message, channel.field).r();
-            case Kind::Strength: return CameraRows::ColourAt(*message, channel.field).a();
-            default: return CameraRows::ReadNumber(*message, channel.field);
-        }
-    }
-    void Key(const char* label) {
-        EventManager::Post(CameraRows::Clicks("BMCameraAdjColorInfo_animKey"), true, std::any(std::string(label)));
-    }
-};
+using GradingKeys = KeyedEffectsTest;
 
 TEST_F(GradingKeys, EveryKeyPlaysBackIntoItsOwnFieldAndFlagsAndChoicesStep) {
-    for (const Channel& channel : kChannels) {
-        const Kind kind = KindOf(channel);
-        const auto [first, second] = kind == Kind::Flag     ? std::pair{1, 0}
-                                     : kind == Kind::Choice ? std::pair{2, 0}
-                                                            : std::pair{20, 80};
-        Seek(0);
-        Set(channel, first);
-        Key(channel.key);
-        Seek(24);
-        Set(channel, second);
-        Key(channel.key);
-        for (const int from : {30, 0}) {
-            Seek(from);
-            Seek(12);
-            if (kind == Kind::Flag || kind == Kind::Choice) {
-                EXPECT_EQ(Shown(channel), first) << channel.key << " from " << from;
-            } else {
-                EXPECT_GT(Shown(channel), first) << channel.key << " from " << from;
-                EXPECT_LT(Shown(channel), second) << channel.key << " from " << from;
-            }
-        }
-    }
+    ExpectEveryKeyPlaysBack(kPage, kChannels);
 }
 
 }  // namespace

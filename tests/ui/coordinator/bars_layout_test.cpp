@@ -1,8 +1,6 @@
 // Where the AR bar and the float window lie on a phone held upright and on a desktop window: every control on the
 // screen and clear of the menu rows. With KUVO3_SCREENSHOTS set to a folder, the pictures are written there.
 
-#include <cstdlib>
-
 #include "common/views/float_view.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -12,18 +10,13 @@
 #include "ui/coordinator/ar_right_bar.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/main_ui_view.h"
+#include "ui/menu_rows_test.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
 
 namespace Kuvo3 {
 namespace {
-
-struct ScreenCase {
-    const char* name;
-    Vec2Int size;
-    float dpi;
-};
 
 class BarsLayout : public CoordinatorTest, public testing::WithParamInterface<ScreenCase> {
 protected:
@@ -66,10 +59,10 @@ protected:
     }
 
     void Shoot(std::string_view what) {
-        const char* folder = std::getenv("KUVO3_SCREENSHOTS");
-        if (!folder) return;
+        const auto path = LayoutShotPath("bars", GetParam().name, what);
+        if (!path) return;
         RunFrames(2);
-        SaveScreenshot(std::filesystem::path(folder) / fmt::format("bars_{}_{}.png", GetParam().name, what));
+        SaveScreenshot(*path);
     }
 };
 
@@ -97,7 +90,7 @@ TEST_P(BarsLayout, TheFloatWindowLiesOnTheScreenClearOfTheRows) {
 INSTANTIATE_TEST_SUITE_P(Screens, BarsLayout,
                          testing::Values(ScreenCase{"desktop", {1600, 1000}, 96},
                                          ScreenCase{"phone", {1080, 2340}, 400}),
-                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+                         ScreenName);
 
 }  // namespace
 }  // namespace Kuvo3

@@ -2,8 +2,6 @@
 // lies on the screen, none covers another, and the rows stay clear of each other. With KUVO3_SCREENSHOTS set to a
 // folder, the pictures are written there for a person to look at.
 
-#include <cstdlib>
-
 #include <gmock/gmock.h>
 
 #include "common/models/game_model.h"
@@ -20,18 +18,13 @@
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/coordinator/left_bar.h"
+#include "ui/menu_rows_test.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
 
 namespace Kuvo3 {
 namespace {
-
-struct ScreenCase {
-    const char* name;
-    Vec2Int size;
-    float dpi;
-};
 
 class EditorLayout : public CoordinatorTest, public testing::WithParamInterface<ScreenCase> {
 protected:
@@ -69,10 +62,10 @@ protected:
     }
 
     void Shoot(std::string_view what) {
-        const char* folder = std::getenv("KUVO3_SCREENSHOTS");
-        if (!folder) return;
+        const auto path = LayoutShotPath("editor", GetParam().name, what);
+        if (!path) return;
         RunFrames(2);
-        SaveScreenshot(std::filesystem::path(folder) / fmt::format("editor_{}_{}.png", GetParam().name, what));
+        SaveScreenshot(*path);
     }
 
     /// The buttons that a row may scroll out of sight are not checked for room; all others are.
@@ -120,7 +113,7 @@ TEST_P(EditorLayout, TheRowsOfAFigureAndOfALightStayTidy) {
 INSTANTIATE_TEST_SUITE_P(Screens, EditorLayout,
                          testing::Values(ScreenCase{"desktop", {1600, 1000}, 96},
                                          ScreenCase{"portrait", {540, 960}, 200}),
-                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+                         ScreenName);
 
 }  // namespace
 }  // namespace Kuvo3

@@ -7,19 +7,12 @@
 #include "platform/graphics/gpu.h"
 #include "platform/graphics/render_target.h"
 #include "ui/editmode/edit_mode_test.h"
+#include "ui/menu_rows_test.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 
 namespace Kuvo3 {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct ScreenCase {
-    const char* name;
-    Vec2Int size;
-    float dpi;
-};
 
 class EditModeLooks : public EditModeTest, public testing::WithParamInterface<ScreenCase> {
 protected:
@@ -28,25 +21,8 @@ protected:
     /// Every button of the bottom rows on the screen, at least 40 pixels high, covering no other of its row.
     void ExpectTidy(std::string_view what) {
         RunFrames(3);
-        Canvas::Of(*Manager()->_labView)->Refresh();
-        const float height = static_cast<float>(GetParam().size.y);
-        for (int row = 0; row < KuvoLab::NewKuvoLabView::kRows; ++row) {
-            const std::vector<Ref<KuvoLab::CommonButton>> buttons = Buttons(row);
-            for (size_t i = 0; i < buttons.size(); ++i) {
-                const Rect a = buttons[i]->GetComponent<RectTransform>()->WorldRect();
-                EXPECT_GE(a.y, -0.5f) << what << ": row " << row << " " << buttons[i]->GetName();
-                EXPECT_LE(a.Max().y, height + 0.5f) << what << ": row " << row << " " << buttons[i]->GetName();
-                EXPECT_GE(a.height, 40.0f) << what << ": " << buttons[i]->GetName() << " is too small to tap";
-                for (size_t j = i + 1; j < buttons.size(); ++j) {
-                    const Rect common = a.Intersection(buttons[j]->GetComponent<RectTransform>()->WorldRect());
-                    EXPECT_FALSE(common.width > 1 && common.height > 1)
-                        << what << ": " << buttons[i]->GetName() << " covers " << buttons[j]->GetName();
-                }
-            }
-        }
-        const char* folder = std::getenv("KUVO3_SCREENSHOTS");
-        if (!folder) return;
-        SaveScreenshot(fs::path(folder) / fmt::format("edit_mode_{}_{}.png", GetParam().name, what));
+        ExpectBottomRowsTidy(static_cast<float>(GetParam().size.y), what);
+        if (const auto path = LayoutShotPath("edit_mode", GetParam().name, what)) SaveScreenshot(*path);
     }
 };
 
@@ -146,7 +122,7 @@ TEST_P(EditModeLooks, AFigureChangedInBodyFaceColourAndClothesShowsEachChange) {
 INSTANTIATE_TEST_SUITE_P(Screens, EditModeLooks,
                          testing::Values(ScreenCase{"portrait", {1080, 2340}, 400},
                                          ScreenCase{"landscape", {1600, 1000}, 96}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ScreenName);
 
 }  // namespace
 }  // namespace Kuvo3

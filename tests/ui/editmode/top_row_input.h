@@ -10,6 +10,7 @@
 #include "platform/canvas/text_input.h"
 #include "platform/input/input.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/menu_rows_test.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/group_buttons.h"
@@ -25,24 +26,7 @@ inline Ref<KuvoLab::ButtonGroup> TopRowGroup(int row) {
 }
 
 /// The labels of a top row, inputs as "<text>"; empty for a row that is not there.
-inline std::vector<std::string> TopRowLabels(int row) {
-    std::vector<std::string> labels;
-    const Ref<KuvoLab::ButtonGroup> group = TopRowGroup(row);
-    if (!group) return labels;
-    if (group->buttonList) {
-        for (const Ref<KuvoLab::CommonButton>& button : *group->buttonList) labels.push_back(button->GetName());
-    }
-    if (group->combinesList) {
-        for (const Ref<KuvoLab::BaseButtonCombine>& combine : *group->combinesList) {
-            if (const auto list = combine.As<KuvoLab::ButtonListCombine>()) {
-                for (const Ref<KuvoLab::CommonButton>& button : list->buttons) labels.push_back(button->GetName());
-            } else if (const auto input = combine.As<KuvoLab::InputArea>()) {
-                labels.push_back("<" + input->inputField->GetText() + ">");
-            }
-        }
-    }
-    return labels;
-}
+inline std::vector<std::string> TopRowLabels(int row) { return RowLabels(TopRowGroup(row)); }
 
 /// The text of a top row's input, by which a test finds it to tap it and type a name.
 inline std::string TopRowInput(int row) {

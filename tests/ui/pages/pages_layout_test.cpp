@@ -3,7 +3,6 @@
 // KUVO3_SCREENSHOTS set to a folder, the pictures are written there for a person to look at.
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/world/world.h"
 #include "platform/canvas/canvas.h"
@@ -17,6 +16,7 @@
 #include "scene/lights/light_com.h"
 #include "scene/paths/archive_path.h"
 #include "ui/bottom_menu/page_rows.h"
+#include "ui/menu_rows_test.h"
 #include "ui/pages/assist/assist_pages.h"
 #include "ui/pages/light/light_pages.h"
 #include "ui/pages/page_test.h"
@@ -24,14 +24,7 @@
 namespace Kuvo3 {
 namespace {
 
-namespace fs = std::filesystem;
 using KuvoLab::BMLightInfo;
-
-struct ScreenCase {
-    const char* name;
-    Vec2Int size;
-    float dpi;
-};
 
 class PositionAndAssistLayout : public PageTest, public testing::WithParamInterface<ScreenCase> {
 protected:
@@ -39,29 +32,14 @@ protected:
 
     void ExpectTidy() {
         RunFrames(3);
-        Canvas::Of(*Manager()->_labView)->Refresh();
-        const float height = static_cast<float>(GetParam().size.y);
-        for (int row = 0; row < KuvoLab::NewKuvoLabView::kRows; ++row) {
-            const std::vector<Ref<CommonButton>> buttons = Buttons(row);
-            for (size_t i = 0; i < buttons.size(); ++i) {
-                const Rect a = buttons[i]->GetComponent<RectTransform>()->WorldRect();
-                EXPECT_GE(a.y, -0.5f) << "row " << row << " " << buttons[i]->GetName();
-                EXPECT_LE(a.Max().y, height + 0.5f) << "row " << row << " " << buttons[i]->GetName();
-                EXPECT_GE(a.height, 40.0f) << "row " << row << " " << buttons[i]->GetName() << " is too small to tap";
-                for (size_t j = i + 1; j < buttons.size(); ++j) {
-                    const Rect common = a.Intersection(buttons[j]->GetComponent<RectTransform>()->WorldRect());
-                    EXPECT_FALSE(common.width > 1 && common.height > 1)
-                        << buttons[i]->GetName() << " covers " << buttons[j]->GetName() << " in row " << row;
-                }
-            }
-        }
+        ExpectBottomRowsTidy(static_cast<float>(GetParam().size.y), GetParam().name);
     }
 
     void Shoot(std::string_view what) {
-        const char* folder = std::getenv("KUVO3_SCREENSHOTS");
-        if (!folder) return;
+        const auto path = LayoutShotPath("pages", GetParam().name, what);
+        if (!path) return;
         RunFrames(2);
-        SaveScreenshot(fs::path(folder) / fmt::format("pages_{}_{}.png", GetParam().name, what));
+        SaveScreenshot(*path);
     }
 
     /// Taps a place in the view and waits out the wait for a second tap.
@@ -232,7 +210,7 @@ TEST_P(PositionAndAssistLayout, APositionConstraintsFollower) {
 INSTANTIATE_TEST_SUITE_P(Screens, PositionAndAssistLayout,
                          testing::Values(ScreenCase{"portrait", {1080, 2340}, 400},
                                          ScreenCase{"desktop", {1600, 1000}, 96}),
-                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+                         ScreenName);
 
 }  // namespace
 }  // namespace Kuvo3

@@ -5,18 +5,11 @@
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
+#include "ui/menu_rows_test.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 
 namespace Kuvo3 {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct ScreenCase {
-    const char* name;
-    Vec2Int size;
-    float dpi;
-};
 
 class ActorPagesLooks : public BottomMenuTest, public testing::WithParamInterface<ScreenCase> {
 protected:
@@ -30,25 +23,8 @@ protected:
     /// Every button of the bottom rows on the screen, at least 40 pixels high, covering no other of its row.
     void ExpectTidy(std::string_view what) {
         RunFrames(3);
-        Canvas::Of(*Manager()->_labView)->Refresh();
-        const Vec2 screen{static_cast<float>(GetParam().size.x), static_cast<float>(GetParam().size.y)};
-        for (int row = 0; row < KuvoLab::NewKuvoLabView::kRows; ++row) {
-            const std::vector<Ref<KuvoLab::CommonButton>> buttons = Buttons(row);
-            for (size_t i = 0; i < buttons.size(); ++i) {
-                const Rect a = buttons[i]->GetComponent<RectTransform>()->WorldRect();
-                EXPECT_GE(a.y, -0.5f) << what << ": row " << row << " " << buttons[i]->GetName();
-                EXPECT_LE(a.Max().y, screen.y + 0.5f) << what << ": row " << row << " " << buttons[i]->GetName();
-                EXPECT_GE(a.height, 40.0f) << what << ": " << buttons[i]->GetName() << " is too small to tap";
-                for (size_t j = i + 1; j < buttons.size(); ++j) {
-                    const Rect common = a.Intersection(buttons[j]->GetComponent<RectTransform>()->WorldRect());
-                    EXPECT_FALSE(common.width > 1 && common.height > 1)
-                        << what << ": " << buttons[i]->GetName() << " covers " << buttons[j]->GetName();
-                }
-            }
-        }
-        const char* folder = std::getenv("KUVO3_SCREENSHOTS");
-        if (!folder) return;
-        SaveScreenshot(fs::path(folder) / fmt::format("actor_pages_{}_{}.png", GetParam().name, what));
+        ExpectBottomRowsTidy(static_cast<float>(GetParam().size.y), what);
+        if (const auto path = LayoutShotPath("actor_pages", GetParam().name, what)) SaveScreenshot(*path);
     }
 };
 
@@ -101,7 +77,7 @@ TEST_P(ActorPagesLooks, EachPageLiesOnTheScreenBesideTheFigure) {
 INSTANTIATE_TEST_SUITE_P(Screens, ActorPagesLooks,
                          testing::Values(ScreenCase{"portrait", {1080, 2340}, 400},
                                          ScreenCase{"landscape", {1600, 1000}, 96}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ScreenName);
 
 }  // namespace
 }  // namespace Kuvo3

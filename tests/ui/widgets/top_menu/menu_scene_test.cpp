@@ -1,7 +1,7 @@
 // A figure, a prop and a scene made, edited and taken apart with nothing but the menus: the bottom menu adds them, the
-// outliner picks them, the top row works on them, and the scene's history takes the edits back in turn. Adding,
-// copying, replacing and deleting are the host's to take back: the history keeps no step for them, so the scene is
-// emptied by the delete row.
+// outliner picks them, the top row and the position page work on them, and the scene's history takes every edit it
+// records (lock, hide, move, group, ungroup) back in turn. Adding, copying, replacing and deleting are the host's to
+// take back: the history keeps no step for them, so the scene is emptied by the delete row instead of by undo.
 
 #include <gmock/gmock.h>
 
@@ -88,6 +88,26 @@ protected:
         Tap(label);
         RunFrames(3);
     }
+    /// Types into the field of the bottom rows with that id, found among the fields that show the same text.
+    void FillField(std::string_view id, std::string_view text) {
+        for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
+            const Ref<ButtonGroup> group = Bar().BottomRow(row);
+            if (!group || !group->combinesList) continue;
+            for (const Ref<BaseButtonCombine>& combine : *group->combinesList) {
+                const Ref<TripleButton> triple = combine->GetObject().GetComponent<TripleButton>();
+                const Ref<CommonButton> field = triple ? triple->button2 : nullptr;
+                if (!field || field->refreshID != id) continue;
+                const std::string shown = field->GetName();
+                const std::vector<Ref<SceneObject>> same = KuvoLab::UiProbe::Find(shown);
+                const auto at = std::ranges::find_if(
+                    same, [&field](const Ref<SceneObject>& object) { return &*object == &field->GetObject(); });
+                ASSERT_NE(at, same.end()) << id << " is not on the screen";
+                Fill(shown, text, static_cast<int>(at - same.begin()) + 1);
+                return;
+            }
+        }
+        FAIL() << "no field " << id;
+    }
     void Undo() {
         Tap("撤销");
         RunFrames(3);
@@ -121,10 +141,10 @@ TEST_F(MenuScene, AFigureAPropAndASceneAreMadeEditedAndTakenApartThroughTheMenus
     ASSERT_EQ(Of(pb::Actor).size(), 2u);
     ASSERT_EQ(Of(pb::Group).size(), 1u);
 
-    // What the edits below change, as one line: the figure locked and hidden, and the groups.
+    // What the edits below change, as one line: the figure locked and hidden, the prop's place, and the groups.
     const auto state = [&] {
-        return fmt::format("locked {} hidden {} groups {}", figure->tranInfo->islock(), !figure->tranInfo->active(),
-                           Of(pb::Group).size());
+        return fmt::format("locked {} hidden {} prop at {:.1f} groups {}", figure->tranInfo->islock(),
+                           !figure->tranInfo->active(), prop->GetTransform().Position().x, Of(pb::Group).size());
     };
     std::vector<std::string> states{state()};
 
@@ -136,6 +156,14 @@ TEST_F(MenuScene, AFigureAPropAndASceneAreMadeEditedAndTakenApartThroughTheMenus
     EXPECT_FALSE(figure->tranInfo->active());
     states.push_back(state());
     Pick(*prop);
+    TapCategory("位置");
+    Tap("位置", 1);  // The page's own row, above the category.
+    Tapped("位移");
+    FillField("位置_X轴输入值", "2");
+    RunFrames(3);
+    EXPECT_FLOAT_EQ(prop->GetTransform().Position().x, 2);
+    states.push_back(state());
+    TapCategory("位置");
     TapTop("打组");
     EXPECT_EQ(Of(pb::Group).size(), 2u);
     states.push_back(state());

@@ -1,0 +1,70 @@
+#pragma once
+
+// A phone-sized editor for the editor's benchmarks: not drawn, started on an empty scene with its menu bar up.
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "common/models/game_model.h"
+#include "core/boot/boot.h"
+#include "core/bus/native_bridge.h"
+#include "core/bus/protocal_tools.h"
+#include "devtools/host/start_editor.h"
+#include "messages/Resources.pb.h"
+#include "platform/device/folders.h"
+#include "platform/device/screen.h"
+#include "platform/graphics/gpu.h"
+#include "platform/runtime/runtime.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
+
+namespace Kuvo3 {
+
+/// The editor started as a host starts it on an upright phone. With `ownData`, its data folder is a fresh one in the
+/// temporary folder, removed again with the editor.
+class PhoneEditor {
+public:
+    explicit PhoneEditor(bool ownData = false) {
+        if (ownData) {
+            data = std::filesystem::temp_directory_path() / fmt::format("kuvo3-bench-{}", ::getpid());
+            std::filesystem::create_directories(data);
+            platform::SetDataFolder(data);
+        }
+        Gpu::SetEnabled(false);
+        Screen::Get().size = {1080, 2340};
+        Screen::Get().dpi = 400;
+        NativeBridge::ConnectHost([](std::string_view) {});
+        SetLogEnabled(false);
+        Boot();
+        StartEditor();
+        RunFrames(1);
+        Send(pb::Command::LoadKuvoScene, pb::LoadKuvoScene());
+        for (int frame = 0; frame < 600 && !(Manager() && Manager()->_labView); ++frame) RunFrames(1);
+    }
+    ~PhoneEditor() {
+        std::error_code ignored;
+        if (!data.empty()) std::filesystem::remove_all(data, ignored);
+    }
+    PhoneEditor(const PhoneEditor&) = delete;
+    PhoneEditor& operator=(const PhoneEditor&) = delete;
+
+    void RunFrames(int count) {
+        for (int i = 0; i < count; ++i) runtime_.RunFrame(1.0 / 60);
+    }
+
+    /// Puts a command into the inbound queue, as the host sends it.
+    static void Send(pb::Command::Method method, const google::protobuf::Message& message) {
+        NativeBridge::RecvProtocal(ProtocalTools::PackCmd(method, message));
+    }
+
+    static Ref<KuvoLab::KuvoLabManager> Manager() { return GameModel::GetController<KuvoLab::KuvoLabManager>(); }
+
+    std::filesystem::path data;  ///< The folder of its own, or empty.
+
+private:
+    Runtime runtime_;
+};
+
+}  // namespace Kuvo3

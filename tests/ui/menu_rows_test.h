@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/models/game_model.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text_input.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/composites/group_buttons.h"
+#include "ui/widgets/composites/text_widgets.h"
+#include "ui/widgets/rows/button_group.h"
+
+// What the tests read of the menu rows, and the layout check that the looks tests share.
+
+namespace Kuvo3 {
+
+/// A screen that a looks test runs on: a phone upright or sideways, a desktop window.
+struct ScreenCase {
+    const char* name;
+    Vec2Int size;
+    float dpi;
+};
+
+/// Names each case of a suite after its screen.
+inline std::string ScreenName(const testing::TestParamInfo<ScreenCase>& info) { return info.param.name; }
+
+/// The buttons of a row, those of the button lists among its widgets too, left to right; empty for no row.
+inline std::vector<Ref<KuvoLab::CommonButton>> RowButtons(const Ref<KuvoLab::ButtonGroup>& group) {
+    std::vector<Ref<KuvoLab::CommonButton>> buttons;
+    if (!group) return buttons;
+    if (group->buttonList) buttons = *group->buttonList;
+    if (group->combinesList) {
+        for (const Ref<KuvoLab::BaseButtonCombine>& combine : *group->combinesList) {
+            if (const auto list = combine.As<KuvoLab::ButtonListCombine>()) {
+                buttons.insert(buttons.end(), list->buttons.begin(), list->buttons.end());
+            }
+        }
+    }
+    return buttons;
+}
+
+/// The labels of a row, left to right, inputs as "<text>"; empty for no row.
+inline std::vector<std::string> RowLabels(const Ref<KuvoLab::ButtonGroup>& group) {
+    std::vector<std::string> labels;
+    if (!group) return labels;
+    if (group->buttonList) {
+        for (const Ref<KuvoLab::CommonButton>& button : *group->buttonList) labels.push_back(button->GetName());
+    }
+    if (group->combinesList) {
+        for (const Ref<KuvoLab::BaseButtonCombine>& combine : *group->combinesList) {
+            if (const auto list = combine.As<KuvoLab::ButtonListCombine>()) {
+                for (const Ref<KuvoLab::CommonButton>& button : list->buttons) labels.push_back(button->GetName());
+            } else if (const auto input = combine.As<KuvoLab::InputArea>()) {
+                labels.push_back("<" + input->inputField->GetText() + ">");
+            }
+        }
+    }
+    return labels;
+}
+
+/// Every button of the bottom rows lies within the screen's height, is at least 40 pixels high, and covers no other
+/// of its row. `what` names the page in the failures.
+inline void ExpectBottomRowsTidy(float screenHeight, std::string_view what) {
+    KuvoLab::NewKuvoLabView& bar = *KuvoLab::GameModel::GetController<KuvoLab::KuvoLabManager>()->_labView;
+    Canvas::Of(bar)->Refresh();
+    for (int row = 0; row < KuvoLab::NewKuvoLabView::kRows; ++row) {
+        const std::vector<Ref<KuvoLab::CommonButton>> buttons = RowButtons(bar.BottomRow(row));
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const Rect a = buttons[i]->GetComponent<RectTransform>()->WorldRect();
+            const std::string name = fmt::format("{}: row {} \"{}\"", what, row, buttons[i]->GetName());
+            EXPECT_GE(a.y, -0.5f) << name;
+            EXPECT_LE(a.Max().y, screenHeight + 0.5f) << name;
+            EXPECT_GE(a.height, 40.0f) << name << " is too small to tap";
+            for (size_t j = i + 1; j < buttons.size(); ++j) {
+                const Rect common = a.Intersection(buttons[j]->GetComponent<RectTransform>()->WorldRect());
+                EXPECT_FALSE(common.width > 1 && common.height > 1) << name << " covers " << buttons[j]->GetName();
+            }
+        }
+    }
+}
+
+/// With KUVO3_SCREENSHOTS set to a folder, where a picture of the screen goes: "<prefix>_<screen>_<what>.png" in it.
+inline std::optional<std::filesystem::path> LayoutShotPath(std::string_view prefix, std::string_view screen,
+                                                           std::string_view what) {
+    const char* folder = std::getenv("KUVO3_SCREENSHOTS");
+    if (!folder) return std::nullopt;
+    return std::filesystem::path(folder) / fmt::format("{}_{}_{}.png", prefix, screen, what);
+}
+
+}  // namespace Kuvo3
