@@ -76,8 +76,8 @@ TEST_P(EditModeLooks, AFigureChangedInBodyFaceColourAndClothesShowsEachChange) {
     };
     const auto expectShown = [&](const char* what) {
         EXPECT_GT(ChangedPixels(before, look()), 200) << what << " does not show on the figure";
-        if (const char* folder = std::getenv("KUVO3_SCREENSHOTS")) {
-            SaveScreenshot(fs::path(folder) / fmt::format("edit_mode_{}_changed_{}.png", GetParam().name, what));
+        if (const auto path = LayoutShotPath("edit_mode", GetParam().name, fmt::format("changed_{}", what))) {
+            SaveScreenshot(*path);
         }
     };
     const Ref<ArchiveActor> body = Body();
