@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +23,16 @@
 
 namespace platform {
 class Texture;
+class AnimationClip;
+}  // namespace platform
+
+namespace Kuvo3 {
+class ArchiveBase;
+class GoEntity;
+}  // namespace Kuvo3
+
+namespace KuvoLab {
+struct ResObject;
 }
 
 namespace KuvoLab {
@@ -34,6 +45,10 @@ class Kuvo3TestCom final : public TestHarness {
 public:
     static Ref<Kuvo3TestCom> Get() { return World::Com<Kuvo3TestCom>(); }
 
+    /// The folder beside the data folder where the developer tools write their files; made by whoever writes there.
+    static std::filesystem::path OutputFolder();
+    /// A path relative to the data folder, such as "/../Output/A.kuvo3d", tidied.
+    static std::filesystem::path BesideData(std::string_view rest);
     /// The local scene file: "Output/A.kuvo3d" beside the data folder.
     std::filesystem::path scenePath;
     bool isDataLoaded = false;  ///< The built-in 2D test pages have all been read.
@@ -45,7 +60,10 @@ public:
 
     bool ShowDebugPannel() const override { return showDebugPannel_; }
     /// Also posts `EVENT_SHOW_DEBUG_PANNEL`, on which the mini view shows or hides its debug button.
+    /// The debug keys and the developers' test panels are there only while it is on.
     void SetShowDebugPannel(bool show) override;
+    /// Shows the test button panel and the test panel, or hides them.
+    void ShowTestPanels(bool show);
     const std::string& GetLabVersion() const { return labVersion; }
 
     /// Queues an empty `LoadAsset`, which the engine answers with `LoadAssetFinished`.
@@ -188,6 +206,37 @@ public:
     void TexDumpComplete();
     /// Nothing; the re-bind button of the customisation view calls it.
     void TestVroidBinding() {}
+
+    // ---- Test commands and debug keys
+
+    Ref<GoEntity> curEntity;  ///< The selected entity as last seen by `DetectSelectTarget`.
+    /// Two skeletons that the Z key compares; only a test scene sets them.
+    Ref<Transform> footSkeleton, curSkeleton;
+
+    /// Adds the figure of a library item, from the library's cache.
+    void AddActor(const ResObject& resObject);
+    /// A body pose, or a hand of the left or right, from the test pose file.
+    void PlayPose(const std::string& code);
+    void PlayHand(const std::string& code, bool isLeft);
+    /// The second expression of the selected figures.
+    void SwitchFace();
+    void DelTarget(const GoEntity& entity);
+    /// Remembers the selected entity in `curEntity` when it is another one.
+    void DetectSelectTarget();
+    /// Writes the selected figure's pose to "Output/PoseTmp.pose" beside the data folder.
+    void SaveCurActorPose();
+    /// Reports every node of the scene's tree, a parent (1) before its children, with its depth; a leaf is 0.
+    using TreeVisitor = std::function<void(int isParent, int depth, const pb::ArchiveNode& node)>;
+    void SceneTree(const TreeVisitor& cb);
+    /// The same below any root, which is not reported.
+    static void VisitTree(const pb::ArchiveNode& root, const TreeVisitor& cb);
+    /// The same over the live objects below `ar`: archive objects below a plain one are not reached.
+    using ArchiveVisitor = std::function<void(int isParent, int depth, ArchiveBase& node)>;
+    static void ScanSceneTree(const ArchiveVisitor& cb, ArchiveBase& ar, int index);
+    /// The file of the test poses; hands keep theirs in a folder of another case.
+    static std::filesystem::path TestPoseFile(bool isHand);
+    /// Left Ctrl and a key, only while the developer switch is on; the first key of the table pressed acts.
+    void DebugKeys();
 
 private:
     void OnCreate() override;

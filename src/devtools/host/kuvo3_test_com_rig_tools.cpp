@@ -28,8 +28,6 @@ namespace KuvoLab {
 
 namespace {
 
-std::filesystem::path OutputFolder() { return (DataFolder() / ".." / "Output").lexically_normal(); }
-
 /// Samples the first clip of the rig's own player at `time`.
 void SampleOwnClip(Transform& root, float time) {
     const Ref<ClipPlayer> player = root.GetObject().GetComponent<ClipPlayer>();
@@ -110,7 +108,7 @@ void Kuvo3TestCom::OverridePos(const std::vector<std::string>& names, Transform&
 // ---- Channel limits
 
 void Kuvo3TestCom::SaveActorLimit() {
-    const std::filesystem::path file = OutputFolder() / "TestLimit.kuvoLimit";
+    const std::filesystem::path file = BesideData("/../Output/TestLimit.kuvoLimit");
     Ring::Get().Execute<ArchiveActor>([&](ArchiveActor& actor) {
         pb::ArchiveNode node = actor.Archive();
         for (pb::TranInfo& entry : *node.mutable_traninfo()->mutable_childs()) {
@@ -131,7 +129,7 @@ void Kuvo3TestCom::SaveActorLimit() {
 }
 
 void Kuvo3TestCom::LoadActorLimit() {
-    const std::filesystem::path file = OutputFolder() / "TestLimit.kuvoLimit";
+    const std::filesystem::path file = BesideData("/../Output/TestLimit.kuvoLimit");
     const std::optional<pb::ArchiveNode> node = ProtocalTools::ReadMsgFromFile<pb::ArchiveNode>(file);
     if (!node || !node->has_traninfo()) return;
     const Ref<ChannelBoxCom> channels = World::Com<ChannelBoxCom>();
@@ -203,7 +201,7 @@ void Kuvo3TestCom::TexDump(const Shared<Texture>& rt) {
     ++texIndex;
     const Shared<Texture2D> copy = Kuvo3::Utils::CreateTex2DWithRtByHDR(rt);
     auto data = std::make_shared<Bytes>(EncodePng(copy->Pixels()));
-    const std::filesystem::path path = OutputFolder() / "TexDump" / fmt::format("{}.png", texIndex);
+    const std::filesystem::path path = BesideData(fmt::format("/../Output/TexDump/{}.png", texIndex));
     tmpData.push_back(data);
     tmpPath.push_back(path);
     tmpJobs.push_back(std::make_shared<Task<bool>>(OnWorker([data, path] {
