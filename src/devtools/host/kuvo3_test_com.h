@@ -8,14 +8,17 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "animation/curves/anim_chanel.h"
 #include "core/prelude.h"
 #include "core/world/world.h"
 #include "messages/Painting.pb.h"
+#include "platform/animation/curve.h"
 #include "platform/base/bytes.h"
 #include "platform/math/shapes.h"
 #include "platform/runtime/worker.h"
@@ -33,7 +36,8 @@ class GoEntity;
 
 namespace KuvoLab {
 struct ResObject;
-}
+enum class ButtonState;
+}  // namespace KuvoLab
 
 namespace KuvoLab {
 
@@ -206,6 +210,38 @@ public:
     void TexDumpComplete();
     /// Nothing; the re-bind button of the customisation view calls it.
     void TestVroidBinding() {}
+
+    // ---- Typed Euler angles and the clip tools
+
+    /// The simulator's one clip, on the sampled object itself; made on first use.
+    Shared<AnimationClip> clip;
+    /// The keys recorded per channel, by frame, in the order first recorded.
+    std::map<ANIM_CHANEL, std::vector<std::pair<int, float>>> curves;
+    /// The curve last built from each channel's keys.
+    std::map<ANIM_CHANEL, Curve> animCuves;
+
+    AnimationClip& GetCurClip();
+    /// Turns `tran` to the Euler angles `e`, in degrees, through the clip's Euler channels. The clip's other curves are
+    /// sampled with them.
+    void SetRotation(Transform& tran, Vec3 e);
+    /// Records the typed angle of one channel at a frame and rebuilds that channel's curve on the clip.
+    void Key(Transform& target, int frame, ANIM_CHANEL chanel, std::span<const ANIM_CHANEL> mask_chanel);
+    /// The same for all three Euler channels with `ALL`.
+    void KeyObj(Transform& target, int frame, ANIM_CHANEL chanel, std::span<const ANIM_CHANEL> mask_chanel);
+    void ResetClip();
+    /// A keyed channel's value at a time in seconds; 0 for a channel without keys.
+    float GetCurveV(ANIM_CHANEL chanel, float time) const;
+    /// Samples the clip on the selected object that has typed angles.
+    void PlayWithFrame(float frame);
+    /// Plays the clip on the selected object, as "t1".
+    void TestPlay();
+    /// Turns the selected object to 45 degrees about z, halfway through a clip of its own.
+    void TestAnimation();
+    /// Refreshes the bottom menu for the selected camera, light, figure or path-bound object, once per frame.
+    void UpdateUIWhenAnimation(int frame);
+    /// A button of the bottom menu, by its id in a row counted from the camera pages' first.
+    static void UpdateBtnButtonState(int row, const std::string& btnName, ButtonState st);
+    static void UpdateBtnText(int row, const std::string& btnName, const std::string& v);
 
     // ---- Test commands and debug keys
 

@@ -126,10 +126,10 @@ void Kuvo3TestCom::ScanSceneTree(const ArchiveVisitor& cb, ArchiveBase& ar, int 
 
 void Kuvo3TestCom::DebugKeys() {
     // Ctrl+A resets the scene, which a user who selects all would lose: developers only.
-    if (!showDebugPannel_ || !CommandKeys::IsHeld(Key::LeftControl)) return;
+    if (!showDebugPannel_ || !CommandKeys::IsHeld(platform::Key::LeftControl)) return;
     using Action = void (*)(Kuvo3TestCom&);
-    static constexpr std::pair<Key, Action> kKeys[] = {
-        {Key::B,
+    static constexpr std::pair<platform::Key, Action> kKeys[] = {
+        {platform::Key::B,
          [](Kuvo3TestCom&) {
              const Ref<SceneObject> skeleton = Resources::Instantiate(kReferenceSkeleton);
              const Ref<ClipPlayer> player = skeleton ? skeleton->GetComponent<ClipPlayer>() : nullptr;
@@ -138,7 +138,7 @@ void Kuvo3TestCom::DebugKeys() {
              player->Sample(clip, 1);
              LogError("{}", clip.Length());
          }},
-        {Key::L,
+        {platform::Key::L,
          [](Kuvo3TestCom&) {
              Ring::Get().Execute<ArchiveActor>([](ArchiveActor& actor) {
                  Log("Find Doll : {}", actor.GetObject().name);
@@ -153,7 +153,7 @@ void Kuvo3TestCom::DebugKeys() {
                  }
              });
          }},
-        {Key::Z,
+        {platform::Key::Z,
          [](Kuvo3TestCom& self) {
              if (!self.footSkeleton || !self.curSkeleton) return;
              for (const Ref<Transform>& foot :
@@ -168,13 +168,13 @@ void Kuvo3TestCom::DebugKeys() {
                  }
              }
          }},
-        {Key::A,
+        {platform::Key::A,
          [](Kuvo3TestCom& self) {
              self.Set2DTestFile(pb::OpenPainting::Normal, "2");
              EventManager::Post(MainEvent::SCENE_RESET);
          }},
-        {Key::C, [](Kuvo3TestCom& self) { self.Capture(); }},
-        {Key::T,
+        {platform::Key::C, [](Kuvo3TestCom& self) { self.Capture(); }},
+        {platform::Key::T,
          [](Kuvo3TestCom&) {
              if (const Ref<ArchiveActor> actor = SelectedActor()) KuvoUtils::ResetAnimationIKFK(actor->GetTransform());
          }},
