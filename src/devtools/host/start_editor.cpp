@@ -1,6 +1,7 @@
 #include "devtools/host/start_editor.h"
 
 #include "core/world/world.h"
+#include "devtools/debug/test_dolls.h"
 #include "devtools/debug/test_panels.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "devtools/host/kuvo_lab_test_com.h"
@@ -12,6 +13,7 @@ namespace KuvoLab {
 void StartEditor() {
     RegisterEditor();
     RegisterDebugTemplates();
+    Kuvo3::Test::RegisterDollStage();
     // The store first, since a reset creates an artwork; then the starter, since the simulator may call it as soon as
     // the empty scene has loaded.
     World::Get().AddSingleton<KuvoLabArchiveCom>();
