@@ -68,6 +68,8 @@ TEST_F(DollStage, TheLabelNamesThePoseAndItsSet) {
     Tap("切换姿势组");
     EXPECT_EQ(Label(item), "_斗笠");
 
+    // Each switch starts the doll's own routine again, which picks a pose a second later without the item.
+    RunSeconds(1.2);
     // Of a set of three the last is never picked.
     std::set<std::string> picked;
     for (int i = 0; i < 40; ++i) {
