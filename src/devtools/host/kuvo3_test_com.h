@@ -173,6 +173,13 @@ public:
 
     // ---- Rig, bone and render tools for developers
 
+    /// One dump write in the background: the encoded picture and its file.
+    struct DumpTexJob {
+        std::shared_ptr<Bytes> data;
+        std::filesystem::path path;
+        bool Execute() const;
+    };
+
     bool isDump = false;  ///< Whether `TexDump` writes.
     int texIndex = 0;     ///< The number of the last dump file.
     /// The dump writes not yet completed, with their buffers and files.
@@ -208,6 +215,8 @@ public:
     void TexDump(const Shared<Texture>& rt);
     /// Waits for every dump write, and lets go of their buffers.
     void TexDumpComplete();
+    /// Gives the selected figure the reference skeleton's pose, sampled where the build of its body stands.
+    void TestBinding();
     /// Nothing; the re-bind button of the customisation view calls it.
     void TestVroidBinding() {}
 
