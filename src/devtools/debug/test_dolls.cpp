@@ -448,7 +448,7 @@ using KuvoLab::TemplateParts::RectOf;
 
 constexpr std::string_view kDollPath = "debug/testdoll", kItemPath = "debug/dollitem", kBoardPath = "debug/debugboard";
 constexpr Vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f};
-constexpr float kBoardWidth = 560, kCellHeight = 52, kPad = 10;
+constexpr float kBoardWidth = 760, kCellHeight = 56, kPad = 10;
 
 /// A clip that turns one bone about z to `degrees`.
 PoseAnimator::State Turn(std::string name, std::string bone, char axis, float degrees) {
@@ -532,10 +532,10 @@ void BuildItem(SceneObject& root) {
 
 void BuildBoard(SceneObject& root) {
     RectTransform& rect = RectOf(root);
-    rect.SetAnchors({0.5f, 0});
-    rect.SetPivot({0.5f, 0});
-    rect.SetAnchoredPosition({0, 40});
-    rect.SetSizeDelta({kBoardWidth, 560});
+    // In the middle of the screen, clear of the menu rows at the bottom and of the feedback line.
+    rect.SetAnchors(kCentre);
+    rect.SetPivot(kCentre);
+    rect.SetSizeDelta({kBoardWidth, 600});
     KuvoLab::Style::AddPanelFrame(root);
     const Ref<DebugBoard> board = root.AddComponent<DebugBoard>();
     SceneObject& title = AddRect(root, "title", {0, 1}, {1, 1}, kTop, {0, 0}, {0, kCellHeight});
@@ -557,9 +557,8 @@ Ref<DebugHumanIK> BuildIKBoard(Transform& parent) {
     const Ref<SceneObject> root = SceneObject::CreateInactive("ik", parent);
     root->AddComponent<RectTransform>();
     RectTransform& rect = RectOf(*root);
-    rect.SetAnchors({0.5f, 0});
-    rect.SetPivot({0.5f, 0});
-    rect.SetAnchoredPosition({0, 40});
+    rect.SetAnchors(kCentre);
+    rect.SetPivot(kCentre);
     rect.SetSizeDelta({kBoardWidth, 3 * kCellHeight + 2 * kPad});
     KuvoLab::Style::AddPanelFrame(*root);
     const Ref<DebugHumanIK> board = root->AddComponent<DebugHumanIK>();

@@ -163,5 +163,39 @@ TEST_F(DollStage, TheHandleServiceKeepsOneGizmoOfEachKind) {
     EXPECT_FALSE(service->moveHandler);
 }
 
+/// The board on a phone held either way: its buttons and a doll's show whole and uncovered.
+class DollStageLooks : public EditorTest, public testing::WithParamInterface<Vec2Int> {
+protected:
+    DollStageLooks() : EditorTest(Device{.screen = GetParam(), .drawing = Drawing::On}) {
+        RunUntil([] { return bool(KuvoLab::KuvoLabManager::openUI()); }, "the start screen");
+        KuvoLab::KuvoLabManager::openUI()->Hide();
+        OpenDollStage(3);
+        RunFrames(2);
+    }
+
+    void Shot(std::string_view what) const {
+        if (const char* folder = std::getenv("KUVO3_SCREENSHOTS")) {
+            SaveScreenshot(std::filesystem::path(folder) /
+                           fmt::format("doll_stage_{}_{}x{}.png", what, GetParam().x, GetParam().y));
+        }
+    }
+};
+
+TEST_P(DollStageLooks, TheBoardAndTheIKBoardShowTheirButtons) {
+    Tap("添加人偶");
+    Tap("添加人偶");
+    RunFrames(2);
+    for (const char* label : {"添加人偶", "随机姿势", "切换姿势组", "表情", "IK", "删除"}) {
+        EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label, std::string_view(label) == "添加人偶" ? 0 : 2)) << label;
+    }
+    Shot("board");
+    Tap("IK", 1);
+    RunFrames(2);
+    for (const char* label : {"左肩", "左手", "关闭"}) EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label)) << label;
+    Shot("ik");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, DollStageLooks, testing::Values(Vec2Int{1080, 2340}, Vec2Int{2340, 1080}));
+
 }  // namespace
 }  // namespace Kuvo3::Test
