@@ -5,6 +5,7 @@
 #include "core/events/main_event.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "messages/Operation.pb.h"
+#include "messages/Resources.pb.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
 #include "platform/device/folders.h"
@@ -129,6 +130,11 @@ TEST_F(DeveloperPanels, ButtonsQueueTheirCommands) {
     EXPECT_EQ(capture.path(), DataFolder().string() + "/Tmp/TmpCaptureTo2D.png");
     EXPECT_TRUE(capture.showguides());
     EXPECT_FLOAT_EQ(capture.size().height(), 0.6f * 2340);
+    Tap("播放测试姿势");
+    EXPECT_EQ(LastQueued<pb::PlayPose>().pose(), "p_2_2");
+    RunFrames(3);
+    // The test pose is found; with no figure selected the engine says it has nothing to pose.
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("p_2_2")));
     Tap("保存临时场景");
     EXPECT_EQ(LastQueued<pb::SaveKuvoScene>().path(), DataFolder().string() + "/Tmp/TmpKuvoScene.kuvo3d");
 }
