@@ -1,14 +1,18 @@
 #include <tuple>
 
 #include "common/control/game_control.h"
+#include "common/models/layer_model.h"
 #include "common/models/res_object.h"
+#include "common/views/base_view.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "messages/Resources.pb.h"
+#include "platform/canvas/text_input.h"
 #include "platform/device/folders.h"
 #include "platform/input/input.h"
 #include "support/editor_test.h"
+#include "ui/widgets/helpers/template_parts.h"
 
 namespace Kuvo3 {
 namespace {
@@ -56,6 +60,21 @@ TEST_F(TestCommands, DebugKeysActOnlyBehindTheDeveloperSwitchAndWithLeftControl)
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(Simulator().fileKey, "2");
     EXPECT_EQ(Simulator().paintingType, pb::OpenPainting::Normal);
+}
+
+TEST_F(TestCommands, DebugKeysAreTextWhileAFieldHasTheKeyboard) {
+    Simulator().SetShowDebugPannel(true);
+    RunFrames(2);
+    const Ref<Transform> layer = KuvoLab::LayerModel::Instance().GetLayer(KuvoLab::KVUILayer::TIPS);
+    ASSERT_TRUE(layer);
+    TextInput& input =
+        KuvoLab::TemplateParts::AddInput(layer->GetObject(), "名称", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 60});
+    RunFrames(2);
+    Tap("名称");
+    ASSERT_TRUE(input.IsEditing());
+    PressWithControl({Key::A});
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(Simulator().fileKey, "0");
 }
 
 TEST_F(TestCommands, OnlyTheFirstDebugKeyOfTheTableActs) {
