@@ -5,9 +5,11 @@ include(CMakePackageConfigHelpers)
 
 install(TARGETS kuvo3 EXPORT Kuvo3Config LIBRARY DESTINATION lib)
 install(TARGETS kuvo3_program RUNTIME DESTINATION bin)
+install(TARGETS kuvo3_networks LIBRARY DESTINATION lib)
 install(DIRECTORY include/kuvo3 DESTINATION include)
 install(DIRECTORY resources src/host/jni/java DESTINATION share/kuvo3)
 install(DIRECTORY "${PROJECT_BINARY_DIR}/library" DESTINATION share/kuvo3 OPTIONAL)
+install(DIRECTORY "${PROJECT_BINARY_DIR}/models" DESTINATION share/kuvo3 OPTIONAL)
 install(DIRECTORY src/messages/ DESTINATION share/kuvo3/messages FILES_MATCHING PATTERN "*.proto")
 
 install(EXPORT Kuvo3Config NAMESPACE Kuvo3:: DESTINATION lib/cmake/Kuvo3)

@@ -28,6 +28,7 @@ constexpr char kScriptHelp[] =
   {"tap": {"label": "A4", "nth": 2}}       the second in reading order: top to bottom, then left to right
   {"text": "150"}                          type into the input that has the keyboard
   {"ui": "ui.json"}                        write the buttons, texts and inputs that show, as JSON
+  {"pick": "me.jpg"}                       answer the file picker's next question with that file
 
 In texts, $LIBRARY is the starter library and $DATA the data folder. Without --data, a script that writes to
 $DATA has its temporary data folder kept, and the program names it at the end. Each command from the engine is one

@@ -9,6 +9,7 @@
 #include "messages/payload_types.h"
 #include "platform/base/text.h"
 #include "platform/canvas/text_input.h"
+#include "platform/device/desktop_device.h"
 #include "platform/io/files.h"
 #include "platform/io/json.h"
 
@@ -164,6 +165,23 @@ Action ReadUi(const Json& step) {
     };
 }
 
+/// The file picker's next question is answered with that file, as a user would choose it; later ones go on as before.
+Action ReadPick(const Json& step) {
+    const std::filesystem::path file = std::filesystem::absolute(Member<std::string>(step, "pick"));
+    return [file](ScriptHost&) {
+        std::error_code failed;
+        if (!std::filesystem::is_regular_file(file, failed)) throw BadStep("there is no file {}", file.string());
+        std::shared_ptr<FilePicker>& picker = Device::Get().filePicker;
+        auto scripted = std::dynamic_pointer_cast<ScriptedFilePicker>(picker);
+        if (!scripted) {
+            scripted = std::make_shared<ScriptedFilePicker>();
+            scripted->otherwise = picker;
+            picker = scripted;
+        }
+        scripted->answers.push_back(file.string());
+    };
+}
+
 Action ReadScreenshot(const Json& step) {
     return [path = Member<std::string>(step, "screenshot")](ScriptHost& host) { host.SaveScreenshot(path); };
 }
@@ -177,7 +195,7 @@ struct StepKind {
 constexpr StepKind kStepKinds[] = {
     {"send", ReadSend, "with"}, {"bytes", ReadBytes}, {"await", ReadAwait}, {"frames", ReadFrames},
     {"touch", ReadTouch},       {"key", ReadKey},     {"seek", ReadSeek},   {"screenshot", ReadScreenshot},
-    {"tap", ReadTap},           {"text", ReadText},   {"ui", ReadUi},
+    {"tap", ReadTap},           {"text", ReadText},   {"ui", ReadUi},       {"pick", ReadPick},
 };
 
 Action ReadStep(std::string_view line, ScriptHost& host) try {

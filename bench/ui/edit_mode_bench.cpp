@@ -18,6 +18,7 @@
 #include "platform/device/screen.h"
 #include "platform/graphics/gpu.h"
 #include "platform/runtime/runtime.h"
+#include "scene/actors/archive_actor.h"
 #include "scene/assets/assets_com.h"
 #include "ui/bottom_menu/page_rows.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
@@ -80,6 +81,10 @@ void SkinColourDraggedAFrameAtATime(benchmark::State& state) {
     KuvoLab::EventManager::Post(Clicks(EditModeInfo::colorKey), true, std::any(std::string("肤色")));
     frames(2);
 
+    const auto skin = [] {
+        return World::Com<EditModeCom>()->curActor->GetMatColor(pb::DiyActorParamPrefabType::Body, "肤色");
+    };
+    const Color before = skin();
     float hue = 0;
     for (auto _ : state) {
         for (int report = 0; report < 2; ++report) {
@@ -88,7 +93,13 @@ void SkinColourDraggedAFrameAtATime(benchmark::State& state) {
         }
         frames(1);
     }
-    state.SetLabel("two reports a frame");
+    frames(2);
+    // A skin that stayed as it was would time a page that sends colours to nobody.
+    if (skin() == before) {
+        state.SkipWithError("The skin never took the dragged colour");
+    } else {
+        state.SetLabel("two reports a frame");
+    }
     std::error_code ignored;
     fs::remove_all(data, ignored);
 }

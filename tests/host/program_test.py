@@ -11,6 +11,7 @@ import tempfile
 import unittest
 
 PROGRAM, EXAMPLES = sys.argv[1], pathlib.Path(sys.argv[2])
+MANNEQUIN = '{"send": "AddActor", "with": {"id": "ch_mannequin", "path": "$LIBRARY/ch/ch_mannequin.kvb"}}'
 
 
 def kuvo3(*arguments, script="", folder=None):
@@ -162,11 +163,32 @@ class Program(unittest.TestCase):
             ('{"tap": {"label": "A4", "nth": 0}}', "counts from 1"),
             ('{"tap": {"label": "A4", "row": 2}}', "row"),
             ('{"tap": 3}', "names a label"),
+            ('{"pick": "nowhere.jpg"}', "no file .*nowhere.jpg"),
         ]:
             with self.subTest(step):
                 result = kuvo3("run", "--quiet", "--editor", "-", script='{"frames": 5}\n' + step)
                 self.assertEqual(result.returncode, 2, result.stderr)
                 self.assertRegex(result.stderr.splitlines()[-1], f"line 2: .*{fault}")
+
+    def test_a_script_poses_the_selected_figure_from_a_picture_file_through_the_capture_view(self):
+        with tempfile.TemporaryDirectory() as folder:
+            # The picture is one that the engine draws of a posed mannequin.
+            pose = '{"id": "pose_basic", "path": "$LIBRARY/pose/ch/movable/pose_basic.kvb", "pose": "wave", ' \
+                   '"type": "Body", "actors": [5]}'
+            drawn = kuvo3("run", "--quiet", "-", folder=folder, script="\n".join([
+                '{"send": "LoadKuvoScene"}', '{"await": "LoadKuvoSceneFinished"}', MANNEQUIN,
+                '{"send": "PlayPose", "with": ' + pose + '}', '{"screenshot": "photo.png"}']))
+            self.assertEqual(drawn.returncode, 0, drawn.stderr)
+            script = "\n".join([
+                '{"frames": 10}', '{"tap": {"label": "1:1", "nth": 1}}', '{"frames": 30}', MANNEQUIN,
+                '{"frames": 30}', '{"send": "SelectObject", "with": {"object": 5}}', '{"frames": 10}',
+                '{"tap": "控制面板"}', '{"frames": 20}', '{"tap": "躯干捕捉"}', '{"frames": 20}',
+                '{"pick": "photo.png"}', '{"tap": "使用照片"}', '{"frames": 60}', '{"tap": "返回"}', '{"frames": 5}'])
+            result = kuvo3("run", "--editor", "--screen", "1600x1000", "--dpi", "96", "-", script=script, folder=folder)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            # Capture ran on the picture, of the size that it was drawn at, and nothing went wrong.
+            self.assertIn("Capturing pictures of 540 by 960", result.stderr)
+            self.assertNotRegex(result.stderr, r"\.\d{3} (error|critical) ")
 
     def test_the_starter_script_draws_the_picture_when_the_display_cannot_be_reached(self):
         environment = {key: value for key, value in os.environ.items() if key != "WAYLAND_DISPLAY"}

@@ -5,6 +5,7 @@
 #include "core/boot/boot.h"
 #include "core/bus/command_handler.h"
 #include "core/bus/native_bridge.h"
+#include "platform/device/capture_devices.h"
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
 #include "platform/graphics/gpu.h"
@@ -22,6 +23,9 @@ EngineTest::EngineTest(const Start& start) {
     Screen::Get().dpi = start.dpi;
     NativeBridge::ConnectHost([this](std::string_view bytes) { received.push_back(Parse<pb::Command>(bytes)); });
     Boot();
+    // Capture follows the recording that ships, whatever the camera shows, unless a test gives its own tracker.
+    CaptureDevices::Get().tracker = std::make_shared<ReplayLandmarkTracker>(
+        ReplayLandmarkTracker::ReadRecording(StreamingAssetsFolder() / "Mocap/landmarks.json"));
     if (start.afterBoot) start.afterBoot();
     RunFrames();
 }

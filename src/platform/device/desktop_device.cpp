@@ -55,6 +55,7 @@ void InboxFilePicker::Pick(const Options& options, PickCallback picked) {
 
 void ScriptedFilePicker::Pick(const Options& options, PickCallback picked) {
     requests.push_back(options);
+    if (answers.empty() && otherwise) return otherwise->Pick(options, std::move(picked));
     Answer(std::move(picked), answers.empty() ? "" : answers.front());
     if (!answers.empty()) answers.pop_front();
 }

@@ -23,7 +23,7 @@ public:
     void Pick(const Options& options, PickCallback picked) override;
 };
 
-/// Gives prepared answers in order, and cancels once they are used up.
+/// Gives prepared answers in order, and once they are used up passes the requests on to `otherwise`, or cancels them.
 ///
 ///     Device::Get().filePicker = std::make_shared<ScriptedFilePicker>(std::deque<std::string>{"/tmp/dance.vmd"});
 class ScriptedFilePicker : public FilePicker {
@@ -34,6 +34,7 @@ public:
 
     std::deque<std::string> answers;
     std::vector<Options> requests;  ///< What has been asked so far.
+    std::shared_ptr<FilePicker> otherwise;
 };
 
 /// Keeps each album as a folder of "Gallery" in the data folder, and picks through the device's file picker.

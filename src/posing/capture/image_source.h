@@ -7,7 +7,7 @@
 #include "platform/image/image.h"
 
 namespace platform {
-class VideoReader;
+class TimedVideo;
 }
 
 namespace KuvoLab {
@@ -22,6 +22,8 @@ public:
     virtual void Stop() {}
     /// The present picture, while it plays.
     virtual Image Read() = 0;
+    /// True for pictures of the user as they are now, which capture shows as a reflection.
+    virtual bool IsLive() const { return false; }
 };
 
 /// One of the device's cameras.
@@ -34,6 +36,7 @@ public:
     std::optional<Vec2Int> Play() override;
     void Stop() override;
     Image Read() override;
+    bool IsLive() const override;
 };
 
 class StaticImageSource final : public ImageSource {
@@ -44,17 +47,21 @@ public:
     Image Read() override { return picture; }
 };
 
-/// Gives the frames of a file one after the other, over and over.
+/// Plays a video file at its own rate from the time it starts playing, over and over.
 class VideoSource final : public ImageSource {
 public:
     std::filesystem::path path;
 
+    /// Makes that file the video. Throws, naming it, when it cannot be decoded; `path` then stays as it was.
+    void Load(const std::filesystem::path& file);
+
     std::optional<Vec2Int> Play() override;
-    void Stop() override { reader_ = nullptr; }
+    void Stop() override { video_ = nullptr; }
     Image Read() override;
 
 private:
-    Shared<VideoReader> reader_;
+    Shared<TimedVideo> video_;
+    double startedAt_ = 0;
 };
 
 }  // namespace KuvoLab

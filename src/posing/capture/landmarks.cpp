@@ -52,15 +52,16 @@ int BlasePoseMirrored(int point) {
 
 const std::array<int, kFaceLandmarkCount>& BlaseFaceMirroredArray() { return kFaceMirror; }
 
-TrackingPacket MakePacket(TrackingPacket::Type type, std::span<const Landmark> list) {
+TrackingPacket MakePacket(TrackingPacket::Type type, std::span<const Landmark> list, bool isMirrored) {
     using enum TrackingPacket::Type;
     const int count = type == Pose ? kPoseLandmarkCount : type == Face ? kFaceLandmarkCount : kHandLandmarkCount;
     if (std::ssize(list) < count) throw Error("The tracker gave {} landmarks instead of {}", list.size(), count);
 
     TrackingPacket packet{type, std::vector<MyLandmark>(count)};
     for (int i = 0; i < count; ++i) {
-        const Landmark& seen = list[type == Pose ? BlasePoseMirrored(i) : type == Face ? kFaceMirror[i] : i];
-        packet.landmark[i] = {-seen.x, -seen.y, seen.z, seen.visibility.value_or(0)};
+        const int from = !isMirrored ? i : type == Pose ? BlasePoseMirrored(i) : type == Face ? kFaceMirror[i] : i;
+        const Landmark& seen = list[from];
+        packet.landmark[i] = {isMirrored ? -seen.x : seen.x, -seen.y, seen.z, seen.visibility.value_or(0)};
     }
     return packet;
 }

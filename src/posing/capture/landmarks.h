@@ -7,7 +7,8 @@
 #include "core/prelude.h"
 #include "platform/device/landmark_tracker.h"
 
-// Tracked points in the capture's own space: y up, and mirrored, so that the avatar moves as the user's reflection.
+// Tracked points in the capture's own space: y up, and for a live camera mirrored, so that the avatar moves as the
+// user's reflection.
 
 namespace KuvoLab {
 
@@ -64,7 +65,8 @@ struct TrackingPacket {
 int BlasePoseMirrored(int point);
 const std::array<int, kFaceLandmarkCount>& BlaseFaceMirroredArray();
 
-/// Mirrors one of the tracker's lists. A longer list than that kind has is cut, and a shorter one throws.
-TrackingPacket MakePacket(TrackingPacket::Type type, std::span<const Landmark> list);
+/// Turns one of the tracker's lists y up, and mirrors it unless told not to. A longer list than that kind has is cut,
+/// and a shorter one throws.
+TrackingPacket MakePacket(TrackingPacket::Type type, std::span<const Landmark> list, bool isMirrored = true);
 
 }  // namespace KuvoLab

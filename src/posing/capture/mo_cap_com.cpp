@@ -14,10 +14,13 @@
 #include "platform/humanoid/animator.h"
 #include "platform/humanoid/muscles.h"
 #include "platform/image/codecs.h"
+#include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
+#include "platform/tracking/model_landmark_tracker.h"
 #include "posing/capture/capture_avatar.h"
 #include "posing/capture/pose_view.h"
 #include "posing/capture/solutions.h"
+#include "render/layers/layer_com.h"
 #include "scene/actors/archive_actor.h"
 #include "viewport/selection/selected_target.h"
 
@@ -68,6 +71,18 @@ MocapHandType HandOf(HumanBone bone) {
     if (IsBetween(bone, LeftThumbProximal, LeftLittleDistal)) return MocapHandType::LeftHand;
     if (IsBetween(bone, RightThumbProximal, RightLittleDistal)) return MocapHandType::RightHand;
     return MocapHandType::None;
+}
+
+/// The turn about the vertical from +z to where the view's camera looks.
+Quat ViewTurn() {
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    const Ref<Camera> camera = layers && layers->layers ? layers->mainCamera() : nullptr;
+    if (!camera) return {};
+    const Vec3 forward = camera->GetTransform().Forward();
+    const Vec3 level{forward.x, 0, forward.z};
+    if (Length(level) < 1e-4f) return {};
+    if (Dot(Normalize(level), kForward) < -0.9999f) return Quat::AngleAxis(180, kUp);
+    return Quat::FromTo(kForward, level);
 }
 
 /// The humanoid of the selected figure; empty when the selection is none.
@@ -181,19 +196,48 @@ void MoCapCom::PickSource(MocapWay source) {
     const Ref<MoCapCom> self = *this;
     const auto picked = [self, source](const std::string& path) {
         if (!self || path.empty()) return;
-        Guarded([&] {
+        try {
             self->EnsureRig();
             if (source == MocapWay::Photo) {
-                self->rig_->GetComponent<StaticImageSource>()->picture = LoadImage(path);
+                Image picture = LoadImage(path);
+                if (picture.pixels.empty()) throw Error("{} holds an empty picture", path);
+                self->rig_->GetComponent<StaticImageSource>()->picture = std::move(picture);
             } else {
-                self->rig_->GetComponent<VideoSource>()->path = path;
+                self->rig_->GetComponent<VideoSource>()->Load(path);
             }
-            self->way = source;
-            if (self->IsRunning()) self->Restart();
-        });
+        } catch (const std::exception& failure) {
+            return Refuse(source, failure);
+        }
+        self->way = source;
+        if (self->IsRunning()) self->Restart();
     };
     if (source == MocapWay::Photo) return Device::Get().gallery->PickImage(picked);
-    Device::Get().filePicker->Pick({.types = {"mp4", "mov", "webm", "mkv", "avi"}}, picked);
+    Device::Get().filePicker->Pick({.types = {"mp4", "mov", "webm", "mkv", "avi", "gif"}}, picked);
+}
+
+void MoCapCom::PickCameraFile() {
+    const auto camera = std::dynamic_pointer_cast<FileCamera>(CaptureDevices::Get().cameras);
+    if (!camera || !camera->File().empty() || isPickingCameraFile_) return;
+    isPickingCameraFile_ = true;
+    const Ref<MoCapCom> self = *this;
+    Device::Get().filePicker->Pick({.types = FileCamera::FileTypes()}, [self, camera](const std::string& path) {
+        if (!self) return;
+        self->isPickingCameraFile_ = false;
+        if (path.empty()) return;
+        try {
+            camera->Show(path);
+        } catch (const std::exception& failure) {
+            return Refuse(MocapWay::Camera, failure);
+        }
+        if (self->IsRunning() && self->way == MocapWay::Camera) self->Restart();
+    });
+}
+
+void MoCapCom::Refuse(MocapWay source, const std::exception& failure) {
+    LogWarning("{}", failure.what());
+    EventManager::Tips(source == MocapWay::Photo   ? "无法读取这张照片"
+                       : source == MocapWay::Video ? "无法播放这个视频"
+                                                   : "无法打开这个文件");
 }
 
 // ---- The run
@@ -218,7 +262,7 @@ void MoCapCom::Start() {
     figure_ = figure;
     // The bones are posed directly from now on, and the figure's controls follow them.
     if (const Ref<IKComponent> rig = figure_->GetComponentInParent<IKComponent>()) rig->OnFKUpdate();
-    bootstrap_->modelFolder = StreamingAssetsFolder() / "Mocap";
+    bootstrap_->modelFolder = tracking::ModelLandmarkTracker::InstalledModels();
     Restart();
 }
 
@@ -229,6 +273,8 @@ void MoCapCom::Restart() {
         case MocapWay::Video: bootstrap_->_defaultImageSource = ImageSourceType::Video; break;
         case MocapWay::Camera: {
             bootstrap_->_defaultImageSource = ImageSourceType::WebCamera;
+            // The desktop's camera shows a file, which the user chooses the first time.
+            PickCameraFile();
             // A device with one camera shows it for either lens.
             const int cameras = std::ssize(CaptureDevices::Get().cameras->Names());
             rig_->GetComponent<WebCamSource>()->selected = lens < cameras ? lens : 0;
@@ -267,6 +313,8 @@ void MoCapCom::Retarget() {
     if (!figure_ || isPaused || !solution_ || solution_->previewFrame < kSettlingPictures) return;
     const Ref<Animator> skeleton = solution_->moCapSke;
     if (!skeleton || !skeleton->IsHuman()) return;
+    // Until a body is found, and while it is lost, the figure keeps the pose that it has.
+    if (type == MocapType::BODY && !solution_->SeesBody()) return;
 
     const HumanPose tracked = skeleton->GetPose();
     HumanPose pose = figure_->GetPose();
@@ -292,7 +340,11 @@ void MoCapCom::Retarget() {
     for (const HumanBone bone : kHumanBones) {
         if (follows(bone)) pose.residuals[bone] = tracked.residuals[bone];
     }
-    if (type == MocapType::BODY && IsBodyPartOn(MocapBodyType::Spine)) pose.bodyRotation = tracked.bodyRotation;
+    if (type == MocapType::BODY && IsBodyPartOn(MocapBodyType::Spine)) {
+        // The solver stands where the picture's camera looks along +z; the figure is seen through the view's camera.
+        const Quat solved = skeleton->GetTransform().Rotation() * tracked.bodyRotation;
+        pose.bodyRotation = Normalize(Inverse(figure_->GetTransform().Rotation()) * ViewTurn() * solved);
+    }
     figure_->SetPose(pose);
 
     if (type != MocapType::FACE) return;

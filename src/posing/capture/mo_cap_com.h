@@ -61,8 +61,12 @@ private:
     void OnChangeFace(bool isOn) { isFaceLocked = isOn; }
     void OnChangeCam(int which);
 
-    /// Asks the user for the photo or the video, and starts again on it when capture runs.
+    /// Asks the user for the photo or the video, and starts again on it when capture runs. A file that cannot be read
+    /// is refused with a tip, and the source stays as it was.
     void PickSource(MocapWay source);
+    /// Asks the user for the file that a desktop's camera shows, when it shows none yet.
+    void PickCameraFile();
+    static void Refuse(MocapWay source, const std::exception& failure);
     void Restart();
     void EnsureRig();
     void Retarget();
@@ -75,6 +79,7 @@ private:
     Ref<RawImage> previewImage_, viewerImage_;
     Shared<Texture2D> previewTexture_;
     int shownPreviewFrame_ = 0;
+    bool isPickingCameraFile_ = false;
     std::array<bool, 8> bodyParts_{};  // By `MocapBodyType`.
     std::array<bool, 4> hands_{};      // By `MocapHandType`.
 };

@@ -190,9 +190,13 @@ void PoseView::SetIKPositions() {
 void PoseView::AimLimb(int limb, const BodyTargets::Limb& goal) {
     const LimbParts& parts = kLimbs[limb];
     Pull(ik_->Effector(parts.rootEffector), IKPositon(parts.upper, goal.upper), 1);
-    Pull(ik_->Effector(parts.tipEffector), IKPositon(parts.tip, goal.tip), 1);
+    // The collar bones follow the hands and the hips follow the body, so the limb's root seldom ends where it was
+    // sent. The limb is aimed from where its root is, so that it keeps the tracked bends instead of making up the
+    // difference at the elbow or the knee.
+    const Vec3 shift = _boneTransforms[parts.upper]->Position() - goal.upper;
+    Pull(ik_->Effector(parts.tipEffector), IKPositon(parts.tip, goal.tip + shift), 1);
     Transform& bendGoal = chainTargets_[limb]->GetTransform();
-    bendGoal.SetPosition(IKPositon(parts.lower, goal.lower));
+    bendGoal.SetPosition(IKPositon(parts.lower, goal.lower + shift));
     ik_->chains[limb].bend.bendGoal = bendGoal;
     ik_->chains[limb].bend.weight = 1;
 }

@@ -1,5 +1,6 @@
 #include "posing/capture/solutions.h"
 
+#include "core/events/event_manager.h"
 #include "platform/assets/resources.h"
 #include "platform/device/capture_devices.h"
 #include "platform/device/folders.h"
@@ -7,6 +8,7 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
 #include "platform/runtime/clock.h"
+#include "platform/tracking/model_landmark_tracker.h"
 #include "posing/capture/graph_data_holder.h"
 #include "posing/capture/pose_view.h"
 #include "render/layers/layer_com.h"
@@ -38,15 +40,21 @@ void DrawBody(Image& picture, std::span<const Landmark> points, Color32 color) {
     DrawDots(picture, placed, color);
 }
 
-/// Small pictures are enlarged, so that the dots stay fine.
-Image Enlarged(const Image& picture, int leastWidth) {
-    const int factor = picture.width > 0 ? std::max(1, CeilToInt(leastWidth / static_cast<float>(picture.width))) : 1;
-    if (factor == 1) return picture;
-    Image large(picture.width * factor, picture.height * factor);
-    for (int y = 0; y < large.height; ++y) {
-        for (int x = 0; x < large.width; ++x) large.At(x, y) = picture.At(x / factor, y / factor);
+/// Small pictures are enlarged, so that the dots stay fine, and large ones made smaller, so that showing them stays
+/// cheap; either keeps its shape, within the largest side.
+Image PreviewSized(const Image& picture, int leastWidth, int largestSide) {
+    if (picture.width < 1 || picture.height < 1) return Image(leastWidth, leastWidth * 3 / 4);
+    float scale = std::max(1.0f, leastWidth / static_cast<float>(picture.width));
+    scale = std::min(scale, largestSide / static_cast<float>(std::max(picture.width, picture.height)));
+    if (scale == 1) return picture;
+    Image sized(std::max(1, RoundToInt(picture.width * scale)), std::max(1, RoundToInt(picture.height * scale)));
+    for (int y = 0; y < sized.height; ++y) {
+        const int fromY = std::min(picture.height - 1, FloorToInt(y / scale));
+        for (int x = 0; x < sized.width; ++x) {
+            sized.At(x, y) = picture.At(std::min(picture.width - 1, FloorToInt(x / scale)), fromY);
+        }
     }
-    return large;
+    return sized;
 }
 
 void ForwardHands(LandmarkStreams& streams, const TrackedLandmarks& found) {
@@ -85,14 +93,15 @@ void TrackerBootstrap::End() {
 }
 
 void KuvoBootStrap::Init() {
-    modelFolder = StreamingAssetsFolder() / "Mocap";
+    modelFolder = tracking::ModelLandmarkTracker::InstalledModels();
     RestartSolution();
 }
 
 void KuvoBootStrap::RestartSolution() {
     StartUp("");
     kuvoSolution->bootstrap = *this;
-    kuvoSolution->options.modelComplexity = 0;
+    // The lightest body network misses the legs of a person who is small in a photo; the full one finds them.
+    kuvoSolution->options.modelComplexity = 1;
     kuvoSolution->SetEnabled(true);
     kuvoSolution->Play();
 }
@@ -148,6 +157,8 @@ bool TrackerSolution::StartTracker() {
     } catch (const std::exception& failure) {
         Log("Graph初始化失败拉");
         LogError("{}", failure.what());
+        // The reason names what is missing and how to make it, which the user has to see.
+        EventManager::Tips(fmt::format("无法开始捕捉: {}", failure.what()));
         return false;
     }
     *listener = OnStartRun();
@@ -207,6 +218,7 @@ LandmarkTracker::Report HandCapSolution::OnStartRun() {
     for (const Ref<PoseView>& earlier : target->GetComponents<PoseView>()) earlier->OnStop();
     poseView = target->AddComponent<PoseView>();
     graphDataHolder = target->GetOrAddComponent<GraphDataHolder>();
+    graphDataHolder->streams->isMirrored = IsSourceLive();
     const Ref<LayerCom> layers = World::Com<LayerCom>();
     if (const Ref<Camera> camera = layers->layers ? layers->cameraMain() : nullptr) {
         poseView->lookAtTraget = camera->GetObject();
@@ -228,9 +240,9 @@ LandmarkTracker::Report HandCapSolution::OnStartRun() {
 
 void HandCapSolution::OnPicture(const Image& picture) {
     if (!feedsWholeBody) return;
-    constexpr int kLeastPreviewWidth = 320;
+    constexpr int kLeastPreviewWidth = 320, kLargestPreviewSide = 1280;
     const TrackedLandmarks found = latest_->Latest();
-    preview = Enlarged(picture, kLeastPreviewWidth);
+    preview = PreviewSized(picture, kLeastPreviewWidth, kLargestPreviewSide);
     DrawBody(preview, found.pose, {120, 255, 120, 255});
     DrawDots(preview, found.face, {255, 255, 255, 255});
     DrawDots(preview, found.leftHand, {255, 140, 0, 255});
@@ -263,6 +275,7 @@ LandmarkTracker::Report HolisticFeedSolution::OnStartRun() {
     LandmarkTracker::Report show = HandPreviewSolution::OnStartRun();
     const std::vector<Ref<GraphDataHolder>> holders = SceneObject::FindAll<GraphDataHolder>();
     if (holders.empty() || runningMode != RunningMode::Async) return show;
+    holders.front()->streams->isMirrored = IsSourceLive();
     return [show, streams = holders.front()->streams](const TrackedLandmarks& found) {
         show(found);
         streams->AcceptFace(found.face);

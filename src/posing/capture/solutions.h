@@ -64,6 +64,8 @@ protected:
     virtual LandmarkTracker::Report OnStartRun() = 0;
     /// With each picture that the tracker is about to get.
     virtual void OnPicture(const Image&) {}
+    /// Whether the run's pictures show the user live, which capture then mirrors.
+    bool IsSourceLive() const { return source_ && source_->IsLive(); }
 
 private:
     Routine Run();
@@ -94,6 +96,8 @@ public:
     void Stop() override;
     /// Seconds since it was made.
     float TimeNow() const;
+    /// Whether the tracker's latest result holds a body, when the run feeds the whole body.
+    bool SeesBody() const { return !latest_->Latest().pose.empty(); }
 
 private:
     void OnCreate() override;

@@ -1,9 +1,13 @@
 #include <thread>
 
+#include "platform/device/capture_devices.h"
 #include "platform/device/desktop_device.h"
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
+#include "platform/image/codecs.h"
 #include "platform/io/files.h"
+#include "platform/media/mp4_encoder.h"
+#include "platform/runtime/clock.h"
 #include "support/runtime_test.h"
 
 namespace platform {
@@ -49,9 +53,51 @@ TEST_F(DeviceServices, PickersAnswerInALaterFrame) {
     device.filePicker = std::make_shared<ScriptedFilePicker>(std::deque<std::string>{"/a/model.zip"});
     device.filePicker->Pick({}, note);
     device.filePicker->Pick({}, note);
+    // A scripted picker with a picker behind it hands on what it has no answer for.
+    auto scripted = std::make_shared<ScriptedFilePicker>(std::deque<std::string>{"/a/pose.json"});
+    scripted->otherwise = std::make_shared<InboxFilePicker>();
+    scripted->Pick({}, note);
+    scripted->Pick({.types = {"image/*"}}, note);
     EXPECT_TRUE(picks.empty());
     RunFrames();
-    EXPECT_THAT(picks, ElementsAre("new.JPG", "", "model.zip", ""));
+    EXPECT_THAT(picks, ElementsAre("new.JPG", "", "model.zip", "", "pose.json", "new.JPG"));
+}
+
+TEST_F(DeviceServices, TheDesktopCameraShowsAPictureForEverAndAVideoAtItsOwnRate) {
+    FileCamera camera;
+    ASSERT_EQ(camera.Open(0), (Vec2Int{64, 48})) << "grey before a file is chosen";
+    EXPECT_EQ(camera.Read().At(3, 3), (Color32{128, 128, 128, 255}));
+    EXPECT_EQ(camera.Open(1), std::nullopt);
+
+    const std::filesystem::path photo = DataFolder() / "me.png", clip = DataFolder() / "clip.mp4";
+    SavePng(photo, Image(40, 30, {200, 0, 0, 255}));
+    camera.Show(photo);
+    RunFrames(120);
+    EXPECT_EQ(camera.Read().width, 40);
+    EXPECT_EQ(camera.Read().At(5, 5), (Color32{200, 0, 0, 255}));
+
+    // Ten frames at ten a second, each a shade lighter: the camera shows the one that is due, and starts over.
+    Mp4Encoder encoder(clip, {64, 48, 10});
+    for (int i = 0; i < 10; ++i) encoder.AddFrame(Image(64, 48, {uint8_t(20 * i), 0, 0, 255}), i * 100'000'000);
+    encoder.Finish().Take();
+    camera.Show(clip);
+    ASSERT_EQ(camera.Open(0), (Vec2Int{64, 48}));
+    const double opened = Clock::UnscaledTime();
+    for (const auto& [seconds, frame] : {std::pair{0.0, 0}, {0.35, 3}, {0.95, 9}, {1.25, 2}, {30.55, 5}}) {
+        if (seconds > 0) RunFrames(1, opened + seconds - Clock::UnscaledTime());
+        EXPECT_NEAR(camera.Read().At(9, 9).r, 20 * frame, 8) << seconds << " s";
+    }
+
+    // A file that is neither is refused, and what showed goes on showing.
+    WriteFile(DataFolder() / "broken.mp4", "not a video");
+    WriteFile(DataFolder() / "broken.jpg", "not a picture");
+    for (const char* name : {"broken.mp4", "broken.jpg", "missing.mov"}) {
+        EXPECT_THROW(camera.Show(DataFolder() / name), Error) << name;
+    }
+    EXPECT_EQ(camera.File(), clip);
+    EXPECT_EQ(camera.Read().width, 64);
+    camera.Close();
+    EXPECT_THROW(camera.Read(), Error);
 }
 
 TEST(DataFolders, OnlyTheTemporaryOneGoesWithTheEngine) {

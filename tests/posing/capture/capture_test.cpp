@@ -2,7 +2,9 @@
 #include "platform/device/capture_devices.h"
 #include "platform/device/folders.h"
 #include "platform/humanoid/animator.h"
+#include "platform/io/files.h"
 #include "platform/rendering/camera.h"
+#include "platform/tracking/landmark_pipeline.h"
 #include "posing/capture/graph_data_holder.h"
 #include "posing/capture/pose_view.h"
 #include "posing/capture/solutions.h"
@@ -12,6 +14,9 @@ namespace Kuvo3 {
 namespace {
 
 using enum HumanBone;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
 using Landmarks = std::vector<Landmark>;
 
 /// A tall person who faces the camera, with the left arm straight up and the right one hanging.
@@ -97,7 +102,10 @@ protected:
         const Ref<SceneObject> view = SceneObject::Create("view");
         view->tag = Camera::kMainTag;
         view->AddComponent<Camera>()->GetTransform().SetPosition({0, 0.6f, -3});
+        // A live camera, whose user sees the avatar as a reflection.
+        CaptureDevices::Get().cameras = std::make_shared<StillCameras>(std::vector{Image(64, 48)});
         object->AddComponent<WebCamSource>();
+        object->AddComponent<StaticImageSource>()->picture = Image(64, 48);
         bootstrap->kuvoSolution = solution;
     }
 
@@ -133,6 +141,18 @@ TEST_F(Capture, TheAvatarMirrorsTheUserAndKeepsThePose) {
     EXPECT_THAT(Where(RightHand), IsNear(hand, 0.002f));
 }
 
+TEST_F(Capture, APhotoIsTakenAsItIsAndThePersonsLeftArmIsTheAvatarsLeftArm) {
+    Record({});
+    bootstrap->_defaultImageSource = ImageSourceType::Image;
+    bootstrap->Init();
+    solution->graphDataHolder->streams->AcceptWorldPose(Waving());
+    solution->graphDataHolder->streams->AcceptHand(RaisedHand(), /*isLeft=*/true);
+    RunFrames(60);
+    EXPECT_GT(Where(LeftHand).y, Where(Head).y);
+    EXPECT_LT(Where(RightHand).y, Where(RightLowerArm).y - 0.15f);
+    EXPECT_LT(Angle(Where(LeftMiddleDistal) - Where(LeftMiddleProximal), kUp), 15) << "the left hand is the left";
+}
+
 TEST_F(Capture, TheTrackersHandsReachTheAvatarUntilCaptureCloses) {
     Record({{}, {}, RaisedHand(), {}});
     bootstrap->Init();
@@ -162,10 +182,23 @@ TEST_F(Capture, ChangingCamerasCyclesAndKeepsTheUsersOwnAvatar) {
     EXPECT_FALSE(solution->moCapSke);
 }
 
-TEST_F(Capture, WithoutATrackerTheRunEndsWithAnError) {
-    bootstrap->modelFolder = DataFolder() / "no tracker";
+TEST_F(Capture, MissingOrDamagedNetworksStopTheRunWithAnErrorThatSaysHowToMakeThem) {
+    CaptureDevices::Get().tracker = nullptr;
+    const std::filesystem::path folder = DataFolder() / "models";
+    bootstrap->modelFolder = folder;
     bootstrap->RestartSolution();
-    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("landmarks.json")));
+    EXPECT_THAT(TakeErrors(),
+                ElementsAre(AllOf(HasSubstr("pose_detector.onnx"), HasSubstr("missing"), HasSubstr("scripts/build"))));
+    EXPECT_FALSE(solution->target);
+
+    const tracking::ModelFiles files = tracking::ModelFiles::For(folder, solution->options);
+    std::filesystem::create_directories(folder);
+    for (const auto* file :
+         {&files.poseDetector, &files.poseLandmarks, &files.palmDetector, &files.handLandmarks, &files.faceLandmarks})
+        WriteFile(*file, "not a network");
+    bootstrap->RestartSolution();
+    EXPECT_THAT(TakeErrors(), ElementsAre(AllOf(HasSubstr("pose_detector.onnx"), HasSubstr("cannot be read"),
+                                                HasSubstr("scripts/build"))));
     EXPECT_FALSE(solution->target);
 }
 

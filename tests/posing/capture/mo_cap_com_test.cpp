@@ -1,14 +1,21 @@
 #include "posing/capture/mo_cap_com.h"
 
+#include <random>
 #include <set>
 
 #include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "core/world/world.h"
 #include "platform/canvas/picture.h"
 #include "platform/device/capture_devices.h"
+#include "platform/device/desktop_device.h"
 #include "platform/device/folders.h"
+#include "platform/graphics/texture.h"
 #include "platform/humanoid/animator.h"
 #include "platform/image/codecs.h"
+#include "platform/io/files.h"
+#include "platform/media/mp4_encoder.h"
+#include "platform/tracking/model_landmark_tracker.h"
 #include "posing/capture/image_source.h"
 #include "support/posing_test.h"
 
@@ -154,6 +161,120 @@ TEST_F(MoCapService, TheLensAndTheSourceChooseThePictures) {
     EventManager::Post(MoCapEvent::CHANGE_MOCAP_CAM, 7);
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("no lens 7")));
     EXPECT_EQ(Service()->lens, 0);
+}
+
+/// A tracker that cannot be set up, as one whose model files are missing.
+class BrokenTracker final : public LandmarkTracker {
+public:
+    void Start(const Options&, Report) override {
+        throw Error("The pose model /m/pose.onnx is missing: run scripts/build");
+    }
+    void Stop() override {}
+    bool Submit(Image) override { return false; }
+    bool IsBusy() const override { return false; }
+    void WaitUntilIdle() override {}
+};
+
+class CaptureTips : public MoCapService {
+protected:
+    CaptureTips() {
+        EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
+                                       [this](const std::string& text) { tips.push_back(text); });
+    }
+
+    std::vector<std::string> tips;
+};
+
+TEST_F(CaptureTips, FilesThatCannotBeReadAreRefusedWithATipAndTheSourceStays) {
+    const std::filesystem::path broken = DataFolder() / "broken.mp4", clip = DataFolder() / "walk.mp4";
+    WriteFile(broken, "not a video");
+    WriteFile(DataFolder() / "broken.png", "not a picture");
+    Mp4Encoder encoder(clip, {48, 64, 12});
+    for (int i = 0; i < 6; ++i) encoder.AddFrame(Image(48, 64, {uint8_t(40 * i), 90, 90, 255}), i * 83'333'333);
+    encoder.Finish().Take();
+    // The desktop's camera asks for its file first, then the video and the photo are asked for in turn.
+    Device::Get().filePicker = std::make_shared<ScriptedFilePicker>(
+        std::deque<std::string>{(DataFolder() / "broken.png").string(), broken.string(),
+                                (DataFolder() / "broken.png").string(), clip.string()});
+    Open();
+    RunFrames(4);
+    EventManager::Post(MoCapEvent::CHANGE_MOCAP_WAY, MocapWay::Video);
+    RunFrames(4);
+    EventManager::Post(MoCapEvent::CHANGE_MOCAP_WAY, MocapWay::Photo);
+    RunFrames(4);
+    EXPECT_THAT(tips, testing::ElementsAre("无法打开这个文件", "无法播放这个视频", "无法读取这张照片"));
+    EXPECT_EQ(Service()->way, MocapWay::Camera);
+    EXPECT_TRUE(Service()->IsRunning());
+
+    EventManager::Post(MoCapEvent::CHANGE_MOCAP_WAY, MocapWay::Video);
+    const int before = Service()->ShownPictures();
+    RunUntil([&] { return Service()->ShownPictures() > before + 30; }, "the video's pictures");
+    EXPECT_EQ(Service()->way, MocapWay::Video);
+    const auto* shown = dynamic_cast<const Texture2D*>(preview->texture.get());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Pixels().width, 320) << "enlarged";
+    EXPECT_NEAR(shown->Pixels().height / 320.0, 64 / 48.0, 0.01) << "in the video's shape";
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+TEST_F(CaptureTips, ATrackerThatCannotStartIsExplainedOnScreenAndTheEngineRunsOn) {
+    CaptureDevices::Get().tracker = std::make_shared<BrokenTracker>();
+    Open();
+    RunFrames(5);
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_THAT(tips[0], testing::HasSubstr("/m/pose.onnx is missing: run scripts/build"));
+    EXPECT_EQ(Service()->ShownPictures(), 0);
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("pose.onnx")));
+    RunFrames(5);
+}
+
+TEST_F(MoCapService, PicturesWithNobodyInThemOrOfAnySizeAreAnsweredWithoutAFault) {
+    // With the networks built, the engine's own tracker looks at them; without, the recording answers.
+    const bool tracks =
+        std::filesystem::exists(tracking::ModelLandmarkTracker::InstalledModels() / "pose_detector.onnx");
+    if (tracks) CaptureDevices::Get().tracker = nullptr;
+    Image noise(640, 480);
+    std::minstd_rand random(3);
+    for (Color32& pixel : noise.pixels) pixel = {uint8_t(random()), uint8_t(random()), uint8_t(random()), 255};
+    Image sky(1200, 800);
+    for (int y = 0; y < sky.height; ++y) {
+        for (int x = 0; x < sky.width; ++x) sky.At(x, y) = {uint8_t(80 + y / 8), uint8_t(120 + y / 10), 230, 255};
+    }
+    const struct {
+        const char* name;
+        Image picture;
+    } cases[] = {
+        {"black.png", Image(640, 480, {0, 0, 0, 255})},
+        {"one pixel.png", Image(1, 1, {200, 180, 160, 255})},
+        {"noise.png", noise},
+        {"sky.png", sky},
+        {"huge.jpg", Image(8000, 8000, {90, 110, 70, 255})},
+    };
+    const auto picker = std::make_shared<ScriptedFilePicker>();
+    Device::Get().filePicker = picker;
+    Open();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::filesystem::path file = DataFolder() / test.name;
+        if (file.extension() == ".jpg") {
+            WriteFile(file, EncodeJpeg(test.picture));
+        } else {
+            SavePng(file, test.picture);
+        }
+        picker->answers = {file.string()};
+        EventManager::Post(MoCapEvent::CHANGE_MOCAP_WAY, MocapWay::Photo);
+        RunFrames(3);
+        RunUntil([] { return Service()->ShownPictures() >= 4; }, "the tracked pictures");
+        EXPECT_TRUE(Service()->IsRunning());
+        const auto* shown = dynamic_cast<const Texture2D*>(preview->texture.get());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_LE(std::max(shown->Pixels().width, shown->Pixels().height), 1280) << "the preview stays small";
+        EXPECT_GE(shown->Pixels().width, 320);
+        if (tracks) {
+            EXPECT_THAT(Moved(), testing::IsEmpty()) << "nobody was found, so the figure keeps its pose";
+        }
+    }
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
 TEST_F(MoCapService, WithoutASelectedFigureNothingStartsAndNothingThrows) {

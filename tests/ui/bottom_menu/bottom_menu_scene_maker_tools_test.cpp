@@ -98,11 +98,23 @@ TEST_F(SceneTools, AnArchiveGoesUpAndComesBackUnderTheUsersId) {
 
     Tap("删除");
     EXPECT_THAT(Labels(3), IsEmpty());
+    // The delete travels on a request of its own, which the server may answer after a list asked for at once:
+    // ask again until the list is empty.
     std::optional<size_t> left;
-    LabServerTools::DownloadAllSD("alice", "",
-                                  [&](std::vector<LabServerTools::SaveData> records) { left = records.size(); });
-    RunUntil([&] { return left.has_value(); }, "the server's list");
-    EXPECT_EQ(left, 0u) << "gone from the server";
+    bool asking = false;
+    RunUntil(
+        [&] {
+            if (left == 0u) return true;
+            if (!asking) {
+                asking = true;
+                LabServerTools::DownloadAllSD("alice", "", [&](std::vector<LabServerTools::SaveData> records) {
+                    left = records.size();
+                    asking = false;
+                });
+            }
+            return false;
+        },
+        "the record gone from the server's list");
 }
 
 // The server says what a record is called and what it holds: neither may reach past the archive folder, nor

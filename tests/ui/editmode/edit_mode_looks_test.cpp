@@ -1,10 +1,14 @@
 // The character editor on a phone upright and on a desktop window: each category's rows, the colour board and the exit
-// dialog lie on the screen, big enough to tap and clear of each other, with the body still in view.
+// dialog lie on the screen, big enough to tap and clear of each other, with the body still in view; and each change
+// of body, face, colour and clothes shows on it.
 
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/graphics/gpu.h"
+#include "platform/graphics/render_target.h"
 #include "ui/editmode/edit_mode_test.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/widgets/colour/hsv_color_board.h"
 
 namespace Kuvo3 {
 namespace {
@@ -68,6 +72,75 @@ TEST_P(EditModeLooks, EachMenuLiesOnTheScreenAroundTheBody) {
     RunFrames(3);
     ExpectTidy("exit_dialog");
     Tap("取消");
+}
+
+/// How many pixels of the upper middle of the screen, where the figure stands clear of the menus and the feedback
+/// line, differ clearly between two pictures.
+int ChangedPixels(const Image& before, const Image& after) {
+    int changed = 0;
+    for (int y = after.height * 45 / 100; y < after.height * 95 / 100; ++y) {
+        for (int x = after.width * 25 / 100; x < after.width * 90 / 100; ++x) {
+            const Color32 a = before.At(x, y), b = after.At(x, y);
+            const int difference = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            if (difference > 30) ++changed;
+        }
+    }
+    return changed;
+}
+
+// Each change shows on the figure; the pictures are there to see that it stays whole.
+TEST_P(EditModeLooks, AFigureChangedInBodyFaceColourAndClothesShowsEachChange) {
+    EnterEditMode();
+    Image before;
+    const auto look = [&] {
+        RunSeconds(1);
+        Canvas::Of(*Manager()->_labView)->Refresh();
+        RunFrames(2);
+        return Gpu::ScreenTarget()->Read();
+    };
+    const auto expectShown = [&](const char* what) {
+        EXPECT_GT(ChangedPixels(before, look()), 200) << what << " does not show on the figure";
+        if (const char* folder = std::getenv("KUVO3_SCREENSHOTS")) {
+            SaveScreenshot(fs::path(folder) / fmt::format("edit_mode_{}_changed_{}.png", GetParam().name, what));
+        }
+    };
+    const Ref<ArchiveActor> body = Body();
+
+    Tap("身体");
+    before = look();
+    Tap("高挑");
+    expectShown("body");
+
+    Tap("脸部");
+    before = look();
+    Tap("害羞");
+    expectShown("face");
+
+    // The skin's own colour shows once its switch is on. The board covers the middle of the screen: the skin is looked
+    // at once it is closed.
+    Tap("身体");
+    Tap("颜色");
+    Tap("颜色开关");
+    before = look();
+    const Color skin = body->GetMatColor(pb::DiyActorParamPrefabType::Body, "肤色");
+    Tap("颜色", 1);
+    RunFrames(3);
+    const auto boards = SceneObject::FindAll<KuvoLab::HSVColorBoard>();
+    ASSERT_EQ(boards.size(), 1u);
+    const Rect hues = boards.front()->colorSelecterH->GetComponent<RectTransform>()->WorldRect();
+    const Rect field = boards.front()->colorSelecterSV->GetComponent<RectTransform>()->WorldRect();
+    FingerDrag({hues.Center().x, hues.y + hues.height * 0.1f}, std::vector<Vec2>(4, Vec2{0, hues.height * 0.05f}));
+    FingerDrag({field.x + field.width * 0.8f, field.Center().y}, {Vec2{0, 0}});
+    EXPECT_NE(body->GetMatColor(pb::DiyActorParamPrefabType::Body, "肤色"), skin);
+    Tap("关闭");
+    expectShown("colour");
+
+    Tap("服装");
+    Tap("上装");
+    RunUntil([] { return Labels(3).size() > 1; }, "the tops");
+    before = look();
+    Tap("sailor_blouse");
+    expectShown("clothes");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EditModeLooks,

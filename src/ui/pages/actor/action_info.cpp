@@ -34,21 +34,18 @@ constexpr std::string_view kSelfTimer = "OnDIYRootBtnClick";
 }  // namespace
 
 BMActorActionInfo::BMActorActionInfo() {
-    EventManager::AddEventListener(Clicks(evtKey), this, &BMActorActionInfo::OnRootBtnClick);
-    EventManager::AddEventListener(Clicks(byoPackageEvtKey), this, &BMActorActionInfo::OnByoPackageBtnClick);
-    EventManager::AddEventListener(Clicks(saveEvtKey), this, &BMActorActionInfo::OnSaveBtnClick);
-    EventManager::AddEventListener(Clicks(saveEvtKey1), this, &BMActorActionInfo::OnSaveBtnClick1);
-    EventManager::AddEventListener(Clicks(byoGropEvtKey), this, &BMActorActionInfo::OnByoGropBtnClick);
-    EventManager::AddEventListener(Clicks(byoActItemEvtKey), this, &BMActorActionInfo::OnByoActItemBtnClick);
-    EventManager::AddEventListener(Clicks(byoSubMenuEvtKey), this, &BMActorActionInfo::OnByoSubMenuBtnClick);
-    EventManager::AddEventListener(Clicks(byoSubMenuMultiActEvtKey), this, &BMActorActionInfo::OnMultiActorBtnClick);
-    EventManager::AddEventListener(Clicks(byoSubMenuMultiActSelEvtKey), this,
-                                   &BMActorActionInfo::OnMultiActorSelectedBtnClick);
-    EventManager::AddEventListener(Clicks(diyEvtKey), this, &BMActorActionInfo::OnDiyBtnClick);
+    using Page = BMActorActionInfo;
+    ListenToClicks<Page>(this, {{evtKey, &Page::OnRootBtnClick},
+                                {byoPackageEvtKey, &Page::OnByoPackageBtnClick},
+                                {saveEvtKey, &Page::OnSaveBtnClick},
+                                {saveEvtKey1, &Page::OnSaveBtnClick1},
+                                {byoGropEvtKey, &Page::OnByoGropBtnClick},
+                                {byoActItemEvtKey, &Page::OnByoActItemBtnClick},
+                                {byoSubMenuEvtKey, &Page::OnByoSubMenuBtnClick},
+                                {byoSubMenuMultiActEvtKey, &Page::OnMultiActorBtnClick},
+                                {byoSubMenuMultiActSelEvtKey, &Page::OnMultiActorSelectedBtnClick},
+                                {diyEvtKey, &Page::OnDiyBtnClick}});
     EventManager::AddEventListener(Texts(diyinputEvtKey), this, &BMActorActionInfo::OnValueChange);
-    EventManager::AddEventListener(UIEvent::CURRENT_SELETCED_ROW_BOTTOM, this, &BMActorActionInfo::UpdateBottomIndex);
-    EventManager::AddEventListener(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, this,
-                                   &BMActorActionInfo::UpdateBottomIndexByRemove);
 }
 
 std::string BMActorActionInfo::ItemPath(pb::SaveKuvoPose::OperTarget target, const std::string& name) {
@@ -214,13 +211,7 @@ void BMActorActionInfo::LoadSelfPose() const {
     Queue(pb::Command::LoadKuvoPose, request);
 }
 
-void BMActorActionInfo::SetIsPreviewPose(PreviewState state, bool resend) {
-    isPreview = state;
-    pb::SetIsPreviewPose request;
-    request.set_opertype(Preview::SetData);
-    request.set_viewstate(state);
-    Queue(pb::Command::SetIsPreviewPose, request);
-    if (state != Preview::StartPreview || !resend) return;
+void BMActorActionInfo::ShowChosenPose() {
     if (actName == "自制") {
         if (!diyPosePath.empty()) LoadSelfPose();
     } else if (poseLib && !poseLib->isMutiActor) {
@@ -332,17 +323,6 @@ void BMActorActionInfo::OnDiyBtnClick(bool on, const std::any& name) {
     diyPosePath = ItemPath(pb::SaveKuvoPose::Pose, pose);
     ShowUseRow();
     if (isPreview == Preview::StartPreview) LoadSelfPose();
-}
-
-// ---- Leaving the page ends a preview
-
-void BMActorActionInfo::UpdateBottomIndex(bool, const std::any& row) {
-    const auto* index = std::any_cast<int>(&row);
-    if (isPreview == Preview::StartPreview && index && *index == 0) SetIsPreviewPose(Preview::StopByClose, true);
-}
-
-void BMActorActionInfo::UpdateBottomIndexByRemove(const int& row) {
-    if (isPreview == Preview::StartPreview && (row == 0 || row == 1)) SetIsPreviewPose(Preview::StopByClose, true);
 }
 
 }  // namespace KuvoLab

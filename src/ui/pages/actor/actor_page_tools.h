@@ -4,10 +4,12 @@
 // figures loaded before a pose or an item needs them.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/events/event_manager.h"
 #include "core/prelude.h"
 #include "messages/Resources.pb.h"
 #include "ui/widgets/buttons/button_params.h"
@@ -17,6 +19,18 @@ class ArchiveBase;
 }
 
 namespace KuvoLab {
+
+/// A click key of a page and the handler it calls.
+template <class Page>
+using ClickHandler = std::pair<std::string_view, void (Page::*)(bool, const std::any&)>;
+
+/// Listens to the clicks of each key with its handler, for as long as the page lives.
+template <class Page>
+void ListenToClicks(Page* page, std::initializer_list<ClickHandler<Page>> handlers) {
+    for (const auto& [key, handler] : handlers) {
+        EventManager::AddEventListener(EventKey<bool, std::any>{key}, page, handler);
+    }
+}
 
 /// One button per own item of that kind, changed last first, each posting its name and showing its picture.
 std::vector<ButtonParams> SelfMadeButtons(pb::SaveKuvoPose::OperTarget kind, std::string_view key,

@@ -62,12 +62,41 @@ public:
     void OnRefreshMmdView();
 };
 
-/// The pose page: library poses by package, group and pose, tried on before they are used, multi-figure packages
-/// role by role, and the user's own poses. It also owns the dialog that saves the selection as an own item.
-class BMActorActionInfo {
+/// What the pose and hand gesture pages share: a pose tried on before it is used, whose preview state the pose service
+/// is sent, and which ends when the user leaves the page.
+class PosePreviewPage {
 public:
     using PreviewState = pb::SetIsPreviewPose::PreviewState;
 
+    std::string actName;  ///< The tab open: "已购", "自带" or "自制".
+    std::string poseId;
+    Shared<Kuvo3::PoseInfos> poseLib;
+    std::vector<std::string> selfPoseOrder;  ///< The groups of the package as they first came.
+    PreviewState isPreview = pb::SetIsPreviewPose::StopByUse;
+    std::string diyPosePath;
+    int baseRow = 2;
+
+    PosePreviewPage(const PosePreviewPage&) = delete;
+    PosePreviewPage& operator=(const PosePreviewPage&) = delete;
+
+    void UpdateBottomIndex(bool on, const std::any& row);
+    void UpdateBottomIndexByRemove(const int& row);
+
+protected:
+    PosePreviewPage();
+    virtual ~PosePreviewPage() = default;
+
+    /// Sends the state; a preview that starts with `resend` shows the chosen pose again. One that closes leaves the
+    /// figure as the service leaves it.
+    void SetIsPreviewPose(PreviewState state, bool resend);
+    /// Puts the chosen pose on the figure again, as a preview starts.
+    virtual void ShowChosenPose() = 0;
+};
+
+/// The pose page: library poses by package, group and pose, tried on before they are used, multi-figure packages
+/// role by role, and the user's own poses. It also owns the dialog that saves the selection as an own item.
+class BMActorActionInfo : public PosePreviewPage {
+public:
     static constexpr std::string_view evtKey = "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_BtnClick";
     /// The pose page's save flow for the whole scene.
     static constexpr std::string_view saveEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_SaveSelfDIYBtnClick";
@@ -83,18 +112,11 @@ public:
     static constexpr std::string_view diyEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_diyEvtKey";
     static constexpr std::string_view diyinputEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_diyinputEvtKey";
 
-    std::string actName;
-    std::string poseId;
-    Shared<Kuvo3::PoseInfos> poseLib;
-    std::vector<std::string> selfPoseOrder;  ///< The groups of `selfPoseDic` as they first came.
     std::map<std::string, std::vector<std::string>> selfPoseDic;
     std::string poseName;
     int libsIndex = 0;
     std::vector<int> scenePlayers;
     std::vector<std::string> scenePlayerIds;
-    PreviewState isPreview = pb::SetIsPreviewPose::StopByUse;
-    std::string diyPosePath;
-    int baseRow = 2;
     bool forbidCamera = false;
     bool resetRudude = true;
 
@@ -105,8 +127,6 @@ public:
     std::optional<RememberedMask> mask;
 
     BMActorActionInfo();
-    BMActorActionInfo(const BMActorActionInfo&) = delete;
-    BMActorActionInfo& operator=(const BMActorActionInfo&) = delete;
 
     /// The file of an own item.
     static std::string ItemPath(pb::SaveKuvoPose::OperTarget target, const std::string& name);
@@ -119,15 +139,13 @@ public:
     void OnMultiActorBtnClick(bool on, const std::any& role);
     void OnMultiActorSelectedBtnClick(bool on, const std::any& actor);
     void OnDiyBtnClick(bool on, const std::any& name);
-    void UpdateBottomIndex(bool on, const std::any& row);
-    void UpdateBottomIndexByRemove(const int& row);
 
     void OnSaveBtnClick(bool on, const std::any& label);
     void OnSaveBtnClick1(bool on, const std::any& label);
     void OnValueChange(const std::string& text, const std::any& none);
 
 private:
-    void SetIsPreviewPose(PreviewState state, bool resend);
+    void ShowChosenPose() override;
     void ShowUseRow();
     void PlayPose();
     void PlayMutilPoseByAllActor();
@@ -141,10 +159,8 @@ private:
 
 /// The hand gesture page: library hand poses for one hand or both, tried on before they are used, a both-hands pose
 /// put on either hand or palm, and the user's own hand poses of each side.
-class BMActorGestureInfo {
+class BMActorGestureInfo : public PosePreviewPage {
 public:
-    using PreviewState = pb::SetIsPreviewPose::PreviewState;
-
     static constexpr std::string_view subEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_subEvtKey";
     static constexpr std::string_view byoPackageEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_byoPackageEvtKey";
     static constexpr std::string_view byoGropEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_byoGropEvtKey";
@@ -153,20 +169,11 @@ public:
     static constexpr std::string_view byoMixedBtnEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_byoMixedBtnEvtKey";
     static constexpr std::string_view diyEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_diyEvtKey";
 
-    std::string actName;
-    std::string poseId;
-    Shared<Kuvo3::PoseInfos> poseLib;
-    std::vector<std::string> selfPoseOrder;
     std::map<std::string, std::vector<int>> selfPoseDic;  ///< Group to positions in `poseLib->poses`.
     std::optional<int> selectPose;                        ///< Position of the gesture last clicked.
     bool isLeftHand = false;
-    PreviewState isPreview = pb::SetIsPreviewPose::StopByUse;
-    std::string diyPosePath;
-    int baseRow = 2;
 
     BMActorGestureInfo();
-    BMActorGestureInfo(const BMActorGestureInfo&) = delete;
-    BMActorGestureInfo& operator=(const BMActorGestureInfo&) = delete;
 
     void OnSubBtnClick(bool on, const std::any& label);
     void OnByoPackageBtnClick(bool on, const std::any& id);
@@ -175,12 +182,10 @@ public:
     void OnByoSubMenuBtnClick(bool on, const std::any& label);
     void OnByoMixedHandMenuBtnClick(bool on, const std::any& type);
     void OnDiyBtnClick(bool on, const std::any& name);
-    void UpdateBottomIndex(bool on, const std::any& row);
-    void UpdateBottomIndexByRemove(const int& row);
 
 private:
     bool IsBothHands() const;
-    void SetIsPreviewPose(PreviewState state, bool resend);
+    void ShowChosenPose() override;
     void ShowUseRow();
     void ShowMixedRow();
     void PlayPose(pb::PlayPose::PoseType type);

@@ -302,12 +302,11 @@ void BMActorAnimInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
         const Ref<AssetsCom> assets = World::Com<AssetsCom>();
         assets->LoadAnimPackage(got, file);
         const Shared<KuvoAsset> asset = assets->GetAsset(got);
-        if (!asset) return;
-        curAnimInfos = asset->bundle->Load<PoseInfos>(got + ".asset");
-        const std::optional<std::string> text = asset->bundle->Read(got + ".bytes");
+        curAnimInfos = asset ? asset->bundle->Load<PoseInfos>(got + ".asset") : nullptr;
+        const std::optional<std::string> text = asset ? asset->bundle->Read(got + ".bytes") : std::nullopt;
         curAnimCollection.Clear();
         if (!curAnimInfos || !text || !curAnimCollection.ParseFromString(*text)) {
-            // A package of another shape has nothing this page can put on an object.
+            // A damaged package, or one of another shape, has nothing this page can put on an object.
             Feedback("动画包缺少目录或动画：" + got);
             curAnimInfos = nullptr;
             return;

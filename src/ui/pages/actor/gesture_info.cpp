@@ -27,16 +27,14 @@ constexpr std::string_view kSelfTimer = "OnSubBtnClick";
 }  // namespace
 
 BMActorGestureInfo::BMActorGestureInfo() {
-    EventManager::AddEventListener(Clicks(subEvtKey), this, &BMActorGestureInfo::OnSubBtnClick);
-    EventManager::AddEventListener(Clicks(byoPackageEvtKey), this, &BMActorGestureInfo::OnByoPackageBtnClick);
-    EventManager::AddEventListener(Clicks(byoGropEvtKey), this, &BMActorGestureInfo::OnByoGropBtnClick);
-    EventManager::AddEventListener(Clicks(byoActItemEvtKey), this, &BMActorGestureInfo::OnByoActItemBtnClick);
-    EventManager::AddEventListener(Clicks(byoSubMenuEvtKey), this, &BMActorGestureInfo::OnByoSubMenuBtnClick);
-    EventManager::AddEventListener(Clicks(byoMixedBtnEvtKey), this, &BMActorGestureInfo::OnByoMixedHandMenuBtnClick);
-    EventManager::AddEventListener(Clicks(diyEvtKey), this, &BMActorGestureInfo::OnDiyBtnClick);
-    EventManager::AddEventListener(UIEvent::CURRENT_SELETCED_ROW_BOTTOM, this, &BMActorGestureInfo::UpdateBottomIndex);
-    EventManager::AddEventListener(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, this,
-                                   &BMActorGestureInfo::UpdateBottomIndexByRemove);
+    using Page = BMActorGestureInfo;
+    ListenToClicks<Page>(this, {{subEvtKey, &Page::OnSubBtnClick},
+                                {byoPackageEvtKey, &Page::OnByoPackageBtnClick},
+                                {byoGropEvtKey, &Page::OnByoGropBtnClick},
+                                {byoActItemEvtKey, &Page::OnByoActItemBtnClick},
+                                {byoSubMenuEvtKey, &Page::OnByoSubMenuBtnClick},
+                                {byoMixedBtnEvtKey, &Page::OnByoMixedHandMenuBtnClick},
+                                {diyEvtKey, &Page::OnDiyBtnClick}});
 }
 
 bool BMActorGestureInfo::IsBothHands() const { return poseLib && poseLib->poseType == PoseType::BothHands; }
@@ -187,14 +185,7 @@ void BMActorGestureInfo::LoadSelfPose() const {
     Queue(pb::Command::LoadKuvoPose, request);
 }
 
-void BMActorGestureInfo::SetIsPreviewPose(PreviewState state, bool resend) {
-    isPreview = state;
-    pb::SetIsPreviewPose request;
-    request.set_opertype(Preview::SetData);
-    request.set_viewstate(state);
-    Queue(pb::Command::SetIsPreviewPose, request);
-    // Only a preview that starts shows the pose again: a closing one must leave the hand as it was before.
-    if (!resend || state != Preview::StartPreview) return;
+void BMActorGestureInfo::ShowChosenPose() {
     if (actName == "自制") {
         LoadSelfPose();
         return;
@@ -276,17 +267,6 @@ void BMActorGestureInfo::OnDiyBtnClick(bool on, const std::any& name) {
     baseRow = 1;
     ShowUseRow();
     if (isPreview == Preview::StartPreview) LoadSelfPose();
-}
-
-// ---- Leaving the page ends a preview
-
-void BMActorGestureInfo::UpdateBottomIndex(bool, const std::any& row) {
-    const auto* index = std::any_cast<int>(&row);
-    if (isPreview == Preview::StartPreview && index && *index == 0) SetIsPreviewPose(Preview::StopByClose, true);
-}
-
-void BMActorGestureInfo::UpdateBottomIndexByRemove(const int& row) {
-    if (isPreview == Preview::StartPreview && (row == 0 || row == 1)) SetIsPreviewPose(Preview::StopByClose, true);
 }
 
 }  // namespace KuvoLab

@@ -1,5 +1,6 @@
 // The figure's pages on a phone upright and on a desktop window, with a figure selected: the pose, hand gesture,
-// expression, animation and MMD rows lie on the screen, big enough to tap and clear of each other.
+// expression, animation rows and the save dialog lie on the screen, big enough to tap and clear of each other; and so
+// do the new character's bodies.
 
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
@@ -82,6 +83,19 @@ TEST_P(ActorPagesLooks, EachPageLiesOnTheScreenBesideTheFigure) {
     RunUntil([] { return !Labels(3).empty(); }, "the package's clips");
     Tap("挥手");
     ExpectTidy("animation");
+
+    Tap("保存自制");
+    Tap("保存动作");
+    ExpectTidy("save_dialog");
+    Tap("取消");
+    RunSeconds(0.6);
+
+    Deselect();
+    Tap("添加角色");
+    Tap("自制");
+    Tap("新建角色");
+    RunUntil([] { return !Labels(4).empty(); }, "the base bodies");
+    ExpectTidy("new_character");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ActorPagesLooks,

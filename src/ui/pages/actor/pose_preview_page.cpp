@@ -1,0 +1,40 @@
+// The preview that the pose and hand gesture pages share: its state sent to the pose service, and its end as the user
+// leaves the page.
+
+#include "core/events/ui_event.h"
+#include "ui/bottom_menu/page_rows.h"
+#include "ui/pages/actor/actor_pages.h"
+
+namespace KuvoLab {
+
+using namespace PageRows;
+using Preview = pb::SetIsPreviewPose;
+
+PosePreviewPage::PosePreviewPage() {
+    EventManager::AddEventListener(UIEvent::CURRENT_SELETCED_ROW_BOTTOM, this, &PosePreviewPage::UpdateBottomIndex);
+    EventManager::AddEventListener(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, this,
+                                   &PosePreviewPage::UpdateBottomIndexByRemove);
+}
+
+void PosePreviewPage::SetIsPreviewPose(PreviewState state, bool resend) {
+    isPreview = state;
+    pb::SetIsPreviewPose request;
+    request.set_opertype(Preview::SetData);
+    request.set_viewstate(state);
+    Queue(pb::Command::SetIsPreviewPose, request);
+    // Only a preview that starts shows the pose again: a closing one leaves the figure as it was before.
+    if (resend && state == Preview::StartPreview) ShowChosenPose();
+}
+
+// ---- Leaving the page ends a preview
+
+void PosePreviewPage::UpdateBottomIndex(bool, const std::any& row) {
+    const auto* index = std::any_cast<int>(&row);
+    if (isPreview == Preview::StartPreview && index && *index == 0) SetIsPreviewPose(Preview::StopByClose, true);
+}
+
+void PosePreviewPage::UpdateBottomIndexByRemove(const int& row) {
+    if (isPreview == Preview::StartPreview && (row == 0 || row == 1)) SetIsPreviewPose(Preview::StopByClose, true);
+}
+
+}  // namespace KuvoLab

@@ -1,0 +1,222 @@
+#include <numbers>
+#include <random>
+
+#include "platform/tracking/crop.h"
+#include "platform/tracking/detection.h"
+#include "platform/tracking/landmark_filter.h"
+#include "support/fails_with.h"
+
+namespace platform::tracking {
+namespace {
+
+using testing::SizeIs;
+
+MATCHER_P2(IsNear, point, tolerance, "") {
+    return std::abs(arg.x - point.x) <= tolerance && std::abs(arg.y - point.y) <= tolerance;
+}
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+TEST(Anchors, GridsOfEqualStridesShareCellsAndListRowByRow) {
+    const std::vector pose = MakeAnchors({224, {8, 16, 32, 32, 32}});
+    ASSERT_THAT(pose, SizeIs(2254));
+    // 28 by 28 cells of two, then 14 by 14 of two, then 7 by 7 of six.
+    EXPECT_THAT(pose[0], IsNear(Vec2{0.5f / 28, 0.5f / 28}, 1e-6f));
+    EXPECT_EQ(pose[1], pose[0]);
+    EXPECT_THAT(pose[2], IsNear(Vec2{1.5f / 28, 0.5f / 28}, 1e-6f));
+    EXPECT_THAT(pose[56], IsNear(Vec2{0.5f / 28, 1.5f / 28}, 1e-6f));
+    EXPECT_THAT(pose[1568], IsNear(Vec2{0.5f / 14, 0.5f / 14}, 1e-6f));
+    EXPECT_THAT(pose[2254 - 6], IsNear(Vec2{6.5f / 7, 6.5f / 7}, 1e-6f));
+    EXPECT_EQ(pose[2254 - 6], pose.back());
+
+    EXPECT_THAT(MakeAnchors({192, {8, 16, 16, 16}}), SizeIs(2016));
+}
+
+TEST(Detections, DecodeFromTheAnchorInSharesAndDropTheUnlikely) {
+    const std::vector<Vec2> anchors{{0.25f, 0.25f}, {0.75f, 0.5f}, {0.5f, 0.5f}};
+    // A box, then one keypoint, for each anchor; in input pixels of a 100-pixel input.
+    const std::vector<float> boxes{10,  -5, 20, 40, 0, 10,  //
+                                   -25, 0,  50, 50, 5, 5,   //
+                                   0,   0,  1,  1,  0, 0};
+    const std::vector<float> scores{2, 0.5f, -3};
+    const std::vector found = DecodeDetections(boxes, scores, anchors, 100, 1, 0.6f);
+    ASSERT_THAT(found, SizeIs(2));
+    EXPECT_THAT(found[0].center, IsNear(Vec2{0.35f, 0.2f}, 1e-6f));
+    EXPECT_THAT(found[0].size, IsNear(Vec2{0.2f, 0.4f}, 1e-6f));
+    EXPECT_THAT(found[0].keypoints.at(0), IsNear(Vec2{0.25f, 0.35f}, 1e-6f));
+    EXPECT_NEAR(found[0].score, 1 / (1 + std::exp(-2.f)), 1e-6f);
+    EXPECT_THAT(found[1].center, IsNear(Vec2{0.5f, 0.5f}, 1e-6f));
+    EXPECT_THAT(found[1].keypoints.at(0), IsNear(Vec2{0.8f, 0.55f}, 1e-6f));
+
+    EXPECT_THAT([&] { DecodeDetections(boxes, scores, anchors, 100, 2, 0.5f); }, FailsWith("3 anchors"));
+}
+
+Detection Box(Vec2 center, float side, float score, Vec2 keypoint = {}) {
+    return {center, {side, side}, {keypoint}, score};
+}
+
+TEST(Detections, OverlapIsSharedOverCovered) {
+    const Detection unit = Box({0, 0}, 1, 1);
+    EXPECT_FLOAT_EQ(Overlap(unit, unit), 1);
+    EXPECT_FLOAT_EQ(Overlap(unit, Box({0.5f, 0}, 1, 1)), 0.5f / 1.5f);
+    EXPECT_FLOAT_EQ(Overlap(unit, Box({0.25f, 0.25f}, 0.5f, 1)), 0.25f);
+    EXPECT_FLOAT_EQ(Overlap(unit, Box({1, 0}, 1, 1)), 0);
+    EXPECT_FLOAT_EQ(Overlap(unit, Box({3, 3}, 1, 1)), 0);
+}
+
+TEST(Detections, OverlappingOnesMergeWeightedByScoreAndTheBestComesFirst) {
+    const std::vector<Detection> merged = MergeOverlapping(
+        {
+            Box({0.1f, 0.1f}, 0.1f, 0.6f, {1, 1}),
+            Box({0.5f, 0.5f}, 0.2f, 0.3f, {0, 0}),
+            Box({0.52f, 0.5f}, 0.2f, 0.9f, {2, 4}),
+            Box({0.9f, 0.9f}, 0.1f, 0.5f),
+        },
+        0.3f, 2);
+    ASSERT_THAT(merged, SizeIs(2));
+    EXPECT_FLOAT_EQ(merged[0].score, 0.9f);
+    EXPECT_THAT(merged[0].center, IsNear(Vec2{(0.5f * 0.3f + 0.52f * 0.9f) / 1.2f, 0.5f}, 1e-6f));
+    EXPECT_THAT(merged[0].keypoints.at(0), IsNear(Vec2{1.5f, 3}, 1e-5f));
+    EXPECT_THAT(merged[1].center, IsNear(Vec2{0.1f, 0.1f}, 1e-6f));
+    EXPECT_THAT(merged[1].keypoints.at(0), IsNear(Vec2{1, 1}, 1e-6f));
+}
+
+TEST(Crops, FaceTheirTopTowardsTheSecondPoint) {
+    struct Case {
+        Vec2 towards;
+        float rotation;
+    };
+    const Vec2 hips{100, 200};
+    for (const auto& [towards, rotation] :
+         {Case{{100, 160}, 0}, Case{{140, 200}, kPi / 2}, Case{{60, 200}, -kPi / 2}, Case{{100, 240}, kPi},
+          Case{{100 + 20 * std::sqrt(2.f), 200 - 20 * std::sqrt(2.f)}, kPi / 4}}) {
+        SCOPED_TRACE(fmt::format("towards {} {}", towards.x, towards.y));
+        const Crop crop = SquareCrop(hips, towards, 2.5f);
+        EXPECT_NEAR(std::remainder(crop.rotation - rotation, 2 * kPi), 0, 1e-5f);
+        EXPECT_NEAR(crop.size.x, 100, 1e-3f);
+        EXPECT_EQ(crop.size.x, crop.size.y);
+        // The middle of the crop's top edge lies beyond `towards`, half a side from the hips.
+        const Vec2 top = crop.ToPicture({0.5f, 0});
+        EXPECT_THAT(top, IsNear(hips + (towards - hips) * (50 / 40.f), 1e-3f));
+        EXPECT_THAT(crop.FromPicture(towards), IsNear(Vec2{0.5f, 0.1f}, 1e-5f));
+    }
+}
+
+TEST(Crops, PointsGoThereAndBack) {
+    const Crop crop{{320, 180}, {90, 140}, 0.7f};
+    for (const Vec2 share : {Vec2{0, 0}, Vec2{1, 0}, Vec2{0.3f, 0.8f}, Vec2{-0.5f, 1.5f}})
+        EXPECT_THAT(crop.FromPicture(crop.ToPicture(share)), IsNear(share, 1e-5f));
+    // The corners keep their distance from the centre.
+    const Vec2 corner = crop.ToPicture({1, 1}) - crop.center;
+    EXPECT_NEAR(Dot(corner, corner), 45 * 45 + 70 * 70, 0.1f);
+}
+
+TEST(Crops, LetterboxPutsBarsOnTheShortSides) {
+    const Crop wide = Letterbox(640, 480);
+    EXPECT_THAT(wide.ToPicture({0, 0}), IsNear(Vec2{0, -80}, 1e-4f));
+    EXPECT_THAT(wide.ToPicture({1, 1}), IsNear(Vec2{640, 560}, 1e-4f));
+    EXPECT_THAT(Letterbox(100, 300).ToPicture({0.5f, 0}), IsNear(Vec2{50, 0}, 1e-4f));
+    EXPECT_THAT(Enlarged({{10, 10}, {4, 8}, 1}, 1.5f).size, IsNear(Vec2{12, 12}, 1e-6f));
+}
+
+/// A picture whose top left quarter is red, top right green, bottom left blue and bottom right white.
+Image Quarters(int side) {
+    Image picture(side, side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            // `Image` keeps its bottom row first.
+            const bool top = y >= side / 2, right = x >= side / 2;
+            picture.At(x, y) = top ? (right ? Color32{0, 255, 0, 255} : Color32{255, 0, 0, 255})
+                                   : (right ? Color32{255, 255, 255, 255} : Color32{0, 0, 255, 255});
+        }
+    }
+    return picture;
+}
+
+TEST(Warps, TurnThePictureUprightAndScaleItsValues) {
+    const Image picture = Quarters(64);
+    const InputFormat format{8, 8, -1, 1, false};
+    std::vector<float> input(8 * 8 * 3);
+    const auto pixel = [&](int x, int y) {
+        const float* p = &input[(y * 8 + x) * 3];
+        return std::array{p[0], p[1], p[2]};
+    };
+    using Rgb = std::array<float, 3>;
+
+    WarpIntoCrop(picture, {{32, 32}, {64, 64}, 0}, format, input);
+    EXPECT_EQ(pixel(0, 0), (Rgb{1, -1, -1}));
+    EXPECT_EQ(pixel(7, 0), (Rgb{-1, 1, -1}));
+    EXPECT_EQ(pixel(0, 7), (Rgb{-1, -1, 1}));
+    EXPECT_EQ(pixel(7, 7), (Rgb{1, 1, 1}));
+
+    // A crop whose top faces the picture's right: the green quarter comes to the crop's top left.
+    WarpIntoCrop(picture, {{32, 32}, {64, 64}, kPi / 2}, format, input);
+    EXPECT_EQ(pixel(0, 0), (Rgb{-1, 1, -1}));
+    EXPECT_EQ(pixel(7, 0), (Rgb{1, 1, 1}));
+    EXPECT_EQ(pixel(0, 7), (Rgb{1, -1, -1}));
+
+    // Beyond the picture is black; planes one after the other on request.
+    WarpIntoCrop(picture, {{0, 0}, {64, 64}, 0}, {8, 8, 0, 1, true}, input);
+    EXPECT_EQ(input[0], 0);
+    const int last = 7 * 8 + 7;  // Inside the red quarter.
+    EXPECT_EQ(input[last], 1);
+    EXPECT_EQ(input[64 + last], 0);
+    EXPECT_EQ(input[128 + last], 0);
+}
+
+TEST(Warps, AverageWhatALargePictureCrowdsIntoAPixelAndRefuseAWrongInput) {
+    // A quarter of each eight columns is white: one sample in the middle of a crop pixel would see only black.
+    Image stripes(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) stripes.At(x, y) = x % 8 < 2 ? Color32{255, 255, 255, 255} : Color32{0, 0, 0, 255};
+    }
+    std::vector<float> input(8 * 8 * 3);
+    WarpIntoCrop(stripes, Letterbox(64, 64), {8, 8, 0, 1, false}, input);
+    for (const float value : input) EXPECT_NEAR(value, 0.25f, 0.05f);
+    EXPECT_THAT([&] { WarpIntoCrop(stripes, Letterbox(64, 64), {9, 8, 0, 1, false}, input); }, FailsWith("192"));
+}
+
+TEST(Warps, LargePicturesAreAveragedDownToFit) {
+    Image picture(301, 100, {0, 0, 0, 255});
+    for (int x = 0; x < 301; ++x) picture.At(x, 0) = picture.At(x, 1) = {static_cast<uint8_t>(x % 2 * 200), 0, 0, 255};
+    const Image smaller = LimitSize(picture, 150);
+    EXPECT_EQ(smaller.width, 100);  // Blocks of three: 150 and more must fit.
+    EXPECT_EQ(smaller.height, 33);
+    EXPECT_EQ(smaller.At(0, 0), (Color32{44, 0, 0, 255}));  // 0, 200 and 0 twice, among nine.
+    EXPECT_EQ(smaller.At(1, 0), (Color32{88, 0, 0, 255}));  // 200, 0 and 200 twice.
+    EXPECT_EQ(LimitSize(Image(1, 1), 150).width, 1);
+    EXPECT_EQ(LimitSize(Image(8000, 2), 2048).height, 1);
+}
+
+TEST(LandmarkSmoothing, AStillValueBarelyJittersAndAFastOneBarelyLags) {
+    const SpeedAdaptiveFilter::Settings settings{0.5f, 20, 1};
+    SpeedAdaptiveFilter still(settings), moving(settings), fixed({0.5f, 0, 1});
+    std::mt19937 random(7);
+    std::normal_distribution<float> noise(0, 0.01f);
+    float stillSpread = 0, movingLag = 0, fixedLag = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        const double seconds = frame / 30.0;
+        stillSpread = std::max(stillSpread, std::abs(still.Apply(1 + noise(random), seconds) - 1));
+        const float truth = static_cast<float>(seconds) * 2;
+        movingLag = std::abs(moving.Apply(truth, seconds) - truth);
+        fixedLag = std::abs(fixed.Apply(truth, seconds) - truth);
+    }
+    EXPECT_LT(stillSpread, 0.012f);
+    EXPECT_LT(movingLag, 0.1f);
+    EXPECT_GT(fixedLag, 0.5f);
+}
+
+TEST(LandmarkSmoothing, AFilterStartsAfreshWhenResetOrGivenAnotherList) {
+    LandmarkFilter filter({0.5f, 0, 1});
+    filter.Apply({{0, 0, 0}}, 0);
+    EXPECT_GT(filter.Apply({{1, 1, 1}}, 0.1).front().x, 0);
+    EXPECT_LT(filter.Apply({{1, 1, 1}}, 0.2).front().x, 1);
+    filter.Reset();
+    EXPECT_EQ(filter.Apply({{5, 6, 7, 0.5f}}, 0.3).front().y, 6);
+    const std::vector longer = filter.Apply({{9, 9, 9}, {8, 8, 8}}, 0.4);
+    EXPECT_EQ(longer.at(0).x, 9);
+    EXPECT_EQ(longer.at(1).z, 8);
+}
+
+}  // namespace
+}  // namespace platform::tracking

@@ -1,0 +1,282 @@
+#include <cstdlib>
+
+#include "core/events/event_manager.h"
+#include "core/world/world.h"
+#include "platform/canvas/picture.h"
+#include "platform/device/capture_devices.h"
+#include "platform/device/desktop_device.h"
+#include "platform/device/folders.h"
+#include "platform/graphics/gpu.h"
+#include "platform/humanoid/animator.h"
+#include "platform/image/codecs.h"
+#include "platform/rendering/camera.h"
+#include "platform/tracking/model_landmark_tracker.h"
+#include "posing/capture/mo_cap_com.h"
+#include "render/layers/layer_com.h"
+#include "support/posing_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using enum HumanBone;
+
+/// A direction for each bone that is posed, in the figure's own terms: x to its right, y up, z to its front.
+struct Pose {
+    const char* name;
+    float turn;  ///< Degrees about the vertical, of the whole figure, seen from the camera.
+    std::vector<std::pair<HumanBone, Vec3>> directions;
+};
+
+/// The bone that a bone points at.
+HumanBone ChildOf(HumanBone bone) {
+    switch (bone) {
+        case LeftUpperArm: return LeftLowerArm;
+        case LeftLowerArm: return LeftHand;
+        case RightUpperArm: return RightLowerArm;
+        case RightLowerArm: return RightHand;
+        case LeftUpperLeg: return LeftLowerLeg;
+        case LeftLowerLeg: return LeftFoot;
+        case RightUpperLeg: return RightLowerLeg;
+        case RightLowerLeg: return RightFoot;
+        default: throw Error("{} is not posed here", BoneName(bone));
+    }
+}
+
+/// Degrees at each joint that the comparison covers, between the two bones that meet there. At a shoulder and a hip
+/// the other bone is the line down the trunk.
+struct JointAngles {
+    static constexpr const char* kNames[] = {"left shoulder", "right shoulder", "left elbow", "right elbow",
+                                             "left hip",      "right hip",      "left knee",  "right knee"};
+    std::array<float, 8> degrees;
+};
+
+Vec3 Joint(const Animator& figure, HumanBone bone) { return figure.GetBone(bone)->Position(); }
+
+JointAngles Measure(const Animator& figure) {
+    const Vec3 down = (Joint(figure, LeftUpperLeg) + Joint(figure, RightUpperLeg)) / 2 -
+                      (Joint(figure, LeftUpperArm) + Joint(figure, RightUpperArm)) / 2;
+    const auto bend = [&](Vec3 before, HumanBone joint) {
+        return Angle(before, Joint(figure, ChildOf(joint)) - Joint(figure, joint));
+    };
+    const auto limb = [&](HumanBone upper) { return Joint(figure, ChildOf(upper)) - Joint(figure, upper); };
+    return {{bend(down, LeftUpperArm), bend(down, RightUpperArm), bend(limb(LeftUpperArm), LeftLowerArm),
+             bend(limb(RightUpperArm), RightLowerArm), bend(down, LeftUpperLeg), bend(down, RightUpperLeg),
+             bend(limb(LeftUpperLeg), LeftLowerLeg), bend(limb(RightUpperLeg), RightLowerLeg)}};
+}
+
+/// Which way the chest faces, in the camera's terms.
+Vec3 Facing(const Animator& figure, const Camera& camera) {
+    const Vec3 right = Joint(figure, RightUpperArm) - Joint(figure, LeftUpperArm);
+    const Vec3 up = (Joint(figure, LeftUpperArm) + Joint(figure, RightUpperArm)) / 2 - Joint(figure, Hips);
+    return Normalize(camera.GetTransform().InverseTransformDirection(Cross(right, up)));
+}
+
+/// What a flawless tracker would report for the figure: its joints in metres from the middle of its hips, as the
+/// camera sees them.
+TrackedLandmarks Seen(const Animator& figure, const Camera& camera) {
+    const Transform& view = camera.GetTransform();
+    const Vec3 hips = (Joint(figure, LeftUpperLeg) + Joint(figure, RightUpperLeg)) / 2;
+    const auto seen = [&](Vec3 world) {
+        const Vec3 local = view.InverseTransformDirection(world - hips);
+        return Landmark{local.x, -local.y, local.z, 1.0f};
+    };
+    const Vec3 right = Normalize(Joint(figure, RightUpperArm) - Joint(figure, LeftUpperArm));
+    const Vec3 front = Normalize(Cross(right, Vec3{0, 1, 0}));
+    const Vec3 head = Joint(figure, Head) + Vec3{0, 0.08f, 0};
+    TrackedLandmarks found;
+    found.pose.resize(kPoseLandmarkCount);
+    for (int eye = 0; eye < 3; ++eye) {
+        found.pose[1 + eye] = seen(head + front * 0.08f - right * (0.02f + 0.015f * eye));
+        found.pose[4 + eye] = seen(head + front * 0.08f + right * (0.02f + 0.015f * eye));
+    }
+    found.pose[0] = seen(head + front * 0.1f - Vec3{0, 0.03f, 0});
+    found.pose[7] = seen(head - right * 0.08f);
+    found.pose[8] = seen(head + right * 0.08f);
+    found.pose[9] = seen(head + front * 0.09f - Vec3{0, 0.07f, 0} - right * 0.02f);
+    found.pose[10] = seen(head + front * 0.09f - Vec3{0, 0.07f, 0} + right * 0.02f);
+    // The person's left comes first in each pair.
+    const HumanBone joints[][2] = {{LeftUpperArm, RightUpperArm}, {LeftLowerArm, RightLowerArm}, {LeftHand, RightHand},
+                                   {LeftUpperLeg, RightUpperLeg}, {LeftLowerLeg, RightLowerLeg}, {LeftFoot, RightFoot}};
+    const int places[] = {11, 13, 15, 23, 25, 27};
+    for (int i = 0; i < 6; ++i) {
+        for (const int side : {0, 1}) found.pose[places[i] + side] = seen(Joint(figure, joints[i][side]));
+    }
+    for (const int side : {0, 1}) {
+        const Vec3 hand = Joint(figure, side == 0 ? LeftHand : RightHand);
+        for (const int point : {17, 19, 21}) found.pose[point + side] = seen(hand);
+        const Vec3 foot = Joint(figure, side == 0 ? LeftFoot : RightFoot);
+        found.pose[29 + side] = seen(foot - front * 0.05f);
+        found.pose[31 + side] = seen(foot + front * 0.15f);
+    }
+    return found;
+}
+
+/// Answers every picture with the same landmarks.
+class FlawlessTracker final : public LandmarkTracker {
+public:
+    explicit FlawlessTracker(TrackedLandmarks found) : replay_({found}) {}
+
+    void Start(const Options& options, Report report) override { replay_.Start(options, std::move(report)); }
+    void Stop() override { replay_.Stop(); }
+    bool Submit(Image picture) override { return replay_.Submit(std::move(picture)); }
+    bool IsBusy() const override { return replay_.IsBusy(); }
+    void WaitUntilIdle() override { replay_.WaitUntilIdle(); }
+
+private:
+    ReplayLandmarkTracker replay_;
+};
+
+const Pose kPoses[] = {
+    {"arms out",
+     0,
+     {{LeftUpperArm, {-1, 0, 0}}, {RightUpperArm, {1, 0, 0}}, {LeftLowerArm, {-1, 0, 0}}, {RightLowerArm, {1, 0, 0}}}},
+    {"one arm up and a knee bent",
+     0,
+     {{LeftUpperArm, {-0.2f, 1, 0}},
+      {LeftLowerArm, {-0.1f, 1, 0}},
+      {RightUpperArm, {0.3f, -1, 0}},
+      {RightLowerArm, {0.3f, -1, 0.6f}},
+      {RightUpperLeg, {0.1f, -0.5f, 1}},
+      {RightLowerLeg, {0, -1, 0}}}},
+    {"side-on stance",
+     90,
+     {{LeftUpperArm, {0, -0.3f, 1}},
+      {LeftLowerArm, {0, 0.5f, 1}},
+      {RightUpperArm, {0, -1, -0.3f}},
+      {LeftUpperLeg, {0, -1, 0.4f}},
+      {RightUpperLeg, {0, -1, -0.4f}},
+      {RightLowerLeg, {0, -1, -0.7f}}}},
+};
+
+class PhotoPose : public PosingTest {
+protected:
+    explicit PhotoPose(Drawing drawing = Drawing::On) : PosingTest(drawing), draws_(drawing == Drawing::On) {}
+
+    /// Turns the figure, and points each bone as the pose says, from the body outwards.
+    static void Apply(ArchiveActor& actor, const Pose& pose) {
+        actor.GetTransform().SetRotation(Quat::AngleAxis(pose.turn, {0, 1, 0}) * actor.GetTransform().Rotation());
+        Animator& figure = *actor.GetComponentInChildren<Animator>();
+        const Vec3 right = Normalize(Joint(figure, RightUpperArm) - Joint(figure, LeftUpperArm));
+        const Vec3 up{0, 1, 0};
+        const Vec3 front = Normalize(Cross(right, up));
+        for (const auto& [bone, direction] : pose.directions) {
+            Transform& moved = *figure.GetBone(bone);
+            const Vec3 now = Joint(figure, ChildOf(bone)) - moved.Position();
+            const Vec3 wanted = right * direction.x + up * direction.y + front * direction.z;
+            moved.SetRotation(Quat::FromTo(now, wanted) * moved.Rotation());
+        }
+    }
+
+    /// A mannequin posed directly by its bones.
+    Ref<ArchiveActor> AddPosable() {
+        const Ref<ArchiveActor> actor = AddFigure();
+        if (const Ref<IKComponent> ik = actor->GetComponentInChildren<IKComponent>(Inactive::Include)) ik->OnFKUpdate();
+        return actor;
+    }
+
+    Image Render() {
+        RunFrames(3);
+        Image picture = Gpu::ScreenTarget()->Read();
+        for (Color32& pixel : picture.pixels) pixel.a = 255;
+        return picture;
+    }
+
+    static const Camera& View() { return *World::Com<LayerCom>()->mainCamera(); }
+
+    /// Puts the view's camera level with the figure's chest, before it and far enough back for outstretched arms, as a
+    /// photo of a standing person is taken.
+    static void LevelCamera(const Animator& figure) {
+        const Vec3 right = Normalize(Joint(figure, RightUpperArm) - Joint(figure, LeftUpperArm));
+        const Vec3 front = Normalize(Cross(right, Vec3{0, 1, 0}));
+        const Vec3 chest = (Joint(figure, Hips) + Joint(figure, Neck)) / 2;
+        Transform& camera = World::Com<LayerCom>()->mainCamera()->GetTransform();
+        camera.SetPosition(chest + front * 6.5f);
+        camera.SetRotation(Dot(kForward, front) > 0.9999f ? Quat::AngleAxis(180, kUp) : Quat::FromTo(kForward, -front));
+    }
+
+    /// Poses a second mannequin from the photo through capture, as the capture view does, and gives it.
+    Ref<ArchiveActor> PoseFromPhoto(const std::filesystem::path& photo, int tracked) {
+        const Ref<ArchiveActor> posed = AddPosable();
+        // The desktop's camera asks for a file when capture first starts on it; either question gets the photo.
+        Device::Get().filePicker = std::make_shared<ScriptedFilePicker>(std::deque<std::string>{photo, photo});
+        const Ref<SceneObject> pictures = SceneObject::Create("pictures");
+        const Ref<RawImage> preview =
+            SceneObject::Create("preview", pictures->GetTransform())->AddComponent<RawImage>();
+        EventManager::Post(MoCapEvent::OPEN_MOCAP, preview, Ref<RawImage>());
+        EventManager::Post(MoCapEvent::CHANGE_MOCAP_WAY, MocapWay::Photo);
+        RunFrames(3);  // The picker answers in a later frame, and capture starts again on the photo.
+        EXPECT_EQ(World::Com<MoCapCom>()->way, MocapWay::Photo);
+        const int start = World::Com<MoCapCom>()->ShownPictures();
+        RunUntil([&] { return World::Com<MoCapCom>()->ShownPictures() >= start + tracked; }, "the tracked photo");
+        return posed;
+    }
+
+    void PoseEach(bool isFlawless, float degrees);
+
+    const bool draws_;
+
+    void Compare(const Pose& pose, const Animator& posed, const JointAngles& expected, const Vec3& facing,
+                 float degrees) {
+        SCOPED_TRACE(pose.name);
+        const JointAngles found = Measure(posed);
+
+        for (size_t i = 0; i < found.degrees.size(); ++i) {
+            EXPECT_NEAR(found.degrees[i], expected.degrees[i], degrees) << JointAngles::kNames[i];
+        }
+        EXPECT_LT(Angle(Facing(posed, View()), facing), 20) << "faces the way the figure in the picture faces";
+    }
+};
+
+/// Renders the mannequin in each pose, and poses a second one from each picture. With a flawless tracker this checks
+/// the way from landmarks to a figure; with the engine's own, the whole of it.
+void PhotoPose::PoseEach(bool isFlawless, float degrees) {
+    for (const Pose& pose : kPoses) {
+        const Ref<ArchiveActor> model = AddPosable();
+        LevelCamera(*model->GetComponentInChildren<Animator>());
+        Apply(*model, pose);
+        RunFrames(3);
+        const Animator& figure = *model->GetComponentInChildren<Animator>();
+        const JointAngles expected = Measure(figure);
+        const Vec3 facing = Facing(figure, View());
+        if (isFlawless) CaptureDevices::Get().tracker = std::make_shared<FlawlessTracker>(Seen(figure, View()));
+        const std::filesystem::path photo = DataFolder() / fmt::format("{}.png", pose.name);
+        SavePng(photo, draws_ ? Render() : Image(64, 48, {90, 90, 90, 255}));
+
+        // A replay answers at once, and the solver needs frames to settle; the networks take longer for each picture,
+        // and a still photo settles in a few.
+        const Ref<ArchiveActor> posed = PoseFromPhoto(photo, isFlawless ? 30 : 10);
+        Compare(pose, *posed->GetComponentInChildren<Animator>(), expected, facing, degrees);
+        if (const char* folder = std::getenv("KUVO3_SCREENSHOTS"); folder && draws_) {
+            const std::string name = fmt::format("{} {}", isFlawless ? "flawless" : "tracked", pose.name);
+            std::filesystem::copy_file(photo, std::filesystem::path(folder) / (name + " photo.png"),
+                                       std::filesystem::copy_options::overwrite_existing);
+            model->GetObject().SetActive(false);
+            SavePng(std::filesystem::path(folder) / (name + ".png"), Render());
+        }
+        EventManager::Post(MoCapEvent::CLOSE_MOCAP);
+        for (const Ref<ArchiveActor>& actor : {model, posed}) actor->GetObject().DestroyNow();
+        RunFrames(2);
+    }
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+/// The flawless tracker ignores the pictures, so nothing needs drawing.
+class FlawlessPhotoPose : public PhotoPose {
+protected:
+    FlawlessPhotoPose() : PhotoPose(Drawing::Off) {}
+};
+
+TEST_F(FlawlessPhotoPose, LandmarksOfAFigurePoseAnotherAlike) { PoseEach(/*isFlawless=*/true, 6); }
+
+TEST_F(PhotoPose, TheTrackerPosesAFigureAsTheRenderedMannequinStands) {
+    if (!std::filesystem::exists(tracking::ModelLandmarkTracker::InstalledModels() / "pose_detector.onnx")) {
+        GTEST_SKIP() << "The tracking networks are not built";
+    }
+    CaptureDevices::Get().tracker = nullptr;
+    // The networks judge depth from one picture: on the mannequin they bend a straight elbow or knee by up to 30
+    // degrees towards or away from the camera, and lower a thigh raised towards it.
+    PoseEach(/*isFlawless=*/false, 35);
+}
+
+}  // namespace
+}  // namespace Kuvo3
