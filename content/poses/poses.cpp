@@ -225,6 +225,20 @@ void AddPreviewPoses(PackageWriter& package) {
     AddContents(package, "pose_cp0602_051", "预览姿势", kBodies, {{"poseType", Stored(PackageKind::Pose)}});
 }
 
+void AddTestPoses(PackageWriter& package) {
+    // The keys by which the developers' test commands ask for a body pose or a hand; the same package serves both.
+    const Entry<BodyPose> bodies[] = {{"p_1_2", "测试姿势1", "测试", kBodies[0].value},
+                                      {"p_2_2", "测试姿势2", "测试", kBodies[2].value}};
+    const Entry<HandShape> hands[] = {{"h_1_1", "测试手势1", "测试", kHands[3].value},
+                                      {"h_1_2", "测试手势2", "测试", kHands[2].value}};
+    pb::PoseLib library, handLibrary;
+    library.ParseFromString(Library(bodies));
+    handLibrary.ParseFromString(Library(hands));
+    library.MergeFrom(handLibrary);
+    package.AddText("pose_cp1_006.bytes", library.SerializeAsString());
+    AddContents(package, "pose_cp1_006", "测试姿势", bodies, {{"poseType", Stored(PackageKind::Pose)}});
+}
+
 void AddPairPoses(PackageWriter& package) {
     // The mannequin is the taller, so it reaches lower and less far.
     const Entry<BodyPose> tall[]{{"handshake", "握手", "双人", Handshake({0.025f, 0.965f, 0.325f}, 7)}};

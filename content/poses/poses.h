@@ -16,6 +16,8 @@ void AddHandPoses(PackageWriter& package);
 void AddRightHandPoses(PackageWriter& package);
 /// The body poses again, under the id that the character editor previews with.
 void AddPreviewPoses(PackageWriter& package);
+/// Two body poses and two hand shapes under the keys of the developers' test commands, "p_2_2" among them.
+void AddTestPoses(PackageWriter& package);
 /// The mannequin and the base body, shaking hands.
 void AddPairPoses(PackageWriter& package);
 void AddExpressions(PackageWriter& package);

@@ -4,6 +4,7 @@
 #include "animation/timeline/time_line_com.h"
 #include "common/control/game_control.h"
 #include "common/models/anim_model.h"
+#include "common/views/base_view.h"
 #include "core/boot/boot.h"
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
@@ -11,6 +12,7 @@
 #include "core/events/ui_event.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/scenes/scene_com.h"
+#include "devtools/debug/test_panels.h"
 #include "devtools/host/kuvo_lab_test_com.h"
 #include "messages/json.h"
 #include "messages/unpack.h"
@@ -24,8 +26,14 @@
 
 namespace KuvoLab {
 
+std::filesystem::path Kuvo3TestCom::BesideData(std::string_view rest) {
+    return std::filesystem::path(DataFolder().string() + std::string(rest)).lexically_normal();
+}
+
+std::filesystem::path Kuvo3TestCom::OutputFolder() { return BesideData("/../Output"); }
+
 void Kuvo3TestCom::OnCreate() {
-    scenePath = (DataFolder() / ".." / "Output" / "A.kuvo3d").lexically_normal();
+    scenePath = BesideData("/../Output/A.kuvo3d");
     ScanTest2dKuvoLayers();
     SceneCom::Get()->finLoadScene.Add(this, &Kuvo3TestCom::OnFinLoadScene);
     // The simulator hears what the engine says to the host, but acts on it only once the frame's commands have run.
@@ -83,6 +91,7 @@ void Kuvo3TestCom::Update() {
         Guarded([&] { Recv(reply); });
     }
     FixAnimationDelay();
+    DebugKeys();
     // What had to be said before the editor was up shows once its feedback line is there to show it.
     if (!untold_.empty() && BaseGameControl::isInit()) {
         for (const std::string& tip : std::exchange(untold_, {})) EventManager::Tips(tip);
@@ -97,6 +106,19 @@ void Kuvo3TestCom::Tell(std::string tip) {
 void Kuvo3TestCom::SetShowDebugPannel(bool show) {
     showDebugPannel_ = show;
     EventManager::Post(UIEvent::EVENT_SHOW_DEBUG_PANNEL, show);
+    ShowTestPanels(show);
+}
+
+void Kuvo3TestCom::ShowTestPanels(bool show) {
+    if (!BaseGameControl::isInit()) return;
+    if (show) {
+        for (const std::string_view name : {"Kuvo3TestUICB", "TestPanel"}) {
+            if (const Ref<BaseView> view = FindOrCreateView(name, false, KVUILayer::UI)) view->OnShow();
+        }
+        return;
+    }
+    for (const Ref<Kuvo3TestUICB>& view : SceneObject::FindAll<Kuvo3TestUICB>()) view->OnHide();
+    for (const Ref<TestPanel>& view : SceneObject::FindAll<TestPanel>()) view->OnHide();
 }
 
 void Kuvo3TestCom::LoadAssets() { ProtocalTools::QueueProtocal(pb::Command::LoadAsset, pb::LoadAsset()); }

@@ -2,19 +2,23 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "animation/curves/anim_chanel.h"
 #include "core/prelude.h"
 #include "core/world/world.h"
 #include "messages/Painting.pb.h"
+#include "platform/animation/curve.h"
 #include "platform/base/bytes.h"
 #include "platform/math/shapes.h"
 #include "platform/runtime/worker.h"
@@ -22,7 +26,18 @@
 
 namespace platform {
 class Texture;
-}
+class AnimationClip;
+}  // namespace platform
+
+namespace Kuvo3 {
+class ArchiveBase;
+class GoEntity;
+}  // namespace Kuvo3
+
+namespace KuvoLab {
+struct ResObject;
+enum class ButtonState;
+}  // namespace KuvoLab
 
 namespace KuvoLab {
 
@@ -34,6 +49,10 @@ class Kuvo3TestCom final : public TestHarness {
 public:
     static Ref<Kuvo3TestCom> Get() { return World::Com<Kuvo3TestCom>(); }
 
+    /// The folder beside the data folder where the developer tools write their files; made by whoever writes there.
+    static std::filesystem::path OutputFolder();
+    /// A path relative to the data folder, such as "/../Output/A.kuvo3d", tidied.
+    static std::filesystem::path BesideData(std::string_view rest);
     /// The local scene file: "Output/A.kuvo3d" beside the data folder.
     std::filesystem::path scenePath;
     bool isDataLoaded = false;  ///< The built-in 2D test pages have all been read.
@@ -45,7 +64,10 @@ public:
 
     bool ShowDebugPannel() const override { return showDebugPannel_; }
     /// Also posts `EVENT_SHOW_DEBUG_PANNEL`, on which the mini view shows or hides its debug button.
+    /// The debug keys and the developers' test panels are there only while it is on.
     void SetShowDebugPannel(bool show) override;
+    /// Shows the test button panel and the test panel, or hides them.
+    void ShowTestPanels(bool show);
     const std::string& GetLabVersion() const { return labVersion; }
 
     /// Queues an empty `LoadAsset`, which the engine answers with `LoadAssetFinished`.
@@ -151,6 +173,13 @@ public:
 
     // ---- Rig, bone and render tools for developers
 
+    /// One dump write in the background: the encoded picture and its file.
+    struct DumpTexJob {
+        std::shared_ptr<Bytes> data;
+        std::filesystem::path path;
+        bool Execute() const;
+    };
+
     bool isDump = false;  ///< Whether `TexDump` writes.
     int texIndex = 0;     ///< The number of the last dump file.
     /// The dump writes not yet completed, with their buffers and files.
@@ -186,8 +215,73 @@ public:
     void TexDump(const Shared<Texture>& rt);
     /// Waits for every dump write, and lets go of their buffers.
     void TexDumpComplete();
+    /// Gives the selected figure the reference skeleton's pose, sampled where the build of its body stands.
+    void TestBinding();
     /// Nothing; the re-bind button of the customisation view calls it.
     void TestVroidBinding() {}
+
+    // ---- Typed Euler angles and the clip tools
+
+    /// The simulator's one clip, on the sampled object itself; made on first use.
+    Shared<AnimationClip> clip;
+    /// The keys recorded per channel, by frame, in the order first recorded.
+    std::map<ANIM_CHANEL, std::vector<std::pair<int, float>>> curves;
+    /// The curve last built from each channel's keys.
+    std::map<ANIM_CHANEL, Curve> animCuves;
+
+    AnimationClip& GetCurClip();
+    /// Turns `tran` to the Euler angles `e`, in degrees, through the clip's Euler channels. The clip's other curves are
+    /// sampled with them.
+    void SetRotation(Transform& tran, Vec3 e);
+    /// Records the typed angle of one channel at a frame and rebuilds that channel's curve on the clip.
+    void Key(Transform& target, int frame, ANIM_CHANEL chanel, std::span<const ANIM_CHANEL> mask_chanel);
+    /// The same for all three Euler channels with `ALL`.
+    void KeyObj(Transform& target, int frame, ANIM_CHANEL chanel, std::span<const ANIM_CHANEL> mask_chanel);
+    void ResetClip();
+    /// A keyed channel's value at a time in seconds; 0 for a channel without keys.
+    float GetCurveV(ANIM_CHANEL chanel, float time) const;
+    /// Samples the clip on the selected object that has typed angles.
+    void PlayWithFrame(float frame);
+    /// Plays the clip on the selected object, as "t1".
+    void TestPlay();
+    /// Turns the selected object to 45 degrees about z, halfway through a clip of its own.
+    void TestAnimation();
+    /// Refreshes the bottom menu for the selected camera, light, figure or path-bound object, once per frame.
+    void UpdateUIWhenAnimation(int frame);
+    /// A button of the bottom menu, by its id in a row counted from the camera pages' first.
+    static void UpdateBtnButtonState(int row, const std::string& btnName, ButtonState st);
+    static void UpdateBtnText(int row, const std::string& btnName, const std::string& v);
+
+    // ---- Test commands and debug keys
+
+    Ref<GoEntity> curEntity;  ///< The selected entity as last seen by `DetectSelectTarget`.
+    /// Two skeletons that the Z key compares; only a test scene sets them.
+    Ref<Transform> footSkeleton, curSkeleton;
+
+    /// Adds the figure of a library item, from the library's cache.
+    void AddActor(const ResObject& resObject);
+    /// A body pose, or a hand of the left or right, from the test pose file.
+    void PlayPose(const std::string& code);
+    void PlayHand(const std::string& code, bool isLeft);
+    /// The second expression of the selected figures.
+    void SwitchFace();
+    void DelTarget(const GoEntity& entity);
+    /// Remembers the selected entity in `curEntity` when it is another one.
+    void DetectSelectTarget();
+    /// Writes the selected figure's pose to "Output/PoseTmp.pose" beside the data folder.
+    void SaveCurActorPose();
+    /// Reports every node of the scene's tree, a parent (1) before its children, with its depth; a leaf is 0.
+    using TreeVisitor = std::function<void(int isParent, int depth, const pb::ArchiveNode& node)>;
+    void SceneTree(const TreeVisitor& cb);
+    /// The same below any root, which is not reported.
+    static void VisitTree(const pb::ArchiveNode& root, const TreeVisitor& cb);
+    /// The same over the live objects below `ar`: archive objects below a plain one are not reached.
+    using ArchiveVisitor = std::function<void(int isParent, int depth, ArchiveBase& node)>;
+    static void ScanSceneTree(const ArchiveVisitor& cb, ArchiveBase& ar, int index);
+    /// The file of the test poses; hands keep theirs in a folder of another case.
+    static std::filesystem::path TestPoseFile(bool isHand);
+    /// Left Ctrl and a key, only while the developer switch is on; the first key of the table pressed acts.
+    void DebugKeys();
 
 private:
     void OnCreate() override;

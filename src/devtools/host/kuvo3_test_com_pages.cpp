@@ -331,9 +331,9 @@ void Kuvo3TestCom::Capture() {
     request.set_showguides(false);
     request.set_showbgcolor(true);
     request.set_shottype(pb::CapturePainting::Shotcut);
-    const std::filesystem::path output = (DataFolder() / ".." / "Output").lexically_normal();
-    std::filesystem::create_directories(output);
-    request.set_path((output / "Shotcut.png").string());
+    const std::filesystem::path path = BesideData("/../Output/Shotcut.png");
+    std::filesystem::create_directories(path.parent_path());
+    request.set_path(path.string());
     ProtocalTools::QueueProtocal(pb::Command::CapturePainting, request);
 }
 

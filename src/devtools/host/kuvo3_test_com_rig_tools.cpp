@@ -8,6 +8,7 @@
 #include "common/tools/render_pipeline_utils.h"
 #include "common/tools/utils.h"
 #include "common/utils/hierarchy.h"
+#include "common/utils/rig_maintenance.h"
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
 #include "devtools/host/kuvo3_test_com.h"
@@ -20,15 +21,15 @@
 #include "platform/io/files.h"
 #include "platform/post/volume.h"
 #include "platform/rendering/pipeline.h"
+#include "platform/rendering/renderer.h"
 #include "platform/runtime/worker.h"
 #include "posing/channel_box/channel_box_com.h"
 #include "scene/actors/archive_actor.h"
+#include "viewport/selection/selected_target.h"
 
 namespace KuvoLab {
 
 namespace {
-
-std::filesystem::path OutputFolder() { return (DataFolder() / ".." / "Output").lexically_normal(); }
 
 /// Samples the first clip of the rig's own player at `time`.
 void SampleOwnClip(Transform& root, float time) {
@@ -107,10 +108,41 @@ void Kuvo3TestCom::OverridePos(const std::vector<std::string>& names, Transform&
     Kuvo3::BonesTools::OverridePos(names, mixRoot, targetRoot, scale, isLocal);
 }
 
+// ---- The reference skeleton's pose on a figure
+
+void Kuvo3TestCom::TestBinding() {
+    const Ref<GoEntity> entity = Ring::Get().GetGoEntity<SelectedTarget>();
+    const Ref<ArchiveActor> actor = entity ? entity->GetComponent<ArchiveActor>() : nullptr;
+    if (!actor) return;
+    const Ref<SceneObject> skeleton = Resources::Instantiate("Gebulin_Gujia_ani_p");
+    const std::map<std::string, Ref<Transform>> reference = ByName(skeleton->GetTransform());
+    for (const Ref<SkinnedMeshRenderer>& mesh :
+         actor->GetComponentsInChildren<SkinnedMeshRenderer>(Inactive::Include)) {
+        if (mesh->GetObject().name.find("Body") == std::string::npos) continue;
+        // The body's first shape says how far along its build the figure is, and so where to sample the skeleton.
+        SampleOwnClip(skeleton->GetTransform(), mesh->BlendShapeWeight(0) / 100);
+        for (const Ref<Transform>& bone : actor->GetComponentsInChildren<Transform>(Inactive::Include)) {
+            const std::string name = bone->GetName() == "CC_Base_BoneRoot" ? "CC_Base_BoneRoot2" : bone->GetName();
+            const auto source = reference.find(name);
+            if (source == reference.end()) {
+                LogWarning("Cant Find Bone :{}", name);
+                continue;
+            }
+            Log("[{}] P: {} => {}", name, bone->LocalPosition(), source->second->LocalPosition());
+            Log("[{}] S: {} => {}", name, bone->LocalPosition(), source->second->LocalScale());
+            bone->SetLocalPosition(source->second->LocalPosition());
+            bone->SetLocalScale(source->second->LocalScale());
+            bone->SetLocalRotation(source->second->LocalRotation());
+        }
+        KuvoUtils::RebuildBindposes(*mesh);
+    }
+    KuvoUtils::ResetAnimationIKFK(actor->GetTransform());
+}
+
 // ---- Channel limits
 
 void Kuvo3TestCom::SaveActorLimit() {
-    const std::filesystem::path file = OutputFolder() / "TestLimit.kuvoLimit";
+    const std::filesystem::path file = BesideData("/../Output/TestLimit.kuvoLimit");
     Ring::Get().Execute<ArchiveActor>([&](ArchiveActor& actor) {
         pb::ArchiveNode node = actor.Archive();
         for (pb::TranInfo& entry : *node.mutable_traninfo()->mutable_childs()) {
@@ -131,7 +163,7 @@ void Kuvo3TestCom::SaveActorLimit() {
 }
 
 void Kuvo3TestCom::LoadActorLimit() {
-    const std::filesystem::path file = OutputFolder() / "TestLimit.kuvoLimit";
+    const std::filesystem::path file = BesideData("/../Output/TestLimit.kuvoLimit");
     const std::optional<pb::ArchiveNode> node = ProtocalTools::ReadMsgFromFile<pb::ArchiveNode>(file);
     if (!node || !node->has_traninfo()) return;
     const Ref<ChannelBoxCom> channels = World::Com<ChannelBoxCom>();
@@ -198,19 +230,21 @@ void Kuvo3TestCom::ChangeShadowDistance(float distance) { Pipeline::Get().shadow
 
 // ---- Texture dumps
 
+bool Kuvo3TestCom::DumpTexJob::Execute() const {
+    std::filesystem::create_directories(path.parent_path());
+    WriteFile(path, *data);
+    return true;
+}
+
 void Kuvo3TestCom::TexDump(const Shared<Texture>& rt) {
     if (!isDump || !rt) return;
     ++texIndex;
     const Shared<Texture2D> copy = Kuvo3::Utils::CreateTex2DWithRtByHDR(rt);
     auto data = std::make_shared<Bytes>(EncodePng(copy->Pixels()));
-    const std::filesystem::path path = OutputFolder() / "TexDump" / fmt::format("{}.png", texIndex);
+    const std::filesystem::path path = BesideData(fmt::format("/../Output/TexDump/{}.png", texIndex));
     tmpData.push_back(data);
     tmpPath.push_back(path);
-    tmpJobs.push_back(std::make_shared<Task<bool>>(OnWorker([data, path] {
-        std::filesystem::create_directories(path.parent_path());
-        WriteFile(path, *data);
-        return true;
-    })));
+    tmpJobs.push_back(std::make_shared<Task<bool>>(OnWorker([job = DumpTexJob{data, path}] { return job.Execute(); })));
 }
 
 void Kuvo3TestCom::TexDumpComplete() {

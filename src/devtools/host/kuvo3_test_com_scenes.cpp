@@ -27,7 +27,7 @@ constexpr size_t kAutoSavesKept = 11;
 // How long a load waits for the library's tree, without which the figures' packages cannot be checked.
 constexpr double kTreeWaitSeconds = 10;
 
-/// "5-09-07" for the 5th at 09:07, local time.
+/// "d-HH-mm" in local time: "5-09-07" for the 5th at 09:07.
 std::string AutoSaveName(std::time_t now) {
     std::tm local{};
     localtime_r(&now, &local);
@@ -113,7 +113,7 @@ void Kuvo3TestCom::AutoSaveKuvoScene() {
     std::filesystem::create_directories(folder);
     const std::time_t now = std::time(nullptr);
     QueueSave(folder + AutoSaveName(now) + ".kuvo3D", std::to_string(now), true);
-    std::vector<std::filesystem::path> saves;
+    std::vector<std::filesystem::path> saves;  // "*.kuvo3D"
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.is_regular_file() && entry.path().extension() == ".kuvo3D") saves.push_back(entry.path());
     }
@@ -127,11 +127,11 @@ void Kuvo3TestCom::AutoSaveKuvoScene() {
 std::filesystem::path Kuvo3TestCom::TmpScenePath() const { return DataFolder() / "Tmp" / "TmpKuvoScene.kuvo3d"; }
 
 std::filesystem::path Kuvo3TestCom::MangaScenePath(int index) const {
-    return DataFolder() / "Tmp" / fmt::format("M_{}.kuvo3d", index);
+    return fmt::format("{}/Tmp/M_{}.kuvo3d", DataFolder().string(), index);
 }
 
 std::filesystem::path Kuvo3TestCom::MangaPicPath(int index) const {
-    return DataFolder() / "Tmp" / fmt::format("Pic_{}.png", index);
+    return fmt::format("{}/Tmp/Pic_{}.png", DataFolder().string(), index);
 }
 
 void Kuvo3TestCom::LoadTmpScene() {

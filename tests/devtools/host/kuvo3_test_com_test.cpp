@@ -472,6 +472,8 @@ TEST_F(HostSimulator, PlaybackCatchesUpWithTheClockOnlyForwardAndInsideThePlayRa
     PreferenceSettingCom::SetIsFixAnimationDelay(true);
     AnimModel& model = AnimModel::Instance();
     model.animStopFrame = 100;
+    // The rate buttons say 60, but the player steps at the animation's own 24 a second, and so does the clock.
+    model.animPlayFrameRate = 60;
     struct Case {
         int frame;
         float clockFrames;  // Where the clock stands, in frames at the animation's rate.

@@ -3,6 +3,7 @@
 #include "devtools/host/kuvo3_test_com.h"
 #include "messages/Operation.pb.h"
 #include "messages/Painting.pb.h"
+#include "platform/device/screen.h"
 #include "render/layers/layer_com.h"
 #include "support/editor_test.h"
 
@@ -82,6 +83,22 @@ TEST_F(PagesOfTheSimulator, TheBlankPageOfANewWorkStaysUntilTheNextNewWork) {
     Simulator().SetOpenPaintingMsgByRestart(1, 1);
     LoadSceneAndWaitForThePage();
     ExpectSize(LastQueued<pb::OpenPainting>().pagesize(), 885.6f, 885.6f);
+}
+
+// A desktop window turned to 2340 by 1080: the same 4:3 page now fits the height, and the scene's gizmo hides while
+// the camera view shows.
+TEST_F(PagesOfTheSimulator, TheViewFollowsThePageWhenTheWindowTurns) {
+    Simulator().SetOpenPaintingMsgByRestart(4, 3);
+    LoadSceneAndWaitForThePage();
+    Screen::Get().resizable = true;
+    std::vector<bool> gizmo;
+    EventManager::AddEventListener(LayerEvent::SHOW_SCENE_GIZMO, [&](bool shown) { gizmo.push_back(shown); });
+    queued.clear();
+    Screen::Get().size = {2340, 1080};
+    RunSeconds(1);
+    ExpectView(LastQueued<pb::SetViewMode>(), pb::SetViewMode::Camera, {579.8f, 97.2f, 1180.4f, 885.6f});
+    ASSERT_FALSE(gizmo.empty());
+    EXPECT_FALSE(gizmo.back());
 }
 
 TEST_F(PagesOfTheSimulator, TestPagesAreListedByKindAndOpenAtTheirOwnSize) {

@@ -1,0 +1,605 @@
+#include "devtools/debug/test_dolls.h"
+
+#include <random>
+
+#include "actor/asset/package_records.h"
+#include "actor/body/pose_effector.h"
+#include "actor/poses/pose_component.h"
+#include "common/models/layer_model.h"
+#include "common/views/base_view.h"
+#include "core/demo/demo_systems.h"
+#include "core/events/event_manager.h"
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/clip_sampler.h"
+#include "platform/assets/resources.h"
+#include "platform/base/engine_local.h"
+#include "platform/base/type_name.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/layout.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
+#include "platform/ik/full_body_ik.h"
+#include "platform/input/input.h"
+#include "platform/physics/raycast.h"
+#include "platform/rendering/camera.h"
+#include "platform/runtime/clock.h"
+#include "platform/scene/object_template.h"
+#include "ui/widgets/helpers/template_parts.h"
+#include "ui/widgets/style/style.h"
+#include "viewport/gizmo/model_subline_com.h"
+
+namespace Kuvo3::Test {
+
+namespace {
+
+/// Posted with the doll whose blend shapes are to be tried; no board of the editor takes it up yet.
+constexpr EventKey<Ref<SceneObject>> SHOW_BLENDSHAPE{"SHOW_BLENDSHAPE"};
+
+struct Gizmos {
+    std::vector<Shared<HandleGizmo>> live;
+};
+
+pb::SublineOptMode ModeOf(HandleGizmo::Kind kind) {
+    switch (kind) {
+        case HandleGizmo::Kind::Rotate: return pb::Rotate;
+        case HandleGizmo::Kind::Scale: return pb::Scale;
+        default: return pb::Move;
+    }
+}
+
+/// The engine's one gizmo shows the newest of the toolkit's, or nothing when there is none.
+void ShowNewest() {
+    const Ref<ModelSublineCom> shown = ModelSublineCom::Get();
+    if (!shown) return;
+    const std::vector<Shared<HandleGizmo>>& live = HandleGizmos::Live();
+    if (live.empty()) return shown->SetTarget(nullptr);
+    const HandleGizmo& newest = *live.back();
+    shown->SetTarget(newest.target, {}, true, false);
+    shown->SetOptType(ModeOf(newest.kind), false);
+    const TransformSpace space = newest.global ? TransformSpace::Global : TransformSpace::Local;
+    if (newest.kind == HandleGizmo::Kind::Rotate) {
+        shown->rotateTranSpace = space;
+    } else {
+        shown->moveTranSpace = space;
+    }
+}
+
+}  // namespace
+
+// ---- Gizmos
+
+namespace HandleGizmos {
+
+Shared<HandleGizmo> Create(HandleGizmo::Kind kind, Transform& target, bool snapToVertices) {
+    auto gizmo = MakeShared<HandleGizmo>();
+    gizmo->kind = kind;
+    gizmo->target = target;
+    gizmo->snapToVertices = snapToVertices;
+    EngineLocal<Gizmos>().live.push_back(gizmo);
+    ShowNewest();
+    return gizmo;
+}
+
+void Retarget(HandleGizmo& gizmo, Transform& target) {
+    gizmo.target = target;
+    ShowNewest();
+}
+
+void SetGlobal(HandleGizmo& gizmo, bool global) {
+    gizmo.global = global;
+    ShowNewest();
+}
+
+void Remove(const Shared<HandleGizmo>& gizmo) {
+    std::erase(EngineLocal<Gizmos>().live, gizmo);
+    ShowNewest();
+}
+
+const std::vector<Shared<HandleGizmo>>& Live() { return EngineLocal<Gizmos>().live; }
+
+}  // namespace HandleGizmos
+
+// ---- The animator
+
+int PoseAnimator::GetLayerIndex(std::string_view name) const {
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void PoseAnimator::SetLayerWeight(int layer, float weight) {
+    if (layer < 0 || static_cast<size_t>(layer) >= layers.size()) throw Error("The animator has no layer {}", layer);
+    layers[static_cast<size_t>(layer)].weight = weight;
+}
+
+void PoseAnimator::CrossFade(std::string_view state, float, int layer) {
+    if (layer < 0 || static_cast<size_t>(layer) >= layers.size()) throw Error("The animator has no layer {}", layer);
+    Layer& on = layers[static_cast<size_t>(layer)];
+    if (std::ranges::find(on.states, state, &State::name) == on.states.end()) {
+        LogWarning("The layer {} has no state {}", on.name, state);
+        return;
+    }
+    on.current = state;
+    on.time = 0;
+    Sample();
+}
+
+void PoseAnimator::Sample() {
+    ClipSampler sampler;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const Layer& layer = layers[i];
+        // A hand's layer lies over the body while it has weight; the base always shows.
+        if (i > 0 && layer.weight <= 0) continue;
+        const auto state = std::ranges::find(layer.states, layer.current, &State::name);
+        if (state != layer.states.end() && state->clip) sampler.Sample(*state->clip, GetTransform(), layer.time);
+    }
+}
+
+void PoseAnimator::Update() {
+    for (Layer& layer : layers) layer.time += static_cast<float>(Clock::DeltaTime()) * speed;
+    Sample();
+}
+
+// ---- The controller
+
+void TestAnimationController::OnStart() {
+    if (!animator) {
+        LogError("Cant Find Animator : {} {}", GetObject().name, platform::TypeName(Type().type));
+        return;
+    }
+    ik = animator->GetObject().GetComponent<FullBodyIk>();
+    if (static_cast<size_t>(clipIndex) < clipInfos.size()) init(clipInfos[static_cast<size_t>(clipIndex)]);
+}
+
+void TestAnimationController::init(const Shared<PoseInfos>&) { StartRoutine(Test()); }
+
+Routine TestAnimationController::Test() {
+    co_await Seconds(1);
+    RandomPose();
+    PlayHand("h_1_1");
+}
+
+void TestAnimationController::PlayPose(const std::string& code) {
+    if (!animator) return;
+    for (const char* hand : {"lh", "rh"}) {
+        if (const int layer = animator->GetLayerIndex(hand); layer >= 0) animator->SetLayerWeight(layer, 0);
+    }
+    animator->speed = 1;
+    animator->CrossFade(code, 0, 0);
+    animator->speed = 0;
+}
+
+void TestAnimationController::PlayHand(const std::string& code) {
+    if (!animator) return;
+    const int left = animator->GetLayerIndex("lh"), right = animator->GetLayerIndex("rh");
+    if (left < 0) throw Error("The doll {} has no left hand's layer", GetObject().name);
+    animator->SetLayerWeight(left, 1);
+    if (right >= 0) animator->SetLayerWeight(right, 0);
+    animator->speed = 1;
+    animator->CrossFade("l" + code, 0, left);
+    animator->speed = 0;
+}
+
+std::string TestAnimationController::RandomPose() {
+    EnableAnimation(true);
+    if (ik) ik->SetEnabled(false);
+    const Shared<PoseInfos> set =
+        static_cast<size_t>(clipIndex) < clipInfos.size() ? clipInfos[static_cast<size_t>(clipIndex)] : nullptr;
+    if (!set || set->poses.empty()) throw Error("The doll {} has no poses in set {}", GetObject().name, clipIndex);
+    // The last pose of a set is never chosen.
+    const int last = std::max(static_cast<int>(set->poses.size()) - 2, 0);
+    static std::mt19937 random{std::random_device{}()};
+    const int index = std::uniform_int_distribution(0, last)(random);
+    PlayPose("p_1_2");
+    poseDisplayName = set->poses[static_cast<size_t>(index)].stateName;
+    StartRoutine(DelayReset());
+    return poseDisplayName;
+}
+
+void TestAnimationController::SwitchPoseInfos() {
+    clipIndex = clipIndex == 0 ? 1 : 0;
+    init(GetPoseInfos());
+}
+
+Routine TestAnimationController::DelayReset() {
+    co_await Seconds(0.5);
+    EnableAnimation(false);
+}
+
+void TestAnimationController::EnableAnimation(bool b) {
+    if (animator) animator->SetEnabled(b);
+}
+
+void TestAnimationController::SetIKMode(int effector) {
+    if (!ik) return;
+    if (effector == 1 || effector == 2) ik->SetEnabled(false);
+    if (effector == 5 || effector == 6 || effector == 0) ik->SetEnabled(true);
+}
+
+Shared<PoseInfos> TestAnimationController::GetPoseInfos() const {
+    return clipInfos.empty() ? nullptr : clipInfos.front();
+}
+
+// ---- Triggers
+
+void TestHandlerTrigger::OnToggle(bool isOn) {
+    static constexpr std::string_view kNames[] = {"LeftHand", "LeftElbow", "LeftShoudler"};
+    const auto type = static_cast<size_t>(htType);
+    Log("{} : {}", type < std::size(kNames) ? kNames[type] : "?", isOn);
+    if (const Ref<SceneObject> rte = DebugBoard::GetRTE()) rte->SetActive(isOn);
+    if (handler) handler->SetActive(isOn);
+    if (isOn && effector == 1 && ctrl) ctrl->EnableAnimation(false);
+}
+
+void TestHandlerTrigger::Bind(SceneObject& object, const Ref<TestAnimationController>& controller) {
+    Log("Bind : {}", object.name);
+    handler = object;
+    ctrl = controller;
+}
+
+void TestHandlerTrigger::Active() {
+    if (const Ref<TestHandlerCom> service = Ring::Get().GetSingleton<TestHandlerCom>())
+        service->SetTarget(GetTransform());
+}
+
+HandleGizmo& TestHandlerCom::GetPosHandler(SceneObject& target) {
+    if (moveHandler) {
+        HandleGizmos::Retarget(*moveHandler, target.GetTransform());
+    } else {
+        moveHandler = HandleGizmos::Create(HandleGizmo::Kind::Move, target.GetTransform());
+    }
+    HandleGizmos::SetGlobal(*moveHandler, true);
+    return *moveHandler;
+}
+
+HandleGizmo& TestHandlerCom::GetRotHandler(SceneObject& target) {
+    if (rotationHandler) {
+        HandleGizmos::Retarget(*rotationHandler, target.GetTransform());
+    } else {
+        rotationHandler = HandleGizmos::Create(HandleGizmo::Kind::Rotate, target.GetTransform());
+        HandleGizmos::SetGlobal(*rotationHandler, true);
+    }
+    return *rotationHandler;
+}
+
+void TestHandlerCom::SetTrigger(bool ik) {
+    Ring::Get().Execute<TestIK>([ik](TestIK& handle) { handle.GetObject().SetActive(ik); });
+    Ring::Get().Execute<TestFK>([ik](TestFK& handle) { handle.GetObject().SetActive(!ik); });
+    isIK = ik;
+    ClearHandler();
+}
+
+void TestHandlerCom::EnableTrigger(bool b) {
+    Ring::Get().Execute<TestIK>([b](TestIK& handle) { handle.GetObject().SetActive(b); });
+    Ring::Get().Execute<TestFK>([b](TestFK& handle) { handle.GetObject().SetActive(b); });
+    if (b) ClearHandler();
+}
+
+void TestHandlerCom::ClearHandler() {
+    for (Shared<HandleGizmo>* gizmo : {&moveHandler, &rotationHandler}) {
+        if (!*gizmo) continue;
+        HandleGizmos::Remove(*gizmo);
+        gizmo->reset();
+    }
+}
+
+void TestHandlerCom::SetTarget(Transform& target) {
+    if (isIK) {
+        GetPosHandler(target.GetObject());
+    } else {
+        GetRotHandler(target.GetObject());
+    }
+    EnableTrigger(false);
+}
+
+void TestDollHandler::OnUpdate() {
+    std::vector<Ref<TestHandlerTrigger>> hit;
+    Ring::Get().Execute<Orvex::Test::TestHitTag, TestHandlerTrigger>(
+        [&hit](Orvex::Test::TestHitTag&, TestHandlerTrigger& trigger) { hit.emplace_back(trigger); });
+    // Activating hides the handles, which the visit must not see happen.
+    for (const Ref<TestHandlerTrigger>& trigger : hit) {
+        if (trigger) trigger->Active();
+    }
+}
+
+TestSystemTouchInput::TestSystemTouchInput() {
+    if (const Ref<TestHandlerCom> service = Ring::Get().GetSingleton<TestHandlerCom>()) service->SetTrigger(true);
+}
+
+void TestSystemTouchInput::handleTouch() {
+    const std::span<const Touch> touches = Input::Touches();
+    if (!touches.empty() && touches.front().phase == TouchPhase::Ended) click(touches.front().position);
+    if (Input::WasReleased(MouseButton::Left)) click(Input::PointerPosition());
+}
+
+void TestSystemTouchInput::click(Vec2 pos) {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera) return;
+    for (const RayHit& hit : RaycastAll(camera->ScreenPointToRay(pos))) {
+        const Ref<Transform> parent = hit.collider ? hit.collider->GetTransform().Parent() : nullptr;
+        if (!parent) continue;
+        Log("{}", parent->GetObject().name);
+        if (parent->GetObject().GetComponent<PoseEffector>()) {
+            // What a click on an effector would do to the posed figures is still open.
+            Ring::Get().Execute<PoseComponent>([](PoseComponent&) {});
+            return;
+        }
+        Log("Cant Find PoseEffector");
+    }
+}
+
+// ---- The board
+
+Ref<SceneObject> DebugBoard::GetRTE() {
+    static Ref<SceneObject> remembered;
+    if (!remembered) remembered = SceneObject::Find("RTE");
+    return remembered;
+}
+
+void DebugBoard::OnStart() {
+    if (!testNode) LogError("testNode is Null!!!");
+}
+
+Ref<Transform> DebugBoard::GetEmptyPS() const {
+    for (const Ref<Transform>& slot : testPs) {
+        if (slot && slot->ChildCount() == 0) return slot;
+    }
+    return nullptr;
+}
+
+void DebugBoard::CreatKuvoDoll() {
+    std::erase_if(dolls, [](const Ref<SceneObject>& doll) { return !doll; });
+    const Ref<Transform> slot = GetEmptyPS();
+    if (!slot || dolls.size() >= testPs.size() || dollTemplates.empty()) {
+        Log("已经没有空位");
+        return;
+    }
+    const Ref<SceneObject> doll = dollTemplates.front()->Instantiate(slot);
+    CameraForce(*doll);
+    dolls.push_back(doll);
+    if (!itemKVDoll) return;
+    const Ref<SceneObject> item = itemKVDoll->Instantiate(container);
+    const Ref<DebugKuvoDollItem> entry = item->GetComponent<DebugKuvoDollItem>();
+    if (!entry) throw Error("The list item has no DebugKuvoDollItem");
+    entry->board = Ref<DebugBoard>(*this);
+    entry->SetObj(*doll);
+}
+
+void DebugBoard::CameraForce(SceneObject& doll) {
+    if (ik) ik->Forcues(doll.GetTransform());
+}
+
+void DebugBoard::DelKuvoDoll(SceneObject& doll) {
+    std::erase(dolls, Ref<SceneObject>(doll));
+    doll.DestroyNow();
+}
+
+void DebugBoard::HumanIK(bool show) {
+    if (ik) ik->GetObject().SetActive(show);
+}
+
+void DebugKuvoDollItem::SetObj(SceneObject& doll) {
+    ctrl = doll.GetComponentInChildren<TestAnimationController>(Inactive::Include);
+    DisplayRefresh();
+}
+
+void DebugKuvoDollItem::DisplayRefresh() {
+    if (!poseName || !ctrl) return;
+    poseName->SetText(ctrl->poseDisplayName + "_" + (ctrl->clipIndex != 0 ? "JoJo" : "斗笠"));
+}
+
+void DebugKuvoDollItem::Del() {
+    if (board && ctrl) board->DelKuvoDoll(ctrl->GetObject());
+    GetObject().Destroy();
+}
+
+void DebugKuvoDollItem::RandomPose() {
+    if (!ctrl) return;
+    if (poseName) poseName->SetText(ctrl->RandomPose());
+    DisplayRefresh();
+}
+
+void DebugKuvoDollItem::SwtichPoseInfo() {
+    if (!ctrl) return;
+    ctrl->SwitchPoseInfos();
+    DisplayRefresh();
+}
+
+void DebugKuvoDollItem::ShowBlendShape() {
+    if (ctrl) EventManager::Post(SHOW_BLENDSHAPE, Ref<SceneObject>(ctrl->GetObject()));
+    if (board) board->GetObject().SetActive(false);
+}
+
+void DebugKuvoDollItem::HumanIK() {
+    if (!board) return;
+    board->GetObject().SetActive(false);
+    board->HumanIK(true);
+}
+
+void DebugHumanIK::Forcues(Transform& doll) {
+    const Ref<TestAnimationController> controller =
+        doll.GetObject().GetComponentInChildren<TestAnimationController>(Inactive::Include);
+    if (!controller) return;
+    // Only the toggles that show now: a hidden board keeps its bindings.
+    const std::vector<Ref<TestHandlerTrigger>> toggles = GetComponentsInChildren<TestHandlerTrigger>();
+    for (const Ref<TestHandlerTrigger>& handle : controller->handlers) {
+        if (!handle) continue;
+        for (const Ref<TestHandlerTrigger>& toggle : toggles) {
+            if (toggle->effector == handle->effector) toggle->Bind(handle->GetObject(), controller);
+        }
+    }
+}
+
+}  // namespace Kuvo3::Test
+
+// ---- The stage: a doll, its list item, the board, and the slots the dolls stand on
+
+namespace Kuvo3::Test {
+
+namespace {
+
+using KuvoLab::Style::AddFill;
+using KuvoLab::Style::AddLabel;
+using KuvoLab::Style::AddRect;
+using KuvoLab::TemplateParts::AddPressCell;
+using KuvoLab::TemplateParts::AddSwitch;
+using KuvoLab::TemplateParts::RectOf;
+
+constexpr std::string_view kDollPath = "debug/testdoll", kItemPath = "debug/dollitem", kBoardPath = "debug/debugboard";
+constexpr Vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f};
+constexpr float kBoardWidth = 760, kCellHeight = 56, kPad = 10;
+
+/// A clip that turns one bone about z to `degrees`.
+PoseAnimator::State Turn(std::string name, std::string bone, char axis, float degrees) {
+    auto clip = MakeShared<AnimationClip>();
+    clip->SetCurve(bone, fmt::format("localEulerAngles.{}", axis), Curve{{0, degrees, 0, 0}, {1, degrees, 0, 0}});
+    return {std::move(name), clip};
+}
+
+Shared<PoseInfos> PoseSet(std::initializer_list<const char*> states) {
+    auto set = MakeShared<PoseInfos>();
+    for (const char* state : states) set->poses.push_back({.name = state, .stateName = state});
+    return set;
+}
+
+/// A handle of the doll's left arm: a small marker that stands for an effector.
+Ref<TestHandlerTrigger> AddHandle(SceneObject& parent, std::string name, int effector, bool isIK) {
+    const Ref<SceneObject> handle = SceneObject::Create(std::move(name), parent.GetTransform());
+    if (isIK) {
+        handle->AddComponent<TestIK>();
+    } else {
+        handle->AddComponent<TestFK>();
+    }
+    const Ref<TestHandlerTrigger> trigger = handle->AddComponent<TestHandlerTrigger>();
+    trigger->effector = effector;
+    trigger->isIK = isIK;
+    return trigger;
+}
+
+// A doll of three bones, an upper arm, a lower arm and a hand, whose poses turn the arm and whose gestures turn the
+// hand.
+void BuildDoll(SceneObject& root) {
+    const Ref<SceneObject> arm = SceneObject::Create("LeftArm", root.GetTransform());
+    const Ref<SceneObject> elbow = SceneObject::Create("LeftForeArm", arm->GetTransform());
+    elbow->GetTransform().SetLocalPosition({0.3f, 0, 0});
+    const Ref<SceneObject> hand = SceneObject::Create("LeftHand", elbow->GetTransform());
+    hand->GetTransform().SetLocalPosition({0.25f, 0, 0});
+
+    const Ref<PoseAnimator> animator = root.AddComponent<PoseAnimator>();
+    animator->layers = {
+        {.name = "base",
+         .states = {Turn("p_1_1", "LeftArm", 'z', 20), Turn("p_1_2", "LeftArm", 'z', 45),
+                    Turn("p_1_3", "LeftArm", 'z', 70), Turn("p_2_1", "LeftArm", 'y', 30),
+                    Turn("p_2_2", "LeftArm", 'y', 60)},
+         .current = "p_1_1"},
+        {.name = "lh",
+         .weight = 0,
+         .states = {Turn("lh_1_1", "LeftArm/LeftForeArm/LeftHand", 'x', 40),
+                    Turn("lh_1_2", "LeftArm/LeftForeArm/LeftHand", 'x', 80)}},
+        {.name = "rh", .weight = 0},
+    };
+    const Ref<TestAnimationController> controller = root.AddComponent<TestAnimationController>();
+    controller->animator = animator;
+    controller->clipInfos = {PoseSet({"p_1_1", "p_1_2", "p_1_3"}), PoseSet({"p_2_1", "p_2_2"})};
+    controller->handlers = {AddHandle(*arm, "ik_shoulder", 1, true), AddHandle(*hand, "ik_hand", 5, true),
+                            AddHandle(*elbow, "fk_elbow", 1, false)};
+}
+
+void BuildItem(SceneObject& root) {
+    RectTransform& rect = RectOf(root);
+    rect.SetAnchors(kTop);
+    rect.SetPivot(kTop);
+    rect.SetSizeDelta({kBoardWidth - 2 * kPad, 2 * kCellHeight + 8});
+    KuvoLab::Style::AddCellBackground(root, KuvoLab::Style::kBarColor);
+    const Ref<DebugKuvoDollItem> item = root.AddComponent<DebugKuvoDollItem>();
+    SceneObject& label = AddRect(root, "poseName", {0, 1}, {1, 1}, kTop, {0, -4}, {-2 * kPad, kCellHeight - 8});
+    item->poseName = AddLabel(label, "", KuvoLab::Style::kTextSize, {0, 0.5f});
+    using Operation = void (DebugKuvoDollItem::*)();
+    const std::pair<const char*, Operation> buttons[] = {{"随机姿势", &DebugKuvoDollItem::RandomPose},
+                                                         {"切换姿势组", &DebugKuvoDollItem::SwtichPoseInfo},
+                                                         {"表情", &DebugKuvoDollItem::ShowBlendShape},
+                                                         {"IK", &DebugKuvoDollItem::HumanIK},
+                                                         {"删除", &DebugKuvoDollItem::Del}};
+    const float width = (kBoardWidth - 2 * kPad) / static_cast<float>(std::size(buttons));
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        const float x = (static_cast<float>(i) + 0.5f) * width - (kBoardWidth - 2 * kPad) / 2;
+        AddPressCell(root, buttons[i].first, buttons[i].first, {0.5f, 0}, {x, kCellHeight / 2 + 2},
+                     {width - 6, kCellHeight - 6})
+            .clicked.Add([item, operation = buttons[i].second] { ((*item).*operation)(); });
+    }
+}
+
+void BuildBoard(SceneObject& root) {
+    RectTransform& rect = RectOf(root);
+    // In the middle of the screen, clear of the menu rows at the bottom and of the feedback line.
+    rect.SetAnchors(kCentre);
+    rect.SetPivot(kCentre);
+    rect.SetSizeDelta({kBoardWidth, 600});
+    KuvoLab::Style::AddPanelFrame(root);
+    const Ref<DebugBoard> board = root.AddComponent<DebugBoard>();
+    SceneObject& title = AddRect(root, "title", {0, 1}, {1, 1}, kTop, {0, 0}, {0, kCellHeight});
+    AddLabel(title, "人偶调试", KuvoLab::Style::kTitleSize).catchesPointer = false;
+    AddPressCell(root, "addBtn", "添加人偶", kTop, {0, -kCellHeight * 1.5f}, {kBoardWidth - 2 * kPad, kCellHeight - 6})
+        .clicked.Add([board] { board->AddKuvoDoll(); });
+    SceneObject& list =
+        AddRect(root, "container", {0, 0}, {1, 1}, kCentre, {0, -kCellHeight}, {-2 * kPad, -4 * kCellHeight});
+    const Ref<LinearLayout> layout = list.AddComponent<LinearLayout>();
+    layout->direction = LinearLayout::Direction::Vertical;
+    layout->spacing = 6;
+    board->container = list.GetTransform();
+    board->itemKVDoll = Resources::Load<ObjectTemplate>(kItemPath);
+    board->dollTemplates = {Resources::Load<ObjectTemplate>(kDollPath)};
+}
+
+/// The IK board: one switch for each effector it offers, hidden until a list item asks for it.
+Ref<DebugHumanIK> BuildIKBoard(Transform& parent) {
+    const Ref<SceneObject> root = SceneObject::CreateInactive("ik", parent);
+    root->AddComponent<RectTransform>();
+    RectTransform& rect = RectOf(*root);
+    rect.SetAnchors(kCentre);
+    rect.SetPivot(kCentre);
+    rect.SetSizeDelta({kBoardWidth, 3 * kCellHeight + 2 * kPad});
+    KuvoLab::Style::AddPanelFrame(*root);
+    const Ref<DebugHumanIK> board = root->AddComponent<DebugHumanIK>();
+    const std::tuple<const char*, HandlerTriggerType, int> effectors[] = {{"左肩", HandlerTriggerType::LeftShoudler, 1},
+                                                                          {"左手", HandlerTriggerType::LeftHand, 5}};
+    float y = -kPad - kCellHeight / 2;
+    for (const auto& [label, type, effector] : effectors) {
+        Toggle& toggle = AddSwitch(*root, label, label, kTop, {0, y}, {kBoardWidth - 2 * kPad, kCellHeight - 6});
+        const Ref<TestHandlerTrigger> trigger = toggle.GetObject().AddComponent<TestHandlerTrigger>();
+        trigger->htType = type;
+        trigger->effector = effector;
+        toggle.changed.Add([trigger](bool on) { trigger->OnToggle(on); });
+        y -= kCellHeight;
+    }
+    AddPressCell(*root, "closeBtn", "关闭", kTop, {0, y}, {kBoardWidth - 2 * kPad, kCellHeight - 6})
+        .clicked.Add([root] { root->SetActive(false); });
+    return board;
+}
+
+}  // namespace
+
+void RegisterDollStage() {
+    Resources::RegisterTemplate(kDollPath, BuildDoll);
+    Resources::RegisterTemplate(kItemPath, BuildItem);
+    Resources::RegisterTemplate(kBoardPath, BuildBoard);
+}
+
+Ref<DebugBoard> OpenDollStage(int slots) {
+    const Ref<SceneObject> stage = SceneObject::Create("DollStage");
+    const Ref<Transform> layer = KuvoLab::LayerModel::Instance().GetLayer(KuvoLab::KVUILayer::UI);
+    if (!layer) throw Error("The doll stage needs the editor's canvas");
+    const Ref<SceneObject> root = Resources::Load<ObjectTemplate>(kBoardPath)->Instantiate(layer);
+    const Ref<DebugBoard> board = root->GetComponent<DebugBoard>();
+    board->testNode = stage->GetTransform();
+    for (int i = 0; i < slots; ++i) {
+        const Ref<SceneObject> slot = SceneObject::Create(fmt::format("slot_{}", i), stage->GetTransform());
+        slot->GetTransform().SetLocalPosition({static_cast<float>(i - slots / 2), 0, 0});
+        board->testPs.push_back(slot->GetTransform());
+    }
+    board->ik = BuildIKBoard(*layer);
+    return board;
+}
+
+}  // namespace Kuvo3::Test

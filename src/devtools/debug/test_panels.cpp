@@ -1,0 +1,290 @@
+#include "devtools/debug/test_panels.h"
+
+#include "common/utils/ui_metrics.h"
+#include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/main_event.h"
+#include "devtools/host/kuvo3_test_com.h"
+#include "messages/Operation.pb.h"
+#include "platform/assets/resources.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
+#include "platform/device/folders.h"
+#include "platform/device/screen.h"
+#include "ui/widgets/helpers/template_parts.h"
+#include "ui/widgets/pickers/item_lists.h"
+#include "ui/widgets/style/style.h"
+
+namespace KuvoLab {
+
+namespace {
+
+template <class Message>
+void Queue(pb::Command::Method method, const Message& message) {
+    ProtocalTools::QueueProtocal(method, message);
+}
+
+Kuvo3TestCom& Simulator() {
+    const Ref<Kuvo3TestCom> simulator = Kuvo3TestCom::Get();
+    if (!simulator) throw Error("The test panels work only with the host simulator");
+    return *simulator;
+}
+
+std::string DropLabel(const Kuvo3TestUICB::DropDown& drop) {
+    return fmt::format("{}: {}", drop.title, drop.options.at(static_cast<size_t>(drop.value)));
+}
+
+Vec3 BelowOf(const Button& button) {
+    return KuvoUtils::GetRectWordPos(*button.GetObject().GetComponent<RectTransform>());
+}
+
+}  // namespace
+
+// ---- The test button panel
+
+void Kuvo3TestUICB::Init() {
+    for (DropDown* drop : {&sceneDrop, &sublineDrop, &ikfkDrop, &spaceDrop}) {
+        if (!drop->button || !drop->label)
+            throw Error("The template {} lacks a drop-down", TemplatePath("Kuvo3TestUICB"));
+        drop->label->SetText(DropLabel(*drop));
+        drop->button->clicked.Add([this, drop] { OpenDropDown(*drop); });
+    }
+}
+
+void Kuvo3TestUICB::OnDisable() {
+    VerticalLayoutView::SetHide();
+    BaseSimpleView::OnDisable();
+}
+
+void Kuvo3TestUICB::OpenDropDown(DropDown& drop) {
+    const Ref<VerticalLayoutView> list = VerticalLayoutView::SetShow(BelowOf(*drop.button), true);
+    if (!list) return;
+    list->SetStrArr(drop.options).SetAction([this, &drop](int picked) {
+        if (picked < 0 || static_cast<size_t>(picked) >= drop.options.size()) return;
+        VerticalLayoutView::SetHide();
+        drop.value = picked;
+        drop.label->SetText(DropLabel(drop));
+        drop.changed(picked);
+    });
+}
+
+void Kuvo3TestUICB::OnInitSceneSelected(int index) { Log("{}", index); }
+
+void Kuvo3TestUICB::OnOpenPainting() {
+    pb::OpenPainting request;
+    request.set_archiveuuid("");
+    Queue(pb::Command::OpenPainting, request);
+}
+
+void Kuvo3TestUICB::OnClickLoadAsset() { Simulator().LoadAssets(); }
+
+void Kuvo3TestUICB::OnClickLoadKuvoScene() { Simulator().LoadTmpScene(); }
+
+void Kuvo3TestUICB::OnClickSaveKuvoScene() { Simulator().SaveTmpScene(); }
+
+void Kuvo3TestUICB::OnClickPlayPose() { Simulator().PlayPose("p_2_2"); }
+
+void Kuvo3TestUICB::OnClickDelCurTarget() {
+    Log("Del {}", 0);
+    pb::DelObject request;
+    request.set_object(0);
+    Queue(pb::Command::DelObject, request);
+}
+
+void Kuvo3TestUICB::OnClickCapture() {
+    const Vec2Int screen = Screen::Get().size;
+    pb::CapturePainting request;
+    request.mutable_size()->set_width(static_cast<float>(screen.x));
+    request.mutable_size()->set_height(0.6f * static_cast<float>(screen.y));
+    request.set_showguides(true);
+    request.set_showbgcolor(true);
+    request.set_shottype(pb::CapturePainting::To2D);
+    request.set_path(DataFolder().string() + "/Tmp/TmpCaptureTo2D.png");
+    Queue(pb::Command::CapturePainting, request);
+    Log("截图地址 : {}", request.path());
+}
+
+void Kuvo3TestUICB::OnClickOpenPting() {
+    mode = mode + 1 >= 3 ? 0 : mode + 1;
+    const float w = static_cast<float>(Screen::Get().size.x), h = static_cast<float>(Screen::Get().size.y);
+    struct View {
+        pb::SetViewMode::ViewMode mode;
+        Vec2 start, size;
+    };
+    const View views[] = {
+        {pb::SetViewMode::Default, {0, 0}, {w, h}},
+        {pb::SetViewMode::Camera, {0, 0.2f * h}, {w, 0.6f * h}},
+        {pb::SetViewMode::Mixed, {0.8f * w, 0.7f * h}, {0.2f * w, 0.2f * h}},
+    };
+    const View& view = views[mode];
+    pb::SetViewMode request;
+    request.set_mode(view.mode);
+    request.mutable_mixedstartpos()->set_x(view.start.x);
+    request.mutable_mixedstartpos()->set_y(view.start.y);
+    request.mutable_mixedviewsize()->set_width(view.size.x);
+    request.mutable_mixedviewsize()->set_height(view.size.y);
+    Queue(pb::Command::SetViewMode, request);
+}
+
+void Kuvo3TestUICB::OnSublineTogChange(int index) {
+    pb::SetSublineOptMode request;
+    request.set_mode(static_cast<pb::SublineOptMode>(index));
+    Queue(pb::Command::SetSublineOptMode, request);
+}
+
+void Kuvo3TestUICB::OnIKFKTogChange(int index) {
+    pb::SetBoneShowMode request;
+    request.set_mode(static_cast<pb::SetBoneShowMode::BoneShowMode>(index));
+    Queue(pb::Command::SetBoneShowMode, request);
+}
+
+void Kuvo3TestUICB::OnSpaceTogChange(int index) {
+    pb::SetSublineTransformSpace request;
+    request.set_space(static_cast<pb::SetSublineTransformSpace::TransformSpace>(index));
+    Queue(pb::Command::SetSublineTransformSpace, request);
+}
+
+// ---- The test panel
+
+void TestPanel::Init() {
+    if (!focusBtn || !getNormal2DBtn || !getManga2DBtn || !shotBtn)
+        throw Error("The template {} lacks a button", TemplatePath("TestPanel"));
+    focusBtn->clicked.Add(this, &TestPanel::OnFocusBtnClick);
+    getNormal2DBtn->clicked.Add(this, &TestPanel::OnGetNormal2D);
+    getManga2DBtn->clicked.Add(this, &TestPanel::OnGetManga2D);
+    shotBtn->clicked.Add(this, &TestPanel::SendShot);
+}
+
+void TestPanel::OnDisable() {
+    VerticalLayoutView::SetHide();
+    BaseSimpleView::OnDisable();
+}
+
+void TestPanel::SendShot() {
+    EventManager::Post(MainEvent::SAVE_SHOT);
+    OnHide();
+}
+
+void TestPanel::OnFocusBtnClick() {
+    OnHide();
+    Simulator().ChangeFocusMode();
+}
+
+// The button names say the opposite of what they list; their labels say what they list.
+void TestPanel::OnGetNormal2D() { OpenPages(getNormal2DBtn, pb::OpenPainting::Manga, "漫[{}]"); }
+
+void TestPanel::OnGetManga2D() { OpenPages(getManga2DBtn, pb::OpenPainting::Normal, "插[{}]"); }
+
+void TestPanel::OpenPages(const Ref<Button>& anchor, pb::OpenPainting::PaintingType type, std::string_view format) {
+    const std::vector<std::string> names = Simulator().Get2DTestFileList(type);
+    std::vector<std::string> items;
+    for (const std::string& name : names) items.push_back(fmt::format(fmt::runtime(format), name));
+    const Ref<VerticalLayoutView> list = VerticalLayoutView::SetShow(BelowOf(*anchor), true);
+    if (!list) return;
+    list->SetStrArr(items).SetAction([names, items, type](int picked) {
+        if (picked < 0 || static_cast<size_t>(picked) >= names.size()) return;
+        VerticalLayoutView::SetHide();
+        Log("点击 {}", items[static_cast<size_t>(picked)]);
+        Simulator().Set2DTestFile(type, names[static_cast<size_t>(picked)]);
+        EventManager::Post(MainEvent::SCENE_RESET);
+    });
+}
+
+// ---- Templates
+
+namespace {
+
+constexpr Vec2 kTopLeft{0, 1};
+constexpr float kWidth = 340, kRow = 54, kPad = 10, kHeader = 52;
+
+/// A panel at the left or the right of the screen, below the top rows, with a title, a button that hides it and room
+/// for `rows` cells.
+void BuildPanel(SceneObject& root, BaseView& view, std::string title, int rows, bool atRight) {
+    RectTransform& rect = TemplateParts::RectOf(root);
+    const Vec2 corner = atRight ? Vec2{1, 1} : kTopLeft;
+    rect.SetAnchors(corner);
+    rect.SetPivot(corner);
+    rect.SetAnchoredPosition({atRight ? -kPad : kPad, -Style::kBelowTopRows});
+    rect.SetSizeDelta({kWidth, kHeader + static_cast<float>(rows) * kRow + kPad});
+    Style::AddPanelFrame(root);
+    SceneObject& header = Style::AddRect(root, "title", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kHeader});
+    Style::AddLabel(header, std::move(title), Style::kTitleSize).catchesPointer = false;
+    SceneObject& close =
+        Style::AddRect(header, "closeBtn", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-4, 0}, {kHeader - 4, kHeader - 4});
+    Style::AddIcon(Style::AddFill(close, "icon"), "close").catchesPointer = false;
+    close.AddComponent<Button>()->clicked.Add([view = Ref<BaseView>(view)] {
+        if (view) view->OnHide();
+    });
+}
+
+/// The cell of row `row`, which acts as a button.
+Ref<Button> AddCell(SceneObject& root, std::string name, std::string label, int row) {
+    const Vec2 position{0, -kHeader - kRow / 2 - static_cast<float>(row) * kRow};
+    return TemplateParts::AddPressCell(root, std::move(name), std::move(label), {0.5f, 1}, position,
+                                       {kWidth - 2 * kPad, kRow - 8});
+}
+
+void AddDropDown(SceneObject& root, Kuvo3TestUICB::DropDown& drop, std::string name, std::string title,
+                 std::vector<std::string> options, int row, std::function<void(int)> changed) {
+    drop.button = AddCell(root, std::move(name), "", row);
+    drop.label = drop.button->GetObject().GetComponentInChildren<Text>(Inactive::Include);
+    drop.title = std::move(title);
+    drop.options = std::move(options);
+    drop.changed = std::move(changed);
+}
+
+void BuildKuvo3TestUICB(SceneObject& root) {
+    using Operation = void (Kuvo3TestUICB::*)();
+    struct Entry {
+        const char* name;
+        const char* label;
+        Operation operation;
+    };
+    static constexpr Entry kButtons[] = {
+        {"openPaintingBtn", "打开画布", &Kuvo3TestUICB::OnOpenPainting},
+        {"loadAssetBtn", "加载资源", &Kuvo3TestUICB::OnClickLoadAsset},
+        {"loadSceneBtn", "读取临时场景", &Kuvo3TestUICB::OnClickLoadKuvoScene},
+        {"saveSceneBtn", "保存临时场景", &Kuvo3TestUICB::OnClickSaveKuvoScene},
+        {"addActorBtn", "快速添加角色", &Kuvo3TestUICB::OnClickAddActorQuick},
+        {"playPoseBtn", "播放测试姿势", &Kuvo3TestUICB::OnClickPlayPose},
+        {"delTargetBtn", "删除选中", &Kuvo3TestUICB::OnClickDelCurTarget},
+        {"captureBtn", "截图到临时文件", &Kuvo3TestUICB::OnClickCapture},
+        {"viewModeBtn", "切换视图模式", &Kuvo3TestUICB::OnClickOpenPting},
+    };
+    constexpr int kDrops = 4;
+    const Ref<Kuvo3TestUICB> view = root.AddComponent<Kuvo3TestUICB>();
+    BuildPanel(root, *view, "测试按钮", static_cast<int>(std::size(kButtons)) + kDrops, false);
+    int row = 0;
+    AddDropDown(root, view->sceneDrop, "initSceneDrop", "初始场景", {"0", "1", "2"}, row++,
+                [view](int index) { view->OnInitSceneSelected(index); });
+    for (const Entry& entry : kButtons) {
+        const Ref<Button> button = AddCell(root, entry.name, entry.label, row++);
+        button->clicked.Add([view, operation = entry.operation] { ((*view).*operation)(); });
+        view->buttons.push_back(button);
+    }
+    AddDropDown(root, view->sublineDrop, "sublineDrop", "操作", {"移动", "旋转", "缩放"}, row++,
+                [view](int index) { view->OnSublineTogChange(index); });
+    AddDropDown(root, view->ikfkDrop, "ikfkDrop", "骨骼", {"FK", "IK", "FK+IK"}, row++,
+                [view](int index) { view->OnIKFKTogChange(index); });
+    AddDropDown(root, view->spaceDrop, "spaceDrop", "空间", {"全局", "局部"}, row++,
+                [view](int index) { view->OnSpaceTogChange(index); });
+}
+
+void BuildTestPanel(SceneObject& root) {
+    const Ref<TestPanel> view = root.AddComponent<TestPanel>();
+    BuildPanel(root, *view, "测试面板", 4, true);
+    view->focusBtn = AddCell(root, "focusBtn", "分格聚焦", 0);
+    view->getNormal2DBtn = AddCell(root, "getNormal2DBtn", "漫画测试页", 1);
+    view->getManga2DBtn = AddCell(root, "getManga2DBtn", "插画测试页", 2);
+    view->shotBtn = AddCell(root, "shotBtn", "截图", 3);
+}
+
+}  // namespace
+
+void RegisterDebugTemplates() {
+    Resources::RegisterTemplate(BaseView::TemplatePath("Kuvo3TestUICB"), BuildKuvo3TestUICB);
+    Resources::RegisterTemplate(BaseView::TemplatePath("TestPanel"), BuildTestPanel);
+}
+
+}  // namespace KuvoLab

@@ -1,0 +1,342 @@
+#include "devtools/debug/test_scripts.h"
+
+#include <cmath>
+#include <random>
+
+#include "common/tools/command_keys.h"
+#include "common/tools/utils.h"
+#include "core/boot/boot.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "core/scenes/scene_com.h"
+#include "platform/assets/package.h"
+#include "platform/assets/resources.h"
+#include "platform/canvas/picture.h"
+#include "platform/device/folders.h"
+#include "platform/geometry/mesh.h"
+#include "platform/geometry/primitives.h"
+#include "platform/graphics/compute_program.h"
+#include "platform/graphics/gpu.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/render_target.h"
+#include "platform/graphics/texture.h"
+#include "platform/post/volume.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/environment.h"
+#include "platform/rendering/renderer.h"
+#include "ui/widgets/buttons/button_params.h"
+#include "ui/widgets/colour/hsv_color_board.h"
+#include "ui/widgets/composites/group_buttons.h"
+#include "ui/widgets/rows/button_group.h"
+
+namespace Kuvo3::Test {
+
+using KuvoLab::ButtonParams;
+using KuvoLab::ButtonState;
+using KuvoLab::ButtonType;
+
+// ---- Capture of the main camera
+
+void TestWF::OnStart() { material = MakeShared<Material>("Shader/Painting/kuvo3_Painting_DepthCut"); }
+
+void TestWF::Update() {
+    if (CommandKeys::WasPressed(Key::A)) StartRoutine(Capture());
+}
+
+Routine TestWF::Capture() {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera) throw Error("There is no main camera to capture");
+    if (!mainRT || mainRT->Size() != Vec2Int{width, height}) {
+        const TargetDescription description{.size = {width, height}, .depth = true};
+        mainRT = RenderTarget::Take(description, "TestWF main");
+        outputRT = RenderTarget::Take(description, "TestWF output");
+    }
+    if (material) {
+        material->SetFloat("_Width", static_cast<float>(width));
+        material->SetFloat("_Height", static_cast<float>(height));
+    }
+    camera->target = mainRT;
+    co_await EndOfFrame();
+    if (isDepthCut && material) {
+        Gpu::Blit(mainRT, outputRT, *material, 2);
+    } else {
+        Gpu::Blit(mainRT, outputRT);
+    }
+    co_await EndOfFrame();
+    camera->target = nullptr;
+    tex2d = Utils::CreateTex2DWithRtByHDR(outputRT);
+    if (image) image->texture = tex2d;
+    // Shown only: an empty path writes no file.
+    Utils::TexOutput(tex2d, name, {});
+}
+
+// ---- Compute and bundle tests
+
+void Test::OnStart() {
+    blendModeShader = Resources::Load<ComputeProgram>("Shader/Painting/BlendMode");
+    createMaskShader = Resources::Load<ComputeProgram>("Shader/Painting/CreateMask");
+    LoadAB();
+}
+
+void Test::LoadAB() {
+    const std::filesystem::path path = DataFolder().string() + "/../BundleBuild/android/bg/bg_default.kvb";
+    Log("{}", path.string());
+    std::optional<Package> bundle;
+    try {
+        bundle.emplace(path);
+    } catch (const std::exception&) {
+        LogError("Cant Load Ab!!");
+        return;
+    }
+    for (const std::string& item : bundle->ItemNames()) Log("{}", item);
+    const Ref<Volume> volume = GetObject().GetComponent<Volume>();
+    if (!volume) {
+        LogError("Cant find Volume");
+        return;
+    }
+    volume->profile = bundle->Load<VolumeProfile>("global volume profile.asset");
+    AddDefaultSkybox("sky_default");
+}
+
+void Test::AddDefaultSkybox(const std::string& skyName) {
+    Environment::Get().sky = Resources::Load<Material>("kuvo3/skybox/" + skyName);
+}
+
+void Test::CreateMask() {
+    if (!createMaskShader) throw Error("The mask test has no program");
+    const Shared<RenderTarget> target = RenderTarget::Take(
+        {.size = {1024, 1024}, .format = PixelFormat::Float, .depth = true, .randomWrite = true}, "Test mask");
+    Properties arguments;
+    arguments.SetTexture("Result", target);
+    arguments.SetVector("ab", {0, 0, 512, 0});
+    arguments.SetVector("cd", {200, 512, 0, 512});
+    createMaskShader->Dispatch(createMaskShader->FindKernel("Quad"), arguments, {1024, 1024});
+    if (img) img->texture = target;
+}
+
+void Test::BlendMode() {
+    if (!blendModeShader || !a || !b) throw Error("The blend test needs its program and both pictures");
+    const Shared<RenderTarget> target =
+        RenderTarget::Take({.size = {1024, 1024}, .depth = true, .randomWrite = true}, "Test blend");
+    Gpu::Blit(b, target);
+    Properties arguments;
+    arguments.SetTexture("src", a);
+    arguments.SetTexture("dst", target);
+    arguments.SetTexture("Result", target);
+    arguments.SetInt("blendMode", blendMode);
+    arguments.SetFloat("srcAlpha", 1);
+    arguments.SetFloat("dstAlpha", 1);
+    blendModeShader->Dispatch(blendModeShader->FindKernel("Blend"), arguments, {1024, 1024});
+    if (img) img->texture = target;
+}
+
+void Test::BtnRedPoint() {
+    if (rpState == 0) {
+        if (rightBar) rightBar->SetActive(true);
+        rpState = 1;
+    } else if (rpState == 1) {
+        if (rightBar) rightBar->SetActive(false);
+        rpState = 0;
+    }
+}
+
+// ---- Vertex indices
+
+void DisplayVertexIndices::OnStart() {
+    targetMeshObject = GetObject();
+    if (const Ref<MeshRenderer> renderer = GetObject().GetComponent<MeshRenderer>()) mesh = renderer->mesh;
+    if (mesh) vertices = mesh->positions;
+    if (!cam) cam = Camera::Main();
+    const Shared<Mesh> marker = MakeSphereMesh();
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Ref<SceneObject> sphere = SceneObject::Create(std::to_string(i));
+        sphere->GetTransform().SetPosition(GetTransform().TransformPoint(vertices[i]));
+        sphere->GetTransform().SetLocalScale(Vec3(0.001f));
+        sphere->AddComponent<MeshRenderer>()->mesh = marker;
+    }
+}
+
+std::vector<int> DisplayVertexIndices::VisibleIndices() const {
+    std::vector<int> visible;
+    if (!cam || !targetMeshObject) return visible;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vec3 point = cam->WorldToViewportPoint(targetMeshObject->GetTransform().TransformPoint(vertices[i]));
+        if (point.z > 0 && point.x >= 0 && point.x <= 1 && point.y >= 0 && point.y <= 1)
+            visible.push_back(static_cast<int>(i));
+    }
+    return visible;
+}
+
+std::vector<std::pair<int, Vec2>> DisplayVertexIndices::Labels() const {
+    std::vector<std::pair<int, Vec2>> labels;
+    if (!cam || !mesh || !targetMeshObject) return labels;
+    const float screenHeight = static_cast<float>(cam->PixelSize().y);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vec3 world = targetMeshObject->GetTransform().TransformPoint(vertices[i]);
+        if (Distance(world, cam->GetTransform().Position()) > displayDistance) continue;
+        const Vec3 screen = cam->WorldToScreenPoint(world);
+        labels.emplace_back(static_cast<int>(i), Vec2{screen.x, screenHeight - screen.y});
+    }
+    return labels;
+}
+
+void DisplayVertexIndices::Update() {
+    if (!CommandKeys::IsHeld(Key::Space)) return;
+    std::string line = "顶点为";
+    for (const int index : VisibleIndices()) line += fmt::format("{},", index);
+    Log("{}", line);
+}
+
+// ---- Skeleton view
+
+void ViewSkeleton::PopulateChildren() {
+    childNodes.clear();
+    if (rootNode) childNodes = rootNode->GetComponentsInChildren<Transform>(Inactive::Include);
+}
+
+std::vector<std::pair<Vec3, Vec3>> ViewSkeleton::Lines() {
+    std::vector<std::pair<Vec3, Vec3>> lines;
+    if (!rootNode) return lines;
+    if (childNodes.empty()) PopulateChildren();
+    for (const Ref<Transform>& node : childNodes) {
+        if (!node || node == rootNode || !node->Parent()) continue;
+        lines.emplace_back(node->Position(), node->Parent()->Position());
+    }
+    return lines;
+}
+
+// ---- Angle limits
+
+float LimitTest::Conculat(float min, float max) {
+    if (max < 180 && min > 180) max += 360;
+    float mid = (min + max) * 0.5f - 180;
+    if (mid < 0) mid += 360;
+    return mid;
+}
+
+void LimitTest::CheckAxisEulers(float& cur, float min, float max, float mid) {
+    if (max < cur && cur < mid) {
+        cur = max;
+    } else if (mid < cur && cur < min) {
+        cur = min;
+    }
+}
+
+void LimitTest::Check(float x, float y, float z) {
+    CheckAxisEulers(x, minX, maxX, midX);
+    CheckAxisEulers(y, minY, maxY, midY);
+    CheckAxisEulers(z, minZ, maxZ, midZ);
+    GetTransform().SetLocalRotation(Quat::Euler({x, y, z}));
+}
+
+void LimitTest::Update() {
+    const Vec3 current = GetTransform().LocalEulerAngles();
+    curX2 = current.x;
+    curY2 = current.y;
+    curZ2 = current.z;
+    midX = Conculat(minX, maxX);
+    midY = Conculat(minY, maxY);
+    midZ = Conculat(minZ, maxZ);
+    for (float* angle : {&curX, &curY, &curZ}) {
+        *angle = std::clamp(*angle - std::floor(*angle / 360) * 360, 0.0f, 360.0f);
+    }
+    if (IsUpdate) GetTransform().SetLocalRotation(Quat::Euler({curX, curY, curZ}));
+    if (IsCheck) Check(curX, curY, curZ);
+}
+
+// ---- Gizmos
+
+namespace {
+
+Ref<Transform> Named(std::string_view name) {
+    const Ref<SceneObject> object = SceneObject::Find(name);
+    if (!object) throw Error("The gizmo test needs an object named \"{}\"", name);
+    return object->GetTransform();
+}
+
+}  // namespace
+
+void Demo::AddMoveGizmos() {
+    for (const char* name : {"Blue Cube", "Sphere"}) {
+        const Shared<HandleGizmo> gizmo = HandleGizmos::Create(HandleGizmo::Kind::Move, *Named(name), true);
+        gizmos.push_back(gizmo);
+    }
+}
+
+void Demo::OnStart() {
+    AddMoveGizmos();
+    for (const char* name : {"Cylinder", "Red Cube"}) HandleGizmos::Create(HandleGizmo::Kind::Rotate, *Named(name));
+    for (const char* name : {"Cylinder (1)", "Sphere (1)"})
+        HandleGizmos::Create(HandleGizmo::Kind::Scale, *Named(name));
+    for (const char* name : {"Blue Cube (1)", "Green Cube"})
+        HandleGizmos::Create(HandleGizmo::Kind::Universal, *Named(name), true);
+}
+
+void Demo::Update() {
+    if (CommandKeys::IsHeld(Key::Space)) {
+        for (const Shared<HandleGizmo>& gizmo : gizmos) HandleGizmos::Remove(gizmo);
+    }
+    if (CommandKeys::IsHeld(Key::A)) AddMoveGizmos();
+}
+
+// ---- A button group
+
+ButtonParams CommandTest::GetButtonParams() {
+    static std::mt19937 random{std::random_device{}()};
+    ButtonParams params;
+    params.name = std::to_string(std::uniform_int_distribution(1, 99)(random));
+    params.type = ButtonType::SingleButton;
+    params.beginState = ButtonState::UnSelected;
+    // Nothing listens to it: the buttons only show.
+    params.newEvent = "DASDS";
+    return params;
+}
+
+std::vector<ButtonParams> CommandTest::GetButtonsParams(int n) {
+    std::vector<ButtonParams> all;
+    for (int i = 0; i < n; ++i) all.push_back(GetButtonParams());
+    return all;
+}
+
+void CommandTest::CreateGroup() {
+    if (!father) throw Error("The button test has no parent for its group");
+    const std::vector<ButtonParams> three = GetButtonsParams(3), five = GetButtonsParams(5);
+    const Ref<KuvoLab::BaseButtonCombine> combines[] = {KuvoLab::TripleButton::Create("测试", 1, three),
+                                                        KuvoLab::ManyButton::Create(five, 1)};
+    KuvoLab::ButtonGroup::Create(father, combines, 1);
+}
+
+// ---- The colour board
+
+void UITest::OnCreate() {
+    board = KuvoLab::HSVColorBoard::Create(GetTransform().Parent(), kWhite, true);
+    image = GetObject().GetComponent<platform::Picture>();
+    EventManager::AddEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &UITest::OnColorBoardOpeartion);
+    listening_ = true;
+}
+
+void UITest::OnDestroy() {
+    if (listening_)
+        EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &UITest::OnColorBoardOpeartion);
+}
+
+void UITest::OnColorBoardOpeartion(bool, const std::any& message) {
+    const auto* elements = std::any_cast<KuvoLab::ColorBoardMessage>(&message);
+    if (!elements || elements->empty()) return;
+    const auto* operation = std::any_cast<std::string>(&elements->front());
+    if (!operation) return;
+    if (*operation == "关闭") {
+        EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &UITest::OnColorBoardOpeartion);
+        listening_ = false;
+    } else if (*operation == "取色" && elements->size() > 1 && image) {
+        if (const auto* colour = std::any_cast<Color>(&(*elements)[1])) image->color = *colour;
+    }
+}
+
+// ---- Trivial scripts
+
+void TestDelCompnent::OnStart() { GetObject().Destroy(); }
+
+void UITestRun::OnStart() { SceneCom::Get()->LoadSceneSync(std::string(kDefaultScene)); }
+
+}  // namespace Kuvo3::Test

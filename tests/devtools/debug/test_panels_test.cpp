@@ -1,0 +1,205 @@
+#include "devtools/debug/test_panels.h"
+
+#include "common/control/game_control.h"
+#include "core/events/event_manager.h"
+#include "core/events/main_event.h"
+#include "devtools/host/kuvo3_test_com.h"
+#include "messages/Operation.pb.h"
+#include "messages/Resources.pb.h"
+#include "platform/assets/resources.h"
+#include "platform/canvas/button.h"
+#include "platform/device/folders.h"
+#include "platform/scene/object_template.h"
+#include "support/editor_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::ElementsAre;
+
+class DeveloperPanels : public EditorTest {
+protected:
+    DeveloperPanels() {
+        RunUntil([] { return Kuvo3TestCom::Get() && Kuvo3TestCom::Get()->isDataLoaded; }, "the test pages");
+        RunUntil([this] { return Heard("UPDATE_VIEWMODE"); }, "the first page's view");
+        RunFrames(3);
+        EventManager::AddEventListener(MainEvent::SCENE_RESET, [this] { ++resets; });
+    }
+
+    static Kuvo3TestCom& Simulator() { return *Kuvo3TestCom::Get(); }
+
+    void SwitchOn() {
+        Simulator().SetShowDebugPannel(true);
+        RunFrames(2);
+    }
+
+    int resets = 0;
+};
+
+TEST_F(DeveloperPanels, TemplatesHaveTheirViewAndNamedParts) {
+    struct Case {
+        std::string_view view;
+        std::vector<std::string_view> children;
+    };
+    const Case cases[] = {
+        {"Kuvo3TestUICB",
+         {"initSceneDrop", "openPaintingBtn", "loadAssetBtn", "loadSceneBtn", "saveSceneBtn", "addActorBtn",
+          "playPoseBtn", "delTargetBtn", "captureBtn", "viewModeBtn", "sublineDrop", "ikfkDrop", "spaceDrop",
+          "title/closeBtn"}},
+        {"TestPanel", {"focusBtn", "getNormal2DBtn", "getManga2DBtn", "shotBtn", "title/closeBtn"}},
+    };
+    for (const Case& entry : cases) {
+        const std::string path = KuvoLab::BaseView::TemplatePath(entry.view);
+        const Ref<SceneObject> root = Resources::Load<ObjectTemplate>(path)->InstantiateInactive();
+        const Ref<KuvoLab::BaseView> view = root->GetComponent<KuvoLab::BaseView>();
+        ASSERT_TRUE(view) << path;
+        EXPECT_EQ(TypeName(view->Type().type), entry.view) << path;
+        for (const std::string_view child : entry.children) {
+            const Ref<Transform> found = root->GetTransform().Find(child);
+            EXPECT_TRUE(found && found->GetObject().GetComponent<Button>()) << path << " lacks " << child;
+        }
+        root->DestroyNow();
+    }
+}
+
+TEST_F(DeveloperPanels, ShowOnlyWhileTheDeveloperSwitchIsOn) {
+    EXPECT_TRUE(Matches("切换视图模式").empty());
+    SwitchOn();
+    EXPECT_EQ(Matches("切换视图模式").size(), 1u);
+    EXPECT_EQ(Matches("分格聚焦").size(), 1u);
+    Simulator().SetShowDebugPannel(false);
+    RunFrames(2);
+    EXPECT_TRUE(Matches("切换视图模式").empty());
+    EXPECT_TRUE(Matches("分格聚焦").empty());
+}
+
+// On the 1080 by 2340 screen: default over all of it, the camera in its middle three fifths, a small mixed view.
+TEST_F(DeveloperPanels, TheViewModeButtonStepsThroughTheThreeModes) {
+    SwitchOn();
+    std::vector<pb::SetViewMode> sent;
+    for (int i = 0; i < 5; ++i) {
+        Tap("切换视图模式");
+        sent.push_back(LastQueued<pb::SetViewMode>());
+    }
+    std::vector<int> modes;
+    for (const pb::SetViewMode& view : sent) modes.push_back(view.mode());
+    EXPECT_THAT(modes, ElementsAre(1, 2, 0, 1, 2));
+    EXPECT_FLOAT_EQ(sent[0].mixedstartpos().y(), 468);
+    EXPECT_FLOAT_EQ(sent[0].mixedviewsize().height(), 1404);
+    EXPECT_FLOAT_EQ(sent[1].mixedstartpos().x(), 864);
+    EXPECT_FLOAT_EQ(sent[1].mixedviewsize().width(), 216);
+    EXPECT_FLOAT_EQ(sent[2].mixedviewsize().width(), 1080);
+    EXPECT_FLOAT_EQ(sent[2].mixedviewsize().height(), 2340);
+}
+
+TEST_F(DeveloperPanels, DropDownsSendTheChosenIndexAndShowTheChoice) {
+    SwitchOn();
+    struct Case {
+        std::string_view button, option, shown;
+        pb::Command::Method method;
+        int expected;
+    };
+    const Case cases[] = {
+        {"操作: 移动", "旋转", "操作: 旋转", pb::Command::SetSublineOptMode, 1},
+        {"骨骼: FK", "FK+IK", "骨骼: FK+IK", pb::Command::SetBoneShowMode, 2},
+        {"空间: 全局", "局部", "空间: 局部", pb::Command::SetSublineTransformSpace, 1},
+    };
+    for (const Case& entry : cases) {
+        Tap(entry.button);
+        Tap(entry.option);
+        EXPECT_EQ(Matches(entry.shown).size(), 1u) << entry.shown;
+        const pb::Command& command = LastQueued(entry.method);
+        switch (entry.method) {
+            case pb::Command::SetSublineOptMode:
+                EXPECT_EQ(Unpack<pb::SetSublineOptMode>(command.details()).mode(), entry.expected);
+                break;
+            case pb::Command::SetBoneShowMode:
+                EXPECT_EQ(Unpack<pb::SetBoneShowMode>(command.details()).mode(), entry.expected);
+                break;
+            default: EXPECT_EQ(Unpack<pb::SetSublineTransformSpace>(command.details()).space(), entry.expected);
+        }
+    }
+}
+
+TEST_F(DeveloperPanels, ButtonsQueueTheirCommands) {
+    SwitchOn();
+    Tap("删除选中");
+    EXPECT_EQ(LastQueued<pb::DelObject>().object(), 0);
+    Tap("截图到临时文件");
+    const auto capture = LastQueued<pb::CapturePainting>();
+    EXPECT_EQ(capture.path(), DataFolder().string() + "/Tmp/TmpCaptureTo2D.png");
+    EXPECT_TRUE(capture.showguides());
+    EXPECT_FLOAT_EQ(capture.size().height(), 0.6f * 2340);
+    Tap("播放测试姿势");
+    EXPECT_EQ(LastQueued<pb::PlayPose>().pose(), "p_2_2");
+    RunFrames(3);
+    // The test pose is found; with no figure selected the engine says it has nothing to pose.
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("p_2_2")));
+    Tap("保存临时场景");
+    EXPECT_EQ(LastQueued<pb::SaveKuvoScene>().path(), DataFolder().string() + "/Tmp/TmpKuvoScene.kuvo3d");
+}
+
+// The button named for normal pages lists the comic ones, and the other the reverse; each says what it lists.
+TEST_F(DeveloperPanels, TheTestPanelListsEachKindOfPageAndOpensThePickedOne) {
+    SwitchOn();
+    const std::vector<std::string> comics = Simulator().Get2DTestFileList(pb::OpenPainting::Manga);
+    const std::vector<std::string> pictures = Simulator().Get2DTestFileList(pb::OpenPainting::Normal);
+    ASSERT_FALSE(comics.empty());
+    ASSERT_FALSE(pictures.empty());
+
+    posted.clear();
+    Tap("漫画测试页");
+    Tap("漫[" + comics.back() + "]");
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(Simulator().fileKey, comics.back());
+    EXPECT_EQ(Simulator().paintingType, pb::OpenPainting::Manga);
+    // The comic test page has no picture of its panel grid, which the engine says once it opens.
+    RunUntil([this] { return Heard("UPDATE_VIEWMODE"); }, "the comic page");
+    for (const std::string& error : TakeErrors()) EXPECT_THAT(error, testing::HasSubstr("格子背景为空"));
+
+    Tap("插画测试页");
+    EXPECT_TRUE(Matches("漫[" + comics.back() + "]").empty());
+    Tap("插[" + pictures.front() + "]");
+    EXPECT_EQ(Simulator().fileKey, pictures.front());
+    EXPECT_EQ(Simulator().paintingType, pb::OpenPainting::Normal);
+}
+
+TEST_F(DeveloperPanels, TheShotAndTheFocusHideTheTestPanel) {
+    SwitchOn();
+    Tap("截图");
+    EXPECT_TRUE(Heard("SAVE_SHOT"));
+    EXPECT_TRUE(Matches("分格聚焦").empty());
+    Simulator().SetShowDebugPannel(true);
+    RunFrames(2);
+    const bool focus = Simulator().forcusMode;
+    Tap("分格聚焦");
+    EXPECT_NE(Simulator().forcusMode, focus);
+    EXPECT_TRUE(Matches("分格聚焦").empty());
+}
+
+/// The panels drawn on a phone held either way; each button shows whole and uncovered.
+class DeveloperPanelLooks : public EditorTest, public testing::WithParamInterface<Vec2Int> {
+protected:
+    DeveloperPanelLooks() : EditorTest(Device{.screen = GetParam(), .drawing = Drawing::On}) {
+        RunUntil([this] { return Heard("UPDATE_VIEWMODE"); }, "the first page's view");
+        RunFrames(3);
+    }
+};
+
+TEST_P(DeveloperPanelLooks, EveryButtonShowsUncovered) {
+    Kuvo3TestCom::Get()->SetShowDebugPannel(true);
+    RunFrames(3);
+    for (const char* label :
+         {"打开画布", "加载资源", "快速添加角色", "切换视图模式", "空间: 全局", "分格聚焦", "截图"}) {
+        EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label)) << label;
+    }
+    if (const char* folder = std::getenv("KUVO3_SCREENSHOTS")) {
+        SaveScreenshot(std::filesystem::path(folder) /
+                       fmt::format("developer_panels_{}x{}.png", GetParam().x, GetParam().y));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, DeveloperPanelLooks, testing::Values(Vec2Int{1080, 2340}, Vec2Int{2340, 1080}));
+
+}  // namespace
+}  // namespace Kuvo3
