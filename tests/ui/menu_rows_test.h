@@ -15,6 +15,7 @@
 #include "platform/canvas/text_input.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/screen_cases.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
@@ -23,16 +24,6 @@
 // What the tests read of the menu rows, and the layout check that the looks tests share.
 
 namespace Kuvo3 {
-
-/// A screen that a looks test runs on: a phone upright or sideways, a desktop window.
-struct ScreenCase {
-    const char* name;
-    Vec2Int size;
-    float dpi;
-};
-
-/// Names each case of a suite after its screen.
-inline std::string ScreenName(const testing::TestParamInfo<ScreenCase>& info) { return info.param.name; }
 
 /// The buttons of a row, those of the button lists among its widgets too, left to right; empty for no row.
 inline std::vector<Ref<KuvoLab::CommonButton>> RowButtons(const Ref<KuvoLab::ButtonGroup>& group) {
@@ -92,9 +83,7 @@ inline void ExpectBottomRowsTidy(float screenHeight, std::string_view what) {
 /// With KUVO3_SCREENSHOTS set to a folder, where a picture of the screen goes: "<prefix>_<screen>_<what>.png" in it.
 inline std::optional<std::filesystem::path> LayoutShotPath(std::string_view prefix, std::string_view screen,
                                                            std::string_view what) {
-    const char* folder = std::getenv("KUVO3_SCREENSHOTS");
-    if (!folder) return std::nullopt;
-    return std::filesystem::path(folder) / fmt::format("{}_{}_{}.png", prefix, screen, what);
+    return ScreenshotPath(fmt::format("{}_{}_{}.png", prefix, screen, what));
 }
 
 }  // namespace Kuvo3
