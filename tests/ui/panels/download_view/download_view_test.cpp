@@ -93,7 +93,9 @@ TEST_F(Downloads, TheFirstShowingAsksForTheServersListAndALaterOneDoesNot) {
     EXPECT_FALSE(Heard("UPDATE_RES_CONFIG"));
     // Without a table of resources by kind, the server tab lists nothing.
     RunUntil([] { return DataModel::Instance().resList.has_value(); }, "the first list");
+    // The list may have been sorted by kind on its arrival: both go, whenever it came.
     DataModel::Instance().resList.reset();
+    DataModel::Instance().resDict.emplace();
     view->OnUpdateDownload();
     EXPECT_EQ(view->typeScroll->ItemCount(), 0);
     EXPECT_EQ(view->resScroll->ItemCount(), 0);
