@@ -44,27 +44,18 @@ void DownloadManager::OnDownload(const std::string& url, Done onSuccess, Done on
     ClearDownload(url);
     const int ticket = ++nextTicket;
     // The routine may finish at once; its registration is made first so that it can forget it.
-    requests[url] = {RoutineHandle(), ticket, onFailed};
+    requests[url] = {RoutineHandle(), ticket};
     const RoutineHandle handle = StartRoutine(
         Download(url, std::move(onSuccess), std::move(onFailed), std::move(onProgress), isCache, isUseCached, ticket));
-    if (const auto found = requests.find(url); found != requests.end() && found->second.ticket == ticket)
-        found->second.routine = handle;
+    if (const auto found = requests.find(url); found != requests.end() && found->second.second == ticket)
+        found->second.first = handle;
 }
 
 void DownloadManager::ClearDownload(const std::string& url) {
     const auto found = requests.find(url);
     if (found == requests.end()) return;
-    InFlight aborted = std::move(found->second);
+    found->second.first.Stop();
     requests.erase(found);
-    // A request that was answered with a failing status stays registered; it has told its caller already.
-    if (!aborted.routine.IsRunning()) return;
-    aborted.routine.Stop();
-    // The stopped routine never reaches its failure branch, so its caller hears of the abort here.
-    HttpResponse response;
-    response.state = HttpState::Aborted;
-    response.url = url;
-    LogTools::LogError(fmt::format("下载失败{}\n{}", ToString(response.state), url));
-    if (aborted.onFailed) aborted.onFailed(response);
 }
 
 namespace {
@@ -111,7 +102,7 @@ Routine DownloadManager::Download(std::string url, Done onSuccess, Done onFailed
     const HttpResponse response = co_await fetch;
     LogTools::Log(fmt::format("下载状态{}", ToString(response.state)));
     const auto forget = [this, &url, ticket] {
-        if (const auto found = requests.find(url); found != requests.end() && found->second.ticket == ticket)
+        if (const auto found = requests.find(url); found != requests.end() && found->second.second == ticket)
             requests.erase(found);
     };
     if (response.state != HttpState::Finished) {

@@ -90,15 +90,8 @@ private:
                      bool isUseCached, int ticket);
 
     Ref<BaseView> _downloadView;
-    /// A download in flight: its routine, the ticket that tells it from a later one of the same address, and
-    /// whom to tell when a later one aborts it (stopping the routine skips its own failure branch).
-    struct InFlight {
-        RoutineHandle routine;
-        int ticket = 0;
-        Done onFailed;
-    };
-    /// The download in flight for each address.
-    std::map<std::string, InFlight> requests;
+    /// The download in flight for each address, and the ticket that tells it from a later one.
+    std::map<std::string, std::pair<RoutineHandle, int>> requests;
     int nextTicket = 0;
 };
 
