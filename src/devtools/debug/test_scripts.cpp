@@ -3,12 +3,12 @@
 #include <cmath>
 #include <random>
 
-#include "common/tools/command_keys.h"
 #include "common/tools/utils.h"
 #include "core/boot/boot.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "core/scenes/scene_com.h"
+#include "devtools/host/kuvo3_test_com.h"
 #include "platform/assets/package.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/picture.h"
@@ -40,7 +40,7 @@ using KuvoLab::ButtonType;
 void TestWF::OnStart() { material = MakeShared<Material>("Shader/Painting/kuvo3_Painting_DepthCut"); }
 
 void TestWF::Update() {
-    if (CommandKeys::WasPressed(Key::A)) StartRoutine(Capture());
+    if (KuvoLab::Kuvo3TestCom::DebugKeyPressed(Key::A)) StartRoutine(Capture());
 }
 
 Routine TestWF::Capture() {
@@ -181,7 +181,7 @@ std::vector<std::pair<int, Vec2>> DisplayVertexIndices::Labels() const {
 }
 
 void DisplayVertexIndices::Update() {
-    if (!CommandKeys::IsHeld(Key::Space)) return;
+    if (!KuvoLab::Kuvo3TestCom::DebugKeyHeld(Key::Space)) return;
     std::string line = "顶点为";
     for (const int index : VisibleIndices()) line += fmt::format("{},", index);
     Log("{}", line);
@@ -273,10 +273,10 @@ void Demo::OnStart() {
 }
 
 void Demo::Update() {
-    if (CommandKeys::IsHeld(Key::Space)) {
+    if (KuvoLab::Kuvo3TestCom::DebugKeyHeld(Key::Space)) {
         for (const Shared<HandleGizmo>& gizmo : gizmos) HandleGizmos::Remove(gizmo);
     }
-    if (CommandKeys::IsHeld(Key::A)) AddMoveGizmos();
+    if (KuvoLab::Kuvo3TestCom::DebugKeyHeld(Key::A)) AddMoveGizmos();
 }
 
 // ---- A button group

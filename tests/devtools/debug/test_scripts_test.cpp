@@ -5,6 +5,7 @@
 #include "common/views/base_view.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
+#include "devtools/host/kuvo3_test_com.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/input/input.h"
@@ -132,6 +133,13 @@ TEST_F(TestScripts, TheGizmoDemoTakesItsMoveGizmosAwayWithSpaceAndAddsTwoWithA) 
     EXPECT_EQ(demo->gizmos.size(), 2u);
     EXPECT_TRUE(demo->gizmos.front()->snapToVertices);
 
+    Input::FeedKey(Key::Space, true);
+    RunFrames(2);
+    Input::FeedKey(Key::Space, false);
+    RunFrames();
+    EXPECT_EQ(HandleGizmos::Live().size(), 8u) << "a script's keys are a developer's";
+
+    KuvoLab::Kuvo3TestCom::Get()->SetShowDebugPannel(true);
     Input::FeedKey(Key::Space, true);
     RunFrames(3);
     Input::FeedKey(Key::Space, false);
