@@ -3,6 +3,8 @@
 #include "common/control/game_control.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
+#include "core/world/ring.h"
+#include "devtools/debug/test_dolls.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
@@ -46,7 +48,8 @@ TEST_F(DeveloperPanels, TemplatesHaveTheirViewAndNamedParts) {
          {"initSceneDrop", "openPaintingBtn", "loadAssetBtn", "loadSceneBtn", "saveSceneBtn", "addActorBtn",
           "playPoseBtn", "delTargetBtn", "captureBtn", "viewModeBtn", "sublineDrop", "ikfkDrop", "spaceDrop",
           "title/closeBtn"}},
-        {"TestPanel", {"focusBtn", "getNormal2DBtn", "getManga2DBtn", "shotBtn", "title/closeBtn"}},
+        {"TestPanel", {"focusBtn", "getNormal2DBtn", "getManga2DBtn", "shotBtn", "scenesBtn", "title/closeBtn"}},
+        {"TestScenePanel", {"scene0", "scene16", "title/closeBtn"}},
     };
     for (const Case& entry : cases) {
         const std::string path = KuvoLab::BaseView::TemplatePath(entry.view);
@@ -200,6 +203,48 @@ TEST_P(DeveloperPanelLooks, EveryButtonShowsUncovered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phone, DeveloperPanelLooks, testing::Values(Vec2Int{1080, 2340}, Vec2Int{2340, 1080}));
+
+/// The view of that kind that shows, or none.
+template <class View>
+Ref<View> Shown() {
+    for (const Ref<View>& view : SceneObject::FindAll<View>()) {
+        if (view->GetObject().IsActive()) return view;
+    }
+    return nullptr;
+}
+
+// Each developer stage is reached from the running editor, and only behind the switch: the doll board, a script's
+// stage with its objects, and all of them gone when the switch goes off.
+TEST_F(DeveloperPanels, TheTestScenesAreSetUpFromTheirPanelAndGoWithTheDeveloperSwitch) {
+    EXPECT_FALSE(Shown<KuvoLab::TestPanel>());
+    SwitchOn();
+    Tap("测试场景");
+    RunFrames(2);
+    const Ref<KuvoLab::TestScenePanel> panel = Shown<KuvoLab::TestScenePanel>();
+    ASSERT_TRUE(panel);
+
+    Tap("人偶调试");
+    RunFrames(2);
+    Tap("添加人偶");
+    const Ref<Kuvo3::Test::DebugBoard> board = SceneObject::FindAll<Kuvo3::Test::DebugBoard>().back();
+    ASSERT_EQ(board->dolls.size(), 1u);
+    EXPECT_TRUE(Ring::Get().GetSingleton<Kuvo3::Test::TestHandlerCom>()) << "the stage brings the handle service";
+
+    Tap("控制器演示");
+    RunFrames(2);
+    EXPECT_EQ(Kuvo3::Test::HandleGizmos::Live().size(), 8u);
+    EXPECT_TRUE(panel->IsUp("控制器演示"));
+    Tap("控制器演示");
+    RunFrames(2);
+    EXPECT_FALSE(panel->IsUp("控制器演示"));
+    EXPECT_FALSE(SceneObject::Find("Blue Cube")) << "a second tap takes the stage down";
+
+    Simulator().SetShowDebugPannel(false);
+    RunFrames(2);
+    EXPECT_FALSE(panel->IsUp("人偶调试"));
+    EXPECT_FALSE(board) << "the board went with its stage";
+    EXPECT_FALSE(Ring::Get().GetSingleton<Kuvo3::Test::TestHandlerCom>());
+}
 
 }  // namespace
 }  // namespace Kuvo3
