@@ -37,7 +37,12 @@ using KuvoLab::ButtonType;
 
 // ---- Capture of the main camera
 
-void TestWF::OnStart() { material = MakeShared<Material>("Shader/Painting/kuvo3_Painting_DepthCut"); }
+void TestWF::OnStart() {
+    // A copy of the shared material, since each capture sets its own size on it.
+    const Shared<Material> shared = Resources::Load<Material>("Shader/Painting/kuvo3_Painting_DepthCut");
+    if (!shared) throw Error("There is no depth-cut material");
+    material = MakeShared<Material>(*shared);
+}
 
 void TestWF::Update() {
     if (KuvoLab::Kuvo3TestCom::DebugKeyPressed(Key::A)) StartRoutine(Capture());
@@ -167,7 +172,13 @@ std::vector<int> DisplayVertexIndices::VisibleIndices() const {
     return visible;
 }
 
-std::vector<std::pair<int, Vec2>> DisplayVertexIndices::Labels() const {
+std::vector<std::pair<int, Vec2>> DisplayVertexIndices::Labels() {
+    // The target is read again each time, so the labels follow a target or a mesh changed since the start.
+    if (targetMeshObject) {
+        const Ref<MeshRenderer> renderer = targetMeshObject->GetComponent<MeshRenderer>();
+        mesh = renderer ? renderer->mesh : nullptr;
+        vertices = mesh ? mesh->positions : std::vector<Vec3>();
+    }
     std::vector<std::pair<int, Vec2>> labels;
     if (!cam || !mesh || !targetMeshObject) return labels;
     const float screenHeight = static_cast<float>(cam->PixelSize().y);
