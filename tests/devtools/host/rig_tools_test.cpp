@@ -1,9 +1,12 @@
 #include <filesystem>
 
 #include "actor/body/body_rebinding.h"
+#include "actor/rig/fk/fk_bone.h"
+#include "actor/rig/ik/ik_component.h"
 #include "common/control/game_control.h"
 #include "common/utils/hierarchy.h"
 #include "common/vocabulary/obj_type.h"
+#include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "devtools/host/vertex_mapper.h"
@@ -18,6 +21,7 @@
 #include "platform/input/input.h"
 #include "platform/post/volume.h"
 #include "platform/rendering/renderer.h"
+#include "posing/channel_box/channel_box_com.h"
 #include "scene/actors/archive_actor.h"
 #include "support/editor_test.h"
 #include "viewport/selection/obj_select_com.h"
@@ -182,6 +186,36 @@ TEST_F(RigTools, TheReferenceSkeletonGivesTheSelectedFigureTheBuildItsBodyShows)
     }
     EXPECT_GT(copied, 20);
     TakeErrors();
+}
+
+// The file names bones by their part of the body, whatever the figure calls them, and any case reads back.
+TEST_F(RigTools, ChannelLimitsGoToTheirFileAndComeBackOntoEveryFigure) {
+    const Ref<ArchiveActor> actor = AddFigure("ch_mannequin");
+    Simulator().SaveActorLimit();
+    const std::filesystem::path file = home / "Output" / "TestLimit.kuvoLimit";
+    std::optional<pb::ArchiveNode> node = ProtocalTools::ReadMsgFromFile<pb::ArchiveNode>(file);
+    ASSERT_TRUE(node && node->has_traninfo());
+    for (const pb::TranInfo& entry : node->traninfo().childs()) {
+        const Ref<Transform> bone = actor->GetTransform().Find(entry.pathname());
+        EXPECT_FALSE(bone && bone->GetObject().GetComponent<FKBone>()) << entry.pathname() << " is a handle's path";
+    }
+    TakeErrors();  // The count of entries is written as an error line, for a developer to find.
+
+    pb::TranInfo& limited = *node->mutable_traninfo()->add_childs();
+    limited.set_pathname("leftarm");
+    pb::ChannelBoxNode& axis = *limited.add_axis();
+    axis.set_caxis(pb::RotateX);
+    axis.set_islimitmin(true);
+    axis.set_islimitmax(true);
+    node->mutable_traninfo()->add_childs()->set_pathname("Tail");
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(file, *node));
+
+    const Ref<IKComponent> ik = actor->GetComponentInChildren<IKComponent>(Inactive::Include);
+    const Ref<Transform> arm = ik->fkNodes.at(BonePath::LeftArm);
+    ASSERT_FALSE(World::Com<ChannelBoxCom>()->IsLock(arm, pb::Rotate, pb::X));
+    Simulator().LoadActorLimit();
+    EXPECT_TRUE(World::Com<ChannelBoxCom>()->IsLock(arm, pb::Rotate, pb::X)) << "a range of nothing forbids the turn";
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("Parse BonePath None: Tail")));
 }
 
 TEST_F(RigTools, TheVertexMapperGathersTheVerticesOfEachBone) {
