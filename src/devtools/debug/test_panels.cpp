@@ -222,9 +222,10 @@ Ref<Transform> SelectedFigure() {
     return actor ? Ref<Transform>(actor->GetTransform()) : nullptr;
 }
 
-/// A part of the canvas: a rectangle at the bottom left of the screen, of that size.
-SceneObject& AddCorner(SceneObject& canvas, std::string name, Vec2 size) {
-    return Style::AddRect(canvas, std::move(name), {0, 0}, {0, 0}, {0, 0}, {kCornerPad, kCornerPad}, size);
+/// A part of the canvas: a rectangle of that size at the middle of the screen's height, `x` to the right of the test
+/// button panel, clear of the test scene panel and of the side panels' buttons.
+SceneObject& AddCorner(SceneObject& canvas, std::string name, Vec2 size, float x = 0) {
+    return Style::AddRect(canvas, std::move(name), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kWidth + kCornerPad + x, 0}, size);
 }
 
 SceneObject& AddBox(SceneObject& stage, std::string name, Vec3 at) {
@@ -251,7 +252,7 @@ const std::pair<const char*, Builder> kScenes[] = {
          stage.AddComponent<Volume>();
          const Ref<Kuvo3::Test::Test> test = stage.AddComponent<Kuvo3::Test::Test>();
          test->img = shown.AddComponent<RawImage>();
-         test->rightBar = AddCorner(canvas, "rightBar", {60, 320});
+         test->rightBar = AddCorner(canvas, "rightBar", {60, 320}, 340);
      }},
     {"顶点序号",
      [](SceneObject& stage, SceneObject&) {
@@ -315,9 +316,19 @@ void TestScenePanel::Init() {
     }
 }
 
-void TestScenePanel::OnDisable() {
-    Clear();
-    BaseSimpleView::OnDisable();
+void TestScenePanel::OnShow() {
+    Place();
+    BaseSimpleView::OnShow();
+}
+
+// Between the side panels, below the top rows; on a screen held upright, where they leave no room, at the bottom.
+void TestScenePanel::Place() {
+    const Ref<RectTransform> rect = GetObject().GetComponent<RectTransform>();
+    if (!rect) return;
+    const bool upright = Screen::Get().size.y > Screen::Get().size.x;
+    rect->SetAnchors(upright ? Vec2{0.5f, 0} : Vec2{0.5f, 1});
+    rect->SetPivot(upright ? Vec2{0.5f, 0} : Vec2{0.5f, 1});
+    rect->SetAnchoredPosition(upright ? Vec2{0, kPad} : Vec2{0, -Style::kBelowTopRows});
 }
 
 bool TestScenePanel::IsUp(std::string_view label) const {
@@ -344,6 +355,9 @@ void TestScenePanel::Toggle(std::string_view label) {
                                          {0.5f, 0.5f}, {0, 0}, {0, 0});
     scene->canvas = canvas;
     builder->second(*scene->stage, canvas);
+    // The panel stays above what the scene shows, so that it can take the scene down again; its close button
+    // uncovers the scene, and the test panel brings it back.
+    GetTransform().SetAsLastSibling();
 }
 
 void TestScenePanel::Clear() {
@@ -446,11 +460,7 @@ void BuildTestScenePanel(SceneObject& root) {
     const Ref<TestScenePanel> view = root.AddComponent<TestScenePanel>();
     const int rows = static_cast<int>(std::size(kScenes) + 1) / 2;
     BuildPanel(root, *view, "测试场景", rows, false);
-    RectTransform& rect = TemplateParts::RectOf(root);
-    rect.SetAnchors({0.5f, 1});
-    rect.SetPivot({0.5f, 1});
-    rect.SetAnchoredPosition({0, -Style::kBelowTopRows});
-    rect.SetSizeDelta({2 * kWidth, rect.SizeDelta().y});
+    TemplateParts::RectOf(root).SetSizeDelta({2 * kWidth, TemplateParts::RectOf(root).SizeDelta().y});
     for (size_t i = 0; i < std::size(kScenes); ++i) {
         const std::string label = kScenes[i].first;
         const int column = static_cast<int>(i) % 2, row = static_cast<int>(i) / 2;

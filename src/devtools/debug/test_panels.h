@@ -103,12 +103,15 @@ public:
     void Toggle(std::string_view label);
     /// Whether the test scene of that label is up.
     bool IsUp(std::string_view label) const;
+    /// Takes every test scene down.
     void Clear();
 
     void Init() override;
+    using BaseSimpleView::OnShow;
+    void OnShow() override;
 
-protected:
-    void OnDisable() override;
+private:
+    void Place();
 };
 
 /// Adds the templates of the developer panels.
