@@ -322,7 +322,9 @@ private:
     std::optional<pb::OpenPainting> lastBlankPage_;  // The blank page opened last, until the next new work.
     int pagesOpened_ = 0;                            // The pages that the engine has reported open.
     RoutineHandle pageOpener_;
-    std::deque<bool> savesUnanswered_;  // The saves queued here and not yet answered: whether each is an autosave.
+    // The autosaves not yet answered, each by its place among every save queued so far, whoever queued it.
+    std::deque<int64_t> autoSavesUnanswered_;
+    int64_t savesAnswered_ = 0;  // The answers to saves so far, counted in the same way.
 };
 
 }  // namespace KuvoLab
