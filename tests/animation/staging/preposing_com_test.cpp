@@ -144,6 +144,7 @@ TEST_F(Presets, FramesThatNoneHasAreReportedAndStillSaved) {
     fs::remove(File("prepose_1"));
     received.clear();
     ASSERT_TRUE(Operate(Operation::SavePose, "prepose_1", "nowhere"));
+    TakeErrors();
     EXPECT_TRUE(fs::exists(File("prepose_1")));
     EXPECT_THAT(FrameNames(Stored("prepose_1")), ElementsAre("默认"));
 }
@@ -216,9 +217,10 @@ TEST_F(Presets, OnlyATrueWriteIsReportedAsSaved) {
     Operate(Operation::AddPose, "prepose_2", "1_2");
     FailNextWrite("prepose_2");
     Operate(Operation::SavePose, "prepose_2", "1_2");
-    EXPECT_THAT(tips, testing::IsEmpty());
+    EXPECT_THAT(tips, ElementsAre("保存失败 ", "保存失败 ", "保存失败 ", "保存失败 "));
     TakeErrors();
 
+    tips.clear();
     Operate(Operation::Save, "prepose_2", "", "name");
     Operate(Operation::AddPose, "prepose_2", "1_2");
     Operate(Operation::SavePose, "prepose_2", "1_2");
@@ -226,6 +228,12 @@ TEST_F(Presets, OnlyATrueWriteIsReportedAsSaved) {
     EXPECT_EQ(tips[0], "新建模板成功 prepose_2");
     EXPECT_THAT(tips[1], testing::StartsWith("成功添加分镜 "));
     EXPECT_EQ(tips[2], "保存分镜成功 ");
+
+    // A frame that the template lacks takes nothing, so nothing is said to be saved.
+    tips.clear();
+    Operate(Operation::SavePose, "prepose_2", "9_9");
+    EXPECT_THAT(tips, ElementsAre("保存失败 "));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("9_9")));
 }
 
 TEST_F(Presets, AnAnimatedFrameSetsThePlayRangeAndFramesAreLoadedInNameOrder) {
