@@ -11,6 +11,7 @@
 #include "common/models/anim_model.h"
 #include "common/tools/comparers.h"
 #include "common/tools/utils.h"
+#include "common/utils/ui_metrics.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -657,7 +658,8 @@ void PreposingCom::SendOpenPainting(int maskH, int maskW) {
             width = ToInt(std::trunc(static_cast<double>(maskW) / maskH * screen.y));
         }
         Utils::EasyLogV1(fmt::format("Preposing Load : W :{} H : {}", maskW, maskH));
-        page = ResizePagesize(width, height, {static_cast<float>(screen.x), static_cast<float>(screen.y)});
+        page = ResizePagesize(width, height,
+                              {static_cast<float>(screen.x), static_cast<float>(screen.y), KuvoUtils::IsPad()});
     }
     pb::OpenPainting request;
     request.mutable_kuvolayer();

@@ -11,7 +11,9 @@
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "messages/ordered_map.h"
+#include "platform/device/screen.h"
 #include "platform/io/files.h"
+#include "render/page_fitting/page_fitting.h"
 #include "render/painting/painting_com.h"
 #include "scene/archive/archive_nodes.h"
 #include "scene/library/lab_assets_tools.h"
@@ -349,6 +351,14 @@ TEST_F(Presets, APageForTheMaskRatioIsFittedToTheScreen) {
     EXPECT_NEAR(page->pagesize().width(), 442.8f, 0.01f);
     EXPECT_NEAR(page->pagesize().height(), 590.4f, 0.01f);
     EXPECT_FALSE(page->isneedblend());
+
+    // The same screen at a tablet's size fits the page by the tablet's rule.
+    Screen::Get().dpi = 96;
+    const Rect tablet = ResizePagesize(540, 720, {540, 960, true});
+    ASSERT_NE(tablet.width, ResizePagesize(540, 720, {540, 960, false}).width);
+    Service().SendOpenPainting(4, 3);
+    RunFrames(2);
+    EXPECT_NEAR(World::Com<PaintingCom>()->GetOpenPainting()->pagesize().width(), tablet.width, 0.01f);
 }
 
 /// One frame "1_1" in which "ch_a" (origin 11) holds "pro_cup" (origin 12) at its right hand, through a parent
