@@ -134,6 +134,20 @@ TEST_F(PagesOfTheSimulator, TestPagesAreListedByKindAndOpenAtTheirOwnSize) {
     EXPECT_THAT(QueuedMethods(), IsEmpty());
 }
 
+TEST_F(PagesOfTheSimulator, ATestPageNotInTheIndexIsRefusedOnceAndTheBlankPageOpensAtEveryLoad) {
+    Simulator().Set2DTestFile(pb::OpenPainting::Normal, "9");
+    for (const char* load : {"refused", "later"}) {
+        SCOPED_TRACE(load);
+        queued.clear();
+        posted.clear();
+        Send(Msg<pb::LoadKuvoScene>(R"({"archiveUUID": "2"})"));
+        RunUntil([this] { return Heard("UPDATE_VIEWMODE"); }, "the page's view");
+        ASSERT_THAT(AllQueued<pb::OpenPainting>(), testing::SizeIs(1));
+        EXPECT_EQ(AllQueued<pb::OpenPainting>().front().kuvolayer().nodes_size(), 0) << "the blank page";
+    }
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("\"9\"; the blank page opens instead")));
+}
+
 TEST_F(PagesOfTheSimulator, TheViewFollowsThePageOrTheWholeScreenByItsMode) {
     queued.clear();
     posted.clear();
