@@ -9,6 +9,7 @@
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
+#include "core/events/main_event.h"
 #include "core/events/ui_event.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/scenes/scene_com.h"
@@ -44,6 +45,9 @@ void Kuvo3TestCom::OnCreate() {
     StartRoutine(ReadVersion());
     std::filesystem::create_directories(DataFolder() / "Tmp");
     StartRoutine(AutoSaveCycle());
+    // A new work chooses its canvas before it resets the scene; one that chooses none gets a page of the screen's
+    // shape, not the canvas of the work before.
+    EventManager::AddEventListener(MainEvent::SCENE_RESET, this, &Kuvo3TestCom::ForgetBlankPage);
     // Without a stored choice the mini view counts as wanted.
     LeftPanel::miniTogIsOn() = Preferences::GetInt("miniTogIsOn", 1) == 1;
 }

@@ -295,6 +295,7 @@ private:
     Routine LoadKuvo2DLayer();
     /// Once the test pages are read: opens the chosen page, and when the engine has opened it, shows the view for it.
     Routine OpenTestPage();
+    void ForgetBlankPage() { lastBlankPage_.reset(); }
     /// Opens the blank page in place of a test page that the index lacks, and keeps it for later loads.
     void RefuseTestPage();
     /// A frame later, the masks of the camera and of the mini view, and the orientation cube, follow the page.

@@ -1,5 +1,6 @@
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
+#include "core/events/main_event.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "messages/Operation.pb.h"
 #include "messages/Painting.pb.h"
@@ -83,6 +84,13 @@ TEST_F(PagesOfTheSimulator, TheBlankPageOfANewWorkStaysUntilTheNextNewWork) {
     Simulator().SetOpenPaintingMsgByRestart(1, 1);
     LoadSceneAndWaitForThePage();
     ExpectSize(LastQueued<pb::OpenPainting>().pagesize(), 885.6f, 885.6f);
+
+    // A new work that chooses no canvas has a page of the screen's shape, not the one of the work before.
+    posted.clear();
+    queued.clear();
+    EventManager::Post(MainEvent::SCENE_RESET);
+    RunUntil([this] { return Heard("UPDATE_VIEWMODE"); }, "the new work's page");
+    ExpectSize(LastQueued<pb::OpenPainting>().pagesize(), 885.6f, 1918.8f);
 }
 
 // A desktop window turned to 2340 by 1080: the same 4:3 page now fits the height, and the scene's gizmo hides while
