@@ -305,6 +305,9 @@ private:
     Routine LoadKuvo2DLayer();
     /// Once the test pages are read: opens the chosen page, and when the engine has opened it, shows the view for it.
     Routine OpenTestPage();
+    void ForgetBlankPage() { lastBlankPage_.reset(); }
+    /// Opens the blank page in place of a test page that the index lacks, and keeps it for later loads.
+    void RefuseTestPage();
     /// A frame later, the masks of the camera and of the mini view, and the orientation cube, follow the page.
     Routine CheckHollowMask();
     Routine LoadLocalScene(pb::LoadKuvoScene request, std::vector<std::string> actorIds);
@@ -332,7 +335,9 @@ private:
     std::optional<pb::OpenPainting> lastBlankPage_;  // The blank page opened last, until the next new work.
     int pagesOpened_ = 0;                            // The pages that the engine has reported open.
     RoutineHandle pageOpener_;
-    std::deque<bool> savesUnanswered_;  // The saves queued here and not yet answered: whether each is an autosave.
+    // The autosaves not yet answered, each by its place among every save queued so far, whoever queued it.
+    std::deque<int64_t> autoSavesUnanswered_;
+    int64_t savesAnswered_ = 0;  // The answers to saves so far, counted in the same way.
 };
 
 }  // namespace KuvoLab
