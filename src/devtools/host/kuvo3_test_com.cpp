@@ -125,6 +125,11 @@ void Kuvo3TestCom::ShowTestPanels(bool show) {
     }
     for (const Ref<Kuvo3TestUICB>& view : SceneObject::FindAll<Kuvo3TestUICB>()) view->OnHide();
     for (const Ref<TestPanel>& view : SceneObject::FindAll<TestPanel>()) view->OnHide();
+    // The test scenes go down with their panel.
+    for (const Ref<TestScenePanel>& view : SceneObject::FindAll<TestScenePanel>()) {
+        view->Clear();
+        view->OnHide();
+    }
 }
 
 void Kuvo3TestCom::LoadAssets() { ProtocalTools::QueueProtocal(pb::Command::LoadAsset, pb::LoadAsset()); }

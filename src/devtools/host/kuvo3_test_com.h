@@ -20,6 +20,8 @@
 #include "messages/Painting.pb.h"
 #include "platform/animation/curve.h"
 #include "platform/base/bytes.h"
+#include "platform/base/ordered_map.h"
+#include "platform/input/key.h"
 #include "platform/math/shapes.h"
 #include "platform/runtime/worker.h"
 #include "viewport/shortcuts/editor_panels.h"
@@ -63,6 +65,10 @@ public:
     float realTime = 0;  ///< The playback clock of `FixAnimationDelay`, in seconds.
 
     bool ShowDebugPannel() const override { return showDebugPannel_; }
+    /// Whether a key of the developers' tools acts this frame: only behind the developer switch, and never while a
+    /// text field has the keyboard.
+    static bool DebugKeyPressed(platform::Key key);
+    static bool DebugKeyHeld(platform::Key key);
     /// Also posts `EVENT_SHOW_DEBUG_PANNEL`, on which the mini view shows or hides its debug button.
     /// The debug keys and the developers' test panels are there only while it is on.
     void SetShowDebugPannel(bool show) override;
@@ -206,6 +212,10 @@ public:
     void LoadActorLimit();
     /// Fits the hair bones of every actor's base body to its body sizes again, by the reference "hairs".
     void ResetHairBone() override;
+    /// The body sizes of the figure whose hair was fitted last.
+    OrderedMap<std::string, float> ScaleDic;
+    /// Maps the vertices of the skinned meshes below `target` to their bones, on an object of its own.
+    static void CombineBS(Transform& target);
     /// 0 switches the lens distortion of every volume off; 1 and 2 switch it on, more or less strong.
     void SelectLens(int len);
     /// Switches the pipeline's ambient occlusion on.
