@@ -80,10 +80,13 @@ void Kuvo3TestCom::LoadKuvoScene() {
 }
 
 Routine Kuvo3TestCom::LoadLocalScene(pb::LoadKuvoScene request, std::vector<std::string> actorIds) {
-    // Before the tree is there, every check passes at once and the figures would come without their packages.
+    // Before the tree is there, every check passes at once and the figures would come without their packages. A
+    // request for it that went unanswered ends the wait at once.
     const double deadline = Clock::Time() + kTreeWaitSeconds;
-    co_await Until(
-        [&deadline] { return LabAssetsTools::GetTables().assetsTree.has_value() || Clock::Time() > deadline; });
+    co_await Until([&deadline] {
+        const LabAssetsTools::Tables& tables = LabAssetsTools::GetTables();
+        return tables.assetsTree.has_value() || tables.assetsTreeFailed || Clock::Time() > deadline;
+    });
     if (!LabAssetsTools::GetTables().assetsTree)
         LogWarning("The library's tree has not come; the figures load as they are");
     auto checked = std::make_shared<size_t>(0);

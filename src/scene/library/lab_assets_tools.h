@@ -41,6 +41,8 @@ using ItemsByModel = std::unordered_map<std::string, std::vector<std::string>>;
 struct Tables {
     /// From a folder's key to its files and sub-folders. Absent until the first reply.
     std::optional<OrderedMap<std::string, std::vector<std::string>>> assetsTree;
+    /// Whether the last request for the tree went unanswered, so that no one waits for it.
+    bool assetsTreeFailed = false;
     /// The platforms that list a file name: 1 for iOS, 2 for Android, 3 for both.
     std::unordered_map<std::string, int> assetsTreeConut;
     /// By library path or icon path: the server's digest of the file that is in the cache.

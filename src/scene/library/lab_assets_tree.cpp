@@ -59,7 +59,11 @@ Tables& GetTables() { return EngineLocal<Tables>(); }
 
 // ---- The tree
 
-void DownloadAssetsTree() { LabServerReqN("assets/get-assets-tree", {{"platform", "android"}}, OnAssetsTree); }
+void DownloadAssetsTree() {
+    GetTables().assetsTreeFailed = false;
+    LabServerReqN("assets/get-assets-tree", {{"platform", "android"}}, OnAssetsTree, false,
+                  [] { GetTables().assetsTreeFailed = true; });
+}
 
 std::optional<std::vector<LabAssetsItem>> GetAssets(const std::string& path) {
     const auto& tree = GetTables().assetsTree;

@@ -37,20 +37,24 @@ std::string BaseAddress() {
     return address.empty() ? EngineLocal<OwnServer>().server.Address() : address;
 }
 
-void LabServerReqN(const std::string& api, HttpFields body, ReplyCallback cb, bool isLocal) {
+void LabServerReqN(const std::string& api, HttpFields body, ReplyCallback cb, bool isLocal,
+                   std::function<void()> failed) {
     const std::string base = isLocal ? std::string(kLocalServer) : BaseAddress();
     HttpRequest request = HttpRequest::Post(base + "/" + api, "application/json", {});
     request.form = std::move(body);
-    SendHttp(std::move(request), [api, cb = std::move(cb)](const HttpResponse& response) {
+    SendHttp(std::move(request), [api, cb = std::move(cb), failed = std::move(failed)](const HttpResponse& response) {
         if (response.IsSuccess()) {
             if (cb) cb(std::string(response.Text()));
-        } else if (response.state == HttpState::Finished) {
+            return;
+        }
+        if (response.state == HttpState::Finished) {
             LogError("[{}] Req Failed : {}", api, response.status);
             Log("{}", response.statusMessage);
             Log("{}", response.Text());
         } else {
             LogError("[{}] got no response: {}", api, response.error);
         }
+        if (failed) failed();
     });
 }
 

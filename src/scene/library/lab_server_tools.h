@@ -20,7 +20,8 @@ inline constexpr double kPatientTimeoutSeconds = 462'340;
 std::string BaseAddress();
 
 /// Posts `body` as a form to the endpoint `api`. `isLocal` asks a lab server on this device instead.
-void LabServerReqN(const std::string& api, HttpFields body, ReplyCallback cb, bool isLocal = false);
+void LabServerReqN(const std::string& api, HttpFields body, ReplyCallback cb, bool isLocal = false,
+                   std::function<void()> failed = {});
 
 /// Posts JSON to the picture service, and keeps the user informed.
 void LabAIServerReq(std::string url, std::string body, ReplyCallback cb);

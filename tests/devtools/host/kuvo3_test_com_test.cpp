@@ -5,6 +5,7 @@
 #include "animation/timeline/time_line_com.h"
 #include "common/control/game_control.h"
 #include "common/models/anim_model.h"
+#include "common/tools/platform_tools.h"
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/editor_events.h"
@@ -335,6 +336,26 @@ TEST_F(HostSimulator, ALocalSceneWithFiguresLoadsOnceTheirPackagesAreChecked) {
     EXPECT_EQ(LastQueued<pb::LoadKuvoScene>().path(), LocalScene().string());
     RunFrames(5);
     EXPECT_EQ(AllQueued<pb::LoadKuvoScene>().size(), loads + 1);
+}
+
+TEST_F(HostSimulator, ALocalSceneWithFiguresWaitsNoLongerOnceTheLibrarysTreeCannotCome) {
+    RunUntilTheEditorStarts();
+    pb::KuvoScene scene;
+    scene.set_archiveuuid("78");
+    scene.add_ids("ch_a");
+    std::filesystem::create_directories(LocalScene().parent_path());
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(LocalScene(), scene));
+    LabAssetsTools::GetTables().assetsTree.reset();
+    PlatformTools::SetKuvoTestServerAddr("http://127.0.0.1:1");
+    LabAssetsTools::DownloadAssetsTree();
+    const size_t loads = AllQueued<pb::LoadKuvoScene>().size();
+
+    Simulator().LoadKuvoScene();
+    RunSeconds(2);
+    ASSERT_EQ(AllQueued<pb::LoadKuvoScene>().size(), loads + 1) << "the load came well before the wait ran out";
+    EXPECT_EQ(LastQueued<pb::LoadKuvoScene>().archiveuuid(), "78");
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("get-assets-tree")));
+    PlatformTools::SetKuvoTestServerAddr("");
 }
 
 TEST_F(HostSimulator, ComicPageSlotsKeepEachPageInItsOwnSlot) {
