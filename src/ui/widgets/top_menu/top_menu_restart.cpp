@@ -156,13 +156,11 @@ void TopMenuRestartInfo::OnArtWorkClick(bool isOn, const std::any& obj) {
         return TopMenuTools::RefreshTopState(2, "激活", ButtonState::Disable);
     }
     if (verb == "新建") {
-        if (const std::optional<std::string> next = nextName(); store && next) store->AddArtWork(*next);
+        if (store) store->AddArtWork(nextName());
         return rebuild();
     }
     if (verb == "复制") {
-        if (const std::optional<std::string> next = store && !selectedName.empty() ? nextName() : std::nullopt; next) {
-            store->CopyArtWork(selectedName, *next);
-        }
+        if (store && !selectedName.empty()) store->CopyArtWork(selectedName, nextName());
         return rebuild();
     }
     if (verb == "删除") {
