@@ -171,7 +171,7 @@ TEST_F(Dressing, AListingWaitsForTheLibraryAndAFailedOneBlocksNoOther) {
     Changing().GetCentent(actor, kTops, keep);
     Changing().GetCentent(actor, kBottoms, keep);
     RunUntil([] { return !Changing().downLoading; });
-    EXPECT_EQ(lists, (std::vector<std::vector<DiyPreData>>{{{kBlouse, kBlouse}}}));
+    EXPECT_EQ(lists, (std::vector<std::vector<DiyPreData>>{{{"水手服", kBlouse}}}));
 }
 
 TEST_F(Dressing, FacePartsAreListedByTheirPart) {

@@ -3,6 +3,7 @@
 // of body, face, colour and clothes shows on it.
 
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/graphics/gpu.h"
 #include "platform/graphics/render_target.h"
@@ -126,8 +127,22 @@ TEST_P(EditModeLooks, AFigureChangedInBodyFaceColourAndClothesShowsEachChange) {
     Tap("服装");
     Tap("上装");
     RunUntil([] { return Labels(3).size() > 1; }, "the tops");
+    // A piece is shown by its name, with its picture once that has come.
+    const auto blouse = [] {
+        for (const Ref<KuvoLab::CommonButton>& button : Buttons(3)) {
+            if (button->GetName() == "水手服") return button;
+        }
+        return Ref<KuvoLab::CommonButton>();
+    };
+    ASSERT_TRUE(blouse()) << "the tops are " << testing::PrintToString(Labels(3));
+    RunUntil(
+        [&blouse] {
+            const Ref<RawImage> image = blouse()->view->image;
+            return image && image->texture && image->GetObject().IsActiveInHierarchy();
+        },
+        "the blouse's picture");
     before = look();
-    Tap("sailor_blouse");
+    Tap("水手服");
     expectShown("clothes");
 }
 
