@@ -137,4 +137,6 @@ std::vector<ClothIcon> ClothIcons() {
     return icons;
 }
 
+std::string HairReference() { return ReferenceSkeleton(BobHair().skeleton); }
+
 }  // namespace content

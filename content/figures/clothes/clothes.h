@@ -18,4 +18,7 @@ struct ClothIcon {
 };
 std::vector<ClothIcon> ClothIcons();
 
+/// Where the hairstyle's bones are on the neutral body and at each end of each slider, as the bone mapper reads it.
+std::string HairReference();
+
 }  // namespace content
