@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "content/figures/clothes/clothes.h"
 #include "content/library.h"
 #include "content/poses/posing.h"
 #include "content/studio.h"
@@ -108,6 +109,18 @@ void DrawExpressionIcons(const std::filesystem::path& folder, std::string_view i
     }
 }
 
+/// Each piece of clothing and hair, on its own, where the character editor asks for it.
+void DrawClothIcons(const std::filesystem::path& folder, Camera& camera) {
+    const Package package(folder / fmt::format("{}.kvb", kClothesPackage));
+    for (const auto& [file, icon] : ClothIcons()) {
+        const Shared<ObjectTemplate> piece = package.Load<ObjectTemplate>(file);
+        if (!piece) continue;
+        const Ref<SceneObject> model = piece->Instantiate();
+        SavePng(WithFolderCreated(folder / (icon + ".png")), Photograph(*model, {.yaw = 20, .pitch = 10}, camera));
+        model->DestroyNow();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) try {
@@ -126,6 +139,7 @@ int main(int argc, char** argv) try {
         if (item.name.starts_with("pose/")) DrawPoseIcons(argv[1], item.name, *camera);
         if (item.name.starts_with("face/")) DrawExpressionIcons(argv[1], item.name, *camera);
     }
+    DrawClothIcons(argv[1], *camera);
 } catch (const std::exception& failure) {
     // The library works without icons, so a machine that cannot draw can still build it.
     fmt::print(stderr, "The library's icons are incomplete: {}\n", failure.what());

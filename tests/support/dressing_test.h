@@ -15,6 +15,8 @@ protected:
     static constexpr const char* kClothes = "cloth_ch_vriod_002";
     static constexpr const char *kBlouse = "sailor_blouse", *kSkirt = "pleated_skirt";
     static constexpr const char *kBoots = "ankle_boots", *kHair = "bob_hair";
+    /// The names by which the blouse and the boots are shown, and which their files in the package bear.
+    static constexpr const char *kBlouseName = "水手服", *kBootsName = "短靴";
 
     DressingTest() { SetClothSimulationEnabled(false); }
 

@@ -13,10 +13,17 @@ namespace {
 using namespace base_body;
 using namespace clothes;
 
+/// A piece of the package: its id, the name it is shown by and its files are named after, the part of the body it
+/// takes, the folder of its picture among the editor's icons, and how it is made.
 struct Entry {
-    std::string name, part;
+    std::string_view id, name, part, iconFolder;
     Piece (*make)();
 };
+
+constexpr Entry kEntries[] = {{"sailor_blouse", "水手服", "服装上装", "outfit/tops", SailorBlouse},
+                              {"pleated_skirt", "百褶裙", "服装下装", "outfit/bottoms", PleatedSkirt},
+                              {"ankle_boots", "短靴", "服装鞋子", "outfit/shoes", AnkleBoots},
+                              {"bob_hair", "波波头", "发型整体", "hairstyle/overall_hair", BobHair}};
 
 /// The bone of the body that the joint is, or hangs from.
 int CarrierOf(const Skeleton& skeleton, int joint) {
@@ -104,24 +111,30 @@ std::string ReferenceSkeleton(const Skeleton& skeleton) {
 }  // namespace
 
 void AddClothes(PackageWriter& package) {
-    const Entry entries[] = {{"sailor_blouse", "服装上装", SailorBlouse},
-                             {"pleated_skirt", "服装下装", PleatedSkirt},
-                             {"ankle_boots", "服装鞋子", AnkleBoots},
-                             {"bob_hair", "发型整体", BobHair}};
     const Shape body = WholeSurface();
     Json rows = Json::array();
-    for (const auto& [name, part, make] : entries) {
+    for (const auto& [id, name, part, iconFolder, make] : kEntries) {
         const Piece piece = make();
-        package.Add(name + ".prefab", MakeModel(name, piece));
-        if (piece.covered) package.Add(name + "_mask.png", MakeMask(body, piece.covered));
+        const std::string file(name);
+        package.Add(file + ".prefab", MakeModel(std::string(id), piece));
+        if (piece.covered) package.Add(file + "_mask.png", MakeMask(body, piece.covered));
         if (part.starts_with("发型")) {
             const std::string_view folder = kClothesPackage.substr(0, kClothesPackage.size() - 4);
-            package.AddText(fmt::format("assets/assets/{}/{}/bones.bytes", folder, name),
+            package.AddText(fmt::format("assets/assets/{}/{}/bones.bytes", folder, id),
                             ReferenceSkeleton(piece.skeleton));
         }
-        rows.push_back({{"id", name}, {"name", name}, {"part", part}, {"path", name}, {"rendererName", "Body"}});
+        rows.push_back({{"id", id}, {"name", name}, {"part", part}, {"path", id}, {"rendererName", "Body"}});
     }
     package.AddText("config.json", ToText(rows, 1));
+}
+
+std::vector<ClothIcon> ClothIcons() {
+    std::vector<ClothIcon> icons;
+    for (const Entry& entry : kEntries) {
+        icons.push_back({std::string(entry.name) + ".prefab",
+                         fmt::format("icon/ch/ch_cp02/vriod/{}/{}", entry.iconFolder, entry.name)});
+    }
+    return icons;
 }
 
 std::string HairReference() { return ReferenceSkeleton(BobHair().skeleton); }

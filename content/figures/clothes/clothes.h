@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "content/library.h"
 
 namespace content {
@@ -8,6 +10,13 @@ inline constexpr std::string_view kClothesPackage = "cloth/cloth_ch_vriod_002";
 
 /// What the base body can wear: a blouse, a skirt, boots and a hairstyle. See "docs/clothes.md".
 void AddClothes(PackageWriter& package);
+
+/// A piece's model in the package, and the path of its picture in the library without ".png", where the character
+/// editor asks for it under the piece's part and name.
+struct ClothIcon {
+    std::string model, icon;
+};
+std::vector<ClothIcon> ClothIcons();
 
 /// Where the hairstyle's bones are on the neutral body and at each end of each slider, as the bone mapper reads it.
 std::string HairReference();

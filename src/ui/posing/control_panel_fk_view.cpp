@@ -287,14 +287,7 @@ void ControlPanelFKView::UpdateSelect(const std::vector<std::string>& ikfkNames)
 }
 
 void ControlPanelFKView::UpdateButton(bool isOn, float angle) {
-    const auto arrow = [&](const std::string& name) {
-        if (const auto found = buttonDic.find(name); found != buttonDic.end()) found->second->UpdateArrow(isOn, angle);
-    };
-    if (isMultiSelect) {
-        for (const std::string& name : multiSelectedList) arrow(name);
-    } else if (!curSelectedFKName.empty()) {
-        arrow(curSelectedFKName);
-    }
+    UpdateArrows(isMultiSelect ? multiSelectedList : std::vector{curSelectedFKName}, isOn, angle);
 }
 
 void ControlPanelFKView::OnBtnClick(bool isOn, const std::any& param) {
@@ -302,12 +295,7 @@ void ControlPanelFKView::OnBtnClick(bool isOn, const std::any& param) {
     Log("CONTROL_PANEL_MAIN_FK_EVENT:{}:{}", name, isOn ? "True" : "False");
     if (IsControl(name)) {
         if (isMultiSelect) {
-            if (isOn) {
-                multiSelectedList.push_back(name);
-            } else if (const auto found = std::ranges::find(multiSelectedList, name);
-                       found != multiSelectedList.end()) {
-                multiSelectedList.erase(found);
-            }
+            PickInList(multiSelectedList, name, isOn);
         } else {
             UnSelectedAllBtn();
             if (isOn)

@@ -122,14 +122,7 @@ void ControlPanelFacePointsView::OnIKUnSelected(const std::string& name) {
 }
 
 void ControlPanelFacePointsView::UpdateButton(bool isOn, float angle) {
-    const auto arrow = [&](const std::string& name) {
-        if (const auto found = buttonDic.find(name); found != buttonDic.end()) found->second->UpdateArrow(isOn, angle);
-    };
-    if (isMultiSelect) {
-        for (const std::string& name : multiSelectedList) arrow(name);
-    } else {
-        arrow(curSelectedIKName);
-    }
+    UpdateArrows(isMultiSelect ? multiSelectedList : std::vector{curSelectedIKName}, isOn, angle);
 }
 
 void ControlPanelFacePointsView::OnValueChange(const Vec2& delta, const std::any&) {
@@ -139,11 +132,7 @@ void ControlPanelFacePointsView::OnValueChange(const Vec2& delta, const std::any
 
 void ControlPanelFacePointsView::OnPoint(const std::string& name, bool isOn) {
     if (isMultiSelect) {
-        if (isOn) {
-            multiSelectedList.push_back(name);
-        } else if (const auto at = std::ranges::find(multiSelectedList, name); at != multiSelectedList.end()) {
-            multiSelectedList.erase(at);
-        }
+        PickInList(multiSelectedList, name, isOn);
         return;
     }
     if (isHead) {

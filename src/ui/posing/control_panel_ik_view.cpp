@@ -181,14 +181,7 @@ void ControlPanelIKView::UpdateSelect(const std::vector<std::string>& ikfkNames)
 }
 
 void ControlPanelIKView::UpdateButton(bool isOn, float angle) {
-    const auto arrow = [&](const std::string& name) {
-        if (const auto found = buttonDic.find(name); found != buttonDic.end()) found->second->UpdateArrow(isOn, angle);
-    };
-    if (isMultiSelect) {
-        for (const std::string& name : multiSelectedList) arrow(name);
-    } else if (!curSelectedIKName.empty()) {
-        arrow(curSelectedIKName);
-    }
+    UpdateArrows(isMultiSelect ? multiSelectedList : std::vector{curSelectedIKName}, isOn, angle);
 }
 
 void ControlPanelIKView::OnBtnClick(bool isOn, const std::any& param) {
@@ -196,12 +189,7 @@ void ControlPanelIKView::OnBtnClick(bool isOn, const std::any& param) {
     Log("CONTROL_PANEL_MAIN_IK_EVENT:{}:{}", name, isOn ? "True" : "False");
     if (IsControl(name)) {
         if (isMultiSelect) {
-            if (isOn) {
-                multiSelectedList.push_back(name);
-            } else if (const auto found = std::ranges::find(multiSelectedList, name);
-                       found != multiSelectedList.end()) {
-                multiSelectedList.erase(found);
-            }
+            PickInList(multiSelectedList, name, isOn);
         } else {
             UnSelectedAllBtn();
             if (isOn)

@@ -148,6 +148,20 @@ void ControlPanelBaseView::OnCreate() {
     for (const auto& [name, button] : buttonDic) button->Init(parms);
 }
 
+void ControlPanelBaseView::UpdateArrows(const std::vector<std::string>& names, bool isOn, float angle) {
+    for (const std::string& name : names) {
+        if (const auto found = buttonDic.find(name); found != buttonDic.end()) found->second->UpdateArrow(isOn, angle);
+    }
+}
+
+void PickInList(std::vector<std::string>& picked, const std::string& name, bool isOn) {
+    if (isOn) {
+        picked.push_back(name);
+    } else if (const auto found = std::ranges::find(picked, name); found != picked.end()) {
+        picked.erase(found);
+    }
+}
+
 void ControlPanelBaseView::OnDestroy() {
     if (!eventKey.empty())
         EventManager::RemoveEventListener(EventKey<bool, std::any>{eventKey}, this, &ControlPanelBaseView::OnBtnClick);

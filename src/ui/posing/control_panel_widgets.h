@@ -77,7 +77,12 @@ protected:
     void OnCreate() override;
     /// Removes the listener on `eventKey`; an override removes its own and calls this.
     void OnDestroy() override;
+    /// Shows or turns the drag arrow of each of these buttons that the view has.
+    void UpdateArrows(const std::vector<std::string>& names, bool isOn, float angle);
 };
+
+/// Adds `name` to a multi-selection when it goes on, or takes it out, keeping the order of the taps.
+void PickInList(std::vector<std::string>& picked, const std::string& name, bool isOn);
 
 /// A control of a panel view. It never calls its view: a click posts the view's key.
 class ControlPanelBaseButton : public Component,

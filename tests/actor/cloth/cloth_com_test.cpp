@@ -77,7 +77,7 @@ TEST_F(Dressing, APartHoldsOnePieceAndTakingItOffLeavesNothingBehind) {
     EXPECT_EQ(actor.clothCom->GetClothInfos(pb::OutfitShoes).size(), 2u);
     EXPECT_EQ(actor.clothCom->GetClothInfos(pb::HairstyleBack).size(), 1u);
 
-    WearAs(actor, {"dress", kBlouse, "服装一体", "", {{kTops, kBottoms}}, "Body"});
+    WearAs(actor, {"dress", kBlouseName, "服装一体", "", {{kTops, kBottoms}}, "Body"});
     EXPECT_EQ(Changing().GetCurClothIdByType(actor.index, kBottoms), "none");
     EXPECT_EQ(actor.clothCom->GetCurCloths(pb::OutfitSets).at(pb::OutfitDresses), "dress");
 
@@ -117,7 +117,7 @@ TEST_F(Dressing, APieceIsBoundInItsPoseWhoseOffsetTheNextPieceTakesBack) {
     EXPECT_EQ(paths, (std::vector<std::string>{"Hips", "LeftUpperLeg", "LeftLowerLeg", "LeftFoot", "Root"}));
 
     const Transform& model = actor.Rig()->GetTransform();
-    WearAs(actor, {"heels", kBoots, kShoes, "", {}, "Body"}, pose);
+    WearAs(actor, {"heels", kBootsName, kShoes, "", {}, "Body"}, pose);
     EXPECT_THAT(model.LocalPosition(), IsNear(Vec3{0, 0.05f, 0}));
     const SkinnedMeshRenderer& shoes = Worn(actor, pb::OutfitShoes);
     EXPECT_LT(Furthest(Vertices(actor, shoes), shoes.mesh->positions), 1e-5f);
@@ -171,7 +171,7 @@ TEST_F(Dressing, AListingWaitsForTheLibraryAndAFailedOneBlocksNoOther) {
     Changing().GetCentent(actor, kTops, keep);
     Changing().GetCentent(actor, kBottoms, keep);
     RunUntil([] { return !Changing().downLoading; });
-    EXPECT_EQ(lists, (std::vector<std::vector<DiyPreData>>{{{kBlouse, kBlouse}}}));
+    EXPECT_EQ(lists, (std::vector<std::vector<DiyPreData>>{{{"水手服", kBlouse}}}));
 }
 
 TEST_F(Dressing, FacePartsAreListedByTheirPart) {
@@ -200,7 +200,8 @@ protected:
         const Image shown = Skin(actor).materials[0]->MainTexture().As<RenderTarget>()->Read();
         std::vector<Shared<Texture2D>> masks;
         for (const std::string& piece : pieces)
-            masks.push_back(actor.clothCom->GetMaskTexture2D({piece}).As<Texture2D>());
+            masks.push_back(
+                actor.clothCom->GetMaskTexture2D({actor.clothCom->clothConfig.at(piece).name}).As<Texture2D>());
         int wrong = 0;
         for (int y = 0; y < shown.height; ++y) {
             for (int x = 0; x < shown.width; ++x) {

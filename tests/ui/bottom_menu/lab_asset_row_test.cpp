@@ -205,8 +205,8 @@ TEST_F(LabAssetRow, APoseFolderOffersNoPosesWithoutAFigureAndAnEmptyFolderAnEmpt
     EventManager::Post(UIEvent::CURRENT_SELETCED_ROW_BOTTOM, true, std::any(1));
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, true, std::any(std::string("pose/ch")));
     RunUntil([] { return bool(Bar().BottomRow(2)); }, "the pose folder");
-    EXPECT_THAT(Labels(2), ElementsAre("movable"));
-    Open("movable", 2);
+    EXPECT_THAT(Labels(2), ElementsAre("可动人偶"));
+    Open("可动人偶", 2);
     EXPECT_THAT(Labels(3), IsEmpty());
 }
 

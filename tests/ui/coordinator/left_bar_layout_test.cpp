@@ -110,7 +110,7 @@ TEST_P(LeftBarLayout, BesideTheFiguresPoseFolders) {
     const float height = panel.GetComponent<RectTransform>()->AnchoredPosition().y;
     TapCategory("动作");
     Open("已购", 1);
-    Open("movable", 2);
+    Open("可动人偶", 2);
     Open("基础姿势", 3);
     Open("站姿", 4);
     ExpectBarClear("pose_folders");

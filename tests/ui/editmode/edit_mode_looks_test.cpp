@@ -3,9 +3,13 @@
 // of body, face, colour and clothes shows on it.
 
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/graphics/gpu.h"
 #include "platform/graphics/render_target.h"
+#include "platform/humanoid/animator.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
 #include "ui/editmode/edit_mode_test.h"
 #include "ui/menu_rows_test.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
@@ -42,6 +46,15 @@ TEST_P(EditModeLooks, EachMenuLiesOnTheScreenAroundTheBody) {
     Tap("颜色", 1);
     RunFrames(3);
     ExpectTidy("colour_board");
+    // The board leaves the body's chest, the part being coloured, in sight.
+    const auto boards = SceneObject::FindAll<KuvoLab::HSVColorBoard>();
+    ASSERT_EQ(boards.size(), 1u);
+    const Rect panel =
+        boards.front()->GetTransform().Find("ColorBoardMain")->GetComponent<RectTransform>()->WorldRect();
+    const Ref<Transform> chest = Body()->GetObject().GetComponentInChildren<Animator>()->GetBone(HumanBone::Chest);
+    ASSERT_TRUE(chest);
+    const Vec3 onScreen = World::Com<LayerCom>()->mainCamera()->WorldToScreenPoint(chest->Position());
+    EXPECT_FALSE(panel.Contains({onScreen.x, onScreen.y})) << "the colour board covers the chest";
     Tap("关闭");
     Tap("退出编辑");
     Tap("保存编辑");
@@ -114,8 +127,22 @@ TEST_P(EditModeLooks, AFigureChangedInBodyFaceColourAndClothesShowsEachChange) {
     Tap("服装");
     Tap("上装");
     RunUntil([] { return Labels(3).size() > 1; }, "the tops");
+    // A piece is shown by its name, with its picture once that has come.
+    const auto blouse = [] {
+        for (const Ref<KuvoLab::CommonButton>& button : Buttons(3)) {
+            if (button->GetName() == "水手服") return button;
+        }
+        return Ref<KuvoLab::CommonButton>();
+    };
+    ASSERT_TRUE(blouse()) << "the tops are " << testing::PrintToString(Labels(3));
+    RunUntil(
+        [&blouse] {
+            const Ref<RawImage> image = blouse()->view->image;
+            return image && image->texture && image->GetObject().IsActiveInHierarchy();
+        },
+        "the blouse's picture");
     before = look();
-    Tap("sailor_blouse");
+    Tap("水手服");
     expectShown("clothes");
 }
 

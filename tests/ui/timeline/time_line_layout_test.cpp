@@ -111,6 +111,18 @@ TEST_P(TimelineLayout, TheTrackViewShowsThreeKindsOfClip) {
     EXPECT_NEAR(starts["voice"], tickAt(18).x, 1.5f);
     ASSERT_FALSE(Ruler().yellowLines.empty());
     EXPECT_NEAR(leftOf(*Ruler().yellowLines.front()->GetComponent<RectTransform>()), tickAt(12).x, 1.5f);
+    // Each label lies in the part of its box that the row's name, pinned at the left, leaves in sight.
+    for (const Ref<KuvoLab::TimeLineClipElementBase>& clip : SceneObject::FindAll<KuvoLab::TimeLineClipElementBase>()) {
+        if (!clip->IsRunning()) continue;
+        const Ref<Transform> header = clip->GetTransform().Parent()->Find("header");
+        ASSERT_TRUE(header) << clip->GetObject().name;
+        const Rect name = header->GetComponent<RectTransform>()->WorldRect();
+        const Rect box = clip->GetComponent<RectTransform>()->WorldRect();
+        if (box.Max().x < name.Max().x + 60) continue;
+        const Rect label = clip->view->text->GetComponent<RectTransform>()->WorldRect();
+        EXPECT_GE(label.x, name.Max().x - 0.5f) << clip->GetObject().name << " is labelled under its row's name";
+        EXPECT_LE(label.Max().x, box.Max().x + 0.5f) << clip->GetObject().name;
+    }
     Shoot("tracks");
 }
 

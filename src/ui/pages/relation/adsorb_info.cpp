@@ -33,7 +33,7 @@ void MakeCurrent(pb::ConstraintNode& node, int current) {
 
 }  // namespace
 
-BMRelationAdsorbInfo::BMRelationAdsorbInfo() : ConstraintEditor(pb::CstParent) {
+BMRelationAdsorbInfo::BMRelationAdsorbInfo() : ConstraintEditor(pb::CstParent, true, "SendConstraintMsg") {
     EventManager::AddEventListener(Clicks(evtKey), this, &BMRelationAdsorbInfo::OnRootBtnClick);
     EventManager::AddEventListener(Clicks(subEvtKey), this, &BMRelationAdsorbInfo::OnSubBtnClick);
     EventManager::AddEventListener(Clicks(changeEvtKey), this, &BMRelationAdsorbInfo::OnChangeSlider);
@@ -204,16 +204,6 @@ void BMRelationAdsorbInfo::OnInputChange(const int& value, const std::any& param
     const auto [word, index] = WordAndIndex(Text(parameter));
     CheckNullNode(true);
     if (const auto edit = SetWeight(index, value)) Send(*edit, static_cast<float>(value), false, false);
-}
-
-void BMRelationAdsorbInfo::Send(pb::EditConstraintNode::OperType operType, float optValue, bool optBool, bool refresh) {
-    SendConstraintMsg(operType, optValue, optBool, true);
-    if (!refresh) return;
-    GlobalTimeCom::RunOnce(std::string("SendConstraintMsg"), 50, [this] {
-        EventManager::Post(UIEvent::OVER_VIEW_REFRESH);
-        EventManager::Post(UIEvent::CHANNEL_BOX_UPDATE_DATA);
-        OnConstraintChildBtnClick(true);
-    });
 }
 
 void BMRelationAdsorbInfo::SyncBoundle() {

@@ -27,7 +27,7 @@ int AimRow() { return BottomMenuRelationInfo::optIndex + 1; }
 
 }  // namespace
 
-BMRelationAimInfo::BMRelationAimInfo() : ConstraintEditor(pb::CstAim) {
+BMRelationAimInfo::BMRelationAimInfo() : ConstraintEditor(pb::CstAim, false, "SendConstraintMsg00") {
     EventManager::AddEventListener(Clicks(evtKey), this, &BMRelationAimInfo::OnBtnClick);
     EventManager::AddEventListener(Clicks(subEvtKey), this, &BMRelationAimInfo::OnSubBtnClick);
     EventManager::AddEventListener(Values(inputKey), this, &BMRelationAimInfo::OnInputChange);
@@ -133,16 +133,6 @@ void BMRelationAimInfo::OnInputChange(const int& value, const std::any& paramete
     const auto [word, index] = WordAndIndex(Text(parameter));
     CheckNullNode(false);
     if (const auto edit = SetWeight(index, value)) Send(*edit, static_cast<float>(value), false, false);
-}
-
-void BMRelationAimInfo::Send(pb::EditConstraintNode::OperType operType, float optValue, bool optBool, bool refresh) {
-    SendConstraintMsg(operType, optValue, optBool, false);
-    if (!refresh) return;
-    GlobalTimeCom::RunOnce(std::string("SendConstraintMsg00"), 50, [this] {
-        EventManager::Post(UIEvent::OVER_VIEW_REFRESH);
-        EventManager::Post(UIEvent::CHANNEL_BOX_UPDATE_DATA);
-        OnConstraintChildBtnClick(true);
-    });
 }
 
 void BMRelationAimInfo::SyncBoundle() {

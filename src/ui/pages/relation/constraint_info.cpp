@@ -43,7 +43,7 @@ std::optional<pb::ConstraintType> BMRelationConstraintInfo::KindOf(std::string_v
     return std::nullopt;
 }
 
-BMRelationConstraintInfo::BMRelationConstraintInfo() : ConstraintEditor(pb::CstPos) {
+BMRelationConstraintInfo::BMRelationConstraintInfo() : ConstraintEditor(pb::CstPos, false, "SendConstraintMsg00") {
     EventManager::AddEventListener(Clicks(evtKey), this, &BMRelationConstraintInfo::OnBtnClick);
     EventManager::AddEventListener(Clicks(subEvtKey), this, &BMRelationConstraintInfo::OnSubBtnClick);
     EventManager::AddEventListener(Values(inputKey), this, &BMRelationConstraintInfo::OnInputChange);
@@ -146,17 +146,6 @@ void BMRelationConstraintInfo::OnInputChange(const int& value, const std::any& p
     const auto [word, index] = WordAndIndex(Text(parameter));
     CheckNullNode(false);
     if (const auto edit = SetWeight(index, value)) Send(*edit, static_cast<float>(value), false, false);
-}
-
-void BMRelationConstraintInfo::Send(pb::EditConstraintNode::OperType operType, float optValue, bool optBool,
-                                    bool refresh) {
-    SendConstraintMsg(operType, optValue, optBool, false);
-    if (!refresh) return;
-    GlobalTimeCom::RunOnce(std::string("SendConstraintMsg00"), 50, [this] {
-        EventManager::Post(UIEvent::OVER_VIEW_REFRESH);
-        EventManager::Post(UIEvent::CHANNEL_BOX_UPDATE_DATA);
-        OnConstraintChildBtnClick(true);
-    });
 }
 
 void BMRelationConstraintInfo::SyncBoundle() {

@@ -220,6 +220,16 @@ void ConstraintEditor::CheckNullNode(bool isAdsorb) {
     cstNode->set_cursliderindex(0);
 }
 
+void ConstraintEditor::Send(pb::EditConstraintNode::OperType operType, float optValue, bool optBool, bool refresh) {
+    SendConstraintMsg(operType, optValue, optBool, isAdsorb_);
+    if (!refresh) return;
+    GlobalTimeCom::RunOnce(refreshTimer_, 50, [this] {
+        EventManager::Post(UIEvent::OVER_VIEW_REFRESH);
+        EventManager::Post(UIEvent::CHANNEL_BOX_UPDATE_DATA);
+        OnConstraintChildBtnClick(true);
+    });
+}
+
 void ConstraintEditor::SendConstraintMsg(pb::EditConstraintNode::OperType operType, float optValue, bool optBool,
                                          bool isAdsorb) {
     pb::EditConstraintNode edit;

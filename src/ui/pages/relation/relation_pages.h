@@ -75,8 +75,13 @@ public:
     /// The archive that a selection entry's constraint belongs to: a constraint object stands for its parent's.
     static Ref<Kuvo3::ArchiveBase> Constrained(const Kuvo3::ObjTranInfo& entry);
 
+    virtual ~ConstraintEditor() = default;
+
 protected:
-    explicit ConstraintEditor(pb::ConstraintType type) : type_(type) {}
+    /// Its edits are of constraints of that type, marked as attachments or not; a refresh after an edit waits on the
+    /// timer named `refreshTimer`.
+    ConstraintEditor(pb::ConstraintType type, bool isAdsorb, std::string refreshTimer)
+        : type_(type), isAdsorb_(isAdsorb), refreshTimer_(std::move(refreshTimer)) {}
 
     /// Reads the stored constraint at the page's address into the page copy.
     void ReadNode();
@@ -84,6 +89,11 @@ protected:
     void CheckNullNode(bool isAdsorb);
     /// Sends one edit for each selected object, or for the constrained object alone when nothing is selected.
     void SendConstraintMsg(pb::EditConstraintNode::OperType operType, float optValue, bool optBool, bool isAdsorb);
+    /// Sends one edit and, with `refresh`, a moment later refreshes the overview and the channel box and rebuilds the
+    /// page's own rows.
+    void Send(pb::EditConstraintNode::OperType operType, float optValue, bool optBool, bool refresh);
+    /// Rebuilds the rows under the page's constraint button.
+    virtual void OnConstraintChildBtnClick(bool on) = 0;
     /// Keys a weight at the current frame on the given transforms; false, with the feedback, without a selection.
     bool KeyWeight(int index, const std::vector<Ref<Transform>>& on);
     /// The looks of a weight's key button, read from the transform that the keys go on.
@@ -111,6 +121,10 @@ protected:
     void RefreshWeights(int row, std::string_view prefix);
 
     pb::ConstraintType type_;
+
+private:
+    bool isAdsorb_;
+    std::string refreshTimer_;
 };
 
 /// Attaches the selected object to actor bones, one at a time: a parent constraint marked as an attachment.
@@ -137,11 +151,10 @@ public:
     PageRows::FindMode find{pb::BindObject::StartBindAdsorb, 2};
 
 private:
-    void OnConstraintChildBtnClick(bool on);
+    void OnConstraintChildBtnClick(bool on) override;
     void UpdateUIShow();
     void OnFind3DTargetToBindConstraint(const pb::BindObject& result);
     void OnAutoBindConstraint(const pb::BindObject& result);
-    void Send(pb::EditConstraintNode::OperType operType, float optValue, bool optBool, bool refresh);
     void SyncBoundle();
     /// The binding points of the attached object when it is a prop; empty otherwise.
     std::vector<std::string> BindingPoints() const;
@@ -172,10 +185,9 @@ public:
     PageRows::FindMode find{pb::BindObject::StartBindConstraint, 2};
 
 private:
-    void OnConstraintChildBtnClick(bool on);
+    void OnConstraintChildBtnClick(bool on) override;
     void UpdateUIShow();
     void OnFind3DTargetToBindConstraint(const pb::BindObject& result);
-    void Send(pb::EditConstraintNode::OperType operType, float optValue, bool optBool, bool refresh);
     void SyncBoundle();
 };
 
@@ -198,12 +210,11 @@ public:
     PageRows::FindMode find{pb::BindObject::StartBindConstraint, 2};
 
 private:
-    void OnConstraintChildBtnClick(bool on);
+    void OnConstraintChildBtnClick(bool on) override;
     /// Takes the aiming object and bone from the first selection entry; false when nothing is selected.
     bool UpdateTranBoneName();
     void UpdateUIShow();
     void OnFind3DTargetToBindConstraint(const pb::BindObject& result);
-    void Send(pb::EditConstraintNode::OperType operType, float optValue, bool optBool, bool refresh);
     void SyncBoundle();
 };
 

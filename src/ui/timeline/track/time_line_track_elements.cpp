@@ -554,6 +554,30 @@ void TimeLineClipElementBase::Resize() {
     const float x = TimeLine::FrameSpace() * (start * kFramesPerSecond - static_cast<float>(TimeLine::beginFrame())) +
                     TimeLineTrack::beginPosX;
     rect->SetAnchoredPosition({x, 0});
+    KeepLabelInSight();
+}
+
+void TimeLineClipElementBase::KeepLabelInSight() {
+    if (!rect || !view || !view->text) return;
+    constexpr float kMargin = 6;
+    // The row's name stays at the left of the view while the rows scroll, over the clips that pass beneath it: the
+    // label keeps to the part of the box right of it.
+    float inset = kMargin;
+    const Ref<Transform> row = GetTransform().Parent();
+    const Ref<Transform> header = row ? row->Find("header") : nullptr;
+    if (header && header->GetObject().IsActive()) {
+        if (const Ref<RectTransform> name = header->GetObject().GetComponent<RectTransform>()) {
+            inset = std::max(inset, name->OffsetMax().x - rect->AnchoredPosition().x + kMargin);
+        }
+    }
+    const Ref<RectTransform> label = view->text->GetComponent<RectTransform>();
+    const Ref<Transform> box = label ? label->GetTransform().Parent() : nullptr;
+    const Ref<RectTransform> area = box ? box->GetObject().GetComponent<RectTransform>() : nullptr;
+    if (!label || !area) return;
+    // Relative to the box the label fills; never past its right margin.
+    const float left = area->OffsetMin().x;
+    inset = std::min(inset - left, rect->SizeDelta().x - left - 2 * kMargin);
+    label->SetOffsetMin({std::max(kMargin, inset), label->OffsetMin().y});
 }
 
 void TimeLineClipElementBase::OnSelected() {

@@ -141,6 +141,8 @@ protected:
     /// The times, the label and the object's name from the clip.
     void TakeTimes(const pb::KuvoTimeLineClip& clip);
     void ShowSelection();
+    /// Moves the label clear of the row's name where that lies over the box.
+    void KeepLabelInSight();
 };
 
 /// The header of a group of rows; it folds its members away and is never selected.

@@ -464,6 +464,14 @@ void ToggleKind::Enable() { toggle->interactable = true; }
 
 void ToggleKind::Disable() { toggle->interactable = false; }
 
+void ToggleKind::OnToggle(bool isOn) {
+    // Whoever hears the click may ask the row which button is on, so that is answered before the report.
+    isSelected = isOn;
+    OnClick(isOn);
+    if (cleared) return;
+    SwitchState(isOn ? ButtonState::Selected : ButtonState::UnSelected);
+}
+
 void SingleToggle::Init(SceneObject& gameObject) {
     BaseButton::Init(gameObject);
     AddToggle(gameObject, false);
@@ -494,14 +502,6 @@ void SingleToggle::SwitchState(ButtonState newState) {
     }
 }
 
-void SingleToggle::OnToggle(bool isOn) {
-    // Whoever hears the click may ask the row which button is on, so that is answered before the report.
-    isSelected = isOn;
-    OnClick(isOn);
-    if (cleared) return;
-    SwitchState(isOn ? ButtonState::Selected : ButtonState::UnSelected);
-}
-
 void GroupToggle::Init(SceneObject& gameObject) {
     BaseButton::Init(gameObject);
     AddToggle(gameObject, true);
@@ -530,14 +530,6 @@ void GroupToggle::SwitchState(ButtonState newState) {
     }
 }
 
-void GroupToggle::OnToggle(bool isOn) {
-    // Whoever hears the click may ask the row which button is on, so that is answered before the report.
-    isSelected = isOn;
-    OnClick(isOn);
-    if (cleared) return;
-    SwitchState(isOn ? ButtonState::Selected : ButtonState::UnSelected);
-}
-
 void ExtendToggle::Init(SceneObject& gameObject) {
     BaseButton::Init(gameObject);
     AddToggle(gameObject, true);
@@ -562,14 +554,6 @@ void ExtendToggle::SwitchState(ButtonState newState) {
             break;
         default: break;
     }
-}
-
-void ExtendToggle::OnToggle(bool isOn) {
-    // Whoever hears the click may ask the row which button is on, so that is answered before the report.
-    isSelected = isOn;
-    OnClick(isOn);
-    if (cleared) return;
-    SwitchState(isOn ? ButtonState::Selected : ButtonState::UnSelected);
 }
 
 // ---- EmptyButton

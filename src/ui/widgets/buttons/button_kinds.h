@@ -147,7 +147,8 @@ protected:
     void AddToggle(SceneObject& gameObject, bool inGroup);
     /// Shows the on-state without reporting it; the members of its group that this turns off show that they are off.
     void ShowOn(bool on);
-    virtual void OnToggle(bool isOn) = 0;
+    /// Records the on-state, reports the click and, unless that cleared the button, shows the state.
+    void OnToggle(bool isOn);
 
 private:
     void ShowOthersOff();
@@ -158,9 +159,6 @@ class SingleToggle : public ToggleKind {
 public:
     void Init(SceneObject& gameObject) override;
     void SwitchState(ButtonState newState) override;
-
-private:
-    void OnToggle(bool isOn) override;
 };
 
 /// A toggle in the row's toggle group: one of the row is on. Labels as `SingleToggle`, and part 3 while disabled.
@@ -168,9 +166,6 @@ class GroupToggle : public ToggleKind {
 public:
     void Init(SceneObject& gameObject) override;
     void SwitchState(ButtonState newState) override;
-
-private:
-    void OnToggle(bool isOn) override;
 };
 
 /// A toggle in the row's group whose label never changes; the selected one wears the marker.
@@ -178,9 +173,6 @@ class ExtendToggle : public ToggleKind {
 public:
     void Init(SceneObject& gameObject) override;
     void SwitchState(ButtonState newState) override;
-
-private:
-    void OnToggle(bool isOn) override;
 };
 
 /// A hidden spacer that takes a cell of its row.

@@ -12,8 +12,12 @@
 #include "platform/graphics/render_target.h"
 #include "platform/graphics/texture.h"
 #include "platform/image/image.h"
+#include "ui/coordinator/main_ui_view.h"
+#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/helpers/template_parts.h"
+#include "ui/widgets/rows/button_group.h"
 
 namespace KuvoLab {
 
@@ -157,16 +161,82 @@ void HSVColorBoard::Init(Color beginColor) {
     SetSVColor();
     SetMixColor();
 
-    // The panel stands in the middle of the board, whatever the screen's shape. The panel hangs from the board's top
-    // left corner, so it goes down by half the spare height.
-    const Ref<Transform> main = GetTransform().Find("ColorBoardMain");
-    if (main) {
-        const Ref<RectTransform> mainRect = main->GetObject().GetComponent<RectTransform>();
-        const Ref<RectTransform> boardRect = GetObject().GetComponent<RectTransform>();
-        if (mainRect && boardRect) {
-            const Vec2 spare = boardRect->Size() - mainRect->Size();
-            mainRect->SetAnchoredPosition({spare.x * 0.5f, -spare.y * 0.5f});
+    PlacePanel();
+}
+
+namespace {
+
+/// On the screen, in pixels from its bottom left corner: the menus' row buttons that show, and with `withBar` the
+/// bar of view buttons at the right edge.
+std::vector<Rect> MenuRects(bool withBar) {
+    std::vector<Rect> rects;
+    const auto add = [&rects](const Component& item) {
+        if (!item.GetObject().IsActiveInHierarchy()) return;
+        if (const Ref<RectTransform> rect = item.GetComponent<RectTransform>()) rects.push_back(rect->WorldRect());
+    };
+    for (const Ref<NewKuvoLabView>& view : SceneObject::FindAll<NewKuvoLabView>()) {
+        for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
+            for (const Ref<ButtonGroup>& group : {view->TopRow(row), view->BottomRow(row)}) {
+                if (!group || !group->GetObject().IsActiveInHierarchy()) continue;
+                for (const Ref<CommonButton>& button : group->buttonList.value_or(std::vector<Ref<CommonButton>>{})) {
+                    if (button) add(*button);
+                }
+                for (const Ref<BaseButtonCombine>& combine :
+                     group->combinesList.value_or(std::vector<Ref<BaseButtonCombine>>{})) {
+                    if (combine) add(*combine);
+                }
+            }
         }
+    }
+    if (withBar) {
+        for (const Ref<MainUIOverlay>& overlay : SceneObject::FindAll<MainUIOverlay>()) add(*overlay);
+    }
+    return rects;
+}
+
+}  // namespace
+
+void HSVColorBoard::PlacePanel() {
+    const Ref<Transform> main = GetTransform().Find("ColorBoardMain");
+    const Ref<RectTransform> mainRect = main ? main->GetObject().GetComponent<RectTransform>() : nullptr;
+    const Ref<RectTransform> boardRect = GetObject().GetComponent<RectTransform>();
+    if (!mainRect || !boardRect || boardRect->Size().x <= 0) return;
+    // The panel hangs from the board's top left corner. In the middle of the board when nothing else fits.
+    const Vec2 spare = boardRect->Size() - mainRect->Size();
+    mainRect->SetAnchoredPosition({spare.x * 0.5f, -spare.y * 0.5f});
+
+    // The view looks at what is being coloured, in its middle, which stays in sight. On a wide screen the panel goes
+    // low at the right, clear of the bar there; on a tall one low in the middle, or high when the rows climb too far.
+    // It never covers a button of the rows.
+    const Rect board = boardRect->WorldRect();
+    const float scale = board.width / boardRect->Size().x;
+    const Vec2 size = mainRect->Size() * scale;
+    const float margin = 16 * scale;
+    const bool wide = board.width > board.height;
+    const std::vector<Rect> menus = MenuRects(wide);
+    const float x = wide ? board.Max().x - margin - size.x : board.x + (board.width - size.x) * 0.5f;
+    // Just above the bottom rows that cross it, and just below the top rows.
+    float low = board.y + margin, high = board.Max().y - margin - size.y;
+    for (const Rect& menu : menus) {
+        if (menu.x >= x + size.x || menu.Max().x <= x) continue;
+        if (menu.Center().y < board.Center().y) {
+            low = std::max(low, menu.Max().y + margin);
+        } else {
+            high = std::min(high, menu.y - margin - size.y);
+        }
+    }
+    const auto fits = [&](const Rect& placed) {
+        if (placed.y < board.y || placed.Max().y > board.Max().y || placed.Contains(board.Center())) return false;
+        return std::ranges::none_of(menus, [&placed](const Rect& menu) {
+            const Rect common = placed.Intersection(menu);
+            return common.width > 0 && common.height > 0;
+        });
+    };
+    for (const float y : {low, high}) {
+        const Rect placed{x, y, size.x, size.y};
+        if (!fits(placed)) continue;
+        mainRect->SetAnchoredPosition({(x - board.x) / scale, -(board.Max().y - placed.Max().y) / scale});
+        return;
     }
 }
 

@@ -119,6 +119,8 @@ public:
 private:
     void OnDestroy() override;
     void RaiseClosed();
+    /// Sets the panel where it leaves the middle of the view, and the rows and bars of the menus, in sight.
+    void PlacePanel();
     bool closedRaised_ = false;
     void Pick(Vec2 local);
     void ChooseMixColor(bool first);

@@ -32,7 +32,7 @@ TEST_P(ActorPagesLooks, EachPageLiesOnTheScreenBesideTheFigure) {
     Select(Add<ArchiveActor, pb::AddActor>("ch/ch_vriod_002"));
     TapCategory("动作");
     Open("已购", 1);
-    Open("movable", 2);
+    Open("可动人偶", 2);
     Open("基础姿势", 3);
     Open("站姿", 4);
     Tap("动作\n3");
@@ -40,7 +40,7 @@ TEST_P(ActorPagesLooks, EachPageLiesOnTheScreenBesideTheFigure) {
 
     TapCategory("手势");
     Open("已购", 1);
-    Open("single", 2);
+    Open("单手", 2);
     Open("基础手势", 3);
     Tap("手势", 1);  // The group above, not the category below.
     RunUntil([] { return !Buttons(5).empty(); }, "the group's gestures");

@@ -27,7 +27,7 @@ TEST_F(FigurePages, AOneHandGestureGoesOnThePalmOfItsHand) {
     Select(AddFigure());
     TapCategory("手势");
     Open("已购", 1);
-    Open("single", 2);
+    Open("单手", 2);
     EXPECT_THAT(Labels(3), ElementsAre("基础手势", "右手手势"));
     Open("基础手势", 3);
     EXPECT_THAT(Labels(4), ElementsAre("手势"));

@@ -63,11 +63,11 @@ TEST_P(PackageParts, AreRefusedWithATip) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, PackageParts,
     testing::Values(
-        PackageCase{"动作", "ch/ch_mannequin", {"已购", "movable"}, "基础姿势", "pose_basic", 4, "动作包缺少目录："},
-        PackageCase{"手势", "ch/ch_mannequin", {"已购", "single"}, "基础手势", "hand_basic", 4, "手势包缺少目录："},
+        PackageCase{"动作", "ch/ch_mannequin", {"已购", "可动人偶"}, "基础姿势", "pose_basic", 4, "动作包缺少目录："},
+        PackageCase{"手势", "ch/ch_mannequin", {"已购", "单手"}, "基础手势", "hand_basic", 4, "手势包缺少目录："},
         PackageCase{"动画", "ch/ch_mannequin", {"已购"}, "基础动作", "anim_basic", 3, "动画包缺少目录或动画："},
         PackageCase{
-            "动作", "ch/ch_mannequin", {"已购", "movable"}, "基础姿势", "pose_basic", 4, "动作包缺少目录：", true},
+            "动作", "ch/ch_mannequin", {"已购", "可动人偶"}, "基础姿势", "pose_basic", 4, "动作包缺少目录：", true},
         PackageCase{"动画", "ch/ch_mannequin", {"已购"}, "基础动作", "anim_basic", 3, "动画包缺少目录或动画：", true}),
     [](const auto& info) { return std::string(info.param.id) + (info.param.damaged ? "_damaged" : ""); });
 

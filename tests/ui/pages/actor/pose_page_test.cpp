@@ -43,7 +43,7 @@ protected:
 TEST_F(PosePage, ALibraryPoseIsTriedOnThenUsedOrUndone) {
     TapCategory("动作");
     Open("已购", 1);
-    Open("movable", 2);
+    Open("可动人偶", 2);
     Open("基础姿势", 3);
     EXPECT_THAT(Labels(4), ElementsAre("站姿", "动作", "低姿", "坐姿"));
     Open("站姿", 4);
@@ -76,7 +76,7 @@ TEST_F(PosePage, ALibraryPoseIsTriedOnThenUsedOrUndone) {
 TEST_F(PosePage, SwitchingThePreviewOffUndoesThePose) {
     TapCategory("动作");
     Open("已购", 1);
-    Open("movable", 2);
+    Open("可动人偶", 2);
     Open("基础姿势", 3);
     Open("站姿", 4);
     Tap("动作\n3");
