@@ -70,13 +70,13 @@ const std::map<std::string, std::string> kQuietOnPurpose = {
     {"动画 › 自带", "the library holds no animation for the box"},
     {"动画 › 自制", "the library holds no animation for the box"},
     {"动画 › 已购", "the library holds no animation for the box"},
+    {"替换道具", "its tabs go below the bottom menu's chosen category, and at the start none is chosen"},
+    {"道具动画 › ", "the box has no clips, so the list of its clips is empty"},
 };
 
 /// Faults that the walk finds and that are still to mend, by path and selection.
 const std::set<std::pair<std::string, std::string>> kKnownFaults = {
     {"daGaneTog › 解锁", "note"},
-    {"替换道具", "prop"},
-    {"道具动画 › ", "prop"},
     {"控制面板 › IKFK显示 › 表情控制", "figure"},
 };
 
