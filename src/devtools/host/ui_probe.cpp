@@ -125,7 +125,8 @@ Component* MainComponent(const SceneObject& object) {
 
 void DescribeChildren(const Transform& parent, std::vector<UiElement>& described);
 
-UiElement Describe(const RectTransform& rect) {
+/// The element without its children.
+UiElement DescribeOne(const RectTransform& rect) {
     const SceneObject& object = rect.GetObject();
     UiElement element{.name = object.name, .kind = "Rect", .rect = rect.WorldRect()};
     Component* const main = MainComponent(object);
@@ -152,8 +153,24 @@ UiElement Describe(const RectTransform& rect) {
         element.interactable = element.interactable && input->IsInteractable();
     }
     if (const Ref<Slider> slider = object.GetComponent<Slider>()) element.value = fmt::format("{}", slider->Value());
+    return element;
+}
+
+UiElement Describe(const RectTransform& rect) {
+    UiElement element = DescribeOne(rect);
     DescribeChildren(rect.GetTransform(), element.children);
     return element;
+}
+
+void CollectAllPressables(const Transform& transform, std::vector<Ref<SceneObject>>& found) {
+    SceneObject& object = transform.GetObject();
+    if (!object.IsActiveInHierarchy()) return;
+    if (IsPressable(object)) {
+        if (const Ref<RectTransform> rect = object.GetComponent<RectTransform>(); rect && Shows(*rect)) {
+            found.emplace_back(&object);
+        }
+    }
+    for (const Ref<Transform>& child : transform.Children()) CollectAllPressables(*child, found);
 }
 
 /// The children of `parent` that show, each described; a container that has no area of its own (a layout group of
@@ -197,6 +214,22 @@ std::vector<Ref<SceneObject>> Find(std::string_view label) {
         return ShownRect(*object->GetComponent<RectTransform>());
     });
     return found;
+}
+
+std::vector<Pressable> Pressables() {
+    std::vector<Ref<SceneObject>> found;
+    for (const Ref<Canvas>& canvas : Canvas::All()) {
+        if (canvas->mode != Canvas::Mode::World) CollectAllPressables(canvas->GetTransform(), found);
+    }
+    std::ranges::stable_sort(found, ComesFirst, [](const Ref<SceneObject>& object) {
+        return ShownRect(*object->GetComponent<RectTransform>());
+    });
+    std::vector<Pressable> pressables;
+    pressables.reserve(found.size());
+    for (const Ref<SceneObject>& object : found) {
+        pressables.push_back({object, DescribeOne(*object->GetComponent<RectTransform>())});
+    }
+    return pressables;
 }
 
 Vec2 Locate(std::string_view label, int nth) {

@@ -41,6 +41,15 @@ namespace UiProbe {
 /// The visible pressables with that label, in reading order: top to bottom, then left to right.
 std::vector<Ref<SceneObject>> Find(std::string_view label);
 
+/// A visible pressable and what it shows, its children left out.
+struct Pressable {
+    Ref<SceneObject> object;
+    UiElement element;
+};
+
+/// Every visible pressable, in reading order.
+std::vector<Pressable> Pressables();
+
 /// The centre of the `nth` match (from 1), or of the only one when `nth` is 0. Throws `UiProbeError` when there is
 /// none, when there are several and no `nth`, or when something else would take a press at that point.
 Vec2 Locate(std::string_view label, int nth = 0);

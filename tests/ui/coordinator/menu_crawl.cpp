@@ -1,0 +1,360 @@
+#include "ui/coordinator/menu_crawl.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <deque>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/event_system.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
+#include "platform/canvas/text_input.h"
+#include "platform/scene/transform.h"
+
+namespace Kuvo3 {
+namespace {
+
+using KuvoLab::UiProbe::Pressable;
+
+/// The line that echoes every tap of the rows says nothing about what the tap did.
+bool IsEcho(std::string_view text) { return text.starts_with("点击底部菜单：") || text.starts_with("点击顶部菜单："); }
+
+/// Every text of the canvases that shows and belongs to no pressable.
+void CollectTexts(const std::vector<KuvoLab::UiElement>& elements, bool insidePressable,
+                  const std::set<std::string>& pressableNames, std::multiset<std::string>& texts) {
+    for (const KuvoLab::UiElement& element : elements) {
+        const bool pressable = insidePressable || pressableNames.contains(element.name);
+        if (!pressable && element.kind.ends_with("Text") && !element.label.empty() && !IsEcho(element.label)) {
+            texts.insert(element.label);
+        }
+        CollectTexts(element.children, pressable, pressableNames, texts);
+    }
+}
+
+std::string Shortened(std::string_view text, size_t most = 16) {
+    std::string flat(text);
+    std::ranges::replace(flat, '\n', ' ');
+    // Cut on a whole character of UTF-8, never inside one.
+    size_t cut = 0, characters = 0;
+    while (cut < flat.size() && characters < most) {
+        const auto lead = static_cast<unsigned char>(flat[cut]);
+        cut += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        ++characters;
+    }
+    return cut < flat.size() ? flat.substr(0, cut) + "…" : flat;
+}
+
+/// The label with the numbers that change from one run to the next put as "#": the numbers that the scene gives its
+/// objects ("dir_3"), ids ("user_34ec2") and dates ("2026_12_29"), each a run of letters and digits with a digit in it
+/// and an underscore beside it.
+std::string Anonymous(std::string_view label) {
+    const auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    std::string plain;
+    for (size_t i = 0; i < label.size();) {
+        if (!isWord(label[i])) {
+            plain += label[i++];
+            continue;
+        }
+        size_t end = i;
+        bool digit = false;
+        for (; end < label.size() && isWord(label[end]); ++end) {
+            if (std::isdigit(static_cast<unsigned char>(label[end]))) digit = true;
+        }
+        const bool besideUnderscore = (i > 0 && label[i - 1] == '_') || (end < label.size() && label[end] == '_');
+        plain += digit && besideUnderscore ? std::string("#") : std::string(label.substr(i, end - i));
+        i = end;
+    }
+    return plain;
+}
+
+/// The first few labels, shortened, for a table cell.
+std::string FewLabels(const std::vector<std::string>& labels) {
+    std::vector<std::string> few;
+    for (size_t i = 0; i < labels.size() && i < 3; ++i) few.push_back(Shortened(Anonymous(labels[i]), 10));
+    return fmt::format("{}{}", fmt::join(few, ", "), labels.size() > 3 ? ", …" : "");
+}
+
+/// A button that closes what it stands in, as a person looks for one to go back.
+bool IsCloser(const CrawlView::Button& button) {
+    static const std::set<std::string_view> kClosers{"closeBtn", "CloseBtn", "btnClose", "关闭", "取消", "返回"};
+    return kClosers.contains(button.name) || kClosers.contains(button.label);
+}
+
+}  // namespace
+
+CrawlView CrawlView::Look() {
+    CrawlView view;
+    std::set<std::string> names;
+    for (const Pressable& pressable : KuvoLab::UiProbe::Pressables()) {
+        const KuvoLab::UiElement& element = pressable.element;
+        // A button that something covers at its centre is not one that a person sees or can tap.
+        std::vector<UiHit> hits;
+        EventSystem::Raycast(pressable.object->GetComponent<RectTransform>()->WorldRect().Center(), hits);
+        if (hits.empty() || !hits.front().object->GetTransform().IsChildOf(&pressable.object->GetTransform())) {
+            continue;
+        }
+        Button button{.label = element.label,
+                      .name = element.name,
+                      .on = element.on,
+                      .value = element.value,
+                      .interactable = element.interactable,
+                      .object = pressable.object};
+        if (const Ref<TextInput> input = pressable.object->GetComponent<TextInput>()) {
+            button.input = true;
+            button.editing = input->IsEditing();
+        }
+        button.input = button.input || element.value.has_value();
+        names.insert(element.name);
+        view.buttons.push_back(std::move(button));
+    }
+    CollectTexts(KuvoLab::UiProbe::Snapshot(), false, names, view.texts);
+    return view;
+}
+
+std::string CrawlView::Place() const {
+    std::string place;
+    for (const Button& button : buttons) place += button.Key() + "\x1e";
+    return place;
+}
+
+std::string CrawlView::Signature() const {
+    std::string signature;
+    for (const Button& button : buttons) {
+        signature +=
+            fmt::format("{}\x1f{}\x1f{}\x1e", button.Key(), button.on ? int(*button.on) : -1, int(button.interactable));
+    }
+    return signature;
+}
+
+bool Crawler::Restored() const { return CrawlView::Look().Signature() == root_; }
+
+void Crawler::SwitchBack() {
+    std::multiset<std::string> stuck;
+    for (int turn = 0; turn < 16; ++turn) {
+        const CrawlView now = CrawlView::Look();
+        // A switch in its other state, or a button that steps through labels showing another than at the start.
+        const auto differs = std::ranges::find_if(now.buttons, [&](const CrawlView::Button& button) {
+            if (!button.interactable || stuck.count(button.Key()) >= 3) return false;
+            if (IsCloser(button) && !rootStates_.contains(button.Key())) return true;
+            const auto was = rootStates_.find(button.Key());
+            if (was != rootStates_.end()) return button.on && was->second != button.on;
+            return !button.input && rootNames_.contains(button.name);
+        });
+        if (differs == now.buttons.end()) return;
+        stuck.insert(differs->Key());
+        const std::vector<Ref<SceneObject>> same = KuvoLab::UiProbe::Find(differs->label);
+        const auto at = std::ranges::find(same, differs->object);
+        if (at == same.end()) continue;
+        try {
+            driver.tap({differs->label, static_cast<int>(at - same.begin()) + 1});
+        } catch (const KuvoLab::UiProbeError&) {
+        }
+    }
+}
+
+bool Crawler::Reach(const CrawlPath& path) {
+    driver.restore(false);
+    if (!Restored()) SwitchBack();
+    if (!Restored()) {
+        driver.restore(true);
+        SwitchBack();
+    }
+    if (std::getenv("KUVO3_CRAWL_DEBUG") && !Restored()) {
+        std::string extra;
+        for (const CrawlView::Button& button : CrawlView::Look().buttons) {
+            const auto was = rootStates_.find(button.Key());
+            if (was == rootStates_.end() || was->second != button.on) extra += button.name + "[" + button.label + "] ";
+        }
+        fmt::print(stderr, "Not restored before {}: {}\n", PathText(path), extra);
+    }
+    for (const CrawlStep& step : path) {
+        if (static_cast<int>(KuvoLab::UiProbe::Find(step.label).size()) < step.nth) {
+            if (std::getenv("KUVO3_CRAWL_DEBUG"))
+                fmt::print(stderr, "{} not found for {}\n", step.label, PathText(path));
+            return false;
+        }
+        try {
+            driver.tap(step);
+        } catch (const KuvoLab::UiProbeError& e) {
+            if (std::getenv("KUVO3_CRAWL_DEBUG")) fmt::print(stderr, "{} for {}\n", e.what(), PathText(path));
+            return false;
+        }
+    }
+    driver.errors();
+    return true;
+}
+
+std::string Crawler::Effect(const CrawlView& before, const CrawlView::Button& tapped, size_t queuedBefore,
+                            const CrawlView& after, const std::vector<std::string>& errors,
+                            const std::map<std::string, std::string>& stateBefore, bool& fault) const {
+    std::vector<std::string> parts;
+    const std::vector<std::string> queued = driver.queued();
+    std::vector<std::string> methods;
+    for (size_t i = queuedBefore; i < queued.size(); ++i) {
+        if (std::ranges::find(methods, queued[i]) == methods.end()) methods.push_back(queued[i]);
+    }
+    if (!methods.empty()) parts.push_back(fmt::format("queues {}", fmt::join(methods, ", ")));
+
+    std::map<std::string, const CrawlView::Button*> was, is;
+    for (const CrawlView::Button& button : before.buttons) was.emplace(button.Key(), &button);
+    for (const CrawlView::Button& button : after.buttons) is.emplace(button.Key(), &button);
+    std::vector<std::string> shown, hidden;
+    int switched = 0, changed = 0;
+    bool switchedItself = false;
+    bool editing = false;
+    for (const CrawlView::Button& button : after.buttons) {
+        const auto found = was.find(button.Key());
+        if (found == was.end()) {
+            shown.push_back(button.label);
+            continue;
+        }
+        const CrawlView::Button& old = *found->second;
+        if (button.on != old.on || button.interactable != old.interactable) {
+            if (button.object == tapped.object) {
+                switchedItself = true;
+            } else {
+                ++switched;
+            }
+        }
+        if (button.value != old.value) ++changed;
+        editing = editing || (button.editing && !old.editing);
+    }
+    for (const CrawlView::Button& button : before.buttons) {
+        if (!is.contains(button.Key())) hidden.push_back(button.label);
+    }
+    if (!shown.empty()) parts.push_back(fmt::format("shows {} ({})", shown.size(), FewLabels(shown)));
+    if (!hidden.empty()) parts.push_back(fmt::format("hides {}", hidden.size()));
+    if (switchedItself) parts.push_back("switches itself");
+    if (switched > 0) parts.push_back(fmt::format("switches {} other{}", switched, switched > 1 ? "s" : ""));
+    if (changed > 0) parts.push_back(fmt::format("changes {} value{}", changed, changed > 1 ? "s" : ""));
+    if (editing || (tapped.input && std::ranges::any_of(after.buttons, &CrawlView::Button::editing))) {
+        parts.push_back("takes text");
+    }
+    std::vector<std::string> told;
+    for (const std::string& text : after.texts) {
+        if (after.texts.count(text) > before.texts.count(text)) told.push_back(text);
+    }
+    if (!told.empty() && shown.empty())
+        parts.push_back(fmt::format("tells \"{}\"", Shortened(Anonymous(told.front()), 24)));
+    std::vector<std::string> states;
+    for (const auto& [name, value] : driver.state()) {
+        const auto was = stateBefore.find(name);
+        if (was == stateBefore.end() || was->second != value) states.push_back(name);
+    }
+    if (!states.empty()) parts.push_back(fmt::format("changes the {}", fmt::join(states, ", ")));
+    if (!errors.empty()) parts.push_back(fmt::format("logs \"{}\"", Shortened(errors.front(), 60)));
+
+    // The chosen one of a set of choices, tapped again, has nothing left to do.
+    const auto tappedAfter = std::ranges::find(after.buttons, tapped.object, &CrawlView::Button::object);
+    if (parts.empty() && tapped.on == true && tappedAfter != after.buttons.end() && tappedAfter->on == true) {
+        fault = false;
+        return "already chosen";
+    }
+    // A button whose only answer is its own look does nothing that a person can use.
+    fault = !errors.empty() || parts.empty() || (parts.size() == 1 && switchedItself);
+    return parts.empty() ? "nothing" : fmt::format("{}", fmt::join(parts, "; "));
+}
+
+std::vector<CrawlRecord> Crawler::Walk() {
+    struct Place {
+        CrawlPath path;
+        std::set<std::string> known;  ///< The buttons that showed before the last step.
+    };
+    std::vector<CrawlRecord> records;
+    driver.restore(true);
+    const CrawlView start = CrawlView::Look();
+    root_ = start.Signature();
+    for (const CrawlView::Button& button : start.buttons) {
+        rootStates_.emplace(button.Key(), button.on);
+        rootNames_.insert(button.name);
+    }
+    std::set<std::string> visited{CrawlView::Look().Place()};
+    std::deque<Place> places{Place{}};
+    while (!places.empty() && static_cast<int>(records.size()) < limit) {
+        const Place place = std::move(places.front());
+        places.pop_front();
+        if (!Reach(place.path)) {
+            records.push_back({place.path, "cannot be reached again", false});
+            continue;
+        }
+        const CrawlView here = CrawlView::Look();
+        std::set<std::string> keys;
+        for (const CrawlView::Button& button : here.buttons) keys.insert(button.Key());
+        // The buttons to tap, found again after each restore by their label and rank among that label.
+        std::vector<CrawlStep> steps;
+        std::vector<std::string> stepKeys;
+        for (const CrawlView::Button& button : here.buttons) {
+            if (place.known.contains(button.Key())) continue;
+            const std::vector<Ref<SceneObject>> same = KuvoLab::UiProbe::Find(button.label);
+            const auto at = std::ranges::find(same, button.object);
+            if (at == same.end()) continue;
+            steps.push_back({button.label, static_cast<int>(at - same.begin()) + 1});
+            stepKeys.push_back(button.Key());
+        }
+        bool untouched = true;
+        for (size_t i = 0; i < steps.size() && static_cast<int>(records.size()) < limit; ++i) {
+            CrawlPath path = place.path;
+            path.push_back(steps[i]);
+            if (!untouched && !Reach(place.path)) {
+                records.push_back({path, "cannot be reached again", false});
+                continue;
+            }
+            const CrawlView before = CrawlView::Look();
+            const auto tapped = std::ranges::find(before.buttons, stepKeys[i], &CrawlView::Button::Key);
+            // A button that showed only because an earlier tap left something open is walked where it belongs.
+            if (tapped == before.buttons.end()) {
+                untouched = true;
+                continue;
+            }
+            if (!tapped->interactable) {
+                records.push_back({path, "disabled", false});
+                untouched = true;
+                continue;
+            }
+            const size_t queuedBefore = driver.queued().size();
+            const std::map<std::string, std::string> stateBefore = driver.state();
+            driver.errors();
+            try {
+                driver.tap(steps[i]);
+            } catch (const KuvoLab::UiProbeError&) {
+                // The button moved or went between the look and the tap: the walk's own limit, not the editor's.
+                records.push_back({path, "cannot be tapped", false});
+                untouched = true;
+                continue;
+            }
+            CrawlView after = CrawlView::Look();
+            bool fault = false;
+            std::vector<std::string> errors = driver.errors();
+            std::string effect = Effect(before, *tapped, queuedBefore, after, errors, stateBefore, fault);
+            // What loads in the background (a list from the library, a picture) may answer later.
+            if (fault && errors.empty()) {
+                driver.settle();
+                after = CrawlView::Look();
+                errors = driver.errors();
+                effect = Effect(before, *tapped, queuedBefore, after, errors, stateBefore, fault);
+            }
+            records.push_back({path, effect, fault});
+            untouched = effect == "nothing";
+            if (static_cast<int>(path.size()) < depth && !driver.sceneChanged() &&
+                visited.insert(after.Place()).second) {
+                places.push_back({path, keys});
+            }
+        }
+    }
+    return records;
+}
+
+std::string PathText(const CrawlPath& path) {
+    std::vector<std::string> steps;
+    for (const CrawlStep& step : path) {
+        std::string label = Shortened(Anonymous(step.label), 24);
+        steps.push_back(step.nth > 1 ? fmt::format("{} #{}", label, step.nth) : label);
+    }
+    return fmt::format("{}", fmt::join(steps, " › "));
+}
+
+}  // namespace Kuvo3

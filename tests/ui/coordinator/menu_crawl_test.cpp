@@ -1,0 +1,398 @@
+// Every button of the editor, tapped as a person would from each kind of selection: the walk goes breadth first
+// through the rows, pages and panels that the taps open, and records what each tap did. A button that does nothing
+// though it is not disabled, or whose tap logs an error, fails the walk unless it is listed below with its reason.
+//
+// Each test run takes a short walk: the buttons of the start and those that one tap brings. KUVO3_CRAWL=whole walks
+// every place that can be reached; with KUVO3_CRAWL_TABLE set to a file, the table of what was found is written
+// there (scripts/editor-table puts it into docs/editor.md). The short walk checks that what it finds is in the
+// committed table. KUVO3_CRAWL_DEBUG=1 says on the error stream where the walk could not put the editor back.
+
+#include "ui/coordinator/menu_crawl.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+
+#include "animation/timeline/time_line_com.h"
+#include "common/views/base_view.h"
+#include "core/undo/oper_stack_com.h"
+#include "core/world/ring.h"
+#include "core/world/world.h"
+#include "messages/Operation.pb.h"
+#include "platform/assets/resources.h"
+#include "platform/base/text.h"
+#include "platform/image/codecs.h"
+#include "platform/io/files.h"
+#include "platform/post/toon_feature.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/pipeline.h"
+#include "render/layers/layer_com.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/archive/archive_base.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/groups/archive_group.h"
+#include "scene/lights/archive_light.h"
+#include "scene/locators/archive_locator.h"
+#include "scene/notes/archive_note3d.h"
+#include "scene/paths/archive_path.h"
+#include "scene/props/archive_prop.h"
+#include "scene/quads/archive_quad.h"
+#include "scene/wind/archive_wind.h"
+#include "ui/coordinator/coordinator_test.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/coordinator/left_bar.h"
+#include "ui/panels/floating_panel.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/selection/selected_target.h"
+
+namespace Kuvo3 {
+namespace {
+
+/// The buttons that do nothing on purpose, or whose error is the editor's own report of a missing file, by the path
+/// where they are found, with the reason.
+const std::map<std::string, std::string> kQuietOnPurpose = {
+    {"锁定IK", "the IK lock is only written to the log; nothing else follows it"},
+    {"蒙皮", "the switch of the figure's mesh has nothing behind it"},
+    {"重做", "nothing has been undone at the start, so there is nothing to redo"},
+    {"卡通", "the toon look is the one that shows at the start"},
+    {"退出工具 › 添加", "it asks the system's file picker, which a machine without a display does not show"},
+    {"插画存档 › 2", "the second test page names a grid picture that its files do not hold, and says so"},
+    {"快速保存 › 确定", "without drawing there is no picture of the save to keep, and the save says so"},
+    {"删除 › 删除动画", "the new object has no animation yet, so there is nothing to clear"},
+    {"视图历史 › 上一角度", "the view has no history yet"},
+    {"视图历史 › 下一角度", "the view has no history yet"},
+    {"贴图 › 加载", "it asks the system's picture picker, which a machine without a display does not show"},
+    {"动画", "the library holds no animation for the box, so its tabs bring no rows"},
+    {"动画 › 随机", "the library holds no animation for the box"},
+    {"动画 › 自带", "the library holds no animation for the box"},
+    {"动画 › 自制", "the library holds no animation for the box"},
+    {"动画 › 已购", "the library holds no animation for the box"},
+    {"替换道具", "its tabs go below the bottom menu's chosen category, and at the start none is chosen"},
+    {"道具动画 › ", "the box has no clips, so the list of its clips is empty"},
+};
+
+/// Faults that the walk finds and that are still to mend, by path and selection.
+const std::set<std::pair<std::string, std::string>> kKnownFaults = {
+    {"daGaneTog › 解锁", "note"},
+    {"控制面板 › IKFK显示 › 表情控制", "figure"},
+};
+
+/// The path without the ranks of labels that show more than once.
+std::string WithoutRanks(const std::string& path) {
+    std::string plain;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (path.compare(i, 2, " #") == 0 && i + 2 < path.size() &&
+            std::isdigit(static_cast<unsigned char>(path[i + 2]))) {
+            i += 2;
+            while (i + 1 < path.size() && std::isdigit(static_cast<unsigned char>(path[i + 1]))) ++i;
+            continue;
+        }
+        plain += path[i];
+    }
+    return plain;
+}
+
+/// Whether the path is listed, alone or as the last steps of a longer one.
+template <class Listed>
+bool Lists(const Listed& listed, const std::string& path, auto&& keyOf) {
+    const std::string plain = WithoutRanks(path);
+    for (const auto& entry : listed) {
+        const std::string& key = keyOf(entry);
+        if (plain == key || (plain.size() > key.size() && plain.ends_with(" › " + key))) return true;
+    }
+    return false;
+}
+
+struct Selection {
+    const char* name;
+    ObjType type;
+};
+
+const Selection kSelections[] = {
+    {"nothing", ObjType::None},  {"figure", ObjType::Actor},   {"prop", ObjType::Prop},
+    {"camera", ObjType::Camera}, {"light", ObjType::Light},    {"group", ObjType::Group},
+    {"path", ObjType::Path},     {"note", ObjType::Note3D},    {"locator", ObjType::Locator},
+    {"quad", ObjType::Quad},     {"wind zone", ObjType::Wind},
+};
+
+bool WholeWalk() {
+    const char* walk = std::getenv("KUVO3_CRAWL");
+    return walk && std::string_view(walk) == "whole";
+}
+
+class MenuCrawl : public CoordinatorTest, public testing::WithParamInterface<Selection> {
+protected:
+    /// Every object of the scene that a host can name.
+    static size_t ObjectCount() { return Ring::Get().Collect<ArchiveBase>().size(); }
+
+    static ObjType KindOf(const ArchiveBase& object) {
+        if (dynamic_cast<const ArchiveActor*>(&object)) return ObjType::Actor;
+        if (dynamic_cast<const ArchiveProp*>(&object)) return ObjType::Prop;
+        if (dynamic_cast<const ArchiveCamera*>(&object)) return ObjType::Camera;
+        if (dynamic_cast<const ArchiveLight*>(&object)) return ObjType::Light;
+        if (dynamic_cast<const ArchiveGroup*>(&object)) return ObjType::Group;
+        if (dynamic_cast<const ArchivePath*>(&object)) return ObjType::Path;
+        if (dynamic_cast<const ArchiveNote3D*>(&object)) return ObjType::Note3D;
+        if (dynamic_cast<const ArchiveLocator*>(&object)) return ObjType::Locator;
+        if (dynamic_cast<const ArchiveQuad*>(&object)) return ObjType::Quad;
+        if (dynamic_cast<const ArchiveWind*>(&object)) return ObjType::Wind;
+        return ObjType::None;
+    }
+
+    /// Makes the object of the selection and selects it as the outliner does; nothing for no selection.
+    void MakeSelection() {
+        const ObjType type = GetParam().type;
+        if (type == ObjType::None) return;
+        const size_t before = ObjectCount();
+        switch (type) {
+            case ObjType::Actor: {
+                pb::AddActor figure;
+                figure.set_id("ch_mannequin");
+                figure.set_path((Resources::InstallFolder() / "library/ch/ch_mannequin.kvb").string());
+                Queue(figure);
+                break;
+            }
+            case ObjType::Prop: {
+                pb::AddProp prop;
+                prop.set_id("pro_box");
+                prop.set_path((Resources::InstallFolder() / "library/pro/pro_box.kvb").string());
+                Queue(prop);
+                break;
+            }
+            case ObjType::Camera: Queue(pb::CreateCamera{}); break;
+            case ObjType::Light: Queue(Msg<pb::CreateLight>(R"({"lType": "Point"})")); break;
+            case ObjType::Group: Queue(Msg<pb::EditGroup>(R"({"operType": "CreateByNull"})")); break;
+            case ObjType::Path: Queue(Msg<pb::OperPath>(R"({"operType": "Create"})")); break;
+            case ObjType::Note3D: {
+                pb::OperNote3D note;
+                note.set_opertype(pb::OperNote3D::Create);
+                note.set_cameraindex(World::Com<CameraCom>()->curArchive->index);
+                note.set_title("1");
+                note.set_des("a note");
+                Queue(note);
+                break;
+            }
+            case ObjType::Locator: Queue(Msg<pb::OperLocator>(R"({"operType": "Add"})")); break;
+            case ObjType::Quad: {
+                const std::filesystem::path picture = home / "quad.png";
+                if (!std::filesystem::exists(picture)) SavePng(picture, Image(64, 32, Color32{200, 80, 40, 255}));
+                pb::QuadOperation quad;
+                quad.set_opertype(pb::QuadOperation::Add);
+                quad.set_quadtype(pb::Individual);
+                quad.set_uuid("crawl");
+                quad.set_texpath(picture.string());
+                Queue(quad);
+                break;
+            }
+            case ObjType::Wind:
+                Queue(Msg<pb::OperWind>(
+                    R"({"operType": "Create", "wInfo": {"isOn": true, "wType": "Area", "intensity": 50,
+                        "turbulence": 50, "frequency": 50, "sType": "Sphere", "areaRadius": 10}})"));
+                break;
+            default: throw Error("No way to make a selection of that type");
+        }
+        RunUntil([before] { return ObjectCount() > before; }, GetParam().name);
+        RunFrames(2);
+        // The newest object of the kind: a figure brings objects of its own along.
+        std::vector<Ref<ArchiveBase>> objects = Ring::Get().Collect<ArchiveBase>();
+        std::erase_if(objects, [type](const Ref<ArchiveBase>& object) { return KindOf(*object) != type; });
+        if (objects.empty()) throw Error("No {} was made", GetParam().name);
+        const auto made = std::ranges::max_element(objects, {}, &ArchiveBase::index);
+        // A note is picked in the view, not through the outliner. The rows follow when everything is closed.
+        int index = (*made)->index;
+        if (type == ObjType::Note3D) {
+            Ring::Get().AddGoComponent<SelectedTarget>(Ring::GetGoEntity((*made)->GetObject()));
+        } else {
+            pb::SelectObject select;
+            select.set_object(index);
+            Queue(select);
+        }
+        // A tap earlier in the walk may have left a selection mode or filter on that refuses the outliner's pick;
+        // then the object is marked as the view marks what it picks.
+        for (int frame = 0; frame < 120 && SelectedIndex() != index; ++frame) RunFrames();
+        if (SelectedIndex() != index) {
+            Ring::Get().FindAndRemoveComponent<SelectedTarget>();
+            Ring::Get().AddGoComponent<SelectedTarget>(Ring::GetGoEntity((*made)->GetObject()));
+            RunFrames(2);
+        }
+        RunFrames(3);
+        selected_ = index;
+    }
+
+    /// Closes every floating panel and builds the rows of the selection again.
+    void CloseEverything() {
+        KuvoLabManager& manager = *Manager();
+        if (!manager.isOpenUI) manager.OnMainUISwitchChange(true);
+        if (!manager.isOpenFloat) manager.OnMainUIFloatSwitchChange(true);
+        manager.OnShowOverView(false);
+        manager.OnShowChannelBox(false);
+        manager.OnShowControlPanel(false);
+        manager.OnShowAIPanel(false);
+        manager.OnShowDrivePanel(false);
+        manager.OnShowTimeLinePanel(false);
+        manager.OnShowClipsView(false);
+        manager.OnShowLayersView(false);
+        manager.OnShowSaveLoadView(false);
+        // Whatever else a tap opened: the start screen, a page's pop-up, a library panel.
+        for (const Ref<FloatingPanel>& panel : SceneObject::FindAll<FloatingPanel>()) {
+            if (!openAtStart_.contains(panel.Get())) panel->Hide();
+        }
+        for (const Ref<BaseView>& view : SceneObject::FindAll<BaseView>()) {
+            if (!openAtStart_.contains(view.Get()) && view->GetObject().IsActiveInHierarchy()) view->OnHide();
+        }
+        manager.OnCameraSelectType(GetParam().type);
+        manager.UpdateBottomBtnLockState();
+        RunSeconds(0.3);
+    }
+
+    /// Remembers the panels and views that show at the start of the walk.
+    void RememberWhatIsOpen() {
+        openAtStart_.clear();
+        for (const Ref<FloatingPanel>& panel : SceneObject::FindAll<FloatingPanel>()) {
+            if (panel->GetObject().IsActiveInHierarchy()) openAtStart_.insert(panel.Get());
+        }
+        for (const Ref<BaseView>& view : SceneObject::FindAll<BaseView>()) {
+            if (view->GetObject().IsActiveInHierarchy()) openAtStart_.insert(view.Get());
+        }
+    }
+
+    void Restore(bool thorough) {
+        if (thorough) {
+            if (const Ref<LeftBar>& bar = Manager()->_leftbar; bar && bar->leftPanel) bar->leftPanel->SetRestart();
+            Send(Msg<pb::LoadKuvoScene>("{}"));
+            RunFrames(3);
+            objects_ = 0;
+            MakeSelection();
+            objects_ = ObjectCount();
+        }
+        CloseEverything();
+        TakeErrors();
+    }
+
+    /// What a tap may change without a button or a command showing it.
+    static std::map<std::string, std::string> EngineState() {
+        std::map<std::string, std::string> state;
+        if (const ToonFeature* toon = Pipeline::Get().FindFeature<ToonFeature>())
+            state["look"] = toon->active ? "1" : "0";
+        if (const Ref<LayerCom> layers = World::Com<LayerCom>()) {
+            if (const Ref<Camera> view = layers->mainCamera()) {
+                const Pose pose = view->GetTransform().WorldPose();
+                state["view"] = fmt::format("{:.3f} {:.3f} {:.3f} {:.3f} {:.3f} {:.3f} {:.3f} {:.2f}", pose.position.x,
+                                            pose.position.y, pose.position.z, pose.rotation.x, pose.rotation.y,
+                                            pose.rotation.z, pose.rotation.w, view->fieldOfView);
+            }
+        }
+        state["frame"] = std::to_string(TimeLineCom::CurrentFrame());
+        if (const Ref<OperStackCom> stack = World::Com<OperStackCom>()) {
+            state["history"] = fmt::format("{}", static_cast<const void*>(stack->GetOptLastOperCommit().get()));
+        }
+        return state;
+    }
+
+    static int SelectedIndex() {
+        const Ref<GoEntity> selected = Ring::Get().GetGoEntity<SelectedTarget>();
+        const Ref<ArchiveBase> archive = selected ? selected->GetObject().GetComponent<ArchiveBase>() : nullptr;
+        return archive ? archive->index : -1;
+    }
+
+    bool SceneChanged() const {
+        if (ObjectCount() != objects_) return true;
+        if (GetParam().type != ObjType::Note3D && Manager()->oldSelect != GetParam().type) return true;
+        return GetParam().type != ObjType::None && SelectedIndex() != selected_;
+    }
+
+    std::vector<CrawlRecord> Walk() {
+        RememberWhatIsOpen();
+        Crawler crawler;
+        crawler.depth = WholeWalk() ? 8 : 2;
+        crawler.driver = {
+            .restore = [this](bool thorough) { Restore(thorough); },
+            .tap =
+                [this](const CrawlStep& step) {
+                    Tap(step.label, step.nth);
+                    RunSeconds(0.25);
+                },
+            .settle = [this] { RunSeconds(1); },
+            .queued = [this] { return QueuedMethods(); },
+            .errors = [this] { return TakeErrors(); },
+            .state = [] { return EngineState(); },
+            .sceneChanged = [this] { return SceneChanged(); },
+        };
+        return crawler.Walk();
+    }
+
+    size_t objects_ = 0;
+    int selected_ = -1;
+    std::set<const Component*> openAtStart_;
+};
+
+/// The lines of the committed table: (path, effect) with the selections where each was found, or "every".
+std::map<std::pair<std::string, std::string>, std::string> CommittedTable() {
+    std::ifstream in(std::filesystem::path(KUVO3_DOCS_DIR) / "editor.md", std::ios::binary);
+    std::map<std::pair<std::string, std::string>, std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.starts_with("| ") || !line.ends_with(" |")) continue;
+        std::vector<std::string> cells;
+        std::string cell;
+        for (size_t i = 2; i + 2 <= line.size(); ++i) {
+            if (line.compare(i, 3, " | ") == 0 || i + 2 == line.size()) {
+                cells.push_back(cell);
+                cell.clear();
+                i += 2;
+            } else if (line.compare(i, 2, "\\|") == 0) {
+                cell += '|';
+                ++i;
+            } else {
+                cell += line[i];
+            }
+        }
+        if (cells.size() == 3) lines[{cells[1], cells[2]}] = cells[0];
+    }
+    return lines;
+}
+
+TEST_P(MenuCrawl, EveryButtonThatIsNotDisabledDoesSomething) {
+    const std::vector<CrawlRecord> records = Walk();
+    ASSERT_FALSE(records.empty());
+    for (const CrawlRecord& record : records) {
+        const std::string path = PathText(record.path);
+        if (!record.fault || Lists(kQuietOnPurpose, path, [](const auto& entry) { return entry.first; })) continue;
+        const auto knownHere = [this](const std::pair<std::string, std::string>& entry) {
+            return entry.second == GetParam().name ? entry.first : std::string("\x1f");
+        };
+        if (Lists(kKnownFaults, path, knownHere)) {
+            RecordProperty(path, record.effect);
+            continue;
+        }
+        ADD_FAILURE() << path << ": " << record.effect;
+    }
+    if (const char* table = std::getenv("KUVO3_CRAWL_TABLE")) {
+        std::ofstream out(fmt::format("{}.{}", table, GetParam().name), std::ios::binary);
+        for (const CrawlRecord& record : records) out << PathText(record.path) << '\t' << record.effect << '\n';
+        return;
+    }
+    // What the short walk finds must be what the table in the documents says.
+    const auto committed = CommittedTable();
+    for (const CrawlRecord& record : records) {
+        const auto found = committed.find({PathText(record.path), record.effect});
+        const bool listed =
+            found != committed.end() &&
+            (found->second == "every" || std::ranges::count(Split(found->second, ", "), GetParam().name));
+        EXPECT_TRUE(listed) << PathText(record.path) << ": " << record.effect
+                            << " is not in the table of docs/editor.md; scripts/editor-table writes it again";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, MenuCrawl, testing::ValuesIn(kSelections),
+                         [](const testing::TestParamInfo<Selection>& info) {
+                             std::string name = info.param.name;
+                             std::ranges::replace(name, ' ', '_');
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace Kuvo3
