@@ -191,6 +191,13 @@ void Kuvo3TestCom::LoadActorLimit() {
 // ---- The hair of the base body
 
 void Kuvo3TestCom::ResetHairBone() {
+    // Only the base body has hair bones to fit: a scene without it needs no reference, and the key that asks for a
+    // fit is pressed by anyone.
+    bool hasBaseBody = false;
+    Ring::Get().Execute<ArchiveActor>([&](const ArchiveActor& actor) {
+        hasBaseBody = hasBaseBody || KuvoUtils::FindDeepChild(actor.GetTransform(), "ch_vriod_002_110");
+    });
+    if (!hasBaseBody) return;
     const std::optional<std::string> text = Resources::Read("hairs");
     if (!text) throw Error("There is no hair reference \"hairs\"");
     pb::ArchiveNode reference;

@@ -4,9 +4,11 @@
 #include "devtools/host/kuvo3_test_com.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/clip_player.h"
+#include "platform/assets/resources.h"
 #include "platform/graphics/texture.h"
 #include "platform/image/image.h"
 #include "platform/post/volume.h"
+#include "scene/actors/archive_actor.h"
 #include "support/editor_test.h"
 
 namespace Kuvo3 {
@@ -84,7 +86,18 @@ TEST_F(RigTools, DumpsAreNumberedInOrderAndWrittenOnceCompleted) {
     }
 }
 
-TEST_F(RigTools, TheHairIsNotRefittedWithoutItsReference) { EXPECT_THROW(Simulator().ResetHairBone(), Error); }
+TEST_F(RigTools, TheHairOfTheBaseBodyIsNotRefittedWithoutItsReference) {
+    pb::AddActor figure;
+    figure.set_id("ch_mannequin");
+    figure.set_path((Resources::InstallFolder() / "library/ch/ch_mannequin.kvb").string());
+    Queue(figure);
+    RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveActor>()); }, "the figure");
+    EXPECT_NO_THROW(Simulator().ResetHairBone()) << "a figure without the base body has no hair bones to fit";
+
+    const Ref<ArchiveActor> actor = Ring::Get().GetGoEntityCom<ArchiveActor>();
+    SceneObject::Create("ch_vriod_002_110", actor->GetTransform());
+    EXPECT_THROW(Simulator().ResetHairBone(), Error);
+}
 
 }  // namespace
 }  // namespace Kuvo3
