@@ -100,6 +100,19 @@ void DropLoadedIkWeights(pb::KuvoScene saved, pb::KuvoScene& again) {
     }
 }
 
+/// What the editor logs, by design, when a person asks for what cannot be done; any other error is a fault.
+const std::vector<std::string_view> kReported = {
+    "执行对象为空，请检查 : ",                    // The test pose, with no figure to take it.
+    "格子背景为空 : ",                            // A page layout whose picture is not there.
+    "比例格式错误 : ",                            // A page ratio typed into the template tool that is no ratio.
+    "OpenPainting needs a page size",             // The debug panel's page without a size.
+    "添加的对象为空，请检查 GetGoEntityByIndex",  // An object looked up after it was deleted.
+};
+
+bool IsReported(std::string_view error) {
+    return std::ranges::any_of(kReported, [&](std::string_view text) { return error.find(text) != error.npos; });
+}
+
 class EditorStorm : public FurnishedEditor {
 protected:
     EditorStorm() : seed_(static_cast<uint32_t>(FromEnvironment("KUVO3_STORM_SEED", 32))), random_(seed_) {}
@@ -304,6 +317,7 @@ TEST_F(EditorStorm, RandomTapsDragsTextAndKeysLeaveASoundEditorAndScene) {
     for (int event = 1; event <= events; ++event) {
         Step();
         for (std::string& error : TakeErrors()) {
+            if (IsReported(error)) continue;
             errors.push_back(fmt::format("event {}: {}, after {}", event, error, fmt::join(recent_, "; ")));
         }
         if (const std::vector<std::string> wrong = NonFinite(); !wrong.empty()) {
@@ -314,7 +328,9 @@ TEST_F(EditorStorm, RandomTapsDragsTextAndKeysLeaveASoundEditorAndScene) {
             SCOPED_TRACE(fmt::format("the check after event {}", event));
             ExpectSaveLoadSaveEqual();
             EXPECT_THAT(UnreadableArtworks(), IsEmpty());
-            for (std::string& error : TakeErrors()) errors.push_back(fmt::format("check {}: {}", event, error));
+            for (std::string& error : TakeErrors()) {
+                if (!IsReported(error)) errors.push_back(fmt::format("check {}: {}", event, error));
+            }
         }
     }
     EXPECT_THAT(errors, IsEmpty());
