@@ -37,33 +37,12 @@ bool IsFinite(const Mat4& matrix) {
 }
 
 /// Texts that people type, and some that they should not.
+// clang-format off
 const std::vector<std::string> kTexts = {
-    "0",
-    "1",
-    "-1",
-    "12.5",
-    "360",
-    "-720",
-    "1e30",
-    "-1e30",
-    "1e400",
-    "nan",
-    "inf",
-    "-",
-    ".",
-    "",
-    " ",
-    "abc",
-    "名字",
-    "a/b",
-    "..",
-    "-1",
-    "0x1F",
-    "999999999999",
-    "3,5",
-    "😀",
-    std::string(300, 'x'),
+    "0", "1", "-1", "12.5", "360", "-720", "1e30", "-1e30", "1e400", "nan", "inf", "-", ".", "", " ", "abc", "名字",
+    "a/b", "..", "0x1F", "999999999999", "3,5", "😀", std::string(300, 'x'),
 };
+// clang-format on
 
 /// Every node of the scene, nested ones included, by its index.
 void CollectNodes(google::protobuf::RepeatedPtrField<pb::ArchiveNode>& nodes, std::map<int, pb::ArchiveNode*>& out) {
