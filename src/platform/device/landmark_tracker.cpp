@@ -5,7 +5,7 @@
 namespace platform {
 
 BOOST_DESCRIBE_STRUCT(Landmark, (), (x, y, z, visibility))
-BOOST_DESCRIBE_STRUCT(TrackedLandmarks, (), (pose, face, leftHand, rightHand))
+BOOST_DESCRIBE_STRUCT(TrackedLandmarks, (), (pose, face, leftHand, rightHand, poseInPicture, pictureAspect))
 
 ReplayLandmarkTracker::ReplayLandmarkTracker(std::vector<TrackedLandmarks> recording)
     : recording_(std::move(recording)) {
@@ -17,6 +17,7 @@ ReplayLandmarkTracker::ReplayLandmarkTracker(std::vector<TrackedLandmarks> recor
                         points.size(), part, count);
         };
         require("pose", recording_[frame].pose, kPoseLandmarkCount);
+        require("pose in the picture", recording_[frame].poseInPicture, kPoseLandmarkCount);
         require("face", recording_[frame].face, kFaceLandmarkCount);
         require("left hand", recording_[frame].leftHand, kHandLandmarkCount);
         require("right hand", recording_[frame].rightHand, kHandLandmarkCount);

@@ -27,6 +27,10 @@ struct TrackedLandmarks {
     std::vector<Landmark> pose;  ///< In metres from the middle of the hips.
     /// These are in shares of the picture, from its top left.
     std::vector<Landmark> face, leftHand, rightHand;
+    /// The body's points where the picture shows them, in shares of it as the face and hands are; z is the depth
+    /// from the hips, in shares of the picture's width. Empty when the tracker gives the body in metres only.
+    std::vector<Landmark> poseInPicture;
+    float pictureAspect = 1;  ///< The picture's width over its height.
 };
 
 /// Finds a person's body, face and hands in camera pictures, on a thread of its own. Call it from the main thread.

@@ -4,14 +4,10 @@
 
 namespace platform::tracking {
 
-namespace {
-
 Vec2 Turn(Vec2 v, float angle) {
     const float c = std::cos(angle), s = std::sin(angle);
     return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
-
-}  // namespace
 
 Vec2 Crop::ToPicture(Vec2 share) const { return center + Turn((share - Vec2{0.5f, 0.5f}) * size, rotation); }
 

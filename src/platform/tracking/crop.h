@@ -21,6 +21,9 @@ struct Crop {
     Vec2 FromPicture(Vec2 point) const;
 };
 
+/// `v` turned by `angle` radians, clockwise on the screen as a crop turns.
+Vec2 Turn(Vec2 v, float angle);
+
 /// The rotation that makes the direction from `from` to `to` the crop's upward one.
 float UprightRotation(Vec2 from, Vec2 to);
 

@@ -173,6 +173,7 @@ LandmarkPipeline::LandmarkPipeline(const ModelFiles& files, const LandmarkTracke
       poseAnchors_(MakeAnchors({224, {8, 16, 32, 32, 32}})),
       palmAnchors_(MakeAnchors({192, {8, 16, 16, 16}})),
       poseFilter_(kBodySmoothing),
+      poseInPictureFilter_(kPictureSmoothing),
       faceFilter_(kPictureSmoothing),
       handFilters_{LandmarkFilter(kPictureSmoothing), LandmarkFilter(kPictureSmoothing)} {}
 
@@ -182,6 +183,7 @@ void LandmarkPipeline::Forget() {
     bodyCrop_.reset();
     for (auto& crop : handCrops_) crop.reset();
     poseFilter_.Reset();
+    poseInPictureFilter_.Reset();
     faceFilter_.Reset();
     for (LandmarkFilter& filter : handFilters_) filter.Reset();
     picturesSincePalms_ = kPalmDetectorInterval;
@@ -207,7 +209,13 @@ TrackedLandmarks LandmarkPipeline::Track(Image picture, double seconds) {
     bodyCrop_ = SquareCrop(at(kHipsPoint), at(kBodyScalePoint), kBodyCropScale);
 
     found.pose.assign(body->world.begin(), body->world.begin() + kPoseLandmarkCount);
-    if (options_.smoothLandmarks) found.pose = poseFilter_.Apply(std::move(found.pose), seconds);
+    found.poseInPicture =
+        InShares({body->picturePoints.begin(), body->picturePoints.begin() + kPoseLandmarkCount}, size);
+    found.pictureAspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+    if (options_.smoothLandmarks) {
+        found.pose = poseFilter_.Apply(std::move(found.pose), seconds);
+        found.poseInPicture = poseInPictureFilter_.Apply(std::move(found.poseInPicture), seconds);
+    }
 
     // The face: a square on the eyes and the mouth, turned by the line between the eyes.
     const Vec2 eyes = Mean({at(2), at(5)}), mouth = Mean({at(9), at(10)});
@@ -313,7 +321,9 @@ std::optional<LandmarkPipeline::Body> LandmarkPipeline::BodyIn(const Image& pict
         const Vec2 at = crop.ToPicture({p[0] / format.width, p[1] / format.height});
         const float z = p[2] / format.width * crop.size.x;
         body.picturePoints.push_back({at.x, at.y, z, Sigmoid(p[3])});
-        body.world.push_back({world[i * 3], world[i * 3 + 1], world[i * 3 + 2], Sigmoid(p[3])});
+        // The network measures the body as it sees it, upright in the crop; the picture has it turned as the crop is.
+        const Vec2 across = Turn({world[i * 3], world[i * 3 + 1]}, crop.rotation);
+        body.world.push_back({across.x, across.y, world[i * 3 + 2], Sigmoid(p[3])});
     }
     return body;
 }

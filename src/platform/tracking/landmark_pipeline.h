@@ -60,7 +60,7 @@ private:
     std::vector<Landmark> bodyInPicture_;
     std::optional<Crop> handCrops_[2];  ///< The person's left hand, then the right.
     int picturesSincePalms_ = 0;
-    LandmarkFilter poseFilter_, faceFilter_, handFilters_[2];
+    LandmarkFilter poseFilter_, poseInPictureFilter_, faceFilter_, handFilters_[2];
 };
 
 }  // namespace platform::tracking

@@ -10,6 +10,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/tracking/model_landmark_tracker.h"
 #include "posing/capture/graph_data_holder.h"
+#include "posing/capture/limb_depth.h"
 #include "posing/capture/pose_view.h"
 #include "render/layers/layer_com.h"
 
@@ -28,10 +29,12 @@ void DrawDots(Image& picture, std::span<const Landmark> points, Color32 color) {
     }
 }
 
-/// The body's points are in metres from the hips; they go over the picture as a figure about two metres tall would.
-void DrawBody(Image& picture, std::span<const Landmark> points, Color32 color) {
+/// On the person where the tracker gives the body in the picture; otherwise its points in metres from the hips go
+/// over the picture as a figure about two metres tall would.
+void DrawBody(Image& picture, const TrackedLandmarks& found, Color32 color) {
+    if (!found.poseInPicture.empty()) return DrawDots(picture, found.poseInPicture, color);
     constexpr float kPictureHeightsPerMetre = 0.4f;
-    std::vector<Landmark> placed(points.begin(), points.end());
+    std::vector<Landmark> placed(found.pose.begin(), found.pose.end());
     const float across = kPictureHeightsPerMetre * picture.height * SafeReciprocal(static_cast<float>(picture.width));
     for (Landmark& point : placed) {
         point.x = 0.5f + point.x * across;
@@ -232,7 +235,7 @@ LandmarkTracker::Report HandCapSolution::OnStartRun() {
     latest_->Publish({});
     return [streams = graphDataHolder->streams, latest = latest_](const TrackedLandmarks& found) {
         latest->Publish(found);
-        streams->AcceptWorldPose(found.pose);
+        streams->AcceptWorldPose(BodyWithDepthFromPicture(found));
         streams->AcceptFace(found.face);
         ForwardHands(*streams, found);
     };
@@ -243,7 +246,7 @@ void HandCapSolution::OnPicture(const Image& picture) {
     constexpr int kLeastPreviewWidth = 320, kLargestPreviewSide = 1280;
     const TrackedLandmarks found = latest_->Latest();
     preview = PreviewSized(picture, kLeastPreviewWidth, kLargestPreviewSide);
-    DrawBody(preview, found.pose, {120, 255, 120, 255});
+    DrawBody(preview, found, {120, 255, 120, 255});
     DrawDots(preview, found.face, {255, 255, 255, 255});
     DrawDots(preview, found.leftHand, {255, 140, 0, 255});
     DrawDots(preview, found.rightHand, {0, 200, 255, 255});
@@ -280,7 +283,7 @@ LandmarkTracker::Report HolisticFeedSolution::OnStartRun() {
         show(found);
         streams->AcceptFace(found.face);
         ForwardHands(*streams, found);
-        streams->AcceptWorldPose(found.pose);
+        streams->AcceptWorldPose(BodyWithDepthFromPicture(found));
     };
 }
 

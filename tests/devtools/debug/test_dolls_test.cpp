@@ -4,6 +4,8 @@
 #include "core/world/ring.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "platform/canvas/text.h"
+#include "platform/physics/collider.h"
+#include "platform/rendering/camera.h"
 #include "support/editor_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
@@ -135,11 +137,9 @@ TEST_F(DollStage, TheIKBoardShowsTheHandlesOfTheDollPlacedLast) {
 TEST_F(DollStage, TheHandleServiceKeepsOneGizmoOfEachKind) {
     Tap("添加人偶");
     const Ref<SceneObject> doll = board->dolls.front();
-    for (const Ref<Transform>& part : doll->GetTransform().GetComponentsInChildren<Transform>()) {
-        if (part->GetObject().GetComponent<TestHandlerTrigger>()) Ring::Get().AddGoEntity(part->GetObject());
-    }
-    const Ref<GoEntity> serviceEntity = Ring::Get().AddGoEntity();
-    const Ref<TestHandlerCom> service = Ring::Get().AddGoComponent<TestHandlerCom>(serviceEntity);
+    // The stage brings the service, and a placed doll's handles are the ring's.
+    const Ref<TestHandlerCom> service = Ring::Get().GetSingleton<TestHandlerCom>();
+    ASSERT_TRUE(service);
     const Ref<Transform> hand = doll->GetTransform().Find("LeftArm/LeftForeArm/LeftHand/ik_hand");
     const Ref<Transform> shoulder = doll->GetTransform().Find("LeftArm/ik_shoulder");
     const Ref<Transform> elbow = doll->GetTransform().Find("LeftArm/LeftForeArm/fk_elbow");
@@ -161,6 +161,21 @@ TEST_F(DollStage, TheHandleServiceKeepsOneGizmoOfEachKind) {
     ASSERT_TRUE(service->rotationHandler);
     EXPECT_EQ(service->rotationHandler->kind, HandleGizmo::Kind::Rotate);
     EXPECT_FALSE(service->moveHandler);
+}
+
+// Each hit is answered: a hit with no parent says so too.
+TEST_F(DollStage, AClickSaysOfEachHitWithoutAnEffectorThatItHasNone) {
+    RunUntil([] { return bool(Camera::Main()); }, "the scene's camera");
+    const Ref<Camera> camera = Camera::Main();
+    const Vec3 ahead = camera->GetTransform().Position() + camera->GetTransform().Forward() * 3;
+    const Ref<SceneObject> loose = SceneObject::Create("loose");
+    loose->GetTransform().SetPosition(ahead);
+    loose->AddComponent<BoxCollider>();
+    RunFrames();
+    log.TakeLines();
+    const Vec3 point = camera->WorldToScreenPoint(ahead);
+    TestSystemTouchInput().click({point.x, point.y});
+    EXPECT_THAT(log.TakeLines(), testing::Contains(testing::HasSubstr("Cant Find PoseEffector")));
 }
 
 /// The board on a phone held either way: its buttons and a doll's show whole and uncovered.

@@ -151,6 +151,39 @@ TEST_F(TrackingModels, TheStandingManIsChosenOverTheSittingOnesAndHisJointsAndHa
     }
 }
 
+TEST_F(TrackingModels, ABodyThatLeansInThePictureLeansAsMuchInMetresAndIsGivenInThePictureToo) {
+    // A boy crouching side-on, bent forward by some 30 degrees: the body's crop is turned by about that much.
+    const std::optional photo = Photo("COCO_val2014_000000000474.jpg");
+    if (!photo) GTEST_SKIP() << "No sample photos";
+    LandmarkPipeline pipeline = Pipeline({.smoothLandmarks = false});
+    const Image picture = LoadImage(*photo);
+    const TrackedLandmarks found = pipeline.Track(picture, 0);
+    ASSERT_EQ(found.pose.size(), size_t(kPoseLandmarkCount));
+    ASSERT_TRUE(pipeline.BodyCrop());
+    EXPECT_GT(std::abs(pipeline.BodyCrop()->rotation), ToRadians(15));
+
+    const std::vector<Landmark>& body = pipeline.BodyInPicture();
+    ASSERT_EQ(found.poseInPicture.size(), size_t(kPoseLandmarkCount));
+    EXPECT_FLOAT_EQ(found.pictureAspect, static_cast<float>(picture.width) / static_cast<float>(picture.height));
+    for (int i = 0; i < kPoseLandmarkCount; ++i) {
+        EXPECT_NEAR(found.poseInPicture[i].x * picture.width, body[i].x, 0.01f) << i;
+        EXPECT_NEAR(found.poseInPicture[i].y * picture.height, body[i].y, 0.01f) << i;
+    }
+    // Across the picture, the body's segments in metres point as they do in its pixels.
+    const auto mid = [](const std::vector<Landmark>& points, int a, int b) {
+        return Vec2{points[a].x + points[b].x, points[a].y + points[b].y} * 0.5f;
+    };
+    const auto direction = [&](const std::vector<Landmark>& points, int from, int to) {
+        const Vec2 v = from < 0 ? mid(points, 11, 12) - mid(points, 23, 24)
+                                : Vec2{points[to].x - points[from].x, points[to].y - points[from].y};
+        return ToDegrees(std::atan2(v.y, v.x));
+    };
+    for (const auto& [name, from, to] : {std::tuple{"trunk", -1, -1}, std::tuple{"left thigh", 23, 25},
+                                         std::tuple{"left upper arm", 11, 13}, std::tuple{"left shin", 25, 27}}) {
+        EXPECT_NEAR(DeltaAngle(direction(found.pose, from, to), direction(body, from, to)), 0, 10) << name;
+    }
+}
+
 TEST_F(TrackingModels, AHandHeldUpIsFoundAndTheNextPictureFollowsFromTheLast) {
     const std::optional photo = Photo("COCO_val2014_000000000294.jpg");
     if (!photo) GTEST_SKIP() << "No sample photos";

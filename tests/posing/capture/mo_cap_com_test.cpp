@@ -163,6 +163,27 @@ TEST_F(MoCapService, TheLensAndTheSourceChooseThePictures) {
     EXPECT_EQ(Service()->lens, 0);
 }
 
+TEST_F(MoCapService, ThePreviewDrawsTheBodyWhereThePictureShowsIt) {
+    CaptureDevices::Get().cameras = std::make_shared<StillCameras>(std::vector{Image(320, 240, {30, 30, 30, 255})});
+    // A body whose points all lie a quarter of the way across the picture and a fifth of the way down.
+    TrackedLandmarks found;
+    found.pose.assign(kPoseLandmarkCount, {0, 0, 0, 1});
+    found.poseInPicture.assign(kPoseLandmarkCount, {0.25f, 0.2f, 0, 1});
+    found.pictureAspect = 4.0f / 3;
+    CaptureDevices::Get().tracker = std::make_shared<ReplayLandmarkTracker>(std::vector{found});
+    Open();
+    RunUntil([&] { return Service()->ShownPictures() > 3; }, "the tracked pictures");
+    const auto* shown = dynamic_cast<const Texture2D*>(preview->texture.get());
+    ASSERT_NE(shown, nullptr);
+    const Image& pixels = shown->Pixels();
+    ASSERT_EQ(pixels.width, 320);
+    const Color32 body{120, 255, 120, 255}, background{30, 30, 30, 255};
+    // The rows run from the bottom.
+    EXPECT_EQ(pixels.At(80, 240 - 48), body);
+    EXPECT_EQ(pixels.At(160, 120), background) << "nothing in the middle, where the body's metres would go";
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
 /// A tracker that cannot be set up, as one whose model files are missing.
 class BrokenTracker final : public LandmarkTracker {
 public:

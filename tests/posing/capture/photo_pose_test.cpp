@@ -273,9 +273,12 @@ TEST_F(PhotoPose, TheTrackerPosesAFigureAsTheRenderedMannequinStands) {
         GTEST_SKIP() << "The tracking networks are not built";
     }
     CaptureDevices::Get().tracker = nullptr;
-    // The networks judge depth from one picture: on the mannequin they bend a straight elbow or knee by up to 30
-    // degrees towards or away from the camera, and lower a thigh raised towards it.
-    PoseEach(/*isFlawless=*/false, 35);
+    // The networks guess depth from one picture, and bend a straight elbow or knee by up to 30 degrees towards or away
+    // from the camera; capture holds each limb to what its length in the picture allows, which leaves some 20 at a
+    // straight elbow or knee: the networks place the joints only to a tenth of a limb's length across the picture, and
+    // measure its length to as little. Nor can the picture show a thigh raised straight at the camera, which looks only
+    // a little shorter there, and the networks lower it: that hip is off by some 23 degrees.
+    PoseEach(/*isFlawless=*/false, 25);
 }
 
 }  // namespace
