@@ -87,7 +87,6 @@ const std::vector<std::string_view> kReported = {
     "OpenPainting needs a page size",             // The debug panel's page without a size.
     "添加的对象为空，请检查 GetGoEntityByIndex",  // An object looked up after it was deleted.
     "保存失败，未找到",                           // The face tool, saving from a selection without a face.
-    "There is no object template at \"Gebulin_Gujia_ani_p\"",  // A debug key for a skeleton this build lacks.
 };
 
 bool IsReported(std::string_view error) {
