@@ -532,6 +532,7 @@ void PreposingCom::LoadConfig() {
     if (!file) return LogError("A preset id must be a plain file name, not \"{}\"", curPre->pid());
     std::filesystem::create_directories(file->parent_path());
     const std::filesystem::path config = file->parent_path().string() + "/配置数据.json";
+    if (!std::filesystem::exists(config)) return LogWarning("There is no configuration {} to read", config.string());
     // Read whole before anything changes, so that a damaged file leaves the preset as it was.
     DIYPreposing2 record;
     try {

@@ -107,4 +107,6 @@ void EndFrame() { gl::EndFrame(); }
 
 int64_t LiveObjectCount() { return gl::LiveObjectCount(); }
 
+LiveObjects LiveObjectCounts() { return gl::LiveObjectCounts(); }
+
 }  // namespace platform::Gpu

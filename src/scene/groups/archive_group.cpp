@@ -53,6 +53,10 @@ void ArchiveGroup::Unpack(const pb::ArchiveNode& node) {
     ArchiveBase::Unpack(node);
     InitOriginAnim();
     ProtocalTools::SetLocalTransform(node.root(), GetTransform());
+    // Also for a group that holds nothing, so that it is saved again as it was.
+    if (node.has_childcontaineroffset()) {
+        childContainer().SetLocalScale(ProtocalTools::StructToVector3(node.childcontaineroffset()));
+    }
     members = GetGroupMembers();
     if (const auto ext = ExtensionOf<pb::GroupExt>(node)) isScene = ext->isscene();
 }

@@ -340,6 +340,12 @@ TEST_F(Presets, TheConfigurationCarriesOriginIndexesAndSlidersBackByPosition) {
     Service().LoadConfig();
     EXPECT_EQ(Service().curPre->SerializeAsString(), before);
     EXPECT_FALSE(TakeErrors().empty());
+
+    // So does a file that was never written, which is no fault.
+    fs::remove(config);
+    Service().LoadConfig();
+    EXPECT_EQ(Service().curPre->SerializeAsString(), before);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
 TEST_F(Presets, APageForTheMaskRatioIsFittedToTheScreen) {

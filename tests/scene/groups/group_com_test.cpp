@@ -166,6 +166,16 @@ TEST_F(Groups, AScaledSceneGroupSurvivesALoad) {
     EXPECT_THAT(TransformOf(b).WorldScale(), IsNear(Vec3{2, 2, 2}));
 }
 
+TEST_F(Groups, AGroupThatHoldsNothingSavesAsItWasLoaded) {
+    const int group = Group({Entry(a)});
+    Send(Msg<pb::DelObject>(fmt::format(R"({{"object": {}}})", a)));
+    const pb::KuvoScene saved = SaveAndReload();
+    const auto node = std::ranges::find(saved.nodes(), group, &pb::ArchiveNode::index);
+    ASSERT_NE(node, saved.nodes().end());
+    ASSERT_TRUE(node->has_childcontaineroffset());
+    EXPECT_TRUE(Existing(group).Archive().has_childcontaineroffset()) << "the container comes back empty";
+}
+
 TEST_F(Groups, UndoingAnUngroupBringsBackAllThatTheGroupWas) {
     const int group = Group({Entry(a), Entry(b)});
     Existing(group).GetObject().name = "kitchen";

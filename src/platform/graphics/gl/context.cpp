@@ -1,5 +1,6 @@
 #include "platform/graphics/gl/context.h"
 
+#include <array>
 #include <atomic>
 #include <mutex>
 
@@ -88,6 +89,8 @@ Graveyard& TheGraveyard() {
 }
 
 std::atomic<int64_t> liveObjects = 0;
+/// The same, by `ObjectKind`.
+std::array<std::atomic<int64_t>, 7> liveByKind{};
 
 GLuint Create(ObjectKind kind) {
     GLuint id = 0;
@@ -100,12 +103,16 @@ GLuint Create(ObjectKind kind) {
         case ObjectKind::Texture: glGenTextures(1, &id); break;
         case ObjectKind::VertexArray: glGenVertexArrays(1, &id); break;
     }
-    if (id != 0) ++liveObjects;
+    if (id != 0) {
+        ++liveObjects;
+        ++liveByKind[static_cast<size_t>(kind)];
+    }
     return id;
 }
 
 void Delete(ObjectKind kind, GLuint id) {
     --liveObjects;
+    --liveByKind[static_cast<size_t>(kind)];
     switch (kind) {
         case ObjectKind::Buffer: return glDeleteBuffers(1, &id);
         case ObjectKind::Framebuffer: return glDeleteFramebuffers(1, &id);
@@ -157,6 +164,15 @@ Handle::~Handle() {
 }
 
 int64_t LiveObjectCount() { return liveObjects; }
+
+Gpu::LiveObjects LiveObjectCounts() {
+    const auto of = [](ObjectKind kind) { return liveByKind[static_cast<size_t>(kind)].load(); };
+    return {.textures = of(ObjectKind::Texture),
+            .buffers = of(ObjectKind::Buffer),
+            .programs = of(ObjectKind::Program),
+            .framebuffers = of(ObjectKind::Framebuffer),
+            .others = of(ObjectKind::Renderbuffer) + of(ObjectKind::Sampler) + of(ObjectKind::VertexArray)};
+}
 
 void DeleteDeadObjects() {
     const std::scoped_lock guard(TheGraveyard().lock);

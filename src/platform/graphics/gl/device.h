@@ -6,6 +6,7 @@
 #include <span>
 
 #include "platform/geometry/mesh.h"
+#include "platform/graphics/gpu_objects.h"
 #include "platform/graphics/render_target.h"
 #include "platform/graphics/shader.h"
 
@@ -67,6 +68,7 @@ void EndFrame();
 
 /// The objects that the context's handles have made and that are not deleted yet, those waiting to be included.
 int64_t LiveObjectCount();
+Gpu::LiveObjects LiveObjectCounts();
 
 /// A compiled kernel with its arguments, for the length of one dispatch.
 class Kernel {

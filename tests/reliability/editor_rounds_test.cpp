@@ -1,0 +1,265 @@
+// Opening and closing every panel and page of the editor, round after round, with drawing on: what a round takes it
+// gives back.
+//
+// Each run plays a few rounds; KUVO3_PANEL_ROUNDS sets how many (the whole test is 200:
+// `KUVO3_PANEL_ROUNDS=200 build/release/bin/reliability_tests --gtest_filter='EditorRounds.*'`).
+
+#include <fstream>
+#include <map>
+#include <set>
+
+#include <fmt/ranges.h>
+#include <gmock/gmock.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include "platform/canvas/button.h"
+#include "platform/canvas/canvas.h"
+#include "platform/graphics/gpu_objects.h"
+#include "reliability/furnished_editor.h"
+
+namespace Kuvo3 {
+namespace {
+
+using KuvoLab::UiElement;
+
+/// The memory that the process holds in RAM, in bytes, once the allocator has given back what it keeps free.
+int64_t ResidentBytes() {
+    malloc_trim(0);
+    std::ifstream statm("/proc/self/statm");
+    int64_t total = 0, resident = 0;
+    statm >> total >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+/// What the editor holds, counted.
+struct Holdings {
+    int64_t objects = 0;   ///< The scene objects of every scene, inactive ones included.
+    int64_t controls = 0;  ///< The controls of every canvas.
+    Gpu::LiveObjects gpu;
+
+    static Holdings Now() {
+        Holdings now;
+        now.objects = static_cast<int64_t>(SceneObject::FindAll<Transform>(Inactive::Include).size());
+        for (const Ref<Canvas>& canvas : Canvas::All()) {
+            now.controls += static_cast<int64_t>(canvas->GetComponentsInChildren<Control>(Inactive::Include).size());
+        }
+        now.gpu = Gpu::LiveObjectCounts();
+        return now;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Holdings& held) {
+    return out << fmt::format(
+               "{} objects, {} controls, {} textures, {} buffers, {} programs, {} framebuffers, {} others",
+               held.objects, held.controls, held.gpu.textures, held.gpu.buffers, held.gpu.programs,
+               held.gpu.framebuffers, held.gpu.others);
+}
+
+/// A page or panel: the labels that open it, in order; tapping them again, last first, closes it.
+using Opener = std::vector<std::string>;
+
+class EditorRounds : public FurnishedEditor {
+protected:
+    // A small phone keeps the drawing quick; the layout is that of any phone held upright.
+    EditorRounds() : FurnishedEditor(Device{.screen = {540, 1170}, .dpi = 200, .drawing = Drawing::On}) {}
+
+    /// What shows that a person can press, nested or not.
+    std::vector<UiElement> Pressables() const {
+        std::vector<UiElement> found;
+        std::vector<UiElement> open = Visible();
+        while (!open.empty()) {
+            UiElement element = std::move(open.back());
+            open.pop_back();
+            for (UiElement& child : element.children) open.push_back(std::move(child));
+            element.children.clear();
+            if (element.interactable && element.kind != "Text") found.push_back(std::move(element));
+        }
+        return found;
+    }
+
+    /// The labels of the visible pressables, each once.
+    std::set<std::string> Shown() const {
+        std::set<std::string> labels;
+        for (const UiElement& element : Pressables()) labels.insert(element.label);
+        return labels;
+    }
+
+    /// The toggles of the menus that are on or off and that a tap reaches: what opens or closes a page or a panel. Of
+    /// several of one label, the first in reading order counts.
+    std::vector<std::string> Toggles(bool on) const {
+        std::set<std::string> labels;
+        for (const UiElement& element : Pressables()) {
+            if (element.kind == "CommonButton" && element.on == on && !kLeftAlone.contains(element.label) &&
+                Reachable(element.label)) {
+                labels.insert(element.label);
+            }
+        }
+        return {labels.begin(), labels.end()};
+    }
+
+    static bool Reachable(std::string_view label) {
+        try {
+            KuvoLab::UiProbe::Locate(label, 1);
+            return true;
+        } catch (const KuvoLab::UiProbeError&) {
+            return false;
+        }
+    }
+
+    void Open(const Opener& opener) {
+        for (const std::string& label : opener) Tap(label, 1);
+        RunFrames(2);
+    }
+    void Close(const Opener& opener) {
+        for (auto label = opener.rbegin(); label != opener.rend(); ++label) Tap(*label, 1);
+        RunFrames(2);
+    }
+
+    /// Closes what is open and selects again what the rounds start from, so that every page and panel starts from the
+    /// same screen.
+    void CloseAll() {
+        if (selected_ < 0) {
+            Send(Msg<pb::UnSelectObject>(R"({"object": -1})"));
+            RunFrames(3);
+        } else {
+            Select(selected_, ObjType::Actor);
+        }
+        std::set<std::string> tapped;
+        for (bool closing = true; closing;) {
+            closing = false;
+            for (const std::string& label : Toggles(true)) {
+                if (!tapped.insert(label).second) continue;
+                Tap(label, 1);
+                closing = true;
+                break;
+            }
+        }
+        RunFrames(2);
+    }
+
+    /// Whether the opener can be followed and undone by tapping it again, leaving the screen as it found it.
+    bool ClosesCleanly(const Opener& opener) {
+        CloseAll();
+        const std::set<std::string> before = Shown();
+        try {
+            Open(opener);
+            Close(opener);
+        } catch (const KuvoLab::UiProbeError&) {
+            return false;
+        }
+        return Shown() == before;
+    }
+
+    /// Every page and panel that the menus open from here, and the pages inside each, one level down.
+    std::vector<Opener> FindOpeners() {
+        std::vector<Opener> found;
+        CloseAll();
+        const std::vector<std::string> outer = Toggles(false);
+        for (const std::string& label : outer) {
+            if (!ClosesCleanly({label})) continue;
+            found.push_back({label});
+            CloseAll();
+            Open({label});
+            const std::vector<std::string> inside = Toggles(false);
+            Close({label});
+            for (const std::string& inner : inside) {
+                if (std::ranges::count(outer, inner) == 0 && ClosesCleanly({label, inner})) {
+                    found.push_back({label, inner});
+                }
+            }
+        }
+        return found;
+    }
+
+    /// Selects an object as the outliner does, and waits for its rows.
+    void Select(int index, ObjType type) {
+        pb::SelectObject select;
+        select.set_object(index);
+        Queue(select);
+        RunUntil([type] { return Manager()->oldSelect == type; }, "the rows of the selection");
+        RunFrames(3);
+    }
+
+    /// What starts a work, leaves the editor, hides its menus or changes the scene: opened and closed, it is no page.
+    static inline const std::set<std::string> kLeftAlone = {
+        "新建重启", "退出工具", "显示UI", "显示浮动", "删除", "复制", "解锁", "隐藏", "打组", "粘贴", "新建",
+        "多选",  // A way of choosing, not a page.
+    };
+
+    int selected_ = -1;  ///< The object that the rounds start from, or -1 for none.
+};
+
+TEST_F(EditorRounds, OpeningAndClosingEveryPanelAndPageGivesBackWhatItTook) {
+    const int rounds = std::max(FromEnvironment("KUVO3_PANEL_ROUNDS", 2), 2);
+    // A short run compares its last round with one halfway.
+    const int settledAfter = std::min(10, rounds / 2);
+    const int figure = Ring::Get().GetGoEntityCom<ArchiveActor>()->index;
+
+    // From nothing selected, and from the figure.
+    const std::vector<Opener> free = FindOpeners();
+    selected_ = figure;
+    const std::vector<Opener> withFigure = FindOpeners();
+    std::cout << fmt::format("{} + {} openers: {}\n", free.size(), withFigure.size(), fmt::join(free, " "));
+    ASSERT_GT(free.size(), 10u) << "the menus open too few pages to test anything";
+    ASSERT_FALSE(withFigure.empty());
+    // A page that another one covers in this round is passed over, and counted.
+    std::map<std::string, int> missed;
+    const auto play = [&](const std::vector<Opener>& openers) {
+        for (const Opener& opener : openers) {
+            CloseAll();
+            try {
+                Open(opener);
+                Close(opener);
+            } catch (const KuvoLab::UiProbeError& failure) {
+                ++missed[fmt::format("{}: {}", fmt::join(opener, " > "), failure.what())];
+            }
+        }
+    };
+    const auto round = [&] {
+        selected_ = -1;
+        play(free);
+        selected_ = figure;
+        play(withFigure);
+    };
+
+    Holdings settled;
+    int64_t memory = 0;
+    for (int played = 1; played <= rounds; ++played) {
+        SCOPED_TRACE(fmt::format("round {}", played));
+        round();
+        if (played == settledAfter) {
+            settled = Holdings::Now();
+            memory = ResidentBytes();
+        }
+    }
+    const Holdings last = Holdings::Now();
+    EXPECT_EQ(last.objects, settled.objects);
+    EXPECT_EQ(last.controls, settled.controls);
+    EXPECT_LE(last.gpu.textures, settled.gpu.textures);
+    EXPECT_LE(last.gpu.buffers, settled.gpu.buffers);
+    EXPECT_LE(last.gpu.programs, settled.gpu.programs);
+    EXPECT_LE(last.gpu.framebuffers, settled.gpu.framebuffers);
+    EXPECT_LE(last.gpu.others, settled.gpu.others);
+    EXPECT_GT(settled.gpu.Total(), 0) << "the rounds drew nothing";
+    int misses = 0;
+    for (const auto& [what, count] : missed) misses += count;
+    EXPECT_LT(misses * 10, rounds * static_cast<int>(free.size() + withFigure.size()))
+        << "too many pages could not be reached: " << fmt::format("{}", fmt::join(missed, "; "));
+    for (const auto& [what, count] : missed) std::cout << "Passed over " << count << " times: " << what << "\n";
+    RecordProperty("pages", static_cast<int>(free.size() + withFigure.size()));
+    std::cout << "After round " << settledAfter << ": " << settled << "\nAfter round " << rounds << ": " << last
+              << "\n";
+    const int64_t grown = ResidentBytes() - memory;
+    std::cout << "The memory grew by " << (grown >> 20) << " MiB from " << (memory >> 20) << " MiB\n";
+#ifndef __SANITIZE_ADDRESS__  // Its quarantine holds freed memory back on purpose.
+    // The caches of the pages' pictures fill and empty over a few rounds, so only a long run can tell; a leaked page
+    // a round would pass this many times over.
+    if (rounds >= 50) {
+        EXPECT_LT(grown, 64 << 20);
+    }
+#endif
+}
+
+}  // namespace
+}  // namespace Kuvo3

@@ -1,0 +1,320 @@
+// A seeded storm of taps, drags, long presses, text and keys over the editor, as a restless person would give it.
+//
+// Every test run plays a short storm. KUVO3_STORM_EVENTS sets its length (the whole storm is 100000:
+// `KUVO3_STORM_EVENTS=100000 build/release/bin/reliability_tests --gtest_filter='EditorStorm.*'`) and
+// KUVO3_STORM_SEED its seed; a failure names the seed and the events before it, so that a run can be repeated.
+
+#include <cmath>
+#include <deque>
+#include <map>
+#include <random>
+
+#include <fmt/ranges.h>
+#include <gmock/gmock.h>
+
+#include "devtools/host/ui_probe.h"
+#include "messages/Resources.pb.h"
+#include "platform/input/input.h"
+#include "platform/io/files.h"
+#include "platform/rendering/camera.h"
+#include "platform/scene/transform.h"
+#include "reliability/furnished_editor.h"
+#include "reliability/scene_differences.h"
+#include "ui/panels/artwork/kuvo_lab_archive_com.h"
+#include "ui/panels/channel_box/channel_box_cells.h"
+
+namespace Kuvo3 {
+namespace {
+
+using KuvoLab::UiElement;
+using testing::IsEmpty;
+
+bool IsFinite(const Mat4& matrix) {
+    for (const Vec4& column : matrix.columns) {
+        if (!std::isfinite(column.x + column.y + column.z + column.w)) return false;
+    }
+    return true;
+}
+
+/// Texts that people type, and some that they should not.
+// clang-format off
+const std::vector<std::string> kTexts = {
+    "0", "1", "-1", "12.5", "360", "-720", "1e30", "-1e30", "1e400", "nan", "inf", "-", ".", "", " ", "abc", "名字",
+    "a/b", "..", "0x1F", "999999999999", "3,5", "😀", std::string(300, 'x'),
+};
+// clang-format on
+
+/// Every node of the scene, nested ones included, by its index.
+void CollectNodes(google::protobuf::RepeatedPtrField<pb::ArchiveNode>& nodes, std::map<int, pb::ArchiveNode*>& out) {
+    for (pb::ArchiveNode& node : nodes) {
+        out[node.index()] = &node;
+        CollectNodes(*node.mutable_nodes(), out);
+    }
+}
+
+/// `again` less the curves that a load adds: an IK handle keyed without an "ik_weight" curve is given one, a single key
+/// of 1.
+void DropLoadedIkWeights(pb::KuvoScene saved, pb::KuvoScene& again) {
+    std::map<int, pb::ArchiveNode*> before, after;
+    CollectNodes(*saved.mutable_nodes(), before);
+    CollectNodes(*again.mutable_nodes(), after);
+    for (const auto& [index, node] : after) {
+        const auto old = before.find(index);
+        if (old == before.end()) continue;
+        for (pb::KuvoTransform& transform : *node->mutable_anim()->mutable_node_data()) {
+            const auto& keyed = old->second->anim().node_data();
+            const auto was = std::ranges::find(keyed, transform.relatepath(), &pb::KuvoTransform::relatepath);
+            const bool hadWeight = was != keyed.end() && std::ranges::any_of(was->curve(), [](const pb::KuvoCurve& c) {
+                                       return c.keypath() == "ik_weight";
+                                   });
+            if (!transform.isik() || hadWeight) continue;
+            auto& curves = *transform.mutable_curve();
+            curves.erase(std::remove_if(curves.begin(), curves.end(),
+                                        [](const pb::KuvoCurve& curve) {
+                                            return curve.keypath() == "ik_weight" && curve.framelist_size() == 1 &&
+                                                   curve.framelist(0).value() == 1;
+                                        }),
+                         curves.end());
+        }
+    }
+}
+
+/// What the editor logs, by design, when a person asks for what cannot be done; any other error is a fault.
+const std::vector<std::string_view> kReported = {
+    "执行对象为空，请检查 : ",                    // The test pose, with no figure to take it.
+    "格子背景为空 : ",                            // A page layout whose picture is not there.
+    "比例格式错误 : ",                            // A page ratio typed into the template tool that is no ratio.
+    "OpenPainting needs a page size",             // The debug panel's page without a size.
+    "添加的对象为空，请检查 GetGoEntityByIndex",  // An object looked up after it was deleted.
+    "保存失败，未找到",                           // The face tool, saving from a selection without a face.
+};
+
+bool IsReported(std::string_view error) {
+    return std::ranges::any_of(kReported, [&](std::string_view text) { return error.find(text) != error.npos; });
+}
+
+class EditorStorm : public FurnishedEditor {
+protected:
+    EditorStorm() : seed_(static_cast<uint32_t>(FromEnvironment("KUVO3_STORM_SEED", 32))), random_(seed_) {}
+
+    int Pick(int low, int high) { return std::uniform_int_distribution(low, high)(random_); }
+    float Between(float low, float high) { return std::uniform_real_distribution(low, high)(random_); }
+    template <class T>
+    const T& OneOf(const std::vector<T>& choices) {
+        return choices[Pick(0, static_cast<int>(choices.size()) - 1)];
+    }
+
+    static Vec2 Screen() { return {1080, 2340}; }
+    Vec2 Anywhere() { return {Between(0, Screen().x), Between(0, Screen().y)}; }
+
+    /// The centre of a visible control, found as a person finds one, or any point when none shows.
+    Vec2 AnyControl(std::string* label) {
+        std::vector<const UiElement*> found;
+        std::vector<const UiElement*> open;
+        const std::vector<UiElement> shown = KuvoLab::UiProbe::Snapshot();
+        for (const UiElement& element : shown) open.push_back(&element);
+        while (!open.empty()) {
+            const UiElement* element = open.back();
+            open.pop_back();
+            if (element->interactable && element->kind != "Text" && element->kind != "Image") found.push_back(element);
+            for (const UiElement& child : element->children) open.push_back(&child);
+        }
+        if (found.empty()) return Anywhere();
+        const UiElement& chosen = *OneOf(found);
+        *label = chosen.label;
+        return chosen.rect.Center();
+    }
+
+    void Note(std::string what) {
+        recent_.push_back(std::move(what));
+        if (recent_.size() > 12) recent_.pop_front();
+    }
+
+    /// One event of the storm.
+    void Step() {
+        const int kind = Pick(0, 19);
+        if (kind < 8) {
+            std::string label;
+            const Vec2 at = kind == 0 ? Anywhere() : AnyControl(&label);
+            Note(fmt::format("tap {} at {:.0f}, {:.0f}", label, at.x, at.y));
+            return Tap(at);
+        }
+        if (kind < 11) {
+            std::string label;
+            const Vec2 from = Pick(0, 1) ? Anywhere() : AnyControl(&label);
+            std::vector<Vec2> steps(Pick(1, 6));
+            for (Vec2& step : steps) step = {Between(-120, 120), Between(-120, 120)};
+            const bool mouse = Pick(0, 3) == 0;
+            Note(fmt::format("{} drag {} from {:.0f}, {:.0f} by {} steps", mouse ? "mouse" : "finger", label, from.x,
+                             from.y, steps.size()));
+            return mouse ? MouseDrag(from, steps) : FingerDrag(from, steps);
+        }
+        if (kind == 11) {
+            std::string label;
+            const Vec2 at = Pick(0, 2) ? AnyControl(&label) : Anywhere();
+            Note(fmt::format("long press {} at {:.0f}, {:.0f}", label, at.x, at.y));
+            Input::FeedTouch(0, TouchPhase::Began, at);
+            RunFrames(4, 0.3);
+            Input::FeedTouch(0, TouchPhase::Ended, at);
+            return RunFrames();
+        }
+        if (kind == 12) {
+            // Two fingers pinching or spreading.
+            Vec2 a = Anywhere(), b = Anywhere();
+            Note(fmt::format("pinch at {:.0f}, {:.0f}", a.x, a.y));
+            Input::FeedTouch(0, TouchPhase::Began, a);
+            Input::FeedTouch(1, TouchPhase::Began, b);
+            RunFrames();
+            const float scale = Between(0.7f, 1.3f);
+            for (int step = Pick(1, 4); step > 0; --step) {
+                const Vec2 middle = (a + b) * 0.5f;
+                a = middle + (a - middle) * scale;
+                b = middle + (b - middle) * scale;
+                Input::FeedTouch(0, TouchPhase::Moved, a);
+                Input::FeedTouch(1, TouchPhase::Moved, b);
+                RunFrames();
+            }
+            Input::FeedTouch(0, TouchPhase::Ended, a);
+            Input::FeedTouch(1, TouchPhase::Ended, b);
+            return RunFrames();
+        }
+        if (kind < 16) {
+            const std::string& text = OneOf(kTexts);
+            Note(fmt::format("text \"{}\"", text.substr(0, 20)));
+            Input::FeedText(text);
+            RunFrames();
+            if (Pick(0, 1)) {
+                Input::FeedKey(Key::Return, true);
+                Input::FeedKey(Key::Return, false);
+                RunFrames();
+            }
+            return;
+        }
+        {
+            const Key key = static_cast<Key>(Pick(0, kKeyCount - 1));
+            const std::optional<Key> modifier =
+                Pick(0, 3) == 0 ? std::optional(OneOf<Key>({Key::LeftControl, Key::LeftShift, Key::LeftAlt}))
+                                : std::nullopt;
+            Note(fmt::format("key {}{}", modifier ? std::string(NameOf(*modifier)) + "+" : "", NameOf(key)));
+            if (modifier) Input::FeedKey(*modifier, true);
+            Input::FeedKey(key, true);
+            RunFrames();
+            Input::FeedKey(key, false);
+            if (modifier) Input::FeedKey(*modifier, false);
+            return RunFrames();
+        }
+    }
+
+    void Tap(Vec2 at) {
+        KuvoLab::UiProbe::FeedTap(at);
+        RunFrames(2);
+    }
+
+    /// Every number that is not finite: in the scene's transforms, the channel box's cells and the cameras.
+    static std::vector<std::string> NonFinite() {
+        std::vector<std::string> found;
+        for (const Ref<Transform>& transform : SceneObject::FindAll<Transform>(Inactive::Include)) {
+            if (!IsFinite(transform->LocalToWorld())) found.push_back("the transform of " + transform->GetName());
+        }
+        for (const Ref<KuvoLab::ChannelBoxValue>& cell :
+             SceneObject::FindAll<KuvoLab::ChannelBoxValue>(Inactive::Include)) {
+            if (!std::isfinite(cell->curValue)) found.push_back("the channel box's " + cell->valueKey);
+        }
+        for (const Ref<Camera>& camera : SceneObject::FindAll<Camera>(Inactive::Include)) {
+            if (!std::isfinite(camera->fieldOfView + camera->orthographicSize + camera->nearPlane + camera->farPlane) ||
+                !IsFinite(camera->ProjectionMatrix()) || !IsFinite(camera->ViewMatrix())) {
+                found.push_back("the camera " + camera->GetName());
+            }
+        }
+        return found;
+    }
+
+    /// The files of the artwork store that do not parse.
+    static std::vector<std::string> UnreadableArtworks() {
+        std::vector<std::string> found;
+        const std::filesystem::path& folder = KuvoLab::KuvoLabArchiveCom::Get()->SavePath();
+        if (!std::filesystem::exists(folder)) return found;
+        for (const platform::FolderEntry& entry : platform::ListFolder(folder)) {
+            if (entry.isFolder || entry.path.extension() != KuvoLab::KuvoLabArchiveCom::kExtension) continue;
+            const platform::Bytes bytes = platform::ReadFile(entry.path);
+            pb::KuvoLabArtWork artwork;
+            if (!artwork.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
+                found.push_back(entry.path.filename().string());
+            }
+        }
+        return found;
+    }
+
+    pb::KuvoScene Save(const std::filesystem::path& path) {
+        pb::SaveKuvoScene request;
+        request.set_path(path.string());
+        Send(request);
+        EXPECT_EQ(Await<pb::SaveKuvoSceneDone>().errcode(), 0);
+        return ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(path).value();
+    }
+
+    /// Saves the scene, loads what was saved and saves again.
+    void ExpectSaveLoadSaveEqual() {
+        const std::filesystem::path first = home / "storm.scene", second = home / "again.scene";
+        pb::KuvoScene saved = Save(first);
+        pb::LoadKuvoScene load;
+        load.set_path(first.string());
+        posted.clear();
+        Send(load);
+        Await(pb::Command::LoadKuvoSceneFinished);
+        // The host opens its page again after a load, in the page's own view.
+        RunUntil([this] { return Heard("UPDATE_VIEWMODE"); }, "the page after the load");
+        RunFrames(3);
+        pb::KuvoScene again = Save(second);
+        // Which camera the view looks through after a load is the host's choice.
+        saved.clear_cameraindex();
+        again.clear_cameraindex();
+        // Emptying the scene with the scene tool keeps the free camera alone, and every load brings back the default
+        // camera "c_1".
+        const auto named = [](const pb::KuvoScene& scene, std::string_view name) {
+            return std::ranges::any_of(scene.nodes(), [&](const pb::ArchiveNode& node) { return node.name() == name; });
+        };
+        if (!named(saved, "c_1")) {
+            auto& nodes = *again.mutable_nodes();
+            nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
+                                       [](const pb::ArchiveNode& node) { return node.name() == "c_1"; }),
+                        nodes.end());
+        }
+        DropLoadedIkWeights(saved, again);
+        EXPECT_EQ(SceneDifferences(saved, again), "");
+    }
+
+    const uint32_t seed_;
+    std::mt19937 random_;
+    std::deque<std::string> recent_;  ///< The last events, for the report of a failure.
+};
+
+TEST_F(EditorStorm, RandomTapsDragsTextAndKeysLeaveASoundEditorAndScene) {
+    const int events = FromEnvironment("KUVO3_STORM_EVENTS", 500);
+    SCOPED_TRACE(fmt::format("seed {} (KUVO3_STORM_SEED), {} events", seed_, events));
+    const int between = std::max(events / 5, 1);
+    std::vector<std::string> errors;
+    for (int event = 1; event <= events; ++event) {
+        Step();
+        for (std::string& error : TakeErrors()) {
+            if (IsReported(error)) continue;
+            errors.push_back(fmt::format("event {}: {}, after {}", event, error, fmt::join(recent_, "; ")));
+        }
+        if (const std::vector<std::string> wrong = NonFinite(); !wrong.empty()) {
+            FAIL() << "event " << event << ": not finite: " << fmt::format("{}", fmt::join(wrong, ", ")) << ", after "
+                   << fmt::format("{}", fmt::join(recent_, "; "));
+        }
+        if (event % between == 0) {
+            SCOPED_TRACE(fmt::format("the check after event {}", event));
+            ExpectSaveLoadSaveEqual();
+            EXPECT_THAT(UnreadableArtworks(), IsEmpty());
+            for (std::string& error : TakeErrors()) {
+                if (!IsReported(error)) errors.push_back(fmt::format("check {}: {}", event, error));
+            }
+        }
+    }
+    EXPECT_THAT(errors, IsEmpty());
+}
+
+}  // namespace
+}  // namespace Kuvo3
