@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "animation/commands/kuvo_play_utils.h"
 #include "animation/keys/anim_com.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
@@ -25,10 +26,11 @@ constexpr int kFigures = 10;
 constexpr int kKeysPerCurve = 24, kKeySpacing = 10;
 
 /// Ten starter figures, each keyed over its whole body every tenth frame with values that differ from key to key, the
-/// first one selected, and the timeline, the channel box and the outliner open.
+/// first one selected, and playing: from the timeline, with the channel box and the outliner open, or with no panel
+/// open, as the left bar's play toggle plays.
 class PlayingScene : public PhoneEditor {
 public:
-    PlayingScene() {
+    explicit PlayingScene(bool panels) : panels_(panels) {
         pb::AddActor figure;
         figure.set_id("ch_vriod_002");
         figure.set_path((Resources::InstallFolder() / "library/ch/ch_vriod_002.kvb").string());
@@ -45,6 +47,11 @@ public:
         Send(pb::Command::SelectObject, select);
         RunFrames(10);
         LeaveStartScreen();
+        if (!panels) {
+            KuvoPlayUtils::Play();
+            RunFrames(30);
+            return;
+        }
         // The outliner and the channel box as the left bar's toggles show them, then the timeline, and its play button.
         for (const char* toggle : {"daGaneTog", "chanelTog"}) Tap(toggle);
         KuvoLab::EventManager::Post(KuvoLab::UIEvent::SHOW_TIME_LINE_PANEL, true);
@@ -56,17 +63,20 @@ public:
     static std::vector<Ref<ArchiveActor>> Figures() { return Ring::Get().Collect<ArchiveActor>(); }
 
     /// Why the scene is not what the benchmark times, or empty when it is.
-    static std::string Missing() {
+    std::string Missing() const {
         if (Figures().size() < kFigures) return "the figures did not all come";
+        if (!KuvoLab::AnimModel::Instance().isPlaying) return "the timeline is not playing";
+        if (!panels_) return {};
         const Ref<KuvoLab::KuvoLabManager> manager = Manager();
         if (!manager->timeline || !manager->timeline->IsShowing()) return "the timeline never opened";
         if (!manager->overView || !manager->overView->IsShowing()) return "the outliner never opened";
         if (!manager->channelBox || !manager->channelBox->IsShowing()) return "the channel box never opened";
-        if (!KuvoLab::AnimModel::Instance().isPlaying) return "the timeline is not playing";
         return {};
     }
 
 private:
+    bool panels_;
+
     void Tap(const char* label) {
         KuvoLab::UiProbe::FeedTap(KuvoLab::UiProbe::Locate(label));
         RunFrames(3);
@@ -107,15 +117,18 @@ private:
 };
 
 /// A frame of playback: each frame lasts one tick of the player, so that every one of them poses the ten figures at
-/// the next frame, and the timeline, the channel box and the outliner follow. Drawing is off.
-void TenFiguresPlayingWithPanelsOpen(benchmark::State& state) {
-    PlayingScene scene;
-    if (const std::string missing = PlayingScene::Missing(); !missing.empty()) {
+/// the next frame, and the open panels follow. Drawing is off.
+void Play(benchmark::State& state, bool panels) {
+    PlayingScene scene(panels);
+    if (const std::string missing = scene.Missing(); !missing.empty()) {
         state.SkipWithError(missing.c_str());
         return;
     }
     // A little longer than the player's interval, which a frame of exactly its length can fall short of.
     const double tick = 1.05 / AnimCom::frameRate();
+    // Playback loops over its range: the first time round, every bone takes the parts that it keeps for playing, and
+    // the panels make what they show. From the second, the frames are what a user who watches the loop sees.
+    scene.RunFrames(kKeysPerCurve * kKeySpacing + 1, tick);
     const int& shown = KuvoLab::AnimModel::Instance().TimeLine_Frame;
     int moves = 0;
     for (auto _ : state) {
@@ -126,10 +139,19 @@ void TenFiguresPlayingWithPanelsOpen(benchmark::State& state) {
     // Each frame should have moved playback on: a frame that did not would time an idle one.
     state.counters["moved a frame"] = static_cast<double>(moves) / static_cast<double>(state.iterations());
     if (moves == 0) state.SkipWithError("playback never moved");
+}
+
+// Each scene is made once: the player's flag outlives an engine, and in a second one the play button would pause. The
+// one without panels comes second, since the left bar's toggle starts playback whatever the flag says.
+void TenFiguresPlayingWithPanelsOpen(benchmark::State& state) {
+    Play(state, true);
     state.SetLabel("target 4 ms");
 }
-// One scene, made once: the player's flag outlives an engine, and in a second one the play button would pause.
 BENCHMARK(TenFiguresPlayingWithPanelsOpen)->Unit(benchmark::kMillisecond)->Iterations(480);
+
+/// The same with no panel open: what the editor's panels add to a frame of playback is the difference.
+void TenFiguresPlayingWithNoPanel(benchmark::State& state) { Play(state, false); }
+BENCHMARK(TenFiguresPlayingWithNoPanel)->Unit(benchmark::kMillisecond)->Iterations(480);
 
 }  // namespace
 }  // namespace Kuvo3
