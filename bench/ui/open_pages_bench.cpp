@@ -71,19 +71,25 @@ struct Longest {
     double cpu = 0, wall = 0;
 };
 
-/// What is selected when the walk starts.
+/// What is selected when the walk starts, and the selection type whose rows the menu bar then shows.
 enum class Start { Nothing, Figure, Prop, Camera, Light };
-constexpr std::pair<Start, const char*> kStarts[] = {{Start::Nothing, "nothing"},
-                                                     {Start::Figure, "a figure"},
-                                                     {Start::Prop, "a prop"},
-                                                     {Start::Camera, "a camera"},
-                                                     {Start::Light, "a light"}};
+struct StartInfo {
+    Start start;
+    const char* name;
+    ObjType rows;
+};
+constexpr StartInfo kStarts[] = {{Start::Nothing, "nothing", ObjType::None},
+                                 {Start::Figure, "a figure", ObjType::Actor},
+                                 {Start::Prop, "a prop", ObjType::Prop},
+                                 {Start::Camera, "a camera", ObjType::Camera},
+                                 {Start::Light, "a light", ObjType::Light}};
 
 /// A fresh editor with that selection, which counts the commands queued while it lives.
 class Editor : public PhoneEditor {
 public:
     explicit Editor(Start start) {
         NativeBridge::WatchQueue([this](const pb::Command&) { ++queued; });
+        LeaveStartScreen();
         Ref<GoEntity> selected;
         const auto library = [](const char* item) {
             return (Resources::InstallFolder() / "library" / (std::string(item) + ".kvb")).string();
@@ -106,7 +112,7 @@ public:
             Send(pb::Command::SelectObject, select);
             for (int frame = 0; frame < 300 && !Ring::Get().GetGoEntity<SelectedTarget>(); ++frame) RunFrames(1);
         }
-        LeaveStartScreen();
+        RunFrames(5);
         queued = 0;
     }
     ~Editor() { NativeBridge::WatchQueue(nullptr); }
@@ -142,26 +148,31 @@ struct Opening {
     Longest longest;
 };
 
-/// Walks the menu tree from one selection, depth first, to `depth` taps: a tap that shows new buttons and queues no
-/// command opened a page or a panel, whose buttons are walked in turn. After each tap the same button is tapped
-/// again, which closes what it opened; where that does not bring the screen back, the editor is started afresh and
-/// the taps before replayed.
+/// Walks the menu tree from one selection, depth first, to `depth` taps: a tap that shows new buttons, queues no
+/// command and leaves the selection as it was opened a page or a panel, whose buttons are walked in turn. After each
+/// tap the same button is tapped again, which closes what it opened; where that does not bring the screen back, the
+/// editor is started afresh and the taps before replayed.
 class Walk {
 public:
     Walk(Start start, const char* name, int depth) : start_(start), name_(name), depth_(depth) {}
 
     std::vector<Opening> Run() {
         Restart({});
+        rows_ = PhoneEditor::Manager()->oldSelect;
         const std::set<Button> root = Visible();
         for (const Button& button : root) Visit({button});
         return std::move(found_);
     }
+
+    /// The selection type whose rows the menu bar showed at the start.
+    ObjType Rows() const { return rows_; }
 
 private:
     void Visit(const std::vector<Button>& path) {
         const std::vector<Button> before(path.begin(), path.end() - 1);
         if (at_ != before && !Restart(before)) return;
         const std::set<Button> shown = Visible();
+        const ObjType rows = PhoneEditor::Manager()->oldSelect;
         editor_->queued = 0;
         Longest longest;
         if (!editor_->Tap(path.back(), &longest)) return;
@@ -169,7 +180,8 @@ private:
         std::vector<Button> added;
         std::ranges::set_difference(Visible(), shown, std::back_inserter(added));
         at_ = path;
-        const bool opened = !added.empty() && queued == 0;
+        // A tap that changed the selection (an undo of the object's adding, say) made new rows, not a page.
+        const bool opened = !added.empty() && queued == 0 && PhoneEditor::Manager()->oldSelect == rows;
         if (opened) {
             std::string names = name_;
             for (const Button& button : path) names += " > " + button.Name();
@@ -204,6 +216,7 @@ private:
     std::unique_ptr<Editor> editor_;
     std::vector<Button> at_;
     std::vector<Opening> found_;
+    ObjType rows_ = ObjType::MultiSelect;
 };
 
 /// Every page and panel within two taps of the menu bar, from each kind of selection, opened by its tap. The figure
@@ -213,8 +226,14 @@ void OpenEveryPageAndPanel(benchmark::State& state) {
     std::vector<Opening> all;
     for (auto _ : state) {
         all.clear();
-        for (const auto& [start, name] : kStarts) {
-            std::vector<Opening> found = Walk(start, name, 2).Run();
+        for (const auto& [start, name, rows] : kStarts) {
+            Walk walk(start, name, 2);
+            std::vector<Opening> found = walk.Run();
+            // A walk whose menu bar never showed the rows of its selection would time the wrong pages.
+            if (walk.Rows() != rows) {
+                state.SkipWithError(fmt::format("The rows of {} never showed", name).c_str());
+                return;
+            }
             all.insert(all.end(), found.begin(), found.end());
         }
         if (all.empty()) {
