@@ -3,6 +3,7 @@
 #include "content/figures/actor_package.h"
 #include "content/figures/base_body/body_shapes.h"
 #include "content/figures/base_body/face_shapes.h"
+#include "content/figures/clothes/clothes.h"
 #include "content/stand_ins.h"
 #include "platform/animation/clip_player.h"
 #include "platform/io/json.h"
@@ -29,11 +30,11 @@ Vec3 LocalPosition(const Skeleton& skeleton, int joint) {
     return skeleton.joints[joint].position - (parent < 0 ? kZero : skeleton.joints[parent].position);
 }
 
-/// The skeleton with a clip that leads from the slider's negative extreme to its positive one in a second.
-Shared<ObjectTemplate> ReferenceSkeleton(const BodySlider& slider) {
-    const Skeleton least = ReshapedSkeleton(slider, -1), most = ReshapedSkeleton(slider, 1);
+/// The skeleton with a clip that leads in a second from the slider at `from` to its positive extreme.
+Shared<ObjectTemplate> ReferenceSkeleton(const BodySlider& slider, std::string_view name, float from) {
+    const Skeleton least = ReshapedSkeleton(slider, from), most = ReshapedSkeleton(slider, 1);
     const auto clip = MakeShared<AnimationClip>();
-    clip->name = slider.key;
+    clip->name = name;
     for (int joint = 0; joint < std::ssize(least.joints); ++joint) {
         const Vec3 from = LocalPosition(least, joint), to = LocalPosition(most, joint);
         for (int axis = 0; axis < 3; ++axis) {
@@ -101,8 +102,13 @@ void AddFigureResources(PackageWriter& package) {
     package.Add("ch_vriod_002_N_Skeleton.prefab",
                 ObjectTemplate::Capture(*Armature("ch_vriod_002_N_Skeleton", HumanSkeleton()).model));
     for (const BodySlider& slider : BodySliders()) {
-        if (slider.key != "Head_Size") package.Add(fmt::format("{}.prefab", slider.key), ReferenceSkeleton(slider));
+        if (slider.key != "Head_Size")
+            package.Add(fmt::format("{}.prefab", slider.key), ReferenceSkeleton(slider, slider.key, -1));
     }
+    // The developers' reference for the build of a body: from neutral to the extreme of the body's first shape, so
+    // that the shape's weight over 100 is the time to sample.
+    package.Add("Gebulin_Gujia_ani_p.prefab", ReferenceSkeleton(BodySliders().front(), "Gebulin_Gujia_ani_p", 0));
+    package.AddText("hairs.bytes", HairReference());
     const auto sliders = MakeShared<DataFile>(ToText(SliderTable(), 1));
     const auto colors = MakeShared<DataFile>(ToText(ColorTable(), 1));
     for (const std::string_view kind : {"Default", "MMD", "Iclone", "Vriod", "Kuvo"}) {

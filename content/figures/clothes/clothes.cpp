@@ -124,4 +124,6 @@ void AddClothes(PackageWriter& package) {
     package.AddText("config.json", ToText(rows, 1));
 }
 
+std::string HairReference() { return ReferenceSkeleton(BobHair().skeleton); }
+
 }  // namespace content

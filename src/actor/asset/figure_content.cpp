@@ -38,6 +38,7 @@ void RegisterFigureContent() {
     const auto package = MakeShared<Package>(file);
     RegisterItems<ObjectTemplate>(package, ".prefab");
     RegisterItems<DataFile>(package, ".json");
+    RegisterItems<DataFile>(package, ".bytes");
     RegisterItems<AIFaceProfile>(package, ".asset");
 }
 

@@ -147,17 +147,6 @@ void PlaceHairBones(const SkinnedMeshRenderer& hair, const Transform& model, con
     });
 }
 
-void ResetHairBone(const pb::ArchiveNode& node) {
-    const BoneMapperTool mapper(node);
-    Ring::Get().Execute<ArchiveActor>([&](const ArchiveActor& actor) {
-        const Ref<Transform> piece = KuvoUtils::FindDeepChild(actor.GetTransform(), "ch_vriod_002_110");
-        if (!piece || !ScaleDic().contains(actor.prefab)) return;
-        const auto hair = piece->GetComponentInChildren<SkinnedMeshRenderer>(Inactive::Include);
-        Log("skm : {}", hair->GetName());
-        PlaceHairBones(*hair, actor.GetTransform().Child(0), mapper, ScaleDic()[actor.prefab]);
-    });
-}
-
 void HipsPos(const std::string& name, const BonesByName& normalDic, const BonesByName& targetDic,
              const BodyScales& scales) {
     if (!targetDic.contains(name)) return;

@@ -29,8 +29,6 @@ void RebindBonesVRoid(ArchiveBase& ar, std::function<void()> finished = {});
 /// Moves those bones of `hair` that have "Hair" in their names and that the mapper knows.
 void PlaceHairBones(const SkinnedMeshRenderer& hair, const Transform& model, const BoneMapperTool& mapper,
                     const BodyScales& scales);
-/// Does so, by the record `node`, for every actor in the scene that wears "ch_vriod_002_110".
-void ResetHairBone(const pb::ArchiveNode& node);
 
 // ---- For the authors of reference skeletons
 

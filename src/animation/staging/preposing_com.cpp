@@ -11,6 +11,7 @@
 #include "common/models/anim_model.h"
 #include "common/tools/comparers.h"
 #include "common/tools/utils.h"
+#include "common/utils/ui_metrics.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -173,7 +174,7 @@ bool PreposingCom::Operate(pb::PreposingOperation& request) {
             curPre->set_pid(request.pid());
             curPre->set_pname(request.optstr());
             *curPre->add_frames() = std::move(frame);
-            if (SaveToLocal()) Tip("新建模板成功 " + request.pid());
+            Tip(SaveToLocal() ? "新建模板成功 " + request.pid() : "保存失败 ");
             return true;
         }
         case Operation::Load: {
@@ -234,15 +235,18 @@ bool PreposingCom::Operate(pb::PreposingOperation& request) {
                 frame.set_fname(request.fname());
                 frame.set_ftype(static_cast<pb::DIYFrame::FrameType>(request.frametype()));
                 *named = std::move(frame);
+            } else {
+                LogError("The template {} has no frame \"{}\" to take the scene", curPre->pid(), request.fname());
             }
-            if (SaveToLocal()) Tip("保存分镜成功 ");
+            // The template is written either way, but a frame that it lacks took nothing: that is no saved frame.
+            Tip(SaveToLocal() && named ? "保存分镜成功 " : "保存失败 ");
             return true;
         case Operation::AddPose: {
             pb::DIYFrame frame = GetSceneDIYFrame(true);
             frame.set_fname(request.fname());
             *curPre->add_frames() = frame;
             curFrame = std::move(frame);
-            if (SaveToLocal()) Tip("成功添加分镜 " + ToJson(curFrame));
+            Tip(SaveToLocal() ? "成功添加分镜 " + ToJson(curFrame) : "保存失败 ");
             return true;
         }
         case Operation::ChangePoseName:
@@ -654,7 +658,8 @@ void PreposingCom::SendOpenPainting(int maskH, int maskW) {
             width = ToInt(std::trunc(static_cast<double>(maskW) / maskH * screen.y));
         }
         Utils::EasyLogV1(fmt::format("Preposing Load : W :{} H : {}", maskW, maskH));
-        page = ResizePagesize(width, height, {static_cast<float>(screen.x), static_cast<float>(screen.y)});
+        page = ResizePagesize(width, height,
+                              {static_cast<float>(screen.x), static_cast<float>(screen.y), KuvoUtils::IsPad()});
     }
     pb::OpenPainting request;
     request.mutable_kuvolayer();

@@ -34,9 +34,10 @@ void DownloadManager::OnDownloadRes(EventParam&) {}
 
 void DownloadManager::DownloadUri(std::string_view uri, Done onSuccess, Done onFailed, Progress onProgress,
                                   bool isCache, bool isUseCached) {
-    OnDownload(fmt::format("{}/{}", DOWNLOAD_URL(), uri), std::move(onSuccess), std::move(onFailed),
-               std::move(onProgress), isCache, isUseCached);
+    OnDownload(UriAddress(uri), std::move(onSuccess), std::move(onFailed), std::move(onProgress), isCache, isUseCached);
 }
+
+std::string DownloadManager::UriAddress(std::string_view uri) { return fmt::format("{}/{}", DOWNLOAD_URL(), uri); }
 
 void DownloadManager::OnDownload(const std::string& url, Done onSuccess, Done onFailed, Progress onProgress,
                                  bool isCache, bool isUseCached) {
@@ -44,18 +45,31 @@ void DownloadManager::OnDownload(const std::string& url, Done onSuccess, Done on
     ClearDownload(url);
     const int ticket = ++nextTicket;
     // The routine may finish at once; its registration is made first so that it can forget it.
-    requests[url] = {RoutineHandle(), ticket};
+    requests[url] = {RoutineHandle(), ticket, onFailed};
     const RoutineHandle handle = StartRoutine(
         Download(url, std::move(onSuccess), std::move(onFailed), std::move(onProgress), isCache, isUseCached, ticket));
-    if (const auto found = requests.find(url); found != requests.end() && found->second.second == ticket)
-        found->second.first = handle;
+    if (const auto found = requests.find(url); found != requests.end() && found->second.ticket == ticket)
+        found->second.routine = handle;
 }
 
 void DownloadManager::ClearDownload(const std::string& url) {
     const auto found = requests.find(url);
     if (found == requests.end()) return;
-    found->second.first.Stop();
+    InFlight aborted = std::move(found->second);
     requests.erase(found);
+    // A request answered with a failing status stays registered; it has told its caller already.
+    if (!aborted.routine.IsRunning()) return;
+    aborted.routine.Stop();
+    HttpResponse response;
+    response.state = HttpState::Aborted;
+    response.url = url;
+    LogTools::LogError(fmt::format("下载失败{}\n{}", ToString(response.state), url));
+    if (aborted.onFailed) aborted.onFailed(response);
+}
+
+bool DownloadManager::IsDownloading(const std::string& url) const {
+    const auto found = requests.find(url);
+    return found != requests.end() && found->second.routine.IsRunning();
 }
 
 namespace {
@@ -102,7 +116,7 @@ Routine DownloadManager::Download(std::string url, Done onSuccess, Done onFailed
     const HttpResponse response = co_await fetch;
     LogTools::Log(fmt::format("下载状态{}", ToString(response.state)));
     const auto forget = [this, &url, ticket] {
-        if (const auto found = requests.find(url); found != requests.end() && found->second.second == ticket)
+        if (const auto found = requests.find(url); found != requests.end() && found->second.ticket == ticket)
             requests.erase(found);
     };
     if (response.state != HttpState::Finished) {
@@ -179,6 +193,8 @@ bool TryLoadResConfig(const fs::path& cached) {
 
 void DownloadManager::UpdateRes() {
     LogTools::Log("正在刷新服务器资源");
+    // The list asked for at start may still be on its way when the download view asks again: both wait for it.
+    if (IsDownloading(UriAddress(DOWNLOAD_CONFIG_URL))) return;
     const fs::path cached = PathTools::GetFileCache(DOWNLOAD_CONFIG_URL);
     DownloadUri(
         DOWNLOAD_CONFIG_URL, [cached](const HttpResponse&) { TryLoadResConfig(cached); },

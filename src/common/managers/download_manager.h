@@ -64,8 +64,14 @@ public:
     /// lets the HTTP client answer from its own cache.
     void OnDownload(const std::string& url, Done onSuccess, Done onFailed, Progress onProgress, bool isCache,
                     bool isUseCached);
-    /// Aborts the download of that address, if one is in flight.
+    /// Aborts the download of that address, if one is in flight; its caller is told through its `onFailed`, with the
+    /// state `Aborted`.
     void ClearDownload(const std::string& url);
+    /// Whether a download of that address is in flight, so that a caller who only wants its answer need not ask
+    /// again (which would abort it).
+    bool IsDownloading(const std::string& url) const;
+    /// The full address of a path in the server's resource area, as `DownloadUri` asks for it.
+    static std::string UriAddress(std::string_view uri);
 
     /// Shows or hides the download view, made on first use.
     void ShowDownloadView(bool isShow);
@@ -90,8 +96,15 @@ private:
                      bool isUseCached, int ticket);
 
     Ref<BaseView> _downloadView;
-    /// The download in flight for each address, and the ticket that tells it from a later one.
-    std::map<std::string, std::pair<RoutineHandle, int>> requests;
+    /// A download in flight: its routine, the ticket that tells it from a later one of the same address, and whom to
+    /// tell when a later one aborts it (a stopped routine never reaches its own failure branch).
+    struct InFlight {
+        RoutineHandle routine;
+        int ticket = 0;
+        Done onFailed;
+    };
+    /// The download in flight for each address.
+    std::map<std::string, InFlight> requests;
     int nextTicket = 0;
 };
 

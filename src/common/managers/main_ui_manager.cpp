@@ -29,6 +29,8 @@ void MainUIManager::BindEvent() {
     EventManager::AddEventListener(UIEvent::SHOW_LOADING_VIEW, this, &MainUIManager::ShowLoadingView);
     EventManager::AddEventListener(UIEvent::SHOW_MODEL_VIEW, this, &MainUIManager::ShowModelView);
     EventManager::AddEventListener(UIEvent::SHOW_FLOAT_WINDOW, this, &MainUIManager::ShowFloatWindow);
+    // The model view's importer toggle opens the start screen, whose download button opens the download view.
+    EventManager::AddEventListener(UIEvent::SHOW_STARTVIEW, this, &MainUIManager::ShowStartView);
 }
 
 void MainUIManager::ShowMainUI(bool isShow) {

@@ -10,7 +10,7 @@ void BaseRequest::Destroy() {
     _path.clear();
     _del = nullptr;
     _error = nullptr;
-    _getData.clear();
+    _getData.reset();
     _coro = {};
 }
 
@@ -18,7 +18,7 @@ Ref<NetManager> NetManager::GetInstance() { return GameModel::GetController<NetM
 
 std::shared_ptr<BaseRequest> NetManager::StartGet(std::string url, BaseRequest::ResponseDelegate del,
                                                   BaseRequest::ErrorDelegate error, NETWORK_TYPE mode,
-                                                  std::map<std::string, std::string> getData) {
+                                                  BaseRequest::Query getData) {
     auto request = std::make_shared<BaseRequest>(std::move(url), std::move(del), std::move(error), std::move(getData));
     request->mode = mode;
     if (mode == NETWORK_TYPE::NORMAL) {
@@ -69,9 +69,9 @@ Routine NetManager::Send(std::string url, BaseRequest::ResponseDelegate del, Bas
 
 Routine NetManager::Fetch(std::shared_ptr<BaseRequest> request) {
     std::string address = request->_path;
-    if (!request->_getData.empty()) {
+    if (request->_getData) {
         HttpFields query;
-        for (const auto& [key, value] : request->_getData) query.emplace_back(key, value);
+        for (const auto& [key, value] : *request->_getData) query.emplace_back(key, value);
         address += "?" + EncodeQuery(query);
     }
     HttpFetch fetch(HttpRequest::Get(address));

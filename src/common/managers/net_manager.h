@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/models/base_manager.h"
@@ -22,13 +23,15 @@ struct BaseRequest {
     using ResponseDelegate = std::function<void(const HttpResponse&)>;
     using ErrorDelegate = std::function<void(const HttpResponse&)>;
 
-    BaseRequest(std::string path, ResponseDelegate del, ErrorDelegate error, std::map<std::string, std::string> getData)
+    using Query = std::optional<std::map<std::string, std::string>>;
+
+    BaseRequest(std::string path, ResponseDelegate del, ErrorDelegate error, Query getData)
         : _path(std::move(path)), _del(std::move(del)), _error(std::move(error)), _getData(std::move(getData)) {}
 
     std::string _path;
     ResponseDelegate _del;
     ErrorDelegate _error;
-    std::map<std::string, std::string> _getData;
+    Query _getData;  ///< None for no query text; an empty one gives a lone "?".
     RoutineHandle _coro;
     NETWORK_TYPE mode = NETWORK_TYPE::NORMAL;
     bool isDie = false;  ///< A queued request that is dropped instead of sent.
@@ -48,19 +51,17 @@ public:
 
     /// A GET: `del` gets the reply of a success; an error is logged with the address and goes to `error`.
     std::shared_ptr<BaseRequest> Get(std::string url, NETWORK_TYPE mode, BaseRequest::ResponseDelegate del,
-                                     BaseRequest::ErrorDelegate error = {},
-                                     std::map<std::string, std::string> getData = {}) {
+                                     BaseRequest::ErrorDelegate error = {}, BaseRequest::Query getData = {}) {
         return StartGet(std::move(url), std::move(del), std::move(error), mode, std::move(getData));
     }
     std::shared_ptr<BaseRequest> Get(std::string url, BaseRequest::ResponseDelegate del,
-                                     BaseRequest::ErrorDelegate error = {},
-                                     std::map<std::string, std::string> getData = {}) {
+                                     BaseRequest::ErrorDelegate error = {}, BaseRequest::Query getData = {}) {
         return StartGet(std::move(url), std::move(del), std::move(error), NETWORK_TYPE::NORMAL, std::move(getData));
     }
     /// Makes the request and starts it (`NORMAL`) or queues it (`LIST`).
     std::shared_ptr<BaseRequest> StartGet(std::string url, BaseRequest::ResponseDelegate del,
                                           BaseRequest::ErrorDelegate error, NETWORK_TYPE mode,
-                                          std::map<std::string, std::string> getData);
+                                          BaseRequest::Query getData);
 
     /// Posts a form of one field per entry of `postData`. Any number may be in flight; each calls its own callbacks.
     void Post(std::string url, BaseRequest::ResponseDelegate del, BaseRequest::ErrorDelegate error = {},

@@ -3,11 +3,10 @@
 #include "animation/staging/preposing_com.h"
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
+#include "devtools/host/kuvo3_test_com.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
-#include "platform/canvas/text_input.h"
 #include "platform/device/folders.h"
-#include "platform/input/input.h"
 #include "platform/io/files.h"
 #include "scene/library/lab_assets_tools.h"
 
@@ -55,8 +54,7 @@ void PreposeMergeInspector::CreateNewPre() {
 // ---- The test loader
 
 void PreposingTestLoader::Update() {
-    // A developer typing a G into a field means the letter.
-    if (!Input::WasPressed(Key::G) || TextInput::Editing()) return;
+    if (!Kuvo3TestCom::DebugKeyPressed(Key::G)) return;
     LabAssetsTools::AddLabAssets(fPath, AddPreposingAssets);
 }
 

@@ -7,18 +7,17 @@
 #include "common/tools/utils.h"
 #include "common/utils/textures.h"
 #include "core/bus/protocal_tools.h"
+#include "devtools/host/kuvo3_test_com.h"
 #include "messages/Common.pb.h"
 #include "platform/animation/clip_player.h"
 #include "platform/base/text.h"
 #include "platform/canvas/picture.h"
-#include "platform/canvas/text_input.h"
 #include "platform/device/folders.h"
 #include "platform/geometry/mesh.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/render_target.h"
 #include "platform/graphics/texture.h"
 #include "platform/image/codecs.h"
-#include "platform/input/input.h"
 #include "platform/io/files.h"
 #include "platform/rendering/renderer.h"
 
@@ -28,8 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// Whether a key acts this frame: pressed, and not typed into a field.
-bool KeyActs(Key key) { return Input::WasPressed(key) && !TextInput::Editing(); }
+bool KeyActs(Key key) { return Kuvo3TestCom::DebugKeyPressed(key); }
 
 /// The transform and everything below it, itself first, depth first.
 void Subtree(const Ref<Transform>& root, std::vector<Ref<Transform>>& out) {

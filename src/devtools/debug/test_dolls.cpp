@@ -307,6 +307,11 @@ TestSystemTouchInput::TestSystemTouchInput() {
     if (const Ref<TestHandlerCom> service = Ring::Get().GetSingleton<TestHandlerCom>()) service->SetTrigger(true);
 }
 
+void TestSystemTouchInput::OnUpdate() {
+    // Clicks are the handle service's: once its stage is gone, they pick nothing.
+    if (Ring::Get().GetSingleton<TestHandlerCom>()) handleTouch();
+}
+
 void TestSystemTouchInput::handleTouch() {
     const std::span<const Touch> touches = Input::Touches();
     if (!touches.empty() && touches.front().phase == TouchPhase::Ended) click(touches.front().position);
@@ -318,9 +323,8 @@ void TestSystemTouchInput::click(Vec2 pos) {
     if (!camera) return;
     for (const RayHit& hit : RaycastAll(camera->ScreenPointToRay(pos))) {
         const Ref<Transform> parent = hit.collider ? hit.collider->GetTransform().Parent() : nullptr;
-        if (!parent) continue;
-        Log("{}", parent->GetObject().name);
-        if (parent->GetObject().GetComponent<PoseEffector>()) {
+        if (parent) Log("{}", parent->GetObject().name);
+        if (parent && parent->GetObject().GetComponent<PoseEffector>()) {
             // What a click on an effector would do to the posed figures is still open.
             Ring::Get().Execute<PoseComponent>([](PoseComponent&) {});
             return;
@@ -356,6 +360,10 @@ void DebugBoard::CreatKuvoDoll() {
         return;
     }
     const Ref<SceneObject> doll = dollTemplates.front()->Instantiate(slot);
+    // The handle service finds the doll's handles among the ring's entities.
+    for (const Ref<TestHandlerTrigger>& handle : doll->GetComponentsInChildren<TestHandlerTrigger>(Inactive::Include)) {
+        if (!Ring::GetGoEntity(handle->GetObject())) Ring::Get().AddGoEntity(handle->GetObject());
+    }
     CameraForce(*doll);
     dolls.push_back(doll);
     if (!itemKVDoll) return;
@@ -372,6 +380,9 @@ void DebugBoard::CameraForce(SceneObject& doll) {
 
 void DebugBoard::DelKuvoDoll(SceneObject& doll) {
     std::erase(dolls, Ref<SceneObject>(doll));
+    for (const Ref<TestHandlerTrigger>& handle : doll.GetComponentsInChildren<TestHandlerTrigger>(Inactive::Include)) {
+        Ring::Get().RemoveGoEntity(Ring::GetGoEntity(handle->GetObject()), false);
+    }
     doll.DestroyNow();
 }
 
@@ -586,9 +597,9 @@ void RegisterDollStage() {
     Resources::RegisterTemplate(kBoardPath, BuildBoard);
 }
 
-Ref<DebugBoard> OpenDollStage(int slots) {
-    const Ref<SceneObject> stage = SceneObject::Create("DollStage");
-    const Ref<Transform> layer = KuvoLab::LayerModel::Instance().GetLayer(KuvoLab::KVUILayer::UI);
+Ref<DebugBoard> OpenDollStage(int slots, Ref<Transform> parent, Ref<Transform> canvas) {
+    const Ref<SceneObject> stage = SceneObject::Create("DollStage", parent);
+    const Ref<Transform> layer = canvas ? canvas : KuvoLab::LayerModel::Instance().GetLayer(KuvoLab::KVUILayer::UI);
     if (!layer) throw Error("The doll stage needs the editor's canvas");
     const Ref<SceneObject> root = Resources::Load<ObjectTemplate>(kBoardPath)->Instantiate(layer);
     const Ref<DebugBoard> board = root->GetComponent<DebugBoard>();
@@ -599,6 +610,11 @@ Ref<DebugBoard> OpenDollStage(int slots) {
         board->testPs.push_back(slot->GetTransform());
     }
     board->ik = BuildIKBoard(*layer);
+    // The handle service lives as long as the stage; the systems that feed it stay on the ring.
+    const Ref<SceneObject> service = SceneObject::Create("TestHandler", stage->GetTransform());
+    Ring::Get().AddGoComponent<TestHandlerCom>(Ring::Get().AddGoEntity(service));
+    Ring::Get().AddSystem<TestDollHandler>(true);
+    Ring::Get().AddSystem<TestSystemTouchInput>(true);
     return board;
 }
 

@@ -172,7 +172,7 @@ struct TestDollHandler final : SystemBase, ISystemOnUpdate {
 /// Turns a touch's or the mouse's release into a click on what lies under it.
 struct TestSystemTouchInput final : SystemBase, ISystemOnUpdate {
     TestSystemTouchInput();
-    void OnUpdate() override { handleTouch(); }
+    void OnUpdate() override;
     void handleTouch();
     void click(Vec2 pos);
 };
@@ -233,7 +233,8 @@ public:
 
 /// Adds the doll stage's templates: "debug/debugboard" and the doll and list item it places.
 void RegisterDollStage();
-/// A stage of that many slots in the scene, with its board and IK board on the editor's canvas.
-Ref<DebugBoard> OpenDollStage(int slots);
+/// A stage of that many slots in the scene, or below `parent`, with its board and IK board on the editor's canvas, or
+/// on `canvas`, and the ring's handle service.
+Ref<DebugBoard> OpenDollStage(int slots, Ref<Transform> parent = nullptr, Ref<Transform> canvas = nullptr);
 
 }  // namespace Kuvo3::Test

@@ -1,24 +1,37 @@
 #include "devtools/debug/test_panels.h"
 
+#include "common/models/layer_model.h"
 #include "common/utils/ui_metrics.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
+#include "devtools/authoring/authoring_tools.h"
+#include "devtools/authoring/skin_mapping_tools.h"
+#include "devtools/debug/test_dolls.h"
+#include "devtools/debug/test_scripts.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
+#include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
+#include "platform/geometry/primitives.h"
+#include "platform/post/volume.h"
+#include "platform/rendering/renderer.h"
+#include "scene/actors/archive_actor.h"
 #include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/pickers/item_lists.h"
 #include "ui/widgets/style/style.h"
+#include "viewport/selection/selected_target.h"
 
 namespace KuvoLab {
 
 namespace {
+
+constexpr float kWidth = 340, kRow = 54, kPad = 10, kHeader = 52, kCornerPad = 24;
 
 template <class Message>
 void Queue(pb::Command::Method method, const Message& message) {
@@ -154,6 +167,11 @@ void TestPanel::Init() {
     getNormal2DBtn->clicked.Add(this, &TestPanel::OnGetNormal2D);
     getManga2DBtn->clicked.Add(this, &TestPanel::OnGetManga2D);
     shotBtn->clicked.Add(this, &TestPanel::SendShot);
+    if (scenesBtn) {
+        scenesBtn->clicked.Add([] {
+            if (const Ref<BaseView> view = FindOrCreateView("TestScenePanel", false, KVUILayer::UI)) view->OnShow();
+        });
+    }
 }
 
 void TestPanel::OnDisable() {
@@ -191,12 +209,168 @@ void TestPanel::OpenPages(const Ref<Button>& anchor, pb::OpenPainting::PaintingT
     });
 }
 
+// ---- The test scenes
+
+namespace {
+
+using Kuvo3::Test::OpenDollStage;
+
+/// The figure that is selected, or none.
+Ref<Transform> SelectedFigure() {
+    const Ref<GoEntity> entity = Ring::Get().GetGoEntity<SelectedTarget>();
+    const Ref<ArchiveActor> actor = entity ? entity->GetComponent<ArchiveActor>() : nullptr;
+    return actor ? Ref<Transform>(actor->GetTransform()) : nullptr;
+}
+
+/// A part of the canvas: a rectangle of that size at the middle of the screen's height, `x` to the right of the test
+/// button panel, clear of the test scene panel and of the side panels' buttons.
+SceneObject& AddCorner(SceneObject& canvas, std::string name, Vec2 size, float x = 0) {
+    return Style::AddRect(canvas, std::move(name), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kWidth + kCornerPad + x, 0}, size);
+}
+
+SceneObject& AddBox(SceneObject& stage, std::string name, Vec3 at) {
+    const Ref<SceneObject> box = SceneObject::Create(std::move(name), stage.GetTransform());
+    box->GetTransform().SetLocalPosition(at);
+    box->GetTransform().SetLocalScale(Vec3(0.2f));
+    box->AddComponent<MeshRenderer>()->mesh = MakeCubeMesh();
+    return *box;
+}
+
+using Builder = void (*)(SceneObject& stage, SceneObject& canvas);
+
+const std::pair<const char*, Builder> kScenes[] = {
+    {"人偶调试",
+     [](SceneObject& stage, SceneObject& canvas) { OpenDollStage(3, stage.GetTransform(), canvas.GetTransform()); }},
+    {"相机截图",
+     [](SceneObject& stage, SceneObject& canvas) {
+         const Ref<Kuvo3::Test::TestWF> test = stage.AddComponent<Kuvo3::Test::TestWF>();
+         test->image = AddCorner(canvas, "capture", {320, 320}).AddComponent<RawImage>();
+     }},
+    {"混合与遮罩",
+     [](SceneObject& stage, SceneObject& canvas) {
+         SceneObject& shown = AddCorner(canvas, "result", {320, 320});
+         stage.AddComponent<Volume>();
+         const Ref<Kuvo3::Test::Test> test = stage.AddComponent<Kuvo3::Test::Test>();
+         test->img = shown.AddComponent<RawImage>();
+         test->rightBar = AddCorner(canvas, "rightBar", {60, 320}, 340);
+     }},
+    {"顶点序号",
+     [](SceneObject& stage, SceneObject&) {
+         AddBox(stage, "vertices", {0, 1, 0}).AddComponent<Kuvo3::Test::DisplayVertexIndices>();
+     }},
+    {"骨骼显示", [](SceneObject& stage,
+                    SceneObject&) { stage.AddComponent<Kuvo3::Test::ViewSkeleton>()->rootNode = SelectedFigure(); }},
+    {"角度限制",
+     [](SceneObject& stage, SceneObject&) {
+         AddBox(stage, "limited", {0, 1, 0}).AddComponent<Kuvo3::Test::LimitTest>();
+     }},
+    {"控制器演示",
+     [](SceneObject& stage, SceneObject&) {
+         const char* names[] = {"Blue Cube",    "Sphere",     "Cylinder",      "Red Cube",
+                                "Cylinder (1)", "Sphere (1)", "Blue Cube (1)", "Green Cube"};
+         float x = -1.4f;
+         for (const char* name : names) AddBox(stage, name, {x += 0.35f, 1, 0});
+         stage.AddComponent<Kuvo3::Test::Demo>();
+     }},
+    {"按钮组",
+     [](SceneObject& stage, SceneObject& canvas) {
+         const Ref<Kuvo3::Test::CommandTest> test = stage.AddComponent<Kuvo3::Test::CommandTest>();
+         test->father = AddCorner(canvas, "group", {600, 240}).GetTransform();
+         test->CreateGroup();
+     }},
+    {"取色板",
+     [](SceneObject&, SceneObject& canvas) {
+         SceneObject& image = AddCorner(canvas, "picked", {120, 120});
+         image.AddComponent<RawImage>();
+         image.AddComponent<Kuvo3::Test::UITest>();
+     }},
+    {"自删除",
+     [](SceneObject& stage, SceneObject&) {
+         SceneObject::Create("deleted", stage.GetTransform())->AddComponent<Kuvo3::Test::TestDelCompnent>();
+     }},
+    {"重载场景", [](SceneObject& stage, SceneObject&) { stage.AddComponent<Kuvo3::Test::UITestRun>(); }},
+    {"蒙皮映射",
+     [](SceneObject& stage, SceneObject&) { stage.AddComponent<SkinnMeshMapper>()->target = SelectedFigure(); }},
+    {"比例调整", [](SceneObject& stage, SceneObject&) { stage.AddComponent<TestScale>(); }},
+    {"蒙皮重绑",
+     [](SceneObject& stage, SceneObject&) {
+         const Ref<Transform> figure = SelectedFigure();
+         stage.AddComponent<TestMergeMask>()->target = figure ? Ref<SceneObject>(figure->GetObject()) : nullptr;
+     }},
+    {"模板加载", [](SceneObject& stage, SceneObject&) { stage.AddComponent<PreposingTestLoader>(); }},
+    {"模板合并", [](SceneObject& stage, SceneObject&) { stage.AddComponent<PreposeMergeInspector>(); }},
+    {"姿势库往返",
+     [](SceneObject& stage, SceneObject&) {
+         const Ref<Kuvo3::Test::TestProtocal> test = stage.AddComponent<Kuvo3::Test::TestProtocal>();
+         test->target = AddBox(stage, "posed", {-0.3f, 1, 0}).GetTransform();
+         test->target1 = AddBox(stage, "copied", {0.3f, 1, 0}).GetTransform();
+     }},
+};
+
+}  // namespace
+
+void TestScenePanel::Init() {
+    for (const Scene& scene : scenes) {
+        if (!scene.button)
+            throw Error("The template {} lacks the cell of {}", TemplatePath("TestScenePanel"), scene.label);
+    }
+}
+
+void TestScenePanel::OnShow() {
+    Place();
+    BaseSimpleView::OnShow();
+}
+
+// Between the side panels, below the top rows; on a screen held upright, where they leave no room, at the bottom.
+void TestScenePanel::Place() {
+    const Ref<RectTransform> rect = GetObject().GetComponent<RectTransform>();
+    if (!rect) return;
+    const bool upright = Screen::Get().size.y > Screen::Get().size.x;
+    rect->SetAnchors(upright ? Vec2{0.5f, 0} : Vec2{0.5f, 1});
+    rect->SetPivot(upright ? Vec2{0.5f, 0} : Vec2{0.5f, 1});
+    rect->SetAnchoredPosition(upright ? Vec2{0, kPad} : Vec2{0, -Style::kBelowTopRows});
+}
+
+bool TestScenePanel::IsUp(std::string_view label) const {
+    const auto scene = std::ranges::find(scenes, label, &Scene::label);
+    return scene != scenes.end() && (scene->stage || scene->canvas);
+}
+
+void TestScenePanel::Toggle(std::string_view label) {
+    const auto scene = std::ranges::find(scenes, label, &Scene::label);
+    if (scene == scenes.end()) throw Error("There is no test scene {}", label);
+    if (IsUp(label)) {
+        for (Ref<SceneObject>* part : {&scene->stage, &scene->canvas}) {
+            if (*part) (*part)->Destroy();
+            *part = nullptr;
+        }
+        return;
+    }
+    const auto builder =
+        std::ranges::find(kScenes, label, [](const auto& entry) { return std::string_view(entry.first); });
+    const Ref<Transform> layer = LayerModel::Instance().GetLayer(KVUILayer::UI);
+    if (!layer) throw Error("The test scenes need the editor's canvas");
+    scene->stage = SceneObject::Create(fmt::format("TestScene {}", label));
+    SceneObject& canvas = Style::AddRect(layer->GetObject(), fmt::format("TestScene {}", label), {0, 0}, {1, 1},
+                                         {0.5f, 0.5f}, {0, 0}, {0, 0});
+    scene->canvas = canvas;
+    builder->second(*scene->stage, canvas);
+    // The panel stays above what the scene shows, so that it can take the scene down again; its close button
+    // uncovers the scene, and the test panel brings it back.
+    GetTransform().SetAsLastSibling();
+}
+
+void TestScenePanel::Clear() {
+    for (const Scene& scene : scenes) {
+        if (IsUp(scene.label)) Toggle(scene.label);
+    }
+}
+
 // ---- Templates
 
 namespace {
 
 constexpr Vec2 kTopLeft{0, 1};
-constexpr float kWidth = 340, kRow = 54, kPad = 10, kHeader = 52;
 
 /// A panel at the left or the right of the screen, below the top rows, with a title, a button that hides it and room
 /// for `rows` cells.
@@ -273,11 +447,30 @@ void BuildKuvo3TestUICB(SceneObject& root) {
 
 void BuildTestPanel(SceneObject& root) {
     const Ref<TestPanel> view = root.AddComponent<TestPanel>();
-    BuildPanel(root, *view, "测试面板", 4, true);
+    BuildPanel(root, *view, "测试面板", 5, true);
     view->focusBtn = AddCell(root, "focusBtn", "分格聚焦", 0);
     view->getNormal2DBtn = AddCell(root, "getNormal2DBtn", "漫画测试页", 1);
     view->getManga2DBtn = AddCell(root, "getManga2DBtn", "插画测试页", 2);
     view->shotBtn = AddCell(root, "shotBtn", "截图", 3);
+    view->scenesBtn = AddCell(root, "scenesBtn", "测试场景", 4);
+}
+
+// Two columns, each cell a test scene; a scene that is up shows its cell selected.
+void BuildTestScenePanel(SceneObject& root) {
+    const Ref<TestScenePanel> view = root.AddComponent<TestScenePanel>();
+    const int rows = static_cast<int>(std::size(kScenes) + 1) / 2;
+    BuildPanel(root, *view, "测试场景", rows, false);
+    TemplateParts::RectOf(root).SetSizeDelta({2 * kWidth, TemplateParts::RectOf(root).SizeDelta().y});
+    for (size_t i = 0; i < std::size(kScenes); ++i) {
+        const std::string label = kScenes[i].first;
+        const int column = static_cast<int>(i) % 2, row = static_cast<int>(i) / 2;
+        const Vec2 position{(static_cast<float>(column) - 0.5f) * kWidth,
+                            -kHeader - kRow / 2 - static_cast<float>(row) * kRow};
+        const Ref<Button> button = TemplateParts::AddPressCell(root, fmt::format("scene{}", i), label, {0.5f, 1},
+                                                               position, {kWidth - 2 * kPad, kRow - 8});
+        button->clicked.Add([view, label] { view->Toggle(label); });
+        view->scenes.push_back({.label = label, .button = button});
+    }
 }
 
 }  // namespace
@@ -285,6 +478,7 @@ void BuildTestPanel(SceneObject& root) {
 void RegisterDebugTemplates() {
     Resources::RegisterTemplate(BaseView::TemplatePath("Kuvo3TestUICB"), BuildKuvo3TestUICB);
     Resources::RegisterTemplate(BaseView::TemplatePath("TestPanel"), BuildTestPanel);
+    Resources::RegisterTemplate(BaseView::TemplatePath("TestScenePanel"), BuildTestScenePanel);
 }
 
 }  // namespace KuvoLab

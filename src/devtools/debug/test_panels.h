@@ -66,6 +66,8 @@ protected:
 class TestPanel final : public BaseSimpleView {
 public:
     Ref<Button> focusBtn, getNormal2DBtn, getManga2DBtn, shotBtn;
+    /// Opens the panel of the developers' test scenes.
+    Ref<Button> scenesBtn;
 
     /// Captures the render as a 2D picture and hides the panel.
     void SendShot();
@@ -83,6 +85,33 @@ protected:
 
 private:
     void OpenPages(const Ref<Button>& anchor, pb::OpenPainting::PaintingType type, std::string_view format);
+};
+
+/// The developers' test scenes, one cell each: a tap sets one up, with the objects and the script it tries, and a
+/// second tap takes it down; template "ui/testscenepanel/testscenepanel". Hiding the panel takes them all down.
+class TestScenePanel final : public BaseSimpleView {
+public:
+    struct Scene {
+        std::string label;
+        Ref<Button> button;
+        Ref<SceneObject> stage;   ///< Its objects in the scene, while it is up.
+        Ref<SceneObject> canvas;  ///< Its parts on the editor's canvas, while it is up.
+    };
+    std::vector<Scene> scenes;
+
+    /// Sets up the test scene of that label, or takes it down when it is up.
+    void Toggle(std::string_view label);
+    /// Whether the test scene of that label is up.
+    bool IsUp(std::string_view label) const;
+    /// Takes every test scene down.
+    void Clear();
+
+    void Init() override;
+    using BaseSimpleView::OnShow;
+    void OnShow() override;
+
+private:
+    void Place();
 };
 
 /// Adds the templates of the developer panels.

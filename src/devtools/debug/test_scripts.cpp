@@ -3,12 +3,12 @@
 #include <cmath>
 #include <random>
 
-#include "common/tools/command_keys.h"
 #include "common/tools/utils.h"
 #include "core/boot/boot.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "core/scenes/scene_com.h"
+#include "devtools/host/kuvo3_test_com.h"
 #include "platform/assets/package.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/picture.h"
@@ -37,10 +37,15 @@ using KuvoLab::ButtonType;
 
 // ---- Capture of the main camera
 
-void TestWF::OnStart() { material = MakeShared<Material>("Shader/Painting/kuvo3_Painting_DepthCut"); }
+void TestWF::OnStart() {
+    // A copy of the shared material, since each capture sets its own size on it.
+    const Shared<Material> shared = Resources::Load<Material>("Shader/Painting/kuvo3_Painting_DepthCut");
+    if (!shared) throw Error("There is no depth-cut material");
+    material = MakeShared<Material>(*shared);
+}
 
 void TestWF::Update() {
-    if (CommandKeys::WasPressed(Key::A)) StartRoutine(Capture());
+    if (KuvoLab::Kuvo3TestCom::DebugKeyPressed(Key::A)) StartRoutine(Capture());
 }
 
 Routine TestWF::Capture() {
@@ -167,7 +172,13 @@ std::vector<int> DisplayVertexIndices::VisibleIndices() const {
     return visible;
 }
 
-std::vector<std::pair<int, Vec2>> DisplayVertexIndices::Labels() const {
+std::vector<std::pair<int, Vec2>> DisplayVertexIndices::Labels() {
+    // The target is read again each time, so the labels follow a target or a mesh changed since the start.
+    if (targetMeshObject) {
+        const Ref<MeshRenderer> renderer = targetMeshObject->GetComponent<MeshRenderer>();
+        mesh = renderer ? renderer->mesh : nullptr;
+        vertices = mesh ? mesh->positions : std::vector<Vec3>();
+    }
     std::vector<std::pair<int, Vec2>> labels;
     if (!cam || !mesh || !targetMeshObject) return labels;
     const float screenHeight = static_cast<float>(cam->PixelSize().y);
@@ -181,7 +192,7 @@ std::vector<std::pair<int, Vec2>> DisplayVertexIndices::Labels() const {
 }
 
 void DisplayVertexIndices::Update() {
-    if (!CommandKeys::IsHeld(Key::Space)) return;
+    if (!KuvoLab::Kuvo3TestCom::DebugKeyHeld(Key::Space)) return;
     std::string line = "顶点为";
     for (const int index : VisibleIndices()) line += fmt::format("{},", index);
     Log("{}", line);
@@ -273,10 +284,10 @@ void Demo::OnStart() {
 }
 
 void Demo::Update() {
-    if (CommandKeys::IsHeld(Key::Space)) {
+    if (KuvoLab::Kuvo3TestCom::DebugKeyHeld(Key::Space)) {
         for (const Shared<HandleGizmo>& gizmo : gizmos) HandleGizmos::Remove(gizmo);
     }
-    if (CommandKeys::IsHeld(Key::A)) AddMoveGizmos();
+    if (KuvoLab::Kuvo3TestCom::DebugKeyHeld(Key::A)) AddMoveGizmos();
 }
 
 // ---- A button group

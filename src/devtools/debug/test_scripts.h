@@ -91,7 +91,7 @@ public:
     /// The indices of the vertices that lie in the camera's view, in order.
     std::vector<int> VisibleIndices() const;
     /// The labels that the screen shows: each vertex near the camera, at its screen point.
-    std::vector<std::pair<int, Vec2>> Labels() const;
+    std::vector<std::pair<int, Vec2>> Labels();
 
 private:
     void OnStart() override;

@@ -9,6 +9,7 @@
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
+#include "core/events/main_event.h"
 #include "core/events/ui_event.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/scenes/scene_com.h"
@@ -38,10 +39,15 @@ void Kuvo3TestCom::OnCreate() {
     SceneCom::Get()->finLoadScene.Add(this, &Kuvo3TestCom::OnFinLoadScene);
     // The simulator hears what the engine says to the host, but acts on it only once the frame's commands have run.
     NativeBridge::WatchSent([this](std::string_view bytes) { replies_.emplace_back(bytes); });
+    // Saves queued before are taken as answered: the count of answers starts where that of saves stands.
+    savesAnswered_ = NativeBridge::QueuedSoFar(pb::Command::SaveKuvoScene);
     StartRoutine(Initialise());
     StartRoutine(ReadVersion());
     std::filesystem::create_directories(DataFolder() / "Tmp");
     StartRoutine(AutoSaveCycle());
+    // A new work chooses its canvas before it resets the scene; one that chooses none gets a page of the screen's
+    // shape, not the canvas of the work before.
+    EventManager::AddEventListener(MainEvent::SCENE_RESET, this, &Kuvo3TestCom::ForgetBlankPage);
     // Without a stored choice the mini view counts as wanted.
     LeftPanel::miniTogIsOn() = Preferences::GetInt("miniTogIsOn", 1) == 1;
 }
@@ -119,6 +125,11 @@ void Kuvo3TestCom::ShowTestPanels(bool show) {
     }
     for (const Ref<Kuvo3TestUICB>& view : SceneObject::FindAll<Kuvo3TestUICB>()) view->OnHide();
     for (const Ref<TestPanel>& view : SceneObject::FindAll<TestPanel>()) view->OnHide();
+    // The test scenes go down with their panel.
+    for (const Ref<TestScenePanel>& view : SceneObject::FindAll<TestScenePanel>()) {
+        view->Clear();
+        view->OnHide();
+    }
 }
 
 void Kuvo3TestCom::LoadAssets() { ProtocalTools::QueueProtocal(pb::Command::LoadAsset, pb::LoadAsset()); }
@@ -162,15 +173,22 @@ void Kuvo3TestCom::Recv(std::string_view data) {
             StartRoutine(CheckHollowMask());
             break;
         case pb::Command::LoadAssetFinished:
-            // The artwork store makes artwork "1" and loads its scene, or re-opens the artwork edited last, "1" when
-            // that is gone, with the local scene, which holds what was shown when the editor last ran.
+            // The artwork store makes artwork "1" and loads its scene. On a later start it re-opens the artwork
+            // edited last ("1" when that is gone) with the scene its save panel marks as current, so that saving
+            // into the marked scene keeps what is shown; a scene that holds nothing yet gives way to the local scene
+            // file, which holds what was shown when the editor last ran.
             if (const Ref<KuvoLabArchiveCom> store = World::Com<KuvoLabArchiveCom>();
                 !store || !store->AddArtWork("1")) {
                 if (store) {
                     const std::string last = Preferences::GetString(KuvoLabArchiveCom::kLastEditKey);
                     if (last.empty() || !store->ActiveArtWork(last)) store->ActiveArtWork("1");
                 }
-                LoadKuvoScene();
+                const pb::KuvoScene* marked = store ? store->CurrentArchive() : nullptr;
+                if (marked && !marked->isempty()) {
+                    store->LoadArchive(std::string(KuvoLabArchiveCom::kCurrent));
+                } else {
+                    LoadKuvoScene();
+                }
             }
             break;
         case pb::Command::LoadKuvoSceneFinished: {
@@ -197,11 +215,10 @@ void Kuvo3TestCom::Recv(std::string_view data) {
 }
 
 void Kuvo3TestCom::OnSaveKuvoSceneDone(const pb::SaveKuvoSceneDone& done) {
-    // The answer to the oldest of the saves queued here that wait; saves that others queue are not counted.
-    if (savesUnanswered_.empty()) return;
-    const bool isAutoSave = savesUnanswered_.front();
-    savesUnanswered_.pop_front();
-    if (!isAutoSave) return;
+    const int64_t answer = ++savesAnswered_;
+    while (!autoSavesUnanswered_.empty() && autoSavesUnanswered_.front() < answer) autoSavesUnanswered_.pop_front();
+    if (autoSavesUnanswered_.empty() || autoSavesUnanswered_.front() != answer) return;
+    autoSavesUnanswered_.pop_front();
     // Said only of a save that was written: the old notice came a second later, whatever the save had done.
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string(done.errcode() == 0 ? "自动保存完成" : "自动保存失败"));
 }

@@ -20,6 +20,8 @@
 #include "messages/Painting.pb.h"
 #include "platform/animation/curve.h"
 #include "platform/base/bytes.h"
+#include "platform/base/ordered_map.h"
+#include "platform/input/key.h"
 #include "platform/math/shapes.h"
 #include "platform/runtime/worker.h"
 #include "viewport/shortcuts/editor_panels.h"
@@ -63,6 +65,10 @@ public:
     float realTime = 0;  ///< The playback clock of `FixAnimationDelay`, in seconds.
 
     bool ShowDebugPannel() const override { return showDebugPannel_; }
+    /// Whether a key of the developers' tools acts this frame: only behind the developer switch, and never while a
+    /// text field has the keyboard.
+    static bool DebugKeyPressed(platform::Key key);
+    static bool DebugKeyHeld(platform::Key key);
     /// Also posts `EVENT_SHOW_DEBUG_PANNEL`, on which the mini view shows or hides its debug button.
     /// The debug keys and the developers' test panels are there only while it is on.
     void SetShowDebugPannel(bool show) override;
@@ -206,6 +212,10 @@ public:
     void LoadActorLimit();
     /// Fits the hair bones of every actor's base body to its body sizes again, by the reference "hairs".
     void ResetHairBone() override;
+    /// The body sizes of the figure whose hair was fitted last.
+    OrderedMap<std::string, float> ScaleDic;
+    /// Maps the vertices of the skinned meshes below `target` to their bones, on an object of its own.
+    static void CombineBS(Transform& target);
     /// 0 switches the lens distortion of every volume off; 1 and 2 switch it on, more or less strong.
     void SelectLens(int len);
     /// Switches the pipeline's ambient occlusion on.
@@ -295,6 +305,9 @@ private:
     Routine LoadKuvo2DLayer();
     /// Once the test pages are read: opens the chosen page, and when the engine has opened it, shows the view for it.
     Routine OpenTestPage();
+    void ForgetBlankPage() { lastBlankPage_.reset(); }
+    /// Opens the blank page in place of a test page that the index lacks, and keeps it for later loads.
+    void RefuseTestPage();
     /// A frame later, the masks of the camera and of the mini view, and the orientation cube, follow the page.
     Routine CheckHollowMask();
     Routine LoadLocalScene(pb::LoadKuvoScene request, std::vector<std::string> actorIds);
@@ -322,7 +335,9 @@ private:
     std::optional<pb::OpenPainting> lastBlankPage_;  // The blank page opened last, until the next new work.
     int pagesOpened_ = 0;                            // The pages that the engine has reported open.
     RoutineHandle pageOpener_;
-    std::deque<bool> savesUnanswered_;  // The saves queued here and not yet answered: whether each is an autosave.
+    // The autosaves not yet answered, each by its place among every save queued so far, whoever queued it.
+    std::deque<int64_t> autoSavesUnanswered_;
+    int64_t savesAnswered_ = 0;  // The answers to saves so far, counted in the same way.
 };
 
 }  // namespace KuvoLab

@@ -124,6 +124,19 @@ void Kuvo3TestCom::ScanSceneTree(const ArchiveVisitor& cb, ArchiveBase& ar, int 
 
 // ---- Debug keys
 
+namespace {
+
+bool DeveloperMode() {
+    const Ref<Kuvo3TestCom> simulator = Kuvo3TestCom::Get();
+    return simulator && simulator->ShowDebugPannel();
+}
+
+}  // namespace
+
+bool Kuvo3TestCom::DebugKeyPressed(platform::Key key) { return DeveloperMode() && CommandKeys::WasPressed(key); }
+
+bool Kuvo3TestCom::DebugKeyHeld(platform::Key key) { return DeveloperMode() && CommandKeys::IsHeld(key); }
+
 void Kuvo3TestCom::DebugKeys() {
     // Ctrl+A resets the scene, which a user who selects all would lose: developers only.
     if (!showDebugPannel_ || !CommandKeys::IsHeld(platform::Key::LeftControl)) return;

@@ -285,10 +285,21 @@ Routine Kuvo3TestCom::CheckHollowMask() {
     if (const Ref<CameraCom> cameras = World::Com<CameraCom>()) cameras->CheckAxisCube();
 }
 
+void Kuvo3TestCom::RefuseTestPage() {
+    fileKey = std::string(1, '0');
+    SendOpenPainting3(fileKey);
+}
+
 Routine Kuvo3TestCom::OpenTestPage() {
     while (!isDataLoaded) co_await EndOfFrame();
     const int opened = pagesOpened_;
-    SendOpenPainting3(fileKey);
+    try {
+        SendOpenPainting3(fileKey);
+    } catch (const std::exception& refused) {
+        // A test page that is not in the index is refused once; the blank page stands in, now and at later loads.
+        LogError("{}; the blank page opens instead", refused.what());
+        RefuseTestPage();
+    }
     co_await EndOfFrame();
     // The view is fitted to the page that is opening, not to the one before it: the open runs in the next frame's
     // commands, and the engine reports it at once for a plain page, after its files for one with layers.

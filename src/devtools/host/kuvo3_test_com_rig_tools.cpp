@@ -12,8 +12,10 @@
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
 #include "devtools/host/kuvo3_test_com.h"
+#include "devtools/host/vertex_mapper.h"
 #include "messages/json.h"
 #include "platform/animation/clip_player.h"
+#include "platform/assets/data_file.h"
 #include "platform/assets/resources.h"
 #include "platform/device/folders.h"
 #include "platform/graphics/texture.h"
@@ -191,16 +193,31 @@ void Kuvo3TestCom::LoadActorLimit() {
 // ---- The hair of the base body
 
 void Kuvo3TestCom::ResetHairBone() {
-    const std::optional<std::string> text = Resources::Read("hairs");
+    const Shared<DataFile> text = Resources::Load<DataFile>("hairs");
     if (!text) throw Error("There is no hair reference \"hairs\"");
     pb::ArchiveNode reference;
-    if (!reference.ParseFromString(*text)) throw Error("The hair reference \"hairs\" is no record");
-    Kuvo3::BonesTools::ResetHairBone(reference);
-    // The hair's cloth starts again from where its bones now are.
-    Ring::Get().Execute<ArchiveActor>([](ArchiveActor& actor) {
-        if (!KuvoUtils::FindDeepChild(actor.GetTransform(), "ch_vriod_002_110")) return;
+    if (!reference.ParseFromString(std::string(text->Text()))) throw Error("The hair reference \"hairs\" is no record");
+    const Kuvo3::BoneMapperTool mapper(reference);
+    Ring::Get().Execute<ArchiveActor>([&](ArchiveActor& actor) {
+        const Ref<Transform> piece = KuvoUtils::FindDeepChild(actor.GetTransform(), "ch_vriod_002_110");
+        const Ref<SkinnedMeshRenderer> hair =
+            piece ? piece->GetComponentInChildren<SkinnedMeshRenderer>(Inactive::Include) : nullptr;
+        if (!hair) return;
+        Log("skm : {}", hair->GetName());
+        // A figure whose body was never reshaped stands at its neutral sizes.
+        const auto kept = Kuvo3::BonesTools::ScaleDic().find(actor.prefab);
+        ScaleDic = kept == Kuvo3::BonesTools::ScaleDic().end() ? Kuvo3::BodyScales() : kept->second;
+        Kuvo3::BonesTools::PlaceHairBones(*hair, actor.GetTransform().Child(0), mapper, ScaleDic);
+        // The hair's cloth starts again from where its bones now are.
         if (const Ref<FKComponet> fk = actor.GetComponentInChildren<FKComponet>(Inactive::Include)) fk->RebuildSims();
     });
+}
+
+void Kuvo3TestCom::CombineBS(Transform& target) {
+    const Ref<SceneObject> holder = SceneObject::Create("CombineBS");
+    const Ref<VertexMapper> mapper = holder->AddComponent<VertexMapper>();
+    mapper->Create();
+    mapper->SetRoot(target);
 }
 
 // ---- Render settings

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "common/tools/scene_file_guard.h"
+#include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
@@ -55,13 +56,14 @@ std::string Kuvo3TestCom::NewArchiveId() { return std::to_string(std::uniform_in
 
 void Kuvo3TestCom::SeedArchiveIds(uint32_t seed) { archiveIds_.seed(seed); }
 
-// The engine answers saves in the order they were queued, each with one `SaveKuvoSceneDone`.
+// The engine answers saves in the order they were queued, each with one `SaveKuvoSceneDone`, so an autosave's
+// answer is the one whose place matches the autosave's among all saves, those that other panels queue included.
 void Kuvo3TestCom::QueueSave(const std::string& path, const std::string& archiveId, bool isAutoSave) {
     pb::SaveKuvoScene request;
     request.set_path(path);
     request.set_archiveuuid(archiveId);
     ProtocalTools::QueueProtocal(pb::Command::SaveKuvoScene, request);
-    savesUnanswered_.push_back(isAutoSave);
+    if (isAutoSave) autoSavesUnanswered_.push_back(NativeBridge::QueuedSoFar(pb::Command::SaveKuvoScene));
 }
 
 void Kuvo3TestCom::LoadKuvoScene() {

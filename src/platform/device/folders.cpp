@@ -27,9 +27,15 @@ fs::path Tidy(const fs::path& folder) { return (fs::absolute(folder) / "").lexic
 fs::path DataFolder() {
     Folders& folders = EngineLocal<Folders>();
     if (folders.data.empty()) {
-        std::string pattern = fs::temp_directory_path() / "kuvo3-data-XXXXXX";
-        if (!mkdtemp(pattern.data())) throw Error("Cannot create the data folder {}", pattern);
-        folders.data = folders.temporary = pattern;
+        // The data folder lies inside a folder of its own, so that what is kept beside it ("../Output") is this
+        // engine's alone.
+        std::string pattern = fs::temp_directory_path() / "kuvo3-XXXXXX";
+        if (!mkdtemp(pattern.data())) throw Error("Cannot create the data folder in {}", pattern);
+        folders.temporary = pattern;
+        folders.data = folders.temporary / "data";
+        std::error_code failure;
+        fs::create_directories(folders.data, failure);
+        if (failure) throw Error("Cannot create the data folder {}: {}", folders.data.string(), failure.message());
     }
     return folders.data;
 }

@@ -265,8 +265,8 @@ void KuvoLabManager::OpenNewArtwork() {
     if (!store) throw Error("The editor runs without its artwork store");
     // Every new work gets an artwork of its own: re-opening an existing one would send later saves into it.
     const std::vector<std::string> names = store->GetLocalArtWorkName();
-    const std::string name = NextArtworkName(names);
-    if (!store->AddArtWork(name)) throw Error("The artwork {} could not be created", name);
+    const std::optional<std::string> name = NextArtworkName(names);
+    if (name && !store->AddArtWork(*name)) throw Error("The artwork {} could not be created", *name);
 }
 
 }  // namespace KuvoLab

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/base/log.h"
+
 namespace KuvoLab {
 
 namespace {
@@ -20,13 +22,18 @@ bool Below(std::string_view a, std::string_view b) { return a.size() != b.size()
 
 }  // namespace
 
-std::string NextArtworkName(std::span<const std::string> names) {
+std::optional<std::string> NextArtworkName(std::span<const std::string> names) {
     // Numbered by text, so that no number is too long to follow.
     std::string_view largest;
     for (const std::string& name : names) {
-        if (const std::optional<std::string_view> digits = Digits(name); digits && Below(largest, *digits)) {
-            largest = *digits;
+        // A negative number lies below every key that is made.
+        const std::string_view magnitude = std::string_view(name).substr(name.starts_with('-') ? 1 : 0);
+        const std::optional<std::string_view> digits = Digits(magnitude);
+        if (!digits) {
+            platform::LogError("\"{}\" is no number, so no key follows it", name);
+            return std::nullopt;
         }
+        if (!name.starts_with('-') && Below(largest, *digits)) largest = *digits;
     }
     std::string next(largest);
     size_t place = next.size();

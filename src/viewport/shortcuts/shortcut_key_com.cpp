@@ -204,8 +204,10 @@ void ShortcutKeyCom::SaveTestScene() {
     if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) harness->SaveKuvoScene();
 }
 
+// Re-fitting rebuilds the hair's cloth of every figure: a developer's key, never a user's.
 void ShortcutKeyCom::ResetHairBones() {
-    if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) harness->ResetHairBone();
+    const Ref<TestHarness> harness = FindEditorPanel<TestHarness>();
+    if (harness && harness->ShowDebugPannel()) harness->ResetHairBone();
 }
 
 }  // namespace Kuvo3

@@ -11,7 +11,9 @@
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "messages/ordered_map.h"
+#include "platform/device/screen.h"
 #include "platform/io/files.h"
+#include "render/page_fitting/page_fitting.h"
 #include "render/painting/painting_com.h"
 #include "scene/archive/archive_nodes.h"
 #include "scene/library/lab_assets_tools.h"
@@ -144,6 +146,7 @@ TEST_F(Presets, FramesThatNoneHasAreReportedAndStillSaved) {
     fs::remove(File("prepose_1"));
     received.clear();
     ASSERT_TRUE(Operate(Operation::SavePose, "prepose_1", "nowhere"));
+    TakeErrors();
     EXPECT_TRUE(fs::exists(File("prepose_1")));
     EXPECT_THAT(FrameNames(Stored("prepose_1")), ElementsAre("默认"));
 }
@@ -216,9 +219,10 @@ TEST_F(Presets, OnlyATrueWriteIsReportedAsSaved) {
     Operate(Operation::AddPose, "prepose_2", "1_2");
     FailNextWrite("prepose_2");
     Operate(Operation::SavePose, "prepose_2", "1_2");
-    EXPECT_THAT(tips, testing::IsEmpty());
+    EXPECT_THAT(tips, ElementsAre("保存失败 ", "保存失败 ", "保存失败 ", "保存失败 "));
     TakeErrors();
 
+    tips.clear();
     Operate(Operation::Save, "prepose_2", "", "name");
     Operate(Operation::AddPose, "prepose_2", "1_2");
     Operate(Operation::SavePose, "prepose_2", "1_2");
@@ -226,6 +230,12 @@ TEST_F(Presets, OnlyATrueWriteIsReportedAsSaved) {
     EXPECT_EQ(tips[0], "新建模板成功 prepose_2");
     EXPECT_THAT(tips[1], testing::StartsWith("成功添加分镜 "));
     EXPECT_EQ(tips[2], "保存分镜成功 ");
+
+    // A frame that the template lacks takes nothing, so nothing is said to be saved.
+    tips.clear();
+    Operate(Operation::SavePose, "prepose_2", "9_9");
+    EXPECT_THAT(tips, ElementsAre("保存失败 "));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("9_9")));
 }
 
 TEST_F(Presets, AnAnimatedFrameSetsThePlayRangeAndFramesAreLoadedInNameOrder) {
@@ -341,6 +351,14 @@ TEST_F(Presets, APageForTheMaskRatioIsFittedToTheScreen) {
     EXPECT_NEAR(page->pagesize().width(), 442.8f, 0.01f);
     EXPECT_NEAR(page->pagesize().height(), 590.4f, 0.01f);
     EXPECT_FALSE(page->isneedblend());
+
+    // The same screen at a tablet's size fits the page by the tablet's rule.
+    Screen::Get().dpi = 96;
+    const Rect tablet = ResizePagesize(540, 720, {540, 960, true});
+    ASSERT_NE(tablet.width, ResizePagesize(540, 720, {540, 960, false}).width);
+    Service().SendOpenPainting(4, 3);
+    RunFrames(2);
+    EXPECT_NEAR(World::Com<PaintingCom>()->GetOpenPainting()->pagesize().width(), tablet.width, 0.01f);
 }
 
 /// One frame "1_1" in which "ch_a" (origin 11) holds "pro_cup" (origin 12) at its right hand, through a parent

@@ -1,5 +1,6 @@
 // Downloads from the server's resource area: progress then success, failures of status and of connection, the cache
-// copy kept inside the cache folder, and a second download of an address replacing the first.
+// copy kept inside the cache folder, a second download of an address aborting the first, and the list asked for
+// twice fetched once.
 
 #include <gmock/gmock.h>
 
@@ -145,15 +146,36 @@ TEST_F(Downloads, AnAddressOutsideTheCacheIsRefused) {
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("out of the cache")));
 }
 
-TEST_F(Downloads, ASecondDownloadOfAnAddressReplacesTheFirst) {
+TEST_F(Downloads, ASecondDownloadOfAnAddressAbortsTheFirstWhichSaysSo) {
     server.Answer("/android/slow.txt", {"body"});
-    int successes = 0;
-    const auto count = [&successes](const HttpResponse&) { ++successes; };
-    manager->DownloadUri("slow.txt", count, count);
-    manager->DownloadUri("slow.txt", count, count);
-    RunUntil([&successes] { return successes > 0; }, "a download's end");
+    std::vector<std::string> heard;
+    const auto said = [&heard](std::string who, std::string what) {
+        return [&heard, who, what](const HttpResponse& response) {
+            heard.push_back(fmt::format("{} {} {}", who, what, ToString(response.state)));
+        };
+    };
+    manager->DownloadUri("slow.txt", said("first", "done"), said("first", "failed"));
+    EXPECT_TRUE(manager->IsDownloading(DownloadManager::UriAddress("slow.txt")));
+    manager->DownloadUri("slow.txt", said("second", "done"), said("second", "failed"));
+    RunUntil([&heard] { return heard.size() == 2; }, "both downloads' ends");
     RunFrames(10);
-    EXPECT_EQ(successes, 1);
+    EXPECT_THAT(heard, testing::ElementsAre("first failed Aborted", "second done Finished"));
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("下载失败Aborted")));
+    EXPECT_FALSE(manager->IsDownloading(DownloadManager::UriAddress("slow.txt")));
+}
+
+TEST_F(Downloads, TheListAskedForAgainWhileOnItsWayIsFetchedOnce) {
+    server.Answer("/android/res.json", {R"([{"uri":"ch/girl.kvb","display_name":"","name":"girl","id":"1"}])"});
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
+                                   [&tips](std::string tip) { tips.push_back(std::move(tip)); });
+    manager->UpdateRes();
+    manager->UpdateRes();
+    RunUntil([] { return DataModel::Instance().resList && DataModel::Instance().resList->size() == 1; },
+             "the list read");
+    RunFrames(10);
+    EXPECT_EQ(server.Requests("/android/res.json").size(), 1u);
+    EXPECT_THAT(tips, testing::IsEmpty()) << "no failure is told of a list that came";
 }
 
 }  // namespace

@@ -97,10 +97,14 @@ TEST_F(Requests, AnAbandonedRequestIsNotSentAndAQueryIsJoinedInOrder) {
     const auto note = [&answered](const HttpResponse& reply) { answered.push_back(reply.url); };
     net->Get(address + "/first", NETWORK_TYPE::LIST, note);
     net->Get(address + "/dropped", NETWORK_TYPE::LIST, note)->isDie = true;
-    net->Get(address + "/query", NETWORK_TYPE::NORMAL, note, {}, {{"b", "1"}, {"a", "x y"}});
-    RunUntil([&answered] { return answered.size() == 2; }, "two answers");
+    net->Get(address + "/query", NETWORK_TYPE::NORMAL, note, {},
+             std::map<std::string, std::string>{{"b", "1"}, {"a", "x y"}});
+    // A query that is there but empty is a lone "?"; none at all adds nothing.
+    net->Get(address + "/bare", NETWORK_TYPE::NORMAL, note, {}, std::map<std::string, std::string>{});
+    RunUntil([&answered] { return answered.size() == 3; }, "three answers");
     RunSeconds(0.5);
-    EXPECT_THAT(Paths(), testing::UnorderedElementsAre("/first", "/query?a=x%20y&b=1"));
+    EXPECT_THAT(Paths(), testing::UnorderedElementsAre("/first", "/query?a=x%20y&b=1", "/bare"));
+    EXPECT_THAT(answered, testing::IsSupersetOf({address + "/first", address + "/bare?"}));
 }
 
 TEST_F(Requests, PostsInFlightTogetherEachCallTheirOwnCallbacks) {

@@ -135,11 +135,9 @@ TEST_F(DollStage, TheIKBoardShowsTheHandlesOfTheDollPlacedLast) {
 TEST_F(DollStage, TheHandleServiceKeepsOneGizmoOfEachKind) {
     Tap("添加人偶");
     const Ref<SceneObject> doll = board->dolls.front();
-    for (const Ref<Transform>& part : doll->GetTransform().GetComponentsInChildren<Transform>()) {
-        if (part->GetObject().GetComponent<TestHandlerTrigger>()) Ring::Get().AddGoEntity(part->GetObject());
-    }
-    const Ref<GoEntity> serviceEntity = Ring::Get().AddGoEntity();
-    const Ref<TestHandlerCom> service = Ring::Get().AddGoComponent<TestHandlerCom>(serviceEntity);
+    // The stage brings the service, and a placed doll's handles are the ring's.
+    const Ref<TestHandlerCom> service = Ring::Get().GetSingleton<TestHandlerCom>();
+    ASSERT_TRUE(service);
     const Ref<Transform> hand = doll->GetTransform().Find("LeftArm/LeftForeArm/LeftHand/ik_hand");
     const Ref<Transform> shoulder = doll->GetTransform().Find("LeftArm/ik_shoulder");
     const Ref<Transform> elbow = doll->GetTransform().Find("LeftArm/LeftForeArm/fk_elbow");

@@ -3,7 +3,10 @@
 #include "common/control/game_control.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
+#include "core/world/ring.h"
+#include "devtools/debug/test_dolls.h"
 #include "devtools/host/kuvo3_test_com.h"
+#include "devtools/host/ui_probe.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
 #include "platform/assets/resources.h"
@@ -46,7 +49,8 @@ TEST_F(DeveloperPanels, TemplatesHaveTheirViewAndNamedParts) {
          {"initSceneDrop", "openPaintingBtn", "loadAssetBtn", "loadSceneBtn", "saveSceneBtn", "addActorBtn",
           "playPoseBtn", "delTargetBtn", "captureBtn", "viewModeBtn", "sublineDrop", "ikfkDrop", "spaceDrop",
           "title/closeBtn"}},
-        {"TestPanel", {"focusBtn", "getNormal2DBtn", "getManga2DBtn", "shotBtn", "title/closeBtn"}},
+        {"TestPanel", {"focusBtn", "getNormal2DBtn", "getManga2DBtn", "shotBtn", "scenesBtn", "title/closeBtn"}},
+        {"TestScenePanel", {"scene0", "scene16", "title/closeBtn"}},
     };
     for (const Case& entry : cases) {
         const std::string path = KuvoLab::BaseView::TemplatePath(entry.view);
@@ -178,11 +182,20 @@ TEST_F(DeveloperPanels, TheShotAndTheFocusHideTheTestPanel) {
 }
 
 /// The panels drawn on a phone held either way; each button shows whole and uncovered.
-class DeveloperPanelLooks : public EditorTest, public testing::WithParamInterface<Vec2Int> {
+/// A phone held either way, and a desktop window.
+class DeveloperPanelLooks : public EditorTest, public testing::WithParamInterface<std::pair<Vec2Int, float>> {
 protected:
-    DeveloperPanelLooks() : EditorTest(Device{.screen = GetParam(), .drawing = Drawing::On}) {
+    DeveloperPanelLooks()
+        : EditorTest(Device{.screen = GetParam().first, .dpi = GetParam().second, .drawing = Drawing::On}) {
         RunUntil([this] { return Heard("UPDATE_VIEWMODE"); }, "the first page's view");
         RunFrames(3);
+    }
+
+    void Shot(std::string_view what) const {
+        if (const char* folder = std::getenv("KUVO3_SCREENSHOTS")) {
+            SaveScreenshot(std::filesystem::path(folder) /
+                           fmt::format("developer_{}_{}x{}.png", what, GetParam().first.x, GetParam().first.y));
+        }
     }
 };
 
@@ -193,13 +206,69 @@ TEST_P(DeveloperPanelLooks, EveryButtonShowsUncovered) {
          {"打开画布", "加载资源", "快速添加角色", "切换视图模式", "空间: 全局", "分格聚焦", "截图"}) {
         EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label)) << label;
     }
-    if (const char* folder = std::getenv("KUVO3_SCREENSHOTS")) {
-        SaveScreenshot(std::filesystem::path(folder) /
-                       fmt::format("developer_panels_{}x{}.png", GetParam().x, GetParam().y));
-    }
+    Shot("panels");
 }
 
-INSTANTIATE_TEST_SUITE_P(Phone, DeveloperPanelLooks, testing::Values(Vec2Int{1080, 2340}, Vec2Int{2340, 1080}));
+/// The view of that kind that shows, or none.
+template <class View>
+Ref<View> Shown() {
+    for (const Ref<View>& view : SceneObject::FindAll<View>()) {
+        if (view->GetObject().IsActive()) return view;
+    }
+    return nullptr;
+}
+
+// Each developer stage is reached from the running editor, and only behind the switch: the doll board, a script's
+// stage with its objects, and all of them gone when the switch goes off.
+TEST_F(DeveloperPanels, TheTestScenesAreSetUpFromTheirPanelAndGoWithTheDeveloperSwitch) {
+    EXPECT_FALSE(Shown<KuvoLab::TestPanel>());
+    SwitchOn();
+    Tap("测试场景");
+    RunFrames(2);
+    const Ref<KuvoLab::TestScenePanel> panel = Shown<KuvoLab::TestScenePanel>();
+    ASSERT_TRUE(panel);
+
+    Tap("人偶调试");
+    RunFrames(2);
+    Tap("添加人偶");
+    const Ref<Kuvo3::Test::DebugBoard> board = SceneObject::FindAll<Kuvo3::Test::DebugBoard>().back();
+    ASSERT_EQ(board->dolls.size(), 1u);
+    EXPECT_TRUE(Ring::Get().GetSingleton<Kuvo3::Test::TestHandlerCom>()) << "the stage brings the handle service";
+
+    Tap("控制器演示");
+    RunFrames(2);
+    EXPECT_EQ(Kuvo3::Test::HandleGizmos::Live().size(), 8u);
+    EXPECT_TRUE(panel->IsUp("控制器演示"));
+    Tap("控制器演示");
+    RunFrames(2);
+    EXPECT_FALSE(panel->IsUp("控制器演示"));
+    EXPECT_FALSE(SceneObject::Find("Blue Cube")) << "a second tap takes the stage down";
+
+    Simulator().SetShowDebugPannel(false);
+    RunFrames(2);
+    EXPECT_FALSE(panel->IsUp("人偶调试"));
+    EXPECT_FALSE(board) << "the board went with its stage";
+    EXPECT_FALSE(Ring::Get().GetSingleton<Kuvo3::Test::TestHandlerCom>());
+}
+
+TEST_P(DeveloperPanelLooks, TheTestScenePanelShowsEveryScene) {
+    Kuvo3TestCom::Get()->SetShowDebugPannel(true);
+    RunFrames(3);
+    Tap("测试场景");
+    RunFrames(3);
+    const Ref<KuvoLab::TestScenePanel> panel = Shown<KuvoLab::TestScenePanel>();
+    ASSERT_TRUE(panel);
+    for (const auto& scene : panel->scenes) EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(scene.label)) << scene.label;
+    Shot("scenes");
+    Tap("按钮组");
+    Tap("取色板");
+    RunFrames(3);
+    Shot("scripts");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DeveloperPanelLooks,
+                         testing::Values(std::pair{Vec2Int{1080, 2340}, 400.0f}, std::pair{Vec2Int{2340, 1080}, 400.0f},
+                                         std::pair{Vec2Int{1600, 1000}, 96.0f}));
 
 }  // namespace
 }  // namespace Kuvo3

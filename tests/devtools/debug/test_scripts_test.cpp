@@ -5,9 +5,15 @@
 #include "common/views/base_view.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
+#include "devtools/host/kuvo3_test_com.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/geometry/primitives.h"
+#include "platform/graphics/render_target.h"
+#include "platform/graphics/texture.h"
 #include "platform/input/input.h"
+#include "platform/rendering/renderer.h"
+#include "render/layers/layer_com.h"
 #include "support/editor_test.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 
@@ -133,6 +139,13 @@ TEST_F(TestScripts, TheGizmoDemoTakesItsMoveGizmosAwayWithSpaceAndAddsTwoWithA) 
     EXPECT_TRUE(demo->gizmos.front()->snapToVertices);
 
     Input::FeedKey(Key::Space, true);
+    RunFrames(2);
+    Input::FeedKey(Key::Space, false);
+    RunFrames();
+    EXPECT_EQ(HandleGizmos::Live().size(), 8u) << "a script's keys are a developer's";
+
+    KuvoLab::Kuvo3TestCom::Get()->SetShowDebugPannel(true);
+    Input::FeedKey(Key::Space, true);
     RunFrames(3);
     Input::FeedKey(Key::Space, false);
     RunFrames();
@@ -145,6 +158,56 @@ TEST_F(TestScripts, TheGizmoDemoTakesItsMoveGizmosAwayWithSpaceAndAddsTwoWithA) 
     RunFrames();
     EXPECT_EQ(demo->gizmos.size(), 4u);
     EXPECT_EQ(HandleGizmos::Live().size(), 8u);
+}
+
+TEST_F(TestScripts, TheCaptureKeepsItsTargetsUntilItsSizeChanges) {
+    const Ref<TestWF> capture = SceneObject::Create("capture")->AddComponent<TestWF>();
+    capture->width = capture->height = 64;
+    capture->isDepthCut = true;
+    const auto pressA = [this] {
+        Input::FeedKey(Key::A, true);
+        RunFrames();
+        Input::FeedKey(Key::A, false);
+        RunFrames(3);
+    };
+    RunFrames();
+    pressA();
+    EXPECT_FALSE(capture->tex2d) << "a developer's key";
+
+    KuvoLab::Kuvo3TestCom::Get()->SetShowDebugPannel(true);
+    pressA();
+    ASSERT_TRUE(capture->tex2d);
+    EXPECT_EQ(capture->mainRT->Size(), (Vec2Int{64, 64}));
+    const Shared<RenderTarget> first = capture->mainRT;
+    const Shared<Texture2D> picture = capture->tex2d;
+    pressA();
+    EXPECT_EQ(capture->mainRT, first) << "the same size keeps its targets";
+    EXPECT_NE(capture->tex2d, picture) << "each capture is a new picture";
+
+    capture->width = 32;
+    pressA();
+    EXPECT_NE(capture->mainRT, first);
+    EXPECT_EQ(capture->mainRT->Size(), (Vec2Int{32, 64}));
+    EXPECT_EQ(capture->outputRT->Size(), (Vec2Int{32, 64}));
+    EXPECT_EQ(capture->tex2d->Width(), 32);
+}
+
+TEST_F(TestScripts, VertexLabelsFollowTheTargetAsItIsNow) {
+    const Ref<SceneObject> box = SceneObject::Create("box");
+    box->AddComponent<MeshRenderer>()->mesh = MakeCubeMesh();
+    const Ref<DisplayVertexIndices> display = box->AddComponent<DisplayVertexIndices>();
+    display->displayDistance = 1000;
+    display->cam = World::Com<LayerCom>()->mainCamera();
+    RunFrames(2);
+    EXPECT_EQ(display->Labels().size(), display->vertices.size());
+    EXPECT_EQ(display->vertices.size(), MakeCubeMesh()->positions.size());
+
+    const Ref<SceneObject> ball = SceneObject::Create("ball");
+    ball->AddComponent<MeshRenderer>()->mesh = MakeSphereMesh(0.5f, 8);
+    display->targetMeshObject = ball;
+    EXPECT_EQ(display->Labels().size(), MakeSphereMesh(0.5f, 8)->positions.size());
+    ball->GetComponent<MeshRenderer>()->mesh = nullptr;
+    EXPECT_TRUE(display->Labels().empty()) << "no mesh, no labels";
 }
 
 TEST_F(TestScripts, ADeletingScriptTakesItsObjectAlongAsItStarts) {

@@ -6,9 +6,11 @@
 #include "devtools/host/kuvo3_test_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/animation/animation_clip.h"
+#include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "support/editor_test.h"
+#include "ui/camera_menu/camera_pages.h"
 #include "ui/pages/light/light_pages.h"
 #include "ui/widgets/buttons/button_params.h"
 #include "viewport/selection/selected_target.h"
@@ -91,6 +93,45 @@ TEST_F(ClipTools, TheBottomMenuOfASelectedLightIsRefreshedOncePerFrame) {
     Simulator().UpdateUIWhenAnimation(4);
     EXPECT_EQ(texts.size(), 2 * once);
     KuvoLab::BMLightInfo::lightNode = nullptr;
+}
+
+// Every post effect of the camera reads back into its buttons; the lens strength only for a lens that distorts.
+TEST_F(ClipTools, TheBottomMenuOfASelectedCameraShowsItsEffectsAndTheStrengthOfADistortingLens) {
+    Queue(pb::CreateCamera{});
+    RunUntil([] { return Ring::Get().Collect<ArchiveCamera>().size() >= 2; }, "the new camera");
+    const Ref<ArchiveCamera> camera = Ring::Get().Collect<ArchiveCamera>().back();
+    Send(Msg<pb::SelectObject>(fmt::format(R"({{"object": {}}})", camera->index).c_str()));
+    RunFrames(2);
+    KuvoLab::BMCameraInfo::curCameraNode = camera;
+
+    std::map<std::string, ButtonParams> refreshed;
+    EventManager::AddEventListener(
+        UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM_BY_ID,
+        [&](int, const std::string& id, const ButtonParams& params) { refreshed[id] = params; });
+    pb::CameraNode& node = camera->cameraNode();
+    for (const int lens : {pb::CameraNode::Standard, pb::CameraNode::WaiAngle}) {
+        auto& shot = *node.add_shot();
+        shot.set_key(lens);
+        shot.mutable_value()->set_area(lens == 0 ? 40 : 70);
+        shot.mutable_value()->set_intensity(0.37f);
+        shot.mutable_value()->set_ison(true);
+    }
+
+    node.set_lens(pb::CameraNode::Standard);
+    Simulator().UpdateUIWhenAnimation(1);
+    EXPECT_GT(refreshed.size(), 80u) << "every effect's buttons";
+    EXPECT_EQ(refreshed["镜头_全景"].beginState, ButtonState::Disable);
+    EXPECT_EQ(refreshed["镜头_标准"].beginState, ButtonState::Selected);
+    EXPECT_EQ(refreshed["镜头_视野值"].name, "40");
+    EXPECT_FALSE(refreshed.contains("镜头_强度值")) << "a standard lens has no strength";
+
+    refreshed.clear();
+    node.set_lens(pb::CameraNode::WaiAngle);
+    Simulator().UpdateUIWhenAnimation(2);
+    EXPECT_EQ(refreshed["镜头_视野值"].name, "70");
+    EXPECT_EQ(refreshed["镜头_强度值"].name, "0.37");
+    EXPECT_EQ(refreshed["镜头_强度开关"].beginState, ButtonState::Selected);
+    KuvoLab::BMCameraInfo::curCameraNode = nullptr;
 }
 
 }  // namespace

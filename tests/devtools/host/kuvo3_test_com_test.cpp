@@ -6,6 +6,7 @@
 #include "common/control/game_control.h"
 #include "common/models/anim_model.h"
 #include "core/bus/native_bridge.h"
+#include "core/bus/protocal_tools.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
@@ -14,6 +15,7 @@
 #include "core/world/ring.h"
 #include "devtools/host/kuvo_lab_test_com.h"
 #include "messages/Painting.pb.h"
+#include "messages/ordered_map.h"
 #include "platform/assets/resources.h"
 #include "platform/device/folders.h"
 #include "platform/input/input.h"
@@ -147,6 +149,45 @@ TEST_F(HostSimulatorAfterARestart, OpensTheArtworkEditedLast) {
     EXPECT_EQ(KuvoLabArchiveCom::Get()->GetCurrentArtWorkName(), "7");
     EXPECT_EQ(Preferences::GetString(KuvoLabArchiveCom::kLastEditKey), "7");
     EXPECT_THAT(QueuedMethods(), ElementsAre("LoadAsset", "LoadKuvoScene", "OpenPainting", "EditCreateSettings"));
+}
+
+// The artwork edited last marks a saved scene as current: that scene is what the restart shows, so that saving into
+// the marked scene keeps what is on the screen.
+class HostSimulatorAfterARestartOnASavedScene : public HostSimulator {
+protected:
+    HostSimulatorAfterARestartOnASavedScene()
+        : HostSimulator(Device{.files = {KeptArtwork(),
+                                         {"data/kuvolab_archives/7.artwork", WithSavedScene()},
+                                         {"Output/A.kuvo3d", pb::KuvoScene().SerializeAsString()},
+                                         {"data/preferences.json", R"({"lastEditArtworkName": "7"})"}}}) {}
+
+    static std::string WithSavedScene() {
+        pb::KuvoScene scene;
+        scene.set_archiveuuid("3");
+        scene.set_baseindex(4);
+        pb::KuvoLabLayer3D layer;
+        layer.set_layername("1");
+        layer.set_curscene("3");
+        MapSet(*layer.mutable_scenes(), "3", scene);
+        pb::KuvoLabArchive clip;
+        clip.set_archivename("1");
+        clip.set_curlayer("1");
+        MapSet(*clip.mutable_layers(), "1", layer);
+        pb::KuvoLabArtWork artwork;
+        artwork.set_artworkname("7");
+        artwork.set_curarchive("1");
+        MapSet(*artwork.mutable_archives(), "1", clip);
+        return artwork.SerializeAsString();
+    }
+};
+
+TEST_F(HostSimulatorAfterARestartOnASavedScene, ShowsTheSceneTheSavePanelMarks) {
+    RunUntilTheEditorStarts();
+    EXPECT_EQ(KuvoLabArchiveCom::Get()->GetCurrentArchiveName(), "3");
+    EXPECT_EQ(World::Com<ArchiveCom>()->curArchiveUUID, "3");
+    EXPECT_THAT(QueuedMethods(), ElementsAre("LoadAsset", "OpenPainting", "EditCreateSettings"))
+        << "the local scene file is not loaded over it";
+    EXPECT_THAT(LogLinesWith("Scene Name : "), ElementsAre("Scene Name : Kuvo3Default"));
 }
 
 TEST_F(HostSimulator, TurnsTheEngineNoticesToTheHostIntoTheEditorsEvents) {
@@ -454,12 +495,26 @@ TEST_F(HostSimulator, AnAutosaveIsToldByItsOwnAnswerNotThatOfASaveBeforeIt) {
     EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND, [&](const std::string& text) {
         if (text.starts_with("自动保存")) notices.push_back(text);
     });
-    // The save of the local file fails, then the autosave that waits behind it is written, and the other way round.
-    for (const auto& [failing, told] : {std::pair{"A.kuvo3d", "自动保存完成"}, std::pair{"kuvo3D", "自动保存失败"}}) {
+    // A save before the autosave fails, then the autosave that waits behind it is written, and the other way round;
+    // the save before it is the simulator's own, of the local file, or one that another panel queues.
+    struct Case {
+        const char* failing;
+        const char* told;
+        bool isOwn;
+    };
+    for (const Case& c : {Case{"A.kuvo3d", "自动保存完成", true}, Case{"kuvo3D", "自动保存失败", true},
+                          Case{"other.kuvo3d", "自动保存完成", false}, Case{"kuvo3D", "自动保存失败", false}}) {
+        const auto& [failing, told, isOwn] = c;
         SCOPED_TRACE(failing);
         notices.clear();
         FailNextWrite(failing);
-        Simulator().SaveKuvoScene();
+        if (isOwn) {
+            Simulator().SaveKuvoScene();
+        } else {
+            pb::SaveKuvoScene other;
+            other.set_path((Kuvo3TestCom::OutputFolder() / "other.kuvo3d").string());
+            ProtocalTools::QueueProtocal(pb::Command::SaveKuvoScene, other);
+        }
         Simulator().AutoSaveKuvoScene();
         RunFrames(3);
         EXPECT_THAT(notices, ElementsAre(told));

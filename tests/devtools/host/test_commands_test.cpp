@@ -6,18 +6,23 @@
 #include "common/views/base_view.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
+#include "core/world/ring.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "messages/Resources.pb.h"
+#include "platform/assets/resources.h"
 #include "platform/canvas/text_input.h"
 #include "platform/device/folders.h"
 #include "platform/input/input.h"
+#include "scene/actors/archive_actor.h"
 #include "support/editor_test.h"
 #include "ui/widgets/helpers/template_parts.h"
 
 namespace Kuvo3 {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 class TestCommands : public EditorTest {
@@ -78,12 +83,26 @@ TEST_F(TestCommands, DebugKeysAreTextWhileAFieldHasTheKeyboard) {
 }
 
 TEST_F(TestCommands, OnlyTheFirstDebugKeyOfTheTableActs) {
+    pb::AddActor figure;
+    figure.set_id("ch_mannequin");
+    figure.set_path((Resources::InstallFolder() / "library/ch/ch_mannequin.kvb").string());
+    Queue(figure);
+    RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveActor>()); }, "the figure");
     Simulator().SetShowDebugPannel(true);
     log.TakeLines();
     PressWithControl({Key::A, Key::L});
-    EXPECT_EQ(resets, 0);
-    // L lists the figures; with none in the scene it says nothing else.
-    for (const std::string& line : log.TakeLines()) EXPECT_EQ(line.find("Find Doll"), std::string::npos) << line;
+    EXPECT_EQ(resets, 0) << "A comes after L";
+    EXPECT_THAT(log.TakeLines(), Contains(HasSubstr("Find Doll : "))) << "L lists the figures";
+    PressWithControl({Key::A});
+    EXPECT_EQ(resets, 1) << "alone, A acts";
+    EXPECT_THAT(log.TakeLines(), testing::Not(Contains(HasSubstr("Find Doll : "))));
+}
+
+TEST_F(TestCommands, LeftControlBSamplesTheReferenceSkeletonAndLogsItsClipsLength) {
+    Simulator().SetShowDebugPannel(true);
+    TakeErrors();
+    PressWithControl({Key::B});
+    EXPECT_THAT(TakeErrors(), Contains(testing::EndsWith("1")));
 }
 
 TEST_F(TestCommands, TheSceneTreeReportsParentsBeforeTheirChildrenWithTheirDepth) {

@@ -1,5 +1,6 @@
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
+#include "core/events/main_event.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "messages/Operation.pb.h"
 #include "messages/Painting.pb.h"
@@ -83,6 +84,13 @@ TEST_F(PagesOfTheSimulator, TheBlankPageOfANewWorkStaysUntilTheNextNewWork) {
     Simulator().SetOpenPaintingMsgByRestart(1, 1);
     LoadSceneAndWaitForThePage();
     ExpectSize(LastQueued<pb::OpenPainting>().pagesize(), 885.6f, 885.6f);
+
+    // A new work that chooses no canvas has a page of the screen's shape, not the one of the work before.
+    posted.clear();
+    queued.clear();
+    EventManager::Post(MainEvent::SCENE_RESET);
+    RunUntil([this] { return Heard("UPDATE_VIEWMODE"); }, "the new work's page");
+    ExpectSize(LastQueued<pb::OpenPainting>().pagesize(), 885.6f, 1918.8f);
 }
 
 // A desktop window turned to 2340 by 1080: the same 4:3 page now fits the height, and the scene's gizmo hides while
@@ -132,6 +140,20 @@ TEST_F(PagesOfTheSimulator, TestPagesAreListedByKindAndOpenAtTheirOwnSize) {
     Simulator().Set2DTestFile(pb::OpenPainting::InteractManga, "1");
     EXPECT_THROW(Simulator().SendOpenPainting3("1"), Error);
     EXPECT_THAT(QueuedMethods(), IsEmpty());
+}
+
+TEST_F(PagesOfTheSimulator, ATestPageNotInTheIndexIsRefusedOnceAndTheBlankPageOpensAtEveryLoad) {
+    Simulator().Set2DTestFile(pb::OpenPainting::Normal, "9");
+    for (const char* load : {"refused", "later"}) {
+        SCOPED_TRACE(load);
+        queued.clear();
+        posted.clear();
+        Send(Msg<pb::LoadKuvoScene>(R"({"archiveUUID": "2"})"));
+        RunUntil([this] { return Heard("UPDATE_VIEWMODE"); }, "the page's view");
+        ASSERT_THAT(AllQueued<pb::OpenPainting>(), testing::SizeIs(1));
+        EXPECT_EQ(AllQueued<pb::OpenPainting>().front().kuvolayer().nodes_size(), 0) << "the blank page";
+    }
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("\"9\"; the blank page opens instead")));
 }
 
 TEST_F(PagesOfTheSimulator, TheViewFollowsThePageOrTheWholeScreenByItsMode) {

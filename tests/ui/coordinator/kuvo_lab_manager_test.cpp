@@ -204,7 +204,7 @@ TEST_F(Coordinator, ANewWorkHidesThePanelsKeepsTheirFlagsAndShowsTheRowsOfNothin
 TEST_F(Coordinator, ANewWorkWhoseArtworkCannotBeMadeStillResetsTheEditor) {
     const Ref<KuvoLab::KuvoLabArchiveCom> store = KuvoLab::KuvoLabArchiveCom::Get();
     const std::vector<std::string> names = store->GetLocalArtWorkName();
-    std::filesystem::create_directories(store->PathOf(KuvoLab::NextArtworkName(names)));
+    std::filesystem::create_directories(store->PathOf(*KuvoLab::NextArtworkName(names)));
     EventManager::Post(UIEvent::SHOW_CHANNEL_BOX, true);
     EventManager::Post(MODEL_EVENT::SELECT_TYPE, ObjType::Group);
     rows.clear();
@@ -217,18 +217,24 @@ TEST_F(Coordinator, ANewWorkWhoseArtworkCannotBeMadeStillResetsTheEditor) {
     TakeErrors();
 }
 
-TEST(NewWork, TakesTheNumberAfterTheLargestNumberedArtwork) {
+TEST(NewWork, TakesTheNumberAfterTheLargestNumberedArtworkOrNoneAfterAKeyThatIsNoNumber) {
+    CapturedLog log;
     struct Case {
         std::vector<std::string> names;
-        std::string expected;
+        std::optional<std::string> expected;
     };
     const Case cases[] = {
         {{}, "1"},
         {{"1"}, "2"},
-        {{"3", "1", "草稿", "12a"}, "4"},
+        {{"3", "1", "12"}, "13"},
         {{"-5", "0"}, "1"},
+        {{"3", "1", "草稿"}, std::nullopt},
+        {{"12a"}, std::nullopt},
+        {{"-"}, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(KuvoLab::NextArtworkName(c.names), c.expected);
+    EXPECT_THAT(log.TakeErrors(), testing::ElementsAre(testing::HasSubstr("草稿"), testing::HasSubstr("12a"),
+                                                       testing::HasSubstr("\"-\"")));
     // Numbers of any length follow on, past the largest machine integer too.
     EXPECT_EQ(KuvoLab::NextArtworkName(std::vector<std::string>{"9223372036854775806"}), "9223372036854775807");
     EXPECT_EQ(KuvoLab::NextArtworkName(std::vector<std::string>{"9223372036854775807"}), "9223372036854775808");

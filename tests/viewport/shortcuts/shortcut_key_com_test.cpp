@@ -109,9 +109,11 @@ public:
     void ResetPlayTime() override { Asked().push_back("play clock reset"); }
     void AfterWaitForOrientation() override { Asked().push_back("view mode sent again"); }
     void SetShowDebugPannel(bool show) override { Asked().push_back(fmt::format("debug mode {}", show)); }
-    bool ShowDebugPannel() const override { return false; }
+    bool ShowDebugPannel() const override { return debug; }
     std::vector<std::string> Get2DTestFileList(pb::OpenPainting::PaintingType) override { return {}; }
     void Set2DTestFile(pb::OpenPainting::PaintingType, const std::string&) override {}
+
+    bool debug = false;
 };
 
 TEST_F(Shortcuts, KeysThatNeedTheEditorAskItsPanelsAndDoNothingWithoutThem) {
@@ -132,19 +134,24 @@ TEST_F(Shortcuts, KeysThatNeedTheEditorAskItsPanelsAndDoNothingWithoutThem) {
     SceneObject& editor = *SceneObject::Create("editor");
     editor.AddComponent<RecordingRuler>();
     editor.AddComponent<RecordingMenus>();
-    editor.AddComponent<RecordingHarness>();
+    const Ref<RecordingHarness> harness = editor.AddComponent<RecordingHarness>();
     AnimModel::Instance().isPlaying = false;
     pressAll();
     EXPECT_THAT(Asked(), testing::ElementsAre("next key", "last key", "play", "size shown", "pivot shown",
                                               fmt::format("painting {}x{}", Screen::Get().size.x, Screen::Get().size.y),
-                                              "test scene saved", "hair fitted"));
+                                              "test scene saved"))
+        << "B re-fits hair only for a developer";
+    Asked().clear();
+    harness->debug = true;
+    Press({}, {Key::B});
+    EXPECT_THAT(Asked(), testing::ElementsAre("hair fitted"));
 }
 
 TEST_F(Shortcuts, KeysTypedIntoAFieldAreItsText) {
     const Ref<ArchiveBase> prop = AddProp("pro_box");
     Select({prop});
     Asked().clear();
-    SceneObject::Create("editor")->AddComponent<RecordingHarness>();
+    SceneObject::Create("editor")->AddComponent<RecordingHarness>()->debug = true;
     // A value field in the bottom left corner of the screen.
     const Ref<RectTransform> panel = RectTransform::Create("Panel");
     panel->GetObject().AddComponent<Canvas>();

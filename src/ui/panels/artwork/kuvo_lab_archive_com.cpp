@@ -90,14 +90,13 @@ std::optional<pb::KuvoLabArtWork> KuvoLabArchiveCom::Read(const std::string& id)
     std::optional<pb::KuvoLabArtWork> artwork = ProtocalTools::ReadMsgFromFile<pb::KuvoLabArtWork>(PathOf(id));
     if (!artwork) return artwork;
     // A file may come from elsewhere: what it calls itself inside must not decide where it is written back, and the
-    // panels compare each entry's name with the key it is listed under.
+    // panels compare each entry's name with the key it is listed under. A scene keeps its id: a copy goes by that of
+    // its original until it is saved.
     artwork->set_artworkname(id);
     for (auto& clip : *artwork->mutable_archives()) {
         clip.mutable_value()->set_archivename(clip.key());
         for (auto& layer : *clip.mutable_value()->mutable_layers()) {
             layer.mutable_value()->set_layername(layer.key());
-            for (auto& scene : *layer.mutable_value()->mutable_scenes())
-                scene.mutable_value()->set_archiveuuid(scene.key());
         }
     }
     return artwork;
@@ -109,10 +108,12 @@ bool KuvoLabArchiveCom::Write(const pb::KuvoLabArtWork& artwork) const {
     return false;
 }
 
-bool KuvoLabArchiveCom::AfterEdit(ClipInfo before) {
-    if (!curInfo.curArkwork || Write(*curInfo.curArkwork)) return true;
-    curInfo = std::move(before);
-    return false;
+bool KuvoLabArchiveCom::AfterEdit() {
+    // The change stands in memory even when the file could not take it: the file keeps its last whole state, and the
+    // next write that succeeds catches up. Putting the change back would lose what the user did, and a full disk
+    // would then refuse even the opening of a scene.
+    if (curInfo.curArkwork) Write(*curInfo.curArkwork);
+    return true;
 }
 
 // ---- Artworks
@@ -205,54 +206,52 @@ std::vector<std::string> KuvoLabArchiveCom::GetLocalArtWorkName() const {
 void KuvoLabArchiveCom::LoadLastArchive() {
     const std::string name = Preferences::GetString(kLastEditKey);
     if (name.empty()) return;
-    if (ActiveArtWork(name)) LoadArchive(std::string(kCurrent));
+    // An artwork that is gone leaves the one that is open, whose current scene is then loaded.
+    ActiveArtWork(name);
+    LoadArchive(std::string(kCurrent));
 }
 
 // ---- Clips
 
 bool KuvoLabArchiveCom::AddClip(const std::string& id) {
     if (!curInfo.curArkwork || !Accepts(id) || Holds(curInfo.curArkwork->archives(), id)) return false;
-    ClipInfo before = curInfo;
     pb::KuvoLabArchive clip;
     clip.set_archivename(id);
     MapSet(*curInfo.curArkwork->mutable_archives(), id, std::move(clip));
-    return AfterEdit(std::move(before));
+    return AfterEdit();
 }
 
 bool KuvoLabArchiveCom::ActiveClip(const std::string& id) {
     if (!curInfo.curArkwork) return false;
     const std::string key = id == kCurrent ? curInfo.curArkwork->curarchive() : id;
     if (key.empty() || !Holds(curInfo.curArkwork->archives(), key)) return false;
-    ClipInfo before = curInfo;
     curInfo.curArkwork->set_curarchive(key);
     curInfo.curArchive = key;
     // The layer that was current lies in the clip that was; saves must go to a layer of this clip.
     const pb::KuvoLabArchive& clip = *Clip();
     curInfo.curLayer = Holds(clip.layers(), clip.curlayer()) ? clip.curlayer() : std::string();
-    return AfterEdit(std::move(before));
+    return AfterEdit();
 }
 
 bool KuvoLabArchiveCom::CopyClip(const std::string& oldId, const std::string& newId) {
     if (!curInfo.curArkwork || !Accepts(newId)) return false;
     const auto* source = MapFind(curInfo.curArkwork->archives(), oldId);
     if (!source || Holds(curInfo.curArkwork->archives(), newId)) return false;
-    ClipInfo before = curInfo;
     pb::KuvoLabArchive copy = source->value();
     copy.set_archivename(newId);
     MapSet(*curInfo.curArkwork->mutable_archives(), newId, std::move(copy));
-    return AfterEdit(std::move(before));
+    return AfterEdit();
 }
 
 bool KuvoLabArchiveCom::DeleteClip(const std::string& id) {
     if (!curInfo.curArkwork || !Holds(curInfo.curArkwork->archives(), id)) return false;
-    ClipInfo before = curInfo;
     MapErase(*curInfo.curArkwork->mutable_archives(), id);
     if (curInfo.curArchive == id) {
         curInfo.curArkwork->set_curarchive("");
         curInfo.curArchive.clear();
         curInfo.curLayer.clear();
     }
-    return AfterEdit(std::move(before));
+    return AfterEdit();
 }
 
 std::string KuvoLabArchiveCom::GetCurrentClipName() const { return Clip() ? curInfo.curArchive : std::string(); }
@@ -267,11 +266,10 @@ std::optional<std::vector<std::string>> KuvoLabArchiveCom::GetLocalClipsName() c
 bool KuvoLabArchiveCom::AddLayer(const std::string& id) {
     pb::KuvoLabArchive* clip = Clip();
     if (!clip || !Accepts(id) || Holds(clip->layers(), id)) return false;
-    ClipInfo before = curInfo;
     pb::KuvoLabLayer3D layer;
     layer.set_layername(id);
     MapSet(*Clip()->mutable_layers(), id, std::move(layer));
-    return AfterEdit(std::move(before));
+    return AfterEdit();
 }
 
 bool KuvoLabArchiveCom::ActiveLayer(const std::string& id) {
@@ -279,10 +277,9 @@ bool KuvoLabArchiveCom::ActiveLayer(const std::string& id) {
     if (!clip) return false;
     const std::string key = id == kCurrent ? clip->curlayer() : id;
     if (key.empty() || !Holds(clip->layers(), key)) return false;
-    ClipInfo before = curInfo;
     Clip()->set_curlayer(key);
     curInfo.curLayer = key;
-    return AfterEdit(std::move(before));
+    return AfterEdit();
 }
 
 bool KuvoLabArchiveCom::CopyLayer(const std::string& oldId, const std::string& newId) {
@@ -292,21 +289,19 @@ bool KuvoLabArchiveCom::CopyLayer(const std::string& oldId, const std::string& n
     if (!source || Holds(clip->layers(), newId)) return false;
     pb::KuvoLabLayer3D copy = source->value();
     copy.set_layername(newId);
-    ClipInfo before = curInfo;
     MapSet(*Clip()->mutable_layers(), newId, std::move(copy));
-    return AfterEdit(std::move(before));
+    return AfterEdit();
 }
 
 bool KuvoLabArchiveCom::DeleteLayer(const std::string& id) {
     const pb::KuvoLabArchive* clip = Clip();
     if (!clip || !Holds(clip->layers(), id)) return false;
-    ClipInfo before = curInfo;
     MapErase(*Clip()->mutable_layers(), id);
     if (curInfo.curLayer == id) {
         Clip()->set_curlayer("");
         curInfo.curLayer.clear();
     }
-    return AfterEdit(std::move(before));
+    return AfterEdit();
 }
 
 std::string KuvoLabArchiveCom::GetCurrentLayerName() const { return Layer() ? curInfo.curLayer : std::string(); }
@@ -322,13 +317,12 @@ std::optional<std::vector<std::string>> KuvoLabArchiveCom::GetLayersNameOfCurren
 bool KuvoLabArchiveCom::AddArchive(const std::string& id) {
     const pb::KuvoLabLayer3D* layer = Layer();
     if (!layer || !Accepts(id) || Holds(layer->scenes(), id)) return false;
-    ClipInfo before = curInfo;
     pb::KuvoScene scene;
     scene.set_archiveuuid(id);
     scene.set_baseindex(0);
     scene.set_isempty(true);
     MapSet(*Layer()->mutable_scenes(), id, std::move(scene));
-    return AfterEdit(std::move(before));
+    return AfterEdit();
 }
 
 bool KuvoLabArchiveCom::LoadArchive(const std::string& id) {
@@ -338,9 +332,8 @@ bool KuvoLabArchiveCom::LoadArchive(const std::string& id) {
     const auto* entry = key.empty() ? nullptr : MapFind(layer->scenes(), key);
     if (!entry) return false;
 
-    ClipInfo before = curInfo;
     Layer()->set_curscene(key);
-    if (!AfterEdit(std::move(before))) return false;
+    AfterEdit();
 
     // The same way in as a scene that the host opens: out of any edit mode, and the painting follows its camera.
     SceneCom::Get()->LoadSceneSync(std::string(kDefaultScene), [scene = entry->value()]() mutable {
@@ -362,9 +355,8 @@ bool KuvoLabArchiveCom::SaveArchive(const std::string& id) {
     }
     pb::KuvoScene scene = archives->GetCurrentSceneInfo();
     scene.set_archiveuuid(id);
-    ClipInfo before = curInfo;
     MapSet(*Layer()->mutable_scenes(), id, std::move(scene));
-    return AfterEdit(std::move(before));
+    return AfterEdit();
 }
 
 bool KuvoLabArchiveCom::CopyArchive(const std::string& oldId, const std::string& newId) {
@@ -372,26 +364,30 @@ bool KuvoLabArchiveCom::CopyArchive(const std::string& oldId, const std::string&
     if (!layer || !Accepts(newId)) return false;
     const auto* source = MapFind(layer->scenes(), oldId);
     if (!source || Holds(layer->scenes(), newId)) return false;
+    // The copy goes by the id of its original until it is saved under its own.
     pb::KuvoScene copy = source->value();
-    copy.set_archiveuuid(newId);
-    ClipInfo before = curInfo;
     MapSet(*Layer()->mutable_scenes(), newId, std::move(copy));
-    return AfterEdit(std::move(before));
+    return AfterEdit();
 }
 
 bool KuvoLabArchiveCom::DeleteArchive(const std::string& id) {
     const pb::KuvoLabLayer3D* layer = Layer();
     if (!layer || !Holds(layer->scenes(), id)) return false;
-    ClipInfo before = curInfo;
     pb::KuvoLabLayer3D& changed = *Layer();
     MapErase(*changed.mutable_scenes(), id);
     if (changed.curscene() == id) changed.set_curscene("");
-    return AfterEdit(std::move(before));
+    return AfterEdit();
 }
 
 std::string KuvoLabArchiveCom::GetCurrentArchiveName() const {
     const pb::KuvoLabLayer3D* layer = Layer();
     return layer ? layer->curscene() : std::string();
+}
+
+const pb::KuvoScene* KuvoLabArchiveCom::CurrentArchive() const {
+    const pb::KuvoLabLayer3D* layer = Layer();
+    const auto* entry = layer && !layer->curscene().empty() ? MapFind(layer->scenes(), layer->curscene()) : nullptr;
+    return entry ? &entry->value() : nullptr;
 }
 
 std::optional<std::vector<std::string>> KuvoLabArchiveCom::GetArchivesNameOfCurrentLayer() const {

@@ -51,7 +51,8 @@ public:
     std::string GetCurrentArtWorkName() const;
     /// The names of the kept artworks, by file name.
     std::vector<std::string> GetLocalArtWorkName() const;
-    /// Opens the artwork edited last and loads its current saved scene.
+    /// Opens the artwork edited last and loads the current saved scene; when that artwork is gone, the current scene of
+    /// the artwork still open is loaded, if there is one.
     void LoadLastArchive();
 
     // ---- Clips of the open artwork
@@ -92,6 +93,8 @@ public:
     std::string GetCurrentArchiveName() const;
     std::optional<std::vector<std::string>> GetArchivesNameOfCurrentLayer() const;
 
+    /// The current saved scene of the current layer; none when there is none.
+    const pb::KuvoScene* CurrentArchive() const;
     /// The open artwork as it stands; none when nothing is open.
     const pb::KuvoLabArtWork* CurrentArtWork() const { return curInfo.curArkwork ? &*curInfo.curArkwork : nullptr; }
     /// The folder of the artwork files.
@@ -115,9 +118,9 @@ private:
 
     /// Refuses, with a tip, a name that is no plain name.
     bool Accepts(std::string_view name) const;
-    /// Writes the open artwork after a change; on failure puts `before` back and tells the user. Returns whether it was
-    /// written.
-    bool AfterEdit(ClipInfo before);
+    /// Writes the open artwork after a change; a failed write is logged and told, and the change stays in memory.
+    /// Returns true: the change was made.
+    bool AfterEdit();
     /// The artwork in the file `id`, named after the file and each entry after its key; none, with an error in the
     /// log, when it cannot be read.
     std::optional<pb::KuvoLabArtWork> Read(const std::string& id) const;

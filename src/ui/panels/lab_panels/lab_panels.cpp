@@ -136,11 +136,16 @@ void KuvoLabView::OnLeftbarEnableTogChange(bool isOn) {
 
 void KuvoLabView::OnTestTogValueChange(bool isOn) { EventManager::Post(UIEvent::SHOW_DEBUG_VIEW, isOn); }
 
+namespace {
+constexpr std::string_view kVersionUri = "/versionLab.txt";
+}  // namespace
+
 void KuvoLabView::UpdateVersion() {
     const Ref<DownloadManager> downloads = GameModel::GetController<DownloadManager>();
-    if (!downloads) return;
+    // Another lab view made at the same time waits for the same answer; asking again would abort it.
+    if (!downloads || downloads->IsDownloading(DownloadManager::UriAddress(kVersionUri))) return;
     downloads->DownloadUri(
-        "/versionLab.txt",
+        std::string(kVersionUri),
         [](const HttpResponse& response) {
             if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) {
                 harness->labVersion = std::string(response.Text());

@@ -156,11 +156,13 @@ void TopMenuRestartInfo::OnArtWorkClick(bool isOn, const std::any& obj) {
         return TopMenuTools::RefreshTopState(2, "激活", ButtonState::Disable);
     }
     if (verb == "新建") {
-        if (store) store->AddArtWork(nextName());
+        if (const std::optional<std::string> next = nextName(); store && next) store->AddArtWork(*next);
         return rebuild();
     }
     if (verb == "复制") {
-        if (store && !selectedName.empty()) store->CopyArtWork(selectedName, nextName());
+        if (const std::optional<std::string> next = store && !selectedName.empty() ? nextName() : std::nullopt; next) {
+            store->CopyArtWork(selectedName, *next);
+        }
         return rebuild();
     }
     if (verb == "删除") {

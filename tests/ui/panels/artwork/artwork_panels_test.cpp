@@ -125,7 +125,7 @@ TEST_F(ArtworkPanels, TheSavedScenePanelSavesAsNewLoadsAndRefusesASaveDuringTheL
 }
 
 // A disk that takes no more: the file and the list stay as they were, and the user reads that the save failed.
-TEST_F(ArtworkPanels, ASaveThatCannotBeWrittenIsReportedAndChangesNothing) {
+TEST_F(ArtworkPanels, ASaveThatCannotBeWrittenIsReportedKeptAndWrittenWithTheNext) {
     Tap("保存读取");
     const SaveLoadView& panel = *Manager()->saveLoadView;
     const std::string before(AsText(ReadFile(Store().PathOf("1"))));
@@ -133,19 +133,19 @@ TEST_F(ArtworkPanels, ASaveThatCannotBeWrittenIsReportedAndChangesNothing) {
     Tap("另存");
     TakeErrors();
     EXPECT_THAT(tips, testing::Contains("作品 1 保存失败"));
-    EXPECT_THAT(Rows(panel), ElementsAre("存档_01*"));
-    EXPECT_TRUE(std::string(AsText(ReadFile(Store().PathOf("1")))) == before);
+    EXPECT_THAT(Rows(panel), ElementsAre("存档_01*", "存档_02")) << "what was saved is not thrown away";
+    EXPECT_TRUE(std::string(AsText(ReadFile(Store().PathOf("1")))) == before) << "the file stays whole";
 
-    // The next save that can be written stores it.
+    // The next save that can be written stores both.
     Tap("另存");
-    EXPECT_THAT(Rows(panel), ElementsAre("存档_01*", "存档_02"));
+    EXPECT_THAT(Rows(panel), ElementsAre("存档_01*", "存档_02", "存档_03"));
     EXPECT_THAT(ProtocalTools::ReadMsgFromFile<pb::KuvoLabArtWork>(Store().PathOf("1"))
                     ->archives(0)
                     .value()
                     .layers(0)
                     .value()
                     .scenes(),
-                testing::SizeIs(2));
+                testing::SizeIs(3));
 }
 
 TEST_F(ArtworkPanels, TheClipPanelAddsCopiesAndActivatesAClipWithItsOwnLayer) {

@@ -92,6 +92,13 @@ TEST_F(ArtworkStore, ClipsLayersAndScenesAreAddedCopiedAndDeletedWithTheirSelect
     EXPECT_EQ(store->GetCurrentArchiveName(), "1");
     EXPECT_FALSE(MapAt(MapAt(MapAt(Stored("1").archives(), "2").layers(), "1").scenes(), "1").isempty());
     EXPECT_TRUE(store->CopyArchive("3", "4"));
+    EXPECT_EQ(MapAt(MapAt(MapAt(Stored("1").archives(), "2").layers(), "1").scenes(), "4").archiveuuid(), "3")
+        << "a copy goes by its original's id until it is saved";
+    ASSERT_TRUE(store->ActiveArtWork("1"));
+    EXPECT_EQ(MapAt(MapAt(MapAt(store->CurrentArtWork()->archives(), "2").layers(), "1").scenes(), "4").archiveuuid(),
+              "3")
+        << "and reading the file back keeps it";
+    EXPECT_TRUE(store->SaveArchive("4"));
     EXPECT_EQ(MapAt(MapAt(MapAt(Stored("1").archives(), "2").layers(), "1").scenes(), "4").archiveuuid(), "4");
     EXPECT_TRUE(store->DeleteArchive("1"));
     EXPECT_EQ(store->GetCurrentArchiveName(), "");
@@ -175,7 +182,7 @@ TEST_F(ArtworkStore, EveryEntryOfAFileFromElsewhereIsNamedByItsKey) {
     const pb::KuvoLabLayer3D& written = MapAt(MapAt(stored.archives(), "1").layers(), "1");
     EXPECT_EQ(MapAt(stored.archives(), "1").archivename(), "1");
     EXPECT_EQ(written.layername(), "1");
-    EXPECT_EQ(MapAt(written.scenes(), "1").archiveuuid(), "1");
+    EXPECT_EQ(MapAt(written.scenes(), "1").archiveuuid(), "other") << "a scene keeps the id it was saved with";
 }
 
 TEST_F(ArtworkStore, AWriterKilledMidWriteLeavesTheFileWhole) {
@@ -234,24 +241,27 @@ TEST_F(ArtworkStore, AFileOfGarbageIsRefusedAndTheOpenArtworkStaysOpen) {
     TakeErrors();
 }
 
-TEST_F(ArtworkStore, AFailedWriteLeavesTheFileAndTheOpenArtworkAsTheyWereAndSaysSo) {
+TEST_F(ArtworkStore, AFailedWriteLeavesTheFileWholeKeepsTheChangeAndSaysSo) {
     AddLoaded("1");
+    ASSERT_TRUE(store->SaveArchive("2"));
     const std::string before = Bytes("1");
-    const pb::KuvoLabArtWork inMemory = *store->CurrentArtWork();
 
-    // The file is replaced by a rename, so a write that stops halfway, as on a full disk or a kill, leaves it whole.
+    // The file is replaced by a rename, so a write that stops halfway, as on a full disk or a kill, leaves it whole;
+    // what the user did stays in memory and reaches the file with the next write that succeeds.
     FailNextWrite("1.artwork");
-    EXPECT_FALSE(store->AddClip("2"));
+    EXPECT_TRUE(store->AddClip("2"));
     EXPECT_FALSE(TakeErrors().empty());
     EXPECT_EQ(Bytes("1"), before);
-    EXPECT_EQ(store->CurrentArtWork()->SerializeAsString(), inMemory.SerializeAsString());
+    EXPECT_THAT(store->GetLocalClipsName(), Optional(ElementsAre("1", "2")));
     EXPECT_THAT(tips, ElementsAre("作品 1 保存失败"));
 
+    // Opening a saved scene goes ahead on a disk that takes nothing.
     FailNextWrite("1.artwork");
-    EXPECT_FALSE(store->DeleteClip("1"));
+    EXPECT_TRUE(store->LoadArchive("2"));
     TakeErrors();
-    EXPECT_EQ(store->GetCurrentClipName(), "1");
-    EXPECT_EQ(store->GetCurrentLayerName(), "1");
+    EXPECT_EQ(store->GetCurrentArchiveName(), "2");
+    EXPECT_TRUE(SceneCom::Get()->IsLoading());
+    RunUntil([] { return !SceneCom::Get()->IsLoading(); }, "the saved scene");
 
     FailNextWrite("5.artwork");
     EXPECT_FALSE(store->AddArtWork("5"));
@@ -259,8 +269,8 @@ TEST_F(ArtworkStore, AFailedWriteLeavesTheFileAndTheOpenArtworkAsTheyWereAndSays
     EXPECT_FALSE(std::filesystem::exists(Folder() / "5.artwork"));
     EXPECT_EQ(store->GetCurrentArtWorkName(), "1");
 
-    EXPECT_TRUE(store->AddClip("2"));
-    EXPECT_THAT(Stored("1").archives(), testing::SizeIs(2));
+    EXPECT_TRUE(store->AddClip("3"));
+    EXPECT_THAT(Stored("1").archives(), testing::SizeIs(3)) << "the next write carries the change that failed before";
 }
 
 TEST_F(ArtworkStore, ASaveWhileAStoredSceneLoadsIsRefused) {
@@ -334,6 +344,7 @@ TEST_F(ArtworkStore, OpeningBringsBackOnlyTheStoredSelectionThatStillExists) {
     EXPECT_EQ(Preferences::GetString("lastEditArtworkName"), "2");
     store->LoadLastArchive();
     EXPECT_EQ(store->GetCurrentArtWorkName(), "");
+    EXPECT_FALSE(SceneCom::Get()->IsLoading()) << "with nothing open there is nothing to load";
     EXPECT_FALSE(store->DeleteArtWork("2"));
     EXPECT_FALSE(store->AddClip("5"));
 
@@ -342,6 +353,13 @@ TEST_F(ArtworkStore, OpeningBringsBackOnlyTheStoredSelectionThatStillExists) {
     EXPECT_EQ(store->GetCurrentArtWorkName(), "1");
     EXPECT_TRUE(SceneCom::Get()->IsLoading());
     RunUntil([] { return !SceneCom::Get()->IsLoading(); }, "the last scene");
+
+    // The artwork edited last is gone: the one still open shows its current scene.
+    Preferences::SetString("lastEditArtworkName", "2");
+    store->LoadLastArchive();
+    EXPECT_EQ(store->GetCurrentArtWorkName(), "1");
+    EXPECT_TRUE(SceneCom::Get()->IsLoading());
+    RunUntil([] { return !SceneCom::Get()->IsLoading(); }, "the open artwork's scene");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "common/managers/download_manager.h"
 #include "common/models/data_model.h"
 #include "common/tools/platform_tools.h"
+#include "common/views/framework_views.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -200,6 +201,24 @@ TEST_F(Downloads, TheStarterLibraryIsListedDownloadedIntoTheCacheAndReadFromItWi
     EventManager::Post(DOWNLOAD_EVENT::UPDATE_RES_CONFIG);
     RunUntil([] { return DataModel::Instance().resList.has_value(); }, "the list again");
     EXPECT_NO_THROW(ParseJson(ReadTextFile(Cache() / "android" / "res.json"), "the list"));
+}
+
+TEST_F(Downloads, TheModelViewsImporterOpensTheStartScreenWhoseButtonOpensTheDownloadView) {
+    EventManager::Post(UIEvent::SHOW_MODEL_VIEW, true);
+    RunFrames(2);
+    Tap("导入");
+    RunFrames(2);
+    const std::vector<Ref<StartView>> starts = SceneObject::FindAll<StartView>();
+    ASSERT_THAT(starts, testing::SizeIs(1));
+    EXPECT_TRUE(starts.front()->GetObject().IsActive());
+    Tap("下载资源");
+    RunFrames(2);
+    const std::vector<Ref<DownloadView>> views = SceneObject::FindAll<DownloadView>();
+    ASSERT_THAT(views, testing::SizeIs(1));
+    RunUntil([&] { return views.front()->typeScroll->ItemCount() > 0; }, "the library's list");
+    Tap("actor");
+    RunFrames(2);
+    EXPECT_THAT(Labels(*views.front()->resScroll), testing::Contains("ch_mannequin"));
 }
 
 TEST_F(Downloads, AResourceListsRowsAndAddsACachedFigure) {
