@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 
@@ -18,7 +17,6 @@
 #include "devtools/host/ui_probe.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
-#include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
 #include "scene/assets/assets_com.h"
 #include "ui/phone_editor.h"
