@@ -25,21 +25,33 @@ public:
         Gpu::SetEnabled(drawing);
         Screen::Get().size = {1080, 2340};
         Screen::Get().dpi = 400;
-        NativeBridge::ConnectHost([](std::string_view) {});
+        // The host hears `InitComplete` in the engine's first frame, and answers it with the empty scene.
+        NativeBridge::ConnectHost([this](std::string_view bytes) {
+            pb::Command command;
+            if (command.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())) &&
+                command.main() == pb::Command::InitComplete) {
+                started_ = std::chrono::steady_clock::now();
+            }
+        });
         SetLogEnabled(false);
         Boot();
         if (withEditor) StartEditor();
         RunFrames(1);
         pb::LoadKuvoScene load;
         NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::LoadKuvoScene, load));
-        started_ = std::chrono::steady_clock::now();
     }
+    ~Engine() {
+        NativeBridge::ConnectHost([](std::string_view) {});
+    }
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
     void RunFrames(int count) {
         for (int i = 0; i < count; ++i) runtime_.RunFrame(1.0 / 60);
     }
 
-    /// Frames until the menu bar shows, and the time that they took; none after ten seconds of frames.
+    /// Frames until the menu bar shows, and the time from `InitComplete` to the end of the frame that shows it; none
+    /// after ten seconds of frames.
     std::optional<double> SecondsToMenuBar() {
         for (int frame = 0; frame < 600; ++frame) {
             const Ref<KuvoLabManager> manager = GameModel::GetController<KuvoLabManager>();
@@ -56,7 +68,8 @@ private:
     std::chrono::steady_clock::time_point started_;
 };
 
-/// From the empty scene's load, where the editor starts, to the frame in which its menu bar stands.
+/// From the moment the host hears `InitComplete` to the end of the frame in which the editor's menu bar stands: the
+/// host's empty scene, loaded in answer, and the editor that starts on it, drawn.
 void StartToMenuBar(benchmark::State& state) {
     for (auto _ : state) {
         Engine engine(true);
@@ -75,15 +88,12 @@ BENCHMARK(StartToMenuBar)->Unit(benchmark::kMillisecond)->UseManualTime()->Itera
 void StartToMenuBarUndrawn(benchmark::State& state) {
     for (auto _ : state) {
         Engine engine(true, false);
-        int frames = 0;
-        const auto start = std::chrono::steady_clock::now();
-        for (; frames < 600 &&
-               !(GameModel::GetController<KuvoLabManager>() && GameModel::GetController<KuvoLabManager>()->_labView);
-             ++frames) {
-            engine.RunFrames(1);
+        const std::optional<double> seconds = engine.SecondsToMenuBar();
+        if (!seconds) {
+            state.SkipWithError("the menu bar never showed");
+            break;
         }
-        state.counters["frames"] = frames;
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(*seconds);
     }
 }
 BENCHMARK(StartToMenuBarUndrawn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -92,7 +102,9 @@ BENCHMARK(StartToMenuBarUndrawn)->Unit(benchmark::kMillisecond)->UseManualTime()
 void IdleFrame(benchmark::State& state) {
     Engine engine(state.range(0) == 1);
     if (state.range(0) == 1 && !engine.SecondsToMenuBar()) state.SkipWithError("the menu bar never showed");
-    engine.RunFrames(120);
+    // The editor goes on starting for a few seconds after its menu bar shows: the start screen gathers its pictures,
+    // the first pictures of the scene are drawn. Ten seconds of frames leave all of that behind.
+    engine.RunFrames(600);
     for (auto _ : state) engine.RunFrames(1);
     // The target is the difference of the two: at most 50 us more with the editor.
     state.SetLabel(state.range(0) == 1 ? "with the editor" : "without the editor");

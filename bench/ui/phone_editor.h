@@ -13,12 +13,14 @@
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "devtools/host/start_editor.h"
+#include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
 #include "platform/graphics/gpu.h"
 #include "platform/runtime/runtime.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 
 namespace Kuvo3 {
 
@@ -50,8 +52,20 @@ public:
     PhoneEditor(const PhoneEditor&) = delete;
     PhoneEditor& operator=(const PhoneEditor&) = delete;
 
-    void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) runtime_.RunFrame(1.0 / 60);
+    /// Runs that many frames, each of `seconds`.
+    void RunFrames(int count, double seconds = 1.0 / 60) {
+        for (int i = 0; i < count; ++i) runtime_.RunFrame(seconds);
+    }
+
+    /// Past the start screen, which covers the view until a work is chosen, to the free view over the whole screen.
+    void LeaveStartScreen() {
+        RunFrames(20);
+        if (const Ref<KuvoLab::KuvoLabOpenUI>& start = KuvoLab::KuvoLabManager::openUI()) start->Hide();
+        RunFrames(10);
+        pb::SetViewMode view;
+        view.set_mode(pb::SetViewMode::Default);
+        Send(pb::Command::SetViewMode, view);
+        RunFrames(2);
     }
 
     /// Puts a command into the inbound queue, as the host sends it.

@@ -16,6 +16,7 @@
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/world/ring.h"
+#include "core/world/world.h"
 #include "import/motion/tolvane_player.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/clip_player.h"
@@ -436,7 +437,7 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
                     control->weight = on ? 1.0f : 0.0f;
                     control->SetIKWeight(v);
                     control->Load();
-                    if (const Ref<ChannelBoxCom> box = ChannelBoxCom::Get()) {
+                    if (const Ref<ChannelBoxCom> box = World::Com<ChannelBoxCom>()) {
                         box->SetIkweight(control->linkIK->GetTransform(), on);
                     }
                 }

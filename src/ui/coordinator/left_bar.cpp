@@ -26,6 +26,7 @@
 #include "platform/io/preferences.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
 #include "render/painting/painting_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/prefabs/prefab_com.h"
@@ -444,9 +445,14 @@ void LeftPanel::Fold(int count) {
 }
 
 std::optional<Vec2> AxisCubePlace(const RectTransform& leftBar) {
-    const std::vector<Ref<CameraAxisCube>> cubes = SceneObject::FindAll<CameraAxisCube>();
-    if (cubes.empty() || !cubes[0]->imageRect) return std::nullopt;
-    const CameraAxisCube& cube = *cubes[0];
+    // The cube lives in its place among the view's layers. The bar asks every frame, so it looks there alone rather
+    // than through the whole scene, whose figures hold thousands of objects.
+    const Ref<LayerCom> layerCom = World::Com<LayerCom>();
+    const Ref<SceneObject> place = layerCom && layerCom->layers ? layerCom->layers->axisCube : nullptr;
+    const Ref<CameraAxisCube> found =
+        place && place->IsActiveInHierarchy() ? place->GetComponentInChildren<CameraAxisCube>() : nullptr;
+    if (!found || !found->imageRect) return std::nullopt;
+    const CameraAxisCube& cube = *found;
     const Rect bar = leftBar.WorldRect();
     // The cube keeps its corner when it changes mode, so it is placed for the larger of its two pictures.
     const float width = std::max(cube.imageRect->SizeDelta().x, CameraAxisCube::kOperableSize.x) * cube.ratio;
