@@ -128,6 +128,10 @@ void BuildLoadingView(SceneObject& root) {
     bar.fill = fill.GetComponent<RectTransform>();
     view.bar = &bar;
 
+    // The line stands on a dark pill of its own, legible over a bright scene when the view is see-through.
+    SceneObject& backdrop =
+        Rect(root, "tipBackdrop", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1}, {0, -48}, {420, 60}).GetObject();
+    Patch(backdrop, Style::kBarColor, 30).catchesPointer = false;
     SceneObject& tip = Rect(root, "tip", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1}, {0, -48}, {900, 60}).GetObject();
     view.tip = &Label(tip, "", Style::kTextSize);
 }
