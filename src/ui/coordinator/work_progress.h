@@ -15,8 +15,7 @@ struct LongWork {
 std::optional<LongWork> RunningWork();
 
 /// Shows the progress of long work on the loading view while it runs, and takes it away when it ends. The loading view
-/// is shown see-through, so that the scene stays in sight, and it keeps taps from the pages while the scene is being
-/// filmed or posed frame by frame.
+/// is shown see-through, so that the scene stays in sight and the pages still take taps.
 class WorkProgress {
 public:
     /// Once a frame.

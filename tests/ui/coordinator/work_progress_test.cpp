@@ -1,6 +1,6 @@
 // Long work that runs over many frames shows how far it has come on the screen: a recording, a bake and a model
 // import each put the loading view up, see-through, with a bar that fills and a line that says what runs, and take it
-// away when they end.
+// away when they end, letting the taps through meanwhile.
 
 #include <chrono>
 #include <fstream>
@@ -11,6 +11,7 @@
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "common/views/framework_views.h"
+#include "devtools/host/ui_probe.h"
 #include "import/service/model_import_com.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/graphic.h"
@@ -52,6 +53,9 @@ protected:
         while (running() && std::chrono::steady_clock::now() < deadline) {
             RunFrames();
             if (Showing()) seen.push_back({View()->bar->Value(), View()->tip->GetText()});
+            if (seen.size() == 2) {
+                EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("撤销")) << "the progress holds back the taps of " << what;
+            }
             if (seen.size() == 4) {
                 if (const auto path = ScreenshotPath(fmt::format("progress_{}.png", what.substr(4))))
                     SaveScreenshot(*path);
