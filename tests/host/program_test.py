@@ -103,6 +103,9 @@ class Program(unittest.TestCase):
                 if "$DATA" in text:
                     self.assertIsNotNone(data, "an example that writes to its data folder says where to keep it")
                 options = (["--screen", screen[1]] if screen else []) + (["--data", data[1]] if data else [])
+                # An example of the editor's taps says so, and at what density it is framed.
+                dpi = re.search(r"--dpi (\d+)", header)
+                options += (["--editor"] if "--editor" in header else []) + (["--dpi", dpi[1]] if dpi else [])
                 result = kuvo3("run", "--quiet", *options, example, folder=folder)
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertEqual(result.stderr, "")

@@ -17,7 +17,10 @@ namespace KuvoLab {
 void LoadingView::OnShow(float value, bool isShowBG) {
     OnShow();
     if (bar) bar->SetValue(value);
-    if (bg) bg->color.a = isShowBG ? 1.0f : 0.0f;
+    if (!bg) return;
+    // An opaque cover holds the taps back; a see-through one lets them reach what shows beneath it.
+    bg->color.a = isShowBG ? 1.0f : 0.0f;
+    bg->catchesPointer = isShowBG;
 }
 
 void LoadingView::BindEvent() {

@@ -389,6 +389,7 @@ void KuvoLabManager::PlaceFeedbackLine(bool portrait) {
 }
 
 void KuvoLabManager::Update() {
+    workProgress_.Poll();
     if (feedback && _labView && !portrait_) LiftFeedbackAboveRows(*feedback, *_labView);
     // A phone keeps the orientation that it started in, so the set-up runs once. A desktop window may be resized
     // across the square, and then the layout follows it as it did at start; both read the canvas alike.

@@ -8,6 +8,7 @@
 #include "common/vocabulary/obj_type.h"
 #include "core/prelude.h"
 #include "platform/math/vec.h"
+#include "ui/coordinator/work_progress.h"
 #include "ui/widgets/buttons/button_params.h"
 
 namespace KuvoLab {
@@ -163,6 +164,7 @@ private:
 
     RoutineHandle orientationRoutine_;
     bool portrait_ = true;
+    WorkProgress workProgress_;
 };
 
 /// Registers the coordinator's and the menu bar's templates and hands the start-up controller the coordinator.

@@ -121,15 +121,21 @@ void BuildLoadingView(SceneObject& root) {
     view.bg = &Patch(root, ButtonDefines::enableColor);
 
     SceneObject& track = Rect(root, "bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {720, 24}).GetObject();
-    Patch(track, ButtonDefines::click1Color, 12);
+    // Only the background, when it is opaque, takes taps: over the scene the view lets them through.
+    Patch(track, ButtonDefines::click1Color, 12).catchesPointer = false;
     SceneObject& fill = Rect(track, "fill", {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0}).GetObject();
-    Patch(fill, Style::kAccent, 12);
+    Patch(fill, Style::kAccent, 12).catchesPointer = false;
     ProgressBar& bar = *track.AddComponent<ProgressBar>();
     bar.fill = fill.GetComponent<RectTransform>();
     view.bar = &bar;
 
+    // The line stands on a dark pill of its own, legible over a bright scene when the view is see-through.
+    SceneObject& backdrop =
+        Rect(root, "tipBackdrop", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1}, {0, -48}, {420, 60}).GetObject();
+    Patch(backdrop, Style::kBarColor, 30).catchesPointer = false;
     SceneObject& tip = Rect(root, "tip", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1}, {0, -48}, {900, 60}).GetObject();
     view.tip = &Label(tip, "", Style::kTextSize);
+    view.tip->catchesPointer = false;
 }
 
 void BuildTipsView(SceneObject& root) {

@@ -252,11 +252,11 @@ void BuildControlPanel(SceneObject& root) {
 }
 
 void BuildCaptureViewer(SceneObject& root) {
-    // Clear of the top rows, the left bar and the orientation cube.
+    // Clear of the top rows, the orientation cube and the left bar, whose three columns end near 260.
     RectTransform& rect = RootRect(root, {360, 270});
     rect.SetAnchors({0, 1});
     rect.SetPivot({0, 1});
-    rect.SetAnchoredPosition({210, -420});
+    rect.SetAnchoredPosition({280, -420});
     AddPanelFrame(root);
     AddIcon(AddFill(root, "placeholder"), "videocam", 64, kDimTextColor).catchesPointer = false;
     SceneObject& picture = AddFill(root, "image", 8);

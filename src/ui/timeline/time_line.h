@@ -34,8 +34,9 @@ public:
     static constexpr EventKey<int, std::any> valueKey{"MAIN_UI_ON_TIME_LINE_VALUE"};
 
     /// Where the panel stands above the bottom menu: upright, and on a wide screen, where it also keeps clear of the
-    /// side bars.
-    static constexpr float kBottom = 420, kBottomWide = 120;
+    /// side bars. There the menu's first row stands 51.56 above the edge and is a cell high; the panel keeps a gap
+    /// above it.
+    static constexpr float kBottom = 420, kBottomWide = 51.56f + 81.56f + 10.87f;
     static constexpr float kWideLeft = 300, kWideRight = 110;
     /// The most that the curve or track editor adds to the panel's height, and the least.
     static constexpr float kEditorHeight = 800, kMinEditorHeight = 240;

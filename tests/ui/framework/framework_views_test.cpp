@@ -134,6 +134,7 @@ TEST_F(FrameworkViews, TheLoadingViewIsMadeOnceAndShowsItsProgressAndBackground)
     EXPECT_FLOAT_EQ(view.bar->Value(), 0.4f);
     EXPECT_FLOAT_EQ(view.bar->fill->AnchorMax().x, 0.4f);
     EXPECT_EQ(view.bg->color.a, 1);
+    EXPECT_TRUE(view.bg->catchesPointer) << "an opaque cover holds the taps back";
     const Color shown = view.bg->color;
 
     EventManager::Post(UIEvent::SHOW_LOADING_VIEW, true, 1.5f, false);
@@ -143,6 +144,7 @@ TEST_F(FrameworkViews, TheLoadingViewIsMadeOnceAndShowsItsProgressAndBackground)
     EXPECT_EQ(view.bg->color.r, shown.r);
     EXPECT_EQ(view.bg->color.g, shown.g);
     EXPECT_EQ(view.bg->color.b, shown.b);
+    EXPECT_FALSE(view.bg->catchesPointer) << "a see-through one lets them reach the scene and the pages";
 
     EventManager::Post(UIEvent::SHOW_LOADING_VIEW, false, 0.0f, false);
     EXPECT_FALSE(view.isShowing);

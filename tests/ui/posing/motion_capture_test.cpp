@@ -164,7 +164,8 @@ TEST_P(CaptureLooks, ThePreviewShowsBesideThePosedFigure) {
     const Ref<ControlPanelMotionCaptureViewNew> view = Manager()->controlPanel->motionCaptureMixViewNew;
     EXPECT_TRUE(view->image->GetObject().IsActiveInHierarchy());
     EXPECT_TRUE(view->viewer->image->GetObject().IsActiveInHierarchy());
-    for (const char* label : {"使用镜头", "保存动作", "全身", "固定位置"})
+    // The floating picture keeps clear of the left bar, whose last column is as pressable as ever.
+    for (const char* label : {"使用镜头", "保存动作", "全身", "固定位置", "全选", "框显", "播放"})
         EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label)) << label;
 }
 

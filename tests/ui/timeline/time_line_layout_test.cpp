@@ -7,9 +7,11 @@
 #include "core/preferences/preference_setting_com.h"
 #include "platform/device/folders.h"
 #include "scene/actors/archive_actor.h"
+#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/timeline/timeline_screens.h"
 #include "ui/timeline/timeline_test.h"
 #include "ui/timeline/track/time_line_track_elements.h"
+#include "ui/widgets/buttons/common_button.h"
 
 namespace Kuvo3 {
 namespace {
@@ -46,6 +48,12 @@ protected:
         EXPECT_LE(panel.Max().x, static_cast<float>(GetParam().size.x) + 0.5f);
         EXPECT_GE(panel.y, -0.5f);
         EXPECT_LE(panel.Max().y, static_cast<float>(GetParam().size.y) + 0.5f);
+        // It stands above the bottom menu's first row and covers none of its buttons.
+        const Ref<ButtonGroup> row = Manager()->_labView->BottomRow(0);
+        ASSERT_TRUE(row && row->buttonList);
+        for (const Ref<CommonButton>& button : *row->buttonList) {
+            EXPECT_GE(panel.y, button->GetComponent<RectTransform>()->WorldRect().Max().y - 0.5f) << button->GetName();
+        }
     }
 };
 
