@@ -123,7 +123,7 @@ protected:
             Send(Msg<pb::UnSelectObject>(R"({"object": -1})"));
             RunFrames(3);
         } else {
-            Select(selected_, ObjType::Actor);
+            SelectAsTheOutlinerDoes(selected_, ObjType::Actor);
         }
         std::set<std::string> tapped;
         for (bool closing = true; closing;) {
@@ -170,15 +170,6 @@ protected:
             }
         }
         return found;
-    }
-
-    /// Selects an object as the outliner does, and waits for its rows.
-    void Select(int index, ObjType type) {
-        pb::SelectObject select;
-        select.set_object(index);
-        Queue(select);
-        RunUntil([type] { return Manager()->oldSelect == type; }, "the rows of the selection");
-        RunFrames(3);
     }
 
     /// What starts a work, leaves the editor, hides its menus or changes the scene: opened and closed, it is no page.

@@ -133,7 +133,7 @@ TEST_F(RigTools, BFitsTheHairOfTheBaseBodyToItsSizesBehindTheDeveloperSwitch) {
     const Ref<ArchiveActor> actor = AddFigure("ch_vriod_002");
     const Package clothes(Resources::InstallFolder() / "library/cloth/cloth_ch_vriod_002.kvb");
     const Ref<Transform> model = actor->GetTransform().Child(0);
-    const Ref<SceneObject> hair = clothes.Load<ObjectTemplate>("bob_hair")->Instantiate(model);
+    const Ref<SceneObject> hair = clothes.Load<ObjectTemplate>("波波头")->Instantiate(model);
     hair->name = "ch_vriod_002_110";
     const Ref<SkinnedMeshRenderer> skin = hair->GetComponentInChildren<SkinnedMeshRenderer>(Inactive::Include);
     ASSERT_TRUE(skin);

@@ -2,6 +2,7 @@
 
 #include "common/control/game_control.h"
 #include "common/models/game_model.h"
+#include "common/vocabulary/obj_type.h"
 #include "messages/Operation.pb.h"
 #include "support/editor_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
@@ -39,6 +40,15 @@ protected:
 
     static Ref<KuvoLab::KuvoLabManager> Manager() {
         return KuvoLab::GameModel::GetController<KuvoLab::KuvoLabManager>();
+    }
+
+    /// Selects an object as the outliner does, and waits for the rows of that selection.
+    void SelectAsTheOutlinerDoes(int index, ObjType type) {
+        pb::SelectObject select;
+        select.set_object(index);
+        Queue(select);
+        RunUntil([type] { return Manager()->oldSelect == type; }, "the rows of the selection");
+        RunFrames(3);
     }
 };
 

@@ -52,15 +52,6 @@ protected:
         return found;
     }
 
-    /// Selects an object as the outliner does, and waits for its rows.
-    void Select(int index, ObjType type) {
-        pb::SelectObject select;
-        select.set_object(index);
-        Queue(select);
-        RunUntil([type] { return Manager()->oldSelect == type; }, "the rows of the selection");
-        RunFrames(3);
-    }
-
     void Shoot(std::string_view what) {
         const auto path = LayoutShotPath("editor", GetParam().name, what);
         if (!path) return;
@@ -99,13 +90,13 @@ TEST_P(EditorLayout, TheRowsOfAFigureAndOfALightStayTidy) {
     figure.set_path((Resources::InstallFolder() / "library/ch/ch_mannequin.kvb").string());
     Queue(figure);
     RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveActor>()); }, "the figure");
-    Select(Ring::Get().GetGoEntityCom<ArchiveActor>()->index, ObjType::Actor);
+    SelectAsTheOutlinerDoes(Ring::Get().GetGoEntityCom<ArchiveActor>()->index, ObjType::Actor);
     ExpectTidy();
     Shoot("figure");
 
     Queue(Msg<pb::CreateLight>(R"({"lType": "Point"})"));
     RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveLight>()); }, "the light");
-    Select(Ring::Get().GetGoEntityCom<ArchiveLight>()->index, ObjType::Light);
+    SelectAsTheOutlinerDoes(Ring::Get().GetGoEntityCom<ArchiveLight>()->index, ObjType::Light);
     ExpectTidy();
     Shoot("light");
 }

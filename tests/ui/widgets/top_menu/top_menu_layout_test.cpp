@@ -103,15 +103,7 @@ protected:
         request.set_path((Resources::InstallFolder() / "library" / kind / (id + ".kvb")).string());
         Queue(request);
         RunUntil([] { return !SceneObject::FindAll<Archive>().empty(); }, id);
-        Select(SceneObject::FindAll<Archive>().back()->index, type);
-    }
-
-    void Select(int index, ObjType type) {
-        pb::SelectObject select;
-        select.set_object(index);
-        Queue(select);
-        RunUntil([type] { return Manager()->oldSelect == type; }, "the rows of the selection");
-        RunFrames(3);
+        SelectAsTheOutlinerDoes(SceneObject::FindAll<Archive>().back()->index, type);
     }
 };
 
@@ -167,13 +159,13 @@ TEST_P(TopMenuLayout, TheRowsOfAFigureAPropAndAScene) {
 TEST_P(TopMenuLayout, TheRowsOfALightAndACamera) {
     Queue(Msg<pb::CreateLight>(R"({"lType": "Point"})"));
     RunUntil([] { return !SceneObject::FindAll<ArchiveLight>().empty(); }, "the light");
-    Select(SceneObject::FindAll<ArchiveLight>().back()->index, ObjType::Light);
+    SelectAsTheOutlinerDoes(SceneObject::FindAll<ArchiveLight>().back()->index, ObjType::Light);
     Tap("替换灯光");
     ExpectTidy("light_replace");
 
     Queue(Msg<pb::CreateCamera>("{}"));
     RunFrames(3);
-    Select(SceneObject::FindAll<ArchiveCamera>().back()->index, ObjType::Camera);
+    SelectAsTheOutlinerDoes(SceneObject::FindAll<ArchiveCamera>().back()->index, ObjType::Camera);
     Tap("视图历史");
     ExpectTidy("camera_history");
 }
