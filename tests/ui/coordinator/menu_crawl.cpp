@@ -71,10 +71,24 @@ std::string Anonymous(std::string_view label) {
     return plain;
 }
 
+/// An effect's text with every number written "#": a counter or a frame that a tap shows depends on how long the
+/// walk has run, not on what the button does.
+std::string Numberless(std::string_view text) {
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+            plain += text[i];
+        } else if (plain.empty() || plain.back() != '#') {
+            plain += '#';
+        }
+    }
+    return plain;
+}
+
 /// The first few labels, shortened, for a table cell.
 std::string FewLabels(const std::vector<std::string>& labels) {
     std::vector<std::string> few;
-    for (size_t i = 0; i < labels.size() && i < 3; ++i) few.push_back(Shortened(Anonymous(labels[i]), 10));
+    for (size_t i = 0; i < labels.size() && i < 3; ++i) few.push_back(Shortened(Numberless(labels[i]), 10));
     return fmt::format("{}{}", fmt::join(few, ", "), labels.size() > 3 ? ", …" : "");
 }
 
@@ -239,7 +253,7 @@ std::string Crawler::Effect(const CrawlView& before, const CrawlView::Button& ta
         if (after.texts.count(text) > before.texts.count(text)) told.push_back(text);
     }
     if (!told.empty() && shown.empty())
-        parts.push_back(fmt::format("tells \"{}\"", Shortened(Anonymous(told.front()), 24)));
+        parts.push_back(fmt::format("tells \"{}\"", Shortened(Numberless(told.front()), 24)));
     std::vector<std::string> states;
     for (const auto& [name, value] : driver.state()) {
         const auto was = stateBefore.find(name);

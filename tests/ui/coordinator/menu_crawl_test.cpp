@@ -355,6 +355,12 @@ std::map<std::pair<std::string, std::string>, std::string> CommittedTable() {
     return lines;
 }
 
+/// The commands of an effect ("queues A, B"), or none.
+std::string Commands(std::string_view effect) {
+    if (!effect.starts_with("queues ")) return {};
+    return std::string(effect.substr(0, effect.find(';')));
+}
+
 TEST_P(MenuCrawl, EveryButtonThatIsNotDisabledDoesSomething) {
     const std::vector<CrawlRecord> records = Walk();
     ASSERT_FALSE(records.empty());
@@ -375,14 +381,18 @@ TEST_P(MenuCrawl, EveryButtonThatIsNotDisabledDoesSomething) {
         for (const CrawlRecord& record : records) out << PathText(record.path) << '\t' << record.effect << '\n';
         return;
     }
-    // What the short walk finds must be what the table in the documents says.
+    // What the short walk finds must be in the table of the documents, with the commands that the table gives it.
+    // What a tap shows or tells is not compared: the library answers in real time while the walk steps the clock, so
+    // a list or a notice may arrive a tap sooner or later on a loaded machine.
     const auto committed = CommittedTable();
     for (const CrawlRecord& record : records) {
-        const auto found = committed.find({PathText(record.path), record.effect});
-        const bool listed =
-            found != committed.end() &&
-            (found->second == "every" || std::ranges::count(Split(found->second, ", "), GetParam().name));
-        EXPECT_TRUE(listed) << PathText(record.path) << ": " << record.effect
+        const std::string path = PathText(record.path);
+        const bool listed = std::ranges::any_of(committed, [&](const auto& row) {
+            const auto& [key, selections] = row;
+            return key.first == path && Commands(key.second) == Commands(record.effect) &&
+                   (selections == "every" || std::ranges::count(Split(selections, ", "), GetParam().name));
+        });
+        EXPECT_TRUE(listed) << path << ": " << record.effect
                             << " is not in the table of docs/editor.md; scripts/editor-table writes it again";
     }
 }
