@@ -16,6 +16,7 @@
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/clip_player.h"
 #include "platform/animation/clip_sampler.h"
+#include "platform/math/scalar.h"
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
@@ -52,7 +53,7 @@ Ref<ArchiveBase> SelectedArchive() {
 
 ButtonState OnOff(bool on) { return on ? ButtonState::Selected : ButtonState::UnSelected; }
 
-/// A number of a message by its field path, "mode.sIndex"; a field that is not there reads as 0.
+/// A number of a message by its field path, "mode.sIndex". Throws when a field of the path is not there.
 double ReadNumber(const gp::Message& message, std::string_view path) {
     const gp::Message* owner = &message;
     while (true) {
@@ -207,15 +208,15 @@ void RefreshCamera(const ArchiveCamera& camera) {
                 break;
             case Show::Choice:
                 Kuvo3TestCom::UpdateBtnButtonState(refresh.row, refresh.button,
-                                                   OnOff(static_cast<int>(value) == refresh.index));
+                                                   OnOff(platform::ToInt(value) == refresh.index));
                 break;
             case Show::Value:
-                Kuvo3TestCom::UpdateBtnText(refresh.row, refresh.button, std::to_string(static_cast<int>(value)));
+                Kuvo3TestCom::UpdateBtnText(refresh.row, refresh.button, std::to_string(platform::ToInt(value)));
                 break;
             case Show::Colour:
                 Kuvo3TestCom::UpdateBtnText(
                     refresh.row, refresh.button,
-                    std::to_string(static_cast<int>(KuvoUtils::ToOneHundred(static_cast<float>(value), 0, 255))));
+                    std::to_string(platform::ToInt(KuvoUtils::ToOneHundred(static_cast<float>(value), 0, 255))));
                 break;
             case Show::Float:
                 Kuvo3TestCom::UpdateBtnText(refresh.row, refresh.button, fmt::format("{}", static_cast<float>(value)));
@@ -226,7 +227,7 @@ void RefreshCamera(const ArchiveCamera& camera) {
     pb::CameraNode& node = const_cast<ArchiveCamera&>(camera).cameraNode();
     for (const auto& entry : node.shot()) {
         if (entry.key() != static_cast<int>(node.lens())) continue;
-        Kuvo3TestCom::UpdateBtnText(4, "镜头_视野值", std::to_string(static_cast<int>(entry.value().area())));
+        Kuvo3TestCom::UpdateBtnText(4, "镜头_视野值", std::to_string(platform::ToInt(entry.value().area())));
         if (node.lens() == pb::CameraNode::WaiAngle || node.lens() == pb::CameraNode::Fish) {
             Kuvo3TestCom::UpdateBtnButtonState(4, "镜头_强度开关", OnOff(entry.value().ison()));
             Kuvo3TestCom::UpdateBtnText(4, "镜头_强度值", fmt::format("{}", entry.value().intensity()));
@@ -240,7 +241,7 @@ void RefreshLight(const ArchiveLight& light) {
     const pb::LightNode* current = World::Com<LightCom>()->GetLightNode(light.index);
     if (!current) return;
     const pb::LightNode node = *current;
-    const auto whole = [](float value) { return std::to_string(static_cast<int>(value)); };
+    const auto whole = [](float value) { return std::to_string(platform::ToInt(value)); };
     Kuvo3TestCom::UpdateBtnButtonState(3, "类型_开关", OnOff(node.active()));
     Kuvo3TestCom::UpdateBtnText(3, "类型_开关值", node.active() ? "1" : "0");
     Kuvo3TestCom::UpdateBtnButtonState(5, "类型_光照区域开关", OnOff(node.isshowrangesubline()));
@@ -262,8 +263,8 @@ void RefreshPaths(ArchiveBase& selection) {
     Ring::Get().Execute<ArchivePath>([&](ArchivePath& path) {
         const pb::PathAnimData* binding = path.HasTarget(selection.index);
         if (!binding) return;
-        Kuvo3TestCom::UpdateBtnText(row, "路径位置", std::to_string(static_cast<int>(binding->pre())));
-        Kuvo3TestCom::UpdateBtnText(row, "路径权重", std::to_string(static_cast<int>(binding->weight())));
+        Kuvo3TestCom::UpdateBtnText(row, "路径位置", std::to_string(platform::ToInt(binding->pre())));
+        Kuvo3TestCom::UpdateBtnText(row, "路径权重", std::to_string(platform::ToInt(binding->weight())));
         for (const auto& [button, channel] :
              {std::pair{"路径位置_key", "path_value"}, {"路径权重_key", "path_weight"}}) {
             ButtonParams params;
