@@ -273,11 +273,15 @@ TEST_F(PhotoPose, TheTrackerPosesAFigureAsTheRenderedMannequinStands) {
         GTEST_SKIP() << "The tracking networks are not built";
     }
     CaptureDevices::Get().tracker = nullptr;
-    // The networks guess depth from one picture, and bend a straight elbow or knee by up to 30 degrees towards or away
-    // from the camera; capture holds each limb to what its length in the picture allows, which leaves some 20 at a
-    // straight elbow or knee: the networks place the joints only to a tenth of a limb's length across the picture, and
-    // measure its length to as little. Nor can the picture show a thigh raised straight at the camera, which looks only
-    // a little shorter there, and the networks lower it: that hip is off by some 23 degrees.
+    // The comparison is of angles between bones, which a twist about a bone leaves alone. What keeps it above 15 is the
+    // networks' reading of one picture, which capture cannot tell from the truth:
+    // - Straight arms and legs across the picture come back bent by 14 to 19 degrees: the networks lean the forearms
+    //   towards the camera and the shins away, and place the joints so that those segments look 3 to 17 % shorter than
+    //   the networks' own lengths for them, which leaves room for just such a lean.
+    // - A thigh raised straight at the camera looks about half its length, but the networks' knee sits where it looks
+    //   four fifths of it, and their depth is half the truth: that hip is lowered by some 23 degrees.
+    // - An arm hidden behind the body in a side view is guessed, and bent by some 22 degrees at the elbow.
+    // - A shoulder point 15 pixels off turns a raised upper arm by some 17 degrees.
     PoseEach(/*isFlawless=*/false, 25);
 }
 
