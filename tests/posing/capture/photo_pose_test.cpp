@@ -42,12 +42,16 @@ HumanBone ChildOf(HumanBone bone) {
     }
 }
 
-/// Degrees at each joint that the comparison covers, between the two bones that meet there. At a shoulder and a hip
-/// the other bone is the line down the trunk.
+/// Degrees at each joint that the comparison covers, between the two bones that meet there (at a shoulder and a hip
+/// the other bone is the line down the trunk), and which way each upper arm and thigh points from the trunk: an arm
+/// raised forwards and one raised sideways make the same angle with the trunk, and only the direction tells them apart.
 struct JointAngles {
     static constexpr const char* kNames[] = {"left shoulder", "right shoulder", "left elbow", "right elbow",
                                              "left hip",      "right hip",      "left knee",  "right knee"};
+    static constexpr const char* kLimbs[] = {"left upper arm", "right upper arm", "left thigh", "right thigh"};
     std::array<float, 8> degrees;
+    /// In the trunk's terms: to its right, down it and to its front.
+    std::array<Vec3, 4> directions;
 };
 
 Vec3 Joint(const Animator& figure, HumanBone bone) { return figure.GetBone(bone)->Position(); }
@@ -59,9 +63,16 @@ JointAngles Measure(const Animator& figure) {
         return Angle(before, Joint(figure, ChildOf(joint)) - Joint(figure, joint));
     };
     const auto limb = [&](HumanBone upper) { return Joint(figure, ChildOf(upper)) - Joint(figure, upper); };
+    const Vec3 front = Normalize(Cross(Joint(figure, RightUpperArm) - Joint(figure, LeftUpperArm), down));
+    const Vec3 right = Normalize(Cross(down, front));
+    const auto pointing = [&](HumanBone upper) {
+        const Vec3 along = Normalize(limb(upper));
+        return Vec3{Dot(along, right), Dot(along, Normalize(down)), Dot(along, front)};
+    };
     return {{bend(down, LeftUpperArm), bend(down, RightUpperArm), bend(limb(LeftUpperArm), LeftLowerArm),
              bend(limb(RightUpperArm), RightLowerArm), bend(down, LeftUpperLeg), bend(down, RightUpperLeg),
-             bend(limb(LeftUpperLeg), LeftLowerLeg), bend(limb(RightUpperLeg), RightLowerLeg)}};
+             bend(limb(LeftUpperLeg), LeftLowerLeg), bend(limb(RightUpperLeg), RightLowerLeg)},
+            {pointing(LeftUpperArm), pointing(RightUpperArm), pointing(LeftUpperLeg), pointing(RightUpperLeg)}};
 }
 
 /// Which way the chest faces, in the camera's terms.
@@ -211,17 +222,21 @@ protected:
         return posed;
     }
 
-    void PoseEach(bool isFlawless, float degrees);
+    /// `degrees` bounds the angles at the joints, and `pointing` the directions of the upper arms and thighs.
+    void PoseEach(bool isFlawless, float degrees, float pointing);
 
     const bool draws_;
 
     void Compare(const Pose& pose, const Animator& posed, const JointAngles& expected, const Vec3& facing,
-                 float degrees) {
+                 float degrees, float pointing) {
         SCOPED_TRACE(pose.name);
         const JointAngles found = Measure(posed);
 
         for (size_t i = 0; i < found.degrees.size(); ++i) {
             EXPECT_NEAR(found.degrees[i], expected.degrees[i], degrees) << JointAngles::kNames[i];
+        }
+        for (size_t i = 0; i < found.directions.size(); ++i) {
+            EXPECT_LT(Angle(found.directions[i], expected.directions[i]), pointing) << JointAngles::kLimbs[i];
         }
         EXPECT_LT(Angle(Facing(posed, View()), facing), 20) << "faces the way the figure in the picture faces";
     }
@@ -229,7 +244,7 @@ protected:
 
 /// Renders the mannequin in each pose, and poses a second one from each picture. With a flawless tracker this checks
 /// the way from landmarks to a figure; with the engine's own, the whole of it.
-void PhotoPose::PoseEach(bool isFlawless, float degrees) {
+void PhotoPose::PoseEach(bool isFlawless, float degrees, float pointing) {
     for (const Pose& pose : kPoses) {
         const Ref<ArchiveActor> model = AddPosable();
         LevelCamera(*model->GetComponentInChildren<Animator>());
@@ -245,7 +260,7 @@ void PhotoPose::PoseEach(bool isFlawless, float degrees) {
         // A replay answers at once, and the solver needs frames to settle; the networks take longer for each picture,
         // and a still photo settles in a few.
         const Ref<ArchiveActor> posed = PoseFromPhoto(photo, isFlawless ? 30 : 10);
-        Compare(pose, *posed->GetComponentInChildren<Animator>(), expected, facing, degrees);
+        Compare(pose, *posed->GetComponentInChildren<Animator>(), expected, facing, degrees, pointing);
         if (const char* folder = std::getenv("KUVO3_SCREENSHOTS"); folder && draws_) {
             const std::string name = fmt::format("{} {}", isFlawless ? "flawless" : "tracked", pose.name);
             std::filesystem::copy_file(photo, std::filesystem::path(folder) / (name + " photo.png"),
@@ -266,23 +281,26 @@ protected:
     FlawlessPhotoPose() : PhotoPose(Drawing::Off) {}
 };
 
-TEST_F(FlawlessPhotoPose, LandmarksOfAFigurePoseAnotherAlike) { PoseEach(/*isFlawless=*/true, 6); }
+TEST_F(FlawlessPhotoPose, LandmarksOfAFigurePoseAnotherAlike) { PoseEach(/*isFlawless=*/true, 6, 6); }
 
 TEST_F(PhotoPose, TheTrackerPosesAFigureAsTheRenderedMannequinStands) {
     if (!std::filesystem::exists(tracking::ModelLandmarkTracker::InstalledModels() / "pose_detector.onnx")) {
         GTEST_SKIP() << "The tracking networks are not built";
     }
     CaptureDevices::Get().tracker = nullptr;
-    // The comparison is of angles between bones, which a twist about a bone leaves alone. What keeps it above 15 is the
-    // networks' reading of one picture, which capture cannot tell from the truth:
+    // The comparison is of angles between bones and of directions from the trunk, which a twist about a bone leaves
+    // alone. What keeps it above 15 is the networks' reading of one picture, which capture cannot tell from the truth:
     // - Straight arms and legs across the picture come back bent by 14 to 19 degrees: the networks lean the forearms
     //   towards the camera and the shins away, and place the joints so that those segments look 3 to 17 % shorter than
     //   the networks' own lengths for them, which leaves room for just such a lean.
     // - A thigh raised straight at the camera looks about half its length, but the networks' knee sits where it looks
-    //   four fifths of it, and their depth is half the truth: that hip is lowered by some 23 degrees.
+    //   four fifths of it, and their depth is half the truth: that hip is lowered by some 23 degrees, and the thigh
+    //   points some 30 degrees off.
     // - An arm hidden behind the body in a side view is guessed, and bent by some 22 degrees at the elbow.
-    // - A shoulder point 15 pixels off turns a raised upper arm by some 17 degrees.
-    PoseEach(/*isFlawless=*/false, 25);
+    // - A shoulder point 15 pixels off turns a raised upper arm by some 17 degrees. Seen from the side, an arm held
+    //   forwards across the picture looks a quarter shorter than it is, and the networks lean it towards the camera:
+    //   it keeps its angle with the trunk but points some 53 degrees off, out to the side.
+    PoseEach(/*isFlawless=*/false, 25, 56);
 }
 
 }  // namespace
