@@ -4,11 +4,11 @@
 #include "common/timers/global_time_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/camera_menu/function_page_keys.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/cameras/camera_com.h"
 
@@ -30,7 +30,7 @@ ButtonState StateOf(bool on) { return on ? ButtonState::Selected : ButtonState::
 /// The sizes of the ratio classes, lying.
 constexpr std::pair<int, int> kRatioSizes[] = {{1, 1}, {16, 9}, {5, 4}, {7, 5}, {4, 3}};
 
-std::string OpacityLabel(float opacity) { return Decimal(opacity); }
+std::string OpacityLabel(float opacity) { return TwoPlaces(opacity); }
 
 std::optional<int> TitleNumber(const std::string& title) {
     int number = 0;

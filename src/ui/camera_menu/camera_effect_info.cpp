@@ -8,11 +8,11 @@
 #include "core/bus/protocal_tools.h"
 #include "scene/cameras/archive_camera.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/camera_menu/function_page_keys.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/composites/group_buttons.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "viewport/cameras/camera_com.h"
 
 namespace KuvoLab {
@@ -285,7 +285,7 @@ void BMCameraEffectInfo::OnSubBtnClick(bool on, const std::any& parameter) {
                 break;
             }
             case Distance:
-                row.push_back(Button(fmt::format("{}/0/100", Decimal(GetFloat(*message, control.path))), InputButton,
+                row.push_back(Button(fmt::format("{}/0/100", TwoPlaces(GetFloat(*message, control.path))), InputButton,
                                      ButtonState::Enable, dofInputKey2, parameterText));
                 break;
             case Colour:

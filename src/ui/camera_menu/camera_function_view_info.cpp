@@ -3,10 +3,10 @@
 #include "core/undo/oper_stack_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/camera_menu/function_page_keys.h"
 #include "ui/widgets/composites/group_buttons.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/cameras/camera_com.h"
 
@@ -55,12 +55,12 @@ bool ShowFlag(const pb::CameraNode& node, int which) {
 }
 
 std::string PlaneLabel(float value) {
-    return fmt::format("{}/{}/{}", Decimal(value), Decimal(BMCameraFunctionViewInfo::kPlaneMin),
-                       Decimal(BMCameraFunctionViewInfo::kPlaneMax));
+    return fmt::format("{}/{}/{}", TwoPlaces(value), TwoPlaces(BMCameraFunctionViewInfo::kPlaneMin),
+                       TwoPlaces(BMCameraFunctionViewInfo::kPlaneMax));
 }
 std::string CullLabel(float value) {
-    return fmt::format("{}/{}/{}", Decimal(value), Decimal(BMCameraFunctionViewInfo::kCullMin),
-                       Decimal(BMCameraFunctionViewInfo::kCullMax));
+    return fmt::format("{}/{}/{}", TwoPlaces(value), TwoPlaces(BMCameraFunctionViewInfo::kCullMin),
+                       TwoPlaces(BMCameraFunctionViewInfo::kCullMax));
 }
 
 void RefreshCombine(const Ref<BaseButtonCombine>& shown, int widget, int button, ButtonParams fields) {

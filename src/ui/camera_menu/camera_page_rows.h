@@ -14,9 +14,9 @@
 #include "messages/Common.pb.h"
 #include "messages/Operation.pb.h"
 #include "messages/unpack.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/button_params.h"
+#include "ui/widgets/rows/page_rows.h"
 
 namespace Kuvo3 {
 class ArchiveCamera;
