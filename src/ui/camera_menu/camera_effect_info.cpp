@@ -29,7 +29,6 @@ namespace {
 constexpr int kTypeRow = 3, kEffectRow = 4, kSecondRow = 5;
 
 int Row(int offset) { return BottomMenuInfo::camUIIndex + offset; }
-ButtonState StateOf(bool on) { return on ? ButtonState::Selected : ButtonState::UnSelected; }
 
 /// What a control of an effect row is, and how it keys.
 enum class Kind { Switch, Value, Distance, Colour, Quality };
@@ -275,7 +274,7 @@ void BMCameraEffectInfo::OnSubBtnClick(bool on, const std::any& parameter) {
         const std::string parameterText = control.parameter;
         switch (control.kind) {
             case Switch:
-                row.push_back(Button(control.name, SingleToggle, StateOf(GetFlag(*message, control.path)), switchKey,
+                row.push_back(Button(control.name, SingleToggle, OnOff(GetFlag(*message, control.path)), switchKey,
                                      parameterText));
                 break;
             case Value: {
@@ -296,7 +295,7 @@ void BMCameraEffectInfo::OnSubBtnClick(bool on, const std::any& parameter) {
                 const char* const qualities[] = {"低", "中", "高"};
                 for (int quality = 0; quality < 3; ++quality) {
                     row.push_back(
-                        Button(qualities[quality], GroupToggle, StateOf(quality == chosenQuality), mbEvtKey, quality));
+                        Button(qualities[quality], GroupToggle, OnOff(quality == chosenQuality), mbEvtKey, quality));
                 }
                 break;
             }
