@@ -78,6 +78,9 @@ public:
 
     virtual ~ConstraintEditor() = default;
 
+    /// Takes a typed or dragged weight into the page copy and sends it; the button's parameter names the weight.
+    void OnInputChange(const int& value, const std::any& parameter);
+
 protected:
     /// Its edits are of constraints of that type, marked as attachments or not; a refresh after an edit waits on the
     /// timer named `refreshTimer`.
@@ -145,7 +148,6 @@ public:
     void OnRootBtnClick(bool on, const std::any& parameter);
     void OnSubBtnClick(bool on, const std::any& parameter);
     void OnChangeSlider(bool on, const std::any& parameter);
-    void OnInputChange(const int& value, const std::any& parameter);
     void OnUndoFinish(const pb::Command::Method& method);
     void OnWeightChange();
 
@@ -178,7 +180,6 @@ public:
 
     void OnBtnClick(bool on, const std::any& parameter);
     void OnSubBtnClick(bool on, const std::any& parameter);
-    void OnInputChange(const int& value, const std::any& parameter);
     void OnUndoFinish(const pb::Command::Method& method);
     void OnWeightChange();
     void OnUpdateKeyUI();
@@ -203,7 +204,6 @@ public:
 
     void OnBtnClick(bool on, const std::any& parameter);
     void OnSubBtnClick(bool on, const std::any& parameter);
-    void OnInputChange(const int& value, const std::any& parameter);
     void OnUndoFinish(const pb::Command::Method& method);
     /// Follows a change of the selected bone without rebuilding the row.
     void OnCameraSelectType();
