@@ -7,8 +7,8 @@
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "ui/bottom_menu/bottom_menu_pages.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/phone_editor.h"
+#include "ui/widgets/rows/page_rows.h"
 
 namespace Kuvo3 {
 namespace {

@@ -25,10 +25,10 @@
 #include "ui/bottom_menu/bottom_menu_info.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/pages/light/light_pages.h"
-#include "ui/pages/page_rows.h"
 #include "ui/pages/relation/relation_pages.h"
 #include "ui/widgets/buttons/button_params.h"
 #include "ui/widgets/helpers/kuvo_ui_utils.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/selection/selected_target.h"
 

@@ -18,9 +18,9 @@
 #include "platform/image/codecs.h"
 #include "scene/actors/archive_actor.h"
 #include "ui/bottom_menu/bottom_menu_pages.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {

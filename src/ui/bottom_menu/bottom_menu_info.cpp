@@ -9,6 +9,7 @@
 #include "scene/actors/archive_actor.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "scene/prefabs/prefab_com.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/selection/selected_target.h"
 
@@ -17,11 +18,7 @@ namespace KuvoLab {
 namespace {
 
 ButtonParams Entry(std::string label, ButtonType type, ButtonState state) {
-    ButtonParams params;
-    params.name = std::move(label);
-    params.type = type;
-    params.beginState = state;
-    return params;
+    return PageRows::Button(std::move(label), type, state);
 }
 ButtonParams XU(std::string label) {
     return Entry(std::move(label), ButtonType::ExtendToggle, ButtonState::UnSelected);

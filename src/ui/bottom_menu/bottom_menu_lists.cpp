@@ -10,26 +10,13 @@
 #include "ui/bottom_menu/bottom_menu_info.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/pages/light/light_pages.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/cameras/camera_com.h"
 
 namespace KuvoLab {
 
-namespace {
-
-ButtonParams ListButton(std::string label, ButtonType type, ButtonState state, std::string_view event,
-                        std::any parameter, const ButtonViews* views = nullptr) {
-    ButtonParams button;
-    button.name = std::move(label);
-    button.type = type;
-    button.beginState = state;
-    button.newEvent = std::string(event);
-    button.eventParms = std::move(parameter);
-    button.buttonViews = views;
-    return button;
-}
-
-}  // namespace
+using PageRows::Button;
 
 void BottomMenuInfo::OpenCameraPanel() {
     const Ref<CameraCom> cameras = World::Com<CameraCom>();
@@ -38,16 +25,16 @@ void BottomMenuInfo::OpenCameraPanel() {
 
     std::vector<ButtonParams> row;
     for (const char* label : {"视图功能", "右键", "新建"}) {
-        row.push_back(ListButton(label, ButtonType::SingleButton, ButtonState::UnSelected, BMCameraInfo::evtKey,
-                                 std::string(label)));
+        row.push_back(
+            Button(label, ButtonType::SingleButton, ButtonState::UnSelected, BMCameraInfo::evtKey, std::string(label)));
     }
     for (const pb::CameraNode* node : cameras->GetCameraIds3()) {
         // Camera 0 is the free view, which the list never offers.
         if (node->cameraindex() == 0) continue;
         const std::string number = std::to_string(node->cameraindex());
-        row.push_back(ListButton("摄像机" + number, ButtonType::GroupToggle,
-                                 node->is3dfocus() ? ButtonState::Selected : ButtonState::UnSelected,
-                                 BMCameraInfo::evtKey, number, &ButtonDefines::buttonViewSmallFont));
+        row.push_back(Button("摄像机" + number, ButtonType::GroupToggle,
+                             node->is3dfocus() ? ButtonState::Selected : ButtonState::UnSelected, BMCameraInfo::evtKey,
+                             number, &ButtonDefines::buttonViewSmallFont));
         if (node->is3dfocus()) {
             BMCameraInfo::curCameraNode = CameraCom::FindCamera(node->cameraindex());
             BMCameraInfo::UpdateCameraAnim(node->cameraindex());
@@ -64,11 +51,11 @@ void BottomMenuInfo::RefreshLightPanel() {
     using enum ButtonState;
     const std::string_view light = BMLightInfo::evtKey;
     std::vector<ButtonParams> row{
-        ListButton("灯光模板", GroupToggle, Disable, light, std::string("灯光模板")),
-        ListButton("新建", GroupToggle, UnSelected, light, std::string("新建"), &ButtonDefines::buttonViewSelectB),
-        ListButton("右键", GroupToggle, UnSelected, light, std::string("右键"), &ButtonDefines::buttonViewSelectB),
-        ListButton("环境", GroupToggle, UnSelected, BMAmbientLightInfo::evtKey, std::string("环境光"),
-                   &ButtonDefines::buttonViewSmallFont),
+        Button("灯光模板", GroupToggle, Disable, light, std::string("灯光模板")),
+        Button("新建", GroupToggle, UnSelected, light, std::string("新建"), &ButtonDefines::buttonViewSelectB),
+        Button("右键", GroupToggle, UnSelected, light, std::string("右键"), &ButtonDefines::buttonViewSelectB),
+        Button("环境", GroupToggle, UnSelected, BMAmbientLightInfo::evtKey, std::string("环境光"),
+               &ButtonDefines::buttonViewSmallFont),
     };
 
     BMLightInfo::lightNode = nullptr;
@@ -78,8 +65,8 @@ void BottomMenuInfo::RefreshLightPanel() {
             archives, [&node](const Ref<ArchiveLight>& archive) { return archive->index == node.object(); });
         // A light's object takes the name of its kind when the kind changes, and the stored record keeps the old one.
         std::string label = found != archives.end() ? (*found)->GetObject().name : node.name();
-        row.push_back(ListButton(std::move(label), GroupToggle, node.is3dfocus() ? Selected : UnSelected,
-                                 BMLightInfo::clickItemEvtKey, node.object(), &ButtonDefines::buttonViewSmallFont));
+        row.push_back(Button(std::move(label), GroupToggle, node.is3dfocus() ? Selected : UnSelected,
+                             BMLightInfo::clickItemEvtKey, node.object(), &ButtonDefines::buttonViewSmallFont));
         if (node.is3dfocus() && found != archives.end()) BMLightInfo::lightNode = *found;
     }
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, 1, std::any(std::move(row)));

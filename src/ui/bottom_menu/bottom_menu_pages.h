@@ -11,6 +11,7 @@
 #include "core/prelude.h"
 #include "messages/Operation.pb.h"
 #include "scene/library/lab_server_tools.h"
+#include "ui/widgets/helpers/square_mask.h"
 
 namespace Kuvo3 {
 class ArchiveBase;
@@ -22,24 +23,6 @@ class BaseButtonCombine;
 
 // The pages of the bottom bar that a category opens: each builds its rows and listens to its own keys from its
 // constructor, and lives as long as the editor. Main thread only.
-
-/// A camera's hollow-out mask as it was before a page put its square frame on it, so that the very same camera gets
-/// the very same mask back, however the current camera changed meanwhile.
-struct RememberedMask {
-    int cameraIndex = 0;
-    int width = 0, height = 0;
-    float opacity = 0;
-    bool isOn = false;
-};
-
-/// Puts the square frame on the current camera and remembers what it replaced; a second call while one is remembered
-/// keeps the first memory. False without a current camera.
-bool PutSquareMask(std::optional<RememberedMask>& remembered);
-/// Gives the remembered camera its mask back and forgets it; nothing when nothing is remembered.
-void RestoreMask(std::optional<RememberedMask>& remembered);
-
-/// Whether a name that the user typed or a list gave may name a file: not empty, and free of "/", "\" and "..".
-bool IsSafeFileName(std::string_view name);
 
 /// The extra-functions page: the views' display sets, new views and snapshots, AR, the AI panel, and the way into the
 /// import page.

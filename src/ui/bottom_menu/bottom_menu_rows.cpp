@@ -20,6 +20,7 @@
 #include "ui/pages/assist/assist_pages.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/relation/relation_pages.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
@@ -29,11 +30,7 @@ namespace KuvoLab {
 
 namespace {
 
-// The kinds by name; `ButtonState`'s names are taken in whole, and both have a `None`.
-constexpr ButtonType SingleButton = ButtonType::SingleButton, ValueButton = ButtonType::ValueButton,
-                     InputButton = ButtonType::InputButton, GroupToggle = ButtonType::GroupToggle,
-                     GroupToggle2 = ButtonType::GroupToggle2, SingleToggle = ButtonType::SingleToggle,
-                     ExtendToggle = ButtonType::ExtendToggle;
+using namespace PageRows::Kinds;
 using enum ButtonState;
 
 constexpr std::string_view kNextRow = UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM.text;

@@ -19,9 +19,9 @@
 #include "render/painting/painting_com.h"
 #include "scene/library/lab_assets_tools.h"
 #include "ui/bottom_menu/bottom_menu_pages.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {

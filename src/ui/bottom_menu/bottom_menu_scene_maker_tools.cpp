@@ -26,9 +26,9 @@
 #include "scene/lights/light_com.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
 #include "ui/bottom_menu/bottom_menu_pages.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/shortcuts/editor_panels.h"
 

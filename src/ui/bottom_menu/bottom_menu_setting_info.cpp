@@ -20,6 +20,7 @@
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/helpers/kuvo_ui_utils.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/bones/opt_model_ik_com.h"
 #include "viewport/cameras/camera_com.h"
@@ -31,45 +32,28 @@ namespace KuvoLab {
 
 namespace {
 
-// The kinds by name; `ButtonState`'s names are taken in whole, and both have a `None`.
-constexpr ButtonType SingleButton = ButtonType::SingleButton, ValueButton = ButtonType::ValueButton,
-                     InputButton = ButtonType::InputButton, GroupToggle = ButtonType::GroupToggle,
-                     GroupToggle2 = ButtonType::GroupToggle2, SingleToggle = ButtonType::SingleToggle,
-                     ExtendToggle = ButtonType::ExtendToggle;
+using namespace PageRows::Kinds;
 using enum ButtonState;
+using PageRows::Button;
+using PageRows::Clicks;
+using PageRows::OnOff;
 using CreateSetType = pb::EditCreateSettings::CreateSetType;
-using Combines = std::vector<Ref<BaseButtonCombine>>;
-
-constexpr EventKey<bool, std::any> Key(std::string_view text) { return {text}; }
-
-ButtonState Switch(bool on) { return on ? Selected : UnSelected; }
-
-ButtonParams Make(std::string label, ButtonType type, ButtonState state, std::string_view event, std::any payload,
-                  const ButtonViews* views = nullptr) {
-    ButtonParams button;
-    button.name = std::move(label);
-    button.type = type;
-    button.beginState = state;
-    button.newEvent = std::string(event);
-    button.eventParms = std::move(payload);
-    button.buttonViews = views;
-    return button;
-}
+using PageRows::Combines;
 
 /// A switch in the shared toggle colours, posting its own label.
 ButtonParams Toggle(const std::string& label, bool on, std::string_view event, ButtonType type = SingleToggle) {
-    return Make(label, type, Switch(on), event, label, &ButtonDefines::mainUIToggleColor);
+    return Button(label, type, OnOff(on), event, label, &ButtonDefines::mainUIToggleColor);
 }
 
 /// A tab or a choice that posts its own label.
 ButtonParams Tab(const std::string& label, std::string_view event) {
-    return Make(label, ExtendToggle, UnSelected, event, label);
+    return Button(label, ExtendToggle, UnSelected, event, label);
 }
 
 /// A switch of one creation bit, whose payload is the bit.
 ButtonParams Bit(const std::string& label, CreateSetType bit, bool on, std::string_view event, const ButtonViews* views,
                  ButtonType type = SingleToggle) {
-    return Make(label, type, Switch(on), event, static_cast<int>(bit), views);
+    return Button(label, type, OnOff(on), event, static_cast<int>(bit), views);
 }
 
 Ref<BaseButtonCombine> Set(std::vector<ButtonParams> buttons) { return ManyButton::Create(buttons, 2); }
@@ -114,7 +98,7 @@ Ref<InputCom> InputService() {
 
 /// A value cell under a title: the input service's scales run from 0 to 100.
 Ref<BaseButtonCombine> Sensitivity(const std::string& title, int value) {
-    return Group(title, {Make(std::to_string(value), ValueButton, Enable, BottomMenuSettingInfo::valueKey, title)});
+    return Group(title, {Button(std::to_string(value), ValueButton, Enable, BottomMenuSettingInfo::valueKey, title)});
 }
 
 Combines ViewTab(const std::string& viewKey) {
@@ -159,8 +143,8 @@ Combines NewTab() {
     clickToCreate.eventParms = std::string("点击新建");
     return {
         Group("新建偏移",
-              {std::move(offset), Make(fmt::format("{}/0.1/20", preferences.autoRankValue), InputButton, Enable,
-                                       BottomMenuSettingInfo::inputKey, std::string("新建偏移值"))}),
+              {std::move(offset), Button(fmt::format("{}/0.1/20", preferences.autoRankValue), InputButton, Enable,
+                                         BottomMenuSettingInfo::inputKey, std::string("新建偏移值"))}),
         Set({Bit("新建框显", Settings::AutoBox, preferences.isAutoBox, newKey, toggleColours),
              Bit("对齐网格", Settings::AlignGrid, preferences.isAlignGrid, newKey, toggleColours, GroupToggle),
              std::move(clickToCreate), Toggle("对齐地板", preferences.isAlignGround, newKey2, GroupToggle)}),
@@ -217,11 +201,11 @@ Combines ControlRow() {
     const std::string_view control = BottomMenuSettingInfo::controllKey;
     const ButtonViews* toggleColours = &ButtonDefines::mainUIToggleColor;
     const auto choice = [control](const std::string& label, bool on, ButtonType type = GroupToggle) {
-        return Make(label, type, Switch(on), control, label);
+        return Button(label, type, OnOff(on), control, label);
     };
     const int size = static_cast<int>(gizmo->sublineSize.sizeType);
-    ButtonParams lock = Make("锁定菜单", SingleToggle, UnSelected, UIEvent::MAIN_UI_LOCK_MENU.text, std::any(),
-                             &ButtonDefines::mainUILockColor);
+    ButtonParams lock = Button("锁定菜单", SingleToggle, UnSelected, UIEvent::MAIN_UI_LOCK_MENU.text, std::any(),
+                               &ButtonDefines::mainUILockColor);
     ButtonParams experimental = choice("实验样式", !preferences.IsAiBone, GroupToggle2);
     experimental.eventParms = std::string("实验室骨骼样式");
     ButtonParams aiStyle = choice("AI样式", preferences.IsAiBone, GroupToggle2);
@@ -273,18 +257,18 @@ public:
 }  // namespace
 
 BottomMenuSettingInfo::BottomMenuSettingInfo() {
-    EventManager::AddEventListener(Key(evtKey), this, &BottomMenuSettingInfo::OnTabClick);
-    EventManager::AddEventListener(Key(viewKey), this, &BottomMenuSettingInfo::OnViewToggle);
-    EventManager::AddEventListener(Key(controllKey), this, &BottomMenuSettingInfo::OnControlChoice);
-    EventManager::AddEventListener(Key(newKey), this, &BottomMenuSettingInfo::OnCreateBit);
-    EventManager::AddEventListener(Key(newKey2), this, &BottomMenuSettingInfo::OnDirectFlag);
-    EventManager::AddEventListener(Key(normalKey), this, &BottomMenuSettingInfo::OnNormalClick);
-    EventManager::AddEventListener(Key(otherKey), this, &BottomMenuSettingInfo::OnOtherClick);
-    EventManager::AddEventListener(Key(testKey), this, &BottomMenuSettingInfo::OnTestBit);
+    EventManager::AddEventListener(Clicks(evtKey), this, &BottomMenuSettingInfo::OnTabClick);
+    EventManager::AddEventListener(Clicks(viewKey), this, &BottomMenuSettingInfo::OnViewToggle);
+    EventManager::AddEventListener(Clicks(controllKey), this, &BottomMenuSettingInfo::OnControlChoice);
+    EventManager::AddEventListener(Clicks(newKey), this, &BottomMenuSettingInfo::OnCreateBit);
+    EventManager::AddEventListener(Clicks(newKey2), this, &BottomMenuSettingInfo::OnDirectFlag);
+    EventManager::AddEventListener(Clicks(normalKey), this, &BottomMenuSettingInfo::OnNormalClick);
+    EventManager::AddEventListener(Clicks(otherKey), this, &BottomMenuSettingInfo::OnOtherClick);
+    EventManager::AddEventListener(Clicks(testKey), this, &BottomMenuSettingInfo::OnTestBit);
     EventManager::AddEventListener(EventKey<int, std::any>{valueKey}, this, &BottomMenuSettingInfo::OnSensitivity);
     EventManager::AddEventListener(EventKey<std::string, std::any>{inputKey}, this, &BottomMenuSettingInfo::OnTyped);
-    EventManager::AddEventListener(Key(animKey), this, &BottomMenuSettingInfo::OnAnimFlag);
-    EventManager::AddEventListener(Key(colorKey), this, &BottomMenuSettingInfo::OnColorButton);
+    EventManager::AddEventListener(Clicks(animKey), this, &BottomMenuSettingInfo::OnAnimFlag);
+    EventManager::AddEventListener(Clicks(colorKey), this, &BottomMenuSettingInfo::OnColorButton);
 
     shortcutTarget_ = SceneObject::Create("BottomMenus");
     shortcutTarget_->KeepAcrossSceneLoads();
@@ -386,7 +370,8 @@ void BottomMenuSettingInfo::OnNormalClick(bool isOn, const std::any& payload) {
     EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 3);
     if (!isOn || Text(payload) != "UI") return;
     // Read-only: the screen's density as the platform reports it.
-    ButtonParams dpi = Make(fmt::format("{}", Screen::Get().dpi), InputButton, Disable, normalKey, std::string("DPI"));
+    ButtonParams dpi =
+        Button(fmt::format("{}", Screen::Get().dpi), InputButton, Disable, normalKey, std::string("DPI"));
     PostRow(3, {Group("DPI", {std::move(dpi)})});
 }
 
@@ -404,7 +389,7 @@ void BottomMenuSettingInfo::OnOtherClick(bool isOn, const std::any& payload) {
         std::vector<ButtonParams> choices;
         for (const auto& [choice, value] : kLevels) {
             const std::string name(choice.substr(choice.find('_') + 1));
-            choices.push_back(Make(name, GroupToggle, Switch(current == value), otherKey, std::string(choice)));
+            choices.push_back(Button(name, GroupToggle, OnOff(current == value), otherKey, std::string(choice)));
         }
         return PostRow(3, {Group("单选", std::move(choices))});
     }

@@ -27,7 +27,7 @@ namespace {
 using CameraRows::Button;
 using CameraRows::Clicks;
 using enum ButtonState;
-constexpr ButtonType SingleButton = ButtonType::SingleButton, ExtendToggle = ButtonType::ExtendToggle;
+using namespace PageRows::Kinds;
 
 constexpr std::string_view kPresetFolder = "CamAnim";
 

@@ -7,10 +7,10 @@
 #include "scene/assets/kuvo_scene_profile.h"
 #include "scene/cameras/archive_camera.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/camera_menu/function_page_keys.h"
 #include "ui/widgets/colour/hsv_color_board.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/cameras/camera_com.h"
 
@@ -147,12 +147,12 @@ void BMCamFunctionBgInfo::ShowFillRow(pb::RTCameraBackgroundType fillType) {
         Button("编辑", SingleButton, ButtonState::UnSelected, menuBtnKey, std::string("开始颜色编辑")),
         Button("Key", SingleButton, ButtonState::Enable, menuBtnKey, std::string("开始颜色编辑key")),
         Button("缩放", SingleToggle, ButtonState::Disable),
-        Button(FunctionPageKeys::Decimal(node.fillbgscale()), ValueButton, ButtonState::Enable, inputKey,
+        Button(FunctionPageKeys::TwoPlaces(node.fillbgscale()), ValueButton, ButtonState::Enable, inputKey,
                std::string("填充色背景_缩放值"))};
     if (IsAngled(fillType)) {
         row.push_back(Button("角度", SingleToggle, ButtonState::Disable));
-        row.push_back(Button(FunctionPageKeys::Decimal(node.fillbgangle()) + "/0/360", ValueButton, ButtonState::Enable,
-                             inputKey, std::string("填充色背景_角度值")));
+        row.push_back(Button(FunctionPageKeys::TwoPlaces(node.fillbgangle()) + "/0/360", ValueButton,
+                             ButtonState::Enable, inputKey, std::string("填充色背景_角度值")));
     }
     row.push_back(Button("重置", SingleButton, shown, menuBtnKey, std::string("填充色背景_重置")));
     Add(Row(kTypeControlsRow), std::move(row));

@@ -4,11 +4,11 @@
 #include "common/timers/global_time_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/camera_menu/function_page_keys.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/cameras/camera_com.h"
 
@@ -25,12 +25,11 @@ namespace {
 constexpr int kFunctionRow = 4, kNoteListRow = 5;
 
 int Row(int offset) { return BottomMenuInfo::camUIIndex + offset; }
-ButtonState StateOf(bool on) { return on ? ButtonState::Selected : ButtonState::UnSelected; }
 
 /// The sizes of the ratio classes, lying.
 constexpr std::pair<int, int> kRatioSizes[] = {{1, 1}, {16, 9}, {5, 4}, {7, 5}, {4, 3}};
 
-std::string OpacityLabel(float opacity) { return Decimal(opacity); }
+std::string OpacityLabel(float opacity) { return TwoPlaces(opacity); }
 
 std::optional<int> TitleNumber(const std::string& title) {
     int number = 0;
@@ -41,7 +40,7 @@ std::optional<int> TitleNumber(const std::string& title) {
 
 void PostStateByLabel(const std::string& label, bool on) {
     ButtonParams fields;
-    fields.beginState = StateOf(on);
+    fields.beginState = OnOff(on);
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM, Row(kFunctionRow), label, fields);
 }
 
@@ -115,10 +114,10 @@ void BMCamFunctionInfo::ShowTypeRow() {
     const Ref<Kuvo3::ArchiveCamera> camera = Current();
     if (!camera) return;
     const pb::CameraNode& node = camera->cameraNode();
-    Refresh(Row(kFunctionRow), std::vector{Button("标准/目标相机", SingleToggle, StateOf(node.istargetcamera()), evtKey,
+    Refresh(Row(kFunctionRow), std::vector{Button("标准/目标相机", SingleToggle, OnOff(node.istargetcamera()), evtKey,
                                                   std::string("类型_目标相机/标准")),
                                            keys.CreateKeyBtn("功能类型摄像机类型"),
-                                           Button("侧向倾斜", SingleToggle, StateOf(node.canlateraltilt()), evtKey,
+                                           Button("侧向倾斜", SingleToggle, OnOff(node.canlateraltilt()), evtKey,
                                                   std::string("类型_侧向倾斜")),
                                            keys.CreateKeyBtn("功能类型侧向倾斜")});
 }
@@ -133,14 +132,14 @@ void BMCamFunctionInfo::ShowMaskRow() {
     const int ratioClass = RatioClass(w, h);
     std::vector<ButtonParams> ratios;
     for (int i = 0; i < 5; ++i) {
-        ratios.push_back(Labelled(std::string(kRatios[i]), GroupToggle2, StateOf(i == ratioClass), maskKey));
+        ratios.push_back(Labelled(std::string(kRatios[i]), GroupToggle2, OnOff(i == ratioClass), maskKey));
     }
-    const ButtonParams onOff[] = {Button("关/开", SingleToggle, StateOf(node.maskison()), maskKey, std::string("开关")),
+    const ButtonParams onOff[] = {Button("关/开", SingleToggle, OnOff(node.maskison()), maskKey, std::string("开关")),
                                   keys.CreateKeyBtn("遮罩门开关")};
     const ButtonParams opacity[] = {
         Button(OpacityLabel(node.maskopacity()), ValueButton, ButtonState::Enable, inputKey, std::string("透明度")),
         keys.CreateKeyBtn("遮罩门透明度")};
-    const ButtonParams orientation[] = {Labelled("横向/纵向", SingleToggle, StateOf(isVer), maskKey)};
+    const ButtonParams orientation[] = {Labelled("横向/纵向", SingleToggle, OnOff(isVer), maskKey)};
     const ButtonParams sizeKey[] = {keys.CreateKeyBtn("遮罩门尺寸")};
     const Ref<ManyButton> first = ManyButton::Create(onOff, 0);
     Refresh(Row(kFunctionRow),
@@ -212,7 +211,7 @@ void BMCamFunctionInfo::Refresh3DTextArea() {
 
     std::vector<ButtonParams> list;
     for (const pb::Note3DExt& note : notes) {
-        list.push_back(Button("注解" + note.title(), GroupToggle2, StateOf(note.title() == curSelect), textKey,
+        list.push_back(Button("注解" + note.title(), GroupToggle2, OnOff(note.title() == curSelect), textKey,
                               "注解_" + note.title(), &ButtonDefines::buttonViewSmallFont));
     }
     Refresh(Row(kNoteListRow), std::move(list));
@@ -297,7 +296,7 @@ void BMCamFunctionInfo::OnUndoFinish() {
     const int ratioClass = RatioClass(node.maskwidth(), node.maskheight());
     for (int i = 0; i < 5; ++i) {
         ButtonParams ratio;
-        ratio.beginState = StateOf(i == ratioClass);
+        ratio.beginState = OnOff(i == ratioClass);
         EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_COMBINE_BOTTOM, Row(kFunctionRow), 3, i, ratio);
     }
 }

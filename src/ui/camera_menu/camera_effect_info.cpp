@@ -8,11 +8,11 @@
 #include "core/bus/protocal_tools.h"
 #include "scene/cameras/archive_camera.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/camera_menu/function_page_keys.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/composites/group_buttons.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "viewport/cameras/camera_com.h"
 
 namespace KuvoLab {
@@ -29,7 +29,6 @@ namespace {
 constexpr int kTypeRow = 3, kEffectRow = 4, kSecondRow = 5;
 
 int Row(int offset) { return BottomMenuInfo::camUIIndex + offset; }
-ButtonState StateOf(bool on) { return on ? ButtonState::Selected : ButtonState::UnSelected; }
 
 /// What a control of an effect row is, and how it keys.
 enum class Kind { Switch, Value, Distance, Colour, Quality };
@@ -275,7 +274,7 @@ void BMCameraEffectInfo::OnSubBtnClick(bool on, const std::any& parameter) {
         const std::string parameterText = control.parameter;
         switch (control.kind) {
             case Switch:
-                row.push_back(Button(control.name, SingleToggle, StateOf(GetFlag(*message, control.path)), switchKey,
+                row.push_back(Button(control.name, SingleToggle, OnOff(GetFlag(*message, control.path)), switchKey,
                                      parameterText));
                 break;
             case Value: {
@@ -285,7 +284,7 @@ void BMCameraEffectInfo::OnSubBtnClick(bool on, const std::any& parameter) {
                 break;
             }
             case Distance:
-                row.push_back(Button(fmt::format("{}/0/100", Decimal(GetFloat(*message, control.path))), InputButton,
+                row.push_back(Button(fmt::format("{}/0/100", TwoPlaces(GetFloat(*message, control.path))), InputButton,
                                      ButtonState::Enable, dofInputKey2, parameterText));
                 break;
             case Colour:
@@ -296,7 +295,7 @@ void BMCameraEffectInfo::OnSubBtnClick(bool on, const std::any& parameter) {
                 const char* const qualities[] = {"低", "中", "高"};
                 for (int quality = 0; quality < 3; ++quality) {
                     row.push_back(
-                        Button(qualities[quality], GroupToggle, StateOf(quality == chosenQuality), mbEvtKey, quality));
+                        Button(qualities[quality], GroupToggle, OnOff(quality == chosenQuality), mbEvtKey, quality));
                 }
                 break;
             }

@@ -3,10 +3,10 @@
 #include "core/undo/oper_stack_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/camera_menu/function_page_keys.h"
 #include "ui/widgets/composites/group_buttons.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/cameras/camera_com.h"
 
@@ -26,7 +26,6 @@ constexpr int kGroupRow = 4, kValueRow = 5, kToolRow = 6;
 int Row(int offset) { return BottomMenuInfo::camUIIndex + offset; }
 /// The display switches address the selected camera, and so need no current one.
 void QueueNodeEdit(const pb::EditCameraNode& edit) { PageRows::Queue(pb::Command::EditCameraNode, edit); }
-ButtonState StateOf(bool on) { return on ? ButtonState::Selected : ButtonState::UnSelected; }
 bool Bit(int state, int bit) { return (state >> bit & 1) != 0; }
 
 struct Toggle {
@@ -55,27 +54,17 @@ bool ShowFlag(const pb::CameraNode& node, int which) {
 }
 
 std::string PlaneLabel(float value) {
-    return fmt::format("{}/{}/{}", Decimal(value), Decimal(BMCameraFunctionViewInfo::kPlaneMin),
-                       Decimal(BMCameraFunctionViewInfo::kPlaneMax));
+    return fmt::format("{}/{}/{}", TwoPlaces(value), TwoPlaces(BMCameraFunctionViewInfo::kPlaneMin),
+                       TwoPlaces(BMCameraFunctionViewInfo::kPlaneMax));
 }
 std::string CullLabel(float value) {
-    return fmt::format("{}/{}/{}", Decimal(value), Decimal(BMCameraFunctionViewInfo::kCullMin),
-                       Decimal(BMCameraFunctionViewInfo::kCullMax));
+    return fmt::format("{}/{}/{}", TwoPlaces(value), TwoPlaces(BMCameraFunctionViewInfo::kCullMin),
+                       TwoPlaces(BMCameraFunctionViewInfo::kCullMax));
 }
 
 void RefreshCombine(const Ref<BaseButtonCombine>& shown, int widget, int button, ButtonParams fields) {
     if (!shown) return;
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_COMBINE_BOTTOM, Row(kValueRow), widget, button, fields);
-}
-ButtonParams Named(std::string name) {
-    ButtonParams fields;
-    fields.name = std::move(name);
-    return fields;
-}
-ButtonParams Stated(bool on) {
-    ButtonParams fields;
-    fields.beginState = StateOf(on);
-    return fields;
 }
 
 /// The number that a key of that label records; none for the clip planes, which have channels of their own.
@@ -158,18 +147,18 @@ void BMCameraFunctionViewInfo::OnSubBtnClick(bool on, const std::any& parameter)
     };
     if (label == "显示") {
         for (int i = 0; i < 3; ++i) {
-            add(Labelled(kShows[i].label, SingleToggle, StateOf(ShowFlag(node, i)), showKey), kShows[i].keyLabel);
+            add(Labelled(kShows[i].label, SingleToggle, OnOff(ShowFlag(node, i)), showKey), kShows[i].keyLabel);
         }
     } else if (label == "安全框") {
         for (int bit = 1; bit <= 3; ++bit) {
-            add(Button(kBoxes[bit - 1].label, SingleToggle, StateOf(Bit(node.safeboxstate(), bit)), boxKey, bit),
+            add(Button(kBoxes[bit - 1].label, SingleToggle, OnOff(Bit(node.safeboxstate(), bit)), boxKey, bit),
                 kBoxes[bit - 1].keyLabel);
         }
     } else if (label == "网格") {
         for (int bit = 0; bit < 3; ++bit) {
             const std::string id = kGrids[bit].label;
             ButtonParams toggle =
-                Button(id.substr(id.find('_') + 1), SingleToggle, StateOf(Bit(node.gridstate(), bit)), gridKey, id);
+                Button(id.substr(id.find('_') + 1), SingleToggle, OnOff(Bit(node.gridstate(), bit)), gridKey, id);
             toggle.refreshID = id;
             add(std::move(toggle), kGrids[bit].keyLabel);
         }
@@ -327,7 +316,7 @@ void BMCameraFunctionViewInfo::OnCameraNearPlanInputChange(float typed) {
     SendDistance(Edit::SetNearPlan, value);
     if (value <= camera->cameraNode().far()) return;
     SendDistance(Edit::SetFarPlan, value);
-    RefreshCombine(clipRow_, 1, 1, Named(PlaneLabel(value)));
+    RefreshCombine(clipRow_, 1, 1, LabelOnly(PlaneLabel(value)));
 }
 
 void BMCameraFunctionViewInfo::OnCameraFarPlanInputChange(float typed) {
@@ -337,7 +326,7 @@ void BMCameraFunctionViewInfo::OnCameraFarPlanInputChange(float typed) {
     SendDistance(Edit::SetFarPlan, value);
     if (value >= camera->cameraNode().near()) return;
     SendDistance(Edit::SetNearPlan, value);
-    RefreshCombine(clipRow_, 0, 1, Named(PlaneLabel(value)));
+    RefreshCombine(clipRow_, 0, 1, LabelOnly(PlaneLabel(value)));
 }
 
 void BMCameraFunctionViewInfo::OnCameraCullDistanceInputChange(float typed) {
@@ -362,18 +351,18 @@ void BMCameraFunctionViewInfo::OnUndoFinish() {
     const Ref<Kuvo3::ArchiveCamera> camera = Current();
     if (!camera) return;
     const pb::CameraNode& node = camera->cameraNode();
-    RefreshCombine(clipRow_, 0, 1, Named(PlaneLabel(node.near())));
-    RefreshCombine(clipRow_, 1, 1, Named(PlaneLabel(node.far())));
-    RefreshCombine(clipRow_, 2, 0, Named(CullLabel(node.culldistance())));
+    RefreshCombine(clipRow_, 0, 1, LabelOnly(PlaneLabel(node.near())));
+    RefreshCombine(clipRow_, 1, 1, LabelOnly(PlaneLabel(node.far())));
+    RefreshCombine(clipRow_, 2, 0, LabelOnly(CullLabel(node.culldistance())));
     for (int bit = 0; bit < 3; ++bit) {
         EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM_BY_ID, Row(kValueRow), std::string(kGrids[bit].label),
-                           Stated(Bit(node.gridstate(), bit)));
+                           StateOnly(OnOff(Bit(node.gridstate(), bit))));
     }
     for (int i = 0; i < 3; ++i) {
         EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM, Row(kValueRow), std::string(kShows[i].label),
-                           Stated(ShowFlag(node, i)));
+                           StateOnly(OnOff(ShowFlag(node, i))));
         EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM, Row(kValueRow), std::string(kBoxes[i].label),
-                           Stated(Bit(node.safeboxstate(), i + 1)));
+                           StateOnly(OnOff(Bit(node.safeboxstate(), i + 1))));
     }
 }
 

@@ -23,13 +23,6 @@ namespace KuvoLab {
 
 namespace CameraRows {
 
-std::string Text(const std::any& parameter) {
-    if (const auto* text = std::any_cast<std::string>(&parameter)) return *text;
-    if (const auto* text = std::any_cast<const char*>(&parameter)) return *text;
-    if (const auto* text = std::any_cast<std::string_view>(&parameter)) return std::string(*text);
-    return {};
-}
-
 Ref<ArchiveCamera> Current() {
     const Ref<ArchiveCamera> camera = BMCameraInfo::curCameraNode;
     if (!camera || !camera->IsInScene()) return nullptr;
@@ -66,10 +59,8 @@ void SendNode(const pb::EditCameraNode& edit) {
     ProtocalTools::QueueProtocal(pb::Command::EditCameraNode, edit);
 }
 
-ButtonState Flag(bool on) { return on ? ButtonState::Selected : ButtonState::UnSelected; }
-
 ButtonParams Toggle(std::string label, bool on, std::string_view event, std::any parameter, ButtonType type) {
-    return Button(std::move(label), type, Flag(on), event, std::move(parameter));
+    return Button(std::move(label), type, OnOff(on), event, std::move(parameter));
 }
 
 ButtonParams Value(int value, std::string_view event, std::any parameter) {

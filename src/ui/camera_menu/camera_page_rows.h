@@ -14,9 +14,9 @@
 #include "messages/Common.pb.h"
 #include "messages/Operation.pb.h"
 #include "messages/unpack.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/button_params.h"
+#include "ui/widgets/rows/page_rows.h"
 
 namespace Kuvo3 {
 class ArchiveCamera;
@@ -29,14 +29,10 @@ class HSVColorBoard;
 namespace CameraRows {
 
 using Effect = pb::EditCameraPostEffects::MsgType;
-using Combines = std::vector<Ref<BaseButtonCombine>>;
-
-/// A page's key as its buttons post it: a click with its parameter, or a number with the button's parameter.
-constexpr EventKey<bool, std::any> Clicks(std::string_view key) { return {key}; }
-constexpr EventKey<int, std::any> Values(std::string_view key) { return {key}; }
-
-/// The text of a button's parameter; empty for a parameter that holds none.
-std::string Text(const std::any& parameter);
+using PageRows::Clicks;
+using PageRows::Combines;
+using PageRows::Text;
+using PageRows::Values;
 
 /// The pages' current camera while it is still in the scene; none otherwise.
 Ref<Kuvo3::ArchiveCamera> Current();
@@ -58,10 +54,8 @@ pb::EditCameraNode NodeEdit(pb::EditCameraNode::OperType operation);
 /// Queues the edit; nothing without a current camera.
 void SendNode(const pb::EditCameraNode& edit);
 
-/// `Selected` for a set flag, `UnSelected` for a clear one.
-ButtonState Flag(bool on);
-/// A button with a label, a kind, a state and what it posts; nothing posted for an empty event.
 using PageRows::Button;
+using PageRows::OnOff;
 /// A switch that shows `on` and posts `parameter`.
 ButtonParams Toggle(std::string label, bool on, std::string_view event, std::any parameter,
                     ButtonType type = ButtonType::SingleToggle);

@@ -35,7 +35,7 @@ void KeyClipPlane(ArchiveCamera& camera, bool isFar, float value) {
     EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
 }
 
-std::string Decimal(float value) {
+std::string TwoPlaces(float value) {
     // Two places, as a field has room for; a whole number has none.
     std::string text = fmt::format("{:.2f}", value);
     text.erase(text.find_last_not_of('0') + 1);

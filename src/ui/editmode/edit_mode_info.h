@@ -7,10 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/prelude.h"
 #include "messages/Common.pb.h"
 #include "platform/math/color.h"
-#include "ui/bottom_menu/bottom_menu_pages.h"
 #include "ui/widgets/buttons/button_params.h"
+#include "ui/widgets/helpers/square_mask.h"
 
 namespace Kuvo3 {
 class ArchiveActor;
@@ -20,6 +21,7 @@ struct PoseInfos;
 
 namespace KuvoLab {
 
+class BaseButtonCombine;
 class HSVColorBoard;
 class EditModeInfo;
 

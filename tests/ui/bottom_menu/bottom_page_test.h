@@ -11,7 +11,6 @@
 #include "platform/canvas/text_input.h"
 #include "platform/input/input.h"
 #include "ui/bottom_menu/bottom_menu_pages.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/menu_rows_test.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
@@ -19,6 +18,7 @@
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/rows/button_group.h"
+#include "ui/widgets/rows/page_rows.h"
 
 namespace Kuvo3 {
 

@@ -187,7 +187,7 @@ TEST_F(ViewFunctionsPage, KeyedSwitchesStepAndKeyedDistancesPlayBetweenTheirKeys
     EXPECT_GT(camera->cameraNode().culldistance(), 0.2f);
     EXPECT_LT(camera->cameraNode().culldistance(), 0.6f);
     EXPECT_EQ(LabelOf(5, ButtonType::InputButton, 1),
-              fmt::format("{}/0/100", KuvoLab::FunctionPageKeys::Decimal(camera->CameraNear())));
+              fmt::format("{}/0/100", KuvoLab::FunctionPageKeys::TwoPlaces(camera->CameraNear())));
 }
 
 TEST_F(ViewFunctionsPage, EveryKeyedSwitchHoldsBetweenItsKeysAndPlaysIntoItsOwnFlag) {

@@ -15,11 +15,11 @@
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "scene/paths/archive_path.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/menu_rows_test.h"
 #include "ui/pages/assist/assist_pages.h"
 #include "ui/pages/light/light_pages.h"
 #include "ui/pages/page_test.h"
+#include "ui/widgets/rows/page_rows.h"
 
 namespace Kuvo3 {
 namespace {

@@ -11,10 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/prelude.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
-#include "ui/bottom_menu/bottom_menu_pages.h"
 #include "ui/widgets/buttons/button_params.h"
+#include "ui/widgets/helpers/square_mask.h"
 
 namespace Kuvo3 {
 class ArchiveBase;

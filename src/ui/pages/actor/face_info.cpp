@@ -9,9 +9,9 @@
 #include "scene/actors/archive_actor.h"
 #include "scene/assets/assets_com.h"
 #include "scene/library/lab_assets_tools.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/pages/actor/actor_page_tools.h"
 #include "ui/pages/actor/actor_pages.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/selection/selected_target.h"
 

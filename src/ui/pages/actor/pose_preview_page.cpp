@@ -2,8 +2,8 @@
 // leaves the page.
 
 #include "core/events/ui_event.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/pages/actor/actor_pages.h"
+#include "ui/widgets/rows/page_rows.h"
 
 namespace KuvoLab {
 

@@ -9,11 +9,11 @@
 #include "core/world/world.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/pages/actor/actor_page_tools.h"
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "viewport/bones/opt_model_ik_com.h"
 #include "viewport/cameras/camera_com.h"
 

@@ -23,6 +23,7 @@
 #include "scene/cameras/archive_camera.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/cameras/camera_com.h"
 
@@ -32,24 +33,8 @@ namespace {
 
 using Frame = pb::DIYFrame;
 
-constexpr EventKey<bool, std::any> Clicks(std::string_view key) { return {key}; }
-
-ButtonParams Button(std::string name, ButtonType type, ButtonState state, std::any parameter, std::string_view event) {
-    ButtonParams parms;
-    parms.name = std::move(name);
-    parms.type = type;
-    parms.beginState = state;
-    parms.eventParms = std::move(parameter);
-    parms.newEvent = std::string(event);
-    return parms;
-}
-
-std::string Label(const std::any& parameter) {
-    if (const auto* text = std::any_cast<std::string>(&parameter)) return *text;
-    return {};
-}
-
-void Tip(const std::string& text) { EventManager::Post(UIEvent::IMMEDIATE_COMMAND, text); }
+using PageRows::Clicks;
+using PageRows::Labelled;
 
 void Queue(pb::Command::Method method, const google::protobuf::Message& message) {
     NativeBridge::RecvProtocal(ProtocalTools::PackCmd(method, message));
@@ -126,9 +111,9 @@ void AppreciationPreposignView::UpdateTopRightIndex() {
 
 void AppreciationPreposignView::UpdateTopUI() {
     btns.clear();
-    btns.push_back(Button("退出", ButtonType::ExtendToggle, ButtonState::Enable, std::string("退出"), topKey));
+    btns.push_back(Labelled("退出", ButtonType::ExtendToggle, ButtonState::Enable, topKey));
     const auto single = [&](const char* label, ButtonState state = ButtonState::UnSelected) {
-        btns.push_back(Button(label, ButtonType::SingleButton, state, std::string(label), topKey));
+        btns.push_back(Labelled(label, ButtonType::SingleButton, state, topKey));
     };
     if (oldSelect == ObjType::Actor) {
         single("回退");
@@ -156,8 +141,7 @@ void AppreciationPreposignView::UpdateTopUI() {
         Log("UpdateTopUI {}  {}  {}", width, w, startRightTopBtnIndex);
         // Fillers after "退出" push the shot controls to the right end of the row.
         for (int count = startRightTopBtnIndex + static_cast<int>(btns.size()); count < w; ++count) {
-            btns.insert(btns.begin() + 1,
-                        Button("Empty", ButtonType::EmptyButton, ButtonState::Disable, std::string("Empty"), topKey));
+            btns.insert(btns.begin() + 1, Labelled("Empty", ButtonType::EmptyButton, ButtonState::Disable, topKey));
         }
     }
     EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_TOP, 0, std::any(btns));
@@ -167,18 +151,14 @@ void AppreciationPreposignView::UpdateBttomUI() {
     btns.clear();
     if (oldSelect == ObjType::Actor) {
         for (const char* label : {"控制", "动作", "手势", "表情", "材质", "外观", "保存分镜"}) {
-            btns.push_back(
-                Button(label, ButtonType::ExtendToggle, ButtonState::Disable, std::string(label), bottomKey));
+            btns.push_back(Labelled(label, ButtonType::ExtendToggle, ButtonState::Disable, bottomKey));
         }
     } else {
-        btns.push_back(
-            Button("分镜", ButtonType::ExtendToggle, ButtonState::UnSelected, std::string("分镜"), bottomKey));
+        btns.push_back(Labelled("分镜", ButtonType::ExtendToggle, ButtonState::UnSelected, bottomKey));
         for (const char* label : {"时间", "相机", "灯光", "辅助"}) {
-            btns.push_back(
-                Button(label, ButtonType::ExtendToggle, ButtonState::Disable, std::string(label), bottomKey));
+            btns.push_back(Labelled(label, ButtonType::ExtendToggle, ButtonState::Disable, bottomKey));
         }
-        btns.push_back(
-            Button("创作模式", ButtonType::SingleButton, ButtonState::UnSelected, std::string("创作模式"), bottomKey));
+        btns.push_back(Labelled("创作模式", ButtonType::SingleButton, ButtonState::UnSelected, bottomKey));
     }
     EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 0, std::any(btns));
 }
@@ -192,8 +172,8 @@ std::vector<ButtonParams> AppreciationPreposignView::ShotButtons(FrameType type)
     for (size_t i = 0; i < found->second.size(); ++i) {
         const std::string& name = found->second[i].fname();
         ButtonParams parms =
-            Button(name, ButtonType::GroupToggle, name == current ? ButtonState::Selected : ButtonState::UnSelected,
-                   name, bottomFrameClick);
+            Labelled(name, ButtonType::GroupToggle, name == current ? ButtonState::Selected : ButtonState::UnSelected,
+                     bottomFrameClick);
         parms.buttonViews = &ButtonDefines::mainUIHugeButton;
         parms.refreshID = fmt::format("DIYFrameItem_{}_{}", name, i);
         shots.push_back(std::move(parms));
@@ -206,8 +186,8 @@ std::vector<ButtonParams> AppreciationPreposignView::ShotButtons(FrameType type)
 void AppreciationPreposignView::OnTopBtnClick(bool on, const std::any& parameter) {
     const Ref<PreposingCom> presets = Presets();
     if (!presets || !presets->curPre) return;
-    const std::string label = Label(parameter);
-    Tip(fmt::format("点击底部关系菜单：{}{}", label, on ? "True" : "False"));
+    const std::string label = PageRows::Text(parameter);
+    PageRows::Feedback(fmt::format("点击底部关系菜单：{}{}", label, on ? "True" : "False"));
     if (label == "播放动画") {
         KuvoPlayUtils::Pause();
         UpdateTopUI();
@@ -226,7 +206,7 @@ void AppreciationPreposignView::OnTopBtnClick(bool on, const std::any& parameter
             for (const auto& entry : camera->cameraNode().notes()) titles.push_back(entry.key());
         }
         if (titles.empty()) {
-            Tip("当前分镜没有注解");
+            PageRows::Feedback("当前分镜没有注解");
             return;
         }
         std::string title = titles.front();
@@ -282,16 +262,16 @@ void AppreciationPreposignView::PlayPose(const std::string& fName) {
 void AppreciationPreposignView::OnBottomBtnClick(bool on, const std::any& parameter) {
     EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 1);
     if (!on) return;
-    const std::string label = Label(parameter);
-    Tip("点击底部关系菜单：" + label);
+    const std::string label = PageRows::Text(parameter);
+    PageRows::Feedback("点击底部关系菜单：" + label);
     if (label == "分镜") {
         btns.clear();
         for (const auto& [type, name] : ftNameDic()) {
-            btns.push_back(Button(name, ButtonType::ExtendToggle, ButtonState::UnSelected, type, bottomSubKey));
+            btns.push_back(
+                PageRows::Button(name, ButtonType::ExtendToggle, ButtonState::UnSelected, bottomSubKey, type));
         }
         for (int i = 0; i < 2; ++i) {
-            btns.push_back(
-                Button("Empty", ButtonType::EmptyButton, ButtonState::Disable, std::string("Empty"), bottomSubKey));
+            btns.push_back(Labelled("Empty", ButtonType::EmptyButton, ButtonState::Disable, bottomSubKey));
         }
         EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 1, std::any(btns));
     } else if (label == "创作模式") {
@@ -307,12 +287,14 @@ void AppreciationPreposignView::OnBottomSubBtnClick(bool on, const std::any& par
     if (!on) return;
     const auto* type = std::any_cast<FrameType>(&parameter);
     if (!type) return;
-    Tip("点击底部关系菜单：" + pb::DIYFrame::FrameType_Name(*type));
+    PageRows::Feedback("点击底部关系菜单：" + pb::DIYFrame::FrameType_Name(*type));
     std::vector<ButtonParams> shots = ShotButtons(*type);
     if (!shots.empty()) EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, 2, std::any(std::move(shots)));
 }
 
-void AppreciationPreposignView::OnBottomFrameBtnClick(bool, const std::any& parameter) { PlayPose(Label(parameter)); }
+void AppreciationPreposignView::OnBottomFrameBtnClick(bool, const std::any& parameter) {
+    PlayPose(PageRows::Text(parameter));
+}
 
 void AppreciationPreposignView::OnPlayPose() {
     if (!Viewing()) return;

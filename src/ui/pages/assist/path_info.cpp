@@ -8,9 +8,8 @@
 #include "scene/archive/archive_base.h"
 #include "scene/paths/archive_path.h"
 #include "scene/paths/path_com.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/pages/assist/assist_pages.h"
-#include "ui/pages/page_rows.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/selection/selected_target.h"
 

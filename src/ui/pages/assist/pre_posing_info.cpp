@@ -2,8 +2,8 @@
 
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/pages/assist/assist_pages.h"
+#include "ui/widgets/rows/page_rows.h"
 
 namespace KuvoLab {
 

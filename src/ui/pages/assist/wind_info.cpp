@@ -6,8 +6,8 @@
 #include "core/world/world.h"
 #include "scene/wind/archive_wind.h"
 #include "scene/wind/wind_com.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/pages/assist/assist_pages.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {

@@ -3,11 +3,10 @@
 
 #include "common/timers/global_time_com.h"
 #include "core/events/model_event.h"
-#include "ui/bottom_menu/page_rows.h"
-#include "ui/pages/page_rows.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/position/selection_state.h"
 #include "ui/widgets/composites/group_buttons.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {

@@ -200,12 +200,6 @@ void BMRelationAdsorbInfo::OnAutoBindConstraint(const pb::BindObject& result) {
     });
 }
 
-void BMRelationAdsorbInfo::OnInputChange(const int& value, const std::any& parameter) {
-    const auto [word, index] = WordAndIndex(Text(parameter));
-    CheckNullNode(true);
-    if (const auto edit = SetWeight(index, value)) Send(*edit, static_cast<float>(value), false, false);
-}
-
 void BMRelationAdsorbInfo::SyncBoundle() {
     const Ref<GoEntity> target = SelectedTargetEntity();
     if (!target) return;

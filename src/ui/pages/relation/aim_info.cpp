@@ -129,12 +129,6 @@ void BMRelationAimInfo::OnFind3DTargetToBindConstraint(const pb::BindObject& res
     SyncBoundle();
 }
 
-void BMRelationAimInfo::OnInputChange(const int& value, const std::any& parameter) {
-    const auto [word, index] = WordAndIndex(Text(parameter));
-    CheckNullNode(false);
-    if (const auto edit = SetWeight(index, value)) Send(*edit, static_cast<float>(value), false, false);
-}
-
 void BMRelationAimInfo::SyncBoundle() {
     const Ref<GoEntity> target = SelectedTargetEntity();
     if (!target) return;

@@ -142,12 +142,6 @@ void BMRelationConstraintInfo::OnFind3DTargetToBindConstraint(const pb::BindObje
     SyncBoundle();
 }
 
-void BMRelationConstraintInfo::OnInputChange(const int& value, const std::any& parameter) {
-    const auto [word, index] = WordAndIndex(Text(parameter));
-    CheckNullNode(false);
-    if (const auto edit = SetWeight(index, value)) Send(*edit, static_cast<float>(value), false, false);
-}
-
 void BMRelationConstraintInfo::SyncBoundle() {
     if (cstType != "父子约束") return;
     const Ref<GoEntity> target = SelectedTargetEntity();

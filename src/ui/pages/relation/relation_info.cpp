@@ -361,6 +361,12 @@ std::optional<pb::EditConstraintNode::OperType> ConstraintEditor::SetWeight(int 
     return pb::EditConstraintNode::SetWeight;
 }
 
+void ConstraintEditor::OnInputChange(const int& value, const std::any& parameter) {
+    const int index = WordAndIndex(Text(parameter)).second;
+    CheckNullNode(isAdsorb_);
+    if (const auto edit = SetWeight(index, value)) Send(*edit, static_cast<float>(value), false, false);
+}
+
 void ConstraintEditor::RefreshWeights(int row, std::string_view prefix) {
     const std::string id(prefix);
     const bool live = cstNode && !cstNode->isadsorb() && cstNode->sliders_size() > 0;

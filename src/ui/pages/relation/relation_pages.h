@@ -10,7 +10,8 @@
 #include "core/prelude.h"
 #include "messages/Common.pb.h"
 #include "messages/Operation.pb.h"
-#include "ui/pages/page_rows.h"
+#include "ui/pages/page_selection.h"
+#include "ui/widgets/rows/page_rows.h"
 
 namespace Kuvo3 {
 class ArchiveBase;
@@ -76,6 +77,9 @@ public:
     static Ref<Kuvo3::ArchiveBase> Constrained(const Kuvo3::ObjTranInfo& entry);
 
     virtual ~ConstraintEditor() = default;
+
+    /// Takes a typed or dragged weight into the page copy and sends it; the button's parameter names the weight.
+    void OnInputChange(const int& value, const std::any& parameter);
 
 protected:
     /// Its edits are of constraints of that type, marked as attachments or not; a refresh after an edit waits on the
@@ -144,7 +148,6 @@ public:
     void OnRootBtnClick(bool on, const std::any& parameter);
     void OnSubBtnClick(bool on, const std::any& parameter);
     void OnChangeSlider(bool on, const std::any& parameter);
-    void OnInputChange(const int& value, const std::any& parameter);
     void OnUndoFinish(const pb::Command::Method& method);
     void OnWeightChange();
 
@@ -177,7 +180,6 @@ public:
 
     void OnBtnClick(bool on, const std::any& parameter);
     void OnSubBtnClick(bool on, const std::any& parameter);
-    void OnInputChange(const int& value, const std::any& parameter);
     void OnUndoFinish(const pb::Command::Method& method);
     void OnWeightChange();
     void OnUpdateKeyUI();
@@ -202,7 +204,6 @@ public:
 
     void OnBtnClick(bool on, const std::any& parameter);
     void OnSubBtnClick(bool on, const std::any& parameter);
-    void OnInputChange(const int& value, const std::any& parameter);
     void OnUndoFinish(const pb::Command::Method& method);
     /// Follows a change of the selected bone without rebuilding the row.
     void OnCameraSelectType();

@@ -62,11 +62,59 @@ void RetireComponent(const Ref<Component>& component) {
 
 }  // namespace
 
+// ---- What the number kinds share
+
+void DragKind::Init(SceneObject& gameObject) {
+    BaseButton::Init(gameObject);
+    inputField = InputOf(*this, gameObject);
+}
+
+void DragKind::ShowState(ButtonState newState, ButtonView typing) {
+    curState = newState;
+    switch (newState) {
+        case ButtonState::Enable:
+        case ButtonState::Input: view->SwitchView(typing); break;
+        case ButtonState::Disable:
+            Disable();
+            view->SwitchView(ButtonView::Disable);
+            break;
+        case ButtonState::Pressing: view->SwitchView(ButtonView::Pressed); break;
+        default: break;
+    }
+}
+
+void DragKind::OnPressBegin() {
+    if (curState == ButtonState::Disable) return;
+    SwitchState(ButtonState::Pressing);
+    TakeShownValue();
+    // A row that scrolled would take the drag from the value.
+    EventManager::Post(UIEvent::DISABLE_BUTTON_GROUP_SCROLL);
+    inputField->SetInteractable(false);
+    beginX = PointerX().value_or(beginX);
+}
+
+void DragKind::OnPressEnd() {
+    if (curState == ButtonState::Disable) return;
+    EventManager::Post(UIEvent::ENABLE_BUTTON_GROUP_SCROLL);
+    SwitchState(ButtonState::Input);
+    inputField->SetInteractable(true);
+}
+
+DragKind::~DragKind() { ReleaseInput(*this, inputField); }
+
+void DragKind::Clear() {
+    BaseButton::Clear();
+    ReleaseInput(*this, inputField);
+}
+
+void DragKind::Enable() { inputField->SetInteractable(true); }
+
+void DragKind::Disable() { inputField->SetInteractable(false); }
+
 // ---- ValueButton
 
 void ValueButton::Init(SceneObject& gameObject) {
-    BaseButton::Init(gameObject);
-    inputField = InputOf(*this, gameObject);
+    DragKind::Init(gameObject);
     RectTransform& rect = *inputField->GetComponent<RectTransform>();
     rect.SetOffsetMin({rect.OffsetMin().x, 38});
     view->ShowDragHint(true);
@@ -87,17 +135,7 @@ void ValueButton::SwitchState(ButtonState newState) {
         inputField->editEnded.Add(this, &ValueButton::OnEndEdit);
         isFirst = false;
     }
-    curState = newState;
-    switch (newState) {
-        case ButtonState::Enable:
-        case ButtonState::Input: view->SwitchView(ButtonView::InputValue); break;
-        case ButtonState::Disable:
-            Disable();
-            view->SwitchView(ButtonView::Disable);
-            break;
-        case ButtonState::Pressing: view->SwitchView(ButtonView::Pressed); break;
-        default: break;
-    }
+    ShowState(newState, ButtonView::InputValue);
 }
 
 void ValueButton::OnChangeValue(const std::string& text) {
@@ -123,14 +161,7 @@ void ValueButton::OnEndEdit(const std::string& text) {
     if (!value || *value != curValue) inputField->SetTextSilently(std::to_string(curValue));
 }
 
-void ValueButton::OnPressBegin() {
-    if (curState == ButtonState::Disable) return;
-    SwitchState(ButtonState::Pressing);
-    curValue = TryParse<int>(inputField->GetText()).value_or(curValue);
-    EventManager::Post(UIEvent::DISABLE_BUTTON_GROUP_SCROLL);
-    inputField->SetInteractable(false);
-    beginX = PointerX().value_or(beginX);
-}
+void ValueButton::TakeShownValue() { curValue = TryParse<int>(inputField->GetText()).value_or(curValue); }
 
 void ValueButton::OnPress() {
     if (curState == ButtonState::Disable) return;
@@ -144,13 +175,6 @@ void ValueButton::OnPress() {
     beginX = *x;
 }
 
-void ValueButton::OnPressEnd() {
-    if (curState == ButtonState::Disable) return;
-    EventManager::Post(UIEvent::ENABLE_BUTTON_GROUP_SCROLL);
-    SwitchState(ButtonState::Input);
-    inputField->SetInteractable(true);
-}
-
 void ValueButton::Refresh(const ButtonParams& parm) {
     if (parm.name.empty()) return;
     curValue = IntOr0(Split(parm.name, "/").front());
@@ -160,23 +184,11 @@ void ValueButton::Refresh(const ButtonParams& parm) {
     }
 }
 
-ValueButton::~ValueButton() { ReleaseInput(*this, inputField); }
-
-void ValueButton::Clear() {
-    BaseButton::Clear();
-    ReleaseInput(*this, inputField);
-}
-
 void ValueButton::Enable() { inputField->SetText(std::to_string(curValue)); }
 
 void ValueButton::Disable() { inputField->SetTextSilently("0"); }
 
 // ---- InputButton
-
-void InputButton::Init(SceneObject& gameObject) {
-    BaseButton::Init(gameObject);
-    inputField = InputOf(*this, gameObject);
-}
 
 void InputButton::SwitchState(ButtonState newState) {
     if (isFirst) {
@@ -192,17 +204,7 @@ void InputButton::SwitchState(ButtonState newState) {
         inputField->changed.Add(this, &InputButton::OnChangeValue);
         isFirst = false;
     }
-    curState = newState;
-    switch (newState) {
-        case ButtonState::Enable:
-        case ButtonState::Input: view->SwitchView(ButtonView::InputFloat); break;
-        case ButtonState::Disable:
-            Disable();
-            view->SwitchView(ButtonView::Disable);
-            break;
-        case ButtonState::Pressing: view->SwitchView(ButtonView::Pressed); break;
-        default: break;
-    }
+    ShowState(newState, ButtonView::InputFloat);
 }
 
 void InputButton::OnChangeValue(const std::string& text) {
@@ -220,14 +222,7 @@ void InputButton::onEndEdit(const std::string& text) {
     }
 }
 
-void InputButton::OnPressBegin() {
-    if (curState == ButtonState::Disable) return;
-    SwitchState(ButtonState::Pressing);
-    curValue = FloatOr0(inputField->GetText());
-    EventManager::Post(UIEvent::DISABLE_BUTTON_GROUP_SCROLL);
-    inputField->SetInteractable(false);
-    beginX = PointerX().value_or(beginX);
-}
+void InputButton::TakeShownValue() { curValue = FloatOr0(inputField->GetText()); }
 
 void InputButton::OnPress() {
     if (curState == ButtonState::Disable) return;
@@ -237,13 +232,6 @@ void InputButton::OnPress() {
     if (minValue != maxValue) curValue = Clamp(curValue, minValue, maxValue);
     inputField->SetText(fmt::format("{:.2f}", curValue));
     beginX = *x;
-}
-
-void InputButton::OnPressEnd() {
-    if (curState == ButtonState::Disable) return;
-    EventManager::Post(UIEvent::ENABLE_BUTTON_GROUP_SCROLL);
-    SwitchState(ButtonState::Input);
-    inputField->SetInteractable(true);
 }
 
 void InputButton::Refresh(const ButtonParams& parm) {
@@ -256,22 +244,10 @@ void InputButton::Refresh(const ButtonParams& parm) {
     }
 }
 
-InputButton::~InputButton() { ReleaseInput(*this, inputField); }
-
-void InputButton::Clear() {
-    BaseButton::Clear();
-    ReleaseInput(*this, inputField);
-}
-
-void InputButton::Enable() { inputField->SetInteractable(true); }
-
-void InputButton::Disable() { inputField->SetInteractable(false); }
-
 // ---- SwitchButton
 
 void SwitchButton::Init(SceneObject& gameObject) {
-    BaseButton::Init(gameObject);
-    inputField = InputOf(*this, gameObject);
+    DragKind::Init(gameObject);
     inputField->editEnded.Add(this, &SwitchButton::OnEndEdit);
 }
 
@@ -284,17 +260,7 @@ void SwitchButton::SwitchState(ButtonState newState) {
         }
         isFirst = false;
     }
-    curState = newState;
-    switch (newState) {
-        case ButtonState::Enable:
-        case ButtonState::Input: view->SwitchView(ButtonView::InputFloat); break;
-        case ButtonState::Disable:
-            Disable();
-            view->SwitchView(ButtonView::Disable);
-            break;
-        case ButtonState::Pressing: view->SwitchView(ButtonView::Pressed); break;
-        default: break;
-    }
+    ShowState(newState, ButtonView::InputFloat);
 }
 
 void SwitchButton::OnEndEdit(const std::string& text) {
@@ -303,15 +269,6 @@ void SwitchButton::OnEndEdit(const std::string& text) {
     const std::string snapped = FloatText(*value < (value1 + value2) / 2 ? value1 : value2);
     inputField->SetTextSilently(snapped);
     Report(snapped, true);
-}
-
-void SwitchButton::OnPressBegin() {
-    if (curState == ButtonState::Disable) return;
-    SwitchState(ButtonState::Pressing);
-    // A flick is a drag too: a scrolling row would take it.
-    EventManager::Post(UIEvent::DISABLE_BUTTON_GROUP_SCROLL);
-    inputField->SetInteractable(false);
-    beginX = PointerX().value_or(beginX);
 }
 
 void SwitchButton::OnPress() {
@@ -326,24 +283,6 @@ void SwitchButton::OnPress() {
         OnEndEdit(FloatText(value2));
     }
 }
-
-void SwitchButton::OnPressEnd() {
-    if (curState == ButtonState::Disable) return;
-    EventManager::Post(UIEvent::ENABLE_BUTTON_GROUP_SCROLL);
-    SwitchState(ButtonState::Input);
-    inputField->SetInteractable(true);
-}
-
-SwitchButton::~SwitchButton() { ReleaseInput(*this, inputField); }
-
-void SwitchButton::Clear() {
-    BaseButton::Clear();
-    ReleaseInput(*this, inputField);
-}
-
-void SwitchButton::Enable() { inputField->SetInteractable(true); }
-
-void SwitchButton::Disable() { inputField->SetInteractable(false); }
 
 // ---- Click buttons
 

@@ -12,84 +12,86 @@ class Toggle;
 
 namespace KuvoLab {
 
-/// A whole number that is typed, or changed by dragging sideways across the button. The label is value, minimum and
-/// maximum ("50/0/100"); a value outside the range is refused and the last one put back.
-class ValueButton : public BaseButton {
+/// What the three number kinds share: the text input that shows the value in place of the label, and a press that
+/// drags sideways across the button, while the row around it does not scroll.
+class DragKind : public BaseButton {
 public:
     Ref<TextInput> inputField;
-    int curValue = 0;
     bool isFirst = true;
-    int minValue = 0, maxValue = 100;
     float beginX = 0;
-    float speed = 0.1f;
+    float speed;
 
+    /// Puts up the text input.
+    void Init(SceneObject& gameObject) override;
+    void OnPressBegin() override;
+    void OnPressEnd() override;
+    ~DragKind() override;
+
+    /// Also takes its listeners off the text input, which the next kind of the button goes on using.
+    void Clear() override;
+    void Enable() override;
+    void Disable() override;
+
+protected:
+    explicit DragKind(float dragSpeed) : speed(dragSpeed) {}
+    /// Records the state and shows its look: `typing` while the value can be typed.
+    void ShowState(ButtonState newState, ButtonView typing);
+    /// Takes the value as the input shows it, when a press begins; nothing for a kind that keeps none of its own.
+    virtual void TakeShownValue() {}
+};
+
+/// A whole number that is typed, or changed by dragging sideways across the button. The label is value, minimum and
+/// maximum ("50/0/100"); a value outside the range is refused and the last one put back.
+class ValueButton : public DragKind {
+public:
+    int curValue = 0;
+    int minValue = 0, maxValue = 100;
+
+    ValueButton() : DragKind(0.1f) {}
     void Init(SceneObject& gameObject) override;
     void SwitchState(ButtonState newState) override;
     void OnChangeValue(const std::string& text);
     /// Shows the value again when the edit ends on text that is none.
     void OnEndEdit(const std::string& text);
-    void OnPressBegin() override;
     void OnPress() override;
-    void OnPressEnd() override;
     void Refresh(const ButtonParams& parm) override;
-    ~ValueButton() override;
-
-    /// Also takes its listeners off the text input, which the next kind of the button goes on using.
-    void Clear() override;
     void Enable() override;
     void Disable() override;
+
+private:
+    void TakeShownValue() override;
 };
 
 /// A decimal number, typed or dragged. Without a range in its label ("1.5" rather than "1.5/0.01/100") it takes any
 /// value and a drag is not clamped.
-class InputButton : public BaseButton {
+class InputButton : public DragKind {
 public:
-    Ref<TextInput> inputField;
     float curValue = 0;
-    bool isFirst = true;
     float minValue = 0, maxValue = 0;
-    float beginX = 0;
-    float speed = 0.01f;
 
-    void Init(SceneObject& gameObject) override;
+    InputButton() : DragKind(0.01f) {}
     void SwitchState(ButtonState newState) override;
     void OnChangeValue(const std::string& text);
     void onEndEdit(const std::string& text);
-    void OnPressBegin() override;
     void OnPress() override;
-    void OnPressEnd() override;
     void Refresh(const ButtonParams& parm) override;
-    ~InputButton() override;
 
-    /// Also takes its listeners off the text input, which the next kind of the button goes on using.
-    void Clear() override;
-    void Enable() override;
-    void Disable() override;
+private:
+    void TakeShownValue() override;
 };
 
 /// One of two values ("0/0/1": shown, first, second): a typed number snaps to the nearer one, and a quick sideways
 /// flick picks the one on that side.
-class SwitchButton : public BaseButton {
+class SwitchButton : public DragKind {
 public:
-    Ref<TextInput> inputField;
     float value1 = 0, value2 = 0;
-    bool isFirst = true;
     float distance = 0;
-    float beginX = 0;
-    float speed = 0.1f;
 
+    SwitchButton() : DragKind(0.1f) {}
     void Init(SceneObject& gameObject) override;
     void SwitchState(ButtonState newState) override;
     void OnEndEdit(const std::string& text);
-    void OnPressBegin() override;
     void OnPress() override;
-    void OnPressEnd() override;
-    ~SwitchButton() override;
-
-    /// Also takes its listeners off the text input, which the next kind of the button goes on using.
-    void Clear() override;
-    void Enable() override;
-    void Disable() override;
 };
 
 /// What the two click kinds share: a click component that reports true on every click, and a press that shows the

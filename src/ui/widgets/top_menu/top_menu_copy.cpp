@@ -12,6 +12,7 @@
 #include "messages/Operation.pb.h"
 #include "scene/archive/archive_base.h"
 #include "scene/props/prop_com.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/top_menu/top_menu_info.h"
 #include "ui/widgets/top_menu/top_menu_tools.h"
 
@@ -80,7 +81,7 @@ void TopMenuCopyInfo::OnCopyPoseBtnClick(bool isOn, const std::any&) {
 }
 
 void TopMenuCopyInfo::OnDeleteBtnClick(bool, const std::any& obj) {
-    const std::string text = TopMenuTools::Text(obj);
+    const std::string text = PageRows::Text(obj);
     if (text == "删除自己") {
         pb::DelObject request;
         request.set_object(0);
@@ -109,7 +110,7 @@ void TopMenuPropAnimationInfo::OnBtnClick(bool isOn, const std::any& obj) {
     const Ref<ArchiveBase> first = TopMenuTools::FirstSelected();
     if (!first) return;
     index = first->index;
-    const std::string text = TopMenuTools::Text(obj);
+    const std::string text = PageRows::Text(obj);
     const Ref<PropCom> props = World::Com<PropCom>();
     pb::PropAnimationOperation request;
     request.set_index(index);
@@ -145,7 +146,7 @@ void TopMenuPropAnimationInfo::OnBtnClick2(bool isOn, const std::any& obj) {
     pb::PropAnimationOperation request;
     request.set_opertpye(pb::PropAnimationOperation::SetClip);
     request.set_index(index);
-    request.set_curclip(TopMenuTools::Text(obj));
+    request.set_curclip(PageRows::Text(obj));
     Queue(pb::Command::PropAnimationOperation, request);
 }
 

@@ -29,6 +29,7 @@
 #include "ui/panels/over_view/over_view.h"
 #include "ui/timeline/time_line.h"
 #include "ui/widgets/composites/group_buttons.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/top_menu/top_menu_tools.h"
 #include "viewport/cameras/camera_com.h"
@@ -40,12 +41,7 @@ namespace KuvoLab {
 namespace {
 
 ButtonParams Entry(std::string label, ButtonType type, ButtonState state, bool look = false) {
-    ButtonParams params;
-    params.name = std::move(label);
-    params.type = type;
-    params.beginState = state;
-    if (look) params.buttonViews = &ButtonDefines::mainUIToggleColor;
-    return params;
+    return PageRows::Button(std::move(label), type, state, {}, {}, look ? &ButtonDefines::mainUIToggleColor : nullptr);
 }
 constexpr bool kLook = true;
 ButtonParams Single(std::string label, ButtonState state = ButtonState::Enable) {
@@ -265,7 +261,7 @@ std::vector<ButtonParams> TopMenuInfo::GetInfo(ObjType objType) {
 }
 
 void TopMenuInfo::OnBtnClick(ObjType ot, const std::any& obj, bool isOn) {
-    const std::string text = TopMenuTools::Text(obj);
+    const std::string text = PageRows::Text(obj);
     if (text == "退出工具") return KuvoLabManager::ShowOpenUI();
     if (text == "总览") return ShowOrHideClipsView(isOn);
     if (text == "时间线") return ShowOrHideTimeLine(isOn);

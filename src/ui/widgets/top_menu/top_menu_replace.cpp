@@ -13,6 +13,7 @@
 #include "messages/import_asset_names.h"
 #include "scene/archive/archive_com.h"
 #include "scene/library/lab_assets_tools.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/top_menu/top_menu_info.h"
 #include "ui/widgets/top_menu/top_menu_tools.h"
@@ -51,9 +52,9 @@ TopReplaceInfo::TopReplaceInfo() {
 }
 
 void TopReplaceInfo::OnBtnClick(bool isOn, const std::any& obj) {
-    TopMenuTools::RemoveBottomRow(1);
+    PageRows::Remove(1);
     if (!isOn) return;
-    const std::string text = TopMenuTools::Text(obj);
+    const std::string text = PageRows::Text(obj);
     Log("btnName :{}", text);
     if (text == "替换角色") return OnReplaceActor();
     if (text == "替换道具") return OnReplaceProp();
@@ -88,7 +89,7 @@ void TopReplaceInfo::OnReplaceProp() {
 }
 
 void TopReplaceInfo::OnReplaceCamera() {
-    TopMenuTools::AddBottomRow(
+    PageRows::Add(
         1, {TopMenuTools::Button("标准摄像机", ButtonType::SingleButton, ButtonState::UnSelected, repLightOrCamera),
             TopMenuTools::Button("目标摄像机", ButtonType::SingleButton, ButtonState::UnSelected, repLightOrCamera)});
 }
@@ -98,7 +99,7 @@ void TopReplaceInfo::OnReplaceLight() {
     for (const char* label : {"平行光", "聚光", "点光"}) {
         row.push_back(TopMenuTools::Button(label, ButtonType::SmallButton, ButtonState::UnSelected, repLightOrCamera));
     }
-    TopMenuTools::AddBottomRow(1, std::move(row));
+    PageRows::Add(1, std::move(row));
 }
 
 void TopReplaceInfo::OnReplaceLightOrCameraClick(bool, const std::any& obj) {
@@ -127,8 +128,8 @@ std::string TopReplaceInfo::ShortAssetName(const std::string& name) {
 
 void TopReplaceInfo::AddNextRowBottom(bool isON, const std::any& obj) {
     const int row = curActorUIRow + 1;
-    if (!isON) return TopMenuTools::RemoveBottomRow(row);
-    const std::optional<std::vector<LabAssetsItem>> entries = LabAssetsTools::GetAssets(TopMenuTools::Text(obj));
+    if (!isON) return PageRows::Remove(row);
+    const std::optional<std::vector<LabAssetsItem>> entries = LabAssetsTools::GetAssets(PageRows::Text(obj));
     if (!entries) return;
 
     const auto pending = MakeShared<PendingRow>();
@@ -149,7 +150,7 @@ void TopReplaceInfo::AddNextRowBottom(bool isON, const std::any& obj) {
         asset.buttonViews = &ButtonDefines::mainUIHugeButton;
         if (pending->waiting.emplace(entry.fullPath, std::move(asset)).second) pending->order.push_back(entry.fullPath);
     }
-    if (pending->waiting.empty()) return TopMenuTools::AddBottomRow(row, std::move(pending->buttons));
+    if (pending->waiting.empty()) return PageRows::Add(row, std::move(pending->buttons));
 
     // Asset buttons follow the folders in catalogue order, as the adding pages list them; the last icon to arrive
     // shows the row.
@@ -167,7 +168,7 @@ void TopReplaceInfo::AddNextRowBottom(bool isON, const std::any& obj) {
                                         pending->buttons.push_back(std::move(pending->waiting.at(asset)));
                                     }
                                     pending->waiting.clear();
-                                    TopMenuTools::AddBottomRow(pending->row, std::move(pending->buttons));
+                                    PageRows::Add(pending->row, std::move(pending->buttons));
                                 });
     }
 }
@@ -175,7 +176,7 @@ void TopReplaceInfo::AddNextRowBottom(bool isON, const std::any& obj) {
 void TopReplaceInfo::OnReplaceAssetsClick(bool, const std::any& obj) {
     const int turn = ++*replaceTurn_;
     LabAssetsTools::AddLabAssets(
-        TopMenuTools::Text(obj),
+        PageRows::Text(obj),
         [turn, latest = replaceTurn_](const std::string& kind, const std::string& file, const std::string& id) {
             if (*latest != turn) return;
             if (kind == "ch") SendReplaceMsg(pb::ReplaceObject::ReplaceActor, id, file);
@@ -184,7 +185,7 @@ void TopReplaceInfo::OnReplaceAssetsClick(bool, const std::any& obj) {
 }
 
 void TopReplaceInfo::AddDiyRowBottom(bool isON, const std::any& obj) {
-    TopMenuTools::RemoveBottomRow(2);
+    PageRows::Remove(2);
     if (!isON) return;
     const auto* target = std::any_cast<Kind>(&obj);
     if (!target) return;
@@ -220,7 +221,7 @@ void TopReplaceInfo::DiyLoad(bool isOn, const std::any& obj) {
     // Switching items turns the previous one off first, which replaces nothing.
     if (!isOn) return;
     const int turn = ++*replaceTurn_;
-    const std::string name = TopMenuTools::Text(obj);
+    const std::string name = PageRows::Text(obj);
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, "点击底部关系菜单：" + name);
     const Kind kind = static_cast<Kind>(operTarget);
     std::filesystem::path file;

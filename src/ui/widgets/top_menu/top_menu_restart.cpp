@@ -18,6 +18,7 @@
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/top_menu/top_menu_info.h"
 #include "ui/widgets/top_menu/top_menu_tools.h"
@@ -61,7 +62,7 @@ TopMenuRestartInfo::TopMenuRestartInfo() : valueKey("MAIN_UI_ON_RESTAR_EVENT_VAL
 // ---- New work
 
 void TopMenuRestartInfo::OnBtnClick(bool isOn, const std::any& obj) {
-    const std::string text = TopMenuTools::Text(obj);
+    const std::string text = PageRows::Text(obj);
     if (text == "3D插画") return OnRestartIkonBtnClick(isOn);
     if (text == "3D漫画" || text == "3D动画") return;
     if (text == "作品") return OnArtWorkBtnClick(isOn);
@@ -103,7 +104,7 @@ void TopMenuRestartInfo::OnRestart(const std::string& typeStr, const std::string
     const auto preset = portraitSizeDic.find(sizeKey);
     if (typeStr == "3D插画" && preset == portraitSizeDic.end()) return;
     TopMenuTools::RemoveTopRow(1);
-    TopMenuTools::RemoveBottomRow(1);
+    PageRows::Remove(1);
     TopMenuTools::RefreshTopState(0, "新建重启", ButtonState::UnSelected);
     if (const Ref<InputCom> input = World::Com<InputCom>()) input->UnSelectTargetObject(true);
     if (typeStr == "3D插画") {
@@ -138,7 +139,7 @@ void TopMenuRestartInfo::OnArtWorkBtnClick(bool isOn) {
 }
 
 void TopMenuRestartInfo::OnArtWorkClick(bool isOn, const std::any& obj) {
-    const auto [verb, name] = TopMenuTools::SplitVerb(TopMenuTools::Text(obj));
+    const auto [verb, name] = TopMenuTools::SplitVerb(PageRows::Text(obj));
     const Ref<KuvoLabArchiveCom> store = Store();
     const auto rebuild = [this] { OnBtnClick(true, std::any(std::string("作品"))); };
     const auto nextName = [&store] {
@@ -187,7 +188,7 @@ void TopMenuRestartInfo::ShowCloudRow() {
 }
 
 void TopMenuRestartInfo::OnValueChange(const std::string& inputStr, const std::any& obj) {
-    if (TopMenuTools::Text(obj) != "档案名称") return;
+    if (PageRows::Text(obj) != "档案名称") return;
     userID = inputStr;
     Preferences::SetString(kAccountPreference, inputStr);
 }
@@ -230,7 +231,7 @@ void TopMenuRestartInfo::ShowDownloadList() {
 }
 
 void TopMenuRestartInfo::OnSubBtnClick(bool isOn, const std::any& obj) {
-    const auto [verb, name] = TopMenuTools::SplitVerb(TopMenuTools::Text(obj));
+    const auto [verb, name] = TopMenuTools::SplitVerb(PageRows::Text(obj));
     const auto confirmRow = [this](std::string first, const char* confirm, const char* cancel) {
         TopMenuTools::AddTopRow(
             5,

@@ -6,28 +6,17 @@
 #include "core/events/ui_event.h"
 #include "core/world/world.h"
 #include "scene/archive/archive_base.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
 
 namespace KuvoLab::TopMenuTools {
 
-std::string Text(const std::any& obj) {
-    if (const auto* text = std::any_cast<std::string>(&obj)) return *text;
-    if (const auto* text = std::any_cast<const char*>(&obj)) return *text;
-    return {};
-}
-
 ButtonParams Button(std::string label, ButtonType type, ButtonState state, std::string_view event, std::any parameter,
                     bool toggleLook) {
-    ButtonParams button;
-    button.name = std::move(label);
-    button.type = type;
-    button.beginState = state;
-    button.newEvent = std::string(event);
-    button.eventParms = std::move(parameter);
-    if (toggleLook) button.buttonViews = &ButtonDefines::mainUIToggleColor;
-    return button;
+    return PageRows::Button(std::move(label), type, state, event, std::move(parameter),
+                            toggleLook ? &ButtonDefines::mainUIToggleColor : nullptr);
 }
 
 ButtonParams Button(std::string label, ButtonType type, ButtonState state, std::string_view event, bool toggleLook) {
@@ -39,15 +28,9 @@ void AddTopRow(int row, std::vector<ButtonParams> buttons) {
     EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_TOP, row, std::any(std::move(buttons)));
 }
 void RemoveTopRow(int row) { EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_TOP, row); }
-void AddBottomRow(int row, std::vector<ButtonParams> buttons) {
-    EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, row, std::any(std::move(buttons)));
-}
-void RemoveBottomRow(int row) { EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, row); }
 
 void RefreshTopState(int row, const std::string& label, ButtonState state) {
-    ButtonParams refresh;
-    refresh.beginState = state;
-    EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_TOP, row, label, refresh);
+    EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_TOP, row, label, PageRows::StateOnly(state));
 }
 
 Ref<ArchiveBase> FirstSelected() {

@@ -14,13 +14,11 @@ class ArchiveBase;
 
 namespace KuvoLab {
 
-// What the pages of the top menu share: reading a click, building a button, posting a row, queueing a command.
+// What the pages of the top menu add to the row helpers: buttons in the top rows' toggle look, the top rows, and the
+// selection as they read it.
 namespace TopMenuTools {
 
-/// The text that a click carries; empty for anything else.
-std::string Text(const std::any& obj);
-
-/// A button of a deeper row that reports on `event` with `parameter`.
+/// A button of a deeper row that reports on `event` with `parameter`, in the toggle look if asked.
 ButtonParams Button(std::string label, ButtonType type, ButtonState state, std::string_view event, std::any parameter,
                     bool toggleLook = false);
 /// The same, reporting its own label.
@@ -29,8 +27,6 @@ ButtonParams Button(std::string label, ButtonType type, ButtonState state, std::
 
 void AddTopRow(int row, std::vector<ButtonParams> buttons);
 void RemoveTopRow(int row);
-void AddBottomRow(int row, std::vector<ButtonParams> buttons);
-void RemoveBottomRow(int row);
 /// Refreshes only the start state of one button of a top row.
 void RefreshTopState(int row, const std::string& label, ButtonState state);
 

@@ -15,10 +15,10 @@
 #include "scene/paths/archive_path.h"
 #include "scene/points/archive_point.h"
 #include "scene/wind/archive_wind.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/pages/assist/assist_pages.h"
 #include "ui/pages/page_test.h"
 #include "ui/widgets/composites/text_widgets.h"
+#include "ui/widgets/rows/page_rows.h"
 
 namespace Kuvo3 {
 namespace {

@@ -11,7 +11,7 @@
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "ui/bottom_menu/bottom_page_test.h"
-#include "ui/pages/page_rows.h"
+#include "ui/widgets/rows/page_rows.h"
 
 namespace Kuvo3 {
 namespace {

@@ -12,9 +12,9 @@
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "scene/cameras/archive_camera.h"
-#include "ui/bottom_menu/page_rows.h"
 #include "ui/pages/page_test.h"
 #include "ui/widgets/composites/text_widgets.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "viewport/gizmo/model_subline_com.h"
 
 namespace Kuvo3 {

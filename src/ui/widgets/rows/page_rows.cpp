@@ -1,13 +1,12 @@
-#include "ui/bottom_menu/page_rows.h"
+#include "ui/widgets/rows/page_rows.h"
 
-#include "core/world/world.h"
-#include "scene/cameras/archive_camera.h"
-#include "ui/bottom_menu/bottom_menu_pages.h"
-#include "viewport/cameras/camera_com.h"
+#include <charconv>
+#include <cmath>
 
-namespace KuvoLab {
+#include "messages/Common.pb.h"
+#include "platform/base/text.h"
 
-namespace PageRows {
+namespace KuvoLab::PageRows {
 
 ButtonParams Button(std::string label, ButtonType type, ButtonState state, std::string_view event, std::any parameter,
                     const ButtonViews* views) {
@@ -55,34 +54,42 @@ std::vector<std::string> Split(std::string_view text, std::string_view separator
     return pieces;
 }
 
-}  // namespace PageRows
-
-bool PutSquareMask(std::optional<RememberedMask>& remembered) {
-    const Ref<CameraCom> cameras = World::Com<CameraCom>();
-    if (!cameras || !cameras->curArchive) return false;
-    if (!remembered) {
-        const int index = cameras->curArchive->cameraIndex;
-        const auto [width, height, opacity, isOn] = cameras->GetHollowOutMaskByIndex(index);
-        remembered = RememberedMask{index, width, height, opacity, isOn};
-    }
-    // The frame goes on the camera whose mask is remembered, so that the restore finds its own camera.
-    cameras->SetHollowOutMaskInside(remembered->cameraIndex, 1, 1, 85, true);
-    return true;
+void RefreshById(int row, const std::string& id, const ButtonParams& only) {
+    EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM_BY_ID, row, id, only);
 }
 
-void RestoreMask(std::optional<RememberedMask>& remembered) {
-    if (!remembered) return;
-    const RememberedMask mask = *remembered;
-    remembered.reset();
-    const Ref<CameraCom> cameras = World::Com<CameraCom>();
-    // A camera deleted meanwhile has nothing left to restore.
-    if (!cameras || !CameraCom::FindCamera(mask.cameraIndex)) return;
-    cameras->SetHollowOutMaskInside(mask.cameraIndex, mask.width, mask.height, mask.opacity, mask.isOn);
+ButtonParams LabelOnly(std::string label) {
+    ButtonParams only;
+    only.name = std::move(label);
+    return only;
 }
+
+ButtonParams StateOnly(ButtonState state) {
+    ButtonParams only;
+    only.beginState = state;
+    return only;
+}
+
+ButtonParams ViewsOnly(const ButtonViews* views) {
+    ButtonParams only;
+    only.buttonViews = views;
+    return only;
+}
+
+std::string Decimal(float value) {
+    if (!std::isfinite(value)) return "0";
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+std::string Whole(float value) { return std::to_string(ToInt(value)); }
+
+std::optional<float> ReadNumber(std::string_view text) { return platform::TryParse<float>(text); }
 
 bool IsSafeFileName(std::string_view name) {
     return !name.empty() && name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
            name.find("..") == std::string_view::npos;
 }
 
-}  // namespace KuvoLab
+}  // namespace KuvoLab::PageRows

@@ -1,8 +1,10 @@
 #pragma once
 
-// What the bottom bar's pages share: making buttons, posting rows, queuing commands and reading event parameters.
+// What every menu page shares: making buttons, posting rows and refreshing their buttons, queuing commands, the texts
+// of numbers, and reading event parameters.
 
 #include <any>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,18 @@
 namespace KuvoLab::PageRows {
 
 using Combines = std::vector<Ref<BaseButtonCombine>>;
+
+/// The kinds of button by their names alone, beside the states' (`using enum ButtonState`), which share `None`.
+namespace Kinds {
+inline constexpr ButtonType SingleButton = ButtonType::SingleButton;
+inline constexpr ButtonType ValueButton = ButtonType::ValueButton;
+inline constexpr ButtonType InputButton = ButtonType::InputButton;
+inline constexpr ButtonType SmallButton = ButtonType::SmallButton;
+inline constexpr ButtonType GroupToggle = ButtonType::GroupToggle;
+inline constexpr ButtonType GroupToggle2 = ButtonType::GroupToggle2;
+inline constexpr ButtonType SingleToggle = ButtonType::SingleToggle;
+inline constexpr ButtonType ExtendToggle = ButtonType::ExtendToggle;
+}  // namespace Kinds
 
 /// A page's key as its buttons post it: a click with its parameter, a typed text, or a number.
 constexpr EventKey<bool, std::any> Clicks(std::string_view key) { return {key}; }
@@ -42,6 +56,23 @@ inline void Refresh(int row, Combines widgets) {
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, row, std::any(std::move(widgets)));
 }
 inline void Remove(int row) { EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, row); }
+
+/// Refreshes the button with that refresh id in a bottom row with only what `only` carries; a row that holds no such
+/// id changes nothing.
+void RefreshById(int row, const std::string& id, const ButtonParams& only);
+/// Records that carry one part: the label, the start state or the looks.
+ButtonParams LabelOnly(std::string label);
+ButtonParams StateOnly(ButtonState state);
+ButtonParams ViewsOnly(const ButtonViews* views);
+
+inline ButtonState OnOff(bool on) { return on ? ButtonState::Selected : ButtonState::UnSelected; }
+/// The shortest decimal text that reads back as the number: "12.5", "100".
+std::string Decimal(float value);
+/// The number cut to its whole part, as text: 12.9 gives "12".
+std::string Whole(float value);
+/// The number that `text` is, if it is one.
+std::optional<float> ReadNumber(std::string_view text);
+
 /// Shows a short text on the feedback line.
 inline void Feedback(const std::string& text) { EventManager::Post(UIEvent::IMMEDIATE_COMMAND, text); }
 
@@ -56,5 +87,7 @@ std::string Text(const std::any& parameter);
 int Number(const std::any& parameter);
 /// The pieces of `text` between the separators, empty ones included.
 std::vector<std::string> Split(std::string_view text, std::string_view separator);
+/// Whether a name that the user typed or a list gave may name a file: not empty, and free of "/", "\" and "..".
+bool IsSafeFileName(std::string_view name);
 
 }  // namespace KuvoLab::PageRows

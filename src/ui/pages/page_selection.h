@@ -1,16 +1,15 @@
 #pragma once
 
-// What the light, relation, position and assist pages share beyond the bottom bar's row helpers: refreshing one
-// button of a shown row, the texts of numbers, the selection as the pages read it, and the pick of an object in the
-// view.
+// What the light, relation, position and assist pages share beyond the row helpers: the selection as the pages read
+// it, and the pick of an object in the view.
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/prelude.h"
 #include "messages/Operation.pb.h"
-#include "ui/bottom_menu/page_rows.h"
 
 namespace Kuvo3 {
 class ArchiveBase;
@@ -19,34 +18,6 @@ class ObjTranInfo;
 }  // namespace Kuvo3
 
 namespace KuvoLab::PageRows {
-
-/// The kinds of button by their names alone, beside the states' (`using enum ButtonState`), which share `None`.
-namespace Kinds {
-inline constexpr ButtonType SingleButton = ButtonType::SingleButton;
-inline constexpr ButtonType ValueButton = ButtonType::ValueButton;
-inline constexpr ButtonType InputButton = ButtonType::InputButton;
-inline constexpr ButtonType SmallButton = ButtonType::SmallButton;
-inline constexpr ButtonType GroupToggle = ButtonType::GroupToggle;
-inline constexpr ButtonType GroupToggle2 = ButtonType::GroupToggle2;
-inline constexpr ButtonType SingleToggle = ButtonType::SingleToggle;
-inline constexpr ButtonType ExtendToggle = ButtonType::ExtendToggle;
-}  // namespace Kinds
-
-/// Refreshes the button with that refresh id in a bottom row with only what `only` carries; a row that holds no such
-/// id changes nothing.
-void RefreshById(int row, const std::string& id, const ButtonParams& only);
-/// Records that carry one part: the label, the start state or the looks.
-ButtonParams LabelOnly(std::string label);
-ButtonParams StateOnly(ButtonState state);
-ButtonParams ViewsOnly(const ButtonViews* views);
-
-inline ButtonState OnOff(bool on) { return on ? ButtonState::Selected : ButtonState::UnSelected; }
-/// The shortest decimal text that reads back as the number: "12.5", "100".
-std::string Decimal(float value);
-/// The number cut to its whole part, as text: 12.9 gives "12".
-std::string Whole(float value);
-/// The number that `text` is, if it is one.
-std::optional<float> ReadNumber(std::string_view text);
 
 /// The first entry of the selection list, the archive of that entry, and the entity with the selected-target marker.
 Shared<ObjTranInfo> FirstSelection();

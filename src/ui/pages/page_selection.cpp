@@ -1,53 +1,17 @@
-#include "ui/pages/page_rows.h"
-
-#include <charconv>
-#include <cmath>
+#include "ui/pages/page_selection.h"
 
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
-#include "platform/base/text.h"
 #include "scene/archive/archive_base.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "viewport/input/input_com.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
 #include "viewport/selection/selected_target.h"
 
 namespace KuvoLab::PageRows {
-
-void RefreshById(int row, const std::string& id, const ButtonParams& only) {
-    EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM_BY_ID, row, id, only);
-}
-
-ButtonParams LabelOnly(std::string label) {
-    ButtonParams only;
-    only.name = std::move(label);
-    return only;
-}
-
-ButtonParams StateOnly(ButtonState state) {
-    ButtonParams only;
-    only.beginState = state;
-    return only;
-}
-
-ButtonParams ViewsOnly(const ButtonViews* views) {
-    ButtonParams only;
-    only.buttonViews = views;
-    return only;
-}
-
-std::string Decimal(float value) {
-    if (!std::isfinite(value)) return "0";
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : std::string("0");
-}
-
-std::string Whole(float value) { return std::to_string(ToInt(value)); }
-
-std::optional<float> ReadNumber(std::string_view text) { return platform::TryParse<float>(text); }
 
 std::vector<Shared<ObjTranInfo>> SelectionList() {
     const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
