@@ -49,14 +49,7 @@ void AddSliderRow(SceneObject& column, const char* name, const char* title) {
 
 void BuildLightPanel(SceneObject& root) {
     const float height = Style::kCell + kListHeight + 11 * kStep + 12;
-    const Ref<RectTransform> rect = root.AddComponent<RectTransform>();
-    rect->SetAnchors({1, 0.5f});
-    rect->SetPivot({1, 0.5f});
-    rect->SetAnchoredPosition({-24, 0});
-    rect->SetSizeDelta({kWidth, height});
-    Style::AddPanelFrame(root);
-    Style::AddLabel(Style::AddRect(root, "title", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, Style::kCell}), "灯光",
-                    Style::kTitleSize);
+    TemplateParts::AddSidePanel(root, {kWidth, height}, "灯光");
 
     // The list: one entry per light, the current one marked with the accent.
     SceneObject& list =

@@ -24,14 +24,7 @@ constexpr float kStep = kRow + 10;
 
 /// The frame and title of a view; returns the top of its content, from the top edge.
 float Frame(SceneObject& root, float height, std::string title) {
-    const Ref<RectTransform> rect = root.AddComponent<RectTransform>();
-    rect->SetAnchors({1, 0.5f});
-    rect->SetPivot({1, 0.5f});
-    rect->SetAnchoredPosition({-24, 0});
-    rect->SetSizeDelta({kWidth, height});
-    Style::AddPanelFrame(root);
-    SceneObject& header = Style::AddRect(root, "title", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, Style::kCell});
-    Style::AddLabel(header, std::move(title), Style::kTitleSize);
+    TemplateParts::AddSidePanel(root, {kWidth, height}, std::move(title));
     return -Style::kCell - kRow / 2;
 }
 

@@ -35,6 +35,17 @@ CommonButton& AddButton(SceneObject& parent, std::string name, Vec2 anchor, Vec2
     return *button;
 }
 
+void AddSidePanel(SceneObject& root, Vec2 size, std::string title) {
+    RectTransform& rect = RectOf(root);
+    rect.SetAnchors({1, 0.5f});
+    rect.SetPivot({1, 0.5f});
+    rect.SetAnchoredPosition({-24, 0});
+    rect.SetSizeDelta(size);
+    Style::AddPanelFrame(root);
+    SceneObject& header = Style::AddRect(root, "title", {0, 1}, {1, 1}, {0.5f, 1}, {}, {0, Style::kCell});
+    Style::AddLabel(header, std::move(title), Style::kTitleSize);
+}
+
 TextInput& AddInput(SceneObject& parent, std::string name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
     SceneObject& field = Style::AddRect(parent, std::move(name), anchor, anchor, pivot, position, size);
     Style::AddCellBackground(field, ButtonDefines::click1Color);

@@ -36,6 +36,10 @@ Button& AddPressCell(SceneObject& parent, std::string name, std::string label, V
 Toggle& AddSwitch(SceneObject& parent, std::string name, std::string label, Vec2 anchor, Vec2 position, Vec2 size,
                   bool on = false);
 
+/// A floating panel's body on `root`, `size` big, held at the right edge of the canvas and centred in its height,
+/// with `title` along its top in the child "title".
+void AddSidePanel(SceneObject& root, Vec2 size, std::string title);
+
 /// Applies a record to a button of a template: refreshes it, or gives it its kind first when it has none yet.
 void Apply(CommonButton& button, const ButtonParams& parms);
 
