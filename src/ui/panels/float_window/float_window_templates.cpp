@@ -11,6 +11,7 @@
 #include "platform/canvas/scroll_view.h"
 #include "platform/canvas/slider.h"
 #include "platform/canvas/text.h"
+#include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/style/style.h"
 
 namespace KuvoLab {
@@ -77,18 +78,7 @@ void BuildSliderRow(SceneObject& window, RecyclingList& list) {
     SceneObject& label = Style::AddRect(row, "text", {0, 0}, {0.34f, 1}, {0.5f, 0.5f}, {}, {});
     cell.text = AddText(label, "", {0.05f, 0.5f});
     // The track, its filled part and the knob; a shape's weight runs from 0 to 100.
-    SceneObject& track = Style::AddRect(row, "slider", {0.36f, 0.5f}, {0.97f, 0.5f}, {0.5f, 0.5f}, {}, {0, 12});
-    Style::AddCellBackground(track, ButtonDefines::click1Color, 6);
-    SceneObject& fill = Style::AddRect(track, "fill", {0, 0}, {0, 1}, {0, 0.5f}, {}, {});
-    Style::AddCellBackground(fill, Style::kAccent, 6);
-    fill.GetComponent<Picture>()->catchesPointer = false;
-    SceneObject& knob = Style::AddRect(track, "handle", {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {}, {44, 44});
-    Style::AddCellBackground(knob, Style::kTextColor, 22);
-    const Ref<Slider> slider = track.AddComponent<Slider>();
-    slider->fill = RectOf(fill);
-    slider->handle = RectOf(knob);
-    slider->SetRange(0, 100);
-    cell.slider = slider;
+    cell.slider = TemplateParts::AddSlider(row, "slider", 0.36f, 0.97f, 0, 100);
     list.rowTemplate = row;
 }
 

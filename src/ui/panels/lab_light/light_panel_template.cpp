@@ -32,17 +32,7 @@ void AddSliderRow(SceneObject& column, const char* name, const char* title) {
     SceneObject& row = Style::AddRect(column, name, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kRow});
     Style::AddLabel(Style::AddRect(row, "title", {0, 0}, {0.28f, 1}, {0, 0.5f}, {8, 0}, {0, 0}), title,
                     Style::kTextSize, {0, 0.5f});
-    SceneObject& track = Style::AddRect(row, "slider", {0.3f, 0.5f}, {0.82f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 12});
-    Style::AddCellBackground(track, Style::kRingColor, 6);
-    Slider& slider = *track.AddComponent<Slider>();
-    SceneObject& fill = Style::AddRect(track, "fill", {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
-    Style::AddCellBackground(fill, Style::kAccent, 6);
-    fill.GetComponent<RawImage>()->catchesPointer = false;
-    SceneObject& handle = Style::AddRect(track, "handle", {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {44, 44});
-    Style::AddCellBackground(handle, Style::kTextColor, 22);
-    slider.fill = fill.GetComponent<RectTransform>();
-    slider.handle = handle.GetComponent<RectTransform>();
-    slider.SetRange(0, 100);
+    TemplateParts::AddSlider(row, "slider", 0.3f, 0.82f, 0, 100);
     Style::AddLabel(Style::AddRect(row, "value", {0.84f, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {0, 0}), "0", Style::kTextSize,
                     {1, 0.5f});
 }

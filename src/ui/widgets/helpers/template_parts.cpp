@@ -4,6 +4,7 @@
 #include "platform/canvas/button.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/slider.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
 #include "ui/widgets/buttons/common_button.h"
@@ -33,6 +34,22 @@ CommonButton& AddButton(SceneObject& parent, std::string name, Vec2 anchor, Vec2
     const Ref<CommonButton> button = copy->GetComponent<CommonButton>();
     if (!button) throw Error("The button template has no CommonButton");
     return *button;
+}
+
+Slider& AddSlider(SceneObject& parent, std::string name, float left, float right, float min, float max) {
+    SceneObject& track =
+        Style::AddRect(parent, std::move(name), {left, 0.5f}, {right, 0.5f}, {0.5f, 0.5f}, {}, {0, 12});
+    Style::AddCellBackground(track, ButtonDefines::click1Color, 6);
+    SceneObject& fill = Style::AddRect(track, "fill", {0, 0}, {0, 1}, {0, 0.5f}, {}, {});
+    Style::AddCellBackground(fill, Style::kAccent, 6);
+    fill.GetComponent<Picture>()->catchesPointer = false;
+    SceneObject& handle = Style::AddRect(track, "handle", {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {}, {44, 44});
+    Style::AddCellBackground(handle, Style::kTextColor, 22);
+    Slider& slider = *track.AddComponent<Slider>();
+    slider.fill = RectOf(fill);
+    slider.handle = RectOf(handle);
+    slider.SetRange(min, max);
+    return slider;
 }
 
 void AddSidePanel(SceneObject& root, Vec2 size, std::string title) {

@@ -9,6 +9,7 @@
 namespace platform {
 class Button;
 class RectTransform;
+class Slider;
 class TextInput;
 class Toggle;
 }  // namespace platform
@@ -35,6 +36,10 @@ Button& AddPressCell(SceneObject& parent, std::string name, std::string label, V
 /// while on. It starts `on` without reporting.
 Toggle& AddSwitch(SceneObject& parent, std::string name, std::string label, Vec2 anchor, Vec2 position, Vec2 size,
                   bool on = false);
+
+/// A slider over `min`..`max`, the object `name`, on a thin track across `left`..`right` of its parent's width and
+/// centred in its height: the track carries the `Slider`, its filled part "fill" and its round handle "handle".
+Slider& AddSlider(SceneObject& parent, std::string name, float left, float right, float min, float max);
 
 /// A floating panel's body on `root`, `size` big, held at the right edge of the canvas and centred in its height,
 /// with `title` along its top in the child "title".
