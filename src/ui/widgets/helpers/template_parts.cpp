@@ -1,9 +1,12 @@
 #include "ui/widgets/helpers/template_parts.h"
 
+#include "common/views/recycling_list.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
+#include "platform/canvas/layout.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/scroll_view.h"
 #include "platform/canvas/slider.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
@@ -50,6 +53,26 @@ Slider& AddSlider(SceneObject& parent, std::string name, float left, float right
     slider.handle = RectOf(handle);
     slider.SetRange(min, max);
     return slider;
+}
+
+RecyclingList& AddRecyclingList(SceneObject& parent, std::string name, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin,
+                                Vec2 offsetMax) {
+    SceneObject& window = Style::AddRect(parent, std::move(name), anchorMin, anchorMax, {0.5f, 0.5f}, {}, {});
+    RectOf(window).SetOffsets(offsetMin, offsetMax);
+    window.AddComponent<RectMask>();
+    SceneObject& content = Style::AddRect(window, "content", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    LinearLayout& column = *content.AddComponent<LinearLayout>();
+    column.direction = LinearLayout::Direction::Vertical;
+    column.spacing = 6;
+    column.fillAcross = true;
+    content.AddComponent<SizeFitter>()->fitHeight = true;
+    ScrollView& scroll = *window.AddComponent<ScrollView>();
+    scroll.content = RectOf(content);
+    scroll.horizontal = false;
+    scroll.edges = ScrollView::Edges::Hard;
+    RecyclingList& list = *window.AddComponent<RecyclingList>();
+    list.content = RectOf(content);
+    return list;
 }
 
 void AddSidePanel(SceneObject& root, Vec2 size, std::string title) {

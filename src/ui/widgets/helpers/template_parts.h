@@ -17,6 +17,7 @@ class Toggle;
 namespace KuvoLab {
 
 class CommonButton;
+class RecyclingList;
 
 /// Pieces that the kit's templates share, made of the style module's builders.
 namespace TemplateParts {
@@ -40,6 +41,11 @@ Toggle& AddSwitch(SceneObject& parent, std::string name, std::string label, Vec2
 /// A slider over `min`..`max`, the object `name`, on a thin track across `left`..`right` of its parent's width and
 /// centred in its height: the track carries the `Slider`, its filled part "fill" and its round handle "handle".
 Slider& AddSlider(SceneObject& parent, std::string name, float left, float right, float min, float max);
+
+/// A masked window `name`, from `offsetMin` to `offsetMax` off its anchors, that scrolls a column "content" up and
+/// down, with the recycling list that fills the column; the caller gives the list its row template.
+RecyclingList& AddRecyclingList(SceneObject& parent, std::string name, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin,
+                                Vec2 offsetMax);
 
 /// A floating panel's body on `root`, `size` big, held at the right edge of the canvas and centred in its height,
 /// with `title` along its top in the child "title".
