@@ -11,13 +11,13 @@
 #include "platform/runtime/clock.h"
 #include "scene/actors/archive_actor.h"
 #include "ui/bottom_menu/page_rows.h"
-#include "ui/coordinator/kuvo_icon_utils.h"
 #include "ui/coordinator/ui_layer.h"
 #include "ui/editmode/edit_mode_info.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/style/button_defines.h"
+#include "ui/widgets/style/kuvo_icon_utils.h"
 
 namespace KuvoLab {
 
