@@ -8,7 +8,6 @@
 #include "platform/canvas/text.h"
 #include "render/layers/layers_component.h"
 #include "ui/coordinator/bar_templates.h"
-#include "ui/coordinator/kuvo_icon_utils.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/coordinator/main_ui_view.h"
 #include "ui/pages/light/light_panel.h"
@@ -33,6 +32,7 @@
 #include "ui/timeline/curve/curve_templates.h"
 #include "ui/timeline/time_line_templates.h"
 #include "ui/timeline/timeline_view.h"
+#include "ui/widgets/style/kuvo_icon_utils.h"
 #include "ui/widgets/style/style.h"
 #include "ui/widgets/views/lab_views.h"
 

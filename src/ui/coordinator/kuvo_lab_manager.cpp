@@ -59,6 +59,17 @@ void Switch(const Ref<Panel>& panel, bool show) {
     }
 }
 
+/// When a floating panel is first made: on its first showing, or on any request, a hide included.
+enum class Making { OnShow, OnAnyRequest };
+
+/// Keeps whether a floating panel is asked to be shown, makes the panel when `making` says, and shows or hides it.
+template <class Panel>
+void ShowPanel(bool& showing, Ref<Panel>& panel, bool show, Making making) {
+    showing = show;
+    if (!panel && (show || making == Making::OnAnyRequest)) panel = Panel::Create(EditorLayer(KVUILayer::UI));
+    Switch(panel, show);
+}
+
 /// A framework view, made on first use.
 template <class View>
 Ref<View> Framework(Ref<View>& field) {
@@ -205,30 +216,18 @@ void KuvoLabManager::OnShowDebugView(bool show) {
     if (board && show) board->SetShowType(oldSelect);
 }
 
-void KuvoLabManager::OnShowOverView(bool show) {
-    isOverViewShowing = show;
-    if (!overView) overView = OverView::Create(UiLayer());
-    Switch(overView, show);
-}
+void KuvoLabManager::OnShowOverView(bool show) { ShowPanel(isOverViewShowing, overView, show, Making::OnAnyRequest); }
 void KuvoLabManager::OnShowClipsView(bool show) {
-    isClipsViewShowing = show;
-    if (!clipsView) clipsView = ClipsView::Create(UiLayer());
-    Switch(clipsView, show);
+    ShowPanel(isClipsViewShowing, clipsView, show, Making::OnAnyRequest);
 }
 void KuvoLabManager::OnShowLayersView(bool show) {
-    isLayersViewShowing = show;
-    if (!layersView) layersView = LayersView::Create(UiLayer());
-    Switch(layersView, show);
+    ShowPanel(isLayersViewShowing, layersView, show, Making::OnAnyRequest);
 }
 void KuvoLabManager::OnShowSaveLoadView(bool show) {
-    isSaveLoadViewShowing = show;
-    if (!saveLoadView) saveLoadView = SaveLoadView::Create(UiLayer());
-    Switch(saveLoadView, show);
+    ShowPanel(isSaveLoadViewShowing, saveLoadView, show, Making::OnAnyRequest);
 }
 void KuvoLabManager::OnShowControlPanel(bool show) {
-    isControlPanelShowing = show;
-    if (!controlPanel) controlPanel = ControlPanelMainView::Create(UiLayer());
-    Switch(controlPanel, show);
+    ShowPanel(isControlPanelShowing, controlPanel, show, Making::OnAnyRequest);
 }
 
 // Listened to so that the key has its one signature; nothing opens for it.
@@ -245,25 +244,11 @@ void KuvoLabManager::OnShowDiyMixView(bool show, const std::string& category) {
     isDiyMinViewShowing = show;
 }
 
-void KuvoLabManager::OnShowChannelBox(bool show) {
-    ischannelBoxShowing = show;
-    if (show && !channelBox) channelBox = ChannelBoxView::Create(UiLayer());
-    Switch(channelBox, show);
-}
-void KuvoLabManager::OnShowAIPanel(bool show) {
-    isAIPanelShowing = show;
-    if (show && !aiPanel) aiPanel = AIPanel::Create(UiLayer());
-    Switch(aiPanel, show);
-}
-void KuvoLabManager::OnShowDrivePanel(bool show) {
-    isDrivePanelShowing = show;
-    if (show && !drivePanel) drivePanel = DrivePanel::Create(UiLayer());
-    Switch(drivePanel, show);
-}
+void KuvoLabManager::OnShowChannelBox(bool show) { ShowPanel(ischannelBoxShowing, channelBox, show, Making::OnShow); }
+void KuvoLabManager::OnShowAIPanel(bool show) { ShowPanel(isAIPanelShowing, aiPanel, show, Making::OnShow); }
+void KuvoLabManager::OnShowDrivePanel(bool show) { ShowPanel(isDrivePanelShowing, drivePanel, show, Making::OnShow); }
 void KuvoLabManager::OnShowTimeLinePanel(bool show) {
-    isTimeLinePanelShowing = show;
-    if (show && !timeline) timeline = TimeLine::Create(UiLayer());
-    Switch(timeline, show);
+    ShowPanel(isTimeLinePanelShowing, timeline, show, Making::OnShow);
 }
 
 // ---- Switches

@@ -10,7 +10,6 @@
 #include "core/world/world.h"
 #include "platform/runtime/clock.h"
 #include "scene/actors/archive_actor.h"
-#include "ui/coordinator/kuvo_icon_utils.h"
 #include "ui/coordinator/ui_layer.h"
 #include "ui/editmode/edit_mode_info.h"
 #include "ui/widgets/colour/hsv_color_board.h"
@@ -18,6 +17,7 @@
 #include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
+#include "ui/widgets/style/kuvo_icon_utils.h"
 
 namespace KuvoLab {
 

@@ -16,13 +16,13 @@
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_com.h"
 #include "scene/library/lab_assets_tools.h"
-#include "ui/coordinator/kuvo_icon_utils.h"
 #include "ui/editmode/edit_mode_info.h"
 #include "ui/pages/actor/actor_page_tools.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
+#include "ui/widgets/style/kuvo_icon_utils.h"
 
 namespace KuvoLab {
 

@@ -174,7 +174,7 @@ void ControlPanelFKView::Update() {
 
 void ControlPanelFKView::Refresh() {
     isMultiSelect = IsMultiSelect();
-    if (leftUpGrid) FillGrid(*leftUpGrid, ModeTabs(), kDown);
+    FillGrid(leftUpGrid, ModeTabs(), kDown);
     if (leftDownGrid) {
         const int bits = ShowState();
         const std::string key{fkShowTypeKey};
@@ -183,7 +183,7 @@ void ControlPanelFKView::Refresh() {
                               HasBit(bits, type) ? ButtonState::Selected : ButtonState::UnSelected, key,
                               EnumName(type));
         };
-        FillGrid(*leftDownGrid,
+        FillGrid(leftDownGrid,
                  {GridButton("FK骨骼列表", ButtonType::SingleToggle, ButtonState::UnSelected, eventKey),
                   showType("其它", FkShowType::OtherBone), showType("衣服", FkShowType::ClothBone),
                   showType("头发", FkShowType::HairBone), showType("身躯", FkShowType::MainBone),
@@ -193,7 +193,7 @@ void ControlPanelFKView::Refresh() {
     }
     RebuildRightUp();
     if (rightDownGrid) {
-        FillGrid(*rightDownGrid,
+        FillGrid(rightDownGrid,
                  {GridButton("镜像动作右至左", ButtonType::SingleButton, ButtonState::Enable, kMain),
                   GridButton("镜像动作左至右", ButtonType::SingleButton, ButtonState::Enable, kMain),
                   GridButton("镜像动作全身", ButtonType::SingleButton, ButtonState::Enable, kMain),
@@ -205,7 +205,7 @@ void ControlPanelFKView::Refresh() {
 
 void ControlPanelFKView::RebuildRightUp() {
     if (!rightUpGrid) return;
-    FillGrid(*rightUpGrid,
+    FillGrid(rightUpGrid,
              {GridButton("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain),
               GridButton("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain),
               GridButton("多选", ButtonType::SingleToggle,

@@ -13,16 +13,19 @@
 #include "core/world/world.h"
 #include "platform/assets/resources.h"
 #include "ui/posing/control_panel_mouth_view.h"
+#include "ui/posing/control_panel_view_tools.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/selected_target.h"
 
 namespace KuvoLab {
 
-namespace {
+using ControlPanelTools::FillGrid;
+using ControlPanelTools::GridButton;
+using ControlPanelTools::kDown;
+using ControlPanelTools::kUp;
 
-constexpr Vec2 kDown{0, -1};
-constexpr Vec2 kUp{0, 1};
+namespace {
 
 std::optional<int> PointNumber(const std::string& name) {
     int number = 0;
@@ -168,19 +171,17 @@ void ControlPanelHeadView::Refresh() {
 void ControlPanelHeadView::FillGrids() {
     const auto on = [](bool b) { return b ? ButtonState::Selected : ButtonState::UnSelected; };
     FillGrid(rightUpGrid,
-             {GridButtonParams("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, eventKey),
-              GridButtonParams("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, eventKey),
-              GridButtonParams("多选", ButtonType::SingleToggle, on(isMultiSelect), eventKey)},
+             {GridButton("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, eventKey),
+              GridButton("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, eventKey),
+              GridButton("多选", ButtonType::SingleToggle, on(isMultiSelect), eventKey)},
              kDown);
     FillGrid(leftUpGrid,
-             {GridButtonParams("显示控制器", ButtonType::SingleToggle, on(ctrlActive), eventKey),
-              GridButtonParams("编辑控制器", ButtonType::SingleToggle, on(isEdit), eventKey),
-              GridButtonParams("保存编辑", ButtonType::SingleButton, ButtonState::Enable, eventKey)},
+             {GridButton("显示控制器", ButtonType::SingleToggle, on(ctrlActive), eventKey),
+              GridButton("编辑控制器", ButtonType::SingleToggle, on(isEdit), eventKey),
+              GridButton("保存编辑", ButtonType::SingleButton, ButtonState::Enable, eventKey)},
              kDown);
-    FillGrid(rightDownGrid, {GridButtonParams("切换口腔控制", ButtonType::SingleButton, ButtonState::Enable, kMain)},
-             kUp);
-    FillGrid(leftDownGrid, {GridButtonParams("切换眼睛控制", ButtonType::SingleButton, ButtonState::Enable, kMain)},
-             kUp);
+    FillGrid(rightDownGrid, {GridButton("切换口腔控制", ButtonType::SingleButton, ButtonState::Enable, kMain)}, kUp);
+    FillGrid(leftDownGrid, {GridButton("切换眼睛控制", ButtonType::SingleButton, ButtonState::Enable, kMain)}, kUp);
 }
 
 void ControlPanelHeadView::RefreshSoon() {
@@ -227,15 +228,14 @@ void ControlPanelHeadView::OnBtnClick(bool isOn, const std::any& param) {
 
 void ControlPanelMouthView::FillGrids() {
     FillGrid(rightUpGrid,
-             {GridButtonParams("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, eventKey),
-              GridButtonParams("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, eventKey),
-              GridButtonParams("多选", ButtonType::SingleToggle,
-                               isMultiSelect ? ButtonState::Selected : ButtonState::UnSelected, eventKey)},
+             {GridButton("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, eventKey),
+              GridButton("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, eventKey),
+              GridButton("多选", ButtonType::SingleToggle,
+                         isMultiSelect ? ButtonState::Selected : ButtonState::UnSelected, eventKey)},
              kDown);
     if (leftUpGrid) leftUpGrid->Clear();
     if (leftDownGrid) leftDownGrid->Clear();
-    FillGrid(rightDownGrid, {GridButtonParams("切换至表情", ButtonType::SingleButton, ButtonState::Enable, kMain)},
-             kUp);
+    FillGrid(rightDownGrid, {GridButton("切换至表情", ButtonType::SingleButton, ButtonState::Enable, kMain)}, kUp);
 }
 
 void ControlPanelMouthView::OnBtnClick(bool isOn, const std::any& param) {

@@ -123,10 +123,10 @@ void ControlPanelIKView::OnCreate() {
 
 void ControlPanelIKView::Refresh() {
     isMultiSelect = IsMultiSelect();
-    if (leftUpGrid) FillGrid(*leftUpGrid, ModeTabs("IK模式"), kDown);
+    FillGrid(leftUpGrid, ModeTabs("IK模式"), kDown);
     RefreshLeft();
-    if (rightUpGrid) FillGrid(*rightUpGrid, PoseButtons(eventKey, isMultiSelect), kDown);
-    if (rightDownGrid) FillGrid(*rightDownGrid, MirrorButtons(), kUp);
+    FillGrid(rightUpGrid, PoseButtons(eventKey, isMultiSelect), kDown);
+    FillGrid(rightDownGrid, MirrorButtons(), kUp);
     UnSelectedAllBtn();
 }
 
@@ -144,7 +144,7 @@ void ControlPanelIKView::RefreshLeft() {
     if (on)
         buttons.push_back(GridButton("IK融合", ButtonType::SingleToggle,
                                      *on ? ButtonState::Selected : ButtonState::UnSelected, eventKey));
-    FillGrid(*leftDownGrid, buttons, kUp);
+    FillGrid(leftDownGrid, buttons, kUp);
 }
 
 void ControlPanelIKView::UnSelectedAllBtn() {
@@ -176,7 +176,7 @@ void ControlPanelIKView::UpdateSelect(const std::vector<std::string>& ikfkNames)
         if (buttonDic.contains(name)) OnIKSelected(name);
     }
     isMultiSelect = IsMultiSelect();
-    if (rightUpGrid) FillGrid(*rightUpGrid, PoseButtons(eventKey, isMultiSelect), kDown);
+    FillGrid(rightUpGrid, PoseButtons(eventKey, isMultiSelect), kDown);
     RefreshLeft();
 }
 

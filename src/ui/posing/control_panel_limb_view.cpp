@@ -16,11 +16,17 @@
 #include "ui/posing/control_panel_foot_view.h"
 #include "ui/posing/control_panel_hand_view.h"
 #include "ui/posing/control_panel_main_view.h"
+#include "ui/posing/control_panel_view_tools.h"
 #include "ui/timeline/time_line_controller.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 #include "viewport/selection/obj_select_com.h"
 
 namespace KuvoLab {
+
+using ControlPanelTools::FillGrid;
+using ControlPanelTools::GridButton;
+using ControlPanelTools::kDown;
+using ControlPanelTools::kUp;
 
 // The hand view's template is drawn as the right hand, the foot view's as the left foot: each mirrors for the other.
 const LimbTraits ControlPanelHandView::kTraits{
@@ -71,9 +77,6 @@ EventKey<bool, std::string> SelectKey(const LimbTraits& t) { return {t.selectBtn
 EventKey<std::any> SaveDriveKey(const LimbTraits& t) { return {t.saveDriveEvent}; }
 
 constexpr std::string_view kToBody = "切换至躯干";
-
-constexpr Vec2 kDown{0, -1};
-constexpr Vec2 kUp{0, 1};
 
 bool IsMulti() { return World::Com<Kuvo3::ObjSelectCom>()->ikFkSelectMode == pb::SetSelectionMode::Multi; }
 
@@ -173,8 +176,8 @@ void ControlPanelLimbView::Refresh() {
         if (grid) grid->Clear();
     }
     FillGrid(leftUpGrid,
-             {GridButtonParams("控制模式", ButtonType::SingleButton, On(isControlMode), eventKey),
-              GridButtonParams("驱动模式", ButtonType::SingleButton, On(!isControlMode), eventKey)},
+             {GridButton("控制模式", ButtonType::SingleButton, On(isControlMode), eventKey),
+              GridButton("驱动模式", ButtonType::SingleButton, On(!isControlMode), eventKey)},
              kDown);
     FillRightUpGrid();
     // The diagram gives way to the sliders in drive mode.
@@ -192,10 +195,10 @@ void ControlPanelLimbView::Refresh() {
         RebuildSliders();
         if (drivePanel) drivePanel->SetActive(true);
     }
-    FillGrid(leftDownGrid,
-             {GridButtonParams(std::string(kToBody), ButtonType::SingleButton, ButtonState::Enable, eventKey)}, kUp);
-    ButtonParams side = GridButtonParams(std::string(isRight ? traits.toLeftLabel : traits.toRightLabel),
-                                         ButtonType::SingleButton, ButtonState::Enable, eventKey);
+    FillGrid(leftDownGrid, {GridButton(std::string(kToBody), ButtonType::SingleButton, ButtonState::Enable, eventKey)},
+             kUp);
+    ButtonParams side = GridButton(std::string(isRight ? traits.toLeftLabel : traits.toRightLabel),
+                                   ButtonType::SingleButton, ButtonState::Enable, eventKey);
     side.eventParms = std::string(traits.sideParameter);
     FillGrid(rightDownGrid, {side}, kUp);
 }
@@ -204,13 +207,12 @@ void ControlPanelLimbView::FillRightUpGrid() {
     if (isControlMode) {
         const std::string main(UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT.text);
         FillGrid(rightUpGrid,
-                 {GridButtonParams("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, main),
-                  GridButtonParams("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, main),
-                  GridButtonParams("多选", ButtonType::SingleToggle, On(isMultiSelect), eventKey)},
+                 {GridButton("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, main),
+                  GridButton("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, main),
+                  GridButton("多选", ButtonType::SingleToggle, On(isMultiSelect), eventKey)},
                  kDown);
     } else {
-        FillGrid(rightUpGrid, {GridButtonParams("重置", ButtonType::SingleButton, ButtonState::Enable, eventKey)},
-                 kDown);
+        FillGrid(rightUpGrid, {GridButton("重置", ButtonType::SingleButton, ButtonState::Enable, eventKey)}, kDown);
     }
 }
 

@@ -146,7 +146,7 @@ void ControlPanelMotionCaptureViewNew::Refresh() {
     for (const std::string_view way : kWays)
         ways.push_back(GridButton(std::string(way), ButtonType::SingleToggle,
                                   way == curCaptureWay ? ButtonState::Selected : ButtonState::UnSelected, eventKey));
-    if (leftUpGrid) FillGrid(*leftUpGrid, ways, kDown);
+    FillGrid(leftUpGrid, ways, kDown);
 
     std::vector<ButtonParams> lower;
     for (const char* label : {"旋转", "垂直翻转", "水平翻转"})
@@ -157,10 +157,10 @@ void ControlPanelMotionCaptureViewNew::Refresh() {
                                    eventKey));
     if (captureType != CaptureType::Face)
         lower.push_back(GridButton("后镜头", ButtonType::SingleToggle, ButtonState::Selected, eventKey));
-    if (leftDownGrid) FillGrid(*leftDownGrid, lower, kUp);
+    FillGrid(leftDownGrid, lower, kUp);
 
     if (rightUpGrid) {
-        FillGrid(*rightUpGrid,
+        FillGrid(rightUpGrid,
                  {GridButton(isMocaping ? "开启捕捉" : "暂停捕捉", ButtonType::SingleToggle,
                              isMocaping ? ButtonState::Selected : ButtonState::UnSelected, eventKey, "播放/暂停捕捉"),
                   GridButton("保存动作", ButtonType::SingleButton, ButtonState::Enable, eventKey),
@@ -172,7 +172,7 @@ void ControlPanelMotionCaptureViewNew::Refresh() {
         for (const char* label : {"右手", "左手", "双手"})
             hands.push_back(GridButton(label, ButtonType::SingleToggle, ButtonState::Selected, eventKey));
     }
-    if (rightDownGrid) FillGrid(*rightDownGrid, hands, kUp);
+    FillGrid(rightDownGrid, hands, kUp);
 
     // Every control that shows, the grids' included, is found by its name; a later one replaces an earlier one.
     if (!round) return;

@@ -11,9 +11,13 @@
 #include "core/world/world.h"
 #include "platform/assets/resources.h"
 #include "posing/control/ikfk_control_com.h"
+#include "ui/posing/control_panel_view_tools.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 
 namespace KuvoLab {
+
+using ControlPanelTools::FillGrid;
+using ControlPanelTools::GridButton;
 
 const std::vector<std::string> ControlPanelPoseMixView::upBody{
     "Head", "Spine", "LeftArmBend", "LeftShoulder", "RightArmBend", "RightShoulder", "LeftHand", "RightHand"};
@@ -54,26 +58,26 @@ void ControlPanelPoseMixView::Refresh() {
         return anyOff ? ButtonState::UnSelected : ButtonState::Selected;
     };
     FillGrid(leftUpGrid,
-             {GridButtonParams("IK模式", ButtonType::SingleToggle, ButtonState::UnSelected, kMain),
-              GridButtonParams("FK模式", ButtonType::SingleToggle, ButtonState::UnSelected, kMain),
-              GridButtonParams("pose混合模式", ButtonType::SingleToggle, ButtonState::Selected, kMain)},
+             {GridButton("IK模式", ButtonType::SingleToggle, ButtonState::UnSelected, kMain),
+              GridButton("FK模式", ButtonType::SingleToggle, ButtonState::UnSelected, kMain),
+              GridButton("pose混合模式", ButtonType::SingleToggle, ButtonState::Selected, kMain)},
              {0, -1});
     FillGrid(leftDownGrid,
-             {GridButtonParams("手掌", ButtonType::SingleToggle, group(handList), eventKey),
-              GridButtonParams("手臂", ButtonType::SingleToggle, group(armBendList), eventKey),
-              GridButtonParams("身体与腿部", ButtonType::SingleToggle, group(bodyAndFootList), eventKey),
-              GridButtonParams("腿部", ButtonType::SingleToggle, group(footList), eventKey),
-              GridButtonParams("上半身", ButtonType::SingleToggle, group(upBody), eventKey)},
+             {GridButton("手掌", ButtonType::SingleToggle, group(handList), eventKey),
+              GridButton("手臂", ButtonType::SingleToggle, group(armBendList), eventKey),
+              GridButton("身体与腿部", ButtonType::SingleToggle, group(bodyAndFootList), eventKey),
+              GridButton("腿部", ButtonType::SingleToggle, group(footList), eventKey),
+              GridButton("上半身", ButtonType::SingleToggle, group(upBody), eventKey)},
              {0, 1});
     FillGrid(rightUpGrid,
-             {GridButtonParams("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain),
-              GridButtonParams("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain)},
+             {GridButton("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain),
+              GridButton("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain)},
              {0, -1});
     FillGrid(rightDownGrid,
-             {GridButtonParams("镜像动作右至左", ButtonType::SingleButton, ButtonState::Enable, kMain),
-              GridButtonParams("镜像动作左至右", ButtonType::SingleButton, ButtonState::Enable, kMain),
-              GridButtonParams("镜像动作全身", ButtonType::SingleButton, ButtonState::Enable, kMain),
-              GridButtonParams("镜像控制", ButtonType::SingleToggle, ButtonState::UnSelected, kMain)},
+             {GridButton("镜像动作右至左", ButtonType::SingleButton, ButtonState::Enable, kMain),
+              GridButton("镜像动作左至右", ButtonType::SingleButton, ButtonState::Enable, kMain),
+              GridButton("镜像动作全身", ButtonType::SingleButton, ButtonState::Enable, kMain),
+              GridButton("镜像控制", ButtonType::SingleToggle, ButtonState::UnSelected, kMain)},
              {0, 1});
     for (const auto& [name, state] : states) {
         ButtonParams parms;

@@ -17,21 +17,23 @@ void SendIKFKOperation(pb::IKFKOperation::OperType type, const std::string& ikfk
     ProtocalTools::QueueProtocal(pb::Command::IKFKOperation, operation);
 }
 
-ButtonParams GridButton(std::string label, ButtonType type, ButtonState state, std::string key, std::string parameter) {
+ButtonParams GridButton(std::string label, ButtonType type, ButtonState state, std::string_view key,
+                        std::string parameter) {
     ButtonParams parms;
     parms.eventParms = parameter.empty() ? label : std::move(parameter);
     parms.name = std::move(label);
     parms.type = type;
     parms.beginState = state;
-    parms.newEvent = std::move(key);
+    parms.newEvent = std::string(key);
     return parms;
 }
 
-void FillGrid(ControlPanelButtonGrid& grid, const std::vector<ButtonParams>& buttons, Vec2 dir) {
-    grid.Clear();
+void FillGrid(const Ref<ControlPanelButtonGrid>& grid, const std::vector<ButtonParams>& buttons, Vec2 dir) {
+    if (!grid) return;
+    grid->Clear();
     for (const ButtonParams& parms : buttons)
-        grid.AddButton(ControlPanelButton::Create(grid.GetTransform(), parms, -1, -1));
-    grid.Resize(dir);
+        grid->AddButton(ControlPanelButton::Create(grid->GetTransform(), parms, -1, -1));
+    grid->Resize(dir);
 }
 
 bool IsMultiSelect() {

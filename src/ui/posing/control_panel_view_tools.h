@@ -21,11 +21,11 @@ void SendIKFKOperation(pb::IKFKOperation::OperType type, const std::string& ikfk
                        bool optBool = false);
 
 /// A record for a grid button that posts `key` with `parameter`, the label when that is empty.
-ButtonParams GridButton(std::string label, ButtonType type, ButtonState state, std::string key,
+ButtonParams GridButton(std::string label, ButtonType type, ButtonState state, std::string_view key,
                         std::string parameter = {});
 
-/// Empties the grid, fills it with one text button per record and lays it out along `dir`.
-void FillGrid(ControlPanelButtonGrid& grid, const std::vector<ButtonParams>& buttons, Vec2 dir);
+/// Empties the grid, fills it with one text button per record and lays it out along `dir`; nothing without a grid.
+void FillGrid(const Ref<ControlPanelButtonGrid>& grid, const std::vector<ButtonParams>& buttons, Vec2 dir);
 
 /// Whether the selection service picks bones and controls several at a time.
 bool IsMultiSelect();

@@ -532,23 +532,4 @@ void ControlPanelSlider::OnSelectChanged(bool isOn) {
     if (!selectEvent.empty()) EventManager::Post(EventKey<bool, std::string>{selectEvent}, isOn, title->GetText());
 }
 
-ButtonParams GridButtonParams(std::string label, ButtonType type, ButtonState state, std::string_view key) {
-    ButtonParams parms;
-    parms.name = label;
-    parms.type = type;
-    parms.beginState = state;
-    parms.eventParms = std::move(label);
-    parms.newEvent = std::string(key);
-    return parms;
-}
-
-void FillGrid(const Ref<ControlPanelButtonGrid>& grid, const std::vector<ButtonParams>& rows, Vec2 growth) {
-    if (!grid) return;
-    grid->Clear();
-    for (const ButtonParams& parms : rows) {
-        grid->AddButton(ControlPanelButton::Create(grid->GetTransform(), parms, -1, -1));
-    }
-    grid->Resize(growth);
-}
-
 }  // namespace KuvoLab

@@ -41,12 +41,6 @@ public:
     void Clear();
 };
 
-/// The record of a text button for a corner grid: its label is also the parameter it posts on `key`.
-ButtonParams GridButtonParams(std::string label, ButtonType type, ButtonState state, std::string_view key);
-/// Replaces the grid's buttons with text buttons made from `rows` and lays them out along `growth`; nothing without a
-/// grid.
-void FillGrid(const Ref<ControlPanelButtonGrid>& grid, const std::vector<ButtonParams>& rows, Vec2 growth);
-
 /// The base of every sub-view of the control panel and of the edit mode's customisation views: four corner grids
 /// around a centre of template buttons, one event key on which all its buttons report, and the operations through
 /// which the main view drives it. A derived view sets `eventKey` before the base's `OnCreate` runs.

@@ -17,7 +17,6 @@
 #include "core/events/ui_event.h"
 #include "platform/io/preferences.h"
 #include "scene/archive/archive_base.h"
-#include "ui/coordinator/kuvo_icon_utils.h"
 #include "ui/timeline/time_line.h"
 #include "ui/timeline/time_line_controller.h"
 #include "ui/timeline/time_line_curve_calls.h"
@@ -25,6 +24,7 @@
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
+#include "ui/widgets/style/kuvo_icon_utils.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
 

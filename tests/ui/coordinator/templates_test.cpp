@@ -12,7 +12,6 @@
 #include "render/layers/layers_component.h"
 #include "ui/coordinator/ar_right_bar.h"
 #include "ui/coordinator/coordinator_test.h"
-#include "ui/coordinator/kuvo_icon_utils.h"
 #include "ui/coordinator/left_bar.h"
 #include "ui/coordinator/main_ui_view.h"
 #include "ui/panels/ai_panel/ai_panel.h"
@@ -27,6 +26,7 @@
 #include "ui/timeline/time_line.h"
 #include "ui/widgets/pickers/item_lists.h"
 #include "ui/widgets/rows/button_group.h"
+#include "ui/widgets/style/kuvo_icon_utils.h"
 #include "ui/widgets/views/lab_views.h"
 
 namespace Kuvo3 {

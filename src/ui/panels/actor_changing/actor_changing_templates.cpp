@@ -17,18 +17,6 @@ namespace {
 constexpr float kWidth = 720;
 constexpr float kRow = Style::kCell + Style::kGap;
 
-SceneObject& Frame(SceneObject& root, Vec2 size, std::string title) {
-    const Ref<RectTransform> rect = root.AddComponent<RectTransform>();
-    rect->SetAnchors({1, 0.5f});
-    rect->SetPivot({1, 0.5f});
-    rect->SetAnchoredPosition({-24, 0});
-    rect->SetSizeDelta(size);
-    Style::AddPanelFrame(root);
-    SceneObject& header = Style::AddRect(root, "title", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, Style::kCell});
-    Style::AddLabel(header, std::move(title), Style::kTitleSize);
-    return root;
-}
-
 /// The place of a button row, `index` rows below the title.
 void RowPlace(SceneObject& root, const char* name, int index) {
     Style::AddRect(root, name, {0, 1}, {1, 1}, {0.5f, 1}, {0, -Style::kCell - static_cast<float>(index) * kRow},
@@ -38,7 +26,7 @@ void RowPlace(SceneObject& root, const char* name, int index) {
 // The part row, the save row and the pose save's part row, then the cells in a masked area below them.
 void BuildClothChangingView(SceneObject& root) {
     constexpr float kHeight = 1100;
-    Frame(root, {kWidth, kHeight}, "换装");
+    TemplateParts::AddSidePanel(root, {kWidth, kHeight}, "换装");
     RowPlace(root, "driveButtons", 0);
     RowPlace(root, "savePoseButtons", 1);
     RowPlace(root, "savePoseButtons2", 2);
@@ -58,7 +46,7 @@ void BuildClothChangingView(SceneObject& root) {
 void BuildFaceChangingView(SceneObject& root) {
     // Its top row holds eight places: six for the parts, then the replace and the mode button.
     constexpr float kHeight = 1000, kFaceWidth = 880;
-    Frame(root, {kFaceWidth, kHeight}, "换脸");
+    TemplateParts::AddSidePanel(root, {kFaceWidth, kHeight}, "换脸");
     RowPlace(root, "driveButtons", 0);
     const float top = Style::kCell + kRow;
     const auto panel = [&](const char* name) -> SceneObject& {
@@ -81,7 +69,7 @@ void BuildFaceChangingView(SceneObject& root) {
 
 // Delete, show or hide and copy, then the two switches.
 void BuildActorView(SceneObject& root) {
-    Frame(root, {kWidth, Style::kCell + 2 * kRow + Style::kGap}, "角色");
+    TemplateParts::AddSidePanel(root, {kWidth, Style::kCell + 2 * kRow + Style::kGap}, "角色");
     const Vec2 third{(kWidth - 4 * Style::kGap) / 3, Style::kCell};
     const float y = -Style::kCell - Style::kCell / 2;
     const std::pair<const char*, const char*> buttons[] = {

@@ -23,23 +23,10 @@ constexpr Vec2 kDataPanelSize{560, 900};
 constexpr float kRowHeight = 64;
 constexpr Vec2 kPartSize{124, 64};
 
-/// A rectangle of a floating panel with its title along the top.
-SceneObject& PanelBody(SceneObject& root, Vec2 size, std::string title) {
-    const Ref<RectTransform> rect = root.AddComponent<RectTransform>();
-    rect->SetAnchors({1, 0.5f});
-    rect->SetPivot({1, 0.5f});
-    rect->SetAnchoredPosition({-24, 0});
-    rect->SetSizeDelta(size);
-    Style::AddPanelFrame(root);
-    SceneObject& header = Style::AddRect(root, "title", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, Style::kCell});
-    Style::AddLabel(header, std::move(title), Style::kTitleSize);
-    return root;
-}
-
 // The figure faces the viewer, so its left side is on the right of the board. Each button carries the name that the
 // view maps to a part; the view labels it.
 void BuildBanView(SceneObject& root) {
-    PanelBody(root, kBanPanelSize, "身体部位");
+    TemplateParts::AddSidePanel(root, kBanPanelSize, "身体部位");
     AnimationLayerBanView& view = *root.AddComponent<AnimationLayerBanView>();
     SceneObject& center =
         Style::AddRect(root, "center", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, -2 * Style::kCell - Style::kGap});
@@ -66,7 +53,7 @@ void BuildBanView(SceneObject& root) {
 
 // The saved animations: the two modes side by side, the list of files, then save and new at the foot.
 void BuildDataPanel(SceneObject& root) {
-    PanelBody(root, kDataPanelSize, "动画数据");
+    TemplateParts::AddSidePanel(root, kDataPanelSize, "动画数据");
     AnimationDataPanel& panel = *root.AddComponent<AnimationDataPanel>();
     const Ref<AnimationDataPanel> view = &panel;
     const float modes = -Style::kCell - Style::kGap - kRowHeight / 2;

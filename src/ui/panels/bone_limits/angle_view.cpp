@@ -16,6 +16,7 @@
 #include "platform/canvas/slider.h"
 #include "platform/canvas/text.h"
 #include "platform/scene/fields.h"
+#include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/style/style.h"
 #include "viewport/bones/opt_model_ik_com.h"
 
@@ -173,7 +174,7 @@ void AngleCell::OnClick() { EventManager::Post(AngleView::ON_SELECT_ANGLE_ITEM, 
 
 namespace {
 
-RectTransform& RectOf(SceneObject& object) { return *object.GetComponent<RectTransform>(); }
+using TemplateParts::RectOf;
 
 Text& AddText(SceneObject& object, std::string text, Vec2 alignment = {0.5f, 0.5f}) {
     Text& label = Style::AddLabel(object, std::move(text), Style::kTextSize, alignment);
@@ -212,21 +213,9 @@ void BuildAngleView(SceneObject& root) {
     AngleView& view = *root.AddComponent<AngleView>();
     const Ref<AngleView> self = view;
 
-    SceneObject& window = Style::AddRect(root, "list", {0, 0}, {0, 1}, {0.5f, 0.5f}, {}, {});
-    RectOf(window).SetOffsets({kPad, kPad}, {kPad + kListWidth, -kPad});
-    window.AddComponent<RectMask>();
-    SceneObject& content = Style::AddRect(window, "content", {0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 0});
-    const Ref<LinearLayout> column = content.AddComponent<LinearLayout>();
-    column->direction = LinearLayout::Direction::Vertical;
-    column->spacing = 6;
-    column->fillAcross = true;
-    content.AddComponent<SizeFitter>()->fitHeight = true;
-    const Ref<ScrollView> scroll = window.AddComponent<ScrollView>();
-    scroll->content = RectOf(content);
-    scroll->horizontal = false;
-    scroll->edges = ScrollView::Edges::Hard;
-    RecyclingList& list = *window.AddComponent<RecyclingList>();
-    list.content = RectOf(content);
+    RecyclingList& list =
+        TemplateParts::AddRecyclingList(root, "list", {0, 0}, {0, 1}, {kPad, kPad}, {kPad + kListWidth, -kPad});
+    SceneObject& window = list.GetObject();
     SceneObject& row = Style::AddRect(window, "angleRow", {0, 1}, {1, 1}, {0.5f, 1}, {}, {0, kRow});
     Style::AddCellBackground(row, ButtonDefines::click1Color);
     AngleCell& cell = *row.AddComponent<AngleCell>();

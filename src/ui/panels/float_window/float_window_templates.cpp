@@ -11,6 +11,7 @@
 #include "platform/canvas/scroll_view.h"
 #include "platform/canvas/slider.h"
 #include "platform/canvas/text.h"
+#include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/style/style.h"
 
 namespace KuvoLab {
@@ -20,34 +21,13 @@ namespace {
 constexpr Vec2 kSize{860, 900};
 constexpr float kPad = 16, kRow = 64, kTypeWidth = 220, kTitle = 72, kFilterHeight = 64;
 
-RectTransform& RectOf(SceneObject& object) { return *object.GetComponent<RectTransform>(); }
+using TemplateParts::RectOf;
 
 Text& AddText(SceneObject& object, std::string text, Vec2 alignment = {0.5f, 0.5f}) {
     Text& label = Style::AddLabel(object, std::move(text), Style::kTextSize, alignment);
     label.catchesPointer = false;
     label.wrap = false;
     return label;
-}
-
-/// A masked window that scrolls a column, with the list that fills it from a hidden row template.
-RecyclingList& AddList(SceneObject& parent, std::string name, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin,
-                       Vec2 offsetMax) {
-    SceneObject& window = Style::AddRect(parent, std::move(name), anchorMin, anchorMax, {0.5f, 0.5f}, {}, {});
-    RectOf(window).SetOffsets(offsetMin, offsetMax);
-    window.AddComponent<RectMask>();
-    SceneObject& content = Style::AddRect(window, "content", {0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 0});
-    const Ref<LinearLayout> column = content.AddComponent<LinearLayout>();
-    column->direction = LinearLayout::Direction::Vertical;
-    column->spacing = 6;
-    column->fillAcross = true;
-    content.AddComponent<SizeFitter>()->fitHeight = true;
-    const Ref<ScrollView> scroll = window.AddComponent<ScrollView>();
-    scroll->content = RectOf(content);
-    scroll->horizontal = false;
-    scroll->edges = ScrollView::Edges::Hard;
-    RecyclingList& list = *window.AddComponent<RecyclingList>();
-    list.content = RectOf(content);
-    return list;
 }
 
 SceneObject& AddRowTemplate(SceneObject& window, std::string name) {
@@ -77,18 +57,7 @@ void BuildSliderRow(SceneObject& window, RecyclingList& list) {
     SceneObject& label = Style::AddRect(row, "text", {0, 0}, {0.34f, 1}, {0.5f, 0.5f}, {}, {});
     cell.text = AddText(label, "", {0.05f, 0.5f});
     // The track, its filled part and the knob; a shape's weight runs from 0 to 100.
-    SceneObject& track = Style::AddRect(row, "slider", {0.36f, 0.5f}, {0.97f, 0.5f}, {0.5f, 0.5f}, {}, {0, 12});
-    Style::AddCellBackground(track, ButtonDefines::click1Color, 6);
-    SceneObject& fill = Style::AddRect(track, "fill", {0, 0}, {0, 1}, {0, 0.5f}, {}, {});
-    Style::AddCellBackground(fill, Style::kAccent, 6);
-    fill.GetComponent<Picture>()->catchesPointer = false;
-    SceneObject& knob = Style::AddRect(track, "handle", {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {}, {44, 44});
-    Style::AddCellBackground(knob, Style::kTextColor, 22);
-    const Ref<Slider> slider = track.AddComponent<Slider>();
-    slider->fill = RectOf(fill);
-    slider->handle = RectOf(knob);
-    slider->SetRange(0, 100);
-    cell.slider = slider;
+    cell.slider = TemplateParts::AddSlider(row, "slider", 0.36f, 0.97f, 0, 100);
     list.rowTemplate = row;
 }
 
@@ -117,7 +86,8 @@ void BuildFloatView(SceneObject& root) {
         if (self) self->H();
     });
 
-    RecyclingList& types = AddList(root, "typeScrollView", {0, 0}, {0, 1}, {kPad, kPad}, {kPad + kTypeWidth, -kTitle});
+    RecyclingList& types = TemplateParts::AddRecyclingList(root, "typeScrollView", {0, 0}, {0, 1}, {kPad, kPad},
+                                                           {kPad + kTypeWidth, -kTitle});
     BuildTypeRow(types.GetObject(), types);
     view.typeScrollView = types;
 
@@ -142,8 +112,8 @@ void BuildFloatView(SceneObject& root) {
     kind.SetActive(false);
     view.topBarChild = kind.GetTransform();
 
-    RecyclingList& sliders =
-        AddList(root, "sliderScrollView", {0, 0}, {1, 1}, {left, kPad}, {-kPad, -kTitle - kFilterHeight - 8});
+    RecyclingList& sliders = TemplateParts::AddRecyclingList(root, "sliderScrollView", {0, 0}, {1, 1}, {left, kPad},
+                                                             {-kPad, -kTitle - kFilterHeight - 8});
     BuildSliderRow(sliders.GetObject(), sliders);
     view.sliderScrollView = sliders;
 

@@ -32,31 +32,14 @@ void AddSliderRow(SceneObject& column, const char* name, const char* title) {
     SceneObject& row = Style::AddRect(column, name, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kRow});
     Style::AddLabel(Style::AddRect(row, "title", {0, 0}, {0.28f, 1}, {0, 0.5f}, {8, 0}, {0, 0}), title,
                     Style::kTextSize, {0, 0.5f});
-    SceneObject& track = Style::AddRect(row, "slider", {0.3f, 0.5f}, {0.82f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 12});
-    Style::AddCellBackground(track, Style::kRingColor, 6);
-    Slider& slider = *track.AddComponent<Slider>();
-    SceneObject& fill = Style::AddRect(track, "fill", {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
-    Style::AddCellBackground(fill, Style::kAccent, 6);
-    fill.GetComponent<RawImage>()->catchesPointer = false;
-    SceneObject& handle = Style::AddRect(track, "handle", {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {44, 44});
-    Style::AddCellBackground(handle, Style::kTextColor, 22);
-    slider.fill = fill.GetComponent<RectTransform>();
-    slider.handle = handle.GetComponent<RectTransform>();
-    slider.SetRange(0, 100);
+    TemplateParts::AddSlider(row, "slider", 0.3f, 0.82f, 0, 100);
     Style::AddLabel(Style::AddRect(row, "value", {0.84f, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {0, 0}), "0", Style::kTextSize,
                     {1, 0.5f});
 }
 
 void BuildLightPanel(SceneObject& root) {
     const float height = Style::kCell + kListHeight + 11 * kStep + 12;
-    const Ref<RectTransform> rect = root.AddComponent<RectTransform>();
-    rect->SetAnchors({1, 0.5f});
-    rect->SetPivot({1, 0.5f});
-    rect->SetAnchoredPosition({-24, 0});
-    rect->SetSizeDelta({kWidth, height});
-    Style::AddPanelFrame(root);
-    Style::AddLabel(Style::AddRect(root, "title", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, Style::kCell}), "灯光",
-                    Style::kTitleSize);
+    TemplateParts::AddSidePanel(root, {kWidth, height}, "灯光");
 
     // The list: one entry per light, the current one marked with the accent.
     SceneObject& list =

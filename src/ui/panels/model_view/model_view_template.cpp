@@ -55,18 +55,7 @@ Slider& AddSliderRow(SceneObject& parent, const std::string& rowName, const std:
     SceneObject& row = Style::AddRect(parent, rowName, {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, y}, {0, kRow});
     Style::AddLabel(Style::AddRect(row, "title", {0, 0}, {0.3f, 1}, {0, 0.5f}, {8, 0}, {0, 0}), title, Style::kTextSize,
                     {0, 0.5f});
-    SceneObject& track = Style::AddRect(row, sliderName, {0.32f, 0.5f}, {0.96f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 12});
-    Style::AddCellBackground(track, Style::kRingColor, 6);
-    Slider& slider = *track.AddComponent<Slider>();
-    SceneObject& fill = Style::AddRect(track, "fill", {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
-    Style::AddCellBackground(fill, Style::kAccent, 6);
-    fill.GetComponent<RawImage>()->catchesPointer = false;
-    SceneObject& handle = Style::AddRect(track, "handle", {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {44, 44});
-    Style::AddCellBackground(handle, Style::kTextColor, 22);
-    slider.fill = fill.GetComponent<RectTransform>();
-    slider.handle = handle.GetComponent<RectTransform>();
-    slider.SetRange(min, max);
-    return slider;
+    return TemplateParts::AddSlider(row, sliderName, 0.32f, 0.96f, min, max);
 }
 
 /// A titled picture that a tap acts on: the object `name` at `position` from its parent's top-left corner.

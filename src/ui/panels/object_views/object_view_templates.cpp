@@ -24,14 +24,7 @@ constexpr float kStep = kRow + 10;
 
 /// The frame and title of a view; returns the top of its content, from the top edge.
 float Frame(SceneObject& root, float height, std::string title) {
-    const Ref<RectTransform> rect = root.AddComponent<RectTransform>();
-    rect->SetAnchors({1, 0.5f});
-    rect->SetPivot({1, 0.5f});
-    rect->SetAnchoredPosition({-24, 0});
-    rect->SetSizeDelta({kWidth, height});
-    Style::AddPanelFrame(root);
-    SceneObject& header = Style::AddRect(root, "title", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, Style::kCell});
-    Style::AddLabel(header, std::move(title), Style::kTitleSize);
+    TemplateParts::AddSidePanel(root, {kWidth, height}, std::move(title));
     return -Style::kCell - kRow / 2;
 }
 
@@ -41,17 +34,9 @@ void AddSliderRow(SceneObject& root, std::string name, std::string label, float 
         Style::AddRect(root, std::move(name), {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, y}, {-2 * Style::kGap, kRow});
     SceneObject& caption = Style::AddRect(row, "label", {0, 0}, {0.35f, 1}, {0, 0.5f}, {8, 0}, {0, 0});
     Style::AddLabel(caption, std::move(label), Style::kTextSize, {0, 0.5f});
-    SceneObject& track = Style::AddRect(row, "slider", {0.38f, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-24, 0}, {-24, 12});
-    Style::AddCellBackground(track, Style::kRingColor, 6);
-    Slider& slider = *track.AddComponent<Slider>();
-    SceneObject& fill = Style::AddRect(track, "fill", {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
-    Style::AddCellBackground(fill, Style::kAccent, 6);
-    fill.GetComponent<RawImage>()->catchesPointer = false;
-    SceneObject& handle = Style::AddRect(track, "handle", {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {48, 48});
-    Style::AddCellBackground(handle, Style::kTextColor, 24);
-    slider.fill = fill.GetComponent<RectTransform>();
-    slider.handle = handle.GetComponent<RectTransform>();
-    slider.SetRange(min, max);
+    // Clear of the row's right edge by the width of a handle.
+    Slider& slider = TemplateParts::AddSlider(row, "slider", 0.38f, 1, min, max);
+    TemplateParts::RectOf(slider.GetObject()).SetOffsets({-12, -6}, {-36, 6});
 }
 
 Vec2 Half() { return {kWidth / 2 - 1.5f * Style::kGap, kRow}; }

@@ -9,6 +9,7 @@
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "platform/assets/resources.h"
+#include "platform/base/text.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
@@ -39,20 +40,6 @@ Ref<RawImage> ImageOf(const Ref<Transform>& transform) {
 int PointersDown() {
     const auto pointers = Input::Pointers();
     return static_cast<int>(std::ranges::count_if(pointers, [](const Touch& touch) { return touch.IsDown(); }));
-}
-
-std::vector<std::string> SplitName(std::string_view name) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t at; (at = name.find("%%", start)) != std::string_view::npos; start = at + 2) {
-        parts.emplace_back(name.substr(start, at - start));
-    }
-    parts.emplace_back(name.substr(start));
-    return parts;
-}
-
-void EraseAll(std::string& text, std::string_view what) {
-    for (size_t at; (at = text.find(what)) != std::string::npos;) text.erase(at, what.size());
 }
 
 /// The last `count` characters of a UTF-8 text.
@@ -195,12 +182,10 @@ void TimeLineButton::Init(int rowIndex, const std::string& name, std::string_vie
     if (text) {
         if (target) {
             text->SetText(KuvoStringUtils::GetArchiveNodeName(*target));
-        } else if (const std::vector<std::string> parts = SplitName(name); parts.size() == 3) {
+        } else if (const std::vector<std::string> parts = Split(name, "%%"); parts.size() == 3) {
             text->SetText(DecodeAnimationChannelName(parts[2]));
         } else if (parts.size() == 2) {
-            std::string label = parts[1];
-            EraseAll(label, "_parent");
-            EraseAll(label, "(Clone)");
+            const std::string label = ReplaceAll(ReplaceAll(parts[1], "_parent", ""), "(Clone)", "");
             text->SetText(CharacterCount(label) > 12 ? LastCharacters(label, 10) : label);
         }
         text->color = LabelColor(text->GetText());

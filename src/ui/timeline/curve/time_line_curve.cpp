@@ -14,6 +14,7 @@
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
+#include "platform/base/text.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/io/preferences.h"
@@ -39,16 +40,6 @@ struct TimeLineCurve::Buffers {
 namespace {
 
 constexpr int kRows = 100;  // Grid rows run from −kRows to kRows.
-
-std::vector<std::string> SplitKey(std::string_view name) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t at; (at = name.find("%%", start)) != std::string_view::npos; start = at + 2) {
-        parts.emplace_back(name.substr(start, at - start));
-    }
-    parts.emplace_back(name.substr(start));
-    return parts;
-}
 
 int FrameNow() { return AnimModel::Instance().TimeLine_Frame; }
 int BeginFrame() { return AnimModel::Instance().animBeginFrame; }
@@ -425,7 +416,7 @@ void TimeLineCurve::ShowOrHideElements(int rowKey, bool isShow) {
     const Ref<TimeLineButton> row = Row(rowKey);
     if (!row) return;
     row->isShow = isShow;
-    const std::vector<std::string> parts = SplitKey(row->savedName);
+    const std::vector<std::string> parts = Split(row->savedName, "%%");
     if (parts.size() == 2) {
         for (const NodeKey& key : nodes) {
             if (std::to_string(key.index) != parts[0] || key.path != parts[1]) continue;

@@ -1,9 +1,13 @@
 #include "ui/widgets/helpers/template_parts.h"
 
+#include "common/views/recycling_list.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
+#include "platform/canvas/layout.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/scroll_view.h"
+#include "platform/canvas/slider.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
 #include "ui/widgets/buttons/common_button.h"
@@ -33,6 +37,53 @@ CommonButton& AddButton(SceneObject& parent, std::string name, Vec2 anchor, Vec2
     const Ref<CommonButton> button = copy->GetComponent<CommonButton>();
     if (!button) throw Error("The button template has no CommonButton");
     return *button;
+}
+
+Slider& AddSlider(SceneObject& parent, std::string name, float left, float right, float min, float max) {
+    SceneObject& track =
+        Style::AddRect(parent, std::move(name), {left, 0.5f}, {right, 0.5f}, {0.5f, 0.5f}, {}, {0, 12});
+    Style::AddCellBackground(track, ButtonDefines::click1Color, 6);
+    SceneObject& fill = Style::AddRect(track, "fill", {0, 0}, {0, 1}, {0, 0.5f}, {}, {});
+    Style::AddCellBackground(fill, Style::kAccent, 6);
+    fill.GetComponent<Picture>()->catchesPointer = false;
+    SceneObject& handle = Style::AddRect(track, "handle", {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {}, {44, 44});
+    Style::AddCellBackground(handle, Style::kTextColor, 22);
+    Slider& slider = *track.AddComponent<Slider>();
+    slider.fill = RectOf(fill);
+    slider.handle = RectOf(handle);
+    slider.SetRange(min, max);
+    return slider;
+}
+
+RecyclingList& AddRecyclingList(SceneObject& parent, std::string name, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin,
+                                Vec2 offsetMax) {
+    SceneObject& window = Style::AddRect(parent, std::move(name), anchorMin, anchorMax, {0.5f, 0.5f}, {}, {});
+    RectOf(window).SetOffsets(offsetMin, offsetMax);
+    window.AddComponent<RectMask>();
+    SceneObject& content = Style::AddRect(window, "content", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    LinearLayout& column = *content.AddComponent<LinearLayout>();
+    column.direction = LinearLayout::Direction::Vertical;
+    column.spacing = 6;
+    column.fillAcross = true;
+    content.AddComponent<SizeFitter>()->fitHeight = true;
+    ScrollView& scroll = *window.AddComponent<ScrollView>();
+    scroll.content = RectOf(content);
+    scroll.horizontal = false;
+    scroll.edges = ScrollView::Edges::Hard;
+    RecyclingList& list = *window.AddComponent<RecyclingList>();
+    list.content = RectOf(content);
+    return list;
+}
+
+void AddSidePanel(SceneObject& root, Vec2 size, std::string title) {
+    RectTransform& rect = RectOf(root);
+    rect.SetAnchors({1, 0.5f});
+    rect.SetPivot({1, 0.5f});
+    rect.SetAnchoredPosition({-24, 0});
+    rect.SetSizeDelta(size);
+    Style::AddPanelFrame(root);
+    SceneObject& header = Style::AddRect(root, "title", {0, 1}, {1, 1}, {0.5f, 1}, {}, {0, Style::kCell});
+    Style::AddLabel(header, std::move(title), Style::kTitleSize);
 }
 
 TextInput& AddInput(SceneObject& parent, std::string name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {

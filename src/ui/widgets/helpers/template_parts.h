@@ -9,6 +9,7 @@
 namespace platform {
 class Button;
 class RectTransform;
+class Slider;
 class TextInput;
 class Toggle;
 }  // namespace platform
@@ -16,6 +17,7 @@ class Toggle;
 namespace KuvoLab {
 
 class CommonButton;
+class RecyclingList;
 
 /// Pieces that the kit's templates share, made of the style module's builders.
 namespace TemplateParts {
@@ -35,6 +37,19 @@ Button& AddPressCell(SceneObject& parent, std::string name, std::string label, V
 /// while on. It starts `on` without reporting.
 Toggle& AddSwitch(SceneObject& parent, std::string name, std::string label, Vec2 anchor, Vec2 position, Vec2 size,
                   bool on = false);
+
+/// A slider over `min`..`max`, the object `name`, on a thin track across `left`..`right` of its parent's width and
+/// centred in its height: the track carries the `Slider`, its filled part "fill" and its round handle "handle".
+Slider& AddSlider(SceneObject& parent, std::string name, float left, float right, float min, float max);
+
+/// A masked window `name`, from `offsetMin` to `offsetMax` off its anchors, that scrolls a column "content" up and
+/// down, with the recycling list that fills the column; the caller gives the list its row template.
+RecyclingList& AddRecyclingList(SceneObject& parent, std::string name, Vec2 anchorMin, Vec2 anchorMax, Vec2 offsetMin,
+                                Vec2 offsetMax);
+
+/// A floating panel's body on `root`, `size` big, held at the right edge of the canvas and centred in its height,
+/// with `title` along its top in the child "title".
+void AddSidePanel(SceneObject& root, Vec2 size, std::string title);
 
 /// Applies a record to a button of a template: refreshes it, or gives it its kind first when it has none yet.
 void Apply(CommonButton& button, const ButtonParams& parms);

@@ -1,4 +1,4 @@
-#include "ui/coordinator/kuvo_icon_utils.h"
+#include "ui/widgets/style/kuvo_icon_utils.h"
 
 #include <functional>
 #include <optional>
