@@ -76,7 +76,6 @@ const std::map<std::string, std::string> kQuietOnPurpose = {
 
 /// Faults that the walk finds and that are still to mend, by path and selection.
 const std::set<std::pair<std::string, std::string>> kKnownFaults = {
-    {"daGaneTog › 解锁", "note"},
     {"控制面板 › IKFK显示 › 表情控制", "figure"},
 };
 
