@@ -6,8 +6,11 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
+#include <limits>
 #include <map>
 #include <random>
+#include <set>
 
 #include <fmt/ranges.h>
 #include <gmock/gmock.h>
@@ -87,6 +90,14 @@ const std::vector<std::string_view> kReported = {
     "OpenPainting needs a page size",             // The debug panel's page without a size.
     "添加的对象为空，请检查 GetGoEntityByIndex",  // An object looked up after it was deleted.
     "保存失败，未找到",                           // The face tool, saving from a selection without a face.
+    "There is no pair of recordings from",        // The skin-mapping tool's preview with one recording or none.
+    // The free view and camera 1 are gone after the scene tool emptied the scene (it keeps the free view alone) or
+    // the lab's scene carousel put an engine scene in place of the user's: the camera view, the free view and the
+    // mini view then ask for them, and the camera service and the mini view say so and keep what they show.
+    "未找到对应的相机，请检查c_0",
+    "未找到对应的相机，请检查c_1",
+    "SetMiniView : 未找到对应的相机c_0",
+    "SetMiniView : 未找到对应的相机c_1",
 };
 
 bool IsReported(std::string_view error) {
@@ -125,6 +136,19 @@ protected:
         return chosen.rect.Center();
     }
 
+    /// The label of the pressable that a point falls on, for the notes of the events; empty when there is none.
+    static std::string LabelAt(Vec2 at) {
+        std::string label;
+        float smallest = std::numeric_limits<float>::max();
+        for (const KuvoLab::UiProbe::Pressable& pressable : KuvoLab::UiProbe::Pressables()) {
+            const Rect& rect = pressable.element.rect;
+            if (!rect.Contains(at) || rect.width * rect.height >= smallest) continue;
+            smallest = rect.width * rect.height;
+            label = pressable.element.label;
+        }
+        return label;
+    }
+
     void Note(std::string what) {
         recent_.push_back(std::move(what));
         if (recent_.size() > 12) recent_.pop_front();
@@ -136,6 +160,7 @@ protected:
         if (kind < 8) {
             std::string label;
             const Vec2 at = kind == 0 ? Anywhere() : AnyControl(&label);
+            if (label.empty()) label = LabelAt(at);
             Note(fmt::format("tap {} at {:.0f}, {:.0f}", label, at.x, at.y));
             return Tap(at);
         }
@@ -269,16 +294,33 @@ protected:
         // Which camera the view looks through after a load is the host's choice.
         saved.clear_cameraindex();
         again.clear_cameraindex();
-        // Emptying the scene with the scene tool keeps the free camera alone, and every load brings back the default
-        // camera "c_1".
-        const auto named = [](const pb::KuvoScene& scene, std::string_view name) {
-            return std::ranges::any_of(scene.nodes(), [&](const pb::ArchiveNode& node) { return node.name() == name; });
+        // Every load brings back the free view "c_0", the default camera "c_1" and the ambient light, which a scene
+        // may lack: emptying it with the scene tool keeps the free view alone, and the lab's scene carousel puts an
+        // engine scene without them in place of the user's.
+        const auto isDefault = [](std::string_view name) {
+            return [name](const pb::ArchiveNode& node) {
+                return name == "Ambient" ? node.type() == pb::Ambient : node.name() == name;
+            };
         };
-        if (!named(saved, "c_1")) {
+        bool dropped = false;
+        for (const std::string_view name : {"c_0", "c_1", "Ambient"}) {
+            if (std::ranges::any_of(saved.nodes(), isDefault(name))) continue;
             auto& nodes = *again.mutable_nodes();
-            nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
-                                       [](const pb::ArchiveNode& node) { return node.name() == "c_1"; }),
-                        nodes.end());
+            const auto kept = std::remove_if(nodes.begin(), nodes.end(), isDefault(name));
+            dropped |= kept != nodes.end();
+            nodes.erase(kept, nodes.end());
+        }
+        // With them go the ids that they alone brought.
+        if (dropped) {
+            std::set<std::string> left(saved.ids().begin(), saved.ids().end());
+            std::function<void(const pb::ArchiveNode&)> add = [&](const pb::ArchiveNode& node) {
+                left.insert(node.id());
+                for (const pb::ArchiveNode& child : node.nodes()) add(child);
+            };
+            for (const pb::ArchiveNode& node : again.nodes()) add(node);
+            auto& ids = *again.mutable_ids();
+            ids.erase(std::remove_if(ids.begin(), ids.end(), [&](const std::string& id) { return !left.contains(id); }),
+                      ids.end());
         }
         DropLoadedIkWeights(saved, again);
         EXPECT_EQ(SceneDifferences(saved, again), "");

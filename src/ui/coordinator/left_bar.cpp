@@ -566,8 +566,11 @@ void LeftPanel::OnViewPicked(const std::string& des) {
     if (!isDefault) {
         const auto row = std::ranges::find_if(cameras, [&](const auto& entry) { return entry.first == des; });
         if (row == cameras.end()) throw Error("The view list has no camera \"{}\"", des);
+        // A camera deleted while the list showed: the list follows the scene again, and nothing is switched.
+        const std::string id = fmt::format("c_{}", row->second);
+        if (!cameraCom || !cameraCom->FindCamera(id)) return UpdateViewDropInfo();
         pb::SetCamera request;
-        request.set_id(fmt::format("c_{}", row->second));
+        request.set_id(id);
         Send(pb::Command::SetCamera, request);
     }
     SetOrthographicTogActive(isDefault);

@@ -15,6 +15,7 @@
 #include "render/painting/painting_com.h"
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
+#include "scene/cameras/archive_camera.h"
 #include "scene/prefabs/prefab_com.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/panels/channel_box/channel_box_view.h"
@@ -275,6 +276,30 @@ TEST_F(LeftBarTest, TheViewListHasTheFreeViewTheTimeViewAndEachCamera) {
     World::Com<CameraCom>()->IsAlignViewing = false;
     Tap("默认视图");
     EXPECT_THAT(Matches("底"), ElementsAre("BottomView"));
+}
+
+TEST_F(LeftBarTest, ACameraDeletedWhileTheViewListShowsIsLeftOutAtItsTap) {
+    Queue(pb::CreateCamera{});
+    RunUntil([] { return bool(World::Com<CameraCom>()->FindCamera("c_2")); }, "camera 2");
+    // The new camera is selected: with nothing selected the bar shows its view list.
+    Queue(Msg<pb::UnSelectObject>(R"({"object": -1})"));
+    RunSeconds(0.3);
+    Tap("视图");
+    ASSERT_NO_THROW(KuvoLab::UiProbe::Locate("摄像机2"));
+    pb::DelObject remove;
+    remove.set_object(World::Com<CameraCom>()->FindCamera("c_2")->index);
+    Queue(remove);
+    RunUntil([] { return !World::Com<CameraCom>()->FindCamera("c_2"); }, "the deletion");
+    RunFrames(2);
+
+    queued.clear();
+    posted.clear();
+    Tap("摄像机2");
+    EXPECT_EQ(CountQueued("SetCamera"), 0u);
+    EXPECT_FALSE(Heard("UPDATE_VIEWMODE"));
+    EXPECT_EQ(World::Com<CameraCom>()->GetCurVCameraID(), "c_0");
+    EXPECT_THROW(KuvoLab::UiProbe::Locate("摄像机2"), KuvoLab::UiProbeError);
+    EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("摄像机1"));
 }
 
 TEST_F(LeftBarTest, AFixedSideLooksOrthographicallyWithItsOwnGridPlane) {

@@ -45,6 +45,7 @@
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/coordinator/left_bar.h"
 #include "ui/panels/floating_panel.h"
+#include "viewport/bones/opt_model_ik_com.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/selection/selected_target.h"
 
@@ -75,10 +76,7 @@ const std::map<std::string, std::string> kQuietOnPurpose = {
 };
 
 /// Faults that the walk finds and that are still to mend, by path and selection.
-const std::set<std::pair<std::string, std::string>> kKnownFaults = {
-    {"daGaneTog › 解锁", "note"},
-    {"控制面板 › IKFK显示 › 表情控制", "figure"},
-};
+const std::set<std::pair<std::string, std::string>> kKnownFaults = {};
 
 /// The path without the ranks of labels that show more than once.
 std::string WithoutRanks(const std::string& path) {
@@ -211,11 +209,13 @@ protected:
             Queue(select);
         }
         // A tap earlier in the walk may have left a selection mode or filter on that refuses the outliner's pick;
-        // then the object is marked as the view marks what it picks.
+        // then the object is marked as the view marks what it picks, a figure with its posing handles.
         for (int frame = 0; frame < 120 && SelectedIndex() != index; ++frame) RunFrames();
         if (SelectedIndex() != index) {
+            const Ref<GoEntity> entity = Ring::GetGoEntity((*made)->GetObject());
             Ring::Get().FindAndRemoveComponent<SelectedTarget>();
-            Ring::Get().AddGoComponent<SelectedTarget>(Ring::GetGoEntity((*made)->GetObject()));
+            Ring::Get().AddGoComponent<SelectedTarget>(entity);
+            if (type == ObjType::Actor) World::Com<OptModelIkCom>()->SetTarget(entity->GetTransform());
             RunFrames(2);
         }
         RunFrames(3);

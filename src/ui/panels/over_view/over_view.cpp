@@ -102,11 +102,20 @@ ButtonParams OverView::Record(std::string label, ButtonType type, ButtonState st
     return button;
 }
 
-void OverView::RefreshTop() {
-    for (const Ref<CommonButton>& button : topButtons) {
-        if (button) Discard(button->GetObject());
+bool OverView::Unchanged(const std::vector<Ref<CommonButton>>& buttons, std::span<const ButtonParams> records) {
+    if (buttons.size() != records.size()) return false;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Ref<CommonButton>& button = buttons[i];
+        if (!button || button->GetObject().name != records[i].name || button->Type() != records[i].type) return false;
+        const ButtonState shown = button->CurrentState(), state = records[i].beginState;
+        // A button held down shows its pressed look until it is let go.
+        const bool held = shown == ButtonState::Pressing && state != ButtonState::Disable;
+        if (shown != state && !held) return false;
     }
-    topButtons.clear();
+    return true;
+}
+
+void OverView::RefreshTop() {
     const Ref<ArchiveBase> current = ArchiveAt(currentSelect);
     const bool ungroup = !isMultiSelect && current && CanUngroup(current->nodeType);
     ButtonParams multi =
@@ -118,6 +127,11 @@ void OverView::RefreshTop() {
         Record("解开", ButtonType::SingleButton, ungroup ? ButtonState::Enable : ButtonState::Disable),
         Record("关闭", ButtonType::SingleButton, ButtonState::Enable),
     };
+    if (Unchanged(topButtons, records)) return;
+    for (const Ref<CommonButton>& button : topButtons) {
+        if (button) Discard(button->GetObject());
+    }
+    topButtons.clear();
     const float step = Style::kCell + Style::kGap;
     for (const ButtonParams& record : records) {
         const Ref<CommonButton> button = CommonButton::Create(&topArea->GetTransform(), record);
@@ -141,10 +155,6 @@ std::optional<pb::TranInfo> OverView::CurrentInfo() const {
 }
 
 void OverView::RefreshLeft() {
-    for (const Ref<CommonButton>& button : leftButtons) {
-        if (button) Discard(button->GetObject());
-    }
-    leftButtons.clear();
     const std::optional<pb::TranInfo> info = CurrentInfo();
     const bool copyShown = copyButtons && copyButtons->GetObject().IsActive();
     if (copyShown && !info && !isMultiSelect) copyButtons->Hide();
@@ -174,6 +184,12 @@ void OverView::RefreshLeft() {
         Record("复制", ButtonType::ExtendToggle, copy),
         Record("重置", ButtonType::SingleButton, en),
     };
+    // The buttons are made from the last record to the first.
+    if (Unchanged(leftButtons, std::vector(std::rbegin(records), std::rend(records)))) return;
+    for (const Ref<CommonButton>& button : leftButtons) {
+        if (button) Discard(button->GetObject());
+    }
+    leftButtons.clear();
     // Made from the last to the first; each keeps its place in the list, top to bottom.
     const float step = Style::kCell + Style::kGap;
     for (size_t i = std::size(records); i-- > 0;) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -115,6 +116,9 @@ private:
     /// The lock and visibility of the current row, when it has an object.
     std::optional<pb::TranInfo> CurrentInfo() const;
     ButtonParams Record(std::string label, ButtonType type, ButtonState state) const;
+    /// Whether the row's buttons show the records already: then a rebuild keeps them, and a press under way on one
+    /// of them is not lost.
+    static bool Unchanged(const std::vector<Ref<CommonButton>>& buttons, std::span<const ButtonParams> records);
     static void ArmFollowUp(std::string key, std::function<void()> action);
     /// The refreshes that a selection change made here owes the other panels.
     static void AfterSelectionChange(bool all);

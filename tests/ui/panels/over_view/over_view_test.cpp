@@ -15,6 +15,7 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
+#include "platform/input/input.h"
 #include "scene/archive/archive_base.h"
 #include "scene/props/archive_prop.h"
 #include "scene/scene_models/archive_scene.h"
@@ -95,16 +96,17 @@ protected:
         const std::vector<std::string> methods = QueuedMethods();
         return {methods.begin() + static_cast<std::ptrdiff_t>(std::min(from, methods.size())), methods.end()};
     }
-    /// Taps the button of the panel with that label, where the menus show one of the same label too.
-    void TapInPanel(std::string_view label) {
+    /// Which of the buttons with that label is the panel's, where the menus show one of the same label too.
+    static int NthInPanel(std::string_view label) {
         const std::vector<Ref<SceneObject>> found = KuvoLab::UiProbe::Find(label);
         for (size_t i = 0; i < found.size(); ++i) {
             for (Ref<Transform> at = &found[i]->GetTransform(); at; at = at->Parent()) {
-                if (at == Ref<Transform>(&Panel().GetTransform())) return Tap(label, static_cast<int>(i) + 1);
+                if (at == Ref<Transform>(&Panel().GetTransform())) return static_cast<int>(i) + 1;
             }
         }
         throw Error("The outliner shows no {}", label);
     }
+    void TapInPanel(std::string_view label) { Tap(label, NthInPanel(label)); }
     static std::string Label(int index) { return Panel().archiveButtons.at(index)->text->GetText(); }
 
     std::vector<std::string> tips;
@@ -217,6 +219,23 @@ TEST_F(Outliner, TheObjectActionsQueueTheirCommandsAndTellTheMenus) {
     EXPECT_EQ(LastQueued<pb::CopyObject>().opertype(), pb::CopyObject::CopySelf);
     Tap("复制属性");
     EXPECT_EQ(LastQueued<pb::CopyObject>().opertype(), pb::CopyObject::CopyProperty);
+}
+
+TEST_F(Outliner, APressHeldWhileTheTreeRebuildsItselfStillActs) {
+    const int box = AddProp();
+    Tap("大纲");
+    Tap(Label(box));
+    RunFrames(3);
+    // The tree rebuilds itself every second: a finger that is down on a button then is still on it when it lifts.
+    for (const auto& [label, method] : {std::pair{"解锁/锁定", "EditCurSelectNodes"}, {"删除", "DelObject"}}) {
+        const size_t before = QueuedMethods().size();
+        const Vec2 at = KuvoLab::UiProbe::Locate(label, NthInPanel(label));
+        Input::FeedTouch(0, TouchPhase::Began, at);
+        RunSeconds(Panel().refreshTime + 0.1f);
+        Input::FeedTouch(0, TouchPhase::Ended, at);
+        RunFrames(2);
+        EXPECT_THAT(QueuedSince(before), testing::Contains(method)) << label;
+    }
 }
 
 TEST_F(Outliner, MultiSelectIsAskedForOnceAndFollowsTheModeSetElsewhere) {
