@@ -1,6 +1,7 @@
 #include "devtools/debug/test_dolls.h"
 
 #include "actor/asset/package_records.h"
+#include "core/demo/demo_systems.h"
 #include "core/world/ring.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "platform/assets/resources.h"
@@ -292,6 +293,14 @@ TEST_F(TestScenesOverAFigure, TheTestGizmosGoWithTheirSceneAndGiveTheEditorsGizm
     EXPECT_FALSE(elbow);
     EXPECT_THAT(HandleGizmos::Live(), testing::IsEmpty());
     EXPECT_EQ(Editors(), before);
+    // The systems that picked handles went with the stage: a release casts no more.
+    for (const std::type_info* system :
+         {&typeid(TestSystemTouchInput), &typeid(TestDollHandler), &typeid(Orvex::Test::TestSystemTouchInput)}) {
+        EXPECT_FALSE(Ring::Get().CheckSingletonSystem(*system)) << system->name();
+    }
+    log.TakeLines();
+    FingerDrag(ScreenPointOf(Vec3{0, 1, 0}), {});
+    EXPECT_THAT(log.TakeLines(), testing::Not(testing::Contains(testing::HasSubstr("Cant Find PoseEffector"))));
 }
 
 // What the editor chose while a test gizmo showed stays when the test gizmos go.
