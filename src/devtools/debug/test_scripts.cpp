@@ -267,20 +267,23 @@ Ref<Transform> Named(std::string_view name) {
 
 }  // namespace
 
+Shared<HandleGizmo> Demo::Make(HandleGizmo::Kind kind, const char* name, bool snapToVertices) {
+    return made_.emplace_back(HandleGizmos::Create(kind, *Named(name), snapToVertices));
+}
+
 void Demo::AddMoveGizmos() {
-    for (const char* name : {"Blue Cube", "Sphere"}) {
-        const Shared<HandleGizmo> gizmo = HandleGizmos::Create(HandleGizmo::Kind::Move, *Named(name), true);
-        gizmos.push_back(gizmo);
-    }
+    for (const char* name : {"Blue Cube", "Sphere"}) gizmos.push_back(Make(HandleGizmo::Kind::Move, name, true));
 }
 
 void Demo::OnStart() {
     AddMoveGizmos();
-    for (const char* name : {"Cylinder", "Red Cube"}) HandleGizmos::Create(HandleGizmo::Kind::Rotate, *Named(name));
-    for (const char* name : {"Cylinder (1)", "Sphere (1)"})
-        HandleGizmos::Create(HandleGizmo::Kind::Scale, *Named(name));
-    for (const char* name : {"Blue Cube (1)", "Green Cube"})
-        HandleGizmos::Create(HandleGizmo::Kind::Universal, *Named(name), true);
+    for (const char* name : {"Cylinder", "Red Cube"}) Make(HandleGizmo::Kind::Rotate, name);
+    for (const char* name : {"Cylinder (1)", "Sphere (1)"}) Make(HandleGizmo::Kind::Scale, name);
+    for (const char* name : {"Blue Cube (1)", "Green Cube"}) Make(HandleGizmo::Kind::Universal, name, true);
+}
+
+void Demo::OnDestroy() {
+    for (const Shared<HandleGizmo>& gizmo : made_) HandleGizmos::Remove(gizmo);
 }
 
 void Demo::Update() {

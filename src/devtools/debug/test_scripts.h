@@ -136,7 +136,12 @@ public:
 private:
     void OnStart() override;
     void Update() override;
+    /// Every gizmo it made goes with it.
+    void OnDestroy() override;
     void AddMoveGizmos();
+    Shared<HandleGizmo> Make(HandleGizmo::Kind kind, const char* name, bool snapToVertices = false);
+
+    std::vector<Shared<HandleGizmo>> made_;
 };
 
 /// A button group of random buttons under `father`.
