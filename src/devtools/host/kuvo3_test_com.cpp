@@ -126,7 +126,7 @@ void Kuvo3TestCom::ShowTestPanels(bool show) {
     for (const Ref<Kuvo3TestUICB>& view : SceneObject::FindAll<Kuvo3TestUICB>()) view->OnHide();
     for (const Ref<TestPanel>& view : SceneObject::FindAll<TestPanel>()) view->OnHide();
     // The test scenes go down with their panel.
-    for (const Ref<TestScenePanel>& view : SceneObject::FindAll<TestScenePanel>()) {
+    for (const Ref<TestScenePanel>& view : SceneObject::FindAll<TestScenePanel>(Inactive::Include)) {
         view->Clear();
         view->OnHide();
     }

@@ -228,7 +228,7 @@ public:
     /// Gives the selected figure the reference skeleton's pose, sampled where the build of its body stands.
     void TestBinding();
     /// Nothing; the re-bind button of the customisation view calls it.
-    void TestVroidBinding() {}
+    void TestVroidBinding() override {}
 
     // ---- Typed Euler angles and the clip tools
 
