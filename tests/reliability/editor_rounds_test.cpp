@@ -252,7 +252,7 @@ TEST_F(EditorRounds, OpeningAndClosingEveryPanelAndPageGivesBackWhatItTook) {
     };
 
     Holdings settled;
-    int64_t memory = 0;
+    int64_t resident = 0, heap = 0;
     for (int played = 1; played <= rounds; ++played) {
         SCOPED_TRACE(fmt::format("round {}", played));
         round();
@@ -261,7 +261,8 @@ TEST_F(EditorRounds, OpeningAndClosingEveryPanelAndPageGivesBackWhatItTook) {
                   << Holdings::Now() << std::endl;
         if (played == settledAfter) {
             settled = Holdings::Now();
-            memory = ResidentBytes();
+            resident = ResidentBytes();
+            heap = LiveHeapBytes();
         }
     }
     const Holdings last = Holdings::Now();
@@ -281,13 +282,17 @@ TEST_F(EditorRounds, OpeningAndClosingEveryPanelAndPageGivesBackWhatItTook) {
     RecordProperty("pages", static_cast<int>(free.size() + withFigure.size()));
     std::cout << "After round " << settledAfter << ": " << settled << "\nAfter round " << rounds << ": " << last
               << "\n";
-    const int64_t grown = ResidentBytes() - memory;
-    std::cout << "The memory grew by " << (grown >> 20) << " MiB from " << (memory >> 20) << " MiB\n";
+    const int64_t residentGrown = ResidentBytes() - resident, heapGrown = LiveHeapBytes() - heap;
+    std::cout << fmt::format(
+        "The memory grew by {} MiB from {} MiB live in the heap, and by {} MiB from {} MiB resident\n", heapGrown >> 20,
+        heap >> 20, residentGrown >> 20, resident >> 20);
 #ifndef __SANITIZE_ADDRESS__  // Its quarantine holds freed memory back on purpose.
     // The caches of the pages' pictures fill and empty over a few rounds, so only a long run can tell; a leaked page
-    // a round would pass this many times over.
+    // a round would pass this many times over. What is held is what the heap has handed out and not been given back:
+    // the resident size also counts the pages that the allocator keeps for reuse, which it returns only where a
+    // whole page is free, so it moves with the order in which things were freed.
     if (rounds >= 50) {
-        EXPECT_LT(grown, 64 << 20);
+        EXPECT_LT(heapGrown, 64 << 20);
     }
 #endif
 }
