@@ -1,5 +1,7 @@
 #include <thread>
 
+#include "animation/commands/kuvo_play_utils.h"
+#include "animation/timeline/time_line_com.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "kuvo3/kuvo3.h"
 #include "platform/base/bytes.h"
@@ -52,6 +54,8 @@ TEST_F(CInterface, ASecondEngineInheritsNothingFromTheFirst) {
     const std::string stale = ProtocalTools::PackCmd(pb::Command::GetOperHistory);
     kuvo3_send(engine, reinterpret_cast<const uint8_t*>(stale.data()), stale.size());
     kuvo3_key(engine, "Z", true);
+    KuvoPlayUtils::Play();
+    ASSERT_TRUE(TimeLineCom::isPlaying());
     ASSERT_TRUE(kuvo3_destroy(engine));
 
     settings.width = -1;
@@ -65,6 +69,7 @@ TEST_F(CInterface, ASecondEngineInheritsNothingFromTheFirst) {
     EXPECT_EQ(commands, 1);
     EXPECT_FALSE(Input::IsHeld(Key::Z));
     EXPECT_EQ(Input::PointerPosition(), (Vec2{3, 2}));
+    EXPECT_FALSE(TimeLineCom::isPlaying()) << "the first engine's timeline was playing when it ended";
 }
 
 // A host that does not ask for the editor must not be answered things it never asked, nor find files saved for it.

@@ -24,7 +24,7 @@ void KuvoPlayUtils::Play() {
     KuvoLab::Timer::ClearTimer(playId());
     // Playing before the first tick: that tick comes at once, and a sound it reaches must take it for playback, not for
     // scrubbing, which would silence it shortly after.
-    TimeLineCom::isPlaying = true;
+    TimeLineCom::isPlaying() = true;
     AnimModel::Instance().isPlaying = true;
     // Every way of playing hands the rigs to their keys (and the timeline's sound starts), before the first tick.
     EventManager::Post(AnimEvent::PLAY_LISTEN, true);
@@ -35,7 +35,7 @@ void KuvoPlayUtils::Play() {
 
 void KuvoPlayUtils::Pause() {
     AnimModel& model = AnimModel::Instance();
-    TimeLineCom::isPlaying = false;
+    TimeLineCom::isPlaying() = false;
     model.isPlaying = false;
     // The rigs return to the user: colliders, handles and IK as they were before playing.
     EventManager::Post(AnimEvent::PLAY_LISTEN, false);

@@ -94,7 +94,7 @@ void KuvoAudioBehaviour::BindActors() {
 void KuvoAudioBehaviour::ProcessFrame(float t) {
     if (!source || !source->clip) return;
     const bool inside = IsInsideClip(t);
-    isPlaying = TimeLineCom::isPlaying;
+    isPlaying = TimeLineCom::isPlaying();
     const float local = GetRealTime(t);
     const bool wasSounding = source->IsPlaying();
     if (!inside) {

@@ -14,6 +14,7 @@
 #include "core/world/ring.h"
 #include "messages/ordered_map.h"
 #include "platform/animation/clip_player.h"
+#include "platform/base/engine_local.h"
 #include "platform/particles/particle_emitter.h"
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
@@ -28,10 +29,16 @@ bool IsBuiltKind(pb::KuvoTimelineTrackType kind) {
     return kind == pb::AnimationTrack || kind == pb::SoundTrack || kind == pb::FaceDriveTrack;
 }
 
+struct PlayState {
+    bool isPlaying = false;
+};
+
 }  // namespace
 
 TimeLineCom::TimeLineCom() = default;
 TimeLineCom::~TimeLineCom() = default;
+
+bool& TimeLineCom::isPlaying() { return EngineLocal<PlayState>().isPlaying; }
 
 int TimeLineCom::CurrentFrame() { return KuvoLab::AnimModel::Instance().TimeLine_Frame; }
 

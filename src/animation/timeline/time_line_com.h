@@ -30,7 +30,8 @@ public:
     TimeLineCom();
     ~TimeLineCom() override;
 
-    static inline bool isPlaying = false;  ///< While the timeline plays, as opposed to being scrubbed.
+    /// Whether the timeline plays, as opposed to being scrubbed. Each engine has its own, false when it starts.
+    static bool& isPlaying();
 
     std::vector<Ref<ArchiveBase>> curPlayList;  ///< What the animation tracks posed at the last evaluation.
     std::vector<std::unique_ptr<TimeLineTrackNode>> curTracks;

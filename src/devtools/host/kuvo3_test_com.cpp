@@ -137,7 +137,7 @@ void Kuvo3TestCom::LoadAssets() { ProtocalTools::QueueProtocal(pb::Command::Load
 void Kuvo3TestCom::FixAnimationDelay() {
     AnimModel& model = AnimModel::Instance();
     const float frameRate = static_cast<float>(AnimCom::frameRate());
-    if (!TimeLineCom::isPlaying) {
+    if (!TimeLineCom::isPlaying()) {
         realTime = static_cast<float>(model.TimeLine_Frame) / frameRate;
         return;
     }

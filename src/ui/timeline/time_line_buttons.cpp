@@ -112,7 +112,7 @@ std::vector<Shared<ObjTranInfo>> Targets() {
 
 /// The stop picture while playing, else the play picture.
 std::string PlayIconBytes() {
-    const Bytes& icon = TimeLineCom::isPlaying ? KuvoIconUtils::StopIcon() : KuvoIconUtils::PlayIcon();
+    const Bytes& icon = TimeLineCom::isPlaying() ? KuvoIconUtils::StopIcon() : KuvoIconUtils::PlayIcon();
     return std::string(icon.begin(), icon.end());
 }
 
@@ -247,7 +247,7 @@ void TimeLine::OnBtnClick(bool isOn, const std::any& parameter) {
     } else if (label == "下一Key") {
         controller->NextKey();
     } else if (label == "暂停/播放") {
-        const bool was = TimeLineCom::isPlaying;
+        const bool was = TimeLineCom::isPlaying();
         controller->PlayOnTimelineUI(!was);
         UpdatePlayUI();
     } else if (label == "面板样式") {

@@ -61,6 +61,8 @@ SceneObject& AddSolid(std::string name, Transform& parent, Shared<Mesh> mesh, Co
     const Ref<MeshRenderer> renderer = object.AddComponent<MeshRenderer>();
     renderer->mesh = std::move(mesh);
     renderer->materials = {Flat(color)};
+    // Flat colours show no light, so the cube's picture needs no shadow maps drawn for it.
+    renderer->castShadows = renderer->receiveShadows = false;
     return object;
 }
 

@@ -84,6 +84,8 @@ void ViewGridComponent::GetGridList(int width, int height) {
 void ViewGridComponent::UpdateGridLayerTexure() {
     const Shared<Texture2D> texture = raw->texture.As<Texture2D>();
     if (!texture) return;
+    // Without an aid to show, the layer would only lay clear pixels over the whole view.
+    if (!isDrawGrid && !isDrawMinBox && !isDrawMaxBox) return raw->SetEnabled(false);
     // The clear pixels take the colour of the lines, so that filtering gives the lines no dark fringe.
     Image image(texture->Size().x, texture->Size().y, ToColor32(gridColor.WithAlpha(0)));
     const float width = static_cast<float>(image.width);

@@ -102,7 +102,7 @@ TEST_F(Presets, AFrameStagedAgainPutsThePropBackAndOnlyThePresetFileIsWritten) {
     // Staging a frame stops playback, which would pose the scene again at its next frame.
     KuvoPlayUtils::Play();
     const auto played = Operate(Operation::PlayPose, "prepose_1", "默认");
-    EXPECT_FALSE(TimeLineCom::isPlaying);
+    EXPECT_FALSE(TimeLineCom::isPlaying());
     const int stagedAt = AnimModel::Instance().TimeLine_Frame;
     RunFrames(5);
     EXPECT_EQ(AnimModel::Instance().TimeLine_Frame, stagedAt);

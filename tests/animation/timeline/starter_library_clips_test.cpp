@@ -24,7 +24,6 @@ protected:
         setenv("SDL_AUDIODRIVER", "none", true);
         PreferenceSettingCom::Values().isAutoClip = false;
     }
-    ~StarterLibraryClips() override { TimeLineCom::isPlaying = false; }
 
     int AddLibraryProp(const std::string& id) {
         pb::AddProp request;

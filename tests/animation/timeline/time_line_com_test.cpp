@@ -557,7 +557,7 @@ TEST_F(Timeline, ASoundPlaysInsideItsClipAndStopsWhenPlaybackLeavesOrDeletesIt) 
     EXPECT_FLOAT_EQ(clip.originDuration, 1);
 
     const Ref<AudioSource> source = clip.source;
-    TimeLineCom::isPlaying = true;
+    TimeLineCom::isPlaying() = true;
     AnimCom::Seek(30);
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_NEAR(source->Time(), 0.25, 1e-4);
@@ -569,7 +569,7 @@ TEST_F(Timeline, ASoundPlaysInsideItsClipAndStopsWhenPlaybackLeavesOrDeletesIt) 
     EXPECT_TRUE(!source || !source->IsPlaying()) << "the deleted clip is silent";
 
     // Scrubbing sounds for a moment only.
-    TimeLineCom::isPlaying = false;
+    TimeLineCom::isPlaying() = false;
     Add(Clip("again", 1, 3, sound), pb::SoundTrack, -1);
     auto& again = dynamic_cast<KuvoAudioBehaviour&>(*timeline->GetTrack(-1, pb::SoundTrack)->GetClip(2));
     RunUntil([&] { return again.source && again.source->clip; }, "the sound");

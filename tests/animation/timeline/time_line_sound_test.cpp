@@ -42,7 +42,6 @@ protected:
         Send(add);
         RunUntil([&] { return Sound().source && Sound().source->clip; }, "the sound");
     }
-    ~TimelineSound() override { TimeLineCom::isPlaying = false; }
 
     KuvoAudioBehaviour& Sound() const {
         return dynamic_cast<KuvoAudioBehaviour&>(*TimeLineCom::Get()->GetTrack(-1, pb::SoundTrack)->GetClip(1));
@@ -58,7 +57,7 @@ protected:
 
 TEST_F(TimelineSound, LipsFollowTheSoundWheneverItStartsAndLetGoWhenReleased) {
     EXPECT_FALSE(LipsOf(first));
-    TimeLineCom::isPlaying = true;
+    TimeLineCom::isPlaying() = true;
     AnimCom::Seek(30);
     EXPECT_EQ(LipsOf(first), Sound().source) << "bound as playback enters the clip";
     EXPECT_EQ(LipsOf(second), Sound().source);

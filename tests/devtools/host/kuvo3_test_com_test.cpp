@@ -583,10 +583,10 @@ TEST_F(HostSimulator, PlaybackCatchesUpWithTheClockOnlyForwardAndInsideThePlayRa
     for (const Case& c : {Case{10, 15.2f, 10}, Case{10, 16.2f, 16}, Case{50, 20, 50}, Case{90, 120, 90}}) {
         SCOPED_TRACE(c.clockFrames);
         model.TimeLine_Frame = c.frame;
-        TimeLineCom::isPlaying = true;
+        TimeLineCom::isPlaying() = true;
         Simulator().realTime = c.clockFrames / 24.0f - Clock::DeltaTime();
         Simulator().FixAnimationDelay();
-        TimeLineCom::isPlaying = false;
+        TimeLineCom::isPlaying() = false;
         EXPECT_EQ(model.TimeLine_Frame, c.expected);
     }
     EXPECT_THAT(LogLinesWith("自动修正动画到第"), ElementsAre("自动修正动画到第16帧"));

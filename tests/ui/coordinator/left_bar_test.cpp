@@ -404,12 +404,12 @@ TEST_F(LeftBarTest, ThePanelTogglesShowTheOutlinerAndTheChannelBoxAndMarkTheTopR
 TEST_F(LeftBarTest, ThePlayTogglePlaysAndPausesTheTimeline) {
     const Ref<Transform> mark = Panel().playTog->GetTransform().Find("select");
     Tap("播放");
-    EXPECT_TRUE(TimeLineCom::isPlaying);
+    EXPECT_TRUE(TimeLineCom::isPlaying());
     EXPECT_TRUE(Heard("TIME_LINE_PANEL_UPDATE_PLAY_UI"));
     Panel().ChangePlayState(true);
     EXPECT_TRUE(mark->GetObject().IsActive());
     Tap("播放");
-    EXPECT_FALSE(TimeLineCom::isPlaying);
+    EXPECT_FALSE(TimeLineCom::isPlaying());
     Panel().ChangePlayState(false);
     EXPECT_FALSE(mark->GetObject().IsActive());
 }

@@ -76,6 +76,9 @@ TEST_F(ControlPanel, BindsTheSelectedFigureAndLetsGoOfItForAnythingElse) {
     EXPECT_TRUE(panel->iKView->GetObject().IsActive());
     EXPECT_TRUE(panel->textField->GetObject().IsActive());
     EXPECT_EQ(panel->textField->title->GetText(), KuvoStringUtils::GetArchiveNodeName(*ControlPanelMainView::curActor));
+    // The figure's shown name, as the outliner lists it, and not the name of its object.
+    EXPECT_EQ(panel->textField->title->GetText(), fmt::format("ch_vri#{}", figure));
+    EXPECT_NE(panel->textField->title->GetText(), ControlPanelMainView::curActor->GetObject().name);
     EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("LeftHand"));
 
     queued.clear();

@@ -65,6 +65,7 @@ TEST_F(CompositionGrid, EachBitShowsItsOwnAid) {
     };
     for (const auto& [state, cells, outer, inner] : cases) {
         grid.SetShowState(state);
+        EXPECT_EQ(grid.raw->IsEnabled(), state != 0) << "an empty composition is not laid over the view";
         EXPECT_EQ(IsPainted(300, 20), cells) << state;
         EXPECT_EQ(IsPainted(40, 20), cells) << state;  // A diagonal.
         // The boxes lie on grid lines: the bottom of the outer one, and of the inner one.

@@ -126,7 +126,7 @@ void AppreciationPreposignView::UpdateTopUI() {
                 if (more) single("随机分镜");
                 break;
             case Frame::Noted: single("3D注解"); break;
-            case Frame::Animated: single(TimeLineCom::isPlaying ? "播放动画" : "暂停动画"); break;
+            case Frame::Animated: single(TimeLineCom::isPlaying() ? "播放动画" : "暂停动画"); break;
             case Frame::Interaction: single("互动点击", ButtonState::Disable); break;
             default: break;
         }

@@ -115,10 +115,13 @@ Ref<ButtonGroup> AddLeftColumn(SceneObject& area) {
 SceneObject& AddList(SceneObject& parent, std::string name, ChannelBoxAreaBase& area) {
     SceneObject& list = Style::AddRect(parent, std::move(name), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
     RectOf(list).SetOffsets({2 * S + kColumn, S}, {-S, -kTopRow - S});
-    // Opaque, so that the rows read the same over any scene.
-    AddBackground(list, Color{Style::kBarColor.r, Style::kBarColor.g, Style::kBarColor.b, 1});
+    // Clear, but it takes the drags that scroll the list, between the rows and below them.
+    AddBackground(list, kClear);
     list.AddComponent<RectMask>();
     SceneObject& content = Style::AddRect(list, "content", {0, 1}, {1, 1}, {0, 1}, {}, {0, 0});
+    // Opaque behind the rows alone, so that they read the same over any scene, and a list without rows shows the
+    // panel rather than a black well.
+    AddBackground(content, Color{Style::kBarColor.r, Style::kBarColor.g, Style::kBarColor.b, 1}).catchesPointer = false;
     ScrollView& scroll = *list.AddComponent<ScrollView>();
     scroll.content = RectOf(content);
     scroll.horizontal = false;
@@ -155,7 +158,11 @@ void BuildChannelBox(SceneObject& root) {
     const Ref<ChannelBoxLimitArea> limitArea = limitObject.AddComponent<ChannelBoxLimitArea>();
     SceneObject& limits = AddList(limitObject, "scrollRect", *limitArea);
     limitArea->area = RectOf(limitObject);
-    limits.GetComponent<RawImage>()->color = Color{Style::kPanelColor.r, Style::kPanelColor.g, Style::kPanelColor.b, 1};
+    // Opaque over the whole list, as it covers the main rows.
+    for (SceneObject* cover : {&limits, &limitArea->content->GetObject()}) {
+        cover->GetComponent<RawImage>()->color =
+            Color{Style::kPanelColor.r, Style::kPanelColor.g, Style::kPanelColor.b, 1};
+    }
     limitObject.SetActive(false);
     view->mainArea->limitArea = limitArea;
 

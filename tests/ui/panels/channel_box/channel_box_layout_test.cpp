@@ -6,12 +6,15 @@
 
 #include "common/models/anim_model.h"
 #include "common/views/base_view.h"
+#include "platform/canvas/scroll_view.h"
 #include "scene/actors/archive_actor.h"
+#include "support/graphics_test.h"
 #include "ui/coordinator/left_bar.h"
 #include "ui/coordinator/main_ui_view.h"
 #include "ui/coordinator/ui_layer.h"
 #include "ui/panels/channel_box/channel_box_test.h"
 #include "ui/panels/transform_box/box_panel.h"
+#include "ui/widgets/style/style.h"
 
 namespace Kuvo3 {
 namespace {
@@ -103,6 +106,26 @@ TEST_P(ChannelBoxLayout, AFigureAPropAndACameraShowTidily) {
 
     Select({1});
     ShootEveryArea("camera");
+    TakeErrors();
+}
+
+// With nothing selected the list has no rows and shows the panel, not a black well; rows lie on a band of their own.
+TEST_P(ChannelBoxLayout, AListWithoutRowsShowsThePanelBeneath) {
+    const Color32 band = ToColor32(KuvoLab::Style::kBarColor.WithAlpha(1));
+    const auto shown = [this](Vec2 at) {
+        Canvas::Of(*Box())->Refresh();
+        RunFrames(2);
+        return Gpu::ScreenTarget()->Read().At(RoundToInt(at.x), RoundToInt(at.y));
+    };
+    Open();
+    const Rect list = RectOf(*Main().scrollRect);
+    EXPECT_THAT(shown(list.Center()), testing::Not(IsColor(band, 3)));
+    Shoot("nothing");
+
+    Select({AddProp()->index});
+    const Rect last = RectOf(*Main().Row("可见性"));
+    EXPECT_THAT(shown({list.Max().x - 4, last.Center().y}), IsColor(band, 3)) << "beside the last row";
+    EXPECT_THAT(shown({list.Max().x - 4, last.y - 40}), testing::Not(IsColor(band, 3))) << "below the last row";
     TakeErrors();
 }
 
