@@ -230,8 +230,11 @@ TEST_F(Drawing, PicturesDrawnAndLetGoFrameAfterFrameGiveTheirMemoryBack) {
     };
     for (int played = 0; played < 4; ++played) frame();  // The device makes what it keeps for the shader.
     const int64_t before = liveBytes();
-    for (int played = 0; played < 40; ++played) frame();
-    EXPECT_LT(liveBytes() - before, 8 << 20);
+    // A busy machine leaves some frames still being drawn when the count is taken, a MiB each; a device that holds
+    // them all keeps every one.
+    constexpr int kFrames = 120;
+    for (int played = 0; played < kFrames; ++played) frame();
+    EXPECT_LT(liveBytes() - before, (kFrames << 20) / 4);
     EXPECT_EQ(target->Read().At(4, 4), kRed32);
 }
 

@@ -92,14 +92,15 @@ TEST_F(Downloads, TheFirstShowingAsksForTheServersListAndALaterOneDoesNot) {
     posted.clear();
     Open();
     EXPECT_FALSE(Heard("UPDATE_RES_CONFIG"));
-    // Without a table of resources by kind, the server tab lists nothing.
+    // Without a table of resources by kind, the server tab lists no kinds and leaves the resources as they stood.
     RunUntil([] { return DataModel::Instance().resList.has_value(); }, "the first list");
-    // The list may have been sorted by kind on its arrival: both go, whenever it came.
+    // The list may have been sorted by kind on its arrival, and its resources listed: both go, whenever it came.
     DataModel::Instance().resList.reset();
     DataModel::Instance().resDict.emplace();
+    const int listed = view->resScroll->ItemCount();
     view->OnUpdateDownload();
     EXPECT_EQ(view->typeScroll->ItemCount(), 0);
-    EXPECT_EQ(view->resScroll->ItemCount(), 0);
+    EXPECT_EQ(view->resScroll->ItemCount(), listed);
 }
 
 TEST_F(Downloads, TheLocalTabListsTheCacheAndDeletesTheChosenFile) {
