@@ -75,6 +75,10 @@ void SkinnMeshMapper::Binding() {
 }
 
 void SkinnMeshMapper::Do() {
+    // An empty recording would replace the file that the bone mapper reads with one that it cannot use.
+    if (std::ranges::none_of(mapTargets, [](const Ref<Transform>& model) { return bool(model); })) {
+        throw Error("The mapper has no proportion model to record the hair on");
+    }
     nodes = pb::ArchiveNode();
     for (const Ref<Transform>& mapTarget : mapTargets) {
         if (mapTarget) DoMapping(*mapTarget);
@@ -145,6 +149,9 @@ void SkinnMeshMapper::TestMapping() {
 }
 
 void SkinnMeshMapper::CopyBones() {
+    if (std::ranges::none_of(mapTargets, [](const Ref<Transform>& model) { return bool(model); })) {
+        throw Error("The mapper has no proportion model to record");
+    }
     nodes = pb::ArchiveNode();
     for (const Ref<Transform>& mapTarget : mapTargets) {
         if (!mapTarget) continue;

@@ -119,6 +119,21 @@ TEST_F(SkinMapping, ARecordingThatCannotBeWrittenIsStillPreviewed) {
     EXPECT_FLOAT_EQ(shown->Position().y, 11);
 }
 
+TEST_F(SkinMapping, ARecorderWithoutProportionModelsLeavesTheFileAsItIs) {
+    pb::ArchiveNode record;
+    record.add_nodes()->set_name("m.Body_Size_Nor");
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(WithFolderCreated(SkinnMeshMapper::BonesFile()), record));
+    const Ref<SkinnMeshMapper> mapper = SceneObject::Create("mapper")->AddComponent<SkinnMeshMapper>();
+    mapper->target = Add("hair", nullptr);
+    mapper->mapTargets = {nullptr};
+    EXPECT_THROW(mapper->Do(), Error);
+    mapper->isCopy = true;
+    EXPECT_THROW(mapper->Binding(), Error);
+    const auto file = ProtocalTools::ReadMsgFromFile<pb::ArchiveNode>(SkinnMeshMapper::BonesFile());
+    ASSERT_TRUE(file);
+    EXPECT_THAT(Names(*file), ElementsAre("m.Body_Size_Nor"));
+}
+
 TEST_F(SkinMapping, WholeRigsAreRecordedAtBothEndsOfTheirClipAndPreviewed) {
     const Ref<Transform> model = Rig("m.Leg_Length", "J_Bip_L_UpperLeg", {}, 2.0f);
     const Ref<Transform> figure = Add("figure", nullptr);
