@@ -58,6 +58,13 @@ void SampleAt(Transform& rig, float time) {
     player->Sample(*player->States().front().clip, time);
 }
 
+/// An empty recording would replace the file that the bone mapper reads with one that it cannot use.
+void RefuseWithoutModels(const std::vector<Ref<Transform>>& models) {
+    if (std::ranges::none_of(models, [](const Ref<Transform>& model) { return bool(model); })) {
+        throw Error("The mapper has no proportion model to record on");
+    }
+}
+
 }  // namespace
 
 // ---- SkinnMeshMapper
@@ -75,10 +82,7 @@ void SkinnMeshMapper::Binding() {
 }
 
 void SkinnMeshMapper::Do() {
-    // An empty recording would replace the file that the bone mapper reads with one that it cannot use.
-    if (std::ranges::none_of(mapTargets, [](const Ref<Transform>& model) { return bool(model); })) {
-        throw Error("The mapper has no proportion model to record the hair on");
-    }
+    RefuseWithoutModels(mapTargets);
     nodes = pb::ArchiveNode();
     for (const Ref<Transform>& mapTarget : mapTargets) {
         if (mapTarget) DoMapping(*mapTarget);
@@ -149,9 +153,7 @@ void SkinnMeshMapper::TestMapping() {
 }
 
 void SkinnMeshMapper::CopyBones() {
-    if (std::ranges::none_of(mapTargets, [](const Ref<Transform>& model) { return bool(model); })) {
-        throw Error("The mapper has no proportion model to record");
-    }
+    RefuseWithoutModels(mapTargets);
     nodes = pb::ArchiveNode();
     for (const Ref<Transform>& mapTarget : mapTargets) {
         if (!mapTarget) continue;
