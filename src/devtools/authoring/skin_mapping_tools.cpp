@@ -12,7 +12,6 @@
 #include "platform/animation/clip_player.h"
 #include "platform/base/text.h"
 #include "platform/canvas/picture.h"
-#include "platform/device/folders.h"
 #include "platform/geometry/mesh.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/render_target.h"
@@ -59,11 +58,18 @@ void SampleAt(Transform& rig, float time) {
     player->Sample(*player->States().front().clip, time);
 }
 
+/// An empty recording would replace the file that the bone mapper reads with one that it cannot use.
+void RefuseWithoutModels(const std::vector<Ref<Transform>>& models) {
+    if (std::ranges::none_of(models, [](const Ref<Transform>& model) { return bool(model); })) {
+        throw Error("The mapper has no proportion model to record on");
+    }
+}
+
 }  // namespace
 
 // ---- SkinnMeshMapper
 
-fs::path SkinnMeshMapper::BonesFile() { return DataFolder().parent_path() / "Output" / "bones.bytes"; }
+fs::path SkinnMeshMapper::BonesFile() { return Kuvo3TestCom::BesideData("/../Output/bones.bytes"); }
 
 void SkinnMeshMapper::Update() {
     if (KeyActs(Key::L)) Do();
@@ -76,11 +82,13 @@ void SkinnMeshMapper::Binding() {
 }
 
 void SkinnMeshMapper::Do() {
+    RefuseWithoutModels(mapTargets);
     nodes = pb::ArchiveNode();
     for (const Ref<Transform>& mapTarget : mapTargets) {
         if (mapTarget) DoMapping(*mapTarget);
     }
-    if (!ProtocalTools::WriteMsgToFile(WithFolderCreated(BonesFile()), nodes)) return;
+    // A recording that could not be written is still previewed: it stays in memory until the next one.
+    (void)ProtocalTools::WriteMsgToFile(WithFolderCreated(BonesFile()), nodes);
     TestMapping();
 }
 
@@ -145,6 +153,7 @@ void SkinnMeshMapper::TestMapping() {
 }
 
 void SkinnMeshMapper::CopyBones() {
+    RefuseWithoutModels(mapTargets);
     nodes = pb::ArchiveNode();
     for (const Ref<Transform>& mapTarget : mapTargets) {
         if (!mapTarget) continue;
@@ -153,7 +162,7 @@ void SkinnMeshMapper::CopyBones() {
         SampleAt(*mapTarget, 0);
         CopyBone(*mapTarget, mapTarget->GetObject().name + "#Neg");
     }
-    if (!ProtocalTools::WriteMsgToFile(WithFolderCreated(BonesFile()), nodes)) return;
+    (void)ProtocalTools::WriteMsgToFile(WithFolderCreated(BonesFile()), nodes);
     TestCopyBones();
 }
 
@@ -230,13 +239,12 @@ void TestScale::Update() {
     }
     if (runNeck && neck) OverridePos({"J_Bip_C_Head"}, neck->GetTransform(), root, value(2), true);
     if (runHand && hand) {
+        static constexpr const char* kFingers[] = {
+            "J_Bip_L_Index", "J_Bip_L_Little", "J_Bip_L_Middle", "J_Bip_L_Ring", "J_Bip_L_Thumb",
+            "J_Bip_R_Index", "J_Bip_R_Little", "J_Bip_R_Middle", "J_Bip_R_Ring", "J_Bip_R_Thumb"};
         std::vector<std::string> fingers;
-        for (int i = 1; i <= 3; ++i) {
-            for (const char* side : {"L", "R"}) {
-                for (const char* finger : {"Index", "Little", "Middle", "Ring", "Thumb"}) {
-                    fingers.push_back(fmt::format("J_Bip_{}_{}{}", side, finger, i));
-                }
-            }
+        for (int joint = 1; joint <= 3; ++joint) {
+            for (const char* finger : kFingers) fingers.push_back(fmt::format("{}{}", finger, joint));
         }
         OverridePos(fingers, hand->GetTransform(), root, value(3), true);
     }
@@ -359,7 +367,7 @@ void TestScale::AddPos(const std::vector<std::string>& names, const std::vector<
 
 void TestScale::RebuildBindposes(SkinnedMeshRenderer& r) { TestMergeMask::ResetBindposes(r.bones, r); }
 
-fs::path TestScale::PackFile() { return DataFolder().parent_path() / "Output" / "222.bytes"; }
+fs::path TestScale::PackFile() { return Kuvo3TestCom::BesideData("/../Output/222.bytes"); }
 
 void TestScale::Binding() {
     if (!dstTex) throw Error("The texture test needs the size of its result");

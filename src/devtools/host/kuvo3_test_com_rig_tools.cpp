@@ -209,7 +209,8 @@ void Kuvo3TestCom::ResetHairBone() {
         ScaleDic = kept == Kuvo3::BonesTools::ScaleDic().end() ? Kuvo3::BodyScales() : kept->second;
         Kuvo3::BonesTools::PlaceHairBones(*hair, actor.GetTransform().Child(0), mapper, ScaleDic);
         // The hair's cloth starts again from where its bones now are.
-        if (const Ref<FKComponet> fk = actor.GetComponentInChildren<FKComponet>(Inactive::Include)) fk->RebuildSims();
+        if (const Ref<FKComponet> fk = actor.GetComponentInChildren<FKComponet>(Inactive::Include))
+            fk->RebuildRududeCloth2();
     });
 }
 

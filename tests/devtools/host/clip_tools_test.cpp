@@ -6,6 +6,7 @@
 #include "devtools/host/kuvo3_test_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/animation/animation_clip.h"
+#include "platform/animation/clip_player.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
@@ -69,6 +70,25 @@ TEST_F(ClipTools, KeysRecordTheTypedAngleOnceAFrameAndRebuildTheCurve) {
     Ring::Get().AddGoComponent<SelectedTarget>(*box);
     Simulator().PlayWithFrame(10);
     ExpectSameTurn(box->GetTransform().LocalRotation(), expected);
+}
+
+TEST_F(ClipTools, TheTestAnimationsTurnOrPlayTheSelectedObject) {
+    const Ref<SceneObject> box = SceneObject::Create("box");
+    Simulator().TestAnimation();
+    Simulator().TestPlay();
+    EXPECT_FALSE(box->GetComponent<ClipPlayer>()) << "nothing is selected";
+
+    Ring::Get().AddGoEntity(box);
+    Ring::Get().AddGoComponent<SelectedTarget>(*box);
+    Simulator().TestAnimation();
+    ExpectSameTurn(box->GetTransform().LocalRotation(), Quat::Euler({0, 0, 45}));
+    Simulator().TestPlay();
+    const Ref<ClipPlayer> player = box->GetComponent<ClipPlayer>();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(player->CurrentState());
+    EXPECT_EQ(player->CurrentState()->clip, Simulator().clip);
+    EXPECT_EQ(player->CurrentState()->name, "t1");
+    EXPECT_TRUE(player->IsPlaying());
 }
 
 TEST_F(ClipTools, TheBottomMenuOfASelectedLightIsRefreshedOncePerFrame) {

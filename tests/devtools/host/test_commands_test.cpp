@@ -4,6 +4,7 @@
 #include "common/models/layer_model.h"
 #include "common/models/res_object.h"
 #include "common/views/base_view.h"
+#include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
 #include "core/world/ring.h"
@@ -13,9 +14,12 @@
 #include "platform/canvas/text_input.h"
 #include "platform/device/folders.h"
 #include "platform/input/input.h"
+#include "render/painting/painting_com.h"
 #include "scene/actors/archive_actor.h"
+#include "scene/archive/archive_base.h"
 #include "support/editor_test.h"
 #include "ui/widgets/helpers/template_parts.h"
+#include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
 namespace {
@@ -123,6 +127,25 @@ TEST_F(TestCommands, TheSceneTreeReportsParentsBeforeTheirChildrenWithTheirDepth
                                     std::tuple(0, 2, "cup"), std::tuple(0, 0, "lamp")));
 }
 
+// The walk over live objects goes from archive object to archive object: one below a plain object is not reached.
+TEST_F(TestCommands, TheLiveWalkVisitsArchiveObjectsWhoseParentIsOne) {
+    const auto archived = [](const char* name, const Ref<Transform>& parent) {
+        return SceneObject::Create(name, parent)->AddComponent<ArchiveBase>();
+    };
+    const Ref<ArchiveBase> room = archived("room", nullptr);
+    const Ref<ArchiveBase> chair = archived("chair", room->GetTransform());
+    archived("leg", chair->GetTransform());
+    archived("hidden", SceneObject::Create("plain", room->GetTransform())->GetTransform());
+    archived("stored", room->GetTransform())->GetObject().SetActive(false);
+
+    std::vector<std::tuple<int, int, std::string>> visits;
+    Kuvo3TestCom::ScanSceneTree(
+        [&](int isParent, int depth, ArchiveBase& node) { visits.emplace_back(isParent, depth, node.GetName()); },
+        *room, 0);
+    EXPECT_THAT(visits, ElementsAre(std::tuple(1, 0, "room"), std::tuple(1, 1, "chair"), std::tuple(0, 2, "leg"),
+                                    std::tuple(0, 1, "stored")));
+}
+
 TEST_F(TestCommands, CommandsGoToTheEngineAsAHostWouldSendThem) {
     KuvoLab::ResObject item;
     item.uri = "a/b.kvb";
@@ -149,6 +172,64 @@ TEST_F(TestCommands, CommandsGoToTheEngineAsAHostWouldSendThem) {
     EXPECT_EQ(LastQueued<pb::PlayPose>().type(), pb::PlayPose::PoseFace);
     EXPECT_EQ(LastQueued<pb::PlayPose>().pose(), "2");
     EXPECT_EQ(LastQueued<pb::PlayPose>().path(), "");
+}
+
+TEST_F(TestCommands, LeftControlCCapturesTheOpenPageIntoTheOutputFolder) {
+    RunUntil([] { return World::Com<PaintingCom>() && World::Com<PaintingCom>()->tempPaintingMsg; }, "the first page");
+    const Ref<PaintingCom> painting = World::Com<PaintingCom>();
+    std::filesystem::remove_all(Kuvo3TestCom::OutputFolder());
+    Simulator().SetShowDebugPannel(true);
+    queued.clear();
+    PressWithControl({Key::C});
+    const auto shot = LastQueued<pb::CapturePainting>();
+    EXPECT_EQ(shot.shottype(), pb::CapturePainting::Shotcut);
+    EXPECT_EQ(shot.path(), (Kuvo3TestCom::OutputFolder() / "Shotcut.png").string());
+    EXPECT_TRUE(std::filesystem::is_directory(Kuvo3TestCom::OutputFolder())) << "made before the engine writes there";
+    EXPECT_EQ(shot.size().width(), painting->tempPaintingMsg->pagesize().width());
+    EXPECT_EQ(shot.size().height(), painting->tempPaintingMsg->pagesize().height());
+    EXPECT_FALSE(shot.showguides());
+    EXPECT_TRUE(shot.showbgcolor());
+}
+
+// Z puts the feet of one skeleton where those of the other stand; the other bones stay.
+TEST_F(TestCommands, LeftControlZMovesTheFeetOfTheSkeletonOntoTheOthers) {
+    const auto bone = [](const char* name, const Ref<SceneObject>& parent, Vec3 at) -> Ref<Transform> {
+        const Ref<SceneObject> object = SceneObject::Create(name, parent->GetTransform());
+        object->GetTransform().SetPosition(at);
+        return object->GetTransform();
+    };
+    Simulator().SetShowDebugPannel(true);
+    PressWithControl({Key::Z});  // Without the skeletons, which only a test scene sets, nothing happens.
+
+    const Ref<SceneObject> feet = SceneObject::Create("feet"), skeleton = SceneObject::Create("skeleton");
+    bone("LeftFoot", feet, {1, 0, 0});
+    bone("Knee", feet, {5, 5, 5});
+    const Ref<Transform> foot = bone("LeftFoot", skeleton, {}), knee = bone("Knee", skeleton, {});
+    Simulator().footSkeleton = feet->GetTransform();
+    Simulator().curSkeleton = skeleton->GetTransform();
+    PressWithControl({Key::Z});
+    EXPECT_EQ(foot->Position(), Vec3(1, 0, 0));
+    EXPECT_EQ(knee->Position(), Vec3());
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("LeftFoot : ")));
+}
+
+TEST_F(TestCommands, TheSelectedFiguresPoseIsWrittenBesideTheDataFolderWithoutAName) {
+    pb::AddActor figure;
+    figure.set_id("ch_mannequin");
+    figure.set_path((Resources::InstallFolder() / "library/ch/ch_mannequin.kvb").string());
+    Queue(figure);
+    RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveActor>()); }, "the figure");
+    const Ref<ArchiveActor> actor = Ring::Get().GetGoEntityCom<ArchiveActor>();
+    Ring::Get().AddGoComponent<SelectedTarget>(Ring::GetGoEntity(actor->GetObject()));
+    std::filesystem::remove_all(Kuvo3TestCom::OutputFolder());
+
+    Simulator().SaveCurActorPose();
+    const auto pose = ProtocalTools::ReadMsgFromFile<pb::PoseLibItem>(Kuvo3TestCom::OutputFolder() / "PoseTmp.pose");
+    ASSERT_TRUE(pose);
+    EXPECT_EQ(pose->name(), "");
+    EXPECT_GT(pose->pose().nodes_size(), 0);
+    Simulator().DetectSelectTarget();
+    EXPECT_EQ(Simulator().curEntity, Ring::GetGoEntity(actor->GetObject()));
 }
 
 TEST_F(TestCommands, WithNothingSelectedThePoseToolsDoNothing) {

@@ -176,5 +176,24 @@ TEST_F(PagesOfTheSimulator, TheViewFollowsThePageOrTheWholeScreenByItsMode) {
     EXPECT_THAT(QueuedMethods(), IsEmpty());
 }
 
+// In focus the camera view is fitted to the page's active panel, here the left half of a square page.
+TEST_F(PagesOfTheSimulator, FocusFitsTheCameraViewToTheActivePanel) {
+    Send(Msg<pb::OpenPainting>(R"({
+        "pageSize": {"width": 1000, "height": 1000}, "originSize": {"width": 1000, "height": 1000},
+        "isNeedBlend": true, "kuvoLayer": {"nodes": [
+            {"mask": [0, 0, 1000, 0, 1000, 1000, 0, 1000], "opacity": 1, "layerType": "Normal", "visible": true,
+             "bgColor": {"r": 255, "g": 255, "b": 255, "a": 255}},
+            {"mask": [0, 0, 500, 0, 500, 1000, 0, 1000], "opacity": 1, "shape": "Quad", "layerType": "Render",
+             "visible": true}]}})"));
+    RunFrames(3);
+    queued.clear();
+    Simulator().ChangeFocusMode();
+    EXPECT_TRUE(LastQueued<pb::SetViewMode>().focusmode());
+    ExpectView(LastQueued<pb::SetViewMode>(), pb::SetViewMode::Camera, {97.2f, 284.4f, 885.6f, 1771.2f});
+    Simulator().ChangeFocusMode();
+    EXPECT_FALSE(LastQueued<pb::SetViewMode>().focusmode());
+    ExpectView(LastQueued<pb::SetViewMode>(), pb::SetViewMode::Camera, {97.2f, 727.2f, 885.6f, 885.6f});
+}
+
 }  // namespace
 }  // namespace Kuvo3

@@ -218,6 +218,8 @@ public:
     void UpdateSimBoneState();
     /// Replaces each of `cloths` by one that starts from the present pose.
     void RebuildSims();
+    /// The same, for a tool that has just moved the bones of the figure's hair or clothes.
+    void RebuildRududeCloth2() { RebuildSims(); }
     void AddClothToDic(Ref<BoneCloth> cloth);
 
     Ref<FKBone> GetSimBoneByName(std::string_view boneName) const;
