@@ -127,6 +127,19 @@ struct Gizmos {
     std::optional<Borrowed> borrowed;
 };
 
+/// The camera that shows the view, which the editor's gizmo picks with too.
+Ref<Camera> ViewCamera() {
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    const Ref<Camera> view = layers ? layers->mainCamera() : nullptr;
+    return view ? view : Camera::Main();
+}
+
+/// A screen point in the view's own pixels: the view may be a page that lies scaled within the screen.
+Vec2 InView(Vec2 screenPoint) {
+    const Ref<InputCom> input = World::Com<InputCom>();
+    return input ? input->GetPosByCamera(ToVec3(screenPoint)).XY() : screenPoint;
+}
+
 /// The editor's gizmo shows the newest of the toolkit's; once there is none, it is the editor's again.
 void ShowNewest() {
     Gizmos& gizmos = EngineLocal<Gizmos>();
@@ -301,7 +314,7 @@ Shared<PoseInfos> TestAnimationController::GetPoseInfos() const {
 void TestHandlerTrigger::OnToggle(bool isOn) {
     static constexpr std::string_view kNames[] = {"LeftHand", "LeftElbow", "LeftShoudler"};
     const auto type = static_cast<size_t>(htType);
-    Log("{} : {}", type < std::size(kNames) ? kNames[type] : "?", isOn);
+    Log("{} : {}", type < std::size(kNames) ? kNames[type] : "?", isOn ? "True" : "False");
     if (const Ref<SceneObject> rte = DebugBoard::GetRTE()) rte->SetActive(isOn);
     if (handler) handler->SetActive(isOn);
     if (isOn && effector == 1 && ctrl) ctrl->EnableAnimation(false);
@@ -382,21 +395,20 @@ TestSystemTouchInput::TestSystemTouchInput() {
     if (const Ref<TestHandlerCom> service = Ring::Get().GetSingleton<TestHandlerCom>()) service->SetTrigger(true);
 }
 
-void TestSystemTouchInput::OnUpdate() {
-    // Clicks are the handle service's: once its stage is gone, they pick nothing.
-    if (Ring::Get().GetSingleton<TestHandlerCom>()) handleTouch();
-}
+void TestSystemTouchInput::OnUpdate() { handleTouch(); }
 
 void TestSystemTouchInput::handleTouch() {
     const std::span<const Touch> touches = Input::Touches();
-    if (!touches.empty() && touches.front().phase == TouchPhase::Ended) click(touches.front().position);
-    if (Input::WasReleased(MouseButton::Left)) click(Input::PointerPosition());
+    const bool lifted = !touches.empty() && touches.front().phase == TouchPhase::Ended;
+    if (lifted) click(touches.front().position);
+    // The first finger also holds the left button: its release is the touch's, which has had its click.
+    if (Input::WasReleased(MouseButton::Left) && !lifted) click(Input::PointerPosition());
 }
 
 void TestSystemTouchInput::click(Vec2 pos) {
-    const Ref<Camera> camera = Camera::Main();
+    const Ref<Camera> camera = ViewCamera();
     if (!camera) return;
-    for (const RayHit& hit : RaycastAll(camera->ScreenPointToRay(pos))) {
+    for (const RayHit& hit : RaycastAll(camera->ScreenPointToRay(InView(pos)))) {
         const Ref<Transform> parent = hit.collider ? hit.collider->GetTransform().Parent() : nullptr;
         if (parent) Log("{}", parent->GetObject().name);
         if (parent && parent->GetObject().GetComponent<PoseEffector>()) {
@@ -717,13 +729,6 @@ Ref<DebugHumanIK> BuildIKBoard(Transform& parent) {
     return board;
 }
 
-/// The camera that shows the view, which the editor's gizmo picks with too.
-Ref<Camera> ViewCamera() {
-    const Ref<LayerCom> layers = World::Com<LayerCom>();
-    const Ref<Camera> view = layers ? layers->mainCamera() : nullptr;
-    return view ? view : Camera::Main();
-}
-
 /// Tags the handle under a tap with the hit tag, for the trigger to put the gizmo on it. A press on the interface,
 /// and one that became a drag, of the view or of the gizmo, picks nothing, nor goes through to the handles behind.
 struct HandlePicker final : SystemBase, ISystemOnUpdate {
@@ -753,10 +758,7 @@ struct HandlePicker final : SystemBase, ISystemOnUpdate {
     static void Pick(Vec2 at) {
         const Ref<Camera> camera = ViewCamera();
         if (!camera) return;
-        // The view may be a page that lies scaled within the screen.
-        const Ref<InputCom> input = World::Com<InputCom>();
-        const Vec2 inView = input ? input->GetPosByCamera(ToVec3(at)).XY() : at;
-        for (const RayHit& hit : RaycastAll(camera->ScreenPointToRay(inView))) {
+        for (const RayHit& hit : RaycastAll(camera->ScreenPointToRay(InView(at)))) {
             if (!hit.collider || !hit.collider->GetObject().GetComponent<TestHandlerTrigger>()) continue;
             Ring& ring = Ring::Get();
             ring.FindAndRemoveComponent<Orvex::Test::TestHitTag>();
@@ -798,10 +800,8 @@ void LayOutBoard(RectTransform& rect, bool landscape) {
 /// left when it lies.
 Rect FreeView(const Camera& camera, const RectTransform& board, bool landscape) {
     const Vec2 size = ToVec2(camera.PixelSize());
-    const Ref<InputCom> input = World::Com<InputCom>();
     const Rect onScreen = board.WorldRect();
-    const auto inView = [&input](Vec2 point) { return input ? input->GetPosByCamera(ToVec3(point)).XY() : point; };
-    const Vec2 low = inView(onScreen.Min()), high = inView(onScreen.Max());
+    const Vec2 low = InView(onScreen.Min()), high = InView(onScreen.Max());
     if (landscape) {
         const float right = std::clamp(low.x, size.x * 0.3f, size.x);
         return {0, 0, right, size.y};

@@ -26,6 +26,16 @@ namespace {
 using testing::ElementsAre;
 using testing::UnorderedElementsAre;
 
+/// Where a point or a handle lies on the screen: in the view, which may be a page scaled within the screen.
+Vec2 ScreenPointOf(Vec3 world) {
+    const Vec2 inView = World::Com<ModelSublineCom>()->myCamera().WorldToScreenPoint(world).XY();
+    const LayerCom& layers = *World::Com<LayerCom>();
+    const Rect& page = layers.OffsetRect();
+    if (!layers.IsViewModeCamera() || page.width == 0) return inView;
+    return inView / page.width + Vec2{page.x, page.y};
+}
+Vec2 ScreenPointOf(const Transform& handle) { return ScreenPointOf(handle.Position()); }
+
 class DollStage : public EditorTest {
 protected:
     DollStage() {
@@ -142,8 +152,10 @@ TEST_F(DollStage, TheIKBoardShowsTheHandlesOfTheDollPlacedLast) {
     EXPECT_TRUE(second->animator->IsEnabled()) << "only the shoulder stops it";
     Tap("左手");
     EXPECT_FALSE(toggles[1]->handler->IsActive());
+    log.TakeLines();
     Tap("左肩");
     EXPECT_FALSE(second->animator->IsEnabled());
+    EXPECT_THAT(log.TakeLines(), testing::Contains("LeftShoudler : True"));
 }
 
 TEST_F(DollStage, TheHandleServiceKeepsOneGizmoOfEachKind) {
@@ -175,30 +187,29 @@ TEST_F(DollStage, TheHandleServiceKeepsOneGizmoOfEachKind) {
     EXPECT_FALSE(service->moveHandler);
 }
 
-// Each hit is answered: a hit with no parent says so too.
+// Each hit is answered: a hit with no parent says so too. A finger's tap and a mouse click are a click each.
 TEST_F(DollStage, AClickSaysOfEachHitWithoutAnEffectorThatItHasNone) {
-    RunUntil([] { return bool(Camera::Main()); }, "the scene's camera");
-    const Ref<Camera> camera = Camera::Main();
-    const Vec3 ahead = camera->GetTransform().Position() + camera->GetTransform().Forward() * 3;
+    const Transform& eye = Camera::Main()->GetTransform();
+    const Vec3 ahead = eye.Position() + eye.Forward() * 3;
     const Ref<SceneObject> loose = SceneObject::Create("loose");
     loose->GetTransform().SetPosition(ahead);
     loose->AddComponent<BoxCollider>();
     RunFrames();
+    const Vec2 at = ScreenPointOf(ahead);
+    const auto answers = [this] {
+        const std::vector<std::string> lines = log.TakeLines();
+        return std::ranges::count_if(
+            lines, [](const std::string& line) { return line.find("Cant Find PoseEffector") != std::string::npos; });
+    };
     log.TakeLines();
-    const Vec3 point = camera->WorldToScreenPoint(ahead);
-    TestSystemTouchInput().click({point.x, point.y});
-    EXPECT_THAT(log.TakeLines(), testing::Contains(testing::HasSubstr("Cant Find PoseEffector")));
+    TestSystemTouchInput().click(at);
+    const auto hits = answers();
+    EXPECT_GE(hits, 1);
+    FingerDrag(at, {});
+    EXPECT_EQ(answers(), hits) << "a finger's tap";
+    MouseDrag(at, {});
+    EXPECT_EQ(answers(), hits) << "a mouse click";
 }
-
-/// Where a point or a handle lies on the screen: in the view, which may be a page scaled within the screen.
-Vec2 ScreenPointOf(Vec3 world) {
-    const Vec2 inView = World::Com<ModelSublineCom>()->myCamera().WorldToScreenPoint(world).XY();
-    const LayerCom& layers = *World::Com<LayerCom>();
-    const Rect& page = layers.OffsetRect();
-    if (!layers.IsViewModeCamera() || page.width == 0) return inView;
-    return inView / page.width + Vec2{page.x, page.y};
-}
-Vec2 ScreenPointOf(const Transform& handle) { return ScreenPointOf(handle.Position()); }
 
 // Each doll stands on its slot in wood, with balls for its handles that a click picks: the gizmo of the handle
 // service, shown through the editor's, then sits on the handle; the FK switch shows the FK handles, which turn.
