@@ -833,27 +833,37 @@ void FaceTheView(Transform& row, int slots, const Camera& camera, const Rect& fr
 }
 
 /// Lays the board out for the screen's orientation and stands the dolls in the view that it leaves free, once there
-/// is a view and again whenever the screen turns or the view changes cameras; never as the camera merely moves.
+/// is a view and again whenever the screen turns or the view is fitted anew; never as the camera merely moves.
 class StageLayout final : public Component {
 public:
     Ref<RectTransform> board, ikBoard;  ///< The IK board takes the board's place.
     int slots = 0;
 
 private:
+    /// What the stage was fitted to. The board's place on the screen settles a frame after the canvas turns.
+    struct Fit {
+        Vec2Int screen{-1, -1}, view;
+        Rect page, board;
+        Ref<Camera> camera;
+        bool operator==(const Fit&) const = default;
+    };
+
     void LateUpdate() override {
-        const Vec2Int screen = Screen::Get().size;
         const Ref<Camera> camera = ViewCamera();
-        if (!board || !camera || (screen == laidFor_ && camera == facedWith_)) return;
-        const bool landscape = screen.x > screen.y;
+        if (!board || !camera) return;
+        const Ref<LayerCom> layers = World::Com<LayerCom>();
+        Fit now{Screen::Get().size, camera->PixelSize(), layers ? layers->OffsetRect() : Rect{}, board->WorldRect(),
+                camera};
+        if (now == fit_) return;
+        const bool landscape = now.screen.x > now.screen.y;
         LayOutBoard(*board, landscape);
         if (ikBoard) LayOutBoard(*ikBoard, landscape);
         FaceTheView(GetTransform(), slots, *camera, FreeView(*camera, *board, landscape));
-        laidFor_ = screen;
-        facedWith_ = camera;
+        now.board = board->WorldRect();
+        fit_ = now;
     }
 
-    Vec2Int laidFor_{-1, -1};
-    Ref<Camera> facedWith_;
+    Fit fit_;
 };
 
 }  // namespace

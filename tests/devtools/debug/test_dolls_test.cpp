@@ -6,7 +6,9 @@
 #include "devtools/host/kuvo3_test_com.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/event_system.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
+#include "platform/device/screen.h"
 #include "platform/graphics/gpu.h"
 #include "platform/graphics/render_target.h"
 #include "platform/physics/collider.h"
@@ -35,6 +37,27 @@ Vec2 ScreenPointOf(Vec3 world) {
     return inView / page.width + Vec2{page.x, page.y};
 }
 Vec2 ScreenPointOf(const Transform& handle) { return ScreenPointOf(handle.Position()); }
+
+/// Each doll shows whole on the page, from its head to its feet and out to its hand, with nothing over it.
+void ExpectDollsWhole(const DebugBoard& board) {
+    const Rect& page = World::Com<LayerCom>()->OffsetRect();
+    const Vec2 view = ToVec2(World::Com<ModelSublineCom>()->myCamera().PixelSize());
+    const Rect onScreen{page.x, page.y, view.x / page.width, view.y / page.width};
+    for (const Ref<SceneObject>& doll : board.dolls) {
+        Transform& body = doll->GetTransform();
+        SCOPED_TRACE(body.Parent()->GetObject().name);
+        const std::pair<const char*, Vec3> parts[] = {{"head", body.Find("head")->Position()},
+                                                      {"feet", body.Position()},
+                                                      {"hand", body.Find("LeftArm/LeftForeArm/LeftHand")->Position()}};
+        for (const auto& [part, where] : parts) {
+            const Vec2 point = ScreenPointOf(where);
+            EXPECT_TRUE(onScreen.Contains(point)) << part << " off the page at " << point.x << ", " << point.y;
+            std::vector<UiHit> over;
+            EventSystem::Raycast(point, over);
+            EXPECT_THAT(over, testing::IsEmpty()) << part << " covered";
+        }
+    }
+}
 
 class DollStage : public EditorTest {
 protected:
@@ -279,6 +302,19 @@ TEST_F(DollStage, DraggingTheGizmosAxisMovesTheHandleAlongIt) {
     }
 }
 
+// Turned on its side, the screen has the board beside the dolls, and the dolls stand anew in the view it leaves.
+TEST_F(DollStage, TurningTheScreenKeepsTheDollsInView) {
+    Tap("添加人偶");
+    Tap("添加人偶");
+    ExpectDollsWhole(*board);
+    Screen::Get().size = {2340, 1080};
+    RunSeconds(1);
+    EXPECT_GT(board->GetComponent<RectTransform>()->WorldRect().x, 2340 / 2) << "the board lies on the right";
+    ExpectDollsWhole(*board);
+    Tap("FK 旋转");  // The board's buttons still answer.
+    EXPECT_FALSE(Ring::Get().GetSingleton<TestHandlerCom>()->isIK);
+}
+
 /// The developer's test scenes, from their panel, over a selected figure.
 class TestScenesOverAFigure : public EditorTest {
 protected:
@@ -385,26 +421,7 @@ protected:
         RunFrames(2);
     }
 
-    void ExpectTheDollsWhole() const {
-        const Rect& page = World::Com<LayerCom>()->OffsetRect();
-        const Vec2 view = ToVec2(World::Com<ModelSublineCom>()->myCamera().PixelSize());
-        const Rect onScreen{page.x, page.y, view.x / page.width, view.y / page.width};
-        for (const Ref<SceneObject>& doll : board->dolls) {
-            Transform& body = doll->GetTransform();
-            SCOPED_TRACE(body.Parent()->GetObject().name);
-            const std::pair<const char*, Vec3> parts[] = {
-                {"head", body.Find("head")->Position()},
-                {"feet", body.Position()},
-                {"hand", body.Find("LeftArm/LeftForeArm/LeftHand")->Position()}};
-            for (const auto& [part, where] : parts) {
-                const Vec2 point = ScreenPointOf(where);
-                EXPECT_TRUE(onScreen.Contains(point)) << part << " off the page at " << point.x << ", " << point.y;
-                std::vector<UiHit> over;
-                EventSystem::Raycast(point, over);
-                EXPECT_THAT(over, testing::IsEmpty()) << part << " covered";
-            }
-        }
-    }
+    void ExpectTheDollsWhole() const { ExpectDollsWhole(*board); }
 
     Ref<DebugBoard> board;
 
