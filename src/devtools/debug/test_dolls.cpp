@@ -17,9 +17,11 @@
 #include "platform/base/engine_local.h"
 #include "platform/base/type_name.h"
 #include "platform/canvas/button.h"
+#include "platform/canvas/event_system.h"
 #include "platform/canvas/layout.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
+#include "platform/device/screen.h"
 #include "platform/geometry/primitives.h"
 #include "platform/graphics/material.h"
 #include "platform/ik/full_body_ik.h"
@@ -30,9 +32,11 @@
 #include "platform/rendering/renderer.h"
 #include "platform/runtime/clock.h"
 #include "platform/scene/object_template.h"
+#include "render/layers/layer_com.h"
 #include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/style/style.h"
 #include "viewport/gizmo/model_subline_com.h"
+#include "viewport/input/input_com.h"
 
 namespace Kuvo3::Test {
 
@@ -122,6 +126,19 @@ struct Gizmos {
     /// While any gizmo lives.
     std::optional<Borrowed> borrowed;
 };
+
+/// The camera that shows the view, which the editor's gizmo picks with too.
+Ref<Camera> ViewCamera() {
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    const Ref<Camera> view = layers ? layers->mainCamera() : nullptr;
+    return view ? view : Camera::Main();
+}
+
+/// A screen point in the view's own pixels: the view may be a page that lies scaled within the screen.
+Vec2 InView(Vec2 screenPoint) {
+    const Ref<InputCom> input = World::Com<InputCom>();
+    return input ? input->GetPosByCamera(ToVec3(screenPoint)).XY() : screenPoint;
+}
 
 /// The editor's gizmo shows the newest of the toolkit's; once there is none, it is the editor's again.
 void ShowNewest() {
@@ -297,7 +314,7 @@ Shared<PoseInfos> TestAnimationController::GetPoseInfos() const {
 void TestHandlerTrigger::OnToggle(bool isOn) {
     static constexpr std::string_view kNames[] = {"LeftHand", "LeftElbow", "LeftShoudler"};
     const auto type = static_cast<size_t>(htType);
-    Log("{} : {}", type < std::size(kNames) ? kNames[type] : "?", isOn);
+    Log("{} : {}", type < std::size(kNames) ? kNames[type] : "?", isOn ? "True" : "False");
     if (const Ref<SceneObject> rte = DebugBoard::GetRTE()) rte->SetActive(isOn);
     if (handler) handler->SetActive(isOn);
     if (isOn && effector == 1 && ctrl) ctrl->EnableAnimation(false);
@@ -378,21 +395,20 @@ TestSystemTouchInput::TestSystemTouchInput() {
     if (const Ref<TestHandlerCom> service = Ring::Get().GetSingleton<TestHandlerCom>()) service->SetTrigger(true);
 }
 
-void TestSystemTouchInput::OnUpdate() {
-    // Clicks are the handle service's: once its stage is gone, they pick nothing.
-    if (Ring::Get().GetSingleton<TestHandlerCom>()) handleTouch();
-}
+void TestSystemTouchInput::OnUpdate() { handleTouch(); }
 
 void TestSystemTouchInput::handleTouch() {
     const std::span<const Touch> touches = Input::Touches();
-    if (!touches.empty() && touches.front().phase == TouchPhase::Ended) click(touches.front().position);
-    if (Input::WasReleased(MouseButton::Left)) click(Input::PointerPosition());
+    const bool lifted = !touches.empty() && touches.front().phase == TouchPhase::Ended;
+    if (lifted) click(touches.front().position);
+    // The first finger also holds the left button: its release is the touch's, which has had its click.
+    if (Input::WasReleased(MouseButton::Left) && !lifted) click(Input::PointerPosition());
 }
 
 void TestSystemTouchInput::click(Vec2 pos) {
-    const Ref<Camera> camera = Camera::Main();
+    const Ref<Camera> camera = ViewCamera();
     if (!camera) return;
-    for (const RayHit& hit : RaycastAll(camera->ScreenPointToRay(pos))) {
+    for (const RayHit& hit : RaycastAll(camera->ScreenPointToRay(InView(pos)))) {
         const Ref<Transform> parent = hit.collider ? hit.collider->GetTransform().Parent() : nullptr;
         if (parent) Log("{}", parent->GetObject().name);
         if (parent && parent->GetObject().GetComponent<PoseEffector>()) {
@@ -550,7 +566,8 @@ Shared<PoseInfos> PoseSet(std::initializer_list<const char*> states) {
 
 /// Wood for the doll, warm for the IK handles that are moved, cool for the FK handles that are turned.
 constexpr Color kWood{0.72f, 0.58f, 0.42f, 1}, kIKColor{1, 0.62f, 0.1f, 1}, kFKColor{0.3f, 0.65f, 1, 1};
-constexpr float kHandleSize = 0.1f;
+constexpr Color kHandleOutline{0.12f, 0.1f, 0.08f, 1};
+constexpr float kHandleSize = 0.12f;
 
 Shared<Material> Paint(std::string_view shader, Color color) {
     const auto material = MakeShared<Material>(shader);
@@ -571,12 +588,14 @@ void AddPart(Transform& bone, std::string name, Vec3 centre, Vec3 size) {
 /// A handle of the doll's left arm: a ball that stands for an effector, which a click picks.
 Ref<TestHandlerTrigger> AddHandle(SceneObject& parent, std::string name, int effector, bool isIK) {
     const Ref<SceneObject> handle = SceneObject::Create(std::move(name), parent.GetTransform());
-    handle->GetTransform().SetLocalScale(Vec3(kHandleSize));
     const Ref<MeshRenderer> renderer = handle->AddComponent<MeshRenderer>();
-    renderer->mesh = MakeSphereMesh(0.5f, 16);
-    renderer->materials = {Paint("Kuvo/Unlit", isIK ? kIKColor : kFKColor)};
+    renderer->mesh = MakeSphereMesh(kHandleSize / 2, 16);
+    const auto material = MakeShared<Material>("Kuvo/BoneHandle");
+    material->SetColor("_Color", isIK ? kIKColor : kFKColor);
+    material->SetColor("_OutlineColor", kHandleOutline);
+    renderer->materials = {material};
     renderer->castShadows = false;
-    handle->AddComponent<SphereCollider>();
+    handle->AddComponent<SphereCollider>()->SetRadius(kHandleSize / 2);
     if (isIK) {
         handle->AddComponent<TestIK>();
     } else {
@@ -652,12 +671,11 @@ void BuildItem(SceneObject& root) {
     }
 }
 
+void LayOutBoard(RectTransform& rect, bool landscape);
+
 void BuildBoard(SceneObject& root) {
     RectTransform& rect = RectOf(root);
-    // Low in the middle of the screen, clear of the menu rows at the bottom, so that the dolls above it show.
-    rect.SetAnchors({0.5f, 0});
-    rect.SetPivot({0.5f, 0});
-    rect.SetAnchoredPosition({0, KuvoLab::Style::kBelowTopRows});
+    LayOutBoard(rect, false);
     rect.SetSizeDelta({kBoardWidth, kBoardHeight});
     KuvoLab::Style::AddPanelFrame(root);
     const Ref<DebugBoard> board = root.AddComponent<DebugBoard>();
@@ -691,8 +709,7 @@ Ref<DebugHumanIK> BuildIKBoard(Transform& parent) {
     const Ref<SceneObject> root = SceneObject::CreateInactive("ik", parent);
     root->AddComponent<RectTransform>();
     RectTransform& rect = RectOf(*root);
-    rect.SetAnchors(kCentre);
-    rect.SetPivot(kCentre);
+    LayOutBoard(rect, false);
     rect.SetSizeDelta({kBoardWidth, 3 * kCellHeight + 2 * kPad});
     KuvoLab::Style::AddPanelFrame(*root);
     const Ref<DebugHumanIK> board = root->AddComponent<DebugHumanIK>();
@@ -712,6 +729,45 @@ Ref<DebugHumanIK> BuildIKBoard(Transform& parent) {
     return board;
 }
 
+/// Tags the handle under a tap with the hit tag, for the trigger to put the gizmo on it. A press on the interface,
+/// and one that became a drag, of the view or of the gizmo, picks nothing, nor goes through to the handles behind.
+struct HandlePicker final : SystemBase, ISystemOnUpdate {
+    Vec2 pressedAt;
+    bool armed = false;
+
+    void OnUpdate() override {
+        if (Input::WasPressed(MouseButton::Left)) {
+            pressedAt = Input::PointerPosition();
+            armed = !OverTheInterface(pressedAt);
+        }
+        if (!Input::WasReleased(MouseButton::Left) || !armed) return;
+        armed = false;
+        const Vec2 at = Input::PointerPosition();
+        if (Length(at - pressedAt) <= 0.02f * static_cast<float>(Screen::Get().size.x)) Pick(at);
+    }
+
+    static bool OverTheInterface(Vec2 at) {
+        const Ref<EventSystem> events = EventSystem::Current();
+        if (!events) return false;
+        if (events->IsPointerOverUi()) return true;
+        std::vector<UiHit> hits;
+        EventSystem::Raycast(at, hits);
+        return !hits.empty();
+    }
+
+    static void Pick(Vec2 at) {
+        const Ref<Camera> camera = ViewCamera();
+        if (!camera) return;
+        for (const RayHit& hit : RaycastAll(camera->ScreenPointToRay(InView(at)))) {
+            if (!hit.collider || !hit.collider->GetObject().GetComponent<TestHandlerTrigger>()) continue;
+            Ring& ring = Ring::Get();
+            ring.FindAndRemoveComponent<Orvex::Test::TestHitTag>();
+            ring.AddGoComponent<Orvex::Test::TestHitTag>(hit.collider->GetObject());
+            return;
+        }
+    }
+};
+
 /// Keeps a stage's systems on its ring while the stage stands.
 class StageSystems final : public Component {
 public:
@@ -725,6 +781,89 @@ private:
             if (system) ring->RemoveSystem(*system);
         }
     }
+};
+
+/// How tall a doll stands, with room above its head and below its feet.
+constexpr float kDollHeight = 1.8f;
+
+/// The board lies low in the middle of a portrait screen, and beside the right-hand column of a landscape one, so that
+/// the dolls have the rest of the view.
+void LayOutBoard(RectTransform& rect, bool landscape) {
+    const Vec2 side = landscape ? Vec2{1, 0.5f} : Vec2{0.5f, 0};
+    rect.SetAnchors(side);
+    rect.SetPivot(side);
+    rect.SetAnchoredPosition(landscape ? Vec2{-(KuvoLab::Style::kCell + 4 * KuvoLab::Style::kGap), 0}
+                                       : Vec2{0, KuvoLab::Style::kBelowTopRows});
+}
+
+/// The part of the view, in the camera's pixels, that the board leaves free: above it when the screen stands, to its
+/// left when it lies.
+Rect FreeView(const Camera& camera, const RectTransform& board, bool landscape) {
+    const Vec2 size = ToVec2(camera.PixelSize());
+    const Rect onScreen = board.WorldRect();
+    const Vec2 low = InView(onScreen.Min()), high = InView(onScreen.Max());
+    if (landscape) {
+        const float right = std::clamp(low.x, size.x * 0.3f, size.x);
+        return {0, 0, right, size.y};
+    }
+    const float bottom = std::clamp(high.y, 0.0f, size.y * 0.7f);
+    return {0, bottom, size.x, size.y - bottom};
+}
+
+/// Stands the row of slots, a metre apart, where the view shows every doll whole: in the middle of the free part of
+/// the view, far enough for the row's width and a doll's height, its feet level and the row across the screen.
+void FaceTheView(Transform& row, int slots, const Camera& camera, const Rect& free) {
+    const Transform& eye = camera.GetTransform();
+    const Vec2 size = ToVec2(camera.PixelSize());
+    if (size.x <= 0 || size.y <= 0 || free.width <= 0 || free.height <= 0) return;
+    const float tangent = std::tan(ToRadians(camera.fieldOfView) / 2);
+    const float halfWidth = static_cast<float>(std::max(slots, 1)) / 2 + 0.3f;
+    // The depth at which the free part spans a doll's height, and the row's width.
+    const float tall = kDollHeight / (2 * tangent * free.height / size.y);
+    const float wide = 2 * halfWidth / (2 * tangent * std::max(camera.Aspect(), 0.1f) * free.width / size.x);
+    const float depth = 1.1f * std::max(tall, wide);
+    const Ray ray = camera.ScreenPointToRay(free.Center());
+    const float along = Dot(ray.direction, eye.Forward());
+    if (along <= 1e-3f) return;
+    Vec3 level = eye.Forward();
+    level.y = 0;
+    level = LengthSquared(level) > 1e-6f ? Normalize(level) : kForward;
+    row.SetPosition(ray.origin + ray.direction * (depth / along) - Vec3{0, kDollHeight / 2, 0});
+    row.SetRotation(Quat::Look(level));
+}
+
+/// Lays the board out for the screen's orientation and stands the dolls in the view that it leaves free, once there
+/// is a view and again whenever the screen turns or the view is fitted anew; never as the camera merely moves.
+class StageLayout final : public Component {
+public:
+    Ref<RectTransform> board, ikBoard;  ///< The IK board takes the board's place.
+    int slots = 0;
+
+private:
+    /// What the stage was fitted to. The board's place on the screen settles a frame after the canvas turns.
+    struct Fit {
+        Vec2Int screen{-1, -1}, view;
+        Rect page, board;
+        Ref<Camera> camera;
+        bool operator==(const Fit&) const = default;
+    };
+
+    void LateUpdate() override {
+        const Ref<Camera> camera = ViewCamera();
+        if (!board || !camera) return;
+        const Ref<LayerCom> layers = World::Com<LayerCom>();
+        Fit now{Screen::Get().size, camera->PixelSize(), layers ? layers->OffsetRect() : Rect{}, board->WorldRect(),
+                camera};
+        if (now == fit_) return;
+        const bool landscape = now.screen.x > now.screen.y;
+        LayOutBoard(*board, landscape);
+        if (ikBoard) LayOutBoard(*ikBoard, landscape);
+        FaceTheView(GetTransform(), slots, *camera, FreeView(*camera, *board, landscape));
+        now.board = board->WorldRect();
+        fit_ = now;
+    }
+
+    Fit fit_;
 };
 
 }  // namespace
@@ -748,13 +887,17 @@ Ref<DebugBoard> OpenDollStage(int slots, Ref<Transform> parent, Ref<Transform> c
         board->testPs.push_back(slot->GetTransform());
     }
     board->ik = BuildIKBoard(*layer);
+    const Ref<StageLayout> layout = stage->AddComponent<StageLayout>();
+    layout->board = root->GetComponent<RectTransform>();
+    layout->ikBoard = board->ik->GetComponent<RectTransform>();
+    layout->slots = slots;
     // The handle service, and the systems that pick handles for it, live as long as the stage.
     Ring& ring = Ring::Get();
     const Ref<SceneObject> service = SceneObject::Create("TestHandler", stage->GetTransform());
     ring.AddGoComponent<TestHandlerCom>(ring.AddGoEntity(service));
     const Ref<StageSystems> systems = stage->AddComponent<StageSystems>();
     systems->ring = ring;
-    systems->systems = {ring.AddSystem<Orvex::Test::TestSystemTouchInput>(true), ring.AddSystem<TestDollHandler>(true),
+    systems->systems = {ring.AddSystem<HandlePicker>(true), ring.AddSystem<TestDollHandler>(true),
                         ring.AddSystem<TestSystemTouchInput>(true)};
     return board;
 }

@@ -5,10 +5,16 @@
 #include "core/world/ring.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "platform/assets/resources.h"
+#include "platform/canvas/event_system.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
+#include "platform/device/screen.h"
+#include "platform/graphics/gpu.h"
+#include "platform/graphics/render_target.h"
 #include "platform/physics/collider.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
+#include "render/layers/layer_com.h"
 #include "scene/archive/archive_com.h"
 #include "support/editor_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
@@ -22,11 +28,44 @@ namespace {
 using testing::ElementsAre;
 using testing::UnorderedElementsAre;
 
+/// Where a point or a handle lies on the screen: in the view, which may be a page scaled within the screen.
+Vec2 ScreenPointOf(Vec3 world) {
+    const Vec2 inView = World::Com<ModelSublineCom>()->myCamera().WorldToScreenPoint(world).XY();
+    const LayerCom& layers = *World::Com<LayerCom>();
+    const Rect& page = layers.OffsetRect();
+    if (!layers.IsViewModeCamera() || page.width == 0) return inView;
+    return inView / page.width + Vec2{page.x, page.y};
+}
+Vec2 ScreenPointOf(const Transform& handle) { return ScreenPointOf(handle.Position()); }
+
+/// Each doll shows whole on the page, from its head to its feet and out to its hand, with nothing over it.
+void ExpectDollsWhole(const DebugBoard& board) {
+    const Rect& page = World::Com<LayerCom>()->OffsetRect();
+    const Vec2 view = ToVec2(World::Com<ModelSublineCom>()->myCamera().PixelSize());
+    const Rect onScreen{page.x, page.y, view.x / page.width, view.y / page.width};
+    for (const Ref<SceneObject>& doll : board.dolls) {
+        Transform& body = doll->GetTransform();
+        SCOPED_TRACE(body.Parent()->GetObject().name);
+        const std::pair<const char*, Vec3> parts[] = {{"head", body.Find("head")->Position()},
+                                                      {"feet", body.Position()},
+                                                      {"hand", body.Find("LeftArm/LeftForeArm/LeftHand")->Position()}};
+        for (const auto& [part, where] : parts) {
+            const Vec2 point = ScreenPointOf(where);
+            EXPECT_TRUE(onScreen.Contains(point)) << part << " off the page at " << point.x << ", " << point.y;
+            std::vector<UiHit> over;
+            EventSystem::Raycast(point, over);
+            EXPECT_THAT(over, testing::IsEmpty()) << part << " covered";
+        }
+    }
+}
+
 class DollStage : public EditorTest {
 protected:
     DollStage() {
         RunUntil([] { return bool(KuvoLab::KuvoLabManager::openUI()); }, "the start screen");
         KuvoLab::KuvoLabManager::openUI()->Hide();
+        // As from the developer's panels: over the view of an open page.
+        RunUntil([this] { return Heard("UPDATE_VIEWMODE") && Camera::Main(); }, "the page's view");
         board = OpenDollStage(3);
         RunFrames(2);
     }
@@ -136,8 +175,10 @@ TEST_F(DollStage, TheIKBoardShowsTheHandlesOfTheDollPlacedLast) {
     EXPECT_TRUE(second->animator->IsEnabled()) << "only the shoulder stops it";
     Tap("左手");
     EXPECT_FALSE(toggles[1]->handler->IsActive());
+    log.TakeLines();
     Tap("左肩");
     EXPECT_FALSE(second->animator->IsEnabled());
+    EXPECT_THAT(log.TakeLines(), testing::Contains("LeftShoudler : True"));
 }
 
 TEST_F(DollStage, TheHandleServiceKeepsOneGizmoOfEachKind) {
@@ -169,27 +210,29 @@ TEST_F(DollStage, TheHandleServiceKeepsOneGizmoOfEachKind) {
     EXPECT_FALSE(service->moveHandler);
 }
 
-// Each hit is answered: a hit with no parent says so too.
+// Each hit is answered: a hit with no parent says so too. A finger's tap and a mouse click are a click each.
 TEST_F(DollStage, AClickSaysOfEachHitWithoutAnEffectorThatItHasNone) {
-    RunUntil([] { return bool(Camera::Main()); }, "the scene's camera");
-    const Ref<Camera> camera = Camera::Main();
-    const Vec3 ahead = camera->GetTransform().Position() + camera->GetTransform().Forward() * 3;
+    const Transform& eye = Camera::Main()->GetTransform();
+    const Vec3 ahead = eye.Position() + eye.Forward() * 3;
     const Ref<SceneObject> loose = SceneObject::Create("loose");
     loose->GetTransform().SetPosition(ahead);
     loose->AddComponent<BoxCollider>();
     RunFrames();
+    const Vec2 at = ScreenPointOf(ahead);
+    const auto answers = [this] {
+        const std::vector<std::string> lines = log.TakeLines();
+        return std::ranges::count_if(
+            lines, [](const std::string& line) { return line.find("Cant Find PoseEffector") != std::string::npos; });
+    };
     log.TakeLines();
-    const Vec3 point = camera->WorldToScreenPoint(ahead);
-    TestSystemTouchInput().click({point.x, point.y});
-    EXPECT_THAT(log.TakeLines(), testing::Contains(testing::HasSubstr("Cant Find PoseEffector")));
+    TestSystemTouchInput().click(at);
+    const auto hits = answers();
+    EXPECT_GE(hits, 1);
+    FingerDrag(at, {});
+    EXPECT_EQ(answers(), hits) << "a finger's tap";
+    MouseDrag(at, {});
+    EXPECT_EQ(answers(), hits) << "a mouse click";
 }
-
-/// Where a point or a handle lies on the screen.
-Vec2 ScreenPointOf(Vec3 world) {
-    const Vec3 point = Camera::Main()->WorldToScreenPoint(world);
-    return {point.x, point.y};
-}
-Vec2 ScreenPointOf(const Transform& handle) { return ScreenPointOf(handle.Position()); }
 
 // Each doll stands on its slot in wood, with balls for its handles that a click picks: the gizmo of the handle
 // service, shown through the editor's, then sits on the handle; the FK switch shows the FK handles, which turn.
@@ -225,6 +268,53 @@ TEST_F(DollStage, ATapOnAHandlePutsTheServicesGizmoOnIt) {
     EXPECT_EQ(gizmo.transformType, pb::Rotate);
 }
 
+// A drag from the move gizmo's y handle, with a finger and then with the mouse, carries the picked handle along y by
+// about as far as the pointer went, and nowhere else; the view stays where it is. The view looks at the doll nearly
+// level, so the y handle is seen almost unshortened.
+TEST_F(DollStage, DraggingTheGizmosAxisMovesTheHandleAlongIt) {
+    Tap("添加人偶");
+    const Ref<Transform> hand = board->dolls.front()->GetTransform().Find("LeftArm/LeftForeArm/LeftHand/ik_hand");
+    RunSeconds(1.8);  // The doll takes its first pose and holds it.
+    FingerDrag(ScreenPointOf(*hand), {});
+    RunFrames(2);
+    ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    ASSERT_EQ(gizmo.targetObj, hand) << "the tap picked no handle";
+    const Transform& eye = gizmo.myCamera().GetTransform();
+    const Vec3 eyeAt = eye.Position();
+    const Quat eyeTurn = eye.Rotation();
+
+    // The drag starts once the pointer has left its start, so some 200 pixels of it make the loss small.
+    for (const bool mouse : {false, true}) {
+        SCOPED_TRACE(mouse ? "mouse" : "finger");
+        const Vec3 start = hand->Position(), axis = gizmo.axisInfo.yDirection;
+        const Vec3 grip = gizmo.pivotPoint + axis * gizmo.GetHandleLength(Axis::Y) * 0.8f;
+        const Vec2 from = ScreenPointOf(grip), perMetre = (ScreenPointOf(grip + axis * 0.01f) - from) * 100.0f;
+        const float distance = 200 / Length(perMetre);
+        const std::vector<Vec2> steps(20, perMetre * distance / 20.0f);
+        mouse ? MouseDrag(from, steps) : FingerDrag(from, steps);
+        RunFrames(2);
+        const Vec3 moved = hand->Position() - start;
+        EXPECT_NEAR(Dot(moved, axis), distance, distance * 0.25f);
+        EXPECT_NEAR(Length(moved - axis * Dot(moved, axis)), 0, distance * 0.05f) << "off the axis";
+        EXPECT_EQ(gizmo.targetObj, hand) << "the release picked again";
+        EXPECT_LT(Distance(eye.Position(), eyeAt), 1e-4f) << "the view moved";
+        EXPECT_GT(std::abs(Dot(eye.Rotation(), eyeTurn)), 0.99999f) << "the view turned";
+    }
+}
+
+// Turned on its side, the screen has the board beside the dolls, and the dolls stand anew in the view it leaves.
+TEST_F(DollStage, TurningTheScreenKeepsTheDollsInView) {
+    Tap("添加人偶");
+    Tap("添加人偶");
+    ExpectDollsWhole(*board);
+    Screen::Get().size = {2340, 1080};
+    RunSeconds(1);
+    EXPECT_GT(board->GetComponent<RectTransform>()->WorldRect().x, 2340 / 2) << "the board lies on the right";
+    ExpectDollsWhole(*board);
+    Tap("FK 旋转");  // The board's buttons still answer.
+    EXPECT_FALSE(Ring::Get().GetSingleton<TestHandlerCom>()->isIK);
+}
+
 /// The developer's test scenes, from their panel, over a selected figure.
 class TestScenesOverAFigure : public EditorTest {
 protected:
@@ -232,6 +322,9 @@ protected:
         using KuvoLab::Kuvo3TestCom;
         RunUntil([] { return Kuvo3TestCom::Get() && Kuvo3TestCom::Get()->isDataLoaded; }, "the test pages");
         RunUntil([this] { return Heard("UPDATE_VIEWMODE"); }, "the first page's view");
+        // Past the start screen, which would take the taps on the view.
+        RunUntil([] { return bool(KuvoLab::KuvoLabManager::openUI()); }, "the start screen");
+        KuvoLab::KuvoLabManager::openUI()->Hide();
         pb::AddActor add;
         add.set_id("ch_mannequin");
         add.set_path((Resources::InstallFolder() / "library" / "ch" / "ch_mannequin.kvb").string());
@@ -323,9 +416,14 @@ protected:
     DollStageLooks() : EditorTest(Device{.screen = GetParam(), .drawing = Drawing::On}) {
         RunUntil([] { return bool(KuvoLab::KuvoLabManager::openUI()); }, "the start screen");
         KuvoLab::KuvoLabManager::openUI()->Hide();
-        OpenDollStage(3);
+        RunUntil([this] { return Heard("UPDATE_VIEWMODE") && Camera::Main(); }, "the page's view");
+        board = OpenDollStage(3);
         RunFrames(2);
     }
+
+    void ExpectTheDollsWhole() const { ExpectDollsWhole(*board); }
+
+    Ref<DebugBoard> board;
 
     void Shot(std::string_view what) const {
         if (const char* folder = std::getenv("KUVO3_SCREENSHOTS")) {
@@ -335,17 +433,32 @@ protected:
     }
 };
 
-TEST_P(DollStageLooks, TheBoardAndTheIKBoardShowTheirButtons) {
+// Both boards show their buttons, and leave every doll whole on the page, from its head to its feet and out to its
+// hand, with nothing over it; its IK handles show in their own colour, even where they lie within the wood.
+TEST_P(DollStageLooks, TheBoardsShowTheirButtonsBesideTheDolls) {
     Tap("添加人偶");
     Tap("添加人偶");
     RunFrames(2);
     for (const char* label : {"添加人偶", "随机姿势", "切换姿势组", "表情", "IK", "删除"}) {
         EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label, std::string_view(label) == "添加人偶" ? 0 : 2)) << label;
     }
+    ExpectTheDollsWhole();
+    const Image screen = Gpu::ScreenTarget()->Read();
+    for (const Ref<SceneObject>& doll : board->dolls) {
+        for (const char* handle : {"LeftArm/ik_shoulder", "LeftArm/LeftForeArm/LeftHand/ik_hand"}) {
+            const Vec2 point = ScreenPointOf(doll->GetTransform().Find(handle)->Position());
+            const Color32 pixel = screen.At(static_cast<int>(point.x), static_cast<int>(point.y));
+            // Orange, as neither the wood nor the floor is.
+            EXPECT_TRUE(pixel.r > 90 && pixel.g * 5 < pixel.r * 4 && pixel.b * 4 < pixel.r)
+                << handle << " shows as " << int(pixel.r) << ", " << int(pixel.g) << ", " << int(pixel.b);
+        }
+    }
     Shot("board");
+
     Tap("IK", 1);
     RunFrames(2);
     for (const char* label : {"左肩", "左手", "关闭"}) EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label)) << label;
+    ExpectTheDollsWhole();
     Shot("ik");
 }
 
