@@ -218,7 +218,9 @@ void GameControl::OnStartLoad(LOADING_STEP step) {
 void GameControl::EndLoading() {
     // Only once, also when the step fails and its failure handling would come back here.
     if (!stepsRun_.insert(LOADING_STEP::END).second) return;
+    // The resource list is refreshed first, then the basic shader package.
     EventManager::Post(DOWNLOAD_EVENT::UPDATE_RES_CONFIG);
+    EventManager::Post(DOWNLOAD_EVENT::UPDATE_BASIC_SHADER);
     GameModel::Instance().isGameReady = true;
     LogTools::Log("初始化完成");
     EventManager::Post(MODEL_EVENT::SELECT_TYPE, ObjType::None);

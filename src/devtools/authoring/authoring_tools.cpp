@@ -18,11 +18,15 @@ namespace fs = std::filesystem;
 
 PreposeMergeInspector::PreposeMergeInspector() {
     for (int i = 1; i <= 9; ++i) mergeIdList.push_back(fmt::format("prepose_cp0602_006_{}", i));
+    // The folder where the staging template service keeps the templates it writes.
+    if (const Ref<PreposingCom> templates = World::Com<PreposingCom>()) rootPath = templates->rootPath;
 }
 
 void PreposeMergeInspector::CreateNewPre() {
     if (mergeIdList.empty()) return Log("请设置需要合并的模板集合");
     if (newIdStr.empty() || newNameStr.empty()) return Log("请设置新的模板Id与名称");
+    // An empty folder would stand for the working folder, wherever the program was started.
+    if (rootPath.empty()) return LogError("The merger has no template folder");
     pb::DIYPreposing merged;
     merged.set_pid(newIdStr);
     merged.set_pname(newNameStr);

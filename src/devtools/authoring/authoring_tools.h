@@ -15,6 +15,7 @@ public:
     std::vector<std::string> mergeIdList;  ///< The templates to merge, in this order.
     std::string newIdStr = "prepose_cp0602_006";
     std::string newNameStr = "阿尔法-新建";
+    /// Where the staging template service keeps its templates, unless it is set otherwise.
     std::filesystem::path rootPath;
 
     PreposeMergeInspector();

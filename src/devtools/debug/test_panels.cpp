@@ -13,10 +13,13 @@
 #include "devtools/host/kuvo3_test_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
+#include "platform/base/text.h"
 #include "platform/canvas/button.h"
+#include "platform/canvas/canvas_element.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
+#include "platform/canvas/text_input.h"
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
 #include "platform/geometry/primitives.h"
@@ -407,7 +410,39 @@ const std::pair<const char*, Builder> kScenes[] = {
          stage.AddComponent<TestMergeMask>()->target = figure ? Ref<SceneObject>(figure->GetObject()) : nullptr;
      }},
     {"模板加载", [](SceneObject& stage, SceneObject&) { stage.AddComponent<PreposingTestLoader>(); }},
-    {"模板合并", [](SceneObject& stage, SceneObject&) { stage.AddComponent<PreposeMergeInspector>(); }},
+    // What to merge, as the merger starts with it, and the button that merges: the ids separated by spaces.
+    {"模板合并",
+     [](SceneObject& stage, SceneObject& canvas) {
+         const Ref<PreposeMergeInspector> merger = stage.AddComponent<PreposeMergeInspector>();
+         constexpr float width = 560;
+         SceneObject& panel = AddCorner(canvas, "merge", {width, 4 * kRow});
+         const auto input = [&panel](std::string name, std::string hint, std::string text, int row) {
+             TextInput& field = TemplateParts::AddInput(panel, std::move(name), {0.5f, 1}, {0.5f, 1},
+                                                        {0, -static_cast<float>(row) * kRow}, {width, kRow - 8});
+             Text& shown = Style::AddLabel(Style::AddFill(field.GetObject(), "hint", 8), std::move(hint),
+                                           Style::kTextSize, {0, 0.5f});
+             shown.color = Style::kDimTextColor;
+             shown.catchesPointer = false;
+             field.placeholder = &shown;
+             field.SetTextSilently(std::move(text));
+             // A long list shows its start at rest, and the part around the caret while it is edited.
+             field.GetObject().AddComponent<RectMask>();
+             return Ref<TextInput>(&field);
+         };
+         const Ref<TextInput> ids = input("mergeIdList", "合并的模板ID", Join(merger->mergeIdList, " "), 0);
+         const Ref<TextInput> newId = input("newIdStr", "新模板ID", merger->newIdStr, 1);
+         const Ref<TextInput> newName = input("newNameStr", "新模板名称", merger->newNameStr, 2);
+         SceneObject& buttons = Style::AddRect(panel, "buttons", {0, 0}, {1, 0}, {0.5f, 0}, {0, 4}, {0, kRow - 8});
+         AddButtonRow(buttons, width, {{"合并模板", [merger, ids, newId, newName] {
+                                            merger->mergeIdList.clear();
+                                            for (std::string& id : Split(ids->GetText(), " ")) {
+                                                if (!id.empty()) merger->mergeIdList.push_back(std::move(id));
+                                            }
+                                            merger->newIdStr = newId->GetText();
+                                            merger->newNameStr = newName->GetText();
+                                            merger->CreateNewPre();
+                                        }}});
+     }},
     {"姿势库往返",
      [](SceneObject& stage, SceneObject&) {
          const Ref<Kuvo3::Test::TestProtocal> test = stage.AddComponent<Kuvo3::Test::TestProtocal>();

@@ -10,7 +10,10 @@
 #include "common/tools/path_tools.h"
 #include "common/tools/platform_tools.h"
 #include "core/bus/native_bridge.h"
+#include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
+#include "core/events/event_param.h"
+#include "core/events/model_event.h"
 #include "core/events/render_events.h"
 #include "core/events/ui_event.h"
 #include "messages/Resources.pb.h"
@@ -136,6 +139,20 @@ TEST_F(Downloads, TheOlderWayAddsAFigureOfTheListFromTheCacheAndOnlyAFigure) {
     EXPECT_EQ(added.front().path(), PathTools::GetFileCache("ch/girl.kvb"));
     NativeBridge::WatchQueue({});
     TakeErrors();  // The figure is no real package.
+}
+
+TEST_F(Downloads, OnlyAZipIsHandedToTheModelLoader) {
+    manager->BindEvent();
+    std::vector<std::string> loads;
+    EventManager::AddEventListener(MODEL_EVENT::LOAD_MODEL, [&loads](Kuvo3::EventParam& param) {
+        ASSERT_TRUE(param.data);
+        loads.push_back(
+            fmt::format("{} {}", std::any_cast<int>(param.data->at(0)), std::any_cast<std::string>(param.data->at(1))));
+    });
+    for (const RES_TYPE type : {RES_TYPE::actor, RES_TYPE::zip, RES_TYPE::texture}) {
+        EventManager::Post(DOWNLOAD_EVENT::IMPORT_RES, type, std::string("/cache/pack.zip"));
+    }
+    EXPECT_THAT(loads, testing::ElementsAre("1 /cache/pack.zip"));
 }
 
 TEST_F(Downloads, AnAddressOutsideTheCacheIsRefused) {

@@ -70,6 +70,12 @@ TEST_F(AuthoringTools, MergedTemplatesNumberTheirFramesAndKeepTheFirstAssetOfAKe
     merger->CreateNewPre();
     EXPECT_FALSE(fs::exists(dataFolder.Path() / "escape"));
     EXPECT_FALSE(TakeErrors().empty());
+    // Without a folder the templates would be looked for wherever the program was started.
+    merger->rootPath.clear();
+    merger->newIdStr = "d";
+    merger->CreateNewPre();
+    EXPECT_FALSE(fs::exists("d"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("no template folder")));
 }
 
 TEST_F(AuthoringTools, ChildrenGoByTheStartOfTheirNamesAndFoldersAreCopiedWholeOrByTheirContents) {

@@ -17,6 +17,7 @@
 #include "devtools/authoring/authoring_names.h"
 #include "devtools/authoring/face_edit_view.h"
 #include "devtools/authoring/preposign_edit_view.h"
+#include "devtools/authoring/scene_edit_view.h"
 #include "messages/Common.pb.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
@@ -239,6 +240,42 @@ TEST_F(Authoring, AFaceIsWrittenWithItsWeightsAndLoadsBackOverAnother) {
     EXPECT_EQ(weights(morph->SaveFace()), weights(*face));
 }
 
+// The blend-shape drive keeps the whole animation and the toe drive only the toes' rotations, each in its own folder;
+// a figure without an animation gets neither, and the log says what was missing.
+TEST_F(Authoring, TheBlendShapeAndToeDrivesLandInTheirOwnFoldersOnlyWithAnAnimation) {
+    OpenTool("表情工具");
+    const Ref<ArchiveActor> actor = AddFigure("ch_vriod_002");
+    Fill("驱动名称", "wave");
+    ASSERT_FALSE(actor->GetComponent<AnimCom>()) << "a figure is added without an animation";
+    Tap("混合变形");
+    Tap("脚趾");
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("保存失败，未找到混合变形或者动画数据"),
+                                          testing::HasSubstr("保存失败，未找到动画数据")));
+    EXPECT_TRUE(Assets().empty());
+
+    const Ref<AnimCom> anim = AnimCom::CheckAnimation(actor->GetTransform());
+    ASSERT_TRUE(anim);
+    anim->FullKey(0);
+    const auto whole = anim->SaveAnim();
+    ASSERT_TRUE(whole);
+    Tap("混合变形");
+    Tap("脚趾");
+    const fs::path drives = DataFolder() / "assets/drive/drive_ch_vriod_002";
+    const auto blend = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(drives / "blendshap/wave.bytes");
+    const auto toes = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(drives / "toe/wave.bytes");
+    ASSERT_TRUE(blend && toes);
+    EXPECT_EQ(blend->animname(), "wave");
+    EXPECT_EQ(blend->node_data_size(), whole->node_data_size());
+    EXPECT_EQ(toes->animname(), "wave");
+    EXPECT_LT(toes->node_data_size(), whole->node_data_size());
+    const FaceEditView& view = *SceneObject::FindAll<FaceEditView>().front();
+    for (const pb::KuvoTransform& transform : toes->node_data()) {
+        EXPECT_TRUE(view.toeBone.contains(transform.humanpath())) << transform.humanpath();
+    }
+    EXPECT_EQ(std::ranges::count(tips, std::string("保存成功 wave")), 2);
+    EXPECT_FALSE(fs::exists(DataFolder() / "assets/face")) << "a drive is no expression";
+}
+
 TEST_F(Authoring, ANameThatIsNoPlainFileNameIsRefusedWithATip) {
     OpenTool("表情工具");
     AnimCom::CheckAnimation(AddMannequin()->GetTransform())->FullKey(0);
@@ -341,6 +378,26 @@ TEST_F(Authoring, AStoryboardTemplateIsBuiltFrameByFrameAndLoadsBack) {
     EXPECT_EQ(World::Com<PreposingCom>()->curPre->frames_size(), 2);
 }
 
+// Opening the template section shows the current template's id without its prefix, and its name; an id of another
+// kind leaves the id field as it was.
+TEST_F(Authoring, TheTemplateSectionShowsTheCurrentIdWithoutItsPrefix) {
+    OpenTool("保存模板");
+    const auto& view = *SceneObject::FindAll<KuvoLab::PreposignEditView>().front();
+    const std::pair<const char*, const char*> cases[] = {{"prepose_12", "12"}, {"pre_7", "7"}, {"scene_3", "typed"}};
+    for (const auto& [pId, shown] : cases) {
+        SCOPED_TRACE(pId);
+        auto preset = MakeShared<pb::DIYPreposing>();
+        preset->set_pid(pId);
+        preset->set_pname(fmt::format("name of {}", pId));
+        World::Com<PreposingCom>()->curPre = preset;
+        view.preIdInput->SetText("typed");
+        Tap("模板信息");
+        EXPECT_EQ(view.preIdInput->GetText(), shown);
+        EXPECT_EQ(view.preNameInput->GetText(), preset->pname());
+        Tap("模板信息");
+    }
+}
+
 TEST_F(Authoring, TheOriginIndexFollowsEachSelectionAndIsChangedOnlyToOneNotInUse) {
     OpenTool("保存模板");
     const Ref<ArchiveActor> figure = AddMannequin();
@@ -387,6 +444,21 @@ TEST_F(Authoring, TheOriginIndexFollowsEachSelectionAndIsChangedOnlyToOneNotInUs
 TEST_F(Authoring, ASceneAndItsColoursAreSavedAndTheSceneIsEmptiedAndLoadedAgain) {
     OpenTool("场景工具");
     AddMannequin();
+    // With either field empty, neither save does anything.
+    const auto& scenes = *SceneObject::FindAll<KuvoLab::SceneEditView>().front();
+    const size_t before = queued.size();
+    for (const auto& [id, name] : {std::pair{"", "客厅"}, std::pair{"room", ""}}) {
+        scenes.preIdInput->SetText(id);
+        scenes.preNameInput->SetText(name);
+        Tap("保存场景");
+        Tap("保存着色");
+        EXPECT_EQ(queued.size(), before) << id << name;
+        EXPECT_FALSE(fs::exists(DataFolder() / "assets/globalcolor")) << id << name;
+    }
+    scenes.preIdInput->SetText("");
+    scenes.preNameInput->SetText("");
+    RunFrames();
+
     Fill("场景ID", "room");
     Fill("场景名称", "客厅");
     Tap("保存场景");

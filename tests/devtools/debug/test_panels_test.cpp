@@ -1,9 +1,13 @@
 #include "devtools/debug/test_panels.h"
 
+#include "animation/staging/preposing_com.h"
 #include "common/control/game_control.h"
+#include "core/bus/native_bridge.h"
+#include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
 #include "core/world/ring.h"
+#include "devtools/authoring/authoring_tools.h"
 #include "devtools/debug/test_dolls.h"
 #include "devtools/debug/test_scripts.h"
 #include "devtools/host/kuvo3_test_com.h"
@@ -15,14 +19,18 @@
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
+#include "platform/canvas/text_input.h"
 #include "platform/device/folders.h"
 #include "platform/graphics/immediate_batch.h"
 #include "platform/graphics/texture.h"
+#include "platform/input/input.h"
+#include "platform/io/files.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/pipeline.h"
 #include "platform/scene/object_template.h"
 #include "render/layers/layer_com.h"
 #include "render/layers/layers_component.h"
+#include "scene/library/lab_assets_tools.h"
 #include "support/editor_test.h"
 
 namespace Kuvo3 {
@@ -390,6 +398,74 @@ TEST_F(ScriptScenes, TheAngleLimitsAreSwitchedAndSteppedByADeveloper) {
     RunFrames(2);
     EXPECT_FLOAT_EQ(limits->curY, 300);
     EXPECT_TRUE(near(turn(), Quat::Euler({0, 300, 0})));
+}
+
+// G fetches the library's template and each asset that it uses, and only then enters the view-only mode with it.
+TEST_F(ScriptScenes, TheLoaderOpensTheLibrarysTemplateInTheViewOnlyModeOnceItsAssetsHaveCome) {
+    Open("模板加载");
+    // The starter library's template that the library serves as a template file.
+    SceneObject::FindAll<KuvoLab::PreposingTestLoader>().back()->fPath = "scene/pre/scene_conversation";
+    std::vector<std::string> order;
+    const auto watch = [this](std::function<void(const pb::Command&)> also) {
+        NativeBridge::WatchQueue([this, also](const pb::Command& command) {
+            queued.push_back(command);
+            if (also) also(command);
+        });
+    };
+    watch([&order](const pb::Command& command) {
+        if (command.main() == pb::Command::AppreciatePreposingOperation) {
+            const auto enter = Unpack<pb::AppreciatePreposingOperation>(command.details());
+            order.push_back(fmt::format("enter {}", enter.pid()));
+            EXPECT_EQ(enter.opertype(), pb::AppreciatePreposingOperation::Enter);
+            EXPECT_TRUE(std::filesystem::is_regular_file(enter.path())) << enter.path();
+            // Every asset that the template uses is in the library's cache by then.
+            const auto preset = ProtocalTools::ReadMsgFromFile<pb::DIYPreposing>(enter.path());
+            ASSERT_TRUE(preset);
+            EXPECT_EQ(preset->baseids_size(), 4);
+            for (const auto& asset : preset->baseids()) {
+                const std::string path = LabAssetsTools::GetRelativePathById(asset.value(), "", true) + ".kvb";
+                EXPECT_TRUE(std::filesystem::is_regular_file(DataFolder() / "kuvolab_file_cache" / path)) << path;
+            }
+        }
+    });
+    Input::FeedKey(Key::G, true);
+    RunFrames();
+    Input::FeedKey(Key::G, false);
+    RunUntil([&order] { return !order.empty(); }, "the view-only mode's entry");
+    watch({});
+    EXPECT_THAT(order, ElementsAre("enter scene_conversation"));
+}
+
+// The merger's scene starts with its fields filled as the merger starts, and merges what is typed into the staging
+// template service's folder.
+TEST_F(ScriptScenes, TheMergeSceneMergesTheTypedTemplatesIntoTheTemplateFolder) {
+    const std::filesystem::path root = World::Com<PreposingCom>()->rootPath;
+    for (const auto& [id, frames] : {std::pair{"a", 2}, std::pair{"b", 1}}) {
+        pb::DIYPreposing preset;
+        preset.set_pid(id);
+        for (int i = 0; i < frames; ++i) preset.add_frames()->set_fname("x");
+        ASSERT_TRUE(ProtocalTools::WriteMsgToFile(WithFolderCreated(root / id / fmt::format("{}.kvm", id)), preset));
+    }
+    Open("模板合并");
+    const auto field = [](std::string_view name) { return SceneObject::Find(name)->GetComponent<TextInput>(); };
+    EXPECT_EQ(field("newIdStr")->GetText(), "prepose_cp0602_006");
+    EXPECT_THAT(field("mergeIdList")->GetText(), testing::StartsWith("prepose_cp0602_006_1 prepose_cp0602_006_2 "));
+
+    field("mergeIdList")->SetText("a  b");
+    field("newIdStr")->SetText("ab");
+    Tap("合并模板");
+    const auto merged = ProtocalTools::ReadMsgFromFile<pb::DIYPreposing>(root / "ab" / "ab.kvm");
+    ASSERT_TRUE(merged);
+    std::vector<std::string> names;
+    for (const pb::DIYFrame& frame : merged->frames()) names.push_back(frame.fname());
+    EXPECT_THAT(names, ElementsAre("1_1", "1_2", "2_1"));
+    EXPECT_EQ(merged->pname(), "阿尔法-新建");
+
+    // Emptied, the fields merge nothing.
+    field("mergeIdList")->SetText("");
+    field("newIdStr")->SetText("empty");
+    Tap("合并模板");
+    EXPECT_FALSE(std::filesystem::exists(root / "empty"));
 }
 
 TEST_P(DeveloperPanelLooks, TheTestScenePanelShowsEveryScene) {

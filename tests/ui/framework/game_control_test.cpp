@@ -6,6 +6,8 @@
 #include "common/models/layer_model.h"
 #include "common/views/base_view.h"
 #include "core/boot/boot.h"
+#include "core/events/editor_events.h"
+#include "core/events/event_manager.h"
 #include "core/events/main_event.h"
 #include "platform/assets/resources.h"
 #include "platform/device/screen.h"
@@ -21,7 +23,13 @@ using testing::HasSubstr;
 using StartUp = FrameworkTest;
 
 TEST_F(StartUp, RegistersTheEighteenManagersInOrderAndIsReadyInItsFirstFrame) {
+    std::vector<std::string> refreshes;
+    EventManager::AddEventListener(DOWNLOAD_EVENT::UPDATE_RES_CONFIG,
+                                   [&refreshes] { refreshes.emplace_back("UPDATE_RES_CONFIG"); });
+    EventManager::AddEventListener(DOWNLOAD_EVENT::UPDATE_BASIC_SHADER,
+                                   [&refreshes] { refreshes.emplace_back("UPDATE_BASIC_SHADER"); });
     StartEditor();
+    EXPECT_THAT(refreshes, ElementsAre("UPDATE_RES_CONFIG", "UPDATE_BASIC_SHADER")) << "once each, in this order";
 
     EXPECT_THAT(ManagerNames(),
                 ElementsAre("AnimateManager", "LayerManager", "ResManager", "NetManager", "MainUIManager",
