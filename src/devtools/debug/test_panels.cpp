@@ -311,7 +311,7 @@ SceneObject& AddShape(SceneObject& stage, std::string name, Vec3 at, Shared<Mesh
 
 SceneObject& AddBox(SceneObject& stage, std::string name, Vec3 at) {
     SceneObject& box = AddShape(stage, std::move(name), at, MakeCubeMesh());
-    box.GetTransform().SetLocalScale(Vec3(0.2f));
+    box.GetTransform().SetLocalScale(kOne * 0.2f);
     return box;
 }
 

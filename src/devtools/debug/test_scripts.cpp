@@ -182,7 +182,7 @@ void DisplayVertexIndices::OnStart() {
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Ref<SceneObject> sphere = SceneObject::Create(std::to_string(i));
         sphere->GetTransform().SetPosition(GetTransform().TransformPoint(vertices[i]));
-        sphere->GetTransform().SetLocalScale(Vec3(0.001f));
+        sphere->GetTransform().SetLocalScale(kOne * 0.001f);
         sphere->AddComponent<MeshRenderer>()->mesh = marker;
         markers.push_back(sphere);
     }

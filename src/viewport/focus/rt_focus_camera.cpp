@@ -124,7 +124,7 @@ void RTFocusCamera::GetVisibleObjects(std::vector<Ref<SceneObject>>& list) {
         if (const Ref<Camera> view = TargetCamera()) {
             for (const Ref<Renderer>& renderer : SceneObject::FindAll<Renderer>()) {
                 Bounds box = renderer->WorldBounds();
-                if (LengthSquared(box.Size()) == 0) box = Bounds::FromCenter(box.Center(), Vec3(0.00001f));
+                if (LengthSquared(box.Size()) == 0) box = Bounds::FromCenter(box.Center(), kOne * 0.00001f);
                 const Ref<SceneObject> object = renderer->GetObject();
                 if (view->Sees(box) && std::ranges::find(_visibleObjects, object) == _visibleObjects.end()) {
                     _visibleObjects.push_back(object);

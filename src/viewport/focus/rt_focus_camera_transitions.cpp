@@ -103,7 +103,7 @@ void RTFocusCamera::Focus(std::span<const Ref<SceneObject>> objects) {
         if (!object) continue;
         for (const Ref<Renderer>& renderer : object->GetComponentsInChildren<Renderer>()) {
             Bounds bounds = renderer->WorldBounds();
-            if (LengthSquared(bounds.Size()) == 0) bounds = Bounds::FromCenter(bounds.Center(), Vec3(0.01f));
+            if (LengthSquared(bounds.Size()) == 0) bounds = Bounds::FromCenter(bounds.Center(), kOne * 0.01f);
             box.isValid ? joint.Encapsulate(bounds) : void(joint = bounds);
             box.isValid = true;
         }

@@ -9,7 +9,9 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/device/screen.h"
+#include "platform/geometry/primitives.h"
 #include "platform/graphics/gpu.h"
+#include "platform/graphics/material.h"
 #include "platform/graphics/render_target.h"
 #include "platform/physics/collider.h"
 #include "platform/rendering/camera.h"
@@ -463,6 +465,100 @@ TEST_P(DollStageLooks, TheBoardsShowTheirButtonsBesideTheDolls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phone, DollStageLooks, testing::Values(Vec2Int{1080, 2340}, Vec2Int{2340, 1080}));
+
+/// Cubes on the page's view beside the stage, its slots and a doll, square to the view four metres before it.
+class CubesOnTheStage : public EditorTest {
+protected:
+    CubesOnTheStage() : EditorTest(Device{.drawing = Drawing::On}) {
+        RunUntil([] { return bool(KuvoLab::KuvoLabManager::openUI()); }, "the start screen");
+        KuvoLab::KuvoLabManager::openUI()->Hide();
+        RunUntil([this] { return Heard("UPDATE_VIEWMODE") && Camera::Main(); }, "the page's view");
+        board = OpenDollStage(3);
+        RunFrames(2);
+        Tap("添加人偶");
+        RunFrames(2);
+    }
+
+    static const Transform& Eye() { return World::Com<ModelSublineCom>()->myCamera().GetTransform(); }
+    static Vec3 Spot() { return Eye().Position() + Eye().Forward() * 4; }
+
+    static Ref<SceneObject> Cube(Ref<Transform> parent, float meshSize, Vec3 scale, const char* shader) {
+        const Ref<SceneObject> cube = SceneObject::Create("cube", parent);
+        const Ref<MeshRenderer> renderer = cube->AddComponent<MeshRenderer>();
+        renderer->mesh = MakeCubeMesh(kOne * meshSize);
+        renderer->materials = {MakeShared<Material>(shader)};
+        renderer->materials[0]->SetMainColor({1, 0, 1, 1});
+        renderer->castShadows = false;
+        cube->GetTransform().SetLocalScale(scale);
+        cube->SetActive(false);
+        return cube;
+    }
+
+    /// The pixels that the cube changes as it shows at the spot.
+    int Covered(SceneObject& cube) {
+        cube.GetTransform().SetPosition(Spot());
+        cube.GetTransform().SetRotation(Eye().Rotation());
+        RunFrames(2);
+        const Image before = Gpu::ScreenTarget()->Read();
+        cube.SetActive(true);
+        RunFrames(2);
+        const Image after = Gpu::ScreenTarget()->Read();
+        cube.SetActive(false);
+        int covered = 0;
+        for (size_t i = 0; i < before.pixels.size(); ++i) {
+            const Color32 a = before.pixels[i], b = after.pixels[i];
+            covered += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) >= 30;
+        }
+        return covered;
+    }
+
+    Ref<DebugBoard> board;
+};
+
+// A cube scaled to 0.3 m covers as much of the view as a cube whose mesh is 0.3 m, whatever its scale is made of and
+// wherever it hangs: on the stage and its slots, in a doll's hand, under turned, uneven and late scaled parents.
+TEST_F(CubesOnTheStage, AScaledCubeShowsAsLargeAsItsSize) {
+    constexpr float kSize = 0.3f;
+    const Vec3 face = Spot() - Eye().Forward() * (kSize / 2), half = Eye().Right() * (kSize / 2);
+    const float side = Length(ScreenPointOf(face + half) - ScreenPointOf(face - half));
+    const int sized = Covered(*Cube(nullptr, kSize, kOne, "Kuvo/Unlit"));
+    EXPECT_NEAR(std::sqrt(static_cast<float>(sized)), side, 4) << "the square seen of a cube " << side << " px wide";
+
+    const Ref<Transform> turned = SceneObject::Create("turned")->GetTransform();
+    turned->SetLocalScale(kOne * 0.5f);
+    turned->SetRotation(Quat::Euler({20, 30, 40}));
+    const Ref<Transform> uneven = SceneObject::Create("uneven")->GetTransform();
+    uneven->SetRotation(Eye().Rotation());
+    uneven->SetLocalScale({0.5f, 1, 0.25f});
+    const Ref<Transform> late = SceneObject::Create("late")->GetTransform();
+    const Ref<Transform> hand = board->dolls.front()->GetTransform().Find("LeftArm/LeftForeArm/LeftHand");
+    const struct {
+        const char* where;
+        Ref<Transform> parent;
+        Vec3 scale;
+        const char* shader = "Kuvo/Unlit";
+    } cases[] = {
+        {"at the root", nullptr, kOne * kSize},
+        {"at the root, lit", nullptr, kOne * kSize, "Kuvo/Lit"},
+        {"under a turned parent", turned, kOne * 0.6f},
+        {"under an uneven parent", uneven, {0.6f, 0.3f, 1.2f}},
+        {"under a parent scaled after it showed", late, kOne},
+        {"on the stage", board->testNode, kOne * kSize},
+        {"on a slot", board->testPs[0], kOne * kSize, "Kuvo/Lit"},
+        {"in a doll's hand", hand, kOne * kSize},
+        {"beside the stage", board->testNode->Parent(), kOne * kSize},
+    };
+    for (const auto& [where, parent, scale, shader] : cases) {
+        const Ref<SceneObject> cube = Cube(parent, 1, scale, shader);
+        if (parent == late) {
+            cube->SetActive(true);
+            RunFrames(2);
+            cube->SetActive(false);
+            late->SetLocalScale(kOne * kSize);
+        }
+        EXPECT_NEAR(Covered(*cube), sized, sized / 50) << where;
+    }
+}
 
 }  // namespace
 }  // namespace Kuvo3::Test

@@ -27,6 +27,7 @@
 #include "platform/io/files.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/pipeline.h"
+#include "platform/rendering/renderer.h"
 #include "platform/scene/object_template.h"
 #include "render/layers/layer_com.h"
 #include "render/layers/layers_component.h"
@@ -257,6 +258,10 @@ TEST_F(DeveloperPanels, TheTestScenesAreSetUpFromTheirPanelAndGoWithTheDeveloper
     RunFrames(2);
     EXPECT_EQ(Kuvo3::Test::HandleGizmos::Live().size(), 8u);
     EXPECT_TRUE(panel->IsUp("控制器演示"));
+    for (const char* name : {"Blue Cube", "Green Cube"}) {
+        const Vec3 size = SceneObject::Find(name)->GetComponent<MeshRenderer>()->WorldBounds().Size();
+        EXPECT_TRUE(Near(size, kOne * 0.2f, 1e-5f)) << name << " is " << size.x << " by " << size.y << " by " << size.z;
+    }
     Tap("控制器演示");
     RunFrames(2);
     EXPECT_FALSE(panel->IsUp("控制器演示"));

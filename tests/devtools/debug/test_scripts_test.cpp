@@ -234,6 +234,9 @@ TEST_F(TestScripts, VertexLabelsFollowTheTargetAsItIsNow) {
     RunFrames(2);
     EXPECT_EQ(display->Labels().size(), display->vertices.size());
     EXPECT_EQ(display->vertices.size(), MakeCubeMesh()->positions.size());
+    // Each vertex has a small ball of its own.
+    const Vec3 marker = display->markers.front()->GetComponent<MeshRenderer>()->WorldBounds().Size();
+    EXPECT_TRUE(Near(marker, kOne * 0.001f, 1e-6f)) << marker.x << " by " << marker.y << " by " << marker.z;
 
     const Ref<SceneObject> ball = SceneObject::Create("ball");
     ball->AddComponent<MeshRenderer>()->mesh = MakeSphereMesh(0.5f, 8);
