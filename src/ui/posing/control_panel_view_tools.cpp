@@ -3,6 +3,7 @@
 #include "core/bus/protocal_tools.h"
 #include "core/world/world.h"
 #include "platform/base/text.h"
+#include "ui/posing/control_panel_base_view.h"
 #include "ui/posing/control_panel_widgets.h"
 #include "viewport/selection/obj_select_com.h"
 
