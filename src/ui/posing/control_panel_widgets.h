@@ -8,9 +8,9 @@
 
 #include "core/prelude.h"
 #include "platform/canvas/ui_events.h"
-#include "ui/panels/channel_box/channel_box_tips.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/button_params.h"
+#include "ui/widgets/list_rows/channel_box_tips.h"
 
 namespace platform {
 class Picture;
