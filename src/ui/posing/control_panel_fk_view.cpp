@@ -193,24 +193,14 @@ void ControlPanelFKView::Refresh() {
     }
     RebuildRightUp();
     if (rightDownGrid) {
-        FillGrid(rightDownGrid,
-                 {GridButton("镜像动作右至左", ButtonType::SingleButton, ButtonState::Enable, kMain),
-                  GridButton("镜像动作左至右", ButtonType::SingleButton, ButtonState::Enable, kMain),
-                  GridButton("镜像动作全身", ButtonType::SingleButton, ButtonState::Enable, kMain),
-                  GridButton("镜像控制", ButtonType::SingleToggle, ButtonState::UnSelected, kMain)},
-                 kUp);
+        FillGrid(rightDownGrid, MirrorButtons(), kUp);
     }
     UnSelectedAllBtn();
 }
 
 void ControlPanelFKView::RebuildRightUp() {
     if (!rightUpGrid) return;
-    FillGrid(rightUpGrid,
-             {GridButton("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain),
-              GridButton("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain),
-              GridButton("多选", ButtonType::SingleToggle,
-                         isMultiSelect ? ButtonState::Selected : ButtonState::UnSelected, eventKey)},
-             kDown);
+    FillGrid(rightUpGrid, PoseButtons(eventKey, isMultiSelect), kDown);
 }
 
 void ControlPanelFKView::UnSelectedAllBtn() {

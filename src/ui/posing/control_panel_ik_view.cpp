@@ -85,20 +85,6 @@ std::vector<ButtonParams> ModeTabs(const std::string& current) {
     return tabs;
 }
 
-std::vector<ButtonParams> PoseButtons(const std::string& viewKey, bool isMultiSelect) {
-    return {GridButton("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain),
-            GridButton("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain),
-            GridButton("多选", ButtonType::SingleToggle,
-                       isMultiSelect ? ButtonState::Selected : ButtonState::UnSelected, viewKey)};
-}
-
-std::vector<ButtonParams> MirrorButtons() {
-    return {GridButton("镜像动作右至左", ButtonType::SingleButton, ButtonState::Enable, kMain),
-            GridButton("镜像动作左至右", ButtonType::SingleButton, ButtonState::Enable, kMain),
-            GridButton("镜像动作全身", ButtonType::SingleButton, ButtonState::Enable, kMain),
-            GridButton("镜像控制", ButtonType::SingleToggle, ButtonState::UnSelected, kMain)};
-}
-
 bool IsControl(const std::string& name) { return IKFKControlCom::IsIKFK("ik" + name); }
 
 }  // namespace

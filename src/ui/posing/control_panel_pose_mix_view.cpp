@@ -73,12 +73,7 @@ void ControlPanelPoseMixView::Refresh() {
              {GridButton("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain),
               GridButton("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain)},
              {0, -1});
-    FillGrid(rightDownGrid,
-             {GridButton("镜像动作右至左", ButtonType::SingleButton, ButtonState::Enable, kMain),
-              GridButton("镜像动作左至右", ButtonType::SingleButton, ButtonState::Enable, kMain),
-              GridButton("镜像动作全身", ButtonType::SingleButton, ButtonState::Enable, kMain),
-              GridButton("镜像控制", ButtonType::SingleToggle, ButtonState::UnSelected, kMain)},
-             {0, 1});
+    FillGrid(rightDownGrid, ControlPanelTools::MirrorButtons(), {0, 1});
     for (const auto& [name, state] : states) {
         ButtonParams parms;
         parms.type = ButtonType::SmallButton;
