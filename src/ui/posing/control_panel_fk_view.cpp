@@ -23,8 +23,6 @@ namespace {
 
 using namespace ControlPanelTools;
 
-const std::string kMain{UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT.text};
-
 // The diagram faces the user, so the figure's left side is on the right.
 struct Handle {
     std::string_view name;
@@ -105,7 +103,7 @@ std::vector<ButtonParams> ModeTabs() {
     for (const char* label : {"IK模式", "FK模式", "pose混合模式"})
         tabs.push_back(GridButton(label, ButtonType::SingleToggle,
                                   std::string_view(label) == "FK模式" ? ButtonState::Selected : ButtonState::UnSelected,
-                                  kMain));
+                                  kMainViewKey));
     return tabs;
 }
 

@@ -17,6 +17,7 @@ namespace KuvoLab {
 using ControlPanelTools::FillGrid;
 using ControlPanelTools::GridButton;
 using ControlPanelTools::kDown;
+using ControlPanelTools::kMainViewKey;
 using ControlPanelTools::kUp;
 
 namespace {
@@ -25,8 +26,6 @@ Ref<ActorFaceComponent> SelectedFace() {
     const Ref<GoEntity> entity = Ring::Get().GetGoEntity<SelectedTarget>();
     return entity ? entity->GetComponentInChildren<ActorFaceComponent>(Inactive::Include) : nullptr;
 }
-
-const std::string kMain(UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT.text);
 
 }  // namespace
 
@@ -59,8 +58,10 @@ void ControlPanelHeadView::FillGrids() {
               GridButton("编辑控制器", ButtonType::SingleToggle, on(isEdit), eventKey),
               GridButton("保存编辑", ButtonType::SingleButton, ButtonState::Enable, eventKey)},
              kDown);
-    FillGrid(rightDownGrid, {GridButton("切换口腔控制", ButtonType::SingleButton, ButtonState::Enable, kMain)}, kUp);
-    FillGrid(leftDownGrid, {GridButton("切换眼睛控制", ButtonType::SingleButton, ButtonState::Enable, kMain)}, kUp);
+    FillGrid(rightDownGrid, {GridButton("切换口腔控制", ButtonType::SingleButton, ButtonState::Enable, kMainViewKey)},
+             kUp);
+    FillGrid(leftDownGrid, {GridButton("切换眼睛控制", ButtonType::SingleButton, ButtonState::Enable, kMainViewKey)},
+             kUp);
 }
 
 void ControlPanelHeadView::RefreshSoon() {

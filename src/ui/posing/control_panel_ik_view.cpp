@@ -21,8 +21,6 @@ namespace {
 
 using namespace ControlPanelTools;
 
-const std::string kMain{UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT.text};
-
 // The diagram faces the user, so the figure's left side is on the right. Units of the view's centre.
 struct Handle {
     std::string_view name;
@@ -81,7 +79,7 @@ std::vector<ButtonParams> ModeTabs(const std::string& current) {
     std::vector<ButtonParams> tabs;
     for (const char* label : {"IK模式", "FK模式", "pose混合模式"})
         tabs.push_back(GridButton(label, ButtonType::SingleToggle,
-                                  label == current ? ButtonState::Selected : ButtonState::UnSelected, kMain));
+                                  label == current ? ButtonState::Selected : ButtonState::UnSelected, kMainViewKey));
     return tabs;
 }
 

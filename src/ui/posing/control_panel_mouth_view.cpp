@@ -12,13 +12,8 @@ namespace KuvoLab {
 using ControlPanelTools::FillGrid;
 using ControlPanelTools::GridButton;
 using ControlPanelTools::kDown;
+using ControlPanelTools::kMainViewKey;
 using ControlPanelTools::kUp;
-
-namespace {
-
-const std::string kMain(UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT.text);
-
-}  // namespace
 
 ControlPanelMouthView::ControlPanelMouthView()
     : ControlPanelFacePointsView("CONTROL_PANEL_MOUTH_VIEW_EVENT", "CONTROL_PANEL_MOUTH_VIEW_VALUE", false) {}
@@ -32,7 +27,8 @@ void ControlPanelMouthView::FillGrids() {
              kDown);
     if (leftUpGrid) leftUpGrid->Clear();
     if (leftDownGrid) leftDownGrid->Clear();
-    FillGrid(rightDownGrid, {GridButton("切换至表情", ButtonType::SingleButton, ButtonState::Enable, kMain)}, kUp);
+    FillGrid(rightDownGrid, {GridButton("切换至表情", ButtonType::SingleButton, ButtonState::Enable, kMainViewKey)},
+             kUp);
 }
 
 void ControlPanelMouthView::OnBtnClick(bool isOn, const std::any& param) {

@@ -10,11 +10,7 @@
 
 namespace KuvoLab::ControlPanelTools {
 
-namespace {
-
-const std::string kMain{UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT.text};
-
-}  // namespace
+const std::string_view kMainViewKey = UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT.text;
 
 void SendIKFKOperation(pb::IKFKOperation::OperType type, const std::string& ikfkname, int index, bool optBool) {
     pb::IKFKOperation operation;
@@ -37,17 +33,17 @@ ButtonParams GridButton(std::string label, ButtonType type, ButtonState state, s
 }
 
 std::vector<ButtonParams> PoseButtons(const std::string& viewKey, bool isMultiSelect) {
-    return {GridButton("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain),
-            GridButton("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain),
+    return {GridButton("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, kMainViewKey),
+            GridButton("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, kMainViewKey),
             GridButton("多选", ButtonType::SingleToggle,
                        isMultiSelect ? ButtonState::Selected : ButtonState::UnSelected, viewKey)};
 }
 
 std::vector<ButtonParams> MirrorButtons() {
-    return {GridButton("镜像动作右至左", ButtonType::SingleButton, ButtonState::Enable, kMain),
-            GridButton("镜像动作左至右", ButtonType::SingleButton, ButtonState::Enable, kMain),
-            GridButton("镜像动作全身", ButtonType::SingleButton, ButtonState::Enable, kMain),
-            GridButton("镜像控制", ButtonType::SingleToggle, ButtonState::UnSelected, kMain)};
+    return {GridButton("镜像动作右至左", ButtonType::SingleButton, ButtonState::Enable, kMainViewKey),
+            GridButton("镜像动作左至右", ButtonType::SingleButton, ButtonState::Enable, kMainViewKey),
+            GridButton("镜像动作全身", ButtonType::SingleButton, ButtonState::Enable, kMainViewKey),
+            GridButton("镜像控制", ButtonType::SingleToggle, ButtonState::UnSelected, kMainViewKey)};
 }
 
 void FillGrid(const Ref<ControlPanelButtonGrid>& grid, const std::vector<ButtonParams>& buttons, Vec2 dir) {

@@ -42,6 +42,9 @@ std::string WithoutPrefix(std::string name, std::string_view prefix);
 /// The text of a button's parameter; empty for one that holds none.
 std::string ParameterText(const std::any& param);
 
+/// The key on which the main view hears the buttons that the views share.
+extern const std::string_view kMainViewKey;
+
 inline constexpr Vec2 kDown{0, -1};
 inline constexpr Vec2 kUp{0, 1};
 
