@@ -54,31 +54,6 @@ std::optional<int> ParseInt(std::string_view text) {
 
 }  // namespace
 
-// ---- OptionRow
-
-void OptionRow::SetValueWithoutNotify(int choice) {
-    value = choice;
-    for (size_t i = 0; i < options.size(); ++i) options[i]->SetOnSilently(static_cast<int>(i) == choice);
-}
-
-void OptionRow::Bind() {
-    const Ref<OptionRow> row = this;
-    for (size_t i = 0; i < options.size(); ++i) {
-        options[i]->changed.Add([row, i](bool isOn) {
-            if (!isOn) {
-                // One stays picked: a tap on the picked option keeps it.
-                if (row->value == static_cast<int>(i)) row->options[i]->SetOnSilently(true);
-                return;
-            }
-            row->SetValueWithoutNotify(static_cast<int>(i));
-            if (row->onChanged) row->onChanged(static_cast<int>(i));
-        });
-    }
-    SetValueWithoutNotify(value);
-}
-
-// ---- PreposignEditView
-
 void PreposignEditView::Init() {
     const auto take = [this]<class T>(Ref<T>& field, std::string_view name) {
         if (!field) field = FindChild<T>(name);

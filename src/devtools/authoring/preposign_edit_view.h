@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/views/base_view.h"
+#include "devtools/authoring/option_row.h"
 
 namespace platform {
 class Button;
@@ -19,20 +20,6 @@ enum class ObjType;
 namespace KuvoLab {
 
 class DynamicLayout;
-
-/// A row of switches of which one is on, standing in for a drop-down list: option i is the value i.
-class OptionRow final : public Component {
-public:
-    std::vector<Ref<Toggle>> options;
-    int value = 0;
-    /// Told of a value that the user picked.
-    std::function<void(int)> onChanged;
-
-    /// Shows `choice` as picked without telling `onChanged`.
-    void SetValueWithoutNotify(int choice);
-    /// Binds the options; the template calls it once they are made.
-    void Bind();
-};
 
 /// Where content authors build storyboard templates frame by frame. It sends the staging template service its
 /// operations and reads the current template and frame from it at every tap; the service writes the file.

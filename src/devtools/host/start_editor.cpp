@@ -3,7 +3,7 @@
 #include "core/world/world.h"
 #include "devtools/authoring/authoring_templates.h"
 #include "devtools/debug/test_dolls.h"
-#include "devtools/debug/test_panels.h"
+#include "devtools/debug/test_panel_templates.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "devtools/host/kuvo_lab_test_com.h"
 #include "ui/editor.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/posing/control_panel_widgets.h"
+#include "ui/posing/control_panel_base_view.h"
 
 namespace platform {
 class Button;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/posing/control_panel_widgets.h"
+#include "ui/posing/control_panel_base_view.h"
 
 namespace Kuvo3 {
 class AnimCom;

@@ -23,8 +23,6 @@ namespace {
 
 using namespace ControlPanelTools;
 
-const std::string kMain{UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT.text};
-
 // The diagram faces the user, so the figure's left side is on the right.
 struct Handle {
     std::string_view name;
@@ -105,7 +103,7 @@ std::vector<ButtonParams> ModeTabs() {
     for (const char* label : {"IK模式", "FK模式", "pose混合模式"})
         tabs.push_back(GridButton(label, ButtonType::SingleToggle,
                                   std::string_view(label) == "FK模式" ? ButtonState::Selected : ButtonState::UnSelected,
-                                  kMain));
+                                  kMainViewKey));
     return tabs;
 }
 
@@ -193,24 +191,14 @@ void ControlPanelFKView::Refresh() {
     }
     RebuildRightUp();
     if (rightDownGrid) {
-        FillGrid(rightDownGrid,
-                 {GridButton("镜像动作右至左", ButtonType::SingleButton, ButtonState::Enable, kMain),
-                  GridButton("镜像动作左至右", ButtonType::SingleButton, ButtonState::Enable, kMain),
-                  GridButton("镜像动作全身", ButtonType::SingleButton, ButtonState::Enable, kMain),
-                  GridButton("镜像控制", ButtonType::SingleToggle, ButtonState::UnSelected, kMain)},
-                 kUp);
+        FillGrid(rightDownGrid, MirrorButtons(), kUp);
     }
     UnSelectedAllBtn();
 }
 
 void ControlPanelFKView::RebuildRightUp() {
     if (!rightUpGrid) return;
-    FillGrid(rightUpGrid,
-             {GridButton("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain),
-              GridButton("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain),
-              GridButton("多选", ButtonType::SingleToggle,
-                         isMultiSelect ? ButtonState::Selected : ButtonState::UnSelected, eventKey)},
-             kDown);
+    FillGrid(rightUpGrid, PoseButtons(eventKey, isMultiSelect), kDown);
 }
 
 void ControlPanelFKView::UnSelectedAllBtn() {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/base/ordered_map.h"
-#include "ui/posing/control_panel_widgets.h"
+#include "ui/posing/control_panel_base_view.h"
 
 namespace platform {
 class ScrollView;

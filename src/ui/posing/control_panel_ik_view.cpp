@@ -21,8 +21,6 @@ namespace {
 
 using namespace ControlPanelTools;
 
-const std::string kMain{UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT.text};
-
 // The diagram faces the user, so the figure's left side is on the right. Units of the view's centre.
 struct Handle {
     std::string_view name;
@@ -81,22 +79,8 @@ std::vector<ButtonParams> ModeTabs(const std::string& current) {
     std::vector<ButtonParams> tabs;
     for (const char* label : {"IK模式", "FK模式", "pose混合模式"})
         tabs.push_back(GridButton(label, ButtonType::SingleToggle,
-                                  label == current ? ButtonState::Selected : ButtonState::UnSelected, kMain));
+                                  label == current ? ButtonState::Selected : ButtonState::UnSelected, kMainViewKey));
     return tabs;
-}
-
-std::vector<ButtonParams> PoseButtons(const std::string& viewKey, bool isMultiSelect) {
-    return {GridButton("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain),
-            GridButton("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain),
-            GridButton("多选", ButtonType::SingleToggle,
-                       isMultiSelect ? ButtonState::Selected : ButtonState::UnSelected, viewKey)};
-}
-
-std::vector<ButtonParams> MirrorButtons() {
-    return {GridButton("镜像动作右至左", ButtonType::SingleButton, ButtonState::Enable, kMain),
-            GridButton("镜像动作左至右", ButtonType::SingleButton, ButtonState::Enable, kMain),
-            GridButton("镜像动作全身", ButtonType::SingleButton, ButtonState::Enable, kMain),
-            GridButton("镜像控制", ButtonType::SingleToggle, ButtonState::UnSelected, kMain)};
 }
 
 bool IsControl(const std::string& name) { return IKFKControlCom::IsIKFK("ik" + name); }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/posing/control_panel_widgets.h"
+#include "ui/posing/control_panel_base_view.h"
 
 namespace KuvoLab {
 

@@ -205,12 +205,7 @@ void ControlPanelLimbView::Refresh() {
 
 void ControlPanelLimbView::FillRightUpGrid() {
     if (isControlMode) {
-        const std::string main(UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT.text);
-        FillGrid(rightUpGrid,
-                 {GridButton("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, main),
-                  GridButton("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, main),
-                  GridButton("多选", ButtonType::SingleToggle, On(isMultiSelect), eventKey)},
-                 kDown);
+        FillGrid(rightUpGrid, ControlPanelTools::PoseButtons(eventKey, isMultiSelect), kDown);
     } else {
         FillGrid(rightUpGrid, {GridButton("重置", ButtonType::SingleButton, ButtonState::Enable, eventKey)}, kDown);
     }

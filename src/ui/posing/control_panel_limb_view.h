@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/posing/control_panel_widgets.h"
+#include "ui/posing/control_panel_base_view.h"
 
 namespace kuvo3 {
 class KuvoAnim;

@@ -21,6 +21,7 @@
 #include "platform/device/screen.h"
 #include "posing/control/ikfk_control_com.h"
 #include "scene/actors/archive_actor.h"
+#include "ui/posing/control_panel_base_view.h"
 #include "ui/posing/control_panel_dynamic_view.h"
 #include "ui/posing/control_panel_eye_view.h"
 #include "ui/posing/control_panel_face_mix_view.h"

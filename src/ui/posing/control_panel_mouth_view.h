@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/posing/control_panel_head_view.h"
+#include "ui/posing/control_panel_face_points_view.h"
 
 namespace KuvoLab {
 

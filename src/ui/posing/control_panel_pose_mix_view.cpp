@@ -18,6 +18,7 @@ namespace KuvoLab {
 
 using ControlPanelTools::FillGrid;
 using ControlPanelTools::GridButton;
+using ControlPanelTools::kMainViewKey;
 
 const std::vector<std::string> ControlPanelPoseMixView::upBody{
     "Head", "Spine", "LeftArmBend", "LeftShoulder", "RightArmBend", "RightShoulder", "LeftHand", "RightHand"};
@@ -31,8 +32,6 @@ const std::vector<std::string> ControlPanelPoseMixView::handList{"LeftHand", "Ri
 namespace {
 
 constexpr std::string_view kKey = "CONTROL_PANEL_MAIN_POSE_MIX_EVENT";
-const std::string kMain(UIEvent::CONTROL_PANEL_MAIN_VIEW_EVENT.text);
-
 bool Switches(std::string_view name) { return std::ranges::count(ControlPanelPoseMixView::mappingDic, name) > 0; }
 
 }  // namespace
@@ -58,9 +57,9 @@ void ControlPanelPoseMixView::Refresh() {
         return anyOff ? ButtonState::UnSelected : ButtonState::Selected;
     };
     FillGrid(leftUpGrid,
-             {GridButton("IK模式", ButtonType::SingleToggle, ButtonState::UnSelected, kMain),
-              GridButton("FK模式", ButtonType::SingleToggle, ButtonState::UnSelected, kMain),
-              GridButton("pose混合模式", ButtonType::SingleToggle, ButtonState::Selected, kMain)},
+             {GridButton("IK模式", ButtonType::SingleToggle, ButtonState::UnSelected, kMainViewKey),
+              GridButton("FK模式", ButtonType::SingleToggle, ButtonState::UnSelected, kMainViewKey),
+              GridButton("pose混合模式", ButtonType::SingleToggle, ButtonState::Selected, kMainViewKey)},
              {0, -1});
     FillGrid(leftDownGrid,
              {GridButton("手掌", ButtonType::SingleToggle, group(handList), eventKey),
@@ -70,15 +69,10 @@ void ControlPanelPoseMixView::Refresh() {
               GridButton("上半身", ButtonType::SingleToggle, group(upBody), eventKey)},
              {0, 1});
     FillGrid(rightUpGrid,
-             {GridButton("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain),
-              GridButton("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, kMain)},
+             {GridButton("保存默认动作", ButtonType::SingleButton, ButtonState::Enable, kMainViewKey),
+              GridButton("读取默认动作", ButtonType::SingleButton, ButtonState::Enable, kMainViewKey)},
              {0, -1});
-    FillGrid(rightDownGrid,
-             {GridButton("镜像动作右至左", ButtonType::SingleButton, ButtonState::Enable, kMain),
-              GridButton("镜像动作左至右", ButtonType::SingleButton, ButtonState::Enable, kMain),
-              GridButton("镜像动作全身", ButtonType::SingleButton, ButtonState::Enable, kMain),
-              GridButton("镜像控制", ButtonType::SingleToggle, ButtonState::UnSelected, kMain)},
-             {0, 1});
+    FillGrid(rightDownGrid, ControlPanelTools::MirrorButtons(), {0, 1});
     for (const auto& [name, state] : states) {
         ButtonParams parms;
         parms.type = ButtonType::SmallButton;

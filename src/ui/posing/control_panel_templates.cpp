@@ -11,6 +11,7 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
+#include "ui/posing/control_panel_base_view.h"
 #include "ui/posing/control_panel_dynamic_view.h"
 #include "ui/posing/control_panel_eye_view.h"
 #include "ui/posing/control_panel_face_mix_view.h"

@@ -24,6 +24,12 @@ void SendIKFKOperation(pb::IKFKOperation::OperType type, const std::string& ikfk
 ButtonParams GridButton(std::string label, ButtonType type, ButtonState state, std::string_view key,
                         std::string parameter = {});
 
+/// "保存默认动作" and "读取默认动作" for the main view, then the view's own "多选".
+std::vector<ButtonParams> PoseButtons(const std::string& viewKey, bool isMultiSelect);
+
+/// The three mirror buttons and the mirror toggle, for the main view.
+std::vector<ButtonParams> MirrorButtons();
+
 /// Empties the grid, fills it with one text button per record and lays it out along `dir`; nothing without a grid.
 void FillGrid(const Ref<ControlPanelButtonGrid>& grid, const std::vector<ButtonParams>& buttons, Vec2 dir);
 
@@ -35,6 +41,9 @@ std::string WithoutPrefix(std::string name, std::string_view prefix);
 
 /// The text of a button's parameter; empty for one that holds none.
 std::string ParameterText(const std::any& param);
+
+/// The key on which the main view hears the buttons that the views share.
+extern const std::string_view kMainViewKey;
 
 inline constexpr Vec2 kDown{0, -1};
 inline constexpr Vec2 kUp{0, 1};

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "platform/base/ordered_map.h"
-#include "ui/panels/channel_box/channel_box_tips.h"
 #include "ui/panels/floating_panel.h"
+#include "ui/widgets/list_rows/channel_box_tips.h"
 
 namespace platform {
 class RectTransform;

@@ -16,12 +16,12 @@
 #include "platform/animation/animation_clip.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
-#include "platform/canvas/canvas.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
 #include "platform/runtime/clock.h"
+#include "ui/timeline/track_control.h"
 #include "ui/widgets/style/style.h"
 #include "viewport/bones/bone_point.h"
 #include "viewport/bones/opt_model_ik_com.h"
@@ -30,126 +30,11 @@ namespace KuvoLab {
 
 namespace {
 
-constexpr Color kTick{1, 1, 1, 0.5f}, kTenthTick{1, 1, 1, 0.8f}, kKeyTick{1, 0, 0, 0.5f};
-constexpr float kSpacing = 9;
-
 void ShowBoneOverlay() {
     if (const Ref<OptModelIkCom> bones = OptModelIkCom::Get()) bones->SetActive(true);
 }
 
-int Shown(int value) { return std::clamp(value, 1, 999999); }
-
 }  // namespace
-
-// ---- The ruler
-
-void TrackControl::Init() {
-    const Ref<RectTransform> first = Tick(0);
-    thresold = kSpacing + (first ? first->SizeDelta().x : 1);
-    SetTimelineLength(rulerCount);
-}
-
-Ref<RectTransform> TrackControl::Tick(int i) const {
-    if (!content || i < 0 || i >= static_cast<int>(content->GetTransform().Children().size())) return nullptr;
-    return content->GetTransform().Children()[static_cast<size_t>(i)]->GetObject().GetComponent<RectTransform>();
-}
-
-void TrackControl::SetTimelineLength(int totalFrame) {
-    totalFrame = std::max(totalFrame, 0);
-    for (int i = 0; i < totalFrame; ++i) {
-        Ref<RectTransform> tick = Tick(i);
-        if (!tick) {
-            const Ref<SceneObject> copy = Tick(0)->GetObject().Clone(Ref<Transform>(content->GetTransform()));
-            tick = copy->GetComponent<RectTransform>();
-        }
-        tick->GetObject().name = std::to_string(i);
-        tick->GetObject().SetActive(true);
-        tick->SetAnchoredPosition({lineGrouplayoutLeft + static_cast<float>(i) * thresold, 0});
-        tick->SetSizeDelta({1, i % 10 == 0 ? 20.0f : 14.0f});
-    }
-    for (int i = totalFrame; Tick(i); ++i) Tick(i)->GetObject().SetActive(false);
-    rulerCount = totalFrame;
-    endTime = totalFrame;
-    UpdateData();
-}
-
-void TrackControl::SetFrameIndex(int frame) {
-    currentFrame = frame;
-    if (content) {
-        content->SetAnchoredPosition({-static_cast<float>(frame) * (kSpacing + 1), content->AnchoredPosition().y});
-    }
-    if (curFrameText) curFrameText->SetText(fmt::format("{}f", frame + 1));
-}
-
-void TrackControl::UpdateData() {
-    if (during) during->SetText(fmt::format("{}/{}", Shown(startTime), Shown(startPoint)));
-    if (frames) frames->SetText(fmt::format("{}/{}", Shown(endPoint), Shown(endTime)));
-    if (curFrameText) curFrameText->SetText(fmt::format("{}f", currentFrame + 1));
-}
-
-void TrackControl::PlainLook(int i, bool keepWidth) {
-    const Ref<RectTransform> tick = Tick(i);
-    if (!tick) return;
-    const float width = keepWidth ? tick->SizeDelta().x : 1;
-    tick->SetSizeDelta({width, i % 10 == 0 ? 20.0f : 14.0f});
-    if (const Ref<RawImage> image = tick->GetComponent<RawImage>()) image->color = i % 10 == 0 ? kTenthTick : kTick;
-}
-
-void TrackControl::AddKeyUI(int i) {
-    const Ref<RectTransform> tick = Tick(i);
-    if (!tick) return;
-    tick->SetSizeDelta({tick->SizeDelta().x, 20});
-    if (const Ref<RawImage> image = tick->GetComponent<RawImage>()) image->color = kKeyTick;
-}
-
-void TrackControl::RemoveKeyUI(int i) { PlainLook(i, true); }
-
-void TrackControl::ResetLine() {
-    for (int i = 0; Tick(i); ++i) PlainLook(i, false);
-}
-
-void TrackControl::ResetRuler() {
-    for (int i = 0; Tick(i); ++i) RemoveKeyUI(i);
-}
-
-void TrackControl::SetTips(const std::string& message) { EventManager::Tips(message); }
-
-void TrackControl::Update() {
-    if (!timeline || !content) return;
-    // Tick 0 starts under the fixed mark in the middle of the strip.
-    const float left = static_cast<float>(static_cast<int>(timeline->Size().x / 2));
-    if (left == lineGrouplayoutLeft) return;
-    lineGrouplayoutLeft = left;
-    for (int i = 0; const Ref<RectTransform> tick = Tick(i); ++i) {
-        tick->SetAnchoredPosition({lineGrouplayoutLeft + static_cast<float>(i) * thresold, 0});
-    }
-}
-
-void TrackControl::OnBeginDrag(const PointerEvent& event) {
-    Log("开始拖动");
-    if (onStartDrag) onStartDrag(event);
-}
-
-void TrackControl::OnDrag(const PointerEvent& event) {
-    if (!content) return;
-    const Ref<Canvas> canvas = Canvas::Of(*this);
-    const float scale = canvas ? canvas->ScaleFactor() : 1;
-    Vec2 at = content->AnchoredPosition() + Vec2{event.delta.x / scale, 0};
-    const Ref<RectTransform> last = Tick(rulerCount - 1);
-    timelineWidth = last ? last->AnchoredPosition().x : 0;
-    if (std::abs(at.x) > timelineWidth - lineGrouplayoutLeft) at = {lineGrouplayoutLeft - timelineWidth, 0};
-    if (at.x > 0) at = {0, 0};
-    content->SetAnchoredPosition(at);
-    currentTime = std::clamp(std::abs(at.x) / thresold, 0.0f, static_cast<float>(rulerCount));
-    currentFrame = static_cast<int>(std::floor(currentTime));
-    if (curFrameText) curFrameText->SetText(fmt::format("{}f", currentFrame + 1));
-    if (onDrag) onDrag(event);
-}
-
-void TrackControl::OnEndDrag(const PointerEvent& event) {
-    SetFrameIndex(currentFrame);
-    if (onEndDrag) onEndDrag(event);
-}
 
 // ---- The view
 
@@ -415,7 +300,7 @@ void TimelineView::SyncTimeSetting() {
                                                      {startPointInput, timeControl->startPoint},
                                                      {endPointInput, timeControl->endPoint}};
     for (const auto& [field, value] : fields) {
-        if (field) field->SetTextSilently(std::to_string(Shown(value)));
+        if (field) field->SetTextSilently(std::to_string(TrackControl::Shown(value)));
     }
     timeControl->UpdateData();
 }
@@ -519,7 +404,7 @@ void BuildTimelineView(SceneObject& root) {
     strip.AddComponent<RectMask>();
     SceneObject& content = Style::AddRect(strip, "content", {0, 0}, {0, 1}, {0, 0.5f}, {}, {1, 0});
     SceneObject& tick = Style::AddRect(content, "0", {0, 0}, {0, 0}, {0.5f, 0}, {}, {1, 20});
-    tick.AddComponent<RawImage>()->color = kTenthTick;
+    tick.AddComponent<RawImage>()->color = TrackControl::tenthTickColor;
     SceneObject& mark = Style::AddRect(strip, "mark", {0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {}, {3, 0});
     mark.AddComponent<RawImage>()->color = Style::kAccent;
     mark.GetComponent<RawImage>()->catchesPointer = false;

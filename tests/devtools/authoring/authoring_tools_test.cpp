@@ -1,15 +1,11 @@
-// The developer's content tools: merging storyboard templates, deleting children by name, copying folders and the
-// pose library's round trip.
-
-#include "devtools/authoring/authoring_tools.h"
+// The developer's content tools: merging storyboard templates, deleting children by name and copying folders.
 
 #include <gmock/gmock.h>
 
-#include "common/control/game_control.h"
 #include "core/bus/protocal_tools.h"
-#include "messages/Resources.pb.h"
+#include "devtools/authoring/authoring_utils.h"
+#include "devtools/authoring/prepose_merge_inspector.h"
 #include "platform/io/files.h"
-#include "support/editor_test.h"
 #include "support/engine_test.h"
 
 namespace Kuvo3 {
@@ -102,29 +98,6 @@ TEST_F(AuthoringTools, ChildrenGoByTheStartOfTheirNamesAndFoldersAreCopiedWholeO
     EXPECT_EQ(ReadTextFile(dataFolder.Path() / "D" / "one.txt"), "1");
     EXPECT_EQ(ReadTextFile(dataFolder.Path() / "D" / "sub" / "two.txt"), "2");
     EXPECT_FALSE(fs::exists(dataFolder.Path() / "D" / "B"));
-}
-
-/// Beside a data folder of its own, once the editor's start has loaded its scene.
-class PoseLibraryTest : public EditorTest {
-protected:
-    PoseLibraryTest() {
-        RunUntil([] { return KuvoLab::GameControl::GetInstance() && KuvoLab::BaseGameControl::isInit(); },
-                 "the editor's start");
-    }
-};
-
-TEST_F(PoseLibraryTest, ARecordedTransformComesBackOnTheOtherTarget) {
-    const Ref<SceneObject> source = SceneObject::Create("source"), copy = SceneObject::Create("copy");
-    source->GetTransform().SetLocalPosition({1, 2, 3});
-    const Ref<Kuvo3::Test::TestProtocal> test = SceneObject::Create("test")->AddComponent<Kuvo3::Test::TestProtocal>();
-    test->target = source->GetTransform();
-    test->target1 = copy->GetTransform();
-    RunFrames(2);
-    EXPECT_EQ(copy->GetTransform().LocalPosition(), Vec3(1, 2, 3));
-    EXPECT_EQ(Kuvo3::Test::TestProtocal::LibraryFile(), home.Path() / "Output" / "1.poseLib");
-    const auto library = ProtocalTools::ReadMsgFromFile<pb::PoseLib>(Kuvo3::Test::TestProtocal::LibraryFile());
-    ASSERT_TRUE(library);
-    EXPECT_EQ(library->name(), "l_1");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/coordinator/left_bar.h"
-#include "ui/coordinator/main_ui_view.h"
+#include "ui/coordinator/main_ui_overlay.h"
 #include "ui/panels/channel_box/channel_box_view.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/panels/over_view/over_view.h"

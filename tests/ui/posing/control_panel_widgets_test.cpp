@@ -5,6 +5,7 @@
 #include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
+#include "ui/posing/control_panel_base_view.h"
 #include "ui/posing/control_panel_templates.h"
 #include "ui/widgets/buttons/common_slider.h"
 #include "ui/widgets/kit_test.h"

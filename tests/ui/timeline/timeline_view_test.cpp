@@ -20,6 +20,7 @@
 #include "platform/canvas/text_input.h"
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/timeline/track_control.h"
 
 namespace Kuvo3 {
 namespace {

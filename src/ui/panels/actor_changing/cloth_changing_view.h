@@ -11,7 +11,7 @@
 #include "actor/cloth/cloth_info.h"
 #include "common/views/base_view.h"
 #include "common/vocabulary/ik_type.h"
-#include "ui/posing/control_panel_widgets.h"
+#include "ui/posing/control_panel_base_view.h"
 
 namespace platform {
 class RectTransform;

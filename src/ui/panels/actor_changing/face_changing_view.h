@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "actor/face/face_changing_com.h"
-#include "ui/posing/control_panel_widgets.h"
+#include "ui/posing/control_panel_base_view.h"
 
 namespace platform {
 class RectTransform;

@@ -7,7 +7,7 @@
 
 #include "core/prelude.h"
 #include "platform/canvas/ui_events.h"
-#include "ui/panels/channel_box/channel_box_tips.h"
+#include "ui/widgets/list_rows/channel_box_tips.h"
 
 namespace platform {
 class Graphic;

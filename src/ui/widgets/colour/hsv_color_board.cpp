@@ -12,7 +12,7 @@
 #include "platform/graphics/render_target.h"
 #include "platform/graphics/texture.h"
 #include "platform/image/image.h"
-#include "ui/coordinator/main_ui_view.h"
+#include "ui/coordinator/main_ui_overlay.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/common_button.h"

@@ -10,7 +10,7 @@
 #include "scene/actors/archive_actor.h"
 #include "support/graphics_test.h"
 #include "ui/coordinator/left_bar.h"
-#include "ui/coordinator/main_ui_view.h"
+#include "ui/coordinator/main_ui_overlay.h"
 #include "ui/coordinator/ui_layer.h"
 #include "ui/panels/channel_box/channel_box_test.h"
 #include "ui/panels/transform_box/box_panel.h"

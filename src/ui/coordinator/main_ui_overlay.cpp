@@ -1,4 +1,4 @@
-#include "ui/coordinator/main_ui_view.h"
+#include "ui/coordinator/main_ui_overlay.h"
 
 #include <chrono>
 
@@ -7,17 +7,12 @@
 #include "actor/asset/kuvo_asset.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
-#include "core/world/world.h"
-#include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
 #include "platform/device/folders.h"
 #include "platform/post/toon_feature.h"
 #include "platform/rendering/pipeline.h"
 #include "platform/runtime/clock.h"
-#include "render/layers/layer_com.h"
-#include "render/layers/layers_component.h"
 #include "viewport/focus/rt_focus_camera.h"
-#include "viewport/shortcuts/editor_panels.h"
 
 namespace KuvoLab {
 
@@ -62,17 +57,6 @@ void MainUIOverlay::OnReal() {
 void MainUIOverlay::LoadTest() {
     // A package that ships beside the application, for trying a rig by hand; an absent one is logged by the loader.
     KuvoAsset::LoadFromFile(StreamingAssetsFolder() / "ch_001_rig");
-}
-
-void FakeMiniView::OnStart() {
-    if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) harness->fakeMiniView = GetObject();
-    if (const Ref<Transform> parent = GetTransform().Parent()) parent->GetObject().SetActive(false);
-}
-
-void FakeMiniView::Update() {
-    const Ref<LayerCom> layers = World::Com<LayerCom>();
-    if (!view || !view->mainCameraLayer || !layers) return;
-    view->mainCameraLayer->texture = layers->GetMiniViewMainRT();
 }
 
 }  // namespace KuvoLab

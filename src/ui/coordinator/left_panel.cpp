@@ -1,4 +1,4 @@
-#include "ui/coordinator/left_bar.h"
+#include "ui/coordinator/left_panel.h"
 
 #include <algorithm>
 

@@ -9,10 +9,6 @@ namespace platform {
 class Text;
 }
 
-namespace Kuvo3 {
-class BlendViewComponent;
-}
-
 namespace KuvoLab {
 
 /// The overlay of the main view: orbit or first-person looking, toon or realistic rendering, and the way to the 2D
@@ -37,19 +33,6 @@ public:
     void OnToon();
     void OnReal();
     void LoadTest();
-};
-
-/// A stand-in for the mini view: a picture of what the mini view's camera renders, copied every frame, shown in
-/// place of the real one when asked. It begins hidden.
-class FakeMiniView final : public Component {
-public:
-    static constexpr std::string_view templatePath = "Prefab/UIPrefabs/FakeMiniView";
-
-    Ref<BlendViewComponent> view;
-
-private:
-    void OnStart() override;
-    void Update() override;
 };
 
 }  // namespace KuvoLab

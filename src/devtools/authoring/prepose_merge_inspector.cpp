@@ -1,0 +1,54 @@
+#include "devtools/authoring/prepose_merge_inspector.h"
+
+#include <set>
+
+#include "animation/staging/preposing_com.h"
+#include "core/bus/protocal_tools.h"
+#include "core/world/world.h"
+#include "messages/Operation.pb.h"
+#include "platform/io/files.h"
+
+namespace KuvoLab {
+
+namespace fs = std::filesystem;
+
+PreposeMergeInspector::PreposeMergeInspector() {
+    for (int i = 1; i <= 9; ++i) mergeIdList.push_back(fmt::format("prepose_cp0602_006_{}", i));
+    // The folder where the staging template service keeps the templates it writes.
+    if (const Ref<PreposingCom> templates = World::Com<PreposingCom>()) rootPath = templates->rootPath;
+}
+
+void PreposeMergeInspector::CreateNewPre() {
+    if (mergeIdList.empty()) return Log("请设置需要合并的模板集合");
+    if (newIdStr.empty() || newNameStr.empty()) return Log("请设置新的模板Id与名称");
+    // An empty folder would stand for the working folder, wherever the program was started.
+    if (rootPath.empty()) return LogError("The merger has no template folder");
+    pb::DIYPreposing merged;
+    merged.set_pid(newIdStr);
+    merged.set_pname(newNameStr);
+    std::set<int> keys;
+    for (size_t i = 0; i < mergeIdList.size(); ++i) {
+        const std::string& id = mergeIdList[i];
+        const std::optional<fs::path> file = TryConfinePath(rootPath, fmt::format("{}/{}.kvm", id, id));
+        if (!file) return LogError("\"{}\" names no template inside {}", id, rootPath.string());
+        std::optional<pb::DIYPreposing> source = ProtocalTools::ReadMsgFromFile<pb::DIYPreposing>(*file);
+        if (!source) return;
+        int j = 0;
+        for (pb::DIYFrame& frame : *source->mutable_frames()) {
+            frame.set_fname(fmt::format("{}_{}", i + 1, ++j));
+            *merged.add_frames() = std::move(frame);
+        }
+        for (const auto& entry : source->baseids()) {
+            if (keys.insert(entry.key()).second) *merged.add_baseids() = entry;
+        }
+    }
+    const std::optional<fs::path> folder = TryConfinePath(rootPath, newIdStr);
+    if (!folder || newIdStr.find_first_of("/\\") != std::string::npos) {
+        return LogError("\"{}\" cannot name a template inside {}", newIdStr, rootPath.string());
+    }
+    fs::create_directories(*folder);
+    if (!ProtocalTools::WriteMsgToFile(*folder / (newIdStr + ".kvm"), merged)) return;
+    Log("合并完成:{}", folder->string());
+}
+
+}  // namespace KuvoLab
