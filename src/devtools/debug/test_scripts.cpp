@@ -58,8 +58,18 @@ void TestWF::Update() {
     if (KuvoLab::Kuvo3TestCom::DebugKeyPressed(Key::A)) StartRoutine(Capture());
 }
 
+namespace {
+
+// The camera that renders the view: the free view's own in the free view, where the page's camera is switched off.
+Ref<Camera> ViewCamera() {
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    return layers && layers->layers ? layers->mainCamera() : Camera::Main();
+}
+
+}  // namespace
+
 Routine TestWF::Capture() {
-    const Ref<Camera> camera = Camera::Main();
+    const Ref<Camera> camera = ViewCamera();
     if (!camera) throw Error("There is no main camera to capture");
     if (!mainRT || mainRT->Size() != Vec2Int{width, height}) {
         const TargetDescription description{.size = {width, height}, .depth = true};
@@ -70,6 +80,8 @@ Routine TestWF::Capture() {
         material->SetFloat("_Width", static_cast<float>(width));
         material->SetFloat("_Height", static_cast<float>(height));
     }
+    // The view draws into a target of its own, which it has back afterwards.
+    const Shared<RenderTarget> shown = camera->target;
     camera->target = mainRT;
     co_await EndOfFrame();
     if (isDepthCut && material) {
@@ -78,7 +90,7 @@ Routine TestWF::Capture() {
         Gpu::Blit(mainRT, outputRT);
     }
     co_await EndOfFrame();
-    camera->target = nullptr;
+    if (camera) camera->target = shown;
     tex2d = Utils::CreateTex2DWithRtByHDR(outputRT);
     if (image) image->texture = tex2d;
     // Shown only: an empty path writes no file.
