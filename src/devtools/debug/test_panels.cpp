@@ -224,6 +224,18 @@ namespace {
 
 using Kuvo3::Test::OpenDollStage;
 
+/// Takes a test scene's parts on the canvas down with its stage: a scene load takes the stage, and the buttons left on
+/// the canvas would work on its destroyed scripts.
+class StageCanvas final : public Component {
+public:
+    Ref<SceneObject> canvas;
+
+private:
+    void OnDestroy() override {
+        if (canvas) canvas->Destroy();
+    }
+};
+
 /// The figure that is selected, or none.
 Ref<Transform> SelectedFigure() {
     const Ref<GoEntity> entity = Ring::Get().GetGoEntity<SelectedTarget>();
@@ -463,6 +475,7 @@ void TestScenePanel::Toggle(std::string_view label) {
     SceneObject& canvas = Style::AddRect(layer->GetObject(), fmt::format("TestScene {}", label), {0, 0}, {1, 1},
                                          {0.5f, 0.5f}, {0, 0}, {0, 0});
     scene->canvas = canvas;
+    scene->stage->AddComponent<StageCanvas>()->canvas = canvas;
     builder->second(*scene->stage, canvas);
     // The panel stays above what the scene shows, so that it can take the scene down again; its close button
     // uncovers the scene, and the test panel brings it back.

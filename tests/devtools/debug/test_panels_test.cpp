@@ -392,6 +392,21 @@ TEST_F(ScriptScenes, TheAngleLimitsAreSwitchedAndSteppedByADeveloper) {
     EXPECT_TRUE(near(turn(), Quat::Euler({0, 300, 0})));
 }
 
+// A scene load takes a test scene's stage, and its buttons on the canvas go with it rather than work on its destroyed
+// scripts.
+TEST_F(ScriptScenes, AStageThatASceneLoadTakesTakesItsButtonsAlong) {
+    Open("角度限制");
+    ASSERT_THAT(Matches("检查范围"), testing::SizeIs(1));
+    Open("重载场景");
+    RunFrames(3);
+    EXPECT_THAT(Matches("检查范围"), testing::IsEmpty());
+    const Ref<KuvoLab::TestScenePanel> panel = Shown<KuvoLab::TestScenePanel>();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->IsUp("角度限制"));
+    Open("角度限制");
+    EXPECT_THAT(Matches("检查范围"), testing::SizeIs(1)) << "the scene can be set up again";
+}
+
 TEST_P(DeveloperPanelLooks, TheTestScenePanelShowsEveryScene) {
     Kuvo3TestCom::Get()->SetShowDebugPannel(true);
     RunFrames(3);
