@@ -418,7 +418,11 @@ const std::pair<const char*, Builder> kScenes[] = {
          const Ref<Transform> figure = SelectedFigure();
          stage.AddComponent<TestMergeMask>()->target = figure ? Ref<SceneObject>(figure->GetObject()) : nullptr;
      }},
-    {"模板加载", [](SceneObject& stage, SceneObject&) { stage.AddComponent<PreposingTestLoader>(); }},
+    // The storyboard that the starter library holds.
+    {"模板加载",
+     [](SceneObject& stage, SceneObject&) {
+         stage.AddComponent<PreposingTestLoader>()->fPath = "preposing/pre/prepose_blocks";
+     }},
     {"模板合并", [](SceneObject& stage, SceneObject&) { stage.AddComponent<PreposeMergeInspector>(); }},
     {"姿势库往返",
      [](SceneObject& stage, SceneObject&) {

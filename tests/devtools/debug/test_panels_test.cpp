@@ -18,6 +18,7 @@
 #include "platform/device/folders.h"
 #include "platform/graphics/immediate_batch.h"
 #include "platform/graphics/texture.h"
+#include "platform/input/input.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/pipeline.h"
 #include "platform/scene/object_template.h"
@@ -405,6 +406,23 @@ TEST_F(ScriptScenes, AStageThatASceneLoadTakesTakesItsButtonsAlong) {
     EXPECT_FALSE(panel->IsUp("角度限制"));
     Open("角度限制");
     EXPECT_THAT(Matches("检查范围"), testing::SizeIs(1)) << "the scene can be set up again";
+}
+
+// G fetches the storyboard that the library holds, and the assets that it stages, then opens it to be viewed.
+TEST_F(ScriptScenes, TheTemplateLoaderOpensTheLibrarysStoryboard) {
+    Open("模板加载");
+    Input::FeedKey(Key::G, true);
+    RunFrames();
+    Input::FeedKey(Key::G, false);
+    RunUntil(
+        [this] {
+            const std::vector<std::string> methods = QueuedMethods();
+            return std::ranges::find(methods, "AppreciatePreposingOperation") != methods.end();
+        },
+        "the storyboard's opening");
+    const auto opened = LastQueued<pb::AppreciatePreposingOperation>();
+    EXPECT_EQ(opened.opertype(), pb::AppreciatePreposingOperation::Enter);
+    EXPECT_EQ(opened.pid(), "prepose_blocks");
 }
 
 TEST_P(DeveloperPanelLooks, TheTestScenePanelShowsEveryScene) {
