@@ -341,6 +341,7 @@ Routine Shotcut::DoCaptureFinPageWithoutUI(pb::CapturePainting cp, Done cb) {
     PaintingCom& page = ThePage();
     Shared<Texture2D> image = page.isFinOfOpenPage ? page.tex2dFin : nullptr;
     if (!image && page.IsManga() && page.mainViewRT) image = Utils::CreateTex2DWithRT(*page.mainViewRT, true);
+    if (!image && !page.preLoadTexDone) throw Error("The open page has no final image yet: its pictures are not in");
     if (!image) throw Error("The open page has no final image to capture yet");
     if (cp.ismask()) {
         if (Shared<Texture2D> cropped = ThePage().ShotcutMask(image)) image = std::move(cropped);
