@@ -11,6 +11,7 @@
 #include "messages/Operation.pb.h"
 #include "platform/base/scoped.h"
 #include "platform/device/screen.h"
+#include "platform/graphics/gpu.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/pipeline.h"
 #include "render/capture/capture_steps.h"
@@ -366,6 +367,7 @@ Routine Shotcut::ShootPng(Ref<Camera> camera) {
     isNeedShotCutPng = true;
     const FrontImagePass pass;
     co_await DrawnFrame();
+    if (isNeedShotCutPng && !Gpu::IsEnabled()) throw Error("The PNG shot was not drawn: this device draws nothing");
     if (isNeedShotCutPng) throw Error("The PNG shot was not drawn");
 }
 
