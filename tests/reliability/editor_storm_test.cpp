@@ -104,6 +104,8 @@ const std::vector<std::string_view> kReported = {
     "Cant Find KuvoActor !!! ",
     // A shot of the finished page while the page's pictures are still being read.
     "The open page has no final image yet: its pictures are not in",
+    // The storm's device draws nothing, so the picture of a quick save is never drawn; the save goes on without it.
+    "The PNG shot was not drawn: this device draws nothing",
     // The developer's Ctrl+B samples the reference skeleton and reports the length of its clip.
     "The clip of \"Gebulin_Gujia_ani_p\" lasts",
 };
