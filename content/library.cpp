@@ -86,6 +86,7 @@ constexpr LibraryItem kItems[] = {
 constexpr LibraryPreset kPresets[] = {
     {"globalcolor/pre/globalcolor_golden_hour", MakeGoldenHour},
     {"scene/pre/scene_conversation", MakeConversation},
+    {"preposing/pre/prepose_blocks", MakeBlocksPreset},
 };
 
 constexpr LibraryFile kFiles[] = {

@@ -145,7 +145,7 @@ void AddAppreciationFigure(PackageWriter& package) {
     package.Add("bg", Backdrop());
 }
 
-void AddBlocksPreset(PackageWriter& package) {
+pb::DIYPreposing MakeBlocksPreset() {
     pb::DIYPreposing preset;
     preset.set_pid("prepose_blocks");
     preset.set_pname("积木");
@@ -162,7 +162,11 @@ void AddBlocksPreset(PackageWriter& package) {
     stacked.set_fname("1_2");
     *stacked.add_nodes() = Block("pro_box", "箱子", {0, 0, 0});
     *stacked.add_nodes() = Block("pro_sphere", "球", {0, 1, 0});
-    package.AddText("prepose_blocks.bytes", preset.SerializeAsString());
+    return preset;
+}
+
+void AddBlocksPreset(PackageWriter& package) {
+    package.AddText("prepose_blocks.bytes", MakeBlocksPreset().SerializeAsString());
 }
 
 }  // namespace content

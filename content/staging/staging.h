@@ -10,8 +10,9 @@ namespace content {
 /// transition "a_b" between every two of them, and a backdrop "bg".
 void AddAppreciationFigure(PackageWriter& package);
 
-/// A storyboard of two frames with a box and a ball: "1_1" side by side, "1_2" with the ball on the box. The preset is
-/// the item "prepose_blocks.bytes".
+/// A storyboard of two frames with a box and a ball: "1_1" side by side, "1_2" with the ball on the box. The library
+/// fetches it as a file of its own; a package holds it too, as the item "prepose_blocks.bytes".
+pb::DIYPreposing MakeBlocksPreset();
 void AddBlocksPreset(PackageWriter& package);
 
 }  // namespace content

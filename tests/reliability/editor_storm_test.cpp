@@ -82,7 +82,8 @@ void DropLoadedIkWeights(pb::KuvoScene saved, pb::KuvoScene& again) {
     }
 }
 
-/// What the editor logs, by design, when a person asks for what cannot be done; any other error is a fault.
+/// What the editor logs, by design, when a person asks for what cannot be done, and the readouts that a developer's
+/// keys give among the errors; any other error is a fault.
 const std::vector<std::string_view> kReported = {
     "执行对象为空，请检查 : ",                    // The test pose, with no figure to take it.
     "格子背景为空 : ",                            // A page layout whose picture is not there.
@@ -98,6 +99,15 @@ const std::vector<std::string_view> kReported = {
     "未找到对应的相机，请检查c_1",
     "SetMiniView : 未找到对应的相机c_0",
     "SetMiniView : 未找到对应的相机c_1",
+    // The posing panel's true-bones switch, pressed while no figure is selected: after the figure was deleted, or
+    // with a prop or nothing selected, as the panel's column offers it then too.
+    "Cant Find KuvoActor !!! ",
+    // A shot of the finished page while the page's pictures are still being read.
+    "The open page has no final image yet: its pictures are not in",
+    // The storm's device draws nothing, so the picture of a quick save is never drawn; the save goes on without it.
+    "The PNG shot was not drawn: this device draws nothing",
+    // The developer's Ctrl+B samples the reference skeleton and reports the length of its clip.
+    "The clip of \"Gebulin_Gujia_ani_p\" lasts",
 };
 
 bool IsReported(std::string_view error) {

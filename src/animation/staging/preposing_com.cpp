@@ -250,7 +250,11 @@ bool PreposingCom::Operate(pb::PreposingOperation& request) {
             return true;
         }
         case Operation::ChangePoseName:
-            if (named) named->set_fname(request.optstr());
+            if (named) {
+                // The current frame keeps being current under its new name.
+                if (curFrame.fname() == named->fname()) curFrame.set_fname(request.optstr());
+                named->set_fname(request.optstr());
+            }
             SaveToLocal();
             return true;
         case Operation::ClearPoseContent:
@@ -267,6 +271,8 @@ bool PreposingCom::Operate(pb::PreposingOperation& request) {
                     std::ranges::find_if(frames, [named](const pb::DIYFrame& frame) { return &frame == named; }));
             }
             if (curPre->frames().empty()) {
+                // No frame is left to be current.
+                curFrame.Clear();
                 ClearSceneEntitys();
             } else {
                 PlayPrePose(curPre->frames(0));

@@ -46,6 +46,18 @@ namespace {
 
 using Kuvo3::Test::OpenDollStage;
 
+/// Takes a test scene's parts on the canvas down with its stage: a scene load takes the stage, and the buttons left on
+/// the canvas would work on its destroyed scripts.
+class StageCanvas final : public Component {
+public:
+    Ref<SceneObject> canvas;
+
+private:
+    void OnDestroy() override {
+        if (canvas) canvas->Destroy();
+    }
+};
+
 /// The figure that is selected, or none.
 Ref<Transform> SelectedFigure() {
     const Ref<GoEntity> entity = Ring::Get().GetGoEntity<SelectedTarget>();
@@ -230,7 +242,11 @@ const std::pair<const char*, Builder> kScenes[] = {
          const Ref<Transform> figure = SelectedFigure();
          stage.AddComponent<TestMergeMask>()->target = figure ? Ref<SceneObject>(figure->GetObject()) : nullptr;
      }},
-    {"模板加载", [](SceneObject& stage, SceneObject&) { stage.AddComponent<PreposingTestLoader>(); }},
+    // The storyboard that the starter library holds.
+    {"模板加载",
+     [](SceneObject& stage, SceneObject&) {
+         stage.AddComponent<PreposingTestLoader>()->fPath = "preposing/pre/prepose_blocks";
+     }},
     // What to merge, as the merger starts with it, and the button that merges: the ids separated by spaces.
     {"模板合并",
      [](SceneObject& stage, SceneObject& canvas) {
@@ -325,6 +341,7 @@ void TestScenePanel::Toggle(std::string_view label) {
     SceneObject& canvas = Style::AddRect(layer->GetObject(), fmt::format("TestScene {}", label), {0, 0}, {1, 1},
                                          {0.5f, 0.5f}, {0, 0}, {0, 0});
     scene->canvas = canvas;
+    scene->stage->AddComponent<StageCanvas>()->canvas = canvas;
     builder->second(*scene->stage, canvas);
     // The panel stays above what the scene shows, so that it can take the scene down again; its close button
     // uncovers the scene, and the test panel brings it back.

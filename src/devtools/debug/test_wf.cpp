@@ -8,6 +8,8 @@
 #include "platform/graphics/material.h"
 #include "platform/graphics/render_target.h"
 #include "platform/rendering/camera.h"
+#include "core/world/world.h"
+#include "render/layers/layer_com.h"
 #include "render/pipelines/pipeline_base.h"
 
 namespace Kuvo3::Test {
@@ -23,8 +25,18 @@ void TestWF::Update() {
     if (KuvoLab::Kuvo3TestCom::DebugKeyPressed(Key::A)) StartRoutine(Capture());
 }
 
+namespace {
+
+// The camera that renders the view: the free view's own in the free view, where the page's camera is switched off.
+Ref<Camera> ViewCamera() {
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    return layers && layers->layers ? layers->mainCamera() : Camera::Main();
+}
+
+}  // namespace
+
 Routine TestWF::Capture() {
-    const Ref<Camera> camera = Camera::Main();
+    const Ref<Camera> camera = ViewCamera();
     if (!camera) throw Error("There is no main camera to capture");
     if (!mainRT || mainRT->Size() != Vec2Int{width, height}) {
         const TargetDescription description{.size = {width, height}, .depth = true};
@@ -35,6 +47,8 @@ Routine TestWF::Capture() {
         material->SetFloat("_Width", static_cast<float>(width));
         material->SetFloat("_Height", static_cast<float>(height));
     }
+    // The view draws into a target of its own, which it has back afterwards.
+    const Shared<RenderTarget> shown = camera->target;
     camera->target = mainRT;
     co_await EndOfFrame();
     if (isDepthCut && material) {
@@ -43,7 +57,7 @@ Routine TestWF::Capture() {
         Gpu::Blit(mainRT, outputRT);
     }
     co_await EndOfFrame();
-    camera->target = nullptr;
+    if (camera) camera->target = shown;
     tex2d = Utils::CreateTex2DWithRtByHDR(outputRT);
     if (image) image->texture = tex2d;
     // Shown only: an empty path writes no file.

@@ -149,7 +149,7 @@ void Kuvo3TestCom::DebugKeys() {
              if (!player || player->States().empty()) throw Error("\"{}\" has no clip", kReferenceSkeleton);
              const AnimationClip& clip = *player->States().front().clip;
              player->Sample(clip, 1);
-             LogError("{}", clip.Length());
+             LogError("The clip of \"{}\" lasts {} s", kReferenceSkeleton, clip.Length());
          }},
         {platform::Key::L,
          [](Kuvo3TestCom&) {

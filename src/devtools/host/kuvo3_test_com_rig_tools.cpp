@@ -157,7 +157,7 @@ void Kuvo3TestCom::SaveActorLimit() {
                 entry.set_pathname(EnumName(handle->bonePath));
             }
         }
-        LogError("{}", node.traninfo().childs_size());
+        LogError("{} bones of {} have limits to write", node.traninfo().childs_size(), actor.GetObject().name);
         std::filesystem::create_directories(file.parent_path());
         if (!ProtocalTools::WriteMsgToFile(file, node))
             throw Error("The limits could not be written to {}", file.string());

@@ -104,7 +104,8 @@ void PaintingCom::CapturePainting(const pb::CapturePainting& request) {
             return shotcut->CaptureFinPageWithoutUI(request);
         case Shot::Shotcut: {
             if (!tempPaintingMsg) return;
-            if (isBlended) {
+            // A final page is made only in the page's own view; the free view is shot as it shows.
+            if (isBlended && view.IsViewModeCamera()) {
                 ForceStop();
                 return shotcut->CaptureFinPageWithoutUI(request);
             }

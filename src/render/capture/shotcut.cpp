@@ -11,6 +11,7 @@
 #include "messages/Operation.pb.h"
 #include "platform/base/scoped.h"
 #include "platform/device/screen.h"
+#include "platform/graphics/gpu.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/pipeline.h"
 #include "render/capture/capture_steps.h"
@@ -341,6 +342,7 @@ Routine Shotcut::DoCaptureFinPageWithoutUI(pb::CapturePainting cp, Done cb) {
     PaintingCom& page = ThePage();
     Shared<Texture2D> image = page.isFinOfOpenPage ? page.tex2dFin : nullptr;
     if (!image && page.IsManga() && page.mainViewRT) image = Utils::CreateTex2DWithRT(*page.mainViewRT, true);
+    if (!image && !page.preLoadTexDone) throw Error("The open page has no final image yet: its pictures are not in");
     if (!image) throw Error("The open page has no final image to capture yet");
     if (cp.ismask()) {
         if (Shared<Texture2D> cropped = ThePage().ShotcutMask(image)) image = std::move(cropped);
@@ -365,6 +367,7 @@ Routine Shotcut::ShootPng(Ref<Camera> camera) {
     isNeedShotCutPng = true;
     const FrontImagePass pass;
     co_await DrawnFrame();
+    if (isNeedShotCutPng && !Gpu::IsEnabled()) throw Error("The PNG shot was not drawn: this device draws nothing");
     if (isNeedShotCutPng) throw Error("The PNG shot was not drawn");
 }
 

@@ -162,6 +162,22 @@ TEST_F(Presets, DeletingTheLastFrameClearsTheSceneWithoutWriting) {
     EXPECT_EQ(ReadFile(File("prepose_1")), file);
 }
 
+// The editing view works on the current frame by its name, which follows a renaming and goes with the last frame.
+TEST_F(Presets, TheCurrentFrameFollowsItsNewNameAndGoesWithTheLastFrame) {
+    AddProp();
+    Operate(Operation::Save);
+    Operate(Operation::PlayPose, "prepose_1", "默认");
+    Operate(Operation::ChangePoseName, "prepose_1", "默认", "first");
+    EXPECT_EQ(Service().curFrame.fname(), "first");
+    received.clear();
+    const auto saved = Operate(Operation::SavePose, "prepose_1", Service().curFrame.fname());
+    ASSERT_TRUE(saved);
+    EXPECT_THAT(FrameNames(Stored("prepose_1")), ElementsAre("first"));
+
+    Operate(Operation::DeletePose, "prepose_1", Service().curFrame.fname());
+    EXPECT_EQ(Service().curFrame.fname(), "");
+}
+
 TEST_F(Presets, ANewIdIsWrittenBesideTheOldAndTheOldIdLoadsItsOwnFile) {
     AddProp();
     Operate(Operation::Save, "prepose_1", "", "One");

@@ -32,6 +32,14 @@ TEST_F(WorldDemo, OnlyTheCubeThatWasTappedLastCarriesTheMark) {
     tap(flat.Position());
     EXPECT_FALSE(plain.GetComponent<Orvex::Test::TestHitTag>());
     EXPECT_TRUE(flat.GetComponent<Orvex::Test::TestHitTag>());
+
+    // With the main camera off, a tap hits nothing and the mark stays.
+    const Vec3 pixel = Camera::Main()->WorldToScreenPoint(plain.Position());
+    Camera::Main()->GetObject().SetActive(false);
+    Input::FeedTouch(0, TouchPhase::Began, {pixel.x, pixel.y});
+    Input::FeedTouch(0, TouchPhase::Ended, {pixel.x, pixel.y});
+    RunFrames(4);
+    EXPECT_TRUE(flat.GetComponent<Orvex::Test::TestHitTag>());
 }
 
 }  // namespace

@@ -478,6 +478,38 @@ TEST_F(ScriptScenes, TheMergeSceneMergesTheTypedTemplatesIntoTheTemplateFolder) 
     EXPECT_FALSE(std::filesystem::exists(root / "empty"));
 }
 
+// A scene load takes a test scene's stage, and its buttons on the canvas go with it rather than work on its destroyed
+// scripts.
+TEST_F(ScriptScenes, AStageThatASceneLoadTakesTakesItsButtonsAlong) {
+    Open("角度限制");
+    ASSERT_THAT(Matches("检查范围"), testing::SizeIs(1));
+    Open("重载场景");
+    RunFrames(3);
+    EXPECT_THAT(Matches("检查范围"), testing::IsEmpty());
+    const Ref<KuvoLab::TestScenePanel> panel = Shown<KuvoLab::TestScenePanel>();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->IsUp("角度限制"));
+    Open("角度限制");
+    EXPECT_THAT(Matches("检查范围"), testing::SizeIs(1)) << "the scene can be set up again";
+}
+
+// G fetches the storyboard that the library holds, and the assets that it stages, then opens it to be viewed.
+TEST_F(ScriptScenes, TheTemplateLoaderOpensTheLibrarysStoryboard) {
+    Open("模板加载");
+    Input::FeedKey(Key::G, true);
+    RunFrames();
+    Input::FeedKey(Key::G, false);
+    RunUntil(
+        [this] {
+            const std::vector<std::string> methods = QueuedMethods();
+            return std::ranges::find(methods, "AppreciatePreposingOperation") != methods.end();
+        },
+        "the storyboard's opening");
+    const auto opened = LastQueued<pb::AppreciatePreposingOperation>();
+    EXPECT_EQ(opened.opertype(), pb::AppreciatePreposingOperation::Enter);
+    EXPECT_EQ(opened.pid(), "prepose_blocks");
+}
+
 TEST_P(DeveloperPanelLooks, TheTestScenePanelShowsEveryScene) {
     Kuvo3TestCom::Get()->SetShowDebugPannel(true);
     RunFrames(3);

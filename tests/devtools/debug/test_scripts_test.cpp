@@ -25,6 +25,7 @@
 #include "platform/post/effects.h"
 #include "platform/post/volume.h"
 #include "platform/post/volume_profile.h"
+#include "platform/rendering/camera.h"
 #include "platform/rendering/environment.h"
 #include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
@@ -231,6 +232,26 @@ TEST_F(TestScripts, TheCaptureKeepsItsTargetsUntilItsSizeChanges) {
     EXPECT_EQ(capture->mainRT->Size(), (Vec2Int{32, 64}));
     EXPECT_EQ(capture->outputRT->Size(), (Vec2Int{32, 64}));
     EXPECT_EQ(capture->tex2d->Width(), 32);
+}
+
+TEST_F(TestScripts, TheCaptureTakesTheViewAsItShowsAndGivesItsCameraBackItsTarget) {
+    KuvoLab::Kuvo3TestCom::Get()->SetShowDebugPannel(true);
+    // The free view, where the page's camera is off and a camera of its own draws into a target.
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    RunFrames();
+    const Ref<Camera> view = World::Com<LayerCom>()->mainCamera();
+    ASSERT_TRUE(view && view->target);
+    const Shared<RenderTarget> shown = view->target;
+    const Ref<TestWF> capture = SceneObject::Create("capture")->AddComponent<TestWF>();
+    capture->width = capture->height = 32;
+    RunFrames();
+    Input::FeedKey(Key::A, true);
+    RunFrames();
+    Input::FeedKey(Key::A, false);
+    RunFrames(3);
+    ASSERT_TRUE(capture->tex2d);
+    EXPECT_EQ(capture->tex2d->Width(), 32);
+    EXPECT_EQ(view->target, shown);
 }
 
 TEST_F(TestScripts, VertexLabelsFollowTheTargetAsItIsNow) {

@@ -106,7 +106,7 @@ TEST_F(TestCommands, LeftControlBSamplesTheReferenceSkeletonAndLogsItsClipsLengt
     Simulator().SetShowDebugPannel(true);
     TakeErrors();
     PressWithControl({Key::B});
-    EXPECT_THAT(TakeErrors(), Contains(testing::EndsWith("1")));
+    EXPECT_THAT(TakeErrors(), Contains("The clip of \"Gebulin_Gujia_ani_p\" lasts 1 s"));
 }
 
 TEST_F(TestCommands, TheSceneTreeReportsParentsBeforeTheirChildrenWithTheirDepth) {

@@ -143,5 +143,30 @@ TEST_F(PageCapture, TheFinishedPictureOfAnEarlierPageDoesNotStandInForTheOpenOne
     EXPECT_THAT(Taken(Shot::Shotcut, "second.png").At(2, 2), IsColor({0, 255, 0, 255}));
 }
 
+// The free view makes no final page, so a shot of a blended page there is the free view as it shows, and the page
+// goes on as it was.
+TEST_F(PageCapture, AShotOfABlendedPageInTheFreeViewIsTheFreeView) {
+    auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Normal",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 255, "a": 255}},
+            {"visible": true, "blendMode": 26, "opacity": 1, "shape": "Quad", "mask": [0, 0, 540, 0, 540, 960, 0, 960]}]}})");
+    pb::KuvoLayer2D& panel = *page.mutable_kuvolayer()->mutable_nodes(1);
+    *panel.add_nodes() = Layer(RawLayer("under.raw", {540, 960}, {0, 0, 255, 255}));
+    *panel.add_nodes() = Msg<pb::KuvoLayer2D>(R"({"visible": true, "layerType": "Render", "opacity": 1})");
+    Send(page);
+    Await(pb::Command::OpenComplete);
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    RunFrames(3);
+
+    const Image shot = Taken(Shot::Shotcut, "free.png");
+    const Shared<RenderTarget>& free = World::Com<ResCom>()->deputyCameraRT;
+    ASSERT_TRUE(free);
+    EXPECT_EQ(shot.width, free->Size().x);
+    EXPECT_EQ(shot.height, free->Size().y);
+    EXPECT_THAT(shot.At(2, 2), testing::Not(IsColor({0, 0, 255, 255}))) << "the page's layer is not in the free view";
+    const PaintingCom& painting = *World::Com<PaintingCom>();
+    EXPECT_FALSE(painting.isStopping || painting.isBlendingFin) << "no final page was begun";
+}
+
 }  // namespace
 }  // namespace Kuvo3

@@ -152,7 +152,10 @@ void MiniView::OnPickView(const std::string& label) {
     panel->SendIsTimeView(true, time);
     if (!time) {
         const auto found = cameraNames.find(label);
-        if (found != cameraNames.end()) panel->MiniView(found->second);
+        if (found == cameraNames.end()) return;
+        // A list made before a restart or a clearing of the scene may name a camera that is gone: it is made again.
+        if (!CameraCom::FindCamera(found->second)) return UpdateViewDropInfo();
+        panel->MiniView(found->second);
     }
 }
 

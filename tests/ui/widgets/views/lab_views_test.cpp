@@ -25,6 +25,7 @@
 #include "ui/coordinator/left_bar.h"
 #include "ui/coordinator/ui_layer.h"
 #include "ui/widgets/pickers/item_lists.h"
+#include "viewport/cameras/camera_com.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
 #include "viewport/selection/selected_target.h"
@@ -151,6 +152,23 @@ TEST_F(LabViews, TheMiniViewListsTheCamerasAndSelectsTheOneItShows) {
     const auto shown = LastQueued<pb::SetMiniView>();
     EXPECT_EQ(shown.oper(), pb::SetMiniView::Open);
     EXPECT_EQ(shown.cameraindex(), 0);
+}
+
+// A camera that went while the list showed, as the scene tool's clearing takes them, is not asked for: the list is
+// made again without it.
+TEST_F(LabViews, AMiniViewCameraThatIsGoneIsDroppedFromTheListWhenPicked) {
+    Send<pb::CreateCamera>("{}");
+    RunFrames(2);
+    const Ref<MiniView> view = ShowMiniView();
+    ASSERT_THAT(CameraList(*view).first, testing::Contains("摄像机2"));
+    const Ref<ArchiveCamera> second = CameraCom::FindCamera(2);
+    ASSERT_TRUE(second);
+    Ring::Get().RemoveGoEntity(second->index, true);
+    RunFrames(2);
+    queued.clear();
+    Tap("摄像机2");
+    EXPECT_THAT(QueuedMethods(), testing::Not(testing::Contains("SetMiniView")));
+    EXPECT_THAT(CameraList(*view).first, testing::Not(testing::Contains("摄像机2")));
 }
 
 TEST_F(LabViews, TheMiniViewsListClosesWithItsToggleAndShowsTheTimeViewWhileItIsOn) {
