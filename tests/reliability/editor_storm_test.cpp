@@ -347,7 +347,7 @@ TEST_F(EditorStorm, RandomTapsDragsTextAndKeysLeaveASoundEditorAndScene) {
                    << fmt::format("{}", fmt::join(recent_, "; "));
         }
         if (event % between == 0) {
-            SCOPED_TRACE(fmt::format("the check after event {}", event));
+            SCOPED_TRACE(fmt::format("the check after event {}, after {}", event, fmt::join(recent_, "; ")));
             ExpectSaveLoadSaveEqual();
             EXPECT_THAT(UnreadableArtworks(), IsEmpty());
             for (std::string& error : TakeErrors()) {

@@ -11,13 +11,24 @@
 
 namespace Kuvo3 {
 
-/// The scene file without what a load gives out anew: the ambient light, which every scene makes for itself, and the
-/// next free index.
+/// A node without what the view gives it: notes and interaction points turn to the camera that the view looks
+/// through and grow with its distance every frame, so the rotation and scale that they are saved with are the view's.
+inline void ClearViewPlacement(pb::ArchiveNode& node) {
+    if ((node.type() == pb::Note3D || node.type() == pb::Point3D) && node.has_root()) {
+        node.mutable_root()->clear_rotation();
+        node.mutable_root()->clear_scale();
+    }
+    for (pb::ArchiveNode& child : *node.mutable_nodes()) ClearViewPlacement(child);
+}
+
+/// The scene file without what a load gives out anew: the ambient light, which every scene makes for itself, the
+/// next free index, and the placement that markers take from the view.
 inline pb::KuvoScene Comparable(pb::KuvoScene scene) {
     auto& nodes = *scene.mutable_nodes();
     nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
                                [](const pb::ArchiveNode& node) { return node.type() == pb::Ambient; }),
                 nodes.end());
+    for (pb::ArchiveNode& node : nodes) ClearViewPlacement(node);
     scene.clear_baseindex();
     return scene;
 }
