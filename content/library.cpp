@@ -70,6 +70,7 @@ constexpr LibraryItem kItems[] = {
     {"pro/pro_flipbook", AddFlipBook},
     {"quad/base/quad_1_1", AddQuad},
     {"bg/bg_room", AddRoom},
+    {"engine/bg_default", AddDefaultBackground},
     {"mat/basic/basic_mat", AddBasicMaterials},
     {"shader/basic/basic_shader", AddNote},
     {"texture/basic/basic_tex", AddNote},

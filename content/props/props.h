@@ -35,4 +35,7 @@ void AddQuad(PackageWriter& package);
 /// A scene: the corner of a room with a window, open to the front and above so that cameras can see in.
 void AddRoom(PackageWriter& package);
 
+/// The look of the default background, as a global volume profile: a little brighter, with soft glow and corners.
+void AddDefaultBackground(PackageWriter& package);
+
 }  // namespace content

@@ -1,7 +1,6 @@
 #include "core/bus/native_bridge.h"
 
 #include <deque>
-#include <map>
 #include <mutex>
 
 #include "core/bus/command_handler.h"
@@ -19,7 +18,6 @@ constexpr pb::Command::Method checkList[] = {pb::Command::LoadAsset, pb::Command
 std::mutex queueLock;
 std::deque<pb::Command> cmdList;
 std::function<void(const pb::Command&)> queueWatcher;
-std::map<int, int64_t> queuedSoFar;
 
 struct Host {
     NativeBridge::Receiver receiver, watcher;
@@ -32,7 +30,6 @@ void Enqueue(std::string_view bytes, bool fromHost) {
     {
         const std::scoped_lock guard(queueLock);
         if (!fromHost) watcher = queueWatcher;
-        ++queuedSoFar[command.main()];
         cmdList.push_back(command);
     }
     // Outside the lock, since a watcher may well queue something itself.
@@ -65,12 +62,6 @@ void NativeBridge::SendProtocal(std::string_view bytes) {
         receiver(bytes);
     });
     if (const Receiver& watcher = EngineLocal<Host>().watcher) Guarded([&] { watcher(bytes); });
-}
-
-int64_t NativeBridge::QueuedSoFar(pb::Command::Method method) {
-    const std::scoped_lock guard(queueLock);
-    const auto found = queuedSoFar.find(method);
-    return found == queuedSoFar.end() ? 0 : found->second;
 }
 
 int NativeBridge::GetCMDCount() {

@@ -40,9 +40,6 @@ public:
     static void SendProtocal(std::string_view bytes);
 
     static int GetCMDCount();
-    /// How many commands of that method have been queued so far, from the host or not. The engine answers some
-    /// methods once each, in queue order, so a front end standing in for the host can tell its own answer by it.
-    static int64_t QueuedSoFar(pb::Command::Method method);
 
     /// Takes the queued commands up to and including the first barrier: a command whose work must have begun, or been
     /// drawn, before the ones behind it run.

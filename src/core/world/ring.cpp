@@ -153,8 +153,22 @@ bool Ring::CheckSingletonSystem(const std::type_info& type) const {
     return std::ranges::any_of(singletonSystems, isOfType, &Shared<SystemBase>::operator*);
 }
 
+void Ring::RemoveSystem(const SystemBase& system) {
+    const auto isIt = [&system](const auto& kept) { return dynamic_cast<const SystemBase*>(kept.get()) == &system; };
+    std::erase_if(systems, isIt);
+    std::erase_if(singletonSystems, isIt);
+    // The frame's walk may be under way: the entry empties now and leaves after the walk.
+    for (Shared<ISystemOnUpdate>& perFrame : updateSystems) {
+        if (isIt(perFrame)) perFrame = nullptr;
+    }
+}
+
 void Ring::Update() {
-    for (size_t i = 0; i < updateSystems.size(); ++i) updateSystems[i]->OnUpdate();
+    for (size_t i = 0; i < updateSystems.size(); ++i) {
+        // Kept alive through its step, which may remove it.
+        if (const Shared<ISystemOnUpdate> system = updateSystems[i]) system->OnUpdate();
+    }
+    std::erase_if(updateSystems, [](const Shared<ISystemOnUpdate>& system) { return !system; });
 }
 
 void Ring::DumpTypes(ComponentKinds kinds) {

@@ -162,6 +162,8 @@ public:
         return system;
     }
     bool CheckSingletonSystem(const std::type_info& type) const;
+    /// Stops running the system, also from within a step of this frame's; one that the ring lacks changes nothing.
+    void RemoveSystem(const SystemBase& system);
     /// Systems run from the ring's own update, so there is nothing to do for a single one.
     void ExecuteSystem(SystemBase&) {}
 

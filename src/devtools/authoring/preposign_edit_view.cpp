@@ -306,9 +306,8 @@ void PreposignEditView::ShowOriginIndex() {
     indexInput->SetTextSilently(selected ? std::to_string(selected->tranInfo->originindex()) : "0");
 }
 
-void PreposignEditView::OnSelectType(ObjType) {
-    if (indexTog && indexTog->IsOn()) ShowOriginIndex();
-}
+// Each new selection shows its index, whether or not the index row is open.
+void PreposignEditView::OnSelectType(ObjType) { ShowOriginIndex(); }
 
 void PreposignEditView::OnChangeIndex() {
     const Ref<ArchiveBase> selected = TopMenuTools::FirstSelected();

@@ -1,5 +1,6 @@
 #include "devtools/debug/test_dolls.h"
 
+#include <optional>
 #include <random>
 
 #include "actor/asset/package_records.h"
@@ -9,6 +10,7 @@
 #include "common/views/base_view.h"
 #include "core/demo/demo_systems.h"
 #include "core/events/event_manager.h"
+#include "core/world/world.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/clip_sampler.h"
 #include "platform/assets/resources.h"
@@ -18,10 +20,14 @@
 #include "platform/canvas/layout.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
+#include "platform/geometry/primitives.h"
+#include "platform/graphics/material.h"
 #include "platform/ik/full_body_ik.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/raycast.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/renderer.h"
 #include "platform/runtime/clock.h"
 #include "platform/scene/object_template.h"
 #include "ui/widgets/helpers/template_parts.h"
@@ -35,33 +41,98 @@ namespace {
 /// Posted with the doll whose blend shapes are to be tried; no board of the editor takes it up yet.
 constexpr EventKey<Ref<SceneObject>> SHOW_BLENDSHAPE{"SHOW_BLENDSHAPE"};
 
-struct Gizmos {
-    std::vector<Shared<HandleGizmo>> live;
+/// The editor's gizmo as the toolkit found it, and as the toolkit last set it. The toolkit shows its gizmos through
+/// the editor's one gizmo; once the last of them goes, this puts back each setting that the toolkit changed and that
+/// nobody has changed since, so that a selection or a mode chosen meanwhile stays.
+class Borrowed {
+public:
+    explicit Borrowed(ModelSublineCom& shown)
+        : shown_(shown),
+          target_(shown.targetObj),
+          locks_(shown.lockOptTypes),
+          updatePos_(shown.isUpdatePos),
+          vertexMove_(shown.isVertexMove),
+          mode_(shown.transformType),
+          moveSpace_(shown.moveTranSpace),
+          rotateSpace_(shown.rotateTranSpace) {}
+    Borrowed(const Borrowed&) = delete;
+    Borrowed& operator=(const Borrowed&) = delete;
+
+    ~Borrowed() {
+        // Gone with the engine, or between scenes.
+        if (!shown_) return;
+        ModelSublineCom& shown = *shown_;
+        // A target that was destroyed under the gizmo still equals the one that the toolkit set.
+        if (shown.targetObj == lastTarget_) shown.SetTarget(target_, locks_, updatePos_, vertexMove_);
+        if (shown.transformType == lastMode_ && lastMode_ != mode_) shown.SetOptType(mode_, false);
+        if (shown.moveTranSpace == lastMoveSpace_) shown.moveTranSpace = moveSpace_;
+        if (shown.rotateTranSpace == lastRotateSpace_) shown.rotateTranSpace = rotateSpace_;
+    }
+
+    /// Shows the gizmo through the editor's, unless it shows already as it is: what the editor chose since stays.
+    void Show(const Shared<HandleGizmo>& newest) {
+        const HandleGizmo& gizmo = *newest;
+        if (!shown_ || (newest == showing_ && gizmo.kind == showingKind_ && gizmo.target == showingTarget_ &&
+                        gizmo.global == showingGlobal_)) {
+            return;
+        }
+        showing_ = newest;
+        showingKind_ = gizmo.kind;
+        showingTarget_ = gizmo.target;
+        showingGlobal_ = gizmo.global;
+        ModelSublineCom& shown = *shown_;
+        if (shown.targetObj != gizmo.target) shown.SetTarget(gizmo.target, {}, true, false);
+        if (shown.transformType != ModeOf(gizmo.kind)) shown.SetOptType(ModeOf(gizmo.kind), false);
+        const TransformSpace space = gizmo.global ? TransformSpace::Global : TransformSpace::Local;
+        (gizmo.kind == HandleGizmo::Kind::Rotate ? shown.rotateTranSpace : shown.moveTranSpace) = space;
+        lastTarget_ = shown.targetObj;
+        lastMode_ = shown.transformType;
+        lastMoveSpace_ = shown.moveTranSpace;
+        lastRotateSpace_ = shown.rotateTranSpace;
+    }
+
+private:
+    static pb::SublineOptMode ModeOf(HandleGizmo::Kind kind) {
+        switch (kind) {
+            case HandleGizmo::Kind::Rotate: return pb::Rotate;
+            case HandleGizmo::Kind::Scale: return pb::Scale;
+            default: return pb::Move;
+        }
+    }
+
+    Ref<ModelSublineCom> shown_;
+    Ref<Transform> target_;
+    std::vector<pb::SublineOptMode> locks_;
+    bool updatePos_, vertexMove_;
+    pb::SublineOptMode mode_;
+    TransformSpace moveSpace_, rotateSpace_;
+
+    Shared<HandleGizmo> showing_;
+    HandleGizmo::Kind showingKind_ = HandleGizmo::Kind::Move;
+    Ref<Transform> showingTarget_;
+    bool showingGlobal_ = false;
+
+    Ref<Transform> lastTarget_;
+    pb::SublineOptMode lastMode_;
+    TransformSpace lastMoveSpace_, lastRotateSpace_;
 };
 
-pb::SublineOptMode ModeOf(HandleGizmo::Kind kind) {
-    switch (kind) {
-        case HandleGizmo::Kind::Rotate: return pb::Rotate;
-        case HandleGizmo::Kind::Scale: return pb::Scale;
-        default: return pb::Move;
-    }
-}
+struct Gizmos {
+    std::vector<Shared<HandleGizmo>> live;
+    /// While any gizmo lives.
+    std::optional<Borrowed> borrowed;
+};
 
-/// The engine's one gizmo shows the newest of the toolkit's, or nothing when there is none.
+/// The editor's gizmo shows the newest of the toolkit's; once there is none, it is the editor's again.
 void ShowNewest() {
-    const Ref<ModelSublineCom> shown = ModelSublineCom::Get();
-    if (!shown) return;
-    const std::vector<Shared<HandleGizmo>>& live = HandleGizmos::Live();
-    if (live.empty()) return shown->SetTarget(nullptr);
-    const HandleGizmo& newest = *live.back();
-    shown->SetTarget(newest.target, {}, true, false);
-    shown->SetOptType(ModeOf(newest.kind), false);
-    const TransformSpace space = newest.global ? TransformSpace::Global : TransformSpace::Local;
-    if (newest.kind == HandleGizmo::Kind::Rotate) {
-        shown->rotateTranSpace = space;
-    } else {
-        shown->moveTranSpace = space;
+    Gizmos& gizmos = EngineLocal<Gizmos>();
+    if (gizmos.live.empty()) return gizmos.borrowed.reset();
+    if (!gizmos.borrowed) {
+        const Ref<ModelSublineCom> shown = World::Com<ModelSublineCom>();
+        if (!shown) return;
+        gizmos.borrowed.emplace(*shown);
     }
+    gizmos.borrowed->Show(gizmos.live.back());
 }
 
 }  // namespace
@@ -364,6 +435,9 @@ void DebugBoard::CreatKuvoDoll() {
     for (const Ref<TestHandlerTrigger>& handle : doll->GetComponentsInChildren<TestHandlerTrigger>(Inactive::Include)) {
         if (!Ring::GetGoEntity(handle->GetObject())) Ring::Get().AddGoEntity(handle->GetObject());
     }
+    // Its handles show by the service's mode, as every other doll's do again.
+    if (const Ref<TestHandlerCom> service = Ring::Get().GetSingleton<TestHandlerCom>())
+        service->SetTrigger(service->isIK);
     CameraForce(*doll);
     dolls.push_back(doll);
     if (!itemKVDoll) return;
@@ -459,7 +533,7 @@ using KuvoLab::TemplateParts::RectOf;
 
 constexpr std::string_view kDollPath = "debug/testdoll", kItemPath = "debug/dollitem", kBoardPath = "debug/debugboard";
 constexpr Vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f};
-constexpr float kBoardWidth = 760, kCellHeight = 56, kPad = 10;
+constexpr float kBoardWidth = 760, kCellHeight = 56, kPad = 10, kBoardHeight = 510;
 
 /// A clip that turns one bone about z to `degrees`.
 PoseAnimator::State Turn(std::string name, std::string bone, char axis, float degrees) {
@@ -474,9 +548,35 @@ Shared<PoseInfos> PoseSet(std::initializer_list<const char*> states) {
     return set;
 }
 
-/// A handle of the doll's left arm: a small marker that stands for an effector.
+/// Wood for the doll, warm for the IK handles that are moved, cool for the FK handles that are turned.
+constexpr Color kWood{0.72f, 0.58f, 0.42f, 1}, kIKColor{1, 0.62f, 0.1f, 1}, kFKColor{0.3f, 0.65f, 1, 1};
+constexpr float kHandleSize = 0.1f;
+
+Shared<Material> Paint(std::string_view shader, Color color) {
+    const auto material = MakeShared<Material>(shader);
+    material->SetMainColor(color);
+    return material;
+}
+
+/// A visible part of the doll: a box of that size whose middle lies at `centre` in the bone's space. Clicks pass
+/// through it to the handles.
+void AddPart(Transform& bone, std::string name, Vec3 centre, Vec3 size) {
+    const Ref<SceneObject> part = SceneObject::Create(std::move(name), bone);
+    part->GetTransform().SetLocalPosition(centre);
+    const Ref<MeshRenderer> renderer = part->AddComponent<MeshRenderer>();
+    renderer->mesh = MakeCubeMesh(size);
+    renderer->materials = {Paint("Kuvo/Lit", kWood)};
+}
+
+/// A handle of the doll's left arm: a ball that stands for an effector, which a click picks.
 Ref<TestHandlerTrigger> AddHandle(SceneObject& parent, std::string name, int effector, bool isIK) {
     const Ref<SceneObject> handle = SceneObject::Create(std::move(name), parent.GetTransform());
+    handle->GetTransform().SetLocalScale(Vec3(kHandleSize));
+    const Ref<MeshRenderer> renderer = handle->AddComponent<MeshRenderer>();
+    renderer->mesh = MakeSphereMesh(0.5f, 16);
+    renderer->materials = {Paint("Kuvo/Unlit", isIK ? kIKColor : kFKColor)};
+    renderer->castShadows = false;
+    handle->AddComponent<SphereCollider>();
     if (isIK) {
         handle->AddComponent<TestIK>();
     } else {
@@ -488,14 +588,25 @@ Ref<TestHandlerTrigger> AddHandle(SceneObject& parent, std::string name, int eff
     return trigger;
 }
 
-// A doll of three bones, an upper arm, a lower arm and a hand, whose poses turn the arm and whose gestures turn the
-// hand.
+// A wooden doll whose left arm has three bones, an upper arm, a lower arm and a hand: its poses turn the arm and its
+// gestures turn the hand. Its feet stand on its slot.
 void BuildDoll(SceneObject& root) {
-    const Ref<SceneObject> arm = SceneObject::Create("LeftArm", root.GetTransform());
+    Transform& body = root.GetTransform();
+    AddPart(body, "torso", {0, 1.15f, 0}, {0.28f, 0.45f, 0.14f});
+    AddPart(body, "head", {0, 1.52f, 0}, {0.18f, 0.22f, 0.18f});
+    AddPart(body, "leftLeg", {0.08f, 0.46f, 0}, {0.1f, 0.86f, 0.1f});
+    AddPart(body, "rightLeg", {-0.08f, 0.46f, 0}, {0.1f, 0.86f, 0.1f});
+    AddPart(body, "rightArm", {-0.19f, 1.08f, 0}, {0.07f, 0.52f, 0.07f});
+
+    const Ref<SceneObject> arm = SceneObject::Create("LeftArm", body);
+    arm->GetTransform().SetLocalPosition({0.17f, 1.33f, 0});
+    AddPart(arm->GetTransform(), "upperArm", {0.15f, 0, 0}, {0.3f, 0.07f, 0.07f});
     const Ref<SceneObject> elbow = SceneObject::Create("LeftForeArm", arm->GetTransform());
     elbow->GetTransform().SetLocalPosition({0.3f, 0, 0});
+    AddPart(elbow->GetTransform(), "foreArm", {0.125f, 0, 0}, {0.25f, 0.06f, 0.06f});
     const Ref<SceneObject> hand = SceneObject::Create("LeftHand", elbow->GetTransform());
     hand->GetTransform().SetLocalPosition({0.25f, 0, 0});
+    AddPart(hand->GetTransform(), "palm", {0.05f, 0, 0}, {0.1f, 0.08f, 0.03f});
 
     const Ref<PoseAnimator> animator = root.AddComponent<PoseAnimator>();
     animator->layers = {
@@ -543,18 +654,30 @@ void BuildItem(SceneObject& root) {
 
 void BuildBoard(SceneObject& root) {
     RectTransform& rect = RectOf(root);
-    // In the middle of the screen, clear of the menu rows at the bottom and of the feedback line.
-    rect.SetAnchors(kCentre);
-    rect.SetPivot(kCentre);
-    rect.SetSizeDelta({kBoardWidth, 600});
+    // Low in the middle of the screen, clear of the menu rows at the bottom, so that the dolls above it show.
+    rect.SetAnchors({0.5f, 0});
+    rect.SetPivot({0.5f, 0});
+    rect.SetAnchoredPosition({0, KuvoLab::Style::kBelowTopRows});
+    rect.SetSizeDelta({kBoardWidth, kBoardHeight});
     KuvoLab::Style::AddPanelFrame(root);
     const Ref<DebugBoard> board = root.AddComponent<DebugBoard>();
     SceneObject& title = AddRect(root, "title", {0, 1}, {1, 1}, kTop, {0, 0}, {0, kCellHeight});
     AddLabel(title, "人偶调试", KuvoLab::Style::kTitleSize).catchesPointer = false;
-    AddPressCell(root, "addBtn", "添加人偶", kTop, {0, -kCellHeight * 1.5f}, {kBoardWidth - 2 * kPad, kCellHeight - 6})
+    const float half = (kBoardWidth - 2 * kPad) / 2;
+    AddPressCell(root, "addBtn", "添加人偶", kTop, {-half / 2, -kCellHeight * 1.5f}, {half - 6, kCellHeight - 6})
         .clicked.Add([board] { board->AddKuvoDoll(); });
+    // Off, the handles are the IK ones and move; on, the FK ones, which turn.
+    AddSwitch(root, "fkTog", "FK 旋转", kTop, {half / 2, -kCellHeight * 1.5f}, {half - 6, kCellHeight - 6})
+        .changed.Add([](bool on) {
+            Ring& ring = Ring::Get();
+            const Ref<TestHandlerCom> service = ring.GetSingleton<TestHandlerCom>();
+            if (!service) return;
+            // The handle picked last is let go, so that the handles of the other kind show until the next pick.
+            ring.FindAndRemoveComponent<Orvex::Test::TestHitTag>();
+            service->SetTrigger(!on);
+        });
     SceneObject& list =
-        AddRect(root, "container", {0, 0}, {1, 1}, kCentre, {0, -kCellHeight}, {-2 * kPad, -4 * kCellHeight});
+        AddRect(root, "container", {0, 0}, {1, 1}, kCentre, {0, -kCellHeight}, {-2 * kPad, -2 * (kCellHeight + kPad)});
     const Ref<LinearLayout> layout = list.AddComponent<LinearLayout>();
     layout->direction = LinearLayout::Direction::Vertical;
     layout->spacing = 6;
@@ -589,6 +712,21 @@ Ref<DebugHumanIK> BuildIKBoard(Transform& parent) {
     return board;
 }
 
+/// Keeps a stage's systems on its ring while the stage stands.
+class StageSystems final : public Component {
+public:
+    Ref<Ring> ring;
+    std::vector<Shared<SystemBase>> systems;
+
+private:
+    void OnDestroy() override {
+        if (!ring) return;
+        for (const Shared<SystemBase>& system : systems) {
+            if (system) ring->RemoveSystem(*system);
+        }
+    }
+};
+
 }  // namespace
 
 void RegisterDollStage() {
@@ -610,11 +748,14 @@ Ref<DebugBoard> OpenDollStage(int slots, Ref<Transform> parent, Ref<Transform> c
         board->testPs.push_back(slot->GetTransform());
     }
     board->ik = BuildIKBoard(*layer);
-    // The handle service lives as long as the stage; the systems that feed it stay on the ring.
+    // The handle service, and the systems that pick handles for it, live as long as the stage.
+    Ring& ring = Ring::Get();
     const Ref<SceneObject> service = SceneObject::Create("TestHandler", stage->GetTransform());
-    Ring::Get().AddGoComponent<TestHandlerCom>(Ring::Get().AddGoEntity(service));
-    Ring::Get().AddSystem<TestDollHandler>(true);
-    Ring::Get().AddSystem<TestSystemTouchInput>(true);
+    ring.AddGoComponent<TestHandlerCom>(ring.AddGoEntity(service));
+    const Ref<StageSystems> systems = stage->AddComponent<StageSystems>();
+    systems->ring = ring;
+    systems->systems = {ring.AddSystem<Orvex::Test::TestSystemTouchInput>(true), ring.AddSystem<TestDollHandler>(true),
+                        ring.AddSystem<TestSystemTouchInput>(true)};
     return board;
 }
 

@@ -162,6 +162,10 @@ public:
     void ClearHandler();
     /// The gizmo of the mode on the target, whose handles then hide.
     void SetTarget(Transform& target);
+
+private:
+    /// Its gizmos go with it.
+    void OnDestroy() override { ClearHandler(); }
 };
 
 /// Every frame, activates each trigger that carries the hit tag.

@@ -1,5 +1,6 @@
 #include "devtools/debug/test_panels.h"
 
+#include "actor/rig/ik/ik_component.h"
 #include "common/models/layer_model.h"
 #include "common/utils/ui_metrics.h"
 #include "core/bus/protocal_tools.h"
@@ -19,8 +20,12 @@
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
 #include "platform/geometry/primitives.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/texture.h"
+#include "platform/image/image.h"
 #include "platform/post/volume.h"
 #include "platform/rendering/renderer.h"
+#include "render/layers/layer_com.h"
 #include "scene/actors/archive_actor.h"
 #include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/pickers/item_lists.h"
@@ -168,8 +173,12 @@ void TestPanel::Init() {
     getManga2DBtn->clicked.Add(this, &TestPanel::OnGetManga2D);
     shotBtn->clicked.Add(this, &TestPanel::SendShot);
     if (scenesBtn) {
+        // A hidden panel is shown again, with the scenes that it still has up.
         scenesBtn->clicked.Add([] {
-            if (const Ref<BaseView> view = FindOrCreateView("TestScenePanel", false, KVUILayer::UI)) view->OnShow();
+            const std::vector<Ref<TestScenePanel>> hidden = SceneObject::FindAll<TestScenePanel>(Inactive::Include);
+            const Ref<BaseView> view = hidden.empty() ? FindOrCreateView("TestScenePanel", false, KVUILayer::UI)
+                                                      : Ref<BaseView>(hidden.back());
+            if (view) view->OnShow();
         });
     }
 }
@@ -222,18 +231,85 @@ Ref<Transform> SelectedFigure() {
     return actor ? Ref<Transform>(actor->GetTransform()) : nullptr;
 }
 
-/// A part of the canvas: a rectangle of that size at the middle of the screen's height, `x` to the right of the test
-/// button panel, clear of the test scene panel and of the side panels' buttons.
-SceneObject& AddCorner(SceneObject& canvas, std::string name, Vec2 size, float x = 0) {
-    return Style::AddRect(canvas, std::move(name), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kWidth + kCornerPad + x, 0}, size);
+/// A part of the canvas: a rectangle of that size at the middle of the screen's height, `offset` away to the right of
+/// the test button panel, clear of the test scene panel and of the side panels' buttons.
+SceneObject& AddCorner(SceneObject& canvas, std::string name, Vec2 size, Vec2 offset = {}) {
+    return Style::AddRect(canvas, std::move(name), {0, 0.5f}, {0, 0.5f}, {0, 0.5f},
+                          {kWidth + kCornerPad + offset.x, offset.y}, size);
+}
+
+/// A row of buttons across `width`, each with its label and what it does.
+void AddButtonRow(SceneObject& row, float width,
+                  std::initializer_list<std::pair<const char*, std::function<void()>>> buttons) {
+    const float count = static_cast<float>(buttons.size()), gap = 10;
+    const float cell = (width - (count - 1) * gap) / count;
+    float x = cell / 2;
+    for (const auto& [label, action] : buttons) {
+        TemplateParts::AddPressCell(row, label, label, {0, 0.5f}, {x, 0}, {cell, kRow - 8}).clicked.Add(action);
+        x += cell + gap;
+    }
+}
+
+/// A picture of the blend test's size: a sweep of colour with a clear corner, or a grey checker.
+Shared<Texture2D> TestPicture(bool checker) {
+    constexpr int size = 1024, square = size / 8;
+    Image picture(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float u = static_cast<float>(x) / static_cast<float>(size - 1);
+            const float v = static_cast<float>(y) / static_cast<float>(size - 1);
+            const Color colour = checker ? (((x / square) + (y / square)) % 2 ? Color{0.8f, 0.8f, 0.8f, 1}
+                                                                              : Color{0.35f, 0.35f, 0.4f, 1})
+                                         : Color{u, 0.3f + 0.5f * v, 1 - u, std::min(1.0f, u + v)};
+            picture.At(x, y) = ToColor32(colour);
+        }
+    }
+    return MakeShared<Texture2D>(std::move(picture));
+}
+
+/// A small standing skeleton, for a view with no figure selected: hips, spine, head and arms.
+Ref<Transform> SampleSkeleton(SceneObject& stage) {
+    const auto bone = [](const char* name, Transform& parent, Vec3 at) -> Transform& {
+        Transform& transform = SceneObject::Create(name, parent)->GetTransform();
+        transform.SetLocalPosition(at);
+        return transform;
+    };
+    Transform& hips = bone("Hips", stage.GetTransform(), {0, 1, 0});
+    Transform& chest = bone("Chest", bone("Spine", hips, {0, 0.2f, 0}), {0, 0.2f, 0});
+    bone("Head", bone("Neck", chest, {0, 0.2f, 0}), {0, 0.15f, 0});
+    for (const float side : {-1.0f, 1.0f}) {
+        Transform& shoulder = bone(side < 0 ? "RightShoulder" : "LeftShoulder", chest, {0.15f * side, 0.15f, 0});
+        bone("Hand", bone("ForeArm", bone("Arm", shoulder, {0.15f * side, 0, 0}), {0.25f * side, 0, 0}),
+             {0.22f * side, 0, 0});
+        bone("Foot", bone("Leg", bone("UpLeg", hips, {0.1f * side, -0.05f, 0}), {0, -0.45f, 0}), {0, -0.42f, 0});
+    }
+    return hips;
+}
+
+/// The root of the selected figure's skeleton, or else a sample skeleton of the stage's own.
+Ref<Transform> SkeletonRoot(SceneObject& stage) {
+    if (const Ref<Transform> figure = SelectedFigure()) {
+        const Ref<IKComponent> ik = figure->GetObject().GetComponentInChildren<IKComponent>(Inactive::Include);
+        const Ref<Transform> hips = ik ? ik->GetBindingNode(BonePath::Hips) : nullptr;
+        return hips ? hips : figure;
+    }
+    return SampleSkeleton(stage);
+}
+
+/// A shape that the view shows, lit.
+SceneObject& AddShape(SceneObject& stage, std::string name, Vec3 at, Shared<Mesh> mesh) {
+    const Ref<SceneObject> shape = SceneObject::Create(std::move(name), stage.GetTransform());
+    shape->GetTransform().SetLocalPosition(at);
+    const Ref<MeshRenderer> renderer = shape->AddComponent<MeshRenderer>();
+    renderer->mesh = std::move(mesh);
+    renderer->materials = {MakeShared<Material>("Kuvo/Lit")};
+    return *shape;
 }
 
 SceneObject& AddBox(SceneObject& stage, std::string name, Vec3 at) {
-    const Ref<SceneObject> box = SceneObject::Create(std::move(name), stage.GetTransform());
-    box->GetTransform().SetLocalPosition(at);
-    box->GetTransform().SetLocalScale(Vec3(0.2f));
-    box->AddComponent<MeshRenderer>()->mesh = MakeCubeMesh();
-    return *box;
+    SceneObject& box = AddShape(stage, std::move(name), at, MakeCubeMesh());
+    box.GetTransform().SetLocalScale(Vec3(0.2f));
+    return box;
 }
 
 using Builder = void (*)(SceneObject& stage, SceneObject& canvas);
@@ -246,23 +322,56 @@ const std::pair<const char*, Builder> kScenes[] = {
          const Ref<Kuvo3::Test::TestWF> test = stage.AddComponent<Kuvo3::Test::TestWF>();
          test->image = AddCorner(canvas, "capture", {320, 320}).AddComponent<RawImage>();
      }},
+    // The result above its three buttons, and the bar that the red point shows and hides beside it. The blend lays
+    // a sweep of colour over a checker.
     {"混合与遮罩",
      [](SceneObject& stage, SceneObject& canvas) {
-         SceneObject& shown = AddCorner(canvas, "result", {320, 320});
+         SceneObject& shown = AddCorner(canvas, "result", {320, 320}, {0, kRow / 2});
          stage.AddComponent<Volume>();
          const Ref<Kuvo3::Test::Test> test = stage.AddComponent<Kuvo3::Test::Test>();
          test->img = shown.AddComponent<RawImage>();
-         test->rightBar = AddCorner(canvas, "rightBar", {60, 320}, 340);
+         test->rightBar = AddCorner(canvas, "rightBar", {60, 320}, {340, kRow / 2});
+         test->rightBar->AddComponent<RawImage>()->color = Style::kAccent;
+         test->rightBar->SetActive(false);
+         test->a = TestPicture(false);
+         test->b = TestPicture(true);
+         test->blendMode = test->kMultiply;
+         AddButtonRow(AddCorner(canvas, "buttons", {320, kRow - 8}, {0, -164}), 320,
+                      {{"遮罩测试", [test] { test->CreateMask(); }},
+                       {"混合测试", [test] { test->BlendMode(); }},
+                       {"红点测试", [test] { test->BtnRedPoint(); }}});
      }},
+    // A grid of sixteen vertices that faces the view, each labelled wherever the view shows it.
     {"顶点序号",
-     [](SceneObject& stage, SceneObject&) {
-         AddBox(stage, "vertices", {0, 1, 0}).AddComponent<Kuvo3::Test::DisplayVertexIndices>();
+     [](SceneObject& stage, SceneObject& canvas) {
+         SceneObject& grid = AddShape(stage, "vertices", {0, 1, 0}, MakePlaneMesh({0.9f, 0.9f}, 3));
+         grid.GetTransform().SetLocalEulerAngles({90, 0, 0});
+         const Ref<Kuvo3::Test::DisplayVertexIndices> display = grid.AddComponent<Kuvo3::Test::DisplayVertexIndices>();
+         display->labelParent = canvas.GetTransform();
+         display->cam = World::Com<LayerCom>()->mainCamera();
+         display->displayDistance = 100;
+         display->fontSize = Style::kTextSize;
      }},
     {"骨骼显示", [](SceneObject& stage,
-                    SceneObject&) { stage.AddComponent<Kuvo3::Test::ViewSkeleton>()->rootNode = SelectedFigure(); }},
+                    SceneObject&) { stage.AddComponent<Kuvo3::Test::ViewSkeleton>()->rootNode = SkeletonRoot(stage); }},
+    // A bar that may turn about y only from 300 through 0 to 60 degrees: the two switches check the range and
+    // apply the wanted angle, which the buttons step.
     {"角度限制",
-     [](SceneObject& stage, SceneObject&) {
-         AddBox(stage, "limited", {0, 1, 0}).AddComponent<Kuvo3::Test::LimitTest>();
+     [](SceneObject& stage, SceneObject& canvas) {
+         SceneObject& bar = AddBox(stage, "limited", {0, 1, 0});
+         bar.GetTransform().SetLocalScale({0.6f, 0.08f, 0.08f});
+         const Ref<Kuvo3::Test::LimitTest> limits = bar.AddComponent<Kuvo3::Test::LimitTest>();
+         limits->minY = 300;
+         limits->maxY = 60;
+         SceneObject& panel = AddCorner(canvas, "limits", {320, 3 * kRow}, {});
+         const float width = 320, cell = kRow - 8;
+         TemplateParts::AddSwitch(panel, "IsCheck", "检查范围", {0.5f, 1}, {0, -kRow / 2}, {width, cell})
+             .changed.Add([limits](bool on) { limits->IsCheck = on; });
+         TemplateParts::AddSwitch(panel, "IsUpdate", "应用角度", {0.5f, 1}, {0, -1.5f * kRow}, {width, cell})
+             .changed.Add([limits](bool on) { limits->IsUpdate = on; });
+         SceneObject& steps = Style::AddRect(panel, "steps", {0, 0}, {1, 0}, {0.5f, 0}, {0, 4}, {0, cell});
+         AddButtonRow(steps, width,
+                      {{"Y -30°", [limits] { limits->curY -= 30; }}, {"Y +30°", [limits] { limits->curY += 30; }}});
      }},
     {"控制器演示",
      [](SceneObject& stage, SceneObject&) {

@@ -88,7 +88,8 @@ private:
 };
 
 /// The developers' test scenes, one cell each: a tap sets one up, with the objects and the script it tries, and a
-/// second tap takes it down; template "ui/testscenepanel/testscenepanel". Hiding the panel takes them all down.
+/// second tap takes it down; template "ui/testscenepanel/testscenepanel". Hiding the panel leaves them up, until it is
+/// shown again; switching the developer mode off takes them all down.
 class TestScenePanel final : public BaseSimpleView {
 public:
     struct Scene {

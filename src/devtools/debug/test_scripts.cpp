@@ -3,7 +3,9 @@
 #include <cmath>
 #include <random>
 
+#include "common/models/layer_model.h"
 #include "common/tools/utils.h"
+#include "common/views/base_view.h"
 #include "core/boot/boot.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -11,19 +13,27 @@
 #include "devtools/host/kuvo3_test_com.h"
 #include "platform/assets/package.h"
 #include "platform/assets/resources.h"
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/picture.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
 #include "platform/device/folders.h"
+#include "platform/device/screen.h"
 #include "platform/geometry/mesh.h"
 #include "platform/geometry/primitives.h"
 #include "platform/graphics/compute_program.h"
 #include "platform/graphics/gpu.h"
+#include "platform/graphics/immediate_batch.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/render_target.h"
 #include "platform/graphics/texture.h"
 #include "platform/post/volume.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/environment.h"
+#include "platform/rendering/pipeline.h"
 #include "platform/rendering/renderer.h"
+#include "render/layers/layer_com.h"
+#include "render/pipelines/pipeline_base.h"
 #include "ui/widgets/buttons/button_params.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/composites/group_buttons.h"
@@ -84,7 +94,9 @@ void Test::OnStart() {
 }
 
 void Test::LoadAB() {
-    const std::filesystem::path path = DataFolder().string() + "/../BundleBuild/android/bg/bg_default.kvb";
+    // A developer's own build of the bundle comes first; the starter library keeps one for everybody else.
+    std::filesystem::path path = DataFolder().string() + "/../BundleBuild/android/bg/bg_default.kvb";
+    if (!std::filesystem::exists(path)) path = Resources::InstallFolder() / "library/engine/bg_default.kvb";
     Log("{}", path.string());
     std::optional<Package> bundle;
     try {
@@ -104,7 +116,17 @@ void Test::LoadAB() {
 }
 
 void Test::AddDefaultSkybox(const std::string& skyName) {
-    Environment::Get().sky = Resources::Load<Material>("kuvo3/skybox/" + skyName);
+    const Shared<Material> sky = Resources::Load<Material>("kuvo3/skybox/" + skyName);
+    if (!sky) throw Error("There is no sky \"{}\"", skyName);
+    if (!replacedSky_) replacedSky_ = Environment::Get().sky;
+    Environment::Get().sky = sky;
+    Environment::Get().RefreshLighting();
+}
+
+void Test::OnDestroy() {
+    if (!replacedSky_) return;
+    Environment::Get().sky = *replacedSky_;
+    Environment::Get().RefreshLighting();
 }
 
 void Test::CreateMask() {
@@ -125,12 +147,16 @@ void Test::BlendMode() {
         RenderTarget::Take({.size = {1024, 1024}, .depth = true, .randomWrite = true}, "Test blend");
     Gpu::Blit(b, target);
     Properties arguments;
+    // The program takes the mode as a number and as the keyword of its formula; `a` is laid over all of `b`, both at
+    // their full weight.
+    if (const std::string_view keyword = Painting::BlendModeKeyword(blendMode); !keyword.empty())
+        arguments.SetKeyword(keyword, true);
+    arguments.SetKeyword("MASK_WHOLE", true);
     arguments.SetTexture("src", a);
     arguments.SetTexture("dst", target);
     arguments.SetTexture("Result", target);
     arguments.SetInt("blendMode", blendMode);
-    arguments.SetFloat("srcAlpha", 1);
-    arguments.SetFloat("dstAlpha", 1);
+    arguments.SetVector("opacity", {1, 1, 1, 1});
     blendModeShader->Dispatch(blendModeShader->FindKernel("Blend"), arguments, {1024, 1024});
     if (img) img->texture = target;
 }
@@ -158,7 +184,80 @@ void DisplayVertexIndices::OnStart() {
         sphere->GetTransform().SetPosition(GetTransform().TransformPoint(vertices[i]));
         sphere->GetTransform().SetLocalScale(Vec3(0.001f));
         sphere->AddComponent<MeshRenderer>()->mesh = marker;
+        markers.push_back(sphere);
     }
+}
+
+void DisplayVertexIndices::OnDisable() {
+    if (labelRoot_) labelRoot_->GetObject().SetActive(false);
+}
+
+void DisplayVertexIndices::OnDestroy() {
+    for (const Ref<SceneObject>& sphere : markers) {
+        if (sphere) sphere->Destroy();
+    }
+    markers.clear();
+    if (labelRoot_) labelRoot_->GetObject().Destroy();
+}
+
+Rect DisplayVertexIndices::PictureOnScreen() const {
+    const Vec2 screen = ToVec2(Screen::Get().size);
+    if (!cam->target) return {0, 0, screen.x, screen.y};
+    // A camera that draws into a texture is seen where the interface shows that texture.
+    for (const Ref<RawImage>& image : SceneObject::FindAll<RawImage>()) {
+        if (image->texture == cam->target && image->GetObject().IsActiveInHierarchy()) {
+            if (const Ref<RectTransform> rect = image->GetObject().GetComponent<RectTransform>())
+                return rect->WorldRect();
+        }
+    }
+    return {0, 0, screen.x, screen.y};
+}
+
+// The labels are drawn after everything has moved, as the screen is drawn.
+void DisplayVertexIndices::LateUpdate() {
+    if (!labelRoot_) {
+        Ref<Transform> parent = labelParent;
+        if (!parent) parent = KuvoLab::LayerModel::Instance().GetLayer(KuvoLab::KVUILayer::UI);
+        if (!parent) return;
+        labelRoot_ = RectTransform::Create("vertex labels", parent);
+        labelRoot_->Stretch();
+    }
+    labelRoot_->GetObject().SetActive(true);
+    const std::vector<std::pair<int, Vec2>> shown = Labels();
+    const Rect picture = cam ? PictureOnScreen() : Rect{};
+    const Vec2 pixels = cam ? ToVec2(cam->PixelSize()) : Vec2{1, 1};
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (i == labels_.size()) {
+            const Ref<RectTransform> rect = RectTransform::Create("label", labelRoot_->GetTransform());
+            rect->SetPivot({0, 1});
+            rect->SetSizeDelta({100, 100});
+            const Ref<Text> text = rect->GetObject().AddComponent<Text>();
+            text->wrap = false;
+            text->catchesPointer = false;
+            labels_.push_back(text);
+        }
+        Text& text = *labels_[i];
+        text.fontSize = fontSize;
+        text.color = textColor;
+        const std::string index = std::to_string(shown[i].first);
+        if (text.GetText() != index) text.SetText(index);
+        // From the picture's top left, in its pixels, to the screen's bottom left.
+        const Vec2 within{shown[i].second.x / pixels.x, 1 - shown[i].second.y / pixels.y};
+        const Vec2 onScreen = picture.Min() + within * picture.Size();
+        if (const std::optional<Vec2> local = ScreenToLocalPoint(*labelRoot_, onScreen)) {
+            text.GetTransform().SetLocalPosition(ToVec3(*local, 0));
+        }
+        text.GetObject().SetActive(true);
+    }
+    for (size_t i = shown.size(); i < labels_.size(); ++i) labels_[i]->GetObject().SetActive(false);
+}
+
+std::vector<Ref<Text>> DisplayVertexIndices::ShownLabels() const {
+    std::vector<Ref<Text>> shown;
+    for (const Ref<Text>& text : labels_) {
+        if (text && text->GetObject().IsActiveInHierarchy()) shown.push_back(text);
+    }
+    return shown;
 }
 
 std::vector<int> DisplayVertexIndices::VisibleIndices() const {
@@ -216,6 +315,52 @@ std::vector<std::pair<Vec3, Vec3>> ViewSkeleton::Lines() {
     return lines;
 }
 
+namespace {
+
+/// A cube of that edge, lined up with the world's axes.
+void AddCube(ImmediateBatch& batch, Vec3 centre, float edge) {
+    const float h = edge / 2;
+    const auto at = [&](float x, float y, float z) { return centre + Vec3{x * h, y * h, z * h}; };
+    batch.Quad(at(-1, -1, -1), at(1, -1, -1), at(1, 1, -1), at(-1, 1, -1));
+    batch.Quad(at(-1, -1, 1), at(-1, 1, 1), at(1, 1, 1), at(1, -1, 1));
+    batch.Quad(at(-1, -1, -1), at(-1, 1, -1), at(-1, 1, 1), at(-1, -1, 1));
+    batch.Quad(at(1, -1, -1), at(1, -1, 1), at(1, 1, 1), at(1, 1, -1));
+    batch.Quad(at(-1, -1, -1), at(-1, -1, 1), at(1, -1, 1), at(1, -1, -1));
+    batch.Quad(at(-1, 1, -1), at(1, 1, -1), at(1, 1, 1), at(-1, 1, 1));
+}
+
+constexpr Color kRootColour{0, 1, 0, 1}, kBoneColour{0, 0, 1, 1};
+
+}  // namespace
+
+void ViewSkeleton::Draw(ImmediateBatch& batch) {
+    if (!rootNode) return;
+    if (childNodes.empty()) PopulateChildren();
+    for (const Ref<Transform>& node : childNodes) {
+        if (!node) continue;
+        if (node == rootNode) {
+            batch.SetColor(kRootColour);
+            AddCube(batch, node->Position(), 0.1f);
+            continue;
+        }
+        batch.SetColor(kBoneColour);
+        if (node->Parent()) batch.Line(node->Position(), node->Parent()->Position());
+        AddCube(batch, node->Position(), 0.05f);
+    }
+}
+
+void ViewSkeleton::OnEnable() { Pipeline::Get().afterScene.Add(this, &ViewSkeleton::DrawFor); }
+
+void ViewSkeleton::OnDisable() { Pipeline::Get().afterScene.Remove(this, &ViewSkeleton::DrawFor); }
+
+// Over the views of the scene, as the other overlays of the viewport are drawn.
+void ViewSkeleton::DrawFor(Camera& camera, ImmediateBatch& batch) {
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    const bool isView =
+        layers && layers->layers ? layers->CheckRenderCameraWithOutMini(camera) : &camera == Camera::Main().Get();
+    if (isView) Draw(batch);
+}
+
 // ---- Angle limits
 
 float LimitTest::Conculat(float min, float max) {
@@ -267,20 +412,23 @@ Ref<Transform> Named(std::string_view name) {
 
 }  // namespace
 
+Shared<HandleGizmo> Demo::Make(HandleGizmo::Kind kind, const char* name, bool snapToVertices) {
+    return made_.emplace_back(HandleGizmos::Create(kind, *Named(name), snapToVertices));
+}
+
 void Demo::AddMoveGizmos() {
-    for (const char* name : {"Blue Cube", "Sphere"}) {
-        const Shared<HandleGizmo> gizmo = HandleGizmos::Create(HandleGizmo::Kind::Move, *Named(name), true);
-        gizmos.push_back(gizmo);
-    }
+    for (const char* name : {"Blue Cube", "Sphere"}) gizmos.push_back(Make(HandleGizmo::Kind::Move, name, true));
 }
 
 void Demo::OnStart() {
     AddMoveGizmos();
-    for (const char* name : {"Cylinder", "Red Cube"}) HandleGizmos::Create(HandleGizmo::Kind::Rotate, *Named(name));
-    for (const char* name : {"Cylinder (1)", "Sphere (1)"})
-        HandleGizmos::Create(HandleGizmo::Kind::Scale, *Named(name));
-    for (const char* name : {"Blue Cube (1)", "Green Cube"})
-        HandleGizmos::Create(HandleGizmo::Kind::Universal, *Named(name), true);
+    for (const char* name : {"Cylinder", "Red Cube"}) Make(HandleGizmo::Kind::Rotate, name);
+    for (const char* name : {"Cylinder (1)", "Sphere (1)"}) Make(HandleGizmo::Kind::Scale, name);
+    for (const char* name : {"Blue Cube (1)", "Green Cube"}) Make(HandleGizmo::Kind::Universal, name, true);
+}
+
+void Demo::OnDestroy() {
+    for (const Shared<HandleGizmo>& gizmo : made_) HandleGizmos::Remove(gizmo);
 }
 
 void Demo::Update() {

@@ -1,23 +1,28 @@
 #pragma once
 
 #include <any>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/prelude.h"
 #include "devtools/debug/test_dolls.h"
 #include "platform/math/color.h"
+#include "platform/math/shapes.h"
 #include "platform/runtime/routine.h"
 #include "ui/widgets/buttons/button_params.h"
 
 namespace platform {
 class Camera;
 class ComputeProgram;
+class ImmediateBatch;
 class Material;
 class Mesh;
 class Picture;
 class RawImage;
+class RectTransform;
 class RenderTarget;
+class Text;
 class Texture;
 class Texture2D;
 }  // namespace platform
@@ -62,7 +67,8 @@ public:
         kHardLight = 13, kVividLight = 14, kLinearLight = 15, kPinLight = 16, kHardMix = 17, kDifference = 18,
         kExclusion = 19, kSubtract = 20, kDivide = 21, kHue = 22, kSaturation = 23, kColor = 24, kLuminosity = 25;
 
-    /// The background bundle of the developer's build folder: its volume profile on this object's volume, and a sky.
+    /// The background bundle of the developer's build folder, or else the starter library's copy of it: its volume
+    /// profile on this object's volume, and a sky.
     void LoadAB();
     void AddDefaultSkybox(const std::string& skyName);
     /// A quad mask of 1024 by 1024, shown in `img`.
@@ -73,12 +79,18 @@ public:
 
 private:
     void OnStart() override;
+    /// Puts back the sky that the test replaced.
+    void OnDestroy() override;
+
+    std::optional<Shared<Material>> replacedSky_;
 };
 
-/// Marks each vertex of its object's mesh with a tiny sphere, and lists the indices of those in view while Space is
-/// held.
+/// Marks each vertex of its object's mesh with a tiny sphere, labels those near the camera with their indices on the
+/// screen, and lists the indices of those in view while Space is held. The spheres and labels go with the script.
 class DisplayVertexIndices final : public Component {
 public:
+    /// Where the labels are drawn: a rectangle on a canvas; the editor's top layer when there is none.
+    Ref<Transform> labelParent;
     Ref<SceneObject> targetMeshObject;
     float displayDistance = 1;
     int fontSize = 12;
@@ -87,18 +99,31 @@ public:
     std::vector<Vec3> vertices;
     Ref<Camera> cam;
     std::vector<int> objList;
+    std::vector<Ref<SceneObject>> markers;
 
     /// The indices of the vertices that lie in the camera's view, in order.
     std::vector<int> VisibleIndices() const;
-    /// The labels that the screen shows: each vertex near the camera, at its screen point.
+    /// The labels that the screen shows: each vertex near the camera, at its point in the camera's picture, in pixels
+    /// from the top left.
     std::vector<std::pair<int, Vec2>> Labels();
+    /// The labels as they are shown, one text each.
+    std::vector<Ref<Text>> ShownLabels() const;
 
 private:
     void OnStart() override;
     void Update() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    /// Where the camera's picture lies on the screen.
+    Rect PictureOnScreen() const;
+
+    Ref<RectTransform> labelRoot_;
+    std::vector<Ref<Text>> labels_;
 };
 
-/// A skeleton's bones, root first, as a scene overlay draws them.
+/// A skeleton's bones, root first, drawn over the view of every render camera: a green cube at the root, a blue line
+/// from each other bone to its parent and a small blue cube at the bone.
 class ViewSkeleton final : public Component {
 public:
     Ref<Transform> rootNode;
@@ -107,6 +132,13 @@ public:
     void PopulateChildren();
     /// The lines of the overlay: from each bone but the root to its parent.
     std::vector<std::pair<Vec3, Vec3>> Lines();
+    /// Adds the overlay's shapes to a camera's batch.
+    void Draw(ImmediateBatch& batch);
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    void DrawFor(Camera& camera, ImmediateBatch& batch);
 };
 
 /// Holds an object's Euler angles in ranges that may wrap through 0.
@@ -136,7 +168,12 @@ public:
 private:
     void OnStart() override;
     void Update() override;
+    /// Every gizmo it made goes with it.
+    void OnDestroy() override;
     void AddMoveGizmos();
+    Shared<HandleGizmo> Make(HandleGizmo::Kind kind, const char* name, bool snapToVertices = false);
+
+    std::vector<Shared<HandleGizmo>> made_;
 };
 
 /// A button group of random buttons under `father`.

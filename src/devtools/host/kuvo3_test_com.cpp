@@ -39,8 +39,6 @@ void Kuvo3TestCom::OnCreate() {
     SceneCom::Get()->finLoadScene.Add(this, &Kuvo3TestCom::OnFinLoadScene);
     // The simulator hears what the engine says to the host, but acts on it only once the frame's commands have run.
     NativeBridge::WatchSent([this](std::string_view bytes) { replies_.emplace_back(bytes); });
-    // Saves queued before are taken as answered: the count of answers starts where that of saves stands.
-    savesAnswered_ = NativeBridge::QueuedSoFar(pb::Command::SaveKuvoScene);
     StartRoutine(Initialise());
     StartRoutine(ReadVersion());
     std::filesystem::create_directories(DataFolder() / "Tmp");
@@ -126,7 +124,7 @@ void Kuvo3TestCom::ShowTestPanels(bool show) {
     for (const Ref<Kuvo3TestUICB>& view : SceneObject::FindAll<Kuvo3TestUICB>()) view->OnHide();
     for (const Ref<TestPanel>& view : SceneObject::FindAll<TestPanel>()) view->OnHide();
     // The test scenes go down with their panel.
-    for (const Ref<TestScenePanel>& view : SceneObject::FindAll<TestScenePanel>()) {
+    for (const Ref<TestScenePanel>& view : SceneObject::FindAll<TestScenePanel>(Inactive::Include)) {
         view->Clear();
         view->OnHide();
     }
@@ -185,7 +183,7 @@ void Kuvo3TestCom::Recv(std::string_view data) {
                 }
                 const pb::KuvoScene* marked = store ? store->CurrentArchive() : nullptr;
                 if (marked && !marked->isempty()) {
-                    store->LoadArchive(std::string(KuvoLabArchiveCom::kCurrent));
+                    LoadMarkedScene(*store);
                 } else {
                     LoadKuvoScene();
                 }
@@ -214,11 +212,12 @@ void Kuvo3TestCom::Recv(std::string_view data) {
     }
 }
 
+// An autosave is known by the file it names, so a save that is never answered, or one answered out of turn, cannot
+// lend its answer to an autosave.
 void Kuvo3TestCom::OnSaveKuvoSceneDone(const pb::SaveKuvoSceneDone& done) {
-    const int64_t answer = ++savesAnswered_;
-    while (!autoSavesUnanswered_.empty() && autoSavesUnanswered_.front() < answer) autoSavesUnanswered_.pop_front();
-    if (autoSavesUnanswered_.empty() || autoSavesUnanswered_.front() != answer) return;
-    autoSavesUnanswered_.pop_front();
+    const auto autoSave = std::ranges::find(autoSavesUnanswered_, done.path());
+    if (autoSave == autoSavesUnanswered_.end()) return;
+    autoSavesUnanswered_.erase(autoSave);
     // Said only of a save that was written: the old notice came a second later, whatever the save had done.
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string(done.errcode() == 0 ? "自动保存完成" : "自动保存失败"));
 }

@@ -37,6 +37,7 @@ class GoEntity;
 }  // namespace Kuvo3
 
 namespace KuvoLab {
+class KuvoLabArchiveCom;
 struct ResObject;
 enum class ButtonState;
 }  // namespace KuvoLab
@@ -228,7 +229,7 @@ public:
     /// Gives the selected figure the reference skeleton's pose, sampled where the build of its body stands.
     void TestBinding();
     /// Nothing; the re-bind button of the customisation view calls it.
-    void TestVroidBinding() {}
+    void TestVroidBinding() override {}
 
     // ---- Typed Euler angles and the clip tools
 
@@ -310,7 +311,11 @@ private:
     void RefuseTestPage();
     /// A frame later, the masks of the camera and of the mini view, and the orientation cube, follow the page.
     Routine CheckHollowMask();
-    Routine LoadLocalScene(pb::LoadKuvoScene request, std::vector<std::string> actorIds);
+    /// Loads the saved scene that the store marks as current, once the packages of its figures are there.
+    void LoadMarkedScene(KuvoLabArchiveCom& store);
+    /// Calls `load` once the packages of every figure listed are there: the library's tree first, then each figure's
+    /// drives, clothes and faces.
+    Routine AfterFiguresChecked(std::vector<std::string> actorIds, std::function<void()> load);
     /// Keeps the current page in its slot, then opens an empty page in a new slot.
     Routine NewManga();
     /// Keeps the current page in its slot, then opens the page of slot `index`.
@@ -335,9 +340,7 @@ private:
     std::optional<pb::OpenPainting> lastBlankPage_;  // The blank page opened last, until the next new work.
     int pagesOpened_ = 0;                            // The pages that the engine has reported open.
     RoutineHandle pageOpener_;
-    // The autosaves not yet answered, each by its place among every save queued so far, whoever queued it.
-    std::deque<int64_t> autoSavesUnanswered_;
-    int64_t savesAnswered_ = 0;  // The answers to saves so far, counted in the same way.
+    std::deque<std::string> autoSavesUnanswered_;  // The files of the autosaves not yet answered, oldest first.
 };
 
 }  // namespace KuvoLab

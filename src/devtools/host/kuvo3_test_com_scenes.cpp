@@ -4,7 +4,6 @@
 #include <random>
 
 #include "common/tools/scene_file_guard.h"
-#include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
@@ -18,6 +17,7 @@
 #include "platform/image/codecs.h"
 #include "platform/runtime/clock.h"
 #include "scene/library/lab_assets_tools.h"
+#include "ui/panels/artwork/kuvo_lab_archive_com.h"
 
 namespace KuvoLab {
 namespace {
@@ -50,20 +50,27 @@ bool PrepareLoad(const std::filesystem::path& path, const std::string& archiveId
     return true;
 }
 
+/// The packages of the figures that a scene uses, in file order; one listed twice counts twice.
+std::vector<std::string> ActorIdsOf(const pb::KuvoScene& scene) {
+    std::vector<std::string> actorIds;
+    for (const std::string& id : scene.ids()) {
+        if (id.starts_with(kActorPrefix)) actorIds.push_back(id);
+    }
+    return actorIds;
+}
+
 }  // namespace
 
 std::string Kuvo3TestCom::NewArchiveId() { return std::to_string(std::uniform_int_distribution(1, 9999)(archiveIds_)); }
 
 void Kuvo3TestCom::SeedArchiveIds(uint32_t seed) { archiveIds_.seed(seed); }
 
-// The engine answers saves in the order they were queued, each with one `SaveKuvoSceneDone`, so an autosave's
-// answer is the one whose place matches the autosave's among all saves, those that other panels queue included.
 void Kuvo3TestCom::QueueSave(const std::string& path, const std::string& archiveId, bool isAutoSave) {
     pb::SaveKuvoScene request;
     request.set_path(path);
     request.set_archiveuuid(archiveId);
     ProtocalTools::QueueProtocal(pb::Command::SaveKuvoScene, request);
-    if (isAutoSave) autoSavesUnanswered_.push_back(NativeBridge::QueuedSoFar(pb::Command::SaveKuvoScene));
+    if (isAutoSave) autoSavesUnanswered_.push_back(path);
 }
 
 void Kuvo3TestCom::LoadKuvoScene() {
@@ -71,15 +78,24 @@ void Kuvo3TestCom::LoadKuvoScene() {
     pb::KuvoScene scene;
     if (!PrepareLoad(scenePath, NewArchiveId(), request, scene))
         Tell(fmt::format("场景文件无法读取：{}", scenePath.filename().string()));
-    std::vector<std::string> actorIds;
-    for (const std::string& id : scene.ids()) {
-        if (id.starts_with(kActorPrefix)) actorIds.push_back(id);
-    }
+    std::vector<std::string> actorIds = ActorIdsOf(scene);
     if (actorIds.empty()) return QueueLoad(request);
-    StartRoutine(LoadLocalScene(std::move(request), std::move(actorIds)));
+    StartRoutine(AfterFiguresChecked(std::move(actorIds), [request] { QueueLoad(request); }));
 }
 
-Routine Kuvo3TestCom::LoadLocalScene(pb::LoadKuvoScene request, std::vector<std::string> actorIds) {
+void Kuvo3TestCom::LoadMarkedScene(KuvoLabArchiveCom& store) {
+    const pb::KuvoScene* marked = store.CurrentArchive();
+    if (!marked) return;
+    const std::string key = store.GetCurrentArchiveName();
+    const auto load = [key] {
+        if (const Ref<KuvoLabArchiveCom> store = World::Com<KuvoLabArchiveCom>()) store->LoadArchive(key);
+    };
+    std::vector<std::string> actorIds = ActorIdsOf(*marked);
+    if (actorIds.empty()) return load();
+    StartRoutine(AfterFiguresChecked(std::move(actorIds), load));
+}
+
+Routine Kuvo3TestCom::AfterFiguresChecked(std::vector<std::string> actorIds, std::function<void()> load) {
     // Before the tree is there, every check passes at once and the figures would come without their packages. A
     // request for it that went unanswered ends the wait at once.
     const double deadline = Clock::Time() + kTreeWaitSeconds;
@@ -92,8 +108,8 @@ Routine Kuvo3TestCom::LoadLocalScene(pb::LoadKuvoScene request, std::vector<std:
     auto checked = std::make_shared<size_t>(0);
     const size_t count = actorIds.size();
     for (const std::string& id : actorIds) {
-        LabAssetsTools::CheckActorExtLoad(id, [checked, count, request] {
-            if (++*checked == count) QueueLoad(request);
+        LabAssetsTools::CheckActorExtLoad(id, [checked, count, load] {
+            if (++*checked == count) load();
         });
     }
 }

@@ -67,7 +67,8 @@ bool IsPage(const Shared<Texture>& texture) {
 
 Properties Blending(const PipelineContext& ctx, const Shared<Texture>& src, int blendMode, Vec4 opacity) {
     Properties arguments;
-    if (blendMode > 0 && blendMode < std::ssize(kModeKeywords)) arguments.SetKeyword(kModeKeywords[blendMode], true);
+    if (const std::string_view keyword = BlendModeKeyword(blendMode); !keyword.empty())
+        arguments.SetKeyword(keyword, true);
     if (IsPage(src)) arguments.SetKeyword("SRC_PAGE", true);
     if (ctx.IsMaskWhole()) arguments.SetKeyword("MASK_WHOLE", true);
     arguments.SetTexture("src", src);
@@ -84,6 +85,10 @@ Shared<ComputeProgram> Program(std::string_view name) {
 }
 
 }  // namespace
+
+std::string_view BlendModeKeyword(int blendMode) {
+    return blendMode > 0 && blendMode < std::ssize(kModeKeywords) ? kModeKeywords[blendMode] : std::string_view();
+}
 
 PipelineBase::PipelineBase()
     : blendModeShader(Program("BlendMode")),

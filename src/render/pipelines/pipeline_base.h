@@ -16,6 +16,10 @@ namespace Kuvo3::Painting {
 
 class PipelineContext;
 
+/// The keyword that picks the formula of that blend mode in the blend program; empty for the normal mode and for a
+/// number that is no mode.
+std::string_view BlendModeKeyword(int blendMode);
+
 /// One pass over a page. The result is left in the context's targets; each pipeline says in which.
 class IPipeline {
 public:

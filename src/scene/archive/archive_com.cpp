@@ -191,6 +191,7 @@ void ArchiveCom::SaveScene(const std::filesystem::path& path, std::optional<std:
     const std::optional<pb::KuvoScene>& returning = EngineLocal<Returning>().scene;
     pb::SaveKuvoSceneDone done;
     done.set_archiveuuid(uuid.value_or(returning ? returning->archiveuuid() : curArchiveUUID));
+    done.set_path(path.string());
     Log("SaveScene : {}", done.archiveuuid());
 
     // When one object cannot be described, the earlier file is worth more than a scene without it.

@@ -90,6 +90,13 @@ void RegisterSkies() {
         Resources::Register<Material>(PathOf(name), [name] { return MakeSky(name, "Kuvo/Sky/Panorama"); });
     }
     Resources::Register<Material>(PathOf("solidColorSk"), [] { return MakeSky("solidColorSk", "Kuvo/Sky/Color"); });
+    // The sky of a new scene, under a name of its own.
+    Resources::Register<Material>(PathOf("sky_default"), [] {
+        const std::string_view painted = KuvoSceneProfile::NameOf(KuvoSceneProfile().skyBoxType);
+        const Shared<Material> sky = MakeSky("sky_default", "Kuvo/Sky/Panorama");
+        if (Gpu::IsEnabled()) Guarded([&] { sky->SetMainTexture(Panorama(painted)); });
+        return sky;
+    });
     Resources::Register<Material>(PathOf("None"), [] {
         const Shared<Material> sky = MakeSky("None", "Kuvo/Sky/Color");
         sky->SetColor("_Tint", kBlack);

@@ -15,6 +15,7 @@
 #include "scene/actors/archive_actor.h"
 #include "ui/posing/control_panel_widgets.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
+#include "viewport/shortcuts/editor_panels.h"
 
 namespace KuvoLab {
 
@@ -59,6 +60,10 @@ void DiyMixView::OnCreate() {
         if (const Ref<Button> button = at->GetComponent<Button>()) button->clicked.Add(this, &DiyMixView::OnRebind);
     }
     if (topItemPre) topItemPre->GetObject().SetActive(false);
+}
+
+void DiyMixView::OnRebind() {
+    if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) harness->TestVroidBinding();
 }
 
 void DiyMixView::OnEnable() {

@@ -56,7 +56,8 @@ private:
     void OnDisable() override;
 
     void OnClose();
-    void OnRebind() {}
+    /// Hands the re-bind to the test harness, when there is one.
+    void OnRebind();
     void OnValueChange(float value, const std::any& slider);
     void OnDragEnd(float position, const std::any& slider);
     void OnReset(const std::any& slider);

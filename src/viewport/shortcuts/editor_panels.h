@@ -46,6 +46,9 @@ public:
     virtual void LoadNewScene() = 0;
     /// Fits the hair bones of every actor again.
     virtual void ResetHairBone() = 0;
+    /// What the re-bind button of the customisation panel asks of the harness; a harness with no part in it does
+    /// nothing.
+    virtual void TestVroidBinding() {}
     /// Switches the debug mode on or off, and tells the editor's views.
     virtual void SetShowDebugPannel(bool show) = 0;
     /// Whether the debug mode is on, for a view made after it was switched.

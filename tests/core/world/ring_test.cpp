@@ -124,5 +124,27 @@ TEST_F(Rings, ASceneLoadEmptiesRingZeroAndKeepsTheServices) {
     EXPECT_FALSE(World::Get().Ring(3));
 }
 
+// A system that takes itself off in its step runs to the end of it, and neither it nor the one after it is lost.
+TEST_F(Rings, ARemovedSystemStopsAndTheOthersRunOn) {
+    struct Quitter final : SystemBase, ISystemOnUpdate {
+        int steps = 0;
+        void OnUpdate() override {
+            ++steps;
+            Ring::Get().RemoveSystem(*this);
+            ++steps;
+        }
+    };
+    const auto quitter = Ring::Get().AddSystem<Quitter>(true);
+    const auto after = Ring::Get().AddSystem<Counter>(true);
+    RunFrames(2);
+    EXPECT_EQ(quitter->steps, 2);
+    EXPECT_EQ(after->steps, 2);
+    EXPECT_TRUE(Ring::Get().AddSystem<Quitter>(true)) << "a removed singleton may come back";
+
+    Ring::Get().RemoveSystem(*after);
+    RunFrames();
+    EXPECT_EQ(after->steps, 2);
+}
+
 }  // namespace
 }  // namespace Kuvo3

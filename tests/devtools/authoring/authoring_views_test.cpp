@@ -1,6 +1,8 @@
 // The authoring views driven as a content author drives them: opened from the save panel, filled in and tapped, and
 // what they write loaded back through the engine's own commands. Every typed name is a plain name inside its folder.
 
+#include <map>
+
 #include <gmock/gmock.h>
 
 #include "actor/rig/morph/morph_component.h"
@@ -52,10 +54,13 @@ protected:
         RunFrames(3);
     }
 
-    Ref<ArchiveActor> AddMannequin() {
+    Ref<ArchiveActor> AddMannequin() { return AddFigure("ch_mannequin"); }
+
+    /// Adds the figure and selects it.
+    Ref<ArchiveActor> AddFigure(const std::string& id) {
         pb::AddActor figure;
-        figure.set_id("ch_mannequin");
-        figure.set_path((Resources::InstallFolder() / "library/ch/ch_mannequin.kvb").string());
+        figure.set_id(id);
+        figure.set_path((Resources::InstallFolder() / "library/ch" / (id + ".kvb")).string());
         Queue(figure);
         RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveActor>()); }, "the figure");
         const Ref<ArchiveActor> actor = Ring::Get().GetGoEntityCom<ArchiveActor>();
@@ -149,8 +154,7 @@ TEST_F(Authoring, AFaceAndAFingerDriveAreWrittenUnderTheFigureAndLoadBack) {
     Fill("表情名称", "smile_01");
     Tap("保存表情");
     const fs::path faceFile = DataFolder() / "assets/face/face_ch_mannequin/smile_01.bytes";
-    const auto face = ProtocalTools::ReadMsgFromFile<pb::FaceFrame>(faceFile);
-    ASSERT_TRUE(face);
+    ASSERT_TRUE(ProtocalTools::ReadMsgFromFile<pb::FaceFrame>(faceFile));
     EXPECT_THAT(tips, Contains("保存成功 smile_01"));
     // A write that fails says so, and leaves the file that was there.
     FailNextWrite("smile_01");
@@ -179,7 +183,7 @@ TEST_F(Authoring, AFaceAndAFingerDriveAreWrittenUnderTheFigureAndLoadBack) {
     }
     EXPECT_THAT(tips, Contains("保存成功 grip"));
 
-    // Both load back through the engine's commands.
+    // The drive loads back through the engine's commands.
     pb::AnimationOperation clear;
     clear.set_index(actor->index);
     clear.set_type(pb::AnimationOperation::Clear_);
@@ -195,17 +199,44 @@ TEST_F(Authoring, AFaceAndAFingerDriveAreWrittenUnderTheFigureAndLoadBack) {
     std::set<std::string> bones;
     for (const pb::KuvoTransform& transform : reloaded->node_data()) bones.insert(transform.humanpath());
     EXPECT_THAT(bones, Contains(finger->node_data(0).humanpath()));
+}
 
-    pb::LoadKuvoPose load;
-    load.set_opertarget(pb::LoadKuvoPose::Face);
-    load.set_path(faceFile.string());
-    load.set_optindex(actor->index);
-    Send(load);
-    RunFrames(2);
+TEST_F(Authoring, AFaceIsWrittenWithItsWeightsAndLoadsBackOverAnother) {
+    OpenTool("表情工具");
+    const Ref<ArchiveActor> actor = AddFigure("ch_vriod_002");
     const Ref<KuvoLab::MorphComponent> morph =
         actor->GetComponentInChildren<KuvoLab::MorphComponent>(Inactive::Include);
     ASSERT_TRUE(morph);
-    EXPECT_EQ(morph->SaveFace().faceframes_size(), face->faceframes_size());
+    // The expression by its weights, shape by shape.
+    const auto weights = [](const pb::FaceFrame& frame) {
+        std::map<std::string, float> values;
+        for (const pb::FaceNode& node : frame.faceframes()) values[node.skinname()] = node.shapevalue();
+        return values;
+    };
+    const std::map<std::string, float> rest = weights(morph->SaveFace());
+    ASSERT_GE(rest.size(), 2u) << "the figure has expression shapes";
+    const std::string first = rest.begin()->first, second = std::next(rest.begin())->first;
+    morph->SetShapeValue("", first, 60);
+    morph->SetShapeValue("", second, 25);
+
+    Fill("表情名称", "smile_01");
+    Tap("保存表情");
+    const auto face =
+        ProtocalTools::ReadMsgFromFile<pb::FaceFrame>(DataFolder() / "assets/face/face_ch_vriod_002/smile_01.bytes");
+    ASSERT_TRUE(face);
+    EXPECT_EQ(weights(*face).at(first), 60);
+    EXPECT_EQ(weights(*face).at(second), 25);
+
+    // Another expression is on the face when the saved one is loaded.
+    morph->SetShapeValue("", first, 0);
+    morph->SetShapeValue("", second, 90);
+    pb::LoadKuvoPose load;
+    load.set_opertarget(pb::LoadKuvoPose::Face);
+    load.set_path((DataFolder() / "assets/face/face_ch_vriod_002/smile_01.bytes").string());
+    load.set_optindex(actor->index);
+    Send(load);
+    RunFrames(2);
+    EXPECT_EQ(weights(morph->SaveFace()), weights(*face));
 }
 
 TEST_F(Authoring, ANameThatIsNoPlainFileNameIsRefusedWithATip) {
@@ -308,6 +339,49 @@ TEST_F(Authoring, AStoryboardTemplateIsBuiltFrameByFrameAndLoadsBack) {
     RunFrames(3);
     ASSERT_TRUE(World::Com<PreposingCom>()->curPre);
     EXPECT_EQ(World::Com<PreposingCom>()->curPre->frames_size(), 2);
+}
+
+TEST_F(Authoring, TheOriginIndexFollowsEachSelectionAndIsChangedOnlyToOneNotInUse) {
+    OpenTool("保存模板");
+    const Ref<ArchiveActor> figure = AddMannequin();
+    Ref<ArchiveBase> camera;
+    for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>())
+        if (object->GetObject().name == "c_0") camera = object;
+    ASSERT_TRUE(camera);
+    figure->tranInfo->set_originindex(4);
+    camera->tranInfo->set_originindex(9);
+    const auto& view = *SceneObject::FindAll<KuvoLab::PreposignEditView>().front();
+    const auto select = [this](const Ref<ArchiveBase>& object, ObjType type) {
+        World::Com<ObjSelectCom>()->ClearAndAddSelectEntity(object->GetTransform(), type, true);
+        RunFrames(2);
+    };
+
+    // Each new selection shows its own index, whether or not the index row is open.
+    ASSERT_FALSE(view.indexTog->IsOn());
+    select(camera, ObjType::Camera);
+    EXPECT_EQ(view.indexInput->GetText(), "9");
+    select(figure, ObjType::Actor);
+    EXPECT_EQ(view.indexInput->GetText(), "4");
+
+    // An index in use, the selected object's own included, is refused with the name of the object that holds it.
+    Tap("原点序号");
+    using Told = std::vector<std::string>;
+    const std::pair<std::string, Told> refusals[] = {
+        {"9", {"错误，存在相同的Id: c_0"}}, {"4", {"错误，存在相同的Id: " + figure->GetObject().name}}, {"x", {}}};
+    for (const auto& [typed, told] : refusals) {
+        SCOPED_TRACE(typed);
+        tips.clear();
+        view.indexInput->SetText(typed);
+        Tap("修改序号");
+        EXPECT_EQ(tips, told);
+        EXPECT_EQ(figure->tranInfo->originindex(), 4);
+    }
+    tips.clear();
+    view.indexInput->SetText("12");
+    Tap("修改序号");
+    EXPECT_THAT(tips, ElementsAre("修改ID成功 12"));
+    EXPECT_EQ(figure->tranInfo->originindex(), 12);
+    EXPECT_EQ(camera->tranInfo->originindex(), 9);
 }
 
 TEST_F(Authoring, ASceneAndItsColoursAreSavedAndTheSceneIsEmptiedAndLoadedAgain) {

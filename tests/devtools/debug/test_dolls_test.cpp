@@ -1,14 +1,20 @@
 #include "devtools/debug/test_dolls.h"
 
 #include "actor/asset/package_records.h"
+#include "core/demo/demo_systems.h"
 #include "core/world/ring.h"
 #include "devtools/host/kuvo3_test_com.h"
+#include "platform/assets/resources.h"
 #include "platform/canvas/text.h"
 #include "platform/physics/collider.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/renderer.h"
+#include "scene/archive/archive_com.h"
 #include "support/editor_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
+#include "viewport/gizmo/model_subline_com.h"
+#include "viewport/selection/selected_target.h"
 
 namespace Kuvo3::Test {
 namespace {
@@ -176,6 +182,139 @@ TEST_F(DollStage, AClickSaysOfEachHitWithoutAnEffectorThatItHasNone) {
     const Vec3 point = camera->WorldToScreenPoint(ahead);
     TestSystemTouchInput().click({point.x, point.y});
     EXPECT_THAT(log.TakeLines(), testing::Contains(testing::HasSubstr("Cant Find PoseEffector")));
+}
+
+/// Where a point or a handle lies on the screen.
+Vec2 ScreenPointOf(Vec3 world) {
+    const Vec3 point = Camera::Main()->WorldToScreenPoint(world);
+    return {point.x, point.y};
+}
+Vec2 ScreenPointOf(const Transform& handle) { return ScreenPointOf(handle.Position()); }
+
+// Each doll stands on its slot in wood, with balls for its handles that a click picks: the gizmo of the handle
+// service, shown through the editor's, then sits on the handle; the FK switch shows the FK handles, which turn.
+TEST_F(DollStage, ATapOnAHandlePutsTheServicesGizmoOnIt) {
+    Tap("添加人偶");
+    const Ref<SceneObject> doll = board->dolls.front();
+    const Ref<Transform> hand = doll->GetTransform().Find("LeftArm/LeftForeArm/LeftHand/ik_hand");
+    const Ref<Transform> elbow = doll->GetTransform().Find("LeftArm/LeftForeArm/fk_elbow");
+    EXPECT_FALSE(doll->GetComponentsInChildren<MeshRenderer>().empty()) << "the doll shows";
+    EXPECT_TRUE(hand->GetObject().IsActive());
+    EXPECT_FALSE(elbow->GetObject().IsActive()) << "a doll placed in IK mode hides its FK handles";
+    RunSeconds(1.2);  // The doll takes its first pose.
+
+    FingerDrag(ScreenPointOf(*hand), {});
+    RunFrames(2);
+    const Ref<TestHandlerCom> service = Ring::Get().GetSingleton<TestHandlerCom>();
+    ASSERT_TRUE(service->moveHandler) << "the tap picked no handle";
+    EXPECT_EQ(service->moveHandler->target, hand);
+    ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    EXPECT_EQ(gizmo.targetObj, hand);
+    EXPECT_EQ(gizmo.transformType, pb::Move);
+    EXPECT_FALSE(hand->GetObject().IsActive()) << "the handles hide while the gizmo stays";
+
+    // In FK mode the FK handles show, and a tap puts a rotation gizmo on one.
+    Tap("FK 旋转");
+    EXPECT_FALSE(service->moveHandler);
+    EXPECT_TRUE(elbow->GetObject().IsActive());
+    EXPECT_FALSE(doll->GetTransform().Find("LeftArm/ik_shoulder")->GetObject().IsActive());
+    FingerDrag(ScreenPointOf(*elbow), {});
+    RunFrames(2);
+    ASSERT_TRUE(service->rotationHandler);
+    EXPECT_EQ(gizmo.targetObj, elbow);
+    EXPECT_EQ(gizmo.transformType, pb::Rotate);
+}
+
+/// The developer's test scenes, from their panel, over a selected figure.
+class TestScenesOverAFigure : public EditorTest {
+protected:
+    TestScenesOverAFigure() {
+        using KuvoLab::Kuvo3TestCom;
+        RunUntil([] { return Kuvo3TestCom::Get() && Kuvo3TestCom::Get()->isDataLoaded; }, "the test pages");
+        RunUntil([this] { return Heard("UPDATE_VIEWMODE"); }, "the first page's view");
+        pb::AddActor add;
+        add.set_id("ch_mannequin");
+        add.set_path((Resources::InstallFolder() / "library" / "ch" / "ch_mannequin.kvb").string());
+        Send(add);
+        RunUntil([] { return World::Com<ArchiveCom>()->baseIndex >= 5; }, "the figure");
+        pb::SelectObject select;
+        select.set_object(World::Com<ArchiveCom>()->baseIndex);
+        Send(select);
+        RunUntil([] { return bool(Ring::Get().GetGoEntity<SelectedTarget>()); }, "the selection");
+        // The editor's gizmo on the figure, as a tap on it leaves it.
+        World::Com<ModelSublineCom>()->SetTarget(Ring::Get().GetGoEntity<SelectedTarget>()->GetTransform());
+        RunFrames(3);
+        Kuvo3TestCom::Get()->SetShowDebugPannel(true);
+        RunFrames(2);
+        Tap("测试场景");
+        RunFrames(2);
+    }
+
+    struct Gizmo {
+        Ref<Transform> target;
+        pb::SublineOptMode mode;
+        TransformSpace move, rotate;
+        bool operator==(const Gizmo&) const = default;
+    };
+    static Gizmo Editors() {
+        const ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+        return {gizmo.targetObj, gizmo.transformType, gizmo.moveTranSpace, gizmo.rotateTranSpace};
+    }
+};
+
+// The test gizmos borrow the editor's gizmo while they live and give it back as it was: its target, mode and spaces.
+TEST_F(TestScenesOverAFigure, TheTestGizmosGoWithTheirSceneAndGiveTheEditorsGizmoBack) {
+    const Gizmo before = Editors();
+    ASSERT_TRUE(before.target) << "the figure's gizmo";
+    ASSERT_EQ(before.mode, pb::Move);
+
+    Tap("控制器演示");
+    RunFrames(2);
+    EXPECT_EQ(HandleGizmos::Live().size(), 8u);
+    EXPECT_NE(Editors(), before) << "the newest test gizmo shows";
+    Tap("控制器演示");
+    RunFrames(2);
+    EXPECT_THAT(HandleGizmos::Live(), testing::IsEmpty());
+    EXPECT_EQ(Editors(), before);
+
+    Tap("人偶调试");
+    RunFrames(2);
+    Tap("添加人偶");
+    Tap("FK 旋转");
+    const Ref<DebugBoard> board = SceneObject::FindAll<DebugBoard>().back();
+    const Ref<Transform> elbow = board->dolls.front()->GetTransform().Find("LeftArm/LeftForeArm/fk_elbow");
+    FingerDrag(ScreenPointOf(*elbow), {});
+    RunFrames(2);
+    ASSERT_EQ(Editors().target, elbow) << "the tap picked no handle";
+    EXPECT_EQ(Editors().mode, pb::Rotate);
+    EXPECT_EQ(Editors().rotate, TransformSpace::Global);
+    Tap("人偶调试");
+    RunFrames(2);
+    EXPECT_FALSE(elbow);
+    EXPECT_THAT(HandleGizmos::Live(), testing::IsEmpty());
+    EXPECT_EQ(Editors(), before);
+    // The systems that picked handles went with the stage: a release casts no more.
+    for (const std::type_info* system :
+         {&typeid(TestSystemTouchInput), &typeid(TestDollHandler), &typeid(Orvex::Test::TestSystemTouchInput)}) {
+        EXPECT_FALSE(Ring::Get().CheckSingletonSystem(*system)) << system->name();
+    }
+    log.TakeLines();
+    FingerDrag(ScreenPointOf(Vec3{0, 1, 0}), {});
+    EXPECT_THAT(log.TakeLines(), testing::Not(testing::Contains(testing::HasSubstr("Cant Find PoseEffector"))));
+}
+
+// What the editor chose while a test gizmo showed stays when the test gizmos go.
+TEST_F(TestScenesOverAFigure, AModeChosenMeanwhileStays) {
+    const Gizmo before = Editors();
+    Tap("控制器演示");
+    RunFrames(2);
+    World::Com<ModelSublineCom>()->SetOptType(pb::Scale, true);
+    World::Com<ModelSublineCom>()->SetTarget(nullptr);
+    Tap("控制器演示");
+    RunFrames(2);
+    EXPECT_EQ(Editors().mode, pb::Scale);
+    EXPECT_FALSE(Editors().target) << "the editor's own choice of none";
+    EXPECT_EQ(Editors().move, before.move);
 }
 
 /// The board on a phone held either way: its buttons and a doll's show whole and uncovered.

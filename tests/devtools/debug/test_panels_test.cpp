@@ -5,14 +5,24 @@
 #include "core/events/main_event.h"
 #include "core/world/ring.h"
 #include "devtools/debug/test_dolls.h"
+#include "devtools/debug/test_scripts.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "devtools/host/ui_probe.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
+#include "platform/canvas/picture.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
 #include "platform/device/folders.h"
+#include "platform/graphics/immediate_batch.h"
+#include "platform/graphics/texture.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/pipeline.h"
 #include "platform/scene/object_template.h"
+#include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
 #include "support/editor_test.h"
 
 namespace Kuvo3 {
@@ -251,6 +261,137 @@ TEST_F(DeveloperPanels, TheTestScenesAreSetUpFromTheirPanelAndGoWithTheDeveloper
     EXPECT_FALSE(Ring::Get().GetSingleton<Kuvo3::Test::TestHandlerCom>());
 }
 
+class ScriptScenes : public DeveloperPanels {
+protected:
+    void Open(std::string_view label) {
+        if (!Shown<KuvoLab::TestScenePanel>()) {
+            SwitchOn();
+            Tap("测试场景");
+            RunFrames(2);
+        }
+        Tap(label);
+        RunFrames(3);
+    }
+};
+
+// Each vertex of the grid is labelled with its index where the view shows it; the labels and the marker spheres go
+// with the scene, also when the panel was closed over it and brought back.
+TEST_F(ScriptScenes, VertexIndicesAreLabelledInTheViewAndGoWithTheScene) {
+    Open("顶点序号");
+    const Ref<Kuvo3::Test::DisplayVertexIndices> display =
+        SceneObject::FindAll<Kuvo3::Test::DisplayVertexIndices>().back();
+    ASSERT_EQ(display->vertices.size(), 16u);
+    const std::vector<Ref<Text>> labels = display->ShownLabels();
+    ASSERT_EQ(labels.size(), 16u);
+    const Ref<LayersComponent> layers = World::Com<LayerCom>()->layers;
+    const Rect view = layers->curView->mainCameraLayer->GetComponent<RectTransform>()->WorldRect();
+    const Ref<Camera> camera = World::Com<LayerCom>()->mainCamera();
+    for (size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(labels[i]->GetText(), std::to_string(i));
+        // The label's top left is the vertex's point in the view.
+        const Vec3 world = display->GetTransform().TransformPoint(display->vertices[i]);
+        const Vec3 inView = camera->WorldToViewportPoint(world);
+        const Vec2 expected = view.Min() + inView.XY() * view.Size();
+        const Rect shown = labels[i]->GetObject().GetComponent<RectTransform>()->WorldRect();
+        EXPECT_NEAR(shown.x, expected.x, 1) << i;
+        EXPECT_NEAR(shown.Max().y, expected.y, 1) << i;
+        EXPECT_TRUE(view.Contains(expected)) << i;
+    }
+    EXPECT_EQ(display->markers.size(), 16u);
+    const std::vector<Ref<SceneObject>> markers = display->markers;
+
+    Shown<KuvoLab::TestScenePanel>()->OnHide();  // As its close button does.
+    RunFrames(2);
+    EXPECT_EQ(display->ShownLabels().size(), 16u) << "the scene stays up behind the closed panel";
+    Tap("测试场景");
+    RunFrames(2);
+    EXPECT_EQ(SceneObject::FindAll<KuvoLab::TestScenePanel>(Inactive::Include).size(), 1u)
+        << "the same panel comes back";
+    Tap("顶点序号");
+    RunFrames(2);
+    for (const Ref<SceneObject>& marker : markers) EXPECT_FALSE(marker) << "a marker outlived its scene";
+    for (const Ref<Text>& label : labels) EXPECT_FALSE(label);
+
+    // The switch takes the scene down behind a closed panel as well.
+    Tap("顶点序号");
+    RunFrames(2);
+    const std::vector<Ref<SceneObject>> again =
+        SceneObject::FindAll<Kuvo3::Test::DisplayVertexIndices>().back()->markers;
+    Shown<KuvoLab::TestScenePanel>()->OnHide();
+    Simulator().SetShowDebugPannel(false);
+    RunFrames(2);
+    ASSERT_EQ(again.size(), 16u);
+    for (const Ref<SceneObject>& marker : again) EXPECT_FALSE(marker) << "a marker outlived the developer switch";
+}
+
+// The skeleton is drawn over the view while its scene is up, and only then.
+TEST_F(ScriptScenes, TheSkeletonIsDrawnOverTheViewWhileItsSceneIsUp) {
+    const Ref<Camera> camera = World::Com<LayerCom>()->mainCamera();
+    const auto overlay = [&] {
+        ImmediateBatch batch;
+        Pipeline::Get().afterScene.Raise(*camera, batch);
+        return batch.Fingerprint();
+    };
+    const uint64_t without = overlay();
+    Open("骨骼显示");
+    const Ref<Kuvo3::Test::ViewSkeleton> skeleton = SceneObject::FindAll<Kuvo3::Test::ViewSkeleton>().back();
+    ASSERT_TRUE(skeleton->rootNode) << "with no figure selected, a sample skeleton stands in";
+    EXPECT_GT(skeleton->Lines().size(), 10u);
+    ImmediateBatch alone;
+    skeleton->Draw(alone);
+    EXPECT_FALSE(alone.IsEmpty());
+    EXPECT_NE(overlay(), without);
+    Tap("骨骼显示");
+    RunFrames(2);
+    EXPECT_EQ(overlay(), without);
+}
+
+// The three buttons under the result show the mask, the blend and the red point's bar, and the bundle is found.
+TEST_F(ScriptScenes, TheBlendSceneHasAButtonForEachTestAndFindsItsBundle) {
+    Open("混合与遮罩");
+    EXPECT_TRUE(TakeErrors().empty()) << "the background bundle and its sky are found";
+    const Ref<Kuvo3::Test::Test> test = SceneObject::FindAll<Kuvo3::Test::Test>().back();
+    ASSERT_TRUE(test->a && test->b);
+    EXPECT_FALSE(test->img->texture);
+    Tap("遮罩测试");
+    const Shared<Texture> mask = test->img->texture;
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->Size(), (Vec2Int{1024, 1024}));
+    Tap("混合测试");
+    EXPECT_TRUE(test->img->texture);
+    EXPECT_NE(test->img->texture, mask);
+    EXPECT_FALSE(test->rightBar->IsActive());
+    Tap("红点测试");
+    EXPECT_TRUE(test->rightBar->IsActive());
+    Tap("红点测试");
+    EXPECT_FALSE(test->rightBar->IsActive());
+}
+
+// The switches check the range and apply the wanted angle, which the buttons step: from 0, four steps up want 120,
+// which the range from 300 through 0 to 60 holds at 60.
+TEST_F(ScriptScenes, TheAngleLimitsAreSwitchedAndSteppedByADeveloper) {
+    Open("角度限制");
+    const Ref<Kuvo3::Test::LimitTest> limits = SceneObject::FindAll<Kuvo3::Test::LimitTest>().back();
+    const auto turn = [&] { return limits->GetTransform().LocalRotation(); };
+    const auto near = [](Quat a, Quat b) { return std::abs(Dot(a, b)) > 1 - 1e-5f; };
+    for (int i = 0; i < 4; ++i) Tap("Y +30°");
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(limits->curY, 120);
+    EXPECT_TRUE(near(turn(), Quat{})) << "nothing applies the angle yet";
+    Tap("应用角度");
+    RunFrames(2);
+    EXPECT_TRUE(limits->IsUpdate);
+    EXPECT_TRUE(near(turn(), Quat::Euler({0, 120, 0})));
+    Tap("检查范围");
+    RunFrames(2);
+    EXPECT_TRUE(limits->IsCheck);
+    EXPECT_TRUE(near(turn(), Quat::Euler({0, 60, 0})));
+    for (int i = 0; i < 6; ++i) Tap("Y -30°");
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(limits->curY, 300);
+    EXPECT_TRUE(near(turn(), Quat::Euler({0, 300, 0})));
+}
+
 TEST_P(DeveloperPanelLooks, TheTestScenePanelShowsEveryScene) {
     Kuvo3TestCom::Get()->SetShowDebugPannel(true);
     RunFrames(3);
@@ -264,6 +405,37 @@ TEST_P(DeveloperPanelLooks, TheTestScenePanelShowsEveryScene) {
     Tap("取色板");
     RunFrames(3);
     Shot("scripts");
+}
+
+// Over a new illustration's view, as a developer sees them.
+TEST_P(DeveloperPanelLooks, TheScriptScenesShowOverTheView) {
+    Tap("1:1", 1);
+    RunFrames(30);
+    Kuvo3TestCom::Get()->SetShowDebugPannel(true);
+    RunFrames(3);
+    Tap("测试场景");
+    RunFrames(3);
+    const char* shots[] = {"blend", "vertices", "skeleton", "limits"};
+    int shot = 0;
+    for (const char* scene : {"混合与遮罩", "顶点序号", "骨骼显示", "角度限制"}) {
+        Tap(scene);
+        RunFrames(3);
+        if (std::string_view(scene) == "混合与遮罩") {
+            Tap("混合测试");
+            Tap("红点测试");
+        } else if (std::string_view(scene) == "角度限制") {
+            Tap("应用角度");
+            Tap("Y +30°");
+        }
+        // Closing the panel uncovers the scene, and the test panel brings it back.
+        Shown<KuvoLab::TestScenePanel>()->OnHide();
+        RunFrames(3);
+        Shot(shots[shot++]);
+        Tap("测试场景");
+        RunFrames(2);
+        Tap(scene);
+    }
+    TakeErrors();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DeveloperPanelLooks,

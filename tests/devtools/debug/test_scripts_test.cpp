@@ -9,9 +9,15 @@
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/geometry/primitives.h"
+#include "platform/graphics/material.h"
 #include "platform/graphics/render_target.h"
 #include "platform/graphics/texture.h"
 #include "platform/input/input.h"
+#include "platform/io/files.h"
+#include "platform/post/effects.h"
+#include "platform/post/volume.h"
+#include "platform/post/volume_profile.h"
+#include "platform/rendering/environment.h"
 #include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
 #include "support/editor_test.h"
@@ -75,9 +81,36 @@ TEST_F(TestScripts, TheRedPointAlternatesOnlyFromItsTwoStates) {
     test->BtnRedPoint();
     EXPECT_EQ(test->rpState, 2);
     EXPECT_FALSE(test->rightBar->IsActive());
-    // Without the developer's bundle beside the data folder the test says so and goes no further.
-    test->LoadAB();
-    EXPECT_THAT(TakeErrors(), ElementsAre("Cant Load Ab!!"));
+}
+
+// Without a developer's own build of the background bundle the starter library's stands in; a broken one is reported,
+// and so is an object with no volume to take the profile.
+TEST_F(TestScripts, TheBundleTestGivesItsVolumeTheBackgroundsProfileAndThenPutsTheSkyBack) {
+    const Shared<Material> before = Environment::Get().sky;
+    const Ref<SceneObject> object = SceneObject::Create("test");
+    const Ref<Volume> volume = object->AddComponent<Volume>();
+    object->AddComponent<Kuvo3::Test::Test>();
+    RunFrames(2);
+    EXPECT_TRUE(TakeErrors().empty());
+    ASSERT_TRUE(volume->profile);
+    EXPECT_TRUE(volume->profile->Find<Bloom>() && volume->profile->Find<Vignette>());
+    ASSERT_TRUE(Environment::Get().sky);
+    EXPECT_EQ(Environment::Get().sky->name, "sky_default");
+    object->Destroy();
+    RunFrames();
+    EXPECT_EQ(Environment::Get().sky, before) << "the sky goes back as the test goes";
+
+    const Ref<SceneObject> bare = SceneObject::Create("bare");
+    bare->AddComponent<Kuvo3::Test::Test>();
+    RunFrames(2);
+    EXPECT_THAT(TakeErrors(), ElementsAre("Cant find Volume"));
+    EXPECT_EQ(Environment::Get().sky, before);
+
+    const std::filesystem::path developer = home / "BundleBuild/android/bg/bg_default.kvb";
+    std::filesystem::create_directories(developer.parent_path());
+    WriteFile(developer, "not a bundle");
+    bare->GetComponent<Kuvo3::Test::Test>()->LoadAB();
+    EXPECT_THAT(TakeErrors(), ElementsAre("Cant Load Ab!!")) << "the developer's build comes first";
 }
 
 TEST_F(TestScripts, RandomButtonsAreNumberedAndPostToNobody) {

@@ -24,6 +24,7 @@
 #include "platform/io/preferences.h"
 #include "platform/rendering/camera.h"
 #include "platform/runtime/clock.h"
+#include "posing/drives/actor_driver_com.h"
 #include "render/layers/layer_com.h"
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
@@ -153,7 +154,7 @@ TEST_F(HostSimulatorAfterARestart, OpensTheArtworkEditedLast) {
 }
 
 // The artwork edited last marks a saved scene as current: that scene is what the restart shows, so that saving into
-// the marked scene keeps what is on the screen.
+// the marked scene keeps what is on the screen. The scene uses a figure, whose packages must be there before it loads.
 class HostSimulatorAfterARestartOnASavedScene : public HostSimulator {
 protected:
     HostSimulatorAfterARestartOnASavedScene()
@@ -166,6 +167,7 @@ protected:
         pb::KuvoScene scene;
         scene.set_archiveuuid("3");
         scene.set_baseindex(4);
+        scene.add_ids("ch_vriod_002");
         pb::KuvoLabLayer3D layer;
         layer.set_layername("1");
         layer.set_curscene("3");
@@ -183,11 +185,24 @@ protected:
 };
 
 TEST_F(HostSimulatorAfterARestartOnASavedScene, ShowsTheSceneTheSavePanelMarks) {
+    const auto hasDrives = [] {
+        return !ActorDriverCom::Get()->GetAllDriveById("drive_ch_vriod_002", "", false).empty();
+    };
+    bool drivesBeforeTheScene = false;
+    RunUntil(
+        [&] {
+            if (World::Com<ArchiveCom>()->curArchiveUUID != "3") return false;
+            drivesBeforeTheScene = hasDrives();
+            return true;
+        },
+        "the marked scene");
+    EXPECT_TRUE(drivesBeforeTheScene) << "the scene came before its figure's drives";
     RunUntilTheEditorStarts();
     EXPECT_EQ(KuvoLabArchiveCom::Get()->GetCurrentArchiveName(), "3");
     EXPECT_EQ(World::Com<ArchiveCom>()->curArchiveUUID, "3");
-    EXPECT_THAT(QueuedMethods(), ElementsAre("LoadAsset", "OpenPainting", "EditCreateSettings"))
-        << "the local scene file is not loaded over it";
+    EXPECT_TRUE(hasDrives());
+    // The figure's packages come over the network while the clock runs on, so an autosave may go out meanwhile.
+    EXPECT_THAT(QueuedMethods(), testing::Not(Contains("LoadKuvoScene"))) << "the local scene file is loaded over it";
     EXPECT_THAT(LogLinesWith("Scene Name : "), ElementsAre("Scene Name : Kuvo3Default"));
 }
 
@@ -517,24 +532,34 @@ TEST_F(HostSimulator, AnAutosaveIsToldByItsOwnAnswerNotThatOfASaveBeforeIt) {
         if (text.starts_with("自动保存")) notices.push_back(text);
     });
     // A save before the autosave fails, then the autosave that waits behind it is written, and the other way round;
-    // the save before it is the simulator's own, of the local file, or one that another panel queues.
+    // the save before it is the simulator's own, of the local file, or one that another panel queues. A save that the
+    // engine cannot read is never answered, and must not take the autosave's answer for its own, then or later.
+    enum class Before { Own, Other, Unreadable };
     struct Case {
         const char* failing;
         const char* told;
-        bool isOwn;
+        Before before;
     };
-    for (const Case& c : {Case{"A.kuvo3d", "自动保存完成", true}, Case{"kuvo3D", "自动保存失败", true},
-                          Case{"other.kuvo3d", "自动保存完成", false}, Case{"kuvo3D", "自动保存失败", false}}) {
-        const auto& [failing, told, isOwn] = c;
-        SCOPED_TRACE(failing);
+    for (const Case& c :
+         {Case{"A.kuvo3d", "自动保存完成", Before::Own}, Case{"kuvo3D", "自动保存失败", Before::Own},
+          Case{"other.kuvo3d", "自动保存完成", Before::Other}, Case{"kuvo3D", "自动保存失败", Before::Other},
+          Case{"", "自动保存完成", Before::Unreadable}, Case{"kuvo3D", "自动保存失败", Before::Unreadable},
+          Case{"A.kuvo3d", "自动保存完成", Before::Own}}) {
+        const auto& [failing, told, before] = c;
+        SCOPED_TRACE(testing::Message() << failing << " " << static_cast<int>(before));
         notices.clear();
-        FailNextWrite(failing);
-        if (isOwn) {
-            Simulator().SaveKuvoScene();
-        } else {
-            pb::SaveKuvoScene other;
-            other.set_path((Kuvo3TestCom::OutputFolder() / "other.kuvo3d").string());
-            ProtocalTools::QueueProtocal(pb::Command::SaveKuvoScene, other);
+        if (*failing) FailNextWrite(failing);
+        switch (before) {
+            case Before::Own: Simulator().SaveKuvoScene(); break;
+            case Before::Other: {
+                pb::SaveKuvoScene other;
+                other.set_path((Kuvo3TestCom::OutputFolder() / "other.kuvo3d").string());
+                ProtocalTools::QueueProtocal(pb::Command::SaveKuvoScene, other);
+                break;
+            }
+            case Before::Unreadable:
+                NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::SaveKuvoScene));
+                break;
         }
         Simulator().AutoSaveKuvoScene();
         RunFrames(3);

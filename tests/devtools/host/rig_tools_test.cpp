@@ -25,6 +25,7 @@
 #include "scene/actors/archive_actor.h"
 #include "support/editor_test.h"
 #include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
 #include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
@@ -191,6 +192,22 @@ TEST_F(RigTools, TheReferenceSkeletonGivesTheSelectedFigureTheBuildItsBodyShows)
 // The file names bones by their part of the body, whatever the figure calls them, and any case reads back.
 TEST_F(RigTools, ChannelLimitsGoToTheirFileAndComeBackOntoEveryFigure) {
     const Ref<ArchiveActor> actor = AddFigure("ch_mannequin");
+    const Ref<IKComponent> ik = actor->GetComponentInChildren<IKComponent>(Inactive::Include);
+    // A developer limits the turn of two bones about one axis each.
+    ChannelBoxCom& channels = *World::Com<ChannelBoxCom>();
+    const struct {
+        BonePath bone;
+        pb::ChannelAxis axis;
+        float min, max;
+    } set[] = {{BonePath::RightForeArm, pb::RotateY, -20, 45}, {BonePath::LeftUpLeg, pb::RotateZ, -5, 30}};
+    for (const auto& limit : set) {
+        const ObjTranInfo bone(*ik->fkNodes.at(limit.bone), ObjType::FK);
+        channels.UpdateChannelBoxNodes(bone);
+        channels.SetMinLimitValue(bone, limit.axis, limit.min);
+        channels.SetMaxLimitValue(bone, limit.axis, limit.max);
+        channels.SetIsLimitMin(bone, limit.axis, true);
+        channels.SetIsLimitMax(bone, limit.axis, true);
+    }
     Simulator().SaveActorLimit();
     const std::filesystem::path file = home / "Output" / "TestLimit.kuvoLimit";
     std::optional<pb::ArchiveNode> node = ProtocalTools::ReadMsgFromFile<pb::ArchiveNode>(file);
@@ -198,6 +215,16 @@ TEST_F(RigTools, ChannelLimitsGoToTheirFileAndComeBackOntoEveryFigure) {
     for (const pb::TranInfo& entry : node->traninfo().childs()) {
         const Ref<Transform> bone = actor->GetTransform().Find(entry.pathname());
         EXPECT_FALSE(bone && bone->GetObject().GetComponent<FKBone>()) << entry.pathname() << " is a handle's path";
+    }
+    for (const auto& limit : set) {
+        const auto& entries = node->traninfo().childs();
+        const auto entry = std::ranges::find(entries, EnumName(limit.bone), &pb::TranInfo::pathname);
+        ASSERT_NE(entry, entries.end()) << EnumName(limit.bone) << " is not in the file";
+        const auto axis = std::ranges::find(entry->axis(), limit.axis, &pb::ChannelBoxNode::caxis);
+        ASSERT_NE(axis, entry->axis().end()) << EnumName(limit.bone);
+        EXPECT_TRUE(axis->islimitmin() && axis->islimitmax()) << EnumName(limit.bone);
+        EXPECT_FLOAT_EQ(axis->minvalue(), limit.min) << EnumName(limit.bone);
+        EXPECT_FLOAT_EQ(axis->maxvalue(), limit.max) << EnumName(limit.bone);
     }
     TakeErrors();  // The count of entries is written as an error line, for a developer to find.
 
@@ -210,7 +237,6 @@ TEST_F(RigTools, ChannelLimitsGoToTheirFileAndComeBackOntoEveryFigure) {
     node->mutable_traninfo()->add_childs()->set_pathname("Tail");
     ASSERT_TRUE(ProtocalTools::WriteMsgToFile(file, *node));
 
-    const Ref<IKComponent> ik = actor->GetComponentInChildren<IKComponent>(Inactive::Include);
     const Ref<Transform> arm = ik->fkNodes.at(BonePath::LeftArm);
     ASSERT_FALSE(World::Com<ChannelBoxCom>()->IsLock(arm, pb::Rotate, pb::X));
     Simulator().LoadActorLimit();

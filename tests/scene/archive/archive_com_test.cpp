@@ -160,7 +160,9 @@ TEST_F(SceneFile, AFailedSaveSaysSoAndKeepsTheEarlierFile) {
     AddProp();
 
     FailNextWrite("a.scene");
-    EXPECT_EQ(Ask<pb::SaveKuvoSceneDone>(WithPath<pb::SaveKuvoScene>(path)).errcode(), 1);
+    const auto failed = Ask<pb::SaveKuvoSceneDone>(WithPath<pb::SaveKuvoScene>(path));
+    EXPECT_EQ(failed.errcode(), 1);
+    EXPECT_EQ(failed.path(), path) << "the answer names the file asked for";
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(Ask<pb::SaveKuvoSceneDone>(WithPath<pb::SaveKuvoScene>(DataPath("no/folder.scene"))).errcode(), 1);
     EXPECT_THAT(TakeErrors(), SizeIs(2));

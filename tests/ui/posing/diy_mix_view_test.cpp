@@ -12,6 +12,7 @@
 #include "ui/posing/control_panel_widgets.h"
 #include "ui/posing/posing_view_test.h"
 #include "ui/widgets/buttons/common_slider.h"
+#include "viewport/shortcuts/editor_panels.h"
 
 namespace Kuvo3 {
 namespace {
@@ -93,6 +94,36 @@ TEST_F(MorphPanel, TheFaceExpressionsShowOneTabPerExpressionGroup) {
     tapTab(0);
     EXPECT_THAT(tabsOn(), testing::ElementsAre(view->topItems[0]->name));
     EXPECT_EQ(view->subType, view->topItems[0]->name);
+}
+
+/// A harness that counts the re-binds it is asked for, and is asked for nothing else here.
+class RebindCounter final : public TestHarness {
+public:
+    int rebinds = 0;
+    void TestVroidBinding() override { ++rebinds; }
+
+    void SetOpenPaintingMsgByRestart(int, int) override {}
+    void SaveKuvoScene() override {}
+    void LoadKuvoScene() override {}
+    void LoadNewScene() override {}
+    void ResetHairBone() override {}
+    void SetShowDebugPannel(bool) override {}
+    bool ShowDebugPannel() const override { return false; }
+    void ResetPlayTime() override {}
+    void AfterWaitForOrientation() override {}
+    std::vector<std::string> Get2DTestFileList(pb::OpenPainting::PaintingType) override { return {}; }
+    void Set2DTestFile(pb::OpenPainting::PaintingType, const std::string&) override {}
+};
+
+TEST_F(MorphPanel, TheRebindButtonGoesToTheHarness) {
+    const Ref<DiyMixView> view = ShowGroup("身体");
+    const Ref<RebindCounter> harness = SceneObject::Create("harness")->AddComponent<RebindCounter>();
+    const Ref<Transform> rebind = view->GetTransform().Find("ControlPanelMain/rebind");
+    ASSERT_TRUE(rebind);
+    KuvoLab::UiProbe::FeedTap(rebind->GetComponent<RectTransform>()->WorldRect().Center());
+    RunFrames(2);
+    EXPECT_EQ(harness->rebinds, 1);
+    EXPECT_TRUE(view->GetObject().IsActiveInHierarchy()) << "the panel stays open";
 }
 
 TEST_F(MorphPanel, EitherCloseButtonClosesThePanel) {
