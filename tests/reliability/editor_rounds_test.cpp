@@ -15,6 +15,7 @@
 
 #include "platform/canvas/button.h"
 #include "platform/canvas/canvas.h"
+#include "platform/graphics/gl/surface.h"
 #include "platform/graphics/gpu_objects.h"
 #include "reliability/furnished_editor.h"
 
@@ -30,6 +31,12 @@ int64_t ResidentBytes() {
     int64_t total = 0, resident = 0;
     statm >> total >> resident;
     return resident * sysconf(_SC_PAGESIZE);
+}
+
+/// The heap's live bytes: what the allocator has handed out and not been given back.
+int64_t LiveHeapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<int64_t>(info.uordblks + info.hblkhd);
 }
 
 /// What the editor holds, counted.
@@ -107,17 +114,35 @@ protected:
         }
     }
 
+    /// Taps the first button with that label and says which it was.
+    Ref<SceneObject> TapFirst(const std::string& label) {
+        const std::vector<Ref<SceneObject>> same = KuvoLab::UiProbe::Find(label);
+        Tap(label, 1);
+        return same.front();
+    }
+    /// Taps that very button: the row that it opened may begin with a button of the same label, which then comes first.
+    void TapAgain(const Ref<SceneObject>& button, const std::string& label) {
+        const std::vector<Ref<SceneObject>> same = KuvoLab::UiProbe::Find(label);
+        const auto at = std::ranges::find(same, button);
+        Tap(label, at == same.end() ? 1 : static_cast<int>(at - same.begin()) + 1);
+    }
+
     void Open(const Opener& opener) {
-        for (const std::string& label : opener) Tap(label, 1);
+        opened_.clear();
+        for (const std::string& label : opener) opened_.push_back(TapFirst(label));
         RunFrames(2);
     }
     void Close(const Opener& opener) {
-        for (auto label = opener.rbegin(); label != opener.rend(); ++label) Tap(*label, 1);
+        for (size_t step = opener.size(); step-- > 0;) {
+            step < opened_.size() ? TapAgain(opened_[step], opener[step]) : Tap(opener[step], 1);
+        }
+        opened_.clear();
         RunFrames(2);
     }
 
     /// Closes what is open and selects again what the rounds start from, so that every page and panel starts from the
-    /// same screen.
+    /// same screen. Each toggle that is on is tapped once, the outer ones first: one that closes a row closes the
+    /// toggles in it, even those of the same label as itself.
     void CloseAll() {
         if (selected_ < 0) {
             Send(Msg<pb::UnSelectObject>(R"({"object": -1})"));
@@ -125,14 +150,24 @@ protected:
         } else {
             SelectAsTheOutlinerDoes(selected_, ObjType::Actor);
         }
-        std::set<std::string> tapped;
+        std::vector<Ref<SceneObject>> tapped;
         for (bool closing = true; closing;) {
             closing = false;
-            for (const std::string& label : Toggles(true)) {
-                if (!tapped.insert(label).second) continue;
-                Tap(label, 1);
-                closing = true;
-                break;
+            std::vector<KuvoLab::UiProbe::Pressable> shown = KuvoLab::UiProbe::Pressables();
+            // From the bottom up: a row of the bottom menu opens above the toggle that opened it.
+            for (auto pressable = shown.rbegin(); pressable != shown.rend() && !closing; ++pressable) {
+                const UiElement& element = pressable->element;
+                if (element.kind != "CommonButton" || element.on != true || kLeftAlone.contains(element.label) ||
+                    std::ranges::count(tapped, pressable->object) > 0) {
+                    continue;
+                }
+                tapped.push_back(pressable->object);
+                try {
+                    TapAgain(pressable->object, element.label);
+                    closing = true;
+                } catch (const KuvoLab::UiProbeError&) {
+                    // Covered by another page: closing that one may uncover it.
+                }
             }
         }
         RunFrames(2);
@@ -178,7 +213,8 @@ protected:
         "多选",  // A way of choosing, not a page.
     };
 
-    int selected_ = -1;  ///< The object that the rounds start from, or -1 for none.
+    int selected_ = -1;                     ///< The object that the rounds start from, or -1 for none.
+    std::vector<Ref<SceneObject>> opened_;  ///< The buttons that the last opener tapped, in order.
 };
 
 TEST_F(EditorRounds, OpeningAndClosingEveryPanelAndPageGivesBackWhatItTook) {
@@ -191,7 +227,8 @@ TEST_F(EditorRounds, OpeningAndClosingEveryPanelAndPageGivesBackWhatItTook) {
     const std::vector<Opener> free = FindOpeners();
     selected_ = figure;
     const std::vector<Opener> withFigure = FindOpeners();
-    std::cout << fmt::format("{} + {} openers: {}\n", free.size(), withFigure.size(), fmt::join(free, " "));
+    std::cout << fmt::format("{} + {} openers: {}\nWith the figure: {}\n", free.size(), withFigure.size(),
+                             fmt::join(free, " "), fmt::join(withFigure, " "));
     ASSERT_GT(free.size(), 10u) << "the menus open too few pages to test anything";
     ASSERT_FALSE(withFigure.empty());
     // A page that another one covers in this round is passed over, and counted.
@@ -215,13 +252,17 @@ TEST_F(EditorRounds, OpeningAndClosingEveryPanelAndPageGivesBackWhatItTook) {
     };
 
     Holdings settled;
-    int64_t memory = 0;
+    int64_t resident = 0, heap = 0;
     for (int played = 1; played <= rounds; ++played) {
         SCOPED_TRACE(fmt::format("round {}", played));
         round();
+        std::cout << fmt::format("Round {}: {} MiB resident, {} MiB live in the heap, {} MiB of idle targets; ", played,
+                                 ResidentBytes() >> 20, LiveHeapBytes() >> 20, gl::Surface::IdleBytes() >> 20)
+                  << Holdings::Now() << std::endl;
         if (played == settledAfter) {
             settled = Holdings::Now();
-            memory = ResidentBytes();
+            resident = ResidentBytes();
+            heap = LiveHeapBytes();
         }
     }
     const Holdings last = Holdings::Now();
@@ -241,13 +282,17 @@ TEST_F(EditorRounds, OpeningAndClosingEveryPanelAndPageGivesBackWhatItTook) {
     RecordProperty("pages", static_cast<int>(free.size() + withFigure.size()));
     std::cout << "After round " << settledAfter << ": " << settled << "\nAfter round " << rounds << ": " << last
               << "\n";
-    const int64_t grown = ResidentBytes() - memory;
-    std::cout << "The memory grew by " << (grown >> 20) << " MiB from " << (memory >> 20) << " MiB\n";
+    const int64_t residentGrown = ResidentBytes() - resident, heapGrown = LiveHeapBytes() - heap;
+    std::cout << fmt::format(
+        "The memory grew by {} MiB from {} MiB live in the heap, and by {} MiB from {} MiB resident\n", heapGrown >> 20,
+        heap >> 20, residentGrown >> 20, resident >> 20);
 #ifndef __SANITIZE_ADDRESS__  // Its quarantine holds freed memory back on purpose.
     // The caches of the pages' pictures fill and empty over a few rounds, so only a long run can tell; a leaked page
-    // a round would pass this many times over.
+    // a round would pass this many times over. What is held is what the heap has handed out and not been given back:
+    // the resident size also counts the pages that the allocator keeps for reuse, which it returns only where a
+    // whole page is free, so it moves with the order in which things were freed.
     if (rounds >= 50) {
-        EXPECT_LT(grown, 64 << 20);
+        EXPECT_LT(heapGrown, 64 << 20);
     }
 #endif
 }

@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include "platform/assets/resources.h"
 #include "platform/graphics/immediate_batch.h"
 #include "support/graphics_test.h"
@@ -208,6 +210,29 @@ TEST_F(Drawing, TexturesFollowTheirEditsTheirMipLevelsAndTheirTiling) {
 
     texture->SetPixels(Image(5, 3, kGreen32));
     EXPECT_EQ(Drawn(material), kGreen32);
+}
+
+TEST_F(Drawing, PicturesDrawnAndLetGoFrameAfterFrameGiveTheirMemoryBack) {
+    // Nothing reads the target back, as nothing does on a screen: the end of each frame must send the drawing on, or
+    // the device holds every picture that the drawing reads, let go or not.
+    const auto liveBytes = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<int64_t>(info.uordblks + info.hblkhd);
+    };
+    Material material = Painting("@texture map black", "texture(map, vec2(0.5))");
+    const auto small = MakeShared<Texture2D>(Image(1, 1, kBlue32));
+    const auto frame = [&] {
+        material.SetTexture("map", MakeShared<Texture2D>(Image(512, 512, kRed32)));  // A MiB.
+        Gpu::Clear(kClear);
+        Gpu::DrawMesh(*square, {}, material);
+        material.SetTexture("map", small);
+        Gpu::EndFrame();
+    };
+    for (int played = 0; played < 4; ++played) frame();  // The device makes what it keeps for the shader.
+    const int64_t before = liveBytes();
+    for (int played = 0; played < 40; ++played) frame();
+    EXPECT_LT(liveBytes() - before, 8 << 20);
+    EXPECT_EQ(target->Read().At(4, 4), kRed32);
 }
 
 TEST_F(Drawing, AFilterMayReadTheTargetThatItWrites) {

@@ -148,6 +148,9 @@ void EndFrame() {
     if (!IsContextInUse()) return;
     Surface::AgePool();
     DeleteDeadObjects();
+    // With no window to present to, nothing else sends the frame's drawing on: the device would gather frame after
+    // frame and hold every texture and buffer that they read, deleted or not.
+    glFlush();
 }
 
 Kernel::Kernel(const Resource& owner, int index, const Inputs& inputs)
