@@ -47,41 +47,6 @@ const std::vector<std::string> kTexts = {
 };
 // clang-format on
 
-/// Every node of the scene, nested ones included, by its index.
-void CollectNodes(google::protobuf::RepeatedPtrField<pb::ArchiveNode>& nodes, std::map<int, pb::ArchiveNode*>& out) {
-    for (pb::ArchiveNode& node : nodes) {
-        out[node.index()] = &node;
-        CollectNodes(*node.mutable_nodes(), out);
-    }
-}
-
-/// `again` less the curves that a load adds: an IK handle keyed without an "ik_weight" curve is given one, a single key
-/// of 1.
-void DropLoadedIkWeights(pb::KuvoScene saved, pb::KuvoScene& again) {
-    std::map<int, pb::ArchiveNode*> before, after;
-    CollectNodes(*saved.mutable_nodes(), before);
-    CollectNodes(*again.mutable_nodes(), after);
-    for (const auto& [index, node] : after) {
-        const auto old = before.find(index);
-        if (old == before.end()) continue;
-        for (pb::KuvoTransform& transform : *node->mutable_anim()->mutable_node_data()) {
-            const auto& keyed = old->second->anim().node_data();
-            const auto was = std::ranges::find(keyed, transform.relatepath(), &pb::KuvoTransform::relatepath);
-            const bool hadWeight = was != keyed.end() && std::ranges::any_of(was->curve(), [](const pb::KuvoCurve& c) {
-                                       return c.keypath() == "ik_weight";
-                                   });
-            if (!transform.isik() || hadWeight) continue;
-            auto& curves = *transform.mutable_curve();
-            curves.erase(std::remove_if(curves.begin(), curves.end(),
-                                        [](const pb::KuvoCurve& curve) {
-                                            return curve.keypath() == "ik_weight" && curve.framelist_size() == 1 &&
-                                                   curve.framelist(0).value() == 1;
-                                        }),
-                         curves.end());
-        }
-    }
-}
-
 /// What the editor logs, by design, when a person asks for what cannot be done; any other error is a fault.
 const std::vector<std::string_view> kReported = {
     "执行对象为空，请检查 : ",                    // The test pose, with no figure to take it.

@@ -45,5 +45,54 @@ TEST(SceneDifferences, LeavesOutOnlyThePlacementThatMarkersTakeFromTheView) {
     EXPECT_NE(SceneDifferences(SceneOf(Marker(pb::Prop, 1, 0.5f, 0.2f)), SceneOf(Marker(pb::Prop, 1, 0.2f, 0.2f))), "");
 }
 
+pb::KuvoTransform Track(std::string path, bool isIk, std::string key, std::vector<float> times, float value = 0) {
+    pb::KuvoTransform track;
+    track.set_relatepath(std::move(path));
+    track.set_isik(isIk);
+    pb::KuvoCurve& curve = *track.add_curve();
+    curve.set_keypath(key);
+    for (const float time : times) {
+        pb::KuvoKeyframe& frame = *curve.add_framelist();
+        frame.set_time(time);
+        frame.set_value(value);
+    }
+    return track;
+}
+
+pb::ArchiveNode Keyed(std::vector<pb::KuvoTransform> tracks, float begin, float end) {
+    pb::ArchiveNode node;
+    node.set_type(pb::Actor);
+    node.set_index(3);
+    pb::KuvoAnim& anim = *node.mutable_anim();
+    for (pb::KuvoTransform& track : tracks) *anim.add_node_data() = std::move(track);
+    anim.set_begin(begin);
+    anim.set_end(end);
+    anim.set_totaltime(end - begin);
+    return node;
+}
+
+// A load gives an IK handle keyed without a weight a single weight key of 1 at the timeline's frame, before the keys
+// that were saved: left out again, the keys span what they spanned when saved.
+TEST(SceneDifferences, TheWeightThatALoadAddsIsLeftOutWithTheTimeItAdded) {
+    const float first = 30 / 24.0f, last = 31 / 24.0f, now = 29 / 24.0f;
+    const pb::KuvoScene saved = SceneOf(Keyed({Track("hand", true, "localPosition.x", {first, last})}, first, last));
+    pb::KuvoScene again = SceneOf(Keyed({Track("hand", true, "localPosition.x", {first, last})}, now, last));
+    *again.mutable_nodes(0)->mutable_anim()->mutable_node_data(0)->add_curve() =
+        Track("hand", true, "ik_weight", {now}, 1).curve(0);
+    DropLoadedIkWeights(saved, again);
+    EXPECT_EQ(SceneDifferences(saved, again), "");
+
+    // A weight that was saved, or one that is not the added key, stays, and so does its time.
+    const pb::KuvoScene weighted = SceneOf(Keyed({Track("hand", true, "ik_weight", {now, last}, 1)}, now, last));
+    pb::KuvoScene kept = weighted;
+    DropLoadedIkWeights(weighted, kept);
+    EXPECT_EQ(SceneDifferences(weighted, kept), "");
+    pb::KuvoScene halfWeight = SceneOf(
+        Keyed({Track("hand", true, "localPosition.x", {first, last}), Track("foot", true, "ik_weight", {now}, 0.5f)},
+              now, last));
+    DropLoadedIkWeights(saved, halfWeight);
+    EXPECT_NE(SceneDifferences(saved, halfWeight), "");
+}
+
 }  // namespace
 }  // namespace Kuvo3
