@@ -57,6 +57,20 @@ Vec3 BelowOf(const Button& button) {
     return KuvoUtils::GetRectWordPos(*button.GetObject().GetComponent<RectTransform>());
 }
 
+/// On the objects of a test scene: a scene load takes them with the rest of the scene, and the scene's parts on the
+/// editor's canvas, whose controls work on those objects, go with them.
+class StageParts final : public Component {
+public:
+    Ref<SceneObject> canvas;
+
+private:
+    void OnDestroy() override {
+        if (!canvas) return;
+        canvas->SetActive(false);
+        canvas->Destroy();
+    }
+};
+
 }  // namespace
 
 // ---- The test button panel
@@ -463,6 +477,7 @@ void TestScenePanel::Toggle(std::string_view label) {
     SceneObject& canvas = Style::AddRect(layer->GetObject(), fmt::format("TestScene {}", label), {0, 0}, {1, 1},
                                          {0.5f, 0.5f}, {0, 0}, {0, 0});
     scene->canvas = canvas;
+    scene->stage->AddComponent<StageParts>()->canvas = canvas;
     builder->second(*scene->stage, canvas);
     // The panel stays above what the scene shows, so that it can take the scene down again; its close button
     // uncovers the scene, and the test panel brings it back.
