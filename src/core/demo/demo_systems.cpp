@@ -15,9 +15,12 @@ void TurnBoxes(float degrees) {
     });
 }
 
+/// Without a main camera to look through, a click hits nothing.
 void Click(Vec2 screenPoint) {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera) return;
     Ring& ring = Ring::Get();
-    for (const RayHit& hit : RaycastAll(Camera::Main()->ScreenPointToRay(screenPoint))) {
+    for (const RayHit& hit : RaycastAll(camera->ScreenPointToRay(screenPoint))) {
         Log("{}", hit.collider->GetName());
         ring.Execute<GoEntity, TestHitTag>(
             [&ring](GoEntity& entity, TestHitTag&) { ring.RemoveComponent<TestHitTag>(entity); });

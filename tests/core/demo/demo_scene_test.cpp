@@ -32,6 +32,17 @@ TEST_F(WorldDemo, OnlyTheCubeThatWasTappedLastCarriesTheMark) {
     tap(flat.Position());
     EXPECT_FALSE(plain.GetComponent<Orvex::Test::TestHitTag>());
     EXPECT_TRUE(flat.GetComponent<Orvex::Test::TestHitTag>());
+
+    // With no main camera to look through, a tap hits nothing and moves no mark.
+    const Ref<Camera> main = Camera::Main();
+    const Vec3 pixel = main->WorldToScreenPoint(plain.Position());
+    main->GetObject().SetActive(false);
+    ASSERT_FALSE(Camera::Main());
+    Input::FeedTouch(0, TouchPhase::Began, {pixel.x, pixel.y});
+    Input::FeedTouch(0, TouchPhase::Ended, {pixel.x, pixel.y});
+    RunFrames(4);
+    EXPECT_TRUE(flat.GetComponent<Orvex::Test::TestHitTag>());
+    EXPECT_FALSE(plain.GetComponent<Orvex::Test::TestHitTag>());
 }
 
 }  // namespace
