@@ -56,6 +56,7 @@ const std::vector<std::string_view> kReported = {
     "添加的对象为空，请检查 GetGoEntityByIndex",  // An object looked up after it was deleted.
     "保存失败，未找到",                           // The face tool, saving from a selection without a face.
     "There is no pair of recordings from",        // The skin-mapping tool's preview with one recording or none.
+    "Cant Find KuvoActor !!! ",                   // The real-skeleton switch, with no figure selected.
     // The free view and camera 1 are gone after the scene tool emptied the scene (it keeps the free view alone) or
     // the lab's scene carousel put an engine scene in place of the user's: the camera view, the free view and the
     // mini view then ask for them, and the camera service and the mini view say so and keep what they show.
