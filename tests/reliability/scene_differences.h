@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <string>
@@ -13,24 +14,30 @@
 
 namespace Kuvo3 {
 
-/// A node without what the view gives it: notes and interaction points turn to the camera that the view looks
-/// through and grow with its distance every frame, so the rotation and scale that they are saved with are the view's.
-inline void ClearViewPlacement(pb::ArchiveNode& node) {
+/// A node without what the view gives it and without what reads back the same when it is left out. Notes and
+/// interaction points turn to the camera that the view looks through and grow with its distance every frame, so the
+/// rotation and scale that they are saved with are the view's. The scale of a child container that is not written
+/// reads back as 1: an object whose attached objects hang under it directly writes none, and after a load, which
+/// puts them in the container, writes that 1.
+inline void ClearLoadGiven(pb::ArchiveNode& node) {
     if ((node.type() == pb::Note3D || node.type() == pb::Point3D) && node.has_root()) {
         node.mutable_root()->clear_rotation();
         node.mutable_root()->clear_scale();
     }
-    for (pb::ArchiveNode& child : *node.mutable_nodes()) ClearViewPlacement(child);
+    const pb::Position& container = node.childcontaineroffset();
+    const auto isOne = [](float value) { return std::abs(value - 1) < 1e-4f; };
+    if (isOne(container.x()) && isOne(container.y()) && isOne(container.z())) node.clear_childcontaineroffset();
+    for (pb::ArchiveNode& child : *node.mutable_nodes()) ClearLoadGiven(child);
 }
 
 /// The scene file without what a load gives out anew: the ambient light, which every scene makes for itself, the
-/// next free index, and the placement that markers take from the view.
+/// next free index, the placement that markers take from the view, and a child container's scale of 1.
 inline pb::KuvoScene Comparable(pb::KuvoScene scene) {
     auto& nodes = *scene.mutable_nodes();
     nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
                                [](const pb::ArchiveNode& node) { return node.type() == pb::Ambient; }),
                 nodes.end());
-    for (pb::ArchiveNode& node : nodes) ClearViewPlacement(node);
+    for (pb::ArchiveNode& node : nodes) ClearLoadGiven(node);
     scene.clear_baseindex();
     return scene;
 }

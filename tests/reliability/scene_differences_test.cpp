@@ -1,5 +1,7 @@
 #include "scene_differences.h"
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "messages/Common.pb.h"
@@ -43,6 +45,24 @@ TEST(SceneDifferences, LeavesOutOnlyThePlacementThatMarkersTakeFromTheView) {
     EXPECT_NE(SceneDifferences(SceneOf(Marker(pb::Prop, 1, 0.5f, 0.0085f)), SceneOf(Marker(pb::Prop, 1, 0.5f, 0.2f))),
               "");
     EXPECT_NE(SceneDifferences(SceneOf(Marker(pb::Prop, 1, 0.5f, 0.2f)), SceneOf(Marker(pb::Prop, 1, 0.2f, 0.2f))), "");
+}
+
+// A child container's scale that is not written reads back as 1, and one that is not 1 is the object's own.
+TEST(SceneDifferences, AContainerScaleOfOneEqualsNoneWritten) {
+    const auto holder = [](std::optional<float> scale) {
+        pb::ArchiveNode node = Marker(pb::Camera, 1, 0, 1);
+        *node.add_nodes() = Marker(pb::Light, 2, 0, 1);
+        if (scale) {
+            node.mutable_childcontaineroffset()->set_x(*scale);
+            node.mutable_childcontaineroffset()->set_y(1);
+            node.mutable_childcontaineroffset()->set_z(1);
+        }
+        return SceneOf(node);
+    };
+    EXPECT_EQ(SceneDifferences(holder(std::nullopt), holder(1)), "");
+    EXPECT_EQ(SceneDifferences(holder(1), holder(std::nullopt)), "");
+    EXPECT_NE(SceneDifferences(holder(std::nullopt), holder(2)), "");
+    EXPECT_NE(SceneDifferences(holder(0.5f), holder(1)), "");
 }
 
 pb::KuvoTransform Track(std::string path, bool isIk, std::string key, std::vector<float> times, float value = 0) {
