@@ -57,6 +57,8 @@ const std::vector<std::string_view> kReported = {
     "保存失败，未找到",                           // The face tool, saving from a selection without a face.
     "There is no pair of recordings from",        // The skin-mapping tool's preview with one recording or none.
     "Cant Find KuvoActor !!! ",                   // The real-skeleton switch, with no figure selected.
+    "资源无效 [",                                 // A package that the content server does not offer.
+    "to take the scene",                          // Overwriting a storyboard frame that the template lacks.
     // The free view and camera 1 are gone after the scene tool emptied the scene (it keeps the free view alone) or
     // the lab's scene carousel put an engine scene in place of the user's: the camera view, the free view and the
     // mini view then ask for them, and the camera service and the mini view say so and keep what they show.
@@ -66,8 +68,14 @@ const std::vector<std::string_view> kReported = {
     "SetMiniView : 未找到对应的相机c_1",
 };
 
+/// Error lines that the editor writes whole, by design.
+const std::vector<std::string_view> kReportedLines = {
+    "1",  // The developer key Ctrl+B, which writes the length of the reference skeleton's clip.
+};
+
 bool IsReported(std::string_view error) {
-    return std::ranges::any_of(kReported, [&](std::string_view text) { return error.find(text) != error.npos; });
+    return std::ranges::find(kReportedLines, error) != kReportedLines.end() ||
+           std::ranges::any_of(kReported, [&](std::string_view text) { return error.find(text) != error.npos; });
 }
 
 class EditorStorm : public FurnishedEditor {
