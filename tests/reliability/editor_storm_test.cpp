@@ -59,6 +59,11 @@ const std::vector<std::string_view> kReported = {
     "Cant Find KuvoActor !!! ",                   // The real-skeleton switch, with no figure selected.
     "资源无效 [",                                 // A package that the content server does not offer.
     "to take the scene",                          // Overwriting a storyboard frame that the template lacks.
+    // An AI picture asked for before a page is open, or without a main camera.
+    "CreateAIPic refused: no page has been opened",
+    "CreateAIPic refused: there is no main camera",
+    // The capture test scene's key, while no camera is the main one.
+    "There is no main camera to capture",
     // The free view and camera 1 are gone after the scene tool emptied the scene (it keeps the free view alone) or
     // the lab's scene carousel put an engine scene in place of the user's: the camera view, the free view and the
     // mini view then ask for them, and the camera service and the mini view say so and keep what they show.
