@@ -47,41 +47,6 @@ const std::vector<std::string> kTexts = {
 };
 // clang-format on
 
-/// Every node of the scene, nested ones included, by its index.
-void CollectNodes(google::protobuf::RepeatedPtrField<pb::ArchiveNode>& nodes, std::map<int, pb::ArchiveNode*>& out) {
-    for (pb::ArchiveNode& node : nodes) {
-        out[node.index()] = &node;
-        CollectNodes(*node.mutable_nodes(), out);
-    }
-}
-
-/// `again` less the curves that a load adds: an IK handle keyed without an "ik_weight" curve is given one, a single key
-/// of 1.
-void DropLoadedIkWeights(pb::KuvoScene saved, pb::KuvoScene& again) {
-    std::map<int, pb::ArchiveNode*> before, after;
-    CollectNodes(*saved.mutable_nodes(), before);
-    CollectNodes(*again.mutable_nodes(), after);
-    for (const auto& [index, node] : after) {
-        const auto old = before.find(index);
-        if (old == before.end()) continue;
-        for (pb::KuvoTransform& transform : *node->mutable_anim()->mutable_node_data()) {
-            const auto& keyed = old->second->anim().node_data();
-            const auto was = std::ranges::find(keyed, transform.relatepath(), &pb::KuvoTransform::relatepath);
-            const bool hadWeight = was != keyed.end() && std::ranges::any_of(was->curve(), [](const pb::KuvoCurve& c) {
-                                       return c.keypath() == "ik_weight";
-                                   });
-            if (!transform.isik() || hadWeight) continue;
-            auto& curves = *transform.mutable_curve();
-            curves.erase(std::remove_if(curves.begin(), curves.end(),
-                                        [](const pb::KuvoCurve& curve) {
-                                            return curve.keypath() == "ik_weight" && curve.framelist_size() == 1 &&
-                                                   curve.framelist(0).value() == 1;
-                                        }),
-                         curves.end());
-        }
-    }
-}
-
 /// What the editor logs, by design, when a person asks for what cannot be done, and the readouts that a developer's
 /// keys give among the errors; any other error is a fault.
 const std::vector<std::string_view> kReported = {
@@ -92,6 +57,10 @@ const std::vector<std::string_view> kReported = {
     "添加的对象为空，请检查 GetGoEntityByIndex",  // An object looked up after it was deleted.
     "保存失败，未找到",                           // The face tool, saving from a selection without a face.
     "There is no pair of recordings from",        // The skin-mapping tool's preview with one recording or none.
+    "资源无效 [",                                 // A package that the content server does not offer.
+    // An AI picture asked for before a page is open, or without a main camera.
+    "CreateAIPic refused: no page has been opened",
+    "CreateAIPic refused: there is no main camera",
     // The free view and camera 1 are gone after the scene tool emptied the scene (it keeps the free view alone) or
     // the lab's scene carousel put an engine scene in place of the user's: the camera view, the free view and the
     // mini view then ask for them, and the camera service and the mini view say so and keep what they show.
@@ -357,7 +326,7 @@ TEST_F(EditorStorm, RandomTapsDragsTextAndKeysLeaveASoundEditorAndScene) {
                    << fmt::format("{}", fmt::join(recent_, "; "));
         }
         if (event % between == 0) {
-            SCOPED_TRACE(fmt::format("the check after event {}", event));
+            SCOPED_TRACE(fmt::format("the check after event {}, after {}", event, fmt::join(recent_, "; ")));
             ExpectSaveLoadSaveEqual();
             EXPECT_THAT(UnreadableArtworks(), IsEmpty());
             for (std::string& error : TakeErrors()) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
 #include <string>
 
 #include <google/protobuf/util/field_comparator.h>
@@ -11,15 +14,84 @@
 
 namespace Kuvo3 {
 
-/// The scene file without what a load gives out anew: the ambient light, which every scene makes for itself, and the
-/// next free index.
+/// A node without what the view gives it and without what reads back the same when it is left out. Notes and
+/// interaction points turn to the camera that the view looks through and grow with its distance every frame, so the
+/// rotation and scale that they are saved with are the view's. The scale of a child container that is not written
+/// reads back as 1: an object whose attached objects hang under it directly writes none, and after a load, which
+/// puts them in the container, writes that 1.
+inline void ClearLoadGiven(pb::ArchiveNode& node) {
+    if ((node.type() == pb::Note3D || node.type() == pb::Point3D) && node.has_root()) {
+        node.mutable_root()->clear_rotation();
+        node.mutable_root()->clear_scale();
+    }
+    const pb::Position& container = node.childcontaineroffset();
+    const auto isOne = [](float value) { return std::abs(value - 1) < 1e-4f; };
+    if (isOne(container.x()) && isOne(container.y()) && isOne(container.z())) node.clear_childcontaineroffset();
+    for (pb::ArchiveNode& child : *node.mutable_nodes()) ClearLoadGiven(child);
+}
+
+/// The scene file without what a load gives out anew: the ambient light, which every scene makes for itself, the
+/// next free index, the placement that markers take from the view, and a child container's scale of 1.
 inline pb::KuvoScene Comparable(pb::KuvoScene scene) {
     auto& nodes = *scene.mutable_nodes();
     nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
                                [](const pb::ArchiveNode& node) { return node.type() == pb::Ambient; }),
                 nodes.end());
+    for (pb::ArchiveNode& node : nodes) ClearLoadGiven(node);
     scene.clear_baseindex();
     return scene;
+}
+
+/// Every node of the scene, nested ones included, by its index.
+inline void CollectNodes(google::protobuf::RepeatedPtrField<pb::ArchiveNode>& nodes,
+                         std::map<int, pb::ArchiveNode*>& out) {
+    for (pb::ArchiveNode& node : nodes) {
+        out[node.index()] = &node;
+        CollectNodes(*node.mutable_nodes(), out);
+    }
+}
+
+/// `again` less the curves that a load adds: an IK handle keyed without an "ik_weight" curve is given one, a single key
+/// of 1 at the timeline's frame, which also widens the time range of the keys; the range is worked out again from the
+/// keys that are left.
+inline void DropLoadedIkWeights(pb::KuvoScene saved, pb::KuvoScene& again) {
+    std::map<int, pb::ArchiveNode*> before, after;
+    CollectNodes(*saved.mutable_nodes(), before);
+    CollectNodes(*again.mutable_nodes(), after);
+    for (const auto& [index, node] : after) {
+        const auto old = before.find(index);
+        if (old == before.end()) continue;
+        bool dropped = false;
+        for (pb::KuvoTransform& transform : *node->mutable_anim()->mutable_node_data()) {
+            const auto& keyed = old->second->anim().node_data();
+            const auto was = std::ranges::find(keyed, transform.relatepath(), &pb::KuvoTransform::relatepath);
+            const bool hadWeight = was != keyed.end() && std::ranges::any_of(was->curve(), [](const pb::KuvoCurve& c) {
+                                       return c.keypath() == "ik_weight";
+                                   });
+            if (!transform.isik() || hadWeight) continue;
+            auto& curves = *transform.mutable_curve();
+            const auto kept = std::remove_if(curves.begin(), curves.end(), [](const pb::KuvoCurve& curve) {
+                return curve.keypath() == "ik_weight" && curve.framelist_size() == 1 && curve.framelist(0).value() == 1;
+            });
+            dropped |= kept != curves.end();
+            curves.erase(kept, curves.end());
+        }
+        if (!dropped) continue;
+        pb::KuvoAnim& anim = *node->mutable_anim();
+        float lowest = std::numeric_limits<float>::infinity(), highest = -lowest;
+        for (const pb::KuvoTransform& transform : anim.node_data()) {
+            for (const pb::KuvoCurve& curve : transform.curve()) {
+                for (const pb::KuvoKeyframe& key : curve.framelist()) {
+                    lowest = std::min(lowest, key.time());
+                    highest = std::max(highest, key.time());
+                }
+            }
+        }
+        if (lowest > highest) continue;
+        anim.set_begin(lowest);
+        anim.set_end(highest);
+        anim.set_totaltime(highest - lowest);
+    }
 }
 
 /// How two scene files differ, node by node, with numbers that agree to a few digits counted as equal.

@@ -73,9 +73,19 @@ void ArchiveCamera::SetTargetLocator(Ref<ArchiveLocator> locator) {
     locator->isCameraTarget = true;
 }
 
+namespace {
+
+/// Whether a locator hangs anywhere below the node: a target locator may have been grouped inside its camera.
+bool HoldsLocator(const pb::ArchiveNode& node) {
+    return std::ranges::any_of(node.nodes(), [](const pb::ArchiveNode& child) {
+        return child.type() == pb::NodeType::Locator || HoldsLocator(child);
+    });
+}
+
+}  // namespace
+
 void ArchiveCamera::AdoptTargetLocator(const pb::ArchiveNode& node) {
-    const auto isLocator = [](const pb::ArchiveNode& child) { return child.type() == pb::NodeType::Locator; };
-    if (std::ranges::any_of(node.nodes(), isLocator)) {
+    if (HoldsLocator(node)) {
         // A node does not say which of its locators is the target, but that one was saved at the target point.
         const auto locators = GetComponentsInChildren<ArchiveLocator>(Inactive::Include);
         const auto nearest = std::ranges::min_element(locators, {}, [&](Ref<ArchiveLocator> locator) {

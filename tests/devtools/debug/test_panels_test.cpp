@@ -43,6 +43,7 @@ namespace Kuvo3 {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 class DeveloperPanels : public EditorTest {
 protected:
@@ -508,6 +509,30 @@ TEST_F(ScriptScenes, TheTemplateLoaderOpensTheLibrarysStoryboard) {
     const auto opened = LastQueued<pb::AppreciatePreposingOperation>();
     EXPECT_EQ(opened.opertype(), pb::AppreciatePreposingOperation::Enter);
     EXPECT_EQ(opened.pid(), "prepose_blocks");
+}
+
+// Opening a scene takes the objects of the test scenes along, and their controls go with them rather than stay to work
+// on scripts that are gone; the scene can be set up again afterwards.
+TEST_F(ScriptScenes, OpeningASceneTakesTheTestScenesControlsAlong) {
+    for (const auto& [label, control] : {std::pair{"角度限制", "应用角度"}, {"混合与遮罩", "红点测试"}}) {
+        SCOPED_TRACE(label);
+        Open(label);
+        ASSERT_THAT(Matches(control), testing::SizeIs(1));
+        pb::LoadKuvoScene load;  // A new scene.
+        Send(load);
+        Await(pb::Command::LoadKuvoSceneFinished);
+        RunFrames(3);
+        const Ref<KuvoLab::TestScenePanel> panel =
+            SceneObject::FindAll<KuvoLab::TestScenePanel>(Inactive::Include).front();
+        EXPECT_FALSE(panel->IsUp(label));
+        EXPECT_THAT(Matches(control), IsEmpty());
+
+        Open(label);
+        EXPECT_TRUE(panel->IsUp(label));
+        Tap(control);
+        Open(label);
+        EXPECT_FALSE(panel->IsUp(label));
+    }
 }
 
 TEST_P(DeveloperPanelLooks, TheTestScenePanelShowsEveryScene) {

@@ -4,6 +4,7 @@
 #include "platform/rendering/line_renderer.h"
 #include "platform/rendering/pipeline.h"
 #include "scene/cameras/virtual_camera.h"
+#include "scene/groups/archive_group.h"
 #include "scene/locators/archive_locator.h"
 #include "scene/notes/archive_note3d.h"
 #include "scene/scene_models/archive_scene.h"
@@ -138,6 +139,24 @@ TEST_F(Cameras, ATargetCameraKeepsItsWorldPosesThroughLoadCopyAndUndo) {
     expectPlaced(CameraNumber(2));
     expectPlaced(CameraNumber(3));
     EXPECT_EQ(CameraNumber(3)->cameraNode().name(), "c_3");
+}
+
+// A target locator grouped inside its camera is still the camera's target after a load, and no second one is made.
+TEST_F(Cameras, ATargetLocatorGroupedInsideItsCameraStaysItsTarget) {
+    const Ref<ArchiveCamera> other = CameraNumber(2);
+    other->SwitchCameraMode(true);
+    other->targetTran->SetPosition({-1, 2, 0});
+    ArchiveGroup& group = *World::Com<AssetsCom>()->AddGroup()->GetComponent<ArchiveGroup>();
+    group.GetTransform().SetParent(other->childContainer());
+    group.AddToGroup(other->targetLocator);
+    RunFrames();
+
+    SaveAndLoad();
+    ASSERT_THAT(Locators(), SizeIs(1));
+    const Ref<ArchiveCamera> loaded = CameraNumber(2);
+    EXPECT_EQ(loaded->targetLocator, Locators().front());
+    EXPECT_TRUE(loaded->targetLocator->GetComponentInParent<ArchiveGroup>(Inactive::Include));
+    EXPECT_THAT(loaded->targetTran->Position(), IsNear(Vec3{-1, 2, 0}));
 }
 
 TEST_F(Cameras, TheViewTakesAndReleasesATargetCameraWhereItIs) {

@@ -1,0 +1,118 @@
+#include "scene_differences.h"
+
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "messages/Common.pb.h"
+
+namespace Kuvo3 {
+namespace {
+
+pb::ArchiveNode Marker(pb::NodeType type, float x, float turn, float size) {
+    pb::ArchiveNode node;
+    node.set_type(type);
+    node.set_index(7);
+    pb::NodeTransform& root = *node.mutable_root();
+    root.mutable_position()->set_x(x);
+    root.mutable_rotation()->set_x(turn);
+    root.mutable_rotation()->set_w(1);
+    root.mutable_scale()->set_x(size);
+    root.mutable_scale()->set_y(size);
+    root.mutable_scale()->set_z(size);
+    return node;
+}
+
+pb::KuvoScene SceneOf(pb::ArchiveNode node) {
+    pb::KuvoScene scene;
+    *scene.add_nodes() = std::move(node);
+    return scene;
+}
+
+// Notes and interaction points face the view's camera at a size that grows with its distance; what they are saved
+// with is the view's, while where they stand is their own. Other objects keep their turn and size.
+TEST(SceneDifferences, LeavesOutOnlyThePlacementThatMarkersTakeFromTheView) {
+    for (const pb::NodeType type : {pb::Note3D, pb::Point3D}) {
+        SCOPED_TRACE(pb::NodeType_Name(type));
+        EXPECT_EQ(SceneDifferences(SceneOf(Marker(type, 1, 0.5f, 0.0085f)), SceneOf(Marker(type, 1, 0.2f, 0.2f))), "");
+        EXPECT_NE(SceneDifferences(SceneOf(Marker(type, 1, 0.5f, 0.2f)), SceneOf(Marker(type, 2, 0.5f, 0.2f))), "");
+        // Also where a group holds it.
+        pb::ArchiveNode group = Marker(pb::Group, 0, 0, 1), again = group;
+        *group.add_nodes() = Marker(type, 1, 0.5f, 0.0085f);
+        *again.add_nodes() = Marker(type, 1, 0.2f, 0.2f);
+        EXPECT_EQ(SceneDifferences(SceneOf(group), SceneOf(again)), "");
+    }
+    EXPECT_NE(SceneDifferences(SceneOf(Marker(pb::Prop, 1, 0.5f, 0.0085f)), SceneOf(Marker(pb::Prop, 1, 0.5f, 0.2f))),
+              "");
+    EXPECT_NE(SceneDifferences(SceneOf(Marker(pb::Prop, 1, 0.5f, 0.2f)), SceneOf(Marker(pb::Prop, 1, 0.2f, 0.2f))), "");
+}
+
+// A child container's scale that is not written reads back as 1, and one that is not 1 is the object's own.
+TEST(SceneDifferences, AContainerScaleOfOneEqualsNoneWritten) {
+    const auto holder = [](std::optional<float> scale) {
+        pb::ArchiveNode node = Marker(pb::Camera, 1, 0, 1);
+        *node.add_nodes() = Marker(pb::Light, 2, 0, 1);
+        if (scale) {
+            node.mutable_childcontaineroffset()->set_x(*scale);
+            node.mutable_childcontaineroffset()->set_y(1);
+            node.mutable_childcontaineroffset()->set_z(1);
+        }
+        return SceneOf(node);
+    };
+    EXPECT_EQ(SceneDifferences(holder(std::nullopt), holder(1)), "");
+    EXPECT_EQ(SceneDifferences(holder(1), holder(std::nullopt)), "");
+    EXPECT_NE(SceneDifferences(holder(std::nullopt), holder(2)), "");
+    EXPECT_NE(SceneDifferences(holder(0.5f), holder(1)), "");
+}
+
+pb::KuvoTransform Track(std::string path, bool isIk, std::string key, std::vector<float> times, float value = 0) {
+    pb::KuvoTransform track;
+    track.set_relatepath(std::move(path));
+    track.set_isik(isIk);
+    pb::KuvoCurve& curve = *track.add_curve();
+    curve.set_keypath(key);
+    for (const float time : times) {
+        pb::KuvoKeyframe& frame = *curve.add_framelist();
+        frame.set_time(time);
+        frame.set_value(value);
+    }
+    return track;
+}
+
+pb::ArchiveNode Keyed(std::vector<pb::KuvoTransform> tracks, float begin, float end) {
+    pb::ArchiveNode node;
+    node.set_type(pb::Actor);
+    node.set_index(3);
+    pb::KuvoAnim& anim = *node.mutable_anim();
+    for (pb::KuvoTransform& track : tracks) *anim.add_node_data() = std::move(track);
+    anim.set_begin(begin);
+    anim.set_end(end);
+    anim.set_totaltime(end - begin);
+    return node;
+}
+
+// A load gives an IK handle keyed without a weight a single weight key of 1 at the timeline's frame, before the keys
+// that were saved: left out again, the keys span what they spanned when saved.
+TEST(SceneDifferences, TheWeightThatALoadAddsIsLeftOutWithTheTimeItAdded) {
+    const float first = 30 / 24.0f, last = 31 / 24.0f, now = 29 / 24.0f;
+    const pb::KuvoScene saved = SceneOf(Keyed({Track("hand", true, "localPosition.x", {first, last})}, first, last));
+    pb::KuvoScene again = SceneOf(Keyed({Track("hand", true, "localPosition.x", {first, last})}, now, last));
+    *again.mutable_nodes(0)->mutable_anim()->mutable_node_data(0)->add_curve() =
+        Track("hand", true, "ik_weight", {now}, 1).curve(0);
+    DropLoadedIkWeights(saved, again);
+    EXPECT_EQ(SceneDifferences(saved, again), "");
+
+    // A weight that was saved, or one that is not the added key, stays, and so does its time.
+    const pb::KuvoScene weighted = SceneOf(Keyed({Track("hand", true, "ik_weight", {now, last}, 1)}, now, last));
+    pb::KuvoScene kept = weighted;
+    DropLoadedIkWeights(weighted, kept);
+    EXPECT_EQ(SceneDifferences(weighted, kept), "");
+    pb::KuvoScene halfWeight = SceneOf(
+        Keyed({Track("hand", true, "localPosition.x", {first, last}), Track("foot", true, "ik_weight", {now}, 0.5f)},
+              now, last));
+    DropLoadedIkWeights(saved, halfWeight);
+    EXPECT_NE(SceneDifferences(saved, halfWeight), "");
+}
+
+}  // namespace
+}  // namespace Kuvo3
