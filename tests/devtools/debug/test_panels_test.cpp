@@ -8,6 +8,7 @@
 #include "core/events/main_event.h"
 #include "core/world/ring.h"
 #include "devtools/authoring/prepose_merge_inspector.h"
+#include "devtools/authoring/preposing_test_loader.h"
 #include "devtools/debug/display_vertex_indices.h"
 #include "devtools/debug/kuvo3_test_uicb.h"
 #include "devtools/debug/limit_test.h"
