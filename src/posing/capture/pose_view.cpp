@@ -111,7 +111,10 @@ void PoseView::SetUpHead() {
     _nextHeaderRotation = bones.head->Rotation();
     _headEffector = goal->AddComponent<HeadEffector>();
     _headEffector->ik = ik_;
+    // Until a face is tracked the head goes with the neck: held to its rest, it would stare at the camera out of a
+    // body seen from the side or from behind.
     _headEffector->bodyWeight = _headEffector->thighWeight = _headEffector->positionWeight = 0;
+    _headEffector->rotationWeight = _headEffector->bendWeight = 0;
     for (size_t i = 0; i < std::min<size_t>(2, bones.spine.size()); ++i) {
         _headEffector->bendBones.push_back({bones.spine[i], 0.5f});
     }
