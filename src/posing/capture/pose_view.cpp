@@ -4,7 +4,6 @@
 #include "platform/ik/full_body_ik.h"
 #include "platform/ik/head_effector.h"
 #include "platform/ik/shoulder_rotator.h"
-#include "platform/rendering/camera.h"
 #include "platform/runtime/clock.h"
 #include "posing/capture/graph_data_holder.h"
 
@@ -63,7 +62,6 @@ void FingerPoseView::Ease() {
 void PoseView::Init() {
     ani = GetComponent<Animator>();
     if (!ani || !ani->IsHuman()) throw Error("{} is no humanoid, so capture cannot drive it", GetName());
-    _camera = Camera::Main();
     graphDataHolder = GetComponent<GraphDataHolder>();
     isStop = false;
     blinker_.emplace(Clock::DeltaTime());
@@ -150,9 +148,7 @@ void PoseView::UpdateHand(const TrackingPacket& packet, bool isLeft) {
 }
 
 void PoseView::UpdateFacePointPositions(const TrackingPacket& packet) {
-    if (!_camera) return;
-    const Vec3 toCamera = _camera->GetTransform().Position() - _boneTransforms[HumanBone::Head]->Position();
-    _nextHeaderRotation = SolveHead(packet, toCamera);
+    _nextHeaderRotation = SolveHead(packet);
     _headEffector->bendWeight = 1;
     _headEffector->positionWeight = _headEffector->rotationWeight = kTrackedHeadWeight;
     _faceProxyWrapper.WriteData(FaceProxyWrapper::Preset::A, MouthOpening(packet));
