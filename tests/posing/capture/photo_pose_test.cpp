@@ -82,6 +82,11 @@ Vec3 Facing(const Animator& figure, const Camera& camera) {
     return Normalize(camera.GetTransform().InverseTransformDirection(Cross(right, up)));
 }
 
+/// How the head is turned on the chest.
+Quat HeadOnChest(const Animator& figure) {
+    return Inverse(figure.GetBone(Chest)->Rotation()) * figure.GetBone(Head)->Rotation();
+}
+
 /// What a flawless tracker would report for the figure: its joints in metres from the middle of its hips, as the
 /// camera sees them.
 TrackedLandmarks Seen(const Animator& figure, const Camera& camera) {
@@ -253,6 +258,7 @@ void PhotoPose::PoseEach(bool isFlawless, float degrees, float pointing) {
         const Animator& figure = *model->GetComponentInChildren<Animator>();
         const JointAngles expected = Measure(figure);
         const Vec3 facing = Facing(figure, View());
+        const Quat head = HeadOnChest(figure);
         if (isFlawless) CaptureDevices::Get().tracker = std::make_shared<FlawlessTracker>(Seen(figure, View()));
         const std::filesystem::path photo = DataFolder() / fmt::format("{}.png", pose.name);
         SavePng(photo, draws_ ? Render() : Image(64, 48, {90, 90, 90, 255}));
@@ -261,6 +267,11 @@ void PhotoPose::PoseEach(bool isFlawless, float degrees, float pointing) {
         // and a still photo settles in a few.
         const Ref<ArchiveActor> posed = PoseFromPhoto(photo, isFlawless ? 30 : 10);
         Compare(pose, *posed->GetComponentInChildren<Animator>(), expected, facing, degrees, pointing);
+        // The flawless tracker finds no face, and the head has nothing to follow but the neck.
+        if (isFlawless) {
+            EXPECT_LT(Angle(HeadOnChest(*posed->GetComponentInChildren<Animator>()), head), 15)
+                << pose.name << ": the head turns with the body";
+        }
         if (const char* folder = std::getenv("KUVO3_SCREENSHOTS"); folder && draws_) {
             const std::string name = fmt::format("{} {}", isFlawless ? "flawless" : "tracked", pose.name);
             std::filesystem::copy_file(photo, std::filesystem::path(folder) / (name + " photo.png"),
