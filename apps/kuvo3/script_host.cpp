@@ -69,6 +69,7 @@ ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
         .quiet = options.quiet,
         .editor = options.editor,
         .resizable = options.window,
+        .stepped_clock = !options.window,
     };
     engine_.reset(kuvo3_create(&settings));
     Require(engine_ != nullptr);
