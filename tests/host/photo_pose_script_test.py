@@ -5,11 +5,14 @@ without the networks that the build makes."""
 import os
 import pathlib
 import re
+import select
 import shutil
+import signal
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import zlib
 
@@ -97,6 +100,36 @@ class PhotoPoseScript(unittest.TestCase):
         rest, posed = read_png(self.folder / "first/out/rest.png"), read_png(self.folder / "first/out/posed.png")
         self.assertGreater(skin(rest, arms), 500, "the arms at rest are where this test looks")
         self.assertLess(skin(posed, arms), 50, "the arms are no longer held out")
+
+    def test_a_run_that_is_sent_sigterm_while_the_tracker_works_ends_at_once_and_takes_its_data_folder(self):
+        lines = documented_script().splitlines()
+        # Capture goes on for ever once the photo is in use.
+        script = "\n".join(lines[:lines.index('{"tap": "使用照片"}') + 1] + ['{"frames": 1000000}'])
+        temporary = self.folder / "temporary"
+        temporary.mkdir()
+        # Whoever starts the program may have the signal blocked, which it would inherit.
+        run = subprocess.Popen([PROGRAM, *OPTIONS, "-"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE, text=True, cwd=self.folder,
+                               env={**os.environ, "TMPDIR": str(temporary)},
+                               preexec_fn=lambda: signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTERM}))
+        self.addCleanup(run.stderr.close)
+        self.addCleanup(lambda: run.poll() is None and run.kill())
+        run.stdin.write(script)
+        run.stdin.close()
+        deadline, heard = time.monotonic() + 600, ""
+        while "Capturing pictures of 480 by 640" not in heard:
+            self.assertLess(time.monotonic(), deadline, heard[-3000:])
+            self.assertIsNone(run.poll(), heard[-3000:])
+            if select.select([run.stderr], [], [], 1)[0]:
+                heard += run.stderr.readline()
+        time.sleep(2)
+        run.send_signal(signal.SIGTERM)
+        try:
+            status = run.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            self.fail("the run did not end within 15 s of SIGTERM")
+        self.assertEqual(status, -signal.SIGTERM)
+        self.assertEqual(list(temporary.iterdir()), [], "the temporary data folder has gone")
 
 
 if __name__ == "__main__":

@@ -67,7 +67,7 @@ void ModelLandmarkTracker::Run(std::stop_token stop, LandmarkPipeline& pipeline,
         const double seconds = seconds_;
         guard.unlock();
         Guarded([&] {
-            const TrackedLandmarks found = pipeline.Track(std::move(picture), seconds);
+            const TrackedLandmarks found = pipeline.Track(std::move(picture), seconds, stop);
             if (!stop.stop_requested()) report(found);
         });
         guard.lock();
