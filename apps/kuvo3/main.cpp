@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "apps/kuvo3/script.h"
+#include "apps/kuvo3/script_host.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ int Run(const Kuvo3::HostOptions& options, const std::string& scriptPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Kuvo3::EndOnTermination();
     CLI::App app("Kuvo3, a 3D scene engine for illustrators.", "kuvo3");
     app.set_version_flag("--version", std::string("kuvo3 ") + kuvo3_version());
     app.require_subcommand(1);

@@ -1,7 +1,9 @@
 #include "apps/kuvo3/script_host.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 #include <unistd.h>
@@ -31,7 +33,38 @@ void Require(bool succeeded) {
     if (!succeeded) throw Error("{}", kuvo3_last_error());
 }
 
+/// The temporary data folder that goes when the program is ended, unless it is kept.
+std::mutex doomedLock;
+std::filesystem::path doomedFolder;
+
+void Doom(const std::filesystem::path& folder) {
+    const std::scoped_lock guard(doomedLock);
+    doomedFolder = folder;
+}
+
 }  // namespace
+
+void EndOnTermination() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGTERM);
+    // Only the thread below hears it: every other thread starts with it blocked, as this one has it.
+    std::signal(SIGTERM, SIG_DFL);
+    pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+    std::thread([ending] {
+        int heard = 0;
+        while (sigwait(&ending, &heard) != 0) continue;
+        {
+            const std::scoped_lock guard(doomedLock);
+            std::error_code ignored;
+            if (!doomedFolder.empty()) std::filesystem::remove_all(doomedFolder, ignored);
+        }
+        // Ends as the signal would have, so that whoever sent it sees that.
+        pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
+        raise(SIGTERM);
+        _exit(128 + SIGTERM);
+    }).detach();
+}
 
 TemporaryDataFolder::TemporaryDataFolder() {
     std::string pattern = std::filesystem::temp_directory_path() / "kuvo3-run-XXXXXX";
@@ -39,9 +72,16 @@ TemporaryDataFolder::TemporaryDataFolder() {
     root_ = pattern;
     path_ = root_ / "data";
     std::filesystem::create_directory(path_);
+    Doom(root_);
+}
+
+void TemporaryDataFolder::Keep() {
+    kept_ = true;
+    Doom({});
 }
 
 TemporaryDataFolder::~TemporaryDataFolder() {
+    Doom({});
     if (kept_) {
         std::cerr << "kuvo3: what the script wrote to $DATA is kept in " << path_.string()
                   << "; --data DIR chooses the folder\n";
@@ -69,6 +109,7 @@ ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
         .quiet = options.quiet,
         .editor = options.editor,
         .resizable = options.window,
+        .stepped_clock = !options.window,
     };
     engine_.reset(kuvo3_create(&settings));
     Require(engine_ != nullptr);

@@ -44,12 +44,16 @@ public:
     TemporaryDataFolder& operator=(const TemporaryDataFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
-    void Keep() { kept_ = true; }
+    void Keep();
 
 private:
     std::filesystem::path root_, path_;
     bool kept_ = false;
 };
+
+/// Has SIGTERM end the program at once, whatever it is doing and even when whoever started it had that signal blocked
+/// or ignored, and take the temporary data folder with it. Call it first, before any thread starts.
+void EndOnTermination();
 
 /// Plays the host application for a script: owns the engine, runs its frames, and prints each command that it sends as
 /// a line of JSON, and the progress of long work on standard error. Without a window every frame is 1/60 s and nothing

@@ -14,6 +14,7 @@
 #include "platform/device/screen.h"
 #include "platform/graphics/gpu.h"
 #include "platform/input/input.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
 
 using namespace Kuvo3;
@@ -88,6 +89,7 @@ void Apply(const kuvo3_settings& settings) {
     Screen& screen = Screen::Get();
     screen.size = ScreenSize(settings.width, settings.height);
     screen.resizable = settings.resizable;
+    Clock::SetStepped(settings.stepped_clock);
     if (!IsFinite(settings.dpi) || settings.dpi < 0) throw Error("A screen cannot have {} dpi", settings.dpi);
     if (settings.dpi > 0) screen.dpi = settings.dpi;
     if (settings.refresh_rate > 0) screen.refreshRate = settings.refresh_rate;

@@ -35,7 +35,9 @@ void ReplayLandmarkTracker::Start(const Options&, Report report) {
 
 void ReplayLandmarkTracker::Stop() {
     thread_ = {};
+    const std::scoped_lock guard(lock_);
     busy_ = false;
+    changed_.notify_all();
 }
 
 bool ReplayLandmarkTracker::Submit(Image) {
@@ -51,9 +53,9 @@ bool ReplayLandmarkTracker::IsBusy() const {
     return busy_;
 }
 
-void ReplayLandmarkTracker::WaitUntilIdle() {
+bool ReplayLandmarkTracker::WaitUntilIdle(std::chrono::milliseconds timeout) {
     std::unique_lock guard(lock_);
-    changed_.wait(guard, [this] { return !busy_; });
+    return changed_.wait_for(guard, timeout, [this] { return !busy_; });
 }
 
 void ReplayLandmarkTracker::Replay(std::stop_token stop, const Report& report) {

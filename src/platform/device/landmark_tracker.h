@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -64,7 +65,8 @@ public:
     /// Hands over a picture. False when it is dropped, because the tracker is stopped or still busy with the last one.
     virtual bool Submit(Image picture) = 0;
     virtual bool IsBusy() const = 0;
-    virtual void WaitUntilIdle() = 0;
+    /// Waits until the last picture has been answered, or until the time is up. False when it is still busy then.
+    virtual bool WaitUntilIdle(std::chrono::milliseconds timeout) = 0;
 };
 
 /// Answers each picture with the next frame of a recording, whatever the picture shows, and starts over at its end.
@@ -81,7 +83,7 @@ public:
     void Stop() override;
     bool Submit(Image picture) override;
     bool IsBusy() const override;
-    void WaitUntilIdle() override;
+    bool WaitUntilIdle(std::chrono::milliseconds timeout) override;
 
 private:
     void Replay(std::stop_token stop, const Report& report);

@@ -10,6 +10,7 @@ struct State {
     double delta = 0, time = 0;
     double unscaledDelta = 0, unscaledTime = 0;
     int64_t frame = 0, fixedSteps = 0;
+    bool isStepped = false;
 };
 
 }  // namespace
@@ -19,6 +20,8 @@ double Time() { return EngineLocal<State>().time; }
 float UnscaledDeltaTime() { return static_cast<float>(EngineLocal<State>().unscaledDelta); }
 double UnscaledTime() { return EngineLocal<State>().unscaledTime; }
 int64_t Frame() { return EngineLocal<State>().frame; }
+bool IsStepped() { return EngineLocal<State>().isStepped; }
+void SetStepped(bool stepped) { EngineLocal<State>().isStepped = stepped; }
 
 int detail::Advance(double seconds) {
     if (!std::isfinite(seconds) || seconds < 0) throw Error("A frame cannot last {} seconds", seconds);

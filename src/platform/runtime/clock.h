@@ -22,6 +22,11 @@ double UnscaledTime();
 /// The number of the running frame, counted from 1; 0 before the first.
 int64_t Frame();
 
+/// Whether the caller steps time by set amounts, as a script does, rather than as it passes. Then a frame that hands
+/// work to another thread takes its answer before it goes on, so that a run repeats exactly on any machine.
+bool IsStepped();
+void SetStepped(bool stepped);
+
 namespace detail {
 /// Begins a frame, and returns how many fixed steps fall into it.
 int Advance(double seconds);

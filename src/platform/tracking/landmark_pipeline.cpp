@@ -189,7 +189,7 @@ void LandmarkPipeline::Forget() {
     picturesSincePalms_ = kPalmDetectorInterval;
 }
 
-TrackedLandmarks LandmarkPipeline::Track(Image picture, double seconds) {
+TrackedLandmarks LandmarkPipeline::Track(Image picture, double seconds, std::stop_token stop) {
     picture = LimitSize(std::move(picture), kMaxPictureSide);
     TrackedLandmarks found;
     if (picture.width == 0 || picture.height == 0) return found;
@@ -199,6 +199,7 @@ TrackedLandmarks LandmarkPipeline::Track(Image picture, double seconds) {
 
     bodyInPicture_.clear();
     std::optional<Body> body = bodyCrop_ ? BodyIn(picture, *bodyCrop_) : std::nullopt;
+    if (stop.stop_requested()) return found;
     if (!body) body = FindBody(picture);
     if (!body) {
         Forget();
@@ -216,6 +217,8 @@ TrackedLandmarks LandmarkPipeline::Track(Image picture, double seconds) {
         found.pose = poseFilter_.Apply(std::move(found.pose), seconds);
         found.poseInPicture = poseInPictureFilter_.Apply(std::move(found.poseInPicture), seconds);
     }
+
+    if (stop.stop_requested()) return found;
 
     // The face: a square on the eyes and the mouth, turned by the line between the eyes.
     const Vec2 eyes = Mean({at(2), at(5)}), mouth = Mean({at(9), at(10)});
@@ -247,7 +250,7 @@ TrackedLandmarks LandmarkPipeline::Track(Image picture, double seconds) {
         found.face = InShares(std::move(found.face), size);
         if (options_.smoothLandmarks) found.face = faceFilter_.Apply(std::move(found.face), seconds);
     }
-    if (options_.maxNumHands <= 0) return found;
+    if (options_.maxNumHands <= 0 || stop.stop_requested()) return found;
 
     // The palm detector looks for a hand that is still missing, now and again when following a video.
     if ((!hands[0] || !hands[1]) && ++picturesSincePalms_ >= kPalmDetectorInterval) {

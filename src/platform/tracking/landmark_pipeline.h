@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 #include "platform/device/landmark_tracker.h"
 #include "platform/tracking/crop.h"
@@ -29,8 +30,8 @@ public:
     ~LandmarkPipeline();
 
     /// What the picture shows, taken at `seconds` for smoothing. A picture of another size, or one after a lost
-    /// person, starts from the detectors.
-    TrackedLandmarks Track(Image picture, double seconds);
+    /// person, starts from the detectors. Once `stop` is requested it gives up between networks, with what it has.
+    TrackedLandmarks Track(Image picture, double seconds, std::stop_token stop = {});
 
     /// The crop around the body that the next picture will start from, if any.
     const std::optional<Crop>& BodyCrop() const { return bodyCrop_; }

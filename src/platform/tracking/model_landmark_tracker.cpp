@@ -4,6 +4,7 @@
 
 #include "platform/assets/resources.h"
 #include "platform/base/error.h"
+#include "platform/runtime/clock.h"
 #include "platform/tracking/landmark_pipeline.h"
 
 namespace platform::tracking {
@@ -41,7 +42,10 @@ bool ModelLandmarkTracker::Submit(Image picture) {
     if (!thread_.joinable() || busy_) return false;
     busy_ = true;
     picture_ = std::move(picture);
-    seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    // On a stepped clock the smoothing goes by the frames, as all else does, so that a run repeats exactly.
+    seconds_ = Clock::IsStepped()
+                   ? Clock::UnscaledTime()
+                   : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     changed_.notify_all();
     return true;
 }
@@ -51,9 +55,9 @@ bool ModelLandmarkTracker::IsBusy() const {
     return busy_;
 }
 
-void ModelLandmarkTracker::WaitUntilIdle() {
+bool ModelLandmarkTracker::WaitUntilIdle(std::chrono::milliseconds timeout) {
     std::unique_lock guard(lock_);
-    changed_.wait(guard, [this] { return !busy_; });
+    return changed_.wait_for(guard, timeout, [this] { return !busy_; });
 }
 
 void ModelLandmarkTracker::Run(std::stop_token stop, LandmarkPipeline& pipeline, const Report& report) {
@@ -63,7 +67,7 @@ void ModelLandmarkTracker::Run(std::stop_token stop, LandmarkPipeline& pipeline,
         const double seconds = seconds_;
         guard.unlock();
         Guarded([&] {
-            const TrackedLandmarks found = pipeline.Track(std::move(picture), seconds);
+            const TrackedLandmarks found = pipeline.Track(std::move(picture), seconds, stop);
             if (!stop.stop_requested()) report(found);
         });
         guard.lock();

@@ -28,7 +28,7 @@ public:
     void Stop() override;
     bool Submit(Image picture) override;
     bool IsBusy() const override;
-    void WaitUntilIdle() override;
+    bool WaitUntilIdle(std::chrono::milliseconds timeout) override;
 
     /// How many of the processor's cores a run uses.
     static int Threads();

@@ -143,10 +143,10 @@ void BodySolver::TrackLeg(const TrackingPacket& pose, int side, bool areHipsSeen
 
 // ---- The face
 
-Quat SolveHead(const TrackingPacket& face, Vec3 toCamera) {
+Quat SolveHead(const TrackingPacket& face) {
     const Vec3 across = face[BlazeFace::Left].Position() - face[BlazeFace::Right].Position();
     const Vec3 up = face[BlazeFace::Top].Position() - face[BlazeFace::Bottom].Position();
-    return PoseViewHelper::RotateVectors(kLeft, Cross(kRight, toCamera), across, up);
+    return PoseViewHelper::RotateVectors(kLeft, kUp, across, up);
 }
 
 float MouthOpening(const TrackingPacket& face) {

@@ -85,8 +85,8 @@ private:
 
 // ---- The face
 
-/// `toCamera` leads from the avatar's head to the camera.
-Quat SolveHead(const TrackingPacket& face, Vec3 toCamera);
+/// The head's rotation, in the tracker's terms as the body's joints are: the camera lies straight before the avatar.
+Quat SolveHead(const TrackingPacket& face);
 /// The weight of the expression "A", from 0 to 1.5.
 float MouthOpening(const TrackingPacket& face);
 

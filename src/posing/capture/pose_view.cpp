@@ -4,7 +4,6 @@
 #include "platform/ik/full_body_ik.h"
 #include "platform/ik/head_effector.h"
 #include "platform/ik/shoulder_rotator.h"
-#include "platform/rendering/camera.h"
 #include "platform/runtime/clock.h"
 #include "posing/capture/graph_data_holder.h"
 
@@ -63,7 +62,6 @@ void FingerPoseView::Ease() {
 void PoseView::Init() {
     ani = GetComponent<Animator>();
     if (!ani || !ani->IsHuman()) throw Error("{} is no humanoid, so capture cannot drive it", GetName());
-    _camera = Camera::Main();
     graphDataHolder = GetComponent<GraphDataHolder>();
     isStop = false;
     blinker_.emplace(Clock::DeltaTime());
@@ -111,7 +109,10 @@ void PoseView::SetUpHead() {
     _nextHeaderRotation = bones.head->Rotation();
     _headEffector = goal->AddComponent<HeadEffector>();
     _headEffector->ik = ik_;
+    // Until a face is tracked the head goes with the neck: held to its rest, it would stare at the camera out of a
+    // body seen from the side or from behind.
     _headEffector->bodyWeight = _headEffector->thighWeight = _headEffector->positionWeight = 0;
+    _headEffector->rotationWeight = _headEffector->bendWeight = 0;
     for (size_t i = 0; i < std::min<size_t>(2, bones.spine.size()); ++i) {
         _headEffector->bendBones.push_back({bones.spine[i], 0.5f});
     }
@@ -147,9 +148,7 @@ void PoseView::UpdateHand(const TrackingPacket& packet, bool isLeft) {
 }
 
 void PoseView::UpdateFacePointPositions(const TrackingPacket& packet) {
-    if (!_camera) return;
-    const Vec3 toCamera = _camera->GetTransform().Position() - _boneTransforms[HumanBone::Head]->Position();
-    _nextHeaderRotation = SolveHead(packet, toCamera);
+    _nextHeaderRotation = SolveHead(packet);
     _headEffector->bendWeight = 1;
     _headEffector->positionWeight = _headEffector->rotationWeight = kTrackedHeadWeight;
     _faceProxyWrapper.WriteData(FaceProxyWrapper::Preset::A, MouthOpening(packet));

@@ -6,7 +6,6 @@
 
 namespace platform {
 class Animator;
-class Camera;
 class FullBodyIk;
 class HeadEffector;
 class ShoulderRotator;
@@ -62,7 +61,6 @@ private:
     Quat IKRotation(HumanBone bone, Quat goal) const;
 
     Ref<GraphDataHolder> graphDataHolder;
-    Ref<Camera> _camera;
     Ref<Animator> ani;
     std::optional<HumanPose> hp;  // As of the last frame.
     PerBone<Ref<Transform>> _boneTransforms;

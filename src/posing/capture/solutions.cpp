@@ -60,6 +60,10 @@ Image PreviewSized(const Image& picture, int leastWidth, int largestSide) {
     return sized;
 }
 
+/// How long a frame that waits for the tracker's answer gives it: far longer than any picture takes, even on a busy
+/// machine, so that only a tracker that has stuck is given up on.
+constexpr std::chrono::seconds kLongestAnswer{120};
+
 void ForwardHands(LandmarkStreams& streams, const TrackedLandmarks& found) {
     streams.AcceptHand(found.leftHand, /*isLeft=*/true);
     streams.AcceptHand(found.rightHand, /*isLeft=*/false);
@@ -183,12 +187,20 @@ Routine TrackerSolution::Run() {
         if (!tracker_->IsBusy()) {
             Image picture = source_->Read();
             OnPicture(picture);
-            tracker_->Submit(std::move(picture));
+            // On a stepped clock the frame takes the answer for its picture, so that what follows from it comes at
+            // the same frame however long the networks take: a script then repeats exactly on any machine.
+            if (tracker_->Submit(std::move(picture)) && Clock::IsStepped()) AwaitAnswer();
         }
         co_await EndOfFrame();
-        if (mode == RunningMode::Sync) tracker_->WaitUntilIdle();
+        if (mode == RunningMode::Sync) AwaitAnswer();
         if (mode == RunningMode::NonBlockingSync) co_await Until([this] { return !tracker_->IsBusy(); });
     }
+}
+
+void TrackerSolution::AwaitAnswer() {
+    if (tracker_->WaitUntilIdle(kLongestAnswer)) return;
+    LogError("The tracker has not answered a picture in {} s: capture goes on without waiting for it",
+             kLongestAnswer.count());
 }
 
 // ---- Driving an avatar

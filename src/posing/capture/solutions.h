@@ -71,6 +71,8 @@ private:
     Routine Run();
     bool StartTracker();
     void StopTracking();
+    /// Waits a while for the tracker to answer the picture that it has, and logs when it does not.
+    void AwaitAnswer();
 
     std::shared_ptr<LandmarkTracker> tracker_;
     Ref<ImageSource> source_;

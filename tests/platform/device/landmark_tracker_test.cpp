@@ -43,7 +43,7 @@ TEST_F(LandmarkTrackerTest, ResultsCrossToTheMainThreadInOrderAndLateSubscribers
     });
     const auto track = [&] {
         EXPECT_TRUE(tracker.Submit({}));
-        tracker.WaitUntilIdle();
+        EXPECT_TRUE(tracker.WaitUntilIdle(std::chrono::seconds(10)));
     };
     track();
     track();

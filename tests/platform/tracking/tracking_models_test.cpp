@@ -248,7 +248,7 @@ TEST_F(TrackingModels, TheTrackerReportsOnItsOwnThreadAndNothingAfterItStops) {
     });
     ASSERT_TRUE(tracker.Submit(Image(64, 48, {0, 0, 0, 255})));
     EXPECT_FALSE(tracker.Submit(Image(64, 48))) << "busy with the first";
-    tracker.WaitUntilIdle();
+    ASSERT_TRUE(tracker.WaitUntilIdle(std::chrono::seconds(60)));
     EXPECT_EQ(reports, 1);
     EXPECT_TRUE(elsewhere);
 

@@ -141,6 +141,39 @@ TEST_F(Capture, TheAvatarMirrorsTheUserAndKeepsThePose) {
     EXPECT_THAT(Where(RightHand), IsNear(hand, 0.002f));
 }
 
+TEST_F(Capture, TheHeadTurnsAsTheFaceWhereverTheViewsCameraIs) {
+    // The person's left cheek, on the picture's right, lies `depth` further from the camera than the right one.
+    const auto turned = [](float depth) {
+        Landmarks face = Face(1);
+        face[454].z = depth / 2;
+        face[234].z = -depth / 2;
+        return face;
+    };
+    Record({});
+    bootstrap->_defaultImageSource = ImageSourceType::Image;
+    bootstrap->Init();
+    for (const float depth : {0.0f, 0.2f}) {
+        std::vector<Vec3> noses;
+        for (const Vec3 camera : {Vec3{0, 0.6f, -3}, Vec3{0, 4, 3}, Vec3{3, 1, 0}}) {
+            SCOPED_TRACE(fmt::format("the camera at {}, the cheeks {} apart in depth", camera, depth));
+            Camera::Main()->GetTransform().SetPosition(camera);
+            solution->graphDataHolder->streams->AcceptWorldPose(Waving());
+            solution->graphDataHolder->streams->AcceptFace(turned(depth));
+            RunFrames(60);
+            noses.push_back(solution->target->GetComponent<Animator>()->GetBone(Head)->Rotation() * kForward);
+            EXPECT_LT(Angle(noses.back(), noses.front()), 2) << "the view's camera plays no part";
+        }
+        // The avatar faces the tracker's camera, along -z, and the person who turns to the left brings the nose to
+        // the picture's right.
+        EXPECT_LT(std::abs(noses.front().y), 0.1f) << "upright";
+        if (depth == 0) {
+            EXPECT_LT(Angle(noses.front(), kBack), 5);
+        } else {
+            EXPECT_GT(noses.front().x, 0.25f) << noses.front();
+        }
+    }
+}
+
 TEST_F(Capture, APhotoIsTakenAsItIsAndThePersonsLeftArmIsTheAvatarsLeftArm) {
     Record({});
     bootstrap->_defaultImageSource = ImageSourceType::Image;

@@ -193,7 +193,7 @@ public:
     void Stop() override {}
     bool Submit(Image) override { return false; }
     bool IsBusy() const override { return false; }
-    void WaitUntilIdle() override {}
+    bool WaitUntilIdle(std::chrono::milliseconds) override { return true; }
 };
 
 class CaptureTips : public MoCapService {

@@ -10,6 +10,7 @@
 #include "platform/humanoid/animator.h"
 #include "platform/image/codecs.h"
 #include "platform/rendering/camera.h"
+#include "platform/runtime/clock.h"
 #include "platform/tracking/model_landmark_tracker.h"
 #include "posing/capture/mo_cap_com.h"
 #include "render/layers/layer_com.h"
@@ -82,6 +83,11 @@ Vec3 Facing(const Animator& figure, const Camera& camera) {
     return Normalize(camera.GetTransform().InverseTransformDirection(Cross(right, up)));
 }
 
+/// How the head is turned on the chest.
+Quat HeadOnChest(const Animator& figure) {
+    return Inverse(figure.GetBone(Chest)->Rotation()) * figure.GetBone(Head)->Rotation();
+}
+
 /// What a flawless tracker would report for the figure: its joints in metres from the middle of its hips, as the
 /// camera sees them.
 TrackedLandmarks Seen(const Animator& figure, const Camera& camera) {
@@ -131,7 +137,34 @@ public:
     void Stop() override { replay_.Stop(); }
     bool Submit(Image picture) override { return replay_.Submit(std::move(picture)); }
     bool IsBusy() const override { return replay_.IsBusy(); }
-    void WaitUntilIdle() override { replay_.WaitUntilIdle(); }
+    bool WaitUntilIdle(std::chrono::milliseconds timeout) override { return replay_.WaitUntilIdle(timeout); }
+
+private:
+    ReplayLandmarkTracker replay_;
+};
+
+/// Answers as that one does, but only after a while, as the networks do, and counts the pictures and the answers.
+class SlowTracker final : public LandmarkTracker {
+public:
+    explicit SlowTracker(TrackedLandmarks found) : replay_({found}) {}
+
+    void Start(const Options& options, Report report) override {
+        replay_.Start(options, [this, report = std::move(report)](const TrackedLandmarks& found) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            report(found);
+            ++answered;
+        });
+    }
+    void Stop() override { replay_.Stop(); }
+    bool Submit(Image picture) override {
+        if (!replay_.Submit(std::move(picture))) return false;
+        ++submitted;
+        return true;
+    }
+    bool IsBusy() const override { return replay_.IsBusy(); }
+    bool WaitUntilIdle(std::chrono::milliseconds timeout) override { return replay_.WaitUntilIdle(timeout); }
+
+    std::atomic<int> submitted = 0, answered = 0;
 
 private:
     ReplayLandmarkTracker replay_;
@@ -253,6 +286,7 @@ void PhotoPose::PoseEach(bool isFlawless, float degrees, float pointing) {
         const Animator& figure = *model->GetComponentInChildren<Animator>();
         const JointAngles expected = Measure(figure);
         const Vec3 facing = Facing(figure, View());
+        const Quat head = HeadOnChest(figure);
         if (isFlawless) CaptureDevices::Get().tracker = std::make_shared<FlawlessTracker>(Seen(figure, View()));
         const std::filesystem::path photo = DataFolder() / fmt::format("{}.png", pose.name);
         SavePng(photo, draws_ ? Render() : Image(64, 48, {90, 90, 90, 255}));
@@ -261,6 +295,11 @@ void PhotoPose::PoseEach(bool isFlawless, float degrees, float pointing) {
         // and a still photo settles in a few.
         const Ref<ArchiveActor> posed = PoseFromPhoto(photo, isFlawless ? 30 : 10);
         Compare(pose, *posed->GetComponentInChildren<Animator>(), expected, facing, degrees, pointing);
+        // The flawless tracker finds no face, and the head has nothing to follow but the neck.
+        if (isFlawless) {
+            EXPECT_LT(Angle(HeadOnChest(*posed->GetComponentInChildren<Animator>()), head), 15)
+                << pose.name << ": the head turns with the body";
+        }
         if (const char* folder = std::getenv("KUVO3_SCREENSHOTS"); folder && draws_) {
             const std::string name = fmt::format("{} {}", isFlawless ? "flawless" : "tracked", pose.name);
             std::filesystem::copy_file(photo, std::filesystem::path(folder) / (name + " photo.png"),
@@ -282,6 +321,32 @@ protected:
 };
 
 TEST_F(FlawlessPhotoPose, LandmarksOfAFigurePoseAnotherAlike) { PoseEach(/*isFlawless=*/true, 6, 6); }
+
+TEST_F(FlawlessPhotoPose, OnAClockThatIsSteppedEachFrameTakesTheAnswerForItsPictureAndPosesAlike) {
+    Clock::SetStepped(true);
+    const Ref<ArchiveActor> model = AddPosable();
+    LevelCamera(*model->GetComponentInChildren<Animator>());
+    Apply(*model, kPoses[1]);
+    RunFrames(3);
+    const JointAngles expected = Measure(*model->GetComponentInChildren<Animator>());
+    const auto tracker = std::make_shared<SlowTracker>(Seen(*model->GetComponentInChildren<Animator>(), View()));
+    CaptureDevices::Get().tracker = tracker;
+    const std::filesystem::path photo = DataFolder() / "photo.png";
+    SavePng(photo, Image(64, 48, {90, 90, 90, 255}));
+
+    const Ref<ArchiveActor> posed = PoseFromPhoto(photo, 1);
+    for (int frame = 0; frame < 30; ++frame) {
+        RunFrames(1);
+        ASSERT_EQ(tracker->answered, tracker->submitted) << "frame " << frame;
+    }
+    EXPECT_GE(tracker->submitted, 30) << "each frame hands over a picture";
+    // However slowly the tracker answers, the figure is posed within the frames that a quick one needs.
+    Compare(kPoses[1], *posed->GetComponentInChildren<Animator>(), expected,
+            Facing(*model->GetComponentInChildren<Animator>(), View()), 6, 6);
+    EventManager::Post(MoCapEvent::CLOSE_MOCAP);
+    RunFrames(2);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
 
 TEST_F(PhotoPose, TheTrackerPosesAFigureAsTheRenderedMannequinStands) {
     if (!std::filesystem::exists(tracking::ModelLandmarkTracker::InstalledModels() / "pose_detector.onnx")) {
