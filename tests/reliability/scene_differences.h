@@ -11,6 +11,7 @@
 
 #include "messages/Resources.pb.h"
 #include "messages/pb.h"
+#include "platform/math/quat.h"
 
 namespace Kuvo3 {
 
@@ -94,6 +95,31 @@ inline void DropLoadedIkWeights(pb::KuvoScene saved, pb::KuvoScene& again) {
     }
 }
 
+/// `nodes` as a load brings them back, in so far as the load aims target cameras anew. A target camera that is not the
+/// one in use aims its model at its target point, with world up as up, every frame. The load rebuilds every camera
+/// before the view looks through one again, so the model of a target camera that the view had turned upside down (an
+/// orbit has no limit on the pitch) comes back looking the same way but upright.
+inline void AimTargetCamerasUpright(google::protobuf::RepeatedPtrField<pb::ArchiveNode>& nodes,
+                                    platform::Quat parent = {}) {
+    using platform::Quat;
+    const auto rotation = [](const pb::Position& r) { return Normalize(Quat{r.x(), r.y(), r.z(), r.w()}); };
+    for (pb::ArchiveNode& node : nodes) {
+        pb::VirtualCameraExt camera;
+        if (node.type() != pb::NodeType::Camera || !node.ext().UnpackTo(&camera) || !camera.node().istargetcamera()) {
+            AimTargetCamerasUpright(*node.mutable_nodes(), parent * rotation(node.root().rotation()));
+            continue;
+        }
+        // The model's transform is relative to the camera's root, which the axis offset places.
+        const Quat root = parent * rotation(node.axisoffset().rotation());
+        const Quat upright = Inverse(root) * Quat::Look(root * rotation(node.root().rotation()) * platform::kForward);
+        pb::Position& stored = *node.mutable_root()->mutable_rotation();
+        stored.set_x(upright.x);
+        stored.set_y(upright.y);
+        stored.set_z(upright.z);
+        stored.set_w(upright.w);
+    }
+}
+
 /// How two scene files differ, node by node, with numbers that agree to a few digits counted as equal.
 inline std::string SceneDifferences(const pb::KuvoScene& before, const pb::KuvoScene& after) {
     using google::protobuf::util::DefaultFieldComparator;
@@ -111,7 +137,9 @@ inline std::string SceneDifferences(const pb::KuvoScene& before, const pb::KuvoS
                            pb::ArchiveNode::descriptor()->FindFieldByName("index"));
     std::string report;
     differencer.ReportDifferencesToString(&report);
-    differencer.Compare(Comparable(before), Comparable(after));
+    pb::KuvoScene expected = Comparable(before);
+    AimTargetCamerasUpright(*expected.mutable_nodes());
+    differencer.Compare(expected, Comparable(after));
     return report;
 }
 
