@@ -213,6 +213,15 @@ protected:
         "多选",  // A way of choosing, not a page.
     };
 
+    /// The fixture keeps every log line, posted event and command of the run, some 0.15 MiB a round: the editor's
+    /// memory would seem to grow by it.
+    void ForgetWhatTheFixtureRecorded() {
+        log.TakeLines();
+        posted = {};
+        queued = {};
+        received = {};
+    }
+
     int selected_ = -1;                     ///< The object that the rounds start from, or -1 for none.
     std::vector<Ref<SceneObject>> opened_;  ///< The buttons that the last opener tapped, in order.
 };
@@ -249,6 +258,7 @@ TEST_F(EditorRounds, OpeningAndClosingEveryPanelAndPageGivesBackWhatItTook) {
         play(free);
         selected_ = figure;
         play(withFigure);
+        ForgetWhatTheFixtureRecorded();
     };
 
     Holdings settled;
