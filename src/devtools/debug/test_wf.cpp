@@ -1,6 +1,7 @@
 #include "devtools/debug/test_wf.h"
 
 #include "common/tools/utils.h"
+#include "core/world/world.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/picture.h"
@@ -8,7 +9,6 @@
 #include "platform/graphics/material.h"
 #include "platform/graphics/render_target.h"
 #include "platform/rendering/camera.h"
-#include "core/world/world.h"
 #include "render/layers/layer_com.h"
 #include "render/pipelines/pipeline_base.h"
 
