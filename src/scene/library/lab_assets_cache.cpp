@@ -2,6 +2,7 @@
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "platform/device/folders.h"
+#include "platform/io/encodings.h"
 #include "platform/io/files.h"
 #include "platform/io/json.h"
 #include "scene/library/add_library_item.h"
@@ -20,6 +21,14 @@ struct Offer {
 
 fs::path CacheFolder() { return DataFolder() / "kuvolab_file_cache"; }
 fs::path DigestFile() { return DataFolder() / "assets-md5.json"; }
+/// The digest of each package's bytes as this cache wrote them, by its path in the library: a copy that was cut short
+/// or overwritten since no longer matches it, and is fetched again rather than loaded.
+fs::path WrittenFile() { return DataFolder() / "assets-written.json"; }
+std::map<std::string, std::string>& Written() {
+    static std::map<std::string, std::string> digests;
+    return digests;
+}
+std::string DigestOf(ByteView bytes) { return ToHex(Md5(bytes)); }
 std::string FileNameOf(const std::string& fullPath) {
     return fullPath + (KuvoUtils::IsKvmPath(fullPath) ? ".kvm" : ".kvb");
 }
@@ -40,9 +49,21 @@ bool IsFile(const fs::path& path) {
     return fs::is_regular_file(path, unreadable);
 }
 
+bool HoldsWhatWasWritten(const std::string& fullPath, const fs::path& file) {
+    const auto written = Written().find(fullPath);
+    if (written == Written().end() || !IsFile(file)) return false;
+    std::optional<std::string> digest;
+    Guarded([&] { digest = DigestOf(ReadFile(file)); });
+    return digest == written->second;
+}
+
 bool IsUpToDate(const std::string& fullPath, const fs::path& file, const std::string& md5) {
     const auto& digests = GetTables().assetsMD5;
-    return digests.contains(fullPath) && digests.at(fullPath) == md5 && IsFile(file);
+    return digests.contains(fullPath) && digests.at(fullPath) == md5 && HoldsWhatWasWritten(fullPath, file);
+}
+
+void KeepWritten() {
+    Guarded([] { WriteFile(WrittenFile(), ToText(ToJson(Written()))); });
 }
 
 std::optional<Offer> ReadOffer(const std::string& reply) {
@@ -54,10 +75,14 @@ std::optional<Offer> ReadOffer(const std::string& reply) {
     }
 }
 
-bool Store(const HttpResponse& response, const fs::path& file) {
+bool Store(const std::string& fullPath, const HttpResponse& response, const fs::path& file) {
     if (response.state != HttpState::Finished || (response.status != 200 && response.status != 304)) return false;
     if (response.status == 304 && response.body.empty()) return IsFile(file);
-    return Guarded([&] { WriteFile(WithFolderCreated(file), response.body); });
+    return Guarded([&] {
+        WriteFile(WithFolderCreated(file), response.body);
+        Written()[fullPath] = DigestOf(response.body);
+        KeepWritten();
+    });
 }
 
 /// Tells `done` whether `file` now holds what was offered.
@@ -68,7 +93,7 @@ void Download(const std::string& fullPath, const fs::path& file, const Offer& of
     request.useCache = false;  // It would keep a second copy.
     const auto completed = [=, done = std::move(done)](const HttpResponse& response) {
         Log("下载状态{}", ToString(response.state));
-        if (!Store(response, file)) return done(false);
+        if (!Store(fullPath, response, file)) return done(false);
         Log("下载并写入本地成功{}", file.string());
         GetTables().assetsMD5[fullPath] = offer.md5;
         CacheMD5();
@@ -79,6 +104,15 @@ void Download(const std::string& fullPath, const fs::path& file, const Offer& of
 
 void ReportFailedPackage() { EventManager::Post(UIEvent::IMMEDIATE_COMMAND, "下载失败"); }
 void ReportFailedIcon(const std::string& fullPath) { LogError("下载icon 失败 : {}", fullPath); }
+
+void ReadWritten() {
+    Written().clear();
+    const Json list = ReadJsonFile(WrittenFile());
+    if (!list.is_object()) return;
+    for (const auto& [path, digest] : list.items()) {
+        if (digest.is_string()) Written()[path] = digest.get<std::string>();
+    }
+}
 
 void ReadDigests() {
     const Json list = ReadJsonFile(DigestFile());
@@ -96,10 +130,22 @@ void Init() {
     Log("LabAssetsTools  Init!!!!");
     DownloadAssetsTree();
     if (IsFile(DigestFile())) Guarded(ReadDigests);
+    Written().clear();
+    if (IsFile(WrittenFile())) Guarded(ReadWritten);
 }
 
 void CacheMD5() {
     Guarded([] { WriteFile(DigestFile(), ToText(ToJson(GetTables().assetsMD5))); });
+}
+
+void KeepInCache(const std::string& fullPath, const std::string& md5, ByteView bytes) {
+    const std::optional<fs::path> file = PackageFile(fullPath);
+    if (!file) throw Error("The package {} cannot be kept in the cache", fullPath);
+    WriteFile(WithFolderCreated(*file), bytes);
+    Written()[fullPath] = DigestOf(bytes);
+    KeepWritten();
+    GetTables().assetsMD5[fullPath] = md5;
+    CacheMD5();
 }
 
 // ---- Packages

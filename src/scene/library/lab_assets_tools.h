@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/models/res_object.h"
+#include "platform/base/bytes.h"
 #include "platform/base/ordered_map.h"
 #include "scene/library/lab_server_tools.h"
 
@@ -96,6 +97,8 @@ void DownloadAsset(const std::string& fullPath, const std::string& md5, const st
 void GetAssetsFromCache(const std::string& fullPath, const PackageCallback& replaceCb = {});
 /// Writes the list of digests. A failure is logged.
 void CacheMD5();
+/// Keeps `bytes` as the cached copy of the package, as a download with the digest `md5` would have kept them.
+void KeepInCache(const std::string& fullPath, const std::string& md5, ByteView bytes);
 
 /// Fetches those of an actor's drives, clothes and faces that the library has, and then runs `action`.
 void CheckActorExtLoad(const std::string& id, std::function<void()> action);

@@ -489,6 +489,37 @@ TEST_F(Authoring, ASceneAndItsColoursAreSavedAndTheSceneIsEmptiedAndLoadedAgain)
     RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveActor>()); }, "the figure again");
 }
 
+// A typed scene id becomes part of two folder names: one that would leave its folder is refused with a tip before
+// anything is sent or written, and one that only looks odd, "..", is written as a plain name inside the folder.
+TEST_F(Authoring, ASceneIdThatIsNoPlainFileNameIsRefusedWithATip) {
+    OpenTool("场景工具");
+    AddMannequin();
+    const auto& scenes = *SceneObject::FindAll<KuvoLab::SceneEditView>().front();
+    Fill("场景名称", "客厅");
+    const size_t before = queued.size();
+    const std::string longName(KuvoLab::AuthoringNames::kLongestName, 'x');
+    for (const std::string& id : {std::string("a/b"), std::string("../../escape"), std::string("a\\b"), longName}) {
+        SCOPED_TRACE(id);
+        tips.clear();
+        Refill(scenes.preIdInput, "场景ID", id);
+        Tap("保存场景");
+        Tap("保存着色");
+        EXPECT_THAT(tips, ElementsAre("名称无效 scene_" + id, "名称无效 globalcolor_" + id));
+        EXPECT_EQ(queued.size(), before);
+    }
+    EXPECT_TRUE(Assets().empty());
+    EXPECT_FALSE(fs::exists(DataFolder() / "kuvolab_file_cache/assets/scene"));
+
+    Refill(scenes.preIdInput, "场景ID", "..");
+    Tap("保存场景");
+    EXPECT_EQ(LastQueued<pb::PreposingOperation>().pid(), "scene_..");
+    RunFrames(3);
+    EXPECT_TRUE(fs::is_regular_file(DataFolder() / "kuvolab_file_cache/assets/scene/pre/scene_../scene_...kvm"));
+    EXPECT_THAT(tips, Contains("新建场景成功 scene_.."));
+    Tap("保存着色");
+    EXPECT_TRUE(fs::is_regular_file(DataFolder() / "assets/globalcolor/pre/globalcolor_../globalcolor_...kvm"));
+}
+
 TEST(FingerDrives, KeepOnlyTheEulerCurvesOfFingerBonesThatAreNoIkHandles) {
     const FaceEditView view;
     pb::KuvoAnim anim;

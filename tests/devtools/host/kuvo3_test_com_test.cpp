@@ -5,6 +5,7 @@
 #include "animation/timeline/time_line_com.h"
 #include "common/control/game_control.h"
 #include "common/models/anim_model.h"
+#include "common/models/game_model.h"
 #include "common/tools/platform_tools.h"
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
@@ -16,8 +17,10 @@
 #include "core/world/ring.h"
 #include "devtools/host/kuvo_lab_test_com.h"
 #include "messages/Painting.pb.h"
+#include "messages/Resources.pb.h"
 #include "messages/ordered_map.h"
 #include "platform/assets/resources.h"
+#include "platform/canvas/text_input.h"
 #include "platform/device/folders.h"
 #include "platform/input/input.h"
 #include "platform/io/files.h"
@@ -32,6 +35,8 @@
 #include "support/editor_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
+#include "ui/panels/channel_box/channel_box_main_area.h"
+#include "ui/panels/channel_box/channel_box_view.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 
 namespace Kuvo3 {
@@ -107,6 +112,8 @@ TEST_F(HostSimulator, StartsTheEditorOnceTheEmptySceneHasLoaded) {
     const pb::EditCreateSettings settings = LastQueued<pb::EditCreateSettings>();
     EXPECT_EQ(settings.opertype(), pb::EditCreateSettings::SetData);
     EXPECT_EQ(settings.optvalue(), PreferenceSettingCom::NewSetType());
+    // The artwork kept from before is opened: no other is made beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DataFolder() / "kuvolab_archives"), {}), 1);
     EXPECT_EQ(Simulator().scenePath, LocalScene());
     EXPECT_TRUE(std::filesystem::is_directory(DataFolder() / "Tmp"));
     EXPECT_THAT(LogLinesWith("Scene Name : "), ElementsAre("Scene Name : Kuvo3Default"));
@@ -126,8 +133,23 @@ protected:
 TEST_F(HostSimulatorOnANewDevice, MakesArtworkOneAndStartsTheEditorOnItsEmptyScene) {
     RunUntilTheEditorStarts();
     EXPECT_THAT(QueuedMethods(), ElementsAre("LoadAsset", "OpenPainting", "EditCreateSettings"));
+    EXPECT_EQ(Await<pb::LoadAssetFinished>().errcode(), 0);
     EXPECT_EQ(KuvoLabArchiveCom::Get()->GetCurrentArtWorkName(), "1");
-    EXPECT_TRUE(std::filesystem::is_regular_file(DataFolder() / "kuvolab_archives" / "1.artwork"));
+    EXPECT_EQ(Preferences::GetString(KuvoLabArchiveCom::kLastEditKey), "1");
+    // The new artwork holds one clip, one layer and one empty scene, each named "1".
+    const auto artwork =
+        ProtocalTools::ReadMsgFromFile<pb::KuvoLabArtWork>(DataFolder() / "kuvolab_archives" / "1.artwork");
+    ASSERT_TRUE(artwork);
+    EXPECT_EQ(artwork->curarchive(), "1");
+    ASSERT_EQ(artwork->archives_size(), 1);
+    const pb::KuvoLabArchive& clip = MapAt(artwork->archives(), "1");
+    EXPECT_EQ(clip.curlayer(), "1");
+    ASSERT_EQ(clip.layers_size(), 1);
+    const pb::KuvoLabLayer3D& layer = MapAt(clip.layers(), "1");
+    EXPECT_EQ(layer.curscene(), "1");
+    ASSERT_EQ(layer.scenes_size(), 1);
+    EXPECT_EQ(MapAt(layer.scenes(), "1").archiveuuid(), "1");
+    EXPECT_TRUE(MapAt(layer.scenes(), "1").isempty());
     EXPECT_THAT(LogLinesWith("Scene Name : "), ElementsAre("Scene Name : Kuvo3Default"));
 }
 
@@ -299,6 +321,13 @@ TEST_F(HostSimulatorOnASmallScreen, EachStepOfAGizmoDragUpdatesTheChannelBox) {
     RunFrames(5);
 
     EXPECT_GT(box->GetTransform().Position().x, 0.1f);
+    // The channel box, opened now, shows where the box went.
+    Tap("chanelTog");
+    const auto& manager = *GameModel::GetController<KuvoLabManager>();
+    ASSERT_TRUE(manager.channelBox && manager.channelBox->IsShowing());
+    const Ref<KuvoLab::ChannelBoxButtonCombine> moveX = manager.channelBox->mainArea->Row("位移X");
+    ASSERT_TRUE(moveX);
+    EXPECT_NEAR(std::stof(moveX->value->inputField->GetText()), box->GetTransform().LocalPosition().x, 0.01f);
     // One for each notice to the host, and one at each step once the finger has left its press.
     const auto notices = std::ranges::count(received, pb::Command::OnTransformChangeBy3D, &pb::Command::main);
     EXPECT_GE(notices, 9);

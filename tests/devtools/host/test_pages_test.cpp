@@ -7,6 +7,8 @@
 #include "platform/device/screen.h"
 #include "render/layers/layer_com.h"
 #include "support/editor_test.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 
 namespace Kuvo3 {
 namespace {
@@ -91,6 +93,25 @@ TEST_F(PagesOfTheSimulator, TheBlankPageOfANewWorkStaysUntilTheNextNewWork) {
     EventManager::Post(MainEvent::SCENE_RESET);
     RunUntil([this] { return Heard("UPDATE_VIEWMODE"); }, "the new work's page");
     ExpectSize(LastQueued<pb::OpenPainting>().pagesize(), 885.6f, 1918.8f);
+}
+
+// The same work chosen as a person chooses it, from the start screen's landscape row; the top menu's new-work rows
+// offer no 4:3 of their own.
+TEST_F(PagesOfTheSimulator, AFourByThreeWorkTappedOnTheStartScreenOpensItsPageAndView) {
+    RunUntil([] { return KuvoLab::KuvoLabManager::openUI() && KuvoLab::KuvoLabManager::openUI()->IsShowing(); },
+             "the start screen");
+    posted.clear();
+    queued.clear();
+    Tap("4:3", 1);  // The landscape row comes first.
+    RunUntil([this] { return Heard("UPDATE_VIEWMODE"); }, "the new work's view");
+    RunFrames(3);
+    ExpectSize(LastQueued<pb::OpenPainting>().pagesize(), 885.6f, 664.2f);
+    ExpectView(LastQueued<pb::SetViewMode>(), pb::SetViewMode::Camera, {97.2f, 837.8f, 885.6f, 664.5f});
+
+    Tap("新建重启");
+    Tap("3D插画");
+    EXPECT_FALSE(Matches("横屏").empty()) << "the new-work rows are open";
+    EXPECT_TRUE(Matches("4:3").empty());
 }
 
 // A desktop window turned to 2340 by 1080: the same 4:3 page now fits the height, and the scene's gizmo hides while

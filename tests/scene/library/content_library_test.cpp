@@ -255,6 +255,30 @@ TEST_F(ContentLibrary, DownloadsOnlyWhatHasChangedOrIsGone) {
     EXPECT_EQ(ReadTextFile(Fetch("pro/a/x")), "second");
 }
 
+// A kept copy that was cut short or overwritten is no longer what was offered, whatever the digest record says: it is
+// fetched again, before and after a restart, and never handed on as it is.
+TEST_F(ContentLibrary, ACopyCutShortOrOverwrittenIsFetchedAgain) {
+    Offer("m1", "first");
+    const fs::path file = Fetch("pro/a/x");
+    size_t fetches = 1;
+    for (const bool restart : {false, true}) {
+        for (const std::string_view damaged : {std::string_view("fi"), std::string_view("\xff\x01 garbage")}) {
+            SCOPED_TRACE(testing::Message() << restart << " " << damaged.size());
+            if (restart) {
+                GetTables() = {};
+                Init();
+                AwaitErrors();
+            }
+            WriteFile(file, damaged);
+            EXPECT_EQ(ReadTextFile(Fetch("pro/a/x")), "first");
+            EXPECT_THAT(Requests("/file"), SizeIs(++fetches));
+        }
+    }
+    // The copy as it was written is taken from the cache.
+    Fetch("pro/a/x");
+    EXPECT_THAT(Requests("/file"), SizeIs(fetches));
+}
+
 TEST_F(ContentLibrary, AFailedDownloadLeavesTheCacheAsItWas) {
     Offer("m1", "first");
     const fs::path file = Fetch("pro/a/x");

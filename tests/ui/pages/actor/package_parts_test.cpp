@@ -32,9 +32,8 @@ protected:
         const std::string path = LabAssetsTools::GetRelativePathById(id);
         ASSERT_FALSE(path.empty()) << id;
         const auto library = [](const std::string& name) { return Resources::InstallFolder() / "library" / name; };
-        LabAssetsTools::GetTables().assetsMD5[path] = platform::ToHex(platform::Md5(ReadFile(library(path + ".kvb"))));
-        WriteFile(WithFolderCreated(DataFolder() / "kuvolab_file_cache" / (path + ".kvb")),
-                  damaged ? Bytes{0xff, 0xff, 0x01} : ReadFile(library("pro/pro_box.kvb")));
+        LabAssetsTools::KeepInCache(path, platform::ToHex(platform::Md5(ReadFile(library(path + ".kvb")))),
+                                    damaged ? Bytes{0xff, 0xff, 0x01} : ReadFile(library("pro/pro_box.kvb")));
     }
 };
 

@@ -181,6 +181,17 @@ TEST_F(Downloads, TheStarterLibraryIsListedDownloadedIntoTheCacheAndReadFromItWi
         << "the cache mirrors the download area, whatever path the server serves it from";
     EXPECT_EQ(ReadFile(Cache() / "actor" / "ch_mannequin.kvb"), package);
 
+    // A kept copy that was cut short, or replaced by garbage, is fetched again at the next download.
+    for (const Bytes& damaged :
+         {Bytes(package.begin(), package.begin() + package.size() / 2), Bytes{0xff, 0x00, 0x13}}) {
+        WriteFile(Cache() / "android" / "ch" / "ch_mannequin.kvb", damaged);
+        WriteFile(Cache() / "actor" / "ch_mannequin.kvb", damaged);
+        Tap("下载");
+        RunUntil([&] { return view->downBtn->interactable; }, "the second download's end");
+        EXPECT_EQ(ReadFile(Cache() / "android" / "ch" / "ch_mannequin.kvb"), package);
+        EXPECT_EQ(ReadFile(Cache() / "actor" / "ch_mannequin.kvb"), package);
+    }
+
     // Without the server, the kept list is read; a damaged one is not, and the next reachable server replaces it.
     PlatformTools::SetKuvoTestServerAddr("http://127.0.0.1:1");
     DataModel::Instance().resList.reset();
