@@ -75,6 +75,10 @@ const std::vector<std::string_view> kReported = {
     "The open page has no final image yet: its pictures are not in",
     // The storm's device draws nothing, so the picture of a quick save is never drawn; the save goes on without it.
     "The PNG shot was not drawn: this device draws nothing",
+    // The developer's L in the skin-mapping scene, which has no proportion models to record; the file is left alone.
+    "The mapper has no proportion model to record on",
+    // The template merger's button with the ids it starts with, which name no template that the library holds.
+    "/prepose_cp0602_006_",
     // The developer's Ctrl+B samples the reference skeleton and reports the length of its clip.
     "The clip of \"Gebulin_Gujia_ani_p\" lasts",
 };
