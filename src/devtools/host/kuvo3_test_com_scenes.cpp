@@ -1,5 +1,6 @@
 // The scene files of the host simulator: the local scene, the autosaves, the scratch scene and the comic-page slots.
 
+#include <chrono>
 #include <ctime>
 #include <random>
 
@@ -15,7 +16,6 @@
 #include "platform/device/screen.h"
 #include "platform/graphics/texture.h"
 #include "platform/image/codecs.h"
-#include "platform/runtime/clock.h"
 #include "scene/library/lab_assets_tools.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 
@@ -26,7 +26,7 @@ namespace {
 constexpr std::string_view kActorPrefix = "ch_";
 constexpr size_t kAutoSavesKept = 11;
 // How long a load waits for the library's tree, without which the figures' packages cannot be checked.
-constexpr double kTreeWaitSeconds = 10;
+constexpr int kTreeWaitSeconds = 10;
 
 /// "d-HH-mm" in local time: "5-09-07" for the 5th at 09:07.
 std::string AutoSaveName(std::time_t now) {
@@ -97,11 +97,12 @@ void Kuvo3TestCom::LoadMarkedScene(KuvoLabArchiveCom& store) {
 
 Routine Kuvo3TestCom::AfterFiguresChecked(std::vector<std::string> actorIds, std::function<void()> load) {
     // Before the tree is there, every check passes at once and the figures would come without their packages. A
-    // request for it that went unanswered ends the wait at once.
-    const double deadline = Clock::Time() + kTreeWaitSeconds;
+    // request for it that went unanswered ends the wait at once. The answer comes over the network, in real time, so
+    // the wait is timed by the wall clock: a clock that a script steps would run out before any answer could come.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTreeWaitSeconds);
     co_await Until([&deadline] {
         const LabAssetsTools::Tables& tables = LabAssetsTools::GetTables();
-        return tables.assetsTree.has_value() || tables.assetsTreeFailed || Clock::Time() > deadline;
+        return tables.assetsTree.has_value() || tables.assetsTreeFailed || std::chrono::steady_clock::now() > deadline;
     });
     if (!LabAssetsTools::GetTables().assetsTree)
         LogWarning("The library's tree has not come; the figures load as they are");

@@ -392,6 +392,8 @@ TEST_F(HostSimulator, ALocalSceneWithFiguresWaitsNoLongerOnceTheLibrarysTreeCann
     LabAssetsTools::GetTables().assetsTree.reset();
     PlatformTools::SetKuvoTestServerAddr("http://127.0.0.1:1");
     LabAssetsTools::DownloadAssetsTree();
+    // The refused connection is answered on the download's own thread, in real time, however fast the frames run.
+    RunUntil([] { return LabAssetsTools::GetTables().assetsTreeFailed; }, "the tree's refusal");
     const size_t loads = AllQueued<pb::LoadKuvoScene>().size();
 
     Simulator().LoadKuvoScene();
