@@ -8,17 +8,18 @@ import re
 import select
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
-import zlib
 
 PROGRAM, DOCUMENT = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
 PHOTOS = os.environ.get("KUVO3_PHOTOS", sys.argv[3])
 MODELS = PROGRAM.parent.parent / "share/kuvo3/models/tracking"
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
+from png_pictures import read_png  # noqa: E402
+
 # A man who stands straight, arms down, among people who sit.
 STANDING = "COCO_val2014_000000000241.jpg"
 OPTIONS = ["run", "--editor", "--screen", "1600x1000", "--dpi", "96"]
@@ -29,36 +30,9 @@ def documented_script():
     return re.search(r"answering the file picker.*?```json\n(.*?)```", text, re.S).group(1)
 
 
-def read_png(path):
+def picture_rows(path):
     """The rows of an 8-bit RGB or RGBA picture, top first, each a list of (r, g, b)."""
-    data = pathlib.Path(path).read_bytes()
-    chunks, at = {}, 8
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        chunks[kind] = chunks.get(kind, b"") + data[at + 8:at + 8 + length]
-        at += 12 + length
-    width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
-    assert depth == 8 and colour in (2, 6), (depth, colour)
-    step = 3 if colour == 2 else 4
-    raw, stride, rows, previous = zlib.decompress(chunks[b"IDAT"]), width * step, [], bytearray(width * step)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            left = line[i - step] if i >= step else 0
-            up, corner = previous[i], previous[i - step] if i >= step else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                guess = left + up - corner
-                near = min((abs(guess - left), 0, left), (abs(guess - up), 1, up), (abs(guess - corner), 2, corner))
-                line[i] = (line[i] + near[2]) & 255
-        rows.append([tuple(line[x * step:x * step + 3]) for x in range(width)])
-        previous = line
-    return rows
+    return read_png(pathlib.Path(path))[2]
 
 
 def skin(rows, boxes):
@@ -97,7 +71,7 @@ class PhotoPoseScript(unittest.TestCase):
 
         # At rest the mannequin holds its arms out level; posed from the photo, they hang by its sides.
         arms = [(650, 405, 740, 440), (870, 405, 960, 440)]
-        rest, posed = read_png(self.folder / "first/out/rest.png"), read_png(self.folder / "first/out/posed.png")
+        rest, posed = picture_rows(self.folder / "first/out/rest.png"), picture_rows(self.folder / "first/out/posed.png")
         self.assertGreater(skin(rest, arms), 500, "the arms at rest are where this test looks")
         self.assertLess(skin(posed, arms), 50, "the arms are no longer held out")
 
