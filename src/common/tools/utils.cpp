@@ -55,15 +55,16 @@ std::vector<FolderEntry> FilesFirst(const fs::path& folder) {
 }
 
 /// The whole copy may lie anywhere inside its source, and is then left out of itself.
-void CopyTree(const fs::path& source, const fs::path& destination, const fs::path& wholeCopy) {
+void CopyTree(const fs::path& source, const fs::path& destination, const fs::path& wholeCopy,
+              fs::copy_options options) {
     const std::vector<FolderEntry> entries = FilesFirst(source);
     fs::create_directories(destination);
     for (const FolderEntry& entry : entries) {
         const fs::path copy = destination / entry.path.filename();
         if (!entry.isFolder) {
-            fs::copy_file(entry.path, copy);
+            fs::copy_file(entry.path, copy, options);
         } else if (!fs::equivalent(entry.path, wholeCopy)) {
-            CopyTree(entry.path, copy, wholeCopy);
+            CopyTree(entry.path, copy, wholeCopy, options);
         }
     }
 }
@@ -110,9 +111,10 @@ void ForeachFile(const fs::path& filePathByForeach, const std::function<void(con
     }
 }
 
-void CopyDirectory(const fs::path& sourceDir, const fs::path& destinationDir) {
+void CopyDirectory(const fs::path& sourceDir, const fs::path& destinationDir, ExistingFiles existing) {
     if (!fs::is_directory(sourceDir)) throw Error("Source directory not found: {}", fs::absolute(sourceDir).string());
-    CopyTree(sourceDir, destinationDir, destinationDir);
+    CopyTree(sourceDir, destinationDir, destinationDir,
+             existing == ExistingFiles::Replace ? fs::copy_options::overwrite_existing : fs::copy_options::none);
 }
 
 int64_t GetTimeStamp() { return TimeTools::GetTimeStampInt(); }

@@ -41,8 +41,16 @@ Bytes LoadBytes(const std::filesystem::path& path);
 /// Calls `cb` with the full path of the folder's files, and then with those of each folder in it.
 void ForeachFile(const std::filesystem::path& filePathByForeach, const std::function<void(const std::string&)>& cb);
 
-/// Copies a tree, and fails at the first file that the destination already has.
-void CopyDirectory(const std::filesystem::path& sourceDir, const std::filesystem::path& destinationDir);
+/// What a copy does with a file that its destination already has.
+enum class ExistingFiles {
+    Fail,     ///< Stops there with an error; what was copied before it stays.
+    Replace,  ///< Writes the copy over it.
+};
+
+/// Copies the contents of `sourceDir` into `destinationDir`, made when missing: its files, then each folder in turn.
+/// A destination inside the source is left out of the copy. Throws for a missing source, before creating anything.
+void CopyDirectory(const std::filesystem::path& sourceDir, const std::filesystem::path& destinationDir,
+                   ExistingFiles existing);
 
 // ---- Values
 

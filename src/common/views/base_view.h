@@ -6,6 +6,7 @@
 
 #include "common/models/base_manager.h"
 #include "core/prelude.h"
+#include "platform/base/error.h"
 #include "platform/base/type_name.h"
 
 namespace platform {
@@ -47,6 +48,20 @@ public:
     Ref<T> FindChild(std::string_view child) const {
         const Ref<Transform> found = FindChild(child);
         return found ? found->GetObject().GetComponent<T>() : Ref<T>();
+    }
+
+    /// Fills `field` with the component `T` at that path, unless the template has set it already; leaves it empty
+    /// when there is no such child.
+    template <class T>
+    void Bind(Ref<T>& field, std::string_view path) const {
+        if (!field) field = FindChild<T>(path);
+    }
+    /// `Bind` for a child that the view's template must have: throws, naming the view and the path, without it.
+    template <class T>
+    void BindRequired(Ref<T>& field, std::string_view path) const {
+        Bind(field, path);
+        if (!field)
+            throw Error("The view {} has no {} at \"{}\"", platform::TypeName(typeid(*this)), TypeName<T>(), path);
     }
 
     /// The template path of a view type: "ui/<name>/<name>" in lower case.

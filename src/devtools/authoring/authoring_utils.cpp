@@ -1,5 +1,7 @@
 #include "devtools/authoring/authoring_utils.h"
 
+#include "common/tools/utils.h"
+
 namespace KuvoLab {
 
 namespace fs = std::filesystem;
@@ -22,15 +24,7 @@ void DelNodes(Transform& root, const std::string& str) {
 }
 
 void CopyDirectory(const fs::path& sourcePath, const fs::path& destPath) {
-    const fs::path target = destPath / sourcePath.filename();
-    fs::create_directories(target);
-    for (const fs::directory_entry& entry : fs::directory_iterator(sourcePath)) {
-        if (entry.is_directory()) {
-            CopyDirectory(entry.path(), target);
-        } else {
-            fs::copy_file(entry.path(), target / entry.path().filename(), fs::copy_options::overwrite_existing);
-        }
-    }
+    Kuvo3::Utils::CopyDirectory(sourcePath, destPath / sourcePath.filename(), Kuvo3::Utils::ExistingFiles::Replace);
 }
 
 void CopyFiles(const fs::path& sourcePath, const fs::path& destPath) {
@@ -43,10 +37,7 @@ void CopyFiles(const fs::path& sourcePath, const fs::path& destPath) {
 }
 
 void CopyFilesNDirectories(const fs::path& sourceDir, const fs::path& destDir) {
-    CopyFiles(sourceDir, destDir);
-    for (const fs::directory_entry& entry : fs::directory_iterator(sourceDir)) {
-        if (entry.is_directory()) CopyDirectory(sourceDir / entry.path().filename(), destDir);
-    }
+    Kuvo3::Utils::CopyDirectory(sourceDir, destDir, Kuvo3::Utils::ExistingFiles::Replace);
 }
 
 }  // namespace AuthoringUtils

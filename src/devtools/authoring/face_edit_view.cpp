@@ -59,16 +59,12 @@ FaceEditView::FaceEditView()
 
 void FaceEditView::Init() {
     dataPath = DataFolder();
-    const auto take = [this]<class T>(Ref<T>& field, std::string_view name) {
-        if (!field) field = FindChild<T>(name);
-        if (!field) throw Error("The face view has no {}", name);
-    };
-    take(saveSceneBtn, "faceButtons/saveSceneBtn");
-    take(preIdInput, "preIdInput");
-    take(saveDriveBtn, "driveButtons/saveDriveBtn");
-    take(saveFingerBtn, "driveButtons/saveFingerBtn");
-    take(saveToeBtn, "driveButtons/saveToeBtn");
-    take(driveIdInput, "driveIdInput");
+    BindRequired(saveSceneBtn, "faceButtons/saveSceneBtn");
+    BindRequired(preIdInput, "preIdInput");
+    BindRequired(saveDriveBtn, "driveButtons/saveDriveBtn");
+    BindRequired(saveFingerBtn, "driveButtons/saveFingerBtn");
+    BindRequired(saveToeBtn, "driveButtons/saveToeBtn");
+    BindRequired(driveIdInput, "driveIdInput");
     const Ref<FaceEditView> view = this;
     saveSceneBtn->clicked.Add([view] { view->OnSaveFace(); });
     saveDriveBtn->clicked.Add([view] { view->OnSaveDrive(); });

@@ -55,39 +55,35 @@ std::optional<int> ParseInt(std::string_view text) {
 }  // namespace
 
 void PreposignEditView::Init() {
-    const auto take = [this]<class T>(Ref<T>& field, std::string_view name) {
-        if (!field) field = FindChild<T>(name);
-        if (!field) throw Error("The template editor has no {}", name);
-    };
-    take(preIdInput, "LeftPanel/NewPre/content/preIdInput");
-    take(preNameInput, "LeftPanel/NewPre/content/preNameInput");
-    take(addPreBtn, "LeftPanel/NewPre/content/preButtons/addPreBtn");
-    take(changePreIDBtn, "LeftPanel/NewPre/content/preButtons/changePreIDBtn");
-    take(changePreNameBtn, "LeftPanel/NewPre/content/preButtons/changePreNameBtn");
-    take(newPreTog, "LeftPanel/NewPreTog");
-    take(frameNameInput, "LeftPanel/Frame/content/frameNameInput");
-    take(addFrameBtn, "LeftPanel/Frame/content/frameButtons/addFrameBtn");
-    take(changeFrameNameBtn, "LeftPanel/Frame/content/frameButtons/changeFrameNameBtn");
-    take(saveFrameBtn, "LeftPanel/Frame/content/frameTools/saveFrameBtn");
-    take(clearFrameBtn, "LeftPanel/Frame/content/frameTools/clearFrameBtn");
-    take(deleteBtn, "LeftPanel/Frame/content/frameTools/deleteBtn");
-    take(fTypeDrop, "LeftPanel/Frame/content/fTypeDrop");
-    take(frameListTog, "LeftPanel/frameListTog");
-    take(viewLayout, "LeftPanel/viewLayout");
-    take(indexTog, "LeftPanel/indexTog");
-    take(indexInput, "LeftPanel/Index/indexInput");
-    take(changeIndexBtn, "LeftPanel/Index/changeIndexBtn");
-    take(infMask, "LeftPanel/Ratio/infMask");
-    take(btnAuto, "LeftPanel/RatioButtons/btnAuto");
-    take(btn169, "LeftPanel/RatioButtons/btn169");
-    take(btn916, "LeftPanel/RatioButtons/btn916");
-    take(btn43, "LeftPanel/RatioButtons/btn43");
-    take(btn34, "LeftPanel/RatioButtons/btn34");
-    take(btn11, "LeftPanel/RatioButtons/btn11");
-    take(saveCfBtn, "LeftPanel/Tools/saveCfBtn");
-    take(loadCfBtn, "LeftPanel/Tools/loadCfBtn");
-    take(clearLimitBtn, "LeftPanel/Tools/clearLimitBtn");
-    take(saveCstBtn, "LeftPanel/Tools/saveCstBtn");
+    BindRequired(preIdInput, "LeftPanel/NewPre/content/preIdInput");
+    BindRequired(preNameInput, "LeftPanel/NewPre/content/preNameInput");
+    BindRequired(addPreBtn, "LeftPanel/NewPre/content/preButtons/addPreBtn");
+    BindRequired(changePreIDBtn, "LeftPanel/NewPre/content/preButtons/changePreIDBtn");
+    BindRequired(changePreNameBtn, "LeftPanel/NewPre/content/preButtons/changePreNameBtn");
+    BindRequired(newPreTog, "LeftPanel/NewPreTog");
+    BindRequired(frameNameInput, "LeftPanel/Frame/content/frameNameInput");
+    BindRequired(addFrameBtn, "LeftPanel/Frame/content/frameButtons/addFrameBtn");
+    BindRequired(changeFrameNameBtn, "LeftPanel/Frame/content/frameButtons/changeFrameNameBtn");
+    BindRequired(saveFrameBtn, "LeftPanel/Frame/content/frameTools/saveFrameBtn");
+    BindRequired(clearFrameBtn, "LeftPanel/Frame/content/frameTools/clearFrameBtn");
+    BindRequired(deleteBtn, "LeftPanel/Frame/content/frameTools/deleteBtn");
+    BindRequired(fTypeDrop, "LeftPanel/Frame/content/fTypeDrop");
+    BindRequired(frameListTog, "LeftPanel/frameListTog");
+    BindRequired(viewLayout, "LeftPanel/viewLayout");
+    BindRequired(indexTog, "LeftPanel/indexTog");
+    BindRequired(indexInput, "LeftPanel/Index/indexInput");
+    BindRequired(changeIndexBtn, "LeftPanel/Index/changeIndexBtn");
+    BindRequired(infMask, "LeftPanel/Ratio/infMask");
+    BindRequired(btnAuto, "LeftPanel/RatioButtons/btnAuto");
+    BindRequired(btn169, "LeftPanel/RatioButtons/btn169");
+    BindRequired(btn916, "LeftPanel/RatioButtons/btn916");
+    BindRequired(btn43, "LeftPanel/RatioButtons/btn43");
+    BindRequired(btn34, "LeftPanel/RatioButtons/btn34");
+    BindRequired(btn11, "LeftPanel/RatioButtons/btn11");
+    BindRequired(saveCfBtn, "LeftPanel/Tools/saveCfBtn");
+    BindRequired(loadCfBtn, "LeftPanel/Tools/loadCfBtn");
+    BindRequired(clearLimitBtn, "LeftPanel/Tools/clearLimitBtn");
+    BindRequired(saveCstBtn, "LeftPanel/Tools/saveCstBtn");
 
     const Ref<PreposignEditView> view = this;
     const auto bind = [view](const Ref<Button>& button, void (PreposignEditView::*handler)()) {

@@ -17,15 +17,11 @@
 namespace KuvoLab {
 
 void SceneEditView::Init() {
-    const auto take = [this]<class T>(Ref<T>& field, std::string_view name) {
-        if (!field) field = FindChild<T>(name);
-        if (!field) throw Error("The scene view has no {}", name);
-    };
-    take(preIdInput, "preIdInput");
-    take(preNameInput, "preNameInput");
-    take(saveSceneBtn, "buttons/saveSceneBtn");
-    take(saveSkBtn, "buttons/saveSkBtn");
-    take(clearBtn, "buttons/clearBtn");
+    BindRequired(preIdInput, "preIdInput");
+    BindRequired(preNameInput, "preNameInput");
+    BindRequired(saveSceneBtn, "buttons/saveSceneBtn");
+    BindRequired(saveSkBtn, "buttons/saveSkBtn");
+    BindRequired(clearBtn, "buttons/clearBtn");
     const Ref<SceneEditView> view = this;
     saveSceneBtn->clicked.Add([view] { view->OnSaveScene(); });
     saveSkBtn->clicked.Add([view] { view->OnSaveSk(); });

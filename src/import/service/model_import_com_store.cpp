@@ -289,7 +289,7 @@ void ModelImportCom::CreateDiy(pb::ImportAssetType type, const std::string& name
     const fs::path target = DataFolder() / "self" / std::string(ImportAssetName(type)) / newName;
     if (fs::exists(target)) return LogError("添加失败: {} exists already", target.string());
     fs::create_directories(target.parent_path());
-    Utils::CopyDirectory(source, target);
+    Utils::CopyDirectory(source, target, Utils::ExistingFiles::Fail);
     // Only the main file is renamed, whole: the new name must not leak into the extension.
     std::vector<fs::path> renames;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(target)) {

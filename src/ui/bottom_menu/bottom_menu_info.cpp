@@ -9,6 +9,7 @@
 #include "scene/actors/archive_actor.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "scene/prefabs/prefab_com.h"
+#include "ui/widgets/helpers/parameter_text.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/selection/selected_target.h"
@@ -174,17 +175,11 @@ constexpr Route kRoutes[] = {
      }},
 };
 
-std::string LabelText(const std::any& label) {
-    if (const auto* text = std::any_cast<std::string>(&label)) return *text;
-    if (const auto* text = std::any_cast<const char*>(&label)) return *text;
-    return {};
-}
-
 }  // namespace
 
 void BottomMenuInfo::OnBtnClick(ObjType type, const std::any& label, bool on) {
     curSelectObjType = type;
-    const std::string text = LabelText(label);
+    const std::string text = StringParameter(label);
     for (const Route& route : kRoutes) {
         if (route.label != text) continue;
         if (route.offers(type)) route.open(*this, type, on);

@@ -2,12 +2,11 @@
 // done with one, and the autosaves.
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <stack>
 
 #include "common/timers/global_time_com.h"
+#include "common/tools/time_tools.h"
 #include "core/world/world.h"
 #include "messages/json.h"
 #include "platform/device/folders.h"
@@ -38,14 +37,7 @@ constexpr std::string_view kNameRule = "名称不能为空，也不能含有 / \
 constexpr std::string_view kSavePending = "正在保存，请稍候";
 
 /// The local time as "yyyy_MM_dd_HH_mm_ss".
-std::string NameStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y_%m_%d_%H_%M_%S", &local);
-    return text;
-}
+std::string NameStamp() { return TimeTools::FormatLocalTime("%Y_%m_%d_%H_%M_%S"); }
 
 /// The archives of a folder by name, without their extension.
 std::vector<fs::path> ArchivesIn(const fs::path& folder) {

@@ -20,6 +20,7 @@
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/helpers/kuvo_ui_utils.h"
+#include "ui/widgets/helpers/parameter_text.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/bones/opt_model_ik_com.h"
@@ -63,12 +64,6 @@ Ref<BaseButtonCombine> Group(const std::string& title, std::vector<ButtonParams>
 
 void PostRow(int row, Combines combines) {
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, row, std::any(std::move(combines)));
-}
-
-std::string Text(const std::any& payload) {
-    if (const auto* text = std::any_cast<std::string>(&payload)) return *text;
-    if (const auto* text = std::any_cast<const char*>(&payload)) return *text;
-    return {};
 }
 
 std::optional<CreateSetType> BitOf(const std::any& payload) {
@@ -283,7 +278,7 @@ void BottomMenuSettingInfo::RefreshMainBomUISettingInfoCtrlSize() { PostRow(2, C
 
 void BottomMenuSettingInfo::OnTabClick(bool isOn, const std::any& payload) {
     EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 2);
-    const std::string label = Text(payload);
+    const std::string label = StringParameter(payload);
     if (label == "项目信息") return EventManager::Post(UIEvent::SHOW_STATISTICS_VIEW, isOn);
     if (!isOn) return;
     Combines row;
@@ -306,7 +301,7 @@ void BottomMenuSettingInfo::OnTabClick(bool isOn, const std::any& payload) {
 }
 
 void BottomMenuSettingInfo::OnViewToggle(bool isOn, const std::any& payload) {
-    const std::string label = Text(payload);
+    const std::string label = StringParameter(payload);
     if (label == "侧向倾斜") {
         pb::EditCameraNode request;
         request.set_opertype(pb::EditCameraNode::SetCanLateralTilt);
@@ -333,14 +328,14 @@ void BottomMenuSettingInfo::OnTestBit(bool isOn, const std::any& payload) {
 
 void BottomMenuSettingInfo::OnDirectFlag(bool isOn, const std::any& payload) {
     CreationPreferences& preferences = PreferenceSettingCom::Values();
-    const std::string label = Text(payload);
+    const std::string label = StringParameter(payload);
     if (label == "点击新建") preferences.isClickToCreate = isOn;
     if (label == "对齐地板") preferences.isAlignGround = isOn;
     if (label == "新建偏移") preferences.isAutoRank = isOn;
 }
 
 void BottomMenuSettingInfo::OnTyped(const std::string& text, const std::any& payload) {
-    if (Text(payload) != "新建偏移值") return;
+    if (StringParameter(payload) != "新建偏移值") return;
     try {
         PreferenceSettingCom::Values().autoRankValue = ParseDecimal(text);
     } catch (const std::exception& failure) {
@@ -350,7 +345,7 @@ void BottomMenuSettingInfo::OnTyped(const std::string& text, const std::any& pay
 
 void BottomMenuSettingInfo::OnSensitivity(const int& value, const std::any& payload) {
     if (!std::any_cast<std::string>(&payload)) return;
-    const std::string label = Text(payload);
+    const std::string label = StringParameter(payload);
     InputCom& input = *InputService();
     if (label == "位移灵敏") input.SetMoveScale(value);
     if (label == "推拉灵敏") input.SetZoomScale(value);
@@ -359,7 +354,7 @@ void BottomMenuSettingInfo::OnSensitivity(const int& value, const std::any& payl
 }
 
 void BottomMenuSettingInfo::OnAnimFlag(bool isOn, const std::any& payload) {
-    const std::string label = Text(payload);
+    const std::string label = StringParameter(payload);
     if (label == "自动片段") PreferenceSettingCom::SetIsAutoClip(isOn);
     if (label == "修正动画") PreferenceSettingCom::SetIsFixAnimationDelay(isOn);
 }
@@ -368,7 +363,7 @@ void BottomMenuSettingInfo::OnNormalClick(bool isOn, const std::any& payload) {
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND,
                        std::string(KuvoUtils::IsPad() ? "当前设备是平板" : "当前设备是手机"));
     EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 3);
-    if (!isOn || Text(payload) != "UI") return;
+    if (!isOn || StringParameter(payload) != "UI") return;
     // Read-only: the screen's density as the platform reports it.
     ButtonParams dpi =
         Button(fmt::format("{}", Screen::Get().dpi), InputButton, Disable, normalKey, std::string("DPI"));
@@ -376,7 +371,7 @@ void BottomMenuSettingInfo::OnNormalClick(bool isOn, const std::any& payload) {
 }
 
 void BottomMenuSettingInfo::OnOtherClick(bool isOn, const std::any& payload) {
-    const std::string label = Text(payload);
+    const std::string label = StringParameter(payload);
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, label);
     static const std::pair<std::string_view, int> kLevels[] = {
         {"图像质量_高", 2}, {"图像质量_中", 1}, {"图像质量_低", 0}};
@@ -439,7 +434,7 @@ void BottomMenuSettingInfo::CloseColorBoard() {
 }
 
 void BottomMenuSettingInfo::OnColorButton(bool isOn, const std::any& payload) {
-    colorSelectPar = Text(payload);
+    colorSelectPar = StringParameter(payload);
     CloseColorBoard();
     if (!isOn) return;
     const Ref<OptModelIkCom> marks = World::Com<OptModelIkCom>();

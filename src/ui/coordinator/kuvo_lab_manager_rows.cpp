@@ -18,6 +18,7 @@
 #include "ui/coordinator/ui_layer.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/widgets/helpers/parameter_text.h"
 #include "ui/widgets/list_rows/command_feed_back.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
@@ -51,12 +52,6 @@ void ShowLockAndVisibility(std::vector<ButtonParams>& top, bool locked, bool sho
 }
 
 std::any Buttons(std::vector<ButtonParams> row) { return std::any(std::move(row)); }
-
-std::string Label(const std::any& label) {
-    if (const auto* text = std::any_cast<std::string>(&label)) return *text;
-    if (const auto* text = std::any_cast<const char*>(&label)) return *text;
-    return {};
-}
 
 Ref<SceneObject> SelectedObject() {
     const Ref<GoEntity> entity = Ring::Get().GetGoEntity<SelectedTarget>();
@@ -237,12 +232,12 @@ void KuvoLabManager::OnSelectCst(const pb::ConstraintInfo& info) {
 }
 
 void KuvoLabManager::OnMainUITopButtonClick(bool isOn, const std::any& label) {
-    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, "点击顶部菜单：" + Label(label));
+    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, "点击顶部菜单：" + StringParameter(label));
     pages->topMenu.OnBtnClick(oldSelect, label, isOn);
 }
 
 void KuvoLabManager::OnMainUIBottomButtonClick(bool isOn, const std::any& label) {
-    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, "点击底部菜单：" + Label(label));
+    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, "点击底部菜单：" + StringParameter(label));
     pages->bottomMenu.OnBtnClick(oldSelect, label, isOn);
 }
 

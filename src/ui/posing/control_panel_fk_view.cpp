@@ -16,6 +16,7 @@
 #include "posing/control/ikfk_control_com.h"
 #include "ui/posing/control_panel_templates.h"
 #include "ui/posing/control_panel_view_tools.h"
+#include "ui/widgets/helpers/parameter_text.h"
 #include "ui/widgets/style/style.h"
 
 namespace KuvoLab {
@@ -279,7 +280,7 @@ void ControlPanelFKView::UpdateButton(bool isOn, float angle) {
 }
 
 void ControlPanelFKView::OnBtnClick(bool isOn, const std::any& param) {
-    const std::string name = ParameterText(param);
+    const std::string name = StringParameter(param);
     Log("CONTROL_PANEL_MAIN_FK_EVENT:{}:{}", name, isOn ? "True" : "False");
     if (IsControl(name)) {
         if (isMultiSelect) {
@@ -319,7 +320,7 @@ void ControlPanelFKView::OnBtnClick(bool isOn, const std::any& param) {
 }
 
 void ControlPanelFKView::OnSubBtnClick(bool isOn, const std::any& param) {
-    const std::string name = ParameterText(param);
+    const std::string name = StringParameter(param);
     Log("CONTROL_PANEL_MAIN_FK_SUB_EVENT:{}:{}", name, isOn ? "True" : "False");
     if (!IsControl(name)) return;
     if (buttonDic.contains(name)) {
@@ -351,7 +352,7 @@ void ControlPanelFKView::OnSubBtnClick(bool isOn, const std::any& param) {
 }
 
 void ControlPanelFKView::OnBoneViewBtnClick(bool isOn, const std::any& param) {
-    const std::string name = ParameterText(param);
+    const std::string name = StringParameter(param);
     Log("CONTROL_PANEL_BONE_VIEW_EVENT:{}:{}", name, isOn ? "True" : "False");
     if (const auto row = boneButtonDic.find(name); row != boneButtonDic.end())
         ShowOrHideChilds(name, row->second->isExtended);
@@ -359,7 +360,7 @@ void ControlPanelFKView::OnBoneViewBtnClick(bool isOn, const std::any& param) {
 }
 
 void ControlPanelFKView::OnFkShowTypeChangeBtnClick(bool isOn, const std::any& param) {
-    const std::string name = ParameterText(param);
+    const std::string name = StringParameter(param);
     Log("CONTROL_PANEL_BONE_VIEW_EVENT:{}:{}", name, isOn ? "True" : "False");
     const std::optional<FkShowType> type = TryParseEnum<FkShowType>(name);
     const Ref<IKFKControlCom> service = World::Com<IKFKControlCom>();

@@ -14,6 +14,7 @@
 #include "scene/actors/archive_actor.h"
 #include "ui/posing/control_panel_templates.h"
 #include "ui/posing/control_panel_view_tools.h"
+#include "ui/widgets/helpers/parameter_text.h"
 #include "viewport/selection/selected_target.h"
 
 namespace KuvoLab {
@@ -169,7 +170,7 @@ void ControlPanelIKView::UpdateButton(bool isOn, float angle) {
 }
 
 void ControlPanelIKView::OnBtnClick(bool isOn, const std::any& param) {
-    const std::string name = ParameterText(param);
+    const std::string name = StringParameter(param);
     Log("CONTROL_PANEL_MAIN_IK_EVENT:{}:{}", name, isOn ? "True" : "False");
     if (IsControl(name)) {
         if (isMultiSelect) {

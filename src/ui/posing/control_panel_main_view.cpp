@@ -37,6 +37,7 @@
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
+#include "ui/widgets/helpers/parameter_text.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/bones/opt_model_ik_com.h"
@@ -104,12 +105,6 @@ std::vector<std::string> SelectedNames() {
 
 void RunAfter(std::string key, int64_t ms, std::function<void()> action) {
     GlobalTimeCom::RunOnce(std::move(key), ms, std::move(action));
-}
-
-std::string ParameterText(const std::any& param) {
-    if (const auto* text = std::any_cast<std::string>(&param)) return *text;
-    if (const auto* chars = std::any_cast<const char*>(&param)) return *chars;
-    return {};
 }
 
 }  // namespace
@@ -455,7 +450,7 @@ void ControlPanelMainView::SetGroupButton(const Ref<ButtonGroup>& group, const s
 // ---- The dispatchers
 
 void ControlPanelMainView::OnBtnClick(bool isOn, const std::any& param) {
-    const std::string label = ParameterText(param);
+    const std::string label = StringParameter(param);
     Log("CONTROL_PANEL_MAIN_VIEW_EVENT:{}:{}", label, isOn ? "True" : "False");
     if (label == "控制选取") return HideOrShowSelectGroup(isOn);
     if (label == "控制显示") return HideOrShowVisibilityGroup(isOn);
@@ -543,7 +538,7 @@ void ControlPanelMainView::OnBtnClick(bool isOn, const std::any& param) {
 }
 
 void ControlPanelMainView::OnLeftBtnClick(bool isOn, const std::any& param) {
-    const std::string text = ParameterText(param);
+    const std::string text = StringParameter(param);
     const size_t cut = text.find('_');
     const std::string action = text.substr(0, cut);
     const int slot = cut == std::string::npos ? -1 : TryParse<int>(std::string_view(text).substr(cut + 1)).value_or(-1);
@@ -592,7 +587,7 @@ void ControlPanelMainView::OnLeftBtnClick(bool isOn, const std::any& param) {
 void ControlPanelMainView::OnValueChange(int value, const std::any& param) {
     const Ref<OptModelIkCom> overlay = World::Com<OptModelIkCom>();
     if (!overlay) return;
-    const std::string title = ParameterText(param);
+    const std::string title = StringParameter(param);
     if (title == "FK透明")
         overlay->SetFKAlpha(value);
     else if (title == "IK透明")

@@ -18,6 +18,7 @@
 #include "scene/archive/archive_com.h"
 #include "ui/posing/control_panel_templates.h"
 #include "ui/posing/control_panel_view_tools.h"
+#include "ui/widgets/helpers/parameter_text.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/style.h"
 
@@ -201,7 +202,7 @@ void ControlPanelMotionCaptureViewNew::OpenCapture() {
 }
 
 void ControlPanelMotionCaptureViewNew::OnBtnClick(bool isOn, const std::any& param) {
-    const std::string label = ParameterText(param);
+    const std::string label = StringParameter(param);
     Log("{}", label);
     if (label == "使用照片" || label == "使用视频" || label == "使用镜头") {
         if (!curCaptureWay.empty()) SwitchButton(curCaptureWay, ButtonState::UnSelected);
@@ -311,7 +312,7 @@ void ControlPanelMotionCaptureView::RefreshImage(const Shared<Texture>& tex) {
 
 void ControlPanelMotionCaptureView::OnBtnClick(bool isOn, const std::any& param) {
     if (!isOn) return;
-    const std::string label = ParameterText(param);
+    const std::string label = StringParameter(param);
     Log("{}{}", eventKey, label);
     if (label == "垂直翻转")
         Flip(image, 1);

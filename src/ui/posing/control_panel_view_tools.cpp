@@ -61,10 +61,4 @@ bool IsMultiSelect() {
 
 std::string WithoutPrefix(std::string name, std::string_view prefix) { return ReplaceAll(name, prefix, ""); }
 
-std::string ParameterText(const std::any& param) {
-    if (const auto* text = std::any_cast<std::string>(&param)) return *text;
-    if (const auto* chars = std::any_cast<const char*>(&param)) return *chars;
-    return {};
-}
-
 }  // namespace KuvoLab::ControlPanelTools

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <any>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,9 +37,6 @@ bool IsMultiSelect();
 
 /// `name` with every occurrence of `prefix` taken out, as the views match the names the service reports.
 std::string WithoutPrefix(std::string name, std::string_view prefix);
-
-/// The text of a button's parameter; empty for one that holds none.
-std::string ParameterText(const std::any& param);
 
 /// The key on which the main view hears the buttons that the views share.
 extern const std::string_view kMainViewKey;

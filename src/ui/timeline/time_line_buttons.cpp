@@ -22,6 +22,7 @@
 #include "ui/timeline/time_line_curve_calls.h"
 #include "ui/timeline/track/time_line_track.h"
 #include "ui/widgets/composites/group_buttons.h"
+#include "ui/widgets/helpers/parameter_text.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/style/kuvo_icon_utils.h"
@@ -35,12 +36,6 @@ namespace {
 using KeyOp = pb::AnimationKeyOperation;
 
 AnimModel& Model() { return AnimModel::Instance(); }
-
-std::string Text(const std::any& label) {
-    if (const auto* text = std::any_cast<std::string>(&label)) return *text;
-    if (const auto* text = std::any_cast<const char*>(&label)) return *text;
-    return {};
-}
 
 ButtonParams Record(std::string name, ButtonType type, ButtonState state, std::string_view event,
                     std::string parameter = {}) {
@@ -232,7 +227,7 @@ void TimeLine::UpdatePlayUI() {
 // ---- Handlers
 
 void TimeLine::OnBtnClick(bool isOn, const std::any& parameter) {
-    const std::string label = Text(parameter);
+    const std::string label = StringParameter(parameter);
     Log("TimeLine ButtonClick:{}", label);
     if (label == "最前一帧") {
         UpdateFrame(beginFrame());
@@ -363,7 +358,7 @@ void TimeLine::ToggleRecording() {
 }
 
 void TimeLine::OnBtnClick2(bool isOn, const std::any& parameter) {
-    const std::string label = Text(parameter);
+    const std::string label = StringParameter(parameter);
     if (!isOn && label != "所有帧") return;
     const size_t split = label.find('_');
     if (split != std::string::npos) {
@@ -379,7 +374,7 @@ void TimeLine::OnBtnClick2(bool isOn, const std::any& parameter) {
 }
 
 void TimeLine::OnBtnClick3(bool /*isOn*/, const std::any& parameter) {
-    const std::string label = Text(parameter);
+    const std::string label = StringParameter(parameter);
     pb::TimelineClipOperation request;
     if (label == "保存") {
         request.set_opertype(pb::TimelineClipOperation::Save);
@@ -432,7 +427,7 @@ void TimeLine::SetRange(const std::string& label, int value) {
 }
 
 void TimeLine::OnValueChanged(int value, const std::any& parameter) {
-    const std::string label = Text(parameter);
+    const std::string label = StringParameter(parameter);
     AnimModel& model = Model();
     if (label == "动画开始" || label == "动画结束") {
         SetRange(label, value);

@@ -66,13 +66,20 @@ TEST_F(Tools, AZippedFolderComesBackOnlyWithItsPassword) {
     EXPECT_EQ(ReadTextFile(out / "A/B/y.txt"), "A/B/y.txt");
 }
 
-TEST_F(Tools, ACopiedTreeNeverOverwritesOrContainsItself) {
+TEST_F(Tools, ACopiedTreeOverwritesOnlyWhenAskedAndNeverContainsItself) {
+    using Utils::ExistingFiles;
     WriteFile(WithFolderCreated(dataFolder / "a/b/x"), "x");
-    Utils::CopyDirectory(dataFolder / "a", dataFolder / "a/copy");
+    Utils::CopyDirectory(dataFolder / "a", dataFolder / "a/copy", ExistingFiles::Fail);
     EXPECT_THAT(FilesIn(dataFolder / "a"), ElementsAre("b/x", "copy/b/x"));
-    EXPECT_ANY_THROW(Utils::CopyDirectory(dataFolder / "a/b", dataFolder / "a/copy/b"));
-    Utils::CopyDirectory(dataFolder / "a", dataFolder / "a/b/deep");
+    WriteFile(dataFolder / "a/b/x", "x2");
+    EXPECT_ANY_THROW(Utils::CopyDirectory(dataFolder / "a/b", dataFolder / "a/copy/b", ExistingFiles::Fail));
+    EXPECT_EQ(ReadTextFile(dataFolder / "a/copy/b/x"), "x");
+    Utils::CopyDirectory(dataFolder / "a/b", dataFolder / "a/copy/b", ExistingFiles::Replace);
+    EXPECT_EQ(ReadTextFile(dataFolder / "a/copy/b/x"), "x2");
+    Utils::CopyDirectory(dataFolder / "a", dataFolder / "a/b/deep", ExistingFiles::Replace);
     EXPECT_THAT(FilesIn(dataFolder / "a/b/deep"), ElementsAre("b/x", "copy/b/x"));
+    EXPECT_THROW(Utils::CopyDirectory(dataFolder / "missing", dataFolder / "elsewhere", ExistingFiles::Replace), Error);
+    EXPECT_FALSE(fs::exists(dataFolder / "elsewhere"));
     EXPECT_THROW(Utils::CreateTex(dataFolder / "a/b/x"), Error);
 }
 

@@ -98,6 +98,10 @@ TEST_F(AuthoringTools, ChildrenGoByTheStartOfTheirNamesAndFoldersAreCopiedWholeO
     EXPECT_EQ(ReadTextFile(dataFolder.Path() / "D" / "one.txt"), "1");
     EXPECT_EQ(ReadTextFile(dataFolder.Path() / "D" / "sub" / "two.txt"), "2");
     EXPECT_FALSE(fs::exists(dataFolder.Path() / "D" / "B"));
+    // A folder copied into one of its own comes out once, without the copy inside it.
+    KuvoLab::AuthoringUtils::CopyDirectory(b, b / "sub");
+    EXPECT_EQ(ReadTextFile(b / "sub" / "B" / "sub" / "two.txt"), "2");
+    EXPECT_FALSE(fs::exists(b / "sub" / "B" / "sub" / "B"));
 }
 
 }  // namespace

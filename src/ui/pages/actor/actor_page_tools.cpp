@@ -1,12 +1,11 @@
 #include "ui/pages/actor/actor_page_tools.h"
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 
 #include "common/models/game_model.h"
 #include "common/timers/global_time_com.h"
+#include "common/tools/time_tools.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "platform/graphics/gpu.h"
@@ -118,13 +117,6 @@ void SaveThumbnail(const std::string& itemFile, std::function<void()> then) {
     GlobalTimeCom::RunOnce("SaveThumbnail" + picture, 2000, [save] { save(nullptr); });
 }
 
-std::string TimeStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y_%m_%d_%H_%M_%S", &local);
-    return text;
-}
+std::string TimeStamp() { return TimeTools::FormatLocalTime("%Y_%m_%d_%H_%M_%S"); }
 
 }  // namespace KuvoLab

@@ -303,8 +303,8 @@ Routine DownloadResource(std::string uri, std::function<void(std::optional<std::
 }  // namespace
 
 void ActorView::OnCreate() {
-    if (!replaceTog) replaceTog = FindChild<Toggle>("replaceTog");
-    if (!constrTog) constrTog = FindChild<Toggle>("constrTog");
+    Bind(replaceTog, "replaceTog");
+    Bind(constrTog, "constrTog");
     if (replaceTog) {
         replaceTog->changed.Add(
             [view = Ref<ActorView>(this)](bool isOn) { view->OnReplaceObjectTogValueChange(isOn); });

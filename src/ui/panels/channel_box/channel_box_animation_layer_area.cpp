@@ -275,7 +275,7 @@ void ChannelBoxAnimationLayerArea::OnSelect(const pb::AnimationLayerData& record
 // ---- Buttons
 
 void ChannelBoxAnimationLayerArea::OnOutsideBtnClick(bool isOn, const std::any& parameter) {
-    const std::string label = TextOf(parameter);
+    const std::string label = StringParameter(parameter);
     if (label == "多选") return SwitchSelectMode(isOn);
     if (curObjIndex < 0) return;
     LayerOperation operation;

@@ -79,12 +79,6 @@ pb::ChannelAxis ChannelBoxAreaBase::DecodeNodeAxis(std::string_view name) {
     return pb::Active;
 }
 
-std::string ChannelBoxAreaBase::TextOf(const std::any& parameter) {
-    if (const auto* text = std::any_cast<std::string>(&parameter)) return *text;
-    if (const auto* text = std::any_cast<const char*>(&parameter)) return *text;
-    return {};
-}
-
 ButtonParams ChannelBoxAreaBase::Button(std::string label, ButtonType type, ButtonState state, const ButtonViews* look,
                                         std::string_view event, std::any parameter, std::string refreshID) {
     ButtonParams button;

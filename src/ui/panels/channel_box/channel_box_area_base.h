@@ -11,6 +11,7 @@
 #include "platform/base/ordered_map.h"
 #include "ui/panels/channel_box/channel_box_cells.h"
 #include "ui/widgets/buttons/button_params.h"
+#include "ui/widgets/helpers/parameter_text.h"
 
 namespace platform {
 class RectTransform;
@@ -68,8 +69,6 @@ public:
     /// `Active` for any text that names no channel.
     static pb::ChannelAxis DecodeNodeAxis(std::string_view name);
 
-    /// The text of a parameter; empty for anything else.
-    static std::string TextOf(const std::any& parameter);
     /// A button of a top row or a left column, posting `event` with `parameter`.
     static ButtonParams Button(std::string label, ButtonType type, ButtonState state, const ButtonViews* look,
                                std::string_view event, std::any parameter, std::string refreshID = {});

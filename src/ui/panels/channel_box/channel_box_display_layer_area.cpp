@@ -211,7 +211,7 @@ void ChannelBoxDisplayLayerArea::SwitchSelectMode(bool isMulti) {
 }
 
 void ChannelBoxDisplayLayerArea::OnBtnClick(const std::any& parameter, int index) {
-    const std::string id = TextOf(parameter);
+    const std::string id = StringParameter(parameter);
     const std::optional<int> layer = TryParse<int>(id);
     const Ref<ChannelBoxDisplayLayerButtons> row = layer ? Row(id) : nullptr;
     if (!row) return;
@@ -274,7 +274,7 @@ void ChannelBoxDisplayLayerArea::OnBtnClick(const std::any& parameter, int index
 }
 
 void ChannelBoxDisplayLayerArea::OnOutsideBtnClick(bool isOn, const std::any& parameter) {
-    const std::string label = TextOf(parameter);
+    const std::string label = StringParameter(parameter);
     if (label == "多选") {
         SwitchSelectMode(isOn);
         RefreshLeft();

@@ -136,7 +136,7 @@ void ChannelBoxButtonLimitButtons::Init(const ChannelBoxNodeData& record) {
     if (!text || !value || !max || !maxValue || !min || !minValue) {
         throw Error("The row {} lacks one of its cells", templatePath);
     }
-    const std::string name = ChannelBoxAreaBase::TextOf(record.eventParms);
+    const std::string name = StringParameter(record.eventParms);
     const std::string maxName = name + "_" + std::string(ChannelBoxLimitArea::kMax);
     const std::string minName = name + "_" + std::string(ChannelBoxLimitArea::kMin);
     text->SetName(record.nodeName);
@@ -275,7 +275,7 @@ void ChannelBoxLimitArea::OnSwitchScrollView(bool isOn) {
 }
 
 void ChannelBoxLimitArea::OnBtnClick(const std::any& parameter, int index) {
-    const std::vector<std::string> parts = Split(TextOf(parameter), "_");
+    const std::vector<std::string> parts = Split(StringParameter(parameter), "_");
     if (parts.empty()) return;
     const Ref<ChannelBoxButtonLimitButtons> row = Row(parts[0]);
     if (!row) return;
@@ -321,7 +321,7 @@ void ChannelBoxLimitArea::OnBtnClick(const std::any& parameter, int index) {
 }
 
 void ChannelBoxLimitArea::OnValueChange(float value, const std::any& parameter, int index) {
-    const std::vector<std::string> parts = Split(TextOf(parameter), "_");
+    const std::vector<std::string> parts = Split(StringParameter(parameter), "_");
     if (parts.empty()) return;
     const auto send = [value](pb::EditChannelBoxNode::OperType type, pb::ChannelAxis axis) {
         pb::EditChannelBoxNode edit;

@@ -99,7 +99,7 @@ std::vector<std::string> ChannelBoxMainArea::Chosen() const {
 }
 
 void ChannelBoxMainArea::OnOutsideBtnClick(bool isOn, const std::any& parameter) {
-    const std::string label = TextOf(parameter);
+    const std::string label = StringParameter(parameter);
     const auto sendAll = [](pb::EditCurSelectNodes::OperType type) {
         pb::EditCurSelectNodes edit;
         edit.set_opertype(type);

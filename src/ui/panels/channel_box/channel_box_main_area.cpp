@@ -189,7 +189,7 @@ void ChannelBoxMainArea::RefreshLeft() {
 // ---- Choosing rows
 
 void ChannelBoxMainArea::OnBtnClick(const std::any& parameter, int index) {
-    const std::string name = TextOf(parameter);
+    const std::string name = StringParameter(parameter);
     const Ref<ChannelBoxButtonCombine> row = Row(name);
     if (!row) return;
     if (!isMultiSelect) {
@@ -229,7 +229,7 @@ void ChannelBoxMainArea::OnBtnClick(const std::any& parameter, int index) {
 // ---- Values
 
 void ChannelBoxMainArea::OnValueChange(float value, const std::any& parameter, int) {
-    const std::string name = TextOf(parameter);
+    const std::string name = StringParameter(parameter);
     if (name == ChannelBoxButton::kParameter) {
         for (const std::string& chosen : std::vector(multiSelectedNameList)) {
             if (const Ref<ChannelBoxButtonCombine> row = Row(chosen)) row->SetValue(0, value);
@@ -274,7 +274,7 @@ void ChannelBoxMainArea::OnValueChange(float value, const std::any& parameter, i
 void ChannelBoxMainArea::OnValueAdd(float, float offset, const std::any& parameter, int) {
     pb::EditChannelBoxNode edit;
     edit.set_opertype(pb::EditChannelBoxNode::AddCurValue);
-    edit.set_caxis(DecodeNodeAxis(TextOf(parameter)));
+    edit.set_caxis(DecodeNodeAxis(StringParameter(parameter)));
     edit.set_optvalue(offset);
     Send(pb::Command::EditChannelBoxNode, edit);
     EventManager::Post(kUpdatePositionFields);
@@ -290,7 +290,7 @@ void ChannelBoxMainArea::OnValueEnd(float, const std::any&, int) {
 }
 
 void ChannelBoxMainArea::OnChanelHistoryBtnClick(bool, const std::any& parameter) {
-    const std::string label = TextOf(parameter);
+    const std::string label = StringParameter(parameter);
     if (label == "记录通道") {
         World::Com<ChannelBoxCom>()->AddRecord();
     } else if (label == "读取通道") {

@@ -45,31 +45,27 @@ void ShowRow(const Ref<Slider>& slider, bool shown) {
 }  // namespace
 
 void LightPanel::OnCreate() {
-    // The template names the controls; fields that it set already are kept.
-    const auto take = [this]<class T>(Ref<T>& field, std::string_view path) {
-        if (!field) field = FindChild<T>(path);
-    };
-    take(lightLayout, "lightLayout");
-    take(newBtn1, "newBtn1");
-    take(newBtn2, "newBtn2");
-    take(newBtn3, "newBtn3");
-    take(copyBtn, "copyBtn");
-    take(deleteBtn, "deleteBtn");
-    take(colorBtn, "colorBtn");
-    take(colorImg, "colorBtn/colorImg");
-    take(activeTog, "activeTog");
-    take(cookieTog, "cookieTog");
-    take(cookieRaw, "cookieRaw");
-    take(shadowTog1, "shadows/shadowTog1");
-    take(shadowTog2, "shadows/shadowTog2");
-    take(shadowTog3, "shadows/shadowTog3");
+    Bind(lightLayout, "lightLayout");
+    Bind(newBtn1, "newBtn1");
+    Bind(newBtn2, "newBtn2");
+    Bind(newBtn3, "newBtn3");
+    Bind(copyBtn, "copyBtn");
+    Bind(deleteBtn, "deleteBtn");
+    Bind(colorBtn, "colorBtn");
+    Bind(colorImg, "colorBtn/colorImg");
+    Bind(activeTog, "activeTog");
+    Bind(cookieTog, "cookieTog");
+    Bind(cookieRaw, "cookieRaw");
+    Bind(shadowTog1, "shadows/shadowTog1");
+    Bind(shadowTog2, "shadows/shadowTog2");
+    Bind(shadowTog3, "shadows/shadowTog3");
     const std::pair<Ref<Slider>*, Ref<Text>*> rows[] = {
         {&intensitySlider, &intensityTe}, {&rangeSlider, &rangeTe},       {&angleMinSlider, &angleMinTe},
         {&angleMaxSlider, &angleMaxTe},   {&strengthSlider, &strengthTe}, {&cookieSlider, &cookieTe}};
     const char* const names[] = {"intensity", "range", "angleMin", "angleMax", "strength", "cookie"};
     for (std::size_t i = 0; i < std::size(rows); ++i) {
-        take(*rows[i].first, "sliders/" + std::string(names[i]) + "/slider");
-        take(*rows[i].second, "sliders/" + std::string(names[i]) + "/value");
+        Bind(*rows[i].first, "sliders/" + std::string(names[i]) + "/slider");
+        Bind(*rows[i].second, "sliders/" + std::string(names[i]) + "/value");
     }
     const Ref<LightPanel> self = this;
     const auto click = [self](const Ref<Button>& button, auto handler) {

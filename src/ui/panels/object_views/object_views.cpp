@@ -59,17 +59,13 @@ Shared<Material> Sky() { return Environment::Get().sky; }
 // ---- VolumePanel
 
 void VolumePanel::OnCreate() {
-    // The template names the controls; fields that it set already are kept.
-    const auto take = [this]<class T>(Ref<T>& field, std::string_view name) {
-        if (!field) field = FindChild<T>(name);
-    };
-    take(styleBtn, "styleBtn");
-    take(matBtn, "matBtn");
-    take(filterBtn, "filterBtn");
-    take(renderBtn, "renderBtn");
-    take(effectTog, "effectTog");
-    take(slider1, "slider1/slider");
-    take(slider2, "slider2/slider");
+    Bind(styleBtn, "styleBtn");
+    Bind(matBtn, "matBtn");
+    Bind(filterBtn, "filterBtn");
+    Bind(renderBtn, "renderBtn");
+    Bind(effectTog, "effectTog");
+    Bind(slider1, "slider1/slider");
+    Bind(slider2, "slider2/slider");
     if (const Ref<Transform> effects = FindChild("effects")) {
         for (const Ref<Transform>& child : effects->Children()) {
             int type = 0;
@@ -232,15 +228,12 @@ int OwningCamera() {
 }  // namespace
 
 void KuvoNote3DView::OnCreate() {
-    const auto take = [this]<class T>(Ref<T>& field, std::string_view name) {
-        if (!field) field = FindChild<T>(name);
-    };
-    take(editTog, "editTog");
-    take(editOrderInput, "editOrderInput");
-    take(editDesInput, "editDesInput");
-    take(editSureBtn, "editSureBtn");
-    take(deleteBtn, "deleteBtn");
-    take(showOrHideBtn, "showOrHideBtn");
+    Bind(editTog, "editTog");
+    Bind(editOrderInput, "editOrderInput");
+    Bind(editDesInput, "editDesInput");
+    Bind(editSureBtn, "editSureBtn");
+    Bind(deleteBtn, "deleteBtn");
+    Bind(showOrHideBtn, "showOrHideBtn");
     const Ref<KuvoNote3DView> view = this;
     if (editTog) editTog->changed.Add([view](bool isOn) { view->OnEditTogValueChange(isOn); });
     if (editSureBtn) editSureBtn->clicked.Add([view] { view->OnEditSureBtnClick(); });

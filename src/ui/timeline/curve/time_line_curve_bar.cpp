@@ -23,6 +23,7 @@
 #include "ui/timeline/curve/time_line_curve.h"
 #include "ui/timeline/time_line.h"
 #include "ui/widgets/composites/group_buttons.h"
+#include "ui/widgets/helpers/parameter_text.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
 
@@ -41,12 +42,6 @@ std::optional<float> ReadNumber(std::string_view text) {
         return std::nullopt;
     }
     return value;
-}
-
-std::string Label(const std::any& parameter) {
-    if (const auto* text = std::any_cast<std::string>(&parameter)) return *text;
-    if (const auto* text = std::any_cast<const char*>(&parameter)) return *text;
-    return {};
 }
 
 ButtonParams Record(std::string name, ButtonType type, ButtonState state, std::string parameter, std::string_view event,
@@ -169,7 +164,7 @@ void TimeLineCurve::RefreshBottom() {
 }
 
 void TimeLineCurve::OnBtnClick(bool isOn, const std::any& parameter) {
-    const std::string label = Label(parameter);
+    const std::string label = StringParameter(parameter);
     const Ref<AnimationCom> service = World::Com<AnimationCom>();
     if (label == "选择显示") {
         if (service) service->isAll = isOn;
@@ -298,7 +293,7 @@ void TimeLineCurve::FrameKeys() {
 }
 
 void TimeLineCurve::OnValueChanged(int value, const std::any& parameter) {
-    const std::string label = Label(parameter);
+    const std::string label = StringParameter(parameter);
     if (label == "时间") {
         EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, value);
     } else if (label == "竖轴缩放") {
@@ -307,7 +302,7 @@ void TimeLineCurve::OnValueChanged(int value, const std::any& parameter) {
 }
 
 void TimeLineCurve::OnInputChanged(const std::string& text, const std::any& parameter) {
-    const std::string label = Label(parameter);
+    const std::string label = StringParameter(parameter);
     if (label != "数值" && label != "横轴数值" && label != "UI缩放") return;
     const std::optional<float> number = ReadNumber(text);
     if (!number) {

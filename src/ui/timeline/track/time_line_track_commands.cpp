@@ -23,6 +23,7 @@
 #include "ui/timeline/track/time_line_track.h"
 #include "ui/timeline/track/time_line_track_elements.h"
 #include "ui/widgets/composites/group_buttons.h"
+#include "ui/widgets/helpers/parameter_text.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/selection/obj_select_com.h"
@@ -52,12 +53,6 @@ ButtonParams Toggle(std::string label, const EventKey<bool, std::any>& key, bool
     button.beginState = on ? ButtonState::Selected : ButtonState::UnSelected;
     if (toggleLook) button.buttonViews = &ButtonDefines::mainUIToggleColor;
     return button;
-}
-
-std::string Text(const std::any& parameter) {
-    if (const auto* text = std::any_cast<std::string>(&parameter)) return *text;
-    if (const auto* text = std::any_cast<const char*>(&parameter)) return *text;
-    return {};
 }
 
 /// The playhead in seconds, to the frame: a clip pasted at frame 30 starts at 1.25 s.
@@ -141,7 +136,7 @@ void TimeLineTrack::RefreshBottom() {
 }
 
 void TimeLineTrack::OnTrackClick(bool /*isOn*/, const std::any& parameter) {
-    const std::string label = Text(parameter);
+    const std::string label = StringParameter(parameter);
     const Ref<ObjSelectCom> selection = ObjSelectCom::Get();
     if (label == "生成片段") {
         Ref<ArchiveBase> target;
@@ -174,7 +169,7 @@ void TimeLineTrack::OnTrackClick(bool /*isOn*/, const std::any& parameter) {
 }
 
 void TimeLineTrack::OnClipBtnClick(bool isOn, const std::any& parameter) {
-    const std::string label = Text(parameter);
+    const std::string label = StringParameter(parameter);
     const Ref<TimeLineClipElementBase> c = curSelectElement.As<TimeLineClipElementBase>();
     if (!c) return;
     const Ref<TimeLineAnimaitonClipElement> animation = c.As<TimeLineAnimaitonClipElement>();
@@ -329,7 +324,7 @@ void TimeLineTrack::ShowBindingRow() {
 }
 
 void TimeLineTrack::OnAudioClipBtnClick(bool isOn, const std::any& parameter) {
-    const std::string text = Text(parameter);
+    const std::string text = StringParameter(parameter);
     const size_t split = text.find('_');
     if (split == std::string::npos || text.substr(0, split) != "绑定") return;
     const Ref<TimeLineAudioClipElement> c = curSelectElement.As<TimeLineAudioClipElement>();

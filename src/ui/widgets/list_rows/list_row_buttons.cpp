@@ -1,30 +1,14 @@
 #include "ui/widgets/list_rows/list_row_buttons.h"
 
-#include <fmt/format.h>
-
 #include "common/utils/names.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "platform/assets/resources.h"
-#include "platform/base/type_name.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {
-
-std::string ParameterText(const std::any& parameter) {
-    if (const auto* text = std::any_cast<std::string>(&parameter)) return *text;
-    if (const auto* text = std::any_cast<const char*>(&parameter)) return *text;
-    if (const auto* number = std::any_cast<int>(&parameter)) return std::to_string(*number);
-    if (const auto* number = std::any_cast<int64_t>(&parameter)) return std::to_string(*number);
-    if (const auto* number = std::any_cast<float>(&parameter)) return fmt::format("{}", *number);
-    if (const auto* number = std::any_cast<double>(&parameter)) return fmt::format("{}", *number);
-    if (const auto* flag = std::any_cast<bool>(&parameter)) return *flag ? "True" : "False";
-    if (!parameter.has_value()) return {};
-    throw Error("A row's event parameter of type {} has no text form to name the row by",
-                platform::TypeName(parameter.type()));
-}
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "messages/Common.pb.h"
 #include "platform/canvas/ui_events.h"
 #include "platform/math/color.h"
+#include "ui/widgets/helpers/parameter_text.h"
 
 namespace platform {
 class Picture;
@@ -16,10 +17,6 @@ class Texture;
 }  // namespace platform
 
 namespace KuvoLab {
-
-/// The text form of a row's event parameter, which names the row's object: a string as it is, a number in decimal,
-/// nothing for no parameter. Throws for a parameter of any other type.
-std::string ParameterText(const std::any& parameter);
 
 /// A selectable row of the clip, 3D-layer and save-slot lists: a label on a background, and a marker for the entry
 /// that is in use. A click posts `newEvent` with `eventParms`.

@@ -34,7 +34,7 @@ void PopupList<Self>::Init() {
 
 template <class Self>
 void PopupList<Self>::BindEvent() {
-    if (!closeBtnRect) closeBtnRect = FindChild<RectTransform>("closeBtn");
+    this->Bind(closeBtnRect, "closeBtn");
     if (!closeBtnRect) return;
     if (const Ref<Button> close = closeBtnRect->GetObject().GetComponent<Button>()) {
         close->clicked.Add(this, [this] { OnHide(); });

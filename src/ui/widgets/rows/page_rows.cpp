@@ -28,13 +28,6 @@ ButtonParams Labelled(std::string label, ButtonType type, ButtonState state, std
     return Button(std::move(label), type, state, event, std::move(parameter), views);
 }
 
-std::string Text(const std::any& parameter) {
-    if (const auto* text = std::any_cast<std::string>(&parameter)) return *text;
-    if (const auto* text = std::any_cast<const char*>(&parameter)) return *text;
-    if (const auto* text = std::any_cast<std::string_view>(&parameter)) return std::string(*text);
-    return {};
-}
-
 int Number(const std::any& parameter) {
     if (const auto* number = std::any_cast<int>(&parameter)) return *number;
     if (const auto* type = std::any_cast<pb::ImportAssetType>(&parameter)) return *type;

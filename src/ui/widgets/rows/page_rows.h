@@ -14,6 +14,7 @@
 #include "core/events/ui_event.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/button_params.h"
+#include "ui/widgets/helpers/parameter_text.h"
 
 namespace KuvoLab::PageRows {
 
@@ -82,7 +83,7 @@ inline void Queue(pb::Command::Method method, const google::protobuf::Message& m
 }
 
 /// The text of a parameter that holds one; empty for any other.
-std::string Text(const std::any& parameter);
+inline std::string Text(const std::any& parameter) { return StringParameter(parameter); }
 /// The number of a parameter that holds an int or an enumerator posted as one; throws for any other.
 int Number(const std::any& parameter);
 /// The pieces of `text` between the separators, empty ones included.

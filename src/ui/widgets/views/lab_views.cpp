@@ -375,8 +375,7 @@ void VersionViewer::ShowDebugPannel() {
 
 void Layer2DPanel::BindEvent() {
     const auto find = [this](Ref<Button>& button, std::string_view name, void (Layer2DPanel::*action)()) {
-        if (!button) button = FindChild<Button>(name);
-        if (!button) throw Error("The 2D layer panel has no button {}", name);
+        BindRequired(button, name);
         button->clicked.Add(this, action);
     };
     find(createLayerTog, "createLayerTog", &Layer2DPanel::OnCreatLayerBtnClick);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/prelude.h"
-#include "messages/Resources.pb.h"
 #include "platform/math/color.h"
 #include "platform/math/vec.h"
 
@@ -19,45 +18,6 @@ class Texture;
 }  // namespace platform
 
 namespace KuvoLab {
-
-/// Records where the hair bones of a hair model lie on each of several body-proportion models, as the bone-mapping
-/// file that the bone mapper moves hair bones by, and previews the result. Key L records.
-class SkinnMeshMapper final : public Component {
-public:
-    std::vector<Ref<Transform>> mapTargets;  ///< The proportion models, named "<prefix>.<key>_<Pos|Neg|Nor>".
-    Ref<Transform> target;                   ///< The hair model, attached to each map target in turn.
-    Ref<Transform> testTarget;               ///< Where a preview shows.
-    bool isCopy = false;                     ///< `Binding` records whole rigs at two poses instead.
-    int testIndex = 0;                       ///< The recorded node that a preview starts from.
-    float testScale = 0;                     ///< How far the preview goes, 0 to 1.
-    bool isDebugLoad = false;                ///< `Binding` runs the bone mapper's debug load.
-    pb::ArchiveNode nodes;                   ///< The last recording.
-
-    /// The file: "Output/bones.bytes" beside the data folder.
-    static std::filesystem::path BonesFile();
-
-    void Binding();
-    void ClickOnece() { Do(); }
-    /// Records the hair bones on every map target, writes the file and previews.
-    void Do();
-    void DoMapping(Transform& mapTarget);
-    /// Collects the hair bones of `target` into `node`, logging the key and the kind that its name carries.
-    void Map2Node(pb::ArchiveNode& node);
-    static pb::ArchiveNode CreateNode(const Transform& bone);
-    /// Moves the bones of `testTarget` to between map targets `testIndex + 1` (at 0) and `testIndex` (at 1).
-    void TestMapping();
-    /// Records every map target's whole rig with its clip at 1 ("#Pos") and at 0 ("#Neg"), then previews it.
-    void CopyBones();
-    void CopyBone(Transform& mapTarget, const std::string& name);
-    void TestCopyBones();
-    /// Places "J_Bip_L_UpperLeg" of `target` by the file, with every proportion at its middle.
-    void LoadBones();
-    static std::map<std::string, Vec3> TransBonesToOne(const Transform& root);
-    void MappingBones() {}
-
-protected:
-    void Update() override;
-};
 
 /// A prototype of the body-proportion adjustment: while `run` is set, every frame puts `target` on the reference
 /// skeleton and then moves its bones by proportion rigs, each a skeleton whose clip runs from one extreme of its
@@ -116,23 +76,6 @@ public:
     /// pack file ("Output/222.bytes" beside the data folder) and back.
     void Binding();
     static std::filesystem::path PackFile();
-
-protected:
-    void Update() override;
-};
-
-/// Rebinds a skinned mesh to another skeleton by its bones' names. Key Z takes back the bones that key L put aside,
-/// key B binds to `targetBone`.
-class TestMergeMask final : public Component {
-public:
-    Ref<SceneObject> target;      ///< Carries the skinned mesh.
-    Ref<SceneObject> targetBone;  ///< The root of the skeleton to bind to.
-    std::vector<Ref<Transform>> bones;
-
-    /// Gives the renderer a copy of its mesh whose bind poses fit `bones` where they stand.
-    static void ResetBindposes(const std::vector<Ref<Transform>>& bones, SkinnedMeshRenderer& r);
-    /// Binds the renderer to the namesakes of its bones below `targetBone`, leaving out those that it lacks.
-    void Rebind();
 
 protected:
     void Update() override;
