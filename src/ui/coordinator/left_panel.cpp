@@ -477,11 +477,16 @@ std::optional<Vec2> AxisCubePlace(const RectTransform& leftBar) {
 void KeepAxisCubeUnder(const RectTransform& leftBar) {
     // The rows and the bar are measured as they stand after this frame's changes, not as they were last drawn.
     if (const Ref<Canvas> canvas = Canvas::Of(leftBar)) canvas->Refresh();
-    const CubePlacement& placed = EngineLocal<CubePlacement>();
-    const std::optional<Vec2> cube = AxisCubePlace(leftBar);
-    if (!cube) return;
-    const auto moved = [&] { return std::abs(cube->x - placed.at->x) + std::abs(cube->y - placed.at->y) > 0.5f; };
-    if (!placed.at || placed.cube != FindAxisCube() || moved()) PlaceAxisCubeUnder(leftBar);
+    CubePlacement& placed = EngineLocal<CubePlacement>();
+    const std::optional<Vec2> place = AxisCubePlace(leftBar);
+    if (!place) return;
+    const auto away = [&place](Vec2 at) { return std::abs(place->x - at.x) + std::abs(place->y - at.y) > 0.5f; };
+    if (!placed.at || away(*placed.at)) return PlaceAxisCubeUnder(leftBar);
+    // A new cube takes the place last asked for, which is most often still the right one.
+    const Ref<CameraAxisCube> cube = FindAxisCube();
+    if (placed.cube == cube) return;
+    if (away(cube->imageRect->AnchoredPosition())) return PlaceAxisCubeUnder(leftBar);
+    placed.cube = cube;
 }
 
 void PlaceAxisCubeUnder(const RectTransform& leftBar) {
