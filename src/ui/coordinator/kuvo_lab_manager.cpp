@@ -386,4 +386,9 @@ void KuvoLabManager::Update() {
     orientationRoutine_ = StartRoutine(ICheckScreenChange(portrait));
 }
 
+void KuvoLabManager::LateUpdate() {
+    // Also while the bar is hidden, as under the start screen: the view's cube is then placed before it first shows.
+    if (_leftbar && _leftbar->leftPanel) KeepAxisCubeUnder(*_leftbar->leftPanel->GetComponent<RectTransform>());
+}
+
 }  // namespace KuvoLab

@@ -151,6 +151,8 @@ private:
     /// Keeps the feedback line clear of the bottom rows.
     void PlaceFeedbackLine(bool portrait);
     void Update() override;
+    /// Once the rows and the bar have taken their places for the frame, the orientation cube follows them.
+    void LateUpdate() override;
     /// Every floating panel that exists, shown when `show` and its own flag allow it, else hidden.
     void ApplyFloatingPanels(bool show, bool timelineBeforeClips);
     /// The selection path; `always` builds the rows even for the object that they were built for last.

@@ -20,6 +20,7 @@
 #include "core/world/world.h"
 #include "platform/base/engine_local.h"
 #include "platform/canvas/button.h"
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/device/screen.h"
@@ -55,10 +56,21 @@ struct MiniToggleState {
     bool isOn = false;
 };
 
-/// Where the orientation cube was last asked to stand, one per engine.
+/// Where the orientation cube was last asked to stand, and which cube was asked, one per engine.
 struct CubePlacement {
     std::optional<Vec2> at;
+    Ref<CameraAxisCube> cube;
 };
+
+/// The view's orientation cube, shown or not: a hidden cube is placed too, so that it shows in its place.
+Ref<CameraAxisCube> FindAxisCube() {
+    // The cube lives in its place among the view's layers. The bar asks every frame, so it looks there alone rather
+    // than through the whole scene, whose figures hold thousands of objects.
+    const Ref<LayerCom> layerCom = World::Com<LayerCom>();
+    const Ref<SceneObject> place = layerCom && layerCom->layers ? layerCom->layers->axisCube : nullptr;
+    const Ref<CameraAxisCube> cube = place ? place->GetComponentInChildren<CameraAxisCube>(Inactive::Include) : nullptr;
+    return cube && cube->imageRect ? cube : nullptr;
+}
 
 template <class Message>
 void Send(pb::Command::Method method, const Message& message) {
@@ -318,12 +330,6 @@ bool LeftPanel::GizmoScales() const {
 
 void LeftPanel::Update() {
     FitBetweenRows();
-    // Once the cube has been placed, it follows the rows and the bar.
-    const std::optional<Vec2>& placed = EngineLocal<CubePlacement>().at;
-    if (const Ref<RectTransform> self = GetComponent<RectTransform>(); self && placed) {
-        const std::optional<Vec2> cube = AxisCubePlace(*self);
-        if (cube && std::abs(cube->x - placed->x) + std::abs(cube->y - placed->y) > 0.5f) PlaceAxisCubeUnder(*self);
-    }
     const Ref<ModelSublineCom> gizmo = World::Com<ModelSublineCom>();
     if (!gizmo || shownMode_ == gizmo->transformType) return;
     shownMode_ = gizmo->transformType;
@@ -445,13 +451,8 @@ void LeftPanel::Fold(int count) {
 }
 
 std::optional<Vec2> AxisCubePlace(const RectTransform& leftBar) {
-    // The cube lives in its place among the view's layers. The bar asks every frame, so it looks there alone rather
-    // than through the whole scene, whose figures hold thousands of objects.
-    const Ref<LayerCom> layerCom = World::Com<LayerCom>();
-    const Ref<SceneObject> place = layerCom && layerCom->layers ? layerCom->layers->axisCube : nullptr;
-    const Ref<CameraAxisCube> found =
-        place && place->IsActiveInHierarchy() ? place->GetComponentInChildren<CameraAxisCube>() : nullptr;
-    if (!found || !found->imageRect) return std::nullopt;
+    const Ref<CameraAxisCube> found = FindAxisCube();
+    if (!found) return std::nullopt;
     const CameraAxisCube& cube = *found;
     const Rect bar = leftBar.WorldRect();
     // The cube keeps its corner when it changes mode, so it is placed for the larger of its two pictures.
@@ -473,10 +474,25 @@ std::optional<Vec2> AxisCubePlace(const RectTransform& leftBar) {
     return Vec2{bar.x, std::max(below, 0.0f)};
 }
 
+void KeepAxisCubeUnder(const RectTransform& leftBar) {
+    // The rows and the bar are measured as they stand after this frame's changes, not as they were last drawn.
+    if (const Ref<Canvas> canvas = Canvas::Of(leftBar)) canvas->Refresh();
+    CubePlacement& placed = EngineLocal<CubePlacement>();
+    const std::optional<Vec2> place = AxisCubePlace(leftBar);
+    if (!place) return;
+    const auto away = [&place](Vec2 at) { return std::abs(place->x - at.x) + std::abs(place->y - at.y) > 0.5f; };
+    if (!placed.at || away(*placed.at)) return PlaceAxisCubeUnder(leftBar);
+    // A new cube takes the place last asked for, which is most often still the right one.
+    const Ref<CameraAxisCube> cube = FindAxisCube();
+    if (placed.cube == cube) return;
+    if (away(cube->imageRect->AnchoredPosition())) return PlaceAxisCubeUnder(leftBar);
+    placed.cube = cube;
+}
+
 void PlaceAxisCubeUnder(const RectTransform& leftBar) {
     const std::optional<Vec2> at = AxisCubePlace(leftBar);
     if (!at) return;
-    EngineLocal<CubePlacement>().at = at;
+    EngineLocal<CubePlacement>() = {at, FindAxisCube()};
     pb::AxisCubeOperation place;
     place.mutable_position()->set_x(at->x);
     place.mutable_position()->set_y(at->y);

@@ -175,8 +175,11 @@ private:
 /// Where the view's orientation cube stands, in screen pixels from the bottom left: just under the left bar, its left
 /// edge with the bar's, or beside the bar when the bottom rows leave no room under it. None without a cube.
 std::optional<Vec2> AxisCubePlace(const RectTransform& leftBar);
-/// Asks the cube to stand there; from then on the bar moves it again whenever that place changes. The engine places
-/// the cube on the host's command, which the editor gives in its stead.
+/// Asks the cube to stand there. The engine places the cube on the host's command, which the editor gives in its
+/// stead.
 void PlaceAxisCubeUnder(const RectTransform& leftBar);
+/// Asks again when that place has changed, or when a new cube came with a new scene. A hidden cube is placed too, so
+/// that it first shows where it belongs.
+void KeepAxisCubeUnder(const RectTransform& leftBar);
 
 }  // namespace KuvoLab

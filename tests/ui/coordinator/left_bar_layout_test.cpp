@@ -3,14 +3,19 @@
 // them, can be tapped by its label, and the view's orientation cube stays off the rows. With KUVO3_SCREENSHOTS set to
 // a folder, the pictures are written there for a person to look at.
 
+#include "common/models/game_model.h"
 #include "devtools/host/ui_probe.h"
+#include "messages/Operation.pb.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
+#include "platform/device/screen.h"
+#include "support/editor_test.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
 #include "ui/coordinator/left_bar.h"
 #include "ui/menu_rows_test.h"
+#include "ui/screen_cases.h"
 #include "viewport/axis_cube/camera_axis_cube.h"
 
 namespace Kuvo3 {
@@ -160,11 +165,90 @@ TEST_P(LeftBarLayout, BetweenTheNewWorkRowsAndTheImportRows) {
     ExpectBarClear("new_work");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LeftBarLayout,
-                         testing::Values(ScreenCase{"desktop", {1600, 1000}, 96},
-                                         ScreenCase{"landscape_phone", {2340, 1080}, 400},
-                                         ScreenCase{"portrait", {1080, 2340}, 400}),
-                         ScreenName);
+constexpr ScreenCase kScreens[] = {
+    {"desktop", {1600, 1000}, 96}, {"landscape_phone", {2340, 1080}, 400}, {"portrait", {1080, 2340}, 400}};
+
+INSTANTIATE_TEST_SUITE_P(Screens, LeftBarLayout, testing::ValuesIn(kScreens), ScreenName);
+
+// From the start screen on, as a person begins: in every frame in which the orientation cube shows, it is whole on
+// the screen and covers no button of the rows and no control of the left bar.
+class AxisCubeInItsPlace : public EditorTest, public testing::WithParamInterface<ScreenCase> {
+protected:
+    AxisCubeInItsPlace() : EditorTest(Device{GetParam().size, GetParam().dpi}) {
+        Screen::Get().resizable = GetParam().size == Vec2Int{1600, 1000};
+        RunUntil([this] { return !Matches("1:1").empty(); }, "the start screen");
+    }
+
+    static Ref<KuvoLab::KuvoLabManager> Manager() {
+        return KuvoLab::GameModel::GetController<KuvoLab::KuvoLabManager>();
+    }
+
+    /// What the cube must leave uncovered: the buttons of the rows and the controls of the left bar that show.
+    static std::vector<std::pair<std::string, Rect>> Uncovered() {
+        std::vector<std::pair<std::string, Rect>> found;
+        const NewKuvoLabView& bar = *Manager()->_labView;
+        for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
+            for (const bool top : {true, false}) {
+                const Ref<ButtonGroup> group = top ? bar.TopRow(row) : bar.BottomRow(row);
+                if (!group || !group->GetObject().IsActiveInHierarchy()) continue;
+                for (const Ref<CommonButton>& button : RowButtons(group)) {
+                    if (!button->GetObject().IsActiveInHierarchy()) continue;
+                    found.emplace_back(fmt::format("{} row {} \"{}\"", top ? "top" : "bottom", row, button->GetName()),
+                                       button->GetComponent<RectTransform>()->WorldRect());
+                }
+            }
+        }
+        if (const Ref<KuvoLab::LeftBar> left = Manager()->_leftbar; left && left->GetObject().IsActiveInHierarchy()) {
+            for (const Ref<Control>& control : left->leftPanel->GetComponentsInChildren<Control>()) {
+                if (!control->GetObject().IsActiveInHierarchy()) continue;
+                found.emplace_back(fmt::format("the left bar's \"{}\"", control->GetName()),
+                                   control->GetComponent<RectTransform>()->WorldRect());
+            }
+        }
+        return found;
+    }
+
+    /// Runs frames, checking the cube in each one in which it shows; the first fault found is reported.
+    void ExpectCubeClearFor(int frames, std::string_view when) {
+        int shown = 0;
+        for (int frame = 0; frame < frames; ++frame) {
+            RunFrames(1);
+            const std::vector<Ref<CameraAxisCube>> cubes = SceneObject::FindAll<CameraAxisCube>();
+            if (cubes.size() != 1 || !cubes[0]->GetObject().IsActiveInHierarchy() || !Manager()->_labView) continue;
+            ++shown;
+            const Rect cube = cubes[0]->imageRect->WorldRect();
+            const Vec2Int size = Screen::Get().size;
+            Canvas::Of(*Manager()->_labView)->Refresh();
+            const Rect screen{0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
+            const std::string what = fmt::format("{}, frame {}: the cube at ({}, {}) {} by {}", when, frame, cube.x,
+                                                 cube.y, cube.width, cube.height);
+            const Rect onScreen = cube.Intersection(screen);
+            ASSERT_TRUE(onScreen.width >= cube.width - 1 && onScreen.height >= cube.height - 1)
+                << what << " is not whole on the screen";
+            for (const auto& [name, rect] : Uncovered()) {
+                const Rect common = cube.Intersection(rect);
+                ASSERT_FALSE(common.width > 1 && common.height > 1) << what << " covers " << name;
+            }
+        }
+        EXPECT_GT(shown, frames / 2) << when << ": the cube hardly showed";
+    }
+};
+
+TEST_P(AxisCubeInItsPlace, FromTheFirstFrameOfANewIllustration) {
+    Tap("1:1", 1);
+    ExpectCubeClearFor(90, "a new illustration");
+    // A scene opened later brings a cube of its own.
+    Send(Msg<pb::LoadKuvoScene>("{}"));
+    ExpectCubeClearFor(60, "the next scene");
+    if (!Screen::Get().resizable) return;
+    // A desktop window turned upright, and back.
+    Screen::Get().size = {900, 1400};
+    ExpectCubeClearFor(60, "the window turned upright");
+    Screen::Get().size = {1600, 1000};
+    ExpectCubeClearFor(60, "the window turned back");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AxisCubeInItsPlace, testing::ValuesIn(kScreens), ScreenName);
 
 }  // namespace
 }  // namespace Kuvo3

@@ -185,8 +185,9 @@ void BaseButtonView::SetName(const std::string& name) {
 
 void BaseButtonView::ShowLabel(const std::string& label) {
     // The rows' tables mark a gap with the label "." (with trailing spaces where a row has several, to keep their
-    // names apart), which a few rows also give a quiet use of its own.
-    spacer_ = Trim(label) == ".";
+    // names apart), which a few rows also give a quiet use of its own. A button that a row puts out of use in its
+    // place, such as the edit of a self-made item for anything else, reads "·" and is a gap too.
+    spacer_ = Trim(label) == "." || Trim(label) == "·";
     if (spacer_) background->color = Color{0, 0, 0, 0};
     text->SetText(spacer_ ? std::string() : label);
     const std::optional<std::string_view> named = Icons::ForLabel(label);

@@ -127,7 +127,7 @@ private:
     void PlaceLabel();
 
     bool labelHidden_ = false;      // A hiding look has been applied; nothing shows the label again.
-    bool spacer_ = false;           // Labelled ".": a gap in its row, drawn as nothing, that still takes a tap.
+    bool spacer_ = false;           // Labelled "." or "·": a gap in its row, drawn as nothing, that still takes a tap.
     bool iconOnly_ = false;         // The hiding look keeps the label's icon.
     bool pictureAutoSize_ = false;  // The picture keeps its own size and place.
     bool inputShown_ = false;       // An input look has put the text input up in place of the label.

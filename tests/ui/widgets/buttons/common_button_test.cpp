@@ -56,10 +56,14 @@ TEST_F(Buttons, ASpacerShowsNothingAndStillTakesATap) {
     gap->SwitchState(ButtonState::UnSelected);
     Tap(*gap);
     EXPECT_THAT(posts.Take(), ElementsAre("gap true"));
-    // A row with several gaps tells them apart by trailing spaces.
-    const Ref<CommonButton> second = Button(Params(". ", ButtonType::SingleButton), {300, 300});
-    EXPECT_EQ(Shown(*second), "");
-    EXPECT_EQ(BackgroundOf(*second).a, 0);
+    // A row with several gaps tells them apart by trailing spaces; a button put out of use in its place reads "·".
+    for (const char* label : {". ", "·"}) {
+        const Ref<CommonButton> other = Button(Params(label, ButtonType::SingleButton), {300, 300});
+        other->SwitchState(ButtonState::Disable);
+        EXPECT_EQ(Shown(*other), "") << label;
+        EXPECT_EQ(BackgroundOf(*other).a, 0) << label;
+        other->GetObject().DestroyNow();
+    }
 }
 
 TEST_F(Buttons, AValueButtonFollowsAFingerOrTheMouseInWholeSteps) {
