@@ -147,12 +147,20 @@ void CameraPainter::PaintScene(Features features, CameraFrame& frame) {
     const Gpu::TargetScope scope(frame.color, frame.view, frame.projection);
     const bool keep = frame.camera.background == Camera::Background::Keep;
     Gpu::Clear(keep ? std::nullopt : std::optional(frame.camera.backgroundColor));
+    // Features that draw before the sky see the background colour where the sky will be, so the colour is cleared
+    // even where the sky is drawn over; the sky itself is spared when a feature hides all of it.
+    const auto coversSky = [&](const auto& feature) {
+        bool covers = false;
+        if (feature->active) Guarded([&] { covers = feature->CoversSky(frame.camera); });
+        return covers;
+    };
+    const bool drawsSky = ShowsSky() && !std::ranges::any_of(features, coversSky);
 
     const auto transparent = std::ranges::upper_bound(visible_, kLastOpaqueQueue, {}, &DrawItem::queue);
     RunStage(features, RenderStage::BeforeOpaque, frame);
     DrawItems({visible_.begin(), transparent});
     RunStage(features, RenderStage::AfterOpaque, frame);
-    if (ShowsSky()) Guarded([this] { DrawSky(); });
+    if (drawsSky) Guarded([this] { DrawSky(); });
     RunStage(features, RenderStage::AfterSky, frame);
     DrawItems({transparent, visible_.end()});
     RunStage(features, RenderStage::AfterTransparent, frame);

@@ -44,6 +44,10 @@ public:
     /// feature.
     virtual bool NeedsHighRange(const Camera&) { return false; }
 
+    /// Whether what it draws in `RenderStage::AfterSky` hides every pixel that the sky would show and replaces its
+    /// colour, so that the camera need not draw the sky beneath it.
+    virtual bool CoversSky(const Camera&) { return false; }
+
     /// Called for every stage. A failure is logged, and the picture goes on.
     virtual void Render(RenderStage stage, CameraFrame& frame) = 0;
 };

@@ -19,6 +19,11 @@ uint64_t SkyPaintingRenderFeature::Fingerprint(const Camera& camera) {
     return painter ? painter->Fingerprint(camera) : 0;
 }
 
+bool SkyPaintingRenderFeature::CoversSky(const Camera& camera) {
+    const Ref<SceneLine> painter = PainterFor(camera);
+    return painter && painter->SkyCoversView(camera);
+}
+
 void SkyPaintingRenderFeature::Render(RenderStage stage, CameraFrame& frame) {
     const Ref<SceneLine> painter = stage == RenderStage::AfterSky ? PainterFor(frame.camera) : nullptr;
     if (!painter) return;

@@ -19,6 +19,7 @@ struct SkyPainting : VolumeOverride {
 class SkyPaintingRenderFeature final : public RenderFeature {
 public:
     uint64_t Fingerprint(const Camera& camera) override;
+    bool CoversSky(const Camera& camera) override;
     void Render(RenderStage stage, CameraFrame& frame) override;
 
 private:

@@ -56,6 +56,16 @@ bool IsFreeView(const Camera& camera) {
     return view.CheckDeputyCamera(camera) || view.CheckDeputyCameraMini(camera);
 }
 
+/// The gradient's square stands just before the far plane, facing the camera, a little larger than the view there.
+Placement SkyPlacement(const Camera& renderCamera) {
+    const float far = renderCamera.farPlane;
+    const float height = 2 * (renderCamera.orthographic ? renderCamera.orthographicSize
+                                                        : far * std::tan(ToRadians(renderCamera.fieldOfView) / 2));
+    const Vec3 size{height * renderCamera.Aspect() + kSkyOverhang, height + kSkyOverhang, 1};
+    const Transform& eye = renderCamera.GetTransform();
+    return {eye.Position() + eye.Forward() * (far * kSkyDepth), eye.Rotation(), size};
+}
+
 }  // namespace
 
 void SceneLine::SetGridSize(int size) {
@@ -122,30 +132,40 @@ Shared<Texture> SceneLine::PictureFor(const Camera& renderCamera) const {
 
 void SceneLine::RenderSkyboxObject(const Camera& renderCamera) {
     if (!showSk || !meshSk) return;
-    const float far = renderCamera.farPlane;
-    const float height = 2 * (renderCamera.orthographic ? renderCamera.orthographicSize
-                                                        : far * std::tan(ToRadians(renderCamera.fieldOfView) / 2));
-    const Vec3 size{height * renderCamera.Aspect() + kSkyOverhang, height + kSkyOverhang, 1};
     const Shared<Texture> picture = PictureFor(renderCamera);
     const bool showsPicture = picture && !IsFreeView(renderCamera);
     const Vec2 screen = ToVec2(Screen::Get().size);
+    const Placement placement = SkyPlacement(renderCamera);
 
     Material& material = *matSk;
     material.SetColor("_FirstColor", skStartColor);
     material.SetColor("_SecondColor", skEndColor);
     material.SetFloat("_GradientOffset", 0);
-    material.SetFloat("_FarPlaneHeight", size.y);
+    material.SetFloat("_FarPlaneHeight", placement.scale.y);
     material.SetFloat("_Scale", scale);
     material.SetFloat("_Radian", ToRadians(angle));
     material.SetVector("_TexSize", {screen.x, screen.y, 0, 0});
     material.SetTexture("_MainTex", showsPicture ? picture : nullptr);
     material.SetFloat("_TexBlend", showsPicture ? 1 : 0);
 
-    const Transform& eye = renderCamera.GetTransform();
-    const Placement placement{eye.Position() + eye.Forward() * (far * kSkyDepth), eye.Rotation(), size};
     const int gradientPass = pb::RTCameraBackgroundType_IsValid(curType) ? curType : pb::Pure;
     transformMatrixSk = Mat4::Trs(placement);
     Gpu::DrawMesh(*meshSk, transformMatrixSk, material, {.pass = picture ? kPicturePass : gradientPass});
+}
+
+// A square in front of the camera whose corners lie beyond the four corners of the view covers all of it, and every
+// pass of the gradient writes its colour without blending.
+bool SceneLine::SkyCoversView(const Camera& renderCamera) const {
+    if (!showSk || !meshSk) return false;
+    const Mat4 toClip =
+        renderCamera.ProjectionMatrix() * renderCamera.ViewMatrix() * Mat4::Trs(SkyPlacement(renderCamera));
+    int quadrants = 0;
+    for (const Vec3& corner : meshSk->positions) {
+        const Vec4 clip = toClip * ToVec4(corner, 1);
+        if (!(clip.w > 0) || clip.z < -clip.w || std::abs(clip.x) < clip.w || std::abs(clip.y) < clip.w) return false;
+        quadrants |= 1 << ((clip.x > 0 ? 1 : 0) + (clip.y > 0 ? 2 : 0));
+    }
+    return quadrants == 0b1111;
 }
 
 void RegisterGridResources() { Resources::Register<Texture2D>(kNoise, MakeNoise); }

@@ -40,6 +40,8 @@ public:
     /// These two draw into the picture that the camera is making: the planes, and the gradient or picture.
     void RenderObject(const Camera& renderCamera);
     void RenderSkyboxObject(const Camera& renderCamera);
+    /// Whether the gradient, or the picture, hides every pixel of the camera's view that nothing nearer covers.
+    bool SkyCoversView(const Camera& renderCamera) const;
     /// Differs whenever they would draw something else for a camera that has not changed.
     uint64_t Fingerprint(const Camera& renderCamera) const;
 

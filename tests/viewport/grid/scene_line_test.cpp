@@ -1,5 +1,6 @@
 #include "viewport/grid/scene_line.h"
 
+#include "platform/rendering/environment.h"
 #include "render/layers/layer_com.h"
 #include "render/layers/layers_component.h"
 #include "render/painting/painting_com.h"
@@ -80,6 +81,45 @@ TEST_F(GridAndSky, EachGradientPutsItsColoursInTheirPlaces) {
     EXPECT_THAT(Picture().At(5, 120), IsColor(kStart, 2));
     PaintingCom::SetSkyPaintingEnbale(false);
     EXPECT_THAT(Picture().At(5, 120), Not(IsColor(kStart, 30)));
+}
+
+TEST_F(GridAndSky, TheGradientCoversTheWholeViewOfAnyCamera) {
+    const Ref<Camera> eye = SceneObject::Create("eye")->AddComponent<Camera>();
+    eye->GetTransform().SetWorldPose({{1, 2, 3}, Quat::Look({0.3f, -0.2f, 1}, {0.5f, 1, 0})});
+    line.showSk = true;
+    const struct {
+        bool orthographic;
+        float fieldOfView, farPlane;
+        Vec2Int size;
+    } cases[] = {{false, 60, 50, {100, 300}},
+                 {false, 5, 1000, {300, 100}},
+                 {false, 170, 0.5f, {100, 100}},
+                 {true, 60, 50, {100, 300}},
+                 {true, 60, 2, {300, 100}}};
+    for (const auto& [orthographic, fieldOfView, farPlane, size] : cases) {
+        eye->orthographic = orthographic;
+        eye->fieldOfView = fieldOfView;
+        eye->farPlane = farPlane;
+        eye->target = RenderTarget::Take({.size = size});
+        EXPECT_TRUE(line.SkyCoversView(*eye)) << orthographic << " " << fieldOfView << " " << size.x;
+    }
+    line.showSk = false;
+    EXPECT_FALSE(line.SkyCoversView(*eye));
+}
+
+// Beneath the gradient the sky is spared; without the gradient it fills every pixel again.
+TEST_F(GridAndSky, TheSkyShowsWhereverTheGradientIsNotDrawn) {
+    Send<pb::SwitchDisplay>(R"({"operType": "SetData", "cameraIndex": 1, "disType": 512})");
+    Edit("SetBgStartColor", R"("optColor": {"r": 255, "a": 255})");
+    Environment::Get().sky = MakeShared<Material>("Kuvo/Sky/Color");
+    Environment::Get().sky->SetColor("_Tint", {0, 1, 0, 1});
+    view->background = Camera::Background::Sky;
+    constexpr int kAll = 240 * 240;
+    EXPECT_EQ(CountPixels(Picture(), kStart, 2), kAll);
+    PaintingCom::SetSkyPaintingEnbale(false);
+    EXPECT_EQ(CountPixels(Picture(), {0, 255, 0, 255}, 2), kAll);
+    PaintingCom::SetSkyPaintingEnbale(true);
+    EXPECT_EQ(CountPixels(Picture(), kStart, 2), kAll);
 }
 
 using Composition = ViewTest;
