@@ -89,7 +89,11 @@ bool IsReported(std::string_view error) {
 
 class EditorStorm : public FurnishedEditor {
 protected:
-    EditorStorm() : seed_(static_cast<uint32_t>(FromEnvironment("KUVO3_STORM_SEED", 32))), random_(seed_) {}
+    // What the storm taps next depends on what shows, and the library's pages show what its server has answered.
+    EditorStorm()
+        : FurnishedEditor(Device{.awaitsOtherThreads = true}),
+          seed_(static_cast<uint32_t>(FromEnvironment("KUVO3_STORM_SEED", 32))),
+          random_(seed_) {}
 
     int Pick(int low, int high) { return std::uniform_int_distribution(low, high)(random_); }
     float Between(float low, float high) { return std::uniform_real_distribution(low, high)(random_); }

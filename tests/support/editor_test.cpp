@@ -32,6 +32,7 @@ EditorTest::EditorTest(const Device& device)
                           [this](std::string_view eventType) { posted.emplace_back(eventType); });
                       StartEditor();
                   },
+              .awaitsOtherThreads = device.awaitsOtherThreads,
           })) {}
 
 EditorTest::~EditorTest() {

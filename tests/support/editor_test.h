@@ -34,6 +34,8 @@ protected:
         Drawing drawing = Drawing::Off;
         /// Files written under `home`, by their paths in it, before the engine boots.
         std::vector<std::pair<std::filesystem::path, std::string>> files;
+        /// Each frame waits for the engine's other threads, as `Start::awaitsOtherThreads` describes.
+        bool awaitsOtherThreads = false;
     };
 
     explicit EditorTest(const Device& device);

@@ -9,12 +9,13 @@
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
 #include "platform/graphics/gpu.h"
+#include "platform/runtime/worker.h"
 
 namespace Kuvo3 {
 
 EngineTest::EngineTest(Drawing drawing) : EngineTest(Start{.drawing = drawing}) {}
 
-EngineTest::EngineTest(const Start& start) {
+EngineTest::EngineTest(const Start& start) : awaitsOtherThreads_(start.awaitsOtherThreads) {
     runtime_.emplace();
     SetLogEnabled(true);
     SetDataFolder(start.dataFolder.empty() ? dataFolder.Path() : start.dataFolder);
@@ -36,7 +37,15 @@ EngineTest::~EngineTest() {
 }
 
 void EngineTest::RunFrames(int count, double secondsEach) {
-    for (int i = 0; i < count; ++i) runtime_->RunFrame(secondsEach);
+    // Generous, for a machine under load; a request that hangs longer lets the run go on, no longer exactly repeatable.
+    constexpr std::chrono::seconds kLongestWait(20);
+    for (int i = 0; i < count; ++i) {
+        if (awaitsOtherThreads_ && !AwaitBackgroundWork(kLongestWait)) {
+            LogWarning("Other threads were still at work after {} s; the frame runs without their answers",
+                       kLongestWait.count());
+        }
+        runtime_->RunFrame(secondsEach);
+    }
 }
 
 void EngineTest::RunUntil(const std::function<bool()>& condition, std::string_view what) {

@@ -37,6 +37,10 @@ protected:
         std::filesystem::path dataFolder;
         /// Runs once the engine has booted, before its first frame.
         std::function<void()> afterBoot;
+        /// Each frame first waits for the work that the engine gave to other threads (downloads, the library
+        /// server's answers, worker jobs), so that every answer lands in the frame after its request and a long run
+        /// repeats exactly.
+        bool awaitsOtherThreads = false;
     };
 
     explicit EngineTest(Drawing drawing = Drawing::Off);
@@ -98,6 +102,7 @@ protected:
 
 private:
     std::optional<Runtime> runtime_;
+    bool awaitsOtherThreads_ = false;
 };
 
 /// The same with a graphics context, for tests that look at pixels.

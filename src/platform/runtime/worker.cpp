@@ -63,6 +63,18 @@ private:
     bool stopping_ = false;
 };
 
+/// The work that has begun and not ended, on every thread.
+struct Outstanding {
+    std::mutex lock;
+    std::condition_variable ended;
+    int count = 0;
+};
+
+Outstanding& Unfinished() {
+    static Outstanding outstanding;
+    return outstanding;
+}
+
 std::mutex postedLock;
 std::vector<std::function<void()>> posted;
 
@@ -83,7 +95,30 @@ void PostToMainThread(std::function<void()> action) {
     posted.push_back(std::move(action));
 }
 
-void detail::SubmitToWorker(std::function<void()> job) { Pool().Submit(std::move(job)); }
+BackgroundWork::BackgroundWork() {
+    Outstanding& outstanding = Unfinished();
+    const std::scoped_lock guard(outstanding.lock);
+    ++outstanding.count;
+}
+
+BackgroundWork::~BackgroundWork() {
+    Outstanding& outstanding = Unfinished();
+    const std::scoped_lock guard(outstanding.lock);
+    if (--outstanding.count == 0) outstanding.ended.notify_all();
+}
+
+bool AwaitBackgroundWork(std::chrono::milliseconds timeout) {
+    Outstanding& outstanding = Unfinished();
+    std::unique_lock guard(outstanding.lock);
+    return outstanding.ended.wait_for(guard, timeout, [&] { return outstanding.count == 0; });
+}
+
+void detail::SubmitToWorker(std::function<void()> job) {
+    // The count ends with the job, run or dropped, and so after anything that the job posted. It is made before the
+    // pool, so that it outlives the jobs that the pool drops at exit.
+    auto work = std::make_shared<BackgroundWork>();
+    Pool().Submit([job = std::move(job), work = std::move(work)] { job(); });
+}
 
 void detail::RunPostedActions() {
     for (const auto& action : TakePosted()) Guarded(action);

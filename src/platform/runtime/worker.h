@@ -13,6 +13,21 @@ namespace platform {
 /// Has `action` run on the main thread early in the next frame; dropped if the runtime ends first. Any thread.
 void PostToMainThread(std::function<void()> action);
 
+/// Work begun on another thread that will post its result to the main thread, counted from its construction to its
+/// destruction. Whatever holds one must post before letting it go.
+class BackgroundWork {
+public:
+    BackgroundWork();
+    ~BackgroundWork();
+    BackgroundWork(const BackgroundWork&) = delete;
+    BackgroundWork& operator=(const BackgroundWork&) = delete;
+};
+
+/// Blocks until every job given to the workers and every other `BackgroundWork` has ended, so that the next frame
+/// takes all of their results, however fast or slow the other threads were. False when `timeout` passed first. A run
+/// that waits so before each frame repeats exactly. Main thread.
+bool AwaitBackgroundWork(std::chrono::milliseconds timeout);
+
 namespace detail {
 void SubmitToWorker(std::function<void()> job);
 void RunPostedActions();

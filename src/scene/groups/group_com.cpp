@@ -6,7 +6,9 @@
 #include "core/world/ring.h"
 #include "scene/archive/archive_nodes.h"
 #include "scene/assets/assets_com.h"
+#include "scene/cameras/archive_camera.h"
 #include "scene/groups/archive_group.h"
+#include "scene/locators/archive_locator.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "viewport/input/input_com.h"
 #include "viewport/selection/obj_select_com.h"
@@ -42,14 +44,32 @@ Objects MembersOf(const pb::ArchiveNode& groupNode) {
     return members;
 }
 
-/// Makes a group of the objects, under the nearest ancestor that they share.
-ArchiveGroup& MakeGroup(const Objects& members, int index = AssetsCom::kNewIndex) {
-    ArchiveGroup& group = *World::Com<AssetsCom>()->AddGroup(index)->GetComponent<ArchiveGroup>();
+/// The nearest ancestor that the objects share and that is none of them; empty for the top of the scene.
+Ref<Transform> SharedParent(const Objects& members) {
     KuvoUtils::AncestorLists parentsDic;
     for (const Ref<ArchiveBase>& member : members) {
         parentsDic[member->GetTransform()] = member->GetComponentsInParent<Transform>(Inactive::Include);
     }
-    group.GetTransform().SetParent(KuvoUtils::GetComParent(parentsDic));
+    return KuvoUtils::GetComParent(parentsDic);
+}
+
+/// The objects less the target locators that the group would take out of their cameras. A target camera finds its
+/// locator among what it holds, so one taken elsewhere would be replaced on the next load and the aim lost; a locator
+/// grouped with objects inside its own camera stays there, and joins.
+Objects KeepingTargetsInTheirCameras(Objects members) {
+    const Ref<Transform> parent = SharedParent(members);
+    std::erase_if(members, [&](const Ref<ArchiveBase>& member) {
+        const Ref<ArchiveLocator> locator = member.As<ArchiveLocator>();
+        const Ref<ArchiveCamera> camera = locator && locator->isCameraTarget ? locator->arCamera() : nullptr;
+        return camera && !(parent && parent->IsChildOf(camera->GetTransform()));
+    });
+    return members;
+}
+
+/// Makes a group of the objects, under the nearest ancestor that they share.
+ArchiveGroup& MakeGroup(const Objects& members, int index = AssetsCom::kNewIndex) {
+    ArchiveGroup& group = *World::Com<AssetsCom>()->AddGroup(index)->GetComponent<ArchiveGroup>();
+    group.GetTransform().SetParent(SharedParent(members));
     return group;
 }
 
@@ -71,7 +91,7 @@ void Dissolve(ArchiveGroup& group, History history) {
 }
 
 ArchiveGroup& GroupEntries(const std::vector<Shared<ObjTranInfo>>& entries) {
-    const Objects members = WholeObjectsOf(entries);
+    const Objects members = KeepingTargetsInTheirCameras(WholeObjectsOf(entries));
     ArchiveGroup& group = MakeGroup(members);
     AddMembers(group, members);
     return group;

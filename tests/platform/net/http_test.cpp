@@ -8,6 +8,7 @@
 
 #include "platform/io/files.h"
 #include "platform/net/response_cache.h"
+#include "platform/runtime/worker.h"
 #include "support/runtime_test.h"
 
 namespace platform {
@@ -228,6 +229,28 @@ TEST_F(Http, RoutineAwaitsARequestAndTakesItAlongWhenStopped) {
     RunUntil([&] { return !routine.IsRunning(); });
     EXPECT_EQ(downloader->text, "hello");
     EXPECT_EQ(downloader->reports, 2);
+}
+
+// A harness that waits for the other threads before each frame gets every answer in the frame after its request.
+TEST_F(Http, AWaitForBackgroundWorkEndsOnceEveryAnswerIsPostedOrDropped) {
+    std::vector<HttpState> states;
+    const auto note = [&](const HttpResponse& response) { states.push_back(response.state); };
+    const HttpCall quick = SendHttp(Get("/hello there"), note);
+    const HttpCall halves = SendHttp(Get("/halves"), note);
+    EXPECT_FALSE(AwaitBackgroundWork(100ms));
+    OpenGate();
+    ASSERT_TRUE(AwaitBackgroundWork(10s));
+    EXPECT_TRUE(quick.IsRunning() && halves.IsRunning());
+    RunFrames();
+    EXPECT_THAT(states, ElementsAre(HttpState::Finished, HttpState::Finished));
+
+    // An aborted request that its server never answers holds no one up.
+    isGateOpen = false;
+    const HttpCall aborted = SendHttp(Get("/halves"), note);
+    EXPECT_FALSE(AwaitBackgroundWork(100ms));
+    aborted.Abort();
+    EXPECT_TRUE(AwaitBackgroundWork(10s));
+    EXPECT_THAT(states, ElementsAre(HttpState::Finished, HttpState::Finished, HttpState::Aborted));
 }
 
 TEST(HttpCache, DropsTheOldestAndIgnoresDamagedEntries) {

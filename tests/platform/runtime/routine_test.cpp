@@ -1,3 +1,4 @@
+#include <atomic>
 #include <thread>
 
 #include "platform/base/scoped.h"
@@ -123,6 +124,20 @@ TEST_F(Routines, WorkRunsOnAnotherThreadAndComesBackToTheMainOne) {
     EXPECT_NE(worker, std::this_thread::get_id());
     EXPECT_EQ(resumed, std::this_thread::get_id());
     EXPECT_THAT(log.TakeErrors(), ElementsAre("unreadable"));
+}
+
+TEST_F(Routines, AWaitForBackgroundWorkLetsTheNextFrameResumeEveryAwaiter) {
+    std::atomic<bool> isGateOpen = false;
+    const RoutineHandle routine = owner->StartRoutine([&]() -> Routine {
+        auto waiting = OnWorker([&isGateOpen] { isGateOpen.wait(false); });
+        co_await waiting;
+    });
+    EXPECT_FALSE(AwaitBackgroundWork(std::chrono::milliseconds(100)));
+    isGateOpen = true;
+    isGateOpen.notify_all();
+    ASSERT_TRUE(AwaitBackgroundWork(std::chrono::seconds(10)));
+    RunFrames();
+    EXPECT_FALSE(routine.IsRunning());
 }
 
 }  // namespace

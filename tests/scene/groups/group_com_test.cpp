@@ -5,6 +5,7 @@
 #include "scene/groups/archive_group.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
+#include "scene/locators/archive_locator.h"
 #include "support/scene_objects_test.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
@@ -174,6 +175,33 @@ TEST_F(Groups, AGroupThatHoldsNothingSavesAsItWasLoaded) {
     ASSERT_NE(node, saved.nodes().end());
     ASSERT_TRUE(node->has_childcontaineroffset());
     EXPECT_TRUE(Existing(group).Archive().has_childcontaineroffset()) << "the container comes back empty";
+}
+
+// A target camera finds its locator among what it holds: grouping must not take the locator out of the camera.
+TEST_F(Groups, ATargetCamerasLocatorStaysInItsCameraAndItsAimThroughALoad) {
+    Send(Msg<pb::CreateCamera>(R"({"isTargetCamera": true})"));
+    const Ref<ArchiveCamera> created = Ring::Get().Collect<ArchiveCamera>().back();
+    ASSERT_TRUE(created->isTargetCamera() && created->targetLocator);
+    const int camera = created->index, locator = created->targetLocator->index;
+    TransformOf(locator).SetPosition({-1, 2, 5});
+    RunFrames();
+
+    const int outside = Group({Entry(a), Entry(locator), Entry(b)});
+    EXPECT_THAT(MembersOf(outside), ElementsAre(a, b));
+    EXPECT_TRUE(TransformOf(locator).IsChildOf(TransformOf(camera)));
+    // With a companion inside the same camera, the locator joins a group that stays there.
+    const int companion = AddObject({0, 1, 0});
+    TransformOf(companion).SetParent(created->childContainer());
+    const int inside = Group({Entry(locator), Entry(companion)});
+    EXPECT_THAT(MembersOf(inside), ElementsAre(locator, companion));
+    EXPECT_TRUE(TransformOf(inside).IsChildOf(TransformOf(camera)));
+
+    SaveAndReload();
+    const ArchiveCamera& loaded = Existing<ArchiveCamera>(camera);
+    ASSERT_TRUE(loaded.targetLocator);
+    EXPECT_EQ(loaded.targetLocator->index, locator);
+    EXPECT_THAT(loaded.targetTran->Position(), IsNear(Vec3{-1, 2, 5}));
+    EXPECT_EQ(Ring::Get().Collect<ArchiveLocator>().size(), 3u) << "the target, b and the companion";
 }
 
 TEST_F(Groups, UndoingAnUngroupBringsBackAllThatTheGroupWas) {

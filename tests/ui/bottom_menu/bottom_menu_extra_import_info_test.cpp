@@ -274,6 +274,29 @@ TEST_F(ImportPage, ASelfMadeCopyIsNamedInItsRowAndTheCameraGetsItsOwnMaskBack) {
     EXPECT_EQ(MaskOf(1), CameraCom::HollowOutMask(4, 3, 20, false));
 }
 
+// The mask that the frame replaced belongs to the scene that was open: a scene loaded meanwhile keeps its own.
+TEST_F(ImportPage, ASceneLoadedWhileTheSquareFrameShowsKeepsItsCamerasMask) {
+    PutItem("MmdCamAnim", "pan", ".bytes");
+    SetMask(0, 16, 9, 50, true);
+    pb::SaveKuvoScene save;
+    save.set_path((home / "masked.scene").string());
+    Send(save);
+    Await<pb::SaveKuvoSceneDone>();
+    SetMask(0, 4, 3, 20, false);
+    OpenFormat("镜头", "MMD");
+    Tap("pan.vmd");
+    Tap("添加自制");
+    ASSERT_EQ(MaskOf(0), CameraCom::HollowOutMask(1, 1, 85, true)) << "the square frame";
+
+    Tap("取消");
+    pb::LoadKuvoScene load;
+    load.set_path(save.path());
+    Send(load);
+    Await(pb::Command::LoadKuvoSceneFinished);
+    RunSeconds(0.6);
+    EXPECT_EQ(MaskOf(0), CameraCom::HollowOutMask(16, 9, 50, true));
+}
+
 TEST_F(ImportPage, ASelfMadeNameThatLeadsOutOfItsFolderIsRefused) {
     PutItem("MmdCamAnim", "pan", ".bytes");
     PutItem("MmdCamAnim", "tilt", ".bytes");

@@ -12,7 +12,7 @@ bool PutSquareMask(std::optional<RememberedMask>& remembered) {
     if (!remembered) {
         const int index = cameras->curArchive->cameraIndex;
         const auto [width, height, opacity, isOn] = cameras->GetHollowOutMaskByIndex(index);
-        remembered = RememberedMask{index, width, height, opacity, isOn};
+        remembered = RememberedMask{cameras->curArchive, index, width, height, opacity, isOn};
     }
     // The frame goes on the camera whose mask is remembered, so that the restore finds its own camera.
     cameras->SetHollowOutMaskInside(remembered->cameraIndex, 1, 1, 85, true);
@@ -24,8 +24,8 @@ void RestoreMask(std::optional<RememberedMask>& remembered) {
     const RememberedMask mask = *remembered;
     remembered.reset();
     const Ref<CameraCom> cameras = World::Com<CameraCom>();
-    // A camera deleted meanwhile has nothing left to restore.
-    if (!cameras || !CameraCom::FindCamera(mask.cameraIndex)) return;
+    // A camera deleted meanwhile, or replaced by a load, has nothing left to restore.
+    if (!cameras || !mask.camera) return;
     cameras->SetHollowOutMaskInside(mask.cameraIndex, mask.width, mask.height, mask.opacity, mask.isOn);
 }
 

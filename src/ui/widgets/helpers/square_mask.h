@@ -5,11 +5,19 @@
 
 #include <optional>
 
+#include "core/prelude.h"
+
+namespace Kuvo3 {
+class ArchiveCamera;
+}
+
 namespace KuvoLab {
 
 /// A camera's hollow-out mask as it was before a page put its square frame on it, so that the very same camera gets
-/// the very same mask back, however the current camera changed meanwhile.
+/// the very same mask back, however the current camera changed meanwhile. A camera that a load replaced gets nothing:
+/// the camera of the same number in the loaded scene keeps the mask that the scene gave it.
 struct RememberedMask {
+    Ref<ArchiveCamera> camera;
     int cameraIndex = 0;
     int width = 0, height = 0;
     float opacity = 0;
