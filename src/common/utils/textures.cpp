@@ -63,7 +63,7 @@ void DoRT(const Shared<Texture>& src, const Shared<Texture>& below, const Shared
           int blendMode) {
     Log("BlendMode : {}", blendMode);
     RunKernel(kMergeProgram, "MergeTex", result,
-              {.src = src, .src2 = below, .ab = {opacity, static_cast<float>(blendMode)}});
+              {.src = src, .src2 = below, .ab = {opacity, static_cast<float>(blendMode), 0, 0}});
 }
 
 void DoColor(const Shared<Texture>& src, Color color, const Shared<RenderTarget>& result, int blendMode) {
@@ -80,7 +80,7 @@ void Elliptical(const Shared<RenderTarget>& result, Vec4 ab) {
 }
 
 void Triangle(const Shared<RenderTarget>& result, Vec4 ab, Vec2 cd) {
-    RunKernel(kMaskProgram, "Triangle", result, {.ab = ab, .cd = {cd.x, cd.y}});
+    RunKernel(kMaskProgram, "Triangle", result, {.ab = ab, .cd = {cd.x, cd.y, 0, 0}});
 }
 
 void Quad(const Shared<RenderTarget>& result, Vec4 ab, Vec4 cd) {

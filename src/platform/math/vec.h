@@ -6,11 +6,17 @@
 
 // Space is left-handed: +x right, +y up, +z forward, in metres. Angles are in degrees. Products and quotients of two
 // vectors work component by component, and `==` is exact: `Near` allows for rounding.
+//
+// A vector is built either as zero or from every one of its components: `Vec3{s}` or `Vec3{x, y}` does not compile,
+// so a component cannot be left zero by a slip. `ToVec3(v, z)` and `ToVec4(v, w)` widen a vector.
 
 namespace platform {
 
 struct Vec2 {
     float x = 0, y = 0;
+
+    Vec2() = default;
+    constexpr Vec2(float x, float y) : x(x), y(y) {}
 
     constexpr float& operator[](int axis) { return axis == 0 ? x : y; }
     constexpr float operator[](int axis) const { return axis == 0 ? x : y; }
@@ -20,6 +26,9 @@ struct Vec2 {
 struct Vec3 {
     float x = 0, y = 0, z = 0;
 
+    Vec3() = default;
+    constexpr Vec3(float x, float y, float z) : x(x), y(y), z(z) {}
+
     constexpr float& operator[](int axis) { return axis == 0 ? x : axis == 1 ? y : z; }
     constexpr float operator[](int axis) const { return axis == 0 ? x : axis == 1 ? y : z; }
     constexpr Vec2 XY() const { return {x, y}; }
@@ -28,6 +37,9 @@ struct Vec3 {
 
 struct Vec4 {
     float x = 0, y = 0, z = 0, w = 0;
+
+    Vec4() = default;
+    constexpr Vec4(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
 
     constexpr float& operator[](int axis) { return axis == 0 ? x : axis == 1 ? y : axis == 2 ? z : w; }
     constexpr float operator[](int axis) const { return axis == 0 ? x : axis == 1 ? y : axis == 2 ? z : w; }

@@ -1,9 +1,44 @@
+#include <type_traits>
+
 #include "platform/math/shapes.h"
 #include "platform/math/smoothing.h"
 #include "support/runtime_test.h"
 
 namespace platform {
 namespace {
+
+// A vector is zero or is given every component: one value, or too few, would leave the rest zero without a word and
+// draw a flat shape.
+template <class V, class... Values>
+concept BuiltWithBraces = requires(Values... values) {
+    V{values...};
+};
+
+static_assert(!std::is_constructible_v<Vec2, float> && !BuiltWithBraces<Vec2, float>);
+static_assert(!std::is_constructible_v<Vec3, float> && !BuiltWithBraces<Vec3, float>);
+static_assert(!std::is_constructible_v<Vec3, float, float> && !BuiltWithBraces<Vec3, float, float>);
+static_assert(!std::is_constructible_v<Vec4, float> && !BuiltWithBraces<Vec4, float>);
+static_assert(!std::is_constructible_v<Vec4, float, float, float> && !BuiltWithBraces<Vec4, float, float, float>);
+static_assert(!std::is_constructible_v<Vec4, Vec3> && !std::is_convertible_v<float, Vec3>);
+static_assert(!std::is_aggregate_v<Vec3>, "designated or brace-elided members would pick components one by one");
+static_assert(BuiltWithBraces<Vec2, float, float> && BuiltWithBraces<Vec3, float, float, float> &&
+              BuiltWithBraces<Vec4, float, float, float, float>);
+
+// They go to GPU buffers as they stand.
+static_assert(std::is_trivially_copyable_v<Vec2> && std::is_trivially_copyable_v<Vec3> &&
+              std::is_trivially_copyable_v<Vec4>);
+static_assert(std::is_standard_layout_v<Vec2> && std::is_standard_layout_v<Vec3> && std::is_standard_layout_v<Vec4>);
+static_assert(sizeof(Vec2) == 2 * sizeof(float) && sizeof(Vec3) == 3 * sizeof(float) &&
+              sizeof(Vec4) == 4 * sizeof(float));
+
+static_assert(Vec2{} == Vec2{0, 0} && Vec3{} == kZero && Vec4{} == Vec4{0, 0, 0, 0});
+static_assert([] {
+    const Vec4 v = {1, 2, 3, 4};
+    const auto [x, y, z, w] = v;
+    const Vec3 xyz = v.XYZ();
+    const Vec2 xy = xyz.XY();
+    return x == 1 && y == 2 && z == 3 && w == 4 && xyz.x == 1 && xyz.y == 2 && xyz.z == 3 && xy.x == 1 && xy.y == 2;
+}());
 
 TEST(Numbers, ConversionsRoundToEvenSaturateAndNeverTrap) {
     EXPECT_EQ(RoundToInt(2.5f), 2);
