@@ -2,7 +2,10 @@
 
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/ik_ctrl.h"
+#include "core/bus/protocal_tools.h"
 #include "platform/rendering/renderer.h"
+#include "scene/archive/archive_ar_root.h"
+#include "scene/assets/assets_com.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "support/actor_test.h"
 
@@ -116,6 +119,45 @@ TEST_F(ActorRoundTrip, AnActorThatWasLoadedHiddenShowsUpInItsPose) {
     loaded.SetArchiveActive(true);
     EXPECT_LT(Deviation(loaded, crouching), 1e-3f);
     EXPECT_LT(Distance(loaded.Rig()->GetIK(IKtype::LeftHand)->GetTransform().Position(), handControl), 1e-3f);
+}
+
+// The hand tips are placed a fixed distance beyond the fingers in the world, so their place below the hand depends on
+// the size at which the figure stands; augmented reality shrinks the whole scene, but a save writes it at its own size.
+TEST_F(ActorRoundTrip, AFigureShrunkInAugmentedRealityIsSavedAtItsOwnSize) {
+    ArchiveActor& actor = AddActor();
+    const int index = actor.index;
+    Send(BodyPose("run", actor));
+    const auto root = Assets().AddAiRoot("AiRootTran")->GetComponent<ArchiveArRoot>();
+    root->SetArModel();
+    root->GetTransform().SetLocal({{1, 0, -2}, Quat::Euler(0, 40, 0), kOne / 10});
+    RunSeconds(0.3);
+
+    const auto poseInFile = [index](const std::filesystem::path& path) {
+        const pb::KuvoScene scene = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(path).value();
+        const auto node = std::ranges::find(scene.nodes(), index, &pb::ArchiveNode::index);
+        return node == scene.nodes().end() ? pb::Frame() : node->frame();
+    };
+    const auto tips = [](const pb::Frame& frame) {
+        std::vector<Vec3> found;
+        for (const pb::NodeTransform& node : frame.nodes()) {
+            if (node.path().ends_with("HandTip_IKBinding"))
+                found.push_back(ProtocalTools::StructToVector3(node.position()));
+        }
+        return found;
+    };
+    pb::SaveKuvoScene save;
+    save.set_path(dataFolder / "shrunk.scene");
+    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
+    const pb::Frame shrunk = poseInFile(save.path());
+    ASSERT_THAT(tips(shrunk), testing::SizeIs(2));
+
+    OpenScene(save.path());
+    RunSeconds(0.3);
+    save.set_path(dataFolder / "again.scene");
+    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
+    const pb::Frame again = poseInFile(save.path());
+    ASSERT_THAT(tips(again), testing::SizeIs(2));
+    for (size_t i = 0; i < 2; ++i) EXPECT_LT(Distance(tips(shrunk)[i], tips(again)[i]), 1e-4f) << i;
 }
 
 }  // namespace

@@ -129,6 +129,11 @@ HumanPose IKComponent::GetHumanPose() const { return animator->GetPose(GetTransf
 void IKComponent::SetHumanPose(const HumanPose& hp) { animator->SetPose(hp, GetTransform()); }
 
 pb::Frame IKComponent::ArchivePose(pb::SaveKuvoPose::OperTarget operType) {
+    // The bindings below the bones are placed from the world once a frame, and what holds the figure may have moved
+    // since: a scene save gives the root of augmented reality back its own size while it writes.
+    ForEachControl(*this, [](IKCtrl& control) {
+        if (control.bindBone) control.bindBone->Follow();
+    });
     return KuvoActor::SavePose(*this, operType);
 }
 
