@@ -70,11 +70,19 @@ void AnimCom::OnDestroy() {
     UnBindGlobalEvent();
 }
 
+Ref<IKComponent> AnimCom::OwnRig() const {
+    const Ref<ArchiveBase> owner = GetComponentInParent<ArchiveBase>(Inactive::Include);
+    for (const Ref<IKComponent>& rig : GetComponentsInChildren<IKComponent>(Inactive::Include)) {
+        if (rig->GetComponentInParent<ArchiveBase>(Inactive::Include) == owner) return rig;
+    }
+    return nullptr;
+}
+
 void AnimCom::Init() {
     if (isInitlize) return;
     GetAnimator();
     GetAnimationCom();
-    ikCom = GetComponentInChildren<IKComponent>(Inactive::Include);
+    ikCom = OwnRig();
     if (ikCom) {
         isHuman = true;
         animType = KuvoAnimationType::Human;
@@ -110,7 +118,7 @@ Ref<ClipPlayer> AnimCom::GetAnimationCom() {
 }
 
 void AnimCom::InitAnimIK() {
-    ikCom = GetComponentInChildren<IKComponent>(Inactive::Include);
+    ikCom = OwnRig();
     if (ikCom) SetupHuman();
 }
 

@@ -115,6 +115,9 @@ public:
     void Init();
     /// Finds the object's rig and, for an actor, sets up the controls that keys drive.
     void InitAnimIK();
+    /// The rig at or below the object that no other scene object below it owns: a group that holds an actor animates
+    /// the group, while the actor's own component keys its rig.
+    Ref<IKComponent> OwnRig() const;
     void SetupHuman();
     /// Makes the animation's control of that part of the actor, under `ikroot`, following its bone.
     void CreateAnimIKs(IKtype type);

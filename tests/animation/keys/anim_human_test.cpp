@@ -11,7 +11,10 @@
 #include "common/utils/euler_angles.h"
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
+#include "scene/groups/archive_group.h"
 #include "support/actor_test.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
 namespace {
@@ -180,6 +183,57 @@ TEST_F(HumanKeys, KeyingAFootKeysItsKneeAndLegBonesWithoutTheirPlaces) {
     const AnimationNode& node = keys->animationLayers.at(0).node_dict.at(footControl);
     EXPECT_EQ(node.nodeFrameList, (std::set<int>{6}));
     EXPECT_TRUE(node.isIk);
+}
+
+// A group animates itself, not the rig of an actor that it holds. Had it made controls of its own there, keys reaching
+// the actor through them would be saved as a second record under the name of the actor's own control, and a load,
+// which finds one control by that name, would keep only one of the two weights.
+TEST_F(HumanKeys, AnActorInAGroupKeepsItsIkWeightsThroughASavedScene) {
+    ArchiveActor& actor = AddActor();
+    const auto entry = MakeShared<ObjTranInfo>();
+    entry->objType = ObjType::Actor;
+    entry->archiveBase = actor;
+    entry->transform = actor.GetTransform();
+    World::Com<ObjSelectCom>()->selectTranList = {entry};
+    Send<pb::EditGroup>(R"({"operType": "CreateBySelect"})");
+    const Ref<ArchiveGroup> group = Ring::Get().Collect<ArchiveGroup>().back();
+    ASSERT_TRUE(actor.GetTransform().IsChildOf(group->GetTransform()));
+
+    const Ref<AnimCom> groupKeys = AnimCom::CheckAnimation(group->GetTransform());
+    EXPECT_FALSE(groupKeys->isHuman);
+    EXPECT_FALSE(groupKeys->ikCom);
+    AnimModel::Instance().TimeLine_Frame = 0;
+    // The rig's own weights, which a whole-body key takes, differ from those keyed on the actor below.
+    actor.Rig()->GetIK(IKtype::LeftFoot)->StoreBlendWeight(0);
+    actor.Rig()->GetIK(IKtype::LeftLegBend)->StoreBlendWeight(1);
+    groupKeys->OnKeyAll(0, group->GetTransform(), 0);
+    const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor.GetTransform());
+    ASSERT_TRUE(keys->GetIK(IKtype::LeftLegBend));
+    // The foot weighs its knee as well; the knee's own key comes after and wins.
+    for (const auto& [type, weight] : {std::pair{IKtype::LeftFoot, 1.0f}, std::pair{IKtype::LeftLegBend, 0.0f}}) {
+        const std::any values[] = {weight};
+        keys->OnAddExtrakey(0, keys->GetIK(type)->GetTransform(), nullptr, ik_weight, values);
+    }
+
+    const auto weights = [](AnimCom& animation) {
+        std::vector<std::pair<std::string, float>> found;
+        const pb::KuvoAnim saved = animation.SaveAnim().value();
+        for (const pb::KuvoTransform& record : saved.node_data()) {
+            for (const pb::KuvoCurve& curve : record.curve()) {
+                if (curve.keypath() == "ik_weight") found.emplace_back(record.relatepath(), curve.framelist(0).value());
+            }
+        }
+        return found;
+    };
+    const std::vector<std::pair<std::string, float>> keyed = weights(*keys);
+    EXPECT_THAT(keyed, testing::ElementsAre(testing::Pair(testing::EndsWith("LEFTFOOT_ANIM"), 1),
+                                            testing::Pair(testing::EndsWith("LEFTLEGBEND_ANIM"), 0)));
+
+    const int index = actor.index;
+    SaveAndReopenScene();
+    const Ref<ArchiveActor> reloaded = Ring::Get().Find<ArchiveActor>(index);
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(weights(*reloaded->GetComponent<AnimCom>()), keyed);
 }
 
 TEST_F(HumanKeys, TheGazeIsKeyedIntoTheBaseLayerWhicheverLayerIsKeyed) {
