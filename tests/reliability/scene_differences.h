@@ -15,6 +15,9 @@
 
 namespace Kuvo3 {
 
+/// Whether a node was saved hidden. A hidden object has no per-frame steps: a target camera among them is not aimed.
+inline bool IsHidden(const pb::ArchiveNode& node) { return node.has_traninfo() && !node.traninfo().active(); }
+
 /// A node without what the view gives it and without what reads back the same when it is left out. Notes and
 /// interaction points turn to the camera that the view looks through and grow with its distance every frame, so the
 /// rotation and scale that they are saved with are the view's. The scale of a child container that is not written
@@ -98,12 +101,14 @@ inline void DropLoadedIkWeights(pb::KuvoScene saved, pb::KuvoScene& again) {
 /// `nodes` as a load brings them back, in so far as the load aims target cameras anew. A target camera that is not the
 /// one in use aims its model at its target point, with world up as up, every frame. The load rebuilds every camera
 /// before the view looks through one again, so the model of a target camera that the view had turned upside down (an
-/// orbit has no limit on the pitch) comes back looking the same way but upright.
+/// orbit has no limit on the pitch) comes back looking the same way but upright. A hidden camera, or one in a hidden
+/// group, takes no per-frame step and keeps the turn it was saved with.
 inline void AimTargetCamerasUpright(google::protobuf::RepeatedPtrField<pb::ArchiveNode>& nodes,
                                     platform::Quat parent = {}) {
     using platform::Quat;
     const auto rotation = [](const pb::Position& r) { return Normalize(Quat{r.x(), r.y(), r.z(), r.w()}); };
     for (pb::ArchiveNode& node : nodes) {
+        if (IsHidden(node)) continue;
         pb::VirtualCameraExt camera;
         if (node.type() != pb::NodeType::Camera || !node.ext().UnpackTo(&camera) || !camera.node().istargetcamera()) {
             AimTargetCamerasUpright(*node.mutable_nodes(), parent * rotation(node.root().rotation()));

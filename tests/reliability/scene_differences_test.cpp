@@ -1,5 +1,6 @@
 #include "scene_differences.h"
 
+#include <cmath>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,37 @@ TEST(SceneDifferences, TheWeightThatALoadAddsIsLeftOutWithTheTimeItAdded) {
               now, last));
     DropLoadedIkWeights(saved, halfWeight);
     EXPECT_NE(SceneDifferences(saved, halfWeight), "");
+}
+
+/// A target camera whose model, at the origin of its root, looks along +Z rolled about it by `roll` radians.
+pb::ArchiveNode RolledTargetCamera(bool shown, float roll) {
+    pb::ArchiveNode node;
+    node.set_type(pb::NodeType::Camera);
+    node.set_index(4);
+    node.mutable_traninfo()->set_active(shown);
+    pb::Position& rotation = *node.mutable_root()->mutable_rotation();
+    rotation.set_z(std::sin(roll / 2));
+    rotation.set_w(std::cos(roll / 2));
+    node.mutable_axisoffset()->mutable_rotation()->set_w(1);
+    pb::VirtualCameraExt camera;
+    camera.mutable_node()->set_istargetcamera(true);
+    node.mutable_ext()->PackFrom(camera);
+    return node;
+}
+
+// A shown target camera comes back from a load aimed upright; a hidden one, or one in a hidden group, is not aimed
+// and keeps its roll.
+TEST(SceneDifferences, OnlyAShownTargetCameraIsExpectedBackUpright) {
+    const pb::KuvoScene upright = SceneOf(RolledTargetCamera(true, 0));
+    EXPECT_EQ(SceneDifferences(SceneOf(RolledTargetCamera(true, 2)), upright), "");
+    EXPECT_NE(SceneDifferences(SceneOf(RolledTargetCamera(true, 2)), SceneOf(RolledTargetCamera(true, 2))), "");
+
+    EXPECT_EQ(SceneDifferences(SceneOf(RolledTargetCamera(false, 2)), SceneOf(RolledTargetCamera(false, 2))), "");
+    EXPECT_NE(SceneDifferences(SceneOf(RolledTargetCamera(false, 2)), SceneOf(RolledTargetCamera(false, 0))), "");
+    pb::ArchiveNode hiddenGroup = Marker(pb::Group, 0, 0, 1);
+    hiddenGroup.mutable_traninfo()->set_active(false);
+    *hiddenGroup.add_nodes() = RolledTargetCamera(true, 2);
+    EXPECT_EQ(SceneDifferences(SceneOf(hiddenGroup), SceneOf(hiddenGroup)), "");
 }
 
 }  // namespace
