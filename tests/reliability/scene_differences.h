@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 
 #include <google/protobuf/util/field_comparator.h>
@@ -125,6 +126,35 @@ inline void AimTargetCamerasUpright(google::protobuf::RepeatedPtrField<pb::Archi
     }
 }
 
+/// `expected` and `again` less what a load gives a hidden object from its keys. The load binds the animation of an
+/// object saved hidden to the timeline's playback, which a hidden object does not do for itself, so the channels that
+/// its root has keys for come back as the keys give them at the timeline's frame: its place, turn and size, and whether
+/// it shows. Only the keyed channels are left out, on both sides.
+inline void DropKeyedPoseOfHiddenObjects(pb::KuvoScene& expected, pb::KuvoScene& again) {
+    std::map<int, pb::ArchiveNode*> before, after;
+    CollectNodes(*expected.mutable_nodes(), before);
+    CollectNodes(*again.mutable_nodes(), after);
+    for (const auto& [index, node] : before) {
+        if (!IsHidden(*node)) continue;
+        const auto loaded = after.find(index);
+        std::set<std::string> keyed;
+        for (const pb::KuvoTransform& transform : node->anim().node_data()) {
+            if (transform.relatepath() != "root") continue;
+            for (const pb::KuvoCurve& curve : transform.curve()) {
+                keyed.insert(curve.keypath().substr(0, curve.keypath().find('.')));
+            }
+        }
+        if (keyed.empty()) continue;
+        for (pb::ArchiveNode* side : {node, loaded == after.end() ? nullptr : loaded->second}) {
+            if (!side) continue;
+            if (keyed.contains("localPosition")) side->mutable_root()->clear_position();
+            if (keyed.contains("localEulerAngles")) side->mutable_root()->clear_rotation();
+            if (keyed.contains("localScale")) side->mutable_root()->clear_scale();
+            if (keyed.contains("m_Enabled")) side->mutable_traninfo()->clear_active();
+        }
+    }
+}
+
 /// How two scene files differ, node by node, with numbers that agree to a few digits counted as equal.
 inline std::string SceneDifferences(const pb::KuvoScene& before, const pb::KuvoScene& after) {
     using google::protobuf::util::DefaultFieldComparator;
@@ -142,9 +172,10 @@ inline std::string SceneDifferences(const pb::KuvoScene& before, const pb::KuvoS
                            pb::ArchiveNode::descriptor()->FindFieldByName("index"));
     std::string report;
     differencer.ReportDifferencesToString(&report);
-    pb::KuvoScene expected = Comparable(before);
+    pb::KuvoScene expected = Comparable(before), again = Comparable(after);
     AimTargetCamerasUpright(*expected.mutable_nodes());
-    differencer.Compare(expected, Comparable(after));
+    DropKeyedPoseOfHiddenObjects(expected, again);
+    differencer.Compare(expected, again);
     return report;
 }
 
