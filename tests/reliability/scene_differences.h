@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 
 #include <google/protobuf/util/field_comparator.h>
@@ -14,6 +15,9 @@
 #include "platform/math/quat.h"
 
 namespace Kuvo3 {
+
+/// Whether a node was saved hidden. A hidden object has no per-frame steps: a target camera among them is not aimed.
+inline bool IsHidden(const pb::ArchiveNode& node) { return node.has_traninfo() && !node.traninfo().active(); }
 
 /// A node without what the view gives it and without what reads back the same when it is left out. Notes and
 /// interaction points turn to the camera that the view looks through and grow with its distance every frame, so the
@@ -98,12 +102,14 @@ inline void DropLoadedIkWeights(pb::KuvoScene saved, pb::KuvoScene& again) {
 /// `nodes` as a load brings them back, in so far as the load aims target cameras anew. A target camera that is not the
 /// one in use aims its model at its target point, with world up as up, every frame. The load rebuilds every camera
 /// before the view looks through one again, so the model of a target camera that the view had turned upside down (an
-/// orbit has no limit on the pitch) comes back looking the same way but upright.
+/// orbit has no limit on the pitch) comes back looking the same way but upright. A hidden camera, or one in a hidden
+/// group, takes no per-frame step and keeps the turn it was saved with.
 inline void AimTargetCamerasUpright(google::protobuf::RepeatedPtrField<pb::ArchiveNode>& nodes,
                                     platform::Quat parent = {}) {
     using platform::Quat;
     const auto rotation = [](const pb::Position& r) { return Normalize(Quat{r.x(), r.y(), r.z(), r.w()}); };
     for (pb::ArchiveNode& node : nodes) {
+        if (IsHidden(node)) continue;
         pb::VirtualCameraExt camera;
         if (node.type() != pb::NodeType::Camera || !node.ext().UnpackTo(&camera) || !camera.node().istargetcamera()) {
             AimTargetCamerasUpright(*node.mutable_nodes(), parent * rotation(node.root().rotation()));
@@ -117,6 +123,35 @@ inline void AimTargetCamerasUpright(google::protobuf::RepeatedPtrField<pb::Archi
         stored.set_y(upright.y);
         stored.set_z(upright.z);
         stored.set_w(upright.w);
+    }
+}
+
+/// `expected` and `again` less what a load gives a hidden object from its keys. The load binds the animation of an
+/// object saved hidden to the timeline's playback, which a hidden object does not do for itself, so the channels that
+/// its root has keys for come back as the keys give them at the timeline's frame: its place, turn and size, and whether
+/// it shows. Only the keyed channels are left out, on both sides.
+inline void DropKeyedPoseOfHiddenObjects(pb::KuvoScene& expected, pb::KuvoScene& again) {
+    std::map<int, pb::ArchiveNode*> before, after;
+    CollectNodes(*expected.mutable_nodes(), before);
+    CollectNodes(*again.mutable_nodes(), after);
+    for (const auto& [index, node] : before) {
+        if (!IsHidden(*node)) continue;
+        const auto loaded = after.find(index);
+        std::set<std::string> keyed;
+        for (const pb::KuvoTransform& transform : node->anim().node_data()) {
+            if (transform.relatepath() != "root") continue;
+            for (const pb::KuvoCurve& curve : transform.curve()) {
+                keyed.insert(curve.keypath().substr(0, curve.keypath().find('.')));
+            }
+        }
+        if (keyed.empty()) continue;
+        for (pb::ArchiveNode* side : {node, loaded == after.end() ? nullptr : loaded->second}) {
+            if (!side) continue;
+            if (keyed.contains("localPosition")) side->mutable_root()->clear_position();
+            if (keyed.contains("localEulerAngles")) side->mutable_root()->clear_rotation();
+            if (keyed.contains("localScale")) side->mutable_root()->clear_scale();
+            if (keyed.contains("m_Enabled")) side->mutable_traninfo()->clear_active();
+        }
     }
 }
 
@@ -137,9 +172,10 @@ inline std::string SceneDifferences(const pb::KuvoScene& before, const pb::KuvoS
                            pb::ArchiveNode::descriptor()->FindFieldByName("index"));
     std::string report;
     differencer.ReportDifferencesToString(&report);
-    pb::KuvoScene expected = Comparable(before);
+    pb::KuvoScene expected = Comparable(before), again = Comparable(after);
     AimTargetCamerasUpright(*expected.mutable_nodes());
-    differencer.Compare(expected, Comparable(after));
+    DropKeyedPoseOfHiddenObjects(expected, again);
+    differencer.Compare(expected, again);
     return report;
 }
 

@@ -1,5 +1,6 @@
 #include "scene_differences.h"
 
+#include <cmath>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,73 @@ TEST(SceneDifferences, TheWeightThatALoadAddsIsLeftOutWithTheTimeItAdded) {
               now, last));
     DropLoadedIkWeights(saved, halfWeight);
     EXPECT_NE(SceneDifferences(saved, halfWeight), "");
+}
+
+/// A group saved shown or hidden, turned about X by `turn` and placed at `x`, with keys on the root's `channels`.
+pb::ArchiveNode Posed(bool shown, float x, float turn, std::vector<std::string> channels) {
+    pb::ArchiveNode node = Marker(pb::Group, x, turn, 1);
+    node.mutable_traninfo()->set_active(shown);
+    for (const std::string& channel : channels)
+        *node.mutable_anim()->add_node_data() = Track("root", false, channel, {0});
+    return node;
+}
+
+// A load plays the keys of an object saved hidden at the timeline's frame: the channels that it has keys for come back
+// as the keys give them. What has no keys, and every channel of an object saved shown, is compared.
+TEST(SceneDifferences, AHiddenObjectTakesTheChannelsItHasKeysForFromThemAfterALoad) {
+    const std::vector<std::string> turnAndShow = {"localEulerAngles.x", "m_Enabled"};
+    EXPECT_EQ(SceneDifferences(SceneOf(Posed(false, 1, 0.3f, turnAndShow)), SceneOf(Posed(true, 1, 0.6f, turnAndShow))),
+              "");
+    // Also inside a group.
+    pb::ArchiveNode group = Posed(true, 0, 0, {}), again = group;
+    *group.add_nodes() = Posed(false, 1, 0.3f, turnAndShow);
+    group.mutable_nodes(0)->set_index(8);
+    *again.add_nodes() = Posed(true, 1, 0.6f, turnAndShow);
+    again.mutable_nodes(0)->set_index(8);
+    EXPECT_EQ(SceneDifferences(SceneOf(group), SceneOf(again)), "");
+
+    EXPECT_NE(
+        SceneDifferences(SceneOf(Posed(false, 1, 0.3f, turnAndShow)), SceneOf(Posed(false, 2, 0.3f, turnAndShow))), "")
+        << "the place has no keys";
+    EXPECT_NE(SceneDifferences(SceneOf(Posed(false, 1, 0.3f, {"localEulerAngles.x"})),
+                               SceneOf(Posed(true, 1, 0.3f, {"localEulerAngles.x"}))),
+              "")
+        << "whether it shows has no keys";
+    EXPECT_NE(SceneDifferences(SceneOf(Posed(true, 1, 0.3f, turnAndShow)), SceneOf(Posed(true, 1, 0.6f, turnAndShow))),
+              "")
+        << "saved shown";
+    EXPECT_NE(SceneDifferences(SceneOf(Posed(false, 1, 0.3f, {})), SceneOf(Posed(false, 1, 0.6f, {}))), "")
+        << "hidden without keys";
+}
+
+/// A target camera whose model, at the origin of its root, looks along +Z rolled about it by `roll` radians.
+pb::ArchiveNode RolledTargetCamera(bool shown, float roll) {
+    pb::ArchiveNode node;
+    node.set_type(pb::NodeType::Camera);
+    node.set_index(4);
+    node.mutable_traninfo()->set_active(shown);
+    pb::Position& rotation = *node.mutable_root()->mutable_rotation();
+    rotation.set_z(std::sin(roll / 2));
+    rotation.set_w(std::cos(roll / 2));
+    node.mutable_axisoffset()->mutable_rotation()->set_w(1);
+    pb::VirtualCameraExt camera;
+    camera.mutable_node()->set_istargetcamera(true);
+    node.mutable_ext()->PackFrom(camera);
+    return node;
+}
+
+// A shown target camera comes back from a load aimed upright; a hidden one, or one in a hidden group, is not aimed
+// and keeps its roll.
+TEST(SceneDifferences, OnlyAShownTargetCameraIsExpectedBackUpright) {
+    const pb::KuvoScene upright = SceneOf(RolledTargetCamera(true, 0));
+    EXPECT_EQ(SceneDifferences(SceneOf(RolledTargetCamera(true, 2)), upright), "");
+    EXPECT_NE(SceneDifferences(SceneOf(RolledTargetCamera(true, 2)), SceneOf(RolledTargetCamera(true, 2))), "");
+
+    EXPECT_EQ(SceneDifferences(SceneOf(RolledTargetCamera(false, 2)), SceneOf(RolledTargetCamera(false, 2))), "");
+    EXPECT_NE(SceneDifferences(SceneOf(RolledTargetCamera(false, 2)), SceneOf(RolledTargetCamera(false, 0))), "");
+    pb::ArchiveNode hiddenGroup = Posed(false, 0, 0, {});
+    *hiddenGroup.add_nodes() = RolledTargetCamera(true, 2);
+    EXPECT_EQ(SceneDifferences(SceneOf(hiddenGroup), SceneOf(hiddenGroup)), "");
 }
 
 }  // namespace
