@@ -167,7 +167,9 @@ void ArchiveCamera::Place(const pb::ArchiveNode& node, bool isOfTargetCamera) {
     cameraTran->SetLocal({});
     if (isOfTargetCamera) SetLocalTransform(node.axisoffset(), GetTransform());
     SetLocalTransform(node.root(), isOfTargetCamera ? *cameraTran : GetTransform());
-    OnScaleChange();
+    // A target camera's node holds the model's own scale, which may differ from the one that would undo the scale
+    // above it: scaling a group that holds the camera leaves the model as it is.
+    if (!isOfTargetCamera) OnScaleChange();
 }
 
 void ArchiveCamera::OnUndo(pb::Command::Method optKey, const pb::ArchiveNode& node, const Any& data) {

@@ -159,6 +159,21 @@ TEST_F(Cameras, ATargetLocatorGroupedInsideItsCameraStaysItsTarget) {
     EXPECT_THAT(loaded->targetTran->Position(), IsNear(Vec3{-1, 2, 0}));
 }
 
+// Scaling a group does not resize the model of a target camera inside it; a load keeps the model as it was saved.
+TEST_F(Cameras, ATargetCameraInAnUnevenlyScaledGroupKeepsItsModelScaleThroughALoad) {
+    const Ref<ArchiveCamera> other = CameraNumber(2);
+    other->SwitchCameraMode(true);
+    other->GetTransform().SetLocalRotation(Quat::Euler(0, 40, 0));
+    ArchiveGroup& group = *World::Com<AssetsCom>()->AddGroup()->GetComponent<ArchiveGroup>();
+    group.AddToGroup(other);
+    group.GetTransform().SetLocalScale({1, 0.08f, 0.9f});
+    RunFrames();
+    const Vec3 saved = other->cameraTran->LocalScale();
+
+    SaveAndLoad();
+    EXPECT_THAT(CameraNumber(2)->cameraTran->LocalScale(), IsNear(saved));
+}
+
 TEST_F(Cameras, TheViewTakesAndReleasesATargetCameraWhereItIs) {
     const Ref<ArchiveCamera> other = CameraNumber(2);
     other->GetTransform().SetPosition({3, 1, 4});
