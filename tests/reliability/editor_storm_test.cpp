@@ -81,6 +81,9 @@ const std::vector<std::string_view> kReported = {
     "/prepose_cp0602_006_",
     // The developer's Ctrl+B samples the reference skeleton and reports the length of its clip.
     "The clip of \"Gebulin_Gujia_ani_p\" lasts",
+    // The template editor's 覆盖分镜 with a frame name, typed into its field, that the template lacks: it takes
+    // nothing, and its tip says the save failed.
+    "\" to take the scene",
 };
 
 bool IsReported(std::string_view error) {
