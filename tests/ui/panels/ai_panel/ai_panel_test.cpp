@@ -74,7 +74,7 @@ protected:
         pb::LoadAsset load;
         pb::AssetItem& item = *load.add_list();
         item.set_id("basic_mat");
-        item.set_path((Resources::InstallFolder() / "library/mat/basic/basic_mat").string());
+        item.set_path((Resources::InstallFolder() / "library/mat/basic/basic_mat.kvb").string());
         Queue(load);
         RunUntil([this] { return ReceivedMethodsContain("LoadAssetFinished"); }, "the guide materials");
     }
