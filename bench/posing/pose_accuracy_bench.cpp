@@ -1,0 +1,307 @@
+// How right a pose taken from a picture is. The starter library's base body is rendered at 1080 by 1920 in each pose
+// of the library, from the front, three-quarter, the side and behind, and a second figure is posed from each picture
+// through capture, with the engine's own tracker, as a user poses one from a photo. The figures:
+// - found: the pictures in which the tracker found the body;
+// - mirrored: of those, the ones whose posed figure faces more than a right angle away from the rendered one;
+// - PCK@0.2: the tracker's shoulders, elbows, wrists, hips, knees and ankles that lie within a fifth of the trunk's
+//   diagonal of the truth, also with left and right forgiven, and for elbows and wrists alone;
+// - the bend at the elbows and knees and the direction of the upper arms and thighs from the trunk, the posed figure
+//   against the rendered one, in degrees, mean and worst.
+// With KUVO3_POSE_LOOK naming a folder, each picture is left there with the truth (white) and what the tracker found
+// (green the person's left, red the right) drawn on it; KUVO3_POSE_ONLY="behind wave" measures only the pictures that
+// it names. Each picture's figures go to the standard error. Without the networks the benchmark says so and gives no
+// figure.
+
+#include <cstdlib>
+
+#include <benchmark/benchmark.h>
+
+#include "core/boot/boot.h"
+#include "core/bus/native_bridge.h"
+#include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/world/ring.h"
+#include "core/world/world.h"
+#include "messages/Command.pb.h"
+#include "messages/Resources.pb.h"
+#include "platform/assets/resources.h"
+#include "platform/canvas/picture.h"
+#include "platform/device/capture_devices.h"
+#include "platform/device/desktop_device.h"
+#include "platform/device/folders.h"
+#include "platform/device/screen.h"
+#include "platform/graphics/gpu.h"
+#include "platform/image/codecs.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/runtime.h"
+#include "platform/tracking/model_landmark_tracker.h"
+#include "posing/capture/mo_cap_com.h"
+#include "render/layers/layer_com.h"
+#include "scene/actors/archive_actor.h"
+#include "scene/assets/assets_com.h"
+#include "support/pose_measure.h"
+#include "viewport/selection/selected_target.h"
+
+namespace Kuvo3 {
+namespace {
+
+using namespace PoseMeasure;
+namespace fs = std::filesystem;
+
+constexpr const char* kFigure = "ch_vriod_002";
+constexpr const char* kPoses[] = {"at_ease", "hands_on_hips", "wave",   "bow",   "walk", "run",
+                                  "jump",    "guard",         "crouch", "kneel", "sit",  "sit_on_floor"};
+struct View {
+    const char* name;
+    float turn;  ///< Of the figure about the vertical, in degrees, from facing the camera.
+};
+constexpr View kViews[] = {{"front", 0}, {"three-quarter", 45}, {"side", 90}, {"behind", 180}};
+
+/// The mean and the worst of some angles.
+struct Spread {
+    double sum = 0;
+    float worst = 0;
+    int count = 0;
+    void Add(float degrees) {
+        sum += degrees;
+        worst = std::max(worst, degrees);
+        ++count;
+    }
+    std::string Text() const { return fmt::format("{:.0f} / {:.0f}", count ? sum / count : 0.0, worst); }
+};
+
+struct Tally {
+    int pictures = 0, found = 0, mirrored = 0, mirroredBehind = 0;
+    int joints = 0, correct = 0, forgiven = 0, elbows = 0, elbowsCorrect = 0, wrists = 0, wristsCorrect = 0;
+    Spread elbowBend, kneeBend, upperArm, thigh;
+};
+
+void DrawCross(Image& picture, Vec2 at, Color32 color) {
+    // Images are stored bottom row first.
+    const int x = RoundToInt(at.x), y = picture.height - 1 - RoundToInt(at.y);
+    for (int d = -8; d <= 8; ++d) {
+        for (int w = -1; w <= 1; ++w) {
+            if (picture.Contains(x + d, y + w)) picture.At(x + d, y + w) = color;
+            if (picture.Contains(x + w, y + d)) picture.At(x + w, y + d) = color;
+        }
+    }
+}
+
+class Studio {
+public:
+    explicit Studio(benchmark::State& state) {
+        SetLogEcho(std::getenv("KUVO3_POSE_LOG") ? LogEcho::Everything : LogEcho::Nothing);
+        Gpu::SetEnabled(true);
+        Screen::Get().size = {1080, 1920};
+        Boot();
+        // Each frame that hands the tracker a picture takes its answer, so the figure is posed at the same frame
+        // whatever the machine's load.
+        Clock::SetStepped(true);
+        pb::LoadKuvoScene scene;
+        scene.set_archiveuuid("new");
+        NativeBridge::RecvHostProtocal(ProtocalTools::PackCmd(pb::Command::LoadKuvoScene, scene));
+        for (int frame = 0; frame < 600 && !World::Com<LayerCom>()->layers; ++frame) Frames(1);
+        Frames(5);
+        if (!fs::exists(tracking::ModelLandmarkTracker::InstalledModels() / "pose_detector.onnx")) {
+            state.SkipWithError("No tracking networks: scripts/build makes them");
+            return;
+        }
+        const std::string file = Resources::InstallFolder() / fmt::format("library/ch/{}.kvb", kFigure);
+        model_ = World::Com<AssetsCom>()->AddActorCheckLoad(kFigure, file)->GetComponent<ArchiveActor>();
+        const Ref<GoEntity> posed = World::Com<AssetsCom>()->AddActorCheckLoad(kFigure, file);
+        posed_ = posed->GetComponent<ArchiveActor>();
+        Frames(10);
+        const Animator& rest = ModelFigure();
+        restFront_ = Normalize(Cross(Joint(rest, RightUpperArm) - Joint(rest, LeftUpperArm), kUp));
+        Ring::Get().AddGoComponent<SelectedTarget>(posed->GetObject());
+        tracker_ = std::make_shared<RecordingTracker>(
+            std::make_shared<tracking::ModelLandmarkTracker>(tracking::ModelLandmarkTracker::InstalledModels()));
+        CaptureDevices::Get().tracker = tracker_;
+        Device::Get().filePicker = picker_;
+        const Ref<RawImage> preview = SceneObject::Create("preview")->AddComponent<RawImage>();
+        EventManager::Post(MoCapEvent::OPEN_MOCAP, preview, Ref<RawImage>());
+        Frames(2);
+        if (const char* folder = std::getenv("KUVO3_POSE_LOOK")) look_ = folder;
+        ready = true;
+    }
+
+    bool ready = false;
+
+    void Measure(const char* pose, const View& view, Tally& tally);
+
+private:
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) runtime_.RunFrame(1.0 / 60);
+    }
+    static const Camera& Lens() { return *World::Com<LayerCom>()->mainCamera(); }
+    Animator& ModelFigure() const { return *model_->GetComponentInChildren<Animator>(); }
+    Animator& PosedFigure() const { return *posed_->GetComponentInChildren<Animator>(); }
+
+    void PoseModel(const char* pose, float turn);
+    void FrameModel();
+
+    Runtime runtime_;
+    Ref<ArchiveActor> model_, posed_;
+    std::shared_ptr<RecordingTracker> tracker_;
+    std::shared_ptr<ScriptedFilePicker> picker_ = std::make_shared<ScriptedFilePicker>();
+    fs::path look_;
+    Vec3 restFront_;  ///< Where the figure faces before it is turned.
+};
+
+void Studio::PoseModel(const char* pose, float turn) {
+    model_->GetObject().SetActive(true);
+    model_->GetTransform().SetRotation(Quat::AngleAxis(turn, kUp));
+    pb::PlayPose request;
+    request.set_id("pose_basic");
+    request.set_type(pb::PlayPose::Body);
+    request.set_path(Resources::InstallFolder() / "library/pose/ch/movable/pose_basic.kvb");
+    request.set_pose(pose);
+    request.add_actors(model_->index);
+    NativeBridge::RecvHostProtocal(ProtocalTools::PackCmd(pb::Command::PlayPose, request));
+    Frames(3);
+}
+
+/// The camera looks at the figure level, from where it faced before it was turned, near enough that the figure
+/// fills most of the picture, as in a photo of one person.
+void Studio::FrameModel() {
+    const Animator& figure = ModelFigure();
+    const Vec3 facing = restFront_;
+    Transform& camera = World::Com<LayerCom>()->mainCamera()->GetTransform();
+    const Vec3 forward = -facing, right = Cross(kUp, forward);
+    Vec2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
+    Vec3 middle;
+    for (const HumanBone bone : kHumanBones) {
+        const Ref<Transform> at = figure.GetBone(bone);
+        if (!at) continue;
+        const Vec3 p = at->Position();
+        low = {std::min(low.x, Dot(p, right)), std::min(low.y, p.y)};
+        high = {std::max(high.x, Dot(p, right)), std::max(high.y, p.y)};
+    }
+    high.y += 0.15f;  // The top of the head.
+    low.y -= 0.08f;   // The soles.
+    middle =
+        right * ((low.x + high.x) / 2) + Vec3{0, (low.y + high.y) / 2, 0} + facing * Dot(Joint(figure, Hips), facing);
+    const float fov = ToRadians(Lens().fieldOfView * 0.5f);
+    const float across = std::atan(std::tan(fov) * 1080.f / 1920.f);
+    const float distance =
+        std::max((high.y - low.y) / 2 / 0.85f / std::tan(fov), (high.x - low.x) / 2 / 0.85f / std::tan(across));
+    camera.SetPosition(middle + facing * distance);
+    camera.SetRotation(Quat::Look(forward, kUp));
+}
+
+void Studio::Measure(const char* pose, const View& view, Tally& tally) {
+    posed_->GetObject().SetActive(false);
+    World::Com<LayerCom>()->mainCamera()->SetEnabled(true);
+    PoseModel(pose, view.turn);
+    FrameModel();
+    Frames(3);
+    Image picture = Gpu::ScreenTarget()->Read();
+    for (Color32& pixel : picture.pixels) pixel.a = 255;
+    const Vec2Int size{picture.width, picture.height};
+    const Animator& model = ModelFigure();
+    const Limbs2D truth = TrueJoints(model, Lens(), size);
+    const JointAngles expected = PoseMeasure::Measure(model);
+    const Vec3 facing = Facing(model, Lens());
+    const fs::path photo = DataFolder() / "render.png";
+    SavePng(photo, picture);
+
+    // The second figure stands where the first stood, and is posed from its picture, which needs no drawing.
+    World::Com<LayerCom>()->mainCamera()->SetEnabled(false);
+    model_->GetObject().SetActive(false);
+    posed_->GetObject().SetActive(true);
+    PosedFigure().SetPose(HumanPose{});
+    posed_->GetTransform().SetRotation(Quat{});
+    EventManager::Post(MoCapEvent::CHANGE_MOCAP_WAY, MocapWay::Camera);
+    Frames(2);
+    tracker_->Clear();
+    picker_->answers = {photo.string()};
+    EventManager::Post(MoCapEvent::CHANGE_MOCAP_WAY, MocapWay::Photo);
+    // The solver eases the figure towards each answer, a fifth of the way a frame.
+    for (int frame = 0; frame < 300 && tracker_->Reports().empty(); ++frame) Frames(1);
+    Frames(30);
+    const std::vector<TrackedLandmarks> reports = tracker_->Reports();
+
+    ++tally.pictures;
+    const TrackedLandmarks last = reports.empty() ? TrackedLandmarks() : reports.back();
+    const std::optional<Limbs2D> found = FoundJoints(last, size);
+    std::string line = fmt::format("{:>13} {:<14}", view.name, pose);
+    if (!found) {
+        fmt::print(stderr, "{} not found in {} answers\n", line, reports.size());
+    } else {
+        ++tally.found;
+        const bool mirrored = Angle(Facing(PosedFigure(), Lens()), facing) > 90;
+        if (mirrored) {
+            ++tally.mirrored;
+            if (view.turn > 90) ++tally.mirroredBehind;
+        }
+        const std::array<bool, 12> correct = CorrectJoints(*found, truth);
+        const std::array<bool, 12> forgiven = CorrectJoints(*found, truth, /*swapped=*/true);
+        const int right = static_cast<int>(std::ranges::count(correct, true));
+        tally.joints += 12;
+        tally.correct += right;
+        tally.forgiven += std::max(right, static_cast<int>(std::ranges::count(forgiven, true)));
+        for (const int i : {2, 3}) tally.elbowsCorrect += correct[i];
+        for (const int i : {4, 5}) tally.wristsCorrect += correct[i];
+        tally.elbows += 2;
+        tally.wrists += 2;
+        const JointAngles posed = PoseMeasure::Measure(PosedFigure());
+        for (const int i : {2, 3}) tally.elbowBend.Add(std::abs(posed.degrees[i] - expected.degrees[i]));
+        for (const int i : {6, 7}) tally.kneeBend.Add(std::abs(posed.degrees[i] - expected.degrees[i]));
+        for (const int i : {0, 1}) tally.upperArm.Add(Angle(posed.directions[i], expected.directions[i]));
+        for (const int i : {2, 3}) tally.thigh.Add(Angle(posed.directions[i], expected.directions[i]));
+        fmt::print(stderr,
+                   "{} {:2}/12 joints{} elbows {:3.0f} {:3.0f} knees {:3.0f} {:3.0f} arms {:3.0f} {:3.0f} thighs "
+                   "{:3.0f} {:3.0f}{}\n",
+                   line, right, mirrored ? " MIRRORED" : "", posed.degrees[2] - expected.degrees[2],
+                   posed.degrees[3] - expected.degrees[3], posed.degrees[6] - expected.degrees[6],
+                   posed.degrees[7] - expected.degrees[7], Angle(posed.directions[0], expected.directions[0]),
+                   Angle(posed.directions[1], expected.directions[1]),
+                   Angle(posed.directions[2], expected.directions[2]),
+                   Angle(posed.directions[3], expected.directions[3]), last.face.empty() ? "" : " face");
+    }
+    if (!look_.empty()) {
+        for (const Vec2 at : truth.at) DrawCross(picture, at, {255, 255, 255, 255});
+        if (found) {
+            for (size_t i = 0; i < found->at.size(); ++i)
+                DrawCross(picture, found->at[i], i % 2 == 0 ? Color32{0, 220, 0, 255} : Color32{230, 0, 0, 255});
+        }
+        fs::create_directories(look_);
+        SavePng(look_ / fmt::format("{} {}.png", view.name, pose), picture);
+    }
+}
+
+void PoseFromRenderedFigures(benchmark::State& state) {
+    Studio studio(state);
+    if (!studio.ready) return;
+    Tally tally;
+    for (auto _ : state) {
+        for (const View& view : kViews) {
+            for (const char* pose : kPoses) {
+                const char* only = std::getenv("KUVO3_POSE_ONLY");
+                if (!only || std::string_view(only).find(fmt::format("{} {}", view.name, pose)) != std::string::npos)
+                    studio.Measure(pose, view, tally);
+            }
+        }
+    }
+    const auto share = [](int part, int whole) { return whole ? 100.0 * part / whole : 0.0; };
+    fmt::print(stderr,
+               "found {} of {}; mirrored {} of those ({} from behind); PCK@0.2 {:.0f} % ({:.0f} % with the mirror "
+               "forgiven), elbows {:.0f} %, wrists {:.0f} %\n"
+               "elbow bend {}, knee bend {}, upper-arm direction {}, thigh direction {} (mean / worst, degrees)\n",
+               tally.found, tally.pictures, tally.mirrored, tally.mirroredBehind, share(tally.correct, tally.joints),
+               share(tally.forgiven, tally.joints), share(tally.elbowsCorrect, tally.elbows),
+               share(tally.wristsCorrect, tally.wrists), tally.elbowBend.Text(), tally.kneeBend.Text(),
+               tally.upperArm.Text(), tally.thigh.Text());
+    state.counters["found %"] = share(tally.found, tally.pictures);
+    state.counters["mirrored %"] = share(tally.mirrored, tally.found);
+    state.counters["PCK@0.2 %"] = share(tally.correct, tally.joints);
+    state.counters["elbow bend"] = tally.elbowBend.sum / std::max(1, tally.elbowBend.count);
+    state.counters["knee bend"] = tally.kneeBend.sum / std::max(1, tally.kneeBend.count);
+    state.counters["upper arm"] = tally.upperArm.sum / std::max(1, tally.upperArm.count);
+    state.counters["thigh"] = tally.thigh.sum / std::max(1, tally.thigh.count);
+    state.SetLabel("targets: found 90 %, mirrored 10 % at most, PCK 80 %, bends 20 and 15, directions 25 and 15");
+}
+BENCHMARK(PoseFromRenderedFigures)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+}  // namespace Kuvo3
