@@ -39,6 +39,9 @@ class LandmarkTracker {
 public:
     struct Options {
         int modelComplexity = 1;  ///< From 0, the lightest, to 2.
+        /// Each picture is a still of its own, such as a photo: every one is tracked afresh from the detectors and
+        /// unsmoothed, instead of from where the person was in the one before.
+        bool staticImageMode = false;
         bool smoothLandmarks = true;
         bool refineFaceLandmarks = false;
         bool enableSegmentation = false;

@@ -3,6 +3,7 @@
 #include <future>
 
 #include "platform/base/error.h"
+#include "platform/tracking/body_facing.h"
 #include "platform/tracking/detection.h"
 
 namespace platform::tracking {
@@ -36,6 +37,8 @@ constexpr float kSameThing = 0.3f;
 constexpr float kHandReach = 0.1f;
 /// The pictures that pass between two runs of the palm detector while a hand is missing.
 constexpr int kPalmDetectorInterval = 15;
+/// The lowest detection score at which a picture in which nobody scores higher is looked at again.
+constexpr float kLeastDetection = 0.1f;
 /// Pictures larger than this are scaled down before anything else: the networks see a few hundred pixels.
 constexpr int kMaxPictureSide = 2048;
 
@@ -125,6 +128,7 @@ Crop HandCropFrom(const std::vector<Landmark>& points) {
 struct LandmarkPipeline::Body {
     std::vector<Landmark> picturePoints;  ///< In the picture's pixels.
     std::vector<Landmark> world;          ///< In metres from the hips.
+    float presence = 0;                   ///< How sure the network is that a person is there, from 0 to 1.
 };
 
 struct LandmarkPipeline::Hand {
@@ -190,6 +194,21 @@ void LandmarkPipeline::Forget() {
 }
 
 TrackedLandmarks LandmarkPipeline::Track(Image picture, double seconds, std::stop_token stop) {
+    if (!options_.staticImageMode) return Follow(std::move(picture), seconds, stop);
+    // A still is one picture: the same one again gets the same answer, and another starts afresh.
+    if (still_ && still_->picture.width == picture.width && still_->picture.height == picture.height &&
+        still_->picture.pixels == picture.pixels) {
+        return still_->found;
+    }
+    still_.reset();
+    Forget();
+    Image kept = picture;
+    TrackedLandmarks found = Follow(std::move(picture), seconds, stop);
+    if (!stop.stop_requested()) still_ = Still{std::move(kept), found};
+    return found;
+}
+
+TrackedLandmarks LandmarkPipeline::Follow(Image picture, double seconds, std::stop_token stop) {
     picture = LimitSize(std::move(picture), kMaxPictureSide);
     TrackedLandmarks found;
     if (picture.width == 0 || picture.height == 0) return found;
@@ -200,24 +219,31 @@ TrackedLandmarks LandmarkPipeline::Track(Image picture, double seconds, std::sto
     bodyInPicture_.clear();
     std::optional<Body> body = bodyCrop_ ? BodyIn(picture, *bodyCrop_) : std::nullopt;
     if (stop.stop_requested()) return found;
-    if (!body) body = FindBody(picture);
+    if (!body) body = FindBody(picture, options_.minDetectionConfidence);
+    // A person who is small, turned away or drawn rather than photographed can score low with the detector; when
+    // nobody scores above the threshold, the best of those below it is tried, and the landmarks must bear it out.
+    if (!body && !stop.stop_requested())
+        body = FindBody(picture, std::min(options_.minDetectionConfidence, kLeastDetection));
     if (!body) {
         Forget();
         return found;
     }
-    bodyInPicture_ = body->picturePoints;
+    if (options_.staticImageMode) {
+        // The detector's crop is rough, and the landmarks place a closer one, as following a video does from picture
+        // to picture; but a closer crop can also lead the network astray. Of the readings, the one that the network
+        // is surest of is kept, and the closer of two that it is about as sure of.
+        constexpr int kCloserPasses = 2;
+        constexpr float kAsSure = 0.02f;
+        std::optional<Body> reading = body;
+        for (int pass = 0; pass < kCloserPasses && reading && !stop.stop_requested(); ++pass) {
+            const auto on = [&](int i) { return Vec2{reading->picturePoints[i].x, reading->picturePoints[i].y}; };
+            reading = BodyIn(picture, SquareCrop(on(kHipsPoint), on(kBodyScalePoint), kBodyCropScale));
+            if (reading && reading->presence > body->presence - kAsSure) body = reading;
+        }
+    }
     const auto at = [&](int i) { return Vec2{body->picturePoints[i].x, body->picturePoints[i].y}; };
     bodyCrop_ = SquareCrop(at(kHipsPoint), at(kBodyScalePoint), kBodyCropScale);
-
-    found.pose.assign(body->world.begin(), body->world.begin() + kPoseLandmarkCount);
-    found.poseInPicture =
-        InShares({body->picturePoints.begin(), body->picturePoints.begin() + kPoseLandmarkCount}, size);
     found.pictureAspect = static_cast<float>(size.x) / static_cast<float>(size.y);
-    if (options_.smoothLandmarks) {
-        found.pose = poseFilter_.Apply(std::move(found.pose), seconds);
-        found.poseInPicture = poseInPictureFilter_.Apply(std::move(found.poseInPicture), seconds);
-    }
-
     if (stop.stop_requested()) return found;
 
     // The face: a square on the eyes and the mouth, turned by the line between the eyes.
@@ -238,7 +264,9 @@ TrackedLandmarks LandmarkPipeline::Track(Image picture, double seconds, std::sto
         return HandIn(picture, SquareCrop(from + reach * 0.8f, from + reach * 1.8f, 3.2f), side);
     };
     // The three are apart, so they run at once: the networks are small, and each alone leaves cores idle.
-    std::future<std::vector<Landmark>> face = std::async(std::launch::async, [&] { return FaceIn(picture, faceCrop); });
+    float facePresence = 0;
+    std::future<std::vector<Landmark>> face =
+        std::async(std::launch::async, [&] { return FaceIn(picture, faceCrop, facePresence); });
     std::future<std::optional<Hand>> right = std::async(std::launch::async, findHand, 1);
     std::optional<Hand> hands[2];
     hands[0] = findHand(0);
@@ -250,6 +278,23 @@ TrackedLandmarks LandmarkPipeline::Track(Image picture, double seconds, std::sto
         found.face = InShares(std::move(found.face), size);
         if (options_.smoothLandmarks) found.face = faceFilter_.Apply(std::move(found.face), seconds);
     }
+
+    // The pose network can read a person seen from behind as one who faces the camera, with the sides named the other
+    // way round, or the other way about; whether the face network finds a face on the head says which it is. The
+    // crops above lie alike either way, and the hands are looked for as the pose network named the sides.
+    const std::optional<bool> facesCamera = FacesCamera({facePresence, faceSide});
+    const std::optional<bool> readsFacing = ReadsFacingCamera(body->world);
+    const bool turnsRound = facesCamera && readsFacing && *facesCamera != *readsFacing;
+    if (turnsRound) TurnRound(body->picturePoints, body->world);
+    bodyInPicture_ = body->picturePoints;
+    found.pose.assign(body->world.begin(), body->world.begin() + kPoseLandmarkCount);
+    found.poseInPicture =
+        InShares({body->picturePoints.begin(), body->picturePoints.begin() + kPoseLandmarkCount}, size);
+    if (options_.smoothLandmarks) {
+        found.pose = poseFilter_.Apply(std::move(found.pose), seconds);
+        found.poseInPicture = poseInPictureFilter_.Apply(std::move(found.poseInPicture), seconds);
+    }
+    if (turnsRound) TurnRound(body->picturePoints, body->world);
     if (options_.maxNumHands <= 0 || stop.stop_requested()) return found;
 
     // The palm detector looks for a hand that is still missing, now and again when following a video.
@@ -280,22 +325,21 @@ TrackedLandmarks LandmarkPipeline::Track(Image picture, double seconds, std::sto
         handCrops_[side] = HandCropFrom(hands[side]->picturePoints);
         std::vector<Landmark> points = InShares(std::move(hands[side]->picturePoints), size);
         if (options_.smoothLandmarks) points = handFilters_[side].Apply(std::move(points), seconds);
-        (side == 0 ? found.leftHand : found.rightHand) = std::move(points);
+        (side == (turnsRound ? 1 : 0) ? found.leftHand : found.rightHand) = std::move(points);
     }
     return found;
 }
 
-std::optional<LandmarkPipeline::Body> LandmarkPipeline::FindBody(const Image& picture) {
+std::optional<LandmarkPipeline::Body> LandmarkPipeline::FindBody(const Image& picture, float threshold) {
     const Crop letterbox = Letterbox(picture.width, picture.height);
     input_.resize(224 * 224 * 3);
     WarpIntoCrop(picture, letterbox, kPoseDetectorInput, input_);
     const std::vector<Tensor> outputs = poseDetector_->Run(input_, ShapeOf(kPoseDetectorInput));
     const size_t anchors = poseAnchors_.size();
-    std::vector<Detection> people =
-        MergeOverlapping(DecodeDetections(Output(outputs, "Identity", anchors * (4 + 2 * kBodyKeypoints)),
-                                          Output(outputs, "Identity_1", anchors), poseAnchors_, 224, kBodyKeypoints,
-                                          options_.minDetectionConfidence),
-                         kSameThing, kMostPeople);
+    std::vector<Detection> people = MergeOverlapping(
+        DecodeDetections(Output(outputs, "Identity", anchors * (4 + 2 * kBodyKeypoints)),
+                         Output(outputs, "Identity_1", anchors), poseAnchors_, 224, kBodyKeypoints, threshold),
+        kSameThing, kMostPeople);
     // Of several people, the one who fills the most of the picture is the one it is of; a detection that the
     // landmarks do not bear out gives way to the next.
     const auto radius = [](const Detection& d) { return Distance(d.keypoints[0], d.keypoints[1]); };
@@ -319,6 +363,7 @@ std::optional<LandmarkPipeline::Body> LandmarkPipeline::BodyIn(const Image& pict
     const std::vector<float>& points = Output(outputs, "Identity", kBodyPoints * 5);
     const std::vector<float>& world = Output(outputs, "Identity_4", kBodyPoints * 3);
     Body body;
+    body.presence = Output(outputs, "Identity_1", 1)[0];
     for (int i = 0; i < kBodyPoints; ++i) {
         const float* p = &points[i * 5];
         const Vec2 at = crop.ToPicture({p[0] / format.width, p[1] / format.height});
@@ -370,12 +415,13 @@ std::optional<LandmarkPipeline::Hand> LandmarkPipeline::HandIn(const Image& pict
     return hand;
 }
 
-std::vector<Landmark> LandmarkPipeline::FaceIn(const Image& picture, const Crop& crop) {
+std::vector<Landmark> LandmarkPipeline::FaceIn(const Image& picture, const Crop& crop, float& presence) {
     const InputFormat& format = kFaceLandmarksInput;
     faceInput_.resize(static_cast<size_t>(format.width) * format.height * 3);
     WarpIntoCrop(picture, crop, format, faceInput_);
     const std::vector<Tensor> outputs = faceLandmarks_->Run(faceInput_, ShapeOf(format));
-    if (Sigmoid(Output(outputs, "conv2d_31", 1)[0]) < options_.minTrackingConfidence) return {};
+    presence = Sigmoid(Output(outputs, "conv2d_31", 1)[0]);
+    if (presence < options_.minTrackingConfidence) return {};
     const std::vector<float>& points = Output(outputs, "conv2d_21", kFaceLandmarkCount * 3);
     std::vector<Landmark> face;
     for (int i = 0; i < kFaceLandmarkCount; ++i) {

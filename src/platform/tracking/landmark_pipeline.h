@@ -43,13 +43,17 @@ public:
 private:
     struct Body;
     struct Hand;
-    std::optional<Body> FindBody(const Image& picture);
+    /// Follows the person from the last picture, or finds them afresh.
+    TrackedLandmarks Follow(Image picture, double seconds, std::stop_token stop);
+    /// The person whom the detector finds with at least that score, and the landmarks bear out.
+    std::optional<Body> FindBody(const Image& picture, float threshold);
     std::optional<Body> BodyIn(const Image& picture, const Crop& crop);
     std::vector<Crop> FindPalms(const Image& picture);
     /// Hands are looked for in parallel, each side with a network and an input of its own.
     std::optional<Hand> HandIn(const Image& picture, const Crop& crop, int side);
     static bool SameHand(const Hand& a, const Hand& b);
-    std::vector<Landmark> FaceIn(const Image& picture, const Crop& crop);
+    /// The face's points, empty when the network is less sure than `minTrackingConfidence`; `presence` is how sure.
+    std::vector<Landmark> FaceIn(const Image& picture, const Crop& crop, float& presence);
 
     LandmarkTracker::Options options_;
     std::unique_ptr<Network> poseDetector_, poseLandmarks_, palmDetector_, handLandmarks_[2], faceLandmarks_;
@@ -61,6 +65,12 @@ private:
     std::vector<Landmark> bodyInPicture_;
     std::optional<Crop> handCrops_[2];  ///< The person's left hand, then the right.
     int picturesSincePalms_ = 0;
+    /// The last still and what it showed.
+    struct Still {
+        Image picture;
+        TrackedLandmarks found;
+    };
+    std::optional<Still> still_;
     LandmarkFilter poseFilter_, poseInPictureFilter_, faceFilter_, handFilters_[2];
 };
 

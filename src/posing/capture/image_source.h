@@ -24,6 +24,8 @@ public:
     virtual Image Read() = 0;
     /// True for pictures of the user as they are now, which capture shows as a reflection.
     virtual bool IsLive() const { return false; }
+    /// True for one picture that shows for ever, which the tracker takes as a still of its own.
+    virtual bool IsStill() const { return false; }
 };
 
 /// One of the device's cameras.
@@ -45,6 +47,7 @@ public:
 
     std::optional<Vec2Int> Play() override;
     Image Read() override { return picture; }
+    bool IsStill() const override { return true; }
 };
 
 /// Plays a video file at its own rate from the time it starts playing, over and over.

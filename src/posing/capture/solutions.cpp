@@ -177,6 +177,7 @@ Routine TrackerSolution::Run() {
     const std::optional<Vec2Int> size = source_ ? source_->Play() : std::nullopt;
     if (!size) co_return;
     Log("Capturing pictures of {} by {}", size->x, size->y);
+    options.staticImageMode = source_->IsStill();
     if (!StartTracker()) {
         StopTracking();
         co_return;

@@ -1,6 +1,7 @@
 #include <numbers>
 #include <random>
 
+#include "platform/tracking/body_facing.h"
 #include "platform/tracking/crop.h"
 #include "platform/tracking/detection.h"
 #include "platform/tracking/landmark_filter.h"
@@ -216,6 +217,69 @@ TEST(LandmarkSmoothing, AFilterStartsAfreshWhenResetOrGivenAnotherList) {
     const std::vector longer = filter.Apply({{9, 9, 9}, {8, 8, 8}}, 0.4);
     EXPECT_EQ(longer.at(0).x, 9);
     EXPECT_EQ(longer.at(1).z, 8);
+}
+
+/// A person standing square to the camera and facing it, as the pose network reads one, in metres from the hips: x
+/// to the right of the picture, y down, z away from the camera. Their left is on the picture's right; each point's z
+/// tells the point apart.
+std::vector<Landmark> FacingTheCamera() {
+    std::vector<Landmark> body(kPoseLandmarkCount);
+    for (int i = 0; i < kPoseLandmarkCount; ++i) body[i] = {0, -0.6f, -0.1f - 0.001f * i, 1.0f};
+    for (const int side : {0, 1}) {
+        const float x = side == 0 ? 1.0f : -1.0f;  // The person's left, then the right.
+        body[11 + side] = {0.2f * x, -0.5f, 0.001f * side};
+        body[13 + side] = {0.25f * x, -0.2f, -0.1f - 0.01f * side};
+        body[23 + side] = {0.1f * x, 0, 0.002f * side};
+        body[7 + side] = {0.08f * x, -0.6f, 0};
+    }
+    return body;
+}
+
+TEST(BodyFacing, TheReadingFacesAsTheSidesLieAndASideViewIsNeither) {
+    const std::vector<Landmark> facing = FacingTheCamera();
+    EXPECT_EQ(ReadsFacingCamera(facing), true);
+    std::vector<Landmark> away = facing;
+    for (Landmark& point : away) point.x = -point.x;
+    EXPECT_EQ(ReadsFacingCamera(away), false) << "the left on the picture's left";
+    std::vector<Landmark> side = facing;
+    for (Landmark& point : side) std::swap(point.x, point.z);
+    EXPECT_EQ(ReadsFacingCamera(side), std::nullopt) << "turned a quarter round";
+}
+
+TEST(BodyFacing, AFaceSaysFrontAndALargeHeadWithoutOneSaysBack) {
+    struct Case {
+        FacingEvidence evidence;
+        std::optional<bool> facesCamera;
+    };
+    const Case cases[] = {
+        {{0.9f, 20}, true},           // a face, however small
+        {{0.01f, 120}, false},        // the back of a large head
+        {{0.01f, 20}, std::nullopt},  // a head too small to say
+        {{0.2f, 120}, std::nullopt},  // unsure
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FacesCamera(c.evidence), c.facesCamera) << c.evidence.facePresence << " " << c.evidence.headSize;
+    }
+}
+
+TEST(BodyFacing, TurningRoundSwapsTheSidesAndPutsTheFaceBehindTheEars) {
+    const std::vector<Landmark> before = FacingTheCamera();
+    std::vector<Landmark> world = before, picture = before;
+    world.push_back({1, 2, 3, 1});  // The points past the body's 33 stay.
+    picture.push_back({1, 2, 3, 1});
+    TurnRound(picture, world);
+    EXPECT_EQ(ReadsFacingCamera(world), false);
+    // Left and right change places; the nose keeps its own.
+    for (const auto& [from, to] : {std::pair{11, 12}, {12, 11}, {1, 4}, {6, 3}, {7, 8}, {31, 32}, {0, 0}}) {
+        EXPECT_EQ(world[to].x, before[from].x) << from << " to " << to;
+        EXPECT_EQ(picture[to].y, before[from].y) << from << " to " << to;
+    }
+    // The ears lie at z 0: the nose, 0.1 before them, is now 0.1 behind.
+    EXPECT_NEAR(world[0].z, 0.1f, 1e-6f);
+    EXPECT_NEAR(world[13].z, before[14].z, 1e-6f) << "the limbs keep their depth";
+    EXPECT_EQ(world[33].x, 1);
+    TurnRound(picture, world);
+    for (int i = 0; i < kPoseLandmarkCount; ++i) EXPECT_NEAR(world[i].z, before[i].z, 1e-6f) << "twice is none";
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ protected:
 TEST_F(TrackingModels, LookAtEveryPhoto) {
     const fs::path folder = Photos();
     if (folder.empty() || !std::getenv("KUVO3_TRACKING_LOOK")) GTEST_SKIP();
-    LandmarkPipeline pipeline = Pipeline({.smoothLandmarks = false});
+    // As capture takes a photo.
+    LandmarkPipeline pipeline = Pipeline({.staticImageMode = true});
     for (const auto& entry : fs::directory_iterator(folder)) {
         pipeline.Forget();
         const Image photo = LoadImage(entry.path());

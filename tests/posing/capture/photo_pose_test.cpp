@@ -14,12 +14,14 @@
 #include "platform/tracking/model_landmark_tracker.h"
 #include "posing/capture/mo_cap_com.h"
 #include "render/layers/layer_com.h"
+#include "support/pose_measure.h"
 #include "support/posing_test.h"
 
 namespace Kuvo3 {
 namespace {
 
 using enum HumanBone;
+using namespace PoseMeasure;
 
 /// A direction for each bone that is posed, in the figure's own terms: x to its right, y up, z to its front.
 struct Pose {
@@ -27,61 +29,6 @@ struct Pose {
     float turn;  ///< Degrees about the vertical, of the whole figure, seen from the camera.
     std::vector<std::pair<HumanBone, Vec3>> directions;
 };
-
-/// The bone that a bone points at.
-HumanBone ChildOf(HumanBone bone) {
-    switch (bone) {
-        case LeftUpperArm: return LeftLowerArm;
-        case LeftLowerArm: return LeftHand;
-        case RightUpperArm: return RightLowerArm;
-        case RightLowerArm: return RightHand;
-        case LeftUpperLeg: return LeftLowerLeg;
-        case LeftLowerLeg: return LeftFoot;
-        case RightUpperLeg: return RightLowerLeg;
-        case RightLowerLeg: return RightFoot;
-        default: throw Error("{} is not posed here", BoneName(bone));
-    }
-}
-
-/// Degrees at each joint that the comparison covers, between the two bones that meet there (at a shoulder and a hip
-/// the other bone is the line down the trunk), and which way each upper arm and thigh points from the trunk: an arm
-/// raised forwards and one raised sideways make the same angle with the trunk, and only the direction tells them apart.
-struct JointAngles {
-    static constexpr const char* kNames[] = {"left shoulder", "right shoulder", "left elbow", "right elbow",
-                                             "left hip",      "right hip",      "left knee",  "right knee"};
-    static constexpr const char* kLimbs[] = {"left upper arm", "right upper arm", "left thigh", "right thigh"};
-    std::array<float, 8> degrees;
-    /// In the trunk's terms: to its right, down it and to its front.
-    std::array<Vec3, 4> directions;
-};
-
-Vec3 Joint(const Animator& figure, HumanBone bone) { return figure.GetBone(bone)->Position(); }
-
-JointAngles Measure(const Animator& figure) {
-    const Vec3 down = (Joint(figure, LeftUpperLeg) + Joint(figure, RightUpperLeg)) / 2 -
-                      (Joint(figure, LeftUpperArm) + Joint(figure, RightUpperArm)) / 2;
-    const auto bend = [&](Vec3 before, HumanBone joint) {
-        return Angle(before, Joint(figure, ChildOf(joint)) - Joint(figure, joint));
-    };
-    const auto limb = [&](HumanBone upper) { return Joint(figure, ChildOf(upper)) - Joint(figure, upper); };
-    const Vec3 front = Normalize(Cross(Joint(figure, RightUpperArm) - Joint(figure, LeftUpperArm), down));
-    const Vec3 right = Normalize(Cross(down, front));
-    const auto pointing = [&](HumanBone upper) {
-        const Vec3 along = Normalize(limb(upper));
-        return Vec3{Dot(along, right), Dot(along, Normalize(down)), Dot(along, front)};
-    };
-    return {{bend(down, LeftUpperArm), bend(down, RightUpperArm), bend(limb(LeftUpperArm), LeftLowerArm),
-             bend(limb(RightUpperArm), RightLowerArm), bend(down, LeftUpperLeg), bend(down, RightUpperLeg),
-             bend(limb(LeftUpperLeg), LeftLowerLeg), bend(limb(RightUpperLeg), RightLowerLeg)},
-            {pointing(LeftUpperArm), pointing(RightUpperArm), pointing(LeftUpperLeg), pointing(RightUpperLeg)}};
-}
-
-/// Which way the chest faces, in the camera's terms.
-Vec3 Facing(const Animator& figure, const Camera& camera) {
-    const Vec3 right = Joint(figure, RightUpperArm) - Joint(figure, LeftUpperArm);
-    const Vec3 up = (Joint(figure, LeftUpperArm) + Joint(figure, RightUpperArm)) / 2 - Joint(figure, Hips);
-    return Normalize(camera.GetTransform().InverseTransformDirection(Cross(right, up)));
-}
 
 /// How the head is turned on the chest.
 Quat HeadOnChest(const Animator& figure) {
@@ -252,6 +199,8 @@ protected:
         EXPECT_EQ(World::Com<MoCapCom>()->way, MocapWay::Photo);
         const int start = World::Com<MoCapCom>()->ShownPictures();
         RunUntil([&] { return World::Com<MoCapCom>()->ShownPictures() >= start + tracked; }, "the tracked photo");
+        // The solver eases the figure a fifth of the way towards the answer each frame.
+        RunFrames(30);
         return posed;
     }
 
@@ -291,8 +240,6 @@ void PhotoPose::PoseEach(bool isFlawless, float degrees, float pointing) {
         const std::filesystem::path photo = DataFolder() / fmt::format("{}.png", pose.name);
         SavePng(photo, draws_ ? Render() : Image(64, 48, {90, 90, 90, 255}));
 
-        // A replay answers at once, and the solver needs frames to settle; the networks take longer for each picture,
-        // and a still photo settles in a few.
         const Ref<ArchiveActor> posed = PoseFromPhoto(photo, isFlawless ? 30 : 10);
         Compare(pose, *posed->GetComponentInChildren<Animator>(), expected, facing, degrees, pointing);
         // The flawless tracker finds no face, and the head has nothing to follow but the neck.
@@ -366,6 +313,73 @@ TEST_F(PhotoPose, TheTrackerPosesAFigureAsTheRenderedMannequinStands) {
     //   forwards across the picture looks a quarter shorter than it is, and the networks lean it towards the camera:
     //   it keeps its angle with the trunk but points some 53 degrees off, out to the side.
     PoseEach(/*isFlawless=*/false, 25, 56);
+}
+
+/// The engine's tracker on rendered pictures, with a record of what it reports.
+class TrackedPhotoPose : public PhotoPose {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(tracking::ModelLandmarkTracker::InstalledModels() / "pose_detector.onnx")) {
+            GTEST_SKIP() << "The tracking networks are not built";
+        }
+        CaptureDevices::Get().tracker = tracker;
+    }
+
+    /// A picture of the base body, which has a face, in a pose of its own turned by `pose.turn`.
+    std::filesystem::path RenderedFigure(const Pose& pose, JointAngles& expected, Vec3& facing) {
+        const Ref<ArchiveActor> model = AddFigure("ch_vriod_002");
+        if (const Ref<IKComponent> ik = model->GetComponentInChildren<IKComponent>(Inactive::Include)) ik->OnFKUpdate();
+        LevelCamera(*model->GetComponentInChildren<Animator>());
+        Apply(*model, pose);
+        RunFrames(3);
+        expected = Measure(*model->GetComponentInChildren<Animator>());
+        facing = Facing(*model->GetComponentInChildren<Animator>(), View());
+        const std::filesystem::path photo = DataFolder() / fmt::format("{}.png", pose.name);
+        SavePng(photo, Render());
+        model->GetObject().DestroyNow();
+        RunFrames(1);
+        return photo;
+    }
+
+    const std::shared_ptr<RecordingTracker> tracker = std::make_shared<RecordingTracker>(
+        std::make_shared<tracking::ModelLandmarkTracker>(tracking::ModelLandmarkTracker::InstalledModels()));
+};
+
+TEST_F(TrackedPhotoPose, AFigureSeenFromBehindIsPosedFacingAway) {
+    JointAngles expected;
+    Vec3 facing;
+    const Pose fromBehind{"arms out, from behind", 180, kPoses[0].directions};
+    const std::filesystem::path photo = RenderedFigure(fromBehind, expected, facing);
+    ASSERT_GT(facing.z, 0.9f) << "the rendered figure faces away from the camera";
+
+    const Ref<ArchiveActor> posed = PoseFromPhoto(photo, 10);
+    const Animator& figure = *posed->GetComponentInChildren<Animator>();
+    EXPECT_LT(Angle(Facing(figure, View()), facing), 30) << "faces away, as the figure in the picture does";
+    EXPECT_LT(Angle(Measure(figure).directions[0], expected.directions[0]), 30) << "the left arm poses the left arm";
+    EventManager::Post(MoCapEvent::CLOSE_MOCAP);
+    RunFrames(2);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+TEST_F(TrackedPhotoPose, AStillPhotoGetsOneAnswerHoweverOftenItIsShown) {
+    JointAngles expected;
+    Vec3 facing;
+    const std::filesystem::path photo = RenderedFigure(kPoses[1], expected, facing);
+    PoseFromPhoto(photo, 8);
+    const std::vector<TrackedLandmarks> reports = tracker->Reports();
+    EXPECT_TRUE(tracker->options.staticImageMode);
+    ASSERT_GE(reports.size(), 8u);
+    ASSERT_EQ(reports[0].poseInPicture.size(), static_cast<size_t>(kPoseLandmarkCount)) << "the figure is found";
+    // Each later showing is the same picture, not a new one tracked from where the last answer put the person.
+    for (size_t i = 1; i < reports.size(); ++i) {
+        for (int point = 0; point < kPoseLandmarkCount; ++point) {
+            ASSERT_EQ(reports[i].poseInPicture[point].x, reports[0].poseInPicture[point].x) << i << " " << point;
+            ASSERT_EQ(reports[i].pose[point].z, reports[0].pose[point].z) << i << " " << point;
+        }
+    }
+    EventManager::Post(MoCapEvent::CLOSE_MOCAP);
+    RunFrames(2);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
 }  // namespace
