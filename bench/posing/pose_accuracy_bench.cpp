@@ -9,8 +9,9 @@
 //   against the rendered one, in degrees, mean and worst.
 // With KUVO3_POSE_LOOK naming a folder, each picture is left there with the truth (white) and what the tracker found
 // (green the person's left, red the right) drawn on it; KUVO3_POSE_ONLY="behind wave" measures only the pictures that
-// it names. Each picture's figures go to the standard error. Without the networks the benchmark says so and gives no
-// figure.
+// it names; with KUVO3_POSE_BENDS set, the bends at the elbows and knees are given as they truly are, as the networks
+// measure them and after their depths are rebuilt from the picture. Each picture's figures go to the standard error.
+// Without the networks the benchmark says so and gives no figure.
 
 #include <cstdlib>
 
@@ -35,6 +36,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
 #include "platform/tracking/model_landmark_tracker.h"
+#include "posing/capture/limb_depth.h"
 #include "posing/capture/mo_cap_com.h"
 #include "render/layers/layer_com.h"
 #include "scene/actors/archive_actor.h"
@@ -48,7 +50,8 @@ namespace {
 using namespace PoseMeasure;
 namespace fs = std::filesystem;
 
-constexpr const char* kFigure = "ch_vriod_002";
+/// The base body, which has a face; KUVO3_POSE_FIGURE names another figure of the library.
+const char* const kFigure = std::getenv("KUVO3_POSE_FIGURE") ? std::getenv("KUVO3_POSE_FIGURE") : "ch_vriod_002";
 constexpr const char* kPoses[] = {"at_ease", "hands_on_hips", "wave",   "bow",   "walk", "run",
                                   "jump",    "guard",         "crouch", "kneel", "sit",  "sit_on_floor"};
 struct View {
@@ -258,6 +261,17 @@ void Studio::Measure(const char* pose, const View& view, Tally& tally) {
                    Angle(posed.directions[1], expected.directions[1]),
                    Angle(posed.directions[2], expected.directions[2]),
                    Angle(posed.directions[3], expected.directions[3]), last.face.empty() ? "" : " face");
+    }
+    if (std::getenv("KUVO3_POSE_BENDS") && found) {
+        const auto bends = [](const std::vector<Landmark>& body) {
+            const auto at = [&](int i) { return Vec3{body[i].x, body[i].y, body[i].z}; };
+            return fmt::format("elbows {:3.0f} {:3.0f} knees {:3.0f} {:3.0f}", Angle(at(13) - at(11), at(15) - at(13)),
+                               Angle(at(14) - at(12), at(16) - at(14)), Angle(at(25) - at(23), at(27) - at(25)),
+                               Angle(at(26) - at(24), at(28) - at(26)));
+        };
+        fmt::print(stderr, "    true elbows {:3.0f} {:3.0f} knees {:3.0f} {:3.0f}; networks {}; rebuilt {}\n",
+                   expected.degrees[2], expected.degrees[3], expected.degrees[6], expected.degrees[7], bends(last.pose),
+                   bends(BodyWithDepthFromPicture(last)));
     }
     if (!look_.empty()) {
         for (const Vec2 at : truth.at) DrawCross(picture, at, {255, 255, 255, 255});

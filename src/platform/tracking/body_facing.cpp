@@ -9,10 +9,8 @@ constexpr int kNose = 0, kLeftEar = 7, kRightEar = 8, kLeftShoulder = 11, kRight
               kRightHip = 24;
 /// The head's points, which lie before the ears when the person faces the camera.
 constexpr int kFacePoints[] = {0, 1, 2, 3, 4, 5, 6, 9, 10};
-/// A face network this sure has a face before it; one below the other threshold sees the back of a head.
-constexpr float kFaceSeen = 0.5f, kNoFace = 0.05f;
-/// A head at least this many pixels across shows a face that is there.
-constexpr float kLeastHead = 40;
+/// A face network this sure has a face before it.
+constexpr float kFaceSeen = 0.5f;
 /// A body that faces less than this share of the way towards the camera or away from it is seen from the side.
 constexpr float kAcross = 0.5f;
 
@@ -43,9 +41,8 @@ std::optional<bool> ReadsFacingCamera(std::span<const Landmark> world) {
 }
 
 std::optional<bool> FacesCamera(const FacingEvidence& evidence) {
+    // No face says nothing: a face can be too small, hidden or turned aside to be found, and a figure can have none.
     if (evidence.facePresence >= kFaceSeen) return true;
-    // A face too small in the picture can be missed where it is; a large head without one shows its back.
-    if (evidence.facePresence < kNoFace && evidence.headSize >= kLeastHead) return false;
     return std::nullopt;
 }
 
@@ -55,7 +52,7 @@ void TurnRound(std::vector<Landmark>& picturePoints, std::vector<Landmark>& worl
         for (int i = 0; i < std::min<int>(std::ssize(before), kPoseLandmarkCount); ++i)
             (*points)[i] = before[OtherSide(i)];
     }
-    // The face goes to the far side of the head, as far behind the ears as it was before them.
+    // The face goes to the other side of the head, as far behind the ears as it was before them, or the other way.
     const float ears = (world[kLeftEar].z + world[kRightEar].z) / 2;
     for (const int point : kFacePoints) world[point].z = 2 * ears - world[point].z;
     const float earsSeen = (picturePoints[kLeftEar].z + picturePoints[kRightEar].z) / 2;

@@ -279,10 +279,10 @@ TrackedLandmarks LandmarkPipeline::Follow(Image picture, double seconds, std::st
         if (options_.smoothLandmarks) found.face = faceFilter_.Apply(std::move(found.face), seconds);
     }
 
-    // The pose network can read a person seen from behind as one who faces the camera, with the sides named the other
-    // way round, or the other way about; whether the face network finds a face on the head says which it is. The
-    // crops above lie alike either way, and the hands are looked for as the pose network named the sides.
-    const std::optional<bool> facesCamera = FacesCamera({facePresence, faceSide});
+    // The pose network can read a person who faces the camera as one seen from behind, with the sides named the other
+    // way round; a face found on the head says that the person faces the camera. The crops above lie alike either
+    // way, and the hands are looked for as the pose network named the sides.
+    const std::optional<bool> facesCamera = FacesCamera({facePresence});
     const std::optional<bool> readsFacing = ReadsFacingCamera(body->world);
     const bool turnsRound = facesCamera && readsFacing && *facesCamera != *readsFacing;
     if (turnsRound) TurnRound(body->picturePoints, body->world);

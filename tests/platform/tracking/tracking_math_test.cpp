@@ -246,20 +246,11 @@ TEST(BodyFacing, TheReadingFacesAsTheSidesLieAndASideViewIsNeither) {
     EXPECT_EQ(ReadsFacingCamera(side), std::nullopt) << "turned a quarter round";
 }
 
-TEST(BodyFacing, AFaceSaysFrontAndALargeHeadWithoutOneSaysBack) {
-    struct Case {
-        FacingEvidence evidence;
-        std::optional<bool> facesCamera;
-    };
-    const Case cases[] = {
-        {{0.9f, 20}, true},           // a face, however small
-        {{0.01f, 120}, false},        // the back of a large head
-        {{0.01f, 20}, std::nullopt},  // a head too small to say
-        {{0.2f, 120}, std::nullopt},  // unsure
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(FacesCamera(c.evidence), c.facesCamera) << c.evidence.facePresence << " " << c.evidence.headSize;
-    }
+TEST(BodyFacing, AFaceSaysFrontAndNoFaceSaysNothing) {
+    EXPECT_EQ(FacesCamera({0.9f}), true);
+    // A face too small to be found, hidden, or a figure without one.
+    EXPECT_EQ(FacesCamera({0.01f}), std::nullopt);
+    EXPECT_EQ(FacesCamera({0.3f}), std::nullopt) << "unsure";
 }
 
 TEST(BodyFacing, TurningRoundSwapsTheSidesAndPutsTheFaceBehindTheEars) {
