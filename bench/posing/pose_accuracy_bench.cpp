@@ -1,6 +1,7 @@
-// How right a pose taken from a picture is. The starter library's base body is rendered at 1080 by 1920 in each pose
-// of the library, from the front, three-quarter, the side and behind, and a second figure is posed from each picture
-// through capture, with the engine's own tracker, as a user poses one from a photo. The figures:
+// How right a pose taken from a picture is. The starter library's base body, and then its mannequin, is rendered at
+// 1080 by 1920 in each pose of the library, from the front, three-quarter, the side and behind, and a second figure is
+// posed from each picture through capture, with the engine's own tracker, as a user poses one from a photo. The
+// figures:
 // - found: the pictures in which the tracker found the body;
 // - mirrored: of those, the ones whose posed figure faces more than a right angle away from the rendered one;
 // - PCK@0.2: the tracker's shoulders, elbows, wrists, hips, knees and ankles that lie within a fifth of the trunk's
@@ -50,8 +51,6 @@ namespace {
 using namespace PoseMeasure;
 namespace fs = std::filesystem;
 
-/// The base body, which has a face; KUVO3_POSE_FIGURE names another figure of the library.
-const char* const kFigure = std::getenv("KUVO3_POSE_FIGURE") ? std::getenv("KUVO3_POSE_FIGURE") : "ch_vriod_002";
 constexpr const char* kPoses[] = {"at_ease", "hands_on_hips", "wave",   "bow",   "walk", "run",
                                   "jump",    "guard",         "crouch", "kneel", "sit",  "sit_on_floor"};
 struct View {
@@ -92,7 +91,7 @@ void DrawCross(Image& picture, Vec2 at, Color32 color) {
 
 class Studio {
 public:
-    explicit Studio(benchmark::State& state) {
+    Studio(benchmark::State& state, const std::string& figure) {
         SetLogEcho(std::getenv("KUVO3_POSE_LOG") ? LogEcho::Everything : LogEcho::Nothing);
         Gpu::SetEnabled(true);
         Screen::Get().size = {1080, 1920};
@@ -109,9 +108,9 @@ public:
             state.SkipWithError("No tracking networks: scripts/build makes them");
             return;
         }
-        const std::string file = Resources::InstallFolder() / fmt::format("library/ch/{}.kvb", kFigure);
-        model_ = World::Com<AssetsCom>()->AddActorCheckLoad(kFigure, file)->GetComponent<ArchiveActor>();
-        const Ref<GoEntity> posed = World::Com<AssetsCom>()->AddActorCheckLoad(kFigure, file);
+        const std::string file = Resources::InstallFolder() / fmt::format("library/ch/{}.kvb", figure);
+        model_ = World::Com<AssetsCom>()->AddActorCheckLoad(figure, file)->GetComponent<ArchiveActor>();
+        const Ref<GoEntity> posed = World::Com<AssetsCom>()->AddActorCheckLoad(figure, file);
         posed_ = posed->GetComponent<ArchiveActor>();
         Frames(10);
         const Animator& rest = ModelFigure();
@@ -284,8 +283,8 @@ void Studio::Measure(const char* pose, const View& view, Tally& tally) {
     }
 }
 
-void PoseFromRenderedFigures(benchmark::State& state) {
-    Studio studio(state);
+void PoseFromRenderedFigures(benchmark::State& state, const std::string& figure) {
+    Studio studio(state, figure);
     if (!studio.ready) return;
     Tally tally;
     for (auto _ : state) {
@@ -299,13 +298,13 @@ void PoseFromRenderedFigures(benchmark::State& state) {
     }
     const auto share = [](int part, int whole) { return whole ? 100.0 * part / whole : 0.0; };
     fmt::print(stderr,
-               "found {} of {}; mirrored {} of those ({} from behind); PCK@0.2 {:.0f} % ({:.0f} % with the mirror "
+               "{}: found {} of {}; mirrored {} of those ({} from behind); PCK@0.2 {:.0f} % ({:.0f} % with the mirror "
                "forgiven), elbows {:.0f} %, wrists {:.0f} %\n"
                "elbow bend {}, knee bend {}, upper-arm direction {}, thigh direction {} (mean / worst, degrees)\n",
-               tally.found, tally.pictures, tally.mirrored, tally.mirroredBehind, share(tally.correct, tally.joints),
-               share(tally.forgiven, tally.joints), share(tally.elbowsCorrect, tally.elbows),
-               share(tally.wristsCorrect, tally.wrists), tally.elbowBend.Text(), tally.kneeBend.Text(),
-               tally.upperArm.Text(), tally.thigh.Text());
+               figure, tally.found, tally.pictures, tally.mirrored, tally.mirroredBehind,
+               share(tally.correct, tally.joints), share(tally.forgiven, tally.joints),
+               share(tally.elbowsCorrect, tally.elbows), share(tally.wristsCorrect, tally.wrists),
+               tally.elbowBend.Text(), tally.kneeBend.Text(), tally.upperArm.Text(), tally.thigh.Text());
     state.counters["found %"] = share(tally.found, tally.pictures);
     state.counters["mirrored %"] = share(tally.mirrored, tally.found);
     state.counters["PCK@0.2 %"] = share(tally.correct, tally.joints);
@@ -315,7 +314,15 @@ void PoseFromRenderedFigures(benchmark::State& state) {
     state.counters["thigh"] = tally.thigh.sum / std::max(1, tally.thigh.count);
     state.SetLabel("targets: found 90 %, mirrored 10 % at most, PCK 80 %, bends 20 and 15, directions 25 and 15");
 }
-BENCHMARK(PoseFromRenderedFigures)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+// The base body has a face; the mannequin has none, so nothing but its body tells its front from its back.
+BENCHMARK_CAPTURE(PoseFromRenderedFigures, base_body, std::string("ch_vriod_002"))
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(PoseFromRenderedFigures, mannequin, std::string("ch_mannequin"))
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace Kuvo3
