@@ -1,6 +1,6 @@
 #include "platform/tracking/body_facing.h"
 
-#include <utility>
+#include "platform/base/error.h"
 
 namespace platform::tracking {
 namespace {
@@ -47,10 +47,12 @@ std::optional<bool> FacesCamera(const FacingEvidence& evidence) {
 }
 
 void TurnRound(std::vector<Landmark>& picturePoints, std::vector<Landmark>& world) {
+    if (std::ssize(picturePoints) < kPoseLandmarkCount || std::ssize(world) < kPoseLandmarkCount)
+        throw Error("A body of {} and {} points cannot be turned round: it needs {}", picturePoints.size(),
+                    world.size(), kPoseLandmarkCount);
     for (std::vector<Landmark>* points : {&picturePoints, &world}) {
         const std::vector<Landmark> before = *points;
-        for (int i = 0; i < std::min<int>(std::ssize(before), kPoseLandmarkCount); ++i)
-            (*points)[i] = before[OtherSide(i)];
+        for (int i = 0; i < kPoseLandmarkCount; ++i) (*points)[i] = before[OtherSide(i)];
     }
     // The face goes to the other side of the head, as far behind the ears as it was before them, or the other way.
     const float ears = (world[kLeftEar].z + world[kRightEar].z) / 2;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -24,7 +25,8 @@ std::optional<bool> FacesCamera(const FacingEvidence& evidence);
 
 /// Swaps the person's left and right points of the body: the eyes, the ears, the mouth's corners and the limbs. The
 /// nose and the points past the 33 of the body stay. A body read front for back, or back for front, is the same across
-/// the picture with its sides named the other way round, and its face on the other side of the head.
+/// the picture with its sides named the other way round, and its face on the other side of the head. Throws for fewer
+/// than the body's 33 points.
 void TurnRound(std::vector<Landmark>& picturePoints, std::vector<Landmark>& world);
 
 }  // namespace platform::tracking

@@ -271,6 +271,8 @@ TEST(BodyFacing, TurningRoundSwapsTheSidesAndPutsTheFaceBehindTheEars) {
     EXPECT_EQ(world[33].x, 1);
     TurnRound(picture, world);
     for (int i = 0; i < kPoseLandmarkCount; ++i) EXPECT_NEAR(world[i].z, before[i].z, 1e-6f) << "twice is none";
+    std::vector<Landmark> hands(kHandLandmarkCount);
+    EXPECT_THROW(TurnRound(hands, world), Error) << "too few points";
 }
 
 }  // namespace
