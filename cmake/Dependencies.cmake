@@ -15,6 +15,7 @@ find_library(TINYGLTF_LIBRARY tinygltf REQUIRED)
 
 pkg_check_modules(Bullet REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(Curl REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(DBus REQUIRED IMPORTED_TARGET dbus-1)
 pkg_check_modules(Epoxy REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(Fonts REQUIRED IMPORTED_TARGET freetype2 fontconfig)
 pkg_check_modules(HttpLib REQUIRED IMPORTED_TARGET cpp-httplib)

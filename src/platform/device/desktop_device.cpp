@@ -46,8 +46,17 @@ void InboxFilePicker::Pick(const Options& options, PickCallback picked) {
     fs::create_directories(inbox);
     std::vector<FolderEntry> files = ListFolder(inbox);
     std::erase_if(files, [&](const FolderEntry& entry) { return !IsWanted(entry, options.types); });
+    if (options.folder) {
+        LogWarning("No folder can be chosen without a file dialog");
+        Device::Get().system->ShowToast("没有文件对话框，无法选择文件夹");
+        return Answer(std::move(picked), "");
+    }
     if (files.empty()) {
-        LogWarning("Nothing to pick: put a file ({}) into {}", Join(options.types, ", "), inbox.string());
+        const std::string types = options.types.empty() ? std::string("*") : Join(options.types, ", ");
+        LogWarning("Nothing to pick: put a file ({}) into {}", types, inbox.string());
+        // Said on the screen as well: whoever looks for a dialog sees no log.
+        Device::Get().system->ShowToast(
+            fmt::format("没有文件对话框：请把文件（{}）放进 {} 后再试", types, inbox.string()));
         return Answer(std::move(picked), "");
     }
     Answer(std::move(picked), std::ranges::max(files, {}, &FolderEntry::created).path);

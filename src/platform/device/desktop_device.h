@@ -17,7 +17,8 @@ public:
     Permission RequestStoragePermission() override { return Permission::Granted; }
 };
 
-/// Chooses the newest file of a wanted type in "Inbox" in the data folder.
+/// Chooses the newest file of a wanted type in "Inbox" in the data folder. When there is none, or a folder is asked
+/// for, it answers with nothing and says why in a toast.
 class InboxFilePicker : public FilePicker {
 public:
     void Pick(const Options& options, PickCallback picked) override;

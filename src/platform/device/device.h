@@ -39,6 +39,7 @@ public:
     struct Options {
         std::vector<std::string> types;  ///< Extensions with or without the dot, "image/*" or "*/*". None means any.
         std::string title, button;
+        bool folder = false;  ///< A folder is chosen rather than a file; `types` are not used.
     };
 
     virtual ~FilePicker() = default;
