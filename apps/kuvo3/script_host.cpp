@@ -10,6 +10,7 @@
 
 #include "core/bus/command_handler.h"
 #include "core/bus/native_bridge.h"
+#include "devtools/host/desktop_host.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "messages/json.h"
 #include "messages/unpack.h"
@@ -116,6 +117,8 @@ ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
     // What the editor queues never reaches a host, so it is printed here, as if it had.
     if (options.editor) NativeBridge::WatchQueue([this](const pb::Command& command) { PrintQueued(command); });
     if (options.window) window_ = std::make_unique<Window>("Kuvo3");
+    // In a window on a desktop, the program is the editor's host: the desktop's file dialog, and the pictures out.
+    if (options.window && options.editor) KuvoLab::DesktopHost::Start();
     // On a clock that the script steps, a run repeats exactly, down to the ids of the scenes that the editor opens.
     if (options.editor && !options.window) KuvoLab::Kuvo3TestCom::Get()->SeedArchiveIds(kRepeatableSeed);
     Await(pb::Command::InitComplete);

@@ -1,0 +1,285 @@
+#include "devtools/host/desktop_host.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+
+#include "common/tools/command_keys.h"
+#include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/render_events.h"
+#include "core/world/world.h"
+#include "messages/Operation.pb.h"
+#include "messages/Painting.pb.h"
+#include "platform/base/text.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/picture.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
+#include "platform/device/desktop_device.h"
+#include "platform/device/dialog_file_picker.h"
+#include "platform/device/screen.h"
+#include "platform/runtime/clock.h"
+#include "platform/scene/scene_object.h"
+#include "render/ai/ai_com.h"
+#include "ui/widgets/style/style.h"
+
+namespace KuvoLab {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Over the editor's canvases, under the frame-rate overlay.
+constexpr int kOrder = 20000;
+// In pixels at the reference density; a denser screen scales them up so that the panel reads the same.
+constexpr float kReferenceDpi = 120;
+constexpr float kButtonHeight = 44;
+constexpr float kExportWidth = 170, kFolderWidth = 130, kLineWidth = 620;
+constexpr float kMargin = 12, kSpace = 8;
+constexpr int kFontSize = 15;
+// The picture is written within a few frames; one that does not come means that no page is open.
+constexpr double kPictureSeconds = 10;
+
+/// The device's toasts, shown on the panel's line as well as logged; the rest as before.
+class ToastsOnScreen final : public SystemServices {
+public:
+    explicit ToastsOnScreen(std::shared_ptr<SystemServices> before) : before_(std::move(before)) {}
+
+    void ShowToast(std::string_view message) override {
+        before_->ShowToast(message);
+        if (const Ref<DesktopHost> host = DesktopHost::Get()) host->Say(std::string(message));
+    }
+    void ScanMedia(const fs::path& file) override { before_->ScanMedia(file); }
+    Permission CheckStoragePermission() override { return before_->CheckStoragePermission(); }
+    Permission RequestStoragePermission() override { return before_->RequestStoragePermission(); }
+
+private:
+    std::shared_ptr<SystemServices> before_;
+};
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+/// The pictures folder that the user's folder settings name, as `XDG_PICTURES_DIR="$HOME/Pictures"`; empty when they
+/// name none.
+fs::path PicturesFolderOfSettings(const fs::path& home) {
+    const std::string configHome = Environment("XDG_CONFIG_HOME");
+    std::ifstream settings((configHome.empty() ? home / ".config" : fs::path(configHome)) / "user-dirs.dirs");
+    for (std::string line; std::getline(settings, line);) {
+        std::string_view text = Trim(line);
+        constexpr std::string_view kKey = "XDG_PICTURES_DIR=";
+        if (!text.starts_with(kKey)) continue;
+        text = Trim(text.substr(kKey.size()), "\"");
+        // Only these two forms are written there; anything else is not a folder of this user.
+        if (text.starts_with("$HOME/")) return home / text.substr(6);
+        if (text.starts_with('/')) return text;
+    }
+    return {};
+}
+
+/// `position` is that of the bottom right corner, from the bottom right corner of the screen.
+RectTransform& Place(const Ref<RectTransform>& rect, Vec2 position, Vec2 size, float scale) {
+    rect->SetAnchors({1, 0});
+    rect->SetPivot({1, 0});
+    rect->SetAnchoredPosition(Vec2{-position.x, position.y} * scale);
+    rect->SetSize(size * scale);
+    return *rect;
+}
+
+Text& Label(Transform& parent, float scale, Vec2 alignment) {
+    const Ref<RectTransform> rect = RectTransform::Create("Text", &parent);
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta(Vec2{-2 * kMargin, 0} * scale);
+    Text& text = *rect->GetObject().AddComponent<Text>();
+    text.fontSize = static_cast<int>(kFontSize * scale);
+    text.alignment = alignment;
+    text.wrap = false;
+    text.color = Style::kTextColor;
+    text.catchesPointer = false;
+    return text;
+}
+
+Button& MakeButton(Transform& parent, std::string_view name, std::string_view label, float right, float width,
+                   float scale) {
+    const Ref<RectTransform> rect = RectTransform::Create(std::string(name), &parent);
+    Place(rect, {right, kMargin}, {width, kButtonHeight}, scale);
+    RawImage& back = *rect->GetObject().AddComponent<RawImage>();
+    back.color = Style::kPanelColor;
+    back.cornerRadius = Style::kCellRadius * scale;
+    Label(rect->GetTransform(), scale, {0.5f, 0.5f}).SetText(std::string(label));
+    return *rect->GetObject().AddComponent<Button>();
+}
+
+/// "Kuvo3 2026-12-30 07-05-09" in local time, with " (2)" and so on when an export of that second is there already.
+std::string FreeStem(const fs::path& folder) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &local);
+    for (int number = 1;; ++number) {
+        std::string stem = number == 1 ? fmt::format("Kuvo3 {}", stamp) : fmt::format("Kuvo3 {} ({})", stamp, number);
+        if (!fs::exists(folder / (stem + ".png"))) return stem;
+    }
+}
+
+}  // namespace
+
+Ref<DesktopHost> DesktopHost::Start() {
+    Device& device = Device::Get();
+    device.filePicker = std::make_shared<DialogFilePicker>(std::make_shared<InboxFilePicker>());
+    device.system = std::make_shared<ToastsOnScreen>(device.system);
+    const Ref<SceneObject> root = SceneObject::Create("DesktopHost");
+    root->KeepAcrossSceneLoads();
+    return root->AddComponent<DesktopHost>();
+}
+
+Ref<DesktopHost> DesktopHost::Get() {
+    for (const Ref<DesktopHost>& host : SceneObject::FindAll<DesktopHost>(Inactive::Include)) {
+        if (host) return host;
+    }
+    return nullptr;
+}
+
+fs::path DesktopHost::DefaultFolder() {
+    if (const std::string named = Environment("XDG_PICTURES_DIR"); !named.empty()) return fs::path(named) / "Kuvo3";
+    const std::string homeText = Environment("HOME");
+    const fs::path home = homeText.empty() ? fs::current_path() : fs::path(homeText);
+    if (const fs::path set = PicturesFolderOfSettings(home); !set.empty()) return set / "Kuvo3";
+    return home / "Pictures" / "Kuvo3";
+}
+
+void DesktopHost::OnCreate() {
+    folder_ = DefaultFolder();
+    Canvas& canvas = *GetObject().AddComponent<Canvas>();
+    canvas.order = kOrder;
+    const float scale = std::max(1.0f, Screen::Get().dpi / kReferenceDpi);
+    // The bottom right corner, under the scene: the editor's menus and panels leave it free in every state, and the
+    // line stands above the buttons so that a long folder does not reach the bottom menus.
+    Transform& root = GetTransform();
+    MakeButton(root, kFolderLabel, kFolderLabel, kMargin, kFolderWidth, scale).clicked.Add([this] { ChooseFolder(); });
+    MakeButton(root, kExportLabel, fmt::format("{} (F12)", kExportLabel), kMargin + kFolderWidth + kSpace, kExportWidth,
+               scale)
+        .clicked.Add([this] { Export(); });
+
+    const Ref<RectTransform> line = RectTransform::Create("line", &root);
+    Place(line, {kMargin, kMargin + kButtonHeight + kSpace}, {kLineWidth, kButtonHeight}, scale);
+    RawImage& back = *line->GetObject().AddComponent<RawImage>();
+    back.color = Style::kBarColor;
+    back.cornerRadius = Style::kCellRadius * scale;
+    back.catchesPointer = false;
+    line_ = &Label(line->GetTransform(), scale, {0, 0.5f});
+    // A long folder shrinks to fit rather than run out of its line.
+    line_->bestFit = Text::SizeRange{.smallest = 13, .largest = static_cast<int>(kFontSize * scale)};
+    Say(fmt::format("图片保存到 {}", folder_.string()));
+    EventManager::AddEventListener(AI_EVENT::PASSES_WRITTEN, this, &DesktopHost::OnPassesWritten);
+}
+
+void DesktopHost::OnDestroy() {
+    EventManager::RemoveEventListener(AI_EVENT::PASSES_WRITTEN, this, &DesktopHost::OnPassesWritten);
+}
+
+void DesktopHost::Update() {
+    if (CommandKeys::WasPressed(kExportKey)) Export();
+    if (!exporting_ || guidesAsked_) return;
+    if (fs::exists(files_[0])) return AskForGuides();
+    if (Clock::UnscaledTime() < pictureDeadline_) return;
+    exporting_ = false;
+    LogError("The picture was not written to {}", files_[0].string());
+    Say("导出失败：没有可以导出的画面");
+}
+
+void DesktopHost::AskForGuides() {
+    // A run that began meanwhile would drop this one without a word.
+    if (const Ref<AICom> ai = World::Com<AICom>(); ai && ai->isShoting) {
+        exporting_ = false;
+        return Say("导出失败：正在生成AI图，请稍后再导出");
+    }
+    pb::CreateAIPic guides;
+    guides.set_ismask(true);
+    guides.set_depthpath(files_[1].string());
+    guides.set_normalpath(files_[2].string());
+    guides.set_regionpath(files_[3].string());
+    guides.set_actormaskpath(files_[4].string());
+    guides.set_posepath(files_[5].string());
+    guides.set_proppath(files_[6].string());
+    guides.set_bgpath(files_[7].string());
+    ProtocalTools::QueueProtocal(pb::Command::CreateAIPic, guides);
+    guidesAsked_ = true;
+}
+
+void DesktopHost::SetFolder(fs::path folder) {
+    folder_ = std::move(folder);
+    Say(fmt::format("图片保存到 {}", folder_.string()));
+}
+
+std::string DesktopHost::Message() const { return line_ ? line_->GetText() : std::string(); }
+
+void DesktopHost::Say(const std::string& message) {
+    if (line_) line_->SetText(message);
+}
+
+bool DesktopHost::Export() {
+    if (exporting_) {
+        Say("正在导出，请稍候");
+        return false;
+    }
+    if (const Ref<AICom> ai = World::Com<AICom>(); ai && ai->isShoting) {
+        Say("正在生成AI图，请稍后再导出");
+        return false;
+    }
+    std::error_code failed;
+    fs::create_directories(folder_, failed);
+    if (failed) {
+        LogError("Cannot make the pictures folder {}: {}", folder_.string(), failed.message());
+        Say(fmt::format("无法创建文件夹 {}：{}", folder_.string(), failed.message()));
+        return false;
+    }
+    const std::string stem = FreeStem(folder_);
+    files_ = {folder_ / (stem + ".png")};
+    for (const std::string_view guide : kGuides) files_.push_back(folder_ / fmt::format("{} {}.png", stem, guide));
+
+    // The page as it goes into 2D, without the editing overlays. The guides repaint the scene from the moment they
+    // are asked for, so they wait until the picture is written.
+    pb::CapturePainting picture;
+    picture.set_showguides(false);
+    picture.set_showbgcolor(true);
+    picture.set_shottype(pb::CapturePainting::To2D);
+    picture.set_path(files_[0].string());
+    ProtocalTools::QueueProtocal(pb::Command::CapturePainting, picture);
+    pictureDeadline_ = Clock::UnscaledTime() + kPictureSeconds;
+    exporting_ = true;
+    guidesAsked_ = false;
+    Log("Exporting the picture and its guides to {}", folder_.string());
+    Say(fmt::format("正在导出到 {}", folder_.string()));
+    return true;
+}
+
+void DesktopHost::OnPassesWritten(bool written, const std::string& refusal) {
+    if (!exporting_ || !guidesAsked_) return;
+    exporting_ = false;
+    const auto count = std::ranges::count_if(files_, [](const fs::path& file) { return fs::exists(file); });
+    if (written && count == static_cast<long>(files_.size())) {
+        Log("Wrote {} pictures to {}", count, folder_.string());
+        return Say(fmt::format("已保存 {} 张图片到 {}", count, folder_.string()));
+    }
+    LogError("The export wrote {} of {} pictures to {}: {}", count, files_.size(), folder_.string(),
+             refusal.empty() ? "a guide picture is missing" : refusal);
+    Say(fmt::format("导出失败（{}/{} 张）：{}", count, files_.size(), refusal.empty() ? "缺少辅助图" : refusal));
+}
+
+void DesktopHost::ChooseFolder() {
+    const Ref<DesktopHost> self = this;
+    Device::Get().filePicker->Pick({.title = "选择保存图片的文件夹", .folder = true}, [self](const std::string& path) {
+        if (!self || path.empty()) return;
+        std::error_code failed;
+        if (!fs::is_directory(path, failed)) return self->Say(fmt::format("{} 不是文件夹", path));
+        self->SetFolder(path);
+    });
+}
+
+}  // namespace KuvoLab

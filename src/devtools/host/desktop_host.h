@@ -1,0 +1,76 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/prelude.h"
+#include "platform/input/key.h"
+
+namespace platform {
+class Text;
+}
+
+namespace KuvoLab {
+
+/// What a desktop program does as the editor's host, where a phone's painting app would: it asks the desktop's own
+/// file dialog every question for a file, and it takes the picture out. A small panel of its own, beside the editor's
+/// menus and apart from them, writes the picture of the page and its seven guide pictures (depth, normal, region,
+/// actor mask, pose, prop, background) as PNG files into a folder that the panel names, from its button or from F12,
+/// and a second button chooses another folder. The panel's line also shows the device's toasts, such as where to put
+/// a file when the desktop has no dialog.
+///
+/// One per engine, made by `Start` and kept across scene loads.
+class DesktopHost final : public Component {
+public:
+    static constexpr platform::Key kExportKey = platform::Key::F12;
+    /// The labels of the panel's buttons, by which a script taps them.
+    static constexpr std::string_view kExportLabel = "导出图片";
+    static constexpr std::string_view kFolderLabel = "选择文件夹";
+    /// The kinds of picture, in the order they are written, as the ends of their file names.
+    static constexpr std::string_view kGuides[] = {"depth", "normal", "region",    "actor mask",
+                                                   "pose",  "prop",   "background"};
+
+    /// Puts the desktop's file dialog and toasts in place of the device's, and the panel on the screen. Once per
+    /// engine, after it has booted and before its first frame.
+    static Ref<DesktopHost> Start();
+    static Ref<DesktopHost> Get();
+
+    /// "Kuvo3" in the desktop's pictures folder: XDG_PICTURES_DIR, else the one named in the user's folder settings
+    /// (as xdg-user-dir reads them), else "Pictures" in the home folder.
+    static std::filesystem::path DefaultFolder();
+
+    /// Where the pictures are written. It is made when the first export needs it.
+    const std::filesystem::path& Folder() const { return folder_; }
+    void SetFolder(std::filesystem::path folder);
+
+    /// Starts writing the picture and the guides under a new name in the folder; the line says when they are written.
+    /// False, and the line says why, while another export or a run of guide pictures is under way, or when the folder
+    /// cannot be made.
+    bool Export();
+    /// Asks the file dialog for a folder; the answer, if any, becomes the folder.
+    void ChooseFolder();
+    /// The files of the export under way or the last one: the picture first, then the guides in their order.
+    const std::vector<std::filesystem::path>& Files() const { return files_; }
+    bool IsExporting() const { return exporting_; }
+
+    /// What the panel's line says now.
+    std::string Message() const;
+    void Say(const std::string& message);
+
+private:
+    void OnCreate() override;
+    void Update() override;
+    void OnDestroy() override;
+    void AskForGuides();
+    void OnPassesWritten(bool written, const std::string& refusal);
+
+    std::filesystem::path folder_;
+    std::vector<std::filesystem::path> files_;
+    bool exporting_ = false;
+    bool guidesAsked_ = false;  ///< The picture is written, and the guides are being made.
+    double pictureDeadline_ = 0;
+    Ref<platform::Text> line_;
+};
+
+}  // namespace KuvoLab

@@ -1,0 +1,216 @@
+#include "devtools/host/desktop_host.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#include "devtools/host/ui_probe.h"
+#include "platform/device/folders.h"
+#include "platform/humanoid/animator.h"
+#include "platform/image/codecs.h"
+#include "platform/input/input.h"
+#include "platform/io/files.h"
+#include "posing/capture/mo_cap_com.h"
+#include "scene/props/archive_prop.h"
+#include "ui/posing/posing_test.h"
+
+namespace Kuvo3 {
+namespace {
+
+namespace fs = std::filesystem;
+using KuvoLab::DesktopHost;
+using testing::HasSubstr;
+
+/// Sets an environment variable, or unsets it for null, until the end of the scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* before = std::getenv(name)) before_ = before;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnvironment() { before_ ? setenv(name_, before_->c_str(), 1) : unsetenv(name_); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
+
+/// The editor on a desktop screen, with the desktop host started, no session bus, and a PATH that holds only the
+/// stand-in dialog programs that a test adds.
+class DesktopHostTest : public PosingTest {
+protected:
+    explicit DesktopHostTest(Drawing drawing = Drawing::Off)
+        : PosingTest({.screen = {1600, 1000}, .dpi = 96, .drawing = drawing}) {
+        fs::create_directories(bin);
+        host = DesktopHost::Start();
+        RunFrames(2);
+    }
+
+    /// A stand-in zenity that notes its arguments, one a line, and prints `answer` as the chosen path.
+    void AddDialog(const fs::path& answer) {
+        const fs::path program = bin / "zenity";
+        WriteFile(program, fmt::format("#!/bin/sh\nprintf '%s\\n' \"$@\" > '{}'\necho '{}'\n",
+                                       (home / "zenity.args").string(), answer.string()));
+        fs::permissions(program, fs::perms::owner_all);
+    }
+
+    std::vector<std::string> DialogArguments() const {
+        std::ifstream file(home / "zenity.args");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);) lines.push_back(line);
+        return lines;
+    }
+
+    /// The texts on the screen, as a person reads them.
+    static std::string Screen() { return KuvoLab::UiProbe::SnapshotJson(); }
+
+    const fs::path bin = home / "bin";
+    const std::string path = bin.string();
+    ScopedEnvironment noBus{"DBUS_SESSION_BUS_ADDRESS", nullptr};
+    ScopedEnvironment noRuntime{"XDG_RUNTIME_DIR", nullptr};
+    ScopedEnvironment onlyStandIns{"PATH", path.c_str()};
+    ScopedEnvironment pictures{"XDG_PICTURES_DIR", (home / "Pictures").c_str()};
+    Ref<DesktopHost> host;
+};
+
+TEST_F(DesktopHostTest, APhotoChosenInTheDesktopDialogPosesTheSelectedFigure) {
+    const fs::path photo = home / "photo of me.png";
+    SavePng(photo, Image(64, 48, {90, 90, 90, 255}));
+    AddDialog(photo);
+    AddFigure();
+    const Ref<Animator> figure = Figures().back()->GetComponentInChildren<Animator>();
+    const auto handHeight = [&] {
+        return figure->GetTransform().InverseTransformPoint(figure->GetBone(HumanBone::LeftHand)->Position()).y;
+    };
+    const float resting = handHeight();
+    OpenPanel();
+    TapAndSettle("躯干捕捉");
+    TapAndSettle("使用照片");
+    const Ref<MoCapCom> capture = World::Com<MoCapCom>();
+    RunUntil([&] { return capture->way == MocapWay::Photo && capture->ShownPictures() >= 20; }, "the tracked photo");
+
+    // The question went to the dialog with the kinds of picture that capture reads as its filter.
+    const std::vector<std::string> arguments = DialogArguments();
+    ASSERT_GE(arguments.size(), 3u);
+    EXPECT_EQ(arguments[0], "--file-selection");
+    EXPECT_THAT(arguments[2], HasSubstr("*.png *.PNG *.jpg *.JPG"));
+    // The desktop's tracker replays a person with raised arms, whatever the picture shows.
+    EXPECT_GT(handHeight() - resting, 0.3f) << "the figure took the pose of the photo";
+    EXPECT_FALSE(Contains(Screen(), "Inbox"));
+}
+
+TEST_F(DesktopHostTest, WithoutAFileDialogTheScreenSaysWhereToPutTheFile) {
+    AddFigure();
+    OpenPanel();
+    TapAndSettle("躯干捕捉");
+    TapAndSettle("使用照片");
+    RunFrames(10);
+    const std::string inbox = (platform::DataFolder() / "Inbox").string();
+    EXPECT_THAT(host->Message(), HasSubstr(inbox));
+    EXPECT_TRUE(Contains(Screen(), host->Message())) << "the line shows on the screen";
+}
+
+TEST_F(DesktopHostTest, TheFolderComesFromTheDesktopAndCanBeChosenInTheDialog) {
+    EXPECT_EQ(host->Folder(), home / "Pictures/Kuvo3");
+    EXPECT_TRUE(Contains(Screen(), (home / "Pictures/Kuvo3").string()));
+    {
+        // As xdg-user-dir reads them: the user's folder settings, then the home folder's "Pictures".
+        const ScopedEnvironment unset{"XDG_PICTURES_DIR", nullptr};
+        const ScopedEnvironment config{"XDG_CONFIG_HOME", (home / "config").c_str()};
+        const ScopedEnvironment homeFolder{"HOME", home.Path().c_str()};
+        EXPECT_EQ(DesktopHost::DefaultFolder(), home / "Pictures/Kuvo3");
+        WriteFile(WithFolderCreated(home / "config/user-dirs.dirs"),
+                  "# written by "
+                  "xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+        EXPECT_EQ(DesktopHost::DefaultFolder(), home / "Bilder/Kuvo3");
+    }
+
+    const fs::path chosen = home / "my drawings";
+    fs::create_directories(chosen);
+    AddDialog(chosen);
+    Tap(DesktopHost::kFolderLabel);
+    RunUntil([&] { return host->Folder() == chosen; }, "the chosen folder");
+    EXPECT_THAT(DialogArguments(), testing::Contains("--directory"));
+    EXPECT_TRUE(Contains(Screen(), chosen.string()));
+
+    // A file where a folder was asked for is refused, and the folder stays.
+    AddDialog(home / "zenity.args");
+    Tap(DesktopHost::kFolderLabel);
+    RunFrames(30);
+    RunUntil([&] { return Contains(host->Message(), "不是文件夹"); }, "the refusal");
+    EXPECT_EQ(host->Folder(), chosen);
+}
+
+/// The same with the scene drawn, so that the pictures show it.
+class DesktopPictures : public DesktopHostTest {
+protected:
+    DesktopPictures() : DesktopHostTest(Drawing::On) {}
+};
+
+/// The number of different colours in a picture that decodes.
+size_t Colours(const fs::path& file) {
+    const Image picture = LoadImage(file);
+    std::set<uint32_t> seen;
+    for (const Color32& pixel : picture.pixels) seen.insert(pixel.r | pixel.g << 8 | pixel.b << 16 | pixel.a << 24);
+    return seen.size();
+}
+
+TEST_F(DesktopPictures, F12AndTheButtonWriteThePictureAndItsSevenGuidesAsPngFilesWhereTheScreenSays) {
+    AddFigure();
+    // A chair beside her, for the guide of the props.
+    pb::AddProp chair;
+    chair.set_id("pro_chair");
+    chair.set_path((Resources::InstallFolder() / "library/pro/pro_chair.kvb").string());
+    Queue(chair);
+    RunUntil([] { return static_cast<bool>(Ring::Get().GetGoEntityCom<ArchiveProp>()); }, "the chair");
+    Ring::Get().GetGoEntityCom<ArchiveProp>()->GetTransform().SetPosition({0.8f, 0, 0});
+    RunFrames(5);
+    const fs::path folder = home / "Pictures/Kuvo3";
+    Input::FeedKey(Key::F12, true);
+    RunFrames(1);
+    Input::FeedKey(Key::F12, false);
+    ASSERT_TRUE(host->IsExporting());
+    RunUntil([&] { return !host->IsExporting(); }, "the export");
+
+    const std::vector<fs::path> files = host->Files();
+    ASSERT_EQ(files.size(), 8u);
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_EQ(file.parent_path(), folder);
+        EXPECT_EQ(file.extension(), ".png");
+        ASSERT_TRUE(fs::exists(file));
+        const Image picture = LoadImage(file);
+        EXPECT_GT(picture.width, 1000);
+        // The figure or the chair stands out of every picture but that of the background pictures, of which the scene
+        // has none.
+        if (file != files.back()) {
+            EXPECT_GE(Colours(file), 2u) << "the picture is blank";
+        }
+        // The guides all show the frame of the page, which the camera's hollow-out rectangle cuts from the screen.
+        if (file != files[0]) {
+            EXPECT_EQ(picture.width, LoadImage(files[1]).width);
+            EXPECT_EQ(picture.height, LoadImage(files[1]).height);
+        }
+    }
+    EXPECT_EQ(files[1].filename().string(), files[0].stem().string() + " depth.png");
+    EXPECT_THAT(host->Message(), HasSubstr("已保存 8 张图片到 " + folder.string()));
+    EXPECT_TRUE(Contains(Screen(), host->Message()));
+    if (const char* shots = std::getenv("KUVO3_SCREENSHOTS")) {
+        for (const fs::path& file : files)
+            fs::copy_file(file, fs::path(shots) / file.filename(), fs::copy_options::overwrite_existing);
+    }
+
+    // A second export within the same second keeps the first.
+    Tap(DesktopHost::kExportLabel);
+    ASSERT_TRUE(host->IsExporting());
+    EXPECT_FALSE(host->Export()) << "one export at a time";
+    RunUntil([&] { return !host->IsExporting(); }, "the second export");
+    EXPECT_NE(host->Files()[0], files[0]);
+    size_t written = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) written += entry.path().extension() == ".png";
+    EXPECT_EQ(written, 16u);
+}
+
+}  // namespace
+}  // namespace Kuvo3
