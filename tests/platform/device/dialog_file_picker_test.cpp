@@ -5,6 +5,10 @@
 #include <fstream>
 #include <thread>
 
+#include <dbus/dbus.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include "platform/device/desktop_device.h"
 #include "platform/io/files.h"
 #include "support/runtime_test.h"
@@ -133,6 +137,10 @@ TEST_F(DialogFilePickerTest, FramesGoOnWhileTheDialogIsOpenAndClosingThePickerCl
     EXPECT_FALSE(answer);
     WriteFile(go, "");
     EXPECT_EQ(Ask(*picker, {}), "/late.png");
+    for (int frame = 0; frame < 200 && !answer; ++frame) {
+        RunFrames();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     EXPECT_EQ(answer, "/late.png") << "the first question was answered too";
 
     // A dialog that is still open when its picker goes is closed with it.
@@ -152,6 +160,170 @@ TEST_F(DialogFilePickerTest, FramesGoOnWhileTheDialogIsOpenAndClosingThePickerCl
     }
     EXPECT_TRUE(ended) << "the dialog is still open";
     RunFrames(3);
+}
+
+/// A desktop portal on a session bus of its own, whose file dialog answers each question with the next of `answers`:
+/// a response code and the address of the chosen file.
+class StandInPortal {
+public:
+    struct Answer {
+        dbus_uint32_t response;
+        std::string uri;
+    };
+    static constexpr const char* kDaemon = "/usr/bin/dbus-daemon";
+
+    StandInPortal(const fs::path& folder, std::vector<Answer> answers) : answers_(std::move(answers)) {
+        address_ = "unix:path=" + (folder / "bus").string();
+        const std::string listen = "--address=" + address_;
+        std::vector<std::string> arguments = {kDaemon, "--session", "--nofork", "--nopidfile", listen};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&daemon_, kDaemon, nullptr, nullptr, argv.data(), environ) != 0) daemon_ = 0;
+        for (int wait = 0; wait < 200 && !fs::exists(folder / "bus"); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        serving_ = std::thread([this] { Serve(); });
+        for (int wait = 0; wait < 200 && !ready_; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~StandInPortal() {
+        stop_ = true;
+        serving_.join();
+        if (daemon_) {
+            kill(daemon_, SIGTERM);
+            waitpid(daemon_, nullptr, 0);
+        }
+    }
+
+    bool IsReady() const { return ready_; }
+    const std::string& Address() const { return address_; }
+    /// The title and the filters' patterns of each question, as the dialog got them.
+    std::vector<std::pair<std::string, std::vector<std::string>>> questions;
+
+private:
+    void Serve() {
+        DBusError fault;
+        dbus_error_init(&fault);
+        DBusConnection* bus = dbus_connection_open_private(address_.c_str(), &fault);
+        if (!bus || !dbus_bus_register(bus, &fault) ||
+            dbus_bus_request_name(bus, "org.freedesktop.portal.Desktop", 0, &fault) !=
+                DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
+            dbus_error_free(&fault);
+            return;
+        }
+        ready_ = true;
+        size_t asked = 0;
+        while (!stop_ && dbus_connection_read_write(bus, 20)) {
+            while (DBusMessage* call = dbus_connection_pop_message(bus)) {
+                if (dbus_message_is_method_call(call, "org.freedesktop.portal.FileChooser", "OpenFile")) {
+                    Respond(bus, call, answers_.at(std::min(asked++, answers_.size() - 1)));
+                }
+                dbus_message_unref(call);
+            }
+        }
+        dbus_connection_close(bus);
+        dbus_connection_unref(bus);
+    }
+
+    void Respond(DBusConnection* bus, DBusMessage* call, const Answer& answer) {
+        DBusMessageIter arguments, options;
+        dbus_message_iter_init(call, &arguments);
+        const char* text = nullptr;
+        dbus_message_iter_next(&arguments);
+        dbus_message_iter_get_basic(&arguments, &text);
+        std::pair<std::string, std::vector<std::string>> question{text, {}};
+        std::string token;
+        dbus_message_iter_next(&arguments);
+        for (dbus_message_iter_recurse(&arguments, &options);
+             dbus_message_iter_get_arg_type(&options) == DBUS_TYPE_DICT_ENTRY; dbus_message_iter_next(&options)) {
+            DBusMessageIter entry, value;
+            dbus_message_iter_recurse(&options, &entry);
+            dbus_message_iter_get_basic(&entry, &text);
+            const std::string key = text;
+            dbus_message_iter_next(&entry);
+            dbus_message_iter_recurse(&entry, &value);
+            if (key == "handle_token") {
+                dbus_message_iter_get_basic(&value, &text);
+                token = text;
+            }
+            if (key == "filters") Patterns(value, question.second);
+        }
+        questions.push_back(std::move(question));
+
+        std::string sender = dbus_message_get_sender(call) + 1;
+        std::ranges::replace(sender, '.', '_');
+        const std::string handle = "/org/freedesktop/portal/desktop/request/" + sender + "/" + token;
+        DBusMessage* reply = dbus_message_new_method_return(call);
+        const char* path = handle.c_str();
+        dbus_message_append_args(reply, DBUS_TYPE_OBJECT_PATH, &path, DBUS_TYPE_INVALID);
+        dbus_connection_send(bus, reply, nullptr);
+        dbus_message_unref(reply);
+
+        DBusMessage* signal = dbus_message_new_signal(path, "org.freedesktop.portal.Request", "Response");
+        DBusMessageIter out, results, entry, variant, uris;
+        dbus_message_iter_init_append(signal, &out);
+        dbus_message_iter_append_basic(&out, DBUS_TYPE_UINT32, &answer.response);
+        dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "{sv}", &results);
+        dbus_message_iter_open_container(&results, DBUS_TYPE_DICT_ENTRY, nullptr, &entry);
+        const char* key = "uris";
+        dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &key);
+        dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, "as", &variant);
+        dbus_message_iter_open_container(&variant, DBUS_TYPE_ARRAY, "s", &uris);
+        const char* uri = answer.uri.c_str();
+        dbus_message_iter_append_basic(&uris, DBUS_TYPE_STRING, &uri);
+        dbus_message_iter_close_container(&variant, &uris);
+        dbus_message_iter_close_container(&entry, &variant);
+        dbus_message_iter_close_container(&results, &entry);
+        dbus_message_iter_close_container(&out, &results);
+        dbus_connection_send(bus, signal, nullptr);
+        dbus_connection_flush(bus);
+        dbus_message_unref(signal);
+    }
+
+    /// The glob patterns of "a(sa(us))", in order.
+    static void Patterns(DBusMessageIter& value, std::vector<std::string>& found) {
+        DBusMessageIter filters, filter, list, item;
+        for (dbus_message_iter_recurse(&value, &filters); dbus_message_iter_get_arg_type(&filters) == DBUS_TYPE_STRUCT;
+             dbus_message_iter_next(&filters)) {
+            dbus_message_iter_recurse(&filters, &filter);
+            dbus_message_iter_next(&filter);
+            for (dbus_message_iter_recurse(&filter, &list); dbus_message_iter_get_arg_type(&list) == DBUS_TYPE_STRUCT;
+                 dbus_message_iter_next(&list)) {
+                dbus_message_iter_recurse(&list, &item);
+                dbus_message_iter_next(&item);
+                const char* pattern = nullptr;
+                dbus_message_iter_get_basic(&item, &pattern);
+                found.emplace_back(pattern);
+            }
+        }
+    }
+
+    std::vector<Answer> answers_;
+    std::string address_;
+    pid_t daemon_ = 0;
+    std::thread serving_;
+    std::atomic<bool> ready_ = false, stop_ = false;
+};
+
+TEST_F(DialogFilePickerTest, TheDesktopPortalIsAskedBeforeAnyProgramAndItsAnswerIsAPath) {
+    if (!fs::exists(StandInPortal::kDaemon)) GTEST_SKIP() << "needs the session bus's daemon";
+    AddProgram("zenity", "echo /from/zenity.png");
+    StandInPortal portal(folder.Path(), {{0, "file:///home/me/my%20photo.png"}, {1, ""}, {2, ""}});
+    ASSERT_TRUE(portal.IsReady()) << "no session bus could be started";
+    const ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS", portal.Address().c_str());
+    DialogFilePicker picker(inbox);
+    EXPECT_EQ(DialogFilePicker::Available(), FileDialog::Portal);
+
+    EXPECT_EQ(Ask(picker, {.types = {"vmd"}, .title = "Motion"}), "/home/me/my photo.png");
+    EXPECT_FALSE(fs::exists(folder / "zenity.args")) << "the portal answered, and no program was asked";
+    ASSERT_EQ(portal.questions.size(), 1u);
+    EXPECT_EQ(portal.questions[0].first, "Motion");
+    EXPECT_THAT(portal.questions[0].second, ElementsAre("*.vmd", "*.VMD", "*"));
+
+    // Cancelled in the portal, nothing; a portal that fails leaves the question to the programs.
+    EXPECT_EQ(Ask(picker, {}), "");
+    EXPECT_EQ(Ask(picker, {}), "/from/zenity.png");
+    EXPECT_THAT(inbox->requests, IsEmpty());
 }
 
 TEST(DialogFilePatterns, EachKindStandsForItsNamesInEitherCaseAndAnyFileForNone) {
