@@ -23,6 +23,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/scene/scene_object.h"
 #include "render/ai/ai_com.h"
+#include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/style/style.h"
 
 namespace KuvoLab {
@@ -103,13 +104,35 @@ Text& Label(Transform& parent, float scale, Vec2 alignment) {
     return text;
 }
 
+/// Lightens a button while the mouse is over it, as the editor's own cells do.
+class HoverLook final : public Component, public PointerEnterHandler, public PointerExitHandler {
+public:
+    Ref<RawImage> overlay;
+
+    void OnPointerEnter(const PointerEvent&) override { Show(true); }
+    void OnPointerExit(const PointerEvent&) override { Show(false); }
+
+private:
+    void Show(bool shown) {
+        if (overlay) overlay->color.a = shown ? Style::kHoverColor.a : 0;
+    }
+};
+
 Button& MakeButton(Transform& parent, std::string_view name, std::string_view label, float right, float width,
                    float scale) {
     const Ref<RectTransform> rect = RectTransform::Create(std::string(name), &parent);
     Place(rect, {right, kMargin}, {width, kButtonHeight}, scale);
     RawImage& back = *rect->GetObject().AddComponent<RawImage>();
-    back.color = Style::kPanelColor;
+    back.color = ButtonDefines::click1Color;
     back.cornerRadius = Style::kCellRadius * scale;
+    const Ref<RectTransform> lit = RectTransform::Create("hover", rect->GetTransform());
+    lit->SetAnchors({0, 0}, {1, 1});
+    lit->SetSizeDelta({0, 0});
+    RawImage& overlay = *lit->GetObject().AddComponent<RawImage>();
+    overlay.color = Color{Style::kHoverColor.r, Style::kHoverColor.g, Style::kHoverColor.b, 0};
+    overlay.cornerRadius = back.cornerRadius;
+    overlay.catchesPointer = false;
+    rect->GetObject().AddComponent<HoverLook>()->overlay = &overlay;
     Label(rect->GetTransform(), scale, {0.5f, 0.5f}).SetText(std::string(label));
     return *rect->GetObject().AddComponent<Button>();
 }
