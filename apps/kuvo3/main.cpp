@@ -40,7 +40,12 @@ finds no button, several, or one that is covered) and 1 for one that failed.)";
 constexpr char kEditHelp[] =
     R"(Opens the editor in a window, in real time. Artworks and preferences are kept in the data folder, by default
 $XDG_DATA_HOME/kuvo3/data (or ~/.local/share/kuvo3/data); the local scene and the other files of the editor go
-into Output beside it. A script, if given, is played in the window first; it takes the steps of 'kuvo3 run'.)";
+into Output beside it. A script, if given, is played in the window first; it takes the steps of 'kuvo3 run'.
+
+A question for a file opens the desktop's file dialog (the desktop portal, zenity or kdialog), or, without one, takes
+the newest file of the kind asked for from Inbox in the data folder. F12, or the button 导出图片 at the bottom right,
+writes the picture and its seven guide pictures as PNG files into Kuvo3 in the pictures folder (XDG_PICTURES_DIR, or
+as xdg-user-dir names it); 选择文件夹 chooses another.)";
 
 /// The data home of the desktop, where a user's own files of an application are kept.
 std::filesystem::path PersistentDataFolder() {
