@@ -14,6 +14,7 @@
 #include "platform/base/text.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/canvas_element.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
@@ -195,8 +196,9 @@ void DesktopHost::OnCreate() {
     back.color = Style::kBarColor;
     back.cornerRadius = Style::kCellRadius * scale;
     back.catchesPointer = false;
+    line->GetObject().AddComponent<RectMask>();
     line_ = &Label(line->GetTransform(), scale, {0, 0.5f});
-    // A long folder shrinks to fit rather than run out of its line.
+    // A long folder shrinks to fit, and what still does not fit is cut off at the end of the line.
     line_->bestFit = Text::SizeRange{.smallest = 13, .largest = static_cast<int>(kFontSize * scale)};
     Say(fmt::format("图片保存到 {}", folder_.string()));
     EventManager::AddEventListener(AI_EVENT::PASSES_WRITTEN, this, &DesktopHost::OnPassesWritten);
