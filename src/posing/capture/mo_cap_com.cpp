@@ -195,6 +195,7 @@ void MoCapCom::OnChangeCam(int which) {
 void MoCapCom::PickSource(MocapWay source) {
     const Ref<MoCapCom> self = *this;
     const auto picked = [self, source](const std::string& path) {
+        if (self) self->isPickingSource_ = false;
         if (!self || path.empty()) return;
         try {
             self->EnsureRig();
@@ -211,13 +212,14 @@ void MoCapCom::PickSource(MocapWay source) {
         self->way = source;
         if (self->IsRunning()) self->Restart();
     };
+    isPickingSource_ = true;
     if (source == MocapWay::Photo) return Device::Get().gallery->PickImage(picked);
     Device::Get().filePicker->Pick({.types = {"mp4", "mov", "webm", "mkv", "avi", "gif"}}, picked);
 }
 
 void MoCapCom::PickCameraFile() {
     const auto camera = std::dynamic_pointer_cast<FileCamera>(CaptureDevices::Get().cameras);
-    if (!camera || !camera->File().empty() || isPickingCameraFile_) return;
+    if (!camera || !camera->File().empty() || isPickingCameraFile_ || isPickingSource_) return;
     isPickingCameraFile_ = true;
     const Ref<MoCapCom> self = *this;
     Device::Get().filePicker->Pick({.types = FileCamera::FileTypes()}, [self, camera](const std::string& path) {

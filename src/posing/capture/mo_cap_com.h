@@ -64,7 +64,8 @@ private:
     /// Asks the user for the photo or the video, and starts again on it when capture runs. A file that cannot be read
     /// is refused with a tip, and the source stays as it was.
     void PickSource(MocapWay source);
-    /// Asks the user for the file that a desktop's camera shows, when it shows none yet.
+    /// Asks the user for the file that a desktop's camera shows, when it shows none yet and no photo or video is being
+    /// asked for: a person who chose "use a photo" is asked for the photo alone.
     void PickCameraFile();
     static void Refuse(MocapWay source, const std::exception& failure);
     void Restart();
@@ -80,6 +81,7 @@ private:
     Shared<Texture2D> previewTexture_;
     int shownPreviewFrame_ = 0;
     bool isPickingCameraFile_ = false;
+    bool isPickingSource_ = false;     // A photo or a video is being asked for.
     std::array<bool, 8> bodyParts_{};  // By `MocapBodyType`.
     std::array<bool, 4> hands_{};      // By `MocapHandType`.
 };

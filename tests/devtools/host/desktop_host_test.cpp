@@ -50,9 +50,18 @@ protected:
     /// A stand-in zenity that notes its arguments, one a line, and prints `answer` as the chosen path.
     void AddDialog(const fs::path& answer) {
         const fs::path program = bin / "zenity";
-        WriteFile(program, fmt::format("#!/bin/sh\nprintf '%s\\n' \"$@\" > '{}'\necho '{}'\n",
-                                       (home / "zenity.args").string(), answer.string()));
+        WriteFile(program,
+                  fmt::format("#!/bin/sh\nprintf '%s\\n' \"$@\" > '{}'\necho asked >> '{}'\necho '{}'\n",
+                              (home / "zenity.args").string(), (home / "zenity.calls").string(), answer.string()));
         fs::permissions(program, fs::perms::owner_all);
+    }
+
+    /// How many dialogs have been opened so far.
+    size_t Dialogs() const {
+        std::ifstream file(home / "zenity.calls");
+        size_t count = 0;
+        for (std::string line; std::getline(file, line);) ++count;
+        return count;
     }
 
     std::vector<std::string> DialogArguments() const {
@@ -86,9 +95,12 @@ TEST_F(DesktopHostTest, APhotoChosenInTheDesktopDialogPosesTheSelectedFigure) {
     const float resting = handHeight();
     OpenPanel();
     TapAndSettle("躯干捕捉");
+    RunFrames(10);
+    const size_t before = Dialogs();
     TapAndSettle("使用照片");
     const Ref<MoCapCom> capture = World::Com<MoCapCom>();
     RunUntil([&] { return capture->way == MocapWay::Photo && capture->ShownPictures() >= 20; }, "the tracked photo");
+    EXPECT_EQ(Dialogs(), before + 1) << "one dialog for one question: the camera does not ask for its file meanwhile";
 
     // The question went to the dialog with the kinds of picture that capture reads as its filter.
     const std::vector<std::string> arguments = DialogArguments();
