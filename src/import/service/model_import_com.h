@@ -117,7 +117,9 @@ private:
     void OnModelLoad(Ref<SceneObject> root);
     void OnModelLoadProgress(float progress);
     void OnModelMaterialsLoad(Ref<SceneObject> root, const std::string& path, const std::string& mark);
-    /// Wraps the loaded model in a prop of its own and registers it.
+    /// Shows every renderer of a model loaded as a prop, and counts them.
+    static int ShowLoadedModel(SceneObject& root);
+    /// Wraps the loaded model in a prop of its own and registers it. Throws, adding nothing, when it draws nothing.
     Ref<ArchiveProp> AddLoadedProp(SceneObject& root, const std::string& path, const std::string& mark);
     void OnModelLoadError(const std::string& fault);
     void OnModelLoadDone(pb::ImportModelDone::DoneMessage doneMsg, const std::string& mark);

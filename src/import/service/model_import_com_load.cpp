@@ -210,6 +210,7 @@ Ref<GoEntity> ModelImportCom::ImportProp(const std::string& path, int index) {
         LogError("加载模型{}失败 {}", path, failure.what());
         return nullptr;
     }
+    ShowLoadedModel(*root);
     return ImporterManager::AfterLoadingGeneFBX(*root, path, index);
 }
 

@@ -6,6 +6,7 @@
 #include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/model_import/model_importer.h"
+#include "platform/rendering/renderer.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/props/archive_prop.h"
@@ -115,6 +116,7 @@ void ModelImportCom::OnModelMaterialsLoad(Ref<SceneObject> root, const std::stri
     try {
         if (root) prop = AddLoadedProp(*root, path, mark);
     } catch (const std::exception& failure) {
+        if (root) root->Destroy();
         insideCb = {};
         LogError("An error occurred while loading your Model: {}", failure.what());
         return OnModelLoadDone(pb::ImportModelDone::WrongModel, mark);
@@ -130,6 +132,8 @@ void ModelImportCom::OnModelMaterialsLoad(Ref<SceneObject> root, const std::stri
 }
 
 Ref<ArchiveProp> ModelImportCom::AddLoadedProp(SceneObject& root, const std::string& path, const std::string& mark) {
+    // A file of motions alone would become a prop that nobody can see or pick.
+    if (ShowLoadedModel(root) == 0) throw Error("{} holds no mesh to draw", path);
     const Ref<SceneObject> holder = SceneObject::Create(root.name + "_parent");
     holder->GetTransform().SetPosition(root.GetTransform().Position());
     holder->GetTransform().SetRotation(root.GetTransform().Rotation());
@@ -143,6 +147,14 @@ Ref<ArchiveProp> ModelImportCom::AddLoadedProp(SceneObject& root, const std::str
     World::Com<AssetsCom>()->CreateEntity(*holder, *prop, root.name, AssetsCom::kNewIndex);
     World::Com<ArchiveCom>()->SceneSnapshot();
     return prop;
+}
+
+int ModelImportCom::ShowLoadedModel(SceneObject& root) {
+    const std::vector<Ref<Renderer>> renderers = root.GetComponentsInChildren<Renderer>(Inactive::Include);
+    // The importer leaves an avatar that names its own humanoid hidden, for an actor's set-up to show; a prop is
+    // shown as it is.
+    for (const Ref<Renderer>& renderer : renderers) renderer->SetEnabled(true);
+    return static_cast<int>(renderers.size());
 }
 
 void ModelImportCom::OnModelLoadError(const std::string& fault) {

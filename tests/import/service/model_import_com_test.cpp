@@ -11,6 +11,7 @@
 #include "import_test.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/io/zip.h"
+#include "platform/model_import/fbx_files.h"
 #include "platform/model_import/model_files.h"
 #include "platform/rendering/renderer.h"
 #include "scene/props/archive_prop.h"
@@ -411,6 +412,45 @@ TEST_F(ModelImport, AVrmAvatarBecomesAnActorThatASavedSceneImportsAgain) {
     ASSERT_EQ(Actors(), 0);
     OpenScene((dataFolder / "saved.scene").string());
     EXPECT_EQ(Actors(), 1);
+}
+
+/// The renderers of the newest prop, and how many of them are switched on.
+std::pair<int, int> PropRenderers() {
+    const std::vector<Ref<ArchiveProp>> props = SceneObject::FindAll<ArchiveProp>();
+    if (props.empty()) return {0, 0};
+    const Ref<ArchiveProp> newest = *std::ranges::max_element(props, {}, [](const auto& prop) { return prop->index; });
+    const auto renderers = newest->GetObject().GetComponentsInChildren<Renderer>(Inactive::Include);
+    return {static_cast<int>(renderers.size()),
+            static_cast<int>(std::ranges::count_if(renderers, [](const auto& r) { return r->IsEnabled(); }))};
+}
+
+TEST_F(ModelImport, AnAvatarLoadedAsAPropIsDrawnThenAndWhenTheSceneIsOpenedAgain) {
+    const fs::path vrm = Picked("avatar.vrm", platform::test::VrmHumanoid(true, true));
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "v"}})", vrm.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    // A cube on each of the 19 bones, every one of them shown.
+    EXPECT_EQ(PropRenderers(), std::pair(19, 19));
+    EXPECT_GT(DrawnHeight(), 1.5f);
+
+    SaveAndReopenScene();
+    EXPECT_EQ(PropRenderers(), std::pair(19, 19));
+}
+
+TEST_F(ModelImport, AFileOfMotionsAloneIsAWrongModelAndAddsNothing) {
+    // Bones and a take, as motion sites export a dance.
+    const fs::path motion =
+        Picked("wave.fbx", platform::test::FbxMotion({{"Hips", -1, 0, 100, 0}, {"Spine", 0, 0, 10, 0}},
+                                                     {{1, 'R', 2, {{0, 0}, {1, 90}}}}, "Wave", 1));
+    const size_t objectsBefore = SceneObject::FindAll<Transform>().size();
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "w"}})", motion.string())));
+    const auto done = Await<pb::ImportModelDone>();
+    EXPECT_EQ(done.message(), pb::ImportModelDone::WrongModel);
+    EXPECT_EQ(done.assetmark(), "w");
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("holds no mesh to draw")));
+    EXPECT_EQ(Props(), 0);
+    RunFrames();
+    EXPECT_EQ(SceneObject::FindAll<Transform>().size(), objectsBefore);
+    EXPECT_FALSE(Ask<pb::ImportModelState>().isimporting());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/image/codecs.h"
 #include "platform/io/files.h"
 
 // Small model files that tests write for themselves.
@@ -79,8 +80,9 @@ inline std::string CubeBuffer() {
 }
 
 /// A VRM avatar: a humanoid skeleton standing in a T-pose, one metre to the hips, that names its own bones. With
-/// `boxes`, a small cube sits on every bone, so that the figure can be seen.
-inline std::string VrmHumanoid(bool boxes = false) {
+/// `boxes`, a small cube sits on every bone, so that the figure can be seen. With `toon` as well, the cubes wear a
+/// toon material of the avatar format's own, whose picture is shifted by a texture transform, as exported avatars do.
+inline std::string VrmHumanoid(bool boxes = false, bool toon = false) {
     struct Bone {
         const char* vrm;
         int parent;
@@ -123,15 +125,35 @@ inline std::string VrmHumanoid(bool boxes = false) {
         humanBones += fmt::format(R"({}{{"bone": "{}", "node": {}}})", i ? ", " : "", bone.vrm, i + 1);
     }
     nodes += "]";
-    const std::string cube = boxes ? CubeBuffer() : "";
-    const std::string meshes = boxes ? R"(, "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
+    std::string cube = boxes ? CubeBuffer() : "";
+    std::string picture;
+    if (toon) {
+        const Bytes png = EncodePng(Image(2, 2, Color32{200, 150, 120, 255}));
+        picture.assign(png.begin(), png.end());
+    }
+    const std::string toonParts = !toon ? ""
+                                        : fmt::format(R"(, {{"buffer": 0, "byteOffset": 168, "byteLength": {}}}],
+        "images": [{{"name": "skin", "bufferView": 2, "mimeType": "image/png"}}], "textures": [{{"source": 0}}],
+        "materials": [{{"name": "Skin", "alphaMode": "OPAQUE",
+            "pbrMetallicRoughness": {{"baseColorFactor": [1, 1, 1, 1], "baseColorTexture": {{"index": 0,
+                "extensions": {{"KHR_texture_transform": {{"offset": [0.5, 0], "scale": [0.5, 1]}}}}}}}},
+            "extensions": {{"VRMC_materials_mtoon": {{"specVersion": "1.0", "shadeColorFactor": [0.6, 0.4, 0.4],
+                "shadingToonyFactor": 0.9}}}}}}])",
+                                                      picture.size());
+    const std::string meshes =
+        boxes
+            ? std::string(R"(, "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1)") +
+                  (toon ? R"(, "material": 0)" : "") + R"(}]}],
         "accessors": [{"bufferView": 0, "componentType": 5126, "count": 8, "type": "VEC3",
                        "min": [-0.05, -0.05, -0.05], "max": [0.05, 0.05, 0.05]},
                       {"bufferView": 1, "componentType": 5123, "count": 36, "type": "SCALAR"}],
-        "bufferViews": [{"buffer": 0, "byteLength": 96}, {"buffer": 0, "byteOffset": 96, "byteLength": 72}],
-        "buffers": [{"byteLength": 168}])"
-                                     : "";
-    return Glb(R"({"asset": {"version": "2.0"}, "extensionsUsed": ["VRM"], "scene": 0, "scenes": [{"nodes": [0]}],
+        "bufferViews": [{"buffer": 0, "byteLength": 96}, {"buffer": 0, "byteOffset": 96, "byteLength": 72})" +
+                  (toon ? toonParts : "]") + fmt::format(R"(, "buffers": [{{"byteLength": {}}}])", 168 + picture.size())
+            : "";
+    cube += picture;
+    const std::string used = toon ? R"(["VRM", "VRMC_materials_mtoon", "KHR_texture_transform"])" : R"(["VRM"])";
+    return Glb(R"({"asset": {"version": "2.0"}, "extensionsUsed": )" + used +
+                   R"(, "scene": 0, "scenes": [{"nodes": [0]}],
         "nodes": )" +
                    nodes + meshes + R"(, "extensions": {"VRM": {"humanoid": {"humanBones": [)" + humanBones + "]}}}}",
                cube);
