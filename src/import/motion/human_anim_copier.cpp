@@ -1,5 +1,6 @@
 #include "import/motion/human_anim_copier.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -61,6 +62,16 @@ pb::Position ToPosition(Quat q) {
     return p;
 }
 
+/// The pose a fraction `t` of the way from `a` to `b`.
+HumanPose BlendPoses(const HumanPose& a, const HumanPose& b, float t) {
+    HumanPose blend;
+    blend.bodyPosition = Lerp(a.bodyPosition, b.bodyPosition, t);
+    blend.bodyRotation = Slerp(a.bodyRotation, b.bodyRotation, t);
+    for (size_t m = 0; m < blend.muscles.size(); ++m) blend.muscles[m] = Lerp(a.muscles[m], b.muscles[m], t);
+    for (const HumanBone bone : kHumanBones) blend.residuals[bone] = Lerp(a.residuals[bone], b.residuals[bone], t);
+    return blend;
+}
+
 /// One output transform and the bone that it keys.
 struct Keyed {
     pb::KuvoTransform transform;
@@ -87,8 +98,23 @@ struct HumanAnimCopier::Copy {
     Ref<Animator> source;
     Ref<TolvanePlayer> player;
     ClipSampler sampler;
-    float frameRate = 24;
-    int32_t next = 0;  ///< The first frame not keyed yet.
+    float frameRate = 24;        ///< The timeline's.
+    float sourceFrameRate = 24;  ///< The source's.
+    int32_t next = 0;            ///< The first timeline frame not keyed yet.
+    int32_t end = 0;             ///< The first timeline frame that is not keyed.
+    /// The source's poses at the two whole frames around the latest timeline frame, each posed once.
+    std::array<std::pair<int32_t, HumanPose>, 2> posed{{{-1, {}}, {-1, {}}}};
+
+    /// The source's humanoid pose at one of its own whole frames.
+    const HumanPose& PoseAt(int32_t frame) {
+        for (const auto& [at, pose] : posed) {
+            if (at == frame) return pose;
+        }
+        std::swap(posed[0], posed[1]);
+        player->JumpToFrame(frame);
+        posed[1] = {frame, source->GetPose()};
+        return posed[1].second;
+    }
 };
 
 HumanAnimCopier::HumanAnimCopier() = default;
@@ -118,7 +144,7 @@ void HumanAnimCopier::StartCopy(AnimCopySetting setting) {
 }
 
 kuvo3::KuvoAnim HumanAnimCopier::FinishCopy() {
-    if (!copy_ || copy_->next < curSetting.endFrame) throw Error("{} has not keyed every frame yet", GetName());
+    if (!copy_ || copy_->next < copy_->end) throw Error("{} has not keyed every frame yet", GetName());
     pb::KuvoAnim anim = TakeAnim();
     copying = true;
     return anim;
@@ -146,12 +172,17 @@ void HumanAnimCopier::Prepare() {
     copy->source = source;
     copy->player = player;
     copy->frameRate = static_cast<float>(AnimCom::frameRate());
-    copy->next = s.beginFrame;
+    copy->sourceFrameRate = s.copyType == CopyType::mmd ? static_cast<float>(kMMDFrameRate) : copy->frameRate;
+    // Every timeline frame whose time lies within the source's range, from its first frame to its last.
+    const double scale = static_cast<double>(copy->frameRate) / copy->sourceFrameRate;
+    copy->next = static_cast<int32_t>(std::ceil(s.beginFrame * scale - 1e-6));
+    copy->end =
+        s.endFrame > s.beginFrame ? static_cast<int32_t>(std::floor((s.endFrame - 1) * scale + 1e-6)) + 1 : copy->next;
 
     pb::KuvoAnim& anim = copy->anim;
     anim.set_ishuman(true);
     anim.set_animname(s.saveName);
-    anim.set_totaltime(static_cast<float>(s.endFrame - s.beginFrame) / copy->frameRate);
+    anim.set_totaltime(static_cast<float>(copy->end - copy->next) / copy->frameRate);
 
     pb::KuvoTransform& root = *anim.add_node_data();
     root.set_relatepath("root");
@@ -170,7 +201,15 @@ void HumanAnimCopier::Prepare() {
             for (const VMD::FaceKeyFrame* key : group.FaceKeyFrames) {
                 const float value = key->Weight * 100;
                 if (!std::isfinite(value)) throw Error("The morph {} has a weight that is no number", name);
-                AddKey(curve, static_cast<float>(key->FrameNumber) / copy->frameRate, value);
+                // Keys lie on whole timeline frames; of two that fall on one frame, the later one holds.
+                const int frame = RoundToInt(key->FrameNumber * copy->frameRate / copy->sourceFrameRate);
+                const float time = static_cast<float>(frame) / copy->frameRate;
+                const int count = curve.framelist_size();
+                if (count > 0 && curve.framelist(count - 1).time() == time) {
+                    curve.mutable_framelist(count - 1)->set_value(value);
+                } else {
+                    AddKey(curve, time, value);
+                }
             }
         }
     }
@@ -203,16 +242,25 @@ bool HumanAnimCopier::CopyFrames(std::chrono::steady_clock::time_point until) {
     const AnimCopySetting& s = curSetting;
     Copy& copy = *copy_;
     auto& keyed = copy.keyed;
-    for (const int32_t first = copy.next; copy.next < s.endFrame; ++copy.next) {
+    for (const int32_t first = copy.next; copy.next < copy.end; ++copy.next) {
         if (copy.next > first && std::chrono::steady_clock::now() >= until) return false;
         const int32_t f = copy.next;
         const float time = static_cast<float>(f) / copy.frameRate;
         if (s.copyType == CopyType::mmd) {
-            copy.player->JumpToFrame(f);
-        } else if (s.copyType == CopyType::fbx) {
+            // The source's frames are shorter than the timeline's, so most timeline frames fall between two of them.
+            const double at = static_cast<double>(f) * copy.sourceFrameRate / copy.frameRate;
+            const auto whole = static_cast<int32_t>(std::floor(at + 1e-6));
+            const float part = static_cast<float>(at - whole);
+            if (part < 1e-4f || whole + 1 >= s.endFrame) {
+                m_destPoseHandler->SetPose(copy.PoseAt(whole));
+            } else {
+                const HumanPose before = copy.PoseAt(whole);
+                m_destPoseHandler->SetPose(BlendPoses(before, copy.PoseAt(whole + 1), part));
+            }
+        } else {
             copy.sampler.Sample(*s.clip, s.target->GetTransform(), time);
+            m_destPoseHandler->SetPose(copy.source->GetPose());
         }
-        m_destPoseHandler->SetPose(copy.source->GetPose());
 
         size_t next = 0;
         for (const auto& [path, bone] : fk->fkNodes) {

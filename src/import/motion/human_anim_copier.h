@@ -33,6 +33,9 @@ enum class CopyType {
 struct AnimCopySetting {
     Ref<SceneObject> target;  ///< The rig that plays the motion.
     CopyType copyType = CopyType::mmd;
+    /// The range in the source's own frames, which an MMD motion counts at `kMMDFrameRate` and a clip at the
+    /// timeline's rate. Each key lands on the timeline frame of its own time, so a motion plays at the speed it was
+    /// made.
     int32_t beginFrame = 0;
     int32_t endFrame = 0;  ///< The first frame that is not converted.
     std::string saveName;  ///< The animation's name in the file.
@@ -47,6 +50,8 @@ class HumanAnimCopier final : public Component {
 public:
     /// The longest range that is converted: half an hour at 30 frames a second.
     static constexpr int32_t kMaxFrames = 54000;
+    /// MMD motions count their frames at this rate, whatever the timeline's.
+    static constexpr int kMMDFrameRate = 30;
 
     HumanAnimCopier();
     ~HumanAnimCopier() override;

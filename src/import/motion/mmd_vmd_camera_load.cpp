@@ -166,8 +166,9 @@ Routine MMD_VmdCameraLoad::startCountPlaying() {
 
 int32_t MMD_VmdCameraLoad::getAnimationFrame() const { return player ? player->FrameNumber() : player_count; }
 
-void MMD_VmdCameraLoad::Apply(int entry) {
-    const CameraData& data = Cam_m.at(static_cast<size_t>(entry));
+void MMD_VmdCameraLoad::Apply(int entry) { Apply(Cam_m.at(static_cast<size_t>(entry))); }
+
+void MMD_VmdCameraLoad::Apply(const CameraData& data) {
     if (CameraCenter) {
         // The file's stage faces -z and ours +z. Body motions and models are turned half round the vertical axis as
         // they are read, so the camera's path is turned with them and keeps the dancer's front in view.
@@ -186,6 +187,25 @@ void MMD_VmdCameraLoad::JumpToFrame(int frame) {
     t = std::max(frame, 0);
     applied_ = true;
     Apply(std::min(t, frameCount() - 1));
+}
+
+void MMD_VmdCameraLoad::ShowFrame(double frame) {
+    if (Cam_m.empty()) return;
+    const int whole = static_cast<int>(std::clamp(std::floor(frame + 1e-6), 0.0, static_cast<double>(kMaxFrame)));
+    const float part = static_cast<float>(std::clamp(frame - whole, 0.0, 1.0));
+    if (part < 1e-4f || whole + 1 >= frameCount()) return JumpToFrame(whole);
+    const CameraData& a = Cam_m[whole];
+    const CameraData& b = Cam_m[whole + 1];
+    if (a.originalframe && b.originalframe) return JumpToFrame(whole);
+    t = whole;
+    applied_ = true;
+    CameraData blend = a;
+    for (float CameraData::*field :
+         {&CameraData::distans, &CameraData::Pos_x, &CameraData::Pos_y, &CameraData::Pos_z, &CameraData::Rot_x,
+          &CameraData::Rot_y, &CameraData::Rot_z, &CameraData::viewAngle}) {
+        blend.*field = Lerp(a.*field, b.*field, part);
+    }
+    Apply(blend);
 }
 
 void MMD_VmdCameraLoad::Update() {

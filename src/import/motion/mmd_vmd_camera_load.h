@@ -56,6 +56,9 @@ public:
     void init();
     /// Shows the state of that frame at once; later frames than the table's hold its last entry.
     void JumpToFrame(int frame);
+    /// Shows the state at a time between frames, `frame` counting them with its fraction: the states of the frames
+    /// on either side are blended, except across a cut (keys on neighbouring frames), which comes at its own frame.
+    void ShowFrame(double frame);
     void Play() { isPlaying = true; }
     void Stop() { isPlaying = false; }
     int32_t frameCount() const { return static_cast<int32_t>(Cam_m.size()); }
@@ -73,6 +76,7 @@ private:
     void OnDestroy() override;
 
     void Apply(int entry);
+    void Apply(const CameraData& data);
     Routine startCountPlaying();
     int32_t getAnimationFrame() const;
 

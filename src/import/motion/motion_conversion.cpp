@@ -252,9 +252,12 @@ void ReadMMDCameraAnimation(const std::filesystem::path& path, const std::filesy
     for (const std::string_view keyPath : kPaths) root.add_curve()->set_keypath(std::string(keyPath));
     root.mutable_curve(6)->set_channelname("set_cameraNode_value");
 
+    // The file counts its frames at its own rate; each timeline frame shows the camera at that frame's time.
     const float frameRate = static_cast<float>(AnimCom::frameRate());
-    for (int f = 0; f < player->frameCount(); ++f) {
-        player->JumpToFrame(f);
+    const double perFrame = static_cast<double>(HumanAnimCopier::kMMDFrameRate) / frameRate;
+    const int frames = static_cast<int>(std::floor((player->frameCount() - 1) / perFrame + 1e-6)) + 1;
+    for (int f = 0; f < frames; ++f) {
+        player->ShowFrame(f * perFrame);
         const float time = static_cast<float>(f) / frameRate;
         const Vec3 position = cameraObject.Position(), angles = cameraObject.EulerAngles();
         for (int axis = 0; axis < 3; ++axis) {

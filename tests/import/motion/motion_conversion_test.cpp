@@ -68,7 +68,8 @@ TEST_F(MotionImport, KeysEveryBoneOnEveryFrameOfAnMMDMotion) {
     const pb::KuvoAnim anim = Read(save);
 
     EXPECT_TRUE(anim.ishuman());
-    EXPECT_FLOAT_EQ(anim.totaltime(), 2);
+    // 48 frames at 30 a second, which the timeline shows in 38 of its own.
+    EXPECT_FLOAT_EQ(anim.totaltime(), 38.0f / 24);
     EXPECT_EQ(anim.animname(), save.string());
     ASSERT_GT(anim.node_data_size(), 50);
 
@@ -78,15 +79,15 @@ TEST_F(MotionImport, KeysEveryBoneOnEveryFrameOfAnMMDMotion) {
     const pb::KuvoCurve& mouth = CurveOf(root, "あ");
     EXPECT_EQ(mouth.channelname(), "set_blendshape_value");
     ASSERT_EQ(mouth.framelist_size(), 2);
-    EXPECT_FLOAT_EQ(mouth.framelist(1).time(), 2);
+    EXPECT_FLOAT_EQ(mouth.framelist(1).time(), 38.0f / 24) << "frame 48 at 30 a second is frame 38.4 at 24";
     EXPECT_FLOAT_EQ(mouth.framelist(1).value(), 50);
 
     for (int i = 1; i < anim.node_data_size(); ++i) {
         const pb::KuvoTransform& bone = anim.node_data(i);
         for (const char* axis : {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"}) {
             const pb::KuvoCurve& curve = CurveOf(bone, axis);
-            ASSERT_EQ(curve.framelist_size(), 48) << bone.humanpath();
-            EXPECT_FLOAT_EQ(curve.framelist(47).time(), 47.0f / 24);
+            ASSERT_EQ(curve.framelist_size(), 38) << bone.humanpath();
+            EXPECT_FLOAT_EQ(curve.framelist(37).time(), 37.0f / 24);
         }
         const bool moves =
             std::ranges::any_of(bone.curve(), [](const auto& c) { return c.keypath().starts_with("localPosition"); });
@@ -106,7 +107,7 @@ TEST_F(MotionImport, CarriesTheMotionOntoTheRigsOwnBones) {
     const std::vector<float> y = Values(CurveOf(*bone, "localEulerAngles.y"));
     // The arm starts lowered into the A pose, and its 40 degree turn lifts it by 40 degrees more.
     const auto lift = [&](int f) { return std::remainder(z[f] - z[0], 360.0f) + std::remainder(y[f] - y[0], 360.0f); };
-    EXPECT_GT(std::abs(lift(47)), 30) << "the arm turns by most of its key";
+    EXPECT_GT(std::abs(lift(37)), 30) << "the arm turns by most of its key";
 
     const auto hips = std::ranges::find(anim.node_data(), "Hips", &pb::KuvoTransform::humanpath);
     ASSERT_NE(hips, anim.node_data().end());
@@ -184,7 +185,7 @@ TEST_F(MotionImport, ACopierServesOneConversion) {
 
     setting.endFrame = 10;
     copier.BeginCopyAnim(setting);
-    EXPECT_FLOAT_EQ(Read(save).totaltime(), 10.0f / 24);
+    EXPECT_FLOAT_EQ(Read(save).totaltime(), 8.0f / 24);
     std::filesystem::remove(save);
     copier.BeginCopyAnim(setting);
     EXPECT_FALSE(std::filesystem::exists(save)) << "a second request is ignored";
@@ -205,7 +206,7 @@ TEST_F(MotionImport, AMotionCopiedAFrameAtATimeOrOverFramesGivesTheFileOfOneCopy
     copier.StartCopy({.target = mmd, .endFrame = 48, .saveName = save.string(), .savePath = save.string()});
     int calls = 1;
     while (!copier.CopyFrames(std::chrono::steady_clock::time_point::min())) ++calls;
-    EXPECT_EQ(calls, 48);
+    EXPECT_EQ(calls, 38) << "one call for each timeline frame of the 48 at 30 a second";
     const pb::KuvoAnim stepped = copier.FinishCopy();
     EXPECT_THROW(copier.StartCopy({.target = mmd, .endFrame = 48}), Error) << "a copier serves one conversion";
     kuvo->DestroyNow();
@@ -285,26 +286,70 @@ TEST_F(MotionImport, BakesACameraMotionIntoSevenCurves) {
     ASSERT_EQ(anim.node_data_size(), 1);
     const pb::KuvoTransform& root = anim.node_data(0);
     ASSERT_EQ(root.curve_size(), 7);
-    for (const auto& curve : root.curve()) EXPECT_EQ(curve.framelist_size(), 11) << curve.keypath();
+    // Ten frames at 30 a second are eight at 24.
+    for (const auto& curve : root.curve()) EXPECT_EQ(curve.framelist_size(), 9) << curve.keypath();
     EXPECT_EQ(root.curve(6).keypath(), "LensArea");
     EXPECT_EQ(root.curve(6).channelname(), "set_cameraNode_value");
 
     // The path is turned half round, as the motions of the bodies that it films are.
     const std::vector<float> x = Values(CurveOf(root, "localPosition.x"));
     EXPECT_NEAR(x[0], 0, 1e-5);
-    EXPECT_NEAR(x[5], -5, 1e-4);
-    EXPECT_NEAR(x[10], -10, 1e-4) << "the last key is shown too";
+    EXPECT_NEAR(x[4], -5, 1e-4);
+    EXPECT_NEAR(x[8], -10, 1e-4) << "the last key is shown too";
     EXPECT_NEAR(Values(CurveOf(root, "localPosition.y"))[3], 0.8f, 1e-5);
     const std::vector<float> lens = Values(root.curve(6));
     EXPECT_NEAR(lens.front(), 20, 1e-4);
     EXPECT_NEAR(lens.back(), 40, 1e-4);
-    EXPECT_FLOAT_EQ(root.curve(0).framelist(10).time(), 10.0f / 24);
+    EXPECT_FLOAT_EQ(root.curve(0).framelist(8).time(), 8.0f / 24);
 
     EXPECT_EQ(view->GetTransform().Parent().Get(), &rig->GetTransform()) << "the view's camera stays where it was";
     ExpectNear(view->GetTransform().Position(), {1, 2, 3});
     EXPECT_LT(Angle(view->GetTransform().Rotation(), Quat::Euler(10, 20, 0)), 0.01f);
     EXPECT_EQ(main->fieldOfView, 50);
     ExpectNothingLeft();
+}
+
+TEST_F(MotionImport, AnMMDMotionKeepsItsOwnTimeOnTheTimeline) {
+    // The centre glides 6 units forward in two seconds of the file's 30 frames, then holds for one more.
+    MotionConversion::ReadMMDAnimation(
+        Write("glide.vmd",
+              {.bones = {{"センター", 0, {0, 0, 0}}, {"センター", 60, {0, 0, 6}}, {"センター", 90, {0, 0, 6}}},
+               .faces = {{"あ", 30, 1}, {"あ", 32, 0}, {"あ", 33, 0.5f}}}),
+        save);
+    const pb::KuvoAnim anim = Read(save);
+    EXPECT_FLOAT_EQ(anim.totaltime(), 3);
+    const auto hips = std::ranges::find(anim.node_data(), "Hips", &pb::KuvoTransform::humanpath);
+    ASSERT_NE(hips, anim.node_data().end());
+    const pb::KuvoCurve& z = CurveOf(*hips, "localPosition.z");
+    const auto at = [&](int frame) {
+        for (const auto& key : z.framelist()) {
+            if (RoundToInt(key.time() * 24) == frame) return key.value();
+        }
+        ADD_FAILURE() << "no key at frame " << frame;
+        return 0.0f;
+    };
+    const float start = at(0), glide = Values(z).back() - start;
+    EXPECT_GT(std::abs(glide), 0.1f);
+    EXPECT_NEAR(at(24) - start, glide / 2, std::abs(glide) * 0.01f) << "one second in, the glide is half done";
+    EXPECT_NEAR(at(48), start + glide, std::abs(glide) * 0.01f) << "two seconds in, it is over";
+
+    // Face keys land on the frames of their times; two on one timeline frame leave the later one.
+    const pb::KuvoCurve& mouth = CurveOf(anim.node_data(0), "あ");
+    std::vector<std::pair<float, float>> keys;
+    for (const auto& key : mouth.framelist()) keys.emplace_back(key.time() * 24, key.value());
+    EXPECT_THAT(keys, ElementsAre(std::pair(24.0f, 100.0f), std::pair(26.0f, 50.0f)));
+}
+
+TEST_F(MotionImport, ACameraCutComesAtTheTimelineFrameOfItsOwnTime) {
+    MotionConversion::ReadMMDCameraAnimation(Write("cut.vmd", {.cameras = {{.frame = 0, .position = {0, 10, 0}},
+                                                                           {.frame = 394, .position = {0, 10, 0}},
+                                                                           {.frame = 395, .position = {250, 10, 0}},
+                                                                           {.frame = 400, .position = {250, 10, 0}}}}),
+                                             save);
+    const std::vector<float> x = Values(CurveOf(Read(save).node_data(0), "localPosition.x"));
+    ASSERT_EQ(x.size(), 321u) << "400 frames at 30 a second are 320 at 24";
+    EXPECT_NEAR(x[315], 0, 1e-4) << "the first shot holds up to the cut";
+    EXPECT_NEAR(x[316], -20, 1e-4) << "frame 395 at 30 a second is frame 316 at 24";
 }
 
 TEST_F(MotionImport, RefusesCameraMotionsItCannotBake) {

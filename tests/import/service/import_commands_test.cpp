@@ -262,18 +262,19 @@ TEST_F(ImportCommands, AnMmdMotionIsConvertedIntoTheStoreWithoutAnAnswer) {
     const auto anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(dataFolder / "import/MmdAnim/walk/walk.bytes");
     ASSERT_TRUE(anim);
     EXPECT_TRUE(anim->ishuman());
-    EXPECT_FLOAT_EQ(anim->totaltime(), 2);
+    // 48 frames at 30 a second are 38 of the timeline's.
+    EXPECT_FLOAT_EQ(anim->totaltime(), 38.0f / 24);
     ASSERT_GT(anim->node_data_size(), 50);
 
     const pb::KuvoCurve& mouth = CurveOf(anim->node_data(0), "あ");
     EXPECT_EQ(mouth.channelname(), "set_blendshape_value");
     ASSERT_THAT(mouth.framelist(), SizeIs(2));
-    EXPECT_FLOAT_EQ(mouth.framelist(1).time(), 2);
+    EXPECT_FLOAT_EQ(mouth.framelist(1).time(), 38.0f / 24);
     EXPECT_FLOAT_EQ(mouth.framelist(1).value(), 50);
     for (int i = 1; i < anim->node_data_size(); ++i) {
         const pb::KuvoTransform& bone = anim->node_data(i);
         for (const char* axis : {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"}) {
-            EXPECT_THAT(CurveOf(bone, axis).framelist(), SizeIs(48)) << bone.humanpath() << " " << axis;
+            EXPECT_THAT(CurveOf(bone, axis).framelist(), SizeIs(38)) << bone.humanpath() << " " << axis;
         }
         const bool moves =
             std::ranges::any_of(bone.curve(), [](const auto& c) { return c.keypath().starts_with("localPosition"); });
@@ -542,11 +543,12 @@ TEST_F(ImportCommands, ACameraMotionLeavesTheViewAloneAndLoadsAsANewCamera) {
     ASSERT_THAT(baked->node_data(), SizeIs(1));
     const pb::KuvoTransform& path = baked->node_data(0);
     ASSERT_THAT(path.curve(), SizeIs(7));
-    for (const auto& curve : path.curve()) EXPECT_THAT(curve.framelist(), SizeIs(11)) << curve.keypath();
+    // Ten frames at 30 a second are eight at 24.
+    for (const auto& curve : path.curve()) EXPECT_THAT(curve.framelist(), SizeIs(9)) << curve.keypath();
     const std::vector<float> x = Values(CurveOf(path, "localPosition.x"));
     EXPECT_NEAR(x[0], 0, 1e-5);
-    EXPECT_NEAR(x[5], -5, 1e-4);
-    EXPECT_NEAR(x[10], -10, 1e-4);
+    EXPECT_NEAR(x[4], -5, 1e-4);
+    EXPECT_NEAR(x[8], -10, 1e-4);
     const std::vector<float> lens = Values(CurveOf(path, "LensArea"));
     EXPECT_NEAR(lens.front(), 20, 1e-4);
     EXPECT_NEAR(lens.back(), 40, 1e-4);
@@ -564,7 +566,7 @@ TEST_F(ImportCommands, ACameraMotionLeavesTheViewAloneAndLoadsAsANewCamera) {
     ASSERT_THAT(added->anim().node_data(), SizeIs(1));
     const auto& curves = added->anim().node_data(0).curve();
     ASSERT_THAT(curves, SizeIs(7));
-    for (const auto& curve : curves) EXPECT_THAT(curve.framelist(), SizeIs(11)) << curve.keypath();
+    for (const auto& curve : curves) EXPECT_THAT(curve.framelist(), SizeIs(9)) << curve.keypath();
 }
 
 /// The same commands on a page, whose render the host captures.
