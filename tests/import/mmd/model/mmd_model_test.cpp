@@ -11,6 +11,7 @@
 #include "platform/io/files.h"
 #include "platform/physics/collider.h"
 #include "platform/rendering/renderer.h"
+#include "pmd_writer.h"
 #include "pmx_writer.h"
 #include "support/engine_test.h"
 
@@ -367,6 +368,45 @@ TEST_F(MmdModelBuild, AHumanoidGetsAnAvatarWithLevelArms) {
     EXPECT_EQ(animator->GetAvatar()->name, "FigureAvatar");
     EXPECT_EQ(animator->GetBone(HumanBone::LeftUpperArm), Bone(model, "左腕"));
     EXPECT_FALSE(animator->GetBone(HumanBone::UpperChest));
+}
+
+TEST_F(MmdModelBuild, AThumbOfTwoJointsIsTheThumbsFirstTwoBones) {
+    using enum HumanBone;
+    struct Case {
+        const char* file;
+        std::vector<const char*> joints;    // The thumb's bones, from the hand outwards.
+        std::vector<const char*> humanoid;  // What proximal, intermediate and distal find; "" for none.
+    };
+    const Case cases[] = {
+        {"older.pmd", {"親指１", "親指２"}, {"親指１", "親指２", ""}},
+        {"newer.pmx", {"親指０", "親指１", "親指２"}, {"親指０", "親指１", "親指２"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        PmxModel figure = HumanoidPmx();
+        for (const char* side : {"左", "右"}) {
+            int parent = BoneIndex(figure, std::string(side) + "手首");
+            std::array<float, 3> at = figure.bones[parent].position;
+            for (const char* joint : c.joints) {
+                at[1] -= 0.3f;
+                figure.bones.push_back({std::string(side) + joint, at, parent});
+                parent = static_cast<int>(figure.bones.size()) - 1;
+            }
+        }
+        const std::filesystem::path file = folder / c.file;
+        WriteFile(file, std::string(c.file).ends_with(".pmd") ? WritePmd(figure) : WritePmx(figure));
+        const Ref<MMDModel> model = Import(file);
+        ASSERT_TRUE(model);
+        ASSERT_TRUE(MakeAvatar(model));
+        const Ref<Animator> animator = model->GetObject().GetComponent<Animator>();
+        const HumanBone left[] = {LeftThumbProximal, LeftThumbIntermediate, LeftThumbDistal};
+        const HumanBone right[] = {RightThumbProximal, RightThumbIntermediate, RightThumbDistal};
+        for (int j = 0; j < 3; ++j) {
+            const std::string expected = c.humanoid[j];
+            EXPECT_EQ(animator->GetBone(left[j]), expected.empty() ? nullptr : Bone(model, "左" + expected)) << j;
+            EXPECT_EQ(animator->GetBone(right[j]), expected.empty() ? nullptr : Bone(model, "右" + expected)) << j;
+        }
+    }
 }
 
 TEST_F(MmdModelBuild, ABoneThatClosesACircleOfParentsHangsUnderRoot) {
