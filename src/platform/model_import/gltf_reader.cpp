@@ -81,6 +81,7 @@ public:
             if (nodeOf_[node] >= 0) AddMesh(static_cast<int>(node));
         }
         ReadHumanoid();
+        for (size_t animation = 0; animation < model_.animations.size(); ++animation) ReadAnimation(animation);
         return std::move(data_);
     }
 
@@ -486,6 +487,126 @@ private:
         data.mesh->Validate();
         data_.nodes[nodeOf_[index]].meshes.push_back(static_cast<int>(data_.meshes.size()));
         data_.meshes.push_back(std::move(data));
+    }
+
+    // ---- Motions
+
+    /// Where a node lies below the root, as clips name it.
+    std::string PathOf(int node) const {
+        std::string path = data_.nodes[node].name;
+        for (int above = data_.nodes[node].parent; above > 0; above = data_.nodes[above].parent) {
+            path = data_.nodes[above].name + "/" + path;
+        }
+        return path;
+    }
+
+    /// One clip per motion of the file, under the motion's name. Steps hold each key until the next, and cubic
+    /// splines keep their tangents.
+    void ReadAnimation(size_t index) {
+        const tinygltf::Animation& animation = model_.animations[index];
+        auto clip = MakeShared<AnimationClip>();
+        clip->name = animation.name.empty() ? fmt::format("Take {:03}", index + 1) : animation.name;
+        for (const tinygltf::AnimationChannel& channel : animation.channels) {
+            const int node = channel.target_node;
+            if (node < 0 || node >= std::ssize(nodeOf_) || nodeOf_[node] < 0) {
+                LogWarning("{}: the motion {} moves a missing object", file_, clip->name);
+                continue;
+            }
+            Require(channel.sampler >= 0 && channel.sampler < std::ssize(animation.samplers),
+                    fmt::format("has a motion {} without its sampler", clip->name));
+            const tinygltf::AnimationSampler& sampler = animation.samplers[channel.sampler];
+            const std::vector<float> times = Floats(sampler.input, 1);
+            for (const float time : times) {
+                Require(std::isfinite(time) && time >= 0, fmt::format("has a motion {} with a bad time", clip->name));
+            }
+            const std::string path = PathOf(nodeOf_[node]);
+            const std::string& property = channel.target_path;
+            if (property == "translation") {
+                SetCurves(*clip, path, "localPosition", sampler, times, Vectors<Vec3, 3>(sampler.output),
+                          [&](Vec3 v) { return conversion_.Point(v); });
+            } else if (property == "scale") {
+                SetCurves(*clip, path, "localScale", sampler, times, Vectors<Vec3, 3>(sampler.output),
+                          [](Vec3 v) { return v; });
+            } else if (property == "rotation") {
+                std::vector<Vec4> values = Vectors<Vec4, 4>(sampler.output);
+                // Neighbouring keys are kept in one hemisphere, so that the components blend along the short way. A
+                // spline's tangents belong to the keys as they are written, so it is left as it is.
+                if (sampler.interpolation != "CUBICSPLINE") {
+                    for (size_t k = 1; k < values.size(); ++k) {
+                        if (Dot(values[k - 1], values[k]) < 0) values[k] = -values[k];
+                    }
+                }
+                SetCurves(*clip, path, "localRotation", sampler, times, values, [&](Vec4 q) {
+                    const Quat turned = conversion_.Rotation({q.x, q.y, q.z, q.w});
+                    return Vec4{turned.x, turned.y, turned.z, turned.w};
+                });
+            } else if (property == "weights") {
+                ReadWeights(*clip, path, node, sampler, times);
+            }
+        }
+        data_.clips.push_back(std::move(clip));
+    }
+
+    /// The shapes of the node's mesh, from 0 to 100.
+    void ReadWeights(AnimationClip& clip, const std::string& path, int node, const tinygltf::AnimationSampler& sampler,
+                     const std::vector<float>& times) {
+        const int meshIndex = model_.nodes[node].mesh;
+        if (meshIndex < 0 || meshIndex >= std::ssize(model_.meshes) || times.empty()) return;
+        const tinygltf::Mesh& mesh = model_.meshes[meshIndex];
+        const std::vector<float> values = Floats(sampler.output, 1);
+        const size_t perTime = values.size() / times.size();
+        const size_t stride = sampler.interpolation == "CUBICSPLINE" ? 3 : 1;
+        const size_t shapes = perTime / stride;
+        Require(shapes * stride * times.size() == values.size(), "has a motion of shapes that lacks values");
+        // A name that an earlier target has was made unique when the mesh was read.
+        const auto shapeName = [&](size_t t) {
+            const std::string name = TargetName(mesh, t);
+            for (size_t earlier = 0; earlier < t; ++earlier) {
+                if (TargetName(mesh, earlier) == name) return fmt::format("{}_{}", name, t);
+            }
+            return name;
+        };
+        for (size_t t = 0; t < shapes; ++t) {
+            std::vector<std::array<float, 1>> shapeValues;
+            for (size_t k = 0; k < times.size(); ++k) {
+                for (size_t part = 0; part < stride; ++part)
+                    shapeValues.push_back({values[(k * stride + part) * shapes + t] * 100});
+            }
+            SetCurves(clip, path, "blendShape." + shapeName(t), sampler, times, shapeValues,
+                      [](std::array<float, 1> v) { return v; });
+        }
+    }
+
+    /// The curves of one property, a component each, from the sampler's keys.
+    template <class V, class Convert>
+    void SetCurves(AnimationClip& clip, const std::string& path, std::string_view property,
+                   const tinygltf::AnimationSampler& sampler, const std::vector<float>& times,
+                   const std::vector<V>& values, Convert convert) const {
+        const bool cubic = sampler.interpolation == "CUBICSPLINE", step = sampler.interpolation == "STEP";
+        const size_t stride = cubic ? 3 : 1;
+        Require(values.size() == times.size() * stride, "has a motion whose keys and values differ in number");
+        constexpr size_t kComponents = sizeof(V) / sizeof(float);
+        for (size_t component = 0; component < kComponents; ++component) {
+            std::vector<CurveKey> keys;
+            for (size_t k = 0; k < times.size(); ++k) {
+                const auto at = [&](size_t part) {
+                    const float value = convert(values[k * stride + part])[component];
+                    Require(std::isfinite(value), "has a motion with a value that is no number");
+                    return value;
+                };
+                CurveKey key{.time = times[k], .value = at(cubic ? 1 : 0)};
+                if (cubic) {
+                    key.inTangent = at(0);
+                    key.outTangent = at(2);
+                } else if (step) {
+                    key.outTangent = std::numeric_limits<float>::infinity();
+                }
+                keys.push_back(key);
+            }
+            const std::string name =
+                kComponents == 1 ? std::string(property) : fmt::format("{}.{}", property, "xyzw"[component]);
+            clip.SetCurve(path, name, cubic || step ? Curve(keys) : Curve::Linear(keys));
+        }
     }
 
     // ---- The humanoid of a VRM avatar

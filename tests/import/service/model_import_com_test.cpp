@@ -453,5 +453,31 @@ TEST_F(ModelImport, AFileOfMotionsAloneIsAWrongModelAndAddsNothing) {
     EXPECT_FALSE(Ask<pb::ImportModelState>().isimporting());
 }
 
+TEST_F(ModelImport, AGltfsOwnMotionPlaysOnItsPropByEitherRoute) {
+    const fs::path glb = Picked("walk.glb", platform::test::GltfWalk());
+    const auto data = [&] {
+        const std::vector<Ref<ArchiveProp>> props = SceneObject::FindAll<ArchiveProp>();
+        const Ref<ArchiveProp> newest =
+            *std::ranges::max_element(props, {}, [](const auto& prop) { return prop->index; });
+        pb::PropAnimationOperation ask;
+        ask.set_index(newest->index);
+        ask.set_opertpye(pb::PropAnimationOperation::GetData);
+        Send(ask);
+        return Unpack<pb::PropAnimationOperation>(Await(pb::Command::GetCurSelectArchiveNodes).details());
+    };
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "g"}})", glb.string())));
+    ASSERT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    const pb::PropAnimationOperation direct = data();
+    EXPECT_TRUE(direct.hasanimation());
+    EXPECT_THAT(direct.clips(), ElementsAre("Walk"));
+
+    Import(pb::GLB_Prop, glb);
+    Load(pb::GLB_Prop, "walk");
+    AwaitAdded();
+    const pb::PropAnimationOperation stored = data();
+    EXPECT_TRUE(stored.hasanimation());
+    EXPECT_THAT(stored.clips(), ElementsAre("Walk"));
+}
+
 }  // namespace
 }  // namespace Kuvo3

@@ -65,6 +65,31 @@ TEST_F(ModelAnimation, FbxMotionsBecomeClipsInTheEngineSpace) {
     EXPECT_NEAR(arm.LocalPosition().x, -0.5f, 1e-5f);
 }
 
+TEST_F(ModelAnimation, GltfMotionsBecomeClipsInTheEngineSpace) {
+    const auto file = folder / "walk.glb";
+    test::Write(file, test::GltfWalk());
+    const ModelData model = ModelImporter::Read(file);
+    ASSERT_EQ(model.clips.size(), 1u);
+    const AnimationClip& clip = *model.clips[0];
+    EXPECT_EQ(clip.name, "Walk");
+    EXPECT_FLOAT_EQ(clip.Length(), 2);
+    EXPECT_THAT(PathsOf(clip), testing::UnorderedElementsAre("tri", "tri/arm"));
+
+    const Ref<SceneObject> root = ModelImporter::Build(model, "walk", {});
+    const Ref<ClipPlayer> player = root->GetComponent<ClipPlayer>();
+    ASSERT_TRUE(player);
+    Transform& tri = *root->GetTransform().Find("tri");
+    Transform& arm = *tri.Find("arm");
+    // The file's x turns over, and so does the sense of a turn about y; the step holds until its key.
+    player->Sample(clip, 0.5f);
+    EXPECT_NEAR(tri.LocalPosition().x, -0.25f, 1e-5f);
+    EXPECT_LT(Angle(arm.LocalRotation(), Quat{}), 0.01f);
+    player->Sample(clip, 1.5f);
+    EXPECT_NEAR(tri.LocalPosition().x, -0.75f, 1e-5f);
+    EXPECT_LT(Angle(arm.LocalRotation(), Quat::AngleAxis(-90, kUp)), 0.01f);
+    EXPECT_NEAR(arm.LocalPosition().y, 1, 1e-5f) << "what the motion does not key stays";
+}
+
 TEST_F(ModelAnimation, EveryTrackOfARealFileFindsItsObjectInTheBuiltModel) {
     for (const char* file : {"FBX/animation_with_skeleton.fbx", "FBX/huesitos.fbx", "BVH/01_01.bvh", "X/anim_test.x"}) {
         SCOPED_TRACE(file);

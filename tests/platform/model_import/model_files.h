@@ -159,6 +159,47 @@ inline std::string VrmHumanoid(bool boxes = false, bool toon = false) {
                cube);
 }
 
+/// A triangle "tri" that walks one metre along the file's +x in two seconds, with a child "arm" that holds still for
+/// a second and then stands turned 90 degrees about the file's y: one motion, "Walk", a smooth and a stepped channel.
+inline std::string GltfWalk() {
+    std::string binary = TriangleBuffer();
+    const auto floats = [&binary](std::initializer_list<float> values) {
+        const size_t at = binary.size();
+        for (const float value : values) {
+            char bytes[4];
+            std::memcpy(bytes, &value, 4);
+            binary.append(bytes, 4);
+        }
+        return at;
+    };
+    const float half = 0.70710678f;
+    const size_t slideTimes = floats({0, 2}), slide = floats({0, 0, 0, 1, 0, 0});
+    const size_t turnTimes = floats({0, 1}), turn = floats({0, 0, 0, 1, 0, half, 0, half});
+    const auto view = [](size_t offset, size_t length) {
+        return fmt::format(R"({{"buffer": 0, "byteOffset": {}, "byteLength": {}}})", offset, length);
+    };
+    const std::string json = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"name": "tri", "mesh": 0, "children": [1]}, {"name": "arm", "translation": [0, 1, 0]}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+        "accessors": [
+            {"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
+            {"bufferView": 1, "componentType": 5126, "count": 2, "type": "SCALAR", "min": [0], "max": [2]},
+            {"bufferView": 2, "componentType": 5126, "count": 2, "type": "VEC3"},
+            {"bufferView": 3, "componentType": 5126, "count": 2, "type": "SCALAR", "min": [0], "max": [1]},
+            {"bufferView": 4, "componentType": 5126, "count": 2, "type": "VEC4"}],
+        "bufferViews": [)" + view(0, 36) +
+                             ", " + view(slideTimes, 8) + ", " + view(slide, 24) + ", " + view(turnTimes, 8) + ", " +
+                             view(turn, 32) +
+                             fmt::format(R"(],
+        "buffers": [{{"byteLength": {}}}],
+        "animations": [{{"name": "Walk",
+            "samplers": [{{"input": 1, "output": 2}}, {{"input": 3, "output": 4, "interpolation": "STEP"}}],
+            "channels": [{{"sampler": 0, "target": {{"node": 0, "path": "translation"}}}},
+                         {{"sampler": 1, "target": {{"node": 1, "path": "rotation"}}}}]}}]}})",
+                                         binary.size());
+    return Glb(json, binary);
+}
+
 inline void Write(const std::filesystem::path& path, const std::string& content) {
     WriteFile(WithFolderCreated(path), std::string_view(content));
 }
