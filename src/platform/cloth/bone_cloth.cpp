@@ -2,6 +2,7 @@
 
 #include "platform/base/engine_local.h"
 #include "platform/cloth/wind_zone.h"
+#include "platform/physics/collider.h"
 #include "platform/runtime/clock.h"
 #include "platform/scene/fields.h"
 
@@ -17,6 +18,18 @@ struct ClothSwitch {
 };
 
 int DepthOf(const Transform& transform) { return transform.Parent() ? DepthOf(*transform.Parent()) + 1 : 0; }
+
+/// The children that go on down a chain. A child that only holds a collider for the bone, as figures often give
+/// their bones, is none of them.
+std::vector<Ref<Transform>> ChainChildren(Transform& bone) {
+    std::vector<Ref<Transform>> children;
+    for (int i = 0; i < bone.ChildCount(); ++i) {
+        Transform& child = bone.Child(i);
+        if (child.ChildCount() == 0 && child.GetObject().GetComponent<Collider>()) continue;
+        children.emplace_back(child);
+    }
+    return children;
+}
 
 }  // namespace
 
@@ -64,10 +77,10 @@ int SwingingBones::AddBone(Transform& bone, int parent) {
     link.bone = bone;
     link.parent = bone.Parent();
     link.posed = link.written = bone.LocalRotation();
-    if (bone.ChildCount() == 1) link.tail = bone.Child(0);
+    const std::vector<Ref<Transform>> children = ChainChildren(bone);
+    if (children.size() == 1) link.tail = children.front();
     // The last bone of a chain goes on as the one before it ended.
-    if (bone.ChildCount() == 0)
-        link.tip = Inverse(link.posed) * bone.LocalPosition() * SafeReciprocal(bone.LocalScale());
+    if (children.empty()) link.tip = Inverse(link.posed) * bone.LocalPosition() * SafeReciprocal(bone.LocalScale());
     bones_.emplace_back().parent = parent;
     return static_cast<int>(bones_.size()) - 1;
 }

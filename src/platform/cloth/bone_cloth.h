@@ -41,7 +41,7 @@ protected:
 private:
     struct Link {
         Ref<Transform> bone, parent;
-        Ref<Transform> tail;  // Its only child.
+        Ref<Transform> tail;  // Its only child that goes on down the chain.
         Vec3 tip;             // In place of a tail, for a bone without children.
         Quat posed, written;  // Local rotations.
         Mat4 posedToWorld;

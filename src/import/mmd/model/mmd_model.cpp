@@ -469,7 +469,17 @@ void MMDModel::AttachPhysicComponents() {
                 break;
             }
         }
-        if (!found) continue;
+        if (!found) {
+            // Joints are mostly named apart from the bones they join, in other digits or kana widths ("右髪1" holds
+            // "右髪１"), so the body that hangs from the joint names the bone that swings, unless a motion drives it.
+            const Ref<Transform>& hanging = boneTransforms_[b1];
+            const bool simulated = bodies[joint.AssociatedRigidBodyIndex[1]].Type != Type::RigidTypeKinematic;
+            if (!simulated || originalBoneIndex_.contains(hanging) || altOriginalBone_.contains(hanging) ||
+                hanging->GetComponent<SpringBone>()) {
+                continue;
+            }
+            found = hanging;
+        }
         SpringBone& spring = *found->GetObject().AddComponent<SpringBone>();
         Log("{}:{}:{}", boneTransforms_[b0]->GetName(), joint.Name, boneTransforms_[b1]->GetName());
         spring.settings.damping = 0.3f;

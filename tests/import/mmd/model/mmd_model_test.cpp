@@ -303,6 +303,42 @@ TEST_F(MmdModelBuild, CollidersAndSpringBonesStayWithinTheModel) {
     EXPECT_THAT(still->GetComponentsInChildren<SpringBone>(Inactive::Include), IsEmpty());
 }
 
+TEST_F(MmdModelBuild, HairWhoseJointsAreNamedApartFromItsBonesSwingsAndSettlesUnderGravity) {
+    PmxModel figure = HumanoidPmx();
+    // A tail of hair behind the head, whose joints write their digits narrow and its bones wide, as figures do.
+    int parent = BoneIndex(figure, "頭");
+    for (const char* bone : {"髪１", "髪２", "髪先"}) {
+        const std::array<float, 3> above = figure.bones[parent].position;
+        figure.bones.push_back({bone, {above[0], above[1] - 2, above[2] + 0.5f}, parent});
+        parent = static_cast<int>(figure.bones.size()) - 1;
+    }
+    figure.bodies = {{.name = "頭", .bone = BoneIndex(figure, "頭")},
+                     {.name = "髪１", .bone = BoneIndex(figure, "髪１"), .type = 1},
+                     {.name = "髪２", .bone = BoneIndex(figure, "髪２"), .type = 1},
+                     {.name = "腕", .bone = BoneIndex(figure, "左腕"), .type = 1},
+                     {.name = "肩", .bone = BoneIndex(figure, "左肩")}};
+    figure.joints = {{"髪1", 0, 1}, {"髪2", 1, 2}, {"腕1", 4, 3}, {"肩1", 3, 4}};
+    const Ref<MMDModel> model = Import(Save(figure));
+    ASSERT_TRUE(model);
+    for (const char* bone : {"髪１", "髪２"}) EXPECT_TRUE(Bone(model, bone)->GetComponent<SpringBone>()) << bone;
+    EXPECT_FALSE(Bone(model, "左腕")->GetComponent<SpringBone>()) << "a bone that motions drive";
+    EXPECT_FALSE(Bone(model, "左肩")->GetComponent<SpringBone>()) << "a body that follows its bone";
+
+    const Ref<Transform> head = Bone(model, "頭"), tip = Bone(model, "髪先");
+    const auto tipBelowHead = [&] { return tip->Position() - head->Position(); };
+    RunSeconds(5);
+    // Bowed forward by 80 degrees, a stiff tail would point out in front; the hair falls back under its weight.
+    head->SetLocalRotation(Quat::AngleAxis(80, kRight) * head->LocalRotation());
+    RunFrames(1);
+    const Vec3 bowed = tipBelowHead();
+    RunSeconds(10);
+    const Vec3 settled = tipBelowHead();
+    EXPECT_LT(settled.y, bowed.y - 0.05f) << "it falls";
+    EXPECT_LT(settled.y, -0.2f) << "and hangs below the head";
+    RunSeconds(1);
+    EXPECT_LT(Length(tipBelowHead() - settled), 0.005f) << "and comes to rest";
+}
+
 TEST_F(MmdModelBuild, BodiesOfOneCollisionGroupIgnoreEachOtherAndSpringsKeepNoInertia) {
     PmxModel model = ThreeParts();
     model.bodies = {{.name = "a", .bone = 0, .group = 1},
