@@ -1,5 +1,6 @@
 #include "import/motion/motion_conversion.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -125,8 +126,14 @@ void ConvertImportedMotion(const std::filesystem::path& path, const std::filesys
     copier->BeginCopyAnim(std::move(setting));
 }
 
-/// How long a frame of the engine spends copying a motion that is converted over frames.
-constexpr std::chrono::milliseconds kCopyBudget{8};
+/// How long a frame of the engine spends copying a motion that is converted over frames: as long as the rest of the
+/// frame before took, so that a conversion takes about as long however slowly the scene draws, but at least a few
+/// milliseconds, and never so long that the view stutters.
+constexpr std::chrono::milliseconds kShortestCopy{8}, kLongestCopy{100};
+
+std::chrono::steady_clock::duration CopyBudget(std::chrono::steady_clock::duration restOfFrame) {
+    return std::clamp<std::chrono::steady_clock::duration>(restOfFrame, kShortestCopy, kLongestCopy);
+}
 
 /// The two rigs of an MMD conversion, the motion set up on the MMD one, and the request for the copier.
 struct MMDConversion {
@@ -188,8 +195,11 @@ platform::Routine ReadMMDAnimationOverFrames(std::filesystem::path path, std::fi
     MMDConversion conversion = SetUpMMDConversion(scratch, std::move(reader), path, savePath);
     HumanAnimCopier& copier = *conversion.copier;
     copier.StartCopy(std::move(conversion.setting));
-    while (!copier.CopyFrames(std::chrono::steady_clock::now() + kCopyBudget)) {
+    auto budget = CopyBudget({});
+    while (!copier.CopyFrames(std::chrono::steady_clock::now() + budget)) {
+        const auto sliceEnd = std::chrono::steady_clock::now();
         co_await platform::NextFrame();
+        budget = CopyBudget(std::chrono::steady_clock::now() - sliceEnd);
         // The rigs are kept across scene loads, but anything else may still destroy them.
         if (!conversion.copier) throw Error("The rigs converting {} are gone", path.string());
     }
