@@ -1,3 +1,4 @@
+#include "common/tools/zip_wrapper.h"
 #include "common/utils/hierarchy.h"
 #include "core/bus/protocal_tools.h"
 #include "core/layers.h"
@@ -42,8 +43,42 @@ void ModelImportCom::LoadModelInside(const std::string& path, std::function<void
     StartModelLoad(path, false);
 }
 
-void ModelImportCom::StartModelLoad(const std::string& path, bool withMapper) {
+namespace {
+
+/// Unpacks a zipped MMD figure into the device's cache of them, as the editor's imports keep them, and names its model
+/// file: the first of the archive, in name order. Throws when there is none.
+std::filesystem::path UnpackModel(const std::filesystem::path& archive) {
+    const std::string name = archive.stem().string();
+    if (!ModelImportCom::IsItemName(name)) throw Error("The archive {} names no folder of its own", archive.string());
+    const std::filesystem::path folder = KuvoLab::MMDModel::MMD_PATH() / name;
+    std::filesystem::remove_all(folder);
+    if (!ZipWrapper::UnzipFile(archive, folder)) throw Error("The archive {} could not be unpacked", archive.string());
+    std::vector<std::filesystem::path> models;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file() && KuvoLab::MMDModel::IsModelFile(entry.path())) models.push_back(entry.path());
+    }
+    if (models.empty()) throw Error("The archive {} holds no MMD model", archive.string());
+    return std::ranges::min(models);
+}
+
+bool IsArchive(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    return extension == ".zip";
+}
+
+}  // namespace
+
+void ModelImportCom::StartModelLoad(const std::string& zippedOrPlain, bool withMapper) {
     isLoading = true;
+    std::string path = zippedOrPlain;
+    if (IsArchive(path)) {
+        try {
+            path = UnpackModel(path).string();
+        } catch (const std::exception& failure) {
+            return OnModelLoadError(failure.what());
+        }
+    }
     // MMD models are built by their own builder, never by the general importer.
     if (MMDModel::IsModelFile(path)) {
         StartRoutine(LoadMmdModel(path, assetMark));

@@ -130,6 +130,26 @@ TEST_F(ModelImport, BeginImportModelBuildsMmdModelsOfEitherFormatInMetres) {
     EXPECT_EQ(Props(), 2);
 }
 
+TEST_F(ModelImport, BeginImportModelTakesAZippedMmdModelAndRefusesAnArchiveWithout) {
+    const Bytes pmx = WritePmx(HumanoidPmx());
+    const fs::path archive = PickedZip(
+        "figure.zip", {{"figure/readme.txt", "read me"}, {"figure/figure.pmx", std::string(pmx.begin(), pmx.end())}});
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "z"}})", archive.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    EXPECT_NEAR(DrawnHeight(), 16 * 0.08f, 0.01f);
+    const fs::path model = SceneObject::FindAll<ArchiveProp>().back()->importPath;
+    EXPECT_EQ(model.filename(), "figure.pmx");
+    EXPECT_TRUE(fs::is_regular_file(model)) << "the model stays unpacked, for the scene to load it again";
+    SaveAndReopenScene();
+    EXPECT_EQ(Props(), 1);
+
+    const fs::path empty = PickedZip("notes.zip", {{"notes.txt", "no model"}});
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "n"}})", empty.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::WrongModel);
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("holds no MMD model")));
+    EXPECT_EQ(Props(), 1);
+}
+
 TEST_F(ModelImport, AnMmdModelThatCannotBeReadEndsItsLoadAndTheNextOneRuns) {
     const PmxModel figure = HumanoidPmx();
     for (const auto& [name, whole] : {std::pair{"figure.pmx", WritePmx(figure)}, {"figure.pmd", WritePmd(figure)}}) {
