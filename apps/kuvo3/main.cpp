@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
 #include "apps/kuvo3/script.h"
 #include "apps/kuvo3/script_host.h"
@@ -40,7 +41,9 @@ finds no button, several, or one that is covered) and 1 for one that failed.)";
 constexpr char kEditHelp[] =
     R"(Opens the editor in a window, in real time. Artworks and preferences are kept in the data folder, by default
 $XDG_DATA_HOME/kuvo3/data (or ~/.local/share/kuvo3/data); the local scene and the other files of the editor go
-into Output beside it. A script, if given, is played in the window first; it takes the steps of 'kuvo3 run'.)";
+into Output beside it. A script, if given, is played in the window first; it takes the steps of 'kuvo3 run'.
+The terminal gets the errors; the whole log goes into kuvo3.log in the data folder, and so do the commands, unless
+standard output is a pipe or a file or --verbose is given.)";
 
 /// The data home of the desktop, where a user's own files of an application are kept.
 std::filesystem::path PersistentDataFolder() {
@@ -116,7 +119,9 @@ int main(int argc, char** argv) {
         ->type_name("WxH");
     edit.add_option("--dpi", editOptions.dpi, "Dots per inch (the display's)")->check(CLI::Range(1, 2000));
     edit.add_option("--data", editOptions.dataFolder, "Folder for artworks, caches and preferences")->type_name("DIR");
-    edit.add_flag("--quiet", editOptions.quiet, "Log only errors");
+    CLI::Option* quiet = edit.add_flag("--quiet", editOptions.quiet, "Log only errors");
+    edit.add_flag("--verbose", editOptions.verbose, "Write the log and the commands to the terminal too")
+        ->excludes(quiet);
     edit.add_option("SCRIPT", script, "A script to play first, or - for standard input");
     edit.footer(kEditHelp);
 
@@ -130,6 +135,9 @@ int main(int argc, char** argv) {
         std::error_code failed;
         std::filesystem::create_directories(editOptions.dataFolder, failed);
         if (failed) return Fail(kBadInput, "cannot create " + editOptions.dataFolder + ": " + failed.message());
+        // A person at the editor sees the errors; the rest of what a run says is kept for whoever looks into it.
+        editOptions.logFile = (std::filesystem::absolute(editOptions.dataFolder) / "kuvo3.log").string();
+        editOptions.logsCommands = !editOptions.verbose && isatty(STDOUT_FILENO) == 1;
         return Run(editOptions, script);
     }
     return Run(options, script);
