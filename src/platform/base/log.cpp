@@ -89,16 +89,18 @@ void SetLogEcho(LogEcho echo) {
 void SetLogFile(std::string_view path, LogEcho kept) {
     Outputs& outputs = GetOutputs();
     std::shared_ptr<spdlog::sinks::basic_file_sink_mt> file;
-    try {
-        file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(std::string(path), true);
-    } catch (const spdlog::spdlog_ex& failure) {
-        throw Error("Cannot write the log to {}: {}", path, failure.what());
+    if (!path.empty()) {
+        try {
+            file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(std::string(path), true);
+        } catch (const spdlog::spdlog_ex& failure) {
+            throw Error("Cannot write the log to {}: {}", path, failure.what());
+        }
+        file->set_pattern("%Y-%m-%d %H:%M:%S.%e %-7l %v");
+        file->set_level(At(kLevels, static_cast<int>(kept)));
     }
-    file->set_pattern("%Y-%m-%d %H:%M:%S.%e %-7l %v");
-    file->set_level(At(kLevels, static_cast<int>(kept)));
     const std::scoped_lock lock(outputs.levelsLock);
     if (outputs.file) outputs.outputs->remove_sink(outputs.file);
-    outputs.outputs->add_sink(file);
+    if (file) outputs.outputs->add_sink(file);
     outputs.file = std::move(file);
     outputs.UpdateLevel();
 }
