@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
 #include "apps/kuvo3/script.h"
 #include "apps/kuvo3/script_host.h"
@@ -45,7 +46,10 @@ into Output beside it. A script, if given, is played in the window first; it tak
 A question for a file opens the desktop's file dialog (the desktop portal, zenity or kdialog), or, without one, takes
 the newest file of the kind asked for from Inbox in the data folder. F12, or the button 导出图片 at the bottom right,
 writes the picture and its seven guide pictures as PNG files into Kuvo3 in the pictures folder (XDG_PICTURES_DIR, or
-as xdg-user-dir names it); 选择文件夹 chooses another.)";
+as xdg-user-dir names it); 选择文件夹 chooses another.
+
+The terminal gets the errors; the whole log goes into kuvo3.log in the data folder, and so do the commands, unless
+standard output is a pipe or a file or --verbose is given.)";
 
 /// The data home of the desktop, where a user's own files of an application are kept.
 std::filesystem::path PersistentDataFolder() {
@@ -121,7 +125,9 @@ int main(int argc, char** argv) {
         ->type_name("WxH");
     edit.add_option("--dpi", editOptions.dpi, "Dots per inch (the display's)")->check(CLI::Range(1, 2000));
     edit.add_option("--data", editOptions.dataFolder, "Folder for artworks, caches and preferences")->type_name("DIR");
-    edit.add_flag("--quiet", editOptions.quiet, "Log only errors");
+    CLI::Option* quiet = edit.add_flag("--quiet", editOptions.quiet, "Log only errors");
+    edit.add_flag("--verbose", editOptions.verbose, "Write the log and the commands to the terminal too")
+        ->excludes(quiet);
     edit.add_option("SCRIPT", script, "A script to play first, or - for standard input");
     edit.footer(kEditHelp);
 
@@ -135,6 +141,9 @@ int main(int argc, char** argv) {
         std::error_code failed;
         std::filesystem::create_directories(editOptions.dataFolder, failed);
         if (failed) return Fail(kBadInput, "cannot create " + editOptions.dataFolder + ": " + failed.message());
+        // A person at the editor sees the errors; the rest of what a run says is kept for whoever looks into it.
+        editOptions.logFile = (std::filesystem::absolute(editOptions.dataFolder) / "kuvo3.log").string();
+        editOptions.logsCommands = !editOptions.verbose && isatty(STDOUT_FILENO) == 1;
         return Run(editOptions, script);
     }
     return Run(options, script);

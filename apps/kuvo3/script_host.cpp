@@ -14,6 +14,7 @@
 #include "devtools/host/kuvo3_test_com.h"
 #include "messages/json.h"
 #include "messages/unpack.h"
+#include "platform/base/log_file.h"
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
 #include "platform/image/codecs.h"
@@ -41,6 +42,14 @@ std::filesystem::path doomedFolder;
 void Doom(const std::filesystem::path& folder) {
     const std::scoped_lock guard(doomedLock);
     doomedFolder = folder;
+}
+
+/// Sends the log into its file and says where. True when standard error keeps only the errors.
+bool KeepLogInFile(const HostOptions& options) {
+    if (options.logFile.empty()) return false;
+    SetLogFile(options.logFile, options.quiet ? LogEcho::Errors : LogEcho::Everything);
+    std::cerr << "kuvo3: the log is in " << options.logFile << '\n';
+    return !options.verbose;
 }
 
 }  // namespace
@@ -93,7 +102,12 @@ TemporaryDataFolder::~TemporaryDataFolder() {
 }
 
 ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
-    : out_(out), progress_(std::cerr, isatty(STDERR_FILENO) == 1, options.quiet) {
+    : out_(out),
+      logsCommands_(options.logsCommands),
+      errorsOnlyOnTerminal_(KeepLogInFile(options)),
+      // The progress of work in a window shows in the window.
+      progress_(std::cerr, isatty(STDERR_FILENO) == 1 && !errorsOnlyOnTerminal_,
+                options.quiet || errorsOnlyOnTerminal_) {
     if (options.dataFolder.empty()) temporaryData_.emplace();
     const std::string dataFolder = temporaryData_ ? temporaryData_->Path().string() : options.dataFolder;
     const kuvo3_settings settings{
@@ -107,7 +121,7 @@ ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
                 static_cast<ScriptHost*>(self)->Print(AsText({bytes, size}));
             },
         .user = this,
-        .quiet = options.quiet,
+        .quiet = options.quiet || errorsOnlyOnTerminal_,
         .editor = options.editor,
         .resizable = options.window,
         .stepped_clock = !options.window,
@@ -176,16 +190,22 @@ void ScriptHost::Print(std::string_view bytes) {
     progress_.OnCommand(command);
     // A few replies travel under another message's method, so the payload says itself what it is.
     const std::string payload = command.has_details() ? ToJson(*UnpackByTypeUrl(command.details())) : "{}";
-    out_ << fmt::format(R"({{"frame": {}, "method": "{}", "payload": {}}})", frame_, MethodName(command.main()),
-                        payload)
-         << std::endl;
+    Write(
+        fmt::format(R"({{"frame": {}, "method": "{}", "payload": {}}})", frame_, MethodName(command.main()), payload));
 }
 
 void ScriptHost::PrintQueued(const pb::Command& command) {
     const std::string payload = command.has_details() ? ToJson(*UnpackByTypeUrl(command.details())) : "{}";
-    out_ << fmt::format(R"({{"frame": {}, "queued": "{}", "payload": {}}})", frame_, MethodName(command.main()),
-                        payload)
-         << std::endl;
+    Write(
+        fmt::format(R"({{"frame": {}, "queued": "{}", "payload": {}}})", frame_, MethodName(command.main()), payload));
+}
+
+void ScriptHost::Write(const std::string& line) {
+    if (logsCommands_) {
+        Log("{}", line);
+    } else {
+        out_ << line << std::endl;
+    }
 }
 
 }  // namespace Kuvo3

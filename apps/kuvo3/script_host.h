@@ -29,6 +29,12 @@ struct HostOptions {
     bool window = false;
     bool quiet = false;
     bool editor = false;  ///< Starts the editor, and prints each command that the engine queues for itself.
+    /// Where the log goes, emptied first. Standard error then gets only the errors, and the path of this file.
+    std::string logFile;
+    /// With a log file: every line of the log reaches standard error all the same.
+    bool verbose = false;
+    /// Each command goes into the log rather than onto the output.
+    bool logsCommands = false;
 };
 
 /// The data folder of a run that names none. It goes when the run ends, unless the script named it as $DATA: then it
@@ -89,7 +95,11 @@ private:
     /// Sleeps until the next frame is due, and returns the time since the last.
     double WaitForNextFrame();
 
+    void Write(const std::string& line);
+
     std::ostream& out_;
+    bool logsCommands_;
+    bool errorsOnlyOnTerminal_;
     ProgressReport progress_;
     std::optional<TemporaryDataFolder> temporaryData_;  // Outlives the engine, which may still be writing there.
     std::unique_ptr<kuvo3_engine, decltype(&kuvo3_destroy)> engine_{nullptr, &kuvo3_destroy};

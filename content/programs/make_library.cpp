@@ -84,7 +84,12 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "{}", kUsage);
         return 2;
     }
-    const auto isWanted = [&](std::string_view name) { return argc == 2 || name.find(argv[2]) != name.npos; };
+    int wanted = 0;
+    const auto isWanted = [&](std::string_view name) {
+        const bool is = argc == 2 || name.find(argv[2]) != name.npos;
+        wanted += is;
+        return is;
+    };
     Jobs jobs;
     for (const LibraryItem& item : LibraryItems()) {
         if (isWanted(item.name)) jobs.Start(item, argv[1]);
@@ -97,6 +102,14 @@ int main(int argc, char** argv) {
         if (isWanted(file.name))
             succeeded &=
                 Guarded([&] { WriteFile(WithFolderCreated(std::filesystem::path(argv[1]) / file.name), file.make()); });
+    }
+    // A name that matches nothing is most often an item that has not been given its row in the table yet.
+    if (wanted == 0) {
+        fmt::print(stderr,
+                   "make_library: nothing in the starter library has a name that contains \"{}\" (the tables of "
+                   "content/library.cpp list them)\n",
+                   argv[2]);
+        return EXIT_FAILURE;
     }
     return succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -155,7 +155,8 @@ class EditWindowFiles(unittest.TestCase):
         arguments = (self.folder / "dialog.args").read_text().splitlines()
         self.assertEqual(arguments[0], "--file-selection")
         self.assertIn("*.png", arguments[2])
-        self.assertIn("Capturing pictures of 540 by 960", self.errors.read_text())
+        # The terminal gets only errors; the info lines go into the data folder's log.
+        self.assertIn("Capturing pictures of 540 by 960", (self.folder / "data" / "kuvo3.log").read_text())
         changed = sum(a != b for row_a, row_b in zip(before, after) for a, b in zip(row_a, row_b))
         self.assertGreater(changed, 2000, "the view shows no change after the photo")
 

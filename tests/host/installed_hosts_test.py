@@ -88,13 +88,23 @@ class InstalledHosts(unittest.TestCase):
                 path = SOURCE / "examples/java_host" / package.replace(".", "/") / f"{name}.java"
                 self.assertEqual(block, path.read_text())
 
+    def test_an_installation_into_the_checkout_is_refused(self):
+        # A clone of its own name in the home folder is where the README once said to install.
+        for prefix in [self.tree, self.tree / "kuvo3"]:
+            with self.subTest(prefix):
+                result = subprocess.run([self.tree / "scripts/install", prefix], cwd=self.home, env=self.environment,
+                                        capture_output=True, text=True)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn("install into a folder of its own", result.stderr)
+                self.assertEqual(sorted(path.name for path in self.tree.iterdir()), ["build", "examples", "scripts"])
+
     def test_the_bridge_answers_every_thread_and_refuses_what_is_no_command(self):
         # This host checks the bridge's threads and refusals; the JVM checks every call across the bridge.
-        installed = self.home / "kuvo3/share/kuvo3/java"
+        installed = self.home / "opt/kuvo3/share/kuvo3/java"
         sources = [*map(str, installed.rglob("*.java")), *map(str, (SOURCE / "tests/host/java").rglob("*.java"))]
         classes = self.home / "checking-classes"
         subprocess.run(["javac", "-d", classes, *sources], check=True)
-        result = subprocess.run(["java", "-Xcheck:jni", f"-Djava.library.path={self.home}/kuvo3/lib", "-cp", classes,
+        result = subprocess.run(["java", "-Xcheck:jni", f"-Djava.library.path={self.home}/opt/kuvo3/lib", "-cp", classes,
                                  "com.kuvo.tools.bridge.VexaMessageBridge", self.home / "checking-data"],
                                 capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stderr)

@@ -32,9 +32,11 @@ shutil.copy(sys.argv[1], sys.argv[2])
 print(json.dumps({"inputs": [{"name": "in", "shape": [1, 3, 8, 8]}], "outputs": [{"name": "out", "shape": [1, 4]}]}))
 """
 
+# As npm fails without a network: the reason first, and last the log that holds it again.
 UNREACHABLE_NPM = """#!/bin/sh
 echo "npm error code ENOTFOUND" >&2
-echo "npm error network request failed" >&2
+echo "npm error network request to https://registry.example/@mediapipe%2fpose failed, reason: getaddrinfo" >&2
+echo "npm error A complete log of this run can be found in: /root/.npm/_logs/debug-0.log" >&2
 exit 1
 """
 
@@ -92,9 +94,18 @@ class ModelsScript(unittest.TestCase):
         result = self.run_script()
         self.assertEqual(result.returncode, 1)
         self.assertIn("npm could not fetch @mediapipe/pose@", result.stderr)
-        self.assertIn("network request failed", result.stderr)
+        self.assertIn("npm error code ENOTFOUND", result.stderr)
+        self.assertIn("failed, reason: getaddrinfo", result.stderr)
         self.assertIn("Connect to the npm registry", result.stderr)
         self.assertFalse(self.out.exists())
+
+    def test_without_npm_it_says_which_package_brings_it(self):
+        self.env["PATH"] = str(self.root / "empty")
+        result = subprocess.run([shutil.which("python3"), SCRIPT, self.converter, self.out, self.cache],
+                                capture_output=True, text=True, env=self.env)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("cannot run npm to fetch @mediapipe/pose@", result.stderr)
+        self.assertIn("install Debian's npm", result.stderr)
 
     def test_cached_packages_are_cut_at_the_loader_offsets_and_listed(self):
         self.cache_packages()

@@ -6,9 +6,12 @@
 
 #include <execinfo.h>
 #include <spdlog/logger.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include "platform/base/error.h"
+#include "platform/base/log_file.h"
 #include "platform/base/scoped.h"
 
 namespace platform {
@@ -17,10 +20,29 @@ namespace {
 std::atomic<bool> logEnabled = true;
 thread_local bool insideObserver = false;
 
-struct Outputs {
-    Outputs() { console.set_pattern("%H:%M:%S.%e %^%-7l%$ %v"); }
+constexpr spdlog::level::level_enum kLevels[] = {spdlog::level::info, spdlog::level::err, spdlog::level::off};
 
-    spdlog::logger console{"kuvo3", std::make_shared<spdlog::sinks::stderr_color_sink_mt>()};
+struct Outputs {
+    Outputs() {
+        terminal->set_pattern("%H:%M:%S.%e %^%-7l%$ %v");
+        terminal->set_level(spdlog::level::info);
+        logger.set_level(spdlog::level::info);
+    }
+
+    /// The logger skips the lines that no output wants before it takes the lock of the outputs.
+    void UpdateLevel() {
+        const spdlog::level::level_enum least = file ? std::min(terminal->level(), file->level()) : terminal->level();
+        logger.set_level(least);
+        logger.flush_on(file ? least : spdlog::level::off);
+    }
+
+    std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> terminal =
+        std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    std::shared_ptr<spdlog::sinks::basic_file_sink_mt> file;
+    std::shared_ptr<spdlog::sinks::dist_sink_mt> outputs =
+        std::make_shared<spdlog::sinks::dist_sink_mt>(std::vector<spdlog::sink_ptr>{terminal});
+    spdlog::logger logger{"kuvo3", outputs};
+    std::mutex levelsLock;
     std::mutex observersLock;
     std::vector<const std::function<void(const LogEntry&)>*> observers;
 };
@@ -58,14 +80,35 @@ void SetLogEnabled(bool enabled) { logEnabled = enabled; }
 bool IsLogEnabled() { return logEnabled.load(std::memory_order_relaxed); }
 
 void SetLogEcho(LogEcho echo) {
-    constexpr spdlog::level::level_enum kLevels[] = {spdlog::level::info, spdlog::level::err, spdlog::level::off};
-    GetOutputs().console.set_level(At(kLevels, static_cast<int>(echo)));
+    Outputs& outputs = GetOutputs();
+    const std::scoped_lock lock(outputs.levelsLock);
+    outputs.terminal->set_level(At(kLevels, static_cast<int>(echo)));
+    outputs.UpdateLevel();
+}
+
+void SetLogFile(std::string_view path, LogEcho kept) {
+    Outputs& outputs = GetOutputs();
+    std::shared_ptr<spdlog::sinks::basic_file_sink_mt> file;
+    if (!path.empty()) {
+        try {
+            file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(std::string(path), true);
+        } catch (const spdlog::spdlog_ex& failure) {
+            throw Error("Cannot write the log to {}: {}", path, failure.what());
+        }
+        file->set_pattern("%Y-%m-%d %H:%M:%S.%e %-7l %v");
+        file->set_level(At(kLevels, static_cast<int>(kept)));
+    }
+    const std::scoped_lock lock(outputs.levelsLock);
+    if (outputs.file) outputs.outputs->remove_sink(outputs.file);
+    if (file) outputs.outputs->add_sink(file);
+    outputs.file = std::move(file);
+    outputs.UpdateLevel();
 }
 
 void WriteLog(LogType type, std::string_view text) {
     if (!IsLogEnabled()) return;
     Outputs& outputs = GetOutputs();
-    outputs.console.log(LevelOf(type), text);
+    outputs.logger.log(LevelOf(type), text);
     if (insideObserver) return;
 
     const ScopedValue inside(insideObserver, true);

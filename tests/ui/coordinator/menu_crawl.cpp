@@ -85,10 +85,11 @@ std::string Numberless(std::string_view text) {
     return plain;
 }
 
-/// The first few labels, shortened, for a table cell.
+/// The first few labels, shortened, for a table cell. An id in a label is put as "#" whole, as in a path: the letters
+/// of a random one would change the cell from one run to the next.
 std::string FewLabels(const std::vector<std::string>& labels) {
     std::vector<std::string> few;
-    for (size_t i = 0; i < labels.size() && i < 3; ++i) few.push_back(Shortened(Numberless(labels[i]), 10));
+    for (size_t i = 0; i < labels.size() && i < 3; ++i) few.push_back(Shortened(Numberless(Anonymous(labels[i])), 10));
     return fmt::format("{}{}", fmt::join(few, ", "), labels.size() > 3 ? ", …" : "");
 }
 

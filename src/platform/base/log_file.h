@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/base/log.h"
+
+namespace platform {
+
+/// From now on also writes the lines of the log that `kept` chooses into this file, made with its folder or emptied
+/// first, each as soon as it is logged, whatever reaches standard error. A later call takes the place of this one,
+/// and an empty path ends the writing. Throws when the file cannot be opened, and then nothing changes.
+void SetLogFile(std::string_view path, LogEcho kept = LogEcho::Everything);
+
+}  // namespace platform
