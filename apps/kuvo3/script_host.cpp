@@ -116,6 +116,7 @@ ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
     // What the editor queues never reaches a host, so it is printed here, as if it had.
     if (options.editor) NativeBridge::WatchQueue([this](const pb::Command& command) { PrintQueued(command); });
     if (options.window) window_ = std::make_unique<Window>("Kuvo3");
+    if (options.window && options.editor) tips_.emplace(DataFolder());
     // On a clock that the script steps, a run repeats exactly, down to the ids of the scenes that the editor opens.
     if (options.editor && !options.window) KuvoLab::Kuvo3TestCom::Get()->SeedArchiveIds(kRepeatableSeed);
     Await(pb::Command::InitComplete);
@@ -139,6 +140,7 @@ void ScriptHost::RunFrame() {
     if (window_ && !window_->PollEvents()) isClosed_ = true;
     Require(kuvo3_run_frame(Engine(), seconds));
     progress_.AfterFrame();
+    if (tips_) tips_->AfterFrame();
     if (window_) window_->Present();
 }
 
