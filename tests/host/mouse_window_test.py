@@ -1,6 +1,7 @@
-"""Opens `kuvo3 edit` on a virtual display and moves the view with a real mouse. Argument: the program.
+"""Opens `kuvo3 edit` on a virtual display and works it with a real mouse and keyboard. Argument: the program.
 
-The wheel zooms about the point under the pointer, and a right-drag pans the view by the pointer's own distance."""
+The wheel zooms about the point under the pointer, a right-drag pans the view by the pointer's own distance, and
+Ctrl+Z and Ctrl+Shift+Z take a selection back and bring it again."""
 
 import json
 import os
@@ -32,6 +33,12 @@ SCRIPT = f"""{{"frames": 10}}
 {{"screenshot": "zoomed.png"}}
 {{"frames": {GAP}}}
 {{"screenshot": "panned.png"}}
+{{"frames": {GAP}}}
+{{"ui": "clicked.json"}}
+{{"frames": 300}}
+{{"ui": "undone.json"}}
+{{"frames": 300}}
+{{"ui": "redone.json"}}
 """
 
 
@@ -64,6 +71,12 @@ def labels(element, found):
     for child in element["children"]:
         labels(child, found)
     return found
+
+
+def shown(path):
+    """The labels of the buttons that a `ui` step wrote."""
+    dump = json.loads(path.read_text())
+    return {label for element in dump["elements"] for name, label in labels(element, []) if label}
 
 
 def wait_for(path, process, seconds=120):
@@ -144,9 +157,21 @@ class MouseWindow(unittest.TestCase):
             time.sleep(0.05)
         self.xdotool("mouseup", "--window", window, "3")
         panned = figure_place(wait_for(self.folder / "panned.png", process))
-        # What the pointer holds is the front of her chest; the rest of her lies a little deeper and moves a little less.
+        # The pointer holds the front of her chest; the rest of her lies a little deeper and moves a little less.
         for before, after, by in zip(zoomed, panned, (180, 90, 90, 90)):
             self.assertAlmostEqual(after - before, by, delta=2 + 0.06 * by, msg=f"panned from {zoomed} to {panned}")
+
+        # A click on her selects her, which shows the row of what can be done to a figure; the keys undo and redo it.
+        chest = (round(panned[0]), round(panned[2] + (panned[3] - panned[2]) / 3))
+        self.xdotool("mousemove", "--window", window, str(chest[0]), str(chest[1]))
+        time.sleep(0.2)
+        self.xdotool("click", "1")
+        figure_row = "替换角色"
+        self.assertIn(figure_row, shown(wait_for(self.folder / "clicked.json", process)), "the click selected her")
+        self.xdotool("key", "--window", window, "ctrl+z")
+        self.assertNotIn(figure_row, shown(wait_for(self.folder / "undone.json", process)), "Ctrl+Z")
+        self.xdotool("key", "--window", window, "ctrl+shift+z")
+        self.assertIn(figure_row, shown(wait_for(self.folder / "redone.json", process)), "Ctrl+Shift+Z")
 
 
 unittest.main(argv=sys.argv[:1])
