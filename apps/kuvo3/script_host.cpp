@@ -133,6 +133,7 @@ ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
     if (options.window) window_ = std::make_unique<Window>("Kuvo3");
     // In a window on a desktop, the program is the editor's host: the desktop's file dialog, and the pictures out.
     if (options.window && options.editor) KuvoLab::DesktopHost::Start();
+    if (options.window && options.editor) tips_.emplace(DataFolder());
     // On a clock that the script steps, a run repeats exactly, down to the ids of the scenes that the editor opens.
     if (options.editor && !options.window) KuvoLab::Kuvo3TestCom::Get()->SeedArchiveIds(kRepeatableSeed);
     Await(pb::Command::InitComplete);
@@ -156,6 +157,7 @@ void ScriptHost::RunFrame() {
     if (window_ && !window_->PollEvents()) isClosed_ = true;
     Require(kuvo3_run_frame(Engine(), seconds));
     progress_.AfterFrame();
+    if (tips_) tips_->AfterFrame();
     if (window_) window_->Present();
 }
 

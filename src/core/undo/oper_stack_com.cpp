@@ -6,6 +6,7 @@
 #include "core/scenes/scene_com.h"
 #include "core/undo/commits.h"
 #include "messages/Operation.pb.h"
+#include "platform/base/scoped.h"
 #include "platform/input/input.h"
 #include "render/layers/layer_com.h"
 #include "viewport/cameras/camera_com.h"
@@ -27,7 +28,16 @@ void OperStackCom::Update() {
 }
 
 void OperStackCom::AddPendingCommit() {
+    if (!waitAddOpt) return;
+    FinishRunningEdits();
     if (waitAddOpt) stack.AddCommit(std::exchange(waitAddOpt, nullptr));
+}
+
+void OperStackCom::FinishRunningEdits() {
+    // What the listeners record goes straight onto the history, ahead of the step that made them record.
+    if (isFinishingEdits_) return;
+    const ScopedValue finishing(isFinishingEdits_, true);
+    beforeAddCommit.Raise();
 }
 
 void OperStackCom::Reset() {
@@ -50,13 +60,20 @@ void TellUndone(const Shared<IOperCommit>& commit) {
 }  // namespace
 
 void OperStackCom::Undo() {
+    EndRunningEdits();
     AddPendingCommit();
     const Shared<IOperCommit> commit = stack.GetLastOperCommit();
     stack.Undo();
     TellUndone(commit);
 }
 
+void OperStackCom::EndRunningEdits() {
+    const ScopedValue finishing(isFinishingEdits_, true);
+    beforeUndo.Raise();
+}
+
 void OperStackCom::Redo() {
+    EndRunningEdits();
     AddPendingCommit();
     const Shared<IOperCommit> commit = stack.GetNextOperCommit();
     stack.Redo();
@@ -65,8 +82,10 @@ void OperStackCom::Redo() {
 
 void OperStackCom::AddCommit(Shared<IOperCommit> commit) {
     if (!CanAdd(commit)) return;
-    // A step still waiting for a release came first, and is finished once another one is made.
-    AddPendingCommit();
+    FinishRunningEdits();
+    // A step still waiting for a release came first, and is finished once another one is made; but not under a step
+    // that a running edit records, which began before it.
+    if (!isFinishingEdits_) AddPendingCommit();
     stack.AddCommit(std::move(commit));
 }
 

@@ -18,6 +18,12 @@ public:
     /// When not empty, the only methods whose archive and selection-list commits are recorded.
     std::vector<pb::Command::Method> canAddOptList;
 
+    /// Raised before a step enters the scene's history, so that an edit which runs on for a while (a capture) records
+    /// what it has done so far first, and the history keeps the order in which the user saw things happen.
+    Event<> beforeAddCommit;
+    /// Raised before an undo or a redo. An edit that runs on ends there, so that it cannot overwrite what is restored.
+    Event<> beforeUndo;
+
     void AddCommit(Shared<IOperCommit> commit);
     /// For the stream of edits in a drag, which becomes one step when the pointer is released. A commit that does not
     /// continue the pending one is dropped.
@@ -55,6 +61,8 @@ private:
 
     void OnOperHistory(const pb::OperHistory& request);
     void AddPendingCommit();
+    void FinishRunningEdits();
+    void EndRunningEdits();
     void SendOperHistory() const;
     void OnBlockOperStack(const pb::BlockOperStack& request);
 
@@ -62,6 +70,7 @@ private:
     std::map<std::string, Shared<OperStackBase>> cameraStacks;
     Shared<IOperCommit> waitAddOpt;
     bool isBlocking = false;
+    bool isFinishingEdits_ = false;  // While the running edits record what they have done.
 };
 
 }  // namespace Kuvo3

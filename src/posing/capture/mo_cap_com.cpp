@@ -4,6 +4,7 @@
 
 #include "actor/rig/ik/ik_component.h"
 #include "core/events/event_manager.h"
+#include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
 #include "platform/canvas/picture.h"
 #include "platform/device/capture_devices.h"
@@ -20,8 +21,10 @@
 #include "posing/capture/capture_avatar.h"
 #include "posing/capture/pose_view.h"
 #include "posing/capture/solutions.h"
+#include "posing/control/ikfk_control_com.h"
 #include "render/layers/layer_com.h"
 #include "scene/actors/archive_actor.h"
+#include "viewport/selection/obj_tran_info.h"
 #include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
@@ -94,6 +97,24 @@ Ref<Animator> SelectedFigure() {
     return rig && rig->animator ? rig->animator : actor->GetComponentInChildren<Animator>();
 }
 
+/// Whether the figure's pose went further than the solver settles from one picture to the next: only that is a step.
+bool HasVisiblyChanged(const HumanPose& from, const HumanPose& to) {
+    constexpr float kMuscle = 0.01f, kDegrees = 0.5f, kHeights = 0.002f;
+    if (Distance(from.bodyPosition, to.bodyPosition) > kHeights ||
+        Angle(from.bodyRotation, to.bodyRotation) > kDegrees) {
+        return true;
+    }
+    for (int i = 0; i < kMuscleCount; ++i) {
+        if (std::abs(from.muscles[i] - to.muscles[i]) > kMuscle) return true;
+    }
+    return std::ranges::any_of(
+        kHumanBones, [&](HumanBone bone) { return Length(from.residuals[bone] - to.residuals[bone]) > kDegrees; });
+}
+
+Ref<IKComponent> RigOf(const Ref<Animator>& figure) {
+    return figure ? figure->GetComponentInParent<IKComponent>() : nullptr;
+}
+
 void SetExpression(SceneObject& figure, std::string_view name, float weight) {
     const std::string shapeName = fmt::format("Expression.{}", name);
     for (const Ref<SkinnedMeshRenderer>& skin : figure.GetComponentsInChildren<SkinnedMeshRenderer>()) {
@@ -119,6 +140,10 @@ void MoCapCom::OnCreate() {
     EventManager::AddEventListener(CHANGE_MOCAP_FACE, this, &MoCapCom::OnChangeFace);
     EventManager::AddEventListener(CHANGE_MOCAP_CAM, this, &MoCapCom::OnChangeCam);
     RunIn(Phase::LateConstraints, &MoCapCom::Retarget);
+    if (const Ref<OperStackCom> history = World::Com<OperStackCom>()) {
+        history->beforeAddCommit.Add(this, &MoCapCom::RecordStep);
+        history->beforeUndo.Add(this, &MoCapCom::Stop);
+    }
 }
 
 void MoCapCom::OnDestroy() {
@@ -131,7 +156,11 @@ void MoCapCom::OnDestroy() {
     EventManager::RemoveEventListener(CHANGE_MOCAP_HAND, this, &MoCapCom::OnChangeHand);
     EventManager::RemoveEventListener(CHANGE_MOCAP_FACE, this, &MoCapCom::OnChangeFace);
     EventManager::RemoveEventListener(CHANGE_MOCAP_CAM, this, &MoCapCom::OnChangeCam);
-    Stop();
+    if (const Ref<OperStackCom> history = World::Com<OperStackCom>()) {
+        history->beforeAddCommit.Remove(this, &MoCapCom::RecordStep);
+        history->beforeUndo.Remove(this, &MoCapCom::Stop);
+    }
+    Close();
     if (rig_) rig_->DestroyNow();
 }
 
@@ -210,7 +239,10 @@ void MoCapCom::PickSource(MocapWay source) {
             return Refuse(source, failure);
         }
         self->way = source;
-        if (self->IsRunning()) self->Restart();
+        if (!self->IsRunning()) return;
+        // The pose from the last picture is a step of its own, which undo takes back before the new picture's.
+        self->RecordStep();
+        self->Restart();
     };
     isPickingSource_ = true;
     if (source == MocapWay::Photo) return Device::Get().gallery->PickImage(picked);
@@ -262,8 +294,12 @@ void MoCapCom::Start() {
     Stop();
     EnsureRig();
     figure_ = figure;
-    // The bones are posed directly from now on, and the figure's controls follow them.
-    if (const Ref<IKComponent> rig = figure_->GetComponentInParent<IKComponent>()) rig->OnFKUpdate();
+    stepStart_.reset();
+    if (const Ref<IKComponent> rig = RigOf(figure_)) {
+        stepStart_ = {rig->ArchivePose(pb::SaveKuvoPose::Pose), figure_->GetPose()};
+        // The bones are posed directly from now on, and the figure's controls follow them.
+        rig->OnFKUpdate();
+    }
     bootstrap_->modelFolder = tracking::ModelLandmarkTracker::InstalledModels();
     Restart();
 }
@@ -289,8 +325,28 @@ void MoCapCom::Restart() {
 }
 
 void MoCapCom::Stop() {
+    if (!IsRunning()) return;
+    RecordStep();
+    Close();
+}
+
+void MoCapCom::Close() {
     if (bootstrap_) bootstrap_->Close();
     figure_ = nullptr;
+    stepStart_.reset();
+}
+
+void MoCapCom::RecordStep() {
+    const Ref<IKComponent> rig = RigOf(figure_);
+    if (!rig || !stepStart_ || !HasVisiblyChanged(stepStart_->pose, figure_->GetPose())) return;
+    pb::Frame reached = rig->ArchivePose(pb::SaveKuvoPose::Pose);
+    // The next step starts here before this one is pushed: pushing raises `beforeAddCommit` again.
+    pb::Frame started = std::exchange(stepStart_->frame, reached);
+    stepStart_->pose = figure_->GetPose();
+    const Ref<ArchiveActor> actor = rig->GetComponentInParent<ArchiveActor>(Inactive::Include);
+    if (!actor) return;
+    World::Com<IKFKControlCom>()->AddPoseHistory({MakeShared<ObjTranInfo>(actor->GetTransform(), ObjType::Actor)},
+                                                 {std::move(started)}, {std::move(reached)});
 }
 
 void MoCapCom::Update() {

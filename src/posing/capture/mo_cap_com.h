@@ -4,6 +4,8 @@
 
 #include "core/events/mo_cap_event.h"
 #include "core/prelude.h"
+#include "messages/Resources.pb.h"
+#include "platform/humanoid/human_pose.h"
 
 namespace platform {
 class Animator;
@@ -22,6 +24,10 @@ namespace Kuvo3 {
 /// solver skeleton, and carries that skeleton's pose onto the figure each frame, limited to the kind and the body parts
 /// that are switched on. The tracked dots over the picture go into the view's pictures. When capture stops, for
 /// whatever reason, the figure keeps its last pose.
+///
+/// What a run does to the figure is one step of the scene's history, recorded when the run ends or turns to another
+/// photo or video. Another step made while the run goes on (a light edited beside it) first closes the part of the run
+/// before it, and an undo or a redo ends the run, so that undo walks back through the poses that the user saw.
 class MoCapCom final : public Component {
 public:
     MocapType type = MocapType::BODY;
@@ -43,7 +49,8 @@ public:
 
     /// Begins capture on the selected figure, in place of a run on another. Throws when nothing humanoid is selected.
     void Start();
-    /// Ends the run; the figure keeps its pose. Nothing happens when none runs.
+    /// Ends the run; the figure keeps its pose, and what the run changed becomes a step of the history. Nothing happens
+    /// when none runs.
     void Stop();
 
 private:
@@ -69,6 +76,10 @@ private:
     void PickCameraFile();
     static void Refuse(MocapWay source, const std::exception& failure);
     void Restart();
+    /// Ends the run without recording it, as when the engine shuts down.
+    void Close();
+    /// Records what the run has done to the figure since the step began, if anything, and begins the next step.
+    void RecordStep();
     void EnsureRig();
     void Retarget();
     void ShowPreview();
@@ -77,6 +88,13 @@ private:
     Ref<KuvoBootStrap> bootstrap_;
     Ref<HandCapSolution> solution_;
     Ref<Animator> figure_;
+    /// Where the step of the history that the run makes begins: the figure's pose, as the history keeps it and as the
+    /// figure holds it.
+    struct StepStart {
+        pb::Frame frame;
+        HumanPose pose;
+    };
+    std::optional<StepStart> stepStart_;
     Ref<RawImage> previewImage_, viewerImage_;
     Shared<Texture2D> previewTexture_;
     int shownPreviewFrame_ = 0;

@@ -121,6 +121,23 @@ void PlayPose(const ObjTranInfo& actor, const pb::Frame& frame, Place place) {
     rig->SyncFootPos();
 }
 
+std::vector<pb::ArchiveNode> PoseNodes(std::vector<pb::Frame> frames) {
+    std::vector<pb::ArchiveNode> nodes(frames.size());
+    for (size_t i = 0; i < frames.size(); ++i) *nodes[i].mutable_frame() = std::move(frames[i]);
+    return nodes;
+}
+
+/// Records the step from `before` to `after`, which the actors hold already.
+void AddPoseStep(const IKFKControlCom::Entries& actors, std::vector<pb::ArchiveNode> before,
+                 std::vector<pb::ArchiveNode> after, Place place) {
+    const auto play = [place](const Any&, const IKFKControlCom::Entries& list,
+                              const std::vector<pb::ArchiveNode>& nodes) {
+        for (size_t i = 0; i < list.size(); ++i) PlayPose(*list[i], At(nodes, i).frame(), place);
+    };
+    World::Com<OperStackCom>()->AddCommit(MakeShared<ObjTranInfoOpCommit>(pb::Command::PlayPose, actors, play, Any(),
+                                                                          std::move(before), Any(), std::move(after)));
+}
+
 void PlayPosesAsStep(const IKFKControlCom::Entries& actors, const std::vector<pb::Frame>& frames, Place place) {
     std::vector<pb::ArchiveNode> before(actors.size()), after(actors.size());
     for (size_t i = 0; i < actors.size(); ++i) {
@@ -128,13 +145,8 @@ void PlayPosesAsStep(const IKFKControlCom::Entries& actors, const std::vector<pb
         if (rig) *before[i].mutable_frame() = rig->ArchivePose(pb::SaveKuvoPose::Pose);
         *after[i].mutable_frame() = At(frames, i);
     }
-    const auto play = [place](const Any&, const IKFKControlCom::Entries& list,
-                              const std::vector<pb::ArchiveNode>& nodes) {
-        for (size_t i = 0; i < list.size(); ++i) PlayPose(*list[i], At(nodes, i).frame(), place);
-    };
-    play({}, actors, after);
-    World::Com<OperStackCom>()->AddCommit(MakeShared<ObjTranInfoOpCommit>(pb::Command::PlayPose, actors, play, Any(),
-                                                                          std::move(before), Any(), std::move(after)));
+    for (size_t i = 0; i < actors.size(); ++i) PlayPose(*actors[i], after[i].frame(), place);
+    AddPoseStep(actors, std::move(before), std::move(after), place);
 }
 
 void ScanBones(const Transform& root, int depth, const IKFKControlCom::BoneVisitor& visit) {
@@ -485,6 +497,11 @@ void IKFKControlCom::LoadPose(int index) {
 
 void IKFKControlCom::PlayPoseAndAddHistory(const Entries& trans, const std::vector<pb::Frame>& nFrame) {
     PlayPosesAsStep(trans, nFrame, Place::FollowsPose);
+}
+
+void IKFKControlCom::AddPoseHistory(const Entries& trans, std::vector<pb::Frame> oFrame,
+                                    std::vector<pb::Frame> nFrame) {
+    AddPoseStep(trans, PoseNodes(std::move(oFrame)), PoseNodes(std::move(nFrame)), Place::FollowsPose);
 }
 
 // ---- The face

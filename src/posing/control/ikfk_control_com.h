@@ -82,6 +82,9 @@ public:
 
     /// Plays one pose on each actor, as one step of the history.
     void PlayPoseAndAddHistory(const Entries& trans, const std::vector<pb::Frame>& nFrame);
+    /// Records poses that something else has already put on the actors as one step of the history: undo plays
+    /// `oFrame` on each, redo `nFrame`.
+    void AddPoseHistory(const Entries& trans, std::vector<pb::Frame> oFrame, std::vector<pb::Frame> nFrame);
 
     // ---- The face; see `MorphComponent`
 

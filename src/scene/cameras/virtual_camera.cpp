@@ -123,7 +123,10 @@ void VirtualCamera::UpdateCameraBoxSelect(pb::UpdateBoxShow::ShowType sType, Obj
 void VirtualCamera::Frame(const Bounds& box, float distanceScale) {
     ArchiveCamera& camera = archive();
     const Vec3 centre = box.Center();
-    const float distance = distanceScale * Length(box.Size()) / std::tan(ToRadians(camera.FieldOfView()) / 2);
+    // The camera in use is seen through the view's camera, and the box must fit the lens that the view has.
+    const Ref<Camera> view = camera.IsUseCamera() ? World::Com<LayerCom>()->mainCamera() : nullptr;
+    const float fieldOfView = view && !view->orthographic ? view->fieldOfView : camera.FieldOfView();
+    const float distance = distanceScale * Length(box.Size()) / std::tan(ToRadians(fieldOfView) / 2);
     const std::function<void()> record = RecordMoveLater();
 
     if (!ignoreQua && camera.IsUseCamera()) return World::Com<InputCom>()->DoLookAt(centre, distance, record, true);

@@ -51,6 +51,7 @@ void InputCom::Update() {
     const int count = static_cast<int>(Input::Pointers().size());
     // Only a single finger turns the orbit; a movement from before a second finger came down must not go on.
     touchDelta = {};
+    MouseNavigation();
     if (count >= 1 && count <= 3) {
         SetTickCounting();
         oneFinger();

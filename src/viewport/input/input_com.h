@@ -37,6 +37,10 @@ Vec3 MapToView(Vec3 point, bool isViewModeCamera, const Rect& rect);
 /// taps, double taps, long presses and one- and two-finger drags. It raises each as an event, tells the host when a
 /// drag begins and ends, and drives the view camera with the gestures that reach the camera layer.
 ///
+/// A desktop's mouse has two ways of its own over the view, beside its left button as the first finger: the wheel
+/// zooms towards or away from the point under the pointer, and a right- or middle-drag pans the view so that the
+/// point under the pointer stays under it. Neither is an undo step, as a two-finger pan or pinch is not.
+///
 /// It also counts idle frames, so that the painting service notices when the user has stopped.
 class InputCom final : public ComSingleton<InputCom> {
 public:
@@ -202,6 +206,16 @@ private:
     void OnCameraTwoTouchMove(Vec2 posDelta, float disDelta, Quat rotateDelta);
     void DoMove(Vec3 delta);
     void _doZoom(float x);
+
+    // The desktop's mouse
+    void MouseNavigation();
+    bool IsPointerOverInterface();
+    Ray PointerRay(const Camera& view) const;
+    /// What the pointer shows: the surface that its ray meets, or else its point at the orbit target's depth.
+    Vec3 PointUnderPointer(const Camera& view) const;
+    void ZoomAboutPointer(float notches);
+    void BeginMousePan();
+    void MousePan();
     void CameraOnDoubleClick(Vec3 position);
     Routine Orbit();
     Routine SmoothTwoFinger();
@@ -234,6 +248,7 @@ private:
     Vec2 touchDelta;
 
     RoutineHandle iClick, cameraOptCor, smoothCor_, grabCor_;
+    std::optional<Vec3> panAnchor_;  // The point that a right- or middle-drag keeps under the pointer.
     std::optional<RayHit> hitInfo;
     std::optional<pb::ArchiveNode> cameraTempNode;
     std::vector<Quat> m_quaList;

@@ -4,6 +4,7 @@
 #include "common/tools/command_keys.h"
 #include "common/utils/value_mapping.h"
 #include "core/preferences/preference_setting_com.h"
+#include "platform/canvas/event_system.h"
 #include "platform/input/input.h"
 #include "platform/math/smoothing.h"
 #include "platform/physics/raycast.h"
@@ -13,11 +14,18 @@
 #include "render/layers/layer_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "viewport/cameras/camera_com.h"
+#include "viewport/focus/rt_focus_camera.h"
 #include "viewport/input/input_com.h"
+#include "viewport/input/pointer_navigation.h"
 #include "viewport/selection/obj_select_com.h"
 
 namespace Kuvo3 {
 namespace {
+
+/// Where the wheel stops going in, in metres from the point under the pointer, and the shortest orbit that it leaves.
+constexpr float kClosestToPointer = 0.05f;
+/// The depth of the pan and zoom for a pointer that shows nothing, while the orbit target lies closer than this.
+constexpr float kShallowestPointerDepth = 1;
 
 constexpr float kZoomMax = 0.005f, kRotateXMax = 0.24f, kRotateYMax = 0.28f, kRollMax = 0.4f, kMoveMax = 0.0005f;
 
@@ -249,6 +257,108 @@ void InputCom::_doZoom(float x) {
     } else {
         fps = false;
     }
+}
+
+// ---- The desktop's mouse
+
+void InputCom::MouseNavigation() {
+    const bool panHeld = Input::IsHeld(MouseButton::Right) || Input::IsHeld(MouseButton::Middle);
+    if (!panHeld || !canOptCamera) panAnchor_.reset();
+    const bool panPressed = Input::WasPressed(MouseButton::Right) || Input::WasPressed(MouseButton::Middle);
+    const float notches = Input::WheelDelta().y;
+    if (!panAnchor_ && !panPressed && notches == 0) return;
+    // The fingers and the left button have the view to themselves, and so has a focus camera that takes the mouse.
+    const Ref<RTFocusCamera> focus = RTFocusCamera::Get();
+    if (focus && focus->hasMouseDevice) return panAnchor_.reset();
+    if (!canOptCamera || !Input::Touches().empty() || Input::IsHeld(MouseButton::Left)) return;
+    if (panAnchor_) {
+        MousePan();
+    } else if (panPressed && !IsPointerOverInterface()) {
+        BeginMousePan();
+    }
+    // A wheel over a panel scrolls the panel.
+    if (notches != 0 && !IsPointerOverInterface()) ZoomAboutPointer(notches);
+}
+
+bool InputCom::IsPointerOverInterface() {
+    const Ref<EventSystem> events = EventSystem::Current();
+    if (!events || events->IsPointerOverUi()) return true;
+    EventSystem::Raycast(Input::PointerPosition(), _raycastResults);
+    return !_raycastResults.empty();
+}
+
+Ray InputCom::PointerRay(const Camera& view) const {
+    const Vec3 pointer = MousePosition();
+    return view.ScreenPointToRay({pointer.x, pointer.y});
+}
+
+Vec3 InputCom::PointUnderPointer(const Camera& view) const {
+    const Ray ray = PointerRay(view);
+    if (const std::optional<RayHit> hit = Raycast(ray)) return hit->point;
+    const Transform& transform = view.GetTransform();
+    const float targetDepth = Dot(Cameras().targetPos() - transform.Position(), transform.Forward());
+    return PointerNavigation::PointAtDepth(transform.Position(), transform.Forward(), ray,
+                                           std::max(targetDepth, kShallowestPointerDepth));
+}
+
+void InputCom::ZoomAboutPointer(float notches) {
+    const Ref<Camera> view = MovableView();
+    if (!view || IsCameraLocked()) return;
+    StopGestureRoutines();
+    StopViewTweens();
+    CameraCom& cameras = Cameras();
+    Transform& transform = view->GetTransform();
+    const Vec3 position = transform.Position(), forward = transform.Forward();
+    float share = PointerNavigation::WheelShare(notches);
+    SetTickCounting();
+
+    if (IsTargetCamera()) {
+        // A target camera keeps looking at its target, so it only comes closer to it or backs away.
+        if (Distance(position, cameras.targetPos()) * (1 - share) < kClosestToPointer) return;
+        transform.SetPosition(position + (cameras.targetPos() - position) * share);
+        return cameras.UpdateArchiveCameraPos();
+    }
+    const Vec3 point = PointUnderPointer(*view);
+    if (view->orthographic) {
+        const float size = std::clamp(view->orthographicSize * (1 - share), 0.1f, 10.0f);
+        share = 1 - size / view->orthographicSize;
+        view->orthographicSize = size;
+        // The picture shrinks about the pointer: the view slides towards it by the same share, across the view.
+        const Vec3 across = (point - position) - forward * Dot(point - position, forward);
+        transform.SetPosition(position + across * share);
+        cameras.SetTargetPos(cameras.targetPos() + across * share);
+        return cameras.UpdateArchiveCameraPos();
+    }
+    // Along the line from the view to the point, the point stays where the pointer is.
+    const Vec3 next = position + (point - position) * share;
+    if (Length(next) > maxDisition || Distance(next, point) < kClosestToPointer) return;
+    transform.SetPosition(next);
+    cameras.SetTargetPos(next +
+                         forward * std::max(Distance(position, cameras.targetPos()) * (1 - share), kClosestToPointer));
+    fps = false;
+    cameras.UpdateArchiveCameraPos();
+}
+
+void InputCom::BeginMousePan() {
+    const Ref<Camera> view = MovableView();
+    if (!view || IsCameraLocked() || IsTargetCamera()) return;
+    StopGestureRoutines();
+    StopViewTweens();
+    panAnchor_ = PointUnderPointer(*view);
+}
+
+void InputCom::MousePan() {
+    const Ref<Camera> view = MovableView();
+    if (!view || IsCameraLocked() || IsTargetCamera()) return panAnchor_.reset();
+    Transform& transform = view->GetTransform();
+    const Vec3 move = PointerNavigation::PanKeepingUnderPointer(transform.Position(), transform.Forward(),
+                                                                PointerRay(*view), *panAnchor_);
+    if (LengthSquared(move) == 0) return;
+    SetTickCounting();
+    CameraCom& cameras = Cameras();
+    transform.SetPosition(transform.Position() + move);
+    cameras.SetTargetPos(cameras.targetPos() + move);
+    cameras.UpdateArchiveCameraPos();
 }
 
 // ---- Two fingers

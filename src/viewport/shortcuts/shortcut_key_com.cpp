@@ -42,6 +42,8 @@ constexpr Shortcut kShortcuts[] = {
     {Group::ShiftAlt, Key::V, &ShortcutKeyCom::PostStartOfRange},
     {Group::Control, Key::N, &ShortcutKeyCom::OpenNewPainting},
     {Group::Control, Key::S, &ShortcutKeyCom::SaveTestScene},
+    {Group::Control, Key::Z, &ShortcutKeyCom::UndoOrRedo},
+    {Group::Control, Key::Y, &ShortcutKeyCom::Redo},
     {Group::Alt, Key::Period, &ShortcutKeyCom::NextFrame},
     {Group::Alt, Key::Comma, &ShortcutKeyCom::PreviousFrame},
     {Group::Alt, Key::V, &ShortcutKeyCom::TogglePlay},
@@ -186,6 +188,14 @@ void ShortcutKeyCom::SetDisplayMode(int mode) {
         ProtocalTools::QueueProtocal(pb::Command::EditCurSelectNodes, request);
     });
 }
+
+void ShortcutKeyCom::UndoOrRedo() {
+    // Control outranks Shift in the groups, so Ctrl+Shift+Z arrives here too.
+    if (CommandKeys::IsHeld(Key::LeftShift)) return Redo();
+    World::Com<OperStackCom>()->Undo();
+}
+
+void ShortcutKeyCom::Redo() { World::Com<OperStackCom>()->Redo(); }
 
 void ShortcutKeyCom::UndoCamera() { World::Com<OperStackCom>()->UndoCamera(World::Com<CameraCom>()->curVCameraId); }
 

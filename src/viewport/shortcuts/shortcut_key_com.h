@@ -9,8 +9,9 @@ namespace Kuvo3 {
 
 class TimelineRuler;
 
-/// Turns key presses into scene commands, timeline steps and camera undo. Each action goes through the same inbound
-/// queue as the host's commands, so it has their undo steps and notices and runs in a later frame.
+/// Turns key presses into scene commands, timeline steps, undo and camera undo. Each scene action goes through the same
+/// inbound queue as the host's commands, so it has their undo steps and notices and runs in a later frame; undo and
+/// redo step the history at once, as the editor's buttons do.
 ///
 /// Only the left-hand modifiers count. Left Alt with left Shift, left Control, left Alt, left Shift and none choose
 /// one group of keys each, in that order of precedence; within the group the first key that went down in the frame
@@ -49,6 +50,10 @@ public:
     void ShowMaterialWireframe() { SetDisplayMode(2); }
     void ShowXray() { SetDisplayMode(3); }
     void SetDisplayMode(int mode);
+    /// Ctrl+Z takes back the newest step of the scene's history, as the editor's undo button does; with Shift it
+    /// redoes, as Ctrl+Y does.
+    void UndoOrRedo();
+    void Redo();
     void UndoCamera();
     void RedoCamera();
     void ResetHairBones();

@@ -17,6 +17,8 @@
 #include "platform/media/mp4_encoder.h"
 #include "platform/tracking/model_landmark_tracker.h"
 #include "posing/capture/image_source.h"
+#include "scene/lights/archive_light.h"
+#include "scene/lights/light_com.h"
 #include "support/posing_test.h"
 
 namespace Kuvo3 {
@@ -295,6 +297,125 @@ TEST_F(MoCapService, PicturesWithNobodyInThemOrOfAnySizeAreAnsweredWithoutAFault
             EXPECT_THAT(Moved(), testing::IsEmpty()) << "nobody was found, so the figure keeps its pose";
         }
     }
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+/// Capture from a photo beside other edits, and the scene's history over them.
+class CaptureHistory : public MoCapService {
+protected:
+    CaptureHistory() {
+        // A photo shows one person, always the same, as one picture of the recording does.
+        const auto recording =
+            ReplayLandmarkTracker::ReadRecording(StreamingAssetsFolder() / "Mocap" / "landmarks.json");
+        CaptureDevices::Get().tracker = std::make_shared<ReplayLandmarkTracker>(std::vector{At(recording, 2)});
+    }
+
+    /// What the user sees of the scene: the figure's bones and where it stands, and the light.
+    struct Seen {
+        PerBone<Quat> bones;
+        Vec3 place;
+        float intensity;
+    };
+
+    Seen Look() const {
+        return {Turns(), actor->GetTransform().Position(),
+                World::Com<LightCom>()->GetLightIds()[0]->curNode().intensity()};
+    }
+
+    void ExpectSeen(const Seen& expected, const std::string& what) const {
+        SCOPED_TRACE(what);
+        const Seen now = Look();
+        for (const HumanBone bone : kHumanBones) {
+            if (!figure->GetBone(bone)) continue;
+            EXPECT_LT(Angle(now.bones[bone], expected.bones[bone]), 0.5f) << BoneName(bone);
+        }
+        EXPECT_THAT(now.place, IsNear(expected.place));
+        EXPECT_FLOAT_EQ(now.intensity, expected.intensity);
+    }
+
+    /// As the light's slider does, which lets go of it at the end.
+    void EditLight(float intensity) {
+        pb::EditLightNode request;
+        *request.mutable_node() = World::Com<LightCom>()->GetLightIds()[0]->curNode();
+        request.mutable_node()->set_intensity(intensity);
+        Send(request);
+        ReleasePointer();
+    }
+
+    /// Chooses a photo, opens capture on it and runs until the figure has long followed it.
+    void PoseFromPhoto() {
+        std::filesystem::create_directories(DataFolder() / "Inbox");
+        SavePng(DataFolder() / "Inbox" / "crouch.png", Image(40, 30, {200, 0, 0, 255}));
+        EventManager::Post(MoCapEvent::CHANGE_MOCAP_WAY, MocapWay::Photo);
+        RunFrames(3);
+        Open();
+        RunUntil([] { return Service()->ShownPictures() >= kSettled; }, "the tracked photo");
+        // The tracker answers on its own thread, and the solver eases into the pose that it finds.
+        RunUntil(
+            [this] {
+                const PerBone<Quat> before = Turns();
+                RunFrames(5);
+                const PerBone<Quat> after = Turns();
+                return std::ranges::all_of(kHumanBones,
+                                           [&](HumanBone bone) { return Angle(before[bone], after[bone]) < 0.05f; });
+            },
+            "the figure to settle on the photo");
+    }
+};
+
+TEST_F(CaptureHistory, UndoAndRedoGoBackThroughExactlyTheStatesThatWereSeen) {
+    std::vector<Seen> seen = {Look()};
+    PoseFromPhoto();
+    EventManager::Post(MoCapEvent::CLOSE_MOCAP);
+    RunFrames(2);
+    ASSERT_FALSE(Moved().empty()) << "the photo posed the figure";
+    seen.push_back(Look());
+    EditLight(3.5f);
+    seen.push_back(Look());
+    Channel(Edit::SetCurValue, pb::MoveX, 1.5f);
+    ReleasePointer();
+    seen.push_back(Look());
+    ASSERT_THAT(seen.back().place, testing::Not(IsNear(seen[2].place)));
+
+    for (int step = 3; step > 0; --step) {
+        Undo();
+        ExpectSeen(seen[step - 1], fmt::format("undo to state {}", step - 1));
+    }
+    Undo();
+    ExpectSeen(seen[0], "nothing more to undo");
+    for (int step = 1; step <= 3; ++step) {
+        Redo();
+        ExpectSeen(seen[step], fmt::format("redo to state {}", step));
+    }
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+TEST_F(CaptureHistory, EditsBesideARunningCaptureAndAnUndoDuringItKeepTheOrderOfWhatWasSeen) {
+    std::vector<Seen> seen = {Look()};
+    PoseFromPhoto();
+    // The light is edited while the photo still poses the figure: the pose so far is a step before the light's.
+    seen.push_back(Look());
+    EditLight(0.5f);
+    RunFrames(3);
+    seen.push_back(Look());
+    // An undo while capture runs ends it, and takes the light back; the figure stays posed by the photo.
+    Undo();
+    EXPECT_FALSE(Service()->IsRunning());
+    ExpectSeen(seen[1], "the light undone");
+    RunFrames(5);
+    ExpectSeen(seen[1], "and capture does not pose the figure again");
+    Undo();
+    ExpectSeen(seen[0], "the photo's pose undone");
+    Redo();
+    Redo();
+    ExpectSeen(seen[2], "both redone");
+
+    // A capture that changed nothing is no step: the undo after it takes back the light.
+    Open();
+    RunFrames(3);
+    EventManager::Post(MoCapEvent::CLOSE_MOCAP);
+    Undo();
+    ExpectSeen(seen[1], "the light undone again");
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 

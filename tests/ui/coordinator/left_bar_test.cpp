@@ -11,6 +11,7 @@
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
 #include "render/painting/painting_com.h"
 #include "scene/archive/archive_base.h"
@@ -21,6 +22,7 @@
 #include "ui/panels/channel_box/channel_box_view.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/panels/over_view/over_view.h"
+#include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/rows/button_group.h"
 #include "viewport/cameras/camera_com.h"
@@ -220,6 +222,44 @@ TEST_F(LeftBarTest, TheSelectionRulesAreSentAndFollowTheService) {
     Tap("框显");
     EXPECT_EQ(CountQueued("SelectAllObj"), 1u);
     EXPECT_EQ(LastQueued<pb::UpdateBoxShow>().stype(), pb::UpdateBoxShow::Auto);
+}
+
+TEST_F(LeftBarTest, BoxShowFillsTheViewWithTheSelectedFigureOfANewIllustration) {
+    // A new illustration's view keeps the lens that it had, whatever the free view's own lens setting says.
+    KuvoLabManager::openUI()->Show();
+    RunFrames();
+    Tap("16:9", 1);
+    RunUntil([this] { return CountQueued("OpenPainting") > 0; }, "the new page");
+    RunFrames(10);
+    SelectFigure();
+    const Ref<GoEntity> figure = Ring::Get().GetGoEntity<SelectedTarget>();
+    ASSERT_TRUE(figure);
+    Tap("框显");
+    RunSeconds(1);
+    // Where the corners of the figure's box come on the screen, as the view's camera shows them.
+    std::optional<Bounds> box;
+    for (const Ref<Renderer>& renderer : figure->GetTransform().GetComponentsInChildren<Renderer>()) {
+        if (!box) box = renderer->WorldBounds();
+        box->Encapsulate(renderer->WorldBounds());
+    }
+    ASSERT_TRUE(box);
+    const Camera& view = *World::Com<LayerCom>()->mainCamera();
+    float low = kInfinity, high = -kInfinity, left = kInfinity, right = -kInfinity;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 extent = box->Extents();
+        const Vec3 point = box->Center() + Vec3{corner & 1 ? extent.x : -extent.x, corner & 2 ? extent.y : -extent.y,
+                                                corner & 4 ? extent.z : -extent.z};
+        const Vec3 seen = view.WorldToScreenPoint(point);
+        low = std::min(low, seen.y);
+        high = std::max(high, seen.y);
+        left = std::min(left, seen.x);
+        right = std::max(right, seen.x);
+    }
+    const Vec2 screen = ToVec2(view.PixelSize());
+    EXPECT_GT(high - low, screen.y * 0.5f) << "the figure fills the view";
+    EXPECT_LT(high - low, screen.y) << "and all of it shows";
+    EXPECT_NEAR((low + high) / 2, screen.y / 2, screen.y * 0.1f);
+    EXPECT_NEAR((left + right) / 2, screen.x / 2, screen.x * 0.1f);
 }
 
 TEST_F(LeftBarTest, ASelectionSwapsTheViewControlsForTheGizmoModes) {

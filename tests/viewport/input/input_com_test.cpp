@@ -4,15 +4,19 @@
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
 #include "platform/assets/resources.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/picture.h"
 #include "platform/device/screen.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/raycast.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "scene/archive/archive_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "support/engine_test.h"
 #include "viewport/cameras/camera_com.h"
+#include "viewport/input/pointer_navigation.h"
 #include "viewport/selection/obj_select_com.h"
 
 namespace Kuvo3 {
@@ -81,6 +85,11 @@ protected:
     }
 
     static Transform& View() { return World::Com<LayerCom>()->mainCamera()->GetTransform(); }
+    /// The point of a ray from the view that lies as deep in the view as `point`.
+    static Vec3 DeepAs(Vec3 point, const Ray& ray) {
+        const Vec3 forward = View().Forward();
+        return ray.PointAt(Dot(point - ray.origin, forward) / Dot(ray.direction, forward));
+    }
     static ArchiveCamera& FreeView() { return *CameraCom::FindCamera(0); }
 
     InputCom& input = *World::Com<InputCom>();
@@ -98,6 +107,114 @@ TEST(GestureMaths, TheAngleOfATurnIgnoresItsSignAndTinyTurns) {
     EXPECT_NEAR(GestureAngle(Quat::AngleAxis(30, {0, 0, 1})), 30, 1e-3);
     EXPECT_NEAR(GestureAngle(Quat::AngleAxis(-12, {0, 1, 0})), 12, 1e-3);
     EXPECT_EQ(GestureAngle(Quat::AngleAxis(0.1f, {0, 0, 1})), 0);
+}
+
+TEST(PointerMaths, AWheelNotchInAndOneOutComeBackAndThePanKeepsTheAnchorUnderThePointer) {
+    EXPECT_EQ(PointerNavigation::WheelShare(0), 0);
+    EXPECT_NEAR(PointerNavigation::WheelShare(1), 0.15f, 1e-6);
+    EXPECT_NEAR((1 - PointerNavigation::WheelShare(3)) * (1 - PointerNavigation::WheelShare(-3)), 1, 1e-6);
+
+    // A view at the origin looking along +z, and a point 5 m ahead and 1 m to its right.
+    const Vec3 anchor{1, 0, 5};
+    const struct {
+        const char* view;
+        Ray pointer;
+        Vec3 move;
+    } kCases[] = {
+        // In perspective the pointer shows the middle of the picture: the view must come 1 m to the right.
+        {"perspective", Ray::Through({0, 0, 0.3f}, {0, 0, 5}), {1, 0, 0}},
+        {"perspective, the pointer halfway",
+         {Normalize(Vec3{0.5f, 0, 5}) * 0.3f, Normalize(Vec3{0.5f, 0, 5})},
+         {0.5f, 0, 0}},
+        // In an orthographic view the rays are parallel, each from its own place on the view's plane.
+        {"orthographic", {{0.25f, 0.5f, 0}, kForward}, {0.75f, -0.5f, 0}},
+    };
+    for (const auto& test : kCases) {
+        EXPECT_THAT(PointerNavigation::PanKeepingUnderPointer({}, kForward, test.pointer, anchor), IsNear(test.move))
+            << test.view;
+    }
+}
+
+TEST_F(Gestures, TheWheelZoomsAboutWhatThePointerShowsAndBackAgain) {
+    const Ref<SceneObject> box = SceneObject::Create("box");
+    box->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    box->GetTransform().SetPosition(kTarget + Vec3{0.8f, 0.4f, 0});
+    RunFrames();
+    const Camera& camera = *World::Com<LayerCom>()->mainCamera();
+    const Vec3 home = View().Position();
+    const struct {
+        const char* what;
+        Vec2 pointer;
+    } kPlaces[] = {{"over the box", camera.WorldToScreenPoint(box->GetTransform().Position()).XY()},
+                   {"over nothing", {60, 200}}};
+    for (const auto& place : kPlaces) {
+        SCOPED_TRACE(place.what);
+        const Ray ray = camera.ScreenPointToRay(place.pointer);
+        const std::optional<RayHit> hit = Raycast(ray);
+        // With nothing under it, the pointer shows its point as deep as the target is.
+        const Vec3 shown = hit ? hit->point : DeepAs(kTarget, ray);
+        const float before = Distance(View().Position(), shown);
+        Input::FeedMouseMove(place.pointer);
+        Input::FeedWheel({0, 2});
+        RunFrames(2);
+        EXPECT_NEAR(Distance(View().Position(), shown), before * 0.85f * 0.85f, 1e-3) << "two notches in";
+        EXPECT_THAT(camera.WorldToScreenPoint(shown).XY(), IsNear(place.pointer, 0.5f));
+        EXPECT_LT(Distance(FreeView().GetTransform().Position(), View().Position()), 1e-4) << "the camera follows";
+        Input::FeedWheel({0, -2});
+        RunFrames(2);
+        EXPECT_THAT(View().Position(), IsNear(home, 1e-4f)) << "and two out";
+    }
+    // Over a panel the wheel is the panel's.
+    const Ref<RectTransform> panel = RectTransform::Create("Panel");
+    panel->GetObject().AddComponent<Canvas>();
+    const Ref<RectTransform> strip = RectTransform::Create("Strip", panel->GetTransform());
+    strip->SetAnchors({0, 0});
+    strip->SetOffsets({0, 0}, {200, 60});
+    strip->GetObject().AddComponent<RawImage>();
+    RunFrames();
+    Input::FeedMouseMove({100, 30});
+    Input::FeedWheel({0, 3});
+    RunFrames(2);
+    EXPECT_THAT(View().Position(), IsNear(home));
+    EXPECT_THAT(TouchReports(), IsEmpty()) << "the mouse's own ways are no touches for the host";
+}
+
+TEST_F(Gestures, ARightOrMiddleDragPansByThePointersDistanceKeepingWhatItShowsUnderIt) {
+    const Camera& camera = *World::Com<LayerCom>()->mainCamera();
+    const Vec2 from{100, 300}, to{420, 610};
+    for (const MouseButton button : {MouseButton::Right, MouseButton::Middle}) {
+        SCOPED_TRACE(button == MouseButton::Right ? "right" : "middle");
+        const Pose before = View().WorldPose();
+        const Vec3 target = World::Com<CameraCom>()->targetPos();
+        const Ray ray = camera.ScreenPointToRay(from);
+        const Vec3 grabbed = DeepAs(target, ray);
+        Input::FeedMouseMove(from);
+        Input::FeedMouseButton(button, true);
+        RunFrames();
+        for (int i = 1; i <= 8; ++i) {
+            Input::FeedMouseMove(Lerp(from, to, i / 8.0f));
+            RunFrames();
+            EXPECT_THAT(camera.WorldToScreenPoint(grabbed).XY(), IsNear(Lerp(from, to, i / 8.0f), 0.5f));
+        }
+        Input::FeedMouseButton(button, false);
+        RunFrames();
+        EXPECT_THAT(View().Rotation(), IsNear(before.rotation)) << "a pan does not turn the view";
+        const Vec3 moved = View().Position() - before.position;
+        EXPECT_THAT(World::Com<CameraCom>()->targetPos(), IsNear(target + moved)) << "the target goes along";
+        Input::FeedMouseMove({500, 900});
+        RunFrames(3);
+        EXPECT_THAT(View().Position(), IsNear(before.position + moved)) << "a pointer that moves freely pans nothing";
+        // The same drag the other way takes the view back.
+        Input::FeedMouseMove(to);
+        Input::FeedMouseButton(button, true);
+        RunFrames();
+        Input::FeedMouseMove(from);
+        RunFrames();
+        Input::FeedMouseButton(button, false);
+        RunFrames();
+        EXPECT_THAT(View().Position(), IsNear(before.position, 1e-4f));
+    }
+    EXPECT_THAT(TouchReports(), IsEmpty());
 }
 
 TEST_F(Gestures, AOneFingerDragOrbitsAtTheTargetDistanceAndIsOneCameraUndoStep) {

@@ -224,6 +224,59 @@ TEST_F(Shortcuts, KeysTypedIntoAFieldAreItsText) {
     EXPECT_EQ(compared(), 1);
 }
 
+TEST_F(Shortcuts, ControlZUndoesAndWithShiftOrControlYRedoesUnlessAFieldHasTheKeyboard) {
+    const Ref<ArchiveBase> prop = AddProp("pro_box");
+    Select({prop});
+    // Two values typed into the channel box, each taken as the pointer lets go.
+    for (const float value : {1, 2}) {
+        Channel(Edit::SetCurValue, pb::MoveX, value);
+        ReleasePointer();
+    }
+    const auto x = [&] { return prop->GetTransform().LocalPosition().x; };
+    ASSERT_FLOAT_EQ(x(), 2);
+    const struct {
+        const char* keys;
+        std::vector<Key> modifiers;
+        Key key;
+        float x;
+    } kSteps[] = {
+        {"Ctrl+Z", {Key::LeftControl}, Key::Z, 1},
+        {"Ctrl+Z again", {Key::LeftControl}, Key::Z, 0},
+        {"Ctrl+Shift+Z", {Key::LeftControl, Key::LeftShift}, Key::Z, 1},
+        {"Ctrl+Y", {Key::LeftControl}, Key::Y, 2},
+        {"Z alone", {}, Key::Z, 2},
+        {"the right Ctrl", {Key::RightControl}, Key::Z, 2},
+    };
+    for (const auto& step : kSteps) {
+        for (const Key key : step.modifiers) Input::FeedKey(key, true);
+        RunFrames();
+        Press({}, {step.key});
+        for (const Key key : step.modifiers) Input::FeedKey(key, false);
+        RunFrames();
+        EXPECT_FLOAT_EQ(x(), step.x) << step.keys;
+    }
+
+    // While a field is being edited, Ctrl+Z belongs to it.
+    Press({Key::LeftControl}, {Key::Z});
+    ASSERT_FLOAT_EQ(x(), 1);
+    const Ref<RectTransform> panel = RectTransform::Create("Panel");
+    panel->GetObject().AddComponent<Canvas>();
+    const Ref<RectTransform> box = RectTransform::Create("Value", panel->GetTransform());
+    box->SetAnchors({0, 0});
+    box->SetOffsets({0, 0}, {200, 60});
+    box->GetObject().AddComponent<RawImage>();
+    const Ref<TextInput> field = box->GetObject().AddComponent<TextInput>();
+    field->label = RectTransform::Create("Label", box->GetTransform())->GetObject().AddComponent<platform::Text>();
+    for (const TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+        Input::FeedTouch(0, phase, {100, 30});
+        RunFrames();
+    }
+    ASSERT_EQ(TextInput::Editing(), field);
+    Press({Key::LeftControl}, {Key::Z});
+    Press({Key::LeftControl}, {Key::Y});
+    EXPECT_FLOAT_EQ(x(), 1);
+}
+
 TEST_F(Shortcuts, OnlyTheFirstKeyOfTheTableActsInAFrame) {
     Press({}, {Key::Insert, Key::S});
     EXPECT_FALSE(gizmo.isChangeAxis) << "S comes first";
