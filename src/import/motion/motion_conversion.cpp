@@ -20,6 +20,7 @@
 #include "platform/math/scalar.h"
 #include "platform/model_import/model_importer.h"
 #include "platform/rendering/camera.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/worker.h"
 
 namespace Kuvo3::MotionConversion {
@@ -188,7 +189,13 @@ platform::Routine ReadMMDAnimationOverFrames(std::filesystem::path path, std::fi
     MMDConversion conversion = SetUpMMDConversion(scratch, std::move(reader), path, savePath);
     HumanAnimCopier& copier = *conversion.copier;
     copier.StartCopy(std::move(conversion.setting));
-    while (!copier.CopyFrames(std::chrono::steady_clock::now() + kCopyBudget)) {
+    // On a stepped clock a frame lasts as long as its work takes, and the motion is copied whole, so that the import
+    // ends in the same frame however fast the machine is.
+    const auto budget = [] {
+        return platform::Clock::IsStepped() ? std::chrono::steady_clock::time_point::max()
+                                            : std::chrono::steady_clock::now() + kCopyBudget;
+    };
+    while (!copier.CopyFrames(budget())) {
         co_await platform::NextFrame();
         // The rigs are kept across scene loads, but anything else may still destroy them.
         if (!conversion.copier) throw Error("The rigs converting {} are gone", path.string());
