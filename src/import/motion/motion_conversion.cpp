@@ -202,6 +202,9 @@ platform::Routine ReadMMDAnimationOverFrames(std::filesystem::path path, std::fi
     }
     auto writing = platform::OnWorker(
         [anim = copier.FinishCopy(), savePath] { return ProtocalTools::WriteMsgToFile(savePath, anim); });
+    // Stopped meanwhile, at exit or with its caller, the routine lets the file be written first: the caller removes
+    // the folder it is written into once the routine has gone.
+    const ScopeExit awaitWriting([&writing] { writing.WaitUntilDone(); });
     if (!co_await writing) throw Error("The motion could not be written to {}", savePath.string());
     Log("动画转换成功,输出到路径：{}", savePath.string());
 }
