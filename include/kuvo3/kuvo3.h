@@ -39,8 +39,9 @@ typedef struct kuvo3_settings {
     bool editor;     /* Starts the in-engine editor, which stands in for a host: for tools and tests, not for apps. */
     bool resizable;  /* The screen is a desktop window, which may be resized across the square; a phone's is not. */
     /* Each kuvo3_run_frame steps the clock by a set amount rather than by the time that passed, as a script does: a
-     * frame then takes the answers of the work that it hands to other threads, such as tracking a person in a
-     * picture, before it goes on, so that a run repeats exactly however busy the machine is. */
+     * frame then first waits for the answers of the work that earlier frames handed to other threads (reading files,
+     * converting motions, the library's requests, tracking a person in a picture), for up to 20 seconds, so that a run
+     * repeats exactly however busy the machine is. Without it, frames never wait and answers land when they come. */
     bool stepped_clock;
 } kuvo3_settings;
 

@@ -1,6 +1,7 @@
 """Runs the kuvo3 program as a user would. Arguments: the program, and the folder of the examples."""
 
 import json
+import math
 import os
 import pathlib
 import re
@@ -9,6 +10,9 @@ import subprocess
 import sys
 import tempfile
 import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
+from repeat_runs import differences, twice  # noqa: E402
 
 PROGRAM, EXAMPLES = sys.argv[1], pathlib.Path(sys.argv[2])
 MANNEQUIN = '{"send": "AddActor", "with": {"id": "ch_mannequin", "path": "$LIBRARY/ch/ch_mannequin.kvb"}}'
@@ -93,12 +97,12 @@ class Program(unittest.TestCase):
                 self.assertEqual(kuvo3(*arguments).returncode, 2)
         self.assertRegex(kuvo3("--version").stdout, r"^kuvo3 \d+\.\d+\.\d+$")
 
-    def test_every_example_plays_as_its_header_says(self):
+    def test_every_example_plays_as_its_header_says_and_again_exactly_so(self):
         for example in sorted(EXAMPLES.glob("*.jsonl")):
             text = example.read_text()
             header = "\n".join(line for line in text.split("\n{", 1)[0].splitlines() if line.startswith("#"))
             screen, data = re.search(r"--screen (\d+x\d+)", header), re.search(r"--data (\S+?)[,.;:]?(\s|$)", header)
-            with self.subTest(example.name), tempfile.TemporaryDirectory() as folder:
+            with self.subTest(example.name):
                 self.assertIn("--screen", header, "the header says what screen the example is framed for")
                 if "$DATA" in text:
                     self.assertIsNotNone(data, "an example that writes to its data folder says where to keep it")
@@ -106,9 +110,11 @@ class Program(unittest.TestCase):
                 # An example of the editor's taps says so, and at what density it is framed.
                 dpi = re.search(r"--dpi (\d+)", header)
                 options += (["--editor"] if "--editor" in header else []) + (["--dpi", dpi[1]] if dpi else [])
-                result = kuvo3("run", "--quiet", *options, example, folder=folder)
-                self.assertEqual(result.returncode, 0, result.stderr)
-                self.assertEqual(result.stderr, "")
+                with twice([PROGRAM, "run", "--quiet", *options, example]) as runs:
+                    for result, _ in runs:
+                        self.assertEqual(result.returncode, 0, result.stderr)
+                        self.assertEqual(result.stderr, "")
+                    self.assertEqual(differences(runs), [], "the two runs differ")
 
     def test_without_a_data_folder_what_a_script_writes_there_is_kept_and_named(self):
         shot = '{"screenshot": "$DATA/shots/a.png"}'
@@ -153,11 +159,71 @@ class Program(unittest.TestCase):
                 self.assertIn(menu, shown)
 
     def test_with_the_editor_and_no_window_a_run_repeats_exactly(self):
-        runs = [kuvo3("run", "--quiet", "--editor", "-", script='{"frames": 30}') for _ in range(2)]
-        for run in runs:
-            self.assertEqual(run.returncode, 0, run.stderr)
-        self.assertIn('"method": "LoadKuvoSceneFinished"', runs[0].stdout)
-        self.assertEqual(runs[0].stdout, runs[1].stdout)
+        # A new illustration and a figure from the library, which the engine serves itself over loopback.
+        script = "\n".join([
+            '{"frames": 10}',
+            '{"tap": {"label": "16:9", "nth": 1}}',
+            '{"frames": 30}',
+            '{"tap": "添加角色"}',
+            '{"tap": "已购"}',
+            '{"frames": 10}',
+            '{"tap": "关节人偶"}',
+            '{"frames": 60}',
+            '{"screenshot": "figure.png"}',
+        ])
+        with twice([PROGRAM, "run", "--quiet", "--editor", "--screen", "1600x1000", "--dpi", "96", "-"],
+                   script) as runs:
+            for run, _ in runs:
+                self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertIn('"method": "LoadKuvoSceneFinished"', runs[0][0].stdout)
+            self.assertIn('"queued": "AddActor"', runs[0][0].stdout)
+            self.assertEqual(differences(runs), [])
+
+    def test_a_script_imports_a_motion_keeps_it_as_its_own_and_poses_a_figure_with_it_in_a_few_frames(self):
+        def vmd(keys):
+            """An MMD motion of bone keys, each (bone, frame, degrees about z), and of nothing else."""
+            data = b"Vocaloid Motion Data 0002".ljust(30, b"\0") + b"model".ljust(20, b"\0")
+            data += struct.pack("<I", len(keys))
+            for bone, frame, degrees in keys:
+                half = math.radians(degrees) / 2
+                data += bone.encode("shift_jis").ljust(15, b"\0")
+                data += struct.pack("<I7f", frame, 0, 0, 0, 0, 0, math.sin(half), math.cos(half))
+                data += bytes([20, 0, 0, 0, 20, 0, 0, 0, 107, 0, 0, 0, 107, 0, 0, 0] * 4)
+            return data + struct.pack("<5I", 0, 0, 0, 0, 0)  # Faces, cameras, lights, shadows, IK.
+
+        operation = '{{"send": "ImportAssetOperation", "with": {{"operType": "{}", "operTarget": "MMD_Anim", ' \
+                    '"Path": "{}"{}}}}}'
+        script = "\n".join([
+            '{"send": "LoadKuvoScene"}',
+            '{"await": "LoadKuvoSceneFinished"}',
+            MANNEQUIN,
+            operation.format("Import", "wave.vmd", ""),
+            operation.format("CreateDiy", "wave", ', "ext": {"@type": "type.googleapis.com/kuvo3.ImportSaveDiyExt", '
+                                                  '"saveName": "mine"}'),
+            operation.format("Load", "wave", ', "ext": {"@type": "type.googleapis.com/kuvo3.ImportedActorAnimExt", '
+                                             '"type": "Curve", "index": 5}'),
+            '{"frames": 10}',
+            '{"send": "SaveKuvoScene", "with": {"path": "$DATA/waving.scene"}}',
+            '{"await": "SaveKuvoSceneDone"}',
+            '{"seek": 40}',
+            '{"screenshot": "waving.png"}',
+        ])
+        motion = vmd([("左腕", 0, 0), ("左腕", 48, 60)])
+        with tempfile.TemporaryDirectory() as picked:
+            (pathlib.Path(picked) / "wave.vmd").write_bytes(motion)
+            with twice([PROGRAM, "run", "--data", "data", "--screen", "300x300", "-"],
+                       script.replace("wave.vmd", str(pathlib.Path(picked) / "wave.vmd"))) as runs:
+                for run, folder in runs:
+                    self.assertEqual(run.returncode, 0, run.stderr)
+                    self.assertNotIn("Cannot write", run.stderr)
+                    self.assertNotIn('"LoadAssetError"', run.stdout)
+                    converted = folder / "data/import/MmdAnim/wave/wave.bytes"
+                    self.assertTrue(converted.is_file(), "the motion is converted into the store")
+                    self.assertEqual((folder / "data/self/ActorAnim/mine.bytes").read_bytes(), converted.read_bytes())
+                    self.assertFalse((folder / "data/import/.staging/MmdAnim/wave").exists())
+                    # The figure's node in the scene carries the motion's keys.
+                    self.assertIn(b"localEulerAngles", (folder / "data/waving.scene").read_bytes())
+                self.assertEqual(differences(runs), [])
 
     def test_a_tap_that_finds_no_single_button_or_text_with_nowhere_to_go_exits_with_2_and_names_the_line(self):
         for step, fault in [

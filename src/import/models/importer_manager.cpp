@@ -96,7 +96,8 @@ void ImporterManager::LoadDazFBX(const Kuvo3::ImportAsset& asset) {
         });
 }
 
-void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std::function<void(Ref<GoEntity>)> cb) {
+void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std::function<void(Ref<GoEntity>)> cb,
+                              std::function<void()> failed) {
     Log("$$$$ Import : {}", asset.filePath);
     platform::ModelImportOptions options;
     if (isHuman) {
@@ -115,52 +116,65 @@ void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std
         {
             .progress = [fileName](float p) { Log("正在加载模型{}  {}%", fileName, p * 100); },
             .model =
-                [isHuman, type, path, cb](Ref<SceneObject> root) {
-                    if (!root) return;
+                [isHuman, type, path, cb, failed](Ref<SceneObject> root) {
+                    const auto fail = [&failed] {
+                        if (failed) failed();
+                    };
+                    if (!root) return fail();
                     // The model arrives frames after the request, so nothing else tells the host's outliner of it.
                     const auto snapshot = [] { World::Com<ArchiveCom>()->SceneSnapshot(); };
                     if (!isHuman) {
                         const Ref<GoEntity> entity = AfterLoadingGeneFBX(*root, path);
-                        if (!entity) return;
+                        if (!entity) return fail();
                         snapshot();
                         if (cb) cb(entity);
                         return;
                     }
                     const Ref<GoEntity> entity = AfterLoadingHumanFBX(*root, path);
-                    if (entity) snapshot();
-                    if (!entity || type != AssetType::cc) return;
+                    if (!entity) return fail();
+                    snapshot();
+                    if (type != AssetType::cc) return;
                     if (const Ref<Transform> eyes = root->GetTransform().Find("CC_Base_EyeOcclusion")) {
                         eyes->GetObject().SetActive(false);
                     }
                 },
             .materials = [fileName](Ref<SceneObject>) { Log("材质加载成功{}", fileName); },
             .error =
-                [fileName](std::exception_ptr failure) {
+                [fileName, failed](std::exception_ptr failure) {
                     LogError("加载模型{}失败 {}", fileName, platform::Described(failure));
+                    if (failed) failed();
                 },
         });
 }
 
-void ImporterManager::LoadVRM(const Kuvo3::ImportAsset& asset) {
+void ImporterManager::LoadVRM(const Kuvo3::ImportAsset& asset, std::function<void()> failed) {
     Log("加载vrm{}", asset.filePath);
     platform::ModelImportOptions options{.animation = platform::ModelImportOptions::Animation::Humanoid};
     platform::ModelImporter::LoadAsync(
         asset.filePath, std::move(options),
         {
             .model =
-                [path = asset.filePath](Ref<SceneObject> root) {
-                    if (!root) return;
+                [path = asset.filePath, failed](Ref<SceneObject> root) {
+                    if (!root) {
+                        if (failed) failed();
+                        return;
+                    }
                     for (const Ref<Renderer>& renderer : root->GetComponentsInChildren<Renderer>(Inactive::Include)) {
                         renderer->SetEnabled(true);
                     }
                     Log("加载成功{}", root->name);
                     root->GetTransform().SetPosition({});
                     root->GetTransform().SetRotation({});
-                    if (AfterLoadingHumanFBX(*root, path)) World::Com<ArchiveCom>()->SceneSnapshot();
+                    if (AfterLoadingHumanFBX(*root, path)) {
+                        World::Com<ArchiveCom>()->SceneSnapshot();
+                    } else if (failed) {
+                        failed();
+                    }
                 },
             .error =
-                [path = asset.filePath](std::exception_ptr failure) {
+                [path = asset.filePath, failed](std::exception_ptr failure) {
                     LogError("加载vrm{}失败 {}", path, platform::Described(failure));
+                    if (failed) failed();
                 },
         });
 }

@@ -21,6 +21,7 @@
 #include "platform/math/scalar.h"
 #include "platform/model_import/model_importer.h"
 #include "platform/rendering/camera.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/worker.h"
 
 namespace Kuvo3::MotionConversion {
@@ -195,8 +196,14 @@ platform::Routine ReadMMDAnimationOverFrames(std::filesystem::path path, std::fi
     MMDConversion conversion = SetUpMMDConversion(scratch, std::move(reader), path, savePath);
     HumanAnimCopier& copier = *conversion.copier;
     copier.StartCopy(std::move(conversion.setting));
+    // On a stepped clock a frame lasts as long as its work takes, and the motion is copied whole, so that the import
+    // ends in the same frame however fast the machine is.
+    const auto deadline = [](std::chrono::steady_clock::duration budget) {
+        return platform::Clock::IsStepped() ? std::chrono::steady_clock::time_point::max()
+                                            : std::chrono::steady_clock::now() + budget;
+    };
     auto budget = CopyBudget({});
-    while (!copier.CopyFrames(std::chrono::steady_clock::now() + budget)) {
+    while (!copier.CopyFrames(deadline(budget))) {
         const auto sliceEnd = std::chrono::steady_clock::now();
         co_await platform::NextFrame();
         budget = CopyBudget(std::chrono::steady_clock::now() - sliceEnd);
@@ -205,6 +212,9 @@ platform::Routine ReadMMDAnimationOverFrames(std::filesystem::path path, std::fi
     }
     auto writing = platform::OnWorker(
         [anim = copier.FinishCopy(), savePath] { return ProtocalTools::WriteMsgToFile(savePath, anim); });
+    // Stopped meanwhile, at exit or with its caller, the routine lets the file be written first: the caller removes
+    // the folder it is written into once the routine has gone.
+    const ScopeExit awaitWriting([&writing] { writing.WaitUntilDone(); });
     if (!co_await writing) throw Error("The motion could not be written to {}", savePath.string());
     Log("动画转换成功,输出到路径：{}", savePath.string());
 }

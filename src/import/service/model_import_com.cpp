@@ -21,32 +21,63 @@ void ModelImportCom::OnImportAssetOperation(const pb::ImportAssetOperation& requ
     if (operations_.size() == 1) StartRoutine(RunOperations());
 }
 
+namespace {
+
+/// The item that an operation names, and its file: the picked file of an import, else the item's folder.
+std::pair<std::string, std::filesystem::path> SubjectOf(const pb::ImportAssetOperation& request,
+                                                        const std::filesystem::path& store) {
+    if (request.opertype() != pb::ImportAssetOperation::Import) return {request.path(), store / request.path()};
+    const std::string name = std::filesystem::path(request.path()).filename().string();
+    return {name.substr(0, name.rfind('.')), request.path()};
+}
+
+}  // namespace
+
+void ModelImportCom::AnswerFailure(const std::string& name, const std::filesystem::path& file) {
+    pb::LoadAssetError error;
+    error.set_assetid(name);
+    error.set_assetpath(file.string());
+    ProtocalTools::SendProtocal(pb::Command::LoadAssetError, error);
+}
+
 Routine ModelImportCom::RunOperations() {
     for (; !operations_.empty(); operations_.pop_front()) {
-        // One that fails is logged, and the next one goes on.
+        const pb::ImportAssetOperation& request = operations_.front();
+        // One that fails is logged and answered, and the next one goes on.
+        bool succeeded = false;
         try {
-            co_await Operate(operations_.front());
+            co_await Operate(request, succeeded);
         } catch (const std::exception& failure) {
             LogError("{}", failure.what());
+            succeeded = false;
         }
+        if (succeeded) continue;
+        const auto [name, file] = SubjectOf(request, StoreOf(request.opertarget()));
+        AnswerFailure(name, file);
     }
 }
 
-Routine ModelImportCom::Operate(pb::ImportAssetOperation request) {
+Routine ModelImportCom::Operate(pb::ImportAssetOperation request, bool& succeeded) {
+    succeeded = true;
     switch (request.opertype()) {
         case pb::ImportAssetOperation::Import:
-            co_await ImportAssetOverFrames(request.opertarget(), request.path());
-            co_return;
+            co_await ImportAssetOverFrames(request.opertarget(), request.path(), succeeded);
+            break;
         case pb::ImportAssetOperation::Load:
-            co_await LoadMotionOverFrames(request.opertarget(), request.path(), request.ext());
-            co_return;
-        case pb::ImportAssetOperation::Delete: co_return DeleteAsset(request.opertarget(), request.path());
+            co_await LoadMotionOverFrames(request.opertarget(), request.path(), request.ext(), succeeded);
+            break;
+        case pb::ImportAssetOperation::Delete: DeleteAsset(request.opertarget(), request.path()); break;
         case pb::ImportAssetOperation::CreateDiy: {
             pb::ImportSaveDiyExt name;
-            if (!request.ext().UnpackTo(&name)) co_return LogWarning("CreateDiy needs an ImportSaveDiyExt");
-            co_return CreateDiy(request.opertarget(), request.path(), name.savename());
+            if (!request.ext().UnpackTo(&name)) {
+                LogWarning("CreateDiy needs an ImportSaveDiyExt");
+                succeeded = false;
+                break;
+            }
+            succeeded = CreateDiy(request.opertarget(), request.path(), name.savename());
+            break;
         }
-        default: co_return;
+        default: break;
     }
 }
 

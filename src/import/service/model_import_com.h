@@ -26,7 +26,8 @@ class ArchiveProp;
 ///
 /// The host's `ImportAssetOperation`s run one after another, in the order they came. Importing an MMD motion and
 /// loading a motion onto an actor take the following frames, with the heavy work on workers, and the operations that
-/// came after wait for them; a frame never waits for a whole motion.
+/// came after wait for them; with real time a frame never waits for a whole motion. An operation that fails, now or
+/// when its model arrives frames later, is answered with `LoadAssetError`: the item's name and the file or folder.
 class ModelImportCom final : public ComSingleton<ModelImportCom> {
 public:
     /// The extension, without its dot, of the file that is imported or of the one that is kept.
@@ -39,17 +40,22 @@ public:
     static bool IsItemName(std::string_view name);
 
     /// Copies or converts the file into the store. Done when it returns; the outcome is one line of the log. An
-    /// earlier item of the same name is replaced only when the new one is complete.
-    void ImportAsset(pb::ImportAssetType type, const std::string& path);
+    /// earlier item of the same name is replaced only when the new one is complete. False when nothing was stored.
+    bool ImportAsset(pb::ImportAssetType type, const std::string& path);
     /// The items of a kind, in the order the file system lists them. Folders without their main file are deleted.
     std::vector<std::string> GetLocalAssetNames(pb::ImportAssetType type);
     bool LoadImportedAssetByName(pb::ImportAssetType type, const std::string& name, const Any& ext);
     /// Puts the item in that folder (an imported or a self-made one) into the scene. False when the folder holds no
-    /// main file or the file does not fit the kind; models and sounds arrive over the following frames.
+    /// main file, the file does not fit the kind or the operation lacks its arguments; models and sounds arrive over
+    /// the following frames, and one that cannot be read then is answered with `LoadAssetError`.
     bool LoadImportedAsset(pb::ImportAssetType type, const std::string& path, const Any& ext);
     void DeleteAsset(pb::ImportAssetType type, const std::string& name);
-    /// Copies an item into the user's own items under a new name.
-    void CreateDiy(pb::ImportAssetType type, const std::string& name, const std::string& newName);
+    /// Copies an item into the user's own items under a new name. False when there is no such item or no copy was
+    /// made.
+    bool CreateDiy(pb::ImportAssetType type, const std::string& name, const std::string& newName);
+
+    /// Tells the host that an operation on the store failed: `LoadAssetError` with the item's name and its file.
+    static void AnswerFailure(const std::string& name, const std::filesystem::path& file);
 
     /// Decodes a local sound file over the following frames and hands `cb` the clip, or none when it cannot be
     /// decoded; at once with none when there is no such file. `type` is the caller's audio type, which the decoder
@@ -88,11 +94,12 @@ private:
     void OnCreate() override;
     void OnImportAssetOperation(const pb::ImportAssetOperation& request);
     Routine RunOperations();
-    Routine Operate(pb::ImportAssetOperation request);
-    /// `ImportAsset`, with an MMD motion converted over frames.
-    Routine ImportAssetOverFrames(pb::ImportAssetType type, std::string path);
-    /// `LoadImportedAssetByName`, with a body motion read and keyed over frames.
-    Routine LoadMotionOverFrames(pb::ImportAssetType type, std::string name, Any ext);
+    /// Runs one operation; `succeeded` is cleared when it fails.
+    Routine Operate(pb::ImportAssetOperation request, bool& succeeded);
+    /// `ImportAsset`, with an MMD motion converted over frames. `stored` is set once the item is in the store.
+    Routine ImportAssetOverFrames(pb::ImportAssetType type, std::string path, bool& stored);
+    /// `LoadImportedAssetByName`, with a body motion read and keyed over frames. `loaded` is cleared when it fails.
+    Routine LoadMotionOverFrames(pb::ImportAssetType type, std::string name, Any ext, bool& loaded);
     /// The checks before an import; the item's name when they pass, else a logged refusal.
     std::optional<std::string> CheckImport(pb::ImportAssetType type, const std::string& path) const;
     /// Swaps a complete item in, in place of an earlier one of its name.
@@ -126,12 +133,12 @@ private:
 
     std::optional<std::string> ImportIntoStaging(pb::ImportAssetType type, const std::string& path,
                                                  const std::filesystem::path& staging, std::string& itemName);
-    void LoadMotionOntoActor(pb::ImportAssetType type, const std::filesystem::path& file, const Any& ext);
+    bool LoadMotionOntoActor(pb::ImportAssetType type, const std::filesystem::path& file, const Any& ext);
     /// Adds the motion to the actor's track as a clip named after its file.
     void AddMotionClip(const pb::ImportedActorAnimExt& target, const std::filesystem::path& file,
                        const pb::KuvoAnim& anim);
     bool LoadCameraMotion(const std::filesystem::path& file);
-    void LoadAudioOntoTrack(const std::filesystem::path& file, const Any& ext);
+    bool LoadAudioOntoTrack(const std::filesystem::path& file, const Any& ext);
 
     std::optional<platform::HumanoidMapper> mixamoMapper;
     std::deque<pb::ImportAssetOperation> operations_;  // The running one first.

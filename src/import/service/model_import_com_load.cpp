@@ -34,6 +34,11 @@ std::optional<fs::path> FindMainFile(pb::ImportAssetType type, const fs::path& f
 
 float TimelineSeconds() { return static_cast<float>(AnimModel::Instance().TimeLine_Frame) / 24; }
 
+/// The host hears of an item that arrives as nothing, frames after its load was asked for.
+std::function<void()> AnswerFailureOf(const fs::path& file) {
+    return [file] { ModelImportCom::AnswerFailure(file.stem().string(), file); };
+}
+
 /// The local address under which a sound file is requested.
 std::string LocalAddress(const fs::path& file) { return "file:///" + file.string(); }
 
@@ -44,7 +49,7 @@ platform::Routine LoadAudioClipCor(fs::path file, int trackIndex) {
         clip = co_await decoding;
     } catch (const std::exception& failure) {
         LogError("{} could not be decoded: {}", file.string(), failure.what());
-        co_return;
+        co_return AnswerFailureOf(file)();
     }
     // The track is named after the negated index, which is widened first: the host may send the lowest int32.
     TimeLineTrackNode* track =
@@ -78,7 +83,7 @@ platform::Routine LoadMmdModelCor(fs::path file) {
     // Named rather than a temporary inside the await: GCC frees such a temporary twice.
     const MMDNode node{.modelPath = file.string()};
     co_await MMDManager::LoadPMD(node, &entity);
-    if (!entity) co_return;
+    if (!entity) co_return AnswerFailureOf(file)();
     if (const Ref<ArchiveProp> prop = entity->GetObject().GetComponent<ArchiveProp>()) {
         prop->importPath = file.string();
         prop->isImported = true;
@@ -96,7 +101,7 @@ bool ModelImportCom::LoadImportedAsset(pb::ImportAssetType type, const std::stri
     if (!found) return false;
     const fs::path& file = *found;
     const auto fbx = [&](ImporterManager::AssetType kind, bool isHuman) {
-        ImporterManager::LoadFBX({.asset_type = kind, .filePath = file.string()}, isHuman);
+        ImporterManager::LoadFBX({.asset_type = kind, .filePath = file.string()}, isHuman, {}, AnswerFailureOf(file));
         return true;
     };
     switch (type) {
@@ -116,7 +121,8 @@ bool ModelImportCom::LoadImportedAsset(pb::ImportAssetType type, const std::stri
         case pb::FBX_CamAnim: return LoadCameraMotion(file);
         case pb::MMD_Actor: StartRoutine(LoadMmdModelCor(file)); return true;
         case pb::Vriod_Actor:
-            ImporterManager::LoadVRM({.asset_type = IMPORT_ASSET_TYPE::underfine, .filePath = file.string()});
+            ImporterManager::LoadVRM({.asset_type = IMPORT_ASSET_TYPE::underfine, .filePath = file.string()},
+                                     AnswerFailureOf(file));
             return true;
         case pb::CC_Actor: return fbx(IMPORT_ASSET_TYPE::cc, true);
         case pb::Daz_Actor: return fbx(IMPORT_ASSET_TYPE::daz_fullbody, true);
@@ -128,12 +134,12 @@ bool ModelImportCom::LoadImportedAsset(pb::ImportAssetType type, const std::stri
         case pb::FBX_Scene:
         case pb::OBJ_Scene: return fbx(IMPORT_ASSET_TYPE::scene, false);
         case pb::WAV_Audio:
-        case pb::MP3_Audio: LoadAudioOntoTrack(file, ext); return true;
+        case pb::MP3_Audio: return LoadAudioOntoTrack(file, ext);
         case pb::Kuvo_Anim:
         case pb::MMD_Anim:
         case pb::FBX_Anim:
         case pb::Mixamo_Anim:
-        case pb::iClone_Anim: LoadMotionOntoActor(type, file, ext); return true;
+        case pb::iClone_Anim: return LoadMotionOntoActor(type, file, ext);
         default: return false;
     }
 }
@@ -153,23 +159,36 @@ bool ModelImportCom::LoadCameraMotion(const fs::path& file) {
     return true;
 }
 
-void ModelImportCom::LoadMotionOntoActor(pb::ImportAssetType, const fs::path& file, const Any& ext) {
+bool ModelImportCom::LoadMotionOntoActor(pb::ImportAssetType, const fs::path& file, const Any& ext) {
     pb::ImportedActorAnimExt target;
-    if (!ext.UnpackTo(&target)) return LogWarning("Loading a motion needs an ImportedActorAnimExt");
+    if (!ext.UnpackTo(&target)) {
+        LogWarning("Loading a motion needs an ImportedActorAnimExt");
+        return false;
+    }
     Ref<ArchiveActor> actor;
     Ring::Get().Execute<ArchiveActor>([&](ArchiveActor& each) {
         if (each.index == target.index()) actor = each;
     });
-    if (!actor) return;
+    if (!actor) {
+        LogWarning("There is no actor {} to load {} onto", target.index(), file.string());
+        return false;
+    }
     const std::optional<pb::KuvoAnim> anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(file);
-    if (!anim) return LogError("{} holds no motion", file.string());
-    if (anim->animtype() != pb::KuvoAnim::Actor) return;
+    if (!anim) {
+        LogError("{} holds no motion", file.string());
+        return false;
+    }
+    if (anim->animtype() != pb::KuvoAnim::Actor) {
+        LogWarning("{} is no motion of an actor", file.string());
+        return false;
+    }
     if (target.type() == pb::ImportedActorAnimExt::Curve) {
         AnimCom::CheckAnimation(actor->GetTransform())
             ->ReadAnim(*anim, true, false, AnimModel::Instance().TimeLine_Frame, AnimType::FullAnim, true);
-        return;
+    } else {
+        AddMotionClip(target, file, *anim);
     }
-    AddMotionClip(target, file, *anim);
+    return true;
 }
 
 void ModelImportCom::AddMotionClip(const pb::ImportedActorAnimExt& target, const fs::path& file,
@@ -189,10 +208,14 @@ void ModelImportCom::AddMotionClip(const pb::ImportedActorAnimExt& target, const
     World::Com<TimeLineCom>()->OnTimelineClipOperation(add);
 }
 
-void ModelImportCom::LoadAudioOntoTrack(const fs::path& file, const Any& ext) {
+bool ModelImportCom::LoadAudioOntoTrack(const fs::path& file, const Any& ext) {
     pb::ImportedAudioExt target;
-    if (!ext.UnpackTo(&target)) return LogWarning("Loading a sound needs an ImportedAudioExt");
+    if (!ext.UnpackTo(&target)) {
+        LogWarning("Loading a sound needs an ImportedAudioExt");
+        return false;
+    }
     StartRoutine(LoadAudioClipCor(file, target.audiotrackindex()));
+    return true;
 }
 
 void ModelImportCom::LoadAudioClip(const std::string& path, int, std::function<void(Shared<platform::AudioClip>)> cb) {

@@ -32,11 +32,13 @@ Ref<ArchiveActor> ActorWithIndex(int index) {
 
 }  // namespace
 
-Routine ModelImportCom::ImportAssetOverFrames(pb::ImportAssetType type, std::string path) {
+Routine ModelImportCom::ImportAssetOverFrames(pb::ImportAssetType type, std::string path, bool& stored) {
+    stored = false;
     // Only a single motion file is converted; everything else is done within the call, as before.
     const std::string fileName = std::filesystem::path(path).filename().string();
     if (type != pb::MMD_Anim || std::filesystem::path(path).extension().string().find("zip") != std::string::npos) {
-        co_return ImportAsset(type, path);
+        stored = ImportAsset(type, path);
+        co_return;
     }
     const std::optional<std::string> name = CheckImport(type, path);
     if (!name) co_return;
@@ -57,19 +59,22 @@ Routine ModelImportCom::ImportAssetOverFrames(pb::ImportAssetType type, std::str
     }
     if (!std::filesystem::is_regular_file(converted)) co_return Log("导入失败: the motion could not be converted");
     CommitImport(type, staging, *name, "");
+    stored = true;
 }
 
-Routine ModelImportCom::LoadMotionOverFrames(pb::ImportAssetType type, std::string name, Any ext) {
+Routine ModelImportCom::LoadMotionOverFrames(pb::ImportAssetType type, std::string name, Any ext, bool& loaded) {
+    loaded = false;
     if (!IsBodyMotion(type)) {
-        LoadImportedAssetByName(type, name, ext);
+        loaded = LoadImportedAssetByName(type, name, ext);
         co_return;
     }
     if (!IsItemName(name)) co_return LogWarning("\"{}\" names no imported item", name);
     const std::optional<std::filesystem::path> found = MainFileOf(type, StoreOf(type) / name);
-    if (!found) co_return;
+    if (!found) co_return LogWarning("There is no imported motion {}", name);
     pb::ImportedActorAnimExt target;
     if (!ext.UnpackTo(&target)) co_return LogWarning("Loading a motion needs an ImportedActorAnimExt");
-    if (!ActorWithIndex(target.index())) co_return;
+    if (!ActorWithIndex(target.index()))
+        co_return LogWarning("There is no actor {} to load {} onto", target.index(), name);
 
     auto reading = OnWorker([file = *found]() -> std::shared_ptr<const pb::KuvoAnim> {
         std::optional<pb::KuvoAnim> anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(file);
@@ -77,7 +82,7 @@ Routine ModelImportCom::LoadMotionOverFrames(pb::ImportAssetType type, std::stri
     });
     const std::shared_ptr<const pb::KuvoAnim> anim = co_await reading;
     if (!anim) co_return LogError("{} holds no motion", found->string());
-    if (anim->animtype() != pb::KuvoAnim::Actor) co_return;
+    if (anim->animtype() != pb::KuvoAnim::Actor) co_return LogWarning("{} is no motion of an actor", found->string());
     // The scene may have changed while the file was read.
     const Ref<ArchiveActor> actor = ActorWithIndex(target.index());
     if (!actor) co_return LogWarning("The actor {} is gone, so {} is not loaded onto it", target.index(), name);
@@ -86,9 +91,10 @@ Routine ModelImportCom::LoadMotionOverFrames(pb::ImportAssetType type, std::stri
         const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor->GetTransform());
         co_await keys->ReadAnimOverFrames(anim, true, false, AnimModel::Instance().TimeLine_Frame, AnimType::FullAnim,
                                           true);
-        co_return;
+    } else {
+        AddMotionClip(target, *found, *anim);
     }
-    AddMotionClip(target, *found, *anim);
+    loaded = true;
 }
 
 void ModelImportCom::ReadMMDAnimation(const std::string& path, const std::string& savePath) {

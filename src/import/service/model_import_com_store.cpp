@@ -122,9 +122,9 @@ fs::path ModelImportCom::StoreOf(pb::ImportAssetType type) {
     return DataFolder() / "import" / std::string(ImportAssetName(type));
 }
 
-void ModelImportCom::ImportAsset(pb::ImportAssetType type, const std::string& path) {
+bool ModelImportCom::ImportAsset(pb::ImportAssetType type, const std::string& path) {
     const std::optional<std::string> name = CheckImport(type, path);
-    if (!name) return;
+    if (!name) return false;
     // The item is built apart and swapped in only once it is complete, so a failure keeps the earlier one.
     const fs::path staging = StagingOf(type, *name);
     const ScopeExit clearStaging([&] {
@@ -133,7 +133,9 @@ void ModelImportCom::ImportAsset(pb::ImportAssetType type, const std::string& pa
     });
     std::string item = *name;
     const std::optional<std::string> outcome = ImportIntoStaging(type, path, staging, item);
-    if (outcome) CommitImport(type, staging, item, *outcome);
+    if (!outcome) return false;
+    CommitImport(type, staging, item, *outcome);
+    return true;
 }
 
 std::optional<std::string> ModelImportCom::CheckImport(pb::ImportAssetType type, const std::string& path) const {
@@ -269,25 +271,38 @@ void ModelImportCom::DeleteAsset(pb::ImportAssetType type, const std::string& na
     fs::remove_all(StoreOf(type) / name);
 }
 
-void ModelImportCom::CreateDiy(pb::ImportAssetType type, const std::string& name, const std::string& newName) {
+bool ModelImportCom::CreateDiy(pb::ImportAssetType type, const std::string& name, const std::string& newName) {
     if (!IsItemName(name) || !IsItemName(newName)) {
-        return LogWarning("\"{}\" and \"{}\" must both name items", name, newName);
+        LogWarning("\"{}\" and \"{}\" must both name items", name, newName);
+        return false;
     }
     if (IsBodyMotion(type) || IsCameraMotion(type)) {
         const fs::path source = StoreOf(type) / name / (name + ".bytes");
-        if (!fs::is_regular_file(source)) return;
+        if (!fs::is_regular_file(source)) {
+            LogWarning("There is no imported motion {}", source.string());
+            return false;
+        }
         const std::optional<pb::KuvoAnim> anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(source);
-        if (!anim) return LogError("{} holds no motion", source.string());
+        if (!anim) {
+            LogError("{} holds no motion", source.string());
+            return false;
+        }
         const fs::path target =
             DataFolder().string() + (IsBodyMotion(type) ? "/self/ActorAnim/" : "/self/CamAnim/") + newName + ".bytes";
-        if (!ProtocalTools::WriteMsgToFile(WithFolderCreated(target), *anim))
-            LogError("{} was not written", target.string());
-        return;
+        if (ProtocalTools::WriteMsgToFile(WithFolderCreated(target), *anim)) return true;
+        LogError("{} was not written", target.string());
+        return false;
     }
     const fs::path source = StoreOf(type) / name;
-    if (!fs::is_directory(source)) return;
+    if (!fs::is_directory(source)) {
+        LogWarning("There is no imported item {}", source.string());
+        return false;
+    }
     const fs::path target = DataFolder() / "self" / std::string(ImportAssetName(type)) / newName;
-    if (fs::exists(target)) return LogError("添加失败: {} exists already", target.string());
+    if (fs::exists(target)) {
+        LogError("添加失败: {} exists already", target.string());
+        return false;
+    }
     fs::create_directories(target.parent_path());
     Utils::CopyDirectory(source, target, Utils::ExistingFiles::Fail);
     // Only the main file is renamed, whole: the new name must not leak into the extension.
@@ -297,6 +312,7 @@ void ModelImportCom::CreateDiy(pb::ImportAssetType type, const std::string& name
     }
     for (const fs::path& file : renames) fs::rename(file, file.parent_path() / (newName + file.extension().string()));
     Log("添加成功");
+    return true;
 }
 
 }  // namespace Kuvo3

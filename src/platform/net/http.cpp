@@ -8,6 +8,7 @@
 #include "platform/base/text.h"
 #include "platform/device/folders.h"
 #include "platform/net/transfer_thread.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/worker.h"
 
 namespace platform {
@@ -118,9 +119,12 @@ HttpCall SendHttp(HttpRequest request, HttpCompletion completed, HttpProgress pr
     ResponseCache cache(DataFolder() / "http_cache");
     HttpClient& client = EngineLocal<HttpClient>();
     const auto call = std::make_shared<Call>(Call{0, request.url, std::move(completed), std::move(progress)});
+    // On a stepped clock the next frame waits for the whole answer, so the counts on the way would only tell how the
+    // bytes happened to arrive: a run there hears of the whole, as the answer comes.
+    const bool relaysProgress = call->progress && !Clock::IsStepped();
     call->transfer = client.transfers.Start({.request = std::move(request),
                                              .cache = std::move(cache),
-                                             .progress = call->progress ? RelayProgress(call) : nullptr,
+                                             .progress = relaysProgress ? RelayProgress(call) : nullptr,
                                              .completed = RelayCompletion(call)});
     client.calls.insert(call);
     return HttpCall(call);

@@ -104,7 +104,8 @@ private:
 };
 
 /// Calls `completed` exactly once, in a later frame or from `Abort`, unless the engine ends first. Every failure,
-/// a malformed address included, is reported there.
+/// a malformed address included, is reported there. `progress` hears the bytes received so far as they come, and the
+/// whole just before a success; on a stepped clock only the whole.
 HttpCall SendHttp(HttpRequest request, HttpCompletion completed, HttpProgress progress = {});
 
 /// A request for a routine to await. It is aborted when it goes out of scope, so stopping the routine stops it.

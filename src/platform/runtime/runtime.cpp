@@ -1,8 +1,10 @@
 #include "platform/runtime/runtime.h"
 
 #include <atomic>
+#include <chrono>
 
 #include "platform/base/engine_local.h"
+#include "platform/base/log.h"
 #include "platform/base/scoped.h"
 #include "platform/canvas/canvas_feature.h"
 #include "platform/graphics/file_kinds.h"
@@ -19,6 +21,9 @@ namespace platform {
 namespace {
 
 std::atomic<bool> runtimeExists = false;
+
+// Generous, for a machine under load. A job that takes longer lets the run go on, and it no longer repeats exactly.
+constexpr std::chrono::seconds kLongestWait(20);
 
 }  // namespace
 
@@ -45,6 +50,7 @@ void Runtime::RunFrame(double seconds) {
     const ScopedValue inside(insideFrame_, true);
     Scheduler& scheduler = Scheduler::Get();
     const int fixedSteps = Clock::detail::Advance(seconds);
+    if (Clock::IsStepped()) AwaitOtherThreads();
 
     Input::detail::BeginFrame();
     detail::RunPostedActions();
@@ -69,6 +75,21 @@ void Runtime::RunFrame(double seconds) {
     detail::ResumeRoutines(Wait::Point::EndOfFrame);
     Stage::Get().DestroyPending();
     Gpu::EndFrame();
+}
+
+void Runtime::AwaitOtherThreads() {
+    // Once a wait has run out, frames go on without waiting until that work has ended, so that one request that hangs
+    // does not stall every frame after it.
+    if (isOverWaiting_) {
+        if (!AwaitBackgroundWork(std::chrono::milliseconds(0))) return;
+        isOverWaiting_ = false;
+    }
+    if (AwaitBackgroundWork(kLongestWait)) return;
+    isOverWaiting_ = true;
+    LogWarning(
+        "Other threads were still at work after {} s; frame {} runs without their answers, and the run may not "
+        "repeat",
+        kLongestWait.count(), Clock::Frame());
 }
 
 }  // namespace platform

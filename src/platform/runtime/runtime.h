@@ -12,11 +12,17 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    /// Advances the clock by `seconds` and runs one frame. Throws when called from inside a frame.
+    /// Advances the clock by `seconds` and runs one frame. Throws when called from inside a frame. On a stepped clock
+    /// the frame first waits for the work that earlier frames gave to other threads (worker jobs, HTTP requests, the
+    /// library's loopback answers), up to a cap that is logged, so that it takes all of their answers and a run
+    /// repeats exactly however fast those threads are.
     void RunFrame(double seconds = 1.0 / 60);
 
 private:
+    void AwaitOtherThreads();
+
     bool insideFrame_ = false;
+    bool isOverWaiting_ = false;  // A wait ran out, and the work it waited for has not ended yet.
 };
 
 }  // namespace platform

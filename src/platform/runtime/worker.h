@@ -42,6 +42,11 @@ public:
 
     bool IsDone() const { return result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
 
+    /// Blocks until the work is done, or dropped; at once after `Take`.
+    void WaitUntilDone() const {
+        if (result_.valid()) result_.wait();
+    }
+
     /// Blocks until the work is done, and gives its result or throws its failure. Only once.
     Result Take() { return result_.get(); }
 

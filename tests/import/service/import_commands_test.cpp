@@ -17,6 +17,7 @@
 #include "platform/model_import/humanoid_mapper.h"
 #include "platform/model_import/model_files.h"
 #include "platform/rendering/camera.h"
+#include "platform/runtime/clock.h"
 #include "render/capture/capture_test.h"
 #include "render/layers/layer_com.h"
 #include "scene/archive/archive_com.h"
@@ -471,6 +472,114 @@ TEST_F(ImportCommands, AMotionImportedAndLoadedOverFramesGivesTheFileAndKeysOfTh
     const std::optional<pb::KuvoAnim> keys = mannequin.GetComponent<AnimCom>()->SaveAnim();
     ASSERT_TRUE(keys);
     EXPECT_TRUE(MessagesEqual(*keys, keysWithinTheCall));
+}
+
+TEST_F(ImportCommands, OnASteppedClockAMotionIsImportedKeptAndLoadedInFiveFramesHoweverLongItTakes) {
+    const ArchiveActor& mannequin = AddActor();
+    // Long enough that neither reading it on a worker nor copying it fits in a frame that does not wait.
+    Motion wave;
+    for (int frame = 0; frame <= 2400; frame += 10) {
+        wave.bones.push_back({"左腕", frame, {}, Quat::Euler(0, 0, static_cast<float>(frame % 60))});
+    }
+    const fs::path file = Picked("walk.vmd", WriteMotion(wave));
+    const fs::path stored = Store("MmdAnim") / "walk" / "walk.bytes";
+    World::Com<ModelImportCom>()->ImportAsset(pb::MMD_Anim, file.string());
+    const Bytes converted = ReadFile(stored);
+    const pb::KuvoAnim keys = KeysLoadedWithinTheCall("walk", mannequin);
+    ForgetKeys(mannequin);
+    fs::remove_all(Store("MmdAnim"));
+
+    // As a script plays it: the three in one frame, and then only frames, with no wait for a condition.
+    Clock::SetStepped(true);
+    Queue(Msg<pb::ImportAssetOperation>(
+        fmt::format(R"({{"operType": "Import", "operTarget": "MMD_Anim", "Path": "{}"}})", file.string())));
+    Queue(Msg<pb::ImportAssetOperation>(R"({"operType": "CreateDiy", "operTarget": "MMD_Anim", "Path": "walk",
+        "ext": {"@type": "type.googleapis.com/kuvo3.ImportSaveDiyExt", "saveName": "mine"}})"));
+    LoadMotion("walk", pb::ImportedActorAnimExt::Curve, mannequin.index);
+    // The frame that takes them reads the file on a worker; the next converts it whole and writes it on a worker;
+    // the third stores it, copies it and reads it; the fourth and fifth decode and key it.
+    RunFrames(4);
+    EXPECT_FALSE(World::Com<ModelImportCom>()->IsOperating());
+    EXPECT_EQ(ReadFile(stored), converted);
+    EXPECT_EQ(ReadFile(dataFolder / "self/ActorAnim/mine.bytes"), converted);
+    EXPECT_FALSE(fs::exists(dataFolder / "import/.staging/MmdAnim/walk"));
+    const std::optional<pb::KuvoAnim> loaded = mannequin.GetComponent<AnimCom>()->SaveAnim();
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(MessagesEqual(*loaded, keys));
+    EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("LoadAssetError")));
+}
+
+/// The `LoadAssetError`s among what the engine has sent, as (name, file).
+std::vector<std::pair<std::string, std::string>> LoadErrors(const std::vector<pb::Command>& received) {
+    std::vector<std::pair<std::string, std::string>> errors;
+    for (const pb::Command& command : received) {
+        if (command.main() != pb::Command::LoadAssetError) continue;
+        const auto error = Unpack<pb::LoadAssetError>(command.details());
+        errors.emplace_back(error.assetid(), error.assetpath());
+    }
+    return errors;
+}
+
+TEST_F(ImportCommands, AnOperationThatFailsIsAnsweredWithLoadAssetErrorNamingItsFile) {
+    const ArchiveActor& mannequin = AddActor();
+    Import(pb::MMD_Anim, Picked("walk.vmd", WriteMotion(Walk())));
+    AwaitOperations();
+    pb::ImportedActorAnimExt onTheMannequin, onNobody;
+    onTheMannequin.set_index(mannequin.index);
+    onNobody.set_index(mannequin.index + 100);
+    pb::ImportSaveDiyExt mine;
+    mine.set_savename("mine");
+    const fs::path motions = Store("MmdAnim");
+    const struct {
+        pb::ImportAssetOperation::OperType type;
+        pb::ImportAssetType kind;
+        std::string path;
+        const google::protobuf::Message* ext;
+        std::string name, file;
+    } kFailures[] = {
+        {pb::ImportAssetOperation::Import, pb::MMD_Anim, (picked / "gone.vmd").string(), nullptr, "gone",
+         (picked / "gone.vmd").string()},
+        {pb::ImportAssetOperation::Import, pb::FBX_Prop, Picked("photo.png", "not a model").string(), nullptr, "photo",
+         (picked / "photo.png").string()},
+        {pb::ImportAssetOperation::Import, pb::MMD_Anim,
+         Picked("nobody.vmd", WriteMotion({.bones = {{"x", 10}}})).string(), nullptr, "nobody",
+         (picked / "nobody.vmd").string()},
+        {pb::ImportAssetOperation::Import, pb::GLTF_Prop, Picked("alone.gltf", "{}").string(), nullptr, "alone",
+         (picked / "alone.gltf").string()},
+        {pb::ImportAssetOperation::Load, pb::MMD_Anim, "absent", &onTheMannequin, "absent",
+         (motions / "absent").string()},
+        {pb::ImportAssetOperation::Load, pb::MMD_Anim, "walk", nullptr, "walk", (motions / "walk").string()},
+        {pb::ImportAssetOperation::Load, pb::MMD_Anim, "walk", &onNobody, "walk", (motions / "walk").string()},
+        {pb::ImportAssetOperation::CreateDiy, pb::MMD_Anim, "absent", &mine, "absent", (motions / "absent").string()},
+        {pb::ImportAssetOperation::CreateDiy, pb::MMD_Anim, "walk", nullptr, "walk", (motions / "walk").string()},
+    };
+    for (const auto& failure : kFailures) {
+        SCOPED_TRACE(failure.path);
+        Operate(failure.type, failure.kind, failure.path, failure.ext);
+        AwaitOperations();
+        EXPECT_THAT(LoadErrors(received), testing::ElementsAre(std::pair(failure.name, failure.file)));
+        TakeErrors();
+    }
+
+    // What succeeds is not answered so.
+    Operate(pb::ImportAssetOperation::CreateDiy, pb::MMD_Anim, "walk", &mine);
+    LoadMotion("walk", pb::ImportedActorAnimExt::Curve, mannequin.index);
+    AwaitOperations();
+    EXPECT_THAT(LoadErrors(received), testing::IsEmpty());
+}
+
+TEST_F(ImportCommands, AFigureCutShortIsAnsweredWithLoadAssetErrorOnceItsLoadFails) {
+    const Bytes whole = WritePmx(HumanoidPmx());
+    const fs::path file = Picked("cut.pmx", ByteView(whole).first(whole.size() / 2));
+    Import(pb::MMD_Actor, file);
+    AwaitOperations();
+    EXPECT_THAT(LoadErrors(received), testing::IsEmpty()) << "the file is only copied into the store";
+    Load(pb::MMD_Actor, "cut");
+    const auto error = Await<pb::LoadAssetError>();
+    EXPECT_EQ(error.assetid(), "cut");
+    EXPECT_EQ(error.assetpath(), (Store("MmdActor") / "cut" / "cut.pmx").string());
+    EXPECT_EQ(Actors() + Props(), 0);
+    TakeErrors();
 }
 
 TEST_F(ImportCommands, MotionsLoadedInARowArriveInTheOrderSentAndTheLastOneStays) {

@@ -337,12 +337,15 @@ TEST_F(ModelImport, CreateDiyRenamesOnlyTheMainFile) {
     Operate(pb::ImportAssetOperation::CreateDiy, pb::Kuvo_Prop, "e", &name);
     EXPECT_TRUE(fs::is_regular_file(dataFolder / "self" / "KuvoProp" / "mine" / "mine.bytes"));
 
+    EXPECT_TRUE(received.empty());
+
     for (const char* bad : {"", ".", "..", "a/b"}) {
         name.set_savename(bad);
         Operate(pb::ImportAssetOperation::CreateDiy, pb::Kuvo_Prop, "e", &name);
+        const auto refused = Await<pb::LoadAssetError>();
+        EXPECT_EQ(refused.assetid(), "e") << bad;
     }
     EXPECT_THAT(Names(dataFolder / "self" / "KuvoProp"), ElementsAre("mine"));
-    EXPECT_TRUE(received.empty());
 }
 
 /// One second of silence at 8000 samples a second, 16 bits, one channel.
