@@ -89,8 +89,8 @@ public:
 
     // ---- Scene files
 
-    /// Loads the local scene file, once the packages of the figures that it uses are there; a new empty scene when
-    /// there is no file. A file that cannot be read is reported, and an empty scene starts without touching it.
+    /// Loads the local scene file; a new empty scene when there is no file. A file that cannot be read is reported, and
+    /// an empty scene starts without touching it.
     void LoadKuvoScene() override;
     /// The ids of new scenes come from a random source seeded anew in each run; a run that has to repeat exactly, on a
     /// clock that it steps itself, seeds it with a fixed value instead.
@@ -311,11 +311,8 @@ private:
     void RefuseTestPage();
     /// A frame later, the masks of the camera and of the mini view, and the orientation cube, follow the page.
     Routine CheckHollowMask();
-    /// Loads the saved scene that the store marks as current, once the packages of its figures are there.
+    /// Loads the saved scene that the store marks as current.
     void LoadMarkedScene(KuvoLabArchiveCom& store);
-    /// Calls `load` once the packages of every figure listed are there: the library's tree first, then each figure's
-    /// drives, clothes and faces.
-    Routine AfterFiguresChecked(std::vector<std::string> actorIds, std::function<void()> load);
     /// Keeps the current page in its slot, then opens an empty page in a new slot.
     Routine NewManga();
     /// Keeps the current page in its slot, then opens the page of slot `index`.

@@ -1,6 +1,5 @@
 // The scene files of the host simulator: the local scene, the autosaves, the scratch scene and the comic-page slots.
 
-#include <chrono>
 #include <ctime>
 #include <random>
 
@@ -16,17 +15,12 @@
 #include "platform/device/screen.h"
 #include "platform/graphics/texture.h"
 #include "platform/image/codecs.h"
-#include "scene/library/lab_assets_tools.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 
 namespace KuvoLab {
 namespace {
 
-// The packages of the figures that a scene file uses start with this.
-constexpr std::string_view kActorPrefix = "ch_";
 constexpr size_t kAutoSavesKept = 11;
-// How long a load waits for the library's tree, without which the figures' packages cannot be checked.
-constexpr int kTreeWaitSeconds = 10;
 
 /// "d-HH-mm" in local time: "5-09-07" for the 5th at 09:07.
 std::string AutoSaveName(std::time_t now) {
@@ -50,15 +44,6 @@ bool PrepareLoad(const std::filesystem::path& path, const std::string& archiveId
     return true;
 }
 
-/// The packages of the figures that a scene uses, in file order; one listed twice counts twice.
-std::vector<std::string> ActorIdsOf(const pb::KuvoScene& scene) {
-    std::vector<std::string> actorIds;
-    for (const std::string& id : scene.ids()) {
-        if (id.starts_with(kActorPrefix)) actorIds.push_back(id);
-    }
-    return actorIds;
-}
-
 }  // namespace
 
 std::string Kuvo3TestCom::NewArchiveId() { return std::to_string(std::uniform_int_distribution(1, 9999)(archiveIds_)); }
@@ -73,46 +58,17 @@ void Kuvo3TestCom::QueueSave(const std::string& path, const std::string& archive
     if (isAutoSave) autoSavesUnanswered_.push_back(path);
 }
 
+// The engine makes the packages of the scene ready before it builds it, whoever asks for the load.
 void Kuvo3TestCom::LoadKuvoScene() {
     pb::LoadKuvoScene request;
     pb::KuvoScene scene;
     if (!PrepareLoad(scenePath, NewArchiveId(), request, scene))
         Tell(fmt::format("场景文件无法读取：{}", scenePath.filename().string()));
-    std::vector<std::string> actorIds = ActorIdsOf(scene);
-    if (actorIds.empty()) return QueueLoad(request);
-    StartRoutine(AfterFiguresChecked(std::move(actorIds), [request] { QueueLoad(request); }));
+    QueueLoad(request);
 }
 
 void Kuvo3TestCom::LoadMarkedScene(KuvoLabArchiveCom& store) {
-    const pb::KuvoScene* marked = store.CurrentArchive();
-    if (!marked) return;
-    const std::string key = store.GetCurrentArchiveName();
-    const auto load = [key] {
-        if (const Ref<KuvoLabArchiveCom> store = World::Com<KuvoLabArchiveCom>()) store->LoadArchive(key);
-    };
-    std::vector<std::string> actorIds = ActorIdsOf(*marked);
-    if (actorIds.empty()) return load();
-    StartRoutine(AfterFiguresChecked(std::move(actorIds), load));
-}
-
-Routine Kuvo3TestCom::AfterFiguresChecked(std::vector<std::string> actorIds, std::function<void()> load) {
-    // Before the tree is there, every check passes at once and the figures would come without their packages. A
-    // request for it that went unanswered ends the wait at once. The answer comes over the network, in real time, so
-    // the wait is timed by the wall clock: a clock that a script steps would run out before any answer could come.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTreeWaitSeconds);
-    co_await Until([&deadline] {
-        const LabAssetsTools::Tables& tables = LabAssetsTools::GetTables();
-        return tables.assetsTree.has_value() || tables.assetsTreeFailed || std::chrono::steady_clock::now() > deadline;
-    });
-    if (!LabAssetsTools::GetTables().assetsTree)
-        LogWarning("The library's tree has not come; the figures load as they are");
-    auto checked = std::make_shared<size_t>(0);
-    const size_t count = actorIds.size();
-    for (const std::string& id : actorIds) {
-        LabAssetsTools::CheckActorExtLoad(id, [checked, count, load] {
-            if (++*checked == count) load();
-        });
-    }
+    if (store.CurrentArchive()) store.LoadArchive(store.GetCurrentArchiveName());
 }
 
 void Kuvo3TestCom::LoadNewScene() {

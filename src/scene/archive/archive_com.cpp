@@ -12,6 +12,8 @@
 #include "common/tools/id_index_dic.h"
 #include "core/boot/boot.h"
 #include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/scene_file_events.h"
 #include "core/scenes/scene_com.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
@@ -203,6 +205,7 @@ void ArchiveCom::SaveScene(const std::filesystem::path& path, std::optional<std:
     });
     done.set_errcode(isWritten ? 0 : 1);
     SendProtocal(pb::Command::SaveKuvoSceneDone, done);
+    EventManager::Post(SceneFileEvent::SAVED, path.string(), isWritten);
 }
 
 pb::KuvoScene ArchiveCom::GetCurrentSceneInfo() {
@@ -235,10 +238,20 @@ void ArchiveCom::OnLoadKuvoScene(const pb::LoadKuvoScene& request) {
     }
 
     isLoadCam = hasScene_ = true;
-    ReloadEngineScene([this, stored = std::move(stored), uuid = request.archiveuuid()]() mutable {
-        World::Com<PrefabCom>()->AbandonEditMode();
-        if (stored) return LoadArchive(std::move(*stored));
-        CreateEmptyScene(uuid);
+    if (!stored) {
+        packageWait_.Stop();  // A scene still waiting for its packages would come over the new one.
+        return ReloadEngineScene([this, uuid = request.archiveuuid()] {
+            World::Com<PrefabCom>()->AbandonEditMode();
+            CreateEmptyScene(uuid);
+        });
+    }
+    // The scene on the screen stays until the new one can be built whole.
+    const auto held = std::make_shared<pb::KuvoScene>(std::move(*stored));
+    ReadyPackages(*held, [this, held] {
+        ReloadEngineScene([this, held] {
+            World::Com<PrefabCom>()->AbandonEditMode();
+            LoadArchive(*held);
+        });
     });
 }
 

@@ -37,12 +37,21 @@ public:
     void SaveScene(const std::filesystem::path& path, std::optional<std::string> uuid = std::nullopt);
     pb::KuvoScene GetCurrentSceneInfo();
 
+    /// Makes ready the packages that a document stands on, before it is rebuilt: those of its figures, props and scene
+    /// models, and each new figure's drives, clothes and faces. A package comes from those already loaded, else from
+    /// the library's cache, else from the library. Then runs `then`, within this call when nothing has to be fetched.
+    /// A package that cannot be had is named to the user and in the log, and the document goes on without it; the
+    /// document itself is not changed. A later call ends the wait of an earlier one, whose `then` never runs.
+    void ReadyPackages(const pb::KuvoScene& scene, std::function<void()> then);
+
     /// Rebuilds a document in a freshly loaded scene and tells the host. A node that fails is logged and passed over.
     /// Afterwards cameras 0 and 1 and the ambient light exist, and camera 0 is current.
     void LoadArchive(pb::KuvoScene scene);
     /// Loads a new document in the same way, and returns it.
     pb::KuvoScene CreateEmptyScene(const std::string& uuid);
     bool IsLoading() const { return isLoading_; }
+    /// A document is waiting for its packages: the scene on the screen is about to give way to it.
+    bool IsWaitingForPackages() const { return packageWait_.IsRunning(); }
 
     /// Makes the object that a node describes, with those attached to it; empty when it cannot. It keeps the node's
     /// index only when that is from a scene file. `prefab` is the instance whose content it is to be.
@@ -125,6 +134,7 @@ private:
 
     void AnnounceLoaded();
 
+    RoutineHandle packageWait_;
     bool hasScene_ = false;  // A document has been loaded, or is about to be.
     bool isLoading_ = false;
     int rebuildDepth_ = 0;

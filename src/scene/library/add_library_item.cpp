@@ -47,13 +47,24 @@ std::vector<std::string> BaseIdsOf(const pb::DIYPreposing& preset) {
 }
 
 /// `readEntries` has a service read the package, from a file unless that is empty, and says whether it has entries.
-void CheckExtension(Text packageId, Text type, bool (*readEntries)(Text id, Text path), std::function<void()> action) {
+void CheckExtension(Text packageId, Text type, bool (*readEntries)(Text id, Text path), std::function<void()> action,
+                    const MissingCallback& missing) {
     const std::string fullPath = GetRelativePathById(packageId, type, false);
     if (fullPath.empty() || readEntries(packageId, {})) return action();
-    AddLabAssets(fullPath, [=](Text, Text path, Text) {
-        readEntries(packageId, path);
-        action();
-    });
+    std::function<void()> failed;
+    if (missing) {
+        failed = [=] {
+            missing(fullPath);
+            action();
+        };
+    }
+    AddLabAssets(
+        fullPath,
+        [=](Text, Text path, Text) {
+            readEntries(packageId, path);
+            action();
+        },
+        failed);
 }
 
 // ---- One function for each kind
@@ -187,31 +198,32 @@ void SendLoadScene(Text path, Text id) {
 
 // ---- An actor's further packages
 
-void CheckActorExtLoad(Text id, std::function<void()> action) {
-    const auto faces = [=] { CheckFacialLoad(id, action); };
-    const auto clothes = [=] { CheckClothLoad(id, faces); };
-    CheckDriveLoad("default", [=] { CheckDriveLoad(id, clothes); });
+void CheckActorExtLoad(Text id, std::function<void()> action, MissingCallback missing) {
+    const auto faces = [=] { CheckFacialLoad(id, action, missing); };
+    const auto clothes = [=] { CheckClothLoad(id, faces, missing); };
+    CheckDriveLoad(
+        "default", [=] { CheckDriveLoad(id, clothes, missing); }, missing);
 }
 
-void CheckDriveLoad(Text id, std::function<void()> action) {
+void CheckDriveLoad(Text id, std::function<void()> action, MissingCallback missing) {
     const auto read = [](Text package, Text path) {
         return !World::Com<ActorDriverCom>()->GetAllDriveById(package, path, false).empty();
     };
-    CheckExtension("drive_" + id, "drive", read, std::move(action));
+    CheckExtension("drive_" + id, "drive", read, std::move(action), missing);
 }
 
-void CheckClothLoad(Text id, std::function<void()> action) {
+void CheckClothLoad(Text id, std::function<void()> action, MissingCallback missing) {
     const auto read = [](Text package, Text path) {
         return !World::Com<ClothChangingCom>()->GetClothInfosByID(package, path).empty();
     };
-    CheckExtension("cloth_" + id, "cloth", read, std::move(action));
+    CheckExtension("cloth_" + id, "cloth", read, std::move(action), missing);
 }
 
-void CheckFacialLoad(Text id, std::function<void()> action) {
+void CheckFacialLoad(Text id, std::function<void()> action, MissingCallback missing) {
     const auto read = [](Text package, Text path) {
         return !World::Com<FaceChangingCom>()->GetFaceInfosByID(package, path).empty();
     };
-    CheckExtension("facial_" + id, "facialTex", read, std::move(action));
+    CheckExtension("facial_" + id, "facialTex", read, std::move(action), missing);
 }
 
 // ---- Whole scenes
@@ -238,7 +250,10 @@ void LoadSceneTest(Text id) {
     Guarded([&] {
         const Json config = ParseJson(read("config.json"), id);
         FetchAllById(FromJson<std::vector<std::string>>(config.at("ids"), id), [read, id] {
-            World::Com<ArchiveCom>()->LoadArchive(ProtocalTools::Decode<pb::KuvoScene>(read(id + "@kuvoScene.bytes")));
+            const auto scene =
+                std::make_shared<pb::KuvoScene>(ProtocalTools::Decode<pb::KuvoScene>(read(id + "@kuvoScene.bytes")));
+            const Ref<ArchiveCom> archives = World::Com<ArchiveCom>();
+            archives->ReadyPackages(*scene, [scene] { World::Com<ArchiveCom>()->LoadArchive(*scene); });
         });
     });
 }

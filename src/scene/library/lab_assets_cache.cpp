@@ -155,26 +155,52 @@ void AddLabAssets(const LabAssetsItem& item) {
     AddLabAssets(item.fullPath);
 }
 
-void AddLabAssets(const std::string& fullPath, PackageCallback replaceCb) {
+void AddLabAssets(const std::string& fullPath, PackageCallback replaceCb, std::function<void()> failed) {
     GetTables().loadDic[fullPath] = false;
     const std::optional<fs::path> file = PackageFile(fullPath);
-    if (!file) return ReportFailedPackage();
+    if (!file) {
+        ReportFailedPackage();
+        if (failed) failed();
+        return;
+    }
+    const auto fail = [failed] {
+        if (failed) failed();
+    };
+    // Work saved in an earlier run must open where the library is out of reach, as long as the cache holds the package.
+    // A library that answers is believed, also when it has no such package or cannot deliver it.
+    const auto unreachable = [=] {
+        if (!HoldsWhatWasWritten(fullPath, *file)) return fail();
+        LogWarning("The library cannot be reached; the copy of {} in the cache serves", fullPath);
+        GetAssetsFromCache(fullPath, replaceCb);
+    };
 
     const std::string name = std::string(kPlatformPrefix) + FileNameOf(fullPath);
-    LabServerReqN("assets/get-assets", {{"name", name}}, [=](const std::string& reply) {
-        const std::optional<Offer> offer = ReadOffer(reply);
-        if (!offer) return LogError("资源无效 [{}] Failed: {}", fullPath, reply);
-        if (IsUpToDate(fullPath, *file, offer->md5)) return GetAssetsFromCache(fullPath, replaceCb);
-        DownloadAsset(fullPath, offer->md5, offer->url, replaceCb);
-    });
+    LabServerReqN(
+        "assets/get-assets", {{"name", name}},
+        [=](const std::string& reply) {
+            const std::optional<Offer> offer = ReadOffer(reply);
+            if (!offer) {
+                LogError("资源无效 [{}] Failed: {}", fullPath, reply);
+                return fail();
+            }
+            if (IsUpToDate(fullPath, *file, offer->md5)) return GetAssetsFromCache(fullPath, replaceCb);
+            DownloadAsset(fullPath, offer->md5, offer->url, replaceCb, fail);
+        },
+        false, unreachable);
 }
 
 void DownloadAsset(const std::string& fullPath, const std::string& md5, const std::string& url,
-                   PackageCallback replaceCb) {
+                   PackageCallback replaceCb, std::function<void()> failed) {
     const std::optional<fs::path> file = PackageFile(fullPath);
-    if (!file) return ReportFailedPackage();
+    if (!file) {
+        ReportFailedPackage();
+        if (failed) failed();
+        return;
+    }
     const auto done = [=](bool isStored) {
-        isStored ? GetAssetsFromCache(fullPath, replaceCb) : ReportFailedPackage();
+        if (isStored) return GetAssetsFromCache(fullPath, replaceCb);
+        ReportFailedPackage();
+        if (failed) failed();
     };
     Download(fullPath, *file, {md5, url}, done, LabServerTools::ShowProgress("加载中:", "下载资源完成"));
 }

@@ -44,6 +44,8 @@ struct Tables {
     std::optional<OrderedMap<std::string, std::vector<std::string>>> assetsTree;
     /// Whether the last request for the tree went unanswered, so that no one waits for it.
     bool assetsTreeFailed = false;
+    /// Whether a request for the tree is on its way.
+    bool assetsTreeAsked = false;
     /// The platforms that list a file name: 1 for iOS, 2 for Android, 3 for both.
     std::unordered_map<std::string, int> assetsTreeConut;
     /// By library path or icon path: the server's digest of the file that is in the cache.
@@ -87,12 +89,15 @@ void AddLabAssetsOld(const std::string& fullPath);
 
 /// Takes a package that is in the cache, in place of its being added to the scene.
 using PackageCallback = std::function<void(const std::string& kind, const std::string& file, const std::string& id)>;
+/// Hears that a package cannot be had, by its library path.
+using MissingCallback = std::function<void(const std::string& fullPath)>;
 
-/// Brings the cached package up to date, and goes on with `GetAssetsFromCache`.
-void AddLabAssets(const std::string& fullPath, PackageCallback replaceCb = {});
+/// Brings the cached package up to date, and goes on with `GetAssetsFromCache`. When the library cannot be reached, an
+/// intact copy in the cache serves. When neither can give the package, `failed` is called, when given.
+void AddLabAssets(const std::string& fullPath, PackageCallback replaceCb = {}, std::function<void()> failed = {});
 void AddLabAssets(const LabAssetsItem& item);
 void DownloadAsset(const std::string& fullPath, const std::string& md5, const std::string& url,
-                   PackageCallback replaceCb = {});
+                   PackageCallback replaceCb = {}, std::function<void()> failed = {});
 /// Hands the cached package to `replaceCb`, or without one queues the command that adds an item of its kind.
 void GetAssetsFromCache(const std::string& fullPath, const PackageCallback& replaceCb = {});
 /// Writes the list of digests. A failure is logged.
@@ -100,11 +105,12 @@ void CacheMD5();
 /// Keeps `bytes` as the cached copy of the package, as a download with the digest `md5` would have kept them.
 void KeepInCache(const std::string& fullPath, const std::string& md5, ByteView bytes);
 
-/// Fetches those of an actor's drives, clothes and faces that the library has, and then runs `action`.
-void CheckActorExtLoad(const std::string& id, std::function<void()> action);
-void CheckDriveLoad(const std::string& id, std::function<void()> action);
-void CheckClothLoad(const std::string& id, std::function<void()> action);
-void CheckFacialLoad(const std::string& id, std::function<void()> action);
+/// Fetches those of an actor's drives, clothes and faces that the library has, and then runs `action`. Without
+/// `missing`, a package that cannot be had stops the chain; with it, that package is named there and the chain goes on.
+void CheckActorExtLoad(const std::string& id, std::function<void()> action, MissingCallback missing = {});
+void CheckDriveLoad(const std::string& id, std::function<void()> action, MissingCallback missing = {});
+void CheckClothLoad(const std::string& id, std::function<void()> action, MissingCallback missing = {});
+void CheckFacialLoad(const std::string& id, std::function<void()> action, MissingCallback missing = {});
 
 /// Caches every package of the library that the scene uses, and then calls back with true.
 void DownLoadAllAssetFromKuvoScene(const pb::KuvoScene& scene, std::function<void(bool)> cb);

@@ -22,6 +22,9 @@ int PlatformBit(std::string_view folderKey) {
 }
 
 void OnAssetsTree(const std::string& reply) {
+    // A reply that is no tree ends the waits for one as a refusal would.
+    GetTables().assetsTreeAsked = false;
+    GetTables().assetsTreeFailed = true;
     const Json json = ParseJson(reply, "the asset tree");
     if (!json.contains("data") || !json["data"].is_object()) throw Error("The asset tree came without its folders");
 
@@ -34,6 +37,7 @@ void OnAssetsTree(const std::string& reply) {
         for (const Json& name : names) tables.assetsTreeConut[folder.emplace_back(TextOf(name))] |= PlatformBit(key);
     }
 
+    tables.assetsTreeFailed = false;
     for (const char* package : kBasicPackages) AddLabAssets(package);
     DownloadAssetsTrans();
     LoadServerConfig();
@@ -61,8 +65,11 @@ Tables& GetTables() { return EngineLocal<Tables>(); }
 
 void DownloadAssetsTree() {
     GetTables().assetsTreeFailed = false;
-    LabServerReqN("assets/get-assets-tree", {{"platform", "android"}}, OnAssetsTree, false,
-                  [] { GetTables().assetsTreeFailed = true; });
+    GetTables().assetsTreeAsked = true;
+    LabServerReqN("assets/get-assets-tree", {{"platform", "android"}}, OnAssetsTree, false, [] {
+        GetTables().assetsTreeFailed = true;
+        GetTables().assetsTreeAsked = false;
+    });
 }
 
 std::optional<std::vector<LabAssetsItem>> GetAssets(const std::string& path) {

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <stack>
 
 #include "common/timers/global_time_com.h"
 #include "common/tools/time_tools.h"
+#include "core/events/scene_file_events.h"
 #include "core/world/world.h"
 #include "messages/json.h"
+#include "platform/base/engine_local.h"
 #include "platform/device/folders.h"
 #include "platform/graphics/texture.h"
 #include "platform/image/codecs.h"
@@ -16,7 +19,6 @@
 #include "platform/io/files.h"
 #include "platform/io/preferences.h"
 #include "render/painting/painting_com.h"
-#include "scene/library/lab_assets_tools.h"
 #include "ui/bottom_menu/bottom_menu_pages.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
@@ -35,6 +37,19 @@ constexpr int kThumbnailSide = 256;
 constexpr std::string_view kPictureTimer = "QUICK_SAVE_PICTURE";
 constexpr std::string_view kNameRule = "名称不能为空，也不能含有 / \\ ..";
 constexpr std::string_view kSavePending = "正在保存，请稍候";
+
+/// The saves on their way, by file: what the user is told once the engine has written it, and the archive's name.
+std::map<std::string, std::pair<std::string, std::string>>& Unannounced() {
+    return EngineLocal<std::map<std::string, std::pair<std::string, std::string>>>();
+}
+
+// Success is told once the file is written, and a save that could not be written says so.
+void Announce(const std::string& path, bool written) {
+    const auto save = Unannounced().find(path);
+    if (save == Unannounced().end()) return;
+    Feedback(written ? save->second.first : "保存失败:" + save->second.second);
+    Unannounced().erase(save);
+}
 
 /// The local time as "yyyy_MM_dd_HH_mm_ss".
 std::string NameStamp() { return TimeTools::FormatLocalTime("%Y_%m_%d_%H_%M_%S"); }
@@ -62,6 +77,7 @@ BottomMenuSceneMakerInfo::BottomMenuSceneMakerInfo() {
     EventManager::AddEventListener(Clicks(tmpEventKey), this, &BottomMenuSceneMakerInfo::OnTmpBtnClick);
     EventManager::AddEventListener(Clicks(n2dEventKey), this, &BottomMenuSceneMakerInfo::OnN2DBtnClick);
     EventManager::AddEventListener(Texts(valueKey), this, &BottomMenuSceneMakerInfo::OnValueChange);
+    EventManager::AddEventListener(SceneFileEvent::SAVED, Announce);
     sceneFloderPath = DataFolder().string() + "/self//KuvoScene/";
     tmpPath = DataFolder().string() + "/self//KuvoScene/tmp/";
     fs::create_directories(sceneFloderPath);
@@ -112,7 +128,7 @@ void BottomMenuSceneMakerInfo::OnSubBtnClick(bool on, const std::any& parameter)
         save.set_archiveuuid(loadName);
         save.set_path(ArchivePath(loadName));
         Queue(pb::Command::SaveKuvoScene, save);
-        Feedback("覆盖保存成功:" + loadName);
+        Unannounced()[save.path()] = {"覆盖保存成功:" + loadName, loadName};
         ShowArchiveRow();
     } else if (action == "取消覆盖") {
         ShowArchiveRow();
@@ -218,7 +234,7 @@ void BottomMenuSceneMakerInfo::ConfirmSave() {
     };
     World::Com<PaintingCom>()->ShotCutPng(save);
     GlobalTimeCom::RunOnce(std::string(kPictureTimer), 2000, [save] { save(nullptr); });
-    Feedback("保存成功:" + name);
+    Unannounced()[ArchivePath(name)] = {"保存成功:" + name, name};
 }
 
 // ---- The archive list
@@ -254,50 +270,32 @@ void BottomMenuSceneMakerInfo::ShowArchiveRow() {
 void BottomMenuSceneMakerInfo::LoadArchive() {
     if (loadName.empty()) return;
     const std::string name = loadName;
-    std::optional<pb::KuvoScene> read = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(ArchivePath(name));
-    if (!read) {
+    std::optional<pb::KuvoScene> scene = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(ArchivePath(name));
+    if (!scene) {
         Feedback("读取失败:" + name);
         return;
     }
-    // The fetch reads the scene's ids after the callback is made: the scene is held where both can reach it.
-    const auto held = std::make_shared<pb::KuvoScene>(std::move(*read));
-    LabAssetsTools::DownLoadAllAssetFromKuvoScene(*held, [this, name, held](bool ok) {
-        pb::KuvoScene& scene = *held;
-        if (!ok) {
-            Feedback("读取失败:" + name);
-            return;
-        }
-        std::stack<pb::ArchiveNode*> open;
-        for (pb::ArchiveNode& node : *scene.mutable_nodes()) open.push(&node);
-        while (!open.empty()) {
-            pb::ArchiveNode* node = open.top();
-            open.pop();
-            node->set_isfromkuvoscene(true);
-            for (pb::ArchiveNode& child : *node->mutable_nodes()) open.push(&child);
-        }
-        std::vector<std::string> actors;
-        for (const std::string& id : scene.ids()) {
-            if (id.starts_with("ch_")) actors.push_back(id);
-        }
-        auto finish = [this, name, scene = std::move(scene)] {
-            if (!ProtocalTools::WriteMsgToFile(ArchivePath(name), scene)) return;
-            pb::LoadKuvoScene load;
-            load.set_archiveuuid(name);
-            load.set_path(ArchivePath(name));
-            Queue(pb::Command::LoadKuvoScene, load);
-        };
-        if (actors.empty()) {
-            finish();
-            return;
-        }
-        auto remaining = std::make_shared<size_t>(actors.size());
-        auto shared = std::make_shared<decltype(finish)>(std::move(finish));
-        for (const std::string& id : actors) {
-            LabAssetsTools::CheckActorExtLoad(id, [remaining, shared] {
-                if (--*remaining == 0) (*shared)();
-            });
-        }
-    });
+    // Every node keeps its index. The engine marks what it saves itself, so only a file of another writer is written
+    // back, and then before anything can fail: a load never changes what the user saved.
+    bool isMarked = false;
+    std::stack<pb::ArchiveNode*> open;
+    for (pb::ArchiveNode& node : *scene->mutable_nodes()) open.push(&node);
+    while (!open.empty()) {
+        pb::ArchiveNode* node = open.top();
+        open.pop();
+        if (!node->isfromkuvoscene()) isMarked = true;
+        node->set_isfromkuvoscene(true);
+        for (pb::ArchiveNode& child : *node->mutable_nodes()) open.push(&child);
+    }
+    if (isMarked && !ProtocalTools::WriteMsgToFile(ArchivePath(name), *scene)) {
+        Feedback("读取失败:" + name);
+        return;
+    }
+    // The engine fetches the packages that the scene stands on before it builds it.
+    pb::LoadKuvoScene load;
+    load.set_archiveuuid(name);
+    load.set_path(ArchivePath(name));
+    Queue(pb::Command::LoadKuvoScene, load);
 }
 
 void BottomMenuSceneMakerInfo::CopyArchive(bool rename) {

@@ -31,6 +31,7 @@
 #include "render/layers/layer_com.h"
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
+#include "scene/assets/assets_com.h"
 #include "scene/library/lab_assets_tools.h"
 #include "support/editor_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
@@ -47,6 +48,18 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::IsEmpty;
+
+/// A figure as a scene file holds it.
+pb::ArchiveNode FigureNode(const std::string& id, int index) {
+    pb::ArchiveNode node;
+    node.set_type(pb::Actor);
+    node.set_id(id);
+    node.set_name(id);
+    node.set_index(index);
+    node.set_isfromkuvoscene(true);
+    node.mutable_ext()->PackFrom(pb::ActorExt());
+    return node;
+}
 
 /// The artwork "1" that an earlier run left: with it, the simulator opens the local scene rather than a new artwork.
 std::pair<std::filesystem::path, std::string> KeptArtwork() {
@@ -194,6 +207,7 @@ protected:
         scene.set_archiveuuid("3");
         scene.set_baseindex(4);
         scene.add_ids("ch_vriod_002");
+        *scene.add_nodes() = FigureNode("ch_vriod_002", 4);
         pb::KuvoLabLayer3D layer;
         layer.set_layername("1");
         layer.set_curscene("3");
@@ -368,42 +382,51 @@ TEST_F(HostSimulator, KeepsTheSceneInTheLocalFileAndLoadsItAgain) {
     EXPECT_NE(LastQueued<pb::LoadKuvoScene>().archiveuuid(), saved->archiveuuid());
 }
 
-TEST_F(HostSimulator, ALocalSceneWithFiguresLoadsOnceTheirPackagesAreChecked) {
+TEST_F(HostSimulator, ALocalSceneComesBackWithItsFigureAndTheFiguresDrives) {
     RunUntilTheEditorStarts();
     pb::KuvoScene scene;
     scene.set_archiveuuid("77");
-    for (const char* id : {"ch_a", "pro_box", "ch_b", "ch_a"}) scene.add_ids(id);
+    scene.set_baseindex(9);
+    scene.add_ids("ch_vriod_002");
+    *scene.add_nodes() = FigureNode("ch_vriod_002", 9);
     std::filesystem::create_directories(LocalScene().parent_path());
     ASSERT_TRUE(ProtocalTools::WriteMsgToFile(LocalScene(), scene));
-    const size_t loads = AllQueued<pb::LoadKuvoScene>().size();
+    ASSERT_FALSE(World::Com<AssetsCom>()->GetAsset("ch_vriod_002")) << "nothing in this run has loaded the figure";
 
     Simulator().LoadKuvoScene();
-    RunUntil([&] { return AllQueued<pb::LoadKuvoScene>().size() > loads; }, "the load");
-    EXPECT_TRUE(LabAssetsTools::GetTables().assetsTree) << "the figures were checked before the library's tree came";
-    EXPECT_EQ(LastQueued<pb::LoadKuvoScene>().archiveuuid(), "77");
+    RunUntil([] { return World::Com<ArchiveCom>()->curArchiveUUID == "77"; }, "the local scene");
     EXPECT_EQ(LastQueued<pb::LoadKuvoScene>().path(), LocalScene().string());
-    RunFrames(5);
-    EXPECT_EQ(AllQueued<pb::LoadKuvoScene>().size(), loads + 1);
+    const Ref<ArchiveBase> figure = Ring::Get().Find<ArchiveBase>(9);
+    ASSERT_TRUE(figure) << "the figure's package was fetched before the scene was built";
+    EXPECT_EQ(figure->id, "ch_vriod_002");
+    EXPECT_FALSE(ActorDriverCom::Get()->GetAllDriveById("drive_ch_vriod_002", "", false).empty());
 }
 
-TEST_F(HostSimulator, ALocalSceneWithFiguresWaitsNoLongerOnceTheLibrarysTreeCannotCome) {
+TEST_F(HostSimulator, ALocalSceneWhoseFigureCannotBeHadLoadsWithoutItAndNamesIt) {
     RunUntilTheEditorStarts();
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
+                                   [&tips](const std::string& tip) { tips.push_back(tip); });
     pb::KuvoScene scene;
     scene.set_archiveuuid("78");
-    scene.add_ids("ch_a");
+    scene.set_baseindex(9);
+    *scene.add_nodes() = FigureNode("ch_vriod_002", 9);
     std::filesystem::create_directories(LocalScene().parent_path());
     ASSERT_TRUE(ProtocalTools::WriteMsgToFile(LocalScene(), scene));
+    const std::string saved = platform::ReadTextFile(LocalScene());
+    // Without the library's tree no package can be found in it.
     LabAssetsTools::GetTables().assetsTree.reset();
     PlatformTools::SetKuvoTestServerAddr("http://127.0.0.1:1");
     LabAssetsTools::DownloadAssetsTree();
     // The refused connection is answered on the download's own thread, in real time, however fast the frames run.
     RunUntil([] { return LabAssetsTools::GetTables().assetsTreeFailed; }, "the tree's refusal");
-    const size_t loads = AllQueued<pb::LoadKuvoScene>().size();
 
     Simulator().LoadKuvoScene();
     RunSeconds(2);
-    ASSERT_EQ(AllQueued<pb::LoadKuvoScene>().size(), loads + 1) << "the load came well before the wait ran out";
-    EXPECT_EQ(LastQueued<pb::LoadKuvoScene>().archiveuuid(), "78");
+    EXPECT_EQ(World::Com<ArchiveCom>()->curArchiveUUID, "78") << "the scene came well before any wait ran out";
+    EXPECT_FALSE(Ring::Get().Find<ArchiveBase>(9));
+    EXPECT_THAT(tips, Contains("资源无法获取，场景中缺少：ch_vriod_002"));
+    EXPECT_EQ(platform::ReadTextFile(LocalScene()), saved);
     EXPECT_THAT(TakeErrors(), Contains(HasSubstr("get-assets-tree")));
     PlatformTools::SetKuvoTestServerAddr("");
 }

@@ -307,6 +307,31 @@ TEST_F(ContentLibrary, AFailedDownloadLeavesTheCacheAsItWas) {
     EXPECT_THAT(AwaitErrors(), ElementsAre("资源无效 [pro/a/x] Failed: <html>"));
 }
 
+TEST_F(ContentLibrary, AnIntactCopyServesWhileTheServerCannotBeReachedAndAFailureIsToldToWhoeverAsked) {
+    Offer("m1", "first");
+    const fs::path file = Fetch("pro/a/x");
+    const std::string server = PlatformTools::GetKuvoTestServerAddr();
+    PlatformTools::SetKuvoTestServerAddr("http://127.0.0.1:1");
+    EXPECT_EQ(Fetch("pro/a/x"), file.string());
+    AwaitErrors();  // The refused request is logged.
+
+    bool failed = false;
+    WriteFile(file, std::string_view("fi"));
+    AddLabAssets(
+        "pro/a/x", [](auto&&...) { ADD_FAILURE() << "A damaged copy was handed on"; }, [&] { failed = true; });
+    Await([&] { return failed; });
+    TakeErrors();
+
+    // A server that answers is believed: it no longer offers the package.
+    PlatformTools::SetKuvoTestServerAddr(server);
+    Offer("m2", "", 404);
+    failed = false;
+    AddLabAssets(
+        "pro/a/x", [](auto&&...) { ADD_FAILURE() << "A failed download was handed on"; }, [&] { failed = true; });
+    Await([&] { return failed; });
+    AwaitFailedDownload();
+}
+
 TEST_F(ContentLibrary, IconsHaveACacheOfTheirOwn) {
     Offer("m1", "picture");
     EXPECT_EQ(AsText(Icon("icon/a.png")), "picture");

@@ -10,9 +10,10 @@
 #include "platform/device/folders.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
+#include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
+#include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
-#include "scene/library/lab_assets_tools.h"
 #include "ui/bottom_menu/bottom_page_test.h"
 #include "ui/coordinator/menu_pages.h"
 #include "viewport/cameras/camera_com.h"
@@ -70,8 +71,16 @@ TEST_F(SceneMakerPage, TheArchiveListIsNewestFirstAndOffersEveryActionOnTheChose
     const auto save = LastQueued<pb::SaveKuvoScene>();
     EXPECT_EQ(save.path(), Page().ArchivePath("old"));
     EXPECT_EQ(save.archiveuuid(), "old");
-    EXPECT_EQ(LastFeedback(), "覆盖保存成功:old");
     EXPECT_THAT(Labels(4), IsEmpty());
+    RunUntil([&] { return LastFeedback() == "覆盖保存成功:old"; }, "the overwrite's notice");
+
+    // An overwrite that cannot be written says so, and never that it saved.
+    platform::FailNextWrite("old.kuvo3D");
+    Tap("覆盖保存");
+    Tap("确定");
+    RunUntil([&] { return LastFeedback() == "保存失败:old"; }, "the failed overwrite's notice");
+    EXPECT_EQ(std::ranges::count(feedback, "覆盖保存成功:old"), 1);
+    EXPECT_THAT(TakeErrors(), testing::Not(IsEmpty())) << "the failed write is logged";
 }
 
 TEST_F(SceneMakerPage, ACopyOrRenameNeverReplacesAnArchiveAndNamesThatAreNoFileNamesAreRefused) {
@@ -128,21 +137,30 @@ TEST_F(SceneMakerPage, ALoadMarksTheArchiveAsASceneFileAndLoadsIt) {
     for (const pb::ArchiveNode& node : scene->nodes()) EXPECT_TRUE(node.isfromkuvoscene());
 }
 
-TEST_F(SceneMakerPage, ALoadFetchesThePackagesTheSceneUsesFirst) {
+TEST_F(SceneMakerPage, ALoadBuildsTheSceneWithThePackagesItUsesAndLeavesTheFileAsItWas) {
+    // Written as the engine writes a scene with one chair, whose package nothing has loaded in this run.
+    ASSERT_EQ(World::Com<AssetsCom>()->GetAsset("pro_chair"), nullptr);
     pb::KuvoScene scene;
-    scene.add_nodes()->set_name("chair");
+    scene.set_archiveuuid("furnished");
+    scene.set_baseindex(7);
     scene.add_ids("pro_chair");
+    pb::ArchiveNode& chair = *scene.add_nodes();
+    chair.set_type(pb::Prop);
+    chair.set_id("pro_chair");
+    chair.set_name("chair");
+    chair.set_index(7);
+    chair.set_isfromkuvoscene(true);
     ASSERT_TRUE(ProtocalTools::WriteMsgToFile(platform::WithFolderCreated(Archive("furnished")), scene));
-    const std::string package = LabAssetsTools::GetRelativePathById("pro_chair");
-    ASSERT_FALSE(package.empty());
-    LabAssetsTools::GetTables().loadDic.erase(package);
+    const std::string before = Read(Archive("furnished"));
+
     Tap("快速读取");
     Tap("furnished");
     Tap("读取");
-    RunUntil([&] { return std::ranges::count(QueuedMethods(), "LoadKuvoScene") > 0; }, "the load");
-    const auto fetched = LabAssetsTools::GetTables().loadDic.find(package);
-    ASSERT_NE(fetched, LabAssetsTools::GetTables().loadDic.end()) << "the chair's package was asked for";
-    EXPECT_TRUE(fetched->second) << "and in the cache before the load";
+    RunUntil([] { return World::Com<ArchiveCom>()->curArchiveUUID == "furnished"; }, "the scene");
+    const Ref<ArchiveBase> built = World::Com<ArchiveCom>()->GetGoEntityByIndex(7);
+    ASSERT_TRUE(built) << "the chair came with its package";
+    EXPECT_EQ(built->id, "pro_chair");
+    EXPECT_EQ(Read(Archive("furnished")), before);
 }
 
 TEST_F(SceneMakerPage, TheAutosavesAreListedByNameDescendingAndLoadFromTheirFolder) {
@@ -179,9 +197,10 @@ TEST_F(QuickSave, ASaveWritesTheArchiveAndItsSquarePictureAndGivesTheCameraItsMa
     EXPECT_EQ(MaskOf(current), CameraCom::HollowOutMask(1, 1, 85, true));
 
     Tap("确定");
-    EXPECT_EQ(LastFeedback(), "保存成功:" + stamp) << "told at once";
+    EXPECT_NE(LastFeedback(), "保存成功:" + stamp) << "not before the file is written";
     RunUntil([&] { return std::ranges::count(QueuedMethods(), "SaveKuvoScene") > 0; }, "the save");
     RunUntil([&] { return fs::exists(Archive(stamp)); }, "the archive");
+    RunUntil([&] { return LastFeedback() == "保存成功:" + stamp; }, "the save's notice");
     const Image picture = platform::LoadImage(Folder() / (stamp + ".png"));
     EXPECT_EQ(picture.width, picture.height) << "square";
     EXPECT_LE(picture.width, 256) << "small enough for a long list";
@@ -235,8 +254,8 @@ TEST_F(QuickSave, ASecondConfirmBeforeTheFirstPictureIsRefusedAndEachSaveHasItsO
     EXPECT_EQ(MaskOf(current), CameraCom::HollowOutMask(16, 9, 40, true));
 
     confirm();
-    EXPECT_EQ(LastFeedback(), "保存成功:second");
     RunUntil([&] { return fs::exists(Folder() / "second.png") && fs::exists(Archive("second")); }, "the second save");
+    RunUntil([&] { return LastFeedback() == "保存成功:second"; }, "the second save's notice");
     EXPECT_EQ(MaskOf(current), CameraCom::HollowOutMask(16, 9, 40, true));
 }
 

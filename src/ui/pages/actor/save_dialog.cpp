@@ -43,6 +43,24 @@ Target::OperTarget TargetOf(const std::string& label) {
     return found == targets.end() ? Target::Pose : found->second;
 }
 
+/// Why an item of that kind cannot be saved from the selection as it is now; empty when it can. The selection may have
+/// changed since the dialog opened, and a save without its object would write a picture and nothing else.
+std::string_view RefusalOf(Target::OperTarget target) {
+    const Ref<ArchiveBase> selected = SelectedObject();
+    const auto needs = [&](pb::NodeType type, std::string_view refusal) {
+        return selected && selected->GetNodeType() == type ? std::string_view() : refusal;
+    };
+    switch (target) {
+        case Target::Scene:
+        case Target::Preposing:
+        case Target::DiyActorParamPrefab: return {};
+        case Target::Prop: return needs(pb::Prop, "请先选择要保存的道具");
+        case Target::Quad: return needs(pb::Quad, "请先选择要保存的面片");
+        case Target::PropAnim: return selected ? std::string_view() : "请先选择要保存动画的对象";
+        default: return needs(pb::Actor, "请先选择要保存的角色");
+    }
+}
+
 }  // namespace
 
 void BMActorActionInfo::OnSaveBtnClick(bool, const std::any& label) {
@@ -72,6 +90,13 @@ void BMActorActionInfo::OnSaveBtnClick1(bool, const std::any& parameter) {
         // What the store would refuse is refused here, and the dialog stays for another name.
         Feedback(savename.empty() ? "保存的名称不能为空" : "名称不能含有“/”“\\”“..”");
         return;
+    }
+    if (label == "确定" && msgCache) {
+        if (const std::string_view refusal = RefusalOf(msgCache->opertarget()); !refusal.empty()) {
+            // Nothing is written; the dialog stays, so that the object can be chosen again and the save confirmed.
+            Feedback(std::string(refusal));
+            return;
+        }
     }
     EventManager::Post(UIEvent::MAIN_UI_LOCK_MENU, false);
     if (label == "确定") {

@@ -359,7 +359,7 @@ bool SaveLoadView::Act(std::string_view label, bool isOn) {
         const std::optional<std::string> next = NextKey();
         if (!next) return false;
         if (label == "另存") {
-            store.SaveArchive(*next);
+            if (store.SaveArchive(*next)) EventManager::Tips("保存成功:" + *next);
         } else if (label == "新建") {
             store.AddArchive(*next);
         } else {
@@ -371,7 +371,7 @@ bool SaveLoadView::Act(std::string_view label, bool isOn) {
     if (label == "保存" || label == "删除" || label == "读取") {
         if (selected.empty()) return false;
         if (label == "保存") {
-            store.SaveArchive(selected);
+            if (store.SaveArchive(selected)) EventManager::Tips("保存成功:" + selected);
         } else if (label == "删除") {
             store.DeleteArchive(selected);
             ClearSelection();

@@ -335,12 +335,16 @@ bool KuvoLabArchiveCom::LoadArchive(const std::string& id) {
     Layer()->set_curscene(key);
     AfterEdit();
 
-    // The same way in as a scene that the host opens: out of any edit mode, and the painting follows its camera.
-    SceneCom::Get()->LoadSceneSync(std::string(kDefaultScene), [scene = entry->value()]() mutable {
-        if (const Ref<PrefabCom> prefabs = World::Com<PrefabCom>()) prefabs->AbandonEditMode();
-        const Ref<ArchiveCom> archives = World::Com<ArchiveCom>();
-        archives->isLoadCam = true;
-        archives->LoadArchive(std::move(scene));
+    // The same way in as a scene that the host opens: its packages first, out of any edit mode, and the painting
+    // follows its camera.
+    const auto held = std::make_shared<pb::KuvoScene>(entry->value());
+    World::Com<ArchiveCom>()->ReadyPackages(*held, [held] {
+        SceneCom::Get()->LoadSceneSync(std::string(kDefaultScene), [held] {
+            if (const Ref<PrefabCom> prefabs = World::Com<PrefabCom>()) prefabs->AbandonEditMode();
+            const Ref<ArchiveCom> archives = World::Com<ArchiveCom>();
+            archives->isLoadCam = true;
+            archives->LoadArchive(*held);
+        });
     });
     return true;
 }
@@ -349,14 +353,15 @@ bool KuvoLabArchiveCom::SaveArchive(const std::string& id) {
     if (!Layer() || !Accepts(id)) return false;
     const Ref<SceneCom> scenes = World::Com<SceneCom>();
     const Ref<ArchiveCom> archives = World::Com<ArchiveCom>();
-    if ((scenes && scenes->IsLoading()) || (archives && archives->IsLoading())) {
+    if ((scenes && scenes->IsLoading()) || (archives && (archives->IsLoading() || archives->IsWaitingForPackages()))) {
         EventManager::Tips("场景读取中，请稍后保存");
         return false;
     }
     pb::KuvoScene scene = archives->GetCurrentSceneInfo();
     scene.set_archiveuuid(id);
     MapSet(*Layer()->mutable_scenes(), id, std::move(scene));
-    return AfterEdit();
+    // A save answers for its file: the user is told when it could not be written, and hears of no success then.
+    return Write(*curInfo.curArkwork);
 }
 
 bool KuvoLabArchiveCom::CopyArchive(const std::string& oldId, const std::string& newId) {

@@ -81,11 +81,12 @@ public:
 
     /// A new empty saved scene; it is not loaded.
     bool AddArchive(const std::string& id);
-    /// Rebuilds the engine scene from the saved scene over the next frames, and makes it the layer's current one at
-    /// once.
+    /// Rebuilds the engine scene from the saved scene over the next frames, once its packages are ready, and makes it
+    /// the layer's current one at once.
     bool LoadArchive(const std::string& id);
     /// Stores the engine scene as it is now under `id`, in place of an entry of that key or as a new one. Refused
-    /// while a scene is loading, since the engine scene is then not yet the one the user sees.
+    /// while a scene is loading, since the engine scene is then not yet the one the user sees. False also when the file
+    /// could not be written; the scene is kept in memory all the same, for the next write.
     bool SaveArchive(const std::string& id);
     bool CopyArchive(const std::string& oldId, const std::string& newId);
     bool DeleteArchive(const std::string& id);

@@ -17,6 +17,7 @@
 #include "platform/device/device.h"
 #include "platform/device/screen.h"
 #include "platform/runtime/routine.h"
+#include "scene/archive/archive_com.h"
 #include "scene/library/lab_assets_tools.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
@@ -347,6 +348,23 @@ void KuvoLabOpenUI::ReSize(bool portrait) {
 
 // ---- Opening
 
+namespace {
+
+/// The template's figures and props are made ready as those of a saved scene are, and then it is entered.
+void ReadyThenEnter(const Ref<KuvoLabOpenUI>& self, const pb::DIYPreposing& preposing, const std::string& file,
+                    const std::string& id) {
+    pb::KuvoScene stands;
+    stands.set_archiveuuid(id);
+    for (const pb::DIYFrame& frame : preposing.frames()) {
+        for (const pb::ArchiveNode& node : frame.nodes()) *stands.add_nodes() = node;
+    }
+    World::Com<ArchiveCom>()->ReadyPackages(stands, [self, file, id] {
+        if (self) self->SendLoadPreposing(file, id);
+    });
+}
+
+}  // namespace
+
 void KuvoLabOpenUI::OnOfficialBtnClick(bool, const std::any& message) {
     const std::string* path = std::any_cast<std::string>(&message);
     if (!path || path->size() < 4) return;
@@ -356,7 +374,7 @@ void KuvoLabOpenUI::OnOfficialBtnClick(bool, const std::any& message) {
         if (!self) return;
         const auto enter = [self, file, id](const Shared<pb::DIYPreposing>& preposing) {
             const int total = preposing->baseids_size();
-            if (total == 0) return self->SendLoadPreposing(file, id);
+            if (total == 0) return ReadyThenEnter(self, *preposing, file, id);
             // Each asset that the template stands on is fetched first; it is entered once the last has come.
             const auto arrived = MakeShared<int>(0);
             GlobalTimeCom::RunOnce(std::string(kTemplateWaitKey), kTemplateWaitMs, [arrived, total] {
@@ -365,9 +383,9 @@ void KuvoLabOpenUI::OnOfficialBtnClick(bool, const std::any& message) {
             for (const auto& base : preposing->baseids()) {
                 const std::string assetPath = LabAssetsTools::GetRelativePathById(base.value(), "", true);
                 LabAssetsTools::AddLabAssets(
-                    assetPath,
-                    [self, file, id, arrived, total](const std::string&, const std::string&, const std::string&) {
-                        if (++*arrived == total && self) self->SendLoadPreposing(file, id);
+                    assetPath, [self, file, id, arrived, total, preposing](const std::string&, const std::string&,
+                                                                           const std::string&) {
+                        if (++*arrived == total && self) ReadyThenEnter(self, *preposing, file, id);
                     });
             }
         };

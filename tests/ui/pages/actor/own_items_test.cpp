@@ -177,6 +177,31 @@ TEST_P(OwnItems, AreSavedListedWithTheirPictureLoadedAndDeleted) {
 INSTANTIATE_TEST_SUITE_P(Kinds, OwnItems, testing::Values(kPose, kRightHand, kFace, kAnimation, kFigure, kProp),
                          [](const auto& info) { return std::string(info.param.folder); });
 
+class SaveDialog : public OwnItemsEditor {};
+
+// A missed tap that deselects the figure while the dialog is open leaves the pose without its object.
+TEST_F(SaveDialog, RefusesASaveWhoseObjectIsGoneWritesNothingAndSavesOnceItIsBack) {
+    const int figure = AddFrom("ch/ch_mannequin");
+    Select(figure);
+    if (Matches(kPose.save).empty()) Tap("保存自制");
+    Tap(kPose.save);
+    Fill(TopRowInput(2), "lost");
+    Deselect();
+    Tap("确定");
+    RunSeconds(1.5);
+    const fs::path file = ItemFile(kPose, "lost");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(fs::path(file).replace_extension(".png"))) << "not even its picture";
+    EXPECT_THAT(messages, Contains("请先选择要保存的角色"));
+    EXPECT_THAT(QueuedMethods(), Not(Contains("SaveKuvoPose")));
+
+    Select(figure);
+    Tap("确定");
+    RunUntil([&] { return fs::exists(file); }, file.string());
+    RunSeconds(0.6);
+    EXPECT_THAT(messages, Contains("lost" + file.string() + "  已完成！"));
+}
+
 /// One run of the engine on a data folder of its own, started with the files given.
 class EngineRun : public OwnItemsEditor {
 public:
