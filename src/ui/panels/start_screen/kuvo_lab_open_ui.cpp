@@ -19,6 +19,7 @@
 #include "platform/runtime/routine.h"
 #include "scene/library/lab_assets_tools.h"
 #include "ui/widgets/rows/button_group.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/style/style.h"
 #include "viewport/cameras/camera_com.h"
@@ -54,6 +55,14 @@ ButtonParams Huge(std::string label, std::string_view event, std::string paramet
     button.newEvent = std::string(event);
     button.eventParms = std::move(parameter);
     return button;
+}
+
+/// A disabled huge button that only carries its text.
+ButtonParams Note(std::string text) {
+    ButtonParams note = Huge(std::move(text), {}, {});
+    note.beginState = ButtonState::Disable;
+    note.newEvent.clear();
+    return note;
 }
 
 /// Puts a row with its top at `y` in its area, as tall as its tallest button and as wide as the area, where it
@@ -122,6 +131,7 @@ void KuvoLabOpenUI::OnPreposingType(const std::string& reply) {
         LogError("The staging template types cannot be read: {}", reply.substr(0, 200));
         return;
     }
+    configRead_ = true;
     for (const auto& [category, entries] : parsed["data"].items()) {
         if (!entries.is_object()) continue;
         OrderedMap<std::string, std::string>& templates = preposingConfig[category];
@@ -240,6 +250,8 @@ void KuvoLabOpenUI::RefreshOfficialArea(bool isOn, const std::any& message) {
     }
     shownCategory_ = *label;
     officialButtonGroup->RefeshButtons(categories);
+    // The areas share the width by what the categories need.
+    ReSize(Portrait());
     const float height = PlaceRow(*officialButtonGroup, *officialButtonGroupArea, 0);
     // A row longer than its area is drawn smaller, so that the seven categories stay in sight, but never so small
     // that its labels cannot be read: below that it scrolls.
@@ -257,7 +269,11 @@ void KuvoLabOpenUI::RefreshOfficialArea(bool isOn, const std::any& message) {
         std::ranges::find(kCategories, std::string_view(*label), &std::pair<std::string_view, std::string_view>::first);
     if (category == std::end(kCategories)) return;
     const auto templates = preposingConfig.find(std::string(category->second));
-    if (templates == preposingConfig.end()) return;
+    if (templates == preposingConfig.end() || templates->second.empty()) {
+        // Once the library has answered, a category that it gave nothing says so where its templates would be.
+        if (configRead_) buttonGroups = MakeRows(officialAssetArea, {Note(std::string(PageRows::kEmptyShelf))}, 1);
+        return;
+    }
 
     const LabAssetsTools::Tables& tables = LabAssetsTools::GetTables();
     std::vector<ButtonParams> records;
@@ -333,15 +349,19 @@ void KuvoLabOpenUI::ReSize(bool portrait) {
     if (!canvas) return;
     const Vec2 size = canvas->LocalRect().Size();
     constexpr float kMargin = 10.81f;
+    // Side by side in landscape, one above the other in portrait. A landscape window too narrow for the categories
+    // in half its width gives the templates what the categories need, up to two thirds of it, and the imports the
+    // rest.
+    const float half = (portrait ? size.x : 0.5f * size.x) - 2 * kMargin;
+    const float categories = officialButtonGroup ? officialButtonGroup->totalLength + 2 * Style::kGap : 0;
+    const float official = portrait ? half : std::clamp(categories, half, 2.0f / 3 * size.x - 2 * kMargin);
+    const float importX = portrait ? kMargin : official + 3 * kMargin;
     officialAssetParent->SetAnchoredPosition({kMargin, (portrait ? -0.14f : -0.2f) * size.y});
-    importAssetAreaParent->SetAnchoredPosition(
-        {portrait ? kMargin : 0.5f * size.x + kMargin, (portrait ? -0.45f : -0.2f) * size.y});
+    importAssetAreaParent->SetAnchoredPosition({importX, (portrait ? -0.45f : -0.2f) * size.y});
     newPlanAreaParent->SetAnchoredPosition({kMargin, 128});
-    // Side by side in landscape, one above the other in portrait.
-    const float width = (portrait ? size.x : 0.5f * size.x) - 2 * kMargin;
-    for (const Ref<RectTransform>& parent : {officialAssetParent, importAssetAreaParent}) {
-        parent->SetSizeDelta({width, parent->SizeDelta().y});
-    }
+    officialAssetParent->SetSizeDelta({official, officialAssetParent->SizeDelta().y});
+    importAssetAreaParent->SetSizeDelta(
+        {portrait ? half : size.x - importX - kMargin, importAssetAreaParent->SizeDelta().y});
     newPlanAreaParent->SetSizeDelta({size.x - 2 * kMargin, newPlanAreaParent->SizeDelta().y});
 }
 
