@@ -350,19 +350,34 @@ void KuvoLabOpenUI::ReSize(bool portrait) {
     const Vec2 size = canvas->LocalRect().Size();
     constexpr float kMargin = 10.81f;
     // Side by side in landscape, one above the other in portrait. A landscape window too narrow for the categories
-    // in half its width gives the templates what the categories need, up to two thirds of it, and the imports the
+    // in half its width gives the templates what the categories need, up to seven tenths of it, and the imports the
     // rest.
     const float half = (portrait ? size.x : 0.5f * size.x) - 2 * kMargin;
     const float categories = officialButtonGroup ? officialButtonGroup->totalLength + 2 * Style::kGap : 0;
-    const float official = portrait ? half : std::clamp(categories, half, 2.0f / 3 * size.x - 2 * kMargin);
+    const float official = portrait ? half : std::clamp(categories, half, 0.7f * size.x - 2 * kMargin);
     const float importX = portrait ? kMargin : official + 3 * kMargin;
-    officialAssetParent->SetAnchoredPosition({kMargin, (portrait ? -0.14f : -0.2f) * size.y});
-    importAssetAreaParent->SetAnchoredPosition({importX, (portrait ? -0.45f : -0.2f) * size.y});
-    newPlanAreaParent->SetAnchoredPosition({kMargin, 128});
-    officialAssetParent->SetSizeDelta({official, officialAssetParent->SizeDelta().y});
+
+    // A landscape window too low for the templates above the new illustrations draws the three areas smaller, from
+    // the top of the page down, so that neither covers the other nor the menu above the page.
+    constexpr float kPlanBottom = 128;
+    float top = (portrait ? 0.14f : 0.2f) * size.y, fit = 1;
+    const float stack = officialAssetParent->SizeDelta().y + newPlanAreaParent->SizeDelta().y + kPlanBottom + kMargin;
+    if (!portrait && top + stack > size.y) {
+        const Ref<Transform> page = GetTransform().Find("page");
+        const Ref<RectTransform> pageRect = page ? page->GetObject().GetComponent<RectTransform>() : nullptr;
+        if (pageRect) top = std::max(top, size.y - pageRect->LocalRect().Size().y + kMargin);
+        fit = std::clamp((size.y - top) / stack, 0.5f, 1.0f);
+    }
+    for (const Ref<RectTransform>& area : {officialAssetParent, importAssetAreaParent, newPlanAreaParent}) {
+        area->GetTransform().SetLocalScale({fit, fit, 1});
+    }
+    officialAssetParent->SetAnchoredPosition({kMargin, -top});
+    importAssetAreaParent->SetAnchoredPosition({importX, portrait ? -0.45f * size.y : -top});
+    newPlanAreaParent->SetAnchoredPosition({kMargin, kPlanBottom * fit});
+    officialAssetParent->SetSizeDelta({official / fit, officialAssetParent->SizeDelta().y});
     importAssetAreaParent->SetSizeDelta(
-        {portrait ? half : size.x - importX - kMargin, importAssetAreaParent->SizeDelta().y});
-    newPlanAreaParent->SetSizeDelta({size.x - 2 * kMargin, newPlanAreaParent->SizeDelta().y});
+        {(portrait ? half : size.x - importX - kMargin) / fit, importAssetAreaParent->SizeDelta().y});
+    newPlanAreaParent->SetSizeDelta({(size.x - 2 * kMargin) / fit, newPlanAreaParent->SizeDelta().y});
 }
 
 // ---- Opening
