@@ -173,7 +173,14 @@ void KuvoLabOpenUI::OnIcon(const std::string& path, const std::string& png) {
     Log("鉴赏模式加载完成");
     // Icons that come after the wait has ended only fill in the pictures of the templates shown: the user may have
     // moved on to another category meanwhile.
-    if (iconsSettled_) return RefreshOfficialArea(true, shownCategory_);
+    if (iconsSettled_) {
+        // Rows made out of sight would not come up whole: a hidden screen is rebuilt once it shows.
+        if (!GetObject().IsActiveInHierarchy()) {
+            rebuildPending_ = true;
+            return;
+        }
+        return RefreshOfficialArea(true, shownCategory_);
+    }
     AfterIcons();
 }
 
