@@ -14,6 +14,7 @@
 #include "content/skies/skies.h"
 #include "content/sounds/sounds.h"
 #include "content/staging/staging.h"
+#include "platform/io/json.h"
 
 namespace content {
 namespace {
@@ -55,6 +56,11 @@ constexpr LibraryItem kItems[] = {
     {"face/face_vriod", AddExpressions},
     {"face/face_iclone", AddIcloneExpressions},
     {"face/face_ch_vriod_002", AddExpressions},
+    // The other base bodies share its head, so each has the same faces as its own.
+    {"face/face_ch_vriod_001", [](PackageWriter& package) { AddExpressionsOf(package, "ch_vriod_001"); }},
+    {"face/face_ch_vriod_003", [](PackageWriter& package) { AddExpressionsOf(package, "ch_vriod_003"); }},
+    {"face/face_ch_cc_001", [](PackageWriter& package) { AddExpressionsOf(package, "ch_cc_001"); }},
+    {"face/face_ch_cc_002", [](PackageWriter& package) { AddExpressionsOf(package, "ch_cc_002"); }},
     {"drive/drive_default", AddDefaultDrives},
     {"pro/pro_box", AddBox},
     {"pro/pro_sphere", AddSphere},
@@ -87,12 +93,42 @@ constexpr LibraryPreset kPresets[] = {
     {"globalcolor/pre/globalcolor_golden_hour", MakeGoldenHour},
     {"scene/pre/scene_conversation", MakeConversation},
     {"preposing/pre/prepose_blocks", MakeBlocksPreset},
+    {"preposing/pre/prepose_figures", MakeFigurePair},
+    {"preposing/pre/prepose_poses", MakePoseSheet},
+    {"preposing/pre/prepose_walk", MakeWalkSheet},
+    {"preposing/pre/prepose_hands", MakeHandSheet},
 };
+
+/// The start screen's templates, by the key of its category. The library has no animals, so that category is empty.
+struct StagingTemplate {
+    std::string_view category, path, name;
+};
+constexpr StagingTemplate kStagingTemplates[] = {
+    {"Actor", "preposing/pre/prepose_figures.kvm", "人偶与素体"},
+    {"Prop", "preposing/pre/prepose_blocks.kvm", "积木"},
+    {"Scene", "scene/pre/scene_conversation.kvm", "对坐"},
+    {"Pose", "preposing/pre/prepose_poses.kvm", "基础姿势"},
+    {"Animate", "preposing/pre/prepose_walk.kvm", "走与跑"},
+    {"Kuvo", "preposing/pre/prepose_hands.kvm", "挥手与握拳"},
+};
+
+/// The library server's first table of staging templates, before anyone edits it.
+std::string MakeStagingTypes() {
+    Json types = Json::object();
+    for (const std::string_view category : {"Actor", "Animal", "Prop", "Scene", "Pose", "Animate", "Kuvo"}) {
+        types[std::string(category)] = Json::object();
+    }
+    for (const StagingTemplate& entry : kStagingTemplates) {
+        types[std::string(entry.category)][std::string(entry.path)] = entry.name;
+    }
+    return ToText(types, 1);
+}
 
 constexpr LibraryFile kFiles[] = {
     {"audio/voice_aiu.wav", MakeVoiceWav},
     {"audio/voice_aiu.ogg", MakeVoiceOgg},
     {"audio/voice_aiu.mp3", MakeVoiceMp3},
+    {"staging_types.json", MakeStagingTypes},
 };
 
 }  // namespace

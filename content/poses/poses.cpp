@@ -110,6 +110,9 @@ const Entry<Weights> kExpressions[] = {
 // clang-format on
 
 constexpr std::string_view kMannequin = "ch_mannequin", kBaseBody = "ch_vriod_002";
+/// Every figure of the library: each has the standard bones, so the body poses and hand shapes fit them all.
+constexpr std::string_view kFigures[] = {kMannequin,     kBaseBody,   "ch_vriod_001",
+                                         "ch_vriod_003", "ch_cc_001", "ch_cc_002"};
 
 /// The engine's `PoseType`.
 enum class PackageKind { Pose, LeftHand, RightHand };
@@ -128,10 +131,14 @@ std::string Library(const Entries& entries, const pb::NodeTransform* root = null
 }
 
 /// What menus list the package and its poses by.
+/// A package made for figures lists them, and the menus offer it among the figure's own; one without is general, and
+/// shows only where everything is listed.
 template <class Entries>
 void AddContents(PackageWriter& package, const std::string& id, std::string_view label, const Entries& entries,
-                 FieldValue::Record infos) {
-    package.AddText("config.json", ToText(Json::array({{{"display_name", label}, {"name", id}, {"id", id}}}), 1));
+                 FieldValue::Record infos, std::span<const std::string_view> figures = {}) {
+    Json record{{"display_name", label}, {"name", id}, {"id", id}};
+    if (!figures.empty()) record["bingding"] = Json(std::vector<std::string>(figures.begin(), figures.end()));
+    package.AddText("config.json", ToText(Json::array({std::move(record)}), 1));
     FieldValue::List clips;
     for (const auto& entry : entries) {
         clips.push_back({FieldValue::Record{{"name", Stored(std::string(entry.label))},
@@ -163,17 +170,50 @@ void AddFurniture(pb::DIYFrame& frame, std::string_view id, std::string_view nam
     node.mutable_ext()->PackFrom(ext);
 }
 
-void AddSitter(pb::DIYFrame& frame, std::string_view id, std::string_view name, const Placement& placement) {
-    AddFurniture(frame, "pro_chair", "椅子", placement);
+/// A figure at `placement`, in a body pose of the library.
+void AddFigure(pb::DIYFrame& frame, std::string_view id, std::string_view name, std::string_view pose,
+               const Placement& placement) {
     pb::ArchiveNode& node = AddObject(frame, pb::Actor, id, name);
     *node.mutable_root() = ToMessage("", {});
-    *node.mutable_frame() = FindPose("sit");
+    *node.mutable_frame() = FindPose(pose);
     pb::ActorExt ext;
     *ext.mutable_parent() = ToMessage("", placement);
     ext.set_isshowik(true);
     ext.set_isshowfk(true);
     ext.set_materialid(-1);
     node.mutable_ext()->PackFrom(ext);
+}
+
+void AddSitter(pb::DIYFrame& frame, std::string_view id, std::string_view name, const Placement& placement) {
+    AddFurniture(frame, "pro_chair", "椅子", placement);
+    AddFigure(frame, id, name, "sit", placement);
+}
+
+/// A staging template that stands on these library items.
+pb::DIYPreposing Template(std::string_view id, std::string_view name, std::initializer_list<std::string_view> assets) {
+    pb::DIYPreposing preset;
+    preset.set_pid(std::string(id));
+    preset.set_pname(std::string(name));
+    for (const std::string_view asset : assets) {
+        auto& base = *preset.add_baseids();
+        base.set_key(preset.baseids_size() - 1);
+        base.set_value(std::string(asset));
+    }
+    return preset;
+}
+
+/// Frames "1_1", "1_2", … of one figure, each in the next pose and this far further along z.
+pb::DIYPreposing Sequence(std::string_view id, std::string_view name, std::string_view figure,
+                          std::string_view figureName, std::initializer_list<std::string_view> poses, float step) {
+    pb::DIYPreposing preset = Template(id, name, {figure});
+    float z = 0;
+    for (const std::string_view pose : poses) {
+        pb::DIYFrame& frame = *preset.add_frames();
+        frame.set_fname(fmt::format("1_{}", preset.frames_size()));
+        AddFigure(frame, figure, figureName, pose, {{0, 0, z}, Quat::Euler(0, 0, 0)});
+        z += step;
+    }
+    return preset;
 }
 
 }  // namespace
@@ -207,17 +247,18 @@ pb::FaceFrame FindExpression(std::string_view key) {
 
 void AddBodyPoses(PackageWriter& package) {
     package.AddText("pose_basic.bytes", Library(kBodies));
-    AddContents(package, "pose_basic", "基础姿势", kBodies, {{"poseType", Stored(PackageKind::Pose)}});
+    AddContents(package, "pose_basic", "基础姿势", kBodies, {{"poseType", Stored(PackageKind::Pose)}}, kFigures);
 }
 
 void AddHandPoses(PackageWriter& package) {
     package.AddText("hand_basic.bytes", Library(kHands));
-    AddContents(package, "hand_basic", "基础手势", kHands, {{"poseType", Stored(PackageKind::LeftHand)}});
+    AddContents(package, "hand_basic", "基础手势", kHands, {{"poseType", Stored(PackageKind::LeftHand)}}, kFigures);
 }
 
 void AddRightHandPoses(PackageWriter& package) {
     package.AddText("hand_basic_right.bytes", Library(kHands));
-    AddContents(package, "hand_basic_right", "右手手势", kHands, {{"poseType", Stored(PackageKind::RightHand)}});
+    AddContents(package, "hand_basic_right", "右手手势", kHands, {{"poseType", Stored(PackageKind::RightHand)}},
+                kFigures);
 }
 
 void AddPreviewPoses(PackageWriter& package) {
@@ -247,8 +288,9 @@ void AddPairPoses(PackageWriter& package) {
     const pb::NodeTransform ahead = ToMessage("Root", Facing(kHandshakeDistance));
     const std::vector libs{MakeShared<DataFile>(Library(tall, &behind)), MakeShared<DataFile>(Library(small, &ahead))};
     const std::vector actors{std::string(kMannequin), std::string(kBaseBody)};
+    constexpr std::string_view kPair[] = {kMannequin, kBaseBody};
     AddContents(package, "pose_pair", "双人姿势", tall,
-                {{"isMutiActor", Stored(true)}, {"actors", Stored(actors)}, {"libs", Stored(libs)}});
+                {{"isMutiActor", Stored(true)}, {"actors", Stored(actors)}, {"libs", Stored(libs)}}, kPair);
 }
 
 namespace {
@@ -270,14 +312,19 @@ void AddExpressionsFor(PackageWriter& package, std::span<const std::string_view>
 }  // namespace
 
 void AddExpressions(PackageWriter& package) {
-    constexpr std::string_view kFigures[] = {kBaseBody};
-    AddExpressionsFor(package, kFigures, {});
+    constexpr std::string_view kBound[] = {kBaseBody};
+    AddExpressionsFor(package, kBound, {});
+}
+
+void AddExpressionsOf(PackageWriter& package, std::string_view figure) {
+    const std::string_view bound[] = {figure};
+    AddExpressionsFor(package, bound, {});
 }
 
 void AddIcloneExpressions(PackageWriter& package) {
     // The CC bodies keep the neutral body's head, so its expressions fit them.
-    constexpr std::string_view kFigures[] = {"ch_cc_001", "ch_cc_002"};
-    AddExpressionsFor(package, kFigures, "Iclone");
+    constexpr std::string_view kBound[] = {"ch_cc_001", "ch_cc_002"};
+    AddExpressionsFor(package, kBound, "Iclone");
 }
 
 pb::DIYPreposing MakeConversation() {
@@ -297,6 +344,28 @@ pb::DIYPreposing MakeConversation() {
     AddSitter(frame, kMannequin, "人偶", Facing(-0.62f));
     AddSitter(frame, kBaseBody, "素体", Facing(0.62f));
     return scene;
+}
+
+pb::DIYPreposing MakeFigurePair() {
+    pb::DIYPreposing preset = Template("prepose_figures", "人偶与素体", {kMannequin, kBaseBody});
+    pb::DIYFrame& frame = *preset.add_frames();
+    frame.set_fname("1_1");
+    AddFigure(frame, kMannequin, "人偶", "at_ease", {{-0.5f, 0, 0}, Quat::Euler(0, 10, 0)});
+    AddFigure(frame, kBaseBody, "素体", "hands_on_hips", {{0.5f, 0, 0}, Quat::Euler(0, -10, 0)});
+    return preset;
+}
+
+pb::DIYPreposing MakePoseSheet() {
+    return Sequence("prepose_poses", "基础姿势", kMannequin, "人偶",
+                    {"at_ease", "walk", "run", "jump", "guard", "crouch", "kneel", "sit_on_floor"}, 0);
+}
+
+pb::DIYPreposing MakeWalkSheet() {
+    return Sequence("prepose_walk", "走与跑", kMannequin, "人偶", {"at_ease", "walk", "run", "jump"}, 0.6f);
+}
+
+pb::DIYPreposing MakeHandSheet() {
+    return Sequence("prepose_hands", "挥手与握拳", kBaseBody, "素体", {"wave", "guard", "hands_on_hips", "run"}, 0);
 }
 
 }  // namespace content

@@ -68,6 +68,8 @@ std::string ShownLabel(const SceneObject& object) {
 
 bool HasLabel(const SceneObject& object, std::string_view label) {
     if (object.name == label || ShownLabel(object) == label) return true;
+    // A field too narrow for its text shows only its beginning; it is found by all of it too.
+    if (const Ref<TextInput> input = object.GetComponent<TextInput>(); input && input->GetText() == label) return true;
     const std::vector<std::string> halves = Split(object.name, "/");
     return halves.size() == 2 && std::ranges::find(halves, label) != halves.end();
 }

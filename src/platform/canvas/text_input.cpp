@@ -36,6 +36,20 @@ std::pair<size_t, size_t> WindowAround(std::u32string_view text, size_t caret, s
     return {begin, end};
 }
 
+/// The beginning of `text` that fits `room`, ending in an ellipsis where the rest is cut; all of it where it fits, or
+/// where there is no room yet to measure against.
+std::u32string Shortened(std::u32string_view text, float room) {
+    const auto advance = [](char32_t c) { return AdvanceOf(c, Font::Default()); };
+    float whole = 0;
+    for (const char32_t c : text) whole += advance(c);
+    if (room <= 0 || whole <= room) return std::u32string(text);
+    constexpr char32_t kEllipsis = U'\u2026';
+    float used = advance(kEllipsis);
+    size_t end = 0;
+    while (end < text.size() && used + advance(text[end]) <= room) used += advance(text[end++]);
+    return std::u32string(text.substr(0, end)) + kEllipsis;
+}
+
 bool IsEitherHeld(Key left, Key right) { return Input::IsHeld(left) || Input::IsHeld(right); }
 
 /// Who has the keyboard.
@@ -191,7 +205,10 @@ void TextInput::Type(std::u32string_view typed) {
 void TextInput::Show() {
     if (placeholder) placeholder->SetEnabled(text_.empty());
     if (!label) return;
-    if (!editing_) return label->SetText(text_);
+    const int smallestSize = std::max(label->bestFit ? label->bestFit->smallest : label->fontSize, 1);
+    const float room = label->GetRect().Size().x / smallestSize;
+    // A text longer than the field shows its beginning, so that it never runs over what lies beside the field.
+    if (!editing_) return label->SetText(FromCodePoints(Shortened(ToCodePoints(text_), room)));
 
     // What the input method composes shows at the caret, in place of the selection, until it is entered.
     const std::u32string composing = ToCodePoints(composition_);
@@ -201,8 +218,7 @@ void TextInput::Show() {
         characters.replace(from, std::max(caret_, anchor_) - from, composing);
     }
     const size_t caret = composing.empty() ? caret_ : std::min(caret_, anchor_) + composing.size();
-    const int smallestSize = std::max(label->bestFit ? label->bestFit->smallest : label->fontSize, 1);
-    const auto [begin, end] = WindowAround(characters, caret, firstShown_, label->GetRect().Size().x / smallestSize);
+    const auto [begin, end] = WindowAround(characters, caret, firstShown_, room);
     firstShown_ = begin;
     label->SetText(FromCodePoints(characters.substr(begin, end - begin)));
     ShowCaret(label->CaretPlaces(), composing.empty() ? std::optional<std::pair<size_t, size_t>>()

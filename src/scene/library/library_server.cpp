@@ -109,6 +109,8 @@ public:
     Service(const fs::path& library, const fs::path& store) : library_(library), store_(store) {
         // Packages are for the main thread, so all that is read from them is read now.
         if (fs::is_directory(library)) catalogue_.AddFolder(library, {});
+        // The library's own staging templates stand until a client edits the table.
+        if (fs::is_regular_file(library / kTypes)) stagingTypes_ = ReadJsonFile(library / kTypes);
         catalogue_.ListResources(std::move(catalogue_.packages));
         RouteLibrary();
         RouteDocuments();
@@ -196,7 +198,8 @@ private:
         Post("test-api/get-pose-config",
              [this](const Request&) { return WithData(Read(kItemConfig, catalogue_.itemConfig)); });
         Post("test-api/set-pose-config", [this](const Request& in) { return Write(kItemConfig, UploadedTable(in)); });
-        Post("test-api/get-preposingType-config", [this](const Request&) { return WithData(Read(kTypes)); });
+        Post("test-api/get-preposingType-config",
+             [this](const Request&) { return WithData(Read(kTypes, stagingTypes_)); });
         Post("test-api/set-preposingType-config", [this](const Request& in) { return EditStagingType(in); });
     }
 
@@ -207,7 +210,7 @@ private:
     }
 
     Json EditStagingType(const Request& request) const {
-        Json types = Read(kTypes);
+        Json types = Read(kTypes, stagingTypes_);
         const std::string type = Field(request, "id"), id = Field(request, "val");
         if (Field(request, "del").empty()) {
             types[type][id] = Field(request, "name");
@@ -257,6 +260,7 @@ private:
     }
 
     const fs::path library_, store_;
+    Json stagingTypes_ = Json::object();
     const std::string root_ = RandomPath();
     Catalogue catalogue_;
     std::mutex mutex_;

@@ -314,9 +314,11 @@ void BottomMenuInfo::OnSettingBtnClick(bool on) {
 
 void BottomMenuInfo::OnExtraBtnClick(bool on) {
     const std::string_view extra = BottomMenuExtraInfo::evtKey;
+    // The MMD page answers its own button, which opens it with an empty parameter.
     ShowSecondRow(on,
                   {Make("视图功能", ExtendToggle, UnSelected, extra), Make("文件导入", ExtendToggle, UnSelected, extra),
-                   Make("AR功能", SingleButton, Enable, extra), Make("AI功能", SingleButton, Enable, extra)});
+                   Make("AR功能", SingleButton, Enable, extra), Make("AI功能", SingleButton, Enable, extra),
+                   Make("MMD", ExtendToggle, UnSelected, BMMMDInfo::evtKey, std::string())});
 }
 
 void BottomMenuInfo::OnEditToolBtnClick(bool on) {

@@ -1,5 +1,6 @@
 #include "ui/posing/control_panel_main_view.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <fmt/chrono.h>
@@ -199,6 +200,12 @@ void ControlPanelMainView::PlaceForScreen(bool portrait) {
         rect.SetPivot({1, 0.5f});
         rect.SetAnchoredPosition({-112, 20});
     }
+    // A window too low for the whole panel between the top and the bottom rows gets it smaller, never over them.
+    constexpr float kRowsRoom = 160, kSmallest = 0.5f;
+    const Ref<RectTransform> canvas = rect.Parent();
+    const float room = canvas ? canvas->LocalRect().Size().y - 2 * kRowsRoom : 0;
+    const float scale = room > 0 ? std::clamp(room / rect.SizeDelta().y, kSmallest, 1.0f) : 1.0f;
+    GetTransform().SetLocalScale({scale, scale, 1});
     if (controlPanelDynamicView) controlPanelDynamicView->PlaceBeside(portrait);
 }
 

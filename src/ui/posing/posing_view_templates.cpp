@@ -40,6 +40,8 @@ constexpr float kListWidth = 720;
 SceneObject& AddList(SceneObject& parent, std::string name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position,
                      Vec2 size) {
     SceneObject& viewport = AddRect(parent, std::move(name), anchorMin, anchorMax, pivot, position, size);
+    // Clear, but it takes the drags that scroll the list between the rows and below them.
+    AddCellBackground(viewport, Color{0, 0, 0, 0});
     viewport.AddComponent<RectMask>();
     SceneObject& content = AddRect(viewport, "content", {0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 0});
     LinearLayout& layout = *content.AddComponent<LinearLayout>();
@@ -99,7 +101,10 @@ Ref<SceneObject> AddDrivePanel(SceneObject& view, Ref<Transform>& content) {
     SceneObject& panel =
         AddRect(view, "drivePanel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (kBottom - kTop) / 2}, {0, -kTop - kBottom});
     AddCellBackground(panel, kPanelColor, kPanelRadius);
-    content = AddList(panel, "list", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-2 * kGap, -2 * kGap}).GetTransform();
+    SceneObject& list = AddList(panel, "list", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-2 * kGap, -2 * kGap});
+    // The view only adds the sliders, so the column is as tall as they are and a hand's ten scroll in a short panel.
+    list.AddComponent<SizeFitter>()->fitHeight = true;
+    content = list.GetTransform();
     panel.SetActive(false);
     return panel;
 }

@@ -187,6 +187,26 @@ TEST_F(CanvasTextInput, EditsWholeCharactersAndEndsOnReturnEscapeOrAPressOutside
     EXPECT_FALSE(input->IsEditing());
 }
 
+// A text longer than its field shows its beginning and an ellipsis once the edit ends, so that it never runs over what
+// lies beside the field; the text itself stays whole.
+TEST_F(CanvasTextInput, ALongTextIsCutToTheFieldOnceTheEditEnds) {
+    std::string chinese;
+    for (int i = 0; i < 14; ++i) chinese += "名字很长的人物";
+    for (const std::string& name : {std::string(98, 'x'), chinese}) {
+        Tap({50, 15});
+        Type(name);
+        Strike(Key::Return);
+        EXPECT_EQ(input->GetText(), name);
+        const std::string shown = input->label->GetText();
+        EXPECT_TRUE(shown.starts_with(name.substr(0, 6))) << shown;
+        EXPECT_TRUE(shown.ends_with("\u2026")) << shown;
+        EXPECT_LE(input->label->PreferredSize(0).value_or(1e9f), 100) << shown;
+        input->SetTextSilently("");
+    }
+    input->SetTextSilently("短名");
+    EXPECT_EQ(input->label->GetText(), "短名");
+}
+
 TEST_F(CanvasTextInput, AnInputMethodsCompositionShowsAtTheCaretUntilItIsEntered) {
     input->SetTextSilently("名");
     Tap({50, 15});

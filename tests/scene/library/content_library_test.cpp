@@ -168,6 +168,7 @@ TEST_F(OwnLibraryServer, KeepsSavedItemsAndStagingTypes) {
     Post("test-api/delSD", {{"uid", "me"}, {"name", "../场景"}});
     EXPECT_THAT(saved("me"), IsEmpty());
 
+    // The table starts from the library's own templates.
     std::string types;
     const auto edit = [&](auto send) {
         types.clear();
@@ -178,7 +179,10 @@ TEST_F(OwnLibraryServer, KeepsSavedItemsAndStagingTypes) {
     edit([](auto done) { SetPreposingType("comic", "b", "Two", done); });
     edit([](auto done) { DelPreposingType("comic", "a", done); });
     edit(GetPreposingType);
-    EXPECT_EQ(types, R"({"data":{"comic":{"b":"Two"}}})");
+    const Json reply = ParseJson(types, "the staging types");
+    EXPECT_EQ(reply["data"]["comic"], Json({{"b", "Two"}}));
+    EXPECT_EQ(reply["data"]["Actor"], Json({{"preposing/pre/prepose_figures.kvm", "人偶与素体"}}));
+    EXPECT_EQ(reply["data"]["Animal"], Json::object());
 }
 
 // ---- Against a stand-in, which says whatever a test wants

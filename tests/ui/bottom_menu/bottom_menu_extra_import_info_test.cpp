@@ -42,7 +42,9 @@ protected:
         OpenExtras();
         Tap("文件导入");
         Tap(kind);
-        Tap(format);
+        // The first in reading order: the import page's row stands above the extra functions, whose own "MMD" opens
+        // the MMD page.
+        Tap(format, 1);
     }
     /// Taps the add button, which shows a picture and no label, at its centre.
     void TapAdd() {
@@ -196,7 +198,7 @@ TEST_F(ImportPage, BadPicksAreAnsweredOnScreenAndLeaveTheStoreAndTheMenusAsTheyW
 
     Tap("动画");  // Off, then a model kind, whose zips are unpacked.
     Tap("角色");
-    Tap("MMD");
+    Tap("MMD", 1);  // The import page's, above the MMD page's own in the row below.
     Import(picked / "empty.zip");
     EXPECT_EQ(LastFeedback(), "导入失败:empty.zip");
     Import(picked / "escape.zip");
@@ -230,7 +232,7 @@ TEST_F(ImportPage, EachKindOfItemOffersItsOwnOperations) {
 
     Tap("音频");
     Tap("镜头");
-    Tap("MMD");
+    Tap("MMD", 1);  // The import page's, above the MMD page's own in the row below.
     Tap("pan.vmd");
     EXPECT_THAT(Labels(5), ElementsAre("添加自制", "添加视图", "删除"));
 }

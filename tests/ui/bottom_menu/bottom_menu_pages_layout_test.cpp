@@ -58,7 +58,7 @@ TEST_P(PagesLayout, TheImportPagesRecordingSettings) {
     OpenExtras();
     Tap("文件导入");
     Tap("动画");
-    Tap("MMD");
+    Tap("MMD", 1);  // The import page's, above the MMD page's own in the row below.
     Tap("dance.vmd");
     Tap("录制动画");
     Tap("录制设置");

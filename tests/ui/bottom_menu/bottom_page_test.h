@@ -13,6 +13,7 @@
 #include "ui/bottom_menu/bottom_menu_pages.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/menu_rows_test.h"
+#include "ui/pages/actor/actor_pages.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/group_buttons.h"
@@ -67,7 +68,8 @@ protected:
         OpenCategory("额外功能", {RowButton("视图功能", ExtendToggle, ButtonState::UnSelected, key),
                                   RowButton("文件导入", ExtendToggle, ButtonState::UnSelected, key),
                                   RowButton("AR功能", SingleButton, ButtonState::Enable, key),
-                                  RowButton("AI功能", SingleButton, ButtonState::Enable, key)});
+                                  RowButton("AI功能", SingleButton, ButtonState::Enable, key),
+                                  RowButton("MMD", ExtendToggle, ButtonState::UnSelected, KuvoLab::BMMMDInfo::evtKey)});
     }
     void OpenSceneTools() {
         using enum ButtonType;

@@ -87,7 +87,9 @@ protected:
                 // A library tab's row comes once its icons are in, which takes its time on a busy machine.
                 RunUntil([&] { return !Matches(label).empty(); }, label);
                 const int below = LastRow();
-                Tap(label);
+                // A label that two rows show, as "MMD" of the extra functions and of the import page, is the one of
+                // the newest row, which stands highest.
+                Tap(label, Matches(label).size() > 1 ? 1 : 0);
                 if (label == "已购" || label == "基础") RunUntil([below] { return LastRow() > below; }, label);
             }
             ExpectTidy(page.name);
@@ -126,6 +128,7 @@ TEST_P(BottomRowsLayout, ThePagesOfNothingSelected) {
         {"extras_import", {"额外功能", "文件导入", "动画", "MMD"}},
         {"extras_ar", {"额外功能", "AR功能"}},
         {"extras_ai", {"额外功能", "AI功能"}},
+        {"extras_mmd", {"额外功能", "MMD", "列表"}},
     });
 }
 

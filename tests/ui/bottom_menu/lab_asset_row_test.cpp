@@ -13,6 +13,7 @@
 #include "scene/library/lab_assets_tools.h"
 #include "scene/quads/archive_quad.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
+#include "ui/widgets/rows/page_rows.h"
 
 namespace Kuvo3 {
 namespace {
@@ -187,7 +188,8 @@ TEST_F(LabAssetRow, ALoadedFaceIsNamedByItsGroup) {
     EventManager::Post(UIEvent::CURRENT_SELETCED_ROW_BOTTOM, true, std::any(1));
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, true, std::any(std::string("face")));
     RunUntil([] { return bool(Bar().BottomRow(2)); }, "the face folder");
-    EXPECT_THAT(Labels(2), ElementsAre("face_basic", "...riod_002", "face_iclone", "face_vriod"));
+    EXPECT_THAT(Labels(2), ElementsAre("face_basic", "...h_cc_001", "...h_cc_002", "...riod_001", "...riod_002",
+                                       "...riod_003", "face_iclone", "face_vriod"));
 
     const std::string path = (Resources::InstallFolder() / "library/face/face_basic.kvb").string();
     const Shared<KuvoAsset> face = World::Com<AssetsCom>()->GetFaceAssetCheckLoad("face_basic", path);
@@ -197,17 +199,19 @@ TEST_F(LabAssetRow, ALoadedFaceIsNamedByItsGroup) {
     ASSERT_FALSE(expressions->front().faceType.empty());
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, true, std::any(std::string("face")));
     RunFrames(2);
-    EXPECT_THAT(Labels(2), ElementsAre(expressions->front().faceType, "...riod_002", "face_iclone", "face_vriod"));
+    EXPECT_THAT(Labels(2), ElementsAre(expressions->front().faceType, "...h_cc_001", "...h_cc_002", "...riod_001",
+                                       "...riod_002", "...riod_003", "face_iclone", "face_vriod"));
 }
 
-TEST_F(LabAssetRow, APoseFolderOffersNoPosesWithoutAFigureAndAnEmptyFolderAnEmptyRow) {
+TEST_F(LabAssetRow, APoseFolderOffersNoPosesWithoutAFigureAndSaysItsShelfIsEmpty) {
     Tap("添加角色");
     EventManager::Post(UIEvent::CURRENT_SELETCED_ROW_BOTTOM, true, std::any(1));
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, true, std::any(std::string("pose/ch")));
     RunUntil([] { return bool(Bar().BottomRow(2)); }, "the pose folder");
     EXPECT_THAT(Labels(2), ElementsAre("可动人偶"));
     Open("可动人偶", 2);
-    EXPECT_THAT(Labels(3), IsEmpty());
+    EXPECT_THAT(Labels(3), ElementsAre(std::string(PageRows::kEmptyShelf)));
+    EXPECT_EQ(StateOf(3, std::string(PageRows::kEmptyShelf)), ButtonState::Disable);
 }
 
 TEST_F(LabAssetRow, WithClickToCreateTheLastTappedItemGoesWhereTheSceneIsTouched) {

@@ -144,7 +144,7 @@ TEST_P(LeftBarLayout, ItsPopOutsOverTheImportRows) {
     TapCategory("额外功能");
     Tap("文件导入");
     Tap("动画");
-    Tap("MMD");
+    Tap("MMD", 1);  // The import page's, above the MMD page's own in the row below.
     ExpectBarClear("import");
     for (const char* opener : {"选择", "视图"}) {
         Tap(opener);
@@ -158,7 +158,7 @@ TEST_P(LeftBarLayout, BetweenTheNewWorkRowsAndTheImportRows) {
     TapCategory("额外功能");
     Tap("文件导入");
     Tap("动画");
-    Tap("MMD");
+    Tap("MMD", 1);  // The import page's, above the MMD page's own in the row below.
     Tap("新建重启");
     Tap("3D插画");
     ASSERT_TRUE(Bar().TopRow(3));

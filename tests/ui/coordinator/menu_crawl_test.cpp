@@ -123,6 +123,15 @@ bool WholeWalk() {
 
 class MenuCrawl : public CoordinatorTest, public testing::WithParamInterface<Selection> {
 protected:
+    // A template of the start screen enters the view-only mode, which the walk cannot leave as a person does; the
+    // library's templates are opened by the test of the shelves, and the walk goes on without them.
+    MenuCrawl() {
+        KuvoLabOpenUI& start = *KuvoLabManager::openUI();
+        RunUntil([&start] { return start.ConfigRead() && start.IconsSettled(); }, "the library's templates");
+        start.preposingConfig.clear();
+        start.iconCache.clear();
+    }
+
     /// Every object of the scene that a host can name.
     static size_t ObjectCount() { return Ring::Get().Collect<ArchiveBase>().size(); }
 

@@ -17,6 +17,7 @@
 #include "platform/canvas/text.h"
 #include "platform/graphics/texture.h"
 #include "platform/image/codecs.h"
+#include "scene/actors/archive_actor.h"
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/panels/ai_panel/ai_panel.h"
@@ -24,6 +25,7 @@
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/panels/over_view/over_view.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
+#include "ui/posing/control_panel_main_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 #include "ui/widgets/rows/button_group.h"
@@ -92,7 +94,10 @@ protected:
     }
 };
 
-TEST_P(PanelLayout, TheStartScreen) {
+/// The panels that fit a low desktop window too.
+class PanelLayoutAnySize : public PanelLayout {};
+
+TEST_P(PanelLayoutAnySize, TheStartScreen) {
     KuvoLabOpenUI& screen = *KuvoLabManager::openUI();
     screen.Show();
     screen.OnPreposingType(R"({"data": {"Actor": {"preposing/a/one.kvm": "站姿", "preposing/a/two.kvm": "坐姿"}}})");
@@ -108,8 +113,42 @@ TEST_P(PanelLayout, TheStartScreen) {
         EXPECT_GE(centre.y, 0) << button->GetName();
     }
     EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("4:3", 2));
+    // The seven categories stand in sight whole, without a scroll.
+    for (const auto& [category, key] : KuvoLabOpenUI::kCategories) {
+        EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(category)) << category;
+        const Ref<SceneObject> shown = KuvoLab::UiProbe::Find(category).at(0);
+        EXPECT_LE(shown->GetComponent<RectTransform>()->WorldRect().Max().x, static_cast<float>(GetParam().size.x))
+            << category;
+    }
     EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("站姿"));
     EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("添加"));
+}
+
+// The control panel of a figure lies between the top and the bottom rows, however low the window.
+TEST_P(PanelLayoutAnySize, TheControlPanelOfAFigure) {
+    pb::AddActor figure;
+    figure.set_id("ch_mannequin");
+    figure.set_path((Resources::InstallFolder() / "library/ch/ch_mannequin.kvb").string());
+    Queue(figure);
+    RunUntil([] { return Ring::Get().Collect<ArchiveActor>().size() == 1; }, "the figure");
+    pb::SelectObject select;
+    select.set_object(Ring::Get().Collect<ArchiveActor>().front()->index);
+    Queue(select);
+    RunFrames(3);
+    EventManager::Post(UIEvent::SHOW_CONTROL_PANEL, true);
+    RunSeconds(0.5);
+    const Component& panel = *Manager()->controlPanel;
+    Shoot("control_panel");
+    Canvas::Of(panel)->Refresh();
+    const Rect shown = panel.GetComponent<RectTransform>()->WorldRect();
+    const Ref<ButtonGroup> top = Manager()->_labView->TopRow(0);
+    const Ref<ButtonGroup> bottom = Manager()->_labView->BottomRow(0);
+    ASSERT_TRUE(top && top->buttonList && !top->buttonList->empty() && bottom && bottom->buttonList);
+    EXPECT_LE(shown.Max().y, top->buttonList->front()->GetComponent<RectTransform>()->WorldRect().y + 0.5f);
+    EXPECT_GE(shown.y, bottom->buttonList->front()->GetComponent<RectTransform>()->WorldRect().Max().y - 0.5f);
+    EXPECT_GE(shown.x, -0.5f);
+    EXPECT_LE(shown.Max().x, static_cast<float>(GetParam().size.x) + 0.5f);
+    TakeErrors();
 }
 
 TEST_P(PanelLayout, TheOutlinerWithAGroupOpenAndClosed) {
@@ -186,10 +225,15 @@ TEST_P(PanelLayout, TheAIPanelWithAPicture) {
     EXPECT_LE(box.Max().x, frame.Max().x);
 }
 
+const auto kScreenName = [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(Screens, PanelLayout,
                          testing::Values(ScreenCase{"phone", {1080, 2340}, 400},
                                          ScreenCase{"desktop", {1600, 1000}, 96}),
-                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+                         kScreenName);
+INSTANTIATE_TEST_SUITE_P(Screens, PanelLayoutAnySize,
+                         testing::Values(ScreenCase{"phone", {1080, 2340}, 400},
+                                         ScreenCase{"desktop", {1600, 1000}, 96}, ScreenCase{"small", {1024, 640}, 96}),
+                         kScreenName);
 
 }  // namespace
 }  // namespace Kuvo3

@@ -10,6 +10,8 @@
 #include "platform/canvas/text_input.h"
 #include "ui/posing/posing_view_test.h"
 #include "ui/timeline/time_line_controller.h"
+#include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace Kuvo3 {
@@ -54,6 +56,29 @@ TEST_F(FaceMix, TheBrowsTabListsItsSlidersAndAKeyMarksItsCellAtTheFrame) {
               std::make_pair(true, true));
     EXPECT_EQ(raise->keyBtn->btnColor, KuvoLab::ButtonDefines::cFF4963);
     EXPECT_TRUE(Heard("TIME_LINE_PANEL_REFRESH"));
+}
+
+// Every tab whose sliders outnumber what its list shows, the mouth's among them, scrolls to its last slider by a drag.
+TEST_F(FaceMix, EveryTabsListScrollsToItsLastSliderByADrag) {
+    const Ref<ControlPanelFaceMixView> view = OpenOnFigure();
+    const RectTransform& window = *view->dirveContent->Parent();
+    std::vector<std::string> tabs;
+    for (const Ref<KuvoLab::CommonButton>& tab : *view->driveButtons->buttonList) tabs.push_back(tab->GetName());
+    int longer = 0;
+    for (const std::string& tab : tabs) {
+        SCOPED_TRACE(tab);
+        for (const Ref<KuvoLab::CommonButton>& button : *view->driveButtons->buttonList) {
+            if (button->GetName() == tab) TapAt(*button);
+        }
+        RunFrames(2);
+        ASSERT_FALSE(view->sliders.empty());
+        const RectTransform& last = *view->sliders.back().second->GetComponent<RectTransform>();
+        if (Inside(last, window)) continue;
+        ++longer;
+        DragToTheEnd(window);
+        EXPECT_TRUE(Inside(last, window));
+    }
+    EXPECT_GT(longer, 0) << "no tab holds more than its list shows";
 }
 
 TEST_F(FaceMix, ASlidersToggleLetsTheTimelineMarkItsCellUntilTheViewHides) {

@@ -92,6 +92,27 @@ TEST_F(LimbViews, TheRightHandsDrivesPoseTheFingersAndKeyTheirChannel) {
     EXPECT_THAT(Shown(*view), ElementsAreArray(rest));
 }
 
+// In a short panel the hand's ten sliders stand in a column that shows only some: a drag brings up the wrist, last,
+// and the column stays there rather than springing back.
+TEST_F(LimbViews, ADragThroughTheDriveColumnReachesItsLastSlider) {
+    AddFigure();
+    const Ref<ControlPanelHandView> view = Open<ControlPanelHandView>({700, 620});
+    view->Show();
+    view->Refresh();
+    RunFrames(2);
+    Tap("驱动模式");
+    RunFrames(2);
+    const RectTransform& window = *view->drivePanelCenter->GetObject().GetComponent<RectTransform>()->Parent();
+    const RectTransform& wrist = *view->driveButtons.at("手腕")->GetComponent<RectTransform>();
+    const RectTransform& first = *view->driveButtons.at("握拳")->GetComponent<RectTransform>();
+    ASSERT_TRUE(Inside(first, window));
+    ASSERT_FALSE(Inside(wrist, window)) << "the panel holds every slider, so there is nothing to scroll";
+
+    DragToTheEnd(window);
+    EXPECT_TRUE(Inside(wrist, window));
+    EXPECT_FALSE(Inside(first, window));
+}
+
 TEST_F(LimbViews, TheSelectToggleLetsTheTimelineMarkThatChannelUntilTheViewHides) {
     AddFigure();
     const Ref<ControlPanelHandView> view = Open<ControlPanelHandView>();

@@ -66,6 +66,20 @@ protected:
         return view;
     }
 
+    /// Whether `row` lies whole inside `window`, to the pixel.
+    static bool Inside(const RectTransform& row, const RectTransform& window) {
+        const Rect inner = row.WorldRect(), outer = window.WorldRect();
+        return inner.y >= outer.y - 1 && inner.y + inner.height <= outer.y + outer.height + 1;
+    }
+    /// A finger that pushes a list up by twice its window's height, from the left end of the rows where their titles
+    /// are, then lets it settle: as far down the list as it goes.
+    void DragToTheEnd(const RectTransform& window) {
+        const float step = 2 * window.WorldRect().height / 20;
+        const Rect rect = window.WorldRect();
+        FingerDrag({rect.x + 8, rect.y + rect.height / 2}, std::vector<Vec2>(20, Vec2{0, step}));
+        RunSeconds(1.5);
+    }
+
     /// The latest queued commands of one kind, oldest first.
     template <class Message>
     std::vector<Message> AllOf() const {

@@ -34,6 +34,8 @@ std::vector<ButtonParams> SelfMadeButtons(pb::SaveKuvoPose::OperTarget kind, std
         button.imageBytes = thumbnail;
         buttons.push_back(std::move(button));
     }
+    // Until something has been saved, the shelf says that it is empty.
+    if (buttons.empty()) return PageRows::EmptyShelf();
     return buttons;
 }
 

@@ -92,6 +92,9 @@ void BMActorAnimInfo::OnBtnClick(bool on, const std::any& parameter) {
     } else if (label == "自制") {
         isDiy = true;
         ShowSelfList();
+    } else if (label == "随机") {
+        // The tab makes no random choice; it says there is nothing to choose from rather than open nothing.
+        Refresh(2, EmptyShelf());
     }
 }
 
@@ -109,6 +112,7 @@ void BMActorAnimInfo::ShowSelfList() {
         button.imageBytes = picture->second;
         row.push_back(std::move(button));
     }
+    if (row.empty()) row = EmptyShelf();
     Add(2, std::move(row));
 }
 

@@ -77,6 +77,7 @@ std::vector<ButtonParams> BMDiyInfo::Items(std::span<const pb::ImportAssetType> 
             buttons.push_back(std::move(button));
         }
     }
+    if (buttons.empty()) return EmptyShelf();
     return buttons;
 }
 

@@ -64,7 +64,8 @@ void BMActorFaceInfo::OnRootBtnClick(bool on, const std::any& parameter) {
             for (const auto& [type, id] : buyFaceDic) {
                 if (type == kind) package = id;
             }
-            if (package.empty()) return;
+            // A kind of figure for which the library sells no expressions has an empty shelf, and it says so.
+            if (package.empty()) return Refresh(2, EmptyShelf());
         }
         OnByoPackageBtnClick(true, std::any(package));
     } else if (label == "自制") {
@@ -82,6 +83,8 @@ void BMActorFaceInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
     facePath = LabAssetsTools::GetRelativePathById(faceID, "face", true);
     if (facePath.empty()) {
         Feedback("素材库中没有表情包：" + faceID);
+        // A figure without a face of its own, such as the mannequin, has an empty shelf here, and it says so.
+        Refresh(baseRow + 1, EmptyShelf());
         return;
     }
     LabAssetsTools::AddLabAssets(facePath, [this](const std::string&, const std::string& file, const std::string& got) {

@@ -23,6 +23,7 @@
 #include "scene/library/lab_assets_tools.h"
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {
@@ -141,7 +142,9 @@ Routine NewKuvoLabView::AddNextRowBottomCor(bool isOn, std::string path, int req
         co_return;
     }
     std::optional<std::vector<LabAssetsItem>> items = LabAssetsTools::GetAssets(path);
-    if (!items) co_return;
+    // Before the library's tree has come there is nothing to tell; after it, a folder that it lacks is empty.
+    if (!items && !LabAssetsTools::GetTables().assetsTree) co_return;
+    if (!items) items.emplace();
     std::ranges::stable_sort(*items, IdBefore);
 
     const FolderKinds kinds = KindsOf(path);
@@ -205,6 +208,8 @@ Routine NewKuvoLabView::AddNextRowBottomCor(bool isOn, std::string path, int req
 
     std::vector<ButtonParams> row;
     for (const auto& [fullPath, button] : build->buttons) row.push_back(button);
+    // A shelf with nothing on it, or nothing for the figure selected, says so rather than open no row at all.
+    if (row.empty()) row = PageRows::EmptyShelf();
     AddRowBottom(cur + 1, std::any(std::move(row)));
 }
 

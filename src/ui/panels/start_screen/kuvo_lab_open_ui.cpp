@@ -20,6 +20,7 @@
 #include "scene/archive/archive_com.h"
 #include "scene/library/lab_assets_tools.h"
 #include "ui/widgets/rows/button_group.h"
+#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/style/style.h"
 #include "viewport/cameras/camera_com.h"
@@ -55,6 +56,14 @@ ButtonParams Huge(std::string label, std::string_view event, std::string paramet
     button.newEvent = std::string(event);
     button.eventParms = std::move(parameter);
     return button;
+}
+
+/// A disabled huge button that only carries its text.
+ButtonParams Note(std::string text) {
+    ButtonParams note = Huge(std::move(text), {}, {});
+    note.beginState = ButtonState::Disable;
+    note.newEvent.clear();
+    return note;
 }
 
 /// Puts a row with its top at `y` in its area, as tall as its tallest button and as wide as the area, where it
@@ -123,6 +132,7 @@ void KuvoLabOpenUI::OnPreposingType(const std::string& reply) {
         LogError("The staging template types cannot be read: {}", reply.substr(0, 200));
         return;
     }
+    configRead_ = true;
     for (const auto& [category, entries] : parsed["data"].items()) {
         if (!entries.is_object()) continue;
         OrderedMap<std::string, std::string>& templates = preposingConfig[category];
@@ -164,7 +174,14 @@ void KuvoLabOpenUI::OnIcon(const std::string& path, const std::string& png) {
     Log("鉴赏模式加载完成");
     // Icons that come after the wait has ended only fill in the pictures of the templates shown: the user may have
     // moved on to another category meanwhile.
-    if (iconsSettled_) return RefreshOfficialArea(true, shownCategory_);
+    if (iconsSettled_) {
+        // Rows made out of sight would not come up whole: a hidden screen is rebuilt once it shows.
+        if (!GetObject().IsActiveInHierarchy()) {
+            rebuildPending_ = true;
+            return;
+        }
+        return RefreshOfficialArea(true, shownCategory_);
+    }
     AfterIcons();
 }
 
@@ -241,6 +258,8 @@ void KuvoLabOpenUI::RefreshOfficialArea(bool isOn, const std::any& message) {
     }
     shownCategory_ = *label;
     officialButtonGroup->RefeshButtons(categories);
+    // The areas share the width by what the categories need.
+    ReSize(Portrait());
     const float height = PlaceRow(*officialButtonGroup, *officialButtonGroupArea, 0);
     // A row longer than its area is drawn smaller, so that the seven categories stay in sight, but never so small
     // that its labels cannot be read: below that it scrolls.
@@ -258,7 +277,11 @@ void KuvoLabOpenUI::RefreshOfficialArea(bool isOn, const std::any& message) {
         std::ranges::find(kCategories, std::string_view(*label), &std::pair<std::string_view, std::string_view>::first);
     if (category == std::end(kCategories)) return;
     const auto templates = preposingConfig.find(std::string(category->second));
-    if (templates == preposingConfig.end()) return;
+    if (templates == preposingConfig.end() || templates->second.empty()) {
+        // Once the library has answered, a category that it gave nothing says so where its templates would be.
+        if (configRead_) buttonGroups = MakeRows(officialAssetArea, {Note(std::string(PageRows::kEmptyShelf))}, 1);
+        return;
+    }
 
     const LabAssetsTools::Tables& tables = LabAssetsTools::GetTables();
     std::vector<ButtonParams> records;
@@ -334,16 +357,35 @@ void KuvoLabOpenUI::ReSize(bool portrait) {
     if (!canvas) return;
     const Vec2 size = canvas->LocalRect().Size();
     constexpr float kMargin = 10.81f;
-    officialAssetParent->SetAnchoredPosition({kMargin, (portrait ? -0.14f : -0.2f) * size.y});
-    importAssetAreaParent->SetAnchoredPosition(
-        {portrait ? kMargin : 0.5f * size.x + kMargin, (portrait ? -0.45f : -0.2f) * size.y});
-    newPlanAreaParent->SetAnchoredPosition({kMargin, 128});
-    // Side by side in landscape, one above the other in portrait.
-    const float width = (portrait ? size.x : 0.5f * size.x) - 2 * kMargin;
-    for (const Ref<RectTransform>& parent : {officialAssetParent, importAssetAreaParent}) {
-        parent->SetSizeDelta({width, parent->SizeDelta().y});
+    // Side by side in landscape, one above the other in portrait. A landscape window too narrow for the categories
+    // in half its width gives the templates what the categories need, up to seven tenths of it, and the imports the
+    // rest.
+    const float half = (portrait ? size.x : 0.5f * size.x) - 2 * kMargin;
+    const float categories = officialButtonGroup ? officialButtonGroup->totalLength + 2 * Style::kGap : 0;
+    const float official = portrait ? half : std::clamp(categories, half, 0.7f * size.x - 2 * kMargin);
+    const float importX = portrait ? kMargin : official + 3 * kMargin;
+
+    // A landscape window too low for the templates above the new illustrations draws the three areas smaller, from
+    // the top of the page down, so that neither covers the other nor the menu above the page.
+    constexpr float kPlanBottom = 128;
+    float top = (portrait ? 0.14f : 0.2f) * size.y, fit = 1;
+    const float stack = officialAssetParent->SizeDelta().y + newPlanAreaParent->SizeDelta().y + kPlanBottom + kMargin;
+    if (!portrait && top + stack > size.y) {
+        const Ref<Transform> page = GetTransform().Find("page");
+        const Ref<RectTransform> pageRect = page ? page->GetObject().GetComponent<RectTransform>() : nullptr;
+        if (pageRect) top = std::max(top, size.y - pageRect->LocalRect().Size().y + kMargin);
+        fit = std::clamp((size.y - top) / stack, 0.5f, 1.0f);
     }
-    newPlanAreaParent->SetSizeDelta({size.x - 2 * kMargin, newPlanAreaParent->SizeDelta().y});
+    for (const Ref<RectTransform>& area : {officialAssetParent, importAssetAreaParent, newPlanAreaParent}) {
+        area->GetTransform().SetLocalScale({fit, fit, 1});
+    }
+    officialAssetParent->SetAnchoredPosition({kMargin, -top});
+    importAssetAreaParent->SetAnchoredPosition({importX, portrait ? -0.45f * size.y : -top});
+    newPlanAreaParent->SetAnchoredPosition({kMargin, kPlanBottom * fit});
+    officialAssetParent->SetSizeDelta({official / fit, officialAssetParent->SizeDelta().y});
+    importAssetAreaParent->SetSizeDelta(
+        {(portrait ? half : size.x - importX - kMargin) / fit, importAssetAreaParent->SizeDelta().y});
+    newPlanAreaParent->SetSizeDelta({(size.x - 2 * kMargin) / fit, newPlanAreaParent->SizeDelta().y});
 }
 
 // ---- Opening

@@ -86,6 +86,8 @@ public:
     void OnIcon(const std::string& path, const std::string& png);
     /// Whether every icon asked for has answered, or the wait for them is over.
     bool IconsSettled() const { return iconsSettled_; }
+    /// Whether the library has answered with its table of templates.
+    bool ConfigRead() const { return configRead_; }
 
 protected:
     void Refresh() override { RefeshAll(); }
@@ -102,6 +104,8 @@ private:
                                            size_t perRow);
 
     bool iconsSettled_ = false;
+    /// The library has answered with its templates, so a category without any is truly empty.
+    bool configRead_ = false;
     bool rebuildPending_ = false;
     /// The category whose templates show; icons that come late redraw it in place.
     std::string shownCategory_ = "角色";

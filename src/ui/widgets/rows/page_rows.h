@@ -66,6 +66,13 @@ ButtonParams LabelOnly(std::string label);
 ButtonParams StateOnly(ButtonState state);
 ButtonParams ViewsOnly(const ButtonViews* views);
 
+/// The text that stands in a shelf of the library that holds nothing, so that it does not look like a fault.
+inline constexpr std::string_view kEmptyShelf = "暂无内容";
+/// A row of one disabled button that says the shelf is empty.
+inline std::vector<ButtonParams> EmptyShelf(std::string label = std::string(kEmptyShelf)) {
+    return {Button(std::move(label), ButtonType::SingleButton, ButtonState::Disable)};
+}
+
 inline ButtonState OnOff(bool on) { return on ? ButtonState::Selected : ButtonState::UnSelected; }
 /// The shortest decimal text that reads back as the number: "12.5", "100".
 std::string Decimal(float value);

@@ -7,6 +7,7 @@
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
+#include "ui/widgets/rows/page_rows.h"
 
 namespace Kuvo3 {
 namespace {
@@ -114,12 +115,12 @@ TEST_F(FigurePages, ACcBodyTakesTheGeneralExpressionsOfItsKind) {
     EXPECT_EQ(play.pose(), "smile");
 }
 
-TEST_F(FigurePages, AFigureWithoutExpressionsGetsATipAndNoRows) {
+TEST_F(FigurePages, AFigureWithoutExpressionsGetsATipAndARowThatSaysSo) {
     Select(AddFigure());
     TapCategory("表情");
     Tap("自带");
     RunFrames(5);
-    EXPECT_FALSE(Bar().BottomRow(2));
+    EXPECT_THAT(Labels(2), ElementsAre(std::string(PageRows::kEmptyShelf)));
     EXPECT_THAT(LastMessage(), testing::HasSubstr("face_ch_mannequin"));
     TakeErrors();
 }
@@ -194,7 +195,7 @@ TEST_F(FigurePages, AnOwnAnimationBecomesAClipAtThePlayhead) {
     Tap("删除", 2);  // The top row has one for the figure.
     RunSeconds(0.2);
     EXPECT_FALSE(std::filesystem::exists(DataFolder() / "self/ActorAnim/walk1.bytes"));
-    EXPECT_TRUE(Labels(2).empty());
+    EXPECT_THAT(Labels(2), ElementsAre(std::string(PageRows::kEmptyShelf)));
     TakeErrors();
 }
 

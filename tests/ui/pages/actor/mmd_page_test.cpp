@@ -16,8 +16,10 @@ using testing::ElementsAre;
 
 class MMDPage : public BottomMenuTest {
 protected:
+    // A person reaches the page from the extra functions of the empty selection.
     MMDPage() {
-        EventManager::Post(KuvoLab::PageRows::Clicks(KuvoLab::BMMMDInfo::evtKey), true, std::any(std::string()));
+        Tap("额外功能");
+        Tap("MMD");
         RunFrames(2);
     }
 };

@@ -27,8 +27,12 @@ using testing::ElementsAre;
 
 class StartScreen : public CoordinatorTest {
 protected:
+    // The checks set the library's templates themselves, once its own have come and been shown.
     StartScreen() {
         Screen().Show();
+        RunUntil([] { return Screen().ConfigRead() && Screen().IconsSettled(); }, "the library's templates");
+        Screen().preposingConfig.clear();
+        Screen().iconCache.clear();
         RunFrames();
         TakeErrors();
     }
@@ -151,8 +155,12 @@ TEST_F(StartScreen, ACategoryShowsItsTemplatesInRowsOfSevenOnceTheIconsHaveSettl
     const Ref<CommonButton> first = (*Screen().buttonGroups[0]->buttonList)[0];
     EXPECT_EQ(first->GetObject().name, "模板0");
 
+    // A category without templates says so in their place.
     Tap("道具");
-    EXPECT_THAT(RowLengths(), testing::IsEmpty());
+    ASSERT_THAT(RowLengths(), ElementsAre(1));
+    const Ref<CommonButton> note = (*Screen().buttonGroups[0]->buttonList)[0];
+    EXPECT_EQ(note->GetObject().name, "暂无内容");
+    EXPECT_EQ(note->CurrentState(), ButtonState::Disable);
     const std::vector<Ref<CommonButton>>& categories = *Screen().officialButtonGroup->buttonList;
     ASSERT_EQ(categories.size(), 7u);
     std::vector<std::string> selected;
