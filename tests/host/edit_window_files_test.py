@@ -20,6 +20,7 @@ GUIDES = ["depth", "normal", "region", "actor mask", "pose", "prop", "background
 MANNEQUIN = '{"send": "AddActor", "with": {"id": "ch_mannequin", "path": "$LIBRARY/ch/ch_mannequin.kvb"}}'
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
 from png_pictures import read_png  # noqa: E402
+from virtual_display import start_display  # noqa: E402
 
 
 def elements(dump):
@@ -44,11 +45,7 @@ class EditWindowFiles(unittest.TestCase):
     def setUp(self):
         self.folder = pathlib.Path(tempfile.mkdtemp())
         self.addCleanup(shutil.rmtree, self.folder, True)
-        self.display = ":" + str(500 + os.getpid() % 400)
-        self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(self.xvfb.wait)
-        self.addCleanup(self.xvfb.terminate)
+        self.display = start_display(self, 1920, 1200)
         self.bin = self.folder / "bin"
         self.bin.mkdir()
         self.pictures = self.folder / "Pictures"
@@ -56,7 +53,6 @@ class EditWindowFiles(unittest.TestCase):
                        if key not in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY")}
         self.environment = {**environment, "DISPLAY": self.display, "XDG_PICTURES_DIR": str(self.pictures),
                             "PATH": f"{self.bin}:{environment.get('PATH', '/usr/bin:/bin')}"}
-        time.sleep(1)
 
     def kuvo3_run(self, script):
         result = subprocess.run([PROGRAM, "run", "--quiet", "-"], input=script, capture_output=True, text=True,

@@ -12,6 +12,9 @@ import tempfile
 import time
 import unittest
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
+from virtual_display import start_display  # noqa: E402
+
 PROGRAM = sys.argv[1]
 WIDTH, HEIGHT = 1600, 1000
 
@@ -68,13 +71,8 @@ class EditWindow(unittest.TestCase):
     def setUp(self):
         self.folder = pathlib.Path(tempfile.mkdtemp())
         self.addCleanup(shutil.rmtree, self.folder, True)
-        self.display = ":" + str(90 + os.getpid() % 400)
-        self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(self.xvfb.wait)
-        self.addCleanup(self.xvfb.terminate)
+        self.display = start_display(self, 1920, 1200)
         self.environment = {**os.environ, "DISPLAY": self.display}
-        time.sleep(1)
 
     def edit(self, name, script):
         (self.folder / f"{name}.txt").write_text(script)

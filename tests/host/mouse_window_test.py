@@ -15,6 +15,7 @@ import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
 from png_pictures import read_png  # noqa: E402
+from virtual_display import start_display  # noqa: E402
 
 PROGRAM = sys.argv[1]
 WIDTH, HEIGHT = 1200, 800
@@ -96,13 +97,8 @@ class MouseWindow(unittest.TestCase):
     def setUp(self):
         self.folder = pathlib.Path(tempfile.mkdtemp())
         self.addCleanup(shutil.rmtree, self.folder, True)
-        self.display = ":" + str(500 + os.getpid() % 400)
-        self.xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(self.xvfb.wait)
-        self.addCleanup(self.xvfb.terminate)
+        self.display = start_display(self, 1600, 1000)
         self.environment = {**os.environ, "DISPLAY": self.display}
-        time.sleep(1)
 
     def keep_screenshots(self):
         if folder := os.environ.get("KUVO3_SCREENSHOTS"):
