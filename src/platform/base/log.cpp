@@ -18,7 +18,9 @@ namespace platform {
 namespace {
 
 std::atomic<bool> logEnabled = true;
-thread_local bool insideObserver = false;
+// Aligned so that the linker never begins the program's read-only-after-relocation segment with this lone byte of
+// thread storage off its natural boundary: a program so laid out cannot be loaded.
+alignas(16) thread_local bool insideObserver = false;
 
 constexpr spdlog::level::level_enum kLevels[] = {spdlog::level::info, spdlog::level::err, spdlog::level::off};
 
