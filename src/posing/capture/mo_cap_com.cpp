@@ -325,8 +325,8 @@ void MoCapCom::Restart() {
 }
 
 void MoCapCom::Stop() {
-    if (!IsRunning()) return;
-    RecordStep();
+    // A figure that has gone leaves no step to record, but its tracker and picture source are still closed.
+    if (IsRunning()) RecordStep();
     Close();
 }
 

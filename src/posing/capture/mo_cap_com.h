@@ -49,8 +49,8 @@ public:
 
     /// Begins capture on the selected figure, in place of a run on another. Throws when nothing humanoid is selected.
     void Start();
-    /// Ends the run; the figure keeps its pose, and what the run changed becomes a step of the history. Nothing happens
-    /// when none runs.
+    /// Ends the run; the figure keeps its pose, and what the run changed becomes a step of the history. The tracker and
+    /// its pictures are closed even when the figure has gone meanwhile.
     void Stop();
 
 private:

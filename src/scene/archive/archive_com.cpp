@@ -196,6 +196,15 @@ void ArchiveCom::SaveScene(const std::filesystem::path& path, std::optional<std:
     done.set_path(path.string());
     Log("SaveScene : {}", done.archiveuuid());
 
+    // The scene on screen is the one being replaced: saved now, it would overwrite the file with what is going.
+    if (IsWaitingForPackages()) {
+        LogWarning("The scene is not saved to {}: the scene being opened still waits for its packages", path.string());
+        done.set_errcode(1);
+        SendProtocal(pb::Command::SaveKuvoSceneDone, done);
+        EventManager::Post(SceneFileEvent::SAVED, path.string(), false);
+        return;
+    }
+
     // When one object cannot be described, the earlier file is worth more than a scene without it.
     bool isWritten = false;
     Guarded([&] {
