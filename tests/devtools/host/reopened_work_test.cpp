@@ -269,6 +269,22 @@ public:
         EXPECT_THAT(feedback, testing::Not(Contains(HasSubstr("资源无法获取"))));
     }
 
+    /// Opens the quick save by a host's command and, while its packages are still coming, saves over the same file.
+    void SaveOverTheQuickSaveWhileItOpens(const SavedWork& work) {
+        const fs::path file = Manager()->pages->bottomMenuSceneMakerInfo.ArchivePath(work.quickSave);
+        const std::string before = platform::ReadTextFile(file);
+        pb::LoadKuvoScene load;
+        load.set_path(file.string());
+        Send(load);
+        ASSERT_TRUE(World::Com<ArchiveCom>()->IsWaitingForPackages()) << "the figures' packages are not loaded yet";
+        pb::SaveKuvoScene save;
+        save.set_path(file.string());
+        EXPECT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 1) << "the scene on screen is the one being replaced";
+        EXPECT_EQ(platform::ReadTextFile(file), before);
+        Await(pb::Command::LoadKuvoSceneFinished);
+        EXPECT_EQ(DifferencesFrom(*ReadScene(file)), "") << "the scene opens whole after the refused save";
+    }
+
     /// Opens the quick save with a library that lacks the chair's package.
     void OpenWithoutTheChair(const SavedWork& work, const std::string& library) {
         PlatformTools::SetKuvoTestServerAddr(library);
@@ -352,6 +368,10 @@ TEST(WorkSavedInOneRun, OpensWholeInTheNextRunAndWithoutAPackageThatCannotBeHad)
     {
         EditorRun second(work.files);
         second.OpenAll(work);
+    }
+    {
+        EditorRun fresh(work.files);
+        fresh.SaveOverTheQuickSaveWhileItOpens(work);
     }
 
     // The chair's package has gone from the cache, and the library no longer offers it.
