@@ -50,8 +50,7 @@ float Gap(float a, float b, float slopeIntoA, float slopeOutOfB) {
 
 // Compares the surface at this pixel with the surface `step` and twice `step` to either side. Two samples on each
 // side tell a step in depth from a crease whose one side is seen at a grazing angle, whose depth runs away as fast.
-// `creases` weighs the lines of creases: a character's skin is smooth where its faces meet, however few they are.
-float Edge(ivec2 pixel, float window, float depth, ivec2 step, float creases) {
+float Edge(ivec2 pixel, float window, float depth, ivec2 step) {
     ivec2 size = textureSize(_SceneDepth, 0);
     if (any(lessThan(pixel, abs(step))) || any(greaterThanEqual(pixel + abs(step), size))) return 0.0;
     float before = texelFetch(_SceneDepth, pixel - step, 0).r, after = texelFetch(_SceneDepth, pixel + step, 0).r;
@@ -77,7 +76,7 @@ float Edge(ivec2 pixel, float window, float depth, ivec2 step, float creases) {
     // A turn no larger than the rounding of the depth buffer can make is none: it would ink specks on flat faces.
     float rounding = (ViewDepth(min(window + 4.0 / 16777216.0, 1.0)) - depth) / stride;
     float crease = clamp(turn - 0.25, 0.0, 1.0) * smoothstep(2.0, 4.0, abs(slopes.y - slopes.x) / max(rounding, 1e-6));
-    return mix(crease * creases, nearer ? 1.0 : 0.0, gap);
+    return mix(crease, nearer ? 1.0 : 0.0, gap);
 }
 
 void main() {
@@ -98,13 +97,10 @@ void main() {
 #endif
     vec2 line = character ? _Lines.zw : _Lines.xy;
     int width = int(line.x);
-    float creases = character ? 0.0 : 1.0;
-    float edge = max(Edge(pixel, window, depth, ivec2(width, 0), creases),
-                     Edge(pixel, window, depth, ivec2(0, width), creases));
+    float edge = max(Edge(pixel, window, depth, ivec2(width, 0)), Edge(pixel, window, depth, ivec2(0, width)));
 #ifdef WIDE_LINES
     int slant = int(line.x * 0.7071 + 0.3);
-    edge = max(edge, max(Edge(pixel, window, depth, ivec2(slant), creases),
-                         Edge(pixel, window, depth, ivec2(slant, -slant), creases)));
+    edge = max(edge, max(Edge(pixel, window, depth, ivec2(slant)), Edge(pixel, window, depth, ivec2(slant, -slant))));
 #endif
     outColor.rg = (character ? vec2(0.0, 1.0) : vec2(1.0, 0.0)) * edge * line.y;
 }

@@ -118,9 +118,7 @@ bool UseOutline(ScreenPass& pass, const VolumeProfile& controls, const CameraFra
     const float outlineWidths = controls.Find<ToonCharacter>() || controls.Find<ToonShadow>()
                                     ? controls.GetOrInitial<ToonCharacter>().outlineWidthMultiplier.Get()
                                     : 1.0f;
-    // Characters are told apart even when their lines match the environment's: their skin gets no lines where its
-    // faces meet, which on a figure of few faces would draw its mesh.
-    const auto marks = Mark(pass, frame, characterLayers, true, outlineWidths);
+    const auto marks = Mark(pass, frame, characterLayers, character != environment, outlineWidths);
     if (pass.Enable("MARKS"_name, marks != nullptr)) pass.Set("_Marks"_name, marks);
     pass.Enable("WIDE_LINES"_name, std::max(environment.pixels, character.pixels) > 2);
     pass.Set("_Lines"_name, Vec4{environment.pixels, environment.strength, character.pixels, character.strength});

@@ -1,5 +1,4 @@
 #include "platform/post/toon_controls.h"
-#include "platform/post/toon_feature.h"
 #include "post_test.h"
 
 namespace platform {
@@ -58,40 +57,6 @@ TEST_F(ScreenOutline, ACreaseWithOneSideSeenAtAGrazingAngleGetsAnUnbrokenLine) {
     }
     EXPECT_EQ(inked, columns);
     EXPECT_EQ(specks, 0);
-}
-
-TEST_F(ScreenOutline, WhereAFiguresFacesMeetThereIsNoLineButItsSilhouetteKeepsOne) {
-    // The crease of the test above, once as scenery and once as the skin of a figure of few faces, whose lines are
-    // drawn as the scenery's are; then a small figure before the wall, whose rim is inked.
-    constexpr int kCharacterLayer = 8;
-    Pipeline::Get().FindFeature<ToonFeature>()->characterLayers = MaskOf(kCharacterLayer);
-    const auto wall = White(MakeQuadMesh({6, 6}), {0, 0, 3});
-    const auto floor = White(MakeQuadMesh({6, 2}), {0, -0.5f, 2}, Quat::Euler(90, 0, 0));
-    const int row = ToInt((0.5f - 0.5f / 6) * kSize);
-    const auto creaseColumns = [&](const Image& image) {
-        int inked = 0;
-        for (int x = 20; x < kSize - 20; ++x) {
-            bool found = false;
-            for (int y = row - 10; y <= row + 10; ++y) found = found || Inked(image, x, y);
-            inked += found;
-        }
-        return inked;
-    };
-    EXPECT_EQ(creaseColumns(Shot()), kSize - 40) << "scenery";
-    for (const auto& part : {wall, floor}) part->GetObject().SetLayer(kCharacterLayer);
-    EXPECT_EQ(creaseColumns(Shot()), 0) << "a figure";
-
-    floor->GetObject().SetActive(false);
-    wall->GetObject().SetLayer(0);
-    White(MakeQuadMesh({0.6f, 0.6f}), {0, 0, 2})->GetObject().SetLayer(kCharacterLayer);
-    const Image image = Shot();
-    int rim = 0;
-    for (int y = kSize / 2 - 10; y <= kSize / 2 + 10; ++y) {
-        bool found = false;
-        for (int x = 0; x < kSize / 2; ++x) found = found || Inked(image, x, y);
-        rim += found;
-    }
-    EXPECT_EQ(rim, 21) << "the figure's rim";
 }
 
 TEST_F(ScreenOutline, WhatDrawsAnOutlineOfItsOwnGetsNoSecondOne) {
