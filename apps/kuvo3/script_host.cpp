@@ -17,6 +17,7 @@
 #include "platform/device/screen.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
+#include "platform/rendering/drafts.h"
 #include "platform/window/window.h"
 
 namespace Kuvo3 {
@@ -116,6 +117,9 @@ ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
     // What the editor queues never reaches a host, so it is printed here, as if it had.
     if (options.editor) NativeBridge::WatchQueue([this](const pb::Command& command) { PrintQueued(command); });
     if (options.window) window_ = std::make_unique<Window>("Kuvo3");
+    // A person at the window steers the view in real time, often on a software rasteriser: while it moves it is drawn
+    // cheaper, and in full once it stops. Runs on a stepped clock keep every picture at full quality.
+    if (options.window) platform::Drafts().enabled = true;
     // On a clock that the script steps, a run repeats exactly, down to the ids of the scenes that the editor opens.
     if (options.editor && !options.window) KuvoLab::Kuvo3TestCom::Get()->SeedArchiveIds(kRepeatableSeed);
     Await(pb::Command::InitComplete);
