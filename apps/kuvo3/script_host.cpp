@@ -19,6 +19,7 @@
 #include "platform/device/screen.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
+#include "platform/rendering/drafts.h"
 #include "platform/window/window.h"
 
 namespace Kuvo3 {
@@ -134,6 +135,9 @@ ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
     // In a window on a desktop, the program is the editor's host: the desktop's file dialog, and the pictures out.
     if (options.window && options.editor) KuvoLab::DesktopHost::Start();
     if (options.window && options.editor) tips_.emplace(DataFolder());
+    // A person at the window steers the view in real time, often on a software rasteriser: while it moves it is drawn
+    // cheaper, and in full once it stops. Runs on a stepped clock keep every picture at full quality.
+    if (options.window) platform::Drafts().enabled = true;
     // On a clock that the script steps, a run repeats exactly, down to the ids of the scenes that the editor opens.
     if (options.editor && !options.window) KuvoLab::Kuvo3TestCom::Get()->SeedArchiveIds(kRepeatableSeed);
     Await(pb::Command::InitComplete);

@@ -14,7 +14,7 @@ namespace Kuvo3 {
 /// The editor started as a host starts it on an upright phone, with the starter figure selected as a whole.
 class FigureEditor : public PhoneEditor {
 public:
-    FigureEditor() {
+    explicit FigureEditor(const Setup& setup = {}) : PhoneEditor(setup) {
         pb::AddActor figure;
         figure.set_id("ch_vriod_002");
         figure.set_path((Resources::InstallFolder() / "library/ch/ch_vriod_002.kvb").string());

@@ -1,6 +1,7 @@
 #pragma once
 
-// A phone-sized editor for the editor's benchmarks: not drawn, started on an empty scene with its menu bar up.
+// A phone-sized editor for the editor's benchmarks: not drawn, started on an empty scene with its menu bar up. A
+// benchmark of drawn frames may ask for another screen, drawn.
 
 #include <filesystem>
 #include <string_view>
@@ -28,15 +29,24 @@ namespace Kuvo3 {
 /// temporary folder, removed again with the editor.
 class PhoneEditor {
 public:
-    explicit PhoneEditor(bool ownData = false) {
-        if (ownData) {
+    /// The screen that the editor starts on.
+    struct Setup {
+        bool ownData = false;
+        bool drawn = false;
+        Vec2Int size{1080, 2340};
+        float dpi = 400;
+    };
+
+    explicit PhoneEditor(bool ownData = false) : PhoneEditor(Setup{.ownData = ownData}) {}
+    explicit PhoneEditor(const Setup& setup) {
+        if (setup.ownData) {
             data = std::filesystem::temp_directory_path() / fmt::format("kuvo3-bench-{}", ::getpid());
             std::filesystem::create_directories(data);
             platform::SetDataFolder(data);
         }
-        Gpu::SetEnabled(false);
-        Screen::Get().size = {1080, 2340};
-        Screen::Get().dpi = 400;
+        Gpu::SetEnabled(setup.drawn);
+        Screen::Get().size = setup.size;
+        Screen::Get().dpi = setup.dpi;
         NativeBridge::ConnectHost([](std::string_view) {});
         SetLogEnabled(false);
         Boot();

@@ -56,7 +56,8 @@ uint64_t CameraPainter::Fingerprint(const Pipeline& pipeline, Features features)
     return hasher.Value();
 }
 
-void CameraPainter::Paint(const Pipeline& pipeline, Features features, const Shared<RenderTarget>& target) {
+void CameraPainter::Paint(const Pipeline& pipeline, Features features, const Shared<RenderTarget>& target,
+                          int divisor) {
     Camera& camera = *camera_;
     if (painting_) throw Error("The camera \"{}\" cannot draw from inside its own picture", camera.GetName());
     const ScopedValue painting(painting_, true);
@@ -71,7 +72,7 @@ void CameraPainter::Paint(const Pipeline& pipeline, Features features, const Sha
     SortVisibleItems(view, frustum);
     lighting_.Prepare(pipeline, camera, frustum, items_);
 
-    CameraFrame frame{camera, view,     projection,        ChooseCanvas(pipeline, features, target),
+    CameraFrame frame{camera, view,     projection,        ChooseCanvas(pipeline, features, target, divisor),
                       {},     visible_, lighting_.Lights()};
     const Shared<RenderTarget> canvas = frame.color;  // It must keep its depth until the last stage.
     if (!emptyDepth_) emptyDepth_ = MakeShared<Texture2D>(Image(1, 1, {255, 255, 255, 255}), PixelFormat::Linear8);
@@ -129,14 +130,15 @@ void CameraPainter::SortVisibleItems(const Mat4& view, const Frustum& frustum) {
 // The scene is drawn on a target of the pipeline's own, which has depth whether or not the camera's has. Only a
 // camera with nothing but features to draw, such as the canvas's, is spared the copy.
 Shared<RenderTarget> CameraPainter::ChooseCanvas(const Pipeline& pipeline, Features features,
-                                                 const Shared<RenderTarget>& target) const {
+                                                 const Shared<RenderTarget>& target, int divisor) const {
     const Camera& camera = *camera_;
     const bool featuresOnly = visible_.empty() && overlay.IsEmpty() && !ShowsSky();
-    if (featuresOnly && !camera.antiAliasing && !camera.postProcessing) return target;
+    if (featuresOnly && !camera.antiAliasing && !camera.postProcessing && divisor == 1) return target;
 
     const auto needsHighRange = [&](const auto& feature) { return feature->active && feature->NeedsHighRange(camera); };
     const bool highRange = target->Format() != PixelFormat::Srgb8 || std::ranges::any_of(features, needsHighRange);
-    return RenderTarget::Take({.size = target->Size(),
+    const Vec2Int size{std::max(target->Size().x / divisor, 1), std::max(target->Size().y / divisor, 1)};
+    return RenderTarget::Take({.size = size,
                                .format = highRange ? PixelFormat::Half : PixelFormat::Srgb8,
                                .depth = true,
                                .samples = camera.antiAliasing ? pipeline.quality.samples : 1},

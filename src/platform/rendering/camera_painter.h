@@ -22,7 +22,9 @@ public:
     /// Differs whenever the picture would.
     uint64_t Fingerprint(const Pipeline& pipeline, Features features) const;
 
-    void Paint(const Pipeline& pipeline, Features features, const Shared<RenderTarget>& target);
+    /// Draws the picture into the target; with a `divisor` above 1, on a canvas that many times smaller on each side,
+    /// scaled up into it.
+    void Paint(const Pipeline& pipeline, Features features, const Shared<RenderTarget>& target, int divisor = 1);
 
 private:
     /// An item's place in the drawing order.
@@ -37,8 +39,8 @@ private:
     void CollectItems();
     void CollectItemsOf(Renderer& renderer);
     void SortVisibleItems(const Mat4& view, const Frustum& frustum);
-    Shared<RenderTarget> ChooseCanvas(const Pipeline& pipeline, Features features,
-                                      const Shared<RenderTarget>& target) const;
+    Shared<RenderTarget> ChooseCanvas(const Pipeline& pipeline, Features features, const Shared<RenderTarget>& target,
+                                      int divisor) const;
     void PaintScene(Features features, CameraFrame& frame);
     void DrawItems(std::span<const DrawItem> items);
     void DrawSky();

@@ -1,9 +1,12 @@
 #include "platform/rendering/pipeline.h"
 
 #include "platform/base/hasher.h"
+#include "platform/base/scoped.h"
 #include "platform/base/type_name.h"
 #include "platform/graphics/gpu.h"
 #include "platform/rendering/camera_painter.h"
+#include "platform/rendering/drafts.h"
+#include "platform/runtime/clock.h"
 
 namespace platform {
 
@@ -16,6 +19,8 @@ struct Pipeline::View {
     uint64_t fingerprint = 0;
     uint64_t targetVersion = 0;  // Differs from the target's own once somebody else has drawn there.
     bool skipped = false;        // In this frame.
+    bool draft = false;          // The next picture is a draft, and then the target holds one.
+    double changedAt = 0;        // When the picture last changed, on the unscaled clock.
 };
 
 RenderQuality RenderQuality::Preset(int level) {
@@ -24,6 +29,19 @@ RenderQuality RenderQuality::Preset(int level) {
 }
 
 Pipeline& Pipeline::Get() { return EngineLocal<Pipeline>(); }
+
+DraftSettings& Drafts() { return EngineLocal<DraftSettings>(); }
+
+void DraftWhileMoving(Camera& camera) {
+    std::erase_if(Drafts().cameras, [](const Ref<Camera>& known) { return !known; });
+    if (std::ranges::find(Drafts().cameras, Ref<Camera>(camera)) == Drafts().cameras.end()) {
+        Drafts().cameras.emplace_back(camera);
+    }
+}
+
+void FinishDraft(Camera& camera) {
+    if (std::ranges::find(Drafts().drafted, Ref<Camera>(camera)) != Drafts().drafted.end()) camera.Render();
+}
 
 Pipeline::Pipeline() { AddStandardFeatures(*this); }
 Pipeline::~Pipeline() = default;
@@ -65,8 +83,16 @@ void Pipeline::Run(Camera& camera, std::span<const Ref<Camera>> earlier, bool al
 void Pipeline::Refresh(View& view, std::span<const Ref<Camera>> earlier, bool always) {
     const Shared<RenderTarget> target = view.camera->target ? view.camera->target : Gpu::ScreenTarget();
     uint64_t fingerprint = Fingerprint(view);
-    view.skipped = !always && fingerprint == view.fingerprint && target->Version() == view.targetVersion;
+    const bool same = fingerprint == view.fingerprint && target->Version() == view.targetVersion;
+    // A draft stands until the picture has been still for a moment, and is then drawn again in full.
+    const double now = Clock::UnscaledTime();
+    const DraftSettings& drafts = Drafts();
+    const bool settling = view.draft && drafts.held == 0 && now - view.changedAt < drafts.settleSeconds;
+    view.skipped = !always && same && (!view.draft || settling);
     if (view.skipped) return;
+    if (!same) view.changedAt = now;
+    const bool draft = !always && !same && drafts.enabled && drafts.held == 0 &&
+                       std::ranges::find(drafts.cameras, view.camera) != drafts.cameras.end();
 
     // What a camera draws over still has its last picture on it, so the cameras beneath must draw again first.
     const auto sharesTarget = [&](const Ref<Camera>& other) { return other && other->target == view.camera->target; };
@@ -77,6 +103,7 @@ void Pipeline::Refresh(View& view, std::span<const Ref<Camera>> earlier, bool al
             fingerprint = Fingerprint(view);
         }
     }
+    view.draft = draft;
     Paint(view, target, fingerprint);
     for (const Ref<Camera>& other : earlier) {
         if (sharesTarget(other)) ViewOf(*other).targetVersion = target->Version();
@@ -95,7 +122,17 @@ uint64_t Pipeline::Fingerprint(const View& view) const {
 
 // A picture that fails counts as drawn, so that its error is not logged in every frame.
 void Pipeline::Paint(View& view, const Shared<RenderTarget>& target, uint64_t fingerprint) {
-    Guarded([&] { view.painter.Paint(*this, features_, target); });
+    std::vector<Ref<Camera>>& drafted = Drafts().drafted;
+    std::erase_if(drafted, [&](const Ref<Camera>& camera) { return !camera || camera == view.camera; });
+    if (view.draft) drafted.push_back(view.camera);
+    if (view.draft) {
+        RenderQuality full = quality;
+        quality.samples = 1;
+        const ScopeExit restore([&] { quality = full; });
+        Guarded([&] { view.painter.Paint(*this, features_, target, std::max(Drafts().divisor, 1)); });
+    } else {
+        Guarded([&] { view.painter.Paint(*this, features_, target); });
+    }
     view.fingerprint = fingerprint;
     view.targetVersion = target->Version();
     ++picturesDrawn_;

@@ -6,6 +6,8 @@
 #include "core/resources/res_com.h"
 #include "platform/assets/resources.h"
 #include "platform/graphics/compute_program.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/drafts.h"
 #include "render/capture/shotcut.h"
 #include "render/layers/layer_com.h"
 #include "render/painting/painting_com.h"
@@ -56,6 +58,7 @@ void Answered(const std::function<void()>& capture) {
 void WriteMainPicture(const pb::CapturePainting& request) {
     const Shared<RenderTarget>& picture = World::Com<ResCom>()->mainCameraRT;
     if (!picture) throw Error("CapturePainting: the main camera has no picture before a page is opened");
+    if (const Ref<Camera> main = World::Com<LayerCom>()->cameraMain()) FinishDraft(*main);
     Utils::TexOutput(Utils::CreateTex2DWithRT(*picture, true), "MainRT", request.path());
     NotifyWritten();
 }
@@ -65,6 +68,8 @@ void WriteViewPicture(const PaintingCom& page, const pb::CapturePainting& reques
     const bool isCameraView = World::Com<LayerCom>()->IsViewModeCamera();
     const Shared<RenderTarget>& camera = isCameraView ? res.mainCameraRT : res.deputyCameraRT;
     if (!camera) throw Error("CapturePainting: the view has no picture to capture");
+    const LayerCom& layers = *World::Com<LayerCom>();
+    if (const Ref<Camera> shown = isCameraView ? layers.cameraMain() : layers.cameraDeputy()) FinishDraft(*shown);
     Shared<Texture2D> image = Utils::CreateTex2DWithRtByHDR(camera);
     if (request.ismask()) {
         if (Shared<Texture2D> cropped = page.ShotcutMask(image)) image = std::move(cropped);

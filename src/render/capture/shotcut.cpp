@@ -13,6 +13,7 @@
 #include "platform/device/screen.h"
 #include "platform/graphics/gpu.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/drafts.h"
 #include "platform/rendering/pipeline.h"
 #include "render/capture/capture_steps.h"
 #include "render/layers/layer_com.h"
@@ -97,9 +98,12 @@ Shotcut::~Shotcut() = default;
 
 Shotcut::Turn::~Turn() {
     if (owner_) std::erase(owner_->line_, id_);
+    --Drafts().held;
 }
 
+// While a capture waits or runs, the views draw in full, since it copies their pictures as they are drawn.
 std::shared_ptr<Shotcut::Turn> Shotcut::TakeTurn() {
+    ++Drafts().held;
     line_.push_back(nextTurn_);
     return std::make_shared<Turn>(Ref<Shotcut>(*this), nextTurn_++);
 }
@@ -270,6 +274,9 @@ Routine Shotcut::DoCapture2DTo3D(pb::CapturePainting cp) {
     co_await DrawnFrame();
     co_await DrawnFrame();
     // Outside the camera view the picture on show is the free view's; nothing composes the layer target there.
+    if (const Ref<Camera> freeView = Layers().cameraDeputy(); !Layers().IsViewModeCamera() && freeView) {
+        FinishDraft(*freeView);
+    }
     const Shared<RenderTarget> picture =
         Layers().IsViewModeCamera() ? Resources().mainLayerRT : Resources().deputyCameraRT;
     if (!picture) throw Error("There is no picture of the render to capture");

@@ -1,6 +1,7 @@
 #include "render/layers/layers_component.h"
 
 #include "platform/assets/resources.h"
+#include "platform/rendering/drafts.h"
 #include "scene/behaviours/test_2d_animator.h"
 #include "viewport/grid/view_grid_component.h"
 
@@ -66,6 +67,9 @@ void AddCameras(LayersComponent& layers) {
     layers.mainCamera = AddCamera("MainCamera", root, 0);
     layers.mainCamera->GetObject().tag = Camera::kMainTag;
     layers.deputyCamera = AddCamera("DeputyCamera", root, 1);
+    // A person orbits and poses in these views. Their pictures are taken away by captures, which finish a draft first.
+    DraftWhileMoving(*layers.deputyCamera);
+    DraftWhileMoving(*layers.mainCamera);
     layers.miniCamera = AddCamera("MiniCamera", root, 2);
 
     Camera& screen = AddCamera("UICamera", root, 3);

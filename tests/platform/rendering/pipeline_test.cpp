@@ -1,4 +1,5 @@
 #include "platform/graphics/immediate_batch.h"
+#include "platform/rendering/drafts.h"
 #include "platform/rendering/line_renderer.h"
 #include "platform/rendering/surface_type.h"
 #include "support/rendering_test.h"
@@ -147,6 +148,76 @@ TEST_F(Cameras, ACameraDrawsAgainExactlyWhenSomethingHasChanged) {
         change();
         RunFrames(3);
         EXPECT_EQ(pipeline.PicturesDrawn() - before, 1) << what;
+    }
+}
+
+TEST_F(Cameras, AMovingViewIsDrawnCheaperAndAtRestExactlyAsWithoutDrafts) {
+    Pipeline& pipeline = Pipeline::Get();
+    AddShape(MakeSphereMesh(2), MakeMaterial("Kuvo/Unlit", kRed));
+    const auto blendedPixels = [](const Image& picture) {
+        return 128 * 128 - CountPixels(picture, kRed32) - CountPixels(picture, kBlack32);
+    };
+    const Image full = Picture();
+    ASSERT_GT(blendedPixels(full), 100) << "the full picture smooths its edges";
+
+    Drafts().enabled = true;
+    Drafts().settleSeconds = 0.2f;
+    Drafts().divisor = 2;
+    DraftWhileMoving(*camera);
+    for (int step = 1; step <= 5; ++step) {
+        camera->GetTransform().SetPosition({0.1f * float(step), 0, -5});
+        RunFrames();
+    }
+    camera->GetTransform().SetPosition({0, 0, -5});
+    const int64_t drawnWhileMoving = pipeline.PicturesDrawn();
+    const Image draft = Picture();
+    EXPECT_NE(draft, full);
+    EXPECT_EQ(pipeline.PicturesDrawn() - drawnWhileMoving, 1);
+
+    RunFrames(10);  // Still less than the moment it waits for.
+    EXPECT_EQ(camera->target->Read(), draft);
+    RunFrames(10);
+    EXPECT_EQ(camera->target->Read(), full) << "the still picture is the full one, pixel for pixel";
+    const int64_t drawnAtRest = pipeline.PicturesDrawn();
+    EXPECT_EQ(drawnAtRest - drawnWhileMoving, 2) << "one draft and one full picture";
+    RunFrames(30);
+    EXPECT_EQ(pipeline.PicturesDrawn(), drawnAtRest) << "nothing is drawn again once it is still";
+
+    // A picture that is taken away is drawn in full at once: on demand, or by finishing a draft.
+    camera->GetTransform().SetPosition({0.2f, 0, -5});
+    RunFrames();
+    camera->GetTransform().SetPosition({0, 0, -5});
+    RunFrames();
+    EXPECT_EQ(camera->target->Read(), draft);
+    FinishDraft(*camera);
+    EXPECT_EQ(camera->target->Read(), full);
+    const int64_t finished = pipeline.PicturesDrawn();
+    FinishDraft(*camera);
+    RunFrames(30);
+    EXPECT_EQ(pipeline.PicturesDrawn(), finished) << "a full picture needs no finishing";
+    camera->GetTransform().SetPosition({0.2f, 0, -5});
+    RunFrames();
+    camera->GetTransform().SetPosition({0, 0, -5});
+    camera->Render();
+    EXPECT_EQ(camera->target->Read(), full);
+
+    // At its own size a draft shows its single sample: edges without any blend.
+    Drafts().divisor = 1;
+    camera->GetTransform().SetPosition({0.2f, 0, -5});
+    RunFrames();
+    camera->GetTransform().SetPosition({0, 0, -5});
+    EXPECT_EQ(blendedPixels(Picture()), 0);
+    RunFrames(20);
+    EXPECT_EQ(camera->target->Read(), full);
+
+    // Drafts switched off, or a camera that does not take part, draw every picture in full.
+    for (const bool switchedOff : {true, false}) {
+        Drafts().enabled = !switchedOff;
+        if (!switchedOff) Drafts().cameras.clear();
+        camera->GetTransform().SetPosition({0.3f, 0, -5});
+        RunFrames();
+        camera->GetTransform().SetPosition({0, 0, -5});
+        EXPECT_EQ(Picture(), full) << (switchedOff ? "switched off" : "not taking part");
     }
 }
 

@@ -1,0 +1,150 @@
+#include <benchmark/benchmark.h>
+
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "devtools/host/ui_probe.h"
+#include "platform/input/input.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/drafts.h"
+#include "render/layers/layer_com.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/figure_editor.h"
+#include "ui/posing/control_panel_main_view.h"
+
+namespace Kuvo3 {
+namespace {
+
+/// The desktop window's screen, drawn as it draws: the free view over the whole screen, the starter figure selected,
+/// the editor's rows and the figure's control panel shown, and the view drawn cheaper while it moves unless told not.
+class DeskEditor : public FigureEditor {
+public:
+    explicit DeskEditor(bool drafts = true) : FigureEditor(Setup{.drawn = true, .size = {1600, 1000}, .dpi = 96}) {
+        Drafts().enabled = drafts;
+        LeaveStartScreen();
+        pb::SetCamera freeView;
+        freeView.set_id("c_0");
+        Send(pb::Command::SetCamera, freeView);
+        if (actor) {
+            pb::SelectObject select;
+            select.set_object(actor->index);
+            Send(pb::Command::SelectObject, select);
+        }
+        KuvoLab::EventManager::Post(UIEvent::SHOW_CONTROL_PANEL, true);
+        RunFrames(60);
+    }
+
+    bool Ready() const { return actor && Manager() && Manager()->controlPanel && Manager()->controlPanel->IsShowing(); }
+
+    static Ref<Camera> FreeView() { return World::Com<LayerCom>()->cameraDeputy(); }
+
+    /// A point of the view that no panel covers, where a one-finger drag orbits the camera; none when there is none.
+    std::optional<Vec2> FindOrbitSpot() {
+        for (const Vec2 spot : {Vec2{1000, 300}, {400, 300}, {800, 150}, {400, 750}, {1100, 750}, {250, 500}}) {
+            const Pose before = FreeView()->GetTransform().WorldPose();
+            Input::FeedTouch(0, TouchPhase::Began, spot);
+            RunFrames(1);
+            for (int step = 1; step <= 10; ++step) {
+                Input::FeedTouch(0, TouchPhase::Moved, spot + Vec2{float(step) * 10, 0});
+                RunFrames(1);
+            }
+            Input::FeedTouch(0, TouchPhase::Ended, spot + Vec2{100, 0});
+            RunFrames(30);
+            if (FreeView()->GetTransform().WorldPose() != before) return spot;
+        }
+        return std::nullopt;
+    }
+};
+
+/// A drawn frame in which one finger orbits the view camera, dragged over an empty part of the view.
+void Orbit(benchmark::State& state, bool drafts) {
+    DeskEditor editor(drafts);
+    if (!editor.Ready()) {
+        state.SkipWithError("the figure or its control panel never came");
+        return;
+    }
+    const std::optional<Vec2> spot = editor.FindOrbitSpot();
+    if (!spot) {
+        state.SkipWithError("no drag over the view orbits it");
+        return;
+    }
+    const Ref<Camera> view = DeskEditor::FreeView();
+    const Pose before = view->GetTransform().WorldPose();
+    Vec2 finger = *spot;
+    Input::FeedTouch(0, TouchPhase::Began, finger);
+    editor.RunFrames(1);
+    float step = 4;
+    for (auto _ : state) {
+        if (std::abs(finger.x - spot->x) > 150) step = -step;
+        finger.x += step;
+        Input::FeedTouch(0, TouchPhase::Moved, finger);
+        editor.RunFrames(1);
+    }
+    Input::FeedTouch(0, TouchPhase::Ended, finger);
+    editor.RunFrames(1);
+    if (view->GetTransform().WorldPose() == before) state.SkipWithError("the view did not orbit");
+    state.SetLabel("target 33 ms");
+}
+
+/// A drawn frame in which the control panel's hand handle, held, drags the figure's hand by IK.
+void IkDrag(benchmark::State& state, bool drafts) {
+    DeskEditor editor(drafts);
+    if (!editor.Ready()) {
+        state.SkipWithError("the figure or its control panel never came");
+        return;
+    }
+    const Vec2 handle = KuvoLab::UiProbe::Locate("LeftHand");
+    KuvoLab::UiProbe::FeedTap(handle);
+    editor.RunFrames(3);
+    Input::FeedTouch(0, TouchPhase::Began, handle);
+    editor.RunFrames(20);
+    Vec2 finger = handle;
+    float step = 2;
+    for (auto _ : state) {
+        if (std::abs(finger.x - handle.x) > 40) step = -step;
+        finger.x += step;
+        Input::FeedTouch(0, TouchPhase::Moved, finger);
+        editor.RunFrames(1);
+    }
+    Input::FeedTouch(0, TouchPhase::Ended, finger);
+    editor.RunFrames(1);
+    state.SetLabel("target 33 ms");
+}
+
+// The same frames with every picture of the view in full quality, to show what the drafts buy.
+void OrbitFrameDrawn(benchmark::State& state) { Orbit(state, true); }
+void OrbitFrameDrawnInFull(benchmark::State& state) { Orbit(state, false); }
+void IkDragFrameDrawn(benchmark::State& state) { IkDrag(state, true); }
+void IkDragFrameDrawnInFull(benchmark::State& state) { IkDrag(state, false); }
+BENCHMARK(OrbitFrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(OrbitFrameDrawnInFull)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(IkDragFrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(IkDragFrameDrawnInFull)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+/// From a finger's touch on the topmost button to the end of the frame that draws it pressed.
+void TapToPressedDrawn(benchmark::State& state) {
+    DeskEditor editor;
+    if (!editor.Ready()) {
+        state.SkipWithError("the figure or its control panel never came");
+        return;
+    }
+    const std::vector<KuvoLab::UiProbe::Pressable> pressables = KuvoLab::UiProbe::Pressables();
+    if (pressables.empty()) {
+        state.SkipWithError("no button shows");
+        return;
+    }
+    // The first in reading order, at the top of the screen.
+    const Vec2 button = pressables.front().element.rect.Center();
+    for (auto _ : state) {
+        Input::FeedTouch(0, TouchPhase::Began, button);
+        editor.RunFrames(1);
+        state.PauseTiming();
+        Input::FeedTouch(0, TouchPhase::Cancelled, button);
+        editor.RunFrames(30);
+        state.ResumeTiming();
+    }
+    state.SetLabel("target 33 ms");
+}
+BENCHMARK(TapToPressedDrawn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+}  // namespace
+}  // namespace Kuvo3

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/base/ref.h"
+
+namespace platform {
+
+class Camera;
+
+/// Cheaper pictures while a view moves, for a person who steers it on a slow device. A camera that takes part draws
+/// with one sample a pixel, on a canvas `divisor` times smaller on each side that is then scaled up, in every frame in
+/// which its picture changes. Once it has stood still for `settleSeconds` of the clock it draws at full quality again,
+/// so that what it shows at rest is exactly what it would show without drafts. `Camera::Render` always draws in full.
+struct DraftSettings {
+    bool enabled = false;
+    float settleSeconds = 0.2f;
+    int divisor = 2;
+    /// The cameras that take part: views that a person steers, never one whose pictures are taken away unfinished.
+    std::vector<Ref<Camera>> cameras;
+    /// While above 0, every picture is drawn in full and a draft on show is drawn again at once: a picture is being
+    /// taken away over several frames.
+    int held = 0;
+    /// Those whose target holds a draft now. The pipeline keeps it.
+    std::vector<Ref<Camera>> drafted;
+};
+
+/// The engine's settings, off at the start.
+DraftSettings& Drafts();
+
+/// Lets the camera take part in drafts; it leaves them when it is destroyed.
+void DraftWhileMoving(Camera& camera);
+
+/// Draws the camera's picture again now, at full quality, when its target holds a draft: for a picture that is about
+/// to be taken away.
+void FinishDraft(Camera& camera);
+
+}  // namespace platform
