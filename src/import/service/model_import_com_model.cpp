@@ -6,6 +6,7 @@
 #include "import/models/pmx_model_loader.h"
 #include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
+#include "platform/base/scoped.h"
 #include "platform/model_import/model_importer.h"
 #include "platform/rendering/renderer.h"
 #include "scene/archive/archive_com.h"
@@ -45,19 +46,28 @@ void ModelImportCom::LoadModelInside(const std::string& path, std::function<void
 
 namespace {
 
-/// Unpacks a zipped MMD figure into the device's cache of them, as the editor's imports keep them, and names its model
-/// file: the first of the archive, in name order. Throws when there is none.
+/// Unpacks a zipped MMD figure into a folder of its own in the device's cache of them, as the editor's imports keep
+/// them, and names its model file: the first of the archive, in name order. A figure kept before under the same name
+/// stays, since saved scenes may load it from there. Throws, leaving nothing behind, when the archive holds no model.
 std::filesystem::path UnpackModel(const std::filesystem::path& archive) {
     const std::string name = archive.stem().string();
     if (!ModelImportCom::IsItemName(name)) throw Error("The archive {} names no folder of its own", archive.string());
-    const std::filesystem::path folder = KuvoLab::MMDModel::MMD_PATH() / name;
-    std::filesystem::remove_all(folder);
+    std::filesystem::path folder = KuvoLab::MMDModel::MMD_PATH() / name;
+    for (int copy = 2; std::filesystem::exists(folder); ++copy) {
+        folder = KuvoLab::MMDModel::MMD_PATH() / fmt::format("{}_{}", name, copy);
+    }
+    bool isKept = false;
+    const ScopeExit removeUnlessKept([&] {
+        std::error_code ignored;
+        if (!isKept) std::filesystem::remove_all(folder, ignored);
+    });
     if (!ZipWrapper::UnzipFile(archive, folder)) throw Error("The archive {} could not be unpacked", archive.string());
     std::vector<std::filesystem::path> models;
     for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file() && KuvoLab::MMDModel::IsModelFile(entry.path())) models.push_back(entry.path());
     }
     if (models.empty()) throw Error("The archive {} holds no MMD model", archive.string());
+    isKept = true;
     return std::ranges::min(models);
 }
 

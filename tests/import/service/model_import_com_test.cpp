@@ -143,11 +143,19 @@ TEST_F(ModelImport, BeginImportModelTakesAZippedMmdModelAndRefusesAnArchiveWitho
     SaveAndReopenScene();
     EXPECT_EQ(Props(), 1);
 
+    // Another archive of the same name is kept beside the first, which the saved scene still loads.
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "y"}})", archive.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    EXPECT_TRUE(fs::is_regular_file(model)) << "the figure unpacked before is still there";
+    EXPECT_NE(SceneObject::FindAll<ArchiveProp>().back()->importPath, model);
+
     const fs::path empty = PickedZip("notes.zip", {{"notes.txt", "no model"}});
     Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "n"}})", empty.string())));
     EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::WrongModel);
     EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("holds no MMD model")));
-    EXPECT_EQ(Props(), 1);
+    EXPECT_EQ(Props(), 2);
+    EXPECT_FALSE(fs::exists(model.parent_path().parent_path().parent_path() / "notes"))
+        << "a refused archive leaves nothing";
 }
 
 TEST_F(ModelImport, AnMmdModelThatCannotBeReadEndsItsLoadAndTheNextOneRuns) {
