@@ -12,6 +12,7 @@
 #include "platform/io/files.h"
 #include "posing/capture/mo_cap_com.h"
 #include "scene/props/archive_prop.h"
+#include "support/scoped_environment.h"
 #include "ui/posing/posing_test.h"
 
 namespace Kuvo3 {
@@ -20,21 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using KuvoLab::DesktopHost;
 using testing::HasSubstr;
-
-/// Sets an environment variable, or unsets it for null, until the end of the scope.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* before = std::getenv(name)) before_ = before;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnvironment() { before_ ? setenv(name_, before_->c_str(), 1) : unsetenv(name_); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> before_;
-};
 
 /// The editor on a desktop screen, with the desktop host started, no session bus, and a PATH that holds only the
 /// stand-in dialog programs that a test adds.

@@ -12,6 +12,7 @@
 #include "platform/device/desktop_device.h"
 #include "platform/io/files.h"
 #include "support/runtime_test.h"
+#include "support/scoped_environment.h"
 
 namespace platform {
 namespace {
@@ -19,21 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-/// Sets an environment variable, or unsets it for null, until the end of the scope.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* before = std::getenv(name)) before_ = before;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnvironment() { before_ ? setenv(name_, before_->c_str(), 1) : unsetenv(name_); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> before_;
-};
 
 /// A desktop with no session bus, whose PATH holds only the stand-in dialog programs.
 class DialogFilePickerTest : public RuntimeTest {
