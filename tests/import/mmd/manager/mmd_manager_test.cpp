@@ -403,7 +403,55 @@ TEST_F(MMDLoads, AMotionGoesOntoEveryFigureStoppedAndTurnedToFaceTheViewer) {
         EXPECT_FALSE(ik->fik && ik->fik->IsEnabled());
         EXPECT_FALSE(ik->ik && ik->ik->IsEnabled());
     }
-    EXPECT_EQ(TolvanePlayer::FPS(), 24);
+    // The dance plays at the rate it was made at.
+    EXPECT_EQ(TolvanePlayer::FPS(), 30);
+}
+
+TEST_F(MMDLoads, TheTimelineShowsADanceAndItsCameraAtTheirOwnTimes) {
+    const Ref<SceneObject> figure = LoadFigure();
+    // Made at 30 frames a second: the arm rises by 40 degrees in the first second and holds there.
+    EventManager::Post(MMDEvent::LOAD_VMD,
+                       Cached(KuvoLab::MMDModel::VMD_PATH(), "rise.vmd",
+                              test::WriteMotion({.bones = {{"左腕", 0, {}, {}},
+                                                           {"左腕", 30, {}, Quat::Euler(0, 0, 40)},
+                                                           {"左腕", 60, {}, Quat::Euler(0, 0, 40)}}})));
+    AwaitMotion({figure});
+    // The camera cuts 125 units sideways at its frame 10, a third of a second in.
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD,
+                       Cached(KuvoLab::MMDModel::CAM_VMD_PATH(), "cut.vmd",
+                              test::WriteMotion({.cameras = {{.frame = 0, .position = {0, 10, 0}},
+                                                             {.frame = 9, .position = {0, 10, 0}},
+                                                             {.frame = 10, .position = {125, 10, 0}}}})));
+    const Ref<SceneObject> centre = SceneObject::Find("cut.vmd_MMD_CAM");
+    ASSERT_TRUE(centre);
+    const Ref<Animator> animator = figure->GetComponentInChildren<Animator>(Inactive::Include);
+    const Ref<TolvanePlayer> player = figure->GetComponent<TolvanePlayer>();
+    const auto armAt = [&](float frame) {
+        AnimCom::Seek(frame);
+        RunFrames(1);
+        return animator->GetBone(HumanBone::LeftUpperArm)->Rotation();
+    };
+
+    const Quat atRest = armAt(0);
+    // The timeline counts 24 frames a second, so its frame 12 is half a second in and its frame 24 one second.
+    EXPECT_NEAR(Angle(atRest, armAt(12)), 20, 0.5f);
+    EXPECT_EQ(player->FrameNumber(), 15);
+    EXPECT_NEAR(Angle(atRest, armAt(24)), 40, 0.5f);
+    EXPECT_EQ(player->FrameNumber(), 30);
+
+    armAt(7);
+    const float beforeCut = centre->GetTransform().Position().x;
+    armAt(8);
+    EXPECT_NEAR(std::abs(centre->GetTransform().Position().x - beforeCut), 125 / 12.5f, 1e-3f);
+
+    // One second of playing from the start ends where dragging to one second shows.
+    armAt(0);
+    const Ref<AnimCom> animation = figure->GetComponent<AnimCom>();
+    animation->PlayListen(true);
+    RunFrames(60);
+    animation->PlayListen(false);
+    EXPECT_NEAR(player->FrameNumber(), 30, 1);
+    EXPECT_NEAR(Angle(atRest, animator->GetBone(HumanBone::LeftUpperArm)->Rotation()), 40, 1.5f);
 }
 
 TEST_F(MMDLoads, SeekingTheTimelineShowsTheMotionAtThatFrame) {
