@@ -16,12 +16,23 @@
 namespace Kuvo3 {
 namespace {
 
+/// The code of the `CatchedError` that comes just before a `WrongModel` answer.
+constexpr int kWrongModelError = 2;
+
 void SendDone(pb::ImportModelDone::DoneMessage message, const std::string& mark) {
     Log("AM : {}", mark);
     pb::ImportModelDone done;
     done.set_message(message);
     done.set_assetmark(mark);
     ProtocalTools::SendProtocal(pb::Command::ImportModelDone, done);
+}
+
+/// Tells the host why a model was refused: the answer itself has no room for a reason.
+void SendFault(const std::string& reason) {
+    pb::CatchedError error;
+    error.set_errcode(kWrongModelError);
+    error.set_errmsg(reason);
+    ProtocalTools::SendProtocal(pb::Command::CatchedError, error);
 }
 
 }  // namespace
@@ -164,6 +175,7 @@ void ModelImportCom::OnModelMaterialsLoad(Ref<SceneObject> root, const std::stri
         if (root) root->Destroy();
         insideCb = {};
         LogError("An error occurred while loading your Model: {}", failure.what());
+        SendFault(failure.what());
         return OnModelLoadDone(pb::ImportModelDone::WrongModel, mark);
     }
     if (prop && insideCb) {
@@ -205,6 +217,7 @@ int ModelImportCom::ShowLoadedModel(SceneObject& root) {
 void ModelImportCom::OnModelLoadError(const std::string& fault) {
     LogError("An error occurred while loading your Model: {}", fault);
     insideCb = {};
+    SendFault(fault);
     OnModelLoadDone(pb::ImportModelDone::WrongModel, assetMark);
 }
 
