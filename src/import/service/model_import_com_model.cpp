@@ -9,6 +9,7 @@
 #include "platform/base/scoped.h"
 #include "platform/model_import/model_importer.h"
 #include "platform/rendering/renderer.h"
+#include "platform/runtime/worker.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/props/archive_prop.h"
@@ -57,16 +58,15 @@ void ModelImportCom::LoadModelInside(const std::string& path, std::function<void
 
 namespace {
 
-/// Unpacks a zipped MMD figure into a folder of its own in the device's cache of them, as the editor's imports keep
-/// them, and names its model file: the first of the archive, in name order. A figure kept before under the same name
-/// stays, since saved scenes may load it from there. Throws, leaving nothing behind, when the archive holds no model.
-std::filesystem::path UnpackModel(const std::filesystem::path& archive) {
+/// Unpacks a zipped MMD figure into a folder of its own in `cache`, the device's cache of them, as the editor's
+/// imports keep them, and names its model file: the first of the archive, in name order. A figure kept before under
+/// the same name stays, since saved scenes may load it from there. Throws, leaving nothing behind, when the archive
+/// holds no model. Plain data only, for a worker.
+std::filesystem::path UnpackModel(const std::filesystem::path& archive, const std::filesystem::path& cache) {
     const std::string name = archive.stem().string();
     if (!ModelImportCom::IsItemName(name)) throw Error("The archive {} names no folder of its own", archive.string());
-    std::filesystem::path folder = KuvoLab::MMDModel::MMD_PATH() / name;
-    for (int copy = 2; std::filesystem::exists(folder); ++copy) {
-        folder = KuvoLab::MMDModel::MMD_PATH() / fmt::format("{}_{}", name, copy);
-    }
+    std::filesystem::path folder = cache / name;
+    for (int copy = 2; std::filesystem::exists(folder); ++copy) folder = cache / fmt::format("{}_{}", name, copy);
     bool isKept = false;
     const ScopeExit removeUnlessKept([&] {
         std::error_code ignored;
@@ -92,14 +92,28 @@ bool IsArchive(const std::filesystem::path& file) {
 
 void ModelImportCom::StartModelLoad(const std::string& zippedOrPlain, bool withMapper) {
     isLoading = true;
-    std::string path = zippedOrPlain;
-    if (IsArchive(path)) {
-        try {
-            path = UnpackModel(path).string();
-        } catch (const std::exception& failure) {
-            return OnModelLoadError(failure.what());
-        }
+    if (IsArchive(zippedOrPlain)) {
+        StartRoutine(UnpackAndLoad(zippedOrPlain, withMapper));
+    } else {
+        LoadFile(zippedOrPlain, withMapper);
     }
+}
+
+platform::Routine ModelImportCom::UnpackAndLoad(std::string archive, bool withMapper) {
+    // An archive of textures takes long enough to unpack that the view would stand still meanwhile.
+    auto unpacking = OnWorker([archive = std::filesystem::path(archive), cache = KuvoLab::MMDModel::MMD_PATH()] {
+        return UnpackModel(archive, cache).string();
+    });
+    std::string path;
+    try {
+        path = co_await unpacking;
+    } catch (const std::exception& failure) {
+        co_return OnModelLoadError(failure.what());
+    }
+    LoadFile(path, withMapper);
+}
+
+void ModelImportCom::LoadFile(const std::string& path, bool withMapper) {
     // MMD models are built by their own builder, never by the general importer.
     if (MMDModel::IsModelFile(path)) {
         StartRoutine(LoadMmdModel(path, assetMark));
