@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "actor/asset/kuvo_effect.h"
 #include "actor/rig/fk/fk_componet.h"
@@ -576,7 +577,10 @@ void AnimCom::FinishPass(float frame, float t, const NodeMap& working) {
     // An MMD motion poses the figure by itself at the timeline's frame; the keyed solver must not pull it back.
     if (mmd_vmd) {
         if (animateik) animateik->weight = 0;
-        if (!mmd_vmd->IsPlaying()) mmd_vmd->JumpToFrame(ToInt(frame));
+        // The motion counts frames at its own rate, the one it plays at; the whole motion frame at or before this
+        // moment is shown, so that a camera cut never comes early.
+        const double motionFrame = static_cast<double>(frame) * TolvanePlayer::FPS() / frameRate();
+        if (!mmd_vmd->IsPlaying()) mmd_vmd->JumpToFrame(ToInt(std::floor(motionFrame + 1e-6)));
     }
 
     if (const AnimationLayer* base = FindLayer(0)) {
