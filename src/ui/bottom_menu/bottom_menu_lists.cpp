@@ -2,13 +2,13 @@
 // rebuild reads the scene afresh.
 
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/world/world.h"
 #include "messages/Common.pb.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
 #include "ui/camera_menu/camera_pages.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/light/light_pages.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"

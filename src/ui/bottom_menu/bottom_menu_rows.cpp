@@ -3,7 +3,6 @@
 
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/quality/quality_com.h"
 #include "core/world/ring.h"
@@ -16,6 +15,7 @@
 #include "ui/bottom_menu/bottom_menu_info.h"
 #include "ui/bottom_menu/bottom_menu_pages.h"
 #include "ui/camera_menu/camera_pages.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/pages/assist/assist_pages.h"
 #include "ui/pages/position/position_pages.h"

@@ -8,8 +8,6 @@
 #include "common/models/anim_model.h"
 #include "common/timers/global_time_com.h"
 #include "core/bus/protocal_tools.h"
-#include "core/events/editor_events.h"
-#include "core/events/ui_event.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
@@ -17,6 +15,7 @@
 #include "scene/cameras/archive_camera.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
 #include "ui/camera_menu/camera_pages.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/cameras/camera_com.h"
 

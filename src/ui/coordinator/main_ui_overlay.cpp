@@ -6,12 +6,12 @@
 
 #include "actor/asset/kuvo_asset.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/canvas/text.h"
 #include "platform/device/folders.h"
 #include "platform/post/toon_feature.h"
 #include "platform/rendering/pipeline.h"
 #include "platform/runtime/clock.h"
+#include "ui/editor_keys.h"
 #include "viewport/focus/rt_focus_camera.h"
 
 namespace KuvoLab {

@@ -22,6 +22,7 @@
 #include "ui/bottom_menu/bottom_menu_test.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/coordinator/menu_pages.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/light/light_pages.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/relation/relation_pages.h"

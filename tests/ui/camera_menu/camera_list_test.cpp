@@ -2,6 +2,7 @@
 #include "platform/device/folders.h"
 #include "ui/camera_menu/camera_page_test.h"
 #include "ui/coordinator/menu_pages.h"
+#include "ui/editor_keys.h"
 #include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {

@@ -24,6 +24,7 @@
 #include "render/layers/layer_com.h"
 #include "scene/archive/archive_com.h"
 #include "scene/lights/archive_light.h"
+#include "ui/editor_keys.h"
 #include "ui/posing/control_panel_eye_view.h"
 #include "ui/posing/control_panel_face_mix_view.h"
 #include "ui/posing/control_panel_fk_view.h"

@@ -2,6 +2,7 @@
 // axes and in the rotation that are switched on.
 
 #include "core/world/ring.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/position/selection_state.h"
 #include "ui/widgets/composites/group_buttons.h"

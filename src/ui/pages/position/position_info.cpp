@@ -3,6 +3,7 @@
 
 #include "common/timers/global_time_com.h"
 #include "core/events/model_event.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/position/selection_state.h"
 #include "ui/widgets/composites/group_buttons.h"

@@ -13,6 +13,7 @@
 #include "platform/humanoid/human_bone.h"
 #include "posing/constraints/constraint_com.h"
 #include "scene/archive/archive_base.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/relation/relation_pages.h"
 #include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/helpers/kuvo_ui_utils.h"
