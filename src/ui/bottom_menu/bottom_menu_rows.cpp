@@ -218,7 +218,7 @@ void BottomMenuInfo::OnActorMatBtnClick(bool on) {
 
 void BottomMenuInfo::OnActorRelationBtnClick(ObjType type, bool on) {
     const int row = ObjectRowOf(type);
-    BottomMenuRelationInfo::optIndex = row;
+    BottomMenuRelationInfo::optIndex() = row;
     EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, row);
     if (!on) return;
     const std::vector<std::string_view> wanted = RelationsOf(type);
@@ -233,7 +233,7 @@ void BottomMenuInfo::OnActorRelationBtnClick(ObjType type, bool on) {
 
 void BottomMenuInfo::OnActorPositionBtnClick(ObjType type, bool on) {
     const int row = ObjectRowOf(type);
-    BottomMenuPositionInfo::optIndex = row;
+    BottomMenuPositionInfo::optIndex() = row;
     EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, row);
     if (!on) return;
     const std::string_view position = BottomMenuPositionInfo::evtKey;

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kFunctionRow = 4, kNoteListRow = 5;
 
-int Row(int offset) { return BottomMenuInfo::camUIIndex + offset; }
+int Row(int offset) { return BottomMenuInfo::camUIIndex() + offset; }
 
 /// The sizes of the ratio classes, lying.
 constexpr std::pair<int, int> kRatioSizes[] = {{1, 1}, {16, 9}, {5, 4}, {7, 5}, {4, 3}};

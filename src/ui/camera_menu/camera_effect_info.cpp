@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kTypeRow = 3, kEffectRow = 4, kSecondRow = 5;
 
-int Row(int offset) { return BottomMenuInfo::camUIIndex + offset; }
+int Row(int offset) { return BottomMenuInfo::camUIIndex() + offset; }
 
 /// What a control of an effect row is, and how it keys.
 enum class Kind { Switch, Value, Distance, Colour, Quality };

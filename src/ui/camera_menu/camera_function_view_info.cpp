@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kGroupRow = 4, kValueRow = 5, kToolRow = 6;
 
-int Row(int offset) { return BottomMenuInfo::camUIIndex + offset; }
+int Row(int offset) { return BottomMenuInfo::camUIIndex() + offset; }
 /// The display switches address the selected camera, and so need no current one.
 void QueueNodeEdit(const pb::EditCameraNode& edit) { PageRows::Queue(pb::Command::EditCameraNode, edit); }
 bool Bit(int state, int bit) { return (state >> bit & 1) != 0; }

@@ -139,7 +139,7 @@ void ControlPanelLimbView::OnDestroy() {
     EventManager::RemoveEventListener(UIEvent::TIME_LINE_CHANGE_UPDATE_KEY_EVT, this,
                                       &ControlPanelLimbView::UpdateKeyBtnState);
     EventManager::RemoveEventListener(SaveDriveKey(traits), this, &ControlPanelLimbView::OnSaveDrive);
-    if (TimeLineController::showKeyNames == selectList) TimeLineController::showKeyNames = nullptr;
+    if (TimeLineController::showKeyNames() == selectList) TimeLineController::showKeyNames() = nullptr;
     ControlPanelBaseView::OnDestroy();
 }
 
@@ -238,7 +238,7 @@ void ControlPanelLimbView::UnSelecteAllBtn() {
 
 void ControlPanelLimbView::UpdateBtnActive() {
     const Ref<IKFKControlCom> control = World::Com<IKFKControlCom>();
-    const bool hasActor = ControlPanelMainView::curActor && control->curActor;
+    const bool hasActor = ControlPanelMainView::curActor() && control->curActor;
     for (const auto& [key, button] : buttonDic) {
         if (!IsControlKey(key)) continue;
         const std::string base = ControlBase(key);

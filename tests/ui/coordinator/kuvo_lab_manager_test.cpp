@@ -178,7 +178,7 @@ TEST_F(Coordinator, AConstraintShowsItsRelationRowsAndOpensItsKind) {
         if (!c.adsorb) expected.push_back("bottom 2: 父子约束 位移约束 旋转约束 缩放约束");
         // The page that opens clears its own row first; with nothing selected it builds none.
         if (!c.pages.empty()) {
-            expected.push_back(fmt::format("remove bottom {}", KuvoLab::BottomMenuRelationInfo::optIndex + 2));
+            expected.push_back(fmt::format("remove bottom {}", KuvoLab::BottomMenuRelationInfo::optIndex() + 2));
         }
         EXPECT_EQ(rows, expected) << c.type;
         EXPECT_EQ(pages, c.pages) << c.type;

@@ -122,10 +122,10 @@ TEST_F(LimbViews, TheSelectToggleLetsTheTimelineMarkThatChannelUntilTheViewHides
     for (const char* drive : {"拇指", "小指"}) {
         TapAt(view->driveButtons.at(drive)->selectTog->GetComponent<RectTransform>()->WorldRect().Center());
     }
-    ASSERT_TRUE(KuvoLab::TimeLineController::showKeyNames);
-    EXPECT_THAT(*KuvoLab::TimeLineController::showKeyNames, ElementsAre("RightHand_拇指", "RightHand_小指"));
+    ASSERT_TRUE(KuvoLab::TimeLineController::showKeyNames());
+    EXPECT_THAT(*KuvoLab::TimeLineController::showKeyNames(), ElementsAre("RightHand_拇指", "RightHand_小指"));
     view->Hide();
-    EXPECT_TRUE(KuvoLab::TimeLineController::showKeyNames->empty());
+    EXPECT_TRUE(KuvoLab::TimeLineController::showKeyNames()->empty());
 }
 
 TEST_F(LimbViews, AControlTapSelectsItsIKControlOrElseItsBone) {

@@ -82,7 +82,7 @@ void BMActorAnimInfo::OnBtnClick(bool on, const std::any& parameter) {
         Remove(2);
         return;
     }
-    isActor = BottomMenuInfo::curSelectObjType == ObjType::Actor;
+    isActor = BottomMenuInfo::curSelectObjType() == ObjType::Actor;
     const std::string label = Text(parameter);
     if (label == "自带" || label == "已购") {
         isDiy = false;

@@ -31,7 +31,7 @@ void SendSelectionEdit(pb::EditCurSelectNodes::OperType type, float value = 0) {
     Queue(pb::Command::EditCurSelectNodes, edit);
 }
 
-int AlignRow() { return BottomMenuPositionInfo::optIndex + 1; }
+int AlignRow() { return BottomMenuPositionInfo::optIndex() + 1; }
 
 }  // namespace
 

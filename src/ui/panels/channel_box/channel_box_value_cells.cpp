@@ -204,9 +204,9 @@ void ChannelBoxValue::OnEndEdit(const std::string& text) {
 }
 
 float ChannelBoxValue::Speed() const {
-    if (Contains(movekey, parms)) return BottomMenuInfo::channelMoveSpeed;
-    if (Contains(rotatekey, parms)) return BottomMenuInfo::channelRotateSpeed;
-    return BottomMenuInfo::channelOtherSpeed;
+    if (Contains(movekey, parms)) return BottomMenuInfo::channelMoveSpeed();
+    if (Contains(rotatekey, parms)) return BottomMenuInfo::channelRotateSpeed();
+    return BottomMenuInfo::channelOtherSpeed();
 }
 
 void ChannelBoxValue::AddValue(float step) {

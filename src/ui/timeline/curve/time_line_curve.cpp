@@ -368,12 +368,12 @@ void TimeLineCurve::ResizeRight() {
     const float rows = static_cast<float>(curveRow.size() - 1);
     rightArea->SetSizeDelta({space * columns + PlotWidth(), frameSpaceY * rows});
     const float height = frameSpaceY * rows;
-    const int every = std::max(20 - TimeLine::scaleX, 1);
+    const int every = std::max(20 - TimeLine::scaleX(), 1);
     for (const auto& [f, column] : curveCol) {
         const Ref<RectTransform> rect = column->rect;
         rect->SetAnchoredPosition({origin.x + space * static_cast<float>(f - BeginFrame()), origin.y});
         rect->SetSizeDelta({rect->SizeDelta().x, height});
-        column->SetText(std::to_string(f), 0, 0, 32, TimeLine::scaleX >= 20 || f % every == 0);
+        column->SetText(std::to_string(f), 0, 0, 32, TimeLine::scaleX() >= 20 || f % every == 0);
     }
     for (const auto& [i, row] : curveRow) {
         const Ref<RectTransform> rect = row->rect;
@@ -649,7 +649,7 @@ void TimeLineCurve::UpdateTextPos() {
 void TimeLineCurve::ScaleX() {
     if (scaleXBtn) {
         ButtonParams parms;
-        parms.name = fmt::format("{}/1/100", TimeLine::scaleX);
+        parms.name = fmt::format("{}/1/100", TimeLine::scaleX());
         scaleXBtn->RefeshButtonByID("竖轴缩放", parms);
     }
     ResizeRight();

@@ -109,7 +109,7 @@ void TimeLineCurve::RefreshBottom() {
         bar1.push_back(GroupButton::Create("横轴缩放", parms));
     }
     {
-        const ButtonParams parms[] = {Record(fmt::format("{}/1/100", TimeLine::scaleX), ButtonType::ValueButton,
+        const ButtonParams parms[] = {Record(fmt::format("{}/1/100", TimeLine::scaleX()), ButtonType::ValueButton,
                                              ButtonState::Input, "竖轴缩放", valueKey, nullptr, "竖轴缩放")};
         scaleXBtn = GroupButton::Create("竖轴缩放", parms);
         bar1.push_back(scaleXBtn);

@@ -371,7 +371,7 @@ TEST_F(LabViews, TheLayerPanelsButtonsOpenTheirFixedListsAndLogThePick) {
     RunFrames(2);
     const auto shown = [] {
         std::vector<std::string> labels;
-        for (const KuvoLab::VerticalItem& item : KuvoLab::VerticalLayoutView::view->Items) {
+        for (const KuvoLab::VerticalItem& item : KuvoLab::VerticalLayoutView::view()->Items) {
             if (item.gameObject->IsActiveInHierarchy()) labels.push_back(item.btnTe->GetText());
         }
         return labels;
@@ -387,7 +387,7 @@ TEST_F(LabViews, TheLayerPanelsButtonsOpenTheirFixedListsAndLogThePick) {
     EXPECT_TRUE(logged);
 
     panel->GetObject().SetActive(false);
-    EXPECT_FALSE(KuvoLab::VerticalLayoutView::view->GetObject().IsActiveInHierarchy());
+    EXPECT_FALSE(KuvoLab::VerticalLayoutView::view()->GetObject().IsActiveInHierarchy());
 }
 
 TEST_F(LabViews, ThePagePanelNamesTheStoreOfEachButton) {
