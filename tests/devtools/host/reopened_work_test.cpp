@@ -30,6 +30,7 @@
 #include "support/runtime_test.h"
 #include "ui/bottom_menu/bottom_page_test.h"
 #include "ui/coordinator/menu_pages.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "viewport/selection/selected_target.h"
 

@@ -4,9 +4,9 @@
 
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
-#include "core/events/ui_event.h"
 #include "platform/canvas/rect_transform.h"
 #include "ui/coordinator/new_work.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/widgets/buttons/common_button.h"
