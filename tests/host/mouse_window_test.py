@@ -44,7 +44,8 @@ SCRIPT = f"""{{"frames": 10}}
 """
 
 
-# The figure is selected, her ring is clicked, then the gizmo is dragged; the scene's tree tells where she went.
+# The figure is selected, her ring is clicked, then the gizmo is dragged; the scene's tree tells where the view went.
+# Finding the ring takes the test longer than finding her, so those steps wait twice as long.
 RING_SCRIPT = f"""{{"frames": 10}}
 {{"tap": {{"label": "16:9", "nth": 1}}}}
 {{"frames": 30}}
@@ -53,9 +54,9 @@ RING_SCRIPT = f"""{{"frames": 10}}
 {{"screenshot": "start.png"}}
 {{"frames": {GAP}}}
 {{"screenshot": "selected.png"}}
-{{"frames": {GAP}}}
+{{"frames": {2 * GAP}}}
 {{"screenshot": "ring.png"}}
-{{"frames": {GAP}}}
+{{"frames": {2 * GAP}}}
 {{"screenshot": "moved.png"}}
 {{"send": "SceneSnapshot"}}
 {{"await": "SceneSnapshot"}}
