@@ -120,7 +120,16 @@ void KuvoLabManager::BuildSelectionRows(ObjType type, bool always) {
         ShowOpenUI();
     }
     if (InAppreciationPreview() || !isOpenUI) return;
-    if (type == ObjType::Note3D || type == ObjType::Ambient || type == ObjType::Point3D) return;
+    if (type == ObjType::Note3D || type == ObjType::Ambient || type == ObjType::Point3D) {
+        // These build no rows and keep the rows below, which their own pages fill. Another object's top row goes:
+        // its buttons act on the selection, so the light's 删除 would delete the ambient light.
+        if (oldSelect != ObjType::None) {
+            EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_TOP, 0, Buttons(pages->topMenu.GetInfo(ObjType::None)));
+            oldSelect = ObjType::None;
+            oldTarget = SelectedObject();
+        }
+        return;
+    }
 
     const Ref<SceneObject> target = SelectedObject();
     if (!always && target == oldTarget && isInitShow && type == oldSelect) return;

@@ -103,18 +103,24 @@ TEST_F(ControlPanel, BindsTheSelectedFigureAndLetsGoOfItForAnythingElse) {
     EXPECT_EQ(StateOf(panel->leftGroup, "控制选取"), ButtonState::UnSelected);
 }
 
+// A figure deleted by taps while her panel is open: the panel lets go of her, and binds the next one added.
 TEST_F(ControlPanel, AFigureDeletedWhilePanelIsOpenLeavesItUnboundAndQuiet) {
-    pb::DelObject remove;
-    remove.set_object(figure);
-    Queue(remove);
+    Tap("删除");
+    Tap("删除自己");
     RunSeconds(0.2);
-    EventManager::Post(UIEvent::CONTROL_PANEL_REFESH);
-    EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_SELECT);
-    RunFrames(2);
+    ASSERT_FALSE(Ring::Get().GetGoEntity(figure));
     EXPECT_FALSE(ControlPanelMainView::curActor());
     EXPECT_FALSE(panel->iKView->GetObject().IsActive());
+    EXPECT_FALSE(panel->textField->GetObject().IsActive()) << "her name goes with her";
     for (const char* label : {"操作", "IKFK显示", "控制显示", "控制选取", "躯干捕捉", "躯干控制"})
         EXPECT_EQ(StateOf(panel->leftGroup, label), ButtonState::Disable) << label;
+
+    // A figure added next binds it again.
+    const int next = AddFigure();
+    RunSeconds(0.2);
+    ASSERT_TRUE(ControlPanelMainView::curActor());
+    EXPECT_EQ(ControlPanelMainView::curActor()->index, next);
+    EXPECT_TRUE(panel->iKView->GetObject().IsActive());
 }
 
 TEST_F(ControlPanel, ASwitchWaitsAndTheLastRequestWins) {
