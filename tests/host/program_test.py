@@ -63,6 +63,11 @@ class Program(unittest.TestCase):
                 self.assertEqual(result.returncode, 2)
                 self.assertRegex(result.stderr.splitlines()[-1], f"line 3: .*{fault}")
 
+    def test_an_await_that_is_never_answered_fails_with_1_after_30_seconds_of_the_engine(self):
+        result = kuvo3("run", "--quiet", "--screen", "8x8", "-", script='{"frames": 1}\n{"await": "SceneSnapshot"}')
+        self.assertEqual(result.returncode, 1)
+        self.assertRegex(result.stderr.splitlines()[-1], "line 2: .*SceneSnapshot within 30 seconds")
+
     def test_a_screenshot_goes_where_it_is_told_or_fails_with_1(self):
         with tempfile.TemporaryDirectory() as data:
             script = '{"screenshot": "$DATA/shots/a.png"}\n{"screenshot": "$DATA/shots/a.png/b.png"}'
