@@ -156,6 +156,8 @@ class Program(unittest.TestCase):
                 self.assertTrue(converted.is_file(), "the motion is converted into the store")
                 self.assertEqual((folder / "data/self/ActorAnim/mine.bytes").read_bytes(), converted.read_bytes())
                 self.assertFalse((folder / "data/import/.staging/MmdAnim/wave").exists())
+                # The motion is named after the file where it lies, not after the folder that it was converted in.
+                self.assertIn(b"/data/import/MmdAnim/wave/wave.bytes", converted.read_bytes())
                 # The figure's node in the scene carries the motion's keys.
                 self.assertIn(b"localEulerAngles", (folder / "data/waving.scene").read_bytes())
             self.assertEqual(differences(runs), [])
