@@ -73,10 +73,9 @@ class Repeats(unittest.TestCase):
             with self.subTest(str(name)):
                 self.assertEqual(codes, [0, 0], errors[0][-3000:])
                 self.assertEqual(differing, [], "the two runs differ")
-                waited = [int(w[0][0]) for w in waits if w]
-                spent = [int(w[0][2]) for w in waits if w]
-                print(f"{name}: {seconds:.1f} s for both, frames that waited {waited}, ms spent waiting {spent}",
-                      file=sys.stderr)
+                # What the waits for other threads cost, for each run.
+                waited = ", ".join(f"{w[0][0]} of {w[0][1]} frames waited {w[0][2]} ms" for w in waits if w)
+                print(f"{name}: {seconds:.1f} s for both runs; {waited}", file=sys.stderr)
 
 
 unittest.main(argv=sys.argv[:1] + sys.argv[4:])
