@@ -31,6 +31,7 @@ using Steady = std::chrono::steady_clock;
 constexpr float kDesktopDpi = 96;
 // Any fixed value: what matters is that every run without a window draws the same ids.
 constexpr uint32_t kRepeatableSeed = 1;
+constexpr double kLongestAwait = 30;
 
 void Require(bool succeeded) {
     if (!succeeded) throw Error("{}", kuvo3_last_error());
@@ -158,6 +159,7 @@ bool ScriptHost::Send(std::string_view bytes) {
 void ScriptHost::RunFrame() {
     ++frame_;
     const double seconds = window_ ? WaitForNextFrame() : 1.0 / 60;
+    elapsed_ += seconds;
     if (window_ && !window_->PollEvents()) isClosed_ = true;
     Require(kuvo3_run_frame(Engine(), seconds));
     progress_.AfterFrame();
@@ -172,9 +174,13 @@ double ScriptHost::WaitForNextFrame() {
 }
 
 void ScriptHost::Await(int method) {
-    const Steady::time_point deadline = Steady::now() + std::chrono::seconds(30);
+    // The engine's seconds, not the wall's: on a stepped clock a script that passes on an idle machine passes on a
+    // loaded one, at the same frame.
+    const double deadline = elapsed_ + kLongestAwait;
     while (!heard_.contains(method) && !isClosed_) {
-        if (Steady::now() > deadline) throw Error("the engine did not send {} within 30 seconds", MethodName(method));
+        if (elapsed_ >= deadline) {
+            throw Error("the engine did not send {} within {} seconds", MethodName(method), kLongestAwait);
+        }
         RunFrame();
     }
 }

@@ -78,7 +78,8 @@ public:
 
     void RunFrame();
 
-    /// Runs frames until the engine has sent that method since the latest `Send`. Throws after 30 seconds.
+    /// Runs frames until the engine has sent that method since the latest `Send`. Throws after 30 seconds of the
+    /// engine's clock: 1800 frames on a stepped one.
     void Await(int method);
 
     void SaveScreenshot(const std::filesystem::path& path);
@@ -109,6 +110,7 @@ private:
     std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
     std::set<int> heard_;
     int64_t frame_ = 0;
+    double elapsed_ = 0;  ///< The seconds of every frame so far.
     bool isClosed_ = false;
 };
 

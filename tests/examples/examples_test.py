@@ -15,6 +15,8 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
 from png_pictures import read_png  # noqa: E402
 
 PROGRAM, EXAMPLES = sys.argv[1], pathlib.Path(sys.argv[2])
+# The scripts of the program's tests, which the test of repeated runs plays too.
+SCRIPTS = pathlib.Path(__file__).resolve().parents[1] / "host" / "scripts"
 
 
 def png_size(path):
@@ -131,32 +133,20 @@ class Examples(unittest.TestCase):
             self.assertGreater(sum(sum(abs(a - b) for a, b in zip(pixel, sky)) > 40 for pixel in model), 40)
 
     def test_a_clean_exit_takes_the_scene_down_without_warnings(self):
-        script = "\n".join([
-            '{"send": "LoadKuvoScene"}',
-            '{"await": "LoadKuvoSceneFinished"}',
-            '{"send": "AddActor", "with": {"id": "ch_mannequin", "path": "$LIBRARY/ch/ch_mannequin.kvb"}}',
-            '{"send": "AddProp", "with": {"id": "pro_table", "path": "$LIBRARY/pro/pro_table.kvb"}}',
-            '{"frames": 2}',
-            '{"send": "GetProjectInfo"}',
-            '{"await": "GetProjectInfo"}',
-        ])
-        result = subprocess.run([PROGRAM, "run", "-"], input=script, capture_output=True, text=True)
+        result = subprocess.run([PROGRAM, "run", SCRIPTS / "clean-exit.jsonl"], capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stderr)
         info = [json.loads(line)["payload"] for line in result.stdout.splitlines() if '"GetProjectInfo"' in line]
         self.assertEqual((info[-1]["actor"], info[-1]["prop"]), (1, 1))
         self.assertNotIn("Dont Destroy GoEntity", result.stdout + result.stderr)
 
     def test_a_model_import_shows_its_progress(self):
-        script = "\n".join([
-            '{"send": "BeginImportModel", "with": {"path": "/usr/share/assimp/models/OBJ/spider.obj", "assetMark": "a"}}',
-            '{"await": "ImportModelDone"}',
-        ])
-        result = subprocess.run([PROGRAM, "run", "-"], input=script, capture_output=True, text=True)
+        script = SCRIPTS / "model-import.jsonl"
+        result = subprocess.run([PROGRAM, "run", script], capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stderr)
         progress = [line for line in result.stderr.splitlines() if line.startswith("importing ")]
         self.assertEqual(progress[0], "importing 0 %")
         self.assertEqual(progress[-1], "importing 100 %")
-        quiet = subprocess.run([PROGRAM, "run", "--quiet", "-"], input=script, capture_output=True, text=True)
+        quiet = subprocess.run([PROGRAM, "run", "--quiet", script], capture_output=True, text=True)
         self.assertEqual(quiet.stderr, "", "a quiet run off a terminal prints nothing")
 
 

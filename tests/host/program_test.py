@@ -1,10 +1,8 @@
 """Runs the kuvo3 program as a user would. Arguments: the program, and the folder of the examples."""
 
 import json
-import math
 import os
 import pathlib
-import re
 import struct
 import subprocess
 import sys
@@ -12,10 +10,12 @@ import tempfile
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
-from repeat_runs import differences, twice  # noqa: E402
+from motion_files import WAVE  # noqa: E402
+from repeat_runs import differences, script_options, twice  # noqa: E402
 
 PROGRAM, EXAMPLES = sys.argv[1], pathlib.Path(sys.argv[2])
-MANNEQUIN = '{"send": "AddActor", "with": {"id": "ch_mannequin", "path": "$LIBRARY/ch/ch_mannequin.kvb"}}'
+# The scripts that these tests play, which the test of repeated runs plays too.
+SCRIPTS = pathlib.Path(__file__).resolve().parent / "scripts"
 
 
 def kuvo3(*arguments, script="", folder=None):
@@ -24,16 +24,7 @@ def kuvo3(*arguments, script="", folder=None):
 
 class Program(unittest.TestCase):
     def test_prints_each_command_with_its_frame_and_default_values(self):
-        script = """
-            # A comment.
-            {"frames": 2}
-            {"send": "OptSSAO"}
-            {"await": "OptSSAO"}
-            {"touch": {"id": 0, "phase": "began", "x": 1, "y": 2}}
-            {"key": {"code": "Z", "down": true}}
-            {"bytes": "086D"}
-        """
-        result = kuvo3("run", "--screen", "320x200", "-", script=script)
+        result = kuvo3("run", "--screen", "320x200", str(SCRIPTS / "commands.jsonl"))
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(
             [json.loads(line) for line in result.stdout.splitlines()],
@@ -63,6 +54,11 @@ class Program(unittest.TestCase):
                 self.assertEqual(result.returncode, 2)
                 self.assertRegex(result.stderr.splitlines()[-1], f"line 3: .*{fault}")
 
+    def test_an_await_that_is_never_answered_fails_with_1_after_30_seconds_of_the_engine(self):
+        result = kuvo3("run", "--quiet", "--screen", "8x8", "-", script='{"frames": 1}\n{"await": "SceneSnapshot"}')
+        self.assertEqual(result.returncode, 1)
+        self.assertRegex(result.stderr.splitlines()[-1], "line 2: .*SceneSnapshot within 30 seconds")
+
     def test_a_screenshot_goes_where_it_is_told_or_fails_with_1(self):
         with tempfile.TemporaryDirectory() as data:
             script = '{"screenshot": "$DATA/shots/a.png"}\n{"screenshot": "$DATA/shots/a.png/b.png"}'
@@ -72,21 +68,7 @@ class Program(unittest.TestCase):
             self.assertIn("line 2", result.stderr)
 
     def test_a_seek_poses_the_keyed_scene_at_that_frame(self):
-        key = '{"send": "AnimationKeyOperation", "with": {"index": 5, "channel": "localPosition.x"}}'
-        move = '{"send": "EditChannelBoxNode", "with": {"operType": "SetCurValue", "optIndex": 5, "cAxis": "MoveX", "optValue": 4}}'
-        script = "\n".join([
-            '{"send": "LoadKuvoScene"}',
-            '{"await": "LoadKuvoSceneFinished"}',
-            '{"send": "AddProp", "with": {"id": "pro_box", "path": "$LIBRARY/pro/pro_box.kvb"}}',
-            key,
-            '{"seek": 24}',
-            move,
-            key,
-            '{"seek": 12}',
-            '{"send": "GetArchiveNodeList", "with": {"nType": "Prop"}}',
-            '{"await": "GetArchiveNodeList"}',
-        ])
-        result = kuvo3("run", "--screen", "32x32", "-", script=script)
+        result = kuvo3("run", "--screen", "32x32", str(SCRIPTS / "seek.jsonl"))
         self.assertEqual(result.returncode, 0, result.stderr)
         lists = [json.loads(line) for line in result.stdout.splitlines() if "GetArchiveNodeList" in line]
         self.assertAlmostEqual(lists[-1]["payload"]["nodeList"][0]["root"]["position"]["x"], 2, places=4)
@@ -100,16 +82,13 @@ class Program(unittest.TestCase):
     def test_every_example_plays_as_its_header_says_and_again_exactly_so(self):
         for example in sorted(EXAMPLES.glob("*.jsonl")):
             text = example.read_text()
-            header = "\n".join(line for line in text.split("\n{", 1)[0].splitlines() if line.startswith("#"))
-            screen, data = re.search(r"--screen (\d+x\d+)", header), re.search(r"--data (\S+?)[,.;:]?(\s|$)", header)
+            # An example of the editor's taps says so, and at what density it is framed.
+            options = script_options(text)
             with self.subTest(example.name):
+                header = text.split("\n{", 1)[0]
                 self.assertIn("--screen", header, "the header says what screen the example is framed for")
                 if "$DATA" in text:
-                    self.assertIsNotNone(data, "an example that writes to its data folder says where to keep it")
-                options = (["--screen", screen[1]] if screen else []) + (["--data", data[1]] if data else [])
-                # An example of the editor's taps says so, and at what density it is framed.
-                dpi = re.search(r"--dpi (\d+)", header)
-                options += (["--editor"] if "--editor" in header else []) + (["--dpi", dpi[1]] if dpi else [])
+                    self.assertIn("--data", options, "an example that writes to its data folder says where to keep it")
                 with twice([PROGRAM, "run", "--quiet", *options, example]) as runs:
                     for result, _ in runs:
                         self.assertEqual(result.returncode, 0, result.stderr)
@@ -134,9 +113,8 @@ class Program(unittest.TestCase):
 
     def test_with_the_editor_each_command_that_it_queues_is_printed_and_the_screen_can_be_read(self):
         with tempfile.TemporaryDirectory() as folder:
-            script = '{"frames": 10}\n{"ui": "ui.json"}'
-            result = kuvo3("run", "--quiet", "--editor", "--screen", "1080x2340", "--dpi", "400", "-", script=script,
-                           folder=folder)
+            result = kuvo3("run", "--quiet", "--editor", "--screen", "1080x2340", "--dpi", "400",
+                           str(SCRIPTS / "editor-screen.jsonl"), folder=folder)
             self.assertEqual(result.returncode, 0, result.stderr)
             lines = [json.loads(line) for line in result.stdout.splitlines()]
             queued = [line for line in lines if "queued" in line]
@@ -159,20 +137,8 @@ class Program(unittest.TestCase):
                 self.assertIn(menu, shown)
 
     def test_with_the_editor_and_no_window_a_run_repeats_exactly(self):
-        # A new illustration and a figure from the library, which the engine serves itself over loopback.
-        script = "\n".join([
-            '{"frames": 10}',
-            '{"tap": {"label": "16:9", "nth": 1}}',
-            '{"frames": 30}',
-            '{"tap": "添加角色"}',
-            '{"tap": "已购"}',
-            '{"frames": 10}',
-            '{"tap": "关节人偶"}',
-            '{"frames": 60}',
-            '{"screenshot": "figure.png"}',
-        ])
-        with twice([PROGRAM, "run", "--quiet", "--editor", "--screen", "1600x1000", "--dpi", "96", "-"],
-                   script) as runs:
+        with twice([PROGRAM, "run", "--quiet", "--editor", "--screen", "1600x1000", "--dpi", "96",
+                    SCRIPTS / "editor-figure.jsonl"]) as runs:
             for run, _ in runs:
                 self.assertEqual(run.returncode, 0, run.stderr)
             self.assertIn('"method": "LoadKuvoSceneFinished"', runs[0][0].stdout)
@@ -180,50 +146,21 @@ class Program(unittest.TestCase):
             self.assertEqual(differences(runs), [])
 
     def test_a_script_imports_a_motion_keeps_it_as_its_own_and_poses_a_figure_with_it_in_a_few_frames(self):
-        def vmd(keys):
-            """An MMD motion of bone keys, each (bone, frame, degrees about z), and of nothing else."""
-            data = b"Vocaloid Motion Data 0002".ljust(30, b"\0") + b"model".ljust(20, b"\0")
-            data += struct.pack("<I", len(keys))
-            for bone, frame, degrees in keys:
-                half = math.radians(degrees) / 2
-                data += bone.encode("shift_jis").ljust(15, b"\0")
-                data += struct.pack("<I7f", frame, 0, 0, 0, 0, 0, math.sin(half), math.cos(half))
-                data += bytes([20, 0, 0, 0, 20, 0, 0, 0, 107, 0, 0, 0, 107, 0, 0, 0] * 4)
-            return data + struct.pack("<5I", 0, 0, 0, 0, 0)  # Faces, cameras, lights, shadows, IK.
-
-        operation = '{{"send": "ImportAssetOperation", "with": {{"operType": "{}", "operTarget": "MMD_Anim", ' \
-                    '"Path": "{}"{}}}}}'
-        script = "\n".join([
-            '{"send": "LoadKuvoScene"}',
-            '{"await": "LoadKuvoSceneFinished"}',
-            MANNEQUIN,
-            operation.format("Import", "wave.vmd", ""),
-            operation.format("CreateDiy", "wave", ', "ext": {"@type": "type.googleapis.com/kuvo3.ImportSaveDiyExt", '
-                                                  '"saveName": "mine"}'),
-            operation.format("Load", "wave", ', "ext": {"@type": "type.googleapis.com/kuvo3.ImportedActorAnimExt", '
-                                             '"type": "Curve", "index": 5}'),
-            '{"frames": 10}',
-            '{"send": "SaveKuvoScene", "with": {"path": "$DATA/waving.scene"}}',
-            '{"await": "SaveKuvoSceneDone"}',
-            '{"seek": 40}',
-            '{"screenshot": "waving.png"}',
-        ])
-        motion = vmd([("左腕", 0, 0), ("左腕", 48, 60)])
-        with tempfile.TemporaryDirectory() as picked:
-            (pathlib.Path(picked) / "wave.vmd").write_bytes(motion)
-            with twice([PROGRAM, "run", "--data", "data", "--screen", "300x300", "-"],
-                       script.replace("wave.vmd", str(pathlib.Path(picked) / "wave.vmd"))) as runs:
-                for run, folder in runs:
-                    self.assertEqual(run.returncode, 0, run.stderr)
-                    self.assertNotIn("Cannot write", run.stderr)
-                    self.assertNotIn('"LoadAssetError"', run.stdout)
-                    converted = folder / "data/import/MmdAnim/wave/wave.bytes"
-                    self.assertTrue(converted.is_file(), "the motion is converted into the store")
-                    self.assertEqual((folder / "data/self/ActorAnim/mine.bytes").read_bytes(), converted.read_bytes())
-                    self.assertFalse((folder / "data/import/.staging/MmdAnim/wave").exists())
-                    # The figure's node in the scene carries the motion's keys.
-                    self.assertIn(b"localEulerAngles", (folder / "data/waving.scene").read_bytes())
-                self.assertEqual(differences(runs), [])
+        with twice([PROGRAM, "run", "--data", "data", "--screen", "300x300", SCRIPTS / "motion-import.jsonl"],
+                   prepare=lambda folder: (folder / "wave.vmd").write_bytes(WAVE)) as runs:
+            for run, folder in runs:
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertNotIn("Cannot write", run.stderr)
+                self.assertNotIn('"LoadAssetError"', run.stdout)
+                converted = folder / "data/import/MmdAnim/wave/wave.bytes"
+                self.assertTrue(converted.is_file(), "the motion is converted into the store")
+                self.assertEqual((folder / "data/self/ActorAnim/mine.bytes").read_bytes(), converted.read_bytes())
+                self.assertFalse((folder / "data/import/.staging/MmdAnim/wave").exists())
+                # The motion is named after the file where it lies, not after the folder that it was converted in.
+                self.assertIn(b"/data/import/MmdAnim/wave/wave.bytes", converted.read_bytes())
+                # The figure's node in the scene carries the motion's keys.
+                self.assertIn(b"localEulerAngles", (folder / "data/waving.scene").read_bytes())
+            self.assertEqual(differences(runs), [])
 
     def test_a_tap_that_finds_no_single_button_or_text_with_nowhere_to_go_exits_with_2_and_names_the_line(self):
         for step, fault in [
@@ -242,18 +179,10 @@ class Program(unittest.TestCase):
     def test_a_script_poses_the_selected_figure_from_a_picture_file_through_the_capture_view(self):
         with tempfile.TemporaryDirectory() as folder:
             # The picture is one that the engine draws of a posed mannequin.
-            pose = '{"id": "pose_basic", "path": "$LIBRARY/pose/ch/movable/pose_basic.kvb", "pose": "wave", ' \
-                   '"type": "Body", "actors": [5]}'
-            drawn = kuvo3("run", "--quiet", "-", folder=folder, script="\n".join([
-                '{"send": "LoadKuvoScene"}', '{"await": "LoadKuvoSceneFinished"}', MANNEQUIN,
-                '{"send": "PlayPose", "with": ' + pose + '}', '{"screenshot": "photo.png"}']))
+            drawn = kuvo3("run", "--quiet", str(SCRIPTS / "photo.jsonl"), folder=folder)
             self.assertEqual(drawn.returncode, 0, drawn.stderr)
-            script = "\n".join([
-                '{"frames": 10}', '{"tap": {"label": "1:1", "nth": 1}}', '{"frames": 30}', MANNEQUIN,
-                '{"frames": 30}', '{"send": "SelectObject", "with": {"object": 5}}', '{"frames": 10}',
-                '{"tap": "控制面板"}', '{"frames": 20}', '{"tap": "躯干捕捉"}', '{"frames": 20}',
-                '{"pick": "photo.png"}', '{"tap": "使用照片"}', '{"frames": 60}', '{"tap": "返回"}', '{"frames": 5}'])
-            result = kuvo3("run", "--editor", "--screen", "1600x1000", "--dpi", "96", "-", script=script, folder=folder)
+            result = kuvo3("run", "--editor", "--screen", "1600x1000", "--dpi", "96", str(SCRIPTS / "photo-pose.jsonl"),
+                           folder=folder)
             self.assertEqual(result.returncode, 0, result.stderr)
             # Capture ran on the picture, of the size that it was drawn at, and nothing went wrong.
             self.assertIn("Capturing pictures of 540 by 960", result.stderr)

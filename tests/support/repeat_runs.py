@@ -13,15 +13,28 @@ import tempfile
 TEMPORARY_DATA = re.compile(r"kuvo3-run-[A-Za-z0-9_]+")
 
 
+def script_options(text):
+    """The options of `kuvo3 run` that a script's opening comment names: its screen, its data folder, the editor and
+    its density."""
+    header = "\n".join(line for line in text.split("\n{", 1)[0].splitlines() if line.startswith("#"))
+    screen, data = re.search(r"--screen (\d+x\d+)", header), re.search(r"--data (\S+?)[,.;:]?(\s|$)", header)
+    dpi = re.search(r"--dpi (\d+)", header)
+    options = (["--screen", screen[1]] if screen else []) + (["--data", data[1]] if data else [])
+    return options + (["--editor"] if "--editor" in header else []) + (["--dpi", dpi[1]] if dpi else [])
+
+
 @contextlib.contextmanager
-def twice(arguments, script=None):
+def twice(arguments, script=None, prepare=None):
     """Runs `arguments` twice side by side, each in a new working folder, and gives [(completed run, folder)] * 2.
-    The folders last until the `with` ends. Side by side, the second run costs little time, and two runs that race
-    each other for the machine show a fault of timing all the sooner."""
+    `prepare`, when given, is called with each folder first. The folders last until the `with` ends. Side by side,
+    the second run costs little time, and two runs that race each other for the machine show a fault of timing all
+    the sooner."""
     with tempfile.TemporaryDirectory() as first, tempfile.TemporaryDirectory() as second:
         folders = [pathlib.Path(first), pathlib.Path(second)]
 
         def run(folder):
+            if prepare:
+                prepare(folder)
             return subprocess.run([str(a) for a in arguments], input=script, capture_output=True, text=True,
                                   cwd=folder)
 

@@ -23,6 +23,7 @@
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
 #include "platform/ik/full_body_ik.h"
+#include "platform/runtime/clock.h"
 #include "render/layers/layer_com.h"
 #include "render/page_fitting/page_fitting.h"
 #include "render/painting/painting_com.h"
@@ -50,9 +51,9 @@ Rect OpenPageRect() {
 }
 
 /// Archive numbers for scenes that have none yet. Seeded anew in every engine, so that each run numbers its scenes
-/// afresh rather than repeating the last run's numbers.
+/// afresh rather than repeating the last run's numbers, except on a stepped clock, where every run numbers them alike.
 struct SceneIds {
-    std::mt19937 generator{std::random_device{}()};
+    std::mt19937 generator{platform::Clock::RandomSeed()};
 };
 
 Ref<SceneObject> SelectedObject() {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/base/text.h"
+#include "platform/runtime/clock.h"
 
 namespace KuvoLab::TimeTools {
 namespace {
@@ -16,7 +17,7 @@ std::tm LocalTime(std::time_t seconds) {
 }  // namespace
 
 int64_t GetTimeStampInt() {
-    return std::chrono::round<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::round<std::chrono::seconds>(platform::Clock::WallTime().time_since_epoch()).count();
 }
 
 std::string GetTimeStamp() { return std::to_string(GetTimeStampInt()); }
@@ -24,7 +25,7 @@ std::string GetTimeStamp() { return std::to_string(GetTimeStampInt()); }
 std::tm GetTime(std::string_view timeStamp) { return LocalTime(Parse<int64_t>(timeStamp)); }
 
 std::string FormatLocalTime(const char* pattern) {
-    const std::tm now = LocalTime(std::time(nullptr));
+    const std::tm now = LocalTime(platform::Clock::WallSeconds());
     char text[128];
     return std::string(text, std::strftime(text, sizeof text, pattern, &now));
 }

@@ -4,6 +4,7 @@
 #include <istream>
 
 #include "platform/io/files.h"
+#include "platform/runtime/clock.h"
 
 namespace Kuvo3::ZipWrapper {
 namespace {
@@ -73,7 +74,7 @@ private:
         return true;
     }
 
-    const int64_t now_ = std::time(nullptr);
+    const int64_t now_ = platform::Clock::WallSeconds();
     ZipWriter writer_;
     ZipCallback* callback_;
 };

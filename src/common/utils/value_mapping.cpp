@@ -2,10 +2,12 @@
 
 #include <chrono>
 
+#include "platform/runtime/clock.h"
+
 namespace Kuvo3::KuvoUtils {
 
 int64_t GetCurTimerStr() {
-    return std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::floor<std::chrono::milliseconds>(platform::Clock::WallTime().time_since_epoch()).count();
 }
 
 std::string GenerateUniqueString(std::string_view head, int index) {

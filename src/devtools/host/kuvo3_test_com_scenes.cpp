@@ -15,6 +15,7 @@
 #include "platform/device/screen.h"
 #include "platform/graphics/texture.h"
 #include "platform/image/codecs.h"
+#include "platform/runtime/clock.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 
 namespace KuvoLab {
@@ -89,7 +90,7 @@ std::string Kuvo3TestCom::AutoSaveFolder() const { return DataFolder().string() 
 void Kuvo3TestCom::AutoSaveKuvoScene() {
     const std::string folder = AutoSaveFolder();
     std::filesystem::create_directories(folder);
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = platform::Clock::WallSeconds();
     QueueSave(folder + AutoSaveName(now) + ".kuvo3D", std::to_string(now), true);
     std::vector<std::filesystem::path> saves;  // "*.kuvo3D"
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -143,7 +143,7 @@ struct MMDConversion {
 };
 
 MMDConversion SetUpMMDConversion(Scratch& scratch, std::shared_ptr<VMDReader> reader, const std::filesystem::path& path,
-                                 const std::filesystem::path& savePath) {
+                                 const std::filesystem::path& savePath, const std::string& name) {
     const Ref<SceneObject> kuvoMapper = scratch.Keep(Resources::Instantiate(kKuvoMapperTemplate));
     const Ref<SceneObject> mmdMapper = scratch.Keep(Resources::Instantiate(kMMDMapperTemplate));
     // A conversion that spans frames must not lose its rigs to a scene being opened meanwhile.
@@ -172,7 +172,7 @@ MMDConversion SetUpMMDConversion(Scratch& scratch, std::shared_ptr<VMDReader> re
     // A motion keyed only at frame 0 is a pose, which still has its one frame; one that keys no standard bone has
     // no frame to copy, and so no bone transform.
     setting.endFrame = frameCount < 0 ? 0 : std::max(frameCount, 1);
-    setting.saveName = savePath.string();
+    setting.saveName = name.empty() ? savePath.string() : name;
     setting.savePath = savePath.string();
 
     conversion.copier = kuvoMapper->GetComponent<HumanAnimCopier>();
@@ -182,18 +182,20 @@ MMDConversion SetUpMMDConversion(Scratch& scratch, std::shared_ptr<VMDReader> re
 
 }  // namespace
 
-void ReadMMDAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath) {
+void ReadMMDAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath,
+                      const std::string& name) {
     Scratch scratch;
-    MMDConversion conversion = SetUpMMDConversion(scratch, std::make_shared<VMDReader>(path), path, savePath);
+    MMDConversion conversion = SetUpMMDConversion(scratch, std::make_shared<VMDReader>(path), path, savePath, name);
     conversion.copier->BeginCopyAnim(std::move(conversion.setting));
 }
 
-platform::Routine ReadMMDAnimationOverFrames(std::filesystem::path path, std::filesystem::path savePath) {
+platform::Routine ReadMMDAnimationOverFrames(std::filesystem::path path, std::filesystem::path savePath,
+                                             std::string name) {
     auto reading = VMDReader::ReadVMDAsync(path);
     std::shared_ptr<VMDReader> reader = co_await reading;
 
     Scratch scratch;
-    MMDConversion conversion = SetUpMMDConversion(scratch, std::move(reader), path, savePath);
+    MMDConversion conversion = SetUpMMDConversion(scratch, std::move(reader), path, savePath, name);
     HumanAnimCopier& copier = *conversion.copier;
     copier.StartCopy(std::move(conversion.setting));
     // On a stepped clock a frame lasts as long as its work takes, and the motion is copied whole, so that the import

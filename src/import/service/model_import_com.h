@@ -77,7 +77,8 @@ public:
     void LoadModelInside(const std::string& path, std::function<void(ArchiveProp&)> cb);
 
     /// Motion conversions into the engine's own animation file, at `savePath`.
-    void ReadMMDAnimation(const std::string& path, const std::string& savePath);
+    /// `name` is where the converted file will lie once it is moved into the store.
+    void ReadMMDAnimation(const std::string& path, const std::string& savePath, const std::string& name);
     void ReadFBXAnimation(const std::string& path, const std::string& savePath);
     void ReadICloneAnimation(const std::string& path, const std::string& savePath);
     void ReadMMDCameraAnimation(const std::string& path, const std::string& savePath);

@@ -53,7 +53,8 @@ Routine ModelImportCom::ImportAssetOverFrames(pb::ImportAssetType type, std::str
     });
     const std::filesystem::path converted = staging / (*name + ".bytes");
     try {
-        co_await MotionConversion::ReadMMDAnimationOverFrames(path, converted);
+        co_await MotionConversion::ReadMMDAnimationOverFrames(path, converted,
+                                                              (StoreOf(type) / *name / converted.filename()).string());
     } catch (const std::exception& failure) {
         LogError("Converting {} failed: {}", path, failure.what());
     }
@@ -97,8 +98,10 @@ Routine ModelImportCom::LoadMotionOverFrames(pb::ImportAssetType type, std::stri
     loaded = true;
 }
 
-void ModelImportCom::ReadMMDAnimation(const std::string& path, const std::string& savePath) {
-    Convert(MotionConversion::ReadMMDAnimation, path, savePath);
+void ModelImportCom::ReadMMDAnimation(const std::string& path, const std::string& savePath, const std::string& name) {
+    Convert(
+        [&name](const std::string& from, const std::string& to) { MotionConversion::ReadMMDAnimation(from, to, name); },
+        path, savePath);
 }
 
 void ModelImportCom::ReadFBXAnimation(const std::string& path, const std::string& savePath) {

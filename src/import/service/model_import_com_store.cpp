@@ -225,7 +225,9 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
         return refuse("导入失败: the motion could not be converted");
     };
     switch (type) {
-        case pb::MMD_Anim: ReadMMDAnimation(path, converted); return convertedOrRefused();
+        case pb::MMD_Anim:
+            ReadMMDAnimation(path, converted, (StoreOf(type) / itemName / (name + ".bytes")).string());
+            return convertedOrRefused();
         case pb::MMD_CamAnim: ReadMMDCameraAnimation(path, converted); return convertedOrRefused();
         case pb::FBX_Anim:
         case pb::Mixamo_Anim: ReadFBXAnimation(path, converted); return convertedOrRefused();

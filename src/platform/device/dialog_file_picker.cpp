@@ -421,7 +421,7 @@ void DialogFilePicker::Pick(const Options& options, PickCallback picked) {
         } catch (const std::exception& failure) {
             LogError("The file dialog failed: {}", failure.what());
         }
-        PostToMainThread([shared, otherwise, options, picked = std::move(picked), answer = std::move(answer)] {
+        work->Post([shared, otherwise, options, picked = std::move(picked), answer = std::move(answer)] {
             if (shared->closed) return;
             if (answer) return picked(*answer);
             otherwise->Pick(options, picked);

@@ -58,7 +58,7 @@ HttpProgress RelayProgress(std::weak_ptr<Call> call) {
 std::function<void(HttpResponse)> RelayCompletion(std::weak_ptr<Call> call) {
     // The network thread lets the work go with the transfer: after posting its answer, or on dropping it unanswered.
     return [call, work = std::make_shared<BackgroundWork>()](HttpResponse arrived) {
-        PostToMainThread([call, response = std::move(arrived)] {
+        work->Post([call, response = std::move(arrived)] {
             const int64_t size = std::ssize(response.body);
             if (response.IsSuccess()) ReportProgress(call.lock(), size, size);
             Complete(call.lock(), response);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <ctime>
 
 /// The engine's only source of time. It moves once per frame, by whatever the caller of `Runtime::RunFrame` says, so
 /// a test or a script decides how fast time passes.
@@ -26,6 +28,15 @@ int64_t Frame();
 /// work to another thread takes its answer before it goes on, so that a run repeats exactly on any machine.
 bool IsStepped();
 void SetStepped(bool stepped);
+
+/// The date and time of day, for names and stamps: the system's, but on a stepped clock the first of January 2026 at
+/// midnight UTC plus the seconds stepped so far, so that what a run names after the time repeats. Any thread.
+std::chrono::system_clock::time_point WallTime();
+std::time_t WallSeconds();
+
+/// A seed for a random engine: the same in every run on a stepped clock, so that the numbers drawn repeat; a fresh one
+/// otherwise. Main thread.
+uint32_t RandomSeed();
 
 namespace detail {
 /// Begins a frame, and returns how many fixed steps fall into it.

@@ -29,10 +29,15 @@ constexpr std::chrono::seconds kLongestWait(20);
 
 Runtime::Runtime() {
     if (runtimeExists.exchange(true)) throw Error("Only one engine can run in a process at a time");
+    detail::CountWorkAnew();
     RegisterGraphicsFileKinds();
 }
 
 Runtime::~Runtime() {
+    if (steppedFrames_ > 0) {
+        Log("{} of {} frames waited for other threads, {} ms in all", waitingFrames_, steppedFrames_,
+            std::chrono::duration_cast<std::chrono::milliseconds>(waited_).count());
+    }
     // The scenes go first, as in a scene load, so that their objects still find the services that outlast scenes.
     Stage& stage = Stage::Get();
     stage.DestroyScenes([](int scene) { return scene != Stage::kKeptScene; });
@@ -78,13 +83,20 @@ void Runtime::RunFrame(double seconds) {
 }
 
 void Runtime::AwaitOtherThreads() {
+    ++steppedFrames_;
+    const bool isIdle = AwaitBackgroundWork(std::chrono::milliseconds(0));
     // Once a wait has run out, frames go on without waiting until that work has ended, so that one request that hangs
     // does not stall every frame after it.
     if (isOverWaiting_) {
-        if (!AwaitBackgroundWork(std::chrono::milliseconds(0))) return;
+        if (!isIdle) return;
         isOverWaiting_ = false;
     }
-    if (AwaitBackgroundWork(kLongestWait)) return;
+    if (isIdle) return;
+    ++waitingFrames_;
+    const auto start = std::chrono::steady_clock::now();
+    const bool hasEnded = AwaitBackgroundWork(kLongestWait);
+    waited_ += std::chrono::steady_clock::now() - start;
+    if (hasEnded) return;
     isOverWaiting_ = true;
     LogWarning(
         "Other threads were still at work after {} s; frame {} runs without their answers, and the run may not "

@@ -10,25 +10,43 @@
 
 namespace platform {
 
-/// Has `action` run on the main thread early in the next frame; dropped if the runtime ends first. Any thread.
+/// Has `action` run on the main thread early in the next frame; dropped if the runtime ends first. Any thread. What a
+/// worker job posts goes with its job, as `BackgroundWork::Post` says; the rest runs first, in the order posted.
 void PostToMainThread(std::function<void()> action);
 
+namespace detail {
+struct Outstanding;
+}
+
 /// Work begun on another thread that will post its result to the main thread, counted from its construction to its
-/// destruction. Whatever holds one must post before letting it go.
+/// destruction. It counts for the engine that was running when it began: work that outlives its engine never holds
+/// up the next one. Whatever holds one must post before letting it go.
 class BackgroundWork {
 public:
     BackgroundWork();
     ~BackgroundWork();
     BackgroundWork(const BackgroundWork&) = delete;
     BackgroundWork& operator=(const BackgroundWork&) = delete;
+
+    /// Has `action` run on the main thread early in the next frame, after what work that began earlier posted, however
+    /// the threads happened to finish; dropped if the runtime ends first, or when its engine is no longer the one
+    /// running. Any thread.
+    void Post(std::function<void()> action) const;
+
+private:
+    std::shared_ptr<detail::Outstanding> count_;
+    uint64_t order_;  ///< Where it began among its engine's work, from 1.
 };
 
-/// Blocks until every job given to the workers and every other `BackgroundWork` has ended, so that the next frame
-/// takes all of their results, however fast or slow the other threads were. False when `timeout` passed first. A run
-/// that waits so before each frame repeats exactly. Main thread.
+/// Blocks until every job given to the workers and every other `BackgroundWork` of the running engine has ended, so
+/// that the next frame takes all of their results, however fast or slow the other threads were. False when `timeout`
+/// passed first. A run that waits so before each frame repeats exactly. Main thread.
 bool AwaitBackgroundWork(std::chrono::milliseconds timeout);
 
 namespace detail {
+/// Begins a new count of background work, for an engine that starts: what the one before began is no longer waited
+/// for.
+void CountWorkAnew();
 void SubmitToWorker(std::function<void()> job);
 void RunPostedActions();
 void StopWorkers();

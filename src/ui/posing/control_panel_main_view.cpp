@@ -20,6 +20,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/device/screen.h"
+#include "platform/runtime/clock.h"
 #include "posing/control/ikfk_control_com.h"
 #include "scene/actors/archive_actor.h"
 #include "ui/editor_keys.h"
@@ -93,7 +94,7 @@ void SendIKFK(pb::IKFKOperation::OperType type, int index = 0, bool optBool = fa
 void SendCopy(pb::CopyObject::OperType type) {
     pb::CopyObject copy;
     copy.set_opertype(type);
-    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    const auto now = std::chrono::floor<std::chrono::seconds>(platform::Clock::WallTime());
     copy.set_assetmark(fmt::format("{:%Y/%m/%d %H:%M:%S}", now));
     ProtocalTools::QueueProtocal(pb::Command::CopyObject, copy);
 }

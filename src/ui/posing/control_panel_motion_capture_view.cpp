@@ -15,6 +15,7 @@
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
+#include "platform/runtime/clock.h"
 #include "scene/archive/archive_com.h"
 #include "ui/posing/control_panel_templates.h"
 #include "ui/posing/control_panel_view_tools.h"
@@ -254,7 +255,7 @@ bool ControlPanelMotionCaptureViewNew::SavePose() {
     const Ref<ArchiveCom> archive = World::Com<ArchiveCom>();
     if (!archive) return false;
     // The pose goes among the user's own poses of its kind, under the time it was taken.
-    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    const auto now = std::chrono::floor<std::chrono::seconds>(platform::Clock::WallTime());
     const pb::SaveKuvoPose::OperTarget target = TargetOf(captureType);
     pb::SaveKuvoPose request;
     request.set_opertype(pb::SaveKuvoPose::Save);

@@ -260,9 +260,12 @@ TEST_F(ImportCommands, AnMmdMotionIsConvertedIntoTheStoreWithoutAnAnswer) {
     Import(pb::MMD_Anim, Picked("walk.vmd", WriteMotion(Walk())));
     AwaitOperations();
     EXPECT_TRUE(received.empty()) << ReceivedMethods().front();
-    const auto anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(dataFolder / "import/MmdAnim/walk/walk.bytes");
+    const fs::path stored = dataFolder / "import/MmdAnim/walk/walk.bytes";
+    const auto anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(stored);
     ASSERT_TRUE(anim);
     EXPECT_TRUE(anim->ishuman());
+    // Named after where it lies, not after the folder that it was converted in.
+    EXPECT_EQ(anim->animname(), stored.string());
     // 48 frames at 30 a second are 38 of the timeline's.
     EXPECT_FLOAT_EQ(anim->totaltime(), 38.0f / 24);
     ASSERT_GT(anim->node_data_size(), 50);

@@ -1,4 +1,7 @@
 #include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/base/scoped.h"
@@ -138,6 +141,35 @@ TEST_F(Routines, AWaitForBackgroundWorkLetsTheNextFrameResumeEveryAwaiter) {
     ASSERT_TRUE(AwaitBackgroundWork(std::chrono::seconds(10)));
     RunFrames();
     EXPECT_FALSE(routine.IsRunning());
+}
+
+TEST_F(Routines, AnswersRunInTheOrderThatTheirWorkBeganNotInTheOrderThatItEnded) {
+    std::vector<std::string> heard;
+    const auto first = std::make_unique<BackgroundWork>();
+    auto job = OnWorker([&heard] { PostToMainThread([&heard] { heard.push_back("job"); }); });
+    const auto last = std::make_unique<BackgroundWork>();
+    last->Post([&] { heard.push_back("last"); });
+    job.WaitUntilDone();
+    first->Post([&] { heard.push_back("first"); });
+    PostToMainThread([&] { heard.push_back("of no work"); });
+    RunFrames();
+    EXPECT_THAT(heard, ElementsAre("of no work", "first", "job", "last"));
+}
+
+TEST(EnginesBackgroundWork, WorkThatOutlivesItsEngineNeitherHoldsUpNorReachesTheNext) {
+    std::optional<BackgroundWork> left;
+    {
+        const CapturedLog log;
+        const Runtime first;
+        left.emplace();
+    }
+    const CapturedLog log;
+    Runtime second;
+    EXPECT_TRUE(AwaitBackgroundWork(std::chrono::milliseconds(0)));
+    bool isHeard = false;
+    left->Post([&] { isHeard = true; });
+    second.RunFrame();
+    EXPECT_FALSE(isHeard);
 }
 
 }  // namespace

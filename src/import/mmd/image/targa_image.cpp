@@ -7,6 +7,7 @@
 #include "import/mmd/image/byte_array_reader.h"
 #include "platform/base/text.h"
 #include "platform/io/files.h"
+#include "platform/runtime/clock.h"
 
 namespace Kuvo3 {
 namespace {
@@ -89,7 +90,7 @@ FirstPixelDestination TargaHeader::GetFirstPixelDestination() const {
 }
 
 TargaDateTime TargaDateTime::Now() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = platform::Clock::WallSeconds();
     std::tm local{};
     localtime_r(&now, &local);
     return {local.tm_mon + 1, local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec};

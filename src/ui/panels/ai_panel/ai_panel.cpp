@@ -12,12 +12,14 @@
 #include "core/events/render_events.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
+#include "platform/base/engine_local.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/device/folders.h"
 #include "platform/graphics/texture.h"
 #include "platform/image/codecs.h"
 #include "platform/io/preferences.h"
+#include "platform/runtime/clock.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
 #include "ui/editor_keys.h"
@@ -42,10 +44,10 @@ std::vector<int> LabelledObjects() {
     return indexes;
 }
 
-std::mt19937& Faces() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
-}
+/// The faces drawn for the figures, afresh in every engine.
+struct Faces {
+    std::mt19937 engine{platform::Clock::RandomSeed()};
+};
 
 }  // namespace
 
@@ -163,7 +165,7 @@ void AIPanel::Request() {
         pb::AIFaceOperation operation;
         operation.set_type(pb::AIFaceOperation::Set);
         operation.set_objindex(actor.index);
-        operation.set_faceindex(face(Faces()));
+        operation.set_faceindex(face(platform::EngineLocal<Faces>().engine));
         ProtocalTools::QueueProtocal(pb::Command::AIFaceOperation, operation);
     });
 

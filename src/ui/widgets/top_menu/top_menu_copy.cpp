@@ -10,6 +10,7 @@
 #include "core/events/ui_event.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
+#include "platform/runtime/clock.h"
 #include "scene/archive/archive_base.h"
 #include "scene/props/prop_com.h"
 #include "ui/widgets/rows/page_rows.h"
@@ -27,7 +28,7 @@ void Queue(pb::Command::Method method, const Message& request) {
 
 /// The local date and time, as the host shows it beside a copy.
 std::string Now() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    const std::time_t now = platform::Clock::WallSeconds();
     std::tm local{};
     localtime_r(&now, &local);
     char text[32];
