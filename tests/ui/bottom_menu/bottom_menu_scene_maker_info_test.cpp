@@ -259,6 +259,18 @@ TEST_F(QuickSave, ASecondConfirmBeforeTheFirstPictureIsRefusedAndEachSaveHasItsO
     EXPECT_EQ(MaskOf(current), CameraCom::HollowOutMask(16, 9, 40, true));
 }
 
+TEST_F(QuickSave, AConfirmWithoutANameSaysWhyAndSavesNothing) {
+    Tap("快速保存");
+    // The field emptied, as deleting its text reports it.
+    EventManager::Post(KuvoLab::PageRows::Texts(KuvoLab::BottomMenuSceneMakerInfo::valueKey), std::string(),
+                       std::any(std::string("保存名称")));
+    queued.clear();
+    Tap("确定");
+    EXPECT_EQ(LastFeedback(), "名称不能为空，也不能含有 / \\ ..");
+    RunSeconds(2.5);
+    EXPECT_THAT(QueuedMethods(), testing::Not(testing::Contains("SaveKuvoScene")));
+}
+
 TEST_F(QuickSave, TheCameraGetsItsMaskBackWhenTheRowGoesWithoutASave) {
     Tap("快速保存");
     EXPECT_EQ(MaskOf(current), CameraCom::HollowOutMask(1, 1, 85, true));
