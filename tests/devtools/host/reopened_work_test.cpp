@@ -378,16 +378,27 @@ public:
         OpenBy(road, work);
         EXPECT_EQ(DifferencesFrom(SavedBy(road, work), work), "") << "road " << static_cast<int>(road);
         EXPECT_EQ(Worn(), "sailor_blouse") << "the character comes back dressed";
+        EXPECT_EQ(Cheeks(), "blush_strokes") << "and with its face";
         EXPECT_THAT(feedback, testing::Not(Contains(HasSubstr("资源无法获取"))));
+    }
+
+    static Ref<ArchiveActor> Character() {
+        for (const Ref<ArchiveActor>& actor : Ring::Get().Collect<ArchiveActor>()) {
+            if (actor->id == "ch_cc_002") return actor;
+        }
+        return nullptr;
+    }
+    /// What is laid on the CC character's cheeks.
+    static std::string Cheeks() {
+        const Ref<ArchiveActor> character = Character();
+        return character ? character->GetCurFaceId(pb::FaceCheeks).value_or("nothing") : "no character";
     }
 
     /// What the CC character wears on its top.
     static std::string Worn() {
-        for (const Ref<ArchiveActor>& actor : Ring::Get().Collect<ArchiveActor>()) {
-            if (actor->id == "ch_cc_002")
-                return World::Com<ClothChangingCom>()->GetCurClothIdByType(actor->index, "服装上装");
-        }
-        return "no character";
+        const Ref<ArchiveActor> character = Character();
+        return character ? World::Com<ClothChangingCom>()->GetCurClothIdByType(character->index, "服装上装")
+                         : "no character";
     }
 
     /// A host opens the quick save and, while its packages are still coming, saves over the same file, which is
@@ -451,6 +462,7 @@ SavedWork BuildAndSave() {
     first.Deselect();
     first.DressACcFigure("cc");
     EXPECT_EQ(EditorRun::Worn(), "sailor_blouse");
+    EXPECT_EQ(EditorRun::Cheeks(), "blush_strokes");
     first.Deselect();
     first.AddByTaps<ArchiveProp>("添加道具", "椅子");
     first.Deselect();
