@@ -1,13 +1,17 @@
 // How right a pose taken from a picture is. The starter library's base body, and then its mannequin, is rendered at
 // 1080 by 1920 in each pose of the library, from the front, three-quarter, the side and behind, and a second figure is
-// posed from each picture through capture, with the engine's own tracker, as a user poses one from a photo. The
-// figures:
+// posed from each picture through capture, with the engine's own tracker, as a user poses one from a photo. The base
+// body is then rendered and posed alike in poses taken from dances: frames spread evenly over each MMD body motion in
+// the folder that KUVO3_MOTIONS names, else in the sample motions that the build found beside the checkout, played on
+// the figure with its turn about the vertical taken out, so that each view sees it as it names. The figures:
 // - found: the pictures in which the tracker found the body;
 // - mirrored: of those, the ones whose posed figure faces more than a right angle away from the rendered one;
 // - PCK@0.2: the tracker's shoulders, elbows, wrists, hips, knees and ankles that lie within a fifth of the trunk's
 //   diagonal of the truth, also with left and right forgiven, and for elbows and wrists alone;
 // - the bend at the elbows and knees and the direction of the upper arms and thighs from the trunk, the posed figure
-//   against the rendered one, in degrees, mean and worst.
+//   against the rendered one, in degrees, mean and worst;
+// - of the upper arms, forearms, thighs and shins that lean more than 20 degrees out of the picture's plane, how far
+//   they lean on the rendered figure and the posed one, and how many lean the same way on both.
 // With KUVO3_POSE_LOOK naming a folder, each picture is left there with the truth (white) and what the tracker found
 // (green the person's left, red the right) drawn on it; KUVO3_POSE_ONLY="behind wave" measures only the pictures that
 // it names; with KUVO3_POSE_BENDS set, the bends at the elbows and knees are given as they truly are, as the networks
@@ -18,12 +22,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include "actor/rig/ik/ik_component.h"
 #include "core/boot/boot.h"
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
+#include "import/motion/mapper_templates.h"
+#include "import/motion/tolvane_player.h"
+#include "import/vmd/vmd_reader.h"
 #include "messages/Command.pb.h"
 #include "messages/Resources.pb.h"
 #include "platform/assets/resources.h"
@@ -59,6 +67,46 @@ struct View {
 };
 constexpr View kViews[] = {{"front", 0}, {"three-quarter", 45}, {"side", 90}, {"behind", 180}};
 
+/// The frames of a dance that are posed: this many, spread evenly over it.
+constexpr int kFramesPerMotion = 6;
+
+/// A pose of the library, or a frame of a dance.
+struct Posing {
+    std::string name;
+    std::string libraryPose;  ///< Empty for a frame of a dance.
+    fs::path motion;
+    int frame = 0;
+};
+
+std::vector<Posing> LibraryPoses() {
+    std::vector<Posing> poses;
+    for (const char* pose : kPoses) poses.push_back({pose, pose, {}, 0});
+    return poses;
+}
+
+/// Frames of the MMD body motions in the folder, each motion's in turn, in the order of their files' names. Camera
+/// motions, which key no bone, give none.
+std::vector<Posing> DanceFrames(const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (fs::is_directory(folder)) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() == ".vmd") files.push_back(entry.path());
+        }
+    }
+    std::ranges::sort(files);
+    std::vector<Posing> poses;
+    for (const fs::path& file : files) {
+        const int32_t frames = VMDReader(file).FrameCount;
+        if (frames <= 0) continue;
+        // The middle of each of as many equal stretches, which leaves out the dancer's stance before and after.
+        for (int i = 0; i < kFramesPerMotion; ++i) {
+            const int frame = (2 * i + 1) * frames / (2 * kFramesPerMotion);
+            poses.push_back({fmt::format("{} {}", file.stem().string(), frame), {}, file, frame});
+        }
+    }
+    return poses;
+}
+
 /// The mean and the worst of some angles.
 struct Spread {
     double sum = 0;
@@ -72,10 +120,49 @@ struct Spread {
     std::string Text() const { return fmt::format("{:.0f} / {:.0f}", count ? sum / count : 0.0, worst); }
 };
 
+/// The limb segments whose lean out of the picture's plane is followed, by the bones that they are: upper arms,
+/// forearms, thighs and shins, the left of each pair first.
+constexpr HumanBone kLeaningBones[] = {LeftUpperArm, RightUpperArm, LeftLowerArm, RightLowerArm,
+                                       LeftUpperLeg, RightUpperLeg, LeftLowerLeg, RightLowerLeg};
+constexpr const char* kLeaningNames[] = {"upper arms", "forearms", "thighs", "shins"};
+/// A segment that leans further than this out of the picture is one whose depth the picture leaves in doubt.
+constexpr float kLeaning = 20;
+
+/// How far each of those segments leans towards the camera out of the picture's plane, in degrees.
+std::array<float, 8> Leans(const Animator& figure, const Camera& camera) {
+    std::array<float, 8> leans{};
+    for (size_t i = 0; i < leans.size(); ++i) {
+        const Vec3 along = camera.GetTransform().InverseTransformDirection(Joint(figure, ChildOf(kLeaningBones[i])) -
+                                                                           Joint(figure, kLeaningBones[i]));
+        leans[i] = ToDegrees(std::asin(Clamp(-along.z / std::max(Length(along), 1e-6f), -1, 1)));
+    }
+    return leans;
+}
+
+/// Of the segments of one kind that truly lean out of the picture: how far they lean, and how far the posed figure's
+/// lean the same way; and how many of them lean at least 5 degrees that way on the posed figure.
+struct Leaning {
+    int count = 0, sameWay = 0;
+    double truth = 0, posed = 0;
+    void Add(float trueLean, float posedLean) {
+        if (std::abs(trueLean) <= kLeaning) return;
+        ++count;
+        truth += std::abs(trueLean);
+        posed += trueLean > 0 ? posedLean : -posedLean;
+        sameWay += (trueLean > 0 ? posedLean : -posedLean) >= 5;
+    }
+    std::string Text() const {
+        return count ? fmt::format("{:.0f} as {:.0f}, {:.0f} % the same way", truth / count, posed / count,
+                                   100.0 * sameWay / count)
+                     : "none";
+    }
+};
+
 struct Tally {
     int pictures = 0, found = 0, mirrored = 0, mirroredBehind = 0;
     int joints = 0, correct = 0, forgiven = 0, elbows = 0, elbowsCorrect = 0, wrists = 0, wristsCorrect = 0;
     Spread elbowBend, kneeBend, upperArm, thigh;
+    std::array<Leaning, 4> leaning;
 };
 
 void DrawCross(Image& picture, Vec2 at, Color32 color) {
@@ -129,7 +216,7 @@ public:
 
     bool ready = false;
 
-    void Measure(const char* pose, const View& view, Tally& tally);
+    void Measure(const Posing& pose, const View& view, Tally& tally);
 
 private:
     void Frames(int count) {
@@ -139,7 +226,8 @@ private:
     Animator& ModelFigure() const { return *model_->GetComponentInChildren<Animator>(); }
     Animator& PosedFigure() const { return *posed_->GetComponentInChildren<Animator>(); }
 
-    void PoseModel(const char* pose, float turn);
+    void PoseModel(const Posing& pose, float turn);
+    void PoseModelAsDancing(const Posing& pose);
     void FrameModel();
 
     Runtime runtime_;
@@ -148,18 +236,46 @@ private:
     std::shared_ptr<ScriptedFilePicker> picker_ = std::make_shared<ScriptedFilePicker>();
     fs::path look_;
     Vec3 restFront_;  ///< Where the figure faces before it is turned.
+    /// The rig that plays a dance, and the dance it plays.
+    Ref<SceneObject> dancer_;
+    fs::path dance_;
 };
 
-void Studio::PoseModel(const char* pose, float turn) {
+void Studio::PoseModel(const Posing& pose, float turn) {
     model_->GetObject().SetActive(true);
     model_->GetTransform().SetRotation(Quat::AngleAxis(turn, kUp));
+    if (pose.libraryPose.empty()) return PoseModelAsDancing(pose);
     pb::PlayPose request;
     request.set_id("pose_basic");
     request.set_type(pb::PlayPose::Body);
     request.set_path(Resources::InstallFolder() / "library/pose/ch/movable/pose_basic.kvb");
-    request.set_pose(pose);
+    request.set_pose(pose.libraryPose);
     request.add_actors(model_->index);
     NativeBridge::RecvHostProtocal(ProtocalTools::PackCmd(pb::Command::PlayPose, request));
+    Frames(3);
+}
+
+/// Plays the dance on the rig that MMD motions are converted on, and gives its pose at the frame to the figure, as a
+/// converted motion would. The body keeps its lean and its height, but faces the figure's own front.
+void Studio::PoseModelAsDancing(const Posing& pose) {
+    if (!dancer_ || dance_ != pose.motion) {
+        if (dancer_) dancer_->DestroyNow();
+        dancer_ = Resources::Instantiate(kMMDMapperTemplate);
+        dancer_->GetTransform().SetPosition({0, 0, -50});
+        dancer_->GetComponentInChildren<TolvanePlayer>(Inactive::Include)->Play(pose.motion);
+        dancer_->GetComponentInChildren<TolvanePlayer>(Inactive::Include)->Stop();
+        dance_ = pose.motion;
+    }
+    dancer_->GetComponentInChildren<TolvanePlayer>(Inactive::Include)->JumpToFrame(pose.frame);
+    HumanPose dancing = dancer_->GetComponentInChildren<Animator>()->GetPose();
+    const Vec3 front = dancing.bodyRotation * kForward;
+    if (front.x != 0 || front.z != 0) {
+        const float heading = ToDegrees(std::atan2(front.x, front.z));
+        dancing.bodyRotation = Quat::AngleAxis(-heading, kUp) * dancing.bodyRotation;
+    }
+    dancing.bodyPosition.x = dancing.bodyPosition.z = 0;
+    if (const Ref<IKComponent> ik = model_->GetComponentInChildren<IKComponent>(Inactive::Include)) ik->OnFKUpdate();
+    ModelFigure().SetPose(dancing);
     Frames(3);
 }
 
@@ -191,7 +307,7 @@ void Studio::FrameModel() {
     camera.SetRotation(Quat::Look(forward, kUp));
 }
 
-void Studio::Measure(const char* pose, const View& view, Tally& tally) {
+void Studio::Measure(const Posing& pose, const View& view, Tally& tally) {
     posed_->GetObject().SetActive(false);
     World::Com<LayerCom>()->mainCamera()->SetEnabled(true);
     PoseModel(pose, view.turn);
@@ -204,6 +320,7 @@ void Studio::Measure(const char* pose, const View& view, Tally& tally) {
     const Limbs2D truth = TrueJoints(model, Lens(), size);
     const JointAngles expected = PoseMeasure::Measure(model);
     const Vec3 facing = Facing(model, Lens());
+    const std::array<float, 8> trueLeans = Leans(model, Lens());
     const fs::path photo = DataFolder() / "render.png";
     SavePng(photo, picture);
 
@@ -226,7 +343,7 @@ void Studio::Measure(const char* pose, const View& view, Tally& tally) {
     ++tally.pictures;
     const TrackedLandmarks last = reports.empty() ? TrackedLandmarks() : reports.back();
     const std::optional<Limbs2D> found = FoundJoints(last, size);
-    std::string line = fmt::format("{:>13} {:<14}", view.name, pose);
+    std::string line = fmt::format("{:>13} {:<18}", view.name, pose.name);
     if (!found) {
         fmt::print(stderr, "{} not found in {} answers\n", line, reports.size());
     } else {
@@ -251,6 +368,8 @@ void Studio::Measure(const char* pose, const View& view, Tally& tally) {
         for (const int i : {6, 7}) tally.kneeBend.Add(std::abs(posed.degrees[i] - expected.degrees[i]));
         for (const int i : {0, 1}) tally.upperArm.Add(Angle(posed.directions[i], expected.directions[i]));
         for (const int i : {2, 3}) tally.thigh.Add(Angle(posed.directions[i], expected.directions[i]));
+        const std::array<float, 8> posedLeans = Leans(PosedFigure(), Lens());
+        for (size_t i = 0; i < posedLeans.size(); ++i) tally.leaning[i / 2].Add(trueLeans[i], posedLeans[i]);
         fmt::print(stderr,
                    "{} {:2}/12 joints{} elbows {:3.0f} {:3.0f} knees {:3.0f} {:3.0f} arms {:3.0f} {:3.0f} thighs "
                    "{:3.0f} {:3.0f}{}\n",
@@ -279,19 +398,20 @@ void Studio::Measure(const char* pose, const View& view, Tally& tally) {
                 DrawCross(picture, found->at[i], i % 2 == 0 ? Color32{0, 220, 0, 255} : Color32{230, 0, 0, 255});
         }
         fs::create_directories(look_);
-        SavePng(look_ / fmt::format("{} {}.png", view.name, pose), picture);
+        SavePng(look_ / fmt::format("{} {}.png", view.name, pose.name), picture);
     }
 }
 
-void PoseFromRenderedFigures(benchmark::State& state, const std::string& figure) {
+void PoseFromRenderedFigures(benchmark::State& state, const std::string& figure, const std::vector<Posing>& poses) {
     Studio studio(state, figure);
     if (!studio.ready) return;
     Tally tally;
     for (auto _ : state) {
         for (const View& view : kViews) {
-            for (const char* pose : kPoses) {
+            for (const Posing& pose : poses) {
                 const char* only = std::getenv("KUVO3_POSE_ONLY");
-                if (!only || std::string_view(only).find(fmt::format("{} {}", view.name, pose)) != std::string::npos)
+                if (!only ||
+                    std::string_view(only).find(fmt::format("{} {}", view.name, pose.name)) != std::string::npos)
                     studio.Measure(pose, view, tally);
             }
         }
@@ -305,6 +425,10 @@ void PoseFromRenderedFigures(benchmark::State& state, const std::string& figure)
                share(tally.correct, tally.joints), share(tally.forgiven, tally.joints),
                share(tally.elbowsCorrect, tally.elbows), share(tally.wristsCorrect, tally.wrists),
                tally.elbowBend.Text(), tally.kneeBend.Text(), tally.upperArm.Text(), tally.thigh.Text());
+    fmt::print(stderr, "leaning over {:.0f} degrees out of the picture, in degrees as posed:", kLeaning);
+    for (size_t i = 0; i < tally.leaning.size(); ++i)
+        fmt::print(stderr, "{} {} {}", i == 0 ? "" : ";", kLeaningNames[i], tally.leaning[i].Text());
+    fmt::print(stderr, "\n");
     state.counters["found %"] = share(tally.found, tally.pictures);
     state.counters["mirrored %"] = share(tally.mirrored, tally.found);
     state.counters["PCK@0.2 %"] = share(tally.correct, tally.joints);
@@ -312,14 +436,37 @@ void PoseFromRenderedFigures(benchmark::State& state, const std::string& figure)
     state.counters["knee bend"] = tally.kneeBend.sum / std::max(1, tally.kneeBend.count);
     state.counters["upper arm"] = tally.upperArm.sum / std::max(1, tally.upperArm.count);
     state.counters["thigh"] = tally.thigh.sum / std::max(1, tally.thigh.count);
-    state.SetLabel("targets: found 90 %, mirrored 10 % at most, PCK 80 %, bends 20 and 15, directions 25 and 15");
+    state.counters["elbow worst"] = tally.elbowBend.worst;
+    state.counters["knee worst"] = tally.kneeBend.worst;
+    state.counters["upper arm worst"] = tally.upperArm.worst;
+    state.counters["thigh worst"] = tally.thigh.worst;
+    state.SetLabel(
+        "targets: found 90 %, mirrored 10 % at most, PCK 80 %; mean / worst: elbows 20 / 45, knees 15 / 35, upper arms "
+        "25 / 60, thighs 15 / 40");
 }
+void PoseFromLibraryPoses(benchmark::State& state, const std::string& figure) {
+    PoseFromRenderedFigures(state, figure, LibraryPoses());
+}
+void PoseFromDances(benchmark::State& state, const std::string& figure) {
+    const char* chosen = std::getenv("KUVO3_MOTIONS");
+    const std::vector<Posing> dances = DanceFrames(chosen ? chosen : KUVO3_MOTIONS_DIR);
+    if (dances.empty()) return state.SkipWithError("No dances: KUVO3_MOTIONS names a folder of MMD body motions");
+    PoseFromRenderedFigures(state, figure, dances);
+}
+
 // The base body has a face; the mannequin has none, so nothing but its body tells its front from its back.
-BENCHMARK_CAPTURE(PoseFromRenderedFigures, base_body, std::string("ch_vriod_002"))
+BENCHMARK_CAPTURE(PoseFromLibraryPoses, base_body, std::string("ch_vriod_002"))
+    ->Name("PoseFromRenderedFigures/base_body")
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);
-BENCHMARK_CAPTURE(PoseFromRenderedFigures, mannequin, std::string("ch_mannequin"))
+BENCHMARK_CAPTURE(PoseFromLibraryPoses, mannequin, std::string("ch_mannequin"))
+    ->Name("PoseFromRenderedFigures/mannequin")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(PoseFromDances, base_body, std::string("ch_vriod_002"))
+    ->Name("PoseFromRenderedFigures/base_body_dancing")
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);

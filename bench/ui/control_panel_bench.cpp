@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "devtools/host/ui_probe.h"
 #include "platform/input/input.h"
+#include "ui/editor_keys.h"
 #include "ui/figure_editor.h"
 #include "ui/posing/control_panel_main_view.h"
 

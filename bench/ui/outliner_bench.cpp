@@ -7,7 +7,6 @@
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "devtools/host/start_editor.h"
 #include "messages/Operation.pb.h"
@@ -18,6 +17,7 @@
 #include "platform/runtime/runtime.h"
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/over_view/over_view.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 

@@ -69,7 +69,7 @@ void FingerSliderDraggedAFrameAtATime(benchmark::State& state) {
     Queue(pb::Command::SelectObject, select);
     frames(3);
     World::Com<IKFKControlCom>()->Refresh();
-    KuvoLab::ControlPanelMainView::curActor = actor;
+    KuvoLab::ControlPanelMainView::curActor() = actor;
 
     Resources::RegisterTemplate("Bench/HandView", [](SceneObject& root) {
         root.AddComponent<RectTransform>()->Stretch();

@@ -2,7 +2,7 @@
 
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
+#include "ui/editor_keys.h"
 #include "ui/figure_editor.h"
 #include "ui/timeline/time_line.h"
 

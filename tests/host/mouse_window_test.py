@@ -1,7 +1,8 @@
 """Opens `kuvo3 edit` on a virtual display and works it with a real mouse and keyboard. Argument: the program.
 
 The wheel zooms about the point under the pointer, a right-drag pans the view by the pointer's own distance, and
-Ctrl+Z and Ctrl+Shift+Z take a selection back and bring it again."""
+Ctrl+Z and Ctrl+Shift+Z take a selection back and bring it again. A click on the ring at a selected figure's feet puts
+the gizmo on her, and a drag of the gizmo carries her across the floor."""
 
 import json
 import os
@@ -43,6 +44,26 @@ SCRIPT = f"""{{"frames": 10}}
 """
 
 
+# The figure is selected, her ring is clicked, then the gizmo is dragged; the scene's tree tells where the view went.
+# Finding the ring takes the test longer than finding her, so those steps wait twice as long.
+RING_SCRIPT = f"""{{"frames": 10}}
+{{"tap": {{"label": "16:9", "nth": 1}}}}
+{{"frames": 30}}
+{{"send": "AddActor", "with": {{"id": "ch_mannequin", "path": "$LIBRARY/ch/ch_mannequin.kvb"}}}}
+{{"frames": 120}}
+{{"screenshot": "start.png"}}
+{{"frames": {GAP}}}
+{{"screenshot": "selected.png"}}
+{{"frames": {2 * GAP}}}
+{{"screenshot": "ring.png"}}
+{{"frames": {2 * GAP}}}
+{{"screenshot": "moved.png"}}
+{{"send": "SceneSnapshot"}}
+{{"await": "SceneSnapshot"}}
+{{"ui": "done.json"}}
+"""
+
+
 # The part of the window where only the view shows: right of the left bar and the orientation cube, left of the
 # right bar, between the rows of menus.
 VIEW = (360, 110, 1110, 690)
@@ -65,6 +86,32 @@ def figure_place(path):
     assert len(inner) > 200, f"no figure shows in {path.name}"
     ys = [y for _, y in inner]
     return sum(x for x, _ in inner) / len(inner), sum(ys) / len(ys), min(ys), max(ys)
+
+
+def ring_around(path, x, bottom):
+    """Where the white ring around a figure's feet is, in pixels from the top left: its leftmost and rightmost points,
+    in a box about the lowest row of her skin, centred on `x`. The grid's lines are grey; only the ring is this bright."""
+    _, _, rows = read_png(path)
+    found = [(column, y) for y in range(bottom - 40, bottom + 40) for column in range(round(x) - 150, round(x) + 150)
+             if min(rows[y][column]) > 235]
+    assert len(found) > 20, f"no ring shows at her feet in {path.name}"
+    left, right = min(column for column, _ in found), max(column for column, _ in found)
+    middle = lambda side: sum(y for column, y in found if column == side) / sum(column == side for column, _ in found)
+    return (left, middle(left)), (right, middle(right))
+
+
+def yellow_near(path, point):
+    """Whether the picture is yellow within a few pixels of the point."""
+    _, _, rows = read_png(path)
+    return any(r > 180 and g > 180 and b < 110 for y in range(round(point[1]) - 3, round(point[1]) + 4)
+               for r, g, b in rows[y][point[0] - 3:point[0] + 4])
+
+
+def camera_places(path):
+    """The positions of the view camera in the scene trees that the program wrote, first to last."""
+    trees = [json.loads(line) for line in path.read_text().splitlines() if '"SceneSnapshot"' in line]
+    return [node["root"]["position"] for tree in trees for node in tree["payload"]["root"]["nodes"]
+            if node["name"] == "c_0"]
 
 
 def labels(element, found):
@@ -102,15 +149,16 @@ class MouseWindow(unittest.TestCase):
 
     def keep_screenshots(self):
         if folder := os.environ.get("KUVO3_SCREENSHOTS"):
-            for name in ("start", "zoomed", "panned"):
+            for name in ("start", "zoomed", "panned", "selected", "ring", "moved"):
                 if (self.folder / f"{name}.png").exists():
                     shutil.copy(self.folder / f"{name}.png", pathlib.Path(folder) / f"mouse {name}.png")
 
     def xdotool(self, *arguments):
         subprocess.run(["xdotool", *arguments], env=self.environment, check=True, timeout=30)
 
-    def test_the_wheel_zooms_about_the_pointer_and_a_right_drag_pans_by_its_distance(self):
-        (self.folder / "script.txt").write_text(SCRIPT)
+    def open_editor(self, script):
+        """Starts `kuvo3 edit` on the script; returns the process and its window."""
+        (self.folder / "script.txt").write_text(script)
         out = open(self.folder / "edit.out", "w")
         err = open(self.folder / "edit.err", "w")
         self.addCleanup(out.close)
@@ -124,6 +172,21 @@ class MouseWindow(unittest.TestCase):
         self.addCleanup(process.kill)
         window = subprocess.run(["xdotool", "search", "--sync", "--name", "Kuvo3"], env=self.environment,
                                 capture_output=True, text=True, timeout=60).stdout.split()[0]
+        return process, window
+
+    def drag(self, window, button, start, by, steps=10):
+        """Presses the button at `start`, moves the pointer by `by` in even steps and lets go."""
+        self.xdotool("mousemove", "--window", window, str(start[0]), str(start[1]))
+        time.sleep(0.2)
+        self.xdotool("mousedown", "--window", window, button)
+        for step in range(1, steps + 1):
+            self.xdotool("mousemove", "--window", window, str(round(start[0] + by[0] * step / steps)),
+                         str(round(start[1] + by[1] * step / steps)))
+            time.sleep(0.05)
+        self.xdotool("mouseup", "--window", window, button)
+
+    def test_the_wheel_zooms_about_the_pointer_and_a_right_drag_pans_by_its_distance(self):
+        process, window = self.open_editor(SCRIPT)
 
         # On the first start the message line tells how the mouse and the keys move the view.
         start_ui = json.loads(wait_for(self.folder / "start.json", process).read_text())
@@ -147,11 +210,7 @@ class MouseWindow(unittest.TestCase):
                                    msg=f"the figure grows about the pointer at {pointer}: {zoomed} from {x, y}")
 
         # A right-drag of 180 pixels to the right and 90 down takes her along by as much.
-        self.xdotool("mousedown", "--window", window, "3")
-        for step in range(1, 10):
-            self.xdotool("mousemove", "--window", window, str(pointer[0] + 20 * step), str(pointer[1] + 10 * step))
-            time.sleep(0.05)
-        self.xdotool("mouseup", "--window", window, "3")
+        self.drag(window, "3", pointer, (180, 90), steps=9)
         panned = figure_place(wait_for(self.folder / "panned.png", process))
         # The pointer holds the front of her chest; the rest of her lies a little deeper and moves a little less.
         for before, after, by in zip(zoomed, panned, (180, 90, 90, 90)):
@@ -168,6 +227,35 @@ class MouseWindow(unittest.TestCase):
         self.assertNotIn(figure_row, shown(wait_for(self.folder / "undone.json", process)), "Ctrl+Z")
         self.xdotool("key", "--window", window, "ctrl+shift+z")
         self.assertIn(figure_row, shown(wait_for(self.folder / "redone.json", process)), "Ctrl+Shift+Z")
+
+    def test_a_click_on_the_ring_at_her_feet_puts_the_gizmo_on_her_and_its_drag_moves_her(self):
+        process, window = self.open_editor(RING_SCRIPT)
+        x, _, top, bottom = figure_place(wait_for(self.folder / "start.png", process))
+        self.xdotool("mousemove", "--window", window, str(round(x)), str(round(top + (bottom - top) / 3)))
+        time.sleep(0.2)
+        self.xdotool("click", "1")
+
+        # Selected, she stands in a white ring; a click on its band, not on her, puts the gizmo on her root.
+        selected = wait_for(self.folder / "selected.png", process)
+        left, right = ring_around(selected, x, bottom)
+        self.assertFalse(yellow_near(selected, left), "the ring is white until it is chosen")
+        self.xdotool("mousemove", "--window", window, str(left[0] + 1), str(round(left[1])))
+        time.sleep(0.2)
+        self.xdotool("click", "1")
+        ring = wait_for(self.folder / "ring.png", process)
+        self.assertTrue(yellow_near(ring, left) and yellow_near(ring, right), "the ring turns yellow while it is held")
+
+        # The gizmo's middle sits on her root, in the ring's middle: a drag from there carries her along the floor, and
+        # the view stays where it was.
+        middle = (round((left[0] + right[0]) / 2), round((left[1] + right[1]) / 2))
+        self.drag(window, "1", middle, (160, 0))
+        moved = figure_place(wait_for(self.folder / "moved.png", process))
+        self.assertAlmostEqual(moved[0] - x, 160, delta=25, msg=f"she went from {x} to {moved[0]}")
+        self.assertAlmostEqual(moved[3], bottom, delta=8, msg="her feet stay on the floor")
+        wait_for(self.folder / "done.json", process)
+        cameras = camera_places(self.folder / "edit.out")
+        self.assertGreater(len(cameras), 1)
+        self.assertEqual(cameras[-1], cameras[0], "the view stayed where it was")
 
 
 unittest.main(argv=sys.argv[:1])

@@ -12,10 +12,11 @@ SOUND_TREE = {
     "apps/kuvo3/main.cpp": "#include <kuvo3/kuvo3.h>",
     "include/kuvo3/kuvo3.h": "",
     "content/figure.cpp": '#include "actor/rig.h"',
-    "src/ui/panel.h": '#include "scene/light.h"',
-    "src/scene/light.h": '#include "core/world.h"\n#include "messages/Common.pb.h"',
+    "src/ui/panel.h": '#include "scene/light.h"\nnamespace Lab {\nclass Panel final : public Base {};\nclass Light;\n}',
+    "src/scene/light.h": '#include "core/world.h"\n#include "messages/Common.pb.h"\nnamespace Lab {\nclass Rig;\n'
+    "class Light {\n  struct Panel;\n  friend class Panel;\n};\n}\n// class Panel;\nconst char* text = \"class Panel;\";",
     "src/scene/light.cpp": '#include "actor/rig.h"',
-    "src/actor/rig.h": '#include "platform/net/client.h"',
+    "src/actor/rig.h": '#include "platform/net/client.h"\nnamespace Lab {\nstruct Rig {};\n}',
     "src/core/world.h": "",
     "src/core/world.cpp": '#include "scene/light.h"',
     "src/platform/net/client.h": "",
@@ -40,6 +41,8 @@ BREACHES = [
     ("src/ui/a.cpp", "#include FT_GLYPH_H", "belongs to FreeType"),
     ("src/platform/net/client.h", '#include "platform/net/transfer.h"', "client.h leaks the headers of curl"),
     ("src/ui/a.cpp", "using namespace kuvo3;", "write pb::Name"),
+    ("src/core/a.h", "namespace Lab {\nclass Panel;\n}", "src/core/a.h:2: src/core may not declare Lab::Panel"),
+    ("src/scene/a.cpp", "namespace Lab {\nnamespace {}\nenum class Panel : int;\n}", "may not declare Lab::Panel"),
 ]
 
 

@@ -5,7 +5,10 @@
 #include "../include/outline_hull.glsl"
 
 // Marks in red where a character is what the camera sees, and in green where what it sees draws its own outline, with
-// that outline. Blue holds the depth of what is marked.
+// that outline. Blue holds the depth of what is marked. A character's red and alpha also carry the across and up parts
+// of its shading normal as the view sees it, red from 1 to 1.5 and alpha from 0 to 1.
+varying vec3 vViewNormal;
+
 @pass Marks
 @depthWrite on
 @cull off
@@ -15,6 +18,7 @@ uniform vec4 _Mark;  // 1 for a character, and the width of its own outline, 0 f
 uniform vec4 _Eye, _EyeForward;
 void main() {
     vec3 position = (uModel * vec4(aPosition, 1.0)).xyz;
+    vViewNormal = mat3(uView) * normalize(uNormalMatrix * aNormal);
     if (_Mark.y > 0.0) {
         // A pixel and a half wider than the outline itself, so that its rim is covered too, where the depth of the
         // picture comes from a sample off the middle of the pixel.
@@ -30,7 +34,9 @@ void main() {
 uniform vec4 _Mark;
 void main() {
     if (ViewDepth(gl_FragCoord.z) > 1.02 * ViewDepthAt(gl_FragCoord.xy * uTargetSize.zw)) discard;
-    outColor = vec4(_Mark.x, _Mark.y > 0.0 ? 1.0 : 0.0, ViewDepth(gl_FragCoord.z), 1.0);
+    vec3 normal = normalize(vViewNormal) * (gl_FrontFacing ? 1.0 : -1.0);
+    vec2 across = _Mark.x > 0.0 ? vec2(1.25 + 0.25 * normal.x, 0.5 + 0.5 * normal.y) : vec2(0.0, 1.0);
+    outColor = vec4(across.x, _Mark.y > 0.0 ? 1.0 : 0.0, ViewDepth(gl_FragCoord.z), across.y);
 }
 
 // The strength of the line in red for the environment and in green for characters. A silhouette's line lies on the
@@ -46,6 +52,31 @@ uniform vec4 _Lines;  // Width in whole pixels and strength: for the environment
 float Gap(float a, float b, float slopeIntoA, float slopeOutOfB) {
     float atA = a - (b - slopeOutOfB), atB = (a + slopeIntoA) - b;
     return atA * atB <= 0.0 ? 0.0 : min(abs(atA), abs(atB));
+}
+
+#ifdef MARKS
+// The shading normal of the character marked at `pixel`, facing the view; none where no character is marked.
+bool MarkedNormal(ivec2 pixel, out vec3 normal) {
+    vec4 mark = texelFetch(_Marks, pixel / 2, 0);
+    vec2 across = vec2(4.0 * (mark.r - 1.25), 2.0 * mark.a - 1.0);
+    normal = vec3(across, sqrt(max(1.0 - dot(across, across), 0.0)));
+    return mark.r >= 1.0;
+}
+#endif
+
+// How much a turn of the surface between the samples on either side of `pixel` is a crease of the model. A character's
+// faces meet at a crease only where its normals part: where they run on smoothly, however few its faces, a line would
+// draw its mesh. Elsewhere every turn is one.
+float CreaseWeight(ivec2 pixel, ivec2 step) {
+#ifdef MARKS
+    // The marks have half the resolution: samples two steps away lie on either side of a crease that passes within
+    // a pixel of this one.
+    vec3 before, after;
+    if (MarkedNormal(pixel - 2 * step, before) && MarkedNormal(pixel + 2 * step, after)) {
+        return smoothstep(0.2, 0.45, distance(before, after));
+    }
+#endif
+    return 1.0;
 }
 
 // Compares the surface at this pixel with the surface `step` and twice `step` to either side. Two samples on each
@@ -76,6 +107,7 @@ float Edge(ivec2 pixel, float window, float depth, ivec2 step) {
     // A turn no larger than the rounding of the depth buffer can make is none: it would ink specks on flat faces.
     float rounding = (ViewDepth(min(window + 4.0 / 16777216.0, 1.0)) - depth) / stride;
     float crease = clamp(turn - 0.25, 0.0, 1.0) * smoothstep(2.0, 4.0, abs(slopes.y - slopes.x) / max(rounding, 1e-6));
+    if (crease > 0.0 && gap < 1.0) crease *= CreaseWeight(pixel, step);
     return mix(crease, nearer ? 1.0 : 0.0, gap);
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <any>
 
 #include "actor/rig/fk/fk_bone.h"
@@ -102,6 +103,222 @@ std::string FormatArgs(std::span<const std::any> values) {
     return fmt::format("{}", fmt::join(texts, ","));
 }
 
+using Mode = AnimTangentMode;
+
+/// A key that a call writes, once every value has been read.
+struct Pending {
+    ANIM_CHANEL chanel;
+    std::string keyName;
+    float value;
+    Mode mode;
+    bool keepAuto = false;
+    AnimationNode* node = nullptr;  ///< Another node that the key goes to; none for the node that the call keys.
+};
+
+/// One call to key a channel: what it reads, and what it will write.
+struct ExtraKeyCall {
+    AnimCom& animation;
+    int layer;
+    Transform& transform;
+    AnimationNode& node;
+    ANIM_CHANEL chanel;
+    const Values& v;
+    std::vector<Pending>& keys;
+    std::vector<Ref<Transform>>& sideKeys;  ///< Controls and bones whose every channel is keyed as well.
+
+    void Same(float value, Mode mode) const { keys.push_back({chanel, ChannelKey(chanel), value, mode}); }
+};
+
+using ReadKeys = void (*)(const ExtraKeyCall&, Mode);
+
+// The channels that key one value under their own name differ only in where the value is.
+void FirstValue(const ExtraKeyCall& call, Mode mode) { call.Same(call.v.Float(0), mode); }
+void FirstOfList(const ExtraKeyCall& call, Mode mode) { call.Same(call.v.ListElement(0, 0), mode); }
+void SwitchOfList(const ExtraKeyCall& call, Mode mode) { call.Same(call.v.ListElement(0, 0) == 1 ? 1.0f : 0.0f, mode); }
+
+void LightColour(const ExtraKeyCall& call, Mode mode) {
+    const ANIM_CHANEL parts[] = {light_color_r, light_color_g, light_color_b, light_color_a};
+    for (size_t i = 0; i < 4; ++i)
+        call.keys.push_back({parts[i], ChannelKey(parts[i]), call.v.ListElement(0, i), mode});
+}
+
+void ShadowColour(const ExtraKeyCall& call, Mode mode) {
+    const ANIM_CHANEL parts[] = {light_shaodw_color_r, light_shaodw_color_g, light_shadow_color_b,
+                                 light_shadow_color_a};
+    for (size_t i = 0; i < 4; ++i) call.keys.push_back({parts[i], ChannelKey(parts[i]), call.v.Float(i), mode});
+}
+
+void ShadowMap(const ExtraKeyCall& call, Mode mode) {
+    call.keys.push_back({call.chanel, ChannelKey(call.chanel), call.v.Float(0), mode, true});
+}
+
+void ConstraintWeight(const ExtraKeyCall& call, Mode mode) {
+    const Values& v = call.v;
+    std::string keyName = fmt::format("relative_constraint_weight&{}&{}", v.Number(0), v.Number(1));
+    if (v.Size() == 5) keyName += fmt::format("&{}&{}", v.Text(3), v.Number(4));
+    call.keys.push_back({call.chanel, keyName, v.Float(2), mode});
+}
+
+/// A hand or foot channel keys its side's channel, and every channel of the fingers, toes or bones that it moves.
+void SideOfBody(const ExtraKeyCall& call, Mode mode) {
+    const ANIM_CHANEL chanel = call.chanel;
+    const bool right = call.v.Flag(0);
+    const ANIM_CHANEL side = SideChannel(chanel, right);
+    call.keys.push_back({side, ChannelKey(side), call.v.Float(1), mode});
+    using enum IKtype;
+    const Ref<IKComponent>& ikCom = call.animation.ikCom;
+    const IKtype firstFinger = right ? RightHandFinger0 : LeftHandFinger0;
+    const IKtype firstToe = right ? RightFootFinger0 : LeftFootFinger0;
+    const auto control = [&](IKtype first, int i) -> Ref<Transform> {
+        const Ref<IKCtrl> found = ikCom ? ikCom->GetIK(static_cast<IKtype>(static_cast<int>(first) + i)) : nullptr;
+        return found ? Ref<Transform>(found->GetTransform()) : nullptr;
+    };
+    const auto bone = [&](BonePath left, BonePath rightPath) -> Ref<Transform> {
+        const Ref<FKBone> found = ikCom && ikCom->fk ? ikCom->fk->GetBone(right ? rightPath : left) : nullptr;
+        return found ? Ref<Transform>(found->GetTransform()) : nullptr;
+    };
+    std::vector<Ref<Transform>>& sideKeys = call.sideKeys;
+    const int digit = static_cast<int>(chanel) - static_cast<int>(hand_thumb);
+    if (chanel == hand_open || chanel == hand_spread) {
+        for (int i = 0; i < 5; ++i) sideKeys.push_back(control(firstFinger, i));
+    } else if (chanel >= hand_thumb && chanel <= hand_last) {
+        sideKeys.push_back(control(firstFinger, digit));
+    } else if (chanel == foot_open || chanel == foot_spead) {
+        for (int i = 0; i < 5; ++i) sideKeys.push_back(control(firstToe, i));
+    } else if (chanel == foot_rot) {
+        sideKeys.push_back(bone(BonePath::LeftFoot, BonePath::RightFoot));
+        sideKeys.push_back(bone(BonePath::LeftToeBase, BonePath::RightToeBase));
+    } else {
+        sideKeys.push_back(bone(BonePath::LeftFoot, BonePath::RightFoot));
+        sideKeys.push_back(bone(BonePath::LeftToeBase, BonePath::RightToeBase));
+        sideKeys.push_back(bone(BonePath::LeftLeg, BonePath::RightLeg));
+    }
+}
+
+/// An IK weight; a foot also weighs its knee, a hand its elbow.
+void IkWeight(const ExtraKeyCall& call, Mode mode) {
+    const float w = call.v.Float(0);
+    const Ref<AnimIkCtrl> control =
+        call.node.animIkCtrl ? call.node.animIkCtrl : call.transform.GetComponent<AnimIkCtrl>();
+    if (control) {
+        using enum IKtype;
+        const auto bendOf = [&](IKtype type) -> std::optional<IKtype> {
+            switch (type) {
+                case LeftFoot: return LeftLegBend;
+                case RightFoot: return RightLegBend;
+                case LeftHand: return LeftArmBend;
+                case RightHand: return RightArmBend;
+                default: return std::nullopt;
+            }
+        };
+        if (const auto bendType = bendOf(control->ikType)) {
+            if (const Ref<AnimIkCtrl> bend = call.animation.GetIK(*bendType)) {
+                const bool isLeg = *bendType == LeftLegBend || *bendType == RightLegBend;
+                const float bendWeight = isLeg ? w : (bend->linkIK ? bend->linkIK->blendWeight() : 0.0f);
+                if (AnimationNode* bendNode = call.animation.GetNode(call.layer, bend->GetTransform())) {
+                    call.keys.push_back({ik_weight, "ik_weight", bendWeight, mode, false, bendNode});
+                }
+            }
+        }
+    }
+    call.Same(w, mode);
+}
+
+void BlendShape(const ExtraKeyCall& call, Mode mode) {
+    call.keys.push_back({call.chanel, "set_blendshape_value&" + call.v.Text(1), call.v.Float(2), mode});
+}
+
+/// A camera setting by name: a colour keys its three parts, a switch steps.
+void CameraSetting(const ExtraKeyCall& call, Mode mode) {
+    const Values& v = call.v;
+    const std::string name = v.Text(0);
+    if (v.Size() >= 4) {
+        call.keys.push_back({call.chanel, name + "_R", v.Float(1), mode});
+        call.keys.push_back({call.chanel, name + "_G", v.Float(2), mode});
+        call.keys.push_back({call.chanel, name + "_B", v.Float(3), mode});
+    } else {
+        const Mode own = name.find("Switch") != std::string::npos ? Mode::STEP : mode;
+        call.keys.push_back({call.chanel, name, v.Number(1), own});
+    }
+}
+
+struct ExtraKeyKind {
+    ANIM_CHANEL chanel;
+    ReadKeys read;
+    Mode mode;
+};
+
+/// How each channel that a panel keys reads its values. A channel that is not listed is keyed by no panel.
+constexpr ExtraKeyKind kExtraKeyKinds[] = {
+    {m_Enabled, FirstValue, Mode::STEP},
+    {light_intensity, FirstOfList, Mode::AUTO},
+    {light_range, FirstOfList, Mode::AUTO},
+    {light_inner_angle, FirstOfList, Mode::AUTO},
+    {light_outer_angle, FirstOfList, Mode::AUTO},
+    {light_color, LightColour, Mode::AUTO},
+    {light_enable, SwitchOfList, Mode::STEP},
+    {light_fog_enable, SwitchOfList, Mode::STEP},
+    {light_type, FirstOfList, Mode::STEP},
+    {light_shadow_strength, FirstValue, Mode::AUTO},
+    {light_shadow_color, ShadowColour, Mode::AUTO},
+    {light_shadow_enabled, FirstOfList, Mode::STEP},
+    {light_shaow_map, ShadowMap, Mode::AUTO},
+    {light_relative_absorb, FirstValue, Mode::AUTO},
+    {light_relative_limit_rot, FirstValue, Mode::AUTO},
+    {light_relative_limit_scale, FirstValue, Mode::AUTO},
+    {light_relative_limit_pos, FirstValue, Mode::AUTO},
+    {light_relative_limit_parent, FirstValue, Mode::AUTO},
+    {cam_relative_absorb, FirstValue, Mode::AUTO},
+    {cam_relative_limit_rot, FirstValue, Mode::AUTO},
+    {cam_relative_limit_scale, FirstValue, Mode::AUTO},
+    {cam_relative_limit_pos, FirstValue, Mode::AUTO},
+    {cam_relative_limit_parent, FirstValue, Mode::AUTO},
+    {cam_rear, FirstValue, Mode::AUTO},
+    {cam_near, FirstValue, Mode::AUTO},
+    {path_value, FirstValue, Mode::AUTO},
+    {path_weight, FirstValue, Mode::AUTO},
+    {relative_limit_pos, FirstValue, Mode::AUTO},
+    {relative_limit_parent, FirstValue, Mode::AUTO},
+    {relative_limit_rot, FirstValue, Mode::AUTO},
+    {relative_limit_scale, FirstValue, Mode::AUTO},
+    {set_ef_timer_value, FirstValue, Mode::AUTO},
+    {set_actor_eye_angle_lx, FirstValue, Mode::AUTO},
+    {set_actor_eye_angle_ly, FirstValue, Mode::AUTO},
+    {set_actor_eye_angle_rx, FirstValue, Mode::AUTO},
+    {set_actor_eye_angle_ry, FirstValue, Mode::AUTO},
+    {set_actor_eye_pos_x, FirstValue, Mode::AUTO},
+    {set_actor_eye_pos_y, FirstValue, Mode::AUTO},
+    {set_actor_eye_pos_z, FirstValue, Mode::AUTO},
+    {ambient_angle, FirstValue, Mode::LINEAR},
+    {ambient_scale, FirstValue, Mode::LINEAR},
+    {ambient_clolr_r, FirstValue, Mode::LINEAR},
+    {ambient_clolr_g, FirstValue, Mode::LINEAR},
+    {ambient_clolr_b, FirstValue, Mode::LINEAR},
+    {set_actor_is_rudude_bone, FirstValue, Mode::STEP},
+    {relative_constraint_weight, ConstraintWeight, Mode::AUTO},
+    {hand_open, SideOfBody, Mode::AUTO},
+    {hand_spread, SideOfBody, Mode::AUTO},
+    {hand_thumb, SideOfBody, Mode::AUTO},
+    {hand_index, SideOfBody, Mode::AUTO},
+    {hand_middle, SideOfBody, Mode::AUTO},
+    {hand_little, SideOfBody, Mode::AUTO},
+    {hand_last, SideOfBody, Mode::AUTO},
+    {foot_open, SideOfBody, Mode::AUTO},
+    {foot_spead, SideOfBody, Mode::AUTO},
+    {foot_heel, SideOfBody, Mode::AUTO},
+    {foot_back, SideOfBody, Mode::AUTO},
+    {foot_top, SideOfBody, Mode::AUTO},
+    {foot_rot, SideOfBody, Mode::AUTO},
+    {ik_weight, IkWeight, Mode::STEP},
+    {set_blendshape_value, BlendShape, Mode::AUTO},
+    {set_cameraNode_value, CameraSetting, Mode::AUTO},
+};
+
+const ExtraKeyKind* ExtraKeyKindOf(ANIM_CHANEL chanel) {
+    const auto found = std::ranges::find(kExtraKeyKinds, chanel, &ExtraKeyKind::chanel);
+    return found != std::end(kExtraKeyKinds) ? &*found : nullptr;
+}
+
 }  // namespace
 
 void AnimCom::KeyValue(AnimationNode& node, ANIM_CHANEL chanel, const std::string& keyName, float value,
@@ -122,175 +339,15 @@ void AnimCom::OnAddExtrakey(int layer, Ref<Transform> transform, AnimationNode* 
     }
     const int n = static_cast<int>(chanel);
     if (n < static_cast<int>(m_Enabled) || n > static_cast<int>(set_actor_eye_pos_z)) return;
+    const ExtraKeyKind* kind = ExtraKeyKindOf(chanel);
+    if (!kind) return;
 
     // Every value is read before the first key is written, so that a bad call writes nothing.
     const Values v(values, chanel);
-    using Mode = AnimTangentMode;
-    struct Pending {
-        ANIM_CHANEL chanel;
-        std::string keyName;
-        float value;
-        Mode mode;
-        bool keepAuto = false;
-    };
     std::vector<Pending> keys;
     std::vector<Ref<Transform>> sideKeys;
-    const auto same = [&](float value, Mode mode) { keys.push_back({chanel, ChannelKey(chanel), value, mode}); };
     try {
-        switch (chanel) {
-            case m_Enabled: same(v.Float(0), Mode::STEP); break;
-            case light_intensity:
-            case light_range:
-            case light_inner_angle:
-            case light_outer_angle: same(v.ListElement(0, 0), Mode::AUTO); break;
-            case light_color: {
-                const ANIM_CHANEL parts[] = {light_color_r, light_color_g, light_color_b, light_color_a};
-                for (size_t i = 0; i < 4; ++i)
-                    keys.push_back({parts[i], ChannelKey(parts[i]), v.ListElement(0, i), Mode::AUTO});
-                break;
-            }
-            case light_enable:
-            case light_fog_enable: same(v.ListElement(0, 0) == 1 ? 1.0f : 0.0f, Mode::STEP); break;
-            case light_type: same(v.ListElement(0, 0), Mode::STEP); break;
-            case light_shadow_strength: same(v.Float(0), Mode::AUTO); break;
-            case light_shadow_color: {
-                const ANIM_CHANEL parts[] = {light_shaodw_color_r, light_shaodw_color_g, light_shadow_color_b,
-                                             light_shadow_color_a};
-                for (size_t i = 0; i < 4; ++i) keys.push_back({parts[i], ChannelKey(parts[i]), v.Float(i), Mode::AUTO});
-                break;
-            }
-            case light_shadow_enabled: same(v.ListElement(0, 0), Mode::STEP); break;
-            case light_shaow_map: keys.push_back({chanel, ChannelKey(chanel), v.Float(0), Mode::AUTO, true}); break;
-            case light_relative_absorb:
-            case light_relative_limit_rot:
-            case light_relative_limit_scale:
-            case light_relative_limit_pos:
-            case light_relative_limit_parent:
-            case cam_relative_absorb:
-            case cam_relative_limit_rot:
-            case cam_relative_limit_scale:
-            case cam_relative_limit_pos:
-            case cam_relative_limit_parent:
-            case cam_rear:
-            case cam_near:
-            case path_value:
-            case path_weight:
-            case relative_limit_pos:
-            case relative_limit_parent:
-            case relative_limit_rot:
-            case relative_limit_scale:
-            case set_ef_timer_value:
-            case set_actor_eye_angle_lx:
-            case set_actor_eye_angle_ly:
-            case set_actor_eye_angle_rx:
-            case set_actor_eye_angle_ry:
-            case set_actor_eye_pos_x:
-            case set_actor_eye_pos_y:
-            case set_actor_eye_pos_z: same(v.Float(0), Mode::AUTO); break;
-            case ambient_angle:
-            case ambient_scale:
-            case ambient_clolr_r:
-            case ambient_clolr_g:
-            case ambient_clolr_b: same(v.Float(0), Mode::LINEAR); break;
-            case set_actor_is_rudude_bone: same(v.Float(0), Mode::STEP); break;
-            case relative_constraint_weight: {
-                std::string keyName = fmt::format("relative_constraint_weight&{}&{}", v.Number(0), v.Number(1));
-                if (v.Size() == 5) keyName += fmt::format("&{}&{}", v.Text(3), v.Number(4));
-                keys.push_back({chanel, keyName, v.Float(2), Mode::AUTO});
-                break;
-            }
-            case hand_open:
-            case hand_spread:
-            case hand_thumb:
-            case hand_index:
-            case hand_middle:
-            case hand_little:
-            case hand_last:
-            case foot_open:
-            case foot_spead:
-            case foot_heel:
-            case foot_back:
-            case foot_top:
-            case foot_rot: {
-                const bool right = v.Flag(0);
-                const ANIM_CHANEL side = SideChannel(chanel, right);
-                keys.push_back({side, ChannelKey(side), v.Float(1), Mode::AUTO});
-                using enum IKtype;
-                const IKtype firstFinger = right ? RightHandFinger0 : LeftHandFinger0;
-                const IKtype firstToe = right ? RightFootFinger0 : LeftFootFinger0;
-                const auto control = [&](IKtype first, int i) -> Ref<Transform> {
-                    const Ref<IKCtrl> found =
-                        ikCom ? ikCom->GetIK(static_cast<IKtype>(static_cast<int>(first) + i)) : nullptr;
-                    return found ? Ref<Transform>(found->GetTransform()) : nullptr;
-                };
-                const auto bone = [&](BonePath left, BonePath rightPath) -> Ref<Transform> {
-                    const Ref<FKBone> found =
-                        ikCom && ikCom->fk ? ikCom->fk->GetBone(right ? rightPath : left) : nullptr;
-                    return found ? Ref<Transform>(found->GetTransform()) : nullptr;
-                };
-                const int digit = static_cast<int>(chanel) - static_cast<int>(hand_thumb);
-                if (chanel == hand_open || chanel == hand_spread) {
-                    for (int i = 0; i < 5; ++i) sideKeys.push_back(control(firstFinger, i));
-                } else if (chanel >= hand_thumb && chanel <= hand_last) {
-                    sideKeys.push_back(control(firstFinger, digit));
-                } else if (chanel == foot_open || chanel == foot_spead) {
-                    for (int i = 0; i < 5; ++i) sideKeys.push_back(control(firstToe, i));
-                } else if (chanel == foot_rot) {
-                    sideKeys.push_back(bone(BonePath::LeftFoot, BonePath::RightFoot));
-                    sideKeys.push_back(bone(BonePath::LeftToeBase, BonePath::RightToeBase));
-                } else {
-                    sideKeys.push_back(bone(BonePath::LeftFoot, BonePath::RightFoot));
-                    sideKeys.push_back(bone(BonePath::LeftToeBase, BonePath::RightToeBase));
-                    sideKeys.push_back(bone(BonePath::LeftLeg, BonePath::RightLeg));
-                }
-                break;
-            }
-            case ik_weight: {
-                const float w = v.Float(0);
-                // A foot also weighs its knee, a hand its elbow.
-                const Ref<AnimIkCtrl> control =
-                    node->animIkCtrl ? node->animIkCtrl : transform->GetComponent<AnimIkCtrl>();
-                if (control) {
-                    using enum IKtype;
-                    const auto bendOf = [&](IKtype type) -> std::optional<IKtype> {
-                        switch (type) {
-                            case LeftFoot: return LeftLegBend;
-                            case RightFoot: return RightLegBend;
-                            case LeftHand: return LeftArmBend;
-                            case RightHand: return RightArmBend;
-                            default: return std::nullopt;
-                        }
-                    };
-                    if (const auto bendType = bendOf(control->ikType)) {
-                        if (const Ref<AnimIkCtrl> bend = GetIK(*bendType)) {
-                            const bool isLeg = *bendType == LeftLegBend || *bendType == RightLegBend;
-                            const float bendWeight = isLeg ? w : (bend->linkIK ? bend->linkIK->blendWeight() : 0.0f);
-                            if (AnimationNode* bendNode = GetNode(layer, bend->GetTransform())) {
-                                KeyValue(*bendNode, ik_weight, "ik_weight", bendWeight, Mode::STEP);
-                            }
-                        }
-                    }
-                }
-                same(w, Mode::STEP);
-                break;
-            }
-            case set_blendshape_value:
-                keys.push_back({chanel, "set_blendshape_value&" + v.Text(1), v.Float(2), Mode::AUTO});
-                break;
-            case set_cameraNode_value: {
-                const std::string name = v.Text(0);
-                if (v.Size() >= 4) {
-                    keys.push_back({chanel, name + "_R", v.Float(1), Mode::AUTO});
-                    keys.push_back({chanel, name + "_G", v.Float(2), Mode::AUTO});
-                    keys.push_back({chanel, name + "_B", v.Float(3), Mode::AUTO});
-                } else {
-                    const Mode mode = name.find("Switch") != std::string::npos ? Mode::STEP : Mode::AUTO;
-                    keys.push_back({chanel, name, v.Number(1), mode});
-                }
-                break;
-            }
-            default: break;
-        }
+        kind->read({*this, layer, *transform, *node, chanel, v, keys, sideKeys}, kind->mode);
     } catch (const std::exception& failure) {
         LogError("{}: no key of {} for {}: {}", GetName(), ChanelName(chanel), transform->GetName(), failure.what());
         return;
@@ -304,7 +361,7 @@ void AnimCom::OnAddExtrakey(int layer, Ref<Transform> transform, AnimationNode* 
                       AnimModel::Instance().TimeLine_Frame, key.mode);
             ++command_count;
         } else {
-            KeyValue(*node, key.chanel, key.keyName, key.value, key.mode);
+            KeyValue(key.node ? *key.node : *node, key.chanel, key.keyName, key.value, key.mode);
         }
     }
     for (const Ref<Transform>& side : sideKeys) {

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <thread>
 
 #include "actor/editing/edit_mode_com.h"
 #include "actor/rig/fk/fk_bone.h"
@@ -31,6 +34,8 @@ int AddFrames(int frame, int offset) {
 using enum ANIM_CHANEL;
 
 constexpr float kFrameRate = 24;
+/// The most workers that decode one motion: past that the share of each grows too small to pay for itself.
+constexpr size_t kDecodeShares = 4;
 
 bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
     if (part.size() > text.size()) return false;
@@ -364,8 +369,25 @@ Routine AnimCom::ReadAnimOverFrames(std::shared_ptr<const pb::KuvoAnim> anim, bo
     }
     const Ref<AnimCom> self = *this;
     const DecodePlan plan = PlanDecode(*anim, offset, isSelf);
-    auto decoding = OnWorker([anim, work = plan.keys] { return DecodeKeys(*anim, work); });
-    std::vector<DecodePlan::Keys> decoded = co_await decoding;
+    // The records are shared out among a few workers, so that a long dance is ready sooner; their keys come back in
+    // the records' order.
+    const std::vector<DecodePlan::Record>& records = plan.keys.records;
+    const size_t shares = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, kDecodeShares);
+    const size_t perShare = std::max<size_t>((records.size() + shares - 1) / shares, 1);
+    std::vector<Task<std::vector<DecodePlan::Keys>>> decodings;
+    for (size_t begin = 0; begin < records.size(); begin += perShare) {
+        DecodePlan::KeyWork share = plan.keys;
+        share.records.assign(records.begin() + static_cast<std::ptrdiff_t>(begin),
+                             records.begin() + static_cast<std::ptrdiff_t>(std::min(begin + perShare, records.size())));
+        decodings.push_back(OnWorker([anim, work = std::move(share)] { return DecodeKeys(*anim, work); }));
+    }
+    const auto allDecoded = [&decodings] {
+        return std::ranges::all_of(decodings, [](const auto& decoding) { return decoding.IsDone(); });
+    };
+    co_await Until(allDecoded);
+    std::vector<DecodePlan::Keys> decoded;
+    decoded.reserve(records.size());
+    for (auto& decoding : decodings) std::ranges::move(decoding.Take(), std::back_inserter(decoded));
     if (!self) throw Error("The object that the motion was read for is gone");
     NodeMap nodes = MakeNodes(*anim, plan, std::move(decoded));
     if (isClearOld) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "actor/asset/kuvo_effect.h"
 #include "actor/rig/fk/fk_componet.h"
@@ -248,7 +249,7 @@ void AnimCom::PlayWithFrame(float frame) {
 namespace {
 
 /// The kind of constraint that a channel's weight drives.
-std::optional<pb::ConstraintType> ConstraintOf(ANIM_CHANEL chanel) {
+constexpr std::optional<pb::ConstraintType> ConstraintOf(ANIM_CHANEL chanel) {
     switch (chanel) {
         case light_relative_absorb:
         case light_relative_limit_parent:
@@ -307,6 +308,219 @@ void ApplyConstraintKey(Transform& target, const std::string& keyName, float v) 
     }
 }
 
+/// One curve of a node, evaluated at the sampled time.
+struct ChannelSample {
+    ANIM_CHANEL chanel;
+    const std::string* key;  ///< The curve's key name, which names the target of some channels.
+    float value;
+};
+
+/// What applying one node's samples gathers for its object, and what it finds on first need. The transform, the
+/// activity, the typed angles and the gaze are written once, after the last sample.
+struct NodeApply {
+    AnimCom& animation;
+    Transform& target;
+    SceneObject& object;
+    int passIndex;
+    bool active;
+    Vec3 position, scale;
+    Ref<AnimIkCtrl> control;
+    Ref<ArchiveCamera> camera;
+    std::optional<float> angles[3];
+    float gaze[4] = {0, 0, 0, 0};
+    bool rotationWritten = false, colourWritten = false, gazeWritten = false;
+    std::optional<Vec3> eyeTarget;
+    std::optional<Ref<ArchiveLight>> foundLight;
+
+    Vec3& Eyes() {
+        if (!eyeTarget) {
+            const Ref<FKComponet> fk =
+                animation.ikCom ? animation.ikCom->fk : animation.GetComponentInChildren<FKComponet>(Inactive::Include);
+            eyeTarget = fk ? fk->GetEyeCtrlPos() : Vec3{};
+        }
+        return *eyeTarget;
+    }
+    Ref<ArchiveLight> Light() {
+        if (!foundLight) foundLight = target.GetComponentInChildren<ArchiveLight>(Inactive::Include);
+        return *foundLight;
+    }
+};
+
+using ApplyChannel = void (*)(NodeApply&, const ChannelSample&);
+
+void ApplyConstraintKind(NodeApply& apply, const ChannelSample& sample) {
+    const Ref<ConstraintCom> constraints = ConstraintCom::Get();
+    const Ref<ArchiveBase> archive = apply.target.Root().GetComponentInChildren<ArchiveBase>(Inactive::Include);
+    if (constraints && archive) {
+        constraints->SetConstraintWeight(archive->index, *ConstraintOf(sample.chanel), sample.value, 0, "",
+                                         pb::ArchiveBase);
+    }
+}
+
+void ApplyAngle(NodeApply& apply, const ChannelSample& sample) {
+    apply.angles[static_cast<int>(sample.chanel) - static_cast<int>(localEulerAnglesX)] = sample.value;
+    apply.rotationWritten = true;
+}
+
+void ApplyEnabled(NodeApply& apply, const ChannelSample& sample) {
+    apply.active = sample.value != 0;
+    // Every part of a fully keyed body has this curve: an unchanged part needs no look-up of its owner.
+    if (apply.active != apply.object.IsActive() || &apply.object == &apply.animation.GetObject()) {
+        if (const Ref<ArchiveBase> archive = apply.target.GetComponent<ArchiveBase>()) {
+            archive->SetArchiveActive(apply.active, false);
+        } else {
+            apply.object.SetActive(apply.active);
+        }
+    }
+    EventManager::Post(AnimEvent::PLAYING_EVENT, ANIM_CHANEL::m_Enabled, sample.value);
+}
+
+void ApplyLightType(NodeApply& apply, const ChannelSample& sample) {
+    if (const Ref<ArchiveLight> light = apply.Light())
+        light->OnReplace(static_cast<pb::KVLightType>(Truncated(sample.value)));
+}
+
+void ApplyLightFog(NodeApply& apply, const ChannelSample& sample) {
+    if (const Ref<ArchiveLight> light = apply.Light()) {
+        light->curNode().mutable_volumetic()->set_isvolumeticon(sample.value == 1);
+        light->UpdateLightVolumetic();
+    }
+}
+
+/// A channel of a light's sliders, or of nothing that this sampler knows.
+void ApplyLightSlider(NodeApply& apply, const ChannelSample& sample) {
+    if (const Ref<ArchiveLight> light = apply.Light())
+        ApplyLightChannel(*light, sample.chanel, sample.value, apply.colourWritten);
+}
+
+void ApplyAmbient(NodeApply& apply, const ChannelSample& sample) {
+    const Ref<ArchiveAmbient> ambient = apply.target.GetComponent<ArchiveAmbient>();
+    if (!ambient) return;
+    const float v = sample.value;
+    if (sample.chanel == ambient_angle) {
+        ambient->SetHDRAngle(v);
+    } else if (sample.chanel == ambient_scale) {
+        ambient->SetHDRScale(v);
+    } else {
+        pb::Color256 fill = ambient->ambNode.fillcolor();
+        if (sample.chanel == ambient_clolr_r) fill.set_r(Truncated(v));
+        if (sample.chanel == ambient_clolr_g) fill.set_g(Truncated(v));
+        if (sample.chanel == ambient_clolr_b) fill.set_b(Truncated(v));
+        *ambient->ambNode.mutable_fillcolor() = fill;
+        ambient->SetFillColor(fill);
+    }
+    ambient->UpdateHdrSetting();
+}
+
+void ApplyCameraTarget(NodeApply& apply, const ChannelSample& sample) {
+    if (apply.camera) apply.camera->tPos[static_cast<int>(sample.chanel) - static_cast<int>(cam_Tpos_x)] = sample.value;
+}
+
+void ApplyPath(NodeApply& apply, const ChannelSample& sample) {
+    Ring::Get().Execute<ArchivePath>([&](ArchivePath& path) {
+        if (pb::PathAnimData* data = path.HasTarget(apply.passIndex)) {
+            sample.chanel == path_value ? data->set_pre(sample.value) : data->set_weight(sample.value);
+        }
+    });
+}
+
+void ApplyIkWeight(NodeApply& apply, const ChannelSample& sample) {
+    // The weight blends the part between IK and FK. Which parts a pose may move is the user's mask, and stays as the
+    // user set it.
+    const Ref<AnimIkCtrl>& control = apply.control;
+    if (!control || !control->linkIK) return;
+    const bool on = sample.value == 1;
+    control->linkIK->StoreBlendWeight(on ? 1.0f : 0.0f);
+    control->weight = on ? 1.0f : 0.0f;
+    control->SetIKWeight(sample.value);
+    control->Load();
+    if (const Ref<ChannelBoxCom> box = World::Com<ChannelBoxCom>())
+        box->SetIkweight(control->linkIK->GetTransform(), on);
+}
+
+void ApplyEffectTimer(NodeApply& apply, const ChannelSample& sample) {
+    if (const Ref<KuvoEffect> effect = apply.target.GetComponent<KuvoEffect>()) effect->PlayEfByPre(sample.value);
+}
+
+void ApplyRudeBone(NodeApply& apply, const ChannelSample& sample) {
+    if (const Ref<FKComponet> fk = apply.target.GetComponentInChildren<FKComponet>(Inactive::Include)) {
+        fk->SetIsRududeBone(sample.value == 1);
+    }
+}
+
+struct ChannelKind {
+    ANIM_CHANEL chanel;
+    ApplyChannel apply;
+};
+
+using Sample = const ChannelSample&;
+
+/// What each channel writes. A channel that is not listed here, nor a constraint's, is a light's slider.
+constexpr ChannelKind kChannelKinds[] = {
+    {localPositionX, [](NodeApply& a, Sample s) { a.position.x = s.value; }},
+    {localPositionY, [](NodeApply& a, Sample s) { a.position.y = s.value; }},
+    {localPositionZ, [](NodeApply& a, Sample s) { a.position.z = s.value; }},
+    {localScaleX, [](NodeApply& a, Sample s) { a.scale.x = s.value; }},
+    {localScaleY, [](NodeApply& a, Sample s) { a.scale.y = s.value; }},
+    {localScaleZ, [](NodeApply& a, Sample s) { a.scale.z = s.value; }},
+    {localEulerAnglesX, ApplyAngle},
+    {localEulerAnglesY, ApplyAngle},
+    {localEulerAnglesZ, ApplyAngle},
+    {m_Enabled, ApplyEnabled},
+    {light_type, ApplyLightType},
+    {light_fog_enable, ApplyLightFog},
+    {relative_constraint_weight, [](NodeApply& a, Sample s) { ApplyConstraintKey(a.target, *s.key, s.value); }},
+    {ambient_angle, ApplyAmbient},
+    {ambient_scale, ApplyAmbient},
+    {ambient_clolr_r, ApplyAmbient},
+    {ambient_clolr_g, ApplyAmbient},
+    {ambient_clolr_b, ApplyAmbient},
+    {cam_rear,
+     [](NodeApply& a, Sample s) {
+         if (a.camera) a.camera->SetCameraFar(s.value);
+     }},
+    {cam_near,
+     [](NodeApply& a, Sample s) {
+         if (a.camera) a.camera->SetCameraNear(s.value);
+     }},
+    {cam_Tpos_x, ApplyCameraTarget},
+    {cam_Tpos_y, ApplyCameraTarget},
+    {cam_Tpos_z, ApplyCameraTarget},
+    {path_value, ApplyPath},
+    {path_weight, ApplyPath},
+    {ik_weight, ApplyIkWeight},
+    {set_cameraNode_value, [](NodeApply& a, Sample s) { a.animation.PlayCameraFrame(a.target, *s.key, s.value); }},
+    {set_ef_timer_value, ApplyEffectTimer},
+    {set_actor_is_rudude_bone, ApplyRudeBone},
+    {set_actor_eye_angle_lx,
+     [](NodeApply& a, Sample s) {
+         a.gaze[0] = s.value;
+         a.gazeWritten = true;
+     }},
+    {set_actor_eye_angle_ly, [](NodeApply& a, Sample s) { a.gaze[1] = s.value; }},
+    {set_actor_eye_angle_rx, [](NodeApply& a, Sample s) { a.gaze[2] = s.value; }},
+    {set_actor_eye_angle_ry, [](NodeApply& a, Sample s) { a.gaze[3] = s.value; }},
+    {set_actor_eye_pos_x, [](NodeApply& a, Sample s) { a.Eyes().x = s.value; }},
+    {set_actor_eye_pos_y, [](NodeApply& a, Sample s) { a.Eyes().y = s.value; }},
+    {set_actor_eye_pos_z, [](NodeApply& a, Sample s) { a.Eyes().z = s.value; }},
+};
+
+/// `kChannelKinds` by channel number, with the constraints' weights, which take precedence.
+constexpr auto kApplyByChannel = [] {
+    std::array<ApplyChannel, kAnimChanelCount> table{};
+    table.fill(ApplyLightSlider);
+    for (const ChannelKind& kind : kChannelKinds) table[static_cast<size_t>(kind.chanel)] = kind.apply;
+    for (int n = 0; n < kAnimChanelCount; ++n) {
+        if (ConstraintOf(static_cast<ANIM_CHANEL>(n))) table[static_cast<size_t>(n)] = ApplyConstraintKind;
+    }
+    return table;
+}();
+
+ApplyChannel ApplierOf(ANIM_CHANEL chanel) {
+    const int n = static_cast<int>(chanel);
+    return n >= 0 && n < kAnimChanelCount ? kApplyByChannel[static_cast<size_t>(n)] : ApplyLightSlider;
+}
+
 }  // namespace
 
 void AnimCom::ApplyNode(AnimationNode& node, float t) {
@@ -318,167 +532,46 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
     }
 
     SceneObject& object = target->GetObject();
-    bool active = object.IsActive();
-    Vec3 position = target->LocalPosition(), scale = target->LocalScale();
-    // What only some channels need is looked up when the first of them comes.
-    std::optional<Vec3> eyeTarget;
-    const auto eyes = [&]() -> Vec3& {
-        if (!eyeTarget) {
-            const Ref<FKComponet> fk = ikCom ? ikCom->fk : GetComponentInChildren<FKComponet>(Inactive::Include);
-            eyeTarget = fk ? fk->GetEyeCtrlPos() : Vec3{};
-        }
-        return *eyeTarget;
-    };
-    float gaze[4] = {0, 0, 0, 0};
-    const Ref<AnimIkCtrl> control = target->GetComponent<AnimIkCtrl>();
-    std::optional<Ref<ArchiveLight>> foundLight;
-    const auto lightOf = [&]() {
-        if (!foundLight) foundLight = target->GetComponentInChildren<ArchiveLight>(Inactive::Include);
-        return *foundLight;
-    };
-    const Ref<ArchiveCamera> camera = target->GetComponent<ArchiveCamera>();
-    const int passIndex = passIndex_;
-    bool rotationWritten = false, colourWritten = false, gazeWritten = false;
-    std::optional<float> angles[3];
+    NodeApply apply{.animation = *this,
+                    .target = *target,
+                    .object = object,
+                    .passIndex = passIndex_,
+                    .active = object.IsActive(),
+                    .position = target->LocalPosition(),
+                    .scale = target->LocalScale(),
+                    .control = target->GetComponent<AnimIkCtrl>(),
+                    .camera = target->GetComponent<ArchiveCamera>()};
 
+    // The curves are evaluated a batch at a time, and each batch is applied in the curves' order, which the channels
+    // that act at once (activity, light type, constraint weights) depend on. A batch lives on the stack, so that
+    // sampling allocates nothing.
+    constexpr size_t kBatch = 64;
+    std::array<ChannelSample, kBatch> batch;
+    size_t sampled = 0;
+    const auto applyBatch = [&] {
+        for (size_t i = 0; i < sampled; ++i) ApplierOf(batch[i].chanel)(apply, batch[i]);
+        sampled = 0;
+    };
     for (const auto& [key, curve] : node.curves) {
         if (curve.IsEmpty()) continue;
-        const float v = curve.Evaluate(t);
-        const ANIM_CHANEL chanel = curve.chanel;
-        if (const std::optional<pb::ConstraintType> kind = ConstraintOf(chanel)) {
-            const Ref<ConstraintCom> constraints = ConstraintCom::Get();
-            const Ref<ArchiveBase> archive = target->Root().GetComponentInChildren<ArchiveBase>(Inactive::Include);
-            if (constraints && archive)
-                constraints->SetConstraintWeight(archive->index, *kind, v, 0, "", pb::ArchiveBase);
-            continue;
-        }
-        switch (chanel) {
-            case localPositionX: position.x = v; break;
-            case localPositionY: position.y = v; break;
-            case localPositionZ: position.z = v; break;
-            case localScaleX: scale.x = v; break;
-            case localScaleY: scale.y = v; break;
-            case localScaleZ: scale.z = v; break;
-            case localEulerAnglesX:
-            case localEulerAnglesY:
-            case localEulerAnglesZ:
-                angles[static_cast<int>(chanel) - static_cast<int>(localEulerAnglesX)] = v;
-                rotationWritten = true;
-                break;
-            case m_Enabled:
-                active = v != 0;
-                // Every part of a fully keyed body has this curve: an unchanged part needs no look-up of its owner.
-                if (active != object.IsActive() || &object == &GetObject()) {
-                    if (const Ref<ArchiveBase> archive = target->GetComponent<ArchiveBase>()) {
-                        archive->SetArchiveActive(active, false);
-                    } else {
-                        object.SetActive(active);
-                    }
-                }
-                EventManager::Post(AnimEvent::PLAYING_EVENT, ANIM_CHANEL::m_Enabled, v);
-                break;
-            case light_type:
-                if (const Ref<ArchiveLight> light = lightOf())
-                    light->OnReplace(static_cast<pb::KVLightType>(Truncated(v)));
-                break;
-            case light_fog_enable:
-                if (const Ref<ArchiveLight> light = lightOf()) {
-                    light->curNode().mutable_volumetic()->set_isvolumeticon(v == 1);
-                    light->UpdateLightVolumetic();
-                }
-                break;
-            case relative_constraint_weight: ApplyConstraintKey(*target, key, v); break;
-            case ambient_angle:
-            case ambient_scale:
-            case ambient_clolr_r:
-            case ambient_clolr_g:
-            case ambient_clolr_b:
-                if (const Ref<ArchiveAmbient> ambient = target->GetComponent<ArchiveAmbient>()) {
-                    if (chanel == ambient_angle) {
-                        ambient->SetHDRAngle(v);
-                    } else if (chanel == ambient_scale) {
-                        ambient->SetHDRScale(v);
-                    } else {
-                        pb::Color256 fill = ambient->ambNode.fillcolor();
-                        if (chanel == ambient_clolr_r) fill.set_r(Truncated(v));
-                        if (chanel == ambient_clolr_g) fill.set_g(Truncated(v));
-                        if (chanel == ambient_clolr_b) fill.set_b(Truncated(v));
-                        *ambient->ambNode.mutable_fillcolor() = fill;
-                        ambient->SetFillColor(fill);
-                    }
-                    ambient->UpdateHdrSetting();
-                }
-                break;
-            case cam_rear:
-                if (camera) camera->SetCameraFar(v);
-                break;
-            case cam_near:
-                if (camera) camera->SetCameraNear(v);
-                break;
-            case cam_Tpos_x:
-            case cam_Tpos_y:
-            case cam_Tpos_z:
-                if (camera) camera->tPos[static_cast<int>(chanel) - static_cast<int>(cam_Tpos_x)] = v;
-                break;
-            case path_value:
-            case path_weight:
-                Ring::Get().Execute<ArchivePath>([&](ArchivePath& path) {
-                    if (pb::PathAnimData* data = path.HasTarget(passIndex)) {
-                        chanel == path_value ? data->set_pre(v) : data->set_weight(v);
-                    }
-                });
-                break;
-            case ik_weight:
-                // The weight blends the part between IK and FK. Which parts a pose may move is the user's mask, and
-                // stays as the user set it.
-                if (control && control->linkIK) {
-                    const bool on = v == 1;
-                    control->linkIK->StoreBlendWeight(on ? 1.0f : 0.0f);
-                    control->weight = on ? 1.0f : 0.0f;
-                    control->SetIKWeight(v);
-                    control->Load();
-                    if (const Ref<ChannelBoxCom> box = World::Com<ChannelBoxCom>()) {
-                        box->SetIkweight(control->linkIK->GetTransform(), on);
-                    }
-                }
-                break;
-            case set_cameraNode_value: PlayCameraFrame(*target, key, v); break;
-            case set_ef_timer_value:
-                if (const Ref<KuvoEffect> effect = target->GetComponent<KuvoEffect>()) effect->PlayEfByPre(v);
-                break;
-            case set_actor_is_rudude_bone:
-                if (const Ref<FKComponet> fk = target->GetComponentInChildren<FKComponet>(Inactive::Include)) {
-                    fk->SetIsRududeBone(v == 1);
-                }
-                break;
-            case set_actor_eye_angle_lx:
-                gaze[0] = v;
-                gazeWritten = true;
-                break;
-            case set_actor_eye_angle_ly: gaze[1] = v; break;
-            case set_actor_eye_angle_rx: gaze[2] = v; break;
-            case set_actor_eye_angle_ry: gaze[3] = v; break;
-            case set_actor_eye_pos_x: eyes().x = v; break;
-            case set_actor_eye_pos_y: eyes().y = v; break;
-            case set_actor_eye_pos_z: eyes().z = v; break;
-            default:
-                if (const Ref<ArchiveLight> light = lightOf()) ApplyLightChannel(*light, chanel, v, colourWritten);
-                break;
-        }
+        batch[sampled++] = {curve.chanel, &key, curve.Evaluate(t)};
+        if (sampled == kBatch) applyBatch();
     }
+    applyBatch();
 
-    object.SetActive(active);
-    target->SetLocalPosition(position);
-    target->SetLocalScale(scale);
+    const Ref<AnimIkCtrl>& control = apply.control;
+    object.SetActive(apply.active);
+    target->SetLocalPosition(apply.position);
+    target->SetLocalScale(apply.scale);
     if (control && control->linkIK && !control->linkIK->GetObject().IsActiveInHierarchy()) control->linkIK->SyncBone();
 
-    if (rotationWritten) {
+    if (apply.rotationWritten) {
         // Keys hold typed angles, which may run past a turn; the transform takes the rotation they stand for, once
         // all three are typed.
         const auto type = [&](Transform& each) {
             RotateExtend& typed = *each.GetObject().GetOrAddComponent<RotateExtend>();
             for (int axis = 0; axis < 3; ++axis) {
-                if (angles[axis]) typed.SetAngle(axis, *angles[axis]);
+                if (apply.angles[axis]) typed.SetAngle(axis, *apply.angles[axis]);
             }
             typed.Sync();
         };
@@ -487,7 +580,7 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
         // The rig's handle now shows what the keys turned it to.
         if (node.isIk && control && control->linkIK) control->linkIK->isLockAnimationValue = true;
     }
-    if (const Ref<ArchiveLight> light = colourWritten ? lightOf() : nullptr; light && light->thisLight) {
+    if (const Ref<ArchiveLight> light = apply.colourWritten ? apply.Light() : nullptr; light && light->thisLight) {
         light->thisLight->color = ProtocalTools::Color256ToColor(light->curNode().color());
     }
     if (animType == KuvoAnimationType::Camera) {
@@ -502,13 +595,13 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
             own->UpdateVirtualPosToCamera(false, completion);
         }
     }
-    if (gazeWritten) {
+    if (apply.gazeWritten) {
         Ref<FKComponet> fk = target->GetComponentInParent<FKComponet>(Inactive::Include);
         if (!fk) fk = target->GetComponentInChildren<FKComponet>(Inactive::Include);
         if (fk) {
-            fk->SetEyeCtrlAngle(true, gaze[0], gaze[1]);
-            fk->SetEyeCtrlAngle(false, gaze[2], gaze[3]);
-            fk->SetEyeCtrlPos(eyes());
+            fk->SetEyeCtrlAngle(true, apply.gaze[0], apply.gaze[1]);
+            fk->SetEyeCtrlAngle(false, apply.gaze[2], apply.gaze[3]);
+            fk->SetEyeCtrlPos(apply.Eyes());
         }
     }
 }
@@ -576,7 +669,10 @@ void AnimCom::FinishPass(float frame, float t, const NodeMap& working) {
     // An MMD motion poses the figure by itself at the timeline's frame; the keyed solver must not pull it back.
     if (mmd_vmd) {
         if (animateik) animateik->weight = 0;
-        if (!mmd_vmd->IsPlaying()) mmd_vmd->JumpToFrame(ToInt(frame));
+        // The motion counts frames at its own rate, the one it plays at; the whole motion frame at or before this
+        // moment is shown, so that a camera cut never comes early.
+        const double motionFrame = static_cast<double>(frame) * TolvanePlayer::FPS() / frameRate();
+        if (!mmd_vmd->IsPlaying()) mmd_vmd->JumpToFrame(ToInt(std::floor(motionFrame + 1e-6)));
     }
 
     if (const AnimationLayer* base = FindLayer(0)) {

@@ -21,7 +21,6 @@ class Toggle;
 namespace KuvoLab {
 
 class ColorPicker;
-class LightPanel;
 
 /// The view has a field named after the picker's class.
 using PickerRef = Ref<ColorPicker>;
@@ -87,7 +86,6 @@ public:
     Ref<Transform> scenePanel;
     Ref<Transform> matList;  ///< Its first child is the row that the others copy.
     Ref<MatPanel> matPanel;
-    Ref<LightPanel> lightPanel;
     Ref<Transform> animPanel;
     Ref<SceneObject> cc3;  ///< A sample model.
     PickerRef shadowPicker;

@@ -5,8 +5,8 @@
 
 /// The way to the engine's one `EventCore`, whose header gives the rules.
 ///
-///     EventManager::AddEventListener(UIEvent::SHOW_MINI_VIEW, this, &MiniView::OnShowMiniView);
-///     EventManager::Post(UIEvent::SHOW_MINI_VIEW, true);
+///     EventManager::AddEventListener(UIEvent::SHOW_TIPS, this, &CommandFeedBack::ShowImaditeCommand);
+///     EventManager::Post(UIEvent::SHOW_TIPS, std::string("已保存"));
 namespace KuvoLab::EventManager {
 
 EventCore& getInstance();

@@ -6,7 +6,6 @@
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "devtools/authoring/authoring_names.h"
 #include "messages/Operation.pb.h"
@@ -15,6 +14,7 @@
 #include "platform/canvas/button.h"
 #include "platform/canvas/text_input.h"
 #include "scene/archive/archive_base.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/pickers/item_lists.h"
 #include "ui/widgets/top_menu/top_menu_tools.h"
 

@@ -1,8 +1,8 @@
 #include "devtools/debug/ui_test.h"
 
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/canvas/picture.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 
 namespace Kuvo3::Test {

@@ -10,7 +10,6 @@
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
-#include "core/events/ui_event.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/scenes/scene_com.h"
 #include "devtools/debug/kuvo3_test_uicb.h"
@@ -25,6 +24,7 @@
 #include "platform/runtime/clock.h"
 #include "scene/library/lab_assets_tools.h"
 #include "ui/coordinator/left_bar.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 
 namespace KuvoLab {

@@ -258,7 +258,7 @@ void RefreshLight(const ArchiveLight& light) {
 }
 
 void RefreshPaths(ArchiveBase& selection) {
-    const int row = BottomMenuRelationInfo::optIndex + 1;
+    const int row = BottomMenuRelationInfo::optIndex() + 1;
     AnimCom* animation = selection.GetComponent<AnimCom>().Get();
     Ring::Get().Execute<ArchivePath>([&](ArchivePath& path) {
         const pb::PathAnimData* binding = path.HasTarget(selection.index);
@@ -270,7 +270,7 @@ void RefreshPaths(ArchiveBase& selection) {
             ButtonParams params;
             params.beginState = ButtonState::Enable;
             params.buttonViews = KuvoUiUtils::GetKeyViews(animation, channel, selection.GetTransform());
-            PageRows::RefreshById(row + BottomMenuInfo::camUIIndex, button, params);
+            PageRows::RefreshById(row + BottomMenuInfo::camUIIndex(), button, params);
         }
     });
 }
@@ -355,11 +355,11 @@ void Kuvo3TestCom::TestAnimation() {
 }
 
 void Kuvo3TestCom::UpdateBtnButtonState(int row, const std::string& btnName, ButtonState st) {
-    PageRows::RefreshById(row + BottomMenuInfo::camUIIndex, btnName, PageRows::StateOnly(st));
+    PageRows::RefreshById(row + BottomMenuInfo::camUIIndex(), btnName, PageRows::StateOnly(st));
 }
 
 void Kuvo3TestCom::UpdateBtnText(int row, const std::string& btnName, const std::string& v) {
-    PageRows::RefreshById(row + BottomMenuInfo::camUIIndex, btnName, PageRows::LabelOnly(v));
+    PageRows::RefreshById(row + BottomMenuInfo::camUIIndex(), btnName, PageRows::LabelOnly(v));
 }
 
 void Kuvo3TestCom::UpdateUIWhenAnimation(int frame) {
@@ -367,9 +367,9 @@ void Kuvo3TestCom::UpdateUIWhenAnimation(int frame) {
     lastFrame = frame;
     const Ref<ArchiveBase> selection = SelectedArchive();
     if (!selection) return;
-    const Ref<ArchiveCamera> camera = BMCameraInfo::curCameraNode;
+    const Ref<ArchiveCamera> camera = BMCameraInfo::curCameraNode();
     if (camera && selection->GetNodeType() == pb::Camera) RefreshCamera(*camera);
-    if (BMLightInfo::lightNode && selection->GetNodeType() == pb::Light) RefreshLight(*BMLightInfo::lightNode);
+    if (BMLightInfo::lightNode() && selection->GetNodeType() == pb::Light) RefreshLight(*BMLightInfo::lightNode());
     if (selection->GetNodeType() == pb::Actor) EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_BUTTON);
     RefreshPaths(*selection);
 }

@@ -4,11 +4,9 @@
 
 #include "common/utils/ui_metrics.h"
 #include "core/bus/protocal_tools.h"
-#include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
 #include "core/events/model_event.h"
-#include "core/events/ui_event.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
@@ -20,6 +18,7 @@
 #include "render/layers/layer_com.h"
 #include "render/page_fitting/page_fitting.h"
 #include "render/painting/painting_com.h"
+#include "ui/editor_keys.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/selection/obj_select_com.h"
 

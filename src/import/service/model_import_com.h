@@ -116,7 +116,11 @@ private:
     void OnBeginImportModel(const pb::BeginImportModel& request);
     void OnGetImportModelState();
 
+    /// A zip is unpacked on a worker first; the load ends as a wrong model when that fails.
     void StartModelLoad(const std::string& path, bool withMapper);
+    platform::Routine UnpackAndLoad(std::string archive, bool withMapper);
+    /// Loads a plain model file.
+    void LoadFile(const std::string& path, bool withMapper);
     /// Builds an MMD model as the general load's prop, in the format's units and with its textures.
     platform::Routine LoadMmdModel(std::string path, std::string mark);
     /// For a front end that picks the file first: a pick that chose nothing ends the load as cancelled.

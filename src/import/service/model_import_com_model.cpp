@@ -9,6 +9,7 @@
 #include "platform/base/scoped.h"
 #include "platform/model_import/model_importer.h"
 #include "platform/rendering/renderer.h"
+#include "platform/runtime/worker.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/props/archive_prop.h"
@@ -16,12 +17,23 @@
 namespace Kuvo3 {
 namespace {
 
+/// The code of the `CatchedError` that comes just before a `WrongModel` answer.
+constexpr int kWrongModelError = 2;
+
 void SendDone(pb::ImportModelDone::DoneMessage message, const std::string& mark) {
     Log("AM : {}", mark);
     pb::ImportModelDone done;
     done.set_message(message);
     done.set_assetmark(mark);
     ProtocalTools::SendProtocal(pb::Command::ImportModelDone, done);
+}
+
+/// Tells the host why a model was refused: the answer itself has no room for a reason.
+void SendFault(const std::string& reason) {
+    pb::CatchedError error;
+    error.set_errcode(kWrongModelError);
+    error.set_errmsg(reason);
+    ProtocalTools::SendProtocal(pb::Command::CatchedError, error);
 }
 
 }  // namespace
@@ -46,16 +58,15 @@ void ModelImportCom::LoadModelInside(const std::string& path, std::function<void
 
 namespace {
 
-/// Unpacks a zipped MMD figure into a folder of its own in the device's cache of them, as the editor's imports keep
-/// them, and names its model file: the first of the archive, in name order. A figure kept before under the same name
-/// stays, since saved scenes may load it from there. Throws, leaving nothing behind, when the archive holds no model.
-std::filesystem::path UnpackModel(const std::filesystem::path& archive) {
+/// Unpacks a zipped MMD figure into a folder of its own in `cache`, the device's cache of them, as the editor's
+/// imports keep them, and names its model file: the first of the archive, in name order. A figure kept before under
+/// the same name stays, since saved scenes may load it from there. Throws, leaving nothing behind, when the archive
+/// holds no model. Plain data only, for a worker.
+std::filesystem::path UnpackModel(const std::filesystem::path& archive, const std::filesystem::path& cache) {
     const std::string name = archive.stem().string();
     if (!ModelImportCom::IsItemName(name)) throw Error("The archive {} names no folder of its own", archive.string());
-    std::filesystem::path folder = KuvoLab::MMDModel::MMD_PATH() / name;
-    for (int copy = 2; std::filesystem::exists(folder); ++copy) {
-        folder = KuvoLab::MMDModel::MMD_PATH() / fmt::format("{}_{}", name, copy);
-    }
+    std::filesystem::path folder = cache / name;
+    for (int copy = 2; std::filesystem::exists(folder); ++copy) folder = cache / fmt::format("{}_{}", name, copy);
     bool isKept = false;
     const ScopeExit removeUnlessKept([&] {
         std::error_code ignored;
@@ -81,14 +92,28 @@ bool IsArchive(const std::filesystem::path& file) {
 
 void ModelImportCom::StartModelLoad(const std::string& zippedOrPlain, bool withMapper) {
     isLoading = true;
-    std::string path = zippedOrPlain;
-    if (IsArchive(path)) {
-        try {
-            path = UnpackModel(path).string();
-        } catch (const std::exception& failure) {
-            return OnModelLoadError(failure.what());
-        }
+    if (IsArchive(zippedOrPlain)) {
+        StartRoutine(UnpackAndLoad(zippedOrPlain, withMapper));
+    } else {
+        LoadFile(zippedOrPlain, withMapper);
     }
+}
+
+platform::Routine ModelImportCom::UnpackAndLoad(std::string archive, bool withMapper) {
+    // An archive of textures takes long enough to unpack that the view would stand still meanwhile.
+    auto unpacking = OnWorker([archive = std::filesystem::path(archive), cache = KuvoLab::MMDModel::MMD_PATH()] {
+        return UnpackModel(archive, cache).string();
+    });
+    std::string path;
+    try {
+        path = co_await unpacking;
+    } catch (const std::exception& failure) {
+        co_return OnModelLoadError(failure.what());
+    }
+    LoadFile(path, withMapper);
+}
+
+void ModelImportCom::LoadFile(const std::string& path, bool withMapper) {
     // MMD models are built by their own builder, never by the general importer.
     if (MMDModel::IsModelFile(path)) {
         StartRoutine(LoadMmdModel(path, assetMark));
@@ -164,6 +189,7 @@ void ModelImportCom::OnModelMaterialsLoad(Ref<SceneObject> root, const std::stri
         if (root) root->Destroy();
         insideCb = {};
         LogError("An error occurred while loading your Model: {}", failure.what());
+        SendFault(failure.what());
         return OnModelLoadDone(pb::ImportModelDone::WrongModel, mark);
     }
     if (prop && insideCb) {
@@ -205,6 +231,7 @@ int ModelImportCom::ShowLoadedModel(SceneObject& root) {
 void ModelImportCom::OnModelLoadError(const std::string& fault) {
     LogError("An error occurred while loading your Model: {}", fault);
     insideCb = {};
+    SendFault(fault);
     OnModelLoadDone(pb::ImportModelDone::WrongModel, assetMark);
 }
 

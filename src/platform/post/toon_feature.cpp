@@ -76,13 +76,11 @@ Line MakeLine(const ToonScreenOutline& outline, float intensity, float width, Co
             LinearRgb(outline.tint.Get()) * LinearRgb(tint)};
 }
 
-/// Where the camera sees a character, and where it sees something that draws its own outline, or nothing when there is
-/// no need to know either.
-Shared<Texture> Mark(const ScreenPass& pass, const CameraFrame& frame, LayerMask layers, bool charactersApart,
-                     float outlineWidths) {
+/// Where the camera sees a character, with its shading normal, and where it sees something that draws its own
+/// outline, or nothing when it sees neither.
+Shared<Texture> Mark(const ScreenPass& pass, const CameraFrame& frame, LayerMask layers, float outlineWidths) {
     const auto isCharacter = [&](const DrawItem& item) {
-        return charactersApart &&
-               (item.renderer.As<SkinnedMeshRenderer>() || HasLayer(layers, item.renderer->GetObject().Layer()));
+        return item.renderer.As<SkinnedMeshRenderer>() || HasLayer(layers, item.renderer->GetObject().Layer());
     };
     const auto marked = [&](const DrawItem& item) { return isCharacter(item) || item.OwnOutlineWidth() > 0; };
     if (std::ranges::none_of(frame.items, marked)) return nullptr;
@@ -118,7 +116,9 @@ bool UseOutline(ScreenPass& pass, const VolumeProfile& controls, const CameraFra
     const float outlineWidths = controls.Find<ToonCharacter>() || controls.Find<ToonShadow>()
                                     ? controls.GetOrInitial<ToonCharacter>().outlineWidthMultiplier.Get()
                                     : 1.0f;
-    const auto marks = Mark(pass, frame, characterLayers, character != environment, outlineWidths);
+    // Characters are marked even when their lines match the environment's: the marks carry their shading normals,
+    // which tell a crease of the model from faces that only meet at an angle.
+    const auto marks = Mark(pass, frame, characterLayers, outlineWidths);
     if (pass.Enable("MARKS"_name, marks != nullptr)) pass.Set("_Marks"_name, marks);
     pass.Enable("WIDE_LINES"_name, std::max(environment.pixels, character.pixels) > 2);
     pass.Set("_Lines"_name, Vec4{environment.pixels, environment.strength, character.pixels, character.strength});

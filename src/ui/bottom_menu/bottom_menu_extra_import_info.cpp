@@ -18,6 +18,7 @@
 #include "platform/image/codecs.h"
 #include "scene/actors/archive_actor.h"
 #include "ui/bottom_menu/bottom_menu_pages.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/rows/page_rows.h"

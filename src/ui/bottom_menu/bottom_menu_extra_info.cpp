@@ -7,6 +7,7 @@
 #include "render/painting/painting_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "ui/bottom_menu/bottom_menu_pages.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "viewport/cameras/camera_com.h"
 

@@ -3,12 +3,13 @@
 #include "actor/editing/edit_mode_com.h"
 #include "animation/appreciation/appreciation_mode_com.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
+#include "platform/base/engine_local.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "scene/prefabs/prefab_com.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/helpers/parameter_text.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
@@ -178,7 +179,7 @@ constexpr Route kRoutes[] = {
 }  // namespace
 
 void BottomMenuInfo::OnBtnClick(ObjType type, const std::any& label, bool on) {
-    curSelectObjType = type;
+    curSelectObjType() = type;
     const std::string text = StringParameter(label);
     for (const Route& route : kRoutes) {
         if (route.label != text) continue;
@@ -186,5 +187,25 @@ void BottomMenuInfo::OnBtnClick(ObjType type, const std::any& label, bool on) {
         return;
     }
 }
+
+namespace {
+
+/// What `BottomMenuInfo` keeps for the whole editor, one per engine: the next engine in the process starts from these
+/// values.
+struct BottomMenuInfoState {
+    float channelMoveSpeed = 0.005f;
+    float channelRotateSpeed = 0.2f;
+    float channelOtherSpeed = 0.05f;
+    ObjType curSelectObjType = ObjType::None;
+    int camUIIndex = 0;
+};
+
+}  // namespace
+
+float& BottomMenuInfo::channelMoveSpeed() { return EngineLocal<BottomMenuInfoState>().channelMoveSpeed; }
+float& BottomMenuInfo::channelRotateSpeed() { return EngineLocal<BottomMenuInfoState>().channelRotateSpeed; }
+float& BottomMenuInfo::channelOtherSpeed() { return EngineLocal<BottomMenuInfoState>().channelOtherSpeed; }
+ObjType& BottomMenuInfo::curSelectObjType() { return EngineLocal<BottomMenuInfoState>().curSelectObjType; }
+int& BottomMenuInfo::camUIIndex() { return EngineLocal<BottomMenuInfoState>().camUIIndex; }
 
 }  // namespace KuvoLab

@@ -16,13 +16,13 @@ namespace KuvoLab {
 class BottomMenuInfo {
 public:
     // Shared by the channel box, which reads them on every drag.
-    static inline float channelMoveSpeed = 0.005f;
-    static inline float channelRotateSpeed = 0.2f;
-    static inline float channelOtherSpeed = 0.05f;
+    static float& channelMoveSpeed();
+    static float& channelRotateSpeed();
+    static float& channelOtherSpeed();
     /// The object type of the last routed click.
-    static inline ObjType curSelectObjType = ObjType::None;
+    static ObjType& curSelectObjType();
     /// The row base of the camera pages.
-    static inline int camUIIndex = 0;
+    static int& camUIIndex();
 
     /// The categories of the empty selection that are off while a self-made item is edited.
     std::vector<std::string> editMaskBtns{"添加模板", "全局着色", "辅助工具", "偏好设置", "额外功能"};

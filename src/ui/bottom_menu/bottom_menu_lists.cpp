@@ -2,13 +2,13 @@
 // rebuild reads the scene afresh.
 
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/world/world.h"
 #include "messages/Common.pb.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
 #include "ui/camera_menu/camera_pages.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/light/light_pages.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
@@ -21,7 +21,7 @@ using PageRows::Button;
 void BottomMenuInfo::OpenCameraPanel() {
     const Ref<CameraCom> cameras = World::Com<CameraCom>();
     if (!cameras) throw Error("The camera list needs the camera service");
-    BMCameraInfo::curCameraNode = nullptr;
+    BMCameraInfo::curCameraNode() = nullptr;
 
     std::vector<ButtonParams> row;
     for (const char* label : {"视图功能", "右键", "新建"}) {
@@ -36,12 +36,12 @@ void BottomMenuInfo::OpenCameraPanel() {
                              node->is3dfocus() ? ButtonState::Selected : ButtonState::UnSelected, BMCameraInfo::evtKey,
                              number, &ButtonDefines::buttonViewSmallFont));
         if (node->is3dfocus()) {
-            BMCameraInfo::curCameraNode = CameraCom::FindCamera(node->cameraindex());
+            BMCameraInfo::curCameraNode() = CameraCom::FindCamera(node->cameraindex());
             BMCameraInfo::UpdateCameraAnim(node->cameraindex());
         }
     }
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, 1, std::any(std::move(row)));
-    if (BMCameraInfo::curCameraNode) BMCameraInfo::ShowCameraOneUI();
+    if (BMCameraInfo::curCameraNode()) BMCameraInfo::ShowCameraOneUI();
 }
 
 void BottomMenuInfo::RefreshLightPanel() {
@@ -58,7 +58,7 @@ void BottomMenuInfo::RefreshLightPanel() {
                &ButtonDefines::buttonViewSmallFont),
     };
 
-    BMLightInfo::lightNode = nullptr;
+    BMLightInfo::lightNode() = nullptr;
     const std::vector<Ref<ArchiveLight>> archives = lights->GetLightIds();
     for (const pb::LightNode& node : lights->GetLightNodes()) {
         const auto found = std::ranges::find_if(
@@ -67,10 +67,10 @@ void BottomMenuInfo::RefreshLightPanel() {
         std::string label = found != archives.end() ? (*found)->GetObject().name : node.name();
         row.push_back(Button(std::move(label), GroupToggle, node.is3dfocus() ? Selected : UnSelected,
                              BMLightInfo::clickItemEvtKey, node.object(), &ButtonDefines::buttonViewSmallFont));
-        if (node.is3dfocus() && found != archives.end()) BMLightInfo::lightNode = *found;
+        if (node.is3dfocus() && found != archives.end()) BMLightInfo::lightNode() = *found;
     }
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, 1, std::any(std::move(row)));
-    if (BMLightInfo::lightNode) BMLightInfo::ShowLightOneUI();
+    if (BMLightInfo::lightNode()) BMLightInfo::ShowLightOneUI();
 }
 
 }  // namespace KuvoLab

@@ -11,6 +11,7 @@
 #include "scene/archive/archive_base.h"
 #include "ui/bottom_menu/bottom_menu_pages.h"
 #include "ui/coordinator/ui_layer.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/rows/page_rows.h"

@@ -3,7 +3,6 @@
 
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/quality/quality_com.h"
 #include "core/world/ring.h"
@@ -16,6 +15,7 @@
 #include "ui/bottom_menu/bottom_menu_info.h"
 #include "ui/bottom_menu/bottom_menu_pages.h"
 #include "ui/camera_menu/camera_pages.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/pages/assist/assist_pages.h"
 #include "ui/pages/position/position_pages.h"
@@ -218,7 +218,7 @@ void BottomMenuInfo::OnActorMatBtnClick(bool on) {
 
 void BottomMenuInfo::OnActorRelationBtnClick(ObjType type, bool on) {
     const int row = ObjectRowOf(type);
-    BottomMenuRelationInfo::optIndex = row;
+    BottomMenuRelationInfo::optIndex() = row;
     EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, row);
     if (!on) return;
     const std::vector<std::string_view> wanted = RelationsOf(type);
@@ -233,7 +233,7 @@ void BottomMenuInfo::OnActorRelationBtnClick(ObjType type, bool on) {
 
 void BottomMenuInfo::OnActorPositionBtnClick(ObjType type, bool on) {
     const int row = ObjectRowOf(type);
-    BottomMenuPositionInfo::optIndex = row;
+    BottomMenuPositionInfo::optIndex() = row;
     EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, row);
     if (!on) return;
     const std::string_view position = BottomMenuPositionInfo::evtKey;

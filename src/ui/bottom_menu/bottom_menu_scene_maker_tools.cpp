@@ -216,15 +216,15 @@ void BottomMenuSceneMakerInfo::ShowSpeeds() {
             title, std::vector<ButtonParams>{Button(SpeedText(speed), ButtonType::InputButton, ButtonState::Enable,
                                                     valueKey, std::string(label))});
     };
-    Add(2, Combines{group("移动速度", BottomMenuInfo::channelMoveSpeed, "通道盒移动速度"),
-                    group("旋转速度", BottomMenuInfo::channelRotateSpeed, "通道盒旋转速度"),
-                    group("其它速度", BottomMenuInfo::channelOtherSpeed, "通道盒其它速度")});
+    Add(2, Combines{group("移动速度", BottomMenuInfo::channelMoveSpeed(), "通道盒移动速度"),
+                    group("旋转速度", BottomMenuInfo::channelRotateSpeed(), "通道盒旋转速度"),
+                    group("其它速度", BottomMenuInfo::channelOtherSpeed(), "通道盒其它速度")});
 }
 
 void BottomMenuSceneMakerInfo::SetSpeed(const std::string& label, const std::string& text) {
-    float* speed = label == "通道盒移动速度"   ? &BottomMenuInfo::channelMoveSpeed
-                   : label == "通道盒旋转速度" ? &BottomMenuInfo::channelRotateSpeed
-                   : label == "通道盒其它速度" ? &BottomMenuInfo::channelOtherSpeed
+    float* speed = label == "通道盒移动速度"   ? &BottomMenuInfo::channelMoveSpeed()
+                   : label == "通道盒旋转速度" ? &BottomMenuInfo::channelRotateSpeed()
+                   : label == "通道盒其它速度" ? &BottomMenuInfo::channelOtherSpeed()
                                                : nullptr;
     if (!speed) return;
     try {

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "core/events/ui_event.h"
 #include "messages/Common.pb.h"
 #include "ui/camera_menu/camera_pages.h"
+#include "ui/editor_keys.h"
 
 namespace KuvoLab {
 

@@ -8,15 +8,15 @@
 #include "common/models/anim_model.h"
 #include "common/timers/global_time_com.h"
 #include "core/bus/protocal_tools.h"
-#include "core/events/editor_events.h"
-#include "core/events/ui_event.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
+#include "platform/base/engine_local.h"
 #include "platform/device/folders.h"
 #include "scene/cameras/archive_camera.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
 #include "ui/camera_menu/camera_pages.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/cameras/camera_com.h"
 
@@ -67,18 +67,18 @@ BMCameraInfo::BMCameraInfo() {
 }
 
 void BMCameraInfo::UpdateCameraAnim(int cameraIndex, Ref<Transform> tran) {
-    curCameraAnim = nullptr;
+    curCameraAnim() = nullptr;
     if (tran) {
-        curCameraAnim = AnimCom::CheckAnimation(*tran);
+        curCameraAnim() = AnimCom::CheckAnimation(*tran);
         return;
     }
     if (const Ref<ArchiveCamera> camera = CameraCom::FindCamera(cameraIndex)) {
-        curCameraAnim = AnimCom::CheckAnimation(camera->GetTransform());
+        curCameraAnim() = AnimCom::CheckAnimation(camera->GetTransform());
     }
 }
 
 void BMCameraInfo::ShowCameraOneUI() {
-    BottomMenuInfo::camUIIndex = 0;
+    BottomMenuInfo::camUIIndex() = 0;
     const auto category = [](const char* label, std::string_view event) {
         return Button(label, ExtendToggle, UnSelected, event, std::string(label));
     };
@@ -136,12 +136,12 @@ void BMCameraInfo::OnCameraBtnClick(bool on, const std::any& parameter) {
 
     int index = 0;
     const auto [end, failure] = std::from_chars(label.data(), label.data() + label.size(), index);
-    curCameraNode = nullptr;
-    curCameraAnim = nullptr;
+    curCameraNode() = nullptr;
+    curCameraAnim() = nullptr;
     if (failure != std::errc{} || end != label.data() + label.size()) return;
     const Ref<ArchiveCamera> camera = CameraCom::FindCamera(index);
     if (!camera || !camera->IsInScene()) return;
-    curCameraNode = camera;
+    curCameraNode() = camera;
     UpdateCameraAnim(index);
 
     pb::SelectObject select;
@@ -288,5 +288,19 @@ void BMCameraInfo::OnAniClick(bool on, const std::any& parameter) {
         CameraRows::RemoveRow(5);
     }
 }
+
+namespace {
+
+/// What `BMCameraInfo` keeps for the whole editor, one per engine: the next engine in the process starts from these
+/// values.
+struct BMCameraInfoState {
+    Ref<Kuvo3::ArchiveCamera> curCameraNode;
+    Ref<Kuvo3::AnimCom> curCameraAnim;
+};
+
+}  // namespace
+
+Ref<Kuvo3::ArchiveCamera>& BMCameraInfo::curCameraNode() { return EngineLocal<BMCameraInfoState>().curCameraNode; }
+Ref<Kuvo3::AnimCom>& BMCameraInfo::curCameraAnim() { return EngineLocal<BMCameraInfoState>().curCameraAnim; }
 
 }  // namespace KuvoLab

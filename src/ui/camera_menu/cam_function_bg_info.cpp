@@ -9,6 +9,7 @@
 #include "ui/bottom_menu/bottom_menu_info.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/camera_menu/function_page_keys.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
@@ -29,7 +30,7 @@ constexpr int kQuadRow = 5;
 /// Handled by the self-made items' page.
 constexpr std::string_view kQuadKey = "MAIN_UI_BOTTOM_EVENT_BMDiyInfo_quadBtnClick";
 
-int Row(int offset) { return BottomMenuInfo::camUIIndex + offset; }
+int Row(int offset) { return BottomMenuInfo::camUIIndex() + offset; }
 
 struct TypeButton {
     const char* label;
@@ -64,7 +65,7 @@ void BMCamFunctionBgInfo::OnOpen(bool on, const std::any& forDefaultView) {
     if (!on) return;
     const auto* isDefault = std::any_cast<bool>(&forDefaultView);
     if (isDefault && *isDefault) {
-        BottomMenuInfo::camUIIndex = -2;
+        BottomMenuInfo::camUIIndex() = -2;
         cType = Edit::DefaultView;
         camera = Kuvo3::CameraCom::FindCamera(0);
     } else {

@@ -6,6 +6,7 @@
 #include "ui/bottom_menu/bottom_menu_info.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/camera_menu/function_page_keys.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/rows/page_rows.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr int kFunctionRow = 4, kNoteListRow = 5;
 
-int Row(int offset) { return BottomMenuInfo::camUIIndex + offset; }
+int Row(int offset) { return BottomMenuInfo::camUIIndex() + offset; }
 
 /// The sizes of the ratio classes, lying.
 constexpr std::pair<int, int> kRatioSizes[] = {{1, 1}, {16, 9}, {5, 4}, {7, 5}, {4, 3}};

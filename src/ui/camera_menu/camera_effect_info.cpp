@@ -10,6 +10,7 @@
 #include "ui/bottom_menu/bottom_menu_info.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/camera_menu/function_page_keys.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/rows/page_rows.h"
@@ -28,7 +29,7 @@ namespace {
 
 constexpr int kTypeRow = 3, kEffectRow = 4, kSecondRow = 5;
 
-int Row(int offset) { return BottomMenuInfo::camUIIndex + offset; }
+int Row(int offset) { return BottomMenuInfo::camUIIndex() + offset; }
 
 /// What a control of an effect row is, and how it keys.
 enum class Kind { Switch, Value, Distance, Colour, Quality };

@@ -5,6 +5,7 @@
 #include "ui/bottom_menu/bottom_menu_info.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/camera_menu/function_page_keys.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int kGroupRow = 4, kValueRow = 5, kToolRow = 6;
 
-int Row(int offset) { return BottomMenuInfo::camUIIndex + offset; }
+int Row(int offset) { return BottomMenuInfo::camUIIndex() + offset; }
 /// The display switches address the selected camera, and so need no current one.
 void QueueNodeEdit(const pb::EditCameraNode& edit) { PageRows::Queue(pb::Command::EditCameraNode, edit); }
 bool Bit(int state, int bit) { return (state >> bit & 1) != 0; }

@@ -8,10 +8,10 @@
 #include "common/models/anim_model.h"
 #include "common/utils/value_mapping.h"
 #include "core/bus/protocal_tools.h"
-#include "core/events/ui_event.h"
 #include "scene/cameras/archive_camera.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
 #include "ui/camera_menu/camera_pages.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/composites/group_buttons.h"
@@ -24,7 +24,7 @@ namespace KuvoLab {
 namespace CameraRows {
 
 Ref<ArchiveCamera> Current() {
-    const Ref<ArchiveCamera> camera = BMCameraInfo::curCameraNode;
+    const Ref<ArchiveCamera> camera = BMCameraInfo::curCameraNode();
     if (!camera || !camera->IsInScene()) return nullptr;
     return camera;
 }
@@ -72,27 +72,27 @@ ButtonParams Caption(std::string label) {
 }
 
 Ref<BaseButtonCombine> Widget(const std::vector<ButtonParams>& buttons, int offset) {
-    return ManyButton::Create(buttons, BottomMenuInfo::camUIIndex + offset);
+    return ManyButton::Create(buttons, BottomMenuInfo::camUIIndex() + offset);
 }
 
 void AddRow(int offset, Combines widgets) {
-    EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, BottomMenuInfo::camUIIndex + offset,
+    EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, BottomMenuInfo::camUIIndex() + offset,
                        std::any(std::move(widgets)));
 }
 void AddRow(int offset, std::vector<ButtonParams> buttons) {
-    EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, BottomMenuInfo::camUIIndex + offset,
+    EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, BottomMenuInfo::camUIIndex() + offset,
                        std::any(std::move(buttons)));
 }
 void RefreshRow(int offset, Combines widgets) {
-    EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, BottomMenuInfo::camUIIndex + offset,
+    EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, BottomMenuInfo::camUIIndex() + offset,
                        std::any(std::move(widgets)));
 }
 void RefreshRow(int offset, std::vector<ButtonParams> buttons) {
-    EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, BottomMenuInfo::camUIIndex + offset,
+    EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, BottomMenuInfo::camUIIndex() + offset,
                        std::any(std::move(buttons)));
 }
 void RemoveRow(int offset) {
-    EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, BottomMenuInfo::camUIIndex + offset);
+    EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, BottomMenuInfo::camUIIndex() + offset);
 }
 
 void Feedback(std::string_view label) {
@@ -229,7 +229,7 @@ ButtonParams CameraKeys::CreateKeyBtn(const std::string& label) const {
 
 const ButtonViews* CameraKeys::GetKeyViews(const std::string& label) const {
     const Entry* entry = Find(label);
-    AnimCom* animation = BMCameraInfo::curCameraAnim.Get();
+    AnimCom* animation = BMCameraInfo::curCameraAnim().Get();
     if (!entry || !animation) return &ButtonDefines::buttonViewNotKey;
     // A colour's three curves are keyed together; the red one tells for all.
     const std::string curve = entry->kind == CameraKeyKind::Colour ? entry->curve + "_R" : entry->curve;
@@ -275,7 +275,7 @@ void CameraKeys::OnAnimKeyBtnClick(bool, const std::any& parameter) {
 }
 
 void CameraKeys::OnUpdateKeyUI() {
-    if (!CameraRows::Current() || !BMCameraInfo::curCameraAnim) return;
+    if (!CameraRows::Current() || !BMCameraInfo::curCameraAnim()) return;
     for (const Entry& entry : keyNameDic) {
         UpdateBtnViews(entry.rowOffset, entry.label + "key", GetKeyViews(entry.label));
     }
@@ -285,7 +285,7 @@ void CameraKeys::OnUpdateKeyUI() {
 void CameraKeys::UpdateBtnViews(int offset, const std::string& refreshID, const ButtonViews* views) {
     ButtonParams looks;
     looks.buttonViews = views;
-    EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM_BY_ID, BottomMenuInfo::camUIIndex + offset, refreshID,
+    EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM_BY_ID, BottomMenuInfo::camUIIndex() + offset, refreshID,
                        looks);
 }
 

@@ -28,9 +28,9 @@ public:
     static constexpr std::string_view aniEvtKey = "MAIN_UI_BOTTOM_EVENT_BMCameraInfo_AniClick";
     /// The current camera of the camera pages, or none. Its archive holds the live node, which a raw node pointer
     /// would outlive.
-    static inline Ref<Kuvo3::ArchiveCamera> curCameraNode;
+    static Ref<Kuvo3::ArchiveCamera>& curCameraNode();
     /// The animation of the current camera's object, or none.
-    static inline Ref<Kuvo3::AnimCom> curCameraAnim;
+    static Ref<Kuvo3::AnimCom>& curCameraAnim();
 
     /// The chosen animation preset's name.
     std::optional<std::string> objPath;

@@ -4,7 +4,6 @@
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
-#include "core/events/ui_event.h"
 #include "messages/Operation.pb.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/rect_transform.h"
@@ -12,6 +11,7 @@
 #include "platform/net/http.h"
 #include "platform/runtime/clock.h"
 #include "scene/library/lab_server_tools.h"
+#include "ui/editor_keys.h"
 #include "viewport/ar/ar_event.h"
 
 namespace KuvoLab {

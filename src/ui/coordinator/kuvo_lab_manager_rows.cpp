@@ -4,7 +4,6 @@
 #include "animation/appreciation/appreciation_mode_com.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "messages/Common.pb.h"
@@ -16,6 +15,7 @@
 #include "ui/coordinator/menu_pages.h"
 #include "ui/coordinator/new_work.h"
 #include "ui/coordinator/ui_layer.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/helpers/parameter_text.h"
@@ -120,7 +120,16 @@ void KuvoLabManager::BuildSelectionRows(ObjType type, bool always) {
         ShowOpenUI();
     }
     if (InAppreciationPreview() || !isOpenUI) return;
-    if (type == ObjType::Note3D || type == ObjType::Ambient || type == ObjType::Point3D) return;
+    if (type == ObjType::Note3D || type == ObjType::Ambient || type == ObjType::Point3D) {
+        // These build no rows and keep the rows below, which their own pages fill. Another object's top row goes:
+        // its buttons act on the selection, so the light's 删除 would delete the ambient light.
+        if (oldSelect != ObjType::None) {
+            EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_TOP, 0, Buttons(pages->topMenu.GetInfo(ObjType::None)));
+            oldSelect = ObjType::None;
+            oldTarget = SelectedObject();
+        }
+        return;
+    }
 
     const Ref<SceneObject> target = SelectedObject();
     if (!always && target == oldTarget && isInitShow && type == oldSelect) return;

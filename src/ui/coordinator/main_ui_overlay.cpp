@@ -6,12 +6,13 @@
 
 #include "actor/asset/kuvo_asset.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
+#include "platform/base/engine_local.h"
 #include "platform/canvas/text.h"
 #include "platform/device/folders.h"
 #include "platform/post/toon_feature.h"
 #include "platform/rendering/pipeline.h"
 #include "platform/runtime/clock.h"
+#include "ui/editor_keys.h"
 #include "viewport/focus/rt_focus_camera.h"
 
 namespace KuvoLab {
@@ -41,22 +42,34 @@ void MainUIOverlay::ChangeOrbit() {
 }
 
 void MainUIOverlay::OnToon() {
-    loadingTime = static_cast<float>(Clock::Time());
-    Log("{}", loadingTime);
+    loadingTime() = static_cast<float>(Clock::Time());
+    Log("{}", loadingTime());
     Log("{:%Y-%m-%d %H:%M:%S}", fmt::gmtime(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())));
     SetToonLook(toonPipe);
-    Log("{}", loadingTime);
+    Log("{}", loadingTime());
 }
 
 void MainUIOverlay::OnReal() {
-    loadingTime = static_cast<float>(Clock::UnscaledTime());
+    loadingTime() = static_cast<float>(Clock::UnscaledTime());
     SetToonLook(realPipe);
-    Log("{0}", Clock::UnscaledTime() - loadingTime);
+    Log("{0}", Clock::UnscaledTime() - loadingTime());
 }
 
 void MainUIOverlay::LoadTest() {
     // A package that ships beside the application, for trying a rig by hand; an absent one is logged by the loader.
     KuvoAsset::LoadFromFile(StreamingAssetsFolder() / "ch_001_rig");
 }
+
+namespace {
+
+/// What `MainUIOverlay` keeps for the whole editor, one per engine: the next engine in the process starts from these
+/// values.
+struct MainUIOverlayState {
+    float loadingTime = 0;
+};
+
+}  // namespace
+
+float& MainUIOverlay::loadingTime() { return EngineLocal<MainUIOverlayState>().loadingTime; }
 
 }  // namespace KuvoLab

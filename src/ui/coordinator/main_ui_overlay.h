@@ -22,7 +22,7 @@ public:
     bool isOrbit = true;    ///< The focus camera orbits its focus point.
     bool toonPipe = true;   ///< Whether the toon look runs in the toon setting...
     bool realPipe = false;  ///< ...and in the realistic one.
-    static inline float loadingTime = 0;
+    static float& loadingTime();
 
     void InitView() override {}
     /// Hides the overlay and asks for the 2D view.

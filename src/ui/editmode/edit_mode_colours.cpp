@@ -12,6 +12,7 @@
 #include "scene/actors/archive_actor.h"
 #include "ui/coordinator/ui_layer.h"
 #include "ui/editmode/edit_mode_info.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"

@@ -17,6 +17,7 @@
 #include "scene/archive/archive_com.h"
 #include "scene/library/lab_assets_tools.h"
 #include "ui/editmode/edit_mode_info.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/actor/actor_page_tools.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"

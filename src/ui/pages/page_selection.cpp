@@ -1,10 +1,10 @@
 #include "ui/pages/page_selection.h"
 
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "scene/archive/archive_base.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "viewport/input/input_com.h"
 #include "viewport/selection/obj_select_com.h"

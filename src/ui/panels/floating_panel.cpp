@@ -1,8 +1,8 @@
 #include "ui/panels/floating_panel.h"
 
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/assets/resources.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/buttons/button_params.h"
 
 namespace KuvoLab {

@@ -90,7 +90,7 @@ void ControlPanelDynamicView::OnDisable() {
 }
 
 void ControlPanelDynamicView::UpdateUI() {
-    curActor = ControlPanelMainView::curActor;
+    curActor = ControlPanelMainView::curActor();
     if (!curActor) return;
     fKComponet = curActor->GetComponentInChildren<FKComponet>(Inactive::Include);
     UpdateTopRect();

@@ -121,7 +121,7 @@ void ControlPanelFaceMixView::OnDestroy() {
     EventManager::RemoveEventListener(kKeyAll, this, &ControlPanelFaceMixView::OnKeyAll);
     EventManager::RemoveEventListener(kResetAll, this, &ControlPanelFaceMixView::OnResetAll);
     EventManager::RemoveEventListener(kSelect, this, &ControlPanelFaceMixView::OnSliderSelectChange);
-    if (TimeLineController::showKeyNames == selectList) TimeLineController::showKeyNames = nullptr;
+    if (TimeLineController::showKeyNames() == selectList) TimeLineController::showKeyNames() = nullptr;
 }
 
 Ref<MorphComponent> ControlPanelFaceMixView::Morphs() const {
@@ -147,7 +147,7 @@ void ControlPanelFaceMixView::ClearKeysMask() {
 }
 
 void ControlPanelFaceMixView::UpdateShowKeys() {
-    TimeLineController::showKeyNames = selectList;
+    TimeLineController::showKeyNames() = selectList;
     EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
 }
 

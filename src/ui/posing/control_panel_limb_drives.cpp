@@ -93,7 +93,7 @@ void ControlPanelLimbView::RebuildSliders() {
 }
 
 void ControlPanelLimbView::UpdateData() {
-    const Ref<ArchiveActor>& actor = ControlPanelMainView::curActor;
+    const Ref<ArchiveActor>& actor = ControlPanelMainView::curActor();
     if (isControlMode || !actor) return;
     const OrderedMap<std::string, int> values = World::Com<ActorDriverCom>()->GetDriveValuesByIndex(actor->index);
     const std::string side = SideWord();
@@ -107,7 +107,7 @@ void ControlPanelLimbView::UpdateData() {
 void ControlPanelLimbView::OnValueChanged(float value, const std::any& key) {
     const std::string name = ParameterText(key);
     if (const auto found = driveButtons.find(name); found != driveButtons.end()) found->second->SetValue(value);
-    const Ref<ArchiveActor>& actor = ControlPanelMainView::curActor;
+    const Ref<ArchiveActor>& actor = ControlPanelMainView::curActor();
     if (!actor) return;
     pb::ActorDriveOperation op;
     op.set_objindex(actor->index);
@@ -127,7 +127,7 @@ void ControlPanelLimbView::OnDragEnd(float, const std::any& key) {
 }
 
 void ControlPanelLimbView::Reset() {
-    const Ref<ArchiveActor>& actor = ControlPanelMainView::curActor;
+    const Ref<ArchiveActor>& actor = ControlPanelMainView::curActor();
     if (!actor) return;
     for (const DriveInfo& drive : curInfo) {
         pb::ActorDriveOperation op;
@@ -159,7 +159,7 @@ void FitRowsToWidth(Transform& content) {
 // ---- Keys
 
 void ControlPanelLimbView::OnKey(const std::string& key, float value) {
-    const Ref<ArchiveActor>& actor = ControlPanelMainView::curActor;
+    const Ref<ArchiveActor>& actor = ControlPanelMainView::curActor();
     if (!GetObject().IsActiveInHierarchy() || !actor) return;
     const Ref<AnimCom> animation = AnimCom::CheckAnimation(actor->GetTransform());
     if (!animation) return;
@@ -179,7 +179,7 @@ ChannelBoxTips::Tips ControlPanelLimbView::GetKeyViews(const std::string& key, A
 }
 
 void ControlPanelLimbView::UpdateKeyBtnState() {
-    const Ref<ArchiveActor>& actor = ControlPanelMainView::curActor;
+    const Ref<ArchiveActor>& actor = ControlPanelMainView::curActor();
     if (!GetObject().IsActiveInHierarchy() || !actor) return;
     Ref<AnimCom> animation = actor->GetComponent<AnimCom>();
     if (!animation && traits.isHand) animation = AnimCom::CheckAnimation(actor->GetTransform());
@@ -198,7 +198,7 @@ void ControlPanelLimbView::OnSliderSelectChange(bool isOn, const std::string& ke
 }
 
 void ControlPanelLimbView::UpdateShowKeys() {
-    TimeLineController::showKeyNames = selectList;
+    TimeLineController::showKeyNames() = selectList;
     EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
 }
 

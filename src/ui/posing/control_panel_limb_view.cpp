@@ -5,7 +5,6 @@
 #include "actor/rig/fk/fk_componet.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "platform/assets/resources.h"
@@ -13,6 +12,7 @@
 #include "posing/control/ikfk_control_com.h"
 #include "posing/drives/actor_driver_com.h"
 #include "scene/actors/archive_actor.h"
+#include "ui/editor_keys.h"
 #include "ui/posing/control_panel_foot_view.h"
 #include "ui/posing/control_panel_hand_view.h"
 #include "ui/posing/control_panel_main_view.h"
@@ -139,7 +139,7 @@ void ControlPanelLimbView::OnDestroy() {
     EventManager::RemoveEventListener(UIEvent::TIME_LINE_CHANGE_UPDATE_KEY_EVT, this,
                                       &ControlPanelLimbView::UpdateKeyBtnState);
     EventManager::RemoveEventListener(SaveDriveKey(traits), this, &ControlPanelLimbView::OnSaveDrive);
-    if (TimeLineController::showKeyNames == selectList) TimeLineController::showKeyNames = nullptr;
+    if (TimeLineController::showKeyNames() == selectList) TimeLineController::showKeyNames() = nullptr;
     ControlPanelBaseView::OnDestroy();
 }
 
@@ -238,7 +238,7 @@ void ControlPanelLimbView::UnSelecteAllBtn() {
 
 void ControlPanelLimbView::UpdateBtnActive() {
     const Ref<IKFKControlCom> control = World::Com<IKFKControlCom>();
-    const bool hasActor = ControlPanelMainView::curActor && control->curActor;
+    const bool hasActor = ControlPanelMainView::curActor() && control->curActor;
     for (const auto& [key, button] : buttonDic) {
         if (!IsControlKey(key)) continue;
         const std::string base = ControlBase(key);

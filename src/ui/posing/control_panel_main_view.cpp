@@ -14,14 +14,15 @@
 #include "core/events/event_manager.h"
 #include "core/events/mo_cap_event.h"
 #include "core/events/model_event.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
+#include "platform/base/engine_local.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/device/screen.h"
 #include "posing/control/ikfk_control_com.h"
 #include "scene/actors/archive_actor.h"
+#include "ui/editor_keys.h"
 #include "ui/posing/control_panel_base_view.h"
 #include "ui/posing/control_panel_dynamic_view.h"
 #include "ui/posing/control_panel_eye_view.h"
@@ -144,20 +145,20 @@ void ControlPanelMainView::Init() {
     const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
     if (selection && !selection->selectTranList.empty() && selection->selectTranList.front()->archiveBase) {
         if (const Ref<ArchiveActor> actor = selection->selectTranList.front()->archiveBase.As<ArchiveActor>()) {
-            curActor = actor;
+            curActor() = actor;
             ForgetSlots();
             if (curView) {
                 curView->Show();
                 curView->Refresh();
             }
-            if (textField) textField->SetText(KuvoStringUtils::GetArchiveNodeName(*curActor));
+            if (textField) textField->SetText(KuvoStringUtils::GetArchiveNodeName(*curActor()));
             RefeshLeft();
             RebuildOpenDrawers();
         }
     }
     EventManager::AddEventListener(UIEvent::TIME_LINE_CHANGE_UPDATE_KEY_EVT, this,
                                    &ControlPanelMainView::OnUpdateKeyUI);
-    if (!curActor) RefeshLeft();
+    if (!curActor()) RefeshLeft();
 }
 
 void ControlPanelMainView::OnDestroy() {
@@ -180,7 +181,7 @@ void ControlPanelMainView::Show() {
     GetObject().SetActive(true);
     Refresh();
     // Hiding hid the current view too; a figure still bound gets it back.
-    if (curActor && curView && !curView->GetObject().IsActive()) {
+    if (curActor() && curView && !curView->GetObject().IsActive()) {
         curView->Show();
         curView->Refresh();
         RefeshLeft();
@@ -246,17 +247,17 @@ void ControlPanelMainView::RebuildOpenDrawers() {
 }
 
 void ControlPanelMainView::ShowHandles(bool faceFamily) {
-    if (!curActor) return;
-    const Ref<IKComponent> rig = curActor->Rig();
+    if (!curActor()) return;
+    const Ref<IKComponent> rig = curActor()->Rig();
     if (!rig) return;
-    rig->ShowOrHideAllIK(!faceFamily && curActor->isShowIK);
-    if (rig->fk) rig->fk->SetAllFKActive(!faceFamily && curActor->isShowFK);
+    rig->ShowOrHideAllIK(!faceFamily && curActor()->isShowIK);
+    if (rig->fk) rig->fk->SetAllFKActive(!faceFamily && curActor()->isShowFK);
 }
 
 // ---- The tab column
 
 void ControlPanelMainView::RefeshLeft() {
-    const bool hasActor = static_cast<bool>(curActor);
+    const bool hasActor = static_cast<bool>(curActor());
     if (controlPanelDynamicView && controlPanelDynamicView->GetObject().IsActive())
         controlPanelDynamicView->UpdateTopRect();
     const ButtonState live = hasActor ? ButtonState::UnSelected : ButtonState::Disable;
@@ -267,7 +268,7 @@ void ControlPanelMainView::RefeshLeft() {
         case Family::Body: {
             const bool dynamics = controlPanelDynamicView && controlPanelDynamicView->GetObject().IsActive();
             const Ref<KuvoActor> actor =
-                hasActor ? curActor->GetComponentInChildren<KuvoActor>(Inactive::Include) : nullptr;
+                hasActor ? curActor()->GetComponentInChildren<KuvoActor>(Inactive::Include) : nullptr;
             tabs = {Tab("关闭", ButtonType::SingleButton, ButtonState::Enable),
                     Tab("操作", ButtonType::ExtendToggle, live),
                     Tab("IKFK显示", ButtonType::ExtendToggle, live),
@@ -405,7 +406,7 @@ void ControlPanelMainView::HideOrShowVisibilityGroup(bool isOn) {
 }
 
 void ControlPanelMainView::HideOrShowIKFKVisibilityGroup(bool isOn) {
-    if (!isOn || !curActor) {
+    if (!isOn || !curActor()) {
         if (leftIKVisibilityGroup) leftIKVisibilityGroup->GetObject().SetActive(false);
         return;
     }
@@ -429,9 +430,9 @@ void ControlPanelMainView::HideOrShowIKFKVisibilityGroup(bool isOn) {
     value("IK尺寸", overlay ? overlay->IkSize() : 0);
     const std::vector<ButtonParams> switches = {
         LeftButton("FK显示", ButtonType::SingleToggle,
-                   curActor->isShowFK ? ButtonState::Selected : ButtonState::UnSelected),
+                   curActor()->isShowFK ? ButtonState::Selected : ButtonState::UnSelected),
         LeftButton("IK显示", ButtonType::SingleToggle,
-                   curActor->isShowIK ? ButtonState::Selected : ButtonState::UnSelected)};
+                   curActor()->isShowIK ? ButtonState::Selected : ButtonState::UnSelected)};
     widgets.push_back(ManyButton::Create(switches, 0, {}, {}, true));
     leftIKVisibilityGroup->RefeshButtons(widgets);
     leftIKVisibilityGroup->GetObject().SetActive(true);
@@ -486,9 +487,9 @@ void ControlPanelMainView::OnBtnClick(bool isOn, const std::any& param) {
     if (label == "镜像动作右至左") return EventManager::Post(IKComponent::MIRROR_LEFT2RIGHT, true);
     if (label == "镜像动作全身") return EventManager::Post(IKComponent::MIRROR_FULLBODY);
     if (label == "保存默认动作" || label == "读取默认动作") {
-        if (curActor)
+        if (curActor())
             SendIKFK(label == "保存默认动作" ? pb::IKFKOperation::SavePose : pb::IKFKOperation::LoadPose,
-                     curActor->index);
+                     curActor()->index);
         return;
     }
     if (label == "关闭") {
@@ -632,7 +633,7 @@ void ControlPanelMainView::Refresh() {
     if (!actor) {
         if (curView) curView->Hide();
         ShowName(false);
-        curActor = nullptr;
+        curActor() = nullptr;
         ForgetSlots();
         RefeshLeft();
         RebuildOpenDrawers();
@@ -640,8 +641,8 @@ void ControlPanelMainView::Refresh() {
         SendIKFK(pb::IKFKOperation::MultiSelect, 0, false);
         return;
     }
-    if (actor != curActor) {
-        curActor = actor;
+    if (actor != curActor()) {
+        curActor() = actor;
         ForgetSlots();
         if (const Ref<IKFKControlCom> service = Service()) service->Refresh();
         if (curView) {
@@ -649,7 +650,7 @@ void ControlPanelMainView::Refresh() {
             curView->Refresh();
         }
         ShowName(true);
-        if (textField) textField->SetText(KuvoStringUtils::GetArchiveNodeName(*curActor));
+        if (textField) textField->SetText(KuvoStringUtils::GetArchiveNodeName(*curActor()));
         RefeshLeft();
         RebuildOpenDrawers();
         switch (FamilyOf(curView)) {
@@ -694,7 +695,7 @@ void ControlPanelMainView::UpdateData() {
     }
     if (!curView) return;
     if (curView == Ref<ControlPanelBaseView>(fKView)) {
-        ShowName(curActor && !(fKView->fkbonesView && fKView->fkbonesView->IsActive()));
+        ShowName(curActor() && !(fKView->fkbonesView && fKView->fkbonesView->IsActive()));
         fKView->UpdateSelect(names);
     } else if (curView == Ref<ControlPanelBaseView>(handView) || curView == Ref<ControlPanelBaseView>(footView) ||
                curView == Ref<ControlPanelBaseView>(faceMixView) || curView == Ref<ControlPanelBaseView>(eyeView)) {
@@ -711,5 +712,17 @@ void ControlPanelMainView::OnButtonDrag() { SendIKFK(pb::IKFKOperation::Move); }
 void ControlPanelMainView::OnUpdateKeyUI() {
     if (GetObject().IsActiveInHierarchy()) RefeshLeft();
 }
+
+namespace {
+
+/// What `ControlPanelMainView` keeps for the whole editor, one per engine: the next engine in the process starts from
+/// these values.
+struct ControlPanelMainViewState {
+    Ref<ArchiveActor> curActor;
+};
+
+}  // namespace
+
+Ref<ArchiveActor>& ControlPanelMainView::curActor() { return EngineLocal<ControlPanelMainViewState>().curActor; }
 
 }  // namespace KuvoLab

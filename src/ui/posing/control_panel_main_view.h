@@ -42,7 +42,7 @@ public:
     static constexpr std::string_view valueKey = "CONTROL_PANEL_MAIN_VIEW_VAlUE";
 
     /// The figure the panel is bound to, read by every sub-view; none when the selection is not a figure.
-    static inline Ref<ArchiveActor> curActor;
+    static Ref<ArchiveActor>& curActor();
 
     Ref<ControlPanelBaseView> curView;
     Ref<ControlPanelBaseView> oldView;  ///< Where "返回" goes back to from the capture view.

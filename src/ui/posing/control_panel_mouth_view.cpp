@@ -3,7 +3,7 @@
 #include "actor/rig/morph/morph_component.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
+#include "ui/editor_keys.h"
 #include "ui/posing/control_panel_view_tools.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 

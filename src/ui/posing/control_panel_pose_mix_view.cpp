@@ -7,10 +7,10 @@
 #include "common/timers/global_time_com.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/world/world.h"
 #include "platform/assets/resources.h"
 #include "posing/control/ikfk_control_com.h"
+#include "ui/editor_keys.h"
 #include "ui/posing/control_panel_view_tools.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 

@@ -1,9 +1,9 @@
 #include "ui/posing/control_panel_view_tools.h"
 
 #include "core/bus/protocal_tools.h"
-#include "core/events/ui_event.h"
 #include "core/world/world.h"
 #include "platform/base/text.h"
+#include "ui/editor_keys.h"
 #include "ui/posing/control_panel_base_view.h"
 #include "ui/posing/control_panel_widgets.h"
 #include "viewport/selection/obj_select_com.h"

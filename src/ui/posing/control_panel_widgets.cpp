@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/assets/resources.h"
 #include "platform/base/text.h"
 #include "platform/canvas/button.h"
@@ -13,6 +12,7 @@
 #include "platform/canvas/text_input.h"
 #include "platform/input/input.h"
 #include "platform/runtime/routine.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/buttons/common_slider.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/style/style.h"

@@ -8,6 +8,7 @@
 
 #include "core/prelude.h"
 #include "platform/canvas/ui_events.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/button_params.h"
 #include "ui/widgets/list_rows/channel_box_tips.h"

@@ -9,10 +9,11 @@
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
-#include "core/events/ui_event.h"
+#include "platform/base/engine_local.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text_input.h"
 #include "platform/input/input.h"
+#include "ui/editor_keys.h"
 #include "ui/timeline/curve/time_line_curve.h"
 #include "ui/timeline/time_line_controller.h"
 #include "ui/timeline/time_line_curve_calls.h"
@@ -76,10 +77,7 @@ void TimeLine::Init() {
 
     RefreshElements(true);
     RefreshButtons();
-    scaleX = 20;
-    maxScale = 100;
-    minScale = 1;
-    scaleStep = 1;
+    scaleX() = 20;
     ScaleUI();
     Resize(false);
 }
@@ -127,7 +125,7 @@ void TimeLine::RefreshTrackPanel() {
 void TimeLine::UpdateFrame(int frame) {
     SetCurFrame(frame);
     controller->MoveToFrame(frame);
-    if (isEditingAnimationClip) {
+    if (isEditingAnimationClip()) {
         TimeLineCom::Get()->PlayEditClipFrame(static_cast<float>(frame));
     } else if (CurveShows()) {
         CurveCalls::MoveToFrame(curve, frame);
@@ -210,7 +208,7 @@ void TimeLine::NextMode() {
 
 void TimeLine::EditClip(bool isBegin) {
     controller->UpdateElements();
-    isEditingAnimationClip = isBegin;
+    isEditingAnimationClip() = isBegin;
     if (isBegin) {
         curMode = TimeLineMode::Curve;
         CurveCalls::Show(curve);
@@ -233,18 +231,18 @@ void TimeLine::EditClip(bool isBegin) {
 
 void TimeLine::ScaleX(bool isBigger) {
     if (isBigger) {
-        if (scaleX >= maxScale) return;
-        scaleX += scaleStep;
+        if (scaleX() >= maxScale) return;
+        scaleX() += scaleStep;
     } else {
-        if (scaleX <= minScale) return;
-        scaleX -= scaleStep;
+        if (scaleX() <= minScale) return;
+        scaleX() -= scaleStep;
     }
     ScaleUI();
 }
 
 void TimeLine::ScaleX2(int scale) {
-    if (scale < minScale || scale > maxScale || scale == scaleX) return;
-    scaleX = scale;
+    if (scale < minScale || scale > maxScale || scale == scaleX()) return;
+    scaleX() = scale;
     ScaleUI();
 }
 
@@ -302,5 +300,18 @@ void TimeLine::Resize(bool /*isPortrait*/) {
     if (CurveShows()) CurveCalls::Resize(curve, size.x, size.y);
     if (TrackShows()) track->ResizeOnChangeScreen(size.x, size.y);
 }
+
+namespace {
+
+/// What `TimeLine` keeps for the whole editor, one per engine: the next engine in the process starts from these values.
+struct TimeLineState {
+    int scaleX = 20;
+    bool isEditingAnimationClip = false;
+};
+
+}  // namespace
+
+int& TimeLine::scaleX() { return EngineLocal<TimeLineState>().scaleX; }
+bool& TimeLine::isEditingAnimationClip() { return EngineLocal<TimeLineState>().isEditingAnimationClip; }
 
 }  // namespace KuvoLab

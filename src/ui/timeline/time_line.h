@@ -43,12 +43,12 @@ public:
     /// The panel's height with the ruler alone, and the extra row open or not.
     static float NormalHeight(bool withExtraRow);
 
-    static constexpr float frameWidth = 2.71f;  ///< Ruler units per frame at zoom level 1.
-    static inline int scaleX = 20;              ///< The zoom level.
-    static inline int maxScale = 100, minScale = 1, scaleStep = 1;
-    static inline bool isEditingAnimationClip = false;
+    static constexpr float frameWidth = 2.71f;                         ///< Ruler units per frame at zoom level 1.
+    static int& scaleX();                                              ///< The zoom level.
+    static constexpr int maxScale = 100, minScale = 1, scaleStep = 1;  ///< The zoom's range and step.
+    static bool& isEditingAnimationClip();
     /// Ruler units per frame at the present zoom.
-    static float FrameSpace() { return frameWidth * static_cast<float>(scaleX); }
+    static float FrameSpace() { return frameWidth * static_cast<float>(scaleX()); }
 
     // The time state, in the animation model; nothing checks or clamps.
     static int curFrame();

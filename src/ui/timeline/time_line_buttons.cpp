@@ -14,9 +14,9 @@
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/io/preferences.h"
 #include "scene/archive/archive_base.h"
+#include "ui/editor_keys.h"
 #include "ui/timeline/time_line.h"
 #include "ui/timeline/time_line_controller.h"
 #include "ui/timeline/time_line_curve_calls.h"
@@ -128,7 +128,7 @@ void TimeLine::RefreshButtons() {
     main.push_back(Plain("前进一帧"));
     main.push_back(Plain("最后一帧"));
     main.push_back(Record("K帧工具", ButtonType::ExtendToggle, ButtonState::UnSelected, evtKey.text));
-    if (isEditingAnimationClip) {
+    if (isEditingAnimationClip()) {
         main.push_back(Record("编辑工具", ButtonType::ExtendToggle, ButtonState::Selected, evtKey.text));
     } else {
         main.push_back(Record("偏好设置", ButtonType::ExtendToggle, ButtonState::UnSelected, evtKey.text));
@@ -159,7 +159,7 @@ void TimeLine::RefreshButtons() {
     }
     group3->RefeshButtons(tools);
 
-    if (isEditingAnimationClip) {
+    if (isEditingAnimationClip()) {
         ShowExtraRow("编辑工具");
     } else if (extraGroup) {
         ShowExtraGroup(false);
@@ -192,7 +192,7 @@ void TimeLine::ShowExtraRow(const std::string& label) {
                        evtKey2.text, fmt::format("播放帧率_{}", rate)));
         }
         widgets.push_back(GroupButton::Create("播放帧率", rates));
-        run(std::vector<ButtonParams>{Toggle("所有帧", TimeLineController::isRealTime, evtKey2.text)});
+        run(std::vector<ButtonParams>{Toggle("所有帧", TimeLineController::isRealTime(), evtKey2.text)});
     } else if (label == "偏好设置") {
         const std::pair<const char*, int> values[] = {{"动画开始", Model().animBeginFrame},
                                                       {"动画结束", Model().animEndFrame},
@@ -370,7 +370,7 @@ void TimeLine::OnBtnClick2(bool isOn, const std::any& parameter) {
     if (label == "无") controller->SwitchMultiSelectMode(0);
     if (label == "位移") controller->SwitchMultiSelectMode(1);
     if (label == "缩放") controller->SwitchMultiSelectMode(2);
-    if (label == "所有帧") TimeLineController::isRealTime = isOn;
+    if (label == "所有帧") TimeLineController::isRealTime() = isOn;
 }
 
 void TimeLine::OnBtnClick3(bool /*isOn*/, const std::any& parameter) {

@@ -13,8 +13,8 @@
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/assets/resources.h"
+#include "platform/base/engine_local.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
@@ -23,6 +23,7 @@
 #include "platform/input/input.h"
 #include "scene/archive/archive_base.h"
 #include "ui/coordinator/left_bar.h"
+#include "ui/editor_keys.h"
 #include "ui/timeline/time_line.h"
 #include "viewport/bones/opt_model_ik_com.h"
 #include "viewport/gizmo/model_subline_com.h"
@@ -193,7 +194,7 @@ void TimeLineController::UpdateElements() {
     keyDic.clear();
     AnimationCom& animation = *AnimationCom::Get();
     const KeyNames none;
-    const KeyNames& names = showKeyNames ? *showKeyNames : none;
+    const KeyNames& names = showKeyNames() ? *showKeyNames() : none;
     for (const int layer : std::vector<int>(animation.editingLayers)) {
         const std::vector<AnimationClipInfo> infos =
             animation.isAll ? animation.GetAllAnimationInfo(layer) : animation.GetSelectedAnimationInfos(layer, names);
@@ -561,5 +562,21 @@ void TimeLineController::PlayOnTimelineUI(bool isOn) {
     }
     if (const Ref<LeftPanel> bar = FindEditorPanel<LeftPanel>()) bar->ChangePlayState(isOn);
 }
+
+namespace {
+
+/// What `TimeLineController` keeps for the whole editor, one per engine: the next engine in the process starts from
+/// these values.
+struct TimeLineControllerState {
+    std::shared_ptr<const TimeLineController::KeyNames> showKeyNames;
+    bool isRealTime = false;
+};
+
+}  // namespace
+
+std::shared_ptr<const TimeLineController::KeyNames>& TimeLineController::showKeyNames() {
+    return EngineLocal<TimeLineControllerState>().showKeyNames;
+}
+bool& TimeLineController::isRealTime() { return EngineLocal<TimeLineControllerState>().isRealTime; }
 
 }  // namespace KuvoLab

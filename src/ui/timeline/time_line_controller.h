@@ -65,8 +65,8 @@ public:
     /// The channels whose keys the ruler marks, besides the selection's own. A posing view hands over its own list
     /// and keeps changing it, so that the ruler follows its toggles without being told each name; the ruler shares the
     /// list rather than borrowing it, so it stays readable when the view is gone.
-    static inline std::shared_ptr<const KeyNames> showKeyNames;
-    static inline bool isRealTime = false;  ///< The "所有帧" toggle; only its own state reads it.
+    static std::shared_ptr<const KeyNames>& showKeyNames();
+    static bool& isRealTime();  ///< The "所有帧" toggle; only its own state reads it.
     /// The rate at which the timeline is filmed, chosen with the panel's frame-rate buttons.
     static int& frameRate();
 

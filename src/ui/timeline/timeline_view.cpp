@@ -9,18 +9,19 @@
 #include "common/models/anim_model.h"
 #include "common/models/data_model.h"
 #include "common/tools/time_tools.h"
-#include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
 #include "core/world/world.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/assets/resources.h"
+#include "platform/base/engine_local.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
 #include "platform/runtime/clock.h"
+#include "ui/editor_keys.h"
 #include "ui/timeline/track_control.h"
 #include "ui/widgets/style/style.h"
 #include "viewport/bones/bone_point.h"
@@ -57,7 +58,7 @@ void TimelineView::UnbindEvents() {
 
 void TimelineView::Init() {
     BaseView::Init();
-    thresold = 1.0f / static_cast<float>(frameRate);
+    thresold = 1.0f / static_cast<float>(frameRate());
     if (!timeControl) throw Error("The template {} lacks its ruler", TemplatePath("TimelineView"));
     timeControl->Init();
     timeControl->onStartDrag = [this](const PointerEvent&) {
@@ -98,7 +99,7 @@ void TimelineView::OnHide() {
 void TimelineView::BtnClose(bool isOn) { EventManager::Post(AnimateEvent::OPEN_ANIMATE_VIEW, isOn); }
 
 void TimelineView::StepTo(int frame) {
-    frame = std::clamp(frame, 0, std::max(TrackControl::rulerCount - 1, 0));
+    frame = std::clamp(frame, 0, std::max(TrackControl::rulerCount() - 1, 0));
     timeControl->SetFrameIndex(frame);
     for (const Ref<AnimationCtrl>& controller : AnimModel::Instance().animCtrl) {
         if (controller) controller->PlayInTime(static_cast<float>(frame), false);
@@ -324,7 +325,7 @@ void TimelineView::OnTimeSetting(const TextInput& input) {
     } else if (name == "3") {
         timeControl->endPoint = v;
     } else if (name == "4") {
-        timeControl->SetFrameIndex(std::min(std::max(v, 1) - 1, std::max(TrackControl::rulerCount - 1, 0)));
+        timeControl->SetFrameIndex(std::min(std::max(v, 1) - 1, std::max(TrackControl::rulerCount() - 1, 0)));
     }
     SyncTimeSetting();
 }
@@ -447,5 +448,17 @@ void BuildTimelineView(SceneObject& root) {
 void RegisterTimelineViewTemplate() {
     Resources::RegisterTemplate(BaseView::TemplatePath("TimelineView"), BuildTimelineView);
 }
+
+namespace {
+
+/// What `TimelineView` keeps for the whole editor, one per engine: the next engine in the process starts from these
+/// values.
+struct TimelineViewState {
+    int frameRate = 24;
+};
+
+}  // namespace
+
+int& TimelineView::frameRate() { return EngineLocal<TimelineViewState>().frameRate; }
 
 }  // namespace KuvoLab

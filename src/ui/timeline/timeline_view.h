@@ -26,7 +26,7 @@ class TrackControl;
 /// "ui/timelineview/timelineview".
 class TimelineView final : public BaseView {
 public:
-    static inline int frameRate = 24;
+    static int& frameRate();
 
     Ref<TrackControl> timeControl;
     Ref<Toggle> playToggle;

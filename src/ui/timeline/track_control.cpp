@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/events/event_manager.h"
+#include "platform/base/engine_local.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
@@ -22,7 +23,7 @@ int TrackControl::Shown(int value) { return std::clamp(value, 1, 999999); }
 void TrackControl::Init() {
     const Ref<RectTransform> first = Tick(0);
     thresold = kSpacing + (first ? first->SizeDelta().x : 1);
-    SetTimelineLength(rulerCount);
+    SetTimelineLength(rulerCount());
 }
 
 Ref<RectTransform> TrackControl::Tick(int i) const {
@@ -44,7 +45,7 @@ void TrackControl::SetTimelineLength(int totalFrame) {
         tick->SetSizeDelta({1, i % 10 == 0 ? 20.0f : 14.0f});
     }
     for (int i = totalFrame; Tick(i); ++i) Tick(i)->GetObject().SetActive(false);
-    rulerCount = totalFrame;
+    rulerCount() = totalFrame;
     endTime = totalFrame;
     UpdateData();
 }
@@ -112,12 +113,12 @@ void TrackControl::OnDrag(const PointerEvent& event) {
     const Ref<Canvas> canvas = Canvas::Of(*this);
     const float scale = canvas ? canvas->ScaleFactor() : 1;
     Vec2 at = content->AnchoredPosition() + Vec2{event.delta.x / scale, 0};
-    const Ref<RectTransform> last = Tick(rulerCount - 1);
+    const Ref<RectTransform> last = Tick(rulerCount() - 1);
     timelineWidth = last ? last->AnchoredPosition().x : 0;
     if (std::abs(at.x) > timelineWidth - lineGrouplayoutLeft) at = {lineGrouplayoutLeft - timelineWidth, 0};
     if (at.x > 0) at = {0, 0};
     content->SetAnchoredPosition(at);
-    currentTime = std::clamp(std::abs(at.x) / thresold, 0.0f, static_cast<float>(rulerCount));
+    currentTime = std::clamp(std::abs(at.x) / thresold, 0.0f, static_cast<float>(rulerCount()));
     currentFrame = static_cast<int>(std::floor(currentTime));
     if (curFrameText) curFrameText->SetText(fmt::format("{}f", currentFrame + 1));
     if (onDrag) onDrag(event);
@@ -127,5 +128,17 @@ void TrackControl::OnEndDrag(const PointerEvent& event) {
     SetFrameIndex(currentFrame);
     if (onEndDrag) onEndDrag(event);
 }
+
+namespace {
+
+/// What `TrackControl` keeps for the whole editor, one per engine: the next engine in the process starts from these
+/// values.
+struct TrackControlState {
+    int rulerCount = 200;
+};
+
+}  // namespace
+
+int& TrackControl::rulerCount() { return EngineLocal<TrackControlState>().rulerCount; }
 
 }  // namespace KuvoLab

@@ -18,7 +18,7 @@ namespace KuvoLab {
 /// in the middle, and the texts of the time settings.
 class TrackControl final : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
 public:
-    static inline int rulerCount = 200;  ///< Ticks in use, shared by every ruler.
+    static int& rulerCount();  ///< Ticks in use, shared by every ruler.
     static constexpr Color tickColor{1, 1, 1, 0.5f}, tenthTickColor{1, 1, 1, 0.8f}, keyTickColor{1, 0, 0, 0.5f};
 
     Ref<RectTransform> timeline;  ///< The visible strip.

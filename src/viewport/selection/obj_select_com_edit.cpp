@@ -126,11 +126,14 @@ void ObjSelectCom::OnDelObject(const pb::DelObject& request) {
         Ring::Get().RemoveGoEntity(entity, true);
     }
 
+    // The host hears of the emptied selection after the tree, or its panels would go on showing what was deleted.
+    const bool hadSelection = !selectTranList.empty() || Ring::Get().GetGoEntity<SelectedTarget>();
     ClearSelectEntitys();
     Ring::Get().FindAndRemoveComponent<SelectedTarget>();
     World::Com<OptModelIkCom>()->SetTarget(nullptr);
     TargetGizmo(nullptr);
     World::Com<ArchiveCom>()->SceneSnapshot();
+    if (hadSelection) SendOnSelectChangeBy3D();
 }
 
 // ---- Copying and pasting

@@ -84,6 +84,18 @@ TEST_F(ExtraKeys, EachChannelWritesItsKeysFromItsPanelsValues) {
          set_blendshape_value,
          {std::string("face"), std::string("Blink"), 0.75f},
          {{"set_blendshape_value&Blink", {0.75f, pb::KuvoKeyframe::AUTO}}}},
+        {"a shadow colour from four numbers",
+         light_shadow_color,
+         {0.1f, 0.2f, 0.3f, 1.0f},
+         {{"light_shaodw_color_r", {0.1f, pb::KuvoKeyframe::AUTO}},
+          {"light_shaodw_color_g", {0.2f, pb::KuvoKeyframe::AUTO}},
+          {"light_shadow_color_b", {0.3f, pb::KuvoKeyframe::AUTO}},
+          {"light_shadow_color_a", {1, pb::KuvoKeyframe::AUTO}}}},
+        {"a light's type steps", light_type, {V{2}}, {{"light_type", {2, pb::KuvoKeyframe::STEP}}}},
+        {"a constraint's weight",
+         relative_limit_pos,
+         {0.25f},
+         {{"relative_limit_pos", {0.25f, pb::KuvoKeyframe::AUTO}}}},
         {"a transform channel is no extra channel", localPositionX, {1.0f}, {}},
         {"a list where a number belongs", light_color, {1.0f}, {}},
         {"too few values", foot_back, {true}, {}},
@@ -122,6 +134,29 @@ TEST_F(ExtraKeys, ALightsKeyedIntensityPlaysBetweenItsKeys) {
     EXPECT_EQ(keys->GetNode(0, light->GetTransform())->curves.at("light_intensity").type, "Light");
     AnimCom::Seek(12);
     EXPECT_FLOAT_EQ(light->curNode().intensity(), 50);
+}
+
+// Each channel writes its own part of the light, and the channels that act at once act in the curves' order.
+TEST_F(ExtraKeys, ALightsKeyedSettingsShowWhenSampled) {
+    const Ref<ArchiveLight> light = Find<ArchiveLight>(3);
+    ASSERT_TRUE(light);
+    using V = std::vector<float>;
+    const std::pair<ANIM_CHANEL, std::vector<std::any>> keyed[] = {
+        {light_fog_enable, {V{1}}},       {light_shadow_enabled, {V{2}}}, {light_color, {V{10, 20, 30, 255}}},
+        {light_shadow_strength, {40.0f}}, {light_enable, {V{0}}},
+    };
+    AnimModel::Instance().TimeLine_Frame = 0;
+    for (const auto& [chanel, values] : keyed) AnimCom::AddExtraKey(0, light->GetTransform(), nullptr, chanel, values);
+    AnimCom::Seek(0);
+    const pb::LightNode& node = light->curNode();
+    EXPECT_TRUE(node.volumetic().isvolumeticon());
+    EXPECT_EQ(node.shadows(), pb::LightNode::Soft);
+    EXPECT_EQ((std::array{node.color().r(), node.color().g(), node.color().b()}), (std::array{10, 20, 30}));
+    EXPECT_FLOAT_EQ(node.shadowstrength(), 40);
+    EXPECT_FALSE(node.active());
+    ASSERT_TRUE(light->thisLight);
+    EXPECT_NEAR(light->thisLight->color.r, 10 / 255.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(light->thisLight->shadowStrength, 0.4f);
 }
 
 TEST_F(ExtraKeys, TheLinkTablesNameOnlyRealControlsAndBones) {

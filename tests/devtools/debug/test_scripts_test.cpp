@@ -4,7 +4,6 @@
 #include "common/models/layer_model.h"
 #include "common/views/base_view.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "devtools/debug/command_test.h"
 #include "devtools/debug/demo.h"
 #include "devtools/debug/display_vertex_indices.h"
@@ -30,6 +29,7 @@
 #include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
 #include "support/editor_test.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 
 namespace Kuvo3::Test {

@@ -1,7 +1,6 @@
 #include "common/control/game_control.h"
 #include "common/utils/rotate_extend.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "messages/Operation.pb.h"
@@ -12,6 +11,7 @@
 #include "scene/lights/light_com.h"
 #include "support/editor_test.h"
 #include "ui/camera_menu/camera_pages.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/light/light_pages.h"
 #include "ui/widgets/buttons/button_params.h"
 #include "viewport/selection/selected_target.h"
@@ -97,7 +97,7 @@ TEST_F(ClipTools, TheBottomMenuOfASelectedLightIsRefreshedOncePerFrame) {
     const Ref<ArchiveLight> light = Ring::Get().Collect<ArchiveLight>().back();
     Send(Msg<pb::SelectObject>(fmt::format(R"({{"object": {}}})", light->index).c_str()));
     RunFrames(2);
-    KuvoLab::BMLightInfo::lightNode = light;
+    KuvoLab::BMLightInfo::lightNode() = light;
     const float angle = World::Com<LightCom>()->GetLightNode(light->index)->spotangle();
 
     std::vector<std::pair<std::string, std::string>> texts;
@@ -112,7 +112,7 @@ TEST_F(ClipTools, TheBottomMenuOfASelectedLightIsRefreshedOncePerFrame) {
     EXPECT_THAT(texts, testing::Contains(Pair("照明_角度值", std::to_string(static_cast<int>(angle)))));
     Simulator().UpdateUIWhenAnimation(4);
     EXPECT_EQ(texts.size(), 2 * once);
-    KuvoLab::BMLightInfo::lightNode = nullptr;
+    KuvoLab::BMLightInfo::lightNode() = nullptr;
 }
 
 // Every post effect of the camera reads back into its buttons; the lens strength only for a lens that distorts.
@@ -122,7 +122,7 @@ TEST_F(ClipTools, TheBottomMenuOfASelectedCameraShowsItsEffectsAndTheStrengthOfA
     const Ref<ArchiveCamera> camera = Ring::Get().Collect<ArchiveCamera>().back();
     Send(Msg<pb::SelectObject>(fmt::format(R"({{"object": {}}})", camera->index).c_str()));
     RunFrames(2);
-    KuvoLab::BMCameraInfo::curCameraNode = camera;
+    KuvoLab::BMCameraInfo::curCameraNode() = camera;
 
     std::map<std::string, ButtonParams> refreshed;
     EventManager::AddEventListener(
@@ -151,7 +151,7 @@ TEST_F(ClipTools, TheBottomMenuOfASelectedCameraShowsItsEffectsAndTheStrengthOfA
     EXPECT_EQ(refreshed["镜头_视野值"].name, "70");
     EXPECT_EQ(refreshed["镜头_强度值"].name, "0.37");
     EXPECT_EQ(refreshed["镜头_强度开关"].beginState, ButtonState::Selected);
-    KuvoLab::BMCameraInfo::curCameraNode = nullptr;
+    KuvoLab::BMCameraInfo::curCameraNode() = nullptr;
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "ui/bottom_menu/bottom_page_test.h"
 #include "ui/coordinator/menu_pages.h"
 #include "ui/editmode/top_row_input.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "viewport/selection/selected_target.h"
 

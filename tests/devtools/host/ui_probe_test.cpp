@@ -4,7 +4,6 @@
 #include "common/models/game_model.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/canvas_element.h"
@@ -15,6 +14,7 @@
 #include "platform/io/json.h"
 #include "support/editor_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 

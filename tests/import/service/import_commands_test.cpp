@@ -306,6 +306,50 @@ TEST_F(ImportCommands, AMotionLoadedAsKeysLiftsTheMannequinsLeftHand) {
     EXPECT_LT(Distance(raisedRight, right), 0.01f);
 }
 
+TEST_F(ImportCommands, AMotionsThumbKeysBendTheTwoJointThumbsOfAnOlderFigure) {
+    // The older format's thumb has two joints, "親指１" and "親指２", as the motions made for such figures key them.
+    PmxModel figure = HumanoidPmx();
+    for (const char* side : {"左", "右"}) {
+        int parent = BoneIndex(figure, std::string(side) + "手首");
+        std::array<float, 3> at = figure.bones[parent].position;
+        for (const char* joint : {"親指１", "親指２"}) {
+            at[1] -= 0.3f;
+            figure.bones.push_back({std::string(side) + joint, at, parent});
+            parent = static_cast<int>(figure.bones.size()) - 1;
+        }
+    }
+    Import(pb::MMD_Actor, Picked("older.pmd", WritePmd(figure)));
+    Load(pb::MMD_Actor, "older");
+    RunUntil([&] { return Actors() == 1; }, "the figure");
+    const ArchiveActor& actor = Newest();
+    // The left thumb's first joint bends by 60 degrees over a second, and its second joint by 30; the right stays.
+    Import(pb::MMD_Anim, Picked("thumb.vmd", WriteMotion({.bones = {{"左親指１", 0, {}, {}},
+                                                                    {"左親指１", 30, {}, Quat::Euler(0, 60, 0)},
+                                                                    {"左親指２", 0, {}, {}},
+                                                                    {"左親指２", 30, {}, Quat::Euler(0, 30, 0)}}})));
+    log.TakeLines();
+    LoadMotion("thumb", pb::ImportedActorAnimExt::Curve, actor.index);
+    AwaitOperations();
+    // The fixture has no other fingers than the middle one; the thumbs are found.
+    for (const std::string& line : log.TakeLines()) EXPECT_THAT(line, testing::Not(testing::HasSubstr("Thumb")));
+
+    using enum HumanBone;
+    const auto turns = [&] {
+        return std::array{Bone(actor, LeftThumbProximal).LocalRotation(),
+                          Bone(actor, LeftThumbIntermediate).LocalRotation(),
+                          Bone(actor, RightThumbProximal).LocalRotation()};
+    };
+    AnimCom::Seek(0);
+    RunFrames();
+    const auto atRest = turns();
+    AnimCom::Seek(24);
+    RunFrames();
+    const auto bent = turns();
+    EXPECT_NEAR(Angle(atRest[0], bent[0]), 60, 3) << "the first joint";
+    EXPECT_NEAR(Angle(atRest[1], bent[1]), 30, 3) << "the second joint";
+    EXPECT_LT(Angle(atRest[2], bent[2]), 0.5f) << "the other thumb";
+}
+
 TEST_F(ImportCommands, AMotionLoadedAsAClipLandsOnTheActorsTrackAndNotOnAProp) {
     const ArchiveActor& mannequin = AddActor();
     Import(pb::MMD_Anim, Picked("walk.vmd", WriteMotion(Walk())));

@@ -93,6 +93,11 @@ TEST_F(ModelImport, AFileThatCannotBeReadEndsAsAWrongModel) {
     EXPECT_EQ(done.message(), pb::ImportModelDone::WrongModel);
     EXPECT_EQ(done.assetmark(), "m");
     EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("An error occurred while loading your Model")));
+    // The reason came just before the answer, which has no room for it.
+    ASSERT_THAT(ReceivedMethods(), testing::Contains("CatchedError"));
+    const auto fault = Await<pb::CatchedError>();
+    EXPECT_EQ(fault.errcode(), 2);
+    EXPECT_THAT(fault.errmsg(), testing::HasSubstr("missing.obj"));
     EXPECT_FALSE(Ask<pb::ImportModelState>().isimporting());
     EXPECT_EQ(Props(), 0);
 }
@@ -478,6 +483,10 @@ TEST_F(ModelImport, AFileOfMotionsAloneIsAWrongModelAndAddsNothing) {
     EXPECT_EQ(done.message(), pb::ImportModelDone::WrongModel);
     EXPECT_EQ(done.assetmark(), "w");
     EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("holds no mesh to draw")));
+    ASSERT_THAT(ReceivedMethods(), testing::Contains("CatchedError"));
+    const auto fault = Await<pb::CatchedError>();
+    EXPECT_EQ(fault.errcode(), 2);
+    EXPECT_THAT(fault.errmsg(), testing::HasSubstr("wave.fbx holds no mesh to draw"));
     EXPECT_EQ(Props(), 0);
     RunFrames();
     EXPECT_EQ(SceneObject::FindAll<Transform>().size(), objectsBefore);

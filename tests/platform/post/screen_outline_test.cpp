@@ -1,4 +1,5 @@
 #include "platform/post/toon_controls.h"
+#include "platform/post/toon_feature.h"
 #include "post_test.h"
 
 namespace platform {
@@ -57,6 +58,41 @@ TEST_F(ScreenOutline, ACreaseWithOneSideSeenAtAGrazingAngleGetsAnUnbrokenLine) {
     }
     EXPECT_EQ(inked, columns);
     EXPECT_EQ(specks, 0);
+}
+
+TEST_F(ScreenOutline, AFiguresFacesThatMeetSmoothlyGetNoLineWhereItsCreasesAndRimKeepTheirs) {
+    constexpr int kCharacterLayer = 8;
+    Pipeline::Get().FindFeature<ToonFeature>()->characterLayers = MaskOf(kCharacterLayer);
+    const auto wall = White(MakeQuadMesh({6, 6}), {0, 0, 3});
+    // A ball of few faces whose normals run on smoothly from face to face, seams and all: as scenery its faces are
+    // inked where they meet, as a figure only its rim.
+    const auto ball = White(MakeSphereMesh(0.9f, 8), {0, 0, 2});
+    const auto inkedWithin = [](const Image& image, int radius) {
+        int inked = 0;
+        for (int y = kSize / 2 - radius; y <= kSize / 2 + radius; ++y) {
+            for (int x = kSize / 2 - radius; x <= kSize / 2 + radius; ++x) inked += Inked(image, x, y);
+        }
+        return inked;
+    };
+    EXPECT_GT(inkedWithin(Shot(), 20), 10) << "scenery";
+    ball->GetObject().SetLayer(kCharacterLayer);
+    const Image figure = Shot();
+    EXPECT_EQ(inkedWithin(figure, 20), 0) << "a figure";
+    EXPECT_GT(CountChanged(figure, ShotWithoutScreenLines()), 100) << "the figure's rim";
+
+    // The foot of a wall, where two faces of a figure meet at a right angle, keeps its line.
+    ball->GetObject().SetActive(false);
+    const auto floor = White(MakeQuadMesh({6, 2}), {0, -0.5f, 2}, Quat::Euler(90, 0, 0));
+    for (const auto& part : {wall, floor}) part->GetObject().SetLayer(kCharacterLayer);
+    const Image crease = Shot();
+    const int row = ToInt((0.5f - 0.5f / 6) * kSize);
+    int columns = 0;
+    for (int x = 20; x < kSize - 20; ++x) {
+        bool found = false;
+        for (int y = row - 10; y <= row + 10; ++y) found = found || Inked(crease, x, y);
+        columns += found;
+    }
+    EXPECT_EQ(columns, kSize - 40) << "a crease of a figure";
 }
 
 TEST_F(ScreenOutline, WhatDrawsAnOutlineOfItsOwnGetsNoSecondOne) {

@@ -19,6 +19,7 @@
 #include "scene/actors/archive_actor.h"
 #include "scene/cameras/archive_camera.h"
 #include "ui/bottom_menu/bottom_page_test.h"
+#include "ui/editor_keys.h"
 #include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {

@@ -6,6 +6,7 @@
 #include "render/layers/layer_com.h"
 #include "render/painting/painting_com.h"
 #include "ui/bottom_menu/bottom_page_test.h"
+#include "ui/editor_keys.h"
 
 namespace Kuvo3 {
 namespace {

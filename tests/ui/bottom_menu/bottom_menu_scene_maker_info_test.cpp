@@ -20,6 +20,7 @@
 #include "scene/cameras/archive_camera.h"
 #include "ui/bottom_menu/bottom_page_test.h"
 #include "ui/coordinator/menu_pages.h"
+#include "ui/editor_keys.h"
 #include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {

@@ -150,23 +150,23 @@ TEST_F(SceneTools, ADownloadWritesOnlyAWholeSceneUnderAPlainNameAndSaysWhenItDid
 }
 
 TEST_F(SceneTools, TheDragSpeedsAreShownAndEnteredInHundredths) {
-    BottomMenuInfo::channelMoveSpeed = 0.005f;
-    BottomMenuInfo::channelRotateSpeed = 0.2f;
-    BottomMenuInfo::channelOtherSpeed = 0.05f;
+    BottomMenuInfo::channelMoveSpeed() = 0.005f;
+    BottomMenuInfo::channelRotateSpeed() = 0.2f;
+    BottomMenuInfo::channelOtherSpeed() = 0.05f;
     Tap("通道拽速");
     EXPECT_THAT(Labels(2), ElementsAre("0.5/0.01/100", "20/0.01/100", "5/0.01/100"));
     EventManager::Post(KuvoLab::PageRows::Texts(BottomMenuSceneMakerInfo::valueKey), std::string("50"),
                        std::any(std::string("通道盒旋转速度")));
-    EXPECT_FLOAT_EQ(BottomMenuInfo::channelRotateSpeed, 0.5f);
+    EXPECT_FLOAT_EQ(BottomMenuInfo::channelRotateSpeed(), 0.5f);
     for (const char* text : {"fast", "nan", "inf", "-1e40"}) {
         EventManager::Post(KuvoLab::PageRows::Texts(BottomMenuSceneMakerInfo::valueKey), std::string(text),
                            std::any(std::string("通道盒移动速度")));
-        EXPECT_FLOAT_EQ(BottomMenuInfo::channelMoveSpeed, 0.005f) << text;
+        EXPECT_FLOAT_EQ(BottomMenuInfo::channelMoveSpeed(), 0.005f) << text;
         EXPECT_THAT(TakeErrors(), ElementsAre(testing::StartsWith("输入格式错误:"))) << text;
     }
     Tap("通道拽速");
     EXPECT_THAT(Labels(2), IsEmpty());
-    BottomMenuInfo::channelRotateSpeed = 0.2f;
+    BottomMenuInfo::channelRotateSpeed() = 0.2f;
 }
 
 TEST_F(SceneTools, LimitsAreWrittenForLibraryFiguresAndSkippedWithATipForOthers) {

@@ -6,12 +6,12 @@
 #include <gmock/gmock.h>
 
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "devtools/host/ui_probe.h"
 #include "platform/canvas/text_input.h"
 #include "platform/input/input.h"
 #include "ui/bottom_menu/bottom_menu_pages.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/editor_keys.h"
 #include "ui/menu_rows_test.h"
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"

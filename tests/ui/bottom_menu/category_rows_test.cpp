@@ -22,6 +22,7 @@
 #include "ui/bottom_menu/bottom_menu_test.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/coordinator/menu_pages.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/light/light_pages.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/relation/relation_pages.h"
@@ -171,7 +172,7 @@ TEST_F(CategoryRows, ARelationTabSendsItsParameterAndTheGreyedOnesSendNothing) {
     Select(AddFigure());
     Tap("关系");
     EXPECT_THAT(States(1), ElementsAre(kOff, kOff, kOff, kOff, kOff, kGrey, kGrey));
-    EXPECT_EQ(BottomMenuRelationInfo::optIndex, 1);
+    EXPECT_EQ(BottomMenuRelationInfo::optIndex(), 1);
     Tap("子父");
     Tap("接触");
     EXPECT_THAT(relations, ElementsAre("父子"));
@@ -197,17 +198,17 @@ TEST_F(CategoryRows, ASelectedCameraShowsTheListWithItselfChosenAndItsRelationsI
     Select(2);
     EXPECT_THAT(Labels(1), ElementsAre("视图功能", "右键", "新建", "摄像机1"));
     EXPECT_EQ(StateOf(1, "摄像机1"), kOn);
-    ASSERT_TRUE(KuvoLab::BMCameraInfo::curCameraNode);
-    EXPECT_EQ(KuvoLab::BMCameraInfo::curCameraNode->index, 2);
+    ASSERT_TRUE(KuvoLab::BMCameraInfo::curCameraNode());
+    EXPECT_EQ(KuvoLab::BMCameraInfo::curCameraNode()->index, 2);
 
     EventManager::Post(UIEvent::MAIN_UI_ON_BOTTOM_BUTTON_CLICK, true, std::any(std::string("关系")));
     EXPECT_EQ(LastMessage(), "点击底部菜单：关系");
     EXPECT_THAT(Labels(3), ElementsAre("约束", "路径", "目标", "吸附"));
-    EXPECT_EQ(BottomMenuRelationInfo::optIndex, 3);
-    EXPECT_EQ(KuvoLab::BottomMenuInfo::curSelectObjType, ObjType::Camera);
+    EXPECT_EQ(BottomMenuRelationInfo::optIndex(), 3);
+    EXPECT_EQ(KuvoLab::BottomMenuInfo::curSelectObjType(), ObjType::Camera);
     EventManager::Post(UIEvent::MAIN_UI_ON_BOTTOM_BUTTON_CLICK, true, std::any(std::string("位置")));
     EXPECT_THAT(Labels(3), ElementsAre("位置", "显示", "对齐", "轴心", "磁力", "限制", "角度限制"));
-    EXPECT_EQ(BottomMenuPositionInfo::optIndex, 3);
+    EXPECT_EQ(BottomMenuPositionInfo::optIndex(), 3);
     EventManager::Post(UIEvent::MAIN_UI_ON_BOTTOM_BUTTON_CLICK, false, std::any(std::string("位置")));
     EXPECT_EQ(LastRow(), 2);  // The camera's own category row stays.
 }
@@ -218,13 +219,13 @@ TEST_F(CategoryRows, ACameraChosenFromTheListOpensItsRelations) {
     EXPECT_THAT(Labels(1), ElementsAre("视图功能", "右键", "新建", "摄像机1"));
     Tap("摄像机1");
     RunFrames(2);
-    ASSERT_TRUE(KuvoLab::BMCameraInfo::curCameraNode);
-    EXPECT_EQ(KuvoLab::BMCameraInfo::curCameraNode->index, 2);
+    ASSERT_TRUE(KuvoLab::BMCameraInfo::curCameraNode());
+    EXPECT_EQ(KuvoLab::BMCameraInfo::curCameraNode()->index, 2);
     ASSERT_TRUE(Button(2, "关系"));
     Tap("关系", static_cast<int>(Matches("关系").size()));
     EXPECT_EQ(LastMessage(), "点击底部菜单：关系");
     EXPECT_THAT(Labels(3), ElementsAre("约束", "路径", "目标", "吸附"));
-    EXPECT_EQ(BottomMenuRelationInfo::optIndex, 3);
+    EXPECT_EQ(BottomMenuRelationInfo::optIndex(), 3);
 }
 
 TEST_F(CategoryRows, TheCameraListOffersEveryCameraButTheFreeViewAndMarksOnlyTheSelectedOne) {
@@ -234,19 +235,19 @@ TEST_F(CategoryRows, TheCameraListOffersEveryCameraButTheFreeViewAndMarksOnlyThe
     Select(second);
     EXPECT_THAT(Labels(1), ElementsAre("视图功能", "右键", "新建", "摄像机1", "摄像机2"));
     EXPECT_THAT(States(1), ElementsAre(kOff, kOff, kOff, kOff, kOn));
-    ASSERT_TRUE(KuvoLab::BMCameraInfo::curCameraNode);
-    EXPECT_EQ(KuvoLab::BMCameraInfo::curCameraNode->index, second);
+    ASSERT_TRUE(KuvoLab::BMCameraInfo::curCameraNode());
+    EXPECT_EQ(KuvoLab::BMCameraInfo::curCameraNode()->index, second);
 }
 
 TEST_F(CategoryRows, TheLightListMarksTheSelectedLightAndMakesItTheLightPagesOwn) {
     Tap("灯光");
     EXPECT_THAT(States(1), ElementsAre(kGrey, kOff, kOff, kOff, kOff));
-    EXPECT_FALSE(KuvoLab::BMLightInfo::lightNode);
+    EXPECT_FALSE(KuvoLab::BMLightInfo::lightNode());
 
     Select(3);
     EXPECT_EQ(StateOf(1, "dir_1"), kOn);
-    ASSERT_TRUE(KuvoLab::BMLightInfo::lightNode);
-    EXPECT_EQ(KuvoLab::BMLightInfo::lightNode->index, 3);
+    ASSERT_TRUE(KuvoLab::BMLightInfo::lightNode());
+    EXPECT_EQ(KuvoLab::BMLightInfo::lightNode()->index, 3);
 }
 
 // The modes of the editor change the row that the coordinator shows again.

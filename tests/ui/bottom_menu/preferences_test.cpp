@@ -14,6 +14,7 @@
 #include "platform/input/input.h"
 #include "ui/bottom_menu/bottom_menu_setting_info.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/bones/opt_model_ik_com.h"

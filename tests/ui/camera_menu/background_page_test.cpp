@@ -131,7 +131,7 @@ TEST_F(BackgroundPage, ThePictureRowActsOnTheCamerasQuadAndItsExitUnlocksTheMenu
 TEST_F(BackgroundPage, FromTheAssistToolsItEditsTheFreeViewTwoRowsHigher) {
     EventManager::Post(KuvoLab::PageRows::Clicks(BMCamFunctionBgInfo::evtKey), true, std::any(true));
     RunFrames(2);
-    EXPECT_EQ(KuvoLab::BottomMenuInfo::camUIIndex, -2);
+    EXPECT_EQ(KuvoLab::BottomMenuInfo::camUIIndex(), -2);
     EXPECT_THAT(Labels(2), ElementsAre("关闭背景", "HDR", "填充色", "背景面片"));
     queued.clear();
     Tap("HDR");

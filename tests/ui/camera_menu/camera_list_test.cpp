@@ -2,6 +2,7 @@
 #include "platform/device/folders.h"
 #include "ui/camera_menu/camera_page_test.h"
 #include "ui/coordinator/menu_pages.h"
+#include "ui/editor_keys.h"
 #include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
@@ -13,12 +14,12 @@ class CameraList : public CameraPageTest {};
 
 TEST_F(CameraList, ChoosingACameraSelectsItAndShowsItsCategoriesThenTellsTheOutlinerAndTimeline) {
     ChooseCamera();
-    ASSERT_TRUE(KuvoLab::BMCameraInfo::curCameraNode);
-    EXPECT_EQ(KuvoLab::BMCameraInfo::curCameraNode->index, e2);
+    ASSERT_TRUE(KuvoLab::BMCameraInfo::curCameraNode());
+    EXPECT_EQ(KuvoLab::BMCameraInfo::curCameraNode()->index, e2);
     EXPECT_EQ(LastQueued<pb::SelectObject>().object(), e2);
     EXPECT_THAT(Labels(2),
                 ElementsAre("功能", "镜头", "调色", "特效", "滤镜", "关系", "位置", "动画", ".", ".", ".", "."));
-    EXPECT_EQ(KuvoLab::BottomMenuInfo::camUIIndex, 0);
+    EXPECT_EQ(KuvoLab::BottomMenuInfo::camUIIndex(), 0);
     const auto select = std::ranges::find(posted, "ON_OVER_VIEW_UPDATE_SELECT");
     ASSERT_NE(select, posted.end());
     EXPECT_NE(std::find(select, posted.end(), "TIME_LINE_PANEL_REFRESH"), posted.end());
@@ -87,7 +88,7 @@ TEST_F(CameraMoves, APresetGoesToTheCurrentCameraWhateverElseIsSelectedAndNowher
     EXPECT_EQ(use.index(), e2);
     EXPECT_EQ(use.clippath(), PanPath());
 
-    KuvoLab::BMCameraInfo::curCameraNode = nullptr;
+    KuvoLab::BMCameraInfo::curCameraNode() = nullptr;
     queued.clear();
     Tap("使用");
     Tap("添加到");

@@ -1,6 +1,5 @@
 #include "common/tools/platform_tools.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
@@ -9,6 +8,7 @@
 #include "support/engine_stand_in_server.h"
 #include "ui/coordinator/ar_right_bar.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/editor_keys.h"
 #include "viewport/ar/ar_event.h"
 
 namespace Kuvo3 {

@@ -5,7 +5,6 @@
 
 #include "common/models/game_model.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
@@ -22,6 +21,7 @@
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/coordinator/left_bar.h"
 #include "ui/coordinator/main_ui_overlay.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/channel_box/channel_box_view.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/panels/over_view/over_view.h"

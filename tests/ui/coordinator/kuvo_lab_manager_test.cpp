@@ -9,7 +9,6 @@
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
 #include "core/events/model_event.h"
-#include "core/events/ui_event.h"
 #include "messages/Common.pb.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
@@ -18,6 +17,7 @@
 #include "ui/coordinator/left_bar.h"
 #include "ui/coordinator/new_work.h"
 #include "ui/coordinator/ui_layer.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/relation/relation_pages.h"
 #include "ui/panels/ai_panel/ai_panel.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
@@ -178,7 +178,7 @@ TEST_F(Coordinator, AConstraintShowsItsRelationRowsAndOpensItsKind) {
         if (!c.adsorb) expected.push_back("bottom 2: 父子约束 位移约束 旋转约束 缩放约束");
         // The page that opens clears its own row first; with nothing selected it builds none.
         if (!c.pages.empty()) {
-            expected.push_back(fmt::format("remove bottom {}", KuvoLab::BottomMenuRelationInfo::optIndex + 2));
+            expected.push_back(fmt::format("remove bottom {}", KuvoLab::BottomMenuRelationInfo::optIndex() + 2));
         }
         EXPECT_EQ(rows, expected) << c.type;
         EXPECT_EQ(pages, c.pages) << c.type;

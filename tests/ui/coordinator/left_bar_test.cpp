@@ -1,11 +1,11 @@
 #include "ui/coordinator/left_bar.h"
 
+#include "actor/rig/ik/ik_component.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/editor_models.h"
 #include "common/vocabulary/obj_type.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "devtools/host/ui_probe.h"
 #include "platform/assets/resources.h"
@@ -19,12 +19,14 @@
 #include "scene/cameras/archive_camera.h"
 #include "scene/prefabs/prefab_com.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/channel_box/channel_box_view.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/panels/over_view/over_view.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/rows/button_group.h"
+#include "viewport/bones/opt_model_ik_com.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/grid/scene_line.h"
@@ -260,6 +262,48 @@ TEST_F(LeftBarTest, BoxShowFillsTheViewWithTheSelectedFigureOfANewIllustration) 
     EXPECT_LT(high - low, screen.y) << "and all of it shows";
     EXPECT_NEAR((low + high) / 2, screen.y / 2, screen.y * 0.1f);
     EXPECT_NEAR((left + right) / 2, screen.x / 2, screen.x * 0.1f);
+}
+
+// A figure picked by her body gets her posing handles and no gizmo; the ring at her feet is what moves her.
+TEST_F(LeftBarTest, AClickOnTheRingAtAFiguresFeetPutsTheGizmoOnHerAndItsDragMovesHer) {
+    SelectFigure();
+    ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    const OptModelIkCom& handles = *World::Com<OptModelIkCom>();
+    ASSERT_TRUE(handles.ikCom);
+    Transform& root = *handles.ikCom->GetTransform().Parent();
+    EXPECT_FALSE(gizmo.targetObj);
+    const Camera& view = *World::Com<LayerCom>()->mainCamera();
+    const Vec3 camera = view.GetTransform().Position();
+    const Vec3 start = root.Position();
+
+    // The ring's band, beside her on the screen, at the middle of its outer white band.
+    Vec3 across = view.GetTransform().Right();
+    across.y = 0;
+    const Vec3 band = start + Normalize(across) * handles.bigRadius * 1.075f;
+    MouseDrag(view.WorldToScreenPoint(band).XY(), {});
+    EXPECT_EQ(gizmo.targetObj.Get(), &root);
+    EXPECT_TRUE(handles.isSelectBigRadius);
+    EXPECT_EQ(gizmo.transformType, pb::Move);
+    EXPECT_TRUE(Panel().moveTog->IsOn());
+
+    // A drag from the gizmo's middle slides her over the floor with the pointer, from where the drag began (the first
+    // step, longer than a tap may move), and the view stays.
+    const Vec2 from = view.WorldToScreenPoint(start).XY();
+    std::vector<Vec2> steps(7, {20, 0});
+    steps.front() = {40, 0};
+    MouseDrag(from, steps);
+    RunSeconds(0.5);  // The gizmo eases after the pointer.
+    const Vec3 moved = root.Position();
+    EXPECT_NEAR(moved.y, start.y, 1e-3f);
+    EXPECT_GT(Distance(moved, start), 0.1f);
+    const Vec3 seen = view.WorldToScreenPoint(moved);
+    EXPECT_NEAR(seen.x - from.x, 120, 8);
+    EXPECT_NEAR(seen.y - from.y, 0, 8);
+    EXPECT_LT(Distance(view.GetTransform().Position(), camera), 1e-4f) << "the view stays";
+
+    Tap("撤销");
+    RunFrames(2);
+    EXPECT_LT(Distance(root.Position(), start), 1e-4f) << "undo puts her back";
 }
 
 TEST_F(LeftBarTest, ASelectionSwapsTheViewControlsForTheGizmoModes) {

@@ -7,7 +7,6 @@
 #include <gmock/gmock.h>
 
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "devtools/host/ui_probe.h"
 #include "platform/assets/resources.h"
@@ -20,6 +19,7 @@
 #include "scene/actors/archive_actor.h"
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/ai_panel/ai_panel.h"
 #include "ui/panels/artwork/artwork_panels.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"

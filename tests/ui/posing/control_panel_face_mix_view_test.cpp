@@ -85,10 +85,10 @@ TEST_F(FaceMix, ASlidersToggleLetsTheTimelineMarkItsCellUntilTheViewHides) {
     const Ref<ControlPanelFaceMixView> view = OpenOnFigure();
     Tap("眉毛");
     TapAt(*view->sliders.at("眉头上扬")->selectTog);
-    ASSERT_TRUE(KuvoLab::TimeLineController::showKeyNames);
-    EXPECT_THAT(*KuvoLab::TimeLineController::showKeyNames, ElementsAre("BrowInnerUp"));
+    ASSERT_TRUE(KuvoLab::TimeLineController::showKeyNames());
+    EXPECT_THAT(*KuvoLab::TimeLineController::showKeyNames(), ElementsAre("BrowInnerUp"));
     view->Hide();
-    EXPECT_TRUE(KuvoLab::TimeLineController::showKeyNames->empty());
+    EXPECT_TRUE(KuvoLab::TimeLineController::showKeyNames()->empty());
 }
 
 TEST_F(FaceMix, TheOtherTabHidesTheSizeCellsAndResetAllRestoresEveryCell) {

@@ -7,12 +7,12 @@
 #include "common/views/base_view.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
 #include "platform/device/folders.h"
 #include "posing/drives/actor_driver_com.h"
+#include "ui/editor_keys.h"
 #include "ui/posing/control_panel_foot_view.h"
 #include "ui/posing/posing_view_test.h"
 #include "ui/timeline/time_line_controller.h"
@@ -122,10 +122,10 @@ TEST_F(LimbViews, TheSelectToggleLetsTheTimelineMarkThatChannelUntilTheViewHides
     for (const char* drive : {"拇指", "小指"}) {
         TapAt(view->driveButtons.at(drive)->selectTog->GetComponent<RectTransform>()->WorldRect().Center());
     }
-    ASSERT_TRUE(KuvoLab::TimeLineController::showKeyNames);
-    EXPECT_THAT(*KuvoLab::TimeLineController::showKeyNames, ElementsAre("RightHand_拇指", "RightHand_小指"));
+    ASSERT_TRUE(KuvoLab::TimeLineController::showKeyNames());
+    EXPECT_THAT(*KuvoLab::TimeLineController::showKeyNames(), ElementsAre("RightHand_拇指", "RightHand_小指"));
     view->Hide();
-    EXPECT_TRUE(KuvoLab::TimeLineController::showKeyNames->empty());
+    EXPECT_TRUE(KuvoLab::TimeLineController::showKeyNames()->empty());
 }
 
 TEST_F(LimbViews, AControlTapSelectsItsIKControlOrElseItsBone) {

@@ -1,6 +1,7 @@
 // Each of the panel's views with a starter figure selected, on a phone held upright and on a desktop window. With
 // KUVO3_SCREENSHOTS set to a folder, the pictures are written there for a person to look at.
 
+#include "ui/editor_keys.h"
 #include "ui/posing/posing_test.h"
 
 namespace Kuvo3 {

@@ -24,6 +24,7 @@
 #include "render/layers/layer_com.h"
 #include "scene/archive/archive_com.h"
 #include "scene/lights/archive_light.h"
+#include "ui/editor_keys.h"
 #include "ui/posing/control_panel_eye_view.h"
 #include "ui/posing/control_panel_face_mix_view.h"
 #include "ui/posing/control_panel_fk_view.h"
@@ -72,13 +73,14 @@ protected:
 
 TEST_F(ControlPanel, BindsTheSelectedFigureAndLetsGoOfItForAnythingElse) {
     ASSERT_TRUE(panel);
-    EXPECT_EQ(ControlPanelMainView::curActor->index, figure);
+    EXPECT_EQ(ControlPanelMainView::curActor()->index, figure);
     EXPECT_TRUE(panel->iKView->GetObject().IsActive());
     EXPECT_TRUE(panel->textField->GetObject().IsActive());
-    EXPECT_EQ(panel->textField->title->GetText(), KuvoStringUtils::GetArchiveNodeName(*ControlPanelMainView::curActor));
+    EXPECT_EQ(panel->textField->title->GetText(),
+              KuvoStringUtils::GetArchiveNodeName(*ControlPanelMainView::curActor()));
     // The figure's shown name, as the outliner lists it, and not the name of its object.
     EXPECT_EQ(panel->textField->title->GetText(), fmt::format("ch_vri#{}", figure));
-    EXPECT_NE(panel->textField->title->GetText(), ControlPanelMainView::curActor->GetObject().name);
+    EXPECT_NE(panel->textField->title->GetText(), ControlPanelMainView::curActor()->GetObject().name);
     EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("LeftHand"));
 
     queued.clear();
@@ -86,7 +88,7 @@ TEST_F(ControlPanel, BindsTheSelectedFigureAndLetsGoOfItForAnythingElse) {
     Queue(Msg<pb::CreateLight>(R"({"lType": "Point"})"));
     RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveLight>()); }, "the light");
     Select(Ring::Get().GetGoEntityCom<ArchiveLight>()->index);
-    EXPECT_FALSE(ControlPanelMainView::curActor);
+    EXPECT_FALSE(ControlPanelMainView::curActor());
     EXPECT_FALSE(panel->iKView->GetObject().IsActive());
     EXPECT_FALSE(panel->textField->GetObject().IsActive());
     EXPECT_TRUE(Heard("CLOSE_MOCAP"));
@@ -96,23 +98,29 @@ TEST_F(ControlPanel, BindsTheSelectedFigureAndLetsGoOfItForAnythingElse) {
     EXPECT_EQ(StateOf(panel->leftGroup, "躯干捕捉"), ButtonState::Disable);
 
     Select(figure);
-    EXPECT_EQ(ControlPanelMainView::curActor->index, figure);
+    EXPECT_EQ(ControlPanelMainView::curActor()->index, figure);
     EXPECT_TRUE(panel->iKView->GetObject().IsActive());
     EXPECT_EQ(StateOf(panel->leftGroup, "控制选取"), ButtonState::UnSelected);
 }
 
+// A figure deleted by taps while her panel is open: the panel lets go of her, and binds the next one added.
 TEST_F(ControlPanel, AFigureDeletedWhilePanelIsOpenLeavesItUnboundAndQuiet) {
-    pb::DelObject remove;
-    remove.set_object(figure);
-    Queue(remove);
+    Tap("删除");
+    Tap("删除自己");
     RunSeconds(0.2);
-    EventManager::Post(UIEvent::CONTROL_PANEL_REFESH);
-    EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_SELECT);
-    RunFrames(2);
-    EXPECT_FALSE(ControlPanelMainView::curActor);
+    ASSERT_FALSE(Ring::Get().GetGoEntity(figure));
+    EXPECT_FALSE(ControlPanelMainView::curActor());
     EXPECT_FALSE(panel->iKView->GetObject().IsActive());
+    EXPECT_FALSE(panel->textField->GetObject().IsActive()) << "her name goes with her";
     for (const char* label : {"操作", "IKFK显示", "控制显示", "控制选取", "躯干捕捉", "躯干控制"})
         EXPECT_EQ(StateOf(panel->leftGroup, label), ButtonState::Disable) << label;
+
+    // A figure added next binds it again.
+    const int next = AddFigure();
+    RunSeconds(0.2);
+    ASSERT_TRUE(ControlPanelMainView::curActor());
+    EXPECT_EQ(ControlPanelMainView::curActor()->index, next);
+    EXPECT_TRUE(panel->iKView->GetObject().IsActive());
 }
 
 TEST_F(ControlPanel, ASwitchWaitsAndTheLastRequestWins) {
@@ -405,7 +413,7 @@ TEST_F(ControlPanel, AFigurePickedInTheViewIsBound) {
     KuvoLab::UiProbe::FeedTap({900, 1600});
     RunUntil([] { return !Ring::Get().GetGoEntity<SelectedTarget>(); }, "the deselection");
     RunFrames(4);
-    EXPECT_FALSE(ControlPanelMainView::curActor);
+    EXPECT_FALSE(ControlPanelMainView::curActor());
     const Ref<Transform> chest = Figures().back()->Rig()->GetBindingNode(BonePath::Spine1);
     ASSERT_TRUE(chest);
     const Vec3 onScreen = World::Com<LayerCom>()->mainCamera()->WorldToScreenPoint(chest->Position());
@@ -414,8 +422,8 @@ TEST_F(ControlPanel, AFigurePickedInTheViewIsBound) {
     RunUntil([] { return bool(Ring::Get().GetGoEntity<SelectedTarget>()); }, "the figure's selection");
     RunFrames(4);
     EXPECT_TRUE(Heard("CONTROL_PANEL_REFESH"));
-    ASSERT_TRUE(ControlPanelMainView::curActor);
-    EXPECT_EQ(ControlPanelMainView::curActor->index, figure);
+    ASSERT_TRUE(ControlPanelMainView::curActor());
+    EXPECT_EQ(ControlPanelMainView::curActor()->index, figure);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "ui/posing/control_panel_widgets.h"
 
-#include "core/events/ui_event.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
+#include "ui/editor_keys.h"
 #include "ui/posing/control_panel_base_view.h"
 #include "ui/posing/control_panel_templates.h"
 #include "ui/widgets/buttons/common_slider.h"

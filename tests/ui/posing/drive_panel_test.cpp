@@ -3,12 +3,12 @@
 #include "animation/keys/anim_com.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
 #include "platform/input/input.h"
+#include "ui/editor_keys.h"
 #include "ui/posing/control_panel_widgets.h"
 #include "ui/posing/posing_view_test.h"
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
 #include "scene/actors/archive_actor.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/editor_keys.h"
 #include "ui/posing/control_panel_main_view.h"
 
 namespace Kuvo3 {

@@ -44,7 +44,7 @@ protected:
         Queue(select);
         RunFrames(3);
         World::Com<IKFKControlCom>()->Refresh();
-        KuvoLab::ControlPanelMainView::curActor = actor;
+        KuvoLab::ControlPanelMainView::curActor() = actor;
         return actor;
     }
 

@@ -4,6 +4,7 @@
 #include "platform/device/screen.h"
 #include "platform/input/input.h"
 #include "scene/assets/assets_com.h"
+#include "ui/editor_keys.h"
 #include "ui/posing/control_panel_face_mix_view.h"
 #include "ui/posing/control_panel_widgets.h"
 #include "ui/posing/posing_test.h"

@@ -12,6 +12,7 @@
 #include "platform/device/desktop_device.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/cameras/archive_camera.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/timeline/timeline_test.h"
 #include "ui/widgets/buttons/common_button.h"

@@ -174,7 +174,7 @@ TEST_F(TimelineTracks, ASoundClipsButtonsActOnTheSoundTrack) {
     Tap("编辑片段");
     RunSeconds(0.2);
     EXPECT_EQ(LastQueued<Clip>().tracktype(), pb::SoundTrack);
-    EXPECT_FALSE(KuvoLab::TimeLine::isEditingAnimationClip);
+    EXPECT_FALSE(KuvoLab::TimeLine::isEditingAnimationClip());
 }
 
 TEST_F(TimelineTracks, EveryKindOfClipStandsOnTheRangesFirstFrame) {
@@ -183,7 +183,7 @@ TEST_F(TimelineTracks, EveryKindOfClipStandsOnTheRangesFirstFrame) {
     Panel()->OnValueChanged(48, std::string("动画开始"));
     Tracks().Refresh();
     // 2 s is frame 48: the first frame of the range, at the margin.
-    EXPECT_NEAR(SoundClip()->rect->AnchoredPosition().x, KuvoLab::TimeLineTrack::beginPosX, 0.01f);
+    EXPECT_NEAR(SoundClip()->rect->AnchoredPosition().x, KuvoLab::TimeLineTrack::beginPosX(), 0.01f);
 }
 
 TEST_F(TimelineTracks, AnUnfoldedRowShowsItsPartsWithAMarkAtEachKeyInTheRange) {
@@ -206,9 +206,9 @@ TEST_F(TimelineTracks, AnUnfoldedRowShowsItsPartsWithAMarkAtEachKeyInTheRange) {
     EXPECT_EQ(TimeLineAnimationSubTrackElement::LabelOf(""), "root");
     ASSERT_EQ(part->frames.size(), 2u) << "only frames within 48..200 are marked";
     // The marks stand on the frame scale that starts at the range's first frame.
-    EXPECT_NEAR(part->frames[0]->rect->AnchoredPosition().x, KuvoLab::TimeLineTrack::beginPosX, 0.01f);
+    EXPECT_NEAR(part->frames[0]->rect->AnchoredPosition().x, KuvoLab::TimeLineTrack::beginPosX(), 0.01f);
     EXPECT_NEAR(part->frames[1]->rect->AnchoredPosition().x,
-                KuvoLab::TimeLineTrack::beginPosX + 12 * KuvoLab::TimeLine::FrameSpace(), 0.01f);
+                KuvoLab::TimeLineTrack::beginPosX() + 12 * KuvoLab::TimeLine::FrameSpace(), 0.01f);
 
     row->OnStorage();
     row->Resize();
@@ -287,7 +287,7 @@ TEST_F(TimelineTracks, RevertingAnOpenClipShowsItsKeysAgain) {
     TapAt(CentreOf(clip->rect));
     Tap("编辑片段");
     RunSeconds(0.2);
-    ASSERT_TRUE(KuvoLab::TimeLine::isEditingAnimationClip);
+    ASSERT_TRUE(KuvoLab::TimeLine::isEditingAnimationClip());
     EXPECT_EQ(Panel()->curMode, KuvoLab::TimeLine::TimeLineMode::Curve);
     const auto marks = [] {
         std::vector<int> frames;
@@ -309,7 +309,7 @@ TEST_F(TimelineTracks, RevertingAnOpenClipShowsItsKeysAgain) {
     TapInPanel("退出");
     EXPECT_EQ(LastQueued<Clip>().opertype(), Clip::EndEdit);
     RunSeconds(0.2);
-    EXPECT_FALSE(KuvoLab::TimeLine::isEditingAnimationClip);
+    EXPECT_FALSE(KuvoLab::TimeLine::isEditingAnimationClip());
     EXPECT_TRUE(Tracks().IsShowing());
 }
 

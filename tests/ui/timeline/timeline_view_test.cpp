@@ -96,7 +96,7 @@ TEST_F(SimpleTimeline, TypedFramesCountFromOneAndSettingsShowAtLeastOne) {
     TypeInto(view->startPointInput, "x1");
     EXPECT_EQ(Ruler().startPoint, 0) << "a text that is no integer changes nothing";
     TypeInto(view->endTimeInput, "30");
-    EXPECT_EQ(TrackControl::rulerCount, 30);
+    EXPECT_EQ(TrackControl::rulerCount(), 30);
     EXPECT_EQ(Ruler().frames->GetText(), "200/30");
     TypeInto(view->endTimeInput, "200");
 }

@@ -99,6 +99,28 @@ TEST_F(Editing, DeletingByIndexTakesTheObjectAndWhatHangsBelowIt) {
     EXPECT_FALSE(Ring::Get().GetGoEntity<SelectedTarget>());
 }
 
+// The tree comes first, then the report of the emptied selection, which a host's panels follow.
+TEST_F(Editing, DeletingTellsTheHostAfterTheTreeThatNothingIsSelected) {
+    Send<pb::DelObject>(R"({"object": 0})");
+    RunFrames();
+    std::vector<pb::Command::Method> order;
+    for (const pb::Command& command : received) {
+        if (command.main() == pb::Command::SceneSnapshot || command.main() == pb::Command::OnSelectChangeBy3D)
+            order.push_back(command.main());
+    }
+    EXPECT_THAT(order, ElementsAre(pb::Command::SceneSnapshot, pb::Command::OnSelectChangeBy3D));
+    const auto report = std::ranges::find(received, pb::Command::OnSelectChangeBy3D, &pb::Command::main);
+    ASSERT_NE(report, received.end());
+    EXPECT_THAT(Unpack<pb::OnSelectChangeBy3D>(report->details()).optindexs(), IsEmpty());
+
+    // With nothing selected, a deletion has no selection to report.
+    received.clear();
+    Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", box->index).c_str());
+    RunFrames();
+    EXPECT_TRUE(Has(pb::Command::SceneSnapshot));
+    EXPECT_FALSE(Has(pb::Command::OnSelectChangeBy3D));
+}
+
 TEST_F(Editing, ProtectedCamerasAndUnknownIndexesDeleteNothing) {
     const int cameraOne = CameraCom::FindCamera(1)->index;
     for (const int index : {CameraCom::FindCamera(0)->index, cameraOne, 999}) {

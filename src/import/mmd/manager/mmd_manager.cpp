@@ -98,7 +98,9 @@ Routine PlayOnEveryModel(std::string path) {
         model.GetTransform().SetLocalRotation(Quat{});
         if (!player) player = model.AddComponent<TolvanePlayer>();
         BindMotionPlayer(model, player);
-        TolvanePlayer::SetFPS(AnimCom::frameRate());
+        // A dance plays at the rate it was made at, so that it keeps time with its song; the timeline maps its own
+        // frames onto the motion's when it is paused or dragged.
+        TolvanePlayer::SetFPS(static_cast<int>(TolvanePlayer::DefaultFPS));
         player->IsLoop = true;
         try {
             co_await player->PlayAsync(path);

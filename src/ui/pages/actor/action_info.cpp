@@ -14,6 +14,7 @@
 #include "scene/assets/assets_com.h"
 #include "scene/library/lab_assets_tools.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/actor/actor_page_tools.h"
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/widgets/rows/page_rows.h"

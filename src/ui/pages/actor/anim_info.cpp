@@ -22,6 +22,7 @@
 #include "scene/cameras/archive_camera.h"
 #include "scene/library/lab_assets_tools.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/actor/actor_page_tools.h"
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/widgets/composites/group_buttons.h"
@@ -81,7 +82,7 @@ void BMActorAnimInfo::OnBtnClick(bool on, const std::any& parameter) {
         Remove(2);
         return;
     }
-    isActor = BottomMenuInfo::curSelectObjType == ObjType::Actor;
+    isActor = BottomMenuInfo::curSelectObjType() == ObjType::Actor;
     const std::string label = Text(parameter);
     if (label == "自带" || label == "已购") {
         isDiy = false;

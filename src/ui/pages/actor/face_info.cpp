@@ -9,6 +9,7 @@
 #include "scene/actors/archive_actor.h"
 #include "scene/assets/assets_com.h"
 #include "scene/library/lab_assets_tools.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/actor/actor_page_tools.h"
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/widgets/rows/page_rows.h"

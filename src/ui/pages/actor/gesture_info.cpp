@@ -7,6 +7,7 @@
 #include "core/world/world.h"
 #include "scene/assets/assets_com.h"
 #include "scene/library/lab_assets_tools.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/actor/actor_page_tools.h"
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/widgets/rows/page_rows.h"

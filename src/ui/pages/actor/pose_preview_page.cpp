@@ -1,7 +1,7 @@
 // The preview that the pose and hand gesture pages share: its state sent to the pose service, and its end as the user
 // leaves the page.
 
-#include "core/events/ui_event.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/widgets/rows/page_rows.h"
 

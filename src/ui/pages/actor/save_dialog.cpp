@@ -9,6 +9,7 @@
 #include "core/world/world.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/actor/actor_page_tools.h"
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/widgets/composites/group_buttons.h"

@@ -12,6 +12,7 @@
 #include "platform/canvas/frame_rate_overlay.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/cameras/archive_camera.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/assist/assist_pages.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/rows/page_rows.h"

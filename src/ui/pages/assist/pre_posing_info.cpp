@@ -1,7 +1,7 @@
 // The way from the top menu's "模板编辑" to the storyboard template editor.
 
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/assist/assist_pages.h"
 #include "ui/widgets/rows/page_rows.h"
 

@@ -16,6 +16,7 @@
 #include "scene/lights/archive_ambient.h"
 #include "scene/lights/light_com.h"
 #include "ui/coordinator/ui_layer.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/light/light_pages.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/helpers/kuvo_ui_utils.h"

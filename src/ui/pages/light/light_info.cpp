@@ -7,10 +7,12 @@
 #include "core/events/model_event.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
+#include "platform/base/engine_local.h"
 #include "platform/rendering/light.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "ui/coordinator/ui_layer.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/light/light_pages.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/composites/group_buttons.h"
@@ -65,7 +67,7 @@ ButtonParams KeyButton(std::string_view label, std::string_view event) {
 }
 
 /// The light with the working copy's number, as the light service finds it for an edit.
-Ref<ArchiveLight> LightWithWorkingNumber() { return BMLightInfo::LightNumbered(BMLightInfo::node.lightindex()); }
+Ref<ArchiveLight> LightWithWorkingNumber() { return BMLightInfo::LightNumbered(BMLightInfo::node().lightindex()); }
 
 std::string OneOrZero(bool on) { return on ? "1" : "0"; }
 
@@ -98,14 +100,14 @@ BMLightInfo::BMLightInfo() {
 // ---- The working copy
 
 bool BMLightInfo::ReadNode() {
-    if (!lightNode) return false;
-    node = lightNode->curNode();
+    if (!lightNode()) return false;
+    node() = lightNode()->curNode();
     return true;
 }
 
 void BMLightInfo::SenLightNodeMsg() {
     pb::EditLightNode edit;
-    *edit.mutable_node() = node;
+    *edit.mutable_node() = node();
     Queue(pb::Command::EditLightNode, edit);
     // The light service may adjust what it stores; the copy follows it once the edits pause.
     GlobalTimeCom::RunOnce(std::string("SenLightNodeMsg"), 50, [] { ReadNode(); });
@@ -135,8 +137,8 @@ Ref<ArchiveLight> BMLightInfo::LightNumbered(int lightIndex) {
 }
 
 AnimCom* BMLightInfo::AnimOf() {
-    if (!lightNode) return nullptr;
-    const Ref<AnimCom> animation = lightNode->GetComponent<AnimCom>();
+    if (!lightNode()) return nullptr;
+    const Ref<AnimCom> animation = lightNode()->GetComponent<AnimCom>();
     return animation ? animation.Get() : nullptr;
 }
 
@@ -170,7 +172,7 @@ void BMLightInfo::OnClickItem(bool on, const std::any& parameter) {
     const Ref<ArchiveLight> light = Ring::Get().Find<ArchiveLight>(object);
     // A light deleted since the list was built leaves the choice as it was.
     if (!light) return;
-    lightNode = light;
+    lightNode() = light;
     ReadNode();
 
     pb::SelectObject select;
@@ -187,7 +189,7 @@ void BMLightInfo::ShowLightOneUI() {
     std::vector<ButtonParams> row{Labelled("类型", ExtendToggle, UnSelected, subEvtKey),
                                   Labelled("照明", ExtendToggle, UnSelected, subEvtKey),
                                   Labelled("阴影", ExtendToggle, UnSelected, BMLightShadowInfo::evtKey)};
-    if (node.ltype() != pb::Directional) {
+    if (node().ltype() != pb::Directional) {
         row.push_back(Labelled("效果", ExtendToggle, UnSelected, BMLightEffectInfo::evtKey));
     }
     row.push_back(Labelled("关联", ExtendToggle, UnSelected, subEvtKey));
@@ -215,7 +217,7 @@ void BMLightInfo::OnSubBtnClick(bool on, const std::any& parameter) {
         return;
     }
     if (label == "右键复制" || label == "右键删除") {
-        if (!lightNode) return;
+        if (!lightNode()) return;
         if (label == "右键复制") {
             pb::CopyObject copy;
             copy.set_opertype(pb::CopyObject::CopySelf);
@@ -237,11 +239,11 @@ void BMLightInfo::OnSubBtnClick(bool on, const std::any& parameter) {
 
 void BMLightInfo::ShowTypeRow() {
     ButtonParams typeValue =
-        Button(TypeName(node.ltype()), SingleButton, UnSelected, typeEvtKey, std::string("切换灯光类型"));
+        Button(TypeName(node().ltype()), SingleButton, UnSelected, typeEvtKey, std::string("切换灯光类型"));
     typeValue.refreshID = "灯光_类型_值";
-    ButtonParams toggle = Button("开关", SingleToggle, OnOff(node.active()), typeEvtKey, std::string("开关"));
+    ButtonParams toggle = Button("开关", SingleToggle, OnOff(node().active()), typeEvtKey, std::string("开关"));
     toggle.refreshID = "灯光_类型_开关";
-    ButtonParams value = Button(OneOrZero(node.active()), ValueButton, Disable, inputKey, std::string("灯光类型"));
+    ButtonParams value = Button(OneOrZero(node().active()), ValueButton, Disable, inputKey, std::string("灯光类型"));
     value.refreshID = "灯光_类型_开关值";
     const ButtonParams triple[] = {toggle, value, KeyButton("灯光_开关key", typeEvtKey)};
     Refresh(3, Combines{ManyButton::Create(std::vector{typeValue, KeyButton("灯光_类型key", typeEvtKey)}, 3),
@@ -250,13 +252,13 @@ void BMLightInfo::ShowTypeRow() {
 }
 
 void BMLightInfo::ShowLightingRows() {
-    ButtonParams toggle = Button("开关", SingleToggle, OnOff(node.active()), lightEvtKey, std::string("开关"));
+    ButtonParams toggle = Button("开关", SingleToggle, OnOff(node().active()), lightEvtKey, std::string("开关"));
     toggle.refreshID = "照明_开关";
-    ButtonParams value = Button(OneOrZero(node.active()), ValueButton, Disable, inputKey, std::string("照明开关"));
+    ButtonParams value = Button(OneOrZero(node().active()), ValueButton, Disable, inputKey, std::string("照明开关"));
     value.refreshID = "照明_开关值";
     const ButtonParams triple[] = {toggle, value, KeyButton("灯光_照明key", lightEvtKey)};
     ButtonParams intensity =
-        Button(Decimal(node.intensity()) + "/0/100", InputButton, Enable, inputKey2, std::string("照明强度"));
+        Button(Decimal(node().intensity()) + "/0/100", InputButton, Enable, inputKey2, std::string("照明强度"));
     intensity.refreshID = "照明_强度值";
     Refresh(3, Combines{TripleButton::Create("照明", 3, triple),
                         ManyButton::Create(std::vector{Button("照明颜色", SingleToggle, Disable),
@@ -275,31 +277,31 @@ void BMLightInfo::ShowLightingRows() {
         return ManyButton::Create(
             std::vector{Button(caption, SingleButton, UnSelected), value, KeyButton(key, lightEvtKey)}, 4);
     };
-    if (node.ltype() == pb::Point) {
-        Refresh(4, Combines{valueRun("衰减", Whole(node.range()), "照明_衰减值", "照明衰减", "灯光_衰减key")});
-    } else if (node.ltype() == pb::Spot) {
-        Refresh(4,
-                Combines{valueRun("角度", Whole(node.spotangle()), "照明_角度值", "照明角度", "灯光_角度key"),
-                         valueRun("硬度", Decimal(node.innerspotangle()), "照明_硬度值", "照明硬度", "灯光_硬度key")});
+    if (node().ltype() == pb::Point) {
+        Refresh(4, Combines{valueRun("衰减", Whole(node().range()), "照明_衰减值", "照明衰减", "灯光_衰减key")});
+    } else if (node().ltype() == pb::Spot) {
+        Refresh(
+            4, Combines{valueRun("角度", Whole(node().spotangle()), "照明_角度值", "照明角度", "灯光_角度key"),
+                        valueRun("硬度", Decimal(node().innerspotangle()), "照明_硬度值", "照明硬度", "灯光_硬度key")});
     }
 }
 
 void BMLightInfo::ShowLayerRow() {
     std::vector<ButtonParams> row;
     for (const Layer& layer : kLayers) {
-        const bool lit = (node.cullingmask() >> layer.type & 1) != 0;
+        const bool lit = (node().cullingmask() >> layer.type & 1) != 0;
         row.push_back(Button(layer.label, SingleToggle, OnOff(lit), disTypeKey, layer.type));
     }
     Add(3, std::move(row));
 }
 
 void BMLightInfo::OnDisTypeClick(bool on, const std::any& parameter) {
-    if (!lightNode) return;
+    if (!lightNode()) return;
     const auto* type = std::any_cast<pb::SwitchDisplay::DisplayType>(&parameter);
     if (!type) return;
     const uint32_t bit = 1u << (static_cast<int>(*type) % 32);
-    const uint32_t mask = static_cast<uint32_t>(node.cullingmask());
-    node.set_cullingmask(static_cast<int32_t>(on ? mask | bit : mask & ~bit));
+    const uint32_t mask = static_cast<uint32_t>(node().cullingmask());
+    node().set_cullingmask(static_cast<int32_t>(on ? mask | bit : mask & ~bit));
     SenLightNodeMsg();
 }
 
@@ -307,10 +309,12 @@ void BMLightInfo::OnDisTypeClick(bool on, const std::any& parameter) {
 
 void BMLightInfo::OnTypeBtnClick(bool on, const std::any& parameter) {
     const std::string label = Text(parameter);
-    if (!lightNode) return;
+    if (!lightNode()) return;
     if (label == "切换灯光类型") {
         // Spot, point, directional, and round again.
-        node.set_ltype(node.ltype() == pb::Spot ? pb::Point : node.ltype() == pb::Point ? pb::Directional : pb::Spot);
+        node().set_ltype(node().ltype() == pb::Spot    ? pb::Point
+                         : node().ltype() == pb::Point ? pb::Directional
+                                                       : pb::Spot);
         SenLightNodeMsg();
         // This replaces the re-read of the send: the type row and the list are built from what was stored.
         GlobalTimeCom::RunOnce(std::string("SenLightNodeMsg"), 50, [this] {
@@ -320,7 +324,7 @@ void BMLightInfo::OnTypeBtnClick(bool on, const std::any& parameter) {
             ShowTypeRow();
         });
     } else if (label == "开关") {
-        node.set_active(on);
+        node().set_active(on);
         SenLightNodeMsg();
         EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_TOP, 0, std::string("灯光开关"), StateOnly(OnOff(on)));
     } else if (label == "显示") {
@@ -332,21 +336,21 @@ void BMLightInfo::OnTypeBtnClick(bool on, const std::any& parameter) {
     } else if (label == "功能") {
         if (!on) return Remove(5);
         ButtonParams range =
-            Button("光照区域", SingleToggle, OnOff(node.isshowrangesubline()), typeEvtKey, std::string("光照区域"));
+            Button("光照区域", SingleToggle, OnOff(node().isshowrangesubline()), typeEvtKey, std::string("光照区域"));
         range.refreshID = "类型_光照区域开关";
-        ButtonParams fill = Button("填充颜色", SingleToggle, OnOff(node.isshowrangesublinefillcolor()), typeEvtKey,
+        ButtonParams fill = Button("填充颜色", SingleToggle, OnOff(node().isshowrangesublinefillcolor()), typeEvtKey,
                                    std::string("填充颜色"));
         fill.refreshID = "类型_填充颜色开关";
         Refresh(5, std::vector{range, fill});
     } else if (label == "光照区域") {
-        node.set_isshowrangesubline(on);
+        node().set_isshowrangesubline(on);
         SenLightNodeMsg();
     } else if (label == "填充颜色") {
-        node.set_isshowrangesublinefillcolor(on);
+        node().set_isshowrangesublinefillcolor(on);
         SenLightNodeMsg();
     } else if (label == "灯光_类型key" || label == "灯光_开关key") {
         if (const Ref<ArchiveLight> light = LightWithWorkingNumber()) {
-            const float value = label == "灯光_类型key" ? static_cast<float>(node.ltype()) : node.active() ? 1 : 0;
+            const float value = label == "灯光_类型key" ? static_cast<float>(node().ltype()) : node().active() ? 1 : 0;
             const std::any values[] = {std::vector<float>{value}};
             AnimCom::AddExtraKey(0, light->GetTransform(), nullptr, KeyNamed(label).chanel, values);
             EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
@@ -358,13 +362,13 @@ void BMLightInfo::OnTypeBtnClick(bool on, const std::any& parameter) {
 
 void BMLightInfo::OnLightBtnClick(bool on, const std::any& parameter) {
     const std::string label = Text(parameter);
-    if (!lightNode) return;
+    if (!lightNode()) return;
     if (label == "开关") {
-        node.set_active(on);
+        node().set_active(on);
         SenLightNodeMsg();
     } else if (label == "照明颜色编辑") {
         Log("照明颜色编辑");
-        const pb::Color256& colour = node.color();
+        const pb::Color256& colour = node().color();
         HSVColorBoard::Create(EditorLayer(KVUILayer::UI),
                               Color{colour.r() / 255.0f, colour.g() / 255.0f, colour.b() / 255.0f, colour.a() / 255.0f},
                               true);
@@ -418,22 +422,22 @@ void BMLightInfo::OnColorBoard(const bool&, const std::any& message) {
         listeningToBoard_ = false;
         return;
     }
-    if (*tag != "取色" || elements->size() < 2 || !lightNode) return;
+    if (*tag != "取色" || elements->size() < 2 || !lightNode()) return;
     const auto* colour = std::any_cast<Color>(&(*elements)[1]);
     if (!colour) return;
-    *node.mutable_color() = ProtocalTools::Color32ToColor256(*colour);
+    *node().mutable_color() = ProtocalTools::Color32ToColor256(*colour);
     SenLightNodeMsg();
 }
 
 void BMLightInfo::OnValue(const int& value, const std::any& parameter) {
     const std::string label = Text(parameter);
-    if (!lightNode) return;
+    if (!lightNode()) return;
     if (label == "照明角度") {
-        node.set_spotangle(static_cast<float>(value));
+        node().set_spotangle(static_cast<float>(value));
     } else if (label == "照明硬度") {
-        node.set_innerspotangle(static_cast<float>(value));
+        node().set_innerspotangle(static_cast<float>(value));
     } else if (label == "照明衰减") {
-        node.set_range(static_cast<float>(value));
+        node().set_range(static_cast<float>(value));
     } else {
         return;
     }
@@ -441,48 +445,63 @@ void BMLightInfo::OnValue(const int& value, const std::any& parameter) {
 }
 
 void BMLightInfo::OnText(const std::string& text, const std::any& parameter) {
-    if (Text(parameter) != "照明强度" || !lightNode) return;
+    if (Text(parameter) != "照明强度" || !lightNode()) return;
     const std::optional<float> number = ReadNumber(text);
     if (!number) return;
-    node.set_intensity(*number);
+    node().set_intensity(*number);
     SenLightNodeMsg();
 }
 
 // ---- Following undo and the timeline
 
 void BMLightInfo::OnUndoFinish(const pb::Command::Method& method) {
-    if (method != pb::Command::EditLightNode || !lightNode) return;
+    if (method != pb::Command::EditLightNode || !lightNode()) return;
     RefreshValues();
 }
 
 void BMLightInfo::RefreshValues() {
     // The stored settings have moved on without the page: the next edit must start from them.
     if (!ReadNode()) return;
-    UpdateBtnText(3, "灯光_类型_值", TypeName(node.ltype()));
-    UpdateBtnButtonState(3, "灯光_类型_开关", OnOff(node.active()));
-    UpdateBtnText(3, "灯光_类型_开关值", OneOrZero(node.active()));
-    UpdateBtnButtonState(5, "类型_光照区域开关", OnOff(node.isshowrangesubline()));
-    UpdateBtnButtonState(3, "照明_开关", OnOff(node.active()));
-    UpdateBtnText(3, "照明_开关值", OneOrZero(node.active()));
-    UpdateBtnText(3, "照明_强度值", Whole(node.intensity()) + "/0/100");
-    UpdateBtnText(4, "照明_角度值", Whole(node.spotangle()));
-    UpdateBtnText(4, "照明_硬度值", Whole(node.innerspotangle()));
-    UpdateBtnText(4, "照明_衰减值", Whole(node.range()));
-    UpdateBtnText(3, "灯光_阴影类型", ShadowLabel(node.shadows()));
-    UpdateBtnText(3, "灯光_阴影_硬度值", Whole(node.shadowstrength()));
-    UpdateBtnButtonState(4, "灯光雾_开关", OnOff(node.volumetic().isvolumeticon()));
-    UpdateBtnText(4, "灯光雾_开关值", OneOrZero(node.volumetic().isvolumeticon()));
+    UpdateBtnText(3, "灯光_类型_值", TypeName(node().ltype()));
+    UpdateBtnButtonState(3, "灯光_类型_开关", OnOff(node().active()));
+    UpdateBtnText(3, "灯光_类型_开关值", OneOrZero(node().active()));
+    UpdateBtnButtonState(5, "类型_光照区域开关", OnOff(node().isshowrangesubline()));
+    UpdateBtnButtonState(3, "照明_开关", OnOff(node().active()));
+    UpdateBtnText(3, "照明_开关值", OneOrZero(node().active()));
+    UpdateBtnText(3, "照明_强度值", Whole(node().intensity()) + "/0/100");
+    UpdateBtnText(4, "照明_角度值", Whole(node().spotangle()));
+    UpdateBtnText(4, "照明_硬度值", Whole(node().innerspotangle()));
+    UpdateBtnText(4, "照明_衰减值", Whole(node().range()));
+    UpdateBtnText(3, "灯光_阴影类型", ShadowLabel(node().shadows()));
+    UpdateBtnText(3, "灯光_阴影_硬度值", Whole(node().shadowstrength()));
+    UpdateBtnButtonState(4, "灯光雾_开关", OnOff(node().volumetic().isvolumeticon()));
+    UpdateBtnText(4, "灯光雾_开关值", OneOrZero(node().volumetic().isvolumeticon()));
 }
 
 void BMLightInfo::OnTimeLineChange() {
-    if (!lightNode) return;
+    if (!lightNode()) return;
     AnimCom* animation = AnimOf();
     if (!animation) return;
     for (const KeyName& key : kKeyNames) {
         const std::string chanel(key.chanelName);
-        UpdateBtnViews(key.row, chanel + "key", KuvoUiUtils::GetKeyViews(animation, chanel, lightNode->GetTransform()));
+        UpdateBtnViews(key.row, chanel + "key",
+                       KuvoUiUtils::GetKeyViews(animation, chanel, lightNode()->GetTransform()));
     }
     RefreshValues();
 }
+
+namespace {
+
+/// What `BMLightInfo` keeps for the whole editor, one per engine: the next engine in the process starts from these
+/// values.
+struct BMLightInfoState {
+    Ref<Kuvo3::ArchiveLight> lightNode;
+    pb::LightNode node;
+};
+
+}  // namespace
+
+Ref<Kuvo3::ArchiveLight>& BMLightInfo::lightNode() { return EngineLocal<BMLightInfoState>().lightNode; }
+pb::LightNode& BMLightInfo::node() { return EngineLocal<BMLightInfoState>().node; }
 
 }  // namespace KuvoLab

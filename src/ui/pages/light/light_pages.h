@@ -39,9 +39,9 @@ public:
     static constexpr std::string_view inputKey2 = "MAIN_UI_BOTTOM_EVENT_BMLightInfo_inputKey2";
 
     /// The light chosen in the light row, or none; its archive holds the stored settings.
-    static inline Ref<Kuvo3::ArchiveLight> lightNode;
+    static Ref<Kuvo3::ArchiveLight>& lightNode();
     /// The working copy of the chosen light's settings, which every light page edits and sends whole.
-    static inline pb::LightNode node;
+    static pb::LightNode& node();
 
     BMLightInfo();
 

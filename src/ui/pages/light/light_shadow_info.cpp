@@ -52,7 +52,7 @@ BMLightShadowInfo::BMLightShadowInfo() {
 
 void BMLightShadowInfo::Send() {
     pb::EditLightNode edit;
-    *edit.mutable_node() = BMLightInfo::node;
+    *edit.mutable_node() = BMLightInfo::node();
     Queue(pb::Command::EditLightNode, edit);
     GlobalTimeCom::RunOnce(std::string("BMLightShadowInfoSenLightNodeMsg"), 50, [] { BMLightInfo::ReadNode(); });
 }
@@ -61,7 +61,7 @@ void BMLightShadowInfo::OnBtnClick(bool on, const std::any& parameter) {
     Feedback(std::string(kFeedback) + Text(parameter));
     Remove(3);
     if (!on || !BMLightInfo::ReadNode()) return;
-    const pb::LightNode& node = BMLightInfo::node;
+    const pb::LightNode& node = BMLightInfo::node();
     const Ref<LightCom> lights = World::Com<LightCom>();
     const float maxShadowDis = lights ? lights->ambNode().maxshadowdis() : 0;
 
@@ -89,8 +89,8 @@ void BMLightShadowInfo::OnBtnClick(bool on, const std::any& parameter) {
 void BMLightShadowInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     const std::string label = Text(parameter);
     Feedback(std::string(kFeedback) + label);
-    if (!BMLightInfo::lightNode) return;
-    pb::LightNode& node = BMLightInfo::node;
+    if (!BMLightInfo::lightNode()) return;
+    pb::LightNode& node = BMLightInfo::node();
     if (label == "灯光_阴影类型") {
         node.set_shadows(node.shadows() == pb::LightNode::None   ? pb::LightNode::Hard
                          : node.shadows() == pb::LightNode::Hard ? pb::LightNode::Soft
@@ -124,14 +124,14 @@ void BMLightShadowInfo::OnSubBtnClick(bool on, const std::any& parameter) {
 void BMLightShadowInfo::ShowCookieRow() {
     std::vector<ButtonParams> row{Labelled("添加", SingleButton, UnSelected, selectEvtKey)};
     for (int i = 0; i < std::ssize(lightCookiesPaths); ++i) {
-        const bool chosen = lightCookiesPaths[i] == BMLightInfo::node.cookiepath();
+        const bool chosen = lightCookiesPaths[i] == BMLightInfo::node().cookiepath();
         row.push_back(Button("纹理" + std::to_string(i), GroupToggle, OnOff(chosen), selectEvtKey, i));
     }
     Add(4, std::move(row));
 }
 
 void BMLightShadowInfo::OnSelectBtnClick(bool on, const std::any& parameter) {
-    if (!on || !BMLightInfo::lightNode) return;
+    if (!on || !BMLightInfo::lightNode()) return;
     if (Text(parameter) == "添加") {
         Log("OnTextureSelectBtnClick:添加");
         platform::Device::Get().gallery->PickImage([this](const std::string& path) { UsePicture(path); });
@@ -140,16 +140,16 @@ void BMLightShadowInfo::OnSelectBtnClick(bool on, const std::any& parameter) {
     const int index = Number(parameter);
     Log("OnTextureSelectBtnClick:{}", index);
     if (index < 0 || index >= std::ssize(lightCookiesPaths)) return;
-    BMLightInfo::node.set_cookiepath(lightCookiesPaths[index]);
+    BMLightInfo::node().set_cookiepath(lightCookiesPaths[index]);
     Send();
 }
 
 void BMLightShadowInfo::UsePicture(const std::string& path) {
     Log("Image path: {}", path);
-    if (path.empty() || path == "null" || !BMLightInfo::lightNode) return;
+    if (path.empty() || path == "null" || !BMLightInfo::lightNode()) return;
     if (!ArchiveLight::GetCookieTexture(path)) return Feedback(std::string(kNotSquare));
     if (std::ranges::count(lightCookiesPaths, path) == 0) lightCookiesPaths.push_back(path);
-    BMLightInfo::node.set_cookiepath(path);
+    BMLightInfo::node().set_cookiepath(path);
     ShowCookieRow();
     Send();
 }
@@ -157,8 +157,8 @@ void BMLightShadowInfo::UsePicture(const std::string& path) {
 void BMLightShadowInfo::OnValue(const int& value, const std::any& parameter) {
     const std::string label = Text(parameter);
     if (label == "硬度") {
-        if (!BMLightInfo::lightNode) return;
-        BMLightInfo::node.set_shadowstrength(static_cast<float>(value));
+        if (!BMLightInfo::lightNode()) return;
+        BMLightInfo::node().set_shadowstrength(static_cast<float>(value));
         Send();
     } else if (label == "阴影_最大距离") {
         const Ref<LightCom> lights = World::Com<LightCom>();
@@ -177,7 +177,7 @@ void BMLightShadowInfo::OnUpdateKeyUI() {
     for (const ShadowKey& key : kShadowKeys) {
         const std::string chanel(key.chanelName);
         RefreshById(3, chanel + "key",
-                    ViewsOnly(KuvoUiUtils::GetKeyViews(animation, chanel, BMLightInfo::lightNode->GetTransform())));
+                    ViewsOnly(KuvoUiUtils::GetKeyViews(animation, chanel, BMLightInfo::lightNode()->GetTransform())));
     }
 }
 

@@ -2,6 +2,7 @@
 // axes and in the rotation that are switched on.
 
 #include "core/world/ring.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/position/selection_state.h"
 #include "ui/widgets/composites/group_buttons.h"
@@ -30,7 +31,7 @@ void SendSelectionEdit(pb::EditCurSelectNodes::OperType type, float value = 0) {
     Queue(pb::Command::EditCurSelectNodes, edit);
 }
 
-int AlignRow() { return BottomMenuPositionInfo::optIndex + 1; }
+int AlignRow() { return BottomMenuPositionInfo::optIndex() + 1; }
 
 }  // namespace
 

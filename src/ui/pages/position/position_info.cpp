@@ -3,6 +3,8 @@
 
 #include "common/timers/global_time_com.h"
 #include "core/events/model_event.h"
+#include "platform/base/engine_local.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/position/selection_state.h"
 #include "ui/widgets/composites/group_buttons.h"
@@ -84,7 +86,7 @@ Combines DisplayRow() {
         WithId(Button("显示效果", SingleToggle, ButtonState::UnSelected, Page::evtKey, std::string("显示_显示效果")),
                "显示_显示效果开关"),
     };
-    const int row = Page::optIndex + 1;
+    const int row = Page::optIndex() + 1;
     return Combines{TripleButton::Create("显示", row, triple), ManyButton::Create(many, row)};
 }
 
@@ -120,10 +122,10 @@ BottomMenuPositionInfo::BottomMenuPositionInfo() {
 }
 
 void BottomMenuPositionInfo::RefreshMainBomUIPos(bool isOn) {
-    Remove(optIndex + 1);
+    Remove(optIndex() + 1);
     if (!isOn) return;
     // The switch is still pending: the button shows the mode that it sets.
-    Refresh(optIndex + 1, PivotRow(!IsAdjustingPivot()));
+    Refresh(optIndex() + 1, PivotRow(!IsAdjustingPivot()));
 }
 
 void BottomMenuPositionInfo::OnBtnClick(bool isOn, const std::any& parameter) {
@@ -132,7 +134,7 @@ void BottomMenuPositionInfo::OnBtnClick(bool isOn, const std::any& parameter) {
     const std::vector<std::string> pieces = Split(text, "_");
     if (pieces.size() == 1) {
         if (text == "位置") {
-            Remove(optIndex + 1);
+            Remove(optIndex() + 1);
             if (!isOn) return;
             std::vector<ButtonParams> row;
             const std::string_view lock = BMPositionLockInfo::evtKey;
@@ -142,7 +144,7 @@ void BottomMenuPositionInfo::OnBtnClick(bool isOn, const std::any& parameter) {
                 row.push_back(Labelled(reset, SingleButton, ButtonState::UnSelected, lock));
             }
             row.push_back(WithId(Labelled("等比缩放", SingleToggle, OnOff(IsUniform()), lock), "位置_等比缩放开关"));
-            Refresh(optIndex + 1, std::move(row));
+            Refresh(optIndex() + 1, std::move(row));
         } else if (text == "显示") {
             ShowDisplayRow(isOn);
         } else if (text == "轴心") {
@@ -164,20 +166,20 @@ void BottomMenuPositionInfo::OnBtnClick(bool isOn, const std::any& parameter) {
 }
 
 void BottomMenuPositionInfo::ShowDisplayRow(bool isOn) {
-    Remove(optIndex + 1);
-    if (isOn) Refresh(optIndex + 1, DisplayRow());
+    Remove(optIndex() + 1);
+    if (isOn) Refresh(optIndex() + 1, DisplayRow());
 }
 
 void BottomMenuPositionInfo::ShowPivotRow(bool isOn) {
-    Remove(optIndex + 1);
-    if (isOn) Refresh(optIndex + 1, PivotRow(IsAdjustingPivot()));
+    Remove(optIndex() + 1);
+    if (isOn) Refresh(optIndex() + 1, PivotRow(IsAdjustingPivot()));
 }
 
 void BottomMenuPositionInfo::ShowMagnetRow(bool isOn) {
-    Remove(optIndex + 1);
+    Remove(optIndex() + 1);
     if (!isOn) return;
     const std::optional<pb::TranInfo> info = Record();
-    Refresh(optIndex + 1,
+    Refresh(optIndex() + 1,
             std::vector<ButtonParams>{
                 WithId(Button("磁力开关", SingleToggle, OnOff(info && info->ismagnetism()), evtKey,
                               std::string("磁力_磁力开关")),
@@ -187,11 +189,11 @@ void BottomMenuPositionInfo::ShowMagnetRow(bool isOn) {
 }
 
 void BottomMenuPositionInfo::OnDisplayChild(bool isOn, const std::string& name) {
-    Remove(optIndex + 2);
+    Remove(optIndex() + 2);
     if (name == "开关") {
         SendSelectionEdit(pb::EditCurSelectNodes::SetActive, isOn);
         GlobalTimeCom::RunOnce(std::string(kDisplayTimer), 50, [isOn] {
-            Refresh(optIndex + 1, DisplayRow());
+            Refresh(optIndex() + 1, DisplayRow());
             EventManager::Post(UIEvent::OVER_VIEW_UPDATE_SELECT);
             EventManager::Post(UIEvent::CHANNEL_BOX_UPDATE_DATA);
             EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_TOP, 0, std::string("隐藏/显示"),
@@ -209,7 +211,7 @@ void BottomMenuPositionInfo::OnDisplayChild(bool isOn, const std::string& name) 
                 WithId(Button(label, GroupToggle2, OnOff(effect == current), evtKey, "显示_显示效果_" + label),
                        "显示效果_" + label));
         }
-        Refresh(optIndex + 2, std::move(row));
+        Refresh(optIndex() + 2, std::move(row));
     }
 }
 
@@ -226,7 +228,7 @@ void BottomMenuPositionInfo::OnValueChange(const std::string& text, const std::a
         EventManager::Post(UIEvent::OVER_VIEW_UPDATE_SELECT);
         EventManager::Post(UIEvent::CHANNEL_BOX_UPDATE_DATA);
         EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_TOP, 0, std::string("隐藏/显示"), StateOnly(OnOff(shown)));
-        const int row = optIndex + 1;
+        const int row = optIndex() + 1;
         EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM, row, std::string("关闭/开启"),
                            StateOnly(OnOff(shown)));
         EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM, row, std::string(shown ? "0/0/1" : "1/0/1"),
@@ -251,10 +253,10 @@ void BottomMenuPositionInfo::OnPivotChild(bool isOn, const std::string& name) {
     } else if (name == "自动轴心") {
         SendSelectionEdit(pb::EditCurSelectNodes::AutoAxis);
     } else if (name == "磁力类型") {
-        Remove(optIndex + 2);
+        Remove(optIndex() + 2);
         if (!isOn) return;
         const std::optional<pb::TranInfo> info = Record();
-        Refresh(optIndex + 2, MagnetRow(info ? info->magnetismaxistype() : 0, magneticsmAxisKey, "轴心磁力类型_"));
+        Refresh(optIndex() + 2, MagnetRow(info ? info->magnetismaxistype() : 0, magneticsmAxisKey, "轴心磁力类型_"));
     }
 }
 
@@ -276,10 +278,10 @@ void BottomMenuPositionInfo::OnMagnetChild(bool isOn, const std::string& name) {
         SendSelectionEdit(pb::EditCurSelectNodes::SetIsMagnetism, isOn);
         return;
     }
-    Remove(optIndex + 2);
+    Remove(optIndex() + 2);
     if (name != "磁力类型" || !isOn) return;
     const std::optional<pb::TranInfo> info = Record();
-    Refresh(optIndex + 2, MagnetRow(info ? info->magnetismtype() : 0, magneticsmKey, "磁力类型_"));
+    Refresh(optIndex() + 2, MagnetRow(info ? info->magnetismtype() : 0, magneticsmKey, "磁力类型_"));
 }
 
 void BottomMenuPositionInfo::SetMagnetismType(bool isOn, const std::any& type) {
@@ -299,7 +301,7 @@ void BottomMenuPositionInfo::OnUndoFinish(pb::Command::Method method) {
     if (!HasSelection()) return;
     const std::optional<pb::TranInfo> info = Record();
     if (!info) return;
-    const int row1 = optIndex + 1, row2 = optIndex + 2;
+    const int row1 = optIndex() + 1, row2 = optIndex() + 2;
     RefreshById(row1, "位置_等比缩放开关", StateOnly(OnOff(IsUniform())));
     RefreshById(row1, "显示_开关", StateOnly(OnOff(info->active())));
     RefreshById(row1, "显示_开关值", LabelOnly(info->active() ? "1/0/1" : "0/0/1"));
@@ -318,5 +320,17 @@ void BottomMenuPositionInfo::OnUndoFinish(pb::Command::Method method) {
     }
     RefreshById(row1, "磁力_磁力开关", StateOnly(OnOff(info->ismagnetism())));
 }
+
+namespace {
+
+/// What `BottomMenuPositionInfo` keeps for the whole editor, one per engine: the next engine in the process starts from
+/// these values.
+struct BottomMenuPositionInfoState {
+    int optIndex = 1;
+};
+
+}  // namespace
+
+int& BottomMenuPositionInfo::optIndex() { return EngineLocal<BottomMenuPositionInfoState>().optIndex; }
 
 }  // namespace KuvoLab

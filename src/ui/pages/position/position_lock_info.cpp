@@ -6,6 +6,7 @@
 #include "core/events/model_event.h"
 #include "core/world/world.h"
 #include "scene/archive/archive_base.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/position/selection_state.h"
 #include "ui/widgets/composites/group_buttons.h"
@@ -84,7 +85,7 @@ void BMPositionLockInfo::OnBtnClick(bool isOn, const std::any& parameter) {
     const std::string label = Text(parameter);
     Feedback("点击底部关系菜单：" + label);
     const bool isMode = dic.contains(label);
-    const int row = BottomMenuPositionInfo::optIndex + 2;
+    const int row = BottomMenuPositionInfo::optIndex() + 2;
     if (isMode) Remove(row);
     const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
     if (!selection || selection->selectTranList.empty() || !selection->selectTranList.front()) {
@@ -123,7 +124,7 @@ void BMPositionLockInfo::UpdateUIShow() {
     if (mode == dic.end() || !HasSelection()) return;
     const std::optional<pb::TranInfo> info = Record();
     if (!info) return;
-    const int row = BottomMenuPositionInfo::optIndex + 2;
+    const int row = BottomMenuPositionInfo::optIndex() + 2;
     Combines widgets;
     for (int axis = 0; axis < 3; ++axis) {
         const std::string letter = kAxes[axis];
@@ -193,7 +194,7 @@ void BMPositionLockInfo::OnUndoFinish(pb::Command::Method method) {
     if (mode == dic.end() || !HasSelection()) return;
     const std::optional<pb::TranInfo> info = Record();
     if (!info) return;
-    const int row = BottomMenuPositionInfo::optIndex + 2;
+    const int row = BottomMenuPositionInfo::optIndex() + 2;
     for (int axis = 0; axis < 3; ++axis) {
         const std::string letter = kAxes[axis];
         const AxisState state = ReadAxis(*info, 3 * static_cast<int>(mode->second) + axis);

@@ -30,7 +30,7 @@ public:
     static constexpr std::string_view magneticsmAxisKey = "MAIN_UI_ON_BOTTOMMENU_POSITION_magneticsmAxisKey";
     static constexpr std::string_view kDisplayTimer = "OnDisplayChildBtnClick_UpdateUI";
     /// The row that holds the position category row: 3 for a camera or a light, else 1.
-    static inline int optIndex = 1;
+    static int& optIndex();
 
     /// Run once when the user leaves the menu while adjust-pivot mode is on from this page.
     std::function<void()> onUIChange;

@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::string_view kFeedback = "点击底部关系菜单：";
 
-int AttachRow() { return BottomMenuRelationInfo::optIndex + 2; }
+int AttachRow() { return BottomMenuRelationInfo::optIndex() + 2; }
 
 /// The one current target at full weight, the others at none.
 void MakeCurrent(pb::ConstraintNode& node, int current) {

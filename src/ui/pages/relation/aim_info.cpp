@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::string_view kFeedback = "点击底部关系菜单：";
 
-int AimRow() { return BottomMenuRelationInfo::optIndex + 1; }
+int AimRow() { return BottomMenuRelationInfo::optIndex() + 1; }
 
 }  // namespace
 

@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::string_view kFeedback = "点击底部关系菜单：";
 
-int ConstraintRow() { return BottomMenuRelationInfo::optIndex + 2; }
+int ConstraintRow() { return BottomMenuRelationInfo::optIndex() + 2; }
 
 struct Kind {
     std::string_view label;

@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::string_view kFeedback = "点击底部关系菜单：";
 
-int PathRow() { return BottomMenuRelationInfo::optIndex + 1; }
+int PathRow() { return BottomMenuRelationInfo::optIndex() + 1; }
 
 struct AxisChoice {
     const char* label;

@@ -10,9 +10,11 @@
 #include "core/events/model_event.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
+#include "platform/base/engine_local.h"
 #include "platform/humanoid/human_bone.h"
 #include "posing/constraints/constraint_com.h"
 #include "scene/archive/archive_base.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/relation/relation_pages.h"
 #include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/helpers/kuvo_ui_utils.h"
@@ -28,7 +30,7 @@ namespace {
 
 constexpr std::string_view kFeedback = "点击底部关系菜单：";
 
-int SubRow() { return BottomMenuRelationInfo::optIndex + 1; }
+int SubRow() { return BottomMenuRelationInfo::optIndex() + 1; }
 
 /// The archives on the transform and above it, and on it and below it, its own counted in both.
 int ArchivesAbove(const Transform& transform) {
@@ -379,5 +381,17 @@ void ConstraintEditor::RefreshWeights(int row, std::string_view prefix) {
     RefreshById(row, id + "_解除", StateOnly(live ? UnSelected : Disable));
     RefreshById(row, id + "_开关", StateOnly(live ? OnOff(cstNode->ison()) : Disable));
 }
+
+namespace {
+
+/// What `BottomMenuRelationInfo` keeps for the whole editor, one per engine: the next engine in the process starts from
+/// these values.
+struct BottomMenuRelationInfoState {
+    int optIndex = 1;
+};
+
+}  // namespace
+
+int& BottomMenuRelationInfo::optIndex() { return EngineLocal<BottomMenuRelationInfoState>().optIndex; }
 
 }  // namespace KuvoLab

@@ -36,7 +36,7 @@ public:
     static constexpr std::string_view targetKey = "MAIN_UI_BOTTOM_EVENT_BottomMenuRelationInfo_targetKey";
     static constexpr std::string_view flollowKey = "MAIN_UI_BOTTOM_EVENT_BottomMenuRelationInfo_flollowKey";
     /// The row that holds the relation row; its sub-rows lie in the three rows below.
-    static inline int optIndex = 1;
+    static int& optIndex();
 
     BottomMenuRelationInfo();
 

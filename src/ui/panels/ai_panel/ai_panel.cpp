@@ -10,7 +10,6 @@
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/render_events.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
 #include "platform/canvas/picture.h"
@@ -21,6 +20,7 @@
 #include "platform/io/preferences.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/events/ui_event.h"
 #include "messages/Painting.pb.h"
 #include "platform/math/vec.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/floating_panel.h"
 #include "ui/widgets/buttons/button_params.h"
 

@@ -3,12 +3,12 @@
 #include <charconv>
 #include <string>
 
+#include "animation/curves/anim_event.h"
 #include "common/models/anim_model.h"
-#include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/text.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/anim_panels/saved_animations.h"
 
 namespace KuvoLab {
@@ -57,7 +57,7 @@ void AnimationDataPanel::OnRead(int index) {
     }
 }
 
-void AnimationDataPanel::OnSave() { EventManager::Post(AnimateEvent::SAVE_ANIMATION); }
+void AnimationDataPanel::OnSave() { EventManager::Post(AnimEvent::SAVE_ANIMATION); }
 
 void AnimationDataPanel::OnCreateClip() { EventManager::Post(AnimateEvent::CREATE_ANIMATION); }
 

@@ -4,13 +4,15 @@
 
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
-#include "core/events/ui_event.h"
 #include "platform/canvas/rect_transform.h"
 #include "ui/coordinator/new_work.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
+#include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 #include "ui/widgets/style/style.h"
+#include "viewport/shortcuts/editor_panels.h"
 
 namespace KuvoLab {
 
@@ -375,8 +377,9 @@ bool SaveLoadView::Act(std::string_view label, bool isOn) {
         } else if (label == "删除") {
             store.DeleteArchive(selected);
             ClearSelection();
-        } else {
-            store.LoadArchive(selected);
+        } else if (store.LoadArchive(selected)) {
+            // Opening a saved scene opens a work, as a new illustration does: the start screen gives way to it.
+            if (const Ref<KuvoLabOpenUI> start = FindEditorPanel<KuvoLabOpenUI>()) start->Hide();
         }
         return true;
     }

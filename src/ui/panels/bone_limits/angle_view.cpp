@@ -4,7 +4,6 @@
 
 #include "common/tools/log_tools.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/world/world.h"
 #include "platform/assets/resources.h"
@@ -16,6 +15,7 @@
 #include "platform/canvas/slider.h"
 #include "platform/canvas/text.h"
 #include "platform/scene/fields.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/style/style.h"
 #include "viewport/bones/opt_model_ik_com.h"

@@ -2,7 +2,6 @@
 
 #include "common/timers/global_time_com.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
@@ -12,6 +11,7 @@
 #include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text_input.h"
 #include "posing/channel_box/channel_box_com.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/channel_box/channel_box_cells.h"
 #include "ui/widgets/style/button_defines.h"
 

@@ -4,13 +4,13 @@
 
 #include "common/timers/global_time_com.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/base/text.h"
 #include "platform/canvas/graphic.h"
 #include "platform/canvas/text_input.h"
 #include "platform/input/input.h"
 #include "platform/runtime/routine.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/channel_box/channel_box_cells.h"
 #include "ui/widgets/style/button_defines.h"
 
@@ -204,9 +204,9 @@ void ChannelBoxValue::OnEndEdit(const std::string& text) {
 }
 
 float ChannelBoxValue::Speed() const {
-    if (Contains(movekey, parms)) return BottomMenuInfo::channelMoveSpeed;
-    if (Contains(rotatekey, parms)) return BottomMenuInfo::channelRotateSpeed;
-    return BottomMenuInfo::channelOtherSpeed;
+    if (Contains(movekey, parms)) return BottomMenuInfo::channelMoveSpeed();
+    if (Contains(rotatekey, parms)) return BottomMenuInfo::channelRotateSpeed();
+    return BottomMenuInfo::channelOtherSpeed();
 }
 
 void ChannelBoxValue::AddValue(float step) {

@@ -7,10 +7,8 @@
 
 #include "common/utils/value_mapping.h"
 #include "core/bus/protocal_tools.h"
-#include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/events/render_events.h"
-#include "core/events/ui_event.h"
 #include "messages/Operation.pb.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/picture.h"
@@ -19,6 +17,7 @@
 #include "platform/rendering/light.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/colour/kuvo_color_picker.h"
 #include "ui/widgets/pickers/item_lists.h"
 

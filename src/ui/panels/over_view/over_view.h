@@ -12,6 +12,7 @@
 
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/floating_panel.h"
 #include "ui/widgets/buttons/button_params.h"
 

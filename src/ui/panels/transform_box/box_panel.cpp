@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "common/models/anim_model.h"
-#include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/world/world.h"
 #include "platform/base/text.h"
@@ -13,6 +12,7 @@
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
 #include "platform/scene/fields.h"
+#include "ui/editor_keys.h"
 #include "viewport/gizmo/ext_transform.h"
 #include "viewport/selection/obj_select_com.h"
 

@@ -7,7 +7,6 @@
 
 #include "common/utils/names.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/assets/resources.h"
 #include "platform/base/text.h"
 #include "platform/canvas/canvas.h"
@@ -15,6 +14,7 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/input/input.h"
+#include "ui/editor_keys.h"
 #include "ui/timeline/curve/time_line_curve.h"
 #include "ui/widgets/style/button_defines.h"
 

@@ -10,7 +10,6 @@
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
@@ -19,6 +18,7 @@
 #include "platform/canvas/scroll_view.h"
 #include "platform/io/preferences.h"
 #include "scene/archive/archive_base.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/floating_panel.h"
 #include "ui/timeline/curve/curve_drawer.h"
 #include "ui/timeline/curve/curve_widgets.h"
@@ -368,12 +368,12 @@ void TimeLineCurve::ResizeRight() {
     const float rows = static_cast<float>(curveRow.size() - 1);
     rightArea->SetSizeDelta({space * columns + PlotWidth(), frameSpaceY * rows});
     const float height = frameSpaceY * rows;
-    const int every = std::max(20 - TimeLine::scaleX, 1);
+    const int every = std::max(20 - TimeLine::scaleX(), 1);
     for (const auto& [f, column] : curveCol) {
         const Ref<RectTransform> rect = column->rect;
         rect->SetAnchoredPosition({origin.x + space * static_cast<float>(f - BeginFrame()), origin.y});
         rect->SetSizeDelta({rect->SizeDelta().x, height});
-        column->SetText(std::to_string(f), 0, 0, 32, TimeLine::scaleX >= 20 || f % every == 0);
+        column->SetText(std::to_string(f), 0, 0, 32, TimeLine::scaleX() >= 20 || f % every == 0);
     }
     for (const auto& [i, row] : curveRow) {
         const Ref<RectTransform> rect = row->rect;
@@ -649,7 +649,7 @@ void TimeLineCurve::UpdateTextPos() {
 void TimeLineCurve::ScaleX() {
     if (scaleXBtn) {
         ButtonParams parms;
-        parms.name = fmt::format("{}/1/100", TimeLine::scaleX);
+        parms.name = fmt::format("{}/1/100", TimeLine::scaleX());
         scaleXBtn->RefeshButtonByID("竖轴缩放", parms);
     }
     ResizeRight();

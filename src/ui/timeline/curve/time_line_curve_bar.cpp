@@ -11,13 +11,13 @@
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/input/input.h"
 #include "scene/archive/archive_base.h"
+#include "ui/editor_keys.h"
 #include "ui/timeline/curve/curve_drawer.h"
 #include "ui/timeline/curve/curve_widgets.h"
 #include "ui/timeline/curve/time_line_curve.h"
@@ -109,7 +109,7 @@ void TimeLineCurve::RefreshBottom() {
         bar1.push_back(GroupButton::Create("横轴缩放", parms));
     }
     {
-        const ButtonParams parms[] = {Record(fmt::format("{}/1/100", TimeLine::scaleX), ButtonType::ValueButton,
+        const ButtonParams parms[] = {Record(fmt::format("{}/1/100", TimeLine::scaleX()), ButtonType::ValueButton,
                                              ButtonState::Input, "竖轴缩放", valueKey, nullptr, "竖轴缩放")};
         scaleXBtn = GroupButton::Create("竖轴缩放", parms);
         bar1.push_back(scaleXBtn);

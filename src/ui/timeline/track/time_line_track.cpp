@@ -12,11 +12,12 @@
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
+#include "platform/base/engine_local.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/input/input.h"
+#include "ui/editor_keys.h"
 #include "ui/timeline/time_line.h"
 #include "ui/timeline/time_line_controller.h"
 #include "ui/timeline/track/time_line_track_elements.h"
@@ -144,7 +145,7 @@ void TimeLineTrack::Resize() {
     if (mask && mask->Parent()) {
         const float window = std::max(2 * minBeginPosX, mask->Parent()->Size().x - 2 * Style::kGap);
         mask->SetSize(0, window);
-        beginPosX = window / 2;
+        beginPosX() = window / 2;
     }
     std::vector<Ref<TimeLineTrackElementBase>> order;
     for (const auto& [index, group] : groupTracks) {
@@ -161,10 +162,10 @@ void TimeLineTrack::Resize() {
         if (row) order.push_back(row);
     }
     const float width =
-        TimeLine::FrameSpace() * static_cast<float>(TimeLine::endFrame() - TimeLine::beginFrame()) + 2 * beginPosX;
+        TimeLine::FrameSpace() * static_cast<float>(TimeLine::endFrame() - TimeLine::beginFrame()) + 2 * beginPosX();
     float y = -trackSpace;
     for (const Ref<TimeLineTrackElementBase>& row : order) {
-        row->rect->SetSizeDelta({width - beginPosX, row->rect->SizeDelta().y});
+        row->rect->SetSizeDelta({width - beginPosX(), row->rect->SizeDelta().y});
         row->rect->SetAnchoredPosition({0, y});
         row->Resize();
         y -= trackSpace + row->GetHeight();
@@ -184,7 +185,7 @@ void TimeLineTrack::MovetoProgress(float progress) {
         scrollRect->StopGliding();
     }
     RefreshBottom();
-    if (mainArea) offsetPosX = mainArea->AnchoredPosition().x;
+    if (mainArea) offsetPosX() = mainArea->AnchoredPosition().x;
     Resize();
 }
 
@@ -231,12 +232,12 @@ Routine TimeLineTrack::DragClip(std::string part) {
     while (PointersDown() == 1 && clip) {
         released = Input::Pointers().front().position;
         const std::optional<Vec2> local = ScreenToLocalPoint(*mainArea, released);
-        const float w = mainArea->SizeDelta().x - 2 * beginPosX;
+        const float w = mainArea->SizeDelta().x - 2 * beginPosX();
         // A range of one frame has no width to drag over.
         if (local && w > 0) {
             const float x = local->x - mainArea->LocalRect().Min().x;
             if (!last) last = x;
-            const float f = std::clamp(x - beginPosX, 0.0f, w) / w * (end - begin);
+            const float f = std::clamp(x - beginPosX(), 0.0f, w) / w * (end - begin);
             const float t = (begin + std::trunc(f)) / kFramesPerSecond;
             if (part == "left" && t < clip->end) clip->SetClipStart(t);
             if (part == "right" && t > clip->start) clip->SetClipEnd(t);
@@ -315,5 +316,19 @@ void TimeLineTrack::ArmRefresh() {
 void TimeLineTrack::SendClip(pb::TimelineClipOperation request) {
     NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::TimelineClipOperation, request));
 }
+
+namespace {
+
+/// What `TimeLineTrack` keeps for the whole editor, one per engine: the next engine in the process starts from these
+/// values.
+struct TimeLineTrackState {
+    float beginPosX = TimeLineTrack::minBeginPosX;
+    float offsetPosX = 0;
+};
+
+}  // namespace
+
+float& TimeLineTrack::beginPosX() { return EngineLocal<TimeLineTrackState>().beginPosX; }
+float& TimeLineTrack::offsetPosX() { return EngineLocal<TimeLineTrackState>().offsetPosX; }
 
 }  // namespace KuvoLab

@@ -48,8 +48,8 @@ public:
     /// that the frame under the window's middle is the ruler's current frame. The window is at least twice
     /// `minBeginPosX` wide, wider on a wide panel; each layout sets this from it.
     static constexpr float minBeginPosX = 549.5f;
-    static inline float beginPosX = minBeginPosX;
-    static inline float offsetPosX = 0;
+    static float& beginPosX();
+    static float& offsetPosX();
 
     // Set by the template.
     Ref<ButtonGroup> buttons, extrabuttons, extrabuttons2;

@@ -4,13 +4,13 @@
 #include <tuple>
 
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "scene/archive/archive_base.h"
+#include "ui/editor_keys.h"
 #include "ui/timeline/time_line.h"
 #include "ui/timeline/track/time_line_track.h"
 
@@ -155,7 +155,7 @@ void TimeLineTrackElementBase::Resize() {
         const Ref<RectTransform> header = view->bg->GetObject().GetComponent<RectTransform>();
         // The headers stay in sight while the rows scroll, on a phone as on a tablet: a row whose name has scrolled
         // away cannot be told from the next.
-        header->SetAnchoredPosition({basePos.x - TimeLineTrack::offsetPosX, basePos.y});
+        header->SetAnchoredPosition({basePos.x - TimeLineTrack::offsetPosX(), basePos.y});
         header->GetTransform().SetAsLastSibling();
     }
     ResizeClips();
@@ -373,7 +373,7 @@ namespace {
 
 /// The x of a frame on the track area's scale, which starts at the range's first frame.
 float FrameX(float frame) {
-    return TimeLine::FrameSpace() * (frame - static_cast<float>(TimeLine::beginFrame())) + TimeLineTrack::beginPosX;
+    return TimeLine::FrameSpace() * (frame - static_cast<float>(TimeLine::beginFrame())) + TimeLineTrack::beginPosX();
 }
 
 }  // namespace
@@ -552,7 +552,7 @@ void TimeLineClipElementBase::Resize() {
     rect->SetSizeDelta({duration * kFramesPerSecond * TimeLine::FrameSpace(), rect->SizeDelta().y});
     // Every kind stands on the frame scale of the panel, which starts at the range's first frame.
     const float x = TimeLine::FrameSpace() * (start * kFramesPerSecond - static_cast<float>(TimeLine::beginFrame())) +
-                    TimeLineTrack::beginPosX;
+                    TimeLineTrack::beginPosX();
     rect->SetAnchoredPosition({x, 0});
     KeepLabelInSight();
 }

@@ -1,5 +1,5 @@
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/buttons/button_kinds.h"
 #include "ui/widgets/style/button_defines.h"
 

@@ -1,11 +1,11 @@
 #include "ui/widgets/buttons/button_kinds.h"
 
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/base/text.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/text_input.h"
 #include "platform/input/input.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
@@ -13,6 +12,7 @@
 #include "platform/graphics/texture.h"
 #include "platform/image/image.h"
 #include "ui/coordinator/main_ui_overlay.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/common_button.h"

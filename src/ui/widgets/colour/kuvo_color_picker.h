@@ -115,7 +115,8 @@ class KuvoColorPickerView : public BaseView {
 public:
     using Action = std::function<void(Color)>;
 
-    static inline Ref<KuvoColorPickerView> view;
+    /// The one shared view of this engine, made on first use; empty until then and once it has been destroyed.
+    static Ref<KuvoColorPickerView>& view();
     Action action;
     Ref<KuvoColorPicker> colorPicker;
 

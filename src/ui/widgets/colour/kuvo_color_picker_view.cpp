@@ -1,14 +1,17 @@
+#include "platform/base/engine_local.h"
 #include "platform/canvas/button.h"
 #include "ui/widgets/colour/kuvo_color_picker.h"
 
 namespace KuvoLab::ColorUiTools {
 
+Ref<KuvoColorPickerView>& KuvoColorPickerView::view() { return EngineLocal<Ref<KuvoColorPickerView>>(); }
+
 Ref<KuvoColorPickerView> KuvoColorPickerView::SetShow(Action _action) {
-    if (!view) view = CreateView<KuvoColorPickerView>(true, KVUILayer::UI);
-    if (!view) throw Error("The colour picker view could not be made");
-    view->OnShow();
-    view->action = std::move(_action);
-    return view;
+    if (!view()) view() = CreateView<KuvoColorPickerView>(true, KVUILayer::UI);
+    if (!view()) throw Error("The colour picker view could not be made");
+    view()->OnShow();
+    view()->action = std::move(_action);
+    return view();
 }
 
 void KuvoColorPickerView::Init() {

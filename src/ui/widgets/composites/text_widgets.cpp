@@ -1,11 +1,11 @@
 #include "ui/widgets/composites/text_widgets.h"
 
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
 #include "platform/text/utf8.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/helpers/template_parts.h"

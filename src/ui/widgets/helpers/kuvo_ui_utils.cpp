@@ -4,11 +4,11 @@
 
 #include "animation/keys/anim_com.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/image/codecs.h"
 #include "platform/image/image.h"
 #include "scene/library/lab_assets_tools.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/style/button_defines.h"
 

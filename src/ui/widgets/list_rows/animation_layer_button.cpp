@@ -2,12 +2,12 @@
 
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/graphic.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/style/button_defines.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/runtime/clock.h"
+#include "ui/editor_keys.h"
 
 namespace KuvoLab {
 

@@ -2,10 +2,10 @@
 
 #include "common/utils/names.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {

@@ -87,7 +87,8 @@ class PopupList : public BaseView {
 public:
     using Action = std::function<void(int)>;
 
-    static inline Ref<Self> view;
+    /// The one shared view of this engine, made on first use; empty until then and once it has been destroyed.
+    static Ref<Self>& view();
     Ref<RectTransform> btnParent;
     /// The scrolling window that holds `btnParent`.
     Ref<RectTransform> window;

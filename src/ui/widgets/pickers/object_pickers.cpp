@@ -4,6 +4,7 @@
 
 #include "common/utils/hierarchy.h"
 #include "core/world/ring.h"
+#include "platform/base/engine_local.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/text.h"
 #include "scene/actors/archive_actor.h"
@@ -61,19 +62,21 @@ void FillObjectColumn(std::vector<Ref<Button>>& rows, Transform& itemPrefab, Ref
 
 // ---- SelectTransformView
 
+Ref<SelectTransformView>& SelectTransformView::view() { return EngineLocal<Ref<SelectTransformView>>(); }
+
 Ref<SelectTransformView> SelectTransformView::SetShow(Action action, int exclude) {
-    if (!view) view = CreateView<SelectTransformView>(true, KVUILayer::UI);
-    if (!view) throw Error("The object picker could not be made");
-    view->action = std::move(action);
-    view->exclude = exclude;
-    view->OnShow();
-    return view;
+    if (!view()) view() = CreateView<SelectTransformView>(true, KVUILayer::UI);
+    if (!view()) throw Error("The object picker could not be made");
+    view()->action = std::move(action);
+    view()->exclude = exclude;
+    view()->OnShow();
+    return view();
 }
 
 void SelectTransformView::OnSelectItem(ArchiveBase& data) {
-    if (!view) return;
-    if (view->action) view->action(data);
-    view->OnHide();
+    if (!view()) return;
+    if (view()->action) view()->action(data);
+    view()->OnHide();
 }
 
 void SelectTransformView::Init() {
@@ -104,12 +107,14 @@ void SelectTransformView::OnShow() {
 
 // ---- TransformTreeView
 
+Ref<TransformTreeView>& TransformTreeView::view() { return EngineLocal<Ref<TransformTreeView>>(); }
+
 Ref<TransformTreeView> TransformTreeView::SetShow(Action action) {
-    if (!view) view = CreateView<TransformTreeView>(true, KVUILayer::UI);
-    if (!view) throw Error("The transform picker could not be made");
-    view->action = std::move(action);
-    view->OnShow();
-    return view;
+    if (!view()) view() = CreateView<TransformTreeView>(true, KVUILayer::UI);
+    if (!view()) throw Error("The transform picker could not be made");
+    view()->action = std::move(action);
+    view()->OnShow();
+    return view();
 }
 
 void TransformTreeView::Init() {

@@ -28,7 +28,8 @@ class SelectTransformView : public BaseView {
 public:
     using Action = std::function<void(ArchiveBase&)>;
 
-    static inline Ref<SelectTransformView> view;
+    /// The one shared view of this engine, made on first use; empty until then and once it has been destroyed.
+    static Ref<SelectTransformView>& view();
     Action action;
     int exclude = 0;  ///< The entity index that is left out.
     std::vector<Ref<Button>> actorList, propList;
@@ -52,7 +53,8 @@ class TransformTreeView : public BaseView {
 public:
     using Action = std::function<void(int, const std::string&, const std::string&)>;
 
-    static inline Ref<TransformTreeView> view;
+    /// The one shared view of this engine, made on first use; empty until then and once it has been destroyed.
+    static Ref<TransformTreeView>& view();
     Ref<ArchiveBase> curArchive;
     Action action;
     int exclude = 0;

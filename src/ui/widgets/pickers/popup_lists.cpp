@@ -1,3 +1,4 @@
+#include "platform/base/engine_local.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/rect_transform.h"
 #include "ui/widgets/pickers/item_lists.h"
@@ -5,17 +6,22 @@
 namespace KuvoLab {
 
 template <class Self>
+Ref<Self>& PopupList<Self>::view() {
+    return EngineLocal<Ref<Self>>();
+}
+
+template <class Self>
 Ref<Self> PopupList<Self>::SetShow(Vec3 pos, bool isPivotUp) {
-    if (!view) view = CreateView<Self>(true, KVUILayer::UI);
-    if (!view) throw Error("The list view {} could not be made", TypeName<Self>());
-    view->OnShow();
-    view->SetPos(pos, isPivotUp);
-    return view;
+    if (!view()) view() = CreateView<Self>(true, KVUILayer::UI);
+    if (!view()) throw Error("The list view {} could not be made", TypeName<Self>());
+    view()->OnShow();
+    view()->SetPos(pos, isPivotUp);
+    return view();
 }
 
 template <class Self>
 void PopupList<Self>::SetHide() {
-    if (view) view->OnHide();
+    if (view()) view()->OnHide();
 }
 
 template <class Self>

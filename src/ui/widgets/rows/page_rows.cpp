@@ -5,6 +5,7 @@
 
 #include "messages/Common.pb.h"
 #include "platform/base/text.h"
+#include "ui/editor_keys.h"
 
 namespace KuvoLab::PageRows {
 

@@ -11,7 +11,7 @@
 
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/button_params.h"
 #include "ui/widgets/helpers/parameter_text.h"

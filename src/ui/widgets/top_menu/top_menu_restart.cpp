@@ -6,7 +6,6 @@
 
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
-#include "core/events/ui_event.h"
 #include "core/world/world.h"
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
@@ -15,6 +14,7 @@
 #include "render/painting/painting_com.h"
 #include "scene/library/lab_server_tools.h"
 #include "ui/coordinator/new_work.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"

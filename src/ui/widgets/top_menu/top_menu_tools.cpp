@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/world/world.h"
 #include "scene/archive/archive_base.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/selection/obj_select_com.h"

@@ -12,6 +12,7 @@
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
+#include "common/utils/hierarchy.h"
 #include "core/boot/boot.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
@@ -346,8 +347,8 @@ protected:
     }
 
     /// Loads the generated figure as the menu does, and waits until it stands in the scene.
-    Ref<SceneObject> LoadFigure() {
-        const MMDNode figure = Cached(picked, "figure.pmx", test::WritePmx(test::HumanoidPmx()));
+    Ref<SceneObject> LoadFigure(const test::PmxModel& model = test::HumanoidPmx()) {
+        const MMDNode figure = Cached(picked, "figure.pmx", test::WritePmx(model));
         const size_t before = SceneObject::FindAll<MMDComponent>().size();
         EventManager::Post(MMDEvent::LOAD_PMD, figure);
         RunUntil([&] { return SceneObject::FindAll<MMDComponent>().size() == before + 1; }, "the figure");
@@ -403,7 +404,55 @@ TEST_F(MMDLoads, AMotionGoesOntoEveryFigureStoppedAndTurnedToFaceTheViewer) {
         EXPECT_FALSE(ik->fik && ik->fik->IsEnabled());
         EXPECT_FALSE(ik->ik && ik->ik->IsEnabled());
     }
-    EXPECT_EQ(TolvanePlayer::FPS(), 24);
+    // The dance plays at the rate it was made at.
+    EXPECT_EQ(TolvanePlayer::FPS(), 30);
+}
+
+TEST_F(MMDLoads, TheTimelineShowsADanceAndItsCameraAtTheirOwnTimes) {
+    const Ref<SceneObject> figure = LoadFigure();
+    // Made at 30 frames a second: the arm rises by 40 degrees in the first second and holds there.
+    EventManager::Post(MMDEvent::LOAD_VMD,
+                       Cached(KuvoLab::MMDModel::VMD_PATH(), "rise.vmd",
+                              test::WriteMotion({.bones = {{"左腕", 0, {}, {}},
+                                                           {"左腕", 30, {}, Quat::Euler(0, 0, 40)},
+                                                           {"左腕", 60, {}, Quat::Euler(0, 0, 40)}}})));
+    AwaitMotion({figure});
+    // The camera cuts 125 units sideways at its frame 10, a third of a second in.
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD,
+                       Cached(KuvoLab::MMDModel::CAM_VMD_PATH(), "cut.vmd",
+                              test::WriteMotion({.cameras = {{.frame = 0, .position = {0, 10, 0}},
+                                                             {.frame = 9, .position = {0, 10, 0}},
+                                                             {.frame = 10, .position = {125, 10, 0}}}})));
+    const Ref<SceneObject> centre = SceneObject::Find("cut.vmd_MMD_CAM");
+    ASSERT_TRUE(centre);
+    const Ref<Animator> animator = figure->GetComponentInChildren<Animator>(Inactive::Include);
+    const Ref<TolvanePlayer> player = figure->GetComponent<TolvanePlayer>();
+    const auto armAt = [&](float frame) {
+        AnimCom::Seek(frame);
+        RunFrames(1);
+        return animator->GetBone(HumanBone::LeftUpperArm)->Rotation();
+    };
+
+    const Quat atRest = armAt(0);
+    // The timeline counts 24 frames a second, so its frame 12 is half a second in and its frame 24 one second.
+    EXPECT_NEAR(Angle(atRest, armAt(12)), 20, 0.5f);
+    EXPECT_EQ(player->FrameNumber(), 15);
+    EXPECT_NEAR(Angle(atRest, armAt(24)), 40, 0.5f);
+    EXPECT_EQ(player->FrameNumber(), 30);
+
+    armAt(7);
+    const float beforeCut = centre->GetTransform().Position().x;
+    armAt(8);
+    EXPECT_NEAR(std::abs(centre->GetTransform().Position().x - beforeCut), 125 / 12.5f, 1e-3f);
+
+    // One second of playing from the start ends where dragging to one second shows.
+    armAt(0);
+    const Ref<AnimCom> animation = figure->GetComponent<AnimCom>();
+    animation->PlayListen(true);
+    RunFrames(60);
+    animation->PlayListen(false);
+    EXPECT_NEAR(player->FrameNumber(), 30, 1);
+    EXPECT_NEAR(Angle(atRest, animator->GetBone(HumanBone::LeftUpperArm)->Rotation()), 40, 1.5f);
 }
 
 TEST_F(MMDLoads, SeekingTheTimelineShowsTheMotionAtThatFrame) {
@@ -427,6 +476,58 @@ TEST_F(MMDLoads, SeekingTheTimelineShowsTheMotionAtThatFrame) {
     AnimCom::Seek(0);
     RunFrames(1);
     EXPECT_LT(Angle(atRest, leftArm()), 0.5f);
+}
+
+TEST_F(MMDLoads, HairSwingsWhileADancePlaysAndSettlesWhileItIsPaused) {
+    // A tail of hair behind the head, on bodies that physics moves, hung from the head's body.
+    test::PmxModel hairy = test::HumanoidPmx();
+    int parent = test::BoneIndex(hairy, "頭");
+    for (const char* bone : {"髪１", "髪２", "髪先"}) {
+        const std::array<float, 3> above = hairy.bones[parent].position;
+        hairy.bones.push_back({bone, {above[0], above[1] - 2, above[2] + 0.5f}, parent});
+        parent = static_cast<int>(hairy.bones.size()) - 1;
+    }
+    hairy.bodies = {{.name = "頭", .bone = test::BoneIndex(hairy, "頭")},
+                    {.name = "髪１", .bone = test::BoneIndex(hairy, "髪１"), .type = 1},
+                    {.name = "髪２", .bone = test::BoneIndex(hairy, "髪２"), .type = 1}};
+    hairy.joints = {{"髪1", 0, 1}, {"髪2", 1, 2}};
+    const Ref<SceneObject> figure = LoadFigure(hairy);
+    // The head bows by 80 degrees over the first second and stays bowed.
+    EventManager::Post(MMDEvent::LOAD_VMD,
+                       Cached(KuvoLab::MMDModel::VMD_PATH(), "bow.vmd",
+                              test::WriteMotion({.bones = {{"頭", 0, {}, {}},
+                                                           {"頭", 30, {}, Quat::Euler(80, 0, 0)},
+                                                           {"頭", 90, {}, Quat::Euler(80, 0, 0)}}})));
+    AwaitMotion({figure});
+    const Ref<Transform> head = KuvoUtils::FindDeepChild(figure->GetTransform(), "頭");
+    const Ref<Transform> tip = KuvoUtils::FindDeepChild(figure->GetTransform(), "髪先");
+    ASSERT_TRUE(head && tip);
+    // Where the tip hangs, as the head sees it: a stiff tail would keep it where it is.
+    const auto tipFromHead = [&] { return head->InverseTransformPoint(tip->Position()); };
+    const auto tipBelowHead = [&] { return tip->Position() - head->Position(); };
+
+    AnimCom::Seek(0);
+    RunSeconds(3);
+    const Vec3 hanging = tipFromHead();
+    const Ref<AnimCom> animation = figure->GetComponent<AnimCom>();
+    animation->PlayListen(true);
+    float swing = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        RunFrames(1);
+        swing = std::max(swing, Angle(hanging, tipFromHead()));
+    }
+    EXPECT_GT(swing, 3) << "the hair lags behind the bowing head";
+
+    animation->PlayListen(false);
+    AnimCom::Seek(36);
+    RunFrames(1);
+    const Vec3 paused = tipBelowHead();
+    RunSeconds(10);
+    const Vec3 settled = tipBelowHead();
+    EXPECT_LT(settled.y, paused.y - 0.1f) << "paused, it falls";
+    EXPECT_LT(settled.y, -0.2f) << "and hangs below the bowed head";
+    RunSeconds(1);
+    EXPECT_LT(Length(tipBelowHead() - settled), 0.005f) << "and comes to rest";
 }
 
 TEST_F(MMDLoads, ACameraMotionNeedsAFigureThatPlaysAMotion) {

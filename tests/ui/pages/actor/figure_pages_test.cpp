@@ -7,6 +7,7 @@
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/rows/page_rows.h"
 
 namespace Kuvo3 {

@@ -10,12 +10,12 @@
 #include "animation/appreciation/appreciation_mode_com.h"
 #include "animation/staging/preposing_com.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/menu_pages.h"
+#include "ui/editor_keys.h"
 
 namespace Kuvo3 {
 namespace {

@@ -15,6 +15,7 @@
 #include "scene/paths/archive_path.h"
 #include "scene/points/archive_point.h"
 #include "scene/wind/archive_wind.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/assist/assist_pages.h"
 #include "ui/pages/page_test.h"
 #include "ui/widgets/composites/text_widgets.h"

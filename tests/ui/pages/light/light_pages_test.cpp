@@ -210,6 +210,29 @@ protected:
     }
 };
 
+// The ambient light has no top row of its own: the light's, chosen before it, would delete the ambient light.
+TEST_F(AmbientPage, ChosenAfterALightItLeavesNoneOfTheLightsTopRow) {
+    Tap("灯光");
+    Tap("dir_1");
+    RunFrames(2);
+    ASSERT_THAT(Matches("替换灯光"), testing::SizeIs(1));
+    Tap("环境");
+    RunFrames(2);
+    const Ref<ArchiveAmbient> ambient = Ring::Get().GetGoEntityCom<ArchiveAmbient>();
+    ASSERT_TRUE(ambient);
+    EXPECT_EQ(LastQueued<pb::SelectObject>().object(), ambient->index);
+    EXPECT_THAT(Matches("替换灯光"), testing::IsEmpty());
+    EXPECT_THAT(Matches("删除"), testing::IsEmpty());
+    EXPECT_THAT(Matches("大纲"), testing::SizeIs(1)) << "the scene's own top row";
+    EXPECT_EQ(StateOf(2, "HDR"), ButtonState::Selected) << "the ambient light's page stays below";
+
+    // The light chosen again brings its row back.
+    Tap("dir_1");
+    RunFrames(2);
+    EXPECT_THAT(Matches("替换灯光"), testing::SizeIs(1));
+    EXPECT_TRUE(ambient);
+}
+
 TEST_F(AmbientPage, AFillColourSendsOneTypeChangeAndTheAngleIsShownInDegrees) {
     const Ref<ArchiveAmbient> ambient = OpenAmbient();
     ASSERT_TRUE(ambient);

@@ -12,6 +12,7 @@
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "scene/cameras/archive_camera.h"
+#include "ui/editor_keys.h"
 #include "ui/pages/page_test.h"
 #include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/rows/page_rows.h"
@@ -47,7 +48,7 @@ protected:
 };
 
 TEST_F(PositionPages, TheCategoryRowHangsUnderTheSelectionsRow) {
-    EXPECT_EQ(KuvoLab::BottomMenuPositionInfo::optIndex, 1);
+    EXPECT_EQ(KuvoLab::BottomMenuPositionInfo::optIndex(), 1);
     EXPECT_THAT(Labels(1), ElementsAre("位置", "显示", "对齐", "轴心", "磁力", "限制", "角度限制"));
     TapSubCategory("位置");
     EXPECT_THAT(Labels(2),

@@ -12,7 +12,6 @@
 
 #include "common/ai/lab_ai_tools.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/picture.h"
@@ -26,6 +25,7 @@
 #include "scene/props/archive_prop.h"
 #include "support/engine_stand_in_server.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
 

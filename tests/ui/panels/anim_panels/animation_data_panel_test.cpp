@@ -7,11 +7,11 @@
 #include <gmock/gmock.h>
 
 #include "common/tools/path_tools.h"
-#include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/text.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/anim_panels/saved_animations.h"
 
 namespace Kuvo3 {

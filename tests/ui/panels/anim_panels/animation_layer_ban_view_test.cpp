@@ -5,11 +5,11 @@
 #include <gmock/gmock.h>
 
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/ui_layer.h"
+#include "ui/editor_keys.h"
 #include "ui/posing/control_panel_widgets.h"
 
 namespace Kuvo3 {

@@ -8,7 +8,6 @@
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
-#include "core/events/ui_event.h"
 #include "core/scenes/scene_com.h"
 #include "core/world/ring.h"
 #include "devtools/host/ui_probe.h"
@@ -20,7 +19,9 @@
 #include "platform/io/preferences.h"
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
+#include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 
@@ -305,6 +306,26 @@ TEST_F(ArtworkPanels, ANewWorkMakesTheNextArtworkOnAnEmptySceneAndLeavesTheFirst
     EXPECT_TRUE(scene.isempty());
     EXPECT_EQ(Preferences::GetString("lastEditArtworkName"), "2");
     EXPECT_TRUE(std::string(AsText(ReadFile(first))) == before);
+}
+
+TEST_F(ArtworkPanels, ASavedSceneOpenedOverTheStartScreenComesToTheFront) {
+    pb::AddProp prop;
+    prop.set_id("pro_door");
+    prop.set_path((Resources::InstallFolder() / "library/pro/pro_door.kvb").string());
+    Queue(prop);
+    RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveProp>()); }, "the prop");
+    ASSERT_TRUE(Store().SaveArchive("1"));
+
+    // As after a restart: the start screen over the view, the saved scene opened from the top menu's panel.
+    Tap("退出工具");
+    const KuvoLab::KuvoLabOpenUI& start = *KuvoLab::KuvoLabManager::openUI();
+    ASSERT_TRUE(start.IsShowing());
+    Tap("保存读取");
+    Tap("存档_01");
+    Tap("读取");
+    RunUntil([] { return !SceneCom::Get()->IsLoading() && Ring::Get().GetGoEntityCom<ArchiveProp>(); },
+             "the saved scene");
+    EXPECT_FALSE(start.IsShowing()) << "the start screen still covers the scene just opened";
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include "common/control/game_control.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/canvas/slider.h"
 #include "platform/canvas/text.h"
 #include "support/editor_test.h"
+#include "ui/editor_keys.h"
 #include "viewport/bones/opt_model_ik_com.h"
 
 namespace Kuvo3 {

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "devtools/host/ui_probe.h"
 #include "messages/Operation.pb.h"
@@ -15,6 +14,7 @@
 #include "scene/archive/archive_base.h"
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/channel_box/channel_box_animation_layer_area.h"
 #include "ui/panels/channel_box/channel_box_display_layer_area.h"
 #include "ui/panels/channel_box/channel_box_limit_area.h"

@@ -2,13 +2,13 @@
 
 #include "common/control/game_control.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/slider.h"
 #include "platform/canvas/text.h"
 #include "platform/geometry/mesh.h"
 #include "platform/rendering/renderer.h"
 #include "support/editor_test.h"
+#include "ui/editor_keys.h"
 
 namespace Kuvo3 {
 namespace {

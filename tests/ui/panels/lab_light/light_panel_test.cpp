@@ -5,9 +5,7 @@
 
 #include <gmock/gmock.h>
 
-#include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
@@ -16,6 +14,7 @@
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/pickers/item_lists.h"
 
 namespace Kuvo3 {

@@ -9,10 +9,8 @@
 #include "common/managers/download_manager.h"
 #include "common/models/mod_model.h"
 #include "common/tools/platform_tools.h"
-#include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
@@ -20,6 +18,7 @@
 #include "platform/canvas/text.h"
 #include "support/engine_stand_in_server.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/colour/kuvo_color_picker.h"
 #include "ui/widgets/pickers/item_lists.h"
@@ -206,18 +205,19 @@ TEST_F(LabPanels, TheAssistPanelOpensOnTheSkysModeAndWritesOnlyWhenToldTo) {
     EXPECT_EQ(assist->fillImg->color, grey);
 
     // In flat mode, a gradient swatch opens no picker.
-    if (ColorUiTools::KuvoColorPickerView::view) ColorUiTools::KuvoColorPickerView::view->GetObject().SetActive(false);
+    if (ColorUiTools::KuvoColorPickerView::view())
+        ColorUiTools::KuvoColorPickerView::view()->GetObject().SetActive(false);
     assist->OnGradient1BtnClick();
-    EXPECT_TRUE(!ColorUiTools::KuvoColorPickerView::view ||
-                !ColorUiTools::KuvoColorPickerView::view->GetObject().IsActive());
+    EXPECT_TRUE(!ColorUiTools::KuvoColorPickerView::view() ||
+                !ColorUiTools::KuvoColorPickerView::view()->GetObject().IsActive());
     assist->OnFillBtnClick();
-    ASSERT_TRUE(ColorUiTools::KuvoColorPickerView::view && ColorUiTools::KuvoColorPickerView::view->action);
+    ASSERT_TRUE(ColorUiTools::KuvoColorPickerView::view() && ColorUiTools::KuvoColorPickerView::view()->action);
     const Color red{1, 0, 0, 1};
-    ColorUiTools::KuvoColorPickerView::view->action(red);
+    ColorUiTools::KuvoColorPickerView::view()->action(red);
     EXPECT_EQ(line->skStartColor, red);
     EXPECT_EQ(line->skEndColor, red);
     EXPECT_EQ(assist->fillImg->color, red);
-    ColorUiTools::KuvoColorPickerView::view->GetObject().SetActive(false);
+    ColorUiTools::KuvoColorPickerView::view()->GetObject().SetActive(false);
 
     // A difference of 1e-5 in one channel opens the gradient mode.
     Tap("辅助工具");
@@ -234,9 +234,9 @@ TEST_F(LabPanels, TheAssistPanelOpensOnTheSkysModeAndWritesOnlyWhenToldTo) {
 
     tips.clear();
     Tap("定位器");
-    VerticalLayoutView::view->OnItemClick(2);
+    VerticalLayoutView::view()->OnItemClick(2);
     Tap("角度");
-    VerticalLayoutView::view->OnItemClick(0);
+    VerticalLayoutView::view()->OnItemClick(0);
     EXPECT_THAT(tips, ElementsAre("定位器", "注解", "角度")) << "a view angle names nothing";
 }
 

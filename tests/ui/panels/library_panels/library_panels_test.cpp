@@ -8,12 +8,11 @@
 #include <gmock/gmock.h>
 
 #include "common/tools/path_tools.h"
-#include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/text.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/pickers/item_lists.h"
 
 namespace Kuvo3 {
@@ -44,13 +43,13 @@ protected:
     /// The texts of the pop-up list's shown entries, by their position in the array it was given.
     static std::vector<std::string> Entries() {
         std::vector<std::string> shown;
-        for (const VerticalItem& item : VerticalLayoutView::view->Items) {
+        for (const VerticalItem& item : VerticalLayoutView::view()->Items) {
             if (item.gameObject->IsActive()) shown.push_back(item.btnTe->GetText());
         }
         return shown;
     }
     static bool ListShows() {
-        const Ref<VerticalLayoutView>& list = VerticalLayoutView::view;
+        const Ref<VerticalLayoutView>& list = VerticalLayoutView::view();
         return list && list->GetObject().IsActiveInHierarchy();
     }
 
@@ -65,10 +64,10 @@ protected:
             panel->Press(row.field);
             ASSERT_THAT(tips, ElementsAre(std::string(row.message)));
             if (row.entries.empty()) continue;
-            ASSERT_TRUE(VerticalLayoutView::view);
+            ASSERT_TRUE(VerticalLayoutView::view());
             const std::size_t last = row.entries.size() - 1;
             EXPECT_THAT(Entries(), ElementsAreArray(row.entries));
-            VerticalLayoutView::view->OnItemClick(last);
+            VerticalLayoutView::view()->OnItemClick(last);
             EXPECT_THAT(tips, ElementsAre(std::string(row.message), std::string(row.entries[last])));
             VerticalLayoutView::SetHide();
         }
@@ -115,13 +114,13 @@ protected:
         ASSERT_TRUE(ListShows());
         const std::vector<std::string> shown = Entries();
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            if (shown[i] == name) return VerticalLayoutView::view->OnItemClick(i);
+            if (shown[i] == name) return VerticalLayoutView::view()->OnItemClick(i);
         }
         FAIL() << name << " is not listed";
     }
     void Operate(int entry) {
         panel->Press("optBtn");
-        VerticalLayoutView::view->OnItemClick(static_cast<std::size_t>(entry));
+        VerticalLayoutView::view()->OnItemClick(static_cast<std::size_t>(entry));
     }
 
     Ref<AnimLibraryPanel> panel;

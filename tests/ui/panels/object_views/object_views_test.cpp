@@ -120,7 +120,7 @@ TEST_F(ObjectViews, DeleteAsksForTheSelectionToGoAndThePopUpsOnlyNameThemselves)
     EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND, [&](const std::string& text) { tips.push_back(text); });
     const Ref<VolumePanel> panel = Open<VolumePanel>("VolumePanel");
     panel->OnFilterBtnClick();
-    VerticalLayoutView::view->OnItemClick(3);
+    VerticalLayoutView::view()->OnItemClick(3);
     panel->OnEffectTogChange(false);
     EXPECT_THAT(tips, ElementsAre("全局滤镜", "黑白", "全局效果"));
 }

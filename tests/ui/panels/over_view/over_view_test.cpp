@@ -7,7 +7,6 @@
 
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "devtools/host/ui_probe.h"
 #include "platform/assets/resources.h"
@@ -21,6 +20,7 @@
 #include "scene/scene_models/archive_scene.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/left_bar.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 #include "viewport/selection/obj_select_com.h"

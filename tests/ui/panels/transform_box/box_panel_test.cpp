@@ -9,7 +9,6 @@
 #include "common/models/anim_model.h"
 #include "common/utils/hierarchy.h"
 #include "common/views/base_view.h"
-#include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/world/ring.h"
 #include "devtools/host/ui_probe.h"
@@ -23,6 +22,7 @@
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/ui_layer.h"
+#include "ui/editor_keys.h"
 
 namespace Kuvo3 {
 namespace {

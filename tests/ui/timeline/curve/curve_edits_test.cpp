@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/canvas/text.h"
+#include "ui/editor_keys.h"
 #include "ui/timeline/curve/curve_test.h"
 
 namespace Kuvo3 {

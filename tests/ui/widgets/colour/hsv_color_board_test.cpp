@@ -1,9 +1,9 @@
 #include "ui/widgets/colour/hsv_color_board.h"
 
-#include "core/events/ui_event.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
 #include "platform/graphics/render_target.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/list_rows/animation_layer_button.h"
 #include "ui/widgets/widget_test.h"

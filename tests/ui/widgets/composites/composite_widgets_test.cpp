@@ -1,6 +1,6 @@
-#include "core/events/ui_event.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"

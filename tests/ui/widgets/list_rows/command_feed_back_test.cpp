@@ -1,9 +1,9 @@
 #include "ui/widgets/list_rows/command_feed_back.h"
 
-#include "core/events/ui_event.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/widget_test.h"
 
 namespace KuvoLab {

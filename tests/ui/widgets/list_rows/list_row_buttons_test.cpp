@@ -1,11 +1,11 @@
 #include "ui/widgets/list_rows/list_row_buttons.h"
 
-#include "core/events/ui_event.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
 #include "platform/graphics/texture.h"
 #include "platform/image/image.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/list_rows/animation_layer_button.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/widget_test.h"

@@ -40,7 +40,7 @@ TEST_F(PopupViews, APopUpListReportsTheIndexOfTheTappedEntryAndMovesToTheNextBut
     std::vector<int> chosen;
     const std::vector<std::string> labels{"一", "二", "三"};
     VerticalLayoutView::SetShow({400, 300, 0}, false)->SetStrArr(labels).SetAction([&](int i) { chosen.push_back(i); });
-    const Ref<VerticalLayoutView> list = VerticalLayoutView::view;
+    const Ref<VerticalLayoutView> list = VerticalLayoutView::view();
     // Standing above its button, the first entry is nearest to it: the column lists the entries bottom-up.
     EXPECT_THAT(ShownLabels(list->Items), testing::ElementsAre("三", "二", "一"));
     RunFrames();
@@ -52,7 +52,7 @@ TEST_F(PopupViews, APopUpListReportsTheIndexOfTheTappedEntryAndMovesToTheNextBut
     std::vector<int> second;
     const std::vector<std::string> other{"甲"};
     VerticalLayoutView::SetShow({900, 700, 0}, true)->SetStrArr(other).SetAction([&](int i) { second.push_back(i); });
-    EXPECT_EQ(VerticalLayoutView::view, list);
+    EXPECT_EQ(VerticalLayoutView::view(), list);
     EXPECT_THAT(ShownLabels(list->Items), testing::ElementsAre("甲"));
     EXPECT_THAT(list->pointer->Position(), IsNear(Vec3{900, 700, 0}));
     RunFrames();
@@ -91,7 +91,7 @@ TEST_F(PopupViews, ALongPopUpListScrollsToItsFarthestEntry) {
     for (int i = 0; i < 30; ++i) labels.push_back(std::to_string(i));
     std::vector<int> chosen;
     VerticalLayoutView::SetShow({400, 60, 0}, false)->SetStrArr(labels).SetAction([&](int i) { chosen.push_back(i); });
-    const Ref<VerticalLayoutView> list = VerticalLayoutView::view;
+    const Ref<VerticalLayoutView> list = VerticalLayoutView::view();
     RunFrames(3);
     const Rect window = list->window->WorldRect();
     const auto rectOf = [&](size_t i) {

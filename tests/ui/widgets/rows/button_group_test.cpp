@@ -1,8 +1,8 @@
-#include "core/events/ui_event.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/graphics/render_target.h"
 #include "platform/rendering/camera.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/kit_test.h"
 

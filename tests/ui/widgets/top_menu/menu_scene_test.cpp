@@ -11,6 +11,7 @@
 #include "platform/canvas/text.h"
 #include "scene/archive/archive_base.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/over_view/over_view.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 

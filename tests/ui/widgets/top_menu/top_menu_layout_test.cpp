@@ -7,7 +7,6 @@
 #include <gmock/gmock.h>
 
 #include "core/events/event_manager.h"
-#include "core/events/ui_event.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
 #include "platform/assets/resources.h"
@@ -19,6 +18,7 @@
 #include "scene/props/archive_prop.h"
 #include "scene/scene_models/archive_scene.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/group_buttons.h"

@@ -6,7 +6,6 @@
 
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
-#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
@@ -24,6 +23,7 @@
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/left_bar.h"
 #include "ui/coordinator/ui_layer.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/pickers/item_lists.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/selection/obj_select_com.h"
@@ -371,7 +371,7 @@ TEST_F(LabViews, TheLayerPanelsButtonsOpenTheirFixedListsAndLogThePick) {
     RunFrames(2);
     const auto shown = [] {
         std::vector<std::string> labels;
-        for (const KuvoLab::VerticalItem& item : KuvoLab::VerticalLayoutView::view->Items) {
+        for (const KuvoLab::VerticalItem& item : KuvoLab::VerticalLayoutView::view()->Items) {
             if (item.gameObject->IsActiveInHierarchy()) labels.push_back(item.btnTe->GetText());
         }
         return labels;
@@ -387,7 +387,7 @@ TEST_F(LabViews, TheLayerPanelsButtonsOpenTheirFixedListsAndLogThePick) {
     EXPECT_TRUE(logged);
 
     panel->GetObject().SetActive(false);
-    EXPECT_FALSE(KuvoLab::VerticalLayoutView::view->GetObject().IsActiveInHierarchy());
+    EXPECT_FALSE(KuvoLab::VerticalLayoutView::view()->GetObject().IsActiveInHierarchy());
 }
 
 TEST_F(LabViews, ThePagePanelNamesTheStoreOfEachButton) {
