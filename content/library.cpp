@@ -32,7 +32,8 @@ constexpr LibraryItem kItems[] = {
     {"ch/ch_vriod_003", AddVriodSlenderBody},
     {"ch/ch_cc_001", AddCcMaleBody},
     {"ch/ch_cc_002", AddCcFemaleBody},
-    {kClothesPackage, AddClothes},
+    {kClothesPackage, [](PackageWriter& package) { AddClothes(package); }},
+    {kCcClothesPackage, [](PackageWriter& package) { AddClothes(package, kCcClothesPackage); }},
     {"facialTex/facial_ch_vriod_002", AddBaseBodyFaces},
     {"drive/drive_ch_vriod_002", [](PackageWriter& package) { AddBaseBodyPresets(package); }},
     // The other base bodies share the head and the skin of the first, and so its faces; their presets keep their

@@ -110,7 +110,7 @@ std::string ReferenceSkeleton(const Skeleton& skeleton) {
 
 }  // namespace
 
-void AddClothes(PackageWriter& package) {
+void AddClothes(PackageWriter& package, std::string_view packagePath) {
     const Shape body = WholeSurface();
     Json rows = Json::array();
     for (const auto& [id, name, part, iconFolder, make] : kEntries) {
@@ -119,7 +119,7 @@ void AddClothes(PackageWriter& package) {
         package.Add(file + ".prefab", MakeModel(std::string(id), piece));
         if (piece.covered) package.Add(file + "_mask.png", MakeMask(body, piece.covered));
         if (part.starts_with("发型")) {
-            const std::string_view folder = kClothesPackage.substr(0, kClothesPackage.size() - 4);
+            const std::string_view folder = packagePath.substr(0, packagePath.size() - 4);
             package.AddText(fmt::format("assets/assets/{}/{}/bones.bytes", folder, id),
                             ReferenceSkeleton(piece.skeleton));
         }

@@ -2,6 +2,7 @@
 #include "common/models/anim_model.h"
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
+#include "import/mmd/reader/model_reader.h"
 #include "import/motion/motion_conversion.h"
 #include "import/service/model_import_com.h"
 #include "platform/base/scoped.h"
@@ -36,7 +37,17 @@ Routine ModelImportCom::ImportAssetOverFrames(pb::ImportAssetType type, std::str
     stored = false;
     // Only a single motion file is converted; everything else is done within the call, as before.
     const std::string fileName = std::filesystem::path(path).filename().string();
-    if (type != pb::MMD_Anim || std::filesystem::path(path).extension().string().find("zip") != std::string::npos) {
+    const bool isZip = std::filesystem::path(path).extension().string().find("zip") != std::string::npos;
+    if (type == pb::MMD_Actor && !isZip && CheckImport(type, path)) {
+        // A model that cannot be read is refused as its import's answer, not by the first load frames later. It is read
+        // within the call, as it is copied, so that the item is there once the call returns.
+        try {
+            ModelReader::LoadMmdModel(path);
+        } catch (const std::exception& failure) {
+            co_return LogError("导入失败: {} cannot be read: {}", path, failure.what());
+        }
+    }
+    if (type != pb::MMD_Anim || isZip) {
         stored = ImportAsset(type, path);
         co_return;
     }

@@ -55,6 +55,8 @@ public:
 
     /// Begins a run, in place of any earlier one.
     void Play();
+    /// A run has its tracker open.
+    bool IsTracking() const { return static_cast<bool>(tracker_); }
     virtual void Stop() { StopTracking(); }
 
 protected:

@@ -248,7 +248,7 @@ void ArchiveCom::OnLoadKuvoScene(const pb::LoadKuvoScene& request) {
 
     isLoadCam = hasScene_ = true;
     if (!stored) {
-        packageWait_.Stop();  // A scene still waiting for its packages would come over the new one.
+        EndPackageWait();  // A scene still waiting for its packages would come over the new one.
         return ReloadEngineScene([this, uuid = request.archiveuuid()] {
             World::Com<PrefabCom>()->AbandonEditMode();
             CreateEmptyScene(uuid);
@@ -256,12 +256,23 @@ void ArchiveCom::OnLoadKuvoScene(const pb::LoadKuvoScene& request) {
     }
     // The scene on the screen stays until the new one can be built whole.
     const auto held = std::make_shared<pb::KuvoScene>(std::move(*stored));
-    ReadyPackages(*held, [this, held] {
-        ReloadEngineScene([this, held] {
-            World::Com<PrefabCom>()->AbandonEditMode();
-            LoadArchive(*held);
-        });
-    });
+    // A host hears how each of its loads ended: one that gives way to a later load before its packages have come
+    // is answered as a file that was not loaded.
+    const auto superseded = [path = request.path()] {
+        LogWarning("The scene {} gave way to a later load before its packages came", path);
+        pb::LoadAssetError error;
+        error.set_assetpath(path);
+        SendProtocal(pb::Command::LoadAssetError, error);
+    };
+    ReadyPackages(
+        *held,
+        [this, held] {
+            ReloadEngineScene([this, held] {
+                World::Com<PrefabCom>()->AbandonEditMode();
+                LoadArchive(*held);
+            });
+        },
+        superseded);
 }
 
 pb::KuvoScene ArchiveCom::CreateEmptyScene(const std::string& uuid) {

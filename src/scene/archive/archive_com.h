@@ -38,11 +38,13 @@ public:
     pb::KuvoScene GetCurrentSceneInfo();
 
     /// Makes ready the packages that a document stands on, before it is rebuilt: those of its figures, props and scene
-    /// models, and each new figure's drives, clothes and faces. A package comes from those already loaded, else from
-    /// the library's cache, else from the library. Then runs `then`, within this call when nothing has to be fetched.
-    /// A package that cannot be had is named to the user and in the log, and the document goes on without it; the
-    /// document itself is not changed. A later call ends the wait of an earlier one, whose `then` never runs.
-    void ReadyPackages(const pb::KuvoScene& scene, std::function<void()> then);
+    /// models, those that its placed templates' files name, and every figure's drives, clothes and faces. A package
+    /// comes from those already loaded, else from the library's cache, else from the library. Then runs `then`, within
+    /// this call when nothing has to be fetched. A package that cannot be had, or a cloth or face texture that a
+    /// customised figure wears and its package lacks, is named to the user and in the log, and the document goes on
+    /// without it; the document itself is not changed. A later call, or a host's load of an empty scene, ends the wait
+    /// of an earlier one: its `then` never runs, and its `superseded` does.
+    void ReadyPackages(const pb::KuvoScene& scene, std::function<void()> then, std::function<void()> superseded = {});
 
     /// Rebuilds a document in a freshly loaded scene and tells the host. A node that fails is logged and passed over.
     /// Afterwards cameras 0 and 1 and the ambient light exist, and camera 0 is current.
@@ -134,8 +136,12 @@ private:
 
     void AnnounceLoaded();
 
+    /// Ends the wait of `ReadyPackages`, if one runs, and tells its caller.
+    void EndPackageWait();
+
     RoutineHandle packageWait_;
-    bool hasScene_ = false;  // A document has been loaded, or is about to be.
+    std::function<void()> superseded_;  // Of the running wait.
+    bool hasScene_ = false;             // A document has been loaded, or is about to be.
     bool isLoading_ = false;
     int rebuildDepth_ = 0;
     std::vector<std::function<void()>> afterRebuild_;

@@ -43,11 +43,10 @@ Ref<GoEntity> MakeScene(const pb::ArchiveNode& node) {
 
 Ref<GoEntity> MakeInstance(const pb::ArchiveNode& node) {
     const auto stored = Require<pb::PrefabExt>(node);
-    if (ArchivePrefab::IsBeingLoaded(stored.localpath())) {
-        throw Error("The object template {} contains itself", stored.localpath());
-    }
+    const std::string path = ArchivePrefab::FindTemplateFile(stored.localpath());
+    if (ArchivePrefab::IsBeingLoaded(path)) throw Error("The object template {} contains itself", path);
     const ArchivePrefab::DirtyDatas changes(stored.dirtydatas().begin(), stored.dirtydatas().end());
-    return World::Com<AssetsCom>()->CreatePrefab(node.id(), stored.localpath(), changes, node.index());
+    return World::Com<AssetsCom>()->CreatePrefab(node.id(), path, changes, node.index());
 }
 
 Ref<GoEntity> MakeObject(const pb::ArchiveNode& node) {

@@ -50,7 +50,12 @@ std::vector<std::string> BaseIdsOf(const pb::DIYPreposing& preset) {
 void CheckExtension(Text packageId, Text type, bool (*readEntries)(Text id, Text path), std::function<void()> action,
                     const MissingCallback& missing) {
     const std::string fullPath = GetRelativePathById(packageId, type, false);
-    if (fullPath.empty() || readEntries(packageId, {})) return action();
+    if (fullPath.empty()) {
+        // Most figures have no package of every kind; the figure goes on without one that the library does not list.
+        if (missing) Log("The library lists no package {}", packageId);
+        return action();
+    }
+    if (readEntries(packageId, {})) return action();
     std::function<void()> failed;
     if (missing) {
         failed = [=] {

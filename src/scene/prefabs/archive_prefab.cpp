@@ -7,6 +7,7 @@
 #include "core/layers.h"
 #include "core/world/ring.h"
 #include "platform/base/engine_local.h"
+#include "platform/device/folders.h"
 #include "scene/archive/archive_com.h"
 #include "scene/archive/archive_nodes.h"
 #include "scene/assets/assets_com.h"
@@ -118,6 +119,17 @@ std::optional<Any> PresentState(ArchiveBase& content, Dirty::DirtyPart part) {
 
 // ---- The content
 
+std::string ArchivePrefab::FindTemplateFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code unreachable;
+    if (path.empty() || fs::exists(path, unreachable)) return path;
+    const fs::path stored(path);
+    const fs::path kind = stored.parent_path().filename();
+    if (stored.parent_path().parent_path().filename() != "self" || kind.empty()) return path;
+    const fs::path moved = DataFolder() / "self" / kind / stored.filename();
+    return fs::exists(moved, unreachable) ? moved.string() : path;
+}
+
 bool ArchivePrefab::IsBeingLoaded(const std::string& path) {
     return std::ranges::any_of(EngineLocal<OpenTemplates>().paths, [&path](const std::string& open) {
         std::error_code missing;
@@ -125,7 +137,8 @@ bool ArchivePrefab::IsBeingLoaded(const std::string& path) {
     });
 }
 
-void ArchivePrefab::LoadPrefab(const std::string& id, const std::string& path, const DirtyDatas& dirtyDatas) {
+void ArchivePrefab::LoadPrefab(const std::string& id, const std::string& stored, const DirtyDatas& dirtyDatas) {
+    const std::string path = FindTemplateFile(stored);
     prefabID = id;
     filePath = path;
     if (prefab || path.empty()) return;

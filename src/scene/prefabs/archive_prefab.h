@@ -32,6 +32,10 @@ public:
     void LoadPrefabByScene(const std::string& id, const std::string& path, Ref<ArchiveBase> scene) {
         SaveAsPrefabPrefab(scene, id, path);
     }
+    /// The template file that a saved path means. A scene keeps the whole path of a self-made item, and the data
+    /// folder may have moved since: an item's file that is gone from there is looked for at its place in the store of
+    /// the current data folder ("self/KIND/NAME"). Any other path is as given.
+    static std::string FindTemplateFile(const std::string& path);
     /// Whether an instance is making its content from that file just now, so that another would never end.
     static bool IsBeingLoaded(const std::string& path);
     /// Whether that member of a saved scene is no part of the content. It joins the user's scene once, when the item is

@@ -194,7 +194,6 @@ void BottomMenuSceneMakerInfo::QuickSave(bool on) {
 }
 
 void BottomMenuSceneMakerInfo::ConfirmSave() {
-    if (saveName.empty()) return;
     if (!IsSafeFileName(saveName)) {
         Feedback(std::string(kNameRule));
         return;

@@ -615,18 +615,21 @@ TEST_F(ImportCommands, AnOperationThatFailsIsAnsweredWithLoadAssetErrorNamingIts
     EXPECT_THAT(LoadErrors(received), testing::IsEmpty());
 }
 
-TEST_F(ImportCommands, AFigureCutShortIsAnsweredWithLoadAssetErrorOnceItsLoadFails) {
+TEST_F(ImportCommands, AFigureCutShortIsAnsweredWithLoadAssetErrorAtItsImportAndIsNotStored) {
     const Bytes whole = WritePmx(HumanoidPmx());
     const fs::path file = Picked("cut.pmx", ByteView(whole).first(whole.size() / 2));
     Import(pb::MMD_Actor, file);
     AwaitOperations();
-    EXPECT_THAT(LoadErrors(received), testing::IsEmpty()) << "the file is only copied into the store";
-    Load(pb::MMD_Actor, "cut");
-    const auto error = Await<pb::LoadAssetError>();
-    EXPECT_EQ(error.assetid(), "cut");
-    EXPECT_EQ(error.assetpath(), (Store("MmdActor") / "cut" / "cut.pmx").string());
-    EXPECT_EQ(Actors() + Props(), 0);
+    EXPECT_THAT(LoadErrors(received), testing::ElementsAre(std::pair(std::string("cut"), file.string())));
+    EXPECT_FALSE(fs::exists(Store("MmdActor") / "cut"));
     TakeErrors();
+
+    // The whole file is stored, and its import is not answered.
+    received.clear();
+    Import(pb::MMD_Actor, Picked("whole.pmx", whole));
+    AwaitOperations();
+    EXPECT_THAT(LoadErrors(received), testing::IsEmpty());
+    EXPECT_TRUE(fs::is_regular_file(Store("MmdActor") / "whole" / "whole.pmx"));
 }
 
 TEST_F(ImportCommands, MotionsLoadedInARowArriveInTheOrderSentAndTheLastOneStays) {

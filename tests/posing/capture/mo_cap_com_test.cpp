@@ -17,6 +17,7 @@
 #include "platform/media/mp4_encoder.h"
 #include "platform/tracking/model_landmark_tracker.h"
 #include "posing/capture/image_source.h"
+#include "posing/capture/solutions.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "support/posing_test.h"
@@ -425,6 +426,27 @@ TEST_F(MoCapService, WithoutASelectedFigureNothingStartsAndNothingThrows) {
     RunFrames(3);
     EXPECT_FALSE(Service()->IsRunning());
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("selected figure")));
+}
+
+TEST_F(MoCapService, AFigureDeletedWhileCaptureRunsLeavesTheTrackerClosedAndTheNextRunStarts) {
+    Open();
+    RunUntil([] { return Service()->ShownPictures() >= 3; }, "the tracked pictures");
+    const Ref<HandCapSolution> solution = Service()->GetComponentInChildren<HandCapSolution>(Inactive::Include);
+    ASSERT_TRUE(solution && solution->IsTracking());
+
+    pb::DelObject remove;
+    remove.set_object(actor->index);
+    Queue(remove);
+    RunFrames(3);
+    EXPECT_FALSE(Service()->IsRunning());
+    EXPECT_FALSE(solution->IsTracking()) << "the tracker is closed with its figure gone";
+    EXPECT_NO_THROW(Service()->Stop()) << "a second stop has nothing left to close";
+
+    AddFigure();
+    Open();
+    RunUntil([] { return Service()->ShownPictures() >= 3; }, "the next run's pictures");
+    EXPECT_TRUE(solution->IsTracking());
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
 }  // namespace

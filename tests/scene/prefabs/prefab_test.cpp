@@ -160,6 +160,35 @@ TEST_F(Templates, AnInstanceOutlastsTheAbsenceOfItsFile) {
     EXPECT_THAT(Box()->GetTransform().Position(), IsNear(Vec3{2, 5, 0}));
 }
 
+TEST_F(Templates, AnInstanceFindsItsItemInTheStoreOfADataFolderThatHasMoved) {
+    namespace fs = std::filesystem;
+    const fs::path item = ArchiveCom::ItemFile(pb::SaveKuvoPose::Prop, "mine");
+    fs::copy_file(file, item);
+    // The scene was saved when the data folder was elsewhere; a path that is no item of a store is taken as it is.
+    const auto openWith = [this](const std::string& path) {
+        pb::KuvoScene scene = World::Com<ArchiveCom>()->GetCurrentSceneInfo();
+        for (pb::ArchiveNode& node : *scene.mutable_nodes()) {
+            pb::PrefabExt instance;
+            if (node.type() != pb::Prefab || !node.ext().UnpackTo(&instance)) continue;
+            instance.set_localpath(path);
+            node.mutable_ext()->PackFrom(instance);
+        }
+        const std::string saved = DataPath("moved.scene");
+        ASSERT_TRUE(ProtocalTools::WriteMsgToFile(saved, scene));
+        Send(Msg<pb::LoadKuvoScene>(fmt::format(R"({{"path": "{}"}})", saved)));
+        Await(pb::Command::LoadKuvoSceneFinished);
+    };
+    openWith("/gone/data/self/Prop/mine.bytes");
+    ASSERT_TRUE(Instance());
+    EXPECT_TRUE(Instance()->prefab) << "found at " << item;
+    EXPECT_EQ(Instance()->filePath, item.string()) << "and saved from there";
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+
+    openWith("/gone/data/elsewhere/Prop/mine.bytes");
+    EXPECT_FALSE(Instance()->prefab);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Wrong Prefab:mine with FilePath: /gone/data/elsewhere")));
+}
+
 TEST_F(Templates, OneThatContainsItselfIsPassedOver) {
     SaveItem(Instance(), "Prop");
     SaveAndReload();

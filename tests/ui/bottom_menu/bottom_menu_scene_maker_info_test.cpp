@@ -3,9 +3,13 @@
 
 #include <filesystem>
 
+#include "actor/cloth/cloth_changing_com.h"
+#include "actor/face/face_changing_com.h"
 #include "core/bus/protocal_tools.h"
 #include "core/world/world.h"
+#include "messages/ordered_map.h"
 #include "messages/unpack.h"
+#include "platform/assets/resources.h"
 #include "platform/canvas/picture.h"
 #include "platform/device/folders.h"
 #include "platform/image/codecs.h"
@@ -164,6 +168,32 @@ TEST_F(SceneMakerPage, ALoadBuildsTheSceneWithThePackagesItUsesAndLeavesTheFileA
     EXPECT_EQ(Read(Archive("furnished")), before);
 }
 
+// A host may have loaded a figure's model alone. A scene that names the figure still has its drives, clothes and faces
+// made ready, and a piece that a customised figure wears and its package lacks is named.
+TEST_F(SceneMakerPage, AScenesFigureLoadedEarlierGetsItsClothesAndFacesAndAPieceTheyLackIsNamed) {
+    const std::string model = (Resources::InstallFolder() / "library/ch/ch_cc_002.kvb").string();
+    ASSERT_TRUE(World::Com<AssetsCom>()->LoadAsset("ch_cc_002", model));
+    ASSERT_TRUE(World::Com<ClothChangingCom>()->GetClothInfosByID("cloth_ch_cc_002").empty());
+    pb::KuvoScene scene;
+    scene.set_archiveuuid("dressed");
+    pb::ArchiveNode& figure = *scene.add_nodes();
+    figure.set_type(pb::Actor);
+    figure.set_id("ch_cc_002");
+    pb::ActorExt looks;
+    MapSet(*looks.mutable_diydatas()->mutable_cloths(), 1, std::string("sailor_blouse"));
+    MapSet(*looks.mutable_diydatas()->mutable_cloths(), 2, std::string("ball_gown"));
+    MapSet(*looks.mutable_diydatas()->mutable_facials(), 3, std::string("blush_strokes"));
+    figure.mutable_ext()->PackFrom(looks);
+
+    bool ready = false;
+    World::Com<ArchiveCom>()->ReadyPackages(scene, [&ready] { ready = true; });
+    RunUntil([&ready] { return ready; }, "the figure's packages");
+    EXPECT_FALSE(World::Com<ClothChangingCom>()->GetClothInfosByID("cloth_ch_cc_002").empty());
+    EXPECT_FALSE(World::Com<FaceChangingCom>()->GetFaceInfosByID("facial_ch_cc_002").empty());
+    EXPECT_THAT(feedback, testing::Contains("资源无法获取，场景中缺少：ball_gown"));
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
 TEST_F(SceneMakerPage, TheAutosavesAreListedByNameDescendingAndLoadFromTheirFolder) {
     for (const char* name : {"28-10-05", "29-09-30"}) {
         platform::WriteFile(platform::WithFolderCreated(Folder() / "tmp" / (std::string(name) + ".kuvo3D")),
@@ -258,6 +288,18 @@ TEST_F(QuickSave, ASecondConfirmBeforeTheFirstPictureIsRefusedAndEachSaveHasItsO
     RunUntil([&] { return fs::exists(Folder() / "second.png") && fs::exists(Archive("second")); }, "the second save");
     RunUntil([&] { return LastFeedback() == "保存成功:second"; }, "the second save's notice");
     EXPECT_EQ(MaskOf(current), CameraCom::HollowOutMask(16, 9, 40, true));
+}
+
+TEST_F(QuickSave, AConfirmWithoutANameSaysWhyAndSavesNothing) {
+    Tap("快速保存");
+    // The field emptied, as deleting its text reports it.
+    EventManager::Post(KuvoLab::PageRows::Texts(KuvoLab::BottomMenuSceneMakerInfo::valueKey), std::string(),
+                       std::any(std::string("保存名称")));
+    queued.clear();
+    Tap("确定");
+    EXPECT_EQ(LastFeedback(), "名称不能为空，也不能含有 / \\ ..");
+    RunSeconds(2.5);
+    EXPECT_THAT(QueuedMethods(), testing::Not(testing::Contains("SaveKuvoScene")));
 }
 
 TEST_F(QuickSave, TheCameraGetsItsMaskBackWhenTheRowGoesWithoutASave) {

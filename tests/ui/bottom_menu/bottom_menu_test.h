@@ -68,28 +68,6 @@ protected:
         return -1;
     }
 
-    /// Taps the category of row 0 with that label: row 0 lies lowest, so it is the last match in reading order.
-    void TapCategory(std::string_view label) {
-        const size_t matches = Matches(label).size();
-        matches > 1 ? Tap(label, static_cast<int>(matches)) : Tap(label);
-    }
-
-    /// Selects the object with that entity index, as the host's outliner does.
-    void Select(int index) {
-        pb::SelectObject select;
-        select.set_object(index);
-        Queue(select);
-        RunUntil([] { return bool(Ring::Get().GetGoEntity<SelectedTarget>()); }, "the selection");
-        RunFrames(2);
-    }
-    void Deselect() {
-        pb::UnSelectObject none;
-        none.set_object(-1);
-        Queue(none);
-        RunUntil([] { return !Ring::Get().GetGoEntity<SelectedTarget>(); }, "the deselection");
-        RunFrames(2);
-    }
-
     /// Adds a library item as the host does, and waits for it.
     template <class Archive, class Request>
     int Add(const std::string& libraryPath) {

@@ -3,10 +3,12 @@
 #include "common/control/game_control.h"
 #include "common/models/game_model.h"
 #include "common/vocabulary/obj_type.h"
+#include "core/world/ring.h"
 #include "messages/Operation.pb.h"
 #include "support/editor_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
+#include "viewport/selection/selected_target.h"
 #include "viewport/shortcuts/editor_panels.h"
 
 namespace Kuvo3 {
@@ -49,6 +51,28 @@ protected:
         Queue(select);
         RunUntil([type] { return Manager()->oldSelect == type; }, "the rows of the selection");
         RunFrames(3);
+    }
+
+    /// Taps the category of row 0 with that label: row 0 lies lowest, so it is the last match in reading order.
+    void TapCategory(std::string_view label) {
+        const size_t matches = Matches(label).size();
+        matches > 1 ? Tap(label, static_cast<int>(matches)) : Tap(label);
+    }
+
+    /// Selects the object with that entity index, as the host's outliner does, and waits for the selection.
+    void Select(int index) {
+        pb::SelectObject select;
+        select.set_object(index);
+        Queue(select);
+        RunUntil([] { return bool(Ring::Get().GetGoEntity<SelectedTarget>()); }, "the selection");
+        RunFrames(2);
+    }
+    void Deselect() {
+        pb::UnSelectObject none;
+        none.set_object(-1);
+        Queue(none);
+        RunUntil([] { return !Ring::Get().GetGoEntity<SelectedTarget>(); }, "the deselection");
+        RunFrames(2);
     }
 };
 

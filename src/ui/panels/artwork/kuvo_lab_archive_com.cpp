@@ -350,7 +350,11 @@ bool KuvoLabArchiveCom::LoadArchive(const std::string& id) {
 }
 
 bool KuvoLabArchiveCom::SaveArchive(const std::string& id) {
-    if (!Layer() || !Accepts(id)) return false;
+    if (!Layer()) {
+        EventManager::Tips("没有打开的图层，无法保存");
+        return false;
+    }
+    if (!Accepts(id)) return false;
     const Ref<SceneCom> scenes = World::Com<SceneCom>();
     const Ref<ArchiveCom> archives = World::Com<ArchiveCom>();
     if ((scenes && scenes->IsLoading()) || (archives && (archives->IsLoading() || archives->IsWaitingForPackages()))) {

@@ -131,6 +131,7 @@ TEST_F(ArtworkStore, AClipMadeCurrentBringsItsOwnLayerOrNone) {
     EXPECT_TRUE(store->ActiveClip("3"));
     EXPECT_EQ(store->GetCurrentLayerName(), "");
     EXPECT_FALSE(store->SaveArchive("2"));
+    EXPECT_THAT(tips, testing::Contains("没有打开的图层，无法保存"));
 
     // Both clips hold a layer "1", but clip 2 has "2" stored as its current one.
     EXPECT_TRUE(store->ActiveClip("2"));
@@ -312,6 +313,9 @@ TEST_F(ArtworkStore, OnlyPlainNamesAreTakenAndNothingIsWrittenOutsideTheFolder) 
         EXPECT_EQ(store->AddClip(c.name), c.taken) << c.name;
         EXPECT_EQ(tips.empty(), c.taken) << c.name;
         EXPECT_EQ(store->CopyArtWork("1", c.name), c.taken) << c.name;
+        tips.clear();
+        EXPECT_EQ(store->SaveArchive(c.name), c.taken) << c.name;
+        EXPECT_EQ(tips.empty(), c.taken) << "a refused name is named: " << c.name;
     }
     EXPECT_THAT(store->GetLocalClipsName(), Optional(testing::Contains("草稿")));
     EXPECT_FALSE(store->AddArtWork("../out"));
