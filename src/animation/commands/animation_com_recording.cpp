@@ -16,6 +16,7 @@
 #include "platform/graphics/render_target.h"
 #include "platform/io/files.h"
 #include "platform/media/mp4_encoder.h"
+#include "platform/rendering/drafts.h"
 #include "platform/rendering/pipeline.h"
 #include "platform/runtime/clock.h"
 
@@ -87,6 +88,7 @@ Routine AnimationCom::RecordTimeLine(int startFrame, int endFrame, int frameRate
     std::filesystem::path written;
     {
         const HiddenEditingAids filming;
+        const HeldDrafts inFull;
         for (int frame = startFrame; frame < endFrame && isRecording; ++frame) {
             AnimCom::Seek(static_cast<float>(frame));
             // The timeline's ruler and frame field follow the film.

@@ -18,18 +18,32 @@ struct DraftSettings {
     int divisor = 2;
     /// The cameras that take part: views that a person steers, never one whose pictures are taken away unfinished.
     std::vector<Ref<Camera>> cameras;
+    /// Those of them whose pictures the screen does not show now, only what takes a picture away: while their picture
+    /// changes they draw nothing at all, and once it has stood still they draw it in full, as a draft is finished.
+    std::vector<Ref<Camera>> unseen;
     /// While above 0, every picture is drawn in full and a draft on show is drawn again at once: a picture is being
     /// taken away over several frames.
     int held = 0;
-    /// Those whose target holds a draft now. The pipeline keeps it.
+    /// Those whose target holds a draft now, or an older picture for an unseen one. The pipeline keeps it.
     std::vector<Ref<Camera>> drafted;
 };
 
 /// The engine's settings, off at the start.
 DraftSettings& Drafts();
 
+/// While one lives, every picture is drawn in full: for work that takes pictures away over several frames.
+struct HeldDrafts {
+    HeldDrafts() { ++Drafts().held; }
+    ~HeldDrafts() { --Drafts().held; }
+    HeldDrafts(const HeldDrafts&) = delete;
+    HeldDrafts& operator=(const HeldDrafts&) = delete;
+};
+
 /// Lets the camera take part in drafts; it leaves them when it is destroyed.
 void DraftWhileMoving(Camera& camera);
+
+/// Tells whether the screen shows the camera's picture now; while it does not, the camera draws no drafts.
+void ShowsOnScreen(Camera& camera, bool shown);
 
 /// Draws the camera's picture again now, at full quality, when its target holds a draft: for a picture that is about
 /// to be taken away.

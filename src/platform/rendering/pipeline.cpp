@@ -20,6 +20,7 @@ struct Pipeline::View {
     uint64_t targetVersion = 0;  // Differs from the target's own once somebody else has drawn there.
     bool skipped = false;        // In this frame.
     bool draft = false;          // The next picture is a draft, and then the target holds one.
+    bool stale = false;          // The target holds an older picture, kept while the camera was unseen.
     double changedAt = 0;        // When the picture last changed, on the unscaled clock.
 };
 
@@ -37,6 +38,12 @@ void DraftWhileMoving(Camera& camera) {
     if (std::ranges::find(Drafts().cameras, Ref<Camera>(camera)) == Drafts().cameras.end()) {
         Drafts().cameras.emplace_back(camera);
     }
+}
+
+void ShowsOnScreen(Camera& camera, bool shown) {
+    std::vector<Ref<Camera>>& unseen = Drafts().unseen;
+    std::erase_if(unseen, [&](const Ref<Camera>& known) { return !known || known == Ref<Camera>(camera); });
+    if (!shown) unseen.emplace_back(camera);
 }
 
 void FinishDraft(Camera& camera) {
@@ -87,12 +94,20 @@ void Pipeline::Refresh(View& view, std::span<const Ref<Camera>> earlier, bool al
     // A draft stands until the picture has been still for a moment, and is then drawn again in full.
     const double now = Clock::UnscaledTime();
     const DraftSettings& drafts = Drafts();
+    const bool unseen = std::ranges::find(drafts.unseen, view.camera) != drafts.unseen.end();
+    // A camera that comes into sight with an older picture shows the one of now at once, in full.
+    const bool uncovered = view.stale && !unseen;
     const bool settling = view.draft && drafts.held == 0 && now - view.changedAt < drafts.settleSeconds;
-    view.skipped = !always && same && (!view.draft || settling);
+    view.skipped = !always && same && !uncovered && (!view.draft || settling);
     if (view.skipped) return;
     if (!same) view.changedAt = now;
-    const bool draft = !always && !same && drafts.enabled && drafts.held == 0 &&
+    const bool draft = !always && !same && !uncovered && drafts.enabled && drafts.held == 0 &&
                        std::ranges::find(drafts.cameras, view.camera) != drafts.cameras.end();
+    // Nobody looks at an unseen camera's picture while it moves, so its target keeps the last one until it settles.
+    if (draft && unseen) {
+        Hold(view, target, fingerprint);
+        return;
+    }
 
     // What a camera draws over still has its last picture on it, so the cameras beneath must draw again first.
     const auto sharesTarget = [&](const Ref<Camera>& other) { return other && other->target == view.camera->target; };
@@ -120,6 +135,15 @@ uint64_t Pipeline::Fingerprint(const View& view) const {
     return hasher.Value();
 }
 
+void Pipeline::Hold(View& view, const Shared<RenderTarget>& target, uint64_t fingerprint) {
+    std::vector<Ref<Camera>>& drafted = Drafts().drafted;
+    if (std::ranges::find(drafted, view.camera) == drafted.end()) drafted.push_back(view.camera);
+    view.draft = view.stale = true;
+    view.skipped = true;
+    view.fingerprint = fingerprint;
+    view.targetVersion = target->Version();
+}
+
 // A picture that fails counts as drawn, so that its error is not logged in every frame.
 void Pipeline::Paint(View& view, const Shared<RenderTarget>& target, uint64_t fingerprint) {
     std::vector<Ref<Camera>>& drafted = Drafts().drafted;
@@ -133,6 +157,7 @@ void Pipeline::Paint(View& view, const Shared<RenderTarget>& target, uint64_t fi
     } else {
         Guarded([&] { view.painter.Paint(*this, features_, target); });
     }
+    view.stale = false;
     view.fingerprint = fingerprint;
     view.targetVersion = target->Version();
     ++picturesDrawn_;

@@ -80,6 +80,8 @@ private:
     void Refresh(View& view, std::span<const Ref<Camera>> earlier, bool always);
     uint64_t Fingerprint(const View& view) const;
     void Paint(View& view, const Shared<RenderTarget>& target, uint64_t fingerprint);
+    /// Counts the picture as drawn while leaving the target's older one there, to be finished as a draft is.
+    void Hold(View& view, const Shared<RenderTarget>& target, uint64_t fingerprint);
 
     std::vector<std::unique_ptr<RenderFeature>> features_;
     std::vector<std::unique_ptr<View>> views_;

@@ -97,7 +97,6 @@ void SceneObject::Bury() {
     for (const Transform* child : std::exchange(transform_.children_, {})) child->GetObject().Bury();
     for (const auto& component : components_) component->Retire();
     transform_.parent_ = nullptr;
-    Stage::Get().branchChanges.erase(&transform_);
     transform_.Retire();
     activeInHierarchy_ = false;
     Retire();

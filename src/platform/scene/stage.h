@@ -44,8 +44,6 @@ public:
     std::vector<Ref<Object>> doomed;
     std::vector<std::unique_ptr<Object>> graveyard;
     uint64_t structureChanges = 1;
-    std::unordered_map<const Transform*, uint64_t>
-        branchChanges;  ///< Of living transforms. An entry stays put while it lives.
 
     std::vector<Definition> definitions;
     std::vector<LoadedScene> loaded{{0, ""}};  ///< The active scene comes first.

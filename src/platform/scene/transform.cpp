@@ -192,12 +192,11 @@ uint64_t Transform::ChangeCount() { return changeCount; }
 
 uint64_t Transform::StructureChangeCount() { return Stage::Get().structureChanges; }
 
-const uint64_t& BranchChangeCounter(const Transform& top) { return Stage::Get().branchChanges[&top]; }
+const uint64_t& BranchChangeCounter(const Transform& top) { return top.branchChanges_; }
 
 void CountStructureChange(const Transform& where) {
-    Stage& stage = Stage::Get();
-    ++stage.structureChanges;
-    for (const Transform* branch = &where; branch; branch = branch->Parent().Get()) ++stage.branchChanges[branch];
+    ++Stage::Get().structureChanges;
+    for (const Transform* branch = &where; branch; branch = branch->parent_) ++branch->branchChanges_;
 }
 
 void Transform::Refresh() const {

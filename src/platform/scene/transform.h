@@ -116,6 +116,8 @@ public:
 
 private:
     friend SceneObject;
+    friend const uint64_t& BranchChangeCounter(const Transform& top);
+    friend void CountStructureChange(const Transform& where);
 
     static void RequireUsableParent(Ref<Transform> parent);
 
@@ -128,6 +130,8 @@ private:
 
     mutable bool stale_ = true;  // While set, it is set in every descendant too.
     mutable uint32_t version_ = 0;
+    // The changes of structure in its branch, kept here so that counting one costs no search per level.
+    mutable uint64_t branchChanges_ = 0;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Placement local_;

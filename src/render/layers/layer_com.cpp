@@ -8,6 +8,7 @@
 #include "core/scenes/scene_com.h"
 #include "platform/assets/resources.h"
 #include "platform/device/screen.h"
+#include "platform/rendering/drafts.h"
 #include "platform/runtime/tween.h"
 #include "render/layers/layers_component.h"
 #include "render/painting/painting_com.h"
@@ -139,6 +140,7 @@ void LayerCom::SetViewModeRecv(const pb::SetViewMode& request) {
 }
 
 void LayerCom::ShowViewMode() {
+    ShowsOnScreen(*cameraMain(), true);
     SetMainCameraRT(viewRect_);
     SetCameraShowStyle(curViewMode);
     SetDeputyLayer(false);
@@ -158,6 +160,8 @@ void LayerCom::ShowFreeView() {
     layers->gridMask->GetObject().SetActive(false);
     SetDeputyCameraActive(true);
     if (miniCameraIndex == 0) SetMainCameraActive(false);
+    // The screen shows the free view's picture; the main camera's is only taken away, by captures that finish it.
+    ShowsOnScreen(*cameraMain(), false);
     cameraDeputy()->target = World::Com<ResCom>()->CreateDeputyCameraRT();
     SetMainCameraRT(cameraDeputy()->target);
     SetMainCameraRT(WholeScreen());

@@ -221,6 +221,56 @@ TEST_F(Cameras, AMovingViewIsDrawnCheaperAndAtRestExactlyAsWithoutDrafts) {
     }
 }
 
+TEST_F(Cameras, AnUnseenViewDrawsNothingWhileItMovesAndThenItsStillPictureInFull) {
+    Pipeline& pipeline = Pipeline::Get();
+    AddShape(MakeSphereMesh(2), MakeMaterial("Kuvo/Unlit", kRed));
+    const Image full = Picture();
+    // The picture that a camera at `x` draws without drafts.
+    const auto drawnInFull = [&](float x) {
+        const bool enabled = std::exchange(Drafts().enabled, false);
+        camera->GetTransform().SetPosition({x, 0, -5});
+        pipeline.Invalidate();
+        const Image picture = Picture();
+        Drafts().enabled = enabled;
+        return picture;
+    };
+    const Image aside = drawnInFull(0.5f);
+    drawnInFull(0);
+
+    Drafts().enabled = true;
+    DraftWhileMoving(*camera);
+    ShowsOnScreen(*camera, false);
+    const int64_t before = pipeline.PicturesDrawn();
+    for (int step = 1; step <= 5; ++step) {
+        camera->GetTransform().SetPosition({0.1f * float(step), 0, -5});
+        RunFrames();
+    }
+    EXPECT_EQ(pipeline.PicturesDrawn(), before) << "nothing is drawn while it moves";
+    EXPECT_EQ(camera->target->Read(), full) << "the target keeps its last picture";
+    RunFrames(20);
+    EXPECT_EQ(pipeline.PicturesDrawn() - before, 1) << "one picture once it is still";
+    EXPECT_EQ(camera->target->Read(), aside) << "in full";
+
+    // A picture that is taken away while the camera moves is drawn in full first.
+    camera->GetTransform().SetPosition({0, 0, -5});
+    RunFrames();
+    EXPECT_EQ(camera->target->Read(), aside);
+    FinishDraft(*camera);
+    EXPECT_EQ(camera->target->Read(), full);
+    {
+        const HeldDrafts recording;
+        camera->GetTransform().SetPosition({0.5f, 0, -5});
+        EXPECT_EQ(Picture(), aside) << "held drafts draw every picture in full";
+    }
+
+    // Back in sight with an older picture on its target, it draws the picture of now at once, in full.
+    camera->GetTransform().SetPosition({0, 0, -5});
+    RunFrames();
+    EXPECT_EQ(camera->target->Read(), aside);
+    ShowsOnScreen(*camera, true);
+    EXPECT_EQ(Picture(), full);
+}
+
 TEST_F(Cameras, CamerasThatShareATargetStackWithoutLeavingTraces) {
     camera->backgroundColor = kBlue;
     camera->cullingMask = 0;
