@@ -39,7 +39,11 @@ Ref<SceneObject> DragTaker(Ref<SceneObject> object, const PointerEvent& event) {
     const auto declines = [&](const SceneObject& candidate) {
         return std::ranges::any_of(candidate.GetComponents<Component>(), [&](const Ref<Component>& component) {
             const Ref<DragFilter> filter = component.As<DragFilter>();
-            return filter && component->IsRunning() && !filter->TakesDrag(event);
+            if (!filter || !component->IsRunning()) return false;
+            // A filter that fails passes nothing on.
+            bool declined = false;
+            Guarded([&] { declined = !filter->TakesDrag(event); });
+            return declined;
         });
     };
     while (object && declines(*object)) {
