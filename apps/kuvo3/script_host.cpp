@@ -135,7 +135,6 @@ ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
     if (options.window) window_ = std::make_unique<Window>("Kuvo3");
     // In a window on a desktop, the program is the editor's host: the desktop's file dialog, and the pictures out.
     if (options.window && options.editor) KuvoLab::DesktopHost::Start();
-    if (options.window && options.editor) tips_.emplace(DataFolder());
     // A person at the window steers the view in real time, often on a software rasteriser: while it moves it is drawn
     // cheaper, and in full once it stops. Runs on a stepped clock keep every picture at full quality.
     if (options.window) platform::Drafts().enabled = true;
@@ -163,7 +162,6 @@ void ScriptHost::RunFrame() {
     if (window_ && !window_->PollEvents()) isClosed_ = true;
     Require(kuvo3_run_frame(Engine(), seconds));
     progress_.AfterFrame();
-    if (tips_) tips_->AfterFrame();
     if (window_) window_->Present();
 }
 

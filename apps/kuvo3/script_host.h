@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 
-#include "apps/kuvo3/desktop_tips.h"
 #include "apps/kuvo3/progress_report.h"
 #include "kuvo3/kuvo3.h"
 #include "platform/math/vec.h"
@@ -106,7 +105,6 @@ private:
     std::optional<TemporaryDataFolder> temporaryData_;  // Outlives the engine, which may still be writing there.
     std::unique_ptr<kuvo3_engine, decltype(&kuvo3_destroy)> engine_{nullptr, &kuvo3_destroy};
     std::unique_ptr<platform::Window> window_;
-    std::optional<DesktopTips> tips_;
     std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
     std::set<int> heard_;
     int64_t frame_ = 0;

@@ -95,6 +95,18 @@ class EditWindowFiles(unittest.TestCase):
             shutil.copy(path, pathlib.Path(os.environ["KUVO3_SCREENSHOTS"]) / f"window {name}.png")
         return read_png(path)[2]
 
+    def pose(self, name):
+        """The selected figure's whole pose, as the engine writes it to a file."""
+        path = self.folder / f"{name}.pose"
+        self.step('{"send": "SaveKuvoPose", "with": {"operTarget": "Pose", "path": "' + str(path) + '"}}',
+                  '{"frames": 10}')
+        deadline = time.monotonic() + 120
+        while not path.exists() or path.stat().st_size == 0:
+            self.assertLess(time.monotonic(), deadline, f"{name}.pose was not written")
+            time.sleep(0.05)
+        time.sleep(0.2)
+        return path.read_bytes()
+
     def window(self):
         return subprocess.run(["xdotool", "search", "--sync", "--name", "Kuvo3"], env=self.environment,
                               capture_output=True, text=True, timeout=30).stdout.split()[0]
@@ -141,20 +153,23 @@ class EditWindowFiles(unittest.TestCase):
         start = self.look("start")
         self.assertIn("导出图片 (F12)", texts(start))
         self.assertIn(f"图片保存到 {self.pictures / 'Kuvo3'}", texts(start))
-        before = self.shoot("before")
+        self.shoot("before")
 
         self.click(start, "控制面板")
         self.click(self.look("panel"), "躯干捕捉")
-        self.click(self.look("capture"), "使用照片")
+        capture = self.look("capture")
+        # The figure's pose as the engine stores it, twice with the capture page open: it keeps still until the photo.
+        resting = self.pose("resting")
+        self.assertEqual(self.pose("still resting"), resting, "the pose changes with nothing to change it")
+        self.click(capture, "使用照片")
         self.look("captured")
-        after = self.shoot("posed")
+        self.shoot("posed")
         arguments = (self.folder / "dialog.args").read_text().splitlines()
         self.assertEqual(arguments[0], "--file-selection")
         self.assertIn("*.png", arguments[2])
         # The terminal gets only errors; the info lines go into the data folder's log.
         self.assertIn("Capturing pictures of 540 by 960", (self.folder / "data" / "kuvo3.log").read_text())
-        changed = sum(a != b for row_a, row_b in zip(before, after) for a, b in zip(row_a, row_b))
-        self.assertGreater(changed, 2000, "the view shows no change after the photo")
+        self.assertNotEqual(self.pose("posed"), resting, "the photo did not pose the figure")
 
         # The key first: the window has the keyboard once it has been clicked.
         subprocess.run(["xdotool", "key", "--window", self.window(), "F12"], env=self.environment, check=True)

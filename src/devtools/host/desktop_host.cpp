@@ -8,6 +8,7 @@
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/render_events.h"
+#include "core/events/ui_event.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
 #include "messages/Painting.pb.h"
@@ -20,7 +21,9 @@
 #include "platform/canvas/text.h"
 #include "platform/device/desktop_device.h"
 #include "platform/device/dialog_file_picker.h"
+#include "platform/device/folders.h"
 #include "platform/device/screen.h"
+#include "platform/io/files.h"
 #include "platform/runtime/clock.h"
 #include "platform/scene/scene_object.h"
 #include "render/ai/ai_com.h"
@@ -43,6 +46,13 @@ constexpr float kMargin = 12, kSpace = 8;
 constexpr int kFontSize = 15;
 // The picture is written within a few frames; one that does not come means that no page is open.
 constexpr double kPictureSeconds = 10;
+// The tips go out once the editor has had a moment to show itself.
+constexpr int kFramesBeforeTips = 60;
+constexpr const char* kTips[] = {
+    "滚轮：以指针处为中心缩放　　右键或中键拖动：平移",
+    "Alt+拖动：平移　　空格+拖动：缩放　　Shift+拖动：翻滚　　F：框显",
+    "Ctrl+Z：撤销　　Ctrl+Shift+Z 或 Ctrl+Y：重做",
+};
 
 /// The device's toasts, shown on the panel's line as well as logged; the rest as before.
 class ToastsOnScreen final : public SystemServices {
@@ -202,6 +212,8 @@ void DesktopHost::OnCreate() {
     line_->bestFit = Text::SizeRange{.smallest = 13, .largest = static_cast<int>(kFontSize * scale)};
     Say(fmt::format("图片保存到 {}", folder_.string()));
     EventManager::AddEventListener(AI_EVENT::PASSES_WRITTEN, this, &DesktopHost::OnPassesWritten);
+    toldTips_ = DataFolder() / ".desktop-tips-told";
+    if (!fs::exists(toldTips_)) framesBeforeTips_ = kFramesBeforeTips;
 }
 
 void DesktopHost::OnDestroy() {
@@ -209,6 +221,7 @@ void DesktopHost::OnDestroy() {
 }
 
 void DesktopHost::Update() {
+    if (framesBeforeTips_ >= 0 && framesBeforeTips_-- == 0) TellTheMouseAndKeys();
     if (CommandKeys::WasPressed(kExportKey)) Export();
     if (!exporting_ || guidesAsked_) return;
     if (fs::exists(files_[0])) return AskForGuides();
@@ -216,6 +229,12 @@ void DesktopHost::Update() {
     exporting_ = false;
     LogError("The picture was not written to {}", files_[0].string());
     Say("导出失败：没有可以导出的画面");
+}
+
+void DesktopHost::TellTheMouseAndKeys() {
+    // The message line shows each of these in turn, for as long as it shows any message that matters.
+    for (const char* tip : kTips) EventManager::Post(UIEvent::IMPORTEN_COMMAND, std::string(tip));
+    WriteFile(toldTips_, std::string_view("The desktop's mouse and keys were told.\n"));
 }
 
 void DesktopHost::AskForGuides() {

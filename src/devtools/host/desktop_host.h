@@ -20,6 +20,9 @@ namespace KuvoLab {
 /// and a second button chooses another folder. The panel's line also shows the device's toasts, such as where to put
 /// a file when the desktop has no dialog.
 ///
+/// The first time that the editor opens on a data folder, the editor's message line tells how the mouse and the keys
+/// move the view; a file in the data folder remembers that it was told.
+///
 /// One per engine, made by `Start` and kept across scene loads.
 class DesktopHost final : public Component {
 public:
@@ -64,6 +67,7 @@ private:
     void OnDestroy() override;
     void AskForGuides();
     void OnPassesWritten(bool written, const std::string& refusal);
+    void TellTheMouseAndKeys();
 
     std::filesystem::path folder_;
     std::vector<std::filesystem::path> files_;
@@ -71,6 +75,8 @@ private:
     bool guidesAsked_ = false;  ///< The picture is written, and the guides are being made.
     double pictureDeadline_ = 0;
     Ref<platform::Text> line_;
+    std::filesystem::path toldTips_;
+    int framesBeforeTips_ = -1;  ///< Until the tips go out; -1 when there is nothing to tell.
 };
 
 }  // namespace KuvoLab

@@ -33,6 +33,25 @@ Ref<SceneObject> NearestReceiver(Ref<SceneObject> object) {
     return object ? object : nullptr;
 }
 
+/// The nearest receiver of drags from `object` outwards that does not pass this drag on.
+Ref<SceneObject> DragTaker(Ref<SceneObject> object, const PointerEvent& event) {
+    if (!object) return nullptr;
+    const auto declines = [&](const SceneObject& candidate) {
+        return std::ranges::any_of(candidate.GetComponents<Component>(), [&](const Ref<Component>& component) {
+            const Ref<DragFilter> filter = component.As<DragFilter>();
+            if (!filter || !component->IsRunning()) return false;
+            // A filter that fails passes nothing on.
+            bool declined = false;
+            Guarded([&] { declined = !filter->TakesDrag(event); });
+            return declined;
+        });
+    };
+    while (object && declines(*object)) {
+        object = NearestReceiver<BeginDragHandler, DragHandler, EndDragHandler>(ParentOf(*object));
+    }
+    return object;
+}
+
 template <class Handler, class Payload>
 void Send(Ref<SceneObject> object, void (Handler::*method)(const Payload&),
           const std::type_identity_t<Payload>& event) {
@@ -152,6 +171,11 @@ void EventSystem::Move(Pointer& pointer) {
     const float threshold = dragThreshold * std::max(Screen::Get().dpi / kThresholdDpi, 1.0f);
     if (!event.hasLeftPress && Distance(event.position, event.pressPosition) >= threshold) {
         event.hasLeftPress = true;
+        if (const Ref<SceneObject> taker = DragTaker(pointer.draggable, event); taker != pointer.draggable) {
+            // What passed the drag on is not clicked by its release either.
+            pointer.clickable = nullptr;
+            pointer.draggable = taker;
+        }
         pointer.dragging =
             pointer.draggable && Receives<BeginDragHandler, DragHandler, EndDragHandler>(*pointer.draggable);
         if (!pointer.dragging) return;

@@ -58,4 +58,15 @@ KUVO3_UI_HANDLER(DeselectHandler, OnDeselect, UiEvent);
 
 #undef KUVO3_UI_HANDLER
 
+/// Asked by the event system when a drag is about to begin on an object that would take it: false passes the drag on
+/// to the nearest receiver of drags around the object, as a slider across a list gives the list a drag along it. The
+/// object that declined still hears its pointer go up, and no click.
+class DragFilter {
+public:
+    virtual bool TakesDrag(const PointerEvent& event) = 0;
+
+protected:
+    ~DragFilter() = default;
+};
+
 }  // namespace platform

@@ -102,9 +102,8 @@ void ForEachModel(Action action) {
     ring.Execute<ArchiveScene>(action);
 }
 
-void ToLayer(ArchiveBase& object, int layer) { KuvoUtils::ChangeSelfAndChildLayer(object.GetTransform(), layer); }
-/// Its FK handles go to their own layer.
-void ToLayerKeepingHandles(ArchiveBase& object, int layer) {
+/// Everything of the model goes to `layer`, but for its bones' handles, which go to their own: no guide draws those.
+void ToLayer(ArchiveBase& object, int layer) {
     KuvoUtils::ChangeSelfAndChildLayer<FKBone>(object.GetTransform(), layer, Layer::kFkHandles);
 }
 
@@ -426,7 +425,7 @@ void AICom::PreActorMask(pb::CapturePainting& cp, const pb::CreateAIPic& msg) {
     Ring& ring = Ring::Get();
     ring.Execute<ArchiveActor>([&](ArchiveActor& actor) { Materials().ChangeMat(actor, black); });
     ring.Execute<ArchiveProp>([this](ArchiveProp& prop) {
-        ToLayerKeepingHandles(prop, Layer::kProp);
+        ToLayer(prop, Layer::kProp);
         OwnMaterialsOf(prop);
     });
     SetSky(kWhite);
@@ -443,7 +442,7 @@ void AICom::PrePose(pb::CapturePainting& cp, const pb::CreateAIPic& msg) {
         ToLayer(actor, Layer::kAiBones);
     });
     ring.Execute<ArchiveProp>([this](ArchiveProp& prop) {
-        ToLayerKeepingHandles(prop, Layer::kProp);
+        ToLayer(prop, Layer::kProp);
         OwnMaterialsOf(prop);
     });
     SetSky({0, 0, 0, 1});
@@ -452,7 +451,7 @@ void AICom::PrePose(pb::CapturePainting& cp, const pb::CreateAIPic& msg) {
 
 void AICom::PreProp(pb::CapturePainting& cp, const pb::CreateAIPic& msg) {
     Ring& ring = Ring::Get();
-    ring.Execute<ArchiveActor>([](ArchiveActor& actor) { ToLayerKeepingHandles(actor, Layer::kActor); });
+    ring.Execute<ArchiveActor>([](ArchiveActor& actor) { ToLayer(actor, Layer::kActor); });
     ring.Execute<ArchiveProp>([this](ArchiveProp& prop) {
         if (const Ref<AIProp> marker = RegionMarkerOf(prop)) marker->RegionActive(false);
         ToLayer(prop, Layer::kAiBones);
@@ -464,7 +463,7 @@ void AICom::PreProp(pb::CapturePainting& cp, const pb::CreateAIPic& msg) {
 
 void AICom::PreBG(pb::CapturePainting& cp, const pb::CreateAIPic& msg) {
     Ring& ring = Ring::Get();
-    ring.Execute<ArchiveProp>([](ArchiveProp& prop) { ToLayerKeepingHandles(prop, Layer::kProp); });
+    ring.Execute<ArchiveProp>([](ArchiveProp& prop) { ToLayer(prop, Layer::kProp); });
     ring.Execute<ArchiveScene>([](ArchiveScene& scene) { ToLayer(scene, Layer::kScene); });
     ring.Execute<ArchiveQuad>([](ArchiveQuad& quad) { ToLayer(quad, Layer::kAiBones); });
     cp.set_path(msg.bgpath());

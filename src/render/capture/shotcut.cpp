@@ -5,6 +5,7 @@
 #include "common/tools/render_pipeline_utils.h"
 #include "common/tools/utils.h"
 #include "core/bus/protocal_tools.h"
+#include "core/layers.h"
 #include "core/resources/res_com.h"
 #include "core/scenes/scene_com.h"
 #include "core/world/ring.h"
@@ -24,6 +25,7 @@
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/grid/scene_line.h"
 #include "viewport/input/input_com.h"
+#include "viewport/outline/play_highlight_anim.h"
 
 namespace Kuvo3 {
 
@@ -35,11 +37,21 @@ struct Shotcut::Saved {
         bool showLine, showSk;
     };
     std::vector<Line> lines;
+    struct Mask {
+        Ref<Camera> camera;
+        LayerMask mask;
+    };
+    std::vector<Mask> masks;
 };
 
 namespace {
 
 using namespace CaptureSteps;
+
+/// What only the editor draws for a person at work: the models of cameras and lights, paths, locators, the bones'
+/// handles and lines, and the gizmo. A picture out holds the scene as the page draws it, without them.
+constexpr LayerMask kEditorHelpers = MaskOf(Layer::kCamera, Layer::kLight, Layer::kPath, Layer::kLocator,
+                                            Layer::kIkHandles, Layer::kFkHandles, Layer::kGizmo);
 
 LayerCom& Layers() { return *World::Com<LayerCom>(); }
 ResCom& Resources() { return *World::Com<ResCom>(); }
@@ -213,6 +225,17 @@ void Shotcut::PreShoting(const pb::CapturePainting& cp) {
     if (const Ref<ModelSublineCom> gizmo = World::Com<ModelSublineCom>()) {
         saved->isGizmo = std::exchange(gizmo->isRenderObject, false);
     }
+    if (!saved_) {
+        for (const Ref<PlayHighlightAnim>& outline : SceneObject::FindAll<PlayHighlightAnim>()) {
+            outline->SetDrawn(false);
+        }
+    }
+    for (const Ref<Camera>& camera : {Layers().cameraMain(), Layers().mainCamera()}) {
+        const bool kept = std::ranges::any_of(saved->masks, [&](const Saved::Mask& m) { return m.camera == camera; });
+        if (!camera || kept) continue;
+        saved->masks.push_back({camera, camera->cullingMask});
+        camera->cullingMask &= ~kEditorHelpers;
+    }
     Ring::Get().Execute<SceneLine>([&](SceneLine& line) {
         showLine = std::exchange(line.showXYZLine, cp.showguides());
         showSk = std::exchange(line.showSk, cp.showbgcolor());
@@ -228,6 +251,11 @@ void Shotcut::AfterShoting() {
     if (const Ref<InputCom> input = World::Com<InputCom>()) input->isShowGL = saved->isShowGL;
     if (const Ref<OptModelIkCom> bones = World::Com<OptModelIkCom>()) bones->isRenderObject = saved->isBoneOverlay;
     if (const Ref<ModelSublineCom> gizmo = World::Com<ModelSublineCom>()) gizmo->isRenderObject = saved->isGizmo;
+    // Selection outlines that went meanwhile, as a flash does when it ends, have taken theirs along.
+    for (const Ref<PlayHighlightAnim>& outline : SceneObject::FindAll<PlayHighlightAnim>()) outline->SetDrawn(true);
+    for (const Saved::Mask& kept : saved->masks) {
+        if (kept.camera) kept.camera->cullingMask = kept.mask;
+    }
     for (const Saved::Line& kept : saved->lines) {
         if (!kept.line) continue;
         kept.line->showXYZLine = kept.showLine;

@@ -180,6 +180,7 @@ void KuvoLabManager::BindEvent() {
     const Ref<Canvas> canvas = EditorCanvas();
     canvasSizeDelta = canvas ? canvas->GetRect().SizeDelta() : Vec2{};
     portrait_ = CanvasIsPortrait();
+    laidOutFor_ = Screen::Get().size;
     orientationRoutine_ = StartRoutine(ICheckScreenChange(portrait_));
     Log("canvasSizeDelta:{}", canvasSizeDelta);
 }
@@ -376,13 +377,15 @@ void KuvoLabManager::PlaceFeedbackLine(bool portrait) {
 void KuvoLabManager::Update() {
     workProgress_.Poll();
     if (feedback && _labView && !portrait_) LiftFeedbackAboveRows(*feedback, *_labView);
-    // A phone keeps the orientation that it started in, so the set-up runs once. A desktop window may be resized
-    // across the square, and then the layout follows it as it did at start; both read the canvas alike.
-    if (!Screen::Get().resizable) return;
-    const bool portrait = CanvasIsPortrait();
-    if (portrait == portrait_ || orientationRoutine_.IsRunning()) return;
-    portrait_ = portrait;
-    orientationRoutine_ = StartRoutine(ICheckScreenChange(portrait));
+    // A phone keeps the orientation that it started in, so the set-up runs once. A desktop window may be resized, and
+    // then the layout is set up again as it was at start, so that the panels fit the new size, turned when the window
+    // has crossed the square. The screen's size tells at once, where the canvas's follows a frame later.
+    if (!Screen::Get().resizable || orientationRoutine_.IsRunning()) return;
+    const Vec2Int screen = Screen::Get().size;
+    if (screen == laidOutFor_) return;
+    laidOutFor_ = screen;
+    portrait_ = screen.x < screen.y;
+    orientationRoutine_ = StartRoutine(ICheckScreenChange(portrait_));
 }
 
 void KuvoLabManager::LateUpdate() {

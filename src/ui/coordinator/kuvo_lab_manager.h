@@ -166,6 +166,7 @@ private:
 
     RoutineHandle orientationRoutine_;
     bool portrait_ = true;
+    Vec2Int laidOutFor_;  ///< The screen when the layout was last set up.
     WorkProgress workProgress_;
 };
 

@@ -121,7 +121,8 @@ void BuildButtonView(SceneObject& root) {
     view.icon->SetEnabled(false);
 
     view.text = AddLabel(AddFill(root, "Text", 4), "", kLabelSize);
-    view.text->bestFit = Text::SizeRange{13, kLabelSize};
+    // No smaller than the kit's small text, which the canvas never draws under 13 pixels.
+    view.text->bestFit = Text::SizeRange{kSmallTextSize, kLabelSize};
 
     SceneObject& hint = AddRect(root, "Hint", {0, 0}, {1, 0}, {0.5f, 0}, {0, 2}, {0, 34});
     view.hint = AddGlyphText(hint, kHintSize);

@@ -125,6 +125,15 @@ void PlayHighlightAnim::Show(bool isFirst) {
     Append(material);
 }
 
+void PlayHighlightAnim::SetDrawn(bool drawn) {
+    for (const auto& [renderer, outline] : renderersDic) {
+        if (!renderer) continue;
+        std::vector<Shared<Material>>& materials = renderer->materials;
+        std::erase(materials, outline);
+        if (drawn) materials.push_back(outline);
+    }
+}
+
 void PlayHighlightAnim::Hide() {
     // Only the outline goes: what else was done to the materials meanwhile stays.
     for (const auto& [renderer, outline] : renderersDic) {

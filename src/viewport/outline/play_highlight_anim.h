@@ -34,6 +34,8 @@ public:
     void Show(bool isFirst);
     /// Removes the outline from every renderer and destroys the component at once.
     void Hide();
+    /// Takes the outline off its renderers for a while, as a picture out does, or puts it back as it was.
+    void SetDrawn(bool drawn);
 
     /// The material of a running or finished flash; empty for a steady outline.
     const Shared<Material>& curOutlineMat() const { return curOutlineMat_; }

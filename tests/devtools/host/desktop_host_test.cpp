@@ -4,6 +4,8 @@
 #include <fstream>
 #include <set>
 
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "devtools/host/ui_probe.h"
 #include "platform/device/folders.h"
 #include "platform/humanoid/animator.h"
@@ -96,6 +98,31 @@ TEST_F(DesktopHostTest, APhotoChosenInTheDesktopDialogPosesTheSelectedFigure) {
     // The desktop's tracker replays a person with raised arms, whatever the picture shows.
     EXPECT_GT(handHeight() - resting, 0.3f) << "the figure took the pose of the photo";
     EXPECT_FALSE(Contains(Screen(), "Inbox"));
+}
+
+// The editor's message line tells the mouse and the keys once the window has shown itself, and only the first time
+// on a data folder.
+TEST_F(DesktopHostTest, TheMouseAndTheKeysAreToldOnTheFirstStartOnADataFolderOnly) {
+    const auto said = std::make_shared<std::vector<std::string>>();
+    KuvoLab::EventManager::AddEventListener(UIEvent::IMPORTEN_COMMAND,
+                                            [said](const std::string& message) { said->push_back(message); });
+    const auto tips = [&] {
+        return std::ranges::count_if(*said, [](const std::string& message) {
+            return Contains(message, "滚轮") || Contains(message, "拖动") || Contains(message, "Ctrl+Z");
+        });
+    };
+    const fs::path told = platform::DataFolder() / ".desktop-tips-told";
+    RunFrames(30);
+    EXPECT_EQ(tips(), 0) << "told before the window has shown itself";
+    RunFrames(40);
+    EXPECT_EQ(tips(), 3);
+    EXPECT_TRUE(fs::exists(told));
+
+    host->GetObject().Destroy();
+    RunFrames();
+    host = DesktopHost::Start();
+    RunFrames(120);
+    EXPECT_EQ(tips(), 3) << "told again on the same data folder";
 }
 
 TEST_F(DesktopHostTest, WithoutAFileDialogTheScreenSaysWhereToPutTheFile) {

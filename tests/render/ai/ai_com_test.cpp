@@ -1,17 +1,20 @@
 #include "render/ai/ai_com.h"
 
+#include <ranges>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "actor/materials/material_com.h"
 #include "actor/rig/ai/ai_label.h"
+#include "actor/rig/fk/fk_bone.h"
 #include "core/events/event_manager.h"
 #include "core/events/render_events.h"
 #include "platform/base/scoped.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "render/capture/capture_test.h"
+#include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
 #include "scene/lights/archive_light.h"
@@ -119,6 +122,35 @@ TEST_F(GuidePictures, SevenPicturesComeWithOneAnswer) {
     EXPECT_THAT(Byte(answer.colors(0)), IsColor(TableColour(2)));
     EXPECT_GT(CountPixels(ReadPng(DataPath("region.png")), TableColour(2), 1), 1000);
     EXPECT_GT(CountPixels(ReadPng(DataPath("actorMask.png")), {0, 0, 0, 255}, 1), 1000);
+}
+
+// The lines of a figure's bones, which the editor draws over the skin, show in no guide.
+TEST_F(GuidePictures, TheHandlesOfAFiguresBonesShowInNoGuide) {
+    ActorIndex();
+    RunFrames(3);
+    const Ref<ArchiveActor> figure = Ring::Get().GetGoEntityCom<ArchiveActor>();
+    ASSERT_TRUE(figure);
+    const std::vector<Ref<FKBone>> handles = figure->GetComponentsInChildren<FKBone>(Inactive::Include);
+    ASSERT_FALSE(handles.empty());
+    const std::string names[] = {"depth", "normal", "region", "actorMask", "pose", "prop", "bg"};
+    const auto guides = [&](bool shown) {
+        for (const Ref<FKBone>& handle : handles) {
+            handle->GetObject().SetActive(true);
+            if (handle->render) handle->render->SetEnabled(shown);
+        }
+        Run(AllPaths());
+        RunFrames(3);
+        std::vector<Image> pictures;
+        for (const std::string& name : names) pictures.push_back(ReadPng(DataPath(name + ".png")));
+        return pictures;
+    };
+    const std::vector<Image> without = guides(false), with = guides(true);
+    for (size_t i = 0; i < std::size(names); ++i) {
+        const auto changed = std::ranges::count_if(std::views::iota(size_t{0}, with[i].pixels.size()), [&](size_t p) {
+            return Difference(with[i].pixels[p], without[i].pixels[p]) > 8;
+        });
+        EXPECT_LT(changed, 20) << names[i];
+    }
 }
 
 TEST_F(GuidePictures, TheDepthPictureSpreadsWhatTheViewShowsOverTheWholeGreyScale) {

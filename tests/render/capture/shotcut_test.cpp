@@ -1,10 +1,19 @@
 #include "render/capture/shotcut.h"
 
+#include <ranges>
+
+#include "core/layers.h"
+#include "platform/assets/resources.h"
+#include "platform/geometry/primitives.h"
 #include "platform/io/files.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/renderer.h"
 #include "render/capture/capture_test.h"
 #include "render/layers/layers_component.h"
+#include "scene/actors/archive_actor.h"
 #include "viewport/grid/scene_line.h"
 #include "viewport/input/input_com.h"
+#include "viewport/outline/play_highlight_anim.h"
 
 namespace Kuvo3 {
 namespace {
@@ -84,6 +93,60 @@ TEST_F(Captures, APngShotIsAsLargeAsThePageAndLeavesTheOverlaysAsTheyWere) {
     EXPECT_FALSE(Grid().showSk);
     EXPECT_TRUE(World::Com<InputCom>()->isShowGL);
     EXPECT_FALSE(World::Com<PaintingCom>()->shotcut->shorcutRT);
+}
+
+// A picture out holds the scene as the page draws it: the models of lights and cameras, the bones' handles and the
+// gizmo, which only the editor draws, stay out of it and are drawn again afterwards; a prop in the same place shows.
+TEST_F(Captures, APngShotLeavesOutWhatOnlyTheEditorDraws) {
+    const auto shoot = [&](std::string_view name) {
+        const std::string path = DataPath(std::string(name) + ".png");
+        received.clear();
+        Queue(Request(Shot::ShotcutPNG, path));
+        RunUntil([&] { return Notices() > 0; }, "the notice");
+        RunFrames(3);
+        return ReadPng(path);
+    };
+    const auto changed = [](const Image& a, const Image& b) {
+        return std::ranges::count_if(std::views::iota(size_t{0}, a.pixels.size()),
+                                     [&](size_t i) { return Difference(a.pixels[i], b.pixels[i]) > 24; });
+    };
+    const Image plain = shoot("plain");
+    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
+    const LayerMask mask = camera->cullingMask;
+    const Transform& eye = camera->GetTransform();
+    for (const int layer : {Layer::kProp, Layer::kLight, Layer::kCamera, Layer::kFkHandles, Layer::kIkHandles}) {
+        SCOPED_TRACE(layer);
+        ASSERT_TRUE(HasLayer(mask, layer)) << "the view does not draw that layer, so the test shows nothing";
+        const Ref<SceneObject> helper = SceneObject::Create("helper");
+        helper->SetLayer(layer);
+        MeshRenderer& renderer = *helper->AddComponent<MeshRenderer>();
+        renderer.mesh = MakeCubeMesh({0.4f, 0.4f, 0.4f});
+        renderer.materials = {Resources::Load<Material>("kuvo3/light/model")};
+        helper->GetTransform().SetPosition(eye.Position() + eye.Forward() * 3);
+        const Image shot = shoot(fmt::format("layer {}", layer));
+        if (layer == Layer::kProp) {
+            EXPECT_GT(changed(shot, plain), 1000) << "a prop in front of the camera does not show";
+        } else {
+            EXPECT_LT(changed(shot, plain), 50);
+        }
+        EXPECT_EQ(camera->cullingMask, mask);
+        helper->Destroy();
+        RunFrames();
+    }
+
+    // The outline of a selected figure stays out too, and comes back.
+    const Ref<ArchiveActor> figure = Ring::Get().GetGoEntityCom<ArchiveActor>();
+    ASSERT_TRUE(figure);
+    figure->GetObject().AddComponent<PlayHighlightAnim>()->Show(true);
+    const auto outlined = [&] {
+        return std::ranges::count_if(figure->GetComponentsInChildren<Renderer>(), [](const Ref<Renderer>& renderer) {
+            return std::ranges::count(renderer->materials, PlayHighlightAnim::firstMat()) > 0;
+        });
+    };
+    const auto before = outlined();
+    ASSERT_GT(before, 0);
+    EXPECT_LT(changed(shoot("outlined"), plain), 50);
+    EXPECT_EQ(outlined(), before);
 }
 
 TEST_F(Captures, CapturesThatArriveTogetherTakeTurnsEachWithItsOwnPath) {

@@ -283,7 +283,8 @@ TEST_F(DesktopWindow, ATabletInLandscapeShowsMoreOfTheLayout) {
     EXPECT_FLOAT_EQ(Reference().y, 1125 * 1.5021834f);
 }
 
-TEST_F(DesktopWindow, AWindowResizedAcrossTheSquareTurnsTheLayoutOnceAndBack) {
+// Each new size sets the layout up again, so that the panels fit it; it turns only across the square.
+TEST_F(DesktopWindow, AWindowResizedSetsTheLayoutUpAgainAndTurnsItAcrossTheSquare) {
     Screen::Get().size = {900, 1400};
     RunSeconds(0.5);
     EXPECT_THAT(turns, ElementsAre(true));
@@ -292,11 +293,13 @@ TEST_F(DesktopWindow, AWindowResizedAcrossTheSquareTurnsTheLayoutOnceAndBack) {
 
     Screen::Get().size = {1000, 1300};
     RunSeconds(0.5);
-    EXPECT_THAT(turns, ElementsAre(true));
+    EXPECT_THAT(turns, ElementsAre(true, true));
+    RunSeconds(0.5);
+    EXPECT_THAT(turns, ElementsAre(true, true)) << "a window that keeps its size is set up once";
 
     Screen::Get().size = {1600, 1000};
     RunSeconds(0.5);
-    EXPECT_THAT(turns, ElementsAre(true, false));
+    EXPECT_THAT(turns, ElementsAre(true, true, false));
     EXPECT_FLOAT_EQ(Reference().x, 2436 * 1.5021834f);
 }
 

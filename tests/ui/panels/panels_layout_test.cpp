@@ -1,5 +1,6 @@
 // The start screen, the outliner, the three artwork panels and the AI picture panel on a phone held upright and on a
-// desktop window: each lies whole on the screen, clear of the top menu row, and every button it shows can be tapped.
+// desktop window either way round: each lies whole on the screen, clear of the top menu row, every button it shows can
+// be tapped and every text reads at 13 pixels or more.
 // With KUVO3_SCREENSHOTS set to a folder, the pictures are written there for a person to look at.
 
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 #include "ui/widgets/rows/button_group.h"
+#include "ui/widgets/style/icons.h"
 #include "viewport/selection/obj_select_com.h"
 
 namespace Kuvo3 {
@@ -64,6 +66,7 @@ protected:
         ASSERT_TRUE(top && top->buttonList && !top->buttonList->empty());
         const Rect menu = top->buttonList->front()->GetComponent<RectTransform>()->WorldRect();
         EXPECT_LE(shown.Max().y, menu.y + 0.5f) << what << " reaches the top menu row";
+        ExpectReadable(panel, what);
         for (const Ref<CommonButton>& button : panel.GetComponentsInChildren<CommonButton>()) {
             const std::vector<Ref<SceneObject>> found = KuvoLab::UiProbe::Find(button->GetName());
             const auto at = std::ranges::find(found, Ref<SceneObject>(&button->GetObject()));
@@ -73,6 +76,20 @@ protected:
             }
             EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(button->GetName(), static_cast<int>(at - found.begin()) + 1))
                 << what << ": " << button->GetName();
+        }
+    }
+
+    /// Each text of the panel that shows reads at 13 pixels or more; icons, drawn as glyphs, are pictures.
+    static void ExpectReadable(const Component& panel, std::string_view what) {
+        Canvas::Of(panel)->Refresh();
+        for (const Ref<Text>& text : panel.GetComponentsInChildren<Text>()) {
+            if (!text->IsRunning() || text->GetText().empty() || text->fontFamily == KuvoLab::Icons::FontFamily()) {
+                continue;
+            }
+            const Ref<RectTransform> rect = text->GetComponent<RectTransform>();
+            if (rect->LocalRect().height <= 0) continue;
+            const float pixels = text->ShownFontSize() * rect->WorldRect().height / rect->LocalRect().height;
+            EXPECT_GE(pixels, 12.95f) << what << ": \"" << text->GetText() << "\" in " << text->GetObject().name;
         }
     }
 
@@ -122,6 +139,7 @@ TEST_P(PanelLayoutAnySize, TheStartScreen) {
     }
     EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("站姿"));
     EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("添加"));
+    if (GetParam().name != std::string_view("small")) ExpectReadable(screen, "the start screen");
 }
 
 // The control panel of a figure lies between the top and the bottom rows, however low the window.
@@ -148,6 +166,7 @@ TEST_P(PanelLayoutAnySize, TheControlPanelOfAFigure) {
     EXPECT_GE(shown.y, bottom->buttonList->front()->GetComponent<RectTransform>()->WorldRect().Max().y - 0.5f);
     EXPECT_GE(shown.x, -0.5f);
     EXPECT_LE(shown.Max().x, static_cast<float>(GetParam().size.x) + 0.5f);
+    if (GetParam().name != std::string_view("small")) ExpectReadable(panel, "the control panel");
     TakeErrors();
 }
 
@@ -228,11 +247,14 @@ TEST_P(PanelLayout, TheAIPanelWithAPicture) {
 const auto kScreenName = [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(Screens, PanelLayout,
                          testing::Values(ScreenCase{"phone", {1080, 2340}, 400},
-                                         ScreenCase{"desktop", {1600, 1000}, 96}),
+                                         ScreenCase{"desktop", {1600, 1000}, 96},
+                                         ScreenCase{"desktop_upright", {1000, 1600}, 96}),
                          kScreenName);
 INSTANTIATE_TEST_SUITE_P(Screens, PanelLayoutAnySize,
                          testing::Values(ScreenCase{"phone", {1080, 2340}, 400},
-                                         ScreenCase{"desktop", {1600, 1000}, 96}, ScreenCase{"small", {1024, 640}, 96}),
+                                         ScreenCase{"desktop", {1600, 1000}, 96},
+                                         ScreenCase{"desktop_upright", {1000, 1600}, 96},
+                                         ScreenCase{"small", {1024, 640}, 96}),
                          kScreenName);
 
 }  // namespace

@@ -75,8 +75,18 @@ TEST_F(FaceMix, EveryTabsListScrollsToItsLastSliderByADrag) {
         const RectTransform& last = *view->sliders.back().second->GetComponent<RectTransform>();
         if (Inside(last, window)) continue;
         ++longer;
-        DragToTheEnd(window);
+        // From the track of the first slider in sight, which the list takes as its own drag: no slider moves.
+        const auto shown = std::ranges::find_if(view->sliders, [&](const auto& entry) {
+            return Inside(*entry.second->template GetComponent<RectTransform>(), window);
+        });
+        ASSERT_NE(shown, view->sliders.end());
+        const KuvoLab::ControlPanelSlider& first = *shown->second;
+        const float knob = first.slider->circle->GetTransform().LocalPosition().x;
+        queued.clear();
+        DragToTheEnd(window, OnTrackAwayFromKnob(first));
         EXPECT_TRUE(Inside(last, window));
+        EXPECT_EQ(first.slider->circle->GetTransform().LocalPosition().x, knob);
+        EXPECT_THAT(QueuedMethods(), testing::IsEmpty());
     }
     EXPECT_GT(longer, 0) << "no tab holds more than its list shows";
 }

@@ -8,6 +8,7 @@
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "platform/canvas/button.h"
+#include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
 #include "platform/device/folders.h"
@@ -93,7 +94,8 @@ TEST_F(LimbViews, TheRightHandsDrivesPoseTheFingersAndKeyTheirChannel) {
 }
 
 // In a short panel the hand's ten sliders stand in a column that shows only some: a drag brings up the wrist, last,
-// and the column stays there rather than springing back.
+// and the column stays there rather than springing back. A drag that starts on a slider's track scrolls as well, and
+// moves no finger.
 TEST_F(LimbViews, ADragThroughTheDriveColumnReachesItsLastSlider) {
     AddFigure();
     const Ref<ControlPanelHandView> view = Open<ControlPanelHandView>({700, 620});
@@ -104,13 +106,63 @@ TEST_F(LimbViews, ADragThroughTheDriveColumnReachesItsLastSlider) {
     RunFrames(2);
     const RectTransform& window = *view->drivePanelCenter->GetObject().GetComponent<RectTransform>()->Parent();
     const RectTransform& wrist = *view->driveButtons.at("手腕")->GetComponent<RectTransform>();
-    const RectTransform& first = *view->driveButtons.at("握拳")->GetComponent<RectTransform>();
-    ASSERT_TRUE(Inside(first, window));
-    ASSERT_FALSE(Inside(wrist, window)) << "the panel holds every slider, so there is nothing to scroll";
+    const ControlPanelSlider& fist = *view->driveButtons.at("握拳");
+    const RectTransform& first = *fist.GetComponent<RectTransform>();
+    for (const bool onTrack : {false, true}) {
+        SCOPED_TRACE(onTrack ? "from a slider's track" : "from the titles");
+        window.GetComponent<ScrollView>()->SetNormalizedPosition(1, 1);
+        RunFrames(2);
+        ASSERT_TRUE(Inside(first, window));
+        ASSERT_FALSE(Inside(wrist, window)) << "the panel holds every slider, so there is nothing to scroll";
+        const std::string before = fist.value->GetText();
+        const Vec3 knob = fist.slider->circle->GetTransform().LocalPosition();
+        queued.clear();
 
-    DragToTheEnd(window);
-    EXPECT_TRUE(Inside(wrist, window));
-    EXPECT_FALSE(Inside(first, window));
+        DragToTheEnd(window, onTrack ? std::optional(OnTrackAwayFromKnob(fist)) : std::nullopt);
+        EXPECT_TRUE(Inside(wrist, window));
+        EXPECT_FALSE(Inside(first, window));
+        EXPECT_TRUE(AllOf<pb::ActorDriveOperation>().empty());
+        EXPECT_EQ(fist.value->GetText(), before);
+        EXPECT_EQ(fist.slider->circle->GetTransform().LocalPosition().x, knob.x);
+    }
+}
+
+// In the column, the slider itself has a drag along its track, one from its knob whichever way it goes, and a tap.
+TEST_F(LimbViews, ADriveSliderMovesByADragAlongItsTrackFromItsKnobOrByATap) {
+    AddFigure();
+    const Ref<ControlPanelHandView> view = Open<ControlPanelHandView>({700, 620});
+    view->Show();
+    view->Refresh();
+    RunFrames(2);
+    Tap("驱动模式");
+    RunFrames(2);
+    const ControlPanelSlider& fist = *view->driveButtons.at("握拳");
+    const Rect track = fist.slider->GetComponent<RectTransform>()->WorldRect();
+    const auto knob = [&] { return fist.slider->circle->GetComponent<RectTransform>()->WorldRect().Center(); };
+    const auto sent = [&] {
+        const auto ops = AllOf<pb::ActorDriveOperation>();
+        return ops.empty() ? -1 : ops.back().opervalue();
+    };
+
+    queued.clear();
+    FingerDrag(OnTrackAwayFromKnob(fist), std::vector<Vec2>(10, Vec2{-track.width / 20, 2}));
+    RunFrames(2);
+    EXPECT_GE(sent(), 0) << "a drag along the track moves nothing";
+    EXPECT_NEAR(knob().x, track.x + 0.4f * track.width, 0.1f * track.width);
+
+    // Straight up from the knob, then along: the knob follows the pointer's place across the track.
+    queued.clear();
+    std::vector<Vec2> steps(6, Vec2{0, 6});
+    steps.insert(steps.end(), 4, Vec2{track.width / 10, 0});
+    FingerDrag(knob(), steps);
+    RunFrames(2);
+    EXPECT_GE(sent(), 0) << "a drag from the knob moves nothing";
+    EXPECT_NEAR(knob().x, track.x + 0.8f * track.width, 0.1f * track.width);
+
+    queued.clear();
+    TapAt({track.x + 0.2f * track.width, track.Center().y});
+    EXPECT_GE(sent(), 0) << "a tap on the track moves nothing";
+    EXPECT_NEAR(knob().x, track.x + 0.2f * track.width, 0.1f * track.width);
 }
 
 TEST_F(LimbViews, TheSelectToggleLetsTheTimelineMarkThatChannelUntilTheViewHides) {

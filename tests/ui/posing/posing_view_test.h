@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "common/models/layer_model.h"
@@ -13,6 +14,8 @@
 #include "scene/assets/assets_com.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/posing/control_panel_main_view.h"
+#include "ui/posing/control_panel_widgets.h"
+#include "ui/widgets/buttons/common_slider.h"
 
 namespace Kuvo3 {
 
@@ -71,13 +74,20 @@ protected:
         const Rect inner = row.WorldRect(), outer = window.WorldRect();
         return inner.y >= outer.y - 1 && inner.y + inner.height <= outer.y + outer.height + 1;
     }
-    /// A finger that pushes a list up by twice its window's height, from the left end of the rows where their titles
-    /// are, then lets it settle: as far down the list as it goes.
-    void DragToTheEnd(const RectTransform& window) {
+    /// A finger that pushes a list up by twice its window's height, from `from` (by default the left end of the rows,
+    /// where their titles are), then lets it settle: as far down the list as it goes.
+    void DragToTheEnd(const RectTransform& window, std::optional<Vec2> from = std::nullopt) {
         const float step = 2 * window.WorldRect().height / 20;
         const Rect rect = window.WorldRect();
-        FingerDrag({rect.x + 8, rect.y + rect.height / 2}, std::vector<Vec2>(20, Vec2{0, step}));
+        FingerDrag(from.value_or(Vec2{rect.x + 8, rect.y + rect.height / 2}), std::vector<Vec2>(20, Vec2{0, step}));
         RunSeconds(1.5);
+    }
+    /// A point on a slider's track, at the end away from its knob.
+    static Vec2 OnTrackAwayFromKnob(const KuvoLab::ControlPanelSlider& row) {
+        const Rect track = row.slider->GetComponent<RectTransform>()->WorldRect();
+        const Vec2 knob = row.slider->circle->GetComponent<RectTransform>()->WorldRect().Center();
+        return {knob.x < track.Center().x ? track.x + 0.9f * track.width : track.x + 0.1f * track.width,
+                track.Center().y};
     }
 
     /// The latest queued commands of one kind, oldest first.

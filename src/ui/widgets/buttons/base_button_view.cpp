@@ -101,7 +101,8 @@ const Look kLooks[] = {
 
 constexpr float kHuge = 163.12f;
 constexpr float kOpenUIHeight = 40.78f;
-constexpr int kSmallestText = 13;
+// A label shrinks to fit its cell no further than the kit's small text, which the canvas never draws under 13 pixels.
+constexpr int kSmallestText = Style::kSmallTextSize;
 constexpr Text::SizeRange kInputFit{18, D::fontSize31};
 
 TextInput::Content ContentOf(Entry input) {

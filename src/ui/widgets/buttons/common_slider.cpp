@@ -36,12 +36,44 @@ void CommonSlider::OnDrag(const PointerEvent& event) {
 void CommonSlider::OnClick(const PointerEvent& event) { OnDrag(event); }
 
 void CommonSlider::OnPointerDown(const PointerEvent& event) {
-    if (!dragable || beginEvent.empty()) return;
+    waiting_ = passedOn_ = false;
+    if (!dragable) return;
+    if (OnKnob(event)) return Press(event);
+    press_ = event;
+    waiting_ = true;
+}
+
+bool CommonSlider::TakesDrag(const PointerEvent& event) {
+    if (dragable && !std::exchange(waiting_, false)) return true;
+    const Vec2 moved = event.position - event.pressPosition;
+    if (!dragable || std::abs(moved.y) > std::abs(moved.x)) {
+        passedOn_ = true;
+        return false;
+    }
+    Press(press_);
+    return true;
+}
+
+void CommonSlider::Press(const PointerEvent& event) {
+    if (beginEvent.empty()) return;
     if (const std::optional<float> x = Follow(event))
         PostValue(beginEvent, *x / (maxPosX - minPosX) * 100 + 50, eventParms);
 }
 
+bool CommonSlider::OnKnob(const PointerEvent& event) const {
+    if (!circle) return false;
+    const Ref<RectTransform> rect = GetComponent<RectTransform>();
+    const std::optional<Vec2> local = rect ? ScreenToLocalPoint(*rect, event.position) : std::nullopt;
+    const Ref<RectTransform> knob = circle->GetComponent<RectTransform>();
+    if (!local || !knob) return false;
+    constexpr float kHalfTarget = 22;
+    const float reach = std::max(knob->LocalRect().width / 2, kHalfTarget);
+    return std::abs(local->x - circle->GetTransform().LocalPosition().x) <= reach;
+}
+
 void CommonSlider::OnPointerUp(const PointerEvent& event) {
+    if (std::exchange(passedOn_, false)) return;
+    if (std::exchange(waiting_, false)) Press(press_);
     if (!dragable || endEvent.empty()) return;
     if (const std::optional<float> x = Follow(event))
         PostValue(endEvent, *x / (maxPosX - minPosX) * 100 + 50, eventParms);
