@@ -52,6 +52,7 @@ constexpr const char* kTips[] = {
     "滚轮：以指针处为中心缩放　　右键或中键拖动：平移",
     "Alt+拖动：平移　　空格+拖动：缩放　　Shift+拖动：翻滚　　F：框显",
     "Ctrl+Z：撤销　　Ctrl+Shift+Z 或 Ctrl+Y：重做",
+    "移动角色：点选她，再点她脚下的圆环，然后拖动出现的控制器",
 };
 
 /// The device's toasts, shown on the panel's line as well as logged; the rest as before.
