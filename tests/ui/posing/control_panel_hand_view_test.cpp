@@ -44,6 +44,17 @@ protected:
         KuvoLab::UiProbe::FeedTap(at);
         RunFrames(2);
     }
+    /// A figure's hand panel in drive mode, short enough that its column of sliders has to scroll.
+    Ref<ControlPanelHandView> OpenDriveColumn() {
+        AddFigure();
+        const Ref<ControlPanelHandView> view = Open<ControlPanelHandView>({700, 620});
+        view->Show();
+        view->Refresh();
+        RunFrames(2);
+        Tap("驱动模式");
+        RunFrames(2);
+        return view;
+    }
 };
 
 TEST_F(LimbViews, TheRightHandsDrivesPoseTheFingersAndKeyTheirChannel) {
@@ -97,13 +108,7 @@ TEST_F(LimbViews, TheRightHandsDrivesPoseTheFingersAndKeyTheirChannel) {
 // and the column stays there rather than springing back. A drag that starts on a slider's track scrolls as well, and
 // moves no finger.
 TEST_F(LimbViews, ADragThroughTheDriveColumnReachesItsLastSlider) {
-    AddFigure();
-    const Ref<ControlPanelHandView> view = Open<ControlPanelHandView>({700, 620});
-    view->Show();
-    view->Refresh();
-    RunFrames(2);
-    Tap("驱动模式");
-    RunFrames(2);
+    const Ref<ControlPanelHandView> view = OpenDriveColumn();
     const RectTransform& window = *view->drivePanelCenter->GetObject().GetComponent<RectTransform>()->Parent();
     const RectTransform& wrist = *view->driveButtons.at("手腕")->GetComponent<RectTransform>();
     const ControlPanelSlider& fist = *view->driveButtons.at("握拳");
@@ -129,13 +134,7 @@ TEST_F(LimbViews, ADragThroughTheDriveColumnReachesItsLastSlider) {
 
 // In the column, the slider itself has a drag along its track, one from its knob whichever way it goes, and a tap.
 TEST_F(LimbViews, ADriveSliderMovesByADragAlongItsTrackFromItsKnobOrByATap) {
-    AddFigure();
-    const Ref<ControlPanelHandView> view = Open<ControlPanelHandView>({700, 620});
-    view->Show();
-    view->Refresh();
-    RunFrames(2);
-    Tap("驱动模式");
-    RunFrames(2);
+    const Ref<ControlPanelHandView> view = OpenDriveColumn();
     const ControlPanelSlider& fist = *view->driveButtons.at("握拳");
     const Rect track = fist.slider->GetComponent<RectTransform>()->WorldRect();
     const auto knob = [&] { return fist.slider->circle->GetComponent<RectTransform>()->WorldRect().Center(); };

@@ -73,6 +73,15 @@ protected:
 
     static const pb::KuvoLabArtWork& Artwork() { return *Store().CurrentArtWork(); }
 
+    /// Puts the starter library's door into the scene, so that a saved scene holds something.
+    void AddDoor() {
+        pb::AddProp prop;
+        prop.set_id("pro_door");
+        prop.set_path((Resources::InstallFolder() / "library/pro/pro_door.kvb").string());
+        Queue(prop);
+        RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveProp>()); }, "the prop");
+    }
+
     std::vector<std::string> tips;
 };
 
@@ -281,11 +290,7 @@ namespace Kuvo3 {
 namespace {
 
 TEST_F(ArtworkPanels, ANewWorkMakesTheNextArtworkOnAnEmptySceneAndLeavesTheFirstAlone) {
-    pb::AddProp prop;
-    prop.set_id("pro_door");
-    prop.set_path((Resources::InstallFolder() / "library/pro/pro_door.kvb").string());
-    Queue(prop);
-    RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveProp>()); }, "the prop");
+    AddDoor();
     ASSERT_TRUE(Store().SaveArchive("1"));
     const std::filesystem::path first = Store().PathOf("1");
     const std::string before(AsText(ReadFile(first)));
@@ -309,11 +314,7 @@ TEST_F(ArtworkPanels, ANewWorkMakesTheNextArtworkOnAnEmptySceneAndLeavesTheFirst
 }
 
 TEST_F(ArtworkPanels, ASavedSceneOpenedOverTheStartScreenComesToTheFront) {
-    pb::AddProp prop;
-    prop.set_id("pro_door");
-    prop.set_path((Resources::InstallFolder() / "library/pro/pro_door.kvb").string());
-    Queue(prop);
-    RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveProp>()); }, "the prop");
+    AddDoor();
     ASSERT_TRUE(Store().SaveArchive("1"));
 
     // As after a restart: the start screen over the view, the saved scene opened from the top menu's panel.
