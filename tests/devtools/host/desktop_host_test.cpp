@@ -115,14 +115,14 @@ TEST_F(DesktopHostTest, TheMouseAndTheKeysAreToldOnTheFirstStartOnADataFolderOnl
     RunFrames(30);
     EXPECT_EQ(tips(), 0) << "told before the window has shown itself";
     RunFrames(40);
-    EXPECT_EQ(tips(), 3);
+    EXPECT_EQ(tips(), 4);
     EXPECT_TRUE(fs::exists(told));
 
     host->GetObject().Destroy();
     RunFrames();
     host = DesktopHost::Start();
     RunFrames(120);
-    EXPECT_EQ(tips(), 3) << "told again on the same data folder";
+    EXPECT_EQ(tips(), 4) << "told again on the same data folder";
 }
 
 TEST_F(DesktopHostTest, WithoutAFileDialogTheScreenSaysWhereToPutTheFile) {
