@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -154,6 +156,44 @@ TEST_F(Routines, AnswersRunInTheOrderThatTheirWorkBeganNotInTheOrderThatItEnded)
     PostToMainThread([&] { heard.push_back("of no work"); });
     RunFrames();
     EXPECT_THAT(heard, ElementsAre("of no work", "first", "job", "last"));
+}
+
+// A job that hangs holds up one frame, for the longest wait, and says so once; the frames after it go on without it
+// until it ends, and a later job is waited for again.
+TEST_F(Routines, AHangingJobHoldsUpOneFrameAndIsReportedOnce) {
+    std::atomic<bool> isGateOpen = false;
+    const ScopeExit openGate([&] {
+        isGateOpen = true;
+        isGateOpen.notify_all();
+    });
+    const RoutineHandle routine = owner->StartRoutine([&]() -> Routine {
+        co_await OnWorker([&isGateOpen] { isGateOpen.wait(false); });
+    });
+    const auto timed = [this](int frames) {
+        const auto start = std::chrono::steady_clock::now();
+        RunFrames(frames);
+        return std::chrono::steady_clock::now() - start;
+    };
+    EXPECT_GE(timed(1), std::chrono::seconds(19));
+    EXPECT_LT(timed(30), std::chrono::seconds(2)) << "every frame after the first waited again";
+    const std::vector<std::string> lines = log.TakeLines();
+    EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& line) { return line.starts_with("Other threads"); }),
+              1);
+    EXPECT_TRUE(routine.IsRunning());
+
+    isGateOpen = true;
+    isGateOpen.notify_all();
+    ASSERT_TRUE(AwaitBackgroundWork(std::chrono::seconds(10)));
+    RunFrames();
+    EXPECT_FALSE(routine.IsRunning());
+    // Once the hanging job has ended, the next one is waited for again: its answer comes in the frame after it.
+    bool isAnswered = false;
+    const RoutineHandle next = owner->StartRoutine([&]() -> Routine {
+        co_await OnWorker([] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); });
+        isAnswered = true;
+    });
+    RunFrames(2);
+    EXPECT_TRUE(isAnswered);
 }
 
 TEST(EnginesBackgroundWork, WorkThatOutlivesItsEngineNeitherHoldsUpNorReachesTheNext) {
