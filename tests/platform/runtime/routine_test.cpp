@@ -161,14 +161,15 @@ TEST_F(Routines, AnswersRunInTheOrderThatTheirWorkBeganNotInTheOrderThatItEnded)
 // A job that hangs holds up one frame, for the longest wait, and says so once; the frames after it go on without it
 // until it ends, and a later job is waited for again.
 TEST_F(Routines, AHangingJobHoldsUpOneFrameAndIsReportedOnce) {
+    Clock::SetStepped(true);
+    const ScopeExit realTime([] { Clock::SetStepped(false); });
     std::atomic<bool> isGateOpen = false;
     const ScopeExit openGate([&] {
         isGateOpen = true;
         isGateOpen.notify_all();
     });
-    const RoutineHandle routine = owner->StartRoutine([&]() -> Routine {
-        co_await OnWorker([&isGateOpen] { isGateOpen.wait(false); });
-    });
+    const RoutineHandle routine =
+        owner->StartRoutine([&]() -> Routine { co_await OnWorker([&isGateOpen] { isGateOpen.wait(false); }); });
     const auto timed = [this](int frames) {
         const auto start = std::chrono::steady_clock::now();
         RunFrames(frames);
