@@ -36,6 +36,8 @@ SCRIPT = f"""{{"frames": 10}}
 {{"frames": {GAP}}}
 {{"screenshot": "panned.png"}}
 {{"frames": {GAP}}}
+{{"screenshot": "middle.png"}}
+{{"frames": {GAP}}}
 {{"ui": "clicked.json"}}
 {{"frames": 300}}
 {{"ui": "undone.json"}}
@@ -149,7 +151,7 @@ class MouseWindow(unittest.TestCase):
 
     def keep_screenshots(self):
         if folder := os.environ.get("KUVO3_SCREENSHOTS"):
-            for name in ("start", "zoomed", "panned", "selected", "ring", "moved"):
+            for name in ("start", "zoomed", "panned", "middle", "selected", "ring", "moved"):
                 if (self.folder / f"{name}.png").exists():
                     shutil.copy(self.folder / f"{name}.png", pathlib.Path(folder) / f"mouse {name}.png")
 
@@ -185,7 +187,7 @@ class MouseWindow(unittest.TestCase):
             time.sleep(0.05)
         self.xdotool("mouseup", "--window", window, button)
 
-    def test_the_wheel_zooms_about_the_pointer_and_a_right_drag_pans_by_its_distance(self):
+    def test_the_wheel_zooms_about_the_pointer_and_a_right_or_middle_drag_pans_by_its_distance(self):
         process, window = self.open_editor(SCRIPT)
 
         # On the first start the message line tells how the mouse and the keys move the view.
@@ -215,6 +217,14 @@ class MouseWindow(unittest.TestCase):
         # The pointer holds the front of her chest; the rest of her lies a little deeper and moves a little less.
         for before, after, by in zip(zoomed, panned, (180, 90, 90, 90)):
             self.assertAlmostEqual(after - before, by, delta=2 + 0.06 * by, msg=f"panned from {zoomed} to {panned}")
+        # A middle-drag pans as the right one does: 120 pixels back to the left and 60 up.
+        pointer = (round(panned[0]), round(panned[2] + (panned[3] - panned[2]) / 3))
+        self.drag(window, "2", pointer, (-120, -60), steps=6)
+        middle = figure_place(wait_for(self.folder / "middle.png", process))
+        for before, after, by in zip(panned, middle, (-120, -60, -60, -60)):
+            self.assertAlmostEqual(after - before, by, delta=2 + 0.06 * abs(by),
+                                   msg=f"middle-dragged from {panned} to {middle}")
+        panned = middle
 
         # A click on her selects her, which shows the row of what can be done to a figure; the keys undo and redo it.
         chest = (round(panned[0]), round(panned[2] + (panned[3] - panned[2]) / 3))
