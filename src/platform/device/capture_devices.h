@@ -26,6 +26,8 @@ public:
     virtual Image Read() = 0;
     /// False for a camera that shows recorded pictures rather than the user as they are now.
     virtual bool IsLive() const { return true; }
+    /// True while the open camera shows one picture that does not change, such as a photo.
+    virtual bool IsStill() const { return false; }
 };
 
 /// Cameras that each show one picture for ever.
@@ -37,6 +39,7 @@ public:
     std::optional<Vec2Int> Open(int index) override;
     void Close() override { open_ = -1; }
     Image Read() override { return At(pictures_, open_); }
+    bool IsStill() const override { return true; }
 
 private:
     std::vector<Image> pictures_;
@@ -58,6 +61,8 @@ public:
     void Close() override { isOpen_ = false; }
     Image Read() override;
     bool IsLive() const override { return false; }
+    /// True unless it shows a video.
+    bool IsStill() const override { return !video_; }
 
     /// Shows that file from now on, in place of any earlier one. Throws, naming it, when it is neither a picture nor a
     /// video that can be decoded; the camera then goes on showing what it showed.

@@ -11,6 +11,7 @@ std::optional<Vec2Int> WebCamSource::Play() { return CaptureDevices::Get().camer
 void WebCamSource::Stop() { CaptureDevices::Get().cameras->Close(); }
 Image WebCamSource::Read() { return CaptureDevices::Get().cameras->Read(); }
 bool WebCamSource::IsLive() const { return CaptureDevices::Get().cameras->IsLive(); }
+bool WebCamSource::IsStill() const { return CaptureDevices::Get().cameras->IsStill(); }
 
 std::optional<Vec2Int> StaticImageSource::Play() {
     if (picture.pixels.empty()) return std::nullopt;

@@ -39,6 +39,7 @@ public:
     void Stop() override;
     Image Read() override;
     bool IsLive() const override;
+    bool IsStill() const override;
 };
 
 class StaticImageSource final : public ImageSource {

@@ -20,6 +20,7 @@
 #include "posing/capture/solutions.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
+#include "support/pose_measure.h"
 #include "support/posing_test.h"
 
 namespace Kuvo3 {
@@ -238,6 +239,35 @@ TEST_F(CaptureTips, FilesThatCannotBeReadAreRefusedWithATipAndTheSourceStays) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->Pixels().width, 320) << "enlarged";
     EXPECT_NEAR(shown->Pixels().height / 320.0, 64 / 48.0, 0.01) << "in the video's shape";
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+TEST_F(MoCapService, APictureOnTheDesktopCameraIsTrackedAsAStillAndAVideoAsPicturesThatMove) {
+    const auto tracker = std::make_shared<PoseMeasure::RecordingTracker>(
+        std::make_shared<ReplayLandmarkTracker>(std::vector<TrackedLandmarks>{TrackedLandmarks{}}));
+    CaptureDevices::Get().tracker = tracker;
+    const auto camera = std::make_shared<FileCamera>();
+    CaptureDevices::Get().cameras = camera;
+    const std::filesystem::path photo = DataFolder() / "me.png", clip = DataFolder() / "walk.mp4";
+    SavePng(photo, Image(40, 30, {200, 0, 0, 255}));
+    Mp4Encoder encoder(clip, {48, 64, 12});
+    for (int i = 0; i < 6; ++i) encoder.AddFrame(Image(48, 64, {uint8_t(40 * i), 90, 90, 255}), i * 83'333'333);
+    encoder.Finish().Take();
+    Device::Get().filePicker = std::make_shared<ScriptedFilePicker>(std::deque<std::string>{photo.string()});
+    Open();
+    RunFrames(5);
+    ASSERT_EQ(camera->File(), photo);
+    EXPECT_TRUE(tracker->options.staticImageMode) << "the chosen photo is one picture";
+
+    camera->Show(clip);
+    EventManager::Post(MoCapEvent::CHANGE_MOCAP_CAM, 1);
+    RunFrames(5);
+    EXPECT_FALSE(tracker->options.staticImageMode) << "each picture of a video follows from the last";
+
+    camera->Show(photo);
+    EventManager::Post(MoCapEvent::CHANGE_MOCAP_CAM, 0);
+    RunFrames(5);
+    EXPECT_TRUE(tracker->options.staticImageMode);
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
