@@ -271,7 +271,9 @@ TrackedLandmarks LandmarkPipeline::Follow(Image picture, double seconds, std::st
     std::optional<Hand> hands[2];
     hands[0] = findHand(0);
     hands[1] = right.get();
-    found.face = face.get();
+    // In the picture's pixels, where the face's axes have one scale.
+    const std::vector<Landmark> faceInPicture = face.get();
+    found.face = faceInPicture;
     if (found.face.empty()) {
         faceFilter_.Reset();
     } else {
@@ -280,11 +282,9 @@ TrackedLandmarks LandmarkPipeline::Follow(Image picture, double seconds, std::st
     }
 
     // The pose network can read a person who faces the camera as one seen from behind, with the sides named the other
-    // way round; a face found on the head says that the person faces the camera. The crops above lie alike either
-    // way, and the hands are looked for as the pose network named the sides.
-    const std::optional<bool> facesCamera = FacesCamera({facePresence});
-    const std::optional<bool> readsFacing = ReadsFacingCamera(body->world);
-    const bool turnsRound = facesCamera && readsFacing && *facesCamera != *readsFacing;
+    // way round; a face found on the head can say so. The crops above lie alike either way, and the hands are looked
+    // for as the pose network named the sides.
+    const bool turnsRound = ReadFromTheWrongSide(body->world, {facePresence, faceInPicture});
     if (turnsRound) TurnRound(body->picturePoints, body->world);
     bodyInPicture_ = body->picturePoints;
     found.pose.assign(body->world.begin(), body->world.begin() + kPoseLandmarkCount);
@@ -303,17 +303,17 @@ TrackedLandmarks LandmarkPipeline::Follow(Image picture, double seconds, std::st
         for (const Crop& palm : FindPalms(picture)) {
             std::optional<Hand> hand = HandIn(picture, palm, 0);
             if (!hand || (hands[0] && SameHand(*hand, *hands[0])) || (hands[1] && SameHand(*hand, *hands[1]))) continue;
-            // Told apart as the picture shows them: a mirrored picture swaps them, as it swaps the body's sides.
-            const int side = hand->rightness > 0.5f ? 1 : 0;
-            // Someone else's hand lies away from the person's wrist.
-            const Vec2 wrist = at(kWristPoints[side][0]);
-            const Vec2 handWrist{hand->picturePoints[0].x, hand->picturePoints[0].y};
-            if (!hands[side] && Distance(wrist, handWrist) < kHandReach * bodyCrop_->size.x)
-                hands[side] = std::move(hand);
+            // Someone else's hand lies away from the person's wrist. The hands are told apart as the picture shows
+            // them: a mirrored picture swaps them, as it swaps the body's sides.
+            const std::optional<int> side =
+                WristOfHand(body->picturePoints, {hand->picturePoints[0].x, hand->picturePoints[0].y}, hand->rightness,
+                            turnsRound, kHandReach * bodyCrop_->size.x);
+            if (side && !hands[*side]) hands[*side] = std::move(hand);
         }
     }
     // The body's wrists can both lead to one hand, when the hands are close or one is hidden.
-    if (hands[0] && hands[1] && SameHand(*hands[0], *hands[1])) hands[hands[0]->rightness > 0.5f ? 0 : 1].reset();
+    if (hands[0] && hands[1] && SameHand(*hands[0], *hands[1]))
+        hands[1 - SideOfHand(hands[0]->rightness, turnsRound)].reset();
     int kept = 0;
     for (int side = 0; side < 2; ++side) {
         if (!hands[side] || kept == options_.maxNumHands) {

@@ -246,11 +246,47 @@ TEST(BodyFacing, TheReadingFacesAsTheSidesLieAndASideViewIsNeither) {
     EXPECT_EQ(ReadsFacingCamera(side), std::nullopt) << "turned a quarter round";
 }
 
-TEST(BodyFacing, AFaceSaysFrontAndNoFaceSaysNothing) {
-    EXPECT_EQ(FacesCamera({0.9f}), true);
-    // A face too small to be found, hidden, or a figure without one.
-    EXPECT_EQ(FacesCamera({0.01f}), std::nullopt);
-    EXPECT_EQ(FacesCamera({0.3f}), std::nullopt) << "unsure";
+/// A face in the picture's pixels that looks `degrees` to the picture's right of the camera, about the vertical.
+std::vector<Landmark> FaceLooking(float degrees) {
+    std::vector<Landmark> face(kFaceLandmarkCount, {100, 100, 0});
+    const float across = std::cos(ToRadians(degrees)) * 40, deep = std::sin(ToRadians(degrees)) * 40;
+    face[454] = {100 + across, 100, deep};  // The person's left, on the right of a face that looks at the camera.
+    face[234] = {100 - across, 100, -deep};
+    face[10] = {100, 50, 0};
+    face[152] = {100, 150, 0};
+    return face;
+}
+
+TEST(BodyFacing, AFaceLookingAtTheCameraAsTheBodyCannotTurnsTheReadingRound) {
+    const std::optional<Vec3> ahead = FaceForward(FaceLooking(0));
+    ASSERT_TRUE(ahead);
+    EXPECT_NEAR(ahead->z, -1, 1e-5f) << "towards the camera";
+    EXPECT_NEAR(FaceForward(FaceLooking(60))->x, std::sin(ToRadians(60)), 1e-5f);
+    EXPECT_EQ(FaceForward(std::vector<Landmark>(kHandLandmarkCount)), std::nullopt) << "not a face";
+
+    const std::vector<Landmark> facing = FacingTheCamera();
+    std::vector<Landmark> away = facing;
+    for (Landmark& point : away) point.x = -point.x;
+    std::vector<Landmark> side = facing;
+    for (Landmark& point : side) std::swap(point.x, point.z);
+    const std::vector<Landmark> front = FaceLooking(0), profile = FaceLooking(80), none;
+    const struct {
+        const char* what;
+        const std::vector<Landmark>& body;
+        float presence;
+        const std::vector<Landmark>& face;
+        bool turns;
+    } cases[] = {
+        {"a face on a body read from behind", away, 1, front, true},
+        {"a face on a body read from the front", facing, 1, front, false},
+        {"a face in profile over a shoulder", away, 1, profile, false},
+        {"a face the network is unsure of", away, 0.9f, front, false},
+        {"no face", away, 1, none, false},
+        {"a body from the side", side, 1, front, false},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(ReadFromTheWrongSide(test.body, {test.presence, test.face}), test.turns) << test.what;
+    }
 }
 
 TEST(BodyFacing, TurningRoundSwapsTheSidesAndPutsTheFaceBehindTheEars) {
@@ -273,6 +309,34 @@ TEST(BodyFacing, TurningRoundSwapsTheSidesAndPutsTheFaceBehindTheEars) {
     for (int i = 0; i < kPoseLandmarkCount; ++i) EXPECT_NEAR(world[i].z, before[i].z, 1e-6f) << "twice is none";
     std::vector<Landmark> hands(kHandLandmarkCount);
     EXPECT_THROW(TurnRound(hands, world), Error) << "too few points";
+}
+
+TEST(BodyFacing, AHandBelongsToTheWristOfItsOwnSideAsTheReadingNamesIt) {
+    // The pose network's left wrist on the picture's right, as for a person who faces the camera.
+    std::vector<Landmark> body(kPoseLandmarkCount);
+    body[15] = {300, 400, 0};
+    body[16] = {100, 400, 0};
+    const Vec2 byTheRightWrist{105, 395}, byTheLeftWrist{298, 410};
+    const struct {
+        Vec2 at;
+        float rightness;
+        bool turnsRound;
+        std::optional<int> side;
+    } cases[] = {
+        {byTheRightWrist, 0.9f, false, 1},
+        {byTheLeftWrist, 0.1f, false, 0},
+        {byTheLeftWrist, 0.9f, false, std::nullopt},  // A right hand at the left wrist is someone else's.
+        // Read turned round, the network's left wrist is the person's right.
+        {byTheLeftWrist, 0.9f, true, 0},
+        {byTheRightWrist, 0.1f, true, 1},
+        {byTheRightWrist, 0.9f, true, std::nullopt},
+        {{200, 400}, 0.9f, false, std::nullopt},  // Between the two, out of reach of either.
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(WristOfHand(body, test.at, test.rightness, test.turnsRound, 20), test.side)
+            << test.at.x << " " << test.rightness << " " << test.turnsRound;
+    }
+    EXPECT_THROW(WristOfHand(std::vector<Landmark>(kHandLandmarkCount), {0, 0}, 0.9f, false, 20), Error);
 }
 
 }  // namespace

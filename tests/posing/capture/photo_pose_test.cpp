@@ -362,6 +362,35 @@ TEST_F(TrackedPhotoPose, AFigureSeenFromBehindIsPosedFacingAway) {
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
+TEST_F(TrackedPhotoPose, AFigureSeenFromBehindThatLooksBackOverItsShoulderIsStillPosedFacingAway) {
+    // The face network finds a face on the turned head, though it sees the cheek and the ear rather than the eyes.
+    const Ref<ArchiveActor> model = AddFigure("ch_vriod_002");
+    if (const Ref<IKComponent> ik = model->GetComponentInChildren<IKComponent>(Inactive::Include)) ik->OnFKUpdate();
+    Animator& figure = *model->GetComponentInChildren<Animator>();
+    LevelCamera(figure);
+    Apply(*model, {"arms out, from behind", 210, kPoses[0].directions});
+    for (const auto& [bone, degrees] : {std::pair{Chest, -30.f}, {Neck, -55.f}, {Head, -55.f}}) {
+        Transform& turned = *figure.GetBone(bone);
+        turned.SetRotation(Quat::AngleAxis(degrees, kUp) * turned.Rotation());
+    }
+    RunFrames(3);
+    const Vec3 facing = Facing(figure, View());
+    ASSERT_GT(facing.z, 0.9f) << "the rendered body faces away from the camera";
+    const std::filesystem::path photo = DataFolder() / "over the shoulder.png";
+    SavePng(photo, Render());
+    model->GetObject().DestroyNow();
+    RunFrames(1);
+
+    const Ref<ArchiveActor> posed = PoseFromPhoto(photo, 10);
+    ASSERT_FALSE(tracker->Reports().empty());
+    EXPECT_EQ(tracker->Reports().back().face.size(), static_cast<size_t>(kFaceLandmarkCount)) << "a face is found";
+    EXPECT_LT(Angle(Facing(*posed->GetComponentInChildren<Animator>(), View()), facing), 30)
+        << "faces away, as the body in the picture does";
+    EventManager::Post(MoCapEvent::CLOSE_MOCAP);
+    RunFrames(2);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
 TEST_F(TrackedPhotoPose, AStillPhotoGetsOneAnswerHoweverOftenItIsShown) {
     JointAngles expected;
     Vec3 facing;
