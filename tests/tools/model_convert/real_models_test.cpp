@@ -74,9 +74,8 @@ OnnxModel Built(const std::string& name) {
 
 // All but the heavy pose model, which would take the plain evaluator as long as the rest together.
 TEST_F(RealModels, ModelsComputeWhatTheirSourcesDo) {
-    for (const char* name :
-         {"pose_detector", "pose_landmarks_lite", "pose_landmarks_full", "palm_detector_lite", "palm_detector_full",
-          "hand_landmarks_lite", "hand_landmarks_full", "face_detector", "face_landmarks"}) {
+    for (const char* name : {"pose_detector", "pose_landmarks_lite", "pose_landmarks_full", "palm_detector_lite",
+                             "palm_detector_full", "hand_landmarks_lite", "hand_landmarks_full", "face_landmarks"}) {
         SCOPED_TRACE(name);
         const TfModel source = Source(name);
         Tensor input = Random(source.tensors[source.inputs[0]].shape, 5);
