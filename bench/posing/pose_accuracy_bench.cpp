@@ -3,7 +3,8 @@
 // posed from each picture through capture, with the engine's own tracker, as a user poses one from a photo. The base
 // body is then rendered and posed alike in poses taken from dances: frames spread evenly over each MMD body motion in
 // the folder that KUVO3_MOTIONS names, else in the sample motions that the build found beside the checkout, played on
-// the figure with its turn about the vertical taken out, so that each view sees it as it names. The figures:
+// the figure with its turn about the vertical taken out, so that each view sees it as it names, and in frames of the
+// starter library's own motions (walk and wave), keyed on the figure as a library motion is. The figures:
 // - found: the pictures in which the tracker found the body;
 // - mirrored: of those, the ones whose posed figure faces more than a right angle away from the rendered one;
 // - PCK@0.2: the tracker's shoulders, elbows, wrists, hips, knees and ankles that lie within a fifth of the trunk's
@@ -16,6 +17,8 @@
 // (green the person's left, red the right) drawn on it; KUVO3_POSE_ONLY="behind wave" measures only the pictures that
 // it names; with KUVO3_POSE_BENDS set, the bends at the elbows and knees are given as they truly are, as the networks
 // measure them and after their depths are rebuilt from the picture. Each picture's figures go to the standard error.
+// PoseFromSamplePhotos poses the base body from each photo in the folder that KUVO3_PHOTOS names, else in the sample
+// photos beside the checkout, and counts those in which the body, the face and the hands were found.
 // Without the networks the benchmark says so and gives no figure.
 
 #include <cstdlib>
@@ -23,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include "actor/rig/ik/ik_component.h"
+#include "animation/keys/anim_com.h"
 #include "core/boot/boot.h"
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
@@ -34,6 +38,7 @@
 #include "import/vmd/vmd_reader.h"
 #include "messages/Command.pb.h"
 #include "messages/Resources.pb.h"
+#include "platform/assets/package.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/picture.h"
 #include "platform/device/capture_devices.h"
@@ -70,13 +75,18 @@ constexpr View kViews[] = {{"front", 0}, {"three-quarter", 45}, {"side", 90}, {"
 /// The frames of a dance that are posed: this many, spread evenly over it.
 constexpr int kFramesPerMotion = 6;
 
-/// A pose of the library, or a frame of a dance.
+/// A pose of the library, a frame of one of its motions, or a frame of a dance.
 struct Posing {
     std::string name;
-    std::string libraryPose;  ///< Empty for a frame of a dance.
-    fs::path motion;
+    std::string libraryPose;  ///< Empty for a frame of a motion.
+    fs::path motion;          ///< An MMD dance, or a motion package of the library.
     int frame = 0;
 };
+
+/// The starter library's motions for a figure, by package.
+constexpr const char* kLibraryMotions[] = {"anim/ch/anim_walk", "anim/ch/anim_wave"};
+/// The timeline's frames in a second.
+constexpr float kTimelineRate = 24;
 
 std::vector<Posing> LibraryPoses() {
     std::vector<Posing> poses;
@@ -102,6 +112,28 @@ std::vector<Posing> DanceFrames(const fs::path& folder) {
         for (int i = 0; i < kFramesPerMotion; ++i) {
             const int frame = (2 * i + 1) * frames / (2 * kFramesPerMotion);
             poses.push_back({fmt::format("{} {}", file.stem().string(), frame), {}, file, frame});
+        }
+    }
+    return poses;
+}
+
+/// The motion that a library package holds.
+pb::KuvoAnim LibraryMotion(const fs::path& package) {
+    pb::KuvoAnim motion;
+    const std::optional<std::string> bytes = Package(package).Read(package.stem().string());
+    if (!bytes || !motion.ParseFromString(*bytes)) throw Error("{} holds no motion", package.string());
+    return motion;
+}
+
+/// Frames spread evenly over each motion of the starter library, as for a dance.
+std::vector<Posing> LibraryMotionFrames() {
+    std::vector<Posing> poses;
+    for (const char* name : kLibraryMotions) {
+        const fs::path package = Resources::InstallFolder() / "library" / fmt::format("{}.kvb", name);
+        const int frames = static_cast<int>(LibraryMotion(package).totaltime() * kTimelineRate);
+        for (int i = 0; i < kFramesPerMotion && frames > 0; ++i) {
+            const int frame = (2 * i + 1) * frames / (2 * kFramesPerMotion);
+            poses.push_back({fmt::format("{} {}", package.stem().string(), frame), {}, package, frame});
         }
     }
     return poses;
@@ -165,6 +197,11 @@ struct Tally {
     std::array<Leaning, 4> leaning;
 };
 
+/// Of the sample photos: those in which the body, the face and either hand were found, and the hands found.
+struct PhotoTally {
+    int photos = 0, bodies = 0, faces = 0, withHands = 0, hands = 0;
+};
+
 void DrawCross(Image& picture, Vec2 at, Color32 color) {
     // Images are stored bottom row first.
     const int x = RoundToInt(at.x), y = picture.height - 1 - RoundToInt(at.y);
@@ -217,6 +254,8 @@ public:
     bool ready = false;
 
     void Measure(const Posing& pose, const View& view, Tally& tally);
+    /// Poses the figure from a photo through capture, and counts what was found in it.
+    void PoseFromPhoto(const fs::path& photo, PhotoTally& tally);
 
 private:
     void Frames(int count) {
@@ -228,7 +267,11 @@ private:
 
     void PoseModel(const Posing& pose, float turn);
     void PoseModelAsDancing(const Posing& pose);
-    void FrameModel();
+    void PoseModelAsPlaying(const Posing& pose);
+    void FrameModel() { FrameFigure(ModelFigure(), restFront_); }
+    void FrameFigure(const Animator& figure, Vec3 facing);
+    /// Poses the second figure from the picture in that file, through capture, and gives what the tracker answered.
+    std::vector<TrackedLandmarks> PoseThroughCapture(const fs::path& photo);
 
     Runtime runtime_;
     Ref<ArchiveActor> model_, posed_;
@@ -238,12 +281,13 @@ private:
     Vec3 restFront_;  ///< Where the figure faces before it is turned.
     /// The rig that plays a dance, and the dance it plays.
     Ref<SceneObject> dancer_;
-    fs::path dance_;
+    fs::path dance_, playing_;
 };
 
 void Studio::PoseModel(const Posing& pose, float turn) {
     model_->GetObject().SetActive(true);
     model_->GetTransform().SetRotation(Quat::AngleAxis(turn, kUp));
+    if (pose.motion.extension() == ".kvb") return PoseModelAsPlaying(pose);
     if (pose.libraryPose.empty()) return PoseModelAsDancing(pose);
     pb::PlayPose request;
     request.set_id("pose_basic");
@@ -279,11 +323,26 @@ void Studio::PoseModelAsDancing(const Posing& pose) {
     Frames(3);
 }
 
+/// Keys the library's motion on the figure and shows the frame on the timeline. The figure
+/// walks or waves where it stands, facing as the view turned it.
+void Studio::PoseModelAsPlaying(const Posing& pose) {
+    if (playing_ != pose.motion) {
+        // Its keys name the bones from the model's own root.
+        ModelFigure().GetObject().GetOrAddComponent<AnimCom>()->ReadAnim(
+            LibraryMotion(pose.motion), /*isClearOld=*/true, /*isSelf=*/false, /*offset=*/0, AnimType::FullAnim,
+            /*playNow=*/true);
+        playing_ = pose.motion;
+        Frames(2);
+    }
+    // The bones are posed directly, and the figure's controls follow them.
+    if (const Ref<IKComponent> ik = model_->GetComponentInChildren<IKComponent>(Inactive::Include)) ik->OnFKUpdate();
+    AnimCom::Seek(static_cast<float>(pose.frame));
+    Frames(3);
+}
+
 /// The camera looks at the figure level, from where it faced before it was turned, near enough that the figure
 /// fills most of the picture, as in a photo of one person.
-void Studio::FrameModel() {
-    const Animator& figure = ModelFigure();
-    const Vec3 facing = restFront_;
+void Studio::FrameFigure(const Animator& figure, Vec3 facing) {
     Transform& camera = World::Com<LayerCom>()->mainCamera()->GetTransform();
     const Vec3 forward = -facing, right = Cross(kUp, forward);
     Vec2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
@@ -327,18 +386,7 @@ void Studio::Measure(const Posing& pose, const View& view, Tally& tally) {
     // The second figure stands where the first stood, and is posed from its picture, which needs no drawing.
     World::Com<LayerCom>()->mainCamera()->SetEnabled(false);
     model_->GetObject().SetActive(false);
-    posed_->GetObject().SetActive(true);
-    PosedFigure().SetPose(HumanPose{});
-    posed_->GetTransform().SetRotation(Quat{});
-    EventManager::Post(MoCapEvent::CHANGE_MOCAP_WAY, MocapWay::Camera);
-    Frames(2);
-    tracker_->Clear();
-    picker_->answers = {photo.string()};
-    EventManager::Post(MoCapEvent::CHANGE_MOCAP_WAY, MocapWay::Photo);
-    // The solver eases the figure towards each answer, a fifth of the way a frame.
-    for (int frame = 0; frame < 300 && tracker_->Reports().empty(); ++frame) Frames(1);
-    Frames(30);
-    const std::vector<TrackedLandmarks> reports = tracker_->Reports();
+    const std::vector<TrackedLandmarks> reports = PoseThroughCapture(photo);
 
     ++tally.pictures;
     const TrackedLandmarks last = reports.empty() ? TrackedLandmarks() : reports.back();
@@ -402,6 +450,64 @@ void Studio::Measure(const Posing& pose, const View& view, Tally& tally) {
     }
 }
 
+std::vector<TrackedLandmarks> Studio::PoseThroughCapture(const fs::path& photo) {
+    posed_->GetObject().SetActive(true);
+    PosedFigure().SetPose(HumanPose{});
+    posed_->GetTransform().SetRotation(Quat{});
+    EventManager::Post(MoCapEvent::CHANGE_MOCAP_WAY, MocapWay::Camera);
+    Frames(2);
+    tracker_->Clear();
+    picker_->answers = {photo.string()};
+    EventManager::Post(MoCapEvent::CHANGE_MOCAP_WAY, MocapWay::Photo);
+    // The solver eases the figure towards each answer, a fifth of the way a frame.
+    for (int frame = 0; frame < 300 && tracker_->Reports().empty(); ++frame) Frames(1);
+    Frames(30);
+    return tracker_->Reports();
+}
+
+void Studio::PoseFromPhoto(const fs::path& photo, PhotoTally& tally) {
+    model_->GetObject().SetActive(false);
+    World::Com<LayerCom>()->mainCamera()->SetEnabled(false);
+    const std::vector<TrackedLandmarks> reports = PoseThroughCapture(photo);
+    const TrackedLandmarks last = reports.empty() ? TrackedLandmarks() : reports.back();
+    const bool body = last.poseInPicture.size() == static_cast<size_t>(kPoseLandmarkCount);
+    const int hands = !last.leftHand.empty() + !last.rightHand.empty();
+    ++tally.photos;
+    tally.bodies += body;
+    tally.faces += !last.face.empty();
+    tally.withHands += hands > 0;
+    tally.hands += hands;
+    fmt::print(stderr, "{:<28} body {}, face {}, hands {}\n", photo.stem().string(), body ? "found" : "missed",
+               last.face.empty() ? "missed" : "found", hands);
+    if (look_.empty()) return;
+    // The photo with what was found on it (green the person's left, red the right, yellow the face), beside the figure
+    // posed from it, seen from where the photo was taken.
+    Image picture = LoadImage(photo);
+    const Vec2 size{static_cast<float>(picture.width), static_cast<float>(picture.height)};
+    for (size_t i = 11; body && i < last.poseInPicture.size(); ++i) {
+        const Landmark& point = last.poseInPicture[i];
+        DrawCross(picture, Vec2{point.x, point.y} * size,
+                  i % 2 == 1 ? Color32{0, 220, 0, 255} : Color32{230, 0, 0, 255});
+    }
+    for (const Landmark& point : last.face) {
+        const int x = RoundToInt(point.x * size.x), y = picture.height - 1 - RoundToInt(point.y * size.y);
+        if (picture.Contains(x, y)) picture.At(x, y) = {255, 230, 0, 255};
+    }
+    for (const auto* hand : {&last.leftHand, &last.rightHand}) {
+        for (const Landmark& point : *hand)
+            DrawCross(picture, Vec2{point.x, point.y} * size,
+                      hand == &last.leftHand ? Color32{120, 255, 120, 255} : Color32{255, 120, 120, 255});
+    }
+    fs::create_directories(look_);
+    SavePng(look_ / fmt::format("{} landmarks.png", photo.stem().string()), picture);
+    World::Com<LayerCom>()->mainCamera()->SetEnabled(true);
+    FrameFigure(PosedFigure(), restFront_);
+    Frames(3);
+    Image posed = Gpu::ScreenTarget()->Read();
+    for (Color32& pixel : posed.pixels) pixel.a = 255;
+    SavePng(look_ / fmt::format("{} posed.png", photo.stem().string()), posed);
+}
+
 void PoseFromRenderedFigures(benchmark::State& state, const std::string& figure, const std::vector<Posing>& poses) {
     Studio studio(state, figure);
     if (!studio.ready) return;
@@ -447,11 +553,43 @@ void PoseFromRenderedFigures(benchmark::State& state, const std::string& figure,
 void PoseFromLibraryPoses(benchmark::State& state, const std::string& figure) {
     PoseFromRenderedFigures(state, figure, LibraryPoses());
 }
+void PoseFromLibraryMotions(benchmark::State& state, const std::string& figure) {
+    PoseFromRenderedFigures(state, figure, LibraryMotionFrames());
+}
 void PoseFromDances(benchmark::State& state, const std::string& figure) {
     const char* chosen = std::getenv("KUVO3_MOTIONS");
     const std::vector<Posing> dances = DanceFrames(chosen ? chosen : KUVO3_MOTIONS_DIR);
     if (dances.empty()) return state.SkipWithError("No dances: KUVO3_MOTIONS names a folder of MMD body motions");
     PoseFromRenderedFigures(state, figure, dances);
+}
+
+/// Poses the base body from each sample photo, and counts the photos in which the body, the face and the hands were
+/// found. With KUVO3_POSE_LOOK naming a folder, each photo is left there with what was found drawn on it, beside the
+/// figure posed from it.
+void PoseFromSamplePhotos(benchmark::State& state) {
+    const char* chosen = std::getenv("KUVO3_PHOTOS");
+    const fs::path folder = chosen ? chosen : KUVO3_PHOTOS_DIR;
+    std::vector<fs::path> photos;
+    if (!folder.empty() && fs::is_directory(folder)) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() == ".jpg" || entry.path().extension() == ".png")
+                photos.push_back(entry.path());
+        }
+    }
+    std::ranges::sort(photos);
+    if (photos.empty()) return state.SkipWithError("No photos: KUVO3_PHOTOS names a folder of them");
+    Studio studio(state, "ch_vriod_002");
+    if (!studio.ready) return;
+    PhotoTally tally;
+    for (auto _ : state) {
+        for (const fs::path& photo : photos) studio.PoseFromPhoto(photo, tally);
+    }
+    fmt::print(stderr, "photos {}: body found in {}, face in {}, a hand in {} ({} hands)\n", tally.photos, tally.bodies,
+               tally.faces, tally.withHands, tally.hands);
+    state.counters["bodies"] = tally.bodies;
+    state.counters["faces"] = tally.faces;
+    state.counters["with hands"] = tally.withHands;
+    state.counters["hands"] = tally.hands;
 }
 
 // The base body has a face; the mannequin has none, so nothing but its body tells its front from its back.
@@ -462,6 +600,12 @@ BENCHMARK_CAPTURE(PoseFromLibraryPoses, base_body, std::string("ch_vriod_002"))
     ->Iterations(1);
 BENCHMARK_CAPTURE(PoseFromLibraryPoses, mannequin, std::string("ch_mannequin"))
     ->Name("PoseFromRenderedFigures/mannequin")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(PoseFromSamplePhotos)->Name("PoseFromSamplePhotos")->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(PoseFromLibraryMotions, base_body, std::string("ch_vriod_002"))
+    ->Name("PoseFromRenderedFigures/base_body_in_library_motions")
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -73,6 +73,7 @@ TEST_F(TrackingModels, LookAtEveryPhoto) {
     if (folder.empty() || !std::getenv("KUVO3_TRACKING_LOOK")) GTEST_SKIP();
     // As capture takes a photo.
     LandmarkPipeline pipeline = Pipeline({.staticImageMode = true});
+    int photos = 0, bodies = 0, faces = 0, withHands = 0, hands = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         pipeline.Forget();
         const Image photo = LoadImage(entry.path());
@@ -88,7 +89,15 @@ TEST_F(TrackingModels, LookAtEveryPhoto) {
         fmt::print("{}: {:.0f} ms, pose {}, face {}, left {}, right {}\n", entry.path().stem().string(), ms,
                    found.pose.size(), found.face.size(), found.leftHand.size(), found.rightHand.size());
         Look(entry.path().stem().string(), photo, found, body, pipeline.BodyInPicture());
+        const int handsFound = !found.leftHand.empty() + !found.rightHand.empty();
+        ++photos;
+        bodies += !found.pose.empty();
+        faces += !found.face.empty();
+        withHands += handsFound > 0;
+        hands += handsFound;
     }
+    fmt::print("{} photos: a body in {}, a face in {}, a hand in {} ({} hands)\n", photos, bodies, faces, withHands,
+               hands);
 }
 
 struct Joint {
