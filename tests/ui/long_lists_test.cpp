@@ -3,16 +3,16 @@
 // the drag moves it a little and it springs back. The hand's drive column, the face mix tabs and the pickers' columns
 // are walked to their ends by their own tests, which also check what the drag leaves alone.
 
-#include <functional>
-
 #include "actor/cloth/cloth_changing_com.h"
 #include "actor/editing/edit_mode_com.h"
 #include "core/events/event_manager.h"
+#include "core/scenes/scene_com.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/scroll_view.h"
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/editor_keys.h"
+#include "ui/panels/artwork/artwork_panels.h"
 #include "ui/panels/over_view/over_view.h"
 #include "ui/posing/control_panel_dynamic_view.h"
 #include "ui/posing/control_panel_fk_view.h"
@@ -57,13 +57,31 @@ public:
         for (int i = 0; i < 24; ++i) AddProp();
         Tap("大纲");
         RunFrames(3);
-        return Manager()->overView->rightArea->Parent()->Parent()->GetObject().GetComponent<ScrollView>();
+        return ScrollOf(Manager()->overView->rightArea);
+    }
+    /// The saved scenes of the artwork, and its clips, each made by a tap of the panel's own button.
+    Ref<ScrollView> SavedScenes() {
+        return ArtworkRows("保存读取", "另存", [] { return Manager()->saveLoadView; });
+    }
+    Ref<ScrollView> Clips() {
+        return ArtworkRows("总览", "新建", [] { return Manager()->clipsView; });
     }
 
 protected:
-    /// The list's scroll view, found from its content.
+    template <class Panel>
+    Ref<ScrollView> ArtworkRows(const char* toggle, const char* add, Panel panel) {
+        RunUntil([] { return !SceneCom::Get()->IsLoading(); }, "the first scene");
+        Tap(toggle);
+        for (int i = 0; i < 14; ++i) Tap(add);
+        RunFrames(2);
+        return ScrollOf(panel()->rightArea);
+    }
+    /// The scroll view that moves this content: the nearest above it.
     static Ref<ScrollView> ScrollOf(const Ref<RectTransform>& content) {
-        return content->Parent()->GetObject().GetComponent<ScrollView>();
+        for (Ref<Transform> at = content->GetTransform().Parent(); at; at = at->Parent()) {
+            if (const Ref<ScrollView> scroll = at->GetObject().GetComponent<ScrollView>()) return scroll;
+        }
+        return nullptr;
     }
     /// The lowest row of the list that shows: the one that a finger pushing the list up brings in last.
     static Ref<RectTransform> LastRow(const ScrollView& scroll) {
@@ -101,7 +119,8 @@ struct LongList {
 const LongList kLists[] = {
     {"DrivePanel", &LongLists::DrivePanel}, {"ExpressionMorphs", &LongLists::ExpressionMorphs},
     {"FKBones", &LongLists::BoneList},      {"ClothBones", &LongLists::ClothBones},
-    {"Outliner", &LongLists::Outliner},
+    {"Outliner", &LongLists::Outliner},     {"SavedScenes", &LongLists::SavedScenes},
+    {"Clips", &LongLists::Clips},
 };
 
 class EveryLongList : public LongLists, public testing::WithParamInterface<LongList> {};
