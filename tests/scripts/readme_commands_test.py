@@ -88,10 +88,12 @@ class ReadmeCommands(unittest.TestCase):
                 self.assertIn(said, result.stdout + result.stderr)
                 if made:
                     self.assertTrue(self.expand(made).is_file(), made)
-        # What they write into the clone is ignored, or is the committed picture drawn again.
+        # What they write into the clone is ignored, and the README's picture of the editor comes out as committed:
+        # a change to what the editor shows is committed with the picture drawn again.
         changed = subprocess.run(["git", "status", "--porcelain"], cwd=self.clone, capture_output=True, text=True,
                                  check=True).stdout.splitlines()
-        self.assertEqual([line for line in changed if not line.endswith("docs/images/editor.png")], [])
+        self.assertEqual(changed, [], "left changed in the clone; a stale docs/images/editor.png is drawn again by "
+                                      "scripts/editor-picture")
 
 
 if __name__ == "__main__":
