@@ -237,9 +237,12 @@ std::any OptModelIkCom::GetHistoryLastBone() const {
     }
     const Shared<ObjTranInfo> last = selectCom->GetLastTranInfo();
     if (!last || !last->transform) return {};
-    // The entry keeps the modes that the gizmo was given for it.
-    return ObjSelectHistoryInfo(last->transform, last->objType, last->maskOptList, modelSublineCom->transformType,
-                                /*updatePos=*/true);
+    // The entry keeps the modes that the gizmo was given for it, and whether it had the gizmo at all: a figure picked
+    // whole has none until her ring is chosen, and undo must not put one on her.
+    ObjSelectHistoryInfo info(last->transform, last->objType, last->maskOptList, modelSublineCom->transformType,
+                              /*updatePos=*/true);
+    info.gizmo = modelSublineCom->IsTargetObj(last->transform);
+    return info;
 }
 
 Shared<BonePoint> OptModelIkCom::FindPoint(const BonePoint& point) const {
@@ -254,7 +257,11 @@ void OptModelIkCom::OnTranSelectHistory(const std::any& obj) {
     ClearCurSelectBone();
     if (!obj.has_value()) return;
     if (const auto* info = std::any_cast<ObjSelectHistoryInfo>(&obj)) {
-        if (info->tran) selectCom->OnOptSelect(*info->tran, info->objType, info->maskMode, info->updatePos, true);
+        if (!info->tran) return;
+        if (info->gizmo)
+            return selectCom->OnOptSelect(*info->tran, info->objType, info->maskMode, info->updatePos, true);
+        selectCom->ClearAndAddSelectEntity(*info->tran, info->objType, /*startOpt=*/false);
+        selectCom->SendOnSelectChangeBy3D();
     } else if (const auto* recorded = std::any_cast<Shared<BonePoint>>(&obj)) {
         const BonePoint& point = **recorded;
         // The point belongs to the actor that it was picked on, which need not be the one bound now.

@@ -43,6 +43,7 @@ struct ObjSelectHistoryInfo {
     std::vector<pb::SublineOptMode> maskMode;  ///< The gizmo modes that were locked for it.
     bool updatePos = true;                     ///< Move the gizmo onto it when it is selected again.
     pb::SublineOptMode mode = pb::Move;        ///< The gizmo's mode at the time.
+    bool gizmo = true;                         ///< Whether the gizmo stood on it: a figure picked whole has none.
 };
 
 }  // namespace Kuvo3

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/canvas/rect_transform.h"
+#include "platform/device/desktop_device.h"
 #include "platform/runtime/clock.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
@@ -21,10 +22,16 @@ class Shelves : public BottomMenuTest {
 protected:
     // Landscape and wide, so that the longest row of tabs lies on the screen whole. Each frame waits for the library's
     // answers, so a row that is coming has come by the time its icons' wait would end.
-    Shelves() : BottomMenuTest(Device{.screen = {2600, 1200}, .dpi = 160, .awaitsOtherThreads = true}) {}
+    Shelves() : BottomMenuTest(Device{.screen = {2600, 1200}, .dpi = 160, .awaitsOtherThreads = true}) {
+        platform::Device::Get().filePicker = picker;
+    }
 
+    /// Answers every question for a file with nothing, as a person who cancels the dialog.
+    std::shared_ptr<platform::ScriptedFilePicker> picker = std::make_shared<platform::ScriptedFilePicker>();
     /// Where a tap opened no row or an empty one, by the labels that led there.
     std::vector<std::string> silent;
+    /// Where a tap asked for a file rather than opening a row.
+    std::vector<std::string> asked;
     /// Every label seen on the way.
     std::set<std::string> seen;
 
@@ -52,8 +59,12 @@ protected:
             const Ref<CommonButton> button = buttons[i];
             if (button->Type() != ButtonType::ExtendToggle || button->CurrentState() == ButtonState::Disable) continue;
             const std::string here = path + " › " + labels[i];
+            const size_t questions = picker->requests.size();
             TapButton(button);
-            if (!AwaitRow(row + 1)) {
+            RunFrames(2);
+            if (picker->requests.size() > questions) {
+                asked.push_back(here);
+            } else if (!AwaitRow(row + 1)) {
                 silent.push_back(here);
             } else if (depth > 1) {
                 Walk(row + 1, here, depth - 1);
@@ -86,6 +97,18 @@ TEST_F(Shelves, EveryShelfOfTheEmptySelectionHoldsSomethingOrSaysItIsEmpty) {
 }
 
 // The figures' own poses, hand shapes, expressions and animations: the mannequin has no face, the base bodies have.
+// The extra functions' rows: the views' kinds, the import page's source formats, and the MMD page, whose lists of an
+// empty cache say that they are empty, while its imports ask for a file.
+TEST_F(Shelves, EveryShelfOfTheExtraFunctionsHoldsSomethingSaysItIsEmptyOrAsksForAFile) {
+    WalkCategory("额外功能", "nothing:");
+    EXPECT_THAT(silent, IsEmpty());
+    for (const char* kind : {"角色", "动画", "镜头", "音频"}) {
+        EXPECT_THAT(asked, Contains(std::string("nothing: 额外功能 › MMD › 导入 › ") + kind));
+    }
+    for (const char* seenHere : {"显示类型", "OBJ", "WAV", "列表", "镜头"}) EXPECT_THAT(seen, Contains(seenHere));
+    EXPECT_THAT(seen, Contains(std::string(PageRows::kEmptyShelf)));
+}
+
 TEST_F(Shelves, EveryShelfOfAFigureHoldsItsOwnPosesHandsAndFacesOrSaysItIsEmpty) {
     struct Case {
         const char* figure;

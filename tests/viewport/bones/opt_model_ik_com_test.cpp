@@ -5,13 +5,16 @@
 #include "core/layers.h"
 #include "core/undo/commits.h"
 #include "core/undo/oper_stack_com.h"
+#include "core/world/go_entity.h"
 #include "platform/graphics/immediate_batch.h"
 #include "platform/io/preferences.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "support/actor_test.h"
+#include "viewport/gizmo/model_subline_com.h"
 #include "viewport/input/input_com.h"
 #include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
 namespace {
@@ -279,6 +282,30 @@ TEST_F(TouchedHandles, UndoReturnsToThePreviouslyPickedHandle) {
     EXPECT_EQ(Selected(), (std::vector{IKtype::LeftHand}));
     World::Com<OperStackCom>()->Redo();
     EXPECT_EQ(Selected(), (std::vector{IKtype::RightFoot}));
+}
+
+// A figure picked as a whole has no gizmo until her ring is chosen. Undoing the pick of her hand brings her back so,
+// not with the gizmo on her, where a drag would carry her away.
+TEST_F(TouchedHandles, UndoingTheFirstHandleOfAPickedFigureLeavesNoGizmo) {
+    const ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    World::Com<InputCom>()->SelectTargetObject(actor.GetComponent<GoEntity>(), true, false, true);
+    RunFrames(2);
+    ASSERT_FALSE(gizmo.targetObj) << "a figure picked as a whole";
+    Touch(IKtype::LeftHand);
+    ASSERT_TRUE(gizmo.IsTargetObj(PointOf(IKtype::LeftHand)->ik->GetControl()));
+
+    World::Com<OperStackCom>()->Undo();
+    RunFrames(2);
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_FALSE(gizmo.targetObj);
+    const Shared<ObjTranInfo> selected = World::Com<ObjSelectCom>()->GetLastTranInfo();
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->transform.Get(), &actor.GetTransform()) << "she stays selected";
+
+    World::Com<OperStackCom>()->Redo();
+    RunFrames(2);
+    EXPECT_EQ(Selected(), (std::vector{IKtype::LeftHand}));
+    EXPECT_TRUE(gizmo.IsTargetObj(PointOf(IKtype::LeftHand)->ik->GetControl()));
 }
 
 TEST_F(TouchedHandles, NothingHappensWhileATargetIsBeingChosen) {

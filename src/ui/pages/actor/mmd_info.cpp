@@ -116,6 +116,8 @@ void BMMMDInfo::OnListBtnsClick(bool on, const std::any& label) {
         row.push_back(
             Button(node.modelName, GroupToggle, UnSelected, kind->entryKey, node, &ButtonDefines::buttonViewSmallFont));
     }
+    // An empty cache says so in the list's place, rather than opening no row at all.
+    if (row.empty()) row = EmptyShelf();
     Refresh(4, std::move(row));
 }
 

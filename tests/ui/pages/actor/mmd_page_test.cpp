@@ -41,13 +41,13 @@ TEST_F(MMDPage, AMotionOfTheCacheIsListedPlayedAndDeleted) {
     ASSERT_THAT(loaded, testing::SizeIs(1));
     EXPECT_EQ(loaded.front().modelName, "dance.vmd");
 
-    // The service deletes and asks for a refresh; the list is read again without the entry.
+    // The service deletes and asks for a refresh; the list is read again without the entry, and says it is empty.
     Tap("删除动画");
     ASSERT_THAT(deleted, testing::SizeIs(1));
     std::filesystem::remove(MMDModel::VMD_PATH() / "dance.vmd");
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
     RunFrames(2);
-    EXPECT_TRUE(Labels(4).empty());
+    EXPECT_THAT(Labels(4), ElementsAre(std::string(PageRows::kEmptyShelf)));
     EXPECT_FALSE(Bar().BottomRow(5));
 }
 

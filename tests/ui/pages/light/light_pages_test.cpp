@@ -12,6 +12,7 @@
 #include "scene/lights/light_com.h"
 #include "ui/bottom_menu/bottom_page_test.h"
 #include "ui/widgets/rows/page_rows.h"
+#include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
 namespace {
@@ -197,6 +198,53 @@ TEST_F(LightPages, TheShadowDistanceIsTheSkysAndSendsNoLightEdit) {
     const auto edit = LastQueued<pb::EditAmbientLight>();
     EXPECT_EQ(edit.opertype(), pb::EditAmbientLight::SetMaxShadowDis);
     EXPECT_EQ(edit.node().maxshadowdis(), 30);
+}
+
+// With nothing selected the top row is the scene's: at start, with the lights' list open, and once a chosen light is
+// let go, by the host or by deleting it, whose buttons would act on nothing.
+TEST_F(LightPages, WithNothingSelectedTheTopRowIsTheScenesNotTheLights) {
+    const auto scenesRow = [this](const std::string& when) {
+        SCOPED_TRACE(when);
+        EXPECT_THAT(Matches("替换灯光"), testing::IsEmpty());
+        EXPECT_THAT(Matches("激活开关"), testing::IsEmpty());
+        EXPECT_THAT(Matches("删除"), testing::IsEmpty());
+        EXPECT_THAT(Matches("大纲"), testing::SizeIs(1));
+    };
+    scenesRow("at start");
+    Tap("灯光");
+    RunFrames(2);
+    scenesRow("with the list of lights open");
+    // Each light below is made from the category, opened afresh.
+    const auto closeLights = [this] {
+        if (StateOf(0, "灯光") == ButtonState::Selected) Tap("灯光");
+        RunFrames(2);
+    };
+    closeLights();
+
+    struct LetGo {
+        const char* how;
+        std::function<void()> act;
+        bool deletes;
+    };
+    const LetGo ways[] = {
+        {"deselected by the host", [this] { Deselect(); }, false},
+        {"deleted from its top row",
+         [this] {
+             Tap("删除");
+             Tap("删除自己");
+             RunFrames(3);
+         },
+         true},
+    };
+    for (const LetGo& way : ways) {
+        const Ref<ArchiveLight> light = NewLight("点光");
+        ASSERT_THAT(Matches("替换灯光"), testing::SizeIs(1)) << way.how;
+        way.act();
+        ASSERT_FALSE(Ring::Get().GetGoEntity<SelectedTarget>()) << way.how;
+        scenesRow(way.how);
+        EXPECT_EQ(bool(light), !way.deletes) << way.how;
+        closeLights();
+    }
 }
 
 class AmbientPage : public LightTest {

@@ -1,0 +1,100 @@
+"""Runs the README's commands as written, in a fresh clone of the repository, as a newcomer would.
+
+Argument: the source folder, a git checkout. Its committed state is cloned; changes not yet committed are not seen.
+
+The clone sits in a temporary home folder, so that `~` in a command stays inside it, and has no display, so that
+`scripts/run` draws its picture. It builds once, for the first command, and the compiler cache makes that quick. Every
+command that the README prints is either run here or named below with the reason it is not, so a command added to the
+README without being tried fails this test.
+"""
+
+import os
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SOURCE = pathlib.Path(sys.argv[1])
+
+# What each command that is run must leave, beside its exit status of 0: a file in the clone, and text in its output.
+RUN = {
+    "scripts/run run --help": (None, '"screenshot"'),
+    "scripts/run": ("out/first-scene.png", "The picture is at"),
+    "scripts/run run --quiet --screen 1000x1000 examples/posing.jsonl": ("out/posing.png", ""),
+    "scripts/editor-picture": ("docs/images/editor.png", "The picture is at"),
+    "scripts/install ~/opt/kuvo3": ("~/opt/kuvo3/include/kuvo3/kuvo3.h", "Kuvo3 is installed in"),
+    # The C host, built against that installation alone.
+    'cmake -S examples/c_host -B examples/c_host/build -G Ninja -DCMAKE_PREFIX_PATH="$HOME/opt/kuvo3" && '
+    "cmake --build examples/c_host/build && examples/c_host/build/c_host": (None, "sent 2 commands"),
+}
+NOT_RUN = {
+    "scripts/test": "it runs every test, this one among them",
+    "scripts/run edit": "it opens a window, which the window tests drive under Xvfb",
+    "scripts/run run SCRIPT": "a form, run above with the README's own example",
+    "scripts/run run --editor SCRIPT": "a form, run above by scripts/editor-picture",
+    "javac": "the Java host is built and run from the same installation by the installed hosts' test",
+    "java": "the Java host is built and run from the same installation by the installed hosts' test",
+}
+
+
+def readme_commands(text):
+    """The commands of the README's shell blocks, without their comments, then those quoted in its prose."""
+    commands = []
+    for block in re.findall(r"^```sh\n(.*?)^```$", text, re.MULTILINE | re.DOTALL):
+        commands += [re.sub(r"\s+# .*$", "", line) for line in block.splitlines() if line.strip()]
+    commands += re.findall(r"`(scripts/[^`]*)`", text)
+    return list(dict.fromkeys(commands))
+
+
+def not_run_because(command):
+    return NOT_RUN.get(command) or NOT_RUN.get(command.split()[0])
+
+
+@unittest.skipUnless((SOURCE / ".git").exists() and shutil.which("git"), "the source is not a git checkout")
+class ReadmeCommands(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.home = pathlib.Path(tempfile.mkdtemp())
+        cls.clone = cls.home / "kuvo3"
+        subprocess.run(["git", "clone", "--quiet", SOURCE, cls.clone], check=True)
+        # The compiler cache is the user's, wherever the temporary home would put it.
+        cache = subprocess.run(["ccache", "-k", "cache_dir"], capture_output=True, text=True).stdout.strip()
+        cls.environment = {key: value for key, value in os.environ.items()
+                           if key not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME", "CCACHE_DIR")}
+        cls.environment |= {"HOME": str(cls.home), **({"CCACHE_DIR": cache} if cache else {})}
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.home)
+
+    def expand(self, path):
+        return pathlib.Path(str(path).replace("~", str(self.home), 1)) if str(path).startswith("~") \
+            else self.clone / path
+
+    def test_every_command_of_the_readme_runs_as_written(self):
+        commands = readme_commands((self.clone / "README.md").read_text())
+        unknown = [command for command in commands if command not in RUN and not not_run_because(command)]
+        self.assertEqual(unknown, [], "commands of the README that this test neither runs nor gives a reason for")
+        self.assertEqual([command for command in RUN if command not in commands], [],
+                         "commands run here that the README no longer prints")
+        for command, (made, said) in RUN.items():
+            with self.subTest(command):
+                result = subprocess.run(["bash", "-c", command], cwd=self.clone, env=self.environment,
+                                        capture_output=True, text=True, timeout=1200)
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+                self.assertIn(said, result.stdout + result.stderr)
+                if made:
+                    self.assertTrue(self.expand(made).is_file(), made)
+        # What they write into the clone is ignored, and the README's picture of the editor comes out as committed:
+        # a change to what the editor shows is committed with the picture drawn again.
+        changed = subprocess.run(["git", "status", "--porcelain"], cwd=self.clone, capture_output=True, text=True,
+                                 check=True).stdout.splitlines()
+        self.assertEqual(changed, [], "left changed in the clone; a stale docs/images/editor.png is drawn again by "
+                                      "scripts/editor-picture")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
