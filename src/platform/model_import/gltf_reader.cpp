@@ -395,7 +395,9 @@ private:
                 primitive.material >= 0 && primitive.material < std::ssize(model_.materials)
                     ? PlacementOf(model_.materials[primitive.material].pbrMetallicRoughness.baseColorTexture)
                     : UvPlacement{};
-            const int uvs = attribute(fmt::format("TEXCOORD_{}", placement.texCoord).c_str());
+            // A set that the part lacks leaves the picture on the first one rather than on none.
+            const int chosen = attribute(fmt::format("TEXCOORD_{}", placement.texCoord).c_str());
+            const int uvs = chosen >= 0 ? chosen : attribute("TEXCOORD_0");
             hasUvs &= uvs >= 0;
             hasColors &= attribute("COLOR_0") >= 0;
             hasWeights &= attribute("JOINTS_0") >= 0 && attribute("WEIGHTS_0") >= 0;
