@@ -8,60 +8,18 @@ using enum HumanBone;
 using TolvaneQuaternionExtentions::PlusRotation;
 constexpr float kAmplifier = TolvanePlayer::DefaultBoneAmplifier;
 
-struct BodyRow {
-    Names name;
-    HumanBone bone;
+/// The motion bones that each half of the body drives.
+constexpr Names kUpperBody[] = {
+    Names::上半身,   Names::上半身2,  Names::頭,       Names::首,       Names::左肩,     Names::右肩,
+    Names::左腕,     Names::右腕,     Names::左ひじ,   Names::右ひじ,   Names::左手首,   Names::右手首,
+    Names::左つま先, Names::右つま先, Names::左親指１, Names::右親指１, Names::左親指２, Names::右親指２,
+    Names::左人指１, Names::右人指１, Names::左人指２, Names::右人指２, Names::左人指３, Names::右人指３,
+    Names::左中指１, Names::右中指１, Names::左中指２, Names::右中指２, Names::左中指３, Names::右中指３,
+    Names::左薬指１, Names::右薬指１, Names::左薬指２, Names::右薬指２, Names::左薬指３, Names::右薬指３,
+    Names::左小指１, Names::右小指１, Names::左小指２, Names::右小指２, Names::左小指３, Names::右小指３,
 };
 
-constexpr BodyRow kUpperBody[] = {
-    {Names::上半身, Spine},
-    {Names::上半身2, Chest},
-    {Names::頭, Head},
-    {Names::首, Neck},
-    {Names::左肩, LeftShoulder},
-    {Names::右肩, RightShoulder},
-    {Names::左腕, LeftUpperArm},
-    {Names::右腕, RightUpperArm},
-    {Names::左ひじ, LeftLowerArm},
-    {Names::右ひじ, RightLowerArm},
-    {Names::左手首, LeftHand},
-    {Names::右手首, RightHand},
-    {Names::左つま先, LeftToes},
-    {Names::右つま先, RightToes},
-    {Names::左親指１, LeftThumbProximal},
-    {Names::右親指１, RightThumbProximal},
-    {Names::左親指２, LeftThumbIntermediate},
-    {Names::右親指２, RightThumbIntermediate},
-    {Names::左人指１, LeftIndexProximal},
-    {Names::右人指１, RightIndexProximal},
-    {Names::左人指２, LeftIndexIntermediate},
-    {Names::右人指２, RightIndexIntermediate},
-    {Names::左人指３, LeftIndexDistal},
-    {Names::右人指３, RightIndexDistal},
-    {Names::左中指１, LeftMiddleProximal},
-    {Names::右中指１, RightMiddleProximal},
-    {Names::左中指２, LeftMiddleIntermediate},
-    {Names::右中指２, RightMiddleIntermediate},
-    {Names::左中指３, LeftMiddleDistal},
-    {Names::右中指３, RightMiddleDistal},
-    {Names::左薬指１, LeftRingProximal},
-    {Names::右薬指１, RightRingProximal},
-    {Names::左薬指２, LeftRingIntermediate},
-    {Names::右薬指２, RightRingIntermediate},
-    {Names::左薬指３, LeftRingDistal},
-    {Names::右薬指３, RightRingDistal},
-    {Names::左小指１, LeftLittleProximal},
-    {Names::右小指１, RightLittleProximal},
-    {Names::左小指２, LeftLittleIntermediate},
-    {Names::右小指２, RightLittleIntermediate},
-    {Names::左小指３, LeftLittleDistal},
-    {Names::右小指３, RightLittleDistal},
-};
-
-constexpr BodyRow kLowerBody[] = {
-    {Names::右足, RightUpperLeg}, {Names::右ひざ, RightLowerLeg}, {Names::右足首, RightFoot},
-    {Names::左足, LeftUpperLeg},  {Names::左ひざ, LeftLowerLeg},  {Names::左足首, LeftFoot},
-};
+constexpr Names kLowerBody[] = {Names::右足, Names::右ひざ, Names::右足首, Names::左足, Names::左ひざ, Names::左足首};
 
 bool IsZero(Vec3 v) { return LengthSquared(v) < 9.99999944e-11f; }
 
@@ -103,8 +61,8 @@ TolvanePlayer::UpperBodyAnimation::UpperBodyAnimation(const Animator& animator,
                                                       Ref<Transform> leftUpperArmTwist,
                                                       Ref<Transform> rightUpperArmTwist)
     : vmdReader_(std::move(vmdReader)), boneGhost_(boneGhost) {
-    for (const BodyRow& row : kUpperBody)
-        upperBoneTransformDictionary.push_back({row.name, animator.GetBone(row.bone), kAmplifier});
+    for (const Names name : kUpperBody)
+        upperBoneTransformDictionary.push_back({name, HumanBoneFor(animator, name), kAmplifier});
     if (leftUpperArmTwist) upperBoneTransformDictionary.push_back({Names::左腕捩れ, leftUpperArmTwist, kAmplifier});
     if (rightUpperArmTwist) upperBoneTransformDictionary.push_back({Names::右腕捩れ, rightUpperArmTwist, kAmplifier});
 }
@@ -120,8 +78,8 @@ void TolvanePlayer::UpperBodyAnimation::InterpolateUpperBody(int f) {
 TolvanePlayer::LowerBodyAnimation::LowerBodyAnimation(const Animator& animator,
                                                       std::shared_ptr<Kuvo3::VMDReader> vmdReader, BoneGhost& boneGhost)
     : vmdReader_(std::move(vmdReader)), boneGhost_(boneGhost) {
-    for (const BodyRow& row : kLowerBody)
-        lowerBoneTransformDictionary.push_back({row.name, animator.GetBone(row.bone), kAmplifier});
+    for (const Names name : kLowerBody)
+        lowerBoneTransformDictionary.push_back({name, HumanBoneFor(animator, name), kAmplifier});
 }
 
 void TolvanePlayer::LowerBodyAnimation::AnimateLowerBody(int f) {

@@ -237,13 +237,20 @@ void HumanAnimCopier::Prepare() {
     copy_ = std::move(copy);
 }
 
-bool HumanAnimCopier::CopyFrames(std::chrono::steady_clock::time_point until) {
+bool HumanAnimCopier::CopyFrames(std::chrono::steady_clock::time_point until, const WallClock& now) {
     if (!copy_) throw Error("{} has no conversion to go on with", GetName());
     const AnimCopySetting& s = curSetting;
     Copy& copy = *copy_;
     auto& keyed = copy.keyed;
+    const auto clock = [&now] { return now ? now() : std::chrono::steady_clock::now(); };
+    const bool timed = until != std::chrono::steady_clock::time_point::max();
+    const auto start = timed ? clock() : std::chrono::steady_clock::time_point{};
     for (const int32_t first = copy.next; copy.next < copy.end; ++copy.next) {
-        if (copy.next > first && std::chrono::steady_clock::now() >= until) return false;
+        if (timed && copy.next > first) {
+            // A frame is not begun that would end after the deadline, as the frames before took.
+            const auto at = clock();
+            if (at + (at - start) / (copy.next - first) > until) return false;
+        }
         const int32_t f = copy.next;
         const float time = static_cast<float>(f) / copy.frameRate;
         if (s.copyType == CopyType::mmd) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -69,9 +70,12 @@ public:
 
     /// Checks the request and makes the animation's header. Throws as `BeginCopyAnim` does.
     void StartCopy(AnimCopySetting setting);
-    /// Keys frames, at least one, until `until` has passed or the range is done; true when it is done. Throws for a
-    /// key that is not finite.
-    bool CopyFrames(std::chrono::steady_clock::time_point until);
+    /// The wall clock that `CopyFrames` reads.
+    using WallClock = std::function<std::chrono::steady_clock::time_point()>;
+    /// Keys frames, at least one, while the next one would still be done by `until` (judged by how long the frames of
+    /// this call took on average), or until the range is done; true when it is done. `now` is the clock that `until`
+    /// is on, the steady clock when empty. Throws for a key that is not finite.
+    bool CopyFrames(std::chrono::steady_clock::time_point until, const WallClock& now = {});
     /// The finished animation. Afterwards the copier is done, as after `BeginCopyAnim`.
     kuvo3::KuvoAnim FinishCopy();
     void CopyPose() {}

@@ -127,15 +127,6 @@ void ConvertImportedMotion(const std::filesystem::path& path, const std::filesys
     copier->BeginCopyAnim(std::move(setting));
 }
 
-/// How long a frame of the engine spends copying a motion that is converted over frames: as long as the rest of the
-/// frame before took, so that a conversion takes about as long however slowly the scene draws, but at least a few
-/// milliseconds, and never so long that the view stutters.
-constexpr std::chrono::milliseconds kShortestCopy{8}, kLongestCopy{100};
-
-std::chrono::steady_clock::duration CopyBudget(std::chrono::steady_clock::duration restOfFrame) {
-    return std::clamp<std::chrono::steady_clock::duration>(restOfFrame, kShortestCopy, kLongestCopy);
-}
-
 /// The two rigs of an MMD conversion, the motion set up on the MMD one, and the request for the copier.
 struct MMDConversion {
     Ref<HumanAnimCopier> copier;
@@ -190,7 +181,7 @@ void ReadMMDAnimation(const std::filesystem::path& path, const std::filesystem::
 }
 
 platform::Routine ReadMMDAnimationOverFrames(std::filesystem::path path, std::filesystem::path savePath,
-                                             std::string name) {
+                                             std::string name, CopySlices slices) {
     auto reading = VMDReader::ReadVMDAsync(path);
     std::shared_ptr<VMDReader> reader = co_await reading;
 
@@ -200,15 +191,11 @@ platform::Routine ReadMMDAnimationOverFrames(std::filesystem::path path, std::fi
     copier.StartCopy(std::move(conversion.setting));
     // On a stepped clock a frame lasts as long as its work takes, and the motion is copied whole, so that the import
     // ends in the same frame however fast the machine is.
-    const auto deadline = [](std::chrono::steady_clock::duration budget) {
-        return platform::Clock::IsStepped() ? std::chrono::steady_clock::time_point::max()
-                                            : std::chrono::steady_clock::now() + budget;
-    };
-    auto budget = CopyBudget({});
-    while (!copier.CopyFrames(deadline(budget))) {
-        const auto sliceEnd = std::chrono::steady_clock::now();
+    const bool whole = platform::Clock::IsStepped() && !slices.now;
+    const auto now = [&slices] { return slices.now ? slices.now() : std::chrono::steady_clock::now(); };
+    const auto deadline = [&] { return whole ? std::chrono::steady_clock::time_point::max() : now() + slices.slice; };
+    while (!copier.CopyFrames(deadline(), slices.now)) {
         co_await platform::NextFrame();
-        budget = CopyBudget(std::chrono::steady_clock::now() - sliceEnd);
         // The rigs are kept across scene loads, but anything else may still destroy them.
         if (!conversion.copier) throw Error("The rigs converting {} are gone", path.string());
     }

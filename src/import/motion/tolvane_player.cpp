@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "import/mmd/model/mmd_human_bones.h"
 #include "platform/base/engine_local.h"
 #include "platform/math/scalar.h"
 #include "platform/runtime/clock.h"
@@ -13,63 +14,19 @@ namespace {
 using Names = TolvanePlayer::BoneNames;
 using enum HumanBone;
 
-/// The motion bones that the player drives and the humanoid bone of each. The hips' parent stands in for the
-/// parent-of-all bone, and the feet appear twice: under the foot IK bones and under the ankles.
-struct DrivenBone {
-    Names name;
-    HumanBone bone;  ///< `LastBone` for the hips' parent.
-};
-constexpr DrivenBone kDrivenBones[] = {
-    {Names::センター, Hips},
-    {Names::全ての親, LastBone},
-    {Names::上半身, Spine},
-    {Names::上半身2, Chest},
-    {Names::頭, Head},
-    {Names::首, Neck},
-    {Names::左肩, LeftShoulder},
-    {Names::右肩, RightShoulder},
-    {Names::左腕, LeftUpperArm},
-    {Names::右腕, RightUpperArm},
-    {Names::左ひじ, LeftLowerArm},
-    {Names::右ひじ, RightLowerArm},
-    {Names::左手首, LeftHand},
-    {Names::右手首, RightHand},
-    {Names::左親指１, LeftThumbProximal},
-    {Names::右親指１, RightThumbProximal},
-    {Names::左親指２, LeftThumbIntermediate},
-    {Names::右親指２, RightThumbIntermediate},
-    {Names::左人指１, LeftIndexProximal},
-    {Names::右人指１, RightIndexProximal},
-    {Names::左人指２, LeftIndexIntermediate},
-    {Names::右人指２, RightIndexIntermediate},
-    {Names::左人指３, LeftIndexDistal},
-    {Names::右人指３, RightIndexDistal},
-    {Names::左中指１, LeftMiddleProximal},
-    {Names::右中指１, RightMiddleProximal},
-    {Names::左中指２, LeftMiddleIntermediate},
-    {Names::右中指２, RightMiddleIntermediate},
-    {Names::左中指３, LeftMiddleDistal},
-    {Names::右中指３, RightMiddleDistal},
-    {Names::左薬指１, LeftRingProximal},
-    {Names::右薬指１, RightRingProximal},
-    {Names::左薬指２, LeftRingIntermediate},
-    {Names::右薬指２, RightRingIntermediate},
-    {Names::左薬指３, LeftRingDistal},
-    {Names::右薬指３, RightRingDistal},
-    {Names::左小指１, LeftLittleProximal},
-    {Names::右小指１, RightLittleProximal},
-    {Names::左小指２, LeftLittleIntermediate},
-    {Names::右小指２, RightLittleIntermediate},
-    {Names::左小指３, LeftLittleDistal},
-    {Names::右小指３, RightLittleDistal},
-    {Names::左足ＩＫ, LeftFoot},
-    {Names::右足ＩＫ, RightFoot},
-    {Names::左足, LeftUpperLeg},
-    {Names::右足, RightUpperLeg},
-    {Names::左ひざ, LeftLowerLeg},
-    {Names::右ひざ, RightLowerLeg},
-    {Names::左足首, LeftFoot},
-    {Names::右足首, RightFoot},
+/// The motion bones that the player drives, each on the humanoid bone that the shared table gives it. The hips'
+/// parent stands in for the parent-of-all bone, and the feet appear twice: under the foot IK bones and under the
+/// ankles.
+constexpr Names kDrivenBones[] = {
+    Names::センター, Names::全ての親, Names::上半身,   Names::上半身2,  Names::頭,       Names::首,
+    Names::左肩,     Names::右肩,     Names::左腕,     Names::右腕,     Names::左ひじ,   Names::右ひじ,
+    Names::左手首,   Names::右手首,   Names::左親指１, Names::右親指１, Names::左親指２, Names::右親指２,
+    Names::左人指１, Names::右人指１, Names::左人指２, Names::右人指２, Names::左人指３, Names::右人指３,
+    Names::左中指１, Names::右中指１, Names::左中指２, Names::右中指２, Names::左中指３, Names::右中指３,
+    Names::左薬指１, Names::右薬指１, Names::左薬指２, Names::右薬指２, Names::左薬指３, Names::右薬指３,
+    Names::左小指１, Names::右小指１, Names::左小指２, Names::右小指２, Names::左小指３, Names::右小指３,
+    Names::左足ＩＫ, Names::右足ＩＫ, Names::左足,     Names::右足,     Names::左ひざ,   Names::右ひざ,
+    Names::左足首,   Names::右足首,
 };
 
 /// One rate for every player of the running engine; the next engine starts again from the default.
@@ -92,6 +49,18 @@ Quat MinusRotation(Quat q1, Quat q2) { return Quat::Euler(q1.EulerAngles() - q2.
 TolvanePlayer::TolvanePlayer() = default;
 TolvanePlayer::~TolvanePlayer() = default;
 
+Ref<Transform> TolvanePlayer::HumanBoneFor(const Animator& animator, BoneNames name) {
+    if (name == Names::左足ＩＫ) return animator.GetBone(LeftFoot);
+    if (name == Names::右足ＩＫ) return animator.GetBone(RightFoot);
+    if (name == Names::None) return nullptr;
+    const std::optional<HumanBone> bone =
+        HumanBoneOfMMD(VMDReader::BoneKeyFrameGroup::StringBoneNames().at(static_cast<size_t>(name)));
+    if (!bone) return nullptr;
+    const Ref<Transform> found = animator.GetBone(*bone);
+    // A rig with one chest bone has it play the upper chest.
+    return !found && *bone == UpperChest ? animator.GetBone(Chest) : found;
+}
+
 float TolvanePlayer::FPS() { return SharedFPS(); }
 void TolvanePlayer::SetFPS(int fps) { SharedFPS() = static_cast<float>(fps); }
 
@@ -106,13 +75,17 @@ void TolvanePlayer::OnCreate() {
     };
     visit(visit, top);
 
-    for (const DrivenBone& row : kDrivenBones) {
+    for (const Names name : kDrivenBones) {
         Ref<Transform> bone;
         if (animator_ && animator_->IsHuman()) {
-            const Ref<Transform> hips = animator_->GetBone(Hips);
-            bone = row.bone != LastBone ? animator_->GetBone(row.bone) : hips ? hips->Parent() : nullptr;
+            if (name == Names::全ての親) {
+                const Ref<Transform> hips = animator_->GetBone(Hips);
+                bone = hips ? hips->Parent() : nullptr;
+            } else {
+                bone = HumanBoneFor(*animator_, name);
+            }
         }
-        humanBoneTransformDictionary.emplace_back(row.name, bone);
+        humanBoneTransformDictionary.emplace_back(name, bone);
     }
     startAction_();
 }

@@ -66,6 +66,9 @@ public:
     /// The current whole motion frame.
     int FrameNumber() const { return frameNumber_; }
     /// Motion frames a second, one value for every player.
+    /// The bone of a humanoid that a motion's key of this bone moves, by the shared MMD table; the foot under each foot
+    /// IK bone; none for a bone that the humanoid lacks or the table leaves out.
+    static Ref<Transform> HumanBoneFor(const Animator& animator, BoneNames name);
     static float FPS();
     static void SetFPS(int fps);
     Ref<Animator> GetAnimator() const { return animator_; }

@@ -58,10 +58,11 @@ void ModelImportCom::LoadModelInside(const std::string& path, std::function<void
 
 namespace {
 
-/// Unpacks a zipped MMD figure into a folder of its own in `cache`, the device's cache of them, as the editor's
-/// imports keep them, and names its model file: the first of the archive, in name order. A figure kept before under
-/// the same name stays, since saved scenes may load it from there. Throws, leaving nothing behind, when the archive
-/// holds no model. Plain data only, for a worker.
+/// Unpacks a zipped model into a folder of its own in `cache`, the device's cache of unpacked models, as the editor's
+/// imports keep them, and names its model file: the first MMD figure of the archive in name order, else the first file
+/// of another kind that a model is loaded from loose. A model kept before under the same name stays, since saved
+/// scenes may load it from there. Throws, leaving nothing behind, when the archive holds no model. Plain data only,
+/// for a worker.
 std::filesystem::path UnpackModel(const std::filesystem::path& archive, const std::filesystem::path& cache) {
     const std::string name = archive.stem().string();
     if (!ModelImportCom::IsItemName(name)) throw Error("The archive {} names no folder of its own", archive.string());
@@ -73,11 +74,17 @@ std::filesystem::path UnpackModel(const std::filesystem::path& archive, const st
         if (!isKept) std::filesystem::remove_all(folder, ignored);
     });
     if (!ZipWrapper::UnzipFile(archive, folder)) throw Error("The archive {} could not be unpacked", archive.string());
-    std::vector<std::filesystem::path> models;
+    std::vector<std::filesystem::path> figures, others;
     for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file() && KuvoLab::MMDModel::IsModelFile(entry.path())) models.push_back(entry.path());
+        if (!entry.is_regular_file()) continue;
+        if (KuvoLab::MMDModel::IsModelFile(entry.path())) {
+            figures.push_back(entry.path());
+        } else if (platform::ModelImporter::Reads(entry.path())) {
+            others.push_back(entry.path());
+        }
     }
-    if (models.empty()) throw Error("The archive {} holds no MMD model", archive.string());
+    const std::vector<std::filesystem::path>& models = figures.empty() ? others : figures;
+    if (models.empty()) throw Error("The archive {} holds no model", archive.string());
     isKept = true;
     return std::ranges::min(models);
 }

@@ -369,6 +369,10 @@ void RefuseImpossibleCounts(const std::filesystem::path& file) {
 
 }  // namespace
 
+bool AssimpReads(const std::string& extension) {
+    return !extension.empty() && Assimp::Importer().IsExtensionSupported(extension);
+}
+
 ModelData ReadWithAssimp(const std::filesystem::path& file, std::string rootName) {
     RefuseImpossibleCounts(file);
     Assimp::Importer importer;

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <span>
 
 #include <tiny_gltf.h>
@@ -55,6 +58,49 @@ bool KeepEncoded(tinygltf::Image* image, const int, std::string*, std::string*, 
     image->image.assign(bytes, bytes + size);
     image->width = image->height = -1;
     return true;
+}
+
+/// Where a material's picture lies on its part: the set of texture coordinates that it reads, and how they are
+/// scaled, turned and moved, in the file's own texture space (origin at the top left, rotation in radians).
+struct UvPlacement {
+    int texCoord = 0;
+    Vec2 offset{0, 0}, scale{1, 1};
+    float rotation = 0;
+
+    Vec2 Apply(Vec2 uv) const {
+        const float x = uv.x * scale.x, y = uv.y * scale.y, c = std::cos(rotation), s = std::sin(rotation);
+        return {offset.x + c * x + s * y, offset.y - s * x + c * y};
+    }
+};
+
+/// The pair of numbers of a field, when it holds two finite ones.
+std::optional<Vec2> PairOf(const tinygltf::Value& object, const char* field) {
+    if (!object.Has(field)) return std::nullopt;
+    const tinygltf::Value& pair = object.Get(field);
+    if (!pair.IsArray() || pair.ArrayLen() != 2 || !pair.Get(0).IsNumber() || !pair.Get(1).IsNumber())
+        return std::nullopt;
+    const Vec2 value{static_cast<float>(pair.Get(0).GetNumberAsDouble()),
+                     static_cast<float>(pair.Get(1).GetNumberAsDouble())};
+    return std::isfinite(value.x) && std::isfinite(value.y) ? std::optional(value) : std::nullopt;
+}
+
+/// The placement that a texture reference gives, with its transform where it has one. A field that is not the
+/// numbers it should be keeps its default.
+UvPlacement PlacementOf(const tinygltf::TextureInfo& texture) {
+    UvPlacement placement{.texCoord = std::max(texture.texCoord, 0)};
+    const auto found = texture.extensions.find("KHR_texture_transform");
+    if (found == texture.extensions.end() || !found->second.IsObject()) return placement;
+    const tinygltf::Value& transform = found->second;
+    placement.offset = PairOf(transform, "offset").value_or(placement.offset);
+    placement.scale = PairOf(transform, "scale").value_or(placement.scale);
+    if (transform.Has("rotation") && transform.Get("rotation").IsNumber()) {
+        const auto rotation = static_cast<float>(transform.Get("rotation").GetNumberAsDouble());
+        if (std::isfinite(rotation)) placement.rotation = rotation;
+    }
+    if (transform.Has("texCoord") && transform.Get("texCoord").IsInt()) {
+        placement.texCoord = std::max(transform.Get("texCoord").GetNumberAsInt(), 0);
+    }
+    return placement;
 }
 
 class GltfReader {
@@ -344,14 +390,25 @@ private:
             for (const Vec3 p : positions) mesh->positions.push_back(conversion_.Point(p));
             const size_t count = positions.size();
             hasNormals &= attribute("NORMAL") >= 0;
-            hasUvs &= attribute("TEXCOORD_0") >= 0;
+            // The picture of the part's material decides which coordinates are kept, and where they put it.
+            const UvPlacement placement =
+                primitive.material >= 0 && primitive.material < std::ssize(model_.materials)
+                    ? PlacementOf(model_.materials[primitive.material].pbrMetallicRoughness.baseColorTexture)
+                    : UvPlacement{};
+            // A set that the part lacks leaves the picture on the first one rather than on none.
+            const int chosen = attribute(fmt::format("TEXCOORD_{}", placement.texCoord).c_str());
+            const int uvs = chosen >= 0 ? chosen : attribute("TEXCOORD_0");
+            hasUvs &= uvs >= 0;
             hasColors &= attribute("COLOR_0") >= 0;
             hasWeights &= attribute("JOINTS_0") >= 0 && attribute("WEIGHTS_0") >= 0;
             hasTangents &= attribute("TANGENT") >= 0;
             Append(mesh->normals, attribute("NORMAL"), count, [&](Vec3 n) { return conversion_.Direction(n); });
             Append(mesh->tangents, attribute("TANGENT"), count, [&](Vec4 t) { return conversion_.Tangent(t); });
             // A picture's first row is its top in these files and its bottom here.
-            Append(mesh->uvs, attribute("TEXCOORD_0"), count, [](Vec2 uv) { return Vec2{uv.x, 1 - uv.y}; });
+            Append(mesh->uvs, uvs, count, [&placement](Vec2 uv) {
+                const Vec2 placed = placement.Apply(uv);
+                return Vec2{placed.x, 1 - placed.y};
+            });
             AppendColors(*mesh, attribute("COLOR_0"), count);
             AppendWeights(*mesh, attribute("JOINTS_0"), attribute("WEIGHTS_0"), count);
             for (size_t t = 0; t < targetCount; ++t) {

@@ -52,6 +52,12 @@ Shared<Avatar> BuildAvatar(const ModelData& model, const std::vector<Ref<Transfo
 
 }  // namespace
 
+bool ModelImporter::Reads(const std::filesystem::path& file) {
+    const std::string extension = LowerExtension(file);
+    if (extension == ".pmx" || extension == ".pmd") return false;
+    return extension == ".gltf" || extension == ".glb" || extension == ".vrm" || AssimpReads(extension);
+}
+
 ModelData ModelImporter::Read(const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file)) throw Error("There is no model file {}", file.string());
     const std::string extension = LowerExtension(file);

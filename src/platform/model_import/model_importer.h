@@ -32,6 +32,8 @@ class ModelImporter {
 public:
     /// The file as plain data. Any thread; throws when it cannot be read.
     static ModelData Read(const std::filesystem::path& file);
+    /// Whether `Read` has a reader for the file, by its extension in any case: MMD models have none here. Any thread.
+    static bool Reads(const std::filesystem::path& file);
 
     /// The objects of a model read before, under a root named after the file, at the top of the scene. A model with
     /// motions gets a `ClipPlayer` on its root that holds them under their own names. Humanoids get an `Animator` on

@@ -13,5 +13,7 @@ namespace platform {
 ModelData ReadGltf(const std::filesystem::path& file, std::string rootName);
 /// FBX, OBJ and every other format of the general model library.
 ModelData ReadWithAssimp(const std::filesystem::path& file, std::string rootName);
+/// Whether the general model library has a reader for files with this extension, given with its dot in lower case.
+bool AssimpReads(const std::string& extension);
 
 }  // namespace platform

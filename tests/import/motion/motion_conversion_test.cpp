@@ -230,6 +230,47 @@ TEST_F(MotionImport, AMotionCopiedAFrameAtATimeOrOverFramesGivesTheFileOfOneCopy
     ExpectNothingLeft();
 }
 
+TEST_F(MotionImport, AMotionConvertedOverFramesTakesAsManyFramesHoweverLongTheyDrawAndNoSliceOverruns) {
+    using namespace std::chrono_literals;
+    const auto file = Write("walk.vmd", Walk());
+    MotionConversion::ReadMMDAnimation(file, save);
+    const Bytes whole = ReadFile(save);
+    constexpr std::chrono::microseconds kSlice = 4ms, kFrameCost = 500us;
+
+    std::vector<int> framesToReady;
+    for (const auto draw : {2ms, 150ms}) {
+        std::filesystem::remove(save);
+        // Every look at the clock finds one more frame of the motion copied since the look before.
+        std::chrono::steady_clock::time_point now{};
+        std::vector<std::pair<decltype(now), decltype(now)>> slices;  // The first and last look of each frame.
+        bool newFrame = true;
+        MotionConversion::CopySlices slicing{.slice = kSlice, .now = [&] {
+                                                 now += kFrameCost;
+                                                 if (std::exchange(newFrame, false)) slices.emplace_back(now, now);
+                                                 slices.back().second = now;
+                                                 return now;
+                                             }};
+        const Ref<Component> owner = SceneObject::Create("converter")->AddComponent<Component>();
+        const RoutineHandle converting =
+            owner->StartRoutine(MotionConversion::ReadMMDAnimationOverFrames(file, save, {}, std::move(slicing)));
+        RunUntil(
+            [&] {
+                now += draw;  // The rest of the frame, drawing the scene.
+                newFrame = true;
+                return !converting.IsRunning();
+            },
+            "the conversion");
+        EXPECT_EQ(ReadFile(save), whole) << "the same keys however the frames are divided";
+        ASSERT_GT(slices.size(), 2u) << "38 timeline frames of 0.5 ms do not fit one slice of 4 ms";
+        for (const auto& [first, last] : slices) EXPECT_LE(last - first, kSlice) << "draw " << draw.count() << " ms";
+        // The motion is read and written on workers, which take their own time; the frames that copy are counted.
+        framesToReady.push_back(static_cast<int>(slices.size()));
+        owner->GetObject().DestroyNow();
+    }
+    EXPECT_EQ(framesToReady[0], framesToReady[1]) << "a slower drawing frame gets no smaller share";
+    ExpectNothingLeft();
+}
+
 TEST_F(MotionImport, CopiesAClipThatPlaysOnAnotherHumanoid) {
     const Ref<SceneObject> kuvo = Resources::Instantiate(kKuvoMapperTemplate);
     const Ref<Animator> figure = MakeTestSkeleton();

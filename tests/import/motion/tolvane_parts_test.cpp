@@ -65,7 +65,7 @@ TEST_F(MotionParts, MorphsMatchBlendShapesByNameOnce) {
 }
 
 TEST_F(MotionParts, GhostsHangUnderTheNearestBoneTheModelHas) {
-    const Ref<Animator> animator = MakeTestSkeleton({.without = {Chest, LeftShoulder}});
+    const Ref<Animator> animator = MakeTestSkeleton({.without = {Chest, UpperChest, LeftShoulder}});
     const Ref<TolvanePlayer> player = animator->GetObject().AddComponent<TolvanePlayer>();
     player->Play(Reader({.bones = {{"首", 0, {}, Quat::Euler(0, 30, 0)}}}));
     const TolvanePlayer::BoneGhost& ghosts = *player->GetBoneGhost();

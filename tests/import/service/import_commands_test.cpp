@@ -7,7 +7,9 @@
 #include "../motion/motion_files.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
+#include "common/utils/hierarchy.h"
 #include "import/mmd/model/mmd_model.h"
+#include "import/motion/tolvane_player.h"
 #include "import/service/model_import_com.h"
 #include "import_test.h"
 #include "messages/equality.h"
@@ -309,48 +311,87 @@ TEST_F(ImportCommands, AMotionLoadedAsKeysLiftsTheMannequinsLeftHand) {
     EXPECT_LT(Distance(raisedRight, right), 0.01f);
 }
 
-TEST_F(ImportCommands, AMotionsThumbKeysBendTheTwoJointThumbsOfAnOlderFigure) {
-    // The older format's thumb has two joints, "親指１" and "親指２", as the motions made for such figures key them.
-    PmxModel figure = HumanoidPmx();
-    for (const char* side : {"左", "右"}) {
-        int parent = BoneIndex(figure, std::string(side) + "手首");
-        std::array<float, 3> at = figure.bones[parent].position;
-        for (const char* joint : {"親指１", "親指２"}) {
-            at[1] -= 0.3f;
-            figure.bones.push_back({std::string(side) + joint, at, parent});
-            parent = static_cast<int>(figure.bones.size()) - 1;
-        }
-    }
-    Import(pb::MMD_Actor, Picked("older.pmd", WritePmd(figure)));
-    Load(pb::MMD_Actor, "older");
-    RunUntil([&] { return Actors() == 1; }, "the figure");
-    const ArchiveActor& actor = Newest();
-    // The left thumb's first joint bends by 60 degrees over a second, and its second joint by 30; the right stays.
-    Import(pb::MMD_Anim, Picked("thumb.vmd", WriteMotion({.bones = {{"左親指１", 0, {}, {}},
-                                                                    {"左親指１", 30, {}, Quat::Euler(0, 60, 0)},
-                                                                    {"左親指２", 0, {}, {}},
-                                                                    {"左親指２", 30, {}, Quat::Euler(0, 30, 0)}}})));
-    log.TakeLines();
-    LoadMotion("thumb", pb::ImportedActorAnimExt::Curve, actor.index);
-    AwaitOperations();
-    // The fixture has no other fingers than the middle one; the thumbs are found.
-    for (const std::string& line : log.TakeLines()) EXPECT_THAT(line, testing::Not(testing::HasSubstr("Thumb")));
-
-    using enum HumanBone;
-    const auto turns = [&] {
-        return std::array{Bone(actor, LeftThumbProximal).LocalRotation(),
-                          Bone(actor, LeftThumbIntermediate).LocalRotation(),
-                          Bone(actor, RightThumbProximal).LocalRotation()};
+TEST_F(ImportCommands, AMotionsThumbKeysBendTheThumbJointsOfTheirNamesOnFiguresOfBothFormatsBothWays) {
+    // The older format's thumb has the two joints "親指１" and "親指２" that motions key; the newer one adds a root
+    // joint "親指０", which the keys leave alone.
+    struct Case {
+        const char* file;
+        std::vector<const char*> joints;
     };
-    AnimCom::Seek(0);
-    RunFrames();
-    const auto atRest = turns();
-    AnimCom::Seek(24);
-    RunFrames();
-    const auto bent = turns();
-    EXPECT_NEAR(Angle(atRest[0], bent[0]), 60, 3) << "the first joint";
-    EXPECT_NEAR(Angle(atRest[1], bent[1]), 30, 3) << "the second joint";
-    EXPECT_LT(Angle(atRest[2], bent[2]), 0.5f) << "the other thumb";
+    const Case cases[] = {{"older.pmd", {"親指１", "親指２"}}, {"newer.pmx", {"親指０", "親指１", "親指２"}}};
+    // The left thumb's first joint bends by 60 degrees over a second, and its second joint by 30; the right stays.
+    const fs::path thumb = Picked("thumb.vmd", WriteMotion({.bones = {{"左親指１", 0, {}, {}},
+                                                                      {"左親指１", 30, {}, Quat::Euler(0, 60, 0)},
+                                                                      {"左親指２", 0, {}, {}},
+                                                                      {"左親指２", 30, {}, Quat::Euler(0, 30, 0)}}}));
+    Import(pb::MMD_Anim, thumb);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        PmxModel figure = HumanoidPmx();
+        for (const char* side : {"左", "右"}) {
+            int parent = BoneIndex(figure, std::string(side) + "手首");
+            std::array<float, 3> at = figure.bones[parent].position;
+            for (const char* joint : c.joints) {
+                at[1] -= 0.3f;
+                figure.bones.push_back({std::string(side) + joint, at, parent});
+                parent = static_cast<int>(figure.bones.size()) - 1;
+            }
+        }
+        const std::string name = fs::path(c.file).stem().string();
+        Import(pb::MMD_Actor,
+               Picked(c.file, std::string(c.file).ends_with(".pmd") ? WritePmd(figure) : WritePmx(figure)));
+        const int before = Actors();
+        Load(pb::MMD_Actor, name);
+        RunUntil([&] { return Actors() == before + 1; }, "the figure");
+        const ArchiveActor& actor = Newest();
+        const auto joint = [&](const std::string& bone) -> Transform& {
+            const Ref<Transform> found = KuvoUtils::FindDeepChild(actor.GetTransform(), bone);
+            if (!found) throw Error("{} has no bone {}", c.file, bone);
+            return *found;
+        };
+        const auto turns = [&] {
+            std::vector<Quat> rotations;
+            for (const char* bone : {"左親指１", "左親指２", "右親指１"})
+                rotations.push_back(joint(bone).LocalRotation());
+            if (c.joints.size() == 3) rotations.push_back(joint("左親指０").LocalRotation());
+            return rotations;
+        };
+        const auto expectBent = [&](const std::vector<Quat>& atRest, const std::vector<Quat>& bent) {
+            EXPECT_NEAR(Angle(atRest[0], bent[0]), 60, 3) << "the joint keyed first";
+            EXPECT_NEAR(Angle(atRest[1], bent[1]), 30, 3) << "the joint keyed second";
+            EXPECT_LT(Angle(atRest[2], bent[2]), 0.5f) << "the other thumb";
+            if (atRest.size() == 4) {
+                EXPECT_LT(Angle(atRest[3], bent[3]), 0.5f) << "the root joint";
+            }
+        };
+
+        // Converted, and loaded as keys.
+        log.TakeLines();
+        LoadMotion("thumb", pb::ImportedActorAnimExt::Curve, actor.index);
+        AwaitOperations();
+        // The fixture has no other fingers than the middle one; the thumbs are found.
+        for (const std::string& line : log.TakeLines()) EXPECT_THAT(line, testing::Not(testing::HasSubstr("Thumb")));
+        AnimCom::Seek(0);
+        RunFrames();
+        const std::vector<Quat> atRest = turns();
+        AnimCom::Seek(24);
+        RunFrames();
+        expectBent(atRest, turns());
+
+        // Played straight from the file on the figure's own bones.
+        AnimCom::Seek(0);
+        RunFrames();
+        const Ref<Animator> animator = actor.GetObject().GetComponentInChildren<Animator>();
+        ASSERT_TRUE(animator);
+        const Ref<TolvanePlayer> player = animator->GetObject().AddComponent<TolvanePlayer>();
+        player->Play(std::make_shared<VMDReader>(thumb));
+        player->JumpToFrame(0);
+        const std::vector<Quat> straightAtRest = turns();
+        player->JumpToFrame(30);
+        expectBent(straightAtRest, turns());
+        player->Stop();
+        player->DestroyNow();
+    }
 }
 
 TEST_F(ImportCommands, AMotionLoadedAsAClipLandsOnTheActorsTrackAndNotOnAProp) {

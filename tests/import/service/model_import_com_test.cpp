@@ -157,10 +157,33 @@ TEST_F(ModelImport, BeginImportModelTakesAZippedMmdModelAndRefusesAnArchiveWitho
     const fs::path empty = PickedZip("notes.zip", {{"notes.txt", "no model"}});
     Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "n"}})", empty.string())));
     EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::WrongModel);
-    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("holds no MMD model")));
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("holds no model")));
     EXPECT_EQ(Props(), 2);
     EXPECT_FALSE(fs::exists(model.parent_path().parent_path().parent_path() / "notes"))
         << "a refused archive leaves nothing";
+}
+
+TEST_F(ModelImport, BeginImportModelTakesAZippedModelOfAnyKindThatItTakesLoose) {
+    using platform::test::GltfTriangle, platform::test::ObjTriangle, platform::test::TriangleBuffer;
+    const std::tuple<const char*, const char*, std::vector<std::pair<std::string, std::string>>> kArchives[] = {
+        {"robot.zip", "body.obj", {{"robot/notes.txt", "read me"}, {"robot/body.obj", ObjTriangle()}}},
+        // The buffer lies beside the document, where it says.
+        {"shape.zip",
+         "shape.gltf",
+         {{"shape/tri.bin", TriangleBuffer()}, {"shape/shape.gltf", GltfTriangle("tri.bin")}}},
+    };
+    for (const auto& [name, file, entries] : kArchives) {
+        SCOPED_TRACE(name);
+        const fs::path archive = PickedZip(name, entries);
+        Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "m"}})", archive.string())));
+        EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+        EXPECT_NEAR(DrawnHeight(), 1, 1e-4f) << "the triangle is drawn";
+        const fs::path model = SceneObject::FindAll<ArchiveProp>().back()->importPath;
+        EXPECT_EQ(model.filename(), file);
+        EXPECT_TRUE(fs::is_regular_file(model)) << "the model stays unpacked, for the scene to load it again";
+    }
+    SaveAndReopenScene();
+    EXPECT_EQ(Props(), 2);
 }
 
 TEST_F(ModelImport, AnMmdModelThatCannotBeReadEndsItsLoadAndTheNextOneRuns) {

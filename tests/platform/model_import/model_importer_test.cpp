@@ -139,6 +139,51 @@ TEST_F(ModelImporterTest, SparseAccessorsReplaceTheirElementsInPositionsTargetsA
         << "a replacement beyond the last corner";
 }
 
+TEST_F(ModelImporterTest, ATextureTransformMovesScalesAndTurnsTheCoordinatesThatItsPictureReads) {
+    // One quad drawn twice: by a picture moved and halved on the first set of coordinates, and by one turned a
+    // quarter on the second set, which its transform chooses over the first.
+    test::Write(folder / "quad.bin", BytesOf<float>({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0,  // corners
+                                                     0, 0, 1, 0, 1, 1, 0, 1,              // first set
+                                                     1, 0, 0, 0, 0, 1, 1, 1}) +           // second set
+                                         BytesOf<uint16_t>({0, 1, 2, 0, 2, 3}));
+    test::Write(folder / "quad.gltf", R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"mesh": 0}],
+        "meshes": [{"primitives": [
+            {"attributes": {"POSITION": 0, "TEXCOORD_0": 1, "TEXCOORD_1": 2}, "indices": 3, "material": 0},
+            {"attributes": {"POSITION": 0, "TEXCOORD_0": 1, "TEXCOORD_1": 2}, "indices": 3, "material": 1}]}],
+        "materials": [
+            {"pbrMetallicRoughness": {"baseColorTexture": {"index": 0, "extensions": {"KHR_texture_transform":
+                {"offset": [0.5, 0.25], "scale": [0.5, 0.5]}}}}},
+            {"pbrMetallicRoughness": {"baseColorTexture": {"index": 0, "extensions": {"KHR_texture_transform":
+                {"rotation": 1.5707963267948966, "texCoord": 1}}}}}],
+        "textures": [{}],
+        "extensionsUsed": ["KHR_texture_transform"],
+        "accessors": [
+            {"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]},
+            {"bufferView": 1, "componentType": 5126, "count": 4, "type": "VEC2"},
+            {"bufferView": 2, "componentType": 5126, "count": 4, "type": "VEC2"},
+            {"bufferView": 3, "componentType": 5123, "count": 6, "type": "SCALAR"}],
+        "bufferViews": [{"buffer": 0, "byteLength": 48}, {"buffer": 0, "byteOffset": 48, "byteLength": 32},
+                        {"buffer": 0, "byteOffset": 80, "byteLength": 32},
+                        {"buffer": 0, "byteOffset": 112, "byteLength": 12}],
+        "buffers": [{"byteLength": 124, "uri": "quad.bin"}]})");
+    const ModelData model = ModelImporter::Read(folder / "quad.gltf");
+    ASSERT_EQ(model.meshes.size(), 1u);
+    const std::vector<Vec2>& uvs = model.meshes[0].mesh->uvs;
+    ASSERT_EQ(uvs.size(), 8u);
+    // The files count v downwards and the engine upwards, so each v here is 1 less the file's.
+    const auto near = [](Vec2 expected) {
+        return testing::AllOf(testing::Field(&Vec2::x, testing::FloatNear(expected.x, 1e-5f)),
+                              testing::Field(&Vec2::y, testing::FloatNear(expected.y, 1e-5f)));
+    };
+    // (u, v) of the first set becomes (0.5 + u / 2, 0.25 + v / 2).
+    EXPECT_THAT(std::vector(uvs.begin(), uvs.begin() + 4),
+                ElementsAre(near({0.5f, 0.75f}), near({1, 0.75f}), near({1, 0.25f}), near({0.5f, 0.25f})));
+    // (u, v) of the second set turns a quarter, to (v, -u).
+    EXPECT_THAT(std::vector(uvs.begin() + 4, uvs.end()),
+                ElementsAre(near({0, 2}), near({0, 1}), near({1, 1}), near({1, 2})));
+}
+
 TEST_F(ModelImporterTest, FbxFilesComeInMetresWhateverTheirUnit) {
     struct Case {
         const char* file;

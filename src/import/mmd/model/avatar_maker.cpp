@@ -251,16 +251,6 @@ bool AvatarMaker::FinishAvatar(const BoneMap& boneMap) {
         if (const auto at = std::ranges::find(order, found->second); at != order.end())
             nodes[bone] = static_cast<int>(at - order.begin());
     }
-    // Figures of the older format have thumbs of two joints, numbered from 1 like the other fingers' first two: they
-    // are the thumb's first two bones, as the motions made for them key them.
-    for (const auto& [proximal, intermediate, distal] :
-         {std::tuple{platform::HumanBone::LeftThumbProximal, platform::HumanBone::LeftThumbIntermediate,
-                     platform::HumanBone::LeftThumbDistal},
-          std::tuple{platform::HumanBone::RightThumbProximal, platform::HumanBone::RightThumbIntermediate,
-                     platform::HumanBone::RightThumbDistal}}) {
-        if (nodes[proximal] || !nodes[intermediate]) continue;
-        nodes[proximal] = std::exchange(nodes[intermediate], std::exchange(nodes[distal], std::nullopt));
-    }
     const auto avatar = MakeShared<Avatar>(GetTransforms(GetTransform()), nodes);
     avatar->name = GetName() + std::string(AvatarNameTail);
     if (!avatar->IsValid()) {

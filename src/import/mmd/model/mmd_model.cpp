@@ -7,6 +7,7 @@
 #include "import/mmd/image/texture_image.h"
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/model/material_loader.h"
+#include "import/mmd/model/mmd_human_bones.h"
 #include "import/mmd/model/mmd_vexa_config.h"
 #include "platform/base/text.h"
 #include "platform/base/type_name.h"
@@ -21,29 +22,77 @@ namespace {
 
 using SkinningType = SkinningOperator::SkinningType;
 
-// clang-format off
-const std::vector<MMDBoneName> kBoneNames = {
-    {"Hips", "センター"}, {"LeftUpperLeg", "左足"}, {"RightUpperLeg", "右足"}, {"LeftLowerLeg", "左ひざ"},
-    {"RightLowerLeg", "右ひざ"}, {"LeftFoot", "左足首"}, {"RightFoot", "右足首"}, {"Spine", "上半身"},
-    {"Chest", std::nullopt}, {"Neck", "首"}, {"Head", "頭"}, {"LeftShoulder", "左肩"}, {"RightShoulder", "右肩"},
-    {"LeftUpperArm", "左腕"}, {"RightUpperArm", "右腕"}, {"LeftLowerArm", "左ひじ"}, {"RightLowerArm", "右ひじ"},
-    {"LeftHand", "左手首"}, {"RightHand", "右手首"}, {"LeftToes", "左つま先"}, {"RightToes", "右つま先"},
-    {"LeftEye", "左目"}, {"RightEye", "右目"}, {"Jaw", std::nullopt},
-    {"Left Thumb Proximal", "左親指０"}, {"Left Thumb Intermediate", "左親指１"}, {"Left Thumb Distal", "左親指２"},
-    {"Left Index Proximal", "左人指１"}, {"Left Index Intermediate", "左人指２"}, {"Left Index Distal", "左人指３"},
-    {"Left Middle Proximal", "左中指１"}, {"Left Middle Intermediate", "左中指２"}, {"Left Middle Distal", "左中指３"},
-    {"Left Ring Proximal", "左薬指１"}, {"Left Ring Intermediate", "左薬指２"}, {"Left Ring Distal", "左薬指３"},
-    {"Left Little Proximal", "左小指１"}, {"Left Little Intermediate", "左小指２"}, {"Left Little Distal", "左小指３"},
-    {"Right Thumb Proximal", "右親指０"}, {"Right Thumb Intermediate", "右親指１"}, {"Right Thumb Distal", "右親指２"},
-    {"Right Index Proximal", "右人指１"}, {"Right Index Intermediate", "右人指２"}, {"Right Index Distal", "右人指３"},
-    {"Right Middle Proximal", "右中指１"}, {"Right Middle Intermediate", "右中指２"},
-    {"Right Middle Distal", "右中指３"},
-    {"Right Ring Proximal", "右薬指１"}, {"Right Ring Intermediate", "右薬指２"}, {"Right Ring Distal", "右薬指３"},
-    {"Right Little Proximal", "右小指１"}, {"Right Little Intermediate", "右小指２"},
-    {"Right Little Distal", "右小指３"},
-    {"UpperChest", "上半身2"},
+/// The humanoid bones of the dictionary, in its order, each with the MMD bone that plays it.
+constexpr std::string_view kDictionaryBones[] = {
+    "Hips",
+    "LeftUpperLeg",
+    "RightUpperLeg",
+    "LeftLowerLeg",
+    "RightLowerLeg",
+    "LeftFoot",
+    "RightFoot",
+    "Spine",
+    "Chest",
+    "Neck",
+    "Head",
+    "LeftShoulder",
+    "RightShoulder",
+    "LeftUpperArm",
+    "RightUpperArm",
+    "LeftLowerArm",
+    "RightLowerArm",
+    "LeftHand",
+    "RightHand",
+    "LeftToes",
+    "RightToes",
+    "LeftEye",
+    "RightEye",
+    "Jaw",
+    "Left Thumb Proximal",
+    "Left Thumb Intermediate",
+    "Left Thumb Distal",
+    "Left Index Proximal",
+    "Left Index Intermediate",
+    "Left Index Distal",
+    "Left Middle Proximal",
+    "Left Middle Intermediate",
+    "Left Middle Distal",
+    "Left Ring Proximal",
+    "Left Ring Intermediate",
+    "Left Ring Distal",
+    "Left Little Proximal",
+    "Left Little Intermediate",
+    "Left Little Distal",
+    "Right Thumb Proximal",
+    "Right Thumb Intermediate",
+    "Right Thumb Distal",
+    "Right Index Proximal",
+    "Right Index Intermediate",
+    "Right Index Distal",
+    "Right Middle Proximal",
+    "Right Middle Intermediate",
+    "Right Middle Distal",
+    "Right Ring Proximal",
+    "Right Ring Intermediate",
+    "Right Ring Distal",
+    "Right Little Proximal",
+    "Right Little Intermediate",
+    "Right Little Distal",
+    "UpperChest",
 };
-// clang-format on
+
+const std::vector<MMDBoneName>& BoneNames() {
+    static const std::vector<MMDBoneName> kNames = [] {
+        std::vector<MMDBoneName> names;
+        for (const std::string_view humanoid : kDictionaryBones) {
+            const std::optional<platform::HumanBone> bone = platform::FindHumanBone(humanoid);
+            if (!bone) throw Error("\"{}\" names no humanoid bone", humanoid);
+            names.push_back({humanoid, MMDNameOf(*bone)});
+        }
+        return names;
+    }();
+    return kNames;
+}
 
 using MorphShape = MMDModel::MorphShape;
 
@@ -83,18 +132,16 @@ std::vector<std::string> MaterialMorphNamesOf(const RawMMDModel& model) {
 
 // ---- Tables ----
 
-const std::vector<MMDBoneName>& MMDModel::Vexa_MMDBoneNameDictionary() { return kBoneNames; }
+const std::vector<MMDBoneName>& MMDModel::Vexa_MMDBoneNameDictionary() { return BoneNames(); }
 
 std::optional<std::string_view> MMDModel::MMDBoneOf(std::string_view humanoid) {
-    for (const MMDBoneName& entry : kBoneNames) {
+    for (const MMDBoneName& entry : BoneNames()) {
         if (entry.humanoid == humanoid) return entry.mmd;
     }
     return std::nullopt;
 }
 
-bool MMDModel::IsMappedMMDBone(std::string_view name) {
-    return std::ranges::any_of(kBoneNames, [name](const MMDBoneName& entry) { return entry.mmd == name; });
-}
+bool MMDModel::IsMappedMMDBone(std::string_view name) { return HumanBoneOfMMD(name).has_value(); }
 
 const OrderedMap<std::string, std::string>& MMDModel::Alt_OriginalNameDictionary() {
     static const OrderedMap<std::string, std::string> kNames = {

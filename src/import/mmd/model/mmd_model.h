@@ -25,7 +25,7 @@ struct MMDVexaConfig;
 /// One entry of the humanoid bone map: the engine's humanoid bone and the standard MMD bone that plays it.
 struct MMDBoneName {
     std::string_view humanoid;
-    std::optional<std::string_view> mmd;  ///< Empty for the two humanoid bones that MMD models lack.
+    std::optional<std::string_view> mmd;  ///< Empty for the bones that MMD figures lack: chest, jaw, thumbs' tips.
 };
 
 /// An MMD model (PMD or PMX) built into the scene: on its object a child "Root" with the skinned renderer, under it one

@@ -406,7 +406,7 @@ TEST_F(MmdModelBuild, AHumanoidGetsAnAvatarWithLevelArms) {
     EXPECT_FALSE(animator->GetBone(HumanBone::UpperChest));
 }
 
-TEST_F(MmdModelBuild, AThumbOfTwoJointsIsTheThumbsFirstTwoBones) {
+TEST_F(MmdModelBuild, AThumbIsTheTwoJointsThatMotionsKeyOnFiguresOfEitherFormat) {
     using enum HumanBone;
     struct Case {
         const char* file;
@@ -415,7 +415,8 @@ TEST_F(MmdModelBuild, AThumbOfTwoJointsIsTheThumbsFirstTwoBones) {
     };
     const Case cases[] = {
         {"older.pmd", {"親指１", "親指２"}, {"親指１", "親指２", ""}},
-        {"newer.pmx", {"親指０", "親指１", "親指２"}, {"親指０", "親指１", "親指２"}},
+        // The extra root joint stays as the hand holds it.
+        {"newer.pmx", {"親指０", "親指１", "親指２"}, {"親指１", "親指２", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
