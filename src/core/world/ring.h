@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -76,6 +77,14 @@ public:
             if ((std::get<Ref<Ts>>(found) && ...)) action(*std::get<Ref<Ts>>(found)...);
             if (matches->edits != edits) throw Error("The ring gained or lost an entity in the middle of a visit");
         }
+    }
+
+    /// The entities that had all of `Ts` when they joined the ring or gained the last of them, in the order of
+    /// `Execute`, without a look at their components: a dead entity or one that has lost a component since is still
+    /// listed. For a cache that keeps what it found in each entity. Valid until the ring next changes.
+    template <class... Ts>
+    std::span<const Ref<GoEntity>> Candidates() {
+        return Query(KindsOf<Ts...>())->entities;
     }
 
     std::vector<Ref<GoEntity>> GetGoEntities(ComponentKinds kinds);

@@ -44,18 +44,68 @@ constexpr Counter kCounters[] = {
     {pb::Adsorb, &Info::relation, &Info::set_relation, false},
 };
 
-void Count(const ArchiveBase& object, TriangleTally& triangles, Info& info) {
+/// The statistics summed in plain numbers, which are written into the message once at the end.
+struct Totals {
+    int num = 0;
+    int tris = 0;
+    std::array<int, std::size(kCounters)> kinds{};
+
+    void WriteTo(Info& info) const {
+        info.set_num(num);
+        info.set_tris(tris);
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            (info.*kCounters[i].set)((info.*kCounters[i].get)() + kinds[i]);
+        }
+    }
+};
+
+void Count(const ArchiveBase& object, TriangleTally& triangles, Totals& totals) {
     if (object.nodeType == pb::None || object.nodeType == pb::Note3D) return;
-    info.set_num(info.num() + 1);
+    ++totals.num;
 
     const Counter* const counter = std::ranges::find(kCounters, object.nodeType, &Counter::kind);
     const bool isListed = counter != std::end(kCounters);
-    if (isListed) (info.*counter->set)((info.*counter->get)() + 1);
-    if (!isListed || counter->hasMeshes) info.set_tris(info.tris() + triangles.Count(object.GetTransform()));
+    if (isListed) ++totals.kinds[counter - std::begin(kCounters)];
+    if (!isListed || counter->hasMeshes) totals.tris += triangles.Count(object.GetTransform());
 }
 
-/// The triangles of each object that the statistics visit, kept between one report and the next.
-TriangleTally& Triangles() { return EngineLocal<TriangleTally>(); }
+/// What the statistics found in each entity, kept from one report to the next. The host hears them before every
+/// object that joins the scene, so a scene's load would otherwise search the components of every entity once for each
+/// of them. An archive that is still alive is still its entity's first, since components are only ever added after it.
+class Ledger {
+public:
+    Info Report() {
+        Totals totals;
+        const std::span<const Ref<GoEntity>> entities = Ring::Get().Candidates<ArchiveBase>();
+        // The entries follow the ring's list, in which an entity that leaves gives its place to the last one: only the
+        // entity that moved is looked at afresh.
+        entries.resize(entities.size());
+        for (size_t i = 0; i < entities.size(); ++i) {
+            const Ref<GoEntity>& entity = entities[i];
+            if (!entity) continue;
+            Entry& entry = entries[i];
+            if (entry.entity != entity || !entry.archive) {
+                const Ref<ArchiveBase> archive = entity->GetComponent<ArchiveBase>();
+                if (entry.entity != entity || entry.archive != archive) entry = {entity, archive};
+            }
+            if (entry.archive) Count(*entry.archive, entry.triangles, totals);
+        }
+        Info info;
+        totals.WriteTo(info);
+        return info;
+    }
+
+private:
+    struct Entry {
+        Ref<GoEntity> entity;
+        Ref<ArchiveBase> archive;
+        TriangleTally triangles;
+    };
+
+    std::vector<Entry> entries;
+};
+
+Ledger& Statistics() { return EngineLocal<Ledger>(); }
 
 }  // namespace
 
@@ -140,12 +190,7 @@ Ref<GoEntity> AssetsCom::CreateEntity(SceneObject& object, ArchiveBase& archive,
 
 void AssetsCom::OnGetProjectInfo(const pb::GetProjectInfo&) { SendGetProjectInfoMsg(); }
 
-pb::GetProjectInfo AssetsCom::GetCurSceneInfo() const {
-    Info info;
-    Ring::Get().Execute<ArchiveBase>([&info](ArchiveBase& object) { Count(object, Triangles(), info); });
-    Triangles().Prune();
-    return info;
-}
+pb::GetProjectInfo AssetsCom::GetCurSceneInfo() const { return Statistics().Report(); }
 
 void AssetsCom::SendGetProjectInfoMsg() const {
     ProtocalTools::SendProtocal(pb::Command::GetProjectInfo, GetCurSceneInfo());

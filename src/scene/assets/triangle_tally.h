@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "core/prelude.h"
@@ -13,17 +12,13 @@ class MeshRenderer;
 
 namespace Kuvo3 {
 
-/// The number of triangles that the static meshes of a branch draw, kept per branch so that asking again after a change
-/// elsewhere in the scene costs no walk. A branch is counted afresh once its hierarchy or the running of its components
-/// has changed, or once one of its renderers holds another mesh or its mesh has changed.
+/// The number of triangles that the static meshes of one branch draw, kept so that asking again after a change
+/// elsewhere in the scene costs no walk. The branch is counted afresh once its hierarchy or the running of its
+/// components has changed, or once one of its renderers holds another mesh or its mesh has changed.
 class TriangleTally {
 public:
-    /// The same number as a fresh walk of the active objects under `root`.
+    /// The same number as a fresh walk of the active objects under `root`. One tally serves one root.
     int Count(const Transform& root);
-
-    /// Ends a round of counts: the branches that it did not count are forgotten once they would make the tally grow
-    /// well beyond what the scene still has.
-    void Prune();
 
 private:
     struct Drawn {
@@ -31,19 +26,13 @@ private:
         const Mesh* mesh = nullptr;
         uint64_t meshVersion = 0;
     };
-    struct Branch {
-        const uint64_t* counter = nullptr;  // The branch's count of changes, which lives as long as its top.
-        uint64_t changes = 0;
-        int triangles = 0;
-        std::vector<Drawn> drawn;
-        uint64_t round = 0;
-    };
 
-    static bool Holds(const Branch& branch);
+    bool Holds() const;
 
-    std::unordered_map<int, Branch> branches;  // By the instance of the branch's top.
-    uint64_t round = 1;
-    size_t countedInRound = 0;
+    const uint64_t* counter = nullptr;  // The branch's count of changes, which lives as long as its top.
+    uint64_t changes = 0;
+    int triangles = 0;
+    std::vector<Drawn> drawn;
 };
 
 }  // namespace Kuvo3

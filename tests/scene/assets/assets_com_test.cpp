@@ -123,6 +123,35 @@ TEST_F(Creating, TheTrianglesFollowEveryChangeToWhatTheSceneDraws) {
     EXPECT_THAT((std::array{info.prop(), info.tris() - empty}), ElementsAre(0, 0));
 }
 
+// The statistics keep what they found in each entity. An entity that leaves the middle of the scene's list gives its
+// place to the last one, and the counts stay those of a fresh look at what is left.
+TEST_F(Creating, TheStatisticsFollowObjectsThatLeaveAndTheOnesThatTakeTheirPlace) {
+    OpenScene();
+    const int empty = Ask<pb::GetProjectInfo>().tris();
+    Load(Cube("box"));
+    std::vector<int> indices;
+    for (int i = 0; i < 3; ++i) {
+        Send<pb::AddProp>(R"({"id": "box"})");
+        indices.push_back(Await<pb::SceneSnapshot>().root().nodes(4 + i).index());
+    }
+    auto info = Ask<pb::GetProjectInfo>();
+    EXPECT_THAT((std::array{info.prop(), info.tris() - empty}), ElementsAre(3, 36));
+
+    Send(Msg<pb::DelObject>(fmt::format(R"({{"object": {}}})", indices[0])));
+    RunFrames();
+    info = Ask<pb::GetProjectInfo>();
+    EXPECT_THAT((std::array{info.prop(), info.tris() - empty}), ElementsAre(2, 24));
+
+    // The prop that moved into the freed place is still followed: a part put on it counts, and so does its removal.
+    Transform& moved = Ring::Get().GetGoEntity(indices[2])->GetTransform().Child(0);
+    Cube("hat", moved);
+    EXPECT_EQ(Ask<pb::GetProjectInfo>().tris() - empty, 36);
+    Send(Msg<pb::DelObject>(fmt::format(R"({{"object": {}}})", indices[2])));
+    RunFrames();
+    info = Ask<pb::GetProjectInfo>();
+    EXPECT_THAT((std::array{info.prop(), info.tris() - empty}), ElementsAre(1, 12));
+}
+
 TEST_F(Creating, PropsLineUpInARowUnlessTheyFollowThePointer) {
     Load(Cube("box"));
     const auto addInRow = [this] {
