@@ -19,12 +19,6 @@ using namespace PageRows;
 using namespace PageRows::Kinds;
 using enum ButtonState;
 
-namespace {
-
-constexpr std::string_view kFeedback = "点击底部关系菜单：";
-
-}  // namespace
-
 BMRelationAdsorbInfo::BMRelationAdsorbInfo()
     : ConstraintEditor(pb::CstParent, true, "SendConstraintMsg", pb::BindObject::StartBindAdsorb,
                        {.rowBelowMenu = 2,
@@ -94,7 +88,7 @@ void BMRelationAdsorbInfo::UpdateUIShow() {
 
 void BMRelationAdsorbInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     const std::string text = Text(parameter);
-    Feedback(std::string(kFeedback) + text);
+    TappedFeedback(text);
     find.End();
     const auto [word, index] = WordAndIndex(text);
     const int row = Row();

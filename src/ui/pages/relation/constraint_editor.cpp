@@ -27,12 +27,6 @@ using namespace PageRows;
 using namespace PageRows::Kinds;
 using enum ButtonState;
 
-namespace {
-
-constexpr std::string_view kFeedback = "点击底部关系菜单：";
-
-}  // namespace
-
 ConstraintEditor::ConstraintEditor(pb::ConstraintType type, bool isAdsorb, std::string refreshTimer,
                                    pb::BindObject::OperType pick, const Look& look)
     : find(pick, 2), type_(type), isAdsorb_(isAdsorb), refreshTimer_(std::move(refreshTimer)), look_(look) {
@@ -42,7 +36,7 @@ ConstraintEditor::ConstraintEditor(pb::ConstraintType type, bool isAdsorb, std::
 int ConstraintEditor::Row() const { return BottomMenuRelationInfo::optIndex() + look_.rowBelowMenu; }
 
 void ConstraintEditor::OnRootBtnClick(bool on, const std::any& parameter) {
-    Feedback(std::string(kFeedback) + Text(parameter));
+    TappedFeedback(Text(parameter));
     find.End();
     OnConstraintChildBtnClick(on);
 }
@@ -106,7 +100,7 @@ void ConstraintEditor::UpdateUIShow() {
 
 void ConstraintEditor::OnWeightRowClick(bool on, const std::any& parameter) {
     const std::string text = Text(parameter);
-    Feedback(std::string(kFeedback) + text);
+    TappedFeedback(text);
     find.End();
     const auto [word, index] = WordAndIndex(text);
     if (word == look_.pick) {

@@ -18,8 +18,6 @@ using enum ButtonState;
 
 namespace {
 
-constexpr std::string_view kFeedback = "点击底部关系菜单：";
-
 struct Kind {
     std::string_view label;
     pb::ConstraintType type;
@@ -61,7 +59,7 @@ BMRelationConstraintInfo::BMRelationConstraintInfo()
 
 void BMRelationConstraintInfo::OnBtnClick(bool on, const std::any& parameter) {
     const std::string label = Text(parameter);
-    Feedback(std::string(kFeedback) + label);
+    TappedFeedback(label);
     find.End();
     cstType = label;
     if (const std::optional<pb::ConstraintType> type = KindOf(label)) type_ = *type;

@@ -21,8 +21,6 @@ using enum ButtonState;
 
 namespace {
 
-constexpr std::string_view kFeedback = "点击底部关系菜单：";
-
 int SubRow() { return BottomMenuRelationInfo::optIndex() + 1; }
 
 /// The archives on the transform and above it, and on it and below it, its own counted in both.
@@ -53,7 +51,7 @@ BottomMenuRelationInfo::BottomMenuRelationInfo() {
 
 void BottomMenuRelationInfo::OnBtnClick(bool on, const std::any& parameter) {
     const std::string label = Text(parameter);
-    Feedback(std::string(kFeedback) + label);
+    TappedFeedback(label);
     find.End();
     if (label == "层级") return OnLayerBtnClick(on);
     if (label == "父子") return OnParentBtnClick(on);
