@@ -14,6 +14,7 @@
 #include "ui/editor_keys.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/composites/group_buttons.h"
+#include "ui/widgets/helpers/typed_text.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/selection/obj_select_com.h"
@@ -289,17 +290,14 @@ void BottomMenuMaterialInfo::OnPurchasedSecondBtnCilck(bool, const std::any& id)
 }
 
 void BottomMenuMaterialInfo::OnValueChange(const std::string& text, const std::any& parameter) {
-    float value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    // "nan" and "inf" parse, and pass every bound check: no property takes them.
-    if (error != std::errc() || stop != end || !std::isfinite(value)) return;
+    const std::optional<float> value = ReadNumber(text);
+    if (!value) return;
     const std::vector<std::string> pieces = Split(Text(parameter), "_");
     if (pieces.size() < 2) return;
     pb::MaterialOperation operation;
     operation.set_partname(pieces[0]);
     operation.mutable_operkeyvalue()->set_key(pieces[1]);
-    operation.mutable_operkeyvalue()->set_floatvalue(value);
+    operation.mutable_operkeyvalue()->set_floatvalue(*value);
     Queue(pb::Command::MaterialOperation, operation);
 }
 

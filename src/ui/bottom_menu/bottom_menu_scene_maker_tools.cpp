@@ -28,6 +28,7 @@
 #include "ui/bottom_menu/bottom_menu_pages.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
+#include "ui/widgets/helpers/typed_text.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/shortcuts/editor_panels.h"
@@ -227,15 +228,12 @@ void BottomMenuSceneMakerInfo::SetSpeed(const std::string& label, const std::str
                    : label == "通道盒其它速度" ? &BottomMenuInfo::channelOtherSpeed()
                                                : nullptr;
     if (!speed) return;
-    try {
-        size_t used = 0;
-        const float value = std::stof(text, &used);
-        if (used != text.size()) throw std::invalid_argument("trailing text");
-        if (!std::isfinite(value)) throw std::invalid_argument("not a finite number");
-        *speed = value * 0.01f;
-    } catch (const std::exception& failure) {
-        LogError("输入格式错误:{}", failure.what());
+    const std::optional<float> value = ReadNumber(text);
+    if (!value) {
+        LogError("输入格式错误:\"{}\" is not a number", text);
+        return;
     }
+    *speed = *value * 0.01f;
 }
 
 // ---- Channel limits

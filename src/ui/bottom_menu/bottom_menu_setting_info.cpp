@@ -1,8 +1,5 @@
 #include "ui/bottom_menu/bottom_menu_setting_info.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "common/timers/global_time_com.h"
 #include "common/utils/ui_metrics.h"
 #include "core/bus/protocal_tools.h"
@@ -21,6 +18,7 @@
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/helpers/kuvo_ui_utils.h"
 #include "ui/widgets/helpers/parameter_text.h"
+#include "ui/widgets/helpers/typed_text.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/bones/opt_model_ik_com.h"
@@ -225,16 +223,6 @@ Combines ControlRow() {
     };
 }
 
-/// Parses the whole text as a decimal number.
-float ParseDecimal(const std::string& text) {
-    float value = 0;
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (failure != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        throw Error("\"{}\" is not a number", text);
-    }
-    return value;
-}
-
 /// A colour channel of the board as the control marks keep it.
 uint8_t ToByte(float channel) { return static_cast<uint8_t>(RoundToInt(std::clamp(channel, 0.0f, 1.0f) * 255)); }
 
@@ -336,11 +324,12 @@ void BottomMenuSettingInfo::OnDirectFlag(bool isOn, const std::any& payload) {
 
 void BottomMenuSettingInfo::OnTyped(const std::string& text, const std::any& payload) {
     if (StringParameter(payload) != "新建偏移值") return;
-    try {
-        PreferenceSettingCom::Values().autoRankValue = ParseDecimal(text);
-    } catch (const std::exception& failure) {
-        LogError("输入格式错误:{}", failure.what());
+    const std::optional<float> value = ReadNumber(text);
+    if (!value) {
+        LogError("输入格式错误:\"{}\" is not a number", text);
+        return;
     }
+    PreferenceSettingCom::Values().autoRankValue = *value;
 }
 
 void BottomMenuSettingInfo::OnSensitivity(const int& value, const std::any& payload) {

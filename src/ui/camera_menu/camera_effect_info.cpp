@@ -13,6 +13,7 @@
 #include "ui/editor_keys.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/composites/group_buttons.h"
+#include "ui/widgets/helpers/typed_text.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "viewport/cameras/camera_com.h"
 
@@ -353,7 +354,7 @@ void BMCameraEffectInfo::OnValue(Effect effect, int value, const std::any& param
 }
 
 void BMCameraEffectInfo::OnDofInputChange2(const std::string& text, const std::any& parameter) {
-    const std::optional<float> distance = ParseNumber(text);
+    const std::optional<float> distance = ReadNumber(text);
     if (!distance || Text(parameter) != "焦点距离") return;
     const std::unique_ptr<gp::Message> message = ReadEffect(kDof);
     if (!message) return;

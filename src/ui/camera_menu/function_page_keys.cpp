@@ -1,7 +1,6 @@
 #include "ui/camera_menu/function_page_keys.h"
 
 #include <any>
-#include <charconv>
 #include <cmath>
 
 #include "animation/curves/anim_chanel.h"
@@ -41,15 +40,6 @@ std::string TwoPlaces(float value) {
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.') text.pop_back();
     return text == "-0" ? "0" : text;
-}
-
-std::optional<float> ParseNumber(std::string_view text) {
-    float value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    // "nan" and "inf" parse, and would pass any bound check.
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
-    return value;
 }
 
 }  // namespace KuvoLab::FunctionPageKeys

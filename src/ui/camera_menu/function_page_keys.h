@@ -22,7 +22,5 @@ void KeyClipPlane(Kuvo3::ArchiveCamera& camera, bool isFar, float value);
 
 /// The float's plain decimal text to two places: 50, 0.3, 12.5, 0.2 for 0.195.
 std::string TwoPlaces(float value);
-/// A typed number, or nothing for text that is none ("", "-", "NaN", "inf", "1x").
-std::optional<float> ParseNumber(std::string_view text);
 
 }  // namespace KuvoLab::FunctionPageKeys

@@ -317,21 +317,13 @@ void EditModeInfo::OnClothBtnClick(bool on, const std::any& label) {
 // ---- The pose preview
 
 void EditModeInfo::ShowPoseGroups() {
-    selfPoseDic.clear();
-    selfPoseOrder.clear();
+    poseGroups.Clear();
     const Ref<AssetsCom> assets = World::Com<AssetsCom>();
     const Shared<PoseInfos> library = assets->GetPoseInfoByID(poseId);
     if (!library) throw Error("The preview poses {} hold no table of contents", poseId);
-    for (const ClipInfo& pose : library->poses) {
-        if (!selfPoseDic.contains(pose.type)) selfPoseOrder.push_back(pose.type);
-        selfPoseDic[pose.type].push_back(pose.icon);
-    }
-    std::vector<ButtonParams> row;
-    for (const std::string& group : selfPoseOrder) {
-        row.push_back(Button(GroupLabel(group), ExtendToggle, UnSelected, actionKey, group));
-    }
+    for (const ClipInfo& pose : library->poses) poseGroups.Add(pose.type, pose.icon);
     if (library->isMutiActor) assets->ClearMutilActorByDic(poseId);
-    Refresh(1, std::move(row));
+    Refresh(1, poseGroups.Buttons(actionKey, GroupLabel));
 }
 
 void EditModeInfo::OnActionBtnClick(bool on, const std::any& parameter) {
@@ -339,12 +331,12 @@ void EditModeInfo::OnActionBtnClick(bool on, const std::any& parameter) {
     ++poseRequest_;
     if (!on) return;
     poseName.clear();
-    const auto found = selfPoseDic.find(Text(parameter));
-    if (found == selfPoseDic.end()) return;
+    const std::vector<std::string>* poses = poseGroups.Find(Text(parameter));
+    if (!poses) return;
     std::vector<ButtonParams> buttons;
     std::vector<std::string> icons;
     int number = 1;
-    for (const std::string& icon : found->second) {
+    for (const std::string& icon : *poses) {
         buttons.push_back(Button("动作\n" + std::to_string(number++), GroupToggle, UnSelected, actionKey1, icon,
                                  &ButtonDefines::mainUIHugeButton));
         icons.push_back("icon/pose/ch/movable/" + poseId + "/" + icon + ".png");

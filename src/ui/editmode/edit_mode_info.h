@@ -10,6 +10,7 @@
 #include "core/prelude.h"
 #include "messages/Common.pb.h"
 #include "platform/math/color.h"
+#include "ui/pages/actor/package_groups.h"
 #include "ui/widgets/buttons/button_params.h"
 #include "ui/widgets/helpers/square_mask.h"
 
@@ -79,8 +80,7 @@ public:
     std::string diyPath;                         ///< The chosen own preset.
     std::string savename;                        ///< For the next save.
     std::map<std::string, std::string> iconDic;  ///< Preset icons by icon path.
-    std::map<std::string, std::vector<std::string>> selfPoseDic;
-    std::vector<std::string> selfPoseOrder;  ///< The groups of `selfPoseDic` in the order they first came.
+    PackageGroups<std::string> poseGroups;       ///< The icons of the preview poses, by group.
     std::string poseId = "pose_cp0602_051";
     std::string poseName;
     std::vector<std::string> canChange{"身体", "瞳孔", "眉毛", "鼻子", "嘴巴", "脸部皮肤", "脸部表情", "服装外套"};

@@ -21,6 +21,7 @@
 #include "ui/pages/actor/actor_page_tools.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
+#include "ui/widgets/helpers/typed_text.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/style/kuvo_icon_utils.h"
@@ -284,15 +285,9 @@ void EditModeInfo::OnInputValueChange(const std::string& text, const std::any& p
         savename = text;
     } else if (field == "贴图强度") {
         const Ref<ArchiveActor> actor = CurActor();
-        float value = 0;
-        try {
-            size_t used = 0;
-            value = std::stof(text, &used);
-            if (used != text.size() || !std::isfinite(value)) return;
-        } catch (const std::exception&) {
-            return;
-        }
-        value = std::clamp(value, 0.0f, 1.0f);
+        const std::optional<float> typed = ReadNumber(text);
+        if (!typed) return;
+        const float value = std::clamp(*typed, 0.0f, 1.0f);
         if (!actor || !dppData) return;
         actor->SetIntensity(dppData->ptype(), value);
         SendMsg(Oper::SetIntensity, "", true, {1, 1, 1, 1}, value);

@@ -25,11 +25,7 @@ namespace {
 using namespace ControlPanelTools;
 
 // The diagram faces the user, so the figure's left side is on the right.
-struct Handle {
-    std::string_view name;
-    Vec2 position;
-};
-constexpr Handle kHandles[] = {
+constexpr DiagramPlace kHandles[] = {
     {"Head", {0, 262}},
     {"Neck", {0, 214}},
     {"Spine2", {0, 160}},
@@ -78,18 +74,7 @@ constexpr std::pair<std::string_view, std::string_view> kLinks[] = {
     {"RightFoot", "RightToeBase"},
 };
 
-Vec2 PlaceOf(std::string_view name) {
-    for (const auto& handle : kHandles) {
-        if (handle.name == name) return handle.position;
-    }
-    return {};
-}
-
-struct TextHandle {
-    std::string_view label;
-    Vec2 position;
-};
-constexpr TextHandle kTextHandles[] = {
+constexpr DiagramPlace kTextHandles[] = {
     {"切换至右手掌", {-150, -90}},
     {"切换至左手掌", {150, -90}},
     {"切换至右脚掌", {-150, -190}},
@@ -108,8 +93,6 @@ std::vector<ButtonParams> ModeTabs() {
     return tabs;
 }
 
-bool IsControl(const std::string& name) { return IKFKControlCom::IsIKFK("fk" + name); }
-
 int ShowState() {
     const Ref<IKFKControlCom> service = World::Com<IKFKControlCom>();
     return service ? service->GetFkShowState() : 0;
@@ -123,9 +106,7 @@ bool Visible(const ControlPanelButton& row) { return row.GetObject().IsActive();
 
 void ControlPanelFKView::BuildTemplate(SceneObject& view) {
     SceneObject& center = AddSubViewFrame(view);
-    for (const auto& [from, to] : kLinks) AddDiagramLine(center, PlaceOf(from), PlaceOf(to));
-    for (const Handle& handle : kHandles) AddCircleHandle(center, std::string(handle.name), handle.position);
-    for (const TextHandle& handle : kTextHandles) AddTextHandle(center, std::string(handle.label), handle.position);
+    AddBodyDiagram(center, kHandles, kLinks, kTextHandles);
 
     // The bone list covers the diagram between the corner grids while it is open.
     SceneObject& list =
@@ -203,20 +184,14 @@ void ControlPanelFKView::RebuildRightUp() {
 }
 
 void ControlPanelFKView::UnSelectedAllBtn() {
-    multiSelectedList.clear();
-    curSelectedFKName.clear();
-    for (const auto& [name, button] : buttonDic) {
-        if (IsControl(name)) OnFKUnSelected(name);
-    }
+    ControlPanelPickView::UnSelectedAllBtn();
     for (const auto& [name, row] : boneButtonDic) row->SwitchState(ButtonState::UnSelected);
     curSubButtonName.clear();
 }
 
-void ControlPanelFKView::OnFKSelected(const std::string& name) {
+void ControlPanelFKView::OnSelected(const std::string& name) {
     if (name.empty()) return;
-    if (const auto found = buttonDic.find(name); found != buttonDic.end())
-        found->second->SwitchState(ButtonState::Selected);
-    curSelectedFKName = name;
+    ControlPanelPickView::OnSelected(name);
 
     int before = 0, visible = 0;
     bool seen = false;
@@ -253,13 +228,6 @@ void ControlPanelFKView::ScrollTo(float position) {
     });
 }
 
-void ControlPanelFKView::OnFKUnSelected(const std::string& name) {
-    if (name.empty()) return;
-    if (const auto found = buttonDic.find(name); found != buttonDic.end())
-        found->second->SwitchState(ButtonState::UnSelected);
-    curSelectedFKName.clear();
-}
-
 void ControlPanelFKView::UpdateSelect(const std::vector<std::string>& ikfkNames) {
     std::string joined;
     for (const std::string& name : ikfkNames) joined += (joined.empty() ? "" : ",") + name;
@@ -268,31 +236,18 @@ void ControlPanelFKView::UpdateSelect(const std::vector<std::string>& ikfkNames)
     for (const std::string& reported : ikfkNames) {
         const std::string name = WithoutPrefix(reported, "fk");
         const auto row = boneButtonDic.find(name);
-        if (buttonDic.contains(name) || row != boneButtonDic.end()) OnFKSelected(name);
+        if (buttonDic.contains(name) || row != boneButtonDic.end()) OnSelected(name);
         if (row != boneButtonDic.end()) row->second->SwitchState(ButtonState::Selected);
     }
     isMultiSelect = IsMultiSelect();
     RebuildRightUp();
 }
 
-void ControlPanelFKView::UpdateButton(bool isOn, float angle) {
-    UpdateArrows(isMultiSelect ? multiSelectedList : std::vector{curSelectedFKName}, isOn, angle);
-}
-
 void ControlPanelFKView::OnBtnClick(bool isOn, const std::any& param) {
     const std::string name = StringParameter(param);
     Log("CONTROL_PANEL_MAIN_FK_EVENT:{}:{}", name, isOn ? "True" : "False");
     if (IsControl(name)) {
-        if (isMultiSelect) {
-            PickInList(multiSelectedList, name, isOn);
-        } else {
-            UnSelectedAllBtn();
-            if (isOn)
-                OnFKSelected(name);
-            else
-                OnFKUnSelected(name);
-        }
-        SendIKFKOperation(pb::IKFKOperation::Select, "fk" + name, 0, isOn);
+        TapHandle(name, isOn);
     } else if (name == "FK骨骼列表") {
         if (isOn) {
             InitFKBonesView();
@@ -327,18 +282,18 @@ void ControlPanelFKView::OnSubBtnClick(bool isOn, const std::any& param) {
         if (isMultiSelect) {
             if (isOn) {
                 multiSelectedList.push_back(name);
-                OnFKSelected(name);
+                OnSelected(name);
             } else {
                 if (const auto found = std::ranges::find(multiSelectedList, name); found != multiSelectedList.end())
                     multiSelectedList.erase(found);
-                OnFKUnSelected(name);
+                OnUnSelected(name);
             }
         } else {
-            if (curSelectedFKName != name) OnFKUnSelected(curSelectedFKName);
+            if (curSelectedName != name) OnUnSelected(curSelectedName);
             if (isOn)
-                OnFKSelected(name);
+                OnSelected(name);
             else
-                OnFKUnSelected(name);
+                OnUnSelected(name);
         }
     }
     if (boneButtonDic.contains(name) && !isMultiSelect) {

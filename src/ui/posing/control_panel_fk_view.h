@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/base/ordered_map.h"
-#include "ui/posing/control_panel_base_view.h"
+#include "ui/posing/control_panel_pick_view.h"
 
 namespace platform {
 class ScrollView;
@@ -18,7 +18,7 @@ namespace KuvoLab {
 ///
 /// A handle and a bone row are named after the bone without "fk" ("LeftForeArm"). Their marks are provisional, as in
 /// every view: `UpdateSelect` redraws them from the posing service's answer.
-class ControlPanelFKView final : public ControlPanelBaseView {
+class ControlPanelFKView final : public ControlPanelPickView {
 public:
     static constexpr std::string_view viewEventKey = "CONTROL_PANEL_FK_VIEW_EVENT";
     static constexpr std::string_view subEventKey = "CONTROL_PANEL_FK_VIEW_SUB_EVENT";
@@ -28,24 +28,23 @@ public:
     Ref<SceneObject> fkbonesView;           ///< The bone list, over the diagram while it is open.
     Ref<RectTransform> fkbonesViewContent;  ///< Holds the rows; the layout sets its height.
     Ref<ScrollView> fkbonesScroll;
-    std::string curSelectedFKName;  ///< The current bone, without "fk"; empty for none.
-    std::vector<std::string> multiSelectedList;
-    bool isMultiSelect = false;
     std::string curSubButtonName;  ///< The row selected in single mode; empty for none.
     /// The rows by bone name, in the order of the tree, parents first.
     OrderedMap<std::string, Ref<ControlPanelButton>> boneButtonDic;
+
+    ControlPanelFKView() : ControlPanelPickView("fk") {}
 
     /// Fills the view's part of the control panel's template on `view` and adds the view to it.
     static void BuildTemplate(SceneObject& view);
 
     void UpdateSelect(const std::vector<std::string>& ikfkNames) override;
-    void UpdateButton(bool isOn, float angle) override;
     void Refresh() override;
     void OnBtnClick(bool isOn, const std::any& param) override;
 
-    void UnSelectedAllBtn();
-    void OnFKSelected(const std::string& name);
-    void OnFKUnSelected(const std::string& name);
+    /// Also unmarks the rows of the bone list.
+    void UnSelectedAllBtn() override;
+    /// Also scrolls the bone list to the bone's row.
+    void OnSelected(const std::string& name) override;
     /// Rebuilds the bone list from the bound figure's tree, every row unfolded, and opens it.
     void InitFKBonesView();
     /// Hides the rows below `name`, or shows its direct children and leaves deeper rows as they were.

@@ -23,11 +23,7 @@ namespace {
 using namespace ControlPanelTools;
 
 // The diagram faces the user, so the figure's left side is on the right. Units of the view's centre.
-struct Handle {
-    std::string_view name;
-    Vec2 position;
-};
-constexpr Handle kHandles[] = {
+constexpr DiagramPlace kHandles[] = {
     {"Head", {0, 262}},          {"LeftShoulder", {62, 192}},   {"RightShoulder", {-62, 192}},
     {"Spine", {0, 150}},         {"LeftArmBend", {118, 104}},   {"RightArmBend", {-118, 104}},
     {"Body", {0, 62}},           {"LeftHand", {160, 6}},        {"RightHand", {-160, 6}},
@@ -60,18 +56,7 @@ constexpr std::pair<std::string_view, std::string_view> kLinks[] = {
     {"RightFoot", "RightToe"},
 };
 
-Vec2 PlaceOf(std::string_view name) {
-    for (const auto& handle : kHandles) {
-        if (handle.name == name) return handle.position;
-    }
-    return {};
-}
-
-struct TextHandle {
-    std::string_view label;
-    Vec2 position;
-};
-constexpr TextHandle kTextHandles[] = {
+constexpr DiagramPlace kTextHandles[] = {
     {"半身", {-150, 262}},        {"钉子", {150, 262}},           {"切换至右手掌", {-150, -90}},
     {"切换至左手掌", {150, -90}}, {"切换至右脚掌", {-150, -180}}, {"切换至左脚掌", {150, -180}},
 };
@@ -84,15 +69,11 @@ std::vector<ButtonParams> ModeTabs(const std::string& current) {
     return tabs;
 }
 
-bool IsControl(const std::string& name) { return IKFKControlCom::IsIKFK("ik" + name); }
-
 }  // namespace
 
 void ControlPanelIKView::BuildTemplate(SceneObject& view) {
     SceneObject& center = AddSubViewFrame(view);
-    for (const auto& [from, to] : kLinks) AddDiagramLine(center, PlaceOf(from), PlaceOf(to));
-    for (const Handle& handle : kHandles) AddCircleHandle(center, std::string(handle.name), handle.position);
-    for (const TextHandle& handle : kTextHandles) AddTextHandle(center, std::string(handle.label), handle.position);
+    AddBodyDiagram(center, kHandles, kLinks, kTextHandles);
     view.AddComponent<ControlPanelIKView>();
 }
 
@@ -123,8 +104,8 @@ void ControlPanelIKView::RefreshLeft() {
     std::optional<bool> on;
     if (isMultiSelect) {
         on = std::ranges::all_of(multiSelectedList, blended);
-    } else if (!curSelectedIKName.empty()) {
-        on = blended(curSelectedIKName);
+    } else if (!curSelectedName.empty()) {
+        on = blended(curSelectedName);
     }
     if (on)
         buttons.push_back(GridButton("IK融合", ButtonType::SingleToggle,
@@ -132,57 +113,22 @@ void ControlPanelIKView::RefreshLeft() {
     FillGrid(leftDownGrid, buttons, kUp);
 }
 
-void ControlPanelIKView::UnSelectedAllBtn() {
-    multiSelectedList.clear();
-    curSelectedIKName.clear();
-    for (const auto& [name, button] : buttonDic) {
-        if (IsControl(name)) OnIKUnSelected(name);
-    }
-}
-
-void ControlPanelIKView::OnIKSelected(const std::string& name) {
-    if (name.empty()) return;
-    if (const auto found = buttonDic.find(name); found != buttonDic.end())
-        found->second->SwitchState(ButtonState::Selected);
-    curSelectedIKName = name;
-}
-
-void ControlPanelIKView::OnIKUnSelected(const std::string& name) {
-    if (name.empty()) return;
-    if (const auto found = buttonDic.find(name); found != buttonDic.end())
-        found->second->SwitchState(ButtonState::UnSelected);
-    curSelectedIKName.clear();
-}
-
 void ControlPanelIKView::UpdateSelect(const std::vector<std::string>& ikfkNames) {
     UnSelectedAllBtn();
     for (const std::string& reported : ikfkNames) {
         const std::string name = WithoutPrefix(reported, "ik");
-        if (buttonDic.contains(name)) OnIKSelected(name);
+        if (buttonDic.contains(name)) OnSelected(name);
     }
     isMultiSelect = IsMultiSelect();
     FillGrid(rightUpGrid, PoseButtons(eventKey, isMultiSelect), kDown);
     RefreshLeft();
 }
 
-void ControlPanelIKView::UpdateButton(bool isOn, float angle) {
-    UpdateArrows(isMultiSelect ? multiSelectedList : std::vector{curSelectedIKName}, isOn, angle);
-}
-
 void ControlPanelIKView::OnBtnClick(bool isOn, const std::any& param) {
     const std::string name = StringParameter(param);
     Log("CONTROL_PANEL_MAIN_IK_EVENT:{}:{}", name, isOn ? "True" : "False");
     if (IsControl(name)) {
-        if (isMultiSelect) {
-            PickInList(multiSelectedList, name, isOn);
-        } else {
-            UnSelectedAllBtn();
-            if (isOn)
-                OnIKSelected(name);
-            else
-                OnIKUnSelected(name);
-        }
-        SendIKFKOperation(pb::IKFKOperation::Select, "ik" + name, 0, isOn);
+        TapHandle(name, isOn);
         RefreshLeft();
     } else if (name == "多选") {
         if (!isOn) UnSelectedAllBtn();
@@ -193,11 +139,11 @@ void ControlPanelIKView::OnBtnClick(bool isOn, const std::any& param) {
         EventManager::Post(IKComponent::FULL_BODY, !isOn);
     } else if (name == "钉子") {
         Log("Pin :{}", isOn ? "True" : "False");
-        if (curSelectedIKName.empty()) return;
-        if (const Ref<IKFKControlCom> service = World::Com<IKFKControlCom>()) service->Pin(curSelectedIKName, isOn);
+        if (curSelectedName.empty()) return;
+        if (const Ref<IKFKControlCom> service = World::Com<IKFKControlCom>()) service->Pin(curSelectedName, isOn);
     } else if (name == "IK融合") {
         Log("{}:{}", name, isOn ? "True" : "False");
-        if (curSelectedIKName.empty()) return;
+        if (curSelectedName.empty()) return;
         if (isOn) {
             Ring::Get().Execute<SelectedTarget, ArchiveActor>([](SelectedTarget&, ArchiveActor& actor) {
                 if (const Ref<IKComponent> rig = actor.Rig()) rig->SyncFootPos();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/posing/control_panel_base_view.h"
+#include "ui/posing/control_panel_pick_view.h"
 
 namespace KuvoLab {
 
@@ -12,27 +12,21 @@ namespace KuvoLab {
 ///
 /// A handle is named after its control without "ik" ("LeftHand"). Its mark is provisional: a tap marks it and asks
 /// the posing service to select it, and the marks are redrawn from the service's answer in `UpdateSelect`.
-class ControlPanelIKView final : public ControlPanelBaseView {
+class ControlPanelIKView final : public ControlPanelPickView {
 public:
     static constexpr std::string_view viewEventKey = "CONTROL_PANEL_IK_VIEW_EVENT";
 
-    std::string curSelectedIKName;               ///< The current control, without "ik"; empty for none.
-    std::vector<std::string> multiSelectedList;  ///< Picked while multi-select is on, in the order of the taps.
-    bool isMultiSelect = false;
+    ControlPanelIKView() : ControlPanelPickView("ik") {}
 
     /// Fills the view's part of the control panel's template on `view` and adds the view to it.
     static void BuildTemplate(SceneObject& view);
 
     void UpdateSelect(const std::vector<std::string>& ikfkNames) override;
-    void UpdateButton(bool isOn, float angle) override;
     void Refresh() override;
     void OnBtnClick(bool isOn, const std::any& param) override;
 
     /// Rebuilds the lower left grid: "IK融合" for the current control, or for all picked in multi-select.
     void RefreshLeft();
-    void UnSelectedAllBtn();
-    void OnIKSelected(const std::string& name);
-    void OnIKUnSelected(const std::string& name);
 
 protected:
     void OnCreate() override;

@@ -310,6 +310,20 @@ SceneObject& AddTextHandle(SceneObject& center, const std::string& label, Vec2 p
     return object;
 }
 
+void AddBodyDiagram(SceneObject& center, std::span<const DiagramPlace> handles,
+                    std::span<const std::pair<std::string_view, std::string_view>> links,
+                    std::span<const DiagramPlace> texts) {
+    const auto placeOf = [&](std::string_view name) {
+        for (const DiagramPlace& handle : handles) {
+            if (handle.name == name) return handle.position;
+        }
+        throw Error("The diagram links {}, which it has no handle for", name);
+    };
+    for (const auto& [from, to] : links) AddDiagramLine(center, placeOf(from), placeOf(to));
+    for (const DiagramPlace& handle : handles) AddCircleHandle(center, std::string(handle.name), handle.position);
+    for (const DiagramPlace& text : texts) AddTextHandle(center, std::string(text.name), text.position);
+}
+
 void RegisterControlPanelTemplates() {
     Resources::RegisterTemplate(ControlPanelButton::templatePath, BuildTextButton);
     Resources::RegisterTemplate(ControlPanelCircleButton::templatePath, BuildCircleButton);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/prelude.h"
 
@@ -27,5 +30,17 @@ SceneObject& AddQuadHandle(SceneObject& center, const std::string& name, Vec2 po
 
 /// A labelled text button placed in a view's template (such as "切换至左手掌"), a copy of the text button's template.
 SceneObject& AddTextHandle(SceneObject& center, const std::string& label, Vec2 position);
+
+/// A handle of a body diagram, or a text button beside it, and its place from the middle of the centre.
+struct DiagramPlace {
+    std::string_view name;
+    Vec2 position;
+};
+
+/// A body diagram on `center`: a line for each link between two handles (by name), a round handle for each of
+/// `handles` over the lines, and the text buttons. Throws for a link that names no handle.
+void AddBodyDiagram(SceneObject& center, std::span<const DiagramPlace> handles,
+                    std::span<const std::pair<std::string_view, std::string_view>> links,
+                    std::span<const DiagramPlace> texts);
 
 }  // namespace KuvoLab

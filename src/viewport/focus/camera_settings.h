@@ -18,9 +18,7 @@ namespace Kuvo3 {
 // value clamped as its comment says. Sensitivities are factors on what the device reports; smooth values are decay
 // rates per second.
 
-enum class CameraPanMode { Standard, Smooth };
-enum class CameraOrbitMode { Standard, Smooth };
-enum class CameraLookAroundMode { Standard, Smooth };
+enum class CameraDragMode { Standard, Smooth };
 enum class CameraZoomMode { Standard, Smooth };
 enum class CameraFocusMode { Instant, Constant, Smooth };
 enum class CameraRotationSwitchMode { Constant, Smooth, Instant };
@@ -50,96 +48,53 @@ private:
     float _accelerationRate = 15;
 };
 
-class CameraPanSettings {
+/// One way of dragging the camera (panning, orbiting, looking around): how far a drag moves it at once (`Standard`)
+/// or eased (`Smooth`), how quickly the eased motion catches up, which axes it inverts, and whether it is on.
+/// Sensitivities and the catching-up rate are at least 0.001.
+class CameraDragSettings {
 public:
-    CameraPanMode PanMode() const { return _panMode; }
-    void SetPanMode(CameraPanMode value) { _panMode = value; }
-    float StandardPanSensitivity() const { return _standardPanSensitivity; }
-    void SetStandardPanSensitivity(float value) { _standardPanSensitivity = std::max(value, 0.001f); }
-    float SmoothPanSensitivity() const { return _smoothPanSensitivity; }
-    void SetSmoothPanSensitivity(float value) { _smoothPanSensitivity = std::max(value, 0.001f); }
+    CameraDragMode Mode() const { return _mode; }
+    void SetMode(CameraDragMode value) { _mode = value; }
+    float StandardSensitivity() const { return _standardSensitivity; }
+    void SetStandardSensitivity(float value) { _standardSensitivity = std::max(value, 0.001f); }
+    float SmoothSensitivity() const { return _smoothSensitivity; }
+    void SetSmoothSensitivity(float value) { _smoothSensitivity = std::max(value, 0.001f); }
     float SmoothValue() const { return _smoothValue; }
     void SetSmoothValue(float value) { _smoothValue = std::max(value, 0.001f); }
     bool InvertX() const { return _invertX; }
     void SetInvertX(bool value) { _invertX = value; }
     bool InvertY() const { return _invertY; }
     void SetInvertY(bool value) { _invertY = value; }
-    bool IsPanningEnabled() const { return _isPanningEnabled; }
-    void SetIsPanningEnabled(bool value) { _isPanningEnabled = value; }
+    bool IsEnabled() const { return _isEnabled; }
+    void SetIsEnabled(bool value) { _isEnabled = value; }
 
     /// The sensitivity of the mode in use.
-    float Sensitivity() const {
-        return _panMode == CameraPanMode::Standard ? _standardPanSensitivity : _smoothPanSensitivity;
-    }
+    float Sensitivity() const { return _mode == CameraDragMode::Standard ? _standardSensitivity : _smoothSensitivity; }
+
+protected:
+    CameraDragSettings(float standardSensitivity, float smoothSensitivity, float smoothValue)
+        : _standardSensitivity(standardSensitivity), _smoothSensitivity(smoothSensitivity), _smoothValue(smoothValue) {}
 
 private:
-    CameraPanMode _panMode = CameraPanMode::Standard;
-    float _standardPanSensitivity = 1;
-    float _smoothPanSensitivity = 0.7f;
-    float _smoothValue = 4;
+    CameraDragMode _mode = CameraDragMode::Standard;
+    float _standardSensitivity, _smoothSensitivity, _smoothValue;
     bool _invertX = false, _invertY = false;
-    bool _isPanningEnabled = true;
+    bool _isEnabled = true;
 };
 
-class CameraLookAroundSettings {
+class CameraPanSettings : public CameraDragSettings {
 public:
-    CameraLookAroundMode LookAroundMode() const { return _lookAroundMode; }
-    void SetLookAroundMode(CameraLookAroundMode value) { _lookAroundMode = value; }
-    float StandardLookAroundSensitivity() const { return _standardLookAroundSensitivity; }
-    void SetStandardLookAroundSensitivity(float value) { _standardLookAroundSensitivity = std::max(value, 0.001f); }
-    float SmoothLookAroundSensitivity() const { return _smoothLookAroundSensitivity; }
-    void SetSmoothLookAroundSensitivity(float value) { _smoothLookAroundSensitivity = std::max(value, 0.001f); }
-    float SmoothValue() const { return smoothValue; }
-    void SetSmoothValue(float value) { smoothValue = std::max(value, 0.001f); }
-    bool InvertX() const { return _invertX; }
-    void SetInvertX(bool value) { _invertX = value; }
-    bool InvertY() const { return _invertY; }
-    void SetInvertY(bool value) { _invertY = value; }
-    bool IsLookAroundEnabled() const { return _isLookAroundEnabled; }
-    void SetIsLookAroundEnabled(bool value) { _isLookAroundEnabled = value; }
-
-    float Sensitivity() const {
-        return _lookAroundMode == CameraLookAroundMode::Standard ? _standardLookAroundSensitivity
-                                                                 : _smoothLookAroundSensitivity;
-    }
-
-private:
-    CameraLookAroundMode _lookAroundMode = CameraLookAroundMode::Standard;
-    float _standardLookAroundSensitivity = 5;
-    float _smoothLookAroundSensitivity = 5;
-    float smoothValue = 4;
-    bool _invertX = false, _invertY = false;
-    bool _isLookAroundEnabled = true;
+    CameraPanSettings() : CameraDragSettings(1, 0.7f, 4) {}
 };
 
-class CameraOrbitSettings {
+class CameraLookAroundSettings : public CameraDragSettings {
 public:
-    CameraOrbitMode OrbitMode() const { return _orbitMode; }
-    void SetOrbitMode(CameraOrbitMode value) { _orbitMode = value; }
-    float StandardOrbitSensitivity() const { return _standardOrbitSensitivity; }
-    void SetStandardOrbitSensitivity(float value) { _standardOrbitSensitivity = std::max(value, 0.001f); }
-    float SmoothOrbitSensitivity() const { return _smoothOrbitSensitivity; }
-    void SetSmoothOrbitSensitivity(float value) { _smoothOrbitSensitivity = std::max(value, 0.001f); }
-    float SmoothValue() const { return _smoothValue; }
-    void SetSmoothValue(float value) { _smoothValue = std::max(value, 0.001f); }
-    bool InvertX() const { return _invertX; }
-    void SetInvertX(bool value) { _invertX = value; }
-    bool InvertY() const { return _invertY; }
-    void SetInvertY(bool value) { _invertY = value; }
-    bool IsOrbitEnabled() const { return _isOrbitEnabled; }
-    void SetIsOrbitEnabled(bool value) { _isOrbitEnabled = value; }
+    CameraLookAroundSettings() : CameraDragSettings(5, 5, 4) {}
+};
 
-    float Sensitivity() const {
-        return _orbitMode == CameraOrbitMode::Smooth ? _smoothOrbitSensitivity : _standardOrbitSensitivity;
-    }
-
-private:
-    CameraOrbitMode _orbitMode = CameraOrbitMode::Standard;
-    float _standardOrbitSensitivity = 5;
-    float _smoothOrbitSensitivity = 5;
-    float _smoothValue = 8;
-    bool _invertX = false, _invertY = false;
-    bool _isOrbitEnabled = true;
+class CameraOrbitSettings : public CameraDragSettings {
+public:
+    CameraOrbitSettings() : CameraDragSettings(5, 5, 8) {}
 };
 
 class CameraZoomSettings {

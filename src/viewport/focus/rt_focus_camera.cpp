@@ -209,11 +209,11 @@ void RTFocusCamera::HandleMouseAndKeyboardInput() {
 
     const Vec2 mouse = Input::PointerDelta();
     if (mouse != Vec2{}) {
-        if (_panSettings.IsPanningEnabled() && _hotkeys._pan.IsActive()) {
+        if (_panSettings.IsEnabled() && _hotkeys._pan.IsActive()) {
             PanBy(mouse.x, mouse.y);
-        } else if (_orbitSettings.IsOrbitEnabled() && _hotkeys._orbit.IsActive()) {
+        } else if (_orbitSettings.IsEnabled() && _hotkeys._orbit.IsActive()) {
             OrbitBy(mouse.x, mouse.y);
-        } else if (_lookAroundSettings.IsLookAroundEnabled() && _hotkeys._lookAround.IsActive()) {
+        } else if (_lookAroundSettings.IsEnabled() && _hotkeys._lookAround.IsActive()) {
             LookAroundBy(mouse.x, mouse.y);
         }
     }
@@ -225,13 +225,13 @@ void RTFocusCamera::HandleMouseAndKeyboardInput() {
 }
 
 void RTFocusCamera::PanBy(float dx, float dy) {
-    if (_panSettings.PanMode() == CameraPanMode::Standard) return Pan(CalculatePanAmount(dx, dy));
+    if (_panSettings.Mode() == CameraDragMode::Standard) return Pan(CalculatePanAmount(dx, dy));
     StopCamTransform();
     _genricCamTransformCrtn = StartRoutine(DoSmoothPan(dx, dy));
 }
 
 void RTFocusCamera::OrbitBy(float dx, float dy) {
-    if (_orbitSettings.OrbitMode() == CameraOrbitMode::Standard) {
+    if (_orbitSettings.Mode() == CameraDragMode::Standard) {
         const Vec2 turn = CalculateOrbitRotation(dx, dy);
         return Orbit(turn.x, turn.y);
     }
@@ -240,7 +240,7 @@ void RTFocusCamera::OrbitBy(float dx, float dy) {
 }
 
 void RTFocusCamera::LookAroundBy(float dx, float dy) {
-    if (_lookAroundSettings.LookAroundMode() == CameraLookAroundMode::Standard) {
+    if (_lookAroundSettings.Mode() == CameraDragMode::Standard) {
         const Vec2 turn = CalculateLookAroundRotation(dx, dy);
         return LookAround(turn.x, turn.y);
     }

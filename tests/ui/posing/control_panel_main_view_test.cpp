@@ -217,7 +217,7 @@ TEST_F(ControlPanel, QuickSelectionsAreSavedAppliedAndDeletedOnlyAsPicked) {
 
 TEST_F(ControlPanel, TheIKBlendToggleShowsAndSetsTheCurrentControlsWeight) {
     TapAndSettle("LeftFoot");
-    EXPECT_EQ(panel->iKView->curSelectedIKName, "LeftFoot");
+    EXPECT_EQ(panel->iKView->curSelectedName, "LeftFoot");
     ASSERT_EQ(panel->iKView->leftDownGrid->buttons.size(), 1u);
     EXPECT_EQ(panel->iKView->leftDownGrid->buttons[0]->curState, ButtonState::Selected)
         << "a fresh figure's feet blend";
@@ -239,7 +239,7 @@ TEST_F(ControlPanel, TheIKBlendToggleShowsAndSetsTheCurrentControlsWeight) {
 
     // Without a current control there is nothing to blend.
     TapAndSettle("LeftHand");
-    EXPECT_TRUE(panel->iKView->curSelectedIKName.empty());
+    EXPECT_TRUE(panel->iKView->curSelectedName.empty());
     EXPECT_TRUE(panel->iKView->leftDownGrid->buttons.empty());
 }
 

@@ -66,11 +66,11 @@ TEST(CameraSettingsRecords, SettersKeepValuesInRange) {
     CameraProjectionSwitchSettings projection;
     projection.SetTransitionDurationInSeconds(0);
     CameraPanSettings pan;
-    pan.SetStandardPanSensitivity(0);
+    pan.SetStandardSensitivity(0);
     CameraFocusSettings focusing;
     focusing.SetSmoothTime(-1);
     EXPECT_EQ(std::tuple(move.MoveSpeed(), rotation.ConstantSwitchDurationInSeconds(),
-                         projection.TransitionDurationInSeconds(), pan.StandardPanSensitivity(), focusing.SmoothTime()),
+                         projection.TransitionDurationInSeconds(), pan.StandardSensitivity(), focusing.SmoothTime()),
               std::tuple(0.1f, 0.1f, 0.01f, 0.001f, 0.0001f));
 
     CameraPrjSwitchTransition transition;
@@ -165,7 +165,7 @@ TEST_F(FocusCamera, KeyMovesSpeedUpWhileHeldAndDropBackAtOnce) {
 }
 
 TEST_F(FocusCamera, ASmoothPanTakesItsFullFirstStepAndThenDecays) {
-    focus->PanSettings().SetPanMode(CameraPanMode::Smooth);
+    focus->PanSettings().SetMode(CameraDragMode::Smooth);
     focus->hasMouseDevice = true;
     MoveMouseBy({});
     HoldButton(MouseButton::Middle);

@@ -70,44 +70,34 @@ void BMActorActionInfo::OnRootBtnClick(bool on, const std::any& parameter) {
 }
 
 void BMActorActionInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
-    baseRow = CurrentBottomRow(2);
-    Remove(baseRow + 1);
-    if (!on) return;
+    if (!OpenPackageRows(baseRow, on)) return;
     poseId = Text(id);
-    LabAssetsTools::AddLabAssets(
-        "pose/ch/movable/" + poseId, [this](const std::string&, const std::string& file, const std::string& packageId) {
-            const Ref<AssetsCom> assets = World::Com<AssetsCom>();
-            assets->AddPose(packageId, file);
-            selfPoseDic.clear();
-            selfPoseOrder.clear();
-            poseLib = assets->GetPoseInfoByID(poseId);
-            if (!poseLib) {
-                Feedback("动作包缺少目录：" + poseId);
-                return;
-            }
-            for (const ClipInfo& clip : poseLib->poses) {
-                if (!selfPoseDic.contains(clip.type)) selfPoseOrder.push_back(clip.type);
-                selfPoseDic[clip.type].push_back(clip.icon);
-            }
-            if (poseLib->isMutiActor) assets->ClearMutilActorByDic(poseId);
-            std::vector<ButtonParams> row;
-            for (const std::string& group : selfPoseOrder) {
-                row.push_back(Button(GroupLabel(group), ExtendToggle, UnSelected, byoGropEvtKey, group));
-            }
-            Refresh(baseRow + 1, std::move(row));
-        });
+    LabAssetsTools::AddLabAssets("pose/ch/movable/" + poseId,
+                                 [this](const std::string&, const std::string& file, const std::string& packageId) {
+                                     const Ref<AssetsCom> assets = World::Com<AssetsCom>();
+                                     assets->AddPose(packageId, file);
+                                     groups.Clear();
+                                     poseLib = assets->GetPoseInfoByID(poseId);
+                                     if (!poseLib) {
+                                         Feedback("动作包缺少目录：" + poseId);
+                                         return;
+                                     }
+                                     for (const ClipInfo& clip : poseLib->poses) groups.Add(clip.type, clip.icon);
+                                     if (poseLib->isMutiActor) assets->ClearMutilActorByDic(poseId);
+                                     Refresh(baseRow + 1, groups.Buttons(byoGropEvtKey, GroupLabel));
+                                 });
 }
 
 void BMActorActionInfo::OnByoGropBtnClick(bool on, const std::any& group) {
     Remove(baseRow + 2);
     if (!on) return;
     poseName.clear();
-    const auto found = selfPoseDic.find(Text(group));
-    if (found == selfPoseDic.end()) return;
+    const std::vector<std::string>* poses = groups.Find(Text(group));
+    if (!poses) return;
     std::vector<ButtonParams> buttons;
     std::vector<std::string> icons;
     int number = 1;
-    for (const std::string& pose : found->second) {
+    for (const std::string& pose : *poses) {
         buttons.push_back(Button("动作\n" + std::to_string(number++), GroupToggle, UnSelected, byoActItemEvtKey, pose,
                                  &ButtonDefines::mainUIHugeButton));
         icons.push_back("icon/pose/ch/movable/" + poseId + "/" + pose + ".png");

@@ -32,6 +32,10 @@ void ListenToClicks(Page* page, std::initializer_list<ClickHandler<Page>> handle
     }
 }
 
+/// Begins the rows of a tapped package: they go below the menu bar's current row, which `baseRow` takes, and the rows
+/// below it go. False for a package that was closed.
+bool OpenPackageRows(int& baseRow, bool on);
+
 /// One button per own item of that kind, changed last first, each posting its name and showing its picture.
 std::vector<ButtonParams> SelfMadeButtons(pb::SaveKuvoPose::OperTarget kind, std::string_view key,
                                           const ButtonViews* views);

@@ -14,6 +14,7 @@
 #include "core/prelude.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
+#include "ui/pages/actor/package_groups.h"
 #include "ui/widgets/buttons/button_params.h"
 #include "ui/widgets/helpers/square_mask.h"
 
@@ -72,7 +73,6 @@ public:
     std::string actName;  ///< The tab open: "已购", "自带" or "自制".
     std::string poseId;
     Shared<Kuvo3::PoseInfos> poseLib;
-    std::vector<std::string> selfPoseOrder;  ///< The groups of the package as they first came.
     PreviewState isPreview = pb::SetIsPreviewPose::StopByUse;
     std::string diyPosePath;
     int baseRow = 2;
@@ -113,7 +113,7 @@ public:
     static constexpr std::string_view diyEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_diyEvtKey";
     static constexpr std::string_view diyinputEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_diyinputEvtKey";
 
-    std::map<std::string, std::vector<std::string>> selfPoseDic;
+    PackageGroups<std::string> groups;  ///< The icons of the package's poses, by group.
     std::string poseName;
     int libsIndex = 0;
     std::vector<int> scenePlayers;
@@ -170,8 +170,8 @@ public:
     static constexpr std::string_view byoMixedBtnEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_byoMixedBtnEvtKey";
     static constexpr std::string_view diyEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_diyEvtKey";
 
-    std::map<std::string, std::vector<int>> selfPoseDic;  ///< Group to positions in `poseLib->poses`.
-    std::optional<int> selectPose;                        ///< Position of the gesture last clicked.
+    PackageGroups<int> groups;      ///< Positions in `poseLib->poses`, by group.
+    std::optional<int> selectPose;  ///< Position of the gesture last clicked.
     bool isLeftHand = false;
 
     BMActorGestureInfo();
@@ -212,8 +212,7 @@ public:
 
     std::string faceID, facePath, faceFullPath;
     std::vector<Kuvo3::FaceConfigInfo> faceCf;
-    std::vector<std::string> faceOrder;  ///< The groups of `faceDic` as they first came.
-    std::map<std::string, std::vector<Kuvo3::FaceConfigInfo>> faceDic;
+    PackageGroups<Kuvo3::FaceConfigInfo> faceGroups;
     std::map<std::string, std::string> iconDic;  ///< Icons by refresh id.
     std::string path;                            ///< The chosen own expression.
     int baseRow = 2;

@@ -296,9 +296,7 @@ void BMActorAnimInfo::OnRecordValueChange(const int& value, const std::any& para
 // ---- The library
 
 void BMActorAnimInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
-    baseRow = CurrentBottomRow(2);
-    Remove(baseRow + 1);
-    if (!on) return;
+    if (!OpenPackageRows(baseRow, on)) return;
     animID = Text(id);
     if (!SelectedObject()) return;
     animPath = LabAssetsTools::GetRelativePathById(animID, "", true);

@@ -76,9 +76,7 @@ void BMActorFaceInfo::OnRootBtnClick(bool on, const std::any& parameter) {
 
 void BMActorFaceInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
     faceCf.clear();
-    baseRow = CurrentBottomRow(2);
-    Remove(baseRow + 1);
-    if (!on) return;
+    if (!OpenPackageRows(baseRow, on)) return;
     faceID = Text(id);
     if (!SelectedObject()) return;
     facePath = LabAssetsTools::GetRelativePathById(faceID, "face", true);
@@ -104,27 +102,21 @@ void BMActorFaceInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
             return;
         }
         faceCf = std::move(*records);
-        faceDic.clear();
-        faceOrder.clear();
-        for (const FaceConfigInfo& record : faceCf) {
-            if (!faceDic.contains(record.faceType)) faceOrder.push_back(record.faceType);
-            faceDic[record.faceType].push_back(record);
-        }
-        std::vector<ButtonParams> row;
-        for (const std::string& group : faceOrder)
-            row.push_back(Labelled(group, ExtendToggle, UnSelected, byoGropEvtKey));
-        Refresh(baseRow + 1, std::move(row));
+        faceGroups.Clear();
+        for (const FaceConfigInfo& record : faceCf) faceGroups.Add(record.faceType, record);
+        // An expression group is shown by its whole name.
+        Refresh(baseRow + 1, faceGroups.Buttons(byoGropEvtKey, [](const std::string& group) { return group; }));
     });
 }
 
 void BMActorFaceInfo::OnByoGropBtnClick(bool on, const std::any& faceType) {
     const int row = baseRow + 2;
     Remove(row);
-    const auto found = faceDic.find(Text(faceType));
-    if (!on || found == faceDic.end()) return;
+    const std::vector<FaceConfigInfo>* records = faceGroups.Find(Text(faceType));
+    if (!on || !records) return;
     std::vector<ButtonParams> buttons;
     std::vector<std::string> missing;
-    for (const FaceConfigInfo& record : found->second) {
+    for (const FaceConfigInfo& record : *records) {
         ButtonParams button = Button(record.displayName, SingleButton, UnSelected, byoActItemEvtKey, record.filename,
                                      &ButtonDefines::mainUIHugeButton);
         button.refreshID = "icon/" + facePath + "/" + record.filename;

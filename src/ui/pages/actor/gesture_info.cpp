@@ -72,33 +72,22 @@ void BMActorGestureInfo::OnSubBtnClick(bool on, const std::any& parameter) {
 }
 
 void BMActorGestureInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
-    baseRow = CurrentBottomRow(2);
-    Remove(baseRow + 1);
-    if (!on) return;
+    if (!OpenPackageRows(baseRow, on)) return;
     poseId = Text(id);
     const std::string path = LabAssetsTools::GetRelativePathById(poseId, "", true);
     if (path.empty()) return;
     LabAssetsTools::AddLabAssets(path, [this](const std::string&, const std::string& file, const std::string& got) {
         const Ref<AssetsCom> assets = World::Com<AssetsCom>();
         assets->AddPose(got, file);
-        selfPoseDic.clear();
-        selfPoseOrder.clear();
+        groups.Clear();
         poseLib = assets->GetPoseInfoByID(poseId);
         if (!poseLib) {
             Feedback("手势包缺少目录：" + poseId);
             return;
         }
         isLeftHand = poseLib->poseType == PoseType::LefgHand;
-        for (size_t i = 0; i < poseLib->poses.size(); ++i) {
-            const std::string& group = poseLib->poses[i].type;
-            if (!selfPoseDic.contains(group)) selfPoseOrder.push_back(group);
-            selfPoseDic[group].push_back(static_cast<int>(i));
-        }
-        std::vector<ButtonParams> row;
-        for (const std::string& group : selfPoseOrder) {
-            row.push_back(Button(GroupLabel(group), ExtendToggle, UnSelected, byoGropEvtKey, group));
-        }
-        Refresh(baseRow + 1, std::move(row));
+        for (size_t i = 0; i < poseLib->poses.size(); ++i) groups.Add(poseLib->poses[i].type, static_cast<int>(i));
+        Refresh(baseRow + 1, groups.Buttons(byoGropEvtKey, GroupLabel));
     });
 }
 
@@ -106,8 +95,8 @@ void BMActorGestureInfo::OnByoGropBtnClick(bool on, const std::any& group) {
     Remove(baseRow + 2);
     if (!on || !poseLib) return;
     selectPose.reset();
-    const auto found = selfPoseDic.find(Text(group));
-    if (found == selfPoseDic.end()) return;
+    const std::vector<int>* positions = groups.Find(Text(group));
+    if (!positions) return;
     const std::string packagePath = World::Com<AssetsCom>()->GetPosePathByID(poseId).value_or("");
     // The package's folder tells the hand its icons were drawn for.
     const std::string side = packagePath.find("both hands") != std::string::npos ? "both hands"
@@ -116,7 +105,7 @@ void BMActorGestureInfo::OnByoGropBtnClick(bool on, const std::any& group) {
     std::vector<ButtonParams> buttons;
     std::vector<std::string> icons;
     int number = 1;
-    for (const int position : found->second) {
+    for (const int position : *positions) {
         const std::string icon = "pose/hand/" + side + "/" + poseId + "/" + poseLib->poses[position].icon + ".png";
         Log("{}", icon);
         buttons.push_back(Button("动作\n" + std::to_string(number++), GroupToggle, UnSelected, byoActItemEvtKey,

@@ -10,6 +10,7 @@
 #include "ui/pages/assist/assist_pages.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
+#include "ui/widgets/helpers/typed_text.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/cameras/camera_com.h"
@@ -20,15 +21,6 @@ namespace KuvoLab {
 using namespace PageRows;
 using enum ButtonType;
 using Page = BottomMenuAssistInfo;
-
-namespace {
-
-/// Counts the characters of UTF-8 text, not its bytes.
-size_t CharacterCount(std::string_view text) {
-    return static_cast<size_t>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
-}  // namespace
 
 void BottomMenuAssistInfo::Refresh3DTextArea() {
     if (const Ref<ArchiveCamera> camera = CameraCom::FindCamera("c_0")) {

@@ -15,6 +15,7 @@
 #include "ui/pages/assist/assist_pages.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
+#include "ui/widgets/helpers/typed_text.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 
@@ -32,10 +33,6 @@ const ButtonViews* Look() { return &ButtonDefines::mainUIToggleColor; }
 std::optional<int> IndexOf(const std::any& parameter) {
     if (const auto* number = std::any_cast<int>(&parameter)) return *number;
     return platform::TryParse<int>(Text(parameter));
-}
-
-size_t CharacterCount(std::string_view text) {
-    return static_cast<size_t>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 }  // namespace

@@ -19,21 +19,16 @@ using namespace PageRows;
 using namespace PageRows::Kinds;
 using enum ButtonState;
 
-namespace {
-
-constexpr std::string_view kFeedback = "点击底部关系菜单：";
-
-int AttachRow() { return BottomMenuRelationInfo::optIndex() + 2; }
-
-/// The one current target at full weight, the others at none.
-void MakeCurrent(pb::ConstraintNode& node, int current) {
-    node.set_cursliderindex(current);
-    for (int i = 0; i < node.sliders_size(); ++i) node.mutable_sliders(i)->set_value(i == current ? 100 : 0);
-}
-
-}  // namespace
-
-BMRelationAdsorbInfo::BMRelationAdsorbInfo() : ConstraintEditor(pb::CstParent, true, "SendConstraintMsg") {
+BMRelationAdsorbInfo::BMRelationAdsorbInfo()
+    : ConstraintEditor(pb::CstParent, true, "SendConstraintMsg", pb::BindObject::StartBindAdsorb,
+                       {.rowBelowMenu = 2,
+                        .subEvtKey = subEvtKey,
+                        .inputKey = inputKey,
+                        .prefix = "吸附",
+                        .pick = "指定吸附",
+                        .toggle = "开关",
+                        .keyType = SingleToggle,
+                        .keyLooks = false}) {
     EventManager::AddEventListener(Clicks(evtKey), this, &BMRelationAdsorbInfo::OnRootBtnClick);
     EventManager::AddEventListener(Clicks(subEvtKey), this, &BMRelationAdsorbInfo::OnSubBtnClick);
     EventManager::AddEventListener(Clicks(changeEvtKey), this, &BMRelationAdsorbInfo::OnChangeSlider);
@@ -41,22 +36,6 @@ BMRelationAdsorbInfo::BMRelationAdsorbInfo() : ConstraintEditor(pb::CstParent, t
     EventManager::AddEventListener(MODEL_EVENT::OnUndoFinish, this, &BMRelationAdsorbInfo::OnUndoFinish);
     EventManager::AddEventListener(MODEL_EVENT::Anim_Relation_Constraint_Weight_Change, this,
                                    &BMRelationAdsorbInfo::OnWeightChange);
-    find.onMissed = [this] { OnConstraintChildBtnClick(true); };
-}
-
-void BMRelationAdsorbInfo::OnRootBtnClick(bool on, const std::any& parameter) {
-    Feedback(std::string(kFeedback) + Text(parameter));
-    find.End();
-    OnConstraintChildBtnClick(on);
-}
-
-void BMRelationAdsorbInfo::OnConstraintChildBtnClick(bool on) {
-    Remove(AttachRow());
-    if (!on) return;
-    const Shared<ObjTranInfo> first = FirstSelection();
-    if (!first) return Feedback(std::string(kNothingSelected));
-    TakeEntry(first);
-    UpdateUIShow();
 }
 
 std::vector<std::string> BMRelationAdsorbInfo::BindingPoints() const {
@@ -66,7 +45,7 @@ std::vector<std::string> BMRelationAdsorbInfo::BindingPoints() const {
 
 void BMRelationAdsorbInfo::UpdateUIShow() {
     ReadNode();
-    const int row = AttachRow();
+    const int row = Row();
     const bool targets = cstNode && cstNode->sliders_size() > 0;
     const bool attached = targets && cstNode->isadsorb();
     const int current = cstNode ? cstNode->cursliderindex() : 0;
@@ -109,15 +88,12 @@ void BMRelationAdsorbInfo::UpdateUIShow() {
 
 void BMRelationAdsorbInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     const std::string text = Text(parameter);
-    Feedback(std::string(kFeedback) + text);
+    TappedFeedback(text);
     find.End();
     const auto [word, index] = WordAndIndex(text);
-    const int row = AttachRow();
+    const int row = Row();
     if (word == "解除") {
-        Remove(row + 1);
-        const int removed = cstNode ? cstNode->cursliderindex() : -1;
-        if (!RemoveSource(removed)) return;
-        Send(pb::EditConstraintNode::RemoveSlider, static_cast<float>(removed), false, true);
+        Release(cstNode ? cstNode->cursliderindex() : -1);
     } else if (word == "切换对象") {
         Remove(row + 1);
         if (!on || !cstNode) return;
@@ -130,20 +106,16 @@ void BMRelationAdsorbInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     } else if (word == "指定吸附") {
         if (!on) return;
         Remove(row + 1);
-        find.Begin([this](const pb::BindObject& result) { OnFind3DTargetToBindConstraint(result); });
+        BeginPick();
     } else if (word == "开关") {
-        CheckNullNode(true);
-        cstNode->set_ison(on);
-        Send(pb::EditConstraintNode::SetActive, 0, on, true);
-        if (on) SyncBoundle();
+        SetActive(on);
     } else if (word == "编辑") {
         CheckNullNode(true);
         cstNode->set_isedit(on);
         Send(pb::EditConstraintNode::SetIsEdit, 0, on, true);
         if (on) SyncBoundle();
     } else if (word == "key") {
-        const Ref<GoEntity> target = SelectedTargetEntity();
-        KeyWeight(index, {target ? Ref<Transform>(target->GetTransform()) : Ref<Transform>()});
+        KeyWeight(index, KeyedTransforms());
     } else if (word == "自动吸附") {
         const std::vector<std::string> points = BindingPoints();
         if (points.empty() || binUsers.empty()) return;
@@ -166,17 +138,8 @@ void BMRelationAdsorbInfo::OnChangeSlider(bool on, const std::any& parameter) {
     if (!on || !cstNode) return;
     const int index = Number(parameter);
     if (index < 0 || index >= cstNode->sliders_size()) return;
-    MakeCurrent(*cstNode, index);
+    MakeCurrent(index);
     Send(pb::EditConstraintNode::ChangeSlider, static_cast<float>(index), false, false);
-}
-
-void BMRelationAdsorbInfo::OnFind3DTargetToBindConstraint(const pb::BindObject& result) {
-    find.End();
-    if (!IsBindable(result)) return OnConstraintChildBtnClick(true);
-    AddSource(result, true);
-    MakeCurrent(*cstNode, cstNode->sliders_size() - 1);
-    Send(pb::EditConstraintNode::AddSlider, static_cast<float>(result.bindindex()), false, true);
-    SyncBoundle();
 }
 
 void BMRelationAdsorbInfo::OnAutoBindConstraint(const pb::BindObject& result) {
@@ -189,7 +152,7 @@ void BMRelationAdsorbInfo::OnAutoBindConstraint(const pb::BindObject& result) {
     *source.mutable_posoffset() = pb::Position{};
     cstNode->set_isadsorb(true);
     *cstNode->add_sliders() = source;
-    MakeCurrent(*cstNode, cstNode->sliders_size() - 1);
+    MakeCurrent(cstNode->sliders_size() - 1);
     // Timers due together run newest first, so this goes out before the refresh of the removal re-reads the copy.
     const pb::ConstraintNode made = *cstNode;
     const int bindIndex = result.bindindex();
@@ -209,10 +172,8 @@ void BMRelationAdsorbInfo::SyncBoundle() {
     });
 }
 
-void BMRelationAdsorbInfo::OnUndoFinish(const pb::Command::Method& method) {
-    if (method != pb::Command::EditConstraintNode || !curTartget) return;
-    ReadNode();
-    const int row = AttachRow();
+void BMRelationAdsorbInfo::RefreshRows() {
+    const int row = Row();
     const bool targets = cstNode && cstNode->sliders_size() > 0;
     const bool attached = targets && cstNode->isadsorb();
     const int current = cstNode ? cstNode->cursliderindex() : 0;
@@ -228,7 +189,5 @@ void BMRelationAdsorbInfo::OnUndoFinish(const pb::Command::Method& method) {
     RefreshById(row, "吸附_切换对象", StateOnly(attached ? UnSelected : Disable));
     RefreshById(row, "吸附_吸附偏移", StateOnly(attached ? OnOff(cstNode->isedit()) : Disable));
 }
-
-void BMRelationAdsorbInfo::OnWeightChange() { OnUndoFinish(pb::Command::EditConstraintNode); }
 
 }  // namespace KuvoLab

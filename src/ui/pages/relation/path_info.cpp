@@ -25,8 +25,6 @@ using Axis = pb::PathAnimData;
 
 namespace {
 
-constexpr std::string_view kFeedback = "点击底部关系菜单：";
-
 int PathRow() { return BottomMenuRelationInfo::optIndex() + 1; }
 
 struct AxisChoice {
@@ -55,7 +53,7 @@ BMRelationPathInfo::BMRelationPathInfo() {
 }
 
 void BMRelationPathInfo::OnRootBtnClick(bool on, const std::any& parameter) {
-    Feedback(std::string(kFeedback) + Text(parameter));
+    TappedFeedback(Text(parameter));
     const int row = PathRow();
     if (!on) return Remove(row);
     const Ref<GoEntity> target = SelectedTargetEntity();
@@ -90,7 +88,7 @@ void BMRelationPathInfo::OnRootBtnClick(bool on, const std::any& parameter) {
 }
 
 void BMRelationPathInfo::OnSubBtnClick(bool on, const std::any& parameter) {
-    Feedback(std::string(kFeedback) + Text(parameter));
+    TappedFeedback(Text(parameter));
     const Ref<GoEntity> target = SelectedTargetEntity();
     if (!target) return;
     binData = BindingOf(target->GetComponent<ArchiveBase>());
@@ -190,7 +188,7 @@ void BMRelationPathInfo::OnValueChange(const int& value, const std::any& paramet
 
 void BMRelationPathInfo::OnChangeAxisBtnClick(bool, const std::any& parameter) {
     const std::string label = Text(parameter);
-    Feedback(std::string(kFeedback) + label);
+    TappedFeedback(label);
     if (!binData) return;
     for (const AxisChoice& choice : kAxes) {
         if (label == choice.label) binData->set_axistype(choice.axis);

@@ -27,6 +27,9 @@ namespace KuvoLab {
 // The pages that pick an object in the view each own a pick (`PageRows::FindMode`): a result that names nothing that
 // exists any more, or the object being edited, binds nothing; the page says so and the pick ends.
 
+/// Says on the feedback line which button of a relation page was tapped.
+inline void TappedFeedback(const std::string& label) { PageRows::Feedback("点击底部关系菜单：" + label); }
+
 /// The hierarchy, the parent and the choice of a constraint kind, below the relation row.
 class BottomMenuRelationInfo {
 public:
@@ -58,7 +61,7 @@ private:
 };
 
 /// What the attach, constraint and aim pages share: the constrained object and bone, the page's copy of the stored
-/// constraint, and the commands that edit it.
+/// constraint, the flow from a target picked in the view to a source, the weight rows, and the commands that edit it.
 class ConstraintEditor {
 public:
     /// The archive of the constrained object, the selection entry it was taken from, and its bound transform: a
@@ -80,12 +83,60 @@ public:
 
     /// Takes a typed or dragged weight into the page copy and sends it; the button's parameter names the weight.
     void OnInputChange(const int& value, const std::any& parameter);
+    /// The page's own button: says what was tapped, ends a pick, and shows the page's rows or hides them.
+    void OnRootBtnClick(bool on, const std::any& parameter);
+    /// The buttons of the weight rows: the pick, a source's release, the switch, and the keys of the weights.
+    void OnWeightRowClick(bool on, const std::any& parameter);
+    /// Reads the stored constraint again after an undone or redone edit of a constraint, and refreshes the rows.
+    void OnUndoFinish(const pb::Command::Method& method);
+    /// The same after a weight changed by its keys.
+    void OnWeightChange();
+
+    /// The pick of a source in the view.
+    PageRows::FindMode find;
 
 protected:
-    /// Its edits are of constraints of that type, marked as attachments or not; a refresh after an edit waits on the
-    /// timer named `refreshTimer`.
-    ConstraintEditor(pb::ConstraintType type, bool isAdsorb, std::string refreshTimer)
-        : type_(type), isAdsorb_(isAdsorb), refreshTimer_(std::move(refreshTimer)) {}
+    /// What tells one page's rows from another's.
+    struct Look {
+        int rowBelowMenu;            ///< The page's first row, counted from the relation row.
+        std::string_view subEvtKey;  ///< The key of the rows' buttons, and of the typed weights.
+        std::string_view inputKey;
+        std::string_view prefix;  ///< Of the rows' refresh ids: "目标", "约束", "吸附".
+        std::string_view pick;    ///< The label of the button that picks a source.
+        std::string_view toggle;  ///< The label of the switch.
+        ButtonType keyType;       ///< The kind of a source's key button.
+        bool keyLooks;            ///< Whether the key buttons show a key at the current frame.
+    };
+
+    /// Its edits are of constraints of that type, marked as attachments or not; its picks begin with `pick`; a
+    /// refresh after an edit waits on the timer named `refreshTimer`.
+    ConstraintEditor(pb::ConstraintType type, bool isAdsorb, std::string refreshTimer, pb::BindObject::OperType pick,
+                     const Look& look);
+
+    int Row() const;
+    /// Takes the constrained object from the selection; false when nothing is selected.
+    virtual bool TakeSelection();
+    /// Builds the page's rows from the page copy, read again first: the pick, the switch and the total weight, and a
+    /// row for each source.
+    virtual void UpdateUIShow();
+    /// Refreshes the rows' labels and states from the page copy.
+    virtual void RefreshRows();
+    /// Where a weight's key goes: the selected object.
+    virtual std::vector<Ref<Transform>> KeyedTransforms() const;
+    /// Selects the constrained object again once a bind has run, so that its handles show the constraint.
+    virtual void SyncBoundle() = 0;
+
+    /// Starts a pick whose result becomes a source.
+    void BeginPick();
+    /// The target flow: a picked object that may be bound becomes the last source and is sent; one that may not says
+    /// why and shows the rows again.
+    void OnPicked(const pb::BindObject& result);
+    /// Drops the source at that index and sends the removal; nothing for an index that names none.
+    void Release(int index);
+    /// Switches the constraint on or off, making the page copy when there is none.
+    void SetActive(bool on);
+    /// Makes one source the current one, at full weight, and the others none.
+    void MakeCurrent(int current);
 
     /// Reads the stored constraint at the page's address into the page copy.
     void ReadNode();
@@ -96,8 +147,8 @@ protected:
     /// Sends one edit and, with `refresh`, a moment later refreshes the overview and the channel box and rebuilds the
     /// page's own rows.
     void Send(pb::EditConstraintNode::OperType operType, float optValue, bool optBool, bool refresh);
-    /// Rebuilds the rows under the page's constraint button.
-    virtual void OnConstraintChildBtnClick(bool on) = 0;
+    /// Rebuilds the rows under the page's button; with `on` false, or nothing selected, only removes them.
+    void OnConstraintChildBtnClick(bool on);
     /// Keys a weight at the current frame on the given transforms; false, with the feedback, without a selection.
     bool KeyWeight(int index, const std::vector<Ref<Transform>>& on);
     /// The looks of a weight's key button, read from the transform that the keys go on.
@@ -129,6 +180,7 @@ protected:
 private:
     bool isAdsorb_;
     std::string refreshTimer_;
+    Look look_;
 };
 
 /// Attaches the selected object to actor bones, one at a time: a parent constraint marked as an attachment.
@@ -145,20 +197,14 @@ public:
 
     BMRelationAdsorbInfo();
 
-    void OnRootBtnClick(bool on, const std::any& parameter);
     void OnSubBtnClick(bool on, const std::any& parameter);
     void OnChangeSlider(bool on, const std::any& parameter);
-    void OnUndoFinish(const pb::Command::Method& method);
-    void OnWeightChange();
-
-    PageRows::FindMode find{pb::BindObject::StartBindAdsorb, 2};
 
 private:
-    void OnConstraintChildBtnClick(bool on) override;
-    void UpdateUIShow();
-    void OnFind3DTargetToBindConstraint(const pb::BindObject& result);
+    void UpdateUIShow() override;
+    void RefreshRows() override;
     void OnAutoBindConstraint(const pb::BindObject& result);
-    void SyncBoundle();
+    void SyncBoundle() override;
     /// The binding points of the attached object when it is a prop; empty otherwise.
     std::vector<std::string> BindingPoints() const;
 };
@@ -179,18 +225,12 @@ public:
     static std::optional<pb::ConstraintType> KindOf(std::string_view label);
 
     void OnBtnClick(bool on, const std::any& parameter);
-    void OnSubBtnClick(bool on, const std::any& parameter);
-    void OnUndoFinish(const pb::Command::Method& method);
-    void OnWeightChange();
     void OnUpdateKeyUI();
 
-    PageRows::FindMode find{pb::BindObject::StartBindConstraint, 2};
-
 private:
-    void OnConstraintChildBtnClick(bool on) override;
-    void UpdateUIShow();
-    void OnFind3DTargetToBindConstraint(const pb::BindObject& result);
-    void SyncBoundle();
+    /// A constraint's weights are keyed on every selected object, as its edits go to each.
+    std::vector<Ref<Transform>> KeyedTransforms() const override;
+    void SyncBoundle() override;
 };
 
 /// The aim constraint of the selected object or FK bone.
@@ -202,21 +242,13 @@ public:
 
     BMRelationAimInfo();
 
-    void OnBtnClick(bool on, const std::any& parameter);
-    void OnSubBtnClick(bool on, const std::any& parameter);
-    void OnUndoFinish(const pb::Command::Method& method);
     /// Follows a change of the selected bone without rebuilding the row.
     void OnCameraSelectType();
 
-    PageRows::FindMode find{pb::BindObject::StartBindConstraint, 2};
-
 private:
-    void OnConstraintChildBtnClick(bool on) override;
-    /// Takes the aiming object and bone from the first selection entry; false when nothing is selected.
-    bool UpdateTranBoneName();
-    void UpdateUIShow();
-    void OnFind3DTargetToBindConstraint(const pb::BindObject& result);
-    void SyncBoundle();
+    /// Takes the aiming object and bone from the first selection entry: an FK handle aims its bone.
+    bool TakeSelection() override;
+    void SyncBoundle() override;
 };
 
 /// Binds the selected object to a motion path: position, weight, facing axis, keys and release.

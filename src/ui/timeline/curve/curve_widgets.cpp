@@ -16,6 +16,7 @@
 #include "platform/input/input.h"
 #include "ui/editor_keys.h"
 #include "ui/timeline/curve/time_line_curve.h"
+#include "ui/widgets/helpers/typed_text.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {
@@ -40,21 +41,6 @@ Ref<RawImage> ImageOf(const Ref<Transform>& transform) {
 int PointersDown() {
     const auto pointers = Input::Pointers();
     return static_cast<int>(std::ranges::count_if(pointers, [](const Touch& touch) { return touch.IsDown(); }));
-}
-
-/// The last `count` characters of a UTF-8 text.
-std::string LastCharacters(const std::string& text, size_t count) {
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
-    }
-    if (starts.size() <= count) return text;
-    return text.substr(starts[starts.size() - count]);
-}
-
-size_t CharacterCount(const std::string& text) {
-    return static_cast<size_t>(
-        std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 const std::unordered_map<std::string_view, std::string_view>& ChannelNames() {

@@ -1,7 +1,6 @@
 // The curve editor's tool bar: which channels show and take edits, the frame, the selected keys' value, the scales,
 // framing, how keys drag and how handles turn.
 
-#include <charconv>
 #include <cmath>
 
 #include "animation/commands/animation_com.h"
@@ -24,25 +23,13 @@
 #include "ui/timeline/time_line.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/helpers/parameter_text.h"
+#include "ui/widgets/helpers/typed_text.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {
 
 namespace {
-
-/// The number a person typed, when it is one and finite: "NaN", "inf", "", "-" and trailing text are not.
-std::optional<float> ReadNumber(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    float value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 ButtonParams Record(std::string name, ButtonType type, ButtonState state, std::string parameter, std::string_view event,
                     const ButtonViews* views = nullptr, std::string refreshID = {}) {

@@ -411,63 +411,48 @@ void ToggleKind::OnToggle(bool isOn) {
     SwitchState(isOn ? ButtonState::Selected : ButtonState::UnSelected);
 }
 
-void SingleToggle::Init(SceneObject& gameObject) {
-    BaseButton::Init(gameObject);
-    AddToggle(gameObject, false);
+void ToggleKind::ShowPart(std::optional<size_t> part) {
+    if (part && (*part == 0 || *part < names.size())) view->ShowLabel(Part(*this, *part));
 }
 
-void SingleToggle::SwitchState(ButtonState newState) {
+void ToggleKind::ShowState(ButtonState newState, const StateLabels& labels) {
     curState = newState;
     switch (newState) {
         case ButtonState::Enable:
         case ButtonState::UnSelected:
-            Enable();
+            if (labels.enablesWhenShown) Enable();
             ShowLook(*this, 1);
-            view->ShowLabel(Part(*this, 0));
+            ShowPart(labels.off);
             ShowOn(false);
             break;
         case ButtonState::Disable:
             Disable();
             ShowLook(*this, 0);
-            view->ShowLabel(Part(*this, 0));
+            ShowPart(labels.disabled);
             break;
         case ButtonState::Selected:
-            Enable();
+            if (labels.enablesWhenShown) Enable();
             ShowLook(*this, 2);
-            if (names.size() >= 2) view->ShowLabel(Part(*this, 1));
+            ShowPart(labels.on);
             ShowOn(true);
             break;
         default: break;
     }
 }
+
+void SingleToggle::Init(SceneObject& gameObject) {
+    BaseButton::Init(gameObject);
+    AddToggle(gameObject, false);
+}
+
+void SingleToggle::SwitchState(ButtonState newState) { ShowState(newState, {true, 0, 0, 1}); }
 
 void GroupToggle::Init(SceneObject& gameObject) {
     BaseButton::Init(gameObject);
     AddToggle(gameObject, true);
 }
 
-void GroupToggle::SwitchState(ButtonState newState) {
-    curState = newState;
-    switch (newState) {
-        case ButtonState::Enable:
-        case ButtonState::UnSelected:
-            ShowLook(*this, 1);
-            view->ShowLabel(Part(*this, 0));
-            ShowOn(false);
-            break;
-        case ButtonState::Disable:
-            Disable();
-            ShowLook(*this, 0);
-            if (names.size() > 3) view->ShowLabel(Part(*this, 3));
-            break;
-        case ButtonState::Selected:
-            ShowLook(*this, 2);
-            if (names.size() >= 2) view->ShowLabel(Part(*this, 1));
-            ShowOn(true);
-            break;
-        default: break;
-    }
-}
+void GroupToggle::SwitchState(ButtonState newState) { ShowState(newState, {false, 0, 3, 1}); }
 
 void ExtendToggle::Init(SceneObject& gameObject) {
     BaseButton::Init(gameObject);
@@ -476,23 +461,7 @@ void ExtendToggle::Init(SceneObject& gameObject) {
 }
 
 void ExtendToggle::SwitchState(ButtonState newState) {
-    curState = newState;
-    switch (newState) {
-        case ButtonState::Enable:
-        case ButtonState::UnSelected:
-            ShowLook(*this, 1);
-            ShowOn(false);
-            break;
-        case ButtonState::Disable:
-            Disable();
-            ShowLook(*this, 0);
-            break;
-        case ButtonState::Selected:
-            ShowLook(*this, 2);
-            ShowOn(true);
-            break;
-        default: break;
-    }
+    ShowState(newState, {false, std::nullopt, std::nullopt, std::nullopt});
 }
 
 // ---- EmptyButton

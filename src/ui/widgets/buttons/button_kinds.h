@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "ui/widgets/buttons/common_button.h"
@@ -152,8 +153,19 @@ protected:
     /// Records the on-state, reports the click and, unless that cleared the button, shows the state.
     void OnToggle(bool isOn);
 
+    /// What a kind of toggle shows besides its look in each state.
+    struct StateLabels {
+        bool enablesWhenShown;  ///< Whether off and on take taps again, as a toggle alone does.
+        /// The label part shown while off, disabled and on; none keeps the label. A part after the first that the
+        /// button lacks keeps the label too.
+        std::optional<size_t> off, disabled, on;
+    };
+    /// Shows the state: its look (0 disabled, 1 off, 2 on), its label part and its on-state.
+    void ShowState(ButtonState newState, const StateLabels& labels);
+
 private:
     void ShowOthersOff();
+    void ShowPart(std::optional<size_t> part);
 };
 
 /// A toggle on its own, showing label part 0 while off and part 1 while on ("暂停/播放").

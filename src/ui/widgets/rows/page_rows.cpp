@@ -79,8 +79,6 @@ std::string Decimal(float value) {
 
 std::string Whole(float value) { return std::to_string(ToInt(value)); }
 
-std::optional<float> ReadNumber(std::string_view text) { return platform::TryParse<float>(text); }
-
 bool IsSafeFileName(std::string_view name) {
     return !name.empty() && name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
            name.find("..") == std::string_view::npos;

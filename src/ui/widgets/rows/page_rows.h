@@ -1,7 +1,7 @@
 #pragma once
 
 // What every menu page shares: making buttons, posting rows and refreshing their buttons, queuing commands, the texts
-// of numbers, and reading event parameters.
+// of numbers, and reading event parameters and typed text.
 
 #include <any>
 #include <optional>
@@ -15,6 +15,7 @@
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/button_params.h"
 #include "ui/widgets/helpers/parameter_text.h"
+#include "ui/widgets/helpers/typed_text.h"
 
 namespace KuvoLab::PageRows {
 
@@ -78,8 +79,6 @@ inline ButtonState OnOff(bool on) { return on ? ButtonState::Selected : ButtonSt
 std::string Decimal(float value);
 /// The number cut to its whole part, as text: 12.9 gives "12".
 std::string Whole(float value);
-/// The number that `text` is, if it is one.
-std::optional<float> ReadNumber(std::string_view text);
 
 /// Shows a short text on the feedback line.
 inline void Feedback(const std::string& text) { EventManager::Post(UIEvent::IMMEDIATE_COMMAND, text); }

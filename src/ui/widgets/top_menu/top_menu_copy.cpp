@@ -161,22 +161,4 @@ void TopMenuPropAnimationInfo::OnValueChanged(int value, const std::any&) {
     Queue(pb::Command::PropAnimationOperation, request);
 }
 
-// ---- Text
-
-size_t CharacterCount(const std::string& text) {
-    size_t count = 0;
-    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return count;
-}
-
-std::string LastCharacters(const std::string& text, size_t count) {
-    size_t start = text.size();
-    size_t taken = 0;
-    while (start > 0 && taken < count) {
-        --start;
-        if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80) ++taken;
-    }
-    return text.substr(start);
-}
-
 }  // namespace KuvoLab

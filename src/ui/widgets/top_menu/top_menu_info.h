@@ -189,9 +189,4 @@ public:
     void FollowSelection();
 };
 
-/// The last `count` characters of a text, counted in characters rather than bytes; all of it when it is shorter.
-std::string LastCharacters(const std::string& text, size_t count);
-/// The number of characters of a UTF-8 text.
-size_t CharacterCount(const std::string& text);
-
 }  // namespace KuvoLab
