@@ -14,7 +14,6 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/device/screen.h"
 #include "ui/coordinator/coordinator_test.h"
-#include "ui/coordinator/left_bar.h"
 #include "ui/coordinator/new_work.h"
 #include "ui/coordinator/ui_layer.h"
 #include "ui/editor_keys.h"
@@ -27,6 +26,7 @@
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/posing/diy_mix_view.h"
 #include "ui/posing/drive_panel.h"
+#include "ui/views/left_bar.h"
 #include "ui/widgets/buttons/button_params.h"
 
 namespace Kuvo3 {

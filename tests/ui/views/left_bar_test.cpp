@@ -1,4 +1,4 @@
-#include "ui/coordinator/left_bar.h"
+#include "ui/views/left_bar.h"
 
 #include "actor/rig/ik/ik_component.h"
 #include "animation/timeline/time_line_com.h"

@@ -1,4 +1,4 @@
-#include "ui/coordinator/left_panel.h"
+#include "ui/views/left_panel.h"
 
 #include <algorithm>
 
