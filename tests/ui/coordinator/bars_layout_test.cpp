@@ -6,12 +6,12 @@
 #include "platform/canvas/button.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
-#include "ui/coordinator/ar_right_bar.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/main_ui_overlay.h"
 #include "ui/editor_keys.h"
 #include "ui/menu_rows_test.h"
 #include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/ar_right_bar.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
 

@@ -6,9 +6,9 @@
 #include "platform/canvas/text.h"
 #include "platform/runtime/clock.h"
 #include "support/engine_stand_in_server.h"
-#include "ui/coordinator/ar_right_bar.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/editor_keys.h"
+#include "ui/views/ar_right_bar.h"
 #include "viewport/ar/ar_event.h"
 
 namespace Kuvo3 {

@@ -1,4 +1,4 @@
-#include "ui/coordinator/ar_right_bar.h"
+#include "ui/views/ar_right_bar.h"
 
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
