@@ -1,6 +1,6 @@
 // The templates of the editor's edge bars: the left tool bar and the bars of AR placement.
 
-#include "ui/coordinator/bar_templates.h"
+#include "ui/views/bar_templates.h"
 
 #include <cmath>
 
