@@ -11,6 +11,7 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "ui/views/ar_right_bar.h"
+#include "ui/views/bottom_bar.h"
 #include "ui/views/left_bar.h"
 #include "ui/widgets/pickers/item_lists.h"
 #include "ui/widgets/style/style.h"

@@ -24,6 +24,7 @@
 #include "ui/posing/drive_panel.h"
 #include "ui/timeline/time_line.h"
 #include "ui/views/ar_right_bar.h"
+#include "ui/views/bottom_bar.h"
 #include "ui/views/left_bar.h"
 #include "ui/widgets/pickers/item_lists.h"
 #include "ui/widgets/rows/button_group.h"
