@@ -33,9 +33,9 @@
 #include "ui/timeline/time_line_templates.h"
 #include "ui/timeline/timeline_view.h"
 #include "ui/views/bar_templates.h"
+#include "ui/views/lab_views.h"
 #include "ui/widgets/style/kuvo_icon_utils.h"
 #include "ui/widgets/style/style.h"
-#include "ui/widgets/views/lab_views.h"
 
 namespace KuvoLab {
 

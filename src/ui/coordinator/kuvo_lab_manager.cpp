@@ -36,11 +36,11 @@
 #include "ui/posing/drive_panel.h"
 #include "ui/timeline/time_line.h"
 #include "ui/views/ar_right_bar.h"
+#include "ui/views/lab_views.h"
 #include "ui/views/left_bar.h"
 #include "ui/widgets/list_rows/command_feed_back.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/style.h"
-#include "ui/widgets/views/lab_views.h"
 #include "viewport/axis_cube/camera_axis_cube.h"
 #include "viewport/shortcuts/editor_panels.h"
 

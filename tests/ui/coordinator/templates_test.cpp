@@ -25,11 +25,11 @@
 #include "ui/timeline/time_line.h"
 #include "ui/views/ar_right_bar.h"
 #include "ui/views/bottom_bar.h"
+#include "ui/views/lab_views.h"
 #include "ui/views/left_bar.h"
 #include "ui/widgets/pickers/item_lists.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/kuvo_icon_utils.h"
-#include "ui/widgets/views/lab_views.h"
 
 namespace Kuvo3 {
 namespace {

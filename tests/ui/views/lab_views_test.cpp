@@ -1,6 +1,6 @@
 // The mini view's frame and camera list, the statistics panel, the debug board and the version text, on a phone.
 
-#include "ui/widgets/views/lab_views.h"
+#include "ui/views/lab_views.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/views/lab_views.h"
+#include "ui/views/lab_views.h"
 
 #include <algorithm>
 
