@@ -187,6 +187,33 @@ void AddLibraryItem(Text kind, Text path, Text id) {
     GlobalTimeCom::RunOnce(std::string(adder->timerKey) + path, 50, [=] { adder->add(path, id); });
 }
 
+void AddLibraryItemAt(Text fullPath, Vec2 screen) {
+    AddLabAssets(fullPath, [screen](Text kind, Text file, Text id) {
+        const CreationPreferences& preferences = PreferenceSettingCom::Values();
+        pb::ScreenMessage placement;
+        // Touches already count their pixels from the bottom left, as the placement wants them.
+        placement.set_screenpositionx(screen.x);
+        placement.set_screenpositiony(screen.y);
+        placement.set_isonground(preferences.isAlignGround);
+        if (kind == "ch") {
+            pb::AddActor request;
+            request.set_id(id);
+            request.set_postype(pb::AddActor::Center);
+            request.set_path(file);
+            request.set_isautorank(preferences.isAutoRank);
+            *request.mutable_screenmessage() = placement;
+            QueueProtocal(pb::Command::AddActor, request);
+        } else if (kind == "pro") {
+            pb::AddProp request;
+            request.set_id(id);
+            request.set_path(file);
+            request.set_isautorank(preferences.isAutoRank);
+            *request.mutable_screenmessage() = placement;
+            QueueProtocal(pb::Command::AddProp, request);
+        }
+    });
+}
+
 void SendLoadPreposing(Text path, Text id) {
     pb::PreposingOperation request;
     request.set_opertype(pb::PreposingOperation::Load);
