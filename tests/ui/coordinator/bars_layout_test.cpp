@@ -10,8 +10,8 @@
 #include "ui/coordinator/main_ui_overlay.h"
 #include "ui/editor_keys.h"
 #include "ui/menu_rows_test.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/views/ar_right_bar.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
 
