@@ -110,6 +110,8 @@ void WhenCalled::await_suspend(Routine::Handle routine) {
         if (std::exchange(*called, true)) return;
         const std::shared_ptr<RunningRoutine> resumed = weak.lock();
         if (!resumed || !resumed->IsRunning() || resumed->waits != wait || !resumed->wait) return;
+        // An owner destroyed since the wait ends its routines, whether or not the frame's routines have come by.
+        if (!resumed->owner) return resumed->Stop();
         // Called from within `start`, the routine has not yet left its step, which goes straight on without the wait.
         if (resumed->stepping) return resumed->wait.reset();
         resumed->Step();

@@ -101,7 +101,7 @@ TEST_F(Routines, OneThatDestroysItsOwnerEndsAtItsNextWait) {
 }
 
 // A routine that waits for a callback goes on inside that call, and at once when the work ends within its start; no
-// frame resumes it meanwhile, and a second call, or one after the routine has stopped, does nothing.
+// frame resumes it meanwhile, and a second call, or one after the routine or its owner has gone, does nothing.
 TEST_F(Routines, AWaitForACallbackGoesOnInsideThatCall) {
     std::vector<std::string> order;
     std::function<void()> resume;
@@ -128,6 +128,15 @@ TEST_F(Routines, AWaitForACallbackGoesOnInsideThatCall) {
     EXPECT_THAT(order, ElementsAre("at once", "resumed", "after the call"));
     EXPECT_TRUE(routine.IsRunning());
     routine.Stop();
+    resume();
+    EXPECT_THAT(order, ElementsAre("at once", "resumed", "after the call"));
+
+    owner->StartRoutine([&]() -> Routine {
+        WhenCalled later{[&](std::function<void()> done) { resume = std::move(done); }};
+        co_await later;
+        order.push_back("a routine went on without its owner");
+    });
+    owner->GetObject().DestroyNow();
     resume();
     EXPECT_THAT(order, ElementsAre("at once", "resumed", "after the call"));
 }
