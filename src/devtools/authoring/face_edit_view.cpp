@@ -13,7 +13,7 @@
 #include "platform/canvas/text_input.h"
 #include "platform/device/folders.h"
 #include "scene/actors/archive_actor.h"
-#include "ui/widgets/top_menu/top_menu_tools.h"
+#include "ui/pages/top_menu/top_menu_tools.h"
 
 namespace KuvoLab {
 

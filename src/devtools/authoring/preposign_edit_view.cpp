@@ -15,8 +15,8 @@
 #include "platform/canvas/text_input.h"
 #include "scene/archive/archive_base.h"
 #include "ui/editor_keys.h"
+#include "ui/pages/top_menu/top_menu_tools.h"
 #include "ui/widgets/pickers/item_lists.h"
-#include "ui/widgets/top_menu/top_menu_tools.h"
 
 namespace KuvoLab {
 

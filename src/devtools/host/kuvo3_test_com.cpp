@@ -23,9 +23,9 @@
 #include "platform/net/http.h"
 #include "platform/runtime/clock.h"
 #include "scene/library/lab_assets_tools.h"
-#include "ui/coordinator/left_bar.h"
 #include "ui/editor_keys.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
+#include "ui/views/left_bar.h"
 
 namespace KuvoLab {
 

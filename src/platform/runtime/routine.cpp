@@ -6,11 +6,12 @@
 #include "platform/base/engine_local.h"
 #include "platform/base/error.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/when_called.h"
 
 namespace platform {
 
 /// A started routine, with the chain of routines that it is awaiting.
-struct detail::RunningRoutine {
+struct detail::RunningRoutine : std::enable_shared_from_this<detail::RunningRoutine> {
     RunningRoutine(const Object& owner, Routine routine, std::shared_ptr<void> keepAlive)
         : owner(owner), keepAlive(std::move(keepAlive)), outermost(std::move(routine)), innermost(outermost->handle_) {
         innermost.promise().running = this;
@@ -52,6 +53,7 @@ struct detail::RunningRoutine {
     Routine::Handle innermost;
     std::optional<Wait> wait;
     uint64_t waitingSincePass = 0;
+    uint64_t waits = 0;  ///< Counts the waits, so that a late callback cannot resume a later one.
     int64_t waitingSinceFrame = 0;
     bool stepping = false;
     bool stopped = false;
@@ -95,8 +97,32 @@ void Routine::await_resume() const {
 void Wait::await_suspend(Routine::Handle routine) {
     RunningRoutine& running = *routine.promise().running;
     running.wait = std::move(*this);
+    ++running.waits;
     running.waitingSincePass = EngineLocal<Routines>().pass;
     running.waitingSinceFrame = Clock::Frame();
+}
+
+void WhenCalled::await_suspend(Routine::Handle routine) {
+    RunningRoutine& running = *routine.promise().running;
+    // A wait that never ends by itself: only the callback resumes it.
+    Wait{.isOver = [] { return false; }}.await_suspend(routine);
+    const auto resume = [weak = running.weak_from_this(), wait = running.waits, called = std::make_shared<bool>()] {
+        if (std::exchange(*called, true)) return;
+        const std::shared_ptr<RunningRoutine> resumed = weak.lock();
+        if (!resumed || !resumed->IsRunning() || resumed->waits != wait || !resumed->wait) return;
+        // An owner destroyed since the wait ends its routines, whether or not the frame's routines have come by.
+        if (!resumed->owner) return resumed->Stop();
+        // Called from within `start`, the routine has not yet left its step, which goes straight on without the wait.
+        if (resumed->stepping) return resumed->wait.reset();
+        resumed->Step();
+    };
+    try {
+        start(resume);
+    } catch (...) {
+        // The failure passes into the routine, which must not be left waiting for a call that will not come.
+        running.wait.reset();
+        throw;
+    }
 }
 
 bool RoutineHandle::IsRunning() const {

@@ -9,9 +9,11 @@
 #include "core/bus/protocal_tools.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/scenes/scene_com.h"
+#include "core/world/world.h"
 #include "platform/assets/package.h"
 #include "platform/base/text.h"
 #include "platform/io/json.h"
+#include "platform/runtime/when_called.h"
 #include "posing/drives/actor_driver_com.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
@@ -46,30 +48,76 @@ std::vector<std::string> BaseIdsOf(const pb::DIYPreposing& preset) {
     return ids;
 }
 
-/// `readEntries` has a service read the package, from a file unless that is empty, and says whether it has entries.
-void CheckExtension(Text packageId, Text type, bool (*readEntries)(Text id, Text path), std::function<void()> action,
-                    const MissingCallback& missing) {
-    const std::string fullPath = GetRelativePathById(packageId, type, false);
-    if (fullPath.empty()) {
-        // Most figures have no package of every kind; the figure goes on without one that the library does not list.
-        if (missing) Log("The library lists no package {}", packageId);
-        return action();
-    }
-    if (readEntries(packageId, {})) return action();
-    std::function<void()> failed;
-    if (missing) {
-        failed = [=] {
+/// A package of a figure's: its id, its kind in the library's tree, and how its service reads it.
+struct Extension {
+    std::string packageId;
+    std::string_view type;
+    /// Has the service read the package, from a file unless that is empty, and says whether it has entries.
+    bool (*readEntries)(Text id, Text path);
+};
+
+/// The cached file of the package at `fullPath`, fetched as `AddLabAssets` does; nothing when it cannot be had. The
+/// routine goes on within the call that hands the package over, as a callback would.
+Routine FetchPackage(std::string fullPath, std::shared_ptr<std::optional<std::string>> file) {
+    // Named, not a temporary of the co_await expression, which GCC 12 may destroy twice.
+    WhenCalled fetched{[&fullPath, &file](std::function<void()> resume) {
+        AddLabAssets(
+            fullPath,
+            [file, resume](Text, Text path, Text) {
+                *file = path;
+                resume();
+            },
+            resume);
+    }};
+    co_await fetched;
+}
+
+/// Makes each package ready in turn, those that its service has read already at once, and then runs `action`. Without
+/// `missing`, a package that cannot be had stops there; with it, that package is named and the next one follows.
+Routine ReadyExtensions(std::vector<Extension> extensions, std::function<void()> action, MissingCallback missing) {
+    for (const Extension& extension : extensions) {
+        const std::string fullPath = GetRelativePathById(extension.packageId, std::string(extension.type), false);
+        if (fullPath.empty()) {
+            // Most figures have no package of every kind; the figure goes on without one that the library does not
+            // list.
+            if (missing) Log("The library lists no package {}", extension.packageId);
+            continue;
+        }
+        if (extension.readEntries(extension.packageId, {})) continue;
+        const auto file = std::make_shared<std::optional<std::string>>();
+        co_await FetchPackage(fullPath, file);
+        if (*file) {
+            extension.readEntries(extension.packageId, **file);
+        } else if (missing) {
             missing(fullPath);
-            action();
-        };
+        } else {
+            co_return;
+        }
     }
-    AddLabAssets(
-        fullPath,
-        [=](Text, Text path, Text) {
-            readEntries(packageId, path);
-            action();
-        },
-        failed);
+    action();
+}
+
+void Ready(std::vector<Extension> extensions, std::function<void()> action, MissingCallback missing) {
+    // The world outlasts the scenes, so a fetch that a scene load overtakes still ends as it would have.
+    World::Get().StartRoutine(ReadyExtensions(std::move(extensions), std::move(action), std::move(missing)));
+}
+
+Extension Drives(Text id) {
+    return {"drive_" + id, "drive", [](Text package, Text path) {
+                return !World::Com<ActorDriverCom>()->GetAllDriveById(package, path, false).empty();
+            }};
+}
+
+Extension Clothes(Text id) {
+    return {"cloth_" + id, "cloth", [](Text package, Text path) {
+                return !World::Com<ClothChangingCom>()->GetClothInfosByID(package, path).empty();
+            }};
+}
+
+Extension Faces(Text id) {
+    return {"facial_" + id, "facialTex", [](Text package, Text path) {
+                return !World::Com<FaceChangingCom>()->GetFaceInfosByID(package, path).empty();
+            }};
 }
 
 // ---- One function for each kind
@@ -187,6 +235,33 @@ void AddLibraryItem(Text kind, Text path, Text id) {
     GlobalTimeCom::RunOnce(std::string(adder->timerKey) + path, 50, [=] { adder->add(path, id); });
 }
 
+void AddLibraryItemAt(Text fullPath, Vec2 screen) {
+    AddLabAssets(fullPath, [screen](Text kind, Text file, Text id) {
+        const CreationPreferences& preferences = PreferenceSettingCom::Values();
+        pb::ScreenMessage placement;
+        // Touches already count their pixels from the bottom left, as the placement wants them.
+        placement.set_screenpositionx(screen.x);
+        placement.set_screenpositiony(screen.y);
+        placement.set_isonground(preferences.isAlignGround);
+        if (kind == "ch") {
+            pb::AddActor request;
+            request.set_id(id);
+            request.set_postype(pb::AddActor::Center);
+            request.set_path(file);
+            request.set_isautorank(preferences.isAutoRank);
+            *request.mutable_screenmessage() = placement;
+            QueueProtocal(pb::Command::AddActor, request);
+        } else if (kind == "pro") {
+            pb::AddProp request;
+            request.set_id(id);
+            request.set_path(file);
+            request.set_isautorank(preferences.isAutoRank);
+            *request.mutable_screenmessage() = placement;
+            QueueProtocal(pb::Command::AddProp, request);
+        }
+    });
+}
+
 void SendLoadPreposing(Text path, Text id) {
     pb::PreposingOperation request;
     request.set_opertype(pb::PreposingOperation::Load);
@@ -204,31 +279,19 @@ void SendLoadScene(Text path, Text id) {
 // ---- An actor's further packages
 
 void CheckActorExtLoad(Text id, std::function<void()> action, MissingCallback missing) {
-    const auto faces = [=] { CheckFacialLoad(id, action, missing); };
-    const auto clothes = [=] { CheckClothLoad(id, faces, missing); };
-    CheckDriveLoad(
-        "default", [=] { CheckDriveLoad(id, clothes, missing); }, missing);
+    Ready({Drives("default"), Drives(id), Clothes(id), Faces(id)}, std::move(action), std::move(missing));
 }
 
 void CheckDriveLoad(Text id, std::function<void()> action, MissingCallback missing) {
-    const auto read = [](Text package, Text path) {
-        return !World::Com<ActorDriverCom>()->GetAllDriveById(package, path, false).empty();
-    };
-    CheckExtension("drive_" + id, "drive", read, std::move(action), missing);
+    Ready({Drives(id)}, std::move(action), std::move(missing));
 }
 
 void CheckClothLoad(Text id, std::function<void()> action, MissingCallback missing) {
-    const auto read = [](Text package, Text path) {
-        return !World::Com<ClothChangingCom>()->GetClothInfosByID(package, path).empty();
-    };
-    CheckExtension("cloth_" + id, "cloth", read, std::move(action), missing);
+    Ready({Clothes(id)}, std::move(action), std::move(missing));
 }
 
 void CheckFacialLoad(Text id, std::function<void()> action, MissingCallback missing) {
-    const auto read = [](Text package, Text path) {
-        return !World::Com<FaceChangingCom>()->GetFaceInfosByID(package, path).empty();
-    };
-    CheckExtension("facial_" + id, "facialTex", read, std::move(action), missing);
+    Ready({Faces(id)}, std::move(action), std::move(missing));
 }
 
 // ---- Whole scenes

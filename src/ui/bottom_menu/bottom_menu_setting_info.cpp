@@ -13,7 +13,7 @@
 #include "platform/device/screen.h"
 #include "ui/editor_keys.h"
 #include "ui/pages/position/position_pages.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/helpers/kuvo_ui_utils.h"

@@ -12,7 +12,7 @@
 #include "ui/bottom_menu/bottom_menu_info.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/editor_keys.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/helpers/kuvo_ui_utils.h"

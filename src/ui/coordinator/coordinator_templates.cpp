@@ -7,7 +7,6 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "render/layers/layers_component.h"
-#include "ui/coordinator/bar_templates.h"
 #include "ui/coordinator/fake_mini_view.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/coordinator/main_ui_overlay.h"
@@ -22,7 +21,6 @@
 #include "ui/panels/lab_light/light_panel.h"
 #include "ui/panels/lab_panels/lab_panels.h"
 #include "ui/panels/library_panels/library_panels.h"
-#include "ui/panels/menu_bar/menu_bar_template.h"
 #include "ui/panels/model_view/model_view_template.h"
 #include "ui/panels/object_views/object_views.h"
 #include "ui/panels/over_view/over_view.h"
@@ -33,9 +31,11 @@
 #include "ui/timeline/curve/curve_templates.h"
 #include "ui/timeline/time_line_templates.h"
 #include "ui/timeline/timeline_view.h"
+#include "ui/views/bar_templates.h"
+#include "ui/views/lab_views.h"
+#include "ui/views/menu_bar/menu_bar_template.h"
 #include "ui/widgets/style/kuvo_icon_utils.h"
 #include "ui/widgets/style/style.h"
-#include "ui/widgets/views/lab_views.h"
 
 namespace KuvoLab {
 

@@ -17,7 +17,7 @@
 #include "ui/coordinator/ui_layer.h"
 #include "ui/editor_keys.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/helpers/parameter_text.h"
 #include "ui/widgets/list_rows/command_feed_back.h"
 #include "viewport/selection/obj_select_com.h"

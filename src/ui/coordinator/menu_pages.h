@@ -10,7 +10,7 @@
 #include "ui/pages/light/light_pages.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/relation/relation_pages.h"
-#include "ui/widgets/top_menu/top_menu_info.h"
+#include "ui/pages/top_menu/top_menu_info.h"
 
 namespace KuvoLab {
 

@@ -15,7 +15,7 @@
 #include "support/editor_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/editor_keys.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 
 namespace Kuvo3 {

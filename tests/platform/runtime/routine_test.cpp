@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "platform/base/scoped.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/when_called.h"
 #include "platform/runtime/worker.h"
 #include "support/runtime_test.h"
 
@@ -96,6 +98,47 @@ TEST_F(Routines, OneThatDestroysItsOwnerEndsAtItsNextWait) {
     RunFrames(3);
     EXPECT_EQ(reached, 1);
     EXPECT_EQ(state, 0);
+}
+
+// A routine that waits for a callback goes on inside that call, and at once when the work ends within its start; no
+// frame resumes it meanwhile, and a second call, or one after the routine or its owner has gone, does nothing.
+TEST_F(Routines, AWaitForACallbackGoesOnInsideThatCall) {
+    std::vector<std::string> order;
+    std::function<void()> resume;
+    const RoutineHandle routine = owner->StartRoutine([&]() -> Routine {
+        WhenCalled atOnce{[](std::function<void()> done) { done(); }};
+        co_await atOnce;
+        order.push_back("at once");
+        WhenCalled later{[&](std::function<void()> done) { resume = std::move(done); }};
+        co_await later;
+        order.push_back("resumed");
+        WhenCalled last{[&](std::function<void()> done) { resume = std::move(done); }};
+        co_await last;
+        order.push_back("a stopped routine went on");
+    });
+    EXPECT_THAT(order, ElementsAre("at once"));
+    RunFrames(3);
+    EXPECT_THAT(order, ElementsAre("at once"));
+
+    const std::function<void()> first = resume;
+    first();
+    order.push_back("after the call");
+    first();
+    RunFrames(3);
+    EXPECT_THAT(order, ElementsAre("at once", "resumed", "after the call"));
+    EXPECT_TRUE(routine.IsRunning());
+    routine.Stop();
+    resume();
+    EXPECT_THAT(order, ElementsAre("at once", "resumed", "after the call"));
+
+    owner->StartRoutine([&]() -> Routine {
+        WhenCalled later{[&](std::function<void()> done) { resume = std::move(done); }};
+        co_await later;
+        order.push_back("a routine went on without its owner");
+    });
+    owner->GetObject().DestroyNow();
+    resume();
+    EXPECT_THAT(order, ElementsAre("at once", "resumed", "after the call"));
 }
 
 Routine FailLater() {

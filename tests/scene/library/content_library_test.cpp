@@ -6,11 +6,13 @@
 #include "core/bus/command_handler.h"
 #include "core/bus/native_bridge.h"
 #include "core/bus/native_bridge_com.h"
+#include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "platform/io/json.h"
+#include "platform/runtime/clock.h"
 #include "scene/archive/archive_base.h"
 #include "scene/assets/assets_com.h"
 #include "scene/library/lab_assets_tools.h"
@@ -30,7 +32,11 @@ using Texts = std::vector<std::string>;
 class Eavesdropper final : public Component {
 public:
     std::vector<pb::SceneOperation> sceneOperations;
-    void OnSceneOperation(const pb::SceneOperation& request) { sceneOperations.push_back(request); }
+    std::vector<int64_t> frames;  ///< The frame in which each was heard.
+    void OnSceneOperation(const pb::SceneOperation& request) {
+        sceneOperations.push_back(request);
+        frames.push_back(Clock::Frame());
+    }
 };
 
 class LibraryTest : public EngineTest {
@@ -435,6 +441,50 @@ TEST_F(ContentLibrary, ScenesAndActorsFetchWhatTheyNeed) {
     Await([&] { return done == 3; });
     EXPECT_THAT(FetchedNames(), ElementsAre("kuvolab/android/pro/chair.kvb", "kuvolab/android/drive/drive_default.kvb",
                                             "kuvolab/android/facialTex/facial_ann.kvb"));
+    TakeErrors();  // The stand-in's packages are none.
+}
+
+// A figure's drives, clothes and faces are made ready one after another, the common drives first, and the figure goes
+// on within the answer of the last one, so that a command which it then queues runs in that same frame. Without a way
+// to name what is missing, the first package that cannot be had stops the figure; with one, each is named in turn and
+// the figure goes on.
+TEST_F(ContentLibrary, AFiguresPackagesComeInTurnAndItGoesOnWithinTheLastAnswer) {
+    const auto heard = SceneObject::Create("Eavesdropper")->AddComponent<Eavesdropper>();
+    ListenForCommand(pb::Command::SceneOperation, MakeCommandHandler(&*heard, &Eavesdropper::OnSceneOperation));
+    SetTree({{"drive", {"drive_default.kvb", "drive_ann.kvb", "drive_bob.kvb"}},
+             {"cloth", {"cloth_ann.kvb", "cloth_bob.kvb"}},
+             {"facialTex", {"facial_ann.kvb", "facial_bob.kvb"}}});
+    Offer("m1", "package");
+    std::optional<int64_t> goneOn;
+    CheckActorExtLoad("ann", [&] {
+        goneOn = Clock::Frame();
+        ProtocalTools::QueueProtocal(pb::Command::SceneOperation, pb::SceneOperation());
+    });
+    Await([&] { return !heard->frames.empty(); });
+    const Texts ann = {"kuvolab/android/drive/drive_default.kvb", "kuvolab/android/drive/drive_ann.kvb",
+                       "kuvolab/android/cloth/cloth_ann.kvb", "kuvolab/android/facialTex/facial_ann.kvb"};
+    EXPECT_EQ(FetchedNames(), ann);
+    ASSERT_TRUE(goneOn);
+    EXPECT_THAT(heard->frames, ElementsAre(*goneOn));
+
+    Offer("m2", "", 404);
+    bool stoppedWentOn = false;
+    CheckActorExtLoad("bob", [&] { stoppedWentOn = true; });
+    AwaitFailedDownload();
+    Texts missing;
+    bool wentOn = false;
+    CheckActorExtLoad(
+        "bob", [&] { wentOn = true; }, [&](const std::string& fullPath) { missing.push_back(fullPath); });
+    Await([&] { return wentOn; });
+    EXPECT_FALSE(stoppedWentOn);
+    EXPECT_THAT(missing,
+                ElementsAre("drive/drive_default", "drive/drive_bob", "cloth/cloth_bob", "facialTex/facial_bob"));
+    Texts fetched = FetchedNames();
+    fetched.erase(fetched.begin(), fetched.begin() + ann.size());
+    EXPECT_THAT(fetched,
+                ElementsAre("kuvolab/android/drive/drive_default.kvb", "kuvolab/android/drive/drive_default.kvb",
+                            "kuvolab/android/drive/drive_bob.kvb", "kuvolab/android/cloth/cloth_bob.kvb",
+                            "kuvolab/android/facialTex/facial_bob.kvb"));
     TakeErrors();  // The stand-in's packages are none.
 }
 

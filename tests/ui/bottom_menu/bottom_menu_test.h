@@ -14,7 +14,7 @@
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/menu_rows_test.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/rows/button_group.h"

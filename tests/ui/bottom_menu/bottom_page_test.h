@@ -14,7 +14,7 @@
 #include "ui/editor_keys.h"
 #include "ui/menu_rows_test.h"
 #include "ui/pages/actor/actor_pages.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"

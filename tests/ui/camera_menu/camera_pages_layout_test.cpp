@@ -8,7 +8,7 @@
 #include "platform/canvas/canvas.h"
 #include "scene/actors/archive_actor.h"
 #include "ui/camera_menu/camera_page_test.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 
 namespace Kuvo3 {
 namespace {

@@ -17,9 +17,9 @@
 #include "scene/lights/archive_light.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
-#include "ui/coordinator/left_bar.h"
 #include "ui/menu_rows_test.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/left_bar.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
 

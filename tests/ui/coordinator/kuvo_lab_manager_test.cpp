@@ -14,7 +14,6 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/device/screen.h"
 #include "ui/coordinator/coordinator_test.h"
-#include "ui/coordinator/left_bar.h"
 #include "ui/coordinator/new_work.h"
 #include "ui/coordinator/ui_layer.h"
 #include "ui/editor_keys.h"
@@ -22,11 +21,12 @@
 #include "ui/panels/ai_panel/ai_panel.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/panels/channel_box/channel_box_view.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/panels/over_view/over_view.h"
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/posing/diy_mix_view.h"
 #include "ui/posing/drive_panel.h"
+#include "ui/views/left_bar.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/button_params.h"
 
 namespace Kuvo3 {

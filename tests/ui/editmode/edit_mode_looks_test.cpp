@@ -12,7 +12,7 @@
 #include "render/layers/layer_com.h"
 #include "ui/editmode/edit_mode_test.h"
 #include "ui/menu_rows_test.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 
 namespace Kuvo3 {

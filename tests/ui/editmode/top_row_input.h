@@ -11,7 +11,7 @@
 #include "platform/input/input.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/menu_rows_test.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"

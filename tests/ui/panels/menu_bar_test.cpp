@@ -15,7 +15,7 @@
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/editor_keys.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/rows/button_group.h"

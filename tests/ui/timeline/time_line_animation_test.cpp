@@ -13,8 +13,8 @@
 #include "scene/actors/archive_actor.h"
 #include "scene/cameras/archive_camera.h"
 #include "ui/editor_keys.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/timeline/timeline_test.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "viewport/selection/obj_select_com.h"
 

@@ -7,10 +7,10 @@
 #include "core/preferences/preference_setting_com.h"
 #include "platform/device/folders.h"
 #include "scene/actors/archive_actor.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/timeline/timeline_screens.h"
 #include "ui/timeline/timeline_test.h"
 #include "ui/timeline/track/time_line_track_elements.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 
 namespace Kuvo3 {

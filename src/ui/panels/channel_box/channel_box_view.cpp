@@ -6,11 +6,11 @@
 #include "platform/canvas/button.h"
 #include "platform/canvas/rect_transform.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
-#include "ui/coordinator/left_bar.h"
 #include "ui/editor_keys.h"
 #include "ui/panels/channel_box/channel_box_animation_layer_area.h"
 #include "ui/panels/channel_box/channel_box_display_layer_area.h"
 #include "ui/panels/channel_box/channel_box_main_area.h"
+#include "ui/views/left_bar.h"
 
 namespace KuvoLab {
 

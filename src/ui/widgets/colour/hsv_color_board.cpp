@@ -13,7 +13,7 @@
 #include "platform/image/image.h"
 #include "ui/coordinator/main_ui_overlay.h"
 #include "ui/editor_keys.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/helpers/template_parts.h"

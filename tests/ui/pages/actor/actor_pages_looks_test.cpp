@@ -6,7 +6,7 @@
 #include "platform/canvas/rect_transform.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
 #include "ui/menu_rows_test.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 
 namespace Kuvo3 {
 namespace {

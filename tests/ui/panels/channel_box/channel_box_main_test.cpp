@@ -10,9 +10,9 @@
 #include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
 #include "scene/actors/archive_actor.h"
-#include "ui/coordinator/left_bar.h"
 #include "ui/editor_keys.h"
 #include "ui/panels/channel_box/channel_box_test.h"
+#include "ui/views/left_bar.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
 

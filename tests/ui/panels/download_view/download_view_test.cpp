@@ -23,7 +23,7 @@
 #include "platform/io/json.h"
 #include "support/engine_stand_in_server.h"
 #include "ui/coordinator/coordinator_test.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 
 namespace Kuvo3 {
 namespace {

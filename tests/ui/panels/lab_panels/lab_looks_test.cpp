@@ -13,7 +13,7 @@
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/panels/download_view/download_view.h"
 #include "ui/panels/lab_panels/lab_panels.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 
 namespace Kuvo3 {
 namespace {

@@ -19,7 +19,7 @@
 #include "support/engine_stand_in_server.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/editor_keys.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/colour/kuvo_color_picker.h"
 #include "ui/widgets/pickers/item_lists.h"
 #include "viewport/grid/scene_line.h"

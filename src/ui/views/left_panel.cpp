@@ -1,4 +1,4 @@
-#include "ui/coordinator/left_panel.h"
+#include "ui/views/left_panel.h"
 
 #include <algorithm>
 
@@ -31,7 +31,7 @@
 #include "scene/prefabs/prefab_com.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/editor_keys.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/button_params.h"
 #include "ui/widgets/buttons/common_button.h"

@@ -7,10 +7,10 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/window_drag.h"
+#include "ui/views/lab_views.h"
 #include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/pickers/item_lists.h"
 #include "ui/widgets/style/style.h"
-#include "ui/widgets/views/lab_views.h"
 
 namespace KuvoLab {
 

@@ -19,11 +19,11 @@
 #include "scene/scene_models/archive_scene.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/editor_keys.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/lab_views.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/rows/button_group.h"
-#include "ui/widgets/views/lab_views.h"
 
 namespace Kuvo3 {
 namespace {

@@ -1,6 +1,6 @@
 // The templates of the editor's edge bars: the left tool bar and the bars of AR placement.
 
-#include "ui/coordinator/bar_templates.h"
+#include "ui/views/bar_templates.h"
 
 #include <cmath>
 
@@ -10,8 +10,9 @@
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
-#include "ui/coordinator/ar_right_bar.h"
-#include "ui/coordinator/left_bar.h"
+#include "ui/views/ar_right_bar.h"
+#include "ui/views/bottom_bar.h"
+#include "ui/views/left_bar.h"
 #include "ui/widgets/pickers/item_lists.h"
 #include "ui/widgets/style/style.h"
 

@@ -1,4 +1,4 @@
-#include "ui/coordinator/left_bar.h"
+#include "ui/views/left_bar.h"
 
 #include "actor/rig/ik/ik_component.h"
 #include "animation/timeline/time_line_com.h"
@@ -21,9 +21,9 @@
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/editor_keys.h"
 #include "ui/panels/channel_box/channel_box_view.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
 #include "ui/panels/over_view/over_view.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/rows/button_group.h"
 #include "viewport/bones/opt_model_ik_com.h"

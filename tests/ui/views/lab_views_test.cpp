@@ -1,6 +1,6 @@
 // The mini view's frame and camera list, the statistics panel, the debug board and the version text, on a phone.
 
-#include "ui/widgets/views/lab_views.h"
+#include "ui/views/lab_views.h"
 
 #include <gmock/gmock.h>
 
@@ -21,9 +21,9 @@
 #include "scene/cameras/archive_camera.h"
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
-#include "ui/coordinator/left_bar.h"
 #include "ui/coordinator/ui_layer.h"
 #include "ui/editor_keys.h"
+#include "ui/views/left_bar.h"
 #include "ui/widgets/pickers/item_lists.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/selection/obj_select_com.h"

@@ -1,4 +1,4 @@
-#include "ui/widgets/top_menu/top_menu_tools.h"
+#include "ui/pages/top_menu/top_menu_tools.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The lab asset row of the menu bar: a folder of the content library, one bottom row at a time. A folder opens the
 // next row; a pose, hand pose, animation or face goes to the figure page that applies it; a stored file is added to
-// the scene, at once or where the next touch lands.
+// the scene by the library, at once or where the next touch lands.
 
 #include <algorithm>
 #include <cctype>
@@ -8,21 +8,20 @@
 
 #include "actor/asset/package_config.h"
 #include "actor/asset/package_records.h"
-#include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/world/world.h"
-#include "messages/Resources.pb.h"
 #include "platform/base/ordered_map.h"
 #include "platform/canvas/event_system.h"
 #include "platform/input/input.h"
 #include "platform/runtime/clock.h"
 #include "platform/text/utf8.h"
 #include "scene/assets/assets_com.h"
+#include "scene/library/add_library_item.h"
 #include "scene/library/lab_assets_tools.h"
 #include "ui/editor_keys.h"
 #include "ui/pages/actor/actor_pages.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 
@@ -235,33 +234,7 @@ Routine NewKuvoLabView::ClickToAddAsset(std::string path) {
     });
     clickPoint_ = Input::Pointers().front().position;
 
-    const Vec2 point = clickPoint_;
-    LabAssetsTools::AddLabAssets(path,
-                                 [point](const std::string& kind, const std::string& file, const std::string& id) {
-                                     const CreationPreferences& preferences = PreferenceSettingCom::Values();
-                                     pb::ScreenMessage screen;
-                                     // Touches already count their pixels from the bottom left, as the placement wants
-                                     // them.
-                                     screen.set_screenpositionx(point.x);
-                                     screen.set_screenpositiony(point.y);
-                                     screen.set_isonground(preferences.isAlignGround);
-                                     if (kind == "ch") {
-                                         pb::AddActor request;
-                                         request.set_id(id);
-                                         request.set_postype(pb::AddActor::Center);
-                                         request.set_path(file);
-                                         request.set_isautorank(preferences.isAutoRank);
-                                         *request.mutable_screenmessage() = screen;
-                                         ProtocalTools::QueueProtocal(pb::Command::AddActor, request);
-                                     } else if (kind == "pro") {
-                                         pb::AddProp request;
-                                         request.set_id(id);
-                                         request.set_path(file);
-                                         request.set_isautorank(preferences.isAutoRank);
-                                         *request.mutable_screenmessage() = screen;
-                                         ProtocalTools::QueueProtocal(pb::Command::AddProp, request);
-                                     }
-                                 });
+    LabAssetsTools::AddLibraryItemAt(path, clickPoint_);
     clickCor = RoutineHandle();
 }
 

@@ -26,7 +26,7 @@
 #include "ui/coordinator/menu_pages.h"
 #include "ui/editor_keys.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"

@@ -13,9 +13,9 @@
 #include "platform/runtime/clock.h"
 #include "scene/archive/archive_base.h"
 #include "scene/props/prop_com.h"
+#include "ui/pages/top_menu/top_menu_info.h"
+#include "ui/pages/top_menu/top_menu_tools.h"
 #include "ui/widgets/rows/page_rows.h"
-#include "ui/widgets/top_menu/top_menu_info.h"
-#include "ui/widgets/top_menu/top_menu_tools.h"
 
 namespace KuvoLab {
 

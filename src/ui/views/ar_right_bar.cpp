@@ -1,4 +1,4 @@
-#include "ui/coordinator/ar_right_bar.h"
+#include "ui/views/ar_right_bar.h"
 
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
@@ -7,10 +7,6 @@
 #include "messages/Operation.pb.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/rect_transform.h"
-#include "platform/canvas/text.h"
-#include "platform/net/http.h"
-#include "platform/runtime/clock.h"
-#include "scene/library/lab_server_tools.h"
 #include "ui/editor_keys.h"
 #include "viewport/ar/ar_event.h"
 
@@ -28,8 +24,6 @@ void SendAr(pb::ArOperation::OperType type, bool value) {
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
 }  // namespace
-
-// ---- AR right bar
 
 void ArRightBar::Init() {
     dragRect = FindChild<RectTransform>("parent");
@@ -133,48 +127,6 @@ void ArRightBar::ResetPos() {
     const float shift = scale > 0 ? (own->WorldRect().Max().x - strip.Max().x) / scale : 0;
     if (!restHeight) restHeight = dragRect->AnchoredPosition().y;
     dragRect->SetAnchoredPosition({dragRect->AnchoredPosition().x + shift, *restHeight});
-}
-
-// ---- Bottom bar
-
-void BottomBar::OnShow() {
-    BaseView::OnShow();
-    ReadVersion();
-}
-
-void BottomBar::ReadVersion() { StartRoutine(RequestVersion()); }
-
-Routine BottomBar::RequestVersion() {
-    HttpRequest request = HttpRequest::Get(Kuvo3::LabServerTools::BaseAddress() + "/version/get/" + "ios");
-    // Asked afresh at every showing.
-    request.useCache = false;
-    HttpFetch fetch(std::move(request));
-    const HttpResponse response = co_await fetch;
-    const std::string text(response.Text());
-    Log("{}", text);
-    if (!response.IsSuccess()) {
-        LogError("AddVersion Req Failed : {}", response.status);
-        co_return;
-    }
-    // The reply is a JSON string: its quotes go.
-    if (text.size() >= 2 && versionTe) versionTe->SetText(text.substr(1, text.size() - 2));
-}
-
-void BottomBar::ShowTipsView(const std::string& msg, bool isToon) {
-    fade_.Stop();
-    if (!cmdTe) return;
-    cmdTe->SetText(msg);
-    cmdTe->color = Color{1, 1, 1, 1};
-    if (isToon) fade_ = StartRoutine(FadeOut());
-}
-
-Routine BottomBar::FadeOut() {
-    constexpr double kSeconds = 7;
-    for (double passed = 0; passed < kSeconds; passed += Clock::DeltaTime()) {
-        if (cmdTe) cmdTe->color.a = static_cast<float>(1 - passed / kSeconds);
-        co_await NextFrame();
-    }
-    if (cmdTe) cmdTe->color.a = 0;
 }
 
 }  // namespace KuvoLab

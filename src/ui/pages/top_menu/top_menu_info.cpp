@@ -1,4 +1,4 @@
-#include "ui/widgets/top_menu/top_menu_info.h"
+#include "ui/pages/top_menu/top_menu_info.h"
 
 #include <cmath>
 
@@ -22,16 +22,16 @@
 #include "scene/props/prop_com.h"
 #include "scene/quads/archive_quad.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
-#include "ui/coordinator/left_bar.h"
 #include "ui/editor_keys.h"
+#include "ui/pages/top_menu/top_menu_tools.h"
 #include "ui/panels/artwork/artwork_panels.h"
 #include "ui/panels/channel_box/channel_box_view.h"
 #include "ui/panels/over_view/over_view.h"
 #include "ui/timeline/time_line.h"
+#include "ui/views/left_bar.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
-#include "ui/widgets/top_menu/top_menu_tools.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"

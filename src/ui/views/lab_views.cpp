@@ -1,4 +1,4 @@
-#include "ui/widgets/views/lab_views.h"
+#include "ui/views/lab_views.h"
 
 #include <algorithm>
 
@@ -29,8 +29,8 @@
 #include "scene/archive/archive_base.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
-#include "ui/coordinator/left_bar.h"
 #include "ui/editor_keys.h"
+#include "ui/views/left_bar.h"
 #include "ui/widgets/pickers/item_lists.h"
 #include "viewport/bones/opt_model_ik_com.h"
 #include "viewport/cameras/camera_com.h"

@@ -1,9 +1,9 @@
-#include "ui/panels/menu_bar/menu_bar_template.h"
+#include "ui/views/menu_bar/menu_bar_template.h"
 
 #include "platform/assets/resources.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/style.h"
 

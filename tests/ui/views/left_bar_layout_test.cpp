@@ -13,9 +13,9 @@
 #include "platform/device/screen.h"
 #include "support/editor_test.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
-#include "ui/coordinator/left_bar.h"
 #include "ui/menu_rows_test.h"
 #include "ui/screen_cases.h"
+#include "ui/views/left_bar.h"
 #include "viewport/axis_cube/camera_axis_cube.h"
 
 namespace Kuvo3 {

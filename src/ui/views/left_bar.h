@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/views/base_view.h"
-#include "ui/coordinator/left_panel.h"
+#include "ui/views/left_panel.h"
 
 namespace KuvoLab {
 

@@ -1,4 +1,4 @@
-#include "ui/panels/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 
 #include "animation/appreciation/appreciation_mode_com.h"
 #include "common/utils/hierarchy.h"
