@@ -27,16 +27,23 @@ bool IsPressable(const SceneObject& object) {
     return object.GetComponent<ClickHandler>() || object.GetComponent<PointerUpHandler>();
 }
 
-/// The part of the rectangle that shows: on the screen, inside every mask above it, and under no faded-out group.
+/// The part of the rectangle that shows: on the screen, inside every running mask above it, and under no faded-out
+/// group.
 Rect ShownRect(const RectTransform& rect) {
     const Vec2Int screen = Screen::Get().size;
     Rect shown = rect.WorldRect().Intersection({0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)});
     for (Ref<Transform> above = rect.GetTransform().Parent(); above; above = above->Parent()) {
         const SceneObject& object = above->GetObject();
         if (const Ref<CanvasGroup> group = object.GetComponent<CanvasGroup>(); group && group->alpha <= 0) return {};
-        if (object.GetComponent<RectMask>()) {
-            if (const Ref<RectTransform> mask = object.GetComponent<RectTransform>()) {
-                shown = shown.Intersection(mask->WorldRect());
+        // As the canvas clips: by a running mask, along its height only where it leaves its sides.
+        if (const Ref<RectMask> mask = object.GetComponent<RectMask>(); mask && mask->IsRunning()) {
+            if (const Ref<RectTransform> window = object.GetComponent<RectTransform>()) {
+                Rect clip = window->WorldRect();
+                if (!mask->clipsSides) {
+                    clip.x = shown.x;
+                    clip.width = shown.width;
+                }
+                shown = shown.Intersection(clip);
             }
         }
     }

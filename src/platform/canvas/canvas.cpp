@@ -47,6 +47,14 @@ bool Covers(const Canvas& canvas, const RectTransform& rect, Vec2 screenPoint) {
     return point && rect.LocalRect().Contains(*point);
 }
 
+/// Whether a mask lets a point through: inside its rectangle, or only within its height when it leaves the sides.
+bool Passes(const Canvas& canvas, const RectTransform& rect, const RectMask& mask, Vec2 screenPoint) {
+    if (mask.clipsSides) return Covers(canvas, rect, screenPoint);
+    const std::optional<Vec2> point = ToLocalPoint(&canvas, rect.GetTransform(), screenPoint);
+    const Rect local = rect.LocalRect();
+    return point && point->y >= local.y && point->y < local.Max().y;
+}
+
 }  // namespace
 
 float CanvasScaler::ScaleFor(Vec2 pixels) const {
@@ -180,7 +188,7 @@ bool Canvas::LetsPointerReach(int node, Vec2 screenPoint) const {
     for (; node >= 0; node = nodes_[node].parent) {
         const Node& outer = nodes_[node];
         if (outer.group && !outer.group->catchesPointer) return false;
-        if (outer.mask && !Covers(*this, *outer.rect, screenPoint)) return false;
+        if (outer.mask && !Passes(*this, *outer.rect, *outer.mask, screenPoint)) return false;
     }
     return true;
 }
@@ -220,7 +228,12 @@ void Canvas::Rebatch() {
             const Node& outer = nodes_[at];
             if (outer.group) placement.alpha *= Clamp01(outer.group->alpha);
             if (!outer.mask || at == node) continue;
-            const Rect window = outer.rect->RectIn(worldToBatch);
+            Rect window = outer.rect->RectIn(worldToBatch);
+            if (!outer.mask->clipsSides) {
+                constexpr float kFar = 1e7f;
+                window.x = -kFar;
+                window.width = 2 * kFar;
+            }
             placement.clip = placement.clip ? placement.clip->Intersection(window) : window;
         }
         // Rounded, so that the noise of a turning matrix does not rebuild meshes.

@@ -4,6 +4,8 @@
 
 namespace platform {
 
+void RectMask::Describe(Fields& fields) { fields("clipsSides", clipsSides); }
+
 void CanvasGroup::Describe(Fields& fields) {
     fields("alpha", alpha);
     fields("catchesPointer", catchesPointer);

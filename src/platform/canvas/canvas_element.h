@@ -27,7 +27,15 @@ private:
 };
 
 /// Confines the drawing of its object's descendants, and the pointers that reach them, to its rectangle.
-class RectMask final : public CanvasElement {};
+class RectMask final : public CanvasElement {
+public:
+    /// Off, it confines them to its rectangle's height only, so that what stands beside the rectangle still shows: a
+    /// panel whose content scrolls up and down keeps the cards that it hangs at its sides.
+    bool clipsSides = true;
+
+    void AddState(Hasher& state) const override { state.Add(clipsSides); }
+    void Describe(Fields& fields) override;
+};
 
 /// Fades, or takes out of the pointer's reach, its object with everything below it.
 class CanvasGroup final : public CanvasElement {

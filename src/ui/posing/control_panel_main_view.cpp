@@ -18,7 +18,9 @@
 #include "core/world/world.h"
 #include "platform/base/engine_local.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/canvas_element.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/scroll_view.h"
 #include "platform/device/screen.h"
 #include "platform/runtime/clock.h"
 #include "posing/control/ikfk_control_com.h"
@@ -43,6 +45,7 @@
 #include "ui/widgets/helpers/parameter_text.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
+#include "ui/widgets/style/style.h"
 #include "viewport/bones/opt_model_ik_com.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
@@ -191,6 +194,7 @@ void ControlPanelMainView::Show() {
 }
 
 void ControlPanelMainView::PlaceForScreen(bool portrait) {
+    constexpr float kAboveMiddle = 20;
     RectTransform& rect = *GetComponent<RectTransform>();
     if (portrait) {
         rect.SetAnchors({0.5f, 0});
@@ -200,14 +204,23 @@ void ControlPanelMainView::PlaceForScreen(bool portrait) {
         // Between the rows, clear of the right bar.
         rect.SetAnchors({1, 0.5f});
         rect.SetPivot({1, 0.5f});
-        rect.SetAnchoredPosition({-112, 20});
+        rect.SetAnchoredPosition({-112, kAboveMiddle});
     }
-    // A window too low for the whole panel between the top and the bottom rows gets it smaller, never over them.
-    constexpr float kRowsRoom = 160, kSmallest = 0.5f;
+    // A window too low for the whole panel between the top and the bottom rows gives it the height between them,
+    // clear of the rows; its content keeps its size and scrolls inside it, from the top.
+    const Ref<Transform> main = GetTransform().Find("ControlPanelMain");
+    const Ref<RectTransform> content = main ? main->GetObject().GetComponent<RectTransform>() : nullptr;
     const Ref<RectTransform> canvas = rect.Parent();
-    const float room = canvas ? canvas->LocalRect().Size().y - 2 * kRowsRoom : 0;
-    const float scale = room > 0 ? std::clamp(room / rect.SizeDelta().y, kSmallest, 1.0f) : 1.0f;
-    GetTransform().SetLocalScale({scale, scale, 1});
+    const float drawn = content ? content->SizeDelta().y : rect.SizeDelta().y;
+    constexpr float kLowest = 240;
+    const float room = canvas ? Style::RoomBetweenRows(canvas->LocalRect().Size()) - 2 * kAboveMiddle : drawn;
+    rect.SetSizeDelta({rect.SizeDelta().x, std::clamp(room, std::min(kLowest, drawn), drawn)});
+    if (content) content->SetAnchoredPosition({0, 0});
+    // Only a panel lower than its content clips and scrolls it; otherwise the cards above and below it show whole.
+    const bool low = room < drawn;
+    if (const Ref<RectMask> mask = GetComponent<RectMask>()) mask->SetEnabled(low);
+    if (const Ref<ScrollView> scroll = GetComponent<ScrollView>()) scroll->SetEnabled(low);
+    GetTransform().SetLocalScale({1, 1, 1});
     if (controlPanelDynamicView) controlPanelDynamicView->PlaceBeside(portrait);
 }
 

@@ -7,8 +7,10 @@
 
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
+#include "platform/canvas/canvas_element.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
 #include "ui/posing/control_panel_base_view.h"
@@ -209,7 +211,15 @@ void BuildControlPanel(SceneObject& root) {
     AddPanelFrame(root);
     ControlPanelMainView& panel = *root.AddComponent<ControlPanelMainView>();
 
-    SceneObject& main = AddFill(root, "ControlPanelMain");
+    // The content hangs from the panel's top at its drawn height. A window too low for it makes the panel lower, and
+    // the content then scrolls up and down inside it, clipped to its height only, so that the cards that hang at its
+    // sides stay in sight. The panel switches the clip and the scroll on only then.
+    SceneObject& main = AddRect(root, "ControlPanelMain", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kPanelSize.y});
+    root.AddComponent<RectMask>()->clipsSides = false;
+    const Ref<ScrollView> scroll = root.AddComponent<ScrollView>();
+    scroll->content = main.GetComponent<RectTransform>();
+    scroll->horizontal = false;
+    scroll->edges = ScrollView::Edges::Hard;
     // The tabs stand in a column from the bottom up, "关闭" lowest.
     const Ref<SceneObject> column = Resources::Instantiate("Prefab/UIPrefabs/ButtonGroup", main.GetTransform());
     column->name = "leftGroup";

@@ -142,10 +142,18 @@ TEST_F(UiProbeTest, WhatDoesNotShowIsNotFound) {
     viewport->GetObject().AddComponent<RectMask>();
     Add("scrolledAway", "滚走", {0, 150, 80, 40}, Ref(&viewport->GetTransform()));
     Add("inView", "可见", {0, 20, 80, 40}, Ref(&viewport->GetTransform()));
+    // A mask that leaves its sides hides what reaches above it, not what stands beside it; one switched off, nothing.
+    const Ref<RectTransform> band = Place("Band", {0, 120, 100, 60}, Ref(&canvas->GetTransform()));
+    band->GetObject().AddComponent<RectMask>()->clipsSides = false;
+    Add("beside", "旁边", {150, 10, 80, 40}, Ref(&band->GetTransform()));
+    Add("above", "上面", {150, 70, 80, 40}, Ref(&band->GetTransform()));
+    const Ref<RectTransform> off = Place("Off", {300, 120, 100, 60}, Ref(&canvas->GetTransform()));
+    off->GetObject().AddComponent<RectMask>()->SetEnabled(false);
+    Add("unclipped", "不遮", {0, 70, 80, 40}, Ref(&off->GetTransform()));
     RunFrames();
 
-    for (const char* label : {"隐藏", "外面", "滚走"}) EXPECT_TRUE(UiProbe::Find(label).empty()) << label;
-    EXPECT_EQ(UiProbe::Find("可见").size(), 1u);
+    for (const char* label : {"隐藏", "外面", "滚走", "上面"}) EXPECT_TRUE(UiProbe::Find(label).empty()) << label;
+    for (const char* label : {"可见", "旁边", "不遮"}) EXPECT_EQ(UiProbe::Find(label).size(), 1u) << label;
 }
 
 TEST_F(UiProbeTest, ATapClicksTheButtonAndWhatItQueuesIsRecorded) {

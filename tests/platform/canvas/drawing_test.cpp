@@ -84,6 +84,13 @@ TEST_F(CanvasDrawing, OrderMasksGroupsAndCornersShapeThePicture) {
     EXPECT_THAT(shot.At(25, 225), IsColor(kBlackPixel));
 }
 
+TEST_F(CanvasDrawing, AMaskThatLeavesItsSidesCutsOnlyAboveAndBelow) {
+    const auto window = Add({100, 100, 100, 100}, nullptr, kClear);
+    With<RectMask>(window)->clipsSides = false;
+    Add({-50, -50, 200, 200}, window, kGreen);
+    EXPECT_EQ(CountPixels(Shot(), kGreenPixel), 200 * 100);
+}
+
 TEST_F(CanvasDrawing, ChineseTextHasGlyphsThatSurviveAFullAtlas) {
     Label("一三", {0, 250, 80, 50}, 40, kWhite);
     const Image first = Crop(Shot(), {0, 250}, {80, 50});

@@ -79,6 +79,17 @@ TEST_F(CanvasEvents, MasksGroupsTurnsAndCanvasOrderDecideWhatIsHit) {
     EXPECT_EQ(TopAt({150, 150}), cover);
 }
 
+// A mask that leaves its sides confines pointers along its height only: what stands beside it takes a tap, what
+// reaches above or below it does not.
+TEST_F(CanvasEvents, AMaskThatLeavesItsSidesConfinesOnlyItsHeight) {
+    const auto window = Add({100, 100, 100, 100});
+    With<RectMask>(window)->clipsSides = false;
+    const Ref<Graphic> beside = Add({-60, -50, 40, 200}, window);
+    EXPECT_EQ(TopAt({60, 150}), beside);
+    EXPECT_FALSE(TopAt({60, 220}));
+    EXPECT_FALSE(TopAt({60, 80}));
+}
+
 TEST_F(CanvasEvents, EveryReceiverOnTheNearestObjectHearsATouchInOrder) {
     const auto panel = Add({0, 0, 100, 100});
     const auto first = With<Recorder>(panel), second = With<Recorder>(panel);

@@ -1,9 +1,10 @@
-// The start screen, the outliner, the three artwork panels and the AI picture panel on a phone held upright and on a
-// desktop window either way round: each lies whole on the screen, clear of the top menu row, every button it shows can
-// be tapped and every text reads at 13 pixels or more.
+// The start screen, the control panel, the outliner, the three artwork panels and the AI picture panel on a phone held
+// upright, on a desktop window either way round and on low desktop windows: each lies whole on the screen, clear of the
+// top menu row, every button it shows can be tapped and every text reads at 13 pixels or more.
 // With KUVO3_SCREENSHOTS set to a folder, the pictures are written there for a person to look at.
 
 #include <cstdlib>
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -15,6 +16,7 @@
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
+#include "platform/device/screen.h"
 #include "platform/graphics/texture.h"
 #include "platform/image/codecs.h"
 #include "scene/actors/archive_actor.h"
@@ -42,22 +44,23 @@ struct ScreenCase {
     float dpi;
 };
 
-class PanelLayout : public CoordinatorTest, public testing::WithParamInterface<ScreenCase> {
+/// The checks of a panel on the screen as it is now, and the scene's objects that the panels show.
+class PanelChecks : public CoordinatorTest {
 protected:
-    PanelLayout() : CoordinatorTest(Device{GetParam().size, GetParam().dpi, Drawing::On}) { TakeErrors(); }
+    explicit PanelChecks(const Device& device) : CoordinatorTest(device) { TakeErrors(); }
 
-    void Shoot(std::string_view what) {
+    void Shoot(std::string_view name, std::string_view what) {
         RunFrames(2);
         const char* folder = std::getenv("KUVO3_SCREENSHOTS");
         if (!folder) return;
         std::filesystem::create_directories(folder);
-        SaveScreenshot(std::filesystem::path(folder) / fmt::format("panels_{}_{}.png", GetParam().name, what));
+        SaveScreenshot(std::filesystem::path(folder) / fmt::format("panels_{}_{}.png", name, what));
     }
 
     /// The panel lies on the screen below the top menu's first row, and each of its visible buttons takes a tap.
     void ExpectWholeAndTappable(const Component& panel, std::string_view what) {
         Canvas::Of(panel)->Refresh();
-        const Rect screen{0, 0, static_cast<float>(GetParam().size.x), static_cast<float>(GetParam().size.y)};
+        const Rect screen{0, 0, static_cast<float>(Screen::Get().size.x), static_cast<float>(Screen::Get().size.y)};
         const Rect shown = panel.GetComponent<RectTransform>()->WorldRect();
         EXPECT_GE(shown.x, -0.5f) << what;
         EXPECT_GE(shown.y, -0.5f) << what;
@@ -109,22 +112,58 @@ protected:
             "the prop");
         return index;
     }
+
+    /// A figure, selected, with its control panel open.
+    const ControlPanelMainView& OpenTheControlPanel() {
+        pb::AddActor figure;
+        figure.set_id("ch_mannequin");
+        figure.set_path((Resources::InstallFolder() / "library/ch/ch_mannequin.kvb").string());
+        Queue(figure);
+        RunUntil([] { return Ring::Get().Collect<ArchiveActor>().size() == 1; }, "the figure");
+        pb::SelectObject select;
+        select.set_object(Ring::Get().Collect<ArchiveActor>().front()->index);
+        Queue(select);
+        RunFrames(3);
+        EventManager::Post(UIEvent::SHOW_CONTROL_PANEL, true);
+        RunSeconds(0.5);
+        return *Manager()->controlPanel;
+    }
+
+    /// The control panel stands between the first top and the first bottom row, inside the window.
+    void ExpectBetweenTheRows(const Component& panel) {
+        Canvas::Of(panel)->Refresh();
+        const Rect shown = panel.GetComponent<RectTransform>()->WorldRect();
+        const Ref<ButtonGroup> top = Manager()->_labView->TopRow(0);
+        const Ref<ButtonGroup> bottom = Manager()->_labView->BottomRow(0);
+        ASSERT_TRUE(top && top->buttonList && !top->buttonList->empty() && bottom && bottom->buttonList);
+        EXPECT_LE(shown.Max().y, top->buttonList->front()->GetComponent<RectTransform>()->WorldRect().y + 0.5f);
+        EXPECT_GE(shown.y, bottom->buttonList->front()->GetComponent<RectTransform>()->WorldRect().Max().y - 0.5f);
+        EXPECT_GE(shown.x, -0.5f);
+        EXPECT_LE(shown.Max().x, static_cast<float>(Screen::Get().size.x) + 0.5f);
+    }
 };
 
-/// The panels that fit a low desktop window too.
-class PanelLayoutAnySize : public PanelLayout {};
+class PanelLayout : public PanelChecks, public testing::WithParamInterface<ScreenCase> {
+protected:
+    PanelLayout() : PanelChecks(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
 
-TEST_P(PanelLayoutAnySize, TheStartScreen) {
+    void Shoot(std::string_view what) { PanelChecks::Shoot(GetParam().name, what); }
+};
+
+TEST_P(PanelLayout, TheStartScreen) {
     KuvoLabOpenUI& screen = *KuvoLabManager::openUI();
     screen.Show();
     screen.OnPreposingType(R"({"data": {"Actor": {"preposing/a/one.kvm": "站姿", "preposing/a/two.kvm": "坐姿"}}})");
     RunSeconds(KuvoLabOpenUI::kIconWaitSeconds + 0.5);
     Shoot("start_screen");
-    // What a row cannot hold scrolls into view; everything that shows has its centre on the screen.
+    // What a row cannot hold scrolls into view; everything that shows has its centre on the screen, and no row is
+    // cut by its bottom edge.
     for (const Ref<CommonButton>& button : screen.GetComponentsInChildren<CommonButton>()) {
         const std::vector<Ref<SceneObject>> found = KuvoLab::UiProbe::Find(button->GetName());
         if (std::ranges::find(found, Ref<SceneObject>(&button->GetObject())) == found.end()) continue;
-        const Vec2 centre = button->GetComponent<RectTransform>()->WorldRect().Center();
+        const Rect shown = button->GetComponent<RectTransform>()->WorldRect();
+        const Vec2 centre = shown.Center();
+        EXPECT_GE(shown.y, -0.5f) << button->GetName() << " is cut by the bottom edge";
         EXPECT_GE(centre.x, 0) << button->GetName();
         EXPECT_LE(centre.x, static_cast<float>(GetParam().size.x)) << button->GetName();
         EXPECT_GE(centre.y, 0) << button->GetName();
@@ -139,34 +178,15 @@ TEST_P(PanelLayoutAnySize, TheStartScreen) {
     }
     EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("站姿"));
     EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("添加"));
-    if (GetParam().name != std::string_view("small")) ExpectReadable(screen, "the start screen");
+    ExpectReadable(screen, "the start screen");
 }
 
 // The control panel of a figure lies between the top and the bottom rows, however low the window.
-TEST_P(PanelLayoutAnySize, TheControlPanelOfAFigure) {
-    pb::AddActor figure;
-    figure.set_id("ch_mannequin");
-    figure.set_path((Resources::InstallFolder() / "library/ch/ch_mannequin.kvb").string());
-    Queue(figure);
-    RunUntil([] { return Ring::Get().Collect<ArchiveActor>().size() == 1; }, "the figure");
-    pb::SelectObject select;
-    select.set_object(Ring::Get().Collect<ArchiveActor>().front()->index);
-    Queue(select);
-    RunFrames(3);
-    EventManager::Post(UIEvent::SHOW_CONTROL_PANEL, true);
-    RunSeconds(0.5);
-    const Component& panel = *Manager()->controlPanel;
+TEST_P(PanelLayout, TheControlPanelOfAFigure) {
+    const ControlPanelMainView& panel = OpenTheControlPanel();
     Shoot("control_panel");
-    Canvas::Of(panel)->Refresh();
-    const Rect shown = panel.GetComponent<RectTransform>()->WorldRect();
-    const Ref<ButtonGroup> top = Manager()->_labView->TopRow(0);
-    const Ref<ButtonGroup> bottom = Manager()->_labView->BottomRow(0);
-    ASSERT_TRUE(top && top->buttonList && !top->buttonList->empty() && bottom && bottom->buttonList);
-    EXPECT_LE(shown.Max().y, top->buttonList->front()->GetComponent<RectTransform>()->WorldRect().y + 0.5f);
-    EXPECT_GE(shown.y, bottom->buttonList->front()->GetComponent<RectTransform>()->WorldRect().Max().y - 0.5f);
-    EXPECT_GE(shown.x, -0.5f);
-    EXPECT_LE(shown.Max().x, static_cast<float>(GetParam().size.x) + 0.5f);
-    if (GetParam().name != std::string_view("small")) ExpectReadable(panel, "the control panel");
+    ExpectBetweenTheRows(panel);
+    ExpectReadable(panel, "the control panel");
     TakeErrors();
 }
 
@@ -244,16 +264,89 @@ TEST_P(PanelLayout, TheAIPanelWithAPicture) {
     EXPECT_LE(box.Max().x, frame.Max().x);
 }
 
+class LowWindow : public PanelChecks {
+protected:
+    LowWindow() : PanelChecks(Device{{1024, 640}, 96}) {}
+};
+
+// In a window too low for the control panel, its content keeps its size and scrolls: at first its lowest tab lies
+// below the panel's lower edge, and a drag up on the tab column brings it into the panel.
+TEST_F(LowWindow, TheControlPanelScrollsToItsLowestTab) {
+    const ControlPanelMainView& panel = OpenTheControlPanel();
+    ASSERT_TRUE(panel.leftGroup && panel.leftGroup->buttonList && !panel.leftGroup->buttonList->empty());
+    const auto tab = [&](std::string_view label) {
+        Canvas::Of(panel)->Refresh();
+        for (const Ref<CommonButton>& button : *panel.leftGroup->buttonList) {
+            if (button && button->GetName() == label) return button->GetComponent<RectTransform>()->WorldRect();
+        }
+        ADD_FAILURE() << "no tab " << label;
+        return Rect{};
+    };
+    const Rect window = panel.GetComponent<RectTransform>()->WorldRect();
+    EXPECT_LT(tab("关闭").Center().y, window.y);
+    const std::string top = panel.leftGroup->buttonList->back()->GetName();
+    FingerDrag(tab(top).Center(), std::vector<Vec2>(12, Vec2{0, 30}));
+    RunFrames(3);
+    EXPECT_GE(tab("关闭").y, window.y - 0.5f);
+    EXPECT_LE(tab("关闭").Max().y, window.Max().y + 0.5f);
+    TakeErrors();
+}
+
+class ResizedWindow : public PanelChecks {
+protected:
+    ResizedWindow() : PanelChecks(Device{{1600, 1000}, 96}) { Screen::Get().resizable = true; }
+
+    void ResizeTo(Vec2Int size) {
+        Screen::Get().size = size;
+        RunSeconds(0.5);
+    }
+
+    /// Made low, the window refits the open panel at once, at its text size; made large again, the panel gets its
+    /// drawn size back.
+    void ExpectRefitAndBack(const Component& panel, std::string_view what, const std::function<void()>& check) {
+        const Vec2 drawn = panel.GetComponent<RectTransform>()->SizeDelta();
+        ResizeTo({1024, 640});
+        check();
+        ExpectReadable(panel, what);
+        EXPECT_LT(panel.GetComponent<RectTransform>()->SizeDelta().y, drawn.y) << what;
+        ResizeTo({1600, 1000});
+        EXPECT_EQ(panel.GetComponent<RectTransform>()->SizeDelta(), drawn) << what;
+        check();
+    }
+};
+
+TEST_F(ResizedWindow, TheOpenPanelsRefitToALowWindowAndBack) {
+    EventManager::Post(UIEvent::SHOW_OVER_VIEW, true);
+    RunSeconds(1.2);
+    const OverView& outliner = *Manager()->overView;
+    ExpectRefitAndBack(outliner, "the outliner", [&] { ExpectWholeAndTappable(outliner, "the outliner"); });
+    EventManager::Post(UIEvent::SHOW_OVER_VIEW, false);
+    RunFrames();
+
+    Tap("保存读取");
+    const ArtworkLevelPanel& scenes = *Manager()->saveLoadView;
+    ExpectRefitAndBack(scenes, "保存读取", [&] { ExpectWholeAndTappable(scenes, "保存读取"); });
+    Tap("关闭");
+
+    EventManager::Post(UIEvent::SHOW_AI_PANEL, true);
+    RunFrames();
+    const AIPanel& ai = *Manager()->aiPanel;
+    ExpectRefitAndBack(ai, "the AI panel", [&] { ExpectWholeAndTappable(ai, "the AI panel"); });
+    EventManager::Post(UIEvent::SHOW_AI_PANEL, false);
+    RunFrames();
+
+    const ControlPanelMainView& control = OpenTheControlPanel();
+    ExpectRefitAndBack(control, "the control panel", [&] { ExpectBetweenTheRows(control); });
+    TakeErrors();
+}
+
 const auto kScreenName = [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); };
+// A low desktop window holds less than the layout was drawn for: its panels take the height they have.
 INSTANTIATE_TEST_SUITE_P(Screens, PanelLayout,
                          testing::Values(ScreenCase{"phone", {1080, 2340}, 400},
                                          ScreenCase{"desktop", {1600, 1000}, 96},
-                                         ScreenCase{"desktop_upright", {1000, 1600}, 96}),
-                         kScreenName);
-INSTANTIATE_TEST_SUITE_P(Screens, PanelLayoutAnySize,
-                         testing::Values(ScreenCase{"phone", {1080, 2340}, 400},
-                                         ScreenCase{"desktop", {1600, 1000}, 96},
                                          ScreenCase{"desktop_upright", {1000, 1600}, 96},
+                                         ScreenCase{"desktop_720", {1280, 720}, 96},
                                          ScreenCase{"small", {1024, 640}, 96}),
                          kScreenName);
 

@@ -9,6 +9,7 @@
 #include "common/timers/global_time_com.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
+#include "core/events/model_event.h"
 #include "core/events/render_events.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
@@ -25,6 +26,7 @@
 #include "ui/editor_keys.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
+#include "ui/widgets/style/style.h"
 
 namespace KuvoLab {
 
@@ -64,6 +66,7 @@ void AIPanel::OnCreate() {
     EventManager::AddEventListener(listenKey, this, &AIPanel::RefreshPicture);
     EventManager::AddEventListener(AI_EVENT::PASSES_WRITTEN, this, &AIPanel::OnPassesWritten);
     EventManager::AddEventListener(UIEvent::IMPORTEN_COMMAND, this, &AIPanel::OnStatus);
+    EventManager::AddEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &AIPanel::FitToScreen);
 }
 
 void AIPanel::OnDestroy() {
@@ -71,10 +74,14 @@ void AIPanel::OnDestroy() {
     EventManager::RemoveEventListener(listenKey, this, &AIPanel::RefreshPicture);
     EventManager::RemoveEventListener(AI_EVENT::PASSES_WRITTEN, this, &AIPanel::OnPassesWritten);
     EventManager::RemoveEventListener(UIEvent::IMPORTEN_COMMAND, this, &AIPanel::OnStatus);
+    EventManager::RemoveEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &AIPanel::FitToScreen);
     if (const Ref<GlobalTimeCom> timers = World::Com<GlobalTimeCom>()) timers->RemoveTimerByKey(std::string(kWaitKey));
 }
 
 void AIPanel::Init() {
+    drawnHeight_ = GetComponent<RectTransform>()->SizeDelta().y;
+    drawnBox_ = targetImage->GetRect().SizeDelta();
+    FitToScreen(false);
     beginSize = targetImage->GetRect().SizeDelta();
     targetImage->GetObject().SetActive(false);
     RefeshLeft();
@@ -263,6 +270,31 @@ void AIPanel::RefreshPicture(const Shared<Texture>& texture) {
         FitInto({static_cast<float>(texture->Width()), static_cast<float>(texture->Height())}, box));
     EndWait({});
     targetImage->GetObject().SetActive(true);
+}
+
+void AIPanel::Show() {
+    FitToScreen(false);
+    FloatingPanel::Show();
+}
+
+void AIPanel::FitToScreen(bool) {
+    RectTransform& rect = *GetComponent<RectTransform>();
+    const Ref<RectTransform> parent = rect.Parent();
+    const Ref<RectTransform> box = targetImage ? targetImage->GetRect().Parent() : nullptr;
+    if (!parent || !box || drawnHeight_ <= 0) return;
+    // The box gives up height, down to a strip that still shows a picture; the title and the rows keep theirs. The
+    // panel also keeps clear of the tip line, which stands on the bottom rows, so that a tip never covers its rows.
+    constexpr float kLowestBox = 160, kTipLine = 48;
+    const float room = Style::RoomBetweenRows(parent->LocalRect().Size()) - 2 * kTipLine;
+    const float cut = std::clamp(drawnHeight_ - room, 0.0f, drawnBox_.y - kLowestBox);
+    const Vec2 fitted{drawnBox_.x, drawnBox_.y - cut};
+    if (fitted == beginSize && rect.SizeDelta().y == drawnHeight_ - cut) return;
+    rect.SetSizeDelta({rect.SizeDelta().x, drawnHeight_ - cut});
+    box->SetSizeDelta(fitted);
+    beginSize = fitted;
+    const Shared<Texture>& shown = targetImage->texture;
+    targetImage->GetRect().SetSizeDelta(
+        shown ? FitInto({static_cast<float>(shown->Width()), static_cast<float>(shown->Height())}, fitted) : fitted);
 }
 
 Vec2 AIPanel::FitInto(Vec2 picture, Vec2 box) {

@@ -75,7 +75,13 @@ public:
     /// The size at which a picture of `picture` pixels fits in `box`, keeping its aspect and never enlarged.
     static Vec2 FitInto(Vec2 picture, Vec2 box);
 
+    void Show() override;
+
 private:
+    /// A window too low for the panel as drawn gets a lower picture box, so that the panel stays between the menu
+    /// rows; a picture shown is fitted into the new box.
+    void FitToScreen(bool portrait);
+
     void OnCreate() override;
     void OnEnable() override;
     void OnDestroy() override;
@@ -87,6 +93,9 @@ private:
     void EndWait(std::string_view tip);
     void CloseLabels();
     std::vector<ButtonParams> PassRecords() const;
+
+    float drawnHeight_ = 0;  ///< The panel's height as the template draws it.
+    Vec2 drawnBox_{};        ///< And its picture box.
 };
 
 /// Registers the panel's template.

@@ -25,9 +25,6 @@ KuvoLabArchiveCom& Store() {
     return *store;
 }
 
-/// Where the menu rows leave room for a panel, in canvas units: one row on each side.
-constexpr float kMenuRows = 2 * (ButtonDefines::buttionWidth + 2 * ButtonDefines::buttionSpace);
-
 }  // namespace
 
 // ---- The panel of one level
@@ -71,6 +68,7 @@ void ArtworkLevelPanel::RefreshLeft() {
         if (button) Discard(button->GetObject());
     }
     leftButtons = Build(leftArea, LeftRecords(), false);
+    ResetRectPos(false);
 }
 
 void ArtworkLevelPanel::RefreshAll() {
@@ -127,15 +125,15 @@ void ArtworkLevelPanel::LayOutRows() {
 
 void ArtworkLevelPanel::ResetRectPos(bool) {
     const Ref<RectTransform> parent = mainArea->Parent();
-    if (!parent) return;
-    // Shrinks the panel only where it would reach under the menu rows; its right edge stays on the parent's.
-    const float room = parent->LocalRect().height - kMenuRows;
-    const float height = mainArea->LocalRect().height;
-    const float scale = height > 0 && room > 0 ? std::min(1.0f, room / height) : 1.0f;
-    mainArea->GetTransform().SetLocalScale({scale, scale, 1});
+    const Ref<Transform> window = GetTransform().Find("scrollRect");
+    if (!parent || !window) return;
+    // A window too low for the panel gives it the height between the menu rows.
+    if (drawnSize_ == Vec2{}) drawnSize_ = mainArea->SizeDelta();
+    FitColumnPanel({*mainArea, *leftArea, *window->GetObject().GetComponent<RectTransform>(), drawnSize_}, leftButtons,
+                   Style::RoomBetweenRows(parent->LocalRect().Size()));
     // The main view's column of buttons keeps the right edge: the panel stands beside it.
     constexpr float kMargin = ButtonDefines::buttionWidth + 2 * ButtonDefines::buttionSpace + 16;
-    const float x = parent->LocalRect().Max().x - mainArea->LocalRect().Max().x * scale - kMargin;
+    const float x = parent->LocalRect().Max().x - mainArea->LocalRect().Max().x - kMargin;
     mainArea->SetAnchoredPosition3D({x, 0, mainArea->AnchoredPosition3D().z});
 }
 

@@ -110,6 +110,7 @@ private:
                                          bool across);
 
     Level level_;
+    Vec2 drawnSize_{};  ///< The panel's size as the template draws it.
 };
 
 /// The clips of the open artwork.

@@ -28,9 +28,6 @@ namespace KuvoLab {
 namespace {
 
 constexpr std::string_view kFollowUpKey = "OVEW_VIEW_UPDATE_SELECT";
-/// Room that the menu rows take at the top and the bottom, in canvas units.
-constexpr float kMenuRows = 2 * (ButtonDefines::buttionWidth + 2 * ButtonDefines::buttionSpace);
-
 Ref<ArchiveBase> ArchiveAt(int index) {
     if (index < 0) return nullptr;
     const Ref<GoEntity> entity = Ring::Get().GetGoEntity(index);
@@ -81,13 +78,15 @@ void OverView::OnDestory() {
 
 void OverView::ResetRectPos(bool) {
     // The outliner stands beside the left tool bar, where it covers neither the channel box at the right edge nor
-    // the menu rows: it shrinks where the screen is too low for it.
+    // the menu rows: a window too low for it gives it the height between the rows.
     const Ref<RectTransform> parent = mainArea->Parent();
-    if (!parent) return;
-    const float room = parent->LocalRect().height - kMenuRows;
-    const float height = mainArea->LocalRect().height;
-    const float scale = height > 0 && room > 0 ? std::min(1.0f, room / height) : 1.0f;
-    mainArea->GetTransform().SetLocalScale({scale, scale, 1});
+    const Ref<Transform> window = GetTransform().Find("scrollRect");
+    if (!parent || !window) return;
+    if (drawnSize_ == Vec2{}) drawnSize_ = mainArea->SizeDelta();
+    // The buttons are kept from the last to the first.
+    const std::vector<Ref<CommonButton>> column(leftButtons.rbegin(), leftButtons.rend());
+    FitColumnPanel({*mainArea, *leftArea, *window->GetObject().GetComponent<RectTransform>(), drawnSize_}, column,
+                   Style::RoomBetweenRows(parent->LocalRect().Size()));
 }
 
 // ---- The action rows
@@ -200,6 +199,7 @@ void OverView::RefreshLeft() {
         rect.SetAnchoredPosition({0, -step * static_cast<float>(i)});
         leftButtons.push_back(button);
     }
+    ResetRectPos(false);
 }
 
 // ---- Actions

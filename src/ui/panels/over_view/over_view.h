@@ -123,6 +123,8 @@ private:
     static void ArmFollowUp(std::string key, std::function<void()> action);
     /// The refreshes that a selection change made here owes the other panels.
     static void AfterSelectionChange(bool all);
+
+    Vec2 drawnSize_{};  ///< The panel's size as the template draws it.
 };
 
 /// Registers the outliner's template.

@@ -12,6 +12,7 @@
 #include "core/events/model_event.h"
 #include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/device/device.h"
 #include "platform/device/screen.h"
@@ -212,6 +213,8 @@ void KuvoLabOpenUI::RefeshAll() {
     RefreshOfficialArea(true, std::string("角色"));
     RefreshImportArea();
     RefreshNewPlanArea();
+    // Now that the rows are there, the areas take the room they need.
+    ReSize(Portrait());
 }
 
 std::vector<Ref<ButtonGroup>> KuvoLabOpenUI::MakeRows(const Ref<RectTransform>& area,
@@ -262,10 +265,13 @@ void KuvoLabOpenUI::RefreshOfficialArea(bool isOn, const std::any& message) {
     ReSize(Portrait());
     const float height = PlaceRow(*officialButtonGroup, *officialButtonGroupArea, 0);
     // A row longer than its area is drawn smaller, so that the seven categories stay in sight, but never so small
-    // that its labels cannot be read: below that it scrolls.
-    constexpr float kSmallestFit = 0.8f;
+    // that its labels read under the kit's smallest size: below that it scrolls. A desktop's canvas already stands
+    // at that size, so there the area is as wide as the categories need instead.
+    const Ref<Canvas> canvas = Canvas::Of(*this);
+    const float pixelsPerUnit = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
+    const float smallestFit = std::clamp(Style::kMinScale / pixelsPerUnit, 0.8f, 1.0f);
     const float width = officialButtonGroupArea->Size().x;
-    const float fit = std::clamp(width / std::max(1.0f, officialButtonGroup->totalLength), kSmallestFit, 1.0f);
+    const float fit = std::clamp(width / std::max(1.0f, officialButtonGroup->totalLength), smallestFit, 1.0f);
     officialButtonGroup->GetTransform().SetLocalScale({fit, fit, 1});
     officialButtonGroup->EnableScroll({width / fit, height});
 
@@ -334,6 +340,7 @@ void KuvoLabOpenUI::RefreshNewPlanArea() {
         if (row) Discard(row->GetObject());
     }
     buttonGroups2.clear();
+    planRowsWidth_ = 0;
     float y = 0;
     for (const std::string_view orientation : {"横屏", "竖屏"}) {
         ButtonParams title;
@@ -348,8 +355,10 @@ void KuvoLabOpenUI::RefreshNewPlanArea() {
         }
         const Ref<ButtonGroup> row = ButtonGroup::Create(&newPlanArea->GetTransform(), records, 0);
         y -= PlaceRow(*row, *newPlanArea, y) + Style::kGap;
+        planRowsWidth_ = std::max(planRowsWidth_, row->totalLength);
         buttonGroups2.push_back(row);
     }
+    planRowsHeight_ = -y;
 }
 
 void KuvoLabOpenUI::ReSize(bool portrait) {
@@ -357,35 +366,70 @@ void KuvoLabOpenUI::ReSize(bool portrait) {
     if (!canvas) return;
     const Vec2 size = canvas->LocalRect().Size();
     constexpr float kMargin = 10.81f;
+    const float categories = officialButtonGroup ? officialButtonGroup->totalLength + 2 * Style::kGap : 0;
+    // The template's areas leave room for more rows than a start screen shows at first: these are the heights that
+    // the rows take now.
+    const Ref<Transform> page = GetTransform().Find("page");
+    const Ref<RectTransform> pageRect = page ? page->GetObject().GetComponent<RectTransform>() : nullptr;
+    if (!drawn_) {
+        drawn_ = Drawn{pageRect ? pageRect->OffsetMax().y : 0, officialAssetParent->SizeDelta().y,
+                       newPlanAreaParent->SizeDelta().y};
+    }
+    const float planHeight = -newPlanArea->OffsetMax().y + planRowsHeight_;
+    float officialHeight = drawn_->official, planAreaHeight = drawn_->plan;
+
     // Side by side in landscape, one above the other in portrait. A landscape window too narrow for the categories
     // in half its width gives the templates what the categories need, up to seven tenths of it, and the imports the
-    // rest.
-    const float half = (portrait ? size.x : 0.5f * size.x) - 2 * kMargin;
-    const float categories = officialButtonGroup ? officialButtonGroup->totalLength + 2 * Style::kGap : 0;
-    const float official = portrait ? half : std::clamp(categories, half, 0.7f * size.x - 2 * kMargin);
-    const float importX = portrait ? kMargin : official + 3 * kMargin;
-
-    // A landscape window too low for the templates above the new illustrations draws the three areas smaller, from
-    // the top of the page down, so that neither covers the other nor the menu above the page.
+    // rest. Nothing is drawn smaller, so that every label keeps its size.
     constexpr float kPlanBottom = 128;
-    float top = (portrait ? 0.14f : 0.2f) * size.y, fit = 1;
-    const float stack = officialAssetParent->SizeDelta().y + newPlanAreaParent->SizeDelta().y + kPlanBottom + kMargin;
-    if (!portrait && top + stack > size.y) {
-        const Ref<Transform> page = GetTransform().Find("page");
-        const Ref<RectTransform> pageRect = page ? page->GetObject().GetComponent<RectTransform>() : nullptr;
-        if (pageRect) top = std::max(top, size.y - pageRect->LocalRect().Size().y + kMargin);
-        fit = std::clamp((size.y - top) / stack, 0.5f, 1.0f);
+    float top = (portrait ? 0.14f : 0.2f) * size.y, planBottom = kPlanBottom;
+    float official = portrait ? size.x - 2 * kMargin
+                              : std::clamp(categories, 0.5f * size.x - 2 * kMargin, 0.7f * size.x - 2 * kMargin);
+    bool importsBesidePlans = false;
+    if (!portrait && top + officialHeight + planAreaHeight + kPlanBottom + kMargin > size.y) {
+        // A low window: the page rises to the top row, the templates come right under it, and the new
+        // illustrations go down to the bottom edge. The categories take the width they need, and the imports, where
+        // that leaves them too little beside the templates, go beside the new illustrations.
+        if (pageRect) pageRect->SetOffsetMax({0, -(Style::kLandscapeRowBand - Style::kGap)});
+        top = Style::kLandscapeRowBand;
+        planAreaHeight = planHeight;
+        const float lowestOfficial = -officialAssetArea->OffsetMax().y + Style::kCell;
+        officialHeight =
+            std::clamp(size.y - top - Style::kGap - planHeight - kMargin, lowestOfficial, drawn_->official);
+        planBottom = std::clamp(size.y - top - officialHeight - Style::kGap - planHeight, kMargin, kPlanBottom);
+        official = std::clamp(categories, 0.5f * size.x - 2 * kMargin, size.x - 2 * kMargin);
+        importsBesidePlans = official > 0.7f * size.x - 2 * kMargin;
+    } else if (pageRect) {
+        pageRect->SetOffsetMax({0, drawn_->pageTop});
     }
+    const float planWidth =
+        importsBesidePlans && planRowsWidth_ > 0 ? planRowsWidth_ + Style::kGap : size.x - 2 * kMargin;
+    const Vec2 importAt = portrait             ? Vec2{kMargin, -0.45f * size.y}
+                          : importsBesidePlans ? Vec2{planWidth + 3 * kMargin, -(size.y - planBottom - planHeight)}
+                                               : Vec2{official + 3 * kMargin, -top};
     for (const Ref<RectTransform>& area : {officialAssetParent, importAssetAreaParent, newPlanAreaParent}) {
-        area->GetTransform().SetLocalScale({fit, fit, 1});
+        area->GetTransform().SetLocalScale({1, 1, 1});
     }
     officialAssetParent->SetAnchoredPosition({kMargin, -top});
-    importAssetAreaParent->SetAnchoredPosition({importX, portrait ? -0.45f * size.y : -top});
-    newPlanAreaParent->SetAnchoredPosition({kMargin, kPlanBottom * fit});
-    officialAssetParent->SetSizeDelta({official / fit, officialAssetParent->SizeDelta().y});
+    importAssetAreaParent->SetAnchoredPosition(importAt);
+    newPlanAreaParent->SetAnchoredPosition({kMargin, planBottom});
+    officialAssetParent->SetSizeDelta({official, officialHeight});
     importAssetAreaParent->SetSizeDelta(
-        {(portrait ? half : size.x - importX - kMargin) / fit, importAssetAreaParent->SizeDelta().y});
-    newPlanAreaParent->SetSizeDelta({(size.x - 2 * kMargin) / fit, newPlanAreaParent->SizeDelta().y});
+        {portrait ? size.x - 2 * kMargin : size.x - importAt.x - kMargin, importAssetAreaParent->SizeDelta().y});
+    newPlanAreaParent->SetSizeDelta({planWidth, planAreaHeight});
+    // Each row scrolls within its area's new width.
+    const auto scrollWithin = [](const std::vector<Ref<ButtonGroup>>& rows, float width) {
+        for (const Ref<ButtonGroup>& row : rows) {
+            if (row) row->EnableScroll({width, row->GetRect().SizeDelta().y});
+        }
+    };
+    if (officialButtonGroup) {
+        const float fit = officialButtonGroup->GetTransform().LocalScale().x;
+        scrollWithin({officialButtonGroup}, official / (fit > 0 ? fit : 1));
+    }
+    scrollWithin(buttonGroups, official);
+    scrollWithin(buttonGroups1, importAssetAreaParent->SizeDelta().x);
+    scrollWithin(buttonGroups2, planWidth);
 }
 
 // ---- Opening

@@ -110,6 +110,14 @@ private:
     /// The category whose templates show; icons that come late redraw it in place.
     std::string shownCategory_ = "角色";
     int waitingIcons_ = 0;
+    /// What the new illustrations' rows take, in canvas units; 0 until they are made.
+    float planRowsWidth_ = 0, planRowsHeight_ = 0;
+    /// The template's placement: the top of the page (under the top row of a portrait phone) and the heights of the
+    /// templates' and the new illustrations' areas, which leave room for more rows than they show at first.
+    struct Drawn {
+        float pageTop, official, plan;
+    };
+    std::optional<Drawn> drawn_;
 };
 
 /// Registers the start screen's template.

@@ -1,5 +1,7 @@
 #include "ui/widgets/style/style.h"
 
+#include <algorithm>
+
 #include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
 #include "ui/widgets/style/icons.h"
@@ -38,6 +40,11 @@ SceneObject& AddFill(SceneObject& parent, std::string name, float margin) {
 }
 
 void AddCellBackground(SceneObject& object, Color color, float radius) { AddPatch(object, color, radius); }
+
+float RoomBetweenRows(Vec2 size) {
+    const float band = size.x < size.y ? kPortraitRowBand : kLandscapeRowBand;
+    return std::max(0.0f, size.y - 2 * band);
+}
 
 void AddPanelFrame(SceneObject& object) {
     for (int layer = kShadowLayers; layer >= 1; --layer) {

@@ -34,6 +34,15 @@ inline constexpr int kIconSize = 36;
 /// How far the side columns hang from the top: clear of the top row of a portrait phone, the lowest of the
 /// placements, so that they never meet it whatever the canvas's height.
 inline constexpr float kBelowTopRows = 147 + kCell / 2 + 4 * kGap;
+/// How far the first menu row reaches in from the top edge, and the first bottom row from the bottom edge, with a gap:
+/// on a portrait phone and on a landscape screen.
+inline constexpr float kPortraitRowBand = 147 + kCell + kGap;
+inline constexpr float kLandscapeRowBand = 51.56f + kCell + kGap;
+
+/// The height that a floating panel has between the first top row and the first bottom row of a canvas `size` units
+/// large. A low window gives less than a panel's drawn height: the panel then takes this height, and what does not fit
+/// scrolls or moves aside, so that its text keeps its size.
+float RoomBetweenRows(Vec2 size);
 
 inline constexpr Color kPanelColor{0.086f, 0.086f, 0.094f, 0.96f};     ///< The body of a floating panel.
 inline constexpr Color kBarColor{0.04f, 0.04f, 0.045f, 0.85f};         ///< Behind the menu rows.
