@@ -77,8 +77,6 @@ const std::vector<std::string_view> kReported = {
     "The PNG shot was not drawn: this device draws nothing",
     // The developer's L in the skin-mapping scene, which has no proportion models to record; the file is left alone.
     "The mapper has no proportion model to record on",
-    // The template merger's button with the ids it starts with, which name no template that the library holds.
-    "/prepose_cp0602_006_",
     // The developer's Ctrl+B samples the reference skeleton and reports the length of its clip.
     "The clip of \"Gebulin_Gujia_ani_p\" lasts",
     // The template editor's 覆盖分镜 with a frame name, typed into its field, that the template lacks: it takes

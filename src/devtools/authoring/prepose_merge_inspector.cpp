@@ -4,7 +4,10 @@
 
 #include "animation/staging/preposing_com.h"
 #include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "core/world/world.h"
+#include "devtools/authoring/authoring_names.h"
 #include "messages/Operation.pb.h"
 #include "platform/io/files.h"
 
@@ -23,15 +26,23 @@ void PreposeMergeInspector::CreateNewPre() {
     if (newIdStr.empty() || newNameStr.empty()) return Log("请设置新的模板Id与名称");
     // An empty folder would stand for the working folder, wherever the program was started.
     if (rootPath.empty()) return LogError("The merger has no template folder");
+    // The ids are typed into the merger's fields: one that is no plain name, and so could lead out of the folder, or
+    // that names no template, is refused on the screen before anything is written. Only a template that is there and
+    // cannot be read is a fault.
+    if (!AuthoringNames::TypedName(newIdStr)) return;
     pb::DIYPreposing merged;
     merged.set_pid(newIdStr);
     merged.set_pname(newNameStr);
     std::set<int> keys;
     for (size_t i = 0; i < mergeIdList.size(); ++i) {
         const std::string& id = mergeIdList[i];
-        const std::optional<fs::path> file = TryConfinePath(rootPath, fmt::format("{}/{}.kvm", id, id));
-        if (!file) return LogError("\"{}\" names no template inside {}", id, rootPath.string());
-        std::optional<pb::DIYPreposing> source = ProtocalTools::ReadMsgFromFile<pb::DIYPreposing>(*file);
+        if (!AuthoringNames::TypedName(id)) return;
+        const fs::path file = rootPath / id / (id + ".kvm");
+        if (std::error_code unreadable; !fs::is_regular_file(file, unreadable)) {
+            LogWarning("Cant Find {}", file.string());
+            return EventManager::Post(UIEvent::IMMEDIATE_COMMAND, fmt::format("未找到模板 {}", id));
+        }
+        std::optional<pb::DIYPreposing> source = ProtocalTools::ReadMsgFromFile<pb::DIYPreposing>(file);
         if (!source) return;
         int j = 0;
         for (pb::DIYFrame& frame : *source->mutable_frames()) {
@@ -42,13 +53,10 @@ void PreposeMergeInspector::CreateNewPre() {
             if (keys.insert(entry.key()).second) *merged.add_baseids() = entry;
         }
     }
-    const std::optional<fs::path> folder = TryConfinePath(rootPath, newIdStr);
-    if (!folder || newIdStr.find_first_of("/\\") != std::string::npos) {
-        return LogError("\"{}\" cannot name a template inside {}", newIdStr, rootPath.string());
-    }
-    fs::create_directories(*folder);
-    if (!ProtocalTools::WriteMsgToFile(*folder / (newIdStr + ".kvm"), merged)) return;
-    Log("合并完成:{}", folder->string());
+    const fs::path folder = rootPath / newIdStr;
+    fs::create_directories(folder);
+    if (!ProtocalTools::WriteMsgToFile(folder / (newIdStr + ".kvm"), merged)) return;
+    Log("合并完成:{}", folder.string());
 }
 
 }  // namespace KuvoLab

@@ -21,7 +21,8 @@ public:
     PreposeMergeInspector();
 
     /// Appends the frames of every listed template, the i-th template's j-th frame named "i_j", and the base ids that
-    /// the new template lacks, then writes it. Nothing is written when a template cannot be read.
+    /// the new template lacks, then writes it. Nothing is written when a template cannot be read; an id that is no
+    /// plain name gets the tip "名称无效 " and the id, and one that names no template the tip "未找到模板 " and the id.
     void CreateNewPre();
 };
 

@@ -53,19 +53,23 @@ TEST_F(AuthoringTools, MergedTemplatesNumberTheirFramesAndKeepTheFirstAssetOfAKe
     EXPECT_THAT(ids, ElementsAre("0=ch_a", "1=pro_chair", "2=bg_room"));
     EXPECT_EQ(merged->pname(), "阿尔法-新建");
 
-    // A template that cannot be read stops the merge before anything is written; so do the guards.
+    // A template that is missing or cannot be read stops the merge before anything is written; so do the guards and a
+    // new id that would lead out of the folder. Only the damaged template is an error.
     merger->mergeIdList = {"b", "missing"};
     merger->newIdStr = "c";
     merger->CreateNewPre();
     EXPECT_FALSE(fs::exists(Root() / "c"));
-    TakeErrors();
+    WriteFile(WithFolderCreated(Root() / "damaged" / "damaged.kvm"), std::string_view("not a template"));
+    merger->mergeIdList = {"b", "damaged"};
+    merger->CreateNewPre();
+    EXPECT_FALSE(fs::exists(Root() / "c"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("damaged.kvm")));
     merger->mergeIdList.clear();
     merger->CreateNewPre();
     merger->mergeIdList = {"b"};
     merger->newIdStr = "../escape";
     merger->CreateNewPre();
     EXPECT_FALSE(fs::exists(dataFolder.Path() / "escape"));
-    EXPECT_FALSE(TakeErrors().empty());
     // Without a folder the templates would be looked for wherever the program was started.
     merger->rootPath.clear();
     merger->newIdStr = "d";

@@ -6,6 +6,7 @@
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
+#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "devtools/authoring/prepose_merge_inspector.h"
 #include "devtools/authoring/preposing_test_loader.h"
@@ -478,6 +479,64 @@ TEST_F(ScriptScenes, TheMergeSceneMergesTheTypedTemplatesIntoTheTemplateFolder) 
     field("newIdStr")->SetText("empty");
     Tap("合并模板");
     EXPECT_FALSE(std::filesystem::exists(root / "empty"));
+}
+
+/// Whether one of the elements, or of their children, shows that text.
+bool Shows(const std::vector<KuvoLab::UiElement>& elements, std::string_view text) {
+    return std::ranges::any_of(elements, [text](const KuvoLab::UiElement& element) {
+        return element.label == text || Shows(element.children, text);
+    });
+}
+
+// What a developer types into the merger's fields either merges, into a template that opens again, or is refused with a
+// tip that names it; nothing is written for a refused id, and nothing is logged as an error.
+TEST_F(ScriptScenes, TheMergeSceneRefusesTypedIdsThatNameNoTemplateOnTheScreen) {
+    const std::filesystem::path root = World::Com<PreposingCom>()->rootPath;
+    pb::DIYPreposing preset;
+    preset.set_pid("a");
+    preset.add_frames()->set_fname("x");
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(WithFolderCreated(root / "a" / "a.kvm"), preset));
+    // Held by the listener too, which may outlast the test's frame.
+    const auto tips = std::make_shared<std::vector<std::string>>();
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
+                                   [tips](const std::string& tip) { tips->push_back(tip); });
+    Open("模板合并");
+
+    struct Case {
+        std::string_view ids, newId, tip;
+    };
+    const Case refused[] = {
+        {"😀", "b", "未找到模板 😀"},
+        {"a 😀", "b", "未找到模板 😀"},  // The first is there; the merge stops at the second.
+        {"prepose_cp0602_006_1", "b", "未找到模板 prepose_cp0602_006_1"},  // As the merger starts.
+        {"..", "b", "名称无效 .."},
+        {"a/a", "b", "名称无效 a/a"},
+        {"a", "..", "名称无效 .."},
+        {"a", "a/b", "名称无效 a/b"},
+    };
+    for (const auto& [ids, newId, tip] : refused) {
+        tips->clear();
+        Fill("mergeIdList", ids);
+        Fill("newIdStr", newId);
+        Tap("合并模板");
+        EXPECT_THAT(*tips, ElementsAre(tip)) << ids << " into " << newId;
+        EXPECT_TRUE(Shows(Visible(), tip)) << tip;
+        EXPECT_FALSE(std::filesystem::exists(root / "b")) << ids;
+        EXPECT_FALSE(std::filesystem::exists(root.parent_path() / "b.kvm")) << newId;
+    }
+
+    // A new id of any plain name is written, and merges again under that name.
+    Fill("mergeIdList", "a");
+    Fill("newIdStr", "😀");
+    Tap("合并模板");
+    Fill("mergeIdList", "😀 a");
+    Fill("newIdStr", "again");
+    Tap("合并模板");
+    const auto merged = ProtocalTools::ReadMsgFromFile<pb::DIYPreposing>(root / "again" / "again.kvm");
+    ASSERT_TRUE(merged);
+    std::vector<std::string> names;
+    for (const pb::DIYFrame& frame : merged->frames()) names.push_back(frame.fname());
+    EXPECT_THAT(names, ElementsAre("1_1", "2_1"));
 }
 
 // A scene load takes a test scene's stage, and its buttons on the canvas go with it rather than work on its destroyed
