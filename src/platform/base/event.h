@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/error.h"
@@ -62,6 +63,13 @@ public:
         return owner_ == AddressOf(owner);
     }
 
+    /// The same for equal listeners.
+    size_t Hash() const {
+        size_t hash = std::hash<const void*>()(owner_);
+        for (const uintptr_t word : function_) hash = hash * 1000003 ^ std::hash<uintptr_t>()(word);
+        return hash;
+    }
+
     friend bool operator==(const Listener& a, const Listener& b) {
         return a.owner_ == b.owner_ && a.life_ == b.life_ && a.function_ == b.function_;
     }
@@ -103,7 +111,15 @@ public:
     using Callback = Listener<Args...>;
 
     /// A listener that is added twice runs twice.
-    void Add(Callback listener) { Edit().push_back(std::move(listener)); }
+    void Add(Callback listener) {
+        List& list = Edit();
+        list.slots.push_back({std::move(listener), false});
+        if (list.indexed) {
+            list.index[list.slots.back().listener.Hash()].push_back(list.slots.size() - 1);
+        } else if (list.slots.size() >= kIndexedFrom) {
+            Compact(list);
+        }
+    }
     template <class Owner, class Function>
     void Add(Owner* owner, Function function) {
         Add(Callback(owner, std::move(function)));
@@ -112,8 +128,24 @@ public:
     /// Takes out the most recently added equal listener, if there is one.
     void Remove(const Callback& listener) {
         List& list = Edit();
-        const auto last = std::find(list.rbegin(), list.rend(), listener);
-        if (last != list.rend()) list.erase(std::next(last).base());
+        if (list.indexed) {
+            const auto found = list.index.find(listener.Hash());
+            if (found == list.index.end()) return;
+            std::vector<size_t>& places = found->second;
+            for (auto place = places.rbegin(); place != places.rend(); ++place) {
+                if (list.slots[*place].listener != listener) continue;
+                TakeOut(list, *place);
+                places.erase(std::next(place).base());
+                break;
+            }
+        } else {
+            for (size_t place = list.slots.size(); place-- > 0;) {
+                if (list.slots[place].removed || list.slots[place].listener != listener) continue;
+                TakeOut(list, place);
+                break;
+            }
+        }
+        if (list.removed * 2 > list.slots.size()) Compact(list);
     }
     template <class Owner, class Function>
     void Remove(Owner* owner, Function function) {
@@ -121,32 +153,82 @@ public:
     }
 
     /// Takes out every equal listener.
-    void RemoveEach(const Callback& listener) { std::erase(Edit(), listener); }
+    void RemoveEach(const Callback& listener) {
+        RemoveIf([&](const Callback& each) { return each == listener; });
+    }
 
     template <class Owner>
     void RemoveAll(const Owner* owner) {
-        std::erase_if(Edit(), [owner](const Callback& listener) { return listener.IsOwnedBy(owner); });
+        RemoveIf([owner](const Callback& listener) { return listener.IsOwnedBy(owner); });
     }
 
     void Clear() { listeners_.reset(); }
 
-    bool IsEmpty() const { return !listeners_ || std::ranges::all_of(*listeners_, &Callback::IsExpired); }
+    bool IsEmpty() const {
+        return !listeners_ || std::ranges::all_of(listeners_->slots, [](const Slot& slot) {
+            return slot.removed || slot.listener.IsExpired();
+        });
+    }
 
     /// Calls the listeners that are there now. One that fails is logged and the others still run. A listener may
     /// change the list or destroy the event.
     void Raise(Args... args) const {
         const std::shared_ptr<const List> listeners = listeners_;
         if (!listeners) return;
-        for (const Callback& listener : *listeners) Guarded([&] { listener(args...); });
+        for (const Slot& slot : listeners->slots) {
+            if (!slot.removed) Guarded([&] { slot.listener(args...); });
+        }
     }
 
 private:
-    using List = std::vector<Callback>;
+    // A long list finds a listener by its hash, so that taking one out of thousands does not search them all.
+    static constexpr size_t kIndexedFrom = 32;
+
+    // A listener that is taken out leaves its slot behind, so that the others need not move; the slots are closed up
+    // once they are half of the list, and the listeners whose owners have died once the list has doubled since.
+    struct Slot {
+        Callback listener;
+        bool removed;
+    };
+    struct List {
+        std::vector<Slot> slots;
+        size_t removed = 0;
+        size_t compacted = 0;  // the length of the list when it was last closed up
+        bool indexed = false;
+        std::unordered_map<size_t, std::vector<size_t>> index;  // places of the listeners in the slots, by hash
+    };
+
+    static void TakeOut(List& list, size_t place) {
+        list.slots[place].removed = true;
+        list.slots[place].listener = Callback([](Args...) {});  // lets go of what the listener holds
+        ++list.removed;
+    }
+
+    template <class Predicate>
+    void RemoveIf(Predicate predicate) {
+        List& list = Edit();
+        for (Slot& slot : list.slots) {
+            if (!slot.removed && predicate(slot.listener)) slot.removed = true;
+        }
+        Compact(list);
+    }
+
+    static void Compact(List& list) {
+        std::erase_if(list.slots, [](const Slot& slot) { return slot.removed || slot.listener.IsExpired(); });
+        list.removed = 0;
+        list.compacted = list.slots.size();
+        list.index.clear();
+        list.indexed = list.slots.size() >= kIndexedFrom;
+        if (!list.indexed) return;
+        for (size_t place = 0; place < list.slots.size(); ++place) {
+            list.index[list.slots[place].listener.Hash()].push_back(place);
+        }
+    }
 
     // A list that is being walked is left to its walker and replaced, so that raising never has to copy.
     List& Edit() {
         if (listeners_.use_count() != 1) listeners_ = std::make_shared<List>(listeners_ ? *listeners_ : List());
-        std::erase_if(*listeners_, [](const Callback& listener) { return listener.IsExpired(); });
+        if (listeners_->slots.size() >= 2 * listeners_->compacted + 8) Compact(*listeners_);
         return *listeners_;
     }
 

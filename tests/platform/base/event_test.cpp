@@ -23,6 +23,29 @@ TEST(Events, RemoveTheLatestListenerWithTheSameOwnerAndFunction) {
     EXPECT_EQ(heard, "AB");
 }
 
+TEST(Events, KeepTheOrderOfALongListWhileListenersLeaveFromEitherEnd) {
+    // Long enough that listeners are found by their hash, and their slots are closed up more than once.
+    std::string heard;
+    std::vector<std::unique_ptr<Ear>> ears;
+    Event<int> event;
+    for (int i = 0; i < 100; ++i) {
+        ears.push_back(std::make_unique<Ear>(heard));
+        event.Add(ears.back().get(), [&heard, i](int) { heard += std::to_string(i); });
+        event.Add(ears.back().get(), &Ear::A);
+    }
+    event.Add(ears[7].get(), &Ear::A);
+    for (int i = 0; i < 60; ++i) event.Remove(ears[i].get(), &Ear::A);  // the later of the 7th's two goes
+    for (int i = 99; i >= 90; --i) event.RemoveAll(ears[i].get());
+    ears[70].reset();
+    event.Add(ears[0].get(), &Ear::B);
+    event.Raise(0);
+    std::string expected;
+    for (int i = 0; i < 90; ++i) {
+        if (i != 70) expected += std::to_string(i) + (i == 7 || i >= 60 ? "A" : "");
+    }
+    EXPECT_EQ(heard, expected + "B");
+}
+
 TEST(Events, SurviveListenersThatFailDieOrDestroyTheEvent) {
     CapturedLog log;
     std::string heard;
