@@ -46,7 +46,7 @@ into Output beside it. A script, if given, is played in the window first; it tak
 A question for a file opens the desktop's file dialog (the desktop portal, zenity or kdialog), or, without one, takes
 the newest file of the kind asked for from Inbox in the data folder. F12, or the button 导出图片 at the bottom right,
 writes the picture and its seven guide pictures as PNG files into Kuvo3 in the pictures folder (XDG_PICTURES_DIR, or
-as xdg-user-dir names it); 选择文件夹 chooses another.
+the one the user's folder settings name, or ~/Pictures); 选择文件夹 chooses another.
 
 The terminal gets the errors; the whole log goes into kuvo3.log in the data folder, and so do the commands, unless
 standard output is a pipe or a file or --verbose is given.)";

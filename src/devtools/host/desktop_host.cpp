@@ -27,6 +27,10 @@
 #include "platform/runtime/clock.h"
 #include "platform/scene/scene_object.h"
 #include "render/ai/ai_com.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/panels/start_screen/kuvo_lab_open_ui.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
+#include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/style/style.h"
 
@@ -46,6 +50,8 @@ constexpr float kMargin = 12, kSpace = 8;
 constexpr int kFontSize = 15;
 // The picture is written within a few frames; one that does not come means that no page is open.
 constexpr double kPictureSeconds = 10;
+// How long a toast keeps the line up over the start screen, which otherwise hides the panel.
+constexpr double kToastSeconds = 8;
 // The tips go out once the editor has had a moment to show itself.
 constexpr int kFramesBeforeTips = 60;
 constexpr const char* kTips[] = {
@@ -62,7 +68,7 @@ public:
 
     void ShowToast(std::string_view message) override {
         before_->ShowToast(message);
-        if (const Ref<DesktopHost> host = DesktopHost::Get()) host->Say(std::string(message));
+        if (const Ref<DesktopHost> host = DesktopHost::Get()) host->Toast(std::string(message));
     }
     void ScanMedia(const fs::path& file) override { before_->ScanMedia(file); }
     Permission CheckStoragePermission() override { return before_->CheckStoragePermission(); }
@@ -193,13 +199,16 @@ void DesktopHost::OnCreate() {
     Canvas& canvas = *GetObject().AddComponent<Canvas>();
     canvas.order = kOrder;
     const float scale = std::max(1.0f, Screen::Get().dpi / kReferenceDpi);
-    // The bottom right corner, under the scene: the editor's menus and panels leave it free in every state, and the
-    // line stands above the buttons so that a long folder does not reach the bottom menus.
+    // The bottom right corner, under the scene, with the line above the buttons; where the bottom menu's rows reach
+    // the corner, the panel stands above them (`StayAboveTheRows`).
     Transform& root = GetTransform();
-    MakeButton(root, kFolderLabel, kFolderLabel, kMargin, kFolderWidth, scale).clicked.Add([this] { ChooseFolder(); });
-    MakeButton(root, kExportLabel, fmt::format("{} (F12)", kExportLabel), kMargin + kFolderWidth + kSpace, kExportWidth,
-               scale)
-        .clicked.Add([this] { Export(); });
+    Button& folder = MakeButton(root, kFolderLabel, kFolderLabel, kMargin, kFolderWidth, scale);
+    folder.clicked.Add([this] { ChooseFolder(); });
+    Button& exporter = MakeButton(root, kExportLabel, fmt::format("{} (F12)", kExportLabel),
+                                  kMargin + kFolderWidth + kSpace, kExportWidth, scale);
+    exporter.clicked.Add([this] { Export(); });
+    buttons_ = {&folder.GetObject(), &exporter.GetObject()};
+    scale_ = scale;
 
     const Ref<RectTransform> line = RectTransform::Create("line", &root);
     Place(line, {kMargin, kMargin + kButtonHeight + kSpace}, {kLineWidth, kButtonHeight}, scale);
@@ -208,6 +217,7 @@ void DesktopHost::OnCreate() {
     back.cornerRadius = Style::kCellRadius * scale;
     back.catchesPointer = false;
     line->GetObject().AddComponent<RectMask>();
+    lineObject_ = &line->GetObject();
     line_ = &Label(line->GetTransform(), scale, {0, 0.5f});
     // A long folder shrinks to fit, and what still does not fit is cut off at the end of the line.
     line_->bestFit = Text::SizeRange{.smallest = 13, .largest = static_cast<int>(kFontSize * scale)};
@@ -223,6 +233,8 @@ void DesktopHost::OnDestroy() {
 
 void DesktopHost::Update() {
     if (framesBeforeTips_ >= 0 && framesBeforeTips_-- == 0) TellTheMouseAndKeys();
+    ShowOverThePage();
+    StayAboveTheRows();
     if (CommandKeys::WasPressed(kExportKey)) Export();
     if (!exporting_ || guidesAsked_) return;
     if (fs::exists(files_[0])) return AskForGuides();
@@ -236,6 +248,60 @@ void DesktopHost::TellTheMouseAndKeys() {
     // The message line shows each of these in turn, for as long as it shows any message that matters.
     for (const char* tip : kTips) EventManager::Post(UIEvent::IMPORTEN_COMMAND, std::string(tip));
     WriteFile(toldTips_, std::string_view("The desktop's mouse and keys were told.\n"));
+}
+
+void DesktopHost::ShowOverThePage() {
+    // The start screen fills the window, and in a low one its rows reach the corner; it has no page to take out, so
+    // the panel stands aside while it shows, but for a toast that answers what a person did there.
+    const Ref<KuvoLabOpenUI>& start = KuvoLabManager::openUI();
+    const bool aside = start && start->IsShowing();
+    for (const Ref<SceneObject>& button : buttons_) {
+        if (button && button->IsActive() == aside) button->SetActive(!aside);
+    }
+    const bool lineShown = !aside || Clock::UnscaledTime() < toastUntil_;
+    if (lineObject_ && lineObject_->IsActive() != lineShown) lineObject_->SetActive(lineShown);
+}
+
+float DesktopHost::TopOfTheRowsUnder(float left) {
+    if (!menuBar_ && framesBeforeSearch_-- <= 0) {
+        // Made once by the editor at its start; looked for again now and then until it is there.
+        const auto bars = SceneObject::FindAll<NewKuvoLabView>(Inactive::Include);
+        if (!bars.empty()) menuBar_ = bars.front();
+        framesBeforeSearch_ = 60;
+    }
+    if (!menuBar_) return 0;
+    float top = 0;
+    for (const Ref<ButtonGroup>& group : menuBar_->bottomGroups) {
+        if (!group || !group->GetObject().IsActiveInHierarchy()) continue;
+        // A row's own rectangle may be a bare anchor; its content spans the buttons, clipped by the row where the
+        // row is a scrolling window.
+        const Rect row = group->GetObject().GetComponent<RectTransform>()->WorldRect();
+        Rect shown = group->content ? group->content->WorldRect() : row;
+        if (group->content && row.width > 0) shown = shown.Intersection(row);
+        if (shown.width > 0 && shown.height > 0 && shown.Max().x > left) top = std::max(top, shown.Max().y);
+    }
+    return top;
+}
+
+void DesktopHost::StayAboveTheRows() {
+    // In a narrow window the bottom menu's rows reach the corner, and a row opened above them reaches higher: the
+    // panel then stands just above the highest row under it, so that no button of the menu is covered.
+    const float left = static_cast<float>(Screen::Get().size.x) - (kLineWidth + kMargin) * scale_;
+    const float top = TopOfTheRowsUnder(left);
+    const float lift = top > 0 ? top + (kSpace - kMargin) * scale_ : 0;
+    if (lift == lift_) return;
+    lift_ = lift;
+    const Vec2 by{0, lift};
+    for (const Ref<SceneObject>& button : buttons_) {
+        if (button) {
+            RectTransform& rect = *button->GetComponent<RectTransform>();
+            rect.SetAnchoredPosition(Vec2{rect.AnchoredPosition().x, kMargin * scale_} + by);
+        }
+    }
+    if (lineObject_) {
+        RectTransform& rect = *lineObject_->GetComponent<RectTransform>();
+        rect.SetAnchoredPosition(Vec2{rect.AnchoredPosition().x, (kMargin + kButtonHeight + kSpace) * scale_} + by);
+    }
 }
 
 void DesktopHost::AskForGuides() {
@@ -266,6 +332,11 @@ std::string DesktopHost::Message() const { return line_ ? line_->GetText() : std
 
 void DesktopHost::Say(const std::string& message) {
     if (line_) line_->SetText(message);
+}
+
+void DesktopHost::Toast(const std::string& message) {
+    Say(message);
+    toastUntil_ = Clock::UnscaledTime() + kToastSeconds;
 }
 
 bool DesktopHost::Export() {

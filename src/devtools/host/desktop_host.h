@@ -8,17 +8,21 @@
 #include "platform/input/key.h"
 
 namespace platform {
+class SceneObject;
 class Text;
-}
+}  // namespace platform
 
 namespace KuvoLab {
+
+class NewKuvoLabView;
 
 /// What a desktop program does as the editor's host, where a phone's painting app would: it asks the desktop's own
 /// file dialog every question for a file, and it takes the picture out. A small panel of its own, beside the editor's
 /// menus and apart from them, writes the picture of the page and its seven guide pictures (depth, normal, region,
 /// actor mask, pose, prop, background) as PNG files into a folder that the panel names, from its button or from F12,
 /// and a second button chooses another folder. The panel's line also shows the device's toasts, such as where to put
-/// a file when the desktop has no dialog.
+/// a file when the desktop has no dialog. While the start screen shows there is no page to take out, and the panel
+/// stands aside, so that the screen's rows stay clear in a low window; a toast shows its line for a few seconds.
 ///
 /// The first time that the editor opens on a data folder, the editor's message line tells how the mouse and the keys
 /// move the view; a file in the data folder remembers that it was told.
@@ -60,6 +64,8 @@ public:
     /// What the panel's line says now.
     std::string Message() const;
     void Say(const std::string& message);
+    /// Says a device's toast, which shows for a while even where the panel stands aside.
+    void Toast(const std::string& message);
 
 private:
     void OnCreate() override;
@@ -68,6 +74,12 @@ private:
     void AskForGuides();
     void OnPassesWritten(bool written, const std::string& refusal);
     void TellTheMouseAndKeys();
+    /// Hides the panel while the start screen shows, as it has no page to take out.
+    void ShowOverThePage();
+    /// Lifts the panel above the bottom menu's rows where they reach under it.
+    void StayAboveTheRows();
+    /// The highest top edge, in screen pixels, of the bottom menu's rows that reach right of `left`; 0 for none.
+    float TopOfTheRowsUnder(float left);
 
     std::filesystem::path folder_;
     std::vector<std::filesystem::path> files_;
@@ -75,6 +87,13 @@ private:
     bool guidesAsked_ = false;  ///< The picture is written, and the guides are being made.
     double pictureDeadline_ = 0;
     Ref<platform::Text> line_;
+    Ref<platform::SceneObject> lineObject_;
+    std::vector<Ref<platform::SceneObject>> buttons_;
+    double toastUntil_ = 0;  ///< Unscaled time until which the last toast holds the line up.
+    float scale_ = 1;        ///< Pixels per reference pixel.
+    float lift_ = 0;         ///< How far the panel stands above its place in the corner, in pixels.
+    Ref<NewKuvoLabView> menuBar_;
+    int framesBeforeSearch_ = 0;
     std::filesystem::path toldTips_;
     int framesBeforeTips_ = -1;  ///< Until the tips go out; -1 when there is nothing to tell.
 };

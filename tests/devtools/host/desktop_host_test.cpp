@@ -7,6 +7,7 @@
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "devtools/host/ui_probe.h"
+#include "platform/device/device.h"
 #include "platform/device/folders.h"
 #include "platform/humanoid/animator.h"
 #include "platform/image/codecs.h"
@@ -15,6 +16,8 @@
 #include "posing/capture/mo_cap_com.h"
 #include "scene/props/archive_prop.h"
 #include "support/scoped_environment.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/posing/posing_test.h"
 
 namespace Kuvo3 {
@@ -28,8 +31,8 @@ using testing::HasSubstr;
 /// stand-in dialog programs that a test adds.
 class DesktopHostTest : public PosingTest {
 protected:
-    explicit DesktopHostTest(Drawing drawing = Drawing::Off)
-        : PosingTest({.screen = {1600, 1000}, .dpi = 96, .drawing = drawing}) {
+    explicit DesktopHostTest(Drawing drawing = Drawing::Off, Vec2Int screen = {1600, 1000})
+        : PosingTest({.screen = screen, .dpi = 96, .drawing = drawing}) {
         fs::create_directories(bin);
         host = DesktopHost::Start();
         RunFrames(2);
@@ -165,6 +168,75 @@ TEST_F(DesktopHostTest, TheFolderComesFromTheDesktopAndCanBeChosenInTheDialog) {
     RunFrames(30);
     RunUntil([&] { return Contains(host->Message(), "不是文件夹"); }, "the refusal");
     EXPECT_EQ(host->Folder(), chosen);
+}
+
+TEST_F(DesktopHostTest, ThePanelStandsAsideWhileTheStartScreenShowsButForAToast) {
+    const auto shown = [](std::string_view text) { return Contains(Screen(), text); };
+    KuvoLab::KuvoLabManager::ShowOpenUI();
+    RunFrames(2);
+    EXPECT_FALSE(shown(DesktopHost::kExportLabel));
+    EXPECT_FALSE(shown(DesktopHost::kFolderLabel));
+    EXPECT_FALSE(shown(host->Message()));
+
+    // A question for a file from the start screen, with no dialog to answer it: the line says where to put the file.
+    platform::Device::Get().system->ShowToast("放到这里");
+    RunFrames(1);
+    EXPECT_TRUE(shown("放到这里"));
+    EXPECT_FALSE(shown(DesktopHost::kExportLabel));
+    RunFrames(1, 9);
+    EXPECT_FALSE(shown("放到这里"));
+
+    KuvoLab::KuvoLabManager::openUI()->Hide();
+    RunFrames(1);
+    EXPECT_TRUE(shown(DesktopHost::kExportLabel));
+    EXPECT_TRUE(shown(DesktopHost::kFolderLabel));
+    EXPECT_TRUE(shown("放到这里"));
+}
+
+/// A low desktop window, in which the bottom menu's rows reach the corner of the panel.
+class DesktopHostInALowWindow : public DesktopHostTest {
+protected:
+    DesktopHostInALowWindow() : DesktopHostTest(Drawing::Off, {1024, 640}) {}
+};
+
+bool Overlap(const Rect& a, const Rect& b) {
+    const Rect both = a.Intersection(b);
+    return both.width > 0 && both.height > 0;
+}
+
+TEST_F(DesktopHostInALowWindow, ThePanelCoversNoButtonOfTheMenuRows) {
+    const auto check = [&](std::string_view state) {
+        SCOPED_TRACE(state);
+        RunFrames(2);
+        std::vector<KuvoLab::UiElement> ours, others;
+        for (const KuvoLab::UiProbe::Pressable& each : KuvoLab::UiProbe::Pressables()) {
+            const bool mine = each.element.label.starts_with(DesktopHost::kExportLabel) ||
+                              each.element.label == DesktopHost::kFolderLabel;
+            // The view takes presses over the whole window, under every panel.
+            const bool view = each.element.rect.width >= 1024 && each.element.rect.height >= 640;
+            if (mine || !view) (mine ? ours : others).push_back(each.element);
+        }
+        ASSERT_EQ(ours.size(), 2u) << "the panel's two buttons show";
+        // The line, a text of the panel's own.
+        const std::function<void(const std::vector<KuvoLab::UiElement>&)> findLine = [&](const auto& elements) {
+            for (const KuvoLab::UiElement& element : elements) {
+                if (element.kind == "Text" && element.label == host->Message()) ours.push_back(element);
+                findLine(element.children);
+            }
+        };
+        findLine(KuvoLab::UiProbe::Snapshot());
+        EXPECT_EQ(ours.size(), 3u) << "the line shows";
+        for (const KuvoLab::UiElement& mine : ours) {
+            for (const KuvoLab::UiElement& other : others) {
+                EXPECT_FALSE(Overlap(mine.rect, other.rect)) << mine.label << " covers " << other.label;
+            }
+        }
+    };
+    check("the scene's rows");
+    TapAndSettle("添加角色");
+    check("a row opened above them");
+    TapAndSettle("已购");
+    check("a shelf opened above that");
 }
 
 /// The same with the scene drawn, so that the pictures show it.
