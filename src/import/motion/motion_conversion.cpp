@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 #include "animation/keys/anim_com.h"
 #include "common/utils/value_mapping.h"
@@ -192,9 +193,21 @@ platform::Routine ReadMMDAnimationOverFrames(std::filesystem::path path, std::fi
     // On a stepped clock a frame lasts as long as its work takes, and the motion is copied whole, so that the import
     // ends in the same frame however fast the machine is.
     const bool whole = platform::Clock::IsStepped() && !slices.now;
-    const auto now = [&slices] { return slices.now ? slices.now() : std::chrono::steady_clock::now(); };
-    const auto deadline = [&] { return whole ? std::chrono::steady_clock::time_point::max() : now() + slices.slice; };
-    while (!copier.CopyFrames(deadline(), slices.now)) {
+    // Every look at the clock, the copier's own among them, is kept: the last one of a frame ends its copying.
+    std::chrono::steady_clock::time_point lastLook{};
+    const HumanAnimCopier::WallClock look = [&slices, &lastLook] {
+        return lastLook = slices.now ? slices.now() : std::chrono::steady_clock::now();
+    };
+    std::optional<std::chrono::steady_clock::time_point> copied;  // When the frame before stopped copying.
+    const auto deadline = [&] {
+        if (whole) return std::chrono::steady_clock::time_point::max();
+        const auto start = look();
+        // The rest of the frame before, from the end of its copying to now, is what this frame's copying may take.
+        const auto slice = copied ? std::clamp(start - *copied, slices.shortest, slices.longest) : slices.shortest;
+        return start + slice;
+    };
+    while (!copier.CopyFrames(deadline(), look)) {
+        copied = lastLook;
         co_await platform::NextFrame();
         // The rigs are kept across scene loads, but anything else may still destroy them.
         if (!conversion.copier) throw Error("The rigs converting {} are gone", path.string());

@@ -18,21 +18,25 @@ namespace Kuvo3::MotionConversion {
 /// transforms (the face keys are not kept either, and a warning says so); one with neither kind of key fails.
 void ReadMMDAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath,
                       const std::string& name = {});
-/// How long each frame of the engine spends copying a motion converted over frames, whatever the frame's drawing
-/// takes: a frame lasts its drawing and this, and a conversion takes as many frames however slowly the scene draws.
-inline constexpr std::chrono::milliseconds kCopySlice{4};
+/// The least and the most that a frame of the engine spends copying a motion converted over frames. Between them a
+/// frame copies for as long as the frame before took without its copying (its drawing and the rest): the copying
+/// takes about half of each frame while the scene draws in 33 ms or less, a smaller share of a slower frame, and no
+/// frame grows by more than one frame at 30 a second.
+inline constexpr std::chrono::milliseconds kShortestCopySlice{4}, kLongestCopySlice{33};
 
 /// How a conversion over frames divides its copying among the frames.
 struct CopySlices {
-    std::chrono::steady_clock::duration slice = kCopySlice;  ///< The longest that one frame copies.
+    std::chrono::steady_clock::duration shortest = kShortestCopySlice;  ///< The first frame's copying, and the least.
+    std::chrono::steady_clock::duration longest = kLongestCopySlice;    ///< The most that one frame copies.
     /// The wall clock that the slices are measured on. Without one, a stepped engine copies the whole motion in one
     /// frame, so that a script's import ends in the same frame on any machine; otherwise the steady clock.
     std::function<std::chrono::steady_clock::time_point()> now;
 };
 
 /// The same over the following frames, for a routine to await, writing the same file: the motion is read and the file
-/// written on workers, and the frames are copied one slice of wall time a frame, so that no frame of the engine waits
-/// for the whole motion. The rigs outlast a scene load. Fails where `ReadMMDAnimation` throws, leaving no file.
+/// written on workers, and the frames are copied one slice of wall time a frame, as long as the frame before took
+/// without it, so that no frame of the engine waits for the whole motion. The rigs outlast a scene load. Fails where
+/// `ReadMMDAnimation` throws, leaving no file.
 platform::Routine ReadMMDAnimationOverFrames(std::filesystem::path path, std::filesystem::path savePath,
                                              std::string name = {}, CopySlices slices = {});
 /// The motion of an FBX file, general or from the outside motion service, loaded as a humanoid by the general bone

@@ -230,21 +230,23 @@ TEST_F(MotionImport, AMotionCopiedAFrameAtATimeOrOverFramesGivesTheFileOfOneCopy
     ExpectNothingLeft();
 }
 
-TEST_F(MotionImport, AMotionConvertedOverFramesTakesAsManyFramesHoweverLongTheyDrawAndNoSliceOverruns) {
+TEST_F(MotionImport, AMotionConvertedOverFramesCopiesAsLongAsAFrameDrawsWithinItsBoundsAndNoSliceOverruns) {
     using namespace std::chrono_literals;
-    const auto file = Write("walk.vmd", Walk());
+    using Duration = std::chrono::steady_clock::duration;
+    // 480 timeline frames, each of which costs one look at the clock.
+    const auto file = Write("stroll.vmd", {.bones = {{"センター", 0, {0, 0, 0}}, {"センター", 600, {0, -1, 5}}}});
     MotionConversion::ReadMMDAnimation(file, save);
     const Bytes whole = ReadFile(save);
-    constexpr std::chrono::microseconds kSlice = 4ms, kFrameCost = 500us;
+    constexpr Duration kShortest = 4ms, kLongest = 33ms, kFrameCost = 500us;
 
-    std::vector<int> framesToReady;
-    for (const auto draw : {2ms, 150ms}) {
+    std::vector<Duration> toReady;
+    for (const Duration draw : {Duration{2ms}, Duration{150ms}}) {
         std::filesystem::remove(save);
         // Every look at the clock finds one more frame of the motion copied since the look before.
         std::chrono::steady_clock::time_point now{};
         std::vector<std::pair<decltype(now), decltype(now)>> slices;  // The first and last look of each frame.
         bool newFrame = true;
-        MotionConversion::CopySlices slicing{.slice = kSlice, .now = [&] {
+        MotionConversion::CopySlices slicing{.shortest = kShortest, .longest = kLongest, .now = [&] {
                                                  now += kFrameCost;
                                                  if (std::exchange(newFrame, false)) slices.emplace_back(now, now);
                                                  slices.back().second = now;
@@ -261,13 +263,25 @@ TEST_F(MotionImport, AMotionConvertedOverFramesTakesAsManyFramesHoweverLongTheyD
             },
             "the conversion");
         EXPECT_EQ(ReadFile(save), whole) << "the same keys however the frames are divided";
-        ASSERT_GT(slices.size(), 2u) << "38 timeline frames of 0.5 ms do not fit one slice of 4 ms";
-        for (const auto& [first, last] : slices) EXPECT_LE(last - first, kSlice) << "draw " << draw.count() << " ms";
-        // The motion is read and written on workers, which take their own time; the frames that copy are counted.
-        framesToReady.push_back(static_cast<int>(slices.size()));
+        ASSERT_GT(slices.size(), 2u);
+        for (size_t i = 0; i < slices.size(); ++i) {
+            // A frame copies for as long as the one before took after its copying, within the bounds.
+            const Duration budget =
+                i == 0 ? kShortest : std::clamp<Duration>(slices[i].first - slices[i - 1].second, kShortest, kLongest);
+            EXPECT_LE(slices[i].second - slices[i].first, budget) << "draw " << draw.count() << ", frame " << i;
+        }
+        // The motion is read and written on workers, which take their own time; the frames that copy are timed.
+        toReady.push_back(slices.back().second - slices.front().first);
         owner->GetObject().DestroyNow();
     }
-    EXPECT_EQ(framesToReady[0], framesToReady[1]) << "a slower drawing frame gets no smaller share";
+    // A frame drawn in 2 ms copies for 4 and lasts 6, one drawn in 150 ms copies for 33 and lasts 183: the copying
+    // takes 6 / 4 of itself to be ready in the first case and 183 / 33 in the second, 3.7 times as long. Slices end
+    // one frame short of their budget and the first is short; a quarter more covers both. Were every slice 4 ms, the
+    // slow drawing would take 154 / 6, some 26 times as long.
+    constexpr double kRatio = (183.0 / 33) / (6.0 / 4) * 1.25;
+    EXPECT_LT(std::chrono::duration<double>(toReady[1]) / std::chrono::duration<double>(toReady[0]), kRatio)
+        << "to ready in " << std::chrono::duration<double>(toReady[0]).count() << " s and "
+        << std::chrono::duration<double>(toReady[1]).count() << " s";
     ExpectNothingLeft();
 }
 

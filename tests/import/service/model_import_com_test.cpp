@@ -528,11 +528,47 @@ TEST_F(ModelImport, AGltfsOwnMotionPlaysOnItsPropByEitherRoute) {
         Send(ask);
         return Unpack<pb::PropAnimationOperation>(Await(pb::Command::GetCurSelectArchiveNodes).details());
     };
+    // The newest prop's walk, sought to a place and then played: the triangle slides along and its arm turns at 1 s.
+    const auto expectItWalks = [&](std::string_view route) {
+        SCOPED_TRACE(route);
+        const std::vector<Ref<ArchiveProp>> props = SceneObject::FindAll<ArchiveProp>();
+        const Ref<ArchiveProp> prop = *std::ranges::max_element(props, {}, [](const auto& p) { return p->index; });
+        Ref<Transform> tri, arm;
+        for (const Ref<Transform>& node : prop->GetComponentsInChildren<Transform>(Inactive::Include)) {
+            if (node->GetObject().name == "tri") tri = node;
+            if (node->GetObject().name == "arm") arm = node;
+        }
+        ASSERT_TRUE(tri && arm) << "the file's nodes are on the prop";
+        pb::PropAnimationOperation request;
+        request.set_index(prop->index);
+        request.set_opertpye(pb::PropAnimationOperation::SetProgress);
+        request.set_progress(0.25f);
+        Send(request);
+        const Vec3 slidQuarter = tri->LocalPosition();
+        const Quat turnedQuarter = arm->LocalRotation();
+        request.set_progress(0.75f);
+        Send(request);
+        const Vec3 slidThreeQuarters = tri->LocalPosition();
+        EXPECT_GT(Length(slidThreeQuarters - slidQuarter), 1e-3f) << "seeking slides the triangle";
+        EXPECT_NEAR(Angle(turnedQuarter, arm->LocalRotation()), 90, 0.5) << "and turns its arm past 1 s";
+        EXPECT_NEAR(data().progress(), 75, 0.5);
+
+        request.set_progress(0.1f);
+        Send(request);
+        const Vec3 before = tri->LocalPosition();
+        request.set_opertpye(pb::PropAnimationOperation::SetPlaying);
+        request.set_isplaying(true);
+        Send(request);
+        RunFrames(12);
+        EXPECT_GT(Length(tri->LocalPosition() - before), 1e-3f) << "playing slides it on";
+        EXPECT_TRUE(data().isplaying());
+    };
     Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "g"}})", glb.string())));
     ASSERT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
     const pb::PropAnimationOperation direct = data();
     EXPECT_TRUE(direct.hasanimation());
     EXPECT_THAT(direct.clips(), ElementsAre("Walk"));
+    expectItWalks("BeginImportModel");
 
     Import(pb::GLB_Prop, glb);
     Load(pb::GLB_Prop, "walk");
@@ -540,6 +576,7 @@ TEST_F(ModelImport, AGltfsOwnMotionPlaysOnItsPropByEitherRoute) {
     const pb::PropAnimationOperation stored = data();
     EXPECT_TRUE(stored.hasanimation());
     EXPECT_THAT(stored.clips(), ElementsAre("Walk"));
+    expectItWalks("the store");
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST_F(ModelImporterTest, SparseAccessorsReplaceTheirElementsInPositionsTargetsA
 
 TEST_F(ModelImporterTest, ATextureTransformMovesScalesAndTurnsTheCoordinatesThatItsPictureReads) {
     // One quad drawn twice: by a picture moved and halved on the first set of coordinates, and by one turned a
-    // quarter on the second set, which its transform chooses over the first.
+    // quarter, stretched and moved on the second set, which its transform chooses over the first.
     test::Write(folder / "quad.bin", BytesOf<float>({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0,  // corners
                                                      0, 0, 1, 0, 1, 1, 0, 1,              // first set
                                                      1, 0, 0, 0, 0, 1, 1, 1}) +           // second set
@@ -155,7 +155,7 @@ TEST_F(ModelImporterTest, ATextureTransformMovesScalesAndTurnsTheCoordinatesThat
             {"pbrMetallicRoughness": {"baseColorTexture": {"index": 0, "extensions": {"KHR_texture_transform":
                 {"offset": [0.5, 0.25], "scale": [0.5, 0.5]}}}}},
             {"pbrMetallicRoughness": {"baseColorTexture": {"index": 0, "extensions": {"KHR_texture_transform":
-                {"rotation": 1.5707963267948966, "texCoord": 1}}}}}],
+                {"offset": [0.25, 0.5], "rotation": 1.5707963267948966, "scale": [2, 1], "texCoord": 1}}}}}],
         "textures": [{}],
         "extensionsUsed": ["KHR_texture_transform"],
         "accessors": [
@@ -179,9 +179,12 @@ TEST_F(ModelImporterTest, ATextureTransformMovesScalesAndTurnsTheCoordinatesThat
     // (u, v) of the first set becomes (0.5 + u / 2, 0.25 + v / 2).
     EXPECT_THAT(std::vector(uvs.begin(), uvs.begin() + 4),
                 ElementsAre(near({0.5f, 0.75f}), near({1, 0.75f}), near({1, 0.25f}), near({0.5f, 0.25f})));
-    // (u, v) of the second set turns a quarter, to (v, -u).
+    // The second set is stretched first, then turned, then moved. Its corners (1, 0), (0, 0), (0, 1), (1, 1),
+    // twice as wide, are (2, 0), (0, 0), (0, 1), (2, 1). A quarter turn counter-clockwise as the picture is seen,
+    // with v down, takes the right (1, 0) to the top (0, -1) and the bottom (0, 1) to the right (1, 0): (0, -2),
+    // (0, 0), (1, 0), (1, -2). Moved by (0.25, 0.5): (0.25, -1.5), (0.25, 0.5), (1.25, 0.5), (1.25, -1.5).
     EXPECT_THAT(std::vector(uvs.begin() + 4, uvs.end()),
-                ElementsAre(near({0, 2}), near({0, 1}), near({1, 1}), near({1, 2})));
+                ElementsAre(near({0.25f, 2.5f}), near({0.25f, 0.5f}), near({1.25f, 0.5f}), near({1.25f, 2.5f})));
 }
 
 TEST_F(ModelImporterTest, FbxFilesComeInMetresWhateverTheirUnit) {
