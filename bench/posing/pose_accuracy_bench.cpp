@@ -13,6 +13,7 @@
 //   against the rendered one, in degrees, mean and worst;
 // - of the upper arms, forearms, thighs and shins that lean more than 20 degrees out of the picture's plane, how far
 //   they lean on the rendered figure and the posed one, and how many lean the same way on both.
+// All but the leans are counters, each held to its target in bench/targets.json.
 // With KUVO3_POSE_LOOK naming a folder, each picture is left there with the truth (white) and what the tracker found
 // (green the person's left, red the right) drawn on it; KUVO3_POSE_ONLY="behind wave" measures only the pictures that
 // it names; with KUVO3_POSE_BENDS set, the bends at the elbows and knees are given as they truly are, as the networks
@@ -546,9 +547,6 @@ void PoseFromRenderedFigures(benchmark::State& state, const std::string& figure,
     state.counters["knee worst"] = tally.kneeBend.worst;
     state.counters["upper arm worst"] = tally.upperArm.worst;
     state.counters["thigh worst"] = tally.thigh.worst;
-    state.SetLabel(
-        "targets: found 90 %, mirrored 10 % at most, PCK 80 %; mean / worst: elbows 20 / 45, knees 15 / 35, upper arms "
-        "25 / 60, thighs 15 / 40");
 }
 void PoseFromLibraryPoses(benchmark::State& state, const std::string& figure) {
     PoseFromRenderedFigures(state, figure, LibraryPoses());
