@@ -76,10 +76,12 @@ public:
             // The face lies before the ears, nearer the camera when the person faces it.
             const bool face = i <= 6 || i == 9 || i == 10;
             const float depth = face ? (facingCamera_ ? -0.08f : 0.08f) : 0;
+            // The body is turned a little, its right side (on the picture's left) nearer the camera, as a person
+            // rarely stands square to it.
             const Vec2 at = points_[i];
-            picture.insert(picture.end(), {at.x, at.y, depth * 256, 5, 5});
-            world.insert(world.end(),
-                         {(at.x - 128) / 256, (at.y - 140) / 256, depth + 0.01f * static_cast<float>(runs)});
+            const float across = (at.x - 128) / 256, z = depth + 0.35f * across;
+            picture.insert(picture.end(), {at.x, at.y, z * 256, 5, 5});
+            world.insert(world.end(), {across, (at.y - 140) / 256, z + 0.01f * static_cast<float>(runs)});
         }
         ++runs;
         return {{"Identity", {}, picture}, {"Identity_1", {}, {presence}}, {"Identity_4", {}, world}};

@@ -39,12 +39,16 @@ TEST(LandmarkPipeline, AStillKeepsTheReadingTheNetworkIsSurestOfAndTheCloserOfTw
           Case{{0.8f, 0.79f, 0.5f}, 1, 3}, Case{{0.8f, 0.3f, 0.99f}, 0, 2}}) {
         SCOPED_TRACE(::testing::PrintToString(c.presences));
         auto [pipeline, standIns] = StandInPipeline(0.9f, c.presences);
+        // Which reading it is, by how much further it lies than the first.
+        const auto reading = [](const TrackedLandmarks& found) {
+            return RoundToInt((found.pose[11].z - 0.35f * found.pose[11].x) / 0.01f);
+        };
         const TrackedLandmarks found = pipeline->Track(kPicture, 0);
         ASSERT_EQ(found.pose.size(), kPoseLandmarkCount);
-        EXPECT_NEAR(found.pose[11].z, 0.01f * c.kept, 1e-5f);
+        EXPECT_EQ(reading(found), c.kept);
         EXPECT_EQ(standIns.body->runs, c.readings) << "a reading too unsure ends the closer passes";
         // The same still again is answered as it was, without the networks.
-        EXPECT_NEAR(pipeline->Track(kPicture, 1).pose[11].z, 0.01f * c.kept, 1e-5f);
+        EXPECT_EQ(reading(pipeline->Track(kPicture, 1)), c.kept);
         EXPECT_EQ(standIns.body->runs, c.readings);
     }
 }
