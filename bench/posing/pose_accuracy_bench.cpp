@@ -3,8 +3,9 @@
 // posed from each picture through capture, with the engine's own tracker, as a user poses one from a photo. The base
 // body is then rendered and posed alike in poses taken from dances: frames spread evenly over each MMD body motion in
 // the folder that KUVO3_MOTIONS names, else in the sample motions that the build found beside the checkout, played on
-// the figure with its turn about the vertical taken out, so that each view sees it as it names, and in frames of the
-// starter library's own motions (walk and wave), keyed on the figure as a library motion is. The figures:
+// the figure with its turn about the vertical taken out, so that each view sees it as it names, and in the frames of
+// the starter library's own motions (walk and wave) whose poses differ most, keyed on the figure as a library motion
+// is. The figures:
 // - found: the pictures in which the tracker found the body;
 // - mirrored: of those, the ones whose posed figure faces more than a right angle away from the rendered one;
 // - PCK@0.2: the tracker's shoulders, elbows, wrists, hips, knees and ankles that lie within a fifth of the trunk's
@@ -13,6 +14,7 @@
 //   against the rendered one, in degrees, mean and worst;
 // - of the upper arms, forearms, thighs and shins that lean more than 20 degrees out of the picture's plane, how far
 //   they lean on the rendered figure and the posed one, and how many lean the same way on both.
+// All but the leans are counters, each held to its target in bench/targets.json.
 // With KUVO3_POSE_LOOK naming a folder, each picture is left there with the truth (white) and what the tracker found
 // (green the person's left, red the right) drawn on it; KUVO3_POSE_ONLY="behind wave" measures only the pictures that
 // it names; with KUVO3_POSE_BENDS set, the bends at the elbows and knees are given as they truly are, as the networks
@@ -125,19 +127,21 @@ pb::KuvoAnim LibraryMotion(const fs::path& package) {
     return motion;
 }
 
-/// Frames spread evenly over each motion of the starter library, as for a dance.
+/// Every frame of each motion of the starter library, from which the measured ones are chosen.
 std::vector<Posing> LibraryMotionFrames() {
     std::vector<Posing> poses;
     for (const char* name : kLibraryMotions) {
         const fs::path package = Resources::InstallFolder() / "library" / fmt::format("{}.kvb", name);
         const int frames = static_cast<int>(LibraryMotion(package).totaltime() * kTimelineRate);
-        for (int i = 0; i < kFramesPerMotion && frames > 0; ++i) {
-            const int frame = (2 * i + 1) * frames / (2 * kFramesPerMotion);
+        for (int frame = 0; frame < frames; ++frame)
             poses.push_back({fmt::format("{} {}", package.stem().string(), frame), {}, package, frame});
-        }
     }
     return poses;
 }
+
+/// Two poses of a motion are one when no joint lies further than this from where it lies in the other, in metres
+/// from the hips.
+constexpr float kSamePose = 0.03f;
 
 /// The mean and the worst of some angles.
 struct Spread {
@@ -254,6 +258,10 @@ public:
     bool ready = false;
 
     void Measure(const Posing& pose, const View& view, Tally& tally);
+    /// Of the frames of each motion, as many as a dance gives, whose poses differ most from each other: a motion
+    /// passes through its poses more than once (a wave goes out and back, a walk steps with each foot alike), and
+    /// frames spread evenly over it would measure some poses twice.
+    std::vector<Posing> DistinctFrames(const std::vector<Posing>& frames);
     /// Poses the figure from a photo through capture, and counts what was found in it.
     void PoseFromPhoto(const fs::path& photo, PhotoTally& tally);
 
@@ -450,6 +458,49 @@ void Studio::Measure(const Posing& pose, const View& view, Tally& tally) {
     }
 }
 
+std::vector<Posing> Studio::DistinctFrames(const std::vector<Posing>& frames) {
+    // Each frame's joints, from the hips.
+    std::vector<std::vector<Vec3>> shapes;
+    for (const Posing& frame : frames) {
+        PoseModel(frame, 0);
+        const Animator& figure = ModelFigure();
+        std::vector<Vec3>& shape = shapes.emplace_back();
+        for (const HumanBone bone : kHumanBones) {
+            if (figure.GetBone(bone)) shape.push_back(Joint(figure, bone) - Joint(figure, Hips));
+        }
+    }
+    const auto apart = [&](size_t a, size_t b) {
+        float furthest = 0;
+        for (size_t i = 0; i < shapes[a].size(); ++i)
+            furthest = std::max(furthest, Length(shapes[a][i] - shapes[b][i]));
+        return furthest;
+    };
+    std::vector<Posing> chosen;
+    for (size_t begin = 0; begin < frames.size();) {
+        size_t end = begin;
+        while (end < frames.size() && frames[end].motion == frames[begin].motion) ++end;
+        // From the frame a twelfth of the way in, as the even spread starts, each next one is the frame furthest
+        // from all those chosen, until the motion has no pose left that differs from them.
+        std::vector<size_t> picked{begin + (end - begin) / (2 * kFramesPerMotion)};
+        while (picked.size() < kFramesPerMotion) {
+            size_t best = end;
+            float bestApart = kSamePose;
+            for (size_t i = begin; i < end; ++i) {
+                float nearest = 1e9f;
+                for (const size_t p : picked) nearest = std::min(nearest, apart(i, p));
+                if (nearest > bestApart) best = i, bestApart = nearest;
+            }
+            if (best == end) break;
+            picked.push_back(best);
+        }
+        std::ranges::sort(picked);
+        for (const size_t i : picked) chosen.push_back(frames[i]);
+        begin = end;
+    }
+    model_->GetObject().SetActive(false);
+    return chosen;
+}
+
 std::vector<TrackedLandmarks> Studio::PoseThroughCapture(const fs::path& photo) {
     posed_->GetObject().SetActive(true);
     PosedFigure().SetPose(HumanPose{});
@@ -508,9 +559,11 @@ void Studio::PoseFromPhoto(const fs::path& photo, PhotoTally& tally) {
     SavePng(look_ / fmt::format("{} posed.png", photo.stem().string()), posed);
 }
 
-void PoseFromRenderedFigures(benchmark::State& state, const std::string& figure, const std::vector<Posing>& poses) {
+void PoseFromRenderedFigures(benchmark::State& state, const std::string& figure, std::vector<Posing> poses,
+                             bool distinct = false) {
     Studio studio(state, figure);
     if (!studio.ready) return;
+    if (distinct) poses = studio.DistinctFrames(poses);
     Tally tally;
     for (auto _ : state) {
         for (const View& view : kViews) {
@@ -546,15 +599,12 @@ void PoseFromRenderedFigures(benchmark::State& state, const std::string& figure,
     state.counters["knee worst"] = tally.kneeBend.worst;
     state.counters["upper arm worst"] = tally.upperArm.worst;
     state.counters["thigh worst"] = tally.thigh.worst;
-    state.SetLabel(
-        "targets: found 90 %, mirrored 10 % at most, PCK 80 %; mean / worst: elbows 20 / 45, knees 15 / 35, upper arms "
-        "25 / 60, thighs 15 / 40");
 }
 void PoseFromLibraryPoses(benchmark::State& state, const std::string& figure) {
     PoseFromRenderedFigures(state, figure, LibraryPoses());
 }
 void PoseFromLibraryMotions(benchmark::State& state, const std::string& figure) {
-    PoseFromRenderedFigures(state, figure, LibraryMotionFrames());
+    PoseFromRenderedFigures(state, figure, LibraryMotionFrames(), /*distinct=*/true);
 }
 void PoseFromDances(benchmark::State& state, const std::string& figure) {
     const char* chosen = std::getenv("KUVO3_MOTIONS");

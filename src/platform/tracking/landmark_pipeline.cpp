@@ -166,20 +166,42 @@ void ModelFiles::RequireAll() const {
         Need(*file);
 }
 
+namespace {
+
+LandmarkPipeline::Networks OpenAll(const ModelFiles& files, const LandmarkTracker::Options& options, int threads) {
+    const bool hands = options.maxNumHands > 0;
+    return {
+        Open(files.poseDetector, threads),
+        Open(files.poseLandmarks, threads),
+        hands ? Open(files.palmDetector, threads) : nullptr,
+        {hands ? Open(files.handLandmarks, threads) : nullptr, hands ? Open(files.handLandmarks, threads) : nullptr},
+        Open(files.faceLandmarks, threads)};
+}
+
+}  // namespace
+
 LandmarkPipeline::LandmarkPipeline(const ModelFiles& files, const LandmarkTracker::Options& options, int threads)
+    : LandmarkPipeline(OpenAll(files, options, threads), options) {}
+
+LandmarkPipeline::LandmarkPipeline(Networks networks, const LandmarkTracker::Options& options)
     : options_(options),
-      poseDetector_(Open(files.poseDetector, threads)),
-      poseLandmarks_(Open(files.poseLandmarks, threads)),
-      palmDetector_(options.maxNumHands > 0 ? Open(files.palmDetector, threads) : nullptr),
-      handLandmarks_{options.maxNumHands > 0 ? Open(files.handLandmarks, threads) : nullptr,
-                     options.maxNumHands > 0 ? Open(files.handLandmarks, threads) : nullptr},
-      faceLandmarks_(Open(files.faceLandmarks, threads)),
+      poseDetector_(std::move(networks.poseDetector)),
+      poseLandmarks_(std::move(networks.poseLandmarks)),
+      palmDetector_(std::move(networks.palmDetector)),
+      handLandmarks_{std::move(networks.handLandmarks[0]), std::move(networks.handLandmarks[1])},
+      faceLandmarks_(std::move(networks.faceLandmarks)),
       poseAnchors_(MakeAnchors({224, {8, 16, 32, 32, 32}})),
       palmAnchors_(MakeAnchors({192, {8, 16, 16, 16}})),
       poseFilter_(kBodySmoothing),
       poseInPictureFilter_(kPictureSmoothing),
       faceFilter_(kPictureSmoothing),
-      handFilters_{LandmarkFilter(kPictureSmoothing), LandmarkFilter(kPictureSmoothing)} {}
+      handFilters_{LandmarkFilter(kPictureSmoothing), LandmarkFilter(kPictureSmoothing)} {
+    const bool hands = options.maxNumHands > 0;
+    if (!poseDetector_ || !poseLandmarks_ || !faceLandmarks_ ||
+        (hands && (!palmDetector_ || !handLandmarks_[0] || !handLandmarks_[1])))
+        throw Error("A tracker needs the body's detector and landmarks, the face's landmarks{}",
+                    hands ? ", and the palm detector and a hand network for each side" : "");
+}
 
 LandmarkPipeline::~LandmarkPipeline() = default;
 

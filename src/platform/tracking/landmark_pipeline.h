@@ -25,8 +25,16 @@ struct ModelFiles {
 /// picture, then the hands and the face from crops of the picture that the body places. Not thread safe.
 class LandmarkPipeline {
 public:
+    /// The networks of a run. The hand networks are null when hands are off; each side has its own.
+    struct Networks {
+        std::unique_ptr<Network> poseDetector, poseLandmarks, palmDetector, handLandmarks[2], faceLandmarks;
+    };
+
     /// Reads the networks. Throws an error that names a file that is missing or damaged.
     LandmarkPipeline(const ModelFiles& files, const LandmarkTracker::Options& options, int threads);
+    /// Runs those networks, which must give what the files' networks give. Throws when one that the options need is
+    /// missing.
+    LandmarkPipeline(Networks networks, const LandmarkTracker::Options& options);
     ~LandmarkPipeline();
 
     /// What the picture shows, taken at `seconds` for smoothing. A picture of another size, or one after a lost

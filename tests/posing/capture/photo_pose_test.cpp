@@ -16,6 +16,7 @@
 #include "render/layers/layer_com.h"
 #include "support/pose_measure.h"
 #include "support/posing_test.h"
+#include "support/stand_in_networks.h"
 
 namespace Kuvo3 {
 namespace {
@@ -292,6 +293,43 @@ TEST_F(FlawlessPhotoPose, OnAClockThatIsSteppedEachFrameTakesTheAnswerForItsPict
             Facing(*model->GetComponentInChildren<Animator>(), View()), 6, 6);
     EventManager::Post(MoCapEvent::CLOSE_MOCAP);
     RunFrames(2);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+TEST_F(FlawlessPhotoPose, AReadingThatASureFaceTurnsRoundPosesTheFigureFacingTheWayTheFaceLooks) {
+    // The tracker's own pipeline, on networks that read a person standing with their arms down, from behind or from
+    // the front, with a face that looks out of the picture or into it.
+    struct Case {
+        const char* what;
+        bool bodyFacesCamera, faceLooksAtCamera;
+        float face;
+        bool facesCamera;
+    };
+    for (const Case& c : {Case{"read from behind, a sure face looks out", false, true, 0.999f, true},
+                          Case{"read from the front, a sure face looks in", true, false, 0.999f, false},
+                          Case{"read from behind, no face found", false, true, 0.3f, false},
+                          Case{"read from the front, no face found", true, true, 0.3f, true}}) {
+        SCOPED_TRACE(c.what);
+        auto [pipeline, standIns] =
+            tracking::StandInPipeline(0.9f, {0.9f}, c.bodyFacesCamera, c.face, c.faceLooksAtCamera);
+        const TrackedLandmarks found = pipeline->Track(Image(400, 400, {90, 90, 90, 255}), 0);
+        ASSERT_EQ(found.pose.size(), static_cast<size_t>(kPoseLandmarkCount));
+        const Ref<ArchiveActor> model = AddPosable();
+        LevelCamera(*model->GetComponentInChildren<Animator>());
+        model->GetObject().DestroyNow();
+        CaptureDevices::Get().tracker = std::make_shared<FlawlessTracker>(found);
+        const std::filesystem::path photo = DataFolder() / "photo.png";
+        SavePng(photo, Image(64, 48, {90, 90, 90, 255}));
+
+        const Ref<ArchiveActor> posed = PoseFromPhoto(photo, 10);
+        const Vec3 facing = Facing(*posed->GetComponentInChildren<Animator>(), View());
+        // The view's camera looks along its own +z.
+        EXPECT_LT(Angle(facing, {0, 0, c.facesCamera ? -1.f : 1.f}), 45)
+            << facing.x << " " << facing.y << " " << facing.z;
+        EventManager::Post(MoCapEvent::CLOSE_MOCAP);
+        posed->GetObject().DestroyNow();
+        RunFrames(2);
+    }
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
