@@ -211,18 +211,21 @@ class MouseWindow(unittest.TestCase):
             self.assertAlmostEqual(after - at, (before - at) * scale, delta=6,
                                    msg=f"the figure grows about the pointer at {pointer}: {zoomed} from {x, y}")
 
-        # A right-drag of 180 pixels to the right and 90 down takes her along by as much.
-        self.drag(window, "3", pointer, (180, 90), steps=9)
+        # A right-drag of 180 pixels to the right and 90 up takes her along by as much. (Up, so that her feet stay
+        # clear of the picture panel, which in a window this narrow stands above the bottom menu at the right.)
+        self.drag(window, "3", pointer, (180, -90), steps=9)
         panned = figure_place(wait_for(self.folder / "panned.png", process))
-        # The pointer holds the front of her chest; the rest of her lies a little deeper and moves a little less.
-        for before, after, by in zip(zoomed, panned, (180, 90, 90, 90)):
-            self.assertAlmostEqual(after - before, by, delta=2 + 0.06 * by, msg=f"panned from {zoomed} to {panned}")
-        # A middle-drag pans as the right one does: 120 pixels back to the left and 60 up.
+        # The pointer holds the front of her chest; the rest of her lies a little deeper and moves a little less (her
+        # feet, seen from above, a tenth less).
+        for before, after, by in zip(zoomed, panned, (180, -90, -90, -90)):
+            self.assertAlmostEqual(after - before, by, delta=2 + 0.1 * abs(by),
+                                   msg=f"panned from {zoomed} to {panned}")
+        # A middle-drag pans as the right one does: 120 pixels back to the left and 60 down.
         pointer = (round(panned[0]), round(panned[2] + (panned[3] - panned[2]) / 3))
-        self.drag(window, "2", pointer, (-120, -60), steps=6)
+        self.drag(window, "2", pointer, (-120, 60), steps=6)
         middle = figure_place(wait_for(self.folder / "middle.png", process))
-        for before, after, by in zip(panned, middle, (-120, -60, -60, -60)):
-            self.assertAlmostEqual(after - before, by, delta=2 + 0.06 * abs(by),
+        for before, after, by in zip(panned, middle, (-120, 60, 60, 60)):
+            self.assertAlmostEqual(after - before, by, delta=2 + 0.1 * abs(by),
                                    msg=f"middle-dragged from {panned} to {middle}")
         panned = middle
 

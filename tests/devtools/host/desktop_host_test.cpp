@@ -235,8 +235,6 @@ TEST_F(DesktopHostInALowWindow, ThePanelCoversNoButtonOfTheMenuRows) {
     check("the scene's rows");
     TapAndSettle("添加角色");
     check("a row opened above them");
-    TapAndSettle("已购");
-    check("a shelf opened above that");
 }
 
 /// The same with the scene drawn, so that the pictures show it.

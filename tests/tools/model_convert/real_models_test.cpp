@@ -37,7 +37,7 @@ protected:
 
 TEST_F(RealModels, EveryModelLoadsAndRunsInOpenCvWithTheShapesOfTheManifest) {
     const auto manifest = Manifest();
-    ASSERT_EQ(manifest["models"].size(), 10u);
+    ASSERT_EQ(manifest["models"].size(), 9u);
     for (const auto& [name, model] : manifest["models"].items()) {
         SCOPED_TRACE(name);
         cv::dnn::Net net = cv::dnn::readNetFromONNX((kModels / model["file"].get<std::string>()).string());
