@@ -54,7 +54,6 @@ void ResCom::CreateMainCameraRT(int width, int height) {
     if (!mainCameraRT) {
         mainCameraRT = TakeCameraTarget(size, "MainCameraRT");
         mainLayerRT = TakeLayerTarget(size, "MainLayerRT");
-        mainCameraDepthRT = TakeCameraTarget(size, "MainDepthRT");
         miniCameraRT = TakeCameraTarget(size, "MiniCameraRT");
         miniLayerRT = TakeLayerTarget(size, "MiniLayerRT");
     }
@@ -73,6 +72,11 @@ void ResCom::CreateMainCameraFocusRT(int width, int height) {
         miniCameraForcusRT = RenderTarget::Take({.size = size}, "miniCameraForcusRT");
     }
     PointCamerasAt(mainCameraForcusRT, miniCameraForcusRT);
+}
+
+Shared<RenderTarget> ResCom::GetDepthCopyRT() {
+    if (!mainCameraDepthRT && mainCameraRT) mainCameraDepthRT = TakeCameraTarget(mainCameraRT->Size(), "MainDepthRT");
+    return mainCameraDepthRT;
 }
 
 void ResCom::ReleaseRTMain() { mainCameraRT = miniCameraRT = mainLayerRT = miniLayerRT = mainCameraDepthRT = nullptr; }

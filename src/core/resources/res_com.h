@@ -33,7 +33,9 @@ public:
     Shared<RenderTarget> GetMiniCameraRT() const { return miniCameraRT; }
     Shared<RenderTarget> GetMainLayerRT() const { return mainLayerRT; }
     Shared<RenderTarget> GetMiniLayerRT() const { return miniLayerRT; }
-    Shared<RenderTarget> GetDepthCopyRT() const { return mainCameraDepthRT; }
+    /// The target that a depth shot copies the main camera's depth into, as large as the main camera's picture. It is
+    /// made at the first call, since only depth shots need it; empty while there is no main set.
+    Shared<RenderTarget> GetDepthCopyRT();
     Shared<RenderTarget> GetDefaultCameraRT() const { return deputyCameraRT; }
 
     /// The picture in a file, as it was when that path was first asked for. Empty for a file that is no picture;

@@ -17,8 +17,8 @@ namespace {
 using namespace CaptureSteps;
 
 Shared<Texture2D> CameraPicture(bool isDepth) {
-    const ResCom& res = *World::Com<ResCom>();
-    const Shared<RenderTarget>& target = isDepth ? res.mainCameraDepthRT : res.mainCameraRT;
+    ResCom& res = *World::Com<ResCom>();
+    const Shared<RenderTarget> target = isDepth ? res.GetDepthCopyRT() : res.mainCameraRT;
     if (!target) throw Error("There is no camera picture to capture: no page has been opened");
     return Utils::CreateTex2DWithRtByHDR(target);
 }

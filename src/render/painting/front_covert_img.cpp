@@ -78,8 +78,10 @@ void FrontCovertImgRenderFeature::Render(RenderStage stage, CameraFrame& frame) 
         }
     }
     if (isMini) return;
-    if (painting->IsDepthCopy() && resources->mainCameraDepthRT) {
-        GraphicsUtility::BlitSRT(picture, resources->mainCameraDepthRT, *matDepth, 0, &depth);
+    if (painting->IsDepthCopy()) {
+        if (const Shared<RenderTarget> depthCopy = resources->GetDepthCopyRT()) {
+            GraphicsUtility::BlitSRT(picture, depthCopy, *matDepth, 0, &depth);
+        }
     }
     if (!painting->preLoadTexDone) return;
     if (painting->IsShoting()) {

@@ -61,15 +61,18 @@ TEST_F(CameraTargets, AreMadeOncePerSizePointedAtAndGivenBackByALoad) {
     EXPECT_EQ(cache->GetMainCameraRT(), first);
     EXPECT_EQ(layers->cameraMain()->target, first);
     EXPECT_EQ(layers->cameraMini()->target, cache->GetMiniCameraRT());
+    EXPECT_FALSE(cache->mainCameraDepthRT) << "only a depth shot needs the depth copy";
     EXPECT_EQ(cache->GetDepthCopyRT()->Width(), 64);
+    EXPECT_EQ(cache->GetDepthCopyRT(), cache->GetDepthCopyRT());
 
     cache->CreateMainCameraRT(32, 64);
     EXPECT_NE(cache->GetMainCameraRT(), first);
     EXPECT_EQ(cache->GetMainLayerRT()->Height(), 64);
+    EXPECT_EQ(cache->GetDepthCopyRT()->Height(), 64);
 
     const Shared<RenderTarget> deputy = cache->CreateDeputyCameraRT();
     NewScene();
-    EXPECT_FALSE(cache->GetMainCameraRT() || cache->GetMiniLayerRT());
+    EXPECT_FALSE(cache->GetMainCameraRT() || cache->GetMiniLayerRT() || cache->GetDepthCopyRT());
     EXPECT_EQ(cache->GetDefaultCameraRT(), deputy);
 }
 

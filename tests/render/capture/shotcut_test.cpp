@@ -303,10 +303,10 @@ TEST_F(Captures, ShotsThatTheViewDoesNotAllowDoNothing) {
 }
 
 TEST_F(Captures, AnAIShotAsACommandWritesNothingAndLeavesNoDepthCopyOn) {
-    const uint64_t depthBefore = World::Com<ResCom>()->mainCameraDepthRT->Version();
+    const uint64_t depthBefore = World::Com<ResCom>()->GetDepthCopyRT()->Version();
     Send(Request(Shot::AIDepth, DataPath("depth.png")));
     RunFrames(4);
-    EXPECT_NE(World::Com<ResCom>()->mainCameraDepthRT->Version(), depthBefore) << "the depth was copied";
+    EXPECT_NE(World::Com<ResCom>()->GetDepthCopyRT()->Version(), depthBefore) << "the depth was copied";
     EXPECT_FALSE(World::Com<PaintingCom>()->IsDepthCopy());
     EXPECT_FALSE(std::filesystem::exists(DataPath("depth.png")));
     EXPECT_EQ(Notices(), 0);
