@@ -31,7 +31,7 @@
 #include "ui/timeline/timeline_view.h"
 #include "ui/views/bar_templates.h"
 #include "ui/views/fake_mini_view.h"
-#include "ui/views/lab_views.h"
+#include "ui/views/lab_view_templates.h"
 #include "ui/views/main_ui_overlay.h"
 #include "ui/views/menu_bar/menu_bar_template.h"
 #include "ui/widgets/style/kuvo_icon_utils.h"
