@@ -7,7 +7,6 @@
 #include "viewport/selection/obj_select_com.h"
 
 namespace Kuvo3 {
-namespace {
 
 void ShowEditingAids(bool show) {
     if (const Ref<OptModelIkCom> handles = OptModelIkCom::Get()) handles->SetActive(show);
@@ -20,8 +19,6 @@ void ShowEditingAids(bool show) {
         }
     }
 }
-
-}  // namespace
 
 HiddenEditingAids::HiddenEditingAids() {
     ShowEditingAids(false);

@@ -14,6 +14,7 @@
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
+#include "platform/base/engine_local.h"
 #include "platform/io/preferences.h"
 #include "scene/archive/archive_base.h"
 #include "ui/editor_keys.h"
@@ -297,10 +298,11 @@ namespace {
 
 /// What the clipboard of the key tools holds: the length of the range last copied or cut, so that a paste at the
 /// playhead fills as many frames again.
-int& CopiedLength() {
-    static int length = 0;
-    return length;
-}
+struct KeyClipboard {
+    int length = 0;
+};
+
+int& CopiedLength() { return EngineLocal<KeyClipboard>().length; }
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 // The templates of the mini view's frame, the statistics panel and the debug board.
 
+#include "ui/views/lab_view_templates.h"
+
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/layout.h"
@@ -7,7 +9,10 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/window_drag.h"
-#include "ui/views/lab_views.h"
+#include "ui/views/debug_view.h"
+#include "ui/views/mini_view.h"
+#include "ui/views/statistics_view.h"
+#include "ui/views/version_viewer.h"
 #include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/pickers/item_lists.h"
 #include "ui/widgets/style/style.h"

@@ -2,7 +2,6 @@
 
 #include "platform/runtime/runtime.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
-#include "ui/coordinator/main_ui_overlay.h"
 #include "ui/pages/light/light_pages.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/relation/relation_pages.h"
@@ -11,6 +10,7 @@
 #include "ui/timeline/timeline_view.h"
 #include "ui/timeline/track/time_line_track.h"
 #include "ui/timeline/track_control.h"
+#include "ui/views/main_ui_overlay.h"
 
 namespace KuvoLab {
 namespace {

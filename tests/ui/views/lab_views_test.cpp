@@ -1,7 +1,5 @@
 // The mini view's frame and camera list, the statistics panel, the debug board and the version text, on a phone.
 
-#include "ui/views/lab_views.h"
-
 #include <gmock/gmock.h>
 
 #include "core/events/event_manager.h"
@@ -23,7 +21,14 @@
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/ui_layer.h"
 #include "ui/editor_keys.h"
+#include "ui/views/debug_view.h"
+#include "ui/views/layer2d_panel.h"
 #include "ui/views/left_bar.h"
+#include "ui/views/mini_view.h"
+#include "ui/views/object_select_ui.h"
+#include "ui/views/page_panel.h"
+#include "ui/views/statistics_view.h"
+#include "ui/views/version_viewer.h"
 #include "ui/widgets/pickers/item_lists.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/selection/obj_select_com.h"

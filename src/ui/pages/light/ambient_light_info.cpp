@@ -9,6 +9,7 @@
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "platform/assets/resources.h"
+#include "platform/base/engine_local.h"
 #include "platform/device/device.h"
 #include "platform/graphics/texture.h"
 #include "platform/image/codecs.h"
@@ -71,9 +72,14 @@ ButtonParams KeyButton(std::string_view label) {
 
 std::string AngleText(float stored) { return Whole(BMAmbientLightInfo::AngleInDegrees(stored)) + "/0/360"; }
 
+/// The encoded previews of the sky boxes, by name.
+struct SkyBoxPreviews {
+    std::map<std::string, std::string> byName;
+};
+
 /// The picture of a sky box's preview, encoded once.
 std::string Preview(const std::string& name) {
-    static std::map<std::string, std::string> cache;
+    std::map<std::string, std::string>& cache = EngineLocal<SkyBoxPreviews>().byName;
     if (const auto found = cache.find(name); found != cache.end()) return found->second;
     std::string bytes;
     Guarded([&] {

@@ -1,6 +1,5 @@
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 
-#include <algorithm>
 #include <system_error>
 
 #include "core/boot/boot.h"
@@ -13,6 +12,7 @@
 #include "platform/io/preferences.h"
 #include "scene/archive/archive_com.h"
 #include "scene/prefabs/prefab_com.h"
+#include "ui/widgets/helpers/typed_text.h"
 
 namespace KuvoLab {
 
@@ -54,9 +54,8 @@ std::filesystem::path KuvoLabArchiveCom::PathOf(std::string_view id) const {
 bool KuvoLabArchiveCom::Accepts(std::string_view name) const {
     if (IsPlainName(name)) return true;
     // A very long name is cut for the feedback line; only whole characters are shown.
-    size_t shown = std::min<size_t>(name.size(), 40);
-    while (shown < name.size() && (static_cast<unsigned char>(name[shown]) & 0xC0) == 0x80) --shown;
-    EventManager::Tips(fmt::format("名称不可用：{}{}", name.substr(0, shown), shown < name.size() ? "…" : ""));
+    const std::string_view shown = FirstWholeCharacters(name, 40);
+    EventManager::Tips(fmt::format("名称不可用：{}{}", shown, shown.size() < name.size() ? "…" : ""));
     return false;
 }
 

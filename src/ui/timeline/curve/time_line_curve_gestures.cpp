@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "animation/curves/anim_event.h"
+#include "animation/recording/hidden_editing_aids.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
 #include "platform/canvas/canvas.h"
@@ -19,9 +20,6 @@
 #include "ui/timeline/curve/time_line_curve.h"
 #include "ui/timeline/time_line.h"
 #include "ui/widgets/composites/group_buttons.h"
-#include "viewport/bones/opt_model_ik_com.h"
-#include "viewport/gizmo/model_subline_com.h"
-#include "viewport/selection/obj_select_com.h"
 
 namespace KuvoLab {
 
@@ -36,18 +34,6 @@ std::vector<Touch> Down() {
         if (touch.IsDown()) down.push_back(touch);
     }
     return down;
-}
-
-void ShowEditingAids(bool show) {
-    if (const Ref<OptModelIkCom> bones = OptModelIkCom::Get()) bones->SetActive(show);
-    if (const Ref<ModelSublineCom> gizmo = ModelSublineCom::Get()) gizmo->isRenderObject = show;
-    if (const Ref<ObjSelectCom> selection = ObjSelectCom::Get()) {
-        if (show) {
-            selection->SetStartOptObj();
-        } else {
-            selection->SetEndOptObj();
-        }
-    }
 }
 
 int TimeLineBegin() { return AnimModel::Instance().animBeginFrame; }

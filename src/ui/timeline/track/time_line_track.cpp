@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "animation/curves/anim_event.h"
+#include "animation/recording/hidden_editing_aids.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "common/timers/global_time_com.h"
@@ -23,27 +24,12 @@
 #include "ui/timeline/track/time_line_track_elements.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/style.h"
-#include "viewport/bones/opt_model_ik_com.h"
-#include "viewport/gizmo/model_subline_com.h"
-#include "viewport/selection/obj_select_com.h"
 
 namespace KuvoLab {
 
 namespace {
 
 constexpr float kFramesPerSecond = 24;
-
-void ShowEditingAids(bool show) {
-    if (const Ref<OptModelIkCom> handles = OptModelIkCom::Get()) handles->SetActive(show);
-    if (const Ref<ModelSublineCom> gizmo = ModelSublineCom::Get()) gizmo->SetIsRenderObject(show);
-    if (const Ref<ObjSelectCom> selection = ObjSelectCom::Get()) {
-        if (show) {
-            selection->SetStartOptObj();
-        } else {
-            selection->SetEndOptObj();
-        }
-    }
-}
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "platform/base/engine_local.h"
 #include "platform/base/text.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/text.h"
@@ -115,10 +116,16 @@ TextInput::Content ContentOf(Entry input) {
 
 }  // namespace
 
-std::vector<Shared<Texture>>& BaseButtonView::texturePoor() {
-    static std::vector<Shared<Texture>> textures;
-    return textures;
-}
+namespace {
+
+/// The textures that the buttons' pictures were decoded into, kept while a button shows one.
+struct ButtonTextures {
+    std::vector<Shared<Texture>> held;
+};
+
+}  // namespace
+
+std::vector<Shared<Texture>>& BaseButtonView::texturePoor() { return EngineLocal<ButtonTextures>().held; }
 
 void BaseButtonView::SwitchView(ButtonView newView) {
     if (newView == ButtonView::Feedback) return StartFeedBack();

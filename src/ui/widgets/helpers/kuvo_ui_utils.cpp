@@ -4,6 +4,7 @@
 
 #include "animation/keys/anim_com.h"
 #include "core/events/event_manager.h"
+#include "platform/base/engine_local.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/image/codecs.h"
 #include "platform/image/image.h"
@@ -55,10 +56,15 @@ const std::string& BtnBgIcon() {
 
 namespace KuvoUiUtils {
 
-std::map<std::string, std::string>& iconDic() {
-    static std::map<std::string, std::string> icons;
-    return icons;
-}
+namespace {
+
+struct KeyIcons {
+    std::map<std::string, std::string> byRefreshId;
+};
+
+}  // namespace
+
+std::map<std::string, std::string>& iconDic() { return EngineLocal<KeyIcons>().byRefreshId; }
 
 ButtonParams CreateKeyBtn(AnimCom* animCom, const std::string& clipName, const std::string& keyEvt,
                           const std::string& keyName, std::any eventParms) {

@@ -27,6 +27,12 @@ std::string LastCharacters(std::string_view text, size_t count) {
     return std::string(text.substr(start));
 }
 
+std::string_view FirstWholeCharacters(std::string_view text, size_t bytes) {
+    size_t end = std::min(text.size(), bytes);
+    while (end > 0 && end < text.size() && !StartsCharacter(text[end])) --end;
+    return text.substr(0, end);
+}
+
 std::optional<float> ReadNumber(std::string_view text) { return platform::TryParse<float>(text); }
 
 }  // namespace KuvoLab

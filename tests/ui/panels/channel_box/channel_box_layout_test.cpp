@@ -9,11 +9,11 @@
 #include "platform/canvas/scroll_view.h"
 #include "scene/actors/archive_actor.h"
 #include "support/graphics_test.h"
-#include "ui/coordinator/main_ui_overlay.h"
 #include "ui/coordinator/ui_layer.h"
 #include "ui/panels/channel_box/channel_box_test.h"
 #include "ui/panels/transform_box/box_panel.h"
 #include "ui/views/left_bar.h"
+#include "ui/views/main_ui_overlay.h"
 #include "ui/widgets/style/style.h"
 
 namespace Kuvo3 {

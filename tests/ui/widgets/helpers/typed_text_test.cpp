@@ -36,6 +36,20 @@ TEST(TypedText, CountsAndCutsCharactersNotBytes) {
     }
 }
 
+// A line that holds a fixed number of bytes ends before a character that would not fit whole.
+TEST(TypedText, TakesOnlyWholeCharactersThatFitInBytes) {
+    struct Case {
+        std::string_view text;
+        size_t bytes;
+        std::string_view first;
+    };
+    const Case cases[] = {
+        {"", 4, ""},         {"walk", 2, "wa"}, {"walk", 9, "walk"}, {"走路", 3, "走"}, {"走路", 5, "走"},
+        {"走路", 6, "走路"}, {"走路", 2, ""},   {"a😀", 4, "a"},      {"a😀b", 5, "a😀"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FirstWholeCharacters(c.text, c.bytes), c.first) << c.text << " " << c.bytes;
+}
+
 // Whatever a value field is given, it either reads a finite number or leaves the value alone.
 TEST(TypedText, ReadsOnlyWholeFiniteNumbers) {
     struct Case {

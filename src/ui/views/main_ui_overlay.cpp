@@ -1,4 +1,4 @@
-#include "ui/coordinator/main_ui_overlay.h"
+#include "ui/views/main_ui_overlay.h"
 
 #include <chrono>
 

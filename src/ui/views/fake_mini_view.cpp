@@ -1,4 +1,4 @@
-#include "ui/coordinator/fake_mini_view.h"
+#include "ui/views/fake_mini_view.h"
 
 #include "core/world/world.h"
 #include "platform/canvas/picture.h"

@@ -1,0 +1,193 @@
+#include "ui/views/mini_view.h"
+
+#include <algorithm>
+
+#include "core/events/event_manager.h"
+#include "core/events/model_event.h"
+#include "core/world/ring.h"
+#include "core/world/world.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
+#include "platform/canvas/window_drag.h"
+#include "platform/device/screen.h"
+#include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
+#include "render/painting/painting_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "ui/editor_keys.h"
+#include "ui/views/left_bar.h"
+#include "ui/widgets/pickers/item_lists.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/shortcuts/editor_panels.h"
+
+namespace KuvoLab {
+
+namespace {
+
+/// The size of the canvas that holds the element.
+Vec2 CanvasSize(const Component& element) {
+    const Ref<Canvas> canvas = element.GetComponentInParent<Canvas>(Inactive::Include);
+    if (!canvas) throw Error("{} lies on no canvas", element.GetObject().name);
+    return canvas->GetRect().Size();
+}
+
+Ref<LeftPanel> TheLeftPanel() {
+    const std::vector<Ref<LeftPanel>> panels = SceneObject::FindAll<LeftPanel>(Inactive::Include);
+    return panels.empty() ? nullptr : panels.back();
+}
+
+}  // namespace
+
+void MiniView::BindEvent() {
+    // The debug button follows the debug mode from the start, shown or not.
+    EventManager::AddEventListener(UIEvent::EVENT_SHOW_DEBUG_PANNEL, this, &MiniView::OnDebugMode);
+}
+
+void MiniView::Init() {
+    if (!closeBtn || !openViewTog || !viewLayout || !viewDesTe || !miniRect || !wDrad || !fakeBtn) {
+        throw Error("The template {} lacks a part of the mini view", TemplatePath("MiniView"));
+    }
+    closeBtn->clicked.Add(this, &MiniView::CloseMiniView);
+    fakeBtn->clicked.Add(this, &MiniView::FakeMiniView);
+    // A debug mode switched on before the view was made shows the button as well.
+    const Ref<TestHarness> harness = FindEditorPanel<TestHarness>();
+    fakeBtn->GetObject().SetActive(harness && harness->ShowDebugPannel());
+    openViewTog->SetOnSilently(true);
+    openViewTog->changed.Add([this](bool) { UpdateViewDropInfo(); });
+    wDrad->dragged.Add(this, &MiniView::SyncMiniTexturePos);
+}
+
+void MiniView::OnShow() {
+    BaseView::OnShow();
+    UpdateViewDropInfo();
+    EventManager::AddEventListener(UIEvent::MINI_VIEW_UPDATE_UIPOS, this, &MiniView::ResetRectPos);
+    EventManager::AddEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &MiniView::OnOrientationChange);
+    EventManager::AddEventListener(UIEvent::OVER_VIEW_REFRESH, this, &MiniView::UpdateViewDropInfo);
+}
+
+void MiniView::OnHide() {
+    EventManager::RemoveEventListener(UIEvent::MINI_VIEW_UPDATE_UIPOS, this, &MiniView::ResetRectPos);
+    EventManager::RemoveEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &MiniView::OnOrientationChange);
+    EventManager::RemoveEventListener(UIEvent::OVER_VIEW_REFRESH, this, &MiniView::UpdateViewDropInfo);
+    BaseView::OnHide();
+}
+
+void MiniView::OnDebugMode(bool on) {
+    if (fakeBtn) fakeBtn->GetObject().SetActive(on);
+}
+
+void MiniView::UpdateViewDropInfo() {
+    const bool open = openViewTog->IsOn();
+    viewLayout->GetObject().SetActive(open);
+    if (!open) return;
+    const Ref<CameraCom> cameraService = World::Com<CameraCom>();
+    const bool timeView = cameraService && cameraService->IsTimeView(true);
+    cameras.clear();
+    cameraNames.clear();
+    std::string chosen;
+    if (viewLayout->curItem && *viewLayout->curItem < viewLayout->Items.size()) {
+        chosen = viewLayout->Items[*viewLayout->curItem].des;
+    }
+    const Ref<PaintingCom> painting = World::Com<PaintingCom>();
+    const int shown = painting ? painting->miniVCameraID : -1;
+
+    // Labels are keys: a second camera with the same number keeps the first one's entry.
+    Ring::Get().Execute<ArchiveCamera>([&](ArchiveCamera& camera) {
+        cameras.emplace_back(camera);
+        std::string label;
+        if (camera.cameraIndex != 0) {
+            label = "摄像机" + std::to_string(camera.cameraIndex);
+            cameraNames.try_emplace(label, camera.cameraIndex);
+        } else {
+            label = std::string(kDefaultView);
+            cameraNames.try_emplace(label, 0);
+            cameraNames.try_emplace(std::string(kTimeView), 0);
+        }
+        if (camera.cameraIndex == shown) chosen = label;
+    });
+
+    std::vector<std::string> labels;
+    for (const auto& [label, index] : cameraNames) labels.push_back(label);
+    const Ref<MiniView> self = *this;
+    viewLayout->SetStrArr(labels, [self](const VerticalItem& item) {
+        if (self) self->OnPickView(item.des);
+    });
+    if (timeView) chosen = std::string(kTimeView);
+    if (!chosen.empty()) {
+        viewLayout->SetSelectItem(chosen);
+        viewDesTe->SetText(chosen);
+    }
+}
+
+void MiniView::OnPickView(const std::string& label) {
+    Log("选中了Mini视图:{}", label);
+    viewDesTe->SetText(label);
+    const bool time = label == kTimeView;
+    const Ref<LeftPanel> panel = TheLeftPanel();
+    if (!panel) return;
+    panel->SendIsTimeView(true, time);
+    if (!time) {
+        const auto found = cameraNames.find(label);
+        if (found == cameraNames.end()) return;
+        // A list made before a restart or a clearing of the scene may name a camera that is gone: it is made again.
+        if (!CameraCom::FindCamera(found->second)) return UpdateViewDropInfo();
+        panel->MiniView(found->second);
+    }
+}
+
+Ref<RectTransform> MiniView::MiniCameraRect() {
+    if (_miniCameraRect) return _miniCameraRect;
+    const Ref<LayerCom> layerService = World::Com<LayerCom>();
+    const Ref<LayersComponent> layers = layerService ? layerService->getLayers() : nullptr;
+    if (!layers || !layers->miniView) return nullptr;
+    const Ref<Transform> parent = layers->miniView->GetTransform().Parent();
+    _miniCameraRect = parent ? parent->GetObject().GetComponent<RectTransform>() : nullptr;
+    return _miniCameraRect;
+}
+
+void MiniView::SyncMiniTexturePos() {
+    const Ref<RectTransform> render = MiniCameraRect();
+    if (!render) return;
+    // The render's frame hangs from the bottom-left corner of its canvas by its own, while this frame is centred in
+    // the view: their corners on the screen are what must meet.
+    const Vec2 scale = CanvasSize(*render) / ToVec2(Screen::Get().size);
+    const Vec2 corner = miniRect->WorldRect().Min();
+    render->SetAnchoredPosition3D({corner.x * scale.x, corner.y * scale.y, 0});
+}
+
+void MiniView::ResetUIRect() {
+    const Ref<RectTransform> render = MiniCameraRect();
+    if (!render) return;
+    const Vec2 renderCanvas = CanvasSize(*render), canvas = CanvasSize(*this);
+    const Vec2 size = render->Size();
+    miniRect->SetSizeDelta({size.x * canvas.x / renderCanvas.x, size.y * canvas.y / renderCanvas.y});
+}
+
+void MiniView::ResetToOriginPos() {
+    const Vec2 offset = rect->LocalRect().Max() - miniRect->LocalRect().Max();
+    miniRect->SetAnchoredPosition3D({offset.x, offset.y, miniRect->AnchoredPosition3D().z});
+}
+
+void MiniView::ClampToArea() {
+    const Rect view = rect->LocalRect(), frame = miniRect->LocalRect();
+    const Vec3 at = miniRect->AnchoredPosition3D();
+    miniRect->SetAnchoredPosition3D(
+        {std::clamp(at.x, view.x - frame.x, std::max(view.x - frame.x, view.Max().x - frame.Max().x)),
+         std::clamp(at.y, view.y - frame.y, std::max(view.y - frame.y, view.Max().y - frame.Max().y)), at.z});
+}
+
+void MiniView::ResetRectPos() {
+    ResetUIRect();
+    ClampToArea();
+    SyncMiniTexturePos();
+}
+
+void MiniView::OnOrientationChange(bool) {
+    ResetUIRect();
+    ResetToOriginPos();
+    SyncMiniTexturePos();
+}
+
+}  // namespace KuvoLab

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/views/base_view.h"
+#include "platform/base/ordered_map.h"
+
+namespace platform {
+class Button;
+class RectTransform;
+class Text;
+class Toggle;
+class WindowDrag;
+}  // namespace platform
+
+namespace Kuvo3 {
+class ArchiveCamera;
+}  // namespace Kuvo3
+
+namespace KuvoLab {
+
+class DynamicLayout;
+
+/// The frame of the mini camera view, which the user drags about the screen with the small render of another camera
+/// following it, and its list of the scene's cameras and the time view. The coordinator makes it on first need and
+/// shows and hides it; its template is "ui/miniview/miniview". Main thread only.
+class MiniView final : public BaseView {
+public:
+    Ref<Button> closeBtn;
+    Ref<Toggle> openViewTog;  ///< Shows the camera list while on.
+    Ref<DynamicLayout> viewLayout;
+    Ref<Text> viewDesTe;  ///< The chosen view's label.
+    Ref<RectTransform> miniRect;
+    Ref<WindowDrag> wDrad;  ///< Drags `miniRect`; the render follows each step.
+    Ref<Button> fakeBtn;    ///< Shown only in debug mode.
+    std::vector<Ref<ArchiveCamera>> cameras;
+    OrderedMap<std::string, int> cameraNames;  ///< List label to camera number, in the order listed.
+
+    static constexpr std::string_view kDefaultView = "默认视图";
+    static constexpr std::string_view kTimeView = "时间视图";
+
+    void BindEvent() override;
+    void Init() override;
+    void OnShow() override;
+    void OnHide() override;
+
+    /// Lists the scene's cameras while the list is open, with the one that the mini view shows selected.
+    void UpdateViewDropInfo();
+    /// Moves the render to where the frame is, in the render's own canvas.
+    void SyncMiniTexturePos();
+    /// Sizes the frame as the render is sized.
+    void ResetUIRect();
+    /// Puts the frame's top-right corner on the view's.
+    void ResetToOriginPos();
+    /// Keeps the frame inside the view.
+    void ClampToArea();
+    void ResetRectPos();
+    void OnOrientationChange(bool isPortrait);
+    /// The left bar closes the mini view; these two do nothing.
+    void CloseMiniView() {}
+    void FakeMiniView() {}
+
+private:
+    /// The rectangle of the render's frame, found once.
+    Ref<RectTransform> MiniCameraRect();
+    void OnPickView(const std::string& label);
+    void OnDebugMode(bool on);
+
+    Ref<RectTransform> _miniCameraRect;
+};
+
+}  // namespace KuvoLab
