@@ -328,15 +328,7 @@ TEST_F(ImportCommands, AMotionsThumbKeysBendTheThumbJointsOfTheirNamesOnFiguresO
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         PmxModel figure = HumanoidPmx();
-        for (const char* side : {"左", "右"}) {
-            int parent = BoneIndex(figure, std::string(side) + "手首");
-            std::array<float, 3> at = figure.bones[parent].position;
-            for (const char* joint : c.joints) {
-                at[1] -= 0.3f;
-                figure.bones.push_back({std::string(side) + joint, at, parent});
-                parent = static_cast<int>(figure.bones.size()) - 1;
-            }
-        }
+        AddThumbs(figure, c.joints);
         const std::string name = fs::path(c.file).stem().string();
         Import(pb::MMD_Actor,
                Picked(c.file, std::string(c.file).ends_with(".pmd") ? WritePmd(figure) : WritePmx(figure)));

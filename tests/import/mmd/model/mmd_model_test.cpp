@@ -421,15 +421,7 @@ TEST_F(MmdModelBuild, AThumbIsTheTwoJointsThatMotionsKeyOnFiguresOfEitherFormat)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         PmxModel figure = HumanoidPmx();
-        for (const char* side : {"左", "右"}) {
-            int parent = BoneIndex(figure, std::string(side) + "手首");
-            std::array<float, 3> at = figure.bones[parent].position;
-            for (const char* joint : c.joints) {
-                at[1] -= 0.3f;
-                figure.bones.push_back({std::string(side) + joint, at, parent});
-                parent = static_cast<int>(figure.bones.size()) - 1;
-            }
-        }
+        AddThumbs(figure, c.joints);
         const std::filesystem::path file = folder / c.file;
         WriteFile(file, std::string(c.file).ends_with(".pmd") ? WritePmd(figure) : WritePmx(figure));
         const Ref<MMDModel> model = Import(file);

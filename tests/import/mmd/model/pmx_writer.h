@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,19 @@ inline int BoneIndex(const PmxModel& model, std::string_view name) {
         if (model.bones[b].name == name) return b;
     }
     throw std::out_of_range(std::string(name));
+}
+
+/// Hangs a thumb of these joints ("親指１", "親指２", ...) from each wrist, each joint 0.3 below the one before.
+inline void AddThumbs(PmxModel& figure, std::span<const char* const> joints) {
+    for (const char* side : {"左", "右"}) {
+        int parent = BoneIndex(figure, std::string(side) + "手首");
+        std::array<float, 3> at = figure.bones[parent].position;
+        for (const char* joint : joints) {
+            at[1] -= 0.3f;
+            figure.bones.push_back({std::string(side) + joint, at, parent});
+            parent = static_cast<int>(figure.bones.size()) - 1;
+        }
+    }
 }
 
 }  // namespace Kuvo3::test
