@@ -26,7 +26,8 @@ GAP = 900
 
 SCRIPT = f"""{{"frames": 10}}
 {{"tap": {{"label": "16:9", "nth": 1}}}}
-{{"frames": 30}}
+{{"frames": 60}}
+{{"ui": "tips.json"}}
 {{"send": "AddActor", "with": {{"id": "ch_mannequin", "path": "$LIBRARY/ch/ch_mannequin.kvb"}}}}
 {{"frames": 120}}
 {{"ui": "start.json"}}
@@ -190,8 +191,9 @@ class MouseWindow(unittest.TestCase):
     def test_the_wheel_zooms_about_the_pointer_and_a_right_or_middle_drag_pans_by_its_distance(self):
         process, window = self.open_editor(SCRIPT)
 
-        # On the first start the message line tells how the mouse and the keys move the view.
-        start_ui = json.loads(wait_for(self.folder / "start.json", process).read_text())
+        # On the first start the message line tells how the mouse and the keys move the view (looked at before the
+        # figure comes, whose download has the line say so instead).
+        start_ui = json.loads(wait_for(self.folder / "tips.json", process).read_text())
         told = [label for element in start_ui["elements"] for name, label in labels(element, [])
                 if name == "commandField"]
         self.assertTrue(any("滚轮" in text or "拖动" in text or "Ctrl+Z" in text for text in told), told)
