@@ -83,7 +83,8 @@ int Run(const Kuvo3::HostOptions& options, const std::string& scriptPath) {
     try {
         Kuvo3::ScriptHost host(options, std::cout);
         if (!scriptPath.empty()) {
-            Kuvo3::PlayScript(fromInput ? std::cin : file, fromInput ? "standard input" : scriptPath, host);
+            Kuvo3::PlayScript(fromInput ? std::cin : file, fromInput ? "standard input" : scriptPath, host,
+                              fromInput && host.HasWindow());
         }
         host.RunUntilWindowCloses();
         return 0;

@@ -1,6 +1,10 @@
 #include "apps/kuvo3/script.h"
 
 #include <charconv>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "animation/keys/anim_com.h"
 #include "core/bus/protocal_tools.h"
@@ -211,21 +215,81 @@ Action ReadStep(std::string_view line, ScriptHost& host) try {
     throw BadStep("{}", fault.what());
 }
 
+/// The lines of a stream, read on a thread of their own so that whoever waits for the next can go on with other work.
+/// The thread keeps what it shares, so it may still be waiting for a line when the reader has gone.
+class LinesReadAside {
+public:
+    explicit LinesReadAside(std::istream& in) : shared_(std::make_shared<Shared>()) {
+        std::thread([shared = shared_, &in] {
+            std::string line;
+            while (std::getline(in, line)) {
+                const std::scoped_lock lock(shared->mutex);
+                shared->lines.push_back(std::move(line));
+            }
+            const std::scoped_lock lock(shared->mutex);
+            shared->ended = true;
+            shared->bad = in.bad();
+        }).detach();
+    }
+
+    /// The next line, once it has come; calls `wait` until then. False at the stream's end, or when `stop` says so.
+    template <class Wait, class Stop>
+    bool Next(std::string& line, const Wait& wait, const Stop& stop) {
+        while (!stop()) {
+            {
+                const std::scoped_lock lock(shared_->mutex);
+                if (!shared_->lines.empty()) {
+                    line = std::move(shared_->lines.front());
+                    shared_->lines.pop_front();
+                    return true;
+                }
+                if (shared_->ended) return false;
+            }
+            wait();
+        }
+        return false;
+    }
+
+    bool Bad() const {
+        const std::scoped_lock lock(shared_->mutex);
+        return shared_->bad;
+    }
+
+private:
+    struct Shared {
+        std::mutex mutex;
+        std::deque<std::string> lines;
+        bool ended = false;
+        bool bad = false;
+    };
+    std::shared_ptr<Shared> shared_;
+};
+
+void PlayLine(std::string_view text, int number, std::string_view source, ScriptHost& host) {
+    const std::string_view line = Trim(text);
+    if (line.empty() || line.starts_with('#')) return;
+    try {
+        ReadStep(line, host)(host);
+    } catch (const BadStep& fault) {
+        throw BadStep("{}, line {}: {}", source, number, fault.what());
+    } catch (const std::exception& failure) {
+        throw Error("{}, line {}: {}", source, number, failure.what());
+    }
+}
+
 }  // namespace
 
-void PlayScript(std::istream& script, std::string_view source, ScriptHost& host) {
+void PlayScript(std::istream& script, std::string_view source, ScriptHost& host, bool live) {
     std::string text;
-    for (int number = 1; !host.IsClosed() && std::getline(script, text); ++number) {
-        const std::string_view line = Trim(text);
-        if (line.empty() || line.starts_with('#')) continue;
-        try {
-            ReadStep(line, host)(host);
-        } catch (const BadStep& fault) {
-            throw BadStep("{}, line {}: {}", source, number, fault.what());
-        } catch (const std::exception& failure) {
-            throw Error("{}, line {}: {}", source, number, failure.what());
-        }
+    if (live) {
+        LinesReadAside lines(script);
+        const auto runFrame = [&host] { host.RunFrame(); };
+        const auto closed = [&host] { return host.IsClosed(); };
+        for (int number = 1; lines.Next(text, runFrame, closed); ++number) PlayLine(text, number, source, host);
+        if (lines.Bad()) throw BadStep("cannot read {}", source);
+        return;
     }
+    for (int number = 1; !host.IsClosed() && std::getline(script, text); ++number) PlayLine(text, number, source, host);
     if (script.bad()) throw BadStep("cannot read {}", source);
 }
 

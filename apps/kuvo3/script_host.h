@@ -86,6 +86,7 @@ public:
     /// The data folder, for a step that names it. A temporary one is then kept when the run ends.
     std::filesystem::path NameDataFolder();
 
+    bool HasWindow() const { return window_ != nullptr; }
     /// True once the user has closed the window.
     bool IsClosed() const { return isClosed_; }
     void RunUntilWindowCloses();

@@ -163,6 +163,11 @@ class EditWindowFiles(unittest.TestCase):
         self.assertEqual(self.pose("still resting"), resting, "the pose changes with nothing to change it")
         self.click(capture, "使用照片")
         self.look("captured")
+        # The tracker reads the photo on a worker, which a busy machine can hold up for many frames.
+        deadline, tries = time.monotonic() + 120, 0
+        while self.pose(f"posed {tries}") == resting and time.monotonic() < deadline:
+            tries += 1
+            self.step('{"frames": 30}')
         self.shoot("posed")
         arguments = (self.folder / "dialog.args").read_text().splitlines()
         self.assertEqual(arguments[0], "--file-selection")

@@ -20,50 +20,15 @@ from virtual_display import start_display  # noqa: E402
 
 PROGRAM = sys.argv[1]
 WIDTH, HEIGHT = 1200, 800
-# Each picture is taken this many frames after the one before. The mouse acts at the start of the wait, once the
-# test has read the picture before, which takes a few seconds.
-GAP = 900
-
-SCRIPT = f"""{{"frames": 10}}
-{{"tap": {{"label": "16:9", "nth": 1}}}}
-{{"frames": 60}}
-{{"ui": "tips.json"}}
-{{"send": "AddActor", "with": {{"id": "ch_mannequin", "path": "$LIBRARY/ch/ch_mannequin.kvb"}}}}
-{{"frames": 120}}
-{{"ui": "start.json"}}
-{{"screenshot": "start.png"}}
-{{"frames": {GAP}}}
-{{"screenshot": "zoomed.png"}}
-{{"frames": {GAP}}}
-{{"screenshot": "panned.png"}}
-{{"frames": {GAP}}}
-{{"screenshot": "middle.png"}}
-{{"frames": {GAP}}}
-{{"ui": "clicked.json"}}
-{{"frames": 300}}
-{{"ui": "undone.json"}}
-{{"frames": 300}}
-{{"ui": "redone.json"}}
-"""
-
-
-# The figure is selected, her ring is clicked, then the gizmo is dragged; the scene's tree tells where the view went.
-# Finding the ring takes the test longer than finding her, so those steps wait twice as long.
-RING_SCRIPT = f"""{{"frames": 10}}
-{{"tap": {{"label": "16:9", "nth": 1}}}}
-{{"frames": 30}}
-{{"send": "AddActor", "with": {{"id": "ch_mannequin", "path": "$LIBRARY/ch/ch_mannequin.kvb"}}}}
-{{"frames": 120}}
-{{"screenshot": "start.png"}}
-{{"frames": {GAP}}}
-{{"screenshot": "selected.png"}}
-{{"frames": {2 * GAP}}}
-{{"screenshot": "ring.png"}}
-{{"frames": {2 * GAP}}}
-{{"screenshot": "moved.png"}}
-{{"send": "SceneSnapshot"}}
-{{"await": "SceneSnapshot"}}
-{{"ui": "done.json"}}
+# The steps before the mouse acts: a new work with the mannequin in it. Each picture after it is asked for once the
+# mouse has acted, so that a busy machine cannot take it first.
+START = """{"frames": 10}
+{"tap": {"label": "16:9", "nth": 1}}
+{"frames": 60}
+{"ui": "tips.json"}
+{"send": "AddActor", "with": {"id": "ch_mannequin", "path": "$LIBRARY/ch/ch_mannequin.kvb"}}
+{"frames": 120}
+{"screenshot": "start.png"}
 """
 
 
@@ -159,23 +124,36 @@ class MouseWindow(unittest.TestCase):
     def xdotool(self, *arguments):
         subprocess.run(["xdotool", *arguments], env=self.environment, check=True, timeout=30)
 
-    def open_editor(self, script):
-        """Starts `kuvo3 edit` on the script; returns the process and its window."""
-        (self.folder / "script.txt").write_text(script)
+    def open_editor(self):
+        """Starts `kuvo3 edit` on the first steps; returns the process and its window."""
         out = open(self.folder / "edit.out", "w")
         err = open(self.folder / "edit.err", "w")
         self.addCleanup(out.close)
         self.addCleanup(err.close)
         process = subprocess.Popen(
             [PROGRAM, "edit", "--quiet", "--screen", f"{WIDTH}x{HEIGHT}", "--dpi", "96", "--data",
-             str(self.folder / "data"), "script.txt"],
-            cwd=self.folder, env=self.environment, stdout=out, stderr=err)
+             str(self.folder / "data"), "-"],
+            cwd=self.folder, env=self.environment, stdin=subprocess.PIPE, stdout=out, stderr=err, text=True)
         self.addCleanup(self.keep_screenshots)
+        self.addCleanup(process.stdin.close)
         self.addCleanup(process.wait)
         self.addCleanup(process.kill)
+        self.process = process
+        self.step(START)
         window = subprocess.run(["xdotool", "search", "--sync", "--name", "Kuvo3"], env=self.environment,
                                 capture_output=True, text=True, timeout=60).stdout.split()[0]
         return process, window
+
+    def step(self, lines):
+        self.process.stdin.write(lines)
+        self.process.stdin.flush()
+
+    def after(self, name, frames=60):
+        """The file of that name, written `frames` frames after what the mouse did last: a screenshot for a .png, a
+        description of the screen for a .json."""
+        kind = "screenshot" if name.endswith(".png") else "ui"
+        self.step(f'{{"frames": {frames}}}\n{{"{kind}": "{name}"}}\n')
+        return wait_for(self.folder / name, self.process)
 
     def drag(self, window, button, start, by, steps=10):
         """Presses the button at `start`, moves the pointer by `by` in even steps and lets go."""
@@ -189,7 +167,7 @@ class MouseWindow(unittest.TestCase):
         self.xdotool("mouseup", "--window", window, button)
 
     def test_the_wheel_zooms_about_the_pointer_and_a_right_or_middle_drag_pans_by_its_distance(self):
-        process, window = self.open_editor(SCRIPT)
+        process, window = self.open_editor()
 
         # On the first start the message line tells how the mouse and the keys move the view (looked at before the
         # figure comes, whose download has the line say so instead).
@@ -206,7 +184,7 @@ class MouseWindow(unittest.TestCase):
         self.xdotool("click", "4")
         time.sleep(0.2)
         self.xdotool("click", "4")
-        zoomed = figure_place(wait_for(self.folder / "zoomed.png", process))
+        zoomed = figure_place(self.after("zoomed.png"))
         scale = (zoomed[3] - zoomed[2]) / (bottom - top)
         self.assertAlmostEqual(scale, 1 / 0.85 ** 2, delta=0.08, msg="two notches in")
         for before, after, at in zip((x, y), zoomed, pointer):
@@ -216,7 +194,7 @@ class MouseWindow(unittest.TestCase):
         # A right-drag of 180 pixels to the right and 90 up takes her along by as much. (Up, so that her feet stay
         # clear of the picture panel, which in a window this narrow stands above the bottom menu at the right.)
         self.drag(window, "3", pointer, (180, -90), steps=9)
-        panned = figure_place(wait_for(self.folder / "panned.png", process))
+        panned = figure_place(self.after("panned.png"))
         # The pointer holds the front of her chest; the rest of her lies a little deeper and moves a little less (her
         # feet, seen from above, a tenth less).
         for before, after, by in zip(zoomed, panned, (180, -90, -90, -90)):
@@ -225,7 +203,7 @@ class MouseWindow(unittest.TestCase):
         # A middle-drag pans as the right one does: 120 pixels back to the left and 60 down.
         pointer = (round(panned[0]), round(panned[2] + (panned[3] - panned[2]) / 3))
         self.drag(window, "2", pointer, (-120, 60), steps=6)
-        middle = figure_place(wait_for(self.folder / "middle.png", process))
+        middle = figure_place(self.after("middle.png"))
         for before, after, by in zip(panned, middle, (-120, 60, 60, 60)):
             self.assertAlmostEqual(after - before, by, delta=2 + 0.1 * abs(by),
                                    msg=f"middle-dragged from {panned} to {middle}")
@@ -237,37 +215,38 @@ class MouseWindow(unittest.TestCase):
         time.sleep(0.2)
         self.xdotool("click", "1")
         figure_row = "替换角色"
-        self.assertIn(figure_row, shown(wait_for(self.folder / "clicked.json", process)), "the click selected her")
+        self.assertIn(figure_row, shown(self.after("clicked.json")), "the click selected her")
         self.xdotool("key", "--window", window, "ctrl+z")
-        self.assertNotIn(figure_row, shown(wait_for(self.folder / "undone.json", process)), "Ctrl+Z")
+        self.assertNotIn(figure_row, shown(self.after("undone.json")), "Ctrl+Z")
         self.xdotool("key", "--window", window, "ctrl+shift+z")
-        self.assertIn(figure_row, shown(wait_for(self.folder / "redone.json", process)), "Ctrl+Shift+Z")
+        self.assertIn(figure_row, shown(self.after("redone.json")), "Ctrl+Shift+Z")
 
     def test_a_click_on_the_ring_at_her_feet_puts_the_gizmo_on_her_and_its_drag_moves_her(self):
-        process, window = self.open_editor(RING_SCRIPT)
+        process, window = self.open_editor()
         x, _, top, bottom = figure_place(wait_for(self.folder / "start.png", process))
         self.xdotool("mousemove", "--window", window, str(round(x)), str(round(top + (bottom - top) / 3)))
         time.sleep(0.2)
         self.xdotool("click", "1")
 
         # Selected, she stands in a white ring; a click on its band, not on her, puts the gizmo on her root.
-        selected = wait_for(self.folder / "selected.png", process)
+        selected = self.after("selected.png")
         left, right = ring_around(selected, x, bottom)
         self.assertFalse(yellow_near(selected, left), "the ring is white until it is chosen")
         self.xdotool("mousemove", "--window", window, str(left[0] + 1), str(round(left[1])))
         time.sleep(0.2)
         self.xdotool("click", "1")
-        ring = wait_for(self.folder / "ring.png", process)
+        ring = self.after("ring.png")
         self.assertTrue(yellow_near(ring, left) and yellow_near(ring, right), "the ring turns yellow while it is held")
 
         # The gizmo's middle sits on her root, in the ring's middle: a drag from there carries her along the floor, and
         # the view stays where it was.
         middle = (round((left[0] + right[0]) / 2), round((left[1] + right[1]) / 2))
         self.drag(window, "1", middle, (160, 0))
-        moved = figure_place(wait_for(self.folder / "moved.png", process))
+        moved = figure_place(self.after("moved.png"))
         self.assertAlmostEqual(moved[0] - x, 160, delta=25, msg=f"she went from {x} to {moved[0]}")
         self.assertAlmostEqual(moved[3], bottom, delta=8, msg="her feet stay on the floor")
-        wait_for(self.folder / "done.json", process)
+        self.step('{"send": "SceneSnapshot"}\n{"await": "SceneSnapshot"}\n')
+        self.after("done.json", frames=1)
         cameras = camera_places(self.folder / "edit.out")
         self.assertGreater(len(cameras), 1)
         self.assertEqual(cameras[-1], cameras[0], "the view stayed where it was")
