@@ -82,6 +82,19 @@ protected:
         }
     }
 
+    /// No heading or label of the panel lies under the top menu's first row.
+    void ExpectTextBelowTheTopRow(const Component& panel) {
+        Canvas::Of(panel)->Refresh();
+        const Ref<ButtonGroup> top = Manager()->_labView->TopRow(0);
+        ASSERT_TRUE(top && top->buttonList && !top->buttonList->empty());
+        const float menu = top->buttonList->front()->GetComponent<RectTransform>()->WorldRect().y;
+        for (const Ref<Text>& text : panel.GetComponentsInChildren<Text>()) {
+            if (!text->IsRunning() || text->GetText().empty()) continue;
+            EXPECT_LE(text->GetComponent<RectTransform>()->WorldRect().Max().y, menu + 0.5f)
+                << "\"" << text->GetText() << "\" reaches the top menu row";
+        }
+    }
+
     /// Each text of the panel that shows reads at 13 pixels or more; icons, drawn as glyphs, are pictures.
     static void ExpectReadable(const Component& panel, std::string_view what) {
         Canvas::Of(panel)->Refresh();
@@ -179,6 +192,23 @@ TEST_P(PanelLayout, TheStartScreen) {
     EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("站姿"));
     EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("添加"));
     ExpectReadable(screen, "the start screen");
+    ExpectTextBelowTheTopRow(screen);
+}
+
+// On the small upright screen that scripts get unless they ask for another, where the top row stands lowest, the start
+// screen's headings come below it.
+class ScriptScreen : public PanelChecks {
+protected:
+    ScriptScreen() : PanelChecks(Device{{540, 960}, 200, Drawing::On}) {}
+};
+
+TEST_F(ScriptScreen, TheStartScreenBeginsBelowTheTopRow) {
+    KuvoLabOpenUI& screen = *KuvoLabManager::openUI();
+    screen.Show();
+    screen.OnPreposingType(R"({"data": {"Actor": {"preposing/a/one.kvm": "站姿"}}})");
+    RunSeconds(KuvoLabOpenUI::kIconWaitSeconds + 0.5);
+    PanelChecks::Shoot("script", "start_screen");
+    ExpectTextBelowTheTopRow(screen);
 }
 
 // The control panel of a figure lies between the top and the bottom rows, however low the window.

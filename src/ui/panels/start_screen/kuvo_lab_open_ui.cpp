@@ -382,7 +382,8 @@ void KuvoLabOpenUI::ReSize(bool portrait) {
     // in half its width gives the templates what the categories need, up to seven tenths of it, and the imports the
     // rest. Nothing is drawn smaller, so that every label keeps its size.
     constexpr float kPlanBottom = 128;
-    float top = (portrait ? 0.14f : 0.2f) * size.y, planBottom = kPlanBottom;
+    // In portrait the templates start below the top rows, which stand lower on a phone than across a wide screen.
+    float top = portrait ? std::max(0.14f * size.y, Style::kPortraitRowBand) : 0.2f * size.y, planBottom = kPlanBottom;
     float official = portrait ? size.x - 2 * kMargin
                               : std::clamp(categories, 0.5f * size.x - 2 * kMargin, 0.7f * size.x - 2 * kMargin);
     bool importsBesidePlans = false;
