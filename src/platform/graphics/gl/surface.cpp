@@ -4,6 +4,7 @@
 
 #include <malloc.h>
 
+#include "platform/base/scoped.h"
 #include "platform/graphics/gl/context.h"
 #include "platform/graphics/gl/textures.h"
 
@@ -87,6 +88,11 @@ struct Surface::Objects {
 };
 
 Surface::Surface(const TargetDescription& description) : description_(description) {
+    // A target's storage may be made by a draw call whose inputs are bound already, so the texture that is bound to
+    // make it must not stay in the place of theirs.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    const ScopeExit rebind([bound] { glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound)); });
     BeginAllocation();
     objects_ = std::make_unique<Objects>(Objects{Framebuffer(description, 1)});
     if (const int samples = SupportedSamples(description); samples > 1) objects_->samples.emplace(description, samples);
