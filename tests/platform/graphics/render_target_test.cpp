@@ -70,7 +70,7 @@ TEST_F(RenderTargets, ANewSizeFirstClearsWhatHasLainIdleForFramesButKeepsWhatThe
     const TargetDescription old{.size = {64, 64}, .depth = true, .samples = 4}, recent{.size = {8, 8}};
     RenderTarget::Take(old);
     RenderTarget::Take(recent);
-    RunFrames(3);
+    RunFrames(2);
     RenderTarget::Take(recent);  // As a camera takes its canvas again in every frame.
     const size_t bothIdle = gl::Surface::IdleBytes();
 

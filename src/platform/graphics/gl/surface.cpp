@@ -12,7 +12,7 @@ namespace platform::gl {
 namespace {
 
 constexpr int kMaxIdleFrames = 120;
-constexpr int kMaxFramesIdleOnGrowth = 2;
+constexpr int kMaxFramesIdleOnGrowth = 1;
 constexpr size_t kMaxIdleBytes = size_t{512} << 20;
 
 struct Pool {
@@ -112,7 +112,8 @@ std::unique_ptr<Surface> Surface::Take(const TargetDescription& description) {
         pool.idle.erase(std::next(match).base());
     } else {
         // Before the device grows, what no frame has asked for lately goes: a camera's old canvas after a change of
-        // size, say. What each frame takes again has been idle for a frame at most, and stays.
+        // size, say, or the free view's once the page's camera has taken the screen. What each frame takes again has
+        // been idle for a frame at most, and stays.
         // The device keeps its pictures in ordinary process memory, and a freed picture of many megabytes would
         // otherwise stay with the process, scattered among smaller blocks, for the next one to be cut from: round
         // after round of opening and capturing, the process would grow. Handing it back costs little beside making
