@@ -76,6 +76,11 @@ Shared<Texture2D> CreateTex2DWithRT(const RenderTarget& rt, bool isOutPut) {
 }
 
 Shared<Texture2D> CreateTex2DWithRtByHDR(const Shared<Texture>& texture) {
+    // A target that holds such bytes already is read as it is: a copy would give the same bytes, at the cost of
+    // another target of its size.
+    if (const Shared<RenderTarget> target = texture.As<RenderTarget>();
+        target && target->Format() == PixelFormat::Srgb8)
+        return CreateTex2DWithRT(*target, true);
     const Shared<RenderTarget> bytes = RenderTarget::Take({.size = texture->Size()});
     Gpu::Blit(texture, bytes);
     return CreateTex2DWithRT(*bytes, true);

@@ -12,13 +12,14 @@ namespace {
 
 // A camera draws its scene on a canvas of the pipeline's own, which has the depth, and only copies the picture
 // here; the copies into a layer target are not depth-tested either. So neither keeps a depth buffer, which at page
-// size would cost 8 MiB each.
+// size would cost 8 MiB each. The mini view's pair is made with the main one but drawn only once a mini view is
+// chosen, so the storage of each waits for its first picture: 24 MiB at page size until then.
 Shared<RenderTarget> TakeCameraTarget(Vec2Int size, std::string name) {
-    return RenderTarget::Take({.size = size, .format = PixelFormat::Half}, std::move(name));
+    return RenderTarget::TakeOnFirstUse({.size = size, .format = PixelFormat::Half}, std::move(name));
 }
 
 Shared<RenderTarget> TakeLayerTarget(Vec2Int size, std::string name) {
-    return RenderTarget::Take({.size = size}, std::move(name));
+    return RenderTarget::TakeOnFirstUse({.size = size}, std::move(name));
 }
 
 bool HasOtherSize(const Shared<RenderTarget>& target, Vec2Int size) { return target && target->Size() != size; }

@@ -15,6 +15,12 @@ RenderTarget::~RenderTarget() {
 }
 
 Shared<RenderTarget> RenderTarget::Take(const TargetDescription& description, std::string name) {
+    Shared<RenderTarget> target = TakeOnFirstUse(description, std::move(name));
+    if (Gpu::IsEnabled()) SurfaceOf(*target);
+    return target;
+}
+
+Shared<RenderTarget> RenderTarget::TakeOnFirstUse(const TargetDescription& description, std::string name) {
     const Vec2Int size = description.size;
     if (const int limit = Gpu::MaxTextureSize(); std::min(size.x, size.y) < 1 || std::max(size.x, size.y) > limit) {
         throw Error("Render target \"{}\" cannot be {} by {} pixels: a side must be 1 to {}", name, size.x, size.y,
@@ -22,7 +28,6 @@ Shared<RenderTarget> RenderTarget::Take(const TargetDescription& description, st
     }
     const Shared<RenderTarget> target = std::shared_ptr<RenderTarget>(new RenderTarget(description));
     target->name = std::move(name);
-    if (Gpu::IsEnabled()) SurfaceOf(*target);
     return target;
 }
 

@@ -27,6 +27,9 @@ class RenderTarget final : public Texture, public std::enable_shared_from_this<R
 public:
     /// A target from the pool, to which it returns with its last reference. Throws when the device cannot provide it.
     static Shared<RenderTarget> Take(const TargetDescription& description, std::string name = {});
+    /// The same, for a target that may never be used: the device's storage is made when it is first drawn into or
+    /// read, and that first use throws when the device cannot provide it. Until then it costs nothing.
+    static Shared<RenderTarget> TakeOnFirstUse(const TargetDescription& description, std::string name = {});
 
     RenderTarget(const RenderTarget&) = delete;
     ~RenderTarget() override;
@@ -59,7 +62,7 @@ private:
     Shared<RenderTarget> ConvertedTo(PixelFormat format) const;
 
     TargetDescription description_;
-    mutable std::unique_ptr<gl::Surface> surface_;  // Absent for as long as drawing is switched off.
+    mutable std::unique_ptr<gl::Surface> surface_;  // Absent until the first use, and while drawing is off.
     mutable DepthView depth_{*this};
 };
 

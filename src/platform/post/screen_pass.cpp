@@ -29,10 +29,28 @@ Shared<RenderTarget> TakeScratch(Vec2Int size, PixelFormat format, int divisor) 
     return RenderTarget::Take({.size = reduced, .format = format}, "Post");
 }
 
+namespace {
+
+const Shared<RenderTarget>& OwnTarget(const CameraFrame& frame) {
+    return frame.camera.target ? frame.camera.target : Gpu::ScreenTarget();
+}
+
+/// Whether a pass may draw into the camera's own target and the passes after it read from there as from a scratch one.
+bool CanDrawInto(const RenderTarget& own, const CameraFrame& frame) {
+    return &own != frame.color.get() && own.filter == Filter::Bilinear && own.wrap == Wrap::Clamp;
+}
+
+}  // namespace
+
 Shared<RenderTarget> OutputOf(const CameraFrame& frame) {
-    const Shared<RenderTarget>& own = frame.camera.target ? frame.camera.target : Gpu::ScreenTarget();
-    const bool canBeReadOn = own->filter == Filter::Bilinear && own->wrap == Wrap::Clamp;
-    return own != frame.color && canBeReadOn ? own : TakeScratch(own->Size(), own->Format());
+    const Shared<RenderTarget>& own = OwnTarget(frame);
+    return CanDrawInto(*own, frame) ? own : TakeScratch(own->Size(), own->Format());
+}
+
+Shared<RenderTarget> OutputLike(const CameraFrame& frame) {
+    const Shared<RenderTarget>& own = OwnTarget(frame);
+    const bool alike = own->Format() == frame.color->Format() && own->Size() == frame.color->Size();
+    return alike && CanDrawInto(*own, frame) ? own : TakeScratchLike(*frame.color);
 }
 
 void MergeLayer(const Shared<RenderTarget>& layer, Merge merge, const Picture& picture) {

@@ -87,6 +87,9 @@ inline Shared<RenderTarget> TakeScratchLike(const Texture& model) { return TakeS
 
 /// Where to draw a pass that may be the last: if it can be, the camera's own target, which spares the pipeline a copy.
 Shared<RenderTarget> OutputOf(const CameraFrame& frame);
+/// The same for a pass whose result must keep the picture's size and format: the camera's own target where it has
+/// them, which spares a scratch target as well as the copy, and otherwise a scratch target like the picture.
+Shared<RenderTarget> OutputLike(const CameraFrame& frame);
 
 inline float AspectOf(const Texture& texture) { return static_cast<float>(texture.Width()) / texture.Height(); }
 

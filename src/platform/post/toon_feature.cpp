@@ -161,7 +161,8 @@ void DrawOverlay(const VolumeProfile& controls, CameraFrame& frame, LayerMask ch
     const bool outlined = UseOutline(pass, controls, frame, characterLayers);
     const bool lit = UseAnimeLight(pass, controls.GetOrInitial<ToonAnimeLight>(), frame);
     if (!outlined && !lit) return;
-    const auto result = frame.color->Format() == PixelFormat::Half ? TakeScratchLike(*frame.color) : OutputOf(frame);
+    // A high-range picture stays so for the effects after this one.
+    const auto result = frame.color->Format() == PixelFormat::Half ? OutputLike(frame) : OutputOf(frame);
     pass.Draw(frame.color, result, kCombine);
     frame.color = result;
 }

@@ -206,7 +206,7 @@ Shared<RenderTarget> Shotcut::GetShotCutRT() {
     if (!shorcutRT) {
         const Vec2Int size{ToInt(shotcutSize.x), ToInt(shotcutSize.y)};
         if (size.x <= 0 || size.y <= 0) throw Error("A PNG shot needs an open page to give it a size");
-        shorcutRT = RenderTarget::Take({.size = size, .depth = true}, "ShotcutPNG");
+        shorcutRT = RenderTarget::Take({.size = size}, "ShotcutPNG");
     }
     return shorcutRT;
 }

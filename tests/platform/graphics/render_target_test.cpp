@@ -70,7 +70,7 @@ TEST_F(RenderTargets, ANewSizeFirstClearsWhatHasLainIdleForFramesButKeepsWhatThe
     const TargetDescription old{.size = {64, 64}, .depth = true, .samples = 4}, recent{.size = {8, 8}};
     RenderTarget::Take(old);
     RenderTarget::Take(recent);
-    RunFrames(3);
+    RunFrames(2);
     RenderTarget::Take(recent);  // As a camera takes its canvas again in every frame.
     const size_t bothIdle = gl::Surface::IdleBytes();
 
@@ -79,6 +79,23 @@ TEST_F(RenderTargets, ANewSizeFirstClearsWhatHasLainIdleForFramesButKeepsWhatThe
     EXPECT_LT(gl::Surface::IdleBytes(), bothIdle);
     const auto again = RenderTarget::Take(recent);
     EXPECT_EQ(gl::Surface::IdleBytes(), 0u);
+}
+
+TEST_F(RenderTargets, OneTakenForItsFirstUseHasNoStorageUntilThenAndStartsBlank) {
+    const TargetDescription description{.size = {16, 16}};
+    const size_t idle = gl::Surface::IdleBytes();
+    RenderTarget::TakeOnFirstUse(description);
+    EXPECT_EQ(gl::Surface::IdleBytes(), idle) << "one that was never used had no storage to give back";
+
+    // The draw that makes its storage, with its input bound already, draws that input.
+    auto used = RenderTarget::TakeOnFirstUse(description);
+    Gpu::Blit(MakeShared<Texture2D>(Image(16, 16, {1, 2, 3, 4})), used);
+    EXPECT_EQ(CountPixels(used->Read(), {1, 2, 3, 4}), 256);
+    EXPECT_EQ(CountPixels(RenderTarget::TakeOnFirstUse(description)->Read(), {}), 256);
+    const size_t idleWhileUsed = gl::Surface::IdleBytes();
+    used = nullptr;
+    EXPECT_GT(gl::Surface::IdleBytes(), idleWhileUsed);
+    EXPECT_THROW(RenderTarget::TakeOnFirstUse({{Gpu::MaxTextureSize() + 1, 1}}), Error);
 }
 
 TEST_F(RenderTargets, SizesBeyondTheDeviceAreErrorsThatLeaveItWorking) {

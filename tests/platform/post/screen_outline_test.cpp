@@ -1,3 +1,4 @@
+#include "platform/graphics/gl/surface.h"
 #include "platform/post/toon_controls.h"
 #include "platform/post/toon_feature.h"
 #include "post_test.h"
@@ -131,6 +132,27 @@ TEST_F(ScreenOutline, WhatStandsBeforeAFigureWithItsOwnOutlineKeepsItsLine) {
         inked += found;
     }
     EXPECT_EQ(inked, rows);
+}
+
+TEST_F(ScreenOutline, OnAHighRangeTargetTheLinesGoStraightIntoItAndLookAsThroughAScratchTarget) {
+    BallBeforeAWall(0);
+    // The passes after the lines read their picture as they read a scratch target, which a target that repeats at its
+    // edges is not: there the lines are drawn on a scratch target and copied. What a frame takes from an empty pool
+    // it gives back, so the pool then holds all that the frame took.
+    const auto shotOn = [&](Wrap wrap) {
+        camera->target = RenderTarget::Take({.size = {kSize, kSize}, .format = PixelFormat::Half});
+        camera->target->wrap = wrap;
+        RunFrames(200);
+        Pipeline::Get().Invalidate();
+        const Image image = Shot();
+        return std::pair(image, gl::Surface::IdleBytes());
+    };
+    const auto [straight, takenStraight] = shotOn(Wrap::Clamp);
+    const auto [throughScratch, takenThroughScratch] = shotOn(Wrap::Repeat);
+
+    EXPECT_GT(CountChanged(straight, ShotWithoutScreenLines()), 100) << "the ball's silhouette is lined";
+    EXPECT_TRUE(straight == throughScratch) << "the same picture, byte for byte";
+    EXPECT_LT(takenStraight, takenThroughScratch) << "only the copied picture needed a target of its own";
 }
 
 }  // namespace

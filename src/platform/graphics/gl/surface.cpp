@@ -4,6 +4,7 @@
 
 #include <malloc.h>
 
+#include "platform/base/scoped.h"
 #include "platform/graphics/gl/context.h"
 #include "platform/graphics/gl/textures.h"
 
@@ -11,7 +12,7 @@ namespace platform::gl {
 namespace {
 
 constexpr int kMaxIdleFrames = 120;
-constexpr int kMaxFramesIdleOnGrowth = 2;
+constexpr int kMaxFramesIdleOnGrowth = 1;
 constexpr size_t kMaxIdleBytes = size_t{512} << 20;
 
 struct Pool {
@@ -87,6 +88,11 @@ struct Surface::Objects {
 };
 
 Surface::Surface(const TargetDescription& description) : description_(description) {
+    // A target's storage may be made by a draw call whose inputs are bound already, so the texture that is bound to
+    // make it must not stay in the place of theirs.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    const ScopeExit rebind([bound] { glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound)); });
     BeginAllocation();
     objects_ = std::make_unique<Objects>(Objects{Framebuffer(description, 1)});
     if (const int samples = SupportedSamples(description); samples > 1) objects_->samples.emplace(description, samples);
@@ -106,7 +112,8 @@ std::unique_ptr<Surface> Surface::Take(const TargetDescription& description) {
         pool.idle.erase(std::next(match).base());
     } else {
         // Before the device grows, what no frame has asked for lately goes: a camera's old canvas after a change of
-        // size, say. What each frame takes again has been idle for a frame at most, and stays.
+        // size, say, or the free view's once the page's camera has taken the screen. What each frame takes again has
+        // been idle for a frame at most, and stays.
         // The device keeps its pictures in ordinary process memory, and a freed picture of many megabytes would
         // otherwise stay with the process, scattered among smaller blocks, for the next one to be cut from: round
         // after round of opening and capturing, the process would grow. Handing it back costs little beside making
