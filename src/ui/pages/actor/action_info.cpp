@@ -70,41 +70,27 @@ void BMActorActionInfo::OnRootBtnClick(bool on, const std::any& parameter) {
 }
 
 void BMActorActionInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
-    if (!OpenPackageRows(baseRow, on)) return;
+    if (!library.OpenPackage(on)) return;
     poseId = Text(id);
-    LabAssetsTools::AddLabAssets("pose/ch/movable/" + poseId,
-                                 [this](const std::string&, const std::string& file, const std::string& packageId) {
-                                     const Ref<AssetsCom> assets = World::Com<AssetsCom>();
-                                     assets->AddPose(packageId, file);
-                                     groups.Clear();
-                                     poseLib = assets->GetPoseInfoByID(poseId);
-                                     if (!poseLib) {
-                                         Feedback("动作包缺少目录：" + poseId);
-                                         return;
-                                     }
-                                     for (const ClipInfo& clip : poseLib->poses) groups.Add(clip.type, clip.icon);
-                                     if (poseLib->isMutiActor) assets->ClearMutilActorByDic(poseId);
-                                     Refresh(baseRow + 1, groups.Buttons(byoGropEvtKey, GroupLabel));
-                                 });
+    library.Fetch("pose/ch/movable/" + poseId, [this](const std::string& file, const std::string& packageId) {
+        const Ref<AssetsCom> assets = World::Com<AssetsCom>();
+        assets->AddPose(packageId, file);
+        poseLib = assets->GetPoseInfoByID(poseId);
+        if (!poseLib) return false;
+        for (const ClipInfo& clip : poseLib->poses) library.groups.Add(clip.type, clip.icon);
+        if (poseLib->isMutiActor) assets->ClearMutilActorByDic(poseId);
+        return true;
+    });
 }
 
 void BMActorActionInfo::OnByoGropBtnClick(bool on, const std::any& group) {
-    Remove(baseRow + 2);
-    if (!on) return;
+    if (!library.OpenGroup(on)) return;
     poseName.clear();
-    const std::vector<std::string>* poses = groups.Find(Text(group));
-    if (!poses) return;
-    std::vector<ButtonParams> buttons;
-    std::vector<std::string> icons;
-    int number = 1;
-    for (const std::string& pose : *poses) {
-        buttons.push_back(Button("动作\n" + std::to_string(number++), GroupToggle, UnSelected, byoActItemEvtKey, pose,
-                                 &ButtonDefines::mainUIHugeButton));
-        icons.push_back("icon/pose/ch/movable/" + poseId + "/" + pose + ".png");
-    }
-    const int row = baseRow + 2;
-    // Each click posts its own row once all of its icons have answered; the one posted last stays.
-    WithIcons(std::move(buttons), icons, [row](std::vector<ButtonParams> ready) { Refresh(row, std::move(ready)); });
+    library.ShowGroup(Text(group), [this](const std::string& pose, int number) -> std::optional<ItemButton> {
+        return ItemButton{Button("动作\n" + std::to_string(number), GroupToggle, UnSelected, byoActItemEvtKey, pose,
+                                 &ButtonDefines::mainUIHugeButton),
+                          "icon/pose/ch/movable/" + poseId + "/" + pose + ".png"};
+    });
 }
 
 void BMActorActionInfo::OnByoActItemBtnClick(bool on, const std::any& name) {

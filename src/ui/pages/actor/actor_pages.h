@@ -14,7 +14,7 @@
 #include "core/prelude.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
-#include "ui/pages/actor/package_groups.h"
+#include "ui/pages/actor/package_browser.h"
 #include "ui/widgets/buttons/button_params.h"
 #include "ui/widgets/helpers/square_mask.h"
 
@@ -113,7 +113,8 @@ public:
     static constexpr std::string_view diyEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_diyEvtKey";
     static constexpr std::string_view diyinputEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_diyinputEvtKey";
 
-    PackageGroups<std::string> groups;  ///< The icons of the package's poses, by group.
+    /// The icons of the package's poses, by group.
+    PackageBrowser<std::string> library{baseRow, byoGropEvtKey, GroupLabel, "动作包缺少目录：", IconRoad::Together};
     std::string poseName;
     int libsIndex = 0;
     std::vector<int> scenePlayers;
@@ -170,7 +171,8 @@ public:
     static constexpr std::string_view byoMixedBtnEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_byoMixedBtnEvtKey";
     static constexpr std::string_view diyEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_diyEvtKey";
 
-    PackageGroups<int> groups;      ///< Positions in `poseLib->poses`, by group.
+    /// Positions in `poseLib->poses`, by group.
+    PackageBrowser<int> library{baseRow, byoGropEvtKey, GroupLabel, "手势包缺少目录：", IconRoad::Together};
     std::optional<int> selectPose;  ///< Position of the gesture last clicked.
     bool isLeftHand = false;
 
@@ -212,10 +214,11 @@ public:
 
     std::string faceID, facePath, faceFullPath;
     std::vector<Kuvo3::FaceConfigInfo> faceCf;
-    PackageGroups<Kuvo3::FaceConfigInfo> faceGroups;
-    std::map<std::string, std::string> iconDic;  ///< Icons by refresh id.
-    std::string path;                            ///< The chosen own expression.
+    std::string path;  ///< The chosen own expression.
     int baseRow = 2;
+    /// Positions in `faceCf` by group, each group shown by its whole name, and the icons that have come.
+    PackageBrowser<int> library{baseRow, byoGropEvtKey, [](const std::string& group) { return group; },
+                                "表情包缺少表情目录：", IconRoad::Cached};
 
     BMActorFaceInfo();
     ~BMActorFaceInfo();
@@ -252,8 +255,13 @@ public:
     std::string animID, animPath;
     Shared<Kuvo3::PoseInfos> curAnimInfos;
     pb::KuvoAnimationsCollection curAnimCollection;
-    std::vector<std::string> selfAnimDic, selfAnimIconDic;  ///< Of the one group "全部类型", in clip order.
-    std::map<std::string, std::string> iconDic;
+    /// A clip of a library package and the name of its preview.
+    struct LibraryClip {
+        std::string name, icon;
+    };
+    /// The package's clips, all in the one group "全部类型", in clip order.
+    PackageBrowser<LibraryClip> library{baseRow, byoGropEvtKey, GroupLabel, "动画包缺少目录或动画：",
+                                        IconRoad::Previews};
     std::string poseName;
 
     BMActorAnimInfo();

@@ -72,48 +72,38 @@ void BMActorGestureInfo::OnSubBtnClick(bool on, const std::any& parameter) {
 }
 
 void BMActorGestureInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
-    if (!OpenPackageRows(baseRow, on)) return;
+    if (!library.OpenPackage(on)) return;
     poseId = Text(id);
     const std::string path = LabAssetsTools::GetRelativePathById(poseId, "", true);
     if (path.empty()) return;
-    LabAssetsTools::AddLabAssets(path, [this](const std::string&, const std::string& file, const std::string& got) {
+    library.Fetch(path, [this](const std::string& file, const std::string& got) {
         const Ref<AssetsCom> assets = World::Com<AssetsCom>();
         assets->AddPose(got, file);
-        groups.Clear();
         poseLib = assets->GetPoseInfoByID(poseId);
-        if (!poseLib) {
-            Feedback("手势包缺少目录：" + poseId);
-            return;
-        }
+        if (!poseLib) return false;
         isLeftHand = poseLib->poseType == PoseType::LefgHand;
-        for (size_t i = 0; i < poseLib->poses.size(); ++i) groups.Add(poseLib->poses[i].type, static_cast<int>(i));
-        Refresh(baseRow + 1, groups.Buttons(byoGropEvtKey, GroupLabel));
+        for (size_t i = 0; i < poseLib->poses.size(); ++i) {
+            library.groups.Add(poseLib->poses[i].type, static_cast<int>(i));
+        }
+        return true;
     });
 }
 
 void BMActorGestureInfo::OnByoGropBtnClick(bool on, const std::any& group) {
-    Remove(baseRow + 2);
-    if (!on || !poseLib) return;
+    if (!library.OpenGroup(on) || !poseLib) return;
     selectPose.reset();
-    const std::vector<int>* positions = groups.Find(Text(group));
-    if (!positions) return;
     const std::string packagePath = World::Com<AssetsCom>()->GetPosePathByID(poseId).value_or("");
     // The package's folder tells the hand its icons were drawn for.
     const std::string side = packagePath.find("both hands") != std::string::npos ? "both hands"
                              : packagePath.find("lefthand") != std::string::npos ? "lefthand"
                                                                                  : "righthand";
-    std::vector<ButtonParams> buttons;
-    std::vector<std::string> icons;
-    int number = 1;
-    for (const int position : *positions) {
+    library.ShowGroup(Text(group), [this, &side](const int& position, int number) -> std::optional<ItemButton> {
         const std::string icon = "pose/hand/" + side + "/" + poseId + "/" + poseLib->poses[position].icon + ".png";
         Log("{}", icon);
-        buttons.push_back(Button("动作\n" + std::to_string(number++), GroupToggle, UnSelected, byoActItemEvtKey,
-                                 position, &ButtonDefines::mainUIHugeButton));
-        icons.push_back("icon/" + icon);
-    }
-    const int row = baseRow + 2;
-    WithIcons(std::move(buttons), icons, [row](std::vector<ButtonParams> ready) { Refresh(row, std::move(ready)); });
+        return ItemButton{Button("动作\n" + std::to_string(number), GroupToggle, UnSelected, byoActItemEvtKey, position,
+                                 &ButtonDefines::mainUIHugeButton),
+                          "icon/" + icon};
+    });
 }
 
 void BMActorGestureInfo::OnByoActItemBtnClick(bool on, const std::any& clip) {
