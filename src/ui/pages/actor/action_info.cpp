@@ -5,7 +5,6 @@
 #include "actor/asset/package_records.h"
 #include "common/timers/global_time_com.h"
 #include "core/events/model_event.h"
-#include "core/preferences/preference_setting_com.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "platform/device/folders.h"
@@ -24,8 +23,7 @@ namespace KuvoLab {
 
 using namespace PageRows;
 using enum ButtonType;
-constexpr ButtonState Selected = ButtonState::Selected, UnSelected = ButtonState::UnSelected,
-                      Disable = ButtonState::Disable;
+constexpr ButtonState UnSelected = ButtonState::UnSelected, Disable = ButtonState::Disable;
 using Preview = pb::SetIsPreviewPose;
 
 namespace {
@@ -109,22 +107,16 @@ void BMActorActionInfo::OnByoActItemBtnClick(bool on, const std::any& name) {
         return;
     }
     ShowUseRow();
-    if (isPreview == Preview::StartPreview) CheckClipPropIsRead([this] { PlayPose(); });
+    if (isPreview == Preview::StartPreview) UseLibraryPose();
 }
 
 void BMActorActionInfo::ShowUseRow() {
-    const bool own = actName == "自制";
-    const ButtonState ownOnly = own ? UnSelected : Disable;
-    std::vector<ButtonParams> row{
-        Labelled("使用", SingleButton, UnSelected, byoSubMenuEvtKey),
-        Labelled("预览", SingleToggle, isPreview == Preview::StartPreview ? Selected : UnSelected, byoSubMenuEvtKey),
-        Labelled("加载道具", SingleToggle, PreferenceSettingCom::Values().isLoadPosePro ? Selected : UnSelected,
-                 byoSubMenuEvtKey),
-        Labelled("禁用相机", SingleToggle, forbidCamera ? Selected : UnSelected, byoSubMenuEvtKey),
-        Labelled("重置力学", SingleToggle, resetRudude ? Selected : UnSelected, byoSubMenuEvtKey),
-        Labelled("复制", SingleButton, ownOnly, byoSubMenuEvtKey),
-        Labelled("删除", SingleButton, ownOnly, byoSubMenuEvtKey)};
-    if (own) row.push_back(Labelled("保存覆盖", SingleButton, UnSelected, byoSubMenuEvtKey));
+    const ButtonState ownOnly = OwnTab() ? UnSelected : Disable;
+    std::vector<ButtonParams> row = UseRowStart(byoSubMenuEvtKey);
+    row.push_back(Labelled("禁用相机", SingleToggle, OnOff(forbidCamera), byoSubMenuEvtKey));
+    row.push_back(Labelled("重置力学", SingleToggle, OnOff(resetRudude), byoSubMenuEvtKey));
+    for (const char* label : {"复制", "删除"}) row.push_back(Labelled(label, SingleButton, ownOnly, byoSubMenuEvtKey));
+    if (OwnTab()) row.push_back(Labelled("保存覆盖", SingleButton, UnSelected, byoSubMenuEvtKey));
     Refresh(baseRow + 3, std::move(row));
 }
 
@@ -189,36 +181,22 @@ void BMActorActionInfo::LoadSelfPose() const {
 }
 
 void BMActorActionInfo::ShowChosenPose() {
-    if (actName == "自制") {
+    if (OwnTab()) {
         if (!diyPosePath.empty()) LoadSelfPose();
     } else if (poseLib && !poseLib->isMutiActor) {
-        CheckClipPropIsRead([this] { PlayPose(); });
+        UseLibraryPose();
     }
 }
 
 void BMActorActionInfo::OnByoSubMenuBtnClick(bool on, const std::any& parameter) {
     const std::string label = Text(parameter);
     Feedback("点击底部关系菜单：" + label);
-    const bool own = actName == "自制";
-    if (label == "加载道具") {
-        PreferenceSettingCom::SetIsLoadPosePro(on);
-    } else if (label == "使用") {
-        if (!on) return;
-        if (isPreview == Preview::StartPreview) {
-            SetIsPreviewPose(Preview::StopByUse, true);
-            ShowUseRow();
-        } else if (own) {
-            LoadSelfPose();
-        } else {
-            CheckClipPropIsRead([this] { PlayPose(); });
-        }
-    } else if (label == "预览") {
-        SetIsPreviewPose(on ? Preview::StartPreview : Preview::StopByClose, true);
-    } else if (label == "禁用相机") {
+    if (OnUseRowClick(on, label)) return;
+    if (label == "禁用相机") {
         forbidCamera = on;
     } else if (label == "重置力学") {
         resetRudude = on;
-    } else if (own && (label == "复制" || label == "删除" || label == "保存覆盖")) {
+    } else if (OwnTab() && (label == "复制" || label == "删除" || label == "保存覆盖")) {
         pb::SaveKuvoPose request;
         request.set_opertype(label == "复制"   ? pb::SaveKuvoPose::Copy
                              : label == "删除" ? pb::SaveKuvoPose::Delete
@@ -297,9 +275,7 @@ void BMActorActionInfo::OnDiyBtnClick(bool on, const std::any& name) {
     if (!on) return;
     const std::string pose = Text(name);
     Feedback("点击底部关系菜单：" + pose);
-    diyPosePath = ItemPath(pb::SaveKuvoPose::Pose, pose);
-    ShowUseRow();
-    if (isPreview == Preview::StartPreview) LoadSelfPose();
+    ChooseOwnPose(ItemPath(pb::SaveKuvoPose::Pose, pose));
 }
 
 }  // namespace KuvoLab

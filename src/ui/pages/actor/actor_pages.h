@@ -90,8 +90,21 @@ protected:
     /// Sends the state; a preview that starts with `resend` shows the chosen pose again. One that closes leaves the
     /// figure as the service leaves it.
     void SetIsPreviewPose(PreviewState state, bool resend);
+    bool OwnTab() const { return actName == "自制"; }
+    /// The use row's first buttons, "使用", "预览" and "加载道具", each posting `key` with its label.
+    std::vector<ButtonParams> UseRowStart(std::string_view key) const;
+    /// Answers "使用", "预览" and "加载道具" of the use row; false for another label. "使用" ends a preview, keeping
+    /// the pose, or else puts the chosen pose on.
+    bool OnUseRowClick(bool on, const std::string& label);
+    /// Chooses an own pose by its file: the use row shows, and a preview loads it at once.
+    void ChooseOwnPose(std::string file);
+
     /// Puts the chosen pose on the figure again, as a preview starts.
     virtual void ShowChosenPose() = 0;
+    virtual void ShowUseRow() = 0;
+    /// Puts the chosen library pose on the figure.
+    virtual void UseLibraryPose() = 0;
+    virtual void LoadSelfPose() const = 0;
 };
 
 /// The pose page: library poses by package, group and pose, tried on before they are used, multi-figure packages
@@ -148,12 +161,15 @@ public:
 
 private:
     void ShowChosenPose() override;
-    void ShowUseRow();
+    void ShowUseRow() override;
+    void UseLibraryPose() override {
+        CheckClipPropIsRead([this] { PlayPose(); });
+    }
+    void LoadSelfPose() const override;
     void PlayPose();
     void PlayMutilPoseByAllActor();
     /// Sends `send` once the props that the pose carries are on the device.
     void CheckClipPropIsRead(std::function<void()> send);
-    void LoadSelfPose() const;
     void SureSave();
     /// Reports on the save once its file has been written, or that it failed.
     void WatchSave(std::string file, std::string id);
@@ -189,11 +205,12 @@ public:
 private:
     bool IsBothHands() const;
     void ShowChosenPose() override;
-    void ShowUseRow();
+    void ShowUseRow() override;
+    void UseLibraryPose() override { PlayPalm(); }
+    void LoadSelfPose() const override;
     void ShowMixedRow();
     void PlayPose(pb::PlayPose::PoseType type);
     void PlayPalm() { PlayPose(isLeftHand ? pb::PlayPose::LeftPalm : pb::PlayPose::RightPalm); }
-    void LoadSelfPose() const;
     pb::SaveKuvoPose::OperTarget SelfTarget() const;
 };
 
