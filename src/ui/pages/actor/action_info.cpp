@@ -122,26 +122,25 @@ void BMActorActionInfo::ShowUseRow() {
 
 // ---- Playing
 
-void BMActorActionInfo::PlayPose() {
+pb::PlayPose BMActorActionInfo::ChosenPose(pb::PlayPose::PoseType type) const {
     pb::PlayPose request;
     request.set_pose(poseName);
-    request.set_path(World::Com<AssetsCom>()->GetPosePathByID(poseId).value_or(""));
     request.set_id(poseId);
-    request.set_ismulti(false);
-    request.set_type(pb::PlayPose::Body);
+    request.set_type(type);
     request.set_forbidcamera(forbidCamera);
     request.set_resetrudude(resetRudude);
+    return request;
+}
+
+void BMActorActionInfo::PlayPose() {
+    pb::PlayPose request = ChosenPose(pb::PlayPose::Body);
+    request.set_path(World::Com<AssetsCom>()->GetPosePathByID(poseId).value_or(""));
+    request.set_ismulti(false);
     Queue(pb::Command::PlayPose, request);
 }
 
 void BMActorActionInfo::PlayMutilPoseByAllActor() {
-    pb::PlayPose request;
-    request.set_pose(poseName);
-    request.set_id(poseId);
-    request.set_type(pb::PlayPose::AllMultiActor);
-    request.set_forbidcamera(forbidCamera);
-    request.set_resetrudude(resetRudude);
-    Queue(pb::Command::PlayPose, request);
+    Queue(pb::Command::PlayPose, ChosenPose(pb::PlayPose::AllMultiActor));
 }
 
 void BMActorActionInfo::CheckClipPropIsRead(std::function<void()> send) {
@@ -233,16 +232,11 @@ void BMActorActionInfo::OnMultiActorSelectedBtnClick(bool on, const std::any& pa
     if (!on) return;
     if (const auto* index = std::any_cast<int>(&parameter)) {
         Feedback("点击底部关系菜单：" + std::to_string(*index));
-        pb::PlayPose request;
-        request.set_pose(poseName);
+        pb::PlayPose request = ChosenPose(pb::PlayPose::Body);
         request.set_path(World::Com<AssetsCom>()->GetPosePathByID(poseId).value_or(""));
-        request.set_id(poseId);
         request.set_ismulti(true);
         request.set_libsindex(libsIndex);
         request.add_actors(*index);
-        request.set_type(pb::PlayPose::Body);
-        request.set_forbidcamera(forbidCamera);
-        request.set_resetrudude(resetRudude);
         Queue(pb::Command::PlayPose, request);
         return;
     }

@@ -166,6 +166,8 @@ private:
         CheckClipPropIsRead([this] { PlayPose(); });
     }
     void LoadSelfPose() const override;
+    /// The chosen pose of the open package as `type`, with the page's options.
+    pb::PlayPose ChosenPose(pb::PlayPose::PoseType type) const;
     void PlayPose();
     void PlayMutilPoseByAllActor();
     /// Sends `send` once the props that the pose carries are on the device.

@@ -142,13 +142,17 @@ void BMActorAnimInfo::OnDiyBtnClick(bool on, const std::any& parameter) {
     const Ref<ArchiveBase> selected = SelectedObject();
     const int index = selected ? selected->index : -1;
     const bool actor = IsActor(selected);
-    if (label == "使用") {
-        if (!objPath) return;
+    // Puts the chosen own animation on the selection.
+    const auto operate = [&](pb::AnimationOperation::Opertype type) {
         pb::AnimationOperation request;
         request.set_index(index);
-        request.set_type(pb::AnimationOperation::UseClip);
+        request.set_type(type);
         request.set_clippath(SelfFile(actor));
         Queue(pb::Command::AnimationOperation, request);
+    };
+    if (label == "使用") {
+        if (!objPath) return;
+        operate(pb::AnimationOperation::UseClip);
     } else if (label == "删除") {
         if (!objPath) return;
         pb::SaveKuvoPose request;
@@ -165,11 +169,7 @@ void BMActorAnimInfo::OnDiyBtnClick(bool on, const std::any& parameter) {
                                       Button("片段", SingleButton, Enable, diyEvtKey3, std::string("添加到时间线"))});
     } else if (label == "添加到动画") {
         if (!objPath) return;
-        pb::AnimationOperation request;
-        request.set_index(index);
-        request.set_type(pb::AnimationOperation::AddClip);
-        request.set_clippath(SelfFile(actor));
-        Queue(pb::Command::AnimationOperation, request);
+        operate(pb::AnimationOperation::AddClip);
         RefreshLater([] { EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true); });
     } else if (label == "添加到时间线") {
         if (!objPath) return;
