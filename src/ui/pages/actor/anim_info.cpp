@@ -313,8 +313,9 @@ void BMActorAnimInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
             curAnimInfos = nullptr;
             return false;
         }
-        for (const ClipInfo& clip : curAnimInfos->poses)
+        for (const ClipInfo& clip : curAnimInfos->poses) {
             library.groups.Add(std::string(kAllGroup), {clip.name, clip.icon});
+        }
         return true;
     };
     // The clips need no group row: they come right after the package's.

@@ -75,7 +75,9 @@ void BMActorFaceInfo::OnRootBtnClick(bool on, const std::any& parameter) {
 }
 
 void BMActorFaceInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
+    // The groups point into the records, so they go with them.
     faceCf.clear();
+    library.groups.Clear();
     if (!library.OpenPackage(on)) return;
     faceID = Text(id);
     if (!SelectedObject()) return;
@@ -107,7 +109,7 @@ void BMActorFaceInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
 void BMActorFaceInfo::OnByoGropBtnClick(bool on, const std::any& faceType) {
     if (!library.OpenGroup(on)) return;
     library.ShowGroup(Text(faceType), [this](const int& position, int) -> std::optional<ItemButton> {
-        const FaceConfigInfo& record = faceCf[position];
+        const FaceConfigInfo& record = faceCf.at(position);
         ButtonParams button = Button(record.displayName, SingleButton, UnSelected, byoActItemEvtKey, record.filename,
                                      &ButtonDefines::mainUIHugeButton);
         button.refreshID = "icon/" + facePath + "/" + record.filename;
