@@ -1,5 +1,7 @@
 #include "scene/library/add_library_item.h"
 
+#include <optional>
+
 #include "actor/asset/kuvo_asset.h"
 #include "actor/cloth/cloth_changing_com.h"
 #include "actor/face/face_changing_com.h"
@@ -132,20 +134,27 @@ Request RequestFor(Text path, Text id) {
 
 bool IsAutoRank() { return PreferenceSettingCom::Values().isAutoRank; }
 
-void AddActor(Text path, Text id) {
-    CheckActorExtLoad(id, [path, id] {
+/// Queues the figure once its drives, clothes and faces are ready, placed where a touch meets the scene when one is
+/// given: both roads make a figure ready in the same way.
+void AddActorAt(Text path, Text id, std::optional<pb::ScreenMessage> placement) {
+    CheckActorExtLoad(id, [path, id, placement] {
         auto request = RequestFor<pb::AddActor>(path, id);
         request.set_postype(pb::AddActor::Center);
         request.set_isautorank(IsAutoRank());
+        if (placement) *request.mutable_screenmessage() = *placement;
         QueueProtocal(pb::Command::AddActor, request);
     });
 }
 
-void AddProp(Text path, Text id) {
+void AddPropAt(Text path, Text id, std::optional<pb::ScreenMessage> placement) {
     auto request = RequestFor<pb::AddProp>(path, id);
     request.set_isautorank(IsAutoRank());
+    if (placement) *request.mutable_screenmessage() = *placement;
     QueueProtocal(pb::Command::AddProp, request);
 }
+
+void AddActor(Text path, Text id) { AddActorAt(path, id, std::nullopt); }
+void AddProp(Text path, Text id) { AddPropAt(path, id, std::nullopt); }
 
 void AddSceneModel(Text path, Text id) {
     // Judged below the cache's own folder, since the data folder may be called anything.
@@ -237,27 +246,15 @@ void AddLibraryItem(Text kind, Text path, Text id) {
 
 void AddLibraryItemAt(Text fullPath, Vec2 screen) {
     AddLabAssets(fullPath, [screen](Text kind, Text file, Text id) {
-        const CreationPreferences& preferences = PreferenceSettingCom::Values();
         pb::ScreenMessage placement;
         // Touches already count their pixels from the bottom left, as the placement wants them.
         placement.set_screenpositionx(screen.x);
         placement.set_screenpositiony(screen.y);
-        placement.set_isonground(preferences.isAlignGround);
+        placement.set_isonground(PreferenceSettingCom::Values().isAlignGround);
         if (kind == "ch") {
-            pb::AddActor request;
-            request.set_id(id);
-            request.set_postype(pb::AddActor::Center);
-            request.set_path(file);
-            request.set_isautorank(preferences.isAutoRank);
-            *request.mutable_screenmessage() = placement;
-            QueueProtocal(pb::Command::AddActor, request);
+            AddActorAt(file, id, placement);
         } else if (kind == "pro") {
-            pb::AddProp request;
-            request.set_id(id);
-            request.set_path(file);
-            request.set_isautorank(preferences.isAutoRank);
-            *request.mutable_screenmessage() = placement;
-            QueueProtocal(pb::Command::AddProp, request);
+            AddPropAt(file, id, placement);
         }
     });
 }

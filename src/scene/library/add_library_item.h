@@ -12,7 +12,8 @@ void AddLibraryItem(const std::string& kind, const std::string& path, const std:
 
 /// Fetches the figure ("ch/...") or prop ("pro/...") at the library path `fullPath` and queues the command that places
 /// it where the screen point `screen`, in pixels from the bottom left, meets the scene, with the creation preferences.
-/// Nothing is queued for any other kind, nor when the package cannot be had.
+/// A figure is queued once what it needs is fetched, as `AddLibraryItem` does. Nothing is queued for any other kind,
+/// nor when the package cannot be had.
 void AddLibraryItemAt(const std::string& fullPath, Vec2 screen);
 
 }  // namespace Kuvo3::LabAssetsTools

@@ -15,6 +15,7 @@
 #include "platform/runtime/clock.h"
 #include "scene/archive/archive_base.h"
 #include "scene/assets/assets_com.h"
+#include "scene/library/add_library_item.h"
 #include "scene/library/lab_assets_tools.h"
 #include "support/engine_stand_in_server.h"
 #include "support/engine_test.h"
@@ -485,6 +486,39 @@ TEST_F(ContentLibrary, AFiguresPackagesComeInTurnAndItGoesOnWithinTheLastAnswer)
                 ElementsAre("kuvolab/android/drive/drive_default.kvb", "kuvolab/android/drive/drive_default.kvb",
                             "kuvolab/android/drive/drive_bob.kvb", "kuvolab/android/cloth/cloth_bob.kvb",
                             "kuvolab/android/facialTex/facial_bob.kvb"));
+    TakeErrors();  // The stand-in's packages are none.
+}
+
+// A figure is made ready alike whether the library adds it at the centre or a touch places it: its drives, clothes and
+// faces are fetched before the figure is asked for.
+TEST_F(ContentLibrary, AFigurePlacedByATouchIsMadeReadyAsOneAddedAtTheCentre) {
+    SetTree({{"ch", {"ann.kvb"}},
+             {"drive", {"drive_default.kvb", "drive_ann.kvb"}},
+             {"cloth", {"cloth_ann.kvb"}},
+             {"facialTex", {"facial_ann.kvb"}}});
+    Offer("m1", "package");
+    World::Com<NativeBridgeCom>()->SetEnabled(false);
+    // What was fetched from the call until the figure was asked for, and how it was.
+    const auto fetchedFirst = [this](const std::function<void()>& add) {
+        const size_t before = FetchedNames().size();
+        add();
+        std::vector<pb::Command> commands;
+        Await([&] { return !(commands = NativeBridge::GetCommands()).empty(); });
+        Texts fetched = FetchedNames();
+        fetched.erase(fetched.begin(), fetched.begin() + static_cast<std::ptrdiff_t>(before));
+        EXPECT_EQ(commands.front().main(), pb::Command::AddActor);
+        return std::pair(fetched, Unpack<pb::AddActor>(commands.front().details()));
+    };
+    const auto [atCentre, centred] = fetchedFirst([] { AddLabAssets("ch/ann"); });
+    const auto [atTouch, placed] = fetchedFirst([] { AddLibraryItemAt("ch/ann", {700, 1500}); });
+    EXPECT_THAT(atCentre, ElementsAre("kuvolab/android/ch/ann.kvb", "kuvolab/android/drive/drive_default.kvb",
+                                      "kuvolab/android/drive/drive_ann.kvb", "kuvolab/android/cloth/cloth_ann.kvb",
+                                      "kuvolab/android/facialTex/facial_ann.kvb"));
+    EXPECT_EQ(atTouch, atCentre);
+    EXPECT_FALSE(centred.has_screenmessage());
+    EXPECT_EQ(placed.screenmessage().screenpositionx(), 700);
+    EXPECT_EQ(placed.screenmessage().screenpositiony(), 1500);
+    EXPECT_EQ(placed.path(), centred.path());
     TakeErrors();  // The stand-in's packages are none.
 }
 

@@ -5,7 +5,6 @@
 #include "actor/asset/package_records.h"
 #include "common/timers/global_time_com.h"
 #include "core/events/model_event.h"
-#include "core/preferences/preference_setting_com.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "platform/device/folders.h"
@@ -24,8 +23,7 @@ namespace KuvoLab {
 
 using namespace PageRows;
 using enum ButtonType;
-constexpr ButtonState Selected = ButtonState::Selected, UnSelected = ButtonState::UnSelected,
-                      Disable = ButtonState::Disable;
+constexpr ButtonState UnSelected = ButtonState::UnSelected, Disable = ButtonState::Disable;
 using Preview = pb::SetIsPreviewPose;
 
 namespace {
@@ -70,41 +68,27 @@ void BMActorActionInfo::OnRootBtnClick(bool on, const std::any& parameter) {
 }
 
 void BMActorActionInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
-    if (!OpenPackageRows(baseRow, on)) return;
+    if (!library.OpenPackage(on)) return;
     poseId = Text(id);
-    LabAssetsTools::AddLabAssets("pose/ch/movable/" + poseId,
-                                 [this](const std::string&, const std::string& file, const std::string& packageId) {
-                                     const Ref<AssetsCom> assets = World::Com<AssetsCom>();
-                                     assets->AddPose(packageId, file);
-                                     groups.Clear();
-                                     poseLib = assets->GetPoseInfoByID(poseId);
-                                     if (!poseLib) {
-                                         Feedback("动作包缺少目录：" + poseId);
-                                         return;
-                                     }
-                                     for (const ClipInfo& clip : poseLib->poses) groups.Add(clip.type, clip.icon);
-                                     if (poseLib->isMutiActor) assets->ClearMutilActorByDic(poseId);
-                                     Refresh(baseRow + 1, groups.Buttons(byoGropEvtKey, GroupLabel));
-                                 });
+    library.Fetch("pose/ch/movable/" + poseId, [this](const std::string& file, const std::string& packageId) {
+        const Ref<AssetsCom> assets = World::Com<AssetsCom>();
+        assets->AddPose(packageId, file);
+        poseLib = assets->GetPoseInfoByID(poseId);
+        if (!poseLib) return false;
+        for (const ClipInfo& clip : poseLib->poses) library.groups.Add(clip.type, clip.icon);
+        if (poseLib->isMutiActor) assets->ClearMutilActorByDic(poseId);
+        return true;
+    });
 }
 
 void BMActorActionInfo::OnByoGropBtnClick(bool on, const std::any& group) {
-    Remove(baseRow + 2);
-    if (!on) return;
+    if (!library.OpenGroup(on)) return;
     poseName.clear();
-    const std::vector<std::string>* poses = groups.Find(Text(group));
-    if (!poses) return;
-    std::vector<ButtonParams> buttons;
-    std::vector<std::string> icons;
-    int number = 1;
-    for (const std::string& pose : *poses) {
-        buttons.push_back(Button("动作\n" + std::to_string(number++), GroupToggle, UnSelected, byoActItemEvtKey, pose,
-                                 &ButtonDefines::mainUIHugeButton));
-        icons.push_back("icon/pose/ch/movable/" + poseId + "/" + pose + ".png");
-    }
-    const int row = baseRow + 2;
-    // Each click posts its own row once all of its icons have answered; the one posted last stays.
-    WithIcons(std::move(buttons), icons, [row](std::vector<ButtonParams> ready) { Refresh(row, std::move(ready)); });
+    library.ShowGroup(Text(group), [this](const std::string& pose, int number) -> std::optional<ItemButton> {
+        return ItemButton{Button("动作\n" + std::to_string(number), GroupToggle, UnSelected, byoActItemEvtKey, pose,
+                                 &ButtonDefines::mainUIHugeButton),
+                          "icon/pose/ch/movable/" + poseId + "/" + pose + ".png"};
+    });
 }
 
 void BMActorActionInfo::OnByoActItemBtnClick(bool on, const std::any& name) {
@@ -123,47 +107,40 @@ void BMActorActionInfo::OnByoActItemBtnClick(bool on, const std::any& name) {
         return;
     }
     ShowUseRow();
-    if (isPreview == Preview::StartPreview) CheckClipPropIsRead([this] { PlayPose(); });
+    if (isPreview == Preview::StartPreview) UseLibraryPose();
 }
 
 void BMActorActionInfo::ShowUseRow() {
-    const bool own = actName == "自制";
-    const ButtonState ownOnly = own ? UnSelected : Disable;
-    std::vector<ButtonParams> row{
-        Labelled("使用", SingleButton, UnSelected, byoSubMenuEvtKey),
-        Labelled("预览", SingleToggle, isPreview == Preview::StartPreview ? Selected : UnSelected, byoSubMenuEvtKey),
-        Labelled("加载道具", SingleToggle, PreferenceSettingCom::Values().isLoadPosePro ? Selected : UnSelected,
-                 byoSubMenuEvtKey),
-        Labelled("禁用相机", SingleToggle, forbidCamera ? Selected : UnSelected, byoSubMenuEvtKey),
-        Labelled("重置力学", SingleToggle, resetRudude ? Selected : UnSelected, byoSubMenuEvtKey),
-        Labelled("复制", SingleButton, ownOnly, byoSubMenuEvtKey),
-        Labelled("删除", SingleButton, ownOnly, byoSubMenuEvtKey)};
-    if (own) row.push_back(Labelled("保存覆盖", SingleButton, UnSelected, byoSubMenuEvtKey));
+    const ButtonState ownOnly = OwnTab() ? UnSelected : Disable;
+    std::vector<ButtonParams> row = UseRowStart(byoSubMenuEvtKey);
+    row.push_back(Labelled("禁用相机", SingleToggle, OnOff(forbidCamera), byoSubMenuEvtKey));
+    row.push_back(Labelled("重置力学", SingleToggle, OnOff(resetRudude), byoSubMenuEvtKey));
+    for (const char* label : {"复制", "删除"}) row.push_back(Labelled(label, SingleButton, ownOnly, byoSubMenuEvtKey));
+    if (OwnTab()) row.push_back(Labelled("保存覆盖", SingleButton, UnSelected, byoSubMenuEvtKey));
     Refresh(baseRow + 3, std::move(row));
 }
 
 // ---- Playing
 
-void BMActorActionInfo::PlayPose() {
+pb::PlayPose BMActorActionInfo::ChosenPose(pb::PlayPose::PoseType type) const {
     pb::PlayPose request;
     request.set_pose(poseName);
-    request.set_path(World::Com<AssetsCom>()->GetPosePathByID(poseId).value_or(""));
     request.set_id(poseId);
-    request.set_ismulti(false);
-    request.set_type(pb::PlayPose::Body);
+    request.set_type(type);
     request.set_forbidcamera(forbidCamera);
     request.set_resetrudude(resetRudude);
+    return request;
+}
+
+void BMActorActionInfo::PlayPose() {
+    pb::PlayPose request = ChosenPose(pb::PlayPose::Body);
+    request.set_path(World::Com<AssetsCom>()->GetPosePathByID(poseId).value_or(""));
+    request.set_ismulti(false);
     Queue(pb::Command::PlayPose, request);
 }
 
 void BMActorActionInfo::PlayMutilPoseByAllActor() {
-    pb::PlayPose request;
-    request.set_pose(poseName);
-    request.set_id(poseId);
-    request.set_type(pb::PlayPose::AllMultiActor);
-    request.set_forbidcamera(forbidCamera);
-    request.set_resetrudude(resetRudude);
-    Queue(pb::Command::PlayPose, request);
+    Queue(pb::Command::PlayPose, ChosenPose(pb::PlayPose::AllMultiActor));
 }
 
 void BMActorActionInfo::CheckClipPropIsRead(std::function<void()> send) {
@@ -203,36 +180,22 @@ void BMActorActionInfo::LoadSelfPose() const {
 }
 
 void BMActorActionInfo::ShowChosenPose() {
-    if (actName == "自制") {
+    if (OwnTab()) {
         if (!diyPosePath.empty()) LoadSelfPose();
     } else if (poseLib && !poseLib->isMutiActor) {
-        CheckClipPropIsRead([this] { PlayPose(); });
+        UseLibraryPose();
     }
 }
 
 void BMActorActionInfo::OnByoSubMenuBtnClick(bool on, const std::any& parameter) {
     const std::string label = Text(parameter);
     Feedback("点击底部关系菜单：" + label);
-    const bool own = actName == "自制";
-    if (label == "加载道具") {
-        PreferenceSettingCom::SetIsLoadPosePro(on);
-    } else if (label == "使用") {
-        if (!on) return;
-        if (isPreview == Preview::StartPreview) {
-            SetIsPreviewPose(Preview::StopByUse, true);
-            ShowUseRow();
-        } else if (own) {
-            LoadSelfPose();
-        } else {
-            CheckClipPropIsRead([this] { PlayPose(); });
-        }
-    } else if (label == "预览") {
-        SetIsPreviewPose(on ? Preview::StartPreview : Preview::StopByClose, true);
-    } else if (label == "禁用相机") {
+    if (OnUseRowClick(on, label)) return;
+    if (label == "禁用相机") {
         forbidCamera = on;
     } else if (label == "重置力学") {
         resetRudude = on;
-    } else if (own && (label == "复制" || label == "删除" || label == "保存覆盖")) {
+    } else if (OwnTab() && (label == "复制" || label == "删除" || label == "保存覆盖")) {
         pb::SaveKuvoPose request;
         request.set_opertype(label == "复制"   ? pb::SaveKuvoPose::Copy
                              : label == "删除" ? pb::SaveKuvoPose::Delete
@@ -269,16 +232,11 @@ void BMActorActionInfo::OnMultiActorSelectedBtnClick(bool on, const std::any& pa
     if (!on) return;
     if (const auto* index = std::any_cast<int>(&parameter)) {
         Feedback("点击底部关系菜单：" + std::to_string(*index));
-        pb::PlayPose request;
-        request.set_pose(poseName);
+        pb::PlayPose request = ChosenPose(pb::PlayPose::Body);
         request.set_path(World::Com<AssetsCom>()->GetPosePathByID(poseId).value_or(""));
-        request.set_id(poseId);
         request.set_ismulti(true);
         request.set_libsindex(libsIndex);
         request.add_actors(*index);
-        request.set_type(pb::PlayPose::Body);
-        request.set_forbidcamera(forbidCamera);
-        request.set_resetrudude(resetRudude);
         Queue(pb::Command::PlayPose, request);
         return;
     }
@@ -311,9 +269,7 @@ void BMActorActionInfo::OnDiyBtnClick(bool on, const std::any& name) {
     if (!on) return;
     const std::string pose = Text(name);
     Feedback("点击底部关系菜单：" + pose);
-    diyPosePath = ItemPath(pb::SaveKuvoPose::Pose, pose);
-    ShowUseRow();
-    if (isPreview == Preview::StartPreview) LoadSelfPose();
+    ChooseOwnPose(ItemPath(pb::SaveKuvoPose::Pose, pose));
 }
 
 }  // namespace KuvoLab

@@ -44,18 +44,6 @@ int CurrentBottomRow(int fallback) {
     return manager && manager->_labView ? manager->_labView->curSelectedIndexBottom : fallback;
 }
 
-bool OpenPackageRows(int& baseRow, bool on) {
-    baseRow = CurrentBottomRow(2);
-    PageRows::Remove(baseRow + 1);
-    return on;
-}
-
-std::string GroupLabel(const std::string& group) {
-    constexpr std::string_view dot = "·";
-    const size_t found = group.rfind(dot);
-    return found == std::string::npos ? group : group.substr(found + dot.size());
-}
-
 void WithIcons(std::vector<ButtonParams> buttons, const std::vector<std::string>& icons,
                std::function<void(std::vector<ButtonParams>)> ready) {
     struct Pending {

@@ -32,17 +32,11 @@ void ListenToClicks(Page* page, std::initializer_list<ClickHandler<Page>> handle
     }
 }
 
-/// Begins the rows of a tapped package: they go below the menu bar's current row, which `baseRow` takes, and the rows
-/// below it go. False for a package that was closed.
-bool OpenPackageRows(int& baseRow, bool on);
-
 /// One button per own item of that kind, changed last first, each posting its name and showing its picture.
 std::vector<ButtonParams> SelfMadeButtons(pb::SaveKuvoPose::OperTarget kind, std::string_view key,
                                           const ButtonViews* views);
 /// The bottom row of the last bottom button clicked; `fallback` without a menu bar.
 int CurrentBottomRow(int fallback);
-/// What follows the last "·" of a group's name.
-std::string GroupLabel(const std::string& group);
 /// Asks for each button's icon, and hands the buttons on once every icon has answered, with the pictures that came.
 void WithIcons(std::vector<ButtonParams> buttons, const std::vector<std::string>& icons,
                std::function<void(std::vector<ButtonParams>)> ready);

@@ -14,7 +14,7 @@
 #include "core/prelude.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
-#include "ui/pages/actor/package_groups.h"
+#include "ui/pages/actor/package_browser.h"
 #include "ui/widgets/buttons/button_params.h"
 #include "ui/widgets/helpers/square_mask.h"
 
@@ -90,8 +90,21 @@ protected:
     /// Sends the state; a preview that starts with `resend` shows the chosen pose again. One that closes leaves the
     /// figure as the service leaves it.
     void SetIsPreviewPose(PreviewState state, bool resend);
+    bool OwnTab() const { return actName == "自制"; }
+    /// The use row's first buttons, "使用", "预览" and "加载道具", each posting `key` with its label.
+    std::vector<ButtonParams> UseRowStart(std::string_view key) const;
+    /// Answers "使用", "预览" and "加载道具" of the use row; false for another label. "使用" ends a preview, keeping
+    /// the pose, or else puts the chosen pose on.
+    bool OnUseRowClick(bool on, const std::string& label);
+    /// Chooses an own pose by its file: the use row shows, and a preview loads it at once.
+    void ChooseOwnPose(std::string file);
+
     /// Puts the chosen pose on the figure again, as a preview starts.
     virtual void ShowChosenPose() = 0;
+    virtual void ShowUseRow() = 0;
+    /// Puts the chosen library pose on the figure.
+    virtual void UseLibraryPose() = 0;
+    virtual void LoadSelfPose() const = 0;
 };
 
 /// The pose page: library poses by package, group and pose, tried on before they are used, multi-figure packages
@@ -113,7 +126,8 @@ public:
     static constexpr std::string_view diyEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_diyEvtKey";
     static constexpr std::string_view diyinputEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorActionInfo_diyinputEvtKey";
 
-    PackageGroups<std::string> groups;  ///< The icons of the package's poses, by group.
+    /// The icons of the package's poses, by group.
+    PackageBrowser<std::string> library{baseRow, byoGropEvtKey, GroupLabel, "动作包缺少目录：", IconRoad::Together};
     std::string poseName;
     int libsIndex = 0;
     std::vector<int> scenePlayers;
@@ -147,12 +161,17 @@ public:
 
 private:
     void ShowChosenPose() override;
-    void ShowUseRow();
+    void ShowUseRow() override;
+    void UseLibraryPose() override {
+        CheckClipPropIsRead([this] { PlayPose(); });
+    }
+    void LoadSelfPose() const override;
+    /// The chosen pose of the open package as `type`, with the page's options.
+    pb::PlayPose ChosenPose(pb::PlayPose::PoseType type) const;
     void PlayPose();
     void PlayMutilPoseByAllActor();
     /// Sends `send` once the props that the pose carries are on the device.
     void CheckClipPropIsRead(std::function<void()> send);
-    void LoadSelfPose() const;
     void SureSave();
     /// Reports on the save once its file has been written, or that it failed.
     void WatchSave(std::string file, std::string id);
@@ -170,7 +189,8 @@ public:
     static constexpr std::string_view byoMixedBtnEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_byoMixedBtnEvtKey";
     static constexpr std::string_view diyEvtKey = "MAIN_UI_BOTTOM_EVENT_BMActorGestureInfo_diyEvtKey";
 
-    PackageGroups<int> groups;      ///< Positions in `poseLib->poses`, by group.
+    /// Positions in `poseLib->poses`, by group.
+    PackageBrowser<int> library{baseRow, byoGropEvtKey, GroupLabel, "手势包缺少目录：", IconRoad::Together};
     std::optional<int> selectPose;  ///< Position of the gesture last clicked.
     bool isLeftHand = false;
 
@@ -187,11 +207,12 @@ public:
 private:
     bool IsBothHands() const;
     void ShowChosenPose() override;
-    void ShowUseRow();
+    void ShowUseRow() override;
+    void UseLibraryPose() override { PlayPalm(); }
+    void LoadSelfPose() const override;
     void ShowMixedRow();
     void PlayPose(pb::PlayPose::PoseType type);
     void PlayPalm() { PlayPose(isLeftHand ? pb::PlayPose::LeftPalm : pb::PlayPose::RightPalm); }
-    void LoadSelfPose() const;
     pb::SaveKuvoPose::OperTarget SelfTarget() const;
 };
 
@@ -212,10 +233,11 @@ public:
 
     std::string faceID, facePath, faceFullPath;
     std::vector<Kuvo3::FaceConfigInfo> faceCf;
-    PackageGroups<Kuvo3::FaceConfigInfo> faceGroups;
-    std::map<std::string, std::string> iconDic;  ///< Icons by refresh id.
-    std::string path;                            ///< The chosen own expression.
+    std::string path;  ///< The chosen own expression.
     int baseRow = 2;
+    /// Positions in `faceCf` by group, each group shown by its whole name, and the icons that have come.
+    PackageBrowser<int> library{baseRow, byoGropEvtKey, [](const std::string& group) { return group; },
+                                "表情包缺少表情目录：", IconRoad::Cached};
 
     BMActorFaceInfo();
     ~BMActorFaceInfo();
@@ -252,8 +274,13 @@ public:
     std::string animID, animPath;
     Shared<Kuvo3::PoseInfos> curAnimInfos;
     pb::KuvoAnimationsCollection curAnimCollection;
-    std::vector<std::string> selfAnimDic, selfAnimIconDic;  ///< Of the one group "全部类型", in clip order.
-    std::map<std::string, std::string> iconDic;
+    /// A clip of a library package and the name of its preview.
+    struct LibraryClip {
+        std::string name, icon;
+    };
+    /// The package's clips, all in the one group "全部类型", in clip order.
+    PackageBrowser<LibraryClip> library{baseRow, byoGropEvtKey, GroupLabel, "动画包缺少目录或动画：",
+                                        IconRoad::Previews};
     std::string poseName;
 
     BMActorAnimInfo();

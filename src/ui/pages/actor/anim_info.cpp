@@ -142,13 +142,17 @@ void BMActorAnimInfo::OnDiyBtnClick(bool on, const std::any& parameter) {
     const Ref<ArchiveBase> selected = SelectedObject();
     const int index = selected ? selected->index : -1;
     const bool actor = IsActor(selected);
-    if (label == "使用") {
-        if (!objPath) return;
+    // Puts the chosen own animation on the selection.
+    const auto operate = [&](pb::AnimationOperation::Opertype type) {
         pb::AnimationOperation request;
         request.set_index(index);
-        request.set_type(pb::AnimationOperation::UseClip);
+        request.set_type(type);
         request.set_clippath(SelfFile(actor));
         Queue(pb::Command::AnimationOperation, request);
+    };
+    if (label == "使用") {
+        if (!objPath) return;
+        operate(pb::AnimationOperation::UseClip);
     } else if (label == "删除") {
         if (!objPath) return;
         pb::SaveKuvoPose request;
@@ -165,11 +169,7 @@ void BMActorAnimInfo::OnDiyBtnClick(bool on, const std::any& parameter) {
                                       Button("片段", SingleButton, Enable, diyEvtKey3, std::string("添加到时间线"))});
     } else if (label == "添加到动画") {
         if (!objPath) return;
-        pb::AnimationOperation request;
-        request.set_index(index);
-        request.set_type(pb::AnimationOperation::AddClip);
-        request.set_clippath(SelfFile(actor));
-        Queue(pb::Command::AnimationOperation, request);
+        operate(pb::AnimationOperation::AddClip);
         RefreshLater([] { EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true); });
     } else if (label == "添加到时间线") {
         if (!objPath) return;
@@ -296,12 +296,12 @@ void BMActorAnimInfo::OnRecordValueChange(const int& value, const std::any& para
 // ---- The library
 
 void BMActorAnimInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
-    if (!OpenPackageRows(baseRow, on)) return;
+    if (!library.OpenPackage(on)) return;
     animID = Text(id);
     if (!SelectedObject()) return;
     animPath = LabAssetsTools::GetRelativePathById(animID, "", true);
     if (animPath.empty()) return;
-    LabAssetsTools::AddLabAssets(animPath, [this](const std::string&, const std::string& file, const std::string& got) {
+    const auto read = [this](const std::string& file, const std::string& got) {
         const Ref<AssetsCom> assets = World::Com<AssetsCom>();
         assets->LoadAnimPackage(got, file);
         const Shared<KuvoAsset> asset = assets->GetAsset(got);
@@ -310,45 +310,35 @@ void BMActorAnimInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
         curAnimCollection.Clear();
         if (!curAnimInfos || !text || !curAnimCollection.ParseFromString(*text)) {
             // A damaged package, or one of another shape, has nothing this page can put on an object.
-            Feedback("动画包缺少目录或动画：" + got);
             curAnimInfos = nullptr;
-            return;
+            return false;
         }
-        selfAnimDic.clear();
-        selfAnimIconDic.clear();
         for (const ClipInfo& clip : curAnimInfos->poses) {
-            selfAnimDic.push_back(clip.name);
-            selfAnimIconDic.push_back(clip.icon);
+            library.groups.Add(std::string(kAllGroup), {clip.name, clip.icon});
         }
-        if (selfAnimDic.empty()) return;
+        return true;
+    };
+    // The clips need no group row: they come right after the package's.
+    library.Fetch(animPath, read, [this] {
+        if (!library.groups.Find(std::string(kAllGroup))) return;
         baseRow -= 1;
         OnByoGropBtnClick(true, std::any(std::string(kAllGroup)));
     });
 }
 
 void BMActorAnimInfo::OnByoGropBtnClick(bool on, const std::any& group) {
-    Remove(baseRow + 2);
-    if (!on || !SelectedObject()) return;
+    if (!library.OpenGroup(on) || !SelectedObject()) return;
     poseName.clear();
-    if (Text(group) != kAllGroup) return;
-    iconDic.clear();
-    std::vector<ButtonParams> buttons;
-    std::vector<std::string> previews, icons;
-    for (size_t i = 0; i < selfAnimDic.size(); ++i) {
-        iconDic[selfAnimDic[i]] = selfAnimIconDic[i];
-        const std::string preview = animPath + "/" + selfAnimIconDic[i] + ".mp4";
+    std::vector<std::string> previews;
+    library.ShowGroup(Text(group), [this, &previews](const LibraryClip& clip, int) -> std::optional<ItemButton> {
+        const std::string preview = animPath + "/" + clip.icon + ".mp4";
         // Clips that share a preview show once.
-        if (std::ranges::find(previews, preview) != previews.end()) continue;
+        if (std::ranges::find(previews, preview) != previews.end()) return std::nullopt;
         previews.push_back(preview);
-        buttons.push_back(
-            Labelled(selfAnimDic[i], GroupToggle, UnSelected, byoActItemEvtKey, &ButtonDefines::mainUIHugeButton));
-        buttons.back().videoPath = DataFolder().string() + "/kuvolab_file_cache/icons/" + preview;
-        icons.push_back("icon/" + preview);
-    }
-    const int row = baseRow + 2;
-    WithIcons(std::move(buttons), icons, [row](std::vector<ButtonParams> ready) {
-        for (ButtonParams& button : ready) button.imageBytes.clear();  // The button plays the preview instead.
-        Refresh(row, std::move(ready));
+        ButtonParams button =
+            Labelled(clip.name, GroupToggle, UnSelected, byoActItemEvtKey, &ButtonDefines::mainUIHugeButton);
+        button.videoPath = DataFolder().string() + "/kuvolab_file_cache/icons/" + preview;
+        return ItemButton{std::move(button), "icon/" + preview};
     });
 }
 

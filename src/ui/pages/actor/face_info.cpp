@@ -75,8 +75,10 @@ void BMActorFaceInfo::OnRootBtnClick(bool on, const std::any& parameter) {
 }
 
 void BMActorFaceInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
+    // The groups point into the records, so they go with them.
     faceCf.clear();
-    if (!OpenPackageRows(baseRow, on)) return;
+    library.groups.Clear();
+    if (!library.OpenPackage(on)) return;
     faceID = Text(id);
     if (!SelectedObject()) return;
     facePath = LabAssetsTools::GetRelativePathById(faceID, "face", true);
@@ -86,7 +88,7 @@ void BMActorFaceInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
         Refresh(baseRow + 1, EmptyShelf());
         return;
     }
-    LabAssetsTools::AddLabAssets(facePath, [this](const std::string&, const std::string& file, const std::string& got) {
+    library.Fetch(facePath, [this](const std::string& file, const std::string& got) {
         faceFullPath = file;
         const Ref<AssetsCom> assets = World::Com<AssetsCom>();
         assets->AddFace(got, file);
@@ -97,47 +99,23 @@ void BMActorFaceInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
         } catch (const std::exception& error) {
             LogWarning("The expressions of {} cannot be read: {}", got, error.what());
         }
-        if (!records || records->empty()) {
-            Feedback("表情包缺少表情目录：" + got);
-            return;
-        }
+        if (!records || records->empty()) return false;
         faceCf = std::move(*records);
-        faceGroups.Clear();
-        for (const FaceConfigInfo& record : faceCf) faceGroups.Add(record.faceType, record);
-        // An expression group is shown by its whole name.
-        Refresh(baseRow + 1, faceGroups.Buttons(byoGropEvtKey, [](const std::string& group) { return group; }));
+        for (size_t i = 0; i < faceCf.size(); ++i) library.groups.Add(faceCf[i].faceType, static_cast<int>(i));
+        return true;
     });
 }
 
 void BMActorFaceInfo::OnByoGropBtnClick(bool on, const std::any& faceType) {
-    const int row = baseRow + 2;
-    Remove(row);
-    const std::vector<FaceConfigInfo>* records = faceGroups.Find(Text(faceType));
-    if (!on || !records) return;
-    std::vector<ButtonParams> buttons;
-    std::vector<std::string> missing;
-    for (const FaceConfigInfo& record : *records) {
+    if (!library.OpenGroup(on)) return;
+    library.ShowGroup(Text(faceType), [this](const int& position, int) -> std::optional<ItemButton> {
+        const FaceConfigInfo& record = faceCf.at(position);
         ButtonParams button = Button(record.displayName, SingleButton, UnSelected, byoActItemEvtKey, record.filename,
                                      &ButtonDefines::mainUIHugeButton);
         button.refreshID = "icon/" + facePath + "/" + record.filename;
-        if (const auto cached = iconDic.find(button.refreshID); cached != iconDic.end()) {
-            button.imageBytes = cached->second;
-        } else {
-            missing.push_back(button.refreshID);
-        }
-        buttons.push_back(std::move(button));
-    }
-    Refresh(row, std::move(buttons));
-    for (const std::string& id : missing) {
-        LabAssetsTools::GetIcon(id + ".png", [this, row, id](const std::string&, const Bytes& png) {
-            if (png.empty()) return;
-            std::string& bytes = iconDic[id];
-            bytes.assign(png.begin(), png.end());
-            ButtonParams image;
-            image.imageBytes = bytes;
-            EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM_BY_ID, row, id, image);
-        });
-    }
+        std::string icon = button.refreshID + ".png";
+        return ItemButton{std::move(button), std::move(icon)};
+    });
 }
 
 void BMActorFaceInfo::OnByoActItemBtnClick(bool on, const std::any& filename) {

@@ -3,7 +3,6 @@
 #include "actor/asset/package_records.h"
 #include "common/timers/global_time_com.h"
 #include "core/events/model_event.h"
-#include "core/preferences/preference_setting_com.h"
 #include "core/world/world.h"
 #include "scene/assets/assets_com.h"
 #include "scene/library/lab_assets_tools.h"
@@ -72,48 +71,38 @@ void BMActorGestureInfo::OnSubBtnClick(bool on, const std::any& parameter) {
 }
 
 void BMActorGestureInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
-    if (!OpenPackageRows(baseRow, on)) return;
+    if (!library.OpenPackage(on)) return;
     poseId = Text(id);
     const std::string path = LabAssetsTools::GetRelativePathById(poseId, "", true);
     if (path.empty()) return;
-    LabAssetsTools::AddLabAssets(path, [this](const std::string&, const std::string& file, const std::string& got) {
+    library.Fetch(path, [this](const std::string& file, const std::string& got) {
         const Ref<AssetsCom> assets = World::Com<AssetsCom>();
         assets->AddPose(got, file);
-        groups.Clear();
         poseLib = assets->GetPoseInfoByID(poseId);
-        if (!poseLib) {
-            Feedback("手势包缺少目录：" + poseId);
-            return;
-        }
+        if (!poseLib) return false;
         isLeftHand = poseLib->poseType == PoseType::LefgHand;
-        for (size_t i = 0; i < poseLib->poses.size(); ++i) groups.Add(poseLib->poses[i].type, static_cast<int>(i));
-        Refresh(baseRow + 1, groups.Buttons(byoGropEvtKey, GroupLabel));
+        for (size_t i = 0; i < poseLib->poses.size(); ++i) {
+            library.groups.Add(poseLib->poses[i].type, static_cast<int>(i));
+        }
+        return true;
     });
 }
 
 void BMActorGestureInfo::OnByoGropBtnClick(bool on, const std::any& group) {
-    Remove(baseRow + 2);
-    if (!on || !poseLib) return;
+    if (!library.OpenGroup(on) || !poseLib) return;
     selectPose.reset();
-    const std::vector<int>* positions = groups.Find(Text(group));
-    if (!positions) return;
     const std::string packagePath = World::Com<AssetsCom>()->GetPosePathByID(poseId).value_or("");
     // The package's folder tells the hand its icons were drawn for.
     const std::string side = packagePath.find("both hands") != std::string::npos ? "both hands"
                              : packagePath.find("lefthand") != std::string::npos ? "lefthand"
                                                                                  : "righthand";
-    std::vector<ButtonParams> buttons;
-    std::vector<std::string> icons;
-    int number = 1;
-    for (const int position : *positions) {
+    library.ShowGroup(Text(group), [this, &side](const int& position, int number) -> std::optional<ItemButton> {
         const std::string icon = "pose/hand/" + side + "/" + poseId + "/" + poseLib->poses[position].icon + ".png";
         Log("{}", icon);
-        buttons.push_back(Button("动作\n" + std::to_string(number++), GroupToggle, UnSelected, byoActItemEvtKey,
-                                 position, &ButtonDefines::mainUIHugeButton));
-        icons.push_back("icon/" + icon);
-    }
-    const int row = baseRow + 2;
-    WithIcons(std::move(buttons), icons, [row](std::vector<ButtonParams> ready) { Refresh(row, std::move(ready)); });
+        return ItemButton{Button("动作\n" + std::to_string(number), GroupToggle, UnSelected, byoActItemEvtKey, position,
+                                 &ButtonDefines::mainUIHugeButton),
+                          "icon/" + icon};
+    });
 }
 
 void BMActorGestureInfo::OnByoActItemBtnClick(bool on, const std::any& clip) {
@@ -133,17 +122,12 @@ void BMActorGestureInfo::OnByoActItemBtnClick(bool on, const std::any& clip) {
 }
 
 void BMActorGestureInfo::ShowUseRow() {
-    const ButtonState ownOnly = actName == "自制" ? UnSelected : Disable;
-    Refresh(baseRow + 3,
-            std::vector<ButtonParams>{
-                Labelled("使用", SingleButton, UnSelected, byoSubMenuEvtKey),
-                Labelled("预览", SingleToggle, isPreview == Preview::StartPreview ? Selected : UnSelected,
-                         byoSubMenuEvtKey),
-                Labelled("加载道具", SingleToggle, PreferenceSettingCom::Values().isLoadPosePro ? Selected : UnSelected,
-                         byoSubMenuEvtKey),
-                Labelled("复制", SingleButton, ownOnly, byoSubMenuEvtKey),
-                Labelled("删除", SingleButton, ownOnly, byoSubMenuEvtKey),
-                Labelled("刷新", SingleButton, ownOnly, byoSubMenuEvtKey)});
+    const ButtonState ownOnly = OwnTab() ? UnSelected : Disable;
+    std::vector<ButtonParams> row = UseRowStart(byoSubMenuEvtKey);
+    for (const char* label : {"复制", "删除", "刷新"}) {
+        row.push_back(Labelled(label, SingleButton, ownOnly, byoSubMenuEvtKey));
+    }
+    Refresh(baseRow + 3, std::move(row));
 }
 
 void BMActorGestureInfo::ShowMixedRow() {
@@ -176,7 +160,7 @@ void BMActorGestureInfo::LoadSelfPose() const {
 }
 
 void BMActorGestureInfo::ShowChosenPose() {
-    if (actName == "自制") {
+    if (OwnTab()) {
         LoadSelfPose();
         return;
     }
@@ -193,24 +177,10 @@ void BMActorGestureInfo::ShowChosenPose() {
 void BMActorGestureInfo::OnByoSubMenuBtnClick(bool on, const std::any& parameter) {
     const std::string label = Text(parameter);
     Feedback("点击底部关系菜单：" + label);
-    const bool own = actName == "自制";
-    if (label == "加载道具") {
-        PreferenceSettingCom::SetIsLoadPosePro(on);
-    } else if (label == "使用") {
-        if (!on) return;
-        if (isPreview == Preview::StartPreview) {
-            SetIsPreviewPose(Preview::StopByUse, true);
-            ShowUseRow();
-        } else if (own) {
-            LoadSelfPose();
-        } else {
-            PlayPalm();
-        }
-    } else if (label == "预览") {
-        SetIsPreviewPose(on ? Preview::StartPreview : Preview::StopByClose, true);
-    } else if (label == "刷新") {
-        if (own) OnSubBtnClick(true, std::any(std::string("自制")));
-    } else if (own && (label == "复制" || label == "删除")) {
+    if (OnUseRowClick(on, label)) return;
+    if (label == "刷新") {
+        if (OwnTab()) OnSubBtnClick(true, std::any(std::string("自制")));
+    } else if (OwnTab() && (label == "复制" || label == "删除")) {
         pb::SaveKuvoPose request;
         request.set_opertype(label == "复制" ? pb::SaveKuvoPose::Copy : pb::SaveKuvoPose::Delete);
         request.set_opertarget(SelfTarget());
@@ -253,10 +223,9 @@ void BMActorGestureInfo::OnDiyBtnClick(bool on, const std::any& name) {
     if (!on) return;
     const std::string pose = Text(name);
     Feedback("点击底部关系菜单：" + pose);
-    diyPosePath = BMActorActionInfo::ItemPath(SelfTarget(), pose);
+    // The own list stands in row 3, so its use row is row 4.
     baseRow = 1;
-    ShowUseRow();
-    if (isPreview == Preview::StartPreview) LoadSelfPose();
+    ChooseOwnPose(BMActorActionInfo::ItemPath(SelfTarget(), pose));
 }
 
 }  // namespace KuvoLab

@@ -10,6 +10,8 @@
 
 namespace KuvoLab {
 
+/// What follows the last "·" of a group's name.
+std::string GroupLabel(const std::string& group);
 /// A package's group as an unselected expanding button that posts the group's name.
 ButtonParams GroupButton(std::string label, std::string_view key, const std::string& group);
 

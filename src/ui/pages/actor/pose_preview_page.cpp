@@ -1,6 +1,7 @@
 // The preview that the pose and hand gesture pages share: its state sent to the pose service, and its end as the user
 // leaves the page.
 
+#include "core/preferences/preference_setting_com.h"
 #include "ui/editor_keys.h"
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/widgets/rows/page_rows.h"
@@ -8,6 +9,8 @@
 namespace KuvoLab {
 
 using namespace PageRows;
+using enum ButtonType;
+constexpr ButtonState Selected = ButtonState::Selected, UnSelected = ButtonState::UnSelected;
 using Preview = pb::SetIsPreviewPose;
 
 PosePreviewPage::PosePreviewPage() {
@@ -24,6 +27,42 @@ void PosePreviewPage::SetIsPreviewPose(PreviewState state, bool resend) {
     Queue(pb::Command::SetIsPreviewPose, request);
     // Only a preview that starts shows the pose again: a closing one leaves the figure as it was before.
     if (resend && state == Preview::StartPreview) ShowChosenPose();
+}
+
+// ---- The use row
+
+std::vector<ButtonParams> PosePreviewPage::UseRowStart(std::string_view key) const {
+    return {
+        Labelled("使用", SingleButton, UnSelected, key),
+        Labelled("预览", SingleToggle, isPreview == Preview::StartPreview ? Selected : UnSelected, key),
+        Labelled("加载道具", SingleToggle, PreferenceSettingCom::Values().isLoadPosePro ? Selected : UnSelected, key)};
+}
+
+bool PosePreviewPage::OnUseRowClick(bool on, const std::string& label) {
+    if (label == "加载道具") {
+        PreferenceSettingCom::SetIsLoadPosePro(on);
+    } else if (label == "使用") {
+        if (!on) return true;
+        if (isPreview == Preview::StartPreview) {
+            SetIsPreviewPose(Preview::StopByUse, true);
+            ShowUseRow();
+        } else if (OwnTab()) {
+            LoadSelfPose();
+        } else {
+            UseLibraryPose();
+        }
+    } else if (label == "预览") {
+        SetIsPreviewPose(on ? Preview::StartPreview : Preview::StopByClose, true);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void PosePreviewPage::ChooseOwnPose(std::string file) {
+    diyPosePath = std::move(file);
+    ShowUseRow();
+    if (isPreview == Preview::StartPreview) LoadSelfPose();
 }
 
 // ---- Leaving the page ends a preview

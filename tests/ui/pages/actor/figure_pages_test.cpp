@@ -48,6 +48,8 @@ TEST_F(FigurePages, AOneHandGestureGoesOnThePalmOfItsHand) {
     EXPECT_EQ(play.id(), "hand_basic");
     EXPECT_EQ(play.type(), pb::PlayPose::LeftPalm);
     EXPECT_EQ(play.htype(), pb::PlayPose::Left);
+    EXPECT_THAT(Labels(6), ElementsAre("使用", "预览", "加载道具", "复制", "删除", "刷新"));
+    EXPECT_EQ(StateOf(6, "刷新"), ButtonState::Disable) << "only an own hand pose is refreshed";
 
     // The right-hand package sends the other palm.
     Open("右手手势", 3);
@@ -70,6 +72,9 @@ TEST_F(FigurePages, ClosingAnOwnHandPreviewDoesNotApplyItAgain) {
     queued.clear();
     Tap("peace");
     EXPECT_EQ(LastQueued<pb::LoadKuvoPose>().opertarget(), pb::LoadKuvoPose::RightHand);
+    // Below the list in row 3.
+    EXPECT_THAT(Labels(4), ElementsAre("使用", "预览", "加载道具", "复制", "删除", "刷新"));
+    EXPECT_EQ(StateOf(4, "刷新"), ButtonState::UnSelected);
     queued.clear();
     Tap("预览");
     EXPECT_THAT(QueuedMethods(), ElementsAre("SetIsPreviewPose"));

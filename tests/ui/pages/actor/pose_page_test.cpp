@@ -126,6 +126,9 @@ TEST_F(OwnPose, IsSavedListedLoadedCopiedAndDeleted) {
     Tap("wave1");
     EXPECT_EQ(LastQueued<pb::LoadKuvoPose>().path(), file);
     EXPECT_EQ(LastQueued<pb::LoadKuvoPose>().opertarget(), pb::LoadKuvoPose::Pose);
+    // An own pose can be copied, deleted and overwritten as well.
+    EXPECT_THAT(Labels(5), ElementsAre("使用", "预览", "加载道具", "禁用相机", "重置力学", "复制", "删除", "保存覆盖"));
+    EXPECT_EQ(StateOf(5, "复制"), ButtonState::UnSelected);
     Tap("复制", 2);  // The top row has one for the figure.
     RunSeconds(0.2);
     EXPECT_THAT(Labels(2), testing::UnorderedElementsAre("wave1", "wave1_1"));
