@@ -1,8 +1,12 @@
 #include "devtools/host/desktop_host.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <utility>
 
 #include "common/tools/command_keys.h"
 #include "core/bus/protocal_tools.h"
@@ -18,6 +22,7 @@
 #include "platform/canvas/canvas_element.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
 #include "platform/device/desktop_device.h"
 #include "platform/device/dialog_file_picker.h"
@@ -29,6 +34,8 @@
 #include "render/ai/ai_com.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
+#include "ui/views/left_panel.h"
+#include "ui/views/main_ui_overlay.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
@@ -209,6 +216,7 @@ void DesktopHost::OnCreate() {
     exporter.clicked.Add([this] { Export(); });
     buttons_ = {&folder.GetObject(), &exporter.GetObject()};
     scale_ = scale;
+    size_ = Vec2{kLineWidth, 2 * kButtonHeight + kSpace} * scale;
 
     const Ref<RectTransform> line = RectTransform::Create("line", &root);
     Place(line, {kMargin, kMargin + kButtonHeight + kSpace}, {kLineWidth, kButtonHeight}, scale);
@@ -218,6 +226,9 @@ void DesktopHost::OnCreate() {
     back.catchesPointer = false;
     line->GetObject().AddComponent<RectMask>();
     lineObject_ = &line->GetObject();
+    for (const Ref<SceneObject>& part : {buttons_[0], buttons_[1], lineObject_}) {
+        parts_.emplace_back(part, part->GetComponent<RectTransform>()->AnchoredPosition());
+    }
     line_ = &Label(line->GetTransform(), scale, {0, 0.5f});
     // A long folder shrinks to fit, and what still does not fit is cut off at the end of the line.
     line_->bestFit = Text::SizeRange{.smallest = 13, .largest = static_cast<int>(kFontSize * scale)};
@@ -233,8 +244,8 @@ void DesktopHost::OnDestroy() {
 
 void DesktopHost::Update() {
     if (framesBeforeTips_ >= 0 && framesBeforeTips_-- == 0) TellTheMouseAndKeys();
+    StandClear();
     ShowOverThePage();
-    StayAboveTheRows();
     if (CommandKeys::WasPressed(kExportKey)) Export();
     if (!exporting_ || guidesAsked_) return;
     if (fs::exists(files_[0])) return AskForGuides();
@@ -252,9 +263,10 @@ void DesktopHost::TellTheMouseAndKeys() {
 
 void DesktopHost::ShowOverThePage() {
     // The start screen fills the window, and in a low one its rows reach the corner; it has no page to take out, so
-    // the panel stands aside while it shows, but for a toast that answers what a person did there.
+    // the panel stands aside while it shows, but for a toast that answers what a person did there. It also stands
+    // aside where the editor's rows and buttons leave it no room.
     const Ref<KuvoLabOpenUI>& start = KuvoLabManager::openUI();
-    const bool aside = start && start->IsShowing();
+    const bool aside = (start && start->IsShowing()) || !roomy_;
     for (const Ref<SceneObject>& button : buttons_) {
         if (button && button->IsActive() == aside) button->SetActive(!aside);
     }
@@ -262,45 +274,73 @@ void DesktopHost::ShowOverThePage() {
     if (lineObject_ && lineObject_->IsActive() != lineShown) lineObject_->SetActive(lineShown);
 }
 
-float DesktopHost::TopOfTheRowsUnder(float left) {
-    if (!menuBar_ && framesBeforeSearch_-- <= 0) {
-        // Made once by the editor at its start; looked for again now and then until it is there.
-        const auto bars = SceneObject::FindAll<NewKuvoLabView>(Inactive::Include);
-        if (!bars.empty()) menuBar_ = bars.front();
-        framesBeforeSearch_ = 60;
-    }
+void DesktopHost::FindTheEditorsViews() {
+    if ((menuBar_ && overlay_ && leftBar_) || framesBeforeSearch_-- > 0) return;
+    // Made once by the editor at its start; looked for again now and then until they are there.
+    const auto first = [](const auto& found) { return found.empty() ? nullptr : found.front(); };
+    if (!menuBar_) menuBar_ = first(SceneObject::FindAll<NewKuvoLabView>(Inactive::Include));
+    if (!overlay_) overlay_ = first(SceneObject::FindAll<MainUIOverlay>(Inactive::Include));
+    if (!leftBar_) leftBar_ = first(SceneObject::FindAll<LeftPanel>(Inactive::Include));
+    framesBeforeSearch_ = 60;
+}
+
+float DesktopHost::TopOfTheRowsUnder(float left, float right) const {
     if (!menuBar_) return 0;
     float top = 0;
     for (const Ref<ButtonGroup>& group : menuBar_->bottomGroups) {
-        if (!group || !group->GetObject().IsActiveInHierarchy()) continue;
-        // A row's own rectangle may be a bare anchor; its content spans the buttons, clipped by the row where the
-        // row is a scrolling window.
-        const Rect row = group->GetObject().GetComponent<RectTransform>()->WorldRect();
-        Rect shown = group->content ? group->content->WorldRect() : row;
-        if (group->content && row.width > 0) shown = shown.Intersection(row);
-        if (shown.width > 0 && shown.height > 0 && shown.Max().x > left) top = std::max(top, shown.Max().y);
+        if (!group || !group->content || !group->GetObject().IsActiveInHierarchy()) continue;
+        // What a row shows is its buttons or cards, as far as the row's scrolling window shows them: a row of cards is
+        // taller than its content's own rectangle, and the cards stand out of it above and below.
+        const Ref<RectTransform> viewport = group->scrollRect ? group->scrollRect->viewport : nullptr;
+        const Rect window = viewport ? viewport->WorldRect() : Rect{};
+        const Transform& content = group->content->GetTransform();
+        for (int i = 0; i < content.ChildCount(); ++i) {
+            const SceneObject& element = content.Child(i).GetObject();
+            const Ref<RectTransform> rect = element.GetComponent<RectTransform>();
+            if (!element.IsActive() || !rect) continue;
+            Rect shown = rect->WorldRect();
+            if (window.width > 0) shown = shown.Intersection(window);
+            if (shown.width > 0 && shown.height > 0 && shown.Max().x > left && shown.x < right) {
+                top = std::max(top, shown.Max().y);
+            }
+        }
     }
     return top;
 }
 
-void DesktopHost::StayAboveTheRows() {
-    // In a narrow window the bottom menu's rows reach the corner, and a row opened above them reaches higher: the
-    // panel then stands just above the highest row under it, so that no button of the menu is covered.
-    const float left = static_cast<float>(Screen::Get().size.x) - (kLineWidth + kMargin) * scale_;
-    const float top = TopOfTheRowsUnder(left);
-    const float lift = top > 0 ? top + (kSpace - kMargin) * scale_ : 0;
-    if (lift == lift_) return;
-    lift_ = lift;
-    const Vec2 by{0, lift};
-    for (const Ref<SceneObject>& button : buttons_) {
-        if (button) {
-            RectTransform& rect = *button->GetComponent<RectTransform>();
-            rect.SetAnchoredPosition(Vec2{rect.AnchoredPosition().x, kMargin * scale_} + by);
-        }
-    }
-    if (lineObject_) {
-        RectTransform& rect = *lineObject_->GetComponent<RectTransform>();
-        rect.SetAnchoredPosition(Vec2{rect.AnchoredPosition().x, (kMargin + kButtonHeight + kSpace) * scale_} + by);
+void DesktopHost::StandClear() {
+    FindTheEditorsViews();
+    // The view's own buttons, which the panel never covers: the column at the right edge and the bar at the left.
+    const auto shown = [](const auto& view) -> std::optional<Rect> {
+        if (!view || !view->GetObject().IsActiveInHierarchy()) return std::nullopt;
+        const Ref<RectTransform> rect = view->GetObject().template GetComponent<RectTransform>();
+        return rect ? std::optional(rect->WorldRect()) : std::nullopt;
+    };
+    const std::optional<Rect> column = shown(overlay_), bar = shown(leftBar_);
+    const Vec2 screen{static_cast<float>(Screen::Get().size.x), static_cast<float>(Screen::Get().size.y)};
+    // In the corner, or else just left of the view's column, each time just above the rows under it.
+    const auto above = [&](float right) {
+        const float top = TopOfTheRowsUnder(right - size_.x, right);
+        return Rect{right - size_.x, top > 0 ? top + kSpace * scale_ : kMargin * scale_, size_.x, size_.y};
+    };
+    const auto clear = [&](const Rect& place) {
+        if (place.x < 0 || place.Max().y > screen.y) return false;
+        return std::ranges::none_of(std::array{column, bar}, [&](const std::optional<Rect>& other) {
+            const Rect both = other ? place.Intersection(*other) : Rect{};
+            return both.width > 0 && both.height > 0;
+        });
+    };
+    std::optional<Rect> place = above(screen.x - kMargin * scale_);
+    if (!clear(*place)) place = column ? std::optional(above(column->x - kMargin * scale_)) : std::nullopt;
+    if (place && !clear(*place)) place.reset();
+    roomy_ = place.has_value();
+    if (!place) return;
+    // How far the panel stands left of and above its place in the corner.
+    const Vec2 by{place->Max().x - (screen.x - kMargin * scale_), place->y - kMargin * scale_};
+    if (by == offset_) return;
+    offset_ = by;
+    for (const auto& [part, home] : parts_) {
+        if (part) part->GetComponent<RectTransform>()->SetAnchoredPosition(home + by);
     }
 }
 

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/prelude.h"
 #include "platform/input/key.h"
+#include "platform/math/vec.h"
 
 namespace platform {
 class SceneObject;
@@ -14,6 +16,8 @@ class Text;
 
 namespace KuvoLab {
 
+class LeftPanel;
+class MainUIOverlay;
 class NewKuvoLabView;
 
 /// What a desktop program does as the editor's host, where a phone's painting app would: it asks the desktop's own
@@ -21,8 +25,10 @@ class NewKuvoLabView;
 /// menus and apart from them, writes the picture of the page and its seven guide pictures (depth, normal, region,
 /// actor mask, pose, prop, background) as PNG files into a folder that the panel names, from its button or from F12,
 /// and a second button chooses another folder. The panel's line also shows the device's toasts, such as where to put
-/// a file when the desktop has no dialog. While the start screen shows there is no page to take out, and the panel
-/// stands aside, so that the screen's rows stay clear in a low window; a toast shows its line for a few seconds.
+/// a file when the desktop has no dialog. The panel covers neither what the bottom menu's rows show nor the view's own
+/// buttons: it stands above the rows, in the corner or else beside the view's column. While the start screen shows
+/// there is no page to take out, and the panel stands aside, as it does where the editor leaves it no room; a toast
+/// shows its line for a few seconds.
 ///
 /// The first time that the editor opens on a data folder, the editor's message line tells how the mouse and the keys
 /// move the view; a file in the data folder remembers that it was told.
@@ -74,12 +80,15 @@ private:
     void AskForGuides();
     void OnPassesWritten(bool written, const std::string& refusal);
     void TellTheMouseAndKeys();
-    /// Hides the panel while the start screen shows, as it has no page to take out.
+    /// Hides the panel while the start screen shows, as it has no page to take out, and where it has no room.
     void ShowOverThePage();
-    /// Lifts the panel above the bottom menu's rows where they reach under it.
-    void StayAboveTheRows();
-    /// The highest top edge, in screen pixels, of the bottom menu's rows that reach right of `left`; 0 for none.
-    float TopOfTheRowsUnder(float left);
+    /// Places the panel clear of what the bottom menu's rows show and of the view's own buttons: in the corner, else
+    /// just left of the view's column, each time above the rows under it; with room at neither, it stands aside.
+    void StandClear();
+    void FindTheEditorsViews();
+    /// The highest top edge, in screen pixels, of what the bottom menu's rows show between `left` and `right`; 0
+    /// for nothing.
+    float TopOfTheRowsUnder(float left, float right) const;
 
     std::filesystem::path folder_;
     std::vector<std::filesystem::path> files_;
@@ -91,8 +100,14 @@ private:
     std::vector<Ref<platform::SceneObject>> buttons_;
     double toastUntil_ = 0;  ///< Unscaled time until which the last toast holds the line up.
     float scale_ = 1;        ///< Pixels per reference pixel.
-    float lift_ = 0;         ///< How far the panel stands above its place in the corner, in pixels.
+    Vec2 size_;              ///< The panel's, in pixels: the line above the buttons.
+    /// Each part of the panel and its place in the corner, from which the panel moves as a whole.
+    std::vector<std::pair<Ref<platform::SceneObject>, Vec2>> parts_;
+    Vec2 offset_;        ///< How far the panel stands from the corner, in pixels.
+    bool roomy_ = true;  ///< The editor leaves the panel a place.
     Ref<NewKuvoLabView> menuBar_;
+    Ref<MainUIOverlay> overlay_;
+    Ref<LeftPanel> leftBar_;
     int framesBeforeSearch_ = 0;
     std::filesystem::path toldTips_;
     int framesBeforeTips_ = -1;  ///< Until the tips go out; -1 when there is nothing to tell.

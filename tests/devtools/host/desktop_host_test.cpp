@@ -9,6 +9,7 @@
 #include "devtools/host/ui_probe.h"
 #include "platform/device/device.h"
 #include "platform/device/folders.h"
+#include "platform/device/screen.h"
 #include "platform/humanoid/animator.h"
 #include "platform/image/codecs.h"
 #include "platform/input/input.h"
@@ -193,48 +194,88 @@ TEST_F(DesktopHostTest, ThePanelStandsAsideWhileTheStartScreenShowsButForAToast)
     EXPECT_TRUE(shown("放到这里"));
 }
 
+bool Overlap(const Rect& a, const Rect& b) {
+    const Rect both = a.Intersection(b);
+    return both.width > 0 && both.height > 0;
+}
+
+/// Checks that the panel covers no button or card of the editor, nor the view's own buttons; where the window leaves
+/// it no room, it may stand aside instead.
+void ExpectThePanelCoversNothing(std::string_view state, const std::string& line, bool mayStandAside = false) {
+    SCOPED_TRACE(state);
+    const Vec2Int screen = platform::Screen::Get().size;
+    std::vector<KuvoLab::UiElement> ours, others;
+    for (const KuvoLab::UiProbe::Pressable& each : KuvoLab::UiProbe::Pressables()) {
+        const bool mine = each.element.label.starts_with(DesktopHost::kExportLabel) ||
+                          each.element.label == DesktopHost::kFolderLabel;
+        // The view takes presses over the whole window, under every panel.
+        const bool view = each.element.rect.width >= screen.x && each.element.rect.height >= screen.y;
+        if (mine || !view) (mine ? ours : others).push_back(each.element);
+    }
+    if (mayStandAside && ours.empty()) return;
+    ASSERT_EQ(ours.size(), 2u) << "the panel's two buttons show";
+    // The line, a text of the panel's own.
+    const std::function<void(const std::vector<KuvoLab::UiElement>&)> findLine = [&](const auto& elements) {
+        for (const KuvoLab::UiElement& element : elements) {
+            if (element.kind == "Text" && element.label == line) ours.push_back(element);
+            findLine(element.children);
+        }
+    };
+    findLine(KuvoLab::UiProbe::Snapshot());
+    EXPECT_EQ(ours.size(), 3u) << "the line shows";
+    for (const KuvoLab::UiElement& mine : ours) {
+        for (const KuvoLab::UiElement& other : others) {
+            EXPECT_FALSE(Overlap(mine.rect, other.rect)) << mine.label << " covers " << other.label;
+        }
+    }
+}
+
+TEST_F(DesktopHostTest, ThePanelStandsClearOfARowOfCardsAlsoAfterAResize) {
+    TapCategory("添加道具");
+    TapAndSettle("已购");
+    RunUntil([] { return !KuvoLab::UiProbe::Find("线框球").empty(); }, "the row of cards");
+    RunFrames(2);
+    ExpectThePanelCoversNothing("a row of cards across the window", host->Message());
+
+    // In the low window the cards cover the view's column; there is no room left for the panel.
+    platform::Screen::Get().size = {1024, 640};
+    RunFrames(5);
+    ExpectThePanelCoversNothing("the cards in a low window", host->Message(), true);
+
+    TapCategory("添加道具");
+    RunFrames(5);
+    ExpectThePanelCoversNothing("the cards closed in the low window", host->Message());
+
+    platform::Screen::Get().size = {1600, 1000};
+    TapCategory("添加道具");
+    TapAndSettle("已购");
+    RunUntil([] { return !KuvoLab::UiProbe::Find("线框球").empty(); }, "the row of cards");
+    RunFrames(2);
+    ExpectThePanelCoversNothing("the cards again in the large window", host->Message());
+}
+
 /// A low desktop window, in which the bottom menu's rows reach the corner of the panel.
 class DesktopHostInALowWindow : public DesktopHostTest {
 protected:
     DesktopHostInALowWindow() : DesktopHostTest(Drawing::Off, {1024, 640}) {}
 };
 
-bool Overlap(const Rect& a, const Rect& b) {
-    const Rect both = a.Intersection(b);
-    return both.width > 0 && both.height > 0;
-}
-
-TEST_F(DesktopHostInALowWindow, ThePanelCoversNoButtonOfTheMenuRows) {
-    const auto check = [&](std::string_view state) {
-        SCOPED_TRACE(state);
+TEST_F(DesktopHostInALowWindow, ThePanelCoversNoButtonOfTheMenuRowsNorOfTheView) {
+    const auto check = [&](std::string_view state, bool mayStandAside = false) {
         RunFrames(2);
-        std::vector<KuvoLab::UiElement> ours, others;
-        for (const KuvoLab::UiProbe::Pressable& each : KuvoLab::UiProbe::Pressables()) {
-            const bool mine = each.element.label.starts_with(DesktopHost::kExportLabel) ||
-                              each.element.label == DesktopHost::kFolderLabel;
-            // The view takes presses over the whole window, under every panel.
-            const bool view = each.element.rect.width >= 1024 && each.element.rect.height >= 640;
-            if (mine || !view) (mine ? ours : others).push_back(each.element);
-        }
-        ASSERT_EQ(ours.size(), 2u) << "the panel's two buttons show";
-        // The line, a text of the panel's own.
-        const std::function<void(const std::vector<KuvoLab::UiElement>&)> findLine = [&](const auto& elements) {
-            for (const KuvoLab::UiElement& element : elements) {
-                if (element.kind == "Text" && element.label == host->Message()) ours.push_back(element);
-                findLine(element.children);
-            }
-        };
-        findLine(KuvoLab::UiProbe::Snapshot());
-        EXPECT_EQ(ours.size(), 3u) << "the line shows";
-        for (const KuvoLab::UiElement& mine : ours) {
-            for (const KuvoLab::UiElement& other : others) {
-                EXPECT_FALSE(Overlap(mine.rect, other.rect)) << mine.label << " covers " << other.label;
-            }
-        }
+        ExpectThePanelCoversNothing(state, host->Message(), mayStandAside);
     };
     check("the scene's rows");
     TapAndSettle("添加角色");
     check("a row opened above them");
+    TapCategory("添加角色");
+    // A row of the tools as long as the window, which lifts the panel as high as the view's column.
+    TapCategory("辅助工具");
+    check("a long row opened above them");
+    TapCategory("添加道具");
+    TapAndSettle("已购");
+    RunUntil([] { return !KuvoLab::UiProbe::Find("立方体").empty(); }, "the row of cards");
+    check("a row of cards", true);
 }
 
 /// The same with the scene drawn, so that the pictures show it.
