@@ -229,8 +229,16 @@ class MouseWindow(unittest.TestCase):
         self.xdotool("click", "1")
 
         # Selected, she stands in a white ring; a click on its band, not on her, puts the gizmo on her root.
-        selected = self.after("selected.png")
-        left, right = ring_around(selected, x, bottom)
+        # A busy machine can take a while to pick her: the picture is taken again until the ring shows.
+        for attempt in range(5):
+            selected = self.after("selected.png")
+            try:
+                left, right = ring_around(selected, x, bottom)
+                break
+            except AssertionError:
+                if attempt == 4:
+                    raise
+                selected.unlink()
         self.assertFalse(yellow_near(selected, left), "the ring is white until it is chosen")
         self.xdotool("mousemove", "--window", window, str(left[0] + 1), str(round(left[1])))
         time.sleep(0.2)
