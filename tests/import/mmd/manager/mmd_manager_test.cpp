@@ -518,11 +518,14 @@ TEST_F(MMDLoads, HairSwingsWhileADancePlaysAndSettlesWhileItIsPaused) {
     }
     EXPECT_GT(swing, 3) << "the hair lags behind the bowing head";
 
+    // Paused upright, then a jump to the bowed head: the tail comes along stiffly, and then falls within seconds.
     animation->PlayListen(false);
+    AnimCom::Seek(0);
+    RunSeconds(3);
     AnimCom::Seek(36);
     RunFrames(1);
     const Vec3 paused = tipBelowHead();
-    RunSeconds(10);
+    RunSeconds(4);
     const Vec3 settled = tipBelowHead();
     EXPECT_LT(settled.y, paused.y - 0.1f) << "paused, it falls";
     EXPECT_LT(settled.y, -0.2f) << "and hangs below the bowed head";

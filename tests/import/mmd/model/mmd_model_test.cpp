@@ -339,7 +339,62 @@ TEST_F(MmdModelBuild, HairWhoseJointsAreNamedApartFromItsBonesSwingsAndSettlesUn
     EXPECT_LT(Length(tipBelowHead() - settled), 0.005f) << "and comes to rest";
 }
 
-TEST_F(MmdModelBuild, BodiesOfOneCollisionGroupIgnoreEachOtherAndSpringsKeepNoInertia) {
+TEST_F(MmdModelBuild, LongHairTrailsATurningHeadAndSoonHangsUnderGravityAfterABow) {
+    PmxModel figure = HumanoidPmx();
+    // A tail of six bones, 0.72 m long, hanging straight down from the left of the head, as twin tails do.
+    figure.bodies = {{.name = "頭", .bone = BoneIndex(figure, "頭")}};
+    int parent = BoneIndex(figure, "頭");
+    for (int i = 1; i <= 7; ++i) {
+        const std::string name = i < 7 ? "髪" + std::to_string(i) : "髪先";
+        figure.bones.push_back({name, {2, 18 - 1.5f * (i - 1), 0}, parent});
+        parent = static_cast<int>(figure.bones.size()) - 1;
+        if (i == 7) break;
+        figure.bodies.push_back({.name = name, .bone = parent, .type = 1});
+        const int body = static_cast<int>(figure.bodies.size()) - 1;
+        figure.joints.push_back({"j" + name, body - 1, body});
+    }
+    const Ref<MMDModel> model = Import(Save(figure));
+    ASSERT_TRUE(model);
+    const Ref<Transform> head = Bone(model, "頭"), root = Bone(model, "髪1"), tip = Bone(model, "髪先");
+    ASSERT_TRUE(root->GetComponent<SpringBone>());
+    // Seen from above, how far the tip is round the head's axis behind the root, in the way the head turns.
+    const auto lag = [&] {
+        const auto around = [&](Vec3 point) {
+            return ToDegrees(std::atan2(point.x - head->Position().x, point.z - head->Position().z));
+        };
+        return DeltaAngle(around(tip->Position()), around(root->Position()));
+    };
+    RunSeconds(3);
+    ASSERT_NEAR(lag(), 0, 1);
+
+    // A quarter turn in a second, then a stop.
+    const Quat rest = head->LocalRotation();
+    float most = 0;
+    for (int frame = 1; frame <= 60; ++frame) {
+        head->SetLocalRotation(Quat::AngleAxis(1.5f * frame, kUp) * rest);
+        RunFrames();
+        most = std::max(most, lag());
+    }
+    EXPECT_GT(most, 20) << "a stiff tail turns with the head";
+    EXPECT_GT(lag(), 10) << "still behind as the head stops";
+    RunSeconds(2);
+    EXPECT_NEAR(lag(), 0, 2) << "and round behind it soon after";
+
+    // Bowed by 60 degrees in a frame, as a jump in the timeline does, the tail falls back to hang below its root.
+    head->SetLocalRotation(Quat::AngleAxis(60, kRight) * head->LocalRotation());
+    std::vector<Vec3> track;
+    for (int frame = 0; frame < 10 * 60; ++frame) {
+        RunFrames();
+        track.push_back(tip->Position());
+    }
+    EXPECT_LT(Angle(track.back() - root->Position(), kDown), 2) << "gravity alone holds it";
+    const auto still =
+        std::find_if(track.rbegin(), track.rend(), [&](Vec3 at) { return Distance(at, track.back()) > 0.01f; });
+    EXPECT_LT(std::distance(still, track.rend()) / 60.0, 4) << "seconds until it stays within 1 cm";
+    EXPECT_TRUE(root->GetComponent<SpringBone>()->IsAtRest());
+}
+
+TEST_F(MmdModelBuild, BodiesOfOneCollisionGroupIgnoreEachOtherAndSpringsGetTheHairSettings) {
     PmxModel model = ThreeParts();
     model.bodies = {{.name = "a", .bone = 0, .group = 1},
                     {.name = "b", .bone = 1, .group = 1, .shape = 1},
@@ -364,9 +419,9 @@ TEST_F(MmdModelBuild, BodiesOfOneCollisionGroupIgnoreEachOtherAndSpringsKeepNoIn
 
     const Ref<SpringBone> spring = Bone(imported, "hand")->GetObject().GetComponent<SpringBone>();
     ASSERT_TRUE(spring);
-    EXPECT_FLOAT_EQ(spring->settings.damping, 0.3f);
+    EXPECT_FLOAT_EQ(spring->settings.damping, 0.06f);
     EXPECT_FLOAT_EQ(spring->settings.stiffness, 0);
-    EXPECT_FLOAT_EQ(spring->settings.inertia, 0);
+    EXPECT_FLOAT_EQ(spring->settings.inertia, 0.7f);
 }
 
 TEST_F(MmdModelBuild, AHumanoidGetsAnAvatarWithLevelArms) {
