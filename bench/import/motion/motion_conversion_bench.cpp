@@ -12,6 +12,7 @@
 #include "core/bus/protocal_tools.h"
 #include "import/mmd/model/pmx_writer.h"
 #include "import/motion/motion_files.h"
+#include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
 #include "platform/graphics/gpu.h"
@@ -135,10 +136,11 @@ ArchiveActor& AddMmdFigure(Runtime& runtime, const std::filesystem::path& folder
 }
 
 /// A host imports a dance of about 1.6 MB and loads it onto a figure as keys, as two commands in one frame; the
-/// figure must have its `keyedNodes` keyed. The figure that counts is the longest frame of the engine meanwhile.
+/// figure must have its `keyedNodes` keyed. With `overEarlierKeys` each load after the first replaces the keys of the
+/// one before, which must then go. The figure that counts is the longest frame of the engine meanwhile.
 void LongestFrameOfImportingAndLoadingAMotionOnto(benchmark::State& state,
                                                   ArchiveActor& (*addFigure)(Runtime&, const std::filesystem::path&),
-                                                  size_t keyedNodes) {
+                                                  size_t keyedNodes, bool overEarlierKeys = false) {
     Runtime& runtime = StartEngine();
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kuvo3_motion_load_bench";
     std::filesystem::create_directories(folder);
@@ -152,13 +154,18 @@ void LongestFrameOfImportingAndLoadingAMotionOnto(benchmark::State& state,
 
     double longest = 0, frames = 0;
     for (auto _ : state) {
-        // The keys of the iteration before go, so that this one's arrival is seen.
-        if (const Ref<AnimCom> keys = actor.GetComponent<AnimCom>()) {
-            for (auto& [index, layer] : keys->animationLayers) layer.node_dict.clear();
+        // Otherwise the keys of the iteration before go, so that this one's arrival is seen.
+        const Ref<AnimCom> earlier = actor.GetComponent<AnimCom>();
+        if (earlier && !overEarlierKeys) {
+            for (auto& [index, layer] : earlier->animationLayers) layer.node_dict.clear();
         }
         SendImportOperation(pb::ImportAssetOperation::Import, (folder / "dance.vmd").string());
         SendImportOperation(pb::ImportAssetOperation::Load, "dance", &onto);
+        const ModelImportCom& imports = *World::Com<ModelImportCom>();
+        bool begun = false;  // The commands are taken in the next frame.
         const auto loaded = [&] {
+            begun = begun || imports.IsOperating();
+            if (overEarlierKeys && (!begun || imports.IsOperating())) return false;
             const Ref<AnimCom> keys = actor.GetComponent<AnimCom>();
             const auto base = keys ? keys->animationLayers.find(0) : std::map<int, AnimationLayer>::iterator();
             return keys && base != keys->animationLayers.end() && base->second.node_dict.size() >= keyedNodes;
@@ -191,10 +198,10 @@ void LongestFrameOfImportingAndLoadingAMotion(benchmark::State& state) {
 BENCHMARK(LongestFrameOfImportingAndLoadingAMotion)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void LongestFrameOfImportingAndLoadingAMotionOntoAnMmdFigure(benchmark::State& state) {
-    // The fixture's 22 bones with the motion's keys, and the figure's own object.
-    LongestFrameOfImportingAndLoadingAMotionOnto(state, AddMmdFigure, 16);
+    // The fixture's bones that the motion keys, and the figure's own object.
+    LongestFrameOfImportingAndLoadingAMotionOnto(state, AddMmdFigure, 16, true);
 }
-BENCHMARK(LongestFrameOfImportingAndLoadingAMotionOntoAnMmdFigure)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(LongestFrameOfImportingAndLoadingAMotionOntoAnMmdFigure)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace Kuvo3
