@@ -10,7 +10,9 @@
 #include "core/boot/boot.h"
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
+#include "import/mmd/model/pmx_writer.h"
 #include "import/motion/motion_files.h"
+#include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
 #include "platform/graphics/gpu.h"
@@ -59,10 +61,10 @@ Runtime& StartEngine() {
 }
 
 void SendImportOperation(pb::ImportAssetOperation::OperType type, const std::string& path,
-                         const google::protobuf::Message* ext = nullptr) {
+                         const google::protobuf::Message* ext = nullptr, pb::ImportAssetType target = pb::MMD_Anim) {
     pb::ImportAssetOperation request;
     request.set_opertype(type);
-    request.set_opertarget(pb::MMD_Anim);
+    request.set_opertarget(target);
     request.set_path(path);
     if (ext) request.mutable_ext()->PackFrom(*ext);
     NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::ImportAssetOperation, request));
@@ -111,17 +113,40 @@ void ConvertAnFbxMotionOf3600Frames(benchmark::State& state) {
 }
 BENCHMARK(ConvertAnFbxMotionOf3600Frames)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+/// The mannequin of the starter library, standing in the scene.
+ArchiveActor& AddMannequin(Runtime&, const std::filesystem::path&) {
+    const std::string mannequin = Resources::InstallFolder() / "library/ch/ch_mannequin.kvb";
+    return *World::Com<AssetsCom>()->AddActorCheckLoad("ch_mannequin", mannequin)->GetComponent<ArchiveActor>();
+}
+
+/// A small MMD figure, imported and loaded by the host's commands as a user's own model is.
+ArchiveActor& AddMmdFigure(Runtime& runtime, const std::filesystem::path& folder) {
+    WriteFile(folder / "figure.pmx", test::WritePmx(test::HumanoidPmx()));
+    SendImportOperation(pb::ImportAssetOperation::Import, (folder / "figure.pmx").string(), nullptr, pb::MMD_Actor);
+    SendImportOperation(pb::ImportAssetOperation::Load, "figure", nullptr, pb::MMD_Actor);
+    // The model is read on workers, which answer when they do.
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+        for (const Ref<ArchiveActor>& actor : SceneObject::FindAll<ArchiveActor>()) {
+            if (actor) return *actor;
+        }
+        runtime.RunFrame(1.0 / 60);
+    }
+    throw Error("The MMD figure did not arrive");
+}
+
 /// A host imports a dance of about 1.6 MB and loads it onto a figure as keys, as two commands in one frame; the
-/// figure must have every bone keyed. The figure that counts is the longest frame of the engine meanwhile.
-void LongestFrameOfImportingAndLoadingAMotion(benchmark::State& state) {
+/// figure must have its `keyedNodes` keyed. With `overEarlierKeys` each load after the first replaces the keys of the
+/// one before, which must then go. The figure that counts is the longest frame of the engine meanwhile.
+void LongestFrameOfImportingAndLoadingAMotionOnto(benchmark::State& state,
+                                                  ArchiveActor& (*addFigure)(Runtime&, const std::filesystem::path&),
+                                                  size_t keyedNodes, bool overEarlierKeys = false) {
     Runtime& runtime = StartEngine();
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kuvo3_motion_load_bench";
     std::filesystem::create_directories(folder);
     const Bytes dance = test::WriteMotion(Dance(2520, 4));
     WriteFile(folder / "dance.vmd", dance);
-    const std::string mannequin = Resources::InstallFolder() / "library/ch/ch_mannequin.kvb";
-    ArchiveActor& actor =
-        *World::Com<AssetsCom>()->AddActorCheckLoad("ch_mannequin", mannequin)->GetComponent<ArchiveActor>();
+    ArchiveActor& actor = addFigure(runtime, folder);
     runtime.RunFrame(1.0 / 60);
     pb::ImportedActorAnimExt onto;
     onto.set_type(pb::ImportedActorAnimExt::Curve);
@@ -129,16 +154,21 @@ void LongestFrameOfImportingAndLoadingAMotion(benchmark::State& state) {
 
     double longest = 0, frames = 0;
     for (auto _ : state) {
-        // The keys of the iteration before go, so that this one's arrival is seen.
-        if (const Ref<AnimCom> keys = actor.GetComponent<AnimCom>()) {
-            for (auto& [index, layer] : keys->animationLayers) layer.node_dict.clear();
+        // Otherwise the keys of the iteration before go, so that this one's arrival is seen.
+        const Ref<AnimCom> earlier = actor.GetComponent<AnimCom>();
+        if (earlier && !overEarlierKeys) {
+            for (auto& [index, layer] : earlier->animationLayers) layer.node_dict.clear();
         }
         SendImportOperation(pb::ImportAssetOperation::Import, (folder / "dance.vmd").string());
         SendImportOperation(pb::ImportAssetOperation::Load, "dance", &onto);
+        const ModelImportCom& imports = *World::Com<ModelImportCom>();
+        bool begun = false;  // The commands are taken in the next frame.
         const auto loaded = [&] {
+            begun = begun || imports.IsOperating();
+            if (overEarlierKeys && (!begun || imports.IsOperating())) return false;
             const Ref<AnimCom> keys = actor.GetComponent<AnimCom>();
             const auto base = keys ? keys->animationLayers.find(0) : std::map<int, AnimationLayer>::iterator();
-            return keys && base != keys->animationLayers.end() && base->second.node_dict.size() > 50;
+            return keys && base != keys->animationLayers.end() && base->second.node_dict.size() >= keyedNodes;
         };
         const auto start = std::chrono::steady_clock::now();
         while (!loaded()) {
@@ -161,7 +191,17 @@ void LongestFrameOfImportingAndLoadingAMotion(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(dance.size()) / 1e6;
     state.SetLabel("target: longest frame 50 ms");
 }
+
+void LongestFrameOfImportingAndLoadingAMotion(benchmark::State& state) {
+    LongestFrameOfImportingAndLoadingAMotionOnto(state, AddMannequin, 51);
+}
 BENCHMARK(LongestFrameOfImportingAndLoadingAMotion)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void LongestFrameOfImportingAndLoadingAMotionOntoAnMmdFigure(benchmark::State& state) {
+    // The fixture's bones that the motion keys, and the figure's own object.
+    LongestFrameOfImportingAndLoadingAMotionOnto(state, AddMmdFigure, 16, true);
+}
+BENCHMARK(LongestFrameOfImportingAndLoadingAMotionOntoAnMmdFigure)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace Kuvo3

@@ -95,6 +95,17 @@ struct BoneCurves {
     }
 };
 
+/// Frees the keys of the nodes that a load replaces on a worker, leaving the map empty: a long dance holds some million
+/// of them, and freeing them cost the frame that loaded a second motion onto the same figure 50 ms.
+void FreeKeysOnWorker(NodeMap& nodes) {
+    if (nodes.empty()) return;
+    std::vector<OrderedMap<std::string, AnimationCurveData>> keys;
+    keys.reserve(nodes.size());
+    for (auto entry = nodes.begin(); entry != nodes.end(); ++entry) keys.push_back(std::move(entry.value().curves));
+    nodes.clear();
+    const auto freeing = OnWorker([keys = std::move(keys)]() mutable { keys.clear(); });
+}
+
 }  // namespace
 
 // ---- Reading
@@ -455,11 +466,15 @@ void AnimCom::LoadNodes(NodeMap nodes, AnimType animType, bool playNow, bool dec
     for (const auto& [transform, node] : nodes) loaded.push_back(transform);
 
     switch (animType) {
-        case AnimType::FullAnim: base->node_dict = std::move(nodes); break;
+        case AnimType::FullAnim:
+            FreeKeysOnWorker(base->node_dict);
+            base->node_dict = std::move(nodes);
+            break;
         case AnimType::BodyAnim: {
             // The root node, with the face and the object's own channels, survives.
             AnimationNode root = std::move(*GetNode(0, own));
             nodes.insert_or_assign(own, std::move(root));
+            FreeKeysOnWorker(base->node_dict);
             base->node_dict = std::move(nodes);
             break;
         }
