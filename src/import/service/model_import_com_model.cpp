@@ -210,8 +210,11 @@ void ModelImportCom::OnModelMaterialsLoad(Ref<SceneObject> root, const std::stri
 }
 
 Ref<ArchiveProp> ModelImportCom::AddLoadedProp(SceneObject& root, const std::string& path, const std::string& mark) {
-    // A file of motions alone would become a prop that nobody can see or pick.
-    if (ShowLoadedModel(root) == 0) throw Error("{} holds no mesh to draw", path);
+    // A file of motions alone, or one that hides all it holds, would become a prop that nobody can see or pick.
+    if (ShowLoadedModel(root) == 0) {
+        if (root.GetComponentInChildren<Renderer>(Inactive::Include)) throw Error("{} hides every mesh it holds", path);
+        throw Error("{} holds no mesh to draw", path);
+    }
     const Ref<SceneObject> holder = SceneObject::Create(root.name + "_parent");
     holder->GetTransform().SetPosition(root.GetTransform().Position());
     holder->GetTransform().SetRotation(root.GetTransform().Rotation());
@@ -232,7 +235,9 @@ int ModelImportCom::ShowLoadedModel(SceneObject& root) {
     // The importer leaves an avatar that names its own humanoid hidden, for an actor's set-up to show; a prop is
     // shown as it is.
     for (const Ref<Renderer>& renderer : renderers) renderer->SetEnabled(true);
-    return static_cast<int>(renderers.size());
+    // What the file itself hides stays hidden, so it does not count.
+    return static_cast<int>(std::ranges::count_if(
+        renderers, [](const Ref<Renderer>& renderer) { return renderer->GetObject().IsActiveInHierarchy(); }));
 }
 
 void ModelImportCom::OnModelLoadError(const std::string& fault) {

@@ -163,6 +163,22 @@ TEST_F(ModelImport, BeginImportModelTakesAZippedMmdModelAndRefusesAnArchiveWitho
         << "a refused archive leaves nothing";
 }
 
+TEST_F(ModelImport, AModelThatHidesAllItHoldsIsAWrongModel) {
+    const fs::path hidden = Picked("hidden.fbx", platform::test::FbxTriangle(false));
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "h"}})", hidden.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::WrongModel);
+    ASSERT_THAT(ReceivedMethods(), testing::Contains("CatchedError"));
+    EXPECT_THAT(Await<pb::CatchedError>().errmsg(), testing::HasSubstr("hidden.fbx hides every mesh it holds"));
+    TakeErrors();
+    EXPECT_EQ(Props(), 0);
+
+    // The same triangle shown is drawn.
+    const fs::path shown = Picked("shown.fbx", platform::test::FbxTriangle(true));
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "s"}})", shown.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    EXPECT_GT(DrawnHeight(), 0);
+}
+
 TEST_F(ModelImport, BeginImportModelTakesAZippedModelOfAnyKindThatItTakesLoose) {
     using platform::test::GltfTriangle, platform::test::ObjTriangle, platform::test::TriangleBuffer;
     const std::tuple<const char*, const char*, std::vector<std::pair<std::string, std::string>>> kArchives[] = {
