@@ -149,6 +149,8 @@ private:
     std::optional<platform::HumanoidMapper> mixamoMapper;
     std::deque<pb::ImportAssetOperation> operations_;  // The running one first.
     std::function<void(ArchiveProp&)> insideCb;
+    /// The cache folder that the running load unpacked its archive into; empty for a loose file.
+    std::filesystem::path unpackedFolder;
 };
 
 }  // namespace Kuvo3

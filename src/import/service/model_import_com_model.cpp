@@ -60,10 +60,11 @@ namespace {
 
 /// Unpacks a zipped model into a folder of its own in `cache`, the device's cache of unpacked models, as the editor's
 /// imports keep them, and names its model file: the first MMD figure of the archive in name order, else the first file
-/// of another kind that a model is loaded from loose. A model kept before under the same name stays, since saved
-/// scenes may load it from there. Throws, leaving nothing behind, when the archive holds no model. Plain data only,
-/// for a worker.
-std::filesystem::path UnpackModel(const std::filesystem::path& archive, const std::filesystem::path& cache) {
+/// of another kind that a model is loaded from loose. A model kept before under the same name stays, since saved scenes
+/// may load it from there. Throws, leaving nothing behind, when the archive holds no model. Plain data only, for a
+/// worker.
+std::pair<std::filesystem::path, std::filesystem::path> UnpackModel(const std::filesystem::path& archive,
+                                                                    const std::filesystem::path& cache) {
     const std::string name = archive.stem().string();
     if (!ModelImportCom::IsItemName(name)) throw Error("The archive {} names no folder of its own", archive.string());
     std::filesystem::path folder = cache / name;
@@ -86,7 +87,7 @@ std::filesystem::path UnpackModel(const std::filesystem::path& archive, const st
     const std::vector<std::filesystem::path>& models = figures.empty() ? others : figures;
     if (models.empty()) throw Error("The archive {} holds no model", archive.string());
     isKept = true;
-    return std::ranges::min(models);
+    return {folder, std::ranges::min(models)};
 }
 
 bool IsArchive(const std::filesystem::path& file) {
@@ -109,15 +110,15 @@ void ModelImportCom::StartModelLoad(const std::string& zippedOrPlain, bool withM
 platform::Routine ModelImportCom::UnpackAndLoad(std::string archive, bool withMapper) {
     // An archive of textures takes long enough to unpack that the view would stand still meanwhile.
     auto unpacking = OnWorker([archive = std::filesystem::path(archive), cache = KuvoLab::MMDModel::MMD_PATH()] {
-        return UnpackModel(archive, cache).string();
+        return UnpackModel(archive, cache);
     });
-    std::string path;
+    std::filesystem::path model;
     try {
-        path = co_await unpacking;
+        std::tie(unpackedFolder, model) = co_await unpacking;
     } catch (const std::exception& failure) {
         co_return OnModelLoadError(failure.what());
     }
-    LoadFile(path, withMapper);
+    LoadFile(model.string(), withMapper);
 }
 
 void ModelImportCom::LoadFile(const std::string& path, bool withMapper) {
@@ -249,6 +250,13 @@ void ModelImportCom::OnModelLoadError(const std::string& fault) {
 
 void ModelImportCom::OnModelLoadDone(pb::ImportModelDone::DoneMessage doneMsg, const std::string& mark) {
     isLoading = false;
+    // The folder is kept only for a model that was built, which a saved scene loads from there; any other would be
+    // listed as a figure that cannot load, and would push the archive's next import to another name.
+    if (doneMsg != pb::ImportModelDone::Succeed && !unpackedFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(unpackedFolder, ignored);
+    }
+    unpackedFolder.clear();
     SendDone(doneMsg, mark);
 }
 
