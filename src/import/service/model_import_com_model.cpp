@@ -59,10 +59,10 @@ void ModelImportCom::LoadModelInside(const std::string& path, std::function<void
 namespace {
 
 /// Unpacks a zipped model into a folder of its own in `cache`, the device's cache of unpacked models, as the editor's
-/// imports keep them, and names its model file: the first MMD figure of the archive in name order, else the first file
-/// of another kind that a model is loaded from loose. A model kept before under the same name stays, since saved scenes
-/// may load it from there. Throws, leaving nothing behind, when the archive holds no model. Plain data only, for a
-/// worker.
+/// imports keep them, and names its model file: the MMD figure that the cache's list shows for the folder (the first
+/// one named like the archive, else the first in name order), else the first file of another kind that a model is
+/// loaded from loose. A model kept before under the same name stays, since saved scenes may load it from there.
+/// Throws, leaving nothing behind, when the archive holds no model. Plain data only, for a worker.
 std::pair<std::filesystem::path, std::filesystem::path> UnpackModel(const std::filesystem::path& archive,
                                                                     const std::filesystem::path& cache) {
     const std::string name = archive.stem().string();
@@ -75,19 +75,17 @@ std::pair<std::filesystem::path, std::filesystem::path> UnpackModel(const std::f
         if (!isKept) std::filesystem::remove_all(folder, ignored);
     });
     if (!ZipWrapper::UnzipFile(archive, folder)) throw Error("The archive {} could not be unpacked", archive.string());
-    std::vector<std::filesystem::path> figures, others;
-    for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
-        if (KuvoLab::MMDModel::IsModelFile(entry.path())) {
-            figures.push_back(entry.path());
-        } else if (platform::ModelImporter::Reads(entry.path())) {
-            others.push_back(entry.path());
+    std::optional<std::filesystem::path> model = KuvoLab::MMDModel::ModelFileOf(folder, name);
+    if (!model) {
+        std::vector<std::filesystem::path> others;
+        for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.is_regular_file() && platform::ModelImporter::Reads(entry.path())) others.push_back(entry.path());
         }
+        if (others.empty()) throw Error("The archive {} holds no model", archive.string());
+        model = std::ranges::min(others);
     }
-    const std::vector<std::filesystem::path>& models = figures.empty() ? others : figures;
-    if (models.empty()) throw Error("The archive {} holds no model", archive.string());
     isKept = true;
-    return {folder, std::ranges::min(models)};
+    return {folder, *model};
 }
 
 bool IsArchive(const std::filesystem::path& file) {

@@ -190,6 +190,33 @@ TEST_F(ModelImport, AZippedModelThatIsRefusedLeavesNothingUnpacked) {
     EXPECT_EQ(fs::path(SceneObject::FindAll<ArchiveProp>().back()->importPath), folder / "figure/figure.pmx");
 }
 
+TEST_F(ModelImport, AZippedFigureIsTheOneThatTheListOfUnpackedFiguresShows) {
+    const Bytes pmx = WritePmx(HumanoidPmx());
+    const std::string figure(pmx.begin(), pmx.end());
+    const std::tuple<const char*, std::vector<std::string>, const char*> kArchives[] = {
+        // Named like the archive, though another comes first by name.
+        {"pack.zip", {"a.pmx", "pack/pack.pmx"}, "pack/pack.pmx"},
+        // Named like none: the first by name.
+        {"duo.zip", {"c.pmx", "b/z.pmx"}, "b/z.pmx"},
+    };
+    for (const auto& [name, files, chosen] : kArchives) {
+        SCOPED_TRACE(name);
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (const std::string& file : files) entries.emplace_back(file, figure);
+        const fs::path archive = PickedZip(name, entries);
+        Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "p"}})", archive.string())));
+        ASSERT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+        const fs::path folder = KuvoLab::MMDModel::MMD_PATH() / fs::path(name).stem();
+        const fs::path built = SceneObject::FindAll<ArchiveProp>().back()->importPath;
+        EXPECT_EQ(built, folder / chosen);
+        const std::vector<KuvoLab::MMDNode> listed = KuvoLab::MMDModel::Instance().GetModelList();
+        const auto entry = std::ranges::find(listed, folder.string(),
+                                             [](const KuvoLab::MMDNode& node) { return node.modelDir.value_or(""); });
+        ASSERT_NE(entry, listed.end());
+        EXPECT_EQ(fs::path(entry->modelPath), built);
+    }
+}
+
 TEST_F(ModelImport, AModelThatHidesAllItHoldsIsAWrongModel) {
     const fs::path hidden = Picked("hidden.fbx", platform::test::FbxTriangle(false));
     Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "h"}})", hidden.string())));
