@@ -129,7 +129,8 @@ private:
     void OnModelLoad(Ref<SceneObject> root);
     void OnModelLoadProgress(float progress);
     void OnModelMaterialsLoad(Ref<SceneObject> root, const std::string& path, const std::string& mark);
-    /// Shows every renderer of a model loaded as a prop, and counts them.
+    /// Shows every renderer of a model loaded as a prop, and counts those that draw: not those on objects that the
+    /// file hides.
     static int ShowLoadedModel(SceneObject& root);
     /// Wraps the loaded model in a prop of its own and registers it. Throws, adding nothing, when it draws nothing.
     Ref<ArchiveProp> AddLoadedProp(SceneObject& root, const std::string& path, const std::string& mark);
@@ -148,6 +149,8 @@ private:
     std::optional<platform::HumanoidMapper> mixamoMapper;
     std::deque<pb::ImportAssetOperation> operations_;  // The running one first.
     std::function<void(ArchiveProp&)> insideCb;
+    /// The cache folder that the running load unpacked its archive into; empty for a loose file.
+    std::filesystem::path unpackedFolder;
 };
 
 }  // namespace Kuvo3

@@ -59,11 +59,12 @@ void ModelImportCom::LoadModelInside(const std::string& path, std::function<void
 namespace {
 
 /// Unpacks a zipped model into a folder of its own in `cache`, the device's cache of unpacked models, as the editor's
-/// imports keep them, and names its model file: the first MMD figure of the archive in name order, else the first file
-/// of another kind that a model is loaded from loose. A model kept before under the same name stays, since saved
-/// scenes may load it from there. Throws, leaving nothing behind, when the archive holds no model. Plain data only,
-/// for a worker.
-std::filesystem::path UnpackModel(const std::filesystem::path& archive, const std::filesystem::path& cache) {
+/// imports keep them, and names its model file: the MMD figure that the cache's list shows for the folder (the first
+/// one named like the archive, else the first in name order), else the first file of another kind that a model is
+/// loaded from loose. A model kept before under the same name stays, since saved scenes may load it from there.
+/// Throws, leaving nothing behind, when the archive holds no model. Plain data only, for a worker.
+std::pair<std::filesystem::path, std::filesystem::path> UnpackModel(const std::filesystem::path& archive,
+                                                                    const std::filesystem::path& cache) {
     const std::string name = archive.stem().string();
     if (!ModelImportCom::IsItemName(name)) throw Error("The archive {} names no folder of its own", archive.string());
     std::filesystem::path folder = cache / name;
@@ -74,19 +75,17 @@ std::filesystem::path UnpackModel(const std::filesystem::path& archive, const st
         if (!isKept) std::filesystem::remove_all(folder, ignored);
     });
     if (!ZipWrapper::UnzipFile(archive, folder)) throw Error("The archive {} could not be unpacked", archive.string());
-    std::vector<std::filesystem::path> figures, others;
-    for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
-        if (KuvoLab::MMDModel::IsModelFile(entry.path())) {
-            figures.push_back(entry.path());
-        } else if (platform::ModelImporter::Reads(entry.path())) {
-            others.push_back(entry.path());
+    std::optional<std::filesystem::path> model = KuvoLab::MMDModel::ModelFileOf(folder, name);
+    if (!model) {
+        std::vector<std::filesystem::path> others;
+        for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.is_regular_file() && platform::ModelImporter::Reads(entry.path())) others.push_back(entry.path());
         }
+        if (others.empty()) throw Error("The archive {} holds no model", archive.string());
+        model = std::ranges::min(others);
     }
-    const std::vector<std::filesystem::path>& models = figures.empty() ? others : figures;
-    if (models.empty()) throw Error("The archive {} holds no model", archive.string());
     isKept = true;
-    return std::ranges::min(models);
+    return {folder, *model};
 }
 
 bool IsArchive(const std::filesystem::path& file) {
@@ -109,15 +108,15 @@ void ModelImportCom::StartModelLoad(const std::string& zippedOrPlain, bool withM
 platform::Routine ModelImportCom::UnpackAndLoad(std::string archive, bool withMapper) {
     // An archive of textures takes long enough to unpack that the view would stand still meanwhile.
     auto unpacking = OnWorker([archive = std::filesystem::path(archive), cache = KuvoLab::MMDModel::MMD_PATH()] {
-        return UnpackModel(archive, cache).string();
+        return UnpackModel(archive, cache);
     });
-    std::string path;
+    std::filesystem::path model;
     try {
-        path = co_await unpacking;
+        std::tie(unpackedFolder, model) = co_await unpacking;
     } catch (const std::exception& failure) {
         co_return OnModelLoadError(failure.what());
     }
-    LoadFile(path, withMapper);
+    LoadFile(model.string(), withMapper);
 }
 
 void ModelImportCom::LoadFile(const std::string& path, bool withMapper) {
@@ -210,8 +209,11 @@ void ModelImportCom::OnModelMaterialsLoad(Ref<SceneObject> root, const std::stri
 }
 
 Ref<ArchiveProp> ModelImportCom::AddLoadedProp(SceneObject& root, const std::string& path, const std::string& mark) {
-    // A file of motions alone would become a prop that nobody can see or pick.
-    if (ShowLoadedModel(root) == 0) throw Error("{} holds no mesh to draw", path);
+    // A file of motions alone, or one that hides all it holds, would become a prop that nobody can see or pick.
+    if (ShowLoadedModel(root) == 0) {
+        if (root.GetComponentInChildren<Renderer>(Inactive::Include)) throw Error("{} hides every mesh it holds", path);
+        throw Error("{} holds no mesh to draw", path);
+    }
     const Ref<SceneObject> holder = SceneObject::Create(root.name + "_parent");
     holder->GetTransform().SetPosition(root.GetTransform().Position());
     holder->GetTransform().SetRotation(root.GetTransform().Rotation());
@@ -232,7 +234,9 @@ int ModelImportCom::ShowLoadedModel(SceneObject& root) {
     // The importer leaves an avatar that names its own humanoid hidden, for an actor's set-up to show; a prop is
     // shown as it is.
     for (const Ref<Renderer>& renderer : renderers) renderer->SetEnabled(true);
-    return static_cast<int>(renderers.size());
+    // What the file itself hides stays hidden, so it does not count.
+    return static_cast<int>(std::ranges::count_if(
+        renderers, [](const Ref<Renderer>& renderer) { return renderer->GetObject().IsActiveInHierarchy(); }));
 }
 
 void ModelImportCom::OnModelLoadError(const std::string& fault) {
@@ -244,6 +248,13 @@ void ModelImportCom::OnModelLoadError(const std::string& fault) {
 
 void ModelImportCom::OnModelLoadDone(pb::ImportModelDone::DoneMessage doneMsg, const std::string& mark) {
     isLoading = false;
+    // The folder is kept only for a model that was built, which a saved scene loads from there; any other would be
+    // listed as a figure that cannot load, and would push the archive's next import to another name.
+    if (doneMsg != pb::ImportModelDone::Succeed && !unpackedFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(unpackedFolder, ignored);
+    }
+    unpackedFolder.clear();
     SendDone(doneMsg, mark);
 }
 

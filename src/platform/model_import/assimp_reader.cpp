@@ -120,10 +120,14 @@ private:
         const int self = static_cast<int>(data_.nodes.size());
         bool isCamera = false;
         for (unsigned i = 0; i < scene_.mNumCameras; ++i) isCamera |= scene_.mCameras[i]->mName == node.mName;
+        // An FBX object that its author hid keeps its "Show" switch off.
+        bool shown = true;
+        if (node.mMetaData) node.mMetaData->Get("Show", shown);
         data_.nodes.push_back({
             .name = node.mName.length ? node.mName.C_Str() : fmt::format("node{}", self),
             .parent = parent,
             .local = conversion_.Local(ToMat4(node.mTransformation)),
+            .active = shown,
             .isCamera = isCamera,
         });
         nodeOf_.emplace(node.mName.C_Str(), self);

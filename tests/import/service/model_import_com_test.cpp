@@ -8,6 +8,7 @@
 #include "../motion/motion_files.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
+#include "import/mmd/manager/mmd_cache_model.h"
 #include "import_test.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/io/zip.h"
@@ -161,6 +162,75 @@ TEST_F(ModelImport, BeginImportModelTakesAZippedMmdModelAndRefusesAnArchiveWitho
     EXPECT_EQ(Props(), 2);
     EXPECT_FALSE(fs::exists(model.parent_path().parent_path().parent_path() / "notes"))
         << "a refused archive leaves nothing";
+}
+
+TEST_F(ModelImport, AZippedModelThatIsRefusedLeavesNothingUnpacked) {
+    const Bytes pmx = WritePmx(HumanoidPmx());
+    const std::string whole(pmx.begin(), pmx.end()), cut = whole.substr(0, whole.size() / 2);
+    const std::string motion =
+        platform::test::FbxMotion({{"Hips", -1, 0, 100, 0}}, {{0, 'R', 2, {{0, 0}, {1, 90}}}}, "Wave", 1);
+    const fs::path folder = KuvoLab::MMDModel::MMD_PATH() / "figure";
+    // Every one of them is named like the last, which must still take the archive's own folder.
+    const std::tuple<const char*, std::string, std::string> kRefused[] = {
+        {"a figure that cannot be read", "figure/figure.pmx", cut},
+        {"a file of motions alone", "figure/wave.fbx", motion},
+    };
+    for (const auto& [what, entry, content] : kRefused) {
+        SCOPED_TRACE(what);
+        const fs::path archive = PickedZip("figure.zip", {{"figure/readme.txt", "read me"}, {entry, content}});
+        Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "r"}})", archive.string())));
+        EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::WrongModel);
+        TakeErrors();
+        EXPECT_FALSE(fs::exists(folder)) << "nothing is left unpacked";
+        EXPECT_THAT(KuvoLab::MMDModel::Instance().GetModelList(), testing::IsEmpty());
+    }
+    const fs::path archive = PickedZip("figure.zip", {{"figure/figure.pmx", whole}});
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "f"}})", archive.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    EXPECT_EQ(fs::path(SceneObject::FindAll<ArchiveProp>().back()->importPath), folder / "figure/figure.pmx");
+}
+
+TEST_F(ModelImport, AZippedFigureIsTheOneThatTheListOfUnpackedFiguresShows) {
+    const Bytes pmx = WritePmx(HumanoidPmx());
+    const std::string figure(pmx.begin(), pmx.end());
+    const std::tuple<const char*, std::vector<std::string>, const char*> kArchives[] = {
+        // Named like the archive, though another comes first by name.
+        {"pack.zip", {"a.pmx", "pack/pack.pmx"}, "pack/pack.pmx"},
+        // Named like none: the first by name.
+        {"duo.zip", {"c.pmx", "b/z.pmx"}, "b/z.pmx"},
+    };
+    for (const auto& [name, files, chosen] : kArchives) {
+        SCOPED_TRACE(name);
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (const std::string& file : files) entries.emplace_back(file, figure);
+        const fs::path archive = PickedZip(name, entries);
+        Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "p"}})", archive.string())));
+        ASSERT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+        const fs::path folder = KuvoLab::MMDModel::MMD_PATH() / fs::path(name).stem();
+        const fs::path built = SceneObject::FindAll<ArchiveProp>().back()->importPath;
+        EXPECT_EQ(built, folder / chosen);
+        const std::vector<KuvoLab::MMDNode> listed = KuvoLab::MMDModel::Instance().GetModelList();
+        const auto entry = std::ranges::find(listed, folder.string(),
+                                             [](const KuvoLab::MMDNode& node) { return node.modelDir.value_or(""); });
+        ASSERT_NE(entry, listed.end());
+        EXPECT_EQ(fs::path(entry->modelPath), built);
+    }
+}
+
+TEST_F(ModelImport, AModelThatHidesAllItHoldsIsAWrongModel) {
+    const fs::path hidden = Picked("hidden.fbx", platform::test::FbxTriangle(false));
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "h"}})", hidden.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::WrongModel);
+    ASSERT_THAT(ReceivedMethods(), testing::Contains("CatchedError"));
+    EXPECT_THAT(Await<pb::CatchedError>().errmsg(), testing::HasSubstr("hidden.fbx hides every mesh it holds"));
+    TakeErrors();
+    EXPECT_EQ(Props(), 0);
+
+    // The same triangle shown is drawn.
+    const fs::path shown = Picked("shown.fbx", platform::test::FbxTriangle(true));
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "s"}})", shown.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    EXPECT_GT(DrawnHeight(), 0);
 }
 
 TEST_F(ModelImport, BeginImportModelTakesAZippedModelOfAnyKindThatItTakesLoose) {

@@ -72,6 +72,20 @@ inline std::string FbxMotion(const std::vector<FbxNode>& nodes, const std::vecto
         unitCentimetres, objects, connections);
 }
 
+/// A file of one triangle, as `ObjTriangle`, on an object that its author hid or showed.
+inline std::string FbxTriangle(bool shown) {
+    return fmt::format(
+        "; FBX 7.4.0 project file\n"
+        "FBXHeaderExtension:  {{\n\tFBXHeaderVersion: 1003\n\tFBXVersion: 7400\n}}\n"
+        "Objects:  {{\n"
+        "\tGeometry: 2000, \"Geometry::tri\", \"Mesh\" {{\n\t\tVertices: *9 {{\n\t\t\ta: 0,0,0,1,0,0,0,1,0\n\t\t}}\n"
+        "\t\tPolygonVertexIndex: *3 {{\n\t\t\ta: 0,1,-3\n\t\t}}\n\t}}\n"
+        "\tModel: 1000, \"Model::tri\", \"Mesh\" {{\n\t\tVersion: 232\n\t\tProperties70:  {{\n"
+        "\t\t\tP: \"Show\", \"bool\", \"\", \"\",{}\n\t\t}}\n\t}}\n"
+        "}}\nConnections:  {{\n\tC: \"OO\",1000,0\n\tC: \"OO\",2000,1000\n}}\n",
+        shown ? 1 : 0);
+}
+
 /// A humanoid skeleton in T-pose, one metre to the hips, facing +z with its left at +x, its bones named by `nameOf`
 /// from the standard bone names ("LeftUpperArm").
 template <class NameOf>

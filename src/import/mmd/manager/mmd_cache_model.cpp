@@ -33,22 +33,30 @@ bool MMDModel::IsModelFile(const fs::path& file) {
     return Contains(extension, "pmx") || extension == ".pmd";
 }
 
+std::vector<fs::path> MMDModel::ModelFilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder, error)) {
+        if (file.is_regular_file() && IsModelFile(file.path())) files.push_back(file.path());
+    }
+    std::ranges::sort(files);
+    return files;
+}
+
+std::optional<fs::path> MMDModel::ModelFileOf(const fs::path& folder, std::string_view name) {
+    const std::vector<fs::path> files = ModelFilesIn(folder);
+    if (files.empty()) return std::nullopt;
+    const auto named = std::ranges::find_if(files, [&](const fs::path& file) { return file.stem().string() == name; });
+    return named != files.end() ? *named : files.front();
+}
+
 std::vector<MMDNode> MMDModel::GetModelList() const {
     std::vector<MMDNode> nodes;
     std::error_code error;
     if (!fs::is_directory(MMD_PATH(), error)) return nodes;
     for (const fs::directory_entry& folder : fs::directory_iterator(MMD_PATH(), error)) {
         if (!folder.is_directory()) continue;
-        const std::string folderName = folder.path().filename().string();
-        std::optional<fs::path> chosen;
-        for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder.path(), error)) {
-            if (!file.is_regular_file() || !IsModelFile(file.path())) continue;
-            if (file.path().stem().string() == folderName) {
-                chosen = file.path();
-                break;
-            }
-            if (!chosen) chosen = file.path();
-        }
+        const std::optional<fs::path> chosen = ModelFileOf(folder.path(), folder.path().filename().string());
         if (chosen) nodes.push_back({chosen->stem().string(), chosen->string(), folder.path().string()});
     }
     return nodes;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "common/models/base_model.h"
@@ -22,6 +24,11 @@ public:
 
     /// Whether an unpacked file is a model: a PMX file, or one of the older PMD format, in any case.
     static bool IsModelFile(const std::filesystem::path& file);
+    /// The model files below `folder` at any depth, in name order, the order in which every route meets them.
+    static std::vector<std::filesystem::path> ModelFilesIn(const std::filesystem::path& folder);
+    /// The model that a folder of the cache stands for: its first model file named `name`, else its first. Every
+    /// route that unpacks a model into the cache builds this one, and the list shows it.
+    static std::optional<std::filesystem::path> ModelFileOf(const std::filesystem::path& folder, std::string_view name);
 
     /// For each model folder, its model file named like the folder, or else its first. Empty without the folder.
     std::vector<MMDNode> GetModelList() const;

@@ -184,12 +184,8 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
     Log("正在解压{}", picked.string());
     if (!unpacked) return;
 
-    std::vector<fs::path> models;
-    for (const fs::directory_entry& file : fs::recursive_directory_iterator(*folder)) {
-        if (!file.is_regular_file() || !MMDModel::IsModelFile(file.path())) continue;
-        Log("查找到pmx{}", file.path().string());
-        models.push_back(file.path());
-    }
+    const std::vector<fs::path> models = MMDModel::ModelFilesIn(*folder);
+    for (const fs::path& model : models) Log("查找到pmx{}", model.string());
     const bool named = std::ranges::any_of(models, [&](const fs::path& model) { return model.stem() == name; });
     if (!named && !models.empty()) {
         const fs::path renamed = folder->parent_path() / models.front().stem();
