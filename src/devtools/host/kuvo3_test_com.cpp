@@ -187,6 +187,8 @@ void Kuvo3TestCom::Recv(std::string_view data) {
                 if (marked && !marked->isempty()) {
                     LoadMarkedScene(*store);
                 } else {
+                    // The local scene file holds what the artwork edited last showed, on that artwork's canvas.
+                    if (store) store->PrepareCanvas();
                     LoadKuvoScene();
                 }
             }

@@ -152,6 +152,7 @@ public:
     void SendOpenPainting3(const std::string& key);
     /// Keeps the blank page of a new work of that many pixels, replacing any kept one.
     void SetOpenPaintingMsgByRestart(int width, int height) override;
+    std::optional<Vec2Int> PreparedCanvas() const override;
     /// That blank page, fitted to the screen as it is now.
     pb::OpenPainting OpenPaintingMsgByRestart(int width, int height) const;
     /// Two fixed opens of the test resource "OUTPUT": a wide page, and a tall one with a green background.

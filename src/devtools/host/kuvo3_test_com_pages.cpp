@@ -30,6 +30,7 @@ const std::filesystem::path kPagesFolder = "Kuvo3TestRes/Test2dKuvoLayers";
 
 struct KeptBlankPage {
     std::optional<pb::OpenPainting> message;
+    Vec2Int canvas;  // What the page was made of, before it was fitted to the screen.
 };
 
 /// The screen as the page rules see it, a tablet's when its diagonal is large enough.
@@ -177,7 +178,13 @@ void Kuvo3TestCom::SendOpenPainting3(const std::string& key) {
 
 void Kuvo3TestCom::SetOpenPaintingMsgByRestart(int width, int height) {
     rstOpenPaintingMsg() = OpenPaintingMsgByRestart(width, height);
+    EngineLocal<KeptBlankPage>().canvas = {width, height};
     lastBlankPage_.reset();
+}
+
+std::optional<Vec2Int> Kuvo3TestCom::PreparedCanvas() const {
+    const KeptBlankPage& kept = EngineLocal<KeptBlankPage>();
+    return kept.message ? std::optional(kept.canvas) : std::nullopt;
 }
 
 pb::OpenPainting Kuvo3TestCom::OpenPaintingMsgByRestart(int width, int height) const {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/prelude.h"
 #include "messages/Painting.pb.h"
+#include "platform/math/vec.h"
 
 namespace Kuvo3 {
 
@@ -38,6 +40,9 @@ public:
 
     /// Prepares the opening of a new painting of that size when the scene is reloaded.
     virtual void SetOpenPaintingMsgByRestart(int width, int height) = 0;
+    /// The canvas, in pixels, of the painting prepared for the next reload; none once it has opened, and none in a
+    /// harness that prepares no paintings.
+    virtual std::optional<Vec2Int> PreparedCanvas() const { return std::nullopt; }
     /// Saves the local test scene.
     virtual void SaveKuvoScene() = 0;
     /// Loads the local test scene, once the packages of its figures are there; a new empty scene when there is none.

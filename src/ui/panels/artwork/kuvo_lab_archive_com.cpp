@@ -10,9 +10,11 @@
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "platform/io/preferences.h"
+#include "platform/math/scalar.h"
 #include "scene/archive/archive_com.h"
 #include "scene/prefabs/prefab_com.h"
 #include "ui/widgets/helpers/typed_text.h"
+#include "viewport/shortcuts/editor_panels.h"
 
 namespace KuvoLab {
 
@@ -126,6 +128,13 @@ bool KuvoLabArchiveCom::AddArtWork(const std::string& id) {
     pb::KuvoLabArtWork artwork;
     artwork.set_artworkname(id);
     artwork.set_curarchive("1");
+    // A new work has just chosen its canvas and reset the scene; the page is not open yet, so the choice still waits.
+    if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) {
+        if (const std::optional<Vec2Int> canvas = harness->PreparedCanvas()) {
+            artwork.mutable_canvas()->set_width(static_cast<float>(canvas->x));
+            artwork.mutable_canvas()->set_height(static_cast<float>(canvas->y));
+        }
+    }
     pb::KuvoLabArchive clip;
     clip.set_archivename("1");
     clip.set_curlayer("1");
@@ -333,6 +342,7 @@ bool KuvoLabArchiveCom::LoadArchive(const std::string& id) {
 
     Layer()->set_curscene(key);
     AfterEdit();
+    PrepareCanvas();
 
     // The same way in as a scene that the host opens: its packages first, out of any edit mode, and the painting
     // follows its camera.
@@ -390,6 +400,17 @@ bool KuvoLabArchiveCom::DeleteArchive(const std::string& id) {
 std::string KuvoLabArchiveCom::GetCurrentArchiveName() const {
     const pb::KuvoLabLayer3D* layer = Layer();
     return layer ? layer->curscene() : std::string();
+}
+
+void KuvoLabArchiveCom::PrepareCanvas() const {
+    if (!curInfo.curArkwork || !curInfo.curArkwork->has_canvas()) return;
+    const int width = ToInt(curInfo.curArkwork->canvas().width());
+    const int height = ToInt(curInfo.curArkwork->canvas().height());
+    // A file from elsewhere may hold any numbers; a page needs both sides.
+    if (width <= 0 || height <= 0) return;
+    if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) {
+        harness->SetOpenPaintingMsgByRestart(width, height);
+    }
 }
 
 const pb::KuvoScene* KuvoLabArchiveCom::CurrentArchive() const {

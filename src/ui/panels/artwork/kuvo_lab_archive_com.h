@@ -15,9 +15,10 @@ namespace KuvoLab {
 ///
 /// An artwork holds clips, a clip holds 3D layers, a layer holds saved scenes. At most one artwork is open, with a
 /// current clip and, inside that clip, a current layer; the keys stored inside the messages carry that selection
-/// from one opening to the next. Every change rewrites the open artwork's file whole, by an atomic replace: when the
-/// write fails the change is undone in memory too, the user is told, and the operation answers false. So memory and
-/// disk never disagree, and the previous file stays whole.
+/// from one opening to the next. An artwork also keeps the canvas that its new work chose, so that each of its scenes
+/// opens on a page of that shape, after a restart or another work as much as at first. Every change rewrites the open
+/// artwork's file whole, by an atomic replace: when the write fails the change is undone in memory too, the user is
+/// told, and the operation answers false. So memory and disk never disagree, and the previous file stays whole.
 ///
 /// Names of artworks and keys of every level are plain names: not empty, no path separator, not "." or "..", not
 /// "-1" (which means "the current one"), at most `kMaxNameBytes` bytes. Any other name is refused with a tip. An
@@ -81,8 +82,8 @@ public:
 
     /// A new empty saved scene; it is not loaded.
     bool AddArchive(const std::string& id);
-    /// Rebuilds the engine scene from the saved scene over the next frames, once its packages are ready, and makes it
-    /// the layer's current one at once.
+    /// Rebuilds the engine scene from the saved scene over the next frames, once its packages are ready, on the
+    /// artwork's canvas, and makes it the layer's current one at once.
     bool LoadArchive(const std::string& id);
     /// Stores the engine scene as it is now under `id`, in place of an entry of that key or as a new one. Refused
     /// while a scene is loading, since the engine scene is then not yet the one the user sees. False also when the file
@@ -93,6 +94,10 @@ public:
     /// The layer's current saved scene; empty without a current layer.
     std::string GetCurrentArchiveName() const;
     std::optional<std::vector<std::string>> GetArchivesNameOfCurrentLayer() const;
+
+    /// Makes the open artwork's canvas the page that the next scene load opens. An artwork that keeps none, as one
+    /// from an older file, leaves the page to the harness: the page open before, or one of the screen's shape.
+    void PrepareCanvas() const;
 
     /// The current saved scene of the current layer; none when there is none.
     const pb::KuvoScene* CurrentArchive() const;

@@ -33,7 +33,7 @@ using testing::Optional;
 
 class ArtworkPanels : public CoordinatorTest {
 protected:
-    ArtworkPanels() {
+    explicit ArtworkPanels(const Device& device = Device{}) : CoordinatorTest(device) {
         RunUntil([] { return !SceneCom::Get()->IsLoading(); }, "the first scene");
         EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
                                        [this](const std::string& text) { tips.push_back(text); });
@@ -327,6 +327,132 @@ TEST_F(ArtworkPanels, ASavedSceneOpenedOverTheStartScreenComesToTheFront) {
     RunUntil([] { return !SceneCom::Get()->IsLoading() && Ring::Get().GetGoEntityCom<ArchiveProp>(); },
              "the saved scene");
     EXPECT_FALSE(start.IsShowing()) << "the start screen still covers the scene just opened";
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+// A work keeps the canvas it was made on: its saved scene opens on a page of that shape after a new work of another
+// shape, and after a restart, when the run before has left nothing but its files.
+class ArtworkCanvas : public ArtworkPanels {
+protected:
+    using ArtworkPanels::ArtworkPanels;
+
+    /// Width over height of the page that the editor opened last.
+    float PageShape() const {
+        const pb::Size page = LastQueued<pb::OpenPainting>().pagesize();
+        return page.width() / page.height();
+    }
+
+    /// A new illustration of that shape from the start screen's landscape row, on its page.
+    void StartWork(std::string_view shape) {
+        Tap("退出工具");
+        queued.clear();
+        Tap(shape, 1);
+        RunUntil([this] { return !SceneCom::Get()->IsLoading() && !QueuedOf("OpenPainting").empty(); }, "the page");
+        RunFrames(3);
+    }
+
+    /// Opens the first saved scene of the open artwork from the save panel, and waits for its page.
+    void ReadFirstSave() {
+        Tap("保存读取");
+        Tap("存档_01");
+        queued.clear();
+        Tap("读取");
+        RunUntil([this] { return !SceneCom::Get()->IsLoading() && !QueuedOf("OpenPainting").empty(); }, "the page");
+        RunFrames(3);
+        Tap("关闭");
+    }
+
+    std::vector<std::string> QueuedOf(std::string_view method) const {
+        std::vector<std::string> methods = QueuedMethods();
+        std::erase_if(methods, [method](const std::string& name) { return name != method; });
+        return methods;
+    }
+
+    static constexpr float kWide = 16.0f / 9, kScreen = 1080.0f / 2340;
+};
+
+TEST_F(ArtworkCanvas, ASavedWorkOpensOnItsCanvasAfterANewWorkOfAnotherShape) {
+    StartWork("16:9");
+    const std::string wide = Store().GetCurrentArtWorkName();
+    EXPECT_NEAR(PageShape(), kWide, 0.01f);
+    AddDoor();
+    Tap("保存读取");
+    Tap("存档_01");
+    Tap("保存");
+    Tap("关闭");
+
+    StartWork("4:3");
+    ASSERT_NE(Store().GetCurrentArtWorkName(), wide);
+    EXPECT_NEAR(PageShape(), 4.0f / 3, 0.01f);
+
+    // The wide work again, from the top menu's list of works, and its saved scene.
+    Tap("新建重启");
+    Tap("作品");
+    Tap(wide);
+    Tap("激活");
+    Tap("新建重启");
+    ASSERT_EQ(Store().GetCurrentArtWorkName(), wide);
+    ReadFirstSave();
+    ASSERT_TRUE(Ring::Get().GetGoEntityCom<ArchiveProp>()) << "the saved scene";
+    EXPECT_NEAR(PageShape(), kWide, 0.01f) << "the saved work opened on the page of the work before";
+}
+
+/// The files that a first run leaves in its folder, by their paths in it: a wide work with a door, saved in its first
+/// slot. With `older`, the work's file is rewritten as it was before works kept their canvas.
+std::vector<std::pair<std::filesystem::path, std::string>> FilesOfAWideWork(bool older) {
+    struct FirstRun final : ArtworkCanvas {
+        void TestBody() override {}
+        std::vector<std::pair<std::filesystem::path, std::string>> Make(bool older) {
+            StartWork("16:9");
+            AddDoor();
+            Tap("保存读取");
+            Tap("存档_01");
+            Tap("保存");
+            if (older) {
+                pb::KuvoLabArtWork artwork = Artwork();
+                artwork.clear_canvas();
+                EXPECT_TRUE(ProtocalTools::WriteMsgToFile(Store().PathOf(artwork.artworkname()), artwork));
+            }
+            std::vector<std::pair<std::filesystem::path, std::string>> files;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path())) {
+                if (!entry.is_regular_file()) continue;
+                files.emplace_back(std::filesystem::relative(entry.path(), home.Path()),
+                                   std::string(AsText(ReadFile(entry.path()))));
+            }
+            return files;
+        }
+    };
+    return FirstRun().Make(older);
+}
+
+class ArtworkCanvasAfterARestart : public ArtworkCanvas {
+protected:
+    explicit ArtworkCanvasAfterARestart(bool older = false) : ArtworkCanvas(Device{.files = FilesOfAWideWork(older)}) {}
+};
+
+class ArtworkCanvasAfterARestartOfAnOlderFile : public ArtworkCanvasAfterARestart {
+protected:
+    ArtworkCanvasAfterARestartOfAnOlderFile() : ArtworkCanvasAfterARestart(true) {}
+};
+
+TEST_F(ArtworkCanvasAfterARestart, TheWorkEditedLastAndItsSavedSceneOpenOnItsCanvas) {
+    ASSERT_EQ(Store().GetCurrentArtWorkName(), "2");
+    EXPECT_NEAR(PageShape(), kWide, 0.01f) << "the work shown at the start";
+    ReadFirstSave();
+    EXPECT_NEAR(PageShape(), kWide, 0.01f) << "the saved scene";
+}
+
+// A file written before works kept their canvas opens as it always did: on a page of the screen's shape.
+TEST_F(ArtworkCanvasAfterARestartOfAnOlderFile, ItsSavedSceneOpensOnAPageOfTheScreensShape) {
+    ASSERT_EQ(Store().GetCurrentArtWorkName(), "2");
+    ReadFirstSave();
+    ASSERT_TRUE(Ring::Get().GetGoEntityCom<ArchiveProp>()) << "the saved scene";
+    EXPECT_NEAR(PageShape(), kScreen, 0.01f);
 }
 
 }  // namespace
