@@ -197,6 +197,25 @@ const uint64_t& BranchChangeCounter(const Transform& top) { return top.branchCha
 void CountStructureChange(const Transform& where) {
     ++Stage::Get().structureChanges;
     for (const Transform* branch = &where; branch; branch = branch->parent_) ++branch->branchChanges_;
+    CountContentChange(where);
+}
+
+void WatchBranch(const Transform& top) { top.watched_ = true; }
+
+std::vector<Ref<Transform>> TakeChangedBranches() {
+    std::vector<Ref<Transform>> changed = std::exchange(Stage::Get().changedBranches, {});
+    for (const Ref<Transform>& branch : changed) {
+        if (branch) branch->listedAsChanged_ = false;
+    }
+    return changed;
+}
+
+void CountContentChange(const Transform& where) {
+    for (const Transform* branch = &where; branch; branch = branch->parent_) {
+        if (!branch->watched_ || branch->listedAsChanged_) continue;
+        branch->listedAsChanged_ = true;
+        Stage::Get().changedBranches.emplace_back(const_cast<Transform*>(branch));
+    }
 }
 
 void Transform::Refresh() const {
