@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/base/engine_local.h"
+#include "platform/base/search.h"
 #include "platform/scene/scene_object.h"
 
 namespace platform {
@@ -16,7 +17,12 @@ public:
 
 protected:
     void OnEnable() override { EngineLocal<List>().items.emplace_back(static_cast<T*>(this)); }
-    void OnDisable() override { std::erase(EngineLocal<List>().items, Ref<T>(static_cast<T*>(this))); }
+    // A scene is taken down in the order in which it was made, while what was just made may stop again at once.
+    void OnDisable() override {
+        std::vector<Ref<T>>& items = EngineLocal<List>().items;
+        const auto found = FindFromEitherEnd(items, Ref<T>(static_cast<T*>(this)));
+        if (found != items.end()) items.erase(found);
+    }
 
 private:
     struct List {

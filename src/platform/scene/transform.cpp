@@ -1,4 +1,5 @@
 #include "platform/base/log.h"
+#include "platform/base/search.h"
 #include "platform/scene/branch_changes.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/stage.h"
@@ -90,7 +91,11 @@ void Transform::SetSiblingIndex(int index) {
 std::vector<Transform*>& Transform::Siblings() const { return parent_ ? parent_->children_ : Stage::Get().roots; }
 
 void Transform::Unlink() {
-    std::erase(Siblings(), this);
+    // A scene is taken down in the order in which it was made, and an object that was just made is often moved at once.
+    std::vector<Transform*>& siblings = Siblings();
+    if (const auto found = FindFromEitherEnd(siblings, this); found != siblings.end()) {
+        siblings.erase(found);
+    }
     CountStructureChange(*this);
 }
 
