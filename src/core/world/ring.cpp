@@ -68,7 +68,9 @@ void Ring::RemoveGoEntity(int id, bool destroy) {
 
 void Ring::Forget(Ref<GoEntity> entity) {
     for (const CachedQuery& query : collection) {
-        if (SwapOut(query.matches->entities, entity)) ++query.matches->edits;
+        if (!SwapOut(query.matches->entities, entity)) continue;
+        ++query.matches->edits;
+        ++departures;
     }
     SwapOut(list, entity);
 }
@@ -84,6 +86,7 @@ void Ring::Destroy() {
         entity->GetObject().Destroy();
     }
     collection.clear();
+    ++departures;
 }
 
 std::vector<Ref<GoEntity>> Ring::Living(std::vector<Ref<GoEntity>> entities) {
@@ -134,6 +137,7 @@ void Ring::LeaveFailingQueries(Ref<GoEntity> entity) {
         if (!Holds(query.matches->entities, entity) || HasAll(entity, query.kinds)) continue;
         query.matches = std::make_shared<Matches>(*query.matches);
         std::erase(query.matches->entities, entity);
+        ++departures;
     }
 }
 

@@ -86,6 +86,9 @@ public:
     std::span<const Ref<GoEntity>> Candidates() {
         return Query(KindsOf<Ts...>())->entities;
     }
+    /// Grows whenever an entity leaves a list of `Candidates` or the lists are dropped. While it stays the same, each
+    /// list has only grown at its end, so a cache of one need look only at the entities after those it has seen.
+    uint64_t CandidateDepartures() const { return departures; }
 
     std::vector<Ref<GoEntity>> GetGoEntities(ComponentKinds kinds);
     template <class... Ts>
@@ -213,6 +216,7 @@ private:
     void KeepSystem(Shared<SystemBase> system, bool isSingleton);
 
     int index = 0;
+    uint64_t departures = 0;
     std::vector<Ref<GoEntity>> list;
     std::unordered_map<int, Ref<GoEntity>> entiMap;
     std::vector<CachedQuery> collection;

@@ -117,7 +117,7 @@ std::vector<std::pair<int, Vec2>> DisplayVertexIndices::Labels() {
     // The target is read again each time, so the labels follow a target or a mesh changed since the start.
     if (targetMeshObject) {
         const Ref<MeshRenderer> renderer = targetMeshObject->GetComponent<MeshRenderer>();
-        mesh = renderer ? renderer->mesh : nullptr;
+        mesh = renderer ? Shared<Mesh>(renderer->mesh) : nullptr;
         vertices = mesh ? mesh->positions : std::vector<Vec3>();
     }
     std::vector<std::pair<int, Vec2>> labels;

@@ -23,7 +23,16 @@ public:
     uint64_t Version() const { return version_; }
 
     /// Announces a change of content. Setters do this themselves; call it after writing to public fields.
-    void MarkChanged() { version_ = NextVersion(); }
+    void MarkChanged() {
+        version_ = NextVersion();
+        if (watched_) watchedChanges_.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    /// Makes each later change of this resource count in `WatchedChanges`, for a cache that keeps what it read from it
+    /// and would rather not ask every resource for its version again. A copy is not watched.
+    void Watch() const { watched_ = true; }
+    /// Grows whenever a watched resource changes.
+    static uint64_t WatchedChanges() { return watchedChanges_.load(std::memory_order_relaxed); }
 
     /// The graphics device's own record of this resource, made on first use and released with it. A copy of the
     /// resource starts without one. Each kind of resource is asked for one type of record only.
@@ -48,7 +57,10 @@ private:
         return last.fetch_add(1, std::memory_order_relaxed) + 1;
     }
 
+    static inline std::atomic<uint64_t> watchedChanges_ = 0;
+
     uint64_t version_ = NextVersion();
+    mutable bool watched_ = false;
     mutable std::shared_ptr<void> deviceRecord_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/hasher.h"
 #include "platform/rendering/deformation.h"
+#include "platform/scene/branch_changes.h"
 #include "platform/scene/fields.h"
 
 namespace platform {
@@ -51,9 +52,18 @@ uint64_t MeshRenderer::ShapeFingerprint() const {
     return Hasher().Add(mesh ? mesh->Version() : 0, InstanceId(), MeshToWorld()).Value();
 }
 
+MeshSlot& MeshSlot::operator=(Shared<Mesh> mesh) {
+    const bool isAnother = mesh.get() != get();
+    Shared<Mesh>::operator=(std::move(mesh));
+    if (isAnother) CountContentChange(owner_.GetTransform());
+    return *this;
+}
+
 void MeshRenderer::Describe(Fields& fields) {
     Renderer::Describe(fields);
-    fields("mesh", mesh);
+    Shared<Mesh> described = mesh;
+    fields("mesh", described);
+    if (fields.IsLoading()) mesh = std::move(described);
 }
 
 void SkinnedMeshRenderer::RequireBlendShape(int index) const {

@@ -42,9 +42,22 @@ private:
     std::vector<std::weak_ptr<Material>> ownMaterials_;
 };
 
+/// A renderer's mesh, which lists the watched branches that hold its renderer whenever it is given another one.
+class MeshSlot : public Shared<Mesh> {
+public:
+    explicit MeshSlot(const Component& owner) : owner_(owner) {}
+    MeshSlot(const MeshSlot&) = delete;
+
+    MeshSlot& operator=(Shared<Mesh> mesh);
+    MeshSlot& operator=(const MeshSlot& other) { return *this = Shared<Mesh>(other); }
+
+private:
+    const Component& owner_;
+};
+
 class MeshRenderer final : public Renderer {
 public:
-    Shared<Mesh> mesh;
+    MeshSlot mesh{*this};
 
     Bounds WorldBounds() const override;
     Shared<const Mesh> MeshFor(const Camera&) const override { return mesh; }

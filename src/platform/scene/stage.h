@@ -44,6 +44,7 @@ public:
     std::vector<Ref<Object>> doomed;
     std::vector<std::unique_ptr<Object>> graveyard;
     uint64_t structureChanges = 1;
+    std::vector<Ref<Transform>> changedBranches;  ///< The watched ones, for their cache.
 
     std::vector<Definition> definitions;
     std::vector<LoadedScene> loaded{{0, ""}};  ///< The active scene comes first.

@@ -1,4 +1,5 @@
 #include "platform/base/log.h"
+#include "platform/base/search.h"
 #include "platform/scene/branch_changes.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/stage.h"
@@ -90,7 +91,11 @@ void Transform::SetSiblingIndex(int index) {
 std::vector<Transform*>& Transform::Siblings() const { return parent_ ? parent_->children_ : Stage::Get().roots; }
 
 void Transform::Unlink() {
-    std::erase(Siblings(), this);
+    // A scene is taken down in the order in which it was made, and an object that was just made is often moved at once.
+    std::vector<Transform*>& siblings = Siblings();
+    if (const auto found = FindFromEitherEnd(siblings, this); found != siblings.end()) {
+        siblings.erase(found);
+    }
     CountStructureChange(*this);
 }
 
@@ -197,6 +202,25 @@ const uint64_t& BranchChangeCounter(const Transform& top) { return top.branchCha
 void CountStructureChange(const Transform& where) {
     ++Stage::Get().structureChanges;
     for (const Transform* branch = &where; branch; branch = branch->parent_) ++branch->branchChanges_;
+    CountContentChange(where);
+}
+
+void WatchBranch(const Transform& top) { top.watched_ = true; }
+
+std::vector<Ref<Transform>> TakeChangedBranches() {
+    std::vector<Ref<Transform>> changed = std::exchange(Stage::Get().changedBranches, {});
+    for (const Ref<Transform>& branch : changed) {
+        if (branch) branch->listedAsChanged_ = false;
+    }
+    return changed;
+}
+
+void CountContentChange(const Transform& where) {
+    for (const Transform* branch = &where; branch; branch = branch->parent_) {
+        if (!branch->watched_ || branch->listedAsChanged_) continue;
+        branch->listedAsChanged_ = true;
+        Stage::Get().changedBranches.emplace_back(const_cast<Transform*>(branch));
+    }
 }
 
 void Transform::Refresh() const {

@@ -118,6 +118,9 @@ private:
     friend SceneObject;
     friend const uint64_t& BranchChangeCounter(const Transform& top);
     friend void CountStructureChange(const Transform& where);
+    friend void WatchBranch(const Transform& top);
+    friend std::vector<Ref<Transform>> TakeChangedBranches();
+    friend void CountContentChange(const Transform& where);
 
     static void RequireUsableParent(Ref<Transform> parent);
 
@@ -129,6 +132,8 @@ private:
     void Unlink();
 
     mutable bool stale_ = true;  // While set, it is set in every descendant too.
+    mutable bool watched_ = false;
+    mutable bool listedAsChanged_ = false;  // Among the changed branches, while watched.
     mutable uint32_t version_ = 0;
     // The changes of structure in its branch, kept here so that counting one costs no search per level.
     mutable uint64_t branchChanges_ = 0;

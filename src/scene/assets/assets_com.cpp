@@ -8,6 +8,7 @@
 #include "messages/Operation.pb.h"
 #include "platform/assets/package_types.h"
 #include "platform/base/engine_local.h"
+#include "platform/scene/branch_changes.h"
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/triangle_tally.h"
@@ -44,11 +45,34 @@ constexpr Counter kCounters[] = {
     {pb::Adsorb, &Info::relation, &Info::set_relation, false},
 };
 
-/// The statistics summed in plain numbers, which are written into the message once at the end.
+/// What one entity adds to the statistics.
+struct Share {
+    bool isCounted = false;
+    int kind = -1;  // Its place in `kCounters`, when it has one.
+    int tris = 0;
+};
+
+Share ShareOf(const ArchiveBase& object, TriangleTally& triangles) {
+    if (object.nodeType == pb::None || object.nodeType == pb::Note3D) return {};
+    Share share{.isCounted = true};
+    const Counter* const counter = std::ranges::find(kCounters, object.nodeType, &Counter::kind);
+    const bool isListed = counter != std::end(kCounters);
+    if (isListed) share.kind = static_cast<int>(counter - std::begin(kCounters));
+    if (!isListed || counter->hasMeshes) share.tris = triangles.Count(object.GetTransform());
+    return share;
+}
+
+/// The statistics summed in plain numbers, which are written into a message only when one is sent.
 struct Totals {
     int num = 0;
     int tris = 0;
     std::array<int, std::size(kCounters)> kinds{};
+
+    void Add(const Share& share, int sign) {
+        num += share.isCounted ? sign : 0;
+        tris += sign * share.tris;
+        if (share.kind >= 0) kinds[share.kind] += sign;
+    }
 
     void WriteTo(Info& info) const {
         info.set_num(num);
@@ -59,50 +83,97 @@ struct Totals {
     }
 };
 
-void Count(const ArchiveBase& object, TriangleTally& triangles, Totals& totals) {
-    if (object.nodeType == pb::None || object.nodeType == pb::Note3D) return;
-    ++totals.num;
-
-    const Counter* const counter = std::ranges::find(kCounters, object.nodeType, &Counter::kind);
-    const bool isListed = counter != std::end(kCounters);
-    if (isListed) ++totals.kinds[counter - std::begin(kCounters)];
-    if (!isListed || counter->hasMeshes) totals.tris += triangles.Count(object.GetTransform());
-}
-
-/// What the statistics found in each entity, kept from one report to the next. The host hears them before every
-/// object that joins the scene, so a scene's load would otherwise search the components of every entity once for each
-/// of them. An archive that is still alive is still its entity's first, since components are only ever added after it.
+/// The statistics, kept up to date between reports. The host hears them before every object that joins the scene, so
+/// a scene's load would grow with the square of its size if each report looked at every entity again. Each entity's
+/// share is kept instead, and a report looks only at the entities that joined since the last one and at those whose
+/// branches have changed: the ring lists its archive entities in the order in which they joined as long as none
+/// leaves, the branches of the counted entities are watched for changes of structure and of their renderers' meshes,
+/// and the meshes that they draw for changes of content. Anything else (an entity that left, a counted mesh that
+/// changed) has every entity looked at again. An archive that is still alive is still its entity's first, since
+/// components are only ever added after it.
 class Ledger {
 public:
     Info Report() {
-        Totals totals;
-        const std::span<const Ref<GoEntity>> entities = Ring::Get().Candidates<ArchiveBase>();
-        // The entries follow the ring's list, in which an entity that leaves gives its place to the last one: only the
-        // entity that moved is looked at afresh.
-        entries.resize(entities.size());
-        for (size_t i = 0; i < entities.size(); ++i) {
-            const Ref<GoEntity>& entity = entities[i];
-            if (!entity) continue;
-            Entry& entry = entries[i];
-            if (entry.entity != entity || !entry.archive) {
-                const Ref<ArchiveBase> archive = entity->GetComponent<ArchiveBase>();
-                if (entry.entity != entity || entry.archive != archive) entry = {entity, archive};
+        Ring& ring = Ring::Get();
+        const std::span<const Ref<GoEntity>> entities = ring.Candidates<ArchiveBase>();
+        const std::vector<Ref<Transform>> changed = TakeChangedBranches();
+        const Stamp stamp{ring.InstanceId(), ring.CandidateDepartures(), Resource::WatchedChanges()};
+        if (stamp != seen || entities.size() < entries.size()) {
+            // In the ring's list, an entity that leaves gives its place to the last one: only the entities that moved
+            // are searched for their archives afresh, and the others' triangles are checked against their branches.
+            Shrink(entities.size());
+            entries.resize(entities.size());
+            for (size_t i = 0; i < entities.size(); ++i) Refresh(i, entities[i]);
+        } else {
+            for (const Ref<Transform>& branch : changed) {
+                const auto found = positions.find(branch);
+                if (found != positions.end()) Refresh(found->second, entities[found->second]);
             }
-            if (entry.archive) Count(*entry.archive, entry.triangles, totals);
+            const size_t known = entries.size();
+            entries.resize(entities.size());
+            for (size_t i = known; i < entities.size(); ++i) Refresh(i, entities[i]);
         }
+        seen = stamp;
         Info info;
         totals.WriteTo(info);
         return info;
     }
 
 private:
+    struct Stamp {
+        int ring = 0;
+        uint64_t departures = 0;
+        uint64_t meshChanges = 0;
+
+        bool operator==(const Stamp&) const = default;
+    };
+
     struct Entry {
         Ref<GoEntity> entity;
         Ref<ArchiveBase> archive;
+        Ref<Transform> branch;
         TriangleTally triangles;
+        Share share;
     };
 
-    std::vector<Entry> entries;
+    void Refresh(size_t place, const Ref<GoEntity>& entity) {
+        Entry& entry = entries[place];
+        totals.Add(std::exchange(entry.share, {}), -1);
+        if (!entity) return;
+        if (entry.entity != entity || !entry.archive) {
+            const Ref<ArchiveBase> archive = entity->GetComponent<ArchiveBase>();
+            if (entry.entity != entity || entry.archive != archive) Reset(place, entity, archive);
+        }
+        if (!entry.archive) return;
+        entry.share = ShareOf(*entry.archive, entry.triangles);
+        totals.Add(entry.share, 1);
+    }
+
+    void Reset(size_t place, const Ref<GoEntity>& entity, const Ref<ArchiveBase>& archive) {
+        Entry& entry = entries[place];
+        Unplace(place);
+        entry = {entity, archive, entity->GetObject().GetTransform()};
+        WatchBranch(*entry.branch);
+        positions[entry.branch] = place;
+    }
+
+    void Shrink(size_t size) {
+        for (size_t place = size; place < entries.size(); ++place) {
+            totals.Add(entries[place].share, -1);
+            Unplace(place);
+        }
+        if (entries.size() > size) entries.resize(size);
+    }
+
+    void Unplace(size_t place) {
+        const auto found = positions.find(entries[place].branch);
+        if (found != positions.end() && found->second == place) positions.erase(found);
+    }
+
+    Stamp seen;
+    Totals totals;
+    std::vector<Entry> entries;                            // In the order of the ring's list.
+    std::unordered_map<Ref<Transform>, size_t> positions;  // Of the entries, by the top of their branch.
 };
 
 Ledger& Statistics() { return EngineLocal<Ledger>(); }

@@ -26,7 +26,9 @@ int TriangleTally::Count(const Transform& root) {
     for (const Ref<MeshRenderer>& renderer : root.GetComponentsInChildren<MeshRenderer>()) {
         const Mesh* const mesh = renderer->mesh.get();
         drawn.push_back({renderer, mesh, mesh ? mesh->Version() : 0});
-        if (mesh) triangles += mesh->TriangleCount();
+        if (!mesh) continue;
+        mesh->Watch();
+        triangles += mesh->TriangleCount();
     }
     return triangles;
 }

@@ -10,7 +10,7 @@ namespace {
 Shared<Mesh> MeshOf(const Renderer& renderer) {
     if (const auto skinned = renderer.GetComponent<SkinnedMeshRenderer>()) return skinned->mesh;
     const auto plain = renderer.GetComponent<MeshRenderer>();
-    return plain ? plain->mesh : nullptr;
+    return plain ? Shared<Mesh>(plain->mesh) : nullptr;
 }
 
 std::string Spelt(Vec3 v) { return fmt::format("({}, {}, {})", v.x, v.y, v.z); }

@@ -1,6 +1,7 @@
 #include "scene/archive/archive_com.h"
 
 #include "common/models/anim_model.h"
+#include "core/bus/native_bridge.h"
 #include "messages/equality.h"
 #include "messages/unpack.h"
 #include "platform/assets/data_file.h"
@@ -8,6 +9,7 @@
 #include "platform/io/files.h"
 #include "platform/rendering/environment.h"
 #include "platform/rendering/light.h"
+#include "platform/rendering/renderer.h"
 #include "scene/archive/archive_ar_root.h"
 #include "scene/archive/archive_nodes.h"
 #include "scene/archive/look_preset.h"
@@ -208,6 +210,62 @@ TEST_F(SceneFile, ALoadEndsWithOneSnapshotOfTheWholeTree) {
     EXPECT_TRUE(std::ranges::is_sorted(sizes));
     EXPECT_EQ(sizes.back(), Snapshot().nodes_size());
     EXPECT_EQ(sizes.back(), 5);  // Two cameras, the light, the ambient light and the prop.
+}
+
+/// Objects, triangles, props, lights, cameras and groups.
+std::array<int, 6> Figures(const pb::GetProjectInfo& info) {
+    return {info.num(), info.tris(), info.prop(), info.light(), info.camera(), info.group()};
+}
+
+/// The same figures of the scene as it stands, counted afresh by the rules that the host relies on.
+std::array<int, 6> CountedAfresh() {
+    std::array<int, 6> figures{};
+    auto& [objects, triangles, props, lights, cameras, groups] = figures;
+    for (const Ref<GoEntity>& entity : Ring::Get().GetGoEntityList<ArchiveBase>()) {
+        const ArchiveBase& archive = *entity->GetComponent<ArchiveBase>();
+        if (archive.nodeType == pb::None || archive.nodeType == pb::Note3D) continue;
+        ++objects;
+        props += archive.nodeType == pb::Prop;
+        lights += archive.nodeType == pb::Light;
+        cameras += archive.nodeType == pb::Camera;
+        groups += archive.nodeType == pb::Group;
+        if (archive.nodeType == pb::Group) continue;
+        for (const Ref<MeshRenderer>& renderer : archive.GetTransform().GetComponentsInChildren<MeshRenderer>()) {
+            if (renderer->mesh) triangles += renderer->mesh->TriangleCount();
+        }
+    }
+    return figures;
+}
+
+// Each report that the host hears while a large scene loads, with props held by props and grouped ones among them, is
+// what a fresh count of the scene at that moment gives, and so is the one after the load.
+TEST_F(SceneFile, EveryReportOfALoadCountsTheSceneAsItStandsThen) {
+    const Ref<ArchiveBase> group = World::Com<AssetsCom>()->AddGroup()->GetComponent<ArchiveBase>();
+    Ref<ArchiveBase> holder;
+    for (int i = 0; i < 24; ++i) {
+        const Ref<ArchiveBase> prop = AddProp(i % 2 ? "pro_box" : "pro_chair");
+        if (i % 3 == 0) holder = prop;
+        if (i % 3 == 1) Attach(prop, holder);
+        if (i % 6 == 2) Attach(prop, group);
+    }
+    const std::string path = DataPath("large.scene");
+    SaveScene(path);
+
+    std::vector<std::array<int, 6>> heard, counted;
+    NativeBridge::WatchSent([&](std::string_view bytes) {
+        const auto command = Parse<pb::Command>(bytes);
+        if (command.main() != pb::Command::GetProjectInfo) return;
+        heard.push_back(Figures(Unpack<pb::GetProjectInfo>(command.details())));
+        counted.push_back(CountedAfresh());
+    });
+    LoadScene(path);
+    const auto after = Figures(Ask<pb::GetProjectInfo>());
+    NativeBridge::WatchSent({});
+
+    EXPECT_THAT(heard, SizeIs(testing::Gt(24)));
+    EXPECT_EQ(heard, counted);
+    EXPECT_EQ(after, CountedAfresh());
+    EXPECT_THAT(std::span(after).subspan(2), ElementsAre(24, 1, 2, 1));
 }
 
 using FirstLoad = EngineTest;

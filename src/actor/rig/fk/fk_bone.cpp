@@ -152,7 +152,7 @@ void FKBone::Build(std::span<const HandleSegment> segments, float thickness) {
     UpdateCollider();
 }
 
-Shared<Mesh> FKBone::curMesh() const { return render ? render->mesh : nullptr; }
+Shared<Mesh> FKBone::curMesh() const { return render ? Shared<Mesh>(render->mesh) : nullptr; }
 
 void FKBone::UpdateCollider() {
     if (!curMesh()) return;
