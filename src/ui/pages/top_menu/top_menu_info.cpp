@@ -26,7 +26,7 @@
 #include "ui/pages/top_menu/top_menu_tools.h"
 #include "ui/panels/artwork/artwork_panels.h"
 #include "ui/panels/channel_box/channel_box_view.h"
-#include "ui/panels/over_view/over_view.h"
+#include "ui/panels/outliner/over_view.h"
 #include "ui/timeline/time_line.h"
 #include "ui/views/left_bar.h"
 #include "ui/widgets/composites/group_buttons.h"

@@ -10,7 +10,7 @@
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
-#include "ui/panels/download_view/download_view.h"
+#include "ui/panels/download/download_view.h"
 #include "ui/panels/lab_panels/lab_panels.h"
 #include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/style/button_defines.h"

@@ -5,7 +5,7 @@
 #include "platform/canvas/canvas_element.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/scroll_view.h"
-#include "ui/panels/over_view/over_view.h"
+#include "ui/panels/outliner/over_view.h"
 #include "ui/widgets/style/style.h"
 
 namespace KuvoLab {

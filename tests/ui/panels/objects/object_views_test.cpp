@@ -1,7 +1,7 @@
 // The render settings view and the property views: their controls, the sky and effect switches, and the 3D note's
 // edit and delete, which reach the very note selected.
 
-#include "ui/panels/object_views/object_views.h"
+#include "ui/panels/objects/object_views.h"
 
 #include <gmock/gmock.h>
 

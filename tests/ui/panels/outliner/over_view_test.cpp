@@ -1,7 +1,7 @@
 // The outliner, opened from the top menu: its rows for the scene's objects and a scene model's parts, their selection
 // and folding, and the commands that its action buttons queue.
 
-#include "ui/panels/over_view/over_view.h"
+#include "ui/panels/outliner/over_view.h"
 
 #include <gmock/gmock.h>
 

@@ -16,7 +16,7 @@
 #include "scene/scene_models/archive_scene.h"
 #include "scene/scene_models/scene_child.h"
 #include "ui/editor_keys.h"
-#include "ui/panels/over_view/over_view.h"
+#include "ui/panels/outliner/over_view.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/cameras/camera_com.h"

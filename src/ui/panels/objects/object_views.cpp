@@ -1,4 +1,4 @@
-#include "ui/panels/object_views/object_views.h"
+#include "ui/panels/objects/object_views.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/panels/preferences_view/preferences_view.h"
+#include "ui/panels/preferences/preferences_view.h"
 
 #include "common/control/game_control.h"
 #include "core/events/event_manager.h"

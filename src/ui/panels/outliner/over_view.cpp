@@ -1,6 +1,6 @@
 // The outliner's frame: its action rows, their states and the commands they queue.
 
-#include "ui/panels/over_view/over_view.h"
+#include "ui/panels/outliner/over_view.h"
 
 #include "common/timers/global_time_com.h"
 #include "core/bus/protocal_tools.h"

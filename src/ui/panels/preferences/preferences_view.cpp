@@ -1,4 +1,4 @@
-#include "ui/panels/preferences_view/preferences_view.h"
+#include "ui/panels/preferences/preferences_view.h"
 
 #include "core/bus/protocal_tools.h"
 #include "core/preferences/preference_setting_com.h"

@@ -1,7 +1,7 @@
 // The model view's template: a row of tabs over four pages (scene settings, materials, post-processing and
 // animation preview), each page hidden until its tab is on.
 
-#include "ui/panels/model_view/model_view_template.h"
+#include "ui/panels/model/model_view_template.h"
 
 #include <cmath>
 #include <string>

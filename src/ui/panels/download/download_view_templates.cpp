@@ -9,7 +9,7 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
-#include "ui/panels/download_view/download_view.h"
+#include "ui/panels/download/download_view.h"
 #include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/style/style.h"

@@ -1,4 +1,4 @@
-#include "ui/panels/download_view/download_view.h"
+#include "ui/panels/download/download_view.h"
 
 #include <charconv>
 

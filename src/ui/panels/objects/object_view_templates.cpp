@@ -10,7 +10,7 @@
 #include "platform/canvas/slider.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
-#include "ui/panels/object_views/object_views.h"
+#include "ui/panels/objects/object_views.h"
 #include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/style/style.h"
 

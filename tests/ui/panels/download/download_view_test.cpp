@@ -2,7 +2,7 @@
 // local tab's folders and files and the deletion of the chosen one, a download into the cache folder of its kind, and
 // the rows of a resource list.
 
-#include "ui/panels/download_view/download_view.h"
+#include "ui/panels/download/download_view.h"
 
 #include <gmock/gmock.h>
 
