@@ -1,5 +1,7 @@
 // The replace menu: the bottom rows that offer what the selected figure, prop, camera or light can become.
 
+#include "ui/pages/top_menu/top_replace_info.h"
+
 #include <map>
 #include <set>
 
@@ -13,7 +15,6 @@
 #include "scene/archive/archive_com.h"
 #include "scene/library/lab_assets_tools.h"
 #include "ui/editor_keys.h"
-#include "ui/pages/top_menu/top_menu_info.h"
 #include "ui/pages/top_menu/top_menu_tools.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
