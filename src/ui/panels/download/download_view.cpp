@@ -1,6 +1,6 @@
 #include "ui/panels/download/download_view.h"
 
-#include <charconv>
+#include <filesystem>
 
 #include "common/managers/download_manager.h"
 #include "common/models/game_model.h"
@@ -18,28 +18,13 @@
 #include "platform/io/files.h"
 #include "platform/net/http.h"
 #include "platform/scene/fields.h"
+#include "ui/panels/download/resource_names.h"
 
 namespace fs = std::filesystem;
 
 namespace KuvoLab {
 
 namespace {
-
-constexpr std::string_view kTypeNames[] = {"actor", "obj", "pose", "shader", "zip", "anim", "mat", "scene", "texture"};
-
-/// The cache folder name of a kind of resource: its own name.
-std::string FolderOf(RES_TYPE type) {
-    const auto number = static_cast<size_t>(type);
-    return number < std::size(kTypeNames) ? std::string(kTypeNames[number]) : std::to_string(number);
-}
-
-/// The number an object is named by; -1 for a name that is none.
-int IndexOf(const SceneObject& object) {
-    int index = -1;
-    const std::string& name = object.name;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), index);
-    return error == std::errc() && end == name.data() + name.size() ? index : -1;
-}
 
 /// The folder of the cache at that position of `localDict`, if there is one.
 const std::vector<fs::path>* FolderAt(int position, std::string* name = nullptr) {
@@ -108,7 +93,7 @@ void DownloadCell1::onUpdateItem(int index) {
     const auto table = DataModel::Instance().GetRes();
     if (index < 0 || index >= static_cast<int>(table.size())) return;
     resType = std::next(table.begin(), index)->first;
-    SetLabel(text, FolderOf(resType));
+    SetLabel(text, CacheFolderName(resType));
 }
 
 void DownloadCell2::onUpdateItem(int index) {
@@ -210,7 +195,7 @@ void DownloadView::UpdateLocalView() {
 }
 
 void DownloadView::OnSelectLocalType(const DownloadCell3& cell) {
-    DataModel::Instance().localSelect = IndexOf(cell.GetObject());
+    DataModel::Instance().localSelect = RowNumber(cell.GetObject());
     UpdateLocalResView();
 }
 
@@ -222,7 +207,7 @@ void DownloadView::UpdateLocalResView() {
 }
 
 void DownloadView::OnSelectLocalRes(const DownloadCell3& cell) {
-    DataModel::Instance().localResSelect = IndexOf(cell.GetObject());
+    DataModel::Instance().localResSelect = RowNumber(cell.GetObject());
 }
 
 void DownloadView::OnClickImport() {
@@ -261,7 +246,7 @@ void DownloadView::OnClickDownload() {
     downloads->OnDownload(
         url,
         [view, url, type](const HttpResponse& response) {
-            const fs::path folder = fmt::format("{}/file_cache/{}", DataFolder().string(), FolderOf(type));
+            const fs::path folder = fmt::format("{}/file_cache/{}", DataFolder().string(), CacheFolderName(type));
             fs::create_directories(folder);
             std::string_view name = url;
             if (const size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
@@ -296,108 +281,6 @@ float DownloadView::Percent() const { return bar ? bar->Value() * 100 : 0; }
 
 void DownloadView::SetPercent(float percent) {
     if (bar) bar->SetValue(percent / 100);
-}
-
-// ---- The resource lists
-
-void ResourcePanel::SetRows(const std::vector<std::string>& labels, const std::function<Ref<SceneObject>()>& make,
-                            const std::function<void(int)>& onClick) {
-    const Ref<Transform> panel = GetTransform();
-    const int count = static_cast<int>(labels.size());
-    for (int i = 0; i < count; ++i) {
-        Ref<SceneObject> row;
-        if (i < panel->ChildCount()) {
-            row = Ref<SceneObject>(panel->Child(i).GetObject());
-        } else {
-            row = make();
-            if (!row) throw Error("The resource list {} has no row to copy", GetObject().name);
-        }
-        row->SetActive(true);
-        row->name = std::to_string(i);
-        if (const Ref<Text> text = row->GetComponentInChildren<Text>(Inactive::Include)) {
-            text->SetText(labels[static_cast<size_t>(i)]);
-        }
-        if (const Ref<Button> button = row->GetComponentInChildren<Button>(Inactive::Include)) {
-            button->clicked.Clear();
-            button->clicked.Add([row = Ref<SceneObject>(row), onClick] {
-                if (row && onClick) onClick(IndexOf(*row));
-            });
-        }
-    }
-    for (int i = count; i < panel->ChildCount(); ++i) panel->Child(i).GetObject().SetActive(false);
-}
-
-void ResourcePanel::SetCellNumber(int number, const std::string& prefix) {
-    std::vector<std::string> labels;
-    for (int i = 0; i < number; ++i) labels.push_back(fmt::format("{}_{}", prefix, i));
-    SetCellNumber(labels);
-}
-
-void ResourcePanel::SetCellNumber(const std::vector<std::string>& labels) {
-    const Ref<ResourcePanel> panel = this;
-    const auto make = [panel] { return Resources::Instantiate(panel->childType, panel->GetTransform()); };
-    SetRows(labels, make, [panel](int index) {
-        if (!panel || !panel->onClickCell || index < 0 || index >= panel->GetTransform().ChildCount()) return;
-        panel->onClickCell(
-            panel->GetTransform().Child(index).GetObject().GetComponentInChildren<Button>(Inactive::Include));
-    });
-}
-
-void ResourcePanel::UpdateView(const Ref<Toggle>& toggle) {
-    if (!toggle || !toggle->IsOn()) return;
-    const auto& folders = DataModel::Instance().localDict;
-    const auto found = folders.find(FolderOf(res_type));
-    if (found == folders.end()) return;
-    const std::vector<fs::path> files = found->second;
-    std::vector<std::string> labels;
-    for (const fs::path& file : files) labels.push_back(file.stem().string());
-    // Copies of the first row; a list without rows yet starts from its row template.
-    const Ref<ResourcePanel> self = this;
-    const auto copyFirst = [self]() -> Ref<SceneObject> {
-        const Ref<Transform> panel = self->GetTransform();
-        if (panel->ChildCount() > 0) return panel->Child(0).GetObject().Clone(panel);
-        return Resources::Instantiate(self->childType, panel);
-    };
-    const RES_TYPE type = res_type;
-    SetRows(labels, copyFirst, [files, type](int index) {
-        if (type != RES_TYPE::actor || index < 0 || index >= static_cast<int>(files.size())) return;
-        // A cached figure comes into the scene as a listed one does, read from its own file.
-        const fs::path& file = files[static_cast<size_t>(index)];
-        pb::AddActor request;
-        request.set_id(file.stem().string());
-        request.set_path(file.string());
-        request.set_postype(pb::AddActor::Center);
-        request.set_isautorank(PreferenceSettingCom::Values().isAutoRank);
-        ProtocalTools::QueueProtocal(pb::Command::AddActor, request);
-    });
-}
-
-void ResourcesPanel::OnToggle(bool isShow) {
-    if (isShow) {
-        OnShow();
-    } else {
-        OnHide();
-    }
-}
-
-void ResourcesPanel::OnShow() {
-    BaseSimpleView::OnShow();
-    UpdateData();
-}
-
-void ResourcesPanel::UpdateData() {
-    if (sub_type.empty()) sub_type = "basic";
-}
-
-void ResourceCell::Describe(Fields& fields) {
-    fields("text", text);
-    fields("btn", btn);
-}
-
-void ResourceCell::OnSetData() {
-    if (!btn) return;
-    btn->clicked.Clear();
-    if (onClick) btn->clicked.Add(onClick);
 }
 
 }  // namespace KuvoLab

@@ -107,56 +107,6 @@ public:
     void SetPercent(float percent);
 };
 
-/// The cached files of one kind of resource, as rows of buttons made from the template `childType` or copied from its
-/// first row.
-class ResourcePanel final : public Component {
-public:
-    std::string childType = BaseView::TemplatePath("ResourceCell");
-    RES_TYPE res_type = RES_TYPE::actor;
-    std::function<void(const Ref<Button>&)> onClickCell;
-
-    /// Rows labelled with the prefix, "_" and their number.
-    void SetCellNumber(int number, const std::string& prefix);
-    void SetCellNumber(const std::vector<std::string>& labels);
-    /// As its toggle goes on: one row per cached file of the panel's kind. A figure's row loads it into the scene.
-    void UpdateView(const Ref<Toggle>& toggle);
-    void OnClick() {}
-
-private:
-    /// Rows 0 to count - 1, made by `make` where there are too few, each labelled and taking `onClick` with its
-    /// index; the rows from the count on are hidden.
-    void SetRows(const std::vector<std::string>& labels, const std::function<Ref<SceneObject>()>& make,
-                 const std::function<void(int)>& onClick);
-};
-
-/// A panel of resources of one kind and sub-kind, shown by its toggle.
-class ResourcesPanel final : public BaseSimpleView {
-public:
-    RES_TYPE res_type = RES_TYPE::actor;
-    std::string sub_type;
-    std::function<void(const Ref<Button>&)> onClickCell;
-    Ref<Transform> vScrollView;
-
-    void OnToggle(bool isShow);
-    void OnShow() override;
-    /// Takes the sub-kind "basic" when none is set.
-    void UpdateData();
-    void SetCellNumber() {}
-};
-
-/// One row of a resource list: its label and its button, which does `onClick`.
-class ResourceCell final : public BaseSimpleView {
-public:
-    Ref<Text> text;
-    Ref<Button> btn;
-    std::function<void()> onClick;
-    std::optional<ResObject> resObjtect;
-
-    /// Makes `onClick` the button's one click action.
-    void OnSetData();
-    void Describe(Fields& fields) override;
-};
-
 /// Registers the templates of the download view and of the resource lists.
 void RegisterDownloadViewTemplates();
 

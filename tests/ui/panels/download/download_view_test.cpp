@@ -23,6 +23,9 @@
 #include "platform/io/json.h"
 #include "support/engine_stand_in_server.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/panels/download/resource_cell.h"
+#include "ui/panels/download/resource_panel.h"
+#include "ui/panels/download/resources_panel.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 
 namespace Kuvo3 {
