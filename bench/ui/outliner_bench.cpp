@@ -18,7 +18,7 @@
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/editor_keys.h"
-#include "ui/panels/over_view/over_view.h"
+#include "ui/panels/outliner/over_view.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 
 namespace Kuvo3 {

@@ -13,7 +13,7 @@
 #include "scene/actors/archive_actor.h"
 #include "ui/editor_keys.h"
 #include "ui/panels/channel_box/channel_box_view.h"
-#include "ui/panels/over_view/over_view.h"
+#include "ui/panels/outliner/over_view.h"
 #include "ui/phone_editor.h"
 #include "ui/timeline/time_line.h"
 #include "ui/widgets/buttons/common_button.h"

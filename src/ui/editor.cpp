@@ -3,7 +3,7 @@
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/framework/framework_templates.h"
 #include "ui/panels/bone_limits/angle_view.h"
-#include "ui/panels/preferences_view/preferences_view.h"
+#include "ui/panels/preferences/preferences_view.h"
 #include "ui/panels/scene_gizmo/giz_view.h"
 #include "ui/posing/control_panel_templates.h"
 #include "ui/posing/posing_view_templates.h"

@@ -13,7 +13,7 @@
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/editor_keys.h"
 #include "ui/panels/artwork/artwork_panels.h"
-#include "ui/panels/over_view/over_view.h"
+#include "ui/panels/outliner/over_view.h"
 #include "ui/posing/control_panel_dynamic_view.h"
 #include "ui/posing/control_panel_fk_view.h"
 #include "ui/posing/diy_mix_view.h"

@@ -10,7 +10,11 @@
 #include "ui/pages/light/light_pages.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/relation/relation_pages.h"
+#include "ui/pages/top_menu/top_menu_copy_info.h"
 #include "ui/pages/top_menu/top_menu_info.h"
+#include "ui/pages/top_menu/top_menu_prop_animation_info.h"
+#include "ui/pages/top_menu/top_menu_restart_info.h"
+#include "ui/pages/top_menu/top_replace_info.h"
 
 namespace KuvoLab {
 

@@ -21,7 +21,7 @@
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/editor_keys.h"
 #include "ui/panels/channel_box/channel_box_view.h"
-#include "ui/panels/over_view/over_view.h"
+#include "ui/panels/outliner/over_view.h"
 #include "ui/views/left_bar.h"
 #include "ui/views/main_ui_overlay.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"

@@ -25,7 +25,7 @@
 #include "ui/editor_keys.h"
 #include "ui/panels/ai_panel/ai_panel.h"
 #include "ui/panels/artwork/artwork_panels.h"
-#include "ui/panels/over_view/over_view.h"
+#include "ui/panels/outliner/over_view.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"

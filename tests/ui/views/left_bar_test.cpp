@@ -21,7 +21,7 @@
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/editor_keys.h"
 #include "ui/panels/channel_box/channel_box_view.h"
-#include "ui/panels/over_view/over_view.h"
+#include "ui/panels/outliner/over_view.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/base_button_combine.h"

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "common/models/data_model.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
-#include "ui/panels/download_view/download_view.h"
+#include "ui/panels/download/resource_panel.h"
 #include "ui/panels/lab_panels/lab_panels.h"
 #include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/style/button_defines.h"

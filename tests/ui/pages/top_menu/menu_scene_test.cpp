@@ -12,7 +12,7 @@
 #include "scene/archive/archive_base.h"
 #include "ui/bottom_menu/bottom_menu_test.h"
 #include "ui/editor_keys.h"
-#include "ui/panels/over_view/over_view.h"
+#include "ui/panels/outliner/over_view.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 
 namespace Kuvo3 {

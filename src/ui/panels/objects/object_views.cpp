@@ -1,0 +1,265 @@
+#include "ui/panels/objects/object_views.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "common/models/editor_models.h"
+#include "common/utils/ui_metrics.h"
+#include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/model_event.h"
+#include "core/world/ring.h"
+#include "messages/Operation.pb.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/canvas/slider.h"
+#include "platform/canvas/text_input.h"
+#include "platform/graphics/material.h"
+#include "platform/post/volume.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/environment.h"
+#include "render/layers/layer_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/notes/archive_note3d.h"
+#include "ui/widgets/pickers/item_lists.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/selected_target.h"
+
+namespace KuvoLab {
+
+namespace {
+
+constexpr RENDER_TYPE kEffects[] = {
+    RENDER_TYPE::DOF,    RENDER_TYPE::VIG,  RENDER_TYPE::LGG,          RENDER_TYPE::BLOOM, RENDER_TYPE::CAB,
+    RENDER_TYPE::MOTION, RENDER_TYPE::HALO, RENDER_TYPE::COLOR_ADJUST, RENDER_TYPE::TONE,  RENDER_TYPE::WHITE_BALANCE};
+
+/// Whether the scene's volume has that effect switched on; a missing one is added, switched off.
+bool IsActive(RENDER_TYPE type) {
+    RenderModel& model = RenderModel::Instance();
+    switch (type) {
+        case RENDER_TYPE::DOF: return model.GetVolumeComponet<DepthOfField>().active;
+        case RENDER_TYPE::VIG: return model.GetVolumeComponet<Vignette>().active;
+        case RENDER_TYPE::LGG: return model.GetVolumeComponet<LiftGammaGain>().active;
+        case RENDER_TYPE::BLOOM: return model.GetVolumeComponet<Bloom>().active;
+        case RENDER_TYPE::CAB: return model.GetVolumeComponet<ChromaticAberration>().active;
+        case RENDER_TYPE::MOTION: return model.GetVolumeComponet<MotionBlur>().active;
+        case RENDER_TYPE::COLOR_ADJUST: return model.GetVolumeComponet<ColorAdjustments>().active;
+        case RENDER_TYPE::TONE: return model.GetVolumeComponet<Tonemapping>().active;
+        case RENDER_TYPE::WHITE_BALANCE: return model.GetVolumeComponet<WhiteBalance>().active;
+        case RENDER_TYPE::HALO: break;
+    }
+    return false;
+}
+
+Shared<Material> Sky() { return Environment::Get().sky; }
+
+}  // namespace
+
+// ---- VolumePanel
+
+void VolumePanel::OnCreate() {
+    Bind(styleBtn, "styleBtn");
+    Bind(matBtn, "matBtn");
+    Bind(filterBtn, "filterBtn");
+    Bind(renderBtn, "renderBtn");
+    Bind(effectTog, "effectTog");
+    Bind(slider1, "slider1/slider");
+    Bind(slider2, "slider2/slider");
+    if (const Ref<Transform> effects = FindChild("effects")) {
+        for (const Ref<Transform>& child : effects->Children()) {
+            int type = 0;
+            const std::string& name = child->GetObject().name;
+            const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), type);
+            const Ref<Toggle> toggle = child->GetObject().GetComponent<Toggle>();
+            if (error != std::errc() || end != name.data() + name.size() || !toggle) continue;
+            toggleDict[static_cast<RENDER_TYPE>(type)] = toggle;
+            toggle->changed.Add([view = Ref<VolumePanel>(this), toggle](bool) { view->OnToggleVolume(toggle); });
+        }
+    }
+    if (slider1) slider1->changed.Add([view = Ref<VolumePanel>(this)](float value) { view->OnSliderSky(value); });
+    if (slider2) slider2->changed.Add([view = Ref<VolumePanel>(this)](float value) { view->OnSliderSkyRotate(value); });
+    const auto bind = [](const Ref<Button>& button, VolumePanel* panel, void (VolumePanel::*handler)()) {
+        if (button) button->clicked.Add([view = Ref<VolumePanel>(panel), handler] { ((*view).*handler)(); });
+    };
+    bind(styleBtn, this, &VolumePanel::OnStyleBtnClick);
+    bind(matBtn, this, &VolumePanel::OnMatBtnClick);
+    bind(filterBtn, this, &VolumePanel::OnFilterBtnClick);
+    bind(renderBtn, this, &VolumePanel::OnRenderBtnClick);
+    if (effectTog)
+        effectTog->changed.Add([view = Ref<VolumePanel>(this)](bool isOn) { view->OnEffectTogChange(isOn); });
+    BaseSimpleView::OnCreate();
+}
+
+void VolumePanel::OnDisable() { VerticalLayoutView::SetHide(); }
+
+void VolumePanel::OnShow() {
+    BaseSimpleView::OnShow();
+    const Shared<Material> sky = Sky();
+    if (!sky) return;
+    if (slider1 && sky->Has("_Exposure")) slider1->SetValueSilently(sky->GetFloat("_Exposure"));
+    if (slider2 && sky->Has("_Rotation")) slider2->SetValueSilently(std::trunc(sky->GetFloat("_Rotation")));
+}
+
+void VolumePanel::OpenList(const Ref<Button>& button, std::string_view tip, std::vector<std::string> items) {
+    EventManager::Tips(std::string(tip), true);
+    if (!button) return;
+    const Ref<VerticalLayoutView> list = VerticalLayoutView::SetShow(
+        KuvoUtils::GetRectWordPos(*button->GetObject().GetComponent<RectTransform>()), false);
+    if (!list) return;
+    list->SetStrArr(items).SetAction([items](int picked) {
+        if (picked >= 0 && static_cast<std::size_t>(picked) < items.size()) {
+            EventManager::Tips(items[static_cast<std::size_t>(picked)], true);
+        }
+    });
+}
+
+void VolumePanel::OnStyleBtnClick() { OpenList(styleBtn, "全局风格", {"写实风格", "卡通风格"}); }
+void VolumePanel::OnMatBtnClick() { OpenList(matBtn, "全局材质", {"xxx", "xx", "xxx"}); }
+void VolumePanel::OnFilterBtnClick() { OpenList(filterBtn, "全局滤镜", {"漫画", "风格", "胶片", "黑白", "影视"}); }
+void VolumePanel::OnRenderBtnClick() { OpenList(renderBtn, "全局渲染", {"渲染质量"}); }
+void VolumePanel::OnEffectTogChange(bool) { EventManager::Tips("全局效果", true); }
+
+void VolumePanel::OnSliderSky(float value) {
+    const Shared<Material> sky = Sky();
+    if (!sky) return;
+    sky->SetFloat("_Exposure", value);
+    Environment::Get().RefreshLighting();
+}
+
+void VolumePanel::OnSliderSkyRotate(float value) {
+    const Shared<Material> sky = Sky();
+    if (!sky) return;
+    sky->SetFloat("_Rotation", std::trunc(value));
+    Environment::Get().RefreshLighting();
+}
+
+void VolumePanel::OnToggleVolume(const Ref<Toggle>& toggle) {
+    if (!toggle) return;
+    const std::string& name = toggle->GetObject().name;
+    int type = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), type);
+    if (error != std::errc() || end != name.data() + name.size()) {
+        throw Error("The effect switch \"{}\" is named by no number", name);
+    }
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    const Ref<Camera> camera = layers ? layers->mainCamera() : nullptr;
+    if (!camera || !camera->GetObject().IsActiveInHierarchy()) return;
+    EventManager::Post(RENDER_EVENT::SWITCH_VOLUME, static_cast<RENDER_TYPE>(type), toggle->IsOn());
+}
+
+void VolumePanel::CheckVolumeStatus() {
+    if (!RenderModel::Instance().GetVolume()) return;
+    for (const RENDER_TYPE type : kEffects) {
+        if (type == RENDER_TYPE::HALO) continue;
+        const bool isOn = IsActive(type);
+        if (const auto found = toggleDict.find(type); found != toggleDict.end() && found->second) {
+            found->second->SetOnSilently(isOn);
+        }
+    }
+}
+
+// ---- Object views
+
+void ObjectPropertyView::OnRelationTogChange(bool isOn) {
+    if (isOn) Log("关系工具");
+}
+
+void ObjectPropertyView::OnPositionTogChange(bool isOn) {
+    if (isOn) Log("位置工具");
+}
+
+void DeletableObjectView::BtnDel() { EventManager::Post(MODEL_EVENT::DEL_OBJ); }
+
+void KuvoEffectView::OnAdjustBtnClick(bool isOn) {
+    if (isOn) Log("调整");
+}
+
+namespace {
+void WithSelection(void (ObjSelectCom::*align)()) {
+    if (const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>()) ((*selection).*align)();
+}
+}  // namespace
+
+void KuvoGroupView::OnAlignCenterBtnClick() { WithSelection(&ObjSelectCom::ResetAlignCenter); }
+void KuvoGroupView::OnAlignXBtnClick() { WithSelection(&ObjSelectCom::ResetAlignX); }
+void KuvoGroupView::OnAlignYBtnClick() { WithSelection(&ObjSelectCom::ResetAlignY); }
+void KuvoGroupView::OnAlignZBtnClick() { WithSelection(&ObjSelectCom::ResetAlignZ); }
+
+void KuvoQuadView::OnMapsBtnClick(bool isOn) {
+    if (isOn) Log("贴图");
+}
+void KuvoQuadView::OnMatsBtnClick(bool isOn) {
+    if (isOn) Log("材质");
+}
+void KuvoSceneView::OnActsBtnClick(bool isOn) {
+    if (isOn) Log("动作库");
+}
+void KuvoSceneView::OnAnimsBtnClick(bool isOn) {
+    if (isOn) Log("动画库");
+}
+void KuvoSceneView::OnMatsBtnClick(bool isOn) {
+    if (isOn) Log("材质库");
+}
+void KuvoSceneView::OnBotanyTogChange(bool isOn) {
+    if (isOn) Log("植物工具");
+}
+void KuvoSceneView::OnTerrainTogChange(bool isOn) {
+    if (isOn) Log("地编工具");
+}
+
+// ---- KuvoNote3DView
+
+namespace {
+
+/// The selected note, or none when nothing, or something other than a note, is selected.
+Ref<ArchiveNote3D> SelectedNote() {
+    const Ref<GoEntity> entity = Ring::Get().GetGoEntity<SelectedTarget>();
+    return entity ? entity->GetObject().GetComponent<ArchiveNote3D>() : nullptr;
+}
+
+/// The camera whose notes the scene shows, which is the one that owns every note object shown.
+int OwningCamera() {
+    const Ref<CameraCom> cameras = World::Com<CameraCom>();
+    if (!cameras || !cameras->curArchive) throw Error("There is no current camera to own the note");
+    return cameras->curArchive->index;
+}
+
+}  // namespace
+
+void KuvoNote3DView::OnCreate() {
+    Bind(editTog, "editTog");
+    Bind(editOrderInput, "editOrderInput");
+    Bind(editDesInput, "editDesInput");
+    Bind(editSureBtn, "editSureBtn");
+    Bind(deleteBtn, "deleteBtn");
+    Bind(showOrHideBtn, "showOrHideBtn");
+    const Ref<KuvoNote3DView> view = this;
+    if (editTog) editTog->changed.Add([view](bool isOn) { view->OnEditTogValueChange(isOn); });
+    if (editSureBtn) editSureBtn->clicked.Add([view] { view->OnEditSureBtnClick(); });
+    if (deleteBtn) deleteBtn->clicked.Add([view] { view->OnDeleteBtnClick(); });
+    if (showOrHideBtn) showOrHideBtn->clicked.Add([view] { view->OnShowOrHideBtnClick(); });
+}
+
+void KuvoNote3DView::OnEditSureBtnClick() {
+    if (!SelectedNote()) return;
+    pb::OperNote3D request;
+    request.set_opertype(pb::OperNote3D::Edit);
+    request.set_cameraindex(OwningCamera());
+    request.set_title(editOrderInput ? editOrderInput->GetText() : std::string());
+    request.set_des(editDesInput ? editDesInput->GetText() : std::string());
+    ProtocalTools::QueueProtocal(pb::Command::OperNote3D, request);
+    if (editTog) editTog->SetOn(false);
+}
+
+void KuvoNote3DView::OnDeleteBtnClick() {
+    const Ref<ArchiveNote3D> note = SelectedNote();
+    if (!note) return;
+    pb::OperNote3D request;
+    request.set_opertype(pb::OperNote3D::Del);
+    request.set_cameraindex(OwningCamera());
+    request.set_title(note->title);
+    ProtocalTools::QueueProtocal(pb::Command::OperNote3D, request);
+}
+
+}  // namespace KuvoLab
