@@ -1,7 +1,5 @@
 #include "ui/panels/download_view/download_view.h"
 
-#include <charconv>
-
 #include "common/managers/download_manager.h"
 #include "common/models/game_model.h"
 #include "common/tools/log_tools.h"
@@ -11,6 +9,7 @@
 #include "core/preferences/preference_setting_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
+#include "platform/base/text.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/progress_bar.h"
 #include "platform/canvas/text.h"
@@ -34,12 +33,7 @@ std::string FolderOf(RES_TYPE type) {
 }
 
 /// The number an object is named by; -1 for a name that is none.
-int IndexOf(const SceneObject& object) {
-    int index = -1;
-    const std::string& name = object.name;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), index);
-    return error == std::errc() && end == name.data() + name.size() ? index : -1;
-}
+int IndexOf(const SceneObject& object) { return platform::TryParse<int>(object.name).value_or(-1); }
 
 /// The folder of the cache at that position of `localDict`, if there is one.
 const std::vector<fs::path>* FolderAt(int position, std::string* name = nullptr) {
