@@ -6,6 +6,7 @@
 
 #include "common/models/data_model.h"
 #include "common/tools/log_tools.h"
+#include "platform/base/text.h"
 #include "platform/io/json.h"
 
 namespace KuvoLab {
@@ -61,10 +62,9 @@ std::map<int, T> GetDataDict(std::string_view configName) {
         const std::string text = DataModel::Instance().GetConfigWithName(configName);
         for (const Json& record : ParseJson(text, configName)) {
             const std::string id = detail::MemberText(record, "part_id");
-            size_t used = 0;
-            const int key = std::stoi(id, &used);
-            if (used != id.size()) throw Error("\"{}\" is no number", id);
-            byKey[key] = FromJson<T>(record, configName);
+            const std::optional<int> key = platform::TryParse<int>(id);
+            if (!key) throw Error("\"{}\" is no number", id);
+            byKey[*key] = FromJson<T>(record, configName);
         }
     } catch (const std::exception&) {
         LogTools::LogError(fmt::format("配置表加载出错:{}", configName));

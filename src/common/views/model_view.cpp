@@ -1,6 +1,5 @@
 #include "common/views/model_view.h"
 
-#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -14,6 +13,7 @@
 #include "core/world/ring.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/clip_player.h"
+#include "platform/base/text.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/scroll_view.h"
@@ -66,12 +66,7 @@ void SetBackground(int which, Color color) {
 
 }  // namespace
 
-int NumberInName(const SceneObject& object) {
-    const std::string& name = object.name;
-    int number = 0;
-    std::from_chars(name.data(), name.data() + name.size(), number);
-    return number;
-}
+int NumberInName(const SceneObject& object) { return platform::TryParse<int>(object.name).value_or(0); }
 
 // ---- Selector
 

@@ -4,6 +4,7 @@
 
 #include "platform/base/text.h"
 #include "platform/io/files.h"
+#include "platform/text/utf8.h"
 
 namespace platform {
 namespace {
@@ -19,10 +20,8 @@ long Milliseconds(double seconds) {
 
 bool NeedsMultipart(const HttpFields& form) {
     constexpr int kLongestUrlEncodedValue = 256;
-    const auto startsCharacter = [](char c) { return (c & 0xC0) != 0x80; };
-    return std::ranges::any_of(form, [&](const auto& field) {
-        return std::ranges::count_if(field.second, startsCharacter) > kLongestUrlEncodedValue;
-    });
+    return std::ranges::any_of(
+        form, [&](const auto& field) { return CharacterCount(field.second) > kLongestUrlEncodedValue; });
 }
 
 bool IsLoopback(std::string_view url) {

@@ -1,5 +1,6 @@
 #include "platform/text/utf8.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -12,6 +13,8 @@ constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kFirstOfLength[] = {0, 0x80, 0x800, 0x10000};
 
 bool IsCharacter(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
+
+bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
 }  // namespace
 
@@ -42,6 +45,27 @@ std::string FromCodePoints(std::u32string_view characters) {
         while (tail-- > 0) text += static_cast<char>(0x80 | (c >> 6 * tail & 0x3F));
     }
     return text;
+}
+
+size_t CharacterCount(std::string_view text) {
+    return static_cast<size_t>(std::ranges::count_if(text, StartsCharacter));
+}
+
+std::string LastCharacters(std::string_view text, size_t count) {
+    size_t start = text.size();
+    for (size_t taken = 0; start > 0 && taken < count;) {
+        --start;
+        if (StartsCharacter(text[start])) ++taken;
+    }
+    // A text that begins inside a sequence keeps its stray bytes rather than lose them.
+    if (count >= CharacterCount(text)) start = 0;
+    return std::string(text.substr(start));
+}
+
+std::string_view FirstWholeCharacters(std::string_view text, size_t bytes) {
+    size_t end = std::min(text.size(), bytes);
+    while (end > 0 && end < text.size() && !StartsCharacter(text[end])) --end;
+    return text.substr(0, end);
 }
 
 }  // namespace platform

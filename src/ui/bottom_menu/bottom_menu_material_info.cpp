@@ -8,13 +8,13 @@
 #include "common/timers/global_time_com.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
+#include "platform/base/text.h"
 #include "scene/archive/archive_base.h"
 #include "ui/bottom_menu/bottom_menu_pages.h"
 #include "ui/coordinator/ui_layer.h"
 #include "ui/editor_keys.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/composites/group_buttons.h"
-#include "ui/widgets/helpers/typed_text.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/selection/obj_select_com.h"
@@ -290,7 +290,7 @@ void BottomMenuMaterialInfo::OnPurchasedSecondBtnCilck(bool, const std::any& id)
 }
 
 void BottomMenuMaterialInfo::OnValueChange(const std::string& text, const std::any& parameter) {
-    const std::optional<float> value = ReadNumber(text);
+    const std::optional<float> value = platform::TryParse<float>(text);
     if (!value) return;
     const std::vector<std::string> pieces = Split(Text(parameter), "_");
     if (pieces.size() < 2) return;

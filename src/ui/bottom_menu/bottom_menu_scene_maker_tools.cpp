@@ -13,6 +13,7 @@
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "messages/Painting.pb.h"
+#include "platform/base/text.h"
 #include "platform/device/device.h"
 #include "platform/device/folders.h"
 #include "platform/graphics/texture.h"
@@ -28,7 +29,6 @@
 #include "ui/bottom_menu/bottom_menu_pages.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
-#include "ui/widgets/helpers/typed_text.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/shortcuts/editor_panels.h"
@@ -228,7 +228,7 @@ void BottomMenuSceneMakerInfo::SetSpeed(const std::string& label, const std::str
                    : label == "通道盒其它速度" ? &BottomMenuInfo::channelOtherSpeed()
                                                : nullptr;
     if (!speed) return;
-    const std::optional<float> value = ReadNumber(text);
+    const std::optional<float> value = platform::TryParse<float>(text);
     if (!value) {
         LogError("输入格式错误:\"{}\" is not a number", text);
         return;

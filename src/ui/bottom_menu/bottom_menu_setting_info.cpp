@@ -10,6 +10,7 @@
 #include "core/world/world.h"
 #include "messages/Common.pb.h"
 #include "messages/Operation.pb.h"
+#include "platform/base/text.h"
 #include "platform/device/screen.h"
 #include "ui/editor_keys.h"
 #include "ui/pages/position/position_pages.h"
@@ -18,7 +19,6 @@
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/helpers/kuvo_ui_utils.h"
 #include "ui/widgets/helpers/parameter_text.h"
-#include "ui/widgets/helpers/typed_text.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/bones/opt_model_ik_com.h"
@@ -324,7 +324,7 @@ void BottomMenuSettingInfo::OnDirectFlag(bool isOn, const std::any& payload) {
 
 void BottomMenuSettingInfo::OnTyped(const std::string& text, const std::any& payload) {
     if (StringParameter(payload) != "新建偏移值") return;
-    const std::optional<float> value = ReadNumber(text);
+    const std::optional<float> value = platform::TryParse<float>(text);
     if (!value) {
         LogError("输入格式错误:\"{}\" is not a number", text);
         return;

@@ -1,8 +1,6 @@
 // The camera list's answers: the view functions, the right-click actions, new cameras, the choice of the current
 // camera with its category row, and the user's own camera moves.
 
-#include <charconv>
-
 #include "animation/commands/animation_com.h"
 #include "animation/keys/anim_com.h"
 #include "common/models/anim_model.h"
@@ -12,6 +10,7 @@
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
 #include "platform/base/engine_local.h"
+#include "platform/base/text.h"
 #include "platform/device/folders.h"
 #include "scene/cameras/archive_camera.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
@@ -134,15 +133,14 @@ void BMCameraInfo::OnCameraBtnClick(bool on, const std::any& parameter) {
     }
     if (!on) return;
 
-    int index = 0;
-    const auto [end, failure] = std::from_chars(label.data(), label.data() + label.size(), index);
+    const std::optional<int> index = platform::TryParse<int>(label);
     curCameraNode() = nullptr;
     curCameraAnim() = nullptr;
-    if (failure != std::errc{} || end != label.data() + label.size()) return;
-    const Ref<ArchiveCamera> camera = CameraCom::FindCamera(index);
+    if (!index) return;
+    const Ref<ArchiveCamera> camera = CameraCom::FindCamera(*index);
     if (!camera || !camera->IsInScene()) return;
     curCameraNode() = camera;
-    UpdateCameraAnim(index);
+    UpdateCameraAnim(*index);
 
     pb::SelectObject select;
     select.set_object(camera->index);

@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <charconv>
 
 #include "common/timers/global_time_com.h"
+#include "platform/base/text.h"
 #include "scene/cameras/archive_camera.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
 #include "ui/camera_menu/camera_pages.h"
@@ -31,13 +31,6 @@ int Row(int offset) { return BottomMenuInfo::camUIIndex() + offset; }
 constexpr std::pair<int, int> kRatioSizes[] = {{1, 1}, {16, 9}, {5, 4}, {7, 5}, {4, 3}};
 
 std::string OpacityLabel(float opacity) { return TwoPlaces(opacity); }
-
-std::optional<int> TitleNumber(const std::string& title) {
-    int number = 0;
-    const auto [stop, error] = std::from_chars(title.data(), title.data() + title.size(), number);
-    if (error != std::errc() || stop != title.data() + title.size()) return std::nullopt;
-    return number;
-}
 
 void PostStateByLabel(const std::string& label, bool on) {
     ButtonParams fields;
@@ -236,7 +229,7 @@ void BMCamFunctionInfo::On3DTextBtnClick(bool on, const std::any& parameter) {
     if (parts[0] == "新建注解") {
         int largest = 0;
         for (const pb::Note3DExt& note : notes) {
-            const std::optional<int> number = TitleNumber(note.title());
+            const std::optional<int> number = platform::TryParse<int>(note.title());
             if (!number) return;  // A title that is no number leaves no next one.
             largest = std::max(largest, *number);
         }

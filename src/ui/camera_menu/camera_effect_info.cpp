@@ -6,6 +6,7 @@
 #include <google/protobuf/message.h>
 
 #include "core/bus/protocal_tools.h"
+#include "platform/base/text.h"
 #include "scene/cameras/archive_camera.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
 #include "ui/camera_menu/camera_pages.h"
@@ -13,7 +14,6 @@
 #include "ui/editor_keys.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/composites/group_buttons.h"
-#include "ui/widgets/helpers/typed_text.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "viewport/cameras/camera_com.h"
 
@@ -354,7 +354,7 @@ void BMCameraEffectInfo::OnValue(Effect effect, int value, const std::any& param
 }
 
 void BMCameraEffectInfo::OnDofInputChange2(const std::string& text, const std::any& parameter) {
-    const std::optional<float> distance = ReadNumber(text);
+    const std::optional<float> distance = platform::TryParse<float>(text);
     if (!distance || Text(parameter) != "焦点距离") return;
     const std::unique_ptr<gp::Message> message = ReadEffect(kDof);
     if (!message) return;

@@ -1,13 +1,13 @@
 #include <algorithm>
 
 #include "core/undo/oper_stack_com.h"
+#include "platform/base/text.h"
 #include "scene/cameras/archive_camera.h"
 #include "ui/bottom_menu/bottom_menu_info.h"
 #include "ui/camera_menu/camera_pages.h"
 #include "ui/camera_menu/function_page_keys.h"
 #include "ui/editor_keys.h"
 #include "ui/widgets/composites/group_buttons.h"
-#include "ui/widgets/helpers/typed_text.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/cameras/camera_com.h"
@@ -300,7 +300,7 @@ void SendDistance(Edit::OperType operType, float value) {
 }  // namespace
 
 void BMCameraFunctionViewInfo::OnNumInput(const std::string& text, const std::any& parameter) {
-    const std::optional<float> typed = ReadNumber(text);
+    const std::optional<float> typed = platform::TryParse<float>(text);
     if (!Current() || !typed) return;
     const std::string label = Text(parameter);
     if (label == "近截面") OnCameraNearPlanInputChange(*typed);

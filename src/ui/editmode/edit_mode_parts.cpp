@@ -11,6 +11,7 @@
 #include "actor/face/face_changing_com.h"
 #include "common/timers/global_time_com.h"
 #include "core/world/world.h"
+#include "platform/base/text.h"
 #include "platform/device/folders.h"
 #include "posing/drives/actor_driver_com.h"
 #include "scene/actors/archive_actor.h"
@@ -21,7 +22,6 @@
 #include "ui/pages/actor/actor_page_tools.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
-#include "ui/widgets/helpers/typed_text.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/style/kuvo_icon_utils.h"
@@ -285,7 +285,7 @@ void EditModeInfo::OnInputValueChange(const std::string& text, const std::any& p
         savename = text;
     } else if (field == "贴图强度") {
         const Ref<ArchiveActor> actor = CurActor();
-        const std::optional<float> typed = ReadNumber(text);
+        const std::optional<float> typed = platform::TryParse<float>(text);
         if (!typed) return;
         const float value = std::clamp(*typed, 0.0f, 1.0f);
         if (!actor || !dppData) return;

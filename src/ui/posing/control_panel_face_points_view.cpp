@@ -1,13 +1,13 @@
 #include "ui/posing/control_panel_face_points_view.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "actor/face/actor_face_component.h"
 #include "actor/rig/morph/morph_component.h"
 #include "core/events/event_manager.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
+#include "platform/base/text.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/selected_target.h"
 
@@ -23,10 +23,7 @@ Ref<MorphComponent> SelectedMorph() {
 }  // namespace
 
 std::optional<int> ControlPanelFacePointsView::PointNumber(const std::string& name) {
-    int number = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
-    if (error != std::errc() || end != name.data() + name.size()) return std::nullopt;
-    return number;
+    return platform::TryParse<int>(name);
 }
 
 ControlPanelFacePointsView::ControlPanelFacePointsView(std::string_view viewKey, std::string_view dragKey, bool head)

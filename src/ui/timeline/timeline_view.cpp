@@ -1,7 +1,6 @@
 #include "ui/timeline/timeline_view.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "animation/curves/anim_event.h"
@@ -15,6 +14,7 @@
 #include "platform/animation/animation_clip.h"
 #include "platform/assets/resources.h"
 #include "platform/base/engine_local.h"
+#include "platform/base/text.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
@@ -308,13 +308,9 @@ void TimelineView::SyncTimeSetting() {
 
 void TimelineView::OnTimeSetting(const TextInput& input) {
     const std::string& name = input.GetObject().name;
-    const std::string& text = input.GetText();
-    int typed = 0;
-    if (const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), typed);
-        error != std::errc() || end != text.data() + text.size()) {
-        return;
-    }
-    int v = std::abs(typed);
+    const std::optional<int> typed = platform::TryParse<int>(input.GetText());
+    if (!typed) return;
+    int v = std::abs(*typed);
     if (v == 1) v = 0;
     if (name == "0") {
         timeControl->startTime = v;

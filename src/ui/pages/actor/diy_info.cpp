@@ -7,6 +7,7 @@
 #include "common/timers/global_time_com.h"
 #include "core/bus/protocal_tools.h"
 #include "core/world/world.h"
+#include "platform/base/text.h"
 #include "platform/device/device.h"
 #include "platform/device/folders.h"
 #include "scene/archive/archive_com.h"
@@ -202,14 +203,9 @@ void BMDiyInfo::OnDiyImportOperBtnClick(bool, const std::any& parameter) {
 void BMDiyInfo::OnQuadBtnClick(bool, const std::any& parameter) {
     const std::vector<std::string> pieces = Split(Text(parameter), "_");
     if (pieces.size() < 2) return;
-    int camera = 0;
-    try {
-        size_t used = 0;
-        camera = std::stoi(pieces[1], &used);
-        if (used != pieces[1].size()) return;
-    } catch (const std::exception&) {
-        return;
-    }
+    const std::optional<int> number = platform::TryParse<int>(pieces[1]);
+    if (!number) return;
+    const int camera = *number;
     const std::string& label = pieces[0];
     const auto send = [](pb::QuadOperation::OperType type, std::optional<int> index, const std::string& picture = {}) {
         pb::QuadOperation request;

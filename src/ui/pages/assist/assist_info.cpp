@@ -9,6 +9,7 @@
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
+#include "platform/base/text.h"
 #include "platform/canvas/frame_rate_overlay.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/cameras/archive_camera.h"
@@ -282,7 +283,7 @@ void BottomMenuAssistInfo::SetFar(float value) {
 }
 
 void BottomMenuAssistInfo::OnFloatButtonClick(const std::string& text, const std::any& parameter) {
-    const std::optional<float> value = ReadNumber(text);
+    const std::optional<float> value = platform::TryParse<float>(text);
     if (!value) return;
     const std::string name = Text(parameter);
     if (name == "近截面") SetNear(*value);

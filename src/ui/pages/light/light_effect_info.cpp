@@ -4,6 +4,7 @@
 #include "animation/keys/anim_com.h"
 #include "common/timers/global_time_com.h"
 #include "core/world/world.h"
+#include "platform/base/text.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "ui/pages/light/light_pages.h"
@@ -166,7 +167,7 @@ void BMLightEffectInfo::OnLenBtnClick(bool on, const std::any& parameter) {
 }
 
 void BMLightEffectInfo::OnLenValue(const std::string& text, const std::any& parameter) {
-    const std::optional<float> number = ReadNumber(text);
+    const std::optional<float> number = platform::TryParse<float>(text);
     if (!number || !curLight) return;
     pb::LightNode stored = curLight->curNode();
     const std::string label = Text(parameter);

@@ -8,6 +8,7 @@
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "platform/base/engine_local.h"
+#include "platform/base/text.h"
 #include "platform/rendering/light.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
@@ -446,7 +447,7 @@ void BMLightInfo::OnValue(const int& value, const std::any& parameter) {
 
 void BMLightInfo::OnText(const std::string& text, const std::any& parameter) {
     if (Text(parameter) != "照明强度" || !lightNode()) return;
-    const std::optional<float> number = ReadNumber(text);
+    const std::optional<float> number = platform::TryParse<float>(text);
     if (!number) return;
     node().set_intensity(*number);
     SenLightNodeMsg();

@@ -4,6 +4,7 @@
 #include "common/timers/global_time_com.h"
 #include "core/events/model_event.h"
 #include "platform/base/engine_local.h"
+#include "platform/base/text.h"
 #include "ui/editor_keys.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/position/selection_state.h"
@@ -216,7 +217,7 @@ void BottomMenuPositionInfo::OnDisplayChild(bool isOn, const std::string& name) 
 }
 
 void BottomMenuPositionInfo::OnValueChange(const std::string& text, const std::any& parameter) {
-    const std::optional<float> number = ReadNumber(text);
+    const std::optional<float> number = platform::TryParse<float>(text);
     if (!number) {
         Feedback("请输入数字");
         return;

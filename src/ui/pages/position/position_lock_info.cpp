@@ -5,6 +5,7 @@
 #include "common/timers/global_time_com.h"
 #include "core/events/model_event.h"
 #include "core/world/world.h"
+#include "platform/base/text.h"
 #include "scene/archive/archive_base.h"
 #include "ui/editor_keys.h"
 #include "ui/pages/position/position_pages.h"
@@ -162,7 +163,7 @@ void BMPositionLockInfo::OnSubBtnClick(bool isOn, const std::any& parameter) {
 }
 
 void BMPositionLockInfo::OnInputChange(const std::string& text, const std::any& parameter) {
-    const std::optional<float> number = ReadNumber(text);
+    const std::optional<float> number = platform::TryParse<float>(text);
     if (!number) {
         Feedback("请输入数字");
         return;

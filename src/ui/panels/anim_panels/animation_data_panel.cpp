@@ -1,11 +1,11 @@
 #include "ui/panels/anim_panels/animation_data_panel.h"
 
-#include <charconv>
 #include <string>
 
 #include "animation/curves/anim_event.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
+#include "platform/base/text.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/text.h"
 #include "ui/editor_keys.h"
@@ -36,10 +36,7 @@ void AnimationDataPanel::OnRefresh() {
         toggle->changed.Clear();
         toggle->changed.Add([this, rowObject = row](bool isOn) {
             if (!isOn || !rowObject) return;
-            int index = -1;
-            const std::string& name = rowObject->name;
-            std::from_chars(name.data(), name.data() + name.size(), index);
-            OnRead(index);
+            OnRead(platform::TryParse<int>(rowObject->name).value_or(-1));
         });
     }
     for (int i = count; i < dataContent->ChildCount(); ++i) dataContent->Child(i).GetObject().SetActive(false);

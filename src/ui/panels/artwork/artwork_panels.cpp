@@ -185,6 +185,16 @@ ButtonParams ArtworkLevelPanel::Filler() {
     return button;
 }
 
+std::optional<std::vector<std::string>> ArtworkLevelPanel::Keys() const { return (Store().*level_.keys)(); }
+
+std::string ArtworkLevelPanel::CurrentKey() const { return (Store().*level_.currentKey)(); }
+
+void ArtworkLevelPanel::BindRefresh() {
+    EventManager::AddEventListener(
+        EventKey<>{level_.refreshKey}, this,
+        level_.refreshesAll ? &ArtworkLevelPanel::RefreshAll : &ArtworkLevelPanel::RefreshRight);
+}
+
 std::vector<ButtonParams> ArtworkLevelPanel::EntryLeftRecords() const {
     const bool any = !selected.empty();
     return {Filler(),
@@ -242,8 +252,9 @@ Ref<Panel> MakePanel(std::string_view path, Ref<Transform> parent) {
 // ---- Clips
 
 ClipsView::ClipsView()
-    : ArtworkLevelPanel(
-          {"片段_", "ON_CLIPS_VIEW_BUTTON_CLICK", "ON_CLIPS_VIEW_BUTTON_CLICK2", "CLIPS_VIEW_REFRESH", true, false}) {}
+    : ArtworkLevelPanel({"片段_", "ON_CLIPS_VIEW_BUTTON_CLICK", "ON_CLIPS_VIEW_BUTTON_CLICK2", "CLIPS_VIEW_REFRESH",
+                         true, false, UIEvent::CLIP_VIEW_REFRESH.text, false, &KuvoLabArchiveCom::GetLocalClipsName,
+                         &KuvoLabArchiveCom::GetCurrentClipName}) {}
 
 Ref<ClipsView> ClipsView::Create(Ref<Transform> parent) { return MakePanel<ClipsView>(templatePath, parent); }
 
@@ -251,12 +262,6 @@ std::vector<ButtonParams> ClipsView::TopRecords() const {
     return {Filler(), Single("预览", !selected.empty()), Single("新建", !Store().GetCurrentArtWorkName().empty()),
             Single("关闭", true)};
 }
-
-std::vector<ButtonParams> ClipsView::LeftRecords() const { return EntryLeftRecords(); }
-
-std::optional<std::vector<std::string>> ClipsView::Keys() const { return Store().GetLocalClipsName(); }
-
-std::string ClipsView::CurrentKey() const { return Store().GetCurrentClipName(); }
 
 bool ClipsView::Act(std::string_view label, bool) {
     if (label == "预览") return true;
@@ -267,15 +272,12 @@ bool ClipsView::Act(std::string_view label, bool) {
                                 }});
 }
 
-void ClipsView::BindRefresh() {
-    EventManager::AddEventListener(UIEvent::CLIP_VIEW_REFRESH, this, &ClipsView::RefreshRight);
-}
-
 // ---- 3D layers
 
 LayersView::LayersView()
-    : ArtworkLevelPanel(
-          {"3D_", "ON_LAYER_VIEW_BUTTON_CLICK", "ON_LAYER_VIEW_BUTTON_CLICK2", "LAYERS_VIEW_REFRESH", false, false}) {}
+    : ArtworkLevelPanel({"3D_", "ON_LAYER_VIEW_BUTTON_CLICK", "ON_LAYER_VIEW_BUTTON_CLICK2", "LAYERS_VIEW_REFRESH",
+                         false, false, UIEvent::LAYERS_VIEW_REFRESH.text, true,
+                         &KuvoLabArchiveCom::GetLayersNameOfCurrentClip, &KuvoLabArchiveCom::GetCurrentLayerName}) {}
 
 Ref<LayersView> LayersView::Create(Ref<Transform> parent) { return MakePanel<LayersView>(templatePath, parent); }
 
@@ -283,27 +285,19 @@ std::vector<ButtonParams> LayersView::TopRecords() const {
     return {Filler(), Filler(), Single("新建", !Store().GetCurrentClipName().empty()), Single("关闭", true)};
 }
 
-std::vector<ButtonParams> LayersView::LeftRecords() const { return EntryLeftRecords(); }
-
-std::optional<std::vector<std::string>> LayersView::Keys() const { return Store().GetLayersNameOfCurrentClip(); }
-
-std::string LayersView::CurrentKey() const { return Store().GetCurrentLayerName(); }
-
 bool LayersView::Act(std::string_view label, bool) {
     return ActOnEntries(label,
                         {&KuvoLabArchiveCom::AddLayer, &KuvoLabArchiveCom::CopyLayer, &KuvoLabArchiveCom::DeleteLayer,
                          &KuvoLabArchiveCom::ActiveLayer, [] { EventManager::Post(UIEvent::SAVE_LOAD_VIEW_REFRESH); }});
 }
 
-void LayersView::BindRefresh() {
-    EventManager::AddEventListener(UIEvent::LAYERS_VIEW_REFRESH, this, &LayersView::RefreshAll);
-}
-
 // ---- Saved scenes
 
 SaveLoadView::SaveLoadView()
     : ArtworkLevelPanel({"存档_", "ON_SAVELOAD_VIEW_BUTTON_CLICK", "ON_SAVELOAD_VIEW_BUTTON_CLICK2",
-                         "SAVE_LOAD_VIEW_REFRESH", false, true}) {}
+                         "SAVE_LOAD_VIEW_REFRESH", false, true, UIEvent::SAVE_LOAD_VIEW_REFRESH.text, true,
+                         &KuvoLabArchiveCom::GetArchivesNameOfCurrentLayer,
+                         &KuvoLabArchiveCom::GetCurrentArchiveName}) {}
 
 Ref<SaveLoadView> SaveLoadView::Create(Ref<Transform> parent) { return MakePanel<SaveLoadView>(templatePath, parent); }
 
@@ -332,10 +326,6 @@ std::vector<ButtonParams> SaveLoadView::LeftRecords() const {
             Single("复制", any),
             Single("读取", any)};
 }
-
-std::optional<std::vector<std::string>> SaveLoadView::Keys() const { return Store().GetArchivesNameOfCurrentLayer(); }
-
-std::string SaveLoadView::CurrentKey() const { return Store().GetCurrentArchiveName(); }
 
 bool SaveLoadView::Act(std::string_view label, bool isOn) {
     KuvoLabArchiveCom& store = Store();
@@ -382,10 +372,6 @@ bool SaveLoadView::Act(std::string_view label, bool isOn) {
         return true;
     }
     return false;
-}
-
-void SaveLoadView::BindRefresh() {
-    EventManager::AddEventListener(UIEvent::SAVE_LOAD_VIEW_REFRESH, this, &SaveLoadView::RefreshAll);
 }
 
 }  // namespace KuvoLab

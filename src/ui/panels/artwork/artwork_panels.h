@@ -59,12 +59,17 @@ public:
 protected:
     /// What sets one level apart from the others.
     struct Level {
-        std::string_view prefix;     ///< Of the row labels.
-        std::string_view eventKey;   ///< Posted by the buttons: (isOn, label).
-        std::string_view eventKey2;  ///< Posted by the rows: (key).
-        std::string_view logLine;    ///< Written at each list rebuild.
-        bool listsWhileHidden;       ///< Rebuilds its list on its refresh event even while hidden.
-        bool topFollowsSelection;    ///< Rebuilds its top row when a row is clicked.
+        std::string_view prefix;      ///< Of the row labels.
+        std::string_view eventKey;    ///< Posted by the buttons: (isOn, label).
+        std::string_view eventKey2;   ///< Posted by the rows: (key).
+        std::string_view logLine;     ///< Written at each list rebuild.
+        bool listsWhileHidden;        ///< Rebuilds its list on its refresh event even while hidden.
+        bool topFollowsSelection;     ///< Rebuilds its top row when a row is clicked.
+        std::string_view refreshKey;  ///< The panel's own refresh event.
+        bool refreshesAll;            ///< That event rebuilds the button rows as well as the list.
+        /// The store's keys of the level, and its current key.
+        std::optional<std::vector<std::string>> (KuvoLabArchiveCom::*keys)() const;
+        std::string (KuvoLabArchiveCom::*currentKey)() const;
     };
 
     explicit ArtworkLevelPanel(const Level& level) : level_(level) {}
@@ -72,14 +77,15 @@ protected:
     void Refresh() override { RefreshRight(); }
 
     virtual std::vector<ButtonParams> TopRecords() const = 0;
-    virtual std::vector<ButtonParams> LeftRecords() const = 0;
+    /// The left column; the levels that list clips or layers share theirs.
+    virtual std::vector<ButtonParams> LeftRecords() const { return EntryLeftRecords(); }
     /// The keys of the level; none when the store has no list for it.
-    virtual std::optional<std::vector<std::string>> Keys() const = 0;
-    virtual std::string CurrentKey() const = 0;
+    std::optional<std::vector<std::string>> Keys() const;
+    std::string CurrentKey() const;
     /// Carries out the button of that label. False when it did nothing, so the list is left as it is.
     virtual bool Act(std::string_view label, bool isOn) = 0;
     /// Binds the panel's own refresh event.
-    virtual void BindRefresh() = 0;
+    void BindRefresh();
 
     /// One above the largest decimal key of the level; none when the store has no list.
     std::optional<std::string> NextKey() const;
@@ -126,11 +132,7 @@ public:
 
 protected:
     std::vector<ButtonParams> TopRecords() const override;
-    std::vector<ButtonParams> LeftRecords() const override;
-    std::optional<std::vector<std::string>> Keys() const override;
-    std::string CurrentKey() const override;
     bool Act(std::string_view label, bool isOn) override;
-    void BindRefresh() override;
 };
 
 /// The 3D layers of the current clip.
@@ -145,11 +147,7 @@ public:
 
 protected:
     std::vector<ButtonParams> TopRecords() const override;
-    std::vector<ButtonParams> LeftRecords() const override;
-    std::optional<std::vector<std::string>> Keys() const override;
-    std::string CurrentKey() const override;
     bool Act(std::string_view label, bool isOn) override;
-    void BindRefresh() override;
 };
 
 /// The saved scenes of the current 3D layer, with saving the engine scene into them and loading it back.
@@ -165,10 +163,7 @@ public:
 protected:
     std::vector<ButtonParams> TopRecords() const override;
     std::vector<ButtonParams> LeftRecords() const override;
-    std::optional<std::vector<std::string>> Keys() const override;
-    std::string CurrentKey() const override;
     bool Act(std::string_view label, bool isOn) override;
-    void BindRefresh() override;
 };
 
 /// Registers the three panels' templates.

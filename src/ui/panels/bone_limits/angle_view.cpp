@@ -1,12 +1,11 @@
 #include "ui/panels/bone_limits/angle_view.h"
 
-#include <charconv>
-
 #include "common/tools/log_tools.h"
 #include "core/events/event_manager.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/world/world.h"
 #include "platform/assets/resources.h"
+#include "platform/base/text.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/layout.h"
 #include "platform/canvas/picture.h"
@@ -119,9 +118,7 @@ void AngleView::Notify() const {
 
 void AngleView::OnSlider(const Slider& slider) {
     if (!_angle) return LogTools::LogError("配置为空 ");
-    int index = -1;
-    const std::string& name = slider.GetObject().name;
-    std::from_chars(name.data(), name.data() + name.size(), index);
+    const int index = platform::TryParse<int>(slider.GetObject().name).value_or(-1);
     BoneLimitInfo& info = LimitJointAngle::GetBoneLimitInfo()[*_angle];
     if (index >= 0 && index < 5) Limit(info, index) = slider.Value();
     Notify();

@@ -21,14 +21,18 @@ void ChannelBoxButtonBase::PostValue(const std::string& key, float value, int in
     EventManager::Post(EventKey<float, std::any, int>{key}, value, parms, index);
 }
 
-void ChannelBoxToggle::SetEvent(std::string key, std::any parameter, int cellIndex) {
+void ChannelBoxNameCell::SetEvent(std::string key, std::any parameter, int cellIndex) {
     eventKey = std::move(key);
     parms = std::move(parameter);
     index = cellIndex;
 }
 
-void ChannelBoxToggle::SetName(const std::string& name) {
+void ChannelBoxNameCell::SetName(const std::string& name) {
     if (text) text->SetText(name);
+}
+
+void ChannelBoxNameCell::OnClick(const PointerEvent& event) {
+    if (!event.hasLeftPress) PostClick(index);
 }
 
 void ChannelBoxToggle::OnSelected() {
@@ -41,25 +45,7 @@ void ChannelBoxToggle::OnUnSelected() {
     if (bg) bg->color = ButtonDefines::unSelectAColor;
 }
 
-void ChannelBoxToggle::OnClick(const PointerEvent& event) {
-    if (!event.hasLeftPress) PostClick(index);
-}
-
-void ChannelBoxText::SetEvent(std::string key, std::any parameter, int cellIndex) {
-    eventKey = std::move(key);
-    parms = std::move(parameter);
-    index = cellIndex;
-}
-
-void ChannelBoxText::SetName(const std::string& name) {
-    if (text) text->SetText(name);
-}
-
 std::string ChannelBoxText::GetName() const { return text ? text->GetText() : std::string(); }
-
-void ChannelBoxText::OnClick(const PointerEvent& event) {
-    if (!event.hasLeftPress) PostClick(index);
-}
 
 void ChannelBoxButton::SetEvent(std::string value, std::string begin, std::string end) {
     valueKey = std::move(value);
@@ -122,17 +108,10 @@ void ChannelBoxButtonCombine::Init(const ChannelBoxNodeData& data) {
         value->DestroyNow();
         value = nullptr;
         valueSwitch->SetEvent(data.eventKey, data.valueKey, data.beginKey, data.endKey, data.eventParms, 2);
-        valueSwitch->SetBeginValue(data.beginValue);
     } else {
         value->SetEvent(data.eventKey, data.valueKey, data.addValueKey, data.beginKey, data.endKey, data.eventParms, 2);
-        value->SetBeginValue(data.beginValue);
-        value->SetMax(data.maxValue);
-        value->SetMin(data.minValue);
-        value->SetLimitMax(data.isLimitMax);
-        value->SetLimitMin(data.isLimitMin);
-        value->SetBan(data.tips == ChannelBoxTips::Tips::ChannelBanned);
     }
-    tips->SwtichTips(data.tips);
+    ChannelBoxButtonCombine::UpdateData(data);
     OnUnSelected(0);
 }
 

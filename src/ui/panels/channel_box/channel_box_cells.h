@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/prelude.h"
+#include "platform/base/text.h"
 #include "platform/canvas/ui_events.h"
 #include "ui/widgets/list_rows/channel_box_tips.h"
 
@@ -56,33 +57,43 @@ protected:
     void PostClick(int index) const;
     /// (value, parms, index) under `key`, when the key is not empty.
     void PostValue(const std::string& key, float value, int index) const;
+
+    /// A change of a number cell's text while the user types into it: a number that the cell's limits leave as it is
+    /// becomes its value, is kept in `posted` and is posted at once; anything else waits for the end of the edit.
+    template <class Cell>
+    static void TakeTypedNumber(Cell& cell, const std::string& text, std::optional<float>& posted) {
+        if (!cell.inputField || !cell.inputField->IsEditing()) return;
+        const std::optional<float> typed = platform::TryParse<float>(text);
+        if (!typed || cell.Clamp(*typed) != *typed) return;
+        cell.curValue = *typed;
+        posted = *typed;
+        cell.PostValue(cell.valueKey, *typed, cell.index);
+    }
+};
+
+/// A cell that shows a name and posts its clicks, but for those made while dragging.
+class ChannelBoxNameCell : public ChannelBoxButtonBase, public ClickHandler {
+public:
+    Ref<Graphic> bg;
+    Ref<Text> text;
+    int index = 0;
+
+    void SetEvent(std::string key, std::any parameter, int cellIndex);
+    void SetName(const std::string& name);
+    void OnClick(const PointerEvent& event) override;
 };
 
 /// A name cell that shows whether it is chosen.
-class ChannelBoxToggle : public ChannelBoxButtonBase, public ClickHandler {
+class ChannelBoxToggle : public ChannelBoxNameCell {
 public:
-    Ref<Graphic> bg;
-    Ref<Text> text;
-    int index = 0;
-
-    void SetEvent(std::string key, std::any parameter, int cellIndex);
-    void SetName(const std::string& name);
     void OnSelected() override;
     void OnUnSelected() override;
-    void OnClick(const PointerEvent& event) override;
 };
 
 /// A plain text cell; clicks are posted, but it has no chosen look.
-class ChannelBoxText : public ChannelBoxButtonBase, public ClickHandler {
+class ChannelBoxText : public ChannelBoxNameCell {
 public:
-    Ref<Graphic> bg;
-    Ref<Text> text;
-    int index = 0;
-
-    void SetEvent(std::string key, std::any parameter, int cellIndex);
-    void SetName(const std::string& name);
     std::string GetName() const;
-    void OnClick(const PointerEvent& event) override;
 };
 
 /// The multi-input button: a number typed into it goes to every chosen row. Posts (value, "多选输入", 0) under its

@@ -95,14 +95,7 @@ float ChannelBoxLimitValue::Clamp(float v) const {
     return v;
 }
 
-void ChannelBoxLimitValue::onValueChanged(const std::string& text) {
-    if (!inputField || !inputField->IsEditing()) return;
-    const std::optional<float> typed = TryParse<float>(text);
-    if (!typed || Clamp(*typed) != *typed) return;
-    curValue = *typed;
-    postedWhileTyping_ = *typed;
-    PostValue(valueKey, *typed, index);
-}
+void ChannelBoxLimitValue::onValueChanged(const std::string& text) { TakeTypedNumber(*this, text, postedWhileTyping_); }
 
 void ChannelBoxLimitValue::OnEndEdit(const std::string& text) {
     if (isMultiSelect) EnableInput(false);

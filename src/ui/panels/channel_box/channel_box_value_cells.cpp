@@ -170,14 +170,7 @@ void ChannelBoxValue::SetValue(float v) {
     PostValue(valueKey, curValue, index);
 }
 
-void ChannelBoxValue::onValueChanged(const std::string& text) {
-    if (!inputField || !inputField->IsEditing()) return;
-    const std::optional<float> typed = TryParse<float>(text);
-    if (!typed || Clamp(*typed) != *typed) return;
-    curValue = *typed;
-    postedWhileTyping_ = *typed;
-    PostValue(valueKey, *typed, index);
-}
+void ChannelBoxValue::onValueChanged(const std::string& text) { TakeTypedNumber(*this, text, postedWhileTyping_); }
 
 void ChannelBoxValue::OnEndEdit(const std::string& text) {
     const std::optional<float> posted = std::exchange(postedWhileTyping_, std::nullopt);

@@ -11,6 +11,7 @@
 #include "core/preferences/preference_setting_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
+#include "platform/base/text.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/progress_bar.h"
 #include "platform/canvas/text.h"

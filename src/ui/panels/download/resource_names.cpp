@@ -1,9 +1,9 @@
 #include "ui/panels/download/resource_names.h"
 
-#include <charconv>
 #include <iterator>
 #include <string_view>
 
+#include "platform/base/text.h"
 #include "platform/scene/scene_object.h"
 
 namespace KuvoLab {
@@ -19,11 +19,6 @@ std::string CacheFolderName(RES_TYPE type) {
     return number < std::size(kTypeNames) ? std::string(kTypeNames[number]) : std::to_string(number);
 }
 
-int RowNumber(const platform::SceneObject& row) {
-    int index = -1;
-    const std::string& name = row.name;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), index);
-    return error == std::errc() && end == name.data() + name.size() ? index : -1;
-}
+int RowNumber(const platform::SceneObject& row) { return platform::TryParse<int>(row.name).value_or(-1); }
 
 }  // namespace KuvoLab

@@ -1,6 +1,5 @@
 #include "ui/panels/lab_light/light_panel.h"
 
-#include <charconv>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +9,7 @@
 #include "core/events/event_manager.h"
 #include "core/events/render_events.h"
 #include "messages/Operation.pb.h"
+#include "platform/base/text.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/slider.h"
@@ -290,9 +290,7 @@ void LightPanel::OnGetTexture(const Shared<Texture>& texture) {
 
 void LightPanel::SetBloom(const Ref<Slider>& slider) {
     if (!slider) return;
-    const std::string& name = slider->GetObject().name;
-    int number = 0;
-    std::from_chars(name.data(), name.data() + name.size(), number);
+    const int number = platform::TryParse<int>(slider->GetObject().name).value_or(0);
     EventManager::Post(VOLUME_EVENT::SET_BLOOM, slider->Value(), number);
 }
 

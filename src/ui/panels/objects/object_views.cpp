@@ -1,6 +1,5 @@
 #include "ui/panels/objects/object_views.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "common/models/editor_models.h"
@@ -10,6 +9,7 @@
 #include "core/events/model_event.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
+#include "platform/base/text.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/slider.h"
@@ -68,12 +68,10 @@ void VolumePanel::OnCreate() {
     Bind(slider2, "slider2/slider");
     if (const Ref<Transform> effects = FindChild("effects")) {
         for (const Ref<Transform>& child : effects->Children()) {
-            int type = 0;
-            const std::string& name = child->GetObject().name;
-            const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), type);
+            const std::optional<int> type = platform::TryParse<int>(child->GetObject().name);
             const Ref<Toggle> toggle = child->GetObject().GetComponent<Toggle>();
-            if (error != std::errc() || end != name.data() + name.size() || !toggle) continue;
-            toggleDict[static_cast<RENDER_TYPE>(type)] = toggle;
+            if (!type || !toggle) continue;
+            toggleDict[static_cast<RENDER_TYPE>(*type)] = toggle;
             toggle->changed.Add([view = Ref<VolumePanel>(this), toggle](bool) { view->OnToggleVolume(toggle); });
         }
     }
@@ -137,15 +135,12 @@ void VolumePanel::OnSliderSkyRotate(float value) {
 void VolumePanel::OnToggleVolume(const Ref<Toggle>& toggle) {
     if (!toggle) return;
     const std::string& name = toggle->GetObject().name;
-    int type = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), type);
-    if (error != std::errc() || end != name.data() + name.size()) {
-        throw Error("The effect switch \"{}\" is named by no number", name);
-    }
+    const std::optional<int> type = platform::TryParse<int>(name);
+    if (!type) throw Error("The effect switch \"{}\" is named by no number", name);
     const Ref<LayerCom> layers = World::Com<LayerCom>();
     const Ref<Camera> camera = layers ? layers->mainCamera() : nullptr;
     if (!camera || !camera->GetObject().IsActiveInHierarchy()) return;
-    EventManager::Post(RENDER_EVENT::SWITCH_VOLUME, static_cast<RENDER_TYPE>(type), toggle->IsOn());
+    EventManager::Post(RENDER_EVENT::SWITCH_VOLUME, static_cast<RENDER_TYPE>(*type), toggle->IsOn());
 }
 
 void VolumePanel::CheckVolumeStatus() {

@@ -1,11 +1,11 @@
 #include "ui/panels/tool_panel/tool_panel.h"
 
-#include <charconv>
 #include <optional>
 
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
 #include "core/events/triggers.h"
+#include "platform/base/text.h"
 #include "platform/canvas/picture.h"
 
 namespace KuvoLab {
@@ -13,13 +13,7 @@ namespace KuvoLab {
 namespace {
 
 /// The item's number from its name; none for a name that is no decimal number.
-std::optional<int> NumberOf(const Transform& item) {
-    const std::string& name = item.GetObject().name;
-    int number = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
-    if (error != std::errc() || end != name.data() + name.size()) return std::nullopt;
-    return number;
-}
+std::optional<int> NumberOf(const Transform& item) { return platform::TryParse<int>(item.GetObject().name); }
 
 }  // namespace
 

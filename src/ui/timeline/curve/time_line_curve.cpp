@@ -431,8 +431,8 @@ void TimeLineCurve::ShowOrHideElements(int rowKey, bool isShow) {
         for (const auto& [key, other] : leftButtonDic) {
             if (other && other->savedName.starts_with(prefix)) other->isShow = isShow;
         }
-    } else if (parts.size() == 3) {
-        CreateElements(std::atoi(parts[0].c_str()), parts[1], parts[2], isShow);
+    } else if (const std::optional<int> index = parts.size() == 3 ? platform::TryParse<int>(parts[0]) : std::nullopt) {
+        CreateElements(*index, parts[1], parts[2], isShow);
     }
     drawer->UpdateData(GetScaleRatio());
     controller->Hide();

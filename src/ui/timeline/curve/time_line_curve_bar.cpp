@@ -13,6 +13,7 @@
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
+#include "platform/base/text.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/input/input.h"
 #include "scene/archive/archive_base.h"
@@ -23,7 +24,6 @@
 #include "ui/timeline/time_line.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/helpers/parameter_text.h"
-#include "ui/widgets/helpers/typed_text.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
 
@@ -291,7 +291,7 @@ void TimeLineCurve::OnValueChanged(int value, const std::any& parameter) {
 void TimeLineCurve::OnInputChanged(const std::string& text, const std::any& parameter) {
     const std::string label = StringParameter(parameter);
     if (label != "数值" && label != "横轴数值" && label != "UI缩放") return;
-    const std::optional<float> number = ReadNumber(text);
+    const std::optional<float> number = platform::TryParse<float>(text);
     if (!number) {
         EventManager::Tips(fmt::format("“{}”不是数字", text));
         if (label == "数值") RefreshValueField(curValue);

@@ -15,6 +15,7 @@
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/world/ring.h"
+#include "platform/base/text.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
 #include "ui/editor_keys.h"
@@ -329,7 +330,9 @@ void TimeLineTrack::OnAudioClipBtnClick(bool isOn, const std::any& parameter) {
     if (split == std::string::npos || text.substr(0, split) != "绑定") return;
     const Ref<TimeLineAudioClipElement> c = curSelectElement.As<TimeLineAudioClipElement>();
     if (!c) return;
-    const int index = std::stoi(text.substr(split + 1));
+    const std::optional<int> parsed = platform::TryParse<int>(std::string_view(text).substr(split + 1));
+    if (!parsed) return;
+    const int index = *parsed;
     auto& bound = c->bindedActors;
     const auto found = std::ranges::find(bound, index);
     if (isOn && found == bound.end()) bound.push_back(index);

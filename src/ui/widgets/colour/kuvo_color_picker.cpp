@@ -1,11 +1,11 @@
 #include "ui/widgets/colour/kuvo_color_picker.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include <fmt/format.h>
 
+#include "platform/base/text.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/picture.h"
@@ -36,14 +36,6 @@ Ref<T> Part(Transform& root, std::string_view path) {
     const Ref<T> part = found->GetObject().GetComponent<T>();
     if (!part) throw Error("The colour picker's part \"{}\" lacks its component", path);
     return part;
-}
-
-std::optional<int> ParseInteger(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-    return value;
 }
 
 }  // namespace
@@ -178,7 +170,7 @@ void KuvoColorPicker::OnHueSlider(float) {
 void KuvoColorPicker::OnChannelText(int channel, const std::string& text) {
     const Ref<TextInput> fields[] = {m_rValue, m_gValue, m_bValue, m_aValue};
     const Ref<Slider> sliders[] = {m_rSlider, m_gSlider, m_bSlider, m_aSlider};
-    const std::optional<int> typed = ParseInteger(text);
+    const std::optional<int> typed = platform::TryParse<int>(text);
     if (!typed) {
         // Handled again as 0 when the field reports its new text.
         fields[channel]->SetText("0");

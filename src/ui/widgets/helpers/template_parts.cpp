@@ -75,6 +75,24 @@ RecyclingList& AddRecyclingList(SceneObject& parent, std::string name, Vec2 anch
     return list;
 }
 
+ListFrame AddListFrame(SceneObject& root, float listWidth) {
+    constexpr float kStep = Style::kCell + Style::kGap;
+    constexpr int kLeftButtons = 9;
+    constexpr float kTopHeight = Style::kGap + kStep;
+    const Ref<RectTransform> rect = root.AddComponent<RectTransform>();
+    rect->SetSizeDelta(
+        {Style::kGap + kStep + listWidth + Style::kGap, kTopHeight + kStep * kLeftButtons + Style::kGap});
+    Style::AddPanelFrame(root);
+
+    SceneObject& top = Style::AddRect(root, "topArea", {0, 1}, {1, 1}, {0, 1}, {Style::kGap, -Style::kGap},
+                                      {-2 * Style::kGap, Style::kCell});
+    SceneObject& left = Style::AddRect(root, "leftArea", {0, 1}, {0, 1}, {0, 1}, {Style::kGap, -kTopHeight},
+                                       {Style::kCell, kStep * kLeftButtons});
+    SceneObject& window = Style::AddRect(root, "scrollRect", {0, 0}, {1, 1}, {0, 1}, {0, 0}, {0, 0});
+    window.GetComponent<RectTransform>()->SetOffsets({Style::kGap + kStep, Style::kGap}, {-Style::kGap, -kTopHeight});
+    return {rect, top.GetComponent<RectTransform>(), left.GetComponent<RectTransform>(), window};
+}
+
 void AddSidePanel(SceneObject& root, Vec2 size, std::string title) {
     RectTransform& rect = RectOf(root);
     rect.SetAnchors({1, 0.5f});

@@ -51,6 +51,17 @@ RecyclingList& AddRecyclingList(SceneObject& parent, std::string name, Vec2 anch
 /// with `title` along its top in the child "title".
 void AddSidePanel(SceneObject& root, Vec2 size, std::string title);
 
+/// The parts of a list panel's frame that its panel holds.
+struct ListFrame {
+    Ref<RectTransform> main, top, left;
+    SceneObject& window;  ///< "scrollRect", where the list scrolls; the caller gives it its mask and scroll view.
+};
+
+/// A floating list panel's frame on `root`, `listWidth` wide inside: its rectangle (the caller places it) and
+/// backdrop, a top row "topArea" of cells across it, a column "leftArea" of nine cells at its left and, right of the
+/// column and below the row, the window "scrollRect".
+ListFrame AddListFrame(SceneObject& root, float listWidth);
+
 /// Applies a record to a button of a template: refreshes it, or gives it its kind first when it has none yet.
 void Apply(CommonButton& button, const ButtonParams& parms);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/text.h"
+
 namespace KuvoLab {
 namespace {
 
@@ -74,7 +76,7 @@ TEST(TypedText, ReadsOnlyWholeFiniteNumbers) {
         {"一", std::nullopt},
         {"0x10", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReadNumber(c.text), c.number) << '"' << c.text << '"';
+    for (const Case& c : cases) EXPECT_EQ(platform::TryParse<float>(c.text), c.number) << '"' << c.text << '"';
 }
 
 }  // namespace
