@@ -173,6 +173,18 @@ TEST_F(SampledChannels, EachChannelDrivesWhatItNames) {
     }
 }
 
+// The scene is lit by the sky as its keys leave it, not as it was before they were sampled.
+TEST_F(SampledChannels, AKeyedSkyLightsTheScene) {
+    const Keyed keyed = Open(Subject::FillSky);
+    Environment& environment = Environment::Get();
+    for (const ANIM_CHANEL chanel : {ambient_clolr_g, ambient_scale, ambient_angle}) {
+        KeyAndSample(keyed.object->GetTransform(), chanel, 20, 60);
+        const uint64_t sampled = environment.LightingFingerprint();
+        environment.RefreshLighting();
+        EXPECT_EQ(environment.LightingFingerprint(), sampled) << ChanelName(chanel);
+    }
+}
+
 // Each of these channels weighs the one constraint of its kind on the keyed object, by its first source's weight.
 TEST_F(SampledChannels, EachConstraintChannelWeighsItsOwnKind) {
     const std::tuple<Subject, ANIM_CHANEL, pb::ConstraintType> rows[] = {
