@@ -112,6 +112,18 @@ public:
         AnimCom::Seek(12);
     }
 
+    /// Has the object follow a new box by a constraint of that kind, at full weight.
+    void Follow(const ArchiveBase& object, pb::ConstraintType kind) {
+        const Ref<ArchiveBase> source = AddProp("pro_box", {2, 0, 0});
+        auto follow = Msg<pb::EditConstraintNode>(R"({"operType": "AddSlider",
+            "node": {"isOn": true, "allWeight": 100, "sliders": [{"value": 100}]}})");
+        follow.set_targetindex(object.index);
+        follow.set_csttype(kind);
+        follow.mutable_node()->set_csttype(kind);
+        follow.mutable_node()->mutable_sliders(0)->set_cstindex(source->index);
+        Send(follow);
+    }
+
     static ArchiveLight& LightOf(const Keyed& keyed) { return *keyed.object->GetComponent<ArchiveLight>(); }
     static ArchiveCamera& CameraOf(const Keyed& keyed) { return *keyed.object->GetComponent<ArchiveCamera>(); }
     static Material& Sky() { return *Environment::Get().sky; }
@@ -135,6 +147,16 @@ TEST_F(SampledChannels, EachChannelDrivesWhatItNames) {
     // Colours are whole numbers from 0 to 255, and a sampled one is truncated; the sliders of lights and sky run from
     // 0 to 100 over each setting's range.
     const Row rows[] = {
+        {"a box's width", Subject::Prop, localScaleX, 1, 3, 2,
+         [](const Keyed& s) { return s.object->GetTransform().LocalScale().x; }},
+        {"a box's height", Subject::Prop, localScaleY, 2, 4, 3,
+         [](const Keyed& s) { return s.object->GetTransform().LocalScale().y; }},
+        {"a box's depth", Subject::Prop, localScaleZ, 3, 5, 4,
+         [](const Keyed& s) { return s.object->GetTransform().LocalScale().z; }},
+        {"a light's kind, truncated to a point light", Subject::Light, light_type, 2, 2.6f, 1,
+         [](const Keyed& s) { return LightOf(s).thisLight->type == LightType::Point ? 1.0f : 0.0f; }},
+        {"a light's shadows, truncated to hard ones", Subject::Light, light_shadow_enabled, 1, 1.6f, 1,
+         [](const Keyed& s) { return static_cast<float>(LightOf(s).thisLight->shadows); }},
         {"a light's inner cone, of 1 to 179 degrees", Subject::Light, light_inner_angle, 20, 60, 72.2f,
          [](const Keyed& s) { return LightOf(s).thisLight->innerSpotAngle; }},
         {"a light's cone, of 1 to 178 degrees", Subject::Light, light_outer_angle, 20, 60, 71.8f,
@@ -205,21 +227,35 @@ TEST_F(SampledChannels, EachConstraintChannelWeighsItsOwnKind) {
     };
     for (const auto& [subject, chanel, kind] : rows) {
         const Keyed keyed = Open(subject);
-        const Ref<ArchiveBase> source = AddProp("pro_box", {2, 0, 0});
-        auto follow = Msg<pb::EditConstraintNode>(R"({"operType": "AddSlider",
-            "node": {"isOn": true, "allWeight": 100, "sliders": [{"value": 100}]}})");
-        follow.set_targetindex(keyed.object->index);
-        follow.set_csttype(kind);
-        follow.mutable_node()->set_csttype(kind);
-        follow.mutable_node()->mutable_sliders(0)->set_cstindex(source->index);
-        Send(follow);
-
+        Follow(*keyed.object, kind);
         KeyAndSample(keyed.object->GetTransform(), chanel, 20, 60);
         const ConstraintCom& constraints = *World::Com<ConstraintCom>();
         const int index = keyed.object->index;
         EXPECT_NEAR(constraints.GetConstraintWeight(index, kind, 0, "", pb::ArchiveBase), 40, 1e-3f)
             << ChanelName(chanel);
         EXPECT_EQ(constraints.GetConstraintWeight(index, kind, -1, "", pb::ArchiveBase), 100) << ChanelName(chanel);
+    }
+}
+
+// A weight keyed by name says the kind of its constraint and the source that it weighs, or -1 for the whole.
+TEST_F(SampledChannels, AConstraintWeightKeyedByNameWeighsTheSourceThatItNames) {
+    const std::tuple<const char*, pb::ConstraintType, int> rows[] = {
+        {"relative_constraint_weight&1&0", pb::CstRot, 0},
+        {"relative_constraint_weight&2&-1", pb::CstScale, -1},
+    };
+    for (const auto& [keyName, kind, source] : rows) {
+        const Keyed keyed = Open(Subject::Prop);
+        Follow(*keyed.object, kind);
+        const Ref<AnimCom> keys = AnimCom::CheckAnimation(keyed.object->GetTransform());
+        AnimationNode& node = *keys->GetNode(0, keyed.object->GetTransform());
+        for (const auto& [frame, value] : {std::pair{0, 20.0f}, {24, 60.0f}}) {
+            keys->OnAddKeyToCurveEx(node, relative_constraint_weight, keyName, "Transform", value, frame,
+                                    AnimTangentMode::LINEAR);
+        }
+        AnimCom::Seek(12);
+        const ConstraintCom& constraints = *World::Com<ConstraintCom>();
+        EXPECT_NEAR(constraints.GetConstraintWeight(keyed.object->index, kind, source, "", pb::ArchiveBase), 40, 1e-3f)
+            << keyName;
     }
 }
 
