@@ -409,7 +409,8 @@ void ApplyAmbient(NodeApply& apply, const ChannelSample& sample) {
         *ambient->ambNode.mutable_fillcolor() = fill;
         ambient->SetFillColor(fill);
     }
-    ambient->UpdateHdrSetting();
+    // The sky shows a change at once; the light that it casts on the scene follows only when asked.
+    ambient->RefreshLighting();
 }
 
 void ApplyCameraTarget(NodeApply& apply, const ChannelSample& sample) {

@@ -19,6 +19,8 @@ public:
     void UpdateAmbShow();
     /// Reads the name, exposure and angle of the scene's sky back into the settings.
     void UpdateHdrSetting();
+    /// Lights the scene with its sky as it is now, then reads the settings back as `UpdateHdrSetting` does.
+    void RefreshLighting();
 
     // These three do nothing while the type is `NoneHdr`. The ambient light follows at the next refresh.
     void SetHDRScale(float scale);
@@ -41,7 +43,6 @@ private:
     /// Puts the stored picture on its sky, and takes any earlier one off. True when there is one.
     bool LoadPicture();
     void ApplyEdit(pb::EditAmbientLight::OperType operType);
-    void RefreshLighting();
 };
 
 }  // namespace Kuvo3
