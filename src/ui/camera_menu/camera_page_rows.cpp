@@ -95,10 +95,6 @@ void RemoveRow(int offset) {
     EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, BottomMenuInfo::camUIIndex() + offset);
 }
 
-void Feedback(std::string_view label) {
-    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, "点击底部关系菜单：" + std::string(label));
-}
-
 namespace {
 
 using google::protobuf::FieldDescriptor;

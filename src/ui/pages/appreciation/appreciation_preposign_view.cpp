@@ -187,7 +187,7 @@ void AppreciationPreposignView::OnTopBtnClick(bool on, const std::any& parameter
     const Ref<PreposingCom> presets = Presets();
     if (!presets || !presets->curPre) return;
     const std::string label = PageRows::Text(parameter);
-    PageRows::Feedback(fmt::format("点击底部关系菜单：{}{}", label, on ? "True" : "False"));
+    PageRows::TappedFeedback(label + (on ? "True" : "False"));
     if (label == "播放动画") {
         KuvoPlayUtils::Pause();
         UpdateTopUI();
@@ -263,7 +263,7 @@ void AppreciationPreposignView::OnBottomBtnClick(bool on, const std::any& parame
     EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 1);
     if (!on) return;
     const std::string label = PageRows::Text(parameter);
-    PageRows::Feedback("点击底部关系菜单：" + label);
+    PageRows::TappedFeedback(label);
     if (label == "分镜") {
         btns.clear();
         for (const auto& [type, name] : ftNameDic()) {
@@ -287,7 +287,7 @@ void AppreciationPreposignView::OnBottomSubBtnClick(bool on, const std::any& par
     if (!on) return;
     const auto* type = std::any_cast<FrameType>(&parameter);
     if (!type) return;
-    PageRows::Feedback("点击底部关系菜单：" + pb::DIYFrame::FrameType_Name(*type));
+    PageRows::TappedFeedback(pb::DIYFrame::FrameType_Name(*type));
     std::vector<ButtonParams> shots = ShotButtons(*type);
     if (!shots.empty()) EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, 2, std::any(std::move(shots)));
 }

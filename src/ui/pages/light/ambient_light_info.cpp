@@ -33,8 +33,6 @@ using Amb = pb::AmbientLightNode;
 
 namespace {
 
-constexpr std::string_view kFeedback = "点击底部关系菜单：";
-
 struct AmbientKey {
     std::string_view label;
     std::string_view chanelName;
@@ -133,9 +131,7 @@ void BMAmbientLightInfo::Send(pb::EditAmbientLight::OperType operType) {
 }
 
 void BMAmbientLightInfo::OnBtnClick(bool on, const std::any& parameter) {
-    Feedback(std::string(kFeedback) + Text(parameter));
-    Remove(2);
-    if (!on) return;
+    if (!OpenLightRows(on, Text(parameter), 2)) return;
     bool found = false;
     Ring::Get().Execute<ArchiveAmbient>([&](ArchiveAmbient& ambient) {
         pb::SelectObject select;
