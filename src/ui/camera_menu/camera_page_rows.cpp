@@ -172,16 +172,10 @@ bool IsLatestBoard(const Ref<HSVColorBoard>& board) {
 void CloseColorBoard() { PostColorBoard({std::string("关闭")}); }
 
 std::string BoardOperation(const std::any& message, pb::Color256* picked) {
-    const auto* elements = std::any_cast<ColorBoardMessage>(&message);
-    if (!elements || elements->empty()) return {};
-    const auto* operation = std::any_cast<std::string>(&elements->front());
-    if (!operation) return {};
-    if (picked && elements->size() > 1) {
-        if (const auto* colour = std::any_cast<Color>(&(*elements)[1])) {
-            *picked = ProtocalTools::Color32ToColor256(*colour);
-        }
-    }
-    return *operation;
+    std::optional<ColorBoardReport> report = ReadColorBoard(message);
+    if (!report) return {};
+    if (picked && report->colour) *picked = ProtocalTools::Color32ToColor256(*report->colour);
+    return std::move(report->tag);
 }
 
 int StrengthOf(int alpha) { return KuvoUtils::ToOneHundredInt(static_cast<float>(alpha), 0, 255); }
