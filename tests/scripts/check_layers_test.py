@@ -12,7 +12,8 @@ SOUND_TREE = {
     "apps/kuvo3/main.cpp": "#include <kuvo3/kuvo3.h>",
     "include/kuvo3/kuvo3.h": "",
     "content/figure.cpp": '#include "actor/rig.h"',
-    "src/ui/panel.h": '#include "scene/light.h"\nnamespace Lab {\nclass Panel final : public Base {};\nclass Light;\n}',
+    "src/ui/panel.h": '#include "scene/light.h"\nnamespace Lab {\nclass Panel final : public Base {};\nclass Light;\n'
+    "struct alignas(alignof(int)) Sheet : Base<sizeof(int)> {};\n}",
     "src/scene/light.h": '#include "core/world.h"\n#include "messages/Common.pb.h"\nnamespace Lab {\nclass Rig;\n'
     "class Light {\n  struct Panel;\n  friend class Panel;\n};\n}\n// class Panel;\nconst char* text = \"class Panel;\";",
     "src/scene/light.cpp": '#include "actor/rig.h"',
@@ -43,6 +44,11 @@ BREACHES = [
     ("src/ui/a.cpp", "using namespace kuvo3;", "write pb::Name"),
     ("src/core/a.h", "namespace Lab {\nclass Panel;\n}", "src/core/a.h:2: src/core may not declare Lab::Panel"),
     ("src/scene/a.cpp", "namespace Lab {\nnamespace {}\nenum class Panel : int;\n}", "may not declare Lab::Panel"),
+    ("src/core/a.h", "namespace Lab {\nnamespace{\nclass Panel;\n}\n}", "src/core/a.h:3: src/core may not declare Lab::Panel"),
+    ("src/scene/a.cpp", "namespace Lab {\ninline namespace v2 {\nclass Panel;\n}\n}", "may not declare Lab::Panel"),
+    ("src/core/a.h", "namespace Outer {}\nnamespace Lab::Inner {}\nnamespace Lab {\nclass Panel;\n}", "a.h:4"),
+    ("src/core/a.h", "namespace Lab {\ntemplate <class T>\nclass [[nodiscard]] Panel;\n}", "a.h:3: src/core may not"),
+    ("src/scene/a.cpp", "namespace Lab {\nstruct Sheet;\n}", "src/scene may not declare Lab::Sheet"),
 ]
 
 

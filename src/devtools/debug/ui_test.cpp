@@ -20,15 +20,13 @@ void UITest::OnDestroy() {
 }
 
 void UITest::OnColorBoardOpeartion(bool, const std::any& message) {
-    const auto* elements = std::any_cast<KuvoLab::ColorBoardMessage>(&message);
-    if (!elements || elements->empty()) return;
-    const auto* operation = std::any_cast<std::string>(&elements->front());
-    if (!operation) return;
-    if (*operation == "关闭") {
+    const std::optional<KuvoLab::ColorBoardReport> report = KuvoLab::ReadColorBoard(message);
+    if (!report) return;
+    if (report->tag == "关闭") {
         EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &UITest::OnColorBoardOpeartion);
         listening_ = false;
-    } else if (*operation == "取色" && elements->size() > 1 && image) {
-        if (const auto* colour = std::any_cast<Color>(&(*elements)[1])) image->color = *colour;
+    } else if (report->tag == "取色" && report->colour && image) {
+        image->color = *report->colour;
     }
 }
 

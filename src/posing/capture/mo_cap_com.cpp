@@ -4,6 +4,7 @@
 
 #include "actor/rig/ik/ik_component.h"
 #include "core/events/event_manager.h"
+#include "core/events/listening.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
 #include "platform/canvas/picture.h"
@@ -130,15 +131,7 @@ void SetExpression(SceneObject& figure, std::string_view name, float weight) {
 void MoCapCom::OnCreate() {
     bodyParts_.fill(true);
     hands_.fill(true);
-    EventManager::AddEventListener(OPEN_MOCAP, this, &MoCapCom::OnOpen);
-    EventManager::AddEventListener(CLOSE_MOCAP, this, &MoCapCom::OnClose);
-    EventManager::AddEventListener(PAUSE_MOCAP, this, &MoCapCom::OnPause);
-    EventManager::AddEventListener(CHANGE_MOCAP_TYPE, this, &MoCapCom::OnChangeType);
-    EventManager::AddEventListener(CHANGE_MOCAP_WAY, this, &MoCapCom::OnChangeWay);
-    EventManager::AddEventListener(CHANGE_MOCAP_BODY, this, &MoCapCom::OnChangeBody);
-    EventManager::AddEventListener(CHANGE_MOCAP_HAND, this, &MoCapCom::OnChangeHand);
-    EventManager::AddEventListener(CHANGE_MOCAP_FACE, this, &MoCapCom::OnChangeFace);
-    EventManager::AddEventListener(CHANGE_MOCAP_CAM, this, &MoCapCom::OnChangeCam);
+    Listen(true);
     RunIn(Phase::LateConstraints, &MoCapCom::Retarget);
     if (const Ref<OperStackCom> history = World::Com<OperStackCom>()) {
         history->beforeAddCommit.Add(this, &MoCapCom::RecordStep);
@@ -147,21 +140,25 @@ void MoCapCom::OnCreate() {
 }
 
 void MoCapCom::OnDestroy() {
-    EventManager::RemoveEventListener(OPEN_MOCAP, this, &MoCapCom::OnOpen);
-    EventManager::RemoveEventListener(CLOSE_MOCAP, this, &MoCapCom::OnClose);
-    EventManager::RemoveEventListener(PAUSE_MOCAP, this, &MoCapCom::OnPause);
-    EventManager::RemoveEventListener(CHANGE_MOCAP_TYPE, this, &MoCapCom::OnChangeType);
-    EventManager::RemoveEventListener(CHANGE_MOCAP_WAY, this, &MoCapCom::OnChangeWay);
-    EventManager::RemoveEventListener(CHANGE_MOCAP_BODY, this, &MoCapCom::OnChangeBody);
-    EventManager::RemoveEventListener(CHANGE_MOCAP_HAND, this, &MoCapCom::OnChangeHand);
-    EventManager::RemoveEventListener(CHANGE_MOCAP_FACE, this, &MoCapCom::OnChangeFace);
-    EventManager::RemoveEventListener(CHANGE_MOCAP_CAM, this, &MoCapCom::OnChangeCam);
+    Listen(false);
     if (const Ref<OperStackCom> history = World::Com<OperStackCom>()) {
         history->beforeAddCommit.Remove(this, &MoCapCom::RecordStep);
         history->beforeUndo.Remove(this, &MoCapCom::Stop);
     }
     Close();
     if (rig_) rig_->DestroyNow();
+}
+
+void MoCapCom::Listen(bool on) {
+    EventManager::Listen(on, OPEN_MOCAP, this, &MoCapCom::OnOpen);
+    EventManager::Listen(on, CLOSE_MOCAP, this, &MoCapCom::OnClose);
+    EventManager::Listen(on, PAUSE_MOCAP, this, &MoCapCom::OnPause);
+    EventManager::Listen(on, CHANGE_MOCAP_TYPE, this, &MoCapCom::OnChangeType);
+    EventManager::Listen(on, CHANGE_MOCAP_WAY, this, &MoCapCom::OnChangeWay);
+    EventManager::Listen(on, CHANGE_MOCAP_BODY, this, &MoCapCom::OnChangeBody);
+    EventManager::Listen(on, CHANGE_MOCAP_HAND, this, &MoCapCom::OnChangeHand);
+    EventManager::Listen(on, CHANGE_MOCAP_FACE, this, &MoCapCom::OnChangeFace);
+    EventManager::Listen(on, CHANGE_MOCAP_CAM, this, &MoCapCom::OnChangeCam);
 }
 
 bool MoCapCom::IsBodyPartOn(MocapBodyType part) const { return At(bodyParts_, static_cast<int>(part)); }

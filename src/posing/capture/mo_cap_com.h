@@ -56,6 +56,8 @@ public:
 private:
     void OnCreate() override;
     void OnDestroy() override;
+    /// Starts or stops hearing the events that it answers.
+    void Listen(bool on);
     void Update() override;
 
     void OnOpen(Ref<RawImage> preview, Ref<RawImage> viewer);

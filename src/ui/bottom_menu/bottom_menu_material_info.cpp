@@ -331,16 +331,12 @@ void BottomMenuMaterialInfo::OnColorEditBtnClick(bool on, const std::any& parame
 }
 
 void BottomMenuMaterialInfo::OnColorBoardOpeartion(const bool&, const std::any& message) {
-    const auto* elements = std::any_cast<ColorBoardMessage>(&message);
-    if (!elements || elements->size() < 2) return;
-    const auto* tag = std::any_cast<std::string>(&elements->front());
-    if (!tag || *tag != "取色") return;
-    const auto* colour = std::any_cast<Color>(&(*elements)[1]);
-    if (!colour) return;
+    const std::optional<ColorBoardReport> report = ReadColorBoard(message);
+    if (!report || report->tag != "取色" || !report->colour) return;
     pb::MaterialOperation operation;
     operation.set_partname(curPart);
     operation.mutable_operkeyvalue()->set_key(colorStr);
-    *operation.mutable_operkeyvalue()->mutable_colorvalue() = ProtocalTools::Color32ToColor256(*colour);
+    *operation.mutable_operkeyvalue()->mutable_colorvalue() = ProtocalTools::Color32ToColor256(*report->colour);
     Queue(pb::Command::MaterialOperation, operation);
 }
 

@@ -440,17 +440,14 @@ void BottomMenuSettingInfo::OnColorButton(bool isOn, const std::any& payload) {
 }
 
 void BottomMenuSettingInfo::OnColorBoard(bool, const std::any& payload) {
-    const auto* message = std::any_cast<ColorBoardMessage>(&payload);
-    if (!message || message->empty()) return;
-    const auto* operation = std::any_cast<std::string>(&message->front());
-    if (!operation) return;
-    if (*operation == "关闭") {
+    const std::optional<ColorBoardReport> report = ReadColorBoard(payload);
+    if (!report) return;
+    if (report->tag == "关闭") {
         EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &BottomMenuSettingInfo::OnColorBoard);
         return;
     }
-    if (*operation != "取色" || message->size() < 2) return;
-    const auto* picked = std::any_cast<Color>(&(*message)[1]);
-    if (!picked) return;
+    if (report->tag != "取色" || !report->colour) return;
+    const Color* picked = &*report->colour;
     const Color32 bytes{ToByte(picked->r), ToByte(picked->g), ToByte(picked->b), ToByte(picked->a)};
     const Ref<OptModelIkCom> marks = World::Com<OptModelIkCom>();
     if (marks && colorSelectPar == "外环颜色") marks->rootColor = bytes;

@@ -268,7 +268,7 @@ void BMCameraAdjColorInfo::OnRootBtnClick(bool on, const std::any& label) {
     EndEditing();
     RemoveRow(3);
     if (!on) return;
-    Feedback(Text(label));
+    TappedFeedback(Text(label));
     std::vector<ButtonParams> row;
     for (const char* group : {"色调映射", "白平衡", "颜色调节", "伽马", "阴影高光"}) {
         row.push_back(Button(group, ButtonType::ExtendToggle, UnSelected, subEvtKey, std::string(group)));
@@ -285,7 +285,7 @@ void BMCameraAdjColorInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     if (label == "色调映射") {
         const std::optional<pb::CameraTonemapping> tone = ReadEffect<pb::CameraTonemapping>(EPE::CameraTonemapping);
         if (!tone) return;
-        Feedback(label);
+        TappedFeedback(label);
         const auto mode = [&](const char* text, int number) {
             return Toggle(text, tone->mode().sindex() == number, tonemappingEvtKey, number, ButtonType::GroupToggle);
         };
@@ -305,7 +305,7 @@ void BMCameraAdjColorInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     if (found == Groups().end()) return;
     const std::unique_ptr<Message> message = Read(found->mType);
     if (!message) return;
-    Feedback(label);
+    TappedFeedback(label);
     const auto [event, input] = [&]() -> std::pair<std::string_view, std::string_view> {
         switch (found->mType) {
             case EPE::CameraWhiteBalance: return {wbEvtKey, wbInputKey};

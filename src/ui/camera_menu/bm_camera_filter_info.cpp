@@ -23,7 +23,7 @@ void BMCameraFilterInfo::OnRootBtnClick(bool on, const std::any& label) {
     if (!on) return;
     const Ref<ArchiveCamera> camera = Current();
     if (!camera) return;
-    Feedback(Text(label));
+    TappedFeedback(Text(label));
     const pb::CameraNode& node = camera->cameraNode();
     std::vector<ButtonParams> row{Toggle("滤镜开关", node.filterison(), subEvtKey, std::string("滤镜开关"))};
     std::optional<std::string> chosen;
@@ -49,7 +49,7 @@ void BMCameraFilterInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     }
     RemoveRow(4);
     if (!on) return;
-    Feedback(label);
+    TappedFeedback(label);
     const std::string& path = camera->cameraNode().filterpath();
     std::vector<ButtonParams> row;
     for (const FilterTile& filter :

@@ -98,7 +98,7 @@ void BMCameraInfo::ShowCameraOneUI() {
 void BMCameraInfo::OnCameraBtnClick(bool on, const std::any& parameter) {
     const std::string label = CameraRows::Text(parameter);
     EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 2);
-    CameraRows::Feedback(label);
+    CameraRows::TappedFeedback(label);
     if (label == "视图功能") {
         std::vector<ButtonParams> row{
             Button("选定视图", SingleButton, Enable, subEvtKey, std::string("功能视图_选定视图")),
@@ -154,7 +154,7 @@ void BMCameraInfo::OnCameraBtnClick(bool on, const std::any& parameter) {
 
 void BMCameraInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     const std::string label = CameraRows::Text(parameter);
-    CameraRows::Feedback(label);
+    CameraRows::TappedFeedback(label);
     if (label == "功能视图_选定视图") {
         SelectViewCamera();
     } else if (label == "功能视图_新建视图") {
@@ -213,7 +213,7 @@ std::string BMCameraInfo::PresetPath() const {
 
 void BMCameraInfo::OnRightClick(bool, const std::any& parameter) {
     const std::string label = CameraRows::Text(parameter);
-    CameraRows::Feedback(label);
+    CameraRows::TappedFeedback(label);
     const Ref<ArchiveCamera> camera = CameraRows::Current();
     const auto refresh = [] { GlobalTimeCom::RunOnce("Refresh_右键删除", 50, [] { RebuildCameraList(false); }); };
     if (label == "右键复制") {

@@ -43,7 +43,7 @@ void BMCameraShotInfo::OnRootBtnClick(bool on, const std::any& label) {
     if (!on) return;
     const std::optional<pb::CameraLensDistortion> lens = ReadEffect<pb::CameraLensDistortion>(kLens);
     if (!lens) return;
-    Feedback(Text(label));
+    TappedFeedback(Text(label));
     const auto type = [&](const char* text, int number) {
         return Toggle(text, lens->ltype() == number, subEvtKey, number, ButtonType::ExtendToggle);
     };
@@ -63,7 +63,7 @@ void BMCameraShotInfo::OnLensBtnClick(bool on, const std::any& parameter) {
     const Ref<ArchiveCamera> camera = Current();
     const int* type = std::any_cast<int>(&parameter);
     if (!camera || !type) return;
-    Feedback(pb::CameraLensDistortion::LensType_Name(static_cast<LensType>(*type)));
+    TappedFeedback(pb::CameraLensDistortion::LensType_Name(static_cast<LensType>(*type)));
 
     const pb::CameraShot shot = ShotOf(*camera, *type);
     std::optional<pb::CameraLensDistortion> lens = ReadEffect<pb::CameraLensDistortion>(kLens);

@@ -209,22 +209,19 @@ void BMCamFunctionBgInfo::OnMenuBtnClick(bool, const std::any& parameter) {
 }
 
 void BMCamFunctionBgInfo::OnColorBoard(bool, const std::any& message) {
-    const auto* elements = std::any_cast<ColorBoardMessage>(&message);
-    if (!elements || elements->empty()) return;
-    const auto* operation = std::any_cast<std::string>(&elements->front());
-    if (!operation) return;
-    if (*operation == "关闭" || !CameraRows::IsLatestBoard(board_)) return StopListening();
-    const auto* colour = elements->size() > 1 ? std::any_cast<Color>(&(*elements)[1]) : nullptr;
-    if (!colour) return;
+    const std::optional<ColorBoardReport> report = ReadColorBoard(message);
+    if (!report) return;
+    if (report->tag == "关闭" || !CameraRows::IsLatestBoard(board_)) return StopListening();
+    if (!report->colour) return;
     Edit edit;
-    if (*operation == "取色" || *operation == "color1") {
+    if (report->tag == "取色" || report->tag == "color1") {
         edit.set_opertype(Edit::SetBgStartColor);
-    } else if (*operation == "color2") {
+    } else if (report->tag == "color2") {
         edit.set_opertype(Edit::SetBgEndColor);
     } else {
         return;
     }
-    *edit.mutable_optcolor() = ProtocalTools::Color32ToColor256(*colour);
+    *edit.mutable_optcolor() = ProtocalTools::Color32ToColor256(*report->colour);
     Queue(std::move(edit));
 }
 

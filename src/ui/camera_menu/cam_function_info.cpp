@@ -82,7 +82,7 @@ BMCamFunctionInfo::BMCamFunctionInfo()
 
 void BMCamFunctionInfo::OnBtnClick(bool on, const std::any& parameter) {
     const std::string label = Text(parameter);
-    Feedback("点击底部关系菜单：" + label);
+    TappedFeedback(label);
     const bool isTypeToggle = label == "类型_目标相机/标准" || label == "类型_侧向倾斜";
     if (!isTypeToggle) Remove(Row(kFunctionRow));
     if (isTypeToggle) {

@@ -239,7 +239,7 @@ BMCameraEffectInfo::BMCameraEffectInfo()
 void BMCameraEffectInfo::OnRootBtnClick(bool on, const std::any& parameter) {
     Remove(Row(kTypeRow));
     if (!on) return;
-    Feedback("点击底部关系菜单：" + Text(parameter));
+    TappedFeedback(Text(parameter));
     std::vector<ButtonParams> row;
     for (const EffectButton& button : kEffects) {
         row.push_back(Labelled(button.label, ExtendToggle,
@@ -252,7 +252,7 @@ void BMCameraEffectInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     Remove(Row(kEffectRow));
     if (!on) return;
     const std::string label = Text(parameter);
-    Feedback("点击底部关系菜单：" + label);
+    TappedFeedback(label);
     const auto chosen = std::ranges::find(kEffects, label, &EffectButton::label);
     if (chosen == std::end(kEffects) || !chosen->isOffered) return;
     const Effect effect = chosen->effect;

@@ -95,10 +95,6 @@ void RemoveRow(int offset) {
     EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, BottomMenuInfo::camUIIndex() + offset);
 }
 
-void Feedback(std::string_view label) {
-    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, "点击底部关系菜单：" + std::string(label));
-}
-
 namespace {
 
 using google::protobuf::FieldDescriptor;
@@ -176,16 +172,10 @@ bool IsLatestBoard(const Ref<HSVColorBoard>& board) {
 void CloseColorBoard() { PostColorBoard({std::string("关闭")}); }
 
 std::string BoardOperation(const std::any& message, pb::Color256* picked) {
-    const auto* elements = std::any_cast<ColorBoardMessage>(&message);
-    if (!elements || elements->empty()) return {};
-    const auto* operation = std::any_cast<std::string>(&elements->front());
-    if (!operation) return {};
-    if (picked && elements->size() > 1) {
-        if (const auto* colour = std::any_cast<Color>(&(*elements)[1])) {
-            *picked = ProtocalTools::Color32ToColor256(*colour);
-        }
-    }
-    return *operation;
+    std::optional<ColorBoardReport> report = ReadColorBoard(message);
+    if (!report) return {};
+    if (picked && report->colour) *picked = ProtocalTools::Color32ToColor256(*report->colour);
+    return std::move(report->tag);
 }
 
 int StrengthOf(int alpha) { return KuvoUtils::ToOneHundredInt(static_cast<float>(alpha), 0, 255); }

@@ -31,6 +31,7 @@ namespace CameraRows {
 using Effect = pb::EditCameraPostEffects::MsgType;
 using PageRows::Clicks;
 using PageRows::Combines;
+using PageRows::TappedFeedback;
 using PageRows::Text;
 using PageRows::Values;
 
@@ -73,8 +74,6 @@ void AddRow(int offset, std::vector<ButtonParams> buttons);
 void RefreshRow(int offset, Combines widgets);
 void RefreshRow(int offset, std::vector<ButtonParams> buttons);
 void RemoveRow(int offset);
-/// The feedback line's report of a tap on the camera pages.
-void Feedback(std::string_view label);
 
 // ---- Fields of an effect message by their path, such as "isOn", "tint.sValue" or "liftColor.sColor". Each throws
 // for a path that the message does not have.

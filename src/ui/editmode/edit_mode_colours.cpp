@@ -116,19 +116,15 @@ void EditModeInfo::CloseColorBoard() {
 }
 
 void EditModeInfo::OnColorBoardOpeartion(const bool&, const std::any& message) {
-    const auto* elements = std::any_cast<ColorBoardMessage>(&message);
-    if (!elements || elements->empty()) return;
-    const auto* action = std::any_cast<std::string>(&elements->front());
-    if (!action) return;
-    if (*action == "关闭") {
+    const std::optional<ColorBoardReport> report = ReadColorBoard(message);
+    if (!report) return;
+    if (report->tag == "关闭") {
         FlushPickedColor();
         EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &EditModeInfo::OnColorBoardOpeartion);
         listeningToBoard_ = false;
         return;
     }
-    if (*action != "取色" || elements->size() < 2) return;
-    const auto* colour = std::any_cast<platform::Color>(&(*elements)[1]);
-    if (colour) SendPickedColor(*colour);
+    if (report->tag == "取色" && report->colour) SendPickedColor(*report->colour);
 }
 
 void EditModeInfo::SendPickedColor(platform::Color colour) {

@@ -37,7 +37,6 @@ constexpr std::string_view kStageTimer = "EditModeInfo_WatchStage";
 constexpr int kStageRuns = 6000;
 
 void TopFeedback(const std::string& label) { Feedback("点击顶部关系菜单：" + label); }
-void BottomFeedback(const std::string& label) { Feedback("点击底部关系菜单：" + label); }
 
 std::vector<ButtonParams> Toggles(const std::vector<std::pair<std::string, std::any>>& labels, std::string_view key,
                                   bool firstSelected) {
@@ -62,7 +61,7 @@ void DiyFaceInfo::OnRootBtnClick(bool on, const std::any& parameter) {
     Remove(2);
     if (!on) return;
     const std::string label = Text(parameter);
-    BottomFeedback(label);
+    TappedFeedback(label);
     if (label == "脸型") {
         std::vector<ButtonParams> row;
         for (const char* feature : {"瞳孔", "眼球高光", "巩膜", "眉毛", "眼皮", "眼线", "睫毛", "鼻子", "嘴巴",
@@ -216,7 +215,7 @@ void EditModeInfo::OnTopBtnClick(bool on, const std::any& parameter) {
 
 void EditModeInfo::OnRootBtnClick(bool on, const std::any& parameter) {
     const std::string label = Text(parameter);
-    BottomFeedback(label);
+    TappedFeedback(label);
     Remove(1);
     SetMaskActive(false);
     const Ref<ArchiveActor> actor = CurActor();

@@ -82,7 +82,7 @@ void EditModeInfo::OnLastMenuBtnClick(bool on, const std::any& parameter) {
     SetMaskActive(false);
     const std::string key = Text(parameter);
     if (!on && key.find("变形") == std::string::npos) return;
-    Feedback("点击底部关系菜单：" + key);
+    TappedFeedback(key);
     const std::vector<std::string> pieces = Split(key, "_");
     if (pieces.size() != 2) return;
     preType = pieces[0];

@@ -7,6 +7,7 @@
 #include "actor/rig/morph/morph_component.h"
 #include "animation/keys/anim_com.h"
 #include "core/events/event_manager.h"
+#include "core/events/listening.h"
 #include "core/events/ui_event.h"
 #include "core/undo/oper_commit.h"
 #include "core/undo/oper_stack_com.h"
@@ -105,23 +106,20 @@ std::string Number(float value) { return fmt::format("{:.7g}", value); }
 ControlPanelFaceMixView::ControlPanelFaceMixView() { eventKey = std::string(kKey); }
 
 // The corner grids and template buttons of other views are not part of this one: it registers its own listeners only.
-void ControlPanelFaceMixView::OnCreate() {
-    EventManager::AddEventListener(EventKey<bool, std::any>{kKey}, this, &ControlPanelFaceMixView::OnBtnClick);
-    EventManager::AddEventListener(kValue, this, &ControlPanelFaceMixView::OnValueChange);
-    EventManager::AddEventListener(kKeyButton, this, &ControlPanelFaceMixView::OnKey);
-    EventManager::AddEventListener(kKeyAll, this, &ControlPanelFaceMixView::OnKeyAll);
-    EventManager::AddEventListener(kResetAll, this, &ControlPanelFaceMixView::OnResetAll);
-    EventManager::AddEventListener(kSelect, this, &ControlPanelFaceMixView::OnSliderSelectChange);
-}
+void ControlPanelFaceMixView::OnCreate() { Listen(true); }
 
 void ControlPanelFaceMixView::OnDestroy() {
-    EventManager::RemoveEventListener(EventKey<bool, std::any>{kKey}, this, &ControlPanelFaceMixView::OnBtnClick);
-    EventManager::RemoveEventListener(kValue, this, &ControlPanelFaceMixView::OnValueChange);
-    EventManager::RemoveEventListener(kKeyButton, this, &ControlPanelFaceMixView::OnKey);
-    EventManager::RemoveEventListener(kKeyAll, this, &ControlPanelFaceMixView::OnKeyAll);
-    EventManager::RemoveEventListener(kResetAll, this, &ControlPanelFaceMixView::OnResetAll);
-    EventManager::RemoveEventListener(kSelect, this, &ControlPanelFaceMixView::OnSliderSelectChange);
+    Listen(false);
     if (TimeLineController::showKeyNames() == selectList) TimeLineController::showKeyNames() = nullptr;
+}
+
+void ControlPanelFaceMixView::Listen(bool on) {
+    EventManager::Listen(on, EventKey<bool, std::any>{kKey}, this, &ControlPanelFaceMixView::OnBtnClick);
+    EventManager::Listen(on, kValue, this, &ControlPanelFaceMixView::OnValueChange);
+    EventManager::Listen(on, kKeyButton, this, &ControlPanelFaceMixView::OnKey);
+    EventManager::Listen(on, kKeyAll, this, &ControlPanelFaceMixView::OnKeyAll);
+    EventManager::Listen(on, kResetAll, this, &ControlPanelFaceMixView::OnResetAll);
+    EventManager::Listen(on, kSelect, this, &ControlPanelFaceMixView::OnSliderSelectChange);
 }
 
 Ref<MorphComponent> ControlPanelFaceMixView::Morphs() const {

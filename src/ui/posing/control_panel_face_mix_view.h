@@ -57,6 +57,8 @@ public:
 private:
     void OnCreate() override;
     void OnDestroy() override;
+    /// Starts or stops hearing the events that it answers.
+    void Listen(bool on);
 
     void ClearKeysMask();
     void UpdateShowKeys();

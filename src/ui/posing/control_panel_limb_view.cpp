@@ -5,6 +5,7 @@
 #include "actor/rig/fk/fk_componet.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
+#include "core/events/listening.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "platform/assets/resources.h"
@@ -114,14 +115,7 @@ std::string ControlPanelLimbView::SentName(const std::string& key) const {
 
 void ControlPanelLimbView::OnCreate() {
     eventKey = std::string(traits.eventKey);
-    EventManager::AddEventListener(ValueKey(traits.valueKey), this, &ControlPanelLimbView::OnValueChanged);
-    EventManager::AddEventListener(ValueKey(traits.beginKey), this, &ControlPanelLimbView::OnDragBegin);
-    EventManager::AddEventListener(ValueKey(traits.endKey), this, &ControlPanelLimbView::OnDragEnd);
-    EventManager::AddEventListener(KeyButtonKey(traits), this, &ControlPanelLimbView::OnKey);
-    EventManager::AddEventListener(SelectKey(traits), this, &ControlPanelLimbView::OnSliderSelectChange);
-    EventManager::AddEventListener(UIEvent::TIME_LINE_CHANGE_UPDATE_KEY_EVT, this,
-                                   &ControlPanelLimbView::UpdateKeyBtnState);
-    EventManager::AddEventListener(SaveDriveKey(traits), this, &ControlPanelLimbView::OnSaveDrive);
+    Listen(true);
     ControlPanelBaseView::OnCreate();
     // The joints are known by their place in the diagram, not by their names.
     for (const auto& [name, button] : buttonDic) {
@@ -131,16 +125,19 @@ void ControlPanelLimbView::OnCreate() {
 }
 
 void ControlPanelLimbView::OnDestroy() {
-    EventManager::RemoveEventListener(ValueKey(traits.valueKey), this, &ControlPanelLimbView::OnValueChanged);
-    EventManager::RemoveEventListener(ValueKey(traits.beginKey), this, &ControlPanelLimbView::OnDragBegin);
-    EventManager::RemoveEventListener(ValueKey(traits.endKey), this, &ControlPanelLimbView::OnDragEnd);
-    EventManager::RemoveEventListener(KeyButtonKey(traits), this, &ControlPanelLimbView::OnKey);
-    EventManager::RemoveEventListener(SelectKey(traits), this, &ControlPanelLimbView::OnSliderSelectChange);
-    EventManager::RemoveEventListener(UIEvent::TIME_LINE_CHANGE_UPDATE_KEY_EVT, this,
-                                      &ControlPanelLimbView::UpdateKeyBtnState);
-    EventManager::RemoveEventListener(SaveDriveKey(traits), this, &ControlPanelLimbView::OnSaveDrive);
+    Listen(false);
     if (TimeLineController::showKeyNames() == selectList) TimeLineController::showKeyNames() = nullptr;
     ControlPanelBaseView::OnDestroy();
+}
+
+void ControlPanelLimbView::Listen(bool on) {
+    EventManager::Listen(on, ValueKey(traits.valueKey), this, &ControlPanelLimbView::OnValueChanged);
+    EventManager::Listen(on, ValueKey(traits.beginKey), this, &ControlPanelLimbView::OnDragBegin);
+    EventManager::Listen(on, ValueKey(traits.endKey), this, &ControlPanelLimbView::OnDragEnd);
+    EventManager::Listen(on, KeyButtonKey(traits), this, &ControlPanelLimbView::OnKey);
+    EventManager::Listen(on, SelectKey(traits), this, &ControlPanelLimbView::OnSliderSelectChange);
+    EventManager::Listen(on, UIEvent::TIME_LINE_CHANGE_UPDATE_KEY_EVT, this, &ControlPanelLimbView::UpdateKeyBtnState);
+    EventManager::Listen(on, SaveDriveKey(traits), this, &ControlPanelLimbView::OnSaveDrive);
 }
 
 void ControlPanelLimbView::Show() {

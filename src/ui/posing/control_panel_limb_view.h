@@ -85,6 +85,8 @@ protected:
 
     void OnCreate() override;
     void OnDestroy() override;
+    /// Starts or stops hearing the events that it answers.
+    void Listen(bool on);
     /// Stores the side and mirrors the drawing for it; rebuilds nothing.
     void SetIsRight(bool right);
 

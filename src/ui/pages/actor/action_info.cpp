@@ -95,7 +95,7 @@ void BMActorActionInfo::OnByoActItemBtnClick(bool on, const std::any& name) {
     if (!on) return;
     Remove(baseRow + 3);
     poseName = Text(name);
-    Feedback("点击底部关系菜单：" + poseName);
+    TappedFeedback(poseName);
     if (poseLib && poseLib->isMutiActor) {
         std::vector<ButtonParams> roles;
         for (size_t i = 0; i < poseLib->actors.size(); ++i) {
@@ -189,7 +189,7 @@ void BMActorActionInfo::ShowChosenPose() {
 
 void BMActorActionInfo::OnByoSubMenuBtnClick(bool on, const std::any& parameter) {
     const std::string label = Text(parameter);
-    Feedback("点击底部关系菜单：" + label);
+    TappedFeedback(label);
     if (OnUseRowClick(on, label)) return;
     if (label == "禁用相机") {
         forbidCamera = on;
@@ -214,7 +214,7 @@ void BMActorActionInfo::OnMultiActorBtnClick(bool on, const std::any& role) {
     Remove(baseRow + 4);
     if (!on) return;
     libsIndex = Number(role);
-    Feedback("点击底部关系菜单：" + std::to_string(libsIndex));
+    TappedFeedback(std::to_string(libsIndex));
     scenePlayers.clear();
     scenePlayerIds.clear();
     std::vector<ButtonParams> row;
@@ -231,7 +231,7 @@ void BMActorActionInfo::OnMultiActorBtnClick(bool on, const std::any& role) {
 void BMActorActionInfo::OnMultiActorSelectedBtnClick(bool on, const std::any& parameter) {
     if (!on) return;
     if (const auto* index = std::any_cast<int>(&parameter)) {
-        Feedback("点击底部关系菜单：" + std::to_string(*index));
+        TappedFeedback(std::to_string(*index));
         pb::PlayPose request = ChosenPose(pb::PlayPose::Body);
         request.set_path(World::Com<AssetsCom>()->GetPosePathByID(poseId).value_or(""));
         request.set_ismulti(true);
@@ -241,7 +241,7 @@ void BMActorActionInfo::OnMultiActorSelectedBtnClick(bool on, const std::any& pa
         return;
     }
     const std::string label = Text(parameter);
-    Feedback("点击底部关系菜单：" + label);
+    TappedFeedback(label);
     if (label != "全部角色" || !poseLib) return;
     // A role without a figure of its own gets one made from the loaded packages, so each role's figure is loaded
     // before the package is played.
@@ -268,7 +268,7 @@ void BMActorActionInfo::OnMultiActorSelectedBtnClick(bool on, const std::any& pa
 void BMActorActionInfo::OnDiyBtnClick(bool on, const std::any& name) {
     if (!on) return;
     const std::string pose = Text(name);
-    Feedback("点击底部关系菜单：" + pose);
+    TappedFeedback(pose);
     ChooseOwnPose(ItemPath(pb::SaveKuvoPose::Pose, pose));
 }
 

@@ -140,7 +140,7 @@ void BMDiyInfo::OnDiyOperBtnClick(bool, const std::any& parameter) {
     if (!path) return;
     const std::string label = Text(parameter);
     if (label == "加载") {
-        Feedback("点击底部关系菜单：" + label);
+        TappedFeedback(label);
         LoadItem();
     } else if (label == "删除") {
         pb::SaveKuvoPose request;

@@ -122,7 +122,7 @@ void BMActorFaceInfo::OnByoActItemBtnClick(bool on, const std::any& filename) {
     if (!on) return;
     Remove(baseRow + 3);
     const std::string name = Text(filename);
-    Feedback("点击底部关系菜单：" + name);
+    TappedFeedback(name);
     pb::PlayPose request;
     request.set_id(faceID);
     request.set_pose(name);

@@ -110,7 +110,7 @@ void BMActorGestureInfo::OnByoActItemBtnClick(bool on, const std::any& clip) {
     Remove(baseRow + 3);
     const int position = Number(clip);
     if (position < 0 || position >= static_cast<int>(poseLib->poses.size())) return;
-    Feedback("点击底部关系菜单：" + poseLib->poses[position].icon);
+    TappedFeedback(poseLib->poses[position].icon);
     selectPose = position;
     if (IsBothHands()) {
         ShowMixedRow();
@@ -176,7 +176,7 @@ void BMActorGestureInfo::ShowChosenPose() {
 
 void BMActorGestureInfo::OnByoSubMenuBtnClick(bool on, const std::any& parameter) {
     const std::string label = Text(parameter);
-    Feedback("点击底部关系菜单：" + label);
+    TappedFeedback(label);
     if (OnUseRowClick(on, label)) return;
     if (label == "刷新") {
         if (OwnTab()) OnSubBtnClick(true, std::any(std::string("自制")));
@@ -213,7 +213,7 @@ void BMActorGestureInfo::OnByoMixedHandMenuBtnClick(bool on, const std::any& typ
         return;
     }
     const auto chosen = static_cast<pb::PlayPose::PoseType>(Number(type));
-    Feedback("点击底部关系菜单：" + pb::PlayPose::PoseType_Name(chosen));
+    TappedFeedback(pb::PlayPose::PoseType_Name(chosen));
     PlayPose(chosen);
 }
 
@@ -222,7 +222,7 @@ void BMActorGestureInfo::OnByoMixedHandMenuBtnClick(bool on, const std::any& typ
 void BMActorGestureInfo::OnDiyBtnClick(bool on, const std::any& name) {
     if (!on) return;
     const std::string pose = Text(name);
-    Feedback("点击底部关系菜单：" + pose);
+    TappedFeedback(pose);
     // The own list stands in row 3, so its use row is row 4.
     baseRow = 1;
     ChooseOwnPose(BMActorActionInfo::ItemPath(SelfTarget(), pose));

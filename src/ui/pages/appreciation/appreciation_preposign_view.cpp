@@ -12,6 +12,7 @@
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
+#include "core/events/listening.h"
 #include "core/events/model_event.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/world.h"
@@ -55,32 +56,24 @@ AppreciationPreposignView::ftNameDic() {
     return names;
 }
 
-AppreciationPreposignView::AppreciationPreposignView() {
-    EventManager::AddEventListener(EventKey<>{initKey}, this, &AppreciationPreposignView::OnInitBtnClick);
-    EventManager::AddEventListener(EventKey<>{UpdateUI}, this, &AppreciationPreposignView::OnPlayPose);
-    EventManager::AddEventListener(Clicks(topKey), this, &AppreciationPreposignView::OnTopBtnClick);
-    EventManager::AddEventListener(Clicks(bottomKey), this, &AppreciationPreposignView::OnBottomBtnClick);
-    EventManager::AddEventListener(Clicks(bottomSubKey), this, &AppreciationPreposignView::OnBottomSubBtnClick);
-    EventManager::AddEventListener(Clicks(bottomFrameClick), this, &AppreciationPreposignView::OnBottomFrameBtnClick);
-    EventManager::AddEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &AppreciationPreposignView::ReSize);
-    EventManager::AddEventListener(MODEL_EVENT::SELECT_TYPE, this, &AppreciationPreposignView::OnCameraSelectType);
-}
+AppreciationPreposignView::AppreciationPreposignView() { Listen(true); }
 
-AppreciationPreposignView::~AppreciationPreposignView() {
-    EventManager::RemoveEventListener(EventKey<>{initKey}, this, &AppreciationPreposignView::OnInitBtnClick);
-    EventManager::RemoveEventListener(EventKey<>{UpdateUI}, this, &AppreciationPreposignView::OnPlayPose);
-    EventManager::RemoveEventListener(Clicks(topKey), this, &AppreciationPreposignView::OnTopBtnClick);
-    EventManager::RemoveEventListener(Clicks(bottomKey), this, &AppreciationPreposignView::OnBottomBtnClick);
-    EventManager::RemoveEventListener(Clicks(bottomSubKey), this, &AppreciationPreposignView::OnBottomSubBtnClick);
-    EventManager::RemoveEventListener(Clicks(bottomFrameClick), this,
-                                      &AppreciationPreposignView::OnBottomFrameBtnClick);
-    EventManager::RemoveEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &AppreciationPreposignView::ReSize);
-    EventManager::RemoveEventListener(MODEL_EVENT::SELECT_TYPE, this, &AppreciationPreposignView::OnCameraSelectType);
-}
+AppreciationPreposignView::~AppreciationPreposignView() { Listen(false); }
 
 bool AppreciationPreposignView::Viewing() {
     const Ref<AppreciationModeCom> mode = World::Com<AppreciationModeCom>();
     return mode && mode->isAppreciationPreMode;
+}
+
+void AppreciationPreposignView::Listen(bool on) {
+    EventManager::Listen(on, EventKey<>{initKey}, this, &AppreciationPreposignView::OnInitBtnClick);
+    EventManager::Listen(on, EventKey<>{UpdateUI}, this, &AppreciationPreposignView::OnPlayPose);
+    EventManager::Listen(on, Clicks(topKey), this, &AppreciationPreposignView::OnTopBtnClick);
+    EventManager::Listen(on, Clicks(bottomKey), this, &AppreciationPreposignView::OnBottomBtnClick);
+    EventManager::Listen(on, Clicks(bottomSubKey), this, &AppreciationPreposignView::OnBottomSubBtnClick);
+    EventManager::Listen(on, Clicks(bottomFrameClick), this, &AppreciationPreposignView::OnBottomFrameBtnClick);
+    EventManager::Listen(on, MODEL_EVENT::CHANGE_ORIENTATION, this, &AppreciationPreposignView::ReSize);
+    EventManager::Listen(on, MODEL_EVENT::SELECT_TYPE, this, &AppreciationPreposignView::OnCameraSelectType);
 }
 
 const std::vector<pb::DIYFrame>* AppreciationPreposignView::CurrentShots() const {
@@ -187,7 +180,7 @@ void AppreciationPreposignView::OnTopBtnClick(bool on, const std::any& parameter
     const Ref<PreposingCom> presets = Presets();
     if (!presets || !presets->curPre) return;
     const std::string label = PageRows::Text(parameter);
-    PageRows::Feedback(fmt::format("点击底部关系菜单：{}{}", label, on ? "True" : "False"));
+    PageRows::TappedFeedback(label + (on ? "True" : "False"));
     if (label == "播放动画") {
         KuvoPlayUtils::Pause();
         UpdateTopUI();
@@ -263,7 +256,7 @@ void AppreciationPreposignView::OnBottomBtnClick(bool on, const std::any& parame
     EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 1);
     if (!on) return;
     const std::string label = PageRows::Text(parameter);
-    PageRows::Feedback("点击底部关系菜单：" + label);
+    PageRows::TappedFeedback(label);
     if (label == "分镜") {
         btns.clear();
         for (const auto& [type, name] : ftNameDic()) {
@@ -287,7 +280,7 @@ void AppreciationPreposignView::OnBottomSubBtnClick(bool on, const std::any& par
     if (!on) return;
     const auto* type = std::any_cast<FrameType>(&parameter);
     if (!type) return;
-    PageRows::Feedback("点击底部关系菜单：" + pb::DIYFrame::FrameType_Name(*type));
+    PageRows::TappedFeedback(pb::DIYFrame::FrameType_Name(*type));
     std::vector<ButtonParams> shots = ShotButtons(*type);
     if (!shots.empty()) EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, 2, std::any(std::move(shots)));
 }

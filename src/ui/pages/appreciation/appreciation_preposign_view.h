@@ -62,6 +62,8 @@ public:
     void PlayPose(const std::string& fName);
 
 private:
+    /// Starts or stops hearing the events that it answers.
+    void Listen(bool on);
     /// The current shot's type and its shots; none without a current preset.
     const std::vector<kuvo3::DIYFrame>* CurrentShots() const;
     static bool Viewing();

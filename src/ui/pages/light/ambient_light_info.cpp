@@ -33,8 +33,6 @@ using Amb = pb::AmbientLightNode;
 
 namespace {
 
-constexpr std::string_view kFeedback = "点击底部关系菜单：";
-
 struct AmbientKey {
     std::string_view label;
     std::string_view chanelName;
@@ -133,9 +131,7 @@ void BMAmbientLightInfo::Send(pb::EditAmbientLight::OperType operType) {
 }
 
 void BMAmbientLightInfo::OnBtnClick(bool on, const std::any& parameter) {
-    Feedback(std::string(kFeedback) + Text(parameter));
-    Remove(2);
-    if (!on) return;
+    if (!OpenLightRows(on, Text(parameter), 2)) return;
     bool found = false;
     Ring::Get().Execute<ArchiveAmbient>([&](ArchiveAmbient& ambient) {
         pb::SelectObject select;
@@ -249,19 +245,15 @@ void BMAmbientLightInfo::OnMenuBtnClick(bool on, const std::any& parameter) {
 }
 
 void BMAmbientLightInfo::OnColorBoard(const bool&, const std::any& message) {
-    const auto* elements = std::any_cast<ColorBoardMessage>(&message);
-    if (!elements || elements->empty()) return;
-    const auto* tag = std::any_cast<std::string>(&elements->front());
-    if (!tag) return;
-    if (*tag == "关闭") {
+    const std::optional<ColorBoardReport> report = ReadColorBoard(message);
+    if (!report) return;
+    if (report->tag == "关闭") {
         EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &BMAmbientLightInfo::OnColorBoard);
         listeningToBoard_ = false;
         return;
     }
-    if (*tag != "取色" || elements->size() < 2 || !Fresh()) return;
-    const auto* colour = std::any_cast<Color>(&(*elements)[1]);
-    if (!colour) return;
-    *amb.mutable_fillcolor() = ProtocalTools::Color32ToColor256(*colour);
+    if (report->tag != "取色" || !report->colour || !Fresh()) return;
+    *amb.mutable_fillcolor() = ProtocalTools::Color32ToColor256(*report->colour);
     Send(pb::EditAmbientLight::SetFillColor);
 }
 

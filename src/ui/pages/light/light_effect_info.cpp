@@ -24,8 +24,6 @@ using Flare = pb::KVLightLensFlare;
 
 namespace {
 
-constexpr std::string_view kFeedback = "点击底部关系菜单：";
-
 /// The kind a flare label names; any other name stands for the light's own kind.
 Flare::LensFlareType KindOf(const std::string& name, const pb::LightNode& stored) {
     if (name == "光晕") return Flare::Halo;
@@ -61,9 +59,7 @@ BMLightEffectInfo::BMLightEffectInfo() {
 }
 
 void BMLightEffectInfo::OnBtnClick(bool on, const std::any& parameter) {
-    Feedback(std::string(kFeedback) + Text(parameter));
-    Remove(3);
-    if (!on) return;
+    if (!OpenLightRows(on, Text(parameter), 3)) return;
     curLight = nullptr;
     for (const Shared<ObjTranInfo>& entry : SelectionList()) {
         if (const Ref<ArchiveLight> light = entry->archiveBase->GetComponent<ArchiveLight>()) curLight = light;
@@ -81,7 +77,7 @@ void BMLightEffectInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     const std::string label = Text(parameter);
     Remove(4);
     if (!on || !curLight) return;
-    Feedback(std::string(kFeedback) + label);
+    TappedFeedback(label);
     if (label != "灯光雾") return ShowFlareRow(label);
 
     const pb::KVLightVolumetic& fog = curLight->curNode().volumetic();

@@ -28,8 +28,6 @@ using enum ButtonState;
 
 namespace {
 
-constexpr std::string_view kFeedback = "点击底部关系菜单：";
-
 struct KeyName {
     std::string_view label;
     ANIM_CHANEL chanel;
@@ -84,6 +82,12 @@ constexpr Layer kLayers[] = {
 };
 
 }  // namespace
+
+bool OpenLightRows(bool on, const std::string& label, int row) {
+    TappedFeedback(label);
+    Remove(row);
+    return on;
+}
 
 BMLightInfo::BMLightInfo() {
     EventManager::AddEventListener(Clicks(evtKey), this, &BMLightInfo::OnBtnClick);
@@ -147,9 +151,7 @@ AnimCom* BMLightInfo::AnimOf() {
 
 void BMLightInfo::OnBtnClick(bool on, const std::any& parameter) {
     const std::string label = Text(parameter);
-    Feedback(std::string(kFeedback) + label);
-    Remove(2);
-    if (!on || label.find('_') != std::string::npos) return;
+    if (!OpenLightRows(on, label, 2) || label.find('_') != std::string::npos) return;
     if (label == "新建") {
         std::vector<ButtonParams> row;
         for (const char* type : {"平行光", "聚光", "点光"}) {
@@ -167,9 +169,7 @@ void BMLightInfo::OnBtnClick(bool on, const std::any& parameter) {
 
 void BMLightInfo::OnClickItem(bool on, const std::any& parameter) {
     const int object = Number(parameter);
-    Feedback(std::string(kFeedback) + std::to_string(object));
-    Remove(2);
-    if (!on) return;
+    if (!OpenLightRows(on, std::to_string(object), 2)) return;
     const Ref<ArchiveLight> light = Ring::Get().Find<ArchiveLight>(object);
     // A light deleted since the list was built leaves the choice as it was.
     if (!light) return;
@@ -203,7 +203,7 @@ void BMLightInfo::ShowLightOneUI() {
 
 void BMLightInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     const std::string label = Text(parameter);
-    Feedback(std::string(kFeedback) + label);
+    TappedFeedback(label);
 
     static const std::map<std::string, pb::KVLightType, std::less<>> kNew{
         {"新建平行光", pb::Directional}, {"新建聚光", pb::Spot}, {"新建点光", pb::Point}};
@@ -414,19 +414,15 @@ void BMLightInfo::KeyLighting(const std::string& label) {
 }
 
 void BMLightInfo::OnColorBoard(const bool&, const std::any& message) {
-    const auto* elements = std::any_cast<ColorBoardMessage>(&message);
-    if (!elements || elements->empty()) return;
-    const auto* tag = std::any_cast<std::string>(&elements->front());
-    if (!tag) return;
-    if (*tag == "关闭") {
+    const std::optional<ColorBoardReport> report = ReadColorBoard(message);
+    if (!report) return;
+    if (report->tag == "关闭") {
         EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &BMLightInfo::OnColorBoard);
         listeningToBoard_ = false;
         return;
     }
-    if (*tag != "取色" || elements->size() < 2 || !lightNode()) return;
-    const auto* colour = std::any_cast<Color>(&(*elements)[1]);
-    if (!colour) return;
-    *node().mutable_color() = ProtocalTools::Color32ToColor256(*colour);
+    if (report->tag != "取色" || !report->colour || !lightNode()) return;
+    *node().mutable_color() = ProtocalTools::Color32ToColor256(*report->colour);
     SenLightNodeMsg();
 }
 

@@ -25,6 +25,10 @@ namespace KuvoLab {
 // whenever the stored settings may have moved on without the page (a choice, an undo, a step of the timeline, 50 ms
 // after each send), so that an edit never sends back values that an undo or a key has replaced.
 
+/// How a light page's button that fills the rows from `row` down begins: the feedback line names it and those rows
+/// are cleared. Whether it went on, and so whether the page goes on to fill them.
+bool OpenLightRows(bool on, const std::string& label, int row);
+
 /// The light list's page: new lights, copy and delete, and the chosen light's type, lighting and layer rows.
 class BMLightInfo {
 public:

@@ -22,8 +22,6 @@ using enum ButtonState;
 
 namespace {
 
-constexpr std::string_view kFeedback = "点击底部关系菜单：";
-
 struct ShadowKey {
     std::string_view label;
     ANIM_CHANEL chanel;
@@ -58,9 +56,7 @@ void BMLightShadowInfo::Send() {
 }
 
 void BMLightShadowInfo::OnBtnClick(bool on, const std::any& parameter) {
-    Feedback(std::string(kFeedback) + Text(parameter));
-    Remove(3);
-    if (!on || !BMLightInfo::ReadNode()) return;
+    if (!OpenLightRows(on, Text(parameter), 3) || !BMLightInfo::ReadNode()) return;
     const pb::LightNode& node = BMLightInfo::node();
     const Ref<LightCom> lights = World::Com<LightCom>();
     const float maxShadowDis = lights ? lights->ambNode().maxshadowdis() : 0;
@@ -88,7 +84,7 @@ void BMLightShadowInfo::OnBtnClick(bool on, const std::any& parameter) {
 
 void BMLightShadowInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     const std::string label = Text(parameter);
-    Feedback(std::string(kFeedback) + label);
+    TappedFeedback(label);
     if (!BMLightInfo::lightNode()) return;
     pb::LightNode& node = BMLightInfo::node();
     if (label == "灯光_阴影类型") {

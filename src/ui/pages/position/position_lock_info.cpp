@@ -84,7 +84,7 @@ void BMPositionLockInfo::OnGizmoDrag(Ref<Transform> target, Vec3) {
 
 void BMPositionLockInfo::OnBtnClick(bool isOn, const std::any& parameter) {
     const std::string label = Text(parameter);
-    Feedback("点击底部关系菜单：" + label);
+    TappedFeedback(label);
     const bool isMode = dic.contains(label);
     const int row = BottomMenuPositionInfo::optIndex() + 2;
     if (isMode) Remove(row);
@@ -145,7 +145,7 @@ void BMPositionLockInfo::UpdateUIShow() {
 
 void BMPositionLockInfo::OnSubBtnClick(bool isOn, const std::any& parameter) {
     const std::string label = Text(parameter);
-    Feedback("点击底部关系菜单：" + label);
+    TappedFeedback(label);
     const auto mode = dic.find(curOptType);
     for (int axis = 0; axis < 3; ++axis) {
         if (label != std::string("开关") + kAxes[axis]) continue;

@@ -27,9 +27,6 @@ namespace KuvoLab {
 // The pages that pick an object in the view each own a pick (`PageRows::FindMode`): a result that names nothing that
 // exists any more, or the object being edited, binds nothing; the page says so and the pick ends.
 
-/// Says on the feedback line which button of a relation page was tapped.
-inline void TappedFeedback(const std::string& label) { PageRows::Feedback("点击底部关系菜单：" + label); }
-
 /// The hierarchy, the parent and the choice of a constraint kind, below the relation row.
 class BottomMenuRelationInfo {
 public:

@@ -223,7 +223,7 @@ void TopReplaceInfo::DiyLoad(bool isOn, const std::any& obj) {
     if (!isOn) return;
     const int turn = ++*replaceTurn_;
     const std::string name = PageRows::Text(obj);
-    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, "点击底部关系菜单：" + name);
+    PageRows::TappedFeedback(name);
     const Kind kind = static_cast<Kind>(operTarget);
     std::filesystem::path file;
     try {

@@ -9,6 +9,7 @@
 #include "common/timers/global_time_com.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
+#include "core/events/listening.h"
 #include "core/events/model_event.h"
 #include "core/events/render_events.h"
 #include "core/world/ring.h"
@@ -61,21 +62,19 @@ Ref<AIPanel> AIPanel::Create(Ref<Transform> parent) {
     return panel;
 }
 
-void AIPanel::OnCreate() {
-    EventManager::AddEventListener(EventKey<bool, std::any>{eventKey}, this, &AIPanel::OnBtnClick);
-    EventManager::AddEventListener(listenKey, this, &AIPanel::RefreshPicture);
-    EventManager::AddEventListener(AI_EVENT::PASSES_WRITTEN, this, &AIPanel::OnPassesWritten);
-    EventManager::AddEventListener(UIEvent::IMPORTEN_COMMAND, this, &AIPanel::OnStatus);
-    EventManager::AddEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &AIPanel::FitToScreen);
-}
+void AIPanel::OnCreate() { Listen(true); }
 
 void AIPanel::OnDestroy() {
-    EventManager::RemoveEventListener(EventKey<bool, std::any>{eventKey}, this, &AIPanel::OnBtnClick);
-    EventManager::RemoveEventListener(listenKey, this, &AIPanel::RefreshPicture);
-    EventManager::RemoveEventListener(AI_EVENT::PASSES_WRITTEN, this, &AIPanel::OnPassesWritten);
-    EventManager::RemoveEventListener(UIEvent::IMPORTEN_COMMAND, this, &AIPanel::OnStatus);
-    EventManager::RemoveEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &AIPanel::FitToScreen);
+    Listen(false);
     if (const Ref<GlobalTimeCom> timers = World::Com<GlobalTimeCom>()) timers->RemoveTimerByKey(std::string(kWaitKey));
+}
+
+void AIPanel::Listen(bool on) {
+    EventManager::Listen(on, EventKey<bool, std::any>{eventKey}, this, &AIPanel::OnBtnClick);
+    EventManager::Listen(on, listenKey, this, &AIPanel::RefreshPicture);
+    EventManager::Listen(on, AI_EVENT::PASSES_WRITTEN, this, &AIPanel::OnPassesWritten);
+    EventManager::Listen(on, UIEvent::IMPORTEN_COMMAND, this, &AIPanel::OnStatus);
+    EventManager::Listen(on, MODEL_EVENT::CHANGE_ORIENTATION, this, &AIPanel::FitToScreen);
 }
 
 void AIPanel::Init() {

@@ -85,6 +85,8 @@ private:
     void OnCreate() override;
     void OnEnable() override;
     void OnDestroy() override;
+    /// Starts or stops hearing the events that it answers.
+    void Listen(bool on);
     void Request();
     /// The engine has run the request: sends the chosen guide picture to the server, or ends the wait.
     void OnPassesWritten(bool written, const std::string& refusal);

@@ -47,58 +47,33 @@ void SetLabel(const Ref<Text>& text, std::string label) {
 
 // ---- The cells
 
-/// Has the cell's toggle report to the cell alone.
-template <class Cell>
-void BindToggle(Cell& cell, const Ref<Toggle>& toggle, void (Cell::*handler)(bool)) {
-    if (!toggle) return;
-    toggle->changed.Clear();
-    toggle->changed.Add(&cell, handler);
-}
-
-void DownloadCell1::Describe(Fields& fields) {
-    fields("text", text);
-    fields("toggle", toggle);
-}
-
-void DownloadCell1::OnToggle(bool isOn) {
-    if (const Ref<DownloadView> view = ViewOf(*this); view && isOn) view->OnSelectType(*this);
-}
-
-void DownloadCell2::Describe(Fields& fields) {
-    fields("text", text);
-    fields("toggle", toggle);
-}
-
-void DownloadCell2::OnToggle(bool isOn) {
-    if (const Ref<DownloadView> view = ViewOf(*this); view && isOn) view->OnSelectRes(*this);
-}
-
-void DownloadCell3::Describe(Fields& fields) {
-    fields("type", type);
-    fields("text", text);
-    fields("toggle", toggle);
-}
-
-void DownloadCell3::OnToggle(bool isOn) {
-    const Ref<DownloadView> view = ViewOf(*this);
-    if (!view || !isOn) return;
-    if (type == 0) {
-        view->OnSelectLocalType(*this);
-    } else {
-        view->OnSelectLocalRes(*this);
+void DownloadCell::onUpdateItem(int index) {
+    if (toggle) {
+        toggle->changed.Clear();
+        toggle->changed.Add(this, &DownloadCell::OnToggle);
     }
+    ShowItem(index);
 }
 
-void DownloadCell1::onUpdateItem(int index) {
-    BindToggle(*this, toggle, &DownloadCell1::OnToggle);
+void DownloadCell::Describe(Fields& fields) {
+    fields("text", text);
+    fields("toggle", toggle);
+}
+
+void DownloadCell::OnToggle(bool isOn) {
+    if (const Ref<DownloadView> view = ViewOf(*this); view && isOn) Choose(*view);
+}
+
+void DownloadCell1::ShowItem(int index) {
     const auto table = DataModel::Instance().GetRes();
     if (index < 0 || index >= static_cast<int>(table.size())) return;
     resType = std::next(table.begin(), index)->first;
     SetLabel(text, CacheFolderName(resType));
 }
 
-void DownloadCell2::onUpdateItem(int index) {
-    BindToggle(*this, toggle, &DownloadCell2::OnToggle);
+void DownloadCell1::Choose(DownloadView& view) const { view.OnSelectType(*this); }
+
+void DownloadCell2::ShowItem(int index) {
     DataModel& model = DataModel::Instance();
     const auto table = model.GetRes();
     const auto found = table.find(model.currentSelect);
@@ -109,8 +84,14 @@ void DownloadCell2::onUpdateItem(int index) {
     model.currentSlectIndex = index;
 }
 
-void DownloadCell3::onUpdateItem(int index) {
-    BindToggle(*this, toggle, &DownloadCell3::OnToggle);
+void DownloadCell2::Choose(DownloadView& view) const { view.OnSelectRes(*this); }
+
+void DownloadCell3::Describe(Fields& fields) {
+    fields("type", type);
+    DownloadCell::Describe(fields);
+}
+
+void DownloadCell3::ShowItem(int index) {
     const DataModel& model = DataModel::Instance();
     if (toggle) toggle->SetOnSilently(index == (type == 0 ? model.localSelect : model.localResSelect));
     GetObject().name = std::to_string(index);
@@ -119,10 +100,18 @@ void DownloadCell3::onUpdateItem(int index) {
         if (FolderAt(index, &folder)) SetLabel(text, folder);
         return;
     }
-    const std::vector<fs::path>* files = FolderAt(DataModel::Instance().localSelect);
+    const std::vector<fs::path>* files = FolderAt(model.localSelect);
     if (!files || index < 0 || index >= static_cast<int>(files->size())) return;
     info = (*files)[static_cast<size_t>(index)];
     SetLabel(text, info->stem().string());
+}
+
+void DownloadCell3::Choose(DownloadView& view) const {
+    if (type == 0) {
+        view.OnSelectLocalType(*this);
+    } else {
+        view.OnSelectLocalRes(*this);
+    }
 }
 
 // ---- DownloadView

@@ -21,50 +21,58 @@ namespace KuvoLab {
 
 class DownloadView;
 
-/// A cell of the server tab's type list.
-class DownloadCell1 final : public ListRow {
+/// A cell of the download view's lists: a label and a toggle, one of the exclusive choices of its list. Its toggle
+/// reports to the cell alone, and the cell tells the view as it goes on.
+class DownloadCell : public ListRow {
 public:
     Ref<Text> text;
     Ref<Toggle> toggle;
-    RES_TYPE resType = RES_TYPE::actor;
 
-    void onUpdateItem(int index) override;
+    /// Takes the toggle, then shows the item of that index.
+    void onUpdateItem(int index) final;
     void Describe(Fields& fields) override;
 
+protected:
+    /// Shows the item of that index; a position that holds nothing leaves the cell as it was.
+    virtual void ShowItem(int index) = 0;
+    /// Hands the chosen cell to the view's matching choice.
+    virtual void Choose(DownloadView& view) const = 0;
+
 private:
-    /// The view hears of the cell as its toggle goes on.
     void OnToggle(bool isOn);
+};
+
+/// A cell of the server tab's type list.
+class DownloadCell1 final : public DownloadCell {
+public:
+    RES_TYPE resType = RES_TYPE::actor;
+
+private:
+    void ShowItem(int index) override;
+    void Choose(DownloadView& view) const override;
 };
 
 /// A cell of the server tab's resource list.
-class DownloadCell2 final : public ListRow {
+class DownloadCell2 final : public DownloadCell {
 public:
-    Ref<Text> text;
-    Ref<Toggle> toggle;
     std::optional<ResObject> resData;
 
-    void onUpdateItem(int index) override;
-    void Describe(Fields& fields) override;
-
 private:
-    /// The view hears of the cell as its toggle goes on.
-    void OnToggle(bool isOn);
+    void ShowItem(int index) override;
+    void Choose(DownloadView& view) const override;
 };
 
 /// A cell of the local tab: a folder of the cache (`type` 0), or a file of the chosen folder.
-class DownloadCell3 final : public ListRow {
+class DownloadCell3 final : public DownloadCell {
 public:
     int type = 0;
-    Ref<Text> text;
-    Ref<Toggle> toggle;
     std::optional<std::filesystem::path> info;
 
-    void onUpdateItem(int index) override;
     void Describe(Fields& fields) override;
 
 private:
-    /// The view hears of the cell as its toggle goes on.
-    void OnToggle(bool isOn);
+    void ShowItem(int index) override;
+    void Choose(DownloadView& view) const override;
 };
 
 /// Browses the content server's resources and the local file cache: downloads a resource into the cache, or deletes

@@ -10,6 +10,7 @@
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
+#include "core/events/listening.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
@@ -79,17 +80,7 @@ void TimeLineCurve::OnCreate() {
     if (!rightArea || !leftArea || !center || !scrollRect || !drawer || !pointsArea || !bottomBtns || !bottomBtns2) {
         throw Error("The template {} lacks a part of the curve editor", templatePath);
     }
-    EventManager::AddEventListener(EventKey<bool, std::any>{eventKey}, this, &TimeLineCurve::OnBtnClick);
-    EventManager::AddEventListener(EventKey<std::string, std::any>{inputKey}, this, &TimeLineCurve::OnInputChanged);
-    EventManager::AddEventListener(EventKey<int, std::any>{valueKey}, this, &TimeLineCurve::OnValueChanged);
-    EventManager::AddEventListener(EventKey<int>{childKey}, this, &TimeLineCurve::OnChildClick);
-    EventManager::AddEventListener(EventKey<Ref<TimeLineCurveElement>>{elementSelectKey}, this,
-                                   &TimeLineCurve::OnElementClick);
-    EventManager::AddEventListener(EventKey<>{elementDragKey}, this, &TimeLineCurve::OnElementDrag);
-    EventManager::AddEventListener(EventKey<std::string, float>{controllerDragKey}, this,
-                                   &TimeLineCurve::OnControllerDrag);
-    EventManager::AddEventListener(UIEvent::TIME_LINE_CURVE_ADD_UNDO, this, &TimeLineCurve::SaveUndo);
-    EventManager::AddEventListener(UIEvent::TIME_LINE_CURVE_UPDATE_DATA, this, &TimeLineCurve::UpDateData);
+    Listen(true);
     listening_ = true;
     const Ref<TimeLineCurve> self2(*this);
     scrollRect->changed.Add([self2](Vec2 position) {
@@ -107,18 +98,21 @@ void TimeLineCurve::OnCreate() {
 
 void TimeLineCurve::OnDestroy() {
     if (!listening_) return;
-    EventManager::RemoveEventListener(EventKey<bool, std::any>{eventKey}, this, &TimeLineCurve::OnBtnClick);
-    EventManager::RemoveEventListener(EventKey<std::string, std::any>{inputKey}, this, &TimeLineCurve::OnInputChanged);
-    EventManager::RemoveEventListener(EventKey<int, std::any>{valueKey}, this, &TimeLineCurve::OnValueChanged);
-    EventManager::RemoveEventListener(EventKey<int>{childKey}, this, &TimeLineCurve::OnChildClick);
-    EventManager::RemoveEventListener(EventKey<Ref<TimeLineCurveElement>>{elementSelectKey}, this,
-                                      &TimeLineCurve::OnElementClick);
-    EventManager::RemoveEventListener(EventKey<>{elementDragKey}, this, &TimeLineCurve::OnElementDrag);
-    EventManager::RemoveEventListener(EventKey<std::string, float>{controllerDragKey}, this,
-                                      &TimeLineCurve::OnControllerDrag);
-    EventManager::RemoveEventListener(UIEvent::TIME_LINE_CURVE_ADD_UNDO, this, &TimeLineCurve::SaveUndo);
-    EventManager::RemoveEventListener(UIEvent::TIME_LINE_CURVE_UPDATE_DATA, this, &TimeLineCurve::UpDateData);
+    Listen(false);
     if (controller) Discard(controller->GetObject());
+}
+
+void TimeLineCurve::Listen(bool on) {
+    EventManager::Listen(on, EventKey<bool, std::any>{eventKey}, this, &TimeLineCurve::OnBtnClick);
+    EventManager::Listen(on, EventKey<std::string, std::any>{inputKey}, this, &TimeLineCurve::OnInputChanged);
+    EventManager::Listen(on, EventKey<int, std::any>{valueKey}, this, &TimeLineCurve::OnValueChanged);
+    EventManager::Listen(on, EventKey<int>{childKey}, this, &TimeLineCurve::OnChildClick);
+    EventManager::Listen(on, EventKey<Ref<TimeLineCurveElement>>{elementSelectKey}, this,
+                         &TimeLineCurve::OnElementClick);
+    EventManager::Listen(on, EventKey<>{elementDragKey}, this, &TimeLineCurve::OnElementDrag);
+    EventManager::Listen(on, EventKey<std::string, float>{controllerDragKey}, this, &TimeLineCurve::OnControllerDrag);
+    EventManager::Listen(on, UIEvent::TIME_LINE_CURVE_ADD_UNDO, this, &TimeLineCurve::SaveUndo);
+    EventManager::Listen(on, UIEvent::TIME_LINE_CURVE_UPDATE_DATA, this, &TimeLineCurve::UpDateData);
 }
 
 void TimeLineCurve::Show() {

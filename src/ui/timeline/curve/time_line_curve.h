@@ -182,6 +182,8 @@ private:
 
     void OnCreate() override;
     void OnDestroy() override;
+    /// Starts or stops hearing the events that it answers.
+    void Listen(bool on);
 
     /// The node that `key` names, as the layers hold it now; valid until the layers next change.
     Kuvo3::AnimationNode* FindNode(const NodeKey& key) const;

@@ -39,6 +39,16 @@ Ref<Element> Instantiate(std::string_view path, Ref<Transform> parent) {
     return object->AddComponent<Element>();
 }
 
+/// A row of that kind made from the rows' template under `parent`, filled from `data`, and folded where it folds.
+template <class Row, class Data>
+Ref<Row> MakeRow(const Data& data, Ref<Transform> parent) {
+    const Ref<Row> row = Instantiate<Row>(kTrackTemplate, std::move(parent));
+    row->Init();
+    row->RefreshData(data);
+    row->OnStorage();
+    return row;
+}
+
 }  // namespace
 
 std::string TrackLabelOf(std::string name, int index) {
@@ -108,6 +118,14 @@ void TimeLineTrackElementBase::Init() {
     view = GetObject().GetComponentInChildren<TimeLineTrackView>(Inactive::Include);
     rect = GetObject().GetComponent<RectTransform>();
     elementType = ElementType::Track;
+}
+
+void TimeLineTrackElementBase::InitRow(pb::KuvoTimelineTrackType kind, float indent, bool folds, bool unfolded) {
+    TimeLineTrackElementBase::Init();
+    trackType = kind;
+    basePos = {indent, 0, 0};
+    isExtened = unfolded;
+    if (view) view->SetExtendAble(folds, unfolded);
 }
 
 void TimeLineTrackElementBase::OnSelected() {
@@ -190,19 +208,10 @@ void TimeLineTrackElementBase::AddClipOf(const pb::KuvoTimeLineClip& clip, Ref<T
 
 Ref<TimeLineGropuTrackElement> TimeLineGropuTrackElement::Create(const pb::TimelineGroupInfo& data,
                                                                  Ref<Transform> parent) {
-    const Ref<TimeLineGropuTrackElement> row = Instantiate<TimeLineGropuTrackElement>(kTrackTemplate, parent);
-    row->Init();
-    row->RefreshData(data);
-    row->OnStorage();
-    return row;
+    return MakeRow<TimeLineGropuTrackElement>(data, std::move(parent));
 }
 
-void TimeLineGropuTrackElement::Init() {
-    TimeLineTrackElementBase::Init();
-    basePos = {62.2f, 0, 0};
-    isExtened = true;
-    if (view) view->SetExtendAble(true, true);
-}
+void TimeLineGropuTrackElement::Init() { InitRow(trackType, 62.2f, true, true); }
 
 void TimeLineGropuTrackElement::RefreshData(const std::any& data) {
     const auto& group = std::any_cast<const pb::TimelineGroupInfo&>(data);
@@ -232,20 +241,10 @@ void TimeLineGropuTrackElement::OnClick(const platform::PointerEvent&) {
 
 Ref<TimeLineAnimationTrackElement> TimeLineAnimationTrackElement::Create(const pb::KuvoTimeLineTrack& data,
                                                                          Ref<Transform> parent) {
-    const Ref<TimeLineAnimationTrackElement> row = Instantiate<TimeLineAnimationTrackElement>(kTrackTemplate, parent);
-    row->Init();
-    row->RefreshData(data);
-    row->OnStorage();
-    return row;
+    return MakeRow<TimeLineAnimationTrackElement>(data, std::move(parent));
 }
 
-void TimeLineAnimationTrackElement::Init() {
-    TimeLineTrackElementBase::Init();
-    trackType = pb::AnimationTrack;
-    basePos = {116.4f, 0, 0};
-    isExtened = true;
-    if (view) view->SetExtendAble(true, true);
-}
+void TimeLineAnimationTrackElement::Init() { InitRow(pb::AnimationTrack, 116.4f, true, true); }
 
 void TimeLineAnimationTrackElement::RefreshData(const std::any& data) {
     const auto& track = std::any_cast<const pb::KuvoTimeLineTrack&>(data);
@@ -312,20 +311,10 @@ float TimeLineAnimationTrackElement::GetHeight() const {
 
 Ref<TimeLineAnimationSubTrackElement> TimeLineAnimationSubTrackElement::Create(const pb::AnimationMixFrameData& data,
                                                                                Ref<Transform> parent) {
-    const Ref<TimeLineAnimationSubTrackElement> row =
-        Instantiate<TimeLineAnimationSubTrackElement>(kTrackTemplate, parent);
-    row->Init();
-    row->RefreshData(data);
-    return row;
+    return MakeRow<TimeLineAnimationSubTrackElement>(data, std::move(parent));
 }
 
-void TimeLineAnimationSubTrackElement::Init() {
-    TimeLineTrackElementBase::Init();
-    trackType = pb::AnimationTrack;
-    basePos = {224.8f, 0, 0};
-    isExtened = false;
-    if (view) view->SetExtendAble(false, false);
-}
+void TimeLineAnimationSubTrackElement::Init() { InitRow(pb::AnimationTrack, 224.8f, false, false); }
 
 std::string TimeLineAnimationSubTrackElement::LabelOf(std::string_view path) {
     std::string label(path.empty() ? std::string_view("root") : path);
@@ -443,20 +432,10 @@ void TimeLineAnimaitonWeightElement::OnClick(const platform::PointerEvent& event
 
 Ref<TimeLineFaceDriveTrackElement> TimeLineFaceDriveTrackElement::Create(const pb::KuvoTimeLineTrack& data,
                                                                          Ref<Transform> parent) {
-    const Ref<TimeLineFaceDriveTrackElement> row = Instantiate<TimeLineFaceDriveTrackElement>(kTrackTemplate, parent);
-    row->Init();
-    row->RefreshData(data);
-    row->OnStorage();
-    return row;
+    return MakeRow<TimeLineFaceDriveTrackElement>(data, std::move(parent));
 }
 
-void TimeLineFaceDriveTrackElement::Init() {
-    TimeLineTrackElementBase::Init();
-    trackType = pb::FaceDriveTrack;
-    basePos = {116.4f, 0, 0};
-    isExtened = true;
-    if (view) view->SetExtendAble(false, true);
-}
+void TimeLineFaceDriveTrackElement::Init() { InitRow(pb::FaceDriveTrack, 116.4f, false, true); }
 
 void TimeLineFaceDriveTrackElement::RefreshData(const std::any& data) {
     const auto& track = std::any_cast<const pb::KuvoTimeLineTrack&>(data);
@@ -469,20 +448,10 @@ void TimeLineFaceDriveTrackElement::AddClip(const pb::KuvoTimeLineClip& clipData
 
 Ref<TimeLineAudioTrackElement> TimeLineAudioTrackElement::Create(const pb::KuvoTimeLineTrack& data,
                                                                  Ref<Transform> parent) {
-    const Ref<TimeLineAudioTrackElement> row = Instantiate<TimeLineAudioTrackElement>(kTrackTemplate, parent);
-    row->Init();
-    row->RefreshData(data);
-    row->OnStorage();
-    return row;
+    return MakeRow<TimeLineAudioTrackElement>(data, std::move(parent));
 }
 
-void TimeLineAudioTrackElement::Init() {
-    TimeLineTrackElementBase::Init();
-    trackType = pb::SoundTrack;
-    basePos = {62.2f, 0, 0};
-    isExtened = true;
-    if (view) view->SetExtendAble(false, true);
-}
+void TimeLineAudioTrackElement::Init() { InitRow(pb::SoundTrack, 62.2f, false, true); }
 
 void TimeLineAudioTrackElement::RefreshData(const std::any& data) {
     const auto& track = std::any_cast<const pb::KuvoTimeLineTrack&>(data);

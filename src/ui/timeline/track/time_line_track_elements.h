@@ -110,6 +110,9 @@ public:
     void OnClick(const platform::PointerEvent& event) override;
 
 protected:
+    /// Sets up a row of one kind: its track kind, how far in its header stands, whether it folds and whether it starts
+    /// unfolded.
+    void InitRow(pb::KuvoTimelineTrackType kind, float indent, bool folds, bool unfolded);
     /// Fills the row from a track: header label, bound object, and one shown box per clip.
     void RefreshTrack(const pb::KuvoTimeLineTrack& track, const std::string& label);
     /// The box of the row's kind for `clip`, under `parent`.

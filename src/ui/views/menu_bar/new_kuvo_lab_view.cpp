@@ -4,6 +4,7 @@
 #include "common/utils/hierarchy.h"
 #include "common/utils/ui_metrics.h"
 #include "core/events/event_manager.h"
+#include "core/events/listening.h"
 #include "core/events/model_event.h"
 #include "core/world/world.h"
 #include "platform/assets/resources.h"
@@ -72,73 +73,43 @@ Ref<NewKuvoLabView> NewKuvoLabView::Create(Ref<Transform> parent) {
 
 void NewKuvoLabView::OnCreate() {
     buttonGroupGrid = GetComponent<ButtonGroupGrid>();
-    using namespace UIEvent;
-    EventManager::AddEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &NewKuvoLabView::ReSize);
-    EventManager::AddEventListener(MAIN_UI_LOCK_MENU, this, &NewKuvoLabView::LockMenu);
-    EventManager::AddEventListener(MODEL_EVENT::SET_LIST_ALL_PACKAGES, this, &NewKuvoLabView::SetListAllPackages);
-    EventManager::AddEventListener(MAIN_UI_SHOW_AR_MASK, this, &NewKuvoLabView::ShowArMask);
-    EventManager::AddEventListener(MAIN_UI_ADD_ROW_TOP, this, &NewKuvoLabView::AddRowTop);
-    EventManager::AddEventListener(MAIN_UI_REFRESH_ROW_TOP, this, &NewKuvoLabView::RefreshRowTop);
-    EventManager::AddEventListener(MAIN_UI_REMOVE_ROW_TOP, this, &NewKuvoLabView::RemoveRowTop);
-    EventManager::AddEventListener(MAIN_UI_REFRESH_BUTTON_TOP, this, &NewKuvoLabView::RefreshRowTopButton);
-    EventManager::AddEventListener(MAIN_UI_REFRESH_BUTTON_TOP_BY_ID, this, &NewKuvoLabView::RefreshRowTopButtonByID);
-    EventManager::AddEventListener(MAIN_UI_REFRESH_BUTTON_COMBINE_TOP, this,
-                                   &NewKuvoLabView::RefreshRowTopButtonCombine);
-    EventManager::AddEventListener(MAIN_UI_REFRESH_BUTTON_COMMON_TOP, this, &NewKuvoLabView::RefreshRowTopButtonCommon);
-    EventManager::AddEventListener(MAIN_UI_ADD_ROW_BOTTOM, this, &NewKuvoLabView::AddRowBottom);
-    EventManager::AddEventListener(MAIN_UI_REFRESH_ROW_BOTTOM, this, &NewKuvoLabView::RefreshRowBottom);
-    EventManager::AddEventListener(MAIN_UI_REMOVE_ROW_BOTTOM, this, &NewKuvoLabView::RemoveRowBottom);
-    EventManager::AddEventListener(MAIN_UI_REFRESH_BUTTON_BOTTOM, this, &NewKuvoLabView::RefreshRowBottomButton);
-    EventManager::AddEventListener(MAIN_UI_REFRESH_BUTTON_BOTTOM_BY_ID, this,
-                                   &NewKuvoLabView::RefreshRowBottomButtonByID);
-    EventManager::AddEventListener(MAIN_UI_REFRESH_BUTTON_COMBINE_BOTTOM, this,
-                                   &NewKuvoLabView::RefreshRowBottomButtonCombine);
-    EventManager::AddEventListener(MAIN_UI_REFRESH_BUTTON_COMMON_BOTTOM, this,
-                                   &NewKuvoLabView::RefreshRowBottomButtonCommon);
-    EventManager::AddEventListener(MAIN_UI_REFESH_BOTTOM_SECOND, this, &NewKuvoLabView::RefreshBottomSecondRow);
-    EventManager::AddEventListener(MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, this, &NewKuvoLabView::AddNextRowBottom);
-    EventManager::AddEventListener(CURRENT_SELETCED_ROW_BOTTOM, this, &NewKuvoLabView::RefreshCurSelectedIndexBottom);
-    EventManager::AddEventListener(MAIN_UI_ADD_ASSET, this, &NewKuvoLabView::AddLabAssets);
-    EventManager::AddEventListener(MAIN_UI_SHOW_NOTE3D, this, &NewKuvoLabView::ShowNote3DOnUI);
+    Listen(true);
     ReSize(ScreenIsPortrait());
 }
 
-void NewKuvoLabView::OnDestroy() {
-    using namespace UIEvent;
-    EventManager::RemoveEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &NewKuvoLabView::ReSize);
-    EventManager::RemoveEventListener(MAIN_UI_LOCK_MENU, this, &NewKuvoLabView::LockMenu);
-    EventManager::RemoveEventListener(MODEL_EVENT::SET_LIST_ALL_PACKAGES, this, &NewKuvoLabView::SetListAllPackages);
-    EventManager::RemoveEventListener(MAIN_UI_SHOW_AR_MASK, this, &NewKuvoLabView::ShowArMask);
-    EventManager::RemoveEventListener(MAIN_UI_ADD_ROW_TOP, this, &NewKuvoLabView::AddRowTop);
-    EventManager::RemoveEventListener(MAIN_UI_REFRESH_ROW_TOP, this, &NewKuvoLabView::RefreshRowTop);
-    EventManager::RemoveEventListener(MAIN_UI_REMOVE_ROW_TOP, this, &NewKuvoLabView::RemoveRowTop);
-    EventManager::RemoveEventListener(MAIN_UI_REFRESH_BUTTON_TOP, this, &NewKuvoLabView::RefreshRowTopButton);
-    EventManager::RemoveEventListener(MAIN_UI_REFRESH_BUTTON_TOP_BY_ID, this, &NewKuvoLabView::RefreshRowTopButtonByID);
-    EventManager::RemoveEventListener(MAIN_UI_REFRESH_BUTTON_COMBINE_TOP, this,
-                                      &NewKuvoLabView::RefreshRowTopButtonCombine);
-    EventManager::RemoveEventListener(MAIN_UI_REFRESH_BUTTON_COMMON_TOP, this,
-                                      &NewKuvoLabView::RefreshRowTopButtonCommon);
-    EventManager::RemoveEventListener(MAIN_UI_ADD_ROW_BOTTOM, this, &NewKuvoLabView::AddRowBottom);
-    EventManager::RemoveEventListener(MAIN_UI_REFRESH_ROW_BOTTOM, this, &NewKuvoLabView::RefreshRowBottom);
-    EventManager::RemoveEventListener(MAIN_UI_REMOVE_ROW_BOTTOM, this, &NewKuvoLabView::RemoveRowBottom);
-    EventManager::RemoveEventListener(MAIN_UI_REFRESH_BUTTON_BOTTOM, this, &NewKuvoLabView::RefreshRowBottomButton);
-    EventManager::RemoveEventListener(MAIN_UI_REFRESH_BUTTON_BOTTOM_BY_ID, this,
-                                      &NewKuvoLabView::RefreshRowBottomButtonByID);
-    EventManager::RemoveEventListener(MAIN_UI_REFRESH_BUTTON_COMBINE_BOTTOM, this,
-                                      &NewKuvoLabView::RefreshRowBottomButtonCombine);
-    EventManager::RemoveEventListener(MAIN_UI_REFRESH_BUTTON_COMMON_BOTTOM, this,
-                                      &NewKuvoLabView::RefreshRowBottomButtonCommon);
-    EventManager::RemoveEventListener(MAIN_UI_REFESH_BOTTOM_SECOND, this, &NewKuvoLabView::RefreshBottomSecondRow);
-    EventManager::RemoveEventListener(MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, this, &NewKuvoLabView::AddNextRowBottom);
-    EventManager::RemoveEventListener(CURRENT_SELETCED_ROW_BOTTOM, this,
-                                      &NewKuvoLabView::RefreshCurSelectedIndexBottom);
-    EventManager::RemoveEventListener(MAIN_UI_ADD_ASSET, this, &NewKuvoLabView::AddLabAssets);
-    EventManager::RemoveEventListener(MAIN_UI_SHOW_NOTE3D, this, &NewKuvoLabView::ShowNote3DOnUI);
-}
+void NewKuvoLabView::OnDestroy() { Listen(false); }
 
 void NewKuvoLabView::OnShow() {
     RefreshSelf();
     GetObject().SetActive(true);
+}
+
+void NewKuvoLabView::Listen(bool on) {
+    using namespace UIEvent;
+    EventManager::Listen(on, MODEL_EVENT::CHANGE_ORIENTATION, this, &NewKuvoLabView::ReSize);
+    EventManager::Listen(on, MAIN_UI_LOCK_MENU, this, &NewKuvoLabView::LockMenu);
+    EventManager::Listen(on, MODEL_EVENT::SET_LIST_ALL_PACKAGES, this, &NewKuvoLabView::SetListAllPackages);
+    EventManager::Listen(on, MAIN_UI_SHOW_AR_MASK, this, &NewKuvoLabView::ShowArMask);
+    EventManager::Listen(on, MAIN_UI_ADD_ROW_TOP, this, &NewKuvoLabView::AddRowTop);
+    EventManager::Listen(on, MAIN_UI_REFRESH_ROW_TOP, this, &NewKuvoLabView::RefreshRowTop);
+    EventManager::Listen(on, MAIN_UI_REMOVE_ROW_TOP, this, &NewKuvoLabView::RemoveRowTop);
+    EventManager::Listen(on, MAIN_UI_REFRESH_BUTTON_TOP, this, &NewKuvoLabView::RefreshRowTopButton);
+    EventManager::Listen(on, MAIN_UI_REFRESH_BUTTON_TOP_BY_ID, this, &NewKuvoLabView::RefreshRowTopButtonByID);
+    EventManager::Listen(on, MAIN_UI_REFRESH_BUTTON_COMBINE_TOP, this, &NewKuvoLabView::RefreshRowTopButtonCombine);
+    EventManager::Listen(on, MAIN_UI_REFRESH_BUTTON_COMMON_TOP, this, &NewKuvoLabView::RefreshRowTopButtonCommon);
+    EventManager::Listen(on, MAIN_UI_ADD_ROW_BOTTOM, this, &NewKuvoLabView::AddRowBottom);
+    EventManager::Listen(on, MAIN_UI_REFRESH_ROW_BOTTOM, this, &NewKuvoLabView::RefreshRowBottom);
+    EventManager::Listen(on, MAIN_UI_REMOVE_ROW_BOTTOM, this, &NewKuvoLabView::RemoveRowBottom);
+    EventManager::Listen(on, MAIN_UI_REFRESH_BUTTON_BOTTOM, this, &NewKuvoLabView::RefreshRowBottomButton);
+    EventManager::Listen(on, MAIN_UI_REFRESH_BUTTON_BOTTOM_BY_ID, this, &NewKuvoLabView::RefreshRowBottomButtonByID);
+    EventManager::Listen(on, MAIN_UI_REFRESH_BUTTON_COMBINE_BOTTOM, this,
+                         &NewKuvoLabView::RefreshRowBottomButtonCombine);
+    EventManager::Listen(on, MAIN_UI_REFRESH_BUTTON_COMMON_BOTTOM, this, &NewKuvoLabView::RefreshRowBottomButtonCommon);
+    EventManager::Listen(on, MAIN_UI_REFESH_BOTTOM_SECOND, this, &NewKuvoLabView::RefreshBottomSecondRow);
+    EventManager::Listen(on, MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, this, &NewKuvoLabView::AddNextRowBottom);
+    EventManager::Listen(on, CURRENT_SELETCED_ROW_BOTTOM, this, &NewKuvoLabView::RefreshCurSelectedIndexBottom);
+    EventManager::Listen(on, MAIN_UI_ADD_ASSET, this, &NewKuvoLabView::AddLabAssets);
+    EventManager::Listen(on, MAIN_UI_SHOW_NOTE3D, this, &NewKuvoLabView::ShowNote3DOnUI);
 }
 
 void NewKuvoLabView::OnHide() { GetObject().SetActive(false); }

@@ -101,6 +101,8 @@ public:
 private:
     void OnCreate() override;
     void OnDestroy() override;
+    /// Starts or stops hearing the events that it answers.
+    void Listen(bool on);
     void Update() override;
 
     /// False, with the lock message, while the menu is locked.

@@ -54,6 +54,18 @@ void PostColorBoard(ColorBoardMessage message) {
     EventManager::Post(UIEvent::COLOR_BOARD_OPEARATION, true, std::any(std::move(message)));
 }
 
+std::optional<ColorBoardReport> ReadColorBoard(const std::any& payload) {
+    const auto* elements = std::any_cast<ColorBoardMessage>(&payload);
+    if (!elements || elements->empty()) return std::nullopt;
+    const auto* tag = std::any_cast<std::string>(&elements->front());
+    if (!tag) return std::nullopt;
+    ColorBoardReport report{*tag, std::nullopt};
+    if (elements->size() > 1) {
+        if (const auto* colour = std::any_cast<Color>(&(*elements)[1])) report.colour = *colour;
+    }
+    return report;
+}
+
 Color HsvToRgb(float h, float s, float v) { return Color::FromHsv({h, s, v}).WithAlpha(1); }
 
 Vec3 RgbToHsv(Color color) { return color.ToHsv(); }

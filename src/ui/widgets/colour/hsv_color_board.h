@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,15 @@ using ColorBoardMessage = std::vector<std::any>;
 
 /// Posts a colour board event, always with true.
 void PostColorBoard(ColorBoardMessage message);
+
+/// A colour board event as its listeners read it: the tag ("取色", "关闭", "color1", ...) and the colour that follows
+/// it, where one does.
+struct ColorBoardReport {
+    std::string tag;
+    std::optional<Color> colour;
+};
+/// The report of a colour board event's payload; none for a payload that is no board message or holds no tag first.
+std::optional<ColorBoardReport> ReadColorBoard(const std::any& payload);
 
 /// HSV to RGB with all components 0 to 1; the result is opaque.
 Color HsvToRgb(float h, float s, float v);

@@ -82,6 +82,8 @@ std::string Whole(float value);
 
 /// Shows a short text on the feedback line.
 inline void Feedback(const std::string& text) { EventManager::Post(UIEvent::IMMEDIATE_COMMAND, text); }
+/// Says on the feedback line which button of a bottom-row page was tapped: its label, or its parameter as text.
+inline void TappedFeedback(std::string_view label) { Feedback("点击底部关系菜单：" + std::string(label)); }
 
 /// Appends the command to the engine's inbound queue, where it runs in a later frame as if the host had sent it.
 inline void Queue(pb::Command::Method method, const google::protobuf::Message& message) {

@@ -11,6 +11,7 @@
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "ui/bottom_menu/bottom_page_test.h"
+#include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/rows/page_rows.h"
 #include "viewport/selection/selected_target.h"
 
@@ -91,6 +92,28 @@ TEST_F(LightPages, TheTypeButtonTurnsAPointLightIntoTheSunAndTheListFollowsItsNa
     EXPECT_THAT(Labels(2), ElementsAre("类型", "照明", "阴影", "关联", "关系", "位置"));
     EXPECT_EQ(Labels(1).back(), "dir_" + std::to_string(light->lightIndex));
     EXPECT_NEAR(light->thisLight->intensity, 0.16f, 1e-4);
+}
+
+// A pick on the board sends the light's colour until the board says it closed; a pick of another board's kind, or one
+// without a colour, sends nothing.
+TEST_F(LightPages, TheColourBoardsPicksColourTheLightUntilItCloses) {
+    NewLight("点光");
+    Tap("照明");
+    Tap("编辑");
+    queued.clear();
+    KuvoLab::PostColorBoard({std::string("color2"), Color{1, 1, 1, 1}});
+    KuvoLab::PostColorBoard({std::string("取色")});
+    EXPECT_THAT(QueuedMethods(), testing::IsEmpty());
+    KuvoLab::PostColorBoard({std::string("取色"), Color{1, 0.2f, 0, 1}});
+    ASSERT_THAT(QueuedMethods(), ElementsAre("EditLightNode"));
+    EXPECT_EQ(Sent().color().r(), 255);
+    EXPECT_EQ(Sent().color().g(), 51);
+    EXPECT_EQ(Sent().color().b(), 0);
+
+    KuvoLab::PostColorBoard({std::string("关闭")});
+    queued.clear();
+    KuvoLab::PostColorBoard({std::string("取色"), Color{0, 0, 1, 1}});
+    EXPECT_THAT(QueuedMethods(), testing::IsEmpty());
 }
 
 TEST_F(LightPages, ALayerToggleClearsOnlyItsOwnBit) {
@@ -302,6 +325,26 @@ TEST_F(AmbientPage, AFillColourSendsOneTypeChangeAndTheAngleIsShownInDegrees) {
               KuvoLab::PageRows::Whole(BMAmbientLightInfo::AngleInDegrees(ambient->ambNode.hdrangle())) + "/0/360");
     Fill("0", "90");
     EXPECT_FLOAT_EQ(LastQueued<pb::EditAmbientLight>().node().hdrangle(), 25);
+}
+
+TEST_F(AmbientPage, TheColourBoardsPicksSetTheFillColourUntilItCloses) {
+    OpenAmbient();
+    Tap("填充色");
+    Tap("编辑");
+    queued.clear();
+    KuvoLab::PostColorBoard({std::string("取色"), std::string("no colour")});
+    EXPECT_THAT(QueuedMethods(), testing::IsEmpty());
+    KuvoLab::PostColorBoard({std::string("取色"), Color{0, 0.2f, 1, 1}});
+    ASSERT_THAT(QueuedMethods(), ElementsAre("EditAmbientLight"));
+    const auto edit = LastQueued<pb::EditAmbientLight>();
+    EXPECT_EQ(edit.opertype(), pb::EditAmbientLight::SetFillColor);
+    EXPECT_EQ(edit.node().fillcolor().g(), 51);
+    EXPECT_EQ(edit.node().fillcolor().b(), 255);
+
+    KuvoLab::PostColorBoard({std::string("关闭")});
+    queued.clear();
+    KuvoLab::PostColorBoard({std::string("取色"), Color{1, 0, 0, 1}});
+    EXPECT_THAT(QueuedMethods(), testing::IsEmpty());
 }
 
 // The ambient light stores the whole record that it is sent, so a stale copy would store the undone type.
