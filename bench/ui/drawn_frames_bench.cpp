@@ -2,6 +2,9 @@
 
 #include "core/events/event_manager.h"
 #include "devtools/host/ui_probe.h"
+#include "platform/graphics/gpu.h"
+#include "platform/graphics/render_target.h"
+#include "platform/humanoid/animator.h"
 #include "platform/input/input.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/drafts.h"
@@ -14,11 +17,12 @@
 namespace Kuvo3 {
 namespace {
 
-/// The desktop window's screen, drawn as it draws: the free view over the whole screen, the starter figure selected,
-/// the editor's rows and the figure's control panel shown, and the view drawn cheaper while it moves unless told not.
+/// The desktop window's screen, drawn as it draws: the free view over the whole screen, the mannequin selected, the
+/// editor's rows and the figure's control panel shown, and the view drawn cheaper while it moves unless told not.
 class DeskEditor : public FigureEditor {
 public:
-    explicit DeskEditor(bool drafts = true) : FigureEditor(Setup{.drawn = true, .size = {1600, 1000}, .dpi = 96}) {
+    explicit DeskEditor(bool drafts = true)
+        : FigureEditor(Setup{.drawn = true, .size = {1600, 1000}, .dpi = 96}, "ch_mannequin") {
         Drafts().enabled = drafts;
         LeaveStartScreen();
         pb::SetCamera freeView;
@@ -36,6 +40,13 @@ public:
     bool Ready() const { return actor && Manager() && Manager()->controlPanel && Manager()->controlPanel->IsShowing(); }
 
     static Ref<Camera> FreeView() { return World::Com<LayerCom>()->cameraDeputy(); }
+
+    /// Where the figure's left hand is; none when it has none.
+    std::optional<Vec3> LeftHand() const {
+        const Ref<Animator> skeleton = actor->GetComponentInChildren<Animator>(Inactive::Include);
+        const Ref<Transform> hand = skeleton ? skeleton->GetBone(HumanBone::LeftHand) : nullptr;
+        return hand ? std::optional(hand->Position()) : std::nullopt;
+    }
 
     /// A point of the view that no panel covers, where a one-finger drag orbits the camera; none when there is none.
     std::optional<Vec2> FindOrbitSpot() {
@@ -95,18 +106,31 @@ void IkDrag(benchmark::State& state, bool drafts) {
     const Vec2 handle = KuvoLab::UiProbe::Locate("LeftHand");
     KuvoLab::UiProbe::FeedTap(handle);
     editor.RunFrames(3);
+    const std::optional<Vec3> handBefore = editor.LeftHand();
+    if (!handBefore) {
+        state.SkipWithError("the figure has no left hand");
+        return;
+    }
     Input::FeedTouch(0, TouchPhase::Began, handle);
     editor.RunFrames(20);
-    Vec2 finger = handle;
+    // Past the distance at which a press becomes a drag, so that even the first timed frame drags the hand.
+    const Vec2 start = handle + Vec2{30, 0};
+    for (int step = 1; step <= 3; ++step) {
+        Input::FeedTouch(0, TouchPhase::Moved, handle + Vec2{float(step) * 10, 0});
+        editor.RunFrames(1);
+    }
+    Vec2 finger = start;
     float step = 2;
     for (auto _ : state) {
-        if (std::abs(finger.x - handle.x) > 40) step = -step;
+        if (std::abs(finger.x - start.x) > 40) step = -step;
         finger.x += step;
         Input::FeedTouch(0, TouchPhase::Moved, finger);
         editor.RunFrames(1);
     }
+    const std::optional<Vec3> handDragged = editor.LeftHand();
     Input::FeedTouch(0, TouchPhase::Ended, finger);
     editor.RunFrames(1);
+    if (handDragged == handBefore) state.SkipWithError("the hand did not move");
     state.SetLabel("target 33 ms");
 }
 
@@ -133,15 +157,32 @@ void TapToPressedDrawn(benchmark::State& state) {
         return;
     }
     // The first in reading order, at the top of the screen.
-    const Vec2 button = pressables.front().element.rect.Center();
+    const Rect rect = pressables.front().element.rect;
+    const Vec2 button = rect.Center();
+    // The button's pixels on the screen, which its pressed look changes.
+    const auto buttonPixels = [&rect] {
+        const Image screen = Gpu::ScreenTarget()->Read();
+        std::vector<Color32> pixels;
+        for (int y = std::max(ToInt(rect.y), 0); y < std::min(ToInt(rect.y + rect.height), screen.height); ++y) {
+            for (int x = std::max(ToInt(rect.x), 0); x < std::min(ToInt(rect.x + rect.width), screen.width); ++x) {
+                pixels.push_back(screen.At(x, y));
+            }
+        }
+        return pixels;
+    };
+    std::vector<Color32> released = buttonPixels();
+    int drawnUnpressed = 0;
     for (auto _ : state) {
         Input::FeedTouch(0, TouchPhase::Began, button);
         editor.RunFrames(1);
         state.PauseTiming();
+        drawnUnpressed += buttonPixels() == released;
         Input::FeedTouch(0, TouchPhase::Cancelled, button);
         editor.RunFrames(30);
+        released = buttonPixels();
         state.ResumeTiming();
     }
+    if (drawnUnpressed > 0) state.SkipWithError("a tap's frame did not draw the button pressed");
     state.SetLabel("target 33 ms");
 }
 BENCHMARK(TapToPressedDrawn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);

@@ -2,6 +2,8 @@
 
 // A phone-sized editor for the editor's benchmarks with a starter figure added and selected.
 
+#include <string>
+
 #include "common/models/anim_model.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
@@ -11,13 +13,14 @@
 
 namespace Kuvo3 {
 
-/// The editor started as a host starts it on an upright phone, with the starter figure selected as a whole.
+/// The editor started as a host starts it on an upright phone, with a starter figure (the base body unless told
+/// another library id) selected as a whole.
 class FigureEditor : public PhoneEditor {
 public:
-    explicit FigureEditor(const Setup& setup = {}) : PhoneEditor(setup) {
+    explicit FigureEditor(const Setup& setup = {}, const std::string& id = "ch_vriod_002") : PhoneEditor(setup) {
         pb::AddActor figure;
-        figure.set_id("ch_vriod_002");
-        figure.set_path((Resources::InstallFolder() / "library/ch/ch_vriod_002.kvb").string());
+        figure.set_id(id);
+        figure.set_path((Resources::InstallFolder() / "library/ch" / (id + ".kvb")).string());
         Send(pb::Command::AddActor, figure);
         for (int frame = 0; frame < 600 && !Ring::Get().GetGoEntityCom<ArchiveActor>(); ++frame) RunFrames(1);
         actor = Ring::Get().GetGoEntityCom<ArchiveActor>();

@@ -10,6 +10,7 @@
 #include "platform/graphics/render_target.h"
 #include "platform/io/files.h"
 #include "platform/media/mp4_encoder.h"
+#include "platform/rendering/drafts.h"
 #include "platform/runtime/clock.h"
 #include "render/painting/painting_com.h"
 
@@ -118,6 +119,8 @@ Routine RecordCom::Recording(std::filesystem::path file, RecordSettings settings
         const int shownFrame = AnimModel::Instance().TimeLine_Frame;
         const ScopeExit showAgain([shownFrame] { AnimCom::Seek(static_cast<float>(shownFrame)); });
         const HiddenEditingAids filming;
+        // A video is taken away: its frames are drawn in full, however the view moves meanwhile.
+        const HeldDrafts inFull;
         for (int64_t frame = settings.recordBeginFrame; frame < settings.recordEndFrame;
              frame += settings.recordFrameSpace) {
             // The timeline is evaluated and every animated object posed at the frame; the picture is taken once the

@@ -10,8 +10,10 @@ class Camera;
 
 /// Cheaper pictures while a view moves, for a person who steers it on a slow device. A camera that takes part draws
 /// with one sample a pixel, on a canvas `divisor` times smaller on each side that is then scaled up, in every frame in
-/// which its picture changes. Once it has stood still for `settleSeconds` of the clock it draws at full quality again,
-/// so that what it shows at rest is exactly what it would show without drafts. `Camera::Render` always draws in full.
+/// which its picture changes while it keeps changing: when it changed in the frame before too, or while a gesture
+/// holds it moving. A change on its own is drawn in full at once. Once a draft has stood still for `settleSeconds` of
+/// the clock the camera draws at full quality again, so that what it shows at rest is exactly what it would show
+/// without drafts. `Camera::Render` always draws in full.
 struct DraftSettings {
     bool enabled = false;
     float settleSeconds = 0.2f;
@@ -24,6 +26,9 @@ struct DraftSettings {
     /// While above 0, every picture is drawn in full and a draft on show is drawn again at once: a picture is being
     /// taken away over several frames.
     int held = 0;
+    /// Set while a person drags over the screen: the first change of a view it moves is drafted too, and so is one
+    /// after a frame in which the finger rested.
+    bool gesture = false;
     /// Those whose target holds a draft now, or an older picture for an unseen one. The pipeline keeps it.
     std::vector<Ref<Camera>> drafted;
 };

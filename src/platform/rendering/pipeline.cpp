@@ -17,11 +17,12 @@ struct Pipeline::View {
     Ref<Camera> camera;
     CameraPainter painter;
     uint64_t fingerprint = 0;
-    uint64_t targetVersion = 0;  // Differs from the target's own once somebody else has drawn there.
-    bool skipped = false;        // In this frame.
-    bool draft = false;          // The next picture is a draft, and then the target holds one.
-    bool stale = false;          // The target holds an older picture, kept while the camera was unseen.
-    double changedAt = 0;        // When the picture last changed, on the unscaled clock.
+    uint64_t targetVersion = 0;   // Differs from the target's own once somebody else has drawn there.
+    bool skipped = false;         // In this frame.
+    bool draft = false;           // The next picture is a draft, and then the target holds one.
+    bool stale = false;           // The target holds an older picture, kept while the camera was unseen.
+    double changedAt = 0;         // When the picture last changed, on the unscaled clock.
+    int64_t changedInFrame = -2;  // The pipeline's frame in which it last changed.
 };
 
 RenderQuality RenderQuality::Preset(int level) {
@@ -62,6 +63,7 @@ RenderFeature* Pipeline::FindFeature(std::string_view partOfTypeName) const {
 }
 
 void Pipeline::DrawCameras() {
+    ++frame_;
     std::erase_if(views_, [](const auto& view) { return !view->camera; });
     cameras_ = Camera::Running();
     std::ranges::sort(cameras_, {}, [](const Ref<Camera>& camera) { return std::pair(camera->order, camera); });
@@ -100,14 +102,21 @@ void Pipeline::Refresh(View& view, std::span<const Ref<Camera>> earlier, bool al
     const bool settling = view.draft && drafts.held == 0 && now - view.changedAt < drafts.settleSeconds;
     view.skipped = !always && same && !uncovered && (!view.draft || settling);
     if (view.skipped) return;
-    if (!same) view.changedAt = now;
-    const bool draft = !always && !same && !uncovered && drafts.enabled && drafts.held == 0 &&
-                       std::ranges::find(drafts.cameras, view.camera) != drafts.cameras.end();
-    // Nobody looks at an unseen camera's picture while it moves, so its target keeps the last one until it settles.
-    if (draft && unseen) {
+    const bool changedBefore = view.changedInFrame + 1 >= frame_;
+    if (!same) {
+        view.changedAt = now;
+        view.changedInFrame = frame_;
+    }
+    const bool cheaper = !always && !same && !uncovered && drafts.enabled && drafts.held == 0 &&
+                         std::ranges::find(drafts.cameras, view.camera) != drafts.cameras.end();
+    // Nobody looks at an unseen camera's picture while it changes, so its target keeps the last one until it settles.
+    if (cheaper && unseen) {
         Hold(view, target, fingerprint);
         return;
     }
+    // A change on its own, an edit or an outline, is drawn in full at once: a draft would flash blurred for a moment.
+    // Only a picture that goes on changing, or that a gesture moves, is worth drafting.
+    const bool draft = cheaper && (changedBefore || drafts.gesture);
 
     // What a camera draws over still has its last picture on it, so the cameras beneath must draw again first.
     const auto sharesTarget = [&](const Ref<Camera>& other) { return other && other->target == view.camera->target; };

@@ -88,6 +88,7 @@ private:
     std::vector<Ref<Camera>> cameras_;  // This frame's, in drawing order.
     uint64_t epoch_ = 0;
     int64_t picturesDrawn_ = 0;
+    int64_t frame_ = 0;  // Counts the frames drawn, so that a view knows whether it changed in the one before.
 };
 
 /// Gives a new pipeline the features that every engine has. They must not call `Pipeline::Get` while they are made.

@@ -139,8 +139,8 @@ void LayerCom::SetViewModeRecv(const pb::SetViewMode& request) {
     UpdateGridLayerTexure();
 }
 
+// Only the camera and free views switch cameras; the other modes keep on screen the picture that was shown before.
 void LayerCom::ShowViewMode() {
-    ShowsOnScreen(*cameraMain(), true);
     SetMainCameraRT(viewRect_);
     SetCameraShowStyle(curViewMode);
     SetDeputyLayer(false);
@@ -149,6 +149,7 @@ void LayerCom::ShowViewMode() {
 }
 
 void LayerCom::ShowCameraView() {
+    ShowsOnScreen(*cameraMain(), true);
     layers->gridMask->GetObject().SetActive(true);
     ProvideCameraTargets();
     SetMainCameraActive(true);

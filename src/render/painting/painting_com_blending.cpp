@@ -2,6 +2,7 @@
 #include "core/resources/res_com.h"
 #include "platform/graphics/gpu.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/drafts.h"
 #include "render/layers/layer_com.h"
 #include "render/painting/painting_com.h"
 #include "render/pipelines/blend_pipelines.h"
@@ -184,6 +185,9 @@ Routine PaintingCom::FinalPageRoutine() {
         }
     };
     isBlendingFin = isFinPageBlending = true;
+    // The page is composed from the camera's pictures of these frames, and then stands: they are drawn in full, even
+    // when the view still moves or the new culling mask alone changes the picture.
+    const HeldDrafts inFull;
     Restore restore{*this, World::Com<LayerCom>()->mainCamera()};
     if (restore.camera) {
         restore.mask = restore.camera->cullingMask;

@@ -20,6 +20,7 @@
 #include "platform/io/files.h"
 #include "platform/media/mp4_encoder.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/drafts.h"
 #include "platform/rendering/light.h"
 #include "platform/rendering/pipeline.h"
 #include "platform/rendering/renderer.h"
@@ -162,6 +163,7 @@ void ARCom::Dispose() {
         // The encoder completes the file in the background.
         static_cast<void>(recorder_->Finish());
         recorder_.reset();
+        inFull_.reset();
     }
     DiposeIK();
     if (planeManager) planeManager->planesChanged.Remove(this, &ARCom::OnPlaneChange);
@@ -396,6 +398,7 @@ void ARCom::RecordVideo(bool isRecord) {
             .width = 720, .height = 1280, .frameRate = 30, .bitRate = 10'000'000, .secondsBetweenKeyFrames = 2};
         const auto name = fmt::format("AR_{}.mp4", static_cast<int64_t>(Clock::UnscaledTime() * 1000));
         recorder_ = std::make_unique<Mp4Encoder>(WithFolderCreated(DataFolder() / "videos" / name), settings);
+        inFull_ = std::make_unique<HeldDrafts>();
         recordingStart_ = Clock::Time();
         lastFrame_ = -1;
         Pipeline::Get().endCamera.Add(this, &ARCom::FeedRecorder);
@@ -421,6 +424,7 @@ void ARCom::FeedRecorder(Camera& camera) {
 Routine ARCom::StopRecording() {
     Pipeline::Get().endCamera.Remove(this, &ARCom::FeedRecorder);
     std::unique_ptr<Mp4Encoder> recorder = std::move(recorder_);
+    inFull_.reset();
     auto finishing = recorder->Finish();
     std::filesystem::path path;
     try {

@@ -14,6 +14,7 @@ namespace platform {
 class Camera;
 class LookAtIk;
 class Mp4Encoder;
+struct HeldDrafts;
 class Texture2D;
 }  // namespace platform
 
@@ -105,6 +106,7 @@ private:
     std::vector<std::function<void()>> unbinders_;
     bool isInitialised_ = false;
     std::unique_ptr<Mp4Encoder> recorder_;
+    std::unique_ptr<HeldDrafts> inFull_;  ///< While a video is recorded, the view it films is drawn in full.
     double recordingStart_ = 0;
     int64_t lastFrame_ = -1;
 };

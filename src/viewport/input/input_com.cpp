@@ -7,6 +7,7 @@
 #include "platform/canvas/event_system.h"
 #include "platform/device/screen.h"
 #include "platform/input/input.h"
+#include "platform/rendering/drafts.h"
 #include "render/layers/layer_com.h"
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
@@ -45,7 +46,10 @@ void InputCom::OnCreate() {
     Screen::Get().pauseChanged.Add(this, &InputCom::OnPause);
 }
 
-void InputCom::OnDestroy() { Screen::Get().pauseChanged.Remove(this, &InputCom::OnPause); }
+void InputCom::OnDestroy() {
+    Screen::Get().pauseChanged.Remove(this, &InputCom::OnPause);
+    Drafts().gesture = false;
+}
 
 void InputCom::Update() {
     const int count = static_cast<int>(Input::Pointers().size());
@@ -58,7 +62,20 @@ void InputCom::Update() {
         twoFinger();
         threeFinger();
     }
+    TrackDrag();
     Tick();
+}
+
+// A drag changes the view in most frames, not all: a finger may rest for a frame, and the first move has no frame
+// before it. While one lasts, the view stays drafted instead of flashing to full quality and back.
+void InputCom::TrackDrag() {
+    bool down = false;
+    for (const Touch& touch : Input::Pointers()) {
+        down = down || touch.IsDown();
+        dragging_ = dragging_ || touch.phase == TouchPhase::Moved;
+    }
+    dragging_ = dragging_ && down;
+    Drafts().gesture = dragging_;
 }
 
 void InputCom::Tick() {

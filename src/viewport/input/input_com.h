@@ -169,6 +169,8 @@ private:
     void Update() override;
     void Tick();
     void OnPause(bool isPaused);
+    /// Tells the drafts whether a finger drags now, from its first move until it lifts.
+    void TrackDrag();
 
     CtrlLayer GetCtrlLayer(Vec3 position);
     /// Ends a one-finger gesture on release, or on cancel, which never clicks.
@@ -235,6 +237,7 @@ private:
     std::vector<UiHit> _raycastResults;
 
     int tick_ = 0;
+    bool dragging_ = false;
     float startMoveDis = 0;
     double startTimer = 0;
     double towClickEndTimer = 0;

@@ -221,6 +221,70 @@ TEST_F(Cameras, AMovingViewIsDrawnCheaperAndAtRestExactlyAsWithoutDrafts) {
     }
 }
 
+TEST_F(Cameras, AChangeOnItsOwnIsDrawnInFullAtOnceAndOnlyAPictureThatKeepsChangingIsDrafted) {
+    Pipeline& pipeline = Pipeline::Get();
+    const auto shape = AddShape(MakeSphereMesh(2), MakeMaterial("Kuvo/Unlit", kRed));
+    RunFrames();
+    Drafts().enabled = true;
+    DraftWhileMoving(*camera);
+    // What the camera shows now, drawn again without drafts.
+    const auto drawnInFull = [&] {
+        const bool enabled = std::exchange(Drafts().enabled, false);
+        pipeline.Invalidate();
+        const Image picture = Picture();
+        Drafts().enabled = enabled;
+        return picture;
+    };
+    const auto drafted = [&] { return std::ranges::find(Drafts().drafted, camera) != Drafts().drafted.end(); };
+
+    const std::pair<const char*, std::function<void()>> kEdits[] = {
+        {"a colour edit", [&] { shape->materials[0]->SetMainColor(kGreen); }},
+        {"a step of the camera",
+         [&] {
+             camera->GetTransform().SetPosition({0.3f, 0, -5});
+         }},
+        {"an outline drawn over it",
+         [&] {
+             pipeline.afterScene.Add([](Camera&, ImmediateBatch& overlay) { overlay.Line({-1, -1, 0}, {1, 1, 0}); });
+         }},
+    };
+    for (const auto& [what, edit] : kEdits) {
+        RunFrames(30);
+        const int64_t before = pipeline.PicturesDrawn();
+        edit();
+        const Image shown = Picture();
+        EXPECT_FALSE(drafted()) << what;
+        RunFrames(30);
+        EXPECT_EQ(pipeline.PicturesDrawn() - before, 1) << what << ": drawn once, in full, and not again";
+        EXPECT_EQ(shown, drawnInFull()) << what;
+    }
+
+    // A picture that changes in frame after frame is drafted from its second change on.
+    RunFrames(30);
+    camera->GetTransform().SetPosition({0.1f, 0, -5});
+    RunFrames();
+    EXPECT_FALSE(drafted()) << "the first change may be the only one";
+    camera->GetTransform().SetPosition({0.2f, 0, -5});
+    RunFrames();
+    EXPECT_TRUE(drafted()) << "the second follows the first";
+    RunFrames(30);
+    EXPECT_FALSE(drafted());
+
+    // While a gesture holds the view moving, even its first change, or one after a frame of rest, is a draft.
+    Drafts().gesture = true;
+    camera->GetTransform().SetPosition({0.1f, 0, -5});
+    RunFrames();
+    EXPECT_TRUE(drafted()) << "the first change of a gesture";
+    RunFrames();
+    camera->GetTransform().SetPosition({0, 0, -5});
+    RunFrames();
+    EXPECT_TRUE(drafted()) << "after a frame in which the finger rested";
+    Drafts().gesture = false;
+    RunFrames(30);
+    EXPECT_FALSE(drafted()) << "at rest the picture is finished";
+    EXPECT_EQ(camera->target->Read(), drawnInFull());
+}
+
 TEST_F(Cameras, AnUnseenViewDrawsNothingWhileItMovesAndThenItsStillPictureInFull) {
     Pipeline& pipeline = Pipeline::Get();
     AddShape(MakeSphereMesh(2), MakeMaterial("Kuvo/Unlit", kRed));

@@ -1,6 +1,7 @@
 #include "render/layers/layer_com.h"
 
 #include "platform/device/screen.h"
+#include "platform/rendering/drafts.h"
 #include "platform/rendering/pipeline.h"
 #include "render/layers/layers_component.h"
 #include "render/painting/painting_com.h"
@@ -148,6 +149,32 @@ TEST_F(DrawnLayers, TheWhiteFrameReachesTheLastPixel) {
     const Image frame = view.rtWF->Read();
     EXPECT_EQ(CountPixels(frame, {255, 255, 255, 255}), 203 * 101 - (203 - 52) * (101 - 52));
     EXPECT_EQ(frame.At(26, 26).a, 0);
+}
+
+// The modes that switch no camera leave the screen showing the picture it showed, so the main camera counts as shown
+// after the camera view, and as unseen, to be drawn only for what takes its picture away, after the free view.
+TEST_F(Layers, TheMainCameraCountsAsShownWhileTheScreenShowsItsPicture) {
+    const auto shown = [&] { return std::ranges::count(Drafts().unseen, view.cameraMain()) == 0; };
+    const auto enter = [this](std::string_view mode) {
+        Send<pb::SetViewMode>(fmt::format(R"({{"mode": "{}", "mixedStartPos": {{"x": 20, "y": 100}},
+            "mixedViewSize": {{"width": 400, "height": 200}}}})",
+                                          mode)
+                                  .c_str());
+    };
+    const struct {
+        const char* before;
+        const char* mode;
+        bool shown;
+    } kCases[] = {
+        {"Camera", "Default", false}, {"Default", "Camera", true}, {"Default", "Mixed", false},
+        {"Default", "Manga", false},  {"Default", "None", false},  {"Camera", "Mixed", true},
+        {"Camera", "Manga", true},    {"Camera", "None", true},
+    };
+    for (const auto& [before, mode, expected] : kCases) {
+        enter(before);
+        enter(mode);
+        EXPECT_EQ(shown(), expected) << mode << " after " << before;
+    }
 }
 
 TEST_F(Layers, AFadeDelaysTheAnswerButNotTheSwitch) {

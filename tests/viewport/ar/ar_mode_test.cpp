@@ -8,6 +8,7 @@
 #include "platform/input/input.h"
 #include "platform/io/files.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/drafts.h"
 #include "platform/rendering/light.h"
 #include "render/layers/layer_com.h"
 #include "scene/archive/archive_ar_root.h"
@@ -374,11 +375,14 @@ TEST_F(ArMode, ASecondVideoStartKeepsTheRecordingThatRuns) {
     const ARCom& tracking = *ARModel::Instance().arCore;
     ASSERT_TRUE(tracking.IsRecording());
     EXPECT_FALSE(tracking.planeManager->IsEnabled());
+    EXPECT_EQ(Drafts().held, 1) << "the filmed view is drawn in full, however it moves";
     RunFrames(5);
     Operate(Op::SetIsVideo, true);
     RunFrames(5);
+    EXPECT_EQ(Drafts().held, 1);
     Operate(Op::SetIsVideo, false);
     EXPECT_TRUE(tracking.planeManager->IsEnabled());
+    EXPECT_EQ(Drafts().held, 0);
     const std::filesystem::path gallery = dataFolder / "Gallery" / "Pictures";
     RunUntil([&] { return std::filesystem::exists(gallery) && !std::filesystem::is_empty(gallery); }, "the video");
     const auto video = *std::filesystem::directory_iterator(gallery);
