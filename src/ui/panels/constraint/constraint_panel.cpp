@@ -1,4 +1,4 @@
-#include "ui/pages/relation/constraint_panel.h"
+#include "ui/panels/constraint/constraint_panel.h"
 
 #include "core/world/go_entity.h"
 #include "platform/assets/resources.h"

@@ -1,4 +1,4 @@
-#include "ui/views/layer2d_panel.h"
+#include "ui/panels/layers_2d/layer2d_panel.h"
 
 #include "common/utils/ui_metrics.h"
 #include "platform/canvas/button.h"

@@ -1,6 +1,6 @@
 // The constraint slider panel: its five sections, rows made once and reused, and a save step that changes nothing.
 
-#include "ui/pages/relation/constraint_panel.h"
+#include "ui/panels/constraint/constraint_panel.h"
 
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"

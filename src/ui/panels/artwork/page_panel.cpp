@@ -1,4 +1,4 @@
-#include "ui/views/page_panel.h"
+#include "ui/panels/artwork/page_panel.h"
 
 #include "core/events/event_manager.h"
 
