@@ -1,4 +1,4 @@
-#include "ui/coordinator/view_rows.h"
+#include "ui/widgets/rows/view_rows.h"
 
 #include <span>
 
