@@ -16,7 +16,7 @@
 #include "ui/panels/lab_panels/lab_panels.h"
 #include "ui/panels/library_panels/library_panels.h"
 #include "ui/panels/model/model_view_template.h"
-#include "ui/panels/objects/object_views.h"
+#include "ui/panels/objects/object_view_templates.h"
 #include "ui/panels/outliner/over_view.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/panels/tool_panel/tool_panel.h"

@@ -129,9 +129,6 @@ private:
     void OnOperation(int entry);
 };
 
-/// An empty container for a ribbon of panels.
-class RibbonPanel final : public BaseSimpleView {};
-
 /// Registers the templates of the library panels.
 void RegisterLibraryPanelTemplates();
 

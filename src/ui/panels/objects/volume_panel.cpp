@@ -1,30 +1,21 @@
-#include "ui/panels/objects/object_views.h"
+#include "ui/panels/objects/volume_panel.h"
 
 #include <cmath>
 
 #include "common/models/editor_models.h"
 #include "common/utils/ui_metrics.h"
-#include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
-#include "core/events/model_event.h"
-#include "core/world/ring.h"
-#include "messages/Operation.pb.h"
+#include "core/world/world.h"
 #include "platform/base/text.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/slider.h"
-#include "platform/canvas/text_input.h"
 #include "platform/graphics/material.h"
 #include "platform/post/volume.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/environment.h"
 #include "render/layers/layer_com.h"
-#include "scene/cameras/archive_camera.h"
-#include "scene/notes/archive_note3d.h"
 #include "ui/widgets/pickers/item_lists.h"
-#include "viewport/cameras/camera_com.h"
-#include "viewport/selection/obj_select_com.h"
-#include "viewport/selection/selected_target.h"
 
 namespace KuvoLab {
 
@@ -55,8 +46,6 @@ bool IsActive(RENDER_TYPE type) {
 Shared<Material> Sky() { return Environment::Get().sky; }
 
 }  // namespace
-
-// ---- VolumePanel
 
 void VolumePanel::OnCreate() {
     Bind(styleBtn, "styleBtn");
@@ -152,109 +141,6 @@ void VolumePanel::CheckVolumeStatus() {
             found->second->SetOnSilently(isOn);
         }
     }
-}
-
-// ---- Object views
-
-void ObjectPropertyView::OnRelationTogChange(bool isOn) {
-    if (isOn) Log("关系工具");
-}
-
-void ObjectPropertyView::OnPositionTogChange(bool isOn) {
-    if (isOn) Log("位置工具");
-}
-
-void DeletableObjectView::BtnDel() { EventManager::Post(MODEL_EVENT::DEL_OBJ); }
-
-void KuvoEffectView::OnAdjustBtnClick(bool isOn) {
-    if (isOn) Log("调整");
-}
-
-namespace {
-void WithSelection(void (ObjSelectCom::*align)()) {
-    if (const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>()) ((*selection).*align)();
-}
-}  // namespace
-
-void KuvoGroupView::OnAlignCenterBtnClick() { WithSelection(&ObjSelectCom::ResetAlignCenter); }
-void KuvoGroupView::OnAlignXBtnClick() { WithSelection(&ObjSelectCom::ResetAlignX); }
-void KuvoGroupView::OnAlignYBtnClick() { WithSelection(&ObjSelectCom::ResetAlignY); }
-void KuvoGroupView::OnAlignZBtnClick() { WithSelection(&ObjSelectCom::ResetAlignZ); }
-
-void KuvoQuadView::OnMapsBtnClick(bool isOn) {
-    if (isOn) Log("贴图");
-}
-void KuvoQuadView::OnMatsBtnClick(bool isOn) {
-    if (isOn) Log("材质");
-}
-void KuvoSceneView::OnActsBtnClick(bool isOn) {
-    if (isOn) Log("动作库");
-}
-void KuvoSceneView::OnAnimsBtnClick(bool isOn) {
-    if (isOn) Log("动画库");
-}
-void KuvoSceneView::OnMatsBtnClick(bool isOn) {
-    if (isOn) Log("材质库");
-}
-void KuvoSceneView::OnBotanyTogChange(bool isOn) {
-    if (isOn) Log("植物工具");
-}
-void KuvoSceneView::OnTerrainTogChange(bool isOn) {
-    if (isOn) Log("地编工具");
-}
-
-// ---- KuvoNote3DView
-
-namespace {
-
-/// The selected note, or none when nothing, or something other than a note, is selected.
-Ref<ArchiveNote3D> SelectedNote() {
-    const Ref<GoEntity> entity = Ring::Get().GetGoEntity<SelectedTarget>();
-    return entity ? entity->GetObject().GetComponent<ArchiveNote3D>() : nullptr;
-}
-
-/// The camera whose notes the scene shows, which is the one that owns every note object shown.
-int OwningCamera() {
-    const Ref<CameraCom> cameras = World::Com<CameraCom>();
-    if (!cameras || !cameras->curArchive) throw Error("There is no current camera to own the note");
-    return cameras->curArchive->index;
-}
-
-}  // namespace
-
-void KuvoNote3DView::OnCreate() {
-    Bind(editTog, "editTog");
-    Bind(editOrderInput, "editOrderInput");
-    Bind(editDesInput, "editDesInput");
-    Bind(editSureBtn, "editSureBtn");
-    Bind(deleteBtn, "deleteBtn");
-    Bind(showOrHideBtn, "showOrHideBtn");
-    const Ref<KuvoNote3DView> view = this;
-    if (editTog) editTog->changed.Add([view](bool isOn) { view->OnEditTogValueChange(isOn); });
-    if (editSureBtn) editSureBtn->clicked.Add([view] { view->OnEditSureBtnClick(); });
-    if (deleteBtn) deleteBtn->clicked.Add([view] { view->OnDeleteBtnClick(); });
-    if (showOrHideBtn) showOrHideBtn->clicked.Add([view] { view->OnShowOrHideBtnClick(); });
-}
-
-void KuvoNote3DView::OnEditSureBtnClick() {
-    if (!SelectedNote()) return;
-    pb::OperNote3D request;
-    request.set_opertype(pb::OperNote3D::Edit);
-    request.set_cameraindex(OwningCamera());
-    request.set_title(editOrderInput ? editOrderInput->GetText() : std::string());
-    request.set_des(editDesInput ? editDesInput->GetText() : std::string());
-    ProtocalTools::QueueProtocal(pb::Command::OperNote3D, request);
-    if (editTog) editTog->SetOn(false);
-}
-
-void KuvoNote3DView::OnDeleteBtnClick() {
-    const Ref<ArchiveNote3D> note = SelectedNote();
-    if (!note) return;
-    pb::OperNote3D request;
-    request.set_opertype(pb::OperNote3D::Del);
-    request.set_cameraindex(OwningCamera());
-    request.set_title(note->title);
-    ProtocalTools::QueueProtocal(pb::Command::OperNote3D, request);
 }
 
 }  // namespace KuvoLab
