@@ -9,9 +9,9 @@
 #include "platform/canvas/slider.h"
 #include "platform/canvas/text.h"
 #include "scene/archive/archive_base.h"
+#include "ui/pages/page_rows.h"
 #include "ui/pages/page_selection.h"
 #include "ui/widgets/pickers/object_pickers.h"
-#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/style/style.h"
 
