@@ -6,9 +6,9 @@
 #include "messages/Resources.pb.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
-#include "ui/bottom_menu/bottom_menu_pages.h"
+#include "ui/pages/bottom_menu/bottom_menu_pages.h"
+#include "ui/pages/page_rows.h"
 #include "ui/phone_editor.h"
-#include "ui/widgets/rows/page_rows.h"
 
 namespace Kuvo3 {
 namespace {

@@ -11,10 +11,10 @@
 #include "platform/assets/resources.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/assets/assets_com.h"
-#include "ui/editmode/edit_mode_info.h"
+#include "ui/pages/editmode/edit_mode_info.h"
+#include "ui/pages/page_rows.h"
 #include "ui/phone_editor.h"
 #include "ui/widgets/colour/hsv_color_board.h"
-#include "ui/widgets/rows/page_rows.h"
 
 namespace Kuvo3 {
 namespace {

@@ -40,6 +40,9 @@
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/views/mini_view.h"
 #include "ui/views/statistics_view.h"
+#include "ui/widgets/buttons/base_button_combine.h"
+#include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/list_rows/command_feed_back.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/style.h"
@@ -104,6 +107,34 @@ void QueueMiniView(pb::SetMiniView::OperType oper) {
     NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::SetMiniView, request));
 }
 
+/// On the screen, in pixels from its bottom left corner: the menus' row buttons that show, and with `withBar` the
+/// bar of view buttons at the right edge.
+std::vector<Rect> MenuButtonRects(bool withBar) {
+    std::vector<Rect> rects;
+    const auto add = [&rects](const Component& item) {
+        if (!item.GetObject().IsActiveInHierarchy()) return;
+        if (const Ref<RectTransform> rect = item.GetComponent<RectTransform>()) rects.push_back(rect->WorldRect());
+    };
+    for (const Ref<NewKuvoLabView>& view : SceneObject::FindAll<NewKuvoLabView>()) {
+        for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
+            for (const Ref<ButtonGroup>& group : {view->TopRow(row), view->BottomRow(row)}) {
+                if (!group || !group->GetObject().IsActiveInHierarchy()) continue;
+                for (const Ref<CommonButton>& button : group->buttonList.value_or(std::vector<Ref<CommonButton>>{})) {
+                    if (button) add(*button);
+                }
+                for (const Ref<BaseButtonCombine>& combine :
+                     group->combinesList.value_or(std::vector<Ref<BaseButtonCombine>>{})) {
+                    if (combine) add(*combine);
+                }
+            }
+        }
+    }
+    if (withBar) {
+        for (const Ref<MainUIOverlay>& overlay : SceneObject::FindAll<MainUIOverlay>()) add(*overlay);
+    }
+    return rects;
+}
+
 /// The reference resolution of the orientation; a tablet shows more of the layout.
 Vec2 ReferenceResolution(bool portrait) {
     Vec2 resolution =
@@ -137,6 +168,7 @@ Ref<Transform> KuvoLabManager::UiLayer() const { return EditorLayer(KVUILayer::U
 
 void KuvoLabManager::BindEvent() {
     BaseManager::BindEvent();
+    HSVColorBoard::keepClear() = MenuButtonRects;
     using namespace UIEvent;
     EventManager::AddEventListener(SHOW_LEFT_BAR, this, &KuvoLabManager::OnShowLeftBar);
     EventManager::AddEventListener(SHOW_AR_RIGHT_BAR, this, &KuvoLabManager::OnShowArRightBar);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ui/bottom_menu/bottom_menu_info.h"
-#include "ui/bottom_menu/bottom_menu_pages.h"
-#include "ui/camera_menu/camera_pages.h"
-#include "ui/editmode/edit_mode_info.h"
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/pages/appreciation/appreciation_preposign_view.h"
 #include "ui/pages/assist/assist_pages.h"
+#include "ui/pages/bottom_menu/bottom_menu_info.h"
+#include "ui/pages/bottom_menu/bottom_menu_pages.h"
+#include "ui/pages/camera_menu/camera_pages.h"
+#include "ui/pages/editmode/edit_mode_info.h"
 #include "ui/pages/light/light_pages.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/relation/relation_pages.h"

@@ -5,7 +5,7 @@
 #include "core/world/world.h"
 #include "scene/archive/archive_base.h"
 #include "ui/editor_keys.h"
-#include "ui/widgets/rows/page_rows.h"
+#include "ui/pages/page_rows.h"
 #include "viewport/input/input_com.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"

@@ -35,10 +35,10 @@
 #include "scene/lights/archive_light.h"
 #include "scene/props/archive_prop.h"
 #include "support/runtime_test.h"
-#include "ui/bottom_menu/bottom_page_test.h"
 #include "ui/coordinator/menu_pages.h"
-#include "ui/editmode/top_row_input.h"
 #include "ui/editor_keys.h"
+#include "ui/pages/bottom_menu/bottom_page_test.h"
+#include "ui/pages/editmode/top_row_input.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "viewport/selection/selected_target.h"
 

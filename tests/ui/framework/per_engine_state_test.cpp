@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/runtime.h"
-#include "ui/bottom_menu/bottom_menu_info.h"
+#include "ui/pages/bottom_menu/bottom_menu_info.h"
 #include "ui/pages/light/light_pages.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/relation/relation_pages.h"

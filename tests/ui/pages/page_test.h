@@ -7,7 +7,7 @@
 #include "devtools/host/ui_probe.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/input/input.h"
-#include "ui/bottom_menu/bottom_menu_test.h"
+#include "ui/pages/bottom_menu/bottom_menu_test.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
 

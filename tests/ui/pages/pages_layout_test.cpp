@@ -18,8 +18,8 @@
 #include "ui/menu_rows_test.h"
 #include "ui/pages/assist/assist_pages.h"
 #include "ui/pages/light/light_pages.h"
+#include "ui/pages/page_rows.h"
 #include "ui/pages/page_test.h"
-#include "ui/widgets/rows/page_rows.h"
 
 namespace Kuvo3 {
 namespace {

@@ -22,11 +22,9 @@
 #include "ui/coordinator/ui_layer.h"
 #include "ui/editor_keys.h"
 #include "ui/views/debug_view.h"
-#include "ui/views/layer2d_panel.h"
 #include "ui/views/left_bar.h"
 #include "ui/views/mini_view.h"
 #include "ui/views/object_select_ui.h"
-#include "ui/views/page_panel.h"
 #include "ui/views/statistics_view.h"
 #include "ui/views/version_viewer.h"
 #include "ui/widgets/pickers/item_lists.h"
@@ -347,62 +345,6 @@ TEST_F(LabViews, AnObjectsElementRestsWhereItIsDropped) {
     FingerDrag(rect->WorldRect().Center(), {{50, 0}});
     EXPECT_NEAR(element->GetTransform().LocalPosition().x - start.x, 250 / scale, 1);
     EXPECT_EQ(element->GetTransform().LocalPosition().z, start.z);
-}
-
-}  // namespace
-}  // namespace Kuvo3
-
-namespace Kuvo3 {
-namespace {
-
-/// A panel with three buttons named as the 2D layer panel's, on the editor's canvas.
-Ref<KuvoLab::Layer2DPanel> MakeLayerPanel() {
-    const Ref<SceneObject> root = SceneObject::Create("Layer2DPanel", KuvoLab::EditorLayer(KuvoLab::KVUILayer::UI));
-    root->AddComponent<RectTransform>()->SetSizeDelta({600, 200});
-    float x = -200;
-    for (const char* name : {"createLayerTog", "showRankTog", "logicRankTog"}) {
-        const Ref<SceneObject> button = SceneObject::Create(name, root->GetTransform());
-        const Ref<RectTransform> rect = button->AddComponent<RectTransform>();
-        rect->SetSizeDelta({120, 80});
-        rect->SetAnchoredPosition({x += 150, 0});
-        button->AddComponent<RawImage>();
-        button->AddComponent<Button>();
-    }
-    return root->AddComponent<KuvoLab::Layer2DPanel>();
-}
-
-TEST_F(LabViews, TheLayerPanelsButtonsOpenTheirFixedListsAndLogThePick) {
-    const Ref<KuvoLab::Layer2DPanel> panel = MakeLayerPanel();
-    RunFrames(2);
-    const auto shown = [] {
-        std::vector<std::string> labels;
-        for (const KuvoLab::VerticalItem& item : KuvoLab::VerticalLayoutView::view()->Items) {
-            if (item.gameObject->IsActiveInHierarchy()) labels.push_back(item.btnTe->GetText());
-        }
-        return labels;
-    };
-    Tap("logicRankTog");
-    EXPECT_THAT(shown(), ElementsAre("合并顶层", "3D图层", "合并底层", "背景"));
-    Tap("showRankTog");
-    EXPECT_EQ(shown().size(), 7u);
-    log.TakeLines();
-    Tap("背景");
-    bool logged = false;
-    for (const std::string& line : log.TakeLines()) logged = logged || line.ends_with("背景");
-    EXPECT_TRUE(logged);
-
-    panel->GetObject().SetActive(false);
-    EXPECT_FALSE(KuvoLab::VerticalLayoutView::view()->GetObject().IsActiveInHierarchy());
-}
-
-TEST_F(LabViews, ThePagePanelNamesTheStoreOfEachButton) {
-    std::vector<std::string> tips;
-    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND, [&](const std::string& tip) { tips.push_back(tip); });
-    KuvoLab::PagePanel& panel = *SceneObject::Create("PagePanel")->AddComponent<KuvoLab::PagePanel>();
-    panel.OnArchiveWorksBtnClick(true);
-    panel.OnArchive3DBtnClick(false);
-    panel.OnArchive3DBtnClick(true);
-    EXPECT_THAT(tips, ElementsAre("作品存档", "3D存档"));
 }
 
 }  // namespace

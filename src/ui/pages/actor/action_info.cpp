@@ -16,7 +16,7 @@
 #include "ui/editor_keys.h"
 #include "ui/pages/actor/actor_page_tools.h"
 #include "ui/pages/actor/actor_pages.h"
-#include "ui/widgets/rows/page_rows.h"
+#include "ui/pages/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {

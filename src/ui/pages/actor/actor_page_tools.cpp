@@ -19,8 +19,8 @@
 #include "scene/assets/assets_com.h"
 #include "scene/library/lab_assets_tools.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/pages/page_rows.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
-#include "ui/widgets/rows/page_rows.h"
 #include "viewport/selection/selected_target.h"
 
 namespace KuvoLab {

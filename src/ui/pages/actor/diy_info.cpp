@@ -14,11 +14,11 @@
 #include "scene/assets/assets_com.h"
 #include "scene/library/lab_assets_tools.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
-#include "ui/editmode/edit_mode_info.h"
 #include "ui/editor_keys.h"
 #include "ui/pages/actor/actor_page_tools.h"
 #include "ui/pages/actor/actor_pages.h"
-#include "ui/widgets/rows/page_rows.h"
+#include "ui/pages/editmode/edit_mode_info.h"
+#include "ui/pages/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {

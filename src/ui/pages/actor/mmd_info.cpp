@@ -4,7 +4,7 @@
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/manager/mmd_node.h"
 #include "ui/pages/actor/actor_pages.h"
-#include "ui/widgets/rows/page_rows.h"
+#include "ui/pages/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {

@@ -2,7 +2,7 @@
 
 #include "scene/library/lab_assets_tools.h"
 #include "ui/pages/actor/actor_page_tools.h"
-#include "ui/widgets/rows/page_rows.h"
+#include "ui/pages/page_rows.h"
 
 namespace KuvoLab {
 

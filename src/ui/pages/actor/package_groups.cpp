@@ -1,6 +1,6 @@
 #include "ui/pages/actor/package_groups.h"
 
-#include "ui/widgets/rows/page_rows.h"
+#include "ui/pages/page_rows.h"
 
 namespace KuvoLab {
 

@@ -4,7 +4,7 @@
 #include "core/preferences/preference_setting_com.h"
 #include "ui/editor_keys.h"
 #include "ui/pages/actor/actor_pages.h"
-#include "ui/widgets/rows/page_rows.h"
+#include "ui/pages/page_rows.h"
 
 namespace KuvoLab {
 

@@ -23,8 +23,8 @@
 #include "scene/cameras/archive_camera.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/editor_keys.h"
+#include "ui/pages/page_rows.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
-#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/cameras/camera_com.h"
 

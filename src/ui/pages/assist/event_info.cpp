@@ -13,10 +13,10 @@
 #include "scene/archive/archive_base.h"
 #include "scene/points/archive_point.h"
 #include "ui/pages/assist/assist_pages.h"
+#include "ui/pages/page_rows.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/helpers/typed_text.h"
-#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {

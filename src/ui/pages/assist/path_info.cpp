@@ -9,7 +9,7 @@
 #include "scene/paths/archive_path.h"
 #include "scene/paths/path_com.h"
 #include "ui/pages/assist/assist_pages.h"
-#include "ui/widgets/rows/page_rows.h"
+#include "ui/pages/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/selection/selected_target.h"
 

@@ -3,7 +3,7 @@
 #include "core/events/event_manager.h"
 #include "ui/editor_keys.h"
 #include "ui/pages/assist/assist_pages.h"
-#include "ui/widgets/rows/page_rows.h"
+#include "ui/pages/page_rows.h"
 
 namespace KuvoLab {
 

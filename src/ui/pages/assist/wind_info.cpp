@@ -7,7 +7,7 @@
 #include "scene/wind/archive_wind.h"
 #include "scene/wind/wind_com.h"
 #include "ui/pages/assist/assist_pages.h"
-#include "ui/widgets/rows/page_rows.h"
+#include "ui/pages/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {

@@ -19,9 +19,9 @@
 #include "ui/coordinator/ui_layer.h"
 #include "ui/editor_keys.h"
 #include "ui/pages/light/light_pages.h"
+#include "ui/pages/page_rows.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/helpers/kuvo_ui_utils.h"
-#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {

@@ -10,9 +10,9 @@
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "ui/pages/light/light_pages.h"
+#include "ui/pages/page_rows.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/helpers/kuvo_ui_utils.h"
-#include "ui/widgets/rows/page_rows.h"
 
 namespace KuvoLab {
 

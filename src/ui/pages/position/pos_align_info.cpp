@@ -3,11 +3,11 @@
 
 #include "core/world/ring.h"
 #include "ui/editor_keys.h"
+#include "ui/pages/page_rows.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/position/selection_state.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
-#include "ui/widgets/rows/page_rows.h"
 
 namespace KuvoLab {
 

@@ -6,10 +6,10 @@
 #include "platform/base/engine_local.h"
 #include "platform/base/text.h"
 #include "ui/editor_keys.h"
+#include "ui/pages/page_rows.h"
 #include "ui/pages/position/position_pages.h"
 #include "ui/pages/position/selection_state.h"
 #include "ui/widgets/composites/group_buttons.h"
-#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {

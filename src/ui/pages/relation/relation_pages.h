@@ -10,8 +10,8 @@
 #include "core/prelude.h"
 #include "messages/Common.pb.h"
 #include "messages/Operation.pb.h"
+#include "ui/pages/page_rows.h"
 #include "ui/pages/page_selection.h"
-#include "ui/widgets/rows/page_rows.h"
 
 namespace Kuvo3 {
 class ArchiveBase;

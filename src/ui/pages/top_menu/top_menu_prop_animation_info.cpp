@@ -9,8 +9,8 @@
 #include "messages/Operation.pb.h"
 #include "scene/archive/archive_base.h"
 #include "scene/props/prop_com.h"
+#include "ui/pages/page_rows.h"
 #include "ui/pages/top_menu/top_menu_tools.h"
-#include "ui/widgets/rows/page_rows.h"
 
 namespace KuvoLab {
 

@@ -8,11 +8,11 @@
 #include "platform/io/files.h"
 #include "platform/io/preferences.h"
 #include "scene/library/lab_server_tools.h"
+#include "ui/pages/page_rows.h"
 #include "ui/pages/top_menu/top_menu_restart_info.h"
 #include "ui/pages/top_menu/top_menu_tools.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
-#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {

@@ -15,8 +15,8 @@
 #include "scene/archive/archive_com.h"
 #include "scene/library/lab_assets_tools.h"
 #include "ui/editor_keys.h"
+#include "ui/pages/page_rows.h"
 #include "ui/pages/top_menu/top_menu_tools.h"
-#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {

@@ -24,10 +24,10 @@
 #include "platform/net/http.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/library/lab_assets_tools.h"
-#include "ui/coordinator/view_rows.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 #include "ui/widgets/pickers/item_lists.h"
 #include "ui/widgets/rows/button_group.h"
+#include "ui/widgets/rows/view_rows.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/selection/selected_target.h"
 

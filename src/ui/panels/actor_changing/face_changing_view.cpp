@@ -15,9 +15,9 @@
 #include "scene/actors/archive_actor.h"
 #include "scene/assets/assets_com.h"
 #include "scene/library/lab_assets_tools.h"
-#include "ui/coordinator/view_rows.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 #include "ui/widgets/rows/button_group.h"
+#include "ui/widgets/rows/view_rows.h"
 #include "viewport/selection/selected_target.h"
 
 namespace KuvoLab {

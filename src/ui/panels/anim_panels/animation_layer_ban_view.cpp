@@ -10,10 +10,10 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "posing/control/ikfk_control_com.h"
-#include "ui/coordinator/view_rows.h"
 #include "ui/editor_keys.h"
 #include "ui/posing/control_panel_widgets.h"
 #include "ui/widgets/rows/button_group.h"
+#include "ui/widgets/rows/view_rows.h"
 #include "ui/widgets/style/style.h"
 
 namespace KuvoLab {

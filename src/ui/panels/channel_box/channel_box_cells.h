@@ -18,6 +18,8 @@ class TextInput;
 
 namespace KuvoLab {
 
+// The rows and cells of the channel box's tables. They make sense only as one table, and are declared together.
+
 /// One row of a channel list, as the decoders make it from the channel service's record.
 struct ChannelBoxNodeData {
     std::string nodeName;  ///< The channel's display name, which is also the row's key.

@@ -9,8 +9,8 @@
 #include "platform/canvas/text_input.h"
 #include "platform/input/input.h"
 #include "platform/runtime/routine.h"
-#include "ui/bottom_menu/bottom_menu_info.h"
 #include "ui/editor_keys.h"
+#include "ui/pages/bottom_menu/bottom_menu_info.h"
 #include "ui/panels/channel_box/channel_box_cells.h"
 #include "ui/widgets/style/button_defines.h"
 

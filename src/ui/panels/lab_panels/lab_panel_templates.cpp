@@ -12,6 +12,8 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "ui/panels/download/resource_panel.h"
+#include "ui/panels/lab_panels/assist_panel.h"
+#include "ui/panels/lab_panels/kuvo_lab_view.h"
 #include "ui/panels/lab_panels/lab_panels.h"
 #include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/style/button_defines.h"

@@ -6,6 +6,7 @@
 #include "platform/canvas/button.h"
 #include "platform/canvas/rect_transform.h"
 #include "ui/panels/library_panels/library_panels.h"
+#include "ui/panels/library_panels/ribbon_panel.h"
 #include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/style/style.h"
 

@@ -17,6 +17,9 @@ class Button;
 
 namespace KuvoLab {
 
+// The library panels: their base, and a panel for each library that differs from it only in its table of buttons,
+// or, for the animation library, in its list of saved files too. They are declared together.
+
 /// One button of a library panel: the template's child that carries it, the message that a press shows and, for a
 /// list button, the entries of the pop-up list that it opens beside itself.
 struct LibraryButton {
@@ -128,9 +131,6 @@ private:
     void OnSelfMake();
     void OnOperation(int entry);
 };
-
-/// An empty container for a ribbon of panels.
-class RibbonPanel final : public BaseSimpleView {};
 
 /// Registers the templates of the library panels.
 void RegisterLibraryPanelTemplates();

@@ -1,6 +1,8 @@
 // The templates of the render settings view and of the property views of a locator, an effect, a group, a 3D note,
 // an image quad and a scene model.
 
+#include "ui/panels/objects/object_view_templates.h"
+
 #include <utility>
 
 #include "platform/assets/resources.h"
@@ -10,7 +12,9 @@
 #include "platform/canvas/slider.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
-#include "ui/panels/objects/object_views.h"
+#include "ui/panels/objects/kuvo_note3d_view.h"
+#include "ui/panels/objects/object_property_view.h"
+#include "ui/panels/objects/volume_panel.h"
 #include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/style/style.h"
 

@@ -18,6 +18,9 @@ class Text;
 
 namespace KuvoLab {
 
+// The rows and clip boxes of the track editor: a base for each, and each kind of track and clip a few lines over it.
+// They make sense only together, and are declared together.
+
 /// A row or a clip box of the track editor. Elements send no commands: a click asks to be selected and a drag of a
 /// selected clip asks to be dragged, both on the editor's keys.
 class TimeLineElementBase : public Component,

@@ -21,8 +21,8 @@
 #include "scene/library/lab_assets_tools.h"
 #include "ui/editor_keys.h"
 #include "ui/pages/actor/actor_pages.h"
+#include "ui/pages/page_rows.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
-#include "ui/widgets/rows/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace KuvoLab {

@@ -13,6 +13,9 @@ class Toggle;
 
 namespace KuvoLab {
 
+// The kinds of a menu button, one for each `ButtonType`: the plain object that a `CommonButton` owns, which picks
+// its input, the look of each state and what it posts. They make sense only as one family, and are declared together.
+
 /// What the three number kinds share: the text input that shows the value in place of the label, and a press that
 /// drags sideways across the button, while the row around it does not scroll.
 class DragKind : public BaseButton {

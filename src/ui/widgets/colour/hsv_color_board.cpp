@@ -4,6 +4,7 @@
 
 #include "core/events/event_manager.h"
 #include "platform/assets/resources.h"
+#include "platform/base/engine_local.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/graphics/compute_program.h"
@@ -12,12 +13,8 @@
 #include "platform/graphics/texture.h"
 #include "platform/image/image.h"
 #include "ui/editor_keys.h"
-#include "ui/views/main_ui_overlay.h"
-#include "ui/views/menu_bar/new_kuvo_lab_view.h"
-#include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/helpers/template_parts.h"
-#include "ui/widgets/rows/button_group.h"
 
 namespace KuvoLab {
 
@@ -176,37 +173,7 @@ void HSVColorBoard::Init(Color beginColor) {
     PlacePanel();
 }
 
-namespace {
-
-/// On the screen, in pixels from its bottom left corner: the menus' row buttons that show, and with `withBar` the
-/// bar of view buttons at the right edge.
-std::vector<Rect> MenuRects(bool withBar) {
-    std::vector<Rect> rects;
-    const auto add = [&rects](const Component& item) {
-        if (!item.GetObject().IsActiveInHierarchy()) return;
-        if (const Ref<RectTransform> rect = item.GetComponent<RectTransform>()) rects.push_back(rect->WorldRect());
-    };
-    for (const Ref<NewKuvoLabView>& view : SceneObject::FindAll<NewKuvoLabView>()) {
-        for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
-            for (const Ref<ButtonGroup>& group : {view->TopRow(row), view->BottomRow(row)}) {
-                if (!group || !group->GetObject().IsActiveInHierarchy()) continue;
-                for (const Ref<CommonButton>& button : group->buttonList.value_or(std::vector<Ref<CommonButton>>{})) {
-                    if (button) add(*button);
-                }
-                for (const Ref<BaseButtonCombine>& combine :
-                     group->combinesList.value_or(std::vector<Ref<BaseButtonCombine>>{})) {
-                    if (combine) add(*combine);
-                }
-            }
-        }
-    }
-    if (withBar) {
-        for (const Ref<MainUIOverlay>& overlay : SceneObject::FindAll<MainUIOverlay>()) add(*overlay);
-    }
-    return rects;
-}
-
-}  // namespace
+HSVColorBoard::KeepClear& HSVColorBoard::keepClear() { return EngineLocal<KeepClear>(); }
 
 void HSVColorBoard::PlacePanel() {
     const Ref<Transform> main = GetTransform().Find("ColorBoardMain");
@@ -225,7 +192,8 @@ void HSVColorBoard::PlacePanel() {
     const Vec2 size = mainRect->Size() * scale;
     const float margin = 16 * scale;
     const bool wide = board.width > board.height;
-    const std::vector<Rect> menus = MenuRects(wide);
+    const KeepClear& keep = keepClear();
+    const std::vector<Rect> menus = keep ? keep(wide) : std::vector<Rect>{};
     const float x = wide ? board.Max().x - margin - size.x : board.x + (board.width - size.x) * 0.5f;
     // Just above the bottom rows that cross it, and just below the top rows.
     float low = board.y + margin, high = board.Max().y - margin - size.y;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/base/event.h"
 #include "platform/canvas/ui_events.h"
 #include "platform/math/color.h"
+#include "platform/math/shapes.h"
 #include "platform/math/vec.h"
 
 namespace platform {
@@ -112,6 +114,13 @@ public:
     float h = 0, s = 0, v = 0;
     bool isPureColor = true;
     bool isColor1 = true;
+
+    /// The rectangles of the screen, in pixels from its bottom left corner, that a board's panel must leave uncovered:
+    /// the buttons of the menus, and with `withBar` the bar of buttons at the screen's right edge.
+    using KeepClear = std::function<std::vector<Rect>(bool withBar)>;
+    /// What the boards of this engine leave uncovered. The editor that shows the menus sets it; unset, a board keeps
+    /// only the middle of the view in sight.
+    static KeepClear& keepClear();
 
     /// Opens a board under `parent` with that start colour, which it posts at once.
     static Ref<HSVColorBoard> Create(Ref<Transform> parent, Color beginColor, bool isPure);

@@ -4,8 +4,8 @@
 
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
-#include "ui/bottom_menu/bottom_menu_test.h"
 #include "ui/menu_rows_test.h"
+#include "ui/pages/bottom_menu/bottom_menu_test.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 
 namespace Kuvo3 {

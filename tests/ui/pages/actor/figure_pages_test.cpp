@@ -6,9 +6,9 @@
 #include "platform/canvas/picture.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
-#include "ui/bottom_menu/bottom_menu_test.h"
 #include "ui/editor_keys.h"
-#include "ui/widgets/rows/page_rows.h"
+#include "ui/pages/bottom_menu/bottom_menu_test.h"
+#include "ui/pages/page_rows.h"
 
 namespace Kuvo3 {
 namespace {

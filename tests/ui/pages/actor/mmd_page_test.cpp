@@ -2,9 +2,9 @@
 
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "platform/io/files.h"
-#include "ui/bottom_menu/bottom_menu_test.h"
 #include "ui/pages/actor/actor_pages.h"
-#include "ui/widgets/rows/page_rows.h"
+#include "ui/pages/bottom_menu/bottom_menu_test.h"
+#include "ui/pages/page_rows.h"
 
 namespace Kuvo3 {
 namespace {

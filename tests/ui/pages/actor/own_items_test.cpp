@@ -8,9 +8,9 @@
 #include "platform/canvas/picture.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
-#include "ui/bottom_menu/bottom_menu_test.h"
-#include "ui/editmode/top_row_input.h"
 #include "ui/pages/actor/actor_page_tools.h"
+#include "ui/pages/bottom_menu/bottom_menu_test.h"
+#include "ui/pages/editmode/top_row_input.h"
 
 namespace Kuvo3 {
 namespace {

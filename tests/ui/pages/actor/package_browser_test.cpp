@@ -8,8 +8,8 @@
 #include "core/world/world.h"
 #include "platform/canvas/picture.h"
 #include "scene/assets/assets_com.h"
-#include "ui/bottom_menu/bottom_menu_test.h"
-#include "ui/widgets/rows/page_rows.h"
+#include "ui/pages/bottom_menu/bottom_menu_test.h"
+#include "ui/pages/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 
 namespace Kuvo3 {

@@ -8,7 +8,7 @@
 #include "platform/io/encodings.h"
 #include "platform/io/files.h"
 #include "scene/library/lab_assets_tools.h"
-#include "ui/bottom_menu/bottom_menu_test.h"
+#include "ui/pages/bottom_menu/bottom_menu_test.h"
 
 namespace Kuvo3 {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "platform/canvas/picture.h"
 #include "platform/device/folders.h"
-#include "ui/bottom_menu/bottom_menu_test.h"
-#include "ui/editmode/top_row_input.h"
 #include "ui/pages/actor/actor_pages.h"
-#include "ui/widgets/rows/page_rows.h"
+#include "ui/pages/bottom_menu/bottom_menu_test.h"
+#include "ui/pages/editmode/top_row_input.h"
+#include "ui/pages/page_rows.h"
 #include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {

@@ -11,9 +11,9 @@
 #include "platform/canvas/frame_rate_overlay.h"
 #include "platform/canvas/text_input.h"
 #include "scene/cameras/archive_camera.h"
+#include "ui/pages/page_rows.h"
 #include "ui/pages/page_test.h"
 #include "ui/widgets/composites/text_widgets.h"
-#include "ui/widgets/rows/page_rows.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/gizmo/model_subline_com.h"
 

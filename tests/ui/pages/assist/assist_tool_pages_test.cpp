@@ -17,9 +17,9 @@
 #include "scene/wind/archive_wind.h"
 #include "ui/editor_keys.h"
 #include "ui/pages/assist/assist_pages.h"
+#include "ui/pages/page_rows.h"
 #include "ui/pages/page_test.h"
 #include "ui/widgets/composites/text_widgets.h"
-#include "ui/widgets/rows/page_rows.h"
 
 namespace Kuvo3 {
 namespace {

@@ -10,9 +10,9 @@
 #include "scene/lights/archive_ambient.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
-#include "ui/bottom_menu/bottom_page_test.h"
+#include "ui/pages/bottom_menu/bottom_page_test.h"
+#include "ui/pages/page_rows.h"
 #include "ui/widgets/colour/hsv_color_board.h"
-#include "ui/widgets/rows/page_rows.h"
 #include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {

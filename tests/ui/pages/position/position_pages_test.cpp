@@ -13,9 +13,9 @@
 #include "render/layers/layer_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "ui/editor_keys.h"
+#include "ui/pages/page_rows.h"
 #include "ui/pages/page_test.h"
 #include "ui/widgets/composites/text_widgets.h"
-#include "ui/widgets/rows/page_rows.h"
 #include "viewport/gizmo/model_subline_com.h"
 
 namespace Kuvo3 {

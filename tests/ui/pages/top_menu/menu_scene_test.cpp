@@ -10,8 +10,8 @@
 #include "devtools/host/ui_probe.h"
 #include "platform/canvas/text.h"
 #include "scene/archive/archive_base.h"
-#include "ui/bottom_menu/bottom_menu_test.h"
 #include "ui/editor_keys.h"
+#include "ui/pages/bottom_menu/bottom_menu_test.h"
 #include "ui/panels/outliner/over_view.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 

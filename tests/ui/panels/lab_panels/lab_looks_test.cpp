@@ -12,6 +12,8 @@
 #include "support/engine_stand_in_server.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/panels/download/download_view.h"
+#include "ui/panels/lab_panels/assist_panel.h"
+#include "ui/panels/lab_panels/kuvo_lab_view.h"
 #include "ui/panels/lab_panels/lab_panels.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 

@@ -19,6 +19,8 @@
 #include "support/engine_stand_in_server.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/editor_keys.h"
+#include "ui/panels/lab_panels/assist_panel.h"
+#include "ui/panels/lab_panels/kuvo_lab_view.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/colour/kuvo_color_picker.h"
 #include "ui/widgets/pickers/item_lists.h"

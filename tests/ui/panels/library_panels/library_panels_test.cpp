@@ -13,6 +13,7 @@
 #include "platform/canvas/text.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/editor_keys.h"
+#include "ui/panels/library_panels/ribbon_panel.h"
 #include "ui/widgets/pickers/item_lists.h"
 
 namespace Kuvo3 {

@@ -1,8 +1,6 @@
 // The render settings view and the property views: their controls, the sky and effect switches, and the 3D note's
 // edit and delete, which reach the very note selected.
 
-#include "ui/panels/objects/object_views.h"
-
 #include <gmock/gmock.h>
 
 #include "common/models/editor_models.h"
@@ -21,6 +19,9 @@
 #include "scene/cameras/archive_camera.h"
 #include "scene/notes/archive_note3d.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/panels/objects/kuvo_note3d_view.h"
+#include "ui/panels/objects/object_property_view.h"
+#include "ui/panels/objects/volume_panel.h"
 #include "ui/widgets/pickers/item_lists.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/selection/selected_target.h"

@@ -12,9 +12,9 @@
 #include "scene/assets/assets_com.h"
 #include "scene/library/lab_assets_tools.h"
 #include "scene/quads/archive_quad.h"
-#include "ui/bottom_menu/bottom_menu_test.h"
 #include "ui/editor_keys.h"
-#include "ui/widgets/rows/page_rows.h"
+#include "ui/pages/bottom_menu/bottom_menu_test.h"
+#include "ui/pages/page_rows.h"
 
 namespace Kuvo3 {
 namespace {

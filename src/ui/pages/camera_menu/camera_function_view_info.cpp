@@ -1,0 +1,371 @@
+#include <algorithm>
+
+#include "core/undo/oper_stack_com.h"
+#include "platform/base/text.h"
+#include "scene/cameras/archive_camera.h"
+#include "ui/editor_keys.h"
+#include "ui/pages/bottom_menu/bottom_menu_info.h"
+#include "ui/pages/camera_menu/camera_pages.h"
+#include "ui/pages/camera_menu/function_page_keys.h"
+#include "ui/pages/page_rows.h"
+#include "ui/widgets/composites/group_buttons.h"
+#include "ui/widgets/style/button_defines.h"
+#include "viewport/cameras/camera_com.h"
+
+namespace KuvoLab {
+
+using namespace PageRows;
+using namespace FunctionPageKeys;
+using CameraRows::Current;
+using CameraRows::NodeEdit;
+using Edit = pb::EditCameraNode;
+using enum ButtonType;
+
+namespace {
+
+constexpr int kGroupRow = 4, kValueRow = 5, kToolRow = 6;
+
+int Row(int offset) { return BottomMenuInfo::camUIIndex() + offset; }
+/// The display switches address the selected camera, and so need no current one.
+void QueueNodeEdit(const pb::EditCameraNode& edit) { PageRows::Queue(pb::Command::EditCameraNode, edit); }
+bool Bit(int state, int bit) { return (state >> bit & 1) != 0; }
+
+struct Toggle {
+    const char* label;
+    const char* keyLabel;
+};
+// The display switches, the safe-frame elements (by their bit) and the grid axes (by their bit), in row order.
+constexpr Toggle kShows[] = {{"拍摄区域", "显示拍摄区域"}, {"轴向立方", "显示轴向立方"}, {"3D注解", "显示3D注解"}};
+constexpr Toggle kBoxes[] = {{"小框", "安全框小框"}, {"大框", "安全框大框"}, {"网格", "安全框网格"}};
+constexpr Toggle kGrids[] = {
+    {"网格_X轴开关", "网格X轴开关"}, {"网格_Y轴开关", "网格Y轴开关"}, {"网格_Z轴开关", "网格Z轴开关"}};
+
+/// The framing tools, in row order, and what each frames.
+struct Framing {
+    std::string_view label;
+    pb::UpdateBoxShow::ShowType type;
+};
+constexpr Framing kFramings[] = {{"框显全部", pb::UpdateBoxShow::All},
+                                 {"框显选定", pb::UpdateBoxShow::Select},
+                                 {"框显脸部", pb::UpdateBoxShow::Face},
+                                 {"框显左手", pb::UpdateBoxShow::LeftHand},
+                                 {"框显右手", pb::UpdateBoxShow::RightHand}};
+
+bool ShowFlag(const pb::CameraNode& node, int which) {
+    return std::array{node.isshowrangesubline(), node.isshowaxiscube(), node.isshow3dtext()}[which];
+}
+
+std::string PlaneLabel(float value) {
+    return fmt::format("{}/{}/{}", TwoPlaces(value), TwoPlaces(BMCameraFunctionViewInfo::kPlaneMin),
+                       TwoPlaces(BMCameraFunctionViewInfo::kPlaneMax));
+}
+std::string CullLabel(float value) {
+    return fmt::format("{}/{}/{}", TwoPlaces(value), TwoPlaces(BMCameraFunctionViewInfo::kCullMin),
+                       TwoPlaces(BMCameraFunctionViewInfo::kCullMax));
+}
+
+void RefreshCombine(const Ref<BaseButtonCombine>& shown, int widget, int button, ButtonParams fields) {
+    if (!shown) return;
+    EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_COMBINE_BOTTOM, Row(kValueRow), widget, button, fields);
+}
+
+/// The number that a key of that label records; none for the clip planes, which have channels of their own.
+std::vector<std::any> KeyedValue(const std::string& label) {
+    const Ref<Kuvo3::ArchiveCamera> camera = Current();
+    if (!camera) return {};
+    const pb::CameraNode& node = camera->cameraNode();
+    if (label == "截面透视距离") return {node.culldistance()};
+    for (int i = 0; i < 3; ++i) {
+        if (label == kShows[i].keyLabel) return {static_cast<int>(ShowFlag(node, i))};
+        if (label == kGrids[i].keyLabel) return {static_cast<int>(Bit(node.gridstate(), i))};
+        if (label == kBoxes[i].keyLabel) return {static_cast<int>(Bit(node.safeboxstate(), i + 1))};
+    }
+    return {};
+}
+
+}  // namespace
+
+BMCameraFunctionViewInfo::BMCameraFunctionViewInfo()
+    : keys("BMCameraFunctionViewInfo_animKey",
+           {{"截面近截面", "cam_near", CameraKeyKind::Value, kValueRow},
+            {"截面远截面", "cam_rear", CameraKeyKind::Value, kValueRow},
+            {"截面透视距离", "CullDistance", CameraKeyKind::Value, kValueRow},
+            {"显示拍摄区域", "IsShowRangeSubline", CameraKeyKind::Step, kValueRow},
+            {"显示轴向立方", "IsShowAxisCube", CameraKeyKind::Step, kValueRow},
+            {"显示3D注解", "IsShow3DText", CameraKeyKind::Step, kValueRow},
+            {"网格X轴开关", "GridStateX", CameraKeyKind::Step, kValueRow},
+            {"网格Y轴开关", "GridStateY", CameraKeyKind::Step, kValueRow},
+            {"网格Z轴开关", "GridStateZ", CameraKeyKind::Step, kValueRow},
+            {"安全框小框", "SafeBoxMinBox", CameraKeyKind::Step, kValueRow},
+            {"安全框大框", "SafeBoxMaxBox", CameraKeyKind::Step, kValueRow},
+            {"安全框网格", "SafeBoxGrid", CameraKeyKind::Step, kValueRow}},
+           [](const std::string& label) { return KeyedValue(label); }) {
+    keys.afterKeyRefresh = [this] { OnUndoFinish(); };
+    EventManager::AddEventListener(EventKey<>{evtKey}, this, &BMCameraFunctionViewInfo::OnRootBtnClick);
+    EventManager::AddEventListener(Clicks(subEvtKey), this, &BMCameraFunctionViewInfo::OnSubBtnClick);
+    EventManager::AddEventListener(Clicks(shortcutKey), this, &BMCameraFunctionViewInfo::OnShortcutBtnClick);
+    EventManager::AddEventListener(Clicks(showKey), this, &BMCameraFunctionViewInfo::OnShowBtnClick);
+    EventManager::AddEventListener(Clicks(boxKey), this, &BMCameraFunctionViewInfo::OnBoxBtnClick);
+    EventManager::AddEventListener(Clicks(gridKey), this, &BMCameraFunctionViewInfo::OnViewGridBtnClick);
+    EventManager::AddEventListener(Texts(inputKey), this, &BMCameraFunctionViewInfo::OnNumInput);
+    EventManager::AddEventListener(Clicks(keys.animKey), this, &BMCameraFunctionViewInfo::OnAnimKeyBtnClick);
+}
+
+void BMCameraFunctionViewInfo::OnRootBtnClick() {
+    std::vector<ButtonParams> groups;
+    for (const char* label : {"快捷", "显示", "安全框", "网格", "截面"}) {
+        groups.push_back(Labelled(label, ExtendToggle, ButtonState::UnSelected, subEvtKey));
+    }
+    Refresh(Row(kGroupRow), std::move(groups));
+}
+
+void BMCameraFunctionViewInfo::OnSubBtnClick(bool on, const std::any& parameter) {
+    Remove(Row(kValueRow));
+    if (!on) return;
+    const std::string label = Text(parameter);
+    if (label == "快捷") {
+        std::vector<ButtonParams> tools;
+        for (const char* tool : {"快捷视图", "历史视图", "框显视图"}) {
+            tools.push_back(Labelled(tool, ExtendToggle, ButtonState::UnSelected, shortcutKey));
+        }
+        tools.push_back(Button("锁定菜单", SingleToggle, ButtonState::UnSelected, UIEvent::MAIN_UI_LOCK_MENU.text, {},
+                               &ButtonDefines::mainUILockColor));
+        return Refresh(Row(kValueRow), std::move(tools));
+    }
+    if (label == "截面") {
+        if (const Ref<Kuvo3::ArchiveCamera> camera = Current()) return UpdateCameraFar(camera->cameraNode());
+        const std::vector<pb::CameraNode*> nodes = World::Com<Kuvo3::CameraCom>()->GetCameraIds3();
+        const auto focused = std::ranges::find_if(nodes.rbegin(), nodes.rend(), &pb::CameraNode::is3dfocus);
+        if (focused != nodes.rend()) UpdateCameraFar(**focused);
+        return;
+    }
+    const Ref<Kuvo3::ArchiveCamera> camera = Current();
+    if (!camera) return;
+    const pb::CameraNode& node = camera->cameraNode();
+    std::vector<ButtonParams> row;
+    const auto add = [&](ButtonParams toggle, const char* keyLabel) {
+        row.push_back(std::move(toggle));
+        row.push_back(keys.CreateKeyBtn(keyLabel));
+    };
+    if (label == "显示") {
+        for (int i = 0; i < 3; ++i) {
+            add(Labelled(kShows[i].label, SingleToggle, OnOff(ShowFlag(node, i)), showKey), kShows[i].keyLabel);
+        }
+    } else if (label == "安全框") {
+        for (int bit = 1; bit <= 3; ++bit) {
+            add(Button(kBoxes[bit - 1].label, SingleToggle, OnOff(Bit(node.safeboxstate(), bit)), boxKey, bit),
+                kBoxes[bit - 1].keyLabel);
+        }
+    } else if (label == "网格") {
+        for (int bit = 0; bit < 3; ++bit) {
+            const std::string id = kGrids[bit].label;
+            ButtonParams toggle =
+                Button(id.substr(id.find('_') + 1), SingleToggle, OnOff(Bit(node.gridstate(), bit)), gridKey, id);
+            toggle.refreshID = id;
+            add(std::move(toggle), kGrids[bit].keyLabel);
+        }
+    } else {
+        return;
+    }
+    Refresh(Row(kValueRow), std::move(row));
+}
+
+void BMCameraFunctionViewInfo::UpdateCameraFar(const pb::CameraNode& node) {
+    const ButtonParams filler = Button("开关", SingleToggle, ButtonState::Disable);
+    const ButtonParams near[] = {filler,
+                                 Button(PlaneLabel(node.near()), InputButton, ButtonState::Enable, inputKey, "近截面"),
+                                 keys.CreateKeyBtn("截面近截面")};
+    const ButtonParams far[] = {filler,
+                                Button(PlaneLabel(node.far()), InputButton, ButtonState::Enable, inputKey, "远截面"),
+                                keys.CreateKeyBtn("截面远截面")};
+    const ButtonParams cull[] = {
+        Button(CullLabel(node.culldistance()), InputButton, ButtonState::Enable, inputKey, "透视距离"),
+        keys.CreateKeyBtn("截面透视距离")};
+    const Ref<TripleButton> nearWidget = TripleButton::Create("近截面", 0, near);
+    Refresh(Row(kValueRow),
+            Combines{nearWidget, TripleButton::Create("远截面", 0, far), GroupButton::Create("透视距离", cull, true)});
+    clipRow_ = nearWidget;
+}
+
+// ---- The view tools
+
+void BMCameraFunctionViewInfo::OnShortcutBtnClick(bool on, const std::any& parameter) {
+    const std::vector<std::string> parts = Split(Text(parameter), "_");
+    if (parts.size() == 2) {
+        if (parts[0] == "快捷视图") OnShortcutViewBtnClick(parts[1]);
+        if (parts[0] == "历史视图") OnHistoryViewBtnClick(parts[1]);
+        if (parts[0] == "框显视图") OnBoxViewBtnClick(parts[1]);
+        return;
+    }
+    if (parts.size() > 2) return;
+    Remove(Row(kToolRow));
+    if (!on) return;
+    std::vector<std::pair<std::string, std::string>> buttons;
+    if (parts[0] == "快捷视图") {
+        constexpr std::pair<const char*, pb::ShortcutViewType> kSides[] = {{"前视图", pb::FrontView},
+                                                                           {"后视图", pb::BackView},
+                                                                           {"顶视图", pb::TopView},
+                                                                           {"左视图", pb::LeftView},
+                                                                           {"右视图", pb::RightView}};
+        for (const auto& [label, side] : kSides) {
+            buttons.emplace_back(label, fmt::format("快捷视图_{}", pb::ShortcutViewType_Name(side)));
+        }
+    } else if (parts[0] == "历史视图") {
+        for (const char* label : {"上一角度", "下一角度"})
+            buttons.emplace_back(label, fmt::format("历史视图_{}", label));
+    } else if (parts[0] == "框显视图") {
+        for (const Framing& framing : kFramings) {
+            buttons.emplace_back(std::string(framing.label), fmt::format("框显视图_{}", framing.label));
+        }
+    }
+    std::vector<ButtonParams> row;
+    for (auto& [label, parameter] : buttons) {
+        row.push_back(Button(label, SingleButton, ButtonState::UnSelected, shortcutKey, parameter));
+    }
+    Refresh(Row(kToolRow), std::move(row));
+}
+
+void BMCameraFunctionViewInfo::OnShortcutViewBtnClick(const std::string& name) {
+    const Ref<Kuvo3::ArchiveCamera> camera = Current();
+    pb::ShortcutViewType side{};
+    if (!camera || !pb::ShortcutViewType_Parse(name, &side)) return;
+    pb::SetCameraShortcutViewType request;
+    request.set_stype(side);
+    request.set_targetindex(camera->cameraIndex);
+    PageRows::Queue(pb::Command::SetCameraShortcutViewType, request);
+}
+
+void BMCameraFunctionViewInfo::OnHistoryViewBtnClick(const std::string& name) {
+    const Ref<Kuvo3::ArchiveCamera> camera = Current();
+    if (!camera) return;
+    const std::string id = camera->cameraNode().name();
+    if (name == "上一角度") World::Com<Kuvo3::OperStackCom>()->UndoCamera(id);
+    if (name == "下一角度") World::Com<Kuvo3::OperStackCom>()->RedoCamera(id);
+}
+
+void BMCameraFunctionViewInfo::OnBoxViewBtnClick(const std::string& name) {
+    const Ref<Kuvo3::ArchiveCamera> camera = Current();
+    if (!camera) return;
+    const auto framing = std::ranges::find(kFramings, name, &Framing::label);
+    if (framing == std::end(kFramings)) return;
+    pb::UpdateBoxShow request;
+    request.set_stype(framing->type);
+    request.set_cname(camera->cameraNode().name());
+    request.set_index(-1);
+    PageRows::Queue(pb::Command::UpdateBoxShow, request);
+}
+
+// ---- Switches and values
+
+void BMCameraFunctionViewInfo::OnShowBtnClick(bool on, const std::any& parameter) {
+    constexpr Edit::OperType kOperations[] = {Edit::SetIsShowRangeSubline, Edit::SetIsShowAxisCube,
+                                              Edit::SetIsShowNote3D};
+    const std::string label = Text(parameter);
+    const auto show = std::ranges::find(kShows, label, [](const Toggle& toggle) { return std::string(toggle.label); });
+    if (show == std::end(kShows)) return;
+    Edit edit = NodeEdit(kOperations[show - std::begin(kShows)]);
+    edit.set_optbool(on);
+    QueueNodeEdit(std::move(edit));
+}
+
+void BMCameraFunctionViewInfo::OnBoxBtnClick(bool on, const std::any& kind) {
+    const Ref<Kuvo3::ArchiveCamera> camera = Current();
+    const int* bit = std::any_cast<int>(&kind);
+    if (!camera || !bit) return;
+    const int state = camera->cameraNode().safeboxstate();
+    Edit edit = NodeEdit(Edit::SetSafeBoxStatu);
+    edit.set_optvalue(static_cast<float>(on ? state | 1 << *bit : state & ~(1 << *bit)));
+    QueueNodeEdit(std::move(edit));
+}
+
+void BMCameraFunctionViewInfo::OnViewGridBtnClick(bool on, const std::any& id) {
+    const Ref<Kuvo3::ArchiveCamera> camera = Current();
+    if (!camera) return;
+    const std::string axis = Text(id);
+    const int bit = axis == "网格_X轴开关" ? 0 : axis == "网格_Y轴开关" ? 1 : 2;
+    const int state = camera->cameraNode().gridstate();
+    Edit edit = NodeEdit(Edit::SetGridState);
+    edit.set_optvalue(static_cast<float>(on ? state | 1 << bit : state & ~(1 << bit)));
+    QueueNodeEdit(std::move(edit));
+}
+
+namespace {
+
+void SendDistance(Edit::OperType operType, float value) {
+    Edit edit = NodeEdit(operType);
+    edit.set_optvalue(value);
+    QueueNodeEdit(std::move(edit));
+}
+
+}  // namespace
+
+void BMCameraFunctionViewInfo::OnNumInput(const std::string& text, const std::any& parameter) {
+    const std::optional<float> typed = platform::TryParse<float>(text);
+    if (!Current() || !typed) return;
+    const std::string label = Text(parameter);
+    if (label == "近截面") OnCameraNearPlanInputChange(*typed);
+    if (label == "远截面") OnCameraFarPlanInputChange(*typed);
+    if (label == "透视距离") OnCameraCullDistanceInputChange(*typed);
+}
+
+// The plane that is not being typed follows, so that the near one never lies beyond the far one. Its field shows the
+// value at once; the one being typed in stays as it is.
+
+void BMCameraFunctionViewInfo::OnCameraNearPlanInputChange(float typed) {
+    const Ref<Kuvo3::ArchiveCamera> camera = Current();
+    if (!camera) return;
+    const float value = std::clamp(typed, kPlaneMin, kPlaneMax);
+    SendDistance(Edit::SetNearPlan, value);
+    if (value <= camera->cameraNode().far()) return;
+    SendDistance(Edit::SetFarPlan, value);
+    RefreshCombine(clipRow_, 1, 1, LabelOnly(PlaneLabel(value)));
+}
+
+void BMCameraFunctionViewInfo::OnCameraFarPlanInputChange(float typed) {
+    const Ref<Kuvo3::ArchiveCamera> camera = Current();
+    if (!camera) return;
+    const float value = std::clamp(typed, kPlaneMin, kPlaneMax);
+    SendDistance(Edit::SetFarPlan, value);
+    if (value >= camera->cameraNode().near()) return;
+    SendDistance(Edit::SetNearPlan, value);
+    RefreshCombine(clipRow_, 0, 1, LabelOnly(PlaneLabel(value)));
+}
+
+void BMCameraFunctionViewInfo::OnCameraCullDistanceInputChange(float typed) {
+    if (Current()) SendDistance(Edit::SetCullDistance, std::clamp(typed, kCullMin, kCullMax));
+}
+
+// ---- Keys
+
+void BMCameraFunctionViewInfo::OnAnimKeyBtnClick(bool, const std::any& parameter) {
+    const std::string label = Text(parameter);
+    if (label != "截面近截面" && label != "截面远截面") return;
+    const Ref<Kuvo3::ArchiveCamera> current = Current();
+    const Ref<Kuvo3::ArchiveCamera> camera =
+        current ? Kuvo3::CameraCom::FindCamera(current->cameraNode().name()) : nullptr;
+    if (!camera) return;
+    const bool isFar = label == "截面远截面";
+    KeyClipPlane(*camera, isFar, isFar ? camera->cameraNode().far() : camera->cameraNode().near());
+    CameraKeys::UpdateBtnViews(kValueRow, label + "key", keys.GetKeyViews(label));
+}
+
+void BMCameraFunctionViewInfo::OnUndoFinish() {
+    const Ref<Kuvo3::ArchiveCamera> camera = Current();
+    if (!camera) return;
+    const pb::CameraNode& node = camera->cameraNode();
+    RefreshCombine(clipRow_, 0, 1, LabelOnly(PlaneLabel(node.near())));
+    RefreshCombine(clipRow_, 1, 1, LabelOnly(PlaneLabel(node.far())));
+    RefreshCombine(clipRow_, 2, 0, LabelOnly(CullLabel(node.culldistance())));
+    for (int bit = 0; bit < 3; ++bit) {
+        EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM_BY_ID, Row(kValueRow), std::string(kGrids[bit].label),
+                           StateOnly(OnOff(Bit(node.gridstate(), bit))));
+    }
+    for (int i = 0; i < 3; ++i) {
+        EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM, Row(kValueRow), std::string(kShows[i].label),
+                           StateOnly(OnOff(ShowFlag(node, i))));
+        EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM, Row(kValueRow), std::string(kBoxes[i].label),
+                           StateOnly(OnOff(Bit(node.safeboxstate(), i + 1))));
+    }
+}
+
+}  // namespace KuvoLab

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "common/views/base_view.h"
+
+namespace KuvoLab {
+
+/// An empty container for a ribbon of panels.
+class RibbonPanel final : public BaseSimpleView {};
+
+}  // namespace KuvoLab
